@@ -1,0 +1,153 @@
+# One helper per kind of target. Every CMakeLists.txt below the top uses these.
+
+# Adds every direct subfolder (of the given folders, relative to the current
+# one) that has a CMakeLists.txt, so a new module needs no edit of its parent.
+function(lmx_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory("${dir}")
+    endif()
+  endforeach()
+endfunction()
+
+function(lmx_add_child_directories)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
+      add_subdirectory("${child}")
+    endif()
+  endforeach()
+endfunction()
+
+set(LMX_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
+# lmx_add_vst2_module(<name> SOURCES … [LIBS …] [EXPORTS sym…])
+# A VST2 plug-in module: hidden visibility, only VSTPluginMain (plus EXPORTS)
+# exported through a version script, -Bsymbolic and -fno-gnu-unique so two
+# plug-ins or a reload never share framework statics, no undefined symbols.
+# OUTPUT_DIR defaults to the program's plug-in folder.
+function(lmx_add_vst2_module name)
+  cmake_parse_arguments(A "" "OUTPUT_NAME;OUTPUT_DIR" "SOURCES;LIBS;EXPORTS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  set(exports VSTPluginMain ${A_EXPORTS})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.map")
+  list(JOIN exports "; " joined)
+  file(WRITE "${script}.in" "{\n  global: ${joined};\n  local: *;\n};\n")
+  configure_file("${script}.in" "${script}" COPYONLY)
+  if(NOT A_OUTPUT_DIR)
+    set(A_OUTPUT_DIR "${LMX_PLUGIN_DIR}")
+  endif()
+  if(NOT A_OUTPUT_NAME)
+    set(A_OUTPUT_NAME ${name})
+  endif()
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" OUTPUT_NAME "${A_OUTPUT_NAME}"
+    LIBRARY_OUTPUT_DIRECTORY "${A_OUTPUT_DIR}"
+    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS "${script}")
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+  target_link_options(${name} PRIVATE
+    "-Wl,--version-script=${script}" -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
+
+# lmx_embed_files(<target> NAMESPACE ns FILES f… [NAMES n…])
+# Turns files into byte arrays linked into <target>, in place of resources.
+# Generates <target>_embedded.h declaring `extern const unsigned char ns::<name>[]`
+# and `extern const std::size_t ns::<name>_size` (name from NAMES, else the file
+# name with non-identifier characters as '_').
+function(lmx_embed_files target)
+  cmake_parse_arguments(A "" "NAMESPACE" "FILES;NAMES" ${ARGN})
+  set(outdir "${CMAKE_CURRENT_BINARY_DIR}/${target}_embedded")
+  set(header "${outdir}/${target}_embedded.h")
+  set(sources "")
+  set(decls "")
+  list(LENGTH A_FILES count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    list(GET A_FILES ${i} file)
+    get_filename_component(abs "${file}" ABSOLUTE)
+    if(A_NAMES)
+      list(GET A_NAMES ${i} sym)
+    else()
+      get_filename_component(sym "${file}" NAME)
+      string(MAKE_C_IDENTIFIER "${sym}" sym)
+    endif()
+    set(src "${outdir}/${sym}.cpp")
+    add_custom_command(OUTPUT "${src}"
+      COMMAND ${CMAKE_COMMAND} -DIN=${abs} -DOUT=${src} -DNS=${A_NAMESPACE} -DSYM=${sym}
+              -P "${LMX_CMAKE_DIR}/LmxEmbedFile.cmake"
+      DEPENDS "${abs}" "${LMX_CMAKE_DIR}/LmxEmbedFile.cmake"
+      COMMENT "Embedding ${file}" VERBATIM)
+    list(APPEND sources "${src}")
+    string(APPEND decls "extern const unsigned char ${sym}[];\nextern const std::size_t ${sym}_size;\n")
+  endforeach()
+  file(GENERATE OUTPUT "${header}" CONTENT
+       "#pragma once\n#include <cstddef>\nnamespace ${A_NAMESPACE} {\n${decls}}\n")
+  target_sources(${target} PRIVATE ${sources})
+  target_include_directories(${target} PRIVATE "${outdir}")
+endfunction()
+
+# lmx_add_test(<name> SOURCES … [LIBS …] LABELS label… [TIMEOUT s] [ENV k=v…])
+# A GoogleTest program registered with CTest, one CTest test per program so
+# that fixtures starting real servers are set up once per program.
+function(lmx_add_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;FIXTURES" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT})
+  if(A_ENV)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENV}")
+  endif()
+  if(A_FIXTURES)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${A_FIXTURES}")
+  endif()
+endfunction()
+
+# lmx_add_bench(<name> SOURCES … [LIBS …]): a Google Benchmark program (Release tree only).
+function(lmx_add_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# lmx_add_fuzz(<name> SOURCES … [LIBS …] [CORPUS dir])
+# In the fuzz tree: a libFuzzer program. In the test tree with LMX_FUZZ_DIR set:
+# a CTest test (label "fuzz") that runs that program briefly from its corpus.
+# In the test tree without a fuzz tree: the same sources linked with a small
+# driver that replays the corpus, so the reader's regressions still run under ASan.
+function(lmx_add_fuzz name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_CORPUS)
+    set(A_CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}")
+  endif()
+  if(LMX_BUILD_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(lmx_fuzzers ${name})
+  elseif(LMX_BUILD_TESTS)
+    if(LMX_FUZZ_DIR AND EXISTS "${LMX_FUZZ_DIR}/fuzz/${name}")
+      add_test(NAME fuzz.${name}
+        COMMAND ${CMAKE_COMMAND} -DFUZZER=${LMX_FUZZ_DIR}/fuzz/${name} -DCORPUS=${A_CORPUS}
+                -DSECONDS=$ENV{LMX_FUZZ_SECONDS} -P "${LMX_CMAKE_DIR}/LmxRunFuzzer.cmake")
+    else()
+      add_executable(${name}Replay ${A_SOURCES} "${LMX_CMAKE_DIR}/FuzzReplayMain.cpp")
+      set_target_properties(${name}Replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+      target_link_libraries(${name}Replay PRIVATE ${A_LIBS})
+      add_test(NAME fuzz.${name} COMMAND ${name}Replay "${A_CORPUS}")
+    endif()
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz" TIMEOUT 120)
+  endif()
+endfunction()
