@@ -13,8 +13,6 @@ std::string join(std::string_view a, std::string_view b)
     std::string joined(a);
     if (joined.back() != kSeparator)
         joined.push_back(kSeparator);
-    while (!b.empty() && b.front() == kSeparator)
-        b.remove_prefix(1);
     joined.append(b);
     return joined;
 }

@@ -13,8 +13,8 @@ inline constexpr char kSeparator = '/';
 /// True when the path starts with "/".
 bool isAbsolute(std::string_view path) noexcept;
 
-/// a + "/" + b with exactly one "/" between them; b when it is absolute or a is "";
-/// a when b is "".
+/// a + "/" + b, without adding a "/" when a already ends in one; b when it is
+/// absolute or a is ""; a when b is "".
 std::string join(std::string_view a, std::string_view b);
 
 /// The folder part up to and including the last "/" ("" when none): "/x/y.txt" -> "/x/".

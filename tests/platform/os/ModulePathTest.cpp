@@ -1,0 +1,43 @@
+#include <platform/os/ModulePath.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace platform::os {
+namespace {
+
+int functionInThisProgram() { return 1; }
+
+TEST(ModulePath, AddressInTheProgramGivesTheProgramsAbsolutePath)
+{
+    const std::string path = modulePath(reinterpret_cast<const void*>(&functionInThisProgram));
+    EXPECT_EQ(path, std::filesystem::canonical("/proc/self/exe").string());
+}
+
+TEST(ModulePath, AddressInASharedLibraryGivesThatLibrary)
+{
+    const std::string path = modulePath(reinterpret_cast<const void*>(&std::abort));
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), '/');
+    EXPECT_NE(path.find("libc"), std::string::npos) << path;
+    EXPECT_EQ(path, std::filesystem::canonical(path).string());
+}
+
+TEST(ModulePath, AddressOutsideEveryModuleGivesEmpty)
+{
+    EXPECT_EQ(modulePath(nullptr), "");
+    int onTheStack = 0;
+    EXPECT_EQ(modulePath(&onTheStack), "");
+}
+
+TEST(ModulePath, FolderKeepsTheTrailingSeparator)
+{
+    EXPECT_EQ(moduleFolder("/usr/lib/vst/plugin.so"), "/usr/lib/vst/");
+    EXPECT_EQ(moduleFolder("/plugin.so"), "/");
+    EXPECT_EQ(moduleFolder("plugin.so"), "");
+    EXPECT_EQ(moduleFolder(""), "");
+}
+
+} // namespace
+} // namespace platform::os
