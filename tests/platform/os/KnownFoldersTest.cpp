@@ -1,8 +1,11 @@
 #include <platform/os/KnownFolders.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace platform::os {
 namespace {
@@ -42,9 +45,10 @@ TEST(KnownFolders, MapsEachFolderFromItsInputs)
 // The live path reads the environment and the user-dirs file under the config folder.
 TEST(KnownFolders, CurrentInputsComeFromTheEnvironmentAndUserDirsFile)
 {
-    const std::string root = ::testing::TempDir() + "known-folders";
+    // Unique per process, so parallel runs of this program do not share the file.
+    const std::string root = ::testing::TempDir() + "known-folders-" + std::to_string(getpid());
     const std::string config = root + "/cfg";
-    ASSERT_EQ(std::system(("mkdir -p '" + config + "'").c_str()), 0);
+    std::filesystem::create_directories(config);
     {
         FILE* f = std::fopen((config + "/user-dirs.dirs").c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -63,6 +67,7 @@ TEST(KnownFolders, CurrentInputsComeFromTheEnvironmentAndUserDirsFile)
     EXPECT_EQ(knownFolderPath(KnownFolder::CommonAppData), "/etc/xdg");
 
     unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(root);
     if (savedHome)
         setenv("HOME", oldHome.c_str(), 1);
     else
