@@ -16,23 +16,22 @@ namespace platform::os {
 
 namespace detail {
 
+struct QueueState;
+
 // Where a sender waits for its result. Shared with the queued message, so
-// either side may go first and neither dangles.
+// either side may go first and neither dangles. A sender that owns a queue
+// waits on that queue's descriptor (to serve sends to it meanwhile), so
+// completion also raises that descriptor.
 struct SendSlot {
     std::mutex mutex;
     std::condition_variable changed;
     bool done = false;
     std::optional<std::int64_t> result;
+    std::weak_ptr<QueueState> senderQueue;
 
-    void complete(std::optional<std::int64_t> value)
-    {
-        std::lock_guard lock(mutex);
-        if (done)
-            return;
-        done = true;
-        result = value;
-        changed.notify_all();
-    }
+    // May be called under a queue's lock: it takes only the slot's lock and the
+    // sender's waker's leaf lock.
+    void complete(std::optional<std::int64_t> value);
 };
 
 struct Pending {
@@ -64,6 +63,11 @@ struct QueueState {
     Waker waker;
 
     bool isOwner() const noexcept { return std::this_thread::get_id() == owner; }
+    bool isOpen() const
+    {
+        std::lock_guard lock(mutex);
+        return open;
+    }
 
     // Ids are not reused while in use, so a stale target never reaches a newer handler.
     std::uint32_t newHandlerId()
@@ -83,6 +87,39 @@ struct QueueState {
             ++lastTimerId;
         } while (lastTimerId == 0 || used(lastTimerId));
         return lastTimerId;
+    }
+
+    // Runs the messages sent to this queue, leaving posted ones and timers for
+    // pump(). Owner thread, while it waits in a send of its own.
+    void serveSent()
+    {
+        std::unique_lock lock(mutex);
+        waker.clear();
+        while (open) {
+            auto at = std::find_if(queue.begin(), queue.end(), [](const Pending& p) { return p.slot != nullptr; });
+            if (at == queue.end())
+                break;
+            Pending p = std::move(*at);
+            queue.erase(at);
+            auto it = handlers.find(p.target);
+            if (it == handlers.end()) {
+                p.slot->complete(std::nullopt);
+                continue;
+            }
+            p.slot->complete(call(lock, p.target, it->second, p.message));
+        }
+    }
+
+    // After the descriptor was lowered outside pump(): raise it again for what
+    // is still queued and re-arm the timers, so a loop polling it misses nothing.
+    void restoreWake()
+    {
+        std::lock_guard lock(mutex);
+        if (!open)
+            return;
+        rearmLocked();
+        if (!queue.empty())
+            waker.signal();
     }
 
     void rearmLocked() noexcept
@@ -120,6 +157,20 @@ struct QueueState {
         return (*handler)(message);
     }
 };
+
+void SendSlot::complete(std::optional<std::int64_t> value)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (done)
+            return;
+        done = true;
+        result = value;
+        changed.notify_all();
+    }
+    if (auto sender = senderQueue.lock())
+        sender->waker.signal();
+}
 
 } // namespace detail
 
@@ -167,7 +218,16 @@ std::optional<std::int64_t> MessageTarget::send(std::uint32_t message, std::uint
         return s.call(lock, mId, it->second, m);
     }
 
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = timeout < std::chrono::milliseconds::zero() ? Clock::time_point::max() : Clock::now() + timeout;
+
+    // The calling thread's own queue, served while waiting.
+    std::shared_ptr<QueueState> own;
+    if (MessageQueue* current = MessageQueue::current(); current != nullptr && current->mState != mState)
+        own = current->mState;
+
     auto slot = std::make_shared<SendSlot>();
+    slot->senderQueue = own;
     {
         std::lock_guard lock(s.mutex);
         if (!s.open || s.handlers.count(mId) == 0)
@@ -176,12 +236,32 @@ std::optional<std::int64_t> MessageTarget::send(std::uint32_t message, std::uint
         s.waker.signal();
     }
 
+    auto finished = [&] {
+        std::lock_guard lock(slot->mutex);
+        return slot->done;
+    };
+    if (own) {
+        bool served = false;
+        while (!finished() && own->isOpen() && Clock::now() < deadline) {
+            own->serveSent();
+            served = true;
+            // A completion after serveSent() lowered the descriptor raised it again.
+            if (finished())
+                break;
+            const auto left = deadline == Clock::time_point::max()
+                ? -1
+                : std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count() + 1;
+            own->waker.wait(static_cast<int>(std::min<std::int64_t>(left, 0x7fffffff)));
+        }
+        if (served)
+            own->restoreWake();
+    }
     {
         std::unique_lock lock(slot->mutex);
-        if (timeout < std::chrono::milliseconds::zero())
+        if (deadline == Clock::time_point::max())
             slot->changed.wait(lock, [&] { return slot->done; });
         else
-            slot->changed.wait_for(lock, timeout, [&] { return slot->done; });
+            slot->changed.wait_until(lock, deadline, [&] { return slot->done; });
         if (slot->done)
             return slot->result;
     }
@@ -366,8 +446,13 @@ std::size_t MessageQueue::pump(std::chrono::milliseconds timeout)
         s.call(lock, target, it->second, Message{kTimerMessage, id, 0});
         ++calls;
     }
-    if (s.open)
+    if (s.open) {
         s.rearmLocked();
+        // A send made by a handler may have lowered the descriptor while
+        // messages stayed queued.
+        if (!s.queue.empty())
+            s.waker.signal();
+    }
     return calls;
 }
 
@@ -397,10 +482,6 @@ void MessageQueue::close()
             p.slot->complete(std::nullopt);
 }
 
-bool MessageQueue::isOpen() const
-{
-    std::lock_guard lock(mState->mutex);
-    return mState->open;
-}
+bool MessageQueue::isOpen() const { return mState->isOpen(); }
 
 } // namespace platform::os

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <latch>
 #include <memory>
 #include <poll.h>
 #include <thread>
@@ -168,6 +170,50 @@ TEST(MessageQueue, TeardownDuringConcurrentSendsNeverHangs)
         t.join();
     EXPECT_FALSE(ranAfterTeardown.load());
     EXPECT_EQ(wrongResults.load(), 0);
+}
+
+// Two queue threads sending to each other at the same moment: each serves the
+// other's send while it waits, so neither waits forever. Posted messages of the
+// waiting thread wait for its next pump, and its descriptor still shows them.
+TEST(MessageQueue, ThreadsSendingToEachOtherBothProgress)
+{
+    MessageQueue qa;
+    const auto threadA = std::this_thread::get_id();
+    MessageTarget ta = qa.addHandler([&](const Message& m) -> std::int64_t {
+        EXPECT_EQ(std::this_thread::get_id(), threadA);
+        return m.message == 1 ? 100 : 0;
+    });
+    int postedRuns = 0;
+    MessageTarget own = qa.addHandler([&](const Message&) { return ++postedRuns; });
+
+    std::promise<MessageTarget> tbPromise;
+    std::latch bothReady(2);
+    std::atomic<bool> aDone{false};
+    std::atomic<bool> bDone{false};
+    std::optional<std::int64_t> fromA;
+    std::thread b([&] {
+        MessageQueue qb;
+        const auto threadB = std::this_thread::get_id();
+        tbPromise.set_value(qb.addHandler([threadB](const Message&) -> std::int64_t {
+            EXPECT_EQ(std::this_thread::get_id(), threadB);
+            return 200;
+        }));
+        bothReady.arrive_and_wait();
+        fromA = ta.send(1);
+        bDone = true;
+        while (!aDone)
+            qb.pump(10ms);
+    });
+    MessageTarget tb = tbPromise.get_future().get();
+    ASSERT_TRUE(own.post(7));
+    bothReady.arrive_and_wait();
+    EXPECT_EQ(tb.send(1), 200);
+    aDone = true;
+    EXPECT_EQ(postedRuns, 0);
+    EXPECT_TRUE(isReadable(qa.pollFd(), 0));
+    pumpUntil(qa, [&] { return bDone.load() && postedRuns == 1; });
+    b.join();
+    EXPECT_EQ(fromA, 100);
 }
 
 TEST(MessageQueue, CloseRefusesFurtherWorkButKeepsTheQueueSafe)

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 namespace platform::os::detail {
 
 /// The descriptors behind a message queue: an eventfd raised by posts and a
 /// timerfd armed for the earliest timer, both watched by one epoll descriptor
-/// that a loop may poll. signal() and arm() may be called from any thread,
-/// wait() and clear() from the queue's owner. No allocation.
+/// that a loop may poll. signal(), arm() and close() may be called from any
+/// thread (a small leaf lock keeps a closed descriptor from being written);
+/// wait() and clear() only by the queue's owner. No allocation.
 class Waker {
 public:
     Waker() noexcept;
@@ -31,6 +33,7 @@ public:
     void close() noexcept;
 
 private:
+    std::mutex mMutex; // leaf: never held while taking another lock
     int mEventFd = -1;
     int mTimerFd = -1;
     int mPollFd = -1;

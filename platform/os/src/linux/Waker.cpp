@@ -40,6 +40,7 @@ Waker::~Waker() { close(); }
 
 void Waker::close() noexcept
 {
+    std::lock_guard lock(mMutex);
     for (int* fd : {&mPollFd, &mTimerFd, &mEventFd}) {
         if (*fd >= 0)
             ::close(*fd);
@@ -49,6 +50,7 @@ void Waker::close() noexcept
 
 void Waker::signal() noexcept
 {
+    std::lock_guard lock(mMutex);
     if (mEventFd < 0)
         return;
     const std::uint64_t one = 1;
@@ -59,6 +61,7 @@ void Waker::signal() noexcept
 
 void Waker::arm(std::int64_t deadlineNs) noexcept
 {
+    std::lock_guard lock(mMutex);
     if (mTimerFd < 0)
         return;
     itimerspec spec{};

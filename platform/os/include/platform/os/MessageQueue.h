@@ -42,8 +42,10 @@ public:
     /// thread itself the handler is called directly. From another thread it
     /// blocks until the handler has run, the timeout ran out (negative: no limit),
     /// the handler is removed or the queue is closed; those give nothing, and a
-    /// message not yet started is then withdrawn. Never call it from a thread the
-    /// queue's thread is waiting for (join) without a timeout. Allocates.
+    /// message not yet started is then withdrawn. While it waits, a thread that
+    /// owns a queue runs the messages sent (not posted, nor timers) to that queue,
+    /// so two threads sending to each other both progress. Never call it without a
+    /// timeout from a thread that the queue's thread is joining. Allocates.
     std::optional<std::int64_t> send(std::uint32_t message, std::uint64_t wParam = 0,
                                      std::int64_t lParam = 0,
                                      std::chrono::milliseconds timeout = std::chrono::milliseconds(-1)) const;
@@ -134,6 +136,7 @@ public:
     bool isOpen() const;
 
 private:
+    friend class MessageTarget;
     std::shared_ptr<detail::QueueState> mState;
 };
 
