@@ -16,7 +16,7 @@ struct StackNode {
 /// and popping at once (the interlocked singly linked list of Windows).
 ///
 /// ABA-safe: the head is a {top, tag} pair swapped in one 16-byte compare-and-swap
-/// (cmpxchg16b), and every change bumps the tag, so a pop that read a top which
+/// (lock cmpxchg16b, x86-64), and every change bumps the tag, so a pop that read a top which
 /// was popped and pushed back meanwhile fails and retries instead of linking a
 /// stale next.
 ///
@@ -45,9 +45,14 @@ public:
     std::uint32_t size() const noexcept;
     bool empty() const noexcept { return size() == 0; }
 
+    /// The two words swapped together; only the stack touches them.
+    struct alignas(16) Head {
+        std::uint64_t top;  ///< the top node's address
+        std::uint64_t tag;  ///< sequence << 32 | depth
+    };
+
 private:
-    // {top, tag}: low word the top node, high word (sequence << 32 | depth).
-    alignas(16) unsigned __int128 mHead;
+    Head mHead;
 };
 
 } // namespace platform::os

@@ -79,7 +79,9 @@ private:
 /// Teardown: close() or the destructor discard queued messages unrun, fail the
 /// waiting senders and make every target dead. removeHandler() withdraws that
 /// handler's queued messages and timers; after it returns the handler never runs
-/// again. Handlers are destroyed on the thread that removes them.
+/// again. A removed handler is destroyed by the thread that removes it, or, when
+/// it is running then, on the owner thread as its call returns; the destructor
+/// destroys the rest.
 class MessageQueue {
 public:
     static constexpr std::chrono::milliseconds kInfinite{-1};
