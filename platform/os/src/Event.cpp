@@ -19,10 +19,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Timeouts beyond a year count as no limit, so the sum cannot overflow.
 Clock::time_point deadlineFor(std::chrono::milliseconds timeout)
 {
-    return timeout < std::chrono::milliseconds::zero() ? Clock::time_point::max()
-                                                       : Clock::now() + timeout;
+    constexpr std::chrono::milliseconds kYear = std::chrono::hours(24 * 365);
+    return timeout < std::chrono::milliseconds::zero() || timeout > kYear ? Clock::time_point::max()
+                                                                          : Clock::now() + timeout;
 }
 
 } // namespace

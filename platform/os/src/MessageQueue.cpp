@@ -219,7 +219,10 @@ std::optional<std::int64_t> MessageTarget::send(std::uint32_t message, std::uint
     }
 
     using Clock = std::chrono::steady_clock;
-    const auto deadline = timeout < std::chrono::milliseconds::zero() ? Clock::time_point::max() : Clock::now() + timeout;
+    // Timeouts beyond a year count as no limit, so the sum cannot overflow.
+    constexpr std::chrono::milliseconds kYear = std::chrono::hours(24 * 365);
+    const auto deadline = timeout < std::chrono::milliseconds::zero() || timeout > kYear ? Clock::time_point::max()
+                                                                                        : Clock::now() + timeout;
 
     // The calling thread's own queue, served while waiting.
     std::shared_ptr<QueueState> own;

@@ -42,11 +42,14 @@ TEST(Event, ResetModesDecideWhetherAWaitConsumesTheSignal)
 
 TEST(Event, SetFromAnotherThreadWakesAnUnlimitedWait)
 {
-    Event e;
-    std::thread setter([&] { e.set(); });
-    e.wait();
-    setter.join();
-    EXPECT_FALSE(e.isSet());
+    for (auto timeout : {Event::kInfinite, std::chrono::milliseconds::max(), std::chrono::milliseconds(60000)}) {
+        SCOPED_TRACE(timeout.count());
+        Event e;
+        std::thread setter([&] { e.set(); });
+        EXPECT_TRUE(e.waitFor(timeout));
+        setter.join();
+        EXPECT_FALSE(e.isSet());
+    }
 }
 
 // One set() of an auto-reset event lets exactly one of several waiters through;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <gnu/libc-version.h>
 #include <gtest/gtest.h>
 
 namespace platform::os {
@@ -17,7 +18,8 @@ TEST(ModulePath, AddressInTheProgramGivesTheProgramsAbsolutePath)
 
 TEST(ModulePath, AddressInASharedLibraryGivesThatLibrary)
 {
-    const std::string path = modulePath(reinterpret_cast<const void*>(&std::abort));
+    // A libc function no sanitizer runtime replaces.
+    const std::string path = modulePath(reinterpret_cast<const void*>(&gnu_get_libc_version));
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.front(), '/');
     EXPECT_NE(path.find("libc"), std::string::npos) << path;
