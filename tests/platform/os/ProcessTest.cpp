@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::os {
@@ -128,6 +129,27 @@ TEST(Process, ChildWithoutStdinPipeReadsEndOfFile)
     EXPECT_EQ(process.readAllStdout(), "");
     EXPECT_TRUE(process.wait().succeeded());
     EXPECT_FALSE(process.writeStdin("x", 1));
+}
+
+TEST(Process, ChildInheritsNoOtherDescriptor)
+{
+    // A descriptor without close-on-exec, as a library might leave one.
+    int leaked[2];
+    ASSERT_EQ(pipe(leaked), 0);
+    ProcessOptions options;
+    options.argv = {"ls", "/proc/self/fd"};
+    options.pipeStdout = true;
+    Process process;
+    ASSERT_EQ(process.start(options), 0);
+    const std::string out = process.readAllStdout();
+    EXPECT_TRUE(process.wait().succeeded());
+    close(leaked[0]);
+    close(leaked[1]);
+    // 0, 1, 2 and the one ls opens to list the folder.
+    std::size_t count = 0;
+    for (char c : out)
+        count += c == '\n';
+    EXPECT_EQ(count, 4u) << out;
 }
 
 TEST(Process, WorkingDirectoryIsApplied)

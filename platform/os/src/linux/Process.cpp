@@ -93,6 +93,9 @@ int Process::start(const ProcessOptions& options)
         posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (options.pipeStdout)
         posix_spawn_file_actions_adddup2(&setup.actions, out[1], STDOUT_FILENO);
+    // The child gets nothing else of ours: no device, X connection or pipe of
+    // another child that happens to lack O_CLOEXEC.
+    posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
     if (!options.workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&setup.actions, options.workingDirectory.c_str());
 
