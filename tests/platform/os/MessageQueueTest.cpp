@@ -8,6 +8,7 @@
 #include <memory>
 #include <poll.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <platform/os/Event.h>
@@ -439,6 +440,41 @@ TEST(MessageQueue, PollFdIsReadableExactlyWhileThereIsWork)
     EXPECT_EQ(q.pump(0ms), 1u);
     EXPECT_FALSE(isReadable(q.pollFd(), 0));
     EXPECT_EQ(calls, 2);
+}
+
+// The editor loop shape: one poll over the queue and another descriptor (the X
+// connection there, a pipe here), pumping the queue whenever it is readable.
+TEST(MessageQueue, ALoopMultiplexesTheQueueWithAnotherDescriptor)
+{
+    MessageQueue q;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    int messages = 0;
+    int bytes = 0;
+    MessageTarget target = q.addHandler([&](const Message&) { return ++messages; });
+    std::thread other([&] {
+        for (int i = 0; i < 50; ++i) {
+            target.post(1);
+            ASSERT_EQ(write(pipeFds[1], "x", 1), 1);
+        }
+    });
+    while (messages < 50 || bytes < 50) {
+        pollfd fds[2] = {{q.pollFd(), POLLIN, 0}, {pipeFds[0], POLLIN, 0}};
+        ASSERT_GT(poll(fds, 2, 10000), 0);
+        if (fds[0].revents & POLLIN)
+            q.pump(0ms);
+        if (fds[1].revents & POLLIN) {
+            char buffer[64];
+            const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+            ASSERT_GT(n, 0);
+            bytes += static_cast<int>(n);
+        }
+    }
+    other.join();
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    EXPECT_EQ(messages, 50);
+    EXPECT_EQ(bytes, 50);
 }
 
 TEST(MessageQueue, CurrentIsTheQueueOfTheCallingThread)
