@@ -305,6 +305,7 @@ MessageQueue::~MessageQueue()
     {
         std::lock_guard lock(mState->mutex);
         handlers.swap(mState->handlers);
+        mState->waker.close();
     }
 }
 
@@ -399,7 +400,7 @@ std::size_t MessageQueue::pump(std::chrono::milliseconds timeout)
         std::any_of(s.timers.begin(), s.timers.end(), [start](const detail::Timer& t) { return t.dueNs <= start; });
     if (s.queue.empty() && !timerDue && timeout != std::chrono::milliseconds::zero()) {
         const std::int64_t ms = timeout < std::chrono::milliseconds::zero() ? -1 : timeout.count();
-        // Only the owner closes the descriptors while it could be waiting here.
+        // Only the destructor closes the descriptors, and it runs on this thread.
         lock.unlock();
         s.waker.wait(static_cast<int>(std::min<std::int64_t>(ms, 0x7fffffff)));
         lock.lock();
@@ -459,7 +460,11 @@ std::size_t MessageQueue::pump(std::chrono::milliseconds timeout)
     return calls;
 }
 
-int MessageQueue::pollFd() const noexcept { return mState->waker.fd(); }
+int MessageQueue::pollFd() const noexcept
+{
+    std::lock_guard lock(mState->mutex);
+    return mState->open ? mState->waker.fd() : -1;
+}
 
 std::size_t MessageQueue::pendingCount() const
 {
@@ -473,12 +478,16 @@ void MessageQueue::close()
     std::deque<Pending> discarded;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.open && !s.waker.isValid())
+        if (!s.open)
             return;
         s.open = false;
         discarded.swap(s.queue);
         s.timers.clear();
-        s.waker.close();
+        s.waker.arm(-1);
+        // Wakes an owner waiting in pump(), which then sees the queue closed. The
+        // descriptors stay open until the destructor, so a poll in progress on
+        // them never meets a closed or reused number.
+        s.waker.signal();
     }
     for (Pending& p : discarded)
         if (p.slot)

@@ -233,6 +233,16 @@ TEST(MessageQueue, CloseRefusesFurtherWorkButKeepsTheQueueSafe)
     q.close();
 }
 
+TEST(MessageQueue, CloseFromAnotherThreadEndsAPumpWithoutLimit)
+{
+    MessageQueue q;
+    MessageTarget target = q.addHandler([](const Message&) { return 0; });
+    std::thread closer([&] { q.close(); });
+    EXPECT_EQ(q.pump(MessageQueue::kInfinite), 0u);
+    closer.join();
+    EXPECT_FALSE(target.isAlive());
+}
+
 TEST(MessageQueue, RemovingAHandlerWithdrawsOnlyItsQueuedMessages)
 {
     MessageQueue q;

@@ -89,7 +89,8 @@ public:
     /// Binds the queue to the calling thread. If the system has no descriptors
     /// left the queue is closed at once (isOpen() false). Allocates.
     MessageQueue();
-    /// Owner thread. close(), then frees the handlers.
+    /// Owner thread (also from inside one of its handlers). close(), then frees
+    /// the handlers and the descriptors.
     ~MessageQueue();
     MessageQueue(const MessageQueue&) = delete;
     MessageQueue& operator=(const MessageQueue&) = delete;
@@ -125,15 +126,15 @@ public:
     std::size_t pump(std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
 
     /// Readable while there is work for pump(). Owned by the queue; poll it only.
-    /// -1 when closed.
+    /// -1 once closed: a loop stops polling it then.
     int pollFd() const noexcept;
     /// Messages queued and not yet run (a snapshot). Any thread.
     std::size_t pendingCount() const;
 
     /// Discards queued messages unrun, fails waiting senders, stops timers and
-    /// refuses everything afterwards. Handlers stay until the destructor, but none
-    /// runs again. Owner thread, or any thread while the owner is not pumping.
-    /// Call it before joining threads that may send to this queue.
+    /// refuses everything afterwards; a pump waiting on the owner returns 0.
+    /// Handlers stay until the destructor, but none runs again. Any thread. Call
+    /// it before joining threads that may send to this queue.
     void close();
     bool isOpen() const;
 
