@@ -11,6 +11,15 @@ namespace platform::os {
 /// loaded from (the plug-in's GetModuleFileName). Any thread; allocates.
 std::string modulePath(const void* addressInModule);
 
+/// The path of the module whose code calls it (a plug-in learns where it was
+/// loaded from). `static`: every translation unit has its own copy, so the
+/// address looked up always lies in the caller's module, whatever the linker
+/// merges or interposes. Any thread; allocates.
+static inline std::string thisModulePath()
+{
+    return modulePath(reinterpret_cast<const void*>(&thisModulePath));
+}
+
 /// The folder of a path up to and including its last "/", or "" when it has none.
 std::string moduleFolder(std::string_view modulePath);
 
