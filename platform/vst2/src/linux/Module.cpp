@@ -31,6 +31,18 @@ std::unique_ptr<Module> Module::load(const std::string& path, std::string& error
   return std::unique_ptr<Module>(new Module(handle, entry, name, path));
 }
 
+bool Module::keepMapped(const std::string& path, std::string& error) {
+  // RTLD_NODELETE holds it past every dlclose; the handle is not needed.
+  void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+  if (!handle) {
+    const char* why = dlerror();
+    error = why ? why : (path + ": cannot be loaded");
+    return false;
+  }
+  dlclose(handle);
+  return true;
+}
+
 Module::Module(void* handle, VstPluginMainProc entry, const char* entryName, std::string path)
     : mHandle(handle), mEntry(entry), mEntryName(entryName), mPath(std::move(path)) {}
 

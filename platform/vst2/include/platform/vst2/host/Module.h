@@ -18,6 +18,11 @@ class Module {
                                       bool keepLoaded = false);
   ~Module();
 
+  /// Maps a library that a module loads by itself (a framework core) so
+  /// that it stays mapped after the module unloads it. Leak reports at exit
+  /// can then name it. False with error set when it does not load.
+  static bool keepMapped(const std::string& path, std::string& error);
+
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
 
