@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "XvfbFixture.h"
+#include "SharedDisplay.h"
 #include "platform/vst2/host/EditorHostWindow.h"
 #include "platform/vst2/host/RecordingHost.h"
 
@@ -190,19 +190,11 @@ TEST(FixtureModule, ProgramNamesFollowTheHost) {
 
 class FixtureEditor : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    if (!sServer.start(error)) sError = error;
-  }
-  static void TearDownTestSuite() { sServer.stop(); }
-  static lmx::peers::XvfbFixture sServer;
-  static std::string sError;
+  void SetUp() override { ASSERT_NE(sharedDisplay(mError), nullptr) << mError; }
+  std::string mError;
 };
-lmx::peers::XvfbFixture FixtureEditor::sServer;
-std::string FixtureEditor::sError;
 
 TEST_F(FixtureEditor, OpensAChildWindowOfTheHostWindowAndClosesIt) {
-  ASSERT_TRUE(sServer.running()) << sError;
   RecordingHost host;
   auto plugin = loadFixture(host);
   ASSERT_TRUE(plugin);
@@ -235,7 +227,6 @@ TEST_F(FixtureEditor, OpensAChildWindowOfTheHostWindowAndClosesIt) {
 }
 
 TEST_F(FixtureEditor, OpeningOnAWindowThatDoesNotExistFails) {
-  ASSERT_TRUE(sServer.running()) << sError;
   RecordingHost host;
   auto plugin = loadFixture(host);
   ASSERT_TRUE(plugin);
