@@ -15,9 +15,9 @@ AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms,
     : audioMaster(audioMaster), numPrograms(numPrograms), numParams(numParams) {
   cEffect.magic = kEffectMagic;
   cEffect.dispatcher = &dispatchEffectClass;
-  // The retired accumulating entry stays null: 2.4 hosts use processReplacing,
-  // and a host that calls a null entry is as broken with any plug-in.
-  cEffect.process = nullptr;
+  // The retired accumulating entry adds nothing; an old host that still
+  // calls it gets silence added instead of a jump through a null pointer.
+  cEffect.process = &processClassAccumulating;
   cEffect.setParameter = &setParameterClass;
   cEffect.getParameter = &getParameterClass;
   cEffect.numPrograms = numPrograms;
@@ -160,6 +160,8 @@ float AudioEffect::getParameterClass(AEffect* e, VstInt32 index) {
 void AudioEffect::setParameterClass(AEffect* e, VstInt32 index, float value) {
   if (AudioEffect* effect = effectOf(e)) effect->setParameter(index, value);
 }
+
+void AudioEffect::processClassAccumulating(AEffect*, float**, float**, VstInt32) {}
 
 void AudioEffect::processClassReplacing(AEffect* e, float** inputs, float** outputs,
                                         VstInt32 sampleFrames) {

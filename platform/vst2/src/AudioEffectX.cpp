@@ -94,7 +94,11 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effEditKeyDown:
     case effEditKeyUp: {
       if (!editor) return 0;
-      VstKeyCode key{index, static_cast<unsigned char>(value), static_cast<unsigned char>(opt)};
+      // The modifier travels as a float; one outside a byte is no modifier
+      // (and converting it would be undefined).
+      const unsigned char modifier =
+          opt >= 0.0f && opt < 256.0f ? static_cast<unsigned char>(opt) : static_cast<unsigned char>(0);
+      VstKeyCode key{index, static_cast<unsigned char>(value), modifier};
       const bool used = opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key);
       return used ? 1 : 0;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -39,6 +40,13 @@ TEST(AudioEffect, RecordStartsWithThePublishedDefaults) {
   EXPECT_NE(e->dispatcher, nullptr);
   EXPECT_NE(e->processReplacing, nullptr);
   EXPECT_NE(e->processDoubleReplacing, nullptr);
+  ASSERT_NE(e->process, nullptr);
+  // The retired accumulating entry leaves the outputs as they are.
+  float sample = 0.5f;
+  float* channels[2] = {&sample, &sample};
+  e->process(const_cast<AEffect*>(e), channels, channels, 1);
+  EXPECT_EQ(sample, 0.5f);
+  EXPECT_TRUE(o.log.empty());
   EXPECT_FLOAT_EQ(o.effect->getSampleRate(), 44100.0f);
   EXPECT_EQ(o.effect->getBlockSize(), 1024);
 }
@@ -73,6 +81,38 @@ TEST(AudioEffect, DeclarationsFillTheRecord) {
   p.setEditor(nullptr);
   EXPECT_EQ(e->flags & effFlagsHasEditor, 0);
   delete editor;
+}
+
+TEST(AEffEditor, BaseKeepsTheParentAndHandlesNothing) {
+  AEffEditor editor;
+  ERect* rect = reinterpret_cast<ERect*>(&editor);
+  EXPECT_FALSE(editor.getRect(&rect));
+  EXPECT_EQ(rect, nullptr);
+  EXPECT_FALSE(editor.isOpen());
+  int parent = 0;
+  EXPECT_FALSE(editor.open(&parent));  // nothing was built
+  EXPECT_TRUE(editor.isOpen());
+  VstKeyCode key{};
+  EXPECT_FALSE(editor.onKeyDown(key));
+  EXPECT_FALSE(editor.onKeyUp(key));
+  EXPECT_FALSE(editor.onWheel(-1.0f));
+  EXPECT_FALSE(editor.setKnobMode(2));
+  editor.close();
+  EXPECT_FALSE(editor.isOpen());
+  EXPECT_EQ(editor.getEffect(), nullptr);
+}
+
+TEST(AudioEffectX, KeyModifiersOutsideAByteAreDropped) {
+  Owned o;
+  o.effect->setEditor(new ProbeEditor(o.effect, o.log));
+  AEffect* e = o.effect->getAeffect();
+  for (float opt : {300.0f, -1.0f, std::nanf("")}) {
+    o.log.clear();
+    EXPECT_EQ(e->dispatcher(e, effEditKeyDown, 'a', 0x102, nullptr, opt), 1);
+    ASSERT_EQ(o.log.size(), 1u);
+    EXPECT_EQ(o.log[0].opt, 0.0f);
+    EXPECT_EQ(o.log[0].value, 0x02);  // the virtual key is one byte
+  }
 }
 
 TEST(AudioEffect, BaseCategoryFollowsTheSynthFlag) {

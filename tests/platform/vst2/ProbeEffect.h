@@ -156,9 +156,6 @@ class ProbeEffect : public AudioEffectX {
   SeenLog& log;
   bool* destroyed = nullptr;
   unsigned char chunk[5] = {1, 2, 3, 4, 5};
-
-  // The protected host-call wrapper, opened up for tests.
-  using AudioEffect::callHost;
 };
 
 }  // namespace lmx::test

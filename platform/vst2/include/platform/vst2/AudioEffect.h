@@ -124,6 +124,9 @@ class AudioEffect {
                                        VstIntPtr value, void* ptr, float opt);
   static float getParameterClass(AEffect* e, VstInt32 index);
   static void setParameterClass(AEffect* e, VstInt32 index, float value);
+  /// The retired accumulating process: adds nothing.
+  static void processClassAccumulating(AEffect* e, float** inputs, float** outputs,
+                                       VstInt32 sampleFrames);
   static void processClassReplacing(AEffect* e, float** inputs, float** outputs,
                                     VstInt32 sampleFrames);
   static void processClassDoubleReplacing(AEffect* e, double** inputs, double** outputs,
