@@ -28,18 +28,21 @@ std::unique_ptr<Plugin> loadFixture(RecordingHost& host) {
 }
 
 TEST(FixtureModule, ExportsOnlyVSTPluginMain) {
-  const std::string command = std::string(LMX_NM) + " -D --defined-only '" + kFixture + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> symbols;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::istringstream fields(line);
-    std::string address, kind, name;
-    if (fields >> address >> kind >> name) symbols.insert(name);
+  for (const std::string module : {kFixture, std::string(LMX_VST2_PROBE)}) {
+    SCOPED_TRACE(module);
+    const std::string command = std::string(LMX_NM) + " -D --defined-only '" + module + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::set<std::string> symbols;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+      std::istringstream fields(line);
+      std::string address, kind, name;
+      if (fields >> address >> kind >> name) symbols.insert(name);
+    }
+    ASSERT_EQ(pclose(pipe), 0) << command;
+    EXPECT_EQ(symbols, std::set<std::string>{"VSTPluginMain"});
   }
-  ASSERT_EQ(pclose(pipe), 0) << command;
-  EXPECT_EQ(symbols, std::set<std::string>{"VSTPluginMain"});
 }
 
 TEST(FixtureModule, LoadsAndDescribesItself) {
