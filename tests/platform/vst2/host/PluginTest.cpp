@@ -28,7 +28,7 @@ std::unique_ptr<Plugin> loadFixture(RecordingHost& host) {
 }
 
 TEST(FixtureModule, ExportsOnlyVSTPluginMain) {
-  for (const std::string module : {kFixture, std::string(LMX_VST2_PROBE)}) {
+  for (const std::string& module : {kFixture, std::string(LMX_VST2_PROBE)}) {
     SCOPED_TRACE(module);
     const std::string command = std::string(LMX_NM) + " -D --defined-only '" + module + "'";
     FILE* pipe = popen(command.c_str(), "r");
