@@ -178,7 +178,8 @@ VstIntPtr Plugin::sendEvents(VstEvents* events) { return dispatch(effProcessEven
 
 bool Plugin::editorRect(ERect& rect) {
   ERect* given = nullptr;
-  if (dispatch(effEditGetRect, 0, 0, &given) == 0 && !given) return false;
+  // Some editors hand out a rectangle yet answer 0: the rectangle counts.
+  dispatch(effEditGetRect, 0, 0, &given);
   if (!given) return false;
   rect = *given;
   return true;
