@@ -165,7 +165,7 @@ TEST_P(PeerModule, EditorOpensInAHostWindowAndCloses) {
   std::string error;
   ASSERT_NE(sharedDisplay(error), nullptr) << error;
   ASSERT_TRUE(plugin->hasEditor());
-  ThirdPartyAllocations exempt;
+  [[maybe_unused]] ThirdPartyAllocations exempt;
   // Some editors only know their size once open; start from a usual one.
   ERect rect{0, 0, 480, 640};
   plugin->editorRect(rect);
