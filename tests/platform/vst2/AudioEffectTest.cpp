@@ -150,9 +150,9 @@ TEST(AudioEffect, HostTextKeepsFieldMinusOneCharactersAndAZero) {
     // Nothing is written past the field.
     for (int i = c.field; i < 16; ++i) EXPECT_EQ(buffer[i], '#');
   }
-  char sdk[9];
-  vst_strncpy(sdk, "ParameterName", 8);
-  EXPECT_STREQ(sdk, "Paramete");
+  char published[9];
+  vst_strncpy(published, "ParameterName", 8);
+  EXPECT_STREQ(published, "Paramete");
 }
 
 TEST(AudioEffectX, MatchArrangementCopiesTypeAndEverySpeaker) {
