@@ -86,17 +86,17 @@ void Plugin::suspend() {
   dispatch(effMainsChanged, 0, 0);
 }
 
-std::string Plugin::readText(VstInt32 opcode, VstInt32 index, VstInt32 /*fieldBytes*/) {
+std::string Plugin::readText(VstInt32 opcode, VstInt32 index) {
   char buffer[kTextBuffer] = {};
   dispatch(opcode, index, 0, buffer);
   buffer[kTextBuffer - 1] = 0;
   return buffer;
 }
 
-std::string Plugin::effectName() { return readText(effGetEffectName, 0, kVstMaxEffectNameLen); }
-std::string Plugin::vendorString() { return readText(effGetVendorString, 0, kVstMaxVendorStrLen); }
+std::string Plugin::effectName() { return readText(effGetEffectName, 0); }
+std::string Plugin::vendorString() { return readText(effGetVendorString, 0); }
 std::string Plugin::productString() {
-  return readText(effGetProductString, 0, kVstMaxProductStrLen);
+  return readText(effGetProductString, 0);
 }
 VstInt32 Plugin::vendorVersion() { return static_cast<VstInt32>(dispatch(effGetVendorVersion)); }
 VstInt32 Plugin::vstVersion() { return static_cast<VstInt32>(dispatch(effGetVstVersion)); }
@@ -116,18 +116,18 @@ void Plugin::setParameter(int index, float value) {
 }
 
 std::string Plugin::parameterName(int index) {
-  return readText(effGetParamName, index, kVstMaxParamStrLen);
+  return readText(effGetParamName, index);
 }
 std::string Plugin::parameterLabel(int index) {
-  return readText(effGetParamLabel, index, kVstMaxParamStrLen);
+  return readText(effGetParamLabel, index);
 }
 std::string Plugin::parameterDisplay(int index) {
-  return readText(effGetParamDisplay, index, kVstMaxParamStrLen);
+  return readText(effGetParamDisplay, index);
 }
 
 int Plugin::program() { return static_cast<int>(dispatch(effGetProgram)); }
 void Plugin::setProgram(int index) { dispatch(effSetProgram, 0, index); }
-std::string Plugin::programName() { return readText(effGetProgramName, 0, kVstMaxProgNameLen); }
+std::string Plugin::programName() { return readText(effGetProgramName, 0); }
 
 void Plugin::setProgramName(const std::string& name) {
   char buffer[kVstMaxProgNameLen] = {};

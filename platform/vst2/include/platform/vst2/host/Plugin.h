@@ -132,7 +132,8 @@ class Plugin {
 
  private:
   Plugin(std::unique_ptr<Module> module, AEffect* effect, HostHandler& handler);
-  std::string readText(VstInt32 opcode, VstInt32 index, VstInt32 fieldBytes);
+  /// The text an opcode writes into a zeroed buffer far larger than its field.
+  std::string readText(VstInt32 opcode, VstInt32 index);
 
   std::unique_ptr<Module> mModule;
   AEffect* mEffect;
