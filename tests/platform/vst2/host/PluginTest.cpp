@@ -27,22 +27,37 @@ std::unique_ptr<Plugin> loadFixture(RecordingHost& host) {
   return plugin;
 }
 
+std::set<std::string> exportedSymbols(const std::string& module) {
+  const std::string command = std::string(LMX_NM) + " -D --defined-only '" + module + "'";
+  std::set<std::string> symbols;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return symbols;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::istringstream fields(line);
+    std::string address, kind, name;
+    if (fields >> address >> kind >> name) symbols.insert(name);
+  }
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  return symbols;
+}
+
 TEST(FixtureModule, ExportsOnlyVSTPluginMain) {
   for (const std::string& module : {kFixture, std::string(LMX_VST2_PROBE)}) {
     SCOPED_TRACE(module);
-    const std::string command = std::string(LMX_NM) + " -D --defined-only '" + module + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::set<std::string> symbols;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-      std::istringstream fields(line);
-      std::string address, kind, name;
-      if (fields >> address >> kind >> name) symbols.insert(name);
-    }
-    ASSERT_EQ(pclose(pipe), 0) << command;
-    EXPECT_EQ(symbols, std::set<std::string>{"VSTPluginMain"});
+    EXPECT_EQ(exportedSymbols(module), std::set<std::string>{"VSTPluginMain"});
   }
+}
+
+TEST(FixtureModule, AModuleWithOnlyMainLoadsThroughIt) {
+  const std::string path = LMX_VST2_MAINONLY;
+  EXPECT_EQ(exportedSymbols(path), std::set<std::string>{"main"});
+  RecordingHost host;
+  std::string error;
+  auto plugin = Plugin::load(path, host, error);
+  ASSERT_TRUE(plugin) << error;
+  EXPECT_STREQ(plugin->module().entryName(), "main");
+  EXPECT_EQ(plugin->effectName(), "Main Only");
 }
 
 TEST(FixtureModule, LoadsAndDescribesItself) {
