@@ -1,0 +1,9 @@
+// Processor level 6: compiled only with this level's instruction-set flags.
+#define NRV_FFT_LEVEL 6
+
+#include "../families/LevelPrelude.h"
+#include "../families/Memory.inl"
+#include "../families/SizeQuery.inl"
+#include "../families/Products.inl"
+
+#include "../families/LevelApiDef.inl"
