@@ -198,6 +198,18 @@ int32_t fftCacheSizeFromDescriptors(const int32_t (*table)[2]) {
   return -1;
 }
 
+int64_t fftDescriptorCacheSize(void) {
+  if (!fftCheckCpuVendor()) return -1;
+  // The rows of 512 KiB and more: the first 43 of the descriptor table.
+  static const auto rows = [] {
+    struct Rows { int32_t r[44][2]; } t{};
+    const int32_t (*all)[2] = fftCacheDescriptorTable();
+    for (int i = 0; i < 43; ++i) { t.r[i][0] = all[i][0]; t.r[i][1] = all[i][1]; }
+    return t;
+  }();
+  return fftCacheSizeFromDescriptors(rows.r);
+}
+
 const int32_t (*fftCacheDescriptorTable(void))[2] {
   constexpr int32_t K = 1024, M = 1024 * 1024;
   static const int32_t table[56][2] = {

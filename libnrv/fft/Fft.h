@@ -37,6 +37,10 @@ uint32_t fftMaxCpuidLeaf(void);
 /// Leaf-2 descriptor lookup in a (descriptor, bytes) table ended by descriptor 0;
 /// -1 when nothing matches or leaf 2 needs more than one call.
 int32_t fftCacheSizeFromDescriptors(const int32_t (*table)[2]);
+/// Probe of the large-block memory routines: the leaf-2 size among the
+/// descriptors of 512 KiB and more, -1 when none or not "GenuineIntel".
+/// Executes CPUID on every call.
+int64_t fftDescriptorCacheSize(void);
 /// The built-in descriptor table (55 pairs and the closing pair).
 const int32_t (*fftCacheDescriptorTable(void))[2];
 

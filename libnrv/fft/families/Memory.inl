@@ -21,7 +21,7 @@ inline void copyTail(const unsigned char* s, unsigned char* d, int64_t len) {
   if (len & 1) *d = *s;
 }
 
-inline int64_t descriptorCacheSize() { return fftCacheSizeFromDescriptors(fftCacheDescriptorTable()); }
+inline int64_t descriptorCacheSize() { return fftDescriptorCacheSize(); }
 
 #if NRV_FFT_LEVEL == 0
 // 32-bit words over the multiple of 32 bytes, then the small stores.

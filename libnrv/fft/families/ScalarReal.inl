@@ -5,10 +5,11 @@ namespace nrv::fft::NRV_FFT_NS {
 
 // W_32^k from the fixed constants (cos and sin of multiples of pi/16), so the
 // small kernels need no table.
-inline Cplx w32(int k) {
-  static constexpr double c[9] = {1.0, 0.9807852804032304, 0.9238795325112867, 0.8314696123025452,
+inline constexpr double kPi16Cos[9] = {1.0, 0.9807852804032304, 0.9238795325112867, 0.8314696123025452,
                                   0.7071067811865476, 0.5555702330196022, 0.3826834323650898,
                                   0.19509032201612825, 0.0};
+inline constexpr Cplx w32(int k) {
+  const double* c = kPi16Cos;
   k &= 31;
   const int q = k / 8, r = k % 8;
   // cos and sin of r*pi/16 within the quadrant, then rotate by q quarter turns.
@@ -25,14 +26,21 @@ inline Cplx w32(int k) {
 /// factor as read (factor 1 for the plain form).
 template <int N>
 inline void smallComplexForward(const Cplx* in, Cplx* out, double factor, bool scaled) {
+  // The bit reversal is fixed per size: computed at compile time.
+  struct Rev { int r[N]; };
+  static constexpr Rev rev = [] {
+    Rev t{};
+    int bits = 0;
+    while ((1 << bits) < N) ++bits;
+    for (int i = 0; i < N; ++i) {
+      int r = 0;
+      for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
+      t.r[i] = r;
+    }
+    return t;
+  }();
   Cplx v[N];
-  int bits = 0;
-  while ((1 << bits) < N) ++bits;
-  for (int i = 0; i < N; ++i) {
-    int r = 0;
-    for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
-    v[r] = scaled ? Cplx{in[i].re * factor, in[i].im * factor} : in[i];
-  }
+  for (int i = 0; i < N; ++i) v[rev.r[i]] = scaled ? Cplx{in[i].re * factor, in[i].im * factor} : in[i];
   for (int len = 2; len <= N; len *= 2)
     for (int g = 0; g < N; g += len)
       for (int k = 0; k < len / 2; ++k) {
