@@ -15,7 +15,7 @@ const LevelApi& NRV_FFT_CAT(levelApi, NRV_FFT_LEVEL)() {
       nullptr,
       nullptr,
       NRV_FFT_CPU(fftRealGetSize),
-      nullptr,
+      NRV_FFT_CPU(fftRealInit),
 #endif
       NRV_FFT_CPU(fftMulPackedSpectra),
       NRV_FFT_CPU(fftComplexMulAdd),

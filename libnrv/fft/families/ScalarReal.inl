@@ -177,8 +177,6 @@ inline void recombineInverseConj(const double* src, Cplx* dst, int64_t N, const 
   if (N >= 2) dst[N / 2] = {2.0 * mid.re, 2.0 * mid.im};  // conj of 2 conj(X(N/2))
 }
 
-inline constexpr int32_t kHighestOrder = 27;
-
 /// Forward complex FFT of 2^m points from src into dst (src == dst allowed),
 /// times factor unless it is 0.
 inline void complexForward(const FftRealSpec* spec, const Cplx* src, Cplx* dst, int32_t m, Cplx* work,
@@ -215,58 +213,6 @@ inline bool takeWork(const FftRealSpec* spec, void* work, WorkArea& w) {
 }
 
 }  // namespace nrv::fft::NRV_FFT_NS
-
-extern "C" int32_t NRV_FFT_CPU(fftRealInit)(FftRealSpec** out, int32_t order, int32_t flag, int32_t hint,
-                                             void* specMemory, void* initBuffer) {
-  using namespace nrv::fft::NRV_FFT_NS;
-  if (!out) return kFftNullPointer;
-  if (order < 0 || order > kHighestOrder) return kFftBadOrder;
-  if (!specMemory) return kFftNullPointer;
-  auto* spec = reinterpret_cast<FftRealSpec*>(alignUp64(static_cast<unsigned char*>(specMemory)));
-  zeroDoubles(reinterpret_cast<double*>(spec), sizeof(FftRealSpec) / 8);
-  spec->order = order;
-  spec->hint = hint;
-  if (!validFlag(flag)) return kFftBadFlag;  // identifier stays 0
-  const double n = static_cast<double>(int64_t{1} << order);
-  spec->forwardScaled = (flag == 1 || flag == 4) ? 1 : 0;
-  spec->inverseScaled = (flag == 2 || flag == 4) ? 1 : 0;
-  spec->factor = flag == 8 ? 0.0 : flag == 4 ? 1.0 / std::sqrt(n) : 1.0 / n;
-  if (order <= 5) {
-    // The identifier is written last, once every table is in place, so a
-    // record whose build failed can never be used.
-    spec->identifier = kFftRealSpecId;
-    *out = spec;
-    return kFftOk;
-  }
-  SineSource src{builtinSine(), 10};
-  if (order > 10) {
-    if (!initBuffer) return kFftNullPointer;
-    double* sine = alignUp64(static_cast<double*>(initBuffer));
-    buildSineTable(order, sine);
-    src = {sine, order};
-  }
-  const int32_t m = order - 1;
-  double* place;
-  auto* afterHeader = reinterpret_cast<unsigned char*>(spec) + sizeof(FftRealSpec);
-  if (order == 6) {
-    place = alignUp64(reinterpret_cast<double*>(afterHeader));
-  } else if (m <= 10) {
-    auto* bitrev = reinterpret_cast<int32_t*>(afterHeader);
-    spec->bitReverse = bitrev;
-    double* twiddles = reinterpret_cast<double*>(buildSwapPairTable(m, bitrev));
-    spec->radixTwiddles = twiddles;
-    place = buildRadix4Twiddles(m, src, twiddles);
-  } else {
-    place = setupLarge(spec, m, src);
-  }
-  spec->forwardRecombine = place;
-  double* inverse = buildRecombTable(true, order, src, place);
-  spec->inverseRecombine = inverse;
-  buildRecombTable(false, order, src, inverse);
-  spec->identifier = kFftRealSpecId;
-  *out = spec;
-  return kFftOk;
-}
 
 extern "C" int32_t NRV_FFT_CPU(fftRealForward)(const double* src, double* dst, const FftRealSpec* spec,
                                                 void* work) {

@@ -5,5 +5,7 @@
 #include "../families/Memory.inl"
 #include "../families/SizeQuery.inl"
 #include "../families/Products.inl"
+#include "../families/SetupTables.inl"
 
+#include "../families/SetupLayout.inl"
 #include "../families/LevelApiDef.inl"

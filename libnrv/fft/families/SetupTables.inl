@@ -1,4 +1,4 @@
-// Setup tables of the scalar interleaved engine: the quarter-wave sine source,
+// Setup tables of every level: the quarter-wave sine source,
 // swap-pair bit reversal, twiddle triples, quarter-circle pass tables,
 // recombination tables and the blocked large-range tables. Every value is an
 // exact copy or negation of one sine-table entry.
@@ -100,30 +100,171 @@ inline double* buildQuarterCircle(int32_t logM, const SineSource& src, double* t
   return alignUp64(table + 2 * q);
 }
 
-/// First order with two-level recombination tables.
-inline constexpr int32_t kTwoLevelRecombFrom = 18;
+/// Level 3 and level 0 keep complex tables in plain layout; the other levels
+/// put consecutive factors side by side (pairs at 1, 2, 4; fours at 5, 6).
+inline constexpr int32_t kSplitWidth = (kLevel == 0 || kLevel == 3) ? 1 : kLevel >= 5 ? 4 : 2;
+
+/// Stores the factor of index `slot` of a run of g factors in split layout
+/// (g = 1: plain).
+inline void putSplit(double* run, int32_t g, int32_t slot, const double* f) {
+  run[slot] = f[0];
+  run[g + slot] = f[1];
+}
 
 /// Forward (0.5 cos, 0.5 - 0.5 sin) or inverse W_n^k recombination table; from
-/// the two-level order both are 512 fine W_n^k and n/2048 coarse W_n^(512 i).
+/// the level's two-level order both are 512 fine W_n^k and n/2048 coarse
+/// W_n^(512 i). Plain layout from k = 0 at levels 0 and 3, pair-split from
+/// k = 1 at the others.
 inline double* buildRecombTable(bool forward, int32_t order, const SineSource& src, double* table) {
   const int64_t n = int64_t{1} << order, q = n / 4;
   const int32_t d = src.t - order;
-  if (order < kTwoLevelRecombFrom) {
-    for (int64_t k = 0; k < q; ++k) {
-      const double c = src.s[(q - k) << d], s = src.s[k << d];
-      if (forward) { table[2 * k] = 0.5 * c; table[2 * k + 1] = 0.5 - 0.5 * s; }
-      else { table[2 * k] = c; table[2 * k + 1] = 0.0 - s; }
+  const bool plain = kSplitWidth == 1;
+  const int64_t first = plain ? 0 : 1;
+  auto entry = [&](int64_t k, double* f) {
+    const double c = src.s[(q - k) << d], s = src.s[k << d];
+    if (forward) { f[0] = 0.5 * c; f[1] = 0.5 - 0.5 * s; }
+    else { f[0] = c; f[1] = 0.0 - s; }
+  };
+  if (order < kSize.twoLevelFrom) {
+    for (int64_t k = first; k < first + q; ++k) {
+      double f[2];
+      entry(k, f);
+      const int64_t i = k - first;
+      if (plain) { table[2 * i] = f[0]; table[2 * i + 1] = f[1]; }
+      else putSplit(table + 4 * (i / 2), 2, static_cast<int32_t>(i & 1), f);
     }
     return alignUp64(table + 2 * q);
   }
-  for (int64_t k = 0; k < 512; ++k) twiddle(src, order, k, table + 2 * k);
+  for (int64_t k = first; k < first + 512; ++k) {
+    double f[2];
+    twiddle(src, order, k, f);
+    const int64_t i = k - first;
+    if (plain) { table[2 * i] = f[0]; table[2 * i + 1] = f[1]; }
+    else putSplit(table + 4 * (i / 2), 2, static_cast<int32_t>(i & 1), f);
+  }
   for (int64_t i = 0; i < q / 512; ++i) twiddle(src, order, 512 * i, table + 1024 + 2 * i);
   return alignUp64(table + 2 * (512 + q / 512));
+}
+
+/// Plain bit-reversal table: entry i = 2 rev_(m-2)(i), i < 2^(m-2), then 0.
+inline int32_t* buildBitRevTable(int32_t m, int32_t* table) {
+  if (m < 2) return table;
+  const int32_t B = 1 << (m - 2);
+  uint32_t c = 0;
+  for (int32_t i = 1; i < B; ++i) {
+    c = reverseCarry(c, m - 2);
+    table[i] = static_cast<int32_t>(2 * c);
+  }
+  table[0] = 0;
+  table[B] = 0;
+  return alignUp64(table + B + 1);
+}
+
+/// Two-level table: 2^(order - 2s) reversed middle indices shifted by s, then
+/// the swap-pair table for 2s bits.
+inline int32_t* buildTwoLevelBitRevTable(int32_t order, int32_t s, int32_t* table) {
+  const int32_t c = 1 << (order - 2 * s);
+  uint32_t r = 0;
+  for (int32_t i = 1; i < c; ++i) {
+    r = reverseCarry(r, order - 2 * s);
+    table[i] = static_cast<int32_t>(r << s);
+  }
+  table[0] = 0;
+  return buildSwapPairTable(2 * s, table + c);
+}
+
+/// Bits of the first stage of an m-bit transform by the level's stage rule.
+inline int32_t firstStageBits(int32_t m) {
+  if (kLevel == 1) return (m == 4 || m == 6) ? 2 : 3;
+  if (kLevel == 2 || kLevel == 4) return (m == 4 || m == 5 || m == 7 || m == 8 || m == 10) ? 2 : 3;
+  return (m == 4 || m > 10) ? 2 : 3;
+}
+
+/// Radix (4 or 8) of the next stage with p bits done.
+inline int32_t nextStageRadix(int32_t m, int32_t p) {
+  const int32_t r = m - p;
+  if (kLevel == 1) return (r == 2 || r == 4) ? 4 : 8;
+  if (kLevel == 2 || kLevel == 4) return (r == 2 || r == 4 || r == 5 || r == 7) ? 4 : 8;
+  const bool eight = r != 2 && r != 4 &&
+                     (m < 11 || ((m & 1) && (m == 11 ? p < 5 : (m < 15 || p != 8))));
+  return eight ? 8 : 4;
+}
+
+/// Stage twiddle tables of 2^m points: per stage reaching p bits (d = 2^p,
+/// radix r) the factors W_d^(jk), k in runs of g, j = 1..r-1 per run, in the
+/// level's split layout. Reserves 16 2^m bytes.
+inline double* buildStageTwiddles(int32_t m, const SineSource& src, double* table) {
+  if (m <= 3) return table;
+  const int32_t g = kSplitWidth;
+  double* out = table;
+  for (int32_t p = firstStageBits(m); p < m;) {
+    const int32_t r = nextStageRadix(m, p);
+    p += r == 4 ? 2 : 3;
+    const int64_t d = int64_t{1} << p;
+    for (int64_t k0 = 0; k0 < d / r; k0 += g)
+      for (int32_t j = 1; j < r; ++j, out += 2 * g)
+        for (int32_t l = 0; l < g; ++l) {
+          double f[2];
+          twiddle(src, p, j * (k0 + l), f);
+          putSplit(out, g, l, f);
+        }
+  }
+  return alignUp64(table + 2 * (int64_t{1} << m));
+}
+
+/// Column-group twiddle table of level 3: per group of 2^(o-b) columns, per
+/// inner radix-4 stage s (t = 2^(e+2s+2)), k < 4^s, column l: the triple
+/// W_t^x, W_t^2x, W_t^3x, x = k 2^e + i g3 + l. Reserves 16 2^m bytes.
+inline double* buildColumnTableLevel3(int32_t m, int32_t b, int32_t o, const SineSource& src, double* table) {
+  const int32_t e = m - b;
+  const int64_t g3 = int64_t{1} << (o - b), E = int64_t{1} << e;
+  double* out = table;
+  for (int64_t i = 0; i < E / g3; ++i)
+    for (int32_t s = 0; s < b / 2; ++s) {
+      const int32_t logT = e + 2 * s + 2;
+      for (int64_t k = 0; k < (int64_t{1} << (2 * s)); ++k)
+        for (int64_t l = 0; l < g3; ++l, out += 6) {
+          const int64_t x = k * E + i * g3 + l;
+          twiddle(src, logT, x, out);
+          twiddle(src, logT, 2 * x, out + 2);
+          twiddle(src, logT, 3 * x, out + 4);
+        }
+    }
+  return table + 2 * (int64_t{1} << m);
+}
+
+/// Column-group twiddle table of levels 1, 2, 4, 5, 6. Reserves 16 2^(m-1) bytes.
+inline double* buildColumnTableVector(int32_t m, int32_t b, int32_t o, const SineSource& src, double* table) {
+  const int32_t e = m - b, g = kSplitWidth;
+  const int64_t t = int64_t{1} << (o - b), E = int64_t{1} << e;
+  double* out = table;
+  for (int64_t i = 0; i < E / t; ++i) {
+    int64_t rows = 1;
+    for (int32_t p = e; p < m;) {
+      const int32_t left = m - p;
+      const int32_t r = (left == 2 || left == 4 || left == 6) ? 4 : 8;
+      p += r == 4 ? 2 : 3;
+      const bool final = r == 4 && p == m;
+      const int64_t kCount = final ? rows / 2 : rows;
+      const int32_t jCount = final ? 2 : r - 1;
+      for (int64_t k = 0; k < kCount; ++k)
+        for (int64_t c0 = 0; c0 < t; c0 += g)
+          for (int32_t j = 1; j <= jCount; ++j, out += 2 * g)
+            for (int32_t l = 0; l < g; ++l) {
+              double f[2];
+              twiddle(src, p, j * (k * E + i * t + c0 + l), f);
+              putSplit(out, g, l, f);
+            }
+      rows *= r;
+    }
+  }
+  return table + 2 * (int64_t{1} << (m - 1));
 }
 
 /// Split of the level's large complex transform (0: the blocked route).
 inline int32_t largeSplit(int32_t k) { return splitOrder(k); }
 
+#if NRV_FFT_LEVEL == 0
 /// Twist table of one depth: for column group g, row i, j = 0..3 the value
 /// W_M^(rev_b(i) (4g + j)), M = 2^(b + e); rows bit-reversed because the data
 /// arrive so.
@@ -178,5 +319,6 @@ inline double* setupLarge(FftRealSpec* spec, int32_t m, const SineSource& src) {
   }
   return alignUp64(setupBlocked(spec, m, src, 0, place));
 }
+#endif
 
 }  // namespace nrv::fft::NRV_FFT_NS
