@@ -141,7 +141,7 @@ TEST(CpuDescriptorTable, HoldsFiftyFivePairsLargestFirst) {
   const int32_t (*t)[2] = fftCacheDescriptorTable();
   int count = 0;
   while (t[count][0] != 0) {
-    if (count > 0) EXPECT_LE(t[count][1], t[count - 1][1]);
+    if (count > 0) { EXPECT_LE(t[count][1], t[count - 1][1]); }
     ++count;
   }
   EXPECT_EQ(count, 55);

@@ -98,7 +98,7 @@ TEST_P(MemoryAtLevel, StatusesAndScaling) {
       double* p = v + start;
       ASSERT_EQ(api.scaleDoubles(0.37, p, count), 0);
       for (int i = 0; i < count; ++i) EXPECT_EQ(p[i], (0.1 * (i + start + 1)) * 0.37);
-      if (start + count < 12) EXPECT_EQ(p[count], 0.1 * (start + count + 1));
+      if (start + count < 12) { EXPECT_EQ(p[count], 0.1 * (start + count + 1)); }
     }
   }
   v[0] = 3;

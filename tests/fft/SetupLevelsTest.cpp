@@ -45,7 +45,7 @@ TEST(SetupLevels, TableOffsetsPerLevel) {
     EXPECT_EQ(off(r, r->radixTwiddles), c.radix);
     EXPECT_EQ(off(r, r->quarterCircle), c.quarter);
     EXPECT_EQ(off(r, r->twist[0]), c.column0);
-    if (c.fwd != -2) EXPECT_EQ(off(r, r->forwardRecombine), c.fwd);
+    if (c.fwd != -2) { EXPECT_EQ(off(r, r->forwardRecombine), c.fwd); }
     EXPECT_EQ(r->innerRadix[0], nullptr);
     EXPECT_EQ(r->twist[1], nullptr);
     EXPECT_EQ(r->workBytes, c.work);

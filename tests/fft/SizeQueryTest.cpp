@@ -49,7 +49,7 @@ TEST(SizeQuery, ChecksInOrderAndWritesNothingOnError) {
     int32_t s = -7, i = -7, w = -7;
     const int32_t st = levelApi(c.level).realGetSize(c.order, c.flag, 1, c.nullOut ? nullptr : &s, &i, &w);
     EXPECT_EQ(st, c.status);
-    if (st != 0) EXPECT_EQ(s, -7);
+    if (st != 0) { EXPECT_EQ(s, -7); }
   }
 }
 

@@ -18,6 +18,21 @@ using CopyBufferFn = int32_t (*)(const void*, void*, int32_t);
 using ZeroBytesFn = void (*)(void*, int32_t);
 using CopyBytesFn = void (*)(const void*, void*, int32_t);
 using ScaleDoublesFn = int32_t (*)(double, double*, int32_t);
+using GatherFn = void (*)(const double*, double*, int32_t, int32_t, int32_t);
+using ScatterFn = void (*)(double*, const double*, int32_t, int32_t, int32_t, int32_t);
+using GatherSplitFn = void (*)(const double*, const double*, double*, int32_t, int32_t, int32_t);
+using ScatterSplitFn = void (*)(double*, double*, const double*, int32_t, int32_t, int32_t);
+using BitRevInPlaceFn = void (*)(void*, int64_t, const int32_t*);
+using BitRevCopyFn = void (*)(const void*, void*, int64_t, const int32_t*);
+using PassFn = void (*)(double*, int32_t, int32_t, const double*);
+
+/// The bit-reversal family of one level, by element width and kind.
+struct BitRevFamily {
+  BitRevInPlaceFn swapPairs32, swapPairs64, swapPairs128;
+  BitRevCopyFn copyPairs32, copyPairs64;
+  BitRevInPlaceFn swapBlocks32, swapBlocks64, swapBlocks128;
+  BitRevCopyFn copyBlocks32, copyBlocks64, copyBlocks128;
+};
 
 struct LevelApi {
   int32_t level;
@@ -34,6 +49,14 @@ struct LevelApi {
   CopyBytesFn copyBytes;         ///< null at level 0
   CopyBytesFn copyBytesLarge;    ///< null at level 0
   ScaleDoublesFn scaleDoubles;   ///< scaling with argument tests
+  // Large-transform building blocks (levels 1 to 6; null at level 0).
+  GatherFn gatherBlock;
+  ScatterFn scatterBlock;
+  GatherSplitFn gatherSplitBlock;    ///< levels 1, 2, 4 only
+  ScatterSplitFn scatterSplitBlock;  ///< levels 1, 2, 4 only
+  BitRevFamily bitRev;
+  PassFn radix4Pass, radix8Pass, radix4PassInverse, radix8PassInverse;  ///< not level 3
+  int32_t splitWidth;                ///< complex values per split group of the passes
 };
 
 const LevelApi& levelApi0();

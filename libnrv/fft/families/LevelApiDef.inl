@@ -35,6 +35,43 @@ const LevelApi& NRV_FFT_CAT(levelApi, NRV_FFT_LEVEL)() {
       nullptr,
 #endif
       L::scaleDoubles,
+#if NRV_FFT_LEVEL >= 1
+      L::gatherBlock,
+      L::scatterBlock,
+#if NRV_FFT_LEVEL <= 4 && NRV_FFT_LEVEL != 3
+      L::gatherSplitBlock,
+      L::scatterSplitBlock,
+#else
+      nullptr,
+      nullptr,
+#endif
+      {L::bitRevSwapPairs32, L::bitRevSwapPairs64, L::bitRevSwapPairs128, L::bitRevCopyPairs32,
+       L::bitRevCopyPairs64, L::bitRevSwapBlocks32, L::bitRevSwapBlocks64, L::bitRevSwapBlocks128,
+       L::bitRevCopyBlocks32, L::bitRevCopyBlocks64, L::bitRevCopyBlocks128},
+#if NRV_FFT_LEVEL != 3
+      L::radix4PassForward,
+      L::radix8PassForward,
+      L::radix4PassInverse,
+      L::radix8PassInverse,
+#else
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+#endif
+      L::kG,
+#else
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      {},
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      1,
+#endif
   };
   return api;
 }

@@ -9,4 +9,5 @@
 #include "../families/ScalarComplex.inl"
 #include "../families/ScalarReal.inl"
 #include "../families/SetupLayout.inl"
+#include "../families/BlockOps.inl"
 #include "../families/LevelApiDef.inl"

@@ -8,4 +8,5 @@
 #include "../families/SetupTables.inl"
 
 #include "../families/SetupLayout.inl"
+#include "../families/BlockOps.inl"
 #include "../families/LevelApiDef.inl"
