@@ -141,3 +141,52 @@ TEST(ProductsDispatch, EntryPointsFollowTheForcedLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The four-wide multiply-accumulate of levels 5 and 6: every head, body and
+// prefetch variant gives the same bits.
+TEST(FourWideMulAdd, VariantsAgreeBitForBit) {
+  for (int32_t l : {5, 6}) {
+    if (!nrv::fft::hardwareRunsLevel(l)) continue;
+    const auto& api = nrv::fft::levelApi(l);
+    ASSERT_NE(api.fourWideMulAdd, nullptr);
+    struct Case { int32_t count; int shift; };  // shift in doubles from a 64-byte boundary
+    for (const Case c : {Case{1, 6}, Case{3, 2}, Case{21, 0}, Case{21, 4}, Case{8, 0}, Case{683, 2}}) {
+      SCOPED_TRACE(testing::Message() << "level " << l << " count " << c.count << " shift " << c.shift);
+      const auto a = fft_test::randomSignal(2 * c.count, 1), b = fft_test::randomSignal(2 * c.count, 2);
+      const auto d0 = fft_test::randomSignal(2 * c.count, 3);
+      std::vector<double> m1(2 * c.count + 16), m2(2 * c.count + 16);
+      double* p1 = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(m1.data()) + 63) & ~uintptr_t{63}) + c.shift;
+      double* p2 = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(m2.data()) + 63) & ~uintptr_t{63}) + c.shift;
+      std::copy(d0.begin(), d0.end(), p1);
+      std::copy(d0.begin(), d0.end(), p2);
+      api.fourWideMulAdd(a.data(), b.data(), p1, c.count, 0, 0, 0);
+      api.fourWideMulAdd(a.data(), b.data(), p2, c.count, 256, 256, 256);
+      EXPECT_EQ(std::memcmp(p1, p2, 16 * c.count), 0);
+      for (int32_t k = 0; k < c.count; ++k) {
+        const double ar = a[2 * k], ai = a[2 * k + 1], br = b[2 * k], bi = b[2 * k + 1];
+        ASSERT_EQ(p1[2 * k], d0[2 * k] + (ar * br - ai * bi));
+        ASSERT_EQ(p1[2 * k + 1], d0[2 * k + 1] + (ai * br + ar * bi));
+      }
+    }
+  }
+}
+
+TEST(ZeroMemory, StatusesAtEveryLevel) {
+  for (int32_t l = 0; l < 7; ++l) {
+    if (!nrv::fft::hardwareRunsLevel(l)) continue;
+    const auto& api = nrv::fft::levelApi(l);
+    unsigned char b[40];
+    std::memset(b, 7, sizeof b);
+    EXPECT_EQ(api.zeroMemory(nullptr, 0), kFftNullPointer);
+    EXPECT_EQ(api.zeroMemory(b, 0), kFftBadLength);
+    EXPECT_EQ(b[0], 7);
+    EXPECT_EQ(api.zeroMemory(b + 1, 33), 0);
+    EXPECT_EQ(b[0], 7);
+    EXPECT_EQ(b[33], 0);
+    EXPECT_EQ(b[34], 7);
+  }
+}
+
+}  // namespace

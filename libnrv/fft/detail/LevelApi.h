@@ -24,6 +24,8 @@ using GatherSplitFn = void (*)(const double*, const double*, double*, int32_t, i
 using ScatterSplitFn = void (*)(double*, double*, const double*, int32_t, int32_t, int32_t);
 using BitRevInPlaceFn = void (*)(void*, int64_t, const int32_t*);
 using BitRevCopyFn = void (*)(const void*, void*, int64_t, const int32_t*);
+using ZeroMemoryFn = int32_t (*)(void*, int32_t);
+using FourWideMulAddFn = void (*)(const double*, const double*, double*, int32_t, int32_t, int32_t, int32_t);
 using PassFn = void (*)(double*, int32_t, int32_t, const double*);
 
 /// The bit-reversal family of one level, by element width and kind.
@@ -57,6 +59,8 @@ struct LevelApi {
   BitRevFamily bitRev;
   PassFn radix4Pass, radix8Pass, radix4PassInverse, radix8PassInverse;  ///< not level 3
   int32_t splitWidth;                ///< complex values per split group of the passes
+  ZeroMemoryFn zeroMemory;           ///< the setup's zero fill with argument tests
+  FourWideMulAddFn fourWideMulAdd;   ///< levels 5 and 6: (a, b, acc, count, da, db, dacc)
 };
 
 const LevelApi& levelApi0();

@@ -72,6 +72,12 @@ const LevelApi& NRV_FFT_CAT(levelApi, NRV_FFT_LEVEL)() {
       nullptr,
       1,
 #endif
+      L::zeroMemory,
+#if NRV_FFT_LEVEL >= 5
+      L::fourWideMulAdd,
+#else
+      nullptr,
+#endif
   };
   return api;
 }

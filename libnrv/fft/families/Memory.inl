@@ -242,6 +242,16 @@ inline int32_t zeroDoubles(double* data, int32_t count) {
   return kFftOk;
 }
 
+/// The setup's zero fill: -8 null (even for count 0), -6 count < 1; levels 5
+/// and 6 stream above 2 MiB.
+inline int32_t zeroMemory(void* memory, int32_t bytes) {
+  if (!memory) return kFftNullPointer;
+  if (bytes < 1) return kFftBadLength;
+  if (kLevel >= 5 && bytes > 2 * 1024 * 1024) zeroBytesLargeBody(memory, bytes);
+  else zeroBytesBody(memory, bytes);
+  return kFftOk;
+}
+
 // Every element times the factor, one IEEE product each, whatever the path.
 inline void scaleKernel(double factor, double* data, int64_t count) {
   int64_t i = 0;

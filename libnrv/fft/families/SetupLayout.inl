@@ -78,7 +78,7 @@ extern "C" int32_t NRV_FFT_CPU(fftRealInit)(FftRealSpec** out, int32_t order, in
   if (order < 0 || order > kSize.highestOrder) return kFftBadOrder;
   if (!specMemory) return kFftNullPointer;
   auto* spec = reinterpret_cast<FftRealSpec*>(alignUp64(static_cast<unsigned char*>(specMemory)));
-  zeroBytesBody(spec, sizeof(FftRealSpec));
+  zeroMemory(spec, sizeof(FftRealSpec));
   spec->order = order;
   spec->hint = hint;
   if (!validFlag(flag)) return kFftBadFlag;  // identifier stays 0
