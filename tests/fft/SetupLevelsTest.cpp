@@ -14,8 +14,10 @@ ptrdiff_t off(const FftRealSpec* r, const void* p) {
   return p ? static_cast<const unsigned char*>(p) - reinterpret_cast<const unsigned char*>(r) : -1;
 }
 
-double cosTurn(double k, double M) { return std::cos(2 * M_PI * k / M); }
-double msinTurn(double k, double M) { return -std::sin(2 * M_PI * k / M); }
+// Long-double references: a double angle would itself be off by an ulp of 2 pi.
+constexpr long double kPiL = 3.141592653589793238462643383279502884L;
+double cosTurn(double k, double M) { return static_cast<double>(cosl(2 * kPiL * k / M)); }
+double msinTurn(double k, double M) { return static_cast<double>(-sinl(2 * kPiL * k / M)); }
 
 struct LayoutCase {
   int32_t level, order;
@@ -150,6 +152,52 @@ TEST(SetupLevels, EverySizeQueryCoversItsRecord) {
                         (order < 17 ? 4 * n : 16 * (512 + n / 2048));
       EXPECT_LE(end, s.spec.data() + s.spec.size());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The published stage sequences (bits per stage, first stage without table).
+struct StageCase { int32_t level, m; const char* bits; };
+
+TEST(SetupLevels, StageTwiddleTablesFollowEachLevelsStageRule) {
+  const StageCase cases[] = {
+      {1, 6, "2+2+2"}, {1, 7, "3+2+2"}, {1, 8, "3+3+2"}, {1, 9, "3+3+3"}, {1, 10, "3+3+2+2"},
+      {1, 11, "3+3+3+2"}, {1, 12, "3+3+3+3"}, {1, 13, "3+3+3+2+2"}, {1, 14, "3+3+3+3+2"},
+      {2, 6, "3+3"}, {2, 7, "2+2+3"}, {2, 8, "2+3+3"}, {2, 10, "2+3+2+3"}, {2, 11, "3+3+2+3"},
+      {2, 13, "3+3+2+2+3"}, {2, 16, "3+3+3+2+2+3"}, {4, 14, "3+3+3+2+3"}, {4, 15, "3+3+3+3+3"},
+      {5, 7, "3+2+2"}, {5, 8, "3+3+2"}, {5, 10, "3+3+2+2"}, {5, 11, "2+3+2+2+2"}, {5, 12, "2+2+2+2+2+2"},
+      {5, 13, "2+3+3+3+2"}, {5, 14, "2+2+2+2+2+2+2"}, {5, 15, "2+3+3+2+3+2"}, {6, 16, "2+2+2+2+2+2+2+2"},
+      {6, 17, "2+3+3+2+3+2+2"}};
+  for (const StageCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " m " << c.m << " " << c.bits);
+    fft_test::Setup s = fft_test::makeSetup(levelApi(c.level), c.m + 1, 8);
+    ASSERT_EQ(s.status, 0);
+    const double* t = s.record->radixTwiddles;
+    const int g = c.level >= 5 ? 4 : 2;
+    std::vector<int> bits;
+    for (const char* p = c.bits; *p; ++p)
+      if (*p != '+') bits.push_back(*p - '0');
+    int p = bits[0];
+    size_t at = 0;
+    for (size_t st = 1; st < bits.size(); ++st) {
+      const int r = 1 << bits[st];
+      p += bits[st];
+      const double d = std::ldexp(1.0, p);
+      for (int k0 = 0; k0 < d / r; k0 += g)
+        for (int j = 1; j < r; ++j, at += 2 * g)
+          for (int l = 0; l < g; ++l) {
+            const double e = j * (k0 + l);
+            ASSERT_NEAR(t[at + l], cosTurn(e, d), 4e-16) << "stage " << st << " k " << k0 + l << " j " << j;
+            ASSERT_NEAR(t[at + g + l], msinTurn(e, d), 4e-16) << "stage " << st << " k " << k0 + l << " j " << j;
+          }
+    }
+    EXPECT_EQ(p, c.m);
+    unsigned char behind;
+    std::memcpy(&behind, t + at, 1);
+    EXPECT_EQ(behind, 0xCD);  // nothing written past the last stage
+  }
 }
 
 }  // namespace
