@@ -1,7 +1,7 @@
 // Complex forward FFT of the scalar interleaved engine: swap-pair bit
 // reversal, the fused radix-4 decimation-in-time kernel on bit-reversed data,
 // radix-2 passes with a quarter-circle table, and the four-step route that
-// keeps every piece of work inside a small contiguous block.
+// keeps each step of work inside a small contiguous block.
 namespace nrv::fft::NRV_FFT_NS {
 
 struct Cplx {
