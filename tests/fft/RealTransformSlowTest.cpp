@@ -43,3 +43,26 @@ TEST(RealTransformLevel0Slow, LargestOrdersMatchFftwAndRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level 3 splits twice for complex orders 25 and 26: three column-group
+// tables, and the reported sizes still hold the whole record.
+TEST(SetupLevelsSlow, LevelThreeRecursesToDepthTwo) {
+  const auto& api = nrv::fft::levelApi(3);
+  fft_test::Setup s = fft_test::makeSetup(api, 26, 8);
+  ASSERT_EQ(s.status, 0);
+  const FftRealSpec* r = s.record;
+  EXPECT_NE(r->twist[0], nullptr);
+  EXPECT_NE(r->twist[1], nullptr);
+  EXPECT_NE(r->twist[2], nullptr);
+  EXPECT_LT(reinterpret_cast<const void*>(r->radixTwiddles), reinterpret_cast<const void*>(r->twist[2]));
+  EXPECT_LT(reinterpret_cast<const void*>(r->twist[2]), reinterpret_cast<const void*>(r->twist[1]));
+  EXPECT_LT(reinterpret_cast<const void*>(r->twist[1]), reinterpret_cast<const void*>(r->twist[0]));
+  EXPECT_EQ(r->innerRadix[0], nullptr);
+  EXPECT_EQ(r->workBytes, 65536);
+  const auto* end = reinterpret_cast<const unsigned char*>(r->inverseRecombine) + 16 * (512 + (1 << 26) / 2048);
+  EXPECT_LE(end, s.spec.data() + s.spec.size());
+}
+
+}  // namespace
