@@ -3,7 +3,7 @@
 // and direct access to every level's implementations. Not for production code.
 #include <cstdint>
 
-#include "detail/LevelApi.h"
+#include "FftLevelApi.h"
 
 namespace nrv::fft {
 

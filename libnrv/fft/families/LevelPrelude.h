@@ -14,7 +14,7 @@
 #include "../Fft.h"
 #include "../FftRealSpec.h"
 #include "../FftStatus.h"
-#include "../detail/LevelApi.h"
+#include "../FftLevelApi.h"
 
 #define NRV_FFT_CAT2(a, b) a##b
 #define NRV_FFT_CAT(a, b) NRV_FFT_CAT2(a, b)

@@ -4,7 +4,7 @@
 // level does not carry (yet); the dispatch then falls back to a lower level.
 #include <cstdint>
 
-#include "../FftRealSpec.h"
+#include "FftRealSpec.h"
 
 namespace nrv::fft {
 
