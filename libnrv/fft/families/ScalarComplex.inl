@@ -144,8 +144,11 @@ inline void fourStep(const FftRealSpec* spec, Cplx* x, int32_t k, int32_t depth,
     }
   }
   // Columns four at a time, twisted while gathered into the work block.
-  const double* twist = spec->twist[depth];
-  const double* inner = spec->innerRadix[depth];
+  // The split tables recurse at most once at this level; the clamp only keeps
+  // the index provably inside the record's three depth slots.
+  const int32_t slot = depth < 3 ? depth : 2;
+  const double* twist = spec->twist[slot];
+  const double* inner = spec->innerRadix[slot];
   for (int64_t c = 0; c < L; c += 4) {
     for (int64_t i = 0; i < R; ++i)
       for (int64_t j = 0; j < 4; ++j, twist += 2) work[j * R + i] = mul(x[i * L + c + j], ld(twist));
