@@ -1,0 +1,61 @@
+// Level-0 real forward + inverse against FFTW (double r2c + c2r, in place
+// arrays of the same size), orders 6 to 16.
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <vector>
+
+#include "Fft.h"
+#include "FftTesting.h"
+
+namespace {
+
+void BM_Level0ForwardInverse(benchmark::State& state) {
+  const int32_t order = static_cast<int32_t>(state.range(0));
+  const auto& api = nrv::fft::levelApi(0);
+  int32_t sb, ib, wb;
+  api.realGetSize(order, 8, 1, &sb, &ib, &wb);
+  std::vector<unsigned char> spec(sb), init(ib), work(wb);
+  FftRealSpec* s = nullptr;
+  api.realInit(&s, order, 8, 1, spec.data(), ib ? init.data() : nullptr);
+  const size_t n = size_t{1} << order;
+  std::vector<double> x(n + 8);
+  double* buf = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(x.data()) + 63) & ~uintptr_t{63});
+  for (size_t i = 0; i < n; ++i) buf[i] = 1.0 / (1 + i);
+  const double scale = 1.0 / static_cast<double>(n);
+  for (auto _ : state) {
+    api.realForward(buf, buf, s, wb ? work.data() : nullptr);
+    api.realInverse(buf, buf, s, wb ? work.data() : nullptr);
+    buf[0] *= scale;  // keeps the values bounded across iterations
+    benchmark::DoNotOptimize(buf);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+}
+
+void fftwForwardInverse(benchmark::State& state, unsigned flags) {
+  const int n = 1 << state.range(0);
+  double* in = fftw_alloc_real(n);
+  fftw_complex* out = fftw_alloc_complex(n / 2 + 1);
+  fftw_plan f = fftw_plan_dft_r2c_1d(n, in, out, flags);
+  fftw_plan b = fftw_plan_dft_c2r_1d(n, out, in, flags);
+  for (int i = 0; i < n; ++i) in[i] = 1.0 / (1 + i);
+  for (auto _ : state) {
+    fftw_execute(f);
+    fftw_execute(b);
+    in[0] *= 1.0 / n;
+    benchmark::DoNotOptimize(in);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+  fftw_destroy_plan(f);
+  fftw_destroy_plan(b);
+  fftw_free(in);
+  fftw_free(out);
+}
+void BM_FftwEstimate(benchmark::State& state) { fftwForwardInverse(state, FFTW_ESTIMATE); }
+void BM_FftwMeasure(benchmark::State& state) { fftwForwardInverse(state, FFTW_MEASURE); }
+
+BENCHMARK(BM_Level0ForwardInverse)->DenseRange(6, 16);
+BENCHMARK(BM_FftwEstimate)->DenseRange(6, 16);
+BENCHMARK(BM_FftwMeasure)->DenseRange(6, 16);
+
+}  // namespace

@@ -1,0 +1,171 @@
+// Complex forward FFT of the scalar interleaved engine: swap-pair bit
+// reversal, the fused radix-4 decimation-in-time kernel on bit-reversed data,
+// radix-2 passes with a quarter-circle table, and the four-step route that
+// keeps each step of work inside a small contiguous block.
+namespace nrv::fft::NRV_FFT_NS {
+
+struct Cplx {
+  double re, im;
+};
+inline Cplx operator+(Cplx a, Cplx b) { return {a.re + b.re, a.im + b.im}; }
+inline Cplx operator-(Cplx a, Cplx b) { return {a.re - b.re, a.im - b.im}; }
+inline Cplx mul(Cplx a, Cplx b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+inline Cplx mulI(Cplx a) { return {-a.im, a.re}; }      // i * a
+inline Cplx mulMinusI(Cplx a) { return {a.im, -a.re}; }  // -i * a
+inline Cplx ld(const double* p) { return {p[0], p[1]}; }
+
+/// dst[rev(i)] = src[i] for n complex values; src and dst do not overlap.
+inline void bitReverseCopy(const Cplx* src, Cplx* dst, int64_t n, const int32_t* table) {
+  if (n < 8) {
+    dst[0] = src[0];
+    dst[n - 1] = src[n - 1];
+    if (n > 2) { dst[1] = src[2]; dst[2] = src[1]; }
+    return;
+  }
+  const int64_t h = n / 2;
+  int64_t e = 0;
+  for (; table[e] >= 2; e += 2) {
+    const int64_t x = table[e] / 2, y = table[e + 1] / 2;
+    dst[y] = src[x]; dst[y + 1] = src[x + h]; dst[x] = src[y]; dst[x + 1] = src[y + h];
+    dst[y + h] = src[x + 1]; dst[y + h + 1] = src[x + h + 1]; dst[x + h] = src[y + 1]; dst[x + h + 1] = src[y + h + 1];
+  }
+  // The 0 that ended the pairs stands for x = 0.
+  for (int64_t x = 0;; x = table[e] / 2) {
+    dst[x] = src[x]; dst[x + 1] = src[x + h]; dst[x + h] = src[x + 1]; dst[x + h + 1] = src[x + h + 1];
+    if (table[++e] < 2) break;
+  }
+}
+
+inline void swapC(Cplx& a, Cplx& b) { const Cplx t = a; a = b; b = t; }
+
+/// The same permutation in place by exchanges; nothing for n < 4.
+inline void bitReverseInPlace(Cplx* x, int64_t n, const int32_t* table) {
+  if (n < 4) return;
+  const int64_t h = n / 2;
+  int64_t e = 0;
+  for (; table[e] >= 2; e += 2) {
+    const int64_t p = table[e] / 2, q = table[e + 1] / 2;
+    swapC(x[p], x[q]); swapC(x[p + 1], x[q + h]); swapC(x[p + h], x[q + 1]); swapC(x[p + h + 1], x[q + h + 1]);
+  }
+  for (int64_t p = 0;; p = table[e] / 2) {
+    swapC(x[p + 1], x[p + h]);
+    if (table[++e] < 2) break;
+  }
+}
+
+/// In-place forward FFT of n (4..4096) bit-reversed values to natural order.
+inline void radix4Kernel(Cplx* x, int64_t n, const double* triples) {
+  if (n < 4) return;
+  for (int64_t g = 0; g < n; g += 4) {
+    const Cplx a = x[g] + x[g + 1], c = x[g] - x[g + 1], b = x[g + 2] + x[g + 3], d = x[g + 2] - x[g + 3];
+    x[g] = a + b; x[g + 2] = a - b; x[g + 1] = c - mulI(d); x[g + 3] = c + mulI(d);
+  }
+  int log2n = 0;
+  while ((int64_t{1} << log2n) < n) ++log2n;
+  int64_t m = 16;
+  if (log2n & 1) {
+    const Cplx w1 = ld(triples + 6 * (n / 8));  // W_8^1
+    const Cplx w3 = {-w1.re, w1.im};            // W_8^3
+    for (int64_t g = 0; g < n; g += 8) {
+      const Cplx t0 = x[g + 4], t1 = mul(w1, x[g + 5]), t2 = mulMinusI(x[g + 6]), t3 = mul(w3, x[g + 7]);
+      x[g + 4] = x[g] - t0; x[g] = x[g] + t0;
+      x[g + 5] = x[g + 1] - t1; x[g + 1] = x[g + 1] + t1;
+      x[g + 6] = x[g + 2] - t2; x[g + 2] = x[g + 2] + t2;
+      x[g + 7] = x[g + 3] - t3; x[g + 3] = x[g + 3] + t3;
+    }
+    m = 32;
+  }
+  for (; m <= n && m <= 4096; m *= 4) {
+    const int64_t s = m / 4, step = n / m;
+    for (int64_t g = 0; g < n; g += m) {
+      {  // k = 0 needs no multiplication
+        Cplx* p = x + g;
+        const Cplx u1 = p[s], u2 = p[2 * s], u3 = p[3 * s];
+        const Cplx a = p[0] + u1, q = p[0] - u1, r = u2 + u3, t = u2 - u3;
+        p[0] = a + r; p[2 * s] = a - r; p[s] = q - mulI(t); p[3 * s] = q + mulI(t);
+      }
+      for (int64_t k = 1; k < s; ++k) {
+        const double* w = triples + 6 * (k * step);
+        Cplx* p = x + g + k;
+        const Cplx u1 = mul(ld(w + 2), p[s]), u2 = mul(ld(w), p[2 * s]), u3 = mul(ld(w + 4), p[3 * s]);
+        const Cplx a = p[0] + u1, q = p[0] - u1, r = u2 + u3, t = u2 - u3;
+        p[0] = a + r; p[2 * s] = a - r; p[s] = q - mulI(t); p[3 * s] = q + mulI(t);
+      }
+    }
+  }
+}
+
+inline void scaleRun(Cplx* x, int64_t count, double factor) {
+  if (factor != 0.0) scaleKernel(factor, reinterpret_cast<double*>(x), 2 * count);
+}
+
+/// Completes a transform of N points whose N/s blocks hold s-point transforms.
+inline void radix2Passes(Cplx* x, int64_t N, int64_t s, const double* quarter) {
+  for (int64_t t = s; t <= N / 2; t *= 2) {
+    const int64_t step = N / (2 * t);
+    // Stripes of 64 twiddles serve every group before the next stripe.
+    for (int64_t z = 0; z < t / 128; ++z) {
+      for (int64_t G = 0; G < N; G += 2 * t) {
+        for (int64_t p = 64 * z; p < 64 * z + 64; ++p) {
+          const Cplx w = ld(quarter + 2 * (p * step));
+          const Cplx u = mul(w, x[G + p + t]);
+          x[G + p + t] = x[G + p] - u; x[G + p] = x[G + p] + u;
+          const int64_t p2 = p + t / 2;
+          const Cplx u2 = mul(mulMinusI(w), x[G + p2 + t]);
+          x[G + p2 + t] = x[G + p2] - u2; x[G + p2] = x[G + p2] + u2;
+        }
+      }
+    }
+  }
+}
+
+/// The blocked route: 1024-point sub-blocks (last first), then radix-2 passes.
+inline void blockedRoute(const FftRealSpec* spec, Cplx* x, int64_t n, double factor) {
+  for (int64_t b = n - 1024; b >= 0; b -= 1024) {
+    radix4Kernel(x + b, 1024, spec->radixTwiddles);
+    scaleRun(x + b, 1024, factor);
+  }
+  radix2Passes(x, n, 1024, spec->quarterCircle);
+}
+
+/// Four-step transform of 2^k bit-reversed points in place; factor 0 = none.
+inline void fourStep(const FftRealSpec* spec, Cplx* x, int32_t k, int32_t depth, Cplx* work, double factor) {
+  const int32_t a = largeSplit(k), r = k - a;
+  const int64_t R = int64_t{1} << a, L = int64_t{1} << r;
+  for (int64_t i = 0; i < R; ++i) {
+    Cplx* row = x + i * L;
+    if (r <= 10) {
+      radix4Kernel(row, L, spec->radixTwiddles);
+      scaleRun(row, L, factor);
+    } else if (largeSplit(r) != 0) {
+      fourStep(spec, row, r, depth + 1, work, factor);
+    } else {
+      blockedRoute(spec, row, L, factor);
+    }
+  }
+  // Columns four at a time, twisted while gathered into the work block.
+  // The split tables recurse at most once at this level; the clamp only keeps
+  // the index provably inside the record's three depth slots.
+  const int32_t slot = depth < 3 ? depth : 2;
+  const double* twist = spec->twist[slot];
+  const double* inner = spec->innerRadix[slot];
+  for (int64_t c = 0; c < L; c += 4) {
+    for (int64_t i = 0; i < R; ++i)
+      for (int64_t j = 0; j < 4; ++j, twist += 2) work[j * R + i] = mul(x[i * L + c + j], ld(twist));
+    for (int64_t j = 0; j < 4; ++j) radix4Kernel(work + j * R, R, inner);
+    for (int64_t i = 0; i < R; ++i)
+      for (int64_t j = 0; j < 4; ++j) x[i * L + c + j] = work[j * R + i];
+  }
+}
+
+/// Forward complex FFT of 2^k points (11 <= k <= 26), src == dst allowed.
+inline void complexForwardLarge(const FftRealSpec* spec, const Cplx* src, Cplx* dst, int32_t k, Cplx* work,
+                                double factor) {
+  const int64_t n = int64_t{1} << k;
+  if (src != dst) bitReverseCopy(src, dst, n, spec->bitReverse);
+  else bitReverseInPlace(dst, n, spec->bitReverse);
+  if (largeSplit(k) != 0) fourStep(spec, dst, k, 0, work, factor);
+  else blockedRoute(spec, dst, n, factor);
+}
+
+}  // namespace nrv::fft::NRV_FFT_NS

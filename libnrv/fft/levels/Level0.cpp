@@ -1,0 +1,13 @@
+// Processor level 0: compiled only with this level's instruction-set flags.
+#define NRV_FFT_LEVEL 0
+#define NRV_FFT_HAS_REAL 1
+#include "../families/LevelPrelude.h"
+#include "../families/Memory.inl"
+#include "../families/SizeQuery.inl"
+#include "../families/Products.inl"
+#include "../families/SetupTables.inl"
+#include "../families/ScalarComplex.inl"
+#include "../families/ScalarReal.inl"
+#include "../families/SetupLayout.inl"
+#include "../families/BlockOps.inl"
+#include "../families/LevelApiDef.inl"

@@ -1,0 +1,12 @@
+// Processor level 6: compiled only with this level's instruction-set flags.
+#define NRV_FFT_LEVEL 6
+
+#include "../families/LevelPrelude.h"
+#include "../families/Memory.inl"
+#include "../families/SizeQuery.inl"
+#include "../families/Products.inl"
+#include "../families/SetupTables.inl"
+
+#include "../families/SetupLayout.inl"
+#include "../families/BlockOps.inl"
+#include "../families/LevelApiDef.inl"
