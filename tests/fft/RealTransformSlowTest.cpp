@@ -3,13 +3,23 @@
 
 #include <fftw3.h>
 
+#include <cstdlib>
+
 #include "FftTestUtil.h"
 
 namespace {
 
+// Orders 25 to 27 need several GiB under the sanitizers, so the suite stops at
+// 24 (the first orders of the blocked route); LMX_FFT_MAX_ORDER=27 runs them all.
+int32_t maxOrder() {
+  const char* env = std::getenv("LMX_FFT_MAX_ORDER");
+  const int32_t order = env ? std::atoi(env) : 24;
+  return order < 22 ? 22 : (order > 27 ? 27 : order);
+}
+
 TEST(RealTransformLevel0Slow, LargestOrdersMatchFftwAndRoundTrip) {
   const auto& api = nrv::fft::levelApi(0);
-  for (int32_t order = 22; order <= 27; ++order) {
+  for (int32_t order = 22; order <= maxOrder(); ++order) {
     SCOPED_TRACE(order);
     const size_t n = size_t{1} << order;
     fft_test::Setup s = fft_test::makeSetup(api, order, 8);
