@@ -9,7 +9,7 @@
 #include <locale.h>
 #include <memory>
 
-#include "Wicker/Core/detail/CClassicLocale.h"
+#include "Wicker/Core/CClassicLocale.h"
 
 namespace Wicker::Core {
 
@@ -217,7 +217,7 @@ void CString::FormatV(const char* format, va_list args) {
   }
   // Measure first and grow: a fixed reservation overflows on long numbers.
   // The arguments may point into this string, so format into a side buffer.
-  const detail::CClassicLocaleScope classic;
+  const CClassicLocaleScope classic;
   char small[256];
   va_list measure;
   va_copy(measure, args);
@@ -347,7 +347,7 @@ bool CString::ToDouble(double& value) const {
   const char* text = CStr();
   char* end = nullptr;
   // Hosts may set a locale with a decimal comma; texts here always use '.'.
-  value = strtod_l(text, &end, detail::GetClassicLocale());
+  value = strtod_l(text, &end, GetClassicLocale());
   return end != text;
 }
 
@@ -355,7 +355,7 @@ bool CString::ToInt(int& value, int base) const {
   const char* text = CStr();
   char* end = nullptr;
   errno = 0;
-  const long parsed = strtol_l(text, &end, base, detail::GetClassicLocale());
+  const long parsed = strtol_l(text, &end, base, GetClassicLocale());
   value = parsed > INT_MAX ? INT_MAX : parsed < INT_MIN ? INT_MIN : static_cast<int>(parsed);
   return end != text;
 }

@@ -2,7 +2,7 @@
 
 #include <locale.h>
 
-namespace Wicker::Core::detail {
+namespace Wicker::Core {
 
 /// The "C" locale, created once per process. Texts of the framework (numbers in
 /// skins, presets and displays) always use '.', whatever locale the host set.
@@ -21,4 +21,4 @@ private:
   locale_t mPrevious;
 };
 
-} // namespace Wicker::Core::detail
+} // namespace Wicker::Core
