@@ -229,20 +229,11 @@ void SilenceStreams(AudioStreams& streams) {
     SilenceStream(streams.GetItem(i));
 }
 
-void CopyStreams(const ConstAudioStreams& source, AudioStreams& destination, std::int32_t count) {
-  CopyStreamsImpl(source, destination, count);
-}
 void CopyStreams(AudioStreams& source, AudioStreams& destination, std::int32_t count) {
   CopyStreamsImpl(source, destination, count);
 }
-void CopyStreamsRepeatLast(const ConstAudioStreams& source, AudioStreams& destination, std::int32_t count) {
-  CopyStreamsRepeatLastImpl(source, destination, count);
-}
 void CopyStreamsRepeatLast(AudioStreams& source, AudioStreams& destination, std::int32_t count) {
   CopyStreamsRepeatLastImpl(source, destination, count);
-}
-void AddStreams(const ConstAudioStreams& source, AudioStreams& destination, std::int32_t count) {
-  AddStreamsImpl(source, destination, count);
 }
 void AddStreams(AudioStreams& source, AudioStreams& destination, std::int32_t count) {
   AddStreamsImpl(source, destination, count);
@@ -291,9 +282,6 @@ bool CrossfadeStreams(AudioStreams& from, AudioStreams& to, AudioStreams& output
   return p == p && p != 0.0f && p != 1.0f;
 }
 
-bool IsBelowThreshold(const ConstAudioStreams& streams, float threshold) {
-  return IsBelowThresholdImpl(streams, threshold);
-}
 bool IsBelowThreshold(AudioStreams& streams, float threshold) { return IsBelowThresholdImpl(streams, threshold); }
 
 bool AreStreamsEqual(const IAudioStream& a, const IAudioStream& b, std::int64_t count) {
@@ -324,9 +312,6 @@ bool AreStreamsEqual(const IAudioStream& a, const IAudioStream& b, std::int64_t 
   return true;
 }
 
-std::int32_t GetSignificantLength(const ConstAudioStreams& streams, float threshold) {
-  return GetSignificantLengthImpl(streams, threshold);
-}
 std::int32_t GetSignificantLength(AudioStreams& streams, float threshold) {
   return GetSignificantLengthImpl(streams, threshold);
 }

@@ -16,10 +16,10 @@ namespace Wicker::Audio::DSP {
 /// Bounds: the count is the number of samples to process; samples of a
 /// source beyond its length read as 0, and nothing is written beyond a
 /// destination's length, so a count larger than a stream never touches
-/// memory outside it.
+/// memory outside it. Collections are taken in their writable form, the
+/// one filters receive (every stream collection here implements both).
 
 using AudioStreams = Containers::IVector<IAudioStream>;
-using ConstAudioStreams = Containers::IConstVector<IAudioStream>;
 
 /// Copies count samples. A silent source over a whole destination only sets
 /// the destination's silent flag; the same object or the same memory with the
@@ -35,14 +35,11 @@ void SilenceStreams(AudioStreams& streams);
 
 /// Item i from source item i below the smaller count; further destination
 /// items are cleared (ClearStream with count).
-void CopyStreams(const ConstAudioStreams& source, AudioStreams& destination, std::int32_t count);
 void CopyStreams(AudioStreams& source, AudioStreams& destination, std::int32_t count);
 /// As CopyStreams, but further destination items copy the last source item
 /// (a mono source fills every channel); nothing when either side is empty.
-void CopyStreamsRepeatLast(const ConstAudioStreams& source, AudioStreams& destination, std::int32_t count);
 void CopyStreamsRepeatLast(AudioStreams& source, AudioStreams& destination, std::int32_t count);
 /// As CopyStreamsRepeatLast with AddStream.
-void AddStreams(const ConstAudioStreams& source, AudioStreams& destination, std::int32_t count);
 void AddStreams(AudioStreams& source, AudioStreams& destination, std::int32_t count);
 
 /// Linear crossfade out = a + p * (b - a) per sample, p starting at position
@@ -57,7 +54,6 @@ bool CrossfadeStreams(AudioStreams& from, AudioStreams& to, AudioStreams& output
 /// True when every stream is silent or none of its samples has a magnitude
 /// above threshold (a stride-0 stream: its value strictly below it). True for
 /// an empty collection.
-bool IsBelowThreshold(const ConstAudioStreams& streams, float threshold);
 bool IsBelowThreshold(AudioStreams& streams, float threshold);
 
 /// Pairwise equality of count samples (negative: the larger length); false
@@ -67,7 +63,6 @@ bool AreStreamsEqual(const IAudioStream& a, const IAudioStream& b, std::int64_t 
 /// The largest, over the streams, of 1 + the index of the last sample whose
 /// magnitude is above threshold (0 when none); a stride-0 stream counts whole
 /// when its value reaches the threshold.
-std::int32_t GetSignificantLength(const ConstAudioStreams& streams, float threshold);
 std::int32_t GetSignificantLength(AudioStreams& streams, float threshold);
 
 namespace detail {

@@ -29,11 +29,12 @@ void CAudioStream::CopyFrom(const CAudioStream& other) {
   mSilent = other.mSilent;
   mSamples = other.mSamples;
   if (other.mOwns && other.GetConstSamples() != nullptr) {
-    // The region from the memory's start through the last covered sample.
-    long long floats = static_cast<long long>(other.mFirstIndex) +
-                       static_cast<long long>(other.mStride) * (other.mLength > 0 ? other.mLength : 0);
-    if (other.mStride == 0 || floats < other.mFirstIndex + 1LL)
-      floats = other.mFirstIndex + 1LL;
+    // The region from the memory's start through the last covered sample:
+    // first + stride * (length - 1) + 1 floats. (first + stride * length
+    // would read up to stride - 1 floats past the source's memory.)
+    long long floats = static_cast<long long>(other.mFirstIndex) + 1LL;
+    if (other.mStride > 0 && other.mLength > 1)
+      floats += static_cast<long long>(other.mStride) * (other.mLength - 1);
     mSamples = new float[static_cast<std::size_t>(floats)];
     std::memcpy(mSamples, other.mSamples, sizeof(float) * static_cast<std::size_t>(floats));
   }
