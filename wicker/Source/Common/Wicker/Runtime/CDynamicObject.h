@@ -26,7 +26,7 @@ public:
   /// holder is destroyed at once and the result is false.
   bool AddInterface(Core::IVoid* holder, const char* id);
   /// Wraps object in a TOwnership under I's id.
-  template <class I> bool AddInterface(I* object, bool owned) {
+  template <class I> bool AddInterfaceOf(I* object, bool owned) {
     return AddInterface(new Core::TOwnership<I>(object, owned), TTypeInfo<I>::GetId());
   }
 
