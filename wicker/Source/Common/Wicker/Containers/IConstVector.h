@@ -11,8 +11,9 @@ public:
 };
 
 /// Writable indexed view of items of interface T.
-template <class T> class IVector : public virtual IConstCount {
+template <class T> class IVector : public virtual IConstVector<T> {
 public:
+  using IConstVector<T>::GetItem;
   virtual T& GetItem(int index) = 0;
 };
 
