@@ -1,0 +1,77 @@
+#include "Wicker/Audio/DSP/CConstParamsValuesMux.h"
+#include "Wicker/Audio/DSP/COutputDataSync.h"
+#include "Wicker/Audio/DSP/CParamsValues.h"
+#include "Wicker/Audio/DSP/TVectorMux.h"
+#include "Wicker/Core/CDirty.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Wicker::Audio::DSP;
+
+namespace {
+
+class CFlags : public Wicker::Containers::IVector<Wicker::Core::IDirty> {
+public:
+  explicit CFlags(int n) : mFlags(static_cast<size_t>(n)) {}
+  int GetCount() const override { return static_cast<int>(mFlags.size()); }
+  Wicker::Core::IDirty& GetItem(int i) override { return mFlags[static_cast<size_t>(i)]; }
+  const Wicker::Core::IDirty& GetItem(int i) const override { return mFlags[static_cast<size_t>(i)]; }
+
+private:
+  std::vector<Wicker::Core::CDirty> mFlags;
+};
+
+// Only GetOutputDataSync matters to the multiplexer; the rest is never called.
+struct CSyncOnly {
+  IOutputDataSync* sync = nullptr;
+};
+
+} // namespace
+
+TEST(CConstParamsValuesMux, JoinsTwoVectors) {
+  std::vector<double> a(8), b(8);
+  for (int i = 0; i < 8; ++i) {
+    a[i] = i;
+    b[i] = 100 + i;
+  }
+  CParamsValues left(8, a.data()), right(8, b.data());
+  CConstParamsValuesMux mux(&left, &right);
+  EXPECT_EQ(mux.GetCount(), 16);
+  EXPECT_EQ(mux.GetValue(7), 7.0);
+  EXPECT_EQ(mux.GetValue(8), 100.0);
+  EXPECT_EQ(mux.GetValue(15), 107.0);
+  CParamsValues none(0, nullptr);
+  mux.SetSources(&none, &right);
+  EXPECT_EQ(mux.GetValue(0), 100.0);
+}
+
+TEST(TVectorMux, WritableViewAndSwap) {
+  CFlags a(2), b(3);
+  Wicker::Containers::TVectorMux<Wicker::Core::IDirty> mux(&a, &b);
+  EXPECT_EQ(mux.GetCount(), 5);
+  mux.GetItem(2).SetDirty();
+  EXPECT_TRUE(b.GetItem(0).IsDirty());
+  mux.Swap();
+  EXPECT_TRUE(mux.GetItem(0).IsDirty());
+  const auto& constView = static_cast<const Wicker::Containers::TConstVectorMux<Wicker::Core::IDirty>&>(mux);
+  EXPECT_TRUE(constView.GetItem(0).IsDirty());
+}
+
+TEST(COutputDataSync, PeriodAndCounter) {
+  COutputDataSync s;
+  s.SetSampleRate(48000);
+  s.SetSyncRate(30);
+  EXPECT_EQ(s.GetPeriod(), 1600u);
+  s.RestartSync();
+  EXPECT_FALSE(s.IsSyncDue());
+  s.AddSamples(1599);
+  EXPECT_FALSE(s.IsSyncDue());
+  s.AddSamples(1);
+  EXPECT_TRUE(s.IsSyncDue());
+  s.SetSyncRate(0);
+  EXPECT_EQ(s.GetPeriod(), 0u);
+  s.SetSampleRate(44100); // the counter is set to the period: due at once
+  EXPECT_TRUE(s.IsSyncDue());
+}
