@@ -2,6 +2,7 @@
 #include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Objects/CStringInfo.h"
+#include "Wicker/DataModel/ParamTypeFromKeyword.h"
 #include "Wicker/Runtime/CDynamicObject.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,25 @@ TEST(CStringInfo, DefaultTextAndEvents) {
   EXPECT_EQ(counter.count, 3);
   EXPECT_STREQ(info.GetDefaultValue(), "y");
   EXPECT_STREQ(info.GetComment(), "c");
+}
+
+TEST(ParamTypeFromKeyword, KeywordTable) {
+  struct CAttributes : Containers::IConstNamedAttributes {
+    std::optional<std::string> type;
+    const char* GetValue(const char* key) const override {
+      return type && std::strcmp(key, "type") == 0 ? type->c_str() : nullptr;
+    }
+  };
+  struct Case { std::optional<std::string> keyword; int expected; };
+  const Case cases[] = {{"boolean", 0}, {"integer", 1}, {"enumeration", 1}, {"real", 2},
+                        {"Boolean", 2}, {std::nullopt, 2}, {"", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword.value_or("(absent)"));
+    CAttributes attributes;
+    attributes.type = c.keyword;
+    EXPECT_EQ(ParamTypeFromKeyword(&attributes, "type"), c.expected);
+  }
+  EXPECT_EQ(ParamTypeFromKeyword(nullptr, "type"), 2);
 }
 
 } // namespace

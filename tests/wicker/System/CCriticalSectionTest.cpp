@@ -40,3 +40,38 @@ TEST(CLockableBool, StartsTrueAndLocks) {
 
 } // namespace
 } // namespace Wicker::System
+
+#include "Wicker/System/CMTEventProvider.h"
+
+#include <atomic>
+#include <vector>
+
+namespace Wicker::System {
+namespace {
+
+struct CAtomicCounter : Core::ICommand {
+  void Execute() override { ++count; }
+  std::atomic<int> count{0};
+};
+
+TEST(CMTEventProvider, ListenersRegisterFromManyThreadsWhileNotifying) {
+  CMTEventProvider events;
+  std::vector<CAtomicCounter> counters(8);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 200; ++round) {
+        events.AddListener(&counters[t]);
+        events.Notify();
+        events.RemoveListener(&counters[t]);
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(events.GetListenerCount(), 0);
+  for (int t = 0; t < 4; ++t)
+    EXPECT_GE(counters[t].count.load(), 200) << "each thread's own notify reached its listener";
+}
+
+} // namespace
+} // namespace Wicker::System

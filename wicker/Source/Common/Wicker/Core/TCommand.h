@@ -35,4 +35,22 @@ private:
   TMethod mMethod;
 };
 
+/// An ICommand that runs a held one-argument command with a stored argument;
+/// owns the held command.
+template <class TArg> class TArgCommandWrapper : public ICommand {
+public:
+  TArgCommandWrapper(TIArgCommand<TArg>* command, TArg argument) : mCommand(command), mArgument(argument) {}
+  ~TArgCommandWrapper() override { delete mCommand; }
+  TArgCommandWrapper(const TArgCommandWrapper&) = delete;
+  TArgCommandWrapper& operator=(const TArgCommandWrapper&) = delete;
+  void Execute() override {
+    if (mCommand != nullptr)
+      mCommand->Execute(mArgument);
+  }
+
+private:
+  TIArgCommand<TArg>* mCommand;
+  TArg mArgument;
+};
+
 } // namespace Wicker::Core
