@@ -45,5 +45,17 @@ TEST(CDynamicObject, PreSizedTableWorksLikeTheDefault) {
   EXPECT_EQ(static_cast<const Math::IFunction*>(object.GetInterface("{42}"))->Evaluate(0), 42.0);
 }
 
+TEST(CDynamicObject, RefreshTimeUnderItsId) {
+  struct CRefresh : Core::IRefreshTime {
+    void SetRefreshTime(int ms) override { value = ms; }
+    int GetRefreshTime() const override { return value; }
+    int value = 40;
+  } refresh;
+  CDynamicObject object;
+  EXPECT_TRUE(object.AddRefreshTimeInterface(&refresh, false));
+  EXPECT_EQ(object.GetInterface("{27D125AE-F5BF-49a3-BFC1-50C5E94910B9}"), &refresh);
+  EXPECT_FALSE(object.AddRefreshTimeInterface(&refresh, false));
+}
+
 } // namespace
 } // namespace Wicker::Runtime

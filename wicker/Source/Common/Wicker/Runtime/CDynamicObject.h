@@ -4,6 +4,7 @@
 
 #include "Wicker/Core/CCharString.h"
 #include "Wicker/Core/CTextHash.h"
+#include "Wicker/Core/IRefreshTime.h"
 #include "Wicker/Core/TOwnership.h"
 #include "Wicker/Runtime/IDynamicObject.h"
 
@@ -28,6 +29,11 @@ public:
   /// Wraps object in a TOwnership under I's id.
   template <class I> bool AddInterfaceOf(I* object, bool owned) {
     return AddInterface(new Core::TOwnership<I>(object, owned), TTypeInfo<I>::GetId());
+  }
+
+  /// Attaches a model object's refresh time under IRefreshTime's id.
+  bool AddRefreshTimeInterface(Core::IRefreshTime* refreshTime, bool owned) {
+    return AddInterfaceOf<Core::IRefreshTime>(refreshTime, owned);
   }
 
   const void* GetInterface(const char* id) const override;
