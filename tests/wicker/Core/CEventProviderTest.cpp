@@ -159,6 +159,23 @@ TEST(CEventProvider, ListenerAddedByLastIsNotCalledThisTime) {
   EXPECT_EQ(log, "AAB");
 }
 
+TEST(CEventProvider, ThrowingListenerLeavesTheProviderUsable) {
+  std::string log;
+  CEventProvider events;
+  CProbe a(log, 'A'), b(log, 'B');
+  bool fail = true;
+  a.action = [&] {
+    if (fail)
+      throw 1;
+  };
+  events.AddListener(&a);
+  events.AddListener(&b);
+  EXPECT_THROW(events.Notify(), int);
+  fail = false;
+  events.Notify();
+  EXPECT_EQ(log, "AAB") << "A is not left marked running";
+}
+
 TEST(CCallbackHelper, UnregistersOnDestruction) {
   std::string log;
   CEventProvider events;

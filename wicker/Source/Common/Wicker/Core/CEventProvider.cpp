@@ -45,6 +45,16 @@ void CEventProvider::Notify() {
   }
   CFrame frame{nullptr, mFrame};
   mFrame = &frame;
+  // Unlink the frame however the walk ends, a throwing listener included.
+  struct CPop {
+    CFrame*& top;
+    CFrame& frame;
+    ~CPop() {
+      if (frame.current != nullptr)
+        frame.current->running = false;
+      top = frame.outer;
+    }
+  } pop{mFrame, frame};
   mNext = mListeners.begin();
   while (mNext != mListeners.end()) {
     CEntry* entry = &*mNext;
@@ -57,7 +67,6 @@ void CEventProvider::Notify() {
     if (frame.current != nullptr)
       frame.current->running = false;
   }
-  mFrame = frame.outer;
 }
 
 void CEventProvider::EnableNotifications(bool on) {

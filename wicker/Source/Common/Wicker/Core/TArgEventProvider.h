@@ -44,6 +44,16 @@ public:
   void Notify(TArg argument) override {
     CFrame frame{mListeners.begin(), nullptr, mFrame};
     mFrame = &frame;
+    // Unlink the frame however the walk ends, a throwing listener included.
+    struct CPop {
+      CFrame*& top;
+      CFrame& frame;
+      ~CPop() {
+        if (frame.current != nullptr)
+          frame.current->running = false;
+        top = frame.outer;
+      }
+    } pop{mFrame, frame};
     while (frame.next != mListeners.end()) {
       CEntry* entry = &*frame.next;
       ++frame.next;
@@ -55,7 +65,6 @@ public:
       if (frame.current != nullptr)
         frame.current->running = false;
     }
-    mFrame = frame.outer;
   }
 
   int GetListenerCount() const { return static_cast<int>(mListeners.size()); }
