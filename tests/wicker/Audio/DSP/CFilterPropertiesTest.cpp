@@ -21,6 +21,11 @@ public:
     GetInputParamsCollection().Add(Wicker::DataModel::Objects::CParamInfo(2, 0, 1, 0.25, "x"));
     GetInputParamsCollection().Add(Wicker::DataModel::Objects::CParamInfo(2, 0, 1, 0.75, "y"));
   }
+  // A filter that also declares a string and a curve input.
+  void AddObjects() {
+    GetInputStringsCollection().Add(Wicker::DataModel::Objects::CStringInfo("label", "", "abc"));
+    GetInputCurvesCollection().Add(Wicker::DataModel::Objects::CCurveInfo("law", ""));
+  }
   IFilter* Clone() const override { return new CTwoParams(*this); }
   const CFilterProductInfo& GetProductInfo() const override {
     static const CFilterProductInfo info("", "", "", "", "", 0, "");
@@ -50,6 +55,25 @@ TEST(CFilterProperties, InitFromFilterFlagsEveryValue) {
   EXPECT_FALSE(p.HasChanges(kKindParameter));
   EXPECT_FALSE(p.HasChanges(7));
   EXPECT_EQ(p.GetChanges(7).GetCount(), 0);
+}
+
+TEST(CFilterProperties, InitFromFilterStoresObjectDefaults) {
+  CTwoParams f;
+  f.AddObjects();
+  CFilterProperties p;
+  p.InitFromFilter(f);
+  ASSERT_EQ(p.GetStringsValues().GetCount(), 1);
+  EXPECT_STREQ(p.GetStringsValues().GetValue(0), "abc");
+  ASSERT_EQ(p.GetCurvesValues().GetCount(), 1);
+  ASSERT_NE(p.GetCurvesValues().GetValue(0), nullptr);
+  // A copy of the description's default, not the description's own object.
+  EXPECT_NE(p.GetCurvesValues().GetValue(0), f.GetInputCurveInfos().GetItem(0).GetDefaultCurve());
+  EXPECT_TRUE(p.HasChanges(kKindString));
+  EXPECT_TRUE(p.HasChanges(kKindCurve));
+  EXPECT_FALSE(p.HasChanges(kKindSurface));
+  p.ClearChanges();
+  for (int kind = 0; kind < kKindCount; ++kind)
+    EXPECT_FALSE(p.HasChanges(kind));
 }
 
 TEST(CFilterProperties, CopySharesItemsThatOutliveTheSourcesRelease) {

@@ -1,7 +1,9 @@
 #include "Wicker/Audio/DSP/CConstParamsValuesMux.h"
 #include "Wicker/Audio/DSP/COutputDataSync.h"
 #include "Wicker/Audio/DSP/CParamsValues.h"
+#include "Wicker/Audio/DSP/TMonoToStereoInfo.h"
 #include "Wicker/Audio/DSP/TVectorMux.h"
+#include "Wicker/DataModel/Objects/CParamInfo.h"
 #include "Wicker/Core/CDirty.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +76,23 @@ TEST(COutputDataSync, PeriodAndCounter) {
   EXPECT_EQ(s.GetPeriod(), 0u);
   s.SetSampleRate(44100); // the counter is set to the period: due at once
   EXPECT_TRUE(s.IsSyncDue());
+}
+
+TEST(TMonoToStereoInfo, EveryDescriptionTwiceLeftFirst) {
+  using Wicker::DataModel::Objects::CParamInfo;
+  using Wicker::DataModel::Objects::IConstParamInfo;
+  TDescriptionCollection<CParamInfo, IConstParamInfo> mono;
+  mono.Add(CParamInfo(2, 0, 1, 0.5, "Level", "dB"));
+  mono.Add(CParamInfo(1, 0, 3, 2, "Mode"));
+  TMonoToStereoInfo<CParamInfo, IConstParamInfo> stereo(mono);
+  ASSERT_EQ(stereo.GetCount(), 4);
+  const char* names[4] = {"Level (L)", "Mode (L)", "Level (R)", "Mode (R)"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_STREQ(stereo.GetItem(i).GetName(), names[i]);
+  EXPECT_STREQ(stereo.GetItem(2).GetUnit(), "dB"); // copied whole
+  EXPECT_EQ(stereo.GetItem(3).GetDefault(), 2.0);
+  TMonoToStereoInfo<CParamInfo, IConstParamInfo> middle(mono, 1, 1);
+  ASSERT_EQ(middle.GetCount(), 3);
+  EXPECT_STREQ(middle.GetItem(0).GetName(), "Level");
+  EXPECT_STREQ(middle.GetItem(2).GetName(), "Mode (R)");
 }

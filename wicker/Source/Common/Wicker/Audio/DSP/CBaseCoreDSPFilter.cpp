@@ -58,15 +58,6 @@ void CBaseCoreDSPFilter::Init(double sampleRate, const CFilterSetup* setup) {
   DoReset();
 }
 
-const Containers::IConstVector<IConstStringInfo>& CBaseCoreDSPFilter::GetInputStringInfos() const {
-  return TEmptyVector<IConstStringInfo>::GetInstance();
-}
-const Containers::IConstVector<IConstCurveInfo>& CBaseCoreDSPFilter::GetInputCurveInfos() const {
-  return TEmptyVector<IConstCurveInfo>::GetInstance();
-}
-const Containers::IConstVector<IConstSurfaceInfo>& CBaseCoreDSPFilter::GetInputSurfaceInfos() const {
-  return TEmptyVector<IConstSurfaceInfo>::GetInstance();
-}
 
 void CBaseCoreDSPFilter::SetInputValues(const IConstFilterProperties& properties) {
   if (properties.HasChanges(kKindParameter))
@@ -126,23 +117,14 @@ const Containers::IConstValueVector<double>& CBaseCoreDSPFilter::GetOutputParams
 const Containers::IConstValueVector<double>& CBaseCoreDSPFilter::GetPrivateOutputParamsValues() const {
   return NoParamsValues();
 }
-const Containers::IConstVector<IConstStringInfo>& CBaseCoreDSPFilter::GetOutputStringInfos() const {
-  return TEmptyVector<IConstStringInfo>::GetInstance();
-}
 const Containers::IConstValueVector<const char*>& CBaseCoreDSPFilter::GetOutputStringValues() const {
   return TEmptyValueVector<const char*>::GetInstance();
 }
 Containers::IVector<Core::IDirty>& CBaseCoreDSPFilter::GetOutputStringDirtyFlags() { return NoFlags(0); }
-const Containers::IConstVector<IConstCurveInfo>& CBaseCoreDSPFilter::GetOutputCurveInfos() const {
-  return TEmptyVector<IConstCurveInfo>::GetInstance();
-}
 const Containers::IConstValueVector<const Math::IFunction&>& CBaseCoreDSPFilter::GetOutputCurveValues() const {
   return TEmptyValueVector<const Math::IFunction&>::GetInstance();
 }
 Containers::IVector<Core::IDirty>& CBaseCoreDSPFilter::GetOutputCurveDirtyFlags() { return NoFlags(1); }
-const Containers::IConstVector<IConstSurfaceInfo>& CBaseCoreDSPFilter::GetOutputSurfaceInfos() const {
-  return TEmptyVector<IConstSurfaceInfo>::GetInstance();
-}
 const Containers::IConstValueVector<const Math::IBinaryFunction&>&
 CBaseCoreDSPFilter::GetOutputSurfaceValues() const {
   return TEmptyValueVector<const Math::IBinaryFunction&>::GetInstance();

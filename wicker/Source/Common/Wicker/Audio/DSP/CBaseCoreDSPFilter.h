@@ -2,8 +2,11 @@
 
 #include "Wicker/Audio/DSP/IFilter.h"
 #include "Wicker/Audio/DSP/TDescriptionCollection.h"
+#include "Wicker/DataModel/Objects/CCurveInfo.h"
 #include "Wicker/DataModel/Objects/CCustomPropertyInfo.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/DataModel/Objects/CStringInfo.h"
+#include "Wicker/DataModel/Objects/CSurfaceInfo.h"
 
 #include <cstdint>
 
@@ -14,13 +17,12 @@ namespace Wicker::Audio::DSP {
 /// the tail state machine of ProcessWithoutInput. Derived filters do the
 /// signal work in the protected operations. One thread at a time (the
 /// owner serialises all calls).
-///
-/// The description collections of strings, curves and surfaces are empty
-/// for every filter (those description records are not part of the
-/// framework yet); parameters and custom properties are kept.
 class CBaseCoreDSPFilter : public virtual IFilter {
 public:
   using ParamInfos = TDescriptionCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
+  using StringInfos = TDescriptionCollection<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo>;
+  using CurveInfos = TDescriptionCollection<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>;
+  using SurfaceInfos = TDescriptionCollection<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo>;
   using CustomPropertyInfos =
       TDescriptionCollection<DataModel::Objects::CCustomPropertyInfo, DataModel::Objects::IConstCustomPropertyInfo>;
 
@@ -38,9 +40,15 @@ public:
   const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamInfos() const override {
     return mInputParams;
   }
-  const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetInputStringInfos() const override;
-  const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetInputCurveInfos() const override;
-  const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetInputSurfaceInfos() const override;
+  const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetInputStringInfos() const override {
+    return mInputStrings;
+  }
+  const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetInputCurveInfos() const override {
+    return mInputCurves;
+  }
+  const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetInputSurfaceInfos() const override {
+    return mInputSurfaces;
+  }
   const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
   GetInputCustomPropertyInfos() const override {
     return mInputCustomProperties;
@@ -74,13 +82,19 @@ public:
     return mPrivateOutputParams;
   }
   const Containers::IConstValueVector<double>& GetPrivateOutputParamsValues() const override;
-  const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringInfos() const override;
+  const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringInfos() const override {
+    return mOutputStrings;
+  }
   const Containers::IConstValueVector<const char*>& GetOutputStringValues() const override;
   Containers::IVector<Core::IDirty>& GetOutputStringDirtyFlags() override;
-  const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurveInfos() const override;
+  const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurveInfos() const override {
+    return mOutputCurves;
+  }
   const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurveValues() const override;
   Containers::IVector<Core::IDirty>& GetOutputCurveDirtyFlags() override;
-  const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetOutputSurfaceInfos() const override;
+  const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetOutputSurfaceInfos() const override {
+    return mOutputSurfaces;
+  }
   const Containers::IConstValueVector<const Math::IBinaryFunction&>& GetOutputSurfaceValues() const override;
   Containers::IVector<Core::IDirty>& GetOutputSurfaceDirtyFlags() override;
   const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
@@ -121,6 +135,12 @@ protected:
 
   void SetTailSize(std::int32_t samples) { mTailSize = samples; }
   ParamInfos& GetInputParamsCollection() { return mInputParams; }
+  StringInfos& GetInputStringsCollection() { return mInputStrings; }
+  CurveInfos& GetInputCurvesCollection() { return mInputCurves; }
+  SurfaceInfos& GetInputSurfacesCollection() { return mInputSurfaces; }
+  CustomPropertyInfos& GetInputCustomPropertiesCollection() { return mInputCustomProperties; }
+  ParamInfos& GetOutputParamsCollection() { return mOutputParams; }
+  StringInfos& GetOutputStringsCollection() { return mOutputStrings; }
 
 private:
   double mSampleRate = 0.0;
@@ -130,9 +150,15 @@ private:
   std::int32_t mConnectedInputs = 0;
   std::int32_t mConnectedOutputs = 0;
   ParamInfos mInputParams;
+  StringInfos mInputStrings;
+  CurveInfos mInputCurves;
+  SurfaceInfos mInputSurfaces;
   CustomPropertyInfos mInputCustomProperties;
   ParamInfos mOutputParams;
   ParamInfos mPrivateOutputParams;
+  StringInfos mOutputStrings;
+  CurveInfos mOutputCurves;
+  SurfaceInfos mOutputSurfaces;
   CustomPropertyInfos mOutputCustomProperties;
   std::int64_t mSamplesSinceInput = 0;
   bool mHasHadInput = false;

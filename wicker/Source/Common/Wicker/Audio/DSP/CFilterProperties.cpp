@@ -1,7 +1,10 @@
 #include "Wicker/Audio/DSP/CFilterProperties.h"
 
 #include "Wicker/Audio/DSP/IFilter.h"
+#include "Wicker/DataModel/Objects/CCurveInfo.h"
 #include "Wicker/DataModel/Objects/CCustomPropertyInfo.h"
+#include "Wicker/DataModel/Objects/CStringInfo.h"
+#include "Wicker/DataModel/Objects/CSurfaceInfo.h"
 #include "Wicker/DataModel/Objects/IConstParamInfo.h"
 
 namespace Wicker::Audio::DSP {
@@ -64,6 +67,22 @@ void CFilterProperties::InitFromFilter(const IFilter& filter) {
   const auto& params = filter.GetInputParamInfos();
   for (int i = 0; i < params.GetCount(); ++i)
     mParams.SetValue(i, params.GetItem(i).GetDefault());
+  const auto& strings = filter.GetInputStringInfos();
+  for (int i = 0; i < strings.GetCount(); ++i) {
+    const char* text = strings.GetItem(i).GetDefaultValue();
+    mStrings.SetItem(i, std::make_shared<const Core::CCharString>(text != nullptr ? text : ""));
+  }
+  // The descriptions keep their default objects; each value gets a copy.
+  const auto& curves = filter.GetInputCurveInfos();
+  for (int i = 0; i < curves.GetCount(); ++i) {
+    const Math::IFunction* f = curves.GetItem(i).GetDefaultCurve();
+    mCurves.SetItem(i, f != nullptr ? std::shared_ptr<const Math::IFunction>(f->Clone()) : nullptr);
+  }
+  const auto& surfaces = filter.GetInputSurfaceInfos();
+  for (int i = 0; i < surfaces.GetCount(); ++i) {
+    const Math::IBinaryFunction* f = surfaces.GetItem(i).GetDefaultSurface();
+    mSurfaces.SetItem(i, f != nullptr ? std::shared_ptr<const Math::IBinaryFunction>(f->Clone()) : nullptr);
+  }
   const auto& custom = filter.GetInputCustomPropertyInfos();
   for (int i = 0; i < custom.GetCount(); ++i) {
     const DataModel::Objects::IDynamicPropertyValue* value = custom.GetItem(i).GetDefaultValue();

@@ -114,10 +114,8 @@ public:
   void SetParamValue(int index, double value);
 
   /// Sizes every kind to the filter's description counts, stores each
-  /// description's default and flags every value changed. Kinds whose
-  /// descriptions the filter cannot list yet (strings, curves, surfaces:
-  /// their description records are not part of the framework yet) get
-  /// their counts with empty slots.
+  /// description's default (a copy of the text, a clone of the default
+  /// curve, surface or property value) and flags every value changed.
   void InitFromFilter(const IFilter& filter);
   /// Sizes values and flags of each kind to the filter's description counts.
   void SetSizes(const IFilter& filter);

@@ -9,8 +9,11 @@
 #include "Wicker/Audio/DSP/TDescriptionCollection.h"
 #include "Wicker/Audio/DSP/TMonoToStereoInfo.h"
 #include "Wicker/Audio/DSP/TVectorMux.h"
+#include "Wicker/DataModel/Objects/CCurveInfo.h"
 #include "Wicker/DataModel/Objects/CCustomPropertyInfo.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/DataModel/Objects/CStringInfo.h"
+#include "Wicker/DataModel/Objects/CSurfaceInfo.h"
 
 namespace Wicker::Audio::DSP {
 
@@ -20,6 +23,9 @@ namespace Wicker::Audio::DSP {
 /// through multiplexers that copy nothing. Same threading as the filters.
 template <class M> class TStereoFromMonoFilter : public virtual IFilter {
   using ParamOut = TMonoToStereoInfo<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
+  using StringOut = TMonoToStereoInfo<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo>;
+  using CurveOut = TMonoToStereoInfo<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>;
+  using SurfaceOut = TMonoToStereoInfo<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo>;
   using CustomOut = TMonoToStereoInfo<DataModel::Objects::CCustomPropertyInfo,
                                       DataModel::Objects::IConstCustomPropertyInfo>;
 
@@ -142,22 +148,20 @@ public:
   const Containers::IConstValueVector<double>& GetPrivateOutputParamsValues() const override {
     return mPrivateOutputParamsValues;
   }
-  /// String, curve and surface descriptions are not part of the framework
-  /// yet: empty, as for every filter.
   const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringInfos() const override {
-    return TEmptyVector<DataModel::Objects::IConstStringInfo>::GetInstance();
+    return mOutputStrings;
   }
   const Containers::IConstValueVector<const char*>& GetOutputStringValues() const override { return mStringValues; }
   Containers::IVector<Core::IDirty>& GetOutputStringDirtyFlags() override { return mStringFlags; }
   const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurveInfos() const override {
-    return TEmptyVector<DataModel::Objects::IConstCurveInfo>::GetInstance();
+    return mOutputCurves;
   }
   const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurveValues() const override {
     return mCurveValues;
   }
   Containers::IVector<Core::IDirty>& GetOutputCurveDirtyFlags() override { return mCurveFlags; }
   const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetOutputSurfaceInfos() const override {
-    return TEmptyVector<DataModel::Objects::IConstSurfaceInfo>::GetInstance();
+    return mOutputSurfaces;
   }
   const Containers::IConstValueVector<const Math::IBinaryFunction&>& GetOutputSurfaceValues() const override {
     return mSurfaceValues;
@@ -191,6 +195,9 @@ private:
   void Build() {
     mOutputParams.Build(mLeft.GetOutputParamInfos());
     mPrivateOutputParams.Build(mLeft.GetPrivateOutputParamInfos());
+    mOutputStrings.Build(mLeft.GetOutputStringInfos());
+    mOutputCurves.Build(mLeft.GetOutputCurveInfos());
+    mOutputSurfaces.Build(mLeft.GetOutputSurfaceInfos());
     mOutputCustom.Build(mLeft.GetOutputCustomPropertyInfos());
   }
 
@@ -198,6 +205,9 @@ private:
   M mRight;
   ParamOut mOutputParams;
   ParamOut mPrivateOutputParams;
+  StringOut mOutputStrings;
+  CurveOut mOutputCurves;
+  SurfaceOut mOutputSurfaces;
   CustomOut mOutputCustom;
   CConstParamsValuesMux mOutputParamsValues{&mLeft.GetOutputParamsValues(), &mRight.GetOutputParamsValues()};
   CConstParamsValuesMux mPrivateOutputParamsValues{&mLeft.GetPrivateOutputParamsValues(),
