@@ -1,9 +1,12 @@
+#include "Wicker/Audio/DSP/CBaseCoreDSPFilter.h"
 #include "Wicker/Audio/DSP/CConstParamsValuesMux.h"
 #include "Wicker/Audio/DSP/COutputDataSync.h"
 #include "Wicker/Audio/DSP/CParamsValues.h"
 #include "Wicker/Audio/DSP/TMonoToStereoInfo.h"
 #include "Wicker/Audio/DSP/TVectorMux.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/PluginInfo/CFilterProductInfo.h"
+#include "Wicker/PluginInfo/CProcessInfo.h"
 #include "Wicker/Core/CDirty.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +28,6 @@ private:
   std::vector<Wicker::Core::CDirty> mFlags;
 };
 
-// Only GetOutputDataSync matters to the multiplexer; the rest is never called.
-struct CSyncOnly {
-  IOutputDataSync* sync = nullptr;
-};
 
 } // namespace
 
@@ -95,4 +94,51 @@ TEST(TMonoToStereoInfo, EveryDescriptionTwiceLeftFirst) {
   ASSERT_EQ(middle.GetCount(), 3);
   EXPECT_STREQ(middle.GetItem(0).GetName(), "Level");
   EXPECT_STREQ(middle.GetItem(2).GetName(), "Mode (R)");
+}
+
+namespace {
+
+// A filter whose data sync the test decides.
+class CSyncFilter : public CBaseCoreDSPFilter {
+public:
+  IOutputDataSync* sync = nullptr;
+  IOutputDataSync* GetOutputDataSync() override { return sync; }
+  IFilter* Clone() const override { return nullptr; }
+  const CFilterProductInfo& GetProductInfo() const override {
+    static const CFilterProductInfo info("", "", "", "", "", 0, "");
+    return info;
+  }
+  const CProcessInfo& GetProcessInfo() const override {
+    static const CProcessInfo info(1, 1);
+    return info;
+  }
+};
+
+} // namespace
+
+TEST(COutputDataSyncMux, JoinsTheSyncsOfTwoFilters) {
+  CSyncFilter left, right;
+  COutputDataSyncMux mux(&left, &right);
+  EXPECT_FALSE(mux.HasAny());
+  EXPECT_FALSE(mux.IsSyncDue());
+  EXPECT_EQ(mux.GetSyncRate(), 0.0);
+  COutputDataSync a, b;
+  a.SetSampleRate(48000);
+  b.SetSampleRate(48000);
+  a.SetSyncRate(30);
+  b.SetSyncRate(60);
+  left.sync = &a;
+  right.sync = &b; // asked on every call: the change takes effect at once
+  EXPECT_TRUE(mux.HasAny());
+  EXPECT_EQ(mux.GetSyncRate(), 60.0);
+  mux.RestartSync();
+  EXPECT_FALSE(mux.IsSyncDue());
+  b.AddSamples(800);
+  EXPECT_TRUE(mux.IsSyncDue()); // either one
+  mux.SetSyncRate(10);
+  EXPECT_EQ(a.GetSyncRate(), 10.0);
+  EXPECT_EQ(b.GetSyncRate(), 10.0);
+  a.SetSyncRate(-5);
+  right.sync = nullptr;
+  EXPECT_EQ(mux.GetSyncRate(), 0.0);
 }
