@@ -207,7 +207,14 @@ TEST(CViriroEngine, GenericAndAvx2FormsAgree) {
   Params none;
   none.delay = 0;
   none.depth = 0;
-  const Case cases[] = {{44100, {}}, {8000, wide}, {96000, tri}, {384000, wide}, {48000, none}};
+  // Values beyond the parameter ranges (nothing clamps them) drive the
+  // delay below zero or past the ring, where the vector form falls back.
+  Params negative;
+  negative.depth = 150;
+  Params beyond;
+  beyond.delay = 200;
+  const Case cases[] = {{44100, {}}, {8000, wide}, {96000, tri}, {384000, wide},
+                        {48000, none}, {48000, negative}, {48000, beyond}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
     const int n = 20000;
