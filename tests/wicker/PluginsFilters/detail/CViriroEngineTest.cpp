@@ -93,9 +93,11 @@ TEST(CViriroEngine, StaticDelayPutsTheImpulseAt882Samples) {
   e.Process(in.data(), 1, out.data(), 1, 1000, 0);
   const float g = static_cast<float>(CViriroEngine::DecibelsToGain(0));
   EXPECT_EQ(out[0], g); // dry
-  for (int j = 1; j < 1000; ++j)
-    if (j != 882)
+  for (int j = 1; j < 1000; ++j) {
+    if (j != 882) {
       ASSERT_EQ(out[j], 0.0f) << j;
+    }
+  }
   EXPECT_FLOAT_EQ(out[882], static_cast<float>(CViriroEngine::DecibelsToGain(0) * 0.5));
 }
 

@@ -42,9 +42,6 @@ void ForceSimdLevel(SimdLevel level) {
   CurrentLevel().store(static_cast<int>(level), std::memory_order_relaxed);
 }
 
-void ResetSimdLevel() {
-  const SimdLevel best = CpuSupportsAvx2Fma() ? SimdLevel::Avx2Fma : SimdLevel::Generic;
-  CurrentLevel().store(static_cast<int>(best), std::memory_order_relaxed);
-}
+void ResetSimdLevel() { CurrentLevel().store(static_cast<int>(BestLevel()), std::memory_order_relaxed); }
 
 } // namespace Wicker::Audio::DSP

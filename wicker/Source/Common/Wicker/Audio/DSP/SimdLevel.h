@@ -20,7 +20,8 @@ SimdLevel GetSimdLevel();
 /// Not meant to be changed while audio is being processed.
 void ForceSimdLevel(SimdLevel level);
 
-/// Undoes ForceSimdLevel: the best supported form again.
+/// Undoes ForceSimdLevel: the start-up choice again (the best supported
+/// form, or the generic one when the environment forces it).
 void ResetSimdLevel();
 
 } // namespace Wicker::Audio::DSP
