@@ -184,3 +184,26 @@ TEST(CStereoViriro, SilentBlocksRunTheTailThenIdle) {
     for (float y : ch.out[c])
       ASSERT_EQ(y, 0.0f);
 }
+
+TEST(TStereoFromMonoFilter, ChannelsGoToTheirOwnFilters) {
+  Wicker::Audio::DSP::TStereoFromMonoFilter<PluginsFilters::CViriro> f;
+  const CFilterSetup s = Defaults();
+  f.Init(48000, &s);
+  EXPECT_STREQ(f.GetInputParamInfos().GetItem(6).GetName(), "Phase"); // no spread here
+  EXPECT_STREQ(f.GetProductInfo().GetName(), "Viriro (Mono)");
+  Channels ch(2, 3000);
+  ch.Noise(8);
+  ch.in[1] = ch.in[0];
+  RunBlock(f, ch, 0, 3000);
+  EXPECT_EQ(ch.out[0], ch.out[1]); // same values, same phase
+  // A collection with one channel feeds the left filter only; the right one
+  // gets empty collections rather than a stream that does not exist.
+  Channels mono(1, 256);
+  mono.Noise(9);
+  RunBlock(f, mono, 0, 256);
+  EXPECT_NE(mono.out[0][0], 0.0f);
+  std::unique_ptr<Wicker::Audio::DSP::IFilter> copy(f.Clone());
+  EXPECT_EQ(copy->GetTailSize(), 4096);
+  EXPECT_FALSE(f.HandlesBypass());
+  EXPECT_EQ(f.GetLatency(), 0);
+}
