@@ -1,0 +1,65 @@
+#pragma once
+
+// The viriro's per-sample step, shared by CViriro and every form of the block
+// loop so that they compute the oscillator and the delay identically. The
+// functions have internal linkage on purpose: each form's translation unit
+// keeps its own copy compiled with its own instruction set, so the linker can
+// never hand the generic loop an AVX2 copy.
+
+#include "ViriroKernel.h"
+
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace PluginsFilters::detail {
+
+// Truncation toward zero without undefined behaviour: out-of-range and NaN
+// inputs give INT32_MIN as the x86 conversion instructions do, which the
+// masks then turn into a valid index (the sample itself is NaN anyway).
+static inline std::int32_t TruncToInt32(double x) {
+#if defined(__SSE2__)
+  return _mm_cvttsd_si32(_mm_set_sd(x));
+#else
+  return (x > -2147483649.0 && x < 2147483648.0) ? static_cast<std::int32_t>(x) : INT32_MIN;
+#endif
+}
+static inline std::int32_t TruncToInt32(float x) {
+#if defined(__SSE2__)
+  return _mm_cvttss_si32(_mm_set_ss(x));
+#else
+  return (x > -2147483648.0f && x < 2147483648.0f) ? static_cast<std::int32_t>(x) : INT32_MIN;
+#endif
+}
+
+/// One sample: read the oscillator (old accumulator), write the input into
+/// the line, read the line at the modulated delay, mix. Single precision
+/// except the oscillator's position.
+static inline float ViriroSample(CViriroKernelState& s, float x) {
+  const double p = s.Accumulator + s.Offset;
+  s.Accumulator += s.Increment;
+  const std::int32_t k = TruncToInt32(p);
+  const float f = static_cast<float>(p - k);
+  // Index arithmetic in unsigned 32 bits: wraps like the masks expect and
+  // never overflows a signed type.
+  const std::uint32_t uk = static_cast<std::uint32_t>(k);
+  const float t0 = s.Table[uk & static_cast<std::uint32_t>(s.TableMask)];
+  const float t1 = s.Table[(uk + 1u) & static_cast<std::uint32_t>(s.TableMask)];
+  const float v = (t1 - t0) * f + t0;
+
+  const std::int32_t w = s.WriteIndex;
+  s.Line[w] = x; // written first: a delay of 0 reads the input itself
+  const float dry = x * s.DryGain;
+  const float d = (v * s.Depth + 1.0f) * s.Delay;
+  const std::int32_t m = TruncToInt32(d);
+  const float g = d - static_cast<float>(m);
+  const std::uint32_t r = static_cast<std::uint32_t>(w) - static_cast<std::uint32_t>(m);
+  const std::uint32_t lineMask = static_cast<std::uint32_t>(s.LineMask);
+  const float s0 = s.Line[r & lineMask];
+  const float s1 = s.Line[(r - 1u) & lineMask];
+  s.WriteIndex = (w + 1) & s.LineMask;
+  return ((s1 - s0) * g + s0) * s.WetGain + dry;
+}
+
+} // namespace PluginsFilters::detail

@@ -1,0 +1,72 @@
+#include "Wicker/Audio/DSP/Algorithm/CLFO.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using Wicker::Audio::DSP::Algorithm::CLFO;
+
+TEST(CLFO, SineTablePoints) {
+  CLFO lfo(4096);
+  lfo.FillSine(-1.0f, 1.0f);
+  const float* t = lfo.GetTable().GetSamples();
+  EXPECT_EQ(t[0], 0.0f);
+  EXPECT_EQ(t[1024], 1.0f);
+  EXPECT_EQ(t[2048], static_cast<float>((std::sin(M_PI) + 1.0) * 1.0) - 1.0f);
+  EXPECT_EQ(t[3072], -1.0f);
+  EXPECT_GT(t[1], 0.0f); // starts rising
+  for (int i = 0; i < 4096; ++i)
+    ASSERT_LE(std::fabs(t[i]), 1.0f);
+}
+
+TEST(CLFO, SineTableHonoursOtherRanges) {
+  CLFO lfo(16);
+  lfo.FillSine(2.0f, 6.0f);
+  const float* t = lfo.GetTable().GetSamples();
+  EXPECT_EQ(t[0], 4.0f);
+  EXPECT_EQ(t[4], 6.0f);
+  EXPECT_EQ(t[12], 2.0f);
+}
+
+TEST(CLFO, TriangleTablePoints) {
+  CLFO lfo(4096);
+  lfo.FillTriangle();
+  const float* t = lfo.GetTable().GetSamples();
+  EXPECT_EQ(t[0], 0.0f);
+  EXPECT_EQ(t[512], 0.5f);
+  EXPECT_EQ(t[1024], 1.0f);
+  EXPECT_EQ(t[2048], 0.0f);
+  EXPECT_EQ(t[3072], -1.0f);
+  EXPECT_EQ(t[4095], -1.0f / 1024);
+  // In phase with the sine: rising through 0 at 0, falling through 0 at 2048.
+  EXPECT_GT(t[1], 0.0f);
+  EXPECT_LT(t[2049], 0.0f);
+}
+
+TEST(CLFO, RateAndPhase) {
+  CLFO lfo(4096);
+  EXPECT_DOUBLE_EQ(lfo.SetRateAndPhase(0.4, 0.0, 44100.0), 0.037151927437641724);
+  EXPECT_EQ(lfo.GetIncrement(), 4096 * 0.4 / 44100.0);
+  lfo.SetRateAndPhase(1.0, 0.25, 48000.0);
+  EXPECT_EQ(lfo.GetOffset(), 1024.0);
+  // A sample rate of 0 changes nothing.
+  EXPECT_EQ(lfo.SetRateAndPhase(5.0, 0.5, 0.0), 0.0);
+  EXPECT_EQ(lfo.GetOffset(), 1024.0);
+  EXPECT_EQ(lfo.GetIncrement(), 4096 * 1.0 / 48000.0);
+}
+
+TEST(CLFO, AdvanceWrapAndReset) {
+  CLFO lfo(4096);
+  lfo.SetRateAndPhase(48000.0 / 4096.0 * 3.0, 0.0, 48000.0); // 3 positions per sample
+  lfo.Advance(1000.0);
+  EXPECT_EQ(lfo.GetAccumulator(), 3000.0);
+  lfo.Advance(1000.0);
+  EXPECT_EQ(lfo.GetAccumulator(), 6000.0 - 4096.0);
+  lfo.SetAccumulator(9000.5);
+  lfo.Wrap();
+  EXPECT_EQ(lfo.GetAccumulator(), 9000.5 - 2 * 4096.0);
+  lfo.ResetPhase(0.0);
+  EXPECT_EQ(lfo.GetAccumulator(), 0.0);
+  lfo.ResetPhase(2.0);
+  EXPECT_EQ(lfo.GetAccumulator(), 6.0);
+}

@@ -1,0 +1,120 @@
+#include "Wicker/Audio/DSP/CAudioStream.h"
+#include "Wicker/Audio/DSP/CAudioStreamToStreams.h"
+#include "Wicker/Audio/DSP/CAudioStreams.h"
+#include "Wicker/Audio/DSP/CDynamicAudioStream.h"
+#include "Wicker/Audio/DSP/CEmptyStreams.h"
+
+#include <gtest/gtest.h>
+
+using namespace Wicker::Audio::DSP;
+
+TEST(CDynamicAudioStream, SilentFlagRules) {
+  CDynamicAudioStream s;
+  EXPECT_EQ(s.GetSamples(), nullptr);
+  EXPECT_EQ(s.GetLength(), 0);
+  s.SetSize(4, false);
+  for (int i = 0; i < 4; ++i)
+    s.GetSamples()[i] = 1.0f + i;
+  s.SetSilent(true); // zeroes
+  EXPECT_TRUE(s.IsSilent());
+  EXPECT_EQ(s.GetConstSamples()[2], 0.0f);
+  EXPECT_TRUE(s.IsSilent()); // reading keeps the flag
+  s.SetSilent(true); // same value: nothing
+  EXPECT_TRUE(s.IsSilent());
+  EXPECT_EQ(s.GetSamples()[0], 0.0f); // writing clears it
+  EXPECT_FALSE(s.IsSilent());
+  s.GetSamples()[1] = 5.0f;
+  s.SetSilent(false); // same value: nothing
+  EXPECT_EQ(s.GetConstSamples()[1], 5.0f);
+  s.SetSilent(true);
+  s.GetConstSamples();
+  const_cast<float*>(s.GetConstSamples())[3] = 9.0f; // break the invariant on purpose
+  s.SetSilent(false); // leaving silence zeroes too
+  EXPECT_EQ(s.GetConstSamples()[3], 0.0f);
+  EXPECT_EQ(s.GetStride(), 1);
+}
+
+TEST(CDynamicAudioStream, GrowingASilentStreamClearsSilence) {
+  CDynamicAudioStream s;
+  s.SetSize(2, false);
+  s.GetSamples()[0] = s.GetSamples()[1] = 3.0f;
+  s.SetSilent(true);
+  s.SetSize(6, false);
+  EXPECT_FALSE(s.IsSilent());
+  EXPECT_EQ(s.GetLength(), 6);
+  EXPECT_EQ(s.GetConstSamples()[0], 0.0f);
+  EXPECT_EQ(s.GetConstSamples()[1], 0.0f);
+  s.GetSamples()[0] = 4.0f;
+  s.SetSize(1, false); // shrinking keeps the first samples
+  EXPECT_EQ(s.GetConstSamples()[0], 4.0f);
+  CDynamicAudioStream copy;
+  copy = s;
+  EXPECT_EQ(copy.GetLength(), 1);
+  EXPECT_EQ(copy.GetConstSamples()[0], 4.0f);
+  s.Clear();
+  EXPECT_EQ(s.GetConstSamples()[0], 0.0f);
+}
+
+TEST(CAudioStream, SilentFlagRules) {
+  float mem[6] = {1, 2, 3, 4, 5, 6};
+  CAudioStream s(mem, 3, 1, 2, false); // samples 2, 4, 6
+  EXPECT_EQ(s.GetConstSamples()[0], 2.0f);
+  s.SetSilent(true);
+  const float expected[6] = {1, 0, 3, 0, 5, 0};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(mem[i], expected[i]) << i;
+  mem[1] = 8.0f;
+  s.SetSilent(true); // same value: nothing
+  EXPECT_EQ(mem[1], 8.0f);
+  s.SetSilent(false); // clearing the flag keeps the samples
+  EXPECT_EQ(mem[1], 8.0f);
+  EXPECT_FALSE(s.IsSilent());
+  s.SetSilent(true);
+  s.GetSamples();
+  EXPECT_FALSE(s.IsSilent());
+
+  float one = 7.0f;
+  CAudioStream constant(&one, 100, 0, 0, false);
+  constant.SetSilent(true);
+  EXPECT_EQ(one, 0.0f);
+  CAudioStream none;
+  none.SetSilent(true);
+  EXPECT_EQ(none.GetSamples(), nullptr);
+}
+
+TEST(CAudioStream, CopiesOwnOrShareMemory) {
+  auto* owned = new CAudioStream(new float[4]{1, 2, 3, 4}, 2, 1, 2, true); // covers 2 and 4
+  CAudioStream copy(*owned);
+  delete owned;
+  EXPECT_EQ(copy.GetConstSamples()[0], 2.0f);
+  EXPECT_EQ(copy.GetConstSamples()[2], 4.0f);
+  float mem[2] = {1, 2};
+  CAudioStream borrowed(mem, 2, 0, 1, false);
+  CAudioStream shared(borrowed);
+  EXPECT_EQ(shared.GetConstSamples(), mem);
+}
+
+TEST(StreamCollections, CountsAndItems) {
+  CEmptyStreams empty(2, 512);
+  EXPECT_EQ(empty.GetCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    IAudioStream& s = empty.GetItem(i);
+    EXPECT_EQ(s.GetLength(), 512);
+    EXPECT_EQ(s.GetStride(), 0);
+    EXPECT_TRUE(s.IsSilent());
+    s.GetSamples()[0] = 5.0f; // written values never show
+    EXPECT_EQ(s.GetConstSamples()[0], 0.0f);
+    EXPECT_TRUE(s.IsSilent());
+  }
+  CAudioStreamToStreams none(nullptr, false);
+  EXPECT_EQ(none.GetCount(), 0);
+  CAudioStreams nullArray(5, nullptr, false);
+  EXPECT_EQ(nullArray.GetCount(), 0);
+  float mem[2] = {1, 2};
+  CAudioStreams two(2, new CAudioStream[2]{CAudioStream(mem, 1, 0, 1, false), CAudioStream(mem, 1, 1, 1, false)}, true);
+  EXPECT_EQ(two.GetCount(), 2);
+  EXPECT_EQ(two.GetItem(1).GetConstSamples()[0], 2.0f);
+  CAudioStreamToStreams one(new CDynamicAudioStream, true);
+  EXPECT_EQ(one.GetCount(), 1);
+  EXPECT_EQ(&one.GetItem(0), &one.GetItem(3));
+}

@@ -1,0 +1,61 @@
+#include "Wicker/Math/CConstantFunction.h"
+#include "Wicker/Runtime/CDynamicObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Wicker::Runtime {
+namespace {
+
+struct CCounted : Math::CConstantFunction {
+  explicit CCounted(int& deaths) : mDeaths(deaths) {}
+  ~CCounted() override { ++mDeaths; }
+  int& mDeaths;
+};
+
+TEST(CDynamicObject, FirstHolderWinsAndIdsAreCaseSensitive) {
+  int deaths = 0;
+  {
+    CDynamicObject object;
+    auto* first = new CCounted(deaths);
+    EXPECT_TRUE(object.AddInterfaceOf<Math::IFunction>(first, true));
+    EXPECT_FALSE(object.AddInterfaceOf<Math::IFunction>(new CCounted(deaths), true));
+    EXPECT_EQ(deaths, 1) << "the refused holder and its owned target go at once";
+    EXPECT_EQ(GetInterface<Math::IFunction>(&object), first);
+    EXPECT_EQ(object.GetInterface("{EC7456EE-AA8C-421C-B49E-3E5CA6519665}"), nullptr);
+    EXPECT_EQ(object.GetInterface("{unknown}"), nullptr);
+    EXPECT_EQ(object.GetInterface(nullptr), nullptr);
+    EXPECT_FALSE(object.AddInterface(new Core::TOwnership<Math::IFunction>(nullptr, true), ""));
+    EXPECT_EQ(GetInterface<IDynamicObject>(&object), &object);
+    Math::CConstantFunction notOwned(2);
+    EXPECT_TRUE(object.AddInterface(new Core::TOwnership<Math::IFunction>(&notOwned, false), "{other}"));
+  }
+  EXPECT_EQ(deaths, 2) << "the owned target dies with the object, the other does not";
+}
+
+TEST(CDynamicObject, PreSizedTableWorksLikeTheDefault) {
+  CDynamicObject object(100);
+  for (int i = 0; i < 100; ++i) {
+    std::string id = "{" + std::to_string(i) + "}";
+    EXPECT_TRUE(object.AddInterface(new Core::TOwnership<Math::IFunction>(new Math::CConstantFunction(i), true),
+                                    id.c_str()));
+  }
+  EXPECT_EQ(object.GetInterfaceCount(), 100);
+  EXPECT_EQ(static_cast<const Math::IFunction*>(object.GetInterface("{42}"))->Evaluate(0), 42.0);
+}
+
+TEST(CDynamicObject, RefreshTimeUnderItsId) {
+  struct CRefresh : Core::IRefreshTime {
+    void SetRefreshTime(int ms) override { value = ms; }
+    int GetRefreshTime() const override { return value; }
+    int value = 40;
+  } refresh;
+  CDynamicObject object;
+  EXPECT_TRUE(object.AddRefreshTimeInterface(&refresh, false));
+  EXPECT_EQ(object.GetInterface("{27D125AE-F5BF-49a3-BFC1-50C5E94910B9}"), &refresh);
+  EXPECT_FALSE(object.AddRefreshTimeInterface(&refresh, false));
+}
+
+} // namespace
+} // namespace Wicker::Runtime

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Wicker/Core/IMessageLog.h"
+#include "Wicker/Runtime/CDynamicObjectsDictionary.h"
+
+namespace Wicker::AppEngine {
+
+/// Read side of a skin model's dictionary, with the log duplicates go to.
+class IConstAppObjectsDictionary : public virtual Runtime::IConstDynamicObjectsDictionary {
+public:
+  /// Returns the previous log.
+  virtual Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) = 0;
+  virtual Core::IMessageLog* GetMessageLog() const = 0;
+};
+
+class IAppObjectsDictionary : public virtual IConstAppObjectsDictionary,
+                              public virtual Runtime::IDynamicObjectsDictionary {};
+
+/// A skin model's dictionary: the plain dictionary, reporting a refused
+/// duplicate id to its message log (not owned, may be null) as an error.
+class CAppObjectsDictionary : public virtual IAppObjectsDictionary {
+public:
+  explicit CAppObjectsDictionary(Core::IMessageLog* log = nullptr) : mLog(log) {}
+
+  Runtime::IDynamicObject* FindObject(const char* id) const override { return mInner.FindObject(id); }
+  Containers::IIterator<Runtime::IDynamicObject>* CreateIterator() const override { return mInner.CreateIterator(); }
+  Containers::IConstIterator<Runtime::IDynamicObject>* CreateConstIterator() const override {
+    return mInner.CreateConstIterator();
+  }
+  Containers::IConstValueIterator<const char*>* CreateIdIterator() const override { return mInner.CreateIdIterator(); }
+  Core::TIArgEventProvider<Entry>& GetObjectAddedEvent() override { return mInner.GetObjectAddedEvent(); }
+  Core::TIArgEventProvider<Entry>& GetObjectRemovedEvent() override { return mInner.GetObjectRemovedEvent(); }
+  void Clear() override { mInner.Clear(); }
+  bool AddObject(const char* id, Runtime::IDynamicObject* object, int ownership) override;
+  void RemoveObject(const char* id) override { mInner.RemoveObject(id); }
+  virtual Runtime::IDynamicObject* DetachObject(const char* id, int& ownership) {
+    return mInner.DetachObject(id, ownership);
+  }
+
+  Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override {
+    Core::IMessageLog* previous = mLog;
+    mLog = log;
+    return previous;
+  }
+  Core::IMessageLog* GetMessageLog() const override { return mLog; }
+
+private:
+  Runtime::CDynamicObjectsDictionary mInner;
+  Core::IMessageLog* mLog;
+};
+
+} // namespace Wicker::AppEngine

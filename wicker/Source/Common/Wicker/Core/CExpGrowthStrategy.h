@@ -1,0 +1,26 @@
+#pragma once
+
+namespace Wicker::Core {
+
+/// Growth policy of the string: grow by half, in multiples of 4; a forced
+/// shrink happens only below two thirds of the capacity.
+class CExpGrowthStrategy {
+public:
+  static int RoundUp4(int n) { return n <= 0 ? 0 : ((n - 1) / 4) * 4 + 4; }
+
+  /// The capacity the array should have after its size becomes newSize.
+  int GetNewCapacity(int capacity, int newSize) const {
+    if (newSize > capacity) {
+      // Half again of the old capacity keeps one-character appends amortised O(1).
+      long long target = (static_cast<long long>(capacity) * 3) / 2;
+      if (target < newSize)
+        target = newSize;
+      return RoundUp4(static_cast<int>(target > 0x7FFFFFF0 ? 0x7FFFFFF0 : target));
+    }
+    if (newSize >= (2 * capacity) / 3)
+      return capacity;
+    return RoundUp4(newSize);
+  }
+};
+
+} // namespace Wicker::Core

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Wicker::Core {
+
+/// Read side of an observable value.
+template <class T> class TIConstValue {
+public:
+  virtual T GetValue() const = 0;
+  virtual ~TIConstValue() = default;
+};
+
+/// Write side of an observable value.
+template <class T> class TIValue : public virtual TIConstValue<T> {
+public:
+  virtual void SetValue(T value) = 0;
+};
+
+} // namespace Wicker::Core
