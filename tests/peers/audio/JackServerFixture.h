@@ -1,0 +1,61 @@
+#pragma once
+// A JACK server of its own for one test program: `jackd -d dummy` under a
+// unique server name, at the rate and channel counts the test chooses, waited
+// for until a client can connect, stopped at the end. The dummy driver is
+// clocked by a timer, so the server runs in real time without a sound card.
+#include "Process.h"
+#include "TempDir.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _jack_client jack_client_t;
+
+namespace lmx::peer {
+
+class JackServerFixture {
+public:
+    struct Config {
+        int rate = 44100;
+        int period = 256;      ///< frames per period (-p)
+        int capture = 8;       ///< physical capture ports (-C)
+        int playback = 8;      ///< physical playback ports (-P)
+    };
+
+    explicit JackServerFixture(Config config);
+    JackServerFixture(const JackServerFixture&) = delete;
+    JackServerFixture& operator=(const JackServerFixture&) = delete;
+    ~JackServerFixture();
+
+    /// Starts the server and waits (up to `timeoutMs`) until it takes clients.
+    bool start(int timeoutMs = 10000);
+    /// Closes the rig's own client and stops the server (SIGTERM, then SIGKILL).
+    void stop();
+    bool running();
+
+    const std::string& name() const { return mName; }
+    const Config& config() const { return mConfig; }
+    /// Makes this server the default one of the process (JACK_DEFAULT_SERVER).
+    void makeDefault() const;
+
+    /// Full port names of the server matching `pattern` (a JACK regex), sorted as JACK lists them.
+    std::vector<std::string> ports(const std::string& pattern = {}, bool inputs = false,
+                                   bool outputs = false);
+    /// Connects two ports by full name through the rig's own client.
+    bool connect(const std::string& from, const std::string& to);
+    bool disconnect(const std::string& from, const std::string& to);
+    /// The server's log (its stdout and stderr).
+    std::string logPath() const { return mDir.file("jackd.log"); }
+
+private:
+    jack_client_t* client();
+
+    Config mConfig;
+    std::string mName;
+    TempDir mDir{"lmx-jack"};
+    Process mServer;
+    jack_client_t* mClient = nullptr;
+};
+
+}  // namespace lmx::peer
