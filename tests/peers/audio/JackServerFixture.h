@@ -3,14 +3,16 @@
 // unique server name, at the rate and channel counts the test chooses, waited
 // for until a client can connect, stopped at the end. The dummy driver is
 // clocked by a timer, so the server runs in real time without a sound card.
+//
+// The rig talks to the server only through JACK's command-line tools, never
+// through libjack in the test process: libjack serves one server per process
+// at a time, so a client of the rig would capture the library under test.
 #include "Process.h"
 #include "TempDir.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-typedef struct _jack_client jack_client_t;
 
 namespace lmx::peer {
 
@@ -30,7 +32,7 @@ public:
 
     /// Starts the server and waits (up to `timeoutMs`) until it takes clients.
     bool start(int timeoutMs = 10000);
-    /// Closes the rig's own client and stops the server (SIGTERM, then SIGKILL).
+    /// Stops the server (SIGTERM, then SIGKILL).
     void stop();
     bool running();
 
@@ -39,23 +41,23 @@ public:
     /// Makes this server the default one of the process (JACK_DEFAULT_SERVER).
     void makeDefault() const;
 
-    /// Full port names of the server matching `pattern` (a JACK regex), sorted as JACK lists them.
+    /// Full port names matching `pattern` (an ECMAScript regex on the full
+    /// name; empty: all), restricted to inputs or outputs when asked.
     std::vector<std::string> ports(const std::string& pattern = {}, bool inputs = false,
                                    bool outputs = false);
-    /// Connects two ports by full name through the rig's own client.
+    /// Connects two ports by full name (jack_connect).
     bool connect(const std::string& from, const std::string& to);
     bool disconnect(const std::string& from, const std::string& to);
     /// The server's log (its stdout and stderr).
     std::string logPath() const { return mDir.file("jackd.log"); }
 
 private:
-    jack_client_t* client();
+    Process::Env env() const;
 
     Config mConfig;
     std::string mName;
     TempDir mDir{"lmx-jack"};
     Process mServer;
-    jack_client_t* mClient = nullptr;
 };
 
 }  // namespace lmx::peer

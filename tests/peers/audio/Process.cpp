@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,27 +39,25 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 pid_t spawn(const std::vector<std::string>& argv, const Process::Env& env, int outFd) {
     std::vector<std::string> args(argv), vars = buildEnv(env);
     auto argp = pointers(args), envp = pointers(vars);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    if (outFd >= 0) {
-        posix_spawn_file_actions_adddup2(&fa, outFd, 1);
-        posix_spawn_file_actions_adddup2(&fa, outFd, 2);
-    } else {
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;  // parent (or -1)
+    // Child: only async-signal-safe calls until exec. A server dies with the
+    // test process, even when the test crashes, so no server outlives it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
     // Own process group, so a terminal's ^C reaches the test first and the
     // test stops its servers itself.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, argp[0], &fa, &attr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
-    return rc == 0 ? pid : -1;
+    ::setpgid(0, 0);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (in >= 0) ::dup2(in, 0);
+    const int out = outFd >= 0 ? outFd : ::open("/dev/null", O_WRONLY);
+    if (out >= 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+    }
+    ::execvpe(argp[0], argp.data(), envp.data());
+    ::_exit(127);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // A child process started without a shell (argument vector, own environment
-// overrides), stopped with SIGTERM and, after a bounded wait, SIGKILL.
+// overrides), stopped with SIGTERM and, after a bounded wait, SIGKILL. The
+// child is killed by the kernel when the thread that started it ends, so a
+// crashed test leaves no server behind.
 #include <string>
 #include <sys/types.h>
 #include <utility>

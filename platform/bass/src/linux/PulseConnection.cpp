@@ -1,0 +1,132 @@
+#include "PulseConnection.h"
+
+#include <pulse/pulseaudio.h>
+
+namespace platform::bass::linux_audio {
+namespace {
+
+void signalLoop(pa_context*, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+
+struct ListState {
+    pa_threaded_mainloop* loop;
+    std::vector<PulseDeviceInfo>* out;
+    bool done = false;
+};
+
+struct ServerState {
+    pa_threaded_mainloop* loop;
+    std::string defaultSink, defaultSource;
+    bool done = false;
+};
+
+void onServerInfo(pa_context*, const pa_server_info* i, void* user) {
+    auto* s = static_cast<ServerState*>(user);
+    if (i) {
+        s->defaultSink = i->default_sink_name ? i->default_sink_name : "";
+        s->defaultSource = i->default_source_name ? i->default_source_name : "";
+    }
+    s->done = true;
+    pa_threaded_mainloop_signal(s->loop, 0);
+}
+
+void onSink(pa_context*, const pa_sink_info* i, int eol, void* user) {
+    auto* s = static_cast<ListState*>(user);
+    if (eol || !i) {
+        s->done = true;
+        pa_threaded_mainloop_signal(s->loop, 0);
+        return;
+    }
+    PulseDeviceInfo d;
+    d.name = i->name ? i->name : "";
+    d.description = i->description ? i->description : d.name;
+    d.rate = i->sample_spec.rate;
+    d.channels = i->sample_spec.channels;
+    s->out->push_back(std::move(d));
+}
+
+void onSource(pa_context*, const pa_source_info* i, int eol, void* user) {
+    auto* s = static_cast<ListState*>(user);
+    if (eol || !i) {
+        s->done = true;
+        pa_threaded_mainloop_signal(s->loop, 0);
+        return;
+    }
+    PulseDeviceInfo d;
+    d.name = i->name ? i->name : "";
+    d.description = i->description ? i->description : d.name;
+    d.rate = i->sample_spec.rate;
+    d.channels = i->sample_spec.channels;
+    d.input = true;
+    d.monitor = i->monitor_of_sink != PA_INVALID_INDEX;
+    s->out->push_back(std::move(d));
+}
+
+// Waits for an operation, giving up when the server goes: a context that fails
+// signals the loop through the state callback.
+template <class Done>
+void waitFor(pa_threaded_mainloop* loop, pa_context* ctx, pa_operation* op, Done done) {
+    if (!op) return;
+    while (!done() && PA_CONTEXT_IS_GOOD(pa_context_get_state(ctx)) &&
+           pa_operation_get_state(op) == PA_OPERATION_RUNNING)
+        pa_threaded_mainloop_wait(loop);
+    pa_operation_unref(op);
+}
+
+}  // namespace
+
+PulseConnection::Lock::Lock(const PulseConnection& c) : mLoop(c.mLoop) { pa_threaded_mainloop_lock(mLoop); }
+PulseConnection::Lock::~Lock() { pa_threaded_mainloop_unlock(mLoop); }
+
+std::shared_ptr<PulseConnection> PulseConnection::connect() {
+    std::shared_ptr<PulseConnection> c(new PulseConnection);
+    c->mLoop = pa_threaded_mainloop_new();
+    if (!c->mLoop) return nullptr;
+    c->mContext = pa_context_new(pa_threaded_mainloop_get_api(c->mLoop), "Lanternmix");
+    if (!c->mContext) return nullptr;
+    pa_context_set_state_callback(c->mContext, signalLoop, c->mLoop);
+    if (pa_threaded_mainloop_start(c->mLoop) < 0) return nullptr;
+    Lock lock(*c);
+    // Never spawn a server: "no server" is an answer the engine reports.
+    if (pa_context_connect(c->mContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return nullptr;
+    for (;;) {
+        const pa_context_state_t st = pa_context_get_state(c->mContext);
+        if (st == PA_CONTEXT_READY) break;
+        if (!PA_CONTEXT_IS_GOOD(st)) return nullptr;
+        pa_threaded_mainloop_wait(c->mLoop);
+    }
+    return c;
+}
+
+PulseConnection::~PulseConnection() {
+    if (mLoop) pa_threaded_mainloop_stop(mLoop);
+    if (mContext) {
+        pa_context_set_state_callback(mContext, nullptr, nullptr);
+        pa_context_disconnect(mContext);
+        pa_context_unref(mContext);
+    }
+    if (mLoop) pa_threaded_mainloop_free(mLoop);
+}
+
+bool PulseConnection::alive() const {
+    Lock lock(*this);
+    return pa_context_get_state(mContext) == PA_CONTEXT_READY;
+}
+
+std::vector<PulseDeviceInfo> PulseConnection::list(bool input) {
+    std::vector<PulseDeviceInfo> out;
+    Lock lock(*this);
+    if (pa_context_get_state(mContext) != PA_CONTEXT_READY) return out;
+    ServerState server{mLoop, {}, {}};
+    waitFor(mLoop, mContext, pa_context_get_server_info(mContext, onServerInfo, &server),
+            [&] { return server.done; });
+    ListState state{mLoop, &out};
+    pa_operation* op = input ? pa_context_get_source_info_list(mContext, onSource, &state)
+                             : pa_context_get_sink_info_list(mContext, onSink, &state);
+    waitFor(mLoop, mContext, op, [&] { return state.done; });
+    for (auto& d : out) d.isDefault = d.name == (input ? server.defaultSource : server.defaultSink);
+    return out;
+}
+
+}  // namespace platform::bass::linux_audio
