@@ -63,23 +63,37 @@ void runVolume(ChainEntry& e, float* buf, uint32_t frames, uint32_t chans) {
 }
 
 void runPeakEq(ChainEntry& e, float* buf, uint32_t frames, uint32_t chans) {
-  for (PeakBand& b : e.bands) {
-    if (!b.used || b.gain == 0.0f) continue;
-    for (uint32_t c = 0; c < chans; ++c) {
-      if (!selected(b.channelMask, c)) continue;
-      double z1 = b.z1[c], z2 = b.z2[c];
-      float* p = buf + c;
-      for (uint32_t f = 0; f < frames; ++f, p += chans) {
+  // Bands innermost: successive samples and channels give the CPU independent
+  // recurrences to overlap, instead of one long chain per band.
+  PeakBand* active[ChainEntry::kMaxBands];
+  int count = 0;
+  for (PeakBand& b : e.bands)
+    if (b.used && b.gain != 0.0f) active[count++] = &b;
+  if (count == 0) return;
+  for (uint32_t c = 0; c < chans; ++c) {
+    PeakBand* bands[ChainEntry::kMaxBands];
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+      if (selected(active[i]->channelMask, c)) bands[n++] = active[i];
+    if (n == 0) continue;
+    float* p = buf + c;
+    for (uint32_t f = 0; f < frames; ++f, p += chans) {
+      double v = *p;
+      for (int i = 0; i < n; ++i) {
+        PeakBand& b = *bands[i];
         // Transposed direct form II.
-        const double x = *p;
-        const double y = b.b0 * x + z1;
-        z1 = b.b1 * x - b.a1 * y + z2;
-        z2 = b.b2 * x - b.a2 * y;
-        *p = static_cast<float>(y);
+        const double y = b.b0 * v + b.z1[c];
+        b.z1[c] = b.b1 * v - b.a1 * y + b.z2[c];
+        b.z2[c] = b.b2 * v - b.a2 * y;
+        v = y;
       }
+      *p = static_cast<float>(v);
+    }
+    for (int i = 0; i < n; ++i) {
       // Keep denormals out of the state on silence.
-      b.z1[c] = std::fabs(z1) < 1e-30 ? 0.0 : z1;
-      b.z2[c] = std::fabs(z2) < 1e-30 ? 0.0 : z2;
+      PeakBand& b = *bands[i];
+      if (std::fabs(b.z1[c]) < 1e-30) b.z1[c] = 0.0;
+      if (std::fabs(b.z2[c]) < 1e-30) b.z2[c] = 0.0;
     }
   }
 }

@@ -34,7 +34,7 @@ std::shared_ptr<const ResamplerKernel> build(uint32_t inRate, uint32_t outRate) 
   // longer by the same factor to keep the transition band the same in Hz.
   uint32_t taps = kBaseTaps;
   if (ratio < 1.0) taps = static_cast<uint32_t>(std::ceil(kBaseTaps / ratio));
-  taps = (taps + 1) & ~1u;
+  taps = (taps + 3) & ~3u;  // a multiple of 4 for the four partial sums below
   k->taps = taps;
   k->phases = std::min(k->up, kMaxPhases);
   const double fc = 0.5 * std::min(1.0, ratio) * 0.91;  // cycles per input sample
@@ -117,10 +117,35 @@ uint32_t Resampler::process(float* out, uint32_t maxOut) {
     const float* h = k.coef.data() + std::size_t(row >= k.phases ? k.phases - 1 : row) * taps;
     const float* x = mBuffer.data() + std::size_t(mFirst) * mChans;
     float* y = out + std::size_t(n) * mChans;
-    for (uint32_t c = 0; c < mChans; ++c) {
-      float acc = 0.0f;
-      for (uint32_t j = 0; j < taps; ++j) acc += h[j] * x[std::size_t(j) * mChans + c];
-      y[c] = acc;
+    // Four partial sums per channel break the add latency chain; their order
+    // is fixed, so results do not depend on the thread or the block size.
+    if (mChans == 2) {
+      float a0 = 0, a1 = 0, a2 = 0, a3 = 0, b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+      for (uint32_t j = 0; j < taps; j += 4) {
+        const float* xj = x + std::size_t(j) * 2;
+        a0 += h[j] * xj[0];
+        b0 += h[j] * xj[1];
+        a1 += h[j + 1] * xj[2];
+        b1 += h[j + 1] * xj[3];
+        a2 += h[j + 2] * xj[4];
+        b2 += h[j + 2] * xj[5];
+        a3 += h[j + 3] * xj[6];
+        b3 += h[j + 3] * xj[7];
+      }
+      y[0] = (a0 + a1) + (a2 + a3);
+      y[1] = (b0 + b1) + (b2 + b3);
+    } else {
+      for (uint32_t c = 0; c < mChans; ++c) {
+        float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+        const float* xc = x + c;
+        for (uint32_t j = 0; j < taps; j += 4) {
+          a0 += h[j] * xc[std::size_t(j) * mChans];
+          a1 += h[j + 1] * xc[std::size_t(j + 1) * mChans];
+          a2 += h[j + 2] * xc[std::size_t(j + 2) * mChans];
+          a3 += h[j + 3] * xc[std::size_t(j + 3) * mChans];
+        }
+        y[c] = (a0 + a1) + (a2 + a3);
+      }
     }
     ++n;
     mPhase += k.down;
