@@ -94,6 +94,9 @@ int AlsaDevice::configure(const detail::OpenRequest& request) {
                                    ? static_cast<snd_pcm_uframes_t>(request.bufferSeconds * rate)
                                    : period * 3;
     buffer = std::max(buffer, period * 2);
+    // A server plug-in (pulse, jack) runs its own buffering behind ours and
+    // underruns with a few milliseconds; give it a tenth of a second.
+    if (snd_pcm_type(mPcm) == SND_PCM_TYPE_IOPLUG) buffer = std::max<snd_pcm_uframes_t>(buffer, rate / 10);
     int dir = 0;
     snd_pcm_hw_params_set_period_size_near(mPcm, hw, &period, &dir);
     snd_pcm_hw_params_set_buffer_size_near(mPcm, hw, &buffer);
@@ -109,6 +112,11 @@ int AlsaDevice::configure(const detail::OpenRequest& request) {
     // Playback starts when the buffer is full, so the first periods are not an underrun.
     snd_pcm_sw_params_set_start_threshold(mPcm, sw, mInput ? 1 : buffer);
     snd_pcm_sw_params(mPcm, sw);
+
+    // Hardware and server plug-ins (pulse, jack) have a clock of their own,
+    // however much a server buffers at first; only the rest is measured.
+    const snd_pcm_type_t type = snd_pcm_type(mPcm);
+    mMayPace = type != SND_PCM_TYPE_HW && type != SND_PCM_TYPE_IOPLUG;
 
     mFormat.rate = rate;
     mFormat.periodFrames = static_cast<uint32_t>(period);
@@ -155,6 +163,7 @@ bool AlsaDevice::transfer(std::size_t frames) {
             // Xruns and suspends are mended by recovery; anything else (a server
             // gone, a device unplugged) ends the stream.
             if (snd_pcm_recover(mPcm, static_cast<int>(n), 1) < 0) return false;
+            mXruns.fetch_add(1, std::memory_order_relaxed);
             if (mInput) snd_pcm_start(mPcm);
             continue;
         }
@@ -185,7 +194,7 @@ void AlsaDevice::runPlayback() {
             // buffer was full; one that took everything within two periods
             // has no clock.
             const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
-            if (elapsed < 2.0 * period / mFormat.rate) {
+            if (mMayPace && elapsed < 2.0 * period / mFormat.rate) {
                 mPaced.store(true, std::memory_order_release);
                 clock.restart();
             }
@@ -214,7 +223,7 @@ void AlsaDevice::runCapture() {
             probing = false;
             // A clocked capture delivers kProbePeriods periods in as much time.
             const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
-            if (elapsed < 2.0 * period / mFormat.rate) {
+            if (mMayPace && elapsed < 2.0 * period / mFormat.rate) {
                 mPaced.store(true, std::memory_order_release);
                 clock.restart();
             }

@@ -29,6 +29,8 @@ public:
     void stop() override;
     /// True once the thread found the PCM unclocked and paces it by the clock.
     bool paced() const { return mPaced.load(std::memory_order_acquire); }
+    /// Underruns and overruns recovered from since open.
+    unsigned xruns() const { return mXruns.load(std::memory_order_relaxed); }
 
 private:
     AlsaDevice(snd_pcm_t* pcm, bool input, detail::DeviceCallback& callback);
@@ -51,7 +53,9 @@ private:
     std::thread mThread;
     std::atomic<bool> mStop{false};
     std::atomic<bool> mPaced{false};
+    std::atomic<unsigned> mXruns{0};
     bool mStarted = false;
+    bool mMayPace = true;  ///< not hardware, not a server plug-in
 };
 
 }  // namespace platform::bass::linux_audio
