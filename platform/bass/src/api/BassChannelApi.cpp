@@ -175,18 +175,25 @@ DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length) {
 }
 
 QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double pos) {
-  GraphLock g;
-  Channel* c = channelOrError(handle);
-  if (!c) return QWORD(-1);
+  // Lock-free: device callbacks size their queues with it (format fields are immutable).
+  Pin p(Engine::instance().handles(), handle);
+  if (!p.get() || p.get()->kind != ObjectKind::Channel) {
+    setError(BASS_ERROR_HANDLE);
+    return QWORD(-1);
+  }
+  const auto* c = static_cast<const Channel*>(p.get());
   if (!(pos >= 0.0)) pos = 0.0;
   setError(BASS_OK);
   return QWORD(std::floor(pos * c->rate)) * c->frameBytes();
 }
 
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos) {
-  GraphLock g;
-  Channel* c = channelOrError(handle);
-  if (!c) return -1.0;
+  Pin p(Engine::instance().handles(), handle);
+  if (!p.get() || p.get()->kind != ObjectKind::Channel) {
+    setError(BASS_ERROR_HANDLE);
+    return -1.0;
+  }
+  const auto* c = static_cast<const Channel*>(p.get());
   setError(BASS_OK);
   return double(pos / c->frameBytes()) / c->rate;
 }
@@ -266,13 +273,24 @@ BOOL BASS_ChannelLock(DWORD handle, BOOL lock) {
 }
 
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
+  {
+    // Emptying a push or recording queue is lock-free: capture callbacks do it
+    // when their queue runs over two seconds. The delivered-bytes position stays.
+    Pin p(Engine::instance().handles(), handle);
+    if (!p.get() || p.get()->kind != ObjectKind::Channel) return fail(BASS_ERROR_HANDLE);
+    auto* c = static_cast<Channel*>(p.get());
+    if (mode != BASS_POS_BYTE) return fail(BASS_ERROR_NOTAVAIL);
+    if (pos != 0) return fail(BASS_ERROR_POSITION);
+    if (c->type == ChannelType::Push || c->type == ChannelType::Record) {
+      static_cast<PushStream*>(c)->resetPosition();
+      return ok();
+    }
+  }
   GraphLock g;
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;
-  if (mode != BASS_POS_BYTE) return fail(BASS_ERROR_NOTAVAIL);
-  if (pos != 0) return fail(BASS_ERROR_POSITION);
-  // Push and recording channels empty their queue; a split moves to the newest
-  // data of its source; a mixer forgets its resampler history.
+  // A split moves to the newest data of its source; a mixer forgets its
+  // resampler history.
   c->resetPosition();
   c->position = 0;
   return ok();

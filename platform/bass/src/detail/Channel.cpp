@@ -8,13 +8,13 @@
 namespace platform::bass::detail {
 
 Channel::Channel(ChannelType t, uint32_t r, uint32_t c, uint32_t f)
-    : Object(ObjectKind::Channel), type(t), rate(r), chans(c), flags(f) {
+    : Object(ObjectKind::Channel), type(t), rate(r), chans(c),
+      floatSamples((f & BASS_SAMPLE_FLOAT) != 0), flags(f) {
   chain.prepare(chans, (flags & BASS_SAMPLE_FLOAT) != 0);
 }
 
 Channel::~Channel() = default;
 
-bool Channel::isFloat() const { return (flags & BASS_SAMPLE_FLOAT) != 0; }
 bool Channel::isDecode() const { return (flags & BASS_STREAM_DECODE) != 0; }
 
 uint32_t Channel::read(float* out, uint32_t frames) {

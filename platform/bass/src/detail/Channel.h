@@ -23,7 +23,9 @@ public:
   Channel(ChannelType type, uint32_t rate, uint32_t chans, uint32_t flags);
   ~Channel() override;
 
-  bool isFloat() const;
+  /// Sample format and rate never change after creation, so these may be read
+  /// through a pinned handle without the graph lock (device callbacks do).
+  bool isFloat() const { return floatSamples; }
   bool isDecode() const;
   uint32_t sampleBytes() const { return isFloat() ? 4 : 2; }
   uint32_t frameBytes() const { return sampleBytes() * chans; }
@@ -40,6 +42,7 @@ public:
   const ChannelType type;
   const uint32_t rate;
   const uint32_t chans;
+  const bool floatSamples;
   uint32_t flags;      ///< public flag bits (BASS_SAMPLE_FLOAT, BASS_STREAM_DECODE, BASS_SPLIT_SLAVE)
   int device = 0;      ///< output device the channel was made on
   EffectChain chain;

@@ -120,7 +120,15 @@ void MixerStream::contribute(MixerSource& s, uint32_t frames) {
   float* y = s.contribution.data();
   const bool fading = s.fadeDone < s.fadeLength;
   const bool enveloped = !s.envelope.empty();
-  if (!fading) {
+  if (!fading && in == 2 && out == 2) {
+    // The common stereo route, unrolled; same operations as the general loop.
+    const float m00 = s.matrix[0], m01 = s.matrix[1], m10 = s.matrix[2], m11 = s.matrix[3];
+    for (uint32_t f = 0; f < n; ++f) {
+      const float l = x[2 * f], r = x[2 * f + 1];
+      y[2 * f] = (0.0f + m00 * l) + m01 * r;
+      y[2 * f + 1] = (0.0f + m10 * l) + m11 * r;
+    }
+  } else if (!fading) {
     const float* m = s.matrix.data();
     for (uint32_t f = 0; f < n; ++f) {
       const float* xf = x + std::size_t(f) * in;

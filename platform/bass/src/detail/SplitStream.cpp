@@ -15,10 +15,12 @@ uint32_t SplitRing::fill(Channel& source, uint32_t frames) {
   while (total < frames) {
     const uint32_t step = std::min(frames - total, kBlockFrames);
     const uint32_t got = source.read(mStep.data(), step);
-    for (uint32_t f = 0; f < got; ++f) {
-      const std::size_t at = std::size_t((mWritePos + f) % mCapacity) * mChans;
-      std::copy_n(mStep.data() + std::size_t(f) * mChans, mChans, mData.data() + at);
-    }
+    // At most two contiguous pieces: up to the ring's end, then from its start.
+    const uint32_t at = static_cast<uint32_t>(mWritePos % mCapacity);
+    const uint32_t first = std::min(got, mCapacity - at);
+    std::copy_n(mStep.data(), std::size_t(first) * mChans, mData.data() + std::size_t(at) * mChans);
+    std::copy_n(mStep.data() + std::size_t(first) * mChans, std::size_t(got - first) * mChans,
+                mData.data());
     mWritePos += got;
     total += got;
     if (got < step) break;
@@ -29,6 +31,15 @@ uint32_t SplitRing::fill(Channel& source, uint32_t frames) {
 void SplitRing::copyOut(uint64_t from, uint32_t frames, const std::vector<int>& map,
                         float* out) const {
   const std::size_t outChans = map.size();
+  bool identity = outChans == mChans;
+  for (std::size_t c = 0; c < outChans && identity; ++c) identity = map[c] == int(c);
+  if (identity) {
+    const uint32_t at = static_cast<uint32_t>(from % mCapacity);
+    const uint32_t first = std::min(frames, mCapacity - at);
+    std::copy_n(mData.data() + std::size_t(at) * mChans, std::size_t(first) * mChans, out);
+    std::copy_n(mData.data(), std::size_t(frames - first) * mChans, out + std::size_t(first) * mChans);
+    return;
+  }
   for (uint32_t f = 0; f < frames; ++f) {
     const float* src = mData.data() + std::size_t((from + f) % mCapacity) * mChans;
     float* dst = out + std::size_t(f) * outChans;

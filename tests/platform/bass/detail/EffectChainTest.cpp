@@ -47,9 +47,11 @@ double measuredGainDb(HSTREAM s, double rate, double freq) {
   return 10.0 * std::log10(pout / pin);
 }
 
-double analyticPeakDb(double rate, double f0, double gainDb, double octaves, double f) {
+// The peaking response (audio-EQ cookbook) with bandwidth in octaves, or Q when q > 0.
+double analyticPeakDb(double rate, double f0, double gainDb, double octaves, double q, double f) {
   const double A = std::pow(10.0, gainDb / 40.0), w0 = 2 * M_PI * f0 / rate;
-  const double alpha = std::sin(w0) * std::sinh(std::log(2.0) / 2 * octaves * w0 / std::sin(w0));
+  const double alpha = q > 0 ? std::sin(w0) / (2 * q)
+                             : std::sin(w0) * std::sinh(std::log(2.0) / 2 * octaves * w0 / std::sin(w0));
   const std::complex<double> z = std::polar(1.0, -2 * M_PI * f / rate);
   const std::complex<double> num = (1.0 + alpha * A) - 2 * std::cos(w0) * z + (1.0 - alpha * A) * z * z;
   const std::complex<double> den = (1.0 + alpha / A) - 2 * std::cos(w0) * z + (1.0 - alpha / A) * z * z;
@@ -141,22 +143,23 @@ TEST_F(EffectChain, SixteenBitChannelGivesDspsSixteenBitSamples) {
 }
 
 TEST_F(EffectChain, PeakBand_GainAtCentreAndOneOctaveAway) {
-  struct Case { double rate, centre, gain, octaves; };
+  struct Case { double rate, centre, gain, octaves, q; };
   const Case cases[] = {
-      {44100, 1000, 6, 2.0}, {44100, 125, -9, 2.5}, {48000, 4000, 12, 1.0}, {48000, 250, 3, 2.0},
+      {44100, 1000, 6, 2.0, 0}, {44100, 125, -9, 2.5, 0}, {48000, 4000, 12, 1.0, 0},
+      {48000, 250, 3, 2.0, 0},  {44100, 2000, -6, 0.0, 1.4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.centre);
     for (double f : {c.centre, c.centre * 2, c.centre / 2}) {
       HSTREAM s = makePush(DWORD(c.rate), 1);
       HFX eq = BASS_ChannelSetFX(s, BASS_FX_BFX_PEAKEQ, -1);
-      BASS_BFX_PEAKEQ p{0, float(c.octaves), 0.0f, float(c.centre), float(c.gain), BASS_BFX_CHANALL};
+      BASS_BFX_PEAKEQ p{0, float(c.octaves), float(c.q), float(c.centre), float(c.gain), BASS_BFX_CHANALL};
       ASSERT_TRUE(BASS_FXSetParameters(eq, &p));
       const double measured = measuredGainDb(s, c.rate, f);
       if (f == c.centre) {
         EXPECT_NEAR(measured, c.gain, 0.1);
       }
-      EXPECT_NEAR(measured, analyticPeakDb(c.rate, c.centre, c.gain, c.octaves, f), 0.2) << f;
+      EXPECT_NEAR(measured, analyticPeakDb(c.rate, c.centre, c.gain, c.octaves, c.q, f), 0.2) << f;
       BASS_StreamFree(s);
     }
   }
