@@ -14,8 +14,9 @@ struct Registry {
 };
 
 Registry& registry() {
-  static Registry r;
-  return r;
+  // Never destroyed, like the devices opened from it.
+  static Registry* r = new Registry;
+  return *r;
 }
 
 std::size_t slot(DeviceFamilyKind kind) { return static_cast<std::size_t>(kind); }

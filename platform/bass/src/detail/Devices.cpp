@@ -42,8 +42,10 @@ void CaptureFeeder::process(const float* input, float*, uint32_t frames) noexcep
 }
 
 Devices& Devices::instance() {
-  static Devices d;
-  return d;
+  // Never destroyed: open devices keep running until the process ends, and
+  // must not outlive the families or the engine they call.
+  static Devices* d = new Devices;
+  return *d;
 }
 
 Devices::Devices() : mNoSound(makeNoSoundFamily()) {

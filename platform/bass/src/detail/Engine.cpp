@@ -76,8 +76,9 @@ void HandleTable::unpin(uint32_t handle) {
 }
 
 Engine& Engine::instance() {
-  static Engine e;
-  return e;
+  // Never destroyed: device threads may still call in while the process exits.
+  static Engine* e = new Engine;
+  return *e;
 }
 
 bool Engine::tryLockForAudio() {

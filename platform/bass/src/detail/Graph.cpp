@@ -9,8 +9,9 @@
 namespace platform::bass::detail {
 namespace {
 std::vector<Channel*>& channelList() {
-  static std::vector<Channel*> list;
-  return list;
+  // Never destroyed: channels a program does not free stay reachable to the end.
+  static auto* list = new std::vector<Channel*>;
+  return *list;
 }
 }  // namespace
 

@@ -65,9 +65,9 @@ std::shared_ptr<const ResamplerKernel> build(uint32_t inRate, uint32_t outRate) 
 
 std::shared_ptr<const ResamplerKernel> ResamplerKernel::get(uint32_t inRate, uint32_t outRate) {
   static std::mutex lock;
-  static std::map<std::pair<uint32_t, uint32_t>, std::shared_ptr<const ResamplerKernel>> cache;
+  static auto* cache = new std::map<std::pair<uint32_t, uint32_t>, std::shared_ptr<const ResamplerKernel>>;
   std::lock_guard<std::mutex> g(lock);
-  auto& slot = cache[{inRate, outRate}];
+  auto& slot = (*cache)[{inRate, outRate}];
   if (!slot) slot = build(inRate, outRate);
   return slot;
 }
