@@ -17,12 +17,15 @@ Process::Env JackServerFixture::env() const {
     return {{"JACK_NO_AUDIO_RESERVATION", "1"}, {"JACK_NO_START_SERVER", "1"}};
 }
 
-bool JackServerFixture::start(int timeoutMs) {
+bool JackServerFixture::launch() {
     const std::vector<std::string> argv = {
         "jackd", "-n", mName, "--no-realtime", "-d", "dummy",
         "-r", std::to_string(mConfig.rate), "-p", std::to_string(mConfig.period),
         "-C", std::to_string(mConfig.capture), "-P", std::to_string(mConfig.playback)};
-    if (!mServer.start(argv, env(), logPath())) return false;
+    return mServer.start(argv, env(), logPath());
+}
+
+bool JackServerFixture::waitReady(int timeoutMs) {
     return waitUntil(
                [&] {
                    if (!mServer.running()) return true;

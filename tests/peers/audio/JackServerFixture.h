@@ -31,7 +31,12 @@ public:
     ~JackServerFixture();
 
     /// Starts the server and waits (up to `timeoutMs`) until it takes clients.
-    bool start(int timeoutMs = 10000);
+    bool start(int timeoutMs = 10000) { return launch() && waitReady(timeoutMs); }
+    /// The two halves of start(), so that several servers start in parallel.
+    bool launch();
+    bool waitReady(int timeoutMs = 10000);
+    /// Asks the server to stop without waiting; stop() then waits.
+    void requestStop() { mServer.requestStop(); }
     /// Stops the server (SIGTERM, then SIGKILL).
     void stop();
     bool running();

@@ -83,6 +83,10 @@ bool Process::running() {
     return true;
 }
 
+void Process::requestStop() {
+    if (mPid > 0) ::kill(mPid, SIGTERM);
+}
+
 void Process::stop(int graceMs) {
     if (mPid <= 0) return;
     ::kill(mPid, SIGTERM);

@@ -26,6 +26,9 @@ public:
                const std::string& logFile = {});
     /// True while the child has not exited.
     bool running();
+    /// Sends SIGTERM without waiting (stop() then waits), so that several
+    /// children can end in parallel.
+    void requestStop();
     /// SIGTERM, wait up to `graceMs`, then SIGKILL; reaps the child. Idempotent.
     void stop(int graceMs = 2000);
     pid_t pid() const { return mPid; }

@@ -36,15 +36,15 @@ public:
         gEight = new JackServerFixture({44100, 256, 8, 8});
         gThree = new JackServerFixture({48000, 128, 3, 3});
         gDoomed = new JackServerFixture({44100, 256, 2, 2});
-        ASSERT_TRUE(gEight->start()) << gEight->logPath();
-        ASSERT_TRUE(gThree->start()) << gThree->logPath();
-        ASSERT_TRUE(gDoomed->start()) << gDoomed->logPath();
+        for (auto* s : {gEight, gThree, gDoomed}) ASSERT_TRUE(s->launch());
+        for (auto* s : {gEight, gThree, gDoomed}) ASSERT_TRUE(s->waitReady()) << s->logPath();
         gEight->makeDefault();
         const std::string extra = gThree->name() + "," + gDoomed->name();
         ::setenv("LMX_JACK_SERVERS", extra.c_str(), 1);
         BASS_ASIO_SetUnicode(TRUE);
     }
     void TearDown() override {
+        for (auto* s : {gEight, gThree, gDoomed}) s->requestStop();
         delete gEight;
         delete gThree;
         delete gDoomed;
@@ -260,26 +260,23 @@ TEST_F(BassAsioJackTest, SecondServerWhileOneIsOpen_IsBusyNotTheWrongServer) {
     EXPECT_TRUE(BASS_ASIO_Free());
 }
 
-class BassAsioRoundTrip : public BassAsioJackTest, public ::testing::WithParamInterface<DWORD> {};
-
-TEST_P(BassAsioRoundTrip, OutputPairArrivesInInputPair) {
-    const DWORD format = GetParam();
+// Output channels 0+1 (pair 1/2) of driver 0 connected on the server into its
+// input channels 2+3 (pair 3/4): what the output procedure produced comes back
+// through the input procedure, sample for sample, in every format. One
+// session; the format changes under the driver lock between the rounds.
+TEST_F(BassAsioJackTest, RoundTrip_OutputPairArrivesInInputPair_InEveryFormat) {
     auto loop = std::make_unique<Loop>();
-    loop->format = format;
-    const std::size_t frames = 44100 * 4;  // room for a slow connection
-    loop->signal = lmx::peer::noise(2, frames, 0.9, 12345 + format);
-    loop->encoded = encode(loop->signal, format);
+    const std::size_t frames = 44100 * 2;
+    loop->signal = lmx::peer::noise(2, frames, 0.9, 12345);
     loop->received.assign(frames * 2, 0.0f);
+    loop->encoded = encode(loop->signal, loop->format);
 
     ASSERT_TRUE(BASS_ASIO_Init(0, BASS_ASIO_THREAD));
     ASSERT_TRUE(BASS_ASIO_SetDSD(FALSE));
-    // Output channels 0+1 (pair 1/2), input channels 2+3 (pair 3/4), one block each.
     ASSERT_TRUE(BASS_ASIO_ChannelEnable(FALSE, 0, loopProc, loop.get()));
     ASSERT_TRUE(BASS_ASIO_ChannelJoin(FALSE, 1, 0));
-    ASSERT_TRUE(BASS_ASIO_ChannelSetFormat(FALSE, 0, format));
     ASSERT_TRUE(BASS_ASIO_ChannelEnable(TRUE, 2, loopProc, loop.get()));
     ASSERT_TRUE(BASS_ASIO_ChannelJoin(TRUE, 3, 2));
-    ASSERT_TRUE(BASS_ASIO_ChannelSetFormat(TRUE, 2, format));
     ASSERT_TRUE(BASS_ASIO_ChannelSetRate(TRUE, 2, 44100));
     EXPECT_FALSE(BASS_ASIO_ChannelSetRate(TRUE, 2, 48000));
     ASSERT_TRUE(BASS_ASIO_Start(0, 8)) << BASS_ASIO_ErrorGetCode();
@@ -287,47 +284,52 @@ TEST_P(BassAsioRoundTrip, OutputPairArrivesInInputPair) {
     EXPECT_FALSE(BASS_ASIO_Start(0, 8));
     EXPECT_EQ(BASS_ASIO_ErrorGetCode(), static_cast<DWORD>(BASS_ERROR_ALREADY));
 
-    // Our own output ports into our own input ports: pair 1/2 -> pair 3/4.
     const auto outs = gEight->ports("^lanternmix.*:playback_[12]$", false, true);
     const auto ins = gEight->ports("^lanternmix.*:capture_[34]$", true, false);
     ASSERT_EQ(outs.size(), 2u);
     ASSERT_EQ(ins.size(), 2u);
     ASSERT_TRUE(gEight->connect(outs[0], ins[0]));
     ASSERT_TRUE(gEight->connect(outs[1], ins[1]));
-    const std::size_t connectedAt = loop->receivedFrames.load();
-    const std::size_t compare = 11025, settle = 2048;
-    ASSERT_TRUE(waitUntil([&] { return loop->receivedFrames.load() >= connectedAt + settle + compare + 1024; }, 5s));
+
+    struct Case {
+        DWORD format;
+        double tolerance;  // one LSB; 32-bit integers pass through float's 24-bit mantissa
+    };
+    for (const Case& c : {Case{BASS_ASIO_FORMAT_16BIT, 1.0 / 32768}, Case{BASS_ASIO_FORMAT_24BIT, 1.0 / 8388608},
+                          Case{BASS_ASIO_FORMAT_32BIT, 1.0 / 8388608}, Case{BASS_ASIO_FORMAT_FLOAT, 0.0}}) {
+        SCOPED_TRACE(c.format);
+        ASSERT_TRUE(BASS_ASIO_Lock(TRUE));  // the procedures are held off while the test rewires
+        loop->format = c.format;
+        loop->encoded = encode(loop->signal, c.format);
+        loop->sentFrames.store(0);
+        loop->receivedFrames.store(0);
+        ASSERT_TRUE(BASS_ASIO_ChannelSetFormat(FALSE, 0, c.format));
+        ASSERT_TRUE(BASS_ASIO_ChannelSetFormat(TRUE, 2, c.format));
+        ASSERT_TRUE(BASS_ASIO_Lock(FALSE));
+        const std::size_t settle = 2048, compare = 11025, probeLen = 256;
+        ASSERT_TRUE(waitUntil([&] { return loop->receivedFrames.load() >= settle + compare + 1024; }, 5s));
+        ASSERT_TRUE(BASS_ASIO_Lock(TRUE));
+        // Where in the sent signal does a stretch received after the settling start?
+        std::vector<float> probe(probeLen);
+        for (std::size_t i = 0; i < probeLen; ++i) probe[i] = loop->received[(settle + i) * 2];
+        const std::size_t sent = loop->sentFrames.load();
+        const long at = lmx::peer::findOffset(loop->signal.data(), sent, 2, 0, probe.data(), probeLen, sent - probeLen);
+        ASSERT_TRUE(BASS_ASIO_Lock(FALSE));
+        ASSERT_GE(at, 0);
+        const long delay = static_cast<long>(settle) - at;
+        EXPECT_GE(delay, 0);
+        EXPECT_LE(delay, 4 * 256);  // a few periods at most
+        double worst = 0.0;
+        for (std::size_t i = settle; i < settle + compare; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                worst = std::max(worst, std::fabs(double(loop->received[i * 2 + ch]) -
+                                                  loop->signal[(static_cast<long>(i) - delay) * 2 + ch]));
+        EXPECT_LE(worst, c.tolerance) << "delay " << delay;
+    }
     ASSERT_TRUE(BASS_ASIO_Stop());
     EXPECT_FALSE(BASS_ASIO_IsStarted());
     ASSERT_TRUE(BASS_ASIO_Free());
-
-    // Where in the sent signal does a stretch received well after the
-    // connection start? Then compare a quarter second sample by sample.
-    const std::size_t from = connectedAt + settle, probeLen = 256;
-    std::vector<float> probe(probeLen);
-    for (std::size_t i = 0; i < probeLen; ++i) probe[i] = loop->received[(from + i) * 2];
-    const long at = lmx::peer::findOffset(loop->signal.data(), loop->sentFrames.load(), 2, 0, probe.data(), probeLen,
-                                          loop->sentFrames.load() - probeLen);
-    ASSERT_GE(at, 0);
-    const long delay = static_cast<long>(from) - at;
-    EXPECT_GE(delay, 0);
-    EXPECT_LE(delay, 4 * 256);  // a few periods at most
-    // One LSB of the format; 32-bit integers come back through float's 24-bit mantissa.
-    const double tol = format == BASS_ASIO_FORMAT_16BIT ? 1.0 / 32768
-                     : format == BASS_ASIO_FORMAT_FLOAT ? 0.0 : 1.0 / 8388608;
-    double worst = 0.0;
-    for (std::size_t i = from; i < from + compare; ++i)
-        for (int c = 0; c < 2; ++c) {
-            const double back = loop->received[i * 2 + c];
-            const double sent = loop->signal[(static_cast<long>(i) - delay) * 2 + c];
-            worst = std::max(worst, std::fabs(sent - back));
-        }
-    EXPECT_LE(worst, tol) << "delay " << delay;
 }
-
-INSTANTIATE_TEST_SUITE_P(AllFormats, BassAsioRoundTrip,
-                         ::testing::Values(BASS_ASIO_FORMAT_16BIT, BASS_ASIO_FORMAT_24BIT,
-                                           BASS_ASIO_FORMAT_32BIT, BASS_ASIO_FORMAT_FLOAT));
 
 TEST_F(BassAsioJackTest, Lock_HoldsOffTheProcedure) {
     auto loop = std::make_unique<Loop>();
