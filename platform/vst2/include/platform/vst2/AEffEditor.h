@@ -1,0 +1,64 @@
+// The plug-in side of an editor: the object behind effEditGetRect, effEditOpen,
+// effEditClose, effEditIdle and the key and knob-mode opcodes.
+#pragma once
+
+#include "platform/vst2/Vst2Abi.h"
+
+class AudioEffect;
+
+/// Base of every plug-in editor. Host's UI thread only.
+///
+/// On Linux the parent handed to open() is an X11 Window id (an XID cast to
+/// a pointer); the editor creates its own window as a child of it. The base
+/// keeps that parent as the system window; isOpen() is true while one is set.
+/// Overrides of close() that do not call the base keep it set.
+class AEffEditor {
+ public:
+  /// The effect does not own the editor through this call: AudioEffect::setEditor does.
+  explicit AEffEditor(AudioEffect* effect = nullptr) : effect(effect) {}
+  virtual ~AEffEditor() = default;
+
+  AEffEditor(const AEffEditor&) = delete;
+  AEffEditor& operator=(const AEffEditor&) = delete;
+
+  virtual AudioEffect* getEffect() { return effect; }
+  /// Hands out the editor's size (owned by the editor). Base: none, false.
+  virtual bool getRect(ERect** rect) {
+    *rect = nullptr;
+    return false;
+  }
+  /// Remembers the parent window. Base: false (nothing was built); an
+  /// override builds its window, calls this for the bookkeeping and answers true.
+  virtual bool open(void* ptr) {
+    systemWindow = ptr;
+    return false;
+  }
+  /// Base: forgets the parent window.
+  virtual void close() { systemWindow = nullptr; }
+  virtual bool isOpen() { return systemWindow != nullptr; }
+  /// effEditIdle, on the host's UI thread. Base: nothing.
+  virtual void idle() {}
+  /// True when the key was used. Base: not handled.
+  virtual bool onKeyDown(VstKeyCode& keyCode) {
+    (void)keyCode;
+    return false;
+  }
+  virtual bool onKeyUp(VstKeyCode& keyCode) {
+    (void)keyCode;
+    return false;
+  }
+  /// Mouse wheel (reached through a vendor extension, not an opcode). Base: not handled.
+  virtual bool onWheel(float distance) {
+    (void)distance;
+    return false;
+  }
+  /// effSetEditKnobMode: 0 circular, 1 relative circular, 2 linear. Base: not handled.
+  virtual bool setKnobMode(VstInt32 val) {
+    (void)val;
+    return false;
+  }
+
+ protected:
+  AudioEffect* effect;
+  void* systemWindow = nullptr;
+};

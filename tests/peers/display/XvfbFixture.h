@@ -1,0 +1,34 @@
+// A private X server for tests that open windows.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace lmx::peers {
+
+/// Starts Xvfb on a display number the server picks as free, waits until it
+/// accepts clients and points $DISPLAY at it; stop() (or the destructor)
+/// ends the server and restores $DISPLAY. One per process at a time, on the
+/// test's main thread (it changes the environment).
+class XvfbFixture {
+ public:
+  XvfbFixture() = default;
+  ~XvfbFixture() { stop(); }
+  XvfbFixture(const XvfbFixture&) = delete;
+  XvfbFixture& operator=(const XvfbFixture&) = delete;
+
+  /// False with error set when Xvfb is missing or not ready within 10 s.
+  bool start(std::string& error);
+  void stop();
+  bool running() const { return mPid > 0; }
+  /// ":N" while running.
+  const std::string& display() const { return mDisplay; }
+
+ private:
+  pid_t mPid = -1;
+  std::string mDisplay;
+  bool mHadDisplay = false;
+  std::string mPreviousDisplay;
+};
+
+}  // namespace lmx::peers
