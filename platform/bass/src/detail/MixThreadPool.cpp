@@ -64,10 +64,16 @@ void MixThreadPool::run(uint32_t count, Job job, void* context) {
   }
   mWake.notify_all();
   drain(generation, job, context, count);
-  while (mDone.load(std::memory_order_acquire) < count) {
+  // The jobs left are running on workers: spin briefly, then yield so that a
+  // descheduled worker gets the core back instead of this thread burning it.
+  for (unsigned spins = 0; mDone.load(std::memory_order_acquire) < count; ++spins) {
+    if (spins < 2000) {
 #if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
+      __builtin_ia32_pause();
 #endif
+    } else {
+      std::this_thread::yield();
+    }
   }
 }
 
