@@ -24,12 +24,8 @@ BOOL ok() {
   return TRUE;
 }
 
-// Per-thread float scratch for 16-bit reads and level reads, grown once.
-std::vector<float>& scratch() {
-  thread_local std::vector<float> s;
-  if (s.empty()) s.resize(std::size_t(kBlockFrames) * kMaxChannels);
-  return s;
-}
+// Stack scratch for 16-bit and level reads: no allocation on the pulling thread.
+constexpr uint32_t kScratchSamples = 4096;
 
 // Locks held by this thread through BASS_ChannelLock, by handle value.
 std::vector<uint32_t>& heldLocks() {
@@ -160,12 +156,13 @@ DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length) {
   if (asFloat) {
     got = c->read(static_cast<float*>(buffer), frames);
   } else {
-    std::vector<float>& tmp = scratch();
+    float tmp[kScratchSamples];
+    const uint32_t chunk = kScratchSamples / c->chans;
     auto* out = static_cast<int16_t*>(buffer);
     while (got < frames) {
-      const uint32_t step = std::min(frames - got, kBlockFrames);
-      const uint32_t n = c->read(tmp.data(), step);
-      floatToInt16(tmp.data(), out + std::size_t(got) * c->chans, std::size_t(n) * c->chans);
+      const uint32_t step = std::min(frames - got, chunk);
+      const uint32_t n = c->read(tmp, step);
+      floatToInt16(tmp, out + std::size_t(got) * c->chans, std::size_t(n) * c->chans);
       got += n;
       if (n < step) break;
     }
@@ -324,10 +321,11 @@ BOOL BASS_ChannelGetLevelEx(DWORD handle, float* levels, float length, DWORD fla
   uint64_t counted = 0;
   // Reading consumes: a decoding channel's level is that of the data it gives now.
   uint32_t want = std::max<uint32_t>(1, uint32_t(std::lround(double(length) * c->rate)));
-  std::vector<float>& tmp = scratch();
+  float tmp[kScratchSamples];
+  const uint32_t chunk = kScratchSamples / chans;
   while (want) {
-    const uint32_t step = std::min(want, kBlockFrames);
-    const uint32_t n = c->read(tmp.data(), step);
+    const uint32_t step = std::min(want, chunk);
+    const uint32_t n = c->read(tmp, step);
     for (uint32_t f = 0; f < n; ++f) {
       for (uint32_t ch = 0; ch < chans; ++ch) {
         const double v = tmp[std::size_t(f) * chans + ch];
