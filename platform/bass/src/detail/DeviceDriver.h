@@ -17,12 +17,15 @@
 //    and keeps a number for the life of the process; a device that vanished
 //    keeps its number without kDeviceEnabled.
 //  - BASS_Init(n) opens output n at once: open(driver, false, {rate,
-//    outputChannels = kDeviceChannels (at most 8)}), then start(); the
-//    callback renders every channel played on n. BASS_Init(0) opens nothing
+//    outputChannels = kDeviceChannels}), then start(); format() must give 1..32
+//    output channels (else BASS_ERROR_FORMAT); the callback renders every
+//    channel played on n, resampled to format().rate. BASS_Init(0) opens nothing
 //    until a channel is played on it, then uses the no-sound family below.
 //  - BASS_RecordInit(n) only marks n initialised; BASS_RecordStart(rate, chans)
-//    opens input n with {rate, inputChannels = chans} and starts it; the
-//    callback pushes into that recording channel. BASS_RecordFree stops and
+//    opens input n with {rate, inputChannels = chans} and starts it; format()
+//    must keep `chans` (else BASS_ERROR_FORMAT), its rate becomes the recording
+//    channel's rate; the callback pushes into that channel (2 s queue, oldest
+//    dropped). BASS_RecordFree stops and
 //    destroys it.
 //  - BASS_SetDevice(n) / BASS_RecordSetDevice(n) only select the calling
 //    thread's current device among initialised ones (error 8 otherwise, 23 for
@@ -167,8 +170,10 @@ public:
 };
 
 /// Installs `family` as the one family of `kind`, replacing the one before (and
-/// destroying it; no device of it may be open). Call before first use of that
-/// kind, or from tests to put in a fake. Thread-safe.
+/// destroying it; no device of it may be open). Thread-safe. A family registered
+/// by a caller before the first deviceFamily() call (a test's fake) is kept when
+/// installPlatformFamilies() later registers the platform's family of that kind;
+/// the other kinds still get the platform's families.
 void registerDeviceFamily(DeviceFamilyKind kind, std::unique_ptr<DeviceFamily> family);
 
 /// The family of `kind`, or nullptr when none is installed. On its first call the

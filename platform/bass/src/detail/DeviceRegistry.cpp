@@ -10,7 +10,9 @@ namespace {
 struct Registry {
   std::mutex lock;
   std::array<std::unique_ptr<DeviceFamily>, 3> families;
+  std::array<bool, 3> setByCaller{};  // registered outside installPlatformFamilies()
   bool platformInstalled = false;
+  bool installing = false;
 };
 
 Registry& registry() {
@@ -28,11 +30,15 @@ void registerDeviceFamily(DeviceFamilyKind kind, std::unique_ptr<DeviceFamily> f
   std::unique_ptr<DeviceFamily> old;
   {
     std::lock_guard<std::mutex> g(r.lock);
-    // A test that installs a fake before first use must not be overwritten later
-    // by the platform families.
-    r.platformInstalled = true;
-    old = std::move(r.families[slot(kind)]);
-    r.families[slot(kind)] = std::move(family);
+    if (r.installing && r.setByCaller[slot(kind)]) {
+      // A family a caller (a test's fake) put in before first use stays; the
+      // platform's family of that kind is dropped.
+      old = std::move(family);
+    } else {
+      if (!r.installing) r.setByCaller[slot(kind)] = true;
+      old = std::move(r.families[slot(kind)]);
+      r.families[slot(kind)] = std::move(family);
+    }
   }
   // Destroyed outside the table lock: a family's destructor may join threads.
 }
@@ -44,11 +50,16 @@ DeviceFamily* deviceFamily(DeviceFamilyKind kind) {
     std::lock_guard<std::mutex> g(r.lock);
     if (!r.platformInstalled) {
       r.platformInstalled = true;
+      r.installing = true;
       install = true;
     }
   }
   // Outside the lock, because installPlatformFamilies() calls registerDeviceFamily().
-  if (install) installPlatformFamilies();
+  if (install) {
+    installPlatformFamilies();
+    std::lock_guard<std::mutex> g(r.lock);
+    r.installing = false;
+  }
   std::lock_guard<std::mutex> g(r.lock);
   return r.families[slot(kind)].get();
 }

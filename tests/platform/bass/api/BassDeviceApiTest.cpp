@@ -194,3 +194,15 @@ TEST_F(BassDeviceApi, RecordFreeEndsItsChannel) {
   EXPECT_FALSE(BASS_RecordSetDevice(0));
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
 }
+
+TEST_F(BassDeviceApi, InitMinusOnePicksTheDefaultOutput) {
+  ASSERT_TRUE(BASS_Init(-1, 44100, BASS_DEVICE_DSOUND, nullptr, nullptr)) << BASS_ErrorGetCode();
+  EXPECT_EQ(BASS_GetDevice(), 1u);  // "Speakers" carries the default flag
+  ASSERT_NE(gFamily->last, nullptr);
+  EXPECT_EQ(gFamily->last->fmt.rate, 44100u);
+  ASSERT_TRUE(BASS_Free());
+  EXPECT_EQ(gFamily->last, nullptr);  // the open device was released
+  EXPECT_FALSE(BASS_Init(7, 44100, 0, nullptr, nullptr));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DEVICE);
+  BASS_SetDevice(0);
+}
