@@ -65,7 +65,8 @@ typedef struct BASS_ASIO_CHANNELINFO {
 
 /* Driver thread. Input: `buffer` holds `length` bytes of the block; output:
  * fill up to `length` bytes. Returns the bytes used/produced (an output's
- * missing bytes play as silence). Must not block. */
+ * missing bytes play as silence). Must not block and must not call
+ * BASS_ASIO_* functions (Stop and Free wait for this thread). */
 typedef DWORD(ASIOPROC)(BOOL input, DWORD channel, void* buffer, DWORD length, void* user);
 
 DWORD BASS_ASIO_ErrorGetCode(void);

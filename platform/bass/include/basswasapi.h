@@ -58,7 +58,8 @@ typedef struct BASS_WASAPI_INFO {
 
 /* Device thread. Output: fill `buffer` with up to `length` bytes of float
  * samples and return the bytes written (the rest plays as silence). Input:
- * `buffer` holds `length` captured bytes; return non-zero. Must not block. */
+ * `buffer` holds `length` captured bytes; return non-zero. Must not block and
+ * must not call BASS_WASAPI_* functions (Stop and Free wait for this thread). */
 typedef DWORD(WASAPIPROC)(void* buffer, DWORD length, void* user);
 
 /* Name, identifier and flags of device `device`; FALSE past the last

@@ -9,8 +9,10 @@ namespace {
 // Scale to the integer range and clip before converting: a float past full
 // scale must saturate, never wrap.
 inline int64_t quantise(float v, double scale, int64_t lo, int64_t hi) {
+    // NaN (a broken effect upstream) plays as silence, not as a full-scale click.
+    if (std::isnan(v)) return 0;
     const double x = std::nearbyint(static_cast<double>(v) * scale);
-    if (!(x > static_cast<double>(lo))) return lo;  // also NaN
+    if (x <= static_cast<double>(lo)) return lo;
     if (x >= static_cast<double>(hi)) return hi;
     return static_cast<int64_t>(x);
 }

@@ -1,6 +1,7 @@
 // Conversions between 32-bit float samples (full scale +-1.0) and the integer
 // sample formats the devices and the bassasio channel formats use. Integer
-// outputs are rounded to nearest and clipped; no allocation, audio-thread safe.
+// outputs are rounded to nearest and clipped, NaN becomes 0; no allocation,
+// audio-thread safe.
 #pragma once
 
 #include <cstddef>

@@ -189,7 +189,7 @@ TEST(AlsaFamilyTest, UnclockedPcmsArePaced_ClockedOnesKeepTheirClock) {
         bool paced;
         std::chrono::milliseconds warmUp;  // the pulse plug-in starts slowly
     };
-    for (const Case& c : {Case{"lmx_file", true, 300ms}, Case{"lmx_pulse", false, 800ms}}) {
+    for (const Case& c : {Case{"lmx_file", true, 300ms}, Case{"lmx_pulse", false, 1000ms}}) {
         SCOPED_TRACE(c.driver);
         Counter counter;
         platform::bass::detail::OpenRequest req;
@@ -200,9 +200,11 @@ TEST(AlsaFamilyTest, UnclockedPcmsArePaced_ClockedOnesKeepTheirClock) {
         ASSERT_TRUE(dev) << error;
         ASSERT_EQ(dev->start(), 0);
         std::this_thread::sleep_for(c.warmUp);  // past the start-up probe and buffer fill
+        // A loaded machine may start the server stream later still.
+        waitUntil([&] { return counter.frames.load() >= kRate / 4; }, 3s);
         const auto f0 = counter.frames.load();
         const auto t0 = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(700ms);
+        std::this_thread::sleep_for(1000ms);
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const double rate = double(counter.frames.load() - f0) / secs;
         EXPECT_NEAR(rate, kRate, kRate * 0.1);
