@@ -1,9 +1,22 @@
 #include "PulseConnection.h"
 
 #include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
+
+#include <utility>
 
 namespace platform::bass::linux_audio {
 namespace {
+
+// How long a connection attempt may take before the server counts as absent
+// (a socket that accepts but never answers must not hang the caller).
+constexpr pa_usec_t kConnectTimeout = 3 * PA_USEC_PER_SEC;
+
+void signalTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* flag) {
+    auto* f = static_cast<std::pair<pa_threaded_mainloop*, bool>*>(flag);
+    f->second = true;
+    pa_threaded_mainloop_signal(f->first, 0);
+}
 
 void signalLoop(pa_context*, void* loop) {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
@@ -90,13 +103,21 @@ std::shared_ptr<PulseConnection> PulseConnection::connect() {
     Lock lock(*c);
     // Never spawn a server: "no server" is an answer the engine reports.
     if (pa_context_connect(c->mContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return nullptr;
+    std::pair<pa_threaded_mainloop*, bool> timedOut{c->mLoop, false};
+    pa_time_event* timer = pa_context_rttime_new(c->mContext, pa_rtclock_now() + kConnectTimeout,
+                                                 signalTimeout, &timedOut);
+    bool ready = false;
     for (;;) {
         const pa_context_state_t st = pa_context_get_state(c->mContext);
-        if (st == PA_CONTEXT_READY) break;
-        if (!PA_CONTEXT_IS_GOOD(st)) return nullptr;
+        if (st == PA_CONTEXT_READY) {
+            ready = true;
+            break;
+        }
+        if (!PA_CONTEXT_IS_GOOD(st) || timedOut.second) break;
         pa_threaded_mainloop_wait(c->mLoop);
     }
-    return c;
+    if (timer) pa_threaded_mainloop_get_api(c->mLoop)->time_free(timer);
+    return ready ? c : nullptr;
 }
 
 PulseConnection::~PulseConnection() {
