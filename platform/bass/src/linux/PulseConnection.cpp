@@ -76,17 +76,6 @@ void onSource(pa_context*, const pa_source_info* i, int eol, void* user) {
     s->out->push_back(std::move(d));
 }
 
-// Waits for an operation, giving up when the server goes: a context that fails
-// signals the loop through the state callback.
-template <class Done>
-void waitFor(pa_threaded_mainloop* loop, pa_context* ctx, pa_operation* op, Done done) {
-    if (!op) return;
-    while (!done() && PA_CONTEXT_IS_GOOD(pa_context_get_state(ctx)) &&
-           pa_operation_get_state(op) == PA_OPERATION_RUNNING)
-        pa_threaded_mainloop_wait(loop);
-    pa_operation_unref(op);
-}
-
 }  // namespace
 
 PulseConnection::Lock::Lock(const PulseConnection& c) : mLoop(c.mLoop) { pa_threaded_mainloop_lock(mLoop); }
@@ -130,6 +119,17 @@ PulseConnection::~PulseConnection() {
     if (mLoop) pa_threaded_mainloop_free(mLoop);
 }
 
+bool PulseConnection::waitFor(const std::function<bool()>& done, int timeoutMs) {
+    std::pair<pa_threaded_mainloop*, bool> timedOut{mLoop, false};
+    pa_time_event* timer = pa_context_rttime_new(
+        mContext, pa_rtclock_now() + static_cast<pa_usec_t>(timeoutMs) * PA_USEC_PER_MSEC, signalTimeout, &timedOut);
+    bool ok;
+    while (!(ok = done()) && !timedOut.second && PA_CONTEXT_IS_GOOD(pa_context_get_state(mContext)))
+        pa_threaded_mainloop_wait(mLoop);
+    if (timer) pa_threaded_mainloop_get_api(mLoop)->time_free(timer);
+    return ok;
+}
+
 bool PulseConnection::alive() const {
     Lock lock(*this);
     return pa_context_get_state(mContext) == PA_CONTEXT_READY;
@@ -140,12 +140,18 @@ std::vector<PulseDeviceInfo> PulseConnection::list(bool input) {
     Lock lock(*this);
     if (pa_context_get_state(mContext) != PA_CONTEXT_READY) return out;
     ServerState server{mLoop, {}, {}};
-    waitFor(mLoop, mContext, pa_context_get_server_info(mContext, onServerInfo, &server),
-            [&] { return server.done; });
+    if (pa_operation* op = pa_context_get_server_info(mContext, onServerInfo, &server)) {
+        waitFor([&] { return server.done; });
+        pa_operation_cancel(op);  // no callback after a timeout: `server` goes out of scope
+        pa_operation_unref(op);
+    }
     ListState state{mLoop, &out};
-    pa_operation* op = input ? pa_context_get_source_info_list(mContext, onSource, &state)
-                             : pa_context_get_sink_info_list(mContext, onSink, &state);
-    waitFor(mLoop, mContext, op, [&] { return state.done; });
+    if (pa_operation* op = input ? pa_context_get_source_info_list(mContext, onSource, &state)
+                                 : pa_context_get_sink_info_list(mContext, onSink, &state)) {
+        waitFor([&] { return state.done; });
+        pa_operation_cancel(op);
+        pa_operation_unref(op);
+    }
     for (auto& d : out) d.isDefault = d.name == (input ? server.defaultSource : server.defaultSink);
     return out;
 }

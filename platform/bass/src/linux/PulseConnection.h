@@ -3,6 +3,7 @@
 // went away stays failed; the family then makes a new one.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ public:
     /// Sinks (input = false) or sources including monitors (input = true).
     /// Blocks for one server round trip. Empty when the server is gone.
     std::vector<PulseDeviceInfo> list(bool input);
+
+    /// Main-loop lock held. Waits on the loop until `done()` holds or
+    /// `timeoutMs` passed (a server that accepts but never answers must not
+    /// hang the caller). Returns done().
+    bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000);
 
     pa_threaded_mainloop* mainloop() const { return mLoop; }
     pa_context* context() const { return mContext; }

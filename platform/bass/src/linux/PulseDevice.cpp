@@ -71,15 +71,9 @@ int PulseDevice::connectStream(const PulseDeviceInfo& info, const detail::OpenRe
         rc = pa_stream_connect_playback(mStream, info.name.c_str(), &attr, flags, nullptr, nullptr);
     }
     if (rc < 0) return 3;
-    for (;;) {
-        const pa_stream_state_t st = pa_stream_get_state(mStream);
-        if (st == PA_STREAM_READY) break;
-        if (!PA_STREAM_IS_GOOD(st)) {
-            return pa_context_errno(mConn->context()) == PA_ERR_BUSY ? 46 : 3;
-        }
-        pa_threaded_mainloop_wait(mConn->mainloop());
-    }
-    return 0;
+    const bool settled = mConn->waitFor([&] { return pa_stream_get_state(mStream) != PA_STREAM_CREATING; });
+    if (settled && pa_stream_get_state(mStream) == PA_STREAM_READY) return 0;
+    return pa_context_errno(mConn->context()) == PA_ERR_BUSY ? 46 : 3;
 }
 
 PulseDevice::~PulseDevice() {
