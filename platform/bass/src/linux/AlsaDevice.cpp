@@ -84,9 +84,9 @@ int AlsaDevice::configure(const detail::OpenRequest& request) {
     mChannels = channels;
 
     unsigned rate = request.rate ? request.rate : 48000;
-    if (request.autoFormat && !request.rate) rate = 48000;
+    // The nearest rate the PCM offers: the engine resamples to whatever
+    // format() reports, so a card without 44.1 kHz still opens.
     if (snd_pcm_hw_params_set_rate_near(mPcm, hw, &rate, nullptr) < 0) return 6;
-    if (request.rate && rate != request.rate && !request.autoFormat) return 6;
 
     const double periodSeconds = request.periodSeconds > 0 ? request.periodSeconds : 0.010;
     snd_pcm_uframes_t period = std::max<snd_pcm_uframes_t>(16, static_cast<snd_pcm_uframes_t>(periodSeconds * rate));
