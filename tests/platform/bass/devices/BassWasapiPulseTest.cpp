@@ -195,9 +195,9 @@ TEST(BassWasapiPulseTest, AutoFormat_ReportsTheDevicesOwnFormat_ExclusiveRunsSha
 }
 
 // The loopback input: a sine that a peer plays into lm_src arrives through
-// lm_src.monitor at its level.
-TEST(BassWasapiPulseTest, LoopbackInput_CarriesASinePlayedIntoTheSink) {
-    ensureNoSoundDevice();
+// lm_src.monitor at its level, driven by the server's wake-ups (event) or by
+// the library's timer.
+void checkLoopback(DWORD drive) {
     lmx::peer::TempDir dir;
     const int rate = 44100;
     const std::string file = dir.file("sine.raw");
@@ -205,15 +205,14 @@ TEST(BassWasapiPulseTest, LoopbackInput_CarriesASinePlayedIntoTheSink) {
     Found mon;
     ASSERT_TRUE(findDevice("lm_src.monitor", mon));
     auto cap = std::make_unique<Capture>(rate * 6 * 3);
-    ASSERT_TRUE(BASS_WASAPI_Init(static_cast<int>(mon.index), rate, 2, 6 | BASS_WASAPI_EVENT, 0.1f, 0.1f,
-                                 captureProc, cap.get()));
+    ASSERT_TRUE(BASS_WASAPI_Init(static_cast<int>(mon.index), rate, 2, 6 | drive, 0.1f, 0.1f, captureProc, cap.get()));
     BASS_WASAPI_INFO info{};
     ASSERT_TRUE(BASS_WASAPI_GetInfo(&info));
     ASSERT_EQ(info.chans, 6u);
     ASSERT_TRUE(BASS_WASAPI_Start());
     lmx::peer::Process player;
     ASSERT_TRUE(gPulse->play(player, "lm_src", file, rate, 2));
-    // Wait for the tone, then for a second of it.
+    // Wait for the tone, then for most of a second of it.
     std::size_t toneAt = 0;
     ASSERT_TRUE(waitUntil([&] {
         const std::size_t n = cap->count.load() / 6;
@@ -222,17 +221,27 @@ TEST(BassWasapiPulseTest, LoopbackInput_CarriesASinePlayedIntoTheSink) {
         toneAt = n;
         return false;
     }, 5s));
-    ASSERT_TRUE(waitUntil([&] { return cap->count.load() / 6 >= toneAt + rate; }, 5s));
+    const std::size_t span = rate * 3 / 4;
+    ASSERT_TRUE(waitUntil([&] { return cap->count.load() / 6 >= toneAt + span; }, 5s));
     float levels[6] = {};
     EXPECT_TRUE(BASS_WASAPI_GetLevelEx(levels, 0.05f, 0));
     EXPECT_NEAR(levels[0], 0.5f, 0.01f);
     EXPECT_TRUE(BASS_WASAPI_Free());
     player.stop();
     // Front left and right carry it (stereo upmixed onto 5.1 by the server).
-    const float* seg = cap->data.data() + (toneAt + rate / 4) * 6;
-    const double level = lmx::peer::goertzelLevel(seg, rate / 2, 6, 0, rate, 1000.0);
-    EXPECT_NEAR(lmx::peer::toDb(level / 0.5), 0.0, 0.5) << level;
-    EXPECT_NEAR(lmx::peer::toDb(lmx::peer::goertzelLevel(seg, rate / 2, 6, 1, rate, 1000.0) / 0.5), 0.0, 0.5);
+    const float* seg = cap->data.data() + (toneAt + rate / 8) * 6;
+    for (int ch = 0; ch < 2; ++ch) {
+        const double level = lmx::peer::goertzelLevel(seg, rate / 2, 6, ch, rate, 1000.0);
+        EXPECT_NEAR(lmx::peer::toDb(level / 0.5), 0.0, 0.5) << "channel " << ch << " level " << level;
+    }
+}
+
+TEST(BassWasapiPulseTest, LoopbackInput_CarriesASinePlayedIntoTheSink) {
+    ensureNoSoundDevice();
+    for (DWORD drive : {DWORD(BASS_WASAPI_EVENT), DWORD(0)}) {
+        SCOPED_TRACE(drive ? "event" : "timer");
+        checkLoopback(drive);
+    }
 }
 
 // Output procedure data appears on the sink's monitor, driven by the
