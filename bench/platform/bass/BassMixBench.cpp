@@ -1,0 +1,161 @@
+// Mixing throughput of the BASS graph: N stereo routes (splits) through
+// matrices into one stereo mixer, per source-frame; a 2-second pull of a
+// 16-source graph with resampling and effects; and a plain matrix loop as the
+// memory-bound anchor.
+#include "bass.h"
+#include "bass_fx.h"
+#include "bassmix.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kBlock = 256;
+
+void initOnce() {
+  static bool done = BASS_Init(0, 48000, 0, nullptr, nullptr);
+  (void)done;
+  BASS_SetDevice(0);
+}
+
+std::vector<float> tone(uint32_t frames, uint32_t chans, double step) {
+  std::vector<float> v(std::size_t(frames) * chans);
+  for (uint32_t f = 0; f < frames; ++f)
+    for (uint32_t c = 0; c < chans; ++c) v[std::size_t(f) * chans + c] = float(0.1 * std::sin(step * f + c));
+  return v;
+}
+
+struct Graph {
+  HSTREAM mixer = 0;
+  std::vector<HSTREAM> inputs;
+  ~Graph() {
+    BASS_StreamFree(mixer);
+    for (HSTREAM h : inputs) BASS_StreamFree(h);
+  }
+};
+
+// Each input is a push stream with a master split in the mixer, as a route is.
+void buildRoutes(Graph& g, int sources, DWORD inRate, DWORD mixRate, bool effects) {
+  g.mixer = BASS_Mixer_StreamCreate(mixRate, 2, BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE | 0x3000);
+  for (int i = 0; i < sources; ++i) {
+    HSTREAM in = BASS_StreamCreate(inRate, 2, BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE, STREAMPROC_PUSH, nullptr);
+    if (effects) {
+      HFX vol = BASS_ChannelSetFX(in, BASS_FX_VOLUME, 0);
+      BASS_BFX_VOLUME v{0, 0.8f};
+      BASS_FXSetParameters(vol, &v);
+      HFX eq = BASS_ChannelSetFX(in, BASS_FX_BFX_PEAKEQ, -1);
+      static const float centres[] = {31, 62, 125, 250, 500, 1000, 2000, 4000, 7000, 11000, 16000};
+      for (int b = 0; b < 11; ++b) {
+        BASS_BFX_PEAKEQ p{b, 2.0f, 0.0f, centres[b], float(b % 5 - 2), BASS_BFX_CHANALL};
+        BASS_FXSetParameters(eq, &p);
+      }
+    }
+    HSTREAM split = BASS_Split_StreamCreate(in, BASS_STREAM_DECODE, nullptr);
+    BASS_Mixer_StreamAddChannel(g.mixer, split, 0x12000);
+    const float m[4] = {0.7f, 0.3f * (i % 3), 0.2f, 0.9f};
+    BASS_Mixer_ChannelSetMatrix(split, m);
+    g.inputs.push_back(in);
+  }
+}
+
+void BM_MixRoutes(benchmark::State& state) {
+  initOnce();
+  const int sources = int(state.range(0));
+  Graph g;
+  buildRoutes(g, sources, 48000, 48000, false);
+  BASS_ChannelSetAttribute(g.mixer, BASS_ATTRIB_MIXER_THREADS, float(state.range(1)));
+  const auto block = tone(kBlock, 2, 0.01);
+  std::vector<float> out(kBlock * 2);
+  for (auto _ : state) {
+    for (HSTREAM in : g.inputs) BASS_StreamPutData(in, block.data(), DWORD(block.size() * 4));
+    benchmark::DoNotOptimize(BASS_ChannelGetData(g.mixer, out.data(), DWORD(out.size() * 4)));
+  }
+  const double items = double(sources) * kBlock;
+  state.counters["ns_per_source_frame"] =
+      benchmark::Counter(items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(int64_t(state.iterations() * items));
+}
+BENCHMARK(BM_MixRoutes)->Args({64, 1})->Args({64, 4})->Args({16, 1})->Unit(benchmark::kMicrosecond);
+
+// N splits of one input (one master, the rest slaves): the matrix mix without
+// N push queues.
+void BM_MixSplitsOfOneInput(benchmark::State& state) {
+  initOnce();
+  const int sources = int(state.range(0));
+  HSTREAM mixer = BASS_Mixer_StreamCreate(48000, 2, BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE | 0x3000);
+  HSTREAM in = BASS_StreamCreate(48000, 2, BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE, STREAMPROC_PUSH, nullptr);
+  for (int i = 0; i < sources; ++i) {
+    HSTREAM split = BASS_Split_StreamCreate(in, BASS_STREAM_DECODE | (i ? BASS_SPLIT_SLAVE : 0), nullptr);
+    BASS_Mixer_StreamAddChannel(mixer, split, 0x12000);
+    const float m[4] = {0.5f, 0.25f, 0.125f, 0.5f};
+    BASS_Mixer_ChannelSetMatrix(split, m);
+  }
+  const auto block = tone(kBlock, 2, 0.02);
+  std::vector<float> out(kBlock * 2);
+  for (auto _ : state) {
+    BASS_StreamPutData(in, block.data(), DWORD(block.size() * 4));
+    benchmark::DoNotOptimize(BASS_ChannelGetData(mixer, out.data(), DWORD(out.size() * 4)));
+  }
+  const double items = double(sources) * kBlock;
+  state.counters["ns_per_source_frame"] =
+      benchmark::Counter(items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  BASS_StreamFree(mixer);
+  BASS_StreamFree(in);
+}
+BENCHMARK(BM_MixSplitsOfOneInput)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// Two seconds of a 16-route graph: 44.1 kHz stereo inputs with volume and an
+// 11-band equalizer, into a stereo mixer, pulled in 512-frame blocks.
+void BM_Pull2Seconds16Sources(benchmark::State& state) {
+  initOnce();
+  const auto second = tone(44100, 2, 0.03);
+  std::vector<float> out(512 * 2);
+  for (auto _ : state) {
+    Graph g;
+    buildRoutes(g, 16, 44100, DWORD(state.range(0)), state.range(1) != 0);
+    for (HSTREAM in : g.inputs) {
+      BASS_StreamPutData(in, second.data(), DWORD(second.size() * 4));
+      BASS_StreamPutData(in, second.data(), DWORD(second.size() * 4));
+    }
+    // Only the pull is timed, not building and feeding the graph.
+    const auto start = std::chrono::steady_clock::now();
+    for (int pulled = 0; pulled < 2 * state.range(0); pulled += 512)
+      benchmark::DoNotOptimize(BASS_ChannelGetData(g.mixer, out.data(), DWORD(out.size() * 4)));
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["realtime_x"] =
+      benchmark::Counter(2.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+// Args: mixer rate (48000: every source resampled; 44100: none), effects on/off.
+BENCHMARK(BM_Pull2Seconds16Sources)
+    ->Args({48000, 1})->Args({48000, 0})->Args({44100, 1})->Args({44100, 0})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// Anchor: the same 64 x (2x2) matrix mix as a plain loop over ready buffers.
+void BM_PlainMatrixLoop(benchmark::State& state) {
+  const int sources = int(state.range(0));
+  std::vector<std::vector<float>> in(sources, tone(kBlock, 2, 0.01));
+  std::vector<float> out(kBlock * 2);
+  const float m[4] = {0.7f, 0.3f, 0.2f, 0.9f};
+  for (auto _ : state) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    for (int s = 0; s < sources; ++s) {
+      const float* x = in[s].data();
+      for (DWORD f = 0; f < kBlock; ++f) {
+        out[f * 2] += m[0] * x[f * 2] + m[1] * x[f * 2 + 1];
+        out[f * 2 + 1] += m[2] * x[f * 2] + m[3] * x[f * 2 + 1];
+      }
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  const double items = double(sources) * kBlock;
+  state.counters["ns_per_source_frame"] =
+      benchmark::Counter(items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainMatrixLoop)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,390 @@
+// bass.h: push streams and channel operations.
+#include "bass.h"
+#include "bassmix.h"
+#include "detail/Devices.h"
+#include "detail/Graph.h"
+#include "detail/PushStream.h"
+#include "detail/SplitStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace platform::bass::detail;
+
+namespace {
+
+BOOL fail(int code) {
+  setError(code);
+  return FALSE;
+}
+
+BOOL ok() {
+  setError(BASS_OK);
+  return TRUE;
+}
+
+// Stack scratch for 16-bit and level reads: no allocation on the pulling thread.
+constexpr uint32_t kScratchSamples = 4096;
+
+// Locks held by this thread through BASS_ChannelLock, by handle value.
+std::vector<uint32_t>& heldLocks() {
+  thread_local std::vector<uint32_t> held;
+  return held;
+}
+
+// Graph lock for calls that pull audio: never waits long (audio and pump threads).
+class PullLock {
+public:
+  PullLock() : mLocked(Engine::instance().tryLockForAudio()) {}
+  ~PullLock() {
+    if (mLocked) Engine::instance().unlock();
+  }
+  bool locked() const { return mLocked; }
+
+private:
+  bool mLocked;
+};
+
+// When the graph is busy: is `handle` a live channel? (lock-free, pinned)
+bool liveChannelUnlocked(uint32_t handle) {
+  Pin p(Engine::instance().handles(), handle);
+  return p.get() && p.get()->kind == ObjectKind::Channel;
+}
+
+}  // namespace
+
+extern "C" {
+
+HSTREAM BASS_StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc, void* user) {
+  (void)user;
+  GraphLock g;
+  if (proc != STREAMPROC_PUSH) return fail(BASS_ERROR_NOTAVAIL);
+  const int dev = Devices::instance().currentOutput();
+  if (!Devices::instance().initializedOutput(dev)) return 0;
+  if (!validFormat(freq, chans)) return 0;
+  if (refuseDuringPull()) return 0;
+  auto s = std::make_unique<PushStream>(ChannelType::Push, freq, chans,
+                                        flags & (BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE), 0.0);
+  s->device = dev;
+  const uint32_t h = registerChannel(std::move(s));
+  if (h) setError(BASS_OK);
+  return h;
+}
+
+DWORD BASS_StreamPutData(HSTREAM handle, const void* buffer, DWORD length) {
+  // Lock-free: producers are device callbacks and must not wait for the graph.
+  Pin p(Engine::instance().handles(), handle);
+  Object* o = p.get();
+  if (!o || o->kind != ObjectKind::Channel) {
+    setError(BASS_ERROR_HANDLE);
+    return DWORD(-1);
+  }
+  auto* ch = static_cast<Channel*>(o);
+  if (ch->type != ChannelType::Push) {
+    setError(BASS_ERROR_NOTAVAIL);
+    return DWORD(-1);
+  }
+  length &= 0x7FFFFFFFu;  // the end-of-stream bit only marks the last block
+  const DWORD queued = static_cast<PushStream*>(ch)->put(buffer, buffer ? length : 0);
+  setError(BASS_OK);
+  return queued;
+}
+
+BOOL BASS_StreamFree(HSTREAM handle) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return FALSE;
+  if (refuseDuringPull()) return FALSE;
+  freeChannel(*c);
+  return ok();
+}
+
+BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return FALSE;
+  if (!info) return fail(BASS_ERROR_ILLPARAM);
+  std::memset(info, 0, sizeof *info);
+  info->freq = c->rate;
+  info->chans = c->chans;
+  info->flags = c->flags;
+  info->origres = c->isFloat() ? 32 : 16;
+  switch (c->type) {
+    case ChannelType::Push: info->ctype = BASS_CTYPE_STREAM; break;
+    case ChannelType::Record: info->ctype = BASS_CTYPE_RECORD; break;
+    case ChannelType::Split: info->ctype = BASS_CTYPE_STREAM_SPLIT; break;
+    case ChannelType::Mixer: info->ctype = BASS_CTYPE_STREAM_MIXER; break;
+  }
+  return ok();
+}
+
+DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length) {
+  PullLock lock;
+  if (!lock.locked()) {
+    // The graph is being changed: nothing now, never a wait. Dead handles still fail.
+    if (!liveChannelUnlocked(handle)) {
+      setError(BASS_ERROR_HANDLE);
+      return DWORD(-1);
+    }
+    setError(BASS_OK);
+    return 0;
+  }
+  Channel* c = channelOrError(handle);
+  if (!c) return DWORD(-1);
+  if (!c->isDecode() && c->type != ChannelType::Record) {
+    setError(BASS_ERROR_NOTAVAIL);
+    return DWORD(-1);
+  }
+  if (length == BASS_DATA_AVAILABLE) {
+    setError(BASS_OK);
+    return c->availableFrames() * c->frameBytes();
+  }
+  const bool asFloat = c->isFloat() || (length & BASS_DATA_FLOAT);
+  if (length & 0xB0000000u) {  // FFT and other forms are not provided
+    setError(BASS_ERROR_NOTAVAIL);
+    return DWORD(-1);
+  }
+  if (!buffer) {
+    setError(BASS_ERROR_ILLPARAM);
+    return DWORD(-1);
+  }
+  const uint32_t bytes = length & 0x0FFFFFFFu;
+  const uint32_t frameBytes = c->chans * (asFloat ? 4u : 2u);
+  const uint32_t frames = bytes / frameBytes;
+  uint32_t got = 0;
+  if (asFloat) {
+    got = c->read(static_cast<float*>(buffer), frames);
+  } else {
+    float tmp[kScratchSamples];
+    const uint32_t chunk = kScratchSamples / c->chans;
+    auto* out = static_cast<int16_t*>(buffer);
+    while (got < frames) {
+      const uint32_t step = std::min(frames - got, chunk);
+      const uint32_t n = c->read(tmp, step);
+      floatToInt16(tmp, out + std::size_t(got) * c->chans, std::size_t(n) * c->chans);
+      got += n;
+      if (n < step) break;
+    }
+  }
+  setError(BASS_OK);
+  return got * frameBytes;
+}
+
+QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double pos) {
+  // Lock-free: device callbacks size their queues with it (format fields are immutable).
+  Pin p(Engine::instance().handles(), handle);
+  if (!p.get() || p.get()->kind != ObjectKind::Channel) {
+    setError(BASS_ERROR_HANDLE);
+    return QWORD(-1);
+  }
+  const auto* c = static_cast<const Channel*>(p.get());
+  if (!(pos >= 0.0)) pos = 0.0;
+  setError(BASS_OK);
+  return QWORD(std::floor(pos * c->rate)) * c->frameBytes();
+}
+
+double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos) {
+  Pin p(Engine::instance().handles(), handle);
+  if (!p.get() || p.get()->kind != ObjectKind::Channel) {
+    setError(BASS_ERROR_HANDLE);
+    return -1.0;
+  }
+  const auto* c = static_cast<const Channel*>(p.get());
+  setError(BASS_OK);
+  return double(pos / c->frameBytes()) / c->rate;
+}
+
+BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
+  (void)restart;
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return FALSE;
+  if (c->isDecode() || c->type == ChannelType::Record) return fail(BASS_ERROR_DECODE);
+  if (c->playing) return ok();
+  if (c->mixer) return fail(BASS_ERROR_ALREADY);
+  if (refuseDuringPull()) return FALSE;
+  Devices& d = Devices::instance();
+  OutputDevice* o = d.initializedOutput(c->device);
+  if (!o) return FALSE;
+  if (const int e = d.ensureRunning(uint32_t(c->device))) return fail(e);
+  o->mixer->addSource(*c, 0);
+  c->playing = true;
+  return ok();
+}
+
+BOOL BASS_ChannelStop(DWORD handle) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return FALSE;
+  if (refuseDuringPull()) return FALSE;
+  if (c->playing && c->mixer) c->mixer->removeSource(*c);
+  c->playing = false;
+  return ok();
+}
+
+DWORD BASS_ChannelIsActive(DWORD handle) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return BASS_ACTIVE_STOPPED;
+  setError(BASS_OK);
+  if (c->isDecode() || c->type == ChannelType::Record) return BASS_ACTIVE_PLAYING;
+  return c->playing ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED;
+}
+
+DWORD BASS_ChannelFlags(DWORD handle, DWORD flags, DWORD mask) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return DWORD(-1);
+  // Only a split's slave bit changes at run time: clearing it promotes the
+  // split to master, setting it demotes it.
+  const DWORD changeable = c->type == ChannelType::Split ? DWORD(BASS_SPLIT_SLAVE) : 0u;
+  const DWORD m = mask & changeable;
+  c->flags = (c->flags & ~m) | (flags & m);
+  setError(BASS_OK);
+  return c->flags;
+}
+
+BOOL BASS_ChannelLock(DWORD handle, BOOL lock) {
+  std::vector<uint32_t>& held = heldLocks();
+  if (lock) {
+    Engine::instance().lock();
+    if (!channelOf(handle)) {
+      Engine::instance().unlock();
+      return fail(BASS_ERROR_HANDLE);
+    }
+    held.push_back(handle);
+    return ok();
+  }
+  // Release only a lock this thread took for this handle value, also when the
+  // channel was freed meanwhile; never one it did not take (a Lock that failed
+  // followed by an UnLock of a handle made in between).
+  auto it = std::find(held.rbegin(), held.rend(), handle);
+  if (it == held.rend()) {
+    GraphLock g;
+    return fail(channelOf(handle) ? BASS_ERROR_NOTAVAIL : BASS_ERROR_HANDLE);
+  }
+  held.erase(std::next(it).base());
+  Engine::instance().unlock();
+  return ok();
+}
+
+BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
+  {
+    // Emptying a push or recording queue is lock-free: capture callbacks do it
+    // when their queue runs over two seconds. The delivered-bytes position stays.
+    Pin p(Engine::instance().handles(), handle);
+    if (!p.get() || p.get()->kind != ObjectKind::Channel) return fail(BASS_ERROR_HANDLE);
+    auto* c = static_cast<Channel*>(p.get());
+    if (mode != BASS_POS_BYTE) return fail(BASS_ERROR_NOTAVAIL);
+    if (pos != 0) return fail(BASS_ERROR_POSITION);
+    if (c->type == ChannelType::Push || c->type == ChannelType::Record) {
+      static_cast<PushStream*>(c)->resetPosition();
+      return ok();
+    }
+  }
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return FALSE;
+  // A split moves to the newest data of its source; a mixer forgets its
+  // resampler history.
+  c->resetPosition();
+  c->position = 0;
+  return ok();
+}
+
+QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return QWORD(-1);
+  if (mode != BASS_POS_BYTE) {
+    setError(BASS_ERROR_NOTAVAIL);
+    return QWORD(-1);
+  }
+  setError(BASS_OK);
+  return c->position * c->frameBytes();
+}
+
+BOOL BASS_ChannelGetLevelEx(DWORD handle, float* levels, float length, DWORD flags) {
+  PullLock lock;
+  if (!lock.locked()) {
+    if (!liveChannelUnlocked(handle)) return fail(BASS_ERROR_HANDLE);
+    return fail(BASS_ERROR_BUSY);
+  }
+  Channel* c = channelOrError(handle);
+  if (!c) return FALSE;
+  if (!levels || !(length > 0.0f) || length > 1.0f) return fail(BASS_ERROR_ILLPARAM);
+  if (!c->isDecode() && c->type != ChannelType::Record) return fail(BASS_ERROR_NOTAVAIL);
+  const uint32_t chans = c->chans;
+  const bool rms = (flags & BASS_LEVEL_RMS) != 0;
+  double acc[kMaxChannels] = {};
+  uint64_t counted = 0;
+  // Reading consumes: a decoding channel's level is that of the data it gives now.
+  uint32_t want = std::max<uint32_t>(1, uint32_t(std::lround(double(length) * c->rate)));
+  float tmp[kScratchSamples];
+  const uint32_t chunk = kScratchSamples / chans;
+  while (want) {
+    const uint32_t step = std::min(want, chunk);
+    const uint32_t n = c->read(tmp, step);
+    for (uint32_t f = 0; f < n; ++f) {
+      for (uint32_t ch = 0; ch < chans; ++ch) {
+        const double v = tmp[std::size_t(f) * chans + ch];
+        if (rms) acc[ch] += v * v;
+        else acc[ch] = std::max(acc[ch], std::fabs(v));
+      }
+    }
+    counted += n;
+    want -= n;
+    if (n < step) break;
+  }
+  auto finish = [&](double sum, uint64_t samples) {
+    if (!rms) return float(sum);
+    return samples ? float(std::sqrt(sum / double(samples))) : 0.0f;
+  };
+  if (flags & BASS_LEVEL_MONO) {
+    double v = 0.0;
+    for (uint32_t ch = 0; ch < chans; ++ch) v = rms ? v + acc[ch] : std::max(v, acc[ch]);
+    levels[0] = finish(v, counted * chans);
+  } else if (flags & BASS_LEVEL_STEREO) {
+    double l = 0.0, r = 0.0;
+    uint32_t nl = 0, nr = 0;
+    for (uint32_t ch = 0; ch < chans; ++ch) {
+      double& side = (ch % 2 == 0 || chans == 1) ? l : r;
+      ((ch % 2 == 0 || chans == 1) ? nl : nr)++;
+      side = rms ? side + acc[ch] : std::max(side, acc[ch]);
+    }
+    if (chans == 1) r = l, nr = nl;
+    levels[0] = finish(l, counted * nl);
+    levels[1] = finish(r, counted * nr);
+  } else {
+    for (uint32_t ch = 0; ch < chans; ++ch) levels[ch] = finish(acc[ch], counted);
+  }
+  return ok();
+}
+
+BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return FALSE;
+  if (attrib == BASS_ATTRIB_MIXER_THREADS && c->type == ChannelType::Mixer) {
+    if (refuseDuringPull()) return FALSE;
+    const float v = std::isfinite(value) ? std::clamp(value, 1.0f, 64.0f) : 1.0f;
+    static_cast<MixerStream*>(c)->setThreads(unsigned(v));
+    return ok();
+  }
+  return fail(BASS_ERROR_ILLTYPE);
+}
+
+BOOL BASS_ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return FALSE;
+  if (!value) return fail(BASS_ERROR_ILLPARAM);
+  if (attrib == BASS_ATTRIB_MIXER_THREADS && c->type == ChannelType::Mixer) {
+    *value = float(static_cast<MixerStream*>(c)->threads());
+    return ok();
+  }
+  return fail(BASS_ERROR_ILLTYPE);
+}
+
+}  // extern "C"

@@ -1,0 +1,230 @@
+// bassmix.h: mixers, matrices, envelopes and split streams.
+#include "bassmix.h"
+#include "detail/Devices.h"
+#include "detail/Graph.h"
+#include "detail/MixerStream.h"
+#include "detail/SplitStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace platform::bass::detail;
+
+namespace {
+
+BOOL fail(int code) {
+  setError(code);
+  return FALSE;
+}
+
+BOOL ok() {
+  setError(BASS_OK);
+  return TRUE;
+}
+
+// `upstream` feeds `ch` (through splits and mixer sources)?
+bool feeds(const Channel& upstream, const Channel& ch) {
+  if (&upstream == &ch) return true;
+  if (ch.type == ChannelType::Split) return feeds(upstream, *static_cast<const SplitStream&>(ch).source);
+  if (ch.type == ChannelType::Mixer) {
+    for (const auto& s : static_cast<const MixerStream&>(ch).sources())
+      if (feeds(upstream, *s->channel)) return true;
+  }
+  return false;
+}
+
+// The source record of a channel in a public mixer (not a device's play list).
+MixerSource* sourceOf(uint32_t handle) {
+  Channel* c = channelOrError(handle);
+  if (!c) return nullptr;
+  if (!c->mixer || c->playing) {
+    setError(BASS_ERROR_HANDLE);
+    return nullptr;
+  }
+  return c->mixer->find(*c);
+}
+
+}  // namespace
+
+extern "C" {
+
+DWORD BASS_Mixer_GetVersion(void) { return 0x02040000; }
+
+HSTREAM BASS_Mixer_StreamCreate(DWORD freq, DWORD chans, DWORD flags) {
+  GraphLock g;
+  const int dev = Devices::instance().currentOutput();
+  if (!Devices::instance().initializedOutput(dev)) return 0;
+  if (!validFormat(freq, chans)) return 0;
+  if (refuseDuringPull()) return 0;
+  auto m = std::make_unique<MixerStream>(freq, chans, flags & (BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE));
+  m->device = dev;
+  const uint32_t h = registerChannel(std::move(m));
+  if (h) setError(BASS_OK);
+  return h;
+}
+
+BOOL BASS_Mixer_StreamAddChannel(HSTREAM handle, DWORD channel, DWORD flags) {
+  GraphLock g;
+  Channel* m = channelOrError(handle);
+  if (!m) return FALSE;
+  if (m->type != ChannelType::Mixer) return fail(BASS_ERROR_HANDLE);
+  Channel* c = channelOrError(channel);
+  if (!c) return FALSE;
+  if (c->mixer) return fail(BASS_ERROR_ALREADY);
+  if (!c->isDecode()) return fail(BASS_ERROR_DECODE);
+  if (feeds(*m, *c)) return fail(BASS_ERROR_ILLPARAM);  // the mixer would feed itself
+  if (refuseDuringPull()) return FALSE;
+  static_cast<MixerStream*>(m)->addSource(*c, flags);
+  return ok();
+}
+
+BOOL BASS_Mixer_ChannelRemove(DWORD handle) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return FALSE;
+  if (!c->mixer || c->playing) return fail(BASS_ERROR_HANDLE);
+  if (refuseDuringPull()) return FALSE;
+  c->mixer->removeSource(*c);
+  return ok();
+}
+
+DWORD BASS_Mixer_ChannelGetMixer(DWORD handle) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return 0;
+  if (!c->mixer || c->playing) return fail(BASS_ERROR_HANDLE);
+  setError(BASS_OK);
+  return c->mixer->handle;
+}
+
+BOOL BASS_Mixer_ChannelGetMatrix(DWORD handle, void* matrix) {
+  GraphLock g;
+  MixerSource* s = sourceOf(handle);
+  if (!s) return FALSE;
+  if (!matrix) return fail(BASS_ERROR_ILLPARAM);
+  std::memcpy(matrix, s->matrix.data(), s->matrix.size() * sizeof(float));
+  return ok();
+}
+
+BOOL BASS_Mixer_ChannelSetMatrixEx(DWORD handle, const void* matrix, float time) {
+  GraphLock g;
+  MixerSource* s = sourceOf(handle);
+  if (!s) return FALSE;
+  if (!matrix) return fail(BASS_ERROR_ILLPARAM);
+  std::vector<float> target(s->matrix.size());
+  std::memcpy(target.data(), matrix, target.size() * sizeof(float));
+  for (float v : target)
+    if (!std::isfinite(v)) return fail(BASS_ERROR_ILLPARAM);
+  const uint64_t frames = std::isfinite(time) && time > 0.0f
+                              ? uint64_t(std::llround(double(time) * s->channel->mixer->rate))
+                              : 0;
+  if (frames == 0) {
+    s->matrix = target;
+    s->fadeFrom = target;
+    s->fadeDone = s->fadeLength = 0;
+  } else {
+    // A new fade starts from where the current one has got to.
+    s->fadeFrom = s->currentMatrix();
+    s->matrix = target;
+    s->fadeDone = 0;
+    s->fadeLength = frames;
+  }
+  return ok();
+}
+
+BOOL BASS_Mixer_ChannelSetMatrix(DWORD handle, const void* matrix) {
+  return BASS_Mixer_ChannelSetMatrixEx(handle, matrix, 0.0f);
+}
+
+BOOL BASS_Mixer_ChannelSetEnvelope(DWORD handle, DWORD type, const BASS_MIXER_NODE* nodes,
+                                   DWORD count) {
+  GraphLock g;
+  MixerSource* s = sourceOf(handle);
+  if (!s) return FALSE;
+  if ((type & 0xFFFF) != BASS_MIXER_ENV_VOL) return fail(BASS_ERROR_ILLTYPE);
+  if (!nodes || count == 0) {
+    s->envelope.clear();
+    return ok();
+  }
+  if (count > 100000) return fail(BASS_ERROR_ILLPARAM);
+  std::vector<EnvelopeNode> env(count);
+  for (DWORD i = 0; i < count; ++i) {
+    if (!std::isfinite(nodes[i].value)) return fail(BASS_ERROR_ILLPARAM);
+    env[i] = {nodes[i].pos, nodes[i].value};
+  }
+  std::stable_sort(env.begin(), env.end(),
+                   [](const EnvelopeNode& a, const EnvelopeNode& b) { return a.pos < b.pos; });
+  s->envelope = std::move(env);
+  s->envelopeBytes = 0;  // positions count from now, in the mixer's output bytes
+  return ok();
+}
+
+HSTREAM BASS_Split_StreamCreate(DWORD channel, DWORD flags, const int* chanmap) {
+  GraphLock g;
+  Channel* src = channelOrError(channel);
+  if (!src) return 0;
+  std::vector<int> map;
+  if (chanmap) {
+    for (std::size_t i = 0; chanmap[i] != -1; ++i) {
+      if (i >= kMaxChannels || chanmap[i] < 0 || uint32_t(chanmap[i]) >= src->chans)
+        return fail(BASS_ERROR_ILLPARAM);
+      map.push_back(chanmap[i]);
+    }
+    if (map.empty()) return fail(BASS_ERROR_ILLPARAM);
+  } else {
+    for (uint32_t c = 0; c < src->chans; ++c) map.push_back(int(c));
+  }
+  int dev = src->device;
+  if (!(flags & BASS_STREAM_DECODE)) {
+    // A playing split plays on the calling thread's device.
+    dev = Devices::instance().currentOutput();
+    if (!Devices::instance().initializedOutput(dev)) return 0;
+  }
+  if (refuseDuringPull()) return 0;
+  auto s = std::make_unique<SplitStream>(*src, flags, std::move(map));
+  s->device = dev < 0 ? 0 : dev;
+  SplitStream* raw = s.get();
+  const uint32_t h = registerChannel(std::move(s));
+  if (!h) return 0;
+  src->splits.push_back(raw);
+  setError(BASS_OK);
+  return h;
+}
+
+DWORD BASS_Split_StreamGetSource(HSTREAM handle) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return 0;
+  if (c->type != ChannelType::Split) return fail(BASS_ERROR_HANDLE);
+  setError(BASS_OK);
+  return static_cast<SplitStream*>(c)->source->handle;
+}
+
+DWORD BASS_Split_StreamGetSplits(DWORD handle, HSTREAM* splits, DWORD count) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return DWORD(-1);
+  if (splits) {
+    const std::size_t n = std::min<std::size_t>(count, c->splits.size());
+    for (std::size_t i = 0; i < n; ++i) splits[i] = c->splits[i]->handle;
+  }
+  setError(BASS_OK);
+  return DWORD(c->splits.size());
+}
+
+BOOL BASS_Split_StreamReset(DWORD handle) {
+  GraphLock g;
+  Channel* c = channelOrError(handle);
+  if (!c) return FALSE;
+  if (c->type == ChannelType::Split) {
+    c->resetPosition();
+  } else if (!c->splits.empty()) {
+    for (SplitStream* s : c->splits) s->resetPosition();
+  } else {
+    return fail(BASS_ERROR_HANDLE);
+  }
+  return ok();
+}
+
+}  // extern "C"

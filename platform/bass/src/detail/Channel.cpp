@@ -1,0 +1,50 @@
+#include "detail/Channel.h"
+
+#include "bass.h"
+#include "detail/SplitStream.h"
+
+#include <cmath>
+
+namespace platform::bass::detail {
+
+Channel::Channel(ChannelType t, uint32_t r, uint32_t c, uint32_t f)
+    : Object(ObjectKind::Channel), type(t), rate(r), chans(c),
+      floatSamples((f & BASS_SAMPLE_FLOAT) != 0), flags(f) {
+  chain.prepare(chans, (flags & BASS_SAMPLE_FLOAT) != 0);
+}
+
+Channel::~Channel() = default;
+
+bool Channel::isDecode() const { return (flags & BASS_STREAM_DECODE) != 0; }
+
+uint32_t Channel::read(float* out, uint32_t frames) {
+  if (mReading) return 0;
+  mReading = true;
+  PullScope scope;
+  uint32_t total = 0;
+  while (total < frames) {
+    const uint32_t step = std::min(frames - total, kBlockFrames);
+    float* p = out + std::size_t(total) * chans;
+    const uint32_t n = produce(p, step);
+    if (n) chain.process(p, n, *this);
+    total += n;
+    if (n < step) break;
+  }
+  mReading = false;
+  position += total;
+  return total;
+}
+
+void floatToInt16(const float* in, int16_t* out, std::size_t samples) {
+  for (std::size_t i = 0; i < samples; ++i) {
+    float v = in[i] * 32768.0f;
+    v = v > 32767.0f ? 32767.0f : (v < -32768.0f ? -32768.0f : v);
+    out[i] = static_cast<int16_t>(std::lrint(v));
+  }
+}
+
+void int16ToFloat(const int16_t* in, float* out, std::size_t samples) {
+  for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<float>(in[i]) * (1.0f / 32768.0f);
+}
+
+}  // namespace platform::bass::detail

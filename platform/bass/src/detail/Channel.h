@@ -1,0 +1,67 @@
+// A channel of the graph: a push stream, recording channel, split or mixer.
+// Every channel delivers interleaved float frames through read(), which runs
+// the channel's own production and then its chain of DSPs and effects.
+// All members are used under the graph lock.
+#pragma once
+
+#include "detail/EffectChain.h"
+#include "detail/Engine.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform::bass::detail {
+
+class MixerStream;
+class SplitStream;
+class SplitRing;
+
+enum class ChannelType : uint8_t { Push, Record, Split, Mixer };
+
+class Channel : public Object {
+public:
+  Channel(ChannelType type, uint32_t rate, uint32_t chans, uint32_t flags);
+  ~Channel() override;
+
+  /// Sample format and rate never change after creation, so these may be read
+  /// through a pinned handle without the graph lock (device callbacks do).
+  bool isFloat() const { return floatSamples; }
+  bool isDecode() const;
+  uint32_t sampleBytes() const { return isFloat() ? 4 : 2; }
+  uint32_t frameBytes() const { return sampleBytes() * chans; }
+
+  /// Up to `frames` frames after the chain, any count (processed in steps of
+  /// kBlockFrames). Fewer means the channel has no more data now. A channel that
+  /// is already being read further up the same pull (a cycle) gives 0.
+  uint32_t read(float* out, uint32_t frames);
+  /// Frames ready without fetching from upstream.
+  virtual uint32_t availableFrames() { return 0; }
+  /// BASS_ChannelSetPosition(0): drop what is queued or buffered.
+  virtual void resetPosition() {}
+
+  const ChannelType type;
+  const uint32_t rate;
+  const uint32_t chans;
+  const bool floatSamples;
+  uint32_t flags;      ///< public flag bits (BASS_SAMPLE_FLOAT, BASS_STREAM_DECODE, BASS_SPLIT_SLAVE)
+  int device = 0;      ///< output device the channel was made on
+  EffectChain chain;
+  std::vector<SplitStream*> splits;  ///< splits of this channel, in creation order
+  std::unique_ptr<SplitRing> ring;   ///< shared buffer of the splits, made with the first
+  MixerStream* mixer = nullptr;      ///< mixer this channel feeds (public or a device's)
+  uint64_t position = 0;             ///< frames delivered by read()
+  bool playing = false;
+
+protected:
+  /// At most `frames` (<= kBlockFrames) frames before the chain.
+  virtual uint32_t produce(float* out, uint32_t frames) = 0;
+
+private:
+  bool mReading = false;
+};
+
+/// Sample conversions at the edges of the float graph (16-bit: x / 32768).
+void floatToInt16(const float* in, int16_t* out, std::size_t samples);
+void int16ToFloat(const int16_t* in, float* out, std::size_t samples);
+
+}  // namespace platform::bass::detail

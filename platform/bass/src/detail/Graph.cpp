@@ -1,0 +1,91 @@
+#include "detail/Graph.h"
+
+#include "bass.h"
+#include "detail/MixerStream.h"
+#include "detail/SplitStream.h"
+
+#include <algorithm>
+
+namespace platform::bass::detail {
+namespace {
+std::vector<Channel*>& channelList() {
+  // Never destroyed: channels a program does not free stay reachable to the end.
+  static auto* list = new std::vector<Channel*>;
+  return *list;
+}
+}  // namespace
+
+void (*gRecordChannelFreed)(Channel& channel) = nullptr;
+
+Channel* channelOf(uint32_t handle) {
+  Object* o = Engine::instance().handles().get(handle);
+  if (!o || o->kind != ObjectKind::Channel) return nullptr;
+  return static_cast<Channel*>(o);
+}
+
+Channel* channelOrError(uint32_t handle) {
+  Channel* c = channelOf(handle);
+  if (!c) setError(BASS_ERROR_HANDLE);
+  return c;
+}
+
+uint32_t registerChannel(std::unique_ptr<Channel> channel) {
+  const uint32_t h = Engine::instance().handles().add(channel.get());
+  if (!h) {
+    setError(BASS_ERROR_MEM);
+    return 0;
+  }
+  channelList().push_back(channel.release());
+  return h;
+}
+
+void freeChannel(Channel& ch) {
+  // Splits first, newest last-created first, so each leaves a consistent list.
+  while (!ch.splits.empty()) freeChannel(*ch.splits.back());
+  if (ch.type == ChannelType::Split) {
+    auto& list = static_cast<SplitStream&>(ch).source->splits;
+    list.erase(std::remove(list.begin(), list.end(), &ch), list.end());
+  }
+  if (ch.mixer) ch.mixer->removeSource(ch);
+  if (ch.type == ChannelType::Mixer) {
+    auto& m = static_cast<MixerStream&>(ch);
+    while (!m.sources().empty()) m.removeSource(*m.sources().back()->channel);
+  }
+  if (ch.type == ChannelType::Record && gRecordChannelFreed) gRecordChannelFreed(ch);
+  HandleTable& table = Engine::instance().handles();
+  for (ChainEntry* e : std::vector<ChainEntry*>(ch.chain.entries())) {
+    ch.chain.erase(e);
+    table.remove(e->handle);
+    delete e;
+  }
+  table.remove(ch.handle);
+  auto& list = channelList();
+  list.erase(std::remove(list.begin(), list.end(), &ch), list.end());
+  delete &ch;
+}
+
+std::vector<uint32_t> allChannelHandles() {
+  std::vector<uint32_t> out;
+  for (Channel* c : channelList()) out.push_back(c->handle);
+  return out;
+}
+
+bool refuseDuringPull() {
+  if (!PullScope::active()) return false;
+  setError(BASS_ERROR_BUSY);
+  return true;
+}
+
+bool validFormat(uint32_t rate, uint32_t chans) {
+  if (chans < 1 || chans > kMaxChannels) {
+    setError(BASS_ERROR_FORMAT);
+    return false;
+  }
+  if (rate < 1 || rate > 384000) {
+    setError(BASS_ERROR_FREQ);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::bass::detail

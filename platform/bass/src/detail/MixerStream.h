@@ -1,0 +1,80 @@
+// A mixer: sums its sources, each through its own matrix (a row per mixer
+// channel, a cell per source channel), volume envelope and, when its rate
+// differs, a resampler. One block runs in three phases: pull every source in
+// order (serial, because sources may share upstream rings), then resample,
+// envelope and matrix each source into its own contribution (in parallel with
+// mixer threads), then add the contributions in source order, so the result is
+// the same bit for bit with any thread count.
+//
+// The block is as long as the longest source delivery; a source that delivers
+// less contributes silence for the rest. When no source delivers anything the
+// mixer delivers nothing (a device fills its block with silence itself).
+#pragma once
+
+#include "detail/Channel.h"
+#include "detail/MixThreadPool.h"
+#include "detail/Resampler.h"
+
+namespace platform::bass::detail {
+
+struct EnvelopeNode {
+  uint64_t pos;  ///< mixer output bytes since the envelope was set
+  float value;
+};
+
+struct MixerSource {
+  Channel* channel = nullptr;
+  uint32_t flags = 0;       ///< BASS_Mixer_StreamAddChannel flags
+  uint32_t inChans = 0;
+  uint32_t outChans = 0;
+  std::vector<float> matrix;    ///< target matrix, outChans x inChans, row after row
+  std::vector<float> fadeFrom;  ///< matrix at the start of a SetMatrixEx fade
+  uint64_t fadeDone = 0, fadeLength = 0;  ///< frames; fading while fadeDone < fadeLength
+  std::vector<EnvelopeNode> envelope;     ///< empty: no envelope
+  uint64_t envelopeBytes = 0;             ///< output bytes since the envelope was set
+  std::unique_ptr<Resampler> resampler;   ///< set when the source rate differs
+  std::vector<float> input;        ///< pulled frames (kBlockFrames x inChans)
+  uint32_t inputFrames = 0;
+  std::vector<float> contribution; ///< kBlockFrames x outChans
+  uint32_t got = 0;                ///< frames of contribution this block
+
+  /// The matrix in effect now (mid-fade: the interpolated one).
+  std::vector<float> currentMatrix() const;
+};
+
+class MixerStream : public Channel {
+public:
+  MixerStream(uint32_t rate, uint32_t chans, uint32_t flags);
+  ~MixerStream() override;
+
+  /// Not during a pull. `source` must not be in a mixer.
+  void addSource(Channel& source, uint32_t flags);
+  void removeSource(Channel& source);
+  MixerSource* find(const Channel& source);
+  const std::vector<std::unique_ptr<MixerSource>>& sources() const { return mSources; }
+  /// 1 = mix on the pulling thread only.
+  void setThreads(unsigned threads);
+  unsigned threads() const { return mThreads; }
+
+  /// The matrix a source gets when added: identity on the first min(in, out)
+  /// channels, a mono source on mixer channels 0 and 1; with BASS_MIXER_DOWNMIX
+  /// and more source than mixer channels, source channel i feeds mixer channel
+  /// i mod out, each mixer row scaled so that its cells add up to 1.
+  static std::vector<float> defaultMatrix(uint32_t in, uint32_t out, bool downmix);
+
+  void resetPosition() override;
+
+protected:
+  uint32_t produce(float* out, uint32_t frames) override;
+
+private:
+  static void contributeJob(void* self, uint32_t index);
+  void contribute(MixerSource& s, uint32_t frames);
+
+  std::vector<std::unique_ptr<MixerSource>> mSources;
+  unsigned mThreads = 1;
+  std::unique_ptr<MixThreadPool> mPool;
+  uint32_t mBlockFrames = 0;
+};
+
+}  // namespace platform::bass::detail

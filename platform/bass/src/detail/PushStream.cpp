@@ -1,0 +1,108 @@
+#include "detail/PushStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::bass::detail {
+
+PushStream::PushStream(ChannelType t, uint32_t r, uint32_t c, uint32_t f, double maxQueueSeconds)
+    : Channel(t, r, c, f) {
+  const std::size_t fb = frameBytes();
+  mQueue.resize(std::max<std::size_t>(std::size_t(r) * 4 * fb, 65536));
+  if (maxQueueSeconds > 0) {
+    mMaxBytes = static_cast<std::size_t>(maxQueueSeconds * r) * fb;
+    if (mMaxBytes < fb) mMaxBytes = fb;
+    if (mQueue.size() < mMaxBytes) mQueue.resize(mMaxBytes);
+  }
+  mTake.resize(std::size_t(kBlockFrames) * fb);
+  if (!isFloat()) mConvert16.resize(std::size_t(kBlockFrames) * c);
+}
+
+void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
+  if (mMaxBytes && bytes > mMaxBytes) {
+    // Only the newest part of an oversized block can be kept.
+    data += bytes - mMaxBytes;
+    bytes = mMaxBytes;
+  }
+  if (mMaxBytes && mSize + bytes > mMaxBytes) {
+    // Drop the oldest whole frames so a bounded queue keeps the newest audio.
+    std::size_t drop = mSize + bytes - mMaxBytes;
+    const std::size_t fb = frameBytes();
+    drop = (drop + fb - 1) / fb * fb;
+    drop = std::min(drop, mSize);
+    mHead = (mHead + drop) % mQueue.size();
+    mSize -= drop;
+  }
+  if (mSize + bytes > mQueue.size()) {
+    std::vector<uint8_t> bigger(std::max(mQueue.size() * 2, mSize + bytes));
+    for (std::size_t i = 0; i < mSize; ++i) bigger[i] = mQueue[(mHead + i) % mQueue.size()];
+    mQueue.swap(bigger);
+    mHead = 0;
+  }
+  const std::size_t cap = mQueue.size();
+  std::size_t tail = (mHead + mSize) % cap;
+  const std::size_t first = std::min(bytes, cap - tail);
+  std::memcpy(mQueue.data() + tail, data, first);
+  std::memcpy(mQueue.data(), data + first, bytes - first);
+  mSize += bytes;
+}
+
+uint32_t PushStream::put(const void* data, uint32_t bytes) {
+  SpinGuard g(mQueueLock);
+  if (data && bytes) pushLocked(static_cast<const uint8_t*>(data), bytes);
+  return static_cast<uint32_t>(std::min<std::size_t>(mSize, 0xFFFFFFFEu));
+}
+
+void PushStream::putFloat(const float* frames, uint32_t count) {
+  while (count) {
+    const uint32_t step = std::min(count, kBlockFrames);
+    const std::size_t samples = std::size_t(step) * chans;
+    if (isFloat()) {
+      SpinGuard g(mQueueLock);
+      pushLocked(reinterpret_cast<const uint8_t*>(frames), samples * 4);
+    } else {
+      floatToInt16(frames, mConvert16.data(), samples);
+      SpinGuard g(mQueueLock);
+      pushLocked(reinterpret_cast<const uint8_t*>(mConvert16.data()), samples * 2);
+    }
+    frames += samples;
+    count -= step;
+  }
+}
+
+uint32_t PushStream::queuedBytes() { return put(nullptr, 0); }
+
+uint32_t PushStream::availableFrames() {
+  SpinGuard g(mQueueLock);
+  return static_cast<uint32_t>(mSize / frameBytes());
+}
+
+void PushStream::resetPosition() {
+  SpinGuard g(mQueueLock);
+  mHead = 0;
+  mSize = 0;
+}
+
+uint32_t PushStream::produce(float* out, uint32_t frames) {
+  const std::size_t fb = frameBytes();
+  std::size_t bytes;
+  {
+    SpinGuard g(mQueueLock);
+    bytes = std::min<std::size_t>(std::size_t(frames) * fb, mSize / fb * fb);
+    const std::size_t cap = mQueue.size();
+    const std::size_t first = std::min(bytes, cap - mHead);
+    std::memcpy(mTake.data(), mQueue.data() + mHead, first);
+    std::memcpy(mTake.data() + first, mQueue.data(), bytes - first);
+    mHead = (mHead + bytes) % cap;
+    mSize -= bytes;
+  }
+  const std::size_t samples = bytes / sampleBytes();
+  if (isFloat()) {
+    std::memcpy(out, mTake.data(), samples * 4);
+  } else {
+    int16ToFloat(reinterpret_cast<const int16_t*>(mTake.data()), out, samples);
+  }
+  return static_cast<uint32_t>(bytes / fb);
+}
+
+}  // namespace platform::bass::detail

@@ -1,0 +1,56 @@
+// A push stream (BASS_StreamCreate with STREAMPROC_PUSH) and, with a bounded
+// queue, a recording channel. Producers (device callbacks, any thread) queue
+// bytes under the queue's own spin lock, never the graph lock; the puller
+// takes whole frames.
+#pragma once
+
+#include "detail/Channel.h"
+
+#include <atomic>
+
+namespace platform::bass::detail {
+
+class PushStream : public Channel {
+public:
+  /// `maxQueueSeconds` 0: the queue grows as needed (a push stream); else the
+  /// oldest bytes are dropped beyond that many seconds (a recording channel).
+  PushStream(ChannelType type, uint32_t rate, uint32_t chans, uint32_t flags,
+             double maxQueueSeconds);
+
+  /// Any thread. Queues `bytes` (nullptr or 0 only ask); returns the bytes queued.
+  /// Allocates only when the queue outgrows its first 4 seconds.
+  uint32_t put(const void* data, uint32_t bytes);
+  /// Any thread. Queues float frames converted to the stream's format.
+  void putFloat(const float* frames, uint32_t count);
+  uint32_t queuedBytes();
+
+  uint32_t availableFrames() override;
+  void resetPosition() override;
+
+protected:
+  uint32_t produce(float* out, uint32_t frames) override;
+
+private:
+  struct SpinGuard {
+    explicit SpinGuard(std::atomic_flag& f) : flag(f) {
+      while (flag.test_and_set(std::memory_order_acquire)) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+      }
+    }
+    ~SpinGuard() { flag.clear(std::memory_order_release); }
+    std::atomic_flag& flag;
+  };
+  void pushLocked(const uint8_t* data, std::size_t bytes);
+
+  std::atomic_flag mQueueLock = ATOMIC_FLAG_INIT;
+  std::vector<uint8_t> mQueue;  // ring of bytes
+  std::size_t mHead = 0;        // first queued byte
+  std::size_t mSize = 0;        // queued bytes
+  std::size_t mMaxBytes = 0;    // 0 = unbounded
+  std::vector<uint8_t> mTake;   // puller's copy of one step (kBlockFrames frames)
+  std::vector<int16_t> mConvert16;  // producer-side conversion for putFloat
+};
+
+}  // namespace platform::bass::detail

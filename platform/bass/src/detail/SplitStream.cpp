@@ -1,0 +1,84 @@
+#include "detail/SplitStream.h"
+
+#include "bass.h"
+
+#include <algorithm>
+
+namespace platform::bass::detail {
+
+SplitRing::SplitRing(uint32_t chans, uint32_t rate)
+    : mChans(chans), mCapacity(std::max(rate * 2, kBlockFrames * 4)),
+      mData(std::size_t(mCapacity) * chans), mStep(std::size_t(kBlockFrames) * chans) {}
+
+uint32_t SplitRing::fill(Channel& source, uint32_t frames) {
+  uint32_t total = 0;
+  while (total < frames) {
+    const uint32_t step = std::min(frames - total, kBlockFrames);
+    const uint32_t got = source.read(mStep.data(), step);
+    // At most two contiguous pieces: up to the ring's end, then from its start.
+    const uint32_t at = static_cast<uint32_t>(mWritePos % mCapacity);
+    const uint32_t first = std::min(got, mCapacity - at);
+    std::copy_n(mStep.data(), std::size_t(first) * mChans, mData.data() + std::size_t(at) * mChans);
+    std::copy_n(mStep.data() + std::size_t(first) * mChans, std::size_t(got - first) * mChans,
+                mData.data());
+    mWritePos += got;
+    total += got;
+    if (got < step) break;
+  }
+  return total;
+}
+
+void SplitRing::copyOut(uint64_t from, uint32_t frames, const std::vector<int>& map,
+                        float* out) const {
+  const std::size_t outChans = map.size();
+  bool identity = outChans == mChans;
+  for (std::size_t c = 0; c < outChans && identity; ++c) identity = map[c] == int(c);
+  if (identity) {
+    const uint32_t at = static_cast<uint32_t>(from % mCapacity);
+    const uint32_t first = std::min(frames, mCapacity - at);
+    std::copy_n(mData.data() + std::size_t(at) * mChans, std::size_t(first) * mChans, out);
+    std::copy_n(mData.data(), std::size_t(frames - first) * mChans, out + std::size_t(first) * mChans);
+    return;
+  }
+  for (uint32_t f = 0; f < frames; ++f) {
+    const float* src = mData.data() + std::size_t((from + f) % mCapacity) * mChans;
+    float* dst = out + std::size_t(f) * outChans;
+    for (std::size_t c = 0; c < outChans; ++c) dst[c] = src[map[c]];
+  }
+}
+
+SplitStream::SplitStream(Channel& src, uint32_t f, std::vector<int> m)
+    : Channel(ChannelType::Split, src.rate, uint32_t(m.size()),
+              (f & (BASS_STREAM_DECODE | BASS_SPLIT_SLAVE)) | (src.flags & BASS_SAMPLE_FLOAT)),
+      source(&src), map(std::move(m)) {
+  if (!src.ring) src.ring = std::make_unique<SplitRing>(src.chans, src.rate);
+  cursor = src.ring->writePos();
+}
+
+bool SplitStream::isSlave() const { return (flags & BASS_SPLIT_SLAVE) != 0; }
+
+uint32_t SplitStream::availableFrames() {
+  const SplitRing& r = *source->ring;
+  if (cursor < r.oldest()) cursor = r.oldest();
+  return static_cast<uint32_t>(std::min<uint64_t>(r.writePos() - cursor, 0xFFFFFFFFu));
+}
+
+void SplitStream::resetPosition() { cursor = source->ring->writePos(); }
+
+uint32_t SplitStream::produce(float* out, uint32_t frames) {
+  SplitRing& r = *source->ring;
+  if (cursor < r.oldest()) cursor = r.oldest();
+  uint64_t avail = r.writePos() - cursor;
+  if (avail < frames && !isSlave()) {
+    r.fill(*source, static_cast<uint32_t>(frames - avail));
+    // A fetch can overrun the oldest frames of a far-behind cursor, this one's too.
+    if (cursor < r.oldest()) cursor = r.oldest();
+    avail = r.writePos() - cursor;
+  }
+  const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(avail, frames));
+  r.copyOut(cursor, n, map, out);
+  cursor += n;
+  return n;
+}
+
+}  // namespace platform::bass::detail

@@ -1,0 +1,174 @@
+#include "JackDevice.h"
+
+#include <algorithm>
+#include <cstring>
+#include <jack/jack.h>
+#include <mutex>
+
+namespace platform::bass::linux_audio {
+namespace {
+
+// Frames of the preallocated blocks. JACK periods are at most 8192 frames in
+// practice; a longer period (never seen) is answered with silence.
+constexpr uint32_t kMaxPeriod = 8192;
+
+// libjack (JACK2) talks to one server per process: a client opened while a
+// client of another server is open silently joins that other server. Clients
+// of a second server are therefore refused while the first has any.
+std::mutex gServerLock;
+std::string gServer;
+int gClients = 0;
+
+bool claimServer(const std::string& server) {
+    std::lock_guard<std::mutex> g(gServerLock);
+    if (gClients > 0 && gServer != server) return false;
+    gServer = server;
+    ++gClients;
+    return true;
+}
+
+void releaseServer() {
+    std::lock_guard<std::mutex> g(gServerLock);
+    --gClients;
+}
+
+int processTrampoline(jack_nframes_t frames, void* user) {
+    return static_cast<JackDevice*>(user)->process(frames);
+}
+void shutdownTrampoline(jack_status_t, const char*, void* user) {
+    static_cast<JackDevice*>(user)->onShutdown();
+}
+
+std::vector<std::string> physicalPorts(jack_client_t* c, unsigned long direction) {
+    std::vector<std::string> out;
+    const char** names = jack_get_ports(c, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | direction);
+    for (const char** p = names; p && *p; ++p) out.emplace_back(*p);
+    jack_free(names);
+    return out;
+}
+
+std::string shortName(const std::string& full) {
+    const auto colon = full.find(':');
+    std::string s = colon == std::string::npos ? full : full.substr(colon + 1);
+    if (s.size() > 31) s.resize(31);  // channel names are at most 32 bytes with the terminator
+    return s;
+}
+
+}  // namespace
+
+std::unique_ptr<JackDevice> JackDevice::open(const std::string& server, const detail::OpenRequest& request,
+                                             detail::DeviceCallback& callback, int& error) {
+    std::unique_ptr<JackDevice> dev(new JackDevice(callback));
+    error = dev->setUp(server, request);
+    if (error) return nullptr;
+    return dev;
+}
+
+int JackDevice::setUp(const std::string& server, const detail::OpenRequest& request) {
+    if (!claimServer(server)) return 46;
+    mClaimed = true;
+    jack_status_t status{};
+    // Never start a server: a driver whose server is not running is an error.
+    mClient = jack_client_open("lanternmix", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                               &status, server.c_str());
+    if (!mClient) return 3;
+    mFormat.rate = jack_get_sample_rate(mClient);
+    if (request.rate && request.rate != mFormat.rate && !request.autoFormat) return 6;
+    mFormat.periodFrames = jack_get_buffer_size(mClient);
+    // Capture ports are outputs of the system client, playback ports its inputs.
+    mPhysCapture = physicalPorts(mClient, JackPortIsOutput);
+    mPhysPlayback = physicalPorts(mClient, JackPortIsInput);
+    auto count = [](uint32_t wanted, std::size_t have) {
+        return wanted == detail::kDeviceChannels ? static_cast<uint32_t>(have)
+                                                 : std::min<uint32_t>(wanted, static_cast<uint32_t>(have));
+    };
+    const uint32_t inCh = count(request.inputChannels, mPhysCapture.size());
+    const uint32_t outCh = count(request.outputChannels, mPhysPlayback.size());
+    for (uint32_t i = 0; i < inCh; ++i) {
+        mInNames.push_back(shortName(mPhysCapture[i]));
+        mIn.push_back(jack_port_register(mClient, mInNames.back().c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0));
+        if (!mIn.back()) return 3;
+    }
+    for (uint32_t i = 0; i < outCh; ++i) {
+        mOutNames.push_back(shortName(mPhysPlayback[i]));
+        mOut.push_back(jack_port_register(mClient, mOutNames.back().c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
+        if (!mOut.back()) return 3;
+    }
+    mFormat.inputChannels = inCh;
+    mFormat.outputChannels = outCh;
+    mFormat.latencyFrames = mFormat.periodFrames * 2;
+    mMaxFrames = std::max(kMaxPeriod, mFormat.periodFrames);
+    mInBlock.assign(static_cast<std::size_t>(mMaxFrames) * std::max<uint32_t>(inCh, 1), 0.0f);
+    mOutBlock.assign(static_cast<std::size_t>(mMaxFrames) * std::max<uint32_t>(outCh, 1), 0.0f);
+    jack_set_process_callback(mClient, processTrampoline, this);
+    jack_on_info_shutdown(mClient, shutdownTrampoline, this);
+    return 0;
+}
+
+JackDevice::~JackDevice() {
+    stop();
+    // A client of a server that is gone is released without asking the server.
+    if (mClient) jack_client_close(mClient);
+    if (mClaimed) releaseServer();
+}
+
+int JackDevice::start() {
+    if (mActive) return 0;
+    if (failed()) return 3;
+    mRunning.store(true, std::memory_order_release);
+    if (jack_activate(mClient) != 0) {
+        mRunning.store(false);
+        return 3;
+    }
+    mActive = true;
+    // Connect after activation, as JACK requires; a refused connection leaves
+    // the channel unconnected but usable.
+    for (std::size_t i = 0; i < mIn.size(); ++i)
+        jack_connect(mClient, mPhysCapture[i].c_str(), jack_port_name(mIn[i]));
+    for (std::size_t i = 0; i < mOut.size(); ++i)
+        jack_connect(mClient, jack_port_name(mOut[i]), mPhysPlayback[i].c_str());
+    return 0;
+}
+
+void JackDevice::stop() {
+    if (!mActive) return;
+    mRunning.store(false, std::memory_order_release);
+    // jack_deactivate returns after the current cycle; process() is not called again.
+    if (!failed()) jack_deactivate(mClient);
+    mActive = false;
+}
+
+std::vector<std::string> JackDevice::channelNames(bool input) const { return input ? mInNames : mOutNames; }
+
+std::vector<std::string> JackDevice::portNames(bool input) const {
+    std::vector<std::string> out;
+    for (jack_port_t* p : input ? mIn : mOut) out.emplace_back(jack_port_name(p));
+    return out;
+}
+
+int JackDevice::process(uint32_t frames) noexcept {
+    const std::size_t inCh = mIn.size(), outCh = mOut.size();
+    const bool run = mRunning.load(std::memory_order_acquire) && frames <= mMaxFrames;
+    if (!run) {
+        for (jack_port_t* p : mOut)
+            std::memset(jack_port_get_buffer(p, frames), 0, frames * sizeof(float));
+        return 0;
+    }
+    for (std::size_t c = 0; c < inCh; ++c) {
+        const auto* src = static_cast<const float*>(jack_port_get_buffer(mIn[c], frames));
+        for (uint32_t i = 0; i < frames; ++i) mInBlock[i * inCh + c] = src[i];
+    }
+    mCallback.process(inCh ? mInBlock.data() : nullptr, outCh ? mOutBlock.data() : nullptr, frames);
+    for (std::size_t c = 0; c < outCh; ++c) {
+        auto* dst = static_cast<float*>(jack_port_get_buffer(mOut[c], frames));
+        for (uint32_t i = 0; i < frames; ++i) dst[i] = mOutBlock[i * outCh + c];
+    }
+    return 0;
+}
+
+void JackDevice::onShutdown() noexcept {
+    mRunning.store(false, std::memory_order_release);
+    markFailed();
+}
+
+}  // namespace platform::bass::linux_audio

@@ -1,0 +1,53 @@
+// One PulseAudio stream on a sink (playback) or a source (record, also a
+// monitor). Event-driven: process() runs in the stream's request callbacks on
+// the main-loop thread. Timer-driven: a thread of its own wakes every period
+// and moves what the server can take or has. Samples are float32 interleaved.
+#pragma once
+
+#include "LinuxDevice.h"
+#include "PulseConnection.h"
+
+#include <thread>
+#include <vector>
+
+struct pa_stream;
+
+namespace platform::bass::linux_audio {
+
+class PulseDevice final : public LinuxDevice {
+public:
+    static std::unique_ptr<PulseDevice> open(std::shared_ptr<PulseConnection> conn,
+                                             const PulseDeviceInfo& info,
+                                             const detail::OpenRequest& request,
+                                             detail::DeviceCallback& callback, int& error);
+    ~PulseDevice() override;
+
+    detail::DeviceFormat format() const override { return mFormat; }
+    int start() override;
+    void stop() override;
+
+    // Main-loop callbacks (public for the C trampolines).
+    void onWritable(std::size_t bytes);
+    void onReadable();
+    void onStateChanged();
+
+private:
+    PulseDevice(std::shared_ptr<PulseConnection> conn, bool input, detail::DeviceCallback& cb);
+    int connectStream(const PulseDeviceInfo& info, const detail::OpenRequest& request);
+    void runTimer();
+
+    std::shared_ptr<PulseConnection> mConn;
+    pa_stream* mStream = nullptr;
+    bool mInput;
+    bool mEventDriven = false;
+    detail::DeviceCallback& mCallback;
+    detail::DeviceFormat mFormat;
+    std::size_t mFrameBytes = 0;
+    std::vector<float> mScratch;  ///< input staging, sized for the largest block
+    std::size_t mScratchFrames = 0;
+    bool mRunning = false;        ///< under the main-loop lock
+    std::thread mTimer;
+    std::atomic<bool> mStopTimer{false};
+};
+
+}  // namespace platform::bass::linux_audio

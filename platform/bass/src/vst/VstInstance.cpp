@@ -1,0 +1,156 @@
+#include "VstInstance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "FpuGuard.h"
+#include "bass_vst.h"
+
+namespace platform::bass::vst {
+namespace {
+
+// Set while this thread runs a plug-in's process call: the plug-in then asks
+// for its process level from the audio thread.
+thread_local bool tProcessing = false;
+
+void copyText(void* ptr, const char* text, std::size_t size) {
+  if (!ptr) return;
+  std::strncpy(static_cast<char*>(ptr), text, size - 1);
+  static_cast<char*>(ptr)[size - 1] = 0;
+}
+
+}  // namespace
+
+VstIntPtr InstanceHost::onHostCall(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                   float) {
+  switch (opcode) {
+    case audioMasterVersion: return kVstVersion;
+    case audioMasterGetSampleRate: return VstIntPtr(mFormat.rate);
+    case audioMasterGetBlockSize: return VstIntPtr(kBlockFrames);
+    case audioMasterGetTime:
+      mTime.sampleRate = mFormat.rate;
+      mTime.tempo = 120.0;
+      mTime.timeSigNumerator = 4;
+      mTime.timeSigDenominator = 4;
+      mTime.flags = kVstTempoValid | kVstTimeSigValid | kVstTransportPlaying;
+      return reinterpret_cast<VstIntPtr>(&mTime);
+    case audioMasterGetCurrentProcessLevel:
+      return tProcessing ? kVstProcessLevelRealtime : kVstProcessLevelUser;
+    case audioMasterGetAutomationState: return kVstAutomationOff;
+    case audioMasterSizeWindow:
+      if (index <= 0 || value <= 0) return 0;
+      mWidth = int(index);
+      mHeight = int(value);
+      return 1;
+    case audioMasterGetVendorString: copyText(ptr, "Lanternmix", kVstMaxVendorStrLen); return 1;
+    case audioMasterGetProductString: copyText(ptr, "Lanternmix", kVstMaxProductStrLen); return 1;
+    case audioMasterGetVendorVersion: return 1000;
+    case audioMasterGetLanguage: return 1;  // English
+    case audioMasterCanDo: {
+      if (!ptr) return 0;
+      static const char* const kYes[] = {"sizeWindow", "supplyIdle", "sendVstTimeInfo", "startStopProcess"};
+      for (const char* yes : kYes)
+        if (std::strcmp(static_cast<const char*>(ptr), yes) == 0) return 1;
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
+Instance::Instance(const ChannelFormat& format) : mFormat(format), mHost(format) {}
+
+std::unique_ptr<Instance> Instance::load(const std::string& path, const ChannelFormat& format, int& code) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    code = BASS_ERROR_FILEOPEN;
+    return nullptr;
+  }
+  std::unique_ptr<Instance> self(new Instance(format));
+  FpuGuard fpu;
+  std::string error;
+  vst2::host::LoadOptions options;
+  // Many plug-ins keep threads or exit handlers that outlive their last
+  // instance; their code must stay mapped.
+  options.keepModuleLoaded = true;
+  self->mPlugin = vst2::host::Plugin::load(path, self->mHost, error, options);
+  if (!self->mPlugin) {
+    code = BASS_ERROR_FILEFORM;
+    return nullptr;
+  }
+  vst2::host::Plugin& p = *self->mPlugin;
+  p.setup(float(format.rate), VstInt32(kBlockFrames));
+  const int ins = std::max(p.numInputs(), 0), outs = std::max(p.numOutputs(), 0);
+  if (ins > 256 || outs > 256 || p.numParams() < 0 || p.numParams() > 100000) {
+    code = BASS_ERROR_FILEFORM;  // an effect record no host can trust
+    return nullptr;
+  }
+  self->mIn.assign(std::size_t(ins), std::vector<float>(kBlockFrames));
+  self->mOut.assign(std::size_t(outs), std::vector<float>(kBlockFrames));
+  for (auto& v : self->mIn) self->mInPtr.push_back(v.data());
+  for (auto& v : self->mOut) self->mOutPtr.push_back(v.data());
+  // A plug-in without inputs or outputs still gets a valid pointer array.
+  self->mInPtr.push_back(nullptr);
+  self->mOutPtr.push_back(nullptr);
+  for (int i = 0; i < p.numParams(); ++i) self->defaults.push_back(p.getParameter(i));
+  p.resume(true);
+  return self;
+}
+
+Instance::~Instance() {
+  FpuGuard fpu;
+  mPlugin.reset();
+}
+
+void Instance::process(void* buffer, uint32_t length) {
+  const uint32_t chans = mFormat.channels;
+  const std::size_t sampleBytes = mFormat.isFloat ? sizeof(float) : sizeof(int16_t);
+  uint32_t frames = uint32_t(length / (sampleBytes * chans));
+  const uint32_t ins = uint32_t(mIn.size()), outs = uint32_t(mOut.size());
+  const uint32_t used = std::min(chans, ins), back = std::min(chans, outs);
+  auto* f32 = static_cast<float*>(buffer);
+  auto* s16 = static_cast<int16_t*>(buffer);
+  FpuGuard fpu;
+  tProcessing = true;
+  while (frames > 0) {
+    const uint32_t n = std::min(frames, kBlockFrames);
+    for (uint32_t c = 0; c < ins; ++c) {
+      float* in = mIn[c].data();
+      if (c >= used) {
+        // Inputs the channel cannot fill get silence (a plug-in may have
+        // written into its inputs during the last block).
+        std::fill(in, in + n, 0.0f);
+      } else if (mFormat.isFloat) {
+        for (uint32_t i = 0; i < n; ++i) in[i] = f32[std::size_t(i) * chans + c];
+      } else {
+        for (uint32_t i = 0; i < n; ++i) in[i] = float(s16[std::size_t(i) * chans + c]) / 32768.0f;
+      }
+    }
+    mHost.advance(mFramesDone);
+    mPlugin->process(mInPtr.data(), mOutPtr.data(), VstInt32(n));
+    for (uint32_t c = 0; c < back; ++c) {
+      const float* out = mOut[c].data();
+      if (mFormat.isFloat) {
+        for (uint32_t i = 0; i < n; ++i) f32[std::size_t(i) * chans + c] = out[i];
+      } else {
+        for (uint32_t i = 0; i < n; ++i) {
+          float v = out[i] * 32768.0f;
+          v = v != v ? 0.0f : std::clamp(v, -32768.0f, 32767.0f);
+          s16[std::size_t(i) * chans + c] = int16_t(std::lrint(v));
+        }
+      }
+    }
+    mFramesDone += n;
+    f32 += std::size_t(n) * chans;
+    s16 += std::size_t(n) * chans;
+    frames -= n;
+  }
+  tProcessing = false;
+}
+
+void Instance::CALLBACK_dsp(HDSP, DWORD, void* buffer, DWORD length, void* user) {
+  static_cast<Instance*>(user)->process(buffer, length);
+}
+
+}  // namespace platform::bass::vst

@@ -1,0 +1,78 @@
+// One hosted plug-in instance behind a bass_vst handle: the host callback's
+// answers for it, and the DSP that runs it on a channel's samples.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bass.h"
+#include "platform/vst2/host/Plugin.h"
+
+namespace platform::bass::vst {
+
+/// Frames per process call: the core hands DSPs at most this many.
+inline constexpr uint32_t kBlockFrames = 4096;
+
+/// The channel's format as the DSP sees it.
+struct ChannelFormat {
+  uint32_t rate = 44100;
+  uint32_t channels = 2;
+  bool isFloat = true;
+};
+
+/// Host answers for one instance. Calls may come from the GUI thread or the
+/// processing thread; the fields they read are fixed before loading or atomic.
+class InstanceHost : public vst2::host::HostHandler {
+ public:
+  explicit InstanceHost(const ChannelFormat& format) : mFormat(format) {}
+  VstIntPtr onHostCall(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                       float opt) override;
+
+  /// Processing thread, before each block: the position the plug-in may ask for.
+  void advance(double framesDone) { mTime.samplePos = framesDone; }
+  int requestedWidth() const { return mWidth.load(); }
+  int requestedHeight() const { return mHeight.load(); }
+
+ private:
+  ChannelFormat mFormat;
+  VstTimeInfo mTime{};
+  std::atomic<int> mWidth{0};
+  std::atomic<int> mHeight{0};
+};
+
+class Instance {
+ public:
+  /// Loads the module for a channel of `format`, sets rate and block size and
+  /// resumes it. Null with `code` set (a BASS error) on failure.
+  static std::unique_ptr<Instance> load(const std::string& path, const ChannelFormat& format, int& code);
+  ~Instance();
+
+  vst2::host::Plugin& plugin() { return *mPlugin; }
+  const ChannelFormat& format() const { return mFormat; }
+  InstanceHost& host() { return mHost; }
+
+  /// The DSP: `length` bytes of interleaved samples in the channel's format,
+  /// processed in place. Processing thread; no allocation.
+  void process(void* buffer, uint32_t length);
+  static void CALLBACK_dsp(HDSP, DWORD, void* buffer, DWORD length, void* user);
+
+  DWORD channel = 0;
+  HDSP dsp = 0;
+  std::vector<float> defaults;   ///< parameter values when made
+  std::string programName;       ///< GetProgramName's answer buffer
+
+ private:
+  explicit Instance(const ChannelFormat& format);
+
+  ChannelFormat mFormat;
+  InstanceHost mHost;  // before mPlugin: it answers until the plug-in is gone
+  std::unique_ptr<vst2::host::Plugin> mPlugin;
+  std::vector<std::vector<float>> mIn, mOut;
+  std::vector<float*> mInPtr, mOutPtr;
+  double mFramesDone = 0;
+};
+
+}  // namespace platform::bass::vst

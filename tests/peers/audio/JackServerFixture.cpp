@@ -1,0 +1,80 @@
+#include "JackServerFixture.h"
+
+#include "Wait.h"
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+namespace lmx::peer {
+
+JackServerFixture::JackServerFixture(Config config) : mConfig(config), mName(uniqueName("lmxjack")) {}
+
+JackServerFixture::~JackServerFixture() { stop(); }
+
+Process::Env JackServerFixture::env() const {
+    // No device reservation over D-Bus: there is no session bus in a test run.
+    return {{"JACK_NO_AUDIO_RESERVATION", "1"}, {"JACK_NO_START_SERVER", "1"}};
+}
+
+bool JackServerFixture::launch() {
+    const std::vector<std::string> argv = {
+        "jackd", "-n", mName, "--no-realtime", "-d", "dummy",
+        "-r", std::to_string(mConfig.rate), "-p", std::to_string(mConfig.period),
+        "-C", std::to_string(mConfig.capture), "-P", std::to_string(mConfig.playback)};
+    return mServer.start(argv, env(), logPath());
+}
+
+bool JackServerFixture::waitReady(int timeoutMs) {
+    return waitUntil(
+               [&] {
+                   if (!mServer.running()) return true;
+                   // jack_wait -c exits 0 either way and says which on stdout.
+                   std::string out;
+                   Process::run({"jack_wait", "-s", mName, "-c"}, env(), &out, 3000);
+                   return out.find("not running") == std::string::npos &&
+                          out.find("running") != std::string::npos;
+               },
+               std::chrono::milliseconds(timeoutMs), std::chrono::milliseconds(20)) &&
+           mServer.running();
+}
+
+void JackServerFixture::stop() { mServer.stop(); }
+
+bool JackServerFixture::running() { return mServer.running(); }
+
+void JackServerFixture::makeDefault() const { ::setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1); }
+
+std::vector<std::string> JackServerFixture::ports(const std::string& pattern, bool inputs, bool outputs) {
+    std::vector<std::string> out;
+    std::string text;
+    if (Process::run({"jack_lsp", "-s", mName, "-p"}, env(), &text, 3000) != 0) return out;
+    const std::regex re(pattern.empty() ? ".*" : pattern);
+    std::istringstream lines(text);
+    std::string line, port;
+    // Output: a port's full name, then an indented "properties: ..." line.
+    while (std::getline(lines, line)) {
+        if (line.empty()) continue;
+        if (line[0] != ' ' && line[0] != '\t') {
+            port = line;
+            continue;
+        }
+        if (line.find("properties:") == std::string::npos || port.empty()) continue;
+        const bool isInput = line.find("input") != std::string::npos;
+        const bool isOutput = line.find("output") != std::string::npos;
+        if ((inputs && !isInput) || (outputs && !isOutput)) continue;
+        if (std::regex_search(port, re)) out.push_back(port);
+        port.clear();
+    }
+    return out;
+}
+
+bool JackServerFixture::connect(const std::string& from, const std::string& to) {
+    return Process::run({"jack_connect", "-s", mName, from, to}, env(), nullptr, 3000) == 0;
+}
+
+bool JackServerFixture::disconnect(const std::string& from, const std::string& to) {
+    return Process::run({"jack_disconnect", "-s", mName, from, to}, env(), nullptr, 3000) == 0;
+}
+
+}  // namespace lmx::peer

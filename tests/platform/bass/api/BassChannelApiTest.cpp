@@ -1,0 +1,249 @@
+// Push streams and channel operations on decoding channels of device 0.
+#include "../BassTestSupport.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace bass_test;
+
+class BassChannelApi : public ::testing::Test {
+protected:
+  void SetUp() override { initNoSound(); }
+};
+
+TEST_F(BassChannelApi, PutData_ReturnsQueuedBytesAndAskOnlyForm) {
+  HSTREAM s = makePush(44100, 2);
+  ASSERT_NE(s, 0u);
+  EXPECT_EQ(BASS_StreamPutData(s, nullptr, 0), 0u);
+  EXPECT_EQ(put(s, frames(100, 2, ramp)), 800u);
+  EXPECT_EQ(put(s, frames(50, 2, ramp)), 1200u);
+  EXPECT_EQ(BASS_StreamPutData(s, nullptr, 0), 1200u);  // asking queues nothing
+  EXPECT_EQ(pull(s, 30, 2).size(), 60u);
+  EXPECT_EQ(BASS_StreamPutData(s, nullptr, 0), 1200u - 240u);
+  EXPECT_EQ(BASS_ChannelGetData(s, nullptr, BASS_DATA_AVAILABLE), 960u);
+  BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, PutData_DeliversExactSamplesInOrderAcrossGrowth) {
+  HSTREAM s = makePush(8000, 3);
+  // More than the first four seconds of queue, so the queue grows while full.
+  const uint32_t n = 8000 * 5;
+  auto in = frames(n, 3, [](uint32_t f, uint32_t c) { return float(f * 3 + c); });
+  for (uint32_t at = 0; at < n; at += 1000) {
+    std::vector<float> part(in.begin() + at * 3, in.begin() + (at + 1000) * 3);
+    put(s, part);
+  }
+  auto out = pull(s, n + 10, 3);
+  ASSERT_EQ(out.size(), in.size());
+  EXPECT_EQ(out, in);
+  BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, SetPosition_EmptiesPushQueue) {
+  HSTREAM s = makePush(44100, 2);
+  put(s, frames(64, 2, ramp));
+  ASSERT_TRUE(BASS_ChannelSetPosition(s, 0, BASS_POS_BYTE));
+  EXPECT_EQ(BASS_StreamPutData(s, nullptr, 0), 0u);
+  EXPECT_TRUE(pull(s, 64, 2).empty());
+  EXPECT_FALSE(BASS_ChannelSetPosition(s, 8, BASS_POS_BYTE));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_POSITION);
+  BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, GetInfo_ReportsFormat) {
+  struct Case { DWORD rate, chans, flags; DWORD origres; };
+  const Case cases[] = {
+      {44100, 2, BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE, 32},
+      {48000, 1, BASS_STREAM_DECODE, 16},
+      {96000, 8, BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    HSTREAM s = makePush(c.rate, c.chans, c.flags);
+    BASS_CHANNELINFO info{};
+    ASSERT_TRUE(BASS_ChannelGetInfo(s, &info));
+    EXPECT_EQ(info.freq, c.rate);
+    EXPECT_EQ(info.chans, c.chans);
+    EXPECT_EQ(info.flags, c.flags);
+    EXPECT_EQ(info.origres, c.origres);
+    EXPECT_EQ(BASS_ChannelSeconds2Bytes(s, 1.0), QWORD(c.rate) * c.chans * (c.origres / 8));
+    EXPECT_EQ(BASS_ChannelSeconds2Bytes(s, 0.5), QWORD(c.rate / 2) * c.chans * (c.origres / 8));
+    BASS_StreamFree(s);
+  }
+}
+
+TEST_F(BassChannelApi, Create_RejectsInvalidCounts) {
+  struct Case { DWORD rate, chans; int error; };
+  const Case cases[] = {{44100, 0, BASS_ERROR_FORMAT}, {44100, 33, BASS_ERROR_FORMAT},
+                        {44100, 1000000, BASS_ERROR_FORMAT}, {0, 2, BASS_ERROR_FREQ},
+                        {10000000, 2, BASS_ERROR_FREQ}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chans);
+    EXPECT_EQ(makePush(c.rate, c.chans), 0u);
+    EXPECT_EQ(BASS_ErrorGetCode(), c.error);
+    EXPECT_EQ(BASS_Mixer_StreamCreate(c.rate, c.chans, BASS_STREAM_DECODE), 0u);
+    EXPECT_EQ(BASS_ErrorGetCode(), c.error);
+  }
+}
+
+TEST_F(BassChannelApi, SixteenBit_RoundTripsAndConvertsToFloatOnRequest) {
+  HSTREAM s = makePush(44100, 2, BASS_STREAM_DECODE);
+  const int16_t in[] = {0, 1, -1, 32767, -32768, 12345, -23456, 7};
+  ASSERT_EQ(BASS_StreamPutData(s, in, sizeof in), sizeof in);
+  int16_t out[4] = {};
+  ASSERT_EQ(BASS_ChannelGetData(s, out, sizeof out), sizeof out);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], in[i]);
+  float f[4] = {};
+  ASSERT_EQ(BASS_ChannelGetData(s, f, sizeof f | BASS_DATA_FLOAT), sizeof f);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(f[i], float(in[4 + i]) / 32768.0f);
+  BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, StaleAndForeignHandles_Give5) {
+  HSTREAM s = makePush(44100, 2);
+  ASSERT_TRUE(BASS_StreamFree(s));
+  HSTREAM fx = 0;
+  {
+    HSTREAM t = makePush(44100, 2);
+    fx = BASS_ChannelSetFX(t, BASS_FX_VOLUME, 0);
+    BASS_StreamFree(t);
+  }
+  const DWORD handles[] = {s, 0, 0xFFFFFFFFu, 0x12345678u, fx};
+  for (DWORD h : handles) {
+    SCOPED_TRACE(h);
+    float buf[8];
+    BASS_CHANNELINFO info;
+    EXPECT_EQ(BASS_ChannelGetData(h, buf, sizeof buf), DWORD(-1));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+    EXPECT_EQ(BASS_StreamPutData(h, buf, sizeof buf), DWORD(-1));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+    EXPECT_FALSE(BASS_ChannelGetInfo(h, &info));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+    EXPECT_FALSE(BASS_StreamFree(h));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+    EXPECT_EQ(BASS_ChannelFlags(h, 0, 0), DWORD(-1));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+    EXPECT_EQ(BASS_ChannelSeconds2Bytes(h, 1.0), QWORD(-1));
+    EXPECT_EQ(BASS_Split_StreamGetSplits(h, nullptr, 0), DWORD(-1));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+    EXPECT_FALSE(BASS_ChannelLock(h, TRUE));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+  }
+}
+
+TEST_F(BassChannelApi, ErrorCode_IsPerThread) {
+  EXPECT_EQ(makePush(44100, 0), 0u);
+  ASSERT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FORMAT);
+  int other = -2;
+  std::thread([&] {
+    BASS_StreamFree(0x1234u);
+    other = BASS_ErrorGetCode();
+  }).join();
+  EXPECT_EQ(other, BASS_ERROR_HANDLE);
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FORMAT);
+}
+
+TEST_F(BassChannelApi, StaleHandleGives5FromAnotherThreadWhileAPullRuns) {
+  // A DSP on the pulled channel holds the pull (and so the graph) open until
+  // the other thread has made its calls.
+  HSTREAM pulled = makePush(44100, 2);
+  HSTREAM gone = makePush(44100, 2);
+  BASS_StreamFree(gone);
+  put(pulled, frames(256, 2, ramp));
+  struct Gate {
+    std::atomic<int> stage{0};
+  } gate;
+  auto dsp = [](HDSP, DWORD, void*, DWORD, void* user) {
+    auto* g = static_cast<Gate*>(user);
+    g->stage.store(1);
+    while (g->stage.load() != 2) std::this_thread::yield();
+  };
+  BASS_ChannelSetDSP(pulled, dsp, &gate, 0);
+  std::thread puller([&] { pull(pulled, 256, 2); });
+  while (gate.stage.load() != 1) std::this_thread::yield();
+  int dataError = 0, putError = 0;
+  DWORD dataResult = 0, liveResult = 1;
+  std::thread other([&] {
+    float buf[16];
+    dataResult = BASS_ChannelGetData(gone, buf, sizeof buf);
+    dataError = BASS_ErrorGetCode();
+    BASS_StreamPutData(gone, buf, sizeof buf);
+    putError = BASS_ErrorGetCode();
+    liveResult = BASS_ChannelGetData(pulled, buf, sizeof buf);  // busy: nothing now, no wait
+  });
+  other.join();
+  gate.stage.store(2);
+  puller.join();
+  EXPECT_EQ(dataResult, DWORD(-1));
+  EXPECT_EQ(dataError, BASS_ERROR_HANDLE);
+  EXPECT_EQ(putError, BASS_ERROR_HANDLE);
+  EXPECT_EQ(liveResult, 0u);
+  BASS_StreamFree(pulled);
+}
+
+TEST_F(BassChannelApi, GetLevelEx_ConsumesDataAndGivesPeaks) {
+  HSTREAM s = makePush(1000, 2);
+  // 50 frames at 0.25/-0.5, then 50 frames at 0.75/0.125.
+  auto a = frames(50, 2, [](uint32_t, uint32_t c) { return c ? -0.5f : 0.25f; });
+  auto b = frames(50, 2, [](uint32_t, uint32_t c) { return c ? 0.125f : 0.75f; });
+  put(s, a);
+  put(s, b);
+  float levels[2] = {};
+  ASSERT_TRUE(BASS_ChannelGetLevelEx(s, levels, 0.05f, 0));  // 50 frames at 1 kHz
+  EXPECT_EQ(levels[0], 0.25f);
+  EXPECT_EQ(levels[1], 0.5f);
+  EXPECT_EQ(BASS_StreamPutData(s, nullptr, 0), 50u * 8);
+  float mono = 0;
+  ASSERT_TRUE(BASS_ChannelGetLevelEx(s, &mono, 0.05f, BASS_LEVEL_MONO));
+  EXPECT_EQ(mono, 0.75f);
+  EXPECT_EQ(BASS_StreamPutData(s, nullptr, 0), 0u);
+  EXPECT_FALSE(BASS_ChannelGetLevelEx(s, levels, 2.0f, 0));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+  BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, ChannelLock_ReleasesOnlyWhatThisThreadTook) {
+  HSTREAM a = makePush(44100, 2);
+  // A failed lock (handle 0) followed by an unlock of a live handle releases nothing.
+  EXPECT_FALSE(BASS_ChannelLock(0, TRUE));
+  EXPECT_FALSE(BASS_ChannelLock(a, FALSE));
+  // Lock, free, unlock by the stale value: the lock is released all the same.
+  HSTREAM b = makePush(44100, 2);
+  ASSERT_TRUE(BASS_ChannelLock(b, TRUE));
+  ASSERT_TRUE(BASS_StreamFree(b));
+  EXPECT_TRUE(BASS_ChannelLock(b, FALSE));
+  // While this thread holds a lock, another thread's pull gets nothing but does not wait.
+  ASSERT_TRUE(BASS_ChannelLock(a, TRUE));
+  put(a, frames(16, 2, ramp));
+  DWORD got = 1;
+  std::thread([&] {
+    float buf[32];
+    got = BASS_ChannelGetData(a, buf, sizeof buf);
+  }).join();
+  EXPECT_EQ(got, 0u);
+  EXPECT_TRUE(BASS_ChannelLock(a, FALSE));
+  std::thread([&] {
+    float buf[32];
+    got = BASS_ChannelGetData(a, buf, sizeof buf);
+  }).join();
+  EXPECT_EQ(got, 128u);
+  BASS_StreamFree(a);
+}
+
+TEST_F(BassChannelApi, Play_RefusesDecodingChannels) {
+  HSTREAM s = makePush(44100, 2);
+  EXPECT_FALSE(BASS_ChannelPlay(s, TRUE));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DECODE);
+  BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, Play_OnNoSoundDeviceConsumesInRealTime) {
+  HSTREAM s = makePush(44100, 2, BASS_SAMPLE_FLOAT);
+  put(s, frames(441, 2, ramp));  // 10 ms
+  ASSERT_TRUE(BASS_ChannelPlay(s, FALSE));
+  EXPECT_EQ(BASS_ChannelIsActive(s), DWORD(BASS_ACTIVE_PLAYING));
+  while (BASS_StreamPutData(s, nullptr, 0) != 0) std::this_thread::yield();
+  ASSERT_TRUE(BASS_ChannelStop(s));
+  EXPECT_EQ(BASS_ChannelIsActive(s), DWORD(BASS_ACTIVE_STOPPED));
+  BASS_StreamFree(s);
+}

@@ -1,0 +1,216 @@
+// Mixer streams: matrices, fades, envelopes, default matrices, resampling,
+// threads, freeing and underrun.
+#include "../BassTestSupport.h"
+
+#include <numeric>
+
+using namespace bass_test;
+
+namespace {
+constexpr DWORD kMixFlags = BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE | 0x3000;
+constexpr float kOne = 1.0f;
+
+HSTREAM constantSource(DWORD rate, DWORD chans, uint32_t count, float value) {
+  HSTREAM s = makePush(rate, chans);
+  put(s, frames(count, chans, [=](uint32_t, uint32_t) { return value; }));
+  return s;
+}
+}  // namespace
+
+class MixerStream : public ::testing::Test {
+protected:
+  void SetUp() override { initNoSound(); }
+};
+
+TEST_F(MixerStream, DefaultMatrices) {
+  struct Case { DWORD in, out; DWORD flags; std::vector<float> m; };
+  const Case cases[] = {
+      {1, 2, 0x12000, {1, 1}},
+      {2, 1, 0x12000, {1, 0}},
+      {2, 2, 0x12000, {1, 0, 0, 1}},
+      {6, 2, 0x12000, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
+      {2, 6, 0x12000, {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {4, 2, 0x410000, {0.5f, 0, 0.5f, 0, 0, 0.5f, 0, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.in << "->" << c.out);
+    HSTREAM mix = BASS_Mixer_StreamCreate(44100, c.out, kMixFlags);
+    HSTREAM src = makePush(44100, c.in);
+    ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, src, c.flags));
+    std::vector<float> m(c.in * c.out, -1.0f);
+    ASSERT_TRUE(BASS_Mixer_ChannelGetMatrix(src, m.data()));
+    EXPECT_EQ(m, c.m);
+    BASS_StreamFree(mix);
+    BASS_StreamFree(src);
+  }
+}
+
+TEST_F(MixerStream, SetMatrix_IsExact) {
+  HSTREAM mix = BASS_Mixer_StreamCreate(44100, 2, kMixFlags);
+  HSTREAM src = makePush(44100, 3);
+  ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, src, 0x12000));
+  const float m[] = {0.5f, 0.25f, 0.0f, 0.0f, 1.0f, -0.75f};
+  ASSERT_TRUE(BASS_Mixer_ChannelSetMatrix(src, m));
+  auto in = frames(256, 3, ramp);
+  put(src, in);
+  auto out = pull(mix, 256, 2);
+  ASSERT_EQ(out.size(), 512u);
+  for (uint32_t f = 0; f < 256; ++f) {
+    const float* x = &in[f * 3];
+    EXPECT_EQ(out[f * 2], (0.5f * x[0] + 0.25f * x[1]) + 0.0f * x[2]);
+    EXPECT_EQ(out[f * 2 + 1], (0.0f * x[0] + 1.0f * x[1]) + -0.75f * x[2]);
+  }
+  float back[6];
+  ASSERT_TRUE(BASS_Mixer_ChannelGetMatrix(src, back));
+  EXPECT_EQ(std::memcmp(back, m, sizeof m), 0);
+  BASS_StreamFree(mix);
+  BASS_StreamFree(src);
+}
+
+TEST_F(MixerStream, SetMatrixEx_FadesLinearlyOverTheGivenSeconds) {
+  const DWORD rate = 8000;
+  HSTREAM mix = BASS_Mixer_StreamCreate(rate, 1, kMixFlags);
+  HSTREAM src = constantSource(rate, 1, rate * 2, 1.0f);
+  ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, src, 0x12000));
+  const float zero = 0.0f;
+  ASSERT_TRUE(BASS_Mixer_ChannelSetMatrix(src, &zero));
+  ASSERT_TRUE(BASS_Mixer_ChannelSetMatrixEx(src, &kOne, 1.0f));
+  auto out = pull(mix, rate * 3 / 2, 1);
+  ASSERT_EQ(out.size(), rate * 3 / 2);
+  for (uint32_t f = 0; f < rate; f += 97) EXPECT_NEAR(out[f], double(f) / rate, 1e-6) << f;
+  EXPECT_NEAR(out[rate / 2], 0.5, 1e-6);
+  for (uint32_t f = rate; f < out.size(); ++f) ASSERT_EQ(out[f], 1.0f) << f;
+  BASS_StreamFree(mix);
+  BASS_StreamFree(src);
+}
+
+TEST_F(MixerStream, Envelope_FadesInOverMixerOutputBytes) {
+  // A mono source into a stereo mixer: the envelope counts the mixer's bytes.
+  const DWORD rate = 48000;
+  HSTREAM mix = BASS_Mixer_StreamCreate(rate, 2, kMixFlags);
+  HSTREAM src = constantSource(rate, 1, rate + 100, 1.0f);
+  ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, src, 0x12000));
+  const BASS_MIXER_NODE nodes[] = {{0, 0.0f}, {BASS_ChannelSeconds2Bytes(mix, 1.0), 1.0f}};
+  ASSERT_TRUE(BASS_Mixer_ChannelSetEnvelope(src, BASS_MIXER_ENV_VOL, nodes, 2));
+  auto out = pull(mix, rate + 100, 2);
+  ASSERT_EQ(out.size(), std::size_t(rate + 100) * 2);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_EQ(out[std::size_t(rate / 2) * 2], 0.5f);
+  EXPECT_EQ(out[std::size_t(rate / 2) * 2 + 1], 0.5f);
+  EXPECT_NEAR(out[std::size_t(rate / 4) * 2], 0.25, 1e-6);
+  EXPECT_EQ(out[std::size_t(rate) * 2], 1.0f);
+  EXPECT_EQ(out.back(), 1.0f);
+  BASS_StreamFree(mix);
+  BASS_StreamFree(src);
+}
+
+TEST_F(MixerStream, SourcesAddUp_AndAShortSourceGivesSilenceForTheRest) {
+  HSTREAM mix = BASS_Mixer_StreamCreate(44100, 1, kMixFlags);
+  HSTREAM a = constantSource(44100, 1, 100, 0.25f);
+  HSTREAM b = constantSource(44100, 1, 40, 0.5f);
+  BASS_Mixer_StreamAddChannel(mix, a, 0x12000);
+  BASS_Mixer_StreamAddChannel(mix, b, 0x12000);
+  auto out = pull(mix, 100, 1);
+  ASSERT_EQ(out.size(), 100u);
+  for (uint32_t f = 0; f < 100; ++f) EXPECT_EQ(out[f], f < 40 ? 0.75f : 0.25f) << f;
+  // Both run dry: the mixer gives nothing now, and resumes when data comes.
+  EXPECT_TRUE(pull(mix, 100, 1).empty());
+  put(b, frames(10, 1, [](uint32_t, uint32_t) { return 0.5f; }));
+  EXPECT_EQ(pull(mix, 100, 1).size(), 10u);
+  BASS_StreamFree(mix);
+  BASS_StreamFree(a);
+  BASS_StreamFree(b);
+}
+
+TEST_F(MixerStream, FreedSourcesLeaveTheMixer) {
+  HSTREAM mix = BASS_Mixer_StreamCreate(44100, 2, kMixFlags);
+  HSTREAM in = makePush(44100, 2);
+  HSTREAM route = BASS_Split_StreamCreate(in, BASS_STREAM_DECODE, nullptr);
+  HSTREAM other = constantSource(44100, 2, 1000, 0.5f);
+  BASS_Mixer_StreamAddChannel(mix, route, 0x12000);
+  BASS_Mixer_StreamAddChannel(mix, other, 0x12000);
+  EXPECT_EQ(BASS_Mixer_ChannelGetMixer(route), mix);
+  put(in, frames(1000, 2, [](uint32_t, uint32_t) { return 0.25f; }));
+  EXPECT_EQ(pull(mix, 10, 2)[0], 0.75f);
+  BASS_StreamFree(in);  // frees the route split too, which leaves the mixer
+  EXPECT_EQ(BASS_Mixer_ChannelGetMixer(route), 0u);
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+  EXPECT_EQ(pull(mix, 10, 2)[0], 0.5f);
+  ASSERT_TRUE(BASS_Mixer_ChannelRemove(other));
+  EXPECT_FALSE(BASS_Mixer_ChannelRemove(other));
+  EXPECT_TRUE(pull(mix, 10, 2).empty());
+  // A freed mixer lets its sources go: they can join another.
+  HSTREAM mix2 = BASS_Mixer_StreamCreate(44100, 2, kMixFlags);
+  BASS_Mixer_StreamAddChannel(mix, other, 0x12000);
+  EXPECT_FALSE(BASS_Mixer_StreamAddChannel(mix2, other, 0x12000));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ALREADY);
+  BASS_StreamFree(mix);
+  EXPECT_TRUE(BASS_Mixer_StreamAddChannel(mix2, other, 0x12000));
+  EXPECT_FALSE(BASS_Mixer_StreamAddChannel(mix2, mix2, 0x12000));
+  BASS_StreamFree(mix2);
+  BASS_StreamFree(other);
+}
+
+TEST_F(MixerStream, MixerCannotFeedItself) {
+  HSTREAM mix = BASS_Mixer_StreamCreate(44100, 2, kMixFlags);
+  HSTREAM split = BASS_Split_StreamCreate(mix, BASS_STREAM_DECODE, nullptr);
+  EXPECT_FALSE(BASS_Mixer_StreamAddChannel(mix, split, 0x12000));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+  BASS_StreamFree(mix);
+}
+
+TEST_F(MixerStream, ThreadedMixingEqualsSingleThreadedBitForBit) {
+  auto run = [](int threads) {
+    HSTREAM mix = BASS_Mixer_StreamCreate(48000, 2, kMixFlags);
+    BASS_ChannelSetAttribute(mix, BASS_ATTRIB_MIXER_THREADS, float(threads));
+    std::vector<HSTREAM> srcs;
+    for (int i = 0; i < 9; ++i) {
+      const DWORD rate = i % 3 == 0 ? 44100 : 48000;  // some resampled
+      HSTREAM s = makePush(rate, 1 + i % 3);
+      put(s, frames(20000, 1 + i % 3, [i](uint32_t f, uint32_t c) {
+        return float(std::sin(0.001 * (i + 1) * f + c));
+      }));
+      BASS_Mixer_StreamAddChannel(mix, s, 0x12000);
+      const float m[6] = {0.3f * i, 0.1f, 0.7f, -0.2f, 0.05f, 0.9f};
+      BASS_Mixer_ChannelSetMatrixEx(s, m, 0.1f);
+      srcs.push_back(s);
+    }
+    std::vector<float> all;
+    for (int b = 0; b < 8; ++b) {
+      auto part = pull(mix, 2000, 2);
+      all.insert(all.end(), part.begin(), part.end());
+    }
+    BASS_StreamFree(mix);
+    for (HSTREAM s : srcs) BASS_StreamFree(s);
+    return all;
+  };
+  const auto one = run(1);
+  ASSERT_EQ(one.size(), 16000u * 2);
+  for (int threads : {2, 4}) {
+    SCOPED_TRACE(threads);
+    const auto many = run(threads);
+    ASSERT_EQ(many.size(), one.size());
+    EXPECT_EQ(std::memcmp(many.data(), one.data(), one.size() * sizeof(float)), 0);
+  }
+  HSTREAM mix = BASS_Mixer_StreamCreate(48000, 2, kMixFlags);
+  float v = 0;
+  ASSERT_TRUE(BASS_ChannelSetAttribute(mix, BASS_ATTRIB_MIXER_THREADS, 3));
+  ASSERT_TRUE(BASS_ChannelGetAttribute(mix, BASS_ATTRIB_MIXER_THREADS, &v));
+  EXPECT_EQ(v, 3.0f);
+  BASS_StreamFree(mix);
+}
+
+TEST_F(MixerStream, SixteenBitMixerClipsOnOutput) {
+  HSTREAM mix = BASS_Mixer_StreamCreate(44100, 1, BASS_STREAM_DECODE);
+  HSTREAM a = constantSource(44100, 1, 4, 0.75f);
+  HSTREAM b = constantSource(44100, 1, 4, 0.75f);
+  BASS_Mixer_StreamAddChannel(mix, a, 0x12000);
+  BASS_Mixer_StreamAddChannel(mix, b, 0x12000);
+  int16_t out[4] = {};
+  ASSERT_EQ(BASS_ChannelGetData(mix, out, sizeof out), sizeof out);
+  EXPECT_EQ(out[0], 32767);
+  EXPECT_EQ(BASS_ChannelSeconds2Bytes(mix, 1.0), 88200u);
+  BASS_StreamFree(mix);
+  BASS_StreamFree(a);
+  BASS_StreamFree(b);
+}

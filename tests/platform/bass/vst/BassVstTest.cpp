@@ -1,0 +1,315 @@
+// bass_vst on decoding push streams: the fixture gain plug-in changes the
+// audio exactly as its parameter says, in every channel layout; Debian's LSP
+// and Dragonfly plug-ins load, describe themselves and process; files that are
+// no plug-in fail cleanly; editors open as X11 children under Xvfb.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "BassTestSupport.h"
+#include "XvfbFixture.h"
+#include "bass_vst.h"
+#include "platform/vst2/host/EditorHostWindow.h"
+#include "platform/vst2/host/Module.h"
+
+namespace {
+
+using bass_test::db;
+using bass_test::frames;
+using bass_test::pull;
+
+constexpr const char* kLsp = "/usr/lib/vst/lsp-plugins/graph-equalizer-x16-stereo.so";
+constexpr const char* kDragonfly = "/usr/lib/lxvst/DragonflyRoomReverb-vst.so";
+
+/// Keeps LSP's core library mapped at exit, so its leaks name it (suppressed).
+void keepLspCoresMapped() {
+  const auto folder = std::filesystem::path(kLsp).parent_path();
+  if (!std::filesystem::exists(folder)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("lsp-plugins-vst2-", 0) != 0) continue;
+    std::string error;
+    platform::vst2::host::Module::keepMapped(entry.path().string(), error);
+  }
+}
+
+double peak(const std::vector<float>& v, uint32_t chans, uint32_t c) {
+  double m = 0;
+  for (std::size_t i = c; i < v.size(); i += chans) m = std::max(m, double(std::fabs(v[i])));
+  return m;
+}
+
+class BassVst : public ::testing::Test {
+ protected:
+  void SetUp() override { bass_test::initNoSound(); }
+  void TearDown() override {
+    for (HSTREAM h : streams) BASS_StreamFree(h);
+  }
+  HSTREAM stream(DWORD rate, DWORD chans, DWORD flags = BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE) {
+    const HSTREAM h = bass_test::makePush(rate, chans, flags);
+    streams.push_back(h);
+    return h;
+  }
+  std::vector<HSTREAM> streams;
+};
+
+TEST_F(BassVst, FixtureDescribesItselfOnAChannelAndUnattached) {
+  for (const DWORD channel : {DWORD(0), stream(48000, 2)}) {
+    SCOPED_TRACE(channel);
+    const DWORD h = BASS_VST_ChannelSetDSP(channel, LMX_VST2_FIXTURE, BASS_UNICODE, 0);
+    ASSERT_NE(h, 0u) << BASS_ErrorGetCode();
+    BASS_VST_INFO info;
+    ASSERT_TRUE(BASS_VST_GetInfo(h, &info));
+    EXPECT_STREQ(info.effectName, "Fixture Gain");
+    EXPECT_STREQ(info.vendorName, "Lanternmix");
+    EXPECT_EQ(info.chansIn, 2u);
+    EXPECT_EQ(info.channelHandle, channel);
+    EXPECT_EQ(info.hostVstVersion, 2400u);
+    EXPECT_EQ(info.hasEditor, 1u);
+    EXPECT_EQ(info.editorWidth, 240u);
+    EXPECT_EQ(info.editorHeight, 120u);
+    EXPECT_EQ(info.dspHandle != 0, channel != 0);
+    EXPECT_EQ(BASS_VST_GetParamCount(h), 1);
+    BASS_VST_PARAM_INFO param;
+    ASSERT_TRUE(BASS_VST_GetParamInfo(h, 0, &param));
+    EXPECT_STREQ(param.name, "Gain");
+    EXPECT_STREQ(param.unit, "dB");
+    EXPECT_EQ(BASS_VST_GetProgramCount(h), 1);
+    ASSERT_NE(BASS_VST_GetProgramName(h, 0), nullptr);
+    EXPECT_EQ(BASS_VST_GetProgramName(h, 1), nullptr);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+    EXPECT_TRUE(BASS_VST_SetProgram(h, 0));
+    EXPECT_FALSE(BASS_VST_SetProgram(h, 3));
+    EXPECT_EQ(BASS_VST_GetProgram(h), 0);
+    // The wrong channel does not remove it; the right one does, once.
+    EXPECT_FALSE(BASS_VST_ChannelRemoveDSP(channel + 1, h));
+    EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(channel, h));
+    EXPECT_FALSE(BASS_VST_ChannelRemoveDSP(channel, h));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+    EXPECT_FALSE(BASS_VST_GetInfo(h, &info));
+    EXPECT_EQ(BASS_VST_GetParamCount(h), -1);
+  }
+}
+
+struct LayoutCase {
+  const char* label;
+  DWORD chans;
+  bool isFloat;
+};
+
+// Output = input x 2 x parameter: 0.25 halves the signal (-6.02 dB) in the
+// channels the plug-in takes; further channels pass unchanged.
+TEST_F(BassVst, FixtureGainChangesTheAudioAsItsParameterSays) {
+  const LayoutCase cases[] = {
+      {"stereo float", 2, true}, {"mono float", 1, true}, {"six float", 6, true}, {"stereo 16-bit", 2, false},
+      {"three 16-bit", 3, false}};
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const HSTREAM s = stream(44100, c.chans, c.isFloat ? BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE : BASS_STREAM_DECODE);
+    const DWORD h = BASS_VST_ChannelSetDSP(s, LMX_VST2_FIXTURE, 0, 0);
+    ASSERT_NE(h, 0u) << BASS_ErrorGetCode();
+    ASSERT_TRUE(BASS_VST_SetParam(h, 0, 0.25f));
+    EXPECT_FLOAT_EQ(BASS_VST_GetParam(h, 0), 0.25f);
+    const uint32_t n = 10000;  // more than one 4096-frame block
+    const auto in = frames(n, c.chans, [](uint32_t f, uint32_t ch) {
+      return float(0.8 * std::sin(0.01 * f * (ch + 1)));
+    });
+    std::vector<float> out;
+    if (c.isFloat) {
+      bass_test::put(s, in);
+      out = pull(s, n, c.chans);
+    } else {
+      std::vector<int16_t> pcm(in.size());
+      for (std::size_t i = 0; i < in.size(); ++i) pcm[i] = int16_t(std::lrint(in[i] * 32767.0f));
+      BASS_StreamPutData(s, pcm.data(), DWORD(pcm.size() * 2));
+      std::vector<int16_t> got(pcm.size());
+      const DWORD bytes = BASS_ChannelGetData(s, got.data(), DWORD(got.size() * 2));
+      ASSERT_EQ(bytes, got.size() * 2);
+      out.resize(got.size());
+      for (std::size_t i = 0; i < got.size(); ++i) out[i] = float(got[i]) / 32767.0f;
+    }
+    ASSERT_EQ(out.size(), in.size());
+    const double tolerance = c.isFloat ? 1e-6 : 2.0 / 32767.0;
+    for (uint32_t ch = 0; ch < c.chans; ++ch) {
+      SCOPED_TRACE(ch);
+      const double expected = ch < 2 ? 0.5 : 1.0;
+      for (uint32_t f = 0; f < n; f += 37)
+        ASSERT_NEAR(out[std::size_t(f) * c.chans + ch], expected * in[std::size_t(f) * c.chans + ch], tolerance);
+      if (ch < 2) {
+        EXPECT_NEAR(db(peak(out, c.chans, ch) / peak(in, c.chans, ch)), -6.02, 0.02);
+      }
+    }
+    // Taken off, the channel is unchanged again.
+    ASSERT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+    if (c.isFloat) {
+      bass_test::put(s, in);
+      EXPECT_EQ(pull(s, n, c.chans), in);
+    }
+  }
+}
+
+TEST_F(BassVst, FilesThatAreNoPluginGiveZero) {
+  const std::string text = (std::filesystem::temp_directory_path() / "lmx-not-a-plugin.so").string();
+  std::ofstream(text) << "not an ELF file";
+  struct Case {
+    const char* label;
+    std::string path;
+    int code;
+  };
+  const Case cases[] = {
+      {"missing", "/nonexistent/plugin.so", BASS_ERROR_FILEOPEN},
+      {"empty name", "", BASS_ERROR_FILEOPEN},
+      {"folder", "/usr/lib", BASS_ERROR_FILEOPEN},
+      {"text file", text, BASS_ERROR_FILEFORM},
+      {"library without entry", LMX_NOT_A_PLUGIN, BASS_ERROR_FILEFORM},
+  };
+  const HSTREAM s = stream(44100, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const DWORD channel : {DWORD(0), s}) {
+      EXPECT_EQ(BASS_VST_ChannelSetDSP(channel, c.path.c_str(), 0x80000000u, 0), 0u);
+      EXPECT_EQ(BASS_ErrorGetCode(), c.code);
+    }
+  }
+  EXPECT_EQ(BASS_VST_ChannelSetDSP(0x12345, LMX_VST2_FIXTURE, 0, 0), 0u);
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+  std::filesystem::remove(text);
+}
+
+TEST_F(BassVst, PluginCallsLeaveTheCallersFloatingPointEnvironment) {
+  std::fesetround(FE_UPWARD);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const DWORD h = BASS_VST_ChannelSetDSP(0, LMX_VST2_FIXTURE, 0, 0);
+  ASSERT_NE(h, 0u);
+  BASS_VST_SetParam(h, 0, 0.3f);
+  BASS_VST_GetParam(h, 0);
+  BASS_VST_ChannelRemoveDSP(0, h);
+  EXPECT_EQ(std::fegetround(), FE_UPWARD);
+  std::fesetround(FE_TONEAREST);
+}
+
+TEST_F(BassVst, RemovingAfterTheChannelWasFreedIsSafe) {
+  const HSTREAM s = bass_test::makePush(44100, 2);
+  const DWORD h = BASS_VST_ChannelSetDSP(s, LMX_VST2_FIXTURE, 0, 0);
+  ASSERT_NE(h, 0u);
+  ASSERT_TRUE(BASS_StreamFree(s));
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+}
+
+struct Peer {
+  const char* label;
+  const char* path;
+  const char* namePart;
+};
+
+class BassVstPeer : public BassVst, public ::testing::WithParamInterface<Peer> {
+ protected:
+  void SetUp() override {
+    BassVst::SetUp();
+    if (!std::filesystem::exists(GetParam().path)) GTEST_SKIP() << GetParam().path << " is not installed";
+    keepLspCoresMapped();
+  }
+};
+
+TEST_P(BassVstPeer, LoadsDescribesAndProcesses) {
+  const HSTREAM s = stream(48000, 2);
+  const DWORD h = BASS_VST_ChannelSetDSP(s, GetParam().path, 0x80000000u, 0);
+  ASSERT_NE(h, 0u) << BASS_ErrorGetCode();
+  BASS_VST_INFO info;
+  ASSERT_TRUE(BASS_VST_GetInfo(h, &info));
+  EXPECT_NE(std::string(info.effectName).find(GetParam().namePart), std::string::npos) << info.effectName;
+  EXPECT_EQ(info.chansIn, 2u);
+  const int params = BASS_VST_GetParamCount(h);
+  EXPECT_GT(params, 4);
+  // Every parameter reads back what was written to it (values the plug-in
+  // itself reported, so quantised parameters keep theirs).
+  for (int i = 0; i < params; ++i) {
+    const float v = BASS_VST_GetParam(h, i);
+    ASSERT_TRUE(std::isfinite(v)) << i;
+    ASSERT_TRUE(BASS_VST_SetParam(h, i, v));
+    EXPECT_NEAR(BASS_VST_GetParam(h, i), v, 1e-4) << i;
+  }
+  for (int p = 0; p < BASS_VST_GetProgramCount(h); ++p) EXPECT_NE(BASS_VST_GetProgramName(h, p), nullptr);
+  // A noise burst then silence: finite output, and the plug-in is heard.
+  uint32_t seed = 1;
+  const uint32_t n = 48000;
+  auto in = frames(n, 2, [&](uint32_t f, uint32_t) {
+    seed = seed * 1664525u + 1013904223u;
+    return f < 4800 ? float(int32_t(seed) / 4.3e9) : 0.0f;
+  });
+  std::vector<float> out;
+  for (uint32_t at = 0; at < n; at += 4800) {
+    std::vector<float> part(in.begin() + std::ptrdiff_t(at) * 2, in.begin() + std::ptrdiff_t(at + 4800) * 2);
+    bass_test::put(s, part);
+    const auto got = pull(s, 4800, 2);
+    ASSERT_EQ(got.size(), part.size());
+    out.insert(out.end(), got.begin(), got.end());
+  }
+  double energy = 0;
+  for (const float v : out) {
+    ASSERT_TRUE(std::isfinite(v));
+    energy += double(v) * v;
+  }
+  EXPECT_GT(energy, 1e-3);
+  EXPECT_NE(out, in);
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+}
+
+INSTANTIATE_TEST_SUITE_P(Debian, BassVstPeer,
+                         ::testing::Values(Peer{"LspGraphEqualizerX16Stereo", kLsp, "Equalizer"},
+                                           Peer{"DragonflyRoomReverb", kDragonfly, "Room"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+/// One private X server for the editor tests of this program.
+lmx::peers::XvfbFixture* display(std::string& error) {
+  static lmx::peers::XvfbFixture server;
+  static std::string startError;
+  static const bool started = server.start(startError);
+  error = startError;
+  return started ? &server : nullptr;
+}
+
+TEST_F(BassVst, EditorOpensAsAChildOfTheWindowWithThePluginsSize) {
+  std::string error;
+  ASSERT_NE(display(error), nullptr) << error;
+  const HSTREAM s = stream(44100, 2);
+  const DWORD h = BASS_VST_ChannelSetDSP(s, LMX_VST2_FIXTURE, 0, 0);
+  ASSERT_NE(h, 0u);
+  BASS_VST_INFO info;
+  ASSERT_TRUE(BASS_VST_GetInfo(h, &info));
+  auto window = platform::vst2::host::EditorHostWindow::create(int(info.editorWidth), int(info.editorHeight) + 70,
+                                                               "host", error);
+  ASSERT_TRUE(window) << error;
+  EXPECT_FALSE(BASS_VST_EditorIdle(h));  // nothing open yet
+  ASSERT_TRUE(BASS_VST_EmbedEditor(h, reinterpret_cast<void*>(window->windowId())));
+  EXPECT_TRUE(BASS_VST_EditorIdle(h));
+  window->pump();
+  const auto children = window->children();
+  ASSERT_EQ(children.size(), 1u);
+  platform::vst2::host::WindowGeometry geometry;
+  ASSERT_TRUE(window->geometry(children[0], geometry));
+  EXPECT_EQ(geometry.width, int(info.editorWidth));
+  EXPECT_EQ(geometry.height, int(info.editorHeight));
+  // Embedding again replaces the editor; no window removes it.
+  ASSERT_TRUE(BASS_VST_EmbedEditor(h, reinterpret_cast<void*>(window->windowId())));
+  window->pump();
+  EXPECT_EQ(window->children().size(), 1u);
+  ASSERT_TRUE(BASS_VST_EmbedEditor(h, nullptr));
+  window->pump();
+  EXPECT_TRUE(window->children().empty());
+  // A window that does not exist: the plug-in refuses, the call says so.
+  EXPECT_FALSE(BASS_VST_EmbedEditor(h, reinterpret_cast<void*>(0x7ffffff0)));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_NOTAVAIL);
+  // Removing with the editor open closes it first.
+  ASSERT_TRUE(BASS_VST_EmbedEditor(h, reinterpret_cast<void*>(window->windowId())));
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+  window->pump();
+  EXPECT_TRUE(window->children().empty());
+}
+
+}  // namespace
