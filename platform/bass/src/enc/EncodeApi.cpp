@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BassError.h"
@@ -168,13 +169,17 @@ HENCODE startFile(DWORD channel, const char* options, DWORD flags, const char* f
   StreamFormat format;
   if (!channelFormat(channel, format)) return 0;
   if (!file || !*file || requestedBits(flags) < 0) return fail(BASS_ERROR_ILLPARAM, HENCODE(0));
+  struct stat before;
+  const bool existed = ::lstat(file, &before) == 0;
   auto sink = openFileSink(file);
   if (!sink) return fail(BASS_ERROR_FILEOPEN, HENCODE(0));
   StartError error;
   auto encoder = factory(format, options ? options : "", flags, std::move(sink), error);
   if (!encoder) {
-    // A half-made output is of no use to anyone.
-    ::unlink(file);
+    // A file this call made and could not fill is removed; anything that was
+    // there before (a device such as /dev/null, an older take) is left alone.
+    struct stat now;
+    if (!existed && ::lstat(file, &now) == 0 && S_ISREG(now.st_mode)) ::unlink(file);
     return fail(error.code ? error.code : BASS_ERROR_CREATE, HENCODE(0));
   }
   return attach(r, channel, format, flags, std::move(encoder));

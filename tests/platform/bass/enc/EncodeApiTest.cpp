@@ -249,6 +249,13 @@ TEST_F(EncodeApi, StartFailuresAreCleanAndLeaveNoFile) {
   EXPECT_EQ(BASS_Encode_Start(0x12345, dir.file("x.wav").c_str(), 0x40, nullptr, nullptr), 0u);
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 0);
+  // What was there before a failed start stays: an older file, a device.
+  const std::string old = dir.file("old.ogg");
+  std::ofstream(old) << "older take";
+  EXPECT_EQ(BASS_Encode_OGG_StartFile(h, "--quality=99", 0, old.c_str()), 0u);
+  EXPECT_TRUE(std::filesystem::exists(old));
+  EXPECT_EQ(BASS_Encode_OPUS_StartFile(h, "--nonsense 1", 0, "/dev/null"), 0u);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   EXPECT_FALSE(BASS_Encode_Stop(0));
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
 }

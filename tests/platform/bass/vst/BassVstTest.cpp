@@ -6,6 +6,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "BassTestSupport.h"
+#include "FpuGuard.h"
 #include "XvfbFixture.h"
 #include "bass_vst.h"
 #include "platform/vst2/host/EditorHostWindow.h"
@@ -193,6 +195,23 @@ TEST_F(BassVst, PluginCallsLeaveTheCallersFloatingPointEnvironment) {
   std::fesetround(FE_TONEAREST);
 }
 
+// Inside the guard every exception is masked, even when the caller enabled
+// traps; afterwards the caller's traps and flags are back.
+TEST(FpuGuard, MasksEverythingInsideAndRestoresTheCaller) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(FE_DIVBYZERO | FE_INVALID);
+  {
+    platform::bass::vst::FpuGuard guard;
+    EXPECT_EQ(fegetexcept(), 0);
+    volatile double zero = 0.0;
+    volatile double x = 1.0 / zero;  // would trap without the guard
+    EXPECT_TRUE(std::isinf(x));
+  }
+  EXPECT_EQ(fegetexcept(), FE_DIVBYZERO | FE_INVALID);
+  EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), 0);  // the guarded flag does not leak out
+  fedisableexcept(FE_ALL_EXCEPT);
+}
+
 TEST_F(BassVst, RemovingAfterTheChannelWasFreedIsSafe) {
   const HSTREAM s = bass_test::makePush(44100, 2);
   const DWORD h = BASS_VST_ChannelSetDSP(s, LMX_VST2_FIXTURE, 0, 0);
@@ -257,6 +276,82 @@ TEST_P(BassVstPeer, LoadsDescribesAndProcesses) {
   }
   EXPECT_GT(energy, 1e-3);
   EXPECT_NE(out, in);
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+}
+
+/// The index of the parameter named `name`, -1 when none.
+int paramIndex(DWORD h, const char* name) {
+  for (int i = 0; i < BASS_VST_GetParamCount(h); ++i) {
+    BASS_VST_PARAM_INFO info;
+    if (BASS_VST_GetParamInfo(h, i, &info) && std::strcmp(info.name, name) == 0) return i;
+  }
+  return -1;
+}
+
+/// The plug-in's own display of a parameter, as a number.
+double displayed(DWORD h, int index) {
+  BASS_VST_PARAM_INFO info;
+  EXPECT_TRUE(BASS_VST_GetParamInfo(h, index, &info));
+  return std::strtod(info.display, nullptr);
+}
+
+/// Output level over input level in dB for a steady 1 kHz tone through the
+/// instance on channel s, measured after the first half second.
+double gainDb(HSTREAM s) {
+  const uint32_t n = 48000;
+  const auto in = frames(n, 2, [](uint32_t f, uint32_t) { return float(0.25 * std::sin(2 * M_PI * 1000.0 * f / 48000)); });
+  std::vector<float> out;
+  for (uint32_t at = 0; at < n; at += 4800) {
+    bass_test::put(s, std::vector<float>(in.begin() + std::ptrdiff_t(at) * 2, in.begin() + std::ptrdiff_t(at + 4800) * 2));
+    const auto got = pull(s, 4800, 2);
+    out.insert(out.end(), got.begin(), got.end());
+  }
+  EXPECT_EQ(out.size(), in.size());
+  double eIn = 0, eOut = 0;
+  for (std::size_t i = in.size() / 2; i < std::min(in.size(), out.size()); ++i) {
+    eIn += double(in[i]) * in[i];
+    eOut += double(out[i]) * out[i];
+  }
+  return 10.0 * std::log10(eOut / eIn);
+}
+
+// LSP's output gain: the level changes by what the plug-in displays.
+TEST_F(BassVst, LspOutputGainChangesTheLevelByItsDisplayedDecibels) {
+  if (!std::filesystem::exists(kLsp)) GTEST_SKIP() << kLsp << " is not installed";
+  keepLspCoresMapped();
+  const HSTREAM s = stream(48000, 2);
+  const DWORD h = BASS_VST_ChannelSetDSP(s, kLsp, 0, 0);
+  ASSERT_NE(h, 0u);
+  const int gOut = paramIndex(h, "g_out");
+  ASSERT_GE(gOut, 0);
+  const double unity = gainDb(s);
+  EXPECT_NEAR(unity, displayed(h, gOut), 0.1);  // 0 dB, flat bands
+  for (const float value : {0.5f, 0.3f}) {
+    SCOPED_TRACE(value);
+    ASSERT_TRUE(BASS_VST_SetParam(h, gOut, value));
+    const double shown = displayed(h, gOut);
+    EXPECT_LT(shown, -1.0);
+    EXPECT_NEAR(gainDb(s) - unity, shown, 0.1);
+  }
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+}
+
+// Dragonfly with the reverb levels at 0 and the dry level at 50 %: -6.02 dB.
+TEST_F(BassVst, DragonflyDryLevelScalesTheSignal) {
+  if (!std::filesystem::exists(kDragonfly)) GTEST_SKIP() << kDragonfly << " is not installed";
+  const HSTREAM s = stream(48000, 2);
+  const DWORD h = BASS_VST_ChannelSetDSP(s, kDragonfly, 0, 0);
+  ASSERT_NE(h, 0u);
+  for (const char* wet : {"Early Level", "Late Level"}) {
+    const int i = paramIndex(h, wet);
+    ASSERT_GE(i, 0) << wet;
+    ASSERT_TRUE(BASS_VST_SetParam(h, i, 0.0f));
+  }
+  const int dry = paramIndex(h, "Dry Level");
+  ASSERT_GE(dry, 0);
+  ASSERT_TRUE(BASS_VST_SetParam(h, dry, 0.5f));
+  EXPECT_NEAR(displayed(h, dry), 50.0, 0.01);
+  EXPECT_NEAR(gainDb(s), -6.02, 0.1);
   EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
 }
 
