@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstring>
 #include <functional>
 
@@ -322,6 +324,34 @@ TEST_F(EncodeApi, PipeGetsAHeaderUnlessNoHead) {
       EXPECT_EQ(std::memcmp(bytes.data(), "RIFF\xFF\xFF\xFF\xFFWAVE", 12), 0);
       EXPECT_EQ(std::memcmp(bytes.data() + 36, "data\xFF\xFF\xFF\xFF", 8), 0);
     }
+  }
+}
+
+// A pump thread reads while the encoder is stopped from another thread: the
+// stop waits for the read in progress, and the file holds whole frames only.
+TEST_F(EncodeApi, StopWhileAnotherThreadReadsGivesAWholeFile) {
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    const HSTREAM h = stream(44100, 2);
+    const std::string file = dir.file("race" + std::to_string(round) + ".wav");
+    const HENCODE e = BASS_Encode_Start(h, file.c_str(), 0x40 | BASS_ENCODE_FP_24BIT, nullptr, nullptr);
+    ASSERT_NE(e, 0u);
+    std::atomic<bool> stop{false};
+    std::thread pump([&] {
+      std::vector<float> block(2 * 1024, 0.25f);
+      std::vector<uint8_t> sink(65536);
+      while (!stop) {
+        BASS_StreamPutData(h, block.data(), DWORD(block.size() * 4));
+        BASS_ChannelGetData(h, sink.data(), DWORD(sink.size()));
+      }
+    });
+    ::usleep(20000 + round * 10000);
+    EXPECT_TRUE(BASS_Encode_Stop(e));
+    stop = true;
+    pump.join();
+    const auto size = std::filesystem::file_size(file);
+    EXPECT_GT(size, 44u);
+    EXPECT_EQ(soxi("-s", file), std::to_string((size - 44 - (size - 44) % 6) / 6));
   }
 }
 

@@ -12,6 +12,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <atomic>
+#include <unistd.h>
 
 #include "BassTestSupport.h"
 #include "FpuGuard.h"
@@ -210,6 +213,32 @@ TEST(FpuGuard, MasksEverythingInsideAndRestoresTheCaller) {
   EXPECT_EQ(fegetexcept(), FE_DIVBYZERO | FE_INVALID);
   EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), 0);  // the guarded flag does not leak out
   fedisableexcept(FE_ALL_EXCEPT);
+}
+
+// Instances come and go while another thread reads the channel through them.
+TEST_F(BassVst, ApplyAndRemoveWhileAnotherThreadReads) {
+  const HSTREAM s = stream(44100, 2);
+  std::atomic<bool> stop{false};
+  std::thread pump([&] {
+    std::vector<float> block(2 * 512, 0.5f), out(2 * 512);
+    while (!stop) {
+      BASS_StreamPutData(s, block.data(), DWORD(block.size() * 4));
+      const DWORD got = BASS_ChannelGetData(s, out.data(), DWORD(out.size() * 4));
+      if (got != 0 && got != DWORD(-1)) {
+        // Unity (no instance or gain 0.5) or half (gain 0.25): nothing else.
+        ASSERT_TRUE(out[0] == 0.5f || out[0] == 0.25f) << out[0];
+      }
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    const DWORD h = BASS_VST_ChannelSetDSP(s, LMX_VST2_FIXTURE, 0, 0);
+    ASSERT_NE(h, 0u);
+    BASS_VST_SetParam(h, 0, i % 2 ? 0.25f : 0.5f);
+    ::usleep(2000);
+    ASSERT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+  }
+  stop = true;
+  pump.join();
 }
 
 TEST_F(BassVst, RemovingAfterTheChannelWasFreedIsSafe) {
