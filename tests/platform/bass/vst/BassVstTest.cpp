@@ -124,6 +124,16 @@ TEST_F(BassVst, FixtureDescribesItselfOnAChannelAndUnattached) {
   }
 }
 
+// A module that exports only "main" (no "VSTPluginMain") loads as well.
+TEST_F(BassVst, ModuleWithOnlyMainLoads) {
+  const DWORD h = BASS_VST_ChannelSetDSP(0, LMX_VST2_MAINONLY, 0, 0);
+  ASSERT_NE(h, 0u) << BASS_ErrorGetCode();
+  BASS_VST_INFO info;
+  ASSERT_TRUE(BASS_VST_GetInfo(h, &info));
+  EXPECT_STREQ(info.effectName, "Main Only");
+  EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(0, h));
+}
+
 struct LayoutCase {
   const char* label;
   DWORD chans;
