@@ -362,8 +362,15 @@ TEST_F(EncodeApi, AutoFreeFinishesTheFileWhenTheChannelGoes) {
   ASSERT_NE(e, 0u);
   feedAndRead(h, 44100, 2, 22050);
   ASSERT_TRUE(BASS_StreamFree(h));
-  EXPECT_EQ(BASS_Encode_IsActive(e), DWORD(BASS_ACTIVE_STOPPED));
+  // Without any further call the file is finished within a moment.
+  const auto riffSize = [&] {
+    const auto bytes = readFile(file);
+    return bytes.size() < 8 ? 0u : uint32_t(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t(bytes[7]) << 24);
+  };
+  for (int i = 0; i < 300 && riffSize() != 36u + 88200u; ++i) ::usleep(10000);
+  EXPECT_EQ(riffSize(), 36u + 88200u);
   EXPECT_EQ(soxi("-s", file), "22050");
+  EXPECT_EQ(BASS_Encode_IsActive(e), DWORD(BASS_ACTIVE_STOPPED));
 }
 
 }  // namespace
