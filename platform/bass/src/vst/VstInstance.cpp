@@ -121,7 +121,7 @@ void Instance::process(void* buffer, uint32_t length) {
   const uint32_t used = std::min(chans, ins), back = std::min(chans, outs);
   auto* f32 = static_cast<float*>(buffer);
   auto* s16 = static_cast<int16_t*>(buffer);
-  FpuGuard fpu;
+  FpuGuard fpu(true);
   tProcessing = true;
   while (frames > 0) {
     const uint32_t n = std::min(frames, kBlockFrames);

@@ -246,6 +246,13 @@ TEST(FpuGuard, MasksEverythingInsideAndRestoresTheCaller) {
   EXPECT_EQ(fegetexcept(), FE_DIVBYZERO | FE_INVALID);
   EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), 0);  // the guarded flag does not leak out
   fedisableexcept(FE_ALL_EXCEPT);
+  // The processing form flushes denormals inside only.
+  volatile float tiny = 1e-38f;
+  {
+    platform::bass::vst::FpuGuard guard(true);
+    EXPECT_EQ(tiny * 0.01f, 0.0f);
+  }
+  EXPECT_NE(tiny * 0.01f, 0.0f);
 }
 
 // Instances come and go while another thread reads the channel through them.
