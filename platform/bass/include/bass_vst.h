@@ -4,8 +4,8 @@
  * the processing runs on the calling (GUI) thread; the plug-in processes on the
  * thread that reads its channel. Floating-point exceptions are masked around
  * every call into a plug-in, denormals are flushed to zero while it processes,
- * and the caller's floating-point environment is restored afterwards. Texts are 8-bit (UTF-8 file names); BASS_UNICODE is
- * accepted and changes nothing. */
+ * and the caller's floating-point environment is restored afterwards. Texts
+ * are 8-bit (UTF-8 file names); BASS_UNICODE is accepted and changes nothing. */
 #ifndef LMX_BASS_VST_H
 #define LMX_BASS_VST_H
 
