@@ -3,9 +3,9 @@
  * are 32-bit, 0 is a failure and BASS_ErrorGetCode() says why. Everything but
  * the processing runs on the calling (GUI) thread; the plug-in processes on the
  * thread that reads its channel. Floating-point exceptions are masked around
- * every call into a plug-in and the caller's floating-point environment is
- * restored afterwards. Texts are 8-bit (UTF-8 file names); BASS_UNICODE is
- * accepted and changes nothing. */
+ * every call into a plug-in, denormals are flushed to zero while it processes,
+ * and the caller's floating-point environment is restored afterwards. Texts
+ * are 8-bit (UTF-8 file names); BASS_UNICODE is accepted and changes nothing. */
 #ifndef LMX_BASS_VST_H
 #define LMX_BASS_VST_H
 

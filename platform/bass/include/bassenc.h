@@ -27,7 +27,7 @@ typedef DWORD HENCODE;
 #define BASS_ENCODE_PCM 0x40         /* write a WAV file named by the "command line" */
 #define BASS_ENCODE_RF64 0x80        /* the WAV header turns RF64 when the data passes 4 GiB */
 #define BASS_ENCODE_WFEXT 0x400      /* WAVE_FORMAT_EXTENSIBLE format chunk */
-#define BASS_ENCODE_AUTOFREE 0x40000 /* the encoder ends (and finalises) when its channel is freed */
+#define BASS_ENCODE_AUTOFREE 0x40000 /* the encoder ends and finalises within 250 ms of its channel being freed */
 
 /* Error codes of this family, beside those of bass.h. */
 #ifndef BASS_ERROR_FILEOPEN

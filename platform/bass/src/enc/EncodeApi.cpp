@@ -3,6 +3,9 @@
 // every encoder kind.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -10,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BassError.h"
@@ -40,7 +44,7 @@ struct Tap {
 class Registry {
  public:
   static Registry& instance() {
-    static Registry* registry = new Registry;  // lives to exit; see ~Finaliser
+    static Registry* registry = new Registry;  // lives to exit; see ~Watcher
     return *registry;
   }
   std::mutex mutex;
@@ -104,16 +108,61 @@ void sweepFreed(Registry& r) {
   }
 }
 
-/// Finishes whatever is still encoding at exit, so no file is left with
+/// Finishes auto-free encoders soon after their channel is freed: a thread
+/// that sweeps every kWatchMs while any auto-free encoder exists (API calls
+/// sweep too), and at exit whatever is still encoding, so no file is left with
 /// unpatched sizes.
-struct Finaliser {
-  ~Finaliser() {
+class Watcher {
+ public:
+  static Watcher& instance() {
+    static Watcher watcher;
+    return watcher;
+  }
+  /// Registry mutex held: an auto-free encoder was added.
+  void wake() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mThread.joinable()) return;
+    mThread = std::thread([this] { run(); });
+  }
+  ~Watcher() {
+    {
+      std::lock_guard<std::mutex> lock(mMutex);
+      mStop = true;
+    }
+    mCv.notify_all();
+    if (mThread.joinable()) mThread.join();
     Registry& r = Registry::instance();
     std::lock_guard<std::mutex> lock(r.mutex);
     for (auto& [handle, tap] : r.taps) finishTap(*tap);
     r.taps.clear();
   }
-} gFinaliser;
+
+ private:
+  static constexpr int kWatchMs = 250;
+
+  void run() {
+    std::unique_lock<std::mutex> lock(mMutex);
+    while (!mStop) {
+      mCv.wait_for(lock, std::chrono::milliseconds(kWatchMs));
+      if (mStop) break;
+      lock.unlock();
+      {
+        Registry& r = Registry::instance();
+        std::lock_guard<std::mutex> registryLock(r.mutex);
+        sweepFreed(r);
+      }
+      lock.lock();
+    }
+  }
+
+  std::mutex mMutex;
+  std::condition_variable mCv;
+  std::thread mThread;
+  bool mStop = false;
+};
+
+// Made before main, so it is destroyed (and finishes the files) at exit.
+[[maybe_unused]] Watcher& gWatcher = Watcher::instance();
 
 bool channelFormat(DWORD channel, StreamFormat& format) {
   BASS_CHANNELINFO info;
@@ -139,6 +188,7 @@ HENCODE attach(Registry& r, DWORD channel, const StreamFormat& format, DWORD fla
     tap->encoder->finish();
     return fail(code, HENCODE(0));
   }
+  if (tap->autoFree) Watcher::instance().wake();
   tap->handle = r.newHandle();
   const HENCODE handle = tap->handle;
   r.taps.emplace(handle, std::move(tap));
@@ -168,13 +218,17 @@ HENCODE startFile(DWORD channel, const char* options, DWORD flags, const char* f
   StreamFormat format;
   if (!channelFormat(channel, format)) return 0;
   if (!file || !*file || requestedBits(flags) < 0) return fail(BASS_ERROR_ILLPARAM, HENCODE(0));
+  struct stat before;
+  const bool existed = ::lstat(file, &before) == 0;
   auto sink = openFileSink(file);
   if (!sink) return fail(BASS_ERROR_FILEOPEN, HENCODE(0));
   StartError error;
   auto encoder = factory(format, options ? options : "", flags, std::move(sink), error);
   if (!encoder) {
-    // A half-made output is of no use to anyone.
-    ::unlink(file);
+    // A file this call made and could not fill is removed; anything that was
+    // there before (a device such as /dev/null, an older take) is left alone.
+    struct stat now;
+    if (!existed && ::lstat(file, &now) == 0 && S_ISREG(now.st_mode)) ::unlink(file);
     return fail(error.code ? error.code : BASS_ERROR_CREATE, HENCODE(0));
   }
   return attach(r, channel, format, flags, std::move(encoder));

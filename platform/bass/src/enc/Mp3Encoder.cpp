@@ -57,7 +57,7 @@ std::unique_ptr<Encoder> makeMp3Encoder(const StreamFormat& in, const std::strin
   }
   long bitrate = 0, quality = -1, vbr = -1;
   const auto args = splitCommandLine(options);
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  for (std::size_t i = 0; i < args.size(); i += 2) {
     long* target = args[i] == "-b" ? &bitrate : args[i] == "-q" ? &quality : args[i] == "-V" ? &vbr : nullptr;
     long value = 0;
     if (!target || i + 1 >= args.size() || !parseInt(args[i + 1], value)) {
@@ -65,7 +65,6 @@ std::unique_ptr<Encoder> makeMp3Encoder(const StreamFormat& in, const std::strin
       return nullptr;
     }
     *target = value;
-    ++i;
   }
   if ((bitrate != 0 && (bitrate < 8 || bitrate > 320)) || quality > 9 || vbr > 9 || quality < -1 ||
       vbr < -1) {

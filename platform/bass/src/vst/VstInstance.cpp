@@ -86,8 +86,12 @@ std::unique_ptr<Instance> Instance::load(const std::string& path, const ChannelF
     code = BASS_ERROR_FILEFORM;  // an effect record no host can trust
     return nullptr;
   }
-  self->mIn.assign(std::size_t(ins), std::vector<float>(kBlockFrames));
-  self->mOut.assign(std::size_t(outs), std::vector<float>(kBlockFrames));
+  // Room for the channel's count too, so a plug-in that later grows to match
+  // the channel keeps being served.
+  const std::size_t planesIn = std::max<std::size_t>(std::size_t(ins), format.channels);
+  const std::size_t planesOut = std::max<std::size_t>(std::size_t(outs), format.channels);
+  self->mIn.assign(planesIn, std::vector<float>(kBlockFrames));
+  self->mOut.assign(planesOut, std::vector<float>(kBlockFrames));
   for (auto& v : self->mIn) self->mInPtr.push_back(v.data());
   for (auto& v : self->mOut) self->mOutPtr.push_back(v.data());
   // A plug-in without inputs or outputs still gets a valid pointer array.
@@ -107,11 +111,17 @@ void Instance::process(void* buffer, uint32_t length) {
   const uint32_t chans = mFormat.channels;
   const std::size_t sampleBytes = mFormat.isFloat ? sizeof(float) : sizeof(int16_t);
   uint32_t frames = uint32_t(length / (sampleBytes * chans));
-  const uint32_t ins = uint32_t(mIn.size()), outs = uint32_t(mOut.size());
+  // A plug-in may change its counts later (audioMasterIOChanged); buffers are
+  // not reallocated on this thread, so more channels than were made for it
+  // cannot be served and the block passes unchanged.
+  const int nowIns = mPlugin->numInputs(), nowOuts = mPlugin->numOutputs();
+  if (nowIns < 0 || nowOuts < 0 || std::size_t(nowIns) > mIn.size() || std::size_t(nowOuts) > mOut.size())
+    return;
+  const uint32_t ins = uint32_t(nowIns), outs = uint32_t(nowOuts);
   const uint32_t used = std::min(chans, ins), back = std::min(chans, outs);
   auto* f32 = static_cast<float*>(buffer);
   auto* s16 = static_cast<int16_t*>(buffer);
-  FpuGuard fpu;
+  FpuGuard fpu(true);
   tProcessing = true;
   while (frames > 0) {
     const uint32_t n = std::min(frames, kBlockFrames);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstring>
 #include <functional>
 
@@ -249,6 +251,13 @@ TEST_F(EncodeApi, StartFailuresAreCleanAndLeaveNoFile) {
   EXPECT_EQ(BASS_Encode_Start(0x12345, dir.file("x.wav").c_str(), 0x40, nullptr, nullptr), 0u);
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 0);
+  // What was there before a failed start stays: an older file, a device.
+  const std::string old = dir.file("old.ogg");
+  std::ofstream(old) << "older take";
+  EXPECT_EQ(BASS_Encode_OGG_StartFile(h, "--quality=99", 0, old.c_str()), 0u);
+  EXPECT_TRUE(std::filesystem::exists(old));
+  EXPECT_EQ(BASS_Encode_OPUS_StartFile(h, "--nonsense 1", 0, "/dev/null"), 0u);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   EXPECT_FALSE(BASS_Encode_Stop(0));
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
 }
@@ -318,6 +327,34 @@ TEST_F(EncodeApi, PipeGetsAHeaderUnlessNoHead) {
   }
 }
 
+// A pump thread reads while the encoder is stopped from another thread: the
+// stop waits for the read in progress, and the file holds whole frames only.
+TEST_F(EncodeApi, StopWhileAnotherThreadReadsGivesAWholeFile) {
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    const HSTREAM h = stream(44100, 2);
+    const std::string file = dir.file("race" + std::to_string(round) + ".wav");
+    const HENCODE e = BASS_Encode_Start(h, file.c_str(), 0x40 | BASS_ENCODE_FP_24BIT, nullptr, nullptr);
+    ASSERT_NE(e, 0u);
+    std::atomic<bool> stop{false};
+    std::thread pump([&] {
+      std::vector<float> block(2 * 1024, 0.25f);
+      std::vector<uint8_t> sink(65536);
+      while (!stop) {
+        BASS_StreamPutData(h, block.data(), DWORD(block.size() * 4));
+        BASS_ChannelGetData(h, sink.data(), DWORD(sink.size()));
+      }
+    });
+    ::usleep(20000 + round * 10000);
+    EXPECT_TRUE(BASS_Encode_Stop(e));
+    stop = true;
+    pump.join();
+    const auto size = std::filesystem::file_size(file);
+    EXPECT_GT(size, 44u);
+    EXPECT_EQ(soxi("-s", file), std::to_string((size - 44 - (size - 44) % 6) / 6));
+  }
+}
+
 TEST_F(EncodeApi, AutoFreeFinishesTheFileWhenTheChannelGoes) {
   const HSTREAM h = bass_test::makePush(44100, 2);
   const std::string file = dir.file("auto.wav");
@@ -325,8 +362,15 @@ TEST_F(EncodeApi, AutoFreeFinishesTheFileWhenTheChannelGoes) {
   ASSERT_NE(e, 0u);
   feedAndRead(h, 44100, 2, 22050);
   ASSERT_TRUE(BASS_StreamFree(h));
-  EXPECT_EQ(BASS_Encode_IsActive(e), DWORD(BASS_ACTIVE_STOPPED));
+  // Without any further call the file is finished within a moment.
+  const auto riffSize = [&] {
+    const auto bytes = readFile(file);
+    return bytes.size() < 8 ? 0u : uint32_t(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t(bytes[7]) << 24);
+  };
+  for (int i = 0; i < 300 && riffSize() != 36u + 88200u; ++i) ::usleep(10000);
+  EXPECT_EQ(riffSize(), 36u + 88200u);
   EXPECT_EQ(soxi("-s", file), "22050");
+  EXPECT_EQ(BASS_Encode_IsActive(e), DWORD(BASS_ACTIVE_STOPPED));
 }
 
 }  // namespace
