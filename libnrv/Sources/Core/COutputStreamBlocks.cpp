@@ -45,10 +45,19 @@ CError* COutputStream::writeCompressedDataLZF(const CByteArray& bytes, std::uint
 {
     NRV_RETURN_IF_ERROR(writeUInt32(id));
     const std::uint32_t size = bytes.size();
-    const std::uint32_t area = std::uint32_t((std::uint64_t(size) * 33) / 32 + 1);
+    // The area of the block format is size + size/32 + 1 bytes; liblzf asks
+    // for a few bytes of headroom beyond that on tiny or incompressible
+    // inputs, so a refusal there is retried with a larger area (the reader
+    // accepts any packed size).
+    std::uint32_t area = std::uint32_t((std::uint64_t(size) * 33) / 32 + 1);
     CByteArray packedBytes;
     packedBytes.initCapacity(area);
-    const unsigned packed = size ? lzf_compress(bytes.data(), size, packedBytes.data(), area) : 0;
+    unsigned packed = size ? lzf_compress(bytes.data(), size, packedBytes.data(), area) : 0;
+    if (size && packed == 0) {
+        area = size + size / 16 + 64;
+        packedBytes.initCapacity(area);
+        packed = lzf_compress(bytes.data(), size, packedBytes.data(), area);
+    }
     if (size && packed == 0)
         return NRV_NEW_ERROR("@nrvstr_COutputStream_writeCompressedDataLZF_Compress LZF compression of %1 bytes failed.",
                              CTextString::fromInteger(size, 0, 10));

@@ -16,19 +16,24 @@ CError* CTextReaderLine::CCharReaderUTF8::readChar(std::uint32_t& code)
     if (code != 0)
         return nullptr;
     // End of the buffered bytes, a cut-off sequence or a NUL byte: move the
-    // rest to the front, fill up behind it and decode once more; that result
-    // is final.
-    std::uint8_t* start = mBuffer->data();
-    if (mLeft > 0 && mCursor != start)
-        std::memmove(start, mCursor, std::size_t(mLeft));
-    mCursor = start;
-    std::int32_t count = std::int32_t(mBuffer->size()) - mLeft;
-    if (count > 0) {
-        NRV_RETURN_IF_ERROR(mStream->readStreamed(start + mLeft, count));
-        mLeft += count;
+    // rest to the front, fill up behind it and decode once more. A stream
+    // may deliver fewer bytes than asked (a pipe), so a sequence still cut
+    // off keeps the refilling going while bytes arrive; 0 with nothing more
+    // arriving is the end of the text.
+    for (;;) {
+        std::uint8_t* start = mBuffer->data();
+        if (mLeft > 0 && mCursor != start)
+            std::memmove(start, mCursor, std::size_t(mLeft));
+        mCursor = start;
+        std::int32_t count = std::int32_t(mBuffer->size()) - mLeft;
+        if (count > 0) {
+            NRV_RETURN_IF_ERROR(mStream->readStreamed(start + mLeft, count));
+            mLeft += count;
+        }
+        code = decodeUTF8Char(mCursor, mLeft);
+        if (code != 0 || count <= 0)
+            return nullptr;
     }
-    code = decodeUTF8Char(mCursor, mLeft);
-    return nullptr;
 }
 
 template <typename CharReader>
