@@ -149,17 +149,21 @@ CError* CInputStream::readCompressedDataLZF(CByteArray& bytes, std::uint32_t exp
         return NRV_NEW_ERROR("@nrvstr_CInputStream_readCompressedDataLZF_BeyondEnd Compressed data of %1 bytes exceeds the %2 bytes left in the stream.",
                              formatInt(packed), CTextString::fromInteger(std::int64_t(left), 0, 10));
 
-    bytes.initCapacity(std::uint32_t(unpacked));
     unsigned result = 0;
     const std::uint8_t* where = knowsLeft ? getDataPointer() : nullptr;
     if (where) {
         // Embedded memory: decompress where the bytes lie, then step over them.
+        bytes.initCapacity(std::uint32_t(unpacked));
         if (unpacked > 0)
             result = lzf_decompress(where, unsigned(packed), bytes.data(), unsigned(unpacked));
         NRV_RETURN_IF_ERROR(skip(packed));
     } else {
+        // The packed bytes are read first: on a stream of unknown length the
+        // unpacked buffer is sized only once they have really arrived, so
+        // the ratio check bounds it by the data present.
         CByteArray data;
         NRV_RETURN_IF_ERROR(readIntoArray(data, std::uint32_t(packed)));
+        bytes.initCapacity(std::uint32_t(unpacked));
         if (unpacked > 0)
             result = lzf_decompress(data.data(), unsigned(packed), bytes.data(), unsigned(unpacked));
     }

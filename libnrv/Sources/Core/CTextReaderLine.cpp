@@ -12,27 +12,30 @@ constexpr const char* kSourcePath = "libnrv/Sources/Core/CTextReaderLine";
 
 CError* CTextReaderLine::CCharReaderUTF8::readChar(std::uint32_t& code)
 {
-    code = decodeUTF8Char(mCursor, mLeft);
-    if (code != 0)
-        return nullptr;
-    // End of the buffered bytes, a cut-off sequence or a NUL byte: move the
-    // rest to the front, fill up behind it and decode once more. A stream
-    // may deliver fewer bytes than asked (a pipe), so a sequence still cut
-    // off keeps the refilling going while bytes arrive; 0 with nothing more
-    // arriving is the end of the text.
     for (;;) {
+        const std::int32_t before = mLeft;
+        code = decodeUTF8Char(mCursor, mLeft);
+        if (code != 0)
+            return nullptr;
+        // A NUL byte (or stray bytes before a cut-off sequence) was consumed:
+        // skip it and decode on. The text ends only where the data ends, so
+        // the result never depends on how many bytes each read delivered.
+        if (mLeft < before)
+            continue;
+        // End of the buffered bytes or a cut-off sequence: move the rest to
+        // the front and fill up behind it (a partial read is fine).
         std::uint8_t* start = mBuffer->data();
         if (mLeft > 0 && mCursor != start)
             std::memmove(start, mCursor, std::size_t(mLeft));
         mCursor = start;
         std::int32_t count = std::int32_t(mBuffer->size()) - mLeft;
-        if (count > 0) {
+        if (count > 0)
             NRV_RETURN_IF_ERROR(mStream->readStreamed(start + mLeft, count));
-            mLeft += count;
-        }
-        code = decodeUTF8Char(mCursor, mLeft);
-        if (code != 0 || count <= 0)
+        if (count <= 0) {
+            code = 0;
             return nullptr;
+        }
+        mLeft += count;
     }
 }
 

@@ -129,3 +129,30 @@ TEST(CFileReader, ClosedFileOperationsFail)
     EXPECT_EQ(message(r.getPosition(value)), "Unable to get file's '' position (error 9).");
     EXPECT_EQ(message(r.setPosition(3)), "Unable to set file's '' position to 3 (error 9).");
 }
+
+TEST(CFileReader, LargePositionsAndTheTwoGigabyteRule)
+{
+    nrvtest::TempDir dir;
+    const std::string path = dir.file("sparse.bin");
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(2147483648LL)), 0);
+        ::close(fd);
+    }
+    CFileReader r;
+    ASSERT_EQ(message(r.open(path.c_str())), "");
+    std::uint64_t size = 0, position = 0;
+    ASSERT_EQ(message(r.getSize(size)), "");
+    EXPECT_EQ(size, 2147483648ull);
+    std::int32_t small = 0;
+    EXPECT_EQ(message(r.getSizeInt(small)), "The size of the stream is above allowed 2 GB.");
+    // Low 32 bits all ones is an ordinary position.
+    ASSERT_EQ(message(r.setPosition(0xFFFFFFFFull)), "");
+    ASSERT_EQ(message(r.getPosition(position)), "");
+    EXPECT_EQ(position, 0xFFFFFFFFull);
+    EXPECT_EQ(message(r.getPositionInt32(small)), "The size of the stream is above allowed 2 GB.");
+    ASSERT_EQ(message(r.setPosition(2147483647ull)), "");
+    ASSERT_EQ(message(r.getPositionInt32(small)), "");
+    EXPECT_EQ(small, 2147483647);
+}

@@ -124,6 +124,34 @@ TEST(CompressedData, ZlibBlock_RoundTripLeavesTheStreamBehindTheBlock)
     EXPECT_TRUE(same(out, b));
 }
 
+TEST(CompressedData, ZlibBlock_FromAFileLeavesThePositionBehindTheBlock)
+{
+    nrvtest::TempDir dir;
+    const std::string path = dir.file("blocks.bin");
+    const CByteArray first = sample(40000, false), second = sample(10);
+    {
+        CFileWriter w;
+        ASSERT_EQ(message(w.open(path.c_str(), false)), "");
+        ASSERT_EQ(message(w.writeCompressedData(first, kBank)), "");
+        ASSERT_EQ(message(w.writeString("between")), "");
+        ASSERT_EQ(message(w.writeCompressedData(second, kPreset)), "");
+    }
+    CFileReader r;
+    ASSERT_EQ(message(r.open(path.c_str())), "");
+    CByteArray out;
+    CTextString between;
+    ASSERT_EQ(message(r.readCompressedData(out, kBank)), "");
+    EXPECT_TRUE(same(out, first));
+    ASSERT_EQ(message(r.readString(between)), "");
+    EXPECT_EQ(between, "between");
+    ASSERT_EQ(message(r.readCompressedData(out, kPreset)), "");
+    EXPECT_TRUE(same(out, second));
+    std::uint64_t position = 0, size = 0;
+    ASSERT_EQ(message(r.getPosition(position)), "");
+    ASSERT_EQ(message(r.getSize(size)), "");
+    EXPECT_EQ(position, size);
+}
+
 TEST(CompressedData, ZlibBlock_BadHeadsAndDataFailClearly)
 {
     const CByteArray bytes = sample(3000);

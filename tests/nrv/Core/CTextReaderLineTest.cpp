@@ -50,6 +50,7 @@ TEST(CTextReaderLine, SplitsLinesDropsCrAndKeepsWidthPerLine)
         {"16-bit line, next line 8-bit", "\xE2\x82\xAC\n\xC3\xA9\n", {{"\xE2\x82\xAC", true, 10}, {"\xC3\xA9", false, 10}, {"", false, 0}}},
         {"byte order mark kept", "\xEF\xBB\xBFhi", {{"\xEF\xBB\xBFhi", true, 0}}},
         {"stray bytes skipped", "a\x80\xFF" "b\n", {{"ab", false, 10}, {"", false, 0}}},
+        {"NUL bytes skipped", std::string("a\0\0b\n\0c", 7), {{"ab", false, 10}, {"c", false, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,6 +68,7 @@ TEST(CTextReaderLine, LinesLongerThanTheBufferAndSequencesAcrossRefills)
     for (int i = 0; i < 20000; ++i)
         expectedLine += (i % 3 == 0) ? "\xE2\x82\xAC" : "a";
     input = expectedLine + "\n" + "tail";
+    input += std::string("\0\0 end", 6);
     std::vector<std::uint8_t> bytes(input.begin(), input.end());
     for (std::int32_t piece : {1, 7, 16384, 1 << 30}) {
         SCOPED_TRACE(piece);
@@ -75,6 +77,6 @@ TEST(CTextReaderLine, LinesLongerThanTheBufferAndSequencesAcrossRefills)
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0].text, expectedLine);
         EXPECT_EQ(lines[0].terminator, 10u);
-        EXPECT_EQ(lines[1].text, "tail");
+        EXPECT_EQ(lines[1].text, "tail end");
     }
 }
