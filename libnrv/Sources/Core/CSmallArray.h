@@ -184,5 +184,7 @@ private:
 
 /// The framework's byte buffer: 48 bytes inline.
 using CByteArray = CSmallArray<std::uint8_t, 48>;
+/// A 16-bit character buffer: 24 characters inline.
+using CWideCharBuffer = CSmallArray<char16_t, 24>;
 
 } // namespace nrv

@@ -220,3 +220,9 @@ TEST(CMemSizeClass, Stress_AllocateOnSomeThreadsFreeOnOthers)
     EXPECT_FALSE(failed.load());
     EXPECT_EQ(consumed.load(), produced.load());
 }
+
+TEST(CMemSizeClassDeathTest, ImpossibleRequestStopsLoudly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(memAlloc(SIZE_MAX - 5), "nrv allocator: out of memory");
+}
