@@ -63,6 +63,10 @@ inline void markAllocated(void* p, std::size_t asked, std::size_t usable)
 {
 #ifdef NRV_ASAN
     ASAN_UNPOISON_MEMORY_REGION(p, usable);
+    // The first 16 bytes stay accessible even past a tiny request: another
+    // thread may still read the old list link there in a pop that then fails.
+    if (asked < 16)
+        asked = 16;
     if (asked < usable)
         ASAN_POISON_MEMORY_REGION(static_cast<char*>(p) + asked, usable - asked);
 #else

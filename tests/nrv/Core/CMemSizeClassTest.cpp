@@ -166,6 +166,10 @@ TEST(CMemSizeClass, Stress_AllocateOnSomeThreadsFreeOnOthers)
         unsigned x = unsigned(seed) * 2654435761u + 1;
         for (int i = 0; i < kPerProducer; ++i) {
             x = x * 1664525u + 1013904223u;
+            // Tiny blocks of class 0 churn on every thread at once.
+            void* tiny = memAlloc(1 + x % 7);
+            *static_cast<char*>(tiny) = 1;
+            memFree(tiny);
             const std::size_t size = sizeof(std::size_t) + (x >> 8) % 4200;
             auto* p = static_cast<std::uint8_t*>(memAlloc(size));
             if (reinterpret_cast<std::uintptr_t>(p) % 16 != 0)
