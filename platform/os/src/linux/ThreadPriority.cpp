@@ -1,0 +1,68 @@
+#include <platform/os/Thread.h>
+
+#include <algorithm>
+#include <cstring>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "detail/ThreadName.h"
+
+namespace platform::os {
+
+namespace {
+
+// Nice values per level below real time; raising above 0 needs privileges,
+// so AboveNormal and Highest fall back to normal when refused.
+int niceFor(ThreadPriority priority) noexcept
+{
+    switch (priority) {
+    case ThreadPriority::Idle: return 19;
+    case ThreadPriority::Lowest: return 10;
+    case ThreadPriority::BelowNormal: return 5;
+    case ThreadPriority::Normal: return 0;
+    case ThreadPriority::AboveNormal: return -5;
+    case ThreadPriority::Highest: return -10;
+    case ThreadPriority::TimeCritical: return -15;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool setCurrentThreadPriority(ThreadPriority priority) noexcept
+{
+    const pthread_t self = pthread_self();
+    if (priority == ThreadPriority::TimeCritical) {
+        sched_param param{};
+        // Below the top of the range: leave room for the audio server's own threads.
+        param.sched_priority = std::max(sched_get_priority_min(SCHED_FIFO), sched_get_priority_max(SCHED_FIFO) - 10);
+        if (pthread_setschedparam(self, SCHED_FIFO, &param) == 0)
+            return true;
+    } else {
+        // Leaving real time first, in case the thread had been raised before.
+        sched_param param{};
+        param.sched_priority = 0;
+        pthread_setschedparam(self, SCHED_OTHER, &param);
+    }
+    // On Linux the nice value is per thread when addressed by thread id.
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    return setpriority(PRIO_PROCESS, tid, niceFor(priority)) == 0;
+}
+
+namespace detail {
+
+void setCurrentThreadName(std::string_view name) noexcept
+{
+    if (name.empty())
+        return;
+    char shortName[16] = {};
+    std::memcpy(shortName, name.data(), std::min<std::size_t>(name.size(), sizeof shortName - 1));
+    pthread_setname_np(pthread_self(), shortName);
+}
+
+} // namespace detail
+
+} // namespace platform::os
