@@ -362,6 +362,50 @@ void CTextString::replaceAll(const char* search, const char* replacement)
     *this = static_cast<CTextString&&>(result);
 }
 
+bool CTextString::matchWildcard(const CTextString& pattern) const
+{
+    // Greedy walk that remembers the last "*" and retries from there: linear
+    // in practice and never exponential.
+    std::uint32_t s = 0, p = 0, starP = ~0u, starS = 0;
+    while (s < mLength) {
+        if (p < pattern.length() && (pattern.at(p) == '?' || (pattern.at(p) != '*' && pattern.at(p) == at(s)))) {
+            ++s;
+            ++p;
+        } else if (p < pattern.length() && pattern.at(p) == '*') {
+            starP = p++;
+            starS = s;
+        } else if (starP != ~0u) {
+            p = starP + 1;
+            s = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.length() && pattern.at(p) == '*')
+        ++p;
+    return p == pattern.length();
+}
+
+void CTextString::splitPrefix(CTextString& prefix, CTextString& rest) const
+{
+    const int colon = indexOf(':');
+    if (colon < 0) {
+        prefix.freeBuffer();
+        rest = *this;
+        return;
+    }
+    CTextString head = mid(0, colon), tail = mid(colon + 1);
+    prefix = static_cast<CTextString&&>(head);
+    rest = static_cast<CTextString&&>(tail);
+}
+
+void CTextString::initConcat(const char* text, const CTextString& other)
+{
+    const CTextString copy(other);
+    assignCString(text);
+    append(copy);
+}
+
 CTextString CTextString::mid(int start, int count) const
 {
     CTextString result;

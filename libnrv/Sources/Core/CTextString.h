@@ -106,6 +106,13 @@ public:
     void replaceAt(std::uint32_t index, std::uint32_t count, const char* text);
     /// Replaces every occurrence left to right without rescanning replaced text.
     void replaceAll(const char* search, const char* replacement);
+    /// Whether the whole string matches: "?" one character, "*" any run.
+    bool matchWildcard(const CTextString& pattern) const;
+    /// Splits at the first ':' into prefix and rest; without ':' the prefix
+    /// is empty and the rest is the whole string.
+    void splitPrefix(CTextString& prefix, CTextString& rest) const;
+    /// Becomes the 8-bit text followed by the other string.
+    void initConcat(const char* text, const CTextString& other);
     /// Substring in the source's width; count −1 or past the end: the rest.
     CTextString mid(int start, int count = -1) const;
     /// Without leading and trailing blanks, tabs, CR and LF.

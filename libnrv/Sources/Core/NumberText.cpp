@@ -1,6 +1,7 @@
 #include "Core/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace nrv {
 
@@ -155,6 +156,18 @@ std::int32_t parseInt(const CTextString& text, bool* ok)
     if (ok)
         *ok = true;
     return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+double roundHalfAway(double x)
+{
+    return x >= 0 ? std::floor(x + 0.5) : -std::floor(-x + 0.5);
+}
+
+void narrowCodeUnits(const char16_t* source, char* dest, std::uint32_t count, std::uint32_t sourceStep,
+                     std::uint32_t destStep)
+{
+    for (std::uint32_t i = 0; i < count; ++i)
+        dest[std::size_t(i) * destStep] = static_cast<char>(source[std::size_t(i) * sourceStep] & 0xFF);
 }
 
 } // namespace nrv

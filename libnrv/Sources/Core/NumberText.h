@@ -21,4 +21,11 @@ double parseReal(const CTextString& text, bool* ok = nullptr);
 /// On failure *ok is false and 0 is returned.
 std::int32_t parseInt(const CTextString& text, bool* ok = nullptr);
 
+/// Rounds half away from zero: floor(x + 0.5) for x ≥ 0, mirrored below.
+double roundHalfAway(double x);
+/// Copies count code units taking the low byte of each 16-bit unit: the
+/// source advances by sourceStep units, the destination by destStep bytes.
+void narrowCodeUnits(const char16_t* source, char* dest, std::uint32_t count, std::uint32_t sourceStep,
+                     std::uint32_t destStep);
+
 } // namespace nrv

@@ -208,3 +208,36 @@ TEST(CTextString, Clipboard_RoundTripsAs16BitText)
     EXPECT_TRUE(pasted.empty());
     CClipboard::install(nullptr);
 }
+
+TEST(CTextString, MatchWildcard_QuestionMarkAndStar)
+{
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {{"preset", "preset", true}, {"preset", "pre*", true},  {"preset", "*set", true},
+                          {"preset", "p?eset", true}, {"preset", "p*t*", true},  {"preset", "*x*", false},
+                          {"", "*", true},            {"", "?", false},          {"abc", "a*b*c*d", false},
+                          {"aaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*a*c", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " ~ " + c.pattern);
+        EXPECT_EQ(CTextString(c.text).matchWildcard(c.pattern), c.match);
+    }
+}
+
+TEST(CTextString, SplitPrefixAndInitConcat)
+{
+    CTextString prefix("x"), rest;
+    CTextString("shared:name:more").splitPrefix(prefix, rest);
+    EXPECT_EQ(prefix, "shared");
+    EXPECT_EQ(rest, "name:more");
+    CTextString("plain").splitPrefix(prefix, rest);
+    EXPECT_TRUE(prefix.empty());
+    EXPECT_EQ(rest, "plain");
+    CTextString joined;
+    joined.initConcat("AppDataLocal_", CTextString(u"\u20AC"));
+    EXPECT_TRUE(joined.isWide());
+    EXPECT_EQ(joined.length(), 14u);
+    EXPECT_EQ(joined.at(13), 0x20ACu);
+}

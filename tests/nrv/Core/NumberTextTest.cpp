@@ -78,3 +78,20 @@ TEST(NumberText, ParseInt_ReadsDecimalAndHexadecimal)
         EXPECT_EQ(ok, c.ok);
     }
 }
+
+TEST(NumberText, RoundHalfAwayAndNarrowCodeUnits)
+{
+    struct Case {
+        double x, expected;
+    };
+    const Case cases[] = {{0.5, 1.0}, {-0.5, -1.0}, {1.49, 1.0}, {-2.5, -3.0}, {2.5, 3.0}, {0.0, 0.0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(roundHalfAway(c.x), c.expected) << c.x;
+    const char16_t wide[] = {u'a', u'\u20AC', u'b', u'\u00E9'};
+    char out[8] = {};
+    narrowCodeUnits(wide, out, 2, 2, 3);
+    EXPECT_EQ(out[0], 'a');
+    EXPECT_EQ(out[3], 'b');
+    narrowCodeUnits(wide + 1, out, 1, 1, 1);
+    EXPECT_EQ(static_cast<unsigned char>(out[0]), 0xACu);
+}
