@@ -2,6 +2,7 @@
 // Root of every nrv class: routes the class's heap allocations through the
 // framework allocator, so framework objects never depend on the host's heap.
 #include <cstddef>
+#include <new>
 
 namespace nrv {
 
@@ -13,6 +14,14 @@ void memFree(void* block);
 /// an empty size class (see CMemSizeClass.h).
 class CCheckedObject {
 public:
+#ifdef NRV_SANITIZE_OBJECTS
+    // Sanitizer builds: objects come from the sanitizer's heap, so a leaked
+    // error or object is reported. Buffers still use the size classes.
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void* operator new[](std::size_t size) { return ::operator new[](size); }
+    static void operator delete(void* block) noexcept { ::operator delete(block); }
+    static void operator delete[](void* block) noexcept { ::operator delete[](block); }
+#else
     static void* operator new(std::size_t size) { return memAlloc(size); }
     static void* operator new[](std::size_t size) { return memAlloc(size); }
     static void operator delete(void* block) noexcept
@@ -25,6 +34,7 @@ public:
         if (block)
             memFree(block);
     }
+#endif
     static void* operator new(std::size_t, void* where) noexcept { return where; }
     static void operator delete(void*, void*) noexcept {}
 };
