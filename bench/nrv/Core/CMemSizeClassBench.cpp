@@ -1,6 +1,7 @@
 // The framework allocator against glibc malloc/free: batches of blocks of
 // 16 … 4080 bytes (sizes from a fixed pseudo-random sequence), allocated and
-// released on the same thread, on 1 and 4 threads at once.
+// released on the same thread, on 1 and 4 threads at once (each thread its
+// own size sequence).
 #include "Core/CMemSizeClass.h"
 
 #include <benchmark/benchmark.h>
@@ -12,10 +13,12 @@ namespace {
 
 constexpr int kBatch = 256;
 
-std::vector<std::size_t> sizes(std::size_t minSize, std::size_t maxSize)
+std::vector<std::size_t> sizes(std::size_t minSize, std::size_t maxSize, int thread)
 {
     std::vector<std::size_t> out(kBatch);
-    unsigned x = 2463534242u;
+    // Each thread its own sequence, so threads do not move through the
+    // classes in lockstep.
+    unsigned x = 2463534242u + 7919u * unsigned(thread);
     for (auto& s : out) {
         x ^= x << 13;
         x ^= x >> 17;
@@ -28,7 +31,7 @@ std::vector<std::size_t> sizes(std::size_t minSize, std::size_t maxSize)
 template <typename Alloc, typename Free>
 void run(benchmark::State& state, Alloc alloc, Free release)
 {
-    const auto list = sizes(std::size_t(state.range(0)), std::size_t(state.range(1)));
+    const auto list = sizes(std::size_t(state.range(0)), std::size_t(state.range(1)), state.thread_index());
     void* blocks[kBatch];
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i) {

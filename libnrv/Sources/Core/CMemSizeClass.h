@@ -26,7 +26,9 @@ constexpr std::size_t kMemLargestClassSize = 4080;
 constexpr std::uint8_t kMemLargeBlockClass = 255;
 
 /// One size class: its free list, its refill lock and its chunks.
-class CMemSizeClass : public CCheckedObject {
+// Aligned to a cache line each, so threads working on neighbouring classes
+// do not contend for one line.
+class alignas(64) CMemSizeClass : public CCheckedObject {
 public:
     /// Sets stride, class byte and chunk counts for a block size (16 … 4080).
     void setup(std::uint32_t blockSize, std::uint8_t classIndex);

@@ -5,7 +5,17 @@
 namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Core/CObjectAttributes";
-}
+
+/// Bindings that lead back to their start would recurse without end; a
+/// change travels at most this many bindings deep.
+constexpr int kMaxBindingDepth = 64;
+thread_local int tBindingDepth = 0;
+
+struct BindingDepth {
+    BindingDepth() { ++tBindingDepth; }
+    ~BindingDepth() { --tBindingDepth; }
+};
+} // namespace
 
 CAttrValue* CObject::findAttr(const CTextString& name) const
 {
@@ -69,6 +79,14 @@ CError* CObject::applyAttrHandler(CAttrValue* value, const CTextString& name, bo
 
 CError* CObject::notifyAttrObservers(const CTextString& name, CAttrValue& value)
 {
+    if (mObservers.empty())
+        return nullptr;
+    BindingDepth depth;
+    if (tBindingDepth > kMaxBindingDepth)
+        return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CObject_notifyAttrObservers_Cycle Attribute bindings of '%1' form a "
+                                    "cycle."),
+                        name);
     for (auto* e = mObservers.first(); e; e = mObservers.next(e)) {
         CObject* observer = e->key;
         CSortedMap<CTextString, CTextString>* names = e->value;
