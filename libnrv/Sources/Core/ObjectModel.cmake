@@ -1,0 +1,14 @@
+# The object model of nrv_core: object tree and attributes, compiled
+# definitions, the application object, events and the notify server.
+target_sources(nrv_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CApplication.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CAttrValue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CNotifyServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CObjectAttributes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CObjectEvents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CObjectLookup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CObjectRefs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CObjectXML.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CTemplateDef.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CXMLStringPool.cpp)
