@@ -181,11 +181,13 @@ CError* CObject::loadXMLData(const CTextString& name, bool runRootLifecycle)
             resident = true;
         }
     } else {
-        error = pool->readFromStream(reader);
-        if (!error)
-            error = reader.getPosition(position);
+        error = reader.getPosition(position);
         if (!error)
             error = reader.getSize(size);
+        if (!error)
+            error = pool->readFromStream(reader, size > position ? size - position : 0);
+        if (!error)
+            error = reader.getPosition(position);
         if (!error) {
             const std::uint64_t left = size > position ? size - position : 0;
             if (left > 0x7FFFFFFF) {

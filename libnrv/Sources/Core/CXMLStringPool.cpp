@@ -117,12 +117,19 @@ CError* CXMLStringPool::read(const std::uint8_t* header, std::uint64_t size)
     return nullptr;
 }
 
-CError* CXMLStringPool::readFromStream(CInputStream& stream)
+CError* CXMLStringPool::readFromStream(CInputStream& stream, std::uint64_t available)
 {
     std::uint32_t count = 0;
     std::uint32_t tableBytes = 0;
+    if (available < 8)
+        return NRV_NEW_ERROR("@nrvstr_CXMLStringPool_Truncated Definition data is damaged: the block ends in its "
+                             "header.");
     NRV_RETURN_IF_ERROR(stream.readUInt32(count));
     NRV_RETURN_IF_ERROR(stream.readUInt32(tableBytes));
+    // Checked before the buffer is made: a damaged header must not reserve gigabytes.
+    if (8 + std::uint64_t(tableBytes) > available)
+        return NRV_NEW_ERROR("@nrvstr_CXMLStringPool_Truncated Definition data is damaged: the block ends in its "
+                             "string table.");
     if (tableBytes > 0x7FFFFFFF)
         return NRV_NEW_ERROR("@nrvstr_CXMLStringPool_BadTable Definition data is damaged: %1 strings do not fit "
                              "a string table of %2 bytes.",

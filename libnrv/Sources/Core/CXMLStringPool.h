@@ -28,8 +28,9 @@ public:
     /// the block's first byte, size the bytes available from there. Checks the
     /// count, the offsets and the terminators against size.
     CError* read(const std::uint8_t* header, std::uint64_t size);
-    /// Reads N, P and the P bytes from a stream into an owned buffer, then decodes.
-    CError* readFromStream(CInputStream& stream);
+    /// Reads N, P and the P bytes from a stream into an owned buffer, then
+    /// decodes; available bounds N and P (the bytes the stream has left).
+    CError* readFromStream(CInputStream& stream, std::uint64_t available = ~std::uint64_t(0));
     /// P: bytes of the offset table and the string area (the first element follows them).
     std::uint32_t tableBytes() const { return mTableBytes; }
 

@@ -11,7 +11,11 @@ target_sources(nrv_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CObjectRefs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CObjectXML.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CStdEventBridge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CTemplateDef.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CTimer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CUpdateNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CXMLStringPool.cpp)
 # Threads, message queues and timers of the framework's objects.
 target_link_libraries(nrv_core PUBLIC platform_os)
