@@ -1,6 +1,7 @@
 # The object model of nrv_core: object tree and attributes, compiled
 # definitions, the application object, events and the notify server.
 target_sources(nrv_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CAppData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CApplication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CAttrValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CNotifyServer.cpp

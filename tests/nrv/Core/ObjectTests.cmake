@@ -4,6 +4,7 @@ include("${CMAKE_SOURCE_DIR}/tools/nrvdefc/NrvDefinitions.cmake")
 
 lmx_add_test(nrv_object_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CAppDataTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CAttrValueTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CNotifyServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CObjectTest.cpp
