@@ -7,6 +7,8 @@
 #include "Audio/Converters/CAudioParamConverterReal.h"
 #include "Audio/Converters/CAudioParamConverterText.h"
 #include "Audio/Converters/CAudioParamConverterTime.h"
+#include "Audio/CAudioEnv.h"
+#include "Audio/CAudioParamCollector.h"
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
 
@@ -28,6 +30,7 @@ void registerAudioTags()
         nrv::CRegisterFunction registration;
     };
     static const Entry entries[] = {
+        {"audio:audio-env", &nrv::CAudioEnv::create, nullptr},
         {"audio:cvt-enum", &nrv::CAudioParamConverterEnum::create, &nrv::CAudioParamConverterEnum::registerClass},
         {"audio:cvt-freq", &nrv::CAudioParamConverterFreq::create, nullptr},
         {"audio:cvt-gain", &nrv::CAudioParamConverterGain::create, nullptr},
@@ -35,6 +38,7 @@ void registerAudioTags()
         {"audio:cvt-text", &nrv::CAudioParamConverterText::create, nullptr},
         {"audio:cvt-time", &nrv::CAudioParamConverterTime::create, nullptr},
         {"audio:param", &nrv::CAudioParamDef::create, nullptr},
+        {"audio:param-collector", &nrv::CAudioParamCollector::create, nullptr},
     };
     // Static: the registry keeps the records for the process.
     static nrv::CClassRecord records[std::size(entries)];

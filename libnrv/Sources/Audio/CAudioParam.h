@@ -1,0 +1,103 @@
+#pragma once
+// A run-time audio parameter: current values (what every reader outside the
+// audio thread sees), reference values (the last loaded preset or the
+// definition defaults) and audio-side values (what process modules read;
+// written only by the audio thread's applyPendingChanges or by direct
+// changes). Values change only through applyChange inside a change section.
+#include "Audio/CAudioParamChange.h"
+#include "Audio/CAudioParamStorage.h"
+#include "Core/CCriticalSection.h"
+
+namespace nrv {
+
+class CAudioParam;
+class CAudioParamCollector;
+class CAudioParamInfo;
+class CAudioParamPendingList;
+
+/// The lock record of a change section (on the opener's stack).
+struct CAudioParamLock {
+    CAudioParam* param = nullptr;
+    /// The outermost record; null in the outermost record itself.
+    const CAudioParamLock* outermost = nullptr;
+};
+
+/// What travels with a change: where its audio-side copy goes.
+struct CAudioParamChangeContext {
+    /// When set, audio-side copies are collected here (owned by the context's creator).
+    CAudioParamPendingList* batchList = nullptr;
+    /// Without batch list: true applies to the audio-side values at once
+    /// (graph building only), false queues a pending change.
+    bool direct = false;
+};
+
+/// What a listener of the collector receives (the CUpdateRecord's sender).
+struct CAudioParamUpdate {
+    CObject* source = nullptr;
+    CAudioParam* param = nullptr;
+    const CAudioParamChange* change = nullptr;
+    const CAudioParamLock* lock = nullptr;
+    const CAudioParamChangeContext* context = nullptr;
+};
+
+class CAudioParam : public CCheckedObject {
+public:
+    CAudioParam() = default;
+    CAudioParam(const CAudioParam&) = delete;
+    CAudioParam& operator=(const CAudioParam&) = delete;
+
+    /// Opens a change section on the parameter for the scope: without a lock
+    /// record it counts the section and takes the parameter lock (may block);
+    /// with one it takes nothing (the caller holds the lock).
+    class Section {
+    public:
+        Section(CAudioParam& param, const CAudioParamLock* lock);
+        ~Section();
+        Section(const Section&) = delete;
+        Section& operator=(const Section&) = delete;
+        const CAudioParamLock* record() const { return &mRecord; }
+
+    private:
+        CAudioParam& mParam;
+        CAudioParamLock mRecord;
+        bool mOwnsLock;
+    };
+
+    /// Applies a change: gap fill from the defaults (one extended change),
+    /// current values, audio-side hand-over, listeners. A change the storage
+    /// refuses (other format, bad group, NaN) changes and announces nothing.
+    /// Any thread; takes the parameter lock unless lock is given.
+    void applyChange(const CAudioParamChange& change, const CAudioParamLock* lock,
+                     const CAudioParamChangeContext* context);
+    /// Binds a definition's information: its default groups become the
+    /// current and reference values (unless the same definition shape is bound).
+    void setInfo(const CAudioParamInfo* info, const CAudioParamLock* lock, const CAudioParamChangeContext* context);
+
+    /// The current value of an element-size-1 parameter (fallback without values).
+    double getValue(std::int32_t group, std::int32_t element, double fallback);
+
+    const CAudioParamInfo* getInfo() const { return info; }
+    const CTextString& getName() const { return *name; }
+    CAudioParamCollector* getCollector() const { return collector; }
+    CCriticalSection& getLock() { return lock; }
+    /// Guarded by the parameter lock.
+    CAudioParamStorage& currentValues() { return current; }
+    CAudioParamStorage& referenceValues() { return reference; }
+    /// Audio thread only (or graph building with direct changes).
+    CAudioParamStorage& audioValues() { return audio; }
+
+private:
+    friend class CAudioParamCollector;
+    bool applyStored(const CAudioParamChange& change, const CAudioParamLock* record,
+                     const CAudioParamChangeContext* context);
+
+    CCriticalSection lock;
+    CAudioParamCollector* collector = nullptr;
+    const CAudioParamInfo* info = nullptr;
+    const CTextString* name = nullptr;
+    CAudioParamStorage current;
+    CAudioParamStorage reference;
+    CAudioParamStorage audio;
+};
+
+} // namespace nrv
