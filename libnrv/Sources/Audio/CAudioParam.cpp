@@ -3,6 +3,7 @@
 #include "Audio/CAudioParamCollector.h"
 #include "Audio/CAudioParamInfo.h"
 #include "Audio/CAudioParamPendingChange.h"
+#include "Audio/CAudioParamUndoData.h"
 #include "Core/NumberText.h"
 
 namespace nrv {
@@ -72,8 +73,16 @@ bool CAudioParam::applyStored(const CAudioParamChange& change, const CAudioParam
 {
     // A refused change (another format, bad group, NaN) is not announced:
     // listeners and the audio side would otherwise act on values never stored.
-    if (!current.apply(change))
+    CAudioParamUndoData* undo = context ? context->undoData : nullptr;
+    if (undo && info && (info->isStorable || info->isPersistent)) {
+        undo->storeOldValues(*name, change.group == CAudioParamChange::kFormatGroup ? 0 : change.group, current, false);
+        const bool applied = current.apply(change);
+        undo->storeNewValues(*name, change.group == CAudioParamChange::kFormatGroup ? 0 : change.group, current, false);
+        if (!applied)
+            return false;
+    } else if (!current.apply(change)) {
         return false;
+    }
     if (context && context->batchList)
         context->batchList->add(new CAudioParamPendingChange(this, change));
     else if (collector)
@@ -101,9 +110,11 @@ void CAudioParam::setInfo(const CAudioParamInfo* newInfo, const CAudioParamLock*
     if (info && info->name == newInfo->name && info->format() == newInfo->format())
         return;
     info = newInfo;
+    // Default groups are never recorded for undo.
     CAudioParamChangeContext ctx;
     if (context)
         ctx = *context;
+    ctx.undoData = nullptr;
     const CAudioParamStorage& defaults = newInfo->defaults;
     for (std::int32_t j = 0; j < defaults.getGroupCount(); ++j) {
         CAudioParamChange change;

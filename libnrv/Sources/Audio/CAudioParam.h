@@ -14,6 +14,7 @@ class CAudioParam;
 class CAudioParamCollector;
 class CAudioParamInfo;
 class CAudioParamPendingList;
+class CAudioParamUndoData;
 
 /// The lock record of a change section (on the opener's stack).
 struct CAudioParamLock {
@@ -24,6 +25,8 @@ struct CAudioParamLock {
 
 /// What travels with a change: where its audio-side copy goes.
 struct CAudioParamChangeContext {
+    /// The undo step being recorded (storable and persistent parameters only).
+    CAudioParamUndoData* undoData = nullptr;
     /// When set, audio-side copies are collected here (owned by the context's creator).
     CAudioParamPendingList* batchList = nullptr;
     /// Without batch list: true applies to the audio-side values at once
