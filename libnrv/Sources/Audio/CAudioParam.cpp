@@ -83,6 +83,13 @@ bool CAudioParam::applyStored(const CAudioParamChange& change, const CAudioParam
     } else if (!current.apply(change)) {
         return false;
     }
+    announceStored(change, record, context);
+    return true;
+}
+
+void CAudioParam::announceStored(const CAudioParamChange& change, const CAudioParamLock* record,
+                                 const CAudioParamChangeContext* context)
+{
     if (context && context->batchList)
         context->batchList->add(new CAudioParamPendingChange(this, change));
     else if (collector)
@@ -98,7 +105,22 @@ bool CAudioParam::applyStored(const CAudioParamChange& change, const CAudioParam
         update.context = context;
         collector->announce(update);
     }
-    return true;
+}
+
+void CAudioParam::applySimple(std::int32_t group, std::int32_t first, std::int32_t count, bool truncate,
+                              const CAudioParamFormat& format, const double* values, const CAudioParamData* data,
+                              const CAudioParamLock* record, const CAudioParamChangeContext* context)
+{
+    CAudioParamChange change;
+    change.group = group;
+    change.first = first;
+    change.count = count;
+    change.truncate = truncate;
+    change.source = nullptr;
+    change.format = format;
+    change.values = count > 0 ? values : nullptr;
+    change.data = data;
+    applyChange(change, record, context);
 }
 
 void CAudioParam::setInfo(const CAudioParamInfo* newInfo, const CAudioParamLock* outer,

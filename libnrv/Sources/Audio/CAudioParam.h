@@ -76,6 +76,31 @@ public:
     /// current and reference values (unless the same definition shape is bound).
     void setInfo(const CAudioParamInfo* info, const CAudioParamLock* lock, const CAudioParamChangeContext* context);
 
+    // Value operations (CAudioParamValues.cpp); all run in a change section.
+    /// Element 0 of group 0 of a real parameter; others are left alone.
+    void setRealValue(double value, CObject* source, const CAudioParamLock* lock);
+    /// One element of a string (raw) parameter; other types are left alone.
+    void setStringValue(std::int32_t group, std::int32_t element, const CTextString& text, CObject* source,
+                        const CAudioParamLock* lock, const CAudioParamChangeContext* context);
+    void setRawValue(std::int32_t group, std::int32_t element, CByteArray& bytes, CObject* source,
+                     const CAudioParamLock* lock, const CAudioParamChangeContext* context);
+    /// The text an element of a string parameter names; empty otherwise.
+    CTextString getStringValue(std::int32_t group, std::int32_t element);
+    /// The value block of preset entries: definition name, storage data set
+    /// of one group or all (-1). Write errors are logged.
+    void saveValues(CByteArray& block, const CAudioParamLock* lock, std::int32_t group);
+    /// Applies a value block: to the reference values, to the whole
+    /// parameter (group -1) or to one group or element. A whole load reads
+    /// into a temporary first, so a bad block changes and announces nothing.
+    CError* loadValues(const CByteArray& block, const CAudioParamLock* lock, bool toReference,
+                       const CAudioParamChangeContext* context, std::int32_t group, std::int32_t element, bool truncate);
+    /// Re-applies reference values (group < 0: all; element -1: whole group).
+    void revertToReference(std::int32_t group, std::int32_t element, const CAudioParamLock* lock,
+                           const CAudioParamChangeContext* context, bool fromGroupZero);
+    /// Re-applies definition defaults (group < 0: all; 9999: format and defaults).
+    void resetToDefaults(std::int32_t group, std::int32_t element, bool truncate, const CAudioParamLock* lock,
+                         const CAudioParamChangeContext* context);
+
     /// The current value of an element-size-1 parameter (fallback without values).
     double getValue(std::int32_t group, std::int32_t element, double fallback);
 
@@ -93,6 +118,12 @@ private:
     friend class CAudioParamCollector;
     bool applyStored(const CAudioParamChange& change, const CAudioParamLock* record,
                      const CAudioParamChangeContext* context);
+    /// The audio side and the listeners, for values already stored.
+    void announceStored(const CAudioParamChange& change, const CAudioParamLock* record,
+                        const CAudioParamChangeContext* context);
+    void applySimple(std::int32_t group, std::int32_t first, std::int32_t count, bool truncate,
+                     const CAudioParamFormat& format, const double* values, const CAudioParamData* data,
+                     const CAudioParamLock* record, const CAudioParamChangeContext* context);
 
     CCriticalSection lock;
     CAudioParamCollector* collector = nullptr;
