@@ -94,8 +94,8 @@ void CAudioParam::announceStored(const CAudioParamChange& change, const CAudioPa
         context->batchList->add(new CAudioParamPendingChange(this, change));
     else if (collector)
         collector->pushAudioChange(this, change, context && context->direct);
-    else
-        audio.apply(change);
+    else if (audio.apply(change))
+        notifyAllocNodes(change);
     if (collector) {
         CAudioParamUpdate update;
         update.source = change.source;

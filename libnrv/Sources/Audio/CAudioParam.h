@@ -15,6 +15,7 @@ class CAudioParamCollector;
 class CAudioParamInfo;
 class CAudioParamPendingList;
 class CAudioParamUndoData;
+struct CAudioParamAllocNode;
 
 /// The lock record of a change section (on the opener's stack).
 struct CAudioParamLock {
@@ -101,6 +102,16 @@ public:
     void resetToDefaults(std::int32_t group, std::int32_t element, bool truncate, const CAudioParamLock* lock,
                          const CAudioParamChangeContext* context);
 
+    // Module bindings (CAudioParamAllocNode.cpp).
+    /// Binds a module slot: values receives the audio-side storage, the mask
+    /// its initial groups; the flag is not written. Under the pool lock.
+    CAudioParamAllocNode* addAllocNode(const CAudioParamStorage*& values, std::uint8_t* changed,
+                                       std::int32_t* groupMask, std::int32_t group, std::int32_t element);
+    void removeAllocNode(CAudioParamAllocNode* node);
+    /// Raises the flags and replaces the masks of the bindings the change
+    /// concerns. Called for every audio-side change.
+    void notifyAllocNodes(const CAudioParamChange& change);
+
     /// The current value of an element-size-1 parameter (fallback without values).
     double getValue(std::int32_t group, std::int32_t element, double fallback);
 
@@ -132,6 +143,9 @@ private:
     CAudioParamStorage current;
     CAudioParamStorage reference;
     CAudioParamStorage audio;
+    CAudioParamAllocNode* bindingHead = nullptr;
+    CAudioParamAllocNode* bindingTail = nullptr;
+    CCriticalSection bindingLock; // without collector
 };
 
 } // namespace nrv

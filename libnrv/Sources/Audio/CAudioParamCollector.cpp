@@ -13,6 +13,8 @@ CAudioParamCollector::~CAudioParamCollector()
 {
     delete queued;
     delete pendingList;
+    for (CAudioParamAllocNode* block : nodeBlocks)
+        delete[] block;
     for (auto* e = params.first(); e; e = params.next(e))
         delete e->value;
     params.clear();
@@ -153,7 +155,8 @@ bool CAudioParamCollector::isRunning() const
 void CAudioParamCollector::pushAudioChange(CAudioParam* param, const CAudioParamChange& change, bool direct)
 {
     if (direct) {
-        param->audio.apply(change);
+        if (param->audio.apply(change))
+            param->notifyAllocNodes(change);
         return;
     }
     // The copy is made before the lock: the audio thread must never wait
@@ -196,7 +199,8 @@ void CAudioParamCollector::takePendingList(CAudioParamPendingList& target)
 void CAudioParamCollector::applyPendingChanges(CAudioParamPendingList& list)
 {
     for (auto* p = list.head; p; p = p->next)
-        p->parameter->audio.apply(p->change);
+        if (p->parameter->audio.apply(p->change))
+            p->parameter->notifyAllocNodes(p->change);
     list.clear();
 }
 

@@ -9,6 +9,7 @@
 // (listeners), then the leaf locks: the environment's exchange lock and the
 // change lock. The main lock guards the parameter map and the alias table.
 #include "Audio/CAudioParam.h"
+#include "Audio/CAudioParamAllocNode.h"
 #include "Audio/CAudioParamPendingChange.h"
 #include "Core/CCriticalSection.h"
 #include "Core/CObject.h"
@@ -81,6 +82,14 @@ public:
     static CObject* create() { return new CAudioParamCollector; }
 
 private:
+    friend class CAudioParam;
+    CAudioParamAllocNode* takeNode();
+    void returnNode(CAudioParamAllocNode* node);
+    /// Leaf lock of the binding-node pool and the parameters' binding lists.
+    CCriticalSection poolLock;
+    CAudioParamAllocNode* freeNodes = nullptr;
+    CSmallArray<CAudioParamAllocNode*, 4> nodeBlocks;
+    std::uint32_t nodeBlockSize = 1;
     struct Queued {
         CAudioParamQueuedListener* listener;
         std::int32_t value;
