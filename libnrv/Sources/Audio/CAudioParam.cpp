@@ -1,6 +1,7 @@
 #include "Audio/CAudioParam.h"
 
 #include "Audio/CAudioParamCollector.h"
+#include "Audio/CAudioParamFilter.h"
 #include "Audio/CAudioParamInfo.h"
 #include "Audio/CAudioParamPendingChange.h"
 #include "Audio/CAudioParamUndoData.h"
@@ -105,6 +106,10 @@ void CAudioParam::announceStored(const CAudioParamChange& change, const CAudioPa
         update.context = context;
         collector->announce(update);
     }
+    // Filters run with this section's record; a filter may remove itself
+    // only through its destructor, which takes this parameter's lock too.
+    for (std::uint32_t i = 0; i < filters.size(); ++i)
+        filters[i]->update(record, change, context);
 }
 
 void CAudioParam::applySimple(std::int32_t group, std::int32_t first, std::int32_t count, bool truncate,

@@ -7,6 +7,7 @@
 #include "Audio/CAudioParamChange.h"
 #include "Audio/CAudioParamStorage.h"
 #include "Core/CCriticalSection.h"
+#include "Core/CSmallArray.h"
 
 namespace nrv {
 
@@ -16,6 +17,7 @@ class CAudioParamInfo;
 class CAudioParamPendingList;
 class CAudioParamUndoData;
 struct CAudioParamAllocNode;
+class CAudioParamFilter;
 
 /// The lock record of a change section (on the opener's stack).
 struct CAudioParamLock {
@@ -102,6 +104,11 @@ public:
     void resetToDefaults(std::int32_t group, std::int32_t element, bool truncate, const CAudioParamLock* lock,
                          const CAudioParamChangeContext* context);
 
+    // Filters (CAudioParamFilter.cpp), under the parameter's section.
+    /// Appends the filter and runs it once per default group and stored group.
+    void addFilter(CAudioParamFilter* filter, const CAudioParamLock* record);
+    void removeFilter(CAudioParamFilter* filter);
+
     // Module bindings (CAudioParamAllocNode.cpp).
     /// Binds a module slot: values receives the audio-side storage, the mask
     /// its initial groups; the flag is not written. Under the pool lock.
@@ -143,6 +150,7 @@ private:
     CAudioParamStorage current;
     CAudioParamStorage reference;
     CAudioParamStorage audio;
+    CSmallArray<CAudioParamFilter*, 2> filters;
     CAudioParamAllocNode* bindingHead = nullptr;
     CAudioParamAllocNode* bindingTail = nullptr;
     CCriticalSection bindingLock; // without collector
