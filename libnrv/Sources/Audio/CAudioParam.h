@@ -18,6 +18,8 @@ class CAudioParamPendingList;
 class CAudioParamUndoData;
 struct CAudioParamAllocNode;
 class CAudioParamFilter;
+class CAudioParamRegistry;
+class CTextStringArray;
 
 /// The lock record of a change section (on the opener's stack).
 struct CAudioParamLock {
@@ -104,6 +106,18 @@ public:
     void resetToDefaults(std::int32_t group, std::int32_t element, bool truncate, const CAudioParamLock* lock,
                          const CAudioParamChangeContext* context);
 
+    // Registries (CAudioParamRegistry.cpp).
+    /// Binds the definition found through (source prefix, replacement)
+    /// pairs from the application's root; true when bound already or now.
+    bool bindDefinition(const CTextStringArray& pairs, const CAudioParamLock* lock,
+                        const CAudioParamChangeContext* context);
+    /// Renames the current preset of every registry holding this parameter
+    /// to "User" (once: a preset already named so is left alone).
+    void markUserPreset(const CAudioParamLock* lock, std::int32_t group, CAudioParamUndoData* undo);
+    void addRegistry(CAudioParamRegistry* registry);
+    void removeRegistry(CAudioParamRegistry* registry);
+    std::uint32_t registryCount();
+
     // Filters (CAudioParamFilter.cpp), under the parameter's section.
     /// Appends the filter and runs it once per default group and stored group.
     void addFilter(CAudioParamFilter* filter, const CAudioParamLock* record);
@@ -151,6 +165,8 @@ private:
     CAudioParamStorage reference;
     CAudioParamStorage audio;
     CSmallArray<CAudioParamFilter*, 2> filters;
+    CCriticalSection registryListLock;
+    CSmallArray<CAudioParamRegistry*, 2> registries;
     CAudioParamAllocNode* bindingHead = nullptr;
     CAudioParamAllocNode* bindingTail = nullptr;
     CCriticalSection bindingLock; // without collector

@@ -15,6 +15,8 @@ CAudioParamCollector::~CAudioParamCollector()
     delete pendingList;
     for (CAudioParamAllocNode* block : nodeBlocks)
         delete[] block;
+    for (auto* e = registriesByLength.first(); e; e = registriesByLength.next(e))
+        delete e->value;
     for (auto* e = params.first(); e; e = params.next(e))
         delete e->value;
     params.clear();
@@ -54,6 +56,8 @@ CAudioParam* CAudioParamCollector::obtainParam(const CTextString& name)
         entry->value = new CAudioParam;
         entry->value->collector = this;
         entry->value->name = &entry->key;
+        if (registriesBound)
+            offerParam(entry->value, entry->key);
     }
     return entry->value;
 }

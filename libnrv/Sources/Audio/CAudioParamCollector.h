@@ -20,6 +20,7 @@
 namespace nrv {
 
 class CAudioEnv;
+class CAudioParamRegistry;
 
 /// Work that must not run under parameter locks (host notifications):
 /// queued during a change section, run by the thread that closes the outermost one.
@@ -53,6 +54,15 @@ public:
     /// Drops one use; the entry goes with its last use.
     void releaseAlias(const CTextString& name);
     std::uint32_t paramCount();
+
+    // Registry bookkeeping (CAudioParamRegistry.cpp), under the main lock.
+    /// Keeps the registries longest hierarchy prefix first, equal lengths in insertion order.
+    void addRegistry(CAudioParamRegistry* registry);
+    void removeRegistry(CAudioParamRegistry* registry);
+    CAudioParamRegistry* findRegistry(const CTextString& fullName);
+    /// Once: offers every parameter (name order), then tells the registries.
+    void bindRegistries();
+    std::uint32_t registryCount();
 
     /// Section counters (registry level: a whole preset or bank).
     void enterChange(bool registryLevel);
@@ -105,7 +115,11 @@ private:
     CAudioEnv* env = nullptr;
     CCriticalSection ownExchangeLock; // without environment
     CAudioParamPendingList* pendingList = nullptr;
+    void offerParam(CAudioParam* param, const CTextString& name);
     CCriticalSection mainLock;
+    bool registriesBound = false;
+    CSortedMap<std::int32_t, CSmallArray<CAudioParamRegistry*, 2>*> registriesByLength;
+    CSmallArray<CAudioParamRegistry*, 4> registryList;
     CSortedMap<CTextString, CAudioParam*> params;
     CSortedMap<CTextString, Alias> aliases;
     CCriticalSection changeLock;

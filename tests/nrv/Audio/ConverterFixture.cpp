@@ -9,6 +9,7 @@
 #include "Audio/Converters/CAudioParamConverterTime.h"
 #include "Audio/CAudioEnv.h"
 #include "Audio/CAudioParamCollector.h"
+#include "Audio/CAudioParamRegistry.h"
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
 
@@ -39,6 +40,7 @@ void registerAudioTags()
         {"audio:cvt-time", &nrv::CAudioParamConverterTime::create, nullptr},
         {"audio:param", &nrv::CAudioParamDef::create, nullptr},
         {"audio:param-collector", &nrv::CAudioParamCollector::create, nullptr},
+        {"audio:param-registry", &nrv::CAudioParamRegistry::create, nullptr},
     };
     // Static: the registry keeps the records for the process.
     static nrv::CClassRecord records[std::size(entries)];
@@ -109,6 +111,34 @@ nrv::CAudioParamDef* ConverterTree::addDef(const char* name, const Attrs& attrs,
     if (error)
         *error = m;
     return dynamic_cast<nrv::CAudioParamDef*>(child);
+}
+
+nrv::CObject* ConverterTree::addObject(nrv::CObject* parent, const char* tag, const char* name, const Attrs& attrs,
+                                      std::string* error, bool lifecycle)
+{
+    nrv::CObject* child = nullptr;
+    std::string m = message(parent->addChild(child, nrv::CTextString(tag), nrv::CTextString(name), false));
+    if (m.empty() && !child)
+        m = "no child";
+    if (!lifecycle) {
+        if (error)
+            *error = m;
+        return child;
+    }
+    for (const auto& [key, value] : attrs)
+        if (m.empty())
+            m = message(child->setAttrText(nrv::CTextString(key), nrv::CTextString(value.c_str()), false));
+    if (m.empty())
+        m = message(child->init());
+    // Definitions stay writable (stage 1) so that further children can be
+    // added under the same parents; the others run the whole lifecycle.
+    if (m.empty() && !(std::string(tag) == "audio:param"))
+        m = message(child->createChilds());
+    if (m.empty() && !(std::string(tag) == "audio:param"))
+        m = message(child->initChilds());
+    if (error)
+        *error = m;
+    return child;
 }
 
 void makeSlotInfo(nrv::CAudioParamInfo& info, nrv::CAudioParamConverter* converter, double lo, double hi)

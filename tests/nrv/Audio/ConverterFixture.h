@@ -29,6 +29,10 @@ public:
     /// A definition under the root with the attributes, initialised; its
     /// init error's first message in *error.
     nrv::CAudioParamDef* addDef(const char* name, const Attrs& attrs, std::string* error);
+    /// An object of the tag under parent with the attributes, through init
+    /// and initChilds; the first error's message in *error.
+    nrv::CObject* addObject(nrv::CObject* parent, const char* tag, const char* name, const Attrs& attrs,
+                            std::string* error, bool lifecycle = true);
 
 private:
     nrv::CObject* mRoot = nullptr;
