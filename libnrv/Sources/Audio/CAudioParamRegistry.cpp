@@ -172,7 +172,15 @@ void CAudioParam::markUserPreset(const CAudioParamLock* outer, std::int32_t grou
 
 CAudioParamRegistry::~CAudioParamRegistry()
 {
+    if (pending)
+        for (const Pending& p : *pending)
+            delete p.name;
     delete pending;
+    for (void* h : programHistories)
+        CAudioParamUndo::deleteHistory(static_cast<CAudioParamUndo::History*>(h));
+    delete shadowPreset;
+    delete sessionBank;
+    delete factoryBank;
 }
 
 CError* CAudioParamRegistry::init()
@@ -232,6 +240,8 @@ CError* CAudioParamRegistry::init()
     presetNameParam = nameParam.empty() ? nullptr : collector->obtainParam(nameParam);
     const CTextString groupParam = getAttrText(CTextString("group-names-param"));
     groupNamesParam = groupParam.empty() ? nullptr : collector->obtainParam(groupParam);
+    if (master)
+        setUpPrograms();
     return nullptr;
 }
 

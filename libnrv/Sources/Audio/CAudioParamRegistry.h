@@ -9,7 +9,7 @@
 // parameter-map lock, a parameter's lock (or the collector's main lock),
 // the pending lock, a parameter's registry-list lock.
 #include "Audio/CAudioParam.h"
-#include "Audio/CAudioPreset.h"
+#include "Audio/CAudioPresetBank.h"
 #include "Core/CCriticalSection.h"
 #include "Core/CObject.h"
 #include "Core/CSmallArray.h"
@@ -37,7 +37,7 @@ public:
     /// Takes the parameter when its name lies under the hierarchy prefix.
     bool offerParam(const CTextString& fullName, CAudioParam* param);
     /// Called once by the collector after every parameter was offered.
-    void onParamsBound() {}
+    void onParamsBound();
     void flushPendingParams();
     /// Storable, or persistent with withPersistent, or global when the
     /// registry stores global parameters.
@@ -51,6 +51,37 @@ public:
     void storeValues(CAudioPreset& preset, std::int32_t group);
     /// Sets the non-persistent stored parameters back to their defaults.
     void resetValues(const CAudioParamChangeContext* context, std::int32_t group, std::int32_t element, bool truncate);
+    // Programs (CAudioParamPrograms.cpp); master only unless said otherwise.
+    std::int32_t getProgramCount();
+    std::int32_t getCurrentProgram();
+    void getProgramName(CTextString& out, std::int32_t index);
+    void getPresetNames(bool factory, CTextStringArray& names, std::int32_t& current);
+    /// Captures the current program, exchanges the undo history, applies program i.
+    void setCurrentProgram(std::int32_t index, CObject* sender);
+    /// The caller holds the registry lock.
+    void setProgramName(const CTextString& fullName, bool withUndo, bool renameProgram, bool setParam,
+                        CObject* sender, CAudioParamUndoData* undoData, std::int32_t element);
+    void renamePreset(std::int32_t index, const CTextString& displayName, CObject* sender);
+    void activateFactoryPreset(std::int32_t index);
+    /// Any registry: a preset record of this registry's id, for all groups (-1) or one.
+    CError* activatePreset(CInputStream& stream, bool withPersistent, std::int32_t group);
+    /// Replaces the programs a bank record provides; a foreign preset among
+    /// them fails with "Incompatible bank." and changes nothing.
+    CError* activateBank(CInputStream& stream, bool withPersistent);
+    CError* acquirePreset(bool factory, std::int32_t index, std::int32_t group, COutputStream& stream);
+    CError* acquireBank(bool factory, COutputStream& stream);
+    /// Any registry: the second comparison state (values only).
+    void updateShadowPreset();
+    void exchangeShadowPreset();
+    /// Every storable parameter back to its reference (the default preset).
+    void masterReset();
+    /// A preset record becomes the reference values (the master reset state).
+    void setDefaultPreset(CInputStream& stream);
+    /// Whether the host set-up can serve a routing preset's values.
+    static bool isRoutingCompatible(const CAudioPreset& preset, bool midSide, bool sideChain);
+    const CAudioPresetBank* getFactoryBank() const { return factoryBank; }
+    const CAudioPresetBank* getSessionBank() const { return sessionBank; }
+
     /// The prefix before the first ":" equals the id exactly.
     bool isPresetCompatible(const CTextString& presetName) const;
 
@@ -72,6 +103,12 @@ private:
         CTextString* name;
     };
     bool bind(CAudioParam& param, const CAudioParamLock* lock);
+    void setUpPrograms();
+    void applyPreset(const CAudioPreset& preset, CAudioParamUndoData* undoData, bool withPersistent, std::int32_t group);
+    void storeCurrentProgram();
+    void notifyListeners(CObject* sender);
+    CAudioParamUndoData* newUndoData(const CTextString& name);
+    void submit(CAudioParamUndoData* undoData);
 
     CTextString hierarchyPrefix;
     CTextStringArray remapPairs; // source, replacement, source, …
@@ -92,6 +129,11 @@ private:
     CCriticalSection pendingLock;
     CSmallArray<Pending, 3>* pending = nullptr;
     bool registered = false;
+    bool defaultPresetLoaded = false;
+    CAudioPresetBank* factoryBank = nullptr;
+    CAudioPresetBank* sessionBank = nullptr;
+    CAudioPreset* shadowPreset = nullptr;
+    CSmallArray<void*, 8> programHistories; // CAudioParamUndo::History*
 };
 
 } // namespace nrv

@@ -11,10 +11,33 @@ constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioParamUndo";
 
 CAudioParamUndo::~CAudioParamUndo()
 {
-    if (history)
-        for (std::uint32_t i = history->steps.size(); i-- > 0;)
-            delete history->steps[i];
-    delete history;
+    deleteHistory(history);
+}
+
+void CAudioParamUndo::deleteHistory(History* h)
+{
+    if (!h)
+        return;
+    for (std::uint32_t i = h->steps.size(); i-- > 0;)
+        delete h->steps[i];
+    delete h;
+}
+
+CAudioParamUndo::History* CAudioParamUndo::exchangeHistory(History* incoming)
+{
+    CCriticalSectionLock guard(lock);
+    History* previous = history;
+    history = incoming;
+    onHistoryChanged();
+    return previous;
+}
+
+void CAudioParamUndo::clearHistory()
+{
+    CCriticalSectionLock guard(lock);
+    deleteHistory(history);
+    history = nullptr;
+    onHistoryChanged();
 }
 
 CError* CAudioParamUndo::init()

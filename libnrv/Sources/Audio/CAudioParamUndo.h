@@ -30,14 +30,23 @@ public:
     void setHistoryPos(std::int32_t target, bool notify);
     std::int32_t getLength();
 
+    struct History;
+    /// Puts incoming (may be null) in place of the current history and
+    /// returns the previous one (the caller owns it); runs onHistoryChanged.
+    History* exchangeHistory(History* incoming);
+    /// Deletes the current history (then onHistoryChanged).
+    void clearHistory();
+    static void deleteHistory(History* history);
+
     CCriticalSection& getLock() { return lock; }
     static CObject* create() { return new CAudioParamUndo; }
 
-private:
     struct History {
         CSmallArray<CAudioParamUndoData*, 8> steps;
         std::int32_t position = 0;
     };
+
+private:
     CCriticalSection lock;
     CAudioParamCollector* collector = nullptr;
     std::int32_t undoCountMax = 4;

@@ -4,6 +4,7 @@
 #include "Audio/CAudioParamCollector.h"
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
+#include "Core/CResourceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -247,4 +248,208 @@ TEST(CAudioParamRegistry, EditsMarkTheCurrentPresetUserOnce)
     EXPECT_EQ(S(name->getStringValue(0, 0)), "User");
     EXPECT_EQ(counter.count, 1);
     counter.listen(nullptr, 0);
+}
+
+namespace {
+
+std::vector<std::uint8_t> bankBytes(const std::vector<std::string>& names, CAudioParamRegistry* source)
+{
+    nrv::CAudioPresetBank bank;
+    bank.name = "Bank";
+    for (const std::string& n : names) {
+        nrv::CAudioPreset* p = bank.addPreset();
+        source->storeValues(*p, -1);
+        p->name = n.c_str();
+    }
+    audiotest::VectorWriter w;
+    EXPECT_EQ(audiotest::message(bank.save(w)), "");
+    return w.bytes;
+}
+
+struct MasterTree : RegistryTree {
+    explicit MasterTree(Attrs extra = {})
+    {
+        Attrs attrs = masterAttrs();
+        attrs.push_back({"is-master", "true"});
+        attrs.push_back({"preset-naming", "Master preset"});
+        for (const auto& a : extra)
+            attrs.push_back(a);
+        std::string error;
+        master = addRegistry("master", attrs, &error);
+        EXPECT_EQ(error, "");
+        param("plugin.modMain.gains");
+        param("plugin.modMain.bypass");
+        collector->bindRegistries();
+    }
+    double gain(int e) { return param("plugin.modMain.gains")->getValue(0, e, -1); }
+    CAudioParamRegistry* master = nullptr;
+};
+
+} // namespace
+
+TEST(CAudioParamPrograms, SetUpWithoutFactoryResource)
+{
+    MasterTree t(Attrs{{"file", "Missing.cbf"}});
+    EXPECT_EQ(t.master->getProgramCount(), 1);
+    EXPECT_EQ(t.master->getFactoryBank()->count(), 0);
+    CTextString name;
+    t.master->getProgramName(name, 0);
+    EXPECT_EQ(S(name), "168a:Default");
+    EXPECT_EQ(S(t.master->getFactoryBank()->name), "Factory ROM");
+    EXPECT_EQ(S(t.master->getSessionBank()->name), "Session Bank");
+    EXPECT_EQ(t.gain(0), 0.0); // program 0 applied: the definition defaults
+}
+
+TEST(CAudioParamPrograms, FactoryBankFromAnEmbeddedResourceAndProgramSwitches)
+{
+    std::vector<std::uint8_t> resource;
+    {
+        MasterTree source;
+        source.set("plugin.modMain.gains", {1, 1, 1});
+        nrv::CAudioPresetBank bank;
+        bank.name = "Bank";
+        for (int i = 0; i < 3; ++i) {
+            source.set("plugin.modMain.gains", {double(i), double(i), double(i)});
+            nrv::CAudioPreset* p = bank.addPreset();
+            source.master->storeValues(*p, -1);
+            p->name = ("168a:P" + std::to_string(i)).c_str();
+        }
+        audiotest::VectorWriter record;
+        ASSERT_EQ(audiotest::message(bank.save(record)), "");
+        nrv::CByteArray bytes;
+        bytes.assign(record.bytes.data(), std::uint32_t(record.bytes.size()));
+        audiotest::VectorWriter block;
+        ASSERT_EQ(audiotest::message(block.writeCompressedData(bytes, nrv::fourCC("abnk"))), "");
+        resource = block.bytes;
+    }
+    nrv::CResourceTable::instance().registerBytes(CTextString("TestFactory.cbf"), resource.data(), std::int32_t(resource.size()));
+    MasterTree t(Attrs{{"file", "TestFactory.cbf"}});
+    EXPECT_EQ(t.master->getProgramCount(), 3);
+    EXPECT_EQ(t.gain(1), 0.0); // program 0
+    t.master->setCurrentProgram(1, nullptr);
+    EXPECT_EQ(t.gain(1), 1.0);
+    EXPECT_EQ(S(t.param("plugin.modMain.preset-name")->getStringValue(0, 0)), "P1");
+    t.set("plugin.modMain.gains", {50, 50, 50});
+    t.master->setCurrentProgram(2, nullptr);
+    EXPECT_EQ(t.gain(0), 2.0);
+    t.master->setCurrentProgram(1, nullptr);
+    EXPECT_EQ(t.gain(0), 50.0); // the edit stayed with its program
+    t.master->setCurrentProgram(7, nullptr);
+    EXPECT_EQ(t.master->getCurrentProgram(), 1);
+    t.master->activateFactoryPreset(2);
+    EXPECT_EQ(t.gain(0), 2.0);
+    t.master->renamePreset(0, CTextString("Renamed"), nullptr);
+    CTextString name;
+    t.master->getProgramName(name, 0);
+    EXPECT_EQ(S(name), "168a:Renamed");
+    nrv::CResourceTable::instance().unregister(CTextString("TestFactory.cbf"));
+}
+
+TEST(CAudioParamPrograms, BanksPresetsAndCompatibility)
+{
+    MasterTree t;
+    // A bank of three: the session of one program takes the first only.
+    t.set("plugin.modMain.gains", {9, 9, 9});
+    auto bytes = bankBytes({"168a:A", "168a:B", "XXXX:C"}, t.master);
+    t.set("plugin.modMain.gains", {0, 0, 0});
+    nrv::CMemoryReader r(bytes.data(), std::int32_t(bytes.size()));
+    ASSERT_EQ(audiotest::message(t.master->activateBank(r, true)), "");
+    EXPECT_EQ(t.gain(0), 9.0);
+    CTextString name;
+    t.master->getProgramName(name, 0);
+    EXPECT_EQ(S(name), "168a:A");
+    auto foreign = bankBytes({"XXXX:A"}, t.master);
+    nrv::CMemoryReader f(foreign.data(), std::int32_t(foreign.size()));
+    EXPECT_EQ(audiotest::message(t.master->activateBank(f, true)), "Incompatible bank.");
+    t.master->getProgramName(name, 0);
+    EXPECT_EQ(S(name), "168a:A");
+
+    // Presets: the state out and back in; a foreign one is refused.
+    audiotest::VectorWriter out;
+    ASSERT_EQ(audiotest::message(t.master->acquirePreset(false, -1, -1, out)), "");
+    t.set("plugin.modMain.gains", {1, 1, 1});
+    nrv::CMemoryReader in(out.bytes.data(), std::int32_t(out.bytes.size()));
+    ASSERT_EQ(audiotest::message(t.master->activatePreset(in, true, -1)), "");
+    EXPECT_EQ(t.gain(2), 9.0);
+    nrv::CAudioPreset other;
+    other.name = "NRIO:Stereo";
+    audiotest::VectorWriter otherBytes;
+    ASSERT_EQ(audiotest::message(other.save(otherBytes)), "");
+    nrv::CMemoryReader o(otherBytes.bytes.data(), std::int32_t(otherBytes.bytes.size()));
+    EXPECT_EQ(audiotest::message(t.master->activatePreset(o, true, -1)), "Incompatible preset.");
+    audiotest::VectorWriter ignored;
+    EXPECT_EQ(audiotest::message(t.master->acquirePreset(true, 0, -1, ignored)), "Invalid preset index 0 specified.");
+    EXPECT_EQ(audiotest::message(t.master->acquireBank(false, ignored)), "");
+    // A truncated bank changes nothing.
+    std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 5);
+    nrv::CMemoryReader c(cut.data(), std::int32_t(cut.size()));
+    EXPECT_NE(audiotest::message(t.master->activateBank(c, true)), "");
+    EXPECT_EQ(t.gain(2), 9.0);
+}
+
+TEST(CAudioParamPrograms, ShadowExchangeAndMasterReset)
+{
+    MasterTree t;
+    t.set("plugin.modMain.gains", {5, 5, 5});
+    t.master->updateShadowPreset();
+    t.set("plugin.modMain.gains", {7, 7, 7});
+    t.master->exchangeShadowPreset();
+    EXPECT_EQ(t.gain(0), 5.0);
+    t.master->exchangeShadowPreset();
+    EXPECT_EQ(t.gain(0), 7.0);
+    // The reference state is program 0 as loaded (the defaults here).
+    t.master->masterReset();
+    EXPECT_EQ(t.gain(0), 0.0);
+    // A default preset becomes the reset state.
+    t.set("plugin.modMain.gains", {3, 3, 3});
+    audiotest::VectorWriter preset;
+    ASSERT_EQ(audiotest::message(t.master->acquirePreset(false, -1, -1, preset)), "");
+    nrv::CMemoryReader r(preset.bytes.data(), std::int32_t(preset.bytes.size()));
+    t.master->setDefaultPreset(r);
+    t.set("plugin.modMain.gains", {8, 8, 8});
+    t.master->masterReset();
+    EXPECT_EQ(t.gain(1), 3.0);
+}
+
+TEST(CAudioParamPrograms, RoutingCompatibility)
+{
+    auto block = [](std::vector<double> values) {
+        nrv::CAudioParamStorage s;
+        nrv::CAudioParamChange c;
+        c.group = CAudioParamChange::kFormatGroup;
+        c.count = int(values.size());
+        c.values = values.data();
+        s.apply(c);
+        audiotest::VectorWriter w;
+        w.writeString(CTextString("audio.modMain.io-params.x"));
+        EXPECT_EQ(audiotest::message(s.save(w, -1)), "");
+        return w.bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> msPairs, sidechain, mute;
+        bool midSide, sideChainAvailable, compatible;
+    };
+    const Case cases[] = {
+        {"identity, no pairs", {0, 0}, {0, 1, 2}, {0, 0}, false, false, true},
+        {"pairs without mid/side", {0, 1}, {0, 1}, {0}, false, true, false},
+        {"pairs with mid/side", {0, 1}, {0, 1}, {0}, true, false, true},
+        {"routing needs side-chain", {0}, {1, 0}, {0}, true, false, false},
+        {"mute needs side-chain", {0}, {0, 1}, {0, 1}, true, false, false},
+        {"side-chain available", {0}, {1, 0}, {1}, false, true, true},
+        {"near values round to the identity", {0.4}, {0, 0.6}, {-0.4}, false, false, true},
+        {"half rounds away", {0}, {0, 1.5}, {0}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nrv::CAudioPreset p;
+        auto a = block(c.msPairs), b = block(c.sidechain), m = block(c.mute);
+        p.setEntry(CTextString("ms-pairs"), a.data(), std::int32_t(a.size()));
+        p.setEntry(CTextString("sidechain"), b.data(), std::int32_t(b.size()));
+        p.setEntry(CTextString("sidechain-mute"), m.data(), std::int32_t(m.size()));
+        EXPECT_EQ(CAudioParamRegistry::isRoutingCompatible(p, c.midSide, c.sideChainAvailable), c.compatible);
+    }
+    nrv::CAudioPreset broken;
+    broken.setEntry(CTextString("ms-pairs"), "\x01", 1);
+    EXPECT_TRUE(CAudioParamRegistry::isRoutingCompatible(broken, false, false));
 }
