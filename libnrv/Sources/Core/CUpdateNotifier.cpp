@@ -28,17 +28,16 @@ CUpdateNotifier::CUpdateNotifier()
 
 CUpdateNotifier::~CUpdateNotifier()
 {
-    {
-        Bucket& bucket = bucketOf(this);
-        CCriticalSectionLock hold(bucket.lock);
-        bucket.live.erase(this);
-    }
+    // Leaving the registry and detaching the listeners happen under the
+    // bucket lock together: a listener that then finds this notifier gone
+    // can never be left in its tables (and be freed while they name it).
+    Bucket& bucket = bucketOf(this);
+    CCriticalSectionLock bucketHold(bucket.lock);
+    bucket.live.erase(this);
     CCriticalSectionLock hold(mLock);
     for (auto* topic = mTopics.first(); topic; topic = mTopics.next(topic)) {
-        for (auto* l = topic->value->first(); l; l = topic->value->next(l)) {
-            CCriticalSectionLock listenerHold(l->key->mLock);
-            l->key->mNotifier = nullptr;
-        }
+        for (auto* l = topic->value->first(); l; l = topic->value->next(l))
+            l->key->mNotifier.store(nullptr);
         delete topic->value;
     }
     mTopics.clear();
@@ -92,13 +91,15 @@ bool CUpdateNotifier::isAlive(const CUpdateNotifier* notifier)
 
 void CUpdateListener::detachLocked()
 {
-    CUpdateNotifier* old = mNotifier;
+    CUpdateNotifier* old = mNotifier.load();
     if (!old)
         return;
     Bucket& bucket = bucketOf(old);
     CCriticalSectionLock bucketHold(bucket.lock);
-    if (!bucket.live.find(old))
+    // A notifier destroyed meanwhile has already cleared the pointer.
+    if (mNotifier.load() != old || !bucket.live.find(old))
         return;
+    mNotifier.store(nullptr);
     CCriticalSectionLock hold(old->mLock);
     if (auto* topic = old->mTopics.find(mTopicKey)) {
         topic->value->erase(this);
@@ -113,13 +114,14 @@ void CUpdateListener::listen(CUpdateNotifier* notifier, std::uint64_t topic)
 {
     CCriticalSectionLock hold(mLock);
     detachLocked();
-    mNotifier = notifier;
     if (!notifier)
         return;
     Bucket& bucket = bucketOf(notifier);
     CCriticalSectionLock bucketHold(bucket.lock);
+    // A notifier that is gone is not remembered: nothing could detach from it.
     if (!bucket.live.find(notifier))
         return;
+    mNotifier.store(notifier);
     mTopicKey = notifier->getTopicKey(topic);
     CCriticalSectionLock notifierHold(notifier->mLock);
     auto* entry = notifier->mTopics.obtain(mTopicKey);
@@ -130,15 +132,13 @@ void CUpdateListener::listen(CUpdateNotifier* notifier, std::uint64_t topic)
 
 CUpdateNotifier* CUpdateListener::notifier()
 {
-    CCriticalSectionLock hold(mLock);
-    return mNotifier;
+    return mNotifier.load();
 }
 
 CUpdateListener::~CUpdateListener()
 {
     CCriticalSectionLock hold(mLock);
     detachLocked();
-    mNotifier = nullptr;
 }
 
 } // namespace nrv

@@ -6,12 +6,16 @@
 // listener check that its notifier still exists before touching it.
 //
 // Lock order when a listener acts: listener lock, bucket lock, notifier lock.
-// A notifier's destruction takes its bucket lock alone, then its own lock
-// and inside it each listener's lock. notifyUpdate holds the notifier's lock
-// while listeners run (re-entrant for the announcing thread).
+// A notifier's destruction leaves the registry and detaches its listeners in
+// one step under its bucket lock (then its own lock), so a listener that
+// finds it gone is also off its tables. A listener's notifier pointer is
+// written only under the bucket lock of the notifier it names. notifyUpdate
+// holds the notifier's lock while listeners run (re-entrant for the
+// announcing thread); a notifier must not be destroyed while it notifies.
 #include "Core/CCriticalSection.h"
 #include "Core/CSortedMap.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace nrv {
@@ -71,7 +75,7 @@ private:
     void detachLocked();
 
     CCriticalSection mLock;
-    CUpdateNotifier* mNotifier = nullptr;
+    std::atomic<CUpdateNotifier*> mNotifier{nullptr};
     std::uint64_t mTopicKey = 0;
 };
 

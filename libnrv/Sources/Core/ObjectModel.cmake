@@ -4,6 +4,7 @@ target_sources(nrv_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CAppData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CApplication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CAttrValue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CDataSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CNotifyServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CObjectAttributes.cpp
@@ -11,6 +12,7 @@ target_sources(nrv_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CObjectLookup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CObjectRefs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CObjectXML.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CSharedAttribute.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CStdEventBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CTemplateDef.cpp

@@ -9,6 +9,7 @@ lmx_add_test(nrv_object_tests
     ${CMAKE_CURRENT_LIST_DIR}/CNotifyServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CObjectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CObjectXMLTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CSharedAttributeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CTimerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CUpdateNotifierTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ObjectTestSupport.cpp
