@@ -5,6 +5,7 @@
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 #include "Core/CResourceTable.h"
+#include "nrv_audio_tests_embedded.h"
 
 #include <gtest/gtest.h>
 
@@ -452,4 +453,25 @@ TEST(CAudioParamPrograms, RoutingCompatibility)
     nrv::CAudioPreset broken;
     broken.setEntry(CTextString("ms-pairs"), "\x01", 1);
     EXPECT_TRUE(CAudioParamRegistry::isRoutingCompatible(broken, false, false));
+}
+
+TEST(CAudioParamPrograms, GeneratedFactoryBankLoadsFromItsResource)
+{
+    nrv::CResourceTable::instance().registerBytes(CTextString("FactoryROM.cbf"), audiotestdata::TestFactoryROM,
+                                                  std::int32_t(audiotestdata::TestFactoryROM_size));
+    MasterTree t(Attrs{{"file", "FactoryROM.cbf"}});
+    EXPECT_EQ(t.master->getProgramCount(), 3);
+    CTextStringArray names;
+    std::int32_t current = 0;
+    t.master->getPresetNames(true, names, current);
+    ASSERT_EQ(names.count(), 3u);
+    EXPECT_EQ(S(names[2]), "168a:Lo-Fi");
+    EXPECT_EQ(current, -1);
+    t.master->setCurrentProgram(1, nullptr);
+    EXPECT_EQ(t.gain(2), 9.0);
+    // "Lo-Fi" carries an entry without any definition: it is skipped.
+    t.master->setCurrentProgram(2, nullptr);
+    EXPECT_EQ(t.gain(0), -6.0);
+    EXPECT_EQ(t.collector->obtainParam(CTextString("plugin.modMain.modOutGain.phaseinvert"))->getInfo(), nullptr);
+    nrv::CResourceTable::instance().unregister(CTextString("FactoryROM.cbf"));
 }
