@@ -84,13 +84,20 @@ void CAudioParamCollector::offerParam(CAudioParam* param, const CTextString& nam
 
 void CAudioParamCollector::bindRegistries()
 {
-    CCriticalSectionLock guard(mainLock);
-    if (registriesBound)
-        return;
-    registriesBound = true;
-    for (auto* e = params.first(); e; e = params.next(e))
-        offerParam(e->value, e->key);
-    for (CAudioParamRegistry* r : registryList)
+    CSmallArray<CAudioParamRegistry*, 4> bound;
+    {
+        CCriticalSectionLock guard(mainLock);
+        if (registriesBound)
+            return;
+        registriesBound = true;
+        for (auto* e = params.first(); e; e = params.next(e))
+            offerParam(e->value, e->key);
+        bound = registryList;
+    }
+    // Outside the main lock: the master applies program 0 here, and applying
+    // takes the main lock inside the parameter-map lock (a missing parameter
+    // is obtained), so holding the main lock around it would invert that order.
+    for (CAudioParamRegistry* r : bound)
         r->onParamsBound();
 }
 
