@@ -4,7 +4,9 @@ target_sources(nrv_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CAppData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CApplication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CAttrValue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CColorRamp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CDataSet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CDiscMask.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CNotifyServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CObjectAttributes.cpp

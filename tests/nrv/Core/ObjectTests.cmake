@@ -6,6 +6,7 @@ lmx_add_test(nrv_object_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CAppDataTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CAttrValueTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CColorRampTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CNotifyServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CObjectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CObjectXMLTest.cpp
