@@ -11,6 +11,7 @@ constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioParamCollector";
 
 CAudioParamCollector::~CAudioParamCollector()
 {
+    destroySharedParams();
     delete queued;
     delete pendingList;
     for (CAudioParamAllocNode* block : nodeBlocks)

@@ -20,6 +20,7 @@
 namespace nrv {
 
 class CAudioEnv;
+class CAppData;
 class CAudioParamRegistry;
 
 /// Work that must not run under parameter locks (host notifications):
@@ -89,9 +90,16 @@ public:
     /// listening with the parameter pointer as topic).
     void announce(const CAudioParamUpdate& update);
 
+    /// Keeps element 0 of group 0 of the parameter equal to an application-data
+    /// item (both ways). The collector owns it (CAudioParamSharedParam.cpp).
+    class CSharedParam;
+    CSharedParam* addSharedParam(const CTextString& paramName, CAppData* store, const CTextString& itemName);
+
     static CObject* create() { return new CAudioParamCollector; }
 
 private:
+    CSmallArray<CSharedParam*, 3> sharedParams;
+    void destroySharedParams();
     friend class CAudioParam;
     CAudioParamAllocNode* takeNode();
     void returnNode(CAudioParamAllocNode* node);
