@@ -1,0 +1,204 @@
+#include "Core/CSharedAttribute.h"
+
+#include "Core/CMemoryReader.h"
+#include "Core/CTextStringArray.h"
+#include "Core/CWriteSeqBuffer.h"
+
+namespace nrv {
+namespace {
+constexpr const char* kSharedSource = "libnrv/Sources/Core/CSharedAttribute";
+constexpr const char* kDoublerSource = "libnrv/Sources/Core/CAttrDoubler";
+constexpr std::uint32_t kStringId = blockId("dstr");
+
+CTextString& productName()
+{
+    static CTextString name("sorrelgeq");
+    return name;
+}
+
+CError* runLoad(CObject* object)
+{
+    if (CError* error = static_cast<CSharedAttribute*>(object)->load())
+        return addError(error, kSharedSource, __LINE__, object->getFullName(), sharedEmptyString());
+    return nullptr;
+}
+
+CError* runCopyValue(CObject* object, CAttrValue*)
+{
+    if (CError* error = static_cast<CAttrDoubler*>(object)->copyValue())
+        return addError(error, kDoublerSource, __LINE__, object->getFullName(), sharedEmptyString());
+    return nullptr;
+}
+
+std::uint64_t topicOf(const CTextString& name)
+{
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(&name));
+}
+} // namespace
+
+CAppData& appDataGlobal()
+{
+    static CAppDataGlobal* store = new CAppDataGlobal();
+    return *store;
+}
+
+CAppData& appDataGroup()
+{
+    static CAppDataGroup* store = new CAppDataGroup();
+    return *store;
+}
+
+CAppData& appDataLocal()
+{
+    static CAppDataLocal* store = new CAppDataLocal(productName());
+    return *store;
+}
+
+void setAppDataProduct(const CTextString& product)
+{
+    productName().assign(product);
+}
+
+void CSharedAttributeListener::onUpdate(const CUpdateRecord&)
+{
+    CSharedAttribute* attribute = owner();
+    CAttrMap args;
+    CObject::sendBridgedEvent(attribute, attribute->getFullName(), CTextString("update"), args);
+}
+
+CSharedAttribute::CSharedAttribute() : mListener(this) {}
+
+CSharedAttribute::~CSharedAttribute()
+{
+    mListener.listen(nullptr, 0);
+}
+
+CObject* CSharedAttribute::create()
+{
+    return new CSharedAttribute();
+}
+
+void CSharedAttribute::registerClass(CClassRecord& record)
+{
+    registerObjectClass(record);
+    record.addEvent("update", &runLoad);
+}
+
+CError* CSharedAttribute::init()
+{
+    if (CError* error = CObject::init())
+        return addError(error, kSharedSource, __LINE__, getFullName(), sharedEmptyString());
+    const CTextString type = getAttrText(CTextString("storage-type"));
+    if (type == "local")
+        mStore = &appDataLocal();
+    else if (type == "group")
+        mStore = &appDataGroup();
+    else if (type == "global")
+        mStore = &appDataGlobal();
+    else
+        return addError(nullptr, kSharedSource, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CSharedAttribute_init_InvalidStorageType Invalid storage type \"%1\" "
+                                    "specified."),
+                        type);
+    mAttribute = getAttrText(CTextString("attribute"));
+    if (mAttribute.empty())
+        return addError(nullptr, kSharedSource, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CSharedAttribute_init_NoAttribute No attached attribute name specified."));
+    mDataName = getAttrText(CTextString("data-name"));
+    if (mDataName.empty()) {
+        const CTextString full = getFullName();
+        const int dot = full.findLast(".");
+        mDataName = dot < 0 ? full : full.mid(dot + 1);
+    }
+    mDefault = getAttrText(CTextString("def-value"));
+    mListener.listen(mStore, topicOf(mDataName));
+    if (CError* error = load())
+        return addError(error, kSharedSource, __LINE__, getFullName(), sharedEmptyString());
+    return nullptr;
+}
+
+void CSharedAttribute::unlistenAll()
+{
+    mListener.listen(nullptr, 0);
+    CObject::unlistenAll();
+}
+
+CError* CSharedAttribute::load()
+{
+    if (!mStore)
+        return nullptr;
+    CByteArray data;
+    mStore->readData(mDataName, data, kStringId, false);
+    CTextString value;
+    if (data.size() > 0) {
+        CMemoryReaderStatic reader(data.data(), std::int32_t(data.size()));
+        if (CError* error = reader.readString(value)) {
+            discardError(error);
+            value.freeBuffer();
+        }
+    } else {
+        value.assign(mDefault);
+    }
+    if (CError* error = setAttrText(mAttribute, value, true))
+        return addError(error, kSharedSource, __LINE__, getFullName(), sharedEmptyString());
+    return nullptr;
+}
+
+CError* CSharedAttribute::storeString(const CTextString& text)
+{
+    if (!mStore)
+        return nullptr;
+    CWriteSeqBuffer buffer(256);
+    if (CError* error = buffer.writeString(text)) {
+        discardError(error);
+        return nullptr;
+    }
+    CByteArray block;
+    buffer.detachData(block);
+    mStore->writeData(mDataName, block, this, kStringId);
+    return nullptr;
+}
+
+CObject* CAttrDoubler::create()
+{
+    return new CAttrDoubler();
+}
+
+void CAttrDoubler::registerClass(CClassRecord& record)
+{
+    registerObjectClass(record);
+    record.addAttrHandler("value", &runCopyValue);
+}
+
+CError* CAttrDoubler::init()
+{
+    if (CError* error = CObject::init())
+        return addError(error, kDoublerSource, __LINE__, getFullName(), sharedEmptyString());
+    CTextStringArray pieces;
+    getAttrText(CTextString("target")).split(pieces, ' ', true, true);
+    if (pieces.count() == 0)
+        return addError(nullptr, kDoublerSource, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CAttrDoubler_init_NoTargets No target objects specified."));
+    mTargets.clear();
+    for (std::uint32_t i = 0; i < pieces.count(); ++i) {
+        CObject* target = findObject(pieces[i]);
+        if (!target)
+            return addError(nullptr, kDoublerSource, __LINE__, getFullName(),
+                            CTextString("@nrvstr_CAttrDoubler_init_TargetNotFound Target object '%1' not found."),
+                            pieces[i]);
+        mTargets.add(target);
+    }
+    mTargetAttr = getAttrText(CTextString("attr"));
+    return nullptr;
+}
+
+CError* CAttrDoubler::copyValue()
+{
+    const CTextString value = getAttrText(CTextString("value"));
+    for (CObject* target : mTargets)
+        if (CError* error = target->setAttrText(mTargetAttr, value, true))
+            return addError(error, kDoublerSource, __LINE__, getFullName(), sharedEmptyString());
+    return nullptr;
+}
+
+} // namespace nrv

@@ -1,0 +1,215 @@
+#pragma once
+// Ordered map on a balanced binary tree (AVL). Text keys (CTextString)
+// compare as text code unit by code unit, any width; other keys with <.
+// Entries stay where they are until erased. Not thread-safe.
+#include "Core/CCheckedObject.h"
+#include "Core/CTextString.h"
+
+#include <cstdint>
+
+namespace nrv {
+
+template <typename K>
+struct CSortedMapOrder {
+    static int compare(const K& a, const K& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+};
+
+template <>
+struct CSortedMapOrder<CTextString> {
+    static int compare(const CTextString& a, const CTextString& b) { return a.compare(b); }
+};
+
+template <typename K, typename V, typename Order = CSortedMapOrder<K>>
+class CSortedMap : public CCheckedObject {
+public:
+    struct Entry : CCheckedObject {
+        K key;
+        V value;
+        Entry* left = nullptr;
+        Entry* right = nullptr;
+        int height = 1;
+        Entry(const K& k) : key(k), value() {}
+    };
+
+    CSortedMap() = default;
+    CSortedMap(const CSortedMap&) = delete;
+    CSortedMap& operator=(const CSortedMap&) = delete;
+    ~CSortedMap() { clear(); }
+
+    std::uint32_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+
+    Entry* find(const K& key) const
+    {
+        Entry* node = mRoot;
+        while (node) {
+            const int c = Order::compare(key, node->key);
+            if (c == 0)
+                return node;
+            node = c < 0 ? node->left : node->right;
+        }
+        return nullptr;
+    }
+
+    /// The entry of key, inserted with a default value when absent.
+    Entry* obtain(const K& key)
+    {
+        if (Entry* found = find(key))
+            return found;
+        Entry* created = new Entry(key);
+        mRoot = insert(mRoot, created);
+        ++mCount;
+        return created;
+    }
+
+    void erase(Entry* entry)
+    {
+        if (entry)
+            erase(entry->key);
+    }
+
+    bool erase(const K& key)
+    {
+        Entry* removed = nullptr;
+        mRoot = remove(mRoot, key, removed);
+        if (!removed)
+            return false;
+        delete removed;
+        --mCount;
+        return true;
+    }
+
+    /// The entry with the smallest key, null when empty.
+    Entry* first() const
+    {
+        Entry* node = mRoot;
+        while (node && node->left)
+            node = node->left;
+        return node;
+    }
+
+    /// The entry after the given one in ascending key order, null at the end.
+    Entry* next(const Entry* entry) const
+    {
+        Entry* best = nullptr;
+        Entry* node = mRoot;
+        while (node) {
+            if (Order::compare(entry->key, node->key) < 0) {
+                best = node;
+                node = node->left;
+            } else {
+                node = node->right;
+            }
+        }
+        return best;
+    }
+
+    void clear()
+    {
+        destroy(mRoot);
+        mRoot = nullptr;
+        mCount = 0;
+    }
+
+    /// Height of the tree (tests of the balance).
+    int height() const { return h(mRoot); }
+
+private:
+    static int h(const Entry* n) { return n ? n->height : 0; }
+    static void update(Entry* n) { n->height = 1 + (h(n->left) > h(n->right) ? h(n->left) : h(n->right)); }
+
+    static Entry* rotateRight(Entry* n)
+    {
+        Entry* l = n->left;
+        n->left = l->right;
+        l->right = n;
+        update(n);
+        update(l);
+        return l;
+    }
+
+    static Entry* rotateLeft(Entry* n)
+    {
+        Entry* r = n->right;
+        n->right = r->left;
+        r->left = n;
+        update(n);
+        update(r);
+        return r;
+    }
+
+    static Entry* balance(Entry* n)
+    {
+        update(n);
+        const int b = h(n->left) - h(n->right);
+        if (b > 1) {
+            if (h(n->left->left) < h(n->left->right))
+                n->left = rotateLeft(n->left);
+            return rotateRight(n);
+        }
+        if (b < -1) {
+            if (h(n->right->right) < h(n->right->left))
+                n->right = rotateRight(n->right);
+            return rotateLeft(n);
+        }
+        return n;
+    }
+
+    static Entry* insert(Entry* node, Entry* created)
+    {
+        if (!node)
+            return created;
+        if (Order::compare(created->key, node->key) < 0)
+            node->left = insert(node->left, created);
+        else
+            node->right = insert(node->right, created);
+        return balance(node);
+    }
+
+    static Entry* removeMin(Entry* node, Entry*& min)
+    {
+        if (!node->left) {
+            min = node;
+            return node->right;
+        }
+        node->left = removeMin(node->left, min);
+        return balance(node);
+    }
+
+    static Entry* remove(Entry* node, const K& key, Entry*& removed)
+    {
+        if (!node)
+            return nullptr;
+        const int c = Order::compare(key, node->key);
+        if (c < 0) {
+            node->left = remove(node->left, key, removed);
+        } else if (c > 0) {
+            node->right = remove(node->right, key, removed);
+        } else {
+            removed = node;
+            if (!node->right)
+                return node->left;
+            Entry* min = nullptr;
+            Entry* rest = removeMin(node->right, min);
+            min->right = rest;
+            min->left = node->left;
+            return balance(min);
+        }
+        return balance(node);
+    }
+
+    static void destroy(Entry* node)
+    {
+        while (node) {
+            destroy(node->right);
+            Entry* left = node->left;
+            delete node;
+            node = left;
+        }
+    }
+
+    Entry* mRoot = nullptr;
+    std::uint32_t mCount = 0;
+};
+
+} // namespace nrv

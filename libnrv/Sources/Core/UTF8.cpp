@@ -1,0 +1,65 @@
+#include "Core/UTF8.h"
+
+namespace nrv {
+
+std::uint32_t decodeUTF8Char(const std::uint8_t*& cursor, std::int32_t& remaining)
+{
+    while (remaining > 0) {
+        const std::uint8_t b0 = cursor[0];
+        if (b0 < 0x80) {
+            ++cursor;
+            --remaining;
+            return b0;
+        }
+        int need;
+        std::uint32_t value;
+        if ((b0 & 0xE0) == 0xC0) {
+            need = 2;
+            value = b0 & 0x1F;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            need = 3;
+            value = b0 & 0x0F;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            need = 4;
+            value = b0 & 0x07;
+        } else {
+            ++cursor;
+            --remaining;
+            continue;
+        }
+        if (remaining < need)
+            return 0;
+        for (int i = 1; i < need; ++i)
+            value = (value << 6) | (cursor[i] & 0x3F);
+        cursor += need;
+        remaining -= need;
+        return value;
+    }
+    return 0;
+}
+
+void appendDecodedChar(CTextString& text, std::uint32_t code)
+{
+    text.appendChar(code);
+}
+
+int encodeUTF8Unit(std::uint32_t u, std::uint8_t* out)
+{
+    if (u < 0x80) {
+        out[0] = std::uint8_t(u);
+        return 1;
+    }
+    if (u < 0x800) {
+        out[0] = std::uint8_t(0xC0 + (u >> 6));
+        out[1] = std::uint8_t(0x80 + (u & 0x3F));
+        return 2;
+    }
+    if (u >= 0xD800 && u <= 0xDFFF)
+        return 0;
+    out[0] = std::uint8_t(0xE0 + (u >> 12));
+    out[1] = std::uint8_t(0x80 + ((u >> 6) & 0x3F));
+    out[2] = std::uint8_t(0x80 + (u & 0x3F));
+    return 3;
+}
+
+} // namespace nrv

@@ -1,0 +1,477 @@
+#include "Audio/CAudioParamRegistry.h"
+
+#include "Audio/CAudioEnv.h"
+#include "Audio/CAudioParamCollector.h"
+#include "AudioTestSupport.h"
+#include "ConverterFixture.h"
+#include "Core/CResourceTable.h"
+#include "nrv_audio_tests_embedded.h"
+
+#include <gtest/gtest.h>
+
+using audiotest::Attrs;
+using audiotest::ConverterTree;
+using audiotest::S;
+using nrv::CAudioParam;
+using nrv::CAudioParamChange;
+using nrv::CAudioParamRegistry;
+using nrv::CTextString;
+using nrv::CTextStringArray;
+
+namespace {
+
+/// root: env, param-collector, audio.modMain.{gains, bypass, preset-name, io-params.routing}
+struct RegistryTree {
+    RegistryTree()
+    {
+        std::string error;
+        env = tree.addObject(tree.root(), "audio:audio-env", "env", {}, &error);
+        collector = dynamic_cast<nrv::CAudioParamCollector*>(
+            tree.addObject(tree.root(), "audio:param-collector", "param-collector", {{"env", "/env"}}, &error));
+        EXPECT_EQ(error, "");
+        nrv::CObject* audio = tree.addObject(tree.root(), "core:object", "audio", {}, &error, false);
+        nrv::CObject* modMain = tree.addObject(audio, "core:object", "modMain", {}, &error, false);
+        nrv::CObject* io = tree.addObject(modMain, "core:object", "io-params", {}, &error, false);
+        const Attrs real = {{"element-size", "1"}, {"converter", "/real"}, {"min-values", "-100"}, {"max-values", "100"}};
+        auto with = [](Attrs a, std::initializer_list<std::pair<const char*, std::string>> more) {
+            for (const auto& m : more)
+                a.push_back(m);
+            return a;
+        };
+        tree.addObject(modMain, "audio:param", "gains", with(real, {{"def-values", "0,0,0"}, {"is-storable", "true"}}), &error);
+        EXPECT_EQ(error, "");
+        tree.addObject(modMain, "audio:param", "bypass", with(real, {{"def-values", "0"}, {"is-persistent", "true"}}), &error);
+        tree.addObject(modMain, "audio:param", "meter", with(real, {{"def-values", "5"}}), &error);
+        tree.addObject(modMain, "audio:param", "preset-name",
+                       {{"element-size", "1"}, {"data-type", "string"}, {"converter", "/text"}, {"def-values", "Default"}},
+                       &error);
+        tree.addObject(io, "audio:param", "routing", with(real, {{"def-values", "1,2"}, {"is-storable", "true"}}), &error);
+        EXPECT_EQ(error, "");
+    }
+    CAudioParamRegistry* addRegistry(const char* name, Attrs attrs, std::string* error)
+    {
+        attrs.push_back({"param-collector", "/param-collector"});
+        return dynamic_cast<CAudioParamRegistry*>(tree.addObject(tree.root(), "audio:param-registry", name, attrs, error));
+    }
+    CAudioParam* param(const char* name) { return collector->obtainParam(CTextString(name)); }
+    void set(const char* name, std::vector<double> v)
+    {
+        CAudioParamChange c;
+        c.count = int(v.size());
+        c.truncate = true;
+        c.values = v.data();
+        param(name)->applyChange(c, nullptr, nullptr);
+    }
+    ~RegistryTree()
+    {
+        for (std::uint32_t i = 0; i < tree.root()->childCount(); ++i)
+            tree.root()->getChild(i)->unlistenAll();
+    }
+    ConverterTree tree;
+    nrv::CObject* env = nullptr;
+    nrv::CAudioParamCollector* collector = nullptr;
+};
+
+Attrs masterAttrs()
+{
+    return {{"id", "168a"}, {"hierarchy", "plugin.modMain"}, {"def-name-remap", "plugin=audio"},
+            {"preset-name-param", "plugin.modMain.preset-name"}};
+}
+
+} // namespace
+
+TEST(CAudioParamRegistry, RemapAndCollectorAttributes)
+{
+    RegistryTree t;
+    struct Case {
+        Attrs attrs;
+        const char* message;
+        std::uint32_t pairs;
+    };
+    const Case cases[] = {
+        {{{"def-name-remap", "plugin=audio"}}, "", 1},
+        {{{"def-name-remap", "plugin=audio  x=y"}}, "", 2},
+        {{{"def-name-remap", "a=b=c"}}, "Invalid remapping string 'a=b=c' defined.", 0},
+        {{{"def-name-remap", "ab"}}, "Invalid remapping string 'ab' defined.", 0},
+        {{{"def-name-remap", "a = b"}}, "Invalid remapping string 'a = b' defined.", 0},
+        {{{"def-name-remap", "a==b"}}, "Invalid remapping string 'a==b' defined.", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string error;
+        auto* r = t.addRegistry(("r" + std::to_string(n++)).c_str(), c.attrs, &error);
+        EXPECT_EQ(error, c.message);
+        if (!*c.message)
+            EXPECT_EQ(r->remapCount(), c.pairs);
+    }
+    std::string error;
+    t.tree.addObject(t.tree.root(), "audio:param-registry", "noCollector", {}, &error);
+    EXPECT_EQ(error, "Object name attribute 'param-collector' cannot be empty.");
+    t.tree.addObject(t.tree.root(), "audio:param-registry", "wrongCollector", {{"param-collector", "/env"}}, &error);
+    EXPECT_EQ(error.rfind("Name attribute 'param-collector' refers to object '/env' (", 0), 0u) << error;
+}
+
+TEST(CAudioParamRegistry, MembershipAndLongestPrefixOffers)
+{
+    RegistryTree t;
+    std::string error;
+    auto* master = t.addRegistry("master", masterAttrs(), &error);
+    ASSERT_EQ(error, "");
+    auto* io = t.addRegistry("io", {{"id", "NRIO"}, {"hierarchy", "plugin.modMain.io-params"}}, &error);
+    auto* enumerated = t.addRegistry("enum", {{"id", "E"}, {"hierarchy", "plugin.modMain.io-params"}, {"is-enumerated", "true"}}, &error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(t.collector->findRegistry(master->getFullName()), master);
+    t.param("plugin.modMain.gains");
+    t.collector->bindRegistries();
+    t.param("plugin.modMain.io-params.routing"); // after binding: offered at once
+    t.param("plugin.modMain");
+    t.param("plugin.modMainX.y");
+    EXPECT_NE(master->findMapped(CTextString("gains")), nullptr);
+    EXPECT_NE(master->findMapped(CTextString("preset-name")), nullptr);
+    EXPECT_EQ(master->findMapped(CTextString("")), nullptr);
+    EXPECT_EQ(master->findMapped(CTextString("Xy")), nullptr);
+    // The enumerated registry with the longer prefix takes routing alone.
+    EXPECT_NE(enumerated->findMapped(CTextString("routing")), nullptr);
+    EXPECT_EQ(io->findMapped(CTextString("routing")), nullptr);
+    EXPECT_EQ(master->findMapped(CTextString("io-params.routing")), nullptr);
+    EXPECT_TRUE(master->isPresetCompatible(CTextString("168a:Mids Boost")));
+    EXPECT_FALSE(master->isPresetCompatible(CTextString("168A:Mids Boost")));
+}
+
+TEST(CAudioParamRegistry, StoreAndApplyPresets)
+{
+    RegistryTree t;
+    std::string error;
+    auto* master = t.addRegistry("master", masterAttrs(), &error);
+    ASSERT_EQ(error, "");
+    t.collector->bindRegistries();
+    for (const char* n : {"plugin.modMain.gains", "plugin.modMain.bypass", "plugin.modMain.meter"})
+        t.param(n);
+    // Definitions come through the remap pairs on first use.
+    nrv::CAudioPreset empty;
+    empty.name = "168a:Init";
+    ASSERT_EQ(audiotest::message(master->applyValues(empty, false, true, nullptr, -1, -1, false)), "");
+    ASSERT_NE(t.param("plugin.modMain.gains")->getInfo(), nullptr);
+    t.set("plugin.modMain.gains", {1, 2, 3});
+    t.set("plugin.modMain.bypass", {1});
+    t.set("plugin.modMain.meter", {9});
+    nrv::CAudioPreset saved;
+    master->storeValues(saved, -1);
+    EXPECT_EQ(S(saved.name), "168a:Default");
+    EXPECT_NE(saved.findEntry(CTextString("gains")), nullptr);
+    EXPECT_NE(saved.findEntry(CTextString("bypass")), nullptr); // captured with the state
+    EXPECT_EQ(saved.findEntry(CTextString("meter")), nullptr);  // neither storable nor persistent
+
+    t.set("plugin.modMain.gains", {7});
+    t.set("plugin.modMain.bypass", {0});
+    ASSERT_EQ(audiotest::message(master->applyValues(saved, false, false, nullptr, -1, -1, false)), "");
+    EXPECT_EQ(t.param("plugin.modMain.gains")->getValue(0, 2, -1), 3.0);
+    EXPECT_EQ(t.param("plugin.modMain.bypass")->getValue(0, 0, -1), 0.0); // persistent: left alone
+    ASSERT_EQ(audiotest::message(master->applyValues(saved, false, true, nullptr, -1, -1, false)), "");
+    EXPECT_EQ(t.param("plugin.modMain.bypass")->getValue(0, 0, -1), 1.0);
+
+    // A preset lacking gains: defaults with R false, untouched with R true.
+    nrv::CAudioPreset partial;
+    partial.name = "168a:Partial";
+    ASSERT_EQ(audiotest::message(master->applyValues(partial, true, false, nullptr, -1, -1, false)), "");
+    EXPECT_EQ(t.param("plugin.modMain.gains")->getValue(0, 2, -1), 3.0);
+    ASSERT_EQ(audiotest::message(master->applyValues(partial, false, false, nullptr, -1, -1, false)), "");
+    EXPECT_EQ(t.param("plugin.modMain.gains")->getValue(0, 2, -1), 0.0);
+    // An entry without any definition is skipped.
+    partial.setEntry(CTextString("modOutGain.phaseinvert"), "xx", 2);
+    EXPECT_EQ(audiotest::message(master->applyValues(partial, false, false, nullptr, -1, -1, false)), "");
+
+    // The audio side receives one application in one batch.
+    nrv::CAudioParamPendingList list;
+    t.collector->takePendingList(list);
+    nrv::CAudioParamCollector::applyPendingChanges(list);
+    EXPECT_EQ(t.param("plugin.modMain.gains")->audioValues().getValue(0, 2, -1), 0.0);
+}
+
+TEST(CAudioParamRegistry, FailedEntryKeepsBothSidesInStep)
+{
+    RegistryTree t;
+    std::string error;
+    auto* master = t.addRegistry("master", masterAttrs(), &error);
+    t.param("plugin.modMain.bypass");
+    t.param("plugin.modMain.gains");
+    t.collector->bindRegistries();
+    nrv::CAudioPreset init;
+    ASSERT_EQ(audiotest::message(master->applyValues(init, false, true, nullptr, -1, -1, false)), "");
+    t.set("plugin.modMain.bypass", {1});
+    nrv::CAudioPreset preset;
+    master->storeValues(preset, -1);
+    preset.setEntry(CTextString("gains"), "\x01\x00\x00\x00x\x05\x00\x00\x00", 9); // a broken block
+    nrv::CAudioParamPendingList drained;
+    t.collector->takePendingList(drained);
+    nrv::CAudioParamCollector::applyPendingChanges(drained);
+    t.set("plugin.modMain.bypass", {0});
+    EXPECT_NE(audiotest::message(master->applyValues(preset, false, true, nullptr, -1, -1, false)), "");
+    // "bypass" (before "gains" in name order) was applied; the audio side has it too.
+    EXPECT_EQ(t.param("plugin.modMain.bypass")->getValue(0, 0, -1), 1.0);
+    nrv::CAudioParamPendingList list;
+    t.collector->takePendingList(list);
+    nrv::CAudioParamCollector::applyPendingChanges(list);
+    EXPECT_EQ(t.param("plugin.modMain.bypass")->audioValues().getValue(0, 0, -1), 1.0);
+}
+
+TEST(CAudioParamRegistry, EditsMarkTheCurrentPresetUserOnce)
+{
+    RegistryTree t;
+    std::string error;
+    auto* io = t.addRegistry("io", {{"id", "NRIO"}, {"hierarchy", "plugin.modMain"}, {"def-name-remap", "plugin=audio"},
+                                    {"preset-name-param", "plugin.modMain.preset-name"}},
+                             &error);
+    ASSERT_EQ(error, "");
+    t.param("plugin.modMain.gains");
+    t.collector->bindRegistries();
+    nrv::CAudioPreset init;
+    ASSERT_EQ(audiotest::message(io->applyValues(init, false, true, nullptr, -1, -1, false)), "");
+    CAudioParam* name = t.param("plugin.modMain.preset-name");
+    ASSERT_TRUE(name->bindDefinition([] {
+        CTextStringArray pairs;
+        pairs.add(CTextString("plugin"));
+        pairs.add(CTextString("audio"));
+        return pairs;
+    }(), nullptr, nullptr));
+    EXPECT_EQ(S(name->getStringValue(0, 0)), "Default");
+    CAudioParam* gains = t.param("plugin.modMain.gains");
+    EXPECT_EQ(gains->registryCount(), 1u);
+    EXPECT_EQ(name->registryCount(), 0u);
+    struct Counter : nrv::CUpdateListener {
+        void onUpdate(const nrv::CUpdateRecord&) override { ++count; }
+        int count = 0;
+    } counter;
+    counter.listen(t.collector, std::uint64_t(reinterpret_cast<std::uintptr_t>(name)));
+    gains->markUserPreset(nullptr, 0, nullptr);
+    gains->markUserPreset(nullptr, 0, nullptr);
+    EXPECT_EQ(S(name->getStringValue(0, 0)), "User");
+    EXPECT_EQ(counter.count, 1);
+    counter.listen(nullptr, 0);
+}
+
+namespace {
+
+std::vector<std::uint8_t> bankBytes(const std::vector<std::string>& names, CAudioParamRegistry* source)
+{
+    nrv::CAudioPresetBank bank;
+    bank.name = "Bank";
+    for (const std::string& n : names) {
+        nrv::CAudioPreset* p = bank.addPreset();
+        source->storeValues(*p, -1);
+        p->name = n.c_str();
+    }
+    audiotest::VectorWriter w;
+    EXPECT_EQ(audiotest::message(bank.save(w)), "");
+    return w.bytes;
+}
+
+struct MasterTree : RegistryTree {
+    explicit MasterTree(Attrs extra = {})
+    {
+        Attrs attrs = masterAttrs();
+        attrs.push_back({"is-master", "true"});
+        attrs.push_back({"preset-naming", "Master preset"});
+        for (const auto& a : extra)
+            attrs.push_back(a);
+        std::string error;
+        master = addRegistry("master", attrs, &error);
+        EXPECT_EQ(error, "");
+        param("plugin.modMain.gains");
+        param("plugin.modMain.bypass");
+        collector->bindRegistries();
+    }
+    double gain(int e) { return param("plugin.modMain.gains")->getValue(0, e, -1); }
+    CAudioParamRegistry* master = nullptr;
+};
+
+} // namespace
+
+TEST(CAudioParamPrograms, SetUpWithoutFactoryResource)
+{
+    MasterTree t(Attrs{{"file", "Missing.cbf"}});
+    EXPECT_EQ(t.master->getProgramCount(), 1);
+    EXPECT_EQ(t.master->getFactoryBank()->count(), 0);
+    CTextString name;
+    t.master->getProgramName(name, 0);
+    EXPECT_EQ(S(name), "168a:Default");
+    EXPECT_EQ(S(t.master->getFactoryBank()->name), "Factory ROM");
+    EXPECT_EQ(S(t.master->getSessionBank()->name), "Session Bank");
+    EXPECT_EQ(t.gain(0), 0.0); // program 0 applied: the definition defaults
+}
+
+TEST(CAudioParamPrograms, FactoryBankFromAnEmbeddedResourceAndProgramSwitches)
+{
+    std::vector<std::uint8_t> resource;
+    {
+        MasterTree source;
+        source.set("plugin.modMain.gains", {1, 1, 1});
+        nrv::CAudioPresetBank bank;
+        bank.name = "Bank";
+        for (int i = 0; i < 3; ++i) {
+            source.set("plugin.modMain.gains", {double(i), double(i), double(i)});
+            nrv::CAudioPreset* p = bank.addPreset();
+            source.master->storeValues(*p, -1);
+            p->name = ("168a:P" + std::to_string(i)).c_str();
+        }
+        audiotest::VectorWriter record;
+        ASSERT_EQ(audiotest::message(bank.save(record)), "");
+        nrv::CByteArray bytes;
+        bytes.assign(record.bytes.data(), std::uint32_t(record.bytes.size()));
+        audiotest::VectorWriter block;
+        ASSERT_EQ(audiotest::message(block.writeCompressedData(bytes, nrv::fourCC("abnk"))), "");
+        resource = block.bytes;
+    }
+    nrv::CResourceTable::instance().registerBytes(CTextString("TestFactory.cbf"), resource.data(), std::int32_t(resource.size()));
+    MasterTree t(Attrs{{"file", "TestFactory.cbf"}});
+    EXPECT_EQ(t.master->getProgramCount(), 3);
+    EXPECT_EQ(t.gain(1), 0.0); // program 0
+    t.master->setCurrentProgram(1, nullptr);
+    EXPECT_EQ(t.gain(1), 1.0);
+    EXPECT_EQ(S(t.param("plugin.modMain.preset-name")->getStringValue(0, 0)), "P1");
+    t.set("plugin.modMain.gains", {50, 50, 50});
+    t.master->setCurrentProgram(2, nullptr);
+    EXPECT_EQ(t.gain(0), 2.0);
+    t.master->setCurrentProgram(1, nullptr);
+    EXPECT_EQ(t.gain(0), 50.0); // the edit stayed with its program
+    t.master->setCurrentProgram(7, nullptr);
+    EXPECT_EQ(t.master->getCurrentProgram(), 1);
+    t.master->activateFactoryPreset(2);
+    EXPECT_EQ(t.gain(0), 2.0);
+    t.master->renamePreset(0, CTextString("Renamed"), nullptr);
+    CTextString name;
+    t.master->getProgramName(name, 0);
+    EXPECT_EQ(S(name), "168a:Renamed");
+    nrv::CResourceTable::instance().unregister(CTextString("TestFactory.cbf"));
+}
+
+TEST(CAudioParamPrograms, BanksPresetsAndCompatibility)
+{
+    MasterTree t;
+    // A bank of three: the session of one program takes the first only.
+    t.set("plugin.modMain.gains", {9, 9, 9});
+    auto bytes = bankBytes({"168a:A", "168a:B", "XXXX:C"}, t.master);
+    t.set("plugin.modMain.gains", {0, 0, 0});
+    nrv::CMemoryReader r(bytes.data(), std::int32_t(bytes.size()));
+    ASSERT_EQ(audiotest::message(t.master->activateBank(r, true)), "");
+    EXPECT_EQ(t.gain(0), 9.0);
+    CTextString name;
+    t.master->getProgramName(name, 0);
+    EXPECT_EQ(S(name), "168a:A");
+    auto foreign = bankBytes({"XXXX:A"}, t.master);
+    nrv::CMemoryReader f(foreign.data(), std::int32_t(foreign.size()));
+    EXPECT_EQ(audiotest::message(t.master->activateBank(f, true)), "Incompatible bank.");
+    t.master->getProgramName(name, 0);
+    EXPECT_EQ(S(name), "168a:A");
+
+    // Presets: the state out and back in; a foreign one is refused.
+    audiotest::VectorWriter out;
+    ASSERT_EQ(audiotest::message(t.master->acquirePreset(false, -1, -1, out)), "");
+    t.set("plugin.modMain.gains", {1, 1, 1});
+    nrv::CMemoryReader in(out.bytes.data(), std::int32_t(out.bytes.size()));
+    ASSERT_EQ(audiotest::message(t.master->activatePreset(in, true, -1)), "");
+    EXPECT_EQ(t.gain(2), 9.0);
+    nrv::CAudioPreset other;
+    other.name = "NRIO:Stereo";
+    audiotest::VectorWriter otherBytes;
+    ASSERT_EQ(audiotest::message(other.save(otherBytes)), "");
+    nrv::CMemoryReader o(otherBytes.bytes.data(), std::int32_t(otherBytes.bytes.size()));
+    EXPECT_EQ(audiotest::message(t.master->activatePreset(o, true, -1)), "Incompatible preset.");
+    audiotest::VectorWriter ignored;
+    EXPECT_EQ(audiotest::message(t.master->acquirePreset(true, 0, -1, ignored)), "Invalid preset index 0 specified.");
+    EXPECT_EQ(audiotest::message(t.master->acquireBank(false, ignored)), "");
+    // A truncated bank changes nothing.
+    std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 5);
+    nrv::CMemoryReader c(cut.data(), std::int32_t(cut.size()));
+    EXPECT_NE(audiotest::message(t.master->activateBank(c, true)), "");
+    EXPECT_EQ(t.gain(2), 9.0);
+}
+
+TEST(CAudioParamPrograms, ShadowExchangeAndMasterReset)
+{
+    MasterTree t;
+    t.set("plugin.modMain.gains", {5, 5, 5});
+    t.master->updateShadowPreset();
+    t.set("plugin.modMain.gains", {7, 7, 7});
+    t.master->exchangeShadowPreset();
+    EXPECT_EQ(t.gain(0), 5.0);
+    t.master->exchangeShadowPreset();
+    EXPECT_EQ(t.gain(0), 7.0);
+    // The reference state is program 0 as loaded (the defaults here).
+    t.master->masterReset();
+    EXPECT_EQ(t.gain(0), 0.0);
+    // A default preset becomes the reset state.
+    t.set("plugin.modMain.gains", {3, 3, 3});
+    audiotest::VectorWriter preset;
+    ASSERT_EQ(audiotest::message(t.master->acquirePreset(false, -1, -1, preset)), "");
+    nrv::CMemoryReader r(preset.bytes.data(), std::int32_t(preset.bytes.size()));
+    t.master->setDefaultPreset(r);
+    t.set("plugin.modMain.gains", {8, 8, 8});
+    t.master->masterReset();
+    EXPECT_EQ(t.gain(1), 3.0);
+}
+
+TEST(CAudioParamPrograms, RoutingCompatibility)
+{
+    auto block = [](std::vector<double> values) {
+        nrv::CAudioParamStorage s;
+        nrv::CAudioParamChange c;
+        c.group = CAudioParamChange::kFormatGroup;
+        c.count = int(values.size());
+        c.values = values.data();
+        s.apply(c);
+        audiotest::VectorWriter w;
+        w.writeString(CTextString("audio.modMain.io-params.x"));
+        EXPECT_EQ(audiotest::message(s.save(w, -1)), "");
+        return w.bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> msPairs, sidechain, mute;
+        bool midSide, sideChainAvailable, compatible;
+    };
+    const Case cases[] = {
+        {"identity, no pairs", {0, 0}, {0, 1, 2}, {0, 0}, false, false, true},
+        {"pairs without mid/side", {0, 1}, {0, 1}, {0}, false, true, false},
+        {"pairs with mid/side", {0, 1}, {0, 1}, {0}, true, false, true},
+        {"routing needs side-chain", {0}, {1, 0}, {0}, true, false, false},
+        {"mute needs side-chain", {0}, {0, 1}, {0, 1}, true, false, false},
+        {"side-chain available", {0}, {1, 0}, {1}, false, true, true},
+        {"near values round to the identity", {0.4}, {0, 0.6}, {-0.4}, false, false, true},
+        {"half rounds away", {0}, {0, 1.5}, {0}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nrv::CAudioPreset p;
+        auto a = block(c.msPairs), b = block(c.sidechain), m = block(c.mute);
+        p.setEntry(CTextString("ms-pairs"), a.data(), std::int32_t(a.size()));
+        p.setEntry(CTextString("sidechain"), b.data(), std::int32_t(b.size()));
+        p.setEntry(CTextString("sidechain-mute"), m.data(), std::int32_t(m.size()));
+        EXPECT_EQ(CAudioParamRegistry::isRoutingCompatible(p, c.midSide, c.sideChainAvailable), c.compatible);
+    }
+    nrv::CAudioPreset broken;
+    broken.setEntry(CTextString("ms-pairs"), "\x01", 1);
+    EXPECT_TRUE(CAudioParamRegistry::isRoutingCompatible(broken, false, false));
+}
+
+TEST(CAudioParamPrograms, GeneratedFactoryBankLoadsFromItsResource)
+{
+    nrv::CResourceTable::instance().registerBytes(CTextString("FactoryROM.cbf"), audiotestdata::TestFactoryROM,
+                                                  std::int32_t(audiotestdata::TestFactoryROM_size));
+    MasterTree t(Attrs{{"file", "FactoryROM.cbf"}});
+    EXPECT_EQ(t.master->getProgramCount(), 3);
+    CTextStringArray names;
+    std::int32_t current = 0;
+    t.master->getPresetNames(true, names, current);
+    ASSERT_EQ(names.count(), 3u);
+    EXPECT_EQ(S(names[2]), "168a:Lo-Fi");
+    EXPECT_EQ(current, -1);
+    t.master->setCurrentProgram(1, nullptr);
+    EXPECT_EQ(t.gain(2), 9.0);
+    // "Lo-Fi" carries an entry without any definition: it is skipped.
+    t.master->setCurrentProgram(2, nullptr);
+    EXPECT_EQ(t.gain(0), -6.0);
+    EXPECT_EQ(t.collector->obtainParam(CTextString("plugin.modMain.modOutGain.phaseinvert"))->getInfo(), nullptr);
+    nrv::CResourceTable::instance().unregister(CTextString("FactoryROM.cbf"));
+}

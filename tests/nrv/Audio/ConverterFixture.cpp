@@ -1,0 +1,155 @@
+#include "ConverterFixture.h"
+
+#include "AudioTestSupport.h"
+#include "Audio/Converters/CAudioParamConverterEnum.h"
+#include "Audio/Converters/CAudioParamConverterFreq.h"
+#include "Audio/Converters/CAudioParamConverterGain.h"
+#include "Audio/Converters/CAudioParamConverterReal.h"
+#include "Audio/Converters/CAudioParamConverterText.h"
+#include "Audio/Converters/CAudioParamConverterTime.h"
+#include "Audio/CAudioEnv.h"
+#include "Audio/CAudioParamCollector.h"
+#include "Audio/CAudioParamRegistry.h"
+#include "Core/CApplication.h"
+#include "Core/CClassRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+namespace audiotest {
+
+void registerAudioTags()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    struct Entry {
+        const char* tag;
+        nrv::CCreatorFunction creator;
+        nrv::CRegisterFunction registration;
+    };
+    static const Entry entries[] = {
+        {"audio:audio-env", &nrv::CAudioEnv::create, nullptr},
+        {"audio:cvt-enum", &nrv::CAudioParamConverterEnum::create, &nrv::CAudioParamConverterEnum::registerClass},
+        {"audio:cvt-freq", &nrv::CAudioParamConverterFreq::create, nullptr},
+        {"audio:cvt-gain", &nrv::CAudioParamConverterGain::create, nullptr},
+        {"audio:cvt-real", &nrv::CAudioParamConverterReal::create, nullptr},
+        {"audio:cvt-text", &nrv::CAudioParamConverterText::create, nullptr},
+        {"audio:cvt-time", &nrv::CAudioParamConverterTime::create, nullptr},
+        {"audio:param", &nrv::CAudioParamDef::create, nullptr},
+        {"audio:param-collector", &nrv::CAudioParamCollector::create, nullptr},
+        {"audio:param-registry", &nrv::CAudioParamRegistry::create, nullptr},
+    };
+    // Static: the registry keeps the records for the process.
+    static nrv::CClassRecord records[std::size(entries)];
+    int i = 0;
+    for (const Entry& e : entries) {
+        nrv::CClassRecord* record = &records[i++];
+        nrv::registerObjectClass(*record);
+        if (e.registration)
+            e.registration(*record);
+        ASSERT_EQ(message(nrv::registerCreator(nrv::CTextString(e.tag), e.creator, record)), "");
+    }
+}
+
+ConverterTree::ConverterTree()
+{
+    registerAudioTags();
+    mRoot = new nrv::CObject;
+    mRoot->initAsRoot(nullptr);
+    std::string error;
+    addConverter("audio:cvt-gain", "gain", {{"decimals", "1"}, {"label", "dB"}, {"scale-power", "1.0"}, {"scale-threshold", "-1.0"}}, &error);
+    addConverter("audio:cvt-freq", "freq", {{"label", "Hz"}}, &error);
+    addConverter("audio:cvt-text", "text", {{"is-discrete", "true"}}, &error);
+    addConverter("audio:cvt-real", "real", {{"decimals", "2"}}, &error);
+    addConverter("audio:cvt-time", "time", {{"scale", "0.001"}, {"label", "ms"}}, &error);
+    addConverter("audio:cvt-enum", "enum", {{"is-discrete", "true"}}, &error);
+    addConverter("audio:cvt-enum", "enum-enable", {{"is-discrete", "true"}, {"state-names", "Off;On"}}, &error);
+    EXPECT_EQ(error, "");
+}
+
+ConverterTree::~ConverterTree()
+{
+    nrv::CObject::destroyTree(mRoot);
+}
+
+nrv::CAudioParamConverter* ConverterTree::converter(const char* name) const
+{
+    return dynamic_cast<nrv::CAudioParamConverter*>(mRoot->findChild(nrv::CTextString(name)));
+}
+
+nrv::CAudioParamConverter* ConverterTree::addConverter(const char* tag, const char* name, const Attrs& attrs,
+                                                       std::string* error)
+{
+    nrv::CObject* child = nullptr;
+    std::string m = message(mRoot->addChild(child, nrv::CTextString(tag), nrv::CTextString(name), false));
+    for (const auto& [key, value] : attrs)
+        if (m.empty())
+            m = message(child->setAttrText(nrv::CTextString(key), nrv::CTextString(value.c_str()), true));
+    if (m.empty())
+        m = message(child->init());
+    if (m.empty())
+        m = message(child->createChilds());
+    if (m.empty())
+        m = message(child->initChilds());
+    if (error && !m.empty())
+        *error = m;
+    return m.empty() ? dynamic_cast<nrv::CAudioParamConverter*>(child) : nullptr;
+}
+
+nrv::CAudioParamDef* ConverterTree::addDef(const char* name, const Attrs& attrs, std::string* error)
+{
+    nrv::CObject* child = nullptr;
+    std::string m = message(mRoot->addChild(child, nrv::CTextString("audio:param"), nrv::CTextString(name), false));
+    for (const auto& [key, value] : attrs)
+        if (m.empty())
+            m = message(child->setAttrText(nrv::CTextString(key), nrv::CTextString(value.c_str()), false));
+    if (m.empty())
+        m = message(child->init());
+    if (error)
+        *error = m;
+    return dynamic_cast<nrv::CAudioParamDef*>(child);
+}
+
+nrv::CObject* ConverterTree::addObject(nrv::CObject* parent, const char* tag, const char* name, const Attrs& attrs,
+                                      std::string* error, bool lifecycle)
+{
+    nrv::CObject* child = nullptr;
+    std::string m = message(parent->addChild(child, nrv::CTextString(tag), nrv::CTextString(name), false));
+    if (m.empty() && !child)
+        m = "no child";
+    if (!lifecycle) {
+        if (error)
+            *error = m;
+        return child;
+    }
+    for (const auto& [key, value] : attrs)
+        if (m.empty())
+            m = message(child->setAttrText(nrv::CTextString(key), nrv::CTextString(value.c_str()), false));
+    if (m.empty())
+        m = message(child->init());
+    // Definitions stay writable (stage 1) so that further children can be
+    // added under the same parents; the others run the whole lifecycle.
+    if (m.empty() && !(std::string(tag) == "audio:param"))
+        m = message(child->createChilds());
+    if (m.empty() && !(std::string(tag) == "audio:param"))
+        m = message(child->initChilds());
+    if (error)
+        *error = m;
+    return child;
+}
+
+void makeSlotInfo(nrv::CAudioParamInfo& info, nrv::CAudioParamConverter* converter, double lo, double hi)
+{
+    info.elementSize = 1;
+    info.converters.clear();
+    info.converters.add(converter);
+    info.minValues.clear();
+    info.maxValues.clear();
+    info.minValues.add(lo);
+    info.maxValues.add(hi);
+}
+
+} // namespace audiotest

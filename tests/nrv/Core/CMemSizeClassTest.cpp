@@ -1,0 +1,232 @@
+#include "Core/CMemSizeClass.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+using namespace nrv;
+
+namespace {
+
+std::uint8_t classByte(const void* p)
+{
+    return static_cast<const std::uint8_t*>(p)[-1];
+}
+
+} // namespace
+
+TEST(CMemSizeClass, Alloc_PicksTheClassOfTheSize)
+{
+    struct Case {
+        std::size_t size;
+        int classIndex;
+        std::size_t usable;
+    };
+    const Case cases[] = {
+        {0, 0, 16},      {1, 0, 16},      {16, 0, 16},       {17, 1, 32},   {32, 1, 32},
+        {33, 2, 48},     {2016, 125, 2016}, {2017, 126, 2032}, {4080, 254, 4080},
+        {4081, 255, 4081}, {100000, 255, 100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(memClassOf(c.size), c.classIndex);
+        void* p = memAlloc(c.size);
+        EXPECT_EQ(classByte(p), c.classIndex);
+        EXPECT_EQ(memBlockSize(p), c.usable);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u);
+        std::memset(p, 0xA5, c.size);
+        memFree(p);
+    }
+}
+
+TEST(CMemSizeClass, Setup_GivesStrideAndChunkLimits)
+{
+    struct Case {
+        std::uint32_t blockSize;
+        std::uint32_t stride;
+        std::uint32_t largest;
+    };
+    const Case cases[] = {{16, 32, 128}, {32, 48, 128}, {2016, 2032, 128}, {2032, 2048, 64}, {4080, 4096, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blockSize);
+        CMemSizeClass& table = memSizeClass(int(c.blockSize / 16 - 1));
+        EXPECT_EQ(table.stride(), c.stride);
+        EXPECT_EQ(table.largestChunkCount(), c.largest);
+        EXPECT_EQ(table.classIndex(), c.blockSize / 16 - 1);
+    }
+}
+
+TEST(CMemSizeClass, Refill_DoublesChunksUpToTheLimit)
+{
+    // A private class record, so the process-wide table is not disturbed.
+    static CMemSizeClass local;
+    local.setup(2032, 126);
+    std::vector<void*> taken;
+    std::uint32_t expectedNext = 1;
+    for (int refill = 0; refill < 9; ++refill) {
+        SCOPED_TRACE(refill);
+        ASSERT_EQ(local.freeCountUnsafe(), 0u);
+        EXPECT_EQ(local.nextChunkCount(), expectedNext);
+        void* first = memRefill(local);
+        taken.push_back(first);
+        EXPECT_EQ(classByte(first), 126);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 16, 0u);
+        // The first block goes to the caller, the others to the list.
+        EXPECT_EQ(local.freeCountUnsafe(), expectedNext - 1);
+        while (void* p = local.pop()) {
+            EXPECT_EQ(classByte(p), 126);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u);
+            taken.push_back(p);
+        }
+        if (expectedNext < 64)
+            expectedNext *= 2;
+    }
+    EXPECT_EQ(local.nextChunkCount(), 64u);
+    EXPECT_EQ(local.chunkCount(), 9u);
+    // Blocks of one chunk sit one stride apart and never overlap.
+    std::sort(taken.begin(), taken.end());
+    for (std::size_t i = 1; i < taken.size(); ++i)
+        EXPECT_GE(static_cast<char*>(taken[i]) - static_cast<char*>(taken[i - 1]), 2032 + 1);
+    local.releaseChunks();
+    EXPECT_EQ(local.chunkCount(), 0u);
+}
+
+TEST(CMemSizeClass, LargeBlock_HeaderHoldsPatternSizeAndDistance)
+{
+    for (std::size_t size : {4081u, 5000u, 65536u, 1000001u}) {
+        SCOPED_TRACE(size);
+        auto* p = static_cast<std::uint8_t*>(memAlloc(size));
+        EXPECT_EQ(p[-1], 255);
+        std::uint64_t stored = 0;
+        std::memcpy(&stored, p - 9, 8);
+        EXPECT_EQ(stored, size);
+        const std::uint8_t distance = p[-10];
+        const std::uint8_t* raw = p - 10 - distance;
+        // The byte at p − 10 holds its own offset from the heap block start,
+        // as the 0 … 15 pattern left it.
+        EXPECT_EQ(raw[distance], distance);
+        EXPECT_LE(distance, 15);
+        EXPECT_GE(p - raw, 10);
+        EXPECT_LE(p - raw, 25);
+        memFree(p);
+    }
+}
+
+TEST(CMemSizeClass, Realloc_AlwaysMovesAndCopiesTheSmallerSize)
+{
+    struct Case {
+        std::size_t from, to;
+        std::size_t copied;
+    };
+    // A small block copies its whole class size (or the new size).
+    const Case cases[] = {{10, 12, 16}, {10, 100, 16}, {100, 20, 20}, {5000, 4500, 4500}, {5000, 100, 100}, {40, 9000, 48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + "->" + std::to_string(c.to));
+        auto* p = static_cast<std::uint8_t*>(memAlloc(c.from));
+        const std::size_t usable = memBlockSize(p);
+        for (std::size_t i = 0; i < usable && i < c.from; ++i)
+            p[i] = std::uint8_t(i * 7 + 1);
+        auto* q = static_cast<std::uint8_t*>(memRealloc(p, c.to));
+        EXPECT_NE(q, p);
+        EXPECT_GE(memBlockSize(q), c.to);
+        for (std::size_t i = 0; i < c.copied && i < c.from; ++i)
+            ASSERT_EQ(q[i], std::uint8_t(i * 7 + 1)) << i;
+        memFree(q);
+    }
+    void* fresh = memRealloc(nullptr, 24);
+    EXPECT_EQ(classByte(fresh), 1);
+    memFree(fresh);
+}
+
+TEST(CMemSizeClass, ReleasedBlock_IsHandedOutAgainByItsClass)
+{
+    void* a = memAlloc(700);
+    std::thread([a] { memFree(a); }).join();
+    void* b = memAlloc(700);
+    EXPECT_EQ(a, b);
+    memFree(b);
+}
+
+TEST(CMemSizeClass, Stress_AllocateOnSomeThreadsFreeOnOthers)
+{
+    // Producers allocate blocks of every class size and pass them through a
+    // bounded hand-off to consumers that check and free them; the lists see
+    // concurrent pushes and pops of the same classes all the time.
+    constexpr int kProducers = 3, kConsumers = 3, kPerProducer = 30000;
+    constexpr int kSlots = 1024;
+    std::atomic<void*> slots[kSlots];
+    for (auto& s : slots)
+        s.store(nullptr);
+    std::atomic<int> produced{0}, consumed{0};
+    std::atomic<bool> failed{false};
+    auto producer = [&](int seed) {
+        unsigned x = unsigned(seed) * 2654435761u + 1;
+        for (int i = 0; i < kPerProducer; ++i) {
+            x = x * 1664525u + 1013904223u;
+            // Tiny blocks of class 0 churn on every thread at once.
+            void* tiny = memAlloc(1 + x % 7);
+            *static_cast<char*>(tiny) = 1;
+            memFree(tiny);
+            const std::size_t size = sizeof(std::size_t) + (x >> 8) % 4200;
+            auto* p = static_cast<std::uint8_t*>(memAlloc(size));
+            if (reinterpret_cast<std::uintptr_t>(p) % 16 != 0)
+                failed = true;
+            std::memcpy(p, &size, sizeof(size));
+            std::memset(p + sizeof(size), std::uint8_t(size), size > sizeof(size) ? size - sizeof(size) : 0);
+            // Sometimes free locally too, so a thread both pushes and pops.
+            if ((x & 7) == 0) {
+                memFree(p);
+                continue;
+            }
+            for (unsigned slot = x % kSlots;; slot = (slot + 1) % kSlots) {
+                void* expected = nullptr;
+                if (slots[slot].compare_exchange_weak(expected, p))
+                    break;
+            }
+            produced.fetch_add(1);
+        }
+    };
+    std::atomic<int> producersDone{0};
+    auto consumer = [&] {
+        for (unsigned slot = 0;; slot = (slot + 1) % kSlots) {
+            if (void* p = slots[slot].exchange(nullptr)) {
+                auto* bytes = static_cast<std::uint8_t*>(p);
+                std::size_t size;
+                std::memcpy(&size, bytes, sizeof(size));
+                for (std::size_t i = sizeof(size); i < size; ++i)
+                    if (bytes[i] != std::uint8_t(size)) {
+                        failed = true;
+                        break;
+                    }
+                memFree(p);
+                consumed.fetch_add(1);
+            } else if (producersDone.load() == kProducers && consumed.load() == produced.load()) {
+                return;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kConsumers; ++c)
+        threads.emplace_back(consumer);
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+        producers.emplace_back([&, p] {
+            producer(p + 1);
+            producersDone.fetch_add(1);
+        });
+    for (auto& t : producers)
+        t.join();
+    for (auto& t : threads)
+        t.join();
+    EXPECT_FALSE(failed.load());
+    EXPECT_EQ(consumed.load(), produced.load());
+}
+
+TEST(CMemSizeClassDeathTest, ImpossibleRequestStopsLoudly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(memAlloc(SIZE_MAX - 5), "nrv allocator: out of memory");
+}
