@@ -9,11 +9,11 @@
 
 namespace {
 
-// Orders 25 to 27 need several GiB under the sanitizers, so the suite stops at
-// 24 (the first orders of the blocked route); LMX_FFT_MAX_ORDER=27 runs them all.
+// Orders 25 to 27 need several GiB and minutes under the sanitizers;
+// LMX_FFT_MAX_ORDER=24 stops early for a quicker local run.
 int32_t maxOrder() {
   const char* env = std::getenv("LMX_FFT_MAX_ORDER");
-  const int32_t order = env ? std::atoi(env) : 24;
+  const int32_t order = env ? std::atoi(env) : 27;
   return order < 22 ? 22 : (order > 27 ? 27 : order);
 }
 
