@@ -29,7 +29,7 @@ public:
     /// Most shortcut redirections one lookup follows.
     static constexpr int kMaxShortcuts = 10;
     /// Most references expanded in one attribute text (a cycle ends there).
-    static constexpr int kMaxRefExpansions = 256;
+    static constexpr int kMaxRefExpansions = 1024;
 
     CObject();
     CObject(const CObject&) = delete;

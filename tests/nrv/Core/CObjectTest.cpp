@@ -338,3 +338,97 @@ TEST(CObject, UnregisteredTagsGivePlainObjectsAndALogLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CObjectRefs, ReferencesExpandInPlaceRightToLeft)
+{
+    Tree t;
+    CObject* parent = t.add(t.root, "parent");
+    CObject* child = t.add(parent, "child");
+    ASSERT_EQ(nrvtest::message(parent->setAttrText(T("title"), T("Main"), true)), "");
+    ASSERT_EQ(nrvtest::message(parent->setAttrText(T("which"), T("title"), true)), "");
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[{title}]", "[Main]"},
+        {"{nothing} tail", " tail"},
+        {"{nothing?0}", "0"},
+        {"{@title?own}", "own"},
+        {"{/^ title?Untitled}", "Main"},
+        {"{/missing title?none}", "none"},
+        {"{{which}}", "Main"},
+        {"{title} {", "{title} {"},
+        {"{full-name}", "parent.child"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(nrvtest::message(child->setAttrText(T("v"), T(c.text), true)), "");
+        EXPECT_EQ(S(child->getAttrText(T("v"))), c.expected);
+    }
+    ASSERT_EQ(nrvtest::message(child->setAttrText(T("n"), T("{nothing?0}"), true)), "");
+    EXPECT_EQ(child->findAttr(T("n"))->kind(), nrv::CAttrValue::kInteger);
+}
+
+TEST(CObjectRefs, BindingsThatCannotBeMadeGiveTheEmptyText)
+{
+    Tree t;
+    CObject* a = t.add(t.root, "a");
+    CObject* b = t.add(t.root, "b");
+    ASSERT_EQ(nrvtest::message(a->setAttrText(T("scheme"), T("dark"), true)), "");
+    struct Case {
+        CObject* on;
+        const char* text;
+        const char* expected;
+        std::uint32_t observers; // of a afterwards
+    };
+    const Case cases[] = {
+        {b, "{*/a}", "", 0},          // one word
+        {a, "{*/a scheme}", "", 0},   // the object itself
+        {b, "{*/a scheme}", "", 1},   // "scheme": empty now, bound all the same
+        {b, "{*a scheme}", "", 1},    // a base name among the ancestors' children
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(nrvtest::message(c.on->setAttrText(T("follow"), T(c.text), true)), "");
+        EXPECT_EQ(S(c.on->getAttrText(T("follow"))), c.expected);
+        EXPECT_EQ(a->observerCount(), c.observers);
+    }
+    ASSERT_EQ(nrvtest::message(a->setAttrText(T("scheme"), T("light"), true)), "");
+    EXPECT_EQ(S(b->getAttrText(T("follow"))), "light") << "later changes pass on";
+}
+
+TEST(CObjectRefs, ABindingCycleFailsWithAClearError)
+{
+    Tree t;
+    CObject* a = t.add(t.root, "a");
+    CObject* b = t.add(t.root, "b");
+    ASSERT_EQ(nrvtest::message(a->setAttrText(T("x"), T("{*/b y}"), true)), "");
+    // Closing the loop already sends the change round it.
+    EXPECT_EQ(nrvtest::message(b->setAttrText(T("y"), T("{*/a x}"), true)), "Attribute bindings of 'y' form a cycle.");
+    EXPECT_EQ(nrvtest::message(a->setAttrInt(T("x"), 1)), "Attribute bindings of 'x' form a cycle.");
+    CObject::destroyTree(a);
+    EXPECT_EQ(b->observerCount(), 0u);
+    EXPECT_EQ(b->observedCount(), 0u);
+    EXPECT_EQ(nrvtest::message(b->setAttrInt(T("y"), 2)), "");
+}
+
+TEST(CObjectRefs, EndlessExpansionStopsWithAnError)
+{
+    Tree t;
+    CObject* o = t.add(t.root, "o");
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+        many += "{v?x}";
+    ASSERT_EQ(nrvtest::message(o->setAttrText(T("w"), T(many.c_str()), true)), "");
+    EXPECT_EQ(S(o->getAttrText(T("w"))), std::string(100, 'x'));
+    many.clear();
+    for (int i = 0; i < CObject::kMaxRefExpansions + 1; ++i)
+        many += "{}";
+    const std::string message = nrvtest::message(o->setAttrText(T("w"), T(many.c_str()), true));
+    EXPECT_NE(message.find("do not end"), std::string::npos) << message.substr(0, 80);
+}
+
+} // namespace
