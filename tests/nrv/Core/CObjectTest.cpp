@@ -432,3 +432,39 @@ TEST(CObjectRefs, EndlessExpansionStopsWithAnError)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CObject, CheckedLookupsNameThePathAndItsFullName)
+{
+    Tree t;
+    CObject* panel = t.add(t.root, "panel");
+    t.add(panel, "probe", "test:probe");
+    ASSERT_EQ(nrvtest::message(panel->setAttrText(T("ok"), T(".probe"), true)), "");
+    ASSERT_EQ(nrvtest::message(panel->setAttrText(T("gone"), T(".nothing"), true)), "");
+    ASSERT_EQ(nrvtest::message(panel->setAttrText(T("plain"), T("/panel"), true)), "");
+    objtest::CProbe* probe = nullptr;
+    EXPECT_EQ(nrvtest::message(panel->findObjectChecked(T(".probe"), probe)), "");
+    EXPECT_NE(probe, nullptr);
+    EXPECT_EQ(nrvtest::message(panel->findObjectByAttr(T("ok"), probe)), "");
+    struct Case {
+        nrv::CError* error;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {panel->findObjectChecked(T(".x.y"), probe), "Unable to find object '.x.y' ('panel.x.y')"},
+        {panel->findObjectChecked(T("^"), probe), "Incompatible type of object '^' ('')"},
+        {panel->findObjectByAttr(T("absent"), probe), "Object name attribute 'absent' cannot be empty."},
+        {panel->findObjectByAttr(T("gone"), probe),
+         "Name attribute 'gone' refers to a non-existent object '.nothing' ('panel.nothing')"},
+        {panel->findObjectByAttr(T("plain"), probe),
+         "Name attribute 'plain' refers to object '/panel' ('panel') of incompatible type."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(nrvtest::message(c.error), c.expected);
+    }
+    EXPECT_EQ(probe, nullptr);
+}
+
+} // namespace
