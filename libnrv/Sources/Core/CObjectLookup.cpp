@@ -183,8 +183,7 @@ CError* CObject::lookupError(int kind, const CTextString& path, const CTextStrin
         "@nrvstr_CObject_findObjectChecked_CastError Incompatible type of object '%1' ('%2')",
         "@nrvstr_CObject_findObjectByAttr_AttrEmpty Object name attribute '%1' cannot be empty.",
         "@nrvstr_CObject_findObjectByAttr_FindError Name attribute '%1' refers to a non-existent object '%2' ('%3')",
-        "@nrvstr_CObject_findObjectByAttr_CastError Name attribute '%1' refers to object '%2' ('%3') of "
-        "incompatible type.",
+        "@nrvstr_CObject_findObjectByAttr_CastError Name attribute '%1' refers to object '%2' ('%3') of incompatible type.",
     };
     const CTextString full = resolveFullName(path);
     const CTextString message(kMessages[kind]);
