@@ -29,7 +29,7 @@ public:
     /// Most shortcut redirections one lookup follows.
     static constexpr int kMaxShortcuts = 10;
     /// Most references expanded in one attribute text (a cycle ends there).
-    static constexpr int kMaxRefExpansions = 256;
+    static constexpr int kMaxRefExpansions = 1024;
 
     CObject();
     CObject(const CObject&) = delete;
@@ -103,6 +103,31 @@ public:
     CTextString resolveFullName(const CTextString& path) const;
     bool isWithin(const CTextString& name) const;
     bool isInside(const CTextString& name) const;
+    /// The object of a path as class T, else an error naming the path and its full name.
+    template <typename T>
+    CError* findObjectChecked(const CTextString& path, T*& out) const
+    {
+        out = nullptr;
+        CObject* found = findObject(path);
+        if (!found)
+            return lookupError(0, path, sharedEmptyString());
+        out = dynamic_cast<T*>(found);
+        return out ? nullptr : lookupError(1, path, sharedEmptyString());
+    }
+    /// The object named by this object's attribute as class T, else an error.
+    template <typename T>
+    CError* findObjectByAttr(const CTextString& attrName, T*& out) const
+    {
+        out = nullptr;
+        const CTextString path = getAttrText(attrName);
+        if (path.empty())
+            return lookupError(2, path, attrName);
+        CObject* found = findObject(path);
+        if (!found)
+            return lookupError(3, path, attrName);
+        out = dynamic_cast<T*>(found);
+        return out ? nullptr : lookupError(4, path, attrName);
+    }
 
     // Attributes.
     CError* setAttrText(const CTextString& name, const CTextString& text, bool applyNow);
@@ -167,6 +192,9 @@ private:
     void setFullNameDirect(const CTextString& fullName);
     void cutBindings();
     CObject* startObject(const CTextString& path, std::uint32_t& index) const;
+    /// 0 not found, 1 wrong class (findObjectChecked); 2 empty attribute,
+    /// 3 not found, 4 wrong class (findObjectByAttr).
+    CError* lookupError(int kind, const CTextString& path, const CTextString& attrName) const;
 
     const CClassRecord* mClassRecord;
     CAttrMap mAttributes;

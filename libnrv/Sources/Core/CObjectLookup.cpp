@@ -176,6 +176,22 @@ CTextString CObject::resolveFullName(const CTextString& path) const
     return joined(current, last);
 }
 
+CError* CObject::lookupError(int kind, const CTextString& path, const CTextString& attrName) const
+{
+    static const char* const kMessages[] = {
+        "@nrvstr_CObject_findObjectChecked_FindError Unable to find object '%1' ('%2')",
+        "@nrvstr_CObject_findObjectChecked_CastError Incompatible type of object '%1' ('%2')",
+        "@nrvstr_CObject_findObjectByAttr_AttrEmpty Object name attribute '%1' cannot be empty.",
+        "@nrvstr_CObject_findObjectByAttr_FindError Name attribute '%1' refers to a non-existent object '%2' ('%3')",
+        "@nrvstr_CObject_findObjectByAttr_CastError Name attribute '%1' refers to object '%2' ('%3') of incompatible type.",
+    };
+    const CTextString full = resolveFullName(path);
+    const CTextString message(kMessages[kind]);
+    if (kind < 2)
+        return addError(nullptr, "libnrv/Sources/Core/CObject", __LINE__, getFullName(), message, path, full);
+    return addError(nullptr, "libnrv/Sources/Core/CObject", __LINE__, getFullName(), message, attrName, path, full);
+}
+
 bool CObject::isInside(const CTextString& name) const
 {
     if (name.empty())

@@ -338,3 +338,133 @@ TEST(CObject, UnregisteredTagsGivePlainObjectsAndALogLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CObjectRefs, ReferencesExpandInPlaceRightToLeft)
+{
+    Tree t;
+    CObject* parent = t.add(t.root, "parent");
+    CObject* child = t.add(parent, "child");
+    ASSERT_EQ(nrvtest::message(parent->setAttrText(T("title"), T("Main"), true)), "");
+    ASSERT_EQ(nrvtest::message(parent->setAttrText(T("which"), T("title"), true)), "");
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[{title}]", "[Main]"},
+        {"{nothing} tail", " tail"},
+        {"{nothing?0}", "0"},
+        {"{@title?own}", "own"},
+        {"{/^ title?Untitled}", "Main"},
+        {"{/missing title?none}", "none"},
+        {"{{which}}", "Main"},
+        {"{title} {", "{title} {"},
+        {"{full-name}", "parent.child"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(nrvtest::message(child->setAttrText(T("v"), T(c.text), true)), "");
+        EXPECT_EQ(S(child->getAttrText(T("v"))), c.expected);
+    }
+    ASSERT_EQ(nrvtest::message(child->setAttrText(T("n"), T("{nothing?0}"), true)), "");
+    EXPECT_EQ(child->findAttr(T("n"))->kind(), nrv::CAttrValue::kInteger);
+}
+
+TEST(CObjectRefs, BindingsThatCannotBeMadeGiveTheEmptyText)
+{
+    Tree t;
+    CObject* a = t.add(t.root, "a");
+    CObject* b = t.add(t.root, "b");
+    ASSERT_EQ(nrvtest::message(a->setAttrText(T("scheme"), T("dark"), true)), "");
+    struct Case {
+        CObject* on;
+        const char* text;
+        const char* expected;
+        std::uint32_t observers; // of a afterwards
+    };
+    const Case cases[] = {
+        {b, "{*/a}", "", 0},          // one word
+        {a, "{*/a scheme}", "", 0},   // the object itself
+        {b, "{*/a scheme}", "", 1},   // "scheme": empty now, bound all the same
+        {b, "{*a scheme}", "", 1},    // a base name among the ancestors' children
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(nrvtest::message(c.on->setAttrText(T("follow"), T(c.text), true)), "");
+        EXPECT_EQ(S(c.on->getAttrText(T("follow"))), c.expected);
+        EXPECT_EQ(a->observerCount(), c.observers);
+    }
+    ASSERT_EQ(nrvtest::message(a->setAttrText(T("scheme"), T("light"), true)), "");
+    EXPECT_EQ(S(b->getAttrText(T("follow"))), "light") << "later changes pass on";
+}
+
+TEST(CObjectRefs, ABindingCycleFailsWithAClearError)
+{
+    Tree t;
+    CObject* a = t.add(t.root, "a");
+    CObject* b = t.add(t.root, "b");
+    ASSERT_EQ(nrvtest::message(a->setAttrText(T("x"), T("{*/b y}"), true)), "");
+    // Closing the loop already sends the change round it.
+    EXPECT_EQ(nrvtest::message(b->setAttrText(T("y"), T("{*/a x}"), true)), "Attribute bindings of 'y' form a cycle.");
+    EXPECT_EQ(nrvtest::message(a->setAttrInt(T("x"), 1)), "Attribute bindings of 'x' form a cycle.");
+    CObject::destroyTree(a);
+    EXPECT_EQ(b->observerCount(), 0u);
+    EXPECT_EQ(b->observedCount(), 0u);
+    EXPECT_EQ(nrvtest::message(b->setAttrInt(T("y"), 2)), "");
+}
+
+TEST(CObjectRefs, EndlessExpansionStopsWithAnError)
+{
+    Tree t;
+    CObject* o = t.add(t.root, "o");
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+        many += "{v?x}";
+    ASSERT_EQ(nrvtest::message(o->setAttrText(T("w"), T(many.c_str()), true)), "");
+    EXPECT_EQ(S(o->getAttrText(T("w"))), std::string(100, 'x'));
+    many.clear();
+    for (int i = 0; i < CObject::kMaxRefExpansions + 1; ++i)
+        many += "{}";
+    const std::string message = nrvtest::message(o->setAttrText(T("w"), T(many.c_str()), true));
+    EXPECT_NE(message.find("do not end"), std::string::npos) << message.substr(0, 80);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CObject, CheckedLookupsNameThePathAndItsFullName)
+{
+    Tree t;
+    CObject* panel = t.add(t.root, "panel");
+    t.add(panel, "probe", "test:probe");
+    ASSERT_EQ(nrvtest::message(panel->setAttrText(T("ok"), T(".probe"), true)), "");
+    ASSERT_EQ(nrvtest::message(panel->setAttrText(T("gone"), T(".nothing"), true)), "");
+    ASSERT_EQ(nrvtest::message(panel->setAttrText(T("plain"), T("/panel"), true)), "");
+    objtest::CProbe* probe = nullptr;
+    EXPECT_EQ(nrvtest::message(panel->findObjectChecked(T(".probe"), probe)), "");
+    EXPECT_NE(probe, nullptr);
+    EXPECT_EQ(nrvtest::message(panel->findObjectByAttr(T("ok"), probe)), "");
+    struct Case {
+        nrv::CError* error;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {panel->findObjectChecked(T(".x.y"), probe), "Unable to find object '.x.y' ('panel.x.y')"},
+        {panel->findObjectChecked(T("^"), probe), "Incompatible type of object '^' ('')"},
+        {panel->findObjectByAttr(T("absent"), probe), "Object name attribute 'absent' cannot be empty."},
+        {panel->findObjectByAttr(T("gone"), probe),
+         "Name attribute 'gone' refers to a non-existent object '.nothing' ('panel.nothing')"},
+        {panel->findObjectByAttr(T("plain"), probe),
+         "Name attribute 'plain' refers to object '/panel' ('panel') of incompatible type."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(nrvtest::message(c.error), c.expected);
+    }
+    EXPECT_EQ(probe, nullptr);
+}
+
+} // namespace
