@@ -22,8 +22,8 @@ constexpr FormatChoice kFormats[] = {
     {SND_PCM_FORMAT_S24_3LE, SampleFormat::Int24},
 };
 
-// Frames an unclocked PCM takes in the probe before the thread decides; a
-// clocked one blocks for most of them, an unclocked one takes them at once.
+// Periods of slack beyond the buffer before a PCM that outruns real time is
+// taken for one without a clock.
 constexpr unsigned kProbePeriods = 4;
 
 int errorFor(int alsaError) {
@@ -172,13 +172,22 @@ bool AlsaDevice::transfer(std::size_t frames) {
     return true;
 }
 
+// A clocked PCM moves frames no faster than its clock once its buffer is full
+// (or, capturing, once it has delivered what it held). One that has moved more
+// than twice real time beyond that slack has no clock. The check runs for as
+// long as the stream is unpaced rather than once at start, because a loaded
+// machine can make the first periods look slow enough to pass for a clock.
+bool AlsaDevice::runsWithoutClock(std::size_t frames, std::size_t slack, Clock::time_point t0) const {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+    return static_cast<double>(frames) > static_cast<double>(slack) + 2.0 * elapsed * mFormat.rate;
+}
+
 void AlsaDevice::runPlayback() {
     const std::size_t period = mFormat.periodFrames;
     detail::PeriodClock clock(mFormat.rate, mFormat.periodFrames);
-    bool probing = true;
     std::size_t written = 0;
     const auto t0 = Clock::now();
-    const std::size_t probeFrames = mBufferFrames + kProbePeriods * period;
+    const std::size_t slack = mBufferFrames + kProbePeriods * period;
     while (!mStop.load(std::memory_order_acquire)) {
         mCallback.process(nullptr, mFloat.data(), static_cast<uint32_t>(period));
         fromFloat(mFloat.data(), mRaw.data(), mFloat.size(), mSample);
@@ -188,13 +197,9 @@ void AlsaDevice::runPlayback() {
         }
         if (mPaced.load(std::memory_order_relaxed)) {
             clock.waitNextPeriod(&mStop);
-        } else if (probing && (written += period) >= probeFrames) {
-            probing = false;
-            // A clocked PCM blocked for about kProbePeriods periods once its
-            // buffer was full; one that took everything within two periods
-            // has no clock.
-            const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
-            if (mMayPace && elapsed < 2.0 * period / mFormat.rate) {
+        } else if (mMayPace) {
+            written += period;
+            if (runsWithoutClock(written, slack, t0)) {
                 mPaced.store(true, std::memory_order_release);
                 clock.restart();
             }
@@ -205,10 +210,10 @@ void AlsaDevice::runPlayback() {
 void AlsaDevice::runCapture() {
     const std::size_t period = mFormat.periodFrames;
     detail::PeriodClock clock(mFormat.rate, mFormat.periodFrames);
-    bool probing = true;
     std::size_t read = 0;
     snd_pcm_start(mPcm);
     const auto t0 = Clock::now();
+    const std::size_t slack = mBufferFrames + kProbePeriods * period;
     while (!mStop.load(std::memory_order_acquire)) {
         if (!transfer(period)) {
             markFailed();
@@ -219,11 +224,9 @@ void AlsaDevice::runCapture() {
         mCallback.process(mFloat.data(), nullptr, static_cast<uint32_t>(period));
         if (mPaced.load(std::memory_order_relaxed)) {
             clock.waitNextPeriod(&mStop);
-        } else if (probing && (read += period) >= kProbePeriods * period) {
-            probing = false;
-            // A clocked capture delivers kProbePeriods periods in as much time.
-            const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
-            if (mMayPace && elapsed < 2.0 * period / mFormat.rate) {
+        } else if (mMayPace) {
+            read += period;
+            if (runsWithoutClock(read, slack, t0)) {
                 mPaced.store(true, std::memory_order_release);
                 clock.restart();
             }

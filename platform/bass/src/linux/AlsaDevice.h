@@ -8,6 +8,7 @@
 #include "LinuxDevice.h"
 #include "SampleConvert.h"
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,10 @@ private:
     int configure(const detail::OpenRequest& request);
     void runPlayback();
     void runCapture();
+    /// Device thread. True when `frames` moved since `t0` outrun real time by
+    /// more than the PCM's buffer could explain.
+    bool runsWithoutClock(std::size_t frames, std::size_t slack,
+                          std::chrono::steady_clock::time_point t0) const;
     /// Writes or reads all `frames` of mRaw, recovering from xruns. False on a
     /// failure that recovery does not mend.
     bool transfer(std::size_t frames);
