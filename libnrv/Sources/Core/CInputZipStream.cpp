@@ -30,6 +30,22 @@ CError* CInputZipStream::fill()
     return nullptr;
 }
 
+CError* CInputZipStream::inflateStep()
+{
+    if (mZ.avail_in == 0) {
+        NRV_RETURN_IF_ERROR(fill());
+        if (mZ.avail_in == 0)
+            return NRV_NEW_ERROR("@nrvstr_CInputZipStream_read_EOF Premature end of file.");
+    }
+    const int result = inflate(&mZ, Z_SYNC_FLUSH);
+    if (result == Z_STREAM_END)
+        mEnded = true;
+    else if (result != Z_OK)
+        return NRV_NEW_ERROR("@nrvstr_CInputZipStream_read_inflate zlib inflate error %1 (%2).", formatInt(result),
+                             zlibMessage());
+    return nullptr;
+}
+
 CError* CInputZipStream::open(CInputStream& source)
 {
     NRV_RETURN_IF_ERROR(close());
@@ -64,17 +80,7 @@ CError* CInputZipStream::read(void* buffer, std::int32_t count)
         // would make no progress, so this is the end of the data.
         if (mEnded)
             return NRV_NEW_ERROR("@nrvstr_CInputZipStream_read_EOF Premature end of file.");
-        if (mZ.avail_in == 0) {
-            NRV_RETURN_IF_ERROR(fill());
-            if (mZ.avail_in == 0)
-                return NRV_NEW_ERROR("@nrvstr_CInputZipStream_read_EOF Premature end of file.");
-        }
-        const int result = inflate(&mZ, Z_SYNC_FLUSH);
-        if (result == Z_STREAM_END)
-            mEnded = true;
-        else if (result != Z_OK)
-            return NRV_NEW_ERROR("@nrvstr_CInputZipStream_read_inflate zlib inflate error %1 (%2).", formatInt(result),
-                                 zlibMessage());
+        NRV_RETURN_IF_ERROR(inflateStep());
     }
 }
 
@@ -86,17 +92,7 @@ CError* CInputZipStream::finish()
         unsigned char extra;
         mZ.next_out = &extra;
         mZ.avail_out = 1;
-        if (mZ.avail_in == 0) {
-            NRV_RETURN_IF_ERROR(fill());
-            if (mZ.avail_in == 0)
-                return NRV_NEW_ERROR("@nrvstr_CInputZipStream_read_EOF Premature end of file.");
-        }
-        const int result = inflate(&mZ, Z_SYNC_FLUSH);
-        if (result == Z_STREAM_END)
-            mEnded = true;
-        else if (result != Z_OK)
-            return NRV_NEW_ERROR("@nrvstr_CInputZipStream_read_inflate zlib inflate error %1 (%2).", formatInt(result),
-                                 zlibMessage());
+        NRV_RETURN_IF_ERROR(inflateStep());
         if (mZ.avail_out == 0)
             return NRV_NEW_ERROR("@nrvstr_CInputZipStream_finish_TooLong Compressed data holds more bytes than its size field.");
     }

@@ -30,6 +30,10 @@ public:
 
 private:
     CError* fill();
+    /// One inflate call over the output window set in mZ, refilling the input
+    /// first when it is used up; sets mEnded at the end of the zlib stream.
+    /// No input left is a premature end of file.
+    CError* inflateStep();
 
     unsigned char* mBuffer;
     CInputStream* mSource = nullptr;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 using namespace nrv;
 using nrvtest::entries;
@@ -75,14 +74,6 @@ struct RecordingSink : CLogSink {
     std::vector<std::string> lines;
 };
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 } // namespace
 
 TEST(CDebugLog, FirstLineTruncatesLaterLinesAppend)
@@ -103,12 +94,12 @@ TEST(CDebugLog, FirstLineTruncatesLaterLinesAppend)
     delete e;
     logLine("line", "ctx");
     logLine("alone", sharedEmptyString());
-    EXPECT_EQ(slurp(path), "first\r\nsecondMessage \xE9\r\np( 4 )\r\nline // ctx\r\nalone\r\n");
+    EXPECT_EQ(nrvtest::slurp(path), "first\r\nsecondMessage \xE9\r\np( 4 )\r\nline // ctx\r\nalone\r\n");
     EXPECT_EQ(sink.lines, (std::vector<std::string>{"first", "second", "Message \xE9", "p( 4 )", "line // ctx", "alone"}));
     setLogFilePath("");
     setLogSink(nullptr);
     logText("nowhere", true);
-    EXPECT_EQ(slurp(path).find("nowhere"), std::string::npos);
+    EXPECT_EQ(nrvtest::slurp(path).find("nowhere"), std::string::npos);
 }
 
 TEST(CDebugLog, LongEntriesAreCutTo1023Characters)

@@ -6,24 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 using namespace nrv;
 using nrvtest::message;
-
-namespace {
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-} // namespace
+using nrvtest::slurp;
 
 TEST(CFileWriter, AppendCreatesOrExtendsRewriteEmpties)
 {

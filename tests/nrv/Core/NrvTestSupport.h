@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -72,6 +74,15 @@ public:
     std::size_t at = 0;
     std::vector<std::int32_t> reads;
 };
+
+/// The bytes of a file ("" when it cannot be read).
+inline std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 /// A fresh scratch folder under the temp folder, removed with the object.
 class TempDir {

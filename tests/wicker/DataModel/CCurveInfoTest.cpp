@@ -62,6 +62,36 @@ TEST(CSurfaceInfo, ImplicitDefaultIsTheZAxisDefault) {
   EXPECT_EQ(other.GetDefaultSurface()->Evaluate(1, 1), 6.0);
 }
 
+TEST(CSurfaceInfo, EveryAxisChangeIsOneChangeOfTheSurface) {
+  struct Axis {
+    const char* name;
+    IConstParamInfo* (CSurfaceInfo::*get)();
+  };
+  const Axis axes[] = {{"x", &CSurfaceInfo::GetXInfo}, {"y", &CSurfaceInfo::GetYInfo}, {"z", &CSurfaceInfo::GetZInfo}};
+  for (const Axis& axis : axes) {
+    SCOPED_TRACE(axis.name);
+    CSurfaceInfo surface("s", nullptr);
+    CCounter counter;
+    surface.GetEventProvider()->AddListener(&counter);
+    dynamic_cast<CParamInfo*>((surface.*axis.get)())->SetMax(3);
+    EXPECT_EQ(counter.count, 1);
+    CSurfaceInfo source("t", nullptr);
+    dynamic_cast<CParamInfo*>((source.*axis.get)())->SetMax(8);
+    surface.CopyFrom(&source);
+    EXPECT_EQ(counter.count, 2) << "CopyFrom changes three axes but announces once";
+    EXPECT_EQ((surface.*axis.get)()->GetMax(), 8.0);
+    surface.GetEventProvider()->RemoveListener(&counter);
+  }
+  CSurfaceInfo surface("s", nullptr);
+  EXPECT_EQ(surface.GetDefaultSurface()->Evaluate(0, 0), 0.0);
+  dynamic_cast<CParamInfo*>(surface.GetZInfo())->SetDefault(5);
+  EXPECT_EQ(surface.GetDefaultSurface()->Evaluate(0, 0), 5.0) << "a z change drops the implicit default";
+  Math::CConstantBinaryFunction seven(7);
+  surface.SetDefaultSurface(&seven);
+  EXPECT_NE(surface.GetDefaultSurface(), &seven) << "holds a clone";
+  EXPECT_EQ(surface.GetDefaultSurface()->Evaluate(0, 0), 7.0);
+}
+
 TEST(CCustomPropertyInfo, EmptyDefaultsAndClones) {
   CCustomPropertyInfo a("a");
   const IDynamicPropertyValue* value = a.GetDefaultValue();

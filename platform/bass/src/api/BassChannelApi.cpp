@@ -1,4 +1,5 @@
 // bass.h: push streams and channel operations.
+#include "ApiResult.h"
 #include "bass.h"
 #include "bassmix.h"
 #include "detail/Devices.h"
@@ -13,16 +14,6 @@
 using namespace platform::bass::detail;
 
 namespace {
-
-BOOL fail(int code) {
-  setError(code);
-  return FALSE;
-}
-
-BOOL ok() {
-  setError(BASS_OK);
-  return TRUE;
-}
 
 // Stack scratch for 16-bit and level reads: no allocation on the pulling thread.
 constexpr uint32_t kScratchSamples = 4096;

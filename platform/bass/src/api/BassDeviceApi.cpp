@@ -1,4 +1,5 @@
 // bass.h: version, errors, output and recording devices.
+#include "ApiResult.h"
 #include "bass.h"
 #include "detail/Devices.h"
 #include "detail/Graph.h"
@@ -6,16 +7,6 @@
 using namespace platform::bass::detail;
 
 namespace {
-
-BOOL fail(int code) {
-  setError(code);
-  return FALSE;
-}
-
-BOOL ok() {
-  setError(BASS_OK);
-  return TRUE;
-}
 
 void fillInfo(const DeviceDescription& d, bool present, bool initialized, BASS_DEVICEINFO* info) {
   info->name = d.name.c_str();

@@ -1,4 +1,5 @@
 // bass.h / bass_fx.h: DSPs and the built-in volume and peaking-band effects.
+#include "ApiResult.h"
 #include "bass.h"
 #include "bass_fx.h"
 #include "detail/Graph.h"
@@ -9,16 +10,6 @@
 using namespace platform::bass::detail;
 
 namespace {
-
-BOOL fail(int code) {
-  setError(code);
-  return FALSE;
-}
-
-BOOL ok() {
-  setError(BASS_OK);
-  return TRUE;
-}
 
 ChainEntry* entryOf(uint32_t handle) {
   Object* o = Engine::instance().handles().get(handle);

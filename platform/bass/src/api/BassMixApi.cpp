@@ -1,4 +1,5 @@
 // bassmix.h: mixers, matrices, envelopes and split streams.
+#include "ApiResult.h"
 #include "bassmix.h"
 #include "detail/Devices.h"
 #include "detail/Graph.h"
@@ -12,16 +13,6 @@
 using namespace platform::bass::detail;
 
 namespace {
-
-BOOL fail(int code) {
-  setError(code);
-  return FALSE;
-}
-
-BOOL ok() {
-  setError(BASS_OK);
-  return TRUE;
-}
 
 // `upstream` feeds `ch` (through splits and mixer sources)?
 bool feeds(const Channel& upstream, const Channel& ch) {

@@ -44,33 +44,36 @@ void onServerInfo(pa_context*, const pa_server_info* i, void* user) {
     pa_threaded_mainloop_signal(s->loop, 0);
 }
 
-void onSink(pa_context*, const pa_sink_info* i, int eol, void* user) {
-    auto* s = static_cast<ListState*>(user);
+// pa_sink_info and pa_source_info are distinct types with the same fields
+// for what both lists report. True at the end of the list (after waking the
+// waiting thread); else d holds those common fields.
+template <class Info>
+bool takeCommon(ListState* s, const Info* i, int eol, PulseDeviceInfo& d) {
     if (eol || !i) {
         s->done = true;
         pa_threaded_mainloop_signal(s->loop, 0);
-        return;
+        return true;
     }
-    PulseDeviceInfo d;
     d.name = i->name ? i->name : "";
     d.description = i->description ? i->description : d.name;
     d.rate = i->sample_spec.rate;
     d.channels = i->sample_spec.channels;
+    return false;
+}
+
+void onSink(pa_context*, const pa_sink_info* i, int eol, void* user) {
+    auto* s = static_cast<ListState*>(user);
+    PulseDeviceInfo d;
+    if (takeCommon(s, i, eol, d))
+        return;
     s->out->push_back(std::move(d));
 }
 
 void onSource(pa_context*, const pa_source_info* i, int eol, void* user) {
     auto* s = static_cast<ListState*>(user);
-    if (eol || !i) {
-        s->done = true;
-        pa_threaded_mainloop_signal(s->loop, 0);
-        return;
-    }
     PulseDeviceInfo d;
-    d.name = i->name ? i->name : "";
-    d.description = i->description ? i->description : d.name;
-    d.rate = i->sample_spec.rate;
-    d.channels = i->sample_spec.channels;
+    if (takeCommon(s, i, eol, d))
+        return;
     d.input = true;
     d.monitor = i->monitor_of_sink != PA_INVALID_INDEX;
     s->out->push_back(std::move(d));

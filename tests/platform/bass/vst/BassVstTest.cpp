@@ -18,49 +18,30 @@
 
 #include "BassTestSupport.h"
 #include "FpuGuard.h"
+#include "ThirdPartyPlugins.h"
 #include "XvfbFixture.h"
 #include "bass_vst.h"
 #include "platform/vst2/host/EditorHostWindow.h"
 #include "platform/vst2/host/Module.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define LMX_HAS_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LMX_HAS_LSAN 1
-#endif
-#endif
-#ifdef LMX_HAS_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 using bass_test::db;
 
-// Third-party editors fill process-wide caches (Mesa, cairo, fonts) in
-// libraries they unload again before the leak check, so no suppression can
-// name them; allocations while such an editor lives are left out of the leak
-// check. Our library allocates nothing in that window but the editor call.
-class ThirdPartyAllocations {
- public:
-#ifdef LMX_HAS_LSAN
-  ThirdPartyAllocations() { __lsan_disable(); }
-  ~ThirdPartyAllocations() { __lsan_enable(); }
-#endif
-};
+// Our library allocates nothing while an editor is exempt but the editor call.
+using lmx::peers::ThirdPartyAllocations;
 using bass_test::frames;
 using bass_test::pull;
 
-constexpr const char* kLsp = "/usr/lib/vst/lsp-plugins/graph-equalizer-x16-stereo.so";
-constexpr const char* kDragonfly = "/usr/lib/lxvst/DragonflyRoomReverb-vst.so";
+constexpr const char* kLsp = lmx::peers::kLspGraphEqualizerX16Stereo;
+constexpr const char* kDragonfly = lmx::peers::kDragonflyRoomReverb;
 
 /// Keeps LSP's core library mapped at exit, so its leaks name it (suppressed).
 void keepLspCoresMapped() {
   const auto folder = std::filesystem::path(kLsp).parent_path();
   if (!std::filesystem::exists(folder)) return;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename().string().rfind("lsp-plugins-vst2-", 0) != 0) continue;
+    if (entry.path().filename().string().rfind(lmx::peers::kLspCorePrefix, 0) != 0) continue;
     std::string error;
     platform::vst2::host::Module::keepMapped(entry.path().string(), error);
   }

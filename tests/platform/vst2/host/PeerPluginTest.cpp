@@ -7,18 +7,8 @@
 #include <filesystem>
 #include <random>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define LMX_HAS_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LMX_HAS_LSAN 1
-#endif
-#endif
-#ifdef LMX_HAS_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "SharedDisplay.h"
+#include "ThirdPartyPlugins.h"
 #include "platform/vst2/host/EditorHostWindow.h"
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
@@ -49,9 +39,9 @@ void keepCoresMapped(const Peer& peer) {
 
 // lsp-plugins-vst and dragonfly-reverb-vst.
 const Peer kPeers[] = {
-    {"LspGraphEqualizerX16Stereo", "/usr/lib/vst/lsp-plugins/graph-equalizer-x16-stereo.so",
-     "Equalizer", "lsp-plugins-vst2-"},
-    {"DragonflyRoomReverb", "/usr/lib/lxvst/DragonflyRoomReverb-vst.so", "Room", ""},
+    {"LspGraphEqualizerX16Stereo", lmx::peers::kLspGraphEqualizerX16Stereo, "Equalizer",
+     lmx::peers::kLspCorePrefix},
+    {"DragonflyRoomReverb", lmx::peers::kDragonflyRoomReverb, "Room", ""},
 };
 
 class PeerModule : public ::testing::TestWithParam<Peer> {
@@ -148,18 +138,8 @@ TEST_P(PeerModule, ChunksRoundTrip) {
   }
 }
 
-// Third-party editors build their toolkits' process-wide caches (cairo,
-// fonts, Mesa) in libraries that are unloaded again before the leak check
-// runs, so no suppression can name them. Their allocations while an editor
-// is built and torn down are left out of the leak check; ours are not made
-// in that window.
-class ThirdPartyAllocations {
- public:
-#ifdef LMX_HAS_LSAN
-  ThirdPartyAllocations() { __lsan_disable(); }
-  ~ThirdPartyAllocations() { __lsan_enable(); }
-#endif
-};
+// Ours are not made while an editor is exempt.
+using lmx::peers::ThirdPartyAllocations;
 
 TEST_P(PeerModule, EditorOpensInAHostWindowAndCloses) {
   std::string error;

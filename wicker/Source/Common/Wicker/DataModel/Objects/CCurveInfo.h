@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
-#include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/DataModel/Objects/TAxesInfo.h"
+#include "Wicker/Math/CConstantFunction.h"
 #include "Wicker/Math/IFunction.h"
 
 namespace Wicker::DataModel::Objects {
@@ -30,41 +29,33 @@ public:
   virtual void CopyFrom(const IConstCurveInfo* source) = 0;
 };
 
-/// A curve description. Any change of an axis description announces a change
-/// of the curve, once. Readers and writers on one thread (the implicit default
-/// is made lazily by a reader).
-class CCurveInfo : public CObjectInfo, public virtual ICurveInfo {
+/// A curve description (TAxesInfo with the x and y axes, y the value axis).
+/// Any change of an axis description announces a change of the curve, once.
+/// Readers and writers on one thread (the implicit default is made lazily by
+/// a reader).
+class CCurveInfo : public TAxesInfo<ICurveInfo, Math::IFunction, Math::CConstantFunction, 2> {
 public:
-  CCurveInfo(const char* name = nullptr, const char* comment = nullptr);
+  CCurveInfo(const char* name = nullptr, const char* comment = nullptr) : TAxesInfo(name, comment) {}
   /// source not null; an implicit default of the source becomes explicit.
-  explicit CCurveInfo(const IConstCurveInfo* source);
+  explicit CCurveInfo(const IConstCurveInfo* source)
+      : TAxesInfo(source, {source->GetXInfo(), source->GetYInfo()}, source->GetDefaultCurve()) {}
   CCurveInfo(const CCurveInfo& other) : CCurveInfo(static_cast<const IConstCurveInfo*>(&other)) {}
   CCurveInfo& operator=(const CCurveInfo&) = delete;
   ~CCurveInfo() override;
 
-  const IConstParamInfo* GetXInfo() const override { return &mX; }
-  IConstParamInfo* GetXInfo() override { return &mX; }
-  const IConstParamInfo* GetYInfo() const override { return &mY; }
-  IConstParamInfo* GetYInfo() override { return &mY; }
-  const Math::IFunction* GetDefaultCurve() const override;
+  const IConstParamInfo* GetXInfo() const override { return &Axis(0); }
+  IConstParamInfo* GetXInfo() override { return &Axis(0); }
+  const IConstParamInfo* GetYInfo() const override { return &Axis(1); }
+  IConstParamInfo* GetYInfo() override { return &Axis(1); }
+  const Math::IFunction* GetDefaultCurve() const override { return DefaultFunction(); }
 
-  void SetXInfo(const IConstParamInfo* info) override { mX.CopyFrom(info); }
-  void SetYInfo(const IConstParamInfo* info) override { mY.CopyFrom(info); }
-  void SetDefaultCurve(const Math::IFunction* function) override;
+  void SetXInfo(const IConstParamInfo* info) override { Axis(0).CopyFrom(info); }
+  void SetYInfo(const IConstParamInfo* info) override { Axis(1).CopyFrom(info); }
+  /// Keeps a clone; function not null.
+  void SetDefaultCurve(const Math::IFunction* function) override { SetDefaultFunction(function); }
   using CObjectInfo::CopyFrom;
   void CopyFrom(const IConstCurveInfo* source) override;
   void CopyFrom(const CCurveInfo* source) { CopyFrom(static_cast<const IConstCurveInfo*>(source)); }
-
-private:
-  void OnAxisChanged();
-  void ListenToAxes();
-  void StopListeningToAxes();
-
-  CParamInfo mX;
-  CParamInfo mY;
-  Core::TCommand<CCurveInfo> mAxisChanged;
-  std::unique_ptr<Math::IFunction> mDefault;
-  mutable std::unique_ptr<Math::IFunction> mImplicitDefault;
 };
 
 } // namespace Wicker::DataModel::Objects

@@ -4,19 +4,11 @@
 #include <cstring>
 
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
+#include "Wicker/DataModel/Objects/CopyText.h"
 
 namespace Wicker::DataModel::Objects {
 
 namespace {
-
-char* CopyText(const char* text) {
-  if (text == nullptr)
-    return nullptr;
-  const std::size_t n = std::strlen(text);
-  char* copy = new char[n + 1];
-  std::memcpy(copy, text, n + 1);
-  return copy;
-}
 
 // NaN on either side counts as equal, so setting NaN never announces.
 bool SameNumber(double a, double b) { return std::isnan(a) || std::isnan(b) || a == b; }

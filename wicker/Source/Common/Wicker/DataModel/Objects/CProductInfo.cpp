@@ -2,18 +2,9 @@
 
 #include <cstring>
 
-namespace Wicker::DataModel::Objects {
+#include "Wicker/DataModel/Objects/CopyText.h"
 
-namespace {
-char* CopyText(const char* text) {
-  if (text == nullptr)
-    return nullptr;
-  const std::size_t n = std::strlen(text);
-  char* copy = new char[n + 1];
-  std::memcpy(copy, text, n + 1);
-  return copy;
-}
-} // namespace
+namespace Wicker::DataModel::Objects {
 
 CProductInfo::CProductInfo(const char* company, const char* name, const char* version, const char* copyright,
                            const char* comment)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
-#include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/DataModel/Objects/TAxesInfo.h"
+#include "Wicker/Math/CConstantFunction.h"
 #include "Wicker/Math/IFunction.h"
 
 namespace Wicker::DataModel::Objects {
@@ -31,42 +30,31 @@ public:
   virtual void CopyFrom(const IConstSurfaceInfo* source) = 0;
 };
 
-/// A surface description; as CCurveInfo with three axes.
-class CSurfaceInfo : public CObjectInfo, public virtual ISurfaceInfo {
+/// A surface description; as CCurveInfo with three axes, z the value axis.
+class CSurfaceInfo : public TAxesInfo<ISurfaceInfo, Math::IBinaryFunction, Math::CConstantBinaryFunction, 3> {
 public:
-  CSurfaceInfo(const char* name = nullptr, const char* comment = nullptr);
-  explicit CSurfaceInfo(const IConstSurfaceInfo* source);
+  CSurfaceInfo(const char* name = nullptr, const char* comment = nullptr) : TAxesInfo(name, comment) {}
+  explicit CSurfaceInfo(const IConstSurfaceInfo* source)
+      : TAxesInfo(source, {source->GetXInfo(), source->GetYInfo(), source->GetZInfo()}, source->GetDefaultSurface()) {}
   CSurfaceInfo(const CSurfaceInfo& other) : CSurfaceInfo(static_cast<const IConstSurfaceInfo*>(&other)) {}
   CSurfaceInfo& operator=(const CSurfaceInfo&) = delete;
   ~CSurfaceInfo() override;
 
-  const IConstParamInfo* GetXInfo() const override { return &mX; }
-  IConstParamInfo* GetXInfo() override { return &mX; }
-  const IConstParamInfo* GetYInfo() const override { return &mY; }
-  IConstParamInfo* GetYInfo() override { return &mY; }
-  const IConstParamInfo* GetZInfo() const override { return &mZ; }
-  IConstParamInfo* GetZInfo() override { return &mZ; }
-  const Math::IBinaryFunction* GetDefaultSurface() const override;
+  const IConstParamInfo* GetXInfo() const override { return &Axis(0); }
+  IConstParamInfo* GetXInfo() override { return &Axis(0); }
+  const IConstParamInfo* GetYInfo() const override { return &Axis(1); }
+  IConstParamInfo* GetYInfo() override { return &Axis(1); }
+  const IConstParamInfo* GetZInfo() const override { return &Axis(2); }
+  IConstParamInfo* GetZInfo() override { return &Axis(2); }
+  const Math::IBinaryFunction* GetDefaultSurface() const override { return DefaultFunction(); }
 
-  void SetXInfo(const IConstParamInfo* info) override { mX.CopyFrom(info); }
-  void SetYInfo(const IConstParamInfo* info) override { mY.CopyFrom(info); }
-  void SetZInfo(const IConstParamInfo* info) override { mZ.CopyFrom(info); }
-  void SetDefaultSurface(const Math::IBinaryFunction* function) override;
+  void SetXInfo(const IConstParamInfo* info) override { Axis(0).CopyFrom(info); }
+  void SetYInfo(const IConstParamInfo* info) override { Axis(1).CopyFrom(info); }
+  void SetZInfo(const IConstParamInfo* info) override { Axis(2).CopyFrom(info); }
+  void SetDefaultSurface(const Math::IBinaryFunction* function) override { SetDefaultFunction(function); }
   using CObjectInfo::CopyFrom;
   void CopyFrom(const IConstSurfaceInfo* source) override;
   void CopyFrom(const CSurfaceInfo* source) { CopyFrom(static_cast<const IConstSurfaceInfo*>(source)); }
-
-private:
-  void OnAxisChanged();
-  void ListenToAxes();
-  void StopListeningToAxes();
-
-  CParamInfo mX;
-  CParamInfo mY;
-  CParamInfo mZ;
-  Core::TCommand<CSurfaceInfo> mAxisChanged;
-  std::unique_ptr<Math::IBinaryFunction> mDefault;
-  mutable std::unique_ptr<Math::IBinaryFunction> mImplicitDefault;
 };
 
 } // namespace Wicker::DataModel::Objects
