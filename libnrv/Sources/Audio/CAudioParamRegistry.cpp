@@ -175,6 +175,29 @@ void CAudioParam::markUserPreset(const CAudioParamLock* outer, std::int32_t grou
     }
 }
 
+// ---- the name listener ----
+
+void CAudioParamRegistryNameListener::onUpdate(const CUpdateRecord& record)
+{
+    const auto* update = static_cast<const CAudioParamUpdate*>(record.sender);
+    if (!update || update->source == owner || (update->change && update->change->group != 0))
+        return;
+    if (CAudioParamCollector* collector = owner->getCollector())
+        collector->queueNotification(this, 0, 0.0);
+}
+
+void CAudioParamRegistryNameListener::onQueuedUpdate(std::int32_t, double)
+{
+    CAudioParam* param = owner->getPresetNameParam();
+    if (!param)
+        return;
+    CTextString name(owner->getId());
+    name.appendNarrow(":");
+    name.append(param->getStringValue(0, 0));
+    CCriticalSectionLock guard(owner->registryLock);
+    owner->setProgramName(name, false, true, false, owner, nullptr, 0);
+}
+
 // ---- the registry ----
 
 CAudioParamRegistry::~CAudioParamRegistry()
@@ -256,6 +279,10 @@ CError* CAudioParamRegistry::initChilds()
 {
     if (CError* error = CObject::initChilds())
         return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+    if (presetNameParam && collector && !nameListening) {
+        nameListener.listen(collector, std::uint64_t(reinterpret_cast<std::uintptr_t>(presetNameParam)));
+        nameListening = true;
+    }
     if (collector && !registered) {
         collector->addRegistry(this);
         registered = true;
@@ -271,6 +298,10 @@ void CAudioParamRegistry::unlistenAll()
         for (auto* e = params.first(); e; e = params.next(e))
             if (e->value != presetNameParam)
                 e->value->removeRegistry(this);
+    }
+    if (nameListening) {
+        nameListener.listen(nullptr, 0);
+        nameListening = false;
     }
     if (collector && registered) {
         collector->removeRegistry(this);

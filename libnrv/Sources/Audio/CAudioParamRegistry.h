@@ -9,6 +9,7 @@
 // parameter-map lock, a parameter's lock (or the collector's main lock),
 // the pending lock, a parameter's registry-list lock.
 #include "Audio/CAudioParam.h"
+#include "Audio/CAudioParamCollector.h"
 #include "Audio/CAudioPresetBank.h"
 #include "Core/CCriticalSection.h"
 #include "Core/CObject.h"
@@ -22,14 +23,32 @@ namespace nrv {
 class CAudioParamCollector;
 class CAudioParamUndo;
 
+class CAudioParamRegistry;
+
+/// Follows the registry's preset-name parameter: a change of its group 0 made
+/// by anyone but the registry renames the current program. The change is
+/// announced inside the parameter's section, so the rename is queued and runs
+/// when the outermost section closes (the registry lock comes before any
+/// section in the lock order).
+class CAudioParamRegistryNameListener : public CUpdateListener, public CAudioParamQueuedListener {
+public:
+    explicit CAudioParamRegistryNameListener(CAudioParamRegistry* owner) : owner(owner) {}
+    void onUpdate(const CUpdateRecord& record) override;
+    void onQueuedUpdate(std::int32_t value, double real) override;
+
+private:
+    CAudioParamRegistry* owner;
+};
+
 class CAudioParamRegistry : public CObject, public CUpdateNotifier {
 public:
+    CAudioParamRegistry() : nameListener(this) {}
     ~CAudioParamRegistry() override;
     /// Reads the attributes: hierarchy, def-name-remap, flags, id, the
     /// collector ("param-collector", required), undo object, preset-name and
     /// group-names parameters.
     CError* init() override;
-    /// Registers with the collector.
+    /// Starts the name listener on the preset-name parameter; registers with the collector.
     CError* initChilds() override;
     /// Leaves the collector and the parameters' registry lists.
     void unlistenAll() override;
@@ -134,6 +153,9 @@ private:
     CAudioPresetBank* sessionBank = nullptr;
     CAudioPreset* shadowPreset = nullptr;
     CSmallArray<void*, 8> programHistories; // CAudioParamUndo::History*
+    friend class CAudioParamRegistryNameListener;
+    CAudioParamRegistryNameListener nameListener;
+    bool nameListening = false;
 };
 
 } // namespace nrv

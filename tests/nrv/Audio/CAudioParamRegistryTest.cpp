@@ -5,6 +5,7 @@
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 #include "Core/CResourceTable.h"
+#include "Core/CSharedAttribute.h"
 #include "nrv_audio_tests_embedded.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +103,9 @@ TEST(CAudioParamRegistry, RemapAndCollectorAttributes)
         std::string error;
         auto* r = t.addRegistry(("r" + std::to_string(n++)).c_str(), c.attrs, &error);
         EXPECT_EQ(error, c.message);
-        if (!*c.message)
+        if (!*c.message) {
             EXPECT_EQ(r->remapCount(), c.pairs);
+        }
     }
     std::string error;
     t.tree.addObject(t.tree.root(), "audio:param-registry", "noCollector", {}, &error);
@@ -474,4 +476,81 @@ TEST(CAudioParamPrograms, GeneratedFactoryBankLoadsFromItsResource)
     EXPECT_EQ(t.gain(0), -6.0);
     EXPECT_EQ(t.collector->obtainParam(CTextString("plugin.modMain.modOutGain.phaseinvert"))->getInfo(), nullptr);
     nrv::CResourceTable::instance().unregister(CTextString("FactoryROM.cbf"));
+}
+
+namespace {
+
+/// Counts the updates of a registry's notifier.
+struct CountingListener : nrv::CUpdateListener {
+    void onUpdate(const nrv::CUpdateRecord&) override { ++count; }
+    int count = 0;
+};
+
+} // namespace
+
+TEST(CAudioParamPrograms, PresetNameChangesRenameTheCurrentProgram)
+{
+    MasterTree t;
+    CountingListener updates;
+    updates.listen(t.master, 0);
+    CAudioParam* name = t.param("plugin.modMain.preset-name");
+    struct Case {
+        const char* text;
+        nrv::CObject* source; // the registry's own changes do not come back
+        const char* program;
+        int updates;
+    };
+    const Case cases[] = {
+        {"Bright", nullptr, "168a:Bright", 1},
+        {"Warm", t.master, "168a:Bright", 1},
+        {"Air", t.env, "168a:Air", 2},
+    };
+    for (const Case& c : cases) {
+        name->setStringValue(0, 0, CTextString(c.text), c.source, nullptr, nullptr);
+        CTextString program;
+        t.master->getProgramName(program, 0);
+        EXPECT_EQ(S(program), c.program) << c.text;
+        EXPECT_EQ(updates.count, c.updates) << c.text;
+    }
+    updates.listen(nullptr, 0);
+}
+
+TEST(CAudioParamPrograms, DefaultPresetItemBecomesProgramZeroAndTheResetState)
+{
+    std::vector<std::uint8_t> record;
+    {
+        MasterTree source;
+        source.set("plugin.modMain.gains", {4, 4, 4});
+        nrv::CAudioPreset preset;
+        source.master->storeValues(preset, -1);
+        preset.name = "168a:Mine";
+        audiotest::VectorWriter w;
+        ASSERT_EQ(audiotest::message(preset.save(w)), "");
+        record = w.bytes;
+    }
+    struct Case {
+        std::vector<std::uint8_t> item;
+        const char* program;
+        double gain;
+    };
+    std::vector<std::uint8_t> truncated(record.begin(), record.begin() + std::ptrdiff_t(record.size() / 2));
+    const Case cases[] = {
+        {record, "168a:Mine", 4.0},
+        {truncated, "168a:Default", 0.0}, // a preset that fails to load is dropped
+        {{}, "168a:Default", 0.0},
+    };
+    const CTextString item("default-preset");
+    for (const Case& c : cases) {
+        nrv::CByteArray bytes;
+        bytes.assign(c.item.data(), std::uint32_t(c.item.size()));
+        nrv::appDataLocal().writeData(item, bytes, nullptr, nrv::blockId("aprs"));
+        MasterTree t(Attrs{{"file", "Missing.cbf"}});
+        CTextString program;
+        t.master->getProgramName(program, 0);
+        EXPECT_EQ(S(program), c.program);
+        EXPECT_EQ(t.gain(2), c.gain);
+        t.set("plugin.modMain.gains", {9, 9, 9});
+        t.master->masterReset();
+        EXPECT_EQ(t.gain(0), c.gain) << c.program;
+    }
 }
