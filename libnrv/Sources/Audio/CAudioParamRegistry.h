@@ -68,6 +68,13 @@ public:
                         const CAudioParamChangeContext* context, std::int32_t group, std::int32_t element, bool truncate);
     /// Captures the current values of the stored parameters into preset.
     void storeValues(CAudioPreset& preset, std::int32_t group);
+    /// A change of a selector parameter (its definition names this registry):
+    /// its rounded values pick presets of the selector list for the change's
+    /// group (or, element-enumerated, per element); an index outside the
+    /// list resets. Nothing without a selector list; errors are logged.
+    void onSelectorChange(const CAudioParamChange& change, const CAudioParamChangeContext* context);
+    /// The selector list (enumerated registries with a "store-name" item), or null.
+    const CAudioPresetBank* getSelectorList() const { return selectorList; }
     /// Sets the non-persistent stored parameters back to their defaults.
     void resetValues(const CAudioParamChangeContext* context, std::int32_t group, std::int32_t element, bool truncate);
     // Programs (CAudioParamPrograms.cpp); master only unless said otherwise.
@@ -152,6 +159,9 @@ private:
     CAudioPresetBank* factoryBank = nullptr;
     CAudioPresetBank* sessionBank = nullptr;
     CAudioPreset* shadowPreset = nullptr;
+    void* shadowHistory = nullptr; // CAudioParamUndo::History*
+    CAudioPresetBank* selectorList = nullptr;
+    CError* loadSelectorList();
     CSmallArray<void*, 8> programHistories; // CAudioParamUndo::History*
     friend class CAudioParamRegistryNameListener;
     CAudioParamRegistryNameListener nameListener;

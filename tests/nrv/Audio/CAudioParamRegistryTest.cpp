@@ -554,3 +554,147 @@ TEST(CAudioParamPrograms, DefaultPresetItemBecomesProgramZeroAndTheResetState)
         EXPECT_EQ(t.gain(0), c.gain) << c.program;
     }
 }
+
+namespace {
+
+/// An "alst" item: u32 bank count, then one bank of routing presets whose
+/// routing values are {10 i, 10 i + 1} (i = 1 … count).
+std::vector<std::uint8_t> selectorItem(int presets)
+{
+    RegistryTree source;
+    std::string error;
+    CAudioParamRegistry* io = source.addRegistry(
+        "io", {{"id", "NRIO"}, {"hierarchy", "plugin.modMain.io-params"}, {"def-name-remap", "plugin=audio"}}, &error);
+    EXPECT_EQ(error, "");
+    source.param("plugin.modMain.io-params.routing");
+    source.collector->bindRegistries();
+    io->resetValues(nullptr, -1, -1, false); // binds the definitions
+    nrv::CAudioPresetBank bank;
+    bank.name = "Routing";
+    for (int i = 1; i <= presets; ++i) {
+        source.set("plugin.modMain.io-params.routing", {10.0 * i, 10.0 * i + 1});
+        nrv::CAudioPreset* p = bank.addPreset();
+        io->storeValues(*p, -1);
+    }
+    audiotest::VectorWriter w;
+    const std::uint32_t banks = 1;
+    EXPECT_EQ(audiotest::message(w.write(&banks, 4)), "");
+    EXPECT_EQ(audiotest::message(bank.save(w)), "");
+    return w.bytes;
+}
+
+void writeLocalItem(const char* name, const std::vector<std::uint8_t>& bytes, const char (&id)[5])
+{
+    nrv::CByteArray data;
+    data.assign(bytes.data(), std::uint32_t(bytes.size()));
+    nrv::appDataLocal().writeData(CTextString(name), data, nullptr, nrv::blockId(id));
+}
+
+struct SelectorTree : RegistryTree {
+    SelectorTree(bool elementEnum, const char* storeName)
+    {
+        std::string error;
+        selector = addRegistry("sel",
+                               {{"id", "NRIO"}, {"hierarchy", "plugin.modMain.io-params"}, {"def-name-remap", "plugin=audio"},
+                                {"is-enumerated", "true"}, {"is-element-enum", elementEnum ? "true" : "false"},
+                                {"store-name", storeName}},
+                               &error);
+        initError = error;
+        param("plugin.modMain.io-params.routing");
+        collector->bindRegistries();
+        selector->resetValues(nullptr, -1, -1, false); // binds the definitions
+        auto* def = tree.addDef("routing-select", {{"element-size", "1"}, {"converter", "real"}, {"min-values", "-10"},
+                                                   {"max-values", "10"}, {"def-values", "-1"}, {"param-registry", "/sel"}},
+                                &error);
+        EXPECT_EQ(error, "");
+        param("select")->setInfo(&def->getInfo(), nullptr, nullptr);
+    }
+    std::vector<double> routing()
+    {
+        CAudioParam* p = param("plugin.modMain.io-params.routing");
+        return {p->getValue(0, 0, -1), p->getValue(0, 1, -1)};
+    }
+    void select(std::int32_t first, std::vector<double> values, bool truncate)
+    {
+        CAudioParamChange c;
+        c.first = first;
+        c.count = int(values.size());
+        c.truncate = truncate;
+        c.values = values.data();
+        param("select")->applyChange(c, nullptr, nullptr);
+    }
+    CAudioParamRegistry* selector = nullptr;
+    std::string initError;
+};
+
+} // namespace
+
+TEST(CAudioParamRegistry, SelectorListPicksPresetsPerGroup)
+{
+    writeLocalItem("test-routing-list", selectorItem(4), "alst");
+    SelectorTree t(false, "test-routing-list");
+    ASSERT_EQ(t.initError, "");
+    ASSERT_NE(t.selector->getSelectorList(), nullptr);
+    EXPECT_EQ(t.selector->getSelectorList()->count(), 4);
+    EXPECT_EQ(t.param("select")->getSelectorRegistry(), t.selector);
+    EXPECT_EQ(t.routing(), (std::vector<double>{1, 2})); // -1 from the definition: the defaults
+    struct Case {
+        std::int32_t first;
+        std::vector<double> values;
+        std::vector<double> routing;
+    };
+    const Case cases[] = {
+        {0, {2.5}, {40, 41}},  // halves away from zero: preset 3
+        {0, {-0.5}, {1, 2}},   // -1: reset to the defaults
+        {0, {1.4}, {20, 21}},
+        {1, {0}, {20, 21}},    // a change beyond element 0 does nothing
+        {0, {4}, {1, 2}},      // outside the list: reset
+        {0, {0, 3}, {10, 11}}, // the first value picks
+    };
+    for (const Case& c : cases) {
+        t.select(c.first, c.values, true);
+        EXPECT_EQ(t.routing(), c.routing) << c.values[0];
+    }
+}
+
+TEST(CAudioParamRegistry, ElementEnumeratedSelectorPicksPerElement)
+{
+    writeLocalItem("test-routing-list-e", selectorItem(3), "alst");
+    SelectorTree t(true, "test-routing-list-e");
+    ASSERT_EQ(t.initError, "");
+    t.select(0, {1, 2}, false);
+    EXPECT_EQ(t.routing(), (std::vector<double>{20, 30})); // each element takes its preset's first value
+    t.select(1, {-1}, false);
+    EXPECT_EQ(t.routing(), (std::vector<double>{20, 2})); // outside the list: that element's default
+    t.select(0, {0}, false);
+    EXPECT_EQ(t.routing(), (std::vector<double>{10, 2}));
+}
+
+TEST(CAudioParamRegistry, SelectorListItems)
+{
+    const std::vector<std::uint8_t> good = selectorItem(2);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> item;
+        bool hasList;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"sel-good", good, true, false},
+        {"sel-empty", {}, false, false},
+        {"sel-zero", {0, 0, 0, 0}, false, false},
+        {"sel-short", {1, 0}, false, true},
+        {"sel-truncated", std::vector<std::uint8_t>(good.begin(), good.end() - 5), true, true},
+        {"sel-huge-count", {1, 0, 0, 0, 4, 0, 0, 0, 'B', 'a', 'n', 'k', 0xff, 0xff, 0xff, 0x7f}, true, true},
+    };
+    for (const Case& c : cases) {
+        writeLocalItem(c.name, c.item, "alst");
+        SelectorTree t(false, c.name);
+        EXPECT_EQ(!t.initError.empty(), c.fails) << c.name << ": " << t.initError;
+        EXPECT_EQ(t.selector->getSelectorList() != nullptr, c.hasList) << c.name;
+        if (!c.fails && !c.hasList) {
+            t.select(0, {1}, true); // no list: the selector changes nothing
+            EXPECT_EQ(t.routing(), (std::vector<double>{1, 2})) << c.name;
+        }
+    }
+}
