@@ -354,6 +354,10 @@ void CAudioParamRegistry::updateShadowPreset()
     if (!shadowPreset)
         shadowPreset = new CAudioPreset;
     storeValues(*shadowPreset, -1);
+    if (undo) {
+        CAudioParamUndo::deleteHistory(static_cast<CAudioParamUndo::History*>(shadowHistory));
+        shadowHistory = undo->copyHistory();
+    }
 }
 
 void CAudioParamRegistry::exchangeShadowPreset()
@@ -364,6 +368,8 @@ void CAudioParamRegistry::exchangeShadowPreset()
     auto* now = new CAudioPreset;
     storeValues(*now, -1);
     applyPreset(*shadowPreset, nullptr, false, -1);
+    if (undo)
+        shadowHistory = undo->exchangeHistory(static_cast<CAudioParamUndo::History*>(shadowHistory));
     delete shadowPreset;
     shadowPreset = now;
 }

@@ -96,7 +96,8 @@ public:
     CError* activateBank(CInputStream& stream, bool withPersistent);
     CError* acquirePreset(bool factory, std::int32_t index, std::int32_t group, COutputStream& stream);
     CError* acquireBank(bool factory, COutputStream& stream);
-    /// Any registry: the second comparison state (values only).
+    /// Any registry: the second comparison state (values and, with an undo
+    /// object, a copy of the undo history); an exchange swaps both.
     void updateShadowPreset();
     void exchangeShadowPreset();
     /// Every storable parameter back to its reference (the default preset).

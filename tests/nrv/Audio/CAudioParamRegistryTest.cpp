@@ -2,6 +2,7 @@
 
 #include "Audio/CAudioEnv.h"
 #include "Audio/CAudioParamCollector.h"
+#include "Audio/CAudioParamUndo.h"
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 #include "Core/CResourceTable.h"
@@ -696,5 +697,68 @@ TEST(CAudioParamRegistry, SelectorListItems)
             t.select(0, {1}, true); // no list: the selector changes nothing
             EXPECT_EQ(t.routing(), (std::vector<double>{1, 2})) << c.name;
         }
+    }
+}
+
+TEST(CAudioParamPrograms, ShadowExchangeCarriesTheUndoHistory)
+{
+    RegistryTree t;
+    std::string error;
+    auto* undo = dynamic_cast<nrv::CAudioParamUndo*>(t.tree.addObject(t.tree.root(), "test:param-undo", "undo", {}, &error));
+    ASSERT_NE(undo, nullptr);
+    undo->setCollector(t.collector);
+    Attrs attrs = masterAttrs();
+    attrs.push_back({"is-master", "true"});
+    attrs.push_back({"param-undo", "/undo"});
+    CAudioParamRegistry* master = t.addRegistry("master", attrs, &error);
+    ASSERT_EQ(error, "");
+    t.param("plugin.modMain.gains");
+    t.collector->bindRegistries();
+    auto edit = [&](const char* step, double v) {
+        auto* data = new nrv::CAudioParamUndoData(CTextString(step), false, -1);
+        nrv::CAudioParamChangeContext context;
+        context.undoData = data;
+        std::vector<double> values{v, v, v};
+        CAudioParamChange c;
+        c.count = 3;
+        c.values = values.data();
+        t.param("plugin.modMain.gains")->applyChange(c, nullptr, &context);
+        undo->submitUndoData(data);
+    };
+    enum Action { kEditA, kEditB, kUpdate, kExchange, kUndoAll };
+    struct Step {
+        Action action;
+        double gain;
+        std::vector<std::string> names;
+        std::int32_t position;
+    };
+    const Step steps[] = {
+        {kEditA, 5, {"Undo history start", "A"}, 1},
+        {kUpdate, 5, {"Undo history start", "A"}, 1},
+        {kEditB, 7, {"Undo history start", "A", "B"}, 2},
+        {kExchange, 5, {"Undo history start", "A"}, 1},  // the copy taken with the shadow
+        {kUndoAll, 0, {"Undo history start", "A"}, 0},   // the copied step holds its own values
+        {kExchange, 7, {"Undo history start", "A", "B"}, 2},
+        {kExchange, 0, {"Undo history start", "A"}, 0},  // two exchanges return to the first state
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        switch (s.action) {
+        case kEditA: edit("A", 5); break;
+        case kEditB: edit("B", 7); break;
+        case kUpdate: master->updateShadowPreset(); break;
+        case kExchange: master->exchangeShadowPreset(); break;
+        case kUndoAll: undo->setHistoryPos(0, false); break;
+        }
+        CTextStringArray names;
+        std::int32_t position = -1;
+        undo->getHistory(names, position);
+        std::vector<std::string> got;
+        for (std::uint32_t i = 0; i < names.count(); ++i)
+            got.push_back(S(names[i]));
+        EXPECT_EQ(t.param("plugin.modMain.gains")->getValue(0, 1, -1), s.gain) << "step " << n;
+        EXPECT_EQ(got, s.names) << "step " << n;
+        EXPECT_EQ(position, s.position) << "step " << n;
+        ++n;
     }
 }

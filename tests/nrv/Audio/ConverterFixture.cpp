@@ -11,6 +11,7 @@
 #include "Audio/CAudioParamCollector.h"
 #include "Audio/CAudioParamRegistry.h"
 #include "Audio/CAudioParamRemapDef.h"
+#include "Audio/CAudioParamUndo.h"
 #include "Audio/CAudioParamSharedStorage.h"
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
@@ -47,6 +48,9 @@ void registerAudioTags()
         {"audio:param", &nrv::CAudioParamDef::create, nullptr},
         {"audio:param-collector", &nrv::CAudioParamCollector::create, nullptr},
         {"audio:param-registry", &nrv::CAudioParamRegistry::create, nullptr},
+        // The plug-ins' undo object is the parameter interface base; the
+        // tests use the history alone under a tag of their own.
+        {"test:param-undo", &nrv::CAudioParamUndo::create, nullptr},
         {"audio:param-remap", &nrv::CAudioParamRemapDef::create, nullptr},
         {"audio:param-shared-storage", &nrv::CAudioParamSharedStorage::create, nullptr},
     };
