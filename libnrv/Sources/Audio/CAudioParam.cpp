@@ -4,6 +4,7 @@
 #include "Audio/CAudioParamFilter.h"
 #include "Audio/CAudioParamInfo.h"
 #include "Audio/CAudioParamPendingChange.h"
+#include "Audio/CAudioParamRegistry.h"
 #include "Audio/CAudioParamUndoData.h"
 #include "Core/NumberText.h"
 
@@ -69,6 +70,14 @@ void CAudioParam::applyChange(const CAudioParamChange& change, const CAudioParam
     applyStored(change, section.record(), context);
 }
 
+CAudioParamRegistry* CAudioParam::findSelectorRegistry(const CAudioParamInfo& newInfo) const
+{
+    if (newInfo.paramRegistry.empty() || newInfo.elementSize != 1 || newInfo.dataType != CAudioParamFormat::kReal ||
+        !collector)
+        return nullptr;
+    return dynamic_cast<CAudioParamRegistry*>(collector->findObject(newInfo.paramRegistry));
+}
+
 bool CAudioParam::applyStored(const CAudioParamChange& change, const CAudioParamLock* record,
                               const CAudioParamChangeContext* context)
 {
@@ -97,6 +106,8 @@ void CAudioParam::announceStored(const CAudioParamChange& change, const CAudioPa
         collector->pushAudioChange(this, change, context && context->direct);
     else if (audio.apply(change))
         notifyAllocNodes(change);
+    if (selectorRegistry)
+        selectorRegistry->onSelectorChange(change, context);
     if (collector) {
         CAudioParamUpdate update;
         update.source = change.source;
@@ -137,6 +148,7 @@ void CAudioParam::setInfo(const CAudioParamInfo* newInfo, const CAudioParamLock*
     if (info && info->name == newInfo->name && info->format() == newInfo->format())
         return;
     info = newInfo;
+    selectorRegistry = findSelectorRegistry(*newInfo);
     // Default groups are never recorded for undo.
     CAudioParamChangeContext ctx;
     if (context)

@@ -117,6 +117,9 @@ public:
     void addRegistry(CAudioParamRegistry* registry);
     void removeRegistry(CAudioParamRegistry* registry);
     std::uint32_t registryCount();
+    /// The registry that the definition's "param-registry" names (selector
+    /// parameters: element size 1, real); it sees every stored change.
+    CAudioParamRegistry* getSelectorRegistry() const { return selectorRegistry; }
 
     // Filters (CAudioParamFilter.cpp), under the parameter's section.
     /// Appends the filter and runs it once per default group and stored group.
@@ -148,6 +151,7 @@ public:
 
 private:
     friend class CAudioParamCollector;
+    CAudioParamRegistry* findSelectorRegistry(const CAudioParamInfo& newInfo) const;
     bool applyStored(const CAudioParamChange& change, const CAudioParamLock* record,
                      const CAudioParamChangeContext* context);
     /// The audio side and the listeners, for values already stored.
@@ -167,6 +171,7 @@ private:
     CSmallArray<CAudioParamFilter*, 2> filters;
     CCriticalSection registryListLock;
     CSmallArray<CAudioParamRegistry*, 2> registries;
+    CAudioParamRegistry* selectorRegistry = nullptr; // not owned
     CAudioParamAllocNode* bindingHead = nullptr;
     CAudioParamAllocNode* bindingTail = nullptr;
     CCriticalSection bindingLock; // without collector

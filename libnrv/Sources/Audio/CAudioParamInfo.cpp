@@ -1,6 +1,9 @@
 #include "Audio/CAudioParamInfo.h"
 
 #include "Audio/CAudioParamConverter.h"
+#include "Audio/CAudioPresetBank.h"
+#include "Core/CMemoryReader.h"
+#include "Core/CSharedAttribute.h"
 #include "Core/CObject.h"
 #include "Core/NumberText.h"
 
@@ -89,9 +92,30 @@ CError* CAudioParamInfo::parseStateNames(const CTextString& text)
     if (text.empty())
         return nullptr;
     if (text.at(0) == '@') {
-        // State names from an application-data preset list: this build has
-        // no application-data store, so the item is never available.
-        return NRV_NEW_ERROR(CTextString("No state names data available in '%1'."), text);
+        // A preset list of the application data: "@/name" machine-wide,
+        // "@name" this plug-in's store of the user; one state per preset.
+        const bool global = text.length() > 1 && text.at(1) == '/';
+        CByteArray item;
+        (global ? appDataGlobal() : appDataLocal()).readData(text.mid(global ? 2 : 1), item, blockId("alst"), false);
+        if (item.size() == 0)
+            return NRV_NEW_ERROR(CTextString("No state names data available in '%1'."), text);
+        CMemoryReader reader(item);
+        std::uint32_t banks = 0;
+        NRV_RETURN_IF_ERROR(reader.readUInt32(banks));
+        if (banks == 0)
+            return nullptr;
+        CAudioPresetBank bank;
+        NRV_RETURN_IF_ERROR(bank.load(reader));
+        if (std::uint32_t(bank.count()) > kMaxStates)
+            return NRV_NEW_ERROR(CTextString("Invalid state count %1."), formatInt(bank.count()));
+        for (std::int32_t i = 0; i < bank.count(); ++i) {
+            CTextString prefix, rest;
+            bank.preset(i)->name.splitPrefix(prefix, rest);
+            CTextStringArray parts;
+            rest.split(parts, ';', true, true);
+            addStateNames(stateNames, stateShortNames, parts, rest);
+        }
+        return nullptr;
     }
     CTextStringArray items;
     text.split(items, ';', true, true);

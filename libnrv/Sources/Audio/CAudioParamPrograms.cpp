@@ -5,7 +5,9 @@
 #include "Audio/CAudioParamInfo.h"
 #include "Audio/CAudioParamRegistry.h"
 #include "Audio/CAudioParamUndo.h"
+#include "Core/CAppData.h"
 #include "Core/CDebugLog.h"
+#include "Core/CSharedAttribute.h"
 #include "Core/CMemoryReader.h"
 #include "Core/NumberText.h"
 
@@ -58,6 +60,17 @@ void CAudioParamRegistry::setUpPrograms()
     programHistories.clear();
     for (std::int32_t i = 0; i < sessionBank->count(); ++i)
         programHistories.add(nullptr);
+    // The user's default preset (kept by the preset manager) becomes program 0.
+    CByteArray item;
+    appDataLocal().readData(CTextString("default-preset"), item, blockId("aprs"), false);
+    if (item.size() > 0) {
+        CMemoryReader reader(item);
+        CAudioPreset preset;
+        if (!discardError(preset.load(reader))) {
+            sessionBank->preset(0)->assign(preset);
+            defaultPresetLoaded = true;
+        }
+    }
 }
 
 void CAudioParamRegistry::onParamsBound()
@@ -341,6 +354,10 @@ void CAudioParamRegistry::updateShadowPreset()
     if (!shadowPreset)
         shadowPreset = new CAudioPreset;
     storeValues(*shadowPreset, -1);
+    if (undo) {
+        CAudioParamUndo::deleteHistory(static_cast<CAudioParamUndo::History*>(shadowHistory));
+        shadowHistory = undo->copyHistory();
+    }
 }
 
 void CAudioParamRegistry::exchangeShadowPreset()
@@ -351,6 +368,8 @@ void CAudioParamRegistry::exchangeShadowPreset()
     auto* now = new CAudioPreset;
     storeValues(*now, -1);
     applyPreset(*shadowPreset, nullptr, false, -1);
+    if (undo)
+        shadowHistory = undo->exchangeHistory(static_cast<CAudioParamUndo::History*>(shadowHistory));
     delete shadowPreset;
     shadowPreset = now;
 }

@@ -5,7 +5,11 @@
 #include "Audio/CAudioParamInfo.h"
 #include "Audio/CAudioParamPendingChange.h"
 #include "Audio/CAudioParamUndo.h"
+#include "Core/CDebugLog.h"
+#include "Core/CMemoryReader.h"
+#include "Core/CSharedAttribute.h"
 #include "Core/CTextStringArray.h"
+#include "Core/NumberText.h"
 
 namespace nrv {
 namespace {
@@ -175,6 +179,29 @@ void CAudioParam::markUserPreset(const CAudioParamLock* outer, std::int32_t grou
     }
 }
 
+// ---- the name listener ----
+
+void CAudioParamRegistryNameListener::onUpdate(const CUpdateRecord& record)
+{
+    const auto* update = static_cast<const CAudioParamUpdate*>(record.sender);
+    if (!update || update->source == owner || (update->change && update->change->group != 0))
+        return;
+    if (CAudioParamCollector* collector = owner->getCollector())
+        collector->queueNotification(this, 0, 0.0);
+}
+
+void CAudioParamRegistryNameListener::onQueuedUpdate(std::int32_t, double)
+{
+    CAudioParam* param = owner->getPresetNameParam();
+    if (!param)
+        return;
+    CTextString name(owner->getId());
+    name.appendNarrow(":");
+    name.append(param->getStringValue(0, 0));
+    CCriticalSectionLock guard(owner->registryLock);
+    owner->setProgramName(name, false, true, false, owner, nullptr, 0);
+}
+
 // ---- the registry ----
 
 CAudioParamRegistry::~CAudioParamRegistry()
@@ -185,6 +212,8 @@ CAudioParamRegistry::~CAudioParamRegistry()
     delete pending;
     for (void* h : programHistories)
         CAudioParamUndo::deleteHistory(static_cast<CAudioParamUndo::History*>(h));
+    CAudioParamUndo::deleteHistory(static_cast<CAudioParamUndo::History*>(shadowHistory));
+    delete selectorList;
     delete shadowPreset;
     delete sessionBank;
     delete factoryBank;
@@ -249,13 +278,83 @@ CError* CAudioParamRegistry::init()
     groupNamesParam = groupParam.empty() ? nullptr : collector->obtainParam(groupParam);
     if (master)
         setUpPrograms();
+    else if (enumerated)
+        if (CError* error = loadSelectorList())
+            return error;
     return nullptr;
+}
+
+CError* CAudioParamRegistry::loadSelectorList()
+{
+    const CTextString storeName = getAttrText(CTextString("store-name"));
+    if (storeName.empty())
+        return nullptr;
+    const bool global = storeName.at(0) == '/';
+    CByteArray item;
+    (global ? appDataGlobal() : appDataLocal())
+        .readData(global ? storeName.mid(1) : storeName, item, blockId("alst"), false);
+    if (item.size() == 0)
+        return nullptr;
+    CMemoryReader reader(item);
+    std::uint32_t banks = 0;
+    if (CError* error = reader.readUInt32(banks))
+        return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+    if (banks == 0)
+        return nullptr;
+    delete selectorList;
+    selectorList = new CAudioPresetBank;
+    if (CError* error = selectorList->load(reader))
+        return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+    return nullptr;
+}
+
+void CAudioParamRegistry::onSelectorChange(const CAudioParamChange& change, const CAudioParamChangeContext* context)
+{
+    if (!selectorList)
+        return;
+    CAudioParamChangeContext inner;
+    if (context) {
+        inner.batchList = context->batchList;
+        inner.direct = context->direct;
+    }
+    const std::int32_t group = change.group == CAudioParamChange::kFormatGroup ? 0 : change.group;
+    auto pick = [&](double value) { return roundHalfAway(value); };
+    auto apply = [&](double index, std::int32_t element, bool truncate) {
+        if (index >= 0 && index < double(selectorList->count())) {
+            if (CError* error = applyValues(*selectorList->preset(std::int32_t(index)), false, false, &inner, group,
+                                            element, truncate)) {
+                logError(error);
+                delete error;
+            }
+        } else {
+            resetValues(&inner, group, element, truncate);
+        }
+    };
+    if (elementEnumerated) {
+        if (change.count > 0) {
+            for (std::int32_t i = 0; i < change.count; ++i)
+                apply(pick(change.values[i]), change.first + i, i == change.count - 1 ? change.truncate : false);
+        } else if (change.first == 0 && change.truncate) {
+            resetValues(&inner, group, -1, false);
+        }
+        return;
+    }
+    if (change.first > 0)
+        return;
+    if (change.count > 0)
+        apply(pick(change.values[0]), -1, false);
+    else
+        resetValues(&inner, group, -1, false);
 }
 
 CError* CAudioParamRegistry::initChilds()
 {
     if (CError* error = CObject::initChilds())
         return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+    if (presetNameParam && collector && !nameListening) {
+        nameListener.listen(collector, std::uint64_t(reinterpret_cast<std::uintptr_t>(presetNameParam)));
+        nameListening = true;
+    }
     if (collector && !registered) {
         collector->addRegistry(this);
         registered = true;
@@ -271,6 +370,10 @@ void CAudioParamRegistry::unlistenAll()
         for (auto* e = params.first(); e; e = params.next(e))
             if (e->value != presetNameParam)
                 e->value->removeRegistry(this);
+    }
+    if (nameListening) {
+        nameListener.listen(nullptr, 0);
+        nameListening = false;
     }
     if (collector && registered) {
         collector->removeRegistry(this);

@@ -9,6 +9,7 @@
 // parameter-map lock, a parameter's lock (or the collector's main lock),
 // the pending lock, a parameter's registry-list lock.
 #include "Audio/CAudioParam.h"
+#include "Audio/CAudioParamCollector.h"
 #include "Audio/CAudioPresetBank.h"
 #include "Core/CCriticalSection.h"
 #include "Core/CObject.h"
@@ -22,14 +23,32 @@ namespace nrv {
 class CAudioParamCollector;
 class CAudioParamUndo;
 
+class CAudioParamRegistry;
+
+/// Follows the registry's preset-name parameter: a change of its group 0 made
+/// by anyone but the registry renames the current program. The change is
+/// announced inside the parameter's section, so the rename is queued and runs
+/// when the outermost section closes (the registry lock comes before any
+/// section in the lock order).
+class CAudioParamRegistryNameListener : public CUpdateListener, public CAudioParamQueuedListener {
+public:
+    explicit CAudioParamRegistryNameListener(CAudioParamRegistry* owner) : owner(owner) {}
+    void onUpdate(const CUpdateRecord& record) override;
+    void onQueuedUpdate(std::int32_t value, double real) override;
+
+private:
+    CAudioParamRegistry* owner;
+};
+
 class CAudioParamRegistry : public CObject, public CUpdateNotifier {
 public:
+    CAudioParamRegistry() : nameListener(this) {}
     ~CAudioParamRegistry() override;
     /// Reads the attributes: hierarchy, def-name-remap, flags, id, the
     /// collector ("param-collector", required), undo object, preset-name and
     /// group-names parameters.
     CError* init() override;
-    /// Registers with the collector.
+    /// Starts the name listener on the preset-name parameter; registers with the collector.
     CError* initChilds() override;
     /// Leaves the collector and the parameters' registry lists.
     void unlistenAll() override;
@@ -49,6 +68,13 @@ public:
                         const CAudioParamChangeContext* context, std::int32_t group, std::int32_t element, bool truncate);
     /// Captures the current values of the stored parameters into preset.
     void storeValues(CAudioPreset& preset, std::int32_t group);
+    /// A change of a selector parameter (its definition names this registry):
+    /// its rounded values pick presets of the selector list for the change's
+    /// group (or, element-enumerated, per element); an index outside the
+    /// list resets. Nothing without a selector list; errors are logged.
+    void onSelectorChange(const CAudioParamChange& change, const CAudioParamChangeContext* context);
+    /// The selector list (enumerated registries with a "store-name" item), or null.
+    const CAudioPresetBank* getSelectorList() const { return selectorList; }
     /// Sets the non-persistent stored parameters back to their defaults.
     void resetValues(const CAudioParamChangeContext* context, std::int32_t group, std::int32_t element, bool truncate);
     // Programs (CAudioParamPrograms.cpp); master only unless said otherwise.
@@ -70,7 +96,8 @@ public:
     CError* activateBank(CInputStream& stream, bool withPersistent);
     CError* acquirePreset(bool factory, std::int32_t index, std::int32_t group, COutputStream& stream);
     CError* acquireBank(bool factory, COutputStream& stream);
-    /// Any registry: the second comparison state (values only).
+    /// Any registry: the second comparison state (values and, with an undo
+    /// object, a copy of the undo history); an exchange swaps both.
     void updateShadowPreset();
     void exchangeShadowPreset();
     /// Every storable parameter back to its reference (the default preset).
@@ -133,7 +160,13 @@ private:
     CAudioPresetBank* factoryBank = nullptr;
     CAudioPresetBank* sessionBank = nullptr;
     CAudioPreset* shadowPreset = nullptr;
+    void* shadowHistory = nullptr; // CAudioParamUndo::History*
+    CAudioPresetBank* selectorList = nullptr;
+    CError* loadSelectorList();
     CSmallArray<void*, 8> programHistories; // CAudioParamUndo::History*
+    friend class CAudioParamRegistryNameListener;
+    CAudioParamRegistryNameListener nameListener;
+    bool nameListening = false;
 };
 
 } // namespace nrv

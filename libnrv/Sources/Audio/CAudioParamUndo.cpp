@@ -32,6 +32,18 @@ CAudioParamUndo::History* CAudioParamUndo::exchangeHistory(History* incoming)
     return previous;
 }
 
+CAudioParamUndo::History* CAudioParamUndo::copyHistory()
+{
+    CCriticalSectionLock guard(lock);
+    if (!history)
+        return nullptr;
+    auto* copy = new History;
+    for (const CAudioParamUndoData* step : history->steps)
+        copy->steps.add(step->clone());
+    copy->position = history->position;
+    return copy;
+}
+
 void CAudioParamUndo::clearHistory()
 {
     CCriticalSectionLock guard(lock);

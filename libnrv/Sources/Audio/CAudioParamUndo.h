@@ -34,6 +34,9 @@ public:
     /// Puts incoming (may be null) in place of the current history and
     /// returns the previous one (the caller owns it); runs onHistoryChanged.
     History* exchangeHistory(History* incoming);
+    /// A deep copy of the current history (steps and position), or null
+    /// when there is none; the caller owns it.
+    History* copyHistory();
     /// Deletes the current history (then onHistoryChanged).
     void clearHistory();
     static void deleteHistory(History* history);

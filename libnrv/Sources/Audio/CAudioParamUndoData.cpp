@@ -166,4 +166,26 @@ void CAudioParamUndoData::writeBack(CAudioParamCollector& collector, bool useOld
 void CAudioParamUndoData::undo(CAudioParamCollector& collector) { writeBack(collector, true); }
 void CAudioParamUndoData::redo(CAudioParamCollector& collector) { writeBack(collector, false); }
 
+CAudioParamUndoData* CAudioParamUndoData::clone() const
+{
+    auto* copy = new CAudioParamUndoData(name, mergeable, mergeKey);
+    for (auto* e = params.first(); e; e = params.next(e)) {
+        CParamRecord* record = copy->findParam(e->key);
+        for (const CSnapshot* s : e->value->snapshots) {
+            auto* snapshot = new CSnapshot;
+            snapshot->group = s->group;
+            snapshot->format = s->format;
+            snapshot->oldCount = s->oldCount;
+            snapshot->newCount = s->newCount;
+            snapshot->oldValues = s->oldValues;
+            snapshot->newValues = s->newValues;
+            snapshot->data.copyFrom(s->data);
+            record->snapshots.add(snapshot);
+        }
+        for (auto* t = e->value->touched.first(); t; t = e->value->touched.next(t))
+            record->touched.obtain(t->key)->value = t->value;
+    }
+    return copy;
+}
+
 } // namespace nrv

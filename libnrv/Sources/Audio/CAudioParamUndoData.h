@@ -49,6 +49,9 @@ public:
     /// groups and element counts; false changes nothing.
     bool merge(const CAudioParamUndoData& next);
     std::uint32_t snapshotCount() const;
+    /// A deep copy: name, flags, every parameter record and its snapshots
+    /// (values and data items); the touched parameters are shared pointers.
+    CAudioParamUndoData* clone() const;
 
     /// Writes the old (undo) or new (redo) values back as one batch for the
     /// audio side; records nothing for undo.

@@ -2,6 +2,7 @@
 
 #include "Core/CMemoryReader.h"
 #include "Core/CResourceReader.h"
+#include "Core/CWriteSeqBuffer.h"
 #include "Core/NumberText.h"
 
 namespace nrv {
@@ -11,6 +12,20 @@ constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioPreset";
 
 // Smallest entry: an empty name (u32) and an empty block (u32).
 constexpr std::uint64_t kMinEntryBytes = 8;
+
+/// The entry name as a save and a load would give it back: a code unit that
+/// does not encode (a broken sequence in outside data) writes as nothing,
+/// so two names that differ only there are one entry once saved.
+CError* canonicalName(CTextString& entry)
+{
+    CWriteSeqBuffer buffer;
+    NRV_RETURN_IF_ERROR(buffer.writeString(entry));
+    CByteArray bytes;
+    buffer.detachData(bytes);
+    CMemoryReader reader(bytes);
+    NRV_RETURN_IF_ERROR(reader.readString(entry));
+    return nullptr;
+}
 
 } // namespace
 
@@ -76,6 +91,7 @@ CError* CAudioPreset::load(CInputStream& stream)
     for (std::int32_t i = 0; i < count; ++i) {
         CTextString entry;
         NRV_RETURN_IF_ERROR(stream.readString(entry));
+        NRV_RETURN_IF_ERROR(canonicalName(entry));
         auto* e = values.obtain(entry);
         if (!e->value)
             e->value = new CByteArray;

@@ -1,7 +1,9 @@
 #include "Audio/CAudioParamDef.h"
 
 #include "AudioTestSupport.h"
+#include "Audio/CAudioPresetBank.h"
 #include "ConverterFixture.h"
+#include "Core/CSharedAttribute.h"
 
 #include <gtest/gtest.h>
 
@@ -224,5 +226,81 @@ TEST(CAudioParamInfo, SaveLoadRoundTripAndRefusals)
         else
             EXPECT_EQ(m, c.message);
         EXPECT_EQ(holder, nullptr);
+    }
+}
+
+namespace {
+
+/// An "alst" preset list of one bank whose presets carry the names given.
+std::vector<std::uint8_t> stateList(const std::vector<const char*>& names, std::uint32_t banks = 1)
+{
+    nrv::CAudioPresetBank bank;
+    bank.name = "Modes";
+    for (const char* n : names)
+        bank.addPreset()->name = n;
+    audiotest::VectorWriter w;
+    EXPECT_EQ(audiotest::message(w.write(&banks, 4)), "");
+    if (banks) {
+        EXPECT_EQ(audiotest::message(bank.save(w)), "");
+    }
+    return w.bytes;
+}
+
+} // namespace
+
+TEST(CAudioParamDef, StateNamesFromApplicationDataLists)
+{
+    const std::vector<std::uint8_t> modes =
+        stateList({"25w3A:Large Hall;Hall", "25w3A:Chamber", "25w3A:", "25w3A:  Plate Reverb ; Plate Reverb ;x"});
+    struct Case {
+        const char* name;
+        nrv::CAppData* store;
+        std::vector<std::uint8_t> item;
+        const char* attr;
+        std::string error;
+        std::vector<std::string> longs, shorts;
+    };
+    const Case cases[] = {
+        {"local", &nrv::appDataLocal(), modes, "@states-local", "",
+         {"Large Hall", "Chamber", "", "Plate Reverb"}, {"Hall", "Chamber", "", "Plate R"}},
+        {"global", &nrv::appDataGlobal(), modes, "@/states-global", "",
+         {"Large Hall", "Chamber", "", "Plate Reverb"}, {"Hall", "Chamber", "", "Plate R"}},
+        {"no banks", &nrv::appDataLocal(), stateList({}, 0), "@states-none", "", {}, {}},
+        {"empty item", &nrv::appDataLocal(), {}, "@states-empty", "No state names data available in '@states-empty'.", {}, {}},
+        // The local item is not looked for in the global store.
+        {"other store", &nrv::appDataLocal(), modes, "@/states-other", "No state names data available in '@/states-other'.", {}, {}},
+        {"short count", &nrv::appDataLocal(), {1, 0}, "@states-short", "x", {}, {}},
+        {"cut bank", &nrv::appDataLocal(), std::vector<std::uint8_t>(modes.begin(), modes.end() - 3), "@states-cut", "x", {}, {}},
+    };
+    ConverterTree tree;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string item = c.attr[1] == '/' ? c.attr + 2 : c.attr + 1;
+        if (std::string(c.name) == "other store")
+            item = "states-other";
+        nrv::CByteArray bytes;
+        bytes.assign(c.item.data(), std::uint32_t(c.item.size()));
+        c.store->writeData(nrv::CTextString(item.c_str()), bytes, nullptr, nrv::blockId("alst"));
+        std::string error;
+        auto* def = tree.addDef(("sn" + std::to_string(n++)).c_str(),
+                                {{"element-size", "1"}, {"converter", "enum"}, {"min-values", "0"}, {"max-values", "3"},
+                                 {"def-values", "0"}, {"state-names", c.attr}},
+                                &error);
+        ASSERT_NE(def, nullptr);
+        if (c.error == "x") { // a stream error of the list, passed on
+            EXPECT_NE(error, "");
+            continue;
+        }
+        EXPECT_EQ(error, c.error);
+        if (!c.error.empty())
+            continue;
+        std::vector<std::string> longs, shorts;
+        for (std::uint32_t i = 0; i < def->getInfo().stateNames.count(); ++i) {
+            longs.push_back(S(def->getInfo().stateNames[i]));
+            shorts.push_back(S(def->getInfo().stateShortNames[i]));
+        }
+        EXPECT_EQ(longs, c.longs);
+        EXPECT_EQ(shorts, c.shorts);
     }
 }

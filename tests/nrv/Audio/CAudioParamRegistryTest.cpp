@@ -2,9 +2,11 @@
 
 #include "Audio/CAudioEnv.h"
 #include "Audio/CAudioParamCollector.h"
+#include "Audio/CAudioParamUndo.h"
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 #include "Core/CResourceTable.h"
+#include "Core/CSharedAttribute.h"
 #include "nrv_audio_tests_embedded.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +104,9 @@ TEST(CAudioParamRegistry, RemapAndCollectorAttributes)
         std::string error;
         auto* r = t.addRegistry(("r" + std::to_string(n++)).c_str(), c.attrs, &error);
         EXPECT_EQ(error, c.message);
-        if (!*c.message)
+        if (!*c.message) {
             EXPECT_EQ(r->remapCount(), c.pairs);
+        }
     }
     std::string error;
     t.tree.addObject(t.tree.root(), "audio:param-registry", "noCollector", {}, &error);
@@ -474,4 +477,288 @@ TEST(CAudioParamPrograms, GeneratedFactoryBankLoadsFromItsResource)
     EXPECT_EQ(t.gain(0), -6.0);
     EXPECT_EQ(t.collector->obtainParam(CTextString("plugin.modMain.modOutGain.phaseinvert"))->getInfo(), nullptr);
     nrv::CResourceTable::instance().unregister(CTextString("FactoryROM.cbf"));
+}
+
+namespace {
+
+/// Counts the updates of a registry's notifier.
+struct CountingListener : nrv::CUpdateListener {
+    void onUpdate(const nrv::CUpdateRecord&) override { ++count; }
+    int count = 0;
+};
+
+} // namespace
+
+TEST(CAudioParamPrograms, PresetNameChangesRenameTheCurrentProgram)
+{
+    MasterTree t;
+    CountingListener updates;
+    updates.listen(t.master, 0);
+    CAudioParam* name = t.param("plugin.modMain.preset-name");
+    struct Case {
+        const char* text;
+        nrv::CObject* source; // the registry's own changes do not come back
+        const char* program;
+        int updates;
+    };
+    const Case cases[] = {
+        {"Bright", nullptr, "168a:Bright", 1},
+        {"Warm", t.master, "168a:Bright", 1},
+        {"Air", t.env, "168a:Air", 2},
+    };
+    for (const Case& c : cases) {
+        name->setStringValue(0, 0, CTextString(c.text), c.source, nullptr, nullptr);
+        CTextString program;
+        t.master->getProgramName(program, 0);
+        EXPECT_EQ(S(program), c.program) << c.text;
+        EXPECT_EQ(updates.count, c.updates) << c.text;
+    }
+    updates.listen(nullptr, 0);
+}
+
+TEST(CAudioParamPrograms, DefaultPresetItemBecomesProgramZeroAndTheResetState)
+{
+    std::vector<std::uint8_t> record;
+    {
+        MasterTree source;
+        source.set("plugin.modMain.gains", {4, 4, 4});
+        nrv::CAudioPreset preset;
+        source.master->storeValues(preset, -1);
+        preset.name = "168a:Mine";
+        audiotest::VectorWriter w;
+        ASSERT_EQ(audiotest::message(preset.save(w)), "");
+        record = w.bytes;
+    }
+    struct Case {
+        std::vector<std::uint8_t> item;
+        const char* program;
+        double gain;
+    };
+    std::vector<std::uint8_t> truncated(record.begin(), record.begin() + std::ptrdiff_t(record.size() / 2));
+    const Case cases[] = {
+        {record, "168a:Mine", 4.0},
+        {truncated, "168a:Default", 0.0}, // a preset that fails to load is dropped
+        {{}, "168a:Default", 0.0},
+    };
+    const CTextString item("default-preset");
+    for (const Case& c : cases) {
+        nrv::CByteArray bytes;
+        bytes.assign(c.item.data(), std::uint32_t(c.item.size()));
+        nrv::appDataLocal().writeData(item, bytes, nullptr, nrv::blockId("aprs"));
+        MasterTree t(Attrs{{"file", "Missing.cbf"}});
+        CTextString program;
+        t.master->getProgramName(program, 0);
+        EXPECT_EQ(S(program), c.program);
+        EXPECT_EQ(t.gain(2), c.gain);
+        t.set("plugin.modMain.gains", {9, 9, 9});
+        t.master->masterReset();
+        EXPECT_EQ(t.gain(0), c.gain) << c.program;
+    }
+}
+
+namespace {
+
+/// An "alst" item: u32 bank count, then one bank of routing presets whose
+/// routing values are {10 i, 10 i + 1} (i = 1 … count).
+std::vector<std::uint8_t> selectorItem(int presets)
+{
+    RegistryTree source;
+    std::string error;
+    CAudioParamRegistry* io = source.addRegistry(
+        "io", {{"id", "NRIO"}, {"hierarchy", "plugin.modMain.io-params"}, {"def-name-remap", "plugin=audio"}}, &error);
+    EXPECT_EQ(error, "");
+    source.param("plugin.modMain.io-params.routing");
+    source.collector->bindRegistries();
+    io->resetValues(nullptr, -1, -1, false); // binds the definitions
+    nrv::CAudioPresetBank bank;
+    bank.name = "Routing";
+    for (int i = 1; i <= presets; ++i) {
+        source.set("plugin.modMain.io-params.routing", {10.0 * i, 10.0 * i + 1});
+        nrv::CAudioPreset* p = bank.addPreset();
+        io->storeValues(*p, -1);
+    }
+    audiotest::VectorWriter w;
+    const std::uint32_t banks = 1;
+    EXPECT_EQ(audiotest::message(w.write(&banks, 4)), "");
+    EXPECT_EQ(audiotest::message(bank.save(w)), "");
+    return w.bytes;
+}
+
+void writeLocalItem(const char* name, const std::vector<std::uint8_t>& bytes, const char (&id)[5])
+{
+    nrv::CByteArray data;
+    data.assign(bytes.data(), std::uint32_t(bytes.size()));
+    nrv::appDataLocal().writeData(CTextString(name), data, nullptr, nrv::blockId(id));
+}
+
+struct SelectorTree : RegistryTree {
+    SelectorTree(bool elementEnum, const char* storeName)
+    {
+        std::string error;
+        selector = addRegistry("sel",
+                               {{"id", "NRIO"}, {"hierarchy", "plugin.modMain.io-params"}, {"def-name-remap", "plugin=audio"},
+                                {"is-enumerated", "true"}, {"is-element-enum", elementEnum ? "true" : "false"},
+                                {"store-name", storeName}},
+                               &error);
+        initError = error;
+        param("plugin.modMain.io-params.routing");
+        collector->bindRegistries();
+        selector->resetValues(nullptr, -1, -1, false); // binds the definitions
+        auto* def = tree.addDef("routing-select", {{"element-size", "1"}, {"converter", "real"}, {"min-values", "-10"},
+                                                   {"max-values", "10"}, {"def-values", "-1"}, {"param-registry", "/sel"}},
+                                &error);
+        EXPECT_EQ(error, "");
+        param("select")->setInfo(&def->getInfo(), nullptr, nullptr);
+    }
+    std::vector<double> routing()
+    {
+        CAudioParam* p = param("plugin.modMain.io-params.routing");
+        return {p->getValue(0, 0, -1), p->getValue(0, 1, -1)};
+    }
+    void select(std::int32_t first, std::vector<double> values, bool truncate)
+    {
+        CAudioParamChange c;
+        c.first = first;
+        c.count = int(values.size());
+        c.truncate = truncate;
+        c.values = values.data();
+        param("select")->applyChange(c, nullptr, nullptr);
+    }
+    CAudioParamRegistry* selector = nullptr;
+    std::string initError;
+};
+
+} // namespace
+
+TEST(CAudioParamRegistry, SelectorListPicksPresetsPerGroup)
+{
+    writeLocalItem("test-routing-list", selectorItem(4), "alst");
+    SelectorTree t(false, "test-routing-list");
+    ASSERT_EQ(t.initError, "");
+    ASSERT_NE(t.selector->getSelectorList(), nullptr);
+    EXPECT_EQ(t.selector->getSelectorList()->count(), 4);
+    EXPECT_EQ(t.param("select")->getSelectorRegistry(), t.selector);
+    EXPECT_EQ(t.routing(), (std::vector<double>{1, 2})); // -1 from the definition: the defaults
+    struct Case {
+        std::int32_t first;
+        std::vector<double> values;
+        std::vector<double> routing;
+    };
+    const Case cases[] = {
+        {0, {2.5}, {40, 41}},  // halves away from zero: preset 3
+        {0, {-0.5}, {1, 2}},   // -1: reset to the defaults
+        {0, {1.4}, {20, 21}},
+        {1, {0}, {20, 21}},    // a change beyond element 0 does nothing
+        {0, {4}, {1, 2}},      // outside the list: reset
+        {0, {0, 3}, {10, 11}}, // the first value picks
+    };
+    for (const Case& c : cases) {
+        t.select(c.first, c.values, true);
+        EXPECT_EQ(t.routing(), c.routing) << c.values[0];
+    }
+}
+
+TEST(CAudioParamRegistry, ElementEnumeratedSelectorPicksPerElement)
+{
+    writeLocalItem("test-routing-list-e", selectorItem(3), "alst");
+    SelectorTree t(true, "test-routing-list-e");
+    ASSERT_EQ(t.initError, "");
+    t.select(0, {1, 2}, false);
+    EXPECT_EQ(t.routing(), (std::vector<double>{20, 30})); // each element takes its preset's first value
+    t.select(1, {-1}, false);
+    EXPECT_EQ(t.routing(), (std::vector<double>{20, 2})); // outside the list: that element's default
+    t.select(0, {0}, false);
+    EXPECT_EQ(t.routing(), (std::vector<double>{10, 2}));
+}
+
+TEST(CAudioParamRegistry, SelectorListItems)
+{
+    const std::vector<std::uint8_t> good = selectorItem(2);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> item;
+        bool hasList;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"sel-good", good, true, false},
+        {"sel-empty", {}, false, false},
+        {"sel-zero", {0, 0, 0, 0}, false, false},
+        {"sel-short", {1, 0}, false, true},
+        {"sel-truncated", std::vector<std::uint8_t>(good.begin(), good.end() - 5), true, true},
+        {"sel-huge-count", {1, 0, 0, 0, 4, 0, 0, 0, 'B', 'a', 'n', 'k', 0xff, 0xff, 0xff, 0x7f}, true, true},
+    };
+    for (const Case& c : cases) {
+        writeLocalItem(c.name, c.item, "alst");
+        SelectorTree t(false, c.name);
+        EXPECT_EQ(!t.initError.empty(), c.fails) << c.name << ": " << t.initError;
+        EXPECT_EQ(t.selector->getSelectorList() != nullptr, c.hasList) << c.name;
+        if (!c.fails && !c.hasList) {
+            t.select(0, {1}, true); // no list: the selector changes nothing
+            EXPECT_EQ(t.routing(), (std::vector<double>{1, 2})) << c.name;
+        }
+    }
+}
+
+TEST(CAudioParamPrograms, ShadowExchangeCarriesTheUndoHistory)
+{
+    RegistryTree t;
+    std::string error;
+    auto* undo = dynamic_cast<nrv::CAudioParamUndo*>(t.tree.addObject(t.tree.root(), "test:param-undo", "undo", {}, &error));
+    ASSERT_NE(undo, nullptr);
+    undo->setCollector(t.collector);
+    Attrs attrs = masterAttrs();
+    attrs.push_back({"is-master", "true"});
+    attrs.push_back({"param-undo", "/undo"});
+    CAudioParamRegistry* master = t.addRegistry("master", attrs, &error);
+    ASSERT_EQ(error, "");
+    t.param("plugin.modMain.gains");
+    t.collector->bindRegistries();
+    auto edit = [&](const char* step, double v) {
+        auto* data = new nrv::CAudioParamUndoData(CTextString(step), false, -1);
+        nrv::CAudioParamChangeContext context;
+        context.undoData = data;
+        std::vector<double> values{v, v, v};
+        CAudioParamChange c;
+        c.count = 3;
+        c.values = values.data();
+        t.param("plugin.modMain.gains")->applyChange(c, nullptr, &context);
+        undo->submitUndoData(data);
+    };
+    enum Action { kEditA, kEditB, kUpdate, kExchange, kUndoAll };
+    struct Step {
+        Action action;
+        double gain;
+        std::vector<std::string> names;
+        std::int32_t position;
+    };
+    const Step steps[] = {
+        {kEditA, 5, {"Undo history start", "A"}, 1},
+        {kUpdate, 5, {"Undo history start", "A"}, 1},
+        {kEditB, 7, {"Undo history start", "A", "B"}, 2},
+        {kExchange, 5, {"Undo history start", "A"}, 1},  // the copy taken with the shadow
+        {kUndoAll, 0, {"Undo history start", "A"}, 0},   // the copied step holds its own values
+        {kExchange, 7, {"Undo history start", "A", "B"}, 2},
+        {kExchange, 0, {"Undo history start", "A"}, 0},  // two exchanges return to the first state
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        switch (s.action) {
+        case kEditA: edit("A", 5); break;
+        case kEditB: edit("B", 7); break;
+        case kUpdate: master->updateShadowPreset(); break;
+        case kExchange: master->exchangeShadowPreset(); break;
+        case kUndoAll: undo->setHistoryPos(0, false); break;
+        }
+        CTextStringArray names;
+        std::int32_t position = -1;
+        undo->getHistory(names, position);
+        std::vector<std::string> got;
+        for (std::uint32_t i = 0; i < names.count(); ++i)
+            got.push_back(S(names[i]));
+        EXPECT_EQ(t.param("plugin.modMain.gains")->getValue(0, 1, -1), s.gain) << "step " << n;
+        EXPECT_EQ(got, s.names) << "step " << n;
+        EXPECT_EQ(position, s.position) << "step " << n;
+        ++n;
+    }
 }

@@ -214,3 +214,36 @@ TEST(CAudioPresetBank, SavingNeverDamagesTheSavedFile)
     EXPECT_NE(message(back.loadFile(CTextString(path.c_str()))), "");
     std::filesystem::remove_all(dir);
 }
+
+TEST(CAudioPreset, EntryNamesThatDoNotEncodeAreTakenAsTheyWouldBeSaved)
+{
+    // 0xCC alone is a broken sequence: it reads as a code unit that writes
+    // as nothing, so it names the same entry as "" once saved.
+    struct Case {
+        std::vector<std::string> keys;
+        std::uint32_t entries;
+    };
+    const Case cases[] = {
+        {{"", "\xCC"}, 1},
+        {{"\xCC", "a"}, 2},
+        {{"a", "b"}, 2},
+    };
+    for (const Case& c : cases) {
+        Bytes record;
+        record.str("168a:X").u32(std::uint32_t(c.keys.size()));
+        for (const std::string& k : c.keys)
+            record.str(k).u32(1).v.push_back(7);
+        nrv::CMemoryReader reader(record.v.data(), std::int32_t(record.v.size()));
+        CAudioPreset preset;
+        ASSERT_EQ(message(preset.load(reader)), "");
+        EXPECT_EQ(preset.entryCount(), c.entries);
+        VectorWriter first;
+        ASSERT_EQ(message(preset.save(first)), "");
+        nrv::CMemoryReader again(first.bytes.data(), std::int32_t(first.bytes.size()));
+        CAudioPreset back;
+        ASSERT_EQ(message(back.load(again)), "");
+        VectorWriter second;
+        ASSERT_EQ(message(back.save(second)), "");
+        EXPECT_EQ(first.bytes, second.bytes);
+    }
+}

@@ -10,12 +10,19 @@
 #include "Audio/CAudioEnv.h"
 #include "Audio/CAudioParamCollector.h"
 #include "Audio/CAudioParamRegistry.h"
+#include "Audio/CAudioParamRemapDef.h"
+#include "Audio/CAudioParamUndo.h"
+#include "Audio/CAudioParamSharedStorage.h"
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
+#include "Core/CSharedAttribute.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
+#include <string>
+#include <unistd.h>
 
 namespace audiotest {
 
@@ -41,7 +48,23 @@ void registerAudioTags()
         {"audio:param", &nrv::CAudioParamDef::create, nullptr},
         {"audio:param-collector", &nrv::CAudioParamCollector::create, nullptr},
         {"audio:param-registry", &nrv::CAudioParamRegistry::create, nullptr},
+        // The plug-ins' undo object is the parameter interface base; the
+        // tests use the history alone under a tag of their own.
+        {"test:param-undo", &nrv::CAudioParamUndo::create, nullptr},
+        {"audio:param-remap", &nrv::CAudioParamRemapDef::create, nullptr},
+        {"audio:param-shared-storage", &nrv::CAudioParamSharedStorage::create, nullptr},
     };
+    // The process-wide application-data stores of this program write below
+    // a private folder (the master reads "default-preset" from the local one).
+    const std::filesystem::path appData =
+        std::filesystem::temp_directory_path() / ("nrv-audio-appdata-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(appData);
+    static const struct Cleanup {
+        std::filesystem::path path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{appData};
+    for (nrv::CAppData* store : {&nrv::appDataGlobal(), &nrv::appDataGroup(), &nrv::appDataLocal()})
+        store->setRootFolders(nrv::CTextString((appData.string() + "/").c_str()), nrv::CTextString());
     // Static: the registry keeps the records for the process.
     static nrv::CClassRecord records[std::size(entries)];
     int i = 0;
