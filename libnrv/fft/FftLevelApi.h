@@ -27,6 +27,9 @@ using BitRevCopyFn = void (*)(const void*, void*, int64_t, const int32_t*);
 using ZeroMemoryFn = int32_t (*)(void*, int32_t);
 using FourWideMulAddFn = void (*)(const double*, const double*, double*, int32_t, int32_t, int32_t, int32_t);
 using PassFn = void (*)(double*, int32_t, int32_t, const double*);
+using FillU32Fn = void* (*)(uint32_t, void*, int32_t);
+using FillU16Fn = void* (*)(uint16_t, void*, int32_t);
+using FillU8Fn = void* (*)(uint8_t, void*, int32_t);
 
 /// The bit-reversal family of one level, by element width and kind.
 struct BitRevFamily {
@@ -61,6 +64,10 @@ struct LevelApi {
   int32_t splitWidth;                ///< complex values per split group of the passes
   ZeroMemoryFn zeroMemory;           ///< the setup's zero fill with argument tests
   FourWideMulAddFn fourWideMulAdd;   ///< levels 5 and 6: (a, b, acc, count, da, db, dacc)
+  // Value fills (FftValueFills.h): levels 5 and 6 share one implementation; null below.
+  FillU32Fn fillU32;
+  FillU16Fn fillU16;
+  FillU8Fn fillU8;
 };
 
 const LevelApi& levelApi0();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FftTestUtil.h"
+#include "FftValueFills.h"
 
 namespace {
 
@@ -110,6 +111,91 @@ TEST_P(MemoryAtLevel, StatusesAndScaling) {
     EXPECT_EQ(v[1], 0.0);
     EXPECT_FALSE(std::signbit(v[1]));
   }
+}
+
+// One value fill seen through a common shape: its element size, a value whose
+// bytes all differ (a pattern out of phase shows), and a caller.
+struct FillCase {
+  const char* name;
+  int32_t size;
+  uint32_t value;
+  void* (*call)(const nrv::fft::LevelApi&, uint32_t, void*, int32_t);
+};
+
+const FillCase kFills[] = {
+    {"u32", 4, 0x11223344u,
+     [](const nrv::fft::LevelApi& a, uint32_t v, void* d, int32_t n) { return a.fillU32(v, d, n); }},
+    {"u16", 2, 0xA1B2u,
+     [](const nrv::fft::LevelApi& a, uint32_t v, void* d, int32_t n) {
+       return a.fillU16(static_cast<uint16_t>(v), d, n);
+     }},
+    {"u8", 1, 0x5Cu,
+     [](const nrv::fft::LevelApi& a, uint32_t v, void* d, int32_t n) {
+       return a.fillU8(static_cast<uint8_t>(v), d, n);
+     }},
+};
+
+// Fills count elements at base + off and checks them and 64 guard bytes on
+// either side; false (with a message) on the first wrong byte.
+::testing::AssertionResult fillIsExact(const nrv::fft::LevelApi& api, const FillCase& c,
+                                       unsigned char* base, int off, int32_t count) {
+  unsigned char* d = base + off;
+  const int64_t bytes = int64_t{count} * c.size;
+  std::memset(base - 64, kGuard, static_cast<size_t>(64 + off + bytes + 64));
+  if (c.call(api, c.value, d, count) != d) return ::testing::AssertionFailure() << "result is not the destination";
+  for (int64_t i = -64 - off; i < 0; ++i)
+    if (d[i] != kGuard) return ::testing::AssertionFailure() << "guard before, byte " << i;
+  for (int64_t i = 0; i < 64; ++i)
+    if (d[bytes + i] != kGuard) return ::testing::AssertionFailure() << "guard after, byte " << i;
+  for (int64_t e = 0; e < count; ++e) {
+    uint32_t got = 0;
+    std::memcpy(&got, d + e * c.size, static_cast<size_t>(c.size));
+    if (got != c.value) return ::testing::AssertionFailure() << "element " << e << " is " << got;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_P(MemoryAtLevel, ValueFillsWriteEveryElementAndNothingElse) {
+  const auto& api = levelApi(GetParam());
+  if (!api.fillU32) GTEST_SKIP() << "the level has no value fills";
+  // Counts up to 300 elements at every byte offset within 64 (odd and
+  // misaligned addresses included), and a few long ranges past 32 KiB.
+  std::vector<unsigned char> buf(128 + 64 + 4 * 20000 + 64 + 64);
+  unsigned char* base = reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(buf.data()) + 127) & ~uintptr_t{63});
+  for (const FillCase& c : kFills) {
+    SCOPED_TRACE(c.name);
+    for (int32_t count = 1; count <= 300; ++count)
+      for (int off = 0; off < 64; ++off)
+        ASSERT_TRUE(fillIsExact(api, c, base, off, count)) << "count " << count << " off " << off;
+    for (int32_t count : {1023, 8191, 8192 + 7, 20000})
+      for (int off : {0, 1, 2, 4, 36})
+        ASSERT_TRUE(fillIsExact(api, c, base, off, count)) << "count " << count << " off " << off;
+  }
+}
+
+TEST_P(MemoryAtLevel, ValueFillsWithoutElementsWriteNothing) {
+  const auto& api = levelApi(GetParam());
+  if (!api.fillU32) GTEST_SKIP() << "the level has no value fills";
+  std::vector<unsigned char> buf(256, kGuard);
+  for (const FillCase& c : kFills)
+    for (int32_t count : {0, -1, -300, INT32_MIN})
+      for (int off : {0, 1, 3}) {
+        EXPECT_EQ(c.call(api, c.value, buf.data() + 64 + off, count), buf.data() + 64 + off);
+        EXPECT_EQ(std::count(buf.begin(), buf.end(), kGuard), 256) << c.name << " count " << count;
+      }
+}
+
+TEST(ValueFills, LevelsFiveAndSixShareTheExportedEntries) {
+  EXPECT_EQ(levelApi(5).fillU32, &fftFillU32_cpu5_6);
+  EXPECT_EQ(levelApi(6).fillU16, &fftFillU16_cpu5_6);
+  EXPECT_EQ(levelApi(6).fillU8, &fftFillU8_cpu5_6);
+  for (int32_t l = 0; l < 5; ++l) EXPECT_EQ(levelApi(l).fillU32, nullptr) << "level " << l;
+  if (!nrv::fft::hardwareRunsLevel(5)) GTEST_SKIP() << "processor lacks level 5";
+  uint16_t w[5] = {1, 1, 1, 1, 1};
+  EXPECT_EQ(fftFillU16_cpu5_6(0xBEEF, w + 1, 3), w + 1);
+  EXPECT_EQ(w[0], 1);
+  EXPECT_EQ(w[3], 0xBEEF);
+  EXPECT_EQ(w[4], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MemoryAtLevel, ::testing::Range(0, 7));

@@ -75,7 +75,13 @@ const LevelApi& NRV_FFT_CAT(levelApi, NRV_FFT_LEVEL)() {
       L::zeroMemory,
 #if NRV_FFT_LEVEL >= 5
       L::fourWideMulAdd,
+      fftFillU32_cpu5_6,
+      fftFillU16_cpu5_6,
+      fftFillU8_cpu5_6,
 #else
+      nullptr,
+      nullptr,
+      nullptr,
       nullptr,
 #endif
   };

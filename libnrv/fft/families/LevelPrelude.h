@@ -15,6 +15,7 @@
 #include "../FftRealSpec.h"
 #include "../FftStatus.h"
 #include "../FftLevelApi.h"
+#include "../FftValueFills.h"
 
 #define NRV_FFT_CAT2(a, b) a##b
 #define NRV_FFT_CAT(a, b) NRV_FFT_CAT2(a, b)

@@ -126,6 +126,52 @@ inline void zeroBytesLargeBody(void* dst, int64_t len) {
 }
 #endif
 
+#if NRV_FFT_LEVEL >= 5
+// The value fills write as zeroBytesBody does, with the pattern v in place of
+// zero: the unaligned 32-byte head, aligned 256-byte blocks, halving stores.
+// dst is aligned to the element size, so the head's advance (32 minus the
+// address mod 32) and every store width used is a multiple of it and the
+// pattern stays in phase. pat holds the low 8 bytes of v; the tail stores
+// take their bytes from it, and the widths below the element size never
+// occur because len is a multiple of it.
+inline void fillPatternBody(unsigned char* p, int64_t len, __m256i v, uint64_t pat) {
+  if (len >= 256) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    const int64_t g = 32 - static_cast<int64_t>(reinterpret_cast<uintptr_t>(p) & 31);
+    p += g;
+    len -= g;
+    for (; len >= 256; len -= 256, p += 256)
+      for (int i = 0; i < 8; ++i) _mm256_store_si256(reinterpret_cast<__m256i*>(p) + i, v);
+  }
+  for (int64_t w = 128; w >= 32; w /= 2)
+    if (len & w) {
+      for (int64_t i = 0; i < w; i += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), v);
+      p += w;
+    }
+  if (len & 16) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v)); p += 16; }
+  if (len & 8) { std::memcpy(p, &pat, 8); p += 8; }
+  if (len & 4) { std::memcpy(p, &pat, 4); p += 4; }
+  if (len & 2) { std::memcpy(p, &pat, 2); p += 2; }
+  if (len & 1) std::memcpy(p, &pat, 1);
+}
+
+// An element size's fill: one element at a time when dst is not aligned to
+// the element (no vector store could keep the pattern in phase with the
+// 32-byte grid then), else the vector body.
+template <class T>
+inline void fillElements(T value, void* dst, int32_t count) {
+  if (count <= 0) return;
+  auto* p = static_cast<unsigned char*>(dst);
+  if (!aligned(p, sizeof(T))) {
+    for (int32_t i = 0; i < count; ++i) std::memcpy(p + int64_t{i} * int64_t{sizeof(T)}, &value, sizeof(T));
+    return;
+  }
+  uint64_t pat = 0;
+  for (size_t i = 0; i < 8; i += sizeof(T)) std::memcpy(reinterpret_cast<unsigned char*>(&pat) + i, &value, sizeof(T));
+  fillPatternBody(p, int64_t{count} * int64_t{sizeof(T)}, _mm256_set1_epi64x(static_cast<long long>(pat)), pat);
+}
+#endif
+
 #if NRV_FFT_LEVEL >= 1
 // Streaming copy of whole 16-byte units with non-temporal stores; the
 // destination is 16-byte aligned.
@@ -295,3 +341,21 @@ inline int32_t copyBuffer(const void* src, void* dst, int32_t bytes) {
 #endif
 
 }  // namespace nrv::fft::NRV_FFT_NS
+
+#if NRV_FFT_LEVEL == 5
+// One definition for levels 5 and 6: the fills need AVX only.
+extern "C" {
+void* fftFillU32_cpu5_6(uint32_t value, void* dst, int32_t count) {
+  nrv::fft::lvl5::fillElements(value, dst, count);
+  return dst;
+}
+void* fftFillU16_cpu5_6(uint16_t value, void* dst, int32_t count) {
+  nrv::fft::lvl5::fillElements(value, dst, count);
+  return dst;
+}
+void* fftFillU8_cpu5_6(uint8_t value, void* dst, int32_t count) {
+  nrv::fft::lvl5::fillElements(value, dst, count);
+  return dst;
+}
+}  // extern "C"
+#endif
