@@ -1,21 +1,24 @@
 #pragma once
-// nrv's own small lock wrappers over std:: primitives.
+// nrv's lock wrappers over the platform's re-entrant critical section.
 #include "Core/CCheckedObject.h"
 
-#include <mutex>
+#include <platform/os/CriticalSection.h>
+
+#include <cstdint>
 
 namespace nrv {
 
 /// Re-entrant lock (the framework's locks may be entered again by their owner).
-/// enter() may block; tryEnter() never does.
+/// enter() may block after spinning `spinCount` tries; tryEnter() never does.
 class CCriticalSection : public CCheckedObject {
 public:
-    void enter() { mMutex.lock(); }
-    bool tryEnter() { return mMutex.try_lock(); }
-    void leave() { mMutex.unlock(); }
+    explicit CCriticalSection(std::uint32_t spinCount = 0) : mSection(spinCount) {}
+    void enter() { mSection.lock(); }
+    bool tryEnter() { return mSection.tryLock(); }
+    void leave() { mSection.unlock(); }
 
 private:
-    std::recursive_mutex mMutex;
+    platform::os::CriticalSection mSection;
 };
 
 /// Scoped enter/leave of a CCriticalSection.
