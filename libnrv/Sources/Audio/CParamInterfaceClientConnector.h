@@ -23,7 +23,7 @@ public:
     CError* init() override;
 
     /// Runs a client message on the base; true when the base gave no error
-    /// (the error itself is dropped). This class: false.
+    /// (the error is logged, never returned to the sender). This class: false.
     virtual bool sendToBase(const CByteArray& block);
     /// Fetches and delivers queued base messages; returns 0. This class: nothing.
     virtual std::int32_t poll();

@@ -1,6 +1,7 @@
 #include "Audio/CParamInterfaceClientConnectorUni.h"
 
 #include "Audio/CParamInterfaceBaseConnectorUni.h"
+#include "Core/CDebugLog.h"
 #include "Core/CSortedMap.h"
 
 namespace nrv {
@@ -82,7 +83,14 @@ bool CParamInterfaceClientConnectorUni::sendToBase(const CByteArray& block)
 {
     if (!baseConnector)
         return false;
-    return !discardError(baseConnector->processClientData(block));
+    // The sender never sees the error; the log keeps a trace of commands the
+    // base refused (unknown names, payloads cut short).
+    CError* error = baseConnector->processClientData(block);
+    if (!error)
+        return true;
+    logError(error);
+    discardError(error);
+    return false;
 }
 
 std::int32_t CParamInterfaceClientConnectorUni::poll()
