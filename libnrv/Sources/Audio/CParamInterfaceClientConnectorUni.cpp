@@ -3,6 +3,7 @@
 #include "Audio/CParamInterfaceBaseConnectorUni.h"
 #include "Core/CDebugLog.h"
 #include "Core/CSortedMap.h"
+#include "Core/CTimer.h"
 
 namespace nrv {
 namespace {
@@ -118,7 +119,17 @@ CError* CParamInterfaceClientConnectorUni::attrFps(CAttrValue* value)
     if (!value->toReal(fps))
         fps = 0.0;
     if (timer) {
-        if (CError* error = timer->setAttrDouble(CTextString("fps"), fps))
+        // The framework's timer is retuned through its handler: a timer
+        // that finished its stages refuses attribute writes.
+        CError* error = nullptr;
+        if (auto* own = dynamic_cast<CTimer*>(timer)) {
+            CAttrValue rate;
+            rate.setReal(fps);
+            error = own->attrFps(&rate);
+        } else {
+            error = timer->setAttrDouble(CTextString("fps"), fps);
+        }
+        if (error)
             return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
         return nullptr;
     }
