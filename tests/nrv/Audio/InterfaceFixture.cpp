@@ -114,6 +114,7 @@ AudioSide::AudioSide(Attrs baseAttrs)
         return a;
     };
     tree.addObject(modMain, "audio:param", "gains", with(real, {{"def-values", "0,0,0"}, {"is-storable", "true"}}), &error);
+    tree.addObject(modMain, "audio:param", "out-gain", with(real, {{"def-values", "0"}, {"is-storable", "true"}}), &error);
     tree.addObject(modMain, "audio:param", "bypass", with(real, {{"def-values", "0"}, {"is-persistent", "true"}}), &error);
     tree.addObject(modMain, "audio:param", "preset-name",
                    {{"element-size", "1"}, {"data-type", "string"}, {"converter", "/text"}, {"def-values", "Default"}},
