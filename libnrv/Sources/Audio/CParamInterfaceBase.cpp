@@ -117,7 +117,7 @@ void CParamInterfaceBase::sendParamUpdate(std::int32_t listenerId, const CAudioP
     CParamInterfaceMessage message("update-param");
     message.writeInt(listenerId);
     message.check(change.write(message.stream()));
-    send(listenerId >> 16, message);
+    send(clientOf(listenerId), message);
 }
 
 void CParamInterfaceBase::sendParamInfo(std::int32_t listenerId, const CAudioParamInfo* info,
@@ -130,7 +130,7 @@ void CParamInterfaceBase::sendParamInfo(std::int32_t listenerId, const CAudioPar
     message.writeFlag(change != nullptr);
     if (change)
         message.check(change->write(message.stream()));
-    send(listenerId >> 16, message);
+    send(clientOf(listenerId), message);
 }
 
 void CParamInterfaceBase::endEdits(CAudioParamUndoData& undoData)

@@ -101,6 +101,9 @@ public:
     CCriticalSection& getReaderLock() { return readerLock; }
     CParamInterfaceReader& getReader() { return reader; }
     CAudioParamCollector* getParamCollector() const { return paramCollector; }
+    /// The client index of an id: its upper 16 bits taken unsigned, so no id
+    /// (whatever a client sent) addresses every client (-1).
+    static std::int32_t clientOf(std::int32_t id) { return std::int32_t(std::uint32_t(id) >> 16); }
     /// Hands a finished message to the connector (dropped without one).
     void send(std::int32_t clientIndex, CParamInterfaceMessage& message);
 

@@ -22,7 +22,7 @@ void writeRegistryUpdate(CParamInterfaceBase& base, std::int32_t id, CAudioParam
     message.writeInt(std::int32_t(names.count()));
     for (std::uint32_t i = 0; i < names.count(); ++i)
         message.writeString(names[i]);
-    base.send(id >> 16, message);
+    base.send(CParamInterfaceBase::clientOf(id), message);
 }
 } // namespace
 
@@ -192,7 +192,7 @@ CError* CParamInterfaceBase::onRequestPreset()
     message.writeInt(id).writeInt(tag).writeInt(1);
     // A failed write ends the reply where writing stopped; the client's read fails.
     message.check(registry->acquirePreset(factory, index, group, message.stream()));
-    send(id >> 16, message);
+    send(clientOf(id), message);
     return nullptr;
 }
 
@@ -213,7 +213,7 @@ CError* CParamInterfaceBase::onRequestBank()
     CParamInterfaceMessage message("registry-data");
     message.writeInt(id).writeInt(tag).writeInt(0);
     message.check(registry->acquireBank(factory, message.stream()));
-    send(id >> 16, message);
+    send(clientOf(id), message);
     return nullptr;
 }
 

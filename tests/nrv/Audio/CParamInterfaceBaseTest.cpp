@@ -284,3 +284,16 @@ TEST(CParamInterfaceBase, PresetAndBankRequests)
     t.ui.connector->receiveBaseData(block);
     EXPECT_TRUE(io.banks.empty());
 }
+
+TEST(CParamInterfaceBase, NoIdAddressesEveryClient)
+{
+    Linked t;
+    UiSide second(t.audio);
+    audiotest::drain(*t.audio.connector, 1);
+    // Upper 16 bits all set: read signed, the index would be -1 (a broadcast).
+    nrv::CParamInterfaceMessage message("listen-param");
+    message.writeString(kGains).writeInt(std::int32_t(0xFFFF0001u));
+    ASSERT_TRUE(t.ui.client->send(message));
+    EXPECT_EQ(t.audio.connector->queuedCount(0), 0u);
+    EXPECT_EQ(t.audio.connector->queuedCount(1), 0u);
+}
