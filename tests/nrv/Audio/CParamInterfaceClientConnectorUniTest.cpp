@@ -1,6 +1,7 @@
 #include "Audio/CParamInterfaceClientConnectorUni.h"
 
 #include "AudioTestSupport.h"
+#include "Core/CDebugLog.h"
 #include "Core/CTimer.h"
 #include "InterfaceFixture.h"
 
@@ -54,4 +55,31 @@ TEST(CParamInterfaceClientConnectorUni, BaseConnectorLookupErrors)
         nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(&connector, nullptr);
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }
+}
+
+TEST(CParamInterfaceClientConnectorUni, UnknownCommandsAreLoggedAndIgnoredOnBothEnds)
+{
+    struct Capture : nrv::CLogSink {
+        void receive(const char* text) override { lines += text; }
+        std::string lines;
+    } capture;
+    AudioSide audio;
+    UiSide ui(audio);
+    ui.poll();
+    nrv::setLogSink(&capture);
+    nrv::CParamInterfaceMessage toBase("explode");
+    toBase.writeInt(1);
+    const bool ran = ui.client->send(toBase);
+    nrv::CParamInterfaceMessage toClient("implode");
+    nrv::CByteArray block;
+    toClient.detach(block);
+    ui.connector->receiveBaseData(block);
+    nrv::setLogSink(nullptr);
+    EXPECT_FALSE(ran);
+    EXPECT_NE(capture.lines.find("Unknown event 'explode'."), std::string::npos) << capture.lines;
+    EXPECT_NE(capture.lines.find("Unknown event 'implode'."), std::string::npos) << capture.lines;
+    // Both ends go on working.
+    audio.base->sendGroupCount(0);
+    ui.poll();
+    EXPECT_EQ(ui.client->groupCount, 1);
 }
