@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -188,4 +189,26 @@ TEST(CAudioExtParam, TextsUseTheFirstConverter)
     EXPECT_DOUBLE_EQ(eq0->getNormalizedFromText(CTextString("loud")), 0.5) << "the default, not the current value";
     eq0->getLabelText(text);
     EXPECT_EQ(S(text), "");
+}
+
+TEST(CAudioExtParam, ADefaultGroupChangeRefreshesEveryBoundElement)
+{
+    HostTree t;
+    std::vector<double> defaults = {6, 6, 6};
+    nrv::CAudioParamChange change = audiotest::realChange(nrv::CAudioParamChange::kFormatGroup, 0, defaults);
+    change.truncate = true;
+    change.source = t.list->at(1); // even the one that caused it refreshes
+    t.host.watched->applyChange(change, nullptr, nullptr);
+    std::vector<int> indexes;
+    for (const auto& [index, value] : t.host.calls) {
+        EXPECT_DOUBLE_EQ(value, 0.75) << index;
+        indexes.push_back(index);
+    }
+    std::vector<int> expected;
+    for (int i = 1; i <= 16; ++i)
+        expected.push_back(i);
+    for (int i = 18; i <= 33; ++i)
+        expected.push_back(i);
+    std::sort(indexes.begin(), indexes.end());
+    EXPECT_EQ(indexes, expected) << "every equalizer element of both groups, neither bypass nor output gains";
 }

@@ -1,5 +1,6 @@
 #include "Audio/CParamInterfaceBaseConnectorUni.h"
 
+#include "Audio/CParamInterfaceRegistryListener.h"
 #include "AudioTestSupport.h"
 #include "InterfaceFixture.h"
 
@@ -66,6 +67,9 @@ TEST(CParamInterfaceBaseConnectorUni, SecondEditorGetsIndexOneAndIdsFromIt)
     EXPECT_EQ(first.client->getClientIndex(), 0);
     EXPECT_EQ(second.client->getClientIndex(), 1);
     audiotest::ProbeListener probe(audio.root());
+    struct Registry : nrv::CParamInterfaceRegistryListener {
+        void onRegistryConnected() override {}
+    } registry;
     struct Case {
         const char* kind;
         std::int32_t firstId;
@@ -76,6 +80,8 @@ TEST(CParamInterfaceBaseConnectorUni, SecondEditorGetsIndexOneAndIdsFromIt)
          second.client->listenParam(nrv::CTextString("plugin.modMain.gains"), &probe)},
         {"undo data", first.client->createUndoData(nrv::CTextString("a"), false, 0),
          second.client->createUndoData(nrv::CTextString("b"), false, 0)},
+        {"registry listener", first.client->listenRegistry(nrv::CTextString("param-registry"), &registry),
+         second.client->listenRegistry(nrv::CTextString("param-registry"), &registry)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
