@@ -1,5 +1,8 @@
 #include "Audio/CAudioParamRemapDef.h"
 
+#include "Audio/CAudioParamCollector.h"
+#include "Audio/RelativeName.h"
+
 #include "Core/CTextStringArray.h"
 
 namespace nrv {
@@ -72,6 +75,23 @@ CError* CAudioParamRemapDef::initChilds()
         return addError(nullptr, kSourcePath, __LINE__, getFullName(),
                         CTextString("@nrvstr_CAudioParamRemapDef_init_NoRemapsDefined No remappings defined."));
     return nullptr;
+}
+
+void CAudioParamRemapDef::registerAliases(const CTextString& processName, CAudioParamCollector& collector,
+                                          CTextStringArray* remappedNames) const
+{
+    for (std::uint32_t i = 0; i < aliases.count(); ++i) {
+        const CTextString alias = resolveRelativeName(processName, aliases[i]);
+        collector.addAlias(alias, resolveRelativeName(processName, targets[i]));
+        if (remappedNames)
+            remappedNames->add(alias);
+    }
+}
+
+void CAudioParamRemapDef::releaseAliases(const CTextString& processName, CAudioParamCollector& collector) const
+{
+    for (std::uint32_t i = 0; i < aliases.count(); ++i)
+        collector.releaseAlias(resolveRelativeName(processName, aliases[i]));
 }
 
 } // namespace nrv

@@ -10,6 +10,8 @@
 
 namespace nrv {
 
+class CAudioParamCollector;
+
 class CAudioParamRemapDef : public CObject {
 public:
     struct Pair {
@@ -24,6 +26,15 @@ public:
     /// fails with "Invalid remapping string '%1' defined."; no pair at all
     /// with "No remappings defined.".
     CError* initChilds() override;
+
+    /// Process set-up: resolves both names of every pair against the
+    /// process's full name and enters alias -> target in the collector's
+    /// alias table (one more use each); the resolved aliases are appended to
+    /// remappedNames when given. Graph building only (takes the main lock).
+    void registerAliases(const CTextString& processName, CAudioParamCollector& collector,
+                         CTextStringArray* remappedNames) const;
+    /// Process teardown: one use less of every alias registered for it.
+    void releaseAliases(const CTextString& processName, CAudioParamCollector& collector) const;
 
     std::uint32_t pairCount() const { return aliases.count(); }
     Pair pair(std::uint32_t index) const { return Pair{aliases[index], targets[index]}; }

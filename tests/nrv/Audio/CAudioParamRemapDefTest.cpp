@@ -182,3 +182,28 @@ TEST(CAudioParamSharedStorage, AttachedDefinitionsMirrorBetweenCollectors)
     nrv::appDataLocal().readData(CTextString("attach-integration-time"), item, nrv::blockId("dstr"), false);
     EXPECT_GT(item.size(), 4u);
 }
+
+TEST(CAudioParamRemapDef, PairsBecomeCollectorAliasesOfTheProcess)
+{
+    ConverterTree tree;
+    std::vector<std::string> pairs;
+    ASSERT_EQ(buildRemap(tree, "", "", {"routing = ^io-params.in-routing; gain=/plugin.out.gain"}, pairs), "");
+    auto* remap = dynamic_cast<nrv::CAudioParamRemapDef*>(tree.root()->getChild(tree.root()->childCount() - 1));
+    ASSERT_NE(remap, nullptr);
+    nrv::CAudioParamCollector collector;
+    nrv::CTextStringArray remapped;
+    const CTextString process("plugin.modMain.modInRouter");
+    remap->registerAliases(process, collector, &remapped);
+    remap->registerAliases(process, collector, nullptr); // a second user of the same process path
+    ASSERT_EQ(remapped.count(), 2u);
+    EXPECT_EQ(S(remapped[0]), "plugin.modMain.modInRouter.routing");
+    EXPECT_EQ(S(remapped[1]), "plugin.modMain.modInRouter.gain");
+    nrv::CAudioParam* target = collector.obtainParam(CTextString("plugin.modMain.io-params.in-routing"));
+    EXPECT_EQ(collector.findParam(remapped[0]), target);
+    EXPECT_EQ(collector.findParam(remapped[1]), collector.obtainParam(CTextString("plugin.out.gain")));
+    remap->releaseAliases(process, collector);
+    EXPECT_TRUE(collector.isAliased(remapped[0])) << "one use is left";
+    remap->releaseAliases(process, collector);
+    EXPECT_FALSE(collector.isAliased(remapped[0]));
+    EXPECT_NE(collector.findParam(remapped[0]), target);
+}
