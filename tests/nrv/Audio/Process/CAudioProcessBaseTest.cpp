@@ -3,6 +3,7 @@
 #include "Audio/AudioKernels.h"
 #include "Audio/CModNode.h"
 #include "Audio/CModOutput.h"
+#include "Audio/CAudioParamPendingChange.h"
 #include "ProcessTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -310,4 +311,75 @@ TEST(CAudioProcessBase, TimersFireInTheUpdateAfterTheyRunOut)
     EXPECT_EQ(node->seen[1], 1);
     g.block(512);
     EXPECT_EQ(node->seen.size(), 2u); // no timer left: no update
+}
+
+namespace {
+
+/// Binds slot 0 in its hook and records the slot's mask at each update.
+class SlotNode : public processtest::TestPass {
+public:
+    void hook() override { bindSlotParam(0, values, maskRef); }
+    void updateStructure() override
+    {
+        masks.push_back(mask);
+        TestPass::updateStructure();
+    }
+    const nrv::CAudioParamStorage* values = nullptr;
+    std::int32_t mask = 0;
+    std::int32_t* maskRef = &mask;
+    std::vector<std::int32_t> masks;
+};
+
+} // namespace
+
+TEST(CAudioProcessBase, SlotsBindGlobalParametersAndReadDefaultsOtherwise)
+{
+    for (bool global : {false, true}) {
+        SCOPED_TRACE(global);
+        processtest::DefTree tree;
+        tree.add(nullptr, "audio:cvt-real", "real");
+        nrv::CObject* def = tree.add(nullptr, "test:pass", "node");
+        tree.add(def, "audio:param", "gain",
+                 {{"element-size", "1"}, {"converter", "real"}, {"min-values", "0"}, {"max-values", "1"},
+                  {"def-values", "0.25"}, {"is-global", global ? "true" : "false"}});
+        tree.add(def, "audio:param-alloc", "slot", {{"param-name", "gain"}, {"index", "0"}});
+        ASSERT_EQ(tree.finish(), "");
+        Graph g;
+        nrv::CTextString name("node");
+        auto* node = new SlotNode;
+        node->setup(&name, static_cast<nrv::CAudioProcessDefBase*>(def), &g.env, 0, 0, &g.pool);
+        static_cast<nrv::CAudioProcessDefBase*>(def)->registerParams(name, g.collector);
+        nrv::CAudioParamPendingList pending;
+        g.collector.takePendingList(pending);
+        nrv::CAudioParamCollector::applyPendingChanges(pending);
+        node->hook();
+        g.attach(node);
+        g.source.setFormat(48000.0, {desc(0)});
+        ASSERT_NE(node->values, nullptr);
+        EXPECT_EQ(node->values->getValue(0, 0, -1.0), 0.25);
+        EXPECT_EQ(node->unboundMasks.size(), global ? 0u : 1u);
+        EXPECT_EQ(node->bindings.size(), global ? 1u : 0u);
+        EXPECT_EQ(g.collector.findParam(nrv::CTextString("node.gain"))->audioValues().hasFormatSet(), global);
+        g.block(8);
+        ASSERT_EQ(node->masks.size(), 1u);
+        EXPECT_EQ(node->masks[0], -1); // everything changed after the compilation
+        EXPECT_EQ(node->mask, 0);
+    }
+}
+
+TEST(CAudioProcessBase, SeventeenthConsumerIsRefused)
+{
+    processtest::LogCatcher log;
+    CAudioProcessBase producer;
+    std::vector<std::unique_ptr<CAudioProcessBase>> consumers;
+    for (int i = 0; i < 17; ++i) {
+        consumers.push_back(std::make_unique<CAudioProcessBase>());
+        producer.connect(consumers.back().get(), 0, 0);
+    }
+    EXPECT_EQ(producer.consumers.size(), 16u);
+    EXPECT_TRUE(consumers[16]->mainPort->incoming.empty());
+    EXPECT_NE(log.lines.find("process consumer limit"), std::string::npos);
+    producer.disconnectAll();
+    for (auto& c : consumers)
+        EXPECT_TRUE(c->mainPort->incoming.empty());
 }

@@ -299,3 +299,22 @@ TEST(CAudioProcess, OutOfOrderPrototypeStatesAndRepeatedLinks)
     EXPECT_EQ(b->links[0].count, 2);
     EXPECT_EQ(b->process->mainPort->incoming.size(), 1u);
 }
+
+TEST(CAudioProcess, ChildWhoseSetUpFailsCarriesNothing)
+{
+    processtest::LogCatcher log;
+    Composite c;
+    c.def();
+    c.pass("a", 1);
+    nrv::CObject* broken = c.pass("broken", 10);
+    c.tree.add(broken, "test:one-to-one-filter", "f", {{"src", "a,b,c,d,e,f,g,h,i,j"}, {"dst", "x"}});
+    ASSERT_EQ(c.build(), "");
+    // The child's filter names too many parameters: the child gets no node, its
+    // links connect nothing, and the composite's input reaches the output
+    // through the remaining child.
+    c.g.block(16);
+    EXPECT_FALSE(c.hasNode("broken"));
+    EXPECT_TRUE(c.hasNode("a"));
+    EXPECT_NE(log.lines.find("Too many source parameters 10"), std::string::npos) << log.lines;
+    EXPECT_EQ(c.comp->runCount(), 1u);
+}

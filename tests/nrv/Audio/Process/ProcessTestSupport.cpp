@@ -45,6 +45,7 @@ void registerProcessTags()
         {"audio:process-def", &nrv::CAudioProcessDef::create},
         {"audio:process-link", &nrv::CAudioProcessLinkDef::create},
         {"test:pass", &TestPassDef::create},
+        {"test:one-to-one-filter", &OneToOneFilterDef::create},
     };
     static nrv::CClassRecord records[std::size(entries)];
     int i = 0;
@@ -54,6 +55,18 @@ void registerProcessTags()
         ASSERT_EQ(message(nrv::registerCreator(nrv::CTextString(e.tag), e.creator, record)), "");
     }
 }
+
+namespace {
+
+class OneToOneFilter : public nrv::CAudioParamFilter {
+public:
+    std::uint32_t getSrcParamCount() const override { return 1; }
+    std::uint32_t getDstParamCount() const override { return 1; }
+};
+
+} // namespace
+
+nrv::CAudioParamFilter* OneToOneFilterDef::createFilter() { return new OneToOneFilter; }
 
 void TestSource::setFormat(double rate, const std::vector<nrv::CAudioChannelDesc>& channels)
 {

@@ -7,6 +7,7 @@
 #include "Audio/CAudioBufferPool.h"
 #include "Audio/CAudioEnv.h"
 #include "Audio/CAudioParamCollector.h"
+#include "Audio/CAudioParamFilter.h"
 #include "Audio/CAudioProcessBase.h"
 #include "Audio/CAudioProcessDefBase.h"
 #include "Audio/CModOutput.h"
@@ -50,6 +51,14 @@ class TestPassDef : public nrv::CAudioProcessDefBase {
 public:
     nrv::CAudioProcessBase* createProcess() const override { return new TestPass; }
     static nrv::CObject* create() { return new TestPassDef; }
+};
+
+/// "test:one-to-one-filter": a parameter filter of one source and one
+/// destination (its init fails when the definition names more).
+class OneToOneFilterDef : public nrv::CAudioParamFilterDef {
+public:
+    nrv::CAudioParamFilter* createFilter() override;
+    static nrv::CObject* create() { return new OneToOneFilterDef; }
 };
 
 /// A pool, an environment with a collector, a source feeding a main node and
