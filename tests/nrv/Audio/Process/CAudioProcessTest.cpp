@@ -318,3 +318,24 @@ TEST(CAudioProcess, ChildWhoseSetUpFailsCarriesNothing)
     EXPECT_NE(log.lines.find("Too many source parameters 10"), std::string::npos) << log.lines;
     EXPECT_EQ(c.comp->runCount(), 1u);
 }
+
+TEST(CAudioProcess, SteadyBlocksTakeEveryBufferFromThePool)
+{
+    Composite c;
+    c.def();
+    c.node("tap");
+    c.pass("a", 1, {{"latency", "40"}});
+    c.pass("b", 2);
+    c.pass("mix", 3);
+    c.link("tap", "mix/1"); // the input, 40 samples early: aligned by a delay line
+    ASSERT_EQ(c.build(), "");
+    for (int i = 0; i < 4; ++i)
+        c.g.block(128);
+    const std::int64_t made = c.g.pool.allocationCount();
+    for (int i = 0; i < 50; ++i)
+        c.g.block(128);
+    EXPECT_EQ(c.g.pool.allocationCount(), made);
+    const nrv::CAudioProcessBase* mix = c.comp->findEntry(nrv::CTextString("mix"))->process;
+    EXPECT_EQ(mix->inputLatency, 40);
+    EXPECT_NE(mix->alignmentList[0], nullptr);
+}
