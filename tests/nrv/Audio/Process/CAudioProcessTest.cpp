@@ -3,6 +3,7 @@
 #include "Audio/CAudioParamCollector.h"
 #include "Audio/CAudioParamPendingChange.h"
 #include "Audio/CAudioProcessDef.h"
+#include "Audio/CAudioProcessStack.h"
 #include "Audio/ProcessNames.h"
 #include "ConverterFixture.h"
 #include "ProcessTestSupport.h"
@@ -103,8 +104,8 @@ void equalizerChain(Composite& c)
     c.pass("modMSEncoder", 10, {{"bypass-state-id", "31"}});
     c.node("modPreUpsampler");
     c.node("modMainPre");
-    c.pass("eq", 100);
-    c.pass("modOutGain", 1000);
+    c.pass("eq", 100, {{"is-stacked", "true"}});
+    c.pass("modOutGain", 1000, {{"is-stacked", "true"}});
     c.node("modPostDownsampler");
     c.pass("modGroupSolo", 10000);
     c.pass("modMSDecoder", 100000, {{"bypass-state-id", "31"}});
@@ -130,6 +131,7 @@ TEST(CAudioProcess, EqualizerChainCarriesLinksThroughNodes)
     EXPECT_EQ(c.linksTo("nothing"), (Links{"modOutRouter:0>0"}));
     EXPECT_FALSE(c.hasNode("modInputNode"));
     EXPECT_EQ(c.comp->runCount(), 8u);
+    EXPECT_NE(dynamic_cast<nrv::CAudioProcessStack*>(c.comp->findEntry(nrv::CTextString("eq"))->process), nullptr);
     // The bypass module's port 1 carries the router's channel.
     auto* bypass = c.comp->findEntry(nrv::CTextString("modBypass"))->process;
     ASSERT_NE(bypass->existingPort(1), nullptr);
