@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 #include <iterator>
 #include <vector>
 
@@ -41,7 +42,8 @@ public:
         for (std::int32_t i = 0; i < declaredCount; ++i) {
             declaredFormat[i].first = mainPort->slots[i].first;
             declaredFormat[i].group = mainPort->slots[i].group;
-            declaredFormat[i].latency = mainPort->slots[i].latency;
+            declaredFormat[i].latency =
+                mainPort->slots[i].latency + (definition ? definition->getAttrInt(nrv::CTextString("latency")) : 0);
         }
         publishFormat();
     }
@@ -155,14 +157,17 @@ nrv::CObject* add(nrv::CObject* parent, const char* tag, const char* name,
 
 /// Everything a plug-in instance holds for its graph.
 struct Instance {
-    explicit Instance(int block)
+    Instance(int block, std::int32_t gainLatency)
     {
         registerTags();
+        const std::string latency = std::to_string(gainLatency);
         root = new nrv::CObject;
         root->initAsRoot(nullptr);
         def = add(root, "audio:process-def", "main", {{"is-auto-links", "true"}});
         nrv::CObject* children[] = {add(def, "audio:modNode", "modInputNode", {}),
-                                    add(def, "bench:gain", "modOutGain", {}),
+                                    // The gain's latency stands for the equalizer's linear-phase
+                                    // filter: the bypass then aligns its dry input by a delay line.
+                                    add(def, "bench:gain", "modOutGain", {{"latency", latency.c_str()}}),
                                     add(def, "bench:bypass", "modBypass", {}),
                                     add(def, "audio:process-link", "dry", {{"src", "modInputNode"},
                                                                            {"dst", "modBypass/1"}})};
@@ -230,8 +235,8 @@ void BM_EqualizerShapedGraph(benchmark::State& state)
 {
     const int block = int(state.range(0));
     nrv::forceGenericAudioKernels(state.range(1) == 0);
-    Instance instance(block);
-    for (int i = 0; i < 4; ++i)
+    Instance instance(block, std::int32_t(state.range(2)));
+    for (int i = 0; i < 40; ++i)
         instance.block(); // compile, build the children, fill the pool
     const std::int64_t allocations = instance.pool.allocationCount();
     for (auto _ : state) {
@@ -242,9 +247,15 @@ void BM_EqualizerShapedGraph(benchmark::State& state)
         state.SkipWithError("the steady block run allocated from the pool");
     if (instance.hostOut[1][std::size_t(block - 1)] != float(0.7071 * 0.25))
         state.SkipWithError("the graph's output is not the gain's");
+    const auto* bypass = static_cast<nrv::CAudioProcess*>(instance.main)->findEntry(nrv::CTextString("modBypass"));
+    if ((bypass->process->alignmentList[0] != nullptr) != (state.range(2) > 0))
+        state.SkipWithError("the dry path's alignment is not as asked");
     state.counters["ns/sample"] = benchmark::Counter(double(block), benchmark::Counter::kIsIterationInvariantRate |
                                                                         benchmark::Counter::kInvert);
-    state.SetLabel(state.range(1) ? (nrv::audioKernelsUseAvx2() ? "avx2" : "generic (no avx2)") : "generic");
+    std::string label = state.range(1) ? (nrv::audioKernelsUseAvx2() ? "avx2" : "generic (no avx2)") : "generic";
+    if (state.range(2) > 0)
+        label += ", dry path delayed";
+    state.SetLabel(label);
     nrv::forceGenericAudioKernels(false);
 }
 
@@ -266,5 +277,5 @@ void BM_DirectGainLoop(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_EqualizerShapedGraph)->ArgsProduct({{32, 128, 512}, {0, 1}});
+BENCHMARK(BM_EqualizerShapedGraph)->ArgsProduct({{32, 128, 512}, {0, 1}, {0, 1024}});
 BENCHMARK(BM_DirectGainLoop)->Arg(32)->Arg(128)->Arg(512);
