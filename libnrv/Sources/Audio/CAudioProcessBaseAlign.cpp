@@ -34,9 +34,10 @@ void configureLine(CDSPModDelay& line, CAudioBufferPool* pool, bool compInput, d
     line.updateCapacity();
 }
 
-/// Largest delay a line is asked to hold (samples); latencies beyond it are
-/// outside what the graph's modules report.
-constexpr std::int32_t kMaxAlignDelay = 1 << 24;
+/// Largest delay a line is asked to hold (samples, about 87 s at 48 kHz):
+/// latencies beyond it are outside what the graph's modules report, and the
+/// ring must stay of a bounded size whatever a module declares.
+constexpr std::int32_t kMaxAlignDelay = 1 << 22;
 
 } // namespace
 
@@ -64,12 +65,12 @@ void CAudioProcessBase::alignLatencies(bool force)
                 entry->channelNumber = d.first;
                 entry->channelGroup = d.group;
                 entry->channel = &d;
-                std::int32_t delay = inputLatency - d.latency;
+                std::int64_t delay = std::int64_t(inputLatency) - d.latency;
                 if (delay < 0)
                     delay = 0;
                 if (delay > kMaxAlignDelay)
                     delay = kMaxAlignDelay;
-                entry->line.outputTap.setTarget(delay, kAlignGain);
+                entry->line.outputTap.setTarget(std::int32_t(delay), kAlignGain);
                 if (alignmentList.size() <= i)
                     alignmentList.add(nullptr);
                 alignmentList[i] = entry;
