@@ -118,6 +118,10 @@ void CAudioProcess::process()
     releaseInputs();
     for (CAudioProcessBase* child : runOrder)
         child->process();
+    // Children a cycle keeps from running still feed the consumers: those
+    // connections get this block's length and no buffers.
+    for (CAudioProcessBase* child : stalledOutputs)
+        child->skipBlock(blockLength);
 }
 
 void CAudioProcess::disconnectAll()

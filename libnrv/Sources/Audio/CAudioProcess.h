@@ -103,6 +103,8 @@ private:
     /// Entries (null: the output) and how many links refer to them.
     CSortedMap<CAudioProcessEntry*, std::int32_t> references;
     CSmallArray<CAudioProcessBase*, 8> runOrder;
+    /// Children left out of the run order by a cycle that feed the output.
+    CSmallArray<CAudioProcessBase*, 2> stalledOutputs;
 };
 
 } // namespace nrv

@@ -125,6 +125,26 @@ void CAudioProcessBase::publishFormat()
             link->updateChannelConfig(declaredSampleRate, declaredFormat, declaredCount);
 }
 
+void CAudioProcessBase::skipBlock(std::int32_t length)
+{
+    if (ownOutput) {
+        for (std::uint32_t c = 0; c < consumers.size(); ++c)
+            if (CAudioConnection* link = consumerConnections[c]) {
+                link->releaseBuffers();
+                link->blockLength = length;
+            }
+    } else if (!children.empty()) {
+        for (CAudioProcessBase* child : children)
+            child->skipBlock(length);
+    } else {
+        for (CAudioPort* port : ports)
+            for (const CAudioPort::Outgoing& out : port->outgoing) {
+                out.connection->releaseBuffers();
+                out.connection->blockLength = length;
+            }
+    }
+}
+
 void CAudioProcessBase::bindSlotParam(std::int32_t slotId, const CAudioParamStorage*& values, std::int32_t*& mask)
 {
     if (!definition)

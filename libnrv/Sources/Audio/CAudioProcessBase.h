@@ -130,6 +130,9 @@ public:
     void handOver(double* const* buffers, std::int32_t count);
     /// Passes the declared format to every consumer connection.
     void publishFormat();
+    /// For a node that does not run this block: what it feeds gets no
+    /// buffers and this block's length, so no consumer reads a stale length.
+    void skipBlock(std::int32_t length);
 
     // Parameters.
     void bindSlotParam(std::int32_t slotId, const CAudioParamStorage*& values, std::int32_t*& changeMask);

@@ -219,8 +219,15 @@ void CAudioProcess::computeRunOrder()
             progress = true;
         }
     }
-    if (unplaced > 0)
+    stalledOutputs.clear();
+    if (unplaced > 0) {
         logLine("process seq err", name ? *name : sharedEmptyString());
+        for (auto* e = references.first(); e; e = references.next(e))
+            if (e->key && e->key->orderIndex < 0 && e->key->process)
+                for (CAudioProcessBase* child : children)
+                    if (child == e->key->process)
+                        stalledOutputs.add(child);
+    }
 }
 
 void CAudioProcess::rebuild()

@@ -274,6 +274,8 @@ TEST(CAudioProcess, CycleIsLoggedAndNeverHangs)
     ASSERT_EQ(c.build(), "");
     c.g.block(16);
     EXPECT_NE(log.lines.find("process seq err // main"), std::string::npos) << log.lines;
+    // b does not run, but what it feeds still learns this block's length.
+    EXPECT_EQ(c.g.output.blockLength, 16);
     EXPECT_EQ(c.comp->runCount(), 0u);
     EXPECT_FALSE(c.hasNode("c"));
     EXPECT_FALSE(c.hasNode("d"));
