@@ -93,7 +93,7 @@ public:
     virtual void updateStructure() {}
     /// One block; derived classes start with run() and end with releaseInputs().
     virtual void process() {}
-    /// Removes every connection the node feeds (Part of teardown and rebuilds).
+    /// Removes every connection the node feeds (teardown and rebuilds).
     virtual void disconnectAll();
     /// After set-up and parameter filters, before init; modules bind parameters here.
     virtual void hook() {}

@@ -98,7 +98,7 @@ void CAudioProcessBase::runAlignment()
 
 namespace {
 
-/// One combination in progress (Part of the block run; on the stack).
+/// One combination in progress (on the stack of the block run).
 struct Combiner {
     CAudioBufferPool* pool;
     std::int32_t length;
