@@ -1,0 +1,117 @@
+#include "Wicker/DataModel/Objects/CMTSharedMetadata.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "TestMetadata.h"
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
+
+namespace Wicker::DataModel::Objects {
+namespace {
+
+using Runtime::TTypeInfo;
+
+// Reads an item through the metadata's own factory interface, as the
+// persistence policy does.
+template <class I> auto ReadItem(const Runtime::INamedObjectsFactory& metadata, const char* name) {
+  void* object = metadata.CreateObject(name, TTypeInfo<I>::GetId(), 0);
+  EXPECT_NE(object, nullptr) << name;
+  auto* item = static_cast<I*>(object);
+  auto value = item->GetValue();
+  EXPECT_TRUE(metadata.DestroyObject(object, TTypeInfo<I>::GetId()));
+  return value;
+}
+
+std::set<std::string> Names(const Runtime::INamedObjectsFactory& metadata) {
+  std::unique_ptr<Containers::IConstValueIterator<const char*>> it(metadata.CreateNamesIterator());
+  std::set<std::string> names;
+  for (it->First(); !it->IsEnd(); it->Next())
+    names.insert(it->GetValue());
+  return names;
+}
+
+TEST(CMTSharedMetadata, EmptyMetadataCreatesNothing) {
+  CMTSharedMetadata metadata;
+  EXPECT_EQ(metadata.CreateObject("locked", TTypeInfo<IConstCaptureParam>::GetId(), 0), nullptr);
+  EXPECT_TRUE(Names(metadata).empty());
+}
+
+TEST(CMTSharedMetadata, StandardItems) {
+  CMTSharedMetadata metadata;
+  EXPECT_TRUE(metadata.AddLocked(false));
+  EXPECT_TRUE(metadata.AddLockContext("Preset;Gui"));
+  EXPECT_TRUE(metadata.AddPersistenceContext("Gui"));
+  EXPECT_EQ(ReadItem<IConstCaptureParam>(metadata, "locked"), 0);
+  EXPECT_STREQ(ReadItem<IConstCaptureString>(metadata, "lock_context"), "Preset;Gui");
+  EXPECT_STREQ(ReadItem<IConstCaptureString>(metadata, "persistence_context"), "Gui");
+  EXPECT_EQ(metadata.CreateObject("persistence_context", TTypeInfo<ICaptureString>::GetId(), 0), nullptr)
+      << "the persistence context is read-only";
+  auto* locked = static_cast<IConstCaptureParam*>(
+      metadata.CreateObject("locked", TTypeInfo<IConstCaptureParam>::GetId(), 0));
+  ASSERT_NE(locked, nullptr);
+  EXPECT_STREQ(locked->GetInfo()->GetName(), "Locked");
+  EXPECT_STREQ(locked->GetInfo()->GetComment(), "If true, item is Locked when loading presets");
+  EXPECT_EQ(locked->GetInfo()->GetType(), kParamTypeBoolean);
+  metadata.DestroyObject(locked, TTypeInfo<IConstCaptureParam>::GetId());
+  EXPECT_EQ(Names(metadata), (std::set<std::string>{"locked", "lock_context", "persistence_context"}));
+}
+
+TEST(CMTSharedMetadata, FirstItemOfANameWins) {
+  CMTSharedMetadata metadata;
+  EXPECT_TRUE(metadata.AddAlwaysLocked());
+  EXPECT_FALSE(metadata.AddLocked(false));
+  EXPECT_EQ(metadata.GetItemCount(), 1);
+  EXPECT_EQ(ReadItem<IConstCaptureParam>(metadata, "locked"), 1);
+  EXPECT_EQ(metadata.CreateObject("locked", TTypeInfo<ICaptureParam>::GetId(), 0), nullptr)
+      << "always locked cannot be changed through the metadata";
+}
+
+TEST(CMTSharedMetadata, CloneKeepsPresentValuesAndIsIndependent) {
+  CMTSharedMetadata metadata;
+  metadata.AddLocked(true);
+  metadata.AddPersistenceContext("Preset");
+  auto* locked = static_cast<ICaptureParam*>(metadata.CreateObject("locked", TTypeInfo<ICaptureParam>::GetId(), 0));
+  ASSERT_NE(locked, nullptr);
+  locked->SetValue(0);
+  metadata.DestroyObject(locked, TTypeInfo<ICaptureParam>::GetId());
+  std::unique_ptr<Runtime::IClonableNamedObjectsFactory> clone(metadata.Clone());
+  EXPECT_EQ(ReadItem<IConstCaptureParam>(*clone, "locked"), 0);
+  EXPECT_STREQ(ReadItem<IConstCaptureString>(*clone, "persistence_context"), "Preset");
+  EXPECT_EQ(clone->CreateObject("persistence_context", TTypeInfo<ICaptureString>::GetId(), 0), nullptr)
+      << "read-only stays read-only";
+  auto* cloneLocked =
+      static_cast<ICaptureParam*>(clone->CreateObject("locked", TTypeInfo<ICaptureParam>::GetId(), 0));
+  ASSERT_NE(cloneLocked, nullptr);
+  cloneLocked->SetValue(1);
+  clone->DestroyObject(cloneLocked, TTypeInfo<ICaptureParam>::GetId());
+  EXPECT_EQ(ReadItem<IConstCaptureParam>(metadata, "locked"), 0);
+}
+
+TEST(CMTSharedMetadata, FactoriesAreAskedFirstAndInOrder) {
+  CMTSharedMetadata metadata;
+  Testing::CTestMetadata factory("loader");
+  const int before = Testing::CTestMetadata::sAlive;
+  metadata.AddFactory(&factory);
+  metadata.AddFactory(&factory);
+  EXPECT_EQ(Testing::CTestMetadata::sAlive, before + 2) << "two clones";
+  metadata.AddLocked(true);
+  EXPECT_EQ(ReadItem<IConstCaptureParam>(metadata, "locked"), 1) << "factories that create nothing fall through";
+  std::unique_ptr<Runtime::IClonableNamedObjectsFactory> clone(metadata.Clone());
+  EXPECT_EQ(Testing::CTestMetadata::sAlive, before + 4);
+}
+
+TEST(CMTSharedMetadata, PolicyReadsLockedThroughDescription) {
+  CMTSharedMetadata metadata;
+  metadata.AddLocked(true);
+  CParamInfo info;
+  info.SetMetadata(&metadata);
+  EXPECT_NE(info.GetMetadata(), nullptr);
+  EXPECT_EQ(ReadItem<IConstCaptureParam>(*info.GetMetadata(), "locked"), 1);
+}
+
+} // namespace
+} // namespace Wicker::DataModel::Objects
