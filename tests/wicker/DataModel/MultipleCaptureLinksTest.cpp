@@ -147,3 +147,30 @@ TEST(CMultipleCaptureStringLink, DestructionDetachesFromSources) {
 
 } // namespace
 } // namespace Wicker::DataModel::Objects
+
+#include "Wicker/DataModel/Objects/CCaptureCurve.h"
+#include "Wicker/DataModel/Objects/CMultipleCaptureCurveLink.h"
+#include "Wicker/Math/CConstantFunction.h"
+
+namespace Wicker::DataModel::Objects {
+namespace {
+
+TEST(CMultipleCaptureCurveLink, DefaultAggregateSumsSources) {
+  CCaptureCurve identity;
+  CCaptureCurve three(new Math::CConstantFunction(3), true);
+  CCaptureCurve target;
+  CMultipleCaptureCurveLink link;
+  link.AddSource(&identity);
+  link.AddSource(&three);
+  link.AddTarget(&target);
+  link.SetEnabled(true);
+  for (double x : {-1.0, 0.0, 2.5})
+    EXPECT_EQ(target.GetValue().Evaluate(x), x + 3);
+  link.SetMuxFunction(Math::TFunctionsOperation<Math::FunctionsLibrary::Product>());
+  EXPECT_EQ(target.GetValue().Evaluate(2), 6);
+  three.SetValue(Math::CConstantFunction(-1));
+  EXPECT_EQ(target.GetValue().Evaluate(2), -2);
+}
+
+} // namespace
+} // namespace Wicker::DataModel::Objects

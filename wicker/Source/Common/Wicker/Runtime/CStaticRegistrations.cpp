@@ -7,6 +7,7 @@
 #include "Wicker/Math/CSweptValues.h"
 #include "Wicker/Math/FunctionsLibrary.h"
 #include "Wicker/Math/TFunction.h"
+#include "Wicker/Math/TFunctionsOperation.h"
 #include "Wicker/Runtime/TStaticFactory.h"
 
 // The flags are explicit specialisations, so they initialise in the order of
@@ -85,6 +86,20 @@ template <>
 WICKER_EXPORT_FLAG const bool TStaticFactory<float, float>::registered = RegisterCounted<float, float>();
 template <>
 WICKER_EXPORT_FLAG const bool TStaticFactory<double, double>::registered = RegisterCounted<double, double>();
+
+// 9-12: the function aggregates.
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunctionsOperation<Lib::Sum>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunctionsOperation<Lib::Sum>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunctionsOperation<Lib::Product>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunctionsOperation<Lib::Product>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunctionsOperation<Lib::Difference>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunctionsOperation<Lib::Difference>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunctionsOperation<Lib::Division>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunctionsOperation<Lib::Division>, Math::IFunction>();
 
 // 21-27: the one-variable laws of the function library.
 template <>
