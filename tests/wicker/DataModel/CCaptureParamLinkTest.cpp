@@ -168,3 +168,47 @@ TEST(CCaptureStringLink, CopiesText) {
 
 } // namespace
 } // namespace Wicker::DataModel::Objects
+
+#include "Wicker/DataModel/Objects/CCaptureCurve.h"
+#include "Wicker/DataModel/Objects/CCaptureCurveLink.h"
+#include "Wicker/Math/CConstantFunction.h"
+
+namespace Wicker::DataModel::Objects {
+namespace {
+
+TEST(CCaptureCurveLink, TargetKeepsItsOwnCopy) {
+  CCaptureCurve source(new Math::CConstantFunction(2), true);
+  CCaptureCurve target;
+  CCaptureCurveLink link(&source, &target);
+  EXPECT_EQ(target.GetValue().Evaluate(5), 5) << "never enabled";
+  link.SetEnabled(true);
+  EXPECT_EQ(target.GetValue().Evaluate(5), 2);
+  EXPECT_NE(&target.GetValue(), &source.GetValue());
+  source.SetValue(Math::CConstantFunction(7));
+  EXPECT_EQ(target.GetValue().Evaluate(0), 7);
+}
+
+} // namespace
+} // namespace Wicker::DataModel::Objects
+
+namespace Wicker::DataModel::Objects {
+namespace {
+
+TEST(CCaptureParamLink, DiffModeWithTriggerOnModifyIgnoresRepeats) {
+  auto source = Testing::MakeParam(0, 10, 2);
+  auto target = Testing::MakeParam(0, 10, 5);
+  CCaptureParamLink link;
+  link.SetTriggerOnModify(true);
+  link.SetDiffMode(true);
+  link.SetTarget(target.get());
+  link.SetSource(source.get());
+  link.SetEnabled(true);
+  source->SetValue(3);
+  EXPECT_EQ(target->GetValue(), 6);
+  // A repeated notification of the same value leaves the target alone.
+  dynamic_cast<Core::CEventProvider*>(source->GetValueChangedEvent())->Notify();
+  EXPECT_EQ(target->GetValue(), 6);
+}
+
+} // namespace
+} // namespace Wicker::DataModel::Objects

@@ -115,3 +115,57 @@ TEST(CMTSharedMetadata, PolicyReadsLockedThroughDescription) {
 
 } // namespace
 } // namespace Wicker::DataModel::Objects
+
+#include <vector>
+
+#include "Wicker/Containers/TConstValueIteratorStdMux.h"
+
+namespace Wicker::Containers {
+namespace {
+
+// Iterates a fixed list of texts.
+class CTexts : public IConstValueIterator<const char*> {
+public:
+  explicit CTexts(std::vector<const char*> texts) : mTexts(std::move(texts)) {}
+  bool IsEnd() const override { return mAt >= mTexts.size(); }
+  void SetEnd() override { mAt = mTexts.size(); }
+  void First() override { mAt = 0; }
+  void Next() override { ++mAt; }
+  const char* GetValue() const override { return mTexts[mAt]; }
+
+private:
+  std::vector<const char*> mTexts;
+  std::size_t mAt = 0;
+};
+
+std::string Walk(IConstValueIterator<const char*>& it) {
+  std::string out;
+  for (it.First(); !it.IsEnd(); it.Next())
+    out += it.GetValue();
+  return out;
+}
+
+TEST(TConstValueIteratorStdMux, ChainsAndSkipsLaterEmptyIterators) {
+  struct Case {
+    std::vector<std::vector<const char*>> lists;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{{"a", "b"}, {}, {"c"}}, "abc"},
+      {{{}, {"a"}}, ""}, // First does not skip an empty first iterator
+      {{{"a"}, {}, {}}, "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    TConstValueIteratorStdMux<const char*> mux;
+    for (const auto& list : c.lists)
+      mux.Add(new CTexts(list));
+    EXPECT_EQ(Walk(mux), c.expected);
+    mux.SetEnd();
+    EXPECT_TRUE(mux.IsEnd());
+  }
+}
+
+} // namespace
+} // namespace Wicker::Containers

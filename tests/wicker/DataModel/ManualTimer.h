@@ -21,17 +21,20 @@ public:
 
 class CManualTimer : public ITimerProvider {
 public:
-  void StartTimer(int periodMs, Core::ICommand* command) override {
+  bool StartTimer(int periodMs, Core::ICommand* command) override {
     ++starts;
     lastPeriod = periodMs;
     timers.emplace_back(periodMs, command);
+    return true;
   }
-  void StopTimer(Core::ICommand* command, bool deleteCommand) override {
+  bool StopTimer(Core::ICommand* command, bool deleteCommand) override {
     ++stops;
-    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const auto& t) { return t.second == command; }),
-                 timers.end());
+    const auto end = std::remove_if(timers.begin(), timers.end(), [&](const auto& t) { return t.second == command; });
+    const bool found = end != timers.end();
+    timers.erase(end, timers.end());
     if (deleteCommand)
       delete command;
+    return found;
   }
   /// Advances the clock by ms and fires every running timer once.
   void Tick(CManualClock& clock, std::int64_t ms) {

@@ -11,11 +11,11 @@ namespace Wicker::DataModel {
 class ITimerProvider {
 public:
   /// Runs command every periodMs milliseconds until stopped; the command is
-  /// not owned (unless stopped with deleteCommand).
-  virtual void StartTimer(int periodMs, Core::ICommand* command) = 0;
+  /// not owned (unless stopped with deleteCommand). False when refused.
+  virtual bool StartTimer(int periodMs, Core::ICommand* command) = 0;
   /// Stops the timer of command (if any); with deleteCommand the command is
-  /// deleted (a null command is ignored).
-  virtual void StopTimer(Core::ICommand* command, bool deleteCommand) = 0;
+  /// deleted (a null command is ignored). False when none was running.
+  virtual bool StopTimer(Core::ICommand* command, bool deleteCommand) = 0;
   virtual ~ITimerProvider() = default;
 };
 

@@ -114,10 +114,18 @@ WICKER_BINARY_LAW(Or, "{31547569-62DE-4f2d-817B-E272ACD7E188}", (x != 0.0 || y !
 WICKER_BINARY_LAW(Power, "{F9BD87B6-6B43-4678-BF35-84EB34DC47C2}", std::pow(x, y))
 WICKER_BINARY_LAW(Product, "{6CD1764A-CCA1-4872-B522-E5D286388A08}", x* y)
 WICKER_BINARY_LAW(Sum, "{A5E6BA89-DBC5-4659-BCAB-6CAD11C0FDB3}", x + y)
-WICKER_BINARY_LAW(X, "{665E9CCB-3130-40d1-A010-CF45501EF826}", x)
-WICKER_BINARY_LAW(Y, "{5B8476AC-CC3B-4cd5-9F3B-3AB71CE7E2D0}", y)
 
 #undef WICKER_BINARY_LAW
+
+struct X {
+  static constexpr const char* kClassId = "{665E9CCB-3130-40d1-A010-CF45501EF826}";
+  static double Evaluate(double x, double) { return x; }
+};
+
+struct Y {
+  static constexpr const char* kClassId = "{5B8476AC-CC3B-4cd5-9F3B-3AB71CE7E2D0}";
+  static double Evaluate(double, double y) { return y; }
+};
 
 } // namespace Wicker::Math::FunctionsLibrary
 

@@ -32,7 +32,7 @@ public:
 
   explicit TFunctionsOperation(bool ownsItems = true) : mOwned(ownsItems) {}
   TFunctionsOperation(const TFunctionsOperation& other)
-      : IFunction(), Containers::IConstCount(), Containers::ICount(), IFunctionsAggregate(), mOwned(other.mOwned) {
+      : Containers::IConstCount(), Containers::ICount(), IFunctionsAggregate(), IFunction(), mOwned(other.mOwned) {
     for (const IFunction* item : other.mItems)
       mItems.push_back(item == nullptr || !mOwned ? item : item->Clone());
   }
