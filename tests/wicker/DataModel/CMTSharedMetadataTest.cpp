@@ -104,6 +104,47 @@ TEST(CMTSharedMetadata, FactoriesAreAskedFirstAndInOrder) {
   EXPECT_EQ(Testing::CTestMetadata::sAlive, before + 4);
 }
 
+// The persistence policy reads the standard items through the proxies.
+TEST(CMTSharedMetadata, PolicyHonoursStandardItems) {
+  struct CContext : Containers::IConstNamedAttributes {
+    const char* name;
+    const char* GetValue(const char* key) const override {
+      return std::string(key) == "ApplicativeContext" ? name : nullptr;
+    }
+  };
+  struct Case {
+    const char* what;
+    bool alwaysLocked;
+    const char* lockContext;
+    const char* persistenceContext;
+    const char* context;
+    bool saved, restored;
+  };
+  const Case cases[] = {
+      {"always locked", true, nullptr, nullptr, "Preset", true, false},
+      {"always locked, other context", true, nullptr, nullptr, "Gui", true, true},
+      {"own lock context", true, "Gui", nullptr, "Gui", true, false},
+      {"not in persistence context", false, nullptr, "Gui", "Preset", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMTSharedMetadata metadata;
+    if (c.alwaysLocked)
+      metadata.AddAlwaysLocked();
+    if (c.lockContext != nullptr)
+      metadata.AddLockContext(c.lockContext);
+    if (c.persistenceContext != nullptr)
+      metadata.AddPersistenceContext(c.persistenceContext);
+    CParamInfo info;
+    info.SetMetadata(&metadata);
+    CContext context;
+    context.name = c.context;
+    const IDataModelPersistencyPolicy* policy = CDataModelPersistencyPolicy::GetDefault();
+    EXPECT_EQ(policy->IsSaved(&context, &info), c.saved);
+    EXPECT_EQ(policy->IsRestored(&context, &info), c.restored);
+  }
+}
+
 TEST(CMTSharedMetadata, PolicyReadsLockedThroughDescription) {
   CMTSharedMetadata metadata;
   metadata.AddLocked(true);
