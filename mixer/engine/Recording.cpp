@@ -243,6 +243,7 @@ void StartDeviceRecording(const std::string& FileName, THandle, TAudioDeviceStre
             if (k + Width > N) break;
             if (!BASS_Mixer_StreamAddChannel(R.RecordingMixerStream, P->RecorderSplitChannel, kRecAddFlags))
                 Fail(WithBassError("Error adding RecorderSplitChannel to RecordingMixerStream, BASS error code: "));
+            BASS_Split_StreamReset(P->RecorderSplitChannel);
             TBASSMixingMatrix M;
             CreateMixingMatrix(M, Width, N);
             M[k][0] = 1.0f;
@@ -260,6 +261,9 @@ void StartDeviceRecording(const std::string& FileName, THandle, TAudioDeviceStre
         if (!R.RecordingMixerStream) Fail(WithBassError("Error creating RecordingMixerStream, BASS error code: "));
         if (!BASS_Mixer_StreamAddChannel(R.RecordingMixerStream, S.RecorderSplitChannel, kRecAddFlags))
             Fail(WithBassError("Error adding RecorderSplitChannel to RecordingMixerStream, BASS error code: "));
+        // The recorder split has been reading nothing since the stream was
+        // enabled: a take starts now, not with the seconds the split still holds.
+        BASS_Split_StreamReset(S.RecorderSplitChannel);
     }
     const TEncoderStart E = PlanRecordingEncoder(R, MixerChannels, R.FileName, Now, GetProgramFolder());
     const THandle M = R.RecordingMixerStream;
