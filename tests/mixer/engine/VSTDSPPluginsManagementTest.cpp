@@ -11,6 +11,7 @@
 #include "ThirdPartyPlugins.h"
 
 #include "bass_vst.h"
+#include "platform/vst2/host/Module.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,18 @@ namespace {
 
 class Engine : public ::testing::Environment {
 public:
-    void SetUp() override { ASSERT_TRUE(InitializeAudioEngine()); }
+    void SetUp() override {
+        ASSERT_TRUE(InitializeAudioEngine());
+        // LSP's framework cores stay mapped at exit, so their own leaks carry
+        // their name (suppressed) instead of an unknown module's.
+        const auto folder = fs::path(lmx::peers::kLspGraphEqualizerX16Stereo).parent_path();
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->path().filename().string().rfind(lmx::peers::kLspCorePrefix, 0) != 0) continue;
+            std::string error;
+            platform::vst2::host::Module::keepMapped(it->path().string(), error);
+        }
+    }
 };
 ::testing::Environment* const gEngine = ::testing::AddGlobalTestEnvironment(new Engine);
 
