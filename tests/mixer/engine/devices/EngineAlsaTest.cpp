@@ -128,6 +128,69 @@ TEST_F(EngineAlsaTest, CaptureIntoAnOutputWithoutDevice_RecordingHoldsTheInputsS
     EXPECT_EQ(messages.stoppedRecordings, 1);
 }
 
+TEST_F(EngineAlsaTest, DisablingARecordingStream_EndsThePumpBeforeTheMixerGoes_AndTheFileIsWhole) {
+    a.AddInputDeviceStream(in);
+    TAudioDeviceRecording& r = in->DeviceRecording;
+    r.FileName = gDir->file("cut-short.wav");
+    r.EncodingPresetType = eptWAV;
+    r.Channels = -1;
+    in->StartRecording();
+    ASSERT_TRUE(r.ProcessingThread && r.ProcessingThread->Running());
+    std::this_thread::sleep_for(600ms);
+    in->Disable(&a, false);  // the last route: the device goes, and the recording with it
+    EXPECT_FALSE(in->GetEnabled());
+    EXPECT_FALSE(r.RecordingActive);
+    EXPECT_EQ(r.ProcessingThread, nullptr);
+    EXPECT_EQ(r.RecordingMixerStream, 0u);
+    EXPECT_EQ(messages.stoppedRecordings, 1);
+    lmx::peer::Audio audio;
+    std::string error;
+    ASSERT_TRUE(lmx::peer::readWav(r.FileName, audio, &error)) << error;
+    EXPECT_NEAR(audio.frames() / double(kRate), 0.6, 0.3);
+}
+
+TEST_F(EngineAlsaTest, ASecondTakeInTheSameSecond_GetsANameOfItsOwn) {
+    a.AddInputDeviceStream(in);
+    struct FixedClock : TRecordingClock {
+        TLocalTime Now() const override { return {2022, 3, 26, 14, 5, 9}; }
+    } clock;
+    SetRecordingClock(&clock);
+    std::vector<std::string> names;
+    for (int take = 0; take < 3; ++take) {
+        in->DeviceRecording.FileName = gDir->file("same.wav");
+        in->DeviceRecording.EncodingPresetType = eptWAV;
+        in->StartRecording();
+        names.push_back(in->DeviceRecording.FileName);
+        std::this_thread::sleep_for(150ms);
+        in->StopRecording();
+    }
+    SetRecordingClock(nullptr);
+    EXPECT_EQ(names[0], gDir->file("same.wav"));
+    EXPECT_EQ(names[1], gDir->file("same - 2022.03.26 - 14-05-09.wav"));
+    EXPECT_EQ(names[2], gDir->file("same - 2022.03.26 - 14-05-09 (2).wav"));
+    for (const auto& n : names) {
+        lmx::peer::Audio audio;
+        EXPECT_TRUE(lmx::peer::readWav(n, audio)) << n;
+    }
+}
+
+TEST_F(EngineAlsaTest, AnEncoderThatCannotStart_IsReported_AndNoRecordingShowsAsRunning) {
+    a.AddInputDeviceStream(in);
+    SetProgramFolder(gDir->file("no-program-here"));
+    TAudioDeviceRecording& r = in->DeviceRecording;
+    r.FileName = gDir->file("t.m4a");
+    r.EncodingPresetType = eptQAAC;
+    try {
+        in->StartRecording();
+        ADD_FAILURE() << "no exception";
+    } catch (const EAudioEngineError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Error while starting the encoder, BASS error code: ", 0), 0u) << e.what();
+    }
+    EXPECT_FALSE(r.RecordingActive);
+    EXPECT_EQ(r.ProcessingThread, nullptr);
+    EXPECT_EQ(r.RecordingMixerStream, 0u);
+}
+
 TEST_F(EngineAlsaTest, EveryEncoderFormat_DecodesWithTheRightRateChannelsAndDuration) {
     a.AddInputDeviceStream(in);
     struct Case {
