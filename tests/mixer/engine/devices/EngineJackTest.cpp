@@ -8,7 +8,9 @@
 
 #include "JackServerFixture.h"
 #include "TempDir.h"
+#include "Signals.h"
 #include "Wait.h"
+#include "Wav.h"
 
 #include "bass.h"
 #include "bassasio.h"
@@ -156,6 +158,61 @@ TEST_F(EngineJackTest, PairOneTwoToPairThreeFour_CarriesTheSignal_AndTheCountsFo
     EXPECT_EQ(usage->OutMixer, 0u);
     EXPECT_EQ(usage->InChannel, 0u);
     EXPECT_FALSE(BASS_ASIO_SetDevice(0));  // released
+}
+
+TEST_F(EngineJackTest, AllPairsRecordingOfTheInputRoot_PlacesEachRoutedPairOnItsOwnChannels) {
+    lmx::peer::TempDir dir;
+    TInputAudioDeviceStream& inRoot = *usage->RootInputDevice;
+    TOutputAudioDeviceStream& outRoot = *usage->RootOutputDevice;
+    inRoot.Enable();
+    InPair(0).Enable();
+    InPair(2).Enable();
+    outRoot.Enable();
+    OutPair(1).Enable();
+    TAudioDeviceRecording& r = inRoot.DeviceRecording;
+    r.FileName = dir.file("pairs.wav");
+    r.EncodingPresetType = eptWAV;
+    r.Channels = -2;
+    r.SampleRate = 44100;
+    try {
+        inRoot.StartRecording();
+        ADD_FAILURE() << "no exception";
+    } catch (const EAudioEngineError& e) {
+        EXPECT_EQ(std::string(e.what()), "There are no active channel pairs for the device " + inRoot.Name + ".");
+    }
+    OutPair(1).AddInputDeviceStream(&InPair(0));
+    OutPair(1).AddInputDeviceStream(&InPair(2));
+
+    const std::string metroName = lmx::peer::uniqueName("metro");
+    lmx::peer::Process metro;
+    ASSERT_TRUE(metro.start({"jack_metro", "-n", metroName, "-b", "300", "-f", "440", "-A", "0.5", "-D", "150"}));
+    std::vector<std::string> beeps;
+    ASSERT_TRUE(lmx::peer::waitUntil([&] { return !(beeps = gJack->ports("^" + metroName + ":", false, true)).empty(); },
+                                     5s, 50ms));
+    // The first channel of pair 1/2 and the second of pair 5/6 carry the beeps.
+    for (const char* port : {"capture_1", "capture_6"}) {
+        const auto ins = gJack->ports(std::string("^lanternmix.*:") + port + "$", true, false);
+        ASSERT_EQ(ins.size(), 1u);
+        ASSERT_TRUE(gJack->connect(beeps[0], ins[0]));
+    }
+    std::this_thread::sleep_for(300ms);
+    inRoot.StartRecording();
+    std::this_thread::sleep_for(1500ms);
+    inRoot.StopRecording();
+    metro.stop();
+    lmx::peer::Audio audio;
+    std::string error;
+    ASSERT_TRUE(lmx::peer::readWav(r.FileName, audio, &error)) << error;
+    ASSERT_EQ(audio.channels, 4);
+    ASSERT_GT(audio.frames(), 44100u / 2);
+    const double expected[4] = {0.5, 0.0, 0.0, 0.5};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(lmx::peer::peak(audio.samples.data(), audio.frames(), 4, c), expected[c], 0.05) << "channel " << c;
+    InPair(2).Disable(&OutPair(1), false);
+    InPair(0).Disable(&OutPair(1), false);
+    EXPECT_FALSE(inRoot.GetEnabled());
+    outRoot.Disable();
+    EXPECT_EQ(usage->RefCount, 0);
 }
 
 TEST_F(EngineJackTest, LockAndUnLock_CountTheDeviceLock) {
