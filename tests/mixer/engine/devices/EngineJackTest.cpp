@@ -215,6 +215,36 @@ TEST_F(EngineJackTest, AllPairsRecordingOfTheInputRoot_PlacesEachRoutedPairOnIts
     EXPECT_EQ(usage->RefCount, 0);
 }
 
+TEST_F(EngineJackTest, ADriverThatCannotOpen_RaisesWithTheAsioCode_AndCountsNothing) {
+    TASIODeviceUsage record;
+    struct Case {
+        bool input;
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.input);
+        std::unique_ptr<TAudioDeviceStream> s;
+        if (c.input)
+            s = std::make_unique<TInputAudioDeviceStream>();
+        else
+            s = std::make_unique<TOutputAudioDeviceStream>();
+        s->DeviceType = dtASIO;
+        s->DeviceNumber = 9;  // no such driver
+        s->ASIODeviceUsage = &record;
+        s->IsASIORoot = true;
+        try {
+            if (c.input)
+                static_cast<TInputAudioDeviceStream&>(*s).Enable();
+            else
+                static_cast<TOutputAudioDeviceStream&>(*s).Enable();
+            ADD_FAILURE() << "no exception";
+        } catch (const EAudioEngineError& e) {
+            EXPECT_STREQ(e.what(), "Error: can't initialize selected ASIO device, BASS ASIO error code: 23");
+        }
+        EXPECT_FALSE(s->GetEnabled());
+        EXPECT_EQ(record.RefCount, 0);
+    }
+}
+
 TEST_F(EngineJackTest, LockAndUnLock_CountTheDeviceLock) {
     TOutputAudioDeviceStream& outRoot = *usage->RootOutputDevice;
     outRoot.Enable();
