@@ -3,6 +3,10 @@
 // record build and the four entry implementations.
 namespace nrv::fft::NRV_FFT_NS {
 
+/// Real orders whose transforms this family computes: all of them.
+inline constexpr int32_t kRealFirstOrder = 0;
+inline constexpr int32_t kRealLastOrder = 27;
+
 // W_32^k from the fixed constants (cos and sin of multiples of pi/16), so the
 // small kernels need no table.
 inline constexpr double kPi16Cos[9] = {1.0, 0.9807852804032304, 0.9238795325112867, 0.8314696123025452,
