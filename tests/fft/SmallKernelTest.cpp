@@ -170,4 +170,20 @@ TEST(SmallKernels, CrossLevelBitIdentity) {
   }
 }
 
+TEST(SmallKernels, LevelFiveRealKernelsEqualLevelZero) {
+  // The real kernels of 1 to 16 points are one family: level 0 and level 5
+  // give the same bits forward and inverse, plain and scaled.
+  if (avxLevels().empty()) GTEST_SKIP() << "no AVX";
+  for (int32_t order = 0; order <= 4; ++order)
+    for (int32_t flag : {8, 4}) {
+      SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
+      const size_t n = size_t{1} << order;
+      fft_test::Setup s0 = fft_test::makeSetup(levelApi(0), order, flag);
+      fft_test::Setup s5 = fft_test::makeSetup(levelApi(5), order, flag);
+      const std::vector<double> x = fft_test::randomSignal(n, 31);
+      EXPECT_TRUE(sameBits(forward(levelApi(0), s0, x), forward(levelApi(5), s5, x)));
+      EXPECT_TRUE(sameBits(inverse(levelApi(0), s0, x), inverse(levelApi(5), s5, x)));
+    }
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// Real transforms of the scalar interleaved engine: straight-line kernels for
-// up to 64 points, recombination of the half-length complex spectrum, the
+// Real transforms of the scalar interleaved engine: the shared straight-line
+// kernels up to 16 points, kernels for 32 and 64 points, recombination of the half-length complex spectrum, the
 // record build and the four entry implementations.
 namespace nrv::fft::NRV_FFT_NS {
 
@@ -226,7 +226,11 @@ extern "C" int32_t NRV_FFT_CPU(fftRealForward)(const double* src, double* dst, c
   if (!src || !dst) return kFftNullPointer;
   const int32_t order = spec->order;
   const double factor = spec->forwardScaled ? spec->factor : 0.0;
-  if (order <= 5) {
+  if (order <= 4) {
+    (spec->forwardScaled ? kSmallFwdScaled : kSmallFwd)[order](src, dst, spec->factor);
+    return kFftOk;
+  }
+  if (order == 5) {
     kSmallForward[order](src, dst, spec->factor, spec->forwardScaled != 0);
     return kFftOk;
   }
@@ -248,7 +252,11 @@ extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, c
   if (!src || !dst) return kFftNullPointer;
   const int32_t order = spec->order;
   const double factor = spec->inverseScaled ? spec->factor : 0.0;
-  if (order <= 5) {
+  if (order <= 4) {
+    (spec->inverseScaled ? kSmallInvScaled : kSmallInv)[order](src, dst, spec->factor);
+    return kFftOk;
+  }
+  if (order == 5) {
     kSmallInverse[order](src, dst, spec->factor, spec->inverseScaled != 0);
     return kFftOk;
   }

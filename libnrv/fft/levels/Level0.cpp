@@ -6,6 +6,7 @@
 #include "../families/SizeQuery.inl"
 #include "../families/Products.inl"
 #include "../families/SetupTables.inl"
+#include "../families/SmallReal.inl"
 #include "../families/ScalarComplex.inl"
 #include "../families/ScalarReal.inl"
 #include "../families/SetupLayout.inl"
