@@ -30,6 +30,14 @@ inline constexpr Cplx w32(int k) {
 /// factor as read (factor 1 for the plain form).
 template <int N>
 inline void smallComplexForward(const Cplx* in, Cplx* out, double factor, bool scaled) {
+  // 16 and 32 points: the shared straight-line 4 x M kernels.
+  if constexpr (N == 16 || N == 32) {
+    const auto* src = reinterpret_cast<const double*>(in);
+    auto* dst = reinterpret_cast<double*>(out);
+    if (scaled) cplxSmallFwd<N / 4, true>(src, dst, factor);
+    else cplxSmallFwd<N / 4, false>(src, dst, 1.0);
+    return;
+  }
   // The bit reversal is fixed per size: computed at compile time.
   struct Rev { int r[N]; };
   static constexpr Rev rev = [] {

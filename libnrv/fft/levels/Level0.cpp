@@ -7,6 +7,7 @@
 #include "../families/Products.inl"
 #include "../families/SetupTables.inl"
 #include "../families/SmallReal.inl"
+#include "../families/SmallComplex.inl"
 #include "../families/ScalarComplex.inl"
 #include "../families/ScalarReal.inl"
 #include "../families/SetupLayout.inl"

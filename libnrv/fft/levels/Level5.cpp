@@ -9,6 +9,7 @@
 #include "../families/SetupTables.inl"
 #include "../families/SmallReal.inl"
 #include "../families/AvxMedium.inl"
+#include "../families/SmallComplex.inl"
 #include "../families/AvxSmall.inl"
 #include "../families/AvxReal.inl"
 #include "../families/SetupLayout.inl"
