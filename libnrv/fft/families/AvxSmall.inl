@@ -156,26 +156,121 @@ inline void cplxSmall64(const double* src, double* dst, double s) {
   }
 }
 
+// ---- 16 and 32 points on vector pairs (the same arithmetic per value as
+// the scalar 4 x M kernels) ------------------------------------------------
+
+/// Twiddle pairs of the 4 x M step: vector (g, k2) multiplies the values of
+/// j1 = 2g and 2g + 1 by W^(j1 k2): A = (wr, wr, wr', wr'), B = (-wi, wi, -wi', wi').
+template <int M>
+struct TwiddlesPairs {
+  alignas(32) double a[M / 2][4][4];
+  alignas(32) double b[M / 2][4][4];
+  TwiddlesPairs() {
+    for (int g = 0; g < M / 2; ++g)
+      for (int k2 = 0; k2 < 4; ++k2)
+        for (int h = 0; h < 2; ++h) {
+          const Z2 w = angle32(((2 * g + h) * k2) * (32 / (4 * M)));  // (cos, sin)
+          a[g][k2][2 * h] = a[g][k2][2 * h + 1] = w.re;
+          b[g][k2][2 * h] = w.im;
+          b[g][k2][2 * h + 1] = -w.im;
+        }
+  }
+};
+template <int M>
+inline const TwiddlesPairs<M>& twiddlesPairs() {
+  static const TwiddlesPairs<M> t;
+  return t;
+}
+
+/// The radix-4 butterfly on vector pairs; scaled (level 6): s fused into the
+/// sums and differences.
+template <bool Scaled>
+inline void r4Pairs(V4 x0, V4 x1, V4 x2, V4 x3, V4 s, V4* d) {
+  V4 a, b, c, e;
+#if NRV_FFT_LEVEL == 6
+  if constexpr (Scaled) {
+    const V4 r2 = _mm256_mul_pd(x2, s), r3 = _mm256_mul_pd(x3, s);
+    a = _mm256_fmadd_pd(x0, s, r2);
+    b = _mm256_fmsub_pd(x0, s, r2);
+    c = _mm256_fmadd_pd(x1, s, r3);
+    e = _mm256_fmsub_pd(x1, s, r3);
+  } else
+#endif
+  {
+    (void)s;
+    a = _mm256_add_pd(x0, x2);
+    b = _mm256_sub_pd(x0, x2);
+    c = _mm256_add_pd(x1, x3);
+    e = _mm256_sub_pd(x1, x3);
+  }
+  d[0] = _mm256_add_pd(a, c);
+  d[1] = pairSubI(b, e);
+  d[2] = _mm256_sub_pd(a, c);
+  d[3] = pairAddI(b, e);
+}
+
+/// 4 x M DFT of N = 4M points (M = 4 or 8), two values per vector. Conj
+/// transforms the conjugate and conjugates the result (the inverse).
+template <int M, bool Scaled, bool Conj>
+inline void cplxSmallPairs(const double* src, double* dst, double s) {
+  constexpr int H = M / 2;
+  const TwiddlesPairs<M>& tw = twiddlesPairs<M>();
+  const V4 sv = _mm256_set1_pd(s);
+  V4 v[2 * M];
+  for (int j = 0; j < 2 * M; ++j) {
+    v[j] = _mm256_loadu_pd(src + 4 * j);
+    if constexpr (Conj) v[j] = pairConj(v[j]);
+#if NRV_FFT_LEVEL != 6
+    if constexpr (Scaled) v[j] = _mm256_mul_pd(v[j], sv);
+#endif
+  }
+  V4 D[H][4];
+  for (int g = 0; g < H; ++g) {
+    r4Pairs<Scaled && NRV_FFT_LEVEL == 6>(v[g], v[g + H], v[g + 2 * H], v[g + 3 * H], sv, D[g]);
+    for (int k2 = 1; k2 < 4; ++k2) {
+      const V4 z = D[g][k2], A = _mm256_load_pd(tw.a[g][k2]), B = _mm256_load_pd(tw.b[g][k2]);
+      const V4 sw = _mm256_mul_pd(_mm256_permute_pd(z, 0x5), B);
+#if NRV_FFT_LEVEL == 6
+      const V4 r = _mm256_fmadd_pd(z, A, sw);
+#else
+      const V4 r = _mm256_add_pd(_mm256_mul_pd(z, A), sw);
+#endif
+      D[g][k2] = g == 0 ? _mm256_blend_pd(r, z, 0x3) : r;  // j1 = 0 passes unchanged
+    }
+  }
+  // T[n][kp] = (T_n[2kp], T_n[2kp + 1]).
+  V4 T[M][2];
+  for (int g = 0; g < H; ++g)
+    for (int kp = 0; kp < 2; ++kp) {
+      const V4 P = D[g][2 * kp], Q = D[g][2 * kp + 1];
+      T[2 * g][kp] = _mm256_permute2f128_pd(P, Q, 0x20);
+      T[2 * g + 1][kp] = _mm256_permute2f128_pd(P, Q, 0x31);
+    }
+  V4 out[2 * M];
+  for (int kp = 0; kp < 2; ++kp) {
+    V4 t[M], X[M];
+    for (int n = 0; n < M; ++n) t[n] = T[n][kp];
+    if constexpr (M == 4) r4Pairs<false>(t[0], t[1], t[2], t[3], sv, X);
+    else dft8PairsPlain(t, X);
+    for (int m = 0; m < M; ++m) out[2 * m + kp] = X[m];
+  }
+  for (int j = 0; j < 2 * M; ++j) _mm256_storeu_pd(dst + 4 * j, Conj ? pairConj(out[j]) : out[j]);
+}
+
 using SmallComplexFn = void (*)(const double*, double*, double);
 
 /// Complex and complex-scaled groups, indexed by complex order 4 to 6.
-inline constexpr SmallComplexFn kSmallCplx[3] = {cplxSmallFwd<4, false>, cplxSmallFwd<8, false>,
+inline constexpr SmallComplexFn kSmallCplx[3] = {cplxSmallPairs<4, false, false>, cplxSmallPairs<8, false, false>,
                                                  cplxSmall64<false, false>};
-inline constexpr SmallComplexFn kSmallCplxScaled[3] = {cplxSmallFwd<4, true>, cplxSmallFwd<8, true>,
+inline constexpr SmallComplexFn kSmallCplxScaled[3] = {cplxSmallPairs<4, true, false>, cplxSmallPairs<8, true, false>,
                                                        cplxSmall64<true, false>};
 
 /// The inverse of the same sizes: the forward on the conjugate, conjugated
 /// (exact sign flips), unscaled.
 inline void cplxSmallInverse(int32_t e, const double* src, double* dst) {
-  if (e == 6) {
-    cplxSmall64<false, true>(src, dst, 1.0);
-    return;
-  }
-  double conj[64];
-  const int64_t d = int64_t{2} << e;
-  for (int64_t i = 0; i < d; i += 2) { conj[i] = src[i]; conj[i + 1] = -src[i + 1]; }
-  kSmallCplx[e - 4](conj, dst, 1.0);
-  for (int64_t i = 1; i < d; i += 2) dst[i] = -dst[i];
+  if (e == 4) cplxSmallPairs<4, false, true>(src, dst, 1.0);
+  else if (e == 5) cplxSmallPairs<8, false, true>(src, dst, 1.0);
+  else cplxSmall64<false, true>(src, dst, 1.0);
 }
 
 }  // namespace nrv::fft::NRV_FFT_NS
