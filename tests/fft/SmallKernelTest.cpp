@@ -1,6 +1,7 @@
-// The straight-line kernels of real orders 0 to 7 at levels 5 and 6: the
-// long-double DFT, a golden table of exact values, in place and alignment,
-// the scaled forms at s = 1 and s = 0, and the bit identities between levels.
+// The straight-line kernels of every level (real orders 0 to 5 at levels 0 to
+// 4, 0 to 7 at levels 5 and 6, and level 0's 64-point path): the long-double
+// DFT, a golden table of exact values, in place and alignment, the scaled
+// forms at s = 1 and s = 0, and the bit identities between levels.
 #include <gtest/gtest.h>
 
 #include "FftTestUtil.h"
@@ -14,6 +15,17 @@ std::vector<int32_t> avxLevels() {
   std::vector<int32_t> out;
   for (int32_t l : {5, 6})
     if (nrv::fft::hardwareRunsLevel(l)) out.push_back(l);
+  return out;
+}
+
+/// Every level this machine runs, with the last order of its straight-line path.
+struct LevelRange {
+  int32_t level, last;
+};
+std::vector<LevelRange> smallLevels() {
+  std::vector<LevelRange> out;
+  for (int32_t l = 0; l < nrv::fft::kLevelCount; ++l)
+    if (nrv::fft::hardwareRunsLevel(l)) out.push_back({l, l == 0 ? 6 : l >= 5 ? 7 : 5});
   return out;
 }
 
@@ -53,9 +65,10 @@ std::vector<long double> referenceInverse(const std::vector<double>& X) {
 }
 
 TEST(SmallKernels, MatchLongDoubleDftBothWays) {
-  for (int32_t level : avxLevels()) {
+  for (const LevelRange& lr : smallLevels()) {
+    const int32_t level = lr.level;
     const LevelApi& api = levelApi(level);
-    for (int32_t order = 0; order <= 7; ++order) {
+    for (int32_t order = 0; order <= lr.last; ++order) {
       SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
       const size_t n = size_t{1} << order;
       fft_test::Setup s = fft_test::makeSetup(api, order, 8);
@@ -71,9 +84,10 @@ TEST(SmallKernels, GoldenExactValues) {
   // Impulse at 0, a constant, (-1)^j: exact at every order and level (the
   // level-6 16-point kernel leaves rounding residues for a constant in bins 2
   // and 6, so its constant row is checked to rounding only).
-  for (int32_t level : avxLevels()) {
+  for (const LevelRange& lr : smallLevels()) {
+    const int32_t level = lr.level;
     const LevelApi& api = levelApi(level);
-    for (int32_t order = 1; order <= 7; ++order) {
+    for (int32_t order = 1; order <= lr.last; ++order) {
       SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
       const size_t n = size_t{1} << order;
       fft_test::Setup s = fft_test::makeSetup(api, order, 8);
@@ -102,11 +116,15 @@ TEST(SmallKernels, GoldenExactValues) {
   // Impulse at 1: bin 1 carries the kernels' constants bit for bit.
   struct Case { int32_t order; uint64_t re, im; };
   const Case cases[] = {
+      {2, 0x0000000000000000, 0xBFF0000000000000},  // (0, -1)
       {3, 0x3FE6A09E667F3BCD, 0xBFE6A09E667F3BCD},  // (sqrt 1/2, -sqrt 1/2)
       {4, 0x3FED906BCF328D46, 0xBFD87DE2A6AEA963},  // (cos pi/8, -sin pi/8)
+      {5, 0x3FEF6297CFF75CB0, 0xBFC8F8B83C69A60A},  // (cos pi/16, -sin pi/16), the latter one ulp low
   };
-  for (int32_t level : avxLevels())
+  for (const LevelRange& lr : smallLevels())
     for (const Case& c : cases) {
+      const int32_t level = lr.level;
+      if (c.order == 5 && level >= 5) continue;  // a complex kernel and the recombination there
       SCOPED_TRACE(testing::Message() << "level " << level << " order " << c.order);
       const LevelApi& api = levelApi(level);
       fft_test::Setup s = fft_test::makeSetup(api, c.order, 8);
@@ -119,9 +137,10 @@ TEST(SmallKernels, GoldenExactValues) {
 }
 
 TEST(SmallKernels, InPlaceAlignmentAndScaledForms) {
-  for (int32_t level : avxLevels()) {
+  for (const LevelRange& lr : smallLevels()) {
+    const int32_t level = lr.level;
     const LevelApi& api = levelApi(level);
-    for (int32_t order = 0; order <= 7; ++order) {
+    for (int32_t order = 0; order <= lr.last; ++order) {
       SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
       const size_t n = size_t{1} << order;
       fft_test::Setup plain = fft_test::makeSetup(api, order, 8);
@@ -143,9 +162,22 @@ TEST(SmallKernels, InPlaceAlignmentAndScaledForms) {
       both.record->factor = 1.0;
       EXPECT_TRUE(sameBits(forward(api, both, x), F));
       EXPECT_TRUE(sameBits(inverse(api, both, x), B));
+      // (Level 0 beyond its real kernels reads a factor of 0 as no scaling.)
       both.record->factor = 0.0;
-      for (double v : forward(api, both, x)) ASSERT_EQ(v, 0.0);
-      for (double v : inverse(api, both, x)) ASSERT_EQ(v, 0.0);
+      if (level != 0 || order <= 5) {
+        for (double v : forward(api, both, x)) ASSERT_EQ(v, 0.0);
+        for (double v : inverse(api, both, x)) ASSERT_EQ(v, 0.0);
+      }
+      // The real kernels scale their first pass: a power of two scales the
+      // plain bits exactly.
+      if (order <= 5 && (level < 5 || order <= 4)) {
+        both.record->factor = 0.125;
+        std::vector<double> F8(F), B8(B);
+        for (auto& v : F8) v *= 0.125;
+        for (auto& v : B8) v *= 0.125;
+        EXPECT_TRUE(sameBits(forward(api, both, x), F8));
+        EXPECT_TRUE(sameBits(inverse(api, both, x), B8));
+      }
     }
   }
 }
@@ -170,20 +202,23 @@ TEST(SmallKernels, CrossLevelBitIdentity) {
   }
 }
 
-TEST(SmallKernels, LevelFiveRealKernelsEqualLevelZero) {
-  // The real kernels of 1 to 16 points are one family: level 0 and level 5
-  // give the same bits forward and inverse, plain and scaled.
-  if (avxLevels().empty()) GTEST_SKIP() << "no AVX";
-  for (int32_t order = 0; order <= 4; ++order)
-    for (int32_t flag : {8, 4}) {
-      SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
-      const size_t n = size_t{1} << order;
-      fft_test::Setup s0 = fft_test::makeSetup(levelApi(0), order, flag);
-      fft_test::Setup s5 = fft_test::makeSetup(levelApi(5), order, flag);
-      const std::vector<double> x = fft_test::randomSignal(n, 31);
-      EXPECT_TRUE(sameBits(forward(levelApi(0), s0, x), forward(levelApi(5), s5, x)));
-      EXPECT_TRUE(sameBits(inverse(levelApi(0), s0, x), inverse(levelApi(5), s5, x)));
-    }
+TEST(SmallKernels, RealKernelsAreOneFamilyAcrossLevels) {
+  // Levels 0 to 4 give the same bits at orders 0 to 5 and level 5 the same at
+  // orders 0 to 4, forward and inverse, plain and scaled.
+  for (const LevelRange& lr : smallLevels()) {
+    const int32_t level = lr.level;
+    if (level == 0 || level == 6) continue;
+    for (int32_t order = 0; order <= (level == 5 ? 4 : 5); ++order)
+      for (int32_t flag : {8, 4}) {
+        SCOPED_TRACE(testing::Message() << "level " << level << " order " << order << " flag " << flag);
+        const size_t n = size_t{1} << order;
+        fft_test::Setup s0 = fft_test::makeSetup(levelApi(0), order, flag);
+        fft_test::Setup sl = fft_test::makeSetup(levelApi(level), order, flag);
+        const std::vector<double> x = fft_test::randomSignal(n, 31);
+        EXPECT_TRUE(sameBits(forward(levelApi(0), s0, x), forward(levelApi(level), sl, x)));
+        EXPECT_TRUE(sameBits(inverse(levelApi(0), s0, x), inverse(levelApi(level), sl, x)));
+      }
+  }
 }
 
 }  // namespace

@@ -167,14 +167,14 @@ inline void realSmallInv8(const double* p, double* y, double s) {
   inverseEight(f.P, f.M, f.R, f.S, f.A[1], f.B[1], f.C[1], f.D[1], y);
 }
 
-template <bool Scaled>
-inline void realSmallInv16(const double* p, double* y, double s) {
+/// The sixteen-point scheme on P, M, R, S and the values A, B, C, D of bins
+/// 1, 2, 3 (index 1..3 of the arrays).
+inline void inverseSixteen(double P, double M, double R, double S, const double* A, const double* B,
+                           const double* C, const double* D, double* y) {
   constexpr double c = kSmallSqrtHalf, c1 = kCosPi8, s1 = kSinPi8;
-  const InverseFirstPass<16, Scaled> f(p, s);
   double E[8], O[8];
-  inverseEight(f.P, f.M, f.R, f.S, f.A[2], f.B[2], f.C[2], f.D[2], E);
-  const double A1 = f.A[1], A3 = f.A[3], B1 = f.B[1], B3 = f.B[3];
-  const double C1 = f.C[1], C3 = f.C[3], D1 = f.D[1], D3 = f.D[3];
+  inverseEight(P, M, R, S, A[2], B[2], C[2], D[2], E);
+  const double A1 = A[1], A3 = A[3], B1 = B[1], B3 = B[3], C1 = C[1], C3 = C[3], D1 = D[1], D3 = D[3];
   const double o0 = A1 + A3, o4 = D1 - D3;  // O0 = 2 o0, O4 = -2 o4
   const double t = c * ((A1 - A3) - (D1 + D3)), tp = c * ((A1 - A3) + (D1 + D3));
   const double u1 = B1 - C3, v1 = C1 - B3, u3 = B1 + C3, v3 = C1 + B3;
@@ -196,6 +196,111 @@ inline void realSmallInv16(const double* p, double* y, double s) {
   }
 }
 
+template <bool Scaled>
+inline void realSmallInv16(const double* p, double* y, double s) {
+  const InverseFirstPass<16, Scaled> f(p, s);
+  inverseSixteen(f.P, f.M, f.R, f.S, f.A, f.B, f.C, f.D, y);
+}
+
+// ---- 32 points (the kernels of levels 0 to 4) -------------------------------
+
+inline constexpr double kCosPi16 = 0.9807852804032304;
+inline constexpr double kSinPi16 = 0.19509032201612825;  // one unit in the last place low
+inline constexpr double kCos3Pi16 = 0.8314696123025452;
+inline constexpr double kSin3Pi16 = 0.5555702330196022;
+
+/// Thirty-two points: the sixteen-point kernel on the sums, the odd part on
+/// the differences (twisted, then an 8-point DFT by radix-2 decimation in
+/// frequency). Unfused at every level that carries it.
+template <bool Scaled>
+inline void realSmallFwd32(const double* x, double* y, double f) {
+  constexpr double r = kSmallSqrtHalf;
+  double sum[16], t[16];
+  for (int j = 0; j < 16; ++j) {
+    sum[j] = x[j] + x[j + 16];
+    t[j] = x[j] - x[j + 16];
+    if constexpr (Scaled) { sum[j] *= f; t[j] *= f; }
+  }
+  // v[j] = W^j (t[j] - i t[j + 8]); the angle pi/4 takes one product per part.
+  constexpr double cs[8][2] = {{1, 0}, {kCosPi16, kSinPi16}, {kCosPi8, kSinPi8}, {kCos3Pi16, kSin3Pi16},
+                               {r, r}, {kSin3Pi16, kCos3Pi16}, {kSinPi8, kCosPi8}, {kSinPi16, kCosPi16}};
+  Z2 v[8];
+  v[0] = {t[0], -t[8]};
+  for (int j = 1; j < 8; ++j) {
+    if (j == 4) v[j] = {(t[4] - t[12]) * r, -((t[4] + t[12]) * r)};
+    else v[j] = {cs[j][0] * t[j] - cs[j][1] * t[j + 8], -(cs[j][1] * t[j] + cs[j][0] * t[j + 8])};
+  }
+  // 8-point DFT, decimation in frequency.
+  Z2 a[4], d[4];
+  for (int j = 0; j < 4; ++j) {
+    a[j] = zadd(v[j], v[j + 4]);
+    d[j] = zsub(v[j], v[j + 4]);
+  }
+  d[1] = {(d[1].re + d[1].im) * r, (d[1].im - d[1].re) * r};     // e^(-i pi/4)
+  d[2] = {d[2].im, -d[2].re};                                    // -i
+  d[3] = {(d[3].im - d[3].re) * r, -((d[3].re + d[3].im) * r)};  // e^(-3i pi/4)
+  Z2 V[8];
+  for (int h = 0; h < 2; ++h) {
+    const Z2* q = h ? d : a;
+    const Z2 s02 = zadd(q[0], q[2]), d02 = zsub(q[0], q[2]), s13 = zadd(q[1], q[3]), d13 = zsub(q[1], q[3]);
+    V[h] = zadd(s02, s13);
+    V[4 + h] = zsub(s02, s13);
+    V[2 + h] = zsubI(d02, d13);
+    V[6 + h] = zaddI(d02, d13);
+  }
+  double even[16];
+  realSmallFwd16<false>(sum, even, 1.0);
+  y[0] = even[0];
+  y[1] = even[1];
+  for (int k = 1; k < 8; ++k) { y[4 * k] = even[2 * k]; y[4 * k + 1] = even[2 * k + 1]; }
+  for (int k = 0; k < 4; ++k) {
+    y[2 * (4 * k + 1)] = V[k].re;
+    y[2 * (4 * k + 1) + 1] = V[k].im;
+    const int m = 32 - 4 * (k + 4) - 1;
+    y[2 * m] = V[k + 4].re;
+    y[2 * m + 1] = -V[k + 4].im;
+  }
+}
+
+/// (u, v) rotated by the angle of (cos, sin).
+inline Z2 rotateBy(double u, double v, double c, double s) { return {c * u - s * v, c * v + s * u}; }
+
+template <bool Scaled>
+inline void realSmallInv32(const double* p, double* y, double s) {
+  const InverseFirstPass<32, Scaled> f(p, s);
+  double E[16];
+  const double A2[4] = {0, f.A[2], f.A[4], f.A[6]}, B2[4] = {0, f.B[2], f.B[4], f.B[6]};
+  const double C2[4] = {0, f.C[2], f.C[4], f.C[6]}, D2[4] = {0, f.D[2], f.D[4], f.D[6]};
+  inverseSixteen(f.P, f.M, f.R, f.S, A2, B2, C2, D2, E);
+  const double* A = f.A;
+  const double* B = f.B;
+  const double* C = f.C;
+  const double* D = f.D;
+  const Z2 G[4] = {{A[1] + A[7], D[1] - D[7]}, {B[1] - C[7], C[1] - B[7]}, {A[1] - A[7], D[1] + D[7]},
+                   {B[1] + C[7], C[1] + B[7]}};
+  const Z2 H[4] = {{A[3] + A[5], D[3] - D[5]}, {B[3] - C[5], C[3] - B[5]}, {A[3] - A[5], D[3] + D[5]},
+                   {B[3] + C[5], C[3] + B[5]}};
+  // Angles j pi/16 for G and 3j pi/16 for H as (cos, sin).
+  constexpr double gcs[4][2] = {{1, 0}, {kCosPi16, kSinPi16}, {kCosPi8, kSinPi8}, {kCos3Pi16, kSin3Pi16}};
+  constexpr double hcs[4][2] = {{1, 0}, {kCos3Pi16, kSin3Pi16}, {kSinPi8, kCosPi8}, {-kSinPi16, kCosPi16}};
+  double O[16];
+  for (int j = 0; j < 4; ++j) {
+    const Z2 g = j ? rotateBy(G[j].re, G[j].im, gcs[j][0], gcs[j][1]) : G[0];
+    const Z2 h = j ? rotateBy(H[j].re, H[j].im, hcs[j][0], hcs[j][1]) : H[0];
+    const double sr = g.re + h.re, ds = g.im - h.im, dr = g.re - h.re, ss = g.im + h.im;
+    O[j] = sr + sr;
+    O[j + 8] = ds + ds;                           // O = -2 (sigma1 - sigma2)
+    O[j + 4] = kSmallSqrt2 * (dr - ss);
+    O[j + 12] = kSmallSqrt2 * (dr + ss);          // O = -sqrt 2 (...)
+  }
+  // The negative factors are carried by the subtractions of the last pass.
+  for (int n = 0; n < 16; ++n) {
+    const bool negative = n >= 8;
+    y[n] = negative ? E[n] - O[n] : E[n] + O[n];
+    y[n + 16] = negative ? E[n] + O[n] : E[n] - O[n];
+  }
+}
+
 using SmallRealFn = void (*)(const double*, double*, double);
 
 /// Real and real-scaled groups of the forward and inverse tables, orders 0-4.
@@ -207,5 +312,9 @@ inline constexpr SmallRealFn kSmallInv[5] = {realSmall1, realSmall2, realSmallIn
                                              realSmallInv16<false>};
 inline constexpr SmallRealFn kSmallInvScaled[5] = {realSmall1Scaled, realSmall2Scaled, realSmallInv4<true>,
                                                    realSmallInv8<true>, realSmallInv16<true>};
+
+/// Order 5 of the levels that carry a 32-point real kernel (0 to 4).
+inline constexpr SmallRealFn kSmallFwd32[2] = {realSmallFwd32<false>, realSmallFwd32<true>};
+inline constexpr SmallRealFn kSmallInv32[2] = {realSmallInv32<false>, realSmallInv32<true>};
 
 }  // namespace nrv::fft::NRV_FFT_NS

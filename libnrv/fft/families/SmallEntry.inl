@@ -1,0 +1,37 @@
+// Real transforms of the levels whose own kernels end at the straight-line
+// orders 0 to 5 (levels 1 to 4): the entry implementations. Larger orders are
+// routed to the level below by the dispatch, sizes and records included.
+namespace nrv::fft::NRV_FFT_NS {
+
+inline constexpr int32_t kRealFirstOrder = 0;
+inline constexpr int32_t kRealLastOrder = 5;
+
+}  // namespace nrv::fft::NRV_FFT_NS
+
+extern "C" int32_t NRV_FFT_CPU(fftRealForward)(const double* src, double* dst, const FftRealSpec* spec,
+                                                void* /*work*/) {
+  using namespace nrv::fft::NRV_FFT_NS;
+  if (!spec) return kFftNullPointer;
+  if (spec->identifier != kFftRealSpecId) return kFftBadSpec;
+  if (!src || !dst) return kFftNullPointer;
+  const int32_t order = spec->order;
+  if (order < kRealFirstOrder || order > kRealLastOrder) return kFftBadSpec;
+  const bool scaled = spec->forwardScaled != 0;
+  if (order == 5) kSmallFwd32[scaled ? 1 : 0](src, dst, spec->factor);
+  else (scaled ? kSmallFwdScaled : kSmallFwd)[order](src, dst, spec->factor);
+  return kFftOk;
+}
+
+extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, const FftRealSpec* spec,
+                                                void* /*work*/) {
+  using namespace nrv::fft::NRV_FFT_NS;
+  if (!spec) return kFftNullPointer;
+  if (spec->identifier != kFftRealSpecId) return kFftBadSpec;
+  if (!src || !dst) return kFftNullPointer;
+  const int32_t order = spec->order;
+  if (order < kRealFirstOrder || order > kRealLastOrder) return kFftBadSpec;
+  const bool scaled = spec->inverseScaled != 0;
+  if (order == 5) kSmallInv32[scaled ? 1 : 0](src, dst, spec->factor);
+  else (scaled ? kSmallInvScaled : kSmallInv)[order](src, dst, spec->factor);
+  return kFftOk;
+}
