@@ -247,4 +247,38 @@ TEST(MidOrderReal, EntryPointsRouteLargerOrdersToLevelZero) {
   }
 }
 
+TEST(MidOrderReal, LargerOrdersRoundTripThroughTheEntries) {
+  // Orders above 18 run the level-0 family whole at levels 5 and 6.
+  for (int32_t level : avxLevels()) {
+    AtLevel at(level);
+    const int32_t order = 19;
+    SCOPED_TRACE(level);
+    const size_t n = size_t{1} << order;
+    EntrySetup s(order, 2);
+    const std::vector<double> x = fft_test::randomSignal(n, 4);
+    std::vector<double> y(n);
+    ASSERT_EQ(fftRealForward(x.data(), y.data(), s.record, s.work.data()), 0);
+    EXPECT_LT(fft_test::relativeError(y, fftwPacked(x)), 1e-13);
+    ASSERT_EQ(fftRealInverse(y.data(), y.data(), s.record, s.work.data()), 0);
+    EXPECT_LT(fft_test::relativeError(y, x), 1e-13);
+  }
+}
+
+TEST(MidOrderReal, LevelsFiveAndSixAgreeToRounding) {
+  if (avxLevels().size() < 2) GTEST_SKIP() << "level 6 needs AVX2 and FMA";
+  for (int32_t order : {5, 7, 8, 12, 16, 17, 18}) {
+    SCOPED_TRACE(order);
+    const size_t n = size_t{1} << order;
+    fft_test::Setup s5 = fft_test::makeSetup(levelApi(5), order, 8), s6 = fft_test::makeSetup(levelApi(6), order, 8);
+    const std::vector<double> x = fft_test::randomSignal(n, 12);
+    std::vector<double> y5(n), y6(n), z5(n), z6(n);
+    levelApi(5).realForward(x.data(), y5.data(), s5.record, nullptr);
+    levelApi(6).realForward(x.data(), y6.data(), s6.record, nullptr);
+    EXPECT_LT(fft_test::relativeError(y5, y6), 1e-15 * order);
+    levelApi(5).realInverse(x.data(), z5.data(), s5.record, nullptr);
+    levelApi(6).realInverse(x.data(), z6.data(), s6.record, nullptr);
+    EXPECT_LT(fft_test::relativeError(z5, z6), 1e-15 * order);
+  }
+}
+
 }  // namespace
