@@ -11,7 +11,7 @@
 namespace nrv::fft::NRV_FFT_NS {
 /// cos and sin of 2 pi e/64 from the quarter-wave table of the 64-point
 /// kernels (q[2] and q[3] one unit in the last place low).
-inline Z2 angle64(int e) {
+inline constexpr Z2 angle64(int e) {
   constexpr double q[17] = {0.0, 0.0980171403295606, 0.19509032201612825, 0.29028467725446233, 0.3826834323650898,
                             0.47139673682599764, 0.5555702330196022, 0.6343932841636455, 0.7071067811865476,
                             0.773010453362737, 0.8314696123025452, 0.881921264348355, 0.9238795325112867,
@@ -69,29 +69,28 @@ inline void dft8PairsPlain(const V4* t, V4* T) {
 struct Twiddles64 {
   alignas(32) double c[8][4][4];
   alignas(32) double s[8][4][4];
-  Twiddles64() {
-    for (int n1 = 0; n1 < 8; ++n1)
-      for (int p = 0; p < 4; ++p)
-        for (int h = 0; h < 2; ++h) {
-          const int k1 = 2 * p + h;
-          const Z2 cs = angle64(n1 * k1);
-          c[n1][p][2 * h] = c[n1][p][2 * h + 1] = cs.re;
-          s[n1][p][2 * h] = cs.im;
-          s[n1][p][2 * h + 1] = -cs.im;
-        }
-  }
 };
-inline const Twiddles64& twiddles64() {
-  static const Twiddles64 t;
+inline constexpr Twiddles64 makeTwiddles64() {
+  Twiddles64 t{};
+  for (int n1 = 0; n1 < 8; ++n1)
+    for (int p = 0; p < 4; ++p)
+      for (int h = 0; h < 2; ++h) {
+        const Z2 cs = angle64(n1 * (2 * p + h));
+        t.c[n1][p][2 * h] = t.c[n1][p][2 * h + 1] = cs.re;
+        t.s[n1][p][2 * h] = cs.im;
+        t.s[n1][p][2 * h + 1] = -cs.im;
+      }
   return t;
 }
+// Built at compile time: no guarded initialisation on the audio thread.
+inline constexpr Twiddles64 kTwiddles64 = makeTwiddles64();
 
 /// 8 x 8 DFT of 64 points: columns in pairs through stage 1, the twiddles,
 /// a transpose of 128-bit halves, then stage 2 stored in natural order.
 /// Conj transforms the conjugate and conjugates the result (the inverse).
 template <bool Scaled, bool Conj>
 inline void cplxSmall64(const double* src, double* dst, double s) {
-  const Twiddles64& tw = twiddles64();
+  const Twiddles64& tw = kTwiddles64;
   V4 y[8][8];  // y[column pair (n1/2)][k1]: (y[n1][k1], y[n1 + 1][k1])
   const V4 sv = _mm256_set1_pd(s);
   for (int g = 0; g < 4; ++g) {
@@ -165,22 +164,22 @@ template <int M>
 struct TwiddlesPairs {
   alignas(32) double a[M / 2][4][4];
   alignas(32) double b[M / 2][4][4];
-  TwiddlesPairs() {
-    for (int g = 0; g < M / 2; ++g)
-      for (int k2 = 0; k2 < 4; ++k2)
-        for (int h = 0; h < 2; ++h) {
-          const Z2 w = angle32(((2 * g + h) * k2) * (32 / (4 * M)));  // (cos, sin)
-          a[g][k2][2 * h] = a[g][k2][2 * h + 1] = w.re;
-          b[g][k2][2 * h] = w.im;
-          b[g][k2][2 * h + 1] = -w.im;
-        }
-  }
 };
 template <int M>
-inline const TwiddlesPairs<M>& twiddlesPairs() {
-  static const TwiddlesPairs<M> t;
+inline constexpr TwiddlesPairs<M> makeTwiddlesPairs() {
+  TwiddlesPairs<M> t{};
+  for (int g = 0; g < M / 2; ++g)
+    for (int k2 = 0; k2 < 4; ++k2)
+      for (int h = 0; h < 2; ++h) {
+        const Z2 w = angle32(((2 * g + h) * k2) * (32 / (4 * M)));  // (cos, sin)
+        t.a[g][k2][2 * h] = t.a[g][k2][2 * h + 1] = w.re;
+        t.b[g][k2][2 * h] = w.im;
+        t.b[g][k2][2 * h + 1] = -w.im;
+      }
   return t;
 }
+template <int M>
+inline constexpr TwiddlesPairs<M> kTwiddlesPairs = makeTwiddlesPairs<M>();
 
 /// The radix-4 butterfly on vector pairs; scaled (level 6): s fused into the
 /// sums and differences.
@@ -214,7 +213,7 @@ inline void r4Pairs(V4 x0, V4 x1, V4 x2, V4 x3, V4 s, V4* d) {
 template <int M, bool Scaled, bool Conj>
 inline void cplxSmallPairs(const double* src, double* dst, double s) {
   constexpr int H = M / 2;
-  const TwiddlesPairs<M>& tw = twiddlesPairs<M>();
+  const TwiddlesPairs<M>& tw = kTwiddlesPairs<M>;
   const V4 sv = _mm256_set1_pd(s);
   V4 v[2 * M];
   for (int j = 0; j < 2 * M; ++j) {

@@ -15,7 +15,7 @@ inline Z2 zaddI(Z2 x, Z2 d) { return {x.re - d.im, x.im + d.re}; }  // x + i d
 
 /// cos and sin of e pi/16 (the constants of the 16- and 32-point kernels;
 /// sin(pi/16) one unit in the last place low).
-inline Z2 angle32(int e) {
+inline constexpr Z2 angle32(int e) {
   constexpr double c[9] = {1.0, 0.9807852804032304, 0.9238795325112867, 0.8314696123025452, 0.7071067811865476,
                            0.5555702330196022, 0.3826834323650898, 0.19509032201612825, 0.0};
   e &= 31;
