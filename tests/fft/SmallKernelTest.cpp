@@ -1,5 +1,5 @@
-// The straight-line kernels of every level (real orders 0 to 5 at levels 0 to
-// 4, 0 to 7 at levels 5 and 6, and level 0's 64-point path): the long-double
+// The straight-line kernels of every level (real orders 0 to 6, 0 to 5 at
+// level 3 and 0 to 7 at levels 5 and 6): the long-double
 // DFT, a golden table of exact values, in place and alignment, the scaled
 // forms at s = 1 and s = 0, and the bit identities between levels.
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ struct LevelRange {
 std::vector<LevelRange> smallLevels() {
   std::vector<LevelRange> out;
   for (int32_t l = 0; l < nrv::fft::kLevelCount; ++l)
-    if (nrv::fft::hardwareRunsLevel(l)) out.push_back({l, l == 0 ? 6 : l >= 5 ? 7 : 5});
+    if (nrv::fft::hardwareRunsLevel(l)) out.push_back({l, l == 3 ? 5 : l >= 5 ? 7 : 6});
   return out;
 }
 
@@ -218,6 +218,21 @@ TEST(SmallKernels, RealKernelsAreOneFamilyAcrossLevels) {
         EXPECT_TRUE(sameBits(forward(levelApi(0), s0, x), forward(levelApi(level), sl, x)));
         EXPECT_TRUE(sameBits(inverse(levelApi(0), s0, x), inverse(levelApi(level), sl, x)));
       }
+  }
+}
+
+TEST(SmallKernels, LevelsOneTwoAndFourShareTheOrderSixKernels) {
+  for (int32_t flag : {8, 4}) {
+    SCOPED_TRACE(flag);
+    const std::vector<double> x = fft_test::randomSignal(64, 8);
+    fft_test::Setup s1 = fft_test::makeSetup(levelApi(1), 6, flag);
+    const std::vector<double> f1 = forward(levelApi(1), s1, x), b1 = inverse(levelApi(1), s1, x);
+    for (int32_t level : {2, 4}) {
+      if (!nrv::fft::hardwareRunsLevel(level)) continue;
+      fft_test::Setup s = fft_test::makeSetup(levelApi(level), 6, flag);
+      EXPECT_TRUE(sameBits(forward(levelApi(level), s, x), f1)) << level;
+      EXPECT_TRUE(sameBits(inverse(levelApi(level), s, x), b1)) << level;
+    }
   }
 }
 
