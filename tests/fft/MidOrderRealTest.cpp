@@ -77,8 +77,9 @@ TEST(MidOrderReal, OrdersEightToEighteenMatchOraclesBothWays) {
       const std::vector<double> x = fft_test::randomSignal(n, 100u + static_cast<uint32_t>(order));
       std::vector<double> X(n);
       ASSERT_EQ(fftRealForward(x.data(), X.data(), s.record, s.work.data()), 0);
-      if (order <= 10) EXPECT_LT(fft_test::relativeError(X, fft_test::referenceSpectrum(x)), 1e-15 * order);
-      else EXPECT_LT(fft_test::relativeError(X, fftwPacked(x)), 1e-15 * order);
+      const double error = order <= 10 ? fft_test::relativeError(X, fft_test::referenceSpectrum(x))
+                                       : fft_test::relativeError(X, fftwPacked(x));
+      EXPECT_LT(error, 1e-15 * order);
       const std::vector<double> spectrum = fft_test::randomSignal(n, 7u + static_cast<uint32_t>(order));
       std::vector<double> y(n);
       ASSERT_EQ(fftRealInverse(spectrum.data(), y.data(), s.record, s.work.data()), 0);

@@ -41,19 +41,6 @@ std::vector<double> fftwComplex(const std::vector<double>& x, int sign) {
   return out;
 }
 
-std::vector<double> fftwPacked(const std::vector<double>& x) {
-  const int n = static_cast<int>(x.size());
-  std::vector<double> in(x), out(n + 2);
-  fftw_plan p = fftw_plan_dft_r2c_1d(n, in.data(), reinterpret_cast<fftw_complex*>(out.data()), FFTW_ESTIMATE);
-  fftw_execute(p);
-  fftw_destroy_plan(p);
-  std::vector<double> packed(n);
-  packed[0] = out[0];
-  packed[1] = out[n];
-  for (int i = 2; i < n; ++i) packed[i] = out[i];
-  return packed;
-}
-
 std::vector<double> conjugated(std::vector<double> v) {
   for (size_t i = 1; i < v.size(); i += 2) v[i] = -v[i];
   return v;

@@ -99,8 +99,12 @@ TEST(SmallKernels, GoldenExactValues) {
       for (size_t i = 0; i < n; ++i) {
         ASSERT_EQ(I[i], (i < 2 || i % 2 == 0) ? 1.0 : 0.0) << i;
         ASSERT_EQ(A[i], i == 1 ? static_cast<double>(n) : 0.0) << i;
-        if (level == 6 && order == 4) ASSERT_NEAR(C[i], i == 0 ? 0.75 * n : 0.0, 1e-14) << i;
-        else ASSERT_EQ(C[i], i == 0 ? 0.75 * n : 0.0) << i;
+        const double expect = i == 0 ? 0.75 * n : 0.0;
+        if (level == 6 && order == 4) {
+          ASSERT_NEAR(C[i], expect, 1e-14) << i;
+        } else {
+          ASSERT_EQ(C[i], expect) << i;
+        }
       }
       // The inverse of the DC spectrum is n ones, of the Nyquist one (-1)^j.
       std::vector<double> dc(n, 0.0), nyquist(n, 0.0);
@@ -195,9 +199,14 @@ TEST(SmallKernels, CrossLevelBitIdentity) {
       fft_test::Setup s6 = fft_test::makeSetup(levelApi(6), order, flag);
       const std::vector<double> x = fft_test::randomSignal(n, 77);
       const std::vector<double> f5 = forward(levelApi(5), s5, x), f6 = forward(levelApi(6), s6, x);
-      if (order <= 3) EXPECT_TRUE(sameBits(f5, f6));
-      else EXPECT_LT(fft_test::relativeError(f5, f6), 1e-15);
-      if (order <= 4) EXPECT_TRUE(sameBits(inverse(levelApi(5), s5, x), inverse(levelApi(6), s6, x)));
+      if (order <= 3) {
+        EXPECT_TRUE(sameBits(f5, f6));
+      } else {
+        EXPECT_LT(fft_test::relativeError(f5, f6), 1e-15);
+      }
+      if (order <= 4) {
+        EXPECT_TRUE(sameBits(inverse(levelApi(5), s5, x), inverse(levelApi(6), s6, x)));
+      }
     }
   }
 }
