@@ -31,10 +31,10 @@ struct CWindowThread {
   std::unique_ptr<CQueueThreadInvoker> invoker;
   std::thread::id id;
   CEvent ready;
-  std::atomic<bool> pump{true};
+  std::atomic<bool> pump;
   std::atomic<bool> end{false};
   std::thread thread;
-  CWindowThread() {
+  explicit CWindowThread(bool pumping = true) : pump(pumping) {
     thread = std::thread([this] {
       platform::os::MessageQueue queue;
       invoker = std::make_unique<CQueueThreadInvoker>(&queue);
@@ -108,8 +108,7 @@ TEST(CQueueThreadInvoker, ForeignMessagesDoNothing) {
 TEST(CQueueThreadInvoker, TeardownWithQueuedWorkRunsNothing) {
   std::atomic<int> runs{0}, deleted{0};
   {
-    CWindowThread window;
-    window.pump = false;
+    CWindowThread window(false);
     for (int i = 0; i < 20; ++i)
       ASSERT_TRUE(window.invoker->AsyncExecute(new CLambda([&] { ++runs; }, &deleted), true));
     bool syncResult = true;
