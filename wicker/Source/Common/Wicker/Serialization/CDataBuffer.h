@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Wicker/Runtime/TTypeInfo.h"
 #include "Wicker/Serialization/IDataHolder.h"
 #include "Wicker/Serialization/IDataStream.h"
 
@@ -102,3 +103,6 @@ private:
 };
 
 } // namespace Wicker::Serialization
+
+// The buffer is created through the registry with its class id as interface id.
+WICKER_DECLARE_TYPE_INFO(Wicker::Serialization::CDataBuffer, "CDataBuffer", "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}")
