@@ -213,3 +213,30 @@ TEST(CXmlDataObject, CopyHasTheSameDocumentAndFlags) {
   copy.WriteInt("more", 1);
   EXPECT_NE(Text(copy), Text(xml));
 }
+
+TEST(CXmlDataObject, TheFirstChildOfANameIsTheOneRead) {
+  struct CValue : ISerializable {
+    std::int32_t v = 0;
+    bool Serialize(IWriteDataStream* s) const override { return s->WriteInt("v", v); }
+    bool DeSerialize(IReadDataStream* s) override { return s->ReadInt("v", v); }
+  };
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    const char* text = mode == 2 ? "<R><OBJECT name=\"o\"><INTEGER name=\"v\">1</INTEGER></OBJECT>"
+                                   "<OBJECT name=\"o\"><INTEGER name=\"v\">2</INTEGER></OBJECT></R>"
+                     : mode == 1 ? "<R><o><v>1</v></o><o><v>2</v></o></R>"
+                                 : "<R><o v=\"1\"/><o v=\"2\"/></R>";
+    CXmlDataObject xml("R", mode);
+    ASSERT_TRUE(xml.Parse(text));
+    CValue value;
+    ASSERT_TRUE(xml.ReadObject("o", value));
+    EXPECT_EQ(value.v, 1);
+    xml.Remove("o");
+    ASSERT_TRUE(xml.ReadObject("o", value));
+    EXPECT_EQ(value.v, 2);
+    value.v = 3;
+    xml.WriteObject("o", value); // replaces the remaining one
+    xml.Remove("o");
+    EXPECT_FALSE(xml.Contains("o"));
+  }
+}

@@ -75,15 +75,24 @@ void CXmlBaseDataObject::Log(int severity, const char* what, const char* name) c
 tinyxml2::XMLElement* CXmlBaseDataObject::FindChild(const char* name) const {
   if (mElement == nullptr || name == nullptr)
     return nullptr;
-  if (mMode != 2)
-    return mElement->FirstChildElement(name);
-  for (tinyxml2::XMLElement* child = mElement->FirstChildElement(); child != nullptr;
-       child = child->NextSiblingElement()) {
-    const char* attribute = child->Attribute("name");
-    if (attribute != nullptr && std::strcmp(attribute, name) == 0)
-      return child;
+  if (!mIndexed) {
+    mIndex.clear();
+    for (tinyxml2::XMLElement* child = mElement->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+      const char* key = mMode == 2 ? child->Attribute("name") : child->Name();
+      if (key != nullptr)
+        mIndex.emplace(key, child); // keeps the first of a name
+    }
+    mIndexed = true;
   }
-  return nullptr;
+  auto found = mIndex.find(name);
+  return found != mIndex.end() ? found->second : nullptr;
+}
+
+void CXmlBaseDataObject::Indexed(const char* name, tinyxml2::XMLElement* child) {
+  // The new child is the first of its name only when none was left.
+  if (mIndexed)
+    mIndex.emplace(name, child);
 }
 
 const char* CXmlBaseDataObject::FindText(const char* name) const {
@@ -110,8 +119,10 @@ bool CXmlBaseDataObject::Remove(const char* name) {
     return true;
   if (mMode == 0)
     mElement->DeleteAttribute(name);
-  if (tinyxml2::XMLElement* child = FindChild(name))
+  if (tinyxml2::XMLElement* child = FindChild(name)) {
     mElement->DeleteChild(child);
+    mIndexed = false; // a later child of the same name may now be the first
+  }
   return true;
 }
 
@@ -122,6 +133,7 @@ void CXmlBaseDataObject::Clear() {
     while (const tinyxml2::XMLAttribute* attribute = mElement->FirstAttribute())
       mElement->DeleteAttribute(attribute->Name());
   mElement->DeleteChildren();
+  mIndexed = false;
 }
 
 template <class T> bool CXmlBaseDataObject::ReadNumber(const char* name, T& value) const {
@@ -244,6 +256,7 @@ bool CXmlBaseDataObject::WriteText(const char* name, const char* text, const cha
   if (mMode == 2)
     child->SetAttribute("name", name);
   child->SetText(text);
+  Indexed(name, child);
   return true;
 }
 
@@ -291,6 +304,7 @@ bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object)
   tinyxml2::XMLElement* child = mElement->InsertNewChildElement(mMode == 2 ? "OBJECT" : name);
   if (mMode == 2)
     child->SetAttribute("name", name);
+  Indexed(name, child);
   CXmlBaseDataObject nested(child, mMode, mContext, mPartial);
   nested.mDepth = mDepth + 1;
   nested.mLog = mLog;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "Wicker/Core/IMessageLog.h"
 #include "Wicker/Serialization/IDataStream.h"
@@ -24,7 +26,8 @@ namespace Wicker::Serialization {
 /// malformed numbers read as 0 (a log entry notes them); nested objects
 /// deeper than kMaxDepth are refused with a log entry. Every write removes
 /// the old value of the name first, so a rewritten value moves last. The
-/// element is not owned. One thread at a time; no lock.
+/// element is not owned; while this object lives its element's child
+/// elements change only through it. One thread at a time; no lock.
 class CXmlBaseDataObject : public virtual IReadWriteDataStream {
 public:
   static constexpr int kMaxDepth = 64;
@@ -74,7 +77,11 @@ public:
   bool WriteBool(const char* name, const bool& value) override;
 
 protected:
-  void SetElement(tinyxml2::XMLElement* element) { mElement = element; }
+  void SetElement(tinyxml2::XMLElement* element) {
+    mElement = element;
+    mIndexed = false;
+    mIndex.clear();
+  }
   void Log(int severity, const char* what, const char* name) const;
 
 private:
@@ -86,6 +93,13 @@ private:
   template <class T> bool ReadNumber(const char* name, T& value) const;
 
   tinyxml2::XMLElement* mElement;
+  // The first child of each name, built on the first lookup and kept up to
+  // date by this object's writes, so a list of n items costs n lookups and
+  // not n*n/2 comparisons. Only this object changes its element's children
+  // while it lives (nested objects work on other elements).
+  mutable std::unordered_map<std::string, tinyxml2::XMLElement*> mIndex;
+  mutable bool mIndexed = false;
+  void Indexed(const char* name, tinyxml2::XMLElement* child);
   std::int32_t mMode;
   const Containers::IConstNamedAttributes* mContext;
   bool mPartial;
