@@ -209,7 +209,9 @@ std::int64_t CMessageLoop::ScanTimers() {
 void CMessageLoop::Run() {
   mRunning = true;
   mRunningEvent.Set();
-  std::int64_t waitTicks = -1;
+  // The first pass does not wait: timers that survived a stop are due or
+  // need their deadline computed before the loop sleeps.
+  std::int64_t waitTicks = 0;
   while (mKeepRunning.load()) {
     if (waitTicks < 0)
       mWake.Wait(-1);
