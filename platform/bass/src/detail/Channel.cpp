@@ -3,6 +3,7 @@
 #include "bass.h"
 #include "detail/SplitStream.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::bass::detail {
@@ -17,10 +18,35 @@ Channel::~Channel() = default;
 
 bool Channel::isDecode() const { return (flags & BASS_STREAM_DECODE) != 0; }
 
+void Channel::skip(uint32_t frames) {
+  uint32_t owed = mSkip.load(std::memory_order_relaxed);
+  uint32_t next;
+  do {
+    next = std::min<uint64_t>(uint64_t(owed) + frames, rate);
+  } while (!mSkip.compare_exchange_weak(owed, next, std::memory_order_relaxed));
+}
+
 uint32_t Channel::read(float* out, uint32_t frames) {
   if (mReading) return 0;
   mReading = true;
   PullScope scope;
+  if (frames && mSkip.load(std::memory_order_relaxed)) {
+    // Frames owed from a pull that could not run: fetched and dropped, in
+    // steps that fit `out`, so the sources lose exactly that much.
+    uint32_t owed = mSkip.exchange(0, std::memory_order_relaxed);
+    while (owed) {
+      const uint32_t step = std::min(owed, frames);
+      const uint32_t n = pullSteps(out, step);
+      owed -= step;
+      if (n < step) break;  // nothing more upstream: nothing more to drop
+    }
+  }
+  const uint32_t total = pullSteps(out, frames);
+  mReading = false;
+  return total;
+}
+
+uint32_t Channel::pullSteps(float* out, uint32_t frames) {
   uint32_t total = 0;
   while (total < frames) {
     const uint32_t step = std::min(frames - total, kBlockFrames);
@@ -30,8 +56,7 @@ uint32_t Channel::read(float* out, uint32_t frames) {
     total += n;
     if (n < step) break;
   }
-  mReading = false;
-  position += total;
+  position.fetch_add(total, std::memory_order_relaxed);
   return total;
 }
 
