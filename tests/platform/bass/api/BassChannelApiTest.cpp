@@ -2,6 +2,7 @@
 #include "../BassTestSupport.h"
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 using namespace bass_test;
@@ -213,6 +214,88 @@ TEST_F(BassChannelApi, StaleHandleGives5FromAnotherThreadWhileAPullRuns) {
   EXPECT_EQ(putError, BASS_ERROR_HANDLE);
   EXPECT_EQ(liveResult, 0u);
   BASS_StreamFree(pulled);
+}
+
+TEST_F(BassChannelApi, Seconds2Bytes_SaturatesHugeAndInfiniteTimes) {
+  HSTREAM s = makePush(48000, 2);  // 8 bytes a frame
+  struct Case {
+    double seconds;
+    QWORD bytes;
+  } cases[] = {
+      {1.0, 384000},
+      {-3.0, 0},
+      {std::nan(""), 0},
+      {1e300, QWORD(std::floor(9.2e18 / 8)) * 8},
+      {HUGE_VAL, QWORD(std::floor(9.2e18 / 8)) * 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(BASS_ChannelSeconds2Bytes(s, c.seconds), c.bytes);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
+  }
+  BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, GetData_NullBufferIsAnErrorAlsoWhileAPullRuns) {
+  HSTREAM s = makePush(44100, 2);
+  EXPECT_EQ(BASS_ChannelGetData(s, nullptr, 64), DWORD(-1));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+  EXPECT_EQ(BASS_ChannelGetData(s, nullptr, BASS_DATA_AVAILABLE), 0u);  // asking needs no buffer
+  // A DSP holds a pull of another channel open: the graph is busy.
+  HSTREAM held = makePush(44100, 2);
+  put(held, frames(64, 2, ramp));
+  std::atomic<int> stage{0};
+  auto dsp = [](HDSP, DWORD, void*, DWORD, void* user) {
+    auto* st = static_cast<std::atomic<int>*>(user);
+    st->store(1);
+    while (st->load() != 2) std::this_thread::yield();
+  };
+  BASS_ChannelSetDSP(held, dsp, &stage, 0);
+  std::thread puller([&] { pull(held, 64, 2); });
+  while (stage.load() != 1) std::this_thread::yield();
+  DWORD result = 0;
+  int error = 0;
+  std::thread([&] {
+    result = BASS_ChannelGetData(s, nullptr, 64);
+    error = BASS_ErrorGetCode();
+  }).join();
+  stage.store(2);
+  puller.join();
+  EXPECT_EQ(result, DWORD(-1));
+  EXPECT_EQ(error, BASS_ERROR_ILLPARAM);
+  BASS_StreamFree(held);
+  BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, GetData_ThatCannotRunSkipsItsFramesOnTheNextPull) {
+  // A pull that missed the graph loses its block, not the timing: the next
+  // pull starts where the missed one would have ended.
+  HSTREAM s = makePush(44100, 1);
+  HSTREAM held = makePush(44100, 1);
+  put(s, frames(300, 1, [](uint32_t f, uint32_t) { return float(f); }));
+  put(held, frames(16, 1, ramp));
+  std::atomic<int> stage{0};
+  auto dsp = [](HDSP, DWORD, void*, DWORD, void* user) {
+    auto* st = static_cast<std::atomic<int>*>(user);
+    st->store(1);
+    while (st->load() != 2) std::this_thread::yield();
+  };
+  BASS_ChannelSetDSP(held, dsp, &stage, 0);
+  std::thread puller([&] { pull(held, 16, 1); });
+  while (stage.load() != 1) std::this_thread::yield();
+  DWORD missed = 1;
+  std::thread([&] {
+    float buf[100];
+    missed = BASS_ChannelGetData(s, buf, sizeof buf);
+  }).join();
+  stage.store(2);
+  puller.join();
+  EXPECT_EQ(missed, 0u);
+  auto next = pull(s, 50, 1);
+  ASSERT_EQ(next.size(), 50u);
+  EXPECT_EQ(next[0], 100.0f);
+  BASS_StreamFree(held);
+  BASS_StreamFree(s);
 }
 
 TEST_F(BassChannelApi, GetLevelEx_ConsumesDataAndGivesPeaks) {
