@@ -434,12 +434,16 @@ BOOL BASS_ASIO_Start(DWORD buflen, DWORD threads) {
     std::lock_guard<std::mutex> g(l.lock);
     AsioDriver* d = current(l);
     if (!d) return FALSE;
+    const bool lost = deviceFailed(d->device.get());
     {
         std::lock_guard<std::recursive_mutex> dl(d->lock);
-        if (d->running) return fail(BASS_ERROR_ALREADY);
+        // A driver whose server went away is not started, whatever was asked
+        // before: starting it again reports the server's failure.
+        if (d->running && !lost) return fail(BASS_ERROR_ALREADY);
         if (d->inBlocks.empty() && d->outBlocks.empty()) return fail(BASS_ERROR_NOCHAN);
         d->running = true;
     }
+    if (lost) d->device->stop();
     if (const int rc = d->device->start()) {
         std::lock_guard<std::recursive_mutex> dl(d->lock);
         d->running = false;
