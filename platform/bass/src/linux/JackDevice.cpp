@@ -204,6 +204,8 @@ int JackDevice::start() {
 void JackDevice::stop() {
     if (!mActive) return;
     const bool gone = failed();
+    // A frozen server stays failed once stopped (the stall no longer shows).
+    if (gone) markFailed();
     mRunning.store(false, std::memory_order_release);
     mActive = false;
     if (gone) return;
