@@ -24,9 +24,10 @@ std::vector<uint32_t>& heldLocks() {
   return held;
 }
 
-// How long an API pull tries the audio lock before it gives up: long enough
-// for any edit, short against a device period.
-constexpr int64_t kApiPullTryNs = 500000;
+// How long an API pull tries the audio lock before it gives up: far longer
+// than any edit, so only a thread descheduled inside an edit makes it miss;
+// short against a device period (the ASIO/JACK procedures pull this way).
+constexpr int64_t kApiPullTryNs = 1000000;
 
 // The channel of a pinned handle, or nullptr.
 Channel* pinnedChannel(const Pin& p) {

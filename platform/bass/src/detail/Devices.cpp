@@ -32,9 +32,10 @@ void OutputRenderer::process(const float*, float* output, uint32_t frames) noexc
   MixerStream* mixer = mDevice.mixer.get();
   uint32_t got = 0;
   if (mixer && mixer->chans) {
-    // Edits hold the audio lock for microseconds; a quarter of the period is
-    // far more than any of them. Past it the block is skipped, not delayed.
-    const int64_t tryNs = int64_t(frames) * 250000000 / std::max<int64_t>(mixer->rate, 1);
+    // Edits hold the audio lock for microseconds; half the period is far more
+    // than any of them (only a descheduled editor takes longer). Past it the
+    // block is skipped, not delayed.
+    const int64_t tryNs = int64_t(frames) * 500000000 / std::max<int64_t>(mixer->rate, 1);
     PullGuard lock(tryNs);
     if (lock.locked()) got = mixer->read(output, frames);
     else mixer->skip(frames);

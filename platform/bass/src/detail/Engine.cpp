@@ -219,6 +219,8 @@ EditHoldStats Engine::editHoldStats() const {
   s.edits = mEdits.load(std::memory_order_relaxed);
   s.longestNs = mEditLongestNs.load(std::memory_order_relaxed);
   s.totalNs = mEditTotalNs.load(std::memory_order_relaxed);
+  s.over10us = mOver10.load(std::memory_order_relaxed);
+  s.over50us = mOver50.load(std::memory_order_relaxed);
   return s;
 }
 
@@ -226,11 +228,15 @@ void Engine::resetEditHoldStats() {
   mEdits.store(0);
   mEditLongestNs.store(0);
   mEditTotalNs.store(0);
+  mOver10.store(0);
+  mOver50.store(0);
 }
 
 void Engine::noteEditHold(uint64_t ns) {
   mEdits.fetch_add(1, std::memory_order_relaxed);
   mEditTotalNs.fetch_add(ns, std::memory_order_relaxed);
+  if (ns > 10000) mOver10.fetch_add(1, std::memory_order_relaxed);
+  if (ns > 50000) mOver50.fetch_add(1, std::memory_order_relaxed);
   uint64_t prev = mEditLongestNs.load(std::memory_order_relaxed);
   while (ns > prev && !mEditLongestNs.compare_exchange_weak(prev, ns, std::memory_order_relaxed)) {
   }

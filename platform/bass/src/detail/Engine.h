@@ -119,6 +119,8 @@ struct EditHoldStats {
   uint64_t edits = 0;
   uint64_t longestNs = 0;
   uint64_t totalNs = 0;
+  uint64_t over10us = 0;  ///< holds longer than 10 us
+  uint64_t over50us = 0;  ///< holds longer than 50 us (a descheduled holder, as a rule)
 };
 
 class Engine {
@@ -160,7 +162,7 @@ private:
   HandleTable mHandles;
   std::atomic<uint64_t> mMissedPulls{0};
   std::atomic<int> mHolderWaits{0};
-  std::atomic<uint64_t> mEdits{0}, mEditLongestNs{0}, mEditTotalNs{0};
+  std::atomic<uint64_t> mEdits{0}, mEditLongestNs{0}, mEditTotalNs{0}, mOver10{0}, mOver50{0};
 };
 
 /// Scoped exclusive graph lock for API changes.
