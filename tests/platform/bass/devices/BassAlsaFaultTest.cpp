@@ -40,7 +40,7 @@ public:
         lmx::peer::AsoundrcWriter rc;
         const std::string system = "system:playback_";
         rc.addJack("lmx_jack", {system + "1", system + "2"}, "Lanternmix test JACK output")
-            .addPipe("lmx_pipe", "head -c 20000 > /dev/null", "Lanternmix test pipe output");
+            .addPipe("lmx_pipe", "head -c 400000 > /dev/null", "Lanternmix test pipe output");
         ASSERT_TRUE(rc.install(gDir->file("asoundrc")));
     }
     void TearDown() override {
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(AllFaults, JackPcm, ::testing::Values(Fault::Kill, Faul
 TEST(PipePcm, ReaderGoneFailsTheDeviceNotTheProcess) {
     const int dev = findDevice("lmx_pipe");
     ASSERT_GT(dev, 0);
-    // 20000 bytes are read, then the reader exits: the next writes get EPIPE.
+    // About a second is read, then the reader exits: the next writes get EPIPE.
     const HSTREAM s = playOn(dev);
     expectFailedAndFree(dev, s);
 }
