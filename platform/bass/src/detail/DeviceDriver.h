@@ -153,8 +153,9 @@ public:
   virtual bool failed() const { return false; }
 };
 
-/// One device family. All calls come from the engine under its lock, on any
-/// non-device thread; they may block briefly (server round trips).
+/// One device family. Calls come from non-device threads and may block briefly
+/// (server round trips): open() under the engine's graph lock (never its audio
+/// lock), listDevices() without any engine lock, one listing at a time.
 class DeviceFamily {
 public:
   virtual ~DeviceFamily() = default;
