@@ -29,6 +29,14 @@ std::vector<uint32_t>& heldLocks() {
 // short against a device period (the ASIO/JACK procedures pull this way).
 constexpr int64_t kApiPullTryNs = 1000000;
 
+// When this thread's last API pull missed the audio lock. A procedure that
+// pulls several mixers in one block waits once, not once per mixer.
+thread_local int64_t tMissedAtNs = 0;
+
+int64_t pullTryNs() {
+  return monotonicNs() - tMissedAtNs < kApiPullTryNs ? 0 : kApiPullTryNs;
+}
+
 // The channel of a pinned handle, or nullptr.
 Channel* pinnedChannel(const Pin& p) {
   Object* o = p.get();
@@ -134,10 +142,11 @@ DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length) {
     setError(BASS_ERROR_ILLPARAM);
     return DWORD(-1);
   }
-  PullGuard lock(kApiPullTryNs);
+  PullGuard lock(pullTryNs());
   if (!lock.locked()) {
     // Never a wait: nothing now, and the frames asked for are skipped on the
     // next pull so the caller's delay does not grow.
+    tMissedAtNs = monotonicNs();
     if (!available) c->skip((length & 0x0FFFFFFFu) / (c->chans * (asFloat ? 4u : 2u)));
     setError(BASS_OK);
     return 0;
@@ -320,8 +329,11 @@ BOOL BASS_ChannelGetLevelEx(DWORD handle, float* levels, float length, DWORD fla
   Pin pin(Engine::instance().handles(), handle);
   Channel* c = pinnedChannel(pin);
   if (!c) return fail(BASS_ERROR_HANDLE);
-  PullGuard lock(kApiPullTryNs);
-  if (!lock.locked()) return fail(BASS_ERROR_BUSY);
+  PullGuard lock(pullTryNs());
+  if (!lock.locked()) {
+    tMissedAtNs = monotonicNs();
+    return fail(BASS_ERROR_BUSY);
+  }
   if (!levels || !(length > 0.0f) || length > 1.0f) return fail(BASS_ERROR_ILLPARAM);
   if (!c->isDecode() && c->type != ChannelType::Record) return fail(BASS_ERROR_NOTAVAIL);
   const uint32_t chans = c->chans;
