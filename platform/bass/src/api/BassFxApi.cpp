@@ -42,7 +42,10 @@ BOOL removeEntry(uint32_t channel, uint32_t handle, bool fx) {
   if (!e || e->owner != c || (e->type != ChainEntryType::Dsp) == !fx) return fail(BASS_ERROR_HANDLE);
   if (refuseDuringPull()) return FALSE;
   c->chain.erase(e);
-  Engine::instance().handles().remove(e->handle);
+  {
+    WaitForAudioScope wait;  // a pin may belong to a pull whose DSP calls in
+    Engine::instance().handles().remove(e->handle);
+  }
   delete e;
   return ok();
 }

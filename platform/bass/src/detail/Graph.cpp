@@ -58,11 +58,15 @@ void freeChannel(Channel& ch) {
   // lock-free users such as BASS_StreamPutData) and it is deleted, all
   // outside the audio lock.
   HandleTable& table = Engine::instance().handles();
-  for (ChainEntry* e : ch.chain.takeAll()) {
-    table.remove(e->handle);
-    delete e;
+  const std::vector<ChainEntry*> entries = ch.chain.takeAll();
+  {
+    // A pin may belong to a pull whose DSP calls in: it must not wait for us
+    // while we wait for it (it borrows the graph lock; we only wait here).
+    WaitForAudioScope wait;
+    for (ChainEntry* e : entries) table.remove(e->handle);
+    table.remove(ch.handle);
   }
-  table.remove(ch.handle);
+  for (ChainEntry* e : entries) delete e;
   auto& list = channelList();
   list.erase(std::remove(list.begin(), list.end(), &ch), list.end());
   delete &ch;
