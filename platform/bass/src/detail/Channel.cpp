@@ -1,6 +1,7 @@
 #include "detail/Channel.h"
 
 #include "bass.h"
+#include "detail/SampleRule.h"
 #include "detail/SplitStream.h"
 
 #include <algorithm>
@@ -61,15 +62,11 @@ uint32_t Channel::pullSteps(float* out, uint32_t frames) {
 }
 
 void floatToInt16(const float* in, int16_t* out, std::size_t samples) {
-  for (std::size_t i = 0; i < samples; ++i) {
-    float v = in[i] * 32768.0f;
-    v = v > 32767.0f ? 32767.0f : (v < -32768.0f ? -32768.0f : v);
-    out[i] = static_cast<int16_t>(std::lrint(v));
-  }
+  for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<int16_t>(floatToIntSample(in[i], 16));
 }
 
 void int16ToFloat(const int16_t* in, float* out, std::size_t samples) {
-  for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<float>(in[i]) * (1.0f / 32768.0f);
+  for (std::size_t i = 0; i < samples; ++i) out[i] = intSampleToFloat(in[i], 16);
 }
 
 }  // namespace platform::bass::detail

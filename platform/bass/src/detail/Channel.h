@@ -68,7 +68,8 @@ private:
   std::atomic<uint32_t> mSkip{0};
 };
 
-/// Sample conversions at the edges of the float graph (16-bit: x / 32768).
+/// Sample conversions at the edges of the float graph, by the one rule of
+/// detail/SampleRule.h (16-bit: x / 32768 back).
 void floatToInt16(const float* in, int16_t* out, std::size_t samples);
 void int16ToFloat(const int16_t* in, float* out, std::size_t samples);
 
