@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "Wicker/Math/CConstantFunction.h"
+#include "Wicker/Serialization/CMemDataObject.h"
+#include "Wicker/Serialization/CXmlDataObject.h"
 
 namespace Wicker::DataModel::Objects {
 namespace {
@@ -30,6 +32,34 @@ TEST(CConstant, CloneIsIndependentAndEqual) {
   EXPECT_EQ(clone->GetValue(), 4);
   constant.SetValue(5);
   EXPECT_EQ(clone->GetValue(), 4);
+}
+
+TEST(CConstant, WritesAndReadsItsValue) {
+  Serialization::CMemDataObject stream;
+  ASSERT_TRUE(Math::CConstant(-0.75).Serialize(&stream));
+  Math::CConstant read(3);
+  EXPECT_TRUE(read.DeSerialize(&stream));
+  EXPECT_EQ(read.GetValue(), -0.75);
+  EXPECT_STREQ(read.GetTypeId(), Math::CConstant::GetClassId());
+}
+
+TEST(CConstant, MissingValueResetsOnFullStreamsAndKeepsOnPartialOnes) {
+  struct Case {
+    bool partial;
+    bool result;
+    double value;
+  };
+  for (const Case& c : {Case{false, false, 0.0}, Case{true, true, 7.0}}) {
+    SCOPED_TRACE(c.partial ? "partial" : "full");
+    Serialization::CXmlDataObject stream;
+    stream.SetPartial(c.partial);
+    Math::CConstant constant(7);
+    EXPECT_EQ(constant.DeSerialize(&stream), c.result);
+    EXPECT_EQ(constant.GetValue(), c.value);
+  }
+  Math::CConstant constant(7);
+  EXPECT_FALSE(constant.DeSerialize(nullptr));
+  EXPECT_EQ(constant.GetValue(), 7);
 }
 
 } // namespace

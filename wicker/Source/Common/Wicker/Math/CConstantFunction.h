@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Wicker/Math/IFunction.h"
+#include "Wicker/Serialization/IDataStream.h"
 
 namespace Wicker::Math {
 
@@ -43,6 +44,23 @@ public:
   double GetValue() const override { return mValue; }
   IConstant* Clone() const override { return new CConstant(*this); }
   void SetValue(double value) { mValue = value; }
+  const char* GetTypeId() const override { return GetClassId(); }
+  /// Writes "value".
+  bool Serialize(Serialization::IWriteDataStream* stream) const override {
+    return stream != nullptr && stream->WriteDouble("value", mValue);
+  }
+  /// Reads "value". Without one, a full stream resets the value to 0 and
+  /// fails; a partial stream keeps it and succeeds.
+  bool DeSerialize(Serialization::IReadDataStream* stream) override {
+    if (stream == nullptr)
+      return false;
+    if (stream->ReadDouble("value", mValue))
+      return true;
+    if (stream->IsPartial())
+      return true;
+    mValue = 0.0;
+    return false;
+  }
 
 private:
   double mValue = 0.0;

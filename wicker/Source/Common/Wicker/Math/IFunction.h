@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Wicker/Runtime/TTypeInfo.h"
+#include "Wicker/Serialization/ISerializable.h"
 
 namespace Wicker::Math {
 
@@ -22,8 +23,9 @@ public:
   virtual ~IBinaryFunction() = default;
 };
 
-/// A constant value.
-class IConstant {
+/// A constant value; it writes and reads itself as named values under its
+/// class id.
+class IConstant : public virtual Serialization::ITypeSerializable {
 public:
   virtual double GetValue() const = 0;
   virtual IConstant* Clone() const = 0;
