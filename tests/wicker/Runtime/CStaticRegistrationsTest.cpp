@@ -1,11 +1,20 @@
 // Loads a module built from the load-time registrations and checks, through
 // its exported flags and entry points, what its initialisers registered.
 
+#include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
+#include "Wicker/Math/CConstantFunction.h"
+#include "Wicker/Math/NormExp2.h"
+#include "Wicker/Math/NormLog2.h"
+#include "Wicker/Math/TFunction.h"
+#include "Wicker/Runtime/TObjectFactory.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +35,36 @@ const CRegistration kRegistrations[] = {
 const char* const kLandedFlags[] = {
 #include "RegistrationFlags.inc"
 };
+
+// The ids the code gives each class of the table that exists so far, landed
+// or still waiting for its registration.
+struct CCodeIds {
+  int index;
+  const char* classId;
+  const char* interfaceId;
+};
+
+template <class C, class I> CCodeIds IdsOf(int index) {
+  return {index, Wicker::Runtime::TClassId<C>::Get(), Wicker::Runtime::GetInterfaceIdOf<I>()};
+}
+
+std::vector<CCodeIds> CodeIds() {
+  using namespace Wicker::Math;
+  using Wicker::DataModel::Objects::CEmptyDynamicPropertyValue;
+  using Wicker::DataModel::Objects::IDynamicPropertyValue;
+  return {
+      IdsOf<CConstantFunction, IFunction>(1),
+      IdsOf<CConstantBinaryFunction, IBinaryFunction>(2),
+      IdsOf<CEmptyDynamicPropertyValue, IDynamicPropertyValue>(3),
+      IdsOf<char, char>(6),
+      IdsOf<float, float>(7),
+      IdsOf<double, double>(8),
+      IdsOf<TFunction<FunctionsLibrary::Identity>, IFunction>(28),
+      IdsOf<TFunction<FunctionsLibrary::NormExp2>, IFunction>(32),
+      IdsOf<TFunction<FunctionsLibrary::NormLog2>, IFunction>(36),
+      IdsOf<CConstant, IConstant>(52),
+  };
+}
 
 class CModule {
 public:
@@ -58,6 +97,26 @@ TEST(CStaticRegistrations, ModuleRegistersAtLoad) {
   }
   EXPECT_EQ(count(), landed) << "every landed registration was new";
   EXPECT_EQ(sizeof kRegistrations / sizeof kRegistrations[0], 91u);
+}
+
+TEST(CStaticRegistrations, CodeIdsMatchTheTable) {
+  std::set<int> covered;
+  for (const CCodeIds& code : CodeIds()) {
+    ASSERT_GE(code.index, 1);
+    ASSERT_LE(code.index, 91);
+    const CRegistration& row = kRegistrations[code.index - 1];
+    SCOPED_TRACE(std::to_string(row.index) + " " + row.className);
+    ASSERT_EQ(row.index, code.index);
+    EXPECT_STREQ(code.classId, row.classId);
+    EXPECT_STREQ(code.interfaceId, row.interfaceId);
+    covered.insert(code.index);
+  }
+  // Every landed row has its class in code, so the list above covers it.
+  for (const CRegistration& r : kRegistrations) {
+    if (r.landed) {
+      EXPECT_TRUE(covered.count(r.index)) << r.index << " " << r.className;
+    }
+  }
 }
 
 TEST(CStaticRegistrations, FlagsAreExportedAndTrue) {

@@ -10,7 +10,7 @@ namespace FunctionsLibrary {
 
 /// ln(100x + 1) / ln 101: the inverse of NormExp2.
 struct NormLog2 {
-  static constexpr const char* kClassId = "{3CE238AA-9CAD-4504-9332-55B6BC019090}";
+  static constexpr const char* kClassId = "{716AB1B3-FEA8-4dec-B3EA-99B1CCDF852D}";
   static double Evaluate(double x) { return std::log(100.0 * x + 1.0) / std::log(101.0); }
 };
 
