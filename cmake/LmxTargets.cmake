@@ -1,15 +1,8 @@
 # One helper per kind of target. Every CMakeLists.txt below the top uses these.
 
-# Adds every direct subfolder (of the given folders, relative to the current
-# one) that has a CMakeLists.txt, so a new module needs no edit of its parent.
-function(lmx_add_subdirectories)
-  foreach(dir IN LISTS ARGN)
-    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-      add_subdirectory("${dir}")
-    endif()
-  endforeach()
-endfunction()
-
+# Adds every direct subfolder that has a CMakeLists.txt, so a new module
+# needs no edit of its parent. Named folders are added with a plain
+# add_subdirectory, so a renamed one fails the configure step.
 function(lmx_add_child_directories)
   file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*")
@@ -138,10 +131,12 @@ function(lmx_add_fuzz name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(lmx_fuzzers ${name})
   elseif(LMX_BUILD_TESTS)
-    if(LMX_FUZZ_DIR AND EXISTS "${LMX_FUZZ_DIR}/fuzz/${name}")
+    if(LMX_FUZZ_DIR)
+      # The run time comes from LMX_FUZZ_SECONDS when the test runs; a target
+      # missing from the fuzz tree fails its test rather than being skipped.
       add_test(NAME fuzz.${name}
         COMMAND ${CMAKE_COMMAND} -DFUZZER=${LMX_FUZZ_DIR}/fuzz/${name} -DCORPUS=${A_CORPUS}
-                -DSECONDS=$ENV{LMX_FUZZ_SECONDS} -P "${LMX_CMAKE_DIR}/LmxRunFuzzer.cmake")
+                -P "${LMX_CMAKE_DIR}/LmxRunFuzzer.cmake")
     else()
       add_executable(${name}Replay ${A_SOURCES} "${LMX_CMAKE_DIR}/FuzzReplayMain.cpp")
       set_target_properties(${name}Replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
