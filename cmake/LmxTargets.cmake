@@ -86,20 +86,27 @@ endfunction()
 
 # lmx_add_test(<name> SOURCES … [LIBS …] LABELS label… [TIMEOUT s] [ENV k=v…])
 # A GoogleTest program registered with CTest, one CTest test per program so
-# that fixtures starting real servers are set up once per program.
+# that fixtures starting real servers are set up once per program. Every
+# program (and every server or peer it starts) runs with a private HOME, XDG
+# folders and TMPDIR under <build>/tests/home/<name>, so no test writes into
+# the real home folder (PulseAudio's cookie, plug-in settings) or leaves
+# files in /tmp. Links lmx_test_support (tests/support/).
 function(lmx_add_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;FIXTURES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} lmx_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT})
-  if(A_ENV)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENV}")
-  endif()
+  set(home "${CMAKE_BINARY_DIR}/tests/home/${name}")
+  # TMPDIR stays short: servers put their sockets below it (108 bytes at most).
+  file(MAKE_DIRECTORY "${home}/.config" "${home}/.local/share" "${home}/.cache" "${home}/t")
+  set(env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "XDG_DATA_HOME=${home}/.local/share"
+          "XDG_CACHE_HOME=${home}/.cache" "TMPDIR=${home}/t" "TEST_TMPDIR=${home}/t/" ${A_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   if(A_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${A_FIXTURES}")
   endif()
