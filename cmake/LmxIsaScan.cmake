@@ -42,7 +42,7 @@ elseif(LEVEL STREQUAL "avx")
   set(forbid_m "${m_fma}|${m_avx2}|${m_movbe}|${m_bmi}")
   set(forbid_o "${o_avx512}")
   # AVX has 256-bit floating point only: an integer vp* form on ymm is AVX2
-  # (vpermil* and vptest are the AVX exceptions).
+  # (vpermilps/pd, vperm2f128 and vptest are the AVX exceptions).
   set(forbid_ymm_int ON)
 elseif(LEVEL STREQUAL "avx2-fma")
   set(forbid_m "${m_movbe}|${m_bmi}")
@@ -84,7 +84,7 @@ foreach(obj IN LISTS OBJECTS)
     set(hit OFF)
     if(mnemonic MATCHES "^(${forbid_m})$" OR operands MATCHES "${forbid_o}")
       set(hit ON)
-    elseif(forbid_ymm_int AND mnemonic MATCHES "^vp" AND NOT mnemonic MATCHES "^(vpermil|vptest)"
+    elseif(forbid_ymm_int AND mnemonic MATCHES "^vp" AND NOT mnemonic MATCHES "^(vpermil|vperm2f128|vptest)"
            AND operands MATCHES "%ymm")
       set(hit ON)
     endif()
