@@ -66,6 +66,11 @@ endfunction()
 function(lmx_add_level_scans)
   find_program(LMX_OBJDUMP objdump REQUIRED)
   find_program(LMX_NM nm REQUIRED)
+  # The patterns themselves, against lines whose answer is known.
+  add_test(NAME isa.patterns
+    COMMAND ${CMAKE_COMMAND} -DSCAN=${LMX_CMAKE_DIR}/LmxIsaScan.cmake
+            -P "${CMAKE_SOURCE_DIR}/tests/cmake/IsaScanPatternsTest.cmake")
+  set_tests_properties(isa.patterns PROPERTIES LABELS fft)
   get_property(objects GLOBAL PROPERTY LMX_LEVEL_OBJECTS)
   foreach(entry IN LISTS objects)
     string(REPLACE "|" ";" parts "${entry}")
