@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <memory>
 #include <new>
 
@@ -357,7 +356,7 @@ bool CString::ToDouble(double& value) const {
   const char* text = CStr();
   char* end = nullptr;
   // Hosts may set a locale with a decimal comma; texts here always use '.'.
-  value = strtod_l(text, &end, GetClassicLocale());
+  value = platform::os::parseDoubleClassic(text, &end);
   return end != text;
 }
 
@@ -365,7 +364,7 @@ bool CString::ToInt(int& value, int base) const {
   const char* text = CStr();
   char* end = nullptr;
   errno = 0;
-  const long parsed = strtol_l(text, &end, base, GetClassicLocale());
+  const long parsed = platform::os::parseLongClassic(text, &end, base);
   value = parsed > INT_MAX ? INT_MAX : parsed < INT_MIN ? INT_MIN : static_cast<int>(parsed);
   return end != text;
 }
