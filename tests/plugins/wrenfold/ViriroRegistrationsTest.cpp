@@ -82,7 +82,7 @@ private:
   void* mHandle;
 };
 
-TEST(CStaticRegistrations, ModuleRegistersAtLoad) {
+TEST(ViriroRegistrations, ModuleRegistersAtLoad) {
   CModule module;
   ASSERT_NE(module.Handle(), nullptr) << dlerror();
   auto isRegistered = module.Find<bool (*)(const char*, const char*)>("WickerTestIsRegistered");
@@ -99,7 +99,7 @@ TEST(CStaticRegistrations, ModuleRegistersAtLoad) {
   EXPECT_EQ(sizeof kRegistrations / sizeof kRegistrations[0], 91u);
 }
 
-TEST(CStaticRegistrations, CodeIdsMatchTheTable) {
+TEST(ViriroRegistrations, CodeIdsMatchTheTable) {
   std::set<int> covered;
   for (const CCodeIds& code : CodeIds()) {
     ASSERT_GE(code.index, 1);
@@ -119,7 +119,7 @@ TEST(CStaticRegistrations, CodeIdsMatchTheTable) {
   }
 }
 
-TEST(CStaticRegistrations, FlagsAreExportedAndTrue) {
+TEST(ViriroRegistrations, FlagsAreExportedAndTrue) {
   CModule module;
   ASSERT_NE(module.Handle(), nullptr) << dlerror();
   for (const char* name : kLandedFlags) {
@@ -130,7 +130,7 @@ TEST(CStaticRegistrations, FlagsAreExportedAndTrue) {
   }
 }
 
-TEST(CStaticRegistrations, IdentityAndConstantAreCreatableById) {
+TEST(ViriroRegistrations, IdentityAndConstantAreCreatableById) {
   CModule module;
   ASSERT_NE(module.Handle(), nullptr) << dlerror();
   auto evaluate = module.Find<bool (*)(const char*, double, double*)>("WickerTestEvaluate");
@@ -143,7 +143,7 @@ TEST(CStaticRegistrations, IdentityAndConstantAreCreatableById) {
   EXPECT_FALSE(evaluate("{83A9F6B1-2360-44F2-9EA2-C0A75A47A554}", 1, &y)) << "case-different id";
 }
 
-TEST(CStaticRegistrations, ComServerEntryPointsReportSuccess) {
+TEST(ViriroRegistrations, ComServerEntryPointsReportSuccess) {
   CModule module;
   ASSERT_NE(module.Handle(), nullptr) << dlerror();
   auto reg = module.Find<int (*)()>("DllRegisterServer");
