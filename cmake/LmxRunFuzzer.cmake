@@ -1,7 +1,12 @@
 # Runs one libFuzzer target for a few seconds from its corpus (a scratch copy,
-# so the committed corpus only changes by hand).
-if(NOT SECONDS)
+# so the committed corpus only changes by hand). The seconds come from the
+# environment of the run, LMX_FUZZ_SECONDS (default 5).
+set(SECONDS "$ENV{LMX_FUZZ_SECONDS}")
+if(NOT SECONDS MATCHES "^[0-9]+$")
   set(SECONDS 5)
+endif()
+if(NOT EXISTS "${FUZZER}")
+  message(FATAL_ERROR "${FUZZER} is missing: build the fuzz tree's lmx_fuzzers target")
 endif()
 get_filename_component(name "${FUZZER}" NAME)
 set(work "${CMAKE_CURRENT_BINARY_DIR}/fuzz-work/${name}")

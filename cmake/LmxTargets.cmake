@@ -1,15 +1,8 @@
 # One helper per kind of target. Every CMakeLists.txt below the top uses these.
 
-# Adds every direct subfolder (of the given folders, relative to the current
-# one) that has a CMakeLists.txt, so a new module needs no edit of its parent.
-function(lmx_add_subdirectories)
-  foreach(dir IN LISTS ARGN)
-    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-      add_subdirectory("${dir}")
-    endif()
-  endforeach()
-endfunction()
-
+# Adds every direct subfolder that has a CMakeLists.txt, so a new module
+# needs no edit of its parent. Named folders are added with a plain
+# add_subdirectory, so a renamed one fails the configure step.
 function(lmx_add_child_directories)
   file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*")
@@ -93,20 +86,27 @@ endfunction()
 
 # lmx_add_test(<name> SOURCES … [LIBS …] LABELS label… [TIMEOUT s] [ENV k=v…])
 # A GoogleTest program registered with CTest, one CTest test per program so
-# that fixtures starting real servers are set up once per program.
+# that fixtures starting real servers are set up once per program. Every
+# program (and every server or peer it starts) runs with a private HOME, XDG
+# folders and TMPDIR under <build>/tests/home/<name>, so no test writes into
+# the real home folder (PulseAudio's cookie, plug-in settings) or leaves
+# files in /tmp. Links lmx_test_support (tests/support/).
 function(lmx_add_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;FIXTURES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} lmx_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT})
-  if(A_ENV)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENV}")
-  endif()
+  set(home "${CMAKE_BINARY_DIR}/tests/home/${name}")
+  # TMPDIR stays short: servers put their sockets below it (108 bytes at most).
+  file(MAKE_DIRECTORY "${home}/.config" "${home}/.local/share" "${home}/.cache" "${home}/t")
+  set(env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "XDG_DATA_HOME=${home}/.local/share"
+          "XDG_CACHE_HOME=${home}/.cache" "TMPDIR=${home}/t" "TEST_TMPDIR=${home}/t/" ${A_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   if(A_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${A_FIXTURES}")
   endif()
@@ -138,16 +138,21 @@ function(lmx_add_fuzz name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(lmx_fuzzers ${name})
   elseif(LMX_BUILD_TESTS)
-    if(LMX_FUZZ_DIR AND EXISTS "${LMX_FUZZ_DIR}/fuzz/${name}")
+    if(LMX_FUZZ_DIR)
+      # The run time comes from LMX_FUZZ_SECONDS when the test runs; a target
+      # missing from the fuzz tree fails its test rather than being skipped.
       add_test(NAME fuzz.${name}
         COMMAND ${CMAKE_COMMAND} -DFUZZER=${LMX_FUZZ_DIR}/fuzz/${name} -DCORPUS=${A_CORPUS}
-                -DSECONDS=$ENV{LMX_FUZZ_SECONDS} -P "${LMX_CMAKE_DIR}/LmxRunFuzzer.cmake")
+                -P "${LMX_CMAKE_DIR}/LmxRunFuzzer.cmake")
     else()
       add_executable(${name}Replay ${A_SOURCES} "${LMX_CMAKE_DIR}/FuzzReplayMain.cpp")
       set_target_properties(${name}Replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
       target_link_libraries(${name}Replay PRIVATE ${A_LIBS})
       add_test(NAME fuzz.${name} COMMAND ${name}Replay "${A_CORPUS}")
     endif()
-    set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz" TIMEOUT 120)
+    # A private TMPDIR, as for every test program.
+    set(tmp "${CMAKE_BINARY_DIR}/tests/home/fuzz.${name}/t")
+    file(MAKE_DIRECTORY "${tmp}")
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz" TIMEOUT 120 ENVIRONMENT "TMPDIR=${tmp}")
   endif()
 endfunction()

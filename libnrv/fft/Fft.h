@@ -12,6 +12,7 @@
 // and forwards to that level's implementation; the four real-transform
 // entries take an order the level does not carry yet (with its sizes and
 // record) from the nearest level below that does. None allocates unless noted.
+// Results are FftStatus values (FftStatus.h), returned as int32_t for C callers.
 #include <cstdint>
 
 #include "FftRealSpec.h"
@@ -20,15 +21,15 @@
 extern "C" {
 
 /// Chooses the level from the processor features (call once at load). Returns
-/// 0, or 20 when the vendor is not "GenuineIntel" (the level stands).
+/// kFftOk, or kFftNotIntel when the vendor is not "GenuineIntel" (the level stands).
 int32_t fftSelectCpuLevel(void);
 /// The level the entry points use now, 0 to 6 (0 until fftSelectCpuLevel).
 int32_t fftGetCpuLevel(void);
 /// Feature word (bits 3 SSE3, 4 SSSE3, 5 MOVBE, 6 SSE4.1, 8 AVX, 9 AVX state,
-/// 15 AVX2+FMA+BMI1+BMI2). 0, or -8 for a null output.
+/// 15 AVX2+FMA+BMI1+BMI2). kFftOk, or kFftNullPointer for a null output.
 int32_t fftGetCpuFeatures(uint64_t* features);
 /// Size in bytes of the largest data or unified cache, computed once.
-/// 0, -8 (null, nothing cached), 36 or 37 (size 0).
+/// kFftOk, kFftNullPointer (nothing cached), kFftNoCpuInfo or kFftNoCacheSize (size 0).
 int32_t fftGetCacheSize(int32_t* bytes);
 /// CPUID through the processor source (tests may replace it).
 void fftCpuid(uint32_t leaf, uint32_t subLeaf, uint32_t* eax, uint32_t* ebx, uint32_t* ecx,
@@ -52,8 +53,9 @@ void* fftMalloc(int32_t bytes);
 void fftFree(void* block);
 
 /// Byte sizes of spec memory, init buffer and work buffer for an order.
-/// Checks: order outside 0..30 -15; null output -8; bad flag -16; order above
-/// the level's highest (27 at levels 0 and 3, else 28) -15. Writes only on 0.
+/// Checks, in order: order outside 0..30 kFftBadOrder; null output
+/// kFftNullPointer; bad flag kFftBadFlag; order above the level's highest (27
+/// at levels 0 and 3, else 28) kFftBadOrder. Writes only on kFftOk.
 int32_t fftRealGetSize(int32_t order, int32_t flag, int32_t hint, int32_t* specBytes,
                        int32_t* initBytes, int32_t* workBytes);
 /// Builds the record at specMemory rounded up to 64 and writes its address.
@@ -63,14 +65,16 @@ int32_t fftRealInit(FftRealSpec** spec, int32_t order, int32_t flag, int32_t hin
                     void* specMemory, void* initBuffer);
 /// n doubles of signal to n doubles of packed spectrum; src == dst allowed.
 /// work may be null (then a work area is allocated inside the call when the
-/// order needs one: not real-time safe). -8, -17, -9 or 0.
+/// order needs one: not real-time safe). kFftNullPointer, kFftBadSpec,
+/// kFftNoMemory or kFftOk.
 int32_t fftRealForward(const double* src, double* dst, const FftRealSpec* spec, void* work);
 /// n doubles of packed spectrum to n doubles of signal; as fftRealForward.
 int32_t fftRealInverse(const double* src, double* dst, const FftRealSpec* spec, void* work);
 /// dst = a x b in the packed layout (n doubles; odd n: DC then pairs).
-/// dst may equal a or b. -8 null, -6 n <= 0, else 0.
+/// dst may equal a or b. kFftNullPointer, kFftBadLength (n <= 0), else kFftOk.
 int32_t fftMulPackedSpectra(const double* a, const double* b, double* dst, int32_t n);
-/// acc[k] += a[k] * b[k] over count interleaved complex values. -8, -6, 0.
+/// acc[k] += a[k] * b[k] over count interleaved complex values.
+/// kFftNullPointer, kFftBadLength (count <= 0) or kFftOk.
 int32_t fftComplexMulAdd(const double* a, const double* b, double* acc, int32_t count);
 
 }  // extern "C"

@@ -24,7 +24,7 @@ void ProcessViriroBlock(CViriroKernelState& state, const float* in, int inStride
     return;
   if (Wicker::Audio::DSP::GetSimdLevel() == Wicker::Audio::DSP::SimdLevel::Avx2Fma && inStride == 1 &&
       outStride == 1)
-    detail::ProcessViriroBlockAvx2(state, in, 1, out, 1, count);
+    detail::avx2::ProcessViriroBlock(state, in, 1, out, 1, count);
   else
     detail::ProcessViriroBlockGeneric(state, in, inStride, out, outStride, count);
 }

@@ -35,8 +35,11 @@ void ProcessViriroBlock(CViriroKernelState& state, const float* in, int inStride
 namespace detail {
 void ProcessViriroBlockGeneric(CViriroKernelState& state, const float* in, int inStride, float* out,
                                int outStride, int count);
-void ProcessViriroBlockAvx2(CViriroKernelState& state, const float* in, int inStride, float* out, int outStride,
-                            int count);
+namespace avx2 {
+/// The AVX2+FMA form (levels/ViriroKernelAvx2.cpp, its own level namespace).
+void ProcessViriroBlock(CViriroKernelState& state, const float* in, int inStride, float* out, int outStride,
+                        int count);
+} // namespace avx2
 } // namespace detail
 
 } // namespace PluginsFilters

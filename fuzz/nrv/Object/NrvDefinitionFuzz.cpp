@@ -10,6 +10,7 @@
 #include "Core/CResourceTable.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -77,7 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nrv::CResourceTable::instance().unregister(name);
 
     // The same bytes read from a file: the stream path of the loader.
-    static const std::string path = "/tmp/nrv-definition-fuzz-" + std::to_string(getpid()) + ".blk";
+    // Under the run's TMPDIR (the test tree gives each run its own).
+    static const std::string path = [] {
+        const char* base = std::getenv("TMPDIR");
+        return std::string(base && *base ? base : "/tmp") + "/nrv-definition-fuzz-" + std::to_string(getpid()) + ".blk";
+    }();
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         if (size)
             std::fwrite(data, 1, size, file);

@@ -10,7 +10,7 @@
 
 namespace nrv {
 
-CAudioParam::Section::Section(CAudioParam& param, const CAudioParamLock* outer) : mParam(param), mOwnsLock(!outer)
+CAudioParam::Section::Section(CAudioParam& param, const CAudioParamLock* outer) : param(param), ownsLock(!outer)
 {
     mRecord.param = &param;
     if (outer) {
@@ -24,11 +24,11 @@ CAudioParam::Section::Section(CAudioParam& param, const CAudioParamLock* outer) 
 
 CAudioParam::Section::~Section()
 {
-    if (!mOwnsLock)
+    if (!ownsLock)
         return;
-    mParam.lock.leave();
-    if (mParam.collector)
-        mParam.collector->leaveChange(false);
+    param.lock.leave();
+    if (param.collector)
+        param.collector->leaveChange(false);
 }
 
 void CAudioParam::applyChange(const CAudioParamChange& change, const CAudioParamLock* outer,

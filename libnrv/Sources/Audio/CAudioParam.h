@@ -66,9 +66,9 @@ public:
         const CAudioParamLock* record() const { return &mRecord; }
 
     private:
-        CAudioParam& mParam;
+        CAudioParam& param;
         CAudioParamLock mRecord;
-        bool mOwnsLock;
+        bool ownsLock;
     };
 
     /// Applies a change: gap fill from the defaults (one extended change),

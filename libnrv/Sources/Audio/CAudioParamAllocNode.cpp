@@ -16,6 +16,16 @@ std::int32_t maskOfGroups(std::int32_t groups)
     return std::int32_t((std::uint32_t(1) << std::uint32_t(groups)) - 1u);
 }
 
+// The mask bit of one group. A group with no bit of its own (32 or more, or
+// a negative number other than the default group) sets every bit, so the
+// module re-reads all its groups rather than missing the change.
+std::int32_t maskOfGroup(std::int32_t group)
+{
+    if (group < 0 || group >= 32)
+        return -1;
+    return std::int32_t(std::uint32_t(1) << std::uint32_t(group));
+}
+
 } // namespace
 
 CError* CAudioParamAllocDef::init()
@@ -60,7 +70,7 @@ CAudioParamAllocNode* CAudioParam::addAllocNode(const CAudioParamStorage*& value
         if (group == -1)
             mask = maskOfGroups(groups);
         else if (group >= 0 && group < groups && group < 32)
-            mask = std::int32_t(std::uint32_t(1) << std::uint32_t(group));
+            mask = maskOfGroup(group);
     }
     if (groupMask)
         *groupMask = mask;
@@ -103,7 +113,7 @@ void CAudioParam::notifyAllocNodes(const CAudioParamChange& c)
         if (node->changed)
             *node->changed = 1;
         if (node->groupMask)
-            *node->groupMask = all ? -1 : std::int32_t(std::uint32_t(1) << std::uint32_t(c.group));
+            *node->groupMask = all ? -1 : maskOfGroup(c.group);
     }
 }
 

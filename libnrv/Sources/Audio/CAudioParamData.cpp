@@ -66,7 +66,7 @@ std::int32_t CAudioParamData::nextId()
 
 void CAudioParamData::store(std::int32_t id, CAudioParamDataItem* item)
 {
-    auto* entry = mItems.obtain(id);
+    auto* entry = items.obtain(id);
     delete entry->value;
     entry->value = item;
 }
@@ -98,7 +98,7 @@ std::int32_t CAudioParamData::addEmptyRaw()
 
 const CAudioParamDataItem* CAudioParamData::findItem(std::int32_t id) const
 {
-    auto* e = mItems.find(id);
+    auto* e = items.find(id);
     return e ? e->value : nullptr;
 }
 
@@ -130,9 +130,9 @@ std::int32_t CAudioParamData::copyItem(std::int32_t id, const CAudioParamData& o
 
 void CAudioParamData::removeItem(std::int32_t id)
 {
-    if (auto* e = mItems.find(id)) {
+    if (auto* e = items.find(id)) {
         delete e->value;
-        mItems.erase(e);
+        items.erase(e);
     }
 }
 
@@ -147,16 +147,16 @@ void CAudioParamData::copyFrom(const CAudioParamData& other)
 
 void CAudioParamData::clear()
 {
-    for (auto* e = mItems.first(); e; e = mItems.next(e))
+    for (auto* e = items.first(); e; e = items.next(e))
         delete e->value;
-    mItems.clear();
+    items.clear();
     mIdCounter = 0;
 }
 
 CError* CAudioParamData::save(COutputStream& stream) const
 {
-    NRV_RETURN_IF_ERROR(stream.writeUInt32(mItems.size()));
-    for (auto* e = mItems.first(); e; e = mItems.next(e)) {
+    NRV_RETURN_IF_ERROR(stream.writeUInt32(items.size()));
+    for (auto* e = items.first(); e; e = items.next(e)) {
         NRV_RETURN_IF_ERROR(stream.writeUInt32(std::uint32_t(e->key)));
         NRV_RETURN_IF_ERROR(stream.writeUInt32(std::uint32_t(e->value->getType())));
         NRV_RETURN_IF_ERROR(e->value->save(stream));

@@ -83,9 +83,9 @@ public:
     /// Deletes every item; the counter restarts at 0.
     void clear();
 
-    bool hasItem(std::int32_t id) const { return mItems.find(id) != nullptr; }
+    bool hasItem(std::int32_t id) const { return items.find(id) != nullptr; }
     const CAudioParamDataItem* findItem(std::int32_t id) const;
-    std::uint32_t itemCount() const { return mItems.size(); }
+    std::uint32_t itemCount() const { return items.size(); }
     std::int32_t idCounter() const { return mIdCounter; }
 
     /// u32 count, then per item in ascending id order: u32 id, u32 type, payload.
@@ -99,7 +99,7 @@ public:
     template <typename F>
     void forEach(F&& f) const
     {
-        for (auto* e = mItems.first(); e; e = mItems.next(e))
+        for (auto* e = items.first(); e; e = items.next(e))
             f(e->key, *e->value);
     }
 
@@ -108,7 +108,7 @@ private:
     std::int32_t nextId();
 
     std::int32_t mIdCounter = 0;
-    CSortedMap<std::int32_t, CAudioParamDataItem*> mItems;
+    CSortedMap<std::int32_t, CAudioParamDataItem*> items;
 };
 
 } // namespace nrv

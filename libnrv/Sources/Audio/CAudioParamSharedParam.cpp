@@ -146,8 +146,8 @@ void CAudioParamCollector::CSharedParam::onUpdate(const CUpdateRecord& record)
 
 void CAudioParamCollector::CSharedParam::CDataListener::onUpdate(const CUpdateRecord& record)
 {
-    if (record.sender != mOwner)
-        mOwner->readFromAppData();
+    if (record.sender != owner)
+        owner->readFromAppData();
 }
 
 } // namespace nrv

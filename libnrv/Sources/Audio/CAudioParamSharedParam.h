@@ -27,11 +27,11 @@ public:
 private:
     class CDataListener : public CUpdateListener {
     public:
-        explicit CDataListener(CSharedParam* owner) : mOwner(owner) {}
+        explicit CDataListener(CSharedParam* owner) : owner(owner) {}
         void onUpdate(const CUpdateRecord& record) override;
 
     private:
-        CSharedParam* mOwner;
+        CSharedParam* owner;
     };
 
     CDataListener dataListener;

@@ -159,13 +159,10 @@ CError* CAudioParam::loadValues(const CByteArray& block, const CAudioParamLock* 
                 undo->storeOldValues(*name, g, current, false);
         for (std::int32_t g = 0; g < after; ++g)
             current.apply(loaded.groupChange(g, true));
-        for (std::int32_t g = after; g < before; ++g) {
-            CAudioParamChange empty;
-            empty.group = g;
-            empty.truncate = true;
-            empty.format = current.getFormat();
-            current.apply(empty);
-        }
+        // The block replaces the values: groups it does not hold go, so the
+        // parameter then holds as many groups as the block.
+        if (after < before)
+            current.setGroupCount(after);
         if (recorded) {
             for (std::int32_t g = before; g < after; ++g)
                 undo->storeOldValues(*name, g, current, true);

@@ -7,8 +7,6 @@
 #include "Core/CWriteSeqBuffer.h"
 #include "Core/NumberText.h"
 
-#include <cstdio>
-#include <unistd.h>
 
 namespace nrv {
 namespace {
@@ -89,23 +87,15 @@ CError* CAudioPresetBank::saveFile(const CTextString& path) const
     NRV_RETURN_IF_ERROR(save(record));
     CByteArray bytes;
     record.detachData(bytes);
-    CTextString temp(path);
-    temp.appendNarrow(".tmp");
-    {
-        CFileWriter writer;
-        NRV_RETURN_IF_ERROR(writer.open(temp, false));
-        if (CError* error = writer.writeCompressedData(bytes, fourCC("abnk"))) {
-            discardError(writer.close());
-            ::unlink(temp.toUtf8().c_str());
-            return NRV_PASS_ERROR(error);
-        }
-        if (CError* error = writer.close()) {
-            ::unlink(temp.toUtf8().c_str());
-            return NRV_PASS_ERROR(error);
-        }
+    // Written beside the file and renamed over it: a failed save keeps the old bank.
+    CFileWriter writer;
+    NRV_RETURN_IF_ERROR(writer.openReplacing(path));
+    if (CError* error = writer.writeCompressedData(bytes, fourCC("abnk"))) {
+        writer.abandon();
+        return NRV_PASS_ERROR(error);
     }
-    if (std::rename(temp.toUtf8().c_str(), path.toUtf8().c_str()) != 0) {
-        ::unlink(temp.toUtf8().c_str());
+    if (CError* error = writer.commit()) {
+        discardError(error);
         return NRV_NEW_ERROR(CTextString("Unable to replace the file '%1'."), path);
     }
     return nullptr;

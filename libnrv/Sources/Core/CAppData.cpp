@@ -9,12 +9,10 @@
 #include "Core/CSystem.h"
 #include "Core/NumberText.h"
 
+#include <platform/os/File.h>
 #include <platform/os/KnownFolders.h>
 
 #include <atomic>
-#include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace nrv {
 namespace {
@@ -42,8 +40,8 @@ bool isDirectory(const CTextString& path)
 {
     if (path.empty())
         return true;
-    struct stat info {};
-    return ::stat(narrowPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    platform::os::FileStatus status;
+    return platform::os::statPath(narrowPath(path), status) == 0 && status.isDirectory;
 }
 
 bool createFolderPath(const CTextString& path)
@@ -64,7 +62,7 @@ bool createFolderPath(const CTextString& path)
         while (i < n && !isSeparator(i))
             ++i;
         built.append(path.mid(int(start), int(i - start)));
-        if (!isDirectory(built) && ::mkdir(narrowPath(built).c_str(), 0755) != 0 && !isDirectory(built))
+        if (!isDirectory(built) && platform::os::makeDirectory(narrowPath(built)) != 0 && !isDirectory(built))
             return false;
         if (i < n) {
             built.appendNarrow("/");
@@ -310,26 +308,23 @@ bool CAppData::writeData(const CTextString& name, const CByteArray& data, const 
         path.append(name);
         // The new file is written beside the old one and renamed over it, so
         // the old file stays whole until the new one is complete.
-        CTextString temporary(path);
-        temporary.appendNarrow(".tmp-");
-        temporary.append(formatInt(std::int32_t(::getpid())));
         CFileWriter writer;
-        CError* error = writer.open(temporary, false);
+        CError* error = writer.openReplacing(path);
         if (!error)
             error = writer.writeCompressedData(data, id);
-        if (CError* closeError = writer.close(); closeError && !error)
-            error = closeError;
-        else
-            discardError(closeError);
         const CommitHook hook = gCommitHook.load();
-        if (!error && hook && !hook(temporary))
+        if (!error && hook && !hook(CTextString(writer.temporaryPath().c_str())))
             error = addError(nullptr, "libnrv/Sources/Core/CAppData", __LINE__, sharedEmptyString(),
                              CTextString("@nrvstr_CAppData_writeData_Abandoned The write was abandoned."));
-        if (!error && std::rename(narrowPath(temporary).c_str(), narrowPath(path).c_str()) != 0)
-            error = addError(nullptr, "libnrv/Sources/Core/CAppData", __LINE__, sharedEmptyString(),
-                             CTextString("@nrvstr_CAppData_writeData_Rename Cannot replace '%1'."), path);
+        if (!error) {
+            if (CError* commitError = writer.commit()) {
+                discardError(commitError);
+                error = addError(nullptr, "libnrv/Sources/Core/CAppData", __LINE__, sharedEmptyString(),
+                                 CTextString("@nrvstr_CAppData_writeData_Rename Cannot replace '%1'."), path);
+            }
+        }
         if (error) {
-            std::remove(narrowPath(temporary).c_str());
+            writer.abandon();
             failure = error;
         }
     }

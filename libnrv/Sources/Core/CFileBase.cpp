@@ -4,8 +4,7 @@
 #include "Core/NumberText.h"
 
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdint>
 
 namespace nrv {
 
@@ -37,19 +36,18 @@ void CFileBase::storeName(const CTextString& name)
 
 CError* CFileBase::getPosition(std::uint64_t& position)
 {
-    const off_t at = ::lseek(mFd, 0, SEEK_CUR);
-    if (at < 0)
+    if (const int code = mFile.getPosition(position))
         return NRV_NEW_ERROR("@nrvstr_CFileBase_getPosition_PosError Unable to get file's '%1' position (error %2).",
-                             mName, formatInt(errno));
-    position = std::uint64_t(at);
+                             mName, formatInt(code));
     return nullptr;
 }
 
 CError* CFileBase::setPosition(std::uint64_t position)
 {
-    const off_t target = position > std::uint64_t(INT64_MAX) ? off_t(-1) : off_t(position);
-    if (target < 0 || ::lseek(mFd, target, SEEK_SET) < 0) {
-        const int code = target < 0 ? EINVAL : errno;
+    std::uint64_t at = 0;
+    const int code =
+        position > std::uint64_t(INT64_MAX) ? EINVAL : mFile.seek(std::int64_t(position), platform::os::File::From::Start, at);
+    if (code) {
         return NRV_NEW_ERROR("@nrvstr_CFileBase_setPosition_PosError Unable to set file's '%1' position to %2 (error %3).",
                              mName, CTextString::fromInteger(std::int64_t(position), 0, 10), formatInt(code));
     }
@@ -58,25 +56,21 @@ CError* CFileBase::setPosition(std::uint64_t position)
 
 CError* CFileBase::getSize(std::uint64_t& size)
 {
-    struct stat info;
-    if (::fstat(mFd, &info) != 0)
+    if (const int code = mFile.getSize(size))
         return NRV_NEW_ERROR("@nrvstr_CFileBase_getSize_FileSizeError Unable to get file's '%1' size (error %2).",
-                             mName, formatInt(errno));
-    size = std::uint64_t(info.st_size);
+                             mName, formatInt(code));
     return nullptr;
 }
 
 CError* CFileBase::close()
 {
-    if (mFd < 0) {
+    if (!mFile.isOpen()) {
         mName.freeBuffer();
         return nullptr;
     }
-    const int fd = mFd;
-    mFd = -1;
-    if (::close(fd) != 0)
+    if (const int code = mFile.close())
         return NRV_NEW_ERROR("@nrvstr_CFileBase_close_CloseError Unable to close file '%1' (error %2).", mName,
-                             formatInt(errno));
+                             formatInt(code));
     mName.freeBuffer();
     return nullptr;
 }

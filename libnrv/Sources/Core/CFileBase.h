@@ -1,10 +1,13 @@
 #pragma once
-// File descriptor and name of a file stream, with position and size (POSIX).
+// The open file (the platform's file service) and name of a file stream,
+// with position and size.
 // Names are stored with every "\" turned into "/"; "stdin", "stdout" and
 // "stderr" name the standard streams. Error codes in messages are errno
 // values (ENOENT = 2 for a missing file). No buffering, no locking; one
 // thread at a time. File I/O: never on an audio thread.
 #include "Core/CPosStream.h"
+
+#include <platform/os/File.h>
 
 namespace nrv {
 
@@ -22,7 +25,7 @@ public:
     /// Closes the file; closing a closed file succeeds.
     CError* close();
 
-    bool isOpen() const { return mFd >= 0; }
+    bool isOpen() const { return mFile.isOpen(); }
     const CTextString& name() const { return mName; }
 
 protected:
@@ -31,7 +34,7 @@ protected:
     /// The stored name as a UTF-8 path.
     std::string path() const { return mName.toUtf8(); }
 
-    int mFd = -1;
+    platform::os::File mFile;
     CTextString mName;
 };
 

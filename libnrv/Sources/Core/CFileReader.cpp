@@ -2,49 +2,39 @@
 
 #include "Core/NumberText.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstddef>
 
 namespace nrv {
 
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Core/CFileReader";
-
-// One read() call, repeated on EINTR. −1 with errno on failure.
-long readOnce(int fd, void* buffer, std::size_t count)
-{
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, count);
-        if (n >= 0 || errno != EINTR)
-            return long(n);
-    }
-}
 } // namespace
 
 CError* CFileReader::open(const CTextString& name)
 {
     NRV_RETURN_IF_ERROR(close());
     storeName(name);
+    int code = 0;
     if (mName == "-") {
         mName = "stdin";
         // A duplicate, so that closing the reader never closes the process's
-        // own standard input (a later open() could otherwise reuse fd 0).
-        mFd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+        // own standard input.
+        code = mFile.openStandard(platform::os::File::Standard::Input);
     } else {
-        mFd = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
+        code = mFile.open(path(), platform::os::File::Mode::Read);
     }
-    if (mFd < 0)
+    if (code)
         return NRV_NEW_ERROR("@nrvstr_CFileReader_open_OpenError Unable to open file '%1' for reading (error %2).",
-                             mName, formatInt(errno));
+                             mName, formatInt(code));
     return nullptr;
 }
 
 CError* CFileReader::skip(std::int32_t count)
 {
-    if (::lseek(mFd, off_t(count), SEEK_CUR) < 0)
+    std::uint64_t at = 0;
+    if (const int code = mFile.seek(count, platform::os::File::From::Current, at))
         return NRV_NEW_ERROR("@nrvstr_CFileReader_skip_PosError Unable to increment file's '%1' position by %2 (error %3).",
-                             mName, formatInt(count), formatInt(errno));
+                             mName, formatInt(count), formatInt(code));
     return nullptr;
 }
 
@@ -54,10 +44,10 @@ CError* CFileReader::read(void* buffer, std::int32_t count)
         count = 0;
     std::int32_t done = 0;
     while (done < count) {
-        const long n = readOnce(mFd, static_cast<char*>(buffer) + done, std::size_t(count - done));
-        if (n < 0)
+        std::size_t n = 0;
+        if (const int code = mFile.readSome(static_cast<char*>(buffer) + done, std::size_t(count - done), n))
             return NRV_NEW_ERROR("@nrvstr_CFileReader_read_ReadError Unable to read from file '%1' (error %2).", mName,
-                                 formatInt(errno));
+                                 formatInt(code));
         if (n == 0)
             break;
         done += std::int32_t(n);
@@ -70,10 +60,10 @@ CError* CFileReader::read(void* buffer, std::int32_t count)
 
 CError* CFileReader::readStreamed(void* buffer, std::int32_t& count)
 {
-    const long n = readOnce(mFd, buffer, std::size_t(count < 0 ? 0 : count));
-    if (n < 0)
+    std::size_t n = 0;
+    if (const int code = mFile.readSome(buffer, std::size_t(count < 0 ? 0 : count), n))
         return NRV_NEW_ERROR("@nrvstr_CFileReader_readStreamed_ReadError Unable to read from file '%1' (error %2).",
-                             mName, formatInt(errno));
+                             mName, formatInt(code));
     count = std::int32_t(n);
     return nullptr;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// An input file (POSIX). "-" reads the standard input (named "stdin").
+// An input file. "-" reads the standard input (named "stdin").
 #include "Core/CFileBase.h"
 #include "Core/CPosInputStream.h"
 

@@ -2,9 +2,7 @@
 
 #include "Core/NumberText.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <utility>
 
 namespace nrv {
 
@@ -16,25 +14,20 @@ CError* CFileWriter::open(const CTextString& name, bool append)
 {
     NRV_RETURN_IF_ERROR(close());
     storeName(name);
-    int standard = -1;
-    if (mName == "-") {
-        mName = "stdout";
-        standard = STDOUT_FILENO;
-    } else if (mName == "-e") {
-        mName = "stderr";
-        standard = STDERR_FILENO;
-    }
-    if (standard >= 0) {
+    using platform::os::File;
+    int code = 0;
+    if (mName == "-" || mName == "-e") {
         // A duplicate: closing the writer must not close the process's stream.
-        mFd = ::fcntl(standard, F_DUPFD_CLOEXEC, 3);
-        if (mFd >= 0)
-            append = false;
+        const bool error = mName == "-e";
+        mName = error ? "stderr" : "stdout";
+        code = mFile.openStandard(error ? File::Standard::Error : File::Standard::Output);
+        append = false;
     } else {
-        mFd = ::open(path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? 0 : O_TRUNC), 0644);
+        code = mFile.open(path(), append ? File::Mode::Append : File::Mode::Rewrite);
     }
-    if (mFd < 0)
+    if (code)
         return NRV_NEW_ERROR("@nrvstr_CFileWriter_open_OpenError Unable to open file '%1' for %2 (error %3).", mName,
-                             append ? "appending" : "rewriting", formatInt(errno));
+                             append ? "appending" : "rewriting", formatInt(code));
     if (append) {
         std::uint64_t size = 0;
         NRV_RETURN_IF_ERROR(getSize(size));
@@ -43,26 +36,54 @@ CError* CFileWriter::open(const CTextString& name, bool append)
     return nullptr;
 }
 
+CError* CFileWriter::openReplacing(const CTextString& name)
+{
+    NRV_RETURN_IF_ERROR(close());
+    storeName(name);
+    if (const int code = mReplacing.begin(path()))
+        return NRV_NEW_ERROR("@nrvstr_CFileWriter_open_OpenError Unable to open file '%1' for %2 (error %3).", mName,
+                             "rewriting", formatInt(code));
+    // The stream writes through the temporary; the replacing file keeps its name.
+    mFile = std::move(mReplacing.file());
+    return nullptr;
+}
+
+CError* CFileWriter::commit()
+{
+    if (!mReplacing.inProgress())
+        return close();
+    // The replacing file renames only a file it holds open itself.
+    mReplacing.file() = std::move(mFile);
+    const CTextString name(mName);
+    mName.freeBuffer();
+    if (const int code = mReplacing.commit())
+        return NRV_NEW_ERROR("@nrvstr_CFileWriter_commit_ReplaceError Unable to replace file '%1' (error %2).", name,
+                             formatInt(code));
+    return nullptr;
+}
+
+void CFileWriter::abandon()
+{
+    if (mReplacing.inProgress()) {
+        mReplacing.file() = std::move(mFile);
+        mReplacing.abandon();
+    }
+    discardError(close());
+}
+
+const std::string& CFileWriter::temporaryPath() const { return mReplacing.temporaryPath(); }
+
 CError* CFileWriter::write(const void* buffer, std::int32_t count)
 {
     if (count < 0)
         count = 0;
-    std::int32_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(mFd, static_cast<const char*>(buffer) + done, std::size_t(count - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return NRV_NEW_ERROR("@nrvstr_CFileWriter_write_WriteError Unable to write to file '%1' (error %2).", mName,
-                                 formatInt(errno));
-        }
-        if (n == 0)
-            break;
-        done += std::int32_t(n);
-    }
-    if (done < count)
+    std::size_t done = 0;
+    if (const int code = mFile.writeAll(buffer, std::size_t(count), done))
+        return NRV_NEW_ERROR("@nrvstr_CFileWriter_write_WriteError Unable to write to file '%1' (error %2).", mName,
+                             formatInt(code));
+    if (done < std::size_t(count))
         return NRV_NEW_ERROR("@nrvstr_CFileWriter_write_WriteErrorCount Unable to write to file '%1' (required %2 bytes, written %3 bytes).",
-                             mName, formatInt(count), formatInt(done));
+                             mName, formatInt(count), formatInt(std::int32_t(done)));
     return nullptr;
 }
 

@@ -98,7 +98,7 @@ inline void markUsable(const void* p, std::size_t usable)
 
 void CMemSizeClass::setup(std::uint32_t blockSize, std::uint8_t classIndex)
 {
-    mFreeList.clear();
+    mFreeList.popAll();
     mChunks = nullptr;
     mChunkTotal = 0;
     mStride = ((blockSize < 16 ? 16 : blockSize) + 16) & ~std::uint32_t(15);
@@ -117,7 +117,7 @@ void CMemSizeClass::releaseChunks()
     }
     mChunks = nullptr;
     mChunkTotal = 0;
-    mFreeList.clear();
+    mFreeList.popAll();
     mNextChunkCount = 1;
 }
 

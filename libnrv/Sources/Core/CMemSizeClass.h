@@ -14,10 +14,12 @@
 // Memory of the size classes goes back to the heap only through memReleaseAll.
 #include "Core/CCheckedObject.h"
 #include "Core/CCriticalSection.h"
-#include "Core/detail/CLockFreeList.h"
+
+#include <platform/os/LockFreeStack.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace nrv {
 
@@ -44,18 +46,21 @@ public:
     /// Chunks taken from the heap so far (diagnostics and tests).
     std::uint32_t chunkCount() const { return __atomic_load_n(&mChunkTotal, __ATOMIC_RELAXED); }
     /// Blocks on the free list; only while no other thread uses the class.
-    std::uint32_t freeCountUnsafe() const { return mFreeList.countUnsafe(); }
+    std::uint32_t freeCountUnsafe() const { return mFreeList.size(); }
 
     /// Pops a free block, null when the list is empty. Any thread, lock-free.
     void* pop() { return mFreeList.pop(); }
-    /// Pushes a block of this class back. Any thread, lock-free.
-    void push(void* block) { mFreeList.push(block); }
+    /// Pushes a block of this class back. Any thread, lock-free. A free block
+    /// holds the list's link in its first 8 bytes.
+    void push(void* block) { mFreeList.push(new (block) platform::os::StackNode); }
 
 private:
     friend void* memRefill(CMemSizeClass& sizeClass);
 
     CCriticalSection mLock;
-    CLockFreeList mFreeList;
+    // The blocks stay mapped while the class is in use (chunks go back to the
+    // heap only in releaseChunks), as the stack's memory rule asks.
+    platform::os::LockFreeStack mFreeList;
     std::uint32_t mStride = 32;
     std::uint8_t mClassIndex = 0;
     std::uint32_t mNextChunkCount = 1;

@@ -3,12 +3,12 @@
 // writing. A write that does not fit fills the last chunk and appends one new
 // chunk of max(chunk size, the rest). Never fails; allocation follows the
 // framework allocator. One thread at a time.
-#include "Core/CNrvMemAllocator.h"
+#include "Core/CMemAllocator.h"
 #include "Core/COutputStream.h"
 
 namespace nrv {
 
-class CWriteSeqBuffer : public COutputStream, public CNrvMemAllocator {
+class CWriteSeqBuffer : public COutputStream, public CMemAllocator {
 public:
     explicit CWriteSeqBuffer(std::int32_t chunkSize = 256);
     ~CWriteSeqBuffer() override;

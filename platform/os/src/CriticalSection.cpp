@@ -1,17 +1,11 @@
 #include <platform/os/CriticalSection.h>
 
 #include <platform/os/Clock.h>
+#include <platform/os/CpuRelax.h>
 
 namespace platform::os {
 
 namespace {
-
-inline void cpuRelax() noexcept
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
 
 // Spinning only pays when the holder can run on another core meanwhile.
 bool spinningHelps() noexcept

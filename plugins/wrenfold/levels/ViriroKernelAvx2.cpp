@@ -9,9 +9,9 @@
 
 #include <immintrin.h>
 
-namespace PluginsFilters::detail {
+namespace PluginsFilters::detail::avx2 {
 
-void ProcessViriroBlockAvx2(CViriroKernelState& state, const float* in, int, float* out, int, int count) {
+void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* out, int, int count) {
   CViriroKernelState s = state;
   const int lineSize = s.LineMask + 1;
   // Eight samples go at once: their eight inputs are written to the line
@@ -84,4 +84,4 @@ void ProcessViriroBlockAvx2(CViriroKernelState& state, const float* in, int, flo
   state = s;
 }
 
-} // namespace PluginsFilters::detail
+} // namespace PluginsFilters::detail::avx2

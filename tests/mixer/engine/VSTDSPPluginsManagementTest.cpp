@@ -7,7 +7,7 @@
 #include "EngineTestSupport.h"
 #include "VSTDSPPluginsManagement.h"
 
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "ThirdPartyPlugins.h"
 
 #include "bass_vst.h"
@@ -72,7 +72,7 @@ protected:
         std::ofstream(dir.file("readme.txt")) << "not a module";
         std::ofstream(dir.file("empty.so"));
     }
-    lmx::peer::TempDir dir{"lmx-plugins"};
+    lmx::test::TempFolder dir{"lmx-plugins"};
 };
 
 TEST_F(PluginFolder, Scan_ListsLoadablePluginsWithTheirCaptionsAndChannels) {

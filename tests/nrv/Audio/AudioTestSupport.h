@@ -1,5 +1,6 @@
 #pragma once
 // Helpers of the parameter-model tests: error texts, byte-vector streams.
+#include "NrvVectorWriter.h"
 #include "Core/CError.h"
 #include "Core/CInputStream.h"
 #include "Core/CMemoryReader.h"
@@ -23,16 +24,7 @@ inline std::string message(nrv::CError* error)
 }
 
 /// An output stream into a byte vector.
-class VectorWriter : public nrv::COutputStream {
-public:
-    nrv::CError* write(const void* buffer, std::int32_t count) override
-    {
-        const auto* b = static_cast<const std::uint8_t*>(buffer);
-        bytes.insert(bytes.end(), b, b + count);
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes;
-};
+using VectorWriter = lmx::test::VectorWriter;
 
 /// Little-endian writer of test fixtures.
 struct Bytes {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using audiotest::ConverterTree;
 using nrv::CAudioParam;
 using nrv::CAudioParamChange;
@@ -97,6 +99,12 @@ TEST(CAudioParamAllocNode, WhichChangesReachWhichNodes)
         {"2..3 misses 1", 0, 1, 0, 2, 2, true, false, false, false, 0x55},
         {"single element from 0", 0, 7, 0, 0, 1, false, false, true, true, 1},
         {"3 of 2..3", 0, 3, 0, 2, 2, false, false, false, true, 1},
+        // Groups past the mask's 32 bits have no bit of their own: the
+        // module re-reads every group.
+        {"group 31 to all groups", -1, -1, 31, 0, 1, false, false, false, true, INT32_MIN},
+        {"group 32 to all groups", -1, -1, 32, 0, 1, false, false, false, true, -1},
+        {"group 40 to group 40", 40, -1, 40, 0, 1, false, false, false, true, -1},
+        {"group -5 to all groups", -1, -1, -5, 0, 1, false, false, false, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

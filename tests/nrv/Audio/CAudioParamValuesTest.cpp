@@ -105,6 +105,7 @@ TEST(CAudioParamValues, SaveAndLoadWholeParameterAnnouncesEveryGroup)
     context.undoData = &undo;
     ASSERT_EQ(audiotest::message(f.real->loadValues(block, nullptr, false, &context, -1, -1, false)), "");
     EXPECT_EQ(f.recorder.seen, (std::vector<Recorder::Seen>{{0, 0, 2}, {1, 0, 1}, {2, 0, 0}}));
+    EXPECT_EQ(f.real->currentValues().getGroupCount(), 2);
     EXPECT_EQ(f.real->currentValues().getElementCount(2), 0);
     auto* record = undo.findParam(nrv::CTextString("plugin.r"));
     ASSERT_EQ(record->snapshots.size(), 3u);

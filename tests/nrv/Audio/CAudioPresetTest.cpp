@@ -197,7 +197,8 @@ TEST(CAudioPresetBank, SavingNeverDamagesTheSavedFile)
     ASSERT_EQ(message(bank.saveFile(CTextString(path.c_str()))), "");
     const auto before = std::filesystem::file_size(path);
     // The temporary cannot be made: the save fails and the file stays.
-    std::filesystem::create_directory(dir / "bank.cbf.tmp");
+    const std::string temporary = "bank.cbf.tmp-" + std::to_string(::getpid());
+    std::filesystem::create_directory(dir / temporary);
     CAudioPresetBank other;
     fillPreset(*other.addPreset(), "168a:Other", 5);
     EXPECT_NE(message(other.saveFile(CTextString(path.c_str()))), "");
@@ -205,7 +206,7 @@ TEST(CAudioPresetBank, SavingNeverDamagesTheSavedFile)
     CAudioPresetBank back;
     ASSERT_EQ(message(back.loadFile(CTextString(path.c_str()))), "");
     EXPECT_EQ(S(back.preset(0)->name), "168a:Saved");
-    std::filesystem::remove(dir / "bank.cbf.tmp");
+    std::filesystem::remove(dir / temporary);
     ASSERT_EQ(message(other.saveFile(CTextString(path.c_str()))), "");
     ASSERT_EQ(message(back.loadFile(CTextString(path.c_str()))), "");
     EXPECT_EQ(S(back.preset(0)->name), "168a:Other");

@@ -85,7 +85,7 @@ TEST(CFileReader, BackslashesBecomeSlashes)
 {
     nrvtest::TempDir dir;
     writeFile(dir.file("a.bin"), "x");
-    std::string windowsForm = dir.path.string() + "\\a.bin";
+    std::string windowsForm = dir.path() + "\\a.bin";
     CFileReader r;
     ASSERT_EQ(message(r.open(windowsForm.c_str())), "");
     EXPECT_EQ(r.name().toUtf8(), dir.file("a.bin"));

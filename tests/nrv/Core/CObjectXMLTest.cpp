@@ -1,6 +1,7 @@
 #include "Core/CNotifyServer.h"
 #include "Core/CXMLStringPool.h"
 #include "ObjectTestSupport.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,8 @@ TEST(CObjectXML, ABlockReadFromAFileOwnsItsTemplateCopies)
     // The embedded bytes of "TestTree.xml" written to a file of another name.
     nrv::CResourceTable::Resource resource;
     ASSERT_TRUE(nrv::CResourceTable::instance().find(T("TestTree.xml"), resource));
-    const std::string path = "/tmp/nrv-object-test-" + std::to_string(getpid()) + ".blk";
+    lmx::test::TempFolder dir;
+    const std::string path = dir.file("tree.blk");
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(resource.data), resource.size);

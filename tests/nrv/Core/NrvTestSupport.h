@@ -1,5 +1,8 @@
 #pragma once
 // Small helpers shared by the nrv core tests.
+#include "NrvVectorWriter.h"
+#include "TestFiles.h"
+#include "TempFolder.h"
 #include "Core/CError.h"
 #include "Core/CInputStream.h"
 #include "Core/COutputStream.h"
@@ -34,16 +37,7 @@ inline std::string message(nrv::CError* error)
 }
 
 /// An output stream into a byte vector.
-class VectorWriter : public nrv::COutputStream {
-public:
-    nrv::CError* write(const void* buffer, std::int32_t count) override
-    {
-        const auto* b = static_cast<const std::uint8_t*>(buffer);
-        bytes.insert(bytes.end(), b, b + count);
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes;
-};
+using VectorWriter = lmx::test::VectorWriter;
 
 /// An unpositioned input stream over bytes that delivers at most `piece`
 /// bytes per readStreamed and records every read's count.
@@ -76,37 +70,8 @@ public:
 };
 
 /// The bytes of a file ("" when it cannot be read).
-inline std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-/// A fresh scratch folder under the temp folder, removed with the object.
-class TempDir {
-public:
-    TempDir()
-    {
-        path = std::filesystem::temp_directory_path() /
-               ("nrvtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    std::filesystem::path path;
-
-private:
-    static int& counter()
-    {
-        static int n = 0;
-        return n;
-    }
-};
+inline std::string slurp(const std::string& path) { return lmx::test::readFile(path); }
+/// A fresh scratch folder, removed with the object.
+using TempDir = lmx::test::TempFolder;
 
 } // namespace nrvtest

@@ -2,7 +2,7 @@
 // reader against files written by a peer (sox), child processes bounded.
 #include "Process.h"
 #include "Signals.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "Wav.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(AudioRigTest, FindOffset_FindsWhereANeedleWasCut) {
 }
 
 TEST(AudioRigTest, ReadWav_ReadsWhatSoxWrote) {
-    TempDir dir;
+    lmx::test::TempFolder dir;
     const auto x = sine(8000, 2, 800, 500.0, 0.5);
     ASSERT_TRUE(writeRawFloat(dir.file("x.raw"), x));
     struct Case {
@@ -73,7 +73,7 @@ TEST(AudioRigTest, ReadWav_ReadsWhatSoxWrote) {
 }
 
 TEST(AudioRigTest, ReadWav_RefusesWhatIsNotAWav) {
-    TempDir dir;
+    lmx::test::TempFolder dir;
     const std::string p = dir.file("bad.wav");
     for (const std::string& text : {std::string(), std::string("RIFF\x04\0\0\0WAVE", 12),
                                     std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x02\0", 22)}) {

@@ -8,7 +8,7 @@
 
 namespace lmx::peer {
 
-JackServerFixture::JackServerFixture(Config config) : mConfig(config), mName(uniqueName("lmxjack")) {}
+JackServerFixture::JackServerFixture(Config config) : mConfig(config), mName(lmx::test::uniqueName("lmxjack")) {}
 
 JackServerFixture::~JackServerFixture() { stop(); }
 

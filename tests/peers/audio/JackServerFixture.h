@@ -8,7 +8,7 @@
 // through libjack in the test process: libjack serves one server per process
 // at a time, so a client of the rig would capture the library under test.
 #include "Process.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <memory>
 #include <string>
@@ -70,7 +70,7 @@ private:
 
     Config mConfig;
     std::string mName;
-    TempDir mDir{"lmx-jack"};
+    lmx::test::TempFolder mDir{"lmx-jack"};
     Process mServer;
 };
 

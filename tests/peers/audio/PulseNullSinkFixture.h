@@ -4,7 +4,7 @@
 // idle-exiting, anonymous native protocol so clients need no cookie. Clients
 // of this process find it through PULSE_SERVER (see makeDefault()).
 #include "Process.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <string>
 #include <vector>
@@ -60,7 +60,7 @@ public:
 
 private:
     std::vector<Sink> mSinks;
-    TempDir mDir{"lmx-pulse"};
+    lmx::test::TempFolder mDir{"lmx-pulse"};
     std::string mRuntime, mHome, mClientConf;
     Process mServer;
 };

@@ -2,6 +2,8 @@
 
 #include "Wicker/Audio/CAudioData.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,16 +19,7 @@ using Wicker::Audio::DSP::CAudioStream;
 
 namespace {
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    char templ[] = "/tmp/wavtestXXXXXX";
-    path = mkdtemp(templ);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string File(const char* name) const { return (path / name).string(); }
-  size_t Entries() const { return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(path), {})); }
-};
+using TempDir = lmx::test::TempFolder;
 
 std::vector<unsigned char> Read(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -62,7 +55,7 @@ TEST(WriteWavFile, StereoLayout) {
   TempDir dir;
   CAudioData data;
   Fill(data, 2, 3, 48000.7);
-  const std::string file = dir.File("IRCapture.wav");
+  const std::string file = dir.file("IRCapture.wav");
   ASSERT_TRUE(WriteWavFile(file.c_str(), data));
   const auto b = Read(file);
   ASSERT_EQ(b.size(), 68u);
@@ -81,14 +74,14 @@ TEST(WriteWavFile, StereoLayout) {
   const float expected[6] = {1, 11, 2, 12, 3, 13}; // L0 R0 L1 R1 L2 R2
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(F32(b, 44 + 4 * i), expected[i]) << i;
-  EXPECT_EQ(dir.Entries(), 1u); // no temporary left behind
+  EXPECT_EQ(dir.entryCount(), 1u); // no temporary left behind
 }
 
 TEST(WriteWavFile, LongerThanOneChunkAndMono) {
   TempDir dir;
   CAudioData data;
   Fill(data, 1, 10000, 44100);
-  const std::string file = dir.File("mono.wav");
+  const std::string file = dir.file("mono.wav");
   ASSERT_TRUE(WriteWavFile(file.c_str(), data));
   const auto b = Read(file);
   ASSERT_EQ(b.size(), 44u + 40000u);
@@ -101,7 +94,7 @@ TEST(WriteWavFile, EmptyBlockLeavesAHeaderAndAnswersFalse) {
   TempDir dir;
   CAudioData data;
   Fill(data, 2, 0, 48000);
-  const std::string file = dir.File("empty.wav");
+  const std::string file = dir.file("empty.wav");
   EXPECT_FALSE(WriteWavFile(file.c_str(), data));
   const auto b = Read(file);
   ASSERT_EQ(b.size(), 44u);
@@ -113,16 +106,16 @@ TEST(WriteWavFile, FailuresLeaveNoFileAndKeepAnOldOne) {
   TempDir dir;
   CAudioData data;
   Fill(data, 2, 3, 48000);
-  EXPECT_FALSE(WriteWavFile(dir.File("missing/sub/x.wav").c_str(), data));
+  EXPECT_FALSE(WriteWavFile(dir.file("missing/sub/x.wav").c_str(), data));
   EXPECT_FALSE(WriteWavFile(nullptr, data));
-  EXPECT_EQ(dir.Entries(), 0u);
+  EXPECT_EQ(dir.entryCount(), 0u);
 
-  const std::string file = dir.File("old.wav");
+  const std::string file = dir.file("old.wav");
   std::ofstream(file) << "old";
   CAudioData none; // no channels
   EXPECT_FALSE(WriteWavFile(file.c_str(), none));
   EXPECT_EQ(Read(file).size(), 3u);
-  EXPECT_EQ(dir.Entries(), 1u);
+  EXPECT_EQ(dir.entryCount(), 1u);
   ASSERT_TRUE(WriteWavFile(file.c_str(), data)); // an existing file is replaced
   EXPECT_EQ(Read(file).size(), 68u);
 }
@@ -132,7 +125,7 @@ TEST(WriteWavFile, ChannelShorterThanTheLengthReadsAsZeros) {
   CAudioData data;
   Fill(data, 2, 3, 8000);
   data.GetChannels()[1].SetLength(1);
-  const std::string file = dir.File("short.wav");
+  const std::string file = dir.file("short.wav");
   ASSERT_TRUE(WriteWavFile(file.c_str(), data));
   const auto b = Read(file);
   const float expected[6] = {1, 11, 2, 0, 3, 0};

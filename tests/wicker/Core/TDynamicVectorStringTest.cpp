@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
+#include <new>
 #include <cstring>
 #include <string>
 
@@ -28,6 +30,31 @@ TEST(CString, ResizeCapacitiesFollowTheExponentialPolicy) {
   EXPECT_STREQ(s.CStr(), "ab");
   EXPECT_EQ(s.GetSize(), 3);
   EXPECT_EQ(s.GetCapacity(), 4);
+}
+
+TEST(CString, GrowthPastTheLargestCapacityFailsAndLeavesTheText) {
+  struct Case {
+    const char* name;
+    void (*grow)(CString&);
+  };
+  // None of these may allocate: the size is refused before any buffer.
+  const Case cases[] = {
+      {"resize past the cap", [](CString& s) { s.Resize(CExpGrowthStrategy::kMaxCapacity + 5, false); }},
+      {"resize to INT_MAX", [](CString& s) { s.Resize(INT_MAX, true); }},
+      {"append past int", [](CString& s) { s.Append("x", INT_MAX, false); }},
+      {"reserve INT_MAX", [](CString& s) { s.Reserve(INT_MAX); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CString s("abc");
+    const int capacity = s.GetCapacity();
+    EXPECT_THROW(c.grow(s), std::bad_alloc);
+    EXPECT_EQ(s.GetSize(), 4);
+    EXPECT_EQ(s.GetCapacity(), capacity);
+    EXPECT_STREQ(s.CStr(), "abc");
+    s.Append("d");
+    EXPECT_STREQ(s.CStr(), "abcd");
+  }
 }
 
 TEST(CString, UnforcedShrinkKeepsOldBytes) {

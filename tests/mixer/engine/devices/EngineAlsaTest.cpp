@@ -9,7 +9,7 @@
 
 #include "AsoundrcWriter.h"
 #include "Signals.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "Wav.h"
 
 #include "bass.h"
@@ -27,13 +27,13 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kRate = 44100;
-lmx::peer::TempDir* gDir = nullptr;
+lmx::test::TempFolder* gDir = nullptr;
 std::vector<float> gInfile;  // what lmx_in delivers, stereo
 
 class AlsaConfig : public ::testing::Environment {
 public:
     void SetUp() override {
-        gDir = new lmx::peer::TempDir("lmx-engine-alsa");
+        gDir = new lmx::test::TempFolder("lmx-engine-alsa");
         gInfile = lmx::peer::noise(2, kRate * 30, 0.5, 991);
         ASSERT_TRUE(lmx::peer::writeRawFloat(gDir->file("in.raw"), gInfile));
         lmx::peer::AsoundrcWriter rc;

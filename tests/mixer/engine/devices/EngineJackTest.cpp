@@ -7,7 +7,7 @@
 #include "DeviceListing.h"
 
 #include "JackServerFixture.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "Signals.h"
 #include "Wait.h"
 #include "Wav.h"
@@ -118,7 +118,7 @@ TEST_F(EngineJackTest, PairOneTwoToPairThreeFour_CarriesTheSignal_AndTheCountsFo
     EXPECT_EQ(usage->GetActiveInputChannelCount(), 2);
     EXPECT_EQ(usage->GetActiveOutputChannelCount(), 2);
 
-    const std::string metroName = lmx::peer::uniqueName("metro");
+    const std::string metroName = lmx::test::uniqueName("metro");
     lmx::peer::Process metro;
     ASSERT_TRUE(metro.start({"jack_metro", "-n", metroName, "-b", "300", "-f", "440", "-A", "0.5", "-D", "150"}));
     std::vector<std::string> beeps;
@@ -161,7 +161,7 @@ TEST_F(EngineJackTest, PairOneTwoToPairThreeFour_CarriesTheSignal_AndTheCountsFo
 }
 
 TEST_F(EngineJackTest, AllPairsRecordingOfTheInputRoot_PlacesEachRoutedPairOnItsOwnChannels) {
-    lmx::peer::TempDir dir;
+    lmx::test::TempFolder dir;
     TInputAudioDeviceStream& inRoot = *usage->RootInputDevice;
     TOutputAudioDeviceStream& outRoot = *usage->RootOutputDevice;
     inRoot.Enable();
@@ -183,7 +183,7 @@ TEST_F(EngineJackTest, AllPairsRecordingOfTheInputRoot_PlacesEachRoutedPairOnIts
     OutPair(1).AddInputDeviceStream(&InPair(0));
     OutPair(1).AddInputDeviceStream(&InPair(2));
 
-    const std::string metroName = lmx::peer::uniqueName("metro");
+    const std::string metroName = lmx::test::uniqueName("metro");
     lmx::peer::Process metro;
     ASSERT_TRUE(metro.start({"jack_metro", "-n", metroName, "-b", "300", "-f", "440", "-A", "0.5", "-D", "150"}));
     std::vector<std::string> beeps;

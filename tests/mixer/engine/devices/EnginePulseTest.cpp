@@ -7,7 +7,7 @@
 
 #include "PulseNullSinkFixture.h"
 #include "Signals.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "Wait.h"
 #include "Wav.h"
 
@@ -56,7 +56,7 @@ TEST(EnginePulseTest, ListsSinksSourcesAndMonitorsWithTheirIds) {
 }
 
 TEST(EnginePulseTest, LoopbackInputToAnOutput_FadesInOverOneSecondToTheInputsLevel) {
-    lmx::peer::TempDir dir;
+    lmx::test::TempFolder dir;
     ASSERT_TRUE(lmx::peer::writeRawFloat(dir.file("sine.raw"), lmx::peer::sine(kRate, 2, kRate * 8, 440.0, 0.5)));
     lmx::peer::Process player, recorder;
     const std::string captured = dir.file("out.raw");

@@ -9,7 +9,7 @@
 
 #include "AsoundrcWriter.h"
 #include "JackServerFixture.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +27,13 @@ namespace {
 
 constexpr auto kHang = 2500ms;  // far above BASS_Free's one-second bound
 
-lmx::peer::TempDir* gDir = nullptr;
+lmx::test::TempFolder* gDir = nullptr;
 lmx::peer::JackServerFixture* gJack = nullptr;
 
 class Config : public ::testing::Environment {
 public:
     void SetUp() override {
-        gDir = new lmx::peer::TempDir("lmx-alsafault");
+        gDir = new lmx::test::TempFolder("lmx-alsafault");
         gJack = new lmx::peer::JackServerFixture({48000, 256, 2, 2});
         ASSERT_TRUE(gJack->start()) << gJack->logPath();
         gJack->makeDefault();

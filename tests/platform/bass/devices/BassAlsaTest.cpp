@@ -10,7 +10,7 @@
 #include "AsoundrcWriter.h"
 #include "PulseNullSinkFixture.h"
 #include "Signals.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "Wait.h"
 #include "Wav.h"
 
@@ -33,14 +33,14 @@ namespace {
 
 constexpr int kRate = 44100;
 
-lmx::peer::TempDir* gDir = nullptr;
+lmx::test::TempFolder* gDir = nullptr;
 lmx::peer::PulseNullSinkFixture* gPulse = nullptr;
 std::vector<float> gInfileSamples;  // what lmx_in delivers
 
 class AlsaConfig : public ::testing::Environment {
 public:
     void SetUp() override {
-        gDir = new lmx::peer::TempDir("lmx-alsa");
+        gDir = new lmx::test::TempFolder("lmx-alsa");
         gPulse = new lmx::peer::PulseNullSinkFixture({{"lm_alsa", kRate, 2}});
         ASSERT_TRUE(gPulse->start());
         gPulse->makeDefault();

@@ -3,7 +3,7 @@
 // bounded time, and nothing is spawned.
 #include "basswasapi.h"
 
-#include "TempDir.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <fstream>
 
 TEST(BassWasapiNoServerTest, ListAndInit_ReportWasapiUnavailable) {
-    lmx::peer::TempDir dir;
+    lmx::test::TempFolder dir;
     const std::string conf = dir.file("client.conf");
     std::ofstream(conf) << "autospawn = no\n";
     const std::string server = "unix:" + dir.file("no-such-socket");

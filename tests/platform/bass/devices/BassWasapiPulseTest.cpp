@@ -6,7 +6,7 @@
 
 #include "PulseNullSinkFixture.h"
 #include "Signals.h"
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "Wait.h"
 #include "Wav.h"
 
@@ -198,7 +198,7 @@ TEST(BassWasapiPulseTest, AutoFormat_ReportsTheDevicesOwnFormat_ExclusiveRunsSha
 // lm_src.monitor at its level, driven by the server's wake-ups (event) or by
 // the library's timer.
 void checkLoopback(DWORD drive) {
-    lmx::peer::TempDir dir;
+    lmx::test::TempFolder dir;
     const int rate = 44100;
     const std::string file = dir.file("sine.raw");
     ASSERT_TRUE(lmx::peer::writeRawFloat(file, lmx::peer::sine(rate, 2, rate * 3, 1000.0, 0.5)));
@@ -247,7 +247,7 @@ TEST(BassWasapiPulseTest, LoopbackInput_CarriesASinePlayedIntoTheSink) {
 // Output procedure data appears on the sink's monitor, driven by the
 // server's requests (event) or by the library's timer.
 void checkOutputOnMonitor(DWORD drive) {
-    lmx::peer::TempDir dir;
+    lmx::test::TempFolder dir;
     const std::string file = dir.file("monitor.raw");
     lmx::peer::Process recorder;
     ASSERT_TRUE(gPulse->record(recorder, "lm_out.monitor", file, 48000, 2));

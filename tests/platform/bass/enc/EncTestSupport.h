@@ -13,22 +13,14 @@
 #include <vector>
 
 #include "BassTestSupport.h"
+#include "TempFolder.h"
 #include "bassenc.h"
 #include "platform/os/Process.h"
 
 namespace enc_test {
 
-/// A fresh folder under the system temp folder, removed with the object.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lmx-enc-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string file(const std::string& name) const { return (path / name).string(); }
-  std::filesystem::path path;
-};
+/// A fresh folder, removed with the object.
+using TempDir = lmx::test::TempFolder;
 
 /// Sample (f, c) of the test signal: a 997 Hz tone scaled by 1 / (c + 2) plus
 /// a little white noise, so that lossy encoders need their full bit rate.

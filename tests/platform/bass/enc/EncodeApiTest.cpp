@@ -213,7 +213,7 @@ TEST_F(EncodeApi, CommandLineThroughOpusencTakesAnyFileName) {
   EXPECT_NE(info.find("Channels: 2"), std::string::npos) << info;
   EXPECT_NE(info.find("Playback length: 0m:02.0"), std::string::npos) << info;
   // Nothing but the one file was made: no shell expanded or split the name.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST_F(EncodeApi, StartFailuresAreCleanAndLeaveNoFile) {
@@ -250,7 +250,7 @@ TEST_F(EncodeApi, StartFailuresAreCleanAndLeaveNoFile) {
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
   EXPECT_EQ(BASS_Encode_Start(0x12345, dir.file("x.wav").c_str(), 0x40, nullptr, nullptr), 0u);
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
   // What was there before a failed start stays: an older file, a device.
   const std::string old = dir.file("old.ogg");
   std::ofstream(old) << "older take";

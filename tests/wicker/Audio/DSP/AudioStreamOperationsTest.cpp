@@ -181,7 +181,7 @@ TEST(AudioStreamOperations, AddFormsAgree) {
         x = d(rng);
       b = a;
       detail::AddSamplesGeneric(src.data() + offset, a.data() + offset, n);
-      detail::AddSamplesAvx2(src.data() + offset, b.data() + offset, n);
+      detail::avx2::AddSamples(src.data() + offset, b.data() + offset, n);
       for (size_t k = 0; k < a.size(); ++k)
         ASSERT_EQ(a[k], b[k]) << n << " " << offset << " " << k; // guards included
     }

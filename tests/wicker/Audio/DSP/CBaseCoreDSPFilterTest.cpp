@@ -1,5 +1,7 @@
 #include "Wicker/Audio/DSP/CBaseCoreDSPFilter.h"
 
+#include "WickerTestFilter.h"
+
 #include "Wicker/Audio/DSP/CAudioStreams.h"
 #include "Wicker/PluginInfo/CFilterProductInfo.h"
 #include "Wicker/Audio/DSP/CFilterProperties.h"
@@ -15,19 +17,13 @@ using Wicker::DataModel::Objects::CParamInfo;
 namespace {
 
 // A filter that records what the base asks of it.
-class CProbe : public CBaseCoreDSPFilter {
+class CProbe : public lmx::test::CTestFilter {
 public:
-  explicit CProbe(std::int32_t tail, int inputs = 1) : mInfo(inputs, 1) {
+  explicit CProbe(std::int32_t tail, int inputs = 1) : CTestFilter(inputs, 1) {
     GetInputParamsCollection().Add(CParamInfo(2, 0, 10, 3, "A"));
     GetInputParamsCollection().Add(CParamInfo(2, 0, 10, 7, "B"));
     SetTailSize(tail);
   }
-  IFilter* Clone() const override { return nullptr; }
-  const CFilterProductInfo& GetProductInfo() const override {
-    static const CFilterProductInfo info("c", "n", "1", "", "", 0, "");
-    return info;
-  }
-  const CProcessInfo& GetProcessInfo() const override { return mInfo; }
   using CBaseCoreDSPFilter::Process;
 
   int applied = 0, skipped = 0, processed = 0, resets = 0, rateChanges = 0, lastInputChannels = -1;
@@ -50,9 +46,6 @@ protected:
       for (int k = 0; k < count; ++k)
         out->GetItem(c).GetSamples()[k] = 1.0f;
   }
-
-private:
-  CProcessInfo mInfo;
 };
 
 struct Buffers {

@@ -1,5 +1,7 @@
 #include "Wicker/Audio/DSP/CFilterProperties.h"
 
+#include "WickerTestFilter.h"
+
 #include "Wicker/Audio/DSP/CFilterPropertiesVariations.h"
 #include "Wicker/Audio/DSP/CBaseCoreDSPFilter.h"
 #include "Wicker/PluginInfo/CFilterProductInfo.h"
@@ -15,7 +17,7 @@ using namespace Wicker::Audio::DSP;
 
 namespace {
 
-class CTwoParams : public CBaseCoreDSPFilter {
+class CTwoParams : public lmx::test::CTestFilter {
 public:
   CTwoParams() {
     GetInputParamsCollection().Add(Wicker::DataModel::Objects::CParamInfo(2, 0, 1, 0.25, "x"));
@@ -27,14 +29,6 @@ public:
     GetInputCurvesCollection().Add(Wicker::DataModel::Objects::CCurveInfo("law", ""));
   }
   IFilter* Clone() const override { return new CTwoParams(*this); }
-  const CFilterProductInfo& GetProductInfo() const override {
-    static const CFilterProductInfo info("", "", "", "", "", 0, "");
-    return info;
-  }
-  const CProcessInfo& GetProcessInfo() const override {
-    static const CProcessInfo info(1, 1);
-    return info;
-  }
 };
 
 } // namespace

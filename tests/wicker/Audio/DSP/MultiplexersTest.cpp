@@ -9,6 +9,8 @@
 #include "Wicker/PluginInfo/CProcessInfo.h"
 #include "Wicker/Core/CDirty.h"
 
+#include "WickerTestFilter.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -99,19 +101,10 @@ TEST(TMonoToStereoInfo, EveryDescriptionTwiceLeftFirst) {
 namespace {
 
 // A filter whose data sync the test decides.
-class CSyncFilter : public CBaseCoreDSPFilter {
+class CSyncFilter : public lmx::test::CTestFilter {
 public:
   IOutputDataSync* sync = nullptr;
   IOutputDataSync* GetOutputDataSync() override { return sync; }
-  IFilter* Clone() const override { return nullptr; }
-  const CFilterProductInfo& GetProductInfo() const override {
-    static const CFilterProductInfo info("", "", "", "", "", 0, "");
-    return info;
-  }
-  const CProcessInfo& GetProcessInfo() const override {
-    static const CProcessInfo info(1, 1);
-    return info;
-  }
 };
 
 } // namespace

@@ -70,3 +70,35 @@ TEST(CLFO, AdvanceWrapAndReset) {
   lfo.ResetPhase(2.0);
   EXPECT_EQ(lfo.GetAccumulator(), 6.0);
 }
+
+TEST(CLFO, NonFiniteValuesNeverReachThePhase) {
+  struct Case {
+    const char* name;
+    double rate, phase;
+  };
+  const Case cases[] = {{"NaN rate", std::nan(""), 0.25}, {"+inf rate", HUGE_VAL, 0.25},
+                        {"-inf rate", -HUGE_VAL, 0.25}, {"NaN phase", 1.0, std::nan("")},
+                        {"inf phase", 1.0, HUGE_VAL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLFO lfo(4096);
+    lfo.SetRateAndPhase(3.0, 0.5, 4096.0);
+    lfo.Advance(10.0);
+    lfo.SetRateAndPhase(c.rate, c.phase, 4096.0);
+    EXPECT_TRUE(std::isfinite(lfo.GetIncrement()));
+    EXPECT_TRUE(std::isfinite(lfo.GetOffset()));
+    lfo.Advance(10.0);
+    EXPECT_TRUE(std::isfinite(lfo.GetAccumulator()));
+    lfo.SetRateAndPhase(2.0, 0.0, 4096.0);
+    lfo.ResetPhase(3.0);
+    EXPECT_EQ(lfo.GetAccumulator(), 6.0);
+  }
+  // A finite rate too high for the table steps by its remainder, so the
+  // accumulator of a block never overflows; an overflowed one wraps to 0.
+  CLFO lfo(4096);
+  lfo.SetRateAndPhase(1e308, 0.0, 1.0);
+  EXPECT_LT(std::fabs(lfo.GetIncrement()), 4096.0);
+  lfo.SetAccumulator(HUGE_VAL);
+  lfo.Wrap();
+  EXPECT_EQ(lfo.GetAccumulator(), 0.0);
+}

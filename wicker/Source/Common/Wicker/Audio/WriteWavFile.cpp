@@ -4,16 +4,12 @@
 #include "Wicker/Audio/DSP/CAudioStream.h"
 #include "Wicker/Audio/DSP/CAudioStreams.h"
 
+#include <platform/os/File.h>
+
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Wicker::Audio {
 
@@ -49,51 +45,11 @@ void BuildHeader(unsigned char* h, std::uint32_t channels, std::uint32_t rate, s
   PutU32(h + 40, Fit32(dataBytes));
 }
 
-// A temporary file beside the target, removed unless it is renamed.
-class CTemporaryFile {
-public:
-  explicit CTemporaryFile(const std::string& target) : mName(target + ".XXXXXX") {
-    const int fd = mkstemp(mName.data());
-    if (fd < 0)
-      return;
-    mFile = fdopen(fd, "wb");
-    if (mFile == nullptr)
-      close(fd);
-  }
-  CTemporaryFile(const CTemporaryFile&) = delete;
-  CTemporaryFile& operator=(const CTemporaryFile&) = delete;
-  ~CTemporaryFile() {
-    if (mFile != nullptr)
-      std::fclose(mFile);
-    if (!mRenamed && !mName.empty())
-      std::remove(mName.c_str());
-  }
-  std::FILE* Get() const { return mFile; }
-  bool IsOpen() const { return mFile != nullptr; }
-  /// Closes the file and moves it over target; false when either fails.
-  bool CloseAndRename(const std::string& target) {
-    std::FILE* f = mFile;
-    mFile = nullptr;
-    bool ok = std::fflush(f) == 0;
-    // mkstemp creates 0600; a saved file gets the usual permissions.
-    ok = fchmod(fileno(f), 0644 & ~CurrentUmask()) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok)
-      ok = std::rename(mName.c_str(), target.c_str()) == 0;
-    mRenamed = ok;
-    return ok;
-  }
-
-private:
-  static mode_t CurrentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-  }
-  std::string mName;
-  std::FILE* mFile = nullptr;
-  bool mRenamed = false;
-};
+// Writes all bytes to the file in progress.
+bool WriteAll(platform::os::ReplacingFile& file, const void* bytes, std::size_t count) {
+  std::size_t done = 0;
+  return file.file().writeAll(bytes, count, done) == 0;
+}
 
 // A window of frames [first, first + count) of one source channel, as a
 // borrowed stream: samples beyond the source's length read as zeros.
@@ -122,16 +78,17 @@ bool WriteWavFile(const char* path, DSP::IAudioData& data) {
       sampleRate >= 1.0 && sampleRate < 4294967296.0 ? static_cast<std::uint32_t>(sampleRate) : 0u;
   const std::int64_t length = data.GetLength() > 0 ? data.GetLength() : 0;
 
-  const std::string target(path);
-  CTemporaryFile file(target);
-  if (!file.IsOpen())
+  // Written under a temporary name and renamed over the target once whole;
+  // returning early abandons (removes) the temporary.
+  platform::os::ReplacingFile file;
+  if (file.begin(path) != 0)
     return false;
   unsigned char header[44];
   BuildHeader(header, static_cast<std::uint32_t>(channels), rate, static_cast<std::uint64_t>(length));
-  if (std::fwrite(header, 1, sizeof header, file.Get()) != sizeof header)
+  if (!WriteAll(file, header, sizeof header))
     return false;
   if (length == 0) {
-    file.CloseAndRename(target);
+    file.commit();
     return false;
   }
 
@@ -154,11 +111,11 @@ bool WriteWavFile(const char* path, DSP::IAudioData& data) {
     const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(channels);
     // The file is little-endian; so is every platform this builds for.
     static_assert(sizeof(float) == 4);
-    complete = std::fwrite(buffer.get(), sizeof(float), count, file.Get()) == count;
+    complete = WriteAll(file, buffer.get(), sizeof(float) * count);
   }
   if (!complete)
     return false;
-  return file.CloseAndRename(target);
+  return file.commit() == 0;
 }
 
 } // namespace Wicker::Audio

@@ -1,24 +1,13 @@
 #pragma once
 
-#include <locale.h>
+#include <platform/os/ClassicLocale.h>
 
 namespace Wicker::Core {
 
-/// The "C" locale, created once per process. Texts of the framework (numbers in
-/// skins, presets and displays) always use '.', whatever locale the host set.
-locale_t GetClassicLocale();
-
 /// Switches the calling thread to the "C" locale for its lifetime, so that
-/// printf-style calls format with '.'. Thread-local: other threads keep theirs.
-class CClassicLocaleScope {
-public:
-  CClassicLocaleScope() : mPrevious(uselocale(GetClassicLocale())) {}
-  ~CClassicLocaleScope() { uselocale(mPrevious); }
-  CClassicLocaleScope(const CClassicLocaleScope&) = delete;
-  CClassicLocaleScope& operator=(const CClassicLocaleScope&) = delete;
-
-private:
-  locale_t mPrevious;
-};
+/// printf-style calls format with '.' (texts of the framework: numbers in
+/// skins, presets and displays), whatever locale the host set.
+/// Thread-local: other threads keep theirs.
+using CClassicLocaleScope = platform::os::ClassicLocaleScope;
 
 } // namespace Wicker::Core

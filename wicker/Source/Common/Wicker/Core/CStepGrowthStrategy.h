@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 namespace Wicker::Core {
 
 /// Growth policy of the growable arrays: grow by at least one step, shrink only
@@ -10,8 +12,9 @@ public:
   /// May be below capacity; the array shrinks only when forced.
   int GetNewCapacity(int capacity, int newSize) const {
     if (newSize > capacity) {
-      const int grown = capacity + mStep;
-      return newSize > grown ? newSize : grown;
+      // In 64 bits: a large step must not wrap the sum negative.
+      const long long grown = static_cast<long long>(capacity) + mStep;
+      return newSize > grown ? newSize : grown > INT_MAX ? INT_MAX : static_cast<int>(grown);
     }
     return newSize < capacity - mStep ? newSize : capacity;
   }

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <memory>
+#include <new>
 
 #include "Wicker/Core/CClassicLocale.h"
 
@@ -23,6 +23,15 @@ thread_local char tOutOfRangeByte = 0;
 int TextLength(const char* text) {
   const std::size_t n = std::strlen(text);
   return n > static_cast<std::size_t>(INT_MAX - 2) ? INT_MAX - 2 : static_cast<int>(n);
+}
+
+// The size of a text of length + extra characters and its zero. Sums past
+// what an int holds throw as a size the growth policy cannot hold does.
+int SizeFor(int length, int extra) {
+  const long long size = static_cast<long long>(length) + extra + 1;
+  if (size > INT_MAX)
+    throw std::bad_array_new_length();
+  return static_cast<int>(size);
 }
 
 } // namespace
@@ -125,7 +134,7 @@ void CString::Append(const char* text, int n, bool force) {
   // A source inside our buffer survives the copying resize at the same offset.
   const bool inside = mData != nullptr && text >= mData && text < mData + mSize;
   const std::ptrdiff_t offset = inside ? text - mData : 0;
-  Resize(length + n + 1, force);
+  Resize(SizeFor(length, n), force);
   if (inside)
     text = mData + offset;
   if (n > 0)
@@ -142,7 +151,7 @@ void CString::Insert(const char* text, int position) {
   const TDynamicVector inserted(text);
   const TDynamicVector tail(CStr() + position);
   const int insertedLength = inserted.GetLength();
-  Resize(length + insertedLength + 1, false);
+  Resize(SizeFor(length, insertedLength), false);
   std::memcpy(mData + position, inserted.CStr(), static_cast<std::size_t>(insertedLength));
   std::memcpy(mData + position + insertedLength, tail.CStr(),
               static_cast<std::size_t>(tail.GetLength()) + 1);
@@ -195,7 +204,7 @@ void CString::Reserve(int n, bool force) {
     n = 0;
   const bool wasEmpty = mSize < 1;
   const int keep = wasEmpty ? 1 : mSize;
-  const int wanted = n + 1 > keep ? n + 1 : keep;
+  const int wanted = SizeFor(n, 0) > keep ? SizeFor(n, 0) : keep;
   if (wanted > mCapacity || force)
     Resize(wanted, force);
   mSize = keep;
@@ -347,7 +356,7 @@ bool CString::ToDouble(double& value) const {
   const char* text = CStr();
   char* end = nullptr;
   // Hosts may set a locale with a decimal comma; texts here always use '.'.
-  value = strtod_l(text, &end, GetClassicLocale());
+  value = platform::os::parseDoubleClassic(text, &end);
   return end != text;
 }
 
@@ -355,7 +364,7 @@ bool CString::ToInt(int& value, int base) const {
   const char* text = CStr();
   char* end = nullptr;
   errno = 0;
-  const long parsed = strtol_l(text, &end, base, GetClassicLocale());
+  const long parsed = platform::os::parseLongClassic(text, &end, base);
   value = parsed > INT_MAX ? INT_MAX : parsed < INT_MIN ? INT_MIN : static_cast<int>(parsed);
   return end != text;
 }

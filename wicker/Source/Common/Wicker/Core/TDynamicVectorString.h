@@ -10,7 +10,9 @@ namespace Wicker::Core {
 /// terminating zero (a string of n characters has size n + 1; the empty string
 /// has size 0 or 1). Bytes are plain char, compared as unsigned. CStr() is
 /// never null. Not thread-safe. Every operation may allocate; when an
-/// allocation throws, size and capacity stay consistent.
+/// allocation throws, size and capacity stay consistent. Growth past
+/// CExpGrowthStrategy::kMaxCapacity bytes throws std::bad_array_new_length
+/// and leaves the string unchanged.
 template <>
 class TDynamicVector<char, CExpGrowthStrategy, TMemoryCopier<char>>
     : public TNCDynamicVector<char, CExpGrowthStrategy> {

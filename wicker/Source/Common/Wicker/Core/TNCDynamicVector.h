@@ -3,6 +3,8 @@
 #include "Wicker/Core/CExpGrowthStrategy.h"
 #include "Wicker/Core/CStepGrowthStrategy.h"
 
+#include <new>
+
 namespace Wicker::Core {
 
 /// Non-copyable growable array. The growth policy decides the capacity after
@@ -29,7 +31,9 @@ public:
 
   /// Sets the size; reallocates when the policy asks (shrinking only with
   /// force). This base form drops the old elements when it reallocates.
-  /// Allocates; when the allocation throws, size, capacity and data are unchanged.
+  /// Allocates; when the allocation throws, size, capacity and data are
+  /// unchanged. A size the policy cannot give a capacity for throws
+  /// std::bad_array_new_length (a std::bad_alloc) the same way.
   virtual void Resize(int newSize, bool force) { ResizeKeeping(newSize, force, false); }
 
   int GetSize() const { return mSize; }
@@ -51,6 +55,10 @@ protected:
     if (newSize < 0)
       newSize = 0;
     const int newCapacity = mGrowth.GetNewCapacity(mCapacity, newSize);
+    // A capped policy answers below the size asked for: taking it would leave
+    // the size past the buffer, and the next write would run off the heap.
+    if (newCapacity < newSize)
+      throw std::bad_array_new_length();
     if (newCapacity == mCapacity || (newCapacity < mCapacity && !force)) {
       mSize = newSize;
       return;

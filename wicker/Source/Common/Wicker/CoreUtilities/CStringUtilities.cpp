@@ -119,7 +119,7 @@ int ParseDouble(const char* text, double& value) {
   if (text == nullptr)
     return 0;
   char* end = nullptr;
-  value = strtod_l(text, &end, Core::GetClassicLocale());
+  value = platform::os::parseDoubleClassic(text, &end);
   return static_cast<int>(end - text);
 }
 
@@ -128,7 +128,7 @@ int ParseInt(const char* text, int& value, int base) {
     return 0;
   char* end = nullptr;
   errno = 0;
-  const long parsed = strtol_l(text, &end, base, Core::GetClassicLocale());
+  const long parsed = platform::os::parseLongClassic(text, &end, base);
   value = parsed > INT_MAX ? INT_MAX : parsed < INT_MIN ? INT_MIN : static_cast<int>(parsed);
   return static_cast<int>(end - text);
 }

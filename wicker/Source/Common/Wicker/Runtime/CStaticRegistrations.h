@@ -1,7 +1,7 @@
 #pragma once
 
-/// What the load-time initialisers of a module linked with
-/// wicker_registrations set up, in this order: the product and package
+/// What the load-time initialisers of a module's registration file (the
+/// viriro library's: plugins/wrenfold, wrenfold_registrations) set up, in this order: the product and package
 /// records, the object registrations (each TStaticFactory<C, I>::registered
 /// flag, exported), the dialog sizes. The registry holds them before any entry
 /// point of the module runs.

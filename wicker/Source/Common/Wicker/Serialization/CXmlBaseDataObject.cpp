@@ -26,13 +26,13 @@ const char* TypedElementName(const char* typeName) { return typeName; }
 bool ParseInteger(const char* text, long long& value) {
   char* end = nullptr;
   errno = 0;
-  value = strtoll_l(text, &end, 10, Core::GetClassicLocale());
+  value = platform::os::parseLongClassic(text, &end, 10);
   return end != text;
 }
 
 bool ParseReal(const char* text, double& value) {
   char* end = nullptr;
-  value = strtod_l(text, &end, Core::GetClassicLocale());
+  value = platform::os::parseDoubleClassic(text, &end);
   return end != text;
 }
 

@@ -327,7 +327,7 @@ void AddSamples(const float* source, float* destination, std::int32_t count) {
   if (count <= 0)
     return;
   if (GetSimdLevel() == SimdLevel::Avx2Fma)
-    AddSamplesAvx2(source, destination, count);
+    avx2::AddSamples(source, destination, count);
   else
     AddSamplesGeneric(source, destination, count);
 }

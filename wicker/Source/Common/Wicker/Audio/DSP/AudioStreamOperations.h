@@ -69,7 +69,10 @@ namespace detail {
 /// destination[k] += source[k] for contiguous runs, in the chosen form.
 void AddSamples(const float* source, float* destination, std::int32_t count);
 void AddSamplesGeneric(const float* source, float* destination, std::int32_t count);
-void AddSamplesAvx2(const float* source, float* destination, std::int32_t count);
+namespace avx2 {
+/// The AVX2+FMA form (levels/StreamKernelsAvx2.cpp, its own level namespace).
+void AddSamples(const float* source, float* destination, std::int32_t count);
+} // namespace avx2
 } // namespace detail
 
 } // namespace Wicker::Audio::DSP

@@ -43,22 +43,32 @@ double CLFO::SetRateAndPhase(double rate, double phase, double sampleRate) {
   if (sampleRate == 0.0)
     return 0.0;
   const double size = mTable.GetSize();
-  mIncrement = size * rate / sampleRate;
-  mOffset = size * phase;
+  // A non-finite rate or phase keeps the previous value: once NaN reached the
+  // accumulator every later sample would be NaN, even after a reset. A step
+  // of a table or more is taken by its remainder (the same positions, as the
+  // table repeats), so a block's accumulation stays far from overflow.
+  const double increment = size * rate / sampleRate;
+  if (std::isfinite(increment))
+    mIncrement = std::fabs(increment) < size ? increment : std::fmod(increment, size);
+  const double offset = size * phase;
+  if (std::isfinite(offset))
+    mOffset = offset;
   return mIncrement;
 }
 
-void CLFO::ResetPhase(double samples) { mAccumulator = samples * mIncrement; }
+void CLFO::ResetPhase(double samples) { mAccumulator = Finite(samples * mIncrement); }
 
 void CLFO::Advance(double samples) {
   if (mTable.GetSize() == 0)
     return;
-  mAccumulator = std::fmod(samples * mIncrement + mAccumulator, static_cast<double>(mTable.GetSize()));
+  mAccumulator = Finite(std::fmod(samples * mIncrement + mAccumulator, static_cast<double>(mTable.GetSize())));
 }
 
 void CLFO::Wrap() {
   if (mTable.GetSize() != 0)
-    mAccumulator = std::fmod(mAccumulator, static_cast<double>(mTable.GetSize()));
+    mAccumulator = Finite(std::fmod(mAccumulator, static_cast<double>(mTable.GetSize())));
 }
+
+double CLFO::Finite(double accumulator) { return std::isfinite(accumulator) ? accumulator : 0.0; }
 
 } // namespace Wicker::Audio::DSP::Algorithm

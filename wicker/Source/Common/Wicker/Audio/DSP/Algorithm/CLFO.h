@@ -22,11 +22,13 @@ public:
   /// 4 * (size / 4) on are not written).
   void FillTriangle();
 
-  /// increment = size * rate / sampleRate, offset = size * phase (phase in
-  /// cycles); returns the increment. Nothing changes for a sample rate of 0
-  /// (result 0).
+  /// increment = size * rate / sampleRate (taken modulo size when it is a
+  /// table or more), offset = size * phase (phase in cycles); returns the
+  /// increment. Nothing changes for a sample rate of 0 (result 0); a
+  /// non-finite increment or offset keeps the previous one.
   double SetRateAndPhase(double rate, double phase, double sampleRate);
-  /// accumulator = samples * increment.
+  /// accumulator = samples * increment. Here and below, an accumulator that
+  /// is not finite becomes 0.
   void ResetPhase(double samples);
   /// accumulator = fmod(samples * increment + accumulator, size).
   void Advance(double samples);
@@ -41,6 +43,8 @@ public:
   CCircularAudioBuffer& GetTable() { return mTable; }
 
 private:
+  static double Finite(double accumulator);
+
   double mIncrement = 0.0;
   double mOffset = 0.0;
   CCircularAudioBuffer mTable;

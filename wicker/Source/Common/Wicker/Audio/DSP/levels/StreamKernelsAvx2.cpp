@@ -8,9 +8,9 @@
 
 #include <immintrin.h>
 
-namespace Wicker::Audio::DSP::detail {
+namespace Wicker::Audio::DSP::detail::avx2 {
 
-void AddSamplesAvx2(const float* source, float* destination, std::int32_t count) {
+void AddSamples(const float* source, float* destination, std::int32_t count) {
   std::int32_t k = 0;
   for (; k + 8 <= count; k += 8)
     _mm256_storeu_ps(destination + k, _mm256_add_ps(_mm256_loadu_ps(destination + k), _mm256_loadu_ps(source + k)));
@@ -18,4 +18,4 @@ void AddSamplesAvx2(const float* source, float* destination, std::int32_t count)
     destination[k] += source[k];
 }
 
-} // namespace Wicker::Audio::DSP::detail
+} // namespace Wicker::Audio::DSP::detail::avx2

@@ -1,6 +1,6 @@
 #include "Wicker/Runtime/CStaticRegistrations.h"
 
-#include "Wicker/PluginInfo/ViriroDescription.h"
+#include "ViriroDescription.h"
 #include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
 #include "Wicker/Math/CConstantFunction.h"
 #include "Wicker/Math/CSweptCurvesFunction.h"

@@ -64,7 +64,10 @@ TEST(RealTime, StereoViriroBlocksAllocateNothing) {
   }
   EXPECT_EQ(gAllocations.load() - before, 0);
   const long counted = gAllocations.load();
-  delete new int(1); // the counter itself works
+  // The counter itself works. A direct call of the allocation function, not a
+  // new-expression: an optimizer may drop a new/delete pair, never a call.
+  void* volatile probe = ::operator new(sizeof(int));
+  ::operator delete(probe);
   EXPECT_EQ(gAllocations.load(), counted + 1);
   delete il;
   delete ol;

@@ -7,7 +7,7 @@
 
 namespace nrv {
 
-class CNrvMemAllocator {
+class CMemAllocator {
 protected:
     static void* allocBlock(std::size_t size) { return memAlloc(size); }
     static void freeBlock(void* block)

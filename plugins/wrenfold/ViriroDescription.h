@@ -9,7 +9,7 @@
 /// What the viriro library hands the plug-in core when it creates an
 /// instance, besides its filter and editor factories. The product and
 /// package records are built by the library's load-time initialisers (link
-/// wicker_registrations) and live until it is unloaded.
+/// wrenfold_registrations) and live until it is unloaded.
 namespace Wicker::Audio::Plugin {
 
 /// The plug-in core's options record, as the viriro fills it.

@@ -1,6 +1,6 @@
 // Linked with the load-time registrations, so this process has run them.
 
-#include "Wicker/PluginInfo/ViriroDescription.h"
+#include "ViriroDescription.h"
 #include "Wicker/Math/CConstantFunction.h"
 #include "Wicker/Runtime/CObjectsFactory.h"
 #include "Wicker/Runtime/TObjectFactory.h"

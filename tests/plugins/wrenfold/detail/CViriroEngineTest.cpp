@@ -285,3 +285,40 @@ TEST(CViriroEngine, EveryRateAndBlockSizeStaysFinite) {
       }
     }
 }
+
+TEST(CViriroEngine, NonFiniteRateNeverReachesThePhase) {
+  const double bad[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e308};
+  const int n = 512;
+  std::vector<float> in = Noise(n, 7), out(n), fresh(n);
+  for (bool generic : {true, false}) {
+    if (generic)
+      Wicker::Audio::DSP::ForceSimdLevel(Wicker::Audio::DSP::SimdLevel::Generic);
+    for (double rate : bad) {
+      SCOPED_TRACE(::testing::Message() << "rate " << rate << (generic ? " generic" : " default form"));
+      CViriroEngine e = Ready(44100);
+      Params p;
+      p.rate = rate;
+      e.ApplyParamsValues(p.Values());
+      e.Process(in.data(), 1, out.data(), 1, n, 0);
+      EXPECT_TRUE(std::isfinite(e.GetCurrentOscillator().GetAccumulator()));
+      EXPECT_TRUE(std::isfinite(e.GetCurrentOscillator().GetIncrement()));
+      // The same through the in-block variations: the rate integrates to the
+      // bad value sample by sample.
+      Params step;
+      step.gain = step.dry = step.wet = step.delay = step.depth = step.phase = step.shape = 0;
+      step.rate = rate;
+      e.StoreParamsValues(step.Values(), 1);
+      e.Process(in.data(), 1, out.data(), 1, n, 1);
+      EXPECT_TRUE(std::isfinite(e.GetCurrentOscillator().GetAccumulator()));
+      // The next valid rate and a reset give what a fresh filter gives.
+      e.ApplyParamsValues(Params{}.Values());
+      e.Reset();
+      CViriroEngine f = Ready(44100);
+      e.Process(in.data(), 1, out.data(), 1, n, 0);
+      f.Process(in.data(), 1, fresh.data(), 1, n, 0);
+      for (int j = 0; j < n; ++j)
+        ASSERT_EQ(out[j], fresh[j]) << j;
+    }
+    Wicker::Audio::DSP::ResetSimdLevel();
+  }
+}

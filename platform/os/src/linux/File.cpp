@@ -1,0 +1,135 @@
+#include <platform/os/File.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform::os {
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept : mFd(std::exchange(other.mFd, -1)) {}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        mFd = std::exchange(other.mFd, -1);
+    }
+    return *this;
+}
+
+int File::open(const std::string& path, Mode mode) noexcept
+{
+    close();
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case Mode::Read:
+        flags |= O_RDONLY;
+        break;
+    case Mode::Rewrite:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case Mode::Append:
+        flags |= O_WRONLY | O_CREAT;
+        break;
+    }
+    mFd = ::open(path.c_str(), flags, 0644);
+    return mFd < 0 ? errno : 0;
+}
+
+int File::openStandard(Standard stream) noexcept
+{
+    close();
+    const int fd = stream == Standard::Input ? STDIN_FILENO : stream == Standard::Output ? STDOUT_FILENO : STDERR_FILENO;
+    // Above the standard numbers, so a later open() can never land on 0-2.
+    mFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    return mFd < 0 ? errno : 0;
+}
+
+int File::close() noexcept
+{
+    if (mFd < 0)
+        return 0;
+    const int fd = std::exchange(mFd, -1);
+    // Not retried on EINTR: on Linux the descriptor is gone either way.
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+int File::readSome(void* buffer, std::size_t count, std::size_t& done) noexcept
+{
+    done = 0;
+    for (;;) {
+        const ssize_t n = ::read(mFd, buffer, count);
+        if (n >= 0) {
+            done = std::size_t(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+int File::writeAll(const void* buffer, std::size_t count, std::size_t& done) noexcept
+{
+    done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(mFd, static_cast<const char*>(buffer) + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += std::size_t(n);
+    }
+    return 0;
+}
+
+int File::seek(std::int64_t offset, From from, std::uint64_t& position) noexcept
+{
+    const int whence = from == From::Start ? SEEK_SET : from == From::Current ? SEEK_CUR : SEEK_END;
+    const off_t at = ::lseek(mFd, off_t(offset), whence);
+    if (at < 0)
+        return errno;
+    position = std::uint64_t(at);
+    return 0;
+}
+
+int File::getSize(std::uint64_t& size) const noexcept
+{
+    struct stat info;
+    if (::fstat(mFd, &info) != 0)
+        return errno;
+    size = std::uint64_t(info.st_size);
+    return 0;
+}
+
+int File::sync() noexcept { return ::fsync(mFd) == 0 ? 0 : errno; }
+
+int statPath(const std::string& path, FileStatus& status) noexcept
+{
+    status = FileStatus{};
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+    status.exists = true;
+    status.isDirectory = S_ISDIR(info.st_mode);
+    status.size = std::uint64_t(info.st_size);
+    return 0;
+}
+
+int renamePath(const std::string& from, const std::string& to) noexcept
+{
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int removeFile(const std::string& path) noexcept { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+int makeDirectory(const std::string& path) noexcept { return ::mkdir(path.c_str(), 0755) == 0 ? 0 : errno; }
+
+} // namespace platform::os
