@@ -37,7 +37,8 @@ public:
         gInfile = lmx::peer::noise(2, kRate * 30, 0.5, 991);
         ASSERT_TRUE(lmx::peer::writeRawFloat(gDir->file("in.raw"), gInfile));
         lmx::peer::AsoundrcWriter rc;
-        rc.addInfile("lmx_in", gDir->file("in.raw"), "Lanternmix engine file input");
+        rc.addInfile("lmx_in", gDir->file("in.raw"), "Lanternmix engine file input")
+            .addFile("lmx_file", gDir->file("out.raw"), "Lanternmix engine file output");
         ASSERT_TRUE(rc.install(gDir->file("asoundrc")));
         ASSERT_TRUE(InitializeAudioEngine());
     }
@@ -371,6 +372,41 @@ TEST_F(EngineAlsaTest, MatrixChange_FadesOverOneSecondWhenAsked_AtOnceOtherwise)
         EXPECT_GE(fall, c.low);
         EXPECT_LE(fall, c.high);
     }
+}
+
+TEST_F(EngineAlsaTest, DirectSoundOutput_PlaysTheRouteIntoTheFilePcm) {
+    list.ListOutputDevicesDS();
+    TOutputAudioDeviceStream* ds = list.FindOutputDeviceStream("Output: DS lmx_file");
+    ASSERT_NE(ds, nullptr);
+    EXPECT_EQ(ds->Name, "Lanternmix engine file output");
+    ds->SampleRate = kRate;
+    ds->Enable();
+    ASSERT_TRUE(ds->GetEnabled());
+    ds->AddInputDeviceStream(in);
+    std::this_thread::sleep_for(2500ms);
+    in->Disable(ds, false);
+    ds->Disable();
+    EXPECT_FALSE(ds->GetEnabled());
+    const std::vector<float> got = lmx::peer::readRawFloat(gDir->file("out.raw"));
+    std::size_t first = 0;
+    while (first < got.size() && got[first] == 0.0f) ++first;
+    first -= first % 2;
+    // After the one-second fade the file holds the input's samples exactly.
+    const std::size_t from = first + 2 * kRate * 11 / 10;
+    ASSERT_GT(got.size(), from + 2 * kRate / 2) << "too little reached the file";
+    long at = -1;
+    for (std::size_t off = 0; off + 32 <= gInfile.size() / 2 && at < 0; ++off) {
+        bool same = true;
+        for (std::size_t k = 0; k < 32 && same; ++k) same = gInfile[2 * off + k] == got[from + k];
+        if (same) at = static_cast<long>(off);
+    }
+    ASSERT_GE(at, 0);
+    std::size_t mismatches = 0;
+    const std::size_t n = std::min<std::size_t>(2 * kRate / 2, gInfile.size() - 2 * at);
+    for (std::size_t i = 0; i < n; ++i) mismatches += got[from + i] != gInfile[2 * at + i];
+    EXPECT_EQ(mismatches, 0u);
+    // The fade: the first sounding tenth of a second is far below full level.
+    EXPECT_LT(lmx::peer::rms(got.data() + first, kRate / 10, 2, 0), 0.1 * 0.29);
 }
 
 TEST_F(EngineAlsaTest, UnknownTypes_RaiseTheirMessages) {
