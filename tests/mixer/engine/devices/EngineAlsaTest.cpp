@@ -234,8 +234,10 @@ TEST_F(EngineAlsaTest, EveryEncoderFormat_DecodesWithTheRightRateChannelsAndDura
             in->StartRecording();
             EXPECT_TRUE(r.RecordingActive);
             std::this_thread::sleep_for(1200ms);
-            in->StopRecording();
+            // The recorded time: from the start request to the stop request
+            // (what the stop spends finishing the file adds no audio).
             took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            in->StopRecording();
             EXPECT_FALSE(r.RecordingActive);
             info = {};
             if (c.type == eptOpusEnc) {
