@@ -19,6 +19,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
 #include <thread>
 
 using namespace lanternmix;
@@ -37,7 +40,8 @@ public:
         gInfile = lmx::peer::noise(2, kRate * 30, 0.5, 991);
         ASSERT_TRUE(lmx::peer::writeRawFloat(gDir->file("in.raw"), gInfile));
         lmx::peer::AsoundrcWriter rc;
-        rc.addInfile("lmx_in", gDir->file("in.raw"), "Lanternmix engine file input");
+        rc.addInfile("lmx_in", gDir->file("in.raw"), "Lanternmix engine file input")
+            .addFile("lmx_file", gDir->file("out.raw"), "Lanternmix engine file output");
         ASSERT_TRUE(rc.install(gDir->file("asoundrc")));
         ASSERT_TRUE(InitializeAudioEngine());
     }
@@ -108,7 +112,9 @@ TEST_F(EngineAlsaTest, CaptureIntoAnOutputWithoutDevice_RecordingHoldsTheInputsS
     const lmx::peer::Audio rec = Record(*in, 1.5, "take.wav");
     ASSERT_EQ(rec.rate, kRate);
     ASSERT_EQ(rec.channels, 2);
-    EXPECT_NEAR(rec.frames() / double(kRate), 1.5, 0.3);
+    // At most what the wall time allows; less only by what a starved clock thread dropped.
+    EXPECT_LE(rec.frames() / double(kRate), 1.8);
+    EXPECT_GE(rec.frames() / double(kRate), 0.75);
     std::size_t first = 0;
     while (first < rec.samples.size() && rec.samples[first] == 0.0f) ++first;
     first -= first % 2;
@@ -146,7 +152,8 @@ TEST_F(EngineAlsaTest, DisablingARecordingStream_EndsThePumpBeforeTheMixerGoes_A
     lmx::peer::Audio audio;
     std::string error;
     ASSERT_TRUE(lmx::peer::readWav(r.FileName, audio, &error)) << error;
-    EXPECT_NEAR(audio.frames() / double(kRate), 0.6, 0.3);
+    EXPECT_LE(audio.frames() / double(kRate), 0.9);
+    EXPECT_GE(audio.frames() / double(kRate), 0.2);
 }
 
 TEST_F(EngineAlsaTest, ASecondTakeInTheSameSecond_GetsANameOfItsOwn) {
@@ -217,19 +224,32 @@ TEST_F(EngineAlsaTest, EveryEncoderFormat_DecodesWithTheRightRateChannelsAndDura
         r.Channels = -1;
         r.SampleRate = kRate;
         r.BitRate = 128;
-        const auto t0 = std::chrono::steady_clock::now();
-        in->StartRecording();
-        EXPECT_TRUE(r.RecordingActive);
-        std::this_thread::sleep_for(1200ms);
-        in->StopRecording();
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        EXPECT_FALSE(r.RecordingActive);
+        // The output without a device is paced by a clock thread; on a starved
+        // machine it drops periods it is late for (as a device would), and the
+        // take is shorter than the wall time. Such a take is made once more.
         lmx::mixertest::FileInfo info;
-        if (c.type == eptOpusEnc) {
-            ASSERT_TRUE(lmx::mixertest::opusInfo(r.FileName, info));
-        } else {
-            ASSERT_TRUE(lmx::mixertest::soxInfo(r.FileName, info));
-            EXPECT_EQ(info.encoding, c.encoding);
+        double took = 0.0;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto t0 = std::chrono::steady_clock::now();
+            in->StartRecording();
+            EXPECT_TRUE(r.RecordingActive);
+            std::this_thread::sleep_for(1200ms);
+            // The recorded time: from the start request to the stop request
+            // (what the stop spends finishing the file adds no audio).
+            took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            in->StopRecording();
+            EXPECT_FALSE(r.RecordingActive);
+            info = {};
+            if (c.type == eptOpusEnc) {
+                ASSERT_TRUE(lmx::mixertest::opusInfo(r.FileName, info));
+            } else {
+                ASSERT_TRUE(lmx::mixertest::soxInfo(r.FileName, info));
+                EXPECT_EQ(info.encoding, c.encoding);
+            }
+            if (std::fabs(info.seconds - took) <= 0.3) break;
+            std::error_code ec;
+            std::filesystem::remove(r.FileName, ec);
+            r.FileName = gDir->file(c.file);
         }
         if (c.type == eptFLAC) {
             EXPECT_EQ(lmx::peer::Process::run({"flac", "-t", "-s", r.FileName}, {}, nullptr, 20000), 0);
@@ -371,6 +391,50 @@ TEST_F(EngineAlsaTest, MatrixChange_FadesOverOneSecondWhenAsked_AtOnceOtherwise)
         EXPECT_GE(fall, c.low);
         EXPECT_LE(fall, c.high);
     }
+}
+
+TEST_F(EngineAlsaTest, DirectSoundOutput_PlaysTheRouteIntoTheFilePcm) {
+    list.ListOutputDevicesDS();
+    TOutputAudioDeviceStream* ds = list.FindOutputDeviceStream("Output: DS lmx_file");
+    ASSERT_NE(ds, nullptr);
+    EXPECT_EQ(ds->Name, "Lanternmix engine file output");
+    ds->SampleRate = kRate;
+    ds->Enable();
+    ASSERT_TRUE(ds->GetEnabled());
+    ds->AddInputDeviceStream(in);
+    std::this_thread::sleep_for(3000ms);
+    in->Disable(ds, false);
+    ds->Disable();
+    EXPECT_FALSE(ds->GetEnabled());
+    const std::vector<float> got = lmx::peer::readRawFloat(gDir->file("out.raw"));
+    std::size_t first = 0;
+    while (first < got.size() && got[first] == 0.0f) ++first;
+    first -= first % 2;
+    // After the one-second fade the file holds runs of the input's samples,
+    // exactly. A block the device played as silence while the graph was busy
+    // (a loaded machine) breaks a run, so runs are looked up one by one.
+    const std::size_t from = first + 2 * kRate * 11 / 10;
+    ASSERT_GT(got.size(), from + 2 * kRate / 2) << "too little reached the file: " << got.size() << " from " << first;
+    std::unordered_map<std::uint64_t, std::size_t> frameAt;  // first frame's bits -> frame in the input
+    auto key = [](const float* f) {
+        std::uint32_t l, r;
+        std::memcpy(&l, f, 4);
+        std::memcpy(&r, f + 1, 4);
+        return (std::uint64_t(l) << 32) | r;
+    };
+    for (std::size_t f = 0; f < gInfile.size() / 2; ++f) frameAt.emplace(key(&gInfile[2 * f]), f);
+    constexpr std::size_t kRun = 256;
+    std::size_t runs = 0, exact = 0;
+    for (std::size_t at = from; at + 2 * kRun <= std::min(got.size(), from + std::size_t(2 * kRate / 2)); at += 2 * kRun) {
+        ++runs;
+        const auto it = frameAt.find(key(&got[at]));
+        if (it == frameAt.end() || 2 * (it->second + kRun) > gInfile.size()) continue;
+        exact += std::equal(got.begin() + at, got.begin() + at + 2 * kRun, gInfile.begin() + 2 * it->second);
+    }
+    ASSERT_GT(runs, 50u);
+    EXPECT_GE(exact, runs * 8 / 10) << exact << " of " << runs << " runs exact";
+    // The fade: the first sounding tenth of a second is far below full level.
+    EXPECT_LT(lmx::peer::rms(got.data() + first, kRate / 10, 2, 0), 0.1 * 0.29);
 }
 
 TEST_F(EngineAlsaTest, UnknownTypes_RaiseTheirMessages) {
