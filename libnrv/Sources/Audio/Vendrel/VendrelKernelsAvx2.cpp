@@ -26,10 +26,19 @@ void addDoublesAvx2(const double* src, double* dst, std::int32_t n)
 
 double dotDoublesFma(const double* a, const double* b, std::int32_t n)
 {
-    __m256d acc = _mm256_setzero_pd();
+    // Four independent accumulators hide the FMA latency.
+    __m256d acc0 = _mm256_setzero_pd(), acc1 = _mm256_setzero_pd();
+    __m256d acc2 = _mm256_setzero_pd(), acc3 = _mm256_setzero_pd();
     std::int32_t m = 0;
+    for (; m + 16 <= n; m += 16) {
+        acc0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + m), _mm256_loadu_pd(b + m), acc0);
+        acc1 = _mm256_fmadd_pd(_mm256_loadu_pd(a + m + 4), _mm256_loadu_pd(b + m + 4), acc1);
+        acc2 = _mm256_fmadd_pd(_mm256_loadu_pd(a + m + 8), _mm256_loadu_pd(b + m + 8), acc2);
+        acc3 = _mm256_fmadd_pd(_mm256_loadu_pd(a + m + 12), _mm256_loadu_pd(b + m + 12), acc3);
+    }
     for (; m + 4 <= n; m += 4)
-        acc = _mm256_fmadd_pd(_mm256_loadu_pd(a + m), _mm256_loadu_pd(b + m), acc);
+        acc0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + m), _mm256_loadu_pd(b + m), acc0);
+    const __m256d acc = _mm256_add_pd(_mm256_add_pd(acc0, acc1), _mm256_add_pd(acc2, acc3));
     alignas(32) double lanes[4];
     _mm256_store_pd(lanes, acc);
     double sum = (lanes[0] + lanes[2]) + (lanes[1] + lanes[3]);
