@@ -17,6 +17,9 @@ public:
     double sampleRate = 44100.0;
     double timeField1 = 30.0;
     double timeField2 = 30.0;
+    /// Samples the plug-in reports as its latency; written by the graph's
+    /// output node on the audio thread, read by the wrapper after each block.
+    std::int32_t reportedLatency = 0;
 
     static CObject* create() { return new CAudioEnv; }
 };

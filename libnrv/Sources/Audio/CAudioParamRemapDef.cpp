@@ -1,7 +1,7 @@
 #include "Audio/CAudioParamRemapDef.h"
 
 #include "Audio/CAudioParamCollector.h"
-#include "Audio/RelativeName.h"
+#include "Audio/ProcessNames.h"
 
 #include "Core/CTextStringArray.h"
 

@@ -1,4 +1,5 @@
 #include "Wicker/AppEngine/CAppObjectsDictionary.h"
+#include "Wicker/Core/CEventProvider.h"
 #include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Objects/CStringInfo.h"
@@ -47,13 +48,21 @@ public:
   IClonableNamedObjectsFactory* Clone() const override { return new CItems(*this); }
 
 private:
-  struct CParam : IConstCaptureParam {
+  // Items answer only what the policy reads; their events are never used.
+  struct CNoEvents : virtual Core::IValueChangedEventProvider, virtual Core::IConstCapture {
+    Core::IEventProvider* GetValueChangedEvent() override { return &events; }
+    Core::IEventProvider* GetBeginCaptureEvent() override { return &events; }
+    Core::IEventProvider* GetEndCaptureEvent() override { return &events; }
+    bool IsCapturing() const override { return false; }
+    Core::CEventProvider events;
+  };
+  struct CParam : IConstCaptureParam, CNoEvents {
     explicit CParam(double v) : value(v) {}
     double GetValue() const override { return value; }
     const Objects::IConstParamInfo* GetInfo() const override { return nullptr; }
     double value;
   };
-  struct CText : IConstCaptureString {
+  struct CText : IConstCaptureString, CNoEvents {
     explicit CText(std::string v) : value(std::move(v)) {}
     const char* GetValue() const override { return value.c_str(); }
     const Objects::IConstStringInfo* GetInfo() const override { return nullptr; }

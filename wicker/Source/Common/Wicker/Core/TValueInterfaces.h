@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Wicker/Core/ICapture.h"
+
 namespace Wicker::Core {
 
 /// Read side of an observable value.
-template <class T> class TIConstValue {
+template <class T> class TIConstValue : public virtual IValueChangedEventProvider {
 public:
   virtual T GetValue() const = 0;
-  virtual ~TIConstValue() = default;
 };
 
 /// Write side of an observable value.

@@ -1,24 +1,11 @@
 #pragma once
 
-#include "Wicker/Math/TFunction.h"
-
-#include <cmath>
+#include "Wicker/Math/FunctionsLibrary.h"
 
 namespace Wicker::Math {
 
-namespace FunctionsLibrary {
-
-/// (101^x - 1) / 100: 0 at 0, 1 at 1, steep towards 1 (a control law for
-/// rates and times spanning two decades).
-struct NormExp2 {
-  static constexpr const char* kClassId = "{7CA289D3-043C-478B-AE46-DA114CF19FDB}";
-  static double Evaluate(double x) { return (std::pow(101.0, x) - 1.0) / 100.0; }
-};
-
-} // namespace FunctionsLibrary
-
-/// The shared NormExp2 function object: created once on first use, owned by
-/// nobody; Clone gives an owned copy.
+/// The shared NormExp2 function object, (101^x - 1) / 100: created once on
+/// first use, owned by nobody; Clone gives an owned copy.
 inline const IFunction& NormExp2() { return TFunction<FunctionsLibrary::NormExp2>::GetInstance(); }
 
 } // namespace Wicker::Math

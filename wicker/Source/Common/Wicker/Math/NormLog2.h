@@ -1,23 +1,11 @@
 #pragma once
 
-#include "Wicker/Math/TFunction.h"
-
-#include <cmath>
+#include "Wicker/Math/FunctionsLibrary.h"
 
 namespace Wicker::Math {
 
-namespace FunctionsLibrary {
-
-/// ln(100x + 1) / ln 101: the inverse of NormExp2.
-struct NormLog2 {
-  static constexpr const char* kClassId = "{3CE238AA-9CAD-4504-9332-55B6BC019090}";
-  static double Evaluate(double x) { return std::log(100.0 * x + 1.0) / std::log(101.0); }
-};
-
-} // namespace FunctionsLibrary
-
-/// The shared NormLog2 function object: created once on first use, owned by
-/// nobody; Clone gives an owned copy.
+/// The shared NormLog2 function object, ln(100x + 1) / ln 101 (the inverse
+/// of NormExp2): created once on first use, owned by nobody.
 inline const IFunction& NormLog2() { return TFunction<FunctionsLibrary::NormLog2>::GetInstance(); }
 
 } // namespace Wicker::Math

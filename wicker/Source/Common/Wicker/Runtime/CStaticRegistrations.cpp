@@ -3,7 +3,11 @@
 #include "Wicker/PluginInfo/ViriroDescription.h"
 #include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
 #include "Wicker/Math/CConstantFunction.h"
+#include "Wicker/Math/CSweptCurvesFunction.h"
+#include "Wicker/Math/CSweptValues.h"
+#include "Wicker/Math/FunctionsLibrary.h"
 #include "Wicker/Math/TFunction.h"
+#include "Wicker/Math/TFunctionsOperation.h"
 #include "Wicker/Runtime/TStaticFactory.h"
 
 // The flags are explicit specialisations, so they initialise in the order of
@@ -48,6 +52,7 @@ namespace Wicker::Runtime {
 
 using DataModel::Objects::CEmptyDynamicPropertyValue;
 using DataModel::Objects::IDynamicPropertyValue;
+namespace Lib = Math::FunctionsLibrary;
 
 // 1-4
 template <>
@@ -82,11 +87,195 @@ WICKER_EXPORT_FLAG const bool TStaticFactory<float, float>::registered = Registe
 template <>
 WICKER_EXPORT_FLAG const bool TStaticFactory<double, double>::registered = RegisterCounted<double, double>();
 
+// 9-12: the function aggregates.
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunctionsOperation<Lib::Sum>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunctionsOperation<Lib::Sum>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunctionsOperation<Lib::Product>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunctionsOperation<Lib::Product>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunctionsOperation<Lib::Difference>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunctionsOperation<Lib::Difference>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunctionsOperation<Lib::Division>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunctionsOperation<Lib::Division>, Math::IFunction>();
+
+// 21-27: the one-variable laws of the function library.
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Abs>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Abs>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Ceil>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Ceil>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Cos>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Cos>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Cosh>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Cosh>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Exp>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Exp>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Floor>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Floor>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::FromdB>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::FromdB>, Math::IFunction>();
+
 // 28
 template <>
 WICKER_EXPORT_FLAG const bool
     TStaticFactory<Math::TFunction<Math::FunctionsLibrary::Identity>, Math::IFunction>::registered =
         RegisterCounted<Math::TFunction<Math::FunctionsLibrary::Identity>, Math::IFunction>();
+
+// 29-51
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Log>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Log>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Negate>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Negate>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::NormExp1>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::NormExp1>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::NormExp2>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::NormExp2>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::NormExp3>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::NormExp3>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::NormExp>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::NormExp>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::NormLog1>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::NormLog1>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::NormLog2>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::NormLog2>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::NormLog3>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::NormLog3>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::NormLog>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::NormLog>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::NormSymSquare>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::NormSymSquare>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::NormSymSquareRoot>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::NormSymSquareRoot>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Not>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Not>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Round>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Round>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::SignedSquare>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::SignedSquare>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::SignedSquareRoot>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::SignedSquareRoot>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Sin>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Sin>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Sinh>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Sinh>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Square>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Square>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::SquareRoot>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::SquareRoot>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Tan>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Tan>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::Tanh>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::Tanh>, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TFunction<Lib::TodB>, Math::IFunction>::registered =
+    RegisterCounted<Math::TFunction<Lib::TodB>, Math::IFunction>();
+
+// 52-54: the constant and the swept histories.
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::CConstant, Math::IConstant>::registered =
+    RegisterCounted<Math::CConstant, Math::IConstant>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::CSweptValues, Math::IFunction>::registered =
+    RegisterCounted<Math::CSweptValues, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::CSweptCurvesFunction, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::CSweptCurvesFunction, Math::IBinaryFunction>();
+
+// 55-75: the two-variable laws.
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::And>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::And>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Average>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Average>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Difference>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Difference>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Distance>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Distance>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Division>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Division>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Equality>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Equality>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::GreaterThan>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::GreaterThan>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::GreaterThanEqual>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::GreaterThanEqual>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::LowerThan>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::LowerThan>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::LowerThanEqual>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::LowerThanEqual>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Max>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Max>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Min>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Min>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Module>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Module>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Modulo>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Modulo>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::NotEqual>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::NotEqual>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Or>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Or>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Power>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Power>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Product>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Product>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Sum>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Sum>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::X>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::X>, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Y>, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::TBinaryFunction<Lib::Y>, Math::IBinaryFunction>();
 
 int GetStaticRegistrationCount() { return gRegistrationCount; }
 

@@ -1,4 +1,4 @@
-#include "Audio/RelativeName.h"
+#include "Audio/ProcessNames.h"
 
 #include "AudioTestSupport.h"
 

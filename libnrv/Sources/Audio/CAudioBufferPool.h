@@ -1,0 +1,53 @@
+#pragma once
+// The pooled, reference-counted block buffers of one process graph: 129 free
+// lists of 64-bit real sample arrays. A buffer's data is 16-byte aligned and
+// preceded by a header: -32 raw allocation, -24 owning pool, -16 size class
+// (0..128), -12 capacity in bytes, -8 reference count. Size class c holds
+// capacities of (c + 1) * 512 bytes; class 128 holds larger buffers.
+//
+// One audio thread uses a pool; no lock. After the first blocks a steady
+// graph takes every buffer from the free lists (no allocation).
+#include "Core/CCheckedObject.h"
+
+#include <cstdint>
+
+namespace nrv {
+
+class CAudioBufferPool : public CCheckedObject {
+public:
+    static constexpr std::int32_t kClassCount = 129;
+    static constexpr std::int32_t kLargeClass = 128;
+
+    CAudioBufferPool();
+    CAudioBufferPool(const CAudioBufferPool&) = delete;
+    CAudioBufferPool& operator=(const CAudioBufferPool&) = delete;
+    /// Frees every buffer on the free lists; buffers still referenced
+    /// elsewhere must have been released before.
+    ~CAudioBufferPool();
+
+    /// A buffer of at least bytes (>= 1) with reference count 1; its samples
+    /// are as the last holder left them. Allocates only when the class's list
+    /// is empty (or the large list's head is too small, which is then freed).
+    void* takeBytes(std::int32_t bytes);
+    /// A buffer of samples (>= 1) doubles.
+    double* take(std::int32_t samples) { return static_cast<double*>(takeBytes(samples * 8)); }
+
+    /// Drops one reference; the last one puts the buffer back on its pool's list.
+    static void release(void* data);
+    static void addRef(void* data);
+    static std::int32_t refCount(const void* data);
+    static std::int32_t sizeClass(const void* data);
+    static std::int32_t capacityBytes(const void* data);
+    static CAudioBufferPool* owner(const void* data);
+
+    /// Buffers on the free list of a class (tests).
+    std::int32_t freeCount(std::int32_t sizeClass) const;
+    /// Buffers this pool allocated so far (tests, benchmarks).
+    std::int64_t allocationCount() const { return mAllocations; }
+
+private:
+    void* mHeads[kClassCount];
+    std::int64_t mAllocations = 0;
+};
+
+} // namespace nrv

@@ -1,0 +1,166 @@
+#include "Audio/AudioKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+using nrv::CAudioKernels;
+
+namespace {
+
+std::vector<double> values(std::mt19937_64& rng, int n)
+{
+    std::uniform_real_distribution<double> d(-4.0, 4.0);
+    std::vector<double> v(std::size_t(n) + 8);
+    for (double& x : v)
+        x = d(rng);
+    // Signed zeros, equal values and NaNs decide the maximum's choice.
+    if (n > 3) {
+        v[0] = 0.0;
+        v[1] = -0.0;
+        v[2] = std::numeric_limits<double>::quiet_NaN();
+        v[3] = 1.5;
+    }
+    return v;
+}
+
+bool sameBits(const double* a, const double* b, int n, int* first)
+{
+    for (int i = 0; i < n; ++i)
+        if (std::memcmp(a + i, b + i, sizeof(double)) != 0) {
+            *first = i;
+            return false;
+        }
+    return true;
+}
+
+const CAudioKernels* avx2OrSkip()
+{
+    return nrv::avx2AudioKernels();
+}
+
+} // namespace
+
+TEST(AudioKernels, ForcingTheGenericFormIsHonoured)
+{
+    nrv::forceGenericAudioKernels(true);
+    EXPECT_FALSE(nrv::audioKernelsUseAvx2());
+    EXPECT_EQ(&nrv::audioKernels(), &nrv::genericAudioKernels());
+    nrv::forceGenericAudioKernels(false);
+    EXPECT_EQ(nrv::audioKernelsUseAvx2(), nrv::avx2AudioKernels() != nullptr);
+    EXPECT_NE(nrv::processorFeatureWord() & nrv::kFeatureWordFilled, 0u);
+}
+
+TEST(AudioKernels, GenericFormsEqualReferenceLoops)
+{
+    const CAudioKernels& k = nrv::genericAudioKernels();
+    std::mt19937_64 rng(7);
+    const int n = 37;
+    auto a = values(rng, n), b = values(rng, n), c = values(rng, n), d = values(rng, n);
+    std::vector<double> out(n), ref(n);
+    auto larger = [](double x, double y) { return x > y ? x : y; };
+    int at = -1;
+    k.reduceSum4(out.data(), a.data(), b.data(), c.data(), d.data(), n);
+    for (int i = 0; i < n; ++i)
+        ref[i] = ((a[i] + b[i]) + c[i]) + d[i];
+    EXPECT_TRUE(sameBits(out.data(), ref.data(), n, &at)) << at;
+    k.reduceMax4(out.data(), a.data(), b.data(), c.data(), d.data(), n);
+    for (int i = 0; i < n; ++i)
+        ref[i] = larger(larger(larger(a[i], b[i]), c[i]), d[i]);
+    EXPECT_TRUE(sameBits(out.data(), ref.data(), n, &at)) << at;
+    k.scale3(out.data(), 1.0 / 3.0, a.data(), b.data(), c.data(), n);
+    for (int i = 0; i < n; ++i)
+        ref[i] = (1.0 / 3.0) * ((a[i] + b[i]) + c[i]);
+    EXPECT_TRUE(sameBits(out.data(), ref.data(), n, &at)) << at;
+    // Equality keeps the second value: max(+0, -0) is -0.
+    double z[1];
+    const double pz = 0.0, nz = -0.0;
+    k.max2(z, &pz, &nz, 1);
+    EXPECT_TRUE(std::signbit(z[0]));
+}
+
+TEST(AudioKernels, Avx2FormGivesTheSameBitsForSumsMaximaAndScales)
+{
+    const CAudioKernels* v = avx2OrSkip();
+    if (!v)
+        GTEST_SKIP() << "no AVX2/FMA";
+    const CAudioKernels& g = nrv::genericAudioKernels();
+    std::mt19937_64 rng(11);
+    for (int n : {0, 1, 3, 4, 5, 8, 31, 64, 257, 512}) {
+        for (int offset : {0, 1, 3}) {
+            SCOPED_TRACE(testing::Message() << "n=" << n << " offset=" << offset);
+            auto a = values(rng, n + offset), b = values(rng, n + offset), c = values(rng, n + offset),
+                 d = values(rng, n + offset);
+            const double *pa = a.data() + offset, *pb = b.data() + offset, *pc = c.data() + offset,
+                         *pd = d.data() + offset;
+            std::vector<double> x(std::size_t(n) + 8, 7.0), y(std::size_t(n) + 8, 7.0);
+            int at = -1;
+            auto check = [&](const char* what) {
+                EXPECT_TRUE(sameBits(x.data(), y.data(), n + 8, &at)) << what << " first difference at " << at;
+            };
+            g.reduceSum4(x.data(), pa, pb, pc, pd, n);
+            v->reduceSum4(y.data(), pa, pb, pc, pd, n);
+            check("reduceSum4");
+            g.reduceMax4(x.data(), pa, pb, pc, pd, n);
+            v->reduceMax4(y.data(), pa, pb, pc, pd, n);
+            check("reduceMax4");
+            g.sum2(x.data(), pa, pb, n);
+            v->sum2(y.data(), pa, pb, n);
+            check("sum2");
+            g.sum3(x.data(), pa, pb, pc, n);
+            v->sum3(y.data(), pa, pb, pc, n);
+            check("sum3");
+            g.max2(x.data(), pa, pb, n);
+            v->max2(y.data(), pa, pb, n);
+            check("max2");
+            g.max3(x.data(), pa, pb, pc, n);
+            v->max3(y.data(), pa, pb, pc, n);
+            check("max3");
+            g.scale1(x.data(), 0.2, pa, n);
+            v->scale1(y.data(), 0.2, pa, n);
+            check("scale1");
+            g.scale2(x.data(), 0.5, pa, pb, n);
+            v->scale2(y.data(), 0.5, pa, pb, n);
+            check("scale2");
+            g.scale3(x.data(), 1.0 / 3.0, pa, pb, pc, n);
+            v->scale3(y.data(), 1.0 / 3.0, pa, pb, pc, n);
+            check("scale3");
+            g.copy(x.data(), pa, n);
+            v->copy(y.data(), pa, n);
+            check("copy");
+            g.fill(x.data(), -2.5, n);
+            v->fill(y.data(), -2.5, n);
+            check("fill");
+        }
+    }
+}
+
+TEST(AudioKernels, Avx2FadeAndFeedbackAgreeWithinRounding)
+{
+    const CAudioKernels* v = avx2OrSkip();
+    if (!v)
+        GTEST_SKIP() << "no AVX2/FMA";
+    const CAudioKernels& g = nrv::genericAudioKernels();
+    std::mt19937_64 rng(3);
+    const int n = 300;
+    auto a = values(rng, n), b = values(rng, n);
+    for (int i = 0; i < 4; ++i)
+        a[i] = b[i] = 0.25 * (i + 1); // no NaN here: the blend mixes both reads
+    // The oscillator's rounding grows along the fade (about n * eps / sin(pi / L)),
+    // so the fused form drifts from the generic one by more than one ulp.
+    std::vector<double> x(n), y(n);
+    double p1 = 0.5, q1 = 0.5 * std::cos(M_PI / 662), p2 = p1, q2 = q1;
+    g.fadeBlend(x.data(), a.data(), b.data(), n, p1, q1, 2 * std::cos(M_PI / 662));
+    v->fadeBlend(y.data(), a.data(), b.data(), n, p2, q2, 2 * std::cos(M_PI / 662));
+    for (int i = 0; i < n; ++i)
+        EXPECT_NEAR(x[i], y[i], 1e-10) << i;
+    EXPECT_NEAR(p1, p2, 1e-10);
+    g.mixFeedback(0.3, a.data(), b.data(), x.data(), n);
+    v->mixFeedback(0.3, a.data(), b.data(), y.data(), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_NEAR(x[i], y[i], 1e-10) << i;
+}

@@ -1,0 +1,62 @@
+#include "Audio/CAudioBufferPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+using nrv::CAudioBufferPool;
+
+TEST(CAudioBufferPool, SizeClassesAndCapacities)
+{
+    struct Case {
+        std::int32_t samples;
+        std::int32_t sizeClass;
+        std::int32_t capacity;
+    };
+    const Case cases[] = {{1, 0, 512}, {64, 0, 512}, {65, 1, 1024}, {512, 7, 4096}, {8192, 127, 65536},
+                          {8193, 128, 65544}, {10000, 128, 80000}};
+    CAudioBufferPool pool;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.samples);
+        double* b = pool.take(c.samples);
+        EXPECT_EQ(CAudioBufferPool::sizeClass(b), c.sizeClass);
+        EXPECT_EQ(CAudioBufferPool::capacityBytes(b), c.capacity);
+        EXPECT_EQ(CAudioBufferPool::refCount(b), 1);
+        EXPECT_EQ(CAudioBufferPool::owner(b), &pool);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 16, 0u);
+        b[c.samples - 1] = 1.0; // the whole capacity is usable
+        CAudioBufferPool::release(b);
+    }
+}
+
+TEST(CAudioBufferPool, ReferencesKeepABufferUntilTheLastRelease)
+{
+    CAudioBufferPool pool;
+    double* b = pool.take(100);
+    CAudioBufferPool::addRef(b);
+    CAudioBufferPool::release(b);
+    EXPECT_EQ(CAudioBufferPool::refCount(b), 1);
+    EXPECT_EQ(pool.freeCount(1), 0);
+    CAudioBufferPool::release(b);
+    EXPECT_EQ(pool.freeCount(1), 1);
+    // The class's list serves the next request without allocating.
+    const std::int64_t made = pool.allocationCount();
+    EXPECT_EQ(pool.take(70), b);
+    EXPECT_EQ(pool.allocationCount(), made);
+    CAudioBufferPool::release(b);
+}
+
+TEST(CAudioBufferPool, LargeListDropsAHeadThatIsTooSmall)
+{
+    CAudioBufferPool pool;
+    double* small = pool.take(9000);
+    CAudioBufferPool::release(small);
+    double* same = pool.take(8500);
+    EXPECT_EQ(same, small);
+    CAudioBufferPool::release(same);
+    double* larger = pool.take(20000);
+    EXPECT_EQ(CAudioBufferPool::capacityBytes(larger), 160000);
+    EXPECT_EQ(pool.freeCount(CAudioBufferPool::kLargeClass), 0);
+    EXPECT_EQ(pool.allocationCount(), 2);
+    CAudioBufferPool::release(larger);
+}

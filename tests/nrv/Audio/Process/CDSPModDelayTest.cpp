@@ -1,0 +1,280 @@
+#include "Audio/CDSPModDelay.h"
+
+#include "Audio/AudioKernels.h"
+#include "Audio/CAudioBufferPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using nrv::CDSPModDelay;
+
+namespace {
+
+/// A line configured like the graph's alignment lines (or with feedback).
+struct Line : CDSPModDelay {
+    Line(nrv::CAudioBufferPool& p, std::int32_t fade, std::int32_t minimum, bool feedback = false)
+    {
+        pool = &p;
+        blockSize = 1024;
+        fadeLength = fade;
+        minCapacity = minimum;
+        hasFeedback = feedback;
+        selectKernel();
+        updateCapacity();
+    }
+    void mixFeedback(double gain, const double* input, const double* fb, double* dst, std::int32_t count) override
+    {
+        chunks.push_back(count);
+        CDSPModDelay::mixFeedback(gain, input, fb, dst, count);
+    }
+    std::vector<double> run(const std::vector<double>& in)
+    {
+        std::vector<double> out(in.size());
+        process(in.data(), out.data(), std::int32_t(in.size()));
+        fresh = false;
+        return out;
+    }
+    std::vector<int> chunks;
+};
+
+std::vector<double> ramp(int n, double start = 1.0)
+{
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[std::size_t(i)] = start + i;
+    return v;
+}
+
+} // namespace
+
+TEST(CDSPModDelay, RingCountFollowsTheLargestDelay)
+{
+    struct Case {
+        std::int32_t minimum, delay, slots;
+    };
+    const Case cases[] = {{662, 0, 1}, {0, 0, 1}, {662, 769, 2}, {0, 768, 1}, {0, 769, 2}, {720, 5000, 6},
+                          {0, 7000, 8}};
+    nrv::CAudioBufferPool pool;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        Line line(pool, 662, c.minimum);
+        line.outputTap.setTarget(c.delay, 0.5);
+        EXPECT_EQ(line.slotCount(), c.slots);
+        EXPECT_EQ(line.ringLength, c.slots * 1024);
+        EXPECT_EQ(line.isInlineList(), c.slots <= 6);
+    }
+}
+
+TEST(CDSPModDelay, ResizeKeepsTheWriteBlockFirst)
+{
+    nrv::CAudioBufferPool pool;
+    Line line(pool, 662, 0);
+    EXPECT_EQ(line.resizeForDelay(0), 1);
+    line.run(ramp(500));
+    const double* written = line.slot(0);
+    EXPECT_EQ(line.resizeForDelay(3000), 4);
+    EXPECT_EQ(line.slot(0), written);
+    EXPECT_EQ(line.slot(1), nullptr);
+    EXPECT_EQ(line.writeBlock, 0);
+    EXPECT_EQ(line.writeCursor, 4096 + 500);
+    // The same count changes nothing.
+    line.writeBlock = 0;
+    EXPECT_EQ(line.resizeForDelay(3100), 4);
+    EXPECT_EQ(line.writeCursor, 4096 + 500);
+
+    // Five blocks, writing in the fourth: it becomes slot 0, the block behind
+    // it stays behind it, the rest go back to the pool.
+    Line big(pool, 662, 0);
+    big.resizeForDelay(4000);
+    ASSERT_EQ(big.slotCount(), 5);
+    big.outputTap.delay = 4000;
+    big.run(std::vector<double>(3 * 1024 + 10, 1.0));
+    ASSERT_EQ(big.writeBlock, 3);
+    const double* w = big.slot(3);
+    const double* behind = big.slot(2);
+    big.outputTap.delay = 0;
+    EXPECT_EQ(big.resizeForDelay(1000), 2);
+    EXPECT_EQ(big.slot(0), w);
+    EXPECT_EQ(big.slot(1), behind);
+    EXPECT_EQ(big.writeCursor, 2048 + 10);
+    // Past six slots the list moves to the heap, and back.
+    big.resizeForDelay(9000);
+    EXPECT_FALSE(big.isInlineList());
+    big.resizeForDelay(100);
+    EXPECT_TRUE(big.isInlineList());
+}
+
+TEST(CDSPModDelay, DelayZeroPassesTheInputInPlaceOrNot)
+{
+    nrv::CAudioBufferPool pool;
+    Line line(pool, 662, 662);
+    const auto in = ramp(700);
+    EXPECT_EQ(line.run(in), in);
+    std::vector<double> same = ramp(700, 1000.0);
+    const std::vector<double> copy = same;
+    line.process(same.data(), same.data(), 700);
+    EXPECT_EQ(same, copy);
+}
+
+TEST(CDSPModDelay, ChunksStopAtBlockEnds)
+{
+    nrv::CAudioBufferPool pool;
+    Line line(pool, 662, 0, true);
+    line.feedbackTap.gain = 0.0;
+    line.run(std::vector<double>(1000, 0.0));
+    line.chunks.clear();
+    line.run(std::vector<double>(600, 0.0));
+    EXPECT_EQ(line.chunks, (std::vector<int>{24, 256, 256, 64}));
+}
+
+TEST(CDSPModDelay, AClearedLineStartsWithTheFillValue)
+{
+    nrv::CAudioBufferPool pool;
+    Line line(pool, 662, 662);
+    line.outputTap.setTarget(100, 0.5);
+    line.fillValue = -3.0;
+    line.run(ramp(300));
+    line.clear();
+    const auto out = line.run(ramp(300));
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(out[std::size_t(i)], i < 100 ? -3.0 : double(i - 100 + 1)) << i;
+}
+
+TEST(CDSPModDelay, FadeEqualsTheRaisedCosine)
+{
+    for (bool generic : {true, false}) {
+        SCOPED_TRACE(generic);
+        nrv::forceGenericAudioKernels(generic);
+        nrv::CAudioBufferPool pool;
+        Line line(pool, 662, 662);
+        auto x = [](long t) { return std::cos(0.003 * double(t)) + 0.001 * double(t); };
+        std::vector<double> in(4000);
+        for (long t = 0; t < 4000; ++t)
+            in[std::size_t(t)] = x(t);
+        line.outputTap.setTarget(300, 0.5);
+        std::vector<double> out(4000);
+        line.process(in.data(), out.data(), 1500);
+        line.fresh = false;
+        line.outputTap.setTarget(500, 0.5);
+        EXPECT_EQ(line.kernel, &CDSPModDelay::processFade);
+        line.process(in.data() + 1500, out.data() + 1500, 2500);
+        EXPECT_EQ(line.kernel, &CDSPModDelay::processPlain);
+        for (long j = 0; j < 2500; ++j) {
+            const long t = 1500 + j;
+            const double c = 0.5 * std::cos(M_PI * double(j) / 662.0);
+            const double expected = j < 662 ? (0.5 - c) * x(t - 500) + (0.5 + c) * x(t - 300) : x(t - 500);
+            ASSERT_NEAR(out[std::size_t(t)], expected, 1e-12) << j;
+        }
+        EXPECT_EQ(out[1500], x(1500 - 300));
+    }
+    nrv::forceGenericAudioKernels(false);
+}
+
+TEST(CDSPModDelay, SetsDuringAFadeChainOnlyTheLast)
+{
+    nrv::CAudioBufferPool pool;
+    Line line(pool, 100, 0);
+    line.run(std::vector<double>(200, 0.0));
+    line.outputTap.setTarget(10, 0.5);
+    line.run(std::vector<double>(50, 0.0));
+    line.outputTap.setTarget(20, 0.5);
+    line.outputTap.setTarget(30, 0.5);
+    EXPECT_EQ(line.outputTap.pendingDelay, 30);
+    line.run(std::vector<double>(50, 0.0));
+    // The first fade ended: a new one from 10 to 30.
+    EXPECT_TRUE(line.outputTap.fading);
+    EXPECT_EQ(line.outputTap.previousDelay, 10);
+    EXPECT_EQ(line.outputTap.delay, 30);
+    EXPECT_EQ(line.outputTap.fadeRemaining, 100);
+    line.run(std::vector<double>(100, 0.0));
+    EXPECT_FALSE(line.outputTap.fading);
+    EXPECT_EQ(line.outputTap.delay, 30);
+}
+
+TEST(CDSPModDelay, SetOnAFreshLineTakesTheDelayAtOnce)
+{
+    nrv::CAudioBufferPool pool;
+    Line line(pool, 100, 0);
+    line.outputTap.setTarget(40, 0.5);
+    EXPECT_FALSE(line.outputTap.fading);
+    EXPECT_EQ(line.outputTap.delay, 40);
+    EXPECT_EQ(line.kernel, &CDSPModDelay::processPlain);
+}
+
+TEST(CDSPModDelay, ShortFeedbackReadsWhatTheChunkWrote)
+{
+    nrv::CAudioBufferPool pool;
+    Line line(pool, 100, 0, true);
+    nrv::forceGenericAudioKernels(true);
+    line.feedbackTap.setTarget(10, 0.5);
+    std::vector<double> in(100, 0.0);
+    in[0] = 1.0;
+    in[3] = 2.0;
+    const auto out = line.run(in);
+    std::vector<double> y(100);
+    for (int j = 0; j < 100; ++j)
+        y[std::size_t(j)] = in[std::size_t(j)] + (j >= 10 ? 0.5 * y[std::size_t(j - 10)] : 0.0);
+    EXPECT_EQ(out, y);
+    nrv::forceGenericAudioKernels(false);
+}
+
+TEST(CDSPModDelay, FadingFeedbackReadsTheRingBeforeTheChunk)
+{
+    nrv::CAudioBufferPool pool;
+    Line line(pool, 64, 0, true);
+    line.feedbackTap.setTarget(8, 1.0);
+    line.run(std::vector<double>(100, 0.0));
+    // A gain-only change: two reads at delay 8, old gain to new gain.
+    line.feedbackTap.setTarget(8, 0.0);
+    EXPECT_EQ(line.kernel, &CDSPModDelay::processFeedbackFade);
+    std::vector<double> in(64, 0.0);
+    in[0] = 1.0;
+    const auto out = line.run(in);
+    // Feedback reads of the chunk come from the ring as it was (zeros), so
+    // the impulse does not come back within this chunk.
+    EXPECT_EQ(out[0], 1.0);
+    EXPECT_EQ(out[8], 0.0);
+    EXPECT_EQ(out[16], 0.0);
+    EXPECT_FALSE(line.feedbackTap.fading);
+    EXPECT_EQ(line.kernel, &CDSPModDelay::processFeedback);
+}
+
+TEST(CDSPModDelay, BothFadesEndingTogetherLeaveTheFeedbackKernel)
+{
+    nrv::CAudioBufferPool pool;
+    Line line(pool, 50, 0, true);
+    line.run(std::vector<double>(10, 0.0));
+    line.outputTap.setTarget(5, 0.5);
+    line.feedbackTap.setTarget(7, 0.3);
+    EXPECT_EQ(line.kernel, &CDSPModDelay::processFeedbackFade);
+    line.run(std::vector<double>(50, 0.0));
+    EXPECT_FALSE(line.outputTap.fading);
+    EXPECT_FALSE(line.feedbackTap.fading);
+    EXPECT_EQ(line.kernel, &CDSPModDelay::processFeedback);
+}
+
+TEST(CDSPModDelay, ZeroFadeLengthEndsWithoutBlending)
+{
+    nrv::CAudioBufferPool pool;
+    Line line(pool, 0, 0);
+    line.run(ramp(50));
+    line.outputTap.setTarget(5, 0.5);
+    const auto out = line.run(ramp(20, 51.0));
+    EXPECT_FALSE(line.outputTap.fading);
+    EXPECT_EQ(out[0], 46.0);
+}
+
+TEST(CDSPModDelay, FadeEndThatLowersTheDelayShrinksTheRing)
+{
+    nrv::CAudioBufferPool pool;
+    Line line(pool, 100, 0);
+    line.outputTap.setTarget(3000, 0.5);
+    line.run(std::vector<double>(10, 0.0));
+    EXPECT_EQ(line.slotCount(), 4);
+    line.outputTap.setTarget(10, 0.5);
+    EXPECT_EQ(line.slotCount(), 4); // both delays in use while fading
+    line.run(std::vector<double>(100, 0.0));
+    EXPECT_EQ(line.slotCount(), 1);
+}

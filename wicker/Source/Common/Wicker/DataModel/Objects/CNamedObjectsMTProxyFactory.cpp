@@ -1,0 +1,119 @@
+#include "Wicker/DataModel/Objects/CNamedObjectsMTProxyFactory.h"
+
+#include <cstring>
+
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Objects/CCurveInfo.h"
+#include "Wicker/DataModel/Objects/CSurfaceInfo.h"
+
+namespace Wicker::DataModel::Objects {
+
+namespace {
+
+// Read-only proxy: reads run under the lock; the events and the description
+// are the object's own (thread-safe events in the metadata's objects).
+template <class T, class TInfo> class TConstProxy : public virtual TIConstCaptureObject<T, TInfo> {
+public:
+  TConstProxy(TIConstCaptureObject<T, TInfo>* object, Core::ILock* lock) : mObject(object), mLock(lock) {}
+  T GetValue() const override {
+    Core::CScopedLock hold(mLock);
+    return mObject->GetValue();
+  }
+  const TInfo* GetInfo() const override { return mObject->GetInfo(); }
+  Core::IEventProvider* GetValueChangedEvent() override { return mObject->GetValueChangedEvent(); }
+  Core::IEventProvider* GetBeginCaptureEvent() override { return mObject->GetBeginCaptureEvent(); }
+  Core::IEventProvider* GetEndCaptureEvent() override { return mObject->GetEndCaptureEvent(); }
+  bool IsCapturing() const override {
+    Core::CScopedLock hold(mLock);
+    return mObject->IsCapturing();
+  }
+
+protected:
+  Core::ILock* Lock() const { return mLock; }
+
+private:
+  TIConstCaptureObject<T, TInfo>* mObject;
+  Core::ILock* mLock;
+};
+
+template <class T, class TInfo>
+class TProxy : public TConstProxy<T, TInfo>, public virtual TICaptureObject<T, TInfo> {
+public:
+  TProxy(TICaptureObject<T, TInfo>* object, Core::ILock* lock) : TConstProxy<T, TInfo>(object, lock), mObject(object) {}
+  void SetValue(T value) override {
+    Core::CScopedLock hold(this->Lock());
+    mObject->SetValue(value);
+  }
+  void BeginCapture() override {
+    Core::CScopedLock hold(this->Lock());
+    mObject->BeginCapture();
+  }
+  void EndCapture() override {
+    Core::CScopedLock hold(this->Lock());
+    mObject->EndCapture();
+  }
+
+private:
+  TICaptureObject<T, TInfo>* mObject;
+};
+
+// One entry per value interface: makes and deletes its proxy.
+struct SKind {
+  const char* id;
+  void* (*create)(Runtime::IDynamicObject* object, Core::ILock* lock);
+  void (*destroy)(void* proxy);
+};
+
+template <class I, class TProxyClass> SKind MakeKind() {
+  return {Runtime::TTypeInfo<I>::GetId(),
+          [](Runtime::IDynamicObject* object, Core::ILock* lock) -> void* {
+            I* target = Runtime::GetInterface<I>(object);
+            return target == nullptr ? nullptr : static_cast<I*>(new TProxyClass(target, lock));
+          },
+          [](void* proxy) { delete static_cast<I*>(proxy); }};
+}
+
+const SKind* FindKind(const char* typeId) {
+  static const SKind kKinds[] = {
+      MakeKind<ICaptureParam, TProxy<double, IConstParamInfo>>(),
+      MakeKind<IConstCaptureParam, TConstProxy<double, IConstParamInfo>>(),
+      MakeKind<ICaptureString, TProxy<const char*, IConstStringInfo>>(),
+      MakeKind<IConstCaptureString, TConstProxy<const char*, IConstStringInfo>>(),
+      MakeKind<ICaptureCurve, TProxy<const Math::IFunction&, IConstCurveInfo>>(),
+      MakeKind<IConstCaptureCurve, TConstProxy<const Math::IFunction&, IConstCurveInfo>>(),
+      MakeKind<ICaptureSurface, TProxy<const Math::IBinaryFunction&, IConstSurfaceInfo>>(),
+      MakeKind<IConstCaptureSurface, TConstProxy<const Math::IBinaryFunction&, IConstSurfaceInfo>>(),
+      MakeKind<ICaptureCustomProperty, TProxy<const IDynamicPropertyValue&, IConstCustomPropertyInfo>>(),
+      MakeKind<IConstCaptureCustomProperty, TConstProxy<const IDynamicPropertyValue&, IConstCustomPropertyInfo>>(),
+  };
+  if (typeId == nullptr)
+    return nullptr;
+  for (const SKind& kind : kKinds)
+    if (std::strcmp(kind.id, typeId) == 0)
+      return &kind;
+  return nullptr;
+}
+
+} // namespace
+
+void* CNamedObjectsMTProxyFactory::CreateObject(const char* name, const char* typeId, int) const {
+  const SKind* kind = FindKind(typeId);
+  Runtime::IDynamicObject* object = name == nullptr ? nullptr : mObjects->FindObject(name);
+  if (kind == nullptr || object == nullptr)
+    return nullptr;
+  return kind->create(object, mLock);
+}
+
+bool CNamedObjectsMTProxyFactory::DestroyObject(void* object, const char* typeId) const {
+  const SKind* kind = FindKind(typeId);
+  if (kind == nullptr)
+    return false;
+  kind->destroy(object);
+  return true;
+}
+
+Containers::IConstValueIterator<const char*>* CNamedObjectsMTProxyFactory::CreateNamesIterator() const {
+  return mObjects->CreateIdIterator();
+}
+
+} // namespace Wicker::DataModel::Objects

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Wicker/Core/ILock.h"
+#include "Wicker/Runtime/IDynamicObjectsDictionary.h"
+#include "Wicker/Runtime/INamedObjectsFactory.h"
+
+namespace Wicker::DataModel::Objects {
+
+/// Hands out thread-safe proxies of the value objects of a dictionary: the
+/// proxy of a name's interface (any of the ten value interfaces, writable or
+/// read-only) runs every call under the lock, on the calling thread. The
+/// dictionary and the lock are not owned and must outlive the proxies.
+class CNamedObjectsMTProxyFactory : public virtual Runtime::INamedObjectsFactory {
+public:
+  CNamedObjectsMTProxyFactory(const Runtime::IConstDynamicObjectsDictionary* objects, Core::ILock* lock)
+      : mObjects(objects), mLock(lock) {}
+
+  /// Null when the name, the interface or the type id is unknown.
+  void* CreateObject(const char* name, const char* typeId, int flags) const override;
+  /// Deletes a proxy made here; true when the type id is a value interface.
+  bool DestroyObject(void* object, const char* typeId) const override;
+  Containers::IConstValueIterator<const char*>* CreateNamesIterator() const override;
+
+private:
+  const Runtime::IConstDynamicObjectsDictionary* mObjects;
+  Core::ILock* mLock;
+};
+
+} // namespace Wicker::DataModel::Objects
