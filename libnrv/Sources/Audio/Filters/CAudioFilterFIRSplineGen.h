@@ -11,6 +11,7 @@ namespace nrv {
 
 class CAudioFilterFIRSplineGen : public CAudioFilterGen {
 public:
+    static CObject* create() { return new CAudioFilterFIRSplineGen; }
     /// Most design grid points and points per group accepted.
     static constexpr std::int32_t kMaxPrecision = 4096;
     static constexpr std::int32_t kMaxGroupPoints = 65536;
