@@ -2,6 +2,7 @@
 #include "Audio/Vendrel/CVendrelPartitionedFir.h"
 #include "Audio/Vendrel/VendrelKernels.h"
 
+#include <Fft.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -238,5 +239,27 @@ TEST(VendrelKernels, GenericAndFmaFormsAgree)
     EXPECT_NEAR(fast, generic, 1e-13);
     for (std::size_t k = 0; k < 203; ++k)
         EXPECT_NEAR(rowFast[k], rowGeneric[k], 4e-16 * (std::fabs(rowGeneric[k]) + 2.0));
+}
+} // namespace
+
+namespace {
+TEST(CVendrelPartitionedFir, TheFftLevelChangesOnlyRounding)
+{
+    const auto taps = randomTaps(8192, 71);
+    const auto input = randomTaps(20000, 73);
+    const std::int32_t before = fftGetCpuLevel();
+    std::vector<double> reference;
+    {
+        CVendrelPartitionedFir fir(CVendrelBlockSource::heap(), 128, taps.data(), 8192);
+        reference = run(fir, input, {128});
+    }
+    fftSelectCpuLevel();
+    std::vector<double> selected;
+    {
+        CVendrelPartitionedFir fir(CVendrelBlockSource::heap(), 128, taps.data(), 8192);
+        selected = run(fir, input, {128});
+    }
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        ASSERT_NEAR(selected[i], reference[i], tolerance(taps)) << i << " level " << before << " -> " << fftGetCpuLevel();
 }
 } // namespace
