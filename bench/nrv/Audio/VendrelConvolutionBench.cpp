@@ -3,6 +3,7 @@
 // direct-form FIR of the same taps; and a full rebuild after a band change
 // (design on a new gain set, then the new convolver), up to the point where
 // the new filter could start its crossfade.
+#include "Audio/Filters/CAudioFilterFIRSplineGen.h"
 #include "Audio/Vendrel/CDSPFIREQ.h"
 #include "Audio/Vendrel/CVendrelPartitionedFir.h"
 #include "Audio/Vendrel/VendrelKernels.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,7 +45,8 @@ void setForm(benchmark::State& state)
 {
     fftSelectCpuLevel();
     nrv::vendrelForceGeneric(state.range(0) == 0);
-    state.SetLabel(state.range(0) == 0 ? "generic" : "avx2-fma");
+    state.SetLabel(std::string(state.range(0) == 0 ? "generic" : "avx2-fma") + " fft-level " +
+                   std::to_string(fftGetCpuLevel()));
 }
 
 void BM_PartitionedConvolver575(benchmark::State& state)
@@ -106,9 +109,43 @@ void BM_FilterRebuildAfterBandChange(benchmark::State& state)
         benchmark::DoNotOptimize(&fir);
     }
     state.SetLabel(std::string(state.range(0) == 0 ? "generic" : "avx2-fma") +
-                   (state.range(1) ? " min-phase" : " linear"));
+                   (state.range(1) ? " min-phase" : " linear") + " fft-level " + std::to_string(fftGetCpuLevel()));
     nrv::CDSPFIREQ::releaseInstance(eq);
     nrv::vendrelForceGeneric(false);
 }
 BENCHMARK(BM_FilterRebuildAfterBandChange)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+// The same change through the equalizer's generator, as a module would run it:
+// one of 16 band gains moves, the spline curve and the design follow, and
+// the new 575-tap convolver is built.
+void BM_GeneratorRebuildAfterBandChange(benchmark::State& state)
+{
+    setForm(state);
+    nrv::CAudioFilterGenParams::NameMap names;
+    const char* keys[] = {"length", "min-phase", "min-freq", "max-freq", "precision", "element-size",
+                          "element-count", "point-count"};
+    const double values[] = {0.012, 0.0, 20.0, 20000.0, 64.0, 1.0, 16.0, 16.0};
+    for (int i = 0; i < 8; ++i)
+        names.obtain(nrv::CTextString(keys[i]))->value = i;
+    std::vector<double> gains(16, 1.0);
+    nrv::CAudioFilterGenParams params;
+    params.names = &names;
+    params.values = values;
+    params.valueCount = 8;
+    params.points = gains.data();
+    params.pointValueCount = 16;
+    nrv::CAudioFilterFIRSplineGen generator;
+    int change = 0;
+    for (auto _ : state) {
+        ++change;
+        gains[std::size_t(change % 16)] = std::exp(0.11512925464970228 * (1e-4 * double(change % 100000)));
+        nrv::CAudioFilterGenOutput output;
+        generator.generate(output, 48000.0, params, nullptr);
+        const auto& taps = output.results[0]->numerator;
+        nrv::CVendrelPartitionedFir fir(nrv::CVendrelBlockSource::heap(), kBlock, taps.data(),
+                                        std::int32_t(taps.size()));
+        benchmark::DoNotOptimize(&fir);
+    }
+    nrv::vendrelForceGeneric(false);
+}
+BENCHMARK(BM_GeneratorRebuildAfterBandChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace
