@@ -1,8 +1,10 @@
-// Level-0 real forward + inverse against FFTW (double r2c + c2r, in place
-// arrays of the same size), orders 6 to 16.
+// Real forward + inverse, in place, at the level this machine selects and at
+// level 0, against FFTW (double r2c + c2r, FFTW_MEASURE and FFTW_ESTIMATE),
+// orders 6 to 18, side by side in one run.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <string>
 #include <vector>
 
 #include "Fft.h"
@@ -10,27 +12,33 @@
 
 namespace {
 
-void BM_Level0ForwardInverse(benchmark::State& state) {
+// Through the entry points at the given level (-1: the selected one).
+void ourForwardInverse(benchmark::State& state, int32_t level) {
   const int32_t order = static_cast<int32_t>(state.range(0));
-  const auto& api = nrv::fft::levelApi(0);
+  if (level < 0) fftSelectCpuLevel();
+  else nrv::fft::forceCpuLevel(level);
+  state.SetLabel("level " + std::to_string(fftGetCpuLevel()));
   int32_t sb, ib, wb;
-  api.realGetSize(order, 8, 1, &sb, &ib, &wb);
+  fftRealGetSize(order, 8, 1, &sb, &ib, &wb);
   std::vector<unsigned char> spec(sb), init(ib), work(wb);
   FftRealSpec* s = nullptr;
-  api.realInit(&s, order, 8, 1, spec.data(), ib ? init.data() : nullptr);
+  fftRealInit(&s, order, 8, 1, spec.data(), ib ? init.data() : nullptr);
   const size_t n = size_t{1} << order;
   std::vector<double> x(n + 8);
   double* buf = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(x.data()) + 63) & ~uintptr_t{63});
   for (size_t i = 0; i < n; ++i) buf[i] = 1.0 / (1 + i);
   const double scale = 1.0 / static_cast<double>(n);
   for (auto _ : state) {
-    api.realForward(buf, buf, s, wb ? work.data() : nullptr);
-    api.realInverse(buf, buf, s, wb ? work.data() : nullptr);
+    fftRealForward(buf, buf, s, wb ? work.data() : nullptr);
+    fftRealInverse(buf, buf, s, wb ? work.data() : nullptr);
     buf[0] *= scale;  // keeps the values bounded across iterations
     benchmark::DoNotOptimize(buf);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+  nrv::fft::forceCpuLevel(0);
 }
+void BM_SelectedLevelForwardInverse(benchmark::State& state) { ourForwardInverse(state, -1); }
+void BM_Level0ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 0); }
 
 void fftwForwardInverse(benchmark::State& state, unsigned flags) {
   const int n = 1 << state.range(0);
@@ -54,8 +62,15 @@ void fftwForwardInverse(benchmark::State& state, unsigned flags) {
 void BM_FftwEstimate(benchmark::State& state) { fftwForwardInverse(state, FFTW_ESTIMATE); }
 void BM_FftwMeasure(benchmark::State& state) { fftwForwardInverse(state, FFTW_MEASURE); }
 
-BENCHMARK(BM_Level0ForwardInverse)->DenseRange(6, 16);
-BENCHMARK(BM_FftwEstimate)->DenseRange(6, 16);
-BENCHMARK(BM_FftwMeasure)->DenseRange(6, 16);
+// Interleaved per order so that the peers run under the same machine load.
+void registerAll() {
+  for (int order = 6; order <= 18; ++order) {
+    benchmark::RegisterBenchmark("BM_SelectedLevelForwardInverse", BM_SelectedLevelForwardInverse)->Arg(order);
+    benchmark::RegisterBenchmark("BM_FftwMeasure", BM_FftwMeasure)->Arg(order);
+    benchmark::RegisterBenchmark("BM_Level0ForwardInverse", BM_Level0ForwardInverse)->Arg(order);
+    benchmark::RegisterBenchmark("BM_FftwEstimate", BM_FftwEstimate)->Arg(order);
+  }
+}
+const bool gRegistered = (registerAll(), true);
 
 }  // namespace

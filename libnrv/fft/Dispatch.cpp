@@ -9,10 +9,17 @@ namespace nrv::fft {
 namespace {
 
 struct DispatchTable {
-  RealTransformFn realForward[kLevelCount];
-  RealTransformFn realInverse[kLevelCount];
-  RealGetSizeFn realGetSize[kLevelCount];
-  RealInitFn realInit[kLevelCount];
+  // The real-transform family of each level: its four entries and the orders
+  // it serves. The sizes, the record layout and the kernels of one order must
+  // come from the same level, so an order a level does not carry takes all
+  // four entries from the nearest level below that does (level 0 carries all).
+  struct RealFamily {
+    RealTransformFn forward, inverse;
+    RealGetSizeFn getSize;
+    RealInitFn init;
+    int32_t first, last;
+  };
+  RealFamily real[kLevelCount];
   MulPackedFn mulPacked[kLevelCount];
   MulAddFn complexMulAdd[kLevelCount];
 };
@@ -21,14 +28,11 @@ DispatchTable buildTable() {
   DispatchTable t{};
   for (int32_t l = 0; l < kLevelCount; ++l) {
     const LevelApi& api = levelApi(l);
-    // The four real-transform entries form one family: the sizes, the record
-    // layout and the kernels must come from the same level, so a level that
-    // does not carry its transforms yet takes all four from the level below.
-    const bool ownReal = api.realForward && api.realInverse && api.realInit && api.realGetSize;
-    t.realForward[l] = ownReal ? api.realForward : t.realForward[l - 1];
-    t.realInverse[l] = ownReal ? api.realInverse : t.realInverse[l - 1];
-    t.realInit[l] = ownReal ? api.realInit : t.realInit[l - 1];
-    t.realGetSize[l] = ownReal ? api.realGetSize : t.realGetSize[l - 1];
+    const bool ownReal = api.realForward && api.realInverse && api.realInit && api.realGetSize &&
+                         api.realFirstOrder <= api.realLastOrder;
+    t.real[l] = ownReal ? DispatchTable::RealFamily{api.realForward, api.realInverse, api.realGetSize,
+                                                    api.realInit, api.realFirstOrder, api.realLastOrder}
+                        : DispatchTable::RealFamily{nullptr, nullptr, nullptr, nullptr, 1, 0};
     t.mulPacked[l] = api.mulPackedSpectra ? api.mulPackedSpectra : t.mulPacked[l - 1];
     t.complexMulAdd[l] = api.complexMulAdd ? api.complexMulAdd : t.complexMulAdd[l - 1];
   }
@@ -41,6 +45,16 @@ __attribute__((init_priority(101))) const DispatchTable gTable = buildTable();
 std::atomic<int32_t> gLevel{0};
 
 inline int32_t level() { return gLevel.load(std::memory_order_relaxed); }
+
+/// The real family that serves this order at the current level. Level 0
+/// serves every order it can, and answers the out-of-range ones with -15.
+inline const DispatchTable::RealFamily& realFamily(int32_t order) {
+  int32_t l = level();
+  while (l > 0 && !(gTable.real[l].forward && order >= gTable.real[l].first && order <= gTable.real[l].last)) --l;
+  return gTable.real[l];
+}
+/// A record's order, or 0 for a missing one (every family reports -8 then).
+inline int32_t orderOf(const FftRealSpec* spec) { return spec ? spec->order : 0; }
 
 }  // namespace
 
@@ -77,17 +91,17 @@ int32_t fftGetCpuLevel(void) { return level(); }
 
 int32_t fftRealGetSize(int32_t order, int32_t flag, int32_t hint, int32_t* s, int32_t* i,
                        int32_t* w) {
-  return gTable.realGetSize[level()](order, flag, hint, s, i, w);
+  return realFamily(order).getSize(order, flag, hint, s, i, w);
 }
 int32_t fftRealInit(FftRealSpec** spec, int32_t order, int32_t flag, int32_t hint, void* mem,
                     void* init) {
-  return gTable.realInit[level()](spec, order, flag, hint, mem, init);
+  return realFamily(order).init(spec, order, flag, hint, mem, init);
 }
 int32_t fftRealForward(const double* src, double* dst, const FftRealSpec* spec, void* work) {
-  return gTable.realForward[level()](src, dst, spec, work);
+  return realFamily(orderOf(spec)).forward(src, dst, spec, work);
 }
 int32_t fftRealInverse(const double* src, double* dst, const FftRealSpec* spec, void* work) {
-  return gTable.realInverse[level()](src, dst, spec, work);
+  return realFamily(orderOf(spec)).inverse(src, dst, spec, work);
 }
 int32_t fftMulPackedSpectra(const double* a, const double* b, double* dst, int32_t n) {
   return gTable.mulPacked[level()](a, b, dst, n);

@@ -9,7 +9,9 @@
 // 4 both 1/sqrt(n).
 //
 // Every entry point reads the process-wide level chosen by fftSelectCpuLevel
-// and forwards to that level's implementation; none allocates unless noted.
+// and forwards to that level's implementation; the four real-transform
+// entries take an order the level does not carry yet (with its sizes and
+// record) from the nearest level below that does. None allocates unless noted.
 #include <cstdint>
 
 #include "FftRealSpec.h"

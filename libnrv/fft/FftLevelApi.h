@@ -30,6 +30,8 @@ using PassFn = void (*)(double*, int32_t, int32_t, const double*);
 using FillU32Fn = void* (*)(uint32_t, void*, int32_t);
 using FillU16Fn = void* (*)(uint16_t, void*, int32_t);
 using FillU8Fn = void* (*)(uint8_t, void*, int32_t);
+/// (source, destination, complex order, pass twiddles, bit-reversal table, work).
+using ComplexMidFn = void (*)(const double*, double*, int32_t, const double*, const int32_t*, double*);
 
 /// The bit-reversal family of one level, by element width and kind.
 struct BitRevFamily {
@@ -68,6 +70,14 @@ struct LevelApi {
   FillU32Fn fillU32;
   FillU16Fn fillU16;
   FillU8Fn fillU8;
+  // The real orders the level's own transforms serve (first > last: none);
+  // the dispatch takes the other orders, all four entries alike, from below.
+  int32_t realFirstOrder;
+  int32_t realLastOrder;
+  // Medium-order complex kernels of levels 5 and 6 (null below): unscaled DFT
+  // of 2^7 to 2^17 values with the record's tables; work 16 N bytes, 32-aligned.
+  ComplexMidFn complexMidForward;
+  ComplexMidFn complexMidInverse;
 };
 
 const LevelApi& levelApi0();

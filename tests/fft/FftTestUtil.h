@@ -32,6 +32,12 @@ inline Setup makeSetup(const nrv::fft::LevelApi& api, int32_t order, int32_t fla
   return s;
 }
 
+/// p moved up to the next multiple of a bytes.
+inline double* alignUp(double* p, uintptr_t a) {
+  const auto addr = reinterpret_cast<uintptr_t>(p);
+  return reinterpret_cast<double*>((addr + a - 1) & ~(a - 1));
+}
+
 inline std::vector<double> randomSignal(size_t n, uint32_t seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> d(-1.0, 1.0);

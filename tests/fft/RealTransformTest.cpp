@@ -159,9 +159,9 @@ TEST(RealTransformLevel0, OwnWorkBufferAndAllocatedOneAgree) {
   }
 }
 
-TEST(RealTransformLevel0, EntryPointsUseLevelZeroFamilyAtEveryLevel) {
-  // Levels whose transforms are not built yet run the level-0 family whole,
-  // so the sizes the entry reports always cover the record the entry builds.
+TEST(RealTransformLevel0, EntryPointsRoundTripAtEveryLevel) {
+  // Each order runs one family whole (the level's own or the one below), so
+  // the sizes the entry reports always cover the record the entry builds.
   for (int32_t l = 0; l < nrv::fft::kLevelCount; ++l) {
     nrv::fft::forceCpuLevel(l);
     int32_t sb, ib, wb;

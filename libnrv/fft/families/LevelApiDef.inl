@@ -84,6 +84,20 @@ const LevelApi& NRV_FFT_CAT(levelApi, NRV_FFT_LEVEL)() {
       nullptr,
       nullptr,
 #endif
+#ifdef NRV_FFT_HAS_REAL
+      L::kRealFirstOrder,
+      L::kRealLastOrder,
+#else
+      1,
+      0,
+#endif
+#if NRV_FFT_LEVEL >= 5
+      L::complexMidForward,
+      L::complexMidInverse,
+#else
+      nullptr,
+      nullptr,
+#endif
   };
   return api;
 }

@@ -6,6 +6,8 @@
 #include "../families/SizeQuery.inl"
 #include "../families/Products.inl"
 #include "../families/SetupTables.inl"
+#include "../families/SmallComplex.inl"
+#include "../families/SmallReal.inl"
 #include "../families/ScalarComplex.inl"
 #include "../families/ScalarReal.inl"
 #include "../families/SetupLayout.inl"

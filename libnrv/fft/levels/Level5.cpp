@@ -1,12 +1,17 @@
 // Processor level 5: compiled only with this level's instruction-set flags.
 #define NRV_FFT_LEVEL 5
+#define NRV_FFT_HAS_REAL 1
 
 #include "../families/LevelPrelude.h"
 #include "../families/Memory.inl"
 #include "../families/SizeQuery.inl"
 #include "../families/Products.inl"
 #include "../families/SetupTables.inl"
-
+#include "../families/SmallComplex.inl"
+#include "../families/SmallReal.inl"
+#include "../families/AvxMedium.inl"
+#include "../families/AvxSmall.inl"
+#include "../families/AvxReal.inl"
 #include "../families/SetupLayout.inl"
 #include "../families/BlockOps.inl"
 #include "../families/LevelApiDef.inl"

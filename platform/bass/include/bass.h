@@ -36,6 +36,7 @@ typedef DWORD HFX;      /* an effect of a channel's chain */
 #define BASS_ERROR_POSITION 7
 #define BASS_ERROR_INIT 8
 #define BASS_ERROR_START 9
+#define BASS_ERROR_REINIT 11  /* the device failed (server gone or frozen, no progress): BASS_Free, then BASS_Init */
 #define BASS_ERROR_ALREADY 14
 #define BASS_ERROR_NOCHAN 18
 #define BASS_ERROR_ILLTYPE 19

@@ -16,10 +16,10 @@ extern "C" {
 #endif
 
 #ifndef BASS_ERROR_FILEOPEN
-#define BASS_ERROR_FILEOPEN 2   /* the file is missing or not loadable */
+#define BASS_ERROR_FILEOPEN 2   /* no such file (or not a regular file) */
 #endif
 #ifndef BASS_ERROR_FILEFORM
-#define BASS_ERROR_FILEFORM 41  /* the file loads but is no VST2 plug-in */
+#define BASS_ERROR_FILEFORM 41  /* the file is no VST2 plug-in (not loadable, no entry, bad effect) */
 #endif
 
 typedef struct BASS_VST_INFO {
@@ -58,8 +58,10 @@ typedef struct BASS_VST_PARAM_INFO {
  * min(channels, plug-in inputs) channels go in, the first min(channels,
  * plug-in outputs) come back, and every other channel passes unchanged.
  * Channel 0 makes an unattached instance at 44100 Hz. Fails with
- * BASS_ERROR_FILEOPEN (missing or not loadable), BASS_ERROR_FILEFORM (not a
- * plug-in), BASS_ERROR_HANDLE (no such channel), or the DSP chain's error.
+ * BASS_ERROR_FILEOPEN (no such file, an empty name or a folder),
+ * BASS_ERROR_FILEFORM (a file that is no VST2 plug-in: one the loader refuses,
+ * a library without the entry point, or an effect record no host can trust),
+ * BASS_ERROR_HANDLE (no such channel), or the DSP chain's error.
  * A loaded module stays mapped for the life of the process, so threads and
  * exit handlers of a plug-in never run into unmapped code. */
 DWORD BASS_VST_ChannelSetDSP(DWORD channel, const char* file, DWORD flags, int priority);

@@ -35,6 +35,22 @@ AsoundrcWriter& AsoundrcWriter::addInfile(const std::string& name, const std::st
     return *this;
 }
 
+AsoundrcWriter& AsoundrcWriter::addPipe(const std::string& name, const std::string& command,
+                                        const std::string& description) {
+    mEntries.push_back("pcm." + name + " { type file slave.pcm null file " + quoted("| " + command) +
+                       " format \"raw\"" + hint(description) + " }");
+    return *this;
+}
+
+AsoundrcWriter& AsoundrcWriter::addJack(const std::string& name, const std::vector<std::string>& ports,
+                                        const std::string& description) {
+    std::string list;
+    for (std::size_t i = 0; i < ports.size(); ++i) list += " " + std::to_string(i) + " " + quoted(ports[i]);
+    mEntries.push_back("pcm." + name + " { type jack playback_ports {" + list + " }" + hint(description) +
+                       " }");
+    return *this;
+}
+
 AsoundrcWriter& AsoundrcWriter::addPulse(const std::string& name, const std::string& device,
                                          const std::string& description) {
     mEntries.push_back("pcm." + name + " { type pulse device " + quoted(device) + hint(description) +

@@ -16,6 +16,14 @@ public:
     /// A capture PCM that delivers the raw bytes of `inFile`; not clocked.
     AsoundrcWriter& addInfile(const std::string& name, const std::string& inFile,
                               const std::string& description);
+    /// A playback PCM that pipes the raw bytes into `command` (run by ALSA's
+    /// file plug-in through the shell: test commands only); not clocked.
+    AsoundrcWriter& addPipe(const std::string& name, const std::string& command,
+                            const std::string& description);
+    /// A playback PCM on the JACK server JACK_DEFAULT_SERVER names when it is
+    /// opened, on ports `ports` (full names; one per channel).
+    AsoundrcWriter& addJack(const std::string& name, const std::vector<std::string>& ports,
+                            const std::string& description);
     /// A PCM on a PulseAudio sink or source (clocked by the server).
     AsoundrcWriter& addPulse(const std::string& name, const std::string& device,
                              const std::string& description);

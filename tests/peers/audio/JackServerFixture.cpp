@@ -1,7 +1,7 @@
 #include "JackServerFixture.h"
-
 #include "Wait.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -76,5 +76,21 @@ bool JackServerFixture::connect(const std::string& from, const std::string& to) 
 bool JackServerFixture::disconnect(const std::string& from, const std::string& to) {
     return Process::run({"jack_disconnect", "-s", mName, from, to}, env(), nullptr, 3000) == 0;
 }
+
+bool JackServerFixture::kill() {
+    if (!mServer.signal(SIGKILL)) return false;
+    waitUntil([&] { return !mServer.running(); }, std::chrono::milliseconds(3000));
+    return true;
+}
+
+bool JackServerFixture::terminate() {
+    if (!mServer.signal(SIGTERM)) return false;
+    waitUntil([&] { return !mServer.running(); }, std::chrono::milliseconds(3000));
+    return true;
+}
+
+bool JackServerFixture::freeze() { return mServer.signal(SIGSTOP); }
+
+bool JackServerFixture::thaw() { return mServer.signal(SIGCONT); }
 
 }  // namespace lmx::peer

@@ -41,6 +41,15 @@ public:
     void stop();
     bool running();
 
+    /// Fault injection on the server process: kill() (SIGKILL), terminate()
+    /// (SIGTERM, not waited for), freeze() (SIGSTOP) and thaw() (SIGCONT).
+    /// After kill() or terminate() the server can be started again under the
+    /// same name with start(). False when no server runs.
+    bool kill();
+    bool terminate();
+    bool freeze();
+    bool thaw();
+
     const std::string& name() const { return mName; }
     const Config& config() const { return mConfig; }
     /// Makes this server the default one of the process (JACK_DEFAULT_SERVER).

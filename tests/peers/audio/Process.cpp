@@ -83,6 +83,10 @@ bool Process::running() {
     return true;
 }
 
+bool Process::signal(int sig) {
+    return mPid > 0 && ::kill(mPid, sig) == 0;
+}
+
 void Process::requestStop() {
     if (mPid > 0) ::kill(mPid, SIGTERM);
 }
@@ -90,6 +94,7 @@ void Process::requestStop() {
 void Process::stop(int graceMs) {
     if (mPid <= 0) return;
     ::kill(mPid, SIGTERM);
+    ::kill(mPid, SIGCONT);  // a frozen child takes the SIGTERM once continued
     const bool ended = waitUntil([&] { return !running(); }, std::chrono::milliseconds(graceMs));
     if (!ended && mPid > 0) {
         ::kill(mPid, SIGKILL);

@@ -32,6 +32,9 @@ public:
     /// SIGTERM, wait up to `graceMs`, then SIGKILL; reaps the child. Idempotent.
     void stop(int graceMs = 2000);
     pid_t pid() const { return mPid; }
+    /// Sends `sig` to the child (fault injection: SIGKILL, SIGTERM, SIGSTOP,
+    /// SIGCONT). A stopped child is continued by stop(). False when none runs.
+    bool signal(int sig);
 
     /// Runs a program to completion (bounded by `timeoutMs`, killed past it);
     /// returns its exit status or -1, with its stdout in `out` when given.

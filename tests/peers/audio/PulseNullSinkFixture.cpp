@@ -1,7 +1,7 @@
 #include "PulseNullSinkFixture.h"
-
 #include "Wait.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -79,5 +79,21 @@ bool PulseNullSinkFixture::record(Process& recorder, const std::string& source,
                            "--latency-msec=20", rawFile},
                           clientEnv());
 }
+
+bool PulseNullSinkFixture::kill() {
+    if (!mServer.signal(SIGKILL)) return false;
+    waitUntil([&] { return !mServer.running(); }, std::chrono::milliseconds(3000));
+    return true;
+}
+
+bool PulseNullSinkFixture::terminate() {
+    if (!mServer.signal(SIGTERM)) return false;
+    waitUntil([&] { return !mServer.running(); }, std::chrono::milliseconds(3000));
+    return true;
+}
+
+bool PulseNullSinkFixture::freeze() { return mServer.signal(SIGSTOP); }
+
+bool PulseNullSinkFixture::thaw() { return mServer.signal(SIGCONT); }
 
 }  // namespace lmx::peer

@@ -29,6 +29,15 @@ public:
     void stop();
     bool running();
 
+    /// Fault injection on the server process: kill() (SIGKILL), terminate()
+    /// (SIGTERM, not waited for), freeze() (SIGSTOP) and thaw() (SIGCONT).
+    /// After kill() or terminate() the server can be started again under the
+    /// same name with start(). False when no server runs.
+    bool kill();
+    bool terminate();
+    bool freeze();
+    bool thaw();
+
     /// "unix:<runtime>/pulse/native".
     std::string serverAddress() const;
     /// Points this process's clients at the server (PULSE_SERVER, a client

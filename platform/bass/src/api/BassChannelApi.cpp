@@ -24,23 +24,30 @@ std::vector<uint32_t>& heldLocks() {
   return held;
 }
 
-// Graph lock for calls that pull audio: never waits long (audio and pump threads).
-class PullLock {
-public:
-  PullLock() : mLocked(Engine::instance().tryLockForAudio()) {}
-  ~PullLock() {
-    if (mLocked) Engine::instance().unlock();
-  }
-  bool locked() const { return mLocked; }
+// How long an API pull tries the audio lock before it gives up: far longer
+// than any edit, so only a thread descheduled inside an edit makes it miss;
+// short against a device period (the ASIO/JACK procedures pull this way).
+constexpr int64_t kApiPullTryNs = 1000000;
 
-private:
-  bool mLocked;
-};
+// When this thread's last API pull missed the audio lock. A procedure that
+// pulls several mixers in one block waits once, not once per mixer.
+thread_local int64_t tMissedAtNs = 0;
 
-// When the graph is busy: is `handle` a live channel? (lock-free, pinned)
-bool liveChannelUnlocked(uint32_t handle) {
-  Pin p(Engine::instance().handles(), handle);
-  return p.get() && p.get()->kind == ObjectKind::Channel;
+int64_t pullTryNs() {
+  return monotonicNs() - tMissedAtNs < kApiPullTryNs ? 0 : kApiPullTryNs;
+}
+
+// The channel of a pinned handle, or nullptr.
+Channel* pinnedChannel(const Pin& p) {
+  Object* o = p.get();
+  return o && o->kind == ObjectKind::Channel ? static_cast<Channel*>(o) : nullptr;
+}
+
+// The device a channel plays on failed (its server died or it stopped moving).
+bool onFailedDevice(const Channel& c) {
+  if (c.type == ChannelType::Record || c.isDecode() || c.device <= 0) return false;
+  OutputDevice* o = Devices::instance().output(uint32_t(c.device));
+  return o && o->initialized && o->open && o->open->failed();
 }
 
 }  // namespace
@@ -52,7 +59,7 @@ HSTREAM BASS_StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc
   GraphLock g;
   if (proc != STREAMPROC_PUSH) return fail(BASS_ERROR_NOTAVAIL);
   const int dev = Devices::instance().currentOutput();
-  if (!Devices::instance().initializedOutput(dev)) return 0;
+  if (!Devices::instance().usableOutput(dev)) return 0;
   if (!validFormat(freq, chans)) return 0;
   if (refuseDuringPull()) return 0;
   auto s = std::make_unique<PushStream>(ChannelType::Push, freq, chans,
@@ -92,7 +99,7 @@ BOOL BASS_StreamFree(HSTREAM handle) {
 }
 
 BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info) {
-  GraphLock g;
+  QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;
   if (!info) return fail(BASS_ERROR_ILLPARAM);
@@ -111,34 +118,42 @@ BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info) {
 }
 
 DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length) {
-  PullLock lock;
-  if (!lock.locked()) {
-    // The graph is being changed: nothing now, never a wait. Dead handles still fail.
-    if (!liveChannelUnlocked(handle)) {
-      setError(BASS_ERROR_HANDLE);
-      return DWORD(-1);
-    }
-    setError(BASS_OK);
-    return 0;
+  // Pinned, so a free on another thread waits for this pull to end.
+  Pin pin(Engine::instance().handles(), handle);
+  Channel* pinned = pinnedChannel(pin);
+  if (!pinned) {
+    setError(BASS_ERROR_HANDLE);
+    return DWORD(-1);
   }
-  Channel* c = channelOrError(handle);
-  if (!c) return DWORD(-1);
+  // The checks use only what never changes, before the pull (a null buffer
+  // is an error also when the pull would not run).
+  Channel* c = pinned;
   if (!c->isDecode() && c->type != ChannelType::Record) {
     setError(BASS_ERROR_NOTAVAIL);
     return DWORD(-1);
   }
-  if (length == BASS_DATA_AVAILABLE) {
-    setError(BASS_OK);
-    return c->availableFrames() * c->frameBytes();
-  }
+  const bool available = length == BASS_DATA_AVAILABLE;
   const bool asFloat = c->isFloat() || (length & BASS_DATA_FLOAT);
-  if (length & 0xB0000000u) {  // FFT and other forms are not provided
+  if (!available && (length & 0xB0000000u)) {  // FFT and other forms are not provided
     setError(BASS_ERROR_NOTAVAIL);
     return DWORD(-1);
   }
-  if (!buffer) {
+  if (!available && !buffer) {
     setError(BASS_ERROR_ILLPARAM);
     return DWORD(-1);
+  }
+  PullGuard lock(pullTryNs());
+  if (!lock.locked()) {
+    // Never a wait: nothing now, and the frames asked for are skipped on the
+    // next pull so the caller's delay does not grow.
+    tMissedAtNs = monotonicNs();
+    if (!available) c->skip((length & 0x0FFFFFFFu) / (c->chans * (asFloat ? 4u : 2u)));
+    setError(BASS_OK);
+    return 0;
+  }
+  if (available) {
+    setError(BASS_OK);
+    return c->availableFrames() * c->frameBytes();
   }
   const uint32_t bytes = length & 0x0FFFFFFFu;
   const uint32_t frameBytes = c->chans * (asFloat ? 4u : 2u);
@@ -172,7 +187,10 @@ QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double pos) {
   const auto* c = static_cast<const Channel*>(p.get());
   if (!(pos >= 0.0)) pos = 0.0;
   setError(BASS_OK);
-  return QWORD(std::floor(pos * c->rate)) * c->frameBytes();
+  // Saturates at the last whole frame below 2^63 bytes (+inf, 1e300).
+  const double maxFrames = std::floor(9.2e18 / c->frameBytes());
+  const double frames = std::min(std::floor(pos * c->rate), maxFrames);
+  return QWORD(frames) * c->frameBytes();
 }
 
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos) {
@@ -198,6 +216,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
   Devices& d = Devices::instance();
   OutputDevice* o = d.initializedOutput(c->device);
   if (!o) return FALSE;
+  if (o->open && o->open->failed()) return fail(BASS_ERROR_REINIT);
   if (const int e = d.ensureRunning(uint32_t(c->device))) return fail(e);
   o->mixer->addSource(*c, 0);
   c->playing = true;
@@ -215,12 +234,12 @@ BOOL BASS_ChannelStop(DWORD handle) {
 }
 
 DWORD BASS_ChannelIsActive(DWORD handle) {
-  GraphLock g;
+  QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return BASS_ACTIVE_STOPPED;
   setError(BASS_OK);
   if (c->isDecode() || c->type == ChannelType::Record) return BASS_ACTIVE_PLAYING;
-  return c->playing ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED;
+  return c->playing && !onFailedDevice(*c) ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED;
 }
 
 DWORD BASS_ChannelFlags(DWORD handle, DWORD flags, DWORD mask) {
@@ -231,11 +250,16 @@ DWORD BASS_ChannelFlags(DWORD handle, DWORD flags, DWORD mask) {
   // split to master, setting it demotes it.
   const DWORD changeable = c->type == ChannelType::Split ? DWORD(BASS_SPLIT_SLAVE) : 0u;
   const DWORD m = mask & changeable;
-  c->flags = (c->flags & ~m) | (flags & m);
+  {
+    EditScope edit;  // a pull reads the slave bit
+    c->flags = (c->flags & ~m) | (flags & m);
+  }
   setError(BASS_OK);
   return c->flags;
 }
 
+// Holds off other threads' API calls (the graph lock); pulls keep running and
+// see only whole edits.
 BOOL BASS_ChannelLock(DWORD handle, BOOL lock) {
   std::vector<uint32_t>& held = heldLocks();
   if (lock) {
@@ -279,13 +303,18 @@ BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
   if (!c) return FALSE;
   // A split moves to the newest data of its source; a mixer forgets its
   // resampler history.
-  c->resetPosition();
-  c->position = 0;
+  if (c->type == ChannelType::Split) {
+    EditScope edit;
+    c->resetPosition();
+  } else {
+    c->resetPosition();  // a mixer's makes its own edit
+  }
+  c->position.store(0, std::memory_order_relaxed);
   return ok();
 }
 
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode) {
-  GraphLock g;
+  QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return QWORD(-1);
   if (mode != BASS_POS_BYTE) {
@@ -293,17 +322,18 @@ QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode) {
     return QWORD(-1);
   }
   setError(BASS_OK);
-  return c->position * c->frameBytes();
+  return c->position.load(std::memory_order_relaxed) * c->frameBytes();
 }
 
 BOOL BASS_ChannelGetLevelEx(DWORD handle, float* levels, float length, DWORD flags) {
-  PullLock lock;
+  Pin pin(Engine::instance().handles(), handle);
+  Channel* c = pinnedChannel(pin);
+  if (!c) return fail(BASS_ERROR_HANDLE);
+  PullGuard lock(pullTryNs());
   if (!lock.locked()) {
-    if (!liveChannelUnlocked(handle)) return fail(BASS_ERROR_HANDLE);
+    tMissedAtNs = monotonicNs();
     return fail(BASS_ERROR_BUSY);
   }
-  Channel* c = channelOrError(handle);
-  if (!c) return FALSE;
   if (!levels || !(length > 0.0f) || length > 1.0f) return fail(BASS_ERROR_ILLPARAM);
   if (!c->isDecode() && c->type != ChannelType::Record) return fail(BASS_ERROR_NOTAVAIL);
   const uint32_t chans = c->chans;
@@ -367,7 +397,7 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
 }
 
 BOOL BASS_ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) {
-  GraphLock g;
+  QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;
   if (!value) return fail(BASS_ERROR_ILLPARAM);

@@ -8,11 +8,12 @@ using namespace platform::bass::detail;
 
 namespace {
 
-void fillInfo(const DeviceDescription& d, bool present, bool initialized, BASS_DEVICEINFO* info) {
+void fillInfo(const DeviceDescription& d, bool present, bool initialized, bool failed,
+              BASS_DEVICEINFO* info) {
   info->name = d.name.c_str();
   info->driver = d.driver.c_str();
   DWORD flags = d.flags & ~DWORD(kDeviceInit);
-  if (!present) flags &= ~DWORD(kDeviceEnabled);
+  if (!present || failed) flags &= ~DWORD(kDeviceEnabled);
   if (initialized) flags |= BASS_DEVICE_INIT;
   info->flags = flags;
 }
@@ -37,14 +38,22 @@ DWORD BASS_GetVersion(void) { return 0x02041000; }
 int BASS_ErrorGetCode(void) { return lastError(); }
 
 BOOL BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO* info) {
-  GraphLock g;
   Devices& d = Devices::instance();
   if (!info) return fail(BASS_ERROR_ILLPARAM);
-  // An enumeration starts at 0 or 1: list afresh then, and when asked past the end.
-  if (device <= 1 || device >= d.count(false)) d.refresh(false);
+  // An enumeration starts at 0 or 1: list afresh then, and when asked past the
+  // end. The listing runs before any engine lock; only the merge takes one.
+  bool fresh;
+  {
+    QueryLock q;
+    fresh = device <= 1 || device >= d.count(false);
+  }
+  std::vector<DeviceDescription> list;
+  if (fresh) list = d.list(false);
+  GraphLock g;
+  if (fresh) d.merge(false, std::move(list));
   OutputDevice* o = d.output(device);
   if (!o) return fail(BASS_ERROR_DEVICE);
-  fillInfo(o->description, o->present, o->initialized, info);
+  fillInfo(o->description, o->present, o->initialized, o->open && o->open->failed(), info);
   return ok();
 }
 
@@ -52,10 +61,17 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* window, const void* cl
   (void)flags;
   (void)window;
   (void)clsid;
-  GraphLock g;
   Devices& d = Devices::instance();
   if (device < -1) return fail(BASS_ERROR_DEVICE);
-  if (device >= int(d.count(false)) || device == -1) d.refresh(false);
+  bool fresh;
+  {
+    QueryLock q;
+    fresh = device >= int(d.count(false)) || device == -1;
+  }
+  std::vector<DeviceDescription> list;
+  if (fresh) list = d.list(false);
+  GraphLock g;
+  if (fresh) d.merge(false, std::move(list));
   if (device == -1) device = defaultDevice(false);
   OutputDevice* o = d.output(uint32_t(device));
   if (!o) return fail(BASS_ERROR_DEVICE);
@@ -108,7 +124,7 @@ BOOL BASS_SetDevice(DWORD device) {
 }
 
 DWORD BASS_GetDevice(void) {
-  GraphLock g;
+  QueryLock g;
   const int n = Devices::instance().currentOutput();
   if (!Devices::instance().initializedOutput(n)) return DWORD(-1);
   setError(BASS_OK);
@@ -122,8 +138,13 @@ BOOL BASS_Free(void) {
   OutputDevice* o = d.initializedOutput(n);
   if (!o) return FALSE;
   if (refuseDuringPull()) return FALSE;
-  // Stop the device first, so no render runs while its channels go.
-  o->open.reset();
+  // Stop the device first, so no render runs while its channels go. Its
+  // thread never waits for this one, and a device that stopped moving is
+  // given up on within its stop bound.
+  {
+    WaitForAudioScope wait;
+    o->open.reset();
+  }
   for (uint32_t h : allChannelHandles()) {
     Channel* c = channelOf(h);
     if (c && c->device == n && c->type != ChannelType::Record) freeChannel(*c);
@@ -133,21 +154,35 @@ BOOL BASS_Free(void) {
 }
 
 BOOL BASS_RecordGetDeviceInfo(DWORD device, BASS_DEVICEINFO* info) {
-  GraphLock g;
   Devices& d = Devices::instance();
   if (!info) return fail(BASS_ERROR_ILLPARAM);
-  if (device == 0 || device >= d.count(true)) d.refresh(true);
+  bool fresh;
+  {
+    QueryLock q;
+    fresh = device == 0 || device >= d.count(true);
+  }
+  std::vector<DeviceDescription> list;
+  if (fresh) list = d.list(true);
+  GraphLock g;
+  if (fresh) d.merge(true, std::move(list));
   InputDevice* in = d.input(device);
   if (!in) return fail(BASS_ERROR_DEVICE);
-  fillInfo(in->description, in->present, in->initialized, info);
+  fillInfo(in->description, in->present, in->initialized, in->open && in->open->failed(), info);
   return ok();
 }
 
 BOOL BASS_RecordInit(int device) {
-  GraphLock g;
   Devices& d = Devices::instance();
   if (device < -1) return fail(BASS_ERROR_DEVICE);
-  if (device == -1 || device >= int(d.count(true))) d.refresh(true);
+  bool fresh;
+  {
+    QueryLock q;
+    fresh = device == -1 || device >= int(d.count(true));
+  }
+  std::vector<DeviceDescription> list;
+  if (fresh) list = d.list(true);
+  GraphLock g;
+  if (fresh) d.merge(true, std::move(list));
   if (device == -1) device = defaultDevice(true);
   InputDevice* in = device >= 0 ? d.input(uint32_t(device)) : nullptr;
   if (!in || !in->present) return fail(BASS_ERROR_DEVICE);
@@ -169,7 +204,7 @@ BOOL BASS_RecordSetDevice(DWORD device) {
 }
 
 DWORD BASS_RecordGetDevice(void) {
-  GraphLock g;
+  QueryLock g;
   Devices& d = Devices::instance();
   const int n = d.currentInput();
   InputDevice* in = n >= 0 ? d.input(uint32_t(n)) : nullptr;
@@ -262,6 +297,7 @@ HRECORD BASS_RecordStart(DWORD freq, DWORD chans, DWORD flags, RECORDPROC* proc,
     int start() override { return inner->start(); }
     void stop() override { inner->stop(); }
     std::vector<std::string> channelNames(bool input) const override { return inner->channelNames(input); }
+    bool failed() const override { return inner->failed(); }
   };
   auto owned = std::make_unique<Owned>();
   owned->callback = std::move(forward);

@@ -4,12 +4,18 @@
 #include "bass_fx.h"
 #include "detail/Graph.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 using namespace platform::bass::detail;
 
 namespace {
+
+// The documented range of a peaking band's gain (bass_fx.h).
+constexpr float kMinPeakGainDb = -15.0f;
+constexpr float kMaxPeakGainDb = 15.0f;
 
 ChainEntry* entryOf(uint32_t handle) {
   Object* o = Engine::instance().handles().get(handle);
@@ -36,7 +42,10 @@ BOOL removeEntry(uint32_t channel, uint32_t handle, bool fx) {
   if (!e || e->owner != c || (e->type != ChainEntryType::Dsp) == !fx) return fail(BASS_ERROR_HANDLE);
   if (refuseDuringPull()) return FALSE;
   c->chain.erase(e);
-  Engine::instance().handles().remove(e->handle);
+  {
+    WaitForAudioScope wait;  // a pin may belong to a pull whose DSP calls in
+    Engine::instance().handles().remove(e->handle);
+  }
   delete e;
   return ok();
 }
@@ -92,6 +101,7 @@ BOOL BASS_FXSetParameters(HFX handle, const void* params) {
   if (e->type == ChainEntryType::Volume) {
     const auto* p = static_cast<const BASS_BFX_VOLUME*>(params);
     if (!std::isfinite(p->fVolume) || p->fVolume < 0.0f) return fail(BASS_ERROR_ILLPARAM);
+    EditScope edit;
     if (p->lChannel == 0 || p->lChannel == BASS_BFX_CHANALL) {
       e->volume = p->fVolume;
     } else {
@@ -105,21 +115,29 @@ BOOL BASS_FXSetParameters(HFX handle, const void* params) {
   if (!(p->fCenter > 0.0f) || !std::isfinite(p->fGain) || !std::isfinite(p->fQ) ||
       !std::isfinite(p->fBandwidth) || (!(p->fQ > 0.0f) && !(p->fBandwidth > 0.0f)))
     return fail(BASS_ERROR_ILLPARAM);
+  if (p->fGain < kMinPeakGainDb || p->fGain > kMaxPeakGainDb) return fail(BASS_ERROR_ILLPARAM);
+  // The new settings and coefficients are worked out first; the edit copies
+  // them in (the filter state stays, a band that did not exist starts clear).
+  PeakBand next;
+  next.used = true;
+  next.bandwidth = p->fBandwidth;
+  next.q = p->fQ > 0.0f ? p->fQ : 0.0f;
+  next.center = p->fCenter;
+  next.gain = p->fGain;
+  next.channelMask = p->lChannel == 0 ? BASS_BFX_CHANALL : p->lChannel;
+  next.design(e->owner->rate);
   PeakBand& b = e->bands[std::size_t(p->lBand)];
-  // Setting a band that does not exist yet creates it, with a clear state.
-  if (!b.used) b = PeakBand{};
-  b.used = true;
-  b.bandwidth = p->fBandwidth;
-  b.q = p->fQ > 0.0f ? p->fQ : 0.0f;
-  b.center = p->fCenter;
-  b.gain = p->fGain;
-  b.channelMask = p->lChannel == 0 ? BASS_BFX_CHANALL : p->lChannel;
-  b.design(e->owner->rate);
+  EditScope edit;
+  if (b.used) {
+    std::copy(std::begin(b.z1), std::end(b.z1), std::begin(next.z1));
+    std::copy(std::begin(b.z2), std::end(b.z2), std::begin(next.z2));
+  }
+  b = next;
   return ok();
 }
 
 BOOL BASS_FXGetParameters(HFX handle, void* params) {
-  GraphLock g;
+  QueryLock g;
   ChainEntry* e = entryOf(handle);
   if (!e || e->type == ChainEntryType::Dsp) return fail(BASS_ERROR_HANDLE);
   if (!params) return fail(BASS_ERROR_ILLPARAM);
@@ -152,6 +170,7 @@ BOOL BASS_FXGetParameters(HFX handle, void* params) {
 
 BOOL BASS_FXReset(DWORD handle) {
   GraphLock g;
+  EditScope edit;  // clears filter state the pull runs on
   auto clear = [](ChainEntry& e) {
     for (PeakBand& b : e.bands) {
       for (double& z : b.z1) z = 0.0;

@@ -45,7 +45,7 @@ DWORD BASS_Mixer_GetVersion(void) { return 0x02040000; }
 HSTREAM BASS_Mixer_StreamCreate(DWORD freq, DWORD chans, DWORD flags) {
   GraphLock g;
   const int dev = Devices::instance().currentOutput();
-  if (!Devices::instance().initializedOutput(dev)) return 0;
+  if (!Devices::instance().usableOutput(dev)) return 0;
   if (!validFormat(freq, chans)) return 0;
   if (refuseDuringPull()) return 0;
   auto m = std::make_unique<MixerStream>(freq, chans, flags & (BASS_SAMPLE_FLOAT | BASS_STREAM_DECODE));
@@ -81,7 +81,7 @@ BOOL BASS_Mixer_ChannelRemove(DWORD handle) {
 }
 
 DWORD BASS_Mixer_ChannelGetMixer(DWORD handle) {
-  GraphLock g;
+  QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return 0;
   if (!c->mixer || c->playing) return fail(BASS_ERROR_HANDLE);
@@ -90,7 +90,7 @@ DWORD BASS_Mixer_ChannelGetMixer(DWORD handle) {
 }
 
 BOOL BASS_Mixer_ChannelGetMatrix(DWORD handle, void* matrix) {
-  GraphLock g;
+  QueryLock g;
   MixerSource* s = sourceOf(handle);
   if (!s) return FALSE;
   if (!matrix) return fail(BASS_ERROR_ILLPARAM);
@@ -110,16 +110,22 @@ BOOL BASS_Mixer_ChannelSetMatrixEx(DWORD handle, const void* matrix, float time)
   const uint64_t frames = std::isfinite(time) && time > 0.0f
                               ? uint64_t(std::llround(double(time) * s->channel->mixer->rate))
                               : 0;
-  if (frames == 0) {
-    s->matrix = target;
-    s->fadeFrom = target;
-    s->fadeDone = s->fadeLength = 0;
-  } else {
-    // A new fade starts from where the current one has got to.
-    s->fadeFrom = s->currentMatrix();
-    s->matrix = target;
-    s->fadeDone = 0;
-    s->fadeLength = frames;
+  // Both new vectors are made before the edit; the edit swaps them in (the
+  // start of a new fade is where the current one has got to, read under the
+  // edit because the pull advances it) and the old ones are freed after.
+  std::vector<float> from(target.size());
+  {
+    EditScope edit;
+    if (frames == 0) {
+      from = target;  // same size: a copy, no allocation
+      s->fadeDone = s->fadeLength = 0;
+    } else {
+      s->currentMatrixInto(from.data());
+      s->fadeDone = 0;
+      s->fadeLength = frames;
+    }
+    s->matrix.swap(target);
+    s->fadeFrom.swap(from);
   }
   return ok();
 }
@@ -134,20 +140,27 @@ BOOL BASS_Mixer_ChannelSetEnvelope(DWORD handle, DWORD type, const BASS_MIXER_NO
   MixerSource* s = sourceOf(handle);
   if (!s) return FALSE;
   if ((type & 0xFFFF) != BASS_MIXER_ENV_VOL) return fail(BASS_ERROR_ILLTYPE);
+  std::vector<EnvelopeNode> env;
   if (!nodes || count == 0) {
-    s->envelope.clear();
-    return ok();
+    {
+      EditScope edit;
+      s->envelope.swap(env);
+    }
+    return ok();  // the old nodes are freed here, after the edit
   }
   if (count > 100000) return fail(BASS_ERROR_ILLPARAM);
-  std::vector<EnvelopeNode> env(count);
+  env.resize(count);
   for (DWORD i = 0; i < count; ++i) {
     if (!std::isfinite(nodes[i].value)) return fail(BASS_ERROR_ILLPARAM);
     env[i] = {nodes[i].pos, nodes[i].value};
   }
   std::stable_sort(env.begin(), env.end(),
                    [](const EnvelopeNode& a, const EnvelopeNode& b) { return a.pos < b.pos; });
-  s->envelope = std::move(env);
-  s->envelopeBytes = 0;  // positions count from now, in the mixer's output bytes
+  {
+    EditScope edit;
+    s->envelope.swap(env);
+    s->envelopeBytes = 0;  // positions count from now, in the mixer's output bytes
+  }
   return ok();
 }
 
@@ -170,21 +183,34 @@ HSTREAM BASS_Split_StreamCreate(DWORD channel, DWORD flags, const int* chanmap) 
   if (!(flags & BASS_STREAM_DECODE)) {
     // A playing split plays on the calling thread's device.
     dev = Devices::instance().currentOutput();
-    if (!Devices::instance().initializedOutput(dev)) return 0;
+    if (!Devices::instance().usableOutput(dev)) return 0;
   }
   if (refuseDuringPull()) return 0;
-  auto s = std::make_unique<SplitStream>(*src, flags, std::move(map));
+  // The shared ring and the longer split list are made before the edit that
+  // puts them in place.
+  std::unique_ptr<SplitRing> ring;
+  if (!src->ring) ring = std::make_unique<SplitRing>(src->chans, src->rate);
+  auto s = std::make_unique<SplitStream>(*src, flags, std::move(map), ring.get());
   s->device = dev < 0 ? 0 : dev;
   SplitStream* raw = s.get();
   const uint32_t h = registerChannel(std::move(s));
   if (!h) return 0;
-  src->splits.push_back(raw);
+  std::vector<SplitStream*> splits;
+  splits.reserve(src->splits.size() + 1);
+  splits = src->splits;
+  splits.push_back(raw);
+  {
+    EditScope edit;
+    if (ring) src->ring = std::move(ring);
+    raw->cursor = src->ring->writePos();
+    src->splits.swap(splits);
+  }
   setError(BASS_OK);
   return h;
 }
 
 DWORD BASS_Split_StreamGetSource(HSTREAM handle) {
-  GraphLock g;
+  QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return 0;
   if (c->type != ChannelType::Split) return fail(BASS_ERROR_HANDLE);
@@ -193,7 +219,7 @@ DWORD BASS_Split_StreamGetSource(HSTREAM handle) {
 }
 
 DWORD BASS_Split_StreamGetSplits(DWORD handle, HSTREAM* splits, DWORD count) {
-  GraphLock g;
+  QueryLock g;
   Channel* c = channelOrError(handle);
   if (!c) return DWORD(-1);
   if (splits) {
@@ -208,6 +234,7 @@ BOOL BASS_Split_StreamReset(DWORD handle) {
   GraphLock g;
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;
+  EditScope edit;
   if (c->type == ChannelType::Split) {
     c->resetPosition();
   } else if (!c->splits.empty()) {

@@ -1,8 +1,10 @@
 #include "detail/Channel.h"
 
 #include "bass.h"
+#include "detail/SampleRule.h"
 #include "detail/SplitStream.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::bass::detail {
@@ -17,10 +19,35 @@ Channel::~Channel() = default;
 
 bool Channel::isDecode() const { return (flags & BASS_STREAM_DECODE) != 0; }
 
+void Channel::skip(uint32_t frames) {
+  uint32_t owed = mSkip.load(std::memory_order_relaxed);
+  uint32_t next;
+  do {
+    next = std::min<uint64_t>(uint64_t(owed) + frames, rate);
+  } while (!mSkip.compare_exchange_weak(owed, next, std::memory_order_relaxed));
+}
+
 uint32_t Channel::read(float* out, uint32_t frames) {
   if (mReading) return 0;
   mReading = true;
   PullScope scope;
+  if (frames && mSkip.load(std::memory_order_relaxed)) {
+    // Frames owed from a pull that could not run: fetched and dropped, in
+    // steps that fit `out`, so the sources lose exactly that much.
+    uint32_t owed = mSkip.exchange(0, std::memory_order_relaxed);
+    while (owed) {
+      const uint32_t step = std::min(owed, frames);
+      const uint32_t n = pullSteps(out, step);
+      owed -= step;
+      if (n < step) break;  // nothing more upstream: nothing more to drop
+    }
+  }
+  const uint32_t total = pullSteps(out, frames);
+  mReading = false;
+  return total;
+}
+
+uint32_t Channel::pullSteps(float* out, uint32_t frames) {
   uint32_t total = 0;
   while (total < frames) {
     const uint32_t step = std::min(frames - total, kBlockFrames);
@@ -30,21 +57,16 @@ uint32_t Channel::read(float* out, uint32_t frames) {
     total += n;
     if (n < step) break;
   }
-  mReading = false;
-  position += total;
+  position.fetch_add(total, std::memory_order_relaxed);
   return total;
 }
 
 void floatToInt16(const float* in, int16_t* out, std::size_t samples) {
-  for (std::size_t i = 0; i < samples; ++i) {
-    float v = in[i] * 32768.0f;
-    v = v > 32767.0f ? 32767.0f : (v < -32768.0f ? -32768.0f : v);
-    out[i] = static_cast<int16_t>(std::lrint(v));
-  }
+  for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<int16_t>(floatToIntSample(in[i], 16));
 }
 
 void int16ToFloat(const int16_t* in, float* out, std::size_t samples) {
-  for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<float>(in[i]) * (1.0f / 32768.0f);
+  for (std::size_t i = 0; i < samples; ++i) out[i] = intSampleToFloat(in[i], 16);
 }
 
 }  // namespace platform::bass::detail

@@ -1,7 +1,8 @@
 // A channel of the graph: a push stream, recording channel, split or mixer.
 // Every channel delivers interleaved float frames through read(), which runs
 // the channel's own production and then its chain of DSPs and effects.
-// All members are used under the graph lock.
+// Members that pulls walk change only under the audio lock (EditScope); the
+// rest under the graph lock.
 #pragma once
 
 #include "detail/EffectChain.h"
@@ -34,6 +35,11 @@ public:
   /// kBlockFrames). Fewer means the channel has no more data now. A channel that
   /// is already being read further up the same pull (a cycle) gives 0.
   uint32_t read(float* out, uint32_t frames);
+  /// Any thread, no lock: the next read() first pulls and drops `frames`
+  /// frames (a pull that could not run), so this channel and everything
+  /// upstream move on as if the block had been taken. At most one second
+  /// is owed at a time.
+  void skip(uint32_t frames);
   /// Frames ready without fetching from upstream.
   virtual uint32_t availableFrames() { return 0; }
   /// BASS_ChannelSetPosition(0): drop what is queued or buffered.
@@ -49,7 +55,7 @@ public:
   std::vector<SplitStream*> splits;  ///< splits of this channel, in creation order
   std::unique_ptr<SplitRing> ring;   ///< shared buffer of the splits, made with the first
   MixerStream* mixer = nullptr;      ///< mixer this channel feeds (public or a device's)
-  uint64_t position = 0;             ///< frames delivered by read()
+  std::atomic<uint64_t> position{0}; ///< frames delivered (or skipped) by read()
   bool playing = false;
 
 protected:
@@ -57,10 +63,13 @@ protected:
   virtual uint32_t produce(float* out, uint32_t frames) = 0;
 
 private:
+  uint32_t pullSteps(float* out, uint32_t frames);
   bool mReading = false;
+  std::atomic<uint32_t> mSkip{0};
 };
 
-/// Sample conversions at the edges of the float graph (16-bit: x / 32768).
+/// Sample conversions at the edges of the float graph, by the one rule of
+/// detail/SampleRule.h (16-bit: x / 32768 back).
 void floatToInt16(const float* in, int16_t* out, std::size_t samples);
 void int16ToFloat(const int16_t* in, float* out, std::size_t samples);
 

@@ -123,10 +123,11 @@ public:
   /// interleaved frames of format().inputChannels (nullptr when 0 channels);
   /// `output` has room for `frames` frames of format().outputChannels
   /// (nullptr when 0) and is completely written on return.
-  /// Never blocks, never allocates: the engine takes its graph lock with
-  /// try-lock and writes silence for this block when the lock is busy, so a
-  /// family may call process() while another thread holds the engine lock and
-  /// waits in OpenDevice::stop() for this thread (no deadlock).
+  /// Never blocks, never allocates, never takes the graph lock: the engine
+  /// tries its audio lock for a bounded time (edits hold it only briefly) and
+  /// skips the block when it cannot get it, so a family may call process()
+  /// while another thread holds the graph lock and waits in
+  /// OpenDevice::stop() for this thread (no deadlock).
   virtual void process(const float* input, float* output, uint32_t frames) noexcept = 0;
 };
 
@@ -146,10 +147,15 @@ public:
   /// Names of the device's channels in a direction (JACK port short names,
   /// at most 32 bytes each); empty when the family has none.
   virtual std::vector<std::string> channelNames(bool input) const { (void)input; return {}; }
+  /// Any thread, no lock. True once the device stopped by itself after a
+  /// failure (server gone or frozen, PCM without progress); process() is then
+  /// no longer called until the device is opened again.
+  virtual bool failed() const { return false; }
 };
 
-/// One device family. All calls come from the engine under its lock, on any
-/// non-device thread; they may block briefly (server round trips).
+/// One device family. Calls come from non-device threads and may block briefly
+/// (server round trips): open() under the engine's graph lock (never its audio
+/// lock), listDevices() without any engine lock, one listing at a time.
 class DeviceFamily {
 public:
   virtual ~DeviceFamily() = default;

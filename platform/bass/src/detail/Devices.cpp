@@ -16,7 +16,10 @@ void onRecordChannelFreed(Channel& ch) {
     InputDevice* in = d.input(i);
     if (in->channel == &ch) {
       // Stop before the channel goes: the feeder pushes into it.
-      in->open.reset();
+      {
+        WaitForAudioScope wait;  // the capture thread may be in a DSP calling in
+        in->open.reset();
+      }
       in->feeder.reset();
       in->channel = nullptr;
     }
@@ -26,11 +29,16 @@ void onRecordChannelFreed(Channel& ch) {
 
 void OutputRenderer::process(const float*, float* output, uint32_t frames) noexcept {
   if (!output) return;
-  const uint32_t chans = mDevice.mixer ? mDevice.mixer->chans : 0;
+  MixerStream* mixer = mDevice.mixer.get();
   uint32_t got = 0;
-  if (chans && Engine::instance().tryLockForAudio()) {
-    got = mDevice.mixer->read(output, frames);
-    Engine::instance().unlock();
+  if (mixer && mixer->chans) {
+    // Edits hold the audio lock for microseconds; half the period is far more
+    // than any of them (only a descheduled editor takes longer). Past it the
+    // block is skipped, not delayed.
+    const int64_t tryNs = int64_t(frames) * 500000000 / std::max<int64_t>(mixer->rate, 1);
+    PullGuard lock(tryNs);
+    if (lock.locked()) got = mixer->read(output, frames);
+    else mixer->skip(frames);
   }
   const uint32_t width = mDevice.width;
   if (got < frames)
@@ -57,10 +65,15 @@ Devices::Devices() : mNoSound(makeNoSoundFamily()) {
   gRecordChannelFreed = &onRecordChannelFreed;
 }
 
-void Devices::refresh(bool input) {
+std::vector<DeviceDescription> Devices::list(bool input) {
   DeviceFamily* family = deviceFamily(DeviceFamilyKind::DirectSound);
-  if (!family) return;
-  std::vector<DeviceDescription> list = family->listDevices(input);
+  if (!family) return {};
+  std::lock_guard<std::mutex> g(mListing);
+  return family->listDevices(input);
+}
+
+void Devices::merge(bool input, std::vector<DeviceDescription> list) {
+  if (!deviceFamily(DeviceFamilyKind::DirectSound)) return;
   auto update = [&](auto& table, std::size_t first) {
     for (std::size_t i = first; i < table.size(); ++i) table[i]->present = false;
     for (DeviceDescription& d : list) {
@@ -99,6 +112,15 @@ OutputDevice* Devices::initializedOutput(int n) {
   return d;
 }
 
+OutputDevice* Devices::usableOutput(int n) {
+  OutputDevice* d = initializedOutput(n);
+  if (d && d->open && d->open->failed()) {
+    setError(BASS_ERROR_REINIT);
+    return nullptr;
+  }
+  return d;
+}
+
 int Devices::ensureRunning(uint32_t n) {
   OutputDevice* d = output(n);
   if (!d || !d->initialized) return BASS_ERROR_INIT;
@@ -121,7 +143,10 @@ int Devices::ensureRunning(uint32_t n) {
 void Devices::closeOutput(uint32_t n) {
   OutputDevice* d = output(n);
   if (!d) return;
-  d->open.reset();  // joins the device thread; it only try-locks, so no deadlock
+  {
+    WaitForAudioScope wait;  // joins the device thread, which never waits for us
+    d->open.reset();
+  }
   d->mixer.reset();
   d->initialized = false;
   if (mLastOutput == int(n)) mLastOutput = -1;

@@ -2,13 +2,17 @@
 // no-sound device, outputs 1.. and inputs 0.. are the DirectSound family's
 // devices, numbered in the order first seen. Each initialised output owns an
 // internal mixer of the channels played on it; its DeviceCallback renders that
-// mixer under tryLockForAudio() and plays silence when the lock is busy.
-// Everything here runs under the graph lock except the callbacks.
+// mixer under the audio lock (PullGuard) and, when it cannot get it in time,
+// plays silence and has the mixer skip that block. Everything here runs under
+// the graph lock except the callbacks and list(), which asks the family
+// without any engine lock (listings take milliseconds).
 #pragma once
 
 #include "detail/DeviceDriver.h"
 #include "detail/MixerStream.h"
 #include "detail/PushStream.h"
+
+#include <mutex>
 
 namespace platform::bass::detail {
 
@@ -56,7 +60,12 @@ class Devices {
 public:
   static Devices& instance();
 
-  void refresh(bool input);
+  /// No engine lock (its own, so listings do not overlap): the family's list.
+  std::vector<DeviceDescription> list(bool input);
+  /// Graph lock held: merges a list() into the table (no I/O).
+  void merge(bool input, std::vector<DeviceDescription> list);
+  /// list() then merge(); for callers that hold the graph lock anyway.
+  void refresh(bool input) { merge(input, list(input)); }
   std::size_t count(bool input) const { return input ? mInputs.size() : mOutputs.size(); }
   OutputDevice* output(uint32_t n) { return n < mOutputs.size() ? mOutputs[n].get() : nullptr; }
   InputDevice* input(uint32_t n) { return n < mInputs.size() ? mInputs[n].get() : nullptr; }
@@ -72,6 +81,9 @@ public:
 
   /// Output n initialised; else sets BASS_ERROR_INIT.
   OutputDevice* initializedOutput(int n);
+  /// Initialised and not failed; else sets BASS_ERROR_INIT or, for a device
+  /// that failed while running, BASS_ERROR_REINIT.
+  OutputDevice* usableOutput(int n);
   /// Device 0 opens the clock-paced no-sound device on first play. Returns a BASS error code.
   int ensureRunning(uint32_t n);
   /// Stops and releases output n (channels are the caller's business).
@@ -84,6 +96,7 @@ private:
   std::vector<std::unique_ptr<OutputDevice>> mOutputs;
   std::vector<std::unique_ptr<InputDevice>> mInputs;
   std::unique_ptr<DeviceFamily> mNoSound;
+  std::mutex mListing;
   int mLastOutput = -1;
   int mLastInput = -1;
 };

@@ -37,13 +37,29 @@ void EffectChain::prepare(uint32_t chans, bool isFloat) {
 
 void EffectChain::insert(ChainEntry* e) {
   e->order = mNextOrder++;
-  auto pos = std::find_if(mEntries.begin(), mEntries.end(),
+  // The new list is built beside the live one; the edit swaps them and the
+  // old storage is freed after it.
+  std::vector<ChainEntry*> next;
+  next.reserve(mEntries.size() + 1);
+  next = mEntries;
+  auto pos = std::find_if(next.begin(), next.end(),
                           [&](const ChainEntry* x) { return x->priority < e->priority; });
-  mEntries.insert(pos, e);
+  next.insert(pos, e);
+  EditScope edit;
+  mEntries.swap(next);
 }
 
 void EffectChain::erase(ChainEntry* e) {
+  // Removing never allocates, so it happens in place within the edit.
+  EditScope edit;
   mEntries.erase(std::remove(mEntries.begin(), mEntries.end(), e), mEntries.end());
+}
+
+std::vector<ChainEntry*> EffectChain::takeAll() {
+  std::vector<ChainEntry*> all;
+  EditScope edit;
+  all.swap(mEntries);
+  return all;
 }
 
 namespace {

@@ -55,10 +55,13 @@ class EffectChain {
 public:
   /// Sizes the 16-bit scratch once, when the channel is made (no allocation later).
   void prepare(uint32_t chans, bool isFloat);
-  /// Graph lock held; not during a pull of the owner. Takes ownership.
+  /// Graph lock held; not during a pull of the owner. Takes ownership. One
+  /// short edit (EditScope): the new list is made before it.
   void insert(ChainEntry* e);
-  /// Takes the entry out (the caller deletes it).
+  /// Takes the entry out (the caller deletes it after this returns).
   void erase(ChainEntry* e);
+  /// Takes every entry out at once (the caller deletes them).
+  std::vector<ChainEntry*> takeAll();
   const std::vector<ChainEntry*>& entries() const { return mEntries; }
   /// Runs every entry over `frames` frames in place. DSPs of a 16-bit channel
   /// get 16-bit samples.

@@ -1,12 +1,30 @@
 #include "detail/Engine.h"
 
+#include <chrono>
 #include <thread>
 
 namespace platform::bass::detail {
 namespace {
 thread_local int tError = 0;
 thread_local int tPullDepth = 0;
+// Graph-lock depth of this thread: exclusive, shared, and borrowed (inside a
+// pull, from a holder parked waiting for the audio side).
+thread_local int tExclusive = 0;
+thread_local int tShared = 0;
+thread_local int tBorrowed = 0;
+
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 }  // namespace
+
+int64_t monotonicNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void setError(int code) { tError = code; }
 int lastError() { return tError; }
@@ -81,16 +99,177 @@ Engine& Engine::instance() {
   return *e;
 }
 
-bool Engine::tryLockForAudio() {
-  // A few microseconds of spinning covers the GUI's short graph edits; a longer
-  // hold costs this block (silence) rather than a stall of the device.
-  for (int i = 0; i < 256; ++i) {
-    if (mLock.try_lock()) return true;
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
+// --- audio lock ---
+
+bool AudioLock::tryOnce() {
+  bool expected = false;
+  if (mHeld.load(std::memory_order_relaxed)) return false;
+  if (!mHeld.compare_exchange_strong(expected, true, std::memory_order_acquire)) return false;
+  mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  mDepth = 1;
+  return true;
+}
+
+bool AudioLock::heldByThisThread() const {
+  return mHeld.load(std::memory_order_acquire) &&
+         mOwner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+bool AudioLock::tryLockFor(int64_t ns) {
+  if (heldByThisThread()) {
+    ++mDepth;
+    return true;
   }
-  return false;
+  if (tryOnce()) return true;
+  const int64_t deadline = monotonicNs() + ns;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      cpuRelax();
+      if (tryOnce()) return true;
+    }
+    if (monotonicNs() >= deadline) return false;
+  }
+}
+
+void AudioLock::lock() {
+  if (heldByThisThread()) {
+    ++mDepth;
+    return;
+  }
+  // Pulls hold it for one block at most: spin briefly, then yield the CPU so a
+  // pull on the same core can finish.
+  for (int i = 0; i < 1024; ++i) {
+    if (tryOnce()) return;
+    cpuRelax();
+  }
+  while (!tryOnce()) std::this_thread::yield();
+}
+
+void AudioLock::unlock() {
+  if (--mDepth > 0) return;
+  mOwner.store(std::thread::id(), std::memory_order_relaxed);
+  mHeld.store(false, std::memory_order_release);
+}
+
+// --- graph lock ---
+
+void Engine::lock() {
+  if (tExclusive > 0 || tBorrowed > 0) {
+    ++(tExclusive > 0 ? tExclusive : tBorrowed);
+    return;
+  }
+  if (PullScope::active()) {
+    // A DSP calling in: the holder may be waiting for this very pull.
+    for (;;) {
+      if (mGraph.try_lock()) {
+        tExclusive = 1;
+        return;
+      }
+      if (holderWaitingForAudio()) {
+        tBorrowed = 1;
+        return;
+      }
+      std::this_thread::yield();
+    }
+  }
+  mGraph.lock();
+  tExclusive = 1;
+}
+
+void Engine::unlock() {
+  if (tBorrowed > 0) {
+    --tBorrowed;
+    return;
+  }
+  if (--tExclusive == 0) mGraph.unlock();
+}
+
+void Engine::lockShared() {
+  if (tExclusive > 0 || tBorrowed > 0 || tShared > 0) {
+    ++tShared;
+    return;
+  }
+  if (PullScope::active()) {
+    for (;;) {
+      if (mGraph.try_lock_shared()) {
+        tShared = 1;
+        return;
+      }
+      if (holderWaitingForAudio()) {
+        ++tBorrowed;
+        return;
+      }
+      std::this_thread::yield();
+    }
+  }
+  mGraph.lock_shared();
+  tShared = 1;
+}
+
+void Engine::unlockShared() {
+  if (tShared == 0) {
+    --tBorrowed;
+    return;
+  }
+  if (--tShared == 0 && tExclusive == 0 && tBorrowed == 0) mGraph.unlock_shared();
+}
+
+EditHoldStats Engine::editHoldStats() const {
+  EditHoldStats s;
+  s.edits = mEdits.load(std::memory_order_relaxed);
+  s.longestNs = mEditLongestNs.load(std::memory_order_relaxed);
+  s.totalNs = mEditTotalNs.load(std::memory_order_relaxed);
+  s.over10us = mOver10.load(std::memory_order_relaxed);
+  s.over50us = mOver50.load(std::memory_order_relaxed);
+  return s;
+}
+
+void Engine::resetEditHoldStats() {
+  mEdits.store(0);
+  mEditLongestNs.store(0);
+  mEditTotalNs.store(0);
+  mOver10.store(0);
+  mOver50.store(0);
+}
+
+void Engine::noteEditHold(uint64_t ns) {
+  mEdits.fetch_add(1, std::memory_order_relaxed);
+  mEditTotalNs.fetch_add(ns, std::memory_order_relaxed);
+  if (ns > 10000) mOver10.fetch_add(1, std::memory_order_relaxed);
+  if (ns > 50000) mOver50.fetch_add(1, std::memory_order_relaxed);
+  uint64_t prev = mEditLongestNs.load(std::memory_order_relaxed);
+  while (ns > prev && !mEditLongestNs.compare_exchange_weak(prev, ns, std::memory_order_relaxed)) {
+  }
+}
+
+// --- scopes ---
+
+EditScope::EditScope() {
+  Engine& e = Engine::instance();
+  mOuter = !e.audio().heldByThisThread();
+  if (mOuter) {
+    e.holderWaitsForAudio(true);
+    e.audio().lock();
+    e.holderWaitsForAudio(false);
+    mStartNs = monotonicNs();
+  } else {
+    e.audio().lock();
+  }
+}
+
+EditScope::~EditScope() {
+  Engine& e = Engine::instance();
+  const int64_t end = mOuter ? monotonicNs() : 0;
+  e.audio().unlock();
+  if (mOuter) e.noteEditHold(uint64_t(end - mStartNs));
+}
+
+PullGuard::PullGuard(int64_t tryNs) : mLocked(Engine::instance().audio().tryLockFor(tryNs)) {
+  if (!mLocked) Engine::instance().noteMissedPull();
+}
+
+PullGuard::~PullGuard() {
+  if (mLocked) Engine::instance().audio().unlock();
 }
 
 }  // namespace platform::bass::detail

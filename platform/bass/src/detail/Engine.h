@@ -1,17 +1,33 @@
-// The engine: one graph lock, the handle table and the per-thread error code.
+// The engine: the graph lock, the audio lock, the handle table and the
+// per-thread error code.
 //
-// Locking rule. Every change of the graph (channels, chains, splits, mixer
-// sources, matrices, envelopes) and every pull of audio runs under the one
-// recursive graph lock. Non-audio callers wait for it; pulls from device and
-// pump threads take it with tryLockForAudio() and, when it is busy, deliver
-// silence (device callbacks) or "nothing now" (BASS_ChannelGetData) instead of
-// waiting. Push queues have their own short spin lock so that producers never
-// touch the graph lock.
+// Locking rule. Two locks with different jobs:
+//  - The graph lock orders the callers of the API among themselves. Changes
+//    (create, free, add, remove, set) take it exclusively, re-entrantly per
+//    thread; queries (information, activity, positions, matrices, flags) take
+//    it shared, so queries never wait for each other. Device I/O, listings and
+//    thread joins may happen under it: the audio side never takes it.
+//  - The audio lock guards what a pull walks (mixer sources, chains, splits,
+//    rings, matrices, envelopes, effect settings). Every pull holds it for its
+//    whole run. The API side holds it only for short edits (EditScope): a few
+//    pointer or vector swaps and small copies prepared beforehand, never an
+//    allocation, a free, I/O or a join; what an edit replaces is freed after
+//    the edit, when no pull can still see it.
+// A device pull tries the audio lock for a bounded time (a fraction of its
+// period). When it cannot get it, the pulled channel records the frames it
+// missed and skips them on its next pull, so every source moves on by the same
+// frames and no delay builds up.
+// Inside a pull (DSP callbacks) API calls never wait for a caller that is
+// itself waiting for the audio side (HolderWaitsForAudio): they borrow its
+// graph lock, since that caller is parked.
+// Push queues have their own short spin lock; producers touch neither lock.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
+#include <thread>
 #include <vector>
 
 namespace platform::bass::detail {
@@ -81,25 +97,75 @@ private:
   Object* mObject;
 };
 
+/// The audio lock: a spin lock that the thread holding it may take again.
+class AudioLock {
+public:
+  /// Pulls: tries for at most `ns` nanoseconds, never sleeps. True when held.
+  bool tryLockFor(int64_t ns);
+  /// Edits: waits for it (a pull holds it for at most one block).
+  void lock();
+  void unlock();
+  bool heldByThisThread() const;
+
+private:
+  bool tryOnce();
+  std::atomic<bool> mHeld{false};
+  std::atomic<std::thread::id> mOwner{};
+  int mDepth = 0;  // by the owner only
+};
+
+/// Hold times of the audio lock by the API side (edits), for measurement.
+struct EditHoldStats {
+  uint64_t edits = 0;
+  uint64_t longestNs = 0;
+  uint64_t totalNs = 0;
+  uint64_t over10us = 0;  ///< holds longer than 10 us
+  uint64_t over50us = 0;  ///< holds longer than 50 us (a descheduled holder, as a rule)
+};
+
 class Engine {
 public:
   static Engine& instance();
 
-  /// Waits for the graph lock (non-audio threads).
-  void lock() { mLock.lock(); }
-  void unlock() { mLock.unlock(); }
-  /// Audio and pump threads: a short bounded spin of try-locks, never a wait.
-  bool tryLockForAudio();
+  /// The graph lock, exclusive and re-entrant per thread (API changes,
+  /// BASS_ChannelLock). Inside a pull see the file comment.
+  void lock();
+  void unlock();
+  /// The graph lock shared (queries). Re-entrant; a no-op in a thread that
+  /// holds it exclusively.
+  void lockShared();
+  void unlockShared();
 
+  AudioLock& audio() { return mAudio; }
   HandleTable& handles() { return mHandles; }
+
+  /// Pulls that could not get the audio lock in time (their frames were
+  /// skipped instead), since the process started.
+  uint64_t missedPulls() const { return mMissedPulls.load(std::memory_order_relaxed); }
+  void noteMissedPull() { mMissedPulls.fetch_add(1, std::memory_order_relaxed); }
+  /// Longest and total time edits held the audio lock since the last reset.
+  EditHoldStats editHoldStats() const;
+  void resetEditHoldStats();
+  void noteEditHold(uint64_t ns);
+
+  /// Raised while a caller holding the graph lock waits for the audio side
+  /// (an edit waiting for the audio lock, a device stop waiting for its thread).
+  void holderWaitsForAudio(bool waiting) {
+    mHolderWaits.fetch_add(waiting ? 1 : -1, std::memory_order_seq_cst);
+  }
+  bool holderWaitingForAudio() const { return mHolderWaits.load(std::memory_order_seq_cst) > 0; }
 
 private:
   Engine() = default;
-  std::recursive_mutex mLock;
+  std::shared_mutex mGraph;
+  AudioLock mAudio;
   HandleTable mHandles;
+  std::atomic<uint64_t> mMissedPulls{0};
+  std::atomic<int> mHolderWaits{0};
+  std::atomic<uint64_t> mEdits{0}, mEditLongestNs{0}, mEditTotalNs{0}, mOver10{0}, mOver50{0};
 };
 
-/// Scoped graph lock for API calls from ordinary threads.
+/// Scoped exclusive graph lock for API changes.
 class GraphLock {
 public:
   GraphLock() { Engine::instance().lock(); }
@@ -107,6 +173,56 @@ public:
   GraphLock(const GraphLock&) = delete;
   GraphLock& operator=(const GraphLock&) = delete;
 };
+
+/// Scoped shared graph lock for queries.
+class QueryLock {
+public:
+  QueryLock() { Engine::instance().lockShared(); }
+  ~QueryLock() { Engine::instance().unlockShared(); }
+  QueryLock(const QueryLock&) = delete;
+  QueryLock& operator=(const QueryLock&) = delete;
+};
+
+/// A short edit of what pulls walk: holds the audio lock (graph lock held
+/// exclusively by the caller). Prepare allocations before, free after.
+class EditScope {
+public:
+  EditScope();
+  ~EditScope();
+  EditScope(const EditScope&) = delete;
+  EditScope& operator=(const EditScope&) = delete;
+
+private:
+  int64_t mStartNs = 0;
+  bool mOuter = false;
+};
+
+/// Marks a wait of a graph-lock holder for the audio side (device stops).
+class WaitForAudioScope {
+public:
+  WaitForAudioScope() { Engine::instance().holderWaitsForAudio(true); }
+  ~WaitForAudioScope() { Engine::instance().holderWaitsForAudio(false); }
+  WaitForAudioScope(const WaitForAudioScope&) = delete;
+  WaitForAudioScope& operator=(const WaitForAudioScope&) = delete;
+};
+
+/// A pull's hold of the audio lock. Device threads pass a bound (nanoseconds
+/// of trying); API pulls from ordinary threads wait. locked() false: the pull
+/// did not run.
+class PullGuard {
+public:
+  explicit PullGuard(int64_t tryNs);
+  ~PullGuard();
+  bool locked() const { return mLocked; }
+  PullGuard(const PullGuard&) = delete;
+  PullGuard& operator=(const PullGuard&) = delete;
+
+private:
+  bool mLocked;
+};
+
+/// Monotonic clock in nanoseconds.
+int64_t monotonicNs();
 
 /// The calling thread's last error code (BASS_ErrorGetCode).
 void setError(int code);

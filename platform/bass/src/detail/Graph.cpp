@@ -42,23 +42,31 @@ uint32_t registerChannel(std::unique_ptr<Channel> channel) {
 void freeChannel(Channel& ch) {
   // Splits first, newest last-created first, so each leaves a consistent list.
   while (!ch.splits.empty()) freeChannel(*ch.splits.back());
-  if (ch.type == ChannelType::Split) {
-    auto& list = static_cast<SplitStream&>(ch).source->splits;
-    list.erase(std::remove(list.begin(), list.end(), &ch), list.end());
-  }
   if (ch.mixer) ch.mixer->removeSource(ch);
   if (ch.type == ChannelType::Mixer) {
     auto& m = static_cast<MixerStream&>(ch);
     while (!m.sources().empty()) m.removeSource(*m.sources().back()->channel);
   }
+  // Outside any edit: stopping the capture waits for its device thread.
   if (ch.type == ChannelType::Record && gRecordChannelFreed) gRecordChannelFreed(ch);
-  HandleTable& table = Engine::instance().handles();
-  for (ChainEntry* e : std::vector<ChainEntry*>(ch.chain.entries())) {
-    ch.chain.erase(e);
-    table.remove(e->handle);
-    delete e;
+  if (ch.type == ChannelType::Split) {
+    auto& list = static_cast<SplitStream&>(ch).source->splits;
+    EditScope edit;
+    list.erase(std::remove(list.begin(), list.end(), &ch), list.end());
   }
-  table.remove(ch.handle);
+  // No pull reaches the channel any more. Its handles end (waiting for
+  // lock-free users such as BASS_StreamPutData) and it is deleted, all
+  // outside the audio lock.
+  HandleTable& table = Engine::instance().handles();
+  const std::vector<ChainEntry*> entries = ch.chain.takeAll();
+  {
+    // A pin may belong to a pull whose DSP calls in: it must not wait for us
+    // while we wait for it (it borrows the graph lock; we only wait here).
+    WaitForAudioScope wait;
+    for (ChainEntry* e : entries) table.remove(e->handle);
+    table.remove(ch.handle);
+  }
+  for (ChainEntry* e : entries) delete e;
   auto& list = channelList();
   list.erase(std::remove(list.begin(), list.end(), &ch), list.end());
   delete &ch;

@@ -43,6 +43,8 @@ std::vector<float> MixerStream::defaultMatrix(uint32_t in, uint32_t out, bool do
 }
 
 void MixerStream::addSource(Channel& source, uint32_t f) {
+  // Everything the source needs is made before the edit; the edit only moves
+  // pointers into a list whose room was made beforehand.
   auto s = std::make_unique<MixerSource>();
   s->channel = &source;
   s->flags = f;
@@ -53,16 +55,32 @@ void MixerStream::addSource(Channel& source, uint32_t f) {
   if (source.rate != rate) s->resampler = std::make_unique<Resampler>(source.rate, rate, source.chans, kBlockFrames);
   s->input.assign(std::size_t(kBlockFrames) * source.chans, 0.0f);
   s->contribution.assign(std::size_t(kBlockFrames) * chans, 0.0f);
-  source.mixer = this;
-  mSources.push_back(std::move(s));
+  std::vector<std::unique_ptr<MixerSource>> bigger;
+  if (mSources.size() == mSources.capacity()) bigger.reserve(mSources.size() * 2 + 8);
+  {
+    EditScope edit;
+    if (bigger.capacity()) {
+      for (auto& p : mSources) bigger.push_back(std::move(p));
+      mSources.swap(bigger);
+    }
+    mSources.push_back(std::move(s));
+    source.mixer = this;
+  }
+  // `bigger` now holds the old list's storage and is freed here, after the edit.
 }
 
 void MixerStream::removeSource(Channel& source) {
-  auto it = std::find_if(mSources.begin(), mSources.end(),
-                         [&](const auto& s) { return s->channel == &source; });
-  if (it == mSources.end()) return;
-  source.mixer = nullptr;
-  mSources.erase(it);
+  std::unique_ptr<MixerSource> gone;
+  {
+    EditScope edit;
+    auto it = std::find_if(mSources.begin(), mSources.end(),
+                           [&](const auto& s) { return s->channel == &source; });
+    if (it == mSources.end()) return;
+    source.mixer = nullptr;
+    gone = std::move(*it);
+    mSources.erase(it);
+  }
+  // `gone` (buffers, resampler) is freed after the edit.
 }
 
 MixerSource* MixerStream::find(const Channel& source) {
@@ -74,14 +92,29 @@ MixerSource* MixerStream::find(const Channel& source) {
 void MixerStream::setThreads(unsigned threads) {
   threads = std::clamp(threads, 1u, 64u);
   if (threads == mThreads) return;
-  mPool.reset();
-  mThreads = threads;
-  if (threads > 1) mPool = std::make_unique<MixThreadPool>(threads - 1);
+  // Workers start before the edit and the old ones are joined after it.
+  std::unique_ptr<MixThreadPool> pool;
+  if (threads > 1) pool = std::make_unique<MixThreadPool>(threads - 1);
+  {
+    EditScope edit;
+    mPool.swap(pool);
+    mThreads = threads;
+  }
 }
 
 void MixerStream::resetPosition() {
+  EditScope edit;
   for (auto& s : mSources)
     if (s->resampler) s->resampler->reset();
+}
+
+void MixerSource::currentMatrixInto(float* out) const {
+  if (fadeDone >= fadeLength) {
+    std::copy(matrix.begin(), matrix.end(), out);
+    return;
+  }
+  const float t = float(double(fadeDone) / double(fadeLength));
+  for (std::size_t i = 0; i < matrix.size(); ++i) out[i] = fadeFrom[i] + (matrix[i] - fadeFrom[i]) * t;
 }
 
 void MixerStream::contributeJob(void* self, uint32_t index) {

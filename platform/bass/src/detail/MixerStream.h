@@ -40,6 +40,8 @@ struct MixerSource {
 
   /// The matrix in effect now (mid-fade: the interpolated one).
   std::vector<float> currentMatrix() const;
+  /// The same into `out` (matrix.size() floats), without allocating.
+  void currentMatrixInto(float* out) const;
 };
 
 class MixerStream : public Channel {
@@ -47,7 +49,8 @@ public:
   MixerStream(uint32_t rate, uint32_t chans, uint32_t flags);
   ~MixerStream() override;
 
-  /// Not during a pull. `source` must not be in a mixer.
+  /// Not during a pull. `source` must not be in a mixer. Each is one short
+  /// edit (EditScope); allocation and freeing happen outside it.
   void addSource(Channel& source, uint32_t flags);
   void removeSource(Channel& source);
   MixerSource* find(const Channel& source);

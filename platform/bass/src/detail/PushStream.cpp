@@ -8,38 +8,42 @@ namespace platform::bass::detail {
 PushStream::PushStream(ChannelType t, uint32_t r, uint32_t c, uint32_t f, double maxQueueSeconds)
     : Channel(t, r, c, f) {
   const std::size_t fb = frameBytes();
-  mQueue.resize(std::max<std::size_t>(std::size_t(r) * 4 * fb, 65536));
   if (maxQueueSeconds > 0) {
-    mMaxBytes = static_cast<std::size_t>(maxQueueSeconds * r) * fb;
-    if (mMaxBytes < fb) mMaxBytes = fb;
-    if (mQueue.size() < mMaxBytes) mQueue.resize(mMaxBytes);
+    mMaxBytes = std::max(static_cast<std::size_t>(maxQueueSeconds * r) * fb, fb);
+    mQueue.resize(mMaxBytes);
+  } else {
+    // Whole frames, so a full queue still ends on a frame boundary.
+    const std::size_t frames = std::max<std::size_t>(std::size_t(kPushQueueSeconds * r), kBlockFrames);
+    mQueue.resize(frames * fb);
+    mFlushBytes = static_cast<std::size_t>(kPushFlushSeconds * r) * fb;
   }
   mTake.resize(std::size_t(kBlockFrames) * fb);
   if (!isFloat()) mConvert16.resize(std::size_t(kBlockFrames) * c);
 }
 
 void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
-  if (mMaxBytes && bytes > mMaxBytes) {
-    // Only the newest part of an oversized block can be kept.
-    data += bytes - mMaxBytes;
-    bytes = mMaxBytes;
+  const std::size_t cap = mQueue.size();
+  const std::size_t fb = frameBytes();
+  if (mFlushBytes && mSize > mFlushBytes) {
+    // A consumer more than the flush length behind: start again from now
+    // instead of carrying the delay for ever.
+    mHead = 0;
+    mSize = 0;
   }
-  if (mMaxBytes && mSize + bytes > mMaxBytes) {
-    // Drop the oldest whole frames so a bounded queue keeps the newest audio.
-    std::size_t drop = mSize + bytes - mMaxBytes;
-    const std::size_t fb = frameBytes();
+  if (bytes > cap) {
+    // Only the newest part of an oversized block can be kept (whole frames).
+    const std::size_t keep = cap / fb * fb;
+    data += bytes - keep;
+    bytes = keep;
+  }
+  if (mSize + bytes > cap) {
+    // Drop the oldest whole frames so the queue keeps the newest audio.
+    std::size_t drop = mSize + bytes - cap;
     drop = (drop + fb - 1) / fb * fb;
     drop = std::min(drop, mSize);
-    mHead = (mHead + drop) % mQueue.size();
+    mHead = (mHead + drop) % cap;
     mSize -= drop;
   }
-  if (mSize + bytes > mQueue.size()) {
-    std::vector<uint8_t> bigger(std::max(mQueue.size() * 2, mSize + bytes));
-    for (std::size_t i = 0; i < mSize; ++i) bigger[i] = mQueue[(mHead + i) % mQueue.size()];
-    mQueue.swap(bigger);
-    mHead = 0;
-  }
-  const std::size_t cap = mQueue.size();
   std::size_t tail = (mHead + mSize) % cap;
   const std::size_t first = std::min(bytes, cap - tail);
   std::memcpy(mQueue.data() + tail, data, first);

@@ -1,7 +1,8 @@
 // A push stream (BASS_StreamCreate with STREAMPROC_PUSH) and, with a bounded
 // queue, a recording channel. Producers (device callbacks, any thread) queue
 // bytes under the queue's own spin lock, never the graph lock; the puller
-// takes whole frames.
+// takes whole frames. The queue is allocated once, when the stream is made,
+// and never grows.
 #pragma once
 
 #include "detail/Channel.h"
@@ -12,14 +13,23 @@ namespace platform::bass::detail {
 
 class PushStream : public Channel {
 public:
-  /// `maxQueueSeconds` 0: the queue grows as needed (a push stream); else the
-  /// oldest bytes are dropped beyond that many seconds (a recording channel).
+  /// `maxQueueSeconds` 0: a push stream. Its queue holds kPushQueueSeconds;
+  /// a block that arrives while more than kPushFlushSeconds are queued first
+  /// empties the queue (a consumer that fell behind starts again from the
+  /// newest audio), and of a block longer than the queue only the newest part
+  /// is kept. Else (a recording channel) the queue holds that many seconds and
+  /// the oldest frames are dropped beyond it.
   PushStream(ChannelType type, uint32_t rate, uint32_t chans, uint32_t flags,
              double maxQueueSeconds);
 
+  static constexpr double kPushQueueSeconds = 4.0;
+  static constexpr double kPushFlushSeconds = 2.0;
+
   /// Any thread. Queues `bytes` (nullptr or 0 only ask); returns the bytes queued.
-  /// Allocates only when the queue outgrows its first 4 seconds.
+  /// Never allocates.
   uint32_t put(const void* data, uint32_t bytes);
+  /// Bytes the queue holds at most.
+  std::size_t capacityBytes() const { return mQueue.size(); }
   /// Any thread. Queues float frames converted to the stream's format.
   void putFloat(const float* frames, uint32_t count);
   uint32_t queuedBytes();
@@ -48,7 +58,8 @@ private:
   std::vector<uint8_t> mQueue;  // ring of bytes
   std::size_t mHead = 0;        // first queued byte
   std::size_t mSize = 0;        // queued bytes
-  std::size_t mMaxBytes = 0;    // 0 = unbounded
+  std::size_t mMaxBytes = 0;    // recording: drop the oldest beyond this; 0 = push stream
+  std::size_t mFlushBytes = 0;  // push stream: empty first when more than this is queued
   std::vector<uint8_t> mTake;   // puller's copy of one step (kBlockFrames frames)
   std::vector<int16_t> mConvert16;  // producer-side conversion for putFloat
 };

@@ -47,10 +47,11 @@ void SplitRing::copyOut(uint64_t from, uint32_t frames, const std::vector<int>& 
   }
 }
 
-SplitStream::SplitStream(Channel& src, uint32_t f, std::vector<int> m)
+SplitStream::SplitStream(Channel& src, uint32_t f, std::vector<int> m, SplitRing* ring)
     : Channel(ChannelType::Split, src.rate, uint32_t(m.size()),
               (f & (BASS_STREAM_DECODE | BASS_SPLIT_SLAVE)) | (src.flags & BASS_SAMPLE_FLOAT)),
       source(&src), map(std::move(m)) {
+  if (ring) return;
   if (!src.ring) src.ring = std::make_unique<SplitRing>(src.chans, src.rate);
   cursor = src.ring->writePos();
 }

@@ -31,8 +31,10 @@ private:
 
 class SplitStream : public Channel {
 public:
-  /// `map` has `chans` entries, each a channel of `source`.
-  SplitStream(Channel& source, uint32_t flags, std::vector<int> map);
+  /// `map` has `chans` entries, each a channel of `source`. `ring`: the ring
+  /// the caller made for a source without one (it puts it in place itself,
+  /// with the cursor); nullptr: made here when missing.
+  SplitStream(Channel& source, uint32_t flags, std::vector<int> map, SplitRing* ring = nullptr);
   bool isSlave() const;
   Channel* source;
   const std::vector<int> map;

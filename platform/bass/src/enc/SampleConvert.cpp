@@ -1,20 +1,15 @@
 #include "SampleConvert.h"
 
+#include "detail/SampleRule.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace platform::bass::enc {
 
 int32_t floatToInt(float sample, uint32_t bits) {
-  // Full scale is 2^(bits-1); +1.0 clips to the largest positive code. In
-  // double, so the 32-bit range is exact.
-  const double scale = std::ldexp(1.0, int(bits) - 1);
-  double v = double(sample) * scale;
-  if (!(v == v)) v = 0.0;  // NaN is silence
-  v = std::nearbyint(v);
-  if (v > scale - 1.0) v = scale - 1.0;
-  if (v < -scale) v = -scale;
-  return int32_t(v);
+  // The rule every part of the library shares.
+  return detail::floatToIntSample(sample, bits);
 }
 
 void convertSamples(const float* in, std::size_t count, uint32_t bits, bool isFloat, uint8_t* out) {

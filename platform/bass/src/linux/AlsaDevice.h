@@ -3,12 +3,23 @@
 // engine. PCMs without a clock of their own (file, null, infile) accept or
 // deliver data at once; the thread notices that during its first periods and
 // from then on paces itself by the monotonic clock, so they run in real time.
+//
+// The PCM is non-blocking: the thread waits in poll() on the PCM's descriptors
+// and a wake-up descriptor, a few periods at a time. A PCM that moves no frame
+// for kStallPeriods periods (at least kStallMinMs; kStartGraceMs before its
+// first frame) is given up: the device is
+// marked failed and its thread ends. stop() returns within kStopBoundMs
+// whatever the PCM does; a thread stuck in the PCM is then left to close it
+// and end on its own, and never calls process() again. The thread blocks
+// SIGPIPE, so a file PCM piping into a program that went away fails the
+// device instead of killing the process.
 #pragma once
 
 #include "LinuxDevice.h"
 #include "SampleConvert.h"
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -18,6 +29,12 @@ namespace platform::bass::linux_audio {
 
 class AlsaDevice final : public LinuxDevice {
 public:
+    static constexpr unsigned kStallPeriods = 16;
+    static constexpr unsigned kStallMinMs = 300;
+    static constexpr unsigned kStartGraceMs = 3000;  ///< before the first frame moved
+    static constexpr unsigned kStopBoundMs = 600;
+    static constexpr unsigned kCloseBoundMs = 300;
+
     /// Opens PCM `pcm` (an ALSA name) and sets its format. nullptr with `error`
     /// (3 driver, 6 format, 46 busy) on failure.
     static std::unique_ptr<AlsaDevice> open(const std::string& pcm, bool input,
@@ -28,39 +45,23 @@ public:
     detail::DeviceFormat format() const override { return mFormat; }
     int start() override;
     void stop() override;
+    /// Also true as soon as the thread gave the PCM up (before any stop()).
+    bool failed() const override;
     /// True once the thread found the PCM unclocked and paces it by the clock.
-    bool paced() const { return mPaced.load(std::memory_order_acquire); }
+    bool paced() const;
     /// Underruns and overruns recovered from since open.
-    unsigned xruns() const { return mXruns.load(std::memory_order_relaxed); }
+    unsigned xruns() const;
+
+    struct Run;  ///< what the device thread uses; shared with it
 
 private:
     AlsaDevice(snd_pcm_t* pcm, bool input, detail::DeviceCallback& callback);
     int configure(const detail::OpenRequest& request);
-    void runPlayback();
-    void runCapture();
-    /// Device thread. True when `frames` moved since `t0` outrun real time by
-    /// more than the PCM's buffer could explain.
-    bool runsWithoutClock(std::size_t frames, std::size_t slack,
-                          std::chrono::steady_clock::time_point t0) const;
-    /// Writes or reads all `frames` of mRaw, recovering from xruns. False on a
-    /// failure that recovery does not mend.
-    bool transfer(std::size_t frames);
 
-    snd_pcm_t* mPcm;
-    bool mInput;
-    detail::DeviceCallback& mCallback;
+    std::shared_ptr<Run> mRun;
     detail::DeviceFormat mFormat;
-    SampleFormat mSample = SampleFormat::Float32;
-    unsigned long mBufferFrames = 0;
-    unsigned mChannels = 0;
-    std::vector<float> mFloat;
-    std::vector<unsigned char> mRaw;
     std::thread mThread;
-    std::atomic<bool> mStop{false};
-    std::atomic<bool> mPaced{false};
-    std::atomic<unsigned> mXruns{0};
     bool mStarted = false;
-    bool mMayPace = true;  ///< not hardware, not a server plug-in
 };
 
 }  // namespace platform::bass::linux_audio

@@ -27,8 +27,8 @@ struct Channel {
     DWORD format = BASS_ASIO_FORMAT_FLOAT;
 };
 
-/// One block as the driver thread walks it: built on the calling thread under
-/// the driver lock, read by the driver thread under the same lock.
+/// One block as the driver thread walks it: built on the calling thread, put
+/// in place under the driver lock, read by the driver thread under that lock.
 struct Block {
     DWORD head = 0;
     std::vector<uint32_t> channels;  ///< head first, then the joined ones in channel order
@@ -60,7 +60,10 @@ public:
         lock.unlock();
     }
 
-    /// Caller holds `lock`. Rebuilds the blocks from the channel settings.
+    /// Library lock held (it guards the channel settings). Rebuilds the blocks
+    /// beside the live ones and swaps them in under `lock`, so the driver
+    /// thread never misses a block to an allocation; the old ones are freed
+    /// after the swap.
     void rebuild() {
         auto build = [](const std::vector<Channel>& chans, std::vector<Block>& blocks) {
             blocks.clear();
@@ -80,8 +83,12 @@ public:
                 blocks.push_back(std::move(b));
             }
         };
-        build(inputs, inBlocks);
-        build(outputs, outBlocks);
+        std::vector<Block> nextIn, nextOut;
+        build(inputs, nextIn);
+        build(outputs, nextOut);
+        std::lock_guard<std::recursive_mutex> g(lock);
+        inBlocks.swap(nextIn);
+        outBlocks.swap(nextOut);
     }
 
     std::unique_ptr<detail::OpenDevice> device;
@@ -354,7 +361,6 @@ BOOL BASS_ASIO_ChannelEnable(BOOL input, DWORD channel, ASIOPROC* proc, void* us
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
     if (!c) return FALSE;
-    std::lock_guard<std::recursive_mutex> dl(d->lock);
     c->proc = proc;
     c->user = user;
     c->joinedTo = -1;
@@ -377,7 +383,6 @@ BOOL BASS_ASIO_ChannelJoin(BOOL input, DWORD channel, int channel2) {
     const auto& v = input ? d->inputs : d->outputs;
     if (channel2 >= 0 && (static_cast<DWORD>(channel2) >= v.size() || static_cast<DWORD>(channel2) == channel))
         return fail(BASS_ERROR_ILLPARAM);
-    std::lock_guard<std::recursive_mutex> dl(d->lock);
     c->joinedTo = channel2 < 0 ? -1 : channel2;
     d->rebuild();
     return ok();
@@ -391,7 +396,6 @@ BOOL BASS_ASIO_ChannelSetFormat(BOOL input, DWORD channel, DWORD format) {
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
     if (!c) return FALSE;
-    std::lock_guard<std::recursive_mutex> dl(d->lock);
     c->format = format;
     d->rebuild();
     return ok();
@@ -434,12 +438,16 @@ BOOL BASS_ASIO_Start(DWORD buflen, DWORD threads) {
     std::lock_guard<std::mutex> g(l.lock);
     AsioDriver* d = current(l);
     if (!d) return FALSE;
+    const bool lost = deviceFailed(d->device.get());
     {
         std::lock_guard<std::recursive_mutex> dl(d->lock);
-        if (d->running) return fail(BASS_ERROR_ALREADY);
+        // A driver whose server went away is not started, whatever was asked
+        // before: starting it again reports the server's failure.
+        if (d->running && !lost) return fail(BASS_ERROR_ALREADY);
         if (d->inBlocks.empty() && d->outBlocks.empty()) return fail(BASS_ERROR_NOCHAN);
         d->running = true;
     }
+    if (lost) d->device->stop();
     if (const int rc = d->device->start()) {
         std::lock_guard<std::recursive_mutex> dl(d->lock);
         d->running = false;

@@ -4,6 +4,7 @@
 #include "DeviceTable.h"
 #include "LevelMeter.h"
 #include "LinuxDevice.h"
+#include "PulseConnection.h"
 #include "detail/Engine.h"
 
 #include <cstring>
@@ -16,6 +17,8 @@ using namespace platform::bass::linux_audio;
 namespace {
 
 constexpr DWORD kNoDevice = static_cast<DWORD>(-1);
+/// Longest time one call waits for the server (a frozen server never answers).
+constexpr int kCallBoundMs = 2000;
 
 /// One initialised device: the engine side of its OpenDevice.
 class WasapiDevice final : public detail::DeviceCallback {
@@ -112,6 +115,7 @@ bool noSoundInitialised() {
 extern "C" {
 
 BOOL BASS_WASAPI_GetDeviceInfo(DWORD device, BASS_WASAPI_DEVICEINFO* info) {
+    PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     if (!info) return fail(BASS_ERROR_ILLPARAM);
     Library& l = lib();
     std::lock_guard<std::mutex> g(l.lock);
@@ -131,6 +135,7 @@ BOOL BASS_WASAPI_GetDeviceInfo(DWORD device, BASS_WASAPI_DEVICEINFO* info) {
 
 BOOL BASS_WASAPI_Init(int device, DWORD freq, DWORD chans, DWORD flags, float buffer, float period,
                       WASAPIPROC* proc, void* user) {
+    PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     // The engine's decoding channels live on the no-sound device; a device
     // procedure that pulls them needs it.
     if (!noSoundInitialised()) return fail(BASS_ERROR_INIT);
@@ -170,6 +175,7 @@ BOOL BASS_WASAPI_Init(int device, DWORD freq, DWORD chans, DWORD flags, float bu
 }
 
 BOOL BASS_WASAPI_Free(void) {
+    PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     Library& l = lib();
     std::unique_ptr<WasapiDevice> dev;
     {
@@ -220,6 +226,7 @@ BOOL BASS_WASAPI_GetInfo(BASS_WASAPI_INFO* info) {
 }
 
 BOOL BASS_WASAPI_Start(void) {
+    PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     Library& l = lib();
     std::lock_guard<std::mutex> g(l.lock);
     WasapiDevice* d = current(l);
@@ -231,6 +238,7 @@ BOOL BASS_WASAPI_Start(void) {
 }
 
 BOOL BASS_WASAPI_Stop(BOOL reset) {
+    PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     (void)reset;
     Library& l = lib();
     std::lock_guard<std::mutex> g(l.lock);
@@ -257,6 +265,14 @@ BOOL BASS_WASAPI_GetLevelEx(float* levels, float length, DWORD flags) {
     WasapiDevice* d = current(l);
     if (!d) return FALSE;
     if (!d->started) return fail(BASS_ERROR_START);
+    if (deviceFailed(d->device.get())) {
+        // The server went away: no level, not the last one measured.
+        const uint32_t n = (flags & BASS_LEVEL_MONO) ? 1u : (flags & BASS_LEVEL_STEREO) ? 2u
+                           : std::min<uint32_t>(d->input() ? d->format.inputChannels : d->format.outputChannels,
+                                                LevelMeter::kMaxChannels);
+        std::fill(levels, levels + n, 0.0f);
+        return fail(BASS_ERROR_START);
+    }
     const uint32_t ch = std::min<uint32_t>(d->input() ? d->format.inputChannels : d->format.outputChannels,
                                            LevelMeter::kMaxChannels);
     float per[LevelMeter::kMaxChannels] = {};

@@ -1,9 +1,14 @@
 #include "JackDevice.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <jack/jack.h>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace platform::bass::linux_audio {
 namespace {
@@ -32,11 +37,54 @@ void releaseServer() {
     --gClients;
 }
 
+int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/// Runs `call` on a thread of its own and waits for it at most `ms`. True
+/// when it finished; else it finishes later on its own.
+bool boundedCall(std::function<void()> call, unsigned ms) {
+    struct Done {
+        std::mutex lock;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    auto done = std::make_shared<Done>();
+    std::thread([call = std::move(call), done] {
+        call();
+        std::lock_guard<std::mutex> g(done->lock);
+        done->done = true;
+        done->cv.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> g(done->lock);
+    return done->cv.wait_for(g, std::chrono::milliseconds(ms), [&] { return done->done; });
+}
+
+}  // namespace
+
+// The callbacks reach the device through this: once the device is gone
+// `device` is null, and the relay lives until the client is closed.
+struct JackDevice::Relay {
+    std::atomic<JackDevice*> device{nullptr};
+    std::atomic<bool> inCallback{false};
+};
+
+namespace {
+
 int processTrampoline(jack_nframes_t frames, void* user) {
-    return static_cast<JackDevice*>(user)->process(frames);
+    auto* r = static_cast<JackDevice::Relay*>(user);
+    r->inCallback.store(true, std::memory_order_seq_cst);
+    if (JackDevice* d = r->device.load(std::memory_order_seq_cst)) d->process(frames);
+    r->inCallback.store(false, std::memory_order_release);
+    return 0;
 }
 void shutdownTrampoline(jack_status_t, const char*, void* user) {
-    static_cast<JackDevice*>(user)->onShutdown();
+    auto* r = static_cast<JackDevice::Relay*>(user);
+    r->inCallback.store(true, std::memory_order_seq_cst);
+    if (JackDevice* d = r->device.load(std::memory_order_seq_cst)) d->onShutdown();
+    r->inCallback.store(false, std::memory_order_release);
 }
 
 std::vector<std::string> physicalPorts(jack_client_t* c, unsigned long direction) {
@@ -55,6 +103,17 @@ std::string shortName(const std::string& full) {
 }
 
 }  // namespace
+
+JackDevice::JackDevice(detail::DeviceCallback& callback) : mCallback(callback), mRelay(new Relay) {
+    mRelay->device.store(this);
+}
+
+bool JackDevice::failed() const {
+    if (LinuxDevice::failed()) return true;
+    // A frozen server calls nothing and says nothing.
+    return mRunning.load(std::memory_order_acquire) &&
+           nowMs() - mLastPeriodMs.load(std::memory_order_relaxed) > kStallMs;
+}
 
 std::unique_ptr<JackDevice> JackDevice::open(const std::string& server, const detail::OpenRequest& request,
                                              detail::DeviceCallback& callback, int& error) {
@@ -100,21 +159,33 @@ int JackDevice::setUp(const std::string& server, const detail::OpenRequest& requ
     mMaxFrames = std::max(kMaxPeriod, mFormat.periodFrames);
     mInBlock.assign(static_cast<std::size_t>(mMaxFrames) * std::max<uint32_t>(inCh, 1), 0.0f);
     mOutBlock.assign(static_cast<std::size_t>(mMaxFrames) * std::max<uint32_t>(outCh, 1), 0.0f);
-    jack_set_process_callback(mClient, processTrampoline, this);
-    jack_on_info_shutdown(mClient, shutdownTrampoline, this);
+    jack_set_process_callback(mClient, processTrampoline, mRelay);
+    jack_on_info_shutdown(mClient, shutdownTrampoline, mRelay);
     return 0;
 }
 
 JackDevice::~JackDevice() {
     stop();
-    // A client of a server that is gone is released without asking the server.
-    if (mClient) jack_client_close(mClient);
-    if (mClaimed) releaseServer();
+    // From here on no callback reaches this object (one running is waited for;
+    // it never waits for the server).
+    mRelay->device.store(nullptr, std::memory_order_seq_cst);
+    while (mRelay->inCallback.load(std::memory_order_seq_cst)) std::this_thread::yield();
+    // Closing talks to the server, which may be frozen: bounded. The helper
+    // keeps the relay and the server claim until the close is done.
+    jack_client_t* client = mClient;
+    Relay* relay = mRelay;
+    const bool claimed = mClaimed;
+    boundedCall([client, relay, claimed] {
+        if (client) jack_client_close(client);
+        delete relay;
+        if (claimed) releaseServer();
+    }, kServerCallBoundMs);
 }
 
 int JackDevice::start() {
     if (mActive) return 0;
     if (failed()) return 3;
+    mLastPeriodMs.store(nowMs(), std::memory_order_relaxed);
     mRunning.store(true, std::memory_order_release);
     if (jack_activate(mClient) != 0) {
         mRunning.store(false);
@@ -132,10 +203,17 @@ int JackDevice::start() {
 
 void JackDevice::stop() {
     if (!mActive) return;
+    const bool gone = failed();
+    // A frozen server stays failed once stopped (the stall no longer shows).
+    if (gone) markFailed();
     mRunning.store(false, std::memory_order_release);
-    // jack_deactivate returns after the current cycle; process() is not called again.
-    if (!failed()) jack_deactivate(mClient);
     mActive = false;
+    if (gone) return;
+    // jack_deactivate returns after the current cycle; process() is not called
+    // again. A server that freezes meanwhile makes it wait: bounded, and the
+    // callbacks then find mRunning false.
+    jack_client_t* client = mClient;
+    if (!boundedCall([client] { jack_deactivate(client); }, kServerCallBoundMs)) markFailed();
 }
 
 std::vector<std::string> JackDevice::channelNames(bool input) const { return input ? mInNames : mOutNames; }
@@ -147,6 +225,7 @@ std::vector<std::string> JackDevice::portNames(bool input) const {
 }
 
 int JackDevice::process(uint32_t frames) noexcept {
+    mLastPeriodMs.store(nowMs(), std::memory_order_relaxed);
     const std::size_t inCh = mIn.size(), outCh = mOut.size();
     const bool run = mRunning.load(std::memory_order_acquire) && frames <= mMaxFrames;
     if (!run) {

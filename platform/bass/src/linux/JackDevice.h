@@ -3,10 +3,17 @@
 // connected to them on start. Each JACK period the process thread interleaves
 // the input ports into one block, calls the engine once, and spreads the
 // output block over the output ports.
+//
+// A server can die (the shutdown callback fails the device) or freeze (no
+// period for kStallMs while started also counts as failed). Calls that talk to
+// the server when stopping and closing run on a helper thread and are waited
+// for at most kServerCallBoundMs; past it the helper is left to finish (and
+// release the client) on its own, and no callback reaches this object again.
 #pragma once
 
 #include "LinuxDevice.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -24,6 +31,12 @@ public:
                                             detail::DeviceCallback& callback, int& error);
     ~JackDevice() override;
 
+    static constexpr int64_t kStallMs = 750;
+    static constexpr unsigned kServerCallBoundMs = 700;
+    /// The device failed: its server shut it down, or it stopped calling back.
+    bool failed() const override;
+    struct Relay;  ///< what libjack's callbacks hold; outlives the device when needed
+
     detail::DeviceFormat format() const override { return mFormat; }
     int start() override;
     void stop() override;
@@ -35,7 +48,7 @@ public:
     void onShutdown() noexcept;             ///< JACK thread
 
 private:
-    explicit JackDevice(detail::DeviceCallback& callback) : mCallback(callback) {}
+    explicit JackDevice(detail::DeviceCallback& callback);
     int setUp(const std::string& server, const detail::OpenRequest& request);
 
     detail::DeviceCallback& mCallback;
@@ -47,6 +60,8 @@ private:
     std::vector<float> mInBlock, mOutBlock;
     uint32_t mMaxFrames = 0;
     std::atomic<bool> mRunning{false};
+    std::atomic<int64_t> mLastPeriodMs{0};
+    Relay* mRelay = nullptr;
     bool mActive = false;
     bool mClaimed = false;
 };

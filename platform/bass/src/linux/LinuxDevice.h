@@ -13,7 +13,7 @@ namespace platform::bass::linux_audio {
 class LinuxDevice : public detail::OpenDevice {
 public:
     /// Any thread. True once the device stopped by itself after a failure.
-    bool failed() const { return mFailed.load(std::memory_order_acquire); }
+    bool failed() const override { return mFailed.load(std::memory_order_acquire); }
 
 protected:
     void markFailed() { mFailed.store(true, std::memory_order_release); }

@@ -1,5 +1,7 @@
 #include "PulseConnection.h"
 
+#include <algorithm>
+
 #include <pulse/pulseaudio.h>
 #include <pulse/rtclock.h>
 
@@ -81,6 +83,27 @@ void onSource(pa_context*, const pa_source_info* i, int eol, void* user) {
 
 }  // namespace
 
+namespace {
+thread_local int64_t tBudgetEndMs = 0;  // 0: no budget
+
+int64_t steadyMs() {
+    return static_cast<int64_t>(pa_rtclock_now() / PA_USEC_PER_MSEC);
+}
+}  // namespace
+
+PulseConnection::CallBudget::CallBudget(int ms) : mPrevious(tBudgetEndMs) {
+    const int64_t end = steadyMs() + ms;
+    if (tBudgetEndMs == 0 || end < tBudgetEndMs) tBudgetEndMs = end;
+}
+
+PulseConnection::CallBudget::~CallBudget() { tBudgetEndMs = mPrevious; }
+
+int PulseConnection::CallBudget::limit(int wanted) {
+    if (tBudgetEndMs == 0) return wanted;
+    const int64_t left = tBudgetEndMs - steadyMs();
+    return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(wanted, left)));
+}
+
 PulseConnection::Lock::Lock(const PulseConnection& c) : mLoop(c.mLoop) { pa_threaded_mainloop_lock(mLoop); }
 PulseConnection::Lock::~Lock() { pa_threaded_mainloop_unlock(mLoop); }
 
@@ -96,7 +119,9 @@ std::shared_ptr<PulseConnection> PulseConnection::connect() {
     // Never spawn a server: "no server" is an answer the engine reports.
     if (pa_context_connect(c->mContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return nullptr;
     std::pair<pa_threaded_mainloop*, bool> timedOut{c->mLoop, false};
-    pa_time_event* timer = pa_context_rttime_new(c->mContext, pa_rtclock_now() + kConnectTimeout,
+    const pa_usec_t connectUs =
+        static_cast<pa_usec_t>(CallBudget::limit(static_cast<int>(kConnectTimeout / PA_USEC_PER_MSEC))) * PA_USEC_PER_MSEC;
+    pa_time_event* timer = pa_context_rttime_new(c->mContext, pa_rtclock_now() + connectUs,
                                                  signalTimeout, &timedOut);
     bool ready = false;
     for (;;) {
@@ -123,6 +148,8 @@ PulseConnection::~PulseConnection() {
 }
 
 bool PulseConnection::waitFor(const std::function<bool()>& done, int timeoutMs) {
+    timeoutMs = CallBudget::limit(timeoutMs);
+    if (timeoutMs <= 0) return done();
     std::pair<pa_threaded_mainloop*, bool> timedOut{mLoop, false};
     pa_time_event* timer = pa_context_rttime_new(
         mContext, pa_rtclock_now() + static_cast<pa_usec_t>(timeoutMs) * PA_USEC_PER_MSEC, signalTimeout, &timedOut);

@@ -3,6 +3,7 @@
 // went away stays failed; the family then makes a new one.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,21 @@ struct PulseDeviceInfo {
 
 class PulseConnection {
 public:
+    /// Bounds all the server waits the calling thread makes while it lives,
+    /// together, to `ms` (one API call against a server that froze). Nested
+    /// budgets keep the tighter end.
+    class CallBudget {
+    public:
+        explicit CallBudget(int ms);
+        ~CallBudget();
+        CallBudget(const CallBudget&) = delete;
+        CallBudget& operator=(const CallBudget&) = delete;
+        /// `wanted` milliseconds, cut to what the thread's budget has left.
+        static int limit(int wanted);
+    private:
+        int64_t mPrevious;
+    };
+
     /// Connects to the server the environment names (PULSE_SERVER, the runtime
     /// folder), never spawning one. nullptr when no server answers.
     static std::shared_ptr<PulseConnection> connect();

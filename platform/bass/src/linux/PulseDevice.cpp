@@ -1,9 +1,19 @@
 #include "PulseDevice.h"
 
+#include <chrono>
+
 #include <cstring>
 #include <pulse/pulseaudio.h>
 
 namespace platform::bass::linux_audio {
+namespace {
+int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
 namespace {
 
 void writeTrampoline(pa_stream*, size_t bytes, void* user) { static_cast<PulseDevice*>(user)->onWritable(bytes); }
@@ -15,6 +25,12 @@ void dropOp(pa_operation* op) {
 }
 
 }  // namespace
+
+bool PulseDevice::failed() const {
+    if (LinuxDevice::failed()) return true;
+    return mStarted.load(std::memory_order_acquire) &&
+           nowMs() - mLastBlockMs.load(std::memory_order_relaxed) > kStallMs;
+}
 
 PulseDevice::PulseDevice(std::shared_ptr<PulseConnection> conn, bool input, detail::DeviceCallback& cb)
     : mConn(std::move(conn)), mInput(input), mCallback(cb) {}
@@ -94,6 +110,8 @@ int PulseDevice::start() {
         if (mRunning) return 0;
         if (pa_stream_get_state(mStream) != PA_STREAM_READY) return 3;
         mRunning = true;
+        mLastBlockMs.store(nowMs(), std::memory_order_relaxed);
+        mStarted.store(true, std::memory_order_release);
         dropOp(pa_stream_cork(mStream, 0, nullptr, nullptr));
         // The server asked for the first buffer while the stream was still
         // corked; answer it now, or playback waits for the next request.
@@ -117,6 +135,7 @@ void PulseDevice::stop() {
     PulseConnection::Lock lock(*mConn);
     if (!mRunning) return;
     mRunning = false;
+    mStarted.store(false, std::memory_order_release);
     if (pa_stream_get_state(mStream) == PA_STREAM_READY) {
         dropOp(pa_stream_cork(mStream, 1, nullptr, nullptr));
         dropOp(pa_stream_flush(mStream, nullptr, nullptr));
@@ -133,6 +152,7 @@ void PulseDevice::onWritable(std::size_t bytes) {
         if (pa_stream_begin_write(mStream, &data, &n) < 0 || !data || n < mFrameBytes) return;
         n -= n % mFrameBytes;
         mCallback.process(nullptr, static_cast<float*>(data), static_cast<uint32_t>(n / mFrameBytes));
+        mLastBlockMs.store(nowMs(), std::memory_order_relaxed);
         if (pa_stream_write(mStream, data, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
         bytes -= n;
     }
@@ -156,6 +176,7 @@ void PulseDevice::onReadable() {
                 std::memset(mScratch.data(), 0, chunk * mFrameBytes);
             }
             mCallback.process(mScratch.data(), nullptr, static_cast<uint32_t>(chunk));
+            mLastBlockMs.store(nowMs(), std::memory_order_relaxed);
             frames -= chunk;
         }
         pa_stream_drop(mStream);

@@ -16,6 +16,9 @@ namespace platform::bass::linux_audio {
 
 class PulseDevice final : public LinuxDevice {
 public:
+    /// No block for kStallMs while started counts as failed (a frozen server).
+    static constexpr int64_t kStallMs = 1500;
+    bool failed() const override;
     static std::unique_ptr<PulseDevice> open(std::shared_ptr<PulseConnection> conn,
                                              const PulseDeviceInfo& info,
                                              const detail::OpenRequest& request,
@@ -46,6 +49,8 @@ private:
     std::vector<float> mScratch;  ///< input staging, sized for the largest block
     std::size_t mScratchFrames = 0;
     bool mRunning = false;        ///< under the main-loop lock
+    std::atomic<bool> mStarted{false};      ///< mRunning, for any thread
+    std::atomic<int64_t> mLastBlockMs{0};   ///< when process() last ran
     std::thread mTimer;
     std::atomic<bool> mStopTimer{false};
 };

@@ -1,21 +1,15 @@
 #include "SampleConvert.h"
 
+#include "detail/SampleRule.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace platform::bass::linux_audio {
 namespace {
 
-// Scale to the integer range and clip before converting: a float past full
-// scale must saturate, never wrap.
-inline int64_t quantise(float v, double scale, int64_t lo, int64_t hi) {
-    // NaN (a broken effect upstream) plays as silence, not as a full-scale click.
-    if (std::isnan(v)) return 0;
-    const double x = std::nearbyint(static_cast<double>(v) * scale);
-    if (x <= static_cast<double>(lo)) return lo;
-    if (x >= static_cast<double>(hi)) return hi;
-    return static_cast<int64_t>(x);
-}
+// The rule every part of the library shares (saturating, NaN as silence).
+inline int32_t quantise(float v, unsigned bits) { return detail::floatToIntSample(v, bits); }
 
 }  // namespace
 
@@ -37,13 +31,13 @@ void fromFloat(const float* in, void* out, std::size_t count, SampleFormat forma
             return;
         case SampleFormat::Int16:
             for (std::size_t i = 0; i < count; ++i) {
-                const auto v = static_cast<int16_t>(quantise(in[i], 32768.0, -32768, 32767));
+                const auto v = static_cast<int16_t>(quantise(in[i], 16));
                 std::memcpy(b + 2 * i, &v, 2);
             }
             return;
         case SampleFormat::Int24:
             for (std::size_t i = 0; i < count; ++i) {
-                const auto v = static_cast<uint32_t>(quantise(in[i], 8388608.0, -8388608, 8388607));
+                const auto v = static_cast<uint32_t>(quantise(in[i], 24));
                 b[3 * i] = static_cast<unsigned char>(v);
                 b[3 * i + 1] = static_cast<unsigned char>(v >> 8);
                 b[3 * i + 2] = static_cast<unsigned char>(v >> 16);
@@ -52,7 +46,7 @@ void fromFloat(const float* in, void* out, std::size_t count, SampleFormat forma
         case SampleFormat::Int32:
             for (std::size_t i = 0; i < count; ++i) {
                 const auto v = static_cast<int32_t>(
-                    quantise(in[i], 2147483648.0, -2147483648LL, 2147483647LL));
+                    quantise(in[i], 32));
                 std::memcpy(b + 4 * i, &v, 4);
             }
             return;
@@ -69,21 +63,21 @@ void toFloat(const void* in, float* out, std::size_t count, SampleFormat format)
             for (std::size_t i = 0; i < count; ++i) {
                 int16_t v;
                 std::memcpy(&v, b + 2 * i, 2);
-                out[i] = static_cast<float>(v / 32768.0);
+                out[i] = detail::intSampleToFloat(v, 16);
             }
             return;
         case SampleFormat::Int24:
             for (std::size_t i = 0; i < count; ++i) {
                 uint32_t u = b[3 * i] | b[3 * i + 1] << 8 | uint32_t(b[3 * i + 2]) << 16;
                 const int32_t v = static_cast<int32_t>(u << 8) >> 8;
-                out[i] = static_cast<float>(v / 8388608.0);
+                out[i] = detail::intSampleToFloat(v, 24);
             }
             return;
         case SampleFormat::Int32:
             for (std::size_t i = 0; i < count; ++i) {
                 int32_t v;
                 std::memcpy(&v, b + 4 * i, 4);
-                out[i] = static_cast<float>(v / 2147483648.0);
+                out[i] = detail::intSampleToFloat(v, 32);
             }
             return;
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "FpuGuard.h"
+#include "detail/SampleRule.h"
 #include "bass_vst.h"
 
 namespace platform::bass::vst {
@@ -134,7 +135,7 @@ void Instance::process(void* buffer, uint32_t length) {
       } else if (mFormat.isFloat) {
         for (uint32_t i = 0; i < n; ++i) in[i] = f32[std::size_t(i) * chans + c];
       } else {
-        for (uint32_t i = 0; i < n; ++i) in[i] = float(s16[std::size_t(i) * chans + c]) / 32768.0f;
+        for (uint32_t i = 0; i < n; ++i) in[i] = detail::intSampleToFloat(s16[std::size_t(i) * chans + c], 16);
       }
     }
     mHost.advance(mFramesDone);
@@ -144,11 +145,8 @@ void Instance::process(void* buffer, uint32_t length) {
       if (mFormat.isFloat) {
         for (uint32_t i = 0; i < n; ++i) f32[std::size_t(i) * chans + c] = out[i];
       } else {
-        for (uint32_t i = 0; i < n; ++i) {
-          float v = out[i] * 32768.0f;
-          v = v != v ? 0.0f : std::clamp(v, -32768.0f, 32767.0f);
-          s16[std::size_t(i) * chans + c] = int16_t(std::lrint(v));
-        }
+        for (uint32_t i = 0; i < n; ++i)
+          s16[std::size_t(i) * chans + c] = int16_t(detail::floatToIntSample(out[i], 16));
       }
     }
     mFramesDone += n;

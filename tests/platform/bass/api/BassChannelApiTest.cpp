@@ -2,6 +2,7 @@
 #include "../BassTestSupport.h"
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 using namespace bass_test;
@@ -24,19 +25,53 @@ TEST_F(BassChannelApi, PutData_ReturnsQueuedBytesAndAskOnlyForm) {
   BASS_StreamFree(s);
 }
 
-TEST_F(BassChannelApi, PutData_DeliversExactSamplesInOrderAcrossGrowth) {
+TEST_F(BassChannelApi, PutData_DeliversExactSamplesInOrderAcrossTheRingEnd) {
   HSTREAM s = makePush(8000, 3);
-  // More than the first four seconds of queue, so the queue grows while full.
-  const uint32_t n = 8000 * 5;
+  // Ten seconds in steps, pulled as they come: the fixed queue wraps round
+  // more than once and every sample arrives in order.
+  const uint32_t n = 8000 * 10;
   auto in = frames(n, 3, [](uint32_t f, uint32_t c) { return float(f * 3 + c); });
+  std::vector<float> out;
   for (uint32_t at = 0; at < n; at += 1000) {
     std::vector<float> part(in.begin() + at * 3, in.begin() + (at + 1000) * 3);
     put(s, part);
+    auto got = pull(s, (at / 1000) % 2 ? 1300 : 700, 3);
+    out.insert(out.end(), got.begin(), got.end());
   }
-  auto out = pull(s, n + 10, 3);
-  ASSERT_EQ(out.size(), in.size());
+  auto rest = pull(s, n, 3);
+  out.insert(out.end(), rest.begin(), rest.end());
   EXPECT_EQ(out, in);
   BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, PutData_QueueIsBoundedAndStartsAgainPastTwoSeconds) {
+  // 2000 Hz mono float: 4 bytes a frame, the queue holds 4 s, and a block that
+  // arrives while more than 2 s are queued first empties the queue.
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> blocks;  // frames put, in order, without pulling
+    uint32_t queued;               // frames queued afterwards
+    float first;                   // the first queued frame's value
+  } cases[] = {
+      {"under two seconds", {3000, 800}, 3800, 0.0f},
+      {"exactly two seconds, then more", {4000, 300}, 4300, 0.0f},
+      {"past two seconds: emptied first", {4200, 300}, 300, 4200.0f},
+      {"one block longer than the queue", {10000}, 8000, 2000.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HSTREAM s = makePush(2000, 1);
+    uint32_t next = 0;
+    for (uint32_t n : c.blocks) {
+      put(s, frames(n, 1, [&](uint32_t f, uint32_t) { return float(next + f); }));
+      next += n;
+    }
+    EXPECT_EQ(BASS_StreamPutData(s, nullptr, 0), c.queued * 4);
+    auto out = pull(s, 1, 1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], c.first);
+    BASS_StreamFree(s);
+  }
 }
 
 TEST_F(BassChannelApi, SetPosition_EmptiesPushQueue) {
@@ -181,6 +216,88 @@ TEST_F(BassChannelApi, StaleHandleGives5FromAnotherThreadWhileAPullRuns) {
   BASS_StreamFree(pulled);
 }
 
+TEST_F(BassChannelApi, Seconds2Bytes_SaturatesHugeAndInfiniteTimes) {
+  HSTREAM s = makePush(48000, 2);  // 8 bytes a frame
+  struct Case {
+    double seconds;
+    QWORD bytes;
+  } cases[] = {
+      {1.0, 384000},
+      {-3.0, 0},
+      {std::nan(""), 0},
+      {1e300, QWORD(std::floor(9.2e18 / 8)) * 8},
+      {HUGE_VAL, QWORD(std::floor(9.2e18 / 8)) * 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(BASS_ChannelSeconds2Bytes(s, c.seconds), c.bytes);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
+  }
+  BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, GetData_NullBufferIsAnErrorAlsoWhileAPullRuns) {
+  HSTREAM s = makePush(44100, 2);
+  EXPECT_EQ(BASS_ChannelGetData(s, nullptr, 64), DWORD(-1));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+  EXPECT_EQ(BASS_ChannelGetData(s, nullptr, BASS_DATA_AVAILABLE), 0u);  // asking needs no buffer
+  // A DSP holds a pull of another channel open: the graph is busy.
+  HSTREAM held = makePush(44100, 2);
+  put(held, frames(64, 2, ramp));
+  std::atomic<int> stage{0};
+  auto dsp = [](HDSP, DWORD, void*, DWORD, void* user) {
+    auto* st = static_cast<std::atomic<int>*>(user);
+    st->store(1);
+    while (st->load() != 2) std::this_thread::yield();
+  };
+  BASS_ChannelSetDSP(held, dsp, &stage, 0);
+  std::thread puller([&] { pull(held, 64, 2); });
+  while (stage.load() != 1) std::this_thread::yield();
+  DWORD result = 0;
+  int error = 0;
+  std::thread([&] {
+    result = BASS_ChannelGetData(s, nullptr, 64);
+    error = BASS_ErrorGetCode();
+  }).join();
+  stage.store(2);
+  puller.join();
+  EXPECT_EQ(result, DWORD(-1));
+  EXPECT_EQ(error, BASS_ERROR_ILLPARAM);
+  BASS_StreamFree(held);
+  BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, GetData_ThatCannotRunSkipsItsFramesOnTheNextPull) {
+  // A pull that missed the graph loses its block, not the timing: the next
+  // pull starts where the missed one would have ended.
+  HSTREAM s = makePush(44100, 1);
+  HSTREAM held = makePush(44100, 1);
+  put(s, frames(300, 1, [](uint32_t f, uint32_t) { return float(f); }));
+  put(held, frames(16, 1, ramp));
+  std::atomic<int> stage{0};
+  auto dsp = [](HDSP, DWORD, void*, DWORD, void* user) {
+    auto* st = static_cast<std::atomic<int>*>(user);
+    st->store(1);
+    while (st->load() != 2) std::this_thread::yield();
+  };
+  BASS_ChannelSetDSP(held, dsp, &stage, 0);
+  std::thread puller([&] { pull(held, 16, 1); });
+  while (stage.load() != 1) std::this_thread::yield();
+  DWORD missed = 1;
+  std::thread([&] {
+    float buf[100];
+    missed = BASS_ChannelGetData(s, buf, sizeof buf);
+  }).join();
+  stage.store(2);
+  puller.join();
+  EXPECT_EQ(missed, 0u);
+  auto next = pull(s, 50, 1);
+  ASSERT_EQ(next.size(), 50u);
+  EXPECT_EQ(next[0], 100.0f);
+  BASS_StreamFree(held);
+  BASS_StreamFree(s);
+}
+
 TEST_F(BassChannelApi, GetLevelEx_ConsumesDataAndGivesPeaks) {
   HSTREAM s = makePush(1000, 2);
   // 50 frames at 0.25/-0.5, then 50 frames at 0.75/0.125.
@@ -212,7 +329,8 @@ TEST_F(BassChannelApi, ChannelLock_ReleasesOnlyWhatThisThreadTook) {
   ASSERT_TRUE(BASS_ChannelLock(b, TRUE));
   ASSERT_TRUE(BASS_StreamFree(b));
   EXPECT_TRUE(BASS_ChannelLock(b, FALSE));
-  // While this thread holds a lock, another thread's pull gets nothing but does not wait.
+  // While this thread holds a lock, another thread's pull still runs: the
+  // lock orders API callers, it never holds off a pull.
   ASSERT_TRUE(BASS_ChannelLock(a, TRUE));
   put(a, frames(16, 2, ramp));
   DWORD got = 1;
@@ -220,13 +338,13 @@ TEST_F(BassChannelApi, ChannelLock_ReleasesOnlyWhatThisThreadTook) {
     float buf[32];
     got = BASS_ChannelGetData(a, buf, sizeof buf);
   }).join();
-  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(got, 128u);
   EXPECT_TRUE(BASS_ChannelLock(a, FALSE));
   std::thread([&] {
     float buf[32];
     got = BASS_ChannelGetData(a, buf, sizeof buf);
   }).join();
-  EXPECT_EQ(got, 128u);
+  EXPECT_EQ(got, 0u);
   BASS_StreamFree(a);
 }
 

@@ -152,13 +152,17 @@ TEST_F(BassDeviceApi, PlayingSplitRendersThroughTheDeviceCallback) {
     EXPECT_EQ(block[f * 2], f < 40 ? ramp(f, 0) : 0.0f) << f;  // underrun: silence
     EXPECT_EQ(block[f * 2 + 1], f < 40 ? ramp(f, 1) : 0.0f) << f;
   }
-  // While another thread holds the graph, the device gets silence at once.
+  // While another thread holds the graph (BASS_ChannelLock), the device still
+  // renders its block in full: the graph lock never holds off the audio side.
   put(src, frames(64, 2, ramp));
   ASSERT_TRUE(BASS_ChannelLock(mix, TRUE));
   std::fill(block.begin(), block.end(), -9.0f);
   std::thread([&] { dev->callback->process(nullptr, block.data(), 64); }).join();
   ASSERT_TRUE(BASS_ChannelLock(mix, FALSE));
-  for (float v : block) ASSERT_EQ(v, 0.0f);
+  for (uint32_t f = 0; f < 64; ++f) {
+    ASSERT_EQ(block[f * 2], ramp(f, 0)) << f;
+    ASSERT_EQ(block[f * 2 + 1], ramp(f, 1)) << f;
+  }
   BASS_SetDevice(1);
   ASSERT_TRUE(BASS_Free());  // frees device 1's channels (the mixer was made on it)
   BASS_CHANNELINFO info;

@@ -198,3 +198,28 @@ TEST_F(EffectChain, PeakBand_SettingCreatesReadingMissingLeavesRecord) {
   EXPECT_FALSE(BASS_FXSetParameters(eq, &set));  // went with its channel
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
 }
+
+TEST_F(EffectChain, PeakBand_GainOutsideItsRangeIsRefusedAndKeepsTheBand) {
+  HSTREAM s = makePush(44100, 1);
+  HFX eq = BASS_ChannelSetFX(s, BASS_FX_BFX_PEAKEQ, -1);
+  struct Case {
+    float gain;
+    bool accepted;
+  } cases[] = {{-15.0f, true}, {15.0f, true}, {0.0f, true}, {15.01f, false}, {-15.5f, false},
+               {400.0f, false}, {-1e30f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gain);
+    BASS_BFX_PEAKEQ set{2, 1.0f, 0.0f, 1000.0f, 6.0f, BASS_BFX_CHANALL};
+    ASSERT_TRUE(BASS_FXSetParameters(eq, &set));
+    set.fGain = c.gain;
+    EXPECT_EQ(BASS_FXSetParameters(eq, &set), c.accepted ? TRUE : FALSE);
+    if (!c.accepted) EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+    BASS_BFX_PEAKEQ got{2, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(BASS_FXGetParameters(eq, &got));
+    EXPECT_EQ(got.fGain, c.accepted ? c.gain : 6.0f);
+    // Whatever was asked, the output stays finite.
+    put(s, frames(2000, 1, [](uint32_t f, uint32_t) { return float(std::sin(f * 0.14)); }));
+    for (float v : pull(s, 2000, 1)) ASSERT_TRUE(std::isfinite(v));
+  }
+  BASS_StreamFree(s);
+}

@@ -125,8 +125,11 @@ TEST_F(SplitStream, SlaveFarBehindLosesOldestData) {
   HSTREAM slave = BASS_Split_StreamCreate(src, kSlave, nullptr);
   // 5 s through the master; the ring keeps 2 s (16384 frames: 4 steps minimum).
   const uint32_t n = 40000;
-  put(src, frames(n, 1, [](uint32_t f, uint32_t) { return float(f); }));
-  ASSERT_EQ(pull(master, n, 1).size(), n);
+  const auto all = frames(n, 1, [](uint32_t f, uint32_t) { return float(f); });
+  for (uint32_t at = 0; at < n; at += 8000) {
+    put(src, std::vector<float>(all.begin() + at, all.begin() + at + 8000));
+    ASSERT_EQ(pull(master, 8000, 1).size(), 8000u);
+  }
   auto s = pull(slave, n, 1);
   ASSERT_FALSE(s.empty());
   EXPECT_LT(s.size(), n);

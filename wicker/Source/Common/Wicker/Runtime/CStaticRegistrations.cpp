@@ -9,6 +9,7 @@
 #include "Wicker/Math/TFunction.h"
 #include "Wicker/Math/TFunctionsOperation.h"
 #include "Wicker/Runtime/TStaticFactory.h"
+#include "Wicker/Serialization/CDataBuffer.h"
 
 // The flags are explicit specialisations, so they initialise in the order of
 // this file (implicit instantiations would be unordered). Registrations of
@@ -78,6 +79,11 @@ const Core::C2DSize& GetControlSetupTabSize() { return gControlSetupTabSize; }
 } // namespace Wicker::Audio::Plugin
 
 namespace Wicker::Runtime {
+
+// 5: the data buffer, its class id as interface id.
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Serialization::CDataBuffer, Serialization::CDataBuffer>::registered =
+    RegisterCounted<Serialization::CDataBuffer, Serialization::CDataBuffer>();
 
 // 6-8: plain values, one id as class and interface.
 template <>

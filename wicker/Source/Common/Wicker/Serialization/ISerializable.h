@@ -2,19 +2,21 @@
 
 namespace Wicker::Serialization {
 
-/// The named-value streams objects are written to and read from; defined by
-/// the serialisation library.
+/// The named-value streams objects are written to and read from
+/// (IDataStream.h).
 class IWriteDataStream;
 class IReadDataStream;
 
-/// Writes the object's content; true on success.
+/// Writes the object's content as named values; true on success. A null
+/// stream is a failure.
 class ISerialize {
 public:
   virtual bool Serialize(IWriteDataStream* stream) const = 0;
   virtual ~ISerialize() = default;
 };
 
-/// Reads the object's content; true on success.
+/// Reads the object's content; true on success. Reads only const operations
+/// of the stream. A null stream is a failure.
 class IDeSerialize {
 public:
   virtual bool DeSerialize(IReadDataStream* stream) = 0;

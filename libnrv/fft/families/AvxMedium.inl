@@ -1,0 +1,295 @@
+// Medium-order complex FFT of the 256-bit levels (5 and 6): 2^7 to 2^17
+// interleaved values, decimation in time over bit-reversed input. The first
+// pass reads the source through the bit-reversal table and leaves 8- or
+// 4-point transforms in split-4 groups (four real parts, then four imaginary
+// parts); radix-4 and radix-8 passes follow in place, those up to length 1024
+// chunk by chunk; the last pass writes natural-order interleaved output.
+//
+// The inverse is the forward evaluation on the conjugated input, conjugated
+// on the way out: both conjugations are exact sign flips folded into the
+// first pass's loads and the last pass's stores, so the inverse is bit for
+// bit the conjugate of the forward of the conjugated input.
+#if NRV_FFT_LEVEL < 5
+#error "the 256-bit medium kernels belong to levels 5 and 6"
+#endif
+
+namespace nrv::fft::NRV_FFT_NS {
+
+using V4 = __m256d;
+
+/// Four complex values in split form.
+struct VC {
+  V4 re, im;
+};
+
+/// √½ as the mid-order kernels hold it: one unit in the last place below the
+/// correctly rounded value (bits 3FE6A09E667F3BCC).
+inline constexpr double kMidSqrtHalf = 0.7071067811865475;
+
+inline V4 vneg(V4 v) { return _mm256_xor_pd(v, _mm256_set1_pd(-0.0)); }
+inline VC vadd(VC a, VC b) { return {_mm256_add_pd(a.re, b.re), _mm256_add_pd(a.im, b.im)}; }
+inline VC vsub(VC a, VC b) { return {_mm256_sub_pd(a.re, b.re), _mm256_sub_pd(a.im, b.im)}; }
+/// x - i d and x + i d, one rounded addition per part.
+inline VC vsubI(VC x, VC d) { return {_mm256_add_pd(x.re, d.im), _mm256_sub_pd(x.im, d.re)}; }
+inline VC vaddI(VC x, VC d) { return {_mm256_sub_pd(x.re, d.im), _mm256_add_pd(x.im, d.re)}; }
+
+inline VC loadGroup(const double* p) { return {_mm256_load_pd(p), _mm256_load_pd(p + 4)}; }
+inline void storeGroup(double* p, VC v) {
+  _mm256_store_pd(p, v.re);
+  _mm256_store_pd(p + 4, v.im);
+}
+
+/// x times the forward twiddle vector at w (four real parts, four imaginary).
+/// Level 6 fuses the second product of each part.
+inline VC twiddleMul(VC x, const double* w) {
+  const V4 wr = _mm256_load_pd(w), wi = _mm256_load_pd(w + 4);
+#if NRV_FFT_LEVEL == 6
+  return {_mm256_fnmadd_pd(wi, x.im, _mm256_mul_pd(x.re, wr)), _mm256_fmadd_pd(wi, x.re, _mm256_mul_pd(x.im, wr))};
+#else
+  return {_mm256_sub_pd(_mm256_mul_pd(x.re, wr), _mm256_mul_pd(x.im, wi)),
+          _mm256_add_pd(_mm256_mul_pd(x.im, wr), _mm256_mul_pd(x.re, wi))};
+#endif
+}
+
+/// Four interleaved values at p (any double alignment) in split form.
+inline VC loadInterleaved(const double* p, bool conj) {
+  const V4 lo = _mm256_loadu_pd(p), hi = _mm256_loadu_pd(p + 4);
+  const V4 t0 = _mm256_permute2f128_pd(lo, hi, 0x20), t1 = _mm256_permute2f128_pd(lo, hi, 0x31);
+  const V4 im = _mm256_unpackhi_pd(t0, t1);
+  return {_mm256_unpacklo_pd(t0, t1), conj ? vneg(im) : im};
+}
+/// Two interleaved pairs: values (p[0], p[1]) and (q[0], q[1]) in lanes 0, 1 and 2, 3.
+inline VC loadTwoPairs(const double* p, const double* q, bool conj) {
+  const V4 a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(q);
+  const V4 t0 = _mm256_permute2f128_pd(a, b, 0x20), t1 = _mm256_permute2f128_pd(a, b, 0x31);
+  const V4 im = _mm256_unpackhi_pd(t0, t1);
+  return {_mm256_unpacklo_pd(t0, t1), conj ? vneg(im) : im};
+}
+inline void storeInterleaved(double* p, VC v, bool conj) {
+  const V4 im = conj ? vneg(v.im) : v.im;
+  const V4 lo = _mm256_unpacklo_pd(v.re, im), hi = _mm256_unpackhi_pd(v.re, im);
+  _mm256_storeu_pd(p, _mm256_permute2f128_pd(lo, hi, 0x20));
+  _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+}
+
+inline void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
+  const V4 t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
+  const V4 t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
+  r0 = _mm256_permute2f128_pd(t0, t2, 0x20);
+  r1 = _mm256_permute2f128_pd(t1, t3, 0x20);
+  r2 = _mm256_permute2f128_pd(t0, t2, 0x31);
+  r3 = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+/// Values z0..z3 per lane become one split group per lane: group l = (z0_l .. z3_l).
+inline void transposeGroups(VC& z0, VC& z1, VC& z2, VC& z3) {
+  transpose4(z0.re, z1.re, z2.re, z3.re);
+  transpose4(z0.im, z1.im, z2.im, z3.im);
+}
+
+/// 4-point forward DFT of the legs a0..a3 (natural order) into z0..z3.
+inline void dft4(VC a0, VC a1, VC a2, VC a3, VC& z0, VC& z1, VC& z2, VC& z3) {
+  const VC s02 = vadd(a0, a2), d02 = vsub(a0, a2), s13 = vadd(a1, a3), d13 = vsub(a1, a3);
+  z0 = vadd(s02, s13);
+  z2 = vsub(s02, s13);
+  z1 = vsubI(d02, d13);
+  z3 = vaddI(d02, d13);
+}
+
+/// 8-point forward DFT of the first pass on y0..y7 (natural order).
+inline void dft8First(const VC* y, VC* z) {
+  const V4 c = _mm256_set1_pd(kMidSqrtHalf);
+  const VC E = vadd(y[0], y[4]), F = vsub(y[0], y[4]), G = vadd(y[2], y[6]), H = vsub(y[2], y[6]);
+  const VC P = vadd(y[1], y[5]), Q = vsub(y[1], y[5]), U = vadd(y[3], y[7]), W = vsub(y[3], y[7]);
+  const VC EG = vadd(E, G), eg = vsub(E, G), PU = vadd(P, U), pu = vsub(P, U);
+  z[0] = vadd(EG, PU);
+  z[4] = vsub(EG, PU);
+  z[2] = vsubI(eg, pu);
+  z[6] = vaddI(eg, pu);
+  const VC cQ = {_mm256_mul_pd(c, Q.re), _mm256_mul_pd(c, Q.im)};
+  const VC cV = {_mm256_mul_pd(c, W.re), _mm256_mul_pd(c, W.im)};
+  const VC K = vsub(cQ, cV);
+  const VC M = {_mm256_sub_pd(vneg(cV.re), cQ.re), _mm256_sub_pd(vneg(cV.im), cQ.im)};
+  const VC FK = vadd(F, K), fk = vsub(F, K), MH = vsub(M, H), mh = vadd(M, H);
+  z[1] = vaddI(FK, MH);
+  z[7] = vsubI(FK, MH);
+  z[3] = vaddI(fk, mh);
+  z[5] = vsubI(fk, mh);
+}
+
+/// The radix-8 pass butterfly on the twiddled legs a0..a7 into b[q] (output q).
+inline void dft8Pass(const VC* a, VC* b) {
+  const V4 c = _mm256_set1_pd(kMidSqrtHalf);
+  const VC E = vadd(a[0], a[4]), F = vsub(a[0], a[4]), G = vadd(a[2], a[6]), H = vsub(a[2], a[6]);
+  const VC P = vadd(a[1], a[5]), Q = vsub(a[1], a[5]), U = vadd(a[3], a[7]), W = vsub(a[3], a[7]);
+  const VC EG = vadd(E, G), eg = vsub(E, G), PU = vadd(P, U), pu = vsub(P, U);
+  b[0] = vadd(EG, PU);
+  b[4] = vsub(EG, PU);
+  b[2] = vsubI(eg, pu);
+  b[6] = vaddI(eg, pu);
+  const V4 al = _mm256_mul_pd(c, _mm256_add_pd(Q.re, W.im)), be = _mm256_mul_pd(c, _mm256_sub_pd(Q.im, W.re));
+  const V4 ga = _mm256_mul_pd(c, _mm256_sub_pd(Q.re, W.im)), de = _mm256_mul_pd(c, _mm256_add_pd(Q.im, W.re));
+  const VC T = {_mm256_add_pd(al, be), _mm256_sub_pd(be, al)};
+  const VC Tp = {_mm256_sub_pd(de, ga), vneg(_mm256_add_pd(de, ga))};
+  const VC fh = vsubI(F, H), FH = vaddI(F, H);
+  b[1] = vadd(fh, T);
+  b[5] = vsub(fh, T);
+  b[3] = vadd(FH, Tp);
+  b[7] = vsub(FH, Tp);
+}
+
+/// First pass for N <= 1024: two 8-point DFTs per table step, two steps at a time.
+inline void firstPassRadix8(const double* src, double* buf, int64_t N, const int32_t* rev, bool conj) {
+  const int64_t stride = 2 * (N / 8);  // doubles between the legs
+  for (int64_t g = 0; g < N / 16; g += 2) {
+    const int64_t s0 = g == 0 ? 0 : rev[4 * g], s1 = rev[4 * (g + 1)];
+    VC y[8], z[8];
+    for (int t = 0; t < 8; ++t) y[t] = loadTwoPairs(src + 2 * s0 + t * stride, src + 2 * s1 + t * stride, conj);
+    dft8First(y, z);
+    // Lanes: s0, s0 + 1, s1, s1 + 1 -> groups 2g, N/8 + 2g, 2g + 2, N/8 + 2g + 2.
+    transposeGroups(z[0], z[1], z[2], z[3]);
+    transposeGroups(z[4], z[5], z[6], z[7]);
+    const int64_t half = N / 8;
+    const int64_t groups[4] = {2 * g, half + 2 * g, 2 * g + 2, half + 2 * g + 2};
+    for (int l = 0; l < 4; ++l) {
+      storeGroup(buf + 8 * groups[l], z[l]);
+      storeGroup(buf + 8 * (groups[l] + 1), z[4 + l]);
+    }
+  }
+}
+
+/// First pass for N > 1024: four 4-point DFTs per table step.
+inline void firstPassRadix4(const double* src, double* buf, int64_t N, const int32_t* rev, bool conj) {
+  const int64_t stride = 2 * (N / 4), q16 = N / 16;
+  for (int64_t g = 0; g < q16; ++g) {
+    const int64_t s = g == 0 ? 0 : 2 * int64_t{rev[4 * g]};
+    const VC a0 = loadInterleaved(src + 2 * s, conj), a1 = loadInterleaved(src + 2 * s + stride, conj);
+    const VC a2 = loadInterleaved(src + 2 * s + 2 * stride, conj);
+    const VC a3 = loadInterleaved(src + 2 * s + 3 * stride, conj);
+    VC z0, z1, z2, z3;
+    dft4(a0, a1, a2, a3, z0, z1, z2, z3);
+    transposeGroups(z0, z1, z2, z3);
+    storeGroup(buf + 8 * g, z0);
+    storeGroup(buf + 8 * (g + 2 * q16), z1);
+    storeGroup(buf + 8 * (g + q16), z2);
+    storeGroup(buf + 8 * (g + 3 * q16), z3);
+  }
+}
+
+/// One radix-4 pass (L to 4L) over count values of buf from value 0; Last
+/// writes the outputs interleaved to out (which may be buf).
+template <bool Last>
+inline void midRadix4Pass(double* buf, int64_t count, int64_t L, const double* tw, double* out, bool conj) {
+  for (int64_t g = 0; g < count; g += 4 * L)
+    for (int64_t n = 0; n < L; n += 4) {
+      const double* w = tw + 24 * (n / 4);
+      double* p = buf + 2 * (g + n);
+      const VC a0 = loadGroup(p), a1 = twiddleMul(loadGroup(p + 4 * L), w);
+      const VC a2 = twiddleMul(loadGroup(p + 2 * L), w + 8), a3 = twiddleMul(loadGroup(p + 6 * L), w + 16);
+      VC b0, b1, b2, b3;
+      dft4(a0, a1, a2, a3, b0, b1, b2, b3);
+      if constexpr (Last) {
+        double* o = out + 2 * (g + n);
+        storeInterleaved(o, b0, conj);
+        storeInterleaved(o + 2 * L, b1, conj);
+        storeInterleaved(o + 4 * L, b2, conj);
+        storeInterleaved(o + 6 * L, b3, conj);
+      } else {
+        storeGroup(p, b0);
+        storeGroup(p + 2 * L, b1);
+        storeGroup(p + 4 * L, b2);
+        storeGroup(p + 6 * L, b3);
+      }
+    }
+}
+
+/// One radix-8 pass (L to 8L); legs in three-bit reversed order.
+template <bool Last>
+inline void midRadix8Pass(double* buf, int64_t count, int64_t L, const double* tw, double* out, bool conj) {
+  constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int64_t g = 0; g < count; g += 8 * L)
+    for (int64_t n = 0; n < L; n += 4) {
+      const double* w = tw + 56 * (n / 4);
+      double* p = buf + 2 * (g + n);
+      VC a[8], b[8];
+      a[0] = loadGroup(p);
+      for (int s = 1; s < 8; ++s) a[s] = twiddleMul(loadGroup(p + 2 * L * kRev3[s]), w + 8 * (s - 1));
+      dft8Pass(a, b);
+      if constexpr (Last) {
+        double* o = out + 2 * (g + n);
+        for (int q = 0; q < 8; ++q) storeInterleaved(o + 2 * L * q, b[q], conj);
+      } else {
+        for (int q = 0; q < 8; ++q) storeGroup(p + 2 * L * q, b[q]);
+      }
+    }
+}
+
+inline void runPass(int32_t radix, double* buf, int64_t count, int64_t L, const double* tw) {
+  if (radix == 4) midRadix4Pass<false>(buf, count, L, tw, nullptr, false);
+  else midRadix8Pass<false>(buf, count, L, tw, nullptr, false);
+}
+
+/// Unscaled DFT of N = 2^e values (7 <= e <= 17), forward or inverse, src to
+/// dst (the same array or disjoint). work: 16 N bytes, 32-byte aligned; not
+/// touched when dst is distinct from src and 32-byte aligned.
+inline void complexMedium(const double* src, double* dst, int32_t e, const double* tw, const int32_t* rev,
+                          double* work, bool inverse) {
+  const int64_t N = int64_t{1} << e;
+  double* buf = (src != dst && aligned(dst, 32)) ? dst : work;
+  // The plan comes from the same stage rule that laid out the twiddle table.
+  int32_t radix[8];
+  int32_t passes = 0;
+  const int32_t first = firstStageBits(e);
+  for (int32_t p = first; p < e;) {
+    radix[passes] = nextStageRadix(e, p);
+    p += radix[passes++] == 4 ? 2 : 3;
+  }
+  int64_t L;
+  if (first == 3) {
+    firstPassRadix8(src, buf, N, rev, inverse);
+    L = 8;
+  } else {
+    firstPassRadix4(src, buf, N, rev, inverse);
+    L = 4;
+  }
+  const double* t = tw;
+  int32_t i = 0;
+  if (N > 1024) {
+    // The passes up to length 1024 run chunk by chunk on 16 KiB of data; every
+    // chunk reads the same sections.
+    int32_t chunkPasses = 0;
+    for (int64_t len = L; chunkPasses < passes - 1 && len * radix[chunkPasses] <= 1024; ++chunkPasses)
+      len *= radix[chunkPasses];
+    const double* tc = t;
+    int64_t Lc = L;
+    for (int64_t c = 0; c < N; c += 1024) {
+      tc = t;
+      Lc = L;
+      for (int32_t k = 0; k < chunkPasses; ++k) {
+        runPass(radix[k], buf + 2 * c, 1024, Lc, tc);
+        tc += 2 * (radix[k] - 1) * Lc;
+        Lc *= radix[k];
+      }
+    }
+    t = tc;
+    L = Lc;
+    i = chunkPasses;
+  }
+  for (; i < passes - 1; ++i) {
+    runPass(radix[i], buf, N, L, t);
+    t += 2 * (radix[i] - 1) * L;
+    L *= radix[i];
+  }
+  if (radix[passes - 1] == 4) midRadix4Pass<true>(buf, N, L, t, dst, inverse);
+  else midRadix8Pass<true>(buf, N, L, t, dst, inverse);
+}
+
+inline void complexMidForward(const double* src, double* dst, int32_t e, const double* tw, const int32_t* rev,
+                              double* work) {
+  complexMedium(src, dst, e, tw, rev, work, false);
+}
+inline void complexMidInverse(const double* src, double* dst, int32_t e, const double* tw, const int32_t* rev,
+                              double* work) {
+  complexMedium(src, dst, e, tw, rev, work, true);
+}
+
+}  // namespace nrv::fft::NRV_FFT_NS

@@ -1,0 +1,185 @@
+// Real transforms of the 256-bit levels (5 and 6) up to the orders of the
+// medium complex kernels: the forward recombination into the packed
+// spectrum, the inverse recombination out of it, the work area and the two
+// entry implementations. Orders 0-4 run the straight-line real kernels,
+// 5-7 the straight-line complex ones, 8-18 the medium kernels. Orders above
+// the range the level carries are routed to the level below by the dispatch.
+namespace nrv::fft::NRV_FFT_NS {
+
+/// Real orders whose transforms this level computes itself.
+inline constexpr int32_t kRealFirstOrder = 0;
+inline constexpr int32_t kRealLastOrder = 18;
+
+/// Lanes in reverse order.
+inline V4 reverse4(V4 v) { return _mm256_permute_pd(_mm256_permute2f128_pd(v, v, 1), 0x5); }
+
+/// The four table values of k .. k+3 from a run [a a' b b' a a' b b'].
+inline void loadRecombRun(const double* t, V4& a, V4& b) {
+  const V4 t0 = _mm256_load_pd(t), t1 = _mm256_load_pd(t + 4);
+  a = _mm256_permute2f128_pd(t0, t1, 0x20);
+  b = _mm256_permute2f128_pd(t0, t1, 0x31);
+}
+/// Values N-k-3 .. N-k in reverse order (lane j holds N-k-j); p = values + 2 (N-k-3).
+inline VC loadBack(const double* p) {
+  const VC v = loadInterleaved(p, false);
+  return {reverse4(v.re), reverse4(v.im)};
+}
+inline void storeBack(double* p, VC v) { storeInterleaved(p, {reverse4(v.re), reverse4(v.im)}, false); }
+
+/// s a + t b with level 6 fusing the first product; s a - t b likewise.
+inline V4 sumProducts(V4 s, V4 a, V4 t, V4 b) {
+#if NRV_FFT_LEVEL == 6
+  return _mm256_fmadd_pd(s, a, _mm256_mul_pd(t, b));
+#else
+  return _mm256_add_pd(_mm256_mul_pd(s, a), _mm256_mul_pd(t, b));
+#endif
+}
+inline V4 diffProducts(V4 s, V4 a, V4 t, V4 b) {
+#if NRV_FFT_LEVEL == 6
+  return _mm256_fmsub_pd(s, a, _mm256_mul_pd(t, b));
+#else
+  return _mm256_sub_pd(_mm256_mul_pd(s, a), _mm256_mul_pd(t, b));
+#endif
+}
+
+/// In place: values[0] holds (X0, X(n/2)), values[k] the complex DFT Z[k] of
+/// the N = n/2 pairs; afterwards values[k] = X[k], k < N. Four pairs from each
+/// end per step; at k = N/2 the back store comes last.
+inline void recombineForward(double* values, int64_t N, const double* table) {
+  const V4 half = _mm256_set1_pd(0.5);
+  const bool twoLevel = N >= 65536;
+  for (int64_t k = 1; k <= N / 2; k += 4) {
+    double* front = values + 2 * k;
+    double* back = values + 2 * (N - k - 3);
+    const VC a = loadInterleaved(front, false), b = loadBack(back);
+    VC fa, fb;
+    if (!twoLevel) {
+      V4 A, B;
+      loadRecombRun(table + 2 * (k - 1), A, B);
+      const V4 dr = _mm256_sub_pd(a.re, b.re), si = _mm256_add_pd(a.im, b.im);
+      const V4 P = sumProducts(si, A, dr, B), Q = diffProducts(si, B, dr, A);
+      fa = {_mm256_add_pd(b.re, P), _mm256_sub_pd(Q, b.im)};
+      fb = {_mm256_sub_pd(a.re, P), _mm256_sub_pd(Q, a.im)};
+    } else {
+      // Runs of 512 pairs: w = coarse[o] fine[j] = e^(-i 2 pi k / n).
+      const int64_t o = (k - 1) / 512, j = (k - 1) % 512;
+      const V4 cr = _mm256_broadcast_sd(table + 1024 + 2 * o), ci = _mm256_broadcast_sd(table + 1025 + 2 * o);
+      V4 fr, fi;
+      loadRecombRun(table + 2 * j, fr, fi);
+      const V4 U = _mm256_sub_pd(_mm256_mul_pd(cr, fr), _mm256_mul_pd(ci, fi));
+      const V4 W = _mm256_add_pd(_mm256_mul_pd(cr, fi), _mm256_mul_pd(ci, fr));
+      const V4 hr = _mm256_mul_pd(half, _mm256_add_pd(a.re, b.re)), hi = _mm256_mul_pd(half, _mm256_sub_pd(a.im, b.im));
+      const V4 dr = _mm256_mul_pd(half, _mm256_sub_pd(a.re, b.re)), si = _mm256_mul_pd(half, _mm256_add_pd(a.im, b.im));
+      const V4 P = sumProducts(si, U, dr, W), Q = diffProducts(si, W, dr, U);
+      fa = {_mm256_add_pd(hr, P), _mm256_add_pd(Q, hi)};
+      fb = {_mm256_sub_pd(hr, P), _mm256_sub_pd(Q, hi)};
+    }
+    storeInterleaved(front, fa, false);
+    storeBack(back, fb);
+  }
+}
+
+/// From the packed spectrum src to Z in dst (src == dst allowed): Z[0] =
+/// (X0 + X(n/2), X0 - X(n/2)) and Z[k] = (X[k] + conj X[N-k]) + i e^(i theta_k)
+/// (X[k] - conj X[N-k]), whose inverse complex DFT is the interleaved signal.
+inline void recombineInverse(const double* src, double* dst, int64_t N, const double* table) {
+  const double a = src[0], b = src[1];
+  dst[0] = a + b;
+  dst[1] = a - b;
+  const bool twoLevel = N >= 65536;
+  for (int64_t k = 1; k <= N / 2; k += 4) {
+    const VC A = loadInterleaved(src + 2 * k, false), B = loadBack(src + 2 * (N - k - 3));
+    V4 c, ms;  // cos theta_k, -sin theta_k
+    if (!twoLevel) {
+      loadRecombRun(table + 2 * (k - 1), c, ms);
+    } else {
+      // cos(phi + theta) and -sin(phi + theta) from the coarse and fine angles.
+      const int64_t o = (k - 1) / 512, j = (k - 1) % 512;
+      const V4 cp = _mm256_broadcast_sd(table + 1024 + 2 * o), mp = _mm256_broadcast_sd(table + 1025 + 2 * o);
+      V4 ct, mt;
+      loadRecombRun(table + 2 * j, ct, mt);
+      c = _mm256_sub_pd(_mm256_mul_pd(cp, ct), _mm256_mul_pd(mp, mt));
+      ms = _mm256_add_pd(_mm256_mul_pd(mt, cp), _mm256_mul_pd(ct, mp));
+    }
+    const V4 sr = _mm256_add_pd(A.re, B.re), dr = _mm256_sub_pd(A.re, B.re);
+    const V4 si = _mm256_add_pd(A.im, B.im), di = _mm256_sub_pd(A.im, B.im);
+    const V4 t = _mm256_sub_pd(_mm256_mul_pd(ms, dr), _mm256_mul_pd(c, si));
+    const V4 u = _mm256_add_pd(_mm256_mul_pd(c, dr), _mm256_mul_pd(ms, si));
+    storeInterleaved(dst + 2 * k, {_mm256_add_pd(sr, t), _mm256_add_pd(u, di)}, false);
+    storeBack(dst + 2 * (N - k - 3), {_mm256_sub_pd(sr, t), _mm256_sub_pd(u, di)});
+  }
+}
+
+/// The caller's work buffer from its first 64-byte boundary, or a block of
+/// the record's work bytes for this call (null on exhaustion).
+struct MidWork {
+  double* area = nullptr;
+  void* owned = nullptr;
+  ~MidWork() { fftFree(owned); }
+};
+inline bool takeMidWork(const FftRealSpec* spec, void* work, MidWork& w) {
+  if (spec->workBytes <= 0) return true;
+  if (work) {
+    w.area = reinterpret_cast<double*>(alignUp64(static_cast<unsigned char*>(work)));
+    return true;
+  }
+  w.owned = fftMalloc(spec->workBytes);
+  w.area = static_cast<double*>(w.owned);
+  return w.owned != nullptr;
+}
+
+}  // namespace nrv::fft::NRV_FFT_NS
+
+extern "C" int32_t NRV_FFT_CPU(fftRealForward)(const double* src, double* dst, const FftRealSpec* spec,
+                                                void* work) {
+  using namespace nrv::fft::NRV_FFT_NS;
+  if (!spec) return kFftNullPointer;
+  if (spec->identifier != kFftRealSpecId) return kFftBadSpec;
+  if (!src || !dst) return kFftNullPointer;
+  const int32_t order = spec->order;
+  // Reached only through the dispatch for the orders this level carries; a
+  // record of another order has no tables this code could read.
+  if (order < kRealFirstOrder || order > kRealLastOrder) return kFftBadSpec;
+  if (order <= 4) {
+    (spec->forwardScaled ? kSmallFwdScaled : kSmallFwd)[order](src, dst, spec->factor);
+    return kFftOk;
+  }
+  const int64_t n = int64_t{1} << order, N = n / 2;
+  if (order <= 7) {
+    (spec->forwardScaled ? kSmallCplxScaled : kSmallCplx)[order - 5](src, dst, spec->factor);
+  } else {
+    MidWork w;
+    if (!takeMidWork(spec, work, w)) return kFftNoMemory;
+    complexMidForward(src, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area);
+    if (spec->forwardScaled) scaleDoubles(spec->factor, dst, static_cast<int32_t>(n));
+  }
+  const double re = dst[0], im = dst[1];
+  dst[0] = re + im;
+  dst[1] = re - im;
+  recombineForward(dst, N, spec->forwardRecombine);
+  return kFftOk;
+}
+
+extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, const FftRealSpec* spec,
+                                                void* work) {
+  using namespace nrv::fft::NRV_FFT_NS;
+  if (!spec) return kFftNullPointer;
+  if (spec->identifier != kFftRealSpecId) return kFftBadSpec;
+  if (!src || !dst) return kFftNullPointer;
+  const int32_t order = spec->order;
+  // Reached only through the dispatch for the orders this level carries; a
+  // record of another order has no tables this code could read.
+  if (order < kRealFirstOrder || order > kRealLastOrder) return kFftBadSpec;
+  if (order <= 4) {
+    (spec->inverseScaled ? kSmallInvScaled : kSmallInv)[order](src, dst, spec->factor);
+    return kFftOk;
+  }
+  MidWork w;
+  if (!takeMidWork(spec, work, w)) return kFftNoMemory;
+  const int64_t n = int64_t{1} << order, N = n / 2;
+  recombineInverse(src, dst, N, spec->inverseRecombine);
+  if (order <= 7) cplxSmallInverse(order - 1, dst, dst);
+  else complexMidInverse(dst, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area);
+  if (spec->inverseScaled) scaleDoubles(spec->factor, dst, static_cast<int32_t>(n));
+  return kFftOk;
+}

@@ -1,0 +1,145 @@
+// Straight-line complex forward DFTs of 16 and 32 points in scalar
+// arithmetic: one 4 x M step (radix 4 over the stride-M subsequences, the
+// twiddles, an M-point DFT across), no tables, no work memory; each kernel
+// reads its whole source before its first store. Level 6 fuses the products
+// its rounding rules name; every other level gets the same bits.
+namespace nrv::fft::NRV_FFT_NS {
+
+struct Z2 {
+  double re, im;
+};
+inline Z2 zadd(Z2 a, Z2 b) { return {a.re + b.re, a.im + b.im}; }
+inline Z2 zsub(Z2 a, Z2 b) { return {a.re - b.re, a.im - b.im}; }
+inline Z2 zsubI(Z2 x, Z2 d) { return {x.re + d.im, x.im - d.re}; }  // x - i d
+inline Z2 zaddI(Z2 x, Z2 d) { return {x.re - d.im, x.im + d.re}; }  // x + i d
+
+/// cos and sin of e pi/16 (the constants of the 16- and 32-point kernels;
+/// sin(pi/16) one unit in the last place low).
+inline constexpr Z2 angle32(int e) {
+  constexpr double c[9] = {1.0, 0.9807852804032304, 0.9238795325112867, 0.8314696123025452, 0.7071067811865476,
+                           0.5555702330196022, 0.3826834323650898, 0.19509032201612825, 0.0};
+  e &= 31;
+  const int q = e / 8, r = e % 8;
+  const double cr = c[r], sr = c[8 - r];
+  switch (q) {
+    case 0: return {cr, sr};
+    case 1: return {-sr, cr};
+    case 2: return {-cr, -sr};
+    default: return {sr, -cr};
+  }
+}
+
+/// z times w = wr + i wi: re = zr wr + zi (-wi), im = zi wr + zr wi; level 6
+/// fuses the products with wr.
+inline Z2 twiddleSmall(Z2 z, double wr, double wi) {
+#if NRV_FFT_LEVEL == 6
+  return {__builtin_fma(z.re, wr, z.im * -wi), __builtin_fma(z.im, wr, z.re * wi)};
+#else
+  return {z.re * wr + z.im * -wi, z.im * wr + z.re * wi};
+#endif
+}
+
+/// The radix-4 butterfly on x0..x3 (natural order) into d[0..3]. Scaled at
+/// level 6: s enters the sums and differences as fused products.
+template <bool Scaled>
+inline void r4Small(Z2 x0, Z2 x1, Z2 x2, Z2 x3, double s, Z2* d) {
+  Z2 a, b, c, e;
+#if NRV_FFT_LEVEL == 6
+  if constexpr (Scaled) {
+    const Z2 r2 = {x2.re * s, x2.im * s}, r3 = {x3.re * s, x3.im * s};
+    a = {__builtin_fma(x0.re, s, r2.re), __builtin_fma(x0.im, s, r2.im)};
+    b = {__builtin_fma(x0.re, s, -r2.re), __builtin_fma(x0.im, s, -r2.im)};
+    c = {__builtin_fma(x1.re, s, r3.re), __builtin_fma(x1.im, s, r3.im)};
+    e = {__builtin_fma(x1.re, s, -r3.re), __builtin_fma(x1.im, s, -r3.im)};
+  } else
+#endif
+  {
+    (void)s;
+    a = zadd(x0, x2);
+    b = zsub(x0, x2);
+    c = zadd(x1, x3);
+    e = zsub(x1, x3);
+  }
+  d[0] = zadd(a, c);
+  d[1] = zsubI(b, e);
+  d[2] = zsub(a, c);
+  d[3] = zaddI(b, e);
+}
+
+/// h b1 - h b3 and h b1 + h b3 (level 6: h b3 fused into both).
+inline void rotatePair(Z2 b1, Z2 b3, Z2& c1, Z2& c2) {
+  constexpr double h = 0.7071067811865476;
+  const Z2 r = {h * b1.re, h * b1.im};
+#if NRV_FFT_LEVEL == 6
+  c1 = {__builtin_fma(-h, b3.re, r.re), __builtin_fma(-h, b3.im, r.im)};
+  c2 = {__builtin_fma(h, b3.re, r.re), __builtin_fma(h, b3.im, r.im)};
+#else
+  const Z2 r3 = {h * b3.re, h * b3.im};
+  c1 = zsub(r, r3);
+  c2 = zadd(r, r3);
+#endif
+}
+
+/// The eight-point DFT of the 32-point second pass and of both 64-point
+/// stages, from its sums and differences a, b.
+inline void dft8Small(const Z2* a, const Z2* b, Z2* T) {
+  Z2 c1, c2;
+  rotatePair(b[1], b[3], c1, c2);
+  const Z2 e0 = zadd(a[0], a[2]), e1 = zsub(a[0], a[2]), e2 = zadd(a[1], a[3]), e3 = zsub(a[1], a[3]);
+  T[0] = zadd(e0, e2);
+  T[4] = zsub(e0, e2);
+  T[2] = zsubI(e1, e3);
+  T[6] = zaddI(e1, e3);
+  const Z2 f0 = zadd(b[0], c1), f1 = zsub(b[0], c1), g0 = zadd(b[2], c2), g1 = zsub(b[2], c2);
+  T[1] = zsubI(f0, g0);
+  T[7] = zaddI(f0, g0);
+  T[3] = zaddI(f1, g1);
+  T[5] = zsubI(f1, g1);
+}
+inline void dft8Plain(const Z2* t, Z2* T) {
+  Z2 a[4], b[4];
+  for (int j = 0; j < 4; ++j) {
+    a[j] = zadd(t[j], t[j + 4]);
+    b[j] = zsub(t[j], t[j + 4]);
+  }
+  dft8Small(a, b, T);
+}
+
+inline Z2 loadZ(const double* p, int j) { return {p[2 * j], p[2 * j + 1]}; }
+
+/// 4 x M forward DFT of N = 4M points (M = 4 or 8); scaled: s x.
+template <int M, bool Scaled>
+inline void cplxSmallFwd(const double* src, double* dst, double s) {
+  constexpr int N = 4 * M;
+  Z2 x[N];
+  for (int j = 0; j < N; ++j) {
+    x[j] = loadZ(src, j);
+#if NRV_FFT_LEVEL != 6
+    if constexpr (Scaled) x[j] = {x[j].re * s, x[j].im * s};
+#endif
+  }
+  Z2 T[M][4];
+  for (int j1 = 0; j1 < M; ++j1) {
+    r4Small<Scaled && NRV_FFT_LEVEL == 6>(x[j1], x[j1 + M], x[j1 + 2 * M], x[j1 + 3 * M], s, T[j1]);
+    for (int k2 = 1; k2 < 4 && j1 > 0; ++k2) {
+      const Z2 w = angle32((j1 * k2) * (32 / N));  // W^(j1 k2) = cos - i sin
+      T[j1][k2] = twiddleSmall(T[j1][k2], w.re, -w.im);
+    }
+  }
+  Z2 X[N];
+  for (int k2 = 0; k2 < 4; ++k2) {
+    if constexpr (M == 4) {
+      Z2 D[4];
+      r4Small<false>(T[0][k2], T[1][k2], T[2][k2], T[3][k2], 1.0, D);
+      for (int m = 0; m < 4; ++m) X[k2 + 4 * m] = D[m];
+    } else {
+      Z2 t[8], D[8];
+      for (int n = 0; n < 8; ++n) t[n] = T[n][k2];
+      dft8Plain(t, D);
+      for (int m = 0; m < 8; ++m) X[k2 + 4 * m] = D[m];
+    }
+  }
+  for (int k = 0; k < N; ++k) { dst[2 * k] = X[k].re; dst[2 * k + 1] = X[k].im; }
+}
+
+}  // namespace nrv::fft::NRV_FFT_NS

@@ -1,0 +1,56 @@
+// Real transforms of the levels whose own kernels end at the straight-line
+// orders (levels 1 to 4): orders 0 to 5, and at levels 1, 2 and 4 order 6
+// through the fixed 32-point complex kernels. Larger orders are routed to the
+// level below by the dispatch, sizes and records included.
+namespace nrv::fft::NRV_FFT_NS {
+
+inline constexpr bool kHasOrder6 = kLevel != 3;
+inline constexpr int32_t kRealFirstOrder = 0;
+inline constexpr int32_t kRealLastOrder = kHasOrder6 ? 6 : 5;
+
+}  // namespace nrv::fft::NRV_FFT_NS
+
+extern "C" int32_t NRV_FFT_CPU(fftRealForward)(const double* src, double* dst, const FftRealSpec* spec,
+                                                void* /*work*/) {
+  using namespace nrv::fft::NRV_FFT_NS;
+  if (!spec) return kFftNullPointer;
+  if (spec->identifier != kFftRealSpecId) return kFftBadSpec;
+  if (!src || !dst) return kFftNullPointer;
+  const int32_t order = spec->order;
+  if (order < kRealFirstOrder || order > kRealLastOrder) return kFftBadSpec;
+  const bool scaled = spec->forwardScaled != 0;
+  if constexpr (kHasOrder6) {
+    if (order == 6) {
+      (scaled ? cplxFwd32<true> : cplxFwd32<false>)(src, dst, spec->factor);
+      const double re = dst[0], im = dst[1];
+      dst[0] = re + im;
+      dst[1] = re - im;
+      recombineForward32(dst, spec->forwardRecombine);
+      return kFftOk;
+    }
+  }
+  if (order == 5) kSmallFwd32[scaled ? 1 : 0](src, dst, spec->factor);
+  else (scaled ? kSmallFwdScaled : kSmallFwd)[order](src, dst, spec->factor);
+  return kFftOk;
+}
+
+extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, const FftRealSpec* spec,
+                                                void* /*work*/) {
+  using namespace nrv::fft::NRV_FFT_NS;
+  if (!spec) return kFftNullPointer;
+  if (spec->identifier != kFftRealSpecId) return kFftBadSpec;
+  if (!src || !dst) return kFftNullPointer;
+  const int32_t order = spec->order;
+  if (order < kRealFirstOrder || order > kRealLastOrder) return kFftBadSpec;
+  const bool scaled = spec->inverseScaled != 0;
+  if constexpr (kHasOrder6) {
+    if (order == 6) {
+      preInverse32(src, dst, spec->inverseRecombine);
+      (scaled ? cplxInv32<true> : cplxInv32<false>)(dst, dst, spec->factor);
+      return kFftOk;
+    }
+  }
+  if (order == 5) kSmallInv32[scaled ? 1 : 0](src, dst, spec->factor);
+  else (scaled ? kSmallInvScaled : kSmallInv)[order](src, dst, spec->factor);
+  return kFftOk;
+}

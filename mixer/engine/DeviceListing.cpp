@@ -1,0 +1,248 @@
+#include "DeviceListing.h"
+
+#include "bass.h"
+#include "bassasio.h"
+#include "basswasapi.h"
+
+namespace lanternmix {
+
+std::string DeviceIDDS(bool Input, const std::string& Driver) {
+    return (Input ? "Input: DS " : "Output: DS ") + Driver;
+}
+std::string DeviceIDWASAPI(bool Input, const std::string& Identifier) {
+    return (Input ? "Input: WASAPI " : "Output: WASAPI ") + Identifier;
+}
+std::string DeviceIDASIO(bool Input, const std::string& NodeText, const std::string& DriverName) {
+    return (Input ? "Input: ASIO " : "Output: ASIO ") + NodeText + " " + DriverName;
+}
+std::string LegacyDeviceIDASIOOutputMono(const std::string& MonoText, const std::string& DriverName) {
+    return "Input: ASIO " + MonoText + " " + DriverName;
+}
+std::string ASIOPairText(const std::string& DeviceName, int Pair, const std::string& FirstChannelName) {
+    return DeviceName + " " + std::to_string(2 * Pair + 1) + "/" + std::to_string(2 * Pair + 2) + " " +
+           FirstChannelName;
+}
+std::string ASIOMonoText(const std::string& DeviceName, int ChannelIndex, const std::string& ChannelName) {
+    return DeviceName + " " + std::to_string(ChannelIndex + 1) + " " + ChannelName;
+}
+
+namespace {
+
+std::string Text(const char* S) { return S ? S : ""; }
+
+template <class TStream>
+TStream& Add(std::vector<TDeviceNode<TStream>>& Tree, int Level, std::unique_ptr<TStream> S) {
+    TStream& Ref = *S;
+    Tree.push_back({Level, std::move(S)});
+    return Ref;
+}
+
+void Identify(TAudioDevice& S, const std::string& NodeText, const std::string& ID, int Number, TDeviceType Type) {
+    S.Name = S.DefaultName = NodeText;
+    S.ID = ID;
+    S.DeviceNumber = Number;
+    S.DeviceType = Type;
+}
+
+}  // namespace
+
+void TAudioDeviceList::ListDevices() {
+    std::string Failure;
+    auto Try = [&](void (TAudioDeviceList::*List)(), const char* Message) {
+        try {
+            (this->*List)();
+        } catch (...) {
+            if (Failure.empty()) Failure = Message;
+        }
+    };
+    Try(&TAudioDeviceList::ListInputDevicesDS, "Error while enumerating Direct Sound input devices.");
+    Try(&TAudioDeviceList::ListInputDevicesWASAPI, "Error while enumerating WASAPI input devices.");
+    Try(&TAudioDeviceList::ListInputDevicesASIO, "Error while enumerating ASIO input devices.");
+    Try(&TAudioDeviceList::ListOutputDevicesDS, "Error while enumerating Direct Sound output devices.");
+    Try(&TAudioDeviceList::ListOutputDevicesWASAPI, "Error while enumerating WASAPI output devices.");
+    Try(&TAudioDeviceList::ListOutputDevicesASIO, "Error while enumerating ASIO output devices.");
+    if (!Failure.empty()) throw EAudioEngineError(Failure);
+}
+
+void TAudioDeviceList::ListInputDevicesDS() {
+    BASS_DEVICEINFO Info{};
+    for (DWORD n = 0; BASS_RecordGetDeviceInfo(n, &Info); ++n) {
+        auto& S = Add(Inputs, 0, std::make_unique<TInputAudioDeviceStream>());
+        Identify(S, Text(Info.name), DeviceIDDS(true, Text(Info.driver)), static_cast<int>(n), dtDS);
+        S.Handle = WindowHandle;
+    }
+}
+
+void TAudioDeviceList::ListOutputDevicesDS() {
+    BASS_DEVICEINFO Info{};
+    // Device 0 is the no-sound device, not listed.
+    for (DWORD n = 1; BASS_GetDeviceInfo(n, &Info); ++n) {
+        auto& S = Add(Outputs, 0, std::make_unique<TOutputAudioDeviceStream>());
+        Identify(S, Text(Info.name), DeviceIDDS(false, Text(Info.driver)), static_cast<int>(n), dtDS);
+        S.Handle = WindowHandle;
+    }
+}
+
+void TAudioDeviceList::ListInputDevicesWASAPI() {
+    BASS_WASAPI_DEVICEINFO Info{};
+    for (DWORD n = 0; BASS_WASAPI_GetDeviceInfo(n, &Info); ++n) {
+        if (!(Info.flags & BASS_DEVICE_INPUT) || !(Info.flags & BASS_DEVICE_ENABLED)) continue;
+        std::string NodeText = Text(Info.name);
+        if (Info.flags & BASS_DEVICE_LOOPBACK) NodeText += " (loopback)";
+        auto& S = Add(Inputs, 0, std::make_unique<TInputAudioDeviceStream>());
+        Identify(S, NodeText, DeviceIDWASAPI(true, Text(Info.id)), static_cast<int>(n), dtWASAPI);
+        S.Handle = WindowHandle;
+    }
+}
+
+void TAudioDeviceList::ListOutputDevicesWASAPI() {
+    BASS_WASAPI_DEVICEINFO Info{};
+    for (DWORD n = 0; BASS_WASAPI_GetDeviceInfo(n, &Info); ++n) {
+        if ((Info.flags & BASS_DEVICE_INPUT) || !(Info.flags & BASS_DEVICE_ENABLED)) continue;
+        auto& S = Add(Outputs, 0, std::make_unique<TOutputAudioDeviceStream>());
+        Identify(S, Text(Info.name), DeviceIDWASAPI(false, Text(Info.id)), static_cast<int>(n), dtWASAPI);
+        S.Handle = WindowHandle;
+    }
+}
+
+void TAudioDeviceList::ListInputDevicesASIO() {
+    BASS_ASIO_DEVICEINFO Dev{};
+    for (DWORD n = 0; BASS_ASIO_GetDeviceInfo(n, &Dev); ++n) {
+        const std::string DeviceName = Text(Dev.name), Driver = Text(Dev.driver);
+        ASIODevicesUsage.push_back(std::make_unique<TASIODeviceUsage>());
+        TASIODeviceUsage& U = *ASIODevicesUsage.back();
+        U.Name = std::to_string(n) + " " + DeviceName;
+        auto& Root = Add(Inputs, 0, std::make_unique<TInputAudioDeviceStream>());
+        Identify(Root, DeviceName, DeviceIDASIO(true, DeviceName, Driver), static_cast<int>(n), dtASIO);
+        Root.ASIODeviceUsage = &U;
+        Root.IsASIORoot = true;
+        U.RootInputDevice = &Root;
+        try {
+            if (!BASS_ASIO_Init(static_cast<int>(n), 0)) continue;
+            BASS_ASIO_INFO Info{};
+            BASS_ASIO_GetInfo(&Info);
+            U.InputCount = static_cast<int>(Info.inputs);
+            U.OutputCount = static_cast<int>(Info.outputs);
+            for (int i = 0; i < U.InputCount / 2; ++i) {
+                BASS_ASIO_CHANNELINFO Ch{};
+                BASS_ASIO_ChannelGetInfo(TRUE, static_cast<DWORD>(2 * i), &Ch);
+                const std::string PairText = ASIOPairText(DeviceName, i, Ch.name);
+                auto Pair = std::make_unique<TInputAudioDeviceStreamASIO>();
+                Identify(*Pair, PairText, DeviceIDASIO(true, PairText, Driver), static_cast<int>(n), dtASIO);
+                Pair->ChannelName = Ch.name;
+                Pair->ASIODeviceUsage = &U;
+                Pair->Channel1 = 2 * i;
+                Pair->Channel2 = 2 * i + 1;
+                U.InputDevices.push_back(Pair.get());
+                Add<TInputAudioDeviceStream>(Inputs, 1, std::move(Pair));
+                for (int j = 0; j < 2; ++j) {
+                    BASS_ASIO_CHANNELINFO MonoInfo{};
+                    BASS_ASIO_ChannelGetInfo(TRUE, static_cast<DWORD>(2 * i + j), &MonoInfo);
+                    const std::string MonoText = ASIOMonoText(DeviceName, 2 * i + j, MonoInfo.name);
+                    auto Mono = std::make_unique<TInputAudioDeviceStreamASIOChannel>();
+                    Identify(*Mono, MonoText, DeviceIDASIO(true, MonoText, Driver), static_cast<int>(n), dtASIO);
+                    Mono->ChannelName = MonoInfo.name;
+                    Mono->ASIODeviceUsage = &U;
+                    Mono->ChannelNumber = 2 * i + j;
+                    U.InputDevices.push_back(Mono.get());
+                    Add<TInputAudioDeviceStream>(Inputs, 2, std::move(Mono));
+                }
+            }
+            BASS_ASIO_Free();
+        } catch (...) {
+            // One device that fails to list leaves the others listed.
+        }
+    }
+}
+
+void TAudioDeviceList::ListOutputDevicesASIO() {
+    BASS_ASIO_DEVICEINFO Dev{};
+    for (DWORD n = 0; BASS_ASIO_GetDeviceInfo(n, &Dev); ++n) {
+        const std::string DeviceName = Text(Dev.name), Driver = Text(Dev.driver);
+        const std::string RecordName = std::to_string(n) + " " + DeviceName;
+        TASIODeviceUsage* Found = nullptr;
+        for (auto& U : ASIODevicesUsage)
+            if (U->Name == RecordName) Found = U.get();
+        if (!Found) {
+            ASIODevicesUsage.push_back(std::make_unique<TASIODeviceUsage>());
+            Found = ASIODevicesUsage.back().get();
+            Found->Name = RecordName;
+        }
+        TASIODeviceUsage& U = *Found;
+        auto& Root = Add(Outputs, 0, std::make_unique<TOutputAudioDeviceStream>());
+        Identify(Root, DeviceName, DeviceIDASIO(false, DeviceName, Driver), static_cast<int>(n), dtASIO);
+        Root.ASIODeviceUsage = &U;
+        Root.IsASIORoot = true;
+        Root.Handle = WindowHandle;
+        U.RootOutputDevice = &Root;
+        try {
+            if (!BASS_ASIO_Init(static_cast<int>(n), 0)) continue;
+            BASS_ASIO_INFO Info{};
+            BASS_ASIO_GetInfo(&Info);
+            U.InputCount = static_cast<int>(Info.inputs);
+            U.OutputCount = static_cast<int>(Info.outputs);
+            for (int i = 0; i < U.OutputCount / 2; ++i) {
+                BASS_ASIO_CHANNELINFO Ch{};
+                BASS_ASIO_ChannelGetInfo(FALSE, static_cast<DWORD>(2 * i), &Ch);
+                const std::string PairText = ASIOPairText(DeviceName, i, Ch.name);
+                auto Pair = std::make_unique<TOutputAudioDeviceStreamASIO>();
+                Identify(*Pair, PairText, DeviceIDASIO(false, PairText, Driver), static_cast<int>(n), dtASIO);
+                Pair->ChannelName = Ch.name;
+                Pair->ASIODeviceUsage = &U;
+                Pair->Channel1 = 2 * i;
+                Pair->Channel2 = 2 * i + 1;
+                U.OutputDevices.push_back(Pair.get());
+                Add<TOutputAudioDeviceStream>(Outputs, 1, std::move(Pair));
+                for (int j = 0; j < 2; ++j) {
+                    BASS_ASIO_CHANNELINFO MonoInfo{};
+                    BASS_ASIO_ChannelGetInfo(FALSE, static_cast<DWORD>(2 * i + j), &MonoInfo);
+                    const std::string MonoText = ASIOMonoText(DeviceName, 2 * i + j, MonoInfo.name);
+                    auto Mono = std::make_unique<TOutputAudioDeviceStreamASIOChannel>();
+                    // Output mono channels carry the output prefix, so they no
+                    // longer share a state section with the input mono channel
+                    // of the same number; the earlier ID is read as a fallback.
+                    Identify(*Mono, MonoText, DeviceIDASIO(false, MonoText, Driver), static_cast<int>(n), dtASIO);
+                    Mono->LegacyID = LegacyDeviceIDASIOOutputMono(MonoText, Driver);
+                    Mono->ChannelName = MonoInfo.name;
+                    Mono->ASIODeviceUsage = &U;
+                    Mono->ChannelNumber = 2 * i + j;
+                    U.OutputDevices.push_back(Mono.get());
+                    Add<TOutputAudioDeviceStream>(Outputs, 2, std::move(Mono));
+                }
+            }
+            BASS_ASIO_Free();
+        } catch (...) {
+        }
+    }
+}
+
+TOutputAudioDeviceStream* TAudioDeviceList::FindOutputDeviceStream(const std::string& ID) const {
+    for (const auto& N : Outputs)
+        if (N.Stream->ID == ID) return N.Stream.get();
+    // Route records and monitor pairings written before output mono channels
+    // had their own prefix name them by the earlier ID.
+    for (const auto& N : Outputs)
+        if (!N.Stream->LegacyID.empty() && N.Stream->LegacyID == ID) return N.Stream.get();
+    return nullptr;
+}
+
+TInputAudioDeviceStream* TAudioDeviceList::FindInputDeviceStream(const std::string& ID) const {
+    for (const auto& N : Inputs)
+        if (N.Stream->ID == ID) return N.Stream.get();
+    return nullptr;
+}
+
+void TAudioDeviceList::Clear() {
+    // Inputs first: their routes end in outputs. Pairs before their roots.
+    for (auto It = Inputs.rbegin(); It != Inputs.rend(); ++It) It->Stream->DisableAll();
+    for (auto It = Outputs.rbegin(); It != Outputs.rend(); ++It) {
+        It->Stream->DisableAllSources();
+        It->Stream->Disable();
+    }
+    for (auto It = Inputs.rbegin(); It != Inputs.rend(); ++It) It->Stream->Disable(nullptr, true);
+    Inputs.clear();
+    Outputs.clear();
+    ASIODevicesUsage.clear();
+}
+
+}  // namespace lanternmix

@@ -1,0 +1,21 @@
+#pragma once
+// Device state sections: each stream writes and reads its own section of a
+// state file, named by its Device ID. Reading fills the stream object and its
+// route and plug-in records only; starting devices and routes is the shell's.
+// A section is outside input: counts, channel numbers and enumerations are
+// bounded, and a missing or broken value reads as its default.
+#include "AudioDevices.h"
+
+namespace lanternmix {
+
+/// Bounds of values read from a section.
+constexpr int kMaxStateRoutes = 256;
+constexpr int kMaxStatePlugins = 256;
+constexpr int kMaxStatePluginParams = 10000;
+constexpr int kMaxSampleRate = 384000;
+
+/// The [Global] section and its "Version" key of a state file.
+inline constexpr const char* kStateGlobalSection = "Global";
+inline constexpr int kStateFileVersion = 2;
+
+}  // namespace lanternmix

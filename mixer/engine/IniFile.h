@@ -1,0 +1,70 @@
+#pragma once
+// An INI store with Windows profile semantics: sections and keys compared
+// without regard to ASCII case, a line "key=value" split at its first "=",
+// blanks around keys and values dropped, lines outside "key=value" and
+// "[section]" kept as they are. Writing a key changes that key only (in
+// place, or appended to its section); everything else is written back as it
+// was read. Integers are decimal; Booleans are written as 1 and 0 and read as
+// integers (not 0 is true); reals are written with "." and up to 15
+// significant digits and read with "." or ",". A missing or unparsable value
+// reads as the caller's default. Not thread-safe; one owner at a time.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lanternmix {
+
+class TIniFile {
+public:
+    /// Files larger than this are refused when loading.
+    static constexpr std::size_t kMaxFileSize = 64u << 20;
+
+    TIniFile() = default;
+    /// Reads `Path`; false (and an empty store) when it cannot be read or is too large.
+    bool LoadFromFile(const std::string& Path);
+    /// Writes the whole store to `Path` (a new file, then renamed over the old one).
+    bool SaveToFile(const std::string& Path) const;
+    void LoadFromText(std::string_view Text);
+    std::string ToText() const;
+
+    bool SectionExists(std::string_view Section) const;
+    bool ValueExists(std::string_view Section, std::string_view Key) const;
+    std::vector<std::string> ReadSections() const;
+    std::vector<std::string> ReadSection(std::string_view Section) const;
+    void EraseSection(std::string_view Section);
+    void DeleteKey(std::string_view Section, std::string_view Key);
+
+    std::string ReadString(std::string_view Section, std::string_view Key, const std::string& Default) const;
+    int ReadInteger(std::string_view Section, std::string_view Key, int Default) const;
+    bool ReadBool(std::string_view Section, std::string_view Key, bool Default) const;
+    double ReadFloat(std::string_view Section, std::string_view Key, double Default) const;
+
+    void WriteString(std::string_view Section, std::string_view Key, std::string_view Value);
+    void WriteInteger(std::string_view Section, std::string_view Key, int Value);
+    void WriteBool(std::string_view Section, std::string_view Key, bool Value);
+    void WriteFloat(std::string_view Section, std::string_view Key, double Value);
+
+    /// Number formats of the store, for other readers of the same files.
+    static bool ParseInteger(std::string_view Text, int& Value);
+    static bool ParseFloat(std::string_view Text, double& Value);
+    static std::string FormatFloat(double Value);
+
+private:
+    struct TLine {
+        std::string Key;    ///< empty for a line that is not "key=value"
+        std::string Value;  ///< the value, or the whole raw line when Key is empty
+    };
+    struct TSection {
+        std::string Name;
+        std::vector<TLine> Lines;
+    };
+    const TSection* Find(std::string_view Section) const;
+    TSection* Find(std::string_view Section);
+    const TLine* FindKey(std::string_view Section, std::string_view Key) const;
+
+    std::vector<std::string> mPreamble;  ///< raw lines before the first section
+    std::vector<TSection> mSections;
+};
+
+}  // namespace lanternmix

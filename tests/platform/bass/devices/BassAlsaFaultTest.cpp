@@ -1,0 +1,169 @@
+// ALSA devices whose other end fails while a channel plays: a `jack` PCM whose
+// JACK server is killed, terminated or frozen, and a file PCM piping into a
+// program that exits. The process survives, BASS_Free returns within its
+// bound, the failure shows (the channel stops, the device loses ENABLED, new
+// streams and plays give BASS_ERROR_REINIT), and once the server is back
+// BASS_Init plays again. A device listing once a second meanwhile changes
+// nothing for the audio.
+#include "bass.h"
+
+#include "AsoundrcWriter.h"
+#include "JackServerFixture.h"
+#include "TempDir.h"
+#include "Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+using lmx::peer::waitUntil;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto kHang = 2500ms;  // far above BASS_Free's one-second bound
+
+lmx::peer::TempDir* gDir = nullptr;
+lmx::peer::JackServerFixture* gJack = nullptr;
+
+class Config : public ::testing::Environment {
+public:
+    void SetUp() override {
+        gDir = new lmx::peer::TempDir("lmx-alsafault");
+        gJack = new lmx::peer::JackServerFixture({48000, 256, 2, 2});
+        ASSERT_TRUE(gJack->start()) << gJack->logPath();
+        gJack->makeDefault();
+        lmx::peer::AsoundrcWriter rc;
+        const std::string system = "system:playback_";
+        rc.addJack("lmx_jack", {system + "1", system + "2"}, "Lanternmix test JACK output")
+            .addPipe("lmx_pipe", "head -c 400000 > /dev/null", "Lanternmix test pipe output");
+        ASSERT_TRUE(rc.install(gDir->file("asoundrc")));
+    }
+    void TearDown() override {
+        delete gJack;
+        delete gDir;
+    }
+};
+::testing::Environment* const gConfig = ::testing::AddGlobalTestEnvironment(new Config);
+
+int findDevice(const std::string& driver) {
+    BASS_DEVICEINFO info{};
+    for (DWORD i = 1; BASS_GetDeviceInfo(i, &info); ++i)
+        if (driver == info.driver) return static_cast<int>(i);
+    return -1;
+}
+
+DWORD flagsOf(int device) {
+    BASS_DEVICEINFO info{};
+    return BASS_GetDeviceInfo(static_cast<DWORD>(device), &info) ? info.flags : 0;
+}
+
+// A playing push stream on `device`, kept fed by the caller.
+HSTREAM playOn(int device) {
+    EXPECT_TRUE(BASS_Init(device, 48000, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+    HSTREAM s = BASS_StreamCreate(48000, 2, BASS_SAMPLE_FLOAT, STREAMPROC_PUSH, nullptr);
+    EXPECT_NE(s, 0u);
+    std::vector<float> second(48000 * 2, 0.25f);
+    BASS_StreamPutData(s, second.data(), DWORD(second.size() * 4));
+    EXPECT_TRUE(BASS_ChannelPlay(s, FALSE));
+    return s;
+}
+
+// The failure as the API shows it, then a bounded Free.
+void expectFailedAndFree(int device, HSTREAM s) {
+    EXPECT_TRUE(waitUntil([&] { return BASS_ChannelIsActive(s) == BASS_ACTIVE_STOPPED; }, 5s));
+    EXPECT_EQ(flagsOf(device) & BASS_DEVICE_ENABLED, 0u);
+    EXPECT_EQ(BASS_StreamCreate(48000, 2, BASS_SAMPLE_FLOAT, STREAMPROC_PUSH, nullptr), 0u);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT);
+    BOOL freed = FALSE;
+    const auto t0 = Clock::now();
+    freed = BASS_Free();
+    EXPECT_LT(Clock::now() - t0, kHang);
+    EXPECT_TRUE(freed);
+}
+
+enum class Fault { Kill, Terminate, Freeze };
+
+class JackPcm : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(JackPcm, ServerFailureFailsTheDeviceAndFreeReturns) {
+    const Fault fault = GetParam();
+    const int dev = findDevice("lmx_jack");
+    ASSERT_GT(dev, 0);
+    const HSTREAM s = playOn(dev);
+    ASSERT_TRUE(waitUntil([&] { return BASS_StreamPutData(s, nullptr, 0) < 48000 * 8 - 8192; }, 5s))
+        << "the PCM takes audio";
+    if (fault == Fault::Kill) ASSERT_TRUE(gJack->kill());
+    if (fault == Fault::Terminate) ASSERT_TRUE(gJack->terminate());
+    if (fault == Fault::Freeze) ASSERT_TRUE(gJack->freeze());
+    expectFailedAndFree(dev, s);
+    if (fault == Fault::Freeze) {
+        ASSERT_TRUE(gJack->thaw());
+    } else {
+        gJack->stop();
+        ASSERT_TRUE(gJack->start());
+    }
+    // Back: a new Init plays again (the PCM's plug-in may need a moment).
+    EXPECT_TRUE(waitUntil([&] {
+        if (!BASS_Init(dev, 48000, 0, nullptr, nullptr)) return false;
+        HSTREAM again = BASS_StreamCreate(48000, 2, BASS_SAMPLE_FLOAT, STREAMPROC_PUSH, nullptr);
+        std::vector<float> block(4800 * 2, 0.25f);
+        BASS_StreamPutData(again, block.data(), DWORD(block.size() * 4));
+        BASS_ChannelPlay(again, FALSE);
+        const bool moved = waitUntil([&] { return BASS_StreamPutData(again, nullptr, 0) == 0; }, 3s);
+        BASS_Free();
+        return moved;
+    }, 15s));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFaults, JackPcm, ::testing::Values(Fault::Kill, Fault::Terminate, Fault::Freeze));
+
+TEST(PipePcm, ReaderGoneFailsTheDeviceNotTheProcess) {
+    const int dev = findDevice("lmx_pipe");
+    ASSERT_GT(dev, 0);
+    // About a second is read, then the reader exits: the next writes get EPIPE.
+    const HSTREAM s = playOn(dev);
+    expectFailedAndFree(dev, s);
+}
+
+TEST(Listing, OnceASecondWhileAudioRunsLosesNothing) {
+    const int dev = findDevice("lmx_jack");
+    ASSERT_GT(dev, 0);
+    ASSERT_TRUE(waitUntil([] { return gJack->running(); }, 1s));
+    ASSERT_TRUE(BASS_Init(dev, 48000, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+    HSTREAM s = BASS_StreamCreate(48000, 2, BASS_SAMPLE_FLOAT, STREAMPROC_PUSH, nullptr);
+    ASSERT_TRUE(BASS_ChannelPlay(s, FALSE));
+    // Keep a steady 100 ms queued; the queue level stays there as long as the
+    // device consumes in real time, listing or not.
+    std::vector<float> block(480 * 2, 0.25f);
+    auto feed = [&](std::chrono::milliseconds span, DWORD& most) {
+        const auto end = Clock::now() + span;
+        while (Clock::now() < end) {
+            const DWORD q = BASS_StreamPutData(s, nullptr, 0);
+            if (q < 4800 * 8) BASS_StreamPutData(s, block.data(), DWORD(block.size() * 4));
+            most = std::max(most, q);
+            std::this_thread::sleep_for(2ms);
+        }
+    };
+    DWORD before = 0, during = 0;
+    feed(1500ms, before);
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 5; ++i) {
+        BASS_DEVICEINFO info{};
+        for (DWORD d = 1; BASS_GetDeviceInfo(d, &info); ++d) {
+        }
+        feed(1000ms, during);
+    }
+    EXPECT_LT(Clock::now() - t0, 15s);
+    EXPECT_NE(BASS_ChannelIsActive(s), DWORD(BASS_ACTIVE_STOPPED));
+    // The queue never backs up: no block was held back by the listings.
+    EXPECT_LE(during, before + 480 * 8 * 4) << "queued at most " << before << " bytes before, " << during
+                                            << " while listing";
+    EXPECT_TRUE(BASS_Free());
+}
+
+}  // namespace

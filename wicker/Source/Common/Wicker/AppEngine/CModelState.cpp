@@ -1,0 +1,300 @@
+#include "Wicker/AppEngine/CModelState.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "Wicker/AppEngine/ModelStateInterfaces.h"
+#include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Objects/CCurveInfo.h"
+#include "Wicker/DataModel/Objects/CSurfaceInfo.h"
+#include "Wicker/Serialization/TStdContainerSerializer.h"
+
+namespace Wicker::AppEngine {
+
+namespace {
+
+using DataModel::ICaptureCurve;
+using DataModel::ICaptureCustomProperty;
+using DataModel::ICaptureParam;
+using DataModel::ICaptureString;
+using DataModel::ICaptureSurface;
+using DataModel::IConstObjectInfo;
+using Runtime::GetInterface;
+using Runtime::IDynamicObject;
+
+const DataModel::IDataModelPersistencyPolicy& Policy() { return *DataModel::CDataModelPersistencyPolicy::GetDefault(); }
+
+bool NameLess(const Core::CCharString& a, const Core::CCharString& b) {
+  return std::strcmp(a.CStr(), b.CStr()) < 0; // strcmp compares unsigned bytes
+}
+
+template <class TList> void SortByName(TList& list) {
+  list.sort([](const auto& a, const auto& b) { return NameLess(a.name, b.name); });
+}
+
+/// The name without its suffix, or false when it does not end with it.
+bool StripSuffix(const Core::CCharString& name, const char* suffix, std::string& id) {
+  const std::size_t length = std::strlen(name.CStr());
+  const std::size_t suffixLength = std::strlen(suffix);
+  if (length <= suffixLength || std::strcmp(name.CStr() + length - suffixLength, suffix) != 0)
+    return false;
+  id.assign(name.CStr(), length - suffixLength);
+  return true;
+}
+
+template <class TList> bool WriteList(Serialization::IWriteDataStream& stream, const char* entry, const TList& list,
+                                      const char* prefix) {
+  if (list.empty())
+    return true;
+  return stream.WriteObject(entry, Serialization::TStdContainerSerializer<TList>(list, prefix));
+}
+
+template <class TList> bool ReadList(Serialization::IReadDataStream& stream, const char* entry, TList& list,
+                                     const char* prefix) {
+  using TItem = typename TList::value_type;
+  Serialization::TStdContainerDeSerializer<TItem, TList> reader(list, prefix);
+  const bool ok = stream.ReadObject(entry, reader);
+  if (!reader.Invoked() && !stream.IsPartial()) {
+    // An absent list of a full state is an empty list.
+    list.clear();
+    return true;
+  }
+  return ok || stream.IsPartial();
+}
+
+} // namespace
+
+void CModelState::Clear() {
+  params.clear();
+  curves.clear();
+  surfaces.clear();
+  strings.clear();
+  properties.clear();
+  collectionCounts.clear();
+  groups.clear();
+  meta.clear();
+  mContext.Clear();
+  mPartial = false;
+}
+
+void CModelState::Sort() {
+  SortByName(params);
+  SortByName(curves);
+  SortByName(surfaces);
+  SortByName(strings);
+  SortByName(properties);
+  SortByName(collectionCounts);
+  SortByName(groups);
+  SortByName(meta);
+}
+
+bool CModelState::Capture(const Runtime::IConstDynamicObjectsDictionary& objects,
+                          const Containers::IConstNamedAttributes* context, bool partial) {
+  Clear();
+  if (context != nullptr)
+    mContext = *context;
+  mPartial = partial;
+  return CaptureAt(objects, 0);
+}
+
+bool CModelState::CaptureAt(const Runtime::IConstDynamicObjectsDictionary& objects, int depth) {
+  std::unique_ptr<Containers::IConstIterator<IDynamicObject>> it(objects.CreateConstIterator());
+  std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(objects.CreateIdIterator());
+  if (it && ids) {
+    for (it->First(), ids->First(); !it->IsEnd() && !ids->IsEnd(); it->Next(), ids->Next())
+      if (const auto* collection = GetInterface<ICollection>(it->GetValue()))
+        collectionCounts.emplace_back((std::string(ids->GetValue()) + ".count").c_str(), collection->GetCount());
+    const Containers::IConstNamedAttributes* context = &mContext;
+    for (it->First(), ids->First(); !it->IsEnd() && !ids->IsEnd(); it->Next(), ids->Next()) {
+      const IDynamicObject* object = it->GetValue();
+      const char* id = ids->GetValue();
+      const IConstObjectInfo* info = GetInterface<IConstObjectInfo>(object);
+      const bool saved = Policy().IsSaved(context, info);
+      if (const auto* param = GetInterface<ICaptureParam>(object); param && saved)
+        params.emplace_back(id, param->GetValue());
+      if (const auto* curve = GetInterface<ICaptureCurve>(object); curve && saved)
+        curves.emplace_back(id, curve->GetValue().Clone());
+      if (const auto* surface = GetInterface<ICaptureSurface>(object); surface && saved)
+        surfaces.emplace_back(id, surface->GetValue().Clone());
+      if (const auto* text = GetInterface<ICaptureString>(object); text && saved)
+        strings.emplace_back(id, Core::CCharString(text->GetValue()));
+      if (const auto* property = GetInterface<ICaptureCustomProperty>(object); property && saved)
+        properties.emplace_back(id, property->GetValue().Clone());
+      // Groups may hold groups; a dictionary that reaches itself again stops
+      // at the depth limit instead of recursing without end.
+      if (const auto* group = GetInterface<IObjectsGroup>(object);
+          group && depth < kMaxDepth && Policy().IsSaved(context, group->GetInfo())) {
+        auto* dictionary = const_cast<IObjectsGroup*>(group)->GetObjectsDictionary();
+        if (dictionary != nullptr) {
+          groups.emplace_back(id, CModelState());
+          CModelState& nested = groups.back().value;
+          nested.mContext = mContext;
+          nested.mPartial = mPartial;
+          nested.CaptureAt(*dictionary, depth + 1);
+        }
+      }
+    }
+  }
+  Sort();
+  return false;
+}
+
+bool CModelState::Apply(Runtime::IConstDynamicObjectsDictionary& objects) const {
+  ApplyAt(objects, 0);
+  return false;
+}
+
+void CModelState::ApplyCounts(Runtime::IConstDynamicObjectsDictionary& objects) const {
+  // A resize may create collections named further up the list, so the walk
+  // starts again after every change; a collection that refuses its count
+  // would restart it for ever, hence the bound.
+  std::size_t restarts = 0;
+  const std::size_t maxRestarts = collectionCounts.size() + 1;
+  for (auto entry = collectionCounts.begin(); entry != collectionCounts.end();) {
+    std::string id;
+    auto* collection = StripSuffix(entry->name, ".count", id)
+                           ? GetInterface<ICollection>(objects.FindObject(id.c_str()))
+                           : nullptr;
+    if (collection != nullptr && collection->GetCount() != entry->value && restarts < maxRestarts) {
+      collection->SetCount(entry->value);
+      ++restarts;
+      entry = collectionCounts.begin();
+      continue;
+    }
+    ++entry;
+  }
+}
+
+void CModelState::ApplyDefaults(Runtime::IConstDynamicObjectsDictionary& objects) const {
+  std::unordered_set<std::string> named;
+  for (const auto& e : params)
+    named.insert(e.name.CStr());
+  for (const auto& e : curves)
+    named.insert(e.name.CStr());
+  for (const auto& e : surfaces)
+    named.insert(e.name.CStr());
+  for (const auto& e : strings)
+    named.insert(e.name.CStr());
+  for (const auto& e : properties)
+    named.insert(e.name.CStr());
+  std::unique_ptr<Containers::IIterator<IDynamicObject>> it(objects.CreateIterator());
+  std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(objects.CreateIdIterator());
+  if (!it || !ids)
+    return;
+  for (it->First(), ids->First(); !it->IsEnd() && !ids->IsEnd(); it->Next(), ids->Next()) {
+    IDynamicObject* object = it->GetValue();
+    if (named.count(ids->GetValue()) > 0)
+      continue;
+    const IConstObjectInfo* info = GetInterface<IConstObjectInfo>(static_cast<const IDynamicObject*>(object));
+    if (info == nullptr || !Policy().IsRestored(&mContext, info))
+      continue;
+    if (auto* param = GetInterface<ICaptureParam>(object); param && param->GetInfo())
+      param->SetValue(param->GetInfo()->GetDefault());
+    if (auto* curve = GetInterface<ICaptureCurve>(object); curve && curve->GetInfo())
+      if (const Math::IFunction* f = curve->GetInfo()->GetDefaultCurve())
+        curve->SetValue(*f);
+    if (auto* surface = GetInterface<ICaptureSurface>(object); surface && surface->GetInfo())
+      if (const Math::IBinaryFunction* f = surface->GetInfo()->GetDefaultSurface())
+        surface->SetValue(*f);
+    if (auto* text = GetInterface<ICaptureString>(object); text && text->GetInfo())
+      text->SetValue(text->GetInfo()->GetDefaultValue());
+    if (auto* property = GetInterface<ICaptureCustomProperty>(object); property && property->GetInfo())
+      if (const auto* value = property->GetInfo()->GetDefaultValue())
+        property->SetValue(*value);
+  }
+}
+
+void CModelState::ApplyAt(Runtime::IConstDynamicObjectsDictionary& objects, int depth) const {
+  const Containers::IConstNamedAttributes* context = &mContext;
+  auto restored = [&](IDynamicObject* object) {
+    return Policy().IsRestored(context, GetInterface<IConstObjectInfo>(static_cast<const IDynamicObject*>(object)));
+  };
+  ApplyCounts(objects);
+  if (depth < kMaxDepth)
+    for (const auto& entry : groups) {
+      auto* group = GetInterface<IObjectsGroup>(objects.FindObject(entry.name.CStr()));
+      if (group != nullptr && Policy().IsRestored(context, group->GetInfo()))
+        if (auto* dictionary = group->GetObjectsDictionary())
+          entry.value.ApplyAt(*dictionary, depth + 1);
+    }
+  if (!mPartial)
+    ApplyDefaults(objects);
+  for (const auto& entry : params) {
+    IDynamicObject* object = objects.FindObject(entry.name.CStr());
+    if (auto* param = GetInterface<ICaptureParam>(object); param && restored(object))
+      param->SetValue(entry.value);
+  }
+  for (const auto& entry : curves) {
+    IDynamicObject* object = objects.FindObject(entry.name.CStr());
+    if (auto* curve = GetInterface<ICaptureCurve>(object); curve && entry.GetObject() && restored(object))
+      curve->SetValue(*entry.GetObject());
+  }
+  for (const auto& entry : surfaces) {
+    IDynamicObject* object = objects.FindObject(entry.name.CStr());
+    if (auto* surface = GetInterface<ICaptureSurface>(object); surface && entry.GetObject() && restored(object))
+      surface->SetValue(*entry.GetObject());
+  }
+  for (const auto& entry : strings) {
+    IDynamicObject* object = objects.FindObject(entry.name.CStr());
+    if (auto* text = GetInterface<ICaptureString>(object); text && restored(object))
+      text->SetValue(entry.value.CStr());
+  }
+  for (const auto& entry : properties) {
+    IDynamicObject* object = objects.FindObject(entry.name.CStr());
+    if (auto* property = GetInterface<ICaptureCustomProperty>(object);
+        property && entry.GetObject() && restored(object))
+      property->SetValue(*entry.GetObject());
+  }
+}
+
+bool CModelState::Serialize(Serialization::IWriteDataStream* stream) const {
+  if (stream == nullptr)
+    return false;
+  bool ok = stream->WriteInt("version", kVersion);
+  ok = WriteList(*stream, "params", params, "p") && ok;
+  ok = WriteList(*stream, "curves", curves, "c") && ok;
+  ok = WriteList(*stream, "surfaces", surfaces, "s") && ok;
+  ok = WriteList(*stream, "strings", strings, "s") && ok;
+  ok = WriteList(*stream, "collectionCounts", collectionCounts, "c") && ok;
+  ok = WriteList(*stream, "properties", properties, "p") && ok;
+  ok = WriteList(*stream, "groups", groups, "g") && ok;
+  ok = WriteList(*stream, "meta", meta, "m") && ok;
+  return ok;
+}
+
+bool CModelState::DeSerialize(Serialization::IReadDataStream* stream) {
+  if (stream == nullptr)
+    return false;
+  return DeSerializeAt(*stream);
+}
+
+bool CModelState::DeSerializeAt(Serialization::IReadDataStream& stream) {
+  if (const Containers::IConstNamedAttributes* context = stream.GetContext())
+    mContext = *context;
+  else
+    mContext.Clear();
+  mPartial = stream.IsPartial();
+  std::int32_t version = 0;
+  stream.ReadInt("version", version);
+  const bool all = mPartial;
+  bool ok = ReadList(stream, "params", params, "p");
+  ok = ReadList(stream, "curves", curves, "c") && ok;
+  ok = ReadList(stream, "surfaces", surfaces, "s") && ok;
+  ok = ReadList(stream, "strings", strings, "s") && ok;
+  if (all || version >= 2)
+    ok = ReadList(stream, "collectionCounts", collectionCounts, "c") && ok;
+  if (all || version >= 3)
+    ok = ReadList(stream, "properties", properties, "p") && ok;
+  if (all || version >= 4)
+    ok = ReadList(stream, "groups", groups, "g") && ok;
+  if (all || version >= 5)
+    ok = ReadList(stream, "meta", meta, "m") && ok;
+  Sort();
+  return ok || mPartial;
+}
+
+} // namespace Wicker::AppEngine

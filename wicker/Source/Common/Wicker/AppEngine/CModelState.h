@@ -1,0 +1,86 @@
+#pragma once
+
+#include <list>
+
+#include "Wicker/Containers/CNamedAttributes.h"
+#include "Wicker/Core/CCharString.h"
+#include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
+#include "Wicker/Math/IFunction.h"
+#include "Wicker/Runtime/IDynamicObjectsDictionary.h"
+#include "Wicker/Serialization/TSerializableNamedTypedPointer.h"
+#include "Wicker/Serialization/TSerializableNamedValue.h"
+
+namespace Wicker::AppEngine {
+
+/// The persisted state of a data model: for every named model object its
+/// value (parameters, curves, surfaces, strings, custom properties), the
+/// count of every collection and, recursively, the states of object groups.
+/// Captured from a dictionary of live objects, written and read as named
+/// values, applied back to a dictionary. Which objects take part is the
+/// default persistency policy's choice from each object's description and
+/// the state's context attributes.
+///
+/// Stored form: "version" 5, then the non-empty lists "params" (prefix p),
+/// "curves" (c), "surfaces" (s), "strings" (s), "collectionCounts" (c),
+/// "properties" (p), "groups" (g), "meta" (m). Reading gates the later lists
+/// by version (2, 3, 4, 5) unless the stream is partial.
+///
+/// Stored data is outside input: collection-count restarts are bounded,
+/// names without their ".count" suffix are skipped, and nesting of groups is
+/// limited to kMaxDepth. Copies share the objects of curves, surfaces and
+/// properties. One thread at a time (the model's thread); no lock.
+class CModelState : public virtual Serialization::ISerializable {
+public:
+  static constexpr int kVersion = 5;
+  static constexpr int kMaxDepth = 64;
+
+  using CParam = Serialization::TSerializableNamedValue<double>;
+  using CString = Serialization::TSerializableNamedValue<Core::CCharString>;
+  using CCount = Serialization::TSerializableNamedValue<int>;
+  using CNested = Serialization::TSerializableNamedValue<CModelState>;
+  using CCurve = Serialization::TSerializableNamedTypedPointer<Math::IFunction>;
+  using CSurface = Serialization::TSerializableNamedTypedPointer<Math::IBinaryFunction>;
+  using CProperty = Serialization::TSerializableNamedTypedPointer<DataModel::Objects::IDynamicPropertyValue>;
+
+  CModelState() = default;
+  CModelState(const CModelState& other) = default;
+  CModelState& operator=(const CModelState& other) = default;
+  ~CModelState() override { Clear(); }
+
+  void Clear();
+  /// Replaces the content from the live objects (context may be null).
+  bool Capture(const Runtime::IConstDynamicObjectsDictionary& objects,
+               const Containers::IConstNamedAttributes* context, bool partial);
+  /// Writes the stored values into the live objects; on a state that is not
+  /// partial, restorable objects it does not name return to their defaults.
+  bool Apply(Runtime::IConstDynamicObjectsDictionary& objects) const;
+  /// Every list by name, unsigned byte order, stable.
+  void Sort();
+
+  bool Serialize(Serialization::IWriteDataStream* stream) const override;
+  bool DeSerialize(Serialization::IReadDataStream* stream) override;
+
+  bool IsPartial() const { return mPartial; }
+  const Containers::CNamedAttributes& GetContext() const { return mContext; }
+
+  std::list<CParam> params;
+  std::list<CCurve> curves;
+  std::list<CSurface> surfaces;
+  std::list<CString> strings;
+  std::list<CProperty> properties;
+  std::list<CCount> collectionCounts;
+  std::list<CNested> groups;
+  std::list<CNested> meta;
+
+private:
+  bool CaptureAt(const Runtime::IConstDynamicObjectsDictionary& objects, int depth);
+  void ApplyAt(Runtime::IConstDynamicObjectsDictionary& objects, int depth) const;
+  void ApplyCounts(Runtime::IConstDynamicObjectsDictionary& objects) const;
+  void ApplyDefaults(Runtime::IConstDynamicObjectsDictionary& objects) const;
+  bool DeSerializeAt(Serialization::IReadDataStream& stream);
+
+  Containers::CNamedAttributes mContext;
+  bool mPartial = false;
+};
+
+} // namespace Wicker::AppEngine

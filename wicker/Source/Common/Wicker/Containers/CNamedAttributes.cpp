@@ -1,0 +1,66 @@
+#include "Wicker/Containers/CNamedAttributes.h"
+
+#include <memory>
+
+namespace Wicker::Containers {
+
+CNamedAttributes::CNamedAttributes() : mMap(16) { mMap.max_load_factor(1.0f); }
+
+CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : CNamedAttributes() { CopyFrom(other); }
+
+CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& other) : CNamedAttributes() { CopyFrom(other); }
+
+CNamedAttributes& CNamedAttributes::operator=(const CNamedAttributes& other) {
+  if (&other != this) {
+    Clear();
+    CopyFrom(other);
+  }
+  return *this;
+}
+
+CNamedAttributes& CNamedAttributes::operator=(const IConstNamedAttributes& other) {
+  if (static_cast<const IConstNamedAttributes*>(this) != &other) {
+    Clear();
+    CopyFrom(other);
+  }
+  return *this;
+}
+
+void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other) {
+  std::unique_ptr<IConstValueIterator<const char*>> names(other.CreateNameIterator());
+  std::unique_ptr<IConstValueIterator<const char*>> values(other.CreateValueIterator());
+  if (!names || !values)
+    return;
+  for (names->First(), values->First(); !names->IsEnd() && !values->IsEnd(); names->Next(), values->Next())
+    SetAttribute(names->GetValue(), values->GetValue());
+}
+
+const char* CNamedAttributes::GetValue(const char* name) const {
+  if (name == nullptr)
+    return nullptr;
+  auto it = mMap.find(Core::CCharString(name));
+  return it != mMap.end() ? it->second.CStr() : nullptr;
+}
+
+IConstValueIterator<const char*>* CNamedAttributes::CreateNameIterator() const {
+  return MakeStdIterator<const char*>(mMap, [](const auto& entry) { return entry.first.CStr(); });
+}
+
+IConstValueIterator<const char*>* CNamedAttributes::CreateValueIterator() const {
+  return MakeStdIterator<const char*>(mMap, [](const auto& entry) { return entry.second.CStr(); });
+}
+
+void CNamedAttributes::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || *name == 0)
+    return;
+  mMap[Core::CCharString(name)] = value != nullptr ? value : "";
+}
+
+void CNamedAttributes::Remove(const char* name) {
+  if (name != nullptr)
+    mMap.erase(Core::CCharString(name));
+}
+
+void CNamedAttributes::Clear() { mMap.clear(); }
+
+} // namespace Wicker::Containers
