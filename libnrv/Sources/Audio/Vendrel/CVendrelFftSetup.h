@@ -11,6 +11,7 @@ struct CVendrelFftSetup {
     std::int32_t order = 0;
     std::int32_t size = 0;
     double scale = 0.0;  ///< 1 / 2^order
+    std::int32_t level = 0;  ///< FFT processor level it was built for
     CVendrelFftSetup* poolNext = nullptr;
     FftRealSpec* spec = nullptr;  ///< inside specMemory
     void* specMemory = nullptr;

@@ -37,6 +37,7 @@ CVendrelFftSetup* CVendrelFftSetupPool::create(std::int32_t order)
     setup->order = order;
     setup->size = 1 << order;
     setup->scale = 1.0 / double(setup->size);
+    setup->level = fftGetCpuLevel();
     setup->specMemory = fftMalloc(specBytes > 0 ? specBytes : 64);
     setup->workBuffer = workBytes > 0 ? fftMalloc(workBytes) : nullptr;
     void* initBuffer = initBytes > 0 ? fftMalloc(initBytes) : nullptr;
@@ -65,6 +66,14 @@ CVendrelFftSetup* CVendrelFftSetupPool::acquire(std::int32_t order)
     if (order < 0 || order >= kOrderCount)
         return nullptr;
     CCriticalSectionLock hold(mLock);
+    // A setup built for another processor level has that level's tables and
+    // work size; once the level changed it is not used again.
+    const std::int32_t level = fftGetCpuLevel();
+    while (mLists[order] && mLists[order]->level != level) {
+        CVendrelFftSetup* stale = mLists[order];
+        mLists[order] = stale->poolNext;
+        destroy(stale);
+    }
     if (CVendrelFftSetup* head = mLists[order]) {
         mLists[order] = head->poolNext;
         head->poolNext = nullptr;

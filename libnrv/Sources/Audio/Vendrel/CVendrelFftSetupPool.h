@@ -18,7 +18,8 @@ public:
     /// The pool of the process.
     static CVendrelFftSetupPool& instance();
 
-    /// A setup of order m: the head of list m, or a new one. Null when m is
+    /// A setup of order m for the current FFT processor level: the head of
+    /// list m (pooled setups of another level are freed), or a new one. Null when m is
     /// outside 0..30, the FFT refuses the order or memory runs out (nothing
     /// is kept of a failed build).
     CVendrelFftSetup* acquire(std::int32_t order);
