@@ -65,6 +65,7 @@ public:
     void update(const CAudioParamLock* lock, const CAudioParamChange& change, const CAudioParamChangeContext* context);
 
     std::uint32_t sourceCount() const { return sources.size(); }
+    std::uint32_t destinationCount() const { return destinations.size(); }
     CAudioParam* source(std::uint32_t i) const { return sources[i]; }
     CAudioParam* destination(std::uint32_t i) const { return destinations[i]; }
 

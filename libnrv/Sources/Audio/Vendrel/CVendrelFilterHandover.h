@@ -1,0 +1,62 @@
+#pragma once
+// Hands filters built on a build thread to the audio thread without a lock
+// and crossfades each new one in with a raised-cosine ramp. One producer
+// (the build thread: offer, collect) and one consumer (the audio thread:
+// process); neither ever waits for the other, and the audio thread neither
+// allocates nor frees: filters it is done with wait in a return slot until
+// the producer collects them. Without a filter the audio passes through.
+#include "Audio/Vendrel/CVendrelChannelFilter.h"
+#include "Core/CSmallArray.h"
+
+#include <atomic>
+
+namespace nrv {
+
+class CVendrelFilterHandover : public CCheckedObject {
+public:
+    /// fadeSamples: crossfade length (at least 1; 0.025 s at the sample rate
+    /// for the equalizer); maxBlock: the longest block process is called with
+    /// in one piece (longer calls are split). Allocates.
+    CVendrelFilterHandover(std::int32_t fadeSamples, std::int32_t maxBlock);
+    /// Deletes every filter it still holds; the audio thread must have stopped.
+    ~CVendrelFilterHandover();
+    CVendrelFilterHandover(const CVendrelFilterHandover&) = delete;
+    CVendrelFilterHandover& operator=(const CVendrelFilterHandover&) = delete;
+
+    /// Producer: makes filter (owned from now on; null: back to pass-through)
+    /// the next one to fade in. Returns an earlier offer the audio thread had
+    /// not taken yet (the caller deletes it), else null. Never blocks.
+    CVendrelChannelFilter* offer(CVendrelChannelFilter* filter);
+    /// Producer: a filter the audio thread has faded out, for the caller to
+    /// delete; null when none is waiting. Never blocks.
+    CVendrelChannelFilter* collect();
+
+    /// Consumer: filters n samples (input and output distinct). Takes an
+    /// offered filter when no fade runs and fades it in from the current one.
+    void process(const double* input, double* output, std::int32_t n);
+
+    /// Consumer side state (audio thread or tests).
+    bool isFading() const { return mFading; }
+    const CVendrelChannelFilter* current() const { return mCurrent; }
+
+private:
+    void processChunk(const double* input, double* output, std::int32_t n);
+    static void run(CVendrelChannelFilter* filter, const double* input, double* output, std::int32_t n);
+
+    // A pass-through "filter" offered as null is told apart from "nothing offered".
+    static CVendrelChannelFilter* passThroughMark();
+
+    std::atomic<CVendrelChannelFilter*> mPending{nullptr};
+    std::atomic<CVendrelChannelFilter*> mRetired{nullptr};
+    CVendrelChannelFilter* mCurrent = nullptr;  ///< consumer only
+    CVendrelChannelFilter* mOld = nullptr;      ///< consumer only, while fading
+    CVendrelChannelFilter* mHeld = nullptr;     ///< faded out, return slot was full
+    bool mFading = false;
+    std::int32_t mFadePosition = 0;
+    std::int32_t mFadeLength = 1;
+    std::int32_t mMaxBlock = 1;
+    CSmallArray<double, 4> mRamp;     ///< new filter's weight per fade sample
+    CSmallArray<double, 4> mScratch;  ///< old filter's output, maxBlock
+};
+
+} // namespace nrv

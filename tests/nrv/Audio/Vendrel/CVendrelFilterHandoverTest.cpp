@@ -1,0 +1,152 @@
+#include "Audio/Vendrel/CVendrelFilterHandover.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+using nrv::CVendrelBlockSource;
+using nrv::CVendrelChannelFilter;
+using nrv::CVendrelFilterHandover;
+
+// A zero-latency filter that multiplies by gain.
+CVendrelChannelFilter* gainFilter(double gain)
+{
+    const double taps[] = {gain};
+    return new CVendrelChannelFilter(CVendrelBlockSource::heap(), taps, 1, 128, true);
+}
+
+std::vector<double> ramp(std::size_t n)
+{
+    std::vector<double> x(n);
+    for (std::size_t i = 0; i < n; ++i)
+        x[i] = 0.25 + std::sin(0.01 * double(i));
+    return x;
+}
+
+TEST(CVendrelFilterHandover, PassesAudioThroughWithoutAFilter)
+{
+    CVendrelFilterHandover handover(1200, 128);
+    const auto x = ramp(1000);
+    std::vector<double> y(1000);
+    handover.process(x.data(), y.data(), 1000);
+    EXPECT_EQ(x, y);
+    EXPECT_FALSE(handover.isFading());
+}
+
+TEST(CVendrelFilterHandover, FadesANewFilterInWithARaisedCosine)
+{
+    const std::int32_t fade = 1200;  // 0.025 s at 48 kHz
+    CVendrelFilterHandover handover(fade, 128);
+    EXPECT_EQ(handover.offer(gainFilter(2.0)), nullptr);
+    const auto x = ramp(3000);
+    std::vector<double> y(3000);
+    for (std::size_t pos = 0; pos < 3000; pos += 100)  // blocks that do not divide the fade
+        handover.process(x.data() + pos, y.data() + pos, 100);
+    for (std::int32_t i = 0; i < 3000; ++i) {
+        const double w = i < fade ? 0.5 - 0.5 * std::cos(M_PI * i / fade) : 1.0;
+        ASSERT_NEAR(y[std::size_t(i)], x[std::size_t(i)] + w * x[std::size_t(i)], 1e-14) << i;
+    }
+    EXPECT_FALSE(handover.isFading());
+    EXPECT_EQ(handover.collect(), nullptr);  // pass-through had no filter to give back
+}
+
+TEST(CVendrelFilterHandover, ALaterOfferReplacesOneNotYetTaken)
+{
+    CVendrelFilterHandover handover(10, 16);
+    CVendrelChannelFilter* first = gainFilter(2.0);
+    EXPECT_EQ(handover.offer(first), nullptr);
+    CVendrelChannelFilter* displaced = handover.offer(gainFilter(3.0));
+    EXPECT_EQ(displaced, first);
+    delete displaced;
+    const auto x = ramp(64);
+    std::vector<double> y(64);
+    handover.process(x.data(), y.data(), 64);
+    EXPECT_NEAR(y[63], 3.0 * x[63], 1e-14);
+}
+
+TEST(CVendrelFilterHandover, FadedOutFiltersComeBackToTheProducer)
+{
+    CVendrelFilterHandover handover(8, 16);
+    const auto x = ramp(32);
+    std::vector<double> y(32);
+    CVendrelChannelFilter* a = gainFilter(2.0);
+    CVendrelChannelFilter* b = gainFilter(3.0);
+    CVendrelChannelFilter* c = gainFilter(4.0);
+    handover.offer(a);
+    handover.process(x.data(), y.data(), 32);
+    handover.offer(b);
+    handover.process(x.data(), y.data(), 32);  // a faded out, in the return slot
+    handover.offer(c);
+    handover.process(x.data(), y.data(), 32);  // b faded out, held: the slot is full
+    EXPECT_EQ(handover.current(), c);
+    // While one is held no new filter is taken.
+    handover.offer(nullptr);
+    handover.process(x.data(), y.data(), 32);
+    EXPECT_EQ(handover.current(), c);
+    EXPECT_EQ(handover.collect(), a);
+    delete a;
+    handover.process(x.data(), y.data(), 32);  // b moves to the slot; pass-through fades in
+    EXPECT_EQ(handover.current(), nullptr);
+    EXPECT_EQ(handover.collect(), b);
+    delete b;
+    handover.process(x.data(), y.data(), 32);
+    EXPECT_EQ(handover.collect(), c);
+    delete c;
+    EXPECT_NEAR(y[31], x[31], 1e-15);
+}
+
+TEST(CVendrelFilterHandover, BuildThreadAndAudioThreadNeverWaitForEachOther)
+{
+    CVendrelFilterHandover handover(1200, 128);
+    std::atomic<bool> done{false};
+    std::atomic<int> built{0};
+    std::thread builder([&] {
+        std::vector<double> taps(575);
+        for (int k = 0; !done.load(); ++k) {
+            for (std::size_t i = 0; i < taps.size(); ++i)
+                taps[i] = i == 287 ? 1.0 + 0.001 * (k % 7) : 0.0;
+            delete handover.offer(new CVendrelChannelFilter(CVendrelBlockSource::heap(), taps.data(), 575, 128, false));
+            delete handover.collect();
+            ++built;
+            std::this_thread::yield();
+        }
+    });
+    const auto x = ramp(128);
+    std::vector<double> y(128);
+    for (int block = 0; block < 3000 || built.load() < 5; ++block) {
+        handover.process(x.data(), y.data(), 128);
+        for (double v : y)
+            ASSERT_TRUE(std::isfinite(v));
+    }
+    done = true;
+    builder.join();
+    delete handover.collect();
+}
+
+TEST(CVendrelChannelFilter, LatencyAndLayoutFollowTheMode)
+{
+    std::vector<double> taps(1000, 0.001);
+    CVendrelChannelFilter zero(CVendrelBlockSource::heap(), taps.data(), 1000, 128, true);
+    EXPECT_TRUE(zero.isReady());
+    EXPECT_EQ(zero.latency(), 0);
+    CVendrelChannelFilter headOnly(CVendrelBlockSource::heap(), taps.data(), 40, 128, true);
+    EXPECT_TRUE(headOnly.isReady());
+    CVendrelChannelFilter partitioned(CVendrelBlockSource::heap(), taps.data(), 575, 128, false);
+    EXPECT_EQ(partitioned.latency(), 128);
+    CVendrelChannelFilter none(CVendrelBlockSource::heap(), taps.data(), 0, 128, false);
+    EXPECT_FALSE(none.isReady());
+    // Constant input: the tap sum from the first sample in every layout.
+    const std::vector<double> ones(600, 1.0);
+    std::vector<double> out(600);
+    headOnly.process(ones.data(), out.data(), 600);
+    for (double v : out)
+        ASSERT_NEAR(v, 0.04, 1e-12);
+    zero.process(ones.data(), out.data(), 600);
+    for (double v : out)
+        ASSERT_NEAR(v, 1.0, 1e-12);
+}
+} // namespace
