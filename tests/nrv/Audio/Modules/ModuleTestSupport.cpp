@@ -6,6 +6,8 @@
 #include "Audio/CAudioParamPendingChange.h"
 #include "Audio/CModBypassDef.h"
 #include "Audio/CModGainDef.h"
+#include "Audio/CModMSCoderDef.h"
+#include "Audio/CModRouterDef.h"
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
 
@@ -29,6 +31,8 @@ void registerModuleTags()
     static const Entry entries[] = {
         {"audio:modBypass", &nrv::CModBypassDef::create},
         {"audio:modGain", &nrv::CModGainDef::create},
+        {"audio:modMSCoder", &nrv::CModMSCoderDef::create},
+        {"audio:modRouter", &nrv::CModRouterDef::create},
     };
     static nrv::CClassRecord records[std::size(entries)];
     int i = 0;
