@@ -55,14 +55,16 @@ void CAudioVizDataVScope::buildBlocks(double reset)
         for (double& v : values)
             v = 0.0;
     }
+    const std::int64_t size = std::int64_t(values.size());
     std::int64_t offset = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::int64_t side = sides[i];
         const std::int64_t area = side > 0 ? side * side : -1;
-        const bool fits = area >= 0 && offset + area <= std::int64_t(values.size());
+        const bool fits = area >= 0 && offset <= size && area <= size - offset;
         blocks[i] = fits ? values.data() + offset : nullptr;
+        // Past the end every later block is null; the offset stays small.
         if (area > 0)
-            offset += area;
+            offset = area > size - offset ? size + 1 : offset + area;
     }
 }
 

@@ -1,0 +1,135 @@
+#include "Audio/CAudioEnv.h"
+#include "Audio/CAudioParam.h"
+#include "Audio/CAudioParamCollector.h"
+#include "Audio/CAudioParamPendingChange.h"
+#include "Audio/CAudioVizCollector.h"
+#include "Audio/CAudioVizDataMeter.h"
+#include "Core/CMemoryReader.h"
+#include "Core/CWriteSeqBuffer.h"
+#include "ConverterFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Fixture {
+    Fixture()
+    {
+        std::string error;
+        def = conv.addDef("enable",
+                          {{"element-size", "1"}, {"converter", "real"}, {"min-values", "0"}, {"max-values", "1"},
+                           {"def-values", "0"}},
+                          &error);
+        EXPECT_EQ(error, "");
+        paramCollector.setEnv(&env);
+        viz.setup(&env, &paramCollector, def);
+    }
+    /// The enable parameter's current value, -1 before it exists.
+    double enable(const char* name)
+    {
+        nrv::CAudioParam* p = paramCollector.obtainParam(nrv::CTextString((std::string(name) + "-enable").c_str()));
+        return p->getInfo() ? p->getValue(0, 0, -1.0) : -1.0;
+    }
+    std::vector<std::uint8_t> body()
+    {
+        nrv::CWriteSeqBuffer out;
+        EXPECT_EQ(viz.writeVizData(out, 30.0), nullptr);
+        nrv::CByteArray bytes;
+        out.detachData(bytes);
+        return std::vector<std::uint8_t>(bytes.data(), bytes.data() + bytes.size());
+    }
+    audiotest::ConverterTree conv;
+    nrv::CAudioParamDef* def = nullptr;
+    nrv::CAudioEnv env;
+    nrv::CAudioParamCollector paramCollector;
+    nrv::CAudioVizCollector viz;
+};
+
+} // namespace
+
+TEST(CAudioVizCollector, FirstListenerSwitchesEnableOnceAndTheLastOneOff)
+{
+    Fixture f;
+    const std::int32_t h = f.viz.findSlotHandle(nrv::CTextString("meter"));
+    EXPECT_EQ(f.viz.findSlotHandle(nrv::CTextString("meter")), h);
+    f.viz.addSlotReference(h);
+    f.viz.addSlotReference(h);
+    f.viz.releaseSlotReference(h);
+    f.viz.processAudio();
+    EXPECT_EQ(f.viz.dataSet(h)->listeners, 1);
+    EXPECT_EQ(f.enable("meter"), 1.0);
+    f.viz.releaseSlotReference(h);
+    f.viz.processAudio();
+    EXPECT_EQ(f.viz.dataSet(h)->listeners, 0);
+    EXPECT_EQ(f.enable("meter"), 0.0);
+    // An unlisten without listen: still 0, nothing switched.
+    f.viz.releaseSlotReference(h);
+    f.viz.processAudio();
+    EXPECT_EQ(f.viz.dataSet(h)->listeners, 0);
+}
+
+TEST(CAudioVizCollector, AChangeLargerThanTheCountStillSwitchesOff)
+{
+    Fixture f;
+    nrv::CAudioVizCollector::CDataSet& set = *f.viz.dataSet(f.viz.findSlotHandle(nrv::CTextString("scope")));
+    f.viz.changeListenCount(set, 2, -1);
+    EXPECT_EQ(f.enable("scope"), 1.0);
+    f.viz.changeListenCount(set, -3, -1);
+    EXPECT_EQ(set.listeners, 0);
+    EXPECT_EQ(f.enable("scope"), 0.0);
+}
+
+TEST(CAudioVizCollector, EmptyBodiesAndRecordsOfDataSets)
+{
+    Fixture f;
+    f.viz.reportedTime = 1.25;
+    const auto empty = f.body();
+    ASSERT_EQ(empty.size(), 12u);
+    nrv::CWriteSeqBuffer names;
+    ASSERT_EQ(f.viz.writeExportSlotNames(names), nullptr);
+    EXPECT_EQ(names.getSize(), 4u);
+
+    const std::int32_t h = f.viz.findSlotHandle(nrv::CTextString("meter"));
+    for (double v : {0.5, 0.75}) {
+        auto* m = new nrv::CAudioVizDataMeter;
+        m->value0 = v;
+        f.viz.addRecord(h, m);
+    }
+    const auto full = f.body();
+    nrv::CMemoryReader in(full.data(), std::int32_t(full.size()));
+    double time = 0;
+    std::uint32_t count = 0;
+    nrv::CTextString name;
+    ASSERT_EQ(in.readDouble(time), nullptr);
+    EXPECT_EQ(time, 1.25);
+    ASSERT_EQ(in.readUInt32(count), nullptr);
+    EXPECT_EQ(count, 2u);
+    ASSERT_EQ(in.readString(name), nullptr);
+    EXPECT_EQ(name.toUtf8(), "meter");
+    for (double v : {0.5, 0.75}) {
+        nrv::CAudioVizData* r = nullptr;
+        ASSERT_EQ(nrv::CAudioVizData::readRecord(in, r), nullptr);
+        ASSERT_NE(dynamic_cast<nrv::CAudioVizDataMeter*>(r), nullptr);
+        EXPECT_EQ(static_cast<nrv::CAudioVizDataMeter*>(r)->value0, v);
+        delete r;
+    }
+    ASSERT_EQ(in.readUInt32(count), nullptr);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(f.body().size(), 12u); // sent once
+}
+
+TEST(CAudioVizCollector, SlotLabelTextAndExportValues)
+{
+    EXPECT_EQ(nrv::CAudioVizCollector::formatSlotLabel(2, nrv::CTextString("Vocals"), nrv::CTextString("Main"), 5)
+                  .toUtf8(),
+              "3: Vocals (Main)|color=5");
+    struct Case {
+        double value;
+        int slot;
+    };
+    for (const Case c : {Case{0, -1}, Case{1, 0}, Case{3.4, 2}, Case{48, 47}, Case{49, -1}, Case{-2, -1},
+                         Case{1e300, -1}}) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(nrv::CAudioVizCollector::exportSlotOf(c.value), c.slot);
+    }
+}
