@@ -86,18 +86,38 @@ void CAudioVizCollector::releaseSlotReference(std::int32_t handle)
 
 void CAudioVizCollector::addClientListener(std::int32_t slot, const CTextString& name)
 {
-    if (slotManager)
-        slotManager->queueSubscribe(slot, name);
+    if (!slotManager || slot < 0 || slot >= CAudioVizSlotManager::kSlotCount)
+        return;
+    slotManager->queueSubscribe(slot, name);
+    CCriticalSectionLock guard(pendingSlotLock);
+    auto& items = pendingSlotChanges.obtain(name)->value;
+    for (CSlotSubscription& item : items)
+        if (item.slot == slot) {
+            ++item.count;
+            return;
+        }
+    items.add(CSlotSubscription{slot, 1});
 }
 
 void CAudioVizCollector::removeClientListener(std::int32_t slot, const CTextString& name)
 {
-    if (slotManager)
-        slotManager->queueUnsubscribe(slot, name);
+    if (!slotManager || slot < 0 || slot >= CAudioVizSlotManager::kSlotCount)
+        return;
+    slotManager->queueUnsubscribe(slot, name);
+    CCriticalSectionLock guard(pendingSlotLock);
+    auto& items = pendingSlotChanges.obtain(name)->value;
+    for (CSlotSubscription& item : items)
+        if (item.slot == slot) {
+            --item.count;
+            return;
+        }
+    items.add(CSlotSubscription{slot, -1});
 }
 
 void CAudioVizCollector::processAudio()
 {
+    if (slotManager)
+        processSlots();
     // Swapped out under the lock, applied without it. The pending list keeps
     // its capacity, so a steady block allocates nothing here.
     CPendingChange taken[16];
@@ -204,8 +224,21 @@ CError* CAudioVizCollector::writeVizData(COutputStream& stream, double rate)
     }
     for (CAudioVizData* r : records)
         delete r;
+    bool labelsMoved = false;
+    if (slotManager) {
+        CCriticalSectionLock guard(exportReadLock);
+        const std::int32_t counter = slotManager->getChangeCounter();
+        labelsMoved = counter != lastLabelCounterSent;
+        lastLabelCounterSent = counter;
+        // Merged before anything is written: a failing write loses no subscription.
+        mergePendingSlotChanges();
+        if (!error)
+            error = writeSlotData(stream);
+    }
     if (!error)
         error = stream.writeUInt32(0);
+    if (!error && labelsMoved)
+        notifyUpdate(nullptr);
     return error ? NRV_PASS_ERROR(error) : nullptr;
 }
 

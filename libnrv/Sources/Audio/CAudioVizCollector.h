@@ -77,12 +77,51 @@ public:
     /// Rounded export-slot value - 1; -1 (no export) for values outside 1..48.
     static std::int32_t exportSlotOf(double value);
 
+    /// Joins a slot manager (the process-wide one from init when
+    /// "export-slot-param" is set) with the parameters that choose each
+    /// group's export slot (8 elements: 0 none, k slot k - 1) and label it.
+    void enableExport(CAudioVizSlotManager* manager, std::int32_t id, const CTextString& exportSlotParamName,
+                      const CTextString& colourParamName);
+    /// Re-reads the export-slot parameter on the next processAudio.
+    void exportSettingsChanged() { exportChanged = true; }
+    /// Rebuilds the labels of every exported group and publishes them.
+    void publishSlotLabels();
+    std::int32_t getInstanceId() const { return instanceId; }
+    std::int32_t groupSlot(std::int32_t g) const { return groupSlots[g]; }
+    bool ownsSlotOf(std::int32_t g) const { return ownedSlots[g] != nullptr; }
+    bool getAcquireFailed() const { return acquireFailed; }
+
     CDataSet* dataSet(std::int32_t handle);
     /// Stream time the next viz-data body reports.
     double reportedTime = 0.0;
 
 private:
+    struct CSlotSubscription {
+        std::int32_t slot;
+        std::int32_t count;
+    };
+    void updateExportSlots();
+    void processSlots();
+    CError* writeSlotData(COutputStream& stream);
+    void mergePendingSlotChanges();
+
     CAudioEnv* env = nullptr;
+    std::int32_t instanceId = 0;
+    std::int32_t groupSlots[kGroups] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    CAudioVizSlotManager::CSlot* ownedSlots[kGroups] = {};
+    std::int32_t ownedSlotCount = 0;
+    bool exportChanged = true;
+    bool acquireFailed = false;
+    std::int32_t lastLabelCounterAudio = -1;
+    std::int32_t lastLabelCounterSent = -1;
+    CTextString exportSlotParamName;
+    CTextString colourParamName;
+    CCriticalSection exportReadLock{4000};
+    CCriticalSection pendingSlotLock{4000};
+    /// (slot, change) per name, not yet merged by writeVizData.
+    CSortedMap<CTextString, CSmallArray<CSlotSubscription, 2>> pendingSlotChanges;
+    /// What this instance reads from other instances' slots.
+    CSortedMap<CTextString, CSmallArray<CSlotSubscription, 2>> slotSubscriptions;
     CAudioParamCollector* paramCollector = nullptr;
     const CAudioParamDef* enableParamDef = nullptr;
     CAudioVizSlotManager* slotManager = nullptr;

@@ -133,3 +133,47 @@ TEST(CAudioVizCollector, SlotLabelTextAndExportValues)
         EXPECT_EQ(nrv::CAudioVizCollector::exportSlotOf(c.value), c.slot);
     }
 }
+
+TEST(CAudioVizCollector, ExportedGroupFeedsASubscriberOfItsSlot)
+{
+    nrv::CAudioVizSlotManager manager;
+    Fixture a;
+    Fixture b;
+    std::string error;
+    nrv::CAudioParamDef* exportDef = a.conv.addDef(
+        "export", {{"element-size", "1"}, {"converter", "real"}, {"min-values", "0"}, {"max-values", "48"},
+                   {"def-values", "3,0,0,0,0,0,0,0"}},
+        &error);
+    ASSERT_EQ(error, "");
+    a.paramCollector.obtainParam(nrv::CTextString("export"))->setInfo(&exportDef->getInfo(), nullptr, nullptr);
+    a.viz.enableExport(&manager, manager.nextInstanceId(), nrv::CTextString("export"), nrv::CTextString("colour"));
+    b.viz.enableExport(&manager, manager.nextInstanceId(), nrv::CTextString("none"), nrv::CTextString("colour"));
+    ASSERT_EQ(manager.slot(2)->labels.size(), 1u);
+    EXPECT_EQ(manager.slot(2)->labels[0].label->toUtf8(), "3:  ()|color=0");
+    a.viz.processAudio();
+    EXPECT_EQ(a.viz.groupSlot(0), 2);
+    EXPECT_TRUE(a.viz.ownsSlotOf(0));
+    EXPECT_EQ(a.viz.groupSlot(1), -1);
+
+    b.viz.addClientListener(2, nrv::CTextString("meter"));
+    b.body(); // merges the subscription
+    a.viz.processAudio();
+    const std::int32_t h = a.viz.findSlotHandle(nrv::CTextString("meter"));
+    EXPECT_EQ(a.viz.dataSet(h)->listeners, 1);
+    EXPECT_EQ(a.viz.dataSet(h)->slotListeners, 1);
+    EXPECT_EQ(a.enable("meter"), 1.0);
+
+    auto* m = new nrv::CAudioVizDataMeter;
+    m->value0 = 0.5;
+    m->slot = 2;
+    nrv::CAudioVizSlotManager::pushRecord(*manager.slot(2), nrv::CTextString("meter"), m, 1);
+    const auto withItem = b.body();
+    EXPECT_EQ(withItem.size(), 12u + 4u + 4u + 5u + 8u + 40u);
+    EXPECT_EQ(b.body().size(), 12u); // read once, then removed
+
+    b.viz.removeClientListener(2, nrv::CTextString("meter"));
+    b.body();
+    a.viz.processAudio();
+    EXPECT_EQ(a.viz.dataSet(h)->listeners, 0);
+    EXPECT_EQ(a.enable("meter"), 0.0);
+}
