@@ -33,6 +33,12 @@ CError* CAudioVizCollector::init()
     if (!getAttrText(CTextString("param-collector")).empty())
         NRV_RETURN_IF_ERROR(findObjectByAttr(CTextString("param-collector"), paramCollector));
     enableParamDef = dynamic_cast<const CAudioParamDef*>(findObject(CTextString("audio.param-enable-viz")));
+    const CTextString exportParam = getAttrText(CTextString("export-slot-param"));
+    if (!exportParam.empty()) {
+        std::int32_t id = 0;
+        CAudioVizSlotManager& manager = CAudioVizSlotManager::join(id);
+        enableExport(&manager, id, exportParam, getAttrText(CTextString("export-color-param")));
+    }
     return nullptr;
 }
 

@@ -42,9 +42,11 @@ public:
     CAudioVizCollector() : dataSetLock(4000), localDataLock(4000), pendingLock(4000) {}
     ~CAudioVizCollector() override;
 
-    /// The base init; then "env" and "param-collector" when given, and the
-    /// enable parameters' definition "audio.param-enable-viz" when found.
+    /// The base init; then "env" and "param-collector" when given, the
+    /// enable parameters' definition "audio.param-enable-viz" when found and,
+    /// with "export-slot-param", the process-wide slot manager.
     CError* init() override;
+    static CObject* create() { return new CAudioVizCollector; }
     /// In-code set-up (tests, wrappers that build the collector themselves).
     void setup(CAudioEnv* environment, CAudioParamCollector* collector, const CAudioParamDef* enableDef);
 

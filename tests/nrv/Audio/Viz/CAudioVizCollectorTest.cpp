@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 struct Fixture {
@@ -176,4 +178,23 @@ TEST(CAudioVizCollector, ExportedGroupFeedsASubscriberOfItsSlot)
     a.viz.processAudio();
     EXPECT_EQ(a.viz.dataSet(h)->listeners, 0);
     EXPECT_EQ(a.enable("meter"), 0.0);
+}
+
+TEST(CAudioVizCollector, IsTheVisualDataSourceOfTheInterface)
+{
+    // The interface base finds the collector as an object and uses it
+    // through CAudioVizSource.
+    std::unique_ptr<nrv::CObject> object(nrv::CAudioVizCollector::create());
+    auto* source = dynamic_cast<nrv::CAudioVizSource*>(object.get());
+    ASSERT_NE(source, nullptr);
+    nrv::CWriteSeqBuffer out;
+    ASSERT_EQ(source->writeVizData(out, 30.0), nullptr);
+    EXPECT_EQ(out.getSize(), 12u);
+    nrv::CWriteSeqBuffer names;
+    ASSERT_EQ(source->writeExportSlotNames(names), nullptr);
+    EXPECT_EQ(names.getSize(), 4u);
+    const std::int32_t h = source->findSlotHandle(nrv::CTextString("meter"));
+    source->addSlotReference(h);
+    static_cast<nrv::CAudioVizCollector*>(object.get())->processAudio();
+    EXPECT_EQ(static_cast<nrv::CAudioVizCollector*>(object.get())->dataSet(h)->listeners, 1);
 }
