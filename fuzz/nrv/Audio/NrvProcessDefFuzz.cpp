@@ -165,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool autoLinks = !kinds.empty() && kinds[0] == 'A';
     ok = add(root, "audio:process-def", "main", {{"is-auto-links", autoLinks ? "true" : "false"}}, made);
     nrv::CObject* def = ok ? made.back() : nullptr;
+    ok = ok && add(root, "fuzz:module", "xlp", {}, made) && add(root, "fuzz:module", "xhp", {}, made);
     int children = 0;
     for (std::size_t i = autoLinks ? 1 : 0; ok && i < kinds.size() && children < 8; ++i) {
         const std::string name = "c" + std::to_string(children++);
@@ -180,6 +181,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         case 's':
             ok = add(def, "fuzz:module", name, {{"is-stacked", "true"}}, made);
+            break;
+        case 'm':
+        case 'M':
+            // Multiband forms: cascade ('m') or parallel ('M') crossovers.
+            ok = add(def, "fuzz:module", name,
+                     {{"is-multiband", "true"}, {"is-stacked", "true"}, {"multiband-freq-param", "mf"},
+                      {"multiband-count-param", "mc"}, {"multiband-lp", "xlp"},
+                      {"multiband-hp", kinds[i] == 'm' ? "xhp" : ""}},
+                     made);
             break;
         default:
             ok = add(def, "fuzz:module", name, {}, made);

@@ -3,6 +3,7 @@
 #include "Audio/CAudioParamCollector.h"
 #include "Audio/CAudioParamRemapDef.h"
 #include "Audio/CAudioProcessBase.h"
+#include "Audio/CAudioProcessMB.h"
 #include "Audio/CAudioProcessStack.h"
 #include "Audio/ProcessNames.h"
 #include "Core/NumberText.h"
@@ -79,11 +80,11 @@ CError* CAudioProcessDefBase::instantiate(CAudioProcessBase*& slot, const CTextS
                                           CAudioProcessEnv* env, std::int32_t group, std::int32_t element,
                                           CAudioBufferPool* pool, bool noStack, bool noMultiband) const
 {
-    // Multiband processes are not built here yet: a multiband definition
-    // builds its stacked or ordinary form.
-    (void)noMultiband;
     CAudioProcessBase* node = nullptr;
-    if (isStacked && !noStack)
+    // "is-multiband" wins over "is-stacked".
+    if (isMultiband && !noMultiband)
+        node = new CAudioProcessMB;
+    else if (isStacked && !noStack)
         node = new CAudioProcessStack;
     else
         node = createProcess();

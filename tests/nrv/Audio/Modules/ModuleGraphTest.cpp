@@ -1,0 +1,196 @@
+// A whole graph built from a compiled definition: input router, junction,
+// mid/side encoder, a multiband process of gains and the bypass, checked
+// against a reference computed sample by sample.
+#include "Audio/CAudioParam.h"
+#include "Audio/CAudioParamChange.h"
+#include "Audio/CAudioParamDef.h"
+#include "Audio/CAudioParamPendingChange.h"
+#include "Audio/CAudioProcess.h"
+#include "Audio/CAudioProcessDef.h"
+#include "ModuleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using processtest::Attrs;
+using processtest::desc;
+
+namespace {
+
+Attrs realParam(const char* defValues)
+{
+    return {{"element-size", "1"}, {"converter", "real"}, {"min-values", "-1e6"},
+            {"max-values", "1e6"}, {"def-values", defValues}, {"is-global", "true"}};
+}
+
+struct EqualizerLikeGraph {
+    EqualizerLikeGraph() : name("main")
+    {
+        moduletest::registerModuleTags();
+        tree.add(nullptr, "audio:cvt-real", "real");
+        tree.add(nullptr, "test:pass", "xlp", {{"add", "10"}});
+        tree.add(nullptr, "test:pass", "xhp", {{"add", "100"}});
+        mainDef = tree.add(nullptr, "audio:process-def", "main", {{"is-auto-links", "true"}});
+
+        nrv::CObject* router = tree.add(mainDef, "audio:modRouter", "modInRouter");
+        tree.add(router, "audio:param", "routing", realParam("0"));
+        tree.add(router, "audio:param-alloc", "s0", {{"param-name", "routing"}, {"index", "0"}});
+        tree.add(router, "audio:param", "grouping", realParam("0"));
+        tree.add(router, "audio:param-alloc", "s1", {{"param-name", "grouping"}, {"index", "1"}});
+
+        tree.add(mainDef, "audio:modNode", "modInputNode");
+
+        nrv::CObject* coder = tree.add(mainDef, "audio:modMSCoder", "modMSEncoder");
+        tree.add(coder, "audio:param", "pairs", realParam("0"));
+        tree.add(coder, "audio:param-alloc", "s0", {{"param-name", "pairs"}, {"index", "0"}});
+        tree.add(coder, "audio:param", "mode", realParam("0"));
+        tree.add(coder, "audio:param-alloc", "s1", {{"param-name", "mode"}, {"index", "1"}});
+
+        nrv::CObject* gains = tree.add(mainDef, "audio:modGain", "gains",
+                                       {{"is-multiband", "true"}, {"multiband-freq-param", "freqs"},
+                                        {"multiband-count-param", "bands"}, {"multiband-lp", "xlp"},
+                                        {"multiband-hp", "xhp"}});
+        gainDef = tree.add(gains, "audio:param", "gain", realParam("1"));
+        tree.add(gains, "audio:param-alloc", "s0", {{"param-name", "gain"}, {"index", "0"}});
+        tree.add(gains, "audio:param", "freqs", realParam("100"));
+        tree.add(gains, "audio:param", "bands", realParam("1"));
+
+        nrv::CObject* bypass = tree.add(mainDef, "audio:modBypass", "modBypass");
+        tree.add(bypass, "audio:param", "enable", realParam("0"));
+        tree.add(bypass, "audio:param-alloc", "s0", {{"param-name", "enable"}, {"index", "0"}});
+        tree.add(mainDef, "audio:process-link", "dry", {{"src", "modInputNode"}, {"dst", "modBypass/1"}});
+    }
+    ~EqualizerLikeGraph()
+    {
+        if (comp) {
+            g.source.disconnect(comp, 0, 0);
+            comp->disconnectAll();
+            delete comp;
+            g.main = nullptr;
+        }
+    }
+    std::string build()
+    {
+        std::string e = tree.finish();
+        if (!e.empty())
+            return e;
+        nrv::CAudioProcessBase* slot = nullptr;
+        e = processtest::message(static_cast<nrv::CAudioProcessDef*>(mainDef)
+                                     ->instantiate(slot, &name, &g.env, 0, 0, &g.pool, false, false));
+        if (!slot)
+            return e.empty() ? "no node" : e;
+        comp = slot;
+        // The band processes read one gain per band (element = band index).
+        auto* info = &static_cast<nrv::CAudioParamDef*>(gainDef)->getInfo();
+        g.collector.obtainParam(nrv::CTextString("main.gains.mod.gain"))->setInfo(info, nullptr, nullptr);
+        flush();
+        g.source.connect(comp, 0, 0);
+        comp->connect(&g.output, 0, 0);
+        g.source.setFormat(48000.0, {desc(0), desc(1), desc(2)});
+        return e;
+    }
+    void flush()
+    {
+        nrv::CAudioParamPendingList pending;
+        g.collector.takePendingList(pending);
+        nrv::CAudioParamCollector::applyPendingChanges(pending);
+    }
+    void set(const char* param, const std::vector<double>& values)
+    {
+        nrv::CAudioParam* p = g.collector.findParam(nrv::CTextString(param));
+        ASSERT_NE(p, nullptr) << param;
+        ASSERT_TRUE(p->currentValues().hasFormatSet()) << param;
+        nrv::CAudioParamChange change;
+        change.count = std::int32_t(values.size());
+        change.truncate = true;
+        change.format = p->currentValues().getFormat();
+        change.values = values.data();
+        p->applyChange(change, nullptr, nullptr);
+        flush();
+    }
+    std::vector<std::vector<double>> block(std::int32_t length)
+    {
+        g.source.blockLength = length;
+        g.source.process();
+        comp->process();
+        g.output.run();
+        std::vector<std::vector<double>> out;
+        for (std::int32_t c = 0; c < g.output.mainPort->channelCount; ++c) {
+            const double* b = g.output.mainPort->channelRefs[c]->buffer;
+            out.emplace_back(b ? std::vector<double>(b, b + length) : std::vector<double>());
+        }
+        g.output.releaseInputs();
+        return out;
+    }
+
+    processtest::DefTree tree;
+    processtest::Graph g;
+    nrv::CObject* mainDef = nullptr;
+    nrv::CObject* gainDef = nullptr;
+    nrv::CTextString name;
+    nrv::CAudioProcessBase* comp = nullptr;
+};
+
+double input(int c, long t)
+{
+    switch (c) {
+    case 0:
+        return std::sin(0.05 * double(t));
+    case 1:
+        return 0.7 * std::cos(0.013 * double(t) + 1.0);
+    default:
+        return 0.001 * double(t % 97) - 0.03;
+    }
+}
+
+} // namespace
+
+TEST(ModuleGraph, RouterMidSideMultibandGainsAndBypassMatchTheReference)
+{
+    for (bool generic : {true, false}) {
+        SCOPED_TRACE(generic ? "generic" : "avx2");
+        nrv::forceGenericAudioKernels(generic);
+        EqualizerLikeGraph graph;
+        ASSERT_EQ(graph.build(), "");
+        graph.g.source.signal = input;
+        // The composite builds its children in its first block.
+        graph.block(16);
+        // Inputs 0 and 2 average into channel 0, input 1 is channel 1; one
+        // mid/side pair; three bands with their own gains.
+        graph.set("main.modInRouter.routing", {1, 2, 1});
+        graph.set("main.modMSEncoder.pairs", {1, 1});
+        graph.set("main.gains.freqs", {100, 1000});
+        graph.set("main.gains.bands", {3});
+        graph.set("main.gains.mod.gain", {0.5, 2.0, -1.0});
+        const double gain[3] = {0.5, 2.0, -1.0};
+        long t0 = 16;
+        for (int b = 0; b < 6; ++b) {
+            const bool bypassed = b >= 4;
+            if (b == 4)
+                graph.set("main.modBypass.enable", {1});
+            const std::int32_t length = 64 + 13 * b;
+            const auto out = graph.block(length);
+            ASSERT_EQ(out.size(), 2u) << b;
+            double worst = 0.0;
+            for (std::int32_t i = 0; i < length; ++i) {
+                const long t = t0 + i;
+                const double l = 0.5 * (input(0, t) + input(2, t));
+                const double r = input(1, t);
+                const double side = (r - l) * -0.5;
+                const double ms[2] = {r + side, side};
+                for (int c = 0; c < 2; ++c) {
+                    const double x = ms[c];
+                    // Band 0: low-pass; band 1: low-pass of the high-pass;
+                    // band 2: the high-pass of the high-pass.
+                    const double bands = gain[0] * (x + 10) + gain[1] * (x + 110) + gain[2] * (x + 200);
+                    const double expected = bypassed ? (c == 0 ? l : r) : bands;
+                    worst = std::fmax(worst, std::fabs(out[std::size_t(c)][std::size_t(i)] - expected));
+                }
+            }
+            EXPECT_LT(worst, 1e-12) << "block " << b;
+            t0 += length;
+        }
+    }
+    nrv::forceGenericAudioKernels(false);
+}

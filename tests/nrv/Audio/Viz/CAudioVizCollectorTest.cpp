@@ -1,0 +1,200 @@
+#include "Audio/CAudioEnv.h"
+#include "Audio/CAudioParam.h"
+#include "Audio/CAudioParamCollector.h"
+#include "Audio/CAudioParamPendingChange.h"
+#include "Audio/CAudioVizCollector.h"
+#include "Audio/CAudioVizDataMeter.h"
+#include "Core/CMemoryReader.h"
+#include "Core/CWriteSeqBuffer.h"
+#include "ConverterFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Fixture {
+    Fixture()
+    {
+        std::string error;
+        def = conv.addDef("enable",
+                          {{"element-size", "1"}, {"converter", "real"}, {"min-values", "0"}, {"max-values", "1"},
+                           {"def-values", "0"}},
+                          &error);
+        EXPECT_EQ(error, "");
+        paramCollector.setEnv(&env);
+        viz.setup(&env, &paramCollector, def);
+    }
+    /// The enable parameter's current value, -1 before it exists.
+    double enable(const char* name)
+    {
+        nrv::CAudioParam* p = paramCollector.obtainParam(nrv::CTextString((std::string(name) + "-enable").c_str()));
+        return p->getInfo() ? p->getValue(0, 0, -1.0) : -1.0;
+    }
+    std::vector<std::uint8_t> body()
+    {
+        nrv::CWriteSeqBuffer out;
+        EXPECT_EQ(viz.writeVizData(out, 30.0), nullptr);
+        nrv::CByteArray bytes;
+        out.detachData(bytes);
+        return std::vector<std::uint8_t>(bytes.data(), bytes.data() + bytes.size());
+    }
+    audiotest::ConverterTree conv;
+    nrv::CAudioParamDef* def = nullptr;
+    nrv::CAudioEnv env;
+    nrv::CAudioParamCollector paramCollector;
+    nrv::CAudioVizCollector viz;
+};
+
+} // namespace
+
+TEST(CAudioVizCollector, FirstListenerSwitchesEnableOnceAndTheLastOneOff)
+{
+    Fixture f;
+    const std::int32_t h = f.viz.findSlotHandle(nrv::CTextString("meter"));
+    EXPECT_EQ(f.viz.findSlotHandle(nrv::CTextString("meter")), h);
+    f.viz.addSlotReference(h);
+    f.viz.addSlotReference(h);
+    f.viz.releaseSlotReference(h);
+    f.viz.processAudio();
+    EXPECT_EQ(f.viz.dataSet(h)->listeners, 1);
+    EXPECT_EQ(f.enable("meter"), 1.0);
+    f.viz.releaseSlotReference(h);
+    f.viz.processAudio();
+    EXPECT_EQ(f.viz.dataSet(h)->listeners, 0);
+    EXPECT_EQ(f.enable("meter"), 0.0);
+    // An unlisten without listen: still 0, nothing switched.
+    f.viz.releaseSlotReference(h);
+    f.viz.processAudio();
+    EXPECT_EQ(f.viz.dataSet(h)->listeners, 0);
+}
+
+TEST(CAudioVizCollector, AChangeLargerThanTheCountStillSwitchesOff)
+{
+    Fixture f;
+    nrv::CAudioVizCollector::CDataSet& set = *f.viz.dataSet(f.viz.findSlotHandle(nrv::CTextString("scope")));
+    f.viz.changeListenCount(set, 2, -1);
+    EXPECT_EQ(f.enable("scope"), 1.0);
+    f.viz.changeListenCount(set, -3, -1);
+    EXPECT_EQ(set.listeners, 0);
+    EXPECT_EQ(f.enable("scope"), 0.0);
+}
+
+TEST(CAudioVizCollector, EmptyBodiesAndRecordsOfDataSets)
+{
+    Fixture f;
+    f.viz.reportedTime = 1.25;
+    const auto empty = f.body();
+    ASSERT_EQ(empty.size(), 12u);
+    nrv::CWriteSeqBuffer names;
+    ASSERT_EQ(f.viz.writeExportSlotNames(names), nullptr);
+    EXPECT_EQ(names.getSize(), 4u);
+
+    const std::int32_t h = f.viz.findSlotHandle(nrv::CTextString("meter"));
+    for (double v : {0.5, 0.75}) {
+        auto* m = new nrv::CAudioVizDataMeter;
+        m->value0 = v;
+        f.viz.addRecord(h, m);
+    }
+    const auto full = f.body();
+    nrv::CMemoryReader in(full.data(), std::int32_t(full.size()));
+    double time = 0;
+    std::uint32_t count = 0;
+    nrv::CTextString name;
+    ASSERT_EQ(in.readDouble(time), nullptr);
+    EXPECT_EQ(time, 1.25);
+    ASSERT_EQ(in.readUInt32(count), nullptr);
+    EXPECT_EQ(count, 2u);
+    ASSERT_EQ(in.readString(name), nullptr);
+    EXPECT_EQ(name.toUtf8(), "meter");
+    for (double v : {0.5, 0.75}) {
+        nrv::CAudioVizData* r = nullptr;
+        ASSERT_EQ(nrv::CAudioVizData::readRecord(in, r), nullptr);
+        ASSERT_NE(dynamic_cast<nrv::CAudioVizDataMeter*>(r), nullptr);
+        EXPECT_EQ(static_cast<nrv::CAudioVizDataMeter*>(r)->value0, v);
+        delete r;
+    }
+    ASSERT_EQ(in.readUInt32(count), nullptr);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(f.body().size(), 12u); // sent once
+}
+
+TEST(CAudioVizCollector, SlotLabelTextAndExportValues)
+{
+    EXPECT_EQ(nrv::CAudioVizCollector::formatSlotLabel(2, nrv::CTextString("Vocals"), nrv::CTextString("Main"), 5)
+                  .toUtf8(),
+              "3: Vocals (Main)|color=5");
+    struct Case {
+        double value;
+        int slot;
+    };
+    for (const Case c : {Case{0, -1}, Case{1, 0}, Case{3.4, 2}, Case{48, 47}, Case{49, -1}, Case{-2, -1},
+                         Case{1e300, -1}}) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(nrv::CAudioVizCollector::exportSlotOf(c.value), c.slot);
+    }
+}
+
+TEST(CAudioVizCollector, ExportedGroupFeedsASubscriberOfItsSlot)
+{
+    nrv::CAudioVizSlotManager manager;
+    Fixture a;
+    Fixture b;
+    std::string error;
+    nrv::CAudioParamDef* exportDef = a.conv.addDef(
+        "export", {{"element-size", "1"}, {"converter", "real"}, {"min-values", "0"}, {"max-values", "48"},
+                   {"def-values", "3,0,0,0,0,0,0,0"}},
+        &error);
+    ASSERT_EQ(error, "");
+    a.paramCollector.obtainParam(nrv::CTextString("export"))->setInfo(&exportDef->getInfo(), nullptr, nullptr);
+    a.viz.enableExport(&manager, manager.nextInstanceId(), nrv::CTextString("export"), nrv::CTextString("colour"));
+    b.viz.enableExport(&manager, manager.nextInstanceId(), nrv::CTextString("none"), nrv::CTextString("colour"));
+    ASSERT_EQ(manager.slot(2)->labels.size(), 1u);
+    EXPECT_EQ(manager.slot(2)->labels[0].label->toUtf8(), "3:  ()|color=0");
+    a.viz.processAudio();
+    EXPECT_EQ(a.viz.groupSlot(0), 2);
+    EXPECT_TRUE(a.viz.ownsSlotOf(0));
+    EXPECT_EQ(a.viz.groupSlot(1), -1);
+
+    b.viz.addClientListener(2, nrv::CTextString("meter"));
+    b.body(); // merges the subscription
+    a.viz.processAudio();
+    const std::int32_t h = a.viz.findSlotHandle(nrv::CTextString("meter"));
+    EXPECT_EQ(a.viz.dataSet(h)->listeners, 1);
+    EXPECT_EQ(a.viz.dataSet(h)->slotListeners, 1);
+    EXPECT_EQ(a.enable("meter"), 1.0);
+
+    auto* m = new nrv::CAudioVizDataMeter;
+    m->value0 = 0.5;
+    m->slot = 2;
+    nrv::CAudioVizSlotManager::pushRecord(*manager.slot(2), nrv::CTextString("meter"), m, 1);
+    const auto withItem = b.body();
+    EXPECT_EQ(withItem.size(), 12u + 4u + 4u + 5u + 8u + 40u);
+    EXPECT_EQ(b.body().size(), 12u); // read once, then removed
+
+    b.viz.removeClientListener(2, nrv::CTextString("meter"));
+    b.body();
+    a.viz.processAudio();
+    EXPECT_EQ(a.viz.dataSet(h)->listeners, 0);
+    EXPECT_EQ(a.enable("meter"), 0.0);
+}
+
+TEST(CAudioVizCollector, IsTheVisualDataSourceOfTheInterface)
+{
+    // The interface base finds the collector as an object and uses it
+    // through CAudioVizSource.
+    std::unique_ptr<nrv::CObject> object(nrv::CAudioVizCollector::create());
+    auto* source = dynamic_cast<nrv::CAudioVizSource*>(object.get());
+    ASSERT_NE(source, nullptr);
+    nrv::CWriteSeqBuffer out;
+    ASSERT_EQ(source->writeVizData(out, 30.0), nullptr);
+    EXPECT_EQ(out.getSize(), 12u);
+    nrv::CWriteSeqBuffer names;
+    ASSERT_EQ(source->writeExportSlotNames(names), nullptr);
+    EXPECT_EQ(names.getSize(), 4u);
+    const std::int32_t h = source->findSlotHandle(nrv::CTextString("meter"));
+    source->addSlotReference(h);
+    static_cast<nrv::CAudioVizCollector*>(object.get())->processAudio();
+    EXPECT_EQ(static_cast<nrv::CAudioVizCollector*>(object.get())->dataSet(h)->listeners, 1);
+}
