@@ -84,7 +84,7 @@ function(lmx_embed_files target)
   target_include_directories(${target} PRIVATE "${outdir}")
 endfunction()
 
-# lmx_add_test(<name> SOURCES … [LIBS …] LABELS label… [TIMEOUT s] [ENV k=v…])
+# lmx_add_test(<name> SOURCES … [LIBS …] LABELS label… [TIMEOUT s] [ENV k=v…] [SERIAL])
 # A GoogleTest program registered with CTest, one CTest test per program so
 # that fixtures starting real servers are set up once per program. Every
 # program (and every server or peer it starts) runs with a private HOME, XDG
@@ -92,7 +92,7 @@ endfunction()
 # the real home folder (PulseAudio's cookie, plug-in settings) or leaves
 # files in /tmp. Links lmx_test_support (tests/support/).
 function(lmx_add_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;FIXTURES" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;FIXTURES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${A_LIBS} lmx_test_support GTest::gtest GTest::gmock GTest::gtest_main)
@@ -109,6 +109,12 @@ function(lmx_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   if(A_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${A_FIXTURES}")
+  endif()
+  # SERIAL: the test measures a real server in real time (levels after a fade,
+  # take lengths, clock rates, fault bounds); a machine busy with the rest of
+  # the suite would starve the servers it starts.
+  if(A_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endfunction()
 

@@ -337,14 +337,21 @@ TEST_F(EncodeApi, StopWhileAnotherThreadReadsGivesAWholeFile) {
     const HENCODE e = BASS_Encode_Start(h, file.c_str(), 0x40 | BASS_ENCODE_FP_24BIT, nullptr, nullptr);
     ASSERT_NE(e, 0u);
     std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
     std::thread pump([&] {
       std::vector<float> block(2 * 1024, 0.25f);
       std::vector<uint8_t> sink(65536);
       while (!stop) {
         BASS_StreamPutData(h, block.data(), DWORD(block.size() * 4));
-        BASS_ChannelGetData(h, sink.data(), DWORD(sink.size()));
+        const DWORD got = BASS_ChannelGetData(h, sink.data(), DWORD(sink.size()));
+        if (got != DWORD(-1) && got > 0)
+          ++reads;
       }
     });
+    // The stop must land while reads are going on, so the pump has read at
+    // least once first (a busy machine may start the thread late).
+    while (reads.load() == 0)
+      std::this_thread::yield();
     ::usleep(20000 + round * 10000);
     EXPECT_TRUE(BASS_Encode_Stop(e));
     stop = true;
