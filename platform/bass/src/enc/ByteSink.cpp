@@ -4,20 +4,16 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <platform/os/File.h>
 
 namespace platform::bass::enc {
 namespace {
 
-/// A file written through a 64 KiB buffer with write(2), so every error
-/// (ENOSPC, EIO) is seen by the call that caused it or by close().
+/// A file written through a 64 KiB buffer, so every error (ENOSPC, EIO) is
+/// seen by the call that caused it or by close().
 class FileSink : public ByteSink {
  public:
-  explicit FileSink(int fd) : mFd(fd) { mBuffer.reserve(kBufferBytes); }
-  ~FileSink() override {
-    if (mFd >= 0) ::close(mFd);
-  }
+  explicit FileSink(os::File file) : mFile(std::move(file)) { mBuffer.reserve(kBufferBytes); }
 
   bool write(const void* data, std::size_t size) override {
     if (mFailed) return false;
@@ -34,21 +30,18 @@ class FileSink : public ByteSink {
 
   bool patch(uint64_t offset, const void* data, std::size_t size) override {
     if (mFailed || !flush()) return false;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-      const ssize_t n = ::pwrite(mFd, bytes, size, off_t(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return setFailed();
-      bytes += n;
-      offset += uint64_t(n);
-      size -= std::size_t(n);
-    }
+    // Write at offset, then come back to the end of what was written.
+    uint64_t at = 0;
+    if (mFile.seek(std::int64_t(offset), os::File::From::Start, at) != 0) return setFailed();
+    if (!writeAll(static_cast<const uint8_t*>(data), size)) return false;
+    if (mFile.seek(std::int64_t(mPosition), os::File::From::Start, at) != 0) return setFailed();
     return true;
   }
 
   bool seek(uint64_t offset) override {
     if (mFailed || !flush()) return false;
-    if (::lseek(mFd, off_t(offset), SEEK_SET) < 0) return setFailed();
+    uint64_t at = 0;
+    if (mFile.seek(std::int64_t(offset), os::File::From::Start, at) != 0) return setFailed();
     mPosition = offset;
     return true;
   }
@@ -57,11 +50,14 @@ class FileSink : public ByteSink {
   bool seekable() const override { return true; }
 
   bool close() override {
-    if (mFd < 0) return !mFailed;
+    if (!mFile.isOpen()) return !mFailed;
     flush();
-    if (!mFailed && ::fsync(mFd) != 0 && errno != EINVAL && errno != EROFS) setFailed();
-    if (::close(mFd) != 0) setFailed();
-    mFd = -1;
+    // Devices and read-only mounts cannot sync; that is no write error.
+    if (!mFailed) {
+      const int error = mFile.sync();
+      if (error != 0 && error != EINVAL && error != EROFS) setFailed();
+    }
+    if (mFile.close() != 0) setFailed();
     return !mFailed;
   }
 
@@ -73,13 +69,8 @@ class FileSink : public ByteSink {
     return false;
   }
   bool writeAll(const uint8_t* bytes, std::size_t size) {
-    while (size > 0) {
-      const ssize_t n = ::write(mFd, bytes, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return setFailed();
-      bytes += n;
-      size -= std::size_t(n);
-    }
+    std::size_t done = 0;
+    if (mFile.writeAll(bytes, size, done) != 0 || done != size) return setFailed();
     return true;
   }
   bool flush() {
@@ -90,7 +81,7 @@ class FileSink : public ByteSink {
     return ok;
   }
 
-  int mFd;
+  os::File mFile;
   uint64_t mPosition = 0;
   std::vector<uint8_t> mBuffer;
 };
@@ -102,9 +93,12 @@ std::unique_ptr<ByteSink> openFileSink(const std::string& path) {
     errno = ENOENT;
     return nullptr;
   }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  return std::make_unique<FileSink>(fd);
+  os::File file;
+  if (const int error = file.open(path, os::File::Mode::Rewrite); error != 0) {
+    errno = error;
+    return nullptr;
+  }
+  return std::make_unique<FileSink>(std::move(file));
 }
 
 namespace {

@@ -13,8 +13,7 @@
 #include <mutex>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <platform/os/File.h>
 
 #include "BassError.h"
 #include "CommandLine.h"
@@ -218,8 +217,8 @@ HENCODE startFile(DWORD channel, const char* options, DWORD flags, const char* f
   StreamFormat format;
   if (!channelFormat(channel, format)) return 0;
   if (!file || !*file || requestedBits(flags) < 0) return fail(BASS_ERROR_ILLPARAM, HENCODE(0));
-  struct stat before;
-  const bool existed = ::lstat(file, &before) == 0;
+  platform::os::FileStatus before;
+  const bool existed = platform::os::statLinkPath(file, before) != 0 || before.exists;
   auto sink = openFileSink(file);
   if (!sink) return fail(BASS_ERROR_FILEOPEN, HENCODE(0));
   StartError error;
@@ -227,8 +226,8 @@ HENCODE startFile(DWORD channel, const char* options, DWORD flags, const char* f
   if (!encoder) {
     // A file this call made and could not fill is removed; anything that was
     // there before (a device such as /dev/null, an older take) is left alone.
-    struct stat now;
-    if (!existed && ::lstat(file, &now) == 0 && S_ISREG(now.st_mode)) ::unlink(file);
+    platform::os::FileStatus now;
+    if (!existed && platform::os::statLinkPath(file, now) == 0 && now.isRegular) platform::os::removeFile(file);
     return fail(error.code ? error.code : BASS_ERROR_CREATE, HENCODE(0));
   }
   return attach(r, channel, format, flags, std::move(encoder));

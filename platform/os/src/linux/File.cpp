@@ -111,16 +111,32 @@ int File::getSize(std::uint64_t& size) const noexcept
 
 int File::sync() noexcept { return ::fsync(mFd) == 0 ? 0 : errno; }
 
-int statPath(const std::string& path, FileStatus& status) noexcept
+namespace {
+int fillStatus(int result, const struct stat& info, FileStatus& status) noexcept
 {
     status = FileStatus{};
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
+    if (result != 0)
         return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
     status.exists = true;
     status.isDirectory = S_ISDIR(info.st_mode);
+    status.isRegular = S_ISREG(info.st_mode);
     status.size = std::uint64_t(info.st_size);
     return 0;
+}
+} // namespace
+
+int statPath(const std::string& path, FileStatus& status) noexcept
+{
+    struct stat info;
+    const int result = ::stat(path.c_str(), &info);
+    return fillStatus(result, info, status);
+}
+
+int statLinkPath(const std::string& path, FileStatus& status) noexcept
+{
+    struct stat info;
+    const int result = ::lstat(path.c_str(), &info);
+    return fillStatus(result, info, status);
 }
 
 int renamePath(const std::string& from, const std::string& to) noexcept

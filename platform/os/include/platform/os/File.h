@@ -59,10 +59,14 @@ private:
 struct FileStatus {
     bool exists = false;
     bool isDirectory = false;
+    bool isRegular = false; ///< a plain file (not a folder, device, pipe or socket)
     std::uint64_t size = 0;
 };
 /// 0 also for a missing path (status.exists false); errors for anything else.
 int statPath(const std::string& path, FileStatus& status) noexcept;
+/// statPath of the path itself: a symbolic link is reported as it is (exists,
+/// neither a folder nor a regular file), not followed.
+int statLinkPath(const std::string& path, FileStatus& status) noexcept;
 /// Moves from over to in one step (same file system): readers see either the
 /// old or the new file, whole.
 int renamePath(const std::string& from, const std::string& to) noexcept;
