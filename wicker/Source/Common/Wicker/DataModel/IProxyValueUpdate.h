@@ -53,3 +53,16 @@ WICKER_DECLARE_TYPE_INFO(Wicker::DataModel::ICaptureCustomPropertyProxy, "ICaptu
                          "{2224A92F-9E26-465A-910E-FEF1186B5FF1}")
 WICKER_DECLARE_TYPE_INFO(Wicker::DataModel::IConstCaptureCustomPropertyProxy, "IConstCaptureCustomPropertyProxy",
                          "{EF6F657A-84DA-4B14-B207-16850C0956A4}")
+
+#include "Wicker/Core/IRefreshTime.h"
+
+namespace Wicker::DataModel {
+
+/// A proxy refreshed by a timer, with its period.
+template <class C>
+class TIConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectProxy<C>, public virtual Core::IRefreshTime {};
+template <class C, class W>
+class TICaptureObjectTimerProxy : public virtual TIConstCaptureObjectTimerProxy<C>,
+                                  public virtual TICaptureObjectProxy<C, W> {};
+
+} // namespace Wicker::DataModel
