@@ -114,6 +114,10 @@ TEST(TCaptureValueWrapper, FloatWidenedAndRounded) {
   wrapper.SetValue(0.1);
   EXPECT_EQ(owner.opacity, 0.1f);
   EXPECT_EQ(wrapper.GetValue(), static_cast<double>(0.1f));
+  wrapper.SetValue(1e300);
+  EXPECT_EQ(owner.opacity, std::numeric_limits<float>::max());
+  wrapper.SetValue(-1e300);
+  EXPECT_EQ(owner.opacity, -std::numeric_limits<float>::max());
 }
 
 TEST(TCaptureValueWrapper, OwnEventFiresOnEveryWriteSuppliedNever) {

@@ -24,7 +24,10 @@ template <class TProperty, class = void> struct TWrappedConversion {
         return false;
       out = x != 0.0;
     } else if constexpr (std::is_floating_point_v<TProperty>) {
-      out = static_cast<TProperty>(x);
+      // Rounded to nearest; beyond the type's range it saturates (the bare
+      // conversion would be undefined there).
+      const double top = static_cast<double>(std::numeric_limits<TProperty>::max());
+      out = static_cast<TProperty>(x > top ? top : (x < -top ? -top : x));
     } else {
       // Integers and enumerations: toward zero, saturated; a NaN write is
       // ignored rather than left undefined.
