@@ -155,6 +155,21 @@ TEST(PublishedProperties, NamesAndExposure) {
                             object->GetEditableInfo(), true));
 }
 
+TEST(PublishedProperties, WindowOpacityOnlyWhenAbsent) {
+  const SPublishedProperty* row = FindPublishedProperty("skin", "window.opacity");
+  ASSERT_NE(row, nullptr);
+  CFakeSkinModel model;
+  CCell cell;
+  auto* first = new CMargin(&cell, &CCell::GetMargin, &CCell::SetMargin, nullptr, nullptr);
+  EXPECT_TRUE(PublishParamIfAbsent(model, "window.opacity", *row, first, first->GetEditableInfo(), true));
+  ASSERT_NE(model.Param("window.opacity"), nullptr);
+  EXPECT_STREQ(model.Param("window.opacity")->GetInfo()->GetName(), "Window Opacity");
+  auto* second = new CMargin(&cell, &CCell::GetMargin, &CCell::SetMargin, nullptr, nullptr);
+  EXPECT_TRUE(PublishParamIfAbsent(model, "window.opacity", *row, second, second->GetEditableInfo(), true));
+  EXPECT_EQ(model.order.size(), 1u);
+  EXPECT_EQ(model.Param("window.opacity"), static_cast<IConstCaptureParam*>(first));
+}
+
 TEST(PublishedProperties, ParamCompanionsWithEditableDescription) {
   CFakeSkinModel model;
   CCaptureParam gain;

@@ -165,6 +165,15 @@ bool PublishParam(IPublishTarget& target, const char* name, const SPublishedProp
   return target.AddParam(name, object, writable);
 }
 
+bool PublishParamIfAbsent(IPublishTarget& target, const char* name, const SPublishedProperty& row, ICaptureParam* object,
+                          CParamInfo& info, bool writable) {
+  if (target.HasObject(name)) {
+    delete object;
+    return true;
+  }
+  return PublishParam(target, name, row, object, info, writable);
+}
+
 bool PublishParamCompanions(IPublishTarget& target, const char* name, ICaptureParam* param, CParamInfo* editable) {
   const IConstParamInfo* info = param->GetInfo();
   const std::string display = DisplayName(info->GetName(), name);

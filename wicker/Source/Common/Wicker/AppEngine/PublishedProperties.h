@@ -42,6 +42,12 @@ void MakePublishedName(const char* id, const char* prefix, const char* word, cha
 bool PublishParam(IPublishTarget& target, const char* name, const SPublishedProperty& row,
                   DataModel::ICaptureParam* object, DataModel::Objects::CParamInfo& info, bool writable);
 
+/// As PublishParam, but a name that already has an object is left alone
+/// (the object is deleted, the answer is true): "window.opacity" is made
+/// only when the skin did not make one itself.
+bool PublishParamIfAbsent(IPublishTarget& target, const char* name, const SPublishedProperty& row,
+                          DataModel::ICaptureParam* object, DataModel::Objects::CParamInfo& info, bool writable);
+
 /// The companions of a parameter object added under name: ".default",
 /// ".min", ".max" (parameters over its description), ".unit" and ".name"
 /// (texts) and ".capturing"; writable ones when editable is given (the
