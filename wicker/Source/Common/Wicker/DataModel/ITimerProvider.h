@@ -3,21 +3,13 @@
 #include <cstdint>
 
 #include "Wicker/Core/ICommand.h"
+#include "Wicker/System/ITimerProvider.h"
 
 namespace Wicker::DataModel {
 
-/// What time-driven data-model objects need of their model's timers: a
-/// periodic timer identified by its command, run on the model's thread.
-class ITimerProvider {
-public:
-  /// Runs command every periodMs milliseconds until stopped; the command is
-  /// not owned (unless stopped with deleteCommand). False when refused.
-  virtual bool StartTimer(int periodMs, Core::ICommand* command) = 0;
-  /// Stops the timer of command (if any); with deleteCommand the command is
-  /// deleted (a null command is ignored). False when none was running.
-  virtual bool StopTimer(Core::ICommand* command, bool deleteCommand) = 0;
-  virtual ~ITimerProvider() = default;
-};
+/// What time-driven data-model objects need of their model's timers: the
+/// system's periodic timers, run on the model's thread.
+using ITimerProvider = System::ITimerProvider;
 
 /// A monotonic tick counter: the clock seam of the stopwatches.
 class IClock {
