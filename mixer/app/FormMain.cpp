@@ -183,8 +183,12 @@ void TFormMain::BuildWindow() {
     Layout->addWidget(PanelInput, 1, 2);
     Layout->addWidget(PanelOutput, 1, 3);
     Layout->addWidget(PanelFX, 1, 4);
-    Layout->setColumnStretch(0, 3);
-    Layout->setColumnStretch(1, 3);
+    TreeViewInputDevices->setMinimumWidth(330);
+    TreeViewOutputDevices->setMinimumWidth(330);
+    Layout->setColumnStretch(0, 4);
+    Layout->setColumnStretch(1, 4);
+    Layout->setColumnStretch(2, 2);
+    Layout->setColumnStretch(3, 2);
     Layout->setColumnStretch(4, 2);
     setCentralWidget(Central);
 }

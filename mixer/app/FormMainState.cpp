@@ -13,15 +13,35 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 namespace lanternmix {
 
 void TFormMain::SaveState(const std::string& FileName) {
-    // A new store, written to a temporary file and renamed over the old one:
-    // keys of routes and devices that no longer exist do not survive a save.
+    // The sections of the listed streams are written afresh, so keys of routes
+    // that no longer exist do not survive a save; sections of devices that are
+    // not listed now (unplugged) are kept. The store is written to a temporary
+    // file and renamed over the old one.
     TIniFile File;
     File.WriteInteger(kStateGlobalSection, "Version", kStateFileVersion);
-    for (TInputAudioDeviceStream* S : TreeStreams<TInputAudioDeviceStream>(TreeViewInputDevices)) S->SaveState(File, true);
-    for (TOutputAudioDeviceStream* S : TreeStreams<TOutputAudioDeviceStream>(TreeViewOutputDevices)) S->SaveState(File);
+    std::vector<std::string> Written;
+    for (TInputAudioDeviceStream* S : TreeStreams<TInputAudioDeviceStream>(TreeViewInputDevices)) {
+        S->SaveState(File, true);
+        Written.push_back(S->ID), Written.push_back(S->LegacyID);
+    }
+    for (TOutputAudioDeviceStream* S : TreeStreams<TOutputAudioDeviceStream>(TreeViewOutputDevices)) {
+        S->SaveState(File);
+        Written.push_back(S->ID), Written.push_back(S->LegacyID);
+    }
+    TIniFile Old;
+    if (Old.LoadFromFile(FileName))
+        for (const std::string& Section : Old.ReadSections()) {
+            if (File.SectionExists(Section) ||
+                std::find(Written.begin(), Written.end(), Section) != Written.end())
+                continue;
+            for (const std::string& Key : Old.ReadSection(Section))
+                File.WriteString(Section, Key, Old.ReadString(Section, Key, ""));
+        }
     if (!File.SaveToFile(FileName))
         MessageBoxes().ShowMessage(TMessageKind::Error, "Could not write the state file " + FileName + ".",
                                    TMessageButtons::Cancel);

@@ -7,6 +7,7 @@
 #include "AppTestHome.h"
 
 #include "FormMain.h"
+#include "IniFile.h"
 #include "QtMessageService.h"
 #include "SpecialFolders.h"
 
@@ -310,6 +311,48 @@ TEST(FormMainTest, RouteSoundsAtTheSinkMonitor_PanelsShowTheirValues_RestartRest
         EXPECT_TRUE(MessageBoxes().Messages.empty());
     }
     Player.stop();
+}
+
+TEST(FormMainTest, StateFiles_BrokenFileLoadsWhatItCan_FutureVersionAsks_SaveDropsStaleKeys) {
+    const std::string Last = GetLastStateFileName();
+    struct Case {
+        const char* Name;
+        std::string Text;
+        bool Asked;
+    };
+    static const char kJunk[] = "\0\xff[[[=\n\x01=\x02\n[Global\nVersion=zz\n";
+    const std::string Section = std::string("[") + kOut + "]\nEnabled=1\n";
+    const Case Cases[] = {
+        {"binary junk", std::string(kJunk, sizeof kJunk - 1) + Section, false},
+        {"future version, answered Cancel", "[Global]\nVersion=3\n" + Section, true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::ofstream(Last, std::ios::binary) << C.Text;
+        MessageBoxes().Messages.clear();
+        TFormMain Form;
+        auto* Out = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut)));
+        const std::vector<std::string> Asked = {
+            "Specified state file is from a future version for the app.. Do you wish to try to load it?"};
+        EXPECT_EQ(MessageBoxes().Messages, C.Asked ? Asked : std::vector<std::string>{});
+        // The broken file still names the output's section; the refused one names nothing.
+        EXPECT_EQ(Out->GetEnabled(), !C.Asked);
+    }
+
+    // A save rewrites the listed devices' sections (no stale keys) and keeps
+    // the sections of devices that are not listed now.
+    std::ofstream(Last) << "[Global]\nVersion=2\n[" << kIn << "]\nStale key=1\n[Input: DS unplugged]\nVolume=0.5\n";
+    {
+        TFormMain Form;
+        Form.SaveState(Last);
+    }
+    TIniFile Saved;
+    ASSERT_TRUE(Saved.LoadFromFile(Last));
+    EXPECT_EQ(Saved.ReadSections().front(), "Global");
+    EXPECT_FALSE(Saved.ValueExists(kIn, "Stale key"));
+    EXPECT_TRUE(Saved.ValueExists(kIn, "Volume"));
+    EXPECT_EQ(Saved.ReadString("Input: DS unplugged", "Volume", ""), "0.5");
+    fs::remove(Last);
 }
 
 TEST(FormMainTest, TrayIconAndMenu_ExitSavesAndEndsTheLoop) {
