@@ -191,6 +191,51 @@ void TFormMain::BuildWindow() {
     Layout->setColumnStretch(3, 2);
     Layout->setColumnStretch(4, 2);
     setCentralWidget(Central);
+    for (QObject* Watched : std::initializer_list<QObject*>{SliderInputVolume, SliderOutputVolume, TreeViewInputDevices,
+                                                            TreeViewOutputDevices, LabelInputDeviceOutput})
+        Watched->installEventFilter(this);
+    LabelInputDeviceOutput->setCursor(Qt::PointingHandCursor);
+    LabelInputDeviceOutput->setStyleSheet("color: navy");
+}
+
+bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
+    auto* Slider = qobject_cast<QSlider*>(Watched);
+    if (Slider && Event->type() == QEvent::MouseButtonDblClick) {
+        Slider->setValue(1000);
+        return true;
+    }
+    if (Slider && Event->type() == QEvent::KeyPress) {
+        auto* Key = static_cast<QKeyEvent*>(Event);
+        if (Key->modifiers() & Qt::KeypadModifier) {
+            // setValue clamps to the range.
+            if (Key->key() == Qt::Key_Plus) return Slider->setValue(Slider->value() + Slider->singleStep()), true;
+            if (Key->key() == Qt::Key_Minus) return Slider->setValue(Slider->value() - Slider->singleStep()), true;
+            if (Key->key() == Qt::Key_Asterisk) return Slider->setValue(1000), true;
+        }
+    }
+    auto* Tree = qobject_cast<QTreeWidget*>(Watched);
+    if (Tree && Event->type() == QEvent::KeyPress) {
+        const int Key = static_cast<QKeyEvent*>(Event)->key();
+        if ((Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Space) && StreamOf(Tree->currentItem())) {
+            // Toggling the box runs its enable routine once.
+            QCheckBox* Box = Tree == TreeViewInputDevices ? CheckBoxInputDeviceEnable : CheckBoxOutputDeviceEnable;
+            Box->setChecked(!Box->isChecked());
+            return true;
+        }
+    }
+    if (Watched == LabelInputDeviceOutput && Event->type() == QEvent::MouseButtonPress) {
+        TInputAudioDeviceStream* In = EditInputAudioDeviceStream;
+        if (In && !In->OutputChannels.empty() && In->OutputChannels.front().OutputAudioDeviceStream)
+            if (QTreeWidgetItem* Item = FindOutputItem(In->OutputChannels.front().OutputAudioDeviceStream->ID))
+                TreeViewOutputDevices->setCurrentItem(Item);
+        return true;
+    }
+    if (Watched == LabelInputDeviceOutput && (Event->type() == QEvent::Enter || Event->type() == QEvent::Leave)) {
+        QFont F = LabelInputDeviceOutput->font();
+        F.setUnderline(Event->type() == QEvent::Enter);
+        LabelInputDeviceOutput->setFont(F);
+    }
+    return QMainWindow::eventFilter(Watched, Event);
 }
 
 QGroupBox* TFormMain::BuildDevicePanel(bool Input) {
@@ -333,7 +378,9 @@ void TFormMain::closeEvent(QCloseEvent* Event) {
 
 void TFormMain::ExitClick() {
     SaveState(GetLastStateFileName());
-    QApplication::quit();
+    // exit(), not quit(): quit() first asks the windows to close, and closing
+    // the main window only hides it into the tray.
+    QApplication::exit(0);
 }
 
 void TFormMain::ShowWindowClick() {

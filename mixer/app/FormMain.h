@@ -119,6 +119,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    /// Volume slider keys (keypad +, -, *) and double click, the trees' Enter
+    /// and Space, and the "1st output" link.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void BuildWindow();

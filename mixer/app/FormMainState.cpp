@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -82,7 +83,8 @@ void TFormMain::StartState() {
         if (MessageBoxes().ShowMessage(TMessageKind::Error, Text, TMessageButtons::YesNo) != TMessageAnswer::Yes)
             return false;
         DoNotSaveState = true;
-        QApplication::quit();
+        // Queued: at start-up the event loop does not run yet.
+        QTimer::singleShot(0, [] { QApplication::exit(0); });
         return true;
     };
     auto ApplyPlugins = [this](TAudioDeviceStream& S, bool OnlyActive) {

@@ -258,6 +258,23 @@ TEST(FormMainTest, RouteSoundsAtTheSinkMonitor_PanelsShowTheirValues_RestartRest
             EXPECT_EQ(Form.LabelInputDeviceDB->text(), C.Text);
             EXPECT_FLOAT_EQ(In->Volume, C.Value / 1000.0f);
         }
+        // Keypad keys on the slider: + and - step by 10 within the range, * returns to 1000.
+        Form.SliderInputVolume->setValue(1500);
+        QTest::keyClick(Form.SliderInputVolume, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(Form.SliderInputVolume->value(), 1500);
+        QTest::keyClick(Form.SliderInputVolume, Qt::Key_Minus, Qt::KeypadModifier);
+        EXPECT_EQ(Form.SliderInputVolume->value(), 1490);
+        QTest::keyClick(Form.SliderInputVolume, Qt::Key_Asterisk, Qt::KeypadModifier);
+        EXPECT_EQ(Form.SliderInputVolume->value(), 1000);
+        EXPECT_EQ(Form.LabelInputDeviceDB->text(), "0.0");
+
+        // The "1st output" link selects the output of the first route.
+        Form.TreeViewOutputDevices->setCurrentItem(Form.TreeViewOutputDevices->topLevelItem(1));
+        EXPECT_FALSE(Form.CheckBoxInputDeviceEnable->isChecked());  // not routed to a group node
+        QTest::mouseClick(Form.LabelInputDeviceOutput, Qt::LeftButton);
+        EXPECT_EQ(Form.TreeViewOutputDevices->currentItem(), Form.FindOutputItem(kOut));
+        EXPECT_TRUE(Form.CheckBoxInputDeviceEnable->isChecked());
+
         Form.SliderOutputVolume->setValue(500);
         EXPECT_EQ(Form.LabelOutputDeviceDB->text(), "-6.0");
         Form.SliderOutputVolume->setValue(1000);
