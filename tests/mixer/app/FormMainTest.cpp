@@ -219,6 +219,28 @@ TEST(FormMainTest, EnableFlows_RefuseWithTheirMessages) {
     EXPECT_FALSE(Form.StreamOf(Form.FindInputItem(kIn))->GetEnabled());
 }
 
+TEST(FormMainTest, AsioPairWithAnEnabledMonoChannel_IsRefused) {
+    TFormMain Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
+    Click(Form.CheckBoxOutputDeviceEnable);
+    QTreeWidgetItem* Pair = Group(Form.TreeViewInputDevices, "ASIO")->child(0)->child(0);
+    Form.TreeViewInputDevices->setCurrentItem(Pair->child(0));
+    Form.ComboBoxInputDeviceSampleRate->setCurrentIndex(1);  // 48000 Hz, the JACK server's rate
+    MessageBoxes().Messages.clear();
+    Click(Form.CheckBoxInputDeviceEnable);
+    ASSERT_TRUE(Form.StreamOf(Pair->child(0))->GetEnabled())
+        << (MessageBoxes().Messages.empty() ? "" : MessageBoxes().Messages.back());
+    EXPECT_TRUE(Form.StreamOf(Pair->parent())->GetEnabled());  // the device opened first
+    Form.TreeViewInputDevices->setCurrentItem(Pair);
+    Click(Form.CheckBoxInputDeviceEnable);
+    EXPECT_FALSE(Form.CheckBoxInputDeviceEnable->isChecked());
+    EXPECT_FALSE(Form.StreamOf(Pair)->GetEnabled());
+    ASSERT_FALSE(MessageBoxes().Messages.empty());
+    EXPECT_EQ(MessageBoxes().Messages.back(), "One of selected input ASIO channel pair's mono channels is already enabled.");
+}
+
 TEST(FormMainTest, RouteSoundsAtTheSinkMonitor_PanelsShowTheirValues_RestartRestoresIt) {
     lmx::peer::TempDir Dir;
     ASSERT_TRUE(lmx::peer::writeRawFloat(Dir.file("sine.raw"), lmx::peer::sine(kRate, 2, kRate * 30, 440.0, 0.5)));
