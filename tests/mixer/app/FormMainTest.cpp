@@ -391,6 +391,20 @@ TEST(FormMainTest, StateFiles_BrokenFileLoadsWhatItCan_FutureVersionAsks_SaveDro
     EXPECT_FALSE(Saved.ValueExists(kIn, "Stale key"));
     EXPECT_TRUE(Saved.ValueExists(kIn, "Volume"));
     EXPECT_EQ(Saved.ReadString("Input: DS unplugged", "Volume", ""), "0.5");
+
+    // A renamed device keeps its Device ID; its name comes back at the next start.
+    {
+        TFormMain Form;
+        Form.FindOutputItem(kOut)->setText(0, "Studio monitors");
+        EXPECT_EQ(Form.StreamOf(Form.FindOutputItem(kOut))->Name, "Studio monitors");
+        Form.SaveState(Last);
+    }
+    {
+        TFormMain Form;
+        ASSERT_NE(Form.FindOutputItem(kOut), nullptr);
+        EXPECT_EQ(Form.FindOutputItem(kOut)->text(0), "Studio monitors");
+        EXPECT_NE(Form.StreamOf(Form.FindOutputItem(kOut))->DefaultName, "Studio monitors");
+    }
     fs::remove(Last);
 }
 
