@@ -1,0 +1,53 @@
+#include "DeviceIcons.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace lanternmix {
+
+namespace {
+
+QIcon Draw(int Size, QColor Fill, bool Input, bool Dot) {
+    QPixmap Image(Size, Size);
+    Image.fill(Qt::transparent);
+    QPainter P(&Image);
+    P.setRenderHint(QPainter::Antialiasing);
+    P.setPen(QPen(Fill.darker(160), Size / 12.0));
+    P.setBrush(Fill);
+    const qreal M = Size / 8.0;
+    if (Dot) {
+        P.drawEllipse(QRectF(M, M, Size - 2 * M, Size - 2 * M));
+    } else if (Input) {  // a microphone-like capsule
+        P.drawRoundedRect(QRectF(Size * 0.3, M, Size * 0.4, Size * 0.6), Size * 0.2, Size * 0.2);
+        P.drawLine(QPointF(Size * 0.5, Size * 0.7), QPointF(Size * 0.5, Size - M));
+    } else {  // a speaker
+        QPolygonF Cone;
+        Cone << QPointF(M, Size * 0.35) << QPointF(Size * 0.4, Size * 0.35) << QPointF(Size * 0.75, M)
+             << QPointF(Size * 0.75, Size - M) << QPointF(Size * 0.4, Size * 0.65) << QPointF(M, Size * 0.65);
+        P.drawPolygon(Cone);
+    }
+    return QIcon(Image);
+}
+
+}  // namespace
+
+std::vector<QIcon> MakeDeviceIcons(int Size) {
+    return {Draw(Size, QColor(120, 120, 200), false, true), Draw(Size, QColor(60, 160, 60), false, false),
+            Draw(Size, QColor(60, 160, 60), true, false),   Draw(Size, QColor(230, 160, 20), true, false),
+            Draw(Size, QColor(230, 160, 20), false, false), Draw(Size, QColor(210, 30, 30), false, true),
+            Draw(Size, QColor(150, 150, 150), true, false), Draw(Size, QColor(150, 150, 150), false, false)};
+}
+
+QIcon MakeApplicationIcon() {
+    QPixmap Image(64, 64);
+    Image.fill(Qt::transparent);
+    QPainter P(&Image);
+    P.setRenderHint(QPainter::Antialiasing);
+    P.setBrush(QColor(240, 170, 40));
+    P.setPen(QPen(QColor(120, 70, 10), 4));
+    P.drawRoundedRect(QRectF(14, 6, 36, 44), 10, 10);
+    P.drawLine(QPointF(22, 58), QPointF(42, 58));
+    return QIcon(Image);
+}
+
+}  // namespace lanternmix

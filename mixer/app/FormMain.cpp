@@ -1,0 +1,409 @@
+// The main window's life: start-up in its fixed order, the window and its
+// panels, closing into the tray, Exit, the tray icon and menu, the window width.
+#include "FormMain.h"
+
+#include "DeviceIcons.h"
+#include "IniFile.h"
+#include "QtMessageService.h"
+#include "Recording.h"
+#include "ScaleFunctions.h"
+#include "ShutdownRequest.h"
+#include "SpecialFolders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace lanternmix {
+
+namespace {
+
+constexpr int kDesignWidth = 1590;
+constexpr int kDesignHeight = 968;
+
+/// Enables or disables every child control of `Parent`, not `Parent` itself.
+void DisableControls(QWidget* Parent, bool Disable) {
+    for (QWidget* Child : Parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) Child->setEnabled(!Disable);
+}
+
+QComboBox* FormatList(const QStringList& Items, int Selected) {
+    auto* Box = new QComboBox;
+    Box->addItems(Items);
+    Box->setMaxVisibleItems(16);
+    Box->setCurrentIndex(Selected);
+    return Box;
+}
+
+}  // namespace
+
+TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
+    setWindowTitle("Lanternmix");
+    setObjectName("FormMain");
+    MessageBoxes().Form = this;
+    SetMessageService(&MessageBoxes());
+    BuildWindow();
+    setMinimumWidth(frameGeometry().width() - width() + 1000);
+    resize(kDesignWidth, kDesignHeight);
+    MonitorDPI = ScaleForm(*this, ReadMonitorDpi());
+    LoadWindowSettings();
+    mIcons = MakeDeviceIcons(MulDiv(24, MonitorDPI, 96));
+    TreeViewInputDevices->setIconSize(QSize(MulDiv(24, MonitorDPI, 96), MulDiv(24, MonitorDPI, 96)));
+    TreeViewOutputDevices->setIconSize(TreeViewInputDevices->iconSize());
+
+    // Delivered presets reach the user's folders at the first start only.
+    const std::string AppData = GetAppDataFolder(), UserData = GetUserDataFolder();
+    CopyPresets(AppData + "Equalizer presets/", UserData + "Equalizer presets/");
+    CopyPresets(AppData + "Matrix mixing presets/", UserData + "Matrix mixing presets/");
+    QDir().mkpath(QString::fromStdString(UserData + "Equalizer presets"));
+    QDir().mkpath(QString::fromStdString(UserData + "Matrix mixing presets"));
+
+    DisableControls(PanelOutput, true);
+    DisableControls(PanelInput, true);
+    DisableControls(PanelFX, true);
+    InitializeAudioEngine();  // the no-sound device; its result shows later, when a device is enabled
+
+    mTray = new QSystemTrayIcon(MakeApplicationIcon(), this);
+    mTray->setToolTip("Click to show window.");
+    mTrayMenu = new QMenu(this);
+    mTrayMenu->addAction("Show Window...", this, &TFormMain::ShowWindowClick);
+    mTrayMenu->addAction("Exit", this, &TFormMain::ExitClick);
+    mTray->setContextMenu(mTrayMenu);
+    connect(mTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason Reason) {
+        if (Reason == QSystemTrayIcon::Trigger || Reason == QSystemTrayIcon::DoubleClick ||
+            Reason == QSystemTrayIcon::MiddleClick)
+            ShowWindowClick();
+    });
+    connect(mTray, &QSystemTrayIcon::messageClicked, this, &TFormMain::ShowWindowClick);
+    mTray->show();
+    setWindowIcon(MakeApplicationIcon());
+
+    SetProgramFolderFromApplication();
+    ScanVSTDSPPlugins(GetProgramFolder() + "VST DSP plugins", VSTDSPPlugins);
+    mDevices.WindowHandle = this;
+    try {
+        mDevices.ListDevices();
+    } catch (const std::exception& Error) {
+        MessageBoxes().ShowMessage(TMessageKind::Warning, Error.what(), TMessageButtons::Cancel);
+    }
+    ListInputDevices();
+    ListOutputDevices();
+
+    const std::string Last = GetLastStateFileName();
+    if (QFile::exists(QString::fromStdString(Last))) {
+        LoadState(Last);
+        StartState();
+    }
+
+    // A termination request (SIGTERM, SIGINT) ends the program as "Exit" does.
+    mShutdownPoll = new QTimer(this);
+    connect(mShutdownPoll, &QTimer::timeout, this, [this] {
+        if (ShutdownRequested()) {
+            mShutdownPoll->stop();
+            ExitClick();
+        }
+    });
+    mShutdownPoll->start(100);
+}
+
+TFormMain::~TFormMain() {
+    TreeViewInputDevices->clear();
+    TreeViewOutputDevices->clear();
+    // Inputs first: their routes into the outputs go before the outputs close.
+    for (auto& Node : mDevices.Inputs)
+        if (Node.Stream && Node.Stream->GetEnabled()) Node.Stream->DisableAll();
+    mDevices.Clear();
+    VSTDSPPlugins.clear();
+    if (mTray) {
+        mTray->setToolTip("Quiting...");
+        mTray->hide();
+    }
+    SaveWindowSettings();
+    if (MessageBoxes().Form == this) MessageBoxes().Form = nullptr;
+}
+
+void TFormMain::BuildWindow() {
+    QMenu* File = menuBar()->addMenu("File");
+    File->addAction("Load State...", this, &TFormMain::LoadStateMenu);
+    File->addAction("Save State...", this, &TFormMain::SaveStateMenu);
+    File->addSeparator();
+    File->addAction("Exit", this, &TFormMain::ExitClick);
+
+    auto* Central = new QWidget;
+    auto* Layout = new QGridLayout(Central);
+    TreeViewInputDevices = new QTreeWidget;
+    TreeViewOutputDevices = new QTreeWidget;
+    for (QTreeWidget* Tree : {TreeViewInputDevices, TreeViewOutputDevices}) {
+        Tree->setHeaderHidden(true);
+        Tree->setColumnCount(1);
+        Tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    }
+    TreeViewInputDevices->setObjectName("TreeViewInputDevices");
+    TreeViewOutputDevices->setObjectName("TreeViewOutputDevices");
+    TreeViewInputDevices->setIndentation(35);
+    TreeViewOutputDevices->setIndentation(27);
+    connect(TreeViewInputDevices, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* Item) { TreeViewInputDevicesChange(Item); });
+    connect(TreeViewOutputDevices, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* Item) { TreeViewOutputDevicesChange(Item); });
+    // Renaming changes the display name only; the Device ID stays.
+    for (QTreeWidget* Tree : {TreeViewInputDevices, TreeViewOutputDevices})
+        connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Item) {
+            if (TAudioDeviceStream* S = StreamOf(Item)) S->Name = Item->text(0).toStdString();
+        });
+
+    PanelInput = BuildDevicePanel(true);
+    PanelOutput = BuildDevicePanel(false);
+    PanelFX = new QGroupBox(" Device FX: No device selected ");
+    PanelFX->setLayout(new QVBoxLayout);
+    PanelFX->layout()->addWidget(new QLabel("Equalizer, recording and plug-ins"));
+
+    auto* InputLabel = new QLabel("Input devices");
+    auto* OutputLabel = new QLabel("Output devices");
+    Layout->addWidget(InputLabel, 0, 0);
+    Layout->addWidget(OutputLabel, 0, 1);
+    Layout->addWidget(TreeViewInputDevices, 1, 0);
+    Layout->addWidget(TreeViewOutputDevices, 1, 1);
+    Layout->addWidget(PanelInput, 1, 2);
+    Layout->addWidget(PanelOutput, 1, 3);
+    Layout->addWidget(PanelFX, 1, 4);
+    TreeViewInputDevices->setMinimumWidth(330);
+    TreeViewOutputDevices->setMinimumWidth(330);
+    Layout->setColumnStretch(0, 4);
+    Layout->setColumnStretch(1, 4);
+    Layout->setColumnStretch(2, 2);
+    Layout->setColumnStretch(3, 2);
+    Layout->setColumnStretch(4, 2);
+    setCentralWidget(Central);
+    for (QObject* Watched : std::initializer_list<QObject*>{SliderInputVolume, SliderOutputVolume, TreeViewInputDevices,
+                                                            TreeViewOutputDevices, LabelInputDeviceOutput})
+        Watched->installEventFilter(this);
+    LabelInputDeviceOutput->setCursor(Qt::PointingHandCursor);
+    LabelInputDeviceOutput->setStyleSheet("color: navy");
+}
+
+bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
+    auto* Slider = qobject_cast<QSlider*>(Watched);
+    if (Slider && Event->type() == QEvent::MouseButtonDblClick) {
+        Slider->setValue(1000);
+        return true;
+    }
+    if (Slider && Event->type() == QEvent::KeyPress) {
+        auto* Key = static_cast<QKeyEvent*>(Event);
+        if (Key->modifiers() & Qt::KeypadModifier) {
+            // setValue clamps to the range.
+            if (Key->key() == Qt::Key_Plus) return Slider->setValue(Slider->value() + Slider->singleStep()), true;
+            if (Key->key() == Qt::Key_Minus) return Slider->setValue(Slider->value() - Slider->singleStep()), true;
+            if (Key->key() == Qt::Key_Asterisk) return Slider->setValue(1000), true;
+        }
+    }
+    auto* Tree = qobject_cast<QTreeWidget*>(Watched);
+    if (Tree && Event->type() == QEvent::KeyPress) {
+        const int Key = static_cast<QKeyEvent*>(Event)->key();
+        if ((Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Space) && StreamOf(Tree->currentItem())) {
+            // Toggling the box runs its enable routine once.
+            QCheckBox* Box = Tree == TreeViewInputDevices ? CheckBoxInputDeviceEnable : CheckBoxOutputDeviceEnable;
+            Box->setChecked(!Box->isChecked());
+            return true;
+        }
+    }
+    if (Watched == LabelInputDeviceOutput && Event->type() == QEvent::MouseButtonPress) {
+        TInputAudioDeviceStream* In = EditInputAudioDeviceStream;
+        if (In && !In->OutputChannels.empty() && In->OutputChannels.front().OutputAudioDeviceStream)
+            if (QTreeWidgetItem* Item = FindOutputItem(In->OutputChannels.front().OutputAudioDeviceStream->ID))
+                TreeViewOutputDevices->setCurrentItem(Item);
+        return true;
+    }
+    if (Watched == LabelInputDeviceOutput && (Event->type() == QEvent::Enter || Event->type() == QEvent::Leave)) {
+        QFont F = LabelInputDeviceOutput->font();
+        F.setUnderline(Event->type() == QEvent::Enter);
+        LabelInputDeviceOutput->setFont(F);
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+QGroupBox* TFormMain::BuildDevicePanel(bool Input) {
+    auto* Panel = new QGroupBox(Input ? " Input channel: " : " Output channel: ");
+    Panel->setObjectName(Input ? "PanelInput" : "PanelOutput");
+    auto* L = new QGridLayout(Panel);
+    const QStringList Rates = {"44100 Hz", "48000 Hz", "88200 Hz", "96000 Hz", "192000 Hz", "352800 Hz", "384000 Hz"};
+    const QStringList Depths = {"16 bit", "32 bit float"};
+    const QStringList Channels = {"Mono", "Stereo", "4 channels", "4.1 channels", "5.1 channels", "7.1 channels"};
+    auto* Rate = FormatList(Rates, 0);
+    auto* Depth = FormatList(Depths, 1);
+    auto* Chans = FormatList(Channels, 1);
+    auto* RateLabel = new QLabel("Not active");
+    auto* DepthLabel = new QLabel("Not active");
+    auto* ChansLabel = new QLabel("0 channels");
+    auto* Slider = new QSlider(Qt::Vertical);
+    Slider->setRange(0, 1500);
+    Slider->setValue(1000);
+    Slider->setSingleStep(10);
+    Slider->setPageStep(10);
+    Slider->setTickPosition(QSlider::TicksRight);
+    Slider->setTickInterval(250);
+    Slider->setMinimumHeight(200);
+    auto* DB = new QLabel("0.0");
+    QFont Big = DB->font();
+    Big.setPixelSize(32);
+    DB->setFont(Big);
+    DB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* Enable = new QCheckBox(Input ? "Enable input" : "Enable output");
+    auto* Mute = new QPushButton("M");
+    auto* Solo = new QPushButton("S");
+    int Row = 0;
+    L->addWidget(new QLabel("Sample rate:"), Row, 0);
+    L->addWidget(Rate, Row++, 1);
+    L->addWidget(new QLabel("Bit depth:"), Row, 0);
+    L->addWidget(Depth, Row++, 1);
+    L->addWidget(new QLabel("Channels:"), Row, 0);
+    L->addWidget(Chans, Row++, 1);
+    L->addWidget(RateLabel, Row++, 1);
+    L->addWidget(DepthLabel, Row++, 1);
+    L->addWidget(ChansLabel, Row++, 1);
+    L->addWidget(Slider, Row, 0, 3, 1);
+    L->addWidget(DB, Row, 1);
+    L->addWidget(new QLabel("dB"), Row + 1, 1);
+    Row += 3;
+    auto* Buttons = new QHBoxLayout;
+    Buttons->addWidget(Mute);
+    Buttons->addWidget(Solo);
+    L->addLayout(Buttons, Row++, 0, 1, 2);
+    L->addWidget(Enable, Row++, 0, 1, 2);
+    if (Input) {
+        ComboBoxInputDeviceSampleRate = Rate, ComboBoxInputDeviceBitDepth = Depth, ComboBoxInputDeviceChannels = Chans;
+        LabelInputSampleRate = RateLabel, LabelInputBitDepth = DepthLabel, LabelInputChannels = ChansLabel;
+        SliderInputVolume = Slider, LabelInputDeviceDB = DB, CheckBoxInputDeviceEnable = Enable;
+        ButtonInputDeviceMute = Mute, ButtonInputDeviceSolo = Solo;
+        L->addWidget(new QLabel("1st output:"), Row, 0);
+        LabelInputDeviceOutput = new QLabel("None");
+        L->addWidget(LabelInputDeviceOutput, Row++, 1);
+        L->addWidget(new QLabel("Monitor output:"), Row++, 0, 1, 2);
+        ComboBoxMonitorOutput = new QComboBox;
+        ComboBoxMonitorOutput->setMaxVisibleItems(64);
+        L->addWidget(ComboBoxMonitorOutput, Row, 0);
+        auto* Off = new QPushButton("Off");
+        L->addWidget(Off, Row++, 1);
+        connect(ComboBoxMonitorOutput, &QComboBox::activated, this, &TFormMain::MonitorOutputSelect);
+        connect(Off, &QPushButton::clicked, this, [this] {
+            TInputAudioDeviceStream* In = EditInputAudioDeviceStream;
+            if (In && In->OutputMonitorAudioDeviceStream)
+                In->OutputMonitorAudioDeviceStream->RemoveInputMonitorDeviceStream(In);
+            ComboBoxMonitorOutput->setCurrentIndex(0);
+        });
+        connect(Slider, &QSlider::valueChanged, this, &TFormMain::InputVolumeChange);
+        connect(Enable, &QCheckBox::toggled, this, [this] {
+            if (!NoCheckBoxInputDeviceEnableUpdate) EnableInputDeviceStream();
+        });
+        connect(Mute, &QPushButton::clicked, this, [this] {
+            QFont F = ButtonInputDeviceMute->font();
+            F.setBold(MuteAudioDevice(EditInputAudioDeviceStream));
+            ButtonInputDeviceMute->setFont(F);
+        });
+        connect(Solo, &QPushButton::clicked, this, [this] {
+            QFont F = ButtonInputDeviceSolo->font();
+            F.setBold(InputDeviceSolo(EditInputAudioDeviceStream));
+            ButtonInputDeviceSolo->setFont(F);
+        });
+    } else {
+        ComboBoxOutputDeviceSampleRate = Rate, ComboBoxOutputDeviceBitDepth = Depth, ComboBoxOutputDeviceChannels = Chans;
+        LabelOutputSampleRate = RateLabel, LabelOutputBitDepth = DepthLabel, LabelOutputChannels = ChansLabel;
+        SliderOutputVolume = Slider, LabelOutputDeviceDB = DB, CheckBoxOutputDeviceEnable = Enable;
+        ButtonOutputDeviceMute = Mute, ButtonOutputDeviceSolo = Solo;
+        connect(Slider, &QSlider::valueChanged, this, &TFormMain::OutputVolumeChange);
+        connect(Enable, &QCheckBox::toggled, this, [this] {
+            if (!NoCheckBoxOutputDeviceEnableUpdate) EnableOutputDeviceStream();
+        });
+        connect(Mute, &QPushButton::clicked, this, [this] {
+            QFont F = ButtonOutputDeviceMute->font();
+            F.setBold(MuteAudioDevice(EditOutputAudioDeviceStream));
+            ButtonOutputDeviceMute->setFont(F);
+        });
+        connect(Solo, &QPushButton::clicked, this, [this] {
+            QFont F = ButtonOutputDeviceSolo->font();
+            F.setBold(OutputDeviceSolo(EditOutputAudioDeviceStream));
+            ButtonOutputDeviceSolo->setFont(F);
+        });
+    }
+    L->setRowStretch(Row, 1);
+    return Panel;
+}
+
+void TFormMain::CopyPresets(const std::string& FromFolder, const std::string& ToFolder) {
+    const QString To = QString::fromStdString(ToFolder);
+    if (QDir(To).exists()) return;
+    const QDir From(QString::fromStdString(FromFolder));
+    if (!From.exists()) return;
+    QDir().mkpath(To);
+    for (const QString& Name : From.entryList(QDir::Files)) QFile::copy(From.filePath(Name), To + "/" + Name);
+}
+
+void TFormMain::LoadWindowSettings() {
+    TIniFile Ini;
+    Ini.LoadFromFile(GetSettingsFileName());
+    const int Width = Ini.ReadInteger("Window", "Width", MulDiv(width(), 96, MonitorDPI));
+    if (Width > 0 && Width < 100000) resize(MulDiv(Width, MonitorDPI, 96), height());
+}
+
+void TFormMain::SaveWindowSettings() {
+    // The settings file keeps its other keys: read, change one key, write.
+    TIniFile Ini;
+    const std::string Name = GetSettingsFileName();
+    Ini.LoadFromFile(Name);
+    Ini.WriteInteger("Window", "Width", MulDiv(width(), 96, MonitorDPI));
+    Ini.SaveToFile(Name);
+}
+
+void TFormMain::closeEvent(QCloseEvent* Event) {
+    hide();
+    if (!DoNotSaveState) SaveState(GetLastStateFileName());
+    Event->ignore();  // the program lives on in the tray
+}
+
+void TFormMain::ExitClick() {
+    SaveState(GetLastStateFileName());
+    // exit(), not quit(): quit() first asks the windows to close, and closing
+    // the main window only hides it into the tray.
+    QApplication::exit(0);
+}
+
+void TFormMain::ShowWindowClick() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFormMain::keyPressEvent(QKeyEvent* Event) {
+    switch (Event->key()) {
+    case Qt::Key_F3: SliderInputVolume->setFocus(); break;
+    case Qt::Key_F4: SliderOutputVolume->setFocus(); break;
+    case Qt::Key_F5: TreeViewInputDevices->setFocus(); break;
+    case Qt::Key_F6: TreeViewOutputDevices->setFocus(); break;
+    case Qt::Key_F7: CheckBoxInputDeviceEnable->setFocus(); break;
+    case Qt::Key_F8: CheckBoxOutputDeviceEnable->setFocus(); break;
+    default: break;
+    }
+    QMainWindow::keyPressEvent(Event);
+}
+
+void TFormMain::ShowEngineError(const std::exception& Error) {
+    MessageBoxes().ShowMessage(TMessageKind::Error, Error.what(), TMessageButtons::Ok);
+}
+
+}  // namespace lanternmix

@@ -1,0 +1,153 @@
+#pragma once
+// The main window: the input and output device trees over the engine's
+// device list, the input and output panels (format, actual format, volume,
+// mute, solo, enable, first route, monitor), the state files and the tray.
+//
+// GUI thread only. The device list owns every stream; tree items point to
+// them (Qt::UserRole holds the stream). Messages go through MessageBoxes().
+#include "AudioDevices.h"
+#include "DeviceListing.h"
+#include "VSTDSPPluginsManagement.h"
+
+#include <QIcon>
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QSystemTrayIcon;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace lanternmix {
+
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    /// Runs the start-up steps in order (folders, presets, no-sound device,
+    /// tray, plug-in scan, device listing, "Last state.inisf").
+    explicit TFormMain(QWidget* Parent = nullptr);
+    /// Frees the streams (closing their devices) and removes the tray icon.
+    ~TFormMain() override;
+
+    // Device trees.
+    QTreeWidget* TreeViewInputDevices = nullptr;
+    QTreeWidget* TreeViewOutputDevices = nullptr;
+    QTreeWidgetItem* FindInputItem(const std::string& ID) const;
+    QTreeWidgetItem* FindOutputItem(const std::string& ID) const;
+    TOutputAudioDeviceStream* FindOutputDeviceStream(const std::string& ID) const;
+    TAudioDeviceStream* StreamOf(const QTreeWidgetItem* Item) const;
+    void UpdateAllInputDeviceIcons();
+    void UpdateAllOutputDeviceIcons();
+    /// The image index a device node shows (Part of the tree image table).
+    int DeviceImageIndex(const TAudioDeviceStream& Stream) const;
+
+    TInputAudioDeviceStream* EditInputAudioDeviceStream = nullptr;
+    TOutputAudioDeviceStream* EditOutputAudioDeviceStream = nullptr;
+    TAudioDeviceStream* EditFXAudioDeviceStream = nullptr;
+
+    // Panels.
+    QGroupBox* PanelInput = nullptr;
+    QGroupBox* PanelOutput = nullptr;
+    QGroupBox* PanelFX = nullptr;
+    QComboBox* ComboBoxInputDeviceSampleRate = nullptr;
+    QComboBox* ComboBoxInputDeviceBitDepth = nullptr;
+    QComboBox* ComboBoxInputDeviceChannels = nullptr;
+    QComboBox* ComboBoxOutputDeviceSampleRate = nullptr;
+    QComboBox* ComboBoxOutputDeviceBitDepth = nullptr;
+    QComboBox* ComboBoxOutputDeviceChannels = nullptr;
+    QLabel* LabelInputSampleRate = nullptr;
+    QLabel* LabelInputBitDepth = nullptr;
+    QLabel* LabelInputChannels = nullptr;
+    QLabel* LabelOutputSampleRate = nullptr;
+    QLabel* LabelOutputBitDepth = nullptr;
+    QLabel* LabelOutputChannels = nullptr;
+    QSlider* SliderInputVolume = nullptr;
+    QSlider* SliderOutputVolume = nullptr;
+    QLabel* LabelInputDeviceDB = nullptr;
+    QLabel* LabelOutputDeviceDB = nullptr;
+    QCheckBox* CheckBoxInputDeviceEnable = nullptr;
+    QCheckBox* CheckBoxOutputDeviceEnable = nullptr;
+    QLabel* LabelInputDeviceOutput = nullptr;
+    QComboBox* ComboBoxMonitorOutput = nullptr;
+    QPushButton* ButtonInputDeviceMute = nullptr;
+    QPushButton* ButtonInputDeviceSolo = nullptr;
+    QPushButton* ButtonOutputDeviceMute = nullptr;
+    QPushButton* ButtonOutputDeviceSolo = nullptr;
+
+    void TreeViewInputDevicesChange(QTreeWidgetItem* Item);
+    void TreeViewOutputDevicesChange(QTreeWidgetItem* Item);
+    void UpdateUIInputDeviceStream(TInputAudioDeviceStream* Stream);
+    void UpdateUIOutputDeviceStream(TOutputAudioDeviceStream* Stream);
+    void UpdateUIFXDeviceStream(TAudioDeviceStream* Stream);
+    void InputVolumeChange();
+    void OutputVolumeChange();
+    void EnableInputDeviceStream();
+    void EnableOutputDeviceStream();
+    void MonitorOutputSelect(int Index);
+    bool MuteAudioDevice(TAudioDeviceStream* Stream);
+    bool InputDeviceSolo(TInputAudioDeviceStream* Stream);
+    bool OutputDeviceSolo(TOutputAudioDeviceStream* Stream);
+
+    // State files.
+    void SaveState(const std::string& FileName);
+    void LoadState(const std::string& FileName);
+    void StartState();
+    void StopState();
+    bool DoNotSaveState = false;
+
+    /// "Exit": saves "Last state.inisf" and ends the event loop.
+    void ExitClick();
+    /// "Show Window...".
+    void ShowWindowClick();
+    QSystemTrayIcon* TrayIcon() const { return mTray; }
+    QMenu* TrayMenu() const { return mTrayMenu; }
+
+    /// The plug-in list filled by the scan at start.
+    TVSTDSPPluginList VSTDSPPlugins;
+    TAudioDeviceList& Devices() { return mDevices; }
+    int MonitorDPI = 96;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    /// Volume slider keys (keypad +, -, *) and double click, the trees' Enter
+    /// and Space, and the "1st output" link.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void BuildWindow();
+    QGroupBox* BuildDevicePanel(bool Input);
+    void ListInputDevices();
+    void ListOutputDevices();
+    void AddFamilyGroups(QTreeWidget* Tree, bool Input);
+    void CopyPresets(const std::string& FromFolder, const std::string& ToFolder);
+    void LoadWindowSettings();
+    void SaveWindowSettings();
+    void RefreshSelections();
+    void ShowEngineError(const std::exception& Error);
+    template <class TStream>
+    std::vector<TStream*> TreeStreams(const QTreeWidget* Tree) const;
+    TAudioDeviceStream* ParentStream(const QTreeWidgetItem* Item, int Levels) const;
+    void LoadStateMenu();
+    void SaveStateMenu();
+
+    TAudioDeviceList mDevices;
+    std::vector<QIcon> mIcons;
+    QSystemTrayIcon* mTray = nullptr;
+    QMenu* mTrayMenu = nullptr;
+    QTimer* mShutdownPoll = nullptr;
+    bool NoCheckBoxInputDeviceEnableUpdate = false;
+    bool NoCheckBoxOutputDeviceEnableUpdate = false;
+    bool NoMonitorOutputSelect = false;
+};
+
+}  // namespace lanternmix

@@ -1,0 +1,21 @@
+#pragma once
+// DPI scaling of the mixer's windows: one DPI read at start, each window
+// scaled once by DPI / 96, less when it would not fit the monitor under the
+// mouse cursor. GUI thread.
+class QWidget;
+
+namespace lanternmix {
+
+/// Multiplication then division rounded to the nearest integer.
+int MulDiv(int Number, int Numerator, int Denominator);
+/// The fitting rule on plain sizes: `Dpi` when the window scaled by Dpi/96 fits
+/// the monitor (height less a 64-pixel margin), else the largest DPI that fits.
+int FitDpiToMonitor(int WindowWidth, int WindowHeight, int MonitorWidth, int MonitorHeight, int Dpi);
+/// The same for a window and the monitor under the mouse cursor.
+int FitDpiToMonitor(const QWidget& Window, int Dpi);
+/// The DPI of the primary screen (its logical dots per inch, the smaller axis).
+int ReadMonitorDpi();
+/// Scales `Window`'s size and font by the fitted DPI / 96 and centres it; returns the DPI used.
+int ScaleForm(QWidget& Window, int Dpi);
+
+}  // namespace lanternmix

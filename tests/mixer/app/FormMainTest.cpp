@@ -1,0 +1,430 @@
+// The main window on servers of its own (X with a tray host, PulseAudio null
+// sinks, a JACK dummy server), driven with QTest and through the message-box
+// service: the device trees with their IDs and texts, the enable flows and
+// their messages, a route that sounds at the sink's monitor, the panels'
+// values, the tray, closing into the tray, and a restart that restores the
+// devices, the route and its matrix from "Last state.inisf".
+#include "AppTestHome.h"
+
+#include "FormMain.h"
+#include "IniFile.h"
+#include "QtMessageService.h"
+#include "SpecialFolders.h"
+
+#include "JackServerFixture.h"
+#include "Process.h"
+#include "PulseNullSinkFixture.h"
+#include "Signals.h"
+#include "TempFolder.h"
+#include "Wait.h"
+#include "Wav.h"
+#include "XvfbFixture.h"
+
+#include "bassasio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+using namespace lanternmix;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = 48000;
+
+struct Servers {
+    lmx::peers::XvfbFixture X;
+    lmx::peer::Process Tray;
+    std::unique_ptr<lmx::peer::PulseNullSinkFixture> Pulse;
+    std::unique_ptr<lmx::peer::JackServerFixture> Jack;
+    std::unique_ptr<QApplication> App;
+};
+Servers* gServers = nullptr;
+int gArgc = 1;
+char gArgv0[] = "lanternmix";
+char* gArgv[] = {gArgv0, nullptr};
+
+class AppServers : public ::testing::Environment {
+public:
+    void SetUp() override {
+        lmx::apptest::ResetHome();
+        gServers = new Servers;
+        std::string Error;
+        ASSERT_TRUE(gServers->X.start(Error)) << Error;
+        ASSERT_TRUE(gServers->Tray.start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                                          "--width", "64", "--height", "24"}));
+        gServers->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(
+            std::vector<lmx::peer::PulseNullSinkFixture::Sink>{{"lm_out", kRate, 2}, {"lm_src", kRate, 2}});
+        ASSERT_TRUE(gServers->Pulse->start());
+        gServers->Pulse->makeDefault();
+        // Three capture ports: the odd last channel is listed nowhere.
+        gServers->Jack = std::make_unique<lmx::peer::JackServerFixture>(lmx::peer::JackServerFixture::Config{kRate, 256, 3, 4});
+        ASSERT_TRUE(gServers->Jack->start());
+        gServers->Jack->makeDefault();
+        unsetenv("JACK_NO_START_SERVER");
+        // Delivered presets, for the first-start copy.
+        const std::string Delivered = lmx::apptest::Home() + "/.local/share/Quarrin/Lanternmix/";
+        fs::create_directories(Delivered + "Equalizer presets");
+        fs::create_directories(Delivered + "Matrix mixing presets");
+        std::ofstream(Delivered + "Equalizer presets/Rock.ini") << "[Equalizer]\nEnabled=1\n";
+        std::ofstream(Delivered + "Matrix mixing presets/Swap.ini") << "[Matrix]\nRows=2\n";
+        gServers->App = std::make_unique<QApplication>(gArgc, gArgv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        // Every box answers Cancel (No for Yes/No) unless a test says otherwise.
+        MessageBoxes().Answerer = [](TMessageKind, const std::string&, TMessageButtons B) {
+            return B == TMessageButtons::YesNo ? TMessageAnswer::No : TMessageAnswer::Cancel;
+        };
+    }
+    void TearDown() override {
+        if (!gServers) return;
+        gServers->App.reset();
+        gServers->Jack.reset();
+        gServers->Pulse.reset();
+        gServers->Tray.stop();
+        delete gServers;
+        gServers = nullptr;
+    }
+};
+::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new AppServers);
+
+std::string UserData() { return lmx::apptest::Home() + "/Music/Quarrin/Lanternmix/"; }
+
+QTreeWidgetItem* Group(QTreeWidget* Tree, const char* Title) {
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i)
+        if (Tree->topLevelItem(i)->text(0) == Title) return Tree->topLevelItem(i);
+    return nullptr;
+}
+
+void Click(QCheckBox* Box) {
+    QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(8, Box->height() / 2));
+}
+
+std::size_t SizeOf(const std::string& f) {
+    std::error_code ec;
+    const auto s = fs::file_size(f, ec);
+    return ec ? 0 : s;
+}
+
+constexpr const char* kIn = "Input: WASAPI lm_src.monitor";
+constexpr const char* kOut = "Output: WASAPI lm_out";
+
+TEST(FormMainTest, FirstStart_CopiesTheDeliveredPresets_ALaterStartCopiesNothing) {
+    {
+        TFormMain Form;
+        EXPECT_TRUE(fs::exists(UserData() + "Equalizer presets/Rock.ini"));
+        EXPECT_TRUE(fs::exists(UserData() + "Matrix mixing presets/Swap.ini"));
+    }
+    fs::remove(UserData() + "Equalizer presets/Rock.ini");
+    std::ofstream(lmx::apptest::Home() + "/.local/share/Quarrin/Lanternmix/Matrix mixing presets/New.ini") << "\n";
+    {
+        TFormMain Form;
+        EXPECT_FALSE(fs::exists(UserData() + "Equalizer presets/Rock.ini"));
+        EXPECT_FALSE(fs::exists(UserData() + "Matrix mixing presets/New.ini"));
+        EXPECT_TRUE(fs::is_directory(UserData() + "Equalizer presets"));
+    }
+}
+
+TEST(FormMainTest, Trees_ListTheServersDevicesWithTheirIdsAndTexts) {
+    TFormMain Form;
+    for (QTreeWidget* Tree : {Form.TreeViewInputDevices, Form.TreeViewOutputDevices}) {
+        ASSERT_EQ(Tree->topLevelItemCount(), 3);
+        EXPECT_EQ(Tree->topLevelItem(0)->text(0), "Direct Sound");
+        EXPECT_EQ(Tree->topLevelItem(1)->text(0), "WASAPI");
+        EXPECT_EQ(Tree->topLevelItem(2)->text(0), "ASIO");
+    }
+    QTreeWidgetItem* In = Form.FindInputItem(kIn);
+    ASSERT_NE(In, nullptr);
+    EXPECT_EQ(In->parent(), Group(Form.TreeViewInputDevices, "WASAPI"));
+    EXPECT_TRUE(In->text(0).endsWith(" (loopback)")) << In->text(0).toStdString();
+    QTreeWidgetItem* Out = Form.FindOutputItem(kOut);
+    ASSERT_NE(Out, nullptr);
+    EXPECT_EQ(Out->parent(), Group(Form.TreeViewOutputDevices, "WASAPI"));
+    EXPECT_EQ(Form.FindOutputDeviceStream(kIn), nullptr);
+
+    // The monitor choices: the first item, then the outputs of the listing.
+    EXPECT_EQ(Form.ComboBoxMonitorOutput->itemText(0), "Select an enabled output device...");
+    EXPECT_GE(Form.ComboBoxMonitorOutput->findText("WASAPI: " + Out->text(0)), 1);
+
+    // ASIO (JACK): one device, one input pair (channel 3 is not listed) with two
+    // mono channels; two output pairs; output mono channels carry "Output: ASIO ".
+    BASS_ASIO_DEVICEINFO Dev{};
+    ASSERT_TRUE(BASS_ASIO_GetDeviceInfo(0, &Dev));
+    const std::string Name = Dev.name, Driver = Dev.driver;
+    QTreeWidgetItem* AsioIn = Group(Form.TreeViewInputDevices, "ASIO");
+    ASSERT_EQ(AsioIn->childCount(), 1);
+    QTreeWidgetItem* Device = AsioIn->child(0);
+    EXPECT_EQ(Device->text(0).toStdString(), Name);
+    EXPECT_EQ(Form.StreamOf(Device)->ID, "Input: ASIO " + Name + " " + Driver);
+    ASSERT_EQ(Device->childCount(), 1);
+    QTreeWidgetItem* Pair = Device->child(0);
+    TAudioDeviceStream* PairStream = Form.StreamOf(Pair);
+    EXPECT_EQ(Pair->text(0).toStdString(), Name + " 1/2 " + PairStream->ChannelName);
+    EXPECT_EQ(PairStream->ID, "Input: ASIO " + Pair->text(0).toStdString() + " " + Driver);
+    ASSERT_EQ(Pair->childCount(), 2);
+    for (int j = 0; j < 2; ++j) {
+        TAudioDeviceStream* Mono = Form.StreamOf(Pair->child(j));
+        EXPECT_EQ(Pair->child(j)->text(0).toStdString(), Name + " " + std::to_string(j + 1) + " " + Mono->ChannelName);
+        EXPECT_EQ(Mono->ID, "Input: ASIO " + Pair->child(j)->text(0).toStdString() + " " + Driver);
+    }
+    QTreeWidgetItem* OutDevice = Group(Form.TreeViewOutputDevices, "ASIO")->child(0);
+    ASSERT_NE(OutDevice, nullptr);
+    ASSERT_EQ(OutDevice->childCount(), 2);
+    QTreeWidgetItem* OutPair2 = OutDevice->child(1);
+    EXPECT_EQ(OutPair2->text(0).toStdString(), Name + " 3/4 " + Form.StreamOf(OutPair2)->ChannelName);
+    EXPECT_GE(Form.ComboBoxMonitorOutput->findText("ASIO: " + OutPair2->text(0)), 1);
+    TAudioDeviceStream* OutMono4 = Form.StreamOf(OutPair2->child(1));
+    EXPECT_EQ(OutPair2->child(1)->text(0).toStdString(), Name + " 4 " + OutMono4->ChannelName);
+    EXPECT_EQ(OutMono4->ID, "Output: ASIO " + OutPair2->child(1)->text(0).toStdString() + " " + Driver);
+}
+
+TEST(FormMainTest, EnableFlows_RefuseWithTheirMessages) {
+    TFormMain Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    MessageBoxes().Messages.clear();
+
+    // A group node greys out the output panel; its routine refuses all the same.
+    Form.TreeViewOutputDevices->setCurrentItem(Form.TreeViewOutputDevices->topLevelItem(0));
+    EXPECT_FALSE(Form.CheckBoxOutputDeviceEnable->isEnabled());
+    Form.EnableOutputDeviceStream();
+    Form.TreeViewInputDevices->setCurrentItem(Form.FindInputItem(kIn));
+    Click(Form.CheckBoxInputDeviceEnable);
+    EXPECT_FALSE(Form.CheckBoxInputDeviceEnable->isChecked());
+    Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
+    Click(Form.CheckBoxInputDeviceEnable);
+    EXPECT_FALSE(Form.CheckBoxInputDeviceEnable->isChecked());
+    const std::vector<std::string> Expected = {
+        "Please first select an output audio device.",
+        "Please first select an input and an enabled output audio device.",
+        "Please first select and enable the output device.",
+    };
+    EXPECT_EQ(MessageBoxes().Messages, Expected);
+    EXPECT_FALSE(Form.StreamOf(Form.FindInputItem(kIn))->GetEnabled());
+}
+
+TEST(FormMainTest, AsioPairWithAnEnabledMonoChannel_IsRefused) {
+    TFormMain Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
+    Click(Form.CheckBoxOutputDeviceEnable);
+    QTreeWidgetItem* Pair = Group(Form.TreeViewInputDevices, "ASIO")->child(0)->child(0);
+    Form.TreeViewInputDevices->setCurrentItem(Pair->child(0));
+    Form.ComboBoxInputDeviceSampleRate->setCurrentIndex(1);  // 48000 Hz, the JACK server's rate
+    MessageBoxes().Messages.clear();
+    Click(Form.CheckBoxInputDeviceEnable);
+    ASSERT_TRUE(Form.StreamOf(Pair->child(0))->GetEnabled())
+        << (MessageBoxes().Messages.empty() ? "" : MessageBoxes().Messages.back());
+    EXPECT_TRUE(Form.StreamOf(Pair->parent())->GetEnabled());  // the device opened first
+    Form.TreeViewInputDevices->setCurrentItem(Pair);
+    Click(Form.CheckBoxInputDeviceEnable);
+    EXPECT_FALSE(Form.CheckBoxInputDeviceEnable->isChecked());
+    EXPECT_FALSE(Form.StreamOf(Pair)->GetEnabled());
+    ASSERT_FALSE(MessageBoxes().Messages.empty());
+    EXPECT_EQ(MessageBoxes().Messages.back(), "One of selected input ASIO channel pair's mono channels is already enabled.");
+}
+
+TEST(FormMainTest, RouteSoundsAtTheSinkMonitor_PanelsShowTheirValues_RestartRestoresIt) {
+    lmx::test::TempFolder Dir;
+    ASSERT_TRUE(lmx::peer::writeRawFloat(Dir.file("sine.raw"), lmx::peer::sine(kRate, 2, kRate * 30, 440.0, 0.5)));
+    lmx::peer::Process Player, Recorder;
+    ASSERT_TRUE(gServers->Pulse->play(Player, "lm_src", Dir.file("sine.raw"), kRate, 2));
+    {
+        TFormMain Form;
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        MessageBoxes().Messages.clear();
+        Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
+        Click(Form.CheckBoxOutputDeviceEnable);
+        auto* Out = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut)));
+        ASSERT_TRUE(Out->GetEnabled());
+        EXPECT_TRUE(Form.CheckBoxOutputDeviceEnable->isChecked());
+        Form.TreeViewInputDevices->setCurrentItem(Form.FindInputItem(kIn));
+        Click(Form.CheckBoxInputDeviceEnable);
+        auto* In = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn)));
+        ASSERT_TRUE(In->Enabled(Out)) << (MessageBoxes().Messages.empty() ? "" : MessageBoxes().Messages.back());
+        EXPECT_TRUE(MessageBoxes().Messages.empty());
+        EXPECT_TRUE(Form.CheckBoxInputDeviceEnable->isChecked());
+        EXPECT_EQ(Form.LabelInputDeviceOutput->text(), Form.FindOutputItem(kOut)->text(0));
+        EXPECT_EQ(Form.LabelInputChannels->text(), "2 channels");
+        EXPECT_TRUE(Form.LabelInputSampleRate->text().endsWith(" Hz"));
+        EXPECT_FALSE(Form.ComboBoxInputDeviceSampleRate->isEnabled());
+        EXPECT_EQ(Form.DeviceImageIndex(*In), 3);
+        EXPECT_EQ(Form.DeviceImageIndex(*Out), 4);
+
+        // The volume texts of the panel.
+        struct Case {
+            int Value;
+            const char* Text;
+        };
+        for (const Case& C : {Case{1500, "+3.5"}, Case{500, "-6.0"}, Case{0, "-inf"}, Case{1000, "0.0"}}) {
+            SCOPED_TRACE(C.Value);
+            Form.SliderInputVolume->setValue(C.Value);
+            EXPECT_EQ(Form.LabelInputDeviceDB->text(), C.Text);
+            EXPECT_FLOAT_EQ(In->Volume, C.Value / 1000.0f);
+        }
+        // Keypad keys on the slider: + and - step by 10 within the range, * returns to 1000.
+        Form.SliderInputVolume->setValue(1500);
+        QTest::keyClick(Form.SliderInputVolume, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(Form.SliderInputVolume->value(), 1500);
+        QTest::keyClick(Form.SliderInputVolume, Qt::Key_Minus, Qt::KeypadModifier);
+        EXPECT_EQ(Form.SliderInputVolume->value(), 1490);
+        QTest::keyClick(Form.SliderInputVolume, Qt::Key_Asterisk, Qt::KeypadModifier);
+        EXPECT_EQ(Form.SliderInputVolume->value(), 1000);
+        EXPECT_EQ(Form.LabelInputDeviceDB->text(), "0.0");
+
+        // The "1st output" link selects the output of the first route.
+        Form.TreeViewOutputDevices->setCurrentItem(Form.TreeViewOutputDevices->topLevelItem(1));
+        EXPECT_FALSE(Form.CheckBoxInputDeviceEnable->isChecked());  // not routed to a group node
+        QTest::mouseClick(Form.LabelInputDeviceOutput, Qt::LeftButton);
+        EXPECT_EQ(Form.TreeViewOutputDevices->currentItem(), Form.FindOutputItem(kOut));
+        EXPECT_TRUE(Form.CheckBoxInputDeviceEnable->isChecked());
+
+        Form.SliderOutputVolume->setValue(500);
+        EXPECT_EQ(Form.LabelOutputDeviceDB->text(), "-6.0");
+        Form.SliderOutputVolume->setValue(1000);
+
+        // The sound of the route at the sink's monitor.
+        const std::string Captured = Dir.file("out.raw");
+        ASSERT_TRUE(gServers->Pulse->record(Recorder, "lm_out.monitor", Captured, kRate, 2));
+        ASSERT_TRUE(lmx::peer::waitUntil(
+            [&] {
+                QApplication::processEvents();
+                return SizeOf(Captured) > std::size_t(kRate) * 8 * 3;
+            },
+            15s));
+        Recorder.stop();
+        const std::vector<float> Got = lmx::peer::readRawFloat(Captured);
+        const std::size_t Frames = Got.size() / 2;
+        ASSERT_GT(Frames, std::size_t(kRate));
+        const double Level = lmx::peer::rms(Got.data() + 2 * (Frames - kRate / 2), kRate / 2, 2, 0);
+        EXPECT_NEAR(lmx::peer::toDb(Level / (0.5 / std::sqrt(2.0))), 0.0, 1.0) << Level;
+
+        // A swapped matrix on the route, to be restored by the next start.
+        TOutputChannel& Route = In->OutputChannels.at(0);
+        Route.MixingMatrix = TBASSMixingMatrix{{0, 1}, {1, 0}};
+        Route.MixingMatrixEnabled = true;
+        In->ApplyChannelMatrix(Out, Route.MixingMatrix, false);
+
+        // The screenshot of the window with two devices and a route.
+        QApplication::processEvents();
+        fs::create_directories(LMX_SCREENSHOT_DIR);
+        const QString Shot = QString(LMX_SCREENSHOT_DIR) + "/main-window-route.png";
+        ASSERT_TRUE(Form.grab().save(Shot, "PNG"));
+        EXPECT_GT(SizeOf(Shot.toStdString()), 10000u);
+
+        // Closing hides the window into the tray and saves the state.
+        fs::remove(GetLastStateFileName());
+        Form.close();
+        EXPECT_FALSE(Form.isVisible());
+        EXPECT_TRUE(fs::exists(GetLastStateFileName()));
+        EXPECT_TRUE(In->Enabled(Out));  // audio goes on
+    }
+    {
+        TFormMain Form;
+        auto* In = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn)));
+        auto* Out = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut)));
+        ASSERT_TRUE(Out->GetEnabled());
+        ASSERT_TRUE(In->Enabled(Out));
+        ASSERT_EQ(In->OutputChannels.size(), 1u);
+        EXPECT_TRUE(In->OutputChannels[0].MixingMatrixEnabled);
+        EXPECT_EQ(In->OutputChannels[0].MixingMatrix, (TBASSMixingMatrix{{0, 1}, {1, 0}}));
+        EXPECT_FLOAT_EQ(In->Volume, 1.0f);
+        EXPECT_TRUE(MessageBoxes().Messages.empty());
+    }
+    Player.stop();
+}
+
+TEST(FormMainTest, StateFiles_BrokenFileLoadsWhatItCan_FutureVersionAsks_SaveDropsStaleKeys) {
+    const std::string Last = GetLastStateFileName();
+    struct Case {
+        const char* Name;
+        std::string Text;
+        bool Asked;
+    };
+    static const char kJunk[] = "\0\xff[[[=\n\x01=\x02\n[Global\nVersion=zz\n";
+    const std::string Section = std::string("[") + kOut + "]\nEnabled=1\n";
+    const Case Cases[] = {
+        {"binary junk", std::string(kJunk, sizeof kJunk - 1) + Section, false},
+        {"future version, answered Cancel", "[Global]\nVersion=3\n" + Section, true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::ofstream(Last, std::ios::binary) << C.Text;
+        MessageBoxes().Messages.clear();
+        TFormMain Form;
+        auto* Out = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut)));
+        const std::vector<std::string> Asked = {
+            "Specified state file is from a future version for the app.. Do you wish to try to load it?"};
+        EXPECT_EQ(MessageBoxes().Messages, C.Asked ? Asked : std::vector<std::string>{});
+        // The broken file still names the output's section; the refused one names nothing.
+        EXPECT_EQ(Out->GetEnabled(), !C.Asked);
+    }
+
+    // A save rewrites the listed devices' sections (no stale keys) and keeps
+    // the sections of devices that are not listed now.
+    std::ofstream(Last) << "[Global]\nVersion=2\n[" << kIn << "]\nStale key=1\n[Input: DS unplugged]\nVolume=0.5\n";
+    {
+        TFormMain Form;
+        Form.SaveState(Last);
+    }
+    TIniFile Saved;
+    ASSERT_TRUE(Saved.LoadFromFile(Last));
+    EXPECT_EQ(Saved.ReadSections().front(), "Global");
+    EXPECT_FALSE(Saved.ValueExists(kIn, "Stale key"));
+    EXPECT_TRUE(Saved.ValueExists(kIn, "Volume"));
+    EXPECT_EQ(Saved.ReadString("Input: DS unplugged", "Volume", ""), "0.5");
+
+    // A renamed device keeps its Device ID; its name comes back at the next start.
+    {
+        TFormMain Form;
+        Form.FindOutputItem(kOut)->setText(0, "Studio monitors");
+        EXPECT_EQ(Form.StreamOf(Form.FindOutputItem(kOut))->Name, "Studio monitors");
+        Form.SaveState(Last);
+    }
+    {
+        TFormMain Form;
+        ASSERT_NE(Form.FindOutputItem(kOut), nullptr);
+        EXPECT_EQ(Form.FindOutputItem(kOut)->text(0), "Studio monitors");
+        EXPECT_NE(Form.StreamOf(Form.FindOutputItem(kOut))->DefaultName, "Studio monitors");
+    }
+    fs::remove(Last);
+}
+
+TEST(FormMainTest, TrayIconAndMenu_ExitSavesAndEndsTheLoop) {
+    ASSERT_TRUE(lmx::peer::waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10s));
+    TFormMain Form;
+    EXPECT_TRUE(Form.TrayIcon()->isVisible());
+    EXPECT_EQ(Form.TrayIcon()->toolTip(), "Click to show window.");
+    ASSERT_EQ(Form.TrayMenu()->actions().size(), 2);
+    EXPECT_EQ(Form.TrayMenu()->actions()[0]->text(), "Show Window...");
+    EXPECT_EQ(Form.TrayMenu()->actions()[1]->text(), "Exit");
+    Form.TrayMenu()->actions()[0]->trigger();
+    EXPECT_TRUE(Form.isVisible());
+    fs::remove(GetLastStateFileName());
+    bool Ended = false;
+    QTimer::singleShot(0, &Form, [&] { Form.TrayMenu()->actions()[1]->trigger(); });
+    QTimer::singleShot(20000, [&] { QApplication::exit(1); });
+    Ended = QApplication::exec() == 0;
+    EXPECT_TRUE(Ended);
+    EXPECT_TRUE(fs::exists(GetLastStateFileName()));
+}
+
+}  // namespace
