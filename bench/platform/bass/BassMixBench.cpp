@@ -79,7 +79,10 @@ void BM_MixRoutes(benchmark::State& state) {
       benchmark::Counter(items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(int64_t(state.iterations() * items));
 }
-BENCHMARK(BM_MixRoutes)->Args({64, 1})->Args({64, 4})->Args({16, 1})->Unit(benchmark::kMicrosecond);
+// Wall-clock time: with mixer threads the caller's CPU time leaves out the workers'.
+BENCHMARK(BM_MixRoutes)
+    ->Args({64, 1})->Args({64, 4})->Args({16, 1})->Args({16, 4})
+    ->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // N splits of one input (one master, the rest slaves): the matrix mix without
 // N push queues.

@@ -1,6 +1,7 @@
 #include "detail/MixerStream.h"
 
 #include "bassmix.h"
+#include "detail/SplitStream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -119,7 +120,32 @@ void MixerSource::currentMatrixInto(float* out) const {
 
 void MixerStream::prepareJob(void* self, uint32_t index) {
   auto* m = static_cast<MixerStream*>(self);
-  m->prepare(*m->mSources[index], m->mBlockFrames);
+  MixerSource& s = *m->mSources[index];
+  if (s.leaf) m->pull(s, m->mBlockFrames);
+  m->prepare(s, m->mBlockFrames);
+}
+
+bool MixerStream::isLeaf(const Channel& c) {
+  // DSP callbacks may call the API, which they may only do on the pulling thread.
+  const auto noDsp = [](const Channel& ch) {
+    for (const ChainEntry* e : ch.chain.entries())
+      if (e->type == ChainEntryType::Dsp) return false;
+    return true;
+  };
+  if (c.type == ChannelType::Push || c.type == ChannelType::Record) return noDsp(c);
+  if (c.type != ChannelType::Split) return false;
+  const Channel& up = *static_cast<const SplitStream&>(c).source;
+  return (up.type == ChannelType::Push || up.type == ChannelType::Record) && up.splits.size() == 1 &&
+         noDsp(c) && noDsp(up);
+}
+
+void MixerStream::pull(MixerSource& s, uint32_t frames) {
+  if (s.resampler) {
+    const uint32_t need = s.resampler->inputNeeded(frames);
+    s.resampler->commit(s.channel->read(s.resampler->writePointer(), need));
+  } else {
+    s.frames = s.channel->readView(s.input.data(), frames, s.got);
+  }
 }
 
 void MixerStream::mixJob(void* self, uint32_t index) {
@@ -246,20 +272,17 @@ void MixerStream::mixRun(uint32_t from, uint32_t to) {
 
 uint32_t MixerStream::produce(float* out, uint32_t frames) {
   if (mSources.empty()) return 0;
-  // Phase 1: pull, in source order, on this thread.
+  // Phase 1: pull, in source order, on this thread (with mixer threads, all
+  // but the sources that share nothing upstream).
+  const bool threaded = mPool && mSources.size() > 1;
   bool prepareAny = false;
   for (auto& sp : mSources) {
     MixerSource& s = *sp;
-    if (s.resampler) {
-      const uint32_t need = s.resampler->inputNeeded(frames);
-      s.resampler->commit(s.channel->read(s.resampler->writePointer(), need));
-      prepareAny = true;
-    } else {
-      s.frames = s.channel->readView(s.input.data(), frames, s.got);
-      prepareAny = prepareAny || !s.envelope.empty();
-    }
+    s.leaf = threaded && isLeaf(*s.channel);
+    if (!s.leaf) pull(s, frames);
+    prepareAny = prepareAny || s.leaf || s.resampler || !s.envelope.empty();
   }
-  // Phase 2: resampling and envelopes, independent per source.
+  // Phase 2: the other pulls, resampling and envelopes, independent per source.
   mBlockFrames = frames;
   if (prepareAny) {
     if (mPool && mSources.size() > 1) {
@@ -276,7 +299,9 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
     mLongest = longest;
     // Runs of whole 8-frame groups, a few per thread so that a late worker
     // costs little, none so short that handing it out costs more than it.
-    const uint32_t runs = mPool ? std::min<uint32_t>(mThreads * 2, (longest + 31) / 32) : 1;
+    // After a threaded second phase the mix stays on this thread: one
+    // hand-off per block costs less than the share of work a second brings.
+    const uint32_t runs = mPool && !prepareAny ? std::min<uint32_t>(mThreads * 2, (longest + 31) / 32) : 1;
     mRunFrames = runs > 1 ? ((longest + runs - 1) / runs + 7) / 8 * 8 : longest;
     const uint32_t jobs = (longest + mRunFrames - 1) / mRunFrames;
     if (jobs > 1) mPool->run(jobs, &MixerStream::mixJob, this);

@@ -3,7 +3,10 @@
 // differs, a resampler. One block runs in three phases: pull every source in
 // order (serial, because sources may share upstream rings; a split's frames
 // are used in place in its ring where they lie in one piece), then resample
-// and compute envelope gains per source, then mix: the block is cut into runs
+// and compute envelope gains per source, then mix. With mixer threads, a
+// source that shares nothing upstream (a push or recording stream, or the
+// only split of one, with no DSP callbacks) is pulled in the second phase on
+// any thread instead. The mix: the block is cut into runs
 // of frames and each run adds every source, matrix and gain in one pass, in
 // source order. Runs go to mixer threads, so the result is the same bit for
 // bit with any thread count.
@@ -39,6 +42,7 @@ struct MixerSource {
   std::vector<float> gain;         ///< envelope level per frame this block (kBlockFrames)
   const float* frames = nullptr;   ///< this block's source frames: `input` or a ring
   uint32_t got = 0;                ///< frames this block
+  bool leaf = false;               ///< this block: pulled on a mixer thread (see MixerStream)
 
   /// The matrix in effect now (mid-fade: the interpolated one).
   std::vector<float> currentMatrix() const;
@@ -74,6 +78,8 @@ protected:
 
 private:
   static void prepareJob(void* self, uint32_t index);
+  void pull(MixerSource& s, uint32_t frames);
+  static bool isLeaf(const Channel& c);
   static void mixJob(void* self, uint32_t index);
   /// Resampling and envelope gains of one source for this block.
   void prepare(MixerSource& s, uint32_t frames);
