@@ -156,6 +156,8 @@ void MixerStream::mixJob(void* self, uint32_t index) {
 
 namespace {
 
+constexpr std::size_t kThreadedWork = 8192;
+
 // Output bytes -> envelope level, linear between nodes, held outside them;
 // for `n` frames `step` bytes apart from `bytes` on. The node search moves
 // on with the position instead of starting again per frame; the levels are
@@ -184,19 +186,21 @@ void envelopeGains(const std::vector<EnvelopeNode>& env, uint64_t bytes, uint64_
 // one pass. Each output sample is summed as 0 + m0 x0 + m1 x1 + ... (the
 // leading 0 only turns -0 into +0, which cannot change a sum that starts
 // from +0, so it is left out of the stereo kernels).
-void mixStereo(const float* m, const float* x, float* out, uint32_t from, uint32_t to) {
+// The stereo kernels take the run's first frame as their start; source and
+// output never overlap, which lets the compiler use vector instructions.
+void mixStereo(const float* m, const float* __restrict x, float* __restrict out, std::size_t n) {
   const float m00 = m[0], m01 = m[1], m10 = m[2], m11 = m[3];
-  for (uint32_t f = from; f < to; ++f) {
+  for (std::size_t f = 0; f < n; ++f) {
     const float l = x[2 * f], r = x[2 * f + 1];
     out[2 * f] += m00 * l + m01 * r;
     out[2 * f + 1] += m10 * l + m11 * r;
   }
 }
 
-void mixStereoGain(const float* m, const float* x, const float* g, float* out, uint32_t from,
-                   uint32_t to) {
+void mixStereoGain(const float* m, const float* __restrict x, const float* __restrict g,
+                   float* __restrict out, std::size_t n) {
   const float m00 = m[0], m01 = m[1], m10 = m[2], m11 = m[3];
-  for (uint32_t f = from; f < to; ++f) {
+  for (std::size_t f = 0; f < n; ++f) {
     const float l = x[2 * f], r = x[2 * f + 1];
     out[2 * f] += (m00 * l + m01 * r) * g[f];
     out[2 * f + 1] += (m10 * l + m11 * r) * g[f];
@@ -262,8 +266,9 @@ void MixerStream::mixRun(uint32_t from, uint32_t to) {
     if (s.fadeDone < s.fadeLength) {
       mixFading(s, s.frames, g, out, from, end);
     } else if (s.inChans == 2 && s.outChans == 2) {
-      if (g) mixStereoGain(s.matrix.data(), s.frames, g, out, from, end);
-      else mixStereo(s.matrix.data(), s.frames, out, from, end);
+      const std::size_t at = std::size_t(from) * 2;
+      if (g) mixStereoGain(s.matrix.data(), s.frames + at, g + from, out + at, end - from);
+      else mixStereo(s.matrix.data(), s.frames + at, out + at, end - from);
     } else {
       mixGeneral(s.matrix.data(), s.inChans, s.outChans, s.frames, g, out, from, end);
     }
@@ -274,7 +279,10 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   if (mSources.empty()) return 0;
   // Phase 1: pull, in source order, on this thread (with mixer threads, all
   // but the sources that share nothing upstream).
-  const bool threaded = mPool && mSources.size() > 1;
+  // A small block (sources x frames) costs less on one thread than handing
+  // it out and collecting it again: about 8192 source frames are some 10 us
+  // of work, a hand-off a few us, a worker taken off its core far more.
+  const bool threaded = mPool && mSources.size() > 1 && mSources.size() * frames >= kThreadedWork;
   bool prepareAny = false;
   for (auto& sp : mSources) {
     MixerSource& s = *sp;
@@ -285,7 +293,7 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   // Phase 2: the other pulls, resampling and envelopes, independent per source.
   mBlockFrames = frames;
   if (prepareAny) {
-    if (mPool && mSources.size() > 1) {
+    if (threaded) {
       mPool->run(uint32_t(mSources.size()), &MixerStream::prepareJob, this);
     } else {
       for (auto& s : mSources) prepare(*s, frames);
@@ -301,7 +309,7 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
     // costs little, none so short that handing it out costs more than it.
     // After a threaded second phase the mix stays on this thread: one
     // hand-off per block costs less than the share of work a second brings.
-    const uint32_t runs = mPool && !prepareAny ? std::min<uint32_t>(mThreads * 2, (longest + 31) / 32) : 1;
+    const uint32_t runs = threaded && !prepareAny ? std::min<uint32_t>(mThreads * 2, (longest + 31) / 32) : 1;
     mRunFrames = runs > 1 ? ((longest + runs - 1) / runs + 7) / 8 * 8 : longest;
     const uint32_t jobs = (longest + mRunFrames - 1) / mRunFrames;
     if (jobs > 1) mPool->run(jobs, &MixerStream::mixJob, this);

@@ -3,13 +3,14 @@
 // differs, a resampler. One block runs in three phases: pull every source in
 // order (serial, because sources may share upstream rings; a split's frames
 // are used in place in its ring where they lie in one piece), then resample
-// and compute envelope gains per source, then mix. With mixer threads, a
-// source that shares nothing upstream (a push or recording stream, or the
+// and compute envelope gains per source, then mix: the block is cut into
+// runs of frames and each run adds every source, matrix and gain in one pass,
+// in source order, so the result is the same bit for bit with any thread
+// count. With mixer threads, and blocks big enough to pay for the hand-off,
+// a source that shares nothing upstream (a push or recording stream, or the
 // only split of one, with no DSP callbacks) is pulled in the second phase on
-// any thread instead. The mix: the block is cut into runs
-// of frames and each run adds every source, matrix and gain in one pass, in
-// source order. Runs go to mixer threads, so the result is the same bit for
-// bit with any thread count.
+// any thread; the second phase runs on the threads, and the runs do when
+// there was no second phase.
 //
 // The block is as long as the longest source delivery; a source that delivers
 // less contributes silence for the rest. When no source delivers anything the
