@@ -234,9 +234,7 @@ DWORD BASS_ASIO_GetDevice(void) { return Library::getDevice(); }
 
 BOOL BASS_ASIO_GetInfo(BASS_ASIO_INFO* info) {
     if (!info) return fail(BASS_ERROR_ILLPARAM);
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     std::memset(info, 0, sizeof *info);
     copyName(info->name, d->name);
@@ -251,9 +249,7 @@ BOOL BASS_ASIO_GetInfo(BASS_ASIO_INFO* info) {
 
 BOOL BASS_ASIO_ChannelGetInfo(BOOL input, DWORD channel, BASS_ASIO_CHANNELINFO* info) {
     if (!info) return fail(BASS_ERROR_ILLPARAM);
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
     if (!c) return FALSE;
@@ -274,9 +270,7 @@ double BASS_ASIO_GetRate(void) {
 }
 
 BOOL BASS_ASIO_SetRate(double rate) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     return std::fabs(rate - d->format.rate) < 0.5 ? ok() : fail(BASS_ERROR_FORMAT);
 }
@@ -317,9 +311,7 @@ BOOL BASS_ASIO_Lock(BOOL lockIt) {
 }
 
 BOOL BASS_ASIO_ChannelEnable(BOOL input, DWORD channel, ASIOPROC* proc, void* user) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
     if (!c) return FALSE;
@@ -336,9 +328,7 @@ BOOL BASS_ASIO_ChannelEnable(BOOL input, DWORD channel, ASIOPROC* proc, void* us
 }
 
 BOOL BASS_ASIO_ChannelJoin(BOOL input, DWORD channel, int channel2) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
     if (!c) return FALSE;
@@ -352,9 +342,7 @@ BOOL BASS_ASIO_ChannelJoin(BOOL input, DWORD channel, int channel2) {
 
 BOOL BASS_ASIO_ChannelSetFormat(BOOL input, DWORD channel, DWORD format) {
     if (format < BASS_ASIO_FORMAT_16BIT || format > BASS_ASIO_FORMAT_FLOAT) return fail(BASS_ERROR_FORMAT);
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
     if (!c) return FALSE;
@@ -375,9 +363,7 @@ DWORD BASS_ASIO_ChannelGetFormat(BOOL input, DWORD channel) {
 }
 
 BOOL BASS_ASIO_ChannelSetRate(BOOL input, DWORD channel, double rate) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     if (!channelOf(d, input, channel)) return FALSE;
     // No resampling: a channel runs at the server's rate.
@@ -396,9 +382,7 @@ double BASS_ASIO_ChannelGetRate(BOOL input, DWORD channel) {
 BOOL BASS_ASIO_Start(DWORD buflen, DWORD threads) {
     (void)buflen;
     (void)threads;
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     const bool lost = deviceFailed(d->device.get());
     {
@@ -419,9 +403,7 @@ BOOL BASS_ASIO_Start(DWORD buflen, DWORD threads) {
 }
 
 BOOL BASS_ASIO_Stop(void) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     {
         std::lock_guard<std::recursive_mutex> dl(d->lock);
@@ -433,9 +415,7 @@ BOOL BASS_ASIO_Stop(void) {
 }
 
 BOOL BASS_ASIO_IsStarted(void) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     tError = 0;
     std::lock_guard<std::recursive_mutex> dl(d->lock);

@@ -173,9 +173,7 @@ DWORD BASS_WASAPI_GetDevice(void) { return Library::getDevice(); }
 
 BOOL BASS_WASAPI_GetInfo(BASS_WASAPI_INFO* info) {
     if (!info) return fail(BASS_ERROR_ILLPARAM);
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    WasapiDevice* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     const uint32_t ch = d->input() ? d->format.inputChannels : d->format.outputChannels;
     info->initflags = d->flags();
@@ -189,9 +187,7 @@ BOOL BASS_WASAPI_GetInfo(BASS_WASAPI_INFO* info) {
 
 BOOL BASS_WASAPI_Start(void) {
     PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    WasapiDevice* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     if (deviceFailed(d->device.get())) return fail(BASS_ERROR_DRIVER);
     if (const int rc = d->device->start()) return fail(rc);
@@ -202,9 +198,7 @@ BOOL BASS_WASAPI_Start(void) {
 BOOL BASS_WASAPI_Stop(BOOL reset) {
     PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     (void)reset;
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    WasapiDevice* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     d->device->stop();
     d->started = false;
@@ -212,9 +206,7 @@ BOOL BASS_WASAPI_Stop(BOOL reset) {
 }
 
 BOOL BASS_WASAPI_IsStarted(void) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    WasapiDevice* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     detail::setError(0);
     return d->started && !deviceFailed(d->device.get());
@@ -222,9 +214,7 @@ BOOL BASS_WASAPI_IsStarted(void) {
 
 BOOL BASS_WASAPI_GetLevelEx(float* levels, float length, DWORD flags) {
     if (!levels || !(length > 0.0f) || length > 1.0f) return fail(BASS_ERROR_ILLPARAM);
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    WasapiDevice* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     if (!d->started) return fail(BASS_ERROR_START);
     if (deviceFailed(d->device.get())) {

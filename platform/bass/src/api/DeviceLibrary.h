@@ -43,6 +43,19 @@ public:
         }
         return it->second.get();
     }
+    /// The library locked for the life of this object, with the calling
+    /// thread's device (nullptr, BASS_ERROR_INIT set, when it has none).
+    class Locked {
+    public:
+        explicit Locked(DeviceLibrary& l) : mGuard(l.lock), mDevice(l.current()) {}
+        operator Open*() const { return mDevice; }
+        Open* operator->() const { return mDevice; }
+
+    private:
+        std::lock_guard<std::mutex> mGuard;
+        Open* mDevice;
+    };
+
     /// Lock held. Keeps `d` as device `index` and makes it the thread's device.
     void adopt(DWORD index, std::unique_ptr<Open> d) {
         open[index] = std::move(d);
