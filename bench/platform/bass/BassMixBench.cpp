@@ -68,18 +68,24 @@ void BM_MixRoutes(benchmark::State& state) {
   Graph g;
   buildRoutes(g, sources, 48000, 48000, false);
   BASS_ChannelSetAttribute(g.mixer, BASS_ATTRIB_MIXER_THREADS, float(state.range(1)));
-  const auto block = tone(kBlock, 2, 0.01);
-  std::vector<float> out(kBlock * 2);
+  const DWORD frames = DWORD(state.range(2));
+  const auto block = tone(frames, 2, 0.01);
+  std::vector<float> out(frames * 2);
   for (auto _ : state) {
     for (HSTREAM in : g.inputs) BASS_StreamPutData(in, block.data(), DWORD(block.size() * 4));
     benchmark::DoNotOptimize(BASS_ChannelGetData(g.mixer, out.data(), DWORD(out.size() * 4)));
   }
-  const double items = double(sources) * kBlock;
+  const double items = double(sources) * frames;
   state.counters["ns_per_source_frame"] =
       benchmark::Counter(items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(int64_t(state.iterations() * items));
 }
-BENCHMARK(BM_MixRoutes)->Args({64, 1})->Args({64, 4})->Args({16, 1})->Unit(benchmark::kMicrosecond);
+// Args: routes, mixer threads, frames per pull. Wall-clock time: with mixer
+// threads the caller's CPU time leaves out the workers'.
+BENCHMARK(BM_MixRoutes)
+    ->Args({64, 1, kBlock})->Args({64, 4, kBlock})->Args({16, 1, kBlock})->Args({16, 4, kBlock})
+    ->Args({64, 1, 1024})->Args({64, 4, 1024})
+    ->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // N splits of one input (one master, the rest slaves): the matrix mix without
 // N push queues.

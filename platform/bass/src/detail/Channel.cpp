@@ -47,6 +47,23 @@ uint32_t Channel::read(float* out, uint32_t frames) {
   return total;
 }
 
+const float* Channel::readView(float* scratch, uint32_t frames, uint32_t& got) {
+  // Frames in place only when nothing runs over them: no chain, no frames
+  // owed, one step.
+  if (frames > kBlockFrames || !chain.entries().empty() || mSkip.load(std::memory_order_relaxed)) {
+    got = read(scratch, frames);
+    return scratch;
+  }
+  got = 0;
+  if (mReading || !frames) return scratch;
+  mReading = true;
+  PullScope scope;
+  const float* p = produceView(scratch, frames, got);
+  position.fetch_add(got, std::memory_order_relaxed);
+  mReading = false;
+  return p;
+}
+
 uint32_t Channel::pullSteps(float* out, uint32_t frames) {
   uint32_t total = 0;
   while (total < frames) {

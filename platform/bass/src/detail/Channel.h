@@ -35,6 +35,11 @@ public:
   /// kBlockFrames). Fewer means the channel has no more data now. A channel that
   /// is already being read further up the same pull (a cycle) gives 0.
   uint32_t read(float* out, uint32_t frames);
+  /// The same for at most kBlockFrames frames, where the channel may hand out
+  /// its frames in place instead of copying them into `scratch` (room for
+  /// `frames` frames): returns where the `got` frames lie. The frames stay
+  /// valid until the graph is next pulled from outside this pull.
+  const float* readView(float* scratch, uint32_t frames, uint32_t& got);
   /// Any thread, no lock: the next read() first pulls and drops `frames`
   /// frames (a pull that could not run), so this channel and everything
   /// upstream move on as if the block had been taken. At most one second
@@ -61,6 +66,11 @@ public:
 protected:
   /// At most `frames` (<= kBlockFrames) frames before the chain.
   virtual uint32_t produce(float* out, uint32_t frames) = 0;
+  /// As produce(), but may return frames in place instead of in `scratch`.
+  virtual const float* produceView(float* scratch, uint32_t frames, uint32_t& got) {
+    got = produce(scratch, frames);
+    return scratch;
+  }
 
 private:
   uint32_t pullSteps(float* out, uint32_t frames);

@@ -1,8 +1,11 @@
 // Worker threads of a mixer (BASS_ATTRIB_MIXER_THREADS). run() hands out job
 // indices; the calling (audio) thread works too and then spins until the last
-// job is done. Workers sleep on a condition variable between runs. Jobs carry
-// the run's generation, so a worker that wakes late never runs a job of a
-// later run with an earlier run's function.
+// job is done. Between runs a worker first spins on the run counter for a
+// short while (blocks follow each other closely, and a wake through the kernel
+// costs more than a block's share of work), then sleeps on a condition
+// variable; run() goes through the kernel only when a worker sleeps. Jobs
+// carry the run's generation, so a worker that wakes late never runs a job of
+// a later run with an earlier run's function.
 #pragma once
 
 #include <atomic>
@@ -20,25 +23,28 @@ public:
   /// Starts `workers` threads (not on audio threads).
   explicit MixThreadPool(unsigned workers);
   ~MixThreadPool();
-  /// Runs job(context, i) for i in [0, count) across the workers and the caller;
-  /// returns when all are done. One run at a time.
+  /// Runs job(context, i) for i in [0, count) (count < 2^20) across the workers and the caller;
+  /// returns when all are done. One run at a time. No allocation; a system
+  /// call only to wake a sleeping worker.
   void run(uint32_t count, Job job, void* context);
   unsigned workers() const { return unsigned(mThreads.size()); }
 
 private:
   void workerLoop();
-  void drain(uint64_t generation, Job job, void* context, uint32_t count);
+  void drain(uint64_t generation);
 
   std::vector<std::thread> mThreads;
   std::mutex mLock;
   std::condition_variable mWake;
-  bool mStop = false;
-  uint64_t mGeneration = 0;  // guarded by mLock
-  Job mJob = nullptr;
-  void* mContext = nullptr;
-  uint32_t mCount = 0;
-  std::atomic<uint64_t> mNext{0};  // (generation << 32) | next index
+  std::atomic<bool> mStop{false};
+  std::atomic<unsigned> mSleepers{0};
+  // The run's job, written before mNext publishes its generation.
+  std::atomic<Job> mJob{nullptr};
+  std::atomic<void*> mContext{nullptr};
+  // generation (24 bits, never 0) << 40 | count (20 bits) << 20 | next index (20 bits)
+  std::atomic<uint64_t> mNext{0};
   std::atomic<uint32_t> mDone{0};
+  uint64_t mGeneration = 0;  // run() only
 };
 
 }  // namespace platform::bass::detail

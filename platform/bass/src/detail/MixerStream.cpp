@@ -1,6 +1,7 @@
 #include "detail/MixerStream.h"
 
 #include "bassmix.h"
+#include "detail/SplitStream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,7 +55,7 @@ void MixerStream::addSource(Channel& source, uint32_t f) {
   s->fadeFrom = s->matrix;
   if (source.rate != rate) s->resampler = std::make_unique<Resampler>(source.rate, rate, source.chans, kBlockFrames);
   s->input.assign(std::size_t(kBlockFrames) * source.chans, 0.0f);
-  s->contribution.assign(std::size_t(kBlockFrames) * chans, 0.0f);
+  s->gain.assign(kBlockFrames, 1.0f);
   std::vector<std::unique_ptr<MixerSource>> bigger;
   if (mSources.size() == mSources.capacity()) bigger.reserve(mSources.size() * 2 + 8);
   {
@@ -117,117 +118,202 @@ void MixerSource::currentMatrixInto(float* out) const {
   for (std::size_t i = 0; i < matrix.size(); ++i) out[i] = fadeFrom[i] + (matrix[i] - fadeFrom[i]) * t;
 }
 
-void MixerStream::contributeJob(void* self, uint32_t index) {
+void MixerStream::prepareJob(void* self, uint32_t index) {
   auto* m = static_cast<MixerStream*>(self);
-  m->contribute(*m->mSources[index], m->mBlockFrames);
+  MixerSource& s = *m->mSources[index];
+  if (s.leaf) m->pull(s, m->mBlockFrames);
+  m->prepare(s, m->mBlockFrames);
+}
+
+bool MixerStream::isLeaf(const Channel& c) {
+  // DSP callbacks may call the API, which they may only do on the pulling thread.
+  const auto noDsp = [](const Channel& ch) {
+    for (const ChainEntry* e : ch.chain.entries())
+      if (e->type == ChainEntryType::Dsp) return false;
+    return true;
+  };
+  if (c.type == ChannelType::Push || c.type == ChannelType::Record) return noDsp(c);
+  if (c.type != ChannelType::Split) return false;
+  const Channel& up = *static_cast<const SplitStream&>(c).source;
+  return (up.type == ChannelType::Push || up.type == ChannelType::Record) && up.splits.size() == 1 &&
+         noDsp(c) && noDsp(up);
+}
+
+void MixerStream::pull(MixerSource& s, uint32_t frames) {
+  if (s.resampler) {
+    const uint32_t need = s.resampler->inputNeeded(frames);
+    s.resampler->commit(s.channel->read(s.resampler->writePointer(), need));
+  } else {
+    s.frames = s.channel->readView(s.input.data(), frames, s.got);
+  }
+}
+
+void MixerStream::mixJob(void* self, uint32_t index) {
+  auto* m = static_cast<MixerStream*>(self);
+  const uint32_t from = index * m->mRunFrames;
+  m->mixRun(from, std::min(from + m->mRunFrames, m->mLongest));
 }
 
 namespace {
 
-// Output bytes -> envelope level, linear between nodes, held outside them.
-float envelopeAt(const std::vector<EnvelopeNode>& env, uint64_t bytes) {
-  if (bytes <= env.front().pos) return env.front().value;
-  for (std::size_t i = 1; i < env.size(); ++i) {
-    if (bytes < env[i].pos) {
-      const EnvelopeNode& a = env[i - 1];
-      const EnvelopeNode& b = env[i];
-      const double t = double(bytes - a.pos) / double(b.pos - a.pos);
-      return float(double(a.value) + (double(b.value) - double(a.value)) * t);
+constexpr std::size_t kThreadedWork = 8192;
+
+// Output bytes -> envelope level, linear between nodes, held outside them;
+// for `n` frames `step` bytes apart from `bytes` on. The node search moves
+// on with the position instead of starting again per frame; the levels are
+// the same as a search per frame.
+void envelopeGains(const std::vector<EnvelopeNode>& env, uint64_t bytes, uint64_t step,
+                   uint32_t n, float* g) {
+  std::size_t i = 1;
+  for (uint32_t f = 0; f < n; ++f, bytes += step) {
+    if (bytes <= env.front().pos) {
+      g[f] = env.front().value;
+      continue;
+    }
+    while (i < env.size() && bytes >= env[i].pos) ++i;
+    if (i == env.size()) {
+      g[f] = env.back().value;
+      continue;
+    }
+    const EnvelopeNode& a = env[i - 1];
+    const EnvelopeNode& b = env[i];
+    const double t = double(bytes - a.pos) / double(b.pos - a.pos);
+    g[f] = float(double(a.value) + (double(b.value) - double(a.value)) * t);
+  }
+}
+
+// The mixing kernels: out[f] += (matrix x[f]) * gain[f] over [from, to), in
+// one pass. Each output sample is summed as 0 + m0 x0 + m1 x1 + ... (the
+// leading 0 only turns -0 into +0, which cannot change a sum that starts
+// from +0, so it is left out of the stereo kernels).
+// The stereo kernels take the run's first frame as their start; source and
+// output never overlap, which lets the compiler use vector instructions.
+void mixStereo(const float* m, const float* __restrict x, float* __restrict out, std::size_t n) {
+  const float m00 = m[0], m01 = m[1], m10 = m[2], m11 = m[3];
+  for (std::size_t f = 0; f < n; ++f) {
+    const float l = x[2 * f], r = x[2 * f + 1];
+    out[2 * f] += m00 * l + m01 * r;
+    out[2 * f + 1] += m10 * l + m11 * r;
+  }
+}
+
+void mixStereoGain(const float* m, const float* __restrict x, const float* __restrict g,
+                   float* __restrict out, std::size_t n) {
+  const float m00 = m[0], m01 = m[1], m10 = m[2], m11 = m[3];
+  for (std::size_t f = 0; f < n; ++f) {
+    const float l = x[2 * f], r = x[2 * f + 1];
+    out[2 * f] += (m00 * l + m01 * r) * g[f];
+    out[2 * f + 1] += (m10 * l + m11 * r) * g[f];
+  }
+}
+
+void mixGeneral(const float* m, uint32_t in, uint32_t outChans, const float* x, const float* g,
+                float* out, uint32_t from, uint32_t to) {
+  for (uint32_t f = from; f < to; ++f) {
+    const float* xf = x + std::size_t(f) * in;
+    float* yf = out + std::size_t(f) * outChans;
+    for (uint32_t o = 0; o < outChans; ++o) {
+      const float* row = m + std::size_t(o) * in;
+      float acc = 0.0f;
+      for (uint32_t i = 0; i < in; ++i) acc += row[i] * xf[i];
+      yf[o] += g ? acc * g[f] : acc;
     }
   }
-  return env.back().value;
+}
+
+void mixFading(const MixerSource& s, const float* x, const float* g, float* out, uint32_t from,
+               uint32_t to) {
+  const uint32_t in = s.inChans, outChans = s.outChans;
+  for (uint32_t f = from; f < to; ++f) {
+    const uint64_t at = s.fadeDone + f;
+    const float t = at >= s.fadeLength ? 1.0f : float(double(at) / double(s.fadeLength));
+    const float* xf = x + std::size_t(f) * in;
+    float* yf = out + std::size_t(f) * outChans;
+    for (uint32_t o = 0; o < outChans; ++o) {
+      float acc = 0.0f;
+      for (uint32_t i = 0; i < in; ++i) {
+        const std::size_t k = std::size_t(o) * in + i;
+        acc += (s.fadeFrom[k] + (s.matrix[k] - s.fadeFrom[k]) * t) * xf[i];
+      }
+      yf[o] += g ? acc * g[f] : acc;
+    }
+  }
 }
 
 }  // namespace
 
-void MixerStream::contribute(MixerSource& s, uint32_t frames) {
-  const float* x = s.input.data();
-  uint32_t n = s.inputFrames;
+void MixerStream::prepare(MixerSource& s, uint32_t frames) {
   if (s.resampler) {
     // The raw frames sit in the resampler's own buffer, so the resampled ones
     // can use `input` (source width, at most one step).
-    n = s.resampler->process(s.input.data(), frames);
+    s.got = s.resampler->process(s.input.data(), frames);
+    s.frames = s.input.data();
   }
-  s.got = n;
-  const uint32_t in = s.inChans, out = s.outChans;
-  float* y = s.contribution.data();
-  const bool fading = s.fadeDone < s.fadeLength;
-  const bool enveloped = !s.envelope.empty();
-  if (!fading && in == 2 && out == 2) {
-    // The common stereo route, unrolled; same operations as the general loop.
-    const float m00 = s.matrix[0], m01 = s.matrix[1], m10 = s.matrix[2], m11 = s.matrix[3];
-    for (uint32_t f = 0; f < n; ++f) {
-      const float l = x[2 * f], r = x[2 * f + 1];
-      y[2 * f] = (0.0f + m00 * l) + m01 * r;
-      y[2 * f + 1] = (0.0f + m10 * l) + m11 * r;
-    }
-  } else if (!fading) {
-    const float* m = s.matrix.data();
-    for (uint32_t f = 0; f < n; ++f) {
-      const float* xf = x + std::size_t(f) * in;
-      float* yf = y + std::size_t(f) * out;
-      for (uint32_t o = 0; o < out; ++o) {
-        const float* row = m + std::size_t(o) * in;
-        float acc = 0.0f;
-        for (uint32_t i = 0; i < in; ++i) acc += row[i] * xf[i];
-        yf[o] = acc;
-      }
-    }
-  } else {
-    for (uint32_t f = 0; f < n; ++f) {
-      const uint64_t at = s.fadeDone + f;
-      const float t = at >= s.fadeLength ? 1.0f : float(double(at) / double(s.fadeLength));
-      const float* xf = x + std::size_t(f) * in;
-      float* yf = y + std::size_t(f) * out;
-      for (uint32_t o = 0; o < out; ++o) {
-        float acc = 0.0f;
-        for (uint32_t i = 0; i < in; ++i) {
-          const std::size_t k = std::size_t(o) * in + i;
-          acc += (s.fadeFrom[k] + (s.matrix[k] - s.fadeFrom[k]) * t) * xf[i];
-        }
-        yf[o] = acc;
-      }
-    }
-  }
-  if (enveloped) {
-    const uint64_t frameBytesOut = uint64_t(out) * sampleBytes();
-    for (uint32_t f = 0; f < n; ++f) {
-      const float g = envelopeAt(s.envelope, s.envelopeBytes + uint64_t(f) * frameBytesOut);
-      float* yf = y + std::size_t(f) * out;
-      for (uint32_t o = 0; o < out; ++o) yf[o] *= g;
+  if (!s.envelope.empty())
+    envelopeGains(s.envelope, s.envelopeBytes, uint64_t(s.outChans) * sampleBytes(), s.got,
+                  s.gain.data());
+}
+
+void MixerStream::mixRun(uint32_t from, uint32_t to) {
+  if (from >= to) return;
+  float* out = mOut;
+  std::memset(out + std::size_t(from) * chans, 0, std::size_t(to - from) * chans * sizeof(float));
+  for (auto& sp : mSources) {
+    const MixerSource& s = *sp;
+    const uint32_t end = std::min(to, s.got);
+    if (end <= from) continue;
+    const float* g = s.envelope.empty() ? nullptr : s.gain.data();
+    if (s.fadeDone < s.fadeLength) {
+      mixFading(s, s.frames, g, out, from, end);
+    } else if (s.inChans == 2 && s.outChans == 2) {
+      const std::size_t at = std::size_t(from) * 2;
+      if (g) mixStereoGain(s.matrix.data(), s.frames + at, g + from, out + at, end - from);
+      else mixStereo(s.matrix.data(), s.frames + at, out + at, end - from);
+    } else {
+      mixGeneral(s.matrix.data(), s.inChans, s.outChans, s.frames, g, out, from, end);
     }
   }
 }
 
 uint32_t MixerStream::produce(float* out, uint32_t frames) {
   if (mSources.empty()) return 0;
-  // Phase 1: pull, in source order, on this thread.
+  // Phase 1: pull, in source order, on this thread (with mixer threads, all
+  // but the sources that share nothing upstream).
+  // A small block (sources x frames) costs less on one thread than handing
+  // it out and collecting it again: about 8192 source frames are some 10 us
+  // of work, a hand-off a few us, a worker taken off its core far more.
+  const bool threaded = mPool && mSources.size() > 1 && mSources.size() * frames >= kThreadedWork;
+  bool prepareAny = false;
   for (auto& sp : mSources) {
     MixerSource& s = *sp;
-    if (s.resampler) {
-      const uint32_t need = s.resampler->inputNeeded(frames);
-      s.resampler->commit(s.channel->read(s.resampler->writePointer(), need));
+    s.leaf = threaded && isLeaf(*s.channel);
+    if (!s.leaf) pull(s, frames);
+    prepareAny = prepareAny || s.leaf || s.resampler || !s.envelope.empty();
+  }
+  // Phase 2: the other pulls, resampling and envelopes, independent per source.
+  mBlockFrames = frames;
+  if (prepareAny) {
+    if (threaded) {
+      mPool->run(uint32_t(mSources.size()), &MixerStream::prepareJob, this);
     } else {
-      s.inputFrames = s.channel->read(s.input.data(), frames);
+      for (auto& s : mSources) prepare(*s, frames);
     }
   }
-  // Phase 2: per-source contributions, independent of each other.
-  mBlockFrames = frames;
-  if (mPool && mSources.size() > 1) {
-    mPool->run(uint32_t(mSources.size()), &MixerStream::contributeJob, this);
-  } else {
-    for (auto& s : mSources) contribute(*s, frames);
-  }
-  // Phase 3: sum in source order.
+  // Phase 3: mix in runs of frames, every source in order within a run.
   uint32_t longest = 0;
   for (auto& s : mSources) longest = std::max(longest, s->got);
   if (longest) {
-    std::memset(out, 0, std::size_t(longest) * chans * sizeof(float));
-    for (auto& s : mSources) {
-      const std::size_t n = std::size_t(s->got) * chans;
-      const float* c = s->contribution.data();
-      for (std::size_t i = 0; i < n; ++i) out[i] += c[i];
-    }
+    mOut = out;
+    mLongest = longest;
+    // Runs of whole 8-frame groups, a few per thread so that a late worker
+    // costs little, none so short that handing it out costs more than it.
+    // After a threaded second phase the mix stays on this thread: one
+    // hand-off per block costs less than the share of work a second brings.
+    const uint32_t runs = threaded && !prepareAny ? std::min<uint32_t>(mThreads * 2, (longest + 31) / 32) : 1;
+    mRunFrames = runs > 1 ? ((longest + runs - 1) / runs + 7) / 8 * 8 : longest;
+    const uint32_t jobs = (longest + mRunFrames - 1) / mRunFrames;
+    if (jobs > 1) mPool->run(jobs, &MixerStream::mixJob, this);
+    else mixRun(0, longest);
   }
   // Fades and envelopes run on the mixer's output clock.
   const uint64_t bytes = uint64_t(longest) * chans * sampleBytes();

@@ -1,10 +1,16 @@
 // A mixer: sums its sources, each through its own matrix (a row per mixer
 // channel, a cell per source channel), volume envelope and, when its rate
 // differs, a resampler. One block runs in three phases: pull every source in
-// order (serial, because sources may share upstream rings), then resample,
-// envelope and matrix each source into its own contribution (in parallel with
-// mixer threads), then add the contributions in source order, so the result is
-// the same bit for bit with any thread count.
+// order (serial, because sources may share upstream rings; a split's frames
+// are used in place in its ring where they lie in one piece), then resample
+// and compute envelope gains per source, then mix: the block is cut into
+// runs of frames and each run adds every source, matrix and gain in one pass,
+// in source order, so the result is the same bit for bit with any thread
+// count. With mixer threads, and blocks big enough to pay for the hand-off,
+// a source that shares nothing upstream (a push or recording stream, or the
+// only split of one, with no DSP callbacks) is pulled in the second phase on
+// any thread; the second phase runs on the threads, and the runs do when
+// there was no second phase.
 //
 // The block is as long as the longest source delivery; a source that delivers
 // less contributes silence for the rest. When no source delivers anything the
@@ -34,9 +40,10 @@ struct MixerSource {
   uint64_t envelopeBytes = 0;             ///< output bytes since the envelope was set
   std::unique_ptr<Resampler> resampler;   ///< set when the source rate differs
   std::vector<float> input;        ///< pulled frames (kBlockFrames x inChans)
-  uint32_t inputFrames = 0;
-  std::vector<float> contribution; ///< kBlockFrames x outChans
-  uint32_t got = 0;                ///< frames of contribution this block
+  std::vector<float> gain;         ///< envelope level per frame this block (kBlockFrames)
+  const float* frames = nullptr;   ///< this block's source frames: `input` or a ring
+  uint32_t got = 0;                ///< frames this block
+  bool leaf = false;               ///< this block: pulled on a mixer thread (see MixerStream)
 
   /// The matrix in effect now (mid-fade: the interpolated one).
   std::vector<float> currentMatrix() const;
@@ -71,13 +78,23 @@ protected:
   uint32_t produce(float* out, uint32_t frames) override;
 
 private:
-  static void contributeJob(void* self, uint32_t index);
-  void contribute(MixerSource& s, uint32_t frames);
+  static void prepareJob(void* self, uint32_t index);
+  void pull(MixerSource& s, uint32_t frames);
+  static bool isLeaf(const Channel& c);
+  static void mixJob(void* self, uint32_t index);
+  /// Resampling and envelope gains of one source for this block.
+  void prepare(MixerSource& s, uint32_t frames);
+  /// Adds every source to output frames [from, to) of mOut.
+  void mixRun(uint32_t from, uint32_t to);
 
   std::vector<std::unique_ptr<MixerSource>> mSources;
   unsigned mThreads = 1;
   std::unique_ptr<MixThreadPool> mPool;
   uint32_t mBlockFrames = 0;
+  // The block being mixed: output, its length, the run length of one job.
+  float* mOut = nullptr;
+  uint32_t mLongest = 0;
+  uint32_t mRunFrames = 0;
 };
 
 }  // namespace platform::bass::detail

@@ -17,7 +17,6 @@ PushStream::PushStream(ChannelType t, uint32_t r, uint32_t c, uint32_t f, double
     mQueue.resize(frames * fb);
     mFlushBytes = static_cast<std::size_t>(kPushFlushSeconds * r) * fb;
   }
-  mTake.resize(std::size_t(kBlockFrames) * fb);
   if (!isFloat()) mConvert16.resize(std::size_t(kBlockFrames) * c);
 }
 
@@ -88,24 +87,24 @@ void PushStream::resetPosition() {
 }
 
 uint32_t PushStream::produce(float* out, uint32_t frames) {
+  // Straight from the queue into `out` (at most two pieces, each whole
+  // frames), under the queue lock: no copy in between.
   const std::size_t fb = frameBytes();
-  std::size_t bytes;
-  {
-    SpinGuard g(mQueueLock);
-    bytes = std::min<std::size_t>(std::size_t(frames) * fb, mSize / fb * fb);
-    const std::size_t cap = mQueue.size();
-    const std::size_t first = std::min(bytes, cap - mHead);
-    std::memcpy(mTake.data(), mQueue.data() + mHead, first);
-    std::memcpy(mTake.data() + first, mQueue.data(), bytes - first);
-    mHead = (mHead + bytes) % cap;
-    mSize -= bytes;
-  }
-  const std::size_t samples = bytes / sampleBytes();
+  SpinGuard g(mQueueLock);
+  const std::size_t bytes = std::min<std::size_t>(std::size_t(frames) * fb, mSize / fb * fb);
+  const std::size_t cap = mQueue.size();
+  const std::size_t first = std::min(bytes, cap - mHead);
   if (isFloat()) {
-    std::memcpy(out, mTake.data(), samples * 4);
+    std::memcpy(out, mQueue.data() + mHead, first);
+    std::memcpy(reinterpret_cast<uint8_t*>(out) + first, mQueue.data(), bytes - first);
   } else {
-    int16ToFloat(reinterpret_cast<const int16_t*>(mTake.data()), out, samples);
+    int16ToFloat(reinterpret_cast<const int16_t*>(mQueue.data() + mHead), out, first / 2);
+    int16ToFloat(reinterpret_cast<const int16_t*>(mQueue.data()), out + first / 2, (bytes - first) / 2);
   }
+  mSize -= bytes;
+  // An emptied queue starts again at its beginning, so a consumer that keeps
+  // up works in the same few cache lines instead of streaming the whole ring.
+  mHead = mSize ? (mHead + bytes) % cap : 0;
   return static_cast<uint32_t>(bytes / fb);
 }
 

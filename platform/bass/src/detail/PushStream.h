@@ -60,7 +60,6 @@ private:
   std::size_t mSize = 0;        // queued bytes
   std::size_t mMaxBytes = 0;    // recording: drop the oldest beyond this; 0 = push stream
   std::size_t mFlushBytes = 0;  // push stream: empty first when more than this is queued
-  std::vector<uint8_t> mTake;   // puller's copy of one step (kBlockFrames frames)
   std::vector<int16_t> mConvert16;  // producer-side conversion for putFloat
 };
 

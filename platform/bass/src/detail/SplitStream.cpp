@@ -14,9 +14,21 @@ uint32_t SplitRing::fill(Channel& source, uint32_t frames) {
   uint32_t total = 0;
   while (total < frames) {
     const uint32_t step = std::min(frames - total, kBlockFrames);
+    // Frames in place handed out this block belong to the only split, which
+    // reads once per block, so none is alive when it fetches again.
+    if (mWritePos != mBase && source.splits.size() == 1 && source.splits[0]->cursor == mWritePos)
+      mBase = mWritePos;
+    const uint32_t at = slot(mWritePos);
+    if (mCapacity - at >= step) {
+      // Room for the whole step in one piece: read straight into the ring.
+      const uint32_t got = source.read(mData.data() + std::size_t(at) * mChans, step);
+      mWritePos += got;
+      total += got;
+      if (got < step) break;
+      continue;
+    }
     const uint32_t got = source.read(mStep.data(), step);
-    // At most two contiguous pieces: up to the ring's end, then from its start.
-    const uint32_t at = static_cast<uint32_t>(mWritePos % mCapacity);
+    // Two contiguous pieces: up to the ring's end, then from its start.
     const uint32_t first = std::min(got, mCapacity - at);
     std::copy_n(mStep.data(), std::size_t(first) * mChans, mData.data() + std::size_t(at) * mChans);
     std::copy_n(mStep.data() + std::size_t(first) * mChans, std::size_t(got - first) * mChans,
@@ -34,23 +46,31 @@ void SplitRing::copyOut(uint64_t from, uint32_t frames, const std::vector<int>& 
   bool identity = outChans == mChans;
   for (std::size_t c = 0; c < outChans && identity; ++c) identity = map[c] == int(c);
   if (identity) {
-    const uint32_t at = static_cast<uint32_t>(from % mCapacity);
+    const uint32_t at = slot(from);
     const uint32_t first = std::min(frames, mCapacity - at);
     std::copy_n(mData.data() + std::size_t(at) * mChans, std::size_t(first) * mChans, out);
     std::copy_n(mData.data(), std::size_t(frames - first) * mChans, out + std::size_t(first) * mChans);
     return;
   }
   for (uint32_t f = 0; f < frames; ++f) {
-    const float* src = mData.data() + std::size_t((from + f) % mCapacity) * mChans;
+    const float* src = mData.data() + std::size_t(slot(from + f)) * mChans;
     float* dst = out + std::size_t(f) * outChans;
     for (std::size_t c = 0; c < outChans; ++c) dst[c] = src[map[c]];
   }
+}
+
+const float* SplitRing::view(uint64_t from, uint32_t frames) const {
+  const uint32_t at = slot(from);
+  if (frames > mCapacity - at || mWritePos - from > mCapacity / 2) return nullptr;
+  return mData.data() + std::size_t(at) * mChans;
 }
 
 SplitStream::SplitStream(Channel& src, uint32_t f, std::vector<int> m, SplitRing* ring)
     : Channel(ChannelType::Split, src.rate, uint32_t(m.size()),
               (f & (BASS_STREAM_DECODE | BASS_SPLIT_SLAVE)) | (src.flags & BASS_SAMPLE_FLOAT)),
       source(&src), map(std::move(m)) {
+  mIdentity = map.size() == src.chans;
+  for (std::size_t c = 0; c < map.size() && mIdentity; ++c) mIdentity = map[c] == int(c);
   if (ring) return;
   if (!src.ring) src.ring = std::make_unique<SplitRing>(src.chans, src.rate);
   cursor = src.ring->writePos();
@@ -66,7 +86,7 @@ uint32_t SplitStream::availableFrames() {
 
 void SplitStream::resetPosition() { cursor = source->ring->writePos(); }
 
-uint32_t SplitStream::produce(float* out, uint32_t frames) {
+uint32_t SplitStream::fetch(uint32_t frames) {
   SplitRing& r = *source->ring;
   if (cursor < r.oldest()) cursor = r.oldest();
   uint64_t avail = r.writePos() - cursor;
@@ -76,10 +96,27 @@ uint32_t SplitStream::produce(float* out, uint32_t frames) {
     if (cursor < r.oldest()) cursor = r.oldest();
     avail = r.writePos() - cursor;
   }
-  const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(avail, frames));
-  r.copyOut(cursor, n, map, out);
+  return static_cast<uint32_t>(std::min<uint64_t>(avail, frames));
+}
+
+uint32_t SplitStream::produce(float* out, uint32_t frames) {
+  const uint32_t n = fetch(frames);
+  source->ring->copyOut(cursor, n, map, out);
   cursor += n;
   return n;
+}
+
+const float* SplitStream::produceView(float* scratch, uint32_t frames, uint32_t& got) {
+  const uint32_t n = fetch(frames);
+  const SplitRing& r = *source->ring;
+  const float* p = mIdentity ? r.view(cursor, n) : nullptr;
+  if (!p) {
+    r.copyOut(cursor, n, map, scratch);
+    p = scratch;
+  }
+  cursor += n;
+  got = n;
+  return p;
 }
 
 }  // namespace platform::bass::detail

@@ -7,6 +7,8 @@
 
 #include "detail/Channel.h"
 
+#include <algorithm>
+
 namespace platform::bass::detail {
 
 class SplitRing {
@@ -18,8 +20,14 @@ public:
   /// Copies `frames` frames from absolute frame `from` through `map` (source
   /// channel per output channel) into `out`.
   void copyOut(uint64_t from, uint32_t frames, const std::vector<int>& map, float* out) const;
+  /// Frames [from, from + frames) in place, when they lie in one piece and
+  /// well inside what the ring keeps (so fetches for the rest of a pull
+  /// cannot overwrite them); else nullptr.
+  const float* view(uint64_t from, uint32_t frames) const;
   uint64_t writePos() const { return mWritePos; }
-  uint64_t oldest() const { return mWritePos > mCapacity ? mWritePos - mCapacity : 0; }
+  uint64_t oldest() const {
+    return std::max(mBase, mWritePos > mCapacity ? mWritePos - mCapacity : 0);
+  }
 
 private:
   uint32_t mChans;
@@ -27,6 +35,11 @@ private:
   std::vector<float> mData;
   std::vector<float> mStep;
   uint64_t mWritePos = 0;
+  // Frame `mBase` lies at the start of mData. Moved to the write position
+  // when the only split has read everything (nothing older is wanted), so a
+  // split that keeps up works in the same few cache lines.
+  uint64_t mBase = 0;
+  uint32_t slot(uint64_t pos) const { return static_cast<uint32_t>((pos - mBase) % mCapacity); }
 };
 
 class SplitStream : public Channel {
@@ -46,6 +59,12 @@ public:
 
 protected:
   uint32_t produce(float* out, uint32_t frames) override;
+  const float* produceView(float* scratch, uint32_t frames, uint32_t& got) override;
+
+private:
+  /// Fetches as a master split does; returns the frames ready at the cursor (<= frames).
+  uint32_t fetch(uint32_t frames);
+  bool mIdentity = false;  ///< the map is 0, 1, ... over all source channels
 };
 
 }  // namespace platform::bass::detail

@@ -23,10 +23,7 @@ private:
     std::atomic<bool> mFailed{false};
 };
 
-/// True when `device` is a Linux device that failed (false for other kinds).
-inline bool deviceFailed(const detail::OpenDevice* device) {
-    auto* d = dynamic_cast<const LinuxDevice*>(device);
-    return d && d->failed();
-}
+/// True when `device` stopped by itself after a failure (false for none).
+inline bool deviceFailed(const detail::OpenDevice* device) { return device && device->failed(); }
 
 }  // namespace platform::bass::linux_audio

@@ -43,6 +43,22 @@ Instance* find(Registry& r, DWORD handle) {
   return it->second.get();
 }
 
+/// The registry locked for the life of this object, with the instance of a
+/// handle (null, BASS_ERROR_HANDLE set, when there is none).
+class LockedInstance {
+public:
+  explicit LockedInstance(DWORD handle)
+      : mRegistry(Registry::instance()), mLock(mRegistry.mutex), mInstance(find(mRegistry, handle)) {}
+  operator Instance*() const { return mInstance; }
+  Instance* operator->() const { return mInstance; }
+  Registry& registry() const { return mRegistry; }
+
+private:
+  Registry& mRegistry;
+  std::lock_guard<std::recursive_mutex> mLock;
+  Instance* mInstance;
+};
+
 void copyField(char* field, std::size_t size, const std::string& text) {
   std::memset(field, 0, size);
   std::memcpy(field, text.data(), std::min(text.size(), size - 1));
@@ -82,9 +98,7 @@ DWORD BASS_VST_ChannelSetDSP(DWORD channel, const char* file, DWORD, int priorit
 }
 
 BOOL BASS_VST_ChannelRemoveDSP(DWORD channel, DWORD vstHandle) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (instance->channel != channel) return fail(BASS_ERROR_HANDLE, FALSE);
   if (instance->dsp) {
@@ -92,15 +106,13 @@ BOOL BASS_VST_ChannelRemoveDSP(DWORD channel, DWORD vstHandle) {
     if (!BASS_ChannelRemoveDSP(channel, instance->dsp) && BASS_ErrorGetCode() == BASS_ERROR_BUSY)
       return FALSE;  // called from inside a read of this channel: keep it
   }
-  r.instances.erase(vstHandle);
+  instance.registry().instances.erase(vstHandle);
   setError(BASS_OK);
   return TRUE;
 }
 
 BOOL BASS_VST_GetInfo(DWORD vstHandle, BASS_VST_INFO* info) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (!info) return fail(BASS_ERROR_ILLPARAM, FALSE);
   FpuGuard fpu;
@@ -139,18 +151,14 @@ BOOL BASS_VST_GetInfo(DWORD vstHandle, BASS_VST_INFO* info) {
 }
 
 int BASS_VST_GetParamCount(DWORD vstHandle) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return -1;
   setError(BASS_OK);
   return instance->plugin().numParams();
 }
 
 float BASS_VST_GetParam(DWORD vstHandle, int paramIndex) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return 0.0f;
   if (paramIndex < 0 || paramIndex >= instance->plugin().numParams()) return fail(BASS_ERROR_ILLPARAM, 0.0f);
   FpuGuard fpu;
@@ -159,9 +167,7 @@ float BASS_VST_GetParam(DWORD vstHandle, int paramIndex) {
 }
 
 BOOL BASS_VST_SetParam(DWORD vstHandle, int paramIndex, float value) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (paramIndex < 0 || paramIndex >= instance->plugin().numParams()) return fail(BASS_ERROR_ILLPARAM, FALSE);
   FpuGuard fpu;
@@ -171,9 +177,7 @@ BOOL BASS_VST_SetParam(DWORD vstHandle, int paramIndex, float value) {
 }
 
 BOOL BASS_VST_GetParamInfo(DWORD vstHandle, int paramIndex, BASS_VST_PARAM_INFO* info) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (!info || paramIndex < 0 || paramIndex >= instance->plugin().numParams())
     return fail(BASS_ERROR_ILLPARAM, FALSE);
@@ -188,18 +192,14 @@ BOOL BASS_VST_GetParamInfo(DWORD vstHandle, int paramIndex, BASS_VST_PARAM_INFO*
 }
 
 int BASS_VST_GetProgramCount(DWORD vstHandle) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return 0;
   setError(BASS_OK);
   return std::max(instance->plugin().numPrograms(), 0);
 }
 
 int BASS_VST_GetProgram(DWORD vstHandle) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return -1;
   FpuGuard fpu;
   setError(BASS_OK);
@@ -207,9 +207,7 @@ int BASS_VST_GetProgram(DWORD vstHandle) {
 }
 
 BOOL BASS_VST_SetProgram(DWORD vstHandle, int programIndex) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (programIndex < 0 || programIndex >= instance->plugin().numPrograms())
     return fail(BASS_ERROR_ILLPARAM, FALSE);
@@ -220,9 +218,7 @@ BOOL BASS_VST_SetProgram(DWORD vstHandle, int programIndex) {
 }
 
 const char* BASS_VST_GetProgramName(DWORD vstHandle, int programIndex) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return nullptr;
   auto& p = instance->plugin();
   if (programIndex < 0 || programIndex >= p.numPrograms()) return fail(BASS_ERROR_ILLPARAM, static_cast<const char*>(nullptr));
@@ -235,9 +231,7 @@ const char* BASS_VST_GetProgramName(DWORD vstHandle, int programIndex) {
 }
 
 BOOL BASS_VST_EmbedEditor(DWORD vstHandle, void* parentWindow) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   auto& p = instance->plugin();
   FpuGuard fpu;
@@ -253,9 +247,7 @@ BOOL BASS_VST_EmbedEditor(DWORD vstHandle, void* parentWindow) {
 }
 
 BOOL BASS_VST_EditorIdle(DWORD vstHandle) {
-  Registry& r = Registry::instance();
-  std::lock_guard<std::recursive_mutex> lock(r.mutex);
-  Instance* instance = find(r, vstHandle);
+  LockedInstance instance(vstHandle);
   if (!instance) return FALSE;
   if (!instance->plugin().editorOpen()) return fail(BASS_ERROR_NOTAVAIL, FALSE);
   FpuGuard fpu;

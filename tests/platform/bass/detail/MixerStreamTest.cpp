@@ -200,6 +200,75 @@ TEST_F(MixerStream, ThreadedMixingEqualsSingleThreadedBitForBit) {
   BASS_StreamFree(mix);
 }
 
+// Routes as the engine makes them: a master split per input, a second split
+// (slave) of one input, envelopes, a DSP on one input, stereo matrices with
+// and without fades; pulled in blocks that wrap the splits' rings.
+TEST_F(MixerStream, ThreadedMixingOfSplitsEqualsSingleThreadedBitForBit) {
+  struct Case {
+    const char* name;
+    bool envelopes;
+    bool fades;
+    bool dsp;
+  };
+  const Case cases[] = {{"plain", false, false, false},
+                        {"envelopes", true, false, false},
+                        {"fades and a DSP", false, true, true}};
+  auto halve = [](HDSP, DWORD, void* buffer, DWORD length, void*) {
+    auto* x = static_cast<float*>(buffer);
+    for (DWORD i = 0; i < length / 4; ++i) x[i] *= 0.5f;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto run = [&](int threads) {
+      HSTREAM mix = BASS_Mixer_StreamCreate(48000, 2, kMixFlags);
+      BASS_ChannelSetAttribute(mix, BASS_ATTRIB_MIXER_THREADS, float(threads));
+      std::vector<HSTREAM> ins;
+      for (int i = 0; i < 12; ++i) {
+        const uint32_t chans = i == 5 ? 1 : 2;
+        HSTREAM in = makePush(48000, chans);
+        if (c.dsp && i == 3) BASS_ChannelSetDSP(in, halve, nullptr, 0);
+        HSTREAM split = BASS_Split_StreamCreate(in, BASS_STREAM_DECODE, nullptr);
+        BASS_Mixer_StreamAddChannel(mix, split, 0x12000);
+        const float m[4] = {0.7f - 0.05f * i, 0.3f * (i % 3), -0.2f, 0.9f};
+        if (c.fades) BASS_Mixer_ChannelSetMatrixEx(split, m, 0.05f);
+        else BASS_Mixer_ChannelSetMatrix(split, m);
+        if (c.envelopes && i % 2) {
+          const BASS_MIXER_NODE nodes[3] = {{0, 0.0f}, {QWORD(8000 + 1000 * i) * 8, 1.0f},
+                                            {40000 * 8, 0.25f}};
+          BASS_Mixer_ChannelSetEnvelope(split, BASS_MIXER_ENV_VOL, nodes, 3);
+        }
+        if (i == 7) {
+          HSTREAM slave = BASS_Split_StreamCreate(in, BASS_STREAM_DECODE | BASS_SPLIT_SLAVE, nullptr);
+          BASS_Mixer_StreamAddChannel(mix, slave, 0x12000);
+        }
+        ins.push_back(in);
+      }
+      std::vector<float> all;
+      for (int b = 0; b < 40; ++b) {
+        for (std::size_t i = 0; i < ins.size(); ++i) {
+          const uint32_t chans = i == 5 ? 1 : 2;
+          put(ins[i], frames(3000, chans, [&](uint32_t f, uint32_t ch) {
+            return float(std::sin(0.0007 * double(i + 1) * (b * 3000 + f) + ch));
+          }));
+        }
+        auto part = pull(mix, 3000, 2);
+        all.insert(all.end(), part.begin(), part.end());
+      }
+      BASS_StreamFree(mix);
+      for (HSTREAM h : ins) BASS_StreamFree(h);
+      return all;
+    };
+    const auto one = run(1);
+    ASSERT_EQ(one.size(), 40u * 3000 * 2);
+    for (int threads : {2, 4}) {
+      SCOPED_TRACE(threads);
+      const auto many = run(threads);
+      ASSERT_EQ(many.size(), one.size());
+      EXPECT_EQ(std::memcmp(many.data(), one.data(), one.size() * sizeof(float)), 0);
+    }
+  }
+}
+
 TEST_F(MixerStream, SixteenBitMixerClipsOnOutput) {
   HSTREAM mix = BASS_Mixer_StreamCreate(44100, 1, BASS_STREAM_DECODE);
   HSTREAM a = constantSource(44100, 1, 4, 0.75f);

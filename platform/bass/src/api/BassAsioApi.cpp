@@ -1,9 +1,9 @@
 // bassasio on the ASIO device family (JACK servers on Linux).
 #include "bassasio.h"
 
-#include "DeviceTable.h"
-#include "LinuxDevice.h"
-#include "SampleConvert.h"
+#include "api/DeviceLibrary.h"
+#include "linux/LinuxDevice.h"
+#include "linux/SampleConvert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,6 @@ using namespace platform::bass::linux_audio;
 
 namespace {
 
-constexpr DWORD kNoDevice = static_cast<DWORD>(-1);
 /// Frames of the preallocated block buffers; a longer period plays silence.
 constexpr uint32_t kMaxFrames = 8192;
 
@@ -127,29 +126,21 @@ private:
     }
 };
 
-struct Library {
-    std::mutex lock;
-    DeviceTable table;
-    std::map<DWORD, std::unique_ptr<AsioDriver>> open;
+thread_local int tError = 0;
+thread_local std::map<const AsioDriver*, int> tLockDepth;
+
+struct AsioErrors {
+    static void set(int code) { tError = code; }
 };
+using Library = detail::DeviceLibrary<AsioDriver, AsioErrors>;
 
 Library& lib() {
     static Library l;
     return l;
 }
 
-thread_local DWORD tCurrent = kNoDevice;
-thread_local int tError = 0;
-thread_local std::map<const AsioDriver*, int> tLockDepth;
-
-BOOL fail(int code) {
-    tError = code;
-    return FALSE;
-}
-BOOL ok() {
-    tError = 0;
-    return TRUE;
-}
+BOOL fail(int code) { return Library::fail(code); }
+BOOL ok() { return Library::ok(); }
 
 detail::DeviceFamily* family() { return detail::deviceFamily(detail::DeviceFamilyKind::Asio); }
 
@@ -158,14 +149,7 @@ void refresh(Library& l) {
 }
 
 /// Library lock held. The thread's initialised driver, or nullptr with the error set.
-AsioDriver* current(Library& l) {
-    auto it = l.open.find(tCurrent);
-    if (it == l.open.end()) {
-        tError = BASS_ERROR_INIT;
-        return nullptr;
-    }
-    return it->second.get();
-}
+AsioDriver* current(Library& l) { return l.current(); }
 
 /// Library lock held. The channel settings of (input, channel), nullptr with the error set.
 Channel* channelOf(AsioDriver* d, BOOL input, DWORD channel) {
@@ -231,50 +215,26 @@ BOOL BASS_ASIO_Init(int device, DWORD flags) {
     const std::size_t maxCh = std::max<uint32_t>({d->format.inputChannels, d->format.outputChannels, 1u});
     d->gather.assign(kMaxFrames * maxCh, 0.0f);
     d->raw.assign(kMaxFrames * maxCh * 4, 0);
-    l.open[index] = std::move(d);
-    tCurrent = index;
+    l.adopt(index, std::move(d));
     return ok();
 }
 
 BOOL BASS_ASIO_Free(void) {
-    Library& l = lib();
-    std::unique_ptr<AsioDriver> d;
-    {
-        std::lock_guard<std::mutex> g(l.lock);
-        auto it = l.open.find(tCurrent);
-        if (it == l.open.end()) return fail(BASS_ERROR_INIT);
-        d = std::move(it->second);
-        l.open.erase(it);
-    }
+    std::unique_ptr<AsioDriver> d = lib().take();
+    if (!d) return FALSE;
     // Outside the library lock: closing waits for the driver thread.
     d->device.reset();
     tLockDepth.erase(d.get());
     return ok();
 }
 
-BOOL BASS_ASIO_SetDevice(DWORD device) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    if (device >= l.table.size()) return fail(BASS_ERROR_DEVICE);
-    if (!l.open.count(device)) return fail(BASS_ERROR_INIT);
-    tCurrent = device;
-    return ok();
-}
+BOOL BASS_ASIO_SetDevice(DWORD device) { return lib().setDevice(device); }
 
-DWORD BASS_ASIO_GetDevice(void) {
-    if (tCurrent == kNoDevice) {
-        tError = BASS_ERROR_INIT;
-        return kNoDevice;
-    }
-    tError = 0;
-    return tCurrent;
-}
+DWORD BASS_ASIO_GetDevice(void) { return Library::getDevice(); }
 
 BOOL BASS_ASIO_GetInfo(BASS_ASIO_INFO* info) {
     if (!info) return fail(BASS_ERROR_ILLPARAM);
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     std::memset(info, 0, sizeof *info);
     copyName(info->name, d->name);
@@ -289,9 +249,7 @@ BOOL BASS_ASIO_GetInfo(BASS_ASIO_INFO* info) {
 
 BOOL BASS_ASIO_ChannelGetInfo(BOOL input, DWORD channel, BASS_ASIO_CHANNELINFO* info) {
     if (!info) return fail(BASS_ERROR_ILLPARAM);
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
     if (!c) return FALSE;
@@ -312,9 +270,7 @@ double BASS_ASIO_GetRate(void) {
 }
 
 BOOL BASS_ASIO_SetRate(double rate) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     return std::fabs(rate - d->format.rate) < 0.5 ? ok() : fail(BASS_ERROR_FORMAT);
 }
@@ -355,9 +311,7 @@ BOOL BASS_ASIO_Lock(BOOL lockIt) {
 }
 
 BOOL BASS_ASIO_ChannelEnable(BOOL input, DWORD channel, ASIOPROC* proc, void* user) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
     if (!c) return FALSE;
@@ -374,9 +328,7 @@ BOOL BASS_ASIO_ChannelEnable(BOOL input, DWORD channel, ASIOPROC* proc, void* us
 }
 
 BOOL BASS_ASIO_ChannelJoin(BOOL input, DWORD channel, int channel2) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
     if (!c) return FALSE;
@@ -390,9 +342,7 @@ BOOL BASS_ASIO_ChannelJoin(BOOL input, DWORD channel, int channel2) {
 
 BOOL BASS_ASIO_ChannelSetFormat(BOOL input, DWORD channel, DWORD format) {
     if (format < BASS_ASIO_FORMAT_16BIT || format > BASS_ASIO_FORMAT_FLOAT) return fail(BASS_ERROR_FORMAT);
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     Channel* c = channelOf(d, input, channel);
     if (!c) return FALSE;
@@ -413,9 +363,7 @@ DWORD BASS_ASIO_ChannelGetFormat(BOOL input, DWORD channel) {
 }
 
 BOOL BASS_ASIO_ChannelSetRate(BOOL input, DWORD channel, double rate) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     if (!channelOf(d, input, channel)) return FALSE;
     // No resampling: a channel runs at the server's rate.
@@ -434,9 +382,7 @@ double BASS_ASIO_ChannelGetRate(BOOL input, DWORD channel) {
 BOOL BASS_ASIO_Start(DWORD buflen, DWORD threads) {
     (void)buflen;
     (void)threads;
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     const bool lost = deviceFailed(d->device.get());
     {
@@ -457,9 +403,7 @@ BOOL BASS_ASIO_Start(DWORD buflen, DWORD threads) {
 }
 
 BOOL BASS_ASIO_Stop(void) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     {
         std::lock_guard<std::recursive_mutex> dl(d->lock);
@@ -471,9 +415,7 @@ BOOL BASS_ASIO_Stop(void) {
 }
 
 BOOL BASS_ASIO_IsStarted(void) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    AsioDriver* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     tError = 0;
     std::lock_guard<std::recursive_mutex> dl(d->lock);

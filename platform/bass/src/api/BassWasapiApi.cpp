@@ -1,10 +1,10 @@
 // basswasapi on the WASAPI device family (PulseAudio on Linux).
 #include "basswasapi.h"
 
-#include "DeviceTable.h"
-#include "LevelMeter.h"
-#include "LinuxDevice.h"
-#include "PulseConnection.h"
+#include "api/DeviceLibrary.h"
+#include "linux/LevelMeter.h"
+#include "linux/LinuxDevice.h"
+#include "linux/PulseConnection.h"
 #include "detail/Engine.h"
 
 #include <cstring>
@@ -16,7 +16,6 @@ using namespace platform::bass::linux_audio;
 
 namespace {
 
-constexpr DWORD kNoDevice = static_cast<DWORD>(-1);
 /// Longest time one call waits for the server (a frozen server never answers).
 constexpr int kCallBoundMs = 2000;
 
@@ -56,11 +55,12 @@ private:
     DWORD mFlags;
 };
 
-struct Library {
-    std::mutex lock;
-    DeviceTable table;
-    std::map<DWORD, std::unique_ptr<WasapiDevice>> open;
-    bool serverSeen = false;
+struct WasapiErrors {
+    static void set(int code) { detail::setError(code); }
+};
+
+struct Library : detail::DeviceLibrary<WasapiDevice, WasapiErrors> {
+    bool serverSeen = false;  ///< guarded by lock
 };
 
 Library& lib() {
@@ -68,17 +68,8 @@ Library& lib() {
     return l;
 }
 
-thread_local DWORD tCurrent = kNoDevice;
-
-BOOL fail(int code) {
-    detail::setError(code);
-    return FALSE;
-}
-
-BOOL ok() {
-    detail::setError(0);
-    return TRUE;
-}
+BOOL fail(int code) { return Library::fail(code); }
+BOOL ok() { return Library::ok(); }
 
 detail::DeviceFamily* family() { return detail::deviceFamily(detail::DeviceFamilyKind::Wasapi); }
 
@@ -96,14 +87,7 @@ bool refresh(Library& l) {
 }
 
 /// Library lock held. The calling thread's initialised device, or nullptr with the error set.
-WasapiDevice* current(Library& l) {
-    auto it = l.open.find(tCurrent);
-    if (it == l.open.end()) {
-        detail::setError(BASS_ERROR_INIT);
-        return nullptr;
-    }
-    return it->second.get();
-}
+WasapiDevice* current(Library& l) { return l.current(); }
 
 bool noSoundInitialised() {
     BASS_DEVICEINFO info{};
@@ -169,51 +153,27 @@ BOOL BASS_WASAPI_Init(int device, DWORD freq, DWORD chans, DWORD flags, float bu
     dev->device = f->open(e->desc.driver, e->input, req, *dev, error);
     if (!dev->device) return fail(error ? error : BASS_ERROR_UNKNOWN);
     dev->format = dev->device->format();
-    l.open[static_cast<DWORD>(device)] = std::move(dev);
-    tCurrent = static_cast<DWORD>(device);
+    l.adopt(static_cast<DWORD>(device), std::move(dev));
     return ok();
 }
 
 BOOL BASS_WASAPI_Free(void) {
     PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
-    Library& l = lib();
-    std::unique_ptr<WasapiDevice> dev;
-    {
-        std::lock_guard<std::mutex> g(l.lock);
-        auto it = l.open.find(tCurrent);
-        if (it == l.open.end()) return fail(BASS_ERROR_INIT);
-        dev = std::move(it->second);
-        l.open.erase(it);
-    }
+    std::unique_ptr<WasapiDevice> dev = lib().take();
+    if (!dev) return FALSE;
     // Closed outside the library lock: closing waits for the device thread,
     // whose procedure may call into this library.
     dev->device.reset();
     return ok();
 }
 
-BOOL BASS_WASAPI_SetDevice(DWORD device) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    if (device >= l.table.size()) return fail(BASS_ERROR_DEVICE);
-    if (!l.open.count(device)) return fail(BASS_ERROR_INIT);
-    tCurrent = device;
-    return ok();
-}
+BOOL BASS_WASAPI_SetDevice(DWORD device) { return lib().setDevice(device); }
 
-DWORD BASS_WASAPI_GetDevice(void) {
-    if (tCurrent == kNoDevice) {
-        detail::setError(BASS_ERROR_INIT);
-        return kNoDevice;
-    }
-    detail::setError(0);
-    return tCurrent;
-}
+DWORD BASS_WASAPI_GetDevice(void) { return Library::getDevice(); }
 
 BOOL BASS_WASAPI_GetInfo(BASS_WASAPI_INFO* info) {
     if (!info) return fail(BASS_ERROR_ILLPARAM);
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    WasapiDevice* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     const uint32_t ch = d->input() ? d->format.inputChannels : d->format.outputChannels;
     info->initflags = d->flags();
@@ -227,9 +187,7 @@ BOOL BASS_WASAPI_GetInfo(BASS_WASAPI_INFO* info) {
 
 BOOL BASS_WASAPI_Start(void) {
     PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    WasapiDevice* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     if (deviceFailed(d->device.get())) return fail(BASS_ERROR_DRIVER);
     if (const int rc = d->device->start()) return fail(rc);
@@ -240,9 +198,7 @@ BOOL BASS_WASAPI_Start(void) {
 BOOL BASS_WASAPI_Stop(BOOL reset) {
     PulseConnection::CallBudget budget(kCallBoundMs);  // a frozen server answers nothing
     (void)reset;
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    WasapiDevice* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     d->device->stop();
     d->started = false;
@@ -250,9 +206,7 @@ BOOL BASS_WASAPI_Stop(BOOL reset) {
 }
 
 BOOL BASS_WASAPI_IsStarted(void) {
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    WasapiDevice* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     detail::setError(0);
     return d->started && !deviceFailed(d->device.get());
@@ -260,9 +214,7 @@ BOOL BASS_WASAPI_IsStarted(void) {
 
 BOOL BASS_WASAPI_GetLevelEx(float* levels, float length, DWORD flags) {
     if (!levels || !(length > 0.0f) || length > 1.0f) return fail(BASS_ERROR_ILLPARAM);
-    Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    WasapiDevice* d = current(l);
+    Library::Locked d(lib());
     if (!d) return FALSE;
     if (!d->started) return fail(BASS_ERROR_START);
     if (deviceFailed(d->device.get())) {
