@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Wicker/AppEngine/CModelState.h"
+#include "Wicker/Core/CEventProvider.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
 #include "Wicker/Runtime/CDynamicObjectsDictionary.h"
@@ -19,7 +20,22 @@ using namespace Wicker;
 
 namespace {
 
-class CParam : public virtual Runtime::IDynamicObject, public virtual DataModel::ICaptureParam {
+/// What every live object answers besides its value: model state never
+/// listens, so one provider serves every event.
+class CNoEvents : public virtual Core::IValueChangedEventProvider, public virtual Core::ICapture {
+public:
+  Core::IEventProvider* GetValueChangedEvent() override { return &mEvents; }
+  Core::IEventProvider* GetBeginCaptureEvent() override { return &mEvents; }
+  Core::IEventProvider* GetEndCaptureEvent() override { return &mEvents; }
+  bool IsCapturing() const override { return false; }
+  void BeginCapture() override {}
+  void EndCapture() override {}
+
+private:
+  Core::CEventProvider mEvents;
+};
+
+class CParam : public virtual Runtime::IDynamicObject, public virtual DataModel::ICaptureParam, public CNoEvents {
 public:
   explicit CParam(double v) : mValue(v) {}
   const void* GetInterface(const char* id) const override { return const_cast<CParam*>(this)->GetInterface(id); }
@@ -39,7 +55,7 @@ private:
   DataModel::Objects::CParamInfo mInfo{0, 0.0, 1.0, 0.5};
 };
 
-class CText : public virtual Runtime::IDynamicObject, public virtual DataModel::ICaptureString {
+class CText : public virtual Runtime::IDynamicObject, public virtual DataModel::ICaptureString, public CNoEvents {
 public:
   explicit CText(std::string v) : mValue(std::move(v)) {}
   const void* GetInterface(const char* id) const override { return const_cast<CText*>(this)->GetInterface(id); }
