@@ -4,7 +4,7 @@
 #include <cstring>
 
 namespace nrv {
-namespace detail {
+namespace detail::avx2 {
 const CAudioKernels& avx2KernelTable();
 }
 
@@ -144,7 +144,7 @@ const CAudioKernels& genericAudioKernels() { return kGeneric; }
 
 const CAudioKernels* avx2AudioKernels()
 {
-    return (processorFeatureWord() & kAvx2FmaMask) == kAvx2FmaMask ? &detail::avx2KernelTable() : nullptr;
+    return (processorFeatureWord() & kAvx2FmaMask) == kAvx2FmaMask ? &detail::avx2::avx2KernelTable() : nullptr;
 }
 
 bool audioKernelsUseAvx2()
@@ -153,7 +153,7 @@ bool audioKernelsUseAvx2()
            (processorFeatureWord() & kAvx2FmaMask) == kAvx2FmaMask;
 }
 
-const CAudioKernels& audioKernels() { return audioKernelsUseAvx2() ? detail::avx2KernelTable() : kGeneric; }
+const CAudioKernels& audioKernels() { return audioKernelsUseAvx2() ? detail::avx2::avx2KernelTable() : kGeneric; }
 
 void forceGenericAudioKernels(bool force) { gForceGeneric.store(force, std::memory_order_relaxed); }
 

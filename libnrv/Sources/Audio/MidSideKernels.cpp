@@ -32,12 +32,12 @@ const CMidSideKernels& genericMidSideKernels() { return kGeneric; }
 
 const CMidSideKernels* avx2MidSideKernels()
 {
-    return (processorFeatureWord() & kAvx2FmaMask) == kAvx2FmaMask ? &detail::avx2MidSideKernelTable() : nullptr;
+    return (processorFeatureWord() & kAvx2FmaMask) == kAvx2FmaMask ? &detail::avx2::avx2MidSideKernelTable() : nullptr;
 }
 
 const CMidSideKernels& midSideKernels()
 {
-    return audioKernelsUseAvx2() ? detail::avx2MidSideKernelTable() : kGeneric;
+    return audioKernelsUseAvx2() ? detail::avx2::avx2MidSideKernelTable() : kGeneric;
 }
 
 } // namespace nrv

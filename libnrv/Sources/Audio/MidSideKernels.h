@@ -20,7 +20,8 @@ const CMidSideKernels& genericMidSideKernels();
 /// Null when the processor lacks AVX2 or FMA.
 const CMidSideKernels* avx2MidSideKernels();
 
-namespace detail {
+/// The AVX2/FMA form (its own level object).
+namespace detail::avx2 {
 const CMidSideKernels& avx2MidSideKernelTable();
 }
 

@@ -26,7 +26,7 @@ void vendrelForceGeneric(bool force)
 void copyDoubles(const double* src, double* dst, std::int32_t n)
 {
     if (vendrelUsesFma()) {
-        detail::copyDoublesAvx2(src, dst, n);
+        detail::avx2::copyDoublesAvx2(src, dst, n);
         return;
     }
     for (std::int32_t i = 0; i < n; ++i)
@@ -36,7 +36,7 @@ void copyDoubles(const double* src, double* dst, std::int32_t n)
 void addDoubles(const double* src, double* dst, std::int32_t n)
 {
     if (vendrelUsesFma()) {
-        detail::addDoublesAvx2(src, dst, n);
+        detail::avx2::addDoublesAvx2(src, dst, n);
         return;
     }
     for (std::int32_t i = 0; i < n; ++i)
@@ -46,7 +46,7 @@ void addDoubles(const double* src, double* dst, std::int32_t n)
 double dotDoubles(const double* a, const double* b, std::int32_t n)
 {
     if (vendrelUsesFma())
-        return detail::dotDoublesFma(a, b, n);
+        return detail::avx2::dotDoublesFma(a, b, n);
     // Four partial sums, the same grouping as the vector form.
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
     std::int32_t m = 0;
@@ -66,7 +66,7 @@ void weightedRowPair(const double* a, const double* b, double wA, double wB, dou
                      std::int32_t n, bool accumulate)
 {
     if (vendrelUsesFma()) {
-        detail::weightedRowPairFma(a, b, wA, wB, out, n, accumulate);
+        detail::avx2::weightedRowPairFma(a, b, wA, wB, out, n, accumulate);
         return;
     }
     if (accumulate) {

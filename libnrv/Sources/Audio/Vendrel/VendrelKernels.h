@@ -23,12 +23,13 @@ bool vendrelUsesFma();
 /// Test switch: true forces the generic forms in every thread.
 void vendrelForceGeneric(bool force);
 
-namespace detail {
+/// The AVX2/FMA forms (their own level object).
+namespace detail::avx2 {
 void copyDoublesAvx2(const double* src, double* dst, std::int32_t n);
 void addDoublesAvx2(const double* src, double* dst, std::int32_t n);
 double dotDoublesFma(const double* a, const double* b, std::int32_t n);
 void weightedRowPairFma(const double* a, const double* b, double wA, double wB, double* out,
                         std::int32_t n, bool accumulate);
-} // namespace detail
+} // namespace detail::avx2
 
 } // namespace nrv

@@ -4,7 +4,7 @@
 
 #include <immintrin.h>
 
-namespace nrv::detail {
+namespace nrv::detail::avx2 {
 
 void copyDoublesAvx2(const double* src, double* dst, std::int32_t n)
 {
@@ -64,4 +64,4 @@ void weightedRowPairFma(const double* a, const double* b, double wA, double wB, 
     }
 }
 
-} // namespace nrv::detail
+} // namespace nrv::detail::avx2

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace nrv::detail {
+namespace nrv::detail::avx2 {
 namespace {
 
 inline double larger(double x, double y) { return x > y ? x : y; }
@@ -211,4 +211,4 @@ const CAudioKernels kAvx2 = {reduceSum4, reduceMax4, sum2, sum3,     max2,      
 
 const CAudioKernels& avx2KernelTable() { return kAvx2; }
 
-} // namespace nrv::detail
+} // namespace nrv::detail::avx2

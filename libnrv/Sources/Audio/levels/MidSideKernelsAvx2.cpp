@@ -8,7 +8,7 @@
 
 #include <immintrin.h>
 
-namespace nrv::detail {
+namespace nrv::detail::avx2 {
 namespace {
 
 void encodeMS(const double* first, const double* second, double* out1, double* out2, std::int32_t n)
@@ -54,4 +54,4 @@ const CMidSideKernels& avx2MidSideKernelTable()
     return table;
 }
 
-} // namespace nrv::detail
+} // namespace nrv::detail::avx2
