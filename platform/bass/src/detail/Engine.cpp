@@ -1,5 +1,7 @@
 #include "detail/Engine.h"
 
+#include <platform/os/CpuRelax.h>
+
 #include <chrono>
 #include <thread>
 
@@ -13,11 +15,7 @@ thread_local int tExclusive = 0;
 thread_local int tShared = 0;
 thread_local int tBorrowed = 0;
 
-inline void cpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
+using os::cpuRelax;
 }  // namespace
 
 int64_t monotonicNs() {

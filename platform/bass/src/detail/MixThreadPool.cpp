@@ -1,14 +1,12 @@
 #include "detail/MixThreadPool.h"
 
+#include <platform/os/CpuRelax.h>
+
 namespace platform::bass::detail {
 
 namespace {
 
-inline void pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
+inline void pause() { os::cpuRelax(); }
 
 // About 50-100 microseconds of pause instructions: longer than the gap
 // between blocks of a busy mixer, far shorter than a device period.

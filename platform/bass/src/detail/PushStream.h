@@ -7,6 +7,8 @@
 
 #include "detail/Channel.h"
 
+#include <platform/os/CpuRelax.h>
+
 #include <atomic>
 
 namespace platform::bass::detail {
@@ -43,11 +45,8 @@ protected:
 private:
   struct SpinGuard {
     explicit SpinGuard(std::atomic_flag& f) : flag(f) {
-      while (flag.test_and_set(std::memory_order_acquire)) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-      }
+      while (flag.test_and_set(std::memory_order_acquire))
+        os::cpuRelax();
     }
     ~SpinGuard() { flag.clear(std::memory_order_release); }
     std::atomic_flag& flag;
