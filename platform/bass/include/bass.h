@@ -2,7 +2,19 @@
  * A C API. Handles are 32-bit, 0 means failure; after a failure
  * BASS_ErrorGetCode() gives the calling thread's last error. Boolean arguments
  * treat any non-zero value as true (callers pass -1). Every function may be
- * called from any thread; a freed or foreign handle gives BASS_ERROR_HANDLE. */
+ * called from any thread; a freed or foreign handle gives BASS_ERROR_HANDLE.
+ *
+ * Threads. Changes take the graph lock exclusively and queries take it
+ * shared; the audio side (device threads, mixer workers, and DSPs, effects
+ * and callbacks running inside a pull) never takes the graph lock. A change
+ * holds the audio lock, which pulls hold, only for a short prepared edit:
+ * allocation, device I/O, thread joins and device listings happen outside
+ * it. A device pull that cannot get the audio lock within half a period
+ * skips that block, and every source then advances by the same frames, so
+ * latency never grows. BASS_ChannelGetData and BASS_ChannelGetLevelEx try
+ * it for at most 1 ms: when busy they return 0 frames (not an error), and
+ * the channel skips those frames on its next pull. A call made from inside
+ * a pull (a DSP, a callback) never waits on the user-interface side. */
 #ifndef LMX_BASS_H
 #define LMX_BASS_H
 
