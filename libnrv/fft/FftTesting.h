@@ -28,6 +28,9 @@ int32_t levelFromFeatures(uint64_t features);
 bool hardwareRunsLevel(int32_t level);
 /// The implementations of one level (0..6).
 const LevelApi& levelApi(int32_t level);
+/// Makes the next `count` calls of fftMalloc fail (0 ends it), so tests can
+/// reach the out-of-memory paths of the transforms.
+void failNextAllocations(int32_t count);
 /// Number of levels.
 inline constexpr int32_t kLevelCount = 7;
 

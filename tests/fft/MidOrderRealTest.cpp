@@ -234,13 +234,12 @@ TEST(MidOrderReal, ScaleInPlaceCases) {
   }
 }
 
-TEST(MidOrderReal, EntryPointsRouteLargerOrdersToLevelZero) {
+TEST(MidOrderReal, EntryPointsServeEveryOrderAtTheLevel) {
   for (int32_t level : avxLevels()) {
     AtLevel at(level);
     for (int32_t order : {0, 5, 7, 8, 18, 19, 22, 27, 28}) {
       SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
-      const bool own = order <= 18;
-      const nrv::fft::LevelApi& api = levelApi(own ? level : 0);
+      const nrv::fft::LevelApi& api = levelApi(level);
       int32_t s1 = -1, i1 = -1, w1 = -1, s2 = -1, i2 = -1, w2 = -1;
       EXPECT_EQ(fftRealGetSize(order, 8, 1, &s1, &i1, &w1), api.realGetSize(order, 8, 1, &s2, &i2, &w2));
       EXPECT_EQ(std::vector<int32_t>({s1, i1, w1}), std::vector<int32_t>({s2, i2, w2}));
@@ -249,7 +248,7 @@ TEST(MidOrderReal, EntryPointsRouteLargerOrdersToLevelZero) {
 }
 
 TEST(MidOrderReal, LargerOrdersRoundTripThroughTheEntries) {
-  // Orders above 18 run the level-0 family whole at levels 5 and 6.
+  // The first order of the large-order driver, through the entries.
   for (int32_t level : avxLevels()) {
     AtLevel at(level);
     const int32_t order = 19;

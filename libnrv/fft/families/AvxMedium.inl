@@ -228,28 +228,18 @@ inline void runPass(int32_t radix, double* buf, int64_t count, int64_t L, const 
   else midRadix8Pass<false>(buf, count, L, tw, nullptr, false);
 }
 
-/// Unscaled DFT of N = 2^e values (7 <= e <= 17), forward or inverse, src to
-/// dst (the same array or disjoint). work: 16 N bytes, 32-byte aligned; not
-/// touched when dst is distinct from src and 32-byte aligned.
-inline void complexMedium(const double* src, double* dst, int32_t e, const double* tw, const int32_t* rev,
-                          double* work, bool inverse) {
+/// The passes after the first on buf, which holds sub-transforms of length L
+/// (the first pass's 8 or 4); the last pass writes interleaved values to out
+/// (which may be buf), or with splitOut split-4 groups in place in buf.
+inline void midPassesAfterFirst(double* buf, int32_t e, int64_t L, const double* tw, double* out, bool conj,
+                                bool splitOut) {
   const int64_t N = int64_t{1} << e;
-  double* buf = (src != dst && aligned(dst, 32)) ? dst : work;
   // The plan comes from the same stage rule that laid out the twiddle table.
   int32_t radix[8];
   int32_t passes = 0;
-  const int32_t first = firstStageBits(e);
-  for (int32_t p = first; p < e;) {
+  for (int32_t p = firstStageBits(e); p < e;) {
     radix[passes] = nextStageRadix(e, p);
     p += radix[passes++] == 4 ? 2 : 3;
-  }
-  int64_t L;
-  if (first == 3) {
-    firstPassRadix8(src, buf, N, rev, inverse);
-    L = 8;
-  } else {
-    firstPassRadix4(src, buf, N, rev, inverse);
-    L = 4;
   }
   const double* t = tw;
   int32_t i = 0;
@@ -279,8 +269,25 @@ inline void complexMedium(const double* src, double* dst, int32_t e, const doubl
     t += 2 * (radix[i] - 1) * L;
     L *= radix[i];
   }
-  if (radix[passes - 1] == 4) midRadix4Pass<true>(buf, N, L, t, dst, inverse);
-  else midRadix8Pass<true>(buf, N, L, t, dst, inverse);
+  if (splitOut) runPass(radix[passes - 1], buf, N, L, t);
+  else if (radix[passes - 1] == 4) midRadix4Pass<true>(buf, N, L, t, out, conj);
+  else midRadix8Pass<true>(buf, N, L, t, out, conj);
+}
+
+/// Unscaled DFT of N = 2^e values (7 <= e <= 17), forward or inverse, src to
+/// dst (the same array or disjoint). work: 16 N bytes, 32-byte aligned; not
+/// touched when dst is distinct from src and 32-byte aligned.
+inline void complexMedium(const double* src, double* dst, int32_t e, const double* tw, const int32_t* rev,
+                          double* work, bool inverse) {
+  const int64_t N = int64_t{1} << e;
+  double* buf = (src != dst && aligned(dst, 32)) ? dst : work;
+  if (firstStageBits(e) == 3) {
+    firstPassRadix8(src, buf, N, rev, inverse);
+    midPassesAfterFirst(buf, e, 8, tw, dst, inverse, false);
+  } else {
+    firstPassRadix4(src, buf, N, rev, inverse);
+    midPassesAfterFirst(buf, e, 4, tw, dst, inverse, false);
+  }
 }
 
 inline void complexMidForward(const double* src, double* dst, int32_t e, const double* tw, const int32_t* rev,

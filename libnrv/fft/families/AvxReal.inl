@@ -2,13 +2,13 @@
 // medium complex kernels: the forward recombination into the packed
 // spectrum, the inverse recombination out of it, the work area and the two
 // entry implementations. Orders 0-4 run the straight-line real kernels,
-// 5-7 the straight-line complex ones, 8-18 the medium kernels. Orders above
-// the range the level carries are routed to the level below by the dispatch.
+// 5-7 the straight-line complex ones, 8-18 the medium kernels and 19-28 the
+// large-order driver.
 namespace nrv::fft::NRV_FFT_NS {
 
 /// Real orders whose transforms this level computes itself.
 inline constexpr int32_t kRealFirstOrder = 0;
-inline constexpr int32_t kRealLastOrder = 18;
+inline constexpr int32_t kRealLastOrder = 28;
 
 /// Lanes in reverse order.
 inline V4 reverse4(V4 v) { return _mm256_permute_pd(_mm256_permute2f128_pd(v, v, 1), 0x5); }
@@ -147,11 +147,16 @@ extern "C" int32_t NRV_FFT_CPU(fftRealForward)(const double* src, double* dst, c
   const int64_t n = int64_t{1} << order, N = n / 2;
   if (order <= 7) {
     (spec->forwardScaled ? kSmallCplxScaled : kSmallCplx)[order - 5](src, dst, spec->factor);
-  } else {
+  } else if (order - 1 < kLargeFromM) {
     MidWork w;
     if (!takeMidWork(spec, work, w)) return kFftNoMemory;
     complexMidForward(src, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area);
     if (spec->forwardScaled) scaleDoubles(spec->factor, dst, static_cast<int32_t>(n));
+  } else {
+    // The large driver scales each block once, inside the transform.
+    MidWork w;
+    if (!takeMidWork(spec, work, w)) return kFftNoMemory;
+    complexLarge(spec, src, dst, order - 1, w.area, false);
   }
   const double re = dst[0], im = dst[1];
   dst[0] = re + im;
@@ -178,6 +183,10 @@ extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, c
   if (!takeMidWork(spec, work, w)) return kFftNoMemory;
   const int64_t n = int64_t{1} << order, N = n / 2;
   recombineInverse(src, dst, N, spec->inverseRecombine);
+  if (order - 1 >= kLargeFromM) {
+    complexLarge(spec, dst, dst, order - 1, w.area, true);  // scales inside
+    return kFftOk;
+  }
   if (order <= 7) cplxSmallInverse(order - 1, dst, dst);
   else complexMidInverse(dst, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area);
   if (spec->inverseScaled) scaleDoubles(spec->factor, dst, static_cast<int32_t>(n));

@@ -1,0 +1,83 @@
+#pragma once
+// Shared pieces of the large-order tests: the AVX levels this machine runs,
+// a forced level, setups through the entry points and the FFTW oracle.
+#include <gtest/gtest.h>
+
+#include <fftw3.h>
+
+#include "FftTestUtil.h"
+
+namespace large_test {
+
+inline std::vector<int32_t> avxLevels() {
+  std::vector<int32_t> out;
+  for (int32_t l : {5, 6})
+    if (nrv::fft::hardwareRunsLevel(l)) out.push_back(l);
+  return out;
+}
+
+/// The entry points at one forced level, reset to level 0 afterwards.
+struct AtLevel {
+  explicit AtLevel(int32_t l) { nrv::fft::forceCpuLevel(l); }
+  ~AtLevel() { nrv::fft::forceCpuLevel(0); }
+};
+
+/// A setup made through the entry points.
+struct EntrySetup {
+  std::vector<unsigned char> spec, init, work;
+  FftRealSpec* record = nullptr;
+  EntrySetup(int32_t order, int32_t flag) {
+    int32_t sb = 0, ib = 0, wb = 0;
+    EXPECT_EQ(fftRealGetSize(order, flag, 1, &sb, &ib, &wb), 0);
+    spec.resize(static_cast<size_t>(sb));
+    init.resize(static_cast<size_t>(ib));
+    work.resize(static_cast<size_t>(wb));
+    EXPECT_EQ(fftRealInit(&record, order, flag, 1, spec.data(), ib ? init.data() : nullptr), 0);
+  }
+};
+
+/// Unscaled packed spectrum of x by FFTW.
+inline std::vector<double> fftwForward(const std::vector<double>& x) {
+  const size_t n = x.size();
+  std::vector<double> in(x), out(n + 2);
+  fftw_plan p = fftw_plan_dft_r2c_1d(static_cast<int>(n), in.data(), reinterpret_cast<fftw_complex*>(out.data()),
+                                     FFTW_ESTIMATE);
+  fftw_execute(p);
+  fftw_destroy_plan(p);
+  std::vector<double> packed(n);
+  packed[0] = out[0];
+  packed[1] = out[n];
+  for (size_t i = 2; i < n; ++i) packed[i] = out[i];
+  return packed;
+}
+
+/// Unscaled inverse of a packed spectrum by FFTW.
+inline std::vector<double> fftwInverse(const std::vector<double>& packed) {
+  const size_t n = packed.size();
+  std::vector<double> in(n + 2, 0.0), out(n);
+  in[0] = packed[0];
+  in[n] = packed[1];
+  for (size_t i = 2; i < n; ++i) in[i] = packed[i];
+  fftw_plan p = fftw_plan_dft_c2r_1d(static_cast<int>(n), reinterpret_cast<fftw_complex*>(in.data()), out.data(),
+                                     FFTW_ESTIMATE);
+  fftw_execute(p);
+  fftw_destroy_plan(p);
+  return out;
+}
+
+/// Forward and inverse of one order at the current level, out of place and
+/// in place, against FFTW.
+inline void checkAgainstFftw(int32_t order, int32_t flag) {
+  const size_t n = size_t{1} << order;
+  EntrySetup s(order, flag);
+  const std::vector<double> x = fft_test::randomSignal(n, 500u + static_cast<uint32_t>(order));
+  std::vector<double> X(n);
+  ASSERT_EQ(fftRealForward(x.data(), X.data(), s.record, s.work.data()), 0);
+  EXPECT_LT(fft_test::relativeError(X, fftwForward(x)), 2e-15 * order);
+  std::vector<double> spectrum = fft_test::randomSignal(n, 900u + static_cast<uint32_t>(order));
+  const std::vector<double> expected = fftwInverse(spectrum);
+  ASSERT_EQ(fftRealInverse(spectrum.data(), spectrum.data(), s.record, s.work.data()), 0);
+  EXPECT_LT(fft_test::relativeError(spectrum, expected), 2e-15 * order);
+}
+
+}  // namespace large_test
