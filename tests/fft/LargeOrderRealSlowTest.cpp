@@ -27,3 +27,56 @@ TEST(LargeOrderRealSlow, LargestOrdersMatchFftwBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Order 28 (complex order 27, one recursion depth with blocks of 2^15) on a
+// signal of known spectrum, so that no second 2 GiB oracle is needed:
+// x[j] = cos(2 pi a j / n) + 0.5 sin(2 pi b j / n) + [j = j0] has
+// X[a] = n/2, X[b] = -i n/4 and e^(-2 pi i j0 k / n) added at every k.
+TEST(LargeOrderRealSlow, OrderTwentyEightMatchesTheKnownSpectrumAndRoundTrips) {
+  if (std::getenv("LMX_FFT_MAX_ORDER") && std::atoi(std::getenv("LMX_FFT_MAX_ORDER")) < 28)
+    GTEST_SKIP() << "LMX_FFT_MAX_ORDER below 28";
+  const int32_t order = 28;
+  const size_t n = size_t{1} << order;
+  const size_t a = 12345, b = 987654, j0 = 77;
+  const double pi = 3.141592653589793;
+  for (int32_t level : large_test::avxLevels()) {
+    large_test::AtLevel at(level);
+    SCOPED_TRACE(level);
+    large_test::EntrySetup s(order, 8);
+    std::vector<double> y(n);
+    for (size_t j = 0; j < n; ++j)
+      y[j] = std::cos(2 * pi * static_cast<double>((a * j) % n) / n) +
+             0.5 * std::sin(2 * pi * static_cast<double>((b * j) % n) / n) + (j == j0 ? 1.0 : 0.0);
+    ASSERT_EQ(fftRealForward(y.data(), y.data(), s.record, s.work.data()), 0);
+    long double num = 0, den = 0;
+    auto acc = [&](double got, long double want) {
+      num += (got - want) * (got - want);
+      den += want * want;
+    };
+    const long double pl = 3.141592653589793238462643383279502884L;
+    acc(y[0], 1.0L);
+    acc(y[1], (j0 & 1) ? -1.0L : 1.0L);
+    for (size_t k = 1; k < n / 2; ++k) {
+      const long double ang = -2 * pl * static_cast<long double>((j0 * k) % n) / n;
+      long double re = cosl(ang), im = sinl(ang);
+      if (k == a) re += static_cast<long double>(n) / 2;
+      if (k == b) im -= static_cast<long double>(n) / 4;
+      acc(y[2 * k], re);
+      acc(y[2 * k + 1], im);
+    }
+    EXPECT_LT(static_cast<double>(std::sqrt(num / den)), 1e-12);
+    ASSERT_EQ(fftRealInverse(y.data(), y.data(), s.record, s.work.data()), 0);
+    num = den = 0;
+    for (size_t j = 0; j < n; ++j) {
+      const long double want = (std::cos(2 * pi * static_cast<double>((a * j) % n) / n) +
+                                0.5 * std::sin(2 * pi * static_cast<double>((b * j) % n) / n) +
+                                (j == j0 ? 1.0 : 0.0)) * static_cast<long double>(n);
+      acc(y[j], want);
+    }
+    EXPECT_LT(static_cast<double>(std::sqrt(num / den)), 1e-12);
+  }
+}
+
+}  // namespace
