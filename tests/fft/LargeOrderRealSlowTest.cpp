@@ -8,11 +8,12 @@
 
 namespace {
 
-// Orders 27 and 28 need several GiB and minutes under the sanitizers;
-// LMX_FFT_MAX_ORDER=25 stops early for a quicker local run.
+// Order 27 (the first recursing order) runs by default; order 28 needs
+// several GiB more and minutes under the sanitizers, so it runs only with
+// LMX_FFT_MAX_ORDER=28. LMX_FFT_MAX_ORDER=25 stops early for a quicker run.
 int32_t maxOrder() {
   const char* env = std::getenv("LMX_FFT_MAX_ORDER");
-  const int32_t order = env ? std::atoi(env) : 28;
+  const int32_t order = env ? std::atoi(env) : 27;
   return order < 24 ? 24 : (order > 28 ? 28 : order);
 }
 
@@ -35,8 +36,8 @@ namespace {
 // x[j] = cos(2 pi a j / n) + 0.5 sin(2 pi b j / n) + [j = j0] has
 // X[a] = n/2, X[b] = -i n/4 and e^(-2 pi i j0 k / n) added at every k.
 TEST(LargeOrderRealSlow, OrderTwentyEightMatchesTheKnownSpectrumAndRoundTrips) {
-  if (std::getenv("LMX_FFT_MAX_ORDER") && std::atoi(std::getenv("LMX_FFT_MAX_ORDER")) < 28)
-    GTEST_SKIP() << "LMX_FFT_MAX_ORDER below 28";
+  if (maxOrder() < 28)
+    GTEST_SKIP() << "order 28 runs with LMX_FFT_MAX_ORDER=28";
   const int32_t order = 28;
   const size_t n = size_t{1} << order;
   const size_t a = 12345, b = 987654, j0 = 77;

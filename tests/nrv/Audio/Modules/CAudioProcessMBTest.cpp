@@ -116,11 +116,11 @@ TEST(CAudioProcessMB, ParallelBandsEachFilterTheInput)
     Multiband m(false);
     m.rig.set("mod.gain", 0, {1, 2, 4});
     EXPECT_EQ(m.out(), 1.0);
-    const nrv::CAudioProcessBase* single = m.mb->band(0).bandProcess;
+    // The single band's process is rebuilt; its address may be reused, so
+    // the sum of the three gains is what shows every band filters the input.
     m.bands(3, {100, 1000});
     EXPECT_EQ(m.out(), 11.0 * (1 + 2 + 4));
     ASSERT_EQ(m.mb->bandCount(), 3u);
-    EXPECT_NE(m.mb->band(0).bandProcess, single);
     for (std::uint32_t k = 0; k < 3; ++k)
         EXPECT_EQ(m.mb->band(k).lowPassProcesses.size(), 1u);
     const nrv::CAudioProcessBase* band1 = m.mb->band(1).bandProcess;
