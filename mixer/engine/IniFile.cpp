@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <platform/os/File.h>
+
 namespace lanternmix {
 
 namespace {
@@ -44,19 +46,13 @@ bool TIniFile::LoadFromFile(const std::string& Path) {
 }
 
 bool TIniFile::SaveToFile(const std::string& Path) const {
-    // A crash while writing leaves the earlier file whole.
-    const std::string Temp = Path + ".tmp";
-    {
-        std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
-        if (!Out) return false;
-        const std::string Text = ToText();
-        Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-        if (!Out.flush()) return false;
-    }
-    std::error_code Ec;
-    std::filesystem::rename(Temp, Path, Ec);
-    if (Ec) std::filesystem::remove(Temp, Ec);
-    return !Ec;
+    // A crash or a failed write leaves the earlier file whole.
+    platform::os::ReplacingFile Out;
+    if (Out.begin(Path) != 0) return false;
+    const std::string Text = ToText();
+    std::size_t Done = 0;
+    if (Out.file().writeAll(Text.data(), Text.size(), Done) != 0) return false;
+    return Out.commit() == 0;
 }
 
 void TIniFile::LoadFromText(std::string_view Text) {

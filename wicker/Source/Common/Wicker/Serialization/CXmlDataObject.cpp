@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <platform/os/File.h>
+
 namespace Wicker::Serialization {
 
 CXmlDocHolder::CXmlDocHolder()
@@ -103,17 +105,18 @@ bool CXmlDataObject::LoadFile(const char* path) {
 bool CXmlDataObject::SaveFile(const char* path) const {
   if (path == nullptr || *path == 0)
     return false;
-  const std::string temporary = std::string(path) + ".saving";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) {
-    Log(Core::IMessageLog::kError, "Cannot create the file", temporary.c_str());
+  // Written beside the target and renamed over it, so a failed save keeps
+  // the old file whole.
+  platform::os::ReplacingFile file;
+  if (file.begin(path) != 0) {
+    Log(Core::IMessageLog::kError, "Cannot create the file", path);
     return false;
   }
-  const bool written = GetDocument().SaveFile(file, false) == tinyxml2::XML_SUCCESS;
-  const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
-  const bool closed = std::fclose(file) == 0;
-  if (!(written && flushed && closed) || std::rename(temporary.c_str(), path) != 0) {
-    std::remove(temporary.c_str());
+  tinyxml2::XMLPrinter printer(nullptr, false);
+  GetDocument().Print(&printer);
+  const std::size_t size = std::strlen(printer.CStr());
+  std::size_t done = 0;
+  if (file.file().writeAll(printer.CStr(), size, done) != 0 || file.commit() != 0) {
     Log(Core::IMessageLog::kError, "Cannot write the file", path);
     return false;
   }
