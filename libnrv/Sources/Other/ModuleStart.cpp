@@ -203,13 +203,28 @@ CModuleGuard::CModuleGuard(const CProductIdentity& identity)
 
 CModuleGuard::~CModuleGuard() { finalizeModule(); }
 
+namespace {
+// Plain flags without destructors: read while the statics are torn down.
+bool gAttached = false;
+bool gStaticsGone = false;
+
+// Runs after the static destructors of everything made after it was
+// registered. After an unload (the library is closed, detach ran first) the
+// framework's singletons and the allocator's chunks go; at process exit the
+// module is still attached and its statics are already gone, so nothing is
+// touched and the detach is left out (the process ends).
+void afterStaticDestructors()
+{
+    gStaticsGone = true;
+    if (!gAttached)
+        runModuleUnload();
+}
+} // namespace
+
 void prepareModuleUnload()
 {
-    // Registered before anything the start-up creates (this file's state
-    // included): it runs after the static destructors of everything made
-    // from here on, so the framework's singletons and the allocator's chunks
-    // go last of all.
-    static const bool registered = std::atexit(&runModuleUnload) == 0;
+    // Registered before anything the start-up creates (this file's state included).
+    static const bool registered = std::atexit(&afterStaticDestructors) == 0;
     (void)registered;
 }
 
@@ -227,11 +242,15 @@ bool attachModule(const CProductIdentity& identity)
     CModuleStatics::setUp("window-classes", &unregisterOwnClasses);
     CModuleStatics::setUp("idle-worker-threads", &freeIdleWorkers);
     s.guard = new CModuleGuard(identity);
+    gAttached = true;
     return !s.guard->failed;
 }
 
 void detachModule()
 {
+    if (gStaticsGone || !gAttached)
+        return;
+    gAttached = false;
     ModuleState& s = moduleState();
     delete s.guard;
     s.guard = nullptr;
