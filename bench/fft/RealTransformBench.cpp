@@ -1,6 +1,7 @@
-// Real forward + inverse, in place, at the level this machine selects and at
-// level 0, against FFTW (double r2c + c2r, FFTW_MEASURE and FFTW_ESTIMATE),
-// orders 6 to 18, side by side in one run.
+// Real forward + inverse, in place, at the level this machine selects, at
+// level 0 and at level 3 over its own mid orders (7 to 13), against FFTW
+// (double r2c + c2r, FFTW_MEASURE and FFTW_ESTIMATE), orders 6 to 18, side by
+// side in one run.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -39,6 +40,7 @@ void ourForwardInverse(benchmark::State& state, int32_t level) {
 }
 void BM_SelectedLevelForwardInverse(benchmark::State& state) { ourForwardInverse(state, -1); }
 void BM_Level0ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 0); }
+void BM_Level3ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 3); }
 
 void fftwForwardInverse(benchmark::State& state, unsigned flags) {
   const int n = 1 << state.range(0);
@@ -68,6 +70,9 @@ void registerAll() {
     benchmark::RegisterBenchmark("BM_SelectedLevelForwardInverse", BM_SelectedLevelForwardInverse)->Arg(order);
     benchmark::RegisterBenchmark("BM_FftwMeasure", BM_FftwMeasure)->Arg(order);
     benchmark::RegisterBenchmark("BM_Level0ForwardInverse", BM_Level0ForwardInverse)->Arg(order);
+    const nrv::fft::LevelApi& level3 = nrv::fft::levelApi(3);
+    if (nrv::fft::hardwareRunsLevel(3) && order >= level3.realMidFirstOrder && order <= level3.realMidLastOrder)
+      benchmark::RegisterBenchmark("BM_Level3ForwardInverse", BM_Level3ForwardInverse)->Arg(order);
     benchmark::RegisterBenchmark("BM_FftwEstimate", BM_FftwEstimate)->Arg(order);
   }
 }

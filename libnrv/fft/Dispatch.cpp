@@ -18,6 +18,14 @@ struct DispatchTable {
     RealGetSizeFn getSize;
     RealInitFn init;
     int32_t first, last;
+    // The level's second own range (mid orders with entries of their own).
+    RealTransformFn midForward, midInverse;
+    int32_t midFirst, midLast;
+
+    bool inMid(int32_t order) const { return midForward && order >= midFirst && order <= midLast; }
+    bool serves(int32_t order) const { return (forward && order >= first && order <= last) || inMid(order); }
+    RealTransformFn forwardFor(int32_t order) const { return inMid(order) ? midForward : forward; }
+    RealTransformFn inverseFor(int32_t order) const { return inMid(order) ? midInverse : inverse; }
   };
   RealFamily real[kLevelCount];
   MulPackedFn mulPacked[kLevelCount];
@@ -30,9 +38,26 @@ DispatchTable buildTable() {
     const LevelApi& api = levelApi(l);
     const bool ownReal = api.realForward && api.realInverse && api.realInit && api.realGetSize &&
                          api.realFirstOrder <= api.realLastOrder;
-    t.real[l] = ownReal ? DispatchTable::RealFamily{api.realForward, api.realInverse, api.realGetSize,
-                                                    api.realInit, api.realFirstOrder, api.realLastOrder}
-                        : DispatchTable::RealFamily{nullptr, nullptr, nullptr, nullptr, 1, 0};
+    const bool ownMid = api.realMidForward && api.realMidInverse && api.realInit && api.realGetSize &&
+                        api.realMidFirstOrder <= api.realMidLastOrder;
+    DispatchTable::RealFamily f{nullptr, nullptr, nullptr, nullptr, 1, 0, nullptr, nullptr, 1, 0};
+    if (ownReal || ownMid) {
+      f.getSize = api.realGetSize;
+      f.init = api.realInit;
+    }
+    if (ownReal) {
+      f.forward = api.realForward;
+      f.inverse = api.realInverse;
+      f.first = api.realFirstOrder;
+      f.last = api.realLastOrder;
+    }
+    if (ownMid) {
+      f.midForward = api.realMidForward;
+      f.midInverse = api.realMidInverse;
+      f.midFirst = api.realMidFirstOrder;
+      f.midLast = api.realMidLastOrder;
+    }
+    t.real[l] = f;
     t.mulPacked[l] = api.mulPackedSpectra ? api.mulPackedSpectra : t.mulPacked[l - 1];
     t.complexMulAdd[l] = api.complexMulAdd ? api.complexMulAdd : t.complexMulAdd[l - 1];
   }
@@ -50,7 +75,7 @@ inline int32_t level() { return gLevel.load(std::memory_order_relaxed); }
 /// serves every order it can, and answers the out-of-range ones with -15.
 inline const DispatchTable::RealFamily& realFamily(int32_t order) {
   int32_t l = level();
-  while (l > 0 && !(gTable.real[l].forward && order >= gTable.real[l].first && order <= gTable.real[l].last)) --l;
+  while (l > 0 && !gTable.real[l].serves(order)) --l;
   return gTable.real[l];
 }
 /// A record's order, or 0 for a missing one (every family reports -8 then).
@@ -98,10 +123,12 @@ int32_t fftRealInit(FftRealSpec** spec, int32_t order, int32_t flag, int32_t hin
   return realFamily(order).init(spec, order, flag, hint, mem, init);
 }
 int32_t fftRealForward(const double* src, double* dst, const FftRealSpec* spec, void* work) {
-  return realFamily(orderOf(spec)).forward(src, dst, spec, work);
+  const int32_t order = orderOf(spec);
+  return realFamily(order).forwardFor(order)(src, dst, spec, work);
 }
 int32_t fftRealInverse(const double* src, double* dst, const FftRealSpec* spec, void* work) {
-  return realFamily(orderOf(spec)).inverse(src, dst, spec, work);
+  const int32_t order = orderOf(spec);
+  return realFamily(order).inverseFor(order)(src, dst, spec, work);
 }
 int32_t fftMulPackedSpectra(const double* a, const double* b, double* dst, int32_t n) {
   return gTable.mulPacked[level()](a, b, dst, n);

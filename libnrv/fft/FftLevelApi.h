@@ -78,6 +78,13 @@ struct LevelApi {
   // of 2^7 to 2^17 values with the record's tables; work 16 N bytes, 32-aligned.
   ComplexMidFn complexMidForward;
   ComplexMidFn complexMidInverse;
+  // A second range of real orders with entries of their own (level 3: the
+  // scalar mid orders beside its straight-line ones); null entries or
+  // first > last: none. Getsize and init are the level's, as above.
+  RealTransformFn realMidForward;
+  RealTransformFn realMidInverse;
+  int32_t realMidFirstOrder;
+  int32_t realMidLastOrder;
 };
 
 const LevelApi& levelApi0();

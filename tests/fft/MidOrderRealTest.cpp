@@ -1,6 +1,7 @@
-// Real transforms of orders 8 to 18 at levels 5 and 6 through the entry
-// points: the oracles, the round trip, scaling flags, buffers and alignment,
-// the exact impulse, the scaling routine and the routing of other orders.
+// Real transforms of the mid orders through the entry points (orders 8 to
+// 18 at levels 5 and 6, the scalar orders 7 to 13 at level 3): the oracles,
+// the round trip, scaling flags, buffers and alignment, the exact impulse,
+// the scaling routine and the routing of other orders.
 #include <gtest/gtest.h>
 
 #include <fftw3.h>
@@ -15,6 +16,19 @@ std::vector<int32_t> avxLevels() {
   std::vector<int32_t> out;
   for (int32_t l : {5, 6})
     if (nrv::fft::hardwareRunsLevel(l)) out.push_back(l);
+  return out;
+}
+
+/// A level's own mid-order path and the real orders it serves.
+struct MidRange {
+  int32_t level, first, last;
+  bool has(int32_t order) const { return order >= first && order <= last; }
+};
+std::vector<MidRange> midLevels() {
+  const MidRange all[] = {{3, 7, 13}, {5, 8, 18}, {6, 8, 18}};
+  std::vector<MidRange> out;
+  for (const MidRange& r : all)
+    if (nrv::fft::hardwareRunsLevel(r.level)) out.push_back(r);
   return out;
 }
 
@@ -67,10 +81,11 @@ bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-TEST(MidOrderReal, OrdersEightToEighteenMatchOraclesBothWays) {
-  for (int32_t level : avxLevels()) {
+TEST(MidOrderReal, EveryMidOrderMatchesTheOraclesBothWays) {
+  for (const MidRange& r : midLevels()) {
+    const int32_t level = r.level;
     AtLevel at(level);
-    for (int32_t order = 8; order <= 18; ++order) {
+    for (int32_t order = r.first; order <= r.last; ++order) {
       SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
       const size_t n = size_t{1} << order;
       EntrySetup s(order, 8);
@@ -94,9 +109,11 @@ TEST(MidOrderReal, OrdersEightToEighteenMatchOraclesBothWays) {
 }
 
 TEST(MidOrderReal, InPlaceAlignmentAndWorkBuffersGiveSameBits) {
-  for (int32_t level : avxLevels()) {
+  for (const MidRange& r : midLevels()) {
+    const int32_t level = r.level;
     AtLevel at(level);
-    for (int32_t order : {8, 11, 13, 16, 17, 18}) {
+    for (int32_t order : {7, 8, 11, 12, 13, 16, 17, 18}) {
+      if (!r.has(order)) continue;
       SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
       const size_t n = size_t{1} << order;
       EntrySetup s(order, 8);
@@ -132,9 +149,11 @@ TEST(MidOrderReal, InPlaceAlignmentAndWorkBuffersGiveSameBits) {
 }
 
 TEST(MidOrderReal, WorkAreaUntouchedForDistinctAlignedDestination) {
-  for (int32_t level : avxLevels()) {
+  for (const MidRange& r : midLevels()) {
+    const int32_t level = r.level;
     AtLevel at(level);
-    for (int32_t order : {8, 12, 15, 18}) {
+    for (int32_t order : {7, 8, 12, 13, 15, 18}) {
+      if (!r.has(order)) continue;
       SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
       const size_t n = size_t{1} << order;
       EntrySetup s(order, 8);
@@ -151,9 +170,11 @@ TEST(MidOrderReal, WorkAreaUntouchedForDistinctAlignedDestination) {
 }
 
 TEST(MidOrderReal, ExactImpulseConstantAndAlternation) {
-  for (int32_t level : avxLevels()) {
+  for (const MidRange& r : midLevels()) {
+    const int32_t level = r.level;
     AtLevel at(level);
-    for (int32_t order : {8, 13, 17, 18}) {
+    for (int32_t order : {7, 8, 13, 17, 18}) {
+      if (!r.has(order)) continue;
       SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
       const size_t n = size_t{1} << order;
       EntrySetup s(order, 8);
@@ -176,9 +197,11 @@ TEST(MidOrderReal, ExactImpulseConstantAndAlternation) {
 TEST(MidOrderReal, ScalingFlags) {
   struct Case { int32_t flag; bool fwd, inv; };
   const Case cases[] = {{1, true, false}, {2, false, true}, {4, true, true}};
-  for (int32_t level : avxLevels()) {
+  for (const MidRange& r : midLevels()) {
+    const int32_t level = r.level;
     AtLevel at(level);
-    for (int32_t order : {9, 14, 18}) {
+    for (int32_t order : {7, 9, 12, 13, 14, 18}) {
+      if (!r.has(order)) continue;
       const size_t n = size_t{1} << order;
       EntrySetup plain(order, 8);
       const std::vector<double> x = fft_test::randomSignal(n, 21);
@@ -235,9 +258,12 @@ TEST(MidOrderReal, ScaleInPlaceCases) {
 }
 
 TEST(MidOrderReal, EntryPointsServeEveryOrderAtTheLevel) {
-  for (int32_t level : avxLevels()) {
+  for (const MidRange& r : midLevels()) {
+    const int32_t level = r.level;
     AtLevel at(level);
-    for (int32_t order : {0, 5, 7, 8, 18, 19, 22, 27, 28}) {
+    for (int32_t order : {0, 5, 7, 8, 12, 13, 18, 19, 22, 27, 28}) {
+      // Level 3's large orders are still served from below.
+      if (level == 3 && order > r.last) continue;
       SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
       const nrv::fft::LevelApi& api = levelApi(level);
       int32_t s1 = -1, i1 = -1, w1 = -1, s2 = -1, i2 = -1, w2 = -1;
@@ -279,6 +305,46 @@ TEST(MidOrderReal, LevelsFiveAndSixAgreeToRounding) {
     levelApi(6).realInverse(x.data(), z6.data(), s6.record, nullptr);
     EXPECT_LT(fft_test::relativeError(z5, z6), 1e-15 * order);
   }
+}
+
+TEST(MidOrderReal, LevelThreeServesItsScalarMidOrdersItself) {
+  const nrv::fft::LevelApi& api = levelApi(3);
+  ASSERT_NE(api.realMidForward, nullptr);
+  ASSERT_NE(api.realMidInverse, nullptr);
+  EXPECT_EQ(api.realMidFirstOrder, 7);
+  EXPECT_EQ(api.realMidLastOrder, 13);
+  // The level's own entries refuse the orders outside their range.
+  for (int32_t order : {6, 14}) {
+    SCOPED_TRACE(order);
+    fft_test::Setup s = fft_test::makeSetup(levelApi(0), order, 8);
+    ASSERT_EQ(s.status, 0);
+    std::vector<double> x(size_t{1} << order, 1.0), y(x.size());
+    EXPECT_EQ(api.realMidForward(x.data(), y.data(), s.record, nullptr), kFftBadSpec);
+    EXPECT_EQ(api.realMidInverse(x.data(), y.data(), s.record, nullptr), kFftBadSpec);
+  }
+  // Forced to level 3, the entries run these very functions.
+  {
+    AtLevel at(3);
+    for (int32_t order : {7, 12, 13}) {
+      SCOPED_TRACE(order);
+      const size_t n = size_t{1} << order;
+      EntrySetup e(order, 4);
+      const std::vector<double> x = fft_test::randomSignal(n, 31);
+      std::vector<double> viaEntry(n), direct(n), backEntry(n), backDirect(n);
+      ASSERT_EQ(fftRealForward(x.data(), viaEntry.data(), e.record, nullptr), 0);
+      ASSERT_EQ(api.realMidForward(x.data(), direct.data(), e.record, nullptr), 0);
+      EXPECT_TRUE(sameBits(viaEntry, direct));
+      ASSERT_EQ(fftRealInverse(x.data(), backEntry.data(), e.record, nullptr), 0);
+      ASSERT_EQ(api.realMidInverse(x.data(), backDirect.data(), e.record, nullptr), 0);
+      EXPECT_TRUE(sameBits(backEntry, backDirect));
+    }
+  }
+  fft_test::Setup s = fft_test::makeSetup(api, 10, 8);
+  std::vector<double> x(1024, 1.0), y(1024);
+  EXPECT_EQ(api.realMidForward(nullptr, y.data(), s.record, nullptr), kFftNullPointer);
+  EXPECT_EQ(api.realMidForward(x.data(), y.data(), nullptr, nullptr), kFftNullPointer);
+  s.record->identifier = 0;
+  EXPECT_EQ(api.realMidInverse(x.data(), y.data(), s.record, nullptr), kFftBadSpec);
 }
 
 }  // namespace

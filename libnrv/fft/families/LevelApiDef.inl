@@ -98,6 +98,17 @@ const LevelApi& NRV_FFT_CAT(levelApi, NRV_FFT_LEVEL)() {
       nullptr,
       nullptr,
 #endif
+#ifdef NRV_FFT_HAS_SCALAR_MID
+      NRV_FFT_CPU(fftRealForwardMid),
+      NRV_FFT_CPU(fftRealInverseMid),
+      L::kRealMidFirstOrder,
+      L::kRealMidLastOrder,
+#else
+      nullptr,
+      nullptr,
+      1,
+      0,
+#endif
   };
   return api;
 }

@@ -99,6 +99,8 @@ inline void scaleRun(Cplx* x, int64_t count, double factor) {
   if (factor != 0.0) scaleKernel(factor, reinterpret_cast<double*>(x), 2 * count);
 }
 
+#if NRV_FFT_LEVEL == 0
+// Level 0's large-order route; level 3 reads a record of another layout there.
 /// Completes a transform of N points whose N/s blocks hold s-point transforms.
 inline void radix2Passes(Cplx* x, int64_t N, int64_t s, const double* quarter) {
   for (int64_t t = s; t <= N / 2; t *= 2) {
@@ -167,5 +169,7 @@ inline void complexForwardLarge(const FftRealSpec* spec, const Cplx* src, Cplx* 
   if (largeSplit(k) != 0) fourStep(spec, dst, k, 0, work, factor);
   else blockedRoute(spec, dst, n, factor);
 }
+
+#endif  // NRV_FFT_LEVEL == 0
 
 }  // namespace nrv::fft::NRV_FFT_NS

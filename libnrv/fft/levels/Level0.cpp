@@ -9,6 +9,7 @@
 #include "../families/SmallComplex.inl"
 #include "../families/SmallReal.inl"
 #include "../families/ScalarComplex.inl"
+#include "../families/ScalarRecombine.inl"
 #include "../families/ScalarReal.inl"
 #include "../families/SetupLayout.inl"
 #include "../families/BlockOps.inl"

@@ -1,6 +1,7 @@
 // Processor level 3: compiled only with this level's instruction-set flags.
 #define NRV_FFT_LEVEL 3
 #define NRV_FFT_HAS_REAL 1
+#define NRV_FFT_HAS_SCALAR_MID 1
 
 #include "../families/LevelPrelude.h"
 #include "../families/Memory.inl"
@@ -11,6 +12,9 @@
 #include "../families/SmallReal.inl"
 #include "../families/Small32.inl"
 #include "../families/SmallEntry.inl"
+#include "../families/ScalarComplex.inl"
+#include "../families/ScalarRecombine.inl"
+#include "../families/ScalarMidEntry.inl"
 
 #include "../families/SetupLayout.inl"
 #include "../families/BlockOps.inl"
