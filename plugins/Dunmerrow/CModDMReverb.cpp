@@ -4,6 +4,7 @@
 #include "Audio/CAudioParamStorage.h"
 #include "Core/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nrv {
@@ -238,7 +239,16 @@ void CModDMReverb::process()
     for (std::int32_t j = 0; j < count; ++j) {
         CModDMReverbDelay* o = mOperators[std::uint32_t(j)];
         o->fresh = false;
-        o->process(feed[j & 1], y, b);
+        // The line reads a crossfading loop for a whole chunk before it
+        // writes; a loop shorter than the chunk would read stale samples, so
+        // such a loop runs in pieces no longer than itself.
+        std::int32_t step = b;
+        if (o->feedbackTap.fading) {
+            const std::int32_t d = std::min(o->feedbackTap.delay, o->feedbackTap.previousDelay);
+            step = d < step ? (d > 1 ? d : 1) : step;
+        }
+        for (std::int32_t at = 0; at < b; at += step)
+            o->process(feed[j & 1] + at, y + at, std::min(step, b - at));
         if (j < 2)
             k.scale(out[j & 1], mGains[std::uint32_t(j)], y, b);
         else
