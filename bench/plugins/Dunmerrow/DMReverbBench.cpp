@@ -2,9 +2,12 @@
 // 50 ms, space 70 ms, time 3 s, width 75 %, damping 20 Hz / 7 kHz), 48 kHz
 // stereo in blocks of 512, driven through the process engine as the graph
 // runs it; the counter "ns/sample/ch" is the time per sample and channel.
-// Beside it the biquad band and the anti-denormal noise of the same graph.
+// Beside it Debian's Dragonfly Room and Hall reverbs at their defaults,
+// loaded through our VST2 host library and run at the same rate and block.
 #include "DMReverbKernels.h"
 #include "DunmerrowTestSupport.h"
+#include "platform/vst2/host/Plugin.h"
+#include "platform/vst2/host/RecordingHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,8 +63,40 @@ void reverbAtMode(benchmark::State& state, int mode, bool generic)
     nrv::dmReverbForceGeneric(false);
 }
 
+void thirdParty(benchmark::State& state, const char* path)
+{
+    platform::vst2::host::RecordingHost host;
+    std::string error;
+    auto plugin = platform::vst2::host::Plugin::load(path, host, error);
+    if (!plugin) {
+        state.SkipWithError(("not loaded: " + error).c_str());
+        return;
+    }
+    plugin->setup(48000.0f, 512);
+    plugin->resume(true);
+    platform::vst2::host::PlanarBuffer<float> in(plugin->numInputs(), 512), out(plugin->numOutputs(), 512);
+    for (int c = 0; c < in.channels(); ++c)
+        for (int t = 0; t < 512; ++t)
+            in.channel(c)[std::size_t(t)] = float(std::sin(0.001 * t * (c + 1)) * 0.5);
+    for (int i = 0; i < 200; ++i)
+        plugin->process(in.data(), out.data(), 512);
+    for (auto _ : state) {
+        plugin->process(in.data(), out.data(), 512);
+        benchmark::DoNotOptimize(out.channel(0).data());
+    }
+    state.counters["s/sample/ch"] =
+        benchmark::Counter(512.0 * 2.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    plugin->suspend();
+}
+
 void registerAll()
 {
+    benchmark::RegisterBenchmark("DragonflyRoomReverb/defaults",
+                                 [](benchmark::State& s) { thirdParty(s, "/usr/lib/lxvst/DragonflyRoomReverb-vst.so"); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("DragonflyHallReverb/defaults",
+                                 [](benchmark::State& s) { thirdParty(s, "/usr/lib/lxvst/DragonflyHallReverb-vst.so"); })
+        ->Unit(benchmark::kMicrosecond);
     for (int mode = 0; mode < 6; ++mode)
         for (bool generic : {false, true})
             benchmark::RegisterBenchmark((std::string("DMReverb/") + kModes[mode].name + (generic ? "/generic" : "/dispatched")).c_str(),
