@@ -1,4 +1,5 @@
 #include "Core/CDiscMask.h"
+#include "Core/CModuleUnload.h"
 
 #include "Core/NumberText.h"
 
@@ -63,7 +64,11 @@ const CDiscMask& CDiscMaskCache::get(double diameter)
 
 CDiscMaskCache& CDiscMaskCache::instance()
 {
-    static CDiscMaskCache* cache = new CDiscMaskCache();
+    static CDiscMaskCache* cache = [] {
+        CDiscMaskCache* created = new CDiscMaskCache();
+        atModuleUnload(&deleteObject<CDiscMaskCache>, created);
+        return created;
+    }();
     return *cache;
 }
 

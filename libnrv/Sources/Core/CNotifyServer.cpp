@@ -1,4 +1,5 @@
 #include "Core/CNotifyServer.h"
+#include "Core/CModuleUnload.h"
 
 #include "Core/CObject.h"
 
@@ -14,8 +15,12 @@ struct Registry {
 
 Registry& registry()
 {
-    // Never destroyed: servers may outlive static destruction order.
-    static Registry* instance = new Registry();
+    // Outlives static destruction; a module deletes it at its unload.
+    static Registry* instance = [] {
+        Registry* created = new Registry();
+        atModuleUnload(&deleteObject<Registry>, created);
+        return created;
+    }();
     return *instance;
 }
 

@@ -1,4 +1,5 @@
 #include "Core/CSharedAttribute.h"
+#include "Core/CModuleUnload.h"
 
 #include "Core/CMemoryReader.h"
 #include "Core/CTextStringArray.h"
@@ -38,19 +39,31 @@ std::uint64_t topicOf(const CTextString& name)
 
 CAppData& appDataGlobal()
 {
-    static CAppDataGlobal* store = new CAppDataGlobal();
+    static CAppDataGlobal* store = [] {
+        CAppDataGlobal* created = new CAppDataGlobal();
+        atModuleUnload(&deleteObject<CAppDataGlobal>, created);
+        return created;
+    }();
     return *store;
 }
 
 CAppData& appDataGroup()
 {
-    static CAppDataGroup* store = new CAppDataGroup();
+    static CAppDataGroup* store = [] {
+        CAppDataGroup* created = new CAppDataGroup();
+        atModuleUnload(&deleteObject<CAppDataGroup>, created);
+        return created;
+    }();
     return *store;
 }
 
 CAppData& appDataLocal()
 {
-    static CAppDataLocal* store = new CAppDataLocal(productName());
+    static CAppDataLocal* store = [] {
+        CAppDataLocal* created = new CAppDataLocal(productName());
+        atModuleUnload(&deleteObject<CAppDataLocal>, created);
+        return created;
+    }();
     return *store;
 }
 

@@ -1,4 +1,5 @@
 #include "Core/CSystem.h"
+#include "Core/CModuleUnload.h"
 
 #include "Core/CDebugLog.h"
 #include "Core/NumberText.h"
@@ -26,7 +27,11 @@ struct State {
 
 State& state()
 {
-    static State* s = new State();
+    static State* s = [] {
+        State* created = new State();
+        atModuleUnload(&deleteObject<State>, created);
+        return created;
+    }();
     return *s;
 }
 

@@ -1,4 +1,5 @@
 #include "Core/CThread.h"
+#include "Core/CModuleUnload.h"
 
 #include "Core/CCriticalSection.h"
 #include "Core/CObject.h"
@@ -22,7 +23,11 @@ struct NameTable {
 
 NameTable& nameTable()
 {
-    static NameTable* table = new NameTable();
+    static NameTable* table = [] {
+        NameTable* created = new NameTable();
+        atModuleUnload(&deleteObject<NameTable>, created);
+        return created;
+    }();
     return *table;
 }
 } // namespace

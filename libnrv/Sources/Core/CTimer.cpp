@@ -1,4 +1,5 @@
 #include "Core/CTimer.h"
+#include "Core/CModuleUnload.h"
 
 #include "Core/CCriticalSection.h"
 #include "Core/CDebugLog.h"
@@ -23,7 +24,11 @@ struct TimerTable {
 
 TimerTable& timerTable()
 {
-    static TimerTable* table = new TimerTable();
+    static TimerTable* table = [] {
+        TimerTable* created = new TimerTable();
+        atModuleUnload(&deleteObject<TimerTable>, created);
+        return created;
+    }();
     return *table;
 }
 

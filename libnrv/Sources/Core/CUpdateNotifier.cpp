@@ -1,4 +1,5 @@
 #include "Core/CUpdateNotifier.h"
+#include "Core/CModuleUnload.h"
 
 #include <cstdint>
 
@@ -12,8 +13,13 @@ struct Bucket {
 
 Bucket& bucketOf(const CUpdateNotifier* notifier)
 {
-    // Never destroyed: notifiers may be destroyed during static destruction.
-    static Bucket* buckets = new Bucket[64];
+    // Outlives static destruction (notifiers may be destroyed then); a
+    // module deletes it at its unload.
+    static Bucket* buckets = [] {
+        Bucket* created = new Bucket[64];
+        atModuleUnload(&deleteArray<Bucket>, created);
+        return created;
+    }();
     const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(notifier);
     return buckets[((a >> 4) ^ (a >> 12) ^ (a >> 20) ^ (a >> 28)) & 63];
 }

@@ -1,0 +1,377 @@
+// The audio path of the plug-in core: pieces, events, the exchange with the
+// user-interface side, sample conversion at the edges; and the host-state
+// operations with the silent reset run.
+#include "Audio/CAudioBufferPool.h"
+#include "Audio/CAudioEnv.h"
+#include "Audio/CAudioExtParam.h"
+#include "Audio/CAudioExtParamList.h"
+#include "Audio/CAudioInterfaceBase.h"
+#include "Audio/CAudioParam.h"
+#include "Audio/CAudioParamCollector.h"
+#include "Audio/CAudioParamPendingChange.h"
+#include "Audio/CAudioVizCollector.h"
+#include "Audio/CAudioWrapper.h"
+#include "Audio/CModOutput.h"
+
+#include <cmath>
+#include <xmmintrin.h>
+
+namespace nrv {
+namespace {
+
+/// Flush-to-zero and denormals-are-zero for the scope of one host call, so a
+/// decaying or denormal signal never costs the graph a slow path.
+class DenormalGuard {
+public:
+    DenormalGuard() : mSaved(_mm_getcsr()) { _mm_setcsr(mSaved | 0x8040u); }
+    ~DenormalGuard() { _mm_setcsr(mSaved); }
+
+private:
+    unsigned mSaved;
+};
+
+/// Host samples that are not finite enter the graph as silence; tiny ones as 0.
+inline double clean(double x)
+{
+    return std::isfinite(x) && std::fabs(x) >= 1e-30 ? x : 0.0;
+}
+
+inline double cleanOut(double x) { return std::isfinite(x) ? x : 0.0; }
+} // namespace
+
+bool CAudioWrapper::queueEvent(const CAudioEvent& event)
+{
+    if (mEventCount >= kEventCapacity)
+        return false;
+    CAudioEvent& e = mEvents[mEventCount++];
+    e = event;
+    // An event before the block runs at its start.
+    if (e.position < 0)
+        e.position = 0;
+    return true;
+}
+
+bool CAudioWrapper::dispatchEvents(std::int32_t& length)
+{
+    bool ran = false;
+    while (mEventCursor < mEventCount) {
+        const CAudioEvent& e = mEvents[mEventCursor];
+        if (e.position != mBlockPosition) {
+            const std::int32_t until = e.position - mBlockPosition;
+            if (until > 0 && until < length)
+                length = until;
+            break;
+        }
+        if (e.kind == CAudioEvent::kMidi)
+            onMidiEvent(e);
+        else if (e.kind == CAudioEvent::kParam)
+            onParamEvent(e);
+        ++mEventCursor;
+        ran = true;
+    }
+    return ran;
+}
+
+void CAudioWrapper::exchange(bool firstPiece)
+{
+    ++mExchangeCount;
+    CAudioEnv* env = mEnv.audioEnv;
+    if (firstPiece) {
+        CCriticalSectionLock hold(env->exchangeLock);
+        env->timeField1 = env->timeField2;
+    }
+    CAudioParamPendingList pending;
+    mEnv.collector->takePendingList(pending);
+    CAudioParamCollector::applyPendingChanges(pending);
+    if (firstPiece && mVizCollector)
+        mVizCollector->processAudio();
+}
+
+void CAudioWrapper::copyInputs(void* const* inputs, std::int32_t offset, std::int32_t length)
+{
+    double* buffers[kAudioPortChannels];
+    const std::int32_t count = mInput.declaredCount;
+    const std::int32_t hostCount = mInputCount;
+    for (std::int32_t c = 0; c < count; ++c) {
+        double* b = mPool->take(length);
+        const void* source = nullptr;
+        if (inputs && c < hostCount)
+            source = mInputInterleaved ? inputs[0] : inputs[c];
+        if (!source) {
+            for (std::int32_t i = 0; i < length; ++i)
+                b[i] = 0.0;
+        } else if (mInputInterleaved) {
+            for (std::int32_t i = 0; i < length; ++i) {
+                const std::size_t at = std::size_t(offset + i) * std::size_t(hostCount) + std::size_t(c);
+                b[i] = clean(mInput64 ? static_cast<const double*>(source)[at] : static_cast<const float*>(source)[at]);
+            }
+        } else if (mInput64) {
+            const double* s = static_cast<const double*>(source) + offset;
+            for (std::int32_t i = 0; i < length; ++i)
+                b[i] = clean(s[i]);
+        } else {
+            const float* s = static_cast<const float*>(source) + offset;
+            for (std::int32_t i = 0; i < length; ++i)
+                b[i] = clean(double(s[i]));
+        }
+        buffers[c] = b;
+    }
+    mInput.feed(buffers, count, length);
+}
+
+void CAudioWrapper::writeOutputs(void* const* outputs, std::int32_t offset, std::int32_t length)
+{
+    if (!outputs)
+        return;
+    const CAudioPort* port = mOutput->mainPort;
+    const std::int32_t produced = port ? port->channelCount : 0;
+    for (std::int32_t c = 0; c < mOutputCount; ++c) {
+        void* target = mOutputInterleaved ? outputs[0] : outputs[c];
+        if (!target)
+            continue;
+        const double* b = c < produced && port->channelRefs[c] ? port->channelRefs[c]->buffer : nullptr;
+        const std::int32_t n = b ? (mOutput->blockLength < length ? mOutput->blockLength : length) : 0;
+        for (std::int32_t i = 0; i < length; ++i) {
+            const double v = i < n ? cleanOut(b[i]) : 0.0;
+            if (mOutputInterleaved) {
+                const std::size_t at = std::size_t(offset + i) * std::size_t(mOutputCount) + std::size_t(c);
+                if (mOutput64)
+                    static_cast<double*>(target)[at] = v;
+                else
+                    static_cast<float*>(target)[at] = float(v);
+            } else if (mOutput64) {
+                static_cast<double*>(target)[offset + i] = v;
+            } else {
+                static_cast<float*>(target)[offset + i] = float(v);
+            }
+        }
+    }
+}
+
+void CAudioWrapper::runPiece(void* const* inputs, void* const* outputs, std::int32_t offset, std::int32_t length)
+{
+    copyInputs(inputs, offset, length);
+    mMain->process();
+    mOutput->run();
+    writeOutputs(outputs, offset, length);
+    mOutput->releaseInputs();
+}
+
+void CAudioWrapper::process(void* const* inputs, void* const* outputs, std::int32_t frames)
+{
+    mPieceCount = 0;
+    mExchangeCount = 0;
+    if (frames <= 0 || !mMain || !mOutput) {
+        mEventCount = 0;
+        return;
+    }
+    DenormalGuard denormals;
+    const std::int32_t latency = mEnv.audioEnv->reportedLatency;
+    // A stable insertion sort: blocks carry few events and nothing allocates.
+    for (std::int32_t i = 1; i < mEventCount; ++i) {
+        const CAudioEvent e = mEvents[i];
+        std::int32_t j = i;
+        for (; j > 0 && mEvents[j - 1].position > e.position; --j)
+            mEvents[j] = mEvents[j - 1];
+        mEvents[j] = e;
+    }
+    mEventCursor = 0;
+    mBlockPosition = 0;
+    bool first = true;
+    std::int32_t offset = 0;
+    std::int32_t remaining = frames;
+    const double rate = mEnv.audioEnv->sampleRate;
+    while (remaining > 0) {
+        std::int32_t piece = remaining < kMaxPiece ? remaining : kMaxPiece;
+        const bool ran = dispatchEvents(piece);
+        if (first || ran)
+            exchange(first);
+        first = false;
+        runPiece(inputs, outputs, offset, piece);
+        if (mPieceCount < std::int32_t(sizeof mPieceLengths / sizeof mPieceLengths[0]))
+            mPieceLengths[mPieceCount] = piece;
+        ++mPieceCount;
+        offset += piece;
+        mBlockPosition += piece;
+        mTime += double(piece) / rate;
+        remaining -= piece;
+    }
+    if (mEnv.audioEnv->reportedLatency != latency)
+        onLatencyChange();
+    mEventCount = 0;
+}
+
+void CAudioWrapper::onLatencyChange()
+{
+    latencyChanged = true;
+    latencyReported = false;
+    setParam(mLatencyChangeParam, 1.0);
+}
+
+void CAudioWrapper::onMidiEvent(const CAudioEvent&) {}
+
+void CAudioWrapper::onParamEvent(const CAudioEvent& event)
+{
+    if (CAudioExtParam* p = mExtParams ? mExtParams->at(event.type) : nullptr)
+        p->setNormalizedValue(event.value);
+}
+
+bool CAudioWrapper::setSampleRate(double rate)
+{
+    if (!std::isfinite(rate) || rate < kMinSampleRate || rate > kMaxSampleRate)
+        return false;
+    CAudioEnv* env = mEnv.audioEnv;
+    {
+        CCriticalSectionLock hold(env->exchangeLock);
+        if (rate == env->sampleRate)
+            return true;
+        env->sampleRate = rate;
+        mLayoutChanged = true;
+    }
+    mInterfaceBase->sendSampleRate(-1);
+    return true;
+}
+
+void CAudioWrapper::setOffline(bool offline)
+{
+    if (offline != mOffline) {
+        mOffline = offline;
+        setParam(mOfflineParam, offline ? 1.0 : 0.0);
+    }
+    std::int32_t mode = 0;
+    if (offline) {
+        const double rate = mEnv.audioEnv->sampleRate;
+        mode = mOfflineOversampling + (rate < 72000.0 ? 1 : rate < 144000.0 ? 0 : -1);
+        mode = mode < 0 ? 0 : mode > 3 ? 3 : mode;
+    } else {
+        mode = mRtOversampling - 1;
+    }
+    if (mode != mOversamplingMode) {
+        mOversamplingMode = mode;
+        setParam(mOversamplingParam, double(mode));
+    }
+}
+
+void CAudioWrapper::setHostTempo(double tempo)
+{
+    if (!mUseHostTempo || tempo == mHostTempo)
+        return;
+    mHostTempo = tempo;
+    setParam(mTempoParam, tempo);
+}
+
+void CAudioWrapper::setHostRecording(bool recording)
+{
+    if (!mUseHostRecording || recording == mHostRecordingState)
+        return;
+    mHostRecordingState = recording;
+    setParam(mRecordingParam, recording ? 1.0 : 0.0);
+}
+
+void CAudioWrapper::setInputFormat(std::int32_t channels, bool is64, bool interleaved, std::int32_t sideChannels,
+                                   bool, bool)
+{
+    mInput64 = is64;
+    mInputInterleaved = interleaved;
+    if (channels < 0)
+        channels = 0;
+    if (sideChannels < 0)
+        sideChannels = 0;
+    const std::int32_t total = channels + sideChannels;
+    if (total != mInputCount || sideChannels != mSideCount) {
+        CCriticalSectionLock hold(mEnv.audioEnv->exchangeLock);
+        mInputCount = total;
+        mSideCount = sideChannels;
+        mLayoutChanged = true;
+    }
+}
+
+void CAudioWrapper::setOutputFormat(std::int32_t channels, bool is64, bool interleaved)
+{
+    mOutput64 = is64;
+    mOutputInterleaved = interleaved;
+    if (channels < 0)
+        channels = 0;
+    if (channels != mOutputCount) {
+        CCriticalSectionLock hold(mEnv.audioEnv->exchangeLock);
+        mOutputCount = channels;
+        mLayoutChanged = true;
+    }
+    if (mOutput) {
+        mOutput->doublePrecision = is64;
+        mOutput->interleaved = interleaved;
+        mOutput->hostChannelCount = channels;
+    }
+}
+
+void CAudioWrapper::resume()
+{
+    {
+        CCriticalSectionLock hold(mEnv.audioEnv->exchangeLock);
+        if (mEnv.audioEnv->running)
+            return;
+        mEnv.audioEnv->running = true;
+    }
+    mInterfaceBase->sendStartViz(-1);
+    if (!mVizAlwaysActive)
+        mInterfaceBase->sendClearClient();
+    reset();
+}
+
+void CAudioWrapper::suspend()
+{
+    {
+        CCriticalSectionLock hold(mEnv.audioEnv->exchangeLock);
+        if (!mEnv.audioEnv->running)
+            return;
+        mEnv.audioEnv->running = false;
+    }
+    reset();
+    if (mMain)
+        mMain->prepare();
+    if (mOutput)
+        mOutput->prepare();
+    if (!mVizAlwaysActive)
+        mInterfaceBase->sendStopViz(-1);
+    if (mVizCollector)
+        mVizCollector->clearQueues();
+    if (mVizAlwaysActive)
+        mInterfaceBase->sendClearClient();
+}
+
+void CAudioWrapper::applyLayout()
+{
+    if (!mLayoutChanged)
+        return;
+    mLayoutChanged = false;
+    mInterfaceBase->sendIoChannelCounts(-1);
+    mInput.setChannels(mEnv.audioEnv->sampleRate, mInputCount);
+}
+
+void CAudioWrapper::reset()
+{
+    if (!mMain || !mOutput)
+        return;
+    DenormalGuard denormals;
+    applyLayout();
+    mEventCursor = 0;
+    mBlockPosition = 0;
+    std::int32_t one = 1;
+    dispatchEvents(one);
+    exchange(true);
+    const std::int32_t latency = mEnv.audioEnv->reportedLatency;
+    // One silent sample through the graph; nothing reaches the host.
+    const bool interleaved = mInputInterleaved;
+    mInputInterleaved = false;
+    copyInputs(nullptr, 0, 1);
+    mInputInterleaved = interleaved;
+    mMain->process();
+    mOutput->run();
+    mOutput->releaseInputs();
+    mTime += 1.0 / mEnv.audioEnv->sampleRate;
+    if (mEnv.audioEnv->reportedLatency != latency)
+        onLatencyChange();
+    mEventCount = 0;
+}
+
+} // namespace nrv

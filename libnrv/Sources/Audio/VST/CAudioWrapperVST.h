@@ -1,0 +1,108 @@
+#pragma once
+// The VST2 adapter of an nrv plug-in: at once the published base class
+// AudioEffectX (record, dispatcher, host calls) and the plug-in core
+// nrv::CAudioWrapper. Host requests arrive as AudioEffectX virtuals and
+// become core operations; the core's requests (automation, display, edits)
+// become host calls. Nothing here is product-specific: identity, counts,
+// parameters, programs and the graph come from the module's definition data.
+//
+// Threads: the dispatcher on the host's calling thread; processReplacing,
+// processDoubleReplacing and processEvents on its audio thread; parameters
+// from either. The host-call lock keeps resume, suspend and both process
+// calls apart for every host (it is uncontended when the host serialises
+// them itself).
+#include "Audio/CAudioWrapper.h"
+#include "Core/CSmallArray.h"
+
+#include <platform/vst2/AudioEffectX.h>
+
+#include <memory>
+
+class CAudioWrapperVST : public AudioEffectX, public nrv::CAudioWrapper {
+public:
+    using nrv::CAudioWrapper::operator new;
+    using nrv::CAudioWrapper::operator delete;
+
+    /// The entry's work: null when the host's VST version is 0, when the
+    /// module's start-up failed or when the core's init fails (shown once).
+    static AEffect* createInstance(audioMasterCallback audioMaster);
+
+    explicit CAudioWrapperVST(audioMasterCallback audioMaster);
+    ~CAudioWrapperVST() override;
+
+    nrv::CError* init() override;
+
+    // AudioEffect / AudioEffectX.
+    /// The base dispatcher, except effCanDo "hasCockosExtensions", whose
+    /// answer 0xbeef0000 does not fit the base's 32-bit signed result.
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
+    void suspend() override;
+    void resume() override;
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) override;
+    void setParameter(VstInt32 index, float value) override;
+    float getParameter(VstInt32 index) override;
+    VstInt32 getProgram() override;
+    void setProgram(VstInt32 program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(VstInt32 index, char* label) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char* text) override;
+    VstInt32 getChunk(void** data, bool isPreset) override;
+    VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    bool string2parameter(VstInt32 index, char* text) override;
+    bool setSpeakerArrangement(VstSpeakerArrangement* pluginInput, VstSpeakerArrangement* pluginOutput) override;
+    bool getSpeakerArrangement(VstSpeakerArrangement** pluginInput, VstSpeakerArrangement** pluginOutput) override;
+    bool setProcessPrecision(VstInt32 precision) override;
+    VstInt32 processEvents(VstEvents* events) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    VstInt32 getVendorVersion() override;
+    VstIntPtr vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrArg, float floatArg) override;
+    VstInt32 canDo(char* text) override;
+    VstPlugCategory getPlugCategory() override;
+    VstInt32 getGetTailSize() override;
+
+    // The core's requests to the host.
+    void onExtParamChanged(std::int32_t hostIndex, double value) override;
+    bool updateHostDisplay() override;
+    void beginHostEdit(std::int32_t index) override;
+    void endHostEdit(std::int32_t index) override;
+
+    /// The category of a "plugin-category-vst" text (1 when unknown).
+    static VstPlugCategory categoryOf(const char* text);
+    /// Whole-text match with "?" (one character) and "*" (any run).
+    static bool matchWildcard(const char* text, const char* pattern);
+
+    // What the tests read.
+    bool hasHostCallLock() const { return mHostCallLock != nullptr; }
+    bool routingFollowsArrangement() const { return mRoutingFollowsArrangement; }
+    const nrv::CTextString& hostProduct() const { return mHostProduct; }
+    const nrv::CTextString& hostVendor() const { return mHostVendor; }
+
+private:
+    template <typename T>
+    void processBlock(T** inputs, T** outputs, VstInt32 frames, bool is64);
+    void checkOffline();
+    void updateChannelNames();
+
+    std::unique_ptr<nrv::CCriticalSection> mHostCallLock;
+    nrv::CByteArray mChunk;
+    VstSpeakerArrangement* mInputArrangement = nullptr;
+    VstSpeakerArrangement* mOutputArrangement = nullptr;
+    bool mProcess64 = false;
+    nrv::CTextString mHostProduct;
+    nrv::CTextString mHostVendor;
+    bool mOffline = false;
+    VstInt32 mInputMax = 2;
+    VstInt32 mOutputMax = 2;
+    bool mRoutingFollowsArrangement = true;
+};
+
+namespace nrv {
+/// Keyboard focus on a mouse press in embedded plug-in windows (last init wins).
+extern bool gFocusOnMouseDown;
+} // namespace nrv

@@ -1,0 +1,133 @@
+#include "Other/AudioCreatorTable.h"
+
+#include "Audio/CAudioCCTable.h"
+#include "Audio/CAudioEnv.h"
+#include "Audio/CAudioExtParam.h"
+#include "Audio/CAudioExtParamList.h"
+#include "Audio/CAudioInterfaceBase.h"
+#include "Audio/CAudioInterfaceClient.h"
+#include "Audio/CAudioParamAllocNode.h"
+#include "Audio/CAudioParamCollector.h"
+#include "Audio/CAudioParamDef.h"
+#include "Audio/CAudioParamRegistry.h"
+#include "Audio/CAudioParamRemapDef.h"
+#include "Audio/CAudioParamSharedStorage.h"
+#include "Audio/CAudioProcessBypassStateDef.h"
+#include "Audio/CAudioProcessDef.h"
+#include "Audio/CAudioProcessLinkDef.h"
+#include "Audio/CAudioVizCollector.h"
+#include "Audio/CModBypassDef.h"
+#include "Audio/CModGainDef.h"
+#include "Audio/CModNodeDef.h"
+#include "Audio/CModOutputDef.h"
+#include "Audio/CParamInterfaceBaseConnectorUni.h"
+#include "Audio/CParamInterfaceClientConnectorUni.h"
+#include "Audio/Converters/CAudioParamConverterEnum.h"
+#include "Audio/Converters/CAudioParamConverterFreq.h"
+#include "Audio/Converters/CAudioParamConverterGain.h"
+#include "Audio/Converters/CAudioParamConverterReal.h"
+#include "Audio/Converters/CAudioParamConverterText.h"
+#include "Audio/Converters/CAudioParamConverterTime.h"
+#include "Audio/Filters/CAudioFilterGenArray.h"
+#include "Audio/Filters/CAudioFilterGenArrayItem.h"
+#include "Audio/Filters/CAudioParamFilterBypassGroupSolo.h"
+#include "Core/CClassRecord.h"
+#include "Core/CObject.h"
+#include "Core/CSharedAttribute.h"
+#include "Core/CStdEventBridge.h"
+#include "Core/CTimer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace nrv {
+namespace {
+
+template <typename T>
+CObject* make()
+{
+    return new T;
+}
+
+// A class's own registration on top of the CObject one (a name entered
+// again replaces the earlier entry).
+template <void (*Own)(CClassRecord&)>
+void onObject(CClassRecord& record)
+{
+    registerObjectClass(record);
+    Own(record);
+}
+
+// Module definitions and most classes share the CObject registration (one
+// event, "release-child-bridged"); a class with its own registration runs
+// that one, which starts with its base's.
+const CCreatorTableEntry kSharedRows[] = {
+    {"audio:audio-env", &CAudioEnv::create, &registerObjectClass},
+    {"audio:cctable", &CAudioCCTable::create, &registerObjectClass},
+    {"audio:cvt-enum", &CAudioParamConverterEnum::create, &onObject<&CAudioParamConverterEnum::registerClass>},
+    {"audio:cvt-freq", &CAudioParamConverterFreq::create, &registerObjectClass},
+    {"audio:cvt-gain", &CAudioParamConverterGain::create, &registerObjectClass},
+    {"audio:cvt-real", &CAudioParamConverterReal::create, &registerObjectClass},
+    {"audio:cvt-text", &CAudioParamConverterText::create, &registerObjectClass},
+    {"audio:cvt-time", &CAudioParamConverterTime::create, &registerObjectClass},
+    {"audio:ext-param", &CAudioExtParam::create, &registerObjectClass},
+    {"audio:ext-param-list", &CAudioExtParamList::create, &registerObjectClass},
+    {"audio:fltgen-array", &CAudioFilterGenArray::create, &registerObjectClass},
+    {"audio:fltgen-array-item", &CAudioFilterGenArrayItem::create, &registerObjectClass},
+    {"audio:interface-base", &CAudioInterfaceBase::create, &onObject<&CAudioInterfaceBase::registerClass>},
+    {"audio:interface-client", &CAudioInterfaceClient::create, &onObject<&CAudioInterfaceClient::registerClass>},
+    {"audio:modBypass", &CModBypassDef::create, &registerObjectClass},
+    {"audio:modGain", &CModGainDef::create, &registerObjectClass},
+    {"audio:modNode", &CModNodeDef::create, &registerObjectClass},
+    {"audio:modOutput", &CModOutputDef::create, &registerObjectClass},
+    {"audio:param", &CAudioParamDef::create, &registerObjectClass},
+    {"audio:param-alloc", &CAudioParamAllocDef::create, &registerObjectClass},
+    {"audio:param-collector", &CAudioParamCollector::create, &registerObjectClass},
+    {"audio:param-filter-bypass-group-solo", &make<CAudioParamFilterBypassGroupSoloDef>, &registerObjectClass},
+    {"audio:param-registry", &CAudioParamRegistry::create, &registerObjectClass},
+    {"audio:param-remap", &CAudioParamRemapDef::create, &registerObjectClass},
+    {"audio:param-shared-storage", &CAudioParamSharedStorage::create, &registerObjectClass},
+    {"audio:process-bypass-state", &CAudioProcessBypassStateDef::create, &registerObjectClass},
+    {"audio:process-def", &CAudioProcessDef::create, &registerObjectClass},
+    {"audio:process-link", &CAudioProcessLinkDef::create, &registerObjectClass},
+    {"audio:viz-collector", &CAudioVizCollector::create, &registerObjectClass},
+    {"core:attr-doubler", &CAttrDoubler::create, &onObject<&CAttrDoubler::registerClass>},
+    {"core:object", &make<CObject>, &registerObjectClass},
+    {"core:shared-attribute", &CSharedAttribute::create, &onObject<&CSharedAttribute::registerClass>},
+    {"core:timer", &CTimer::create, &onObject<&CTimer::registerClass>},
+    {"other:param-interface-base-connector-uni", &CParamInterfaceBaseConnectorUni::create, &registerObjectClass},
+    {"other:param-interface-client-connector-uni", &CParamInterfaceClientConnectorUni::create,
+     &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
+    {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
+};
+
+bool tagBefore(const CCreatorTableEntry& a, const CCreatorTableEntry& b)
+{
+    // Byte order: capitals before small letters, "audio:" before "core:".
+    return std::strcmp(a.tag, b.tag) < 0;
+}
+} // namespace
+
+const CCreatorTableEntry* sharedAudioCreatorRows(std::uint32_t& count)
+{
+    count = std::uint32_t(std::size(kSharedRows));
+    return kSharedRows;
+}
+
+CCreatorTable::CCreatorTable(const CCreatorTableEntry* productRows, std::uint32_t productCount)
+{
+    std::uint32_t shared = 0;
+    const CCreatorTableEntry* rows = sharedAudioCreatorRows(shared);
+    mCount = shared + productCount;
+    mEntries = new CCreatorTableEntry[mCount + 1];
+    std::copy(rows, rows + shared, mEntries);
+    if (productRows)
+        std::copy(productRows, productRows + productCount, mEntries + shared);
+    std::stable_sort(mEntries, mEntries + mCount, tagBefore);
+    mEntries[mCount] = CCreatorTableEntry{"", nullptr, nullptr};
+}
+
+CCreatorTable::~CCreatorTable() { delete[] mEntries; }
+
+} // namespace nrv

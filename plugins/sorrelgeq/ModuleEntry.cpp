@@ -1,0 +1,52 @@
+// The equalizer module: its identity, its own object tags beside the shared
+// audio rows, and the VST2 entry.
+#include "Audio/CModMSCoderDef.h"
+#include "Audio/CModRouterDef.h"
+#include "Audio/Filters/CAudioFilterFIRSplineGen.h"
+#include "Audio/Filters/CAudioParamFilterBypassMS.h"
+#include "Audio/Filters/CAudioParamFilterMB.h"
+#include "Audio/VST/VstModuleEntry.h"
+#include "Core/CClassRecord.h"
+#include "Other/AudioCreatorTable.h"
+#include "SorrelGeqResources.h"
+
+namespace {
+
+template <typename T>
+nrv::CObject* make()
+{
+    return new T;
+}
+
+const nrv::CCreatorTableEntry kEqualizerRows[] = {
+    {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create, &nrv::registerObjectClass},
+    {"audio:modMSCoder", &nrv::CModMSCoderDef::create, &nrv::registerObjectClass},
+    {"audio:modRouter", &nrv::CModRouterDef::create, &nrv::registerObjectClass},
+    {"audio:param-filter-bypass-ms", &make<nrv::CAudioParamFilterBypassMSDef>, &nrv::registerObjectClass},
+    {"audio:param-filter-mb", &make<nrv::CAudioParamFilterMBDef>, &nrv::registerObjectClass},
+};
+
+const nrv::CCreatorTableEntry* creators()
+{
+    static nrv::CCreatorTable table(kEqualizerRows, std::uint32_t(sizeof kEqualizerRows / sizeof kEqualizerRows[0]));
+    return table.entries();
+}
+
+struct Identity : nrv::CProductIdentity {
+    Identity() : nrv::CProductIdentity{"Norvane", "Sorrel GEQ", "VST2", "Audio Plug-Ins", true, nullptr, nullptr}
+    {
+        creators = ::creators();
+        resources = sorrelgeq::resources();
+        sorrelgeq::registerFactoryBank();
+    }
+};
+
+const nrv::CProductIdentity& identity()
+{
+    static const Identity value;
+    return value;
+}
+
+} // namespace
+
+NRV_VST2_MODULE(identity())

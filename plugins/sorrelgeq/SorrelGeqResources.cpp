@@ -1,0 +1,27 @@
+#include "SorrelGeqResources.h"
+
+#include "Core/CResourceTable.h"
+#include "sorrelgeq_resources_embedded.h"
+
+namespace sorrelgeq {
+
+const nrv::CResourceTableEntry* resources()
+{
+    static const nrv::CResourceTableEntry table[] = {
+        {sorrelgeqdata::SharedData, "SharedData.xml"},
+        {nullptr, nullptr},
+    };
+    return table;
+}
+
+void registerFactoryBank()
+{
+    static const bool done = [] {
+        nrv::CResourceTable::instance().registerBytes(nrv::CTextString("FactoryROM.cbf"), sorrelgeqdata::FactoryROM,
+                                                      std::int32_t(sorrelgeqdata::FactoryROM_size));
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace sorrelgeq

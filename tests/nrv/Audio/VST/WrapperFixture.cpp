@@ -1,0 +1,64 @@
+#include "WrapperFixture.h"
+
+#include "Audio/CAudioEnv.h"
+#include "Audio/Filters/CAudioFilterFIRSplineGen.h"
+#include "Core/CClassRecord.h"
+#include "Core/CError.h"
+#include "Other/AudioCreatorTable.h"
+#include "Other/ModuleStart.h"
+#include "SorrelGeqResources.h"
+
+#include <gtest/gtest.h>
+
+namespace wrappertest {
+namespace {
+std::string text(nrv::CError* error)
+{
+    if (!error)
+        return {};
+    nrv::CTextString t;
+    nrv::errorToText(error, t, true);
+    return t.toUtf8();
+}
+} // namespace
+
+// The module's detach at the end of the program, as a module's unload.
+class ModuleEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { nrv::detachModule(); }
+};
+[[maybe_unused]] ::testing::Environment* const gModuleEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+
+void startModule()
+{
+    static const bool started = [] {
+        static const nrv::CCreatorTableEntry rows[] = {
+            {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create, &nrv::registerObjectClass},
+        };
+        static nrv::CCreatorTable table(rows, 1);
+        static nrv::CProductIdentity identity{"Norvane", "Sorrel GEQ", "VST2", "Audio Plug-Ins", true,
+                                              table.entries(), sorrelgeq::resources()};
+        sorrelgeq::registerFactoryBank();
+        return nrv::attachModule(identity);
+    }();
+    ASSERT_TRUE(started);
+}
+
+Instance::Instance(int channels, bool is64)
+{
+    startModule();
+    wrapper = new TestWrapper();
+    error = text(wrapper->init());
+    if (!error.empty())
+        return;
+    wrapper->finishInit();
+    wrapper->setSampleRate(48000.0);
+    wrapper->setInputFormat(channels, is64, false, 0, false, false);
+    wrapper->setOutputFormat(channels, is64, false);
+    wrapper->resume();
+}
+
+Instance::~Instance() { delete wrapper; }
+
+} // namespace wrappertest
