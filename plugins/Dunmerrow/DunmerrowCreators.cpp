@@ -9,26 +9,33 @@
 #include "CModDenormNoise.h"
 #include "CModDualMono.h"
 #include "CModFilterIIR.h"
+#include "Core/CClassRecord.h"
 
 namespace nrv {
 namespace {
 
 const CCreatorTableEntry kTable[] = {
-    {"audio:cvt-bw", &CAudioParamConverterBW::create, nullptr},
-    {"audio:cvt-percent", &CAudioParamConverterPercent::create, nullptr},
-    {"audio:fltgen-bypass", &CAudioFilterBypassGen::create, nullptr},
-    {"audio:fltgen-halden", &CAudioFilterHaldenGen::create, nullptr},
-    {"audio:fltgen-rbj", &CAudioFilterRBJGen::create, nullptr},
-    {"audio:modDMReverb", &CModDMReverbDef::create, nullptr},
-    {"audio:modDenormNoise", &CModDenormNoiseDef::create, nullptr},
-    {"audio:modDualMono", &CModDualMonoDef::create, nullptr},
-    {"audio:modFilterIIR", &CModFilterIIRDef::create, nullptr},
+    {"audio:cvt-bw", &CAudioParamConverterBW::create, &registerObjectClass},
+    {"audio:cvt-percent", &CAudioParamConverterPercent::create, &registerObjectClass},
+    {"audio:fltgen-bypass", &CAudioFilterBypassGen::create, &registerObjectClass},
+    {"audio:fltgen-halden", &CAudioFilterHaldenGen::create, &registerObjectClass},
+    {"audio:fltgen-rbj", &CAudioFilterRBJGen::create, &registerObjectClass},
+    {"audio:modDMReverb", &CModDMReverbDef::create, &registerObjectClass},
+    {"audio:modDenormNoise", &CModDenormNoiseDef::create, &registerObjectClass},
+    {"audio:modDualMono", &CModDualMonoDef::create, &registerObjectClass},
+    {"audio:modFilterIIR", &CModFilterIIRDef::create, &registerObjectClass},
     {nullptr, nullptr, nullptr},
 };
 
 } // namespace
 
 const CCreatorTableEntry* dunmerrowCreatorTable() { return kTable; }
+
+const CCreatorTableEntry* dunmerrowCreatorRows(std::uint32_t& count)
+{
+    count = std::uint32_t(sizeof kTable / sizeof kTable[0]) - 1;
+    return kTable;
+}
 
 CError* registerDunmerrowCreators()
 {

@@ -6,9 +6,13 @@
 // registers it beside the framework's table.
 #include "Core/CApplication.h"
 
+#include <cstdint>
+
 namespace nrv {
 
 const CCreatorTableEntry* dunmerrowCreatorTable();
+/// The same rows without the closing entry, for the module's merged table.
+const CCreatorTableEntry* dunmerrowCreatorRows(std::uint32_t& count);
 
 /// Registers every entry once per process (tests and tools that build the
 /// reverb's definition tree without the plug-in's start-up); later calls do

@@ -137,7 +137,7 @@ TEST(DunmerrowDefinition, PluginTemplateHoldsTheRegistriesAndThirteenHostParamet
         EXPECT_EQ(attr(r.name, "hierarchy"), r.hierarchy);
         EXPECT_EQ(plugin->findChild(CTextString(r.name))->getAttrBool(CTextString("is-master")),
                   std::string(r.master) == "true");
-        EXPECT_EQ(attr(r.name, "def-name-remap"), "plugin=audio");
+        EXPECT_EQ(attr(r.name, "def-name-remap"), "plugin=shared::audio");
     }
     EXPECT_EQ(attr("param-registry", "file"), "FactoryROM.cbf");
     EXPECT_EQ(attr("param-registry-mode", "preset-naming"), "Reverb mode preset");
@@ -153,7 +153,7 @@ TEST(DunmerrowDefinition, PluginTemplateHoldsTheRegistriesAndThirteenHostParamet
     }
     EXPECT_EQ(list->getChild(8)->getAttrText(CTextString("param-name")).toUtf8(),
               "plugin.modMain.modDunmerrow.eq-gain");
-    EXPECT_EQ(list->getChild(8)->getAttrText(CTextString("element")).toUtf8(), "1");
+    EXPECT_EQ(list->getChild(8)->getAttrText(CTextString("element-index")).toUtf8(), "1");
 }
 
 TEST(DunmerrowDefinition, ConvertersDesignersAndTheFilterArray)

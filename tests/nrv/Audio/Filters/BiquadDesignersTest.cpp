@@ -200,10 +200,14 @@ TEST(CAudioFilterRBJGen, InitRefusesTypesOutsideTheTable)
     auto* absent = d.add("audio:fltgen-rbj", {});
     ASSERT_NE(absent, nullptr);
     EXPECT_EQ(dynamic_cast<nrv::CAudioFilterRBJGen*>(absent)->getType(), 0);
-    for (const char* bad : {"11", "-1"}) {
+    const struct {
+        const char* type;
+        const char* message;
+    } bad[] = {{"11", "Invalid filter type '11' specified."}, {"-1", "Invalid filter type '-1' specified."}};
+    for (const auto& b : bad) {
         std::string error;
-        d.add("audio:fltgen-rbj", {{"type", bad}}, &error);
-        EXPECT_EQ(error, std::string("Invalid filter type '") + bad + "' specified.");
+        d.add("audio:fltgen-rbj", {{"type", b.type}}, &error);
+        EXPECT_EQ(error, b.message);
     }
     std::string error;
     d.add("audio:fltgen-halden", {{"type", "6"}}, &error);
