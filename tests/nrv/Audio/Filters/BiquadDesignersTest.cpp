@@ -67,8 +67,9 @@ struct Designers {
     nrv::CAudioFilterGen* add(const char* tag, const audiotest::Attrs& attrs, std::string* error = nullptr)
     {
         std::string e;
-        auto* gen = dynamic_cast<nrv::CAudioFilterGen*>(
-            tree.addObject(tree.root(), tag, ("d" + std::to_string(count++)).c_str(), attrs, &e));
+        std::string name = "d";
+        name += std::to_string(count++);
+        auto* gen = dynamic_cast<nrv::CAudioFilterGen*>(tree.addObject(tree.root(), tag, name.c_str(), attrs, &e));
         if (error)
             *error = e;
         else
