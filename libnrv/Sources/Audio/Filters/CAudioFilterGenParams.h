@@ -21,6 +21,8 @@ public:
     /// True with the value when the name is present and its index lies in
     /// 0 .. valueCount - 1; false otherwise (out untouched).
     bool getValue(const char* name, double* out) const;
+    /// The same for a name already made (no text is built: audio-thread callers).
+    bool getValue(const CTextString& name, double* out) const;
 };
 
 } // namespace nrv

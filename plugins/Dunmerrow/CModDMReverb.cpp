@@ -1,0 +1,268 @@
+#include "CModDMReverb.h"
+
+#include "Audio/CAudioBufferPool.h"
+#include "Audio/CAudioParamStorage.h"
+#include "Core/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nrv {
+namespace {
+
+const CAudioParamStorage& emptyStorage()
+{
+    static const CAudioParamStorage storage{};
+    return storage;
+}
+
+enum Slot {
+    kOpCount,
+    kVolRamp,
+    kDelayRamp,
+    kLenRamp,
+    kDampLo,
+    kDampHi,
+    kPreDelay,
+    kSpace,
+    kTime,
+    kWidth,
+    kCrossGain,
+    kRampType,
+    kMakeupGain
+};
+
+double dB(double x) { return std::pow(10.0, x / 20.0); }
+
+std::int32_t samplesOf(double x)
+{
+    const double r = roundHalfAway(x);
+    return r > 0.0 ? (r < 1e9 ? std::int32_t(r) : 1000000000) : 0;
+}
+
+} // namespace
+
+CModDMReverb::CModDMReverb()
+{
+    for (auto*& v : mValues)
+        v = &emptyStorage();
+}
+
+CModDMReverb::~CModDMReverb()
+{
+    for (std::uint32_t j = mOperators.size(); j-- > 0;)
+        delete mOperators[j];
+}
+
+void CModDMReverb::hook()
+{
+    for (std::int32_t i = 0; i < kSlots; ++i) {
+        std::int32_t* mask = &mMasks[i];
+        bindSlotParam(i, mValues[i], mask);
+    }
+}
+
+double CModDMReverb::slot(std::int32_t i, double fallback, double lo, double hi) const
+{
+    const CAudioParamStorage* s = mValues[i];
+    const double v = s->getValue(s->getFormat().isSingleGroup ? 0 : groupIndex,
+                                 s->getFormat().isSingleElement ? 0 : elementIndex, fallback);
+    if (v != v)
+        return fallback;
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+void CModDMReverb::prepare()
+{
+    CAudioProcessBase::prepare();
+    for (CModDMReverbDelay* o : mOperators) {
+        o->clear();
+        o->damping.s1 = 0.0;
+        o->damping.s2 = 0.0;
+        o->finishDamping();
+    }
+}
+
+void CModDMReverb::resizeBank(std::int32_t n)
+{
+    const std::int32_t want = 2 * n;
+    while (std::int32_t(mOperators.size()) > want) {
+        delete mOperators[mOperators.size() - 1];
+        mOperators.removeAt(mOperators.size() - 1);
+    }
+    const double blockLength = roundHalfAway(2000.0 * sampleRate / 44100.0);
+    const double fade = roundHalfAway(0.01 * sampleRate);
+    while (std::int32_t(mOperators.size()) < want) {
+        auto* o = new CModDMReverbDelay;
+        o->pool = bufferPool;
+        o->blockSize = blockLength >= 64.0 ? std::int32_t(blockLength) : 64;
+        o->fadeLength = fade >= 1.0 ? std::int32_t(fade) : 1;
+        o->fillValue = 0.0;
+        o->holdFirstSample = false;
+        o->fresh = true;
+        o->outputTap.delay = 0;
+        o->outputTap.gain = 0.5;
+        o->updateCapacity();
+        mOperators.add(o);
+    }
+    mGains.setSize(std::uint32_t(want));
+}
+
+void CModDMReverb::updateStructure()
+{
+    const bool rebuilt = structureChanged;
+    if (rebuilt) {
+        for (std::uint32_t j = mOperators.size(); j-- > 0;)
+            delete mOperators[j];
+        mOperators.clear();
+        mGains.clear();
+        mPairs = 0;
+        const std::int32_t inputs = mainPort ? mainPort->channelCount : 0;
+        std::int32_t left = -1, right = -1;
+        for (std::int32_t i = 0; i < inputs; ++i) {
+            if (mainPort->slots[i].first == 0 && left < 0)
+                left = i;
+            if (mainPort->slots[i].first == 1 && right < 0)
+                right = i;
+        }
+        if (left < 0)
+            left = 0;
+        if (right < 0)
+            right = inputs >= 2 ? 1 : 0;
+        mLeftInput = left;
+        mRightInput = right;
+        declaredSampleRate = sampleRate;
+        declaredCount = 2;
+        for (std::int32_t k = 0; k < 2; ++k) {
+            declaredFormat[k].first = k;
+            declaredFormat[k].group = inputs > 0 ? mainPort->slots[left].group : 0;
+            declaredFormat[k].latency = inputs > 0 ? mainPort->slots[left].latency : inputLatency;
+        }
+        publishFormat();
+    }
+
+    const double sr = sampleRate;
+    const std::int32_t n = std::int32_t(roundHalfAway(slot(kOpCount, 3.0, 1.0, kMaxPairs)));
+    const bool countChanged = n != mPairs;
+    resizeBank(n);
+    mPairs = n;
+
+    const double t = slot(kPreDelay, 0.01, 0.0, 0.15);
+    const double s = slot(kSpace, 0.01, 0.001, 0.15);
+    const double T = slot(kTime, 1.0, 0.05, 10.0);
+    const double V = slot(kVolRamp, 0.5, dB(-18.0), dB(18.0));
+    const double D = slot(kDelayRamp, 2.0, 1.0, 5.0);
+    const bool logDown = roundHalfAway(slot(kRampType, 0.0, 0.0, 1.0)) != 0.0;
+    const double Q = slot(kLenRamp, 2.0, 1.0, 5.0);
+    const double w = slot(kWidth, 0.0, 0.0, 1.0);
+    mCrossGain = slot(kCrossGain, 0.1, 0.0, dB(-1.0));
+    const double m = slot(kMakeupGain, 1.0, dB(-12.0), dB(12.0));
+
+    const double v = std::pow(V, 1.0 / (2.0 * n));
+    const double r = std::pow(D, 1.0 / n);
+    const double q = std::pow(Q, 1.0 / n);
+    const double f[2] = {1.0, 1.0 + 0.02 * w * w};
+
+    double g = 1.0;
+    double S = 0.0;
+    double ti = logDown ? t * D / r : t;
+    double si = s;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const double loopGain = std::pow(0.001, si / (1.5 * T));
+        std::int32_t L = samplesOf(si * sr);
+        if (L < 32)
+            L = 32;
+        for (std::int32_t k = 0; k < 2; ++k) {
+            const std::int32_t j = 2 * i + k;
+            CModDMReverbDelay* o = mOperators[std::uint32_t(j)];
+            S += 0.5 * g;
+            mGains[std::uint32_t(j)] = g;
+            o->outputTap.setTarget(samplesOf(ti * f[(i + k) % 2] * sr), 0.5);
+            o->setLoop(L, loopGain);
+            g *= v;
+        }
+        ti = logDown ? ti / r : ti * r;
+        si *= q;
+    }
+    const double X = (1.0 + n / 24.0) * m / S;
+    for (double& gain : mGains)
+        gain *= X;
+
+    if (rebuilt || countChanged || mMasks[kOpCount] || mMasks[kDampLo] || mMasks[kDampHi]) {
+        const double hi = slot(kDampHi, 5000.0, 0.0, 0.5 * sr);
+        const double lo = slot(kDampLo, 5.0, 0.0, 0.5 * sr);
+        for (CModDMReverbDelay* o : mOperators) {
+            o->dampHi = hi;
+            o->dampLo = lo;
+            if (o->dampingInitialised) {
+                o->changeDamping(sr);
+            } else {
+                o->startDamping(sr);
+                o->damping.s1 = 0.0;
+                o->damping.s2 = 0.0;
+            }
+        }
+    }
+}
+
+void CModDMReverb::process()
+{
+    run();
+    const std::int32_t b = blockLength;
+    const std::int32_t inputs = mainPort ? mainPort->channelCount : 0;
+    if (b <= 0 || mOperators.empty()) {
+        skipBlock(b);
+        releaseInputs();
+        return;
+    }
+    const DMReverbKernels& k = dmReverbKernels();
+    double* zero = nullptr;
+    const double* in[2] = {nullptr, nullptr};
+    for (std::int32_t c = 0; c < 2; ++c) {
+        const std::int32_t i = c == 0 ? mLeftInput : mRightInput;
+        in[c] = i < inputs ? mainPort->channelRefs[i]->buffer : nullptr;
+        if (!in[c]) {
+            // No input this block reads as silence.
+            if (!zero) {
+                zero = bufferPool->take(b);
+                for (std::int32_t t = 0; t < b; ++t)
+                    zero[t] = 0.0;
+            }
+            in[c] = zero;
+        }
+    }
+    double* feed[2] = {bufferPool->take(b), bufferPool->take(b)};
+    k.crossFeed(feed[0], feed[1], in[0], in[1], mCrossGain, b);
+    double* y = bufferPool->take(b);
+    double* out[2] = {bufferPool->take(b), bufferPool->take(b)};
+    const std::int32_t count = std::int32_t(mOperators.size());
+    for (std::int32_t j = 0; j < count; ++j) {
+        CModDMReverbDelay* o = mOperators[std::uint32_t(j)];
+        o->fresh = false;
+        // The line reads a crossfading loop for a whole chunk before it
+        // writes; a loop shorter than the chunk would read stale samples, so
+        // such a loop runs in pieces no longer than itself.
+        std::int32_t step = b;
+        if (o->feedbackTap.fading) {
+            const std::int32_t d = std::min(o->feedbackTap.delay, o->feedbackTap.previousDelay);
+            step = d < step ? (d > 1 ? d : 1) : step;
+        }
+        for (std::int32_t at = 0; at < b; at += step)
+            o->process(feed[j & 1] + at, y + at, std::min(step, b - at));
+        if (j < 2)
+            k.scale(out[j & 1], mGains[std::uint32_t(j)], y, b);
+        else
+            k.accumulate(out[j & 1], mGains[std::uint32_t(j)], y, b);
+    }
+    CAudioBufferPool::release(y);
+    CAudioBufferPool::release(feed[0]);
+    CAudioBufferPool::release(feed[1]);
+    if (zero)
+        CAudioBufferPool::release(zero);
+    handOver(out, 2);
+    CAudioBufferPool::release(out[0]);
+    CAudioBufferPool::release(out[1]);
+    releaseInputs();
+}
+
+} // namespace nrv

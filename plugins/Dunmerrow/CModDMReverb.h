@@ -1,0 +1,73 @@
+#pragma once
+// The reverb process (tag "audio:modDMReverb"): a bank of N left/right
+// pairs of damped feedback delay operators (CModDMReverbDelay). From pair to
+// pair the pre-delays grow (Log Up) or shrink (Log Down) geometrically over
+// the delay ramp, the loop lengths grow over the length ramp and the
+// operator gains fall over the volume ramp; each loop's gain makes a sound
+// circulating in it fall by 60 dB in 1.5 x time. The sum of all operators,
+// normalised to 2 x (1 + N/24) x makeup, is the wet stereo output (only the
+// wet signal leaves). Taps and loop gains of running operators crossfade
+// over 10 ms, damping coefficients over 15 ms; operator gains and the cross
+// gain apply from the next block.
+//
+// Slots (the value a read falls back to without storage): 0 op-count (3),
+// 1 vol-ramp (0.5), 2 delay-ramp (2), 3 len-ramp (2), 4 damp-lo Hz (5),
+// 5 damp-hi Hz (5000), 6 pre-delay s (0.01), 7 space s (0.01), 8 time s (1),
+// 9 width 0..1 (0), 10 cross-gain (0.1), 11 ramp-type 0 Log Up / 1 Log Down
+// (0), 12 makeup-gain (1). Values outside the definition's ranges (a corrupt
+// state, NaN) are clamped into them, so the bank is never empty and every
+// loop gain stays below 1.
+//
+// Audio thread; no lock. Changing op-count creates or deletes operators
+// (allocation, as any structure change); the steady block takes scratch
+// and ring blocks from the graph's pool only.
+#include "Audio/CAudioProcessBase.h"
+#include "Audio/CAudioProcessDefBase.h"
+#include "CModDMReverbDelay.h"
+
+namespace nrv {
+
+class CModDMReverb : public CAudioProcessBase {
+public:
+    static constexpr std::int32_t kSlots = 13;
+    static constexpr std::int32_t kMaxPairs = 60;
+
+    CModDMReverb();
+    /// Deletes every operator, last first.
+    ~CModDMReverb() override;
+    /// Binds the 13 slots.
+    void hook() override;
+    /// The base's, then every operator is cleared: silent ring, fresh,
+    /// crossfades ended at their latest values, damping states zero.
+    void prepare() override;
+    /// Re-reads the slots and sets the operators up (see the file comment).
+    void updateStructure() override;
+    void process() override;
+
+    std::int32_t pairCount() const { return mPairs; }
+    std::int32_t operatorCount() const { return std::int32_t(mOperators.size()); }
+    CModDMReverbDelay* op(std::int32_t j) const { return mOperators[std::uint32_t(j)]; }
+    double operatorGain(std::int32_t j) const { return mGains[std::uint32_t(j)]; }
+    double crossGain() const { return mCrossGain; }
+
+private:
+    double slot(std::int32_t i, double fallback, double lo, double hi) const;
+    void resizeBank(std::int32_t n);
+
+    const CAudioParamStorage* mValues[kSlots];
+    std::int32_t mMasks[kSlots] = {};
+    std::int32_t mPairs = 0;
+    CSmallArray<CModDMReverbDelay*, 8> mOperators;
+    CSmallArray<double, 8> mGains;
+    double mCrossGain = 0.1;
+    std::int32_t mLeftInput = 0;
+    std::int32_t mRightInput = 0;
+};
+
+class CModDMReverbDef : public CAudioProcessDefBase {
+public:
+    CAudioProcessBase* createProcess() const override { return new CModDMReverb; }
+    static CObject* create() { return new CModDMReverbDef; }
+};
+
+} // namespace nrv

@@ -1,0 +1,81 @@
+#include "CModDMReverbDelay.h"
+
+#include <cmath>
+
+namespace nrv {
+
+void CModDMReverbDelay::mixFeedback(double gain, const double* input, const double* feedback, double* dst,
+                                    std::int32_t count)
+{
+    dmReverbKernels().writeLoop(&damping, gain, input, feedback, dst, count);
+}
+
+void CModDMReverbDelay::addInput(const double* input, double* dst, std::int32_t count)
+{
+    dmReverbKernels().addLoopInput(&damping, input, dst, count);
+}
+
+double CModDMReverbDelay::dampCoefficient(double f, double sampleRate)
+{
+    const double c = 2.0 - std::cos(2.0 * M_PI * f / sampleRate);
+    return 1.0 - c + std::sqrt(c * c - 1.0);
+}
+
+void CModDMReverbDelay::startDamping(double sampleRate)
+{
+    damping.a = dampCoefficient(dampHi, sampleRate);
+    damping.b = dampCoefficient(dampLo, sampleRate);
+    const double samples = std::floor(0.015 * sampleRate + 0.5);
+    damping.length = samples >= 1.0 ? std::int32_t(samples) : 1;
+    damping.counter = 0;
+    damping.pending = 0;
+    dampingInitialised = true;
+}
+
+void CModDMReverbDelay::changeDamping(double sampleRate)
+{
+    const double a = dampCoefficient(dampHi, sampleRate);
+    const double b = dampCoefficient(dampLo, sampleRate);
+    if (damping.counter > 0) {
+        damping.pendingA = a;
+        damping.pendingB = b;
+        damping.pending = 1;
+        return;
+    }
+    if (a == damping.a && b == damping.b)
+        return;
+    const double angle = M_PI / double(damping.length);
+    damping.oldA = damping.a;
+    damping.oldB = damping.b;
+    damping.newA = a;
+    damping.newB = b;
+    damping.w = 0.5;
+    damping.wPrev = 0.5 * std::cos(angle);
+    damping.factor = 2.0 * std::cos(angle);
+    damping.counter = damping.length;
+}
+
+void CModDMReverbDelay::finishDamping()
+{
+    if (damping.counter > 0) {
+        damping.a = damping.pending ? damping.pendingA : damping.newA;
+        damping.b = damping.pending ? damping.pendingB : damping.newB;
+    }
+    damping.counter = 0;
+    damping.pending = 0;
+}
+
+void CModDMReverbDelay::setLoop(std::int32_t length, double gain)
+{
+    if (!hasFeedback) {
+        hasFeedback = true;
+        feedbackTap.delay = length;
+        feedbackTap.gain = 0.5;
+        feedbackTap.fading = false;
+        selectKernel();
+        updateCapacity();
+    }
+    feedbackTap.setTarget(length, gain);
+}
+
+} // namespace nrv

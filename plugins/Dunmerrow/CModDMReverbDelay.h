@@ -1,0 +1,39 @@
+#pragma once
+// One operator of the reverb: a block delay line whose loop tap feeds its
+// own output back through a gain and a damping band-pass (a one-pole
+// low-pass at damp-hi, then a one-pole high-pass at damp-lo), a damped comb
+// filter, and whose output tap sets the operator's pre-delay. Changes of the
+// damping frequencies crossfade the two coefficients over round(0.015 x
+// rate) samples; one change that arrives meanwhile waits (the last wins).
+// Audio thread of the owning graph; no lock; no allocation per sample.
+#include "Audio/CDSPModDelay.h"
+#include "DMReverbKernels.h"
+
+namespace nrv {
+
+class CModDMReverbDelay : public CDSPModDelay {
+public:
+    /// dst = damp(input + gain x loop).
+    void mixFeedback(double gain, const double* input, const double* feedback, double* dst,
+                     std::int32_t count) override;
+    /// dst = damp(dst + input): dst holds the crossfaded feedback.
+    void addInput(const double* input, double* dst, std::int32_t count) override;
+
+    /// The one-pole coefficient whose response is 3 dB down at f.
+    static double dampCoefficient(double f, double sampleRate);
+    /// Sets the coefficients at once from the stored frequencies.
+    void startDamping(double sampleRate);
+    /// Starts a coefficient change to the stored frequencies, or queues it.
+    void changeDamping(double sampleRate);
+    /// Ends a coefficient change at once (pending or new values become active).
+    void finishDamping();
+    /// Sets the loop tap, creating it (gain 0.5) when the line has none.
+    void setLoop(std::int32_t length, double gain);
+
+    bool dampingInitialised = false;
+    double dampHi = 5000.0;
+    double dampLo = 5.0;
+    DMReverbDamping damping;
+};
+
+} // namespace nrv

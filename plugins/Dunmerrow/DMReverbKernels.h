@@ -1,0 +1,51 @@
+#pragma once
+// The reverb's hot loops in a generic and an AVX2/FMA form, chosen per call
+// (the FMA form fuses multiply-adds, so the two agree up to rounding):
+// the damped loop write of one operator (steady and crossfading loop tap),
+// the cross-feed of the two inputs and the weighted sums of the operator
+// outputs. Audio thread; no allocation; counts of 0 or less do nothing.
+#include <cstdint>
+
+namespace nrv {
+
+/// The damping of one operator's loop: a one-pole low-pass (state s1,
+/// coefficient a, from damp-hi) followed by a one-pole high-pass (s1 minus
+/// its own low-passed copy s2, coefficient b, from damp-lo), with a
+/// raised-cosine change of both coefficients over `length` samples.
+struct DMReverbDamping {
+    double s1 = 0.0, a = 1.0;
+    double s2 = 0.0, b = 0.0;
+    std::int32_t length = 1;
+    std::int32_t counter = 0;  ///< samples left in a coefficient change; 0 none
+    double w = 0.5, wPrev = 0.5, factor = 2.0;
+    double oldA = 1.0, oldB = 0.0, newA = 1.0, newB = 0.0, pendingA = 1.0, pendingB = 0.0;
+    std::uint8_t pending = 0;
+};
+
+struct DMReverbKernels {
+    /// dst[t] = damp(in[t] + gain * loop[t]) in increasing t (loop may lie
+    /// behind dst in the same ring block).
+    void (*writeLoop)(DMReverbDamping* d, double gain, const double* in, const double* loop, double* dst,
+                      std::int32_t n);
+    /// samples[t] = damp(samples[t] + in[t]) in increasing t.
+    void (*addLoopInput)(DMReverbDamping* d, const double* in, double* samples, std::int32_t n);
+    /// tl = l + c * r, tr = r + c * l.
+    void (*crossFeed)(double* tl, double* tr, const double* l, const double* r, double c, std::int32_t n);
+    /// out = g * y.
+    void (*scale)(double* out, double g, const double* y, std::int32_t n);
+    /// out += g * y.
+    void (*accumulate)(double* out, double g, const double* y, std::int32_t n);
+};
+
+const DMReverbKernels& dmReverbKernels();
+const DMReverbKernels& genericDMReverbKernels();
+/// Null without AVX2 and FMA.
+const DMReverbKernels* avx2DMReverbKernels();
+/// Tests and benchmarks: true forces the generic form.
+void dmReverbForceGeneric(bool force);
+
+namespace detail::avx2 {
+const DMReverbKernels& dmReverbKernelsFma();
+} // namespace detail::avx2
+
+} // namespace nrv

@@ -1,0 +1,289 @@
+// The reverb process: the operator bank's taps, loops and gains from the
+// slots, its impulse responses (finite, decaying at the set time), its
+// tails under the anti-denormal noise (never subnormal), extreme values,
+// rates and blocks, and the agreement of the two processor forms.
+#include "CModDMReverb.h"
+#include "DMReverbKernels.h"
+#include "DunmerrowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using processtest::desc;
+
+namespace {
+
+const char* const kSlotNames[] = {"op-count", "vol-ramp",   "delay-ramp", "len-ramp",  "damp-lo",
+                                  "damp-hi",  "pre-delay",  "space",      "time",      "width",
+                                  "cross-gain", "ramp-type", "makeup-gain"};
+
+double dB(double x) { return std::pow(10.0, x / 20.0); }
+
+/// The default mode with the given stage values.
+struct Values {
+    double opCount = 24, volRamp = dB(-6), delayRamp = 3, lenRamp = 2.25, dampLo = 20, dampHi = 7000;
+    double preDelay = 0.05, space = 0.07, time = 3.0, width = 0.75, crossGain = dB(-10), rampType = 0, makeup = 1;
+    std::vector<double> list() const
+    {
+        return {opCount, volRamp, delayRamp, lenRamp, dampLo, dampHi, preDelay, space, time, width, crossGain,
+                rampType, makeup};
+    }
+};
+
+struct Reverb {
+    explicit Reverb(double rate = 44100.0, const Values& v = Values(), int channels = 2)
+    {
+        dunmerrowtest::registerTags();
+        rig.def("audio:modDMReverb");
+        const auto values = v.list();
+        for (int i = 0; i < 13; ++i) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.17g", values[std::size_t(i)]);
+            dunmerrowtest::realParam(rig, kSlotNames[i], i, text);
+        }
+        std::vector<nrv::CAudioChannelDesc> layout;
+        for (int c = 0; c < channels; ++c)
+            layout.push_back(desc(c));
+        EXPECT_EQ(rig.build(rate, layout), "");
+        this->rate = rate;
+        impulse();
+    }
+    void impulse()
+    {
+        rig.g.source.position = 0;
+        rig.g.source.signal = [](int, long t) { return t == 0 ? 1.0 : 0.0; };
+    }
+    void set(int slot, double value) { rig.set(kSlotNames[slot], 0, {value}); }
+    nrv::CModDMReverb& node() { return *static_cast<nrv::CModDMReverb*>(rig.node); }
+    /// Runs seconds of audio in blocks; the channels appended.
+    std::vector<std::vector<double>> run(double seconds, std::int32_t blockSize = 512)
+    {
+        std::vector<std::vector<double>> out(2);
+        const long total = std::lround(seconds * rate);
+        for (long done = 0; done < total;) {
+            const std::int32_t n = std::int32_t(std::min<long>(blockSize, total - done));
+            auto b = rig.block(n);
+            for (std::size_t c = 0; c < 2 && c < b.size(); ++c)
+                out[c].insert(out[c].end(), b[c].begin(), b[c].end());
+            done += n;
+        }
+        return out;
+    }
+    moduletest::Rig rig;
+    double rate = 44100.0;
+};
+
+TEST(CModDMReverb, DefaultModeSetsTheDocumentedTapsLoopsAndGains)
+{
+    Values v;
+    v.time = 2.0;
+    Reverb r(44100.0, v);
+    r.run(0.01);
+    auto& n = r.node();
+    ASSERT_EQ(n.pairCount(), 24);
+    ASSERT_EQ(n.operatorCount(), 48);
+    EXPECT_EQ(n.op(0)->outputTap.delay, 2205);
+    EXPECT_EQ(n.op(1)->outputTap.delay, 2230);
+    // Odd pairs widen the left operator instead.
+    EXPECT_EQ(n.op(2)->outputTap.delay, std::lround(0.05 * std::pow(3.0, 1.0 / 24) * 1.01125 * 44100));
+    EXPECT_EQ(n.op(3)->outputTap.delay, std::lround(0.05 * std::pow(3.0, 1.0 / 24) * 44100));
+    EXPECT_EQ(n.op(0)->feedbackTap.delay, 3087);
+    EXPECT_NEAR(n.op(0)->feedbackTap.gain, std::pow(0.001, 0.07 / 3.0), 1e-12);
+    EXPECT_NEAR(n.op(0)->feedbackTap.gain, 0.851, 5e-4);
+    double sum = 0;
+    for (int j = 0; j < 48; ++j)
+        sum += n.operatorGain(j);
+    EXPECT_NEAR(sum, 2.0 * (1.0 + 24.0 / 24.0) * 1.0, 1e-12);
+    EXPECT_NEAR(n.operatorGain(47) / n.operatorGain(0), std::pow(dB(-6), 47.0 / 48.0), 1e-12);
+    EXPECT_NEAR(n.crossGain(), dB(-10), 1e-15);
+}
+
+TEST(CModDMReverb, LogDownGivesThePreDelaysInReverseOrder)
+{
+    Values up, down;
+    up.width = down.width = 0;
+    down.rampType = 1;
+    Reverb a(48000.0, up), b(48000.0, down);
+    a.run(0.01);
+    b.run(0.01);
+    for (int i = 0; i < 24; ++i)
+        EXPECT_NEAR(a.node().op(2 * i)->outputTap.delay, b.node().op(2 * (23 - i))->outputTap.delay, 1) << i;
+    EXPECT_EQ(a.node().op(0)->outputTap.delay, a.node().op(1)->outputTap.delay);
+}
+
+TEST(CModDMReverb, MoreOperatorsStartAtOnceWhileTheRunningOnesCrossfade)
+{
+    Reverb r(44100.0);
+    r.run(0.05);
+    r.set(0, 51);
+    r.run(200.0 / 44100.0, 200);
+    auto& n = r.node();
+    ASSERT_EQ(n.operatorCount(), 102);
+    // The first pair keeps its pre-delay and loop; the second one moves.
+    EXPECT_FALSE(n.op(0)->outputTap.fading || n.op(0)->feedbackTap.fading);
+    EXPECT_TRUE(n.op(2)->outputTap.fading && n.op(2)->feedbackTap.fading);
+    EXPECT_FALSE(n.op(60)->outputTap.fading || n.op(60)->feedbackTap.fading);
+    // The running crossfades take 441 samples.
+    r.run(240.0 / 44100.0, 240);
+    EXPECT_TRUE(n.op(2)->outputTap.fading);
+    r.run(1.0 / 44100.0, 1);
+    EXPECT_FALSE(n.op(2)->outputTap.fading || n.op(2)->feedbackTap.fading);
+    r.set(0, 24);
+    r.run(0.01);
+    EXPECT_EQ(n.operatorCount(), 48);
+}
+
+TEST(CModDMReverb, LoopsShorterThan32SamplesAreRaised)
+{
+    Values v;
+    v.space = 0.001;  // clamped to the module's floor of 1 ms
+    Reverb r(8000.0, v);
+    r.run(0.01);
+    EXPECT_EQ(r.node().op(0)->feedbackTap.delay, 32);
+}
+
+TEST(CModDMReverb, ImpulseResponsesDecayAtOneAndAHalfTimesTheSetTime)
+{
+    // Damping wide open, so the loops' gains alone set the decay.
+    for (double time : {0.5, 1.0, 2.0, 4.0}) {
+        Values v;
+        v.time = time;
+        v.dampLo = 5;
+        v.dampHi = 21000;
+        Reverb r(48000.0, v);
+        const auto out = r.run(2.2 * time, 1024);
+        ASSERT_TRUE(dunmerrowtest::allFinite(out[0]) && dunmerrowtest::allFinite(out[1]));
+        for (int c = 0; c < 2; ++c) {
+            // In the octave around 1 kHz, where the wide-open damping takes nothing.
+            const double measured = dunmerrowtest::rt60(dunmerrowtest::octaveBand(out[std::size_t(c)], 48000.0, 1000.0), 48000.0);
+            EXPECT_NEAR(measured, 1.5 * time, 0.1 * 1.5 * time) << "time " << time << " channel " << c;
+        }
+        const std::size_t tenth = out[0].size() / 10;
+        EXPECT_LT(dunmerrowtest::peak(out[0], 9 * tenth), 0.1 * dunmerrowtest::peak(out[0], 0, 3 * tenth));
+    }
+}
+
+TEST(CModDMReverb, ATailUnderTheAntiDenormalNoiseNeverTurnsSubnormal)
+{
+    Values v;
+    v.time = 0.2;
+    v.space = 0.01;
+    Reverb r(48000.0, v);
+    std::int32_t state = 0;
+    r.rig.g.source.signal = [&state](int, long t) {
+        state = std::int32_t(std::uint32_t(state) * 30013u + 30011u);
+        const double noise = (std::uint32_t(state) & 0x800000u) ? 1e-11 : -1e-11;
+        return (t == 0 ? 1.0 : 0.0) + noise;
+    };
+    const auto out = r.run(4.0, 4096);
+    EXPECT_EQ(dunmerrowtest::subnormalCount(out[0]) + dunmerrowtest::subnormalCount(out[1]), 0u);
+    // The tail has sunk to the noise floor.
+    EXPECT_LT(dunmerrowtest::peak(out[0], out[0].size() - 48000), 1e-9);
+}
+
+TEST(CModDMReverb, SilenceAfterPrepareAndSilenceInGivesSilenceOut)
+{
+    Reverb r(48000.0);
+    r.run(0.2);
+    r.node().prepare();
+    r.rig.g.source.signal = [](int, long) { return 0.0; };
+    const auto out = r.run(0.5);
+    EXPECT_EQ(dunmerrowtest::peak(out[0]), 0.0);
+    EXPECT_EQ(dunmerrowtest::peak(out[1]), 0.0);
+}
+
+TEST(CModDMReverb, ExtremeAndBrokenValuesStayFiniteAndStable)
+{
+    const double inf = INFINITY;
+    const std::vector<std::vector<double>> sets = {
+        {3, dB(-18), 1.1, 1.1, 5, 2000, 0.01, 0.01, 0.2, 0, dB(-36), 0, dB(-12)},
+        {60, dB(18), 5, 5, 1000, 21000, 0.15, 0.15, 10, 1, dB(-1), 1, dB(12)},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN},
+        {1e9, inf, inf, inf, inf, inf, inf, inf, inf, inf, inf, 1e9, inf},
+        {-5, -1, -1, -1, -1e6, -1e6, -1, -1, -1, -1, -1, -1, -1},
+    };
+    for (const auto& s : sets) {
+        Reverb r(44100.0);
+        r.rig.g.source.signal = [](int c, long t) { return std::sin(0.01 * double(t) * (c + 1)); };
+        for (int i = 0; i < 13; ++i)
+            r.rig.set(kSlotNames[i], 0, {s[std::size_t(i)]});
+        const auto out = r.run(1.0, 1024);
+        ASSERT_TRUE(dunmerrowtest::allFinite(out[0]) && dunmerrowtest::allFinite(out[1])) << s[0];
+        EXPECT_LT(dunmerrowtest::peak(out[0]), 1e3) << s[0];
+        EXPECT_GE(r.node().pairCount(), 1);
+        EXPECT_LE(r.node().pairCount(), 60);
+    }
+}
+
+TEST(CModDMReverb, AnyRateAndBlockSizeGivesFiniteOutput)
+{
+    for (double rate : {8000.0, 22050.0, 44100.0, 96000.0, 192000.0, 384000.0}) {
+        for (std::int32_t block : {1, 37, 512, 8192}) {
+            Values v;
+            v.opCount = 6;
+            Reverb r(rate, v);
+            r.rig.g.source.signal = [](int c, long t) { return (t % 997 == 0 ? 1.0 : 0.0) * (c + 1); };
+            const double seconds = std::max(0.06, 2.0 * block / rate);
+            const auto out = r.run(block == 1 ? 0.01 : seconds, block);
+            ASSERT_TRUE(dunmerrowtest::allFinite(out[0]) && dunmerrowtest::allFinite(out[1]))
+                << rate << " " << block;
+        }
+    }
+}
+
+TEST(CModDMReverb, ShortLoopsCrossfadeAlikeInBlocksOfAnySize)
+{
+    // At 8 kHz a 4 ms space makes loops of 32 samples, shorter than the
+    // 80-sample crossfade of a delay-line chunk; a change of the loop gains
+    // during the tail must not depend on how the host cuts its blocks.
+    std::vector<double> reference;
+    for (std::int32_t block : {1, 512, 4096}) {
+        Values v;
+        v.space = 0.004;
+        v.opCount = 4;
+        Reverb r(8000.0, v);
+        std::vector<double> got = r.run(0.25, block)[0];
+        r.set(8, 0.4);
+        auto more = r.run(0.5, block)[0];
+        EXPECT_EQ(r.node().op(0)->feedbackTap.delay, 32);
+        got.insert(got.end(), more.begin(), more.end());
+        if (reference.empty()) {
+            reference = got;
+            continue;
+        }
+        ASSERT_EQ(got.size(), reference.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_NEAR(got[i], reference[i], 1e-12) << block << " at " << i;
+    }
+}
+
+TEST(CModDMReverb, AMonoInputFeedsBothSidesOfTheBank)
+{
+    Reverb r(44100.0, Values(), 1);
+    const auto out = r.run(0.2);
+    EXPECT_GT(dunmerrowtest::peak(out[0]), 0.0);
+    EXPECT_GT(dunmerrowtest::peak(out[1]), 0.0);
+}
+
+TEST(CModDMReverb, GenericAndFmaFormsAgree)
+{
+    if (!nrv::avx2DMReverbKernels())
+        GTEST_SKIP() << "no AVX2/FMA";
+    std::vector<std::vector<double>> outs[2];
+    for (int form = 0; form < 2; ++form) {
+        nrv::dmReverbForceGeneric(form == 0);
+        Reverb r(48000.0);
+        r.rig.g.source.signal = [](int c, long t) { return std::sin(0.003 * double(t) * (c + 2)); };
+        outs[form] = r.run(0.3);
+        r.set(5, 3000);  // a damping change crossfades too
+        auto more = r.run(0.1);
+        outs[form][0].insert(outs[form][0].end(), more[0].begin(), more[0].end());
+    }
+    nrv::dmReverbForceGeneric(false);
+    for (std::size_t i = 0; i < outs[0][0].size(); ++i)
+        ASSERT_NEAR(outs[0][0][i], outs[1][0][i], 1e-9 * (1.0 + std::fabs(outs[0][0][i]))) << i;
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// Dunmerrow.so in the test host: identity, the 13 host parameters, the 19
+// factory presets as programs, chunks, impulse responses of every preset,
+// any rate and block size, and the exported symbols.
+#include "platform/vst2/host/Plugin.h"
+#include "platform/vst2/host/RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+using platform::vst2::host::PlanarBuffer;
+using platform::vst2::host::Plugin;
+using platform::vst2::host::RecordingHost;
+
+namespace {
+
+const std::string kModule = DUNMERROW_MODULE;
+
+std::unique_ptr<Plugin> load(RecordingHost& host)
+{
+    std::string error;
+    auto plugin = Plugin::load(kModule, host, error);
+    EXPECT_TRUE(plugin) << error;
+    return plugin;
+}
+
+std::set<std::string> exportedSymbols(const std::string& module)
+{
+    const std::string command = std::string(LMX_NM) + " -D --defined-only '" + module + "'";
+    std::set<std::string> symbols;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return symbols;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::istringstream fields(line);
+        std::string address, kind, name;
+        if (fields >> address >> kind >> name)
+            symbols.insert(name);
+    }
+    pclose(pipe);
+    return symbols;
+}
+
+/// Runs an impulse (or silence) through the plug-in in blocks; output channel 0 and 1.
+std::vector<std::vector<float>> impulse(Plugin& p, int frames, int block, bool withImpulse = true)
+{
+    std::vector<std::vector<float>> out(2);
+    PlanarBuffer<float> in(p.numInputs(), block), o(p.numOutputs(), block);
+    for (int at = 0; at < frames; at += block) {
+        for (int c = 0; c < in.channels(); ++c)
+            for (int i = 0; i < block; ++i)
+                in.channel(c)[std::size_t(i)] = (withImpulse && at + i == 0) ? 1.0f : 0.0f;
+        p.process(in.data(), o.data(), block);
+        for (int c = 0; c < 2 && c < o.channels(); ++c)
+            out[std::size_t(c)].insert(out[std::size_t(c)].end(), o.channel(c).begin(), o.channel(c).end());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DunmerrowHost, LoadsWithItsIdentity)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    EXPECT_EQ(plugin->effectName(), "Dunmerrow");
+    EXPECT_EQ(plugin->vendorString(), "Norvane");
+    EXPECT_EQ(plugin->uniqueId(), 0x32357733);  // "25w3"
+    EXPECT_EQ(plugin->category(), kPlugCategRoomFx);
+    EXPECT_EQ(plugin->numInputs(), 2);
+    EXPECT_EQ(plugin->numOutputs(), 2);
+    EXPECT_EQ(plugin->numParams(), 13);
+    EXPECT_EQ(plugin->numPrograms(), 19);
+    EXPECT_EQ(plugin->dispatch(effGetTailSize), 441000) << "10 s at the default 44.1 kHz";
+}
+
+TEST(DunmerrowHost, ParametersHaveTheirNames)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    const char* names[] = {"Bypass", "PreDly", "Space", "Time",    "Width",   "DampLo", "DampHi",
+                           "EQLo",   "EQMid",  "EQHi",  "RevGain", "DryGain", "DryMute"};
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(plugin->parameterName(i), names[i]) << i;
+    // Fresh instance: pre-delay 50 ms of 10..150 (the time converter's
+    // positions are square roots), width 75 %, bypass off.
+    EXPECT_NEAR(plugin->getParameter(1), std::sqrt((50.0 - 10.0) / 140.0), 1e-5);
+    EXPECT_NEAR(plugin->getParameter(4), 0.75, 1e-5);
+    EXPECT_EQ(plugin->getParameter(0), 0.0f);
+    EXPECT_EQ(plugin->parameterLabel(4), "%");
+}
+
+TEST(DunmerrowHost, ProgramsAreTheFactoryPresets)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    const char* names[] = {"Default",        "Bright Studio",      "Warm Hall",     "In Your Face", "Plate Reverb",
+                           "Grand Hall",     "Empty Stage",        "Mono Verb",     "Wide Plate",   "Smooth Reverb",
+                           "Spatial Plate",  "Nice Hall",          "Drum Room",     "Master Mix Reverb",
+                           "School Gym",     "Big Reflective Room", "Vintage Plate", "Deep Reverb",  "BrackwenSinger"};
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ(plugin->programNameIndexed(i), names[i]) << i;
+    // "Grand Hall": time 6 s of 0.2..10 s.
+    plugin->setProgram(5);
+    EXPECT_EQ(plugin->programName(), "Grand Hall");
+    EXPECT_NEAR(plugin->getParameter(3), std::sqrt((6.0 - 0.2) / 9.8), 1e-5);
+}
+
+TEST(DunmerrowHost, ChunksRoundTripAndBadChunksChangeNothing)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    plugin->setProgram(2);
+    plugin->setParameter(1, 0.8f);
+    plugin->setParameter(10, 0.3f);
+    const auto program = plugin->getChunk(true);
+    const auto bank = plugin->getChunk(false);
+    ASSERT_GT(program.size(), 28u);
+    RecordingHost otherHost;
+    auto other = load(otherHost);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->setChunk(program, true));
+    EXPECT_EQ(other->getChunk(true), program);
+    EXPECT_NEAR(other->getParameter(1), 0.8f, 1e-6);
+    EXPECT_NEAR(other->getParameter(10), 0.3f, 1e-6);
+    ASSERT_TRUE(other->setChunk(bank, false));
+    EXPECT_EQ(other->getChunk(false), bank);
+    std::vector<std::vector<std::uint8_t>> bad;
+    std::vector<std::uint8_t> damaged = program;
+    damaged[24] ^= 0x5a;
+    bad.push_back(damaged);
+    bad.push_back(std::vector<std::uint8_t>(program.begin(), program.begin() + std::ptrdiff_t(program.size() / 2)));
+    bad.push_back(std::vector<std::uint8_t>(64, 0));
+    bad.push_back(bank);
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        EXPECT_FALSE(plugin->setChunk(bad[i], true)) << i;
+        EXPECT_EQ(plugin->getChunk(true), program) << i;
+    }
+}
+
+TEST(DunmerrowHost, EveryPresetsImpulseResponseIsFiniteAndDecays)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    plugin->setup(48000.0f, 1024);
+    plugin->resume(true);
+    for (int p = 0; p < 19; ++p) {
+        plugin->setProgram(p);
+        // A fresh start per preset: no tail of the previous one.
+        plugin->suspend();
+        plugin->resume(true);
+        const auto out = impulse(*plugin, 48000 * 2, 1024);
+        // Energy of the first half second (after the dry sample) against the last half second.
+        double early = 0, late = 0;
+        for (std::size_t i = 0; i < out[0].size(); ++i) {
+            ASSERT_TRUE(std::isfinite(out[0][i]) && std::isfinite(out[1][i])) << p << " at " << i;
+            const double e = double(out[0][i]) * out[0][i] + double(out[1][i]) * out[1][i];
+            if (i > 0 && i < 48000 / 2)
+                early += e;
+            else if (i >= 48000 * 3 / 2)
+                late += e;
+        }
+        EXPECT_GT(early, 0.0) << plugin->programNameIndexed(p);
+        EXPECT_LT(late, early) << plugin->programNameIndexed(p);
+    }
+}
+
+TEST(DunmerrowHost, AnyRateAndBlockSizeGivesFiniteOutput)
+{
+    for (float rate : {8000.0f, 44100.0f, 384000.0f}) {
+        for (int block : {1, 8192}) {
+            RecordingHost host;
+            auto plugin = load(host);
+            ASSERT_TRUE(plugin);
+            plugin->setup(rate, block);
+            plugin->resume(true);
+            const auto out = impulse(*plugin, std::max(block * 2, 2048), block);
+            for (float x : out[0])
+                ASSERT_TRUE(std::isfinite(x)) << rate << " " << block;
+        }
+    }
+}
+
+TEST(DunmerrowHost, ExportsOnlyItsEntryPoint)
+{
+    EXPECT_EQ(exportedSymbols(kModule), std::set<std::string>{"VSTPluginMain"});
+}
