@@ -10,6 +10,7 @@
 #include "Wicker/Audio/DSP/CAudioStreams.h"
 #include "Wicker/Audio/Plugin/CAudioProcessContext.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/Serialization/IDataStream.h"
 
 #include <vector>
 
@@ -27,6 +28,13 @@ public:
   std::int32_t GetLatency() const override { return latency; }
   void Process(const DSP::CProcessBlock* block) override {
     ++blocks;
+    // What the block's movement was: -1 none, else the variation vectors of
+    // the parameters and the start values.
+    variationSlots = block->Variations != nullptr ? block->Variations->GetVariations(0).GetCount() : -1;
+    if (variationSlots > 0)
+      firstStep = block->Variations->GetVariations(0).GetItem(0).GetValue(0);
+    if (block->Variations != nullptr && block->Variations->GetStartProperties().GetParamsValues().GetCount() > 0)
+      startValue = block->Variations->GetStartProperties().GetParamsValues().GetValue(0);
     if (const Plugin::CProcessHostData* d = Plugin::GetProcessHostData(block))
       eventsSeen += d->midiEvents != nullptr ? d->midiEvents->GetCount() : 0;
     if (block->Inputs == nullptr || block->Outputs == nullptr)
@@ -55,6 +63,18 @@ public:
       lastValues.push_back(p.GetParamsValues().GetValue(i));
   }
   Wicker::Audio::DSP::IFilter* Clone() const override { return new CGainFilter(*this); }
+  Wicker::Serialization::ISerializable* GetInternalState() override { return withState ? &state : nullptr; }
+
+  /// An internal state of one int, "counter".
+  struct CState : Wicker::Serialization::ISerializable {
+    int counter = 0;
+    bool Serialize(Wicker::Serialization::IWriteDataStream* s) const override { return s->WriteInt("counter", counter); }
+    bool DeSerialize(Wicker::Serialization::IReadDataStream* s) override { return s->ReadInt("counter", counter); }
+  } state;
+  bool withState = false;
+  int variationSlots = -2;
+  double firstStep = 0.0;
+  double startValue = 0.0;
 
   float gain = 2.0f;
   std::int32_t latency = 0;

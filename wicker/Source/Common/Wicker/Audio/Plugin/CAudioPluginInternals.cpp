@@ -71,7 +71,7 @@ CAudioPluginInternals::CAudioPluginInternals(const CAudioPluginDescription& d)
                   new DataModel::Objects::CEnumToText("Off;On", 0)),
       mInputParams(&mBypassInfo, d.filter), mHistory(this), mIdleCommand(this, &CAudioPluginInternals::IdleTick),
       mProgramChangeCommand(this, &CAudioPluginInternals::ProgramChangeTick),
-      mRefreshRateCommand(this, &CAudioPluginInternals::RefreshOutputs) {
+      mRefreshRateCommand(this, &CAudioPluginInternals::OnRefreshRateChanged) {
   // By default loading a preset leaves Bypass as it is.
   {
     DataModel::Objects::CMTSharedMetadata metadata;
@@ -100,6 +100,7 @@ CAudioPluginInternals::CAudioPluginInternals(const CAudioPluginDescription& d)
   mStatic->Initialize(mInputParams, GetOutputParamInfos());
   defaults.GetInputCCSettings(mInputCC);
   defaults.GetOutputCCSettings(mOutputCC);
+  defaults.GetOutputRefreshRateChangedEvent()->AddListener(&mRefreshRateCommand);
   mOutputDataSync.SetSyncRate(defaults.GetOutputRefreshRate());
   if (mFilter != nullptr && mFilter->GetOutputDataSync() != nullptr)
     mFilter->GetOutputDataSync()->SetSyncRate(defaults.GetOutputRefreshRate());
@@ -139,11 +140,16 @@ void CAudioPluginInternals::Shutdown() {
   mMessageLoop.Stop();
   mHostNotifier = nullptr;
   mHostListener = nullptr;
+  mStatic->GetDefaultSettings().GetOutputRefreshRateChangedEvent()->RemoveListener(&mRefreshRateCommand);
   delete mFilter;
   mFilter = nullptr;
   mBypass.Prepare(nullptr, 0.0, 0);
   mVariations.ReleaseValues();
   mShutDown = true;
+}
+
+void CAudioPluginInternals::OnRefreshRateChanged() {
+  GetOutputDataSync().SetSyncRate(mStatic->GetDefaultSettings().GetOutputRefreshRate());
 }
 
 void CAudioPluginInternals::ConnectHost(CPluginParameters* hostParams, Core::ICommand* hostListener,

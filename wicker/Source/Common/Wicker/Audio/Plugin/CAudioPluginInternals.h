@@ -252,6 +252,7 @@ private:
   Core::TCommand<CAudioPluginInternals> mProgramChangeCommand;
   bool mIdleTimerRunning = false;
   bool mProgramChangeTimerRunning = false;
+  void OnRefreshRateChanged();
   Core::TCommand<CAudioPluginInternals> mRefreshRateCommand;
 
   // The processing bracket: the lock the audio thread holds for a block,
