@@ -80,7 +80,11 @@ public:
   CFilterBypassManager& GetBypassManager() { return mBypass; }
   Serialization::CIncrementalHistoryManager& GetHistory() { return mHistory; }
   IStaticSettings& GetStaticSettings() { return *mStatic; }
+  /// The per-instance MIDI settings; other threads than the audio thread
+  /// change them only between LockCCSettings and UnlockCCSettings.
   std::vector<CInputMIDICCSetting>& GetInputCCSettings() { return mInputCC; }
+  void LockCCSettings() { mCCSettingsLock.Lock(); }
+  void UnlockCCSettings() { mCCSettingsLock.Unlock(); }
   std::vector<CMIDICCSetting>& GetOutputCCSettings() { return mOutputCC; }
   CMIDICCMessage& GetLastCCMessage() { return mLastMessage; }
 
@@ -232,6 +236,10 @@ private:
   mutable System::CCriticalSection mDSPStateLock;
   mutable System::CCriticalSection mOutputLock;
   mutable System::CCriticalSection mPresetsLock;
+  // Guards the MIDI settings lists against the audio thread, which only
+  // tries it: a controller message that meets a state read in progress is
+  // not applied to parameters (it still counts as the last message).
+  mutable System::CCriticalSection mCCSettingsLock;
   System::CMTEventProvider mPresetChanged;
   std::string mProgramName = "Default Settings";
   std::string mCurrentPresetPath;

@@ -52,6 +52,8 @@ bool CAudioPluginInternals::ProcessMidiEvent(const IConstMIDIEvent& event, CMIDI
   lastMessage.channel.store(channel);
   lastMessage.number.store(number);
   lastMessage.value.store(value);
+  if (!mCCSettingsLock.TryLock())
+    return true; // the settings are being replaced (a state read)
   const int n = std::min(static_cast<int>(mInputCC.size()), mHostParams->GetCount());
   for (int i = 0; i < n; ++i) {
     const CMIDICCSetting& s = mInputCC[static_cast<std::size_t>(i)];
@@ -68,6 +70,7 @@ bool CAudioPluginInternals::ProcessMidiEvent(const IConstMIDIEvent& event, CMIDI
     p.SetValueFromAudioThread(v);
     mCaptureCountdowns[static_cast<std::size_t>(i)] = mCaptureHoldSamples;
   }
+  mCCSettingsLock.Unlock();
   return true;
 }
 
@@ -98,7 +101,10 @@ bool CAudioPluginInternals::MakeOutputCCMessage(int j, IMIDIEvent& event) {
     return false;
   if (mResetOutputCC.exchange(false)) // a state was read: send every controller again
     std::fill(mLastOutputCCValues.begin(), mLastOutputCCValues.end(), -1);
-  const CMIDICCSetting& s = mOutputCC[static_cast<std::size_t>(j)];
+  if (!mCCSettingsLock.TryLock())
+    return false; // next refresh
+  const CMIDICCSetting s(mOutputCC[static_cast<std::size_t>(j)]);
+  mCCSettingsLock.Unlock();
   if (!s.IsMidiEnabled())
     return false;
   const int cc = ParamValueToCCValue(j, mFilter->GetOutputParamsValues().GetValue(j));

@@ -249,6 +249,7 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
       mPresetChanged.Notify();
   }
 
+  CHold settings(mCCSettingsLock); // to the end of the read
   s->ReadBool("MIDIInputDefault", mMidiInputDefault);
   if (mMidiInputDefault) {
     mStatic->GetDefaultSettings().GetInputCCSettings(mInputCC);
