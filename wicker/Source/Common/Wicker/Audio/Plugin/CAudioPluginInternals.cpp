@@ -138,8 +138,8 @@ void CAudioPluginInternals::Shutdown() {
     mMessageLoop.StopTimer(&mProgramChangeCommand, false);
   mIdleTimerRunning = mProgramChangeTimerRunning = false;
   mMessageLoop.Stop();
-  mHostNotifier = nullptr;
-  mHostListener = nullptr;
+  mHostNotifier.store(nullptr);
+  mHostListener.store(nullptr);
   mStatic->GetDefaultSettings().GetOutputRefreshRateChangedEvent()->RemoveListener(&mRefreshRateCommand);
   delete mFilter;
   mFilter = nullptr;
@@ -154,9 +154,9 @@ void CAudioPluginInternals::OnRefreshRateChanged() {
 
 void CAudioPluginInternals::ConnectHost(CPluginParameters* hostParams, Core::ICommand* hostListener,
                                         Core::ICommand* hostNotifier) {
-  mHostParams = hostParams;
-  mHostListener = hostListener;
-  mHostNotifier = hostNotifier;
+  mHostParams.store(hostParams);
+  mHostListener.store(hostListener);
+  mHostNotifier.store(hostNotifier);
 }
 
 const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& CAudioPluginInternals::GetOutputParamInfos() const {
@@ -250,12 +250,12 @@ DSP::CFilterProperties* CAudioPluginInternals::CollectInputChanges() {
   DSP::CFilterProperties& next = mVariations.GetNextPropertiesForWriting();
   bool changed = false;
   const int n = FilterParamCount();
-  if (mHostParams != nullptr) {
+  if (HostParams() != nullptr) {
     const auto& values = next.GetParamsValues();
-    const int count = std::min({n, mHostParams->GetCount() - 1, values.GetCount()});
+    const int count = std::min({n, HostParams()->GetCount() - 1, values.GetCount()});
     for (int i = 0; i < count; ++i) {
       // Index 0 is Bypass, which never reaches the filter.
-      const double v = mHostParams->GetItem(i + 1).GetValue();
+      const double v = HostParams()->GetItem(i + 1).GetValue();
       const double current = mVariations.GetStartProperties().GetParamsValues().GetValue(i);
       if (IsNan(v) || IsNan(current) || v == current)
         continue;
@@ -343,8 +343,8 @@ void CAudioPluginInternals::RefreshOutputs() {
       mFilter->RefreshOutputs();
       LeaveDSPStateLock();
     }
-    if (mHostNotifier != nullptr)
-      mHostNotifier->Execute();
+    if (mHostNotifier.load() != nullptr)
+      mHostNotifier.load()->Execute();
     mOutputRetryPending = !PublishOutputs(false);
   }
   if (mOutputRetryPending)
@@ -354,7 +354,7 @@ void CAudioPluginInternals::RefreshOutputs() {
 void CAudioPluginInternals::ProcessBlock(const CAudioProcessContext& context) {
   BeginProcessing();
   AdvanceCaptureCountdowns(context.count);
-  const bool bypass = mHostParams != nullptr && mHostParams->GetCount() > 0 && mHostParams->GetItem(0).GetValue() >= 0.5;
+  const bool bypass = HostParams() != nullptr && HostParams()->GetCount() > 0 && HostParams()->GetItem(0).GetValue() >= 0.5;
   mBypass.SetBypass(bypass);
   bool silent = context.inputs == nullptr || DSP::IsBelowThreshold(*context.inputs, 1e-10f);
   CAudioProcessContext block = context;
@@ -377,7 +377,7 @@ void CAudioPluginInternals::ProcessBlock(const CAudioProcessContext& context) {
 }
 
 void CAudioPluginInternals::IdleTick() {
-  if (mHostNotifier == nullptr || !mPrepared.load() || mLoading.load())
+  if (mHostNotifier.load() == nullptr || !mPrepared.load() || mLoading.load())
     return;
   if (mProcessed.exchange(false)) {
     mIdleTicks = 0;
@@ -406,14 +406,14 @@ void CAudioPluginInternals::IdleTick() {
   EndBlock(frames);
   mIdleSamples += frames;
   RefreshOutputs();
-  if (mHostParams != nullptr)
-    mHostParams->DeliverPendingNotifications();
+  if (HostParams() != nullptr)
+    HostParams()->DeliverPendingNotifications();
   mProcessingLock.Unlock();
 }
 
 void CAudioPluginInternals::ProgramChangeTick() {
-  if (mHostParams != nullptr)
-    mHostParams->DeliverPendingNotifications();
+  if (HostParams() != nullptr)
+    HostParams()->DeliverPendingNotifications();
   int expected = 1;
   if (mProgramChangePending.compare_exchange_strong(expected, 0))
     SelectPresetByBankAndProgram(mPendingBank.load(), mPendingProgram.load());

@@ -251,9 +251,11 @@ private:
 
   DSP::COutputDataSync mOutputDataSync;
   std::vector<double> mPublished;
-  CPluginParameters* mHostParams = nullptr;
-  Core::ICommand* mHostListener = nullptr;
-  Core::ICommand* mHostNotifier = nullptr;
+  // Connected while the timers already run: read by every thread.
+  std::atomic<CPluginParameters*> mHostParams{nullptr};
+  std::atomic<Core::ICommand*> mHostListener{nullptr};
+  std::atomic<Core::ICommand*> mHostNotifier{nullptr};
+  CPluginParameters* HostParams() const { return mHostParams.load(std::memory_order_acquire); }
 
   System::CMessageLoop mMessageLoop;
   Core::TCommand<CAudioPluginInternals> mIdleCommand;

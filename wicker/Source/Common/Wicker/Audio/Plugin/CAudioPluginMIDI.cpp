@@ -46,7 +46,7 @@ bool CAudioPluginInternals::ProcessMidiEvent(const IConstMIDIEvent& event, CMIDI
       mProgramChangePending.store(1);
     }
   }
-  if (mHostParams == nullptr || type != kControlChange)
+  if (HostParams() == nullptr || type != kControlChange)
     return false;
   const int channel = GetChannel(event), number = GetData1(event), value = GetData2(event);
   lastMessage.channel.store(channel);
@@ -54,7 +54,7 @@ bool CAudioPluginInternals::ProcessMidiEvent(const IConstMIDIEvent& event, CMIDI
   lastMessage.value.store(value);
   if (!mCCSettingsLock.TryLock())
     return true; // the settings are being replaced (a state read)
-  const int n = std::min(static_cast<int>(mInputCC.size()), mHostParams->GetCount());
+  const int n = std::min(static_cast<int>(mInputCC.size()), HostParams()->GetCount());
   for (int i = 0; i < n; ++i) {
     const CMIDICCSetting& s = mInputCC[static_cast<std::size_t>(i)];
     if (!s.IsMidiEnabled() || s.GetType() != 0 || (s.GetChannel() != 0 && s.GetChannel() != channel) ||
@@ -65,7 +65,7 @@ bool CAudioPluginInternals::ProcessMidiEvent(const IConstMIDIEvent& event, CMIDI
     const DataModel::Objects::IConstParamInfo& info = mInputParams.GetItem(i);
     const double v = std::clamp(CCValueToParamValue(i, value), std::min(info.GetMin(), info.GetMax()),
                                 std::max(info.GetMin(), info.GetMax()));
-    CPluginParameter& p = mHostParams->At(i);
+    CPluginParameter& p = HostParams()->At(i);
     p.BeginCaptureFromAudioThread();
     p.SetValueFromAudioThread(v);
     mCaptureCountdowns[static_cast<std::size_t>(i)] = mCaptureHoldSamples;
@@ -80,8 +80,8 @@ void CAudioPluginInternals::AdvanceCaptureCountdowns(int frames) {
     if (left <= 0)
       continue;
     left -= frames;
-    if (left < 1 && mHostParams != nullptr && static_cast<int>(i) < mHostParams->GetCount())
-      mHostParams->At(static_cast<int>(i)).EndCaptureFromAudioThread();
+    if (left < 1 && HostParams() != nullptr && static_cast<int>(i) < HostParams()->GetCount())
+      HostParams()->At(static_cast<int>(i)).EndCaptureFromAudioThread();
   }
 }
 

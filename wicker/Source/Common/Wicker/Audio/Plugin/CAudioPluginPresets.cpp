@@ -303,10 +303,10 @@ void CAudioPluginInternals::DeleteDefaultPreset() {
 }
 
 void CAudioPluginInternals::ResetInputsToDefaults() {
-  if (mHostParams == nullptr)
+  if (HostParams() == nullptr)
     return;
-  for (int i = 0; i < mHostParams->GetCount(); ++i)
-    mHostParams->At(i).SetValue(mHostParams->GetItem(i).GetInfo()->GetDefault());
+  for (int i = 0; i < HostParams()->GetCount(); ++i)
+    HostParams()->At(i).SetValue(HostParams()->GetItem(i).GetInfo()->GetDefault());
 }
 
 } // namespace Wicker::Audio::Plugin

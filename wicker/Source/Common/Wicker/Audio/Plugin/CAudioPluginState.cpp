@@ -170,6 +170,7 @@ bool CAudioPluginInternals::Serialize(IWriteDataStream* s) const {
     s->WriteString("currentPresetFilePath", relative.c_str());
     s->WriteInt("currentPresetFileRoot", root);
   }
+  CHold settings(mCCSettingsLock); // a state read on another thread may replace them
   ok = s->WriteBool("MIDIInputDefault", mMidiInputDefault) && ok;
   if (!mMidiInputDefault) {
     TSettingsList<CInputMIDICCSetting> list(self->mInputCC);
@@ -180,8 +181,8 @@ bool CAudioPluginInternals::Serialize(IWriteDataStream* s) const {
     TSettingsList<CMIDICCSetting> list(self->mOutputCC);
     ok = s->WriteObject("MIDIOutputSettings", list) && ok;
   }
-  if (mHostParams != nullptr && mHostParams->GetCount() > 0) {
-    CParamsSerializer params(*mHostParams);
+  if (HostParams() != nullptr && HostParams()->GetCount() > 0) {
+    CParamsSerializer params(*HostParams());
     ok = s->WriteObject("inputParams", params) && ok;
   }
   Serialization::ISerializable* dsp = mFilter != nullptr ? mFilter->GetInternalState() : nullptr;
@@ -210,9 +211,9 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
     mGui->BeginStateRead();
   std::int32_t version = 0;
   s->ReadInt("version", version);
-  if (mHostParams != nullptr)
-    for (int i = 0; i < mHostParams->GetCount(); ++i)
-      mHostParams->At(i).BeginCapture();
+  if (HostParams() != nullptr)
+    for (int i = 0; i < HostParams()->GetCount(); ++i)
+      HostParams()->At(i).BeginCapture();
 
   if (!IsPresetContext(context)) {
     bool pathChanged = false, nameChanged = false;
@@ -266,8 +267,8 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
   }
 
   CEmptyStream empty(partial, context);
-  if (mHostParams != nullptr && mHostParams->GetCount() > 0) {
-    CParamsSerializer params(*mHostParams);
+  if (HostParams() != nullptr && HostParams()->GetCount() > 0) {
+    CParamsSerializer params(*HostParams());
     if (!s->ReadObject("inputParams", params) && !partial)
       params.DeSerialize(&empty); // every admitted parameter back to its default
   }
@@ -283,11 +284,11 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
     mGui->DeSerialize(&empty);
   if (mGui != nullptr)
     mGui->EndStateRead();
-  if (mHostParams != nullptr)
-    for (int i = 0; i < mHostParams->GetCount(); ++i)
-      mHostParams->At(i).EndCapture();
-  if (mHostListener != nullptr && dspRead)
-    mHostListener->Execute();
+  if (HostParams() != nullptr)
+    for (int i = 0; i < HostParams()->GetCount(); ++i)
+      HostParams()->At(i).EndCapture();
+  if (mHostListener.load() != nullptr && dspRead)
+    mHostListener.load()->Execute();
   mResetOutputCC.store(true); // every output controller is sent again
   mLoading.store(false);
   return true;
