@@ -16,10 +16,11 @@ public:
   virtual ~CEvent() = default;
 
   bool Set() {
-    {
-      std::lock_guard<std::mutex> hold(mMutex);
-      mSignalled = true;
-    }
+    // Notified under the lock: a waiter that owns the event (one on its
+    // stack, as a thread start has) may destroy it as soon as it sees the
+    // signal, which it cannot do before the lock is released.
+    std::lock_guard<std::mutex> hold(mMutex);
+    mSignalled = true;
     mChanged.notify_all();
     return true;
   }

@@ -199,4 +199,59 @@ void CFilterProperties::ClearChanges() {
     flags.ClearAll();
 }
 
+void CFilterProperties::ShareString(int index, std::shared_ptr<const Core::CCharString> item) {
+  mStrings.SetItem(index, std::move(item));
+  if (index >= 0 && index < mChanges[kKindString].GetCount())
+    mChanges[kKindString].GetItem(index).SetDirty();
+}
+
+void CFilterProperties::ShareCurve(int index, std::shared_ptr<const Math::IFunction> item) {
+  mCurves.SetItem(index, std::move(item));
+  if (index >= 0 && index < mChanges[kKindCurve].GetCount())
+    mChanges[kKindCurve].GetItem(index).SetDirty();
+}
+
+void CFilterProperties::ShareSurface(int index, std::shared_ptr<const Math::IBinaryFunction> item) {
+  mSurfaces.SetItem(index, std::move(item));
+  if (index >= 0 && index < mChanges[kKindSurface].GetCount())
+    mChanges[kKindSurface].GetItem(index).SetDirty();
+}
+
+void CFilterProperties::ShareCustomProperty(int index,
+                                            std::shared_ptr<const DataModel::Objects::IDynamicPropertyValue> item) {
+  mCustom.SetItem(index, std::move(item));
+  if (index >= 0 && index < mChanges[kKindCustomProperty].GetCount())
+    mChanges[kKindCustomProperty].GetItem(index).SetDirty();
+}
+
+void CFilterProperties::TakeChangesFrom(const CFilterProperties& source) {
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    const detail::CChangeFlags& flags = source.mChanges[kind];
+    const int n = flags.GetCount() < mChanges[kind].GetCount() ? flags.GetCount() : mChanges[kind].GetCount();
+    for (int i = 0; i < n; ++i) {
+      if (!flags.GetItem(i).IsDirty())
+        continue;
+      switch (kind) {
+      case kKindParameter:
+        if (i < mParams.GetCount() && i < source.mParams.GetCount())
+          mParams.SetValue(i, source.mParams.GetValue(i));
+        break;
+      case kKindString:
+        mStrings.SetItem(i, source.mStrings.GetItem(i));
+        break;
+      case kKindCurve:
+        mCurves.SetItem(i, source.mCurves.GetItem(i));
+        break;
+      case kKindSurface:
+        mSurfaces.SetItem(i, source.mSurfaces.GetItem(i));
+        break;
+      default:
+        mCustom.SetItem(i, source.mCustom.GetItem(i));
+        break;
+      }
+      mChanges[kind].GetItem(i).SetDirty();
+    }
+  }
+}
+
 } // namespace Wicker::Audio::DSP

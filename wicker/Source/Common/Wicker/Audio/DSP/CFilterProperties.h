@@ -112,6 +112,16 @@ public:
   void SetCustomProperty(int index, DataModel::Objects::IDynamicPropertyValue* value);
   /// Sets parameter index and flags it changed.
   void SetParamValue(int index, double value);
+  /// Share an item (one more reference, no copy, no allocation) and flag it
+  /// changed: how the plug-in core hands its inputs over on the audio thread.
+  void ShareString(int index, std::shared_ptr<const Core::CCharString> item);
+  void ShareCurve(int index, std::shared_ptr<const Math::IFunction> item);
+  void ShareSurface(int index, std::shared_ptr<const Math::IBinaryFunction> item);
+  void ShareCustomProperty(int index, std::shared_ptr<const DataModel::Objects::IDynamicPropertyValue> item);
+  /// For every value flagged in source: take its value (items shared) and
+  /// set the flag here. No allocation; counts must match (extra indexes of
+  /// either side are skipped).
+  void TakeChangesFrom(const CFilterProperties& source);
 
   /// Sizes every kind to the filter's description counts, stores each
   /// description's default (a copy of the text, a clone of the default

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Wicker/Containers/IConstValueVector.h"
 #include "Wicker/Containers/IConstVector.h"
 
 #include <exception>

@@ -1,0 +1,282 @@
+#pragma once
+
+#include "Wicker/Audio/DSP/CFilterPropertiesVariations.h"
+#include "Wicker/Audio/DSP/COutputDataSync.h"
+#include "Wicker/Audio/Plugin/CAudioPluginDefaultSettings.h"
+#include "Wicker/Audio/Plugin/CAudioPluginDescription.h"
+#include "Wicker/Audio/Plugin/CFilterBypassManager.h"
+#include "Wicker/Audio/Plugin/CMIDICCSetting.h"
+#include "Wicker/Audio/Plugin/CPluginParameters.h"
+#include "Wicker/Audio/Plugin/CXMLPresetFile.h"
+#include "Wicker/Audio/Plugin/MIDI/CMIDIEvent.h"
+#include "Wicker/Core/TCommand.h"
+#include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/Serialization/CIncrementalHistoryManager.h"
+#include "Wicker/System/CCriticalSection.h"
+#include "Wicker/System/CMessageLoop.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Wicker::Audio::Plugin {
+
+/// The last control-change message the core received (written on the audio
+/// thread without lock; readers may briefly see a mixed message).
+struct CMIDICCMessage {
+  std::atomic<int> channel{0};
+  std::atomic<int> number{0};
+  std::atomic<int> value{0};
+};
+
+/// The process-wide configuration shared by every instance: file paths and
+/// default settings, built on first use.
+class IStaticSettings {
+public:
+  /// Once per process: sizes the default MIDI lists and loads "global.pref".
+  virtual void Initialize(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& inputs,
+                          const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& outputs) = 0;
+  virtual CAudioPluginDefaultSettings& GetDefaultSettings() = 0;
+  virtual const IAudioPluginDataPath& GetDataPath() = 0;
+  virtual ~IStaticSettings() = default;
+};
+/// The configuration of the library's own paths (package of the first
+/// caller), or one over given paths (not owned, kept for the process).
+IStaticSettings& GetStaticSettings(const IPackageInfo* package, const IAudioPluginDataPath* paths);
+
+/// The plug-in core: turns a description into a running plug-in. It owns
+/// the filter, adds the parameter "Bypass" in front of the filter's inputs,
+/// hands parameter changes to the filter at block boundaries (ramped over
+/// the block once processing runs), runs the bypass crossfade, publishes the
+/// outputs, keeps the plug-in's state, presets and programs, undo history
+/// and MIDI control, and runs its own message-loop thread with the idle tick
+/// (50 ms) and the deferred program change (50 ms).
+///
+/// Threads: the host's audio thread (BeginProcessing .. EndProcessing,
+/// GetPropertiesVariations, EndBlock, PublishOutputs(false), MIDI), which
+/// never allocates and never waits for the editor's side: input collection
+/// reads atomics, the output lock is only tried, preset changes requested by
+/// MIDI are only flagged. The host's other threads prepare, suspend, read and
+/// write state; the message loop runs the timers. Locks, outer first:
+/// processing, input, DSP state, output, presets.
+class CAudioPluginInternals : public virtual Serialization::ISerializable {
+public:
+  explicit CAudioPluginInternals(const CAudioPluginDescription& description);
+  ~CAudioPluginInternals() override;
+  CAudioPluginInternals(const CAudioPluginInternals&) = delete;
+  CAudioPluginInternals& operator=(const CAudioPluginInternals&) = delete;
+
+  /// Stops the timers, detaches the listeners and destroys the filter.
+  /// Idempotent.
+  void Shutdown();
+  /// The host parameters (index 0 "Bypass"), a command run when an input
+  /// changes (may be null) and the one run after outputs were refreshed.
+  void ConnectHost(CPluginParameters* hostParams, Core::ICommand* hostListener, Core::ICommand* hostNotifier);
+
+  const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamInfos() const { return mInputParams; }
+  const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamInfos() const;
+  DSP::IFilter* GetFilter() { return mFilter; }
+  CFilterBypassManager& GetBypassManager() { return mBypass; }
+  Serialization::CIncrementalHistoryManager& GetHistory() { return mHistory; }
+  IStaticSettings& GetStaticSettings() { return *mStatic; }
+  /// The per-instance MIDI settings; other threads than the audio thread
+  /// change them only between LockCCSettings and UnlockCCSettings.
+  std::vector<CInputMIDICCSetting>& GetInputCCSettings() { return mInputCC; }
+  void LockCCSettings() { mCCSettingsLock.Lock(); }
+  void UnlockCCSettings() { mCCSettingsLock.Unlock(); }
+  std::vector<CMIDICCSetting>& GetOutputCCSettings() { return mOutputCC; }
+  CMIDICCMessage& GetLastCCMessage() { return mLastMessage; }
+
+  // Preparation and the block hand-over.
+  void Prepare(double sampleRate, const CProcessSetup& setup);
+  void BeginProcessing();
+  void EndProcessing();
+  void Suspend();
+  /// The variations to hand to the filter for a block, or null when
+  /// nothing changed.
+  const DSP::IConstFilterPropertiesVariations* GetPropertiesVariations(int frames);
+  void EnterDSPStateLock();
+  void LeaveDSPStateLock();
+  void EndBlock(int frames);
+  /// False when wait is false and the output lock was busy.
+  bool PublishOutputs(bool wait);
+  DSP::IOutputDataSync& GetOutputDataSync();
+  System::ITimerProvider& GetTimerProvider() { return mMessageLoop; }
+  /// The adapter's sequence for one block: processing bracket, MIDI capture
+  /// countdown, Bypass to the manager, variations, the filter (silent path
+  /// when every input sample is at most 1e-10), commit, end of block and
+  /// the output refresh when due.
+  void ProcessBlock(const CAudioProcessContext& context);
+
+  /// The published outputs (output parameters, then private outputs), read
+  /// by the editor's side under the output lock.
+  void LockOutputs() { mOutputLock.Lock(); }
+  void UnlockOutputs() { mOutputLock.Unlock(); }
+  double GetPublishedOutput(int index) const { return mPublished[static_cast<std::size_t>(index)]; }
+  int GetPublishedCount() const { return static_cast<int>(mPublished.size()); }
+  bool IsOutputRetryPending() const { return mOutputRetryPending; }
+
+  // Timers (public so that an owner without timers can drive them).
+  void IdleTick();
+  void ProgramChangeTick();
+  void RunHousekeeping();
+  void RefreshOutputs();
+  std::int32_t GetIdleTicks() const { return mIdleTicks; }
+  /// Samples the idle tick drove through EndBlock so far (0 while the host
+  /// processes).
+  std::int64_t GetIdleSamples() const { return mIdleSamples; }
+
+  // MIDI.
+  bool ProcessMidiEvent(const MIDI::IConstMIDIEvent& event, CMIDICCMessage& lastMessage);
+  void AdvanceCaptureCountdowns(int frames);
+  bool MakeOutputCCMessage(int outputIndex, MIDI::IMIDIEvent& event);
+  double CCValueToParamValue(int inputIndex, int ccValue) const;
+  int ParamValueToCCValue(int outputIndex, double value) const;
+  int GetPendingBank() const { return mPendingBank.load(); }
+  int GetPendingProgram() const { return mPendingProgram.load(); }
+
+  // State.
+  bool Serialize(Serialization::IWriteDataStream* stream) const override;
+  bool DeSerialize(Serialization::IReadDataStream* stream) override;
+  bool WriteState(Serialization::IWriteDataStream* stream) const;
+  /// The host chunk's reader: a document whose root is not "Preset" or that
+  /// has no "version" is refused (false) and changes nothing.
+  bool ReadStateDocument(const char* text, std::size_t length);
+
+  // Presets and programs.
+  const std::vector<CXMLPresetFile>& GetFactoryPresets() const { return mFactoryPresets; }
+  const std::vector<CXMLPresetFile>& GetUserPresets() const { return mUserPresets; }
+  const CPresetFolder& GetFactoryPresetsMenuFolder() const { return mFactoryFolder; }
+  const CPresetFolder& GetUserPresetsMenuFolder() const { return mUserFolder; }
+  const std::vector<int>& GetUserBankStarts() const { return mUserBankStarts; }
+  void RefreshUserPresets();
+  std::string GetProgramName() const;
+  std::string GetCurrentPresetPath() const;
+  int GetCurrentPresetIndex() const { return mCurrentPresetIndex.load(); }
+  void LoadPreviousPreset();
+  void LoadNextPreset();
+  Core::IEventProvider* GetPresetChangedEvent() { return &mPresetChanged; }
+  /// A failed save changes neither the current preset nor the old file.
+  bool SavePresetFile(const char* path, const char* context);
+  bool LoadPresetFile(const char* path, const char* context);
+  bool SaveDefaultPreset();
+  bool LoadDefaultPreset();
+  void DeleteDefaultPreset();
+  const CXMLPresetFile* GetDefaultPreset() const { return mDefaultPreset; }
+  void LoadPresetByIndex(int index);
+  void SelectPresetByBankAndProgram(int bank, int program);
+  bool LoadPresetFileAt(const char* path, const char* context, int index);
+  void ResetInputsToDefaults();
+
+private:
+  // Construction helpers and the block hand-over.
+  int FilterParamCount() const;
+  DSP::CFilterProperties* CollectInputChanges();
+  void ApplyInputChanges();
+  void FilterCall(void (*call)(DSP::IFilter&));
+  int ScanPresetFolder(const std::string& path, CPresetFolder& folder, std::vector<CXMLPresetFile>& list, int base,
+                       std::vector<int>* starts, int depth);
+  void UpdateCurrentPresetIndex();
+  void SetCurrentPresetIndex(int index);
+  /// Root 0 (factory) or 1 (user) and the path below it, else -1 and the path.
+  int RelativePresetPath(const std::string& path, std::string& relative) const;
+
+  class CParamsSerializer;
+  class CSettingsSerializer;
+  class CEmptyObjectWriter;
+
+  DSP::IFilter* mFilter;
+  std::unique_ptr<IPluginGUI> mGui;
+  CAudioPluginOptions mOptions;
+  CFilterBypassManager mBypass;
+  DataModel::Objects::CParamInfo mBypassInfo;
+  /// "Bypass" followed by the filter's input descriptions.
+  class CInputParams : public virtual Containers::IConstVector<DataModel::Objects::IConstParamInfo> {
+  public:
+    CInputParams(const DataModel::Objects::IConstParamInfo* first, DSP::IFilter* filter)
+        : mFirst(first), mFilter(filter) {}
+    int GetCount() const override { return 1 + (mFilter != nullptr ? mFilter->GetInputParamInfos().GetCount() : 0); }
+    const DataModel::Objects::IConstParamInfo& GetItem(int index) const override {
+      return index == 0 ? *mFirst : mFilter->GetInputParamInfos().GetItem(index - 1);
+    }
+
+  private:
+    const DataModel::Objects::IConstParamInfo* mFirst;
+    DSP::IFilter* mFilter;
+  } mInputParams;
+  IStaticSettings* mStatic;
+  std::vector<CInputMIDICCSetting> mInputCC;
+  std::vector<CMIDICCSetting> mOutputCC;
+  CMIDICCMessage mLastMessage;
+  bool mMidiInputDefault = true;
+  bool mMidiOutputDefault = true;
+  std::int32_t mConnectedInputs = 0, mConnectedOutputs = 0;
+  double mSampleRate = 0.0;
+  double mMaxBlockSize = 0.0;
+  std::vector<std::int32_t> mCaptureCountdowns;
+  std::int32_t mCaptureHoldSamples = 1;
+  std::vector<std::int32_t> mLastOutputCCValues;
+  // Written by the audio thread before mProgramChangePending is set and
+  // read after it was swapped back; atomics because the preset selection
+  // also writes the bank.
+  std::atomic<int> mPendingBank{0};
+  int mBankSelect[2] = {-1, -1};
+  std::atomic<int> mPendingProgram{-1};
+  std::atomic<int> mProgramChangePending{0};
+  std::atomic<int> mBankSelectPending{0};
+  Serialization::CIncrementalHistoryManager mHistory;
+  DSP::CFilterPropertiesVariations mVariations;
+  bool mOutputRetryPending = false;
+  bool mRampsEnabled = false;
+  bool mInputsApplied = false;
+  bool mHasDSPState = false;
+
+  mutable System::CCriticalSection mInputLock;
+  mutable System::CCriticalSection mDSPStateLock;
+  mutable System::CCriticalSection mOutputLock;
+  mutable System::CCriticalSection mPresetsLock;
+  // Guards the MIDI settings lists against the audio thread, which only
+  // tries it: a controller message that meets a state read in progress is
+  // not applied to parameters (it still counts as the last message).
+  mutable System::CCriticalSection mCCSettingsLock;
+  System::CMTEventProvider mPresetChanged;
+  std::string mProgramName = "Default Settings";
+  std::string mCurrentPresetPath;
+  std::atomic<int> mCurrentPresetIndex{-1};
+  std::vector<CXMLPresetFile> mFactoryPresets, mUserPresets;
+  CPresetFolder mFactoryFolder, mUserFolder;
+  std::vector<int> mUserBankStarts;
+  const CXMLPresetFile* mDefaultPreset = nullptr;
+
+  DSP::COutputDataSync mOutputDataSync;
+  std::vector<double> mPublished;
+  // Connected while the timers already run: read by every thread.
+  std::atomic<CPluginParameters*> mHostParams{nullptr};
+  std::atomic<Core::ICommand*> mHostListener{nullptr};
+  std::atomic<Core::ICommand*> mHostNotifier{nullptr};
+  CPluginParameters* HostParams() const { return mHostParams.load(std::memory_order_acquire); }
+
+  System::CMessageLoop mMessageLoop;
+  Core::TCommand<CAudioPluginInternals> mIdleCommand;
+  Core::TCommand<CAudioPluginInternals> mProgramChangeCommand;
+  bool mIdleTimerRunning = false;
+  bool mProgramChangeTimerRunning = false;
+  void OnRefreshRateChanged();
+  Core::TCommand<CAudioPluginInternals> mRefreshRateCommand;
+
+  // The processing bracket: the lock the audio thread holds for a block,
+  // its bool (processing) as a hint readable without the lock, and the flag
+  // every host call sets.
+  System::CLockableBool mProcessingLock;
+  std::atomic<bool> mProcessingHint{true};
+  std::atomic<bool> mProcessed{false};
+  std::int32_t mIdleTicks = 0;
+  std::int64_t mIdleSamples = 0;
+  std::atomic<bool> mPrepared{false};
+  std::atomic<bool> mLoading{false};
+  std::atomic<bool> mResetOutputCC{false};
+  bool mShutDown = false;
+};
+
+} // namespace Wicker::Audio::Plugin
