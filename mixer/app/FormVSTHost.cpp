@@ -89,7 +89,9 @@ TFormVSTHost::TFormVSTHost(QWidget* Owner) : QWidget(Owner, Qt::Window | Qt::Win
     mIdle = new QTimer(this);
     mIdle->setInterval(30);  // the editor's idle calls, every 20-50 ms from this thread
     connect(mIdle, &QTimer::timeout, this, [this] {
-        if (mEmbedded) BASS_VST_EditorIdle(VSTHandle);
+        if (!mEmbedded) return;
+        BASS_VST_EditorIdle(VSTHandle);
+        FitEditor();
     });
     VSTEditorForms().push_back(this);
 }
@@ -104,17 +106,15 @@ TFormVSTHost::~TFormVSTHost() {
 void TFormVSTHost::EmbedEditor() {
     BASS_VST_GetInfo(VSTHandle, &mInfo);
     mEffectName = FixedText(mInfo.effectName, sizeof mInfo.effectName);
-    const int W = mInfo.hasEditor ? int(mInfo.editorWidth) : 381;
-    const int H = mInfo.hasEditor ? int(mInfo.editorHeight) : 0;
-    PanelEditor->setFixedSize(W, H);
     PanelEditor->setVisible(mInfo.hasEditor != 0);
-    setFixedSize(W, H + kCommandsHeight);
+    Resize(mInfo.hasEditor ? int(mInfo.editorWidth) : 381, mInfo.hasEditor ? int(mInfo.editorHeight) : 0);
     setWindowTitle(QString::fromStdString(mEffectName + " - " + FixedText(mInfo.productName, sizeof mInfo.productName) +
                                           " - " + FixedText(mInfo.vendorName, sizeof mInfo.vendorName)));
     if (mInfo.hasEditor) {
         const WId Parent = PanelEditor->winId();
         if (BASS_VST_EmbedEditor(VSTHandle, reinterpret_cast<void*>(Parent))) {
             mEmbedded = true;
+            FitEditor();  // many editors know their size only once they are open
             mIdle->start();
         } else {
             MessageBoxes().ShowMessage(TMessageKind::Information,
@@ -133,6 +133,21 @@ void TFormVSTHost::EmbedEditor() {
     ComboBoxPrograms->setCurrentIndex(Programs > 0 ? 0 : -1);
     LoadPresets();
     LoadSettings();
+}
+
+void TFormVSTHost::Resize(int W, int H) {
+    W = std::max(W, 1);
+    H = std::max(H, 0);
+    PanelEditor->setFixedSize(W, H);
+    setFixedSize(W, H + kCommandsHeight);
+}
+
+void TFormVSTHost::FitEditor() {
+    BASS_VST_INFO Now{};
+    if (!BASS_VST_GetInfo(VSTHandle, &Now)) return;
+    if (Now.editorWidth == 0 || Now.editorHeight == 0) return;
+    if (int(Now.editorWidth) != PanelEditor->width() || int(Now.editorHeight) != PanelEditor->height())
+        Resize(int(Now.editorWidth), int(Now.editorHeight));
 }
 
 void TFormVSTHost::UnEmbedEditor() {

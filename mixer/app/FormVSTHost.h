@@ -59,6 +59,9 @@ private:
     void CreatePresetClick();
     void DeletePresetClick();
     std::string PresetFile(const std::string& PresetName) const;
+    void Resize(int EditorWidth, int EditorHeight);
+    /// Follows the size the editor reports now (it may ask for another after opening).
+    void FitEditor();
 
     BASS_VST_INFO mInfo{};
     std::string mEffectName;

@@ -94,6 +94,12 @@ TFrameEqualizer::TFrameEqualizer(TFormMain& Form, QWidget* Parent) : QGroupBox("
         Gain->setAlignment(Qt::AlignCenter);
         auto* Freq = new QLabel(kEqualizerBandNames[b]);
         Freq->setAlignment(Qt::AlignCenter);
+        // Eleven columns share the Device FX width: the band texts are set small.
+        QFont Small = Freq->font();
+        Small.setPixelSize(9);
+        Freq->setFont(Small);
+        Gain->setFont(Small);
+        G->setColumnMinimumWidth(b, 30);
         G->addWidget(Gain, 0, b);
         G->addWidget(S, 1, b, Qt::AlignHCenter);
         G->addWidget(Freq, 2, b);

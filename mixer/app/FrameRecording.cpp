@@ -121,6 +121,7 @@ TFrameRecording::TFrameRecording(TFormMain& Form, QWidget* Parent) : QGroupBox("
         "Record the selected input or output device channel, all attributes will be applyed, EQ, VST DSP and volume "
         "level, excluding input channels' matrix mixing for input channels. ");
     Note->setWordWrap(true);
+    Note->setMinimumHeight(4 * Note->fontMetrics().lineSpacing());  // a wrapped label's height is not asked for
     L->addWidget(Note, 8, 0, 1, 5);
 
     TimerRecording = new QTimer(this);

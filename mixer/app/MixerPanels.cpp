@@ -84,6 +84,15 @@ void TMixerPanels::PlacePanels() {
     Grid->addWidget(mForm.TreeViewOutputDevices, 1, 1, 2, 1);
     Grid->addWidget(MatrixMixing, 2, 2, 1, 2);
     Grid->addWidget(mForm.PanelFX, 1, 4, 2, 1);
+    // The Device FX area holds eleven band sliders and the recording rows: it takes
+    // room from the trees, whose long names are elided anyway.
+    mForm.TreeViewInputDevices->setMinimumWidth(220);
+    mForm.TreeViewOutputDevices->setMinimumWidth(220);
+    Grid->setColumnStretch(0, 2);
+    Grid->setColumnStretch(1, 2);
+    Grid->setColumnStretch(2, 1);
+    Grid->setColumnStretch(3, 1);
+    Grid->setColumnStretch(4, 4);
 
     for (QLabel* Old : mForm.PanelFX->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) delete Old;
     Equalizer = new TFrameEqualizer(mForm);
@@ -91,7 +100,7 @@ void TMixerPanels::PlacePanels() {
     VSTDSPPlugins = new TFrameVSTDSPPlugins(mForm);
     mForm.PanelFX->layout()->addWidget(Equalizer);
     mForm.PanelFX->layout()->addWidget(Recording);
-    mForm.PanelFX->layout()->addWidget(VSTDSPPlugins);
+    static_cast<QVBoxLayout*>(mForm.PanelFX->layout())->addWidget(VSTDSPPlugins, 1);
 
     const auto AddMeter = [this](QGroupBox* Panel, int Height, QLabel*& Peak) {
         auto* L = static_cast<QGridLayout*>(Panel->layout());

@@ -481,8 +481,11 @@ TEST(MixerPanelsTest, PluginList_AppliesOpensAndClosesEditorWindows) {
         EXPECT_TRUE(W->EditorEmbedded());
         EXPECT_EQ(W->windowTitle().toStdString(), R.In->Name + " - " + L.PluginOf(C.Item)->Name);
         EXPECT_EQ(W->ComboBoxPresets->itemText(0), "Default");
-        EXPECT_EQ(W->PanelEditor->width(), int(L.PluginOf(C.Item)->Info.editorWidth));
         Settle(1500ms);
+        BASS_VST_INFO Info{};
+        ASSERT_TRUE(BASS_VST_GetInfo(W->VSTHandle, &Info));
+        EXPECT_EQ(W->PanelEditor->width(), int(Info.editorWidth));
+        EXPECT_EQ(W->height(), int(Info.editorHeight) + W->PanelCommands->height());
         Shot(*W, C.Shot, true);
     }
     // A second window for one instance; unchecking closes both.
