@@ -121,6 +121,12 @@ void TMixerPanels::PlacePanels() {
 }
 
 void TMixerPanels::Started() {
+    // Device groups the settings keep closed are shown closed.
+    const TStateSettings& State = FormSettings().State;
+    const QTreeWidget* Trees[2] = {mForm.TreeViewInputDevices, mForm.TreeViewOutputDevices};
+    for (int t = 0; t < 2; ++t)
+        for (int n = 0; n < 3 && n < Trees[t]->topLevelItemCount(); ++n)
+            Trees[t]->topLevelItem(n)->setExpanded(!State.Hide[std::size_t(t * 3 + n)]);
     VSTDSPPlugins->FillList();
     Refresh();
 }

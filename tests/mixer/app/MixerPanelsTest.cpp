@@ -679,11 +679,19 @@ TEST(MixerPanelsTest, ExitThroughTheTrayMenu_RestartRestoresRouteMatrixEqualizer
         Settle(1000ms);
         Click(Rec.ToolButtonRecordInputDeviceStream);
         EXPECT_TRUE(fs::exists(R.In->DeviceRecording.FileName));
+        R.Form.TreeViewOutputDevices->topLevelItem(0)->setExpanded(false);  // "Direct Sound" closed
         QTimer::singleShot(0, &R.Form, [&] { R.Form.TrayMenu()->actions()[1]->trigger(); });
         QTimer::singleShot(20000, [] { QApplication::exit(1); });
         ASSERT_EQ(QApplication::exec(), 0);
     }
+    TIniFile Settings;
+    ASSERT_TRUE(Settings.LoadFromFile(GetSettingsFileName()));
+    EXPECT_TRUE(Settings.ReadBool("Global", "Hide output Direct Sound devices", false));
+    EXPECT_FALSE(Settings.ReadBool("Global", "Hide output WASAPI devices", true));
+    FreeFormSettings();  // a new start reads the settings again
     TFormMain Form;
+    EXPECT_FALSE(Form.TreeViewOutputDevices->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(Form.TreeViewOutputDevices->topLevelItem(1)->isExpanded());
     auto* In = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn)));
     auto* Out = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut)));
     ASSERT_TRUE(In->Enabled(Out));
