@@ -443,12 +443,16 @@ TEST(MixerPanelsTest, RecordingPanel_RefusesBeyondFormatLimits_RecordsAFile) {
     ASSERT_TRUE(lmx::peer::readWav(R.In->DeviceRecording.FileName, Got, &Error)) << Error;
     EXPECT_EQ(Got.rate, kRate);
     EXPECT_EQ(Got.channels, 2);
-    EXPECT_GT(Got.frames(), std::size_t(kRate));
+    // The take holds the sine (its length depends on the servers' start-up, not checked closely).
+    EXPECT_GT(Got.frames(), std::size_t(kRate / 10));
     EXPECT_LT(Got.frames(), std::size_t(kRate) * 6);
+    float Peak = 0;
+    for (float V : Got.samples) Peak = std::max(Peak, std::fabs(V));
+    EXPECT_NEAR(Peak, 0.5f, 0.1f);
 }
 
 TEST(MixerPanelsTest, PluginList_AppliesOpensAndClosesEditorWindows) {
-    lmx::peers::ThirdPartyAllocations Guard;
+    [[maybe_unused]] lmx::peers::ThirdPartyAllocations Guard;
     RoutedForm R;
     TFrameVSTDSPPlugins& L = *R.P.VSTDSPPlugins;
     ASSERT_EQ(L.ListViewVSTDSP->topLevelItemCount(), 2);
@@ -481,11 +485,17 @@ TEST(MixerPanelsTest, PluginList_AppliesOpensAndClosesEditorWindows) {
         EXPECT_TRUE(W->EditorEmbedded());
         EXPECT_EQ(W->windowTitle().toStdString(), R.In->Name + " - " + L.PluginOf(C.Item)->Name);
         EXPECT_EQ(W->ComboBoxPresets->itemText(0), "Default");
-        Settle(1500ms);
+        // The window follows the size the editor asks for once it is open (on its idle ticks).
         BASS_VST_INFO Info{};
-        ASSERT_TRUE(BASS_VST_GetInfo(W->VSTHandle, &Info));
-        EXPECT_EQ(W->PanelEditor->width(), int(Info.editorWidth));
-        EXPECT_EQ(W->height(), int(Info.editorHeight) + W->PanelCommands->height());
+        EXPECT_TRUE(lmx::peer::waitUntil(
+            [&] {
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+                return BASS_VST_GetInfo(W->VSTHandle, &Info) && W->PanelEditor->width() == int(Info.editorWidth) &&
+                       W->height() == int(Info.editorHeight) + W->PanelCommands->height();
+            },
+            10s))
+            << W->PanelEditor->width() << " x " << W->height() << " for " << Info.editorWidth << " x " << Info.editorHeight;
+        Settle(1000ms);
         Shot(*W, C.Shot, true);
     }
     // A second window for one instance; unchecking closes both.
