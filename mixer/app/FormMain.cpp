@@ -4,6 +4,7 @@
 
 #include "DeviceIcons.h"
 #include "IniFile.h"
+#include "MixerPanels.h"
 #include "QtMessageService.h"
 #include "Recording.h"
 #include "ScaleFunctions.h"
@@ -59,6 +60,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
     MessageBoxes().Form = this;
     SetMessageService(&MessageBoxes());
     BuildWindow();
+    Panels = new TMixerPanels(*this);
     setMinimumWidth(frameGeometry().width() - width() + 1000);
     resize(kDesignWidth, kDesignHeight);
     MonitorDPI = ScaleForm(*this, ReadMonitorDpi());
@@ -95,7 +97,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
     setWindowIcon(MakeApplicationIcon());
 
     SetProgramFolderFromApplication();
-    ScanVSTDSPPlugins(GetProgramFolder() + "VST DSP plugins", VSTDSPPlugins);
+    ScanVSTDSPPlugins(Panels->VSTDSPFolder(), VSTDSPPlugins);
     mDevices.WindowHandle = this;
     try {
         mDevices.ListDevices();
@@ -110,6 +112,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
         LoadState(Last);
         StartState();
     }
+    Panels->Started();
 
     // A termination request (SIGTERM, SIGINT) ends the program as "Exit" does.
     mShutdownPoll = new QTimer(this);
@@ -372,11 +375,13 @@ void TFormMain::SaveWindowSettings() {
 
 void TFormMain::closeEvent(QCloseEvent* Event) {
     hide();
+    Panels->SaveStateSettings();
     if (!DoNotSaveState) SaveState(GetLastStateFileName());
     Event->ignore();  // the program lives on in the tray
 }
 
 void TFormMain::ExitClick() {
+    Panels->SaveStateSettings();
     SaveState(GetLastStateFileName());
     // exit(), not quit(): quit() first asks the windows to close, and closing
     // the main window only hides it into the tray.

@@ -29,6 +29,8 @@ class QTreeWidgetItem;
 
 namespace lanternmix {
 
+class TMixerPanels;
+
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -114,6 +116,8 @@ public:
     /// The plug-in list filled by the scan at start.
     TVSTDSPPluginList VSTDSPPlugins;
     TAudioDeviceList& Devices() { return mDevices; }
+    /// The matrix, Device FX, meter, settings, sleep-timer and graph panels (a child object).
+    TMixerPanels* Panels = nullptr;
     int MonitorDPI = 96;
 
 protected:

@@ -1,5 +1,9 @@
 #include "QtMessageService.h"
 
+#include "FormMain.h"
+#include "FormVSTHost.h"
+#include "MixerPanels.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -27,8 +31,11 @@ TMessageAnswer TQtMessageService::ShowMessage(TMessageKind Kind, const std::stri
     }
 }
 
-void TQtMessageService::RecordingStopped(TAudioDeviceStream&) {}
-void TQtMessageService::CloseVSTDSPPluginEditors(unsigned) {}
+void TQtMessageService::RecordingStopped(TAudioDeviceStream& Stream) {
+    if (Form && Form->Panels) Form->Panels->RecordingStopped(Stream);
+}
+
+void TQtMessageService::CloseVSTDSPPluginEditors(unsigned DSPHandle) { TFormVSTHost::CloseEditorsOf(DSPHandle); }
 
 TQtMessageService& MessageBoxes() {
     static TQtMessageService Service;

@@ -1,6 +1,7 @@
 // The program entry: the application object, "-startminimized" (the first
 // argument, compared exactly), the main window, the event loop.
 #include "FormMain.h"
+#include "FormSettings.h"
 #include "ShutdownRequest.h"
 
 #include <QApplication>
@@ -14,10 +15,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Lanternmix");
     QApplication::setQuitOnLastWindowClosed(false);  // a closed window lives on in the tray
     int Result = 0;
+    lanternmix::FormSettings();  // the settings are in force before the main window lists devices
     {
         lanternmix::TFormMain Form;
         if (!StartMinimized) Form.show();
         Result = QApplication::exec();
     }
+    lanternmix::FreeFormSettings();
     return Result;
 }
