@@ -13,14 +13,18 @@ namespace {
 // The tree as text: a leaf is its text, a node (text child child ...).
 std::string Shape(pANTLR3_BASE_TREE node) {
   const char* text = NodeText(node);
-  std::string s = text != nullptr ? text : "?";
   const int n = NodeChildCount(node);
-  if (n == 0)
-    return s;
-  s = "(" + s;
-  for (int i = 0; i < n; ++i)
-    s += " " + Shape(NodeChild(node, i));
-  return s + ")";
+  std::string s;
+  if (n != 0)
+    s += '(';
+  s += text != nullptr ? text : "?";
+  for (int i = 0; i < n; ++i) {
+    s += ' ';
+    s += Shape(NodeChild(node, i));
+  }
+  if (n != 0)
+    s += ')';
+  return s;
 }
 
 std::string ShapeOf(const char* text) {
