@@ -2,12 +2,16 @@
 
 #include "ViriroDescription.h"
 #include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
+#include "Wicker/Audio/DSP/Functions/FilterResponses.h"
 #include "Wicker/Math/CConstantFunction.h"
+#include "Wicker/Math/CFunctionProxy.h"
+#include "Wicker/Math/CFunctionsComposition.h"
 #include "Wicker/Math/CSweptCurvesFunction.h"
 #include "Wicker/Math/CSweptValues.h"
 #include "Wicker/Math/FunctionsLibrary.h"
 #include "Wicker/Math/TFunction.h"
 #include "Wicker/Math/TFunctionsOperation.h"
+#include "Wicker/Math/TNFunctionsCombination.h"
 #include "Wicker/Runtime/TStaticFactory.h"
 #include "Wicker/Serialization/CDataBuffer.h"
 
@@ -54,6 +58,7 @@ namespace Wicker::Runtime {
 using DataModel::Objects::CEmptyDynamicPropertyValue;
 using DataModel::Objects::IDynamicPropertyValue;
 namespace Lib = Math::FunctionsLibrary;
+namespace Fn = Audio::DSP::Functions;
 
 // 1-4
 template <>
@@ -282,6 +287,49 @@ WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::X>, Math
 template <>
 WICKER_EXPORT_FLAG const bool TStaticFactory<Math::TBinaryFunction<Lib::Y>, Math::IBinaryFunction>::registered =
     RegisterCounted<Math::TBinaryFunction<Lib::Y>, Math::IBinaryFunction>();
+
+// 76-83: combinations, compositions and proxies of functions.
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::CConstantsCombination, Math::IConstant>::registered =
+    RegisterCounted<Math::CConstantsCombination, Math::IConstant>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::CConstantComposition, Math::IConstant>::registered =
+    RegisterCounted<Math::CConstantComposition, Math::IConstant>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::CFunctionsCombination, Math::IFunction>::registered =
+    RegisterCounted<Math::CFunctionsCombination, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::CFunctionsComposition, Math::IFunction>::registered =
+    RegisterCounted<Math::CFunctionsComposition, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::CFunctionProxy, Math::IFunction>::registered =
+    RegisterCounted<Math::CFunctionProxy, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::CBinaryFunctionsCombination, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::CBinaryFunctionsCombination, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::CBinaryFunctionComposition, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::CBinaryFunctionComposition, Math::IBinaryFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Math::CBinaryFunctionProxy, Math::IBinaryFunction>::registered =
+    RegisterCounted<Math::CBinaryFunctionProxy, Math::IBinaryFunction>();
+
+// 84-88: the filter response functions.
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Fn::CBiquadGain, Math::IFunction>::registered =
+    RegisterCounted<Fn::CBiquadGain, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Fn::CBiquadPhaseShift, Math::IFunction>::registered =
+    RegisterCounted<Fn::CBiquadPhaseShift, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Fn::CFilterCascadeGainResponse, Math::IFunction>::registered =
+    RegisterCounted<Fn::CFilterCascadeGainResponse, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Fn::CMonoQuadGain, Math::IFunction>::registered =
+    RegisterCounted<Fn::CMonoQuadGain, Math::IFunction>();
+template <>
+WICKER_EXPORT_FLAG const bool TStaticFactory<Fn::CMonoQuadPhaseShift, Math::IFunction>::registered =
+    RegisterCounted<Fn::CMonoQuadPhaseShift, Math::IFunction>();
 
 int GetStaticRegistrationCount() { return gRegistrationCount; }
 

@@ -1,7 +1,10 @@
 // Loads a module built from the load-time registrations and checks, through
 // its exported flags and entry points, what its initialisers registered.
 
+#include "Wicker/Audio/DSP/Functions/FilterResponses.h"
 #include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
+#include "Wicker/Math/CFunctionProxy.h"
+#include "Wicker/Math/CFunctionsComposition.h"
 #include "Wicker/Math/CConstantFunction.h"
 #include "Wicker/Math/CSweptCurvesFunction.h"
 #include "Wicker/Math/CSweptValues.h"
@@ -10,6 +13,7 @@
 #include "Wicker/Math/NormLog2.h"
 #include "Wicker/Math/TFunction.h"
 #include "Wicker/Math/TFunctionsOperation.h"
+#include "Wicker/Math/TNFunctionsCombination.h"
 #include "Wicker/Runtime/TObjectFactory.h"
 #include "Wicker/Serialization/CDataBuffer.h"
 
@@ -57,6 +61,7 @@ std::vector<CCodeIds> CodeIds() {
   using namespace Wicker::Math;
   using Wicker::DataModel::Objects::CEmptyDynamicPropertyValue;
   using Wicker::DataModel::Objects::IDynamicPropertyValue;
+  namespace Fn = Wicker::Audio::DSP::Functions;
   return {
       IdsOf<CConstantFunction, IFunction>(1),
       IdsOf<CConstantBinaryFunction, IBinaryFunction>(2),
@@ -124,6 +129,19 @@ std::vector<CCodeIds> CodeIds() {
       IdsOf<TBinaryFunction<FunctionsLibrary::Sum>, IBinaryFunction>(73),
       IdsOf<TBinaryFunction<FunctionsLibrary::X>, IBinaryFunction>(74),
       IdsOf<TBinaryFunction<FunctionsLibrary::Y>, IBinaryFunction>(75),
+      IdsOf<CConstantsCombination, IConstant>(76),
+      IdsOf<CConstantComposition, IConstant>(77),
+      IdsOf<CFunctionsCombination, IFunction>(78),
+      IdsOf<CFunctionsComposition, IFunction>(79),
+      IdsOf<CFunctionProxy, IFunction>(80),
+      IdsOf<CBinaryFunctionsCombination, IBinaryFunction>(81),
+      IdsOf<CBinaryFunctionComposition, IBinaryFunction>(82),
+      IdsOf<CBinaryFunctionProxy, IBinaryFunction>(83),
+      IdsOf<Fn::CBiquadGain, IFunction>(84),
+      IdsOf<Fn::CBiquadPhaseShift, IFunction>(85),
+      IdsOf<Fn::CFilterCascadeGainResponse, IFunction>(86),
+      IdsOf<Fn::CMonoQuadGain, IFunction>(87),
+      IdsOf<Fn::CMonoQuadPhaseShift, IFunction>(88),
   };
 }
 

@@ -33,18 +33,19 @@ WICKER_LAW(FromdB, "{18C4A2D7-BD79-486a-B12E-B21F32FBBF0F}", std::pow(10.0, x * 
 WICKER_LAW(Log, "{7367BBAB-A156-48b9-A512-4F1912C56839}", std::log(x))
 WICKER_LAW(Negate, "{69196412-EAD8-45aa-B0F6-BD128B2E5E8E}", -x)
 WICKER_LAW(NormExp, "{FB1F81BF-F8E7-40ba-8EBE-403988A2E994}", std::exp(x * 0.69314718055994531) - 1.0)
-WICKER_LAW(NormExp1, "{8D0E0F88-5C79-4f48-AD24-1C6BE1A8904B}", (std::pow(11.0, x) - 1.0) * 0.1)
-WICKER_LAW(NormExp2, "{47C095AC-4502-4b60-97D3-B3D3F3A7A87A}", (std::pow(101.0, x) - 1.0) / 100.0)
-WICKER_LAW(NormExp3, "{F9CA1474-22AE-400b-AFC8-D9A077738A81}", (std::pow(1001.0, x) - 1.0) * 0.001)
+WICKER_LAW(NormExp1, "{8D0E0F88-5C79-4f48-AD24-1C6BE1A8904B}", (std::exp(std::log(11.0) * x) - 1.0) * 0.1)
+WICKER_LAW(NormExp2, "{47C095AC-4502-4b60-97D3-B3D3F3A7A87A}", (std::exp(std::log(101.0) * x) - 1.0) * 0.01)
+WICKER_LAW(NormExp3, "{F9CA1474-22AE-400b-AFC8-D9A077738A81}", (std::exp(std::log(1001.0) * x) - 1.0) * 0.001)
 WICKER_LAW(NormLog, "{94E073D9-BACD-49be-B08C-A70980F5E84E}", std::log(x + 1.0) * 1.4426950408889634)
-WICKER_LAW(NormLog1, "{10DF14BD-357A-4458-905B-369AD2FD8B21}", std::log(10.0 * x + 1.0) / std::log(11.0))
-WICKER_LAW(NormLog2, "{716AB1B3-FEA8-4dec-B3EA-99B1CCDF852D}", std::log(100.0 * x + 1.0) / std::log(101.0))
-WICKER_LAW(NormLog3, "{7F4CF089-3DF2-40e4-83F3-736603B40160}", std::log(1000.0 * x + 1.0) / std::log(1001.0))
+WICKER_LAW(NormLog1, "{10DF14BD-357A-4458-905B-369AD2FD8B21}", std::log(x * 10.0 + 1.0) / std::log(11.0))
+WICKER_LAW(NormLog2, "{716AB1B3-FEA8-4dec-B3EA-99B1CCDF852D}", std::log(x * 100.0 + 1.0) / std::log(101.0))
+WICKER_LAW(NormLog3, "{7F4CF089-3DF2-40e4-83F3-736603B40160}", std::log(x * 1000.0 + 1.0) / std::log(1001.0))
 WICKER_LAW(NormSymSquare, "{A5C847A7-CAE4-4950-AE75-F03245ACDAD9}",
            0.5 + 2.0 * detail::Sign(x - 0.5) * (x - 0.5) * (x - 0.5))
 WICKER_LAW(NormSymSquareRoot, "{4C6119FA-911C-4C11-80D8-9BA9BBE844DA}",
            0.5 + detail::Sign((x - 0.5) * 0.5) * std::sqrt(detail::Sign((x - 0.5) * 0.5) * (x - 0.5) * 0.5))
-WICKER_LAW(Not, "{F6D3F1CB-9FC7-414e-A0EF-A5D60928AC52}", x == 0.0 ? 1.0 : 0.0)
+// NaN counts as 0 (an unordered comparison with 0 is taken as equal).
+WICKER_LAW(Not, "{F6D3F1CB-9FC7-414e-A0EF-A5D60928AC52}", (x == 0.0 || std::isnan(x)) ? 1.0 : 0.0)
 WICKER_LAW(Sin, "{50F1B4E0-13CD-42b1-AD49-4D63F0CF2432}", std::sin(x))
 WICKER_LAW(Sinh, "{07429AE8-D018-4df8-B2F3-C9534773818F}", std::sinh(x))
 WICKER_LAW(Square, "{F31A0DDB-1670-420a-AA0B-4AED41271DBC}", x* x)
@@ -63,7 +64,10 @@ struct Ceil {
     if (!detail::FitsInt64(x))
       return x;
     const auto whole = static_cast<std::int64_t>(x);
-    return static_cast<double>(static_cast<double>(whole) < x ? whole + 1 : whole);
+    // Whole values come back as they are (-0.0 stays -0.0).
+    if (static_cast<double>(whole) == x)
+      return x;
+    return static_cast<double>(x > 0.0 ? whole + 1 : whole);
   }
 };
 
@@ -73,7 +77,9 @@ struct Floor {
     if (!detail::FitsInt64(x))
       return x;
     const auto whole = static_cast<std::int64_t>(x);
-    return static_cast<double>(static_cast<double>(whole) > x ? whole - 1 : whole);
+    if (static_cast<double>(whole) == x)
+      return x;
+    return static_cast<double>(x < 0.0 ? whole - 1 : whole);
   }
 };
 
@@ -146,6 +152,10 @@ public:
   static const char* GetClassId() { return TLaw::kClassId; }
   double Evaluate(double x, double y) const override { return TLaw::Evaluate(x, y); }
   IBinaryFunction* Clone() const override { return new TBinaryFunction(*this); }
+  const char* GetTypeId() const override { return TLaw::kClassId; }
+  bool Serialize(Serialization::IWriteDataStream*) const override { return true; }
+  bool DeSerialize(Serialization::IReadDataStream*) override { return true; }
+  /// The shared instance (see TFunction::GetInstance).
   static const TBinaryFunction& GetInstance() {
     static const TBinaryFunction instance;
     return instance;
@@ -155,5 +165,6 @@ public:
 /// The shared function object of a law: created on first use, owned by
 /// nobody; Clone gives an owned copy.
 template <class TLaw> const IFunction& SharedFunction() { return TFunction<TLaw>::GetInstance(); }
+template <class TLaw> const IBinaryFunction& SharedBinaryFunction() { return TBinaryFunction<TLaw>::GetInstance(); }
 
 } // namespace Wicker::Math

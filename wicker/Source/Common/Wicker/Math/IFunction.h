@@ -6,30 +6,33 @@
 namespace Wicker::Math {
 
 /// y = f(x). Evaluation by value: no range, no error channel (a law without
-/// a value at x returns what its arithmetic gives, inf or NaN).
-class IFunction {
+/// a value at x returns what its arithmetic gives, inf or NaN). Every
+/// function object has a type id (its class id in the objects registry) and
+/// writes and reads its own content, so an owner can store it by type and
+/// recreate it; any owner deletes it through the virtual destructor.
+/// Evaluate and Clone only read the object and may run on several threads.
+class IFunction : public virtual Serialization::ITypeSerializable {
 public:
   virtual double Evaluate(double x) const = 0;
   /// A new equal function owned by the caller.
   virtual IFunction* Clone() const = 0;
-  virtual ~IFunction() = default;
+  ~IFunction() override = default;
 };
 
 /// z = f(x, y).
-class IBinaryFunction {
+class IBinaryFunction : public virtual Serialization::ITypeSerializable {
 public:
   virtual double Evaluate(double x, double y) const = 0;
   virtual IBinaryFunction* Clone() const = 0;
-  virtual ~IBinaryFunction() = default;
+  ~IBinaryFunction() override = default;
 };
 
-/// A constant value; it writes and reads itself as named values under its
-/// class id.
+/// A constant value.
 class IConstant : public virtual Serialization::ITypeSerializable {
 public:
   virtual double GetValue() const = 0;
   virtual IConstant* Clone() const = 0;
-  virtual ~IConstant() = default;
+  ~IConstant() override = default;
 };
 
 } // namespace Wicker::Math

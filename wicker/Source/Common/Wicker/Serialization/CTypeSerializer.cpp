@@ -8,9 +8,11 @@
 namespace Wicker::Serialization {
 
 std::string MakeTypedContentKey(const char* typeId) {
-  const std::size_t length = typeId != nullptr ? std::strlen(typeId) : 0;
-  std::unique_ptr<char[]> encoded(EncodeNameSafeBase64(typeId, length));
-  return std::string("content") + encoded.get();
+  // The whole text "content" + id is encoded: 60 characters for a 38-character
+  // id, always beginning with a letter (the encoded "c").
+  const std::string text = std::string("content") + (typeId != nullptr ? typeId : "");
+  std::unique_ptr<char[]> encoded(EncodeNameSafeBase64(text.data(), text.size()));
+  return encoded.get();
 }
 
 bool ReadTypedContent(const IReadDataStream& stream, IDeSerialize& object, const char* typeId) {

@@ -6,8 +6,9 @@
 
 namespace Wicker::Serialization {
 
-/// The key of a polymorphic object's content: "content" + the name-safe
-/// base64 of its type id, a valid element name whatever the id holds.
+/// The key of a polymorphic object's content: the name-safe base64 (A-Z,
+/// a-z, 0-9, "." and "_", no padding) of "content" followed by its type id,
+/// a valid element name whatever the id holds.
 std::string MakeTypedContentKey(const char* typeId);
 
 /// Reads the content of a polymorphic object: the encoded key, else the

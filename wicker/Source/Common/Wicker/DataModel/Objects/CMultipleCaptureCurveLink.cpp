@@ -3,7 +3,7 @@
 namespace Wicker::DataModel::Objects {
 
 CMultipleCaptureCurveLink::CMultipleCaptureCurveLink() {
-  auto* sum = new Math::TFunctionsOperation<Math::FunctionsLibrary::Sum>(true);
+  auto* sum = new Math::TFunctionsOperation<Math::FunctionsLibrary::Sum>(0, true);
   mAggregate.reset(sum);
   mItems = sum;
 }
