@@ -12,6 +12,11 @@
 // any thread; the second phase runs on the threads, and the runs do when
 // there was no second phase.
 //
+// The pull walks the published source list and each source's published
+// settings (matrix, fade, envelope: MixParams), never the API side's own
+// list; fade and envelope progress and resampler history are the audio
+// side's. See Engine.h for how snapshots are swapped and freed.
+//
 // The block is as long as the longest source delivery; a source that delivers
 // less contributes silence for the rest. When no source delivers anything the
 // mixer delivers nothing (a device fills its block with silence itself).
@@ -28,27 +33,45 @@ struct EnvelopeNode {
   float value;
 };
 
+/// A source's settings, immutable once published: a change publishes a copy.
+struct MixParams {
+  std::vector<float> matrix;    ///< target matrix, outChans x inChans, row after row
+  std::vector<float> fadeFrom;  ///< matrix at the start of a SetMatrixEx fade
+  uint64_t fadeLength = 0;      ///< frames; 0: no fade
+  uint64_t fadeSerial = 0;      ///< raised by every matrix set: the fade starts over
+  std::vector<EnvelopeNode> envelope;  ///< empty: no envelope
+  uint64_t envelopeSerial = 0;         ///< raised by every envelope set: positions count from 0
+};
+
 struct MixerSource {
+  MixerSource() = default;
+  ~MixerSource() { delete params.load(std::memory_order_relaxed); }
+  MixerSource(const MixerSource&) = delete;
+  MixerSource& operator=(const MixerSource&) = delete;
+
   Channel* channel = nullptr;
   uint32_t flags = 0;       ///< BASS_Mixer_StreamAddChannel flags
   uint32_t inChans = 0;
   uint32_t outChans = 0;
-  std::vector<float> matrix;    ///< target matrix, outChans x inChans, row after row
-  std::vector<float> fadeFrom;  ///< matrix at the start of a SetMatrixEx fade
-  uint64_t fadeDone = 0, fadeLength = 0;  ///< frames; fading while fadeDone < fadeLength
-  std::vector<EnvelopeNode> envelope;     ///< empty: no envelope
-  uint64_t envelopeBytes = 0;             ///< output bytes since the envelope was set
-  std::unique_ptr<Resampler> resampler;   ///< set when the source rate differs
+  std::atomic<MixParams*> params{nullptr};  ///< published settings, never null once added
+  // Audio side: this block's settings and the progress made on them.
+  const MixParams* p = nullptr;
+  uint64_t fadeSeen = 0, envelopeSeen = 0;  ///< serials of `p` already started
+  std::atomic<uint64_t> fadeDone{0};        ///< frames of the fade done (the API side reads it)
+  std::atomic<uint64_t> fadeStarted{0};     ///< fadeSerial that fadeDone counts
+  uint64_t envelopeBytes = 0;               ///< output bytes since the envelope was set
+  std::unique_ptr<Resampler> resampler;     ///< set when the source rate differs
   std::vector<float> input;        ///< pulled frames (kBlockFrames x inChans)
   std::vector<float> gain;         ///< envelope level per frame this block (kBlockFrames)
   const float* frames = nullptr;   ///< this block's source frames: `input` or a ring
   uint32_t got = 0;                ///< frames this block
   bool leaf = false;               ///< this block: pulled on a mixer thread (see MixerStream)
 
-  /// The matrix in effect now (mid-fade: the interpolated one).
+  /// API side: the matrix in effect now (mid-fade: the interpolated one).
   std::vector<float> currentMatrix() const;
-  /// The same into `out` (matrix.size() floats), without allocating.
-  void currentMatrixInto(float* out) const;
+  /// Audio side: loads this block's settings and starts what they restart.
+  void beginBlock();
+  bool fading() const { return fadeDone.load(std::memory_order_relaxed) < p->fadeLength; }
 };
 
 class MixerStream : public Channel {
@@ -61,7 +84,10 @@ public:
   void addSource(Channel& source, uint32_t flags);
   void removeSource(Channel& source);
   MixerSource* find(const Channel& source);
+  /// API side (graph lock): the sources.
   const std::vector<std::unique_ptr<MixerSource>>& sources() const { return mSources; }
+  /// API side: publishes new settings of a source of this mixer.
+  static void setParams(MixerSource& s, MixParams* next) { publish(s.params, next); }
   /// 1 = mix on the pulling thread only.
   void setThreads(unsigned threads);
   unsigned threads() const { return mThreads; }
@@ -78,6 +104,8 @@ protected:
   uint32_t produce(float* out, uint32_t frames) override;
 
 private:
+  using SourceList = std::vector<MixerSource*>;
+  void publishSources();
   static void prepareJob(void* self, uint32_t index);
   void pull(MixerSource& s, uint32_t frames);
   static bool isLeaf(const Channel& c);
@@ -87,9 +115,15 @@ private:
   /// Adds every source to output frames [from, to) of mOut.
   void mixRun(uint32_t from, uint32_t to);
 
-  std::vector<std::unique_ptr<MixerSource>> mSources;
-  unsigned mThreads = 1;
-  std::unique_ptr<MixThreadPool> mPool;
+  std::vector<std::unique_ptr<MixerSource>> mSources;  ///< API side
+  unsigned mThreads = 1;                                ///< API side
+  std::atomic<SourceList*> mLive{nullptr};    ///< what pulls walk; nullptr: no source
+  std::atomic<MixThreadPool*> mPool{nullptr};  ///< owned; nullptr: one thread
+  std::atomic<uint32_t> mResetRequests{0};     ///< resetPosition(): resamplers start over
+  uint32_t mResetsDone = 0;                    ///< audio side
+  // The block being mixed (audio side): its sources and pool.
+  const SourceList* mBlock = nullptr;
+  MixThreadPool* mBlockPool = nullptr;
   uint32_t mBlockFrames = 0;
   // The block being mixed: output, its length, the run length of one job.
   float* mOut = nullptr;
