@@ -46,8 +46,12 @@ void MixerStream::publishSources() {
   SourceList* next = nullptr;
   if (!mSources.empty()) {
     next = new SourceList;
-    next->reserve(mSources.size());
-    for (auto& s : mSources) next->push_back(s.get());
+    next->sources.reserve(mSources.size());
+    for (auto& s : mSources) next->sources.push_back(s.get());
+    const std::size_t groups = (mSources.size() + kMixGroup - 1) / kMixGroup;
+    next->lengths.assign(groups, 0);
+    next->sums.resize(groups - 1);
+    for (auto& sum : next->sums) sum.assign(std::size_t(kBlockFrames) * chans, 0.0f);
   }
   publish(mLive, next);
 }
@@ -124,13 +128,6 @@ void MixerStream::resetPosition() {
   mResetRequests.fetch_add(1, std::memory_order_release);
 }
 
-void MixerStream::prepareJob(void* self, uint32_t index) {
-  auto* m = static_cast<MixerStream*>(self);
-  MixerSource& s = *(*m->mBlock)[index];
-  if (s.leaf) m->pull(s, m->mBlockFrames);
-  m->prepare(s, m->mBlockFrames);
-}
-
 bool MixerStream::isLeaf(const Channel& c) {
   // DSP callbacks may call the API, which they may only do on the pulling thread.
   const auto noDsp = [](const Channel& ch) {
@@ -153,12 +150,6 @@ void MixerStream::pull(MixerSource& s, uint32_t frames) {
   } else {
     s.frames = s.channel->readView(s.input.data(), frames, s.got);
   }
-}
-
-void MixerStream::mixJob(void* self, uint32_t index) {
-  auto* m = static_cast<MixerStream*>(self);
-  const uint32_t from = index * m->mRunFrames;
-  m->mixRun(from, std::min(from + m->mRunFrames, m->mLongest));
 }
 
 namespace {
@@ -263,84 +254,88 @@ void MixerStream::prepare(MixerSource& s, uint32_t frames) {
                   s.gain.data());
 }
 
-void MixerStream::mixRun(uint32_t from, uint32_t to) {
-  if (from >= to) return;
-  float* out = mOut;
-  std::memset(out + std::size_t(from) * chans, 0, std::size_t(to - from) * chans * sizeof(float));
-  for (const MixerSource* sp : *mBlock) {
-    const MixerSource& s = *sp;
-    const uint32_t end = std::min(to, s.got);
-    if (end <= from) continue;
+void MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t length, float* out) const {
+  std::memset(out, 0, std::size_t(length) * chans * sizeof(float));
+  for (std::size_t k = first; k < last; ++k) {
+    const MixerSource& s = *mBlock->sources[k];
+    const uint32_t end = std::min(length, s.got);
+    if (end == 0) continue;
     const float* g = s.p->envelope.empty() ? nullptr : s.gain.data();
     const float* matrix = s.p->matrix.data();
     if (s.fading()) {
-      mixFading(s, s.frames, g, out, from, end);
+      mixFading(s, s.frames, g, out, 0, end);
     } else if (s.inChans == 2 && s.outChans == 2) {
-      const std::size_t at = std::size_t(from) * 2;
-      if (g) mixStereoGain(matrix, s.frames + at, g + from, out + at, end - from);
-      else mixStereo(matrix, s.frames + at, out + at, end - from);
+      if (g) mixStereoGain(matrix, s.frames, g, out, end);
+      else mixStereo(matrix, s.frames, out, end);
     } else {
-      mixGeneral(matrix, s.inChans, s.outChans, s.frames, g, out, from, end);
+      mixGeneral(matrix, s.inChans, s.outChans, s.frames, g, out, 0, end);
     }
   }
 }
 
+void MixerStream::groupJob(void* self, uint32_t group) {
+  auto* m = static_cast<MixerStream*>(self);
+  SourceList& list = *m->mBlock;
+  const std::size_t first = std::size_t(group) * kMixGroup;
+  const std::size_t last = std::min(first + kMixGroup, list.sources.size());
+  uint32_t length = 0;
+  for (std::size_t k = first; k < last; ++k) {
+    MixerSource& s = *list.sources[k];
+    if (s.leaf) m->pull(s, m->mBlockFrames);
+    m->prepare(s, m->mBlockFrames);
+    length = std::max(length, s.got);
+  }
+  m->mixSources(first, last, length, group == 0 ? m->mOut : list.sums[group - 1].data());
+  list.lengths[group] = length;
+}
+
 uint32_t MixerStream::produce(float* out, uint32_t frames) {
   // This block's snapshots: the list, the pool and every source's settings.
-  const SourceList* list = mLive.load(std::memory_order_seq_cst);
+  SourceList* list = mLive.load(std::memory_order_seq_cst);
   if (!list) return 0;
   mBlock = list;
   MixThreadPool* pool = mPool.load(std::memory_order_seq_cst);
-  mBlockPool = pool;
   const uint32_t resets = mResetRequests.load(std::memory_order_acquire);
   const bool reset = resets != mResetsDone;
   mResetsDone = resets;
-  for (MixerSource* s : *list) {
+  for (MixerSource* s : list->sources) {
     s->beginBlock();
     if (reset && s->resampler) s->resampler->reset();
   }
-  // Phase 1: pull, in source order, on this thread (with mixer threads, all
-  // but the sources that share nothing upstream).
   // A small block (sources x frames) costs less on one thread than handing
   // it out and collecting it again: about 8192 source frames are some 10 us
   // of work, a hand-off a few us, a worker taken off its core far more.
-  const unsigned threads = pool ? pool->workers() + 1 : 1;
-  const bool threaded = pool && list->size() > 1 && list->size() * frames >= kThreadedWork;
-  bool prepareAny = false;
-  for (MixerSource* sp : *list) {
+  const std::size_t groups = list->groups();
+  const bool threaded = pool && groups > 1 && list->sources.size() * frames >= kThreadedWork;
+  // First the pulls that must keep their order, on this thread.
+  for (MixerSource* sp : list->sources) {
     MixerSource& s = *sp;
     s.leaf = threaded && isLeaf(*s.channel);
     if (!s.leaf) pull(s, frames);
-    prepareAny = prepareAny || s.leaf || s.resampler || !s.p->envelope.empty();
   }
-  // Phase 2: the other pulls, resampling and envelopes, independent per source.
+  // Then every group: the other pulls, resampling, envelopes and its sum.
   mBlockFrames = frames;
-  if (prepareAny) {
-    if (threaded) {
-      pool->run(uint32_t(list->size()), &MixerStream::prepareJob, this);
-    } else {
-      for (MixerSource* s : *list) prepare(*s, frames);
-    }
+  mOut = out;
+  if (threaded) {
+    pool->run(uint32_t(groups), &MixerStream::groupJob, this);
+  } else {
+    for (uint32_t g = 0; g < groups; ++g) groupJob(this, g);
   }
-  // Phase 3: mix in runs of frames, every source in order within a run.
-  uint32_t longest = 0;
-  for (const MixerSource* s : *list) longest = std::max(longest, s->got);
-  if (longest) {
-    mOut = out;
-    mLongest = longest;
-    // Runs of whole 8-frame groups, a few per thread so that a late worker
-    // costs little, none so short that handing it out costs more than it.
-    // After a threaded second phase the mix stays on this thread: one
-    // hand-off per block costs less than the share of work a second brings.
-    const uint32_t runs = threaded && !prepareAny ? std::min<uint32_t>(threads * 2, (longest + 31) / 32) : 1;
-    mRunFrames = runs > 1 ? ((longest + runs - 1) / runs + 7) / 8 * 8 : longest;
-    const uint32_t jobs = (longest + mRunFrames - 1) / mRunFrames;
-    if (jobs > 1) pool->run(jobs, &MixerStream::mixJob, this);
-    else mixRun(0, longest);
+  // The groups' sums, in group order; group 0 is already in place.
+  uint32_t longest = list->lengths[0];
+  for (std::size_t g = 1; g < groups; ++g) {
+    const uint32_t n = list->lengths[g];
+    if (n > longest) {
+      std::memset(out + std::size_t(longest) * chans, 0, std::size_t(n - longest) * chans * sizeof(float));
+      longest = n;
+    }
+    const float* __restrict sum = list->sums[g - 1].data();
+    float* __restrict o = out;
+    for (std::size_t i = 0, e = std::size_t(n) * chans; i < e; ++i) o[i] += sum[i];
   }
   // Fades and envelopes run on the mixer's output clock.
   const uint64_t bytes = uint64_t(longest) * chans * sampleBytes();
-  for (MixerSource* s : *list) {
+  for (MixerSource* s : list->sources) {
     // Only this side writes it: a plain store, no locked add.
     if (s->fading()) s->fadeDone.store(s->fadeDone.load(std::memory_order_relaxed) + longest, std::memory_order_relaxed);
     if (!s->p->envelope.empty()) s->envelopeBytes += bytes;

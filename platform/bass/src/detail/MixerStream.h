@@ -1,16 +1,20 @@
 // A mixer: sums its sources, each through its own matrix (a row per mixer
 // channel, a cell per source channel), volume envelope and, when its rate
-// differs, a resampler. One block runs in three phases: pull every source in
-// order (serial, because sources may share upstream rings; a split's frames
-// are used in place in its ring where they lie in one piece), then resample
-// and compute envelope gains per source, then mix: the block is cut into
-// runs of frames and each run adds every source, matrix and gain in one pass,
-// in source order, so the result is the same bit for bit with any thread
-// count. With mixer threads, and blocks big enough to pay for the hand-off,
-// a source that shares nothing upstream (a push or recording stream, or the
-// only split of one, with no DSP callbacks) is pulled in the second phase on
-// any thread; the second phase runs on the threads, and the runs do when
-// there was no second phase.
+// differs, a resampler.
+//
+// Sources are taken in fixed groups of kMixGroup, in source order. A block
+// runs in two steps: first the sources that share something upstream are
+// pulled in order on the pulling thread (sources may share rings; a split's
+// frames are used in place in its ring where they lie in one piece); then
+// each group, on its own, pulls the rest of its sources (a push or recording
+// stream, or the only split of one, with no DSP callbacks: they share nothing
+// upstream), resamples them, computes their envelope gains and sums them in
+// source order into the group's buffer (group 0: the output itself). Last the
+// groups' buffers are added to the output in group order. The sums are the
+// same with any thread count, so the result is bit for bit the same: with
+// mixer threads the groups are jobs of the mixer's pool, and every frame a
+// group pulls it also mixes on the same core (what a worker pulled never has
+// to travel to another core to be mixed; only a group's sum does).
 //
 // The pull walks the published source list and each source's published
 // settings (matrix, fade, envelope: MixParams), never the API side's own
@@ -43,7 +47,9 @@ struct MixParams {
   uint64_t envelopeSerial = 0;         ///< raised by every envelope set: positions count from 0
 };
 
-struct MixerSource {
+/// One per source, on cache lines of its own: the mixer's jobs write the
+/// per-block fields of neighbouring sources on different cores.
+struct alignas(64) MixerSource {
   MixerSource() = default;
   ~MixerSource() { delete params.load(std::memory_order_relaxed); }
   MixerSource(const MixerSource&) = delete;
@@ -104,31 +110,37 @@ protected:
   uint32_t produce(float* out, uint32_t frames) override;
 
 private:
-  using SourceList = std::vector<MixerSource*>;
+  /// Sources per group (see the file comment); fixed, so that the sums do
+  /// not depend on the thread count.
+  static constexpr std::size_t kMixGroup = 8;
+  /// What pulls walk: the sources and, per group after the first, a buffer
+  /// for its sum (kBlockFrames frames), with the group's length this block.
+  struct SourceList {
+    std::vector<MixerSource*> sources;
+    std::vector<std::vector<float>> sums;
+    std::vector<uint32_t> lengths;  ///< per group, written by its job
+    std::size_t groups() const { return lengths.size(); }
+  };
   void publishSources();
-  static void prepareJob(void* self, uint32_t index);
   void pull(MixerSource& s, uint32_t frames);
   static bool isLeaf(const Channel& c);
-  static void mixJob(void* self, uint32_t index);
+  /// One group: pulls its leaves, prepares and sums its sources.
+  static void groupJob(void* self, uint32_t group);
   /// Resampling and envelope gains of one source for this block.
   void prepare(MixerSource& s, uint32_t frames);
-  /// Adds every source to output frames [from, to) of mOut.
-  void mixRun(uint32_t from, uint32_t to);
+  /// Sums sources [first, last) into frames [0, length) of `out`.
+  void mixSources(std::size_t first, std::size_t last, uint32_t length, float* out) const;
 
   std::vector<std::unique_ptr<MixerSource>> mSources;  ///< API side
   unsigned mThreads = 1;                                ///< API side
-  std::atomic<SourceList*> mLive{nullptr};    ///< what pulls walk; nullptr: no source
+  std::atomic<SourceList*> mLive{nullptr};     ///< what pulls walk; nullptr: no source
   std::atomic<MixThreadPool*> mPool{nullptr};  ///< owned; nullptr: one thread
   std::atomic<uint32_t> mResetRequests{0};     ///< resetPosition(): resamplers start over
   uint32_t mResetsDone = 0;                    ///< audio side
-  // The block being mixed (audio side): its sources and pool.
-  const SourceList* mBlock = nullptr;
-  MixThreadPool* mBlockPool = nullptr;
+  // The block being mixed (audio side): its sources, frames and output.
+  SourceList* mBlock = nullptr;
   uint32_t mBlockFrames = 0;
-  // The block being mixed: output, its length, the run length of one job.
   float* mOut = nullptr;
-  uint32_t mLongest = 0;
-  uint32_t mRunFrames = 0;
 };
 
 }  // namespace platform::bass::detail
