@@ -5,7 +5,7 @@
 // removed, a matrix and an effect set, levels and positions asked) every 5 ms.
 // Reports late periods (a period that came more than half a period late: the
 // dummy driver's xruns), silent or short output blocks, missed pulls, the CPU
-// share of the process and of the driver's blocks, the longest edit, and the
+// share of the process and of the driver's blocks, the waits of pulls and the API side's grace periods, and the
 // input-to-output delay at the start and at the end.
 //
 // Usage: BassJackSoak [seconds]   (default 600). Run once by hand, not in CI.
