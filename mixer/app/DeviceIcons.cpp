@@ -1,5 +1,10 @@
 #include "DeviceIcons.h"
 
+#include "FreeImageLoader.h"
+#include "IconLoaderGR32FIHQ.h"
+
+#include <QBuffer>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -7,8 +12,8 @@ namespace lanternmix {
 
 namespace {
 
-QIcon Draw(int Size, QColor Fill, bool Input, bool Dot) {
-    QPixmap Image(Size, Size);
+QImage Draw(int Size, QColor Fill, bool Input, bool Dot) {
+    QImage Image(Size, Size, QImage::Format_ARGB32);
     Image.fill(Qt::transparent);
     QPainter P(&Image);
     P.setRenderHint(QPainter::Antialiasing);
@@ -26,16 +31,41 @@ QIcon Draw(int Size, QColor Fill, bool Input, bool Dot) {
              << QPointF(Size * 0.75, Size - M) << QPointF(Size * 0.4, Size * 0.65) << QPointF(M, Size * 0.65);
         P.drawPolygon(Cone);
     }
-    return QIcon(Image);
+    P.end();
+    return Image;
 }
 
 }  // namespace
 
-std::vector<QIcon> MakeDeviceIcons(int Size) {
-    return {Draw(Size, QColor(120, 120, 200), false, true), Draw(Size, QColor(60, 160, 60), false, false),
-            Draw(Size, QColor(60, 160, 60), true, false),   Draw(Size, QColor(230, 160, 20), true, false),
-            Draw(Size, QColor(230, 160, 20), false, false), Draw(Size, QColor(210, 30, 30), false, true),
-            Draw(Size, QColor(150, 150, 150), true, false), Draw(Size, QColor(150, 150, 150), false, false)};
+QByteArray IconResource(const std::string& Name, int Size) {
+    struct TResource {
+        const char* Name;
+        QColor Fill;
+        bool Input, Dot;
+    };
+    static const TResource kResources[] = {
+        {"SOUND", QColor(120, 120, 200), false, true},       {"OUTPUT", QColor(60, 160, 60), false, false},
+        {"INPUT", QColor(60, 160, 60), true, false},         {"INPUTACTIVE", QColor(230, 160, 20), true, false},
+        {"OUTPUTACTIVE", QColor(230, 160, 20), false, false}, {"RECORD", QColor(210, 30, 30), false, true},
+        {"INPUTOFF", QColor(150, 150, 150), true, false},    {"OUTPUTOFF", QColor(150, 150, 150), false, false}};
+    QByteArray Data;
+    for (const TResource& R : kResources) {
+        if (Name != R.Name || Size <= 0) continue;
+        QBuffer Buffer(&Data);
+        Buffer.open(QIODevice::WriteOnly);
+        Draw(Size, R.Fill, R.Input, R.Dot).save(&Buffer, "PNG");
+    }
+    return Data;
+}
+
+std::vector<QIcon> MakeDeviceIcons(int ListSize) {
+    BindFreeImage();
+    std::vector<QIcon> List;
+    LoadIconToImageList("SOUND", List, 48, ListSize);
+    for (const char* Name : {"OUTPUT", "INPUT", "INPUTACTIVE", "OUTPUTACTIVE"}) LoadIconToImageList(Name, List, 128, ListSize);
+    LoadIconToImageList("RECORD", List, 256, ListSize);
+    for (const char* Name : {"INPUTOFF", "OUTPUTOFF"}) LoadIconToImageList(Name, List, 128, ListSize);
+    return List;
 }
 
 QIcon MakeApplicationIcon() {

@@ -171,6 +171,8 @@ void TFormMain::BuildWindow() {
             if (TAudioDeviceStream* S = StreamOf(Item)) S->Name = Item->text(0).toStdString();
         });
 
+    BuildMenus();  // after the trees: their pop-up menus
+
     PanelInput = BuildDevicePanel(true);
     PanelOutput = BuildDevicePanel(false);
     PanelFX = new QGroupBox(" Device FX: No device selected ");

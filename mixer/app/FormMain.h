@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QMainWindow>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,26 @@ public:
     QSystemTrayIcon* TrayIcon() const { return mTray; }
     QMenu* TrayMenu() const { return mTrayMenu; }
 
+    // Menus (FormMainMenus.cpp): the main menu's "Options" and "Help" and the
+    // trees' pop-up menus, each with "ASIO Control Panel..." and "Reset Name
+    // To Default". Other windows add their commands to MenuOptions.
+    QMenu* MenuOptions = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QMenu* PopupMenuInputDevices = nullptr;
+    QMenu* PopupMenuOutputDevices = nullptr;
+    /// Enables the pop-up's items as the selection allows (on opening).
+    void PopupMenuDevicesPopup(bool Input);
+    void ASIOControlPanelClick(bool Input);
+    void ResetNameToDefaultClick(bool Input);
+    /// "Reset All To Default...": confirms, deletes "Last state.inisf",
+    /// frees the devices and BASS, saves the window width and ends the
+    /// program at once through EndProgram (the state is not written again).
+    void ResetAllToDefaultClick();
+    /// How "Reset All To Default..." ends the program (tests replace it).
+    std::function<void()> EndProgram;
+    /// How the Help commands open an address or a folder ("open"; tests replace it).
+    std::function<void(const std::string&)> OpenDocument;
+
     /// The plug-in list filled by the scan at start.
     TVSTDSPPluginList VSTDSPPlugins;
     TAudioDeviceList& Devices() { return mDevices; }
@@ -129,6 +150,7 @@ protected:
 
 private:
     void BuildWindow();
+    void BuildMenus();
     QGroupBox* BuildDevicePanel(bool Input);
     void ListInputDevices();
     void ListOutputDevices();

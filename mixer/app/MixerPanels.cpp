@@ -35,8 +35,17 @@ TMixerPanels::TMixerPanels(TFormMain& Form) : QObject(&Form), mForm(Form) {
     Settings.OutputTree = Form.TreeViewOutputDevices;
     PlacePanels();
 
-    QMenu* Tools = Form.menuBar()->addMenu("Options");
-    SettingsItem = Tools->addAction("Settings...", this, &TMixerPanels::ShowSettings);
+    // The main window's "Options" menu holds "Reset All To Default..."; the
+    // panels' commands go around it: Settings first, then the graph and the timer.
+    QMenu* Tools = Form.MenuOptions ? Form.MenuOptions : Form.menuBar()->addMenu("Options");
+    QAction* First = Tools->actions().isEmpty() ? nullptr : Tools->actions().front();
+    SettingsItem = new QAction("Settings...", Tools);
+    connect(SettingsItem, &QAction::triggered, this, &TMixerPanels::ShowSettings);
+    Tools->insertAction(First, SettingsItem);
+    if (First) Tools->insertSeparator(First);
+    Tools->addSeparator();
+    BufferGraphItem = Tools->addAction("Show ASIO Input Device Buffer Size Graph...", this, &TMixerPanels::ShowBufferSizeGraph);
+    Tools->addSeparator();
     SleepTimer1 = Tools->addAction("Sleep Timer...");
     SleepTimer1->setCheckable(true);
     // The item's own toggle is undone: the click handler decides its state.
@@ -44,7 +53,6 @@ TMixerPanels::TMixerPanels(TFormMain& Form) : QObject(&Form), mForm(Form) {
         SleepTimer1->setChecked(!Checked);
         SleepTimerClick();
     });
-    BufferGraphItem = Tools->addAction("Show ASIO Input Device Buffer Size Graph...", this, &TMixerPanels::ShowBufferSizeGraph);
     SleepTimerWindow = new TFormSleepTimer(SleepTimer1, &Form);
 
     TimerUI = new QTimer(this);

@@ -22,6 +22,7 @@ TMessageAnswer TQtMessageService::ShowMessage(TMessageKind Kind, const std::stri
     case TMessageButtons::Ok: Box.setStandardButtons(QMessageBox::Ok); break;
     case TMessageButtons::YesCancel: Box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel); break;
     case TMessageButtons::YesNo: Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case TMessageButtons::OkCancel: Box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     }
     switch (Box.exec()) {
     case QMessageBox::Yes: return TMessageAnswer::Yes;

@@ -10,7 +10,7 @@ namespace lanternmix {
 class TAudioDeviceStream;
 
 enum class TMessageKind { Error, Warning, Information };
-enum class TMessageButtons { Cancel, Ok, YesCancel, YesNo };
+enum class TMessageButtons { Cancel, Ok, YesCancel, YesNo, OkCancel };
 enum class TMessageAnswer { Cancel, Ok, Yes, No };
 
 class TMessageService {

@@ -5,7 +5,7 @@
 // removed, a matrix and an effect set, levels and positions asked) every 5 ms.
 // Reports late periods (a period that came more than half a period late: the
 // dummy driver's xruns), silent or short output blocks, missed pulls, the CPU
-// share of the process and of the driver's blocks, the longest edit, and the
+// share of the process and of the driver's blocks, the waits of pulls and the API side's grace periods, and the
 // input-to-output delay at the start and at the end.
 //
 // Usage: BassJackSoak [seconds]   (default 600). Run once by hand, not in CI.
@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
     }
     while (r.blocks.load() < 400 || r.delay.load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     auto& engine = platform::bass::detail::Engine::instance();
-    engine.resetEditHoldStats();
+    engine.resetGraceStats();
+    engine.audio().resetWaitStats();
     const int64_t delayStart = r.delay.load();
     const uint64_t blocks0 = r.blocks.load(), silent0 = r.silent.load(), late0 = r.late.load();
     const uint64_t missed0 = engine.missedPulls();
@@ -175,7 +176,7 @@ int main(int argc, char** argv) {
     ui.join();
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     const double cpu = cpuSeconds() - cpu0;
-    const auto holds = engine.editHoldStats();
+    const auto grace = engine.graceStats();
     std::printf("seconds              %.1f\n", wall);
     std::printf("blocks               %llu\n", (unsigned long long)(r.blocks.load() - blocks0));
     std::printf("late periods (xruns) %llu\n", (unsigned long long)(r.late.load() - late0));
@@ -183,10 +184,12 @@ int main(int argc, char** argv) {
     std::printf("missed pulls         %llu\n", (unsigned long long)(engine.missedPulls() - missed0));
     std::printf("process CPU share    %.2f %%\n", 100.0 * cpu / wall);
     std::printf("driver blocks share  %.2f %%\n", 100.0 * double(r.busyNs.load() - busy0) * 1e-9 / wall);
-    std::printf("edits                %llu, longest %.1f us, mean %.2f us, over 10 us %llu, over 50 us %llu\n",
-                (unsigned long long)holds.edits, double(holds.longestNs) / 1000.0,
-                holds.edits ? double(holds.totalNs) / double(holds.edits) / 1000.0 : 0.0,
-                (unsigned long long)holds.over10us, (unsigned long long)holds.over50us);
+    // The API side holds no lock a pull takes; a pull waits only for another pull.
+    std::printf("pull waits           %llu, longest %.1f us (for other pulls only)\n",
+                (unsigned long long)engine.audio().contended(), double(engine.audio().longestWaitNs()) / 1000.0);
+    std::printf("publications         %llu, grace waits %llu, longest %.1f us (API side)\n",
+                (unsigned long long)grace.publications, (unsigned long long)grace.waits,
+                double(grace.longestNs) / 1000.0);
     std::printf("delay frames         start %lld, end %lld\n", (long long)delayStart, (long long)r.delay.load());
     BASS_ASIO_Free();
     return 0;

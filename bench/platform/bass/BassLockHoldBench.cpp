@@ -1,10 +1,14 @@
-// How long the API side holds the lock the audio side needs (the audio lock)
-// over a run of typical changes: routes (splits into mixers) added and
-// removed, matrices and envelopes set, effects added, set and removed, and a
-// device listing, while another thread pulls a 16-input, 4-pair graph in
-// 128-frame blocks as a device would. Counters: the longest hold (goal under
-// 50 us), the mean hold, and the missed pulls (blocks the puller could not
-// run). The listing time is reported beside them: it holds no engine lock.
+// How long the audio side waits for the API side over a run of typical
+// changes: routes (splits into mixers) added and removed, matrices and
+// envelopes set, effects added, set and removed, and a device listing, while
+// another thread pulls a 16-input, 4-pair graph in 128-frame blocks as a
+// device would. The API side holds no lock a pull takes (it publishes
+// snapshots), so the counters are the longest time a pull tried the audio
+// lock (goal under 50 us; only another pull can hold it), the pulls that
+// found it held, the missed pulls (blocks the puller could not run), and on
+// the API side the publications and the longest grace period it waited for
+// a running pull. The listing time is reported beside them: it holds no
+// engine lock.
 #include "bass.h"
 #include "bass_fx.h"
 #include "bassmix.h"
@@ -45,7 +49,8 @@ void BM_EditHoldsUnderTypicalChanges(benchmark::State& state) {
     }
   });
   auto& engine = platform::bass::detail::Engine::instance();
-  engine.resetEditHoldStats();
+  engine.resetGraceStats();
+  engine.audio().resetWaitStats();
   const uint64_t missed0 = engine.missedPulls();
   const float matrix[4] = {0.7f, 0.1f, 0.2f, 0.9f};
   const BASS_MIXER_NODE env[3] = {{0, 1.0f}, {48000 * 8, 0.5f}, {96000 * 8, 1.0f}};
@@ -82,13 +87,13 @@ void BM_EditHoldsUnderTypicalChanges(benchmark::State& state) {
   }
   stop.store(true);
   puller.join();
-  const auto holds = engine.editHoldStats();
-  state.counters["longest_hold_us"] = double(holds.longestNs) / 1000.0;
-  state.counters["mean_hold_ns"] = holds.edits ? double(holds.totalNs) / double(holds.edits) : 0.0;
-  state.counters["holds_over_10us"] = double(holds.over10us);
-  state.counters["holds_over_50us"] = double(holds.over50us);
-  state.counters["edits"] = double(holds.edits);
-  state.counters["edits_per_iter"] = double(holds.edits) / double(state.iterations());
+  const auto grace = engine.graceStats();
+  state.counters["longest_pull_wait_us"] = double(engine.audio().longestWaitNs()) / 1000.0;
+  state.counters["contended_pulls"] = double(engine.audio().contended());
+  state.counters["publications"] = double(grace.publications);
+  state.counters["publications_per_iter"] = double(grace.publications) / double(state.iterations());
+  state.counters["longest_grace_us"] = double(grace.longestNs) / 1000.0;
+  state.counters["mean_grace_us"] = grace.waits ? double(grace.totalNs) / double(grace.waits) / 1000.0 : 0.0;
   state.counters["missed_pulls"] = double(engine.missedPulls() - missed0);
   state.counters["listing_ms"] = lists ? listNs / double(lists) / 1e6 : 0.0;
   for (HSTREAM h : inputs) BASS_StreamFree(h);

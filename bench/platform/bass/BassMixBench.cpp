@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -83,9 +85,53 @@ void BM_MixRoutes(benchmark::State& state) {
 // Args: routes, mixer threads, frames per pull. Wall-clock time: with mixer
 // threads the caller's CPU time leaves out the workers'.
 BENCHMARK(BM_MixRoutes)
-    ->Args({64, 1, kBlock})->Args({64, 4, kBlock})->Args({16, 1, kBlock})->Args({16, 4, kBlock})
-    ->Args({64, 1, 1024})->Args({64, 4, 1024})
+    ->Args({64, 1, kBlock})->Args({64, 2, kBlock})->Args({64, 4, kBlock})->Args({16, 1, kBlock})->Args({16, 4, kBlock})
+    ->Args({64, 1, 1024})->Args({64, 2, 1024})->Args({64, 4, 1024})
     ->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same routes fed as a device graph feeds them: the blocks are queued by
+// another thread (a capture device's), so they reach the mixing thread or
+// threads from another core's cache, whatever the thread count. Only the pull
+// is timed; the feeding thread finishes its block before the pull starts.
+void BM_MixRoutesFedByAnotherThread(benchmark::State& state) {
+  initOnce();
+  const int sources = int(state.range(0));
+  Graph g;
+  buildRoutes(g, sources, 48000, 48000, false);
+  BASS_ChannelSetAttribute(g.mixer, BASS_ATTRIB_MIXER_THREADS, float(state.range(1)));
+  const DWORD frames = DWORD(state.range(2));
+  const auto block = tone(frames, 2, 0.01);
+  std::vector<float> out(frames * 2);
+  std::atomic<int> turn{0};  // 1: feed now, 2: fed, -1: stop
+  std::thread feeder([&] {
+    for (;;) {
+      int t;
+      while ((t = turn.load(std::memory_order_acquire)) != 1 && t != -1) {
+      }
+      if (t == -1) return;
+      for (HSTREAM in : g.inputs) BASS_StreamPutData(in, block.data(), DWORD(block.size() * 4));
+      turn.store(2, std::memory_order_release);
+    }
+  });
+  for (auto _ : state) {
+    turn.store(1, std::memory_order_release);
+    while (turn.load(std::memory_order_acquire) != 2) {
+    }
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(BASS_ChannelGetData(g.mixer, out.data(), DWORD(out.size() * 4)));
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  turn.store(-1, std::memory_order_release);
+  feeder.join();
+  const double items = double(sources) * frames;
+  state.counters["ns_per_source_frame"] =
+      benchmark::Counter(items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+// Args: routes, mixer threads, frames per pull.
+BENCHMARK(BM_MixRoutesFedByAnotherThread)
+    ->Args({64, 1, kBlock})->Args({64, 2, kBlock})->Args({64, 4, kBlock})
+    ->Args({64, 1, 1024})->Args({64, 2, 1024})->Args({64, 4, 1024})
+    ->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // N splits of one input (one master, the rest slaves): the matrix mix without
 // N push queues.

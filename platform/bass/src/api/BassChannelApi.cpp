@@ -250,10 +250,8 @@ DWORD BASS_ChannelFlags(DWORD handle, DWORD flags, DWORD mask) {
   // split to master, setting it demotes it.
   const DWORD changeable = c->type == ChannelType::Split ? DWORD(BASS_SPLIT_SLAVE) : 0u;
   const DWORD m = mask & changeable;
-  {
-    EditScope edit;  // a pull reads the slave bit
-    c->flags = (c->flags & ~m) | (flags & m);
-  }
+  // One word: the store publishes the slave bit to the pulls.
+  c->flags.store((c->flags.load() & ~m) | (flags & m), std::memory_order_seq_cst);
   setError(BASS_OK);
   return c->flags;
 }
@@ -303,12 +301,7 @@ BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
   if (!c) return FALSE;
   // A split moves to the newest data of its source; a mixer forgets its
   // resampler history.
-  if (c->type == ChannelType::Split) {
-    EditScope edit;
-    c->resetPosition();
-  } else {
-    c->resetPosition();  // a mixer's makes its own edit
-  }
+  c->resetPosition();  // asks the pull, which owns cursors and resampler history
   c->position.store(0, std::memory_order_relaxed);
   return ok();
 }

@@ -80,7 +80,7 @@ HFX BASS_ChannelSetFX(DWORD handle, DWORD type, int priority) {
     e->type = ChainEntryType::Volume;
   } else if (type == BASS_FX_BFX_PEAKEQ) {
     e->type = ChainEntryType::PeakEq;
-    e->bands.resize(ChainEntry::kMaxBands);  // all bands up front: none allocated while running
+    e->makeBands();  // all bands up front: none allocated while running
   } else {
     if (!channelOrError(handle)) return 0;
     return fail(BASS_ERROR_ILLTYPE);
@@ -101,12 +101,12 @@ BOOL BASS_FXSetParameters(HFX handle, const void* params) {
   if (e->type == ChainEntryType::Volume) {
     const auto* p = static_cast<const BASS_BFX_VOLUME*>(params);
     if (!std::isfinite(p->fVolume) || p->fVolume < 0.0f) return fail(BASS_ERROR_ILLPARAM);
-    EditScope edit;
+    // Single floats: each store publishes itself, the pull loads each once a block.
     if (p->lChannel == 0 || p->lChannel == BASS_BFX_CHANALL) {
-      e->volume = p->fVolume;
+      e->volume.store(p->fVolume, std::memory_order_relaxed);
     } else {
       for (uint32_t c = 0; c < kMaxChannels && c < 31; ++c)
-        if ((p->lChannel >> c) & 1) e->channelVolume[c] = p->fVolume;
+        if ((p->lChannel >> c) & 1) e->channelVolume[c].store(p->fVolume, std::memory_order_relaxed);
     }
     return ok();
   }
@@ -116,23 +116,16 @@ BOOL BASS_FXSetParameters(HFX handle, const void* params) {
       !std::isfinite(p->fBandwidth) || (!(p->fQ > 0.0f) && !(p->fBandwidth > 0.0f)))
     return fail(BASS_ERROR_ILLPARAM);
   if (p->fGain < kMinPeakGainDb || p->fGain > kMaxPeakGainDb) return fail(BASS_ERROR_ILLPARAM);
-  // The new settings and coefficients are worked out first; the edit copies
-  // them in (the filter state stays, a band that did not exist starts clear).
-  PeakBand next;
-  next.used = true;
-  next.bandwidth = p->fBandwidth;
-  next.q = p->fQ > 0.0f ? p->fQ : 0.0f;
-  next.center = p->fCenter;
-  next.gain = p->fGain;
-  next.channelMask = p->lChannel == 0 ? BASS_BFX_CHANALL : p->lChannel;
-  next.design(e->owner->rate);
-  PeakBand& b = e->bands[std::size_t(p->lBand)];
-  EditScope edit;
-  if (b.used) {
-    std::copy(std::begin(b.z1), std::end(b.z1), std::begin(next.z1));
-    std::copy(std::begin(b.z2), std::end(b.z2), std::begin(next.z2));
-  }
-  b = next;
+  // New settings and coefficients, published whole (the filter memory stays;
+  // a band that was never set has never run, so it starts clear).
+  auto* next = new PeakBand;
+  next->bandwidth = p->fBandwidth;
+  next->q = p->fQ > 0.0f ? p->fQ : 0.0f;
+  next->center = p->fCenter;
+  next->gain = p->fGain;
+  next->channelMask = p->lChannel == 0 ? BASS_BFX_CHANALL : p->lChannel;
+  next->design(e->owner->rate);
+  publish(e->bands[std::size_t(p->lBand)], next);
   return ok();
 }
 
@@ -144,11 +137,11 @@ BOOL BASS_FXGetParameters(HFX handle, void* params) {
   if (e->type == ChainEntryType::Volume) {
     auto* p = static_cast<BASS_BFX_VOLUME*>(params);
     if (p->lChannel == 0 || p->lChannel == BASS_BFX_CHANALL) {
-      p->fVolume = e->volume;
+      p->fVolume = e->volume.load(std::memory_order_relaxed);
     } else {
       for (uint32_t c = 0; c < 31; ++c) {
         if ((p->lChannel >> c) & 1) {
-          p->fVolume = c < kMaxChannels ? e->channelVolume[c] : 1.0f;
+          p->fVolume = c < kMaxChannels ? e->channelVolume[c].load(std::memory_order_relaxed) : 1.0f;
           break;
         }
       }
@@ -158,8 +151,9 @@ BOOL BASS_FXGetParameters(HFX handle, void* params) {
   auto* p = static_cast<BASS_BFX_PEAKEQ*>(params);
   // A band that does not exist leaves the record as it is.
   if (p->lBand < 0 || p->lBand >= ChainEntry::kMaxBands) return fail(BASS_ERROR_ILLPARAM);
-  const PeakBand& b = e->bands[std::size_t(p->lBand)];
-  if (!b.used) return fail(BASS_ERROR_ILLPARAM);
+  const PeakBand* band = e->bands[std::size_t(p->lBand)].load(std::memory_order_relaxed);
+  if (!band) return fail(BASS_ERROR_ILLPARAM);
+  const PeakBand& b = *band;
   p->fBandwidth = b.bandwidth;
   p->fQ = b.q;
   p->fCenter = b.center;
@@ -170,12 +164,9 @@ BOOL BASS_FXGetParameters(HFX handle, void* params) {
 
 BOOL BASS_FXReset(DWORD handle) {
   GraphLock g;
-  EditScope edit;  // clears filter state the pull runs on
+  // The memories belong to the pull: it clears them before its next block.
   auto clear = [](ChainEntry& e) {
-    for (PeakBand& b : e.bands) {
-      for (double& z : b.z1) z = 0.0;
-      for (double& z : b.z2) z = 0.0;
-    }
+    if (e.type == ChainEntryType::PeakEq) e.resetRequests.fetch_add(1, std::memory_order_release);
   };
   if (ChainEntry* e = entryOf(handle)) {
     clear(*e);

@@ -94,7 +94,8 @@ BOOL BASS_Mixer_ChannelGetMatrix(DWORD handle, void* matrix) {
   MixerSource* s = sourceOf(handle);
   if (!s) return FALSE;
   if (!matrix) return fail(BASS_ERROR_ILLPARAM);
-  std::memcpy(matrix, s->matrix.data(), s->matrix.size() * sizeof(float));
+  const MixParams& q = *s->params.load(std::memory_order_relaxed);
+  std::memcpy(matrix, q.matrix.data(), q.matrix.size() * sizeof(float));
   return ok();
 }
 
@@ -103,30 +104,22 @@ BOOL BASS_Mixer_ChannelSetMatrixEx(DWORD handle, const void* matrix, float time)
   MixerSource* s = sourceOf(handle);
   if (!s) return FALSE;
   if (!matrix) return fail(BASS_ERROR_ILLPARAM);
-  std::vector<float> target(s->matrix.size());
+  const MixParams& old = *s->params.load(std::memory_order_relaxed);
+  std::vector<float> target(old.matrix.size());
   std::memcpy(target.data(), matrix, target.size() * sizeof(float));
   for (float v : target)
     if (!std::isfinite(v)) return fail(BASS_ERROR_ILLPARAM);
   const uint64_t frames = std::isfinite(time) && time > 0.0f
                               ? uint64_t(std::llround(double(time) * s->channel->mixer->rate))
                               : 0;
-  // Both new vectors are made before the edit; the edit swaps them in (the
-  // start of a new fade is where the current one has got to, read under the
-  // edit because the pull advances it) and the old ones are freed after.
-  std::vector<float> from(target.size());
-  {
-    EditScope edit;
-    if (frames == 0) {
-      from = target;  // same size: a copy, no allocation
-      s->fadeDone = s->fadeLength = 0;
-    } else {
-      s->currentMatrixInto(from.data());
-      s->fadeDone = 0;
-      s->fadeLength = frames;
-    }
-    s->matrix.swap(target);
-    s->fadeFrom.swap(from);
-  }
+  // New settings, published whole; a fade starts where the current one has
+  // got to (the pull's progress, read as it stands now).
+  auto next = std::make_unique<MixParams>(old);
+  next->fadeFrom = frames == 0 ? target : s->currentMatrix();
+  next->fadeLength = frames;
+  next->fadeSerial = old.fadeSerial + 1;
+  next->matrix = std::move(target);
+  MixerStream::setParams(*s, next.release());
   return ok();
 }
 
@@ -141,26 +134,23 @@ BOOL BASS_Mixer_ChannelSetEnvelope(DWORD handle, DWORD type, const BASS_MIXER_NO
   if (!s) return FALSE;
   if ((type & 0xFFFF) != BASS_MIXER_ENV_VOL) return fail(BASS_ERROR_ILLTYPE);
   std::vector<EnvelopeNode> env;
-  if (!nodes || count == 0) {
-    {
-      EditScope edit;
-      s->envelope.swap(env);
+  if (nodes && count != 0) {
+    if (count > 100000) return fail(BASS_ERROR_ILLPARAM);
+    env.resize(count);
+    for (DWORD i = 0; i < count; ++i) {
+      if (!std::isfinite(nodes[i].value)) return fail(BASS_ERROR_ILLPARAM);
+      env[i] = {nodes[i].pos, nodes[i].value};
     }
-    return ok();  // the old nodes are freed here, after the edit
+    std::stable_sort(env.begin(), env.end(),
+                     [](const EnvelopeNode& a, const EnvelopeNode& b) { return a.pos < b.pos; });
   }
-  if (count > 100000) return fail(BASS_ERROR_ILLPARAM);
-  env.resize(count);
-  for (DWORD i = 0; i < count; ++i) {
-    if (!std::isfinite(nodes[i].value)) return fail(BASS_ERROR_ILLPARAM);
-    env[i] = {nodes[i].pos, nodes[i].value};
-  }
-  std::stable_sort(env.begin(), env.end(),
-                   [](const EnvelopeNode& a, const EnvelopeNode& b) { return a.pos < b.pos; });
-  {
-    EditScope edit;
-    s->envelope.swap(env);
-    s->envelopeBytes = 0;  // positions count from now, in the mixer's output bytes
-  }
+  // New settings, published whole; positions count from now, in the
+  // mixer's output bytes (the pull starts them over on the new serial).
+  const MixParams& old = *s->params.load(std::memory_order_relaxed);
+  auto next = std::make_unique<MixParams>(old);
+  next->envelope = std::move(env);
+  next->envelopeSerial = old.envelopeSerial + 1;
+  MixerStream::setParams(*s, next.release());
   return ok();
 }
 
@@ -186,25 +176,20 @@ HSTREAM BASS_Split_StreamCreate(DWORD channel, DWORD flags, const int* chanmap) 
     if (!Devices::instance().usableOutput(dev)) return 0;
   }
   if (refuseDuringPull()) return 0;
-  // The shared ring and the longer split list are made before the edit that
-  // puts them in place.
-  std::unique_ptr<SplitRing> ring;
-  if (!src->ring) ring = std::make_unique<SplitRing>(src->chans, src->rate);
-  auto s = std::make_unique<SplitStream>(*src, flags, std::move(map), ring.get());
+  // The shared ring is put in place before the split can be reached (by its
+  // handle or a mixer): pulls reach a source's ring only through its splits.
+  if (!src->ring) src->ring = std::make_unique<SplitRing>(src->chans, src->rate);
+  auto s = std::make_unique<SplitStream>(*src, flags, std::move(map), src->ring.get());
   s->device = dev < 0 ? 0 : dev;
   SplitStream* raw = s.get();
+  // The ring's write position moves only under pulls of this source's splits;
+  // none can run one for a split that is not yet reachable, but an older
+  // split may: the new cursor starts at the newest frame, as read now.
+  raw->cursor = src->ring->writePos();
   const uint32_t h = registerChannel(std::move(s));
   if (!h) return 0;
-  std::vector<SplitStream*> splits;
-  splits.reserve(src->splits.size() + 1);
-  splits = src->splits;
-  splits.push_back(raw);
-  {
-    EditScope edit;
-    if (ring) src->ring = std::move(ring);
-    raw->cursor = src->ring->writePos();
-    src->splits.swap(splits);
-  }
+  src->splits.push_back(raw);
+  src->publishSplits();
   setError(BASS_OK);
   return h;
 }
@@ -234,7 +219,7 @@ BOOL BASS_Split_StreamReset(DWORD handle) {
   GraphLock g;
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;
-  EditScope edit;
+  // Cursors are the pulls': each split moves its own before its next read.
   if (c->type == ChannelType::Split) {
     c->resetPosition();
   } else if (!c->splits.empty()) {

@@ -1,8 +1,8 @@
 // A channel of the graph: a push stream, recording channel, split or mixer.
 // Every channel delivers interleaved float frames through read(), which runs
 // the channel's own production and then its chain of DSPs and effects.
-// Members that pulls walk change only under the audio lock (EditScope); the
-// rest under the graph lock.
+// Members that pulls walk are published snapshots or single atomic words
+// (see Engine.h); the rest change under the graph lock.
 #pragma once
 
 #include "detail/EffectChain.h"
@@ -54,10 +54,18 @@ public:
   const uint32_t rate;
   const uint32_t chans;
   const bool floatSamples;
-  uint32_t flags;      ///< public flag bits (BASS_SAMPLE_FLOAT, BASS_STREAM_DECODE, BASS_SPLIT_SLAVE)
+  /// Public flag bits (BASS_SAMPLE_FLOAT, BASS_STREAM_DECODE, BASS_SPLIT_SLAVE);
+  /// one word, so a change of the slave bit is published by its store.
+  std::atomic<uint32_t> flags;
   int device = 0;      ///< output device the channel was made on
   EffectChain chain;
-  std::vector<SplitStream*> splits;  ///< splits of this channel, in creation order
+  std::vector<SplitStream*> splits;  ///< API side: splits of this channel, in creation order
+  /// What pulls know of `splits`: the split when there is exactly one, else
+  /// nullptr. Set by publishSplits(); a split leaves it before it is freed.
+  std::atomic<SplitStream*> soleSplit{nullptr};
+  void publishSplits() {
+    soleSplit.store(splits.size() == 1 ? splits[0] : nullptr, std::memory_order_seq_cst);
+  }
   std::unique_ptr<SplitRing> ring;   ///< shared buffer of the splits, made with the first
   MixerStream* mixer = nullptr;      ///< mixer this channel feeds (public or a device's)
   std::atomic<uint64_t> position{0}; ///< frames delivered (or skipped) by read()

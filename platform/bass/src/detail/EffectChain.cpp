@@ -35,30 +35,42 @@ void EffectChain::prepare(uint32_t chans, bool isFloat) {
   if (!isFloat) mScratch16.assign(std::size_t(kBlockFrames) * chans, 0);
 }
 
+ChainEntry::~ChainEntry() {
+  if (bands)
+    for (int b = 0; b < kMaxBands; ++b) delete bands[b].load(std::memory_order_relaxed);
+}
+
+void ChainEntry::makeBands() {
+  bands = std::make_unique<std::atomic<PeakBand*>[]>(kMaxBands);
+  for (int b = 0; b < kMaxBands; ++b) bands[b].store(nullptr, std::memory_order_relaxed);
+  state = std::make_unique<PeakState[]>(kMaxBands);
+}
+
+EffectChain::~EffectChain() { delete mLive.load(std::memory_order_relaxed); }
+
+void EffectChain::publishEntries() {
+  auto* next = mEntries.empty() ? nullptr : new std::vector<ChainEntry*>(mEntries);
+  publish(mLive, next);
+}
+
 void EffectChain::insert(ChainEntry* e) {
   e->order = mNextOrder++;
-  // The new list is built beside the live one; the edit swaps them and the
-  // old storage is freed after it.
-  std::vector<ChainEntry*> next;
-  next.reserve(mEntries.size() + 1);
-  next = mEntries;
-  auto pos = std::find_if(next.begin(), next.end(),
+  auto pos = std::find_if(mEntries.begin(), mEntries.end(),
                           [&](const ChainEntry* x) { return x->priority < e->priority; });
-  next.insert(pos, e);
-  EditScope edit;
-  mEntries.swap(next);
+  mEntries.insert(pos, e);
+  publishEntries();
 }
 
 void EffectChain::erase(ChainEntry* e) {
-  // Removing never allocates, so it happens in place within the edit.
-  EditScope edit;
   mEntries.erase(std::remove(mEntries.begin(), mEntries.end(), e), mEntries.end());
+  // Returns after the grace period: the caller may delete `e` then.
+  publishEntries();
 }
 
 std::vector<ChainEntry*> EffectChain::takeAll() {
   std::vector<ChainEntry*> all;
-  EditScope edit;
   all.swap(mEntries);
+  publishEntries();
   return all;
 }
 
@@ -67,11 +79,15 @@ namespace {
 bool selected(int mask, uint32_t c) { return mask == -1 || (c < 31 && (mask >> c) & 1); }
 
 void runVolume(ChainEntry& e, float* buf, uint32_t frames, uint32_t chans) {
-  bool unity = e.volume == 1.0f;
-  for (uint32_t c = 0; c < chans && unity; ++c) unity = e.channelVolume[c] == 1.0f;
-  if (unity) return;
+  const float volume = e.volume.load(std::memory_order_relaxed);
   float level[kMaxChannels];
-  for (uint32_t c = 0; c < chans; ++c) level[c] = e.volume * e.channelVolume[c];
+  bool unity = true;
+  for (uint32_t c = 0; c < chans; ++c) {
+    const float v = e.channelVolume[c].load(std::memory_order_relaxed);
+    unity = unity && volume == 1.0f && v == 1.0f;
+    level[c] = volume * v;
+  }
+  if (unity) return;
   for (uint32_t f = 0; f < frames; ++f) {
     float* p = buf + std::size_t(f) * chans;
     for (uint32_t c = 0; c < chans; ++c) p[c] *= level[c];
@@ -81,35 +97,53 @@ void runVolume(ChainEntry& e, float* buf, uint32_t frames, uint32_t chans) {
 void runPeakEq(ChainEntry& e, float* buf, uint32_t frames, uint32_t chans) {
   // Bands innermost: successive samples and channels give the CPU independent
   // recurrences to overlap, instead of one long chain per band.
-  PeakBand* active[ChainEntry::kMaxBands];
+  const uint32_t resets = e.resetRequests.load(std::memory_order_acquire);
+  if (resets != e.resetsDone) {
+    e.resetsDone = resets;
+    for (int b = 0; b < ChainEntry::kMaxBands; ++b) e.state[b] = PeakState{};
+  }
+  // Each band's settings are loaded once per block: a change lands whole
+  // between blocks.
+  const PeakBand* active[ChainEntry::kMaxBands];
+  PeakState* activeState[ChainEntry::kMaxBands];
   int count = 0;
-  for (PeakBand& b : e.bands)
-    if (b.used && b.gain != 0.0f) active[count++] = &b;
+  for (int i = 0; i < ChainEntry::kMaxBands; ++i) {
+    const PeakBand* b = e.bands[i].load(std::memory_order_seq_cst);
+    if (b && b->gain != 0.0f) {
+      activeState[count] = &e.state[i];
+      active[count++] = b;
+    }
+  }
   if (count == 0) return;
   for (uint32_t c = 0; c < chans; ++c) {
-    PeakBand* bands[ChainEntry::kMaxBands];
+    const PeakBand* bands[ChainEntry::kMaxBands];
+    PeakState* states[ChainEntry::kMaxBands];
     int n = 0;
     for (int i = 0; i < count; ++i)
-      if (selected(active[i]->channelMask, c)) bands[n++] = active[i];
+      if (selected(active[i]->channelMask, c)) {
+        states[n] = activeState[i];
+        bands[n++] = active[i];
+      }
     if (n == 0) continue;
     float* p = buf + c;
     for (uint32_t f = 0; f < frames; ++f, p += chans) {
       double v = *p;
       for (int i = 0; i < n; ++i) {
-        PeakBand& b = *bands[i];
+        const PeakBand& b = *bands[i];
+        PeakState& z = *states[i];
         // Transposed direct form II.
-        const double y = b.b0 * v + b.z1[c];
-        b.z1[c] = b.b1 * v - b.a1 * y + b.z2[c];
-        b.z2[c] = b.b2 * v - b.a2 * y;
+        const double y = b.b0 * v + z.z1[c];
+        z.z1[c] = b.b1 * v - b.a1 * y + z.z2[c];
+        z.z2[c] = b.b2 * v - b.a2 * y;
         v = y;
       }
       *p = static_cast<float>(v);
     }
     for (int i = 0; i < n; ++i) {
       // Keep denormals out of the state on silence.
-      PeakBand& b = *bands[i];
-      if (std::fabs(b.z1[c]) < 1e-30) b.z1[c] = 0.0;
-      if (std::fabs(b.z2[c]) < 1e-30) b.z2[c] = 0.0;
+      PeakState& z = *states[i];
+      if (std::fabs(z.z1[c]) < 1e-30) z.z1[c] = 0.0;
+      if (std::fabs(z.z2[c]) < 1e-30) z.z2[c] = 0.0;
     }
   }
 }
@@ -118,7 +152,9 @@ void runPeakEq(ChainEntry& e, float* buf, uint32_t frames, uint32_t chans) {
 
 void EffectChain::process(float* buffer, uint32_t frames, Channel& owner) {
   const uint32_t chans = owner.chans;
-  for (ChainEntry* e : mEntries) {
+  const std::vector<ChainEntry*>* list = live();
+  if (!list) return;
+  for (ChainEntry* e : *list) {
     switch (e->type) {
       case ChainEntryType::Volume: runVolume(*e, buffer, frames, chans); break;
       case ChainEntryType::PeakEq: runPeakEq(*e, buffer, frames, chans); break;

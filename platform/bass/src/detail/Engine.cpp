@@ -105,6 +105,9 @@ bool AudioLock::tryOnce() {
   if (!mHeld.compare_exchange_strong(expected, true, std::memory_order_acquire)) return false;
   mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
   mDepth = 1;
+  // Odd from here: an API caller that swaps a snapshot and then reads an even
+  // epoch knows that this pull will load the new one (both seq_cst).
+  mEpoch.fetch_add(1, std::memory_order_seq_cst);
   return true;
 }
 
@@ -119,32 +122,29 @@ bool AudioLock::tryLockFor(int64_t ns) {
     return true;
   }
   if (tryOnce()) return true;
-  const int64_t deadline = monotonicNs() + ns;
+  const int64_t start = monotonicNs();
+  const int64_t deadline = start + ns;
+  mContended.fetch_add(1, std::memory_order_relaxed);
+  const auto note = [&](bool got) {
+    const uint64_t waited = uint64_t(monotonicNs() - start);
+    uint64_t prev = mLongestWaitNs.load(std::memory_order_relaxed);
+    while (waited > prev && !mLongestWaitNs.compare_exchange_weak(prev, waited, std::memory_order_relaxed)) {
+    }
+    return got;
+  };
   for (;;) {
     for (int i = 0; i < 64; ++i) {
       cpuRelax();
-      if (tryOnce()) return true;
+      if (tryOnce()) return note(true);
     }
-    if (monotonicNs() >= deadline) return false;
+    if (monotonicNs() >= deadline) return note(false);
   }
-}
-
-void AudioLock::lock() {
-  if (heldByThisThread()) {
-    ++mDepth;
-    return;
-  }
-  // Pulls hold it for one block at most: spin briefly, then yield the CPU so a
-  // pull on the same core can finish.
-  for (int i = 0; i < 1024; ++i) {
-    if (tryOnce()) return;
-    cpuRelax();
-  }
-  while (!tryOnce()) std::this_thread::yield();
 }
 
 void AudioLock::unlock() {
   if (--mDepth > 0) return;
+  // Even again: everything this pull read of old snapshots is behind it.
+  mEpoch.fetch_add(1, std::memory_order_seq_cst);
   mOwner.store(std::thread::id(), std::memory_order_relaxed);
   mHeld.store(false, std::memory_order_release);
 }
@@ -212,54 +212,71 @@ void Engine::unlockShared() {
   if (--tShared == 0 && tExclusive == 0 && tBorrowed == 0) mGraph.unlock_shared();
 }
 
-EditHoldStats Engine::editHoldStats() const {
-  EditHoldStats s;
-  s.edits = mEdits.load(std::memory_order_relaxed);
-  s.longestNs = mEditLongestNs.load(std::memory_order_relaxed);
-  s.totalNs = mEditTotalNs.load(std::memory_order_relaxed);
-  s.over10us = mOver10.load(std::memory_order_relaxed);
-  s.over50us = mOver50.load(std::memory_order_relaxed);
+// --- snapshots ---
+
+bool Engine::synchronizePulls() {
+  mPublications.fetch_add(1, std::memory_order_relaxed);
+  // A pull of this very thread (a DSP calling in) cannot end while we wait.
+  if (mAudio.heldByThisThread()) return false;
+  const uint64_t e = mAudio.epoch();
+  if ((e & 1) == 0) return true;
+  // One pull may still hold the old snapshot: wait for it to leave (pulls
+  // run one block at most). A DSP of that pull calling in borrows our graph
+  // lock meanwhile.
+  const int64_t t0 = monotonicNs();
+  holderWaitsForAudio(true);
+  for (int i = 0; mAudio.epoch() == e; ++i) {
+    if (i < 256) cpuRelax();
+    else std::this_thread::yield();
+  }
+  holderWaitsForAudio(false);
+  const uint64_t ns = uint64_t(monotonicNs() - t0);
+  mGraceWaits.fetch_add(1, std::memory_order_relaxed);
+  mGraceTotalNs.fetch_add(ns, std::memory_order_relaxed);
+  uint64_t prev = mGraceLongestNs.load(std::memory_order_relaxed);
+  while (ns > prev && !mGraceLongestNs.compare_exchange_weak(prev, ns, std::memory_order_relaxed)) {
+  }
+  return true;
+}
+
+void Engine::retire(void* object, void (*destroy)(void*)) {
+  if (!object) return;
+  if (synchronizePulls()) {
+    destroy(object);
+    drainRetired();
+    return;
+  }
+  std::lock_guard<std::mutex> g(mRetiredLock);
+  mRetired.emplace_back(object, destroy);
+  mHaveRetired.store(true, std::memory_order_release);
+}
+
+void Engine::drainRetired() {
+  if (!mHaveRetired.load(std::memory_order_acquire) || mAudio.heldByThisThread()) return;
+  std::vector<std::pair<void*, void (*)(void*)>> batch;
+  {
+    std::lock_guard<std::mutex> g(mRetiredLock);
+    batch.swap(mRetired);
+    mHaveRetired.store(false, std::memory_order_relaxed);
+  }
+  if (batch.empty() || !synchronizePulls()) return;
+  for (auto& [p, destroy] : batch) destroy(p);
+}
+
+GraceStats Engine::graceStats() const {
+  GraceStats s;
+  s.publications = mPublications.load(std::memory_order_relaxed);
+  s.waits = mGraceWaits.load(std::memory_order_relaxed);
+  s.longestNs = mGraceLongestNs.load(std::memory_order_relaxed);
+  s.totalNs = mGraceTotalNs.load(std::memory_order_relaxed);
   return s;
 }
 
-void Engine::resetEditHoldStats() {
-  mEdits.store(0);
-  mEditLongestNs.store(0);
-  mEditTotalNs.store(0);
-  mOver10.store(0);
-  mOver50.store(0);
-}
-
-void Engine::noteEditHold(uint64_t ns) {
-  mEdits.fetch_add(1, std::memory_order_relaxed);
-  mEditTotalNs.fetch_add(ns, std::memory_order_relaxed);
-  if (ns > 10000) mOver10.fetch_add(1, std::memory_order_relaxed);
-  if (ns > 50000) mOver50.fetch_add(1, std::memory_order_relaxed);
-  uint64_t prev = mEditLongestNs.load(std::memory_order_relaxed);
-  while (ns > prev && !mEditLongestNs.compare_exchange_weak(prev, ns, std::memory_order_relaxed)) {
-  }
-}
-
-// --- scopes ---
-
-EditScope::EditScope() {
-  Engine& e = Engine::instance();
-  mOuter = !e.audio().heldByThisThread();
-  if (mOuter) {
-    e.holderWaitsForAudio(true);
-    e.audio().lock();
-    e.holderWaitsForAudio(false);
-    mStartNs = monotonicNs();
-  } else {
-    e.audio().lock();
-  }
-}
-
-EditScope::~EditScope() {
-  Engine& e = Engine::instance();
-  const int64_t end = mOuter ? monotonicNs() : 0;
-  e.audio().unlock();
-  if (mOuter) e.noteEditHold(uint64_t(end - mStartNs));
+void Engine::resetGraceStats() {
+  mPublications.store(0);
+  mGraceWaits.store(0);
+  mGraceLongestNs.store(0);
+  mGraceTotalNs.store(0);
 }
 
 PullGuard::PullGuard(int64_t tryNs) : mLocked(Engine::instance().audio().tryLockFor(tryNs)) {

@@ -1,25 +1,30 @@
 // The engine: the graph lock, the audio lock, the handle table and the
 // per-thread error code.
 //
-// Locking rule. Two locks with different jobs:
+// Locking rule. The user-interface side never holds anything the audio side
+// waits for:
 //  - The graph lock orders the callers of the API among themselves. Changes
 //    (create, free, add, remove, set) take it exclusively, re-entrantly per
 //    thread; queries (information, activity, positions, matrices, flags) take
 //    it shared, so queries never wait for each other. Device I/O, listings and
 //    thread joins may happen under it: the audio side never takes it.
-//  - The audio lock guards what a pull walks (mixer sources, chains, splits,
-//    rings, matrices, envelopes, effect settings). Every pull holds it for its
-//    whole run. The API side holds it only for short edits (EditScope): a few
-//    pointer or vector swaps and small copies prepared beforehand, never an
-//    allocation, a free, I/O or a join; what an edit replaces is freed after
-//    the edit, when no pull can still see it.
-// A device pull tries the audio lock for a bounded time (a fraction of its
-// period). When it cannot get it, the pulled channel records the frames it
-// missed and skips them on its next pull, so every source moves on by the same
-// frames and no delay builds up.
+//  - The audio lock orders pulls among themselves (pulls of different devices
+//    may share upstream rings, cursors and filter state). Only pulls take it.
+//  - What a pull walks that the API side changes (mixer source lists, matrices,
+//    envelopes, effect chains and settings, split lists, slave bits, mixer
+//    thread pools) is published as immutable snapshots: the API side builds a
+//    new one, swaps it in with one atomic store, waits for the pulls that may
+//    still see the old one to end (synchronizePulls, a grace period) and only
+//    then frees it. State the audio side owns (filter memories, fade and
+//    envelope progress, cursors, resampler history) is changed by the audio
+//    side only; the API side asks for a reset through a counter it raises.
+// A pull that cannot get the audio lock in time (another device's pull runs
+// long) records the frames it missed and skips them on its next pull, so every
+// source moves on by the same frames and no delay builds up.
 // Inside a pull (DSP callbacks) API calls never wait for a caller that is
 // itself waiting for the audio side (HolderWaitsForAudio): they borrow its
-// graph lock, since that caller is parked.
+// graph lock, since that caller is parked; and what they retire is freed by
+// the next API call made outside a pull.
 // Push queues have their own short spin lock; producers touch neither lock.
 #pragma once
 
@@ -97,30 +102,41 @@ private:
   Object* mObject;
 };
 
-/// The audio lock: a spin lock that the thread holding it may take again.
+/// The audio lock: a spin lock of the pulls that the thread holding it may
+/// take again. Its epoch is odd while a pull holds it.
 class AudioLock {
 public:
   /// Pulls: tries for at most `ns` nanoseconds, never sleeps. True when held.
   bool tryLockFor(int64_t ns);
-  /// Edits: waits for it (a pull holds it for at most one block).
-  void lock();
   void unlock();
   bool heldByThisThread() const;
+  /// Raised when a pull takes the lock (to odd) and when it leaves it (to even).
+  uint64_t epoch() const { return mEpoch.load(std::memory_order_seq_cst); }
+  /// Pulls that found the lock held (by another pull) and the longest time one
+  /// of them tried, since the last reset.
+  uint64_t contended() const { return mContended.load(std::memory_order_relaxed); }
+  uint64_t longestWaitNs() const { return mLongestWaitNs.load(std::memory_order_relaxed); }
+  void resetWaitStats() {
+    mContended.store(0);
+    mLongestWaitNs.store(0);
+  }
 
 private:
   bool tryOnce();
   std::atomic<bool> mHeld{false};
   std::atomic<std::thread::id> mOwner{};
+  std::atomic<uint64_t> mEpoch{0};
+  std::atomic<uint64_t> mContended{0}, mLongestWaitNs{0};
   int mDepth = 0;  // by the owner only
 };
 
-/// Hold times of the audio lock by the API side (edits), for measurement.
-struct EditHoldStats {
-  uint64_t edits = 0;
-  uint64_t longestNs = 0;
+/// Grace periods the API side waited for (the old snapshots' readers), for
+/// measurement. The audio side never waits for them.
+struct GraceStats {
+  uint64_t publications = 0;  ///< snapshots swapped in
+  uint64_t waits = 0;         ///< grace periods that found a pull running
+  uint64_t longestNs = 0;     ///< the longest of those waits
   uint64_t totalNs = 0;
-  uint64_t over10us = 0;  ///< holds longer than 10 us
-  uint64_t over50us = 0;  ///< holds longer than 50 us (a descheduled holder, as a rule)
 };
 
 class Engine {
@@ -143,10 +159,23 @@ public:
   /// skipped instead), since the process started.
   uint64_t missedPulls() const { return mMissedPulls.load(std::memory_order_relaxed); }
   void noteMissedPull() { mMissedPulls.fetch_add(1, std::memory_order_relaxed); }
-  /// Longest and total time edits held the audio lock since the last reset.
-  EditHoldStats editHoldStats() const;
-  void resetEditHoldStats();
-  void noteEditHold(uint64_t ns);
+  /// API side, after swapping in a snapshot: returns once every pull that
+  /// may have read the old one has ended (at once when none runs). Inside a
+  /// pull of this thread it returns false at once: the caller must not free
+  /// what it replaced then, but hand it to retire().
+  bool synchronizePulls();
+  /// API side: frees `object` with `destroy` once no pull can see it (after
+  /// synchronizePulls, or later from a call outside any pull). Never called
+  /// by the audio side for its own work.
+  void retire(void* object, void (*destroy)(void*));
+  template <class T>
+  void retire(T* object) {
+    if (object) retire(static_cast<void*>(object), [](void* p) { delete static_cast<T*>(p); });
+  }
+  /// Frees what was retired inside pulls, when called outside one.
+  void drainRetired();
+  GraceStats graceStats() const;
+  void resetGraceStats();
 
   /// Raised while a caller holding the graph lock waits for the audio side
   /// (an edit waiting for the audio lock, a device stop waiting for its thread).
@@ -162,7 +191,10 @@ private:
   HandleTable mHandles;
   std::atomic<uint64_t> mMissedPulls{0};
   std::atomic<int> mHolderWaits{0};
-  std::atomic<uint64_t> mEdits{0}, mEditLongestNs{0}, mEditTotalNs{0}, mOver10{0}, mOver50{0};
+  std::atomic<uint64_t> mPublications{0}, mGraceWaits{0}, mGraceLongestNs{0}, mGraceTotalNs{0};
+  std::mutex mRetiredLock;
+  std::vector<std::pair<void*, void (*)(void*)>> mRetired;  ///< retired inside pulls
+  std::atomic<bool> mHaveRetired{false};
 };
 
 /// Scoped exclusive graph lock for API changes.
@@ -183,19 +215,13 @@ public:
   QueryLock& operator=(const QueryLock&) = delete;
 };
 
-/// A short edit of what pulls walk: holds the audio lock (graph lock held
-/// exclusively by the caller). Prepare allocations before, free after.
-class EditScope {
-public:
-  EditScope();
-  ~EditScope();
-  EditScope(const EditScope&) = delete;
-  EditScope& operator=(const EditScope&) = delete;
-
-private:
-  int64_t mStartNs = 0;
-  bool mOuter = false;
-};
+/// Swaps `next` into `live` (a snapshot pointer pulls read) and retires the
+/// snapshot it replaces. API side, graph lock held exclusively.
+template <class T>
+void publish(std::atomic<T*>& live, T* next) {
+  T* old = live.exchange(next, std::memory_order_seq_cst);
+  Engine::instance().retire(old);
+}
 
 /// Marks a wait of a graph-lock holder for the audio side (device stops).
 class WaitForAudioScope {

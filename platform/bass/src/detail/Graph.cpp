@@ -50,9 +50,11 @@ void freeChannel(Channel& ch) {
   // Outside any edit: stopping the capture waits for its device thread.
   if (ch.type == ChannelType::Record && gRecordChannelFreed) gRecordChannelFreed(ch);
   if (ch.type == ChannelType::Split) {
-    auto& list = static_cast<SplitStream&>(ch).source->splits;
-    EditScope edit;
-    list.erase(std::remove(list.begin(), list.end(), &ch), list.end());
+    Channel& source = *static_cast<SplitStream&>(ch).source;
+    source.splits.erase(std::remove(source.splits.begin(), source.splits.end(), &ch), source.splits.end());
+    source.publishSplits();
+    // A pull of the source's ring may still look at this split's cursor.
+    Engine::instance().synchronizePulls();
   }
   // No pull reaches the channel any more. Its handles end (waiting for
   // lock-free users such as BASS_StreamPutData) and it is deleted, all

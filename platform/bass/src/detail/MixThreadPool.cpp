@@ -2,15 +2,26 @@
 
 #include <platform/os/CpuRelax.h>
 
+#include <chrono>
+
 namespace platform::bass::detail {
 
 namespace {
 
 inline void pause() { os::cpuRelax(); }
 
-// About 50-100 microseconds of pause instructions: longer than the gap
-// between blocks of a busy mixer, far shorter than a device period.
-constexpr unsigned kWorkerSpins = 2000;
+// How long a worker spins for the next run before it sleeps: longer than a
+// block of a busy mixer plus the gap to the next one (a block of 1024 frames
+// of 64 routes takes some 60-80 us on one core), far shorter than a device
+// period at the rates the mixer is used. Counted in time, not in pause
+// instructions, whose length differs tenfold between processors.
+constexpr int64_t kWorkerSpinNs = 200000;
+
+int64_t nowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
@@ -45,10 +56,12 @@ void MixThreadPool::workerLoop() {
   uint64_t seen = 0;
   for (;;) {
     uint64_t generation = mNext.load() >> 40;
-    for (unsigned spins = 0; generation == seen && spins < kWorkerSpins; ++spins) {
+    const int64_t spinEnd = nowNs() + kWorkerSpinNs;
+    for (unsigned spins = 1; generation == seen; ++spins) {
       pause();
       if (mStop.load(std::memory_order_relaxed)) return;
       generation = mNext.load() >> 40;
+      if (spins % 64 == 0 && nowNs() >= spinEnd) break;
     }
     if (generation == seen) {
       std::unique_lock<std::mutex> g(mLock);

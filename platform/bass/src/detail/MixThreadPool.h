@@ -1,9 +1,9 @@
 // Worker threads of a mixer (BASS_ATTRIB_MIXER_THREADS). run() hands out job
 // indices; the calling (audio) thread works too and then spins until the last
 // job is done. Between runs a worker first spins on the run counter for a
-// short while (blocks follow each other closely, and a wake through the kernel
-// costs more than a block's share of work), then sleeps on a condition
-// variable; run() goes through the kernel only when a worker sleeps. Jobs
+// short while (about 200 us: blocks follow each other closely, and a wake
+// through the kernel costs more than a block's share of work), then sleeps on
+// a condition variable; run() goes through the kernel only when a worker sleeps. Jobs
 // carry the run's generation, so a worker that wakes late never runs a job of
 // a later run with an earlier run's function.
 #pragma once
@@ -41,10 +41,14 @@ private:
   // The run's job, written before mNext publishes its generation.
   std::atomic<Job> mJob{nullptr};
   std::atomic<void*> mContext{nullptr};
-  // generation (24 bits, never 0) << 40 | count (20 bits) << 20 | next index (20 bits)
-  std::atomic<uint64_t> mNext{0};
-  std::atomic<uint32_t> mDone{0};
   uint64_t mGeneration = 0;  // run() only
+  // The two counters every job touches, each on a cache line of its own: the
+  // claims of one core do not evict the completions of another, nor the job
+  // the spinning workers read.
+  // generation (24 bits, never 0) << 40 | count (20 bits) << 20 | next index (20 bits)
+  alignas(64) std::atomic<uint64_t> mNext{0};
+  alignas(64) std::atomic<uint32_t> mDone{0};
+  char mPad[64 - sizeof(std::atomic<uint32_t>)] = {};
 };
 
 }  // namespace platform::bass::detail

@@ -9,11 +9,28 @@
 namespace platform::bass::detail {
 
 std::vector<float> MixerSource::currentMatrix() const {
-  if (fadeDone >= fadeLength) return matrix;
-  std::vector<float> m(matrix.size());
-  const float t = float(double(fadeDone) / double(fadeLength));
-  for (std::size_t i = 0; i < m.size(); ++i) m[i] = fadeFrom[i] + (matrix[i] - fadeFrom[i]) * t;
+  const MixParams& q = *params.load(std::memory_order_relaxed);
+  // A fade the pull has not started yet is at its beginning.
+  const uint64_t done =
+      fadeStarted.load(std::memory_order_relaxed) == q.fadeSerial ? fadeDone.load(std::memory_order_relaxed) : 0;
+  if (done >= q.fadeLength) return q.matrix;
+  std::vector<float> m(q.matrix.size());
+  const float t = float(double(done) / double(q.fadeLength));
+  for (std::size_t i = 0; i < m.size(); ++i) m[i] = q.fadeFrom[i] + (q.matrix[i] - q.fadeFrom[i]) * t;
   return m;
+}
+
+void MixerSource::beginBlock() {
+  p = params.load(std::memory_order_seq_cst);
+  if (p->fadeSerial != fadeSeen) {
+    fadeSeen = p->fadeSerial;
+    fadeDone.store(0, std::memory_order_relaxed);
+    fadeStarted.store(fadeSeen, std::memory_order_relaxed);
+  }
+  if (p->envelopeSerial != envelopeSeen) {
+    envelopeSeen = p->envelopeSerial;
+    envelopeBytes = 0;  // positions count from the set, in the mixer's output bytes
+  }
 }
 
 MixerStream::MixerStream(uint32_t r, uint32_t c, uint32_t f)
@@ -21,6 +38,22 @@ MixerStream::MixerStream(uint32_t r, uint32_t c, uint32_t f)
 
 MixerStream::~MixerStream() {
   for (auto& s : mSources) s->channel->mixer = nullptr;
+  delete mLive.load(std::memory_order_relaxed);
+  delete mPool.load(std::memory_order_relaxed);
+}
+
+void MixerStream::publishSources() {
+  SourceList* next = nullptr;
+  if (!mSources.empty()) {
+    next = new SourceList;
+    next->sources.reserve(mSources.size());
+    for (auto& s : mSources) next->sources.push_back(s.get());
+    const std::size_t groups = (mSources.size() + kMixGroup - 1) / kMixGroup;
+    next->lengths.assign(groups, 0);
+    next->sums.resize(groups - 1);
+    for (auto& sum : next->sums) sum.assign(std::size_t(kBlockFrames) * chans, 0.0f);
+  }
+  publish(mLive, next);
 }
 
 std::vector<float> MixerStream::defaultMatrix(uint32_t in, uint32_t out, bool downmix) {
@@ -44,44 +77,34 @@ std::vector<float> MixerStream::defaultMatrix(uint32_t in, uint32_t out, bool do
 }
 
 void MixerStream::addSource(Channel& source, uint32_t f) {
-  // Everything the source needs is made before the edit; the edit only moves
-  // pointers into a list whose room was made beforehand.
+  // Everything the source needs is made before it is published with a new list.
   auto s = std::make_unique<MixerSource>();
   s->channel = &source;
   s->flags = f;
   s->inChans = source.chans;
   s->outChans = chans;
-  s->matrix = defaultMatrix(source.chans, chans, (f & BASS_MIXER_DOWNMIX) != 0);
-  s->fadeFrom = s->matrix;
+  auto* params = new MixParams;
+  params->matrix = defaultMatrix(source.chans, chans, (f & BASS_MIXER_DOWNMIX) != 0);
+  params->fadeFrom = params->matrix;
+  s->params.store(params, std::memory_order_relaxed);
   if (source.rate != rate) s->resampler = std::make_unique<Resampler>(source.rate, rate, source.chans, kBlockFrames);
   s->input.assign(std::size_t(kBlockFrames) * source.chans, 0.0f);
   s->gain.assign(kBlockFrames, 1.0f);
-  std::vector<std::unique_ptr<MixerSource>> bigger;
-  if (mSources.size() == mSources.capacity()) bigger.reserve(mSources.size() * 2 + 8);
-  {
-    EditScope edit;
-    if (bigger.capacity()) {
-      for (auto& p : mSources) bigger.push_back(std::move(p));
-      mSources.swap(bigger);
-    }
-    mSources.push_back(std::move(s));
-    source.mixer = this;
-  }
-  // `bigger` now holds the old list's storage and is freed here, after the edit.
+  mSources.push_back(std::move(s));
+  source.mixer = this;
+  publishSources();
 }
 
 void MixerStream::removeSource(Channel& source) {
-  std::unique_ptr<MixerSource> gone;
-  {
-    EditScope edit;
-    auto it = std::find_if(mSources.begin(), mSources.end(),
-                           [&](const auto& s) { return s->channel == &source; });
-    if (it == mSources.end()) return;
-    source.mixer = nullptr;
-    gone = std::move(*it);
-    mSources.erase(it);
-  }
-  // `gone` (buffers, resampler) is freed after the edit.
+  auto it = std::find_if(mSources.begin(), mSources.end(),
+                         [&](const auto& s) { return s->channel == &source; });
+  if (it == mSources.end()) return;
+  source.mixer = nullptr;
+  MixerSource* gone = it->release();
+  mSources.erase(it);
+  publishSources();
+  // Freed (buffers, resampler) once no pull walks the old list.
+  Engine::instance().retire(gone);
 }
 
 MixerSource* MixerStream::find(const Channel& source) {
@@ -93,50 +116,31 @@ MixerSource* MixerStream::find(const Channel& source) {
 void MixerStream::setThreads(unsigned threads) {
   threads = std::clamp(threads, 1u, 64u);
   if (threads == mThreads) return;
-  // Workers start before the edit and the old ones are joined after it.
-  std::unique_ptr<MixThreadPool> pool;
-  if (threads > 1) pool = std::make_unique<MixThreadPool>(threads - 1);
-  {
-    EditScope edit;
-    mPool.swap(pool);
-    mThreads = threads;
-  }
+  // New workers start before they are published; the old ones are joined
+  // once no pull uses them.
+  MixThreadPool* pool = threads > 1 ? new MixThreadPool(threads - 1) : nullptr;
+  mThreads = threads;
+  publish(mPool, pool);
 }
 
 void MixerStream::resetPosition() {
-  EditScope edit;
-  for (auto& s : mSources)
-    if (s->resampler) s->resampler->reset();
-}
-
-void MixerSource::currentMatrixInto(float* out) const {
-  if (fadeDone >= fadeLength) {
-    std::copy(matrix.begin(), matrix.end(), out);
-    return;
-  }
-  const float t = float(double(fadeDone) / double(fadeLength));
-  for (std::size_t i = 0; i < matrix.size(); ++i) out[i] = fadeFrom[i] + (matrix[i] - fadeFrom[i]) * t;
-}
-
-void MixerStream::prepareJob(void* self, uint32_t index) {
-  auto* m = static_cast<MixerStream*>(self);
-  MixerSource& s = *m->mSources[index];
-  if (s.leaf) m->pull(s, m->mBlockFrames);
-  m->prepare(s, m->mBlockFrames);
+  // The pull resets the resamplers (their history is its own) before its next block.
+  mResetRequests.fetch_add(1, std::memory_order_release);
 }
 
 bool MixerStream::isLeaf(const Channel& c) {
   // DSP callbacks may call the API, which they may only do on the pulling thread.
   const auto noDsp = [](const Channel& ch) {
-    for (const ChainEntry* e : ch.chain.entries())
-      if (e->type == ChainEntryType::Dsp) return false;
+    if (const auto* list = ch.chain.live())
+      for (const ChainEntry* e : *list)
+        if (e->type == ChainEntryType::Dsp) return false;
     return true;
   };
   if (c.type == ChannelType::Push || c.type == ChannelType::Record) return noDsp(c);
   if (c.type != ChannelType::Split) return false;
   const Channel& up = *static_cast<const SplitStream&>(c).source;
-  return (up.type == ChannelType::Push || up.type == ChannelType::Record) && up.splits.size() == 1 &&
-         noDsp(c) && noDsp(up);
+  return (up.type == ChannelType::Push || up.type == ChannelType::Record) &&
+         up.soleSplit.load(std::memory_order_seq_cst) == &c && noDsp(c) && noDsp(up);
 }
 
 void MixerStream::pull(MixerSource& s, uint32_t frames) {
@@ -146,12 +150,6 @@ void MixerStream::pull(MixerSource& s, uint32_t frames) {
   } else {
     s.frames = s.channel->readView(s.input.data(), frames, s.got);
   }
-}
-
-void MixerStream::mixJob(void* self, uint32_t index) {
-  auto* m = static_cast<MixerStream*>(self);
-  const uint32_t from = index * m->mRunFrames;
-  m->mixRun(from, std::min(from + m->mRunFrames, m->mLongest));
 }
 
 namespace {
@@ -224,16 +222,18 @@ void mixGeneral(const float* m, uint32_t in, uint32_t outChans, const float* x, 
 void mixFading(const MixerSource& s, const float* x, const float* g, float* out, uint32_t from,
                uint32_t to) {
   const uint32_t in = s.inChans, outChans = s.outChans;
+  const MixParams& q = *s.p;
+  const uint64_t done = s.fadeDone.load(std::memory_order_relaxed);
   for (uint32_t f = from; f < to; ++f) {
-    const uint64_t at = s.fadeDone + f;
-    const float t = at >= s.fadeLength ? 1.0f : float(double(at) / double(s.fadeLength));
+    const uint64_t at = done + f;
+    const float t = at >= q.fadeLength ? 1.0f : float(double(at) / double(q.fadeLength));
     const float* xf = x + std::size_t(f) * in;
     float* yf = out + std::size_t(f) * outChans;
     for (uint32_t o = 0; o < outChans; ++o) {
       float acc = 0.0f;
       for (uint32_t i = 0; i < in; ++i) {
         const std::size_t k = std::size_t(o) * in + i;
-        acc += (s.fadeFrom[k] + (s.matrix[k] - s.fadeFrom[k]) * t) * xf[i];
+        acc += (q.fadeFrom[k] + (q.matrix[k] - q.fadeFrom[k]) * t) * xf[i];
       }
       yf[o] += g ? acc * g[f] : acc;
     }
@@ -249,80 +249,96 @@ void MixerStream::prepare(MixerSource& s, uint32_t frames) {
     s.got = s.resampler->process(s.input.data(), frames);
     s.frames = s.input.data();
   }
-  if (!s.envelope.empty())
-    envelopeGains(s.envelope, s.envelopeBytes, uint64_t(s.outChans) * sampleBytes(), s.got,
+  if (!s.p->envelope.empty())
+    envelopeGains(s.p->envelope, s.envelopeBytes, uint64_t(s.outChans) * sampleBytes(), s.got,
                   s.gain.data());
 }
 
-void MixerStream::mixRun(uint32_t from, uint32_t to) {
-  if (from >= to) return;
-  float* out = mOut;
-  std::memset(out + std::size_t(from) * chans, 0, std::size_t(to - from) * chans * sizeof(float));
-  for (auto& sp : mSources) {
-    const MixerSource& s = *sp;
-    const uint32_t end = std::min(to, s.got);
-    if (end <= from) continue;
-    const float* g = s.envelope.empty() ? nullptr : s.gain.data();
-    if (s.fadeDone < s.fadeLength) {
-      mixFading(s, s.frames, g, out, from, end);
+void MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t length, float* out) const {
+  std::memset(out, 0, std::size_t(length) * chans * sizeof(float));
+  for (std::size_t k = first; k < last; ++k) {
+    const MixerSource& s = *mBlock->sources[k];
+    const uint32_t end = std::min(length, s.got);
+    if (end == 0) continue;
+    const float* g = s.p->envelope.empty() ? nullptr : s.gain.data();
+    const float* matrix = s.p->matrix.data();
+    if (s.fading()) {
+      mixFading(s, s.frames, g, out, 0, end);
     } else if (s.inChans == 2 && s.outChans == 2) {
-      const std::size_t at = std::size_t(from) * 2;
-      if (g) mixStereoGain(s.matrix.data(), s.frames + at, g + from, out + at, end - from);
-      else mixStereo(s.matrix.data(), s.frames + at, out + at, end - from);
+      if (g) mixStereoGain(matrix, s.frames, g, out, end);
+      else mixStereo(matrix, s.frames, out, end);
     } else {
-      mixGeneral(s.matrix.data(), s.inChans, s.outChans, s.frames, g, out, from, end);
+      mixGeneral(matrix, s.inChans, s.outChans, s.frames, g, out, 0, end);
     }
   }
 }
 
+void MixerStream::groupJob(void* self, uint32_t group) {
+  auto* m = static_cast<MixerStream*>(self);
+  SourceList& list = *m->mBlock;
+  const std::size_t first = std::size_t(group) * kMixGroup;
+  const std::size_t last = std::min(first + kMixGroup, list.sources.size());
+  uint32_t length = 0;
+  for (std::size_t k = first; k < last; ++k) {
+    MixerSource& s = *list.sources[k];
+    if (s.leaf) m->pull(s, m->mBlockFrames);
+    m->prepare(s, m->mBlockFrames);
+    length = std::max(length, s.got);
+  }
+  m->mixSources(first, last, length, group == 0 ? m->mOut : list.sums[group - 1].data());
+  list.lengths[group] = length;
+}
+
 uint32_t MixerStream::produce(float* out, uint32_t frames) {
-  if (mSources.empty()) return 0;
-  // Phase 1: pull, in source order, on this thread (with mixer threads, all
-  // but the sources that share nothing upstream).
+  // This block's snapshots: the list, the pool and every source's settings.
+  SourceList* list = mLive.load(std::memory_order_seq_cst);
+  if (!list) return 0;
+  mBlock = list;
+  MixThreadPool* pool = mPool.load(std::memory_order_seq_cst);
+  const uint32_t resets = mResetRequests.load(std::memory_order_acquire);
+  const bool reset = resets != mResetsDone;
+  mResetsDone = resets;
+  for (MixerSource* s : list->sources) {
+    s->beginBlock();
+    if (reset && s->resampler) s->resampler->reset();
+  }
   // A small block (sources x frames) costs less on one thread than handing
   // it out and collecting it again: about 8192 source frames are some 10 us
   // of work, a hand-off a few us, a worker taken off its core far more.
-  const bool threaded = mPool && mSources.size() > 1 && mSources.size() * frames >= kThreadedWork;
-  bool prepareAny = false;
-  for (auto& sp : mSources) {
+  const std::size_t groups = list->groups();
+  const bool threaded = pool && groups > 1 && list->sources.size() * frames >= kThreadedWork;
+  // First the pulls that must keep their order, on this thread.
+  for (MixerSource* sp : list->sources) {
     MixerSource& s = *sp;
     s.leaf = threaded && isLeaf(*s.channel);
     if (!s.leaf) pull(s, frames);
-    prepareAny = prepareAny || s.leaf || s.resampler || !s.envelope.empty();
   }
-  // Phase 2: the other pulls, resampling and envelopes, independent per source.
+  // Then every group: the other pulls, resampling, envelopes and its sum.
   mBlockFrames = frames;
-  if (prepareAny) {
-    if (threaded) {
-      mPool->run(uint32_t(mSources.size()), &MixerStream::prepareJob, this);
-    } else {
-      for (auto& s : mSources) prepare(*s, frames);
-    }
+  mOut = out;
+  if (threaded) {
+    pool->run(uint32_t(groups), &MixerStream::groupJob, this);
+  } else {
+    for (uint32_t g = 0; g < groups; ++g) groupJob(this, g);
   }
-  // Phase 3: mix in runs of frames, every source in order within a run.
-  uint32_t longest = 0;
-  for (auto& s : mSources) longest = std::max(longest, s->got);
-  if (longest) {
-    mOut = out;
-    mLongest = longest;
-    // Runs of whole 8-frame groups, a few per thread so that a late worker
-    // costs little, none so short that handing it out costs more than it.
-    // After a threaded second phase the mix stays on this thread: one
-    // hand-off per block costs less than the share of work a second brings.
-    const uint32_t runs = threaded && !prepareAny ? std::min<uint32_t>(mThreads * 2, (longest + 31) / 32) : 1;
-    mRunFrames = runs > 1 ? ((longest + runs - 1) / runs + 7) / 8 * 8 : longest;
-    const uint32_t jobs = (longest + mRunFrames - 1) / mRunFrames;
-    if (jobs > 1) mPool->run(jobs, &MixerStream::mixJob, this);
-    else mixRun(0, longest);
+  // The groups' sums, in group order; group 0 is already in place.
+  uint32_t longest = list->lengths[0];
+  for (std::size_t g = 1; g < groups; ++g) {
+    const uint32_t n = list->lengths[g];
+    if (n > longest) {
+      std::memset(out + std::size_t(longest) * chans, 0, std::size_t(n - longest) * chans * sizeof(float));
+      longest = n;
+    }
+    const float* __restrict sum = list->sums[g - 1].data();
+    float* __restrict o = out;
+    for (std::size_t i = 0, e = std::size_t(n) * chans; i < e; ++i) o[i] += sum[i];
   }
   // Fades and envelopes run on the mixer's output clock.
   const uint64_t bytes = uint64_t(longest) * chans * sampleBytes();
-  for (auto& s : mSources) {
-    if (s->fadeDone < s->fadeLength) {
-      s->fadeDone += longest;
-      if (s->fadeDone >= s->fadeLength) s->fadeFrom = s->matrix;
-    }
-    if (!s->envelope.empty()) s->envelopeBytes += bytes;
+  for (MixerSource* s : list->sources) {
+    // Only this side writes it: a plain store, no locked add.
+    if (s->fading()) s->fadeDone.store(s->fadeDone.load(std::memory_order_relaxed) + longest, std::memory_order_relaxed);
+    if (!s->p->envelope.empty()) s->envelopeBytes += bytes;
   }
   return longest;
 }

@@ -1,16 +1,25 @@
 // A mixer: sums its sources, each through its own matrix (a row per mixer
 // channel, a cell per source channel), volume envelope and, when its rate
-// differs, a resampler. One block runs in three phases: pull every source in
-// order (serial, because sources may share upstream rings; a split's frames
-// are used in place in its ring where they lie in one piece), then resample
-// and compute envelope gains per source, then mix: the block is cut into
-// runs of frames and each run adds every source, matrix and gain in one pass,
-// in source order, so the result is the same bit for bit with any thread
-// count. With mixer threads, and blocks big enough to pay for the hand-off,
-// a source that shares nothing upstream (a push or recording stream, or the
-// only split of one, with no DSP callbacks) is pulled in the second phase on
-// any thread; the second phase runs on the threads, and the runs do when
-// there was no second phase.
+// differs, a resampler.
+//
+// Sources are taken in fixed groups of kMixGroup, in source order. A block
+// runs in two steps: first the sources that share something upstream are
+// pulled in order on the pulling thread (sources may share rings; a split's
+// frames are used in place in its ring where they lie in one piece); then
+// each group, on its own, pulls the rest of its sources (a push or recording
+// stream, or the only split of one, with no DSP callbacks: they share nothing
+// upstream), resamples them, computes their envelope gains and sums them in
+// source order into the group's buffer (group 0: the output itself). Last the
+// groups' buffers are added to the output in group order. The sums are the
+// same with any thread count, so the result is bit for bit the same: with
+// mixer threads the groups are jobs of the mixer's pool, and every frame a
+// group pulls it also mixes on the same core (what a worker pulled never has
+// to travel to another core to be mixed; only a group's sum does).
+//
+// The pull walks the published source list and each source's published
+// settings (matrix, fade, envelope: MixParams), never the API side's own
+// list; fade and envelope progress and resampler history are the audio
+// side's. See Engine.h for how snapshots are swapped and freed.
 //
 // The block is as long as the longest source delivery; a source that delivers
 // less contributes silence for the rest. When no source delivers anything the
@@ -28,27 +37,47 @@ struct EnvelopeNode {
   float value;
 };
 
-struct MixerSource {
+/// A source's settings, immutable once published: a change publishes a copy.
+struct MixParams {
+  std::vector<float> matrix;    ///< target matrix, outChans x inChans, row after row
+  std::vector<float> fadeFrom;  ///< matrix at the start of a SetMatrixEx fade
+  uint64_t fadeLength = 0;      ///< frames; 0: no fade
+  uint64_t fadeSerial = 0;      ///< raised by every matrix set: the fade starts over
+  std::vector<EnvelopeNode> envelope;  ///< empty: no envelope
+  uint64_t envelopeSerial = 0;         ///< raised by every envelope set: positions count from 0
+};
+
+/// One per source, on cache lines of its own: the mixer's jobs write the
+/// per-block fields of neighbouring sources on different cores.
+struct alignas(64) MixerSource {
+  MixerSource() = default;
+  ~MixerSource() { delete params.load(std::memory_order_relaxed); }
+  MixerSource(const MixerSource&) = delete;
+  MixerSource& operator=(const MixerSource&) = delete;
+
   Channel* channel = nullptr;
   uint32_t flags = 0;       ///< BASS_Mixer_StreamAddChannel flags
   uint32_t inChans = 0;
   uint32_t outChans = 0;
-  std::vector<float> matrix;    ///< target matrix, outChans x inChans, row after row
-  std::vector<float> fadeFrom;  ///< matrix at the start of a SetMatrixEx fade
-  uint64_t fadeDone = 0, fadeLength = 0;  ///< frames; fading while fadeDone < fadeLength
-  std::vector<EnvelopeNode> envelope;     ///< empty: no envelope
-  uint64_t envelopeBytes = 0;             ///< output bytes since the envelope was set
-  std::unique_ptr<Resampler> resampler;   ///< set when the source rate differs
+  std::atomic<MixParams*> params{nullptr};  ///< published settings, never null once added
+  // Audio side: this block's settings and the progress made on them.
+  const MixParams* p = nullptr;
+  uint64_t fadeSeen = 0, envelopeSeen = 0;  ///< serials of `p` already started
+  std::atomic<uint64_t> fadeDone{0};        ///< frames of the fade done (the API side reads it)
+  std::atomic<uint64_t> fadeStarted{0};     ///< fadeSerial that fadeDone counts
+  uint64_t envelopeBytes = 0;               ///< output bytes since the envelope was set
+  std::unique_ptr<Resampler> resampler;     ///< set when the source rate differs
   std::vector<float> input;        ///< pulled frames (kBlockFrames x inChans)
   std::vector<float> gain;         ///< envelope level per frame this block (kBlockFrames)
   const float* frames = nullptr;   ///< this block's source frames: `input` or a ring
   uint32_t got = 0;                ///< frames this block
   bool leaf = false;               ///< this block: pulled on a mixer thread (see MixerStream)
 
-  /// The matrix in effect now (mid-fade: the interpolated one).
+  /// API side: the matrix in effect now (mid-fade: the interpolated one).
   std::vector<float> currentMatrix() const;
-  /// The same into `out` (matrix.size() floats), without allocating.
-  void currentMatrixInto(float* out) const;
+  /// Audio side: loads this block's settings and starts what they restart.
+  void beginBlock();
+  bool fading() const { return fadeDone.load(std::memory_order_relaxed) < p->fadeLength; }
 };
 
 class MixerStream : public Channel {
@@ -61,7 +90,10 @@ public:
   void addSource(Channel& source, uint32_t flags);
   void removeSource(Channel& source);
   MixerSource* find(const Channel& source);
+  /// API side (graph lock): the sources.
   const std::vector<std::unique_ptr<MixerSource>>& sources() const { return mSources; }
+  /// API side: publishes new settings of a source of this mixer.
+  static void setParams(MixerSource& s, MixParams* next) { publish(s.params, next); }
   /// 1 = mix on the pulling thread only.
   void setThreads(unsigned threads);
   unsigned threads() const { return mThreads; }
@@ -78,23 +110,37 @@ protected:
   uint32_t produce(float* out, uint32_t frames) override;
 
 private:
-  static void prepareJob(void* self, uint32_t index);
+  /// Sources per group (see the file comment); fixed, so that the sums do
+  /// not depend on the thread count.
+  static constexpr std::size_t kMixGroup = 8;
+  /// What pulls walk: the sources and, per group after the first, a buffer
+  /// for its sum (kBlockFrames frames), with the group's length this block.
+  struct SourceList {
+    std::vector<MixerSource*> sources;
+    std::vector<std::vector<float>> sums;
+    std::vector<uint32_t> lengths;  ///< per group, written by its job
+    std::size_t groups() const { return lengths.size(); }
+  };
+  void publishSources();
   void pull(MixerSource& s, uint32_t frames);
   static bool isLeaf(const Channel& c);
-  static void mixJob(void* self, uint32_t index);
+  /// One group: pulls its leaves, prepares and sums its sources.
+  static void groupJob(void* self, uint32_t group);
   /// Resampling and envelope gains of one source for this block.
   void prepare(MixerSource& s, uint32_t frames);
-  /// Adds every source to output frames [from, to) of mOut.
-  void mixRun(uint32_t from, uint32_t to);
+  /// Sums sources [first, last) into frames [0, length) of `out`.
+  void mixSources(std::size_t first, std::size_t last, uint32_t length, float* out) const;
 
-  std::vector<std::unique_ptr<MixerSource>> mSources;
-  unsigned mThreads = 1;
-  std::unique_ptr<MixThreadPool> mPool;
+  std::vector<std::unique_ptr<MixerSource>> mSources;  ///< API side
+  unsigned mThreads = 1;                                ///< API side
+  std::atomic<SourceList*> mLive{nullptr};     ///< what pulls walk; nullptr: no source
+  std::atomic<MixThreadPool*> mPool{nullptr};  ///< owned; nullptr: one thread
+  std::atomic<uint32_t> mResetRequests{0};     ///< resetPosition(): resamplers start over
+  uint32_t mResetsDone = 0;                    ///< audio side
+  // The block being mixed (audio side): its sources, frames and output.
+  SourceList* mBlock = nullptr;
   uint32_t mBlockFrames = 0;
-  // The block being mixed: output, its length, the run length of one job.
   float* mOut = nullptr;
-  uint32_t mLongest = 0;
-  uint32_t mRunFrames = 0;
 };
 
 }  // namespace platform::bass::detail

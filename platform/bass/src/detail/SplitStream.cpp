@@ -16,13 +16,14 @@ uint32_t SplitRing::fill(Channel& source, uint32_t frames) {
     const uint32_t step = std::min(frames - total, kBlockFrames);
     // Frames in place handed out this block belong to the only split, which
     // reads once per block, so none is alive when it fetches again.
-    if (mWritePos != mBase && source.splits.size() == 1 && source.splits[0]->cursor == mWritePos)
-      mBase = mWritePos;
-    const uint32_t at = slot(mWritePos);
+    const uint64_t writePos = mWritePos.load(std::memory_order_relaxed);
+    const SplitStream* only = source.soleSplit.load(std::memory_order_seq_cst);
+    if (writePos != mBase && only && only->cursor == writePos) mBase = writePos;
+    const uint32_t at = slot(writePos);
     if (mCapacity - at >= step) {
       // Room for the whole step in one piece: read straight into the ring.
       const uint32_t got = source.read(mData.data() + std::size_t(at) * mChans, step);
-      mWritePos += got;
+      advance(got);
       total += got;
       if (got < step) break;
       continue;
@@ -33,7 +34,7 @@ uint32_t SplitRing::fill(Channel& source, uint32_t frames) {
     std::copy_n(mStep.data(), std::size_t(first) * mChans, mData.data() + std::size_t(at) * mChans);
     std::copy_n(mStep.data() + std::size_t(first) * mChans, std::size_t(got - first) * mChans,
                 mData.data());
-    mWritePos += got;
+    advance(got);
     total += got;
     if (got < step) break;
   }
@@ -61,7 +62,7 @@ void SplitRing::copyOut(uint64_t from, uint32_t frames, const std::vector<int>& 
 
 const float* SplitRing::view(uint64_t from, uint32_t frames) const {
   const uint32_t at = slot(from);
-  if (frames > mCapacity - at || mWritePos - from > mCapacity / 2) return nullptr;
+  if (frames > mCapacity - at || writePos() - from > mCapacity / 2) return nullptr;
   return mData.data() + std::size_t(at) * mChans;
 }
 
@@ -78,15 +79,24 @@ SplitStream::SplitStream(Channel& src, uint32_t f, std::vector<int> m, SplitRing
 
 bool SplitStream::isSlave() const { return (flags & BASS_SPLIT_SLAVE) != 0; }
 
+void SplitStream::serveReset() {
+  const uint32_t n = mResetRequests.load(std::memory_order_acquire);
+  if (n == mResetsDone) return;
+  mResetsDone = n;
+  cursor = source->ring->writePos();
+}
+
 uint32_t SplitStream::availableFrames() {
+  serveReset();
   const SplitRing& r = *source->ring;
   if (cursor < r.oldest()) cursor = r.oldest();
   return static_cast<uint32_t>(std::min<uint64_t>(r.writePos() - cursor, 0xFFFFFFFFu));
 }
 
-void SplitStream::resetPosition() { cursor = source->ring->writePos(); }
+void SplitStream::resetPosition() { mResetRequests.fetch_add(1, std::memory_order_release); }
 
 uint32_t SplitStream::fetch(uint32_t frames) {
+  serveReset();
   SplitRing& r = *source->ring;
   if (cursor < r.oldest()) cursor = r.oldest();
   uint64_t avail = r.writePos() - cursor;

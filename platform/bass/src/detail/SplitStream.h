@@ -24,9 +24,11 @@ public:
   /// well inside what the ring keeps (so fetches for the rest of a pull
   /// cannot overwrite them); else nullptr.
   const float* view(uint64_t from, uint32_t frames) const;
-  uint64_t writePos() const { return mWritePos; }
+  /// Any thread (a new split starts its cursor here); moved by pulls only.
+  uint64_t writePos() const { return mWritePos.load(std::memory_order_relaxed); }
   uint64_t oldest() const {
-    return std::max(mBase, mWritePos > mCapacity ? mWritePos - mCapacity : 0);
+    const uint64_t w = writePos();
+    return std::max(mBase, w > mCapacity ? w - mCapacity : 0);
   }
 
 private:
@@ -34,7 +36,11 @@ private:
   uint32_t mCapacity;
   std::vector<float> mData;
   std::vector<float> mStep;
-  uint64_t mWritePos = 0;
+  std::atomic<uint64_t> mWritePos{0};
+  // Only pulls write it (one at a time): a plain store, no locked add.
+  void advance(uint32_t frames) {
+    mWritePos.store(mWritePos.load(std::memory_order_relaxed) + frames, std::memory_order_relaxed);
+  }
   // Frame `mBase` lies at the start of mData. Moved to the write position
   // when the only split has read everything (nothing older is wanted), so a
   // split that keeps up works in the same few cache lines.
@@ -51,10 +57,11 @@ public:
   bool isSlave() const;
   Channel* source;
   const std::vector<int> map;
-  uint64_t cursor = 0;
+  uint64_t cursor = 0;  ///< set before the split is published, then the pull's
 
   uint32_t availableFrames() override;
-  /// Moves the cursor to the newest data.
+  /// Moves the cursor to the newest data: the pull does it before it next
+  /// reads (the cursor is the audio side's).
   void resetPosition() override;
 
 protected:
@@ -64,7 +71,10 @@ protected:
 private:
   /// Fetches as a master split does; returns the frames ready at the cursor (<= frames).
   uint32_t fetch(uint32_t frames);
-  bool mIdentity = false;  ///< the map is 0, 1, ... over all source channels
+  void serveReset();
+  bool mIdentity = false;
+  std::atomic<uint32_t> mResetRequests{0};
+  uint32_t mResetsDone = 0;  ///< audio side  ///< the map is 0, 1, ... over all source channels
 };
 
 }  // namespace platform::bass::detail

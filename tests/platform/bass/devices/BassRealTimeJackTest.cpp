@@ -212,7 +212,7 @@ TEST_F(BassRealTimeJackTest, TightLoopOfCallsNeverSilencesAnOutputBlockNorAddsDe
     uint64_t calls = 0;
     auto& engine = platform::bass::detail::Engine::instance();
     const uint64_t missedAtStart = engine.missedPulls();
-    engine.resetEditHoldStats();
+    engine.resetGraceStats();
     std::thread ui([&] { churn(r, routes, scratch, stop, calls); });
     std::this_thread::sleep_for(std::chrono::seconds(seconds()));
     stop.store(true);
@@ -220,22 +220,23 @@ TEST_F(BassRealTimeJackTest, TightLoopOfCallsNeverSilencesAnOutputBlockNorAddsDe
     const uint64_t blocks = r.blocks.load() - blocksAtStart;
     const int64_t delayAtEnd = r.delay.load();
     const uint64_t missed = engine.missedPulls() - missedAtStart;
-    const auto holds = engine.editHoldStats();
+    const auto grace = engine.graceStats();
     r.measuring.store(false);
     EXPECT_TRUE(BASS_ASIO_Free());
     RecordProperty("blocks", std::to_string(blocks));
     RecordProperty("calls", std::to_string(calls));
     EXPECT_GT(calls, 1000u);
     EXPECT_GT(blocks, uint64_t(seconds()) * kRate / kPeriod / 4);  // the server ran
-    // A block is lost only when the thread making an edit is descheduled
-    // while it holds the audio lock (a loaded machine): a few in a thousand
-    // at most, where a busy graph lock used to silence nearly all of them.
-    EXPECT_LE(r.silentBlocks.load(), blocks / 100) << "of " << blocks << " blocks, with " << calls << " calls; "
-                                         << missed << " pulls missed the audio lock; longest edit "
-                                         << holds.longestNs << " ns of " << holds.edits;
+    // The calls hold nothing the driver's pulls wait for (they publish
+    // snapshots), so not one block may be lost to them, however loaded the
+    // machine: no silent or short block, no pull that missed the audio lock.
+    EXPECT_EQ(r.silentBlocks.load(), 0u) << "of " << blocks << " blocks, with " << calls << " calls; "
+                                         << missed << " pulls missed the audio lock; "
+                                         << grace.publications << " publications";
+    EXPECT_EQ(missed, 0u);
     RecordProperty("silent", std::to_string(r.silentBlocks.load()));
     RecordProperty("missedPulls", std::to_string(missed));
-    RecordProperty("longestEditNs", std::to_string(holds.longestNs));
+    RecordProperty("longestGraceNs", std::to_string(grace.longestNs));
     EXPECT_EQ(r.wrongFrames.load(), 0u);
     EXPECT_LE(std::abs(delayAtEnd - delayAtStart), kPeriod)
         << "delay " << delayAtStart << " -> " << delayAtEnd << " frames";

@@ -1,0 +1,36 @@
+#pragma once
+// The shell script the program tests run the program with (argument 0: the
+// program or the run script, argument 1: its argument).
+namespace lmx::apptest {
+
+// Starts the program, waits up to 60 s for its X client to appear, records
+// whether its main window (a child of the root) is viewable and whether its
+// tray icon sits in the tray host's panel, asks it to terminate and passes on
+// its exit code. Runs in a shell so the test reads the program's own exit
+// status (`scripts/run` execs the program, so its process is the program's).
+inline const char* kProgramProbeScript = R"(
+"$0" $1 &
+p=$!
+for i in $(seq 1 600); do
+  xwininfo -root -tree 2>/dev/null | grep -q 'Qt Selection Owner for lanternmix' && break
+  sleep 0.1
+done
+sleep 1
+top='^     0x[0-9a-f]* "Lanternmix": ("lanternmix"'
+if xwininfo -root -tree | grep -q "$top"; then
+  id=$(xwininfo -root -tree | grep "$top" | head -1 | awk '{print $1}')
+  xwininfo -id "$id" | grep 'Map State'
+else
+  echo 'Map State: none'
+fi
+if xwininfo -root -tree | grep -A4 '"panel": ("panel" "trayer")' | grep -q '("lanternmix"'; then
+  echo 'Tray: icon'
+else
+  echo 'Tray: none'
+fi
+kill -TERM "$p"
+wait "$p"
+echo "exit=$?"
+)";
+
+}  // namespace lmx::apptest
