@@ -1,5 +1,6 @@
 // Real transforms of the scalar interleaved engine: the shared straight-line
-// kernels up to 32 points (the 32-point complex one for 64), recombination of
+// kernels up to 32 points (the 32-point complex ones for 64: forward by the
+// 4 x 8 kernel, inverse by the direct scalar kernel), recombination of
 // the half-length complex spectrum and the two entry implementations.
 namespace nrv::fft::NRV_FFT_NS {
 
@@ -135,6 +136,11 @@ extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, c
   }
   if (order == 5) {
     kSmallInv32[spec->inverseScaled ? 1 : 0](src, dst, spec->factor);
+    return kFftOk;
+  }
+  if (order == 6) {  // the direct 32-point inverse, in place after the pre-processing
+    preInversePlain32(src, dst, spec->inverseRecombine);
+    (spec->inverseScaled ? cplxInv32Scalar<true> : cplxInv32Scalar<false>)(dst, dst, spec->factor);
     return kFftOk;
   }
   WorkArea w;
