@@ -1,5 +1,5 @@
-// The straight-line kernels of every level (real orders 0 to 6, 0 to 5 at
-// level 3 and 0 to 7 at levels 5 and 6): the long-double
+// The straight-line kernels of every level (real orders 0 to 6, and 0 to 7
+// at levels 5 and 6): the long-double
 // DFT, a golden table of exact values, in place and alignment, the scaled
 // forms at s = 1 and s = 0, and the bit identities between levels.
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ struct LevelRange {
 std::vector<LevelRange> smallLevels() {
   std::vector<LevelRange> out;
   for (int32_t l = 0; l < nrv::fft::kLevelCount; ++l)
-    if (nrv::fft::hardwareRunsLevel(l)) out.push_back({l, l == 3 ? 5 : l >= 5 ? 7 : 6});
+    if (nrv::fft::hardwareRunsLevel(l)) out.push_back({l, l >= 5 ? 7 : 6});
   return out;
 }
 
@@ -241,6 +241,43 @@ TEST(SmallKernels, LevelsOneTwoAndFourShareTheOrderSixKernels) {
       fft_test::Setup s = fft_test::makeSetup(levelApi(level), 6, flag);
       EXPECT_TRUE(sameBits(forward(levelApi(level), s, x), f1)) << level;
       EXPECT_TRUE(sameBits(inverse(levelApi(level), s, x), b1)) << level;
+    }
+  }
+}
+
+TEST(SmallKernels, LevelsZeroAndThreeShareTheOrderSixInverse) {
+  // The scalar 32-point inverse and its pre-processing are one kernel at
+  // levels 0 and 3; level 3's split-radix forward differs from level 0's
+  // 4 x 8 kernel by rounding only.
+  if (!nrv::fft::hardwareRunsLevel(3)) GTEST_SKIP() << "level 3 needs SSSE3 and MOVBE";
+  for (int32_t flag : {8, 4, 2}) {
+    SCOPED_TRACE(flag);
+    fft_test::Setup s0 = fft_test::makeSetup(levelApi(0), 6, flag);
+    fft_test::Setup s3 = fft_test::makeSetup(levelApi(3), 6, flag);
+    for (uint32_t seed : {5u, 6u, 7u}) {
+      const std::vector<double> x = fft_test::randomSignal(64, seed);
+      EXPECT_TRUE(sameBits(inverse(levelApi(0), s0, x), inverse(levelApi(3), s3, x))) << seed;
+      EXPECT_LT(fft_test::relativeError(forward(levelApi(0), s0, x), forward(levelApi(3), s3, x)), 2e-16 * 7);
+    }
+  }
+}
+
+TEST(SmallKernels, OrderSixInverseOfABinAndItsConjugate) {
+  // Bin k0 = 5 set to 1 gives 2 cos(2 pi 5 j/64); set to i, -2 sin: the sign
+  // convention of the inverse, at every level with a direct order-6 inverse.
+  const long double pi = 3.141592653589793238462643383279502884L;
+  for (const LevelRange& lr : smallLevels()) {
+    if (lr.level >= 5) continue;
+    SCOPED_TRACE(lr.level);
+    const LevelApi& api = levelApi(lr.level);
+    fft_test::Setup s = fft_test::makeSetup(api, 6, 8);
+    std::vector<double> re(64, 0.0), im(64, 0.0);
+    re[10] = 1.0;
+    im[11] = 1.0;
+    const std::vector<double> c = inverse(api, s, re), d = inverse(api, s, im);
+    for (int j = 0; j < 64; ++j) {
+      ASSERT_NEAR(c[size_t(j)], static_cast<double>(2 * cosl(2 * pi * 5 * j / 64)), 4e-15) << j;
+      ASSERT_NEAR(d[size_t(j)], static_cast<double>(-2 * sinl(2 * pi * 5 * j / 64)), 4e-15) << j;
     }
   }
 }

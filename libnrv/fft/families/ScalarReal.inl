@@ -1,6 +1,7 @@
-// Real transforms of level 0: the shared straight-line kernels up to 32
-// points (the 32-point complex one for 64), the scalar interleaved engine
-// (ScalarComplex.inl, ScalarRecombine.inl) above and the two entries.
+// Real transforms of the scalar interleaved engine: the shared straight-line
+// kernels up to 32 points (the 32-point complex ones for 64: forward by the
+// 4 x 8 kernel, inverse by the direct scalar kernel), the engine above them
+// (ScalarComplex.inl, ScalarRecombine.inl) and the two entries.
 namespace nrv::fft::NRV_FFT_NS {
 
 /// Real orders whose transforms this family computes: all of them.
@@ -65,6 +66,11 @@ extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, c
   }
   if (order == 5) {
     kSmallInv32[spec->inverseScaled ? 1 : 0](src, dst, spec->factor);
+    return kFftOk;
+  }
+  if (order == 6) {  // the direct 32-point inverse, in place after the pre-processing
+    preInversePlain32(src, dst, spec->inverseRecombine);
+    (spec->inverseScaled ? cplxInv32Scalar<true> : cplxInv32Scalar<false>)(dst, dst, spec->factor);
     return kFftOk;
   }
   WorkArea w;

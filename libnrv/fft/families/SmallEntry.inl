@@ -1,10 +1,12 @@
 // Real transforms of the levels whose own kernels end at the straight-line
-// orders (levels 1 to 4): orders 0 to 5, and at levels 1, 2 and 4 order 6
-// through the fixed 32-point complex kernels. Larger orders are routed to the
-// level below by the dispatch, sizes and records included.
+// orders (levels 1 to 4): orders 0 to 6, order 6 through a 32-point complex
+// kernel (levels 1, 2 and 4: the fixed kernels in their packed grouping;
+// level 3: its split-radix forward kernel and the scalar inverse that level 0
+// shares). Larger orders are routed to the level below by the dispatch, sizes
+// and records included.
 namespace nrv::fft::NRV_FFT_NS {
 
-inline constexpr bool kHasOrder6 = kLevel != 3;
+inline constexpr bool kHasOrder6 = true;
 inline constexpr int32_t kRealFirstOrder = 0;
 inline constexpr int32_t kRealLastOrder = kHasOrder6 ? 6 : 5;
 
@@ -21,11 +23,19 @@ extern "C" int32_t NRV_FFT_CPU(fftRealForward)(const double* src, double* dst, c
   const bool scaled = spec->forwardScaled != 0;
   if constexpr (kHasOrder6) {
     if (order == 6) {
+#if NRV_FFT_LEVEL == 3
+      (scaled ? cplxFwd32SplitRadix<true> : cplxFwd32SplitRadix<false>)(src, dst, spec->factor);
+#else
       (scaled ? cplxFwd32<true> : cplxFwd32<false>)(src, dst, spec->factor);
+#endif
       const double re = dst[0], im = dst[1];
       dst[0] = re + im;
       dst[1] = re - im;
+#if NRV_FFT_LEVEL == 3
+      recombineForwardPlain32(dst, spec->forwardRecombine);
+#else
       recombineForward32(dst, spec->forwardRecombine);
+#endif
       return kFftOk;
     }
   }
@@ -45,8 +55,13 @@ extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, c
   const bool scaled = spec->inverseScaled != 0;
   if constexpr (kHasOrder6) {
     if (order == 6) {
+#if NRV_FFT_LEVEL == 3
+      preInversePlain32(src, dst, spec->inverseRecombine);
+      (scaled ? cplxInv32Scalar<true> : cplxInv32Scalar<false>)(dst, dst, spec->factor);
+#else
       preInverse32(src, dst, spec->inverseRecombine);
       (scaled ? cplxInv32<true> : cplxInv32<false>)(dst, dst, spec->factor);
+#endif
       return kFftOk;
     }
   }

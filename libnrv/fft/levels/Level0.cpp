@@ -8,6 +8,7 @@
 #include "../families/SetupTables.inl"
 #include "../families/SmallComplex.inl"
 #include "../families/SmallReal.inl"
+#include "../families/Scalar32.inl"
 #include "../families/ScalarComplex.inl"
 #include "../families/ScalarRecombine.inl"
 #include "../families/ScalarReal.inl"

@@ -10,6 +10,7 @@
 #include "../families/SetupTables.inl"
 #include "../families/SmallComplex.inl"
 #include "../families/SmallReal.inl"
+#include "../families/Scalar32.inl"
 #include "../families/Small32.inl"
 #include "../families/SmallEntry.inl"
 #include "../families/ScalarComplex.inl"

@@ -1,0 +1,232 @@
+// Real order 6 of the scalar levels 0 and 3: the 32-point inverse complex
+// kernel in its scalar grouping (split radix in frequency over 8-point blocks,
+// the scale factor on the first-stage values, eighth turns with one product
+// per part), the plain-layout inverse pre-processing and forward
+// recombination of 32 values, and level 3's 32-point forward kernel (split
+// radix in frequency, written out by the compiler from one recursive scheme).
+// Scalar arithmetic in fixed groupings: levels 0 and 3 give the same bits
+// where they share a kernel. Every kernel reads its whole source first.
+namespace nrv::fft::NRV_FFT_NS {
+
+inline constexpr double kScalar32h = 0.7071067811865476;
+
+/// 4-point inverse butterfly (both forms of the 8-point block use it).
+inline void b4InvScalar(Z2 x0, Z2 x1, Z2 x2, Z2 x3, Z2* y0, Z2* y1, Z2* y2, Z2* y3) {
+  const Z2 a = zadd(x0, x2), c = zadd(x1, x3), b = zsub(x0, x2), d = zsub(x1, x3);
+  *y0 = zadd(a, c);
+  *y1 = zaddI(b, d);
+  *y2 = zsub(a, c);
+  *y3 = zsubI(b, d);
+}
+
+/// 8-point inverse block, scalar grouping: y[m] is output m.
+inline void b8InvScalar(const Z2* x, Z2* y) {
+  constexpr double h = kScalar32h;
+  Z2 a[4], b[4];
+  for (int j = 0; j < 4; ++j) {
+    a[j] = zadd(x[j], x[j + 4]);
+    b[j] = zsub(x[j], x[j + 4]);
+  }
+  b4InvScalar(a[0], a[1], a[2], a[3], &y[0], &y[2], &y[4], &y[6]);
+  const Z2 v = zaddI(b[0], b[2]), u = zaddI(b[1], b[3]), vp = zsubI(b[0], b[2]), up = zsubI(b[1], b[3]);
+  // w_8 u and w_8^3 u' in the two-product form.
+  const Z2 p = {h * u.re, h * u.im}, pp = {h * up.re, h * up.im};
+  const Z2 T = {p.re - p.im, p.re + p.im};
+  const Z2 Tp = {-(pp.re + pp.im), pp.re - pp.im};
+  y[1] = zadd(v, T);
+  y[5] = zsub(v, T);
+  y[3] = zadd(vp, Tp);
+  y[7] = zsub(vp, Tp);
+}
+
+/// w z for w = (wr, wi) = e^(+i theta): (wr Re z - wi Im z, wr Im z + wi Re z).
+inline Z2 productScalar(Z2 z, Z2 w) { return {w.re * z.re - w.im * z.im, w.re * z.im + w.im * z.re}; }
+/// h (s1 + i s2) z, s1, s2 = +-1, single-multiply form: the sum first, one product per part.
+inline Z2 eighthTurnScalar(Z2 z, double s1, double s2) {
+  return {kScalar32h * (s1 * z.re - s2 * z.im), kScalar32h * (s1 * z.im + s2 * z.re)};
+}
+
+/// Inverse DFT of 32 values, y[k] = sum x[j] e^(+2 pi i jk/32); scaled: the
+/// first-stage values times s. src == dst allowed.
+template <bool Scaled>
+inline void cplxInv32Scalar(const double* src, double* dst, double s) {
+  Z2 a[16], b[16];
+  for (int j = 0; j < 16; ++j) {
+    const Z2 u = {src[2 * j], src[2 * j + 1]}, v = {src[2 * j + 32], src[2 * j + 33]};
+    a[j] = zadd(u, v);
+    b[j] = zsub(u, v);
+    if constexpr (Scaled) {
+      a[j] = {a[j].re * s, a[j].im * s};
+      b[j] = {b[j].re * s, b[j].im * s};
+    }
+  }
+  Z2 y[32];
+  {  // outputs 1 and 3 modulo 4
+    Z2 t[8], tp[8], o[8], op[8];
+    for (int n = 0; n < 8; ++n) {
+      const Z2 zn = zaddI(b[n], b[n + 8]), zp = zsubI(b[n], b[n + 8]);
+      if (n == 0) {
+        t[n] = zn;
+        tp[n] = zp;
+      } else if (n == 4) {
+        t[n] = eighthTurnScalar(zn, 1.0, 1.0);    // e^(i pi/4)
+        tp[n] = eighthTurnScalar(zp, -1.0, 1.0);  // e^(3i pi/4)
+      } else {
+        t[n] = productScalar(zn, angle32(n));
+        tp[n] = productScalar(zp, angle32(3 * n));
+      }
+    }
+    b8InvScalar(t, o);
+    b8InvScalar(tp, op);
+    for (int m = 0; m < 8; ++m) {
+      y[1 + 4 * m] = o[m];
+      y[3 + 4 * m] = op[m];
+    }
+  }
+  {  // even outputs: one radix-2 step into two 8-point blocks
+    Z2 e[8], g[8], oe[8], og[8];
+    for (int j = 0; j < 8; ++j) {
+      e[j] = zadd(a[j], a[j + 8]);
+      const Z2 d = zsub(a[j], a[j + 8]);
+      if (j == 0) g[j] = d;
+      else if (j == 4) g[j] = {-d.im, d.re};  // i d, exact
+      else if (j == 2) g[j] = eighthTurnScalar(d, 1.0, 1.0);
+      else if (j == 6) g[j] = eighthTurnScalar(d, -1.0, 1.0);
+      else g[j] = productScalar(d, angle32(2 * j));  // w_16^j
+    }
+    b8InvScalar(e, oe);
+    b8InvScalar(g, og);
+    for (int m = 0; m < 8; ++m) {
+      y[4 * m] = oe[m];
+      y[2 + 4 * m] = og[m];
+    }
+  }
+  for (int k = 0; k < 32; ++k) {
+    dst[2 * k] = y[k].re;
+    dst[2 * k + 1] = y[k].im;
+  }
+}
+
+/// Inverse pre-processing of order 6, plain table w_k = (cos, -sin) of
+/// k = 0..15 (entry 0 unread): dst[0] = (X0 + X32, X0 - X32), dst[k] = 2 Z[k]
+/// pair by pair, then the middle value alone. src == dst allowed.
+inline void preInversePlain32(const double* src, double* dst, const double* table) {
+  constexpr int N = 32;
+  const double x0 = src[0], xn = src[1];
+  const double mr = src[N], mi = src[N + 1];
+  for (int k = 1; k < N / 2; ++k) {
+    const int p = N - k;
+    const double T0 = table[2 * k], T1 = table[2 * k + 1];
+    const double ar = src[2 * k], ai = src[2 * k + 1], br = src[2 * p], bi = src[2 * p + 1];
+    const double sr = ar + br, di = ai - bi, dr = ar - br, si = ai + bi;
+    const double P = T1 * dr - T0 * si, Q = T0 * dr + T1 * si;
+    dst[2 * k] = sr + P;
+    dst[2 * k + 1] = di + Q;
+    dst[2 * p] = sr - P;
+    dst[2 * p + 1] = Q - di;
+  }
+  dst[N] = 2.0 * mr;
+  dst[N + 1] = -2.0 * mi;
+  dst[0] = x0 + xn;
+  dst[1] = x0 - xn;
+}
+
+#if NRV_FFT_LEVEL == 3
+/// Forward recombination of the 32 values of order 6 in place (value 0 already
+/// (X0, X64)), plain table (cos/2, (1 - sin)/2) of k = 0..15, one pair at a
+/// time, then the middle value conjugated.
+inline void recombineForwardPlain32(double* v, const double* table) {
+  constexpr int n = 32;
+  for (int k = 1; k < n / 2; ++k) {
+    const int q = n - k;
+    const double a = v[2 * k], b = v[2 * k + 1], p = v[2 * q], c = v[2 * q + 1];
+    const double d = table[2 * k], e = table[2 * k + 1];
+    const double delta = a - p, sigma = b + c;
+    const double f = d * sigma + e * delta, g = e * sigma - d * delta;
+    v[2 * k] = p + f;
+    v[2 * k + 1] = g - c;
+    v[2 * q] = a - f;
+    v[2 * q + 1] = g - b;
+  }
+  v[n + 1] = 0.0 - v[n + 1];
+}
+
+/// z W_N^m, W_N = e^(-2 pi i/N): quarter turns exact, eighth turns one
+/// product per part, the rest full products of the 32nds' constants.
+template <int N>
+inline Z2 rotateForward(Z2 z, int m) {
+  const int e = (m * (32 / N)) & 31;
+  if (e == 0) return z;
+  if (e == 8) return {z.im, -z.re};
+  if (e == 4) return {kScalar32h * (z.re + z.im), kScalar32h * (z.im - z.re)};
+  if (e == 12) return {kScalar32h * (z.im - z.re), -(kScalar32h * (z.re + z.im))};
+  const Z2 w = angle32(e);  // W^m = cos - i sin
+  return {z.re * w.re + z.im * w.im, z.im * w.re - z.re * w.im};
+}
+
+/// Split-radix decimation in frequency of N points, natural order in and out.
+template <int N>
+inline void splitRadixForward(const Z2* z, Z2* Z) {
+  if constexpr (N == 1) {
+    Z[0] = z[0];
+  } else if constexpr (N == 2) {
+    Z[0] = zadd(z[0], z[1]);
+    Z[1] = zsub(z[0], z[1]);
+  } else {
+    Z2 u[N / 2], d[N / 2];
+    for (int j = 0; j < N / 2; ++j) {
+      u[j] = zadd(z[j], z[j + N / 2]);
+      d[j] = zsub(z[j], z[j + N / 2]);
+    }
+    Z2 even[N / 2];
+    splitRadixForward<N / 2>(u, even);
+    Z2 p[N / 4], q[N / 4];
+    for (int j = 0; j < N / 4; ++j) {
+      p[j] = rotateForward<N>(zsubI(d[j], d[j + N / 4]), j);
+      q[j] = rotateForward<N>(zaddI(d[j], d[j + N / 4]), 3 * j);
+    }
+    Z2 P[N / 4], Q[N / 4];
+    splitRadixForward<N / 4>(p, P);
+    splitRadixForward<N / 4>(q, Q);
+    for (int k = 0; k < N / 2; ++k) Z[2 * k] = even[k];
+    for (int k = 0; k < N / 4; ++k) {
+      Z[4 * k + 1] = P[k];
+      Z[4 * k + 3] = Q[k];
+    }
+  }
+}
+
+/// Level 3's forward DFT of 32 values; scaled: the 64 first-stage values times s.
+template <bool Scaled>
+inline void cplxFwd32SplitRadix(const double* src, double* dst, double s) {
+  Z2 u[16], d[16];
+  for (int j = 0; j < 16; ++j) {
+    const Z2 x = {src[2 * j], src[2 * j + 1]}, w = {src[2 * j + 32], src[2 * j + 33]};
+    u[j] = zadd(x, w);
+    d[j] = zsub(x, w);
+    if constexpr (Scaled) {
+      u[j] = {u[j].re * s, u[j].im * s};
+      d[j] = {d[j].re * s, d[j].im * s};
+    }
+  }
+  Z2 Z[32], even[16], p[8], q[8], P[8], Q[8];
+  splitRadixForward<16>(u, even);
+  for (int j = 0; j < 8; ++j) {
+    p[j] = rotateForward<32>(zsubI(d[j], d[j + 8]), j);
+    q[j] = rotateForward<32>(zaddI(d[j], d[j + 8]), 3 * j);
+  }
+  splitRadixForward<8>(p, P);
+  splitRadixForward<8>(q, Q);
+  for (int k = 0; k < 16; ++k) Z[2 * k] = even[k];
+  for (int k = 0; k < 8; ++k) {
+    Z[4 * k + 1] = P[k];
+    Z[4 * k + 3] = Q[k];
+  }
+  for (int k = 0; k < 32; ++k) {
+    dst[2 * k] = Z[k].re;
+    dst[2 * k + 1] = Z[k].im;
+  }
+}
+#endif
+
+}  // namespace nrv::fft::NRV_FFT_NS
