@@ -191,6 +191,10 @@ public:
       return f.numbers.at("a") * x + f.numbers.at("b") + f.g->Evaluate(x) + f.s->Evaluate(x, x);
     }
     IFunction* Clone() const override { return new CRoot(mFormula); }
+    // Never stored: the binding only evaluates it.
+    const char* GetTypeId() const override { return "CFakeFormulaRoot"; }
+    bool Serialize(Serialization::IWriteDataStream*) const override { return false; }
+    bool DeSerialize(Serialization::IReadDataStream*) override { return false; }
 
   private:
     const CFakeFormula* mFormula;
