@@ -174,22 +174,28 @@ TEST(CAudioWrapper, SamplesPassAtDefaultsInEveryFormatAndTheOutputGainScales)
             outs[1] = c.interleaved ? nullptr : outL32.data() + n;
         }
         w.process(ins, outs, n);
+        // At defaults the output is the input, as late as the reported latency.
+        const int latency = w.latencySamples();
+        ASSERT_LT(latency, n / 2);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < n; ++i) {
-                const double expected = c.is64 ? in[std::size_t(ch * n + i)] : double(in32[std::size_t(ch * n + i)]);
+                const int from = i - latency;
+                const double expected =
+                    from < 0 ? 0.0 : c.is64 ? in[std::size_t(ch * n + from)] : double(in32[std::size_t(ch * n + from)]);
                 const double got = c.is64 ? outL[at(ch, i)] : double(outL32[at(ch, i)]);
-                ASSERT_EQ(got, expected) << ch << " " << i;
+                ASSERT_NEAR(got, expected, 1e-6) << ch << " " << i;
             }
     }
     // -6 dB on group 1 (both channels are group 1 without routing).
     Instance inst;
     ASSERT_EQ(inst.error, "");
     inst.wrapper->extParams()->at(17)->setNormalizedValue(0.25);
-    const auto x = sine(2048, 0.05);
+    const auto x = sine(4096, 0.05);
     run(*inst.wrapper, x, x); // the change reaches the graph at the block's start
     const auto out = run(*inst.wrapper, x, x);
-    for (std::size_t i = 0; i < x.size(); ++i)
-        ASSERT_NEAR(out[0][i], 0.501187233627272 * x[i], 1e-6) << i;
+    const std::size_t latency = std::size_t(inst.wrapper->latencySamples());
+    for (std::size_t i = latency; i < x.size(); ++i)
+        ASSERT_NEAR(out[0][i], 0.501187233627272 * x[i - latency], 1e-6) << i;
 }
 
 TEST(CAudioWrapper, MissingChannelsAreSilenceAndSkipped)
@@ -197,12 +203,13 @@ TEST(CAudioWrapper, MissingChannelsAreSilenceAndSkipped)
     Instance inst;
     ASSERT_EQ(inst.error, "");
     TestWrapper& w = *inst.wrapper;
-    std::vector<float> left = sine(256, 0.1), out0(256, -7.0f);
+    std::vector<float> left = sine(1024, 0.1), out0(1024, -7.0f);
     void* in[2] = {left.data(), nullptr};
     void* outs[2] = {out0.data(), nullptr};
-    w.process(in, outs, 256);
+    w.process(in, outs, 1024);
+    const std::size_t latency = std::size_t(w.latencySamples());
     for (std::size_t i = 0; i < left.size(); ++i)
-        ASSERT_EQ(out0[i], left[i]);
+        ASSERT_NEAR(out0[i], i < latency ? 0.0f : left[i - latency], 1e-6);
 }
 
 TEST(CAudioWrapper, SampleRatesOutsideTheRangeAreRefused)
