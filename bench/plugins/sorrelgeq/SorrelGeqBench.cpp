@@ -52,24 +52,18 @@ void configure(Subject& s, int kind)
                 for (int b = 0; b < 16; ++b)
                     p.setParameter(1 + 17 * g + b, movedBand(b));
     } else {
-        // LSP: the equalizer mode list and the 16 band gains of both channels,
-        // found by their names.
-        int bands = 0;
+        // LSP: the equalizer mode list "mode" and the band gains "g_0".."g_15".
         for (int i = 0; i < p.numParams(); ++i) {
             const std::string name = lower(p.parameterName(i));
-            if (name.find("mode") != std::string::npos && name.find("eq") != std::string::npos) {
+            if (name == "mode") {
                 // Step through the list until the display names the mode.
-                for (int step = 0; step <= 8; ++step) {
-                    p.setParameter(i, float(step) / 8.0f);
-                    const std::string shown = lower(p.parameterDisplay(i));
-                    if (shown.find(kind == 2 ? "fir" : "fft") != std::string::npos)
+                for (int step = 0; step <= 16; ++step) {
+                    p.setParameter(i, float(step) / 16.0f);
+                    if (lower(p.parameterDisplay(i)) == (kind == 2 ? "fir" : "fft"))
                         break;
                 }
-            } else if (name.rfind("g_", 0) == 0 || name.find("gain") != std::string::npos) {
-                if (bands < 32 && name.find("input") == std::string::npos && name.find("output") == std::string::npos) {
-                    p.setParameter(i, movedBand(bands % 16));
-                    ++bands;
-                }
+            } else if (name.size() > 2 && name.rfind("g_", 0) == 0 && std::isdigit(static_cast<unsigned char>(name[2]))) {
+                p.setParameter(i, movedBand(std::stoi(name.substr(2)) % 16));
             }
         }
     }
