@@ -247,6 +247,7 @@ void CAudioProcessTerminalBase::updateStructure()
             }
         }
         smooth = smooth || (definition && definition->getIsSmoothUpdate());
+        smooth = smooth && !modulesFadeThemselves();
     }
     for (CAudioModuleRecord* r : records) {
         CAudioModule* m = r->current;

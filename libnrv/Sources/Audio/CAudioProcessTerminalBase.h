@@ -36,6 +36,13 @@ public:
     void process() override;
     /// A new module of the terminal's class with zeroed fields (caller owns).
     virtual CAudioModule* createModule() = 0;
+    /// True for terminals whose modules fade their own new state in (a
+    /// filter built elsewhere and handed over): a smooth update then calls
+    /// update on the running module instead of replacing it by a cross-fade.
+    virtual bool modulesFadeThemselves() const { return false; }
+    /// Publishes the modules' output channels again (keys, groups and
+    /// latencies), for a module whose latency moved outside an update.
+    void republishOutputs() { refillOutputs(true); }
 
     /// The slot of an index, or null.
     const CAudioProcessSlot* findSlot(std::int32_t index) const;

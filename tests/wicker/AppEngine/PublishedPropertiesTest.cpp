@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "FakeSkinModel.h"
 #include "Wicker/AppEngine/PublishedProperties.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/DataModel/Objects/CCaptureString.h"
@@ -24,40 +25,7 @@ using DataModel::IConstCaptureString;
 using DataModel::Objects::CCaptureParam;
 using DataModel::Objects::CCaptureString;
 using DataModel::Objects::CParamInfo;
-
-class CFakeSkinModel : public IPublishTarget {
-public:
-  bool IsWanted(const char* name) const override { return wantAll || wanted.count(name) != 0; }
-  bool HasObject(const char* name) const override { return params.count(name) + strings.count(name) != 0; }
-  bool AddParam(const char* name, IConstCaptureParam* object, bool writable) override {
-    std::unique_ptr<IConstCaptureParam> owned(object);
-    if (refuse.count(name) != 0 || HasObject(name))
-      return false;
-    order.push_back(name);
-    writableNames[name] = writable;
-    params[name] = std::move(owned);
-    return true;
-  }
-  bool AddString(const char* name, IConstCaptureString* object, bool writable) override {
-    std::unique_ptr<IConstCaptureString> owned(object);
-    if (refuse.count(name) != 0 || HasObject(name))
-      return false;
-    order.push_back(name);
-    writableNames[name] = writable;
-    strings[name] = std::move(owned);
-    return true;
-  }
-  IConstCaptureParam* Param(const char* name) { return params.count(name) ? params[name].get() : nullptr; }
-  IConstCaptureString* String(const char* name) { return strings.count(name) ? strings[name].get() : nullptr; }
-
-  bool wantAll = true;
-  std::set<std::string> wanted;
-  std::set<std::string> refuse;
-  std::vector<std::string> order;
-  std::map<std::string, bool> writableNames;
-  std::map<std::string, std::unique_ptr<IConstCaptureParam>> params;
-  std::map<std::string, std::unique_ptr<IConstCaptureString>> strings;
-};
+using Testing::CFakeSkinModel;
 
 class CCell {
 public:

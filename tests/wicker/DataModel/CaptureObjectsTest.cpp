@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Counter.h"
+#include "NumberValue.h"
 #include "Wicker/DataModel/Objects/CCaptureCurve.h"
 #include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
 #include "Wicker/DataModel/Objects/CCaptureString.h"
@@ -15,6 +16,7 @@ namespace Wicker::DataModel::Objects {
 namespace {
 
 using Testing::CCounter;
+using Testing::CNumberValue;
 
 TEST(CCaptureCurve, WithoutFunctionHoldsIdentity) {
   CCaptureCurve curve;
@@ -64,23 +66,6 @@ TEST(CCaptureString, NullGivesEmptyAndEqualTextsOnlySet) {
   }
   EXPECT_EQ(text.GetValue(), nullptr);
 }
-
-// A property value carrying one number; equal when the numbers are.
-class CNumberValue : public virtual IDynamicPropertyValue {
-public:
-  explicit CNumberValue(int n) : number(n) {}
-  const void* GetInterface(const char*) const override { return nullptr; }
-  void* GetInterface(const char*) override { return nullptr; }
-  const char* GetTypeId() const override { return "{00000000-0000-0000-0000-000000000001}"; }
-  bool Serialize(Serialization::IWriteDataStream*) const override { return true; }
-  bool DeSerialize(Serialization::IReadDataStream*) override { return true; }
-  IDynamicPropertyValue* Clone() const override { return new CNumberValue(number); }
-  bool Equals(const IDynamicPropertyValue* other) const override {
-    auto* o = dynamic_cast<const CNumberValue*>(other);
-    return o != nullptr && o->number == number;
-  }
-  int number;
-};
 
 class CDoublingInit : public ICustomPropertyInit {
 public:

@@ -27,6 +27,10 @@ public:
     std::int32_t latency() const { return mLatency; }
     /// False when nothing could be built; such a filter should not be used.
     bool isReady() const { return mReady; }
+    /// The direct head (zero-latency mode), or null.
+    const CVendrelDirectFir* head() const { return mHead; }
+    /// The partitioned convolver, or null (a short zero-latency filter).
+    const CVendrelPartitionedFir* convolver() const { return mConvolver; }
 
 private:
     CVendrelDirectFir* mHead = nullptr;

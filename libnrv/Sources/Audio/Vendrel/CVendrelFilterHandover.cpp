@@ -64,7 +64,7 @@ void CVendrelFilterHandover::process(const double* input, double* output, std::i
     }
 }
 
-void CVendrelFilterHandover::processChunk(const double* input, double* output, std::int32_t n)
+bool CVendrelFilterHandover::takeOffer()
 {
     if (mHeld) {
         CVendrelChannelFilter* expected = nullptr;
@@ -73,15 +73,35 @@ void CVendrelFilterHandover::processChunk(const double* input, double* output, s
     }
     // A new filter is taken only between fades and with the return slot free,
     // so at most one faded-out filter waits on this side.
-    if (!mFading && !mHeld) {
-        CVendrelChannelFilter* next = mPending.exchange(nullptr, std::memory_order_acq_rel);
-        if (next) {
-            mOld = mCurrent;
-            mCurrent = next == passThroughMark() ? nullptr : next;
-            mFading = true;
-            mFadePosition = 0;
-        }
+    if (mFading || mHeld)
+        return false;
+    CVendrelChannelFilter* next = mPending.exchange(nullptr, std::memory_order_acq_rel);
+    if (!next)
+        return false;
+    mOld = mCurrent;
+    mCurrent = next == passThroughMark() ? nullptr : next;
+    mFading = true;
+    mFadePosition = 0;
+    return true;
+}
+
+void CVendrelFilterHandover::restart()
+{
+    if (mCurrent)
+        mCurrent->restart();
+    if (mOld)
+        mOld->restart();
+}
+
+void CVendrelFilterHandover::processChunk(const double* input, double* output, std::int32_t n)
+{
+    if (mHeld) {
+        CVendrelChannelFilter* expected = nullptr;
+        if (mRetired.compare_exchange_strong(expected, mHeld, std::memory_order_acq_rel))
+            mHeld = nullptr;
     }
+    if (mAutoTake)
+        takeOffer();
     run(mCurrent, input, output, n);
     if (!mFading)
         return;

@@ -35,6 +35,28 @@ public:
     /// offered filter when no fade runs and fades it in from the current one.
     void process(const double* input, double* output, std::int32_t n);
 
+    /// Consumer: with auto-take off, process never takes an offer on its
+    /// own; the consumer takes it with takeOffer at a point of its choosing
+    /// (a module that must announce the new filter's latency first).
+    void setAutoTake(bool on) { mAutoTake = on; }
+    /// Consumer: takes an offered filter when no fade runs and the return
+    /// slot is free, and starts fading it in; true when one was taken.
+    bool takeOffer();
+    /// Consumer: makes filter current at once, without a fade, and returns
+    /// the previous current filter (the caller deletes it). Only before the
+    /// producer has offered anything (a first filter built on the spot).
+    CVendrelChannelFilter* installNow(CVendrelChannelFilter* filter)
+    {
+        CVendrelChannelFilter* previous = mCurrent;
+        mCurrent = filter;
+        return previous;
+    }
+    /// Consumer: restarts the current filter and one fading out.
+    void restart();
+    /// Consumer: true when process would copy its input unchanged (no
+    /// filter, no fade, nothing held for return).
+    bool isPassThrough() const { return !mFading && !mCurrent && !mHeld; }
+
     /// Consumer side state (audio thread or tests).
     bool isFading() const { return mFading; }
     const CVendrelChannelFilter* current() const { return mCurrent; }
@@ -52,6 +74,7 @@ private:
     CVendrelChannelFilter* mOld = nullptr;      ///< consumer only, while fading
     CVendrelChannelFilter* mHeld = nullptr;     ///< faded out, return slot was full
     bool mFading = false;
+    bool mAutoTake = true;
     std::int32_t mFadePosition = 0;
     std::int32_t mFadeLength = 1;
     std::int32_t mMaxBlock = 1;

@@ -150,3 +150,35 @@ TEST(CVendrelChannelFilter, LatencyAndLayoutFollowTheMode)
         ASSERT_NEAR(v, 1.0, 1e-12);
 }
 } // namespace
+
+TEST(CVendrelFilterHandover, WithoutAutoTakeAnOfferWaitsForTakeOffer)
+{
+    CVendrelFilterHandover handover(4, 16);
+    handover.setAutoTake(false);
+    const double ones[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    double y[8];
+    EXPECT_FALSE(handover.takeOffer());
+    EXPECT_TRUE(handover.isPassThrough());
+    EXPECT_EQ(handover.offer(gainFilter(3.0)), nullptr);
+    handover.process(ones, y, 8);
+    EXPECT_EQ(std::vector<double>(y, y + 8), std::vector<double>(8, 1.0));  // not taken by process
+    EXPECT_TRUE(handover.takeOffer());
+    EXPECT_FALSE(handover.isPassThrough());
+    EXPECT_FALSE(handover.takeOffer());  // nothing new, and a fade runs
+    handover.process(ones, y, 8);
+    EXPECT_NEAR(y[2], 2.0, 1e-15);  // 1 + 2 x w(2 of 4) = 1 + 2 x 0.5
+    EXPECT_EQ(y[7], 3.0);
+}
+
+TEST(CVendrelFilterHandover, InstallNowReplacesTheCurrentFilterWithoutAFade)
+{
+    CVendrelFilterHandover handover(1000, 16);
+    EXPECT_EQ(handover.installNow(gainFilter(2.0)), nullptr);
+    const double ones[4] = {1, 1, 1, 1};
+    double y[4];
+    handover.process(ones, y, 4);
+    EXPECT_EQ(std::vector<double>(y, y + 4), std::vector<double>(4, 2.0));
+    EXPECT_FALSE(handover.isFading());
+    delete handover.installNow(nullptr);
+    EXPECT_TRUE(handover.isPassThrough());
+}

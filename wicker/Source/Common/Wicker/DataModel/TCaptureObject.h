@@ -107,6 +107,11 @@ protected:
   virtual void DoSetValue(TValueType value) { mValue.SetValue(value); }
   THolder& Holder() { return mValue; }
   Core::ILock* GetLock() const { return mLock; }
+  /// The events fired directly, for objects whose value or capture state
+  /// comes from elsewhere (formula objects); the capture flag is untouched.
+  void NotifyValueChanged() { mValue.GetEvents().Notify(); }
+  void NotifyBeginCapture() { mBeginEvent.Notify(); }
+  void NotifyEndCapture() { mEndEvent.Notify(); }
 
 private:
   TInfoC mInfo;

@@ -117,15 +117,16 @@ private:
 /// The writable form: SetValue converts (bool: any number but 0 is true;
 /// int and enumerations: toward zero, saturated; NaN into those is ignored;
 /// float: rounded) and calls the setter, then fires the own event if the
-/// wrapper has one; a supplied event is the owner's to fire.
-template <class Owner, class IConstInfo, class CInfo, class GetT, class SetT>
+/// wrapper has one; a supplied event is the owner's to fire. What the
+/// setter returns (SetR) is not looked at.
+template <class Owner, class IConstInfo, class CInfo, class GetT, class SetT, class SetR = void>
 class TCaptureValueWrapper : public TConstCaptureValueWrapper<Owner, IConstInfo, CInfo, GetT>,
                              public virtual TICaptureObject<typename TWrappedKind<IConstInfo>::TValue, IConstInfo> {
   using TBase = TConstCaptureValueWrapper<Owner, IConstInfo, CInfo, GetT>;
 
 public:
   using TValue = typename TBase::TValue;
-  using TSetter = void (Owner::*)(SetT);
+  using TSetter = SetR (Owner::*)(SetT);
 
   TCaptureValueWrapper(Owner* owner, typename TBase::TGetter getter, TSetter setter, Core::IEventProvider* changed,
                        Core::ICapture* capture)

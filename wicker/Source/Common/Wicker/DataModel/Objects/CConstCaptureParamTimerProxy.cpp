@@ -4,36 +4,6 @@
 
 namespace Wicker::DataModel::Objects {
 
-// The timer command. When the proxy stops it from inside its own tick (a
-// listener re-times the proxy), the command is only orphaned and deletes
-// itself once the tick has unwound.
-class CConstCaptureParamTimerProxy::CTick : public Core::ICommand {
-public:
-  explicit CTick(CConstCaptureParamTimerProxy* proxy) : mProxy(proxy) {}
-  void Execute() override {
-    mRunning = true;
-    if (mProxy != nullptr)
-      mProxy->OnTimer();
-    mRunning = false;
-    if (mOrphan)
-      delete this;
-  }
-  /// Deletes now, or after the running tick.
-  void Release() {
-    if (mRunning) {
-      mProxy = nullptr;
-      mOrphan = true;
-    } else {
-      delete this;
-    }
-  }
-
-private:
-  CConstCaptureParamTimerProxy* mProxy;
-  bool mRunning = false;
-  bool mOrphan = false;
-};
-
 CConstCaptureParamTimerProxy::CConstCaptureParamTimerProxy(IConstCaptureParam* source, ITimerProvider* timer)
     : mCached(source->GetValue()), mSource(source), mTimer(timer) {
   using TCommand = Core::TCommand<CConstCaptureParamTimerProxy>;

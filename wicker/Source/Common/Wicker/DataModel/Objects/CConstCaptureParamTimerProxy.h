@@ -4,6 +4,7 @@
 
 #include "Wicker/DataModel/IProxyValueUpdate.h"
 #include "Wicker/DataModel/ITimerProvider.h"
+#include "Wicker/DataModel/TProxyTimerTick.h"
 #include "Wicker/System/CCriticalSection.h"
 
 namespace Wicker::DataModel::Objects {
@@ -64,7 +65,7 @@ protected:
   double mCached = 0.0;
 
 private:
-  class CTick;
+  using CTick = TProxyTimerTick<CConstCaptureParamTimerProxy>;
   void OnSourceBeginCapture() { mSourceCapturing.store(true, std::memory_order_release); }
   void OnSourceEndCapture() { mSourceCapturing.store(false, std::memory_order_release); }
   void OnSourceValueChanged() { mStale.store(true, std::memory_order_release); }

@@ -27,6 +27,9 @@ public:
   Core::IEventProvider* GetEndCaptureEvent() override { return &mEndCapture; }
   /// The notifying side of the value event, for the owner.
   Core::CEventProvider& GetValueChangedNotifier() { return mValueChanged; }
+  void NotifyValueChanged() { mValueChanged.Notify(); }
+  void NotifyBeginCapture() { mBeginCapture.Notify(); }
+  void NotifyEndCapture() { mEndCapture.Notify(); }
 
 private:
   CParamInfo mInfo;

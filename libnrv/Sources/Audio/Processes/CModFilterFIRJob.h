@@ -1,0 +1,81 @@
+#pragma once
+// What a FIR filter module shares with the build thread: the module's fixed
+// design inputs (name map, generator array, process name), three request
+// snapshots passed by a lock-free triple buffer (the module writes one, the
+// builder reads another, the third is the newest waiting one) and the
+// handover through which built filters reach the audio thread.
+//
+// Lifetime: reference counted; the module holds one reference, and the
+// build thread one while the job is queued or building, so a module that
+// goes away mid-build never pulls the job from under the builder.
+#include "Audio/Filters/CAudioFilterGenArray.h"
+#include "Audio/Filters/CAudioFilterGenParams.h"
+#include "Audio/Processes/CModFilterFIRFilter.h"
+#include "Audio/Processes/CModFilterFIRRequest.h"
+#include "Audio/Vendrel/CVendrelFilterHandover.h"
+
+#include <platform/os/LockFreeStack.h>
+
+#include <atomic>
+#include <string>
+
+namespace nrv {
+
+class CModFilterFIRJob : public CCheckedObject {
+public:
+    /// fadeSamples: crossfade of a new filter; allocates.
+    explicit CModFilterFIRJob(std::int32_t fadeSamples);
+    CModFilterFIRJob(const CModFilterFIRJob&) = delete;
+    CModFilterFIRJob& operator=(const CModFilterFIRJob&) = delete;
+
+    void addRef() { mRefs.fetch_add(1, std::memory_order_relaxed); }
+    /// Deletes the job with the last reference.
+    void release();
+
+    // Module side (the graph's thread).
+    /// The snapshot the module may write now.
+    CModFilterFIRRequest& backRequest() { return mRequests[mBack]; }
+    /// Makes the written snapshot the newest one; it gets the next sequence.
+    void publishBack();
+    /// Sequence of the last published snapshot.
+    std::uint32_t requestedSequence() const { return mRequested.load(std::memory_order_acquire); }
+
+    // Builder side (one thread at a time).
+    /// The newest published snapshot, or null when none came since the last call.
+    const CModFilterFIRRequest* takeFront();
+    /// Records that the snapshot of sequence was built and offered.
+    void markBuilt(std::uint32_t sequence) { mBuilt.store(sequence, std::memory_order_release); }
+    std::uint32_t builtSequence() const { return mBuilt.load(std::memory_order_acquire); }
+
+    /// Designs the filter of a snapshot (null: no filter, pass-through).
+    /// Runs the generators and allocates; not for the audio thread.
+    CModFilterFIRFilter* build(const CModFilterFIRRequest& request) const;
+
+    // Fixed after the module's init (read by both sides).
+    CAudioFilterGenParams::NameMap names;
+    CAudioFilterGenArray* generators = nullptr;
+    /// The owning process's name in 8-bit form, for log lines ("" none).
+    std::string processName;
+
+    CVendrelFilterHandover handover;
+    /// Link of the build thread's queue, and whether the job is on it.
+    struct QueueNode : platform::os::StackNode {
+        CModFilterFIRJob* job = nullptr;
+    };
+    QueueNode queueNode;
+    std::atomic<bool> queued{false};
+
+private:
+    ~CModFilterFIRJob() = default;
+
+    std::atomic<std::int32_t> mRefs{1};
+    CModFilterFIRRequest mRequests[3];
+    std::int32_t mBack = 0;   ///< module side
+    std::int32_t mFront = 2;  ///< builder side
+    static constexpr std::uint32_t kFresh = 4;
+    std::atomic<std::uint32_t> mMiddle{1};
+    std::atomic<std::uint32_t> mRequested{0};
+    std::atomic<std::uint32_t> mBuilt{0};
+};
+
+} // namespace nrv

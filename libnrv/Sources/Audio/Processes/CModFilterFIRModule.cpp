@@ -1,0 +1,326 @@
+#include "Audio/Processes/CModFilterFIRModule.h"
+
+#include "Audio/AudioKernels.h"
+#include "Audio/CAudioBufferPool.h"
+#include "Audio/CAudioParamAllocNode.h"
+#include "Audio/CAudioParamStorage.h"
+#include "Audio/CAudioProcessDefBase.h"
+#include "Audio/CAudioProcessTerminalBase.h"
+#include "Audio/Processes/CModFilterFIRBuilder.h"
+#include "Core/CDebugLog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace nrv {
+namespace {
+
+// Filter elements of one module; the parameter's range is far smaller, this
+// only bounds a snapshot built from a corrupt value.
+constexpr std::int32_t kMaxElements = 64;
+// The first partition level of the convolution engine covers 2^4 .. 2^14.
+constexpr std::int32_t kMinLatencyLevel = 4;
+constexpr std::int32_t kMaxLatencyLevel = 14;
+constexpr double kFixedDesignRate = 44100.0;
+
+/// Halves away from zero; false (out untouched) for NaN and huge values.
+bool roundedInt(double v, std::int32_t& out)
+{
+    if (!std::isfinite(v) || std::fabs(v) > 1e9)
+        return false;
+    out = std::int32_t(v >= 0.0 ? std::floor(v + 0.5) : -std::floor(0.5 - v));
+    return true;
+}
+
+bool isValid(const CAudioParamStorage* values)
+{
+    return values && values->hasFormatSet() && (values->getGroupCount() > 0 || !values->getDefaults().empty());
+}
+
+std::string narrowName(const CTextString* name)
+{
+    std::string out;
+    if (name)
+        for (std::uint32_t i = 0; i < name->length(); ++i)
+            out.push_back(char(std::uint8_t(name->at(i))));
+    return out;
+}
+
+} // namespace
+
+CModFilterFIRModule::~CModFilterFIRModule()
+{
+    if (mJob)
+        mJob->release();
+}
+
+void CModFilterFIRModule::registerParams()
+{
+    mCount.values = registerSlot(0, &mCount.changed);
+    mIndex.values = registerSlot(1, &mIndex.changed);
+    mLatency.values = registerSlot(2, &mLatency.changed);
+    mFixedRate.values = registerSlot(3, &mFixedRate.changed);
+}
+
+void CModFilterFIRModule::init()
+{
+    if (!mInitPending)
+        return;
+    mInitPending = false;
+    const CAudioProcessDefBase* def = owner ? owner->definition : nullptr;
+    const double fadeTime = owner ? owner->getCrossFadeTime() : 0.0001;
+    const double fade = std::round(sampleRate * fadeTime);
+    mJob = new CModFilterFIRJob(fade >= 1.0 ? (fade < 1e8 ? std::int32_t(fade) : 100000000) : 1);
+    mJob->processName = narrowName(owner ? owner->name : nullptr);
+    if (!def)
+        return;
+    mZeroLatency = def->getAttrBool(CTextString("is-zero-latency"));
+
+    // "gen-array" is optional: an empty one is no error, only no filter.
+    const CTextString arrayAttr("gen-array");
+    const CTextString arrayPath = def->getAttrText(arrayAttr);
+    CAudioFilterGenArray* array = nullptr;
+    if (!arrayPath.empty()) {
+        if (CError* error = def->findObjectByAttr(arrayAttr, array)) {
+            logError(error);
+            delete error;
+            array = nullptr;
+        }
+    }
+    mJob->generators = array;
+    if (!array) {
+        std::string line = "The 'gen-array' '" + narrowName(&arrayPath) + "' not found.";
+        if (!mJob->processName.empty())
+            line += " // " + mJob->processName;
+        logText(line.c_str(), true);
+    }
+
+    mPointsIndex = mPoints2Index = mPoints3Index = -1;
+    const std::uint32_t slotCount = def->allocSlotCount();
+    std::uint32_t seen = 0;
+    // The same bounded walk over slot indices as the terminal's table.
+    for (std::int32_t index = 0; seen < slotCount && index < 65536; ++index) {
+        const CAudioParamAllocDef* slot = def->findAllocSlot(index);
+        if (!slot)
+            continue;
+        ++seen;
+        const CTextString& name = slot->getParamName();
+        if (name == CTextString("count") || name == CTextString("index") || name == CTextString("latency") ||
+            name == CTextString("fixsr"))
+            continue;
+        const std::int32_t p = std::int32_t(mGenParams.size());
+        mJob->names.obtain(name)->value = p;
+        mGenParams.add(registerSlot(index, &mGenChanged));
+        if (name == CTextString("points"))
+            mPointsIndex = p;
+        else if (name == CTextString("points2"))
+            mPoints2Index = p;
+        else if (name == CTextString("points3"))
+            mPoints3Index = p;
+    }
+
+    mSyntheticCount = 0;
+    mElementSizeIndex = -1;
+    mElementCountIndex[0] = mElementCountIndex[1] = mElementCountIndex[2] = -1;
+    if (mPointsIndex < 0)
+        return;
+    const std::int32_t n = std::int32_t(mGenParams.size());
+    // A name the definition declares itself keeps its parameter's value;
+    // the gathered size or count is then written nowhere.
+    auto addSynthetic = [&](const char* text, std::int32_t& index) {
+        const CTextString name(text);
+        if (mJob->names.find(name))
+            return;
+        index = n + mSyntheticCount++;
+        mJob->names.obtain(name)->value = index;
+    };
+    addSynthetic("element-size", mElementSizeIndex);
+    addSynthetic("element-count", mElementCountIndex[0]);
+    if (mPoints2Index >= 0)
+        addSynthetic("element-count2", mElementCountIndex[1]);
+    if (mPoints3Index >= 0)
+        addSynthetic("element-count3", mElementCountIndex[2]);
+}
+
+void CModFilterFIRModule::reset()
+{
+    if (mJob)
+        mJob->handover.restart();
+}
+
+double CModFilterFIRModule::readValue(const CAudioParamStorage* values, std::int32_t element, double fallback,
+                                      bool* valid) const
+{
+    const bool ok = isValid(values);
+    if (valid)
+        *valid = ok;
+    if (!ok)
+        return fallback;
+    const std::int32_t g = values->getFormat().isSingleGroup ? 0 : groupIndex;
+    const std::int32_t e = values->getFormat().isSingleElement ? 0 : element;
+    return values->getValue(g, e, fallback);
+}
+
+void CModFilterFIRModule::gatherPoints(std::int32_t& call, std::int32_t position, CModFilterFIRRequest& request,
+                                       std::int32_t& elementTotal)
+{
+    if (position < 0)
+        return;
+    const CAudioParamStorage* p = mGenParams[std::uint32_t(position)];
+    const std::int32_t g = p && p->getFormat().isSingleGroup ? 0 : groupIndex;
+    const std::int32_t a = isValid(p) ? p->getElementCount(g) : 0;
+    const std::int32_t c = p ? p->getFormat().elementSize : 1;
+    const double* source = a > 0 ? p->getGroupValues(g) : nullptr;
+    double* row = request.values.data();
+    if (call == 0 && mElementSizeIndex >= 0)
+        row[mElementSizeIndex] = double(c);
+    // Copied, not pointed at: the build may run after the values moved on.
+    if (source) {
+        const std::uint32_t at = request.points.size();
+        request.points.setSize(at + std::uint32_t(a) * std::uint32_t(c));
+        std::memcpy(request.points.data() + at, source, sizeof(double) * std::size_t(a) * std::size_t(c));
+    }
+    request.hasPoints = !request.points.empty();
+    const std::int32_t countIndex = call < 3 ? mElementCountIndex[call] : -1;
+    if (countIndex >= 0)
+        row[countIndex] = double(a);
+    ++call;
+    elementTotal += a;
+}
+
+void CModFilterFIRModule::snapshot(CModFilterFIRRequest& r)
+{
+    r.designable = false;
+    r.zeroLatency = mZeroLatency;
+    r.elements.clear();
+    r.points.clear();
+    r.hasPoints = false;
+    const std::int32_t n = std::int32_t(mGenParams.size());
+    r.valueCount = n + mSyntheticCount;
+    r.values.clear();
+    if (!mJob->generators)
+        return;
+    for (const CAudioParamStorage* p : mGenParams)
+        if (!isValid(p))
+            return;
+
+    // Row 0 first holds the synthetic values; every element row copies them.
+    r.values.setSize(std::uint32_t(r.valueCount));
+    for (std::int32_t k = 0; k < r.valueCount; ++k)
+        r.values[std::uint32_t(k)] = 0.0;
+    std::int32_t call = 0;
+    std::int32_t total = 0;
+    gatherPoints(call, mPointsIndex, r, total);
+    gatherPoints(call, mPoints2Index, r, total);
+    gatherPoints(call, mPoints3Index, r, total);
+
+    bool valid = false;
+    std::int32_t count = 1;
+    const double countValue = readValue(mCount.values, elementIndex, 1.0, &valid);
+    if (valid && !roundedInt(countValue, count))
+        count = 0;
+    r.designable = true;
+    if (count > kMaxElements)
+        count = kMaxElements;
+    std::uint32_t rows = 0;
+    for (std::int32_t j = 0; j < count; ++j) {
+        const std::int32_t e = elementIndex + j;
+        std::int32_t gi = 0;
+        const double indexValue = readValue(mIndex.values, e, 0.0, &valid);
+        if (valid && !roundedInt(indexValue, gi))
+            continue;
+        CAudioFilterGen* generator = mJob->generators->getGenerator(gi);
+        if (!generator)
+            continue;
+        const std::uint32_t at = rows * std::uint32_t(r.valueCount);
+        if (rows > 0) {
+            r.values.setSize(at + std::uint32_t(r.valueCount));
+            for (std::int32_t k = n; k < r.valueCount; ++k)
+                r.values[at + std::uint32_t(k)] = r.values[std::uint32_t(k)];
+        }
+        for (std::int32_t k = 0; k < n; ++k)
+            r.values[at + std::uint32_t(k)] = readValue(mGenParams[std::uint32_t(k)], e, 0.0, nullptr);
+        const bool fixed = readValue(mFixedRate.values, e, 0.0, nullptr) >= 0.5;
+        r.elements.add(CModFilterFIRRequest::Element{generator, fixed ? kFixedDesignRate : sampleRate});
+        ++rows;
+    }
+    std::int32_t level = 7;
+    const double latencyValue = readValue(mLatency.values, elementIndex, 7.0, &valid);
+    if (!valid || !roundedInt(latencyValue, level))
+        level = 7;
+    // The engine's partition levels start at 2^4 and end at 2^14.
+    level = level < kMinLatencyLevel ? kMinLatencyLevel : (level > kMaxLatencyLevel ? kMaxLatencyLevel : level);
+    r.firstPartition = std::int32_t(1) << level;
+}
+
+void CModFilterFIRModule::showLatency(std::int32_t added)
+{
+    for (std::int32_t k = 0; k < outputCount; ++k)
+        outputs[k].latency = inputLatency + added;
+}
+
+const CModFilterFIRFilter* CModFilterFIRModule::filter() const
+{
+    return mJob ? static_cast<const CModFilterFIRFilter*>(mJob->handover.current()) : nullptr;
+}
+
+void CModFilterFIRModule::update()
+{
+    if (!mJob)
+        return;
+    if (fullUpdate)
+        reset();
+    // The terminal may have reset the outputs' latencies; the running filter's stands.
+    showLatency(filter() ? filter()->addedLatency() : 0);
+    CModFilterFIRRequest& request = mJob->backRequest();
+    snapshot(request);
+    if (!mEverBuilt) {
+        // The first filter is designed on the spot, during the graph's set-up,
+        // so the module starts filtered and with its latency known.
+        mEverBuilt = true;
+        CModFilterFIRFilter* first = mJob->build(request);
+        delete mJob->handover.installNow(first);
+        showLatency(first ? first->addedLatency() : 0);
+        return;
+    }
+    mJob->publishBack();
+    CModFilterFIRBuilder::instance().post(mJob);
+}
+
+bool CModFilterFIRModule::takeBuiltFilter()
+{
+    if (!mJob || !mJob->handover.takeOffer())
+        return false;
+    const std::int32_t before = outputCount > 0 ? outputs[0].latency : inputLatency;
+    showLatency(filter() ? filter()->addedLatency() : 0);
+    return outputCount > 0 && outputs[0].latency != before;
+}
+
+void CModFilterFIRModule::processBlock(std::int32_t length)
+{
+    blockLength = length;
+    CAudioBufferPool::release(outputs[0].buffer);
+    outputs[0].buffer = nullptr;
+    double* in = inputBuffer(0);
+    if (!mJob || mJob->handover.isPassThrough()) {
+        CAudioBufferPool::addRef(in);
+        outputs[0].buffer = in;
+        return;
+    }
+    if (length <= 0)
+        return;
+    double* out = bufferPool->take(length);
+    if (in) {
+        mJob->handover.process(in, out, length);
+    } else {
+        // A block without input still moves the filters' state on (silence in).
+        double* silence = bufferPool->take(length);
+        audioKernels().fill(silence, 0.0, length);
+        mJob->handover.process(silence, out, length);
+        CAudioBufferPool::release(silence);
+    }
+    outputs[0].buffer = out;
+}
+
+} // namespace nrv

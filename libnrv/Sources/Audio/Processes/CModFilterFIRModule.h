@@ -1,0 +1,85 @@
+#pragma once
+// The module of the FIR filter process: one channel filtered by a long FIR
+// that the generators of a generator array design from the module's values.
+// Slots 0 "count" (filter elements, 1 without values), 1 "index" (generator
+// per element, 0), 2 "latency" (first partition 2^L, 7, held to 4..14) and
+// 3 "fixsr" (design at 44100 Hz from 0.5); every other slot is a generator
+// value, passed by its parameter name, with "element-size" and
+// "element-count"(2, 3) added for the "points"(2, 3) sources.
+//
+// Threads: the module's first filter is designed on the spot in its first
+// update (graph set-up); every later design is a snapshot handed to the build
+// thread (CModFilterFIRBuilder), and the new filter comes back through a
+// lock-free handover that crossfades it in over the process's "xfade-length".
+// The audio thread never waits for a build; the snapshot's arrays keep their
+// capacity, so steady updates allocate nothing. processBlock takes buffers
+// from the pool only; without a filter it passes the input on by reference.
+#include "Audio/CAudioModule.h"
+#include "Audio/Processes/CModFilterFIRJob.h"
+
+namespace nrv {
+
+class CModFilterFIRModule : public CAudioModule {
+public:
+    CModFilterFIRModule() = default;
+    /// Drops the module's reference to its job (filters go with the job).
+    ~CModFilterFIRModule() override;
+
+    /// Once: reads "is-zero-latency" and "gen-array" and maps the generator
+    /// slots; creates the job.
+    void init() override;
+    /// The next block restarts the filters' state.
+    void reset() override;
+    /// A new design from the current values (see the header comment).
+    void update() override;
+    /// Binds slots 0 to 3.
+    void registerParams() override;
+    void processBlock(std::int32_t length) override;
+
+    /// Graph's thread, before the block's structure step: takes a filter the
+    /// build thread finished and starts fading it in; true when the module's
+    /// output latency moved with it (the process publishes it again).
+    bool takeBuiltFilter();
+
+    /// State for the process and tests.
+    const CModFilterFIRFilter* filter() const;
+    bool isFading() const { return mJob && mJob->handover.isFading(); }
+    /// True while a snapshot waits for or is in the build thread.
+    bool isBuilding() const { return mJob && mJob->builtSequence() != mJob->requestedSequence(); }
+    bool isZeroLatency() const { return mZeroLatency; }
+    std::int32_t generatorParamCount() const { return std::int32_t(mGenParams.size()); }
+    std::int32_t syntheticCount() const { return mSyntheticCount; }
+    const CAudioFilterGenParams::NameMap* nameMap() const { return mJob ? &mJob->names : nullptr; }
+
+private:
+    struct Slot {
+        const CAudioParamStorage* values = nullptr;
+        std::uint8_t changed = 0;
+    };
+    /// The value of a slot's parameter for element e; fallback when not valid.
+    double readValue(const CAudioParamStorage* values, std::int32_t element, double fallback, bool* valid) const;
+    /// Writes the module's current design inputs into the job's back snapshot.
+    void snapshot(CModFilterFIRRequest& request);
+    void gatherPoints(std::int32_t& call, std::int32_t position, CModFilterFIRRequest& request,
+                      std::int32_t& elementTotal);
+    void showLatency(std::int32_t added);
+
+    bool mInitPending = true;
+    Slot mCount;
+    Slot mIndex;
+    Slot mLatency;
+    Slot mFixedRate;
+    bool mZeroLatency = false;
+    CSmallArray<const CAudioParamStorage*, 3> mGenParams;
+    std::uint8_t mGenChanged = 0;
+    std::int32_t mPointsIndex = -1;
+    std::int32_t mPoints2Index = -1;
+    std::int32_t mPoints3Index = -1;
+    std::int32_t mSyntheticCount = 0;
+    std::int32_t mElementSizeIndex = -1;
+    std::int32_t mElementCountIndex[3] = {-1, -1, -1};
+    CModFilterFIRJob* mJob = nullptr;
+    bool mEverBuilt = false;
+};
+
+} // namespace nrv
