@@ -18,7 +18,9 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace wrappertest;
@@ -48,6 +50,22 @@ std::vector<std::vector<float>> run(TestWrapper& w, const std::vector<float>& le
 std::vector<std::int32_t> pieces(const TestWrapper& w)
 {
     return std::vector<std::int32_t>(w.lastPieceLengths(), w.lastPieceLengths() + w.lastPieceCount());
+}
+
+/// Silent blocks until the filter designs of the set-up are in and faded
+/// (they are built on the FIR module's build thread), then a clean start.
+void settle(TestWrapper& w)
+{
+    std::vector<double> silence(4096, 0.0), out(4096 * 2, 0.0);
+    for (int i = 0; i < 40; ++i) {
+        void* in[2] = {silence.data(), silence.data()};
+        void* outs[2] = {out.data(), out.data() + 4096};
+        const bool is64 = true;
+        w.setInputFormat(2, is64, false, 0, false, false);
+        w.setOutputFormat(2, is64, false);
+        w.process(in, outs, 4096);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 nrv::CAudioEvent midiAt(std::int32_t position)
@@ -141,6 +159,7 @@ TEST(CAudioWrapper, SamplesPassAtDefaultsInEveryFormatAndTheOutputGainScales)
         Instance inst;
         ASSERT_EQ(inst.error, "");
         TestWrapper& w = *inst.wrapper;
+        settle(w);
         w.suspend();
         w.setInputFormat(2, c.is64, c.interleaved, 0, false, false);
         w.setOutputFormat(2, c.is64, c.interleaved);
@@ -190,6 +209,9 @@ TEST(CAudioWrapper, SamplesPassAtDefaultsInEveryFormatAndTheOutputGainScales)
     Instance inst;
     ASSERT_EQ(inst.error, "");
     inst.wrapper->extParams()->at(17)->setNormalizedValue(0.25);
+    settle(*inst.wrapper);
+    inst.wrapper->setInputFormat(2, false, false, 0, false, false);
+    inst.wrapper->setOutputFormat(2, false, false);
     const auto x = sine(4096, 0.05);
     run(*inst.wrapper, x, x); // the change reaches the graph at the block's start
     const auto out = run(*inst.wrapper, x, x);
@@ -203,6 +225,11 @@ TEST(CAudioWrapper, MissingChannelsAreSilenceAndSkipped)
     Instance inst;
     ASSERT_EQ(inst.error, "");
     TestWrapper& w = *inst.wrapper;
+    settle(w);
+    w.suspend();
+    w.setInputFormat(2, false, false, 0, false, false);
+    w.setOutputFormat(2, false, false);
+    w.resume();
     std::vector<float> left = sine(1024, 0.1), out0(1024, -7.0f);
     void* in[2] = {left.data(), nullptr};
     void* outs[2] = {out0.data(), nullptr};
