@@ -47,6 +47,10 @@ void configure(Subject& s, int kind)
         return;
     Plugin& p = *s.plugin;
     if (!lsp) {
+        // Stereo, as the host of the comparison runs it (the module announces 8 channels).
+        VstSpeakerArrangement in{}, out{};
+        in.numChannels = out.numChannels = 2;
+        p.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out);
         if (kind == 1)
             for (int g = 0; g < 2; ++g)
                 for (int b = 0; b < 16; ++b)
