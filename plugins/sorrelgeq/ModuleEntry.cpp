@@ -5,6 +5,7 @@
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
 #include "Audio/Filters/CAudioParamFilterBypassMS.h"
 #include "Audio/Filters/CAudioParamFilterMB.h"
+#include "Audio/Processes/CModFilterFIRDef.h"
 #include "Audio/VST/VstModuleEntry.h"
 #include "Core/CClassRecord.h"
 #include "Other/AudioCreatorTable.h"
@@ -20,6 +21,7 @@ nrv::CObject* make()
 
 const nrv::CCreatorTableEntry kEqualizerRows[] = {
     {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create, &nrv::registerObjectClass},
+    {"audio:modFilterFIR", &nrv::CModFilterFIRDef::create, &nrv::registerObjectClass},
     {"audio:modMSCoder", &nrv::CModMSCoderDef::create, &nrv::registerObjectClass},
     {"audio:modRouter", &nrv::CModRouterDef::create, &nrv::registerObjectClass},
     {"audio:param-filter-bypass-ms", &make<nrv::CAudioParamFilterBypassMSDef>, &nrv::registerObjectClass},

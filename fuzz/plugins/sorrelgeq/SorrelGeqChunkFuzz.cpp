@@ -3,6 +3,7 @@
 // was; one that is taken must give a chunk the instance takes back.
 #include "Audio/CAudioWrapper.h"
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
+#include "Audio/Processes/CModFilterFIRDef.h"
 #include "Core/CClassRecord.h"
 #include "Other/AudioCreatorTable.h"
 #include "Other/ModuleStart.h"
@@ -37,8 +38,9 @@ FuzzWrapper* instance()
     static FuzzWrapper* wrapper = [] {
         static const nrv::CCreatorTableEntry rows[] = {
             {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create, &nrv::registerObjectClass},
+            {"audio:modFilterFIR", &nrv::CModFilterFIRDef::create, &nrv::registerObjectClass},
         };
-        static nrv::CCreatorTable table(rows, 1);
+        static nrv::CCreatorTable table(rows, 2);
         static nrv::CProductIdentity identity{"Norvane", "Sorrel GEQ", "VST2", "Audio Plug-Ins", true,
                                               table.entries(), sorrelgeq::resources()};
         sorrelgeq::registerFactoryBank();

@@ -4,6 +4,9 @@
 #include "Core/CModuleUnload.h"
 #include "Core/CSharedAttribute.h"
 #include "Core/CSystem.h"
+#include "Audio/Processes/CModFilterFIRBuilder.h"
+#include "Audio/Vendrel/CDSPFIREQ.h"
+#include "Audio/Vendrel/CVendrelFftSetupPool.h"
 #include "Core/CWorkerThreadPool.h"
 #include "Fft.h"
 
@@ -241,6 +244,16 @@ bool attachModule(const CProductIdentity& identity)
     // teardown runs in the reverse order at detach.
     CModuleStatics::setUp("window-classes", &unregisterOwnClasses);
     CModuleStatics::setUp("idle-worker-threads", &freeIdleWorkers);
+    if (identity.usesFft) {
+        // The FIR designs' shared state first, their build thread last: the
+        // statics go in the reverse order, so the thread is stopped (its
+        // design in flight finished) before the state it uses is freed.
+        CVendrelFftSetupPool::instance();
+        (void)CWorkerThreadPool::idleCount();
+        (void)CDSPFIREQ::instanceCount();
+        CModFilterFIRBuilder::instance();
+        CModuleStatics::setUp("fir-build-thread", nullptr);
+    }
     s.guard = new CModuleGuard(identity);
     gAttached = true;
     return !s.guard->failed;

@@ -18,7 +18,9 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace wrappertest;
@@ -48,6 +50,22 @@ std::vector<std::vector<float>> run(TestWrapper& w, const std::vector<float>& le
 std::vector<std::int32_t> pieces(const TestWrapper& w)
 {
     return std::vector<std::int32_t>(w.lastPieceLengths(), w.lastPieceLengths() + w.lastPieceCount());
+}
+
+/// Silent blocks until the filter designs of the set-up are in and faded
+/// (they are built on the FIR module's build thread), then a clean start.
+void settle(TestWrapper& w)
+{
+    std::vector<double> silence(4096, 0.0), out(4096 * 2, 0.0);
+    for (int i = 0; i < 40; ++i) {
+        void* in[2] = {silence.data(), silence.data()};
+        void* outs[2] = {out.data(), out.data() + 4096};
+        const bool is64 = true;
+        w.setInputFormat(2, is64, false, 0, false, false);
+        w.setOutputFormat(2, is64, false);
+        w.process(in, outs, 4096);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 nrv::CAudioEvent midiAt(std::int32_t position)
@@ -141,6 +159,7 @@ TEST(CAudioWrapper, SamplesPassAtDefaultsInEveryFormatAndTheOutputGainScales)
         Instance inst;
         ASSERT_EQ(inst.error, "");
         TestWrapper& w = *inst.wrapper;
+        settle(w);
         w.suspend();
         w.setInputFormat(2, c.is64, c.interleaved, 0, false, false);
         w.setOutputFormat(2, c.is64, c.interleaved);
@@ -174,22 +193,31 @@ TEST(CAudioWrapper, SamplesPassAtDefaultsInEveryFormatAndTheOutputGainScales)
             outs[1] = c.interleaved ? nullptr : outL32.data() + n;
         }
         w.process(ins, outs, n);
+        // At defaults the output is the input, as late as the reported latency.
+        const int latency = w.latencySamples();
+        ASSERT_LT(latency, n / 2);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < n; ++i) {
-                const double expected = c.is64 ? in[std::size_t(ch * n + i)] : double(in32[std::size_t(ch * n + i)]);
+                const int from = i - latency;
+                const double expected =
+                    from < 0 ? 0.0 : c.is64 ? in[std::size_t(ch * n + from)] : double(in32[std::size_t(ch * n + from)]);
                 const double got = c.is64 ? outL[at(ch, i)] : double(outL32[at(ch, i)]);
-                ASSERT_EQ(got, expected) << ch << " " << i;
+                ASSERT_NEAR(got, expected, 1e-6) << ch << " " << i;
             }
     }
     // -6 dB on group 1 (both channels are group 1 without routing).
     Instance inst;
     ASSERT_EQ(inst.error, "");
     inst.wrapper->extParams()->at(17)->setNormalizedValue(0.25);
-    const auto x = sine(2048, 0.05);
+    settle(*inst.wrapper);
+    inst.wrapper->setInputFormat(2, false, false, 0, false, false);
+    inst.wrapper->setOutputFormat(2, false, false);
+    const auto x = sine(4096, 0.05);
     run(*inst.wrapper, x, x); // the change reaches the graph at the block's start
     const auto out = run(*inst.wrapper, x, x);
-    for (std::size_t i = 0; i < x.size(); ++i)
-        ASSERT_NEAR(out[0][i], 0.501187233627272 * x[i], 1e-6) << i;
+    const std::size_t latency = std::size_t(inst.wrapper->latencySamples());
+    for (std::size_t i = latency; i < x.size(); ++i)
+        ASSERT_NEAR(out[0][i], 0.501187233627272 * x[i - latency], 1e-6) << i;
 }
 
 TEST(CAudioWrapper, MissingChannelsAreSilenceAndSkipped)
@@ -197,12 +225,18 @@ TEST(CAudioWrapper, MissingChannelsAreSilenceAndSkipped)
     Instance inst;
     ASSERT_EQ(inst.error, "");
     TestWrapper& w = *inst.wrapper;
-    std::vector<float> left = sine(256, 0.1), out0(256, -7.0f);
+    settle(w);
+    w.suspend();
+    w.setInputFormat(2, false, false, 0, false, false);
+    w.setOutputFormat(2, false, false);
+    w.resume();
+    std::vector<float> left = sine(1024, 0.1), out0(1024, -7.0f);
     void* in[2] = {left.data(), nullptr};
     void* outs[2] = {out0.data(), nullptr};
-    w.process(in, outs, 256);
+    w.process(in, outs, 1024);
+    const std::size_t latency = std::size_t(w.latencySamples());
     for (std::size_t i = 0; i < left.size(); ++i)
-        ASSERT_EQ(out0[i], left[i]);
+        ASSERT_NEAR(out0[i], i < latency ? 0.0f : left[i - latency], 1e-6);
 }
 
 TEST(CAudioWrapper, SampleRatesOutsideTheRangeAreRefused)

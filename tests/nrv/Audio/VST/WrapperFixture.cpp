@@ -2,6 +2,7 @@
 
 #include "Audio/CAudioEnv.h"
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
+#include "Audio/Processes/CModFilterFIRDef.h"
 #include "Core/CClassRecord.h"
 #include "Core/CError.h"
 #include "Other/AudioCreatorTable.h"
@@ -35,8 +36,9 @@ void startModule()
     static const bool started = [] {
         static const nrv::CCreatorTableEntry rows[] = {
             {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create, &nrv::registerObjectClass},
+            {"audio:modFilterFIR", &nrv::CModFilterFIRDef::create, &nrv::registerObjectClass},
         };
-        static nrv::CCreatorTable table(rows, 1);
+        static nrv::CCreatorTable table(rows, 2);
         static nrv::CProductIdentity identity{"Norvane", "Sorrel GEQ", "VST2", "Audio Plug-Ins", true,
                                               table.entries(), sorrelgeq::resources()};
         sorrelgeq::registerFactoryBank();

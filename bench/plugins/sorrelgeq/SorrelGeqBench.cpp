@@ -1,0 +1,121 @@
+// One run, side by side, through the test host at 48 kHz stereo: sorrelgeq
+// at its defaults and with all 16 bands of both groups moved, and LSP's
+// Graphic Equalizer x16 Stereo in FIR and FFT mode with its bands moved the
+// same way. Reported: time per sample and channel (counter "per_sample_ch", s)
+// and the plug-in's latency after the first blocks (counter "latency").
+#include "ThirdPartyPlugins.h"
+#include "platform/vst2/host/Plugin.h"
+#include "platform/vst2/host/RecordingHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using platform::vst2::host::PlanarBuffer;
+using platform::vst2::host::Plugin;
+using platform::vst2::host::RecordingHost;
+
+namespace {
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+/// Band gains moved: a tilt with alternating ripple, in normalized terms.
+float movedBand(int band) { return float(0.5 + 0.3 * std::sin(0.9 * band) + (band % 2 ? 0.1 : -0.1)); }
+
+struct Subject {
+    RecordingHost host;
+    std::unique_ptr<Plugin> plugin;
+    std::string error;
+    bool ok = false;
+};
+
+/// kind: 0 sorrelgeq defaults, 1 sorrelgeq moved, 2 LSP FIR, 3 LSP FFT.
+void configure(Subject& s, int kind)
+{
+    const bool lsp = kind >= 2;
+    s.plugin = Plugin::load(lsp ? lmx::peers::kLspGraphEqualizerX16Stereo : SORRELGEQ_MODULE, s.host, s.error);
+    if (!s.plugin)
+        return;
+    Plugin& p = *s.plugin;
+    if (!lsp) {
+        // Stereo, as the host of the comparison runs it (the module announces 8 channels).
+        VstSpeakerArrangement in{}, out{};
+        in.numChannels = out.numChannels = 2;
+        p.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out);
+        if (kind == 1)
+            for (int g = 0; g < 2; ++g)
+                for (int b = 0; b < 16; ++b)
+                    p.setParameter(1 + 17 * g + b, movedBand(b));
+    } else {
+        // LSP: the equalizer mode list "mode" and the band gains "g_0".."g_15".
+        for (int i = 0; i < p.numParams(); ++i) {
+            const std::string name = lower(p.parameterName(i));
+            if (name == "mode") {
+                // Step through the list until the display names the mode.
+                for (int step = 0; step <= 16; ++step) {
+                    p.setParameter(i, float(step) / 16.0f);
+                    if (lower(p.parameterDisplay(i)) == (kind == 2 ? "fir" : "fft"))
+                        break;
+                }
+            } else if (name.size() > 2 && name.rfind("g_", 0) == 0 && std::isdigit(static_cast<unsigned char>(name[2]))) {
+                p.setParameter(i, movedBand(std::stoi(name.substr(2)) % 16));
+            }
+        }
+    }
+    p.setup(48000.0f, 4096);
+    p.resume();
+    s.ok = true;
+}
+
+void runEqualizer(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    const int block = int(state.range(1));
+    Subject s;
+    configure(s, kind);
+    if (!s.ok) {
+        state.SkipWithError(("cannot load: " + s.error).c_str());
+        return;
+    }
+    Plugin& p = *s.plugin;
+    const int channels = 2;
+    PlanarBuffer<float> in(p.numInputs(), block), out(p.numOutputs(), block);
+    unsigned x = 1;
+    for (int c = 0; c < in.channels(); ++c)
+        for (int i = 0; i < block; ++i) {
+            x = x * 1664525u + 1013904223u;
+            in.channel(c)[std::size_t(i)] = c < channels ? float(x >> 8) / float(1u << 24) - 0.5f : 0.0f;
+        }
+    // Warm up: filters designed, buffers taken, latency settled.
+    for (int i = 0; i < 64; ++i)
+        p.process(in.data(), out.data(), block);
+    for (auto _ : state) {
+        p.process(in.data(), out.data(), block);
+        benchmark::DoNotOptimize(out.channel(0).data());
+    }
+    // The latency the host sees after a resume.
+    p.suspend();
+    p.resume();
+    state.counters["latency"] = double(p.effect()->initialDelay);
+    // Seconds per sample and channel (shown with an SI prefix, "n" for ns).
+    state.counters["per_sample_ch"] = benchmark::Counter(double(state.iterations()) * block * channels,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const char* names[] = {"sorrelgeq defaults", "sorrelgeq 16 bands moved", "LSP x16 FIR", "LSP x16 FFT"};
+    state.SetLabel(names[kind]);
+}
+
+} // namespace
+
+BENCHMARK(runEqualizer)
+    ->ArgsProduct({{0, 1, 2, 3}, {64, 512, 4096}})
+    ->ArgNames({"plugin", "block"})
+    ->Unit(benchmark::kMicrosecond);

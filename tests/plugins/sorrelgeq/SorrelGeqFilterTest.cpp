@@ -1,0 +1,190 @@
+// The equalizer filters: its output is the convolution of the input with
+// the filter's taps (read back as its impulse response), in 32-bit and
+// 64-bit processing; the latency the host sees and its ioChanged notice;
+// a band gain moves the response measured with a sine sweep.
+#include "SorrelGeqFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+using platform::vst2::host::PlanarBuffer;
+using platform::vst2::host::RecordingHost;
+using namespace sorrelgeqtest;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kTaps = 2048;
+
+/// The response of channel 0 to a unit impulse, 64-bit, from a clean start.
+std::vector<double> impulseResponse(platform::vst2::host::Plugin& p)
+{
+    p.suspend();
+    p.resume();
+    std::vector<double> in(kTaps, 0.0);
+    in[0] = 1.0;
+    return run64(p, in);
+}
+
+/// Designs run on a build thread and fade in over 25 ms: blocks go through
+/// until two impulse responses agree.
+std::vector<double> settledResponse(platform::vst2::host::Plugin& p)
+{
+    std::vector<double> last = impulseResponse(p);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        for (int i = 0; i < 8; ++i)
+            run64(p, noise(4096, unsigned(i)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::vector<double> next = impulseResponse(p);
+        if (next == last)
+            return next;
+        last = std::move(next);
+    }
+    ADD_FAILURE() << "the filter did not settle";
+    return last;
+}
+
+std::vector<double> convolve(const std::vector<double>& x, const std::vector<double>& h)
+{
+    std::vector<double> y(x.size(), 0.0);
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        double s = 0.0;
+        for (std::size_t k = 0; k < h.size() && k <= n; ++k)
+            s += h[k] * x[n - k];
+        y[n] = s;
+    }
+    return y;
+}
+
+/// Output level in dB of a sine of f Hz after the filter (steady part).
+double sineGainDb(platform::vst2::host::Plugin& p, double f, double rate)
+{
+    p.suspend();
+    p.resume();
+    const int n = 8192;
+    std::vector<double> in(static_cast<std::size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i)
+        in[std::size_t(i)] = 0.25 * std::sin(2.0 * kPi * f * i / rate);
+    const auto out = run64(p, in);
+    double ein = 0.0, eout = 0.0;
+    for (int i = n / 2; i < n; ++i) {
+        ein += in[std::size_t(i)] * in[std::size_t(i)];
+        eout += out[std::size_t(i)] * out[std::size_t(i)];
+    }
+    return 10.0 * std::log10(eout / ein);
+}
+
+} // namespace
+
+TEST(SorrelGeqFilter, OutputIsTheConvolutionWithTheFiltersTaps)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    plugin->setup(48000.0f, 4096);
+    plugin->resume();
+    for (int b = 0; b < 16; ++b) {
+        plugin->setParameter(1 + b, float(0.5 + 0.4 * std::sin(0.7 * b)));
+        plugin->setParameter(18 + b, float(0.5 + 0.4 * std::sin(0.7 * b)));
+    }
+    const std::vector<double> h = settledResponse(*plugin);
+    // A real filter: energy beyond its start, finite taps, silence past its end.
+    double energy = 0.0;
+    for (double t : h)
+        energy += t * t;
+    ASSERT_GT(energy, 0.01);
+    for (std::size_t i = 1200; i < h.size(); ++i)
+        ASSERT_EQ(h[i], 0.0) << i;
+
+    const std::vector<double> x = noise(6000, 77);
+    const std::vector<double> reference = convolve(x, h);
+    plugin->suspend();
+    plugin->resume();
+    const std::vector<double> y64 = run64(*plugin, x);
+    double worst = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        worst = std::fmax(worst, std::fabs(y64[i] - reference[i]));
+    EXPECT_LT(worst, 1e-6) << "processDoubleReplacing";
+
+    // 32-bit: the input as the host gives it, the output rounded once.
+    std::vector<double> x32(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x32[i] = double(float(x[i]));
+    const std::vector<double> reference32 = convolve(x32, h);
+    plugin->suspend();
+    plugin->resume();
+    const std::vector<float> y32 = run32(*plugin, x);
+    worst = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        worst = std::fmax(worst, std::fabs(double(y32[i]) - reference32[i]));
+    EXPECT_LT(worst, 1e-6) << "processReplacing";
+}
+
+TEST(SorrelGeqFilter, LatencyIsReportedAtResumeAndItsChangeThroughIoChanged)
+{
+    RecordingHost host;
+    host.config().sampleRate = 44100.0;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    // The default equalizer at 48 kHz: 575 taps, half of them and the first
+    // partition of 128 samples late.
+    host.clear();
+    plugin->setup(48000.0f, 512);
+    plugin->resume();
+    const VstInt32 atResume = plugin->effect()->initialDelay;
+    // Blocks until the design for the new rate is in; its latency change is
+    // told once, at the end of the block that saw it.
+    int notices = 0;
+    for (int i = 0; i < 400 && notices == 0; ++i) {
+        run32(*plugin, noise(512, unsigned(i)));
+        notices = int(host.callsOf(audioMasterIOChanged).size());
+        if (notices == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (atResume != 415) {
+        EXPECT_EQ(notices, 1);
+        // The record changes only at the next resume.
+        EXPECT_EQ(plugin->effect()->initialDelay, atResume);
+    }
+    for (int i = 0; i < 20; ++i)
+        run32(*plugin, noise(512, unsigned(i)));
+    EXPECT_LE(int(host.callsOf(audioMasterIOChanged).size()), 1);
+    plugin->suspend();
+    plugin->resume();
+    EXPECT_EQ(plugin->effect()->initialDelay, 415);
+    // The impulse leaves the filter where the latency says.
+    const std::vector<double> h = settledResponse(*plugin);
+    std::size_t peak = 0;
+    for (std::size_t i = 0; i < h.size(); ++i)
+        if (std::fabs(h[i]) > std::fabs(h[peak]))
+            peak = i;
+    EXPECT_EQ(peak, 415u);
+    EXPECT_NEAR(h[peak], 1.0, 1e-9);
+}
+
+TEST(SorrelGeqFilter, ABandGainMovesTheSweptResponse)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    const double rate = 48000.0;
+    plugin->setup(float(rate), 8192);
+    plugin->resume();
+    settledResponse(*plugin);
+    // Bands sit on a logarithmic axis from 20 Hz to 20 kHz; band 8 near 800 Hz.
+    const double sweep[] = {100.0, 250.0, 500.0, 800.0, 1250.0, 3000.0, 8000.0};
+    for (double f : sweep)
+        EXPECT_NEAR(sineGainDb(*plugin, f, rate), 0.0, 0.5) << f << " Hz, flat";
+    plugin->setParameter(1 + 8, 1.0f);  // "1EQ8" +12 dB
+    plugin->setParameter(18 + 8, 1.0f); // "2EQ8" +12 dB
+    settledResponse(*plugin);
+    const double atBand = sineGainDb(*plugin, 20.0 * std::pow(1000.0, 8.0 / 15.0), rate);
+    EXPECT_GT(atBand, 9.0);
+    EXPECT_LT(atBand, 13.0);
+    EXPECT_NEAR(sineGainDb(*plugin, 100.0, rate), 0.0, 1.0);
+    EXPECT_NEAR(sineGainDb(*plugin, 8000.0, rate), 0.0, 1.0);
+    EXPECT_GT(sineGainDb(*plugin, 500.0, rate), sineGainDb(*plugin, 250.0, rate));
+}
