@@ -66,10 +66,14 @@ void CModFilterFIRBuilder::serve(CModFilterFIRJob* job)
     job->queued.store(false, std::memory_order_release);
     while (CVendrelChannelFilter* done = job->handover.collect())
         delete done;
-    if (const CModFilterFIRRequest* request = job->takeFront()) {
-        CModFilterFIRFilter* filter = job->build(*request);
-        delete job->handover.offer(filter);
-        job->markBuilt(request->sequence);
+    // A job whose module has gone is only released: its generators are gone too.
+    if (job->beginDesign()) {
+        if (const CModFilterFIRRequest* request = job->takeFront()) {
+            CModFilterFIRFilter* filter = job->build(*request);
+            delete job->handover.offer(filter);
+            job->markBuilt(request->sequence);
+        }
+        job->endDesign();
     }
     job->release();
 }

@@ -1,5 +1,7 @@
 #include "Audio/Processes/CModFilterFIRJob.h"
 
+#include <thread>
+
 #include "Audio/Filters/CAudioFilterGenOutput.h"
 #include "Core/CDebugLog.h"
 
@@ -38,6 +40,23 @@ const CModFilterFIRRequest* CModFilterFIRJob::takeFront()
     const std::uint32_t previous = mMiddle.exchange(std::uint32_t(mFront), std::memory_order_acq_rel);
     mFront = std::int32_t(previous & 3u);
     return &mRequests[mFront];
+}
+
+void CModFilterFIRJob::detach()
+{
+    mDetached.store(true, std::memory_order_seq_cst);
+    while (mDesigning.load(std::memory_order_seq_cst))
+        std::this_thread::yield();
+}
+
+bool CModFilterFIRJob::beginDesign()
+{
+    mDesigning.store(true, std::memory_order_seq_cst);
+    if (mDetached.load(std::memory_order_seq_cst)) {
+        mDesigning.store(false, std::memory_order_seq_cst);
+        return false;
+    }
+    return true;
 }
 
 CModFilterFIRFilter* CModFilterFIRJob::build(const CModFilterFIRRequest& request) const

@@ -65,6 +65,16 @@ public:
     QueueNode queueNode;
     std::atomic<bool> queued{false};
 
+    /// Called by the module as it goes: the generators and names belong to
+    /// the module's instance and die with it. Marks the job detached and
+    /// waits until a design the builder may be running on them has ended;
+    /// a detached job is never designed again. Not for the audio thread.
+    void detach();
+    /// Builder side: brackets a design; false (and nothing to end) when the
+    /// job is detached.
+    bool beginDesign();
+    void endDesign() { mDesigning.store(false, std::memory_order_seq_cst); }
+
 private:
     ~CModFilterFIRJob() = default;
 
@@ -76,6 +86,11 @@ private:
     std::atomic<std::uint32_t> mMiddle{1};
     std::atomic<std::uint32_t> mRequested{0};
     std::atomic<std::uint32_t> mBuilt{0};
+    // A pair of flags in Dekker's manner (both sequentially consistent): the
+    // module raises mDetached and then reads mDesigning, the builder raises
+    // mDesigning and then reads mDetached, so one always sees the other.
+    std::atomic<bool> mDetached{false};
+    std::atomic<bool> mDesigning{false};
 };
 
 } // namespace nrv

@@ -51,8 +51,11 @@ std::string narrowName(const CTextString* name)
 
 CModFilterFIRModule::~CModFilterFIRModule()
 {
-    if (mJob)
+    if (mJob) {
+        // The builder may be designing on this module's generators right now.
+        mJob->detach();
         mJob->release();
+    }
 }
 
 void CModFilterFIRModule::registerParams()

@@ -423,3 +423,33 @@ TEST(CModFilterFIR, AChangeIsBuiltOffTheAudioThreadAndCrossfadedInOver25ms)
         EXPECT_NEAR(out[i], 2.0, 1e-12) << i;
     EXPECT_FALSE(f.module()->isFading());
 }
+
+TEST(CModFilterFIR, AModuleThatGoesMidDesignWaitsForItAndIsNeverDesignedAgain)
+{
+    scriptTaps({1.0}, 0);
+    auto f = std::make_unique<Fir>("test:fltgen-script", Attrs{{"is-zero-latency", "true"}});
+    f->param("gain", 4, "1");
+    ASSERT_EQ(f->build(), "");
+    f->run(256);
+
+    ScriptGen::script().held = false;
+    ScriptGen::script().hold = true;
+    f->rig.set("gain", 0, {2.0});
+    for (int i = 0; i < 5000 && !ScriptGen::script().held; ++i) {
+        f->run(128);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ScriptGen::script().held.load());
+
+    // The module's generators die with it: it must not go while they are in use.
+    std::atomic<bool> gone{false};
+    std::thread closer([&] {
+        f.reset();
+        gone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(gone.load());
+    ScriptGen::script().hold = false;
+    closer.join();
+    EXPECT_TRUE(gone.load());
+}
