@@ -3,7 +3,8 @@
 // program or the run script, argument 1: its argument).
 namespace lmx::apptest {
 
-// Starts the program, waits up to 60 s for its X client to appear, records
+// Starts the program, waits up to 60 s for its X client to appear and up to
+// 30 s more for its window (or, minimized, its tray icon), records
 // whether its main window (a child of the root) is viewable and whether its
 // tray icon sits in the tray host's panel, asks it to terminate and passes on
 // its exit code. Runs in a shell so the test reads the program's own exit
@@ -15,15 +16,28 @@ for i in $(seq 1 600); do
   xwininfo -root -tree 2>/dev/null | grep -q 'Qt Selection Owner for lanternmix' && break
   sleep 0.1
 done
-sleep 1
 top='^     0x[0-9a-f]* "Lanternmix": ("lanternmix"'
+viewable() {
+  id=$(xwininfo -root -tree | grep "$top" | head -1 | awk '{print $1}')
+  [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'
+}
+intray() {
+  xwininfo -root -tree | grep -A4 '"panel": ("panel" "trayer")' | grep -q '("lanternmix"'
+}
+# Start-up ends with the window shown, or (minimized) with the icon in the
+# tray; a loaded machine may take seconds, so both are awaited, not assumed.
+for i in $(seq 1 300); do
+  viewable && break
+  if [ "$1" = "-startminimized" ] && intray; then sleep 1; break; fi
+  sleep 0.1
+done
 if xwininfo -root -tree | grep -q "$top"; then
   id=$(xwininfo -root -tree | grep "$top" | head -1 | awk '{print $1}')
   xwininfo -id "$id" | grep 'Map State'
 else
   echo 'Map State: none'
 fi
-if xwininfo -root -tree | grep -A4 '"panel": ("panel" "trayer")' | grep -q '("lanternmix"'; then
+if intray; then
   echo 'Tray: icon'
 else
   echo 'Tray: none'
