@@ -26,17 +26,19 @@ intray() {
 }
 # Start-up ends with the window shown, or (minimized) with the icon in the
 # tray; a loaded machine may take seconds, so both are awaited, not assumed.
+# The state is the one seen at that moment.
+state='Map State: none'
 for i in $(seq 1 300); do
-  viewable && break
-  if [ "$1" = "-startminimized" ] && intray; then sleep 1; break; fi
+  if viewable; then state='Map State: IsViewable'; break; fi
+  if [ "$1" = "-startminimized" ] && intray; then
+    sleep 1
+    viewable && state='Map State: IsViewable'
+    break
+  fi
   sleep 0.1
 done
-if xwininfo -root -tree | grep -q "$top"; then
-  id=$(xwininfo -root -tree | grep "$top" | head -1 | awk '{print $1}')
-  xwininfo -id "$id" | grep 'Map State'
-else
-  echo 'Map State: none'
-fi
+echo "$state"
+[ "$state" = 'Map State: none' ] && xwininfo -root -tree | grep -i lanternmix | head -5
 if intray; then
   echo 'Tray: icon'
 else
