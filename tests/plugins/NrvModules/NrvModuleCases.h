@@ -1,0 +1,49 @@
+#pragma once
+// The nrv plug-in modules as rows of one table: where each is built and what
+// any host should see of it. Tests that hold for every module run over these.
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace nrvmodules {
+
+struct ModuleCase {
+    const char* label;        ///< test-name suffix
+    std::string path;         ///< the built .so
+    const char* name;         ///< effect name
+    const char* vendor;
+    std::uint32_t uniqueId;
+    int channels;             ///< inputs = outputs
+    const char* category;     ///< as ardour-vst-scanner names the VST2 category
+    int params;
+    int unitParam;            ///< a parameter with a unit, its name and unit
+    const char* unitParamName;
+    const char* unit;
+    int programs;
+    int program;              ///< a factory program, its name and one value it sets
+    const char* programName;
+    int programParam;
+    float programParamValue;
+};
+
+inline const std::vector<ModuleCase>& moduleCases()
+{
+    static const std::vector<ModuleCase> cases = {
+        // "Ultra Bass Boost" puts the first band's gain at its top.
+        {"sorrelgeq", SORRELGEQ_MODULE, "Sorrel GEQ", "Norvane", 0x31363861u, 8, "Effect", 35, 17, "1OGain", "dB", 7, 6,
+         "Ultra Bass Boost", 1, 1.0f},
+        // "Grand Hall": time 6 s of 0.2..10 s on the square-root time converter.
+        {"Dunmerrow", DUNMERROW_MODULE, "Dunmerrow", "Norvane", 0x32357733u, 2, "RoomFx", 13, 4, "Width", "%", 19, 5,
+         "Grand Hall", 3, float(std::sqrt((6.0 - 0.2) / 9.8))},
+    };
+    return cases;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const ModuleCase& c)
+{
+    return out << c.label;
+}
+
+} // namespace nrvmodules
