@@ -80,13 +80,6 @@ void expectItsOwnDefinition(Plugin& p, const ModuleCase& m)
     EXPECT_EQ(p.programNameIndexed(m.program), m.programName);
 }
 
-/// sorrelgeq builds its filters on a thread of its own (nrv-fir-build). Once
-/// it has processed or changed programs, closing its last instance leaves a
-/// build serving a job whose generator is gone, and the sanitized build
-/// thread then blocks on the loader lock that dlclose holds while joining
-/// it. Until that teardown is mended, sorrelgeq here only answers from its
-/// definition and state; Dunmerrow does everything.
-bool runsAudioBeforeUnload(const ModuleCase& m) { return std::string(m.label) != "sorrelgeq"; }
 
 bool mapped(const std::string& path)
 {
@@ -135,12 +128,11 @@ TEST_P(NrvModuleIsolation, BothRunAtOnceAndUnloadingOneLeavesTheOther)
     RecordingHost host;
 
     // The kept module alone: what its output is with nothing beside it.
-    const bool keptRuns = runsAudioBeforeUnload(kept), otherRuns = runsAudioBeforeUnload(other);
     std::vector<float> reference;
     {
         auto alone = load(kept, host);
         ASSERT_TRUE(alone);
-        for (int b = 0; keptRuns && b < kBlocks; ++b)
+        for (int b = 0; b < kBlocks; ++b)
             runBlock(*alone, b, reference);
     }
     ASSERT_FALSE(mapped(kept.path)) << "unloading the last instance unloads the module";
@@ -164,10 +156,8 @@ TEST_P(NrvModuleIsolation, BothRunAtOnceAndUnloadingOneLeavesTheOther)
     // Both process, block by block in turn; the kept one as it did alone.
     std::vector<float> outA, outB;
     for (int blk = 0; blk < kBlocks / 2; ++blk) {
-        if (keptRuns)
-            runBlock(*a, blk, outA);
-        if (otherRuns)
-            runBlock(*b, blk, outB);
+        runBlock(*a, blk, outA);
+        runBlock(*b, blk, outB);
     }
     for (float v : outB)
         ASSERT_TRUE(std::isfinite(v));
@@ -178,7 +168,7 @@ TEST_P(NrvModuleIsolation, BothRunAtOnceAndUnloadingOneLeavesTheOther)
         closeGlobal(1);
     EXPECT_FALSE(mapped(other.path)) << other.label << " is gone from the process";
 
-    for (int blk = kBlocks / 2; keptRuns && blk < kBlocks; ++blk)
+    for (int blk = kBlocks / 2; blk < kBlocks; ++blk)
         runBlock(*a, blk, outA);
     ASSERT_EQ(outA.size(), reference.size());
     for (std::size_t i = 0; i < outA.size(); ++i)
@@ -188,15 +178,13 @@ TEST_P(NrvModuleIsolation, BothRunAtOnceAndUnloadingOneLeavesTheOther)
     // change, a chunk round trip and a second instance.
     const std::vector<uint8_t> bankChunk = a->getChunk(false);
     EXPECT_EQ(bankChunk, chunkA);
-    if (keptRuns) {
-        a->setProgram(kept.program);
-        EXPECT_EQ(a->programName(), kept.programName);
-        EXPECT_NEAR(a->getParameter(kept.programParam), kept.programParamValue, 1e-5);
-        const std::vector<uint8_t> programChunk = a->getChunk(true);
-        a->setProgram(0);
-        EXPECT_TRUE(a->setChunk(programChunk, true));
-        EXPECT_NEAR(a->getParameter(kept.programParam), kept.programParamValue, 1e-5);
-    }
+    a->setProgram(kept.program);
+    EXPECT_EQ(a->programName(), kept.programName);
+    EXPECT_NEAR(a->getParameter(kept.programParam), kept.programParamValue, 1e-5);
+    const std::vector<uint8_t> programChunk = a->getChunk(true);
+    a->setProgram(0);
+    EXPECT_TRUE(a->setChunk(programChunk, true));
+    EXPECT_NEAR(a->getParameter(kept.programParam), kept.programParamValue, 1e-5);
     auto a2 = load(kept, host);
     ASSERT_TRUE(a2);
     expectItsOwnDefinition(*a2, kept);
@@ -206,8 +194,7 @@ TEST_P(NrvModuleIsolation, BothRunAtOnceAndUnloadingOneLeavesTheOther)
     ASSERT_TRUE(again);
     expectItsOwnDefinition(*again, other);
     std::vector<float> outAgain;
-    if (otherRuns)
-        runBlock(*again, 0, outAgain);
+    runBlock(*again, 0, outAgain);
     for (float v : outAgain)
         ASSERT_TRUE(std::isfinite(v));
     ASSERT_GE(outB.size(), outAgain.size());
