@@ -60,6 +60,8 @@ CAudioWrapper::CAudioWrapper() : mWrapperLock(4000)
 
 CAudioWrapper::~CAudioWrapper()
 {
+    // No host notification from a registry that goes with the tree below.
+    mProgramChangeListener.listen(nullptr, 0);
     // The graph goes before the tree whose parameters it is bound to.
     if (mMain) {
         mInput.disconnect(mMain, 0, 0);
@@ -206,6 +208,14 @@ void CAudioWrapper::finishInit()
     resume();
     suspend();
     mHostLinkReady = true;
+    mProgramChangeListener.listen(mRegistry, 0);
+}
+
+void CAudioWrapper::CProgramChangeListener::onUpdate(const CUpdateRecord& record)
+{
+    // The core's own changes are already known to the host that asked for them.
+    if (record.sender != static_cast<const void*>(&mOwner) && mOwner.hostLinkReady())
+        mOwner.updateHostDisplay();
 }
 
 CError* CAudioWrapper::acquirePluginCode()

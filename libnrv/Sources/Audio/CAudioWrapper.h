@@ -33,6 +33,7 @@
 #include "Core/CSortedMap.h"
 #include "Core/CTextString.h"
 #include "Core/CTextStringArray.h"
+#include "Core/CUpdateNotifier.h"
 
 #include <cstdint>
 
@@ -227,6 +228,19 @@ private:
     bool mVizAlwaysActive = false;
     bool mSymmetricIo = false;
     bool mHostLinkReady = false;
+
+    /// Listens to every notification of the parameter registry (programs
+    /// selected, renamed, banks loaded): a change that did not come from this
+    /// core asks the host to re-read values, names and programs.
+    class CProgramChangeListener : public CUpdateListener {
+    public:
+        explicit CProgramChangeListener(CAudioWrapper& owner) : mOwner(owner) {}
+        void onUpdate(const CUpdateRecord& record) override;
+
+    private:
+        CAudioWrapper& mOwner;
+    };
+    CProgramChangeListener mProgramChangeListener{*this};
 
     std::int32_t mInputCount = 1;
     std::int32_t mOutputCount = 1;

@@ -278,13 +278,29 @@ void CModFilterFIRModule::update()
     showLatency(filter() ? filter()->addedLatency() : 0);
     CModFilterFIRRequest& request = mJob->backRequest();
     snapshot(request);
-    if (!mEverBuilt) {
-        // The first filter is designed on the spot, during the graph's set-up,
-        // so the module starts filtered and with its latency known.
+    if (!mEverBuilt || (fullUpdate && request.designable)) {
+        // The first filter is designed on the spot, so the module starts
+        // filtered and with its latency known. An update whose values are
+        // not all there yet (the graph's set-up runs before the registry's
+        // values arrive) leaves the first design to the next one: handing it
+        // to the build thread would run the first blocks unfiltered while
+        // the other channels already report the filter's latency.
+        if (!request.designable)
+            return;
+        // A full update (a new rate, a restart) also designs on the spot:
+        // the running filter was designed for the old rate and latency, and
+        // fading from it would let the first blocks out at a latency the
+        // process no longer reports.
         mEverBuilt = true;
         CModFilterFIRFilter* first = mJob->build(request);
         delete mJob->handover.installNow(first);
         showLatency(first ? first->addedLatency() : 0);
+        if (isBuilding()) {
+            // An older snapshot is still in the build thread: the current
+            // values follow it, so its filter is not the last word.
+            mJob->publishBack();
+            CModFilterFIRBuilder::instance().post(mJob);
+        }
         return;
     }
     mJob->publishBack();

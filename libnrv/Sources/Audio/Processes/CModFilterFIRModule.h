@@ -8,7 +8,9 @@
 // "element-count"(2, 3) added for the "points"(2, 3) sources.
 //
 // Threads: the module's first filter is designed on the spot in its first
-// update (graph set-up); every later design is a snapshot handed to the build
+// update whose values are all there, and again in a full update (graph
+// set-up, new rate), so output always matches the latency the module
+// reports, from the first block on; every other design is a snapshot handed to the build
 // thread (CModFilterFIRBuilder), and the new filter comes back through a
 // lock-free handover that crossfades it in over the process's "xfade-length".
 // The audio thread never waits for a build; the snapshot's arrays keep their

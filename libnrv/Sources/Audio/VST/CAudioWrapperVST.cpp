@@ -293,8 +293,8 @@ void CAudioWrapperVST::setProgram(VstInt32 program)
     if (program < 0 || program >= numPrograms)
         return;
     curProgram = program;
+    // The core's program-change listener asks the host to refresh its display.
     registry()->setCurrentProgram(program, nullptr);
-    updateHostDisplay();
 }
 
 void CAudioWrapperVST::setProgramName(char* name)
@@ -302,7 +302,6 @@ void CAudioWrapperVST::setProgramName(char* name)
     if (!name)
         return;
     registry()->renamePreset(registry()->getCurrentProgram(), nrv::CTextString(name), nullptr);
-    updateHostDisplay();
 }
 
 void CAudioWrapperVST::getProgramName(char* name)

@@ -43,8 +43,9 @@ public:
     /// slot is free, and starts fading it in; true when one was taken.
     bool takeOffer();
     /// Consumer: makes filter current at once, without a fade, and returns
-    /// the previous current filter (the caller deletes it). Only before the
-    /// producer has offered anything (a first filter built on the spot).
+    /// the previous current filter (the caller deletes it, so not on the
+    /// audio thread): a filter built on the spot at set-up. It touches only
+    /// the consumer's side; an offer still pending is taken later as usual.
     CVendrelChannelFilter* installNow(CVendrelChannelFilter* filter)
     {
         CVendrelChannelFilter* previous = mCurrent;

@@ -452,4 +452,45 @@ TEST(CModFilterFIR, AModuleThatGoesMidDesignWaitsForItAndIsNeverDesignedAgain)
     ScriptGen::script().hold = false;
     closer.join();
     EXPECT_TRUE(gone.load());
+
+TEST(CModFilterFIR, TheFirstBlocksImpulseLeavesAtTheReportedLatency)
+{
+    // The spline equalizer, flat: a unit impulse at the filter's centre. A
+    // new rate must not leave the first blocks after it to the filter of
+    // the old rate (or none) while the new latency is reported.
+    struct Case {
+        double setUpRate;
+        double runRate;
+        const char* layout;
+    };
+    for (const Case c : {Case{48000.0, 48000.0, "0:0:415"}, Case{44100.0, 48000.0, "0:0:415"},
+                         Case{48000.0, 44100.0, "0:0:392"}}) {
+        SCOPED_TRACE(std::to_string(c.setUpRate) + " -> " + std::to_string(c.runRate));
+        Fir f("audio:fltgen-firspline");
+        f.param("latency", 2, "7");
+        f.param("fixsr", 3, "0");
+        f.param("length", 4, "0.012");
+        f.param("min-phase", 5, "0");
+        f.param("min-freq", 6, "20");
+        f.param("max-freq", 7, "20000");
+        f.param("precision", 8, "64");
+        f.param("points", 9, "1", -1e6, 1e6, {{"use-all-elements", "true"}});
+        f.param("point-count", 10, "1");
+        ASSERT_EQ(f.build(c.setUpRate), "");
+        long start = 0;
+        if (c.runRate != c.setUpRate) {
+            // A host that ran a block, then moved the rate (suspend, new rate, resume).
+            f.rig.g.source.signal = [](int, long) { return 0.0; };
+            f.rig.block(256);
+            start = 256;
+            f.rig.g.source.setFormat(c.runRate, {desc(0)});
+        }
+        f.rig.g.source.signal = [start](int, long t) { return t == start + 1 ? 1.0 : 0.0; };
+        const std::vector<double> out = f.rig.block(1024)[0];
+        const std::vector<std::string> shown = moduletest::layout(*f.process);
+        ASSERT_EQ(shown, (std::vector<std::string>{c.layout}));
+        const std::size_t latency = std::size_t(std::stoi(shown[0].substr(4)));
+        for (std::size_t i = 0; i < out.size(); ++i)
+            ASSERT_NEAR(out[i], i == 1 + latency ? 1.0 : 0.0, 1e-9) << i;
+    }
 }

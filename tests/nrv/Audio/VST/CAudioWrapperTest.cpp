@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <algorithm>
 #include <cstring>
 #include <chrono>
@@ -413,4 +414,52 @@ TEST(EqualizerDefinition, TheCompiledTreeHoldsTheStatedValues)
     EXPECT_EQ(inst.wrapper->versionMajor(), 1);
     EXPECT_EQ(inst.wrapper->versionMinor(), 6);
     EXPECT_EQ(inst.wrapper->versionBuild(), 0);
+}
+
+TEST(CAudioWrapper, TheFirstBlockLeavesAtTheReportedLatency)
+{
+    // The instance's graph is set up at the module's default rate before its
+    // values and the host's 48 kHz arrive; the very first block must already
+    // be the equalizer's (flat at its defaults: a unit impulse at the centre).
+    Instance inst;
+    ASSERT_EQ(inst.error, "");
+    TestWrapper& w = *inst.wrapper;
+    const std::int32_t latency = w.latencySamples();
+    ASSERT_EQ(latency, 415);
+    std::vector<float> x(2048, 0.0f);
+    x[1] = 1.0f;
+    const auto out = run(w, x, x);
+    EXPECT_EQ(w.latencySamples(), latency);
+    for (std::size_t c = 0; c < 2; ++c)
+        for (std::size_t i = 0; i < out[c].size(); ++i)
+            ASSERT_NEAR(out[c][i], i == std::size_t(1 + latency) ? 1.0f : 0.0f, 1e-6f) << c << " " << i;
+}
+
+TEST(CAudioWrapper, ProgramChangesFromElsewhereAskTheHostToRefresh)
+{
+    struct Case {
+        const char* what;
+        std::function<void(nrv::CAudioParamRegistry&)> change;
+        int updates;
+    };
+    const Case cases[] = {
+        {"another program selected", [](nrv::CAudioParamRegistry& r) { r.setCurrentProgram(1, nullptr); }, 1},
+        {"the current program renamed",
+         [](nrv::CAudioParamRegistry& r) { r.renamePreset(r.getCurrentProgram(), nrv::CTextString("Mine"), nullptr); },
+         1},
+        {"another program renamed", [](nrv::CAudioParamRegistry& r) { r.renamePreset(2, nrv::CTextString("X"), &r); },
+         1},
+        {"the current program selected again",
+         [](nrv::CAudioParamRegistry& r) { r.setCurrentProgram(r.getCurrentProgram(), nullptr); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Instance inst;
+        ASSERT_EQ(inst.error, "");
+        TestWrapper& w = *inst.wrapper;
+        ASSERT_NE(w.registry(), nullptr);
+        const int before = w.displayUpdates;
+        c.change(*w.registry());
+        EXPECT_EQ(w.displayUpdates - before, c.updates);
+    }
 }
