@@ -452,6 +452,7 @@ TEST(CModFilterFIR, AModuleThatGoesMidDesignWaitsForItAndIsNeverDesignedAgain)
     ScriptGen::script().hold = false;
     closer.join();
     EXPECT_TRUE(gone.load());
+}
 
 TEST(CModFilterFIR, TheFirstBlocksImpulseLeavesAtTheReportedLatency)
 {
