@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 using processtest::desc;
 
@@ -52,7 +53,16 @@ void reverbAtMode(benchmark::State& state, int mode, bool generic)
         state.SkipWithError("build failed");
         return;
     }
-    rig.g.source.signal = [](int c, long t) { return std::sin(0.001 * double(t) * (c + 1)) * 0.5; };
+    // The input is computed once, as the third-party rows' is: the sines
+    // are not part of the reverb's cost.
+    static const std::vector<double> table = [] {
+        std::vector<double> v(2 * 4096);
+        for (int c = 0; c < 2; ++c)
+            for (int t = 0; t < 4096; ++t)
+                v[std::size_t(c * 4096 + t)] = std::sin(0.001 * double(t) * (c + 1)) * 0.5;
+        return v;
+    }();
+    rig.g.source.signal = [](int c, long t) { return table[std::size_t(c * 4096 + (t & 4095))]; };
     for (int i = 0; i < 200; ++i)
         rig.block(512);
     for (auto _ : state)
