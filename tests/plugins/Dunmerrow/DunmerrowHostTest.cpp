@@ -81,6 +81,11 @@ TEST(DunmerrowHost, LoadsWithItsIdentity)
     EXPECT_EQ(plugin->numParams(), 13);
     EXPECT_EQ(plugin->numPrograms(), 19);
     EXPECT_EQ(plugin->dispatch(effGetTailSize), 441000) << "10 s at the default 44.1 kHz";
+    // MIDI in for the controller table, no MIDI out, no instrument.
+    EXPECT_EQ(plugin->canDo("receiveVstMidiEvent"), 1);
+    EXPECT_EQ(plugin->canDo("receiveVstTimeInfo"), 1);
+    EXPECT_EQ(plugin->canDo("sendVstMidiEvent"), 0);
+    EXPECT_FALSE(plugin->hasFlag(effFlagsIsSynth));
 }
 
 TEST(DunmerrowHost, ParametersHaveTheirNames)
