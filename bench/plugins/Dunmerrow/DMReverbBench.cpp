@@ -2,7 +2,9 @@
 // 50 ms, space 70 ms, time 3 s, width 75 %, damping 20 Hz / 7 kHz), 48 kHz
 // stereo in blocks of 512, driven through the process engine as the graph
 // runs it; the counter "ns/sample/ch" is the time per sample and channel.
-// Beside it Debian's Dragonfly Room and Hall reverbs at their defaults,
+// Beside it the whole module Dunmerrow.so at its defaults (the Default mode
+// with the equaliser, gains, anti-denormal noise and bypass around the
+// reverb) and Debian's Dragonfly Room and Hall reverbs at their defaults,
 // loaded through our VST2 host library and run at the same rate and block.
 #include "DMReverbKernels.h"
 #include "DunmerrowTestSupport.h"
@@ -73,7 +75,7 @@ void reverbAtMode(benchmark::State& state, int mode, bool generic)
     nrv::dmReverbForceGeneric(false);
 }
 
-void thirdParty(benchmark::State& state, const char* path)
+void hosted(benchmark::State& state, const char* path)
 {
     platform::vst2::host::RecordingHost host;
     std::string error;
@@ -102,10 +104,12 @@ void thirdParty(benchmark::State& state, const char* path)
 void registerAll()
 {
     benchmark::RegisterBenchmark("DragonflyRoomReverb/defaults",
-                                 [](benchmark::State& s) { thirdParty(s, "/usr/lib/lxvst/DragonflyRoomReverb-vst.so"); })
+                                 [](benchmark::State& s) { hosted(s, "/usr/lib/lxvst/DragonflyRoomReverb-vst.so"); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("DragonflyHallReverb/defaults",
-                                 [](benchmark::State& s) { thirdParty(s, "/usr/lib/lxvst/DragonflyHallReverb-vst.so"); })
+                                 [](benchmark::State& s) { hosted(s, "/usr/lib/lxvst/DragonflyHallReverb-vst.so"); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Dunmerrow.so/defaults", [](benchmark::State& s) { hosted(s, DUNMERROW_MODULE); })
         ->Unit(benchmark::kMicrosecond);
     for (int mode = 0; mode < 6; ++mode)
         for (bool generic : {false, true})

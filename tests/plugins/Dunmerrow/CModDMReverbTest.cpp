@@ -267,6 +267,51 @@ TEST(CModDMReverb, AMonoInputFeedsBothSidesOfTheBank)
     EXPECT_GT(dunmerrowtest::peak(out[1]), 0.0);
 }
 
+TEST(CModDMReverb, EightLoopsInStepEqualEachLoopAlone)
+{
+    // Loops shorter than the run read samples written in the same call.
+    constexpr int K = nrv::DMReverbLanes::kCount;
+    constexpr int kRun = 256, kRing = 1024;
+    std::vector<const nrv::DMReverbKernels*> forms = {&nrv::genericDMReverbKernels()};
+    if (nrv::avx2DMReverbKernels())
+        forms.push_back(nrv::avx2DMReverbKernels());
+    std::vector<double> in[2];
+    for (int c = 0; c < 2; ++c)
+        for (int t = 0; t < kRun; ++t)
+            in[c].push_back(std::sin(0.37 * t * (c + 1)) + (t == 0 ? 1.0 : 0.0));
+    for (const nrv::DMReverbKernels* form : forms) {
+        std::vector<double> rings[2][K];
+        nrv::DMReverbDamping damping[2][K];
+        nrv::DMReverbLanes lanes;
+        lanes.in[0] = in[0].data();
+        lanes.in[1] = in[1].data();
+        for (int k = 0; k < K; ++k) {
+            const int loop = 32 + 37 * k;
+            for (int copy = 0; copy < 2; ++copy) {
+                rings[copy][k].resize(kRing);
+                for (int t = 0; t < kRing; ++t)
+                    rings[copy][k][std::size_t(t)] = std::cos(0.01 * t * (k + 1));
+                damping[copy][k].a = nrv::CModDMReverbDelay::dampCoefficient(3000.0 + 500 * k, 48000.0);
+                damping[copy][k].b = nrv::CModDMReverbDelay::dampCoefficient(20.0 + 10 * k, 48000.0);
+                damping[copy][k].s1 = 0.1 * k;
+                damping[copy][k].s2 = -0.05 * k;
+            }
+            lanes.dst[k] = rings[0][k].data() + 512;
+            lanes.loop[k] = lanes.dst[k] - loop;
+            lanes.gain[k] = 0.9 - 0.05 * k;
+            lanes.damping[k] = &damping[0][k];
+            double* dst = rings[1][k].data() + 512;
+            form->writeLoop(&damping[1][k], lanes.gain[k], in[k % 2].data(), dst - loop, dst, kRun);
+        }
+        form->writeLoops(lanes, kRun);
+        for (int k = 0; k < K; ++k) {
+            EXPECT_EQ(rings[0][k], rings[1][k]) << "lane " << k;
+            EXPECT_EQ(damping[0][k].s1, damping[1][k].s1) << "lane " << k;
+            EXPECT_EQ(damping[0][k].s2, damping[1][k].s2) << "lane " << k;
+        }
+    }
+}
+
 TEST(CModDMReverb, GenericAndFmaFormsAgree)
 {
     if (!nrv::avx2DMReverbKernels())
