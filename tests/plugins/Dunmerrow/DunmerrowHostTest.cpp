@@ -265,16 +265,32 @@ TEST(DunmerrowHost, EveryPresetsReverberationTimeAgainstItsTimeSetting)
         // The time setting as the host sees it (ms).
         const double time = std::strtod(plugin->parameterDisplay(3).c_str(), nullptr) / 1000.0;
         ASSERT_GT(time, 0.1) << c.preset;
+        // Until the response has sunk 50 dB below its loudest block (far
+        // below the fitted range), at least a second after that block and
+        // half the time setting, at most 1.2 x time + 0.6 s.
         const int frames = int((1.2 * time + 0.6) * rate);
         PlanarBuffer<double> in(2, block), out(2, block);
         std::vector<double> response[2];
+        double loudest = 0;
+        int loudestAt = 0;
         for (int at = 0; at < frames; at += block) {
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < block; ++i)
                     in.channel(ch)[std::size_t(i)] = at + i == 0 ? 1.0 : 0.0;
             ASSERT_TRUE(plugin->processDouble(in.data(), out.data(), block));
-            for (int ch = 0; ch < 2; ++ch)
+            double energy = 0;
+            for (int ch = 0; ch < 2; ++ch) {
+                for (double x : out.channel(ch))
+                    energy += x * x;
                 response[ch].insert(response[ch].end(), out.channel(ch).begin(), out.channel(ch).end());
+            }
+            if (energy > loudest) {
+                loudest = energy;
+                loudestAt = at;
+            }
+            const bool longEnough = at > loudestAt + int(rate) && at > int(0.5 * time * rate);
+            if (longEnough && energy < 1e-5 * loudest)
+                break;
         }
         for (int ch = 0; ch < 2; ++ch) {
             const double rt = dunmerrowtest::rt60(response[ch], rate);
