@@ -8,6 +8,15 @@ namespace nrv::fft::NRV_FFT_NS {
 struct Z2 {
   double re, im;
 };
+
+/// Calls f(std::integral_constant<int, j>) for j = 0 .. N-1 in order: the
+/// kernels' index loops written out at compile time, so every index, twiddle
+/// and sign is a constant and the generated code has no loop and no branch.
+template <int N, class F>
+inline void unrolled(F&& f) {
+  [&]<int... J>(std::integer_sequence<int, J...>) { (f(std::integral_constant<int, J>{}), ...); }(
+      std::make_integer_sequence<int, N>{});
+}
 inline Z2 zadd(Z2 a, Z2 b) { return {a.re + b.re, a.im + b.im}; }
 inline Z2 zsub(Z2 a, Z2 b) { return {a.re - b.re, a.im - b.im}; }
 inline Z2 zsubI(Z2 x, Z2 d) { return {x.re + d.im, x.im - d.re}; }  // x - i d
@@ -97,49 +106,61 @@ inline void dft8Small(const Z2* a, const Z2* b, Z2* T) {
   T[5] = zsubI(f1, g1);
 }
 inline void dft8Plain(const Z2* t, Z2* T) {
-  Z2 a[4], b[4];
-  for (int j = 0; j < 4; ++j) {
-    a[j] = zadd(t[j], t[j + 4]);
-    b[j] = zsub(t[j], t[j + 4]);
-  }
+  const Z2 a[4] = {zadd(t[0], t[4]), zadd(t[1], t[5]), zadd(t[2], t[6]), zadd(t[3], t[7])};
+  const Z2 b[4] = {zsub(t[0], t[4]), zsub(t[1], t[5]), zsub(t[2], t[6]), zsub(t[3], t[7])};
   dft8Small(a, b, T);
 }
 
 inline Z2 loadZ(const double* p, int j) { return {p[2 * j], p[2 * j + 1]}; }
+/// Stores N values, in order, after all of them are computed.
+template <int N>
+inline void storeZ(const Z2 (&v)[N], double* dst) {
+  unrolled<N>([&](auto kc) {
+    dst[2 * kc] = v[kc].re;
+    dst[2 * kc + 1] = v[kc].im;
+  });
+}
 
-/// 4 x M forward DFT of N = 4M points (M = 4 or 8); scaled: s x.
+/// 4 x M forward DFT of N = 4M points (M = 4 or 8); scaled: s x. Straight
+/// line: every index and twiddle below is a compile-time constant.
 template <int M, bool Scaled>
-inline void cplxSmallFwd(const double* src, double* dst, double s) {
+[[gnu::flatten]] inline void cplxSmallFwd(const double* src, double* dst, double s) {
   constexpr int N = 4 * M;
   Z2 x[N];
-  for (int j = 0; j < N; ++j) {
+  unrolled<N>([&](auto jc) {
+    constexpr int j = decltype(jc)::value;
     x[j] = loadZ(src, j);
 #if NRV_FFT_LEVEL != 6
     if constexpr (Scaled) x[j] = {x[j].re * s, x[j].im * s};
 #endif
-  }
+  });
   Z2 T[M][4];
-  for (int j1 = 0; j1 < M; ++j1) {
+  unrolled<M>([&](auto j1c) {
+    constexpr int j1 = decltype(j1c)::value;
     r4Small<Scaled && NRV_FFT_LEVEL == 6>(x[j1], x[j1 + M], x[j1 + 2 * M], x[j1 + 3 * M], s, T[j1]);
-    for (int k2 = 1; k2 < 4 && j1 > 0; ++k2) {
-      const Z2 w = angle32((j1 * k2) * (32 / N));  // W^(j1 k2) = cos - i sin
-      T[j1][k2] = twiddleSmall(T[j1][k2], w.re, -w.im);
+    if constexpr (j1 > 0) {
+      unrolled<3>([&](auto kc) {
+        constexpr int k2 = decltype(kc)::value + 1;
+        constexpr Z2 w = angle32((j1 * k2) * (32 / N));  // W^(j1 k2) = cos - i sin
+        T[j1][k2] = twiddleSmall(T[j1][k2], w.re, -w.im);
+      });
     }
-  }
+  });
   Z2 X[N];
-  for (int k2 = 0; k2 < 4; ++k2) {
+  unrolled<4>([&](auto k2c) {
+    constexpr int k2 = decltype(k2c)::value;
     if constexpr (M == 4) {
       Z2 D[4];
       r4Small<false>(T[0][k2], T[1][k2], T[2][k2], T[3][k2], 1.0, D);
-      for (int m = 0; m < 4; ++m) X[k2 + 4 * m] = D[m];
+      unrolled<4>([&](auto mc) { X[k2 + 4 * mc] = D[mc]; });
     } else {
-      Z2 t[8], D[8];
-      for (int n = 0; n < 8; ++n) t[n] = T[n][k2];
+      const Z2 t[8] = {T[0][k2], T[1][k2], T[2][k2], T[3][k2], T[4][k2], T[5][k2], T[6][k2], T[7][k2]};
+      Z2 D[8];
       dft8Plain(t, D);
-      for (int m = 0; m < 8; ++m) X[k2 + 4 * m] = D[m];
+      unrolled<8>([&](auto mc) { X[k2 + 4 * mc] = D[mc]; });
     }
-  }
-  for (int k = 0; k < N; ++k) { dst[2 * k] = X[k].re; dst[2 * k + 1] = X[k].im; }
+  });
+  storeZ(X, dst);
 }
 
 }  // namespace nrv::fft::NRV_FFT_NS
