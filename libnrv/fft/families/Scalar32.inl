@@ -11,25 +11,30 @@ namespace nrv::fft::NRV_FFT_NS {
 inline constexpr double kScalar32h = 0.7071067811865476;
 
 /// 4-point inverse butterfly (both forms of the 8-point block use it).
-inline void b4InvScalar(Z2 x0, Z2 x1, Z2 x2, Z2 x3, Z2* y0, Z2* y1, Z2* y2, Z2* y3) {
-  const Z2 a = zadd(x0, x2), c = zadd(x1, x3), b = zsub(x0, x2), d = zsub(x1, x3);
+template <class Z>
+inline void b4InvScalar(Z x0, Z x1, Z x2, Z x3, Z* y0, Z* y1, Z* y2, Z* y3) {
+  const Z a = zadd(x0, x2), c = zadd(x1, x3), b = zsub(x0, x2), d = zsub(x1, x3);
   *y0 = zadd(a, c);
   *y1 = zaddI(b, d);
   *y2 = zsub(a, c);
   *y3 = zsubI(b, d);
 }
 
+/// (Re p - Im p, Re p + Im p) and (-(Re p + Im p), Re p - Im p): w_8 z and
+/// w_8^3 z in the two-product form from p = h z.
+inline Z2 eighthTurnTail(Z2 p) { return {p.re - p.im, p.re + p.im}; }
+inline Z2 threeEighthsTurnTail(Z2 p) { return {-(p.re + p.im), p.re - p.im}; }
+
 /// 8-point inverse block, scalar grouping: y[m] is output m.
-inline void b8InvScalar(const Z2* x, Z2* y) {
+template <class Z>
+inline void b8InvScalar(const Z* x, Z* y) {
   constexpr double h = kScalar32h;
-  const Z2 a[4] = {zadd(x[0], x[4]), zadd(x[1], x[5]), zadd(x[2], x[6]), zadd(x[3], x[7])};
-  const Z2 b[4] = {zsub(x[0], x[4]), zsub(x[1], x[5]), zsub(x[2], x[6]), zsub(x[3], x[7])};
+  const Z a[4] = {zadd(x[0], x[4]), zadd(x[1], x[5]), zadd(x[2], x[6]), zadd(x[3], x[7])};
+  const Z b[4] = {zsub(x[0], x[4]), zsub(x[1], x[5]), zsub(x[2], x[6]), zsub(x[3], x[7])};
   b4InvScalar(a[0], a[1], a[2], a[3], &y[0], &y[2], &y[4], &y[6]);
-  const Z2 v = zaddI(b[0], b[2]), u = zaddI(b[1], b[3]), vp = zsubI(b[0], b[2]), up = zsubI(b[1], b[3]);
+  const Z v = zaddI(b[0], b[2]), u = zaddI(b[1], b[3]), vp = zsubI(b[0], b[2]), up = zsubI(b[1], b[3]);
   // w_8 u and w_8^3 u' in the two-product form.
-  const Z2 p = {h * u.re, h * u.im}, pp = {h * up.re, h * up.im};
-  const Z2 T = {p.re - p.im, p.re + p.im};
-  const Z2 Tp = {-(pp.re + pp.im), pp.re - pp.im};
+  const Z T = eighthTurnTail(zscale(u, h)), Tp = threeEighthsTurnTail(zscale(up, h));
   y[1] = zadd(v, T);
   y[5] = zsub(v, T);
   y[3] = zadd(vp, Tp);
@@ -42,13 +47,30 @@ inline Z2 productScalar(Z2 z, Z2 w) { return {w.re * z.re - w.im * z.im, w.re * 
 inline Z2 eighthTurnScalar(Z2 z, double s1, double s2) {
   return {kScalar32h * (s1 * z.re - s2 * z.im), kScalar32h * (s1 * z.im + s2 * z.re)};
 }
+inline Z2 ztimesI(Z2 d) { return {-d.im, d.re}; }  // exact
+#if NRV_FFT_LEVEL == 0
+inline P2 eighthTurnTail(P2 p) {
+  return {_mm_add_pd(_mm_unpacklo_pd(p.v, p.v), negateRe(_mm_unpackhi_pd(p.v, p.v)))};
+}
+inline P2 threeEighthsTurnTail(P2 p) {
+  return {negateRe(_mm_add_pd(_mm_unpacklo_pd(p.v, p.v), negateIm(_mm_unpackhi_pd(p.v, p.v))))};
+}
+inline P2 productScalar(P2 z, Z2 w) {
+  return {_mm_add_pd(_mm_mul_pd(_mm_set1_pd(w.re), z.v), _mm_mul_pd(_mm_set_pd(w.im, -w.im), swapParts(z.v)))};
+}
+inline P2 eighthTurnScalar(P2 z, double s1, double s2) {
+  const __m128d inner = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(s1), z.v), _mm_mul_pd(_mm_set_pd(s2, -s2), swapParts(z.v)));
+  return {_mm_mul_pd(_mm_set1_pd(kScalar32h), inner)};
+}
+inline P2 ztimesI(P2 d) { return {negateRe(swapParts(d.v))}; }
+#endif
 
 /// g_j = w_16^j d_j of the radix-2 step that splits an inverse of 16 values
 /// into two 8-point blocks (j a constant: 0 and 4 exact, 2 and 6 eighth turns).
-template <int J>
-inline Z2 inverseRadix2Twiddle(Z2 d) {
+template <int J, class Z>
+inline Z inverseRadix2Twiddle(Z d) {
   if constexpr (J == 0) return d;
-  else if constexpr (J == 4) return {-d.im, d.re};  // i d, exact
+  else if constexpr (J == 4) return ztimesI(d);
   else if constexpr (J == 2) return eighthTurnScalar(d, 1.0, 1.0);
   else if constexpr (J == 6) return eighthTurnScalar(d, -1.0, 1.0);
   else {
@@ -59,9 +81,9 @@ inline Z2 inverseRadix2Twiddle(Z2 d) {
 
 /// Inverse DFT of 16 values a (already first-stage values of the caller's
 /// scheme), one radix-2 step into two 8-point blocks; outputs at y[stride k].
-template <int Stride>
-inline void inverse16Scalar(const Z2* a, Z2* y) {
-  Z2 e[8], g[8], oe[8], og[8];
+template <int Stride, class Z>
+inline void inverse16Scalar(const Z* a, Z* y) {
+  Z e[8], g[8], oe[8], og[8];
   unrolled<8>([&](auto jc) {
     constexpr int j = decltype(jc)::value;
     e[j] = zadd(a[j], a[j + 8]);
@@ -79,23 +101,24 @@ inline void inverse16Scalar(const Z2* a, Z2* y) {
 /// first-stage values times s. src == dst allowed. Straight line.
 template <bool Scaled>
 [[gnu::flatten]] inline void cplxInv32Scalar(const double* src, double* dst, double s) {
-  Z2 a[16], b[16];
+  using Z = CodeletComplex;
+  Z a[16], b[16];
   unrolled<16>([&](auto jc) {
     constexpr int j = decltype(jc)::value;
-    const Z2 u = {src[2 * j], src[2 * j + 1]}, v = {src[2 * j + 32], src[2 * j + 33]};
+    const Z u = loadC(src, j, Z{}), v = loadC(src, j + 16, Z{});
     a[j] = zadd(u, v);
     b[j] = zsub(u, v);
     if constexpr (Scaled) {
-      a[j] = {a[j].re * s, a[j].im * s};
-      b[j] = {b[j].re * s, b[j].im * s};
+      a[j] = zscale(a[j], s);
+      b[j] = zscale(b[j], s);
     }
   });
-  Z2 y[32];
+  Z y[32];
   {  // outputs 1 and 3 modulo 4
-    Z2 t[8], tp[8], o[8], op[8];
+    Z t[8], tp[8], o[8], op[8];
     unrolled<8>([&](auto nc) {
       constexpr int n = decltype(nc)::value;
-      const Z2 zn = zaddI(b[n], b[n + 8]), zp = zsubI(b[n], b[n + 8]);
+      const Z zn = zaddI(b[n], b[n + 8]), zp = zsubI(b[n], b[n + 8]);
       if constexpr (n == 0) {
         t[n] = zn;
         tp[n] = zp;

@@ -10,34 +10,34 @@ namespace nrv::fft::NRV_FFT_NS {
 
 /// Loads N complex values, times s when scaled.
 template <int N, bool Scaled>
-inline void loadScaled(const double* src, double s, Z2 (&x)[N]) {
+inline void loadScaled(const double* src, double s, CodeletComplex (&x)[N]) {
   unrolled<N>([&](auto jc) {
-    x[jc] = loadZ(src, jc);
-    if constexpr (Scaled) x[jc] = {x[jc].re * s, x[jc].im * s};
+    x[jc] = loadC(src, jc, CodeletComplex{});
+    if constexpr (Scaled) x[jc] = zscale(x[jc], s);
   });
 }
 
 /// One point: a raw copy, so every bit pattern passes.
 inline void cplxCopy1(const double* src, double* dst, double) { std::memmove(dst, src, 2 * sizeof(double)); }
 inline void cplxCopy1Scaled(const double* src, double* dst, double s) {
-  const Z2 z = loadZ(src, 0);
-  dst[0] = z.re * s;
-  dst[1] = z.im * s;
+  CodeletComplex z[1];
+  loadScaled<1, true>(src, s, z);
+  storeZ(z, dst);
 }
 
 /// Two points, their own unnormalised inverse: [z0 + z1, z0 - z1].
 template <bool Scaled>
 [[gnu::flatten]] inline void cplx2(const double* src, double* dst, double s) {
-  Z2 x[2];
+  CodeletComplex x[2];
   loadScaled<2, Scaled>(src, s, x);
-  const Z2 y[2] = {zadd(x[0], x[1]), zsub(x[0], x[1])};
+  const CodeletComplex y[2] = {zadd(x[0], x[1]), zsub(x[0], x[1])};
   storeZ(y, dst);
 }
 
 /// Forward DFT of 4 points: the radix-4 butterfly.
 template <bool Scaled>
 [[gnu::flatten]] inline void cplxFwd4(const double* src, double* dst, double s) {
-  Z2 x[4], y[4];
+  CodeletComplex x[4], y[4];
   loadScaled<4, Scaled>(src, s, x);
   r4Small<false>(x[0], x[1], x[2], x[3], 1.0, y);
   storeZ(y, dst);
@@ -46,7 +46,7 @@ template <bool Scaled>
 /// Forward DFT of 8 points: the eight-point block of the 32-point kernel.
 template <bool Scaled>
 [[gnu::flatten]] inline void cplxFwd8(const double* src, double* dst, double s) {
-  Z2 x[8], y[8];
+  CodeletComplex x[8], y[8];
   loadScaled<8, Scaled>(src, s, x);
   dft8Plain(x, y);
   storeZ(y, dst);
@@ -61,7 +61,7 @@ inline void cplxFwd32(const double* src, double* dst, double s) { cplxSmallFwd<8
 /// Inverse DFT of 4 points: the 4-point inverse butterfly.
 template <bool Scaled>
 [[gnu::flatten]] inline void cplxInv4(const double* src, double* dst, double s) {
-  Z2 x[4], y[4];
+  CodeletComplex x[4], y[4];
   loadScaled<4, Scaled>(src, s, x);
   b4InvScalar(x[0], x[1], x[2], x[3], &y[0], &y[1], &y[2], &y[3]);
   storeZ(y, dst);
@@ -70,7 +70,7 @@ template <bool Scaled>
 /// Inverse DFT of 8 points: the scalar 8-point block.
 template <bool Scaled>
 [[gnu::flatten]] inline void cplxInv8(const double* src, double* dst, double s) {
-  Z2 x[8], y[8];
+  CodeletComplex x[8], y[8];
   loadScaled<8, Scaled>(src, s, x);
   b8InvScalar(x, y);
   storeZ(y, dst);
@@ -80,7 +80,7 @@ template <bool Scaled>
 /// half, then its two 8-point blocks.
 template <bool Scaled>
 [[gnu::flatten]] inline void cplxInv16(const double* src, double* dst, double s) {
-  Z2 x[16], y[16];
+  CodeletComplex x[16], y[16];
   loadScaled<16, Scaled>(src, s, x);
   inverse16Scalar<1>(x, y);
   storeZ(y, dst);
