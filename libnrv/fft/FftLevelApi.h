@@ -33,6 +33,18 @@ using FillU8Fn = void* (*)(uint8_t, void*, int32_t);
 /// (source, destination, complex order, pass twiddles, bit-reversal table, work).
 using ComplexMidFn = void (*)(const double*, double*, int32_t, const double*, const int32_t*, double*);
 
+/// A straight-line codelet of the kernel table: (source, destination,
+/// factor); the plain forms ignore the factor. Destination may equal source.
+using CodeletFn = void (*)(const double*, double*, double);
+/// A block of the kernel table (one level, one direction): four arrays of
+/// kKernelOrders codelets each, orders 0 to 5, in this order: real plain,
+/// real scaled, complex plain, complex scaled. The real codelets transform
+/// 2^order doubles (packed spectrum), the complex ones 2^order complex values.
+inline constexpr int32_t kKernelOrders = 6;
+inline constexpr int32_t kKernelReal = 0;                    ///< first real array
+inline constexpr int32_t kKernelComplex = 2 * kKernelOrders;  ///< first complex array
+inline constexpr int32_t kKernelBlockSize = 4 * kKernelOrders;
+
 /// The bit-reversal family of one level, by element width and kind.
 struct BitRevFamily {
   BitRevInPlaceFn swapPairs32, swapPairs64, swapPairs128;
@@ -85,6 +97,10 @@ struct LevelApi {
   RealTransformFn realMidInverse;
   int32_t realMidFirstOrder;
   int32_t realMidLastOrder;
+  // The level's blocks of the kernel table (kKernelBlockSize codelets each),
+  // forward and inverse; null where the level has none of its own yet.
+  const CodeletFn* kernelsForward;
+  const CodeletFn* kernelsInverse;
 };
 
 const LevelApi& levelApi0();

@@ -166,12 +166,9 @@ TEST(SmallKernels, InPlaceAlignmentAndScaledForms) {
       both.record->factor = 1.0;
       EXPECT_TRUE(sameBits(forward(api, both, x), F));
       EXPECT_TRUE(sameBits(inverse(api, both, x), B));
-      // (Level 0 beyond its real kernels reads a factor of 0 as no scaling.)
       both.record->factor = 0.0;
-      if (level != 0 || order <= 5) {
-        for (double v : forward(api, both, x)) ASSERT_EQ(v, 0.0);
-        for (double v : inverse(api, both, x)) ASSERT_EQ(v, 0.0);
-      }
+      for (double v : forward(api, both, x)) ASSERT_EQ(v, 0.0);
+      for (double v : inverse(api, both, x)) ASSERT_EQ(v, 0.0);
       // The real kernels scale their first pass: a power of two scales the
       // plain bits exactly.
       if (order <= 5 && (level < 5 || order <= 4)) {

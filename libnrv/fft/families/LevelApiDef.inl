@@ -109,6 +109,13 @@ const LevelApi& NRV_FFT_CAT(levelApi, NRV_FFT_LEVEL)() {
       1,
       0,
 #endif
+#ifdef NRV_FFT_HAS_KERNEL_BLOCKS
+      L::kKernelsForward,
+      L::kKernelsInverse,
+#else
+      nullptr,
+      nullptr,
+#endif
   };
   return api;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <immintrin.h>
 
 #include "../Fft.h"

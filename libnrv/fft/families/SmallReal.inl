@@ -33,7 +33,7 @@ inline void realSmall2Scaled(const double* x, double* y, double s) {
 }
 
 template <bool Scaled>
-inline void realSmallFwd4(const double* x, double* y, double s) {
+[[gnu::flatten]] inline void realSmallFwd4(const double* x, double* y, double s) {
   double a0 = x[0] + x[2], a1 = x[3] + x[1], b0 = x[0] - x[2], b1 = x[3] - x[1];
   if constexpr (Scaled) { a0 *= s; a1 *= s; b0 *= s; b1 *= s; }
   y[0] = a0 + a1;
@@ -44,13 +44,13 @@ inline void realSmallFwd4(const double* x, double* y, double s) {
 
 /// Eight points, split radix in frequency.
 template <bool Scaled>
-inline void realSmallFwd8(const double* x, double* y, double s) {
+[[gnu::flatten]] inline void realSmallFwd8(const double* x, double* y, double s) {
   double a[4], b[4];
-  for (int n = 0; n < 4; ++n) {
+  unrolled<4>([&](auto n) {
     a[n] = x[n] + x[n + 4];
     b[n] = x[n] - x[n + 4];
     if constexpr (Scaled) { a[n] *= s; b[n] *= s; }
-  }
+  });
   const double p = kSmallSqrtHalf * (b[1] - b[3]), q = -kSmallSqrtHalf * (b[1] + b[3]);
   y[0] = (a[0] + a[2]) + (a[1] + a[3]);
   y[1] = (a[0] + a[2]) - (a[1] + a[3]);
@@ -64,16 +64,15 @@ inline void realSmallFwd8(const double* x, double* y, double s) {
 
 /// Sixteen points, split radix in frequency; level 6 fuses the named terms.
 template <bool Scaled>
-inline void realSmallFwd16(const double* x, double* y, double s) {
+[[gnu::flatten]] inline void realSmallFwd16(const double* x, double* y, double s) {
   constexpr double c = kSmallSqrtHalf, c1 = kCosPi8, s1 = kSinPi8;
   double a[8], b[8];
-  for (int n = 0; n < 8; ++n) {
+  unrolled<8>([&](auto n) {
     a[n] = x[n] + x[n + 8];
     b[n] = x[n] - x[n + 8];
-  }
+  });
   [[maybe_unused]] const double a1Plain = a[1];
-  if constexpr (Scaled)
-    for (int n = 0; n < 8; ++n) { a[n] *= s; b[n] *= s; }
+  if constexpr (Scaled) unrolled<8>([&](auto n) { a[n] *= s; b[n] *= s; });
   const double e0 = a[0] + a[4], e1 = a[2] + a[6], e2 = a[1] + a[5], e3 = a[3] + a[7];
 #if NRV_FFT_LEVEL == 6
   const double m2 = fused(c, a[7], -(c * a[3]));
@@ -125,15 +124,19 @@ struct InverseFirstPass {
     M = p[0] - p[1];
     R = p[N / 2] + p[N / 2];
     S = p[N / 2 + 1] + p[N / 2 + 1];
-    for (int k = 1; k < N / 4; ++k) {
+    unrolled<N / 4 - 1>([&](auto kc) {
+      constexpr int k = decltype(kc)::value + 1;
       A[k] = p[2 * k] + p[N - 2 * k];
       B[k] = p[2 * k] - p[N - 2 * k];
       C[k] = p[2 * k + 1] + p[N - 2 * k + 1];
       D[k] = p[2 * k + 1] - p[N - 2 * k + 1];
-    }
+    });
     if constexpr (Scaled) {
       P *= s; M *= s; R *= s; S *= s;
-      for (int k = 1; k < N / 4; ++k) { A[k] *= s; B[k] *= s; C[k] *= s; D[k] *= s; }
+      unrolled<N / 4 - 1>([&](auto kc) {
+        constexpr int k = decltype(kc)::value + 1;
+        A[k] *= s; B[k] *= s; C[k] *= s; D[k] *= s;
+      });
     }
   }
 };
@@ -153,7 +156,7 @@ inline void inverseEight(double P, double M, double R, double S, double A, doubl
 }
 
 template <bool Scaled>
-inline void realSmallInv4(const double* p, double* y, double s) {
+[[gnu::flatten]] inline void realSmallInv4(const double* p, double* y, double s) {
   const InverseFirstPass<4, Scaled> f(p, s);
   y[0] = f.P + f.R;
   y[2] = f.P - f.R;
@@ -162,7 +165,7 @@ inline void realSmallInv4(const double* p, double* y, double s) {
 }
 
 template <bool Scaled>
-inline void realSmallInv8(const double* p, double* y, double s) {
+[[gnu::flatten]] inline void realSmallInv8(const double* p, double* y, double s) {
   const InverseFirstPass<8, Scaled> f(p, s);
   inverseEight(f.P, f.M, f.R, f.S, f.A[1], f.B[1], f.C[1], f.D[1], y);
 }
@@ -189,15 +192,20 @@ inline void inverseSixteen(double P, double M, double R, double S, const double*
   O[5] = sigma + sigma;
   O[3] = rhoP + rhoP;
   O[7] = sigmaP + sigmaP;
-  for (int n = 0; n < 8; ++n) {
-    const bool negative = n >= 4;
-    y[n] = negative ? E[n] - O[n] : E[n] + O[n];
-    y[n + 8] = negative ? E[n] + O[n] : E[n] - O[n];
-  }
+  unrolled<8>([&](auto nc) {
+    constexpr int n = decltype(nc)::value;
+    if constexpr (n >= 4) {
+      y[n] = E[n] - O[n];
+      y[n + 8] = E[n] + O[n];
+    } else {
+      y[n] = E[n] + O[n];
+      y[n + 8] = E[n] - O[n];
+    }
+  });
 }
 
 template <bool Scaled>
-inline void realSmallInv16(const double* p, double* y, double s) {
+[[gnu::flatten]] inline void realSmallInv16(const double* p, double* y, double s) {
   const InverseFirstPass<16, Scaled> f(p, s);
   inverseSixteen(f.P, f.M, f.R, f.S, f.A, f.B, f.C, f.D, y);
 }
@@ -213,60 +221,65 @@ inline constexpr double kSin3Pi16 = 0.5555702330196022;
 /// the differences (twisted, then an 8-point DFT by radix-2 decimation in
 /// frequency). Unfused at every level that carries it.
 template <bool Scaled>
-inline void realSmallFwd32(const double* x, double* y, double f) {
+[[gnu::flatten]] inline void realSmallFwd32(const double* x, double* y, double f) {
   constexpr double r = kSmallSqrtHalf;
   double sum[16], t[16];
-  for (int j = 0; j < 16; ++j) {
+  unrolled<16>([&](auto j) {
     sum[j] = x[j] + x[j + 16];
     t[j] = x[j] - x[j + 16];
     if constexpr (Scaled) { sum[j] *= f; t[j] *= f; }
-  }
+  });
   // v[j] = W^j (t[j] - i t[j + 8]); the angle pi/4 takes one product per part.
   constexpr double cs[8][2] = {{1, 0}, {kCosPi16, kSinPi16}, {kCosPi8, kSinPi8}, {kCos3Pi16, kSin3Pi16},
                                {r, r}, {kSin3Pi16, kCos3Pi16}, {kSinPi8, kCosPi8}, {kSinPi16, kCosPi16}};
   Z2 v[8];
   v[0] = {t[0], -t[8]};
-  for (int j = 1; j < 8; ++j) {
-    if (j == 4) v[j] = {(t[4] - t[12]) * r, -((t[4] + t[12]) * r)};
+  unrolled<7>([&](auto jc) {
+    constexpr int j = decltype(jc)::value + 1;
+    if constexpr (j == 4) v[j] = {(t[4] - t[12]) * r, -((t[4] + t[12]) * r)};
     else v[j] = {cs[j][0] * t[j] - cs[j][1] * t[j + 8], -(cs[j][1] * t[j] + cs[j][0] * t[j + 8])};
-  }
+  });
   // 8-point DFT, decimation in frequency.
   Z2 a[4], d[4];
-  for (int j = 0; j < 4; ++j) {
+  unrolled<4>([&](auto j) {
     a[j] = zadd(v[j], v[j + 4]);
     d[j] = zsub(v[j], v[j + 4]);
-  }
+  });
   d[1] = {(d[1].re + d[1].im) * r, (d[1].im - d[1].re) * r};     // e^(-i pi/4)
   d[2] = {d[2].im, -d[2].re};                                    // -i
   d[3] = {(d[3].im - d[3].re) * r, -((d[3].re + d[3].im) * r)};  // e^(-3i pi/4)
   Z2 V[8];
-  for (int h = 0; h < 2; ++h) {
+  unrolled<2>([&](auto h) {
     const Z2* q = h ? d : a;
     const Z2 s02 = zadd(q[0], q[2]), d02 = zsub(q[0], q[2]), s13 = zadd(q[1], q[3]), d13 = zsub(q[1], q[3]);
     V[h] = zadd(s02, s13);
     V[4 + h] = zsub(s02, s13);
     V[2 + h] = zsubI(d02, d13);
     V[6 + h] = zaddI(d02, d13);
-  }
+  });
   double even[16];
   realSmallFwd16<false>(sum, even, 1.0);
   y[0] = even[0];
   y[1] = even[1];
-  for (int k = 1; k < 8; ++k) { y[4 * k] = even[2 * k]; y[4 * k + 1] = even[2 * k + 1]; }
-  for (int k = 0; k < 4; ++k) {
+  unrolled<7>([&](auto kc) {
+    constexpr int k = decltype(kc)::value + 1;
+    y[4 * k] = even[2 * k];
+    y[4 * k + 1] = even[2 * k + 1];
+  });
+  unrolled<4>([&](auto kc) {
+    constexpr int k = decltype(kc)::value, m = 32 - 4 * (k + 4) - 1;
     y[2 * (4 * k + 1)] = V[k].re;
     y[2 * (4 * k + 1) + 1] = V[k].im;
-    const int m = 32 - 4 * (k + 4) - 1;
     y[2 * m] = V[k + 4].re;
     y[2 * m + 1] = -V[k + 4].im;
-  }
+  });
 }
 
 /// (u, v) rotated by the angle of (cos, sin).
 inline Z2 rotateBy(double u, double v, double c, double s) { return {c * u - s * v, c * v + s * u}; }
 
 template <bool Scaled>
-inline void realSmallInv32(const double* p, double* y, double s) {
+[[gnu::flatten]] inline void realSmallInv32(const double* p, double* y, double s) {
   const InverseFirstPass<32, Scaled> f(p, s);
   double E[16];
   const double A2[4] = {0, f.A[2], f.A[4], f.A[6]}, B2[4] = {0, f.B[2], f.B[4], f.B[6]};
@@ -284,21 +297,30 @@ inline void realSmallInv32(const double* p, double* y, double s) {
   constexpr double gcs[4][2] = {{1, 0}, {kCosPi16, kSinPi16}, {kCosPi8, kSinPi8}, {kCos3Pi16, kSin3Pi16}};
   constexpr double hcs[4][2] = {{1, 0}, {kCos3Pi16, kSin3Pi16}, {kSinPi8, kCosPi8}, {-kSinPi16, kCosPi16}};
   double O[16];
-  for (int j = 0; j < 4; ++j) {
-    const Z2 g = j ? rotateBy(G[j].re, G[j].im, gcs[j][0], gcs[j][1]) : G[0];
-    const Z2 h = j ? rotateBy(H[j].re, H[j].im, hcs[j][0], hcs[j][1]) : H[0];
+  unrolled<4>([&](auto jc) {
+    constexpr int j = decltype(jc)::value;
+    Z2 g = G[0], h = H[0];
+    if constexpr (j > 0) {
+      g = rotateBy(G[j].re, G[j].im, gcs[j][0], gcs[j][1]);
+      h = rotateBy(H[j].re, H[j].im, hcs[j][0], hcs[j][1]);
+    }
     const double sr = g.re + h.re, ds = g.im - h.im, dr = g.re - h.re, ss = g.im + h.im;
     O[j] = sr + sr;
     O[j + 8] = ds + ds;                           // O = -2 (sigma1 - sigma2)
     O[j + 4] = kSmallSqrt2 * (dr - ss);
     O[j + 12] = kSmallSqrt2 * (dr + ss);          // O = -sqrt 2 (...)
-  }
+  });
   // The negative factors are carried by the subtractions of the last pass.
-  for (int n = 0; n < 16; ++n) {
-    const bool negative = n >= 8;
-    y[n] = negative ? E[n] - O[n] : E[n] + O[n];
-    y[n + 16] = negative ? E[n] + O[n] : E[n] - O[n];
-  }
+  unrolled<16>([&](auto nc) {
+    constexpr int n = decltype(nc)::value;
+    if constexpr (n >= 8) {
+      y[n] = E[n] - O[n];
+      y[n + 16] = E[n] + O[n];
+    } else {
+      y[n] = E[n] + O[n];
+      y[n + 16] = E[n] - O[n];
+    }
+  });
 }
 
 using SmallRealFn = void (*)(const double*, double*, double);
