@@ -20,12 +20,8 @@ void CVendrelFirConvolver::freeAll()
 {
     if (!mPool)
         return;
-    for (std::int32_t j = 0; j < mPartitionCount; ++j) {
-        if (mSpectra)
-            mPool->release(mSpectra[j]);
-        if (mTaps)
-            mPool->release(mTaps[j]);
-    }
+    mPool->release(mStore);
+    mStore = nullptr;
     delete[] mSpectra;
     delete[] mTaps;
     delete[] mOrdered;
@@ -66,17 +62,27 @@ bool CVendrelFirConvolver::init(CVendrelBlockSource& pool, std::int32_t order, s
     if (!mSpectra || !mTaps || !mOrdered)
         return false;
     const double scale = mSetup->scale;
+    // One block for every partition's taps and input spectrum, each array
+    // shifted by another cache line: arrays of 2^k doubles at equal offsets
+    // would all fall into the same cache sets, and the product pass reads
+    // them side by side.
+    // Rows of whole cache lines (8 doubles), one line apart.
+    const std::int32_t tapSize = (splitTapSpectrumSize(mN) + 7) & ~7;
+    const std::int32_t stride = tapSize + 8 + 2 * mN + 8;
+    const std::int64_t total = std::int64_t(stride) * partitions + 16;
+    if (total > 0x7fffffff)
+        return false;
+    mStore = pool.take(std::int32_t(total));
+    if (!mStore)
+        return false;
     for (std::int32_t j = 0; j < partitions; ++j) {
-        double* h = pool.take(splitTapSpectrumSize(mN));
-        double* x = h ? pool.take(2 * mN) : nullptr;
-        if (!x) {
-            pool.release(h);
-            return false;
-        }
+        double* base = mStore + std::size_t(stride) * std::size_t(j);
+        double* h = base;
+        double* x = h + tapSize + 8;
         mTaps[j] = h;
         mSpectra[j] = x;
         ++mPartitionCount;
-        // Transformed in the spectrum's block, kept in the products' split form.
+        // Transformed in the spectrum's place, kept in the products' split form.
         const std::int32_t count = remaining < mN ? (remaining > 0 ? remaining : 0) : mN;
         for (std::int32_t i = 0; i < count; ++i)
             x[i] = scale * taps[i];

@@ -61,6 +61,7 @@ private:
     /// Frequency-domain delay line: the spectra of the last P input blocks
     /// (a ring, mNewest the latest) beside the P partition spectra; each
     /// block's output is one pass over both (no accumulator per partition).
+    double* mStore = nullptr;  ///< holds every array of mSpectra and mTaps
     double** mSpectra = nullptr;
     double** mTaps = nullptr;
     /// Ring order for the pass: mOrdered[j] = spectrum of the block j back.

@@ -78,6 +78,24 @@ void multiplyPackedSpectraFma(const double* const* x, const double* const* h, st
     // swapped once at the end and joined (re - , im +).
     const std::int32_t bins = n - 1;
     std::int32_t m = 0;
+    // Eight bins per step: eight independent sums keep the fused
+    // multiply-adds from waiting on each other along the partitions.
+    for (; m + 8 <= bins; m += 8) {
+        __m256d re[4], cross[4];
+        for (int r = 0; r < 4; ++r)
+            re[r] = cross[r] = _mm256_setzero_pd();
+        for (std::int32_t j = 0; j < count; ++j) {
+            const double* xj = x[j] + 2 + 2 * m;
+            const double* hj = h[j] + 2 + 4 * m;
+            for (int r = 0; r < 4; ++r) {
+                const __m256d v = _mm256_loadu_pd(xj + 4 * r);
+                re[r] = _mm256_fmadd_pd(v, _mm256_loadu_pd(hj + 8 * r), re[r]);
+                cross[r] = _mm256_fmadd_pd(v, _mm256_loadu_pd(hj + 8 * r + 4), cross[r]);
+            }
+        }
+        for (int r = 0; r < 4; ++r)
+            _mm256_storeu_pd(out + 2 + 2 * m + 4 * r, _mm256_addsub_pd(re[r], _mm256_permute_pd(cross[r], 0x5)));
+    }
     for (; m + 4 <= bins; m += 4) {
         __m256d re0 = _mm256_setzero_pd(), cross0 = _mm256_setzero_pd();
         __m256d re1 = _mm256_setzero_pd(), cross1 = _mm256_setzero_pd();
