@@ -155,8 +155,9 @@ TEST(CAudioWrapperRouting, ADefaultLayoutIsFittedToTheHostsChannels)
         EXPECT_EQ(texts(w, "group-names", 8), c.groupNames);
         EXPECT_EQ(numbers(w, "in-routing"), c.routing);
         EXPECT_EQ(numbers(w, "grouping"), c.grouping);
-        if (c.rewritten)
+        if (c.rewritten) {
             EXPECT_EQ(numbers(w, "out-routing"), c.routing);
+        }
     }
 }
 
@@ -195,8 +196,10 @@ TEST(CAudioWrapperRouting, TheChannelLabelImportIsOneUndoStepWhenANameDiffers)
         Texts host;
         int steps;
     };
-    for (const Case c : {Case{"names as stored", {"L", "R"}, 0}, Case{"one name changed", {"L", "Right"}, 1},
-                         Case{"ten names", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 1}}) {
+    const Case cases[] = {{"names as stored", {"L", "R"}, 0},
+                          {"one name changed", {"L", "Right"}, 1},
+                          {"ten names", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 1}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Instance inst;
         ASSERT_EQ(inst.error, "");
