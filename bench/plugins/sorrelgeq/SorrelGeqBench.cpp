@@ -3,6 +3,9 @@
 // Graphic Equalizer x16 Stereo in FIR and FFT mode with its bands moved the
 // same way. Reported: time per sample and channel (counter "per_sample_ch", s)
 // and the plug-in's latency after the first blocks (counter "latency").
+// With SORRELGEQ_COMPARE set to the path of another build of the module, that
+// build runs beside this one at its defaults and moved (plugins 4 and 5); run
+// with --benchmark_enable_random_interleaving=true to spread the machine's load.
 #include "ThirdPartyPlugins.h"
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
@@ -11,6 +14,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,18 +35,35 @@ std::string lower(std::string s)
 /// Band gains moved: a tilt with alternating ripple, in normalized terms.
 float movedBand(int band) { return float(0.5 + 0.3 * std::sin(0.9 * band) + (band % 2 ? 0.1 : -0.1)); }
 
+/// A host that answers but keeps no log of the calls.
+platform::vst2::host::HostConfig quietHost()
+{
+    platform::vst2::host::HostConfig config;
+    config.recordCalls = false;
+    return config;
+}
+
 struct Subject {
-    RecordingHost host;
+    RecordingHost host{quietHost()};
     std::unique_ptr<Plugin> plugin;
     std::string error;
     bool ok = false;
 };
 
-/// kind: 0 sorrelgeq defaults, 1 sorrelgeq moved, 2 LSP FIR, 3 LSP FFT.
+/// kind: 0 sorrelgeq defaults, 1 sorrelgeq moved, 2 LSP FIR, 3 LSP FFT,
+/// 4 and 5 the comparison build of sorrelgeq at its defaults and moved.
 void configure(Subject& s, int kind)
 {
-    const bool lsp = kind >= 2;
-    s.plugin = Plugin::load(lsp ? lmx::peers::kLspGraphEqualizerX16Stereo : SORRELGEQ_MODULE, s.host, s.error);
+    const bool lsp = kind == 2 || kind == 3;
+    const char* compare = std::getenv("SORRELGEQ_COMPARE");
+    if (kind >= 4 && (!compare || !*compare)) {
+        s.error = "SORRELGEQ_COMPARE not set";
+        return;
+    }
+    const char* path = lsp ? lmx::peers::kLspGraphEqualizerX16Stereo : (kind >= 4 ? compare : SORRELGEQ_MODULE);
+    if (kind >= 4)
+        kind -= 4;
+    s.plugin = Plugin::load(path, s.host, s.error);
     if (!s.plugin)
         return;
     Plugin& p = *s.plugin;
@@ -109,13 +130,14 @@ void runEqualizer(benchmark::State& state)
     // Seconds per sample and channel (shown with an SI prefix, "n" for ns).
     state.counters["per_sample_ch"] = benchmark::Counter(double(state.iterations()) * block * channels,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    const char* names[] = {"sorrelgeq defaults", "sorrelgeq 16 bands moved", "LSP x16 FIR", "LSP x16 FFT"};
+    const char* names[] = {"sorrelgeq defaults",   "sorrelgeq 16 bands moved",   "LSP x16 FIR",
+                           "LSP x16 FFT",          "compared build defaults", "compared build 16 bands moved"};
     state.SetLabel(names[kind]);
 }
 
 } // namespace
 
 BENCHMARK(runEqualizer)
-    ->ArgsProduct({{0, 1, 2, 3}, {64, 512, 4096}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {64, 512, 4096}})
     ->ArgNames({"plugin", "block"})
     ->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "Audio/CAudioParamInfo.h"
 #include "Audio/CAudioParamPendingChange.h"
 #include "Audio/CAudioParamUndo.h"
+#include "Audio/CAudioRoutingInfoProvider.h"
 #include "Core/CDebugLog.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CSharedAttribute.h"
@@ -492,6 +493,10 @@ CError* CAudioParamRegistry::applyValues(const CAudioPreset& preset, bool toRefe
                 if (bind(*e->key, section.record()) && storesParam(*e->key, withPersistent))
                     e->key->resetToDefaults(group, element, truncate, section.record(), &inner);
             }
+            // The preset may have brought a default routing layout back:
+            // the provider fits it to the host's channels in the same batch.
+            if (routingInfo)
+                routingInfo->updateRoutingInfo(inner.undoData, inner.batchList);
         }
         // Delivered also after a failed entry: the values applied before it
         // stay applied, so the audio side must get them too.

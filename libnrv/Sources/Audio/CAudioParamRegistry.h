@@ -24,6 +24,7 @@ class CAudioParamCollector;
 class CAudioParamUndo;
 
 class CAudioParamRegistry;
+class CAudioRoutingInfoProvider;
 
 /// Follows the registry's preset-name parameter: a change of its group 0 made
 /// by anyone but the registry renames the current program. The change is
@@ -104,6 +105,9 @@ public:
     void masterReset();
     /// A preset record becomes the reference values (the master reset state).
     void setDefaultPreset(CInputStream& stream);
+    /// The object told after a preset was applied to the current values
+    /// (the plug-in core; not owned, null: none).
+    void setRoutingInfoProvider(CAudioRoutingInfoProvider* provider) { routingInfo = provider; }
     /// Whether the host set-up can serve a routing preset's values.
     static bool isRoutingCompatible(const CAudioPreset& preset, bool midSide, bool sideChain);
     const CAudioPresetBank* getFactoryBank() const { return factoryBank; }
@@ -145,6 +149,7 @@ private:
     bool globalParamStorable = false;
     CTextString id;
     CAudioParamCollector* collector = nullptr;
+    CAudioRoutingInfoProvider* routingInfo = nullptr;
     CTextString presetNaming;
     CAudioParamUndo* undo = nullptr;
     CCriticalSection registryLock;

@@ -62,6 +62,8 @@ CAudioWrapper::~CAudioWrapper()
 {
     // No host notification from a registry that goes with the tree below.
     mProgramChangeListener.listen(nullptr, 0);
+    if (mRegistry)
+        mRegistry->setRoutingInfoProvider(nullptr);
     // The graph goes before the tree whose parameters it is bound to.
     if (mMain) {
         mInput.disconnect(mMain, 0, 0);
@@ -162,6 +164,22 @@ CError* CAudioWrapper::init()
         mRecordingParam = paramCollector->obtainParam(text("plugin.modMain.host-rec"));
     }
     mUseSideChain = mProject->getAttrBool(text("use-sidechain"));
+    if (mUseSideChain) {
+        mSideChainParam = paramCollector->obtainParam(text("plugin.modMain.io-params.sidechain"));
+        mSideChainMuteParam = paramCollector->obtainParam(text("plugin.modMain.io-params.sidechain-mute"));
+    }
+    mUseRouting = mProject->getAttrBool(text("use-routing"));
+    mUseMidSide = mUseRouting && mProject->getAttrBool(text("use-mid-side"));
+    if (mUseRouting) {
+        mInChannelNamesParam = paramCollector->obtainParam(text("plugin.modMain.io-params.in-channel-names"));
+        mGroupNamesParam = paramCollector->obtainParam(text("plugin.modMain.io-params.group-names"));
+        mInRoutingParam = paramCollector->obtainParam(text("plugin.modMain.io-params.in-routing"));
+        mGroupingParam = paramCollector->obtainParam(text("plugin.modMain.io-params.grouping"));
+        mOutRoutingParam = paramCollector->obtainParam(text("plugin.modMain.io-params.out-routing"));
+        if (mUseMidSide)
+            mMsPairsParam = paramCollector->obtainParam(text("plugin.modMain.io-params.ms-pairs"));
+    }
+    mRegistry->setRoutingInfoProvider(this);
 
     // The graph: host input -> main process -> output node.
     CAudioProcessDefBase* mainDef = nullptr;
@@ -313,8 +331,6 @@ void CAudioWrapper::endParamEdit(CAudioParam* param, std::int32_t group, std::in
     if (index >= 0 && mHostLinkReady)
         endHostEdit(index);
 }
-
-void CAudioWrapper::importChannelLabels(CAttrMap&) {}
 
 std::int32_t CAudioWrapper::getInputCount()
 {

@@ -27,6 +27,7 @@
 #include "Audio/CAudioHostInput.h"
 #include "Audio/CAudioInterfaceDataProvider.h"
 #include "Audio/CAudioProcessEnv.h"
+#include "Audio/CAudioRoutingInfoProvider.h"
 #include "Core/CCriticalSection.h"
 #include "Core/CError.h"
 #include "Core/CSmallArray.h"
@@ -67,7 +68,9 @@ struct CAudioEvent {
     double value = 0.0;
 };
 
-class CAudioWrapper : public CAudioExtParamHostBridge, public CAudioInterfaceDataProvider {
+class CAudioWrapper : public CAudioExtParamHostBridge,
+                      public CAudioInterfaceDataProvider,
+                      public CAudioRoutingInfoProvider {
 public:
     /// Longest piece the graph ever sees.
     static constexpr std::int32_t kMaxPiece = 512;
@@ -141,7 +144,23 @@ public:
     double getSampleRate() override;
     void beginParamEdit(CAudioParam* param, std::int32_t group, std::int32_t element) override;
     void endParamEdit(CAudioParam* param, std::int32_t group, std::int32_t element) override;
+    /// Sets the channel-name parameter to the host's input and side-chain
+    /// names as one undo step "Channel label import" (none when they match).
     void importChannelLabels(CAttrMap& args) override;
+
+    // Routing parameters (CAudioWrapperRouting.cpp).
+    /// After a preset: updateRoutingParams(false, ...) under the wrapper lock.
+    void updateRoutingInfo(CAudioParamUndoData* undoData, CAudioParamPendingList* batchList) override;
+    /// Rewrites the "io-params" routing parameters to the default layout for
+    /// the host's channels when they hold a default layout now. force arms
+    /// the updates (the host adapter, once it has named the channels); before
+    /// that, unforced calls change nothing. The caller holds the wrapper lock.
+    void updateRoutingParams(bool force, CAudioParamUndoData* undoData, CAudioParamPendingList* batchList);
+    /// The lock of the channel names and routing rewrites.
+    CCriticalSection& wrapperLock() { return mWrapperLock; }
+    /// Names of the host's side-chain inputs (under the wrapper lock).
+    void setSideChainChannelNames(const CTextStringArray& names);
+    bool useRouting() const { return mUseRouting; }
 
     // Channel names (under the wrapper lock).
     /// Names of the host's main inputs; resized, empty or "?" entries get the default.
@@ -251,6 +270,21 @@ private:
 
     CCriticalSection mWrapperLock;
     CTextStringArray mInputNames;
+    CTextStringArray mSideChainNames;
+
+    /// Default-layout test of the routing parameters (their locks held).
+    bool routingIsDefault(std::int32_t channels) const;
+    bool mUseRouting = false;
+    bool mUseMidSide = false;
+    bool mRoutingArmed = false;
+    CAudioParam* mInChannelNamesParam = nullptr;
+    CAudioParam* mGroupNamesParam = nullptr;
+    CAudioParam* mInRoutingParam = nullptr;
+    CAudioParam* mGroupingParam = nullptr;
+    CAudioParam* mOutRoutingParam = nullptr;
+    CAudioParam* mMsPairsParam = nullptr;
+    CAudioParam* mSideChainParam = nullptr;
+    CAudioParam* mSideChainMuteParam = nullptr;
 
     CAudioEvent* mEvents = nullptr;
     std::int32_t mEventCount = 0;

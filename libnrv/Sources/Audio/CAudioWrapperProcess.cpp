@@ -14,6 +14,7 @@
 #include "Audio/CModOutput.h"
 
 #include <cmath>
+#include <limits>
 #include <xmmintrin.h>
 
 namespace nrv {
@@ -31,12 +32,15 @@ private:
 };
 
 /// Host samples that are not finite enter the graph as silence; tiny ones as 0.
+// Written as plain comparisons (NaN fails both) so that the loops over them
+// vectorize: not finite, or a denormal-sized input, reads as 0.
 inline double clean(double x)
 {
-    return std::isfinite(x) && std::fabs(x) >= 1e-30 ? x : 0.0;
+    const double a = std::fabs(x);
+    return a >= 1e-30 && a <= std::numeric_limits<double>::max() ? x : 0.0;
 }
 
-inline double cleanOut(double x) { return std::isfinite(x) ? x : 0.0; }
+inline double cleanOut(double x) { return std::fabs(x) <= std::numeric_limits<double>::max() ? x : 0.0; }
 } // namespace
 
 bool CAudioWrapper::queueEvent(const CAudioEvent& event)
@@ -131,19 +135,30 @@ void CAudioWrapper::writeOutputs(void* const* outputs, std::int32_t offset, std:
             continue;
         const double* b = c < produced && port->channelRefs[c] ? port->channelRefs[c]->buffer : nullptr;
         const std::int32_t n = b ? (mOutput->blockLength < length ? mOutput->blockLength : length) : 0;
+        if (!mOutputInterleaved) {
+            // Planar: one plain loop per width, so that it vectorizes.
+            if (mOutput64) {
+                double* t = static_cast<double*>(target) + offset;
+                for (std::int32_t i = 0; i < n; ++i)
+                    t[i] = cleanOut(b[i]);
+                for (std::int32_t i = n; i < length; ++i)
+                    t[i] = 0.0;
+            } else {
+                float* t = static_cast<float*>(target) + offset;
+                for (std::int32_t i = 0; i < n; ++i)
+                    t[i] = float(cleanOut(b[i]));
+                for (std::int32_t i = n; i < length; ++i)
+                    t[i] = 0.0f;
+            }
+            continue;
+        }
         for (std::int32_t i = 0; i < length; ++i) {
             const double v = i < n ? cleanOut(b[i]) : 0.0;
-            if (mOutputInterleaved) {
-                const std::size_t at = std::size_t(offset + i) * std::size_t(mOutputCount) + std::size_t(c);
-                if (mOutput64)
-                    static_cast<double*>(target)[at] = v;
-                else
-                    static_cast<float*>(target)[at] = float(v);
-            } else if (mOutput64) {
-                static_cast<double*>(target)[offset + i] = v;
-            } else {
-                static_cast<float*>(target)[offset + i] = float(v);
-            }
+            const std::size_t at = std::size_t(offset + i) * std::size_t(mOutputCount) + std::size_t(c);
+            if (mOutput64)
+                static_cast<double*>(target)[at] = v;
+            else
+                static_cast<float*>(target)[at] = float(v);
         }
     }
 }

@@ -313,3 +313,38 @@ TEST(SorrelGeqHost, HundredLoadUnloadCyclesLeaveNothingBehind)
         EXPECT_FALSE(plugin->getChunk(true).empty());
     }
 }
+
+TEST(SorrelGeqHost, TheRoutingParametersFollowTheArrangementUnlessTheHostOptsOut)
+{
+    // The arrangement's names reach the stored routing parameters, so they
+    // change the program chunk; hosts whose arrangement names are no channel
+    // names keep the definition's layout and the same chunk.
+    auto chunkAfter = [](const char* vendor, const char* left, const char* right) {
+        platform::vst2::host::HostConfig config;
+        config.vendor = vendor;
+        RecordingHost host(config);
+        auto plugin = load(host);
+        EXPECT_TRUE(plugin);
+        if (!plugin)
+            return std::vector<std::uint8_t>();
+        VstSpeakerArrangement in{}, out{};
+        in.numChannels = out.numChannels = 2;
+        std::strcpy(in.speakers[0].name, left);
+        std::strcpy(in.speakers[1].name, right);
+        EXPECT_EQ(plugin->dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out), 1);
+        return plugin->getChunk(true);
+    };
+    struct Case {
+        const char* vendor;
+        bool follows;
+    };
+    for (const Case c : {Case{"Lanternmix", true}, Case{"Cakewalk", false}}) {
+        SCOPED_TRACE(c.vendor);
+        // Speaker names "?" take the default names "L" and "R", as stored.
+        const auto plain = chunkAfter(c.vendor, "?", "?");
+        const auto named = chunkAfter(c.vendor, "Qzleft", "Qzright");
+        ASSERT_FALSE(plain.empty());
+        EXPECT_EQ(named != plain, c.follows);
+        EXPECT_EQ(chunkAfter(c.vendor, "Qzleft", "Qzright"), named);
+    }
+}

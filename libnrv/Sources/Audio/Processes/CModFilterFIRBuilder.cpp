@@ -70,7 +70,7 @@ void CModFilterFIRBuilder::serve(CModFilterFIRJob* job)
     if (job->beginDesign()) {
         if (const CModFilterFIRRequest* request = job->takeFront()) {
             CModFilterFIRFilter* filter = job->build(*request);
-            delete job->handover.offer(filter);
+            delete job->handover.offer(filter, request->sequence);
             job->markBuilt(request->sequence);
         }
         job->endDesign();

@@ -292,8 +292,15 @@ void CModFilterFIRModule::update()
         // fading from it would let the first blocks out at a latency the
         // process no longer reports.
         mEverBuilt = true;
+        // Every snapshot published so far is older than these values: a
+        // filter the build thread still offers from one of them must not
+        // fade in over this one.
+        mFreshFrom = mJob->requestedSequence() + 1;
         CModFilterFIRFilter* first = mJob->build(request);
         delete mJob->handover.installNow(first);
+        // A fade taken at the top of this block ran from a filter of the
+        // old rate or state: the new filter stands alone from the first sample.
+        delete mJob->handover.endFade();
         showLatency(first ? first->addedLatency() : 0);
         if (isBuilding()) {
             // An older snapshot is still in the build thread: the current
@@ -309,7 +316,7 @@ void CModFilterFIRModule::update()
 
 bool CModFilterFIRModule::takeBuiltFilter()
 {
-    if (!mJob || !mJob->handover.takeOffer())
+    if (!mJob || !mJob->handover.takeOffer(mFreshFrom))
         return false;
     const std::int32_t before = outputCount > 0 ? outputs[0].latency : inputLatency;
     showLatency(filter() ? filter()->addedLatency() : 0);

@@ -82,6 +82,9 @@ private:
     std::int32_t mElementCountIndex[3] = {-1, -1, -1};
     CModFilterFIRJob* mJob = nullptr;
     bool mEverBuilt = false;
+    /// Offers of snapshots below this sequence predate the filter designed
+    /// on the spot and are refused.
+    std::uint32_t mFreshFrom = 0;
 };
 
 } // namespace nrv

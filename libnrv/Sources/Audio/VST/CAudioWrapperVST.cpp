@@ -420,6 +420,12 @@ void CAudioWrapperVST::updateChannelNames()
             names.add(nrv::CTextString());
     }
     setInputChannelNames(names);
+    if (mInputArrangement && mRoutingFollowsArrangement) {
+        // The routing parameters follow the host's channels while they hold
+        // a default layout; this first forced update arms later ones.
+        nrv::CCriticalSectionLock hold(wrapperLock());
+        updateRoutingParams(true, nullptr, nullptr);
+    }
 }
 
 bool CAudioWrapperVST::setProcessPrecision(VstInt32 precision)

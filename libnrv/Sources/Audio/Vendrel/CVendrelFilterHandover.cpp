@@ -5,12 +5,6 @@
 
 namespace nrv {
 
-CVendrelChannelFilter* CVendrelFilterHandover::passThroughMark()
-{
-    static char mark;
-    return reinterpret_cast<CVendrelChannelFilter*>(&mark);
-}
-
 CVendrelFilterHandover::CVendrelFilterHandover(std::int32_t fadeSamples, std::int32_t maxBlock)
 {
     mFadeLength = fadeSamples < 1 ? 1 : fadeSamples;
@@ -24,20 +18,30 @@ CVendrelFilterHandover::CVendrelFilterHandover(std::int32_t fadeSamples, std::in
 
 CVendrelFilterHandover::~CVendrelFilterHandover()
 {
-    CVendrelChannelFilter* pending = mPending.exchange(nullptr);
-    if (pending != passThroughMark())
-        delete pending;
+    // Only a fresh middle record still owns its filter; the others were
+    // emptied when they were taken or displaced.
+    const std::uint32_t middle = mMiddleOffer.load();
+    if (middle & kFresh)
+        delete mOffers[middle & 3u].filter;
     delete mRetired.exchange(nullptr);
     delete mHeld;
     delete mOld;
     delete mCurrent;
 }
 
-CVendrelChannelFilter* CVendrelFilterHandover::offer(CVendrelChannelFilter* filter)
+CVendrelChannelFilter* CVendrelFilterHandover::offer(CVendrelChannelFilter* filter, std::uint32_t generation)
 {
-    CVendrelChannelFilter* displaced =
-        mPending.exchange(filter ? filter : passThroughMark(), std::memory_order_acq_rel);
-    return displaced == passThroughMark() ? nullptr : displaced;
+    Offer& mine = mOffers[mProducerOffer];
+    mine.filter = filter;
+    mine.generation = generation;
+    const std::uint32_t previous =
+        mMiddleOffer.exchange(std::uint32_t(mProducerOffer) | kFresh, std::memory_order_acq_rel);
+    mProducerOffer = std::int32_t(previous & 3u);
+    Offer& back = mOffers[mProducerOffer];
+    // A fresh record coming back was never taken: its filter returns to the caller.
+    CVendrelChannelFilter* displaced = (previous & kFresh) ? back.filter : nullptr;
+    back.filter = nullptr;
+    return displaced;
 }
 
 CVendrelChannelFilter* CVendrelFilterHandover::collect()
@@ -64,7 +68,14 @@ void CVendrelFilterHandover::process(const double* input, double* output, std::i
     }
 }
 
-bool CVendrelFilterHandover::takeOffer()
+void CVendrelFilterHandover::retire(CVendrelChannelFilter* filter)
+{
+    CVendrelChannelFilter* expected = nullptr;
+    if (!mRetired.compare_exchange_strong(expected, filter, std::memory_order_acq_rel))
+        mHeld = filter;
+}
+
+bool CVendrelFilterHandover::takeOffer(std::uint32_t minGeneration)
 {
     if (mHeld) {
         CVendrelChannelFilter* expected = nullptr;
@@ -72,14 +83,25 @@ bool CVendrelFilterHandover::takeOffer()
             mHeld = nullptr;
     }
     // A new filter is taken only between fades and with the return slot free,
-    // so at most one faded-out filter waits on this side.
+    // so at most one faded-out (or refused) filter waits on this side.
     if (mFading || mHeld)
         return false;
-    CVendrelChannelFilter* next = mPending.exchange(nullptr, std::memory_order_acq_rel);
-    if (!next)
+    if ((mMiddleOffer.load(std::memory_order_acquire) & kFresh) == 0)
         return false;
+    const std::uint32_t previous = mMiddleOffer.exchange(std::uint32_t(mConsumerOffer), std::memory_order_acq_rel);
+    mConsumerOffer = std::int32_t(previous & 3u);
+    Offer& taken = mOffers[mConsumerOffer];
+    CVendrelChannelFilter* next = taken.filter;
+    const std::uint32_t generation = taken.generation;
+    taken.filter = nullptr;
+    if (generation < minGeneration) {
+        // Designed from values older than the filter running now.
+        if (next)
+            retire(next);
+        return false;
+    }
     mOld = mCurrent;
-    mCurrent = next == passThroughMark() ? nullptr : next;
+    mCurrent = next;
     mFading = true;
     mFadePosition = 0;
     return true;
@@ -116,9 +138,7 @@ void CVendrelFilterHandover::processChunk(const double* input, double* output, s
         return;
     mFading = false;
     if (mOld) {
-        CVendrelChannelFilter* expected = nullptr;
-        if (!mRetired.compare_exchange_strong(expected, mOld, std::memory_order_acq_rel))
-            mHeld = mOld;
+        retire(mOld);
         mOld = nullptr;
     }
 }

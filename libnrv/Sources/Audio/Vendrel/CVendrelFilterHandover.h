@@ -24,9 +24,11 @@ public:
     CVendrelFilterHandover& operator=(const CVendrelFilterHandover&) = delete;
 
     /// Producer: makes filter (owned from now on; null: back to pass-through)
-    /// the next one to fade in. Returns an earlier offer the audio thread had
-    /// not taken yet (the caller deletes it), else null. Never blocks.
-    CVendrelChannelFilter* offer(CVendrelChannelFilter* filter);
+    /// the next one to fade in. generation: the design's number (rising),
+    /// against which the consumer can refuse offers older than a filter it
+    /// installed itself. Returns an earlier offer the audio thread had not
+    /// taken yet (the caller deletes it), else null. Never blocks.
+    CVendrelChannelFilter* offer(CVendrelChannelFilter* filter, std::uint32_t generation = 0);
     /// Producer: a filter the audio thread has faded out, for the caller to
     /// delete; null when none is waiting. Never blocks.
     CVendrelChannelFilter* collect();
@@ -40,8 +42,10 @@ public:
     /// (a module that must announce the new filter's latency first).
     void setAutoTake(bool on) { mAutoTake = on; }
     /// Consumer: takes an offered filter when no fade runs and the return
-    /// slot is free, and starts fading it in; true when one was taken.
-    bool takeOffer();
+    /// slot is free, and starts fading it in; true when one was taken. An
+    /// offer of a generation below minGeneration is stale: it is not faded
+    /// in but goes back to the producer (a pass-through one is dropped).
+    bool takeOffer(std::uint32_t minGeneration = 0);
     /// Consumer: makes filter current at once, without a fade, and returns
     /// the previous current filter (the caller deletes it, so not on the
     /// audio thread): a filter built on the spot at set-up. It touches only
@@ -51,6 +55,16 @@ public:
         CVendrelChannelFilter* previous = mCurrent;
         mCurrent = filter;
         return previous;
+    }
+    /// Consumer: ends a running fade at once (the current filter alone goes
+    /// on) and returns the filter that was fading out, for the caller to
+    /// delete (so not on the audio thread); null when no fade ran.
+    CVendrelChannelFilter* endFade()
+    {
+        CVendrelChannelFilter* old = mOld;
+        mOld = nullptr;
+        mFading = false;
+        return old;
     }
     /// Consumer: restarts the current filter and one fading out.
     void restart();
@@ -66,10 +80,23 @@ private:
     void processChunk(const double* input, double* output, std::int32_t n);
     static void run(CVendrelChannelFilter* filter, const double* input, double* output, std::int32_t n);
 
-    // A pass-through "filter" offered as null is told apart from "nothing offered".
-    static CVendrelChannelFilter* passThroughMark();
+    /// Hands a filter the consumer is done with to the producer (return
+    /// slot, else held until it is free).
+    void retire(CVendrelChannelFilter* filter);
 
-    std::atomic<CVendrelChannelFilter*> mPending{nullptr};
+    // Offers pass through a triple buffer of records: the producer fills its
+    // own record and swaps it into the middle (flagged fresh), the consumer
+    // swaps the middle out when it is fresh. A record's filter and generation
+    // so always travel together, and null stays a pass-through offer.
+    struct Offer {
+        CVendrelChannelFilter* filter = nullptr;
+        std::uint32_t generation = 0;
+    };
+    static constexpr std::uint32_t kFresh = 4;
+    Offer mOffers[3];
+    std::int32_t mProducerOffer = 0;  ///< producer only
+    std::int32_t mConsumerOffer = 2;  ///< consumer only
+    std::atomic<std::uint32_t> mMiddleOffer{1};
     std::atomic<CVendrelChannelFilter*> mRetired{nullptr};
     CVendrelChannelFilter* mCurrent = nullptr;  ///< consumer only
     CVendrelChannelFilter* mOld = nullptr;      ///< consumer only, while fading

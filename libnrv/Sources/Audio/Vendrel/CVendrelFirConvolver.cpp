@@ -10,68 +10,27 @@
 
 namespace nrv {
 
-void CVendrelFirConvolver::List::append(Node* node)
-{
-    node->next = nullptr;
-    if (tail)
-        tail->next = node;
-    else
-        head = node;
-    tail = node;
-}
-
-CVendrelFirConvolver::Node* CVendrelFirConvolver::List::pop()
-{
-    Node* node = head;
-    if (node) {
-        head = node->next;
-        if (!head)
-            tail = nullptr;
-        node->next = nullptr;
-    }
-    return node;
-}
-
 CVendrelFirConvolver::~CVendrelFirConvolver()
 {
     freeAll();
     CVendrelFftSetupPool::instance().release(mSetup);
 }
 
-void CVendrelFirConvolver::freeNode(Node* node)
-{
-    mPool->release(node->data);
-    delete node;
-}
-
 void CVendrelFirConvolver::freeAll()
 {
     if (!mPool)
         return;
-    if (mCurrent)
-        freeNode(mCurrent);
-    mCurrent = nullptr;
-    for (List* list : {&mFree, &mPartitions, &mAccumulators})
-        while (Node* node = list->pop())
-            freeNode(node);
+    mPool->release(mStore);
+    mStore = nullptr;
+    delete[] mSpectra;
+    delete[] mTaps;
+    delete[] mOrdered;
+    mSpectra = mTaps = nullptr;
+    mOrdered = nullptr;
+    mPartitionCount = 0;
+    mPool->release(mOutput);
     mPool->release(mFftBuffer);
-    mPool->release(mHistory);
-    mFftBuffer = nullptr;
-    mHistory = nullptr;
-}
-
-CVendrelFirConvolver::Node* CVendrelFirConvolver::takeNode()
-{
-    if (Node* node = mFree.pop()) {
-        node->written = false;
-        return node;
-    }
-    auto* node = new (std::nothrow) Node{nullptr, false, mPool->take(2 * mN)};
-    if (node && !node->data) {
-        delete node;
-        node = nullptr;
-    }
-    return node;
+    mOutput = mFftBuffer = nullptr;
 }
 
 bool CVendrelFirConvolver::init(CVendrelBlockSource& pool, std::int32_t order, std::int32_t partitions,
@@ -84,8 +43,8 @@ bool CVendrelFirConvolver::init(CVendrelBlockSource& pool, std::int32_t order, s
     mN = 1 << order;
     mFirst = first;
     mDcSum = 0.0;
-    mPartitionCount = 0;
     mRestart = true;
+    mNewest = 0;
     // A held setup of the right order stays; any other goes back.
     if (mSetup && mSetup->order != order + 1) {
         CVendrelFftSetupPool::instance().release(mSetup);
@@ -93,32 +52,46 @@ bool CVendrelFirConvolver::init(CVendrelBlockSource& pool, std::int32_t order, s
     }
     if (!mSetup)
         mSetup = CVendrelFftSetupPool::instance().acquire(order + 1);
-    mHistory = pool.take(mN);
     mFftBuffer = pool.take(2 * mN);
-    mCurrent = takeNode();
-    if (!mSetup || !mHistory || !mFftBuffer || !mCurrent || partitions < 1)
+    mOutput = pool.take(2 * mN);
+    if (!mSetup || !mFftBuffer || !mOutput || partitions < 1)
+        return false;
+    mSpectra = new (std::nothrow) double*[std::size_t(partitions)]();
+    mTaps = new (std::nothrow) double*[std::size_t(partitions)]();
+    mOrdered = new (std::nothrow) const double*[std::size_t(partitions)]();
+    if (!mSpectra || !mTaps || !mOrdered)
         return false;
     const double scale = mSetup->scale;
+    // One block for every partition's taps and input spectrum, each array
+    // shifted by another cache line: arrays of 2^k doubles at equal offsets
+    // would all fall into the same cache sets, and the product pass reads
+    // them side by side.
+    // Rows of whole cache lines (8 doubles), one line apart.
+    const std::int32_t tapSize = (splitTapSpectrumSize(mN) + 7) & ~7;
+    const std::int32_t stride = tapSize + 8 + 2 * mN + 8;
+    const std::int64_t total = std::int64_t(stride) * partitions + 16;
+    if (total > 0x7fffffff)
+        return false;
+    mStore = pool.take(std::int32_t(total));
+    if (!mStore)
+        return false;
     for (std::int32_t j = 0; j < partitions; ++j) {
-        Node* partition = takeNode();
-        Node* accumulator = partition ? takeNode() : nullptr;
-        if (!accumulator) {
-            if (partition)
-                freeNode(partition);
-            return false;
-        }
-        double* h = partition->data;
+        double* base = mStore + std::size_t(stride) * std::size_t(j);
+        double* h = base;
+        double* x = h + tapSize + 8;
+        mTaps[j] = h;
+        mSpectra[j] = x;
+        ++mPartitionCount;
+        // Transformed in the spectrum's place, kept in the products' split form.
         const std::int32_t count = remaining < mN ? (remaining > 0 ? remaining : 0) : mN;
         for (std::int32_t i = 0; i < count; ++i)
-            h[i] = scale * taps[i];
-        std::memset(h + count, 0, sizeof(double) * std::size_t(2 * mN - count));
+            x[i] = scale * taps[i];
+        std::memset(x + count, 0, sizeof(double) * std::size_t(2 * mN - count));
         taps += count;
         remaining -= count;
-        fftRealForward(h, h, mSetup->spec, mSetup->workBuffer);
-        mDcSum += h[0];
-        mPartitions.append(partition);
-        mAccumulators.append(accumulator);
-        ++mPartitionCount;
+        fftRealForward(x, x, mSetup->spec, mSetup->workBuffer);
+        mDcSum += x[0];
+        splitTapSpectrum(x, h, mN);
     }
     mReady = true;
     return true;
@@ -126,41 +99,19 @@ bool CVendrelFirConvolver::init(CVendrelBlockSource& pool, std::int32_t order, s
 
 void CVendrelFirConvolver::completeBlock()
 {
-    const std::int32_t size = 2 * mN;
-    double* x = mFftBuffer;
-    fftRealForward(x, x, mSetup->spec, mSetup->workBuffer);
-    Node* acc = mAccumulators.head;
-    for (Node* part = mPartitions.head; part && acc; part = part->next, acc = acc->next) {
-        const double* h = part->data;
-        double* a = acc->data;
-        if (acc->written) {
-            a[0] += x[0] * h[0];
-            a[1] += x[1] * h[1];
-            fftComplexMulAdd(x + 2, h + 2, a + 2, mN - 1);
-        } else {
-            fftMulPackedSpectra(x, h, a, size);
-            acc->written = true;
-        }
+    // The newest block's spectrum enters the ring in place of the oldest.
+    mNewest = mNewest + 1 < mPartitionCount ? mNewest + 1 : 0;
+    fftRealForward(mFftBuffer, mSpectra[mNewest], mSetup->spec, mSetup->workBuffer);
+    // The transform left its input alone: the block just done becomes the
+    // one before the next.
+    copyDoubles(mFftBuffer, mFftBuffer + mN, mN);
+    std::int32_t slot = mNewest;
+    for (std::int32_t j = 0; j < mPartitionCount; ++j) {
+        mOrdered[j] = mSpectra[slot];
+        slot = slot > 0 ? slot - 1 : mPartitionCount - 1;
     }
-    if (mDcPending) {
-        // What the constant signal before the restart would have added: the
-        // partitions after j, for the accumulator emitted j blocks from now.
-        mDcPending = false;
-        acc = mAccumulators.head;
-        for (Node* part = mPartitions.head; part && acc; part = part->next, acc = acc->next) {
-            double later = 0.0;
-            for (Node* p = part->next; p; p = p->next)
-                later += p->data[0];
-            acc->data[0] += mRestartInput * later;
-        }
-    }
-    mFree.append(mCurrent);
-    mCurrent = mAccumulators.pop();
-    fftRealInverse(mCurrent->data, mCurrent->data, mSetup->spec, mSetup->workBuffer);
-    // The retired output node comes back as the new last accumulator: no allocation.
-    Node* last = mFree.pop();
-    last->written = false;
-    mAccumulators.append(last);
+    multiplyPackedSpectra(mOrdered, mTaps, mPartitionCount, mOutput, mN);
+    fftRealInverse(mOutput, mOutput, mSetup->spec, mSetup->workBuffer);
     mToBlockEnd = mN;
 }
 
@@ -178,27 +129,28 @@ void CVendrelFirConvolver::process(const double* input, double* output, std::int
         const double x0 = input[0];
         mRestartInput = x0 / mSetup->scale;
         mRestartOutput = mRestartInput * mDcSum;
-        mDcPending = true;
         mToBlockEnd = mN;
         for (std::int32_t i = 0; i < mN; ++i) {
-            mHistory[i] = x0;
-            mCurrent->data[i] = mRestartOutput;
+            mFftBuffer[mN + i] = x0;
+            mOutput[i] = mRestartOutput;
         }
-        for (Node* acc = mAccumulators.head; acc; acc = acc->next)
-            acc->written = false;
+        // Every earlier block was the constant x0: a spectrum of DC alone
+        // (the unscaled transform of 2N samples of x0), so the first blocks
+        // leave in the steady state of that constant.
+        for (std::int32_t j = 0; j < mPartitionCount; ++j) {
+            std::memset(mSpectra[j], 0, sizeof(double) * std::size_t(2 * mN));
+            mSpectra[j][0] = mRestartInput;
+        }
     }
     while (n > 0) {
         const std::int32_t c = n < mToBlockEnd ? n : mToBlockEnd;
         const std::int32_t d = mN - mToBlockEnd;
-        for (std::int32_t i = 0; i < c; ++i) {
-            mFftBuffer[d + i + mN] = mHistory[d + i];
-            mHistory[d + i] = input[i];
-            mFftBuffer[d + i] = input[i];
-        }
+        // The transform's input: the block being filled, then the one before it.
+        copyDoubles(input, mFftBuffer + d, c);
         if (mFirst)
-            copyDoubles(mCurrent->data + d, output, c);
+            copyDoubles(mOutput + d, output, c);
         else
-            addDoubles(mCurrent->data + d, output, c);
+            addDoubles(mOutput + d, output, c);
         if (c < mToBlockEnd)
             mToBlockEnd -= c;
         else

@@ -1,6 +1,7 @@
 #pragma once
 // One segment of a partitioned convolver: uniformly partitioned overlap-save
-// convolution with P partitions of N = 2^k taps on real FFTs of 2N points.
+// convolution with P partitions of N = 2^k taps on real FFTs of 2N points,
+// one forward and one inverse transform per block of N samples.
 // The output is the input convolved with the segment's taps, delayed by N.
 // After a restart (creation, reset) the input is taken to have been constant
 // at its first sample forever before, so a constant input gives a constant
@@ -42,20 +43,6 @@ public:
     bool isReady() const { return mReady; }
 
 private:
-    struct Node {
-        Node* next;
-        bool written;
-        double* data;  ///< 2N doubles
-    };
-    struct List {
-        Node* head = nullptr;
-        Node* tail = nullptr;
-        void append(Node* node);
-        Node* pop();
-    };
-
-    Node* takeNode();
-    void freeNode(Node* node);
     void freeAll();
     void completeBlock();
 
@@ -67,17 +54,23 @@ private:
     double mRestartInput = 0.0;
     double mRestartOutput = 0.0;
     double mDcSum = 0.0;
-    double* mHistory = nullptr;
+    /// The transform's input: the block being filled, then the one before.
     double* mFftBuffer = nullptr;
-    Node* mCurrent = nullptr;
+    /// The output spectrum, then (inverse transformed) the output block.
+    double* mOutput = nullptr;
+    /// Frequency-domain delay line: the spectra of the last P input blocks
+    /// (a ring, mNewest the latest) beside the P partition spectra; each
+    /// block's output is one pass over both (no accumulator per partition).
+    double* mStore = nullptr;  ///< holds every array of mSpectra and mTaps
+    double** mSpectra = nullptr;
+    double** mTaps = nullptr;
+    /// Ring order for the pass: mOrdered[j] = spectrum of the block j back.
+    const double** mOrdered = nullptr;
+    std::int32_t mNewest = 0;
     std::int32_t mToBlockEnd = 0;
     bool mRestart = true;
-    bool mDcPending = false;
     bool mFirst = false;
     bool mReady = false;
-    List mAccumulators;
-    List mPartitions;
-    List mFree;
 };
 
 } // namespace nrv

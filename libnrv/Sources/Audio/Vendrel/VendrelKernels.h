@@ -1,8 +1,9 @@
 #pragma once
 // Hot loops of the convolution engine and the FIR builder, each in a generic
 // and an AVX2/FMA form. The form is chosen per call from the processor's
-// features; tests can force the generic one. Copy and add give identical
-// results in both forms; the product sums may differ in the last bits.
+// features; tests can force the generic one. Copy, add and the spectrum
+// products give identical results in both forms; the other product sums may
+// differ in the last bits.
 // All routines are real-time safe (no allocation, no lock) and thread-safe.
 #include <cstdint>
 
@@ -18,6 +19,20 @@ double dotDoubles(const double* a, const double* b, std::int32_t n);
 void weightedRowPair(const double* a, const double* b, double wA, double wB, double* out,
                      std::int32_t n, bool accumulate);
 
+/// Doubles of a tap spectrum in the split form of splitTapSpectrum (n >= 1).
+std::int32_t splitTapSpectrumSize(std::int32_t n);
+/// Rewrites a packed spectrum of a real transform of 2n points (element 0
+/// the DC term, 1 the Nyquist term, then n - 1 complex bins as re, im) into
+/// the split form the products read: the two real terms, then per pair of
+/// bins a, b the parts re a, re a, re b, re b, im a, im a, im b, im b (a last
+/// single bin re, re, im, im), so that the vector form needs no shuffles.
+void splitTapSpectrum(const double* packed, double* split, std::int32_t n);
+/// out = sum over j < count of x[j] times h[j]: x packed spectra of real
+/// transforms of 2n points, h tap spectra in split form, out packed. count
+/// >= 1; out is distinct from the inputs.
+void multiplyPackedSpectra(const double* const* x, const double* const* h, std::int32_t count, double* out,
+                           std::int32_t n);
+
 /// True when the AVX2/FMA forms are in use (processor support, not forced off).
 bool vendrelUsesFma();
 /// Test switch: true forces the generic forms in every thread.
@@ -30,6 +45,8 @@ void addDoublesAvx2(const double* src, double* dst, std::int32_t n);
 double dotDoublesFma(const double* a, const double* b, std::int32_t n);
 void weightedRowPairFma(const double* a, const double* b, double wA, double wB, double* out,
                         std::int32_t n, bool accumulate);
+void multiplyPackedSpectraFma(const double* const* x, const double* const* h, std::int32_t count, double* out,
+                              std::int32_t n);
 } // namespace detail::avx2
 
 } // namespace nrv

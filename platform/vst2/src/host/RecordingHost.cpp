@@ -51,6 +51,7 @@ VstIntPtr RecordingHost::onHostCall(AEffect* effect, VstInt32 opcode, VstInt32 i
   call.effect = effect;
   std::lock_guard lock(mMutex);
   call.answer = answer(opcode, index, value, ptr, call.text);
+  if (!mConfig.recordCalls) return call.answer;
   mCalls.push_back(std::move(call));
   return mCalls.back().answer;
 }

@@ -43,6 +43,13 @@ public:
         std::vector<Call> calls;
         std::atomic<bool> hold{false};
         std::atomic<bool> held{false};
+        // With gate >= 0, a design on any thread but the test's waits
+        // until the gate is above 0 and then takes one pass.
+        std::atomic<int> gate{-1};
+        std::atomic<bool> gated{false};  ///< a design waited at the gate
+        std::thread::id testThread;
+        // The tap is the "gain" value scaled by the design rate / 48 kHz.
+        bool tapFromGain = false;
     };
     static Script& script()
     {
@@ -59,6 +66,15 @@ public:
             s.held = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        if (s.gate.load() >= 0 && std::this_thread::get_id() != s.testThread) {
+            for (;;) {
+                int open = s.gate.load();
+                if (open < 0 || (open > 0 && s.gate.compare_exchange_weak(open, open - 1)))
+                    break;
+                s.gated = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
         std::lock_guard<std::mutex> guard(s.lock);
         Call call;
         call.rate = rate;
@@ -72,8 +88,11 @@ public:
             call.points.assign(params.points, params.points + params.pointValueCount);
         s.calls.push_back(call);
         auto* r = new nrv::CAudioFilterGenResult;
-        for (double t : s.taps)
-            r->numerator.add(t);
+        if (s.tapFromGain)
+            r->numerator.add(call.values["gain"] * rate / 48000.0);
+        else
+            for (double t : s.taps)
+                r->numerator.add(t);
         output.results.add(r);
         output.latency += s.latency;
     }
@@ -494,4 +513,57 @@ TEST(CModFilterFIR, TheFirstBlocksImpulseLeavesAtTheReportedLatency)
         for (std::size_t i = 0; i < out.size(); ++i)
             ASSERT_NEAR(out[i], i == 1 + latency ? 1.0 : 0.0, 1e-9) << i;
     }
+}
+
+TEST(CModFilterFIR, AnOfferFromBeforeANewRateNeverFadesIn)
+{
+    // A design of the old values is in the build thread when the host moves
+    // the rate: the module designs anew on the spot, and the build thread's
+    // stale offer must not fade in over it until the current design follows.
+    ScriptGen::Script& s = ScriptGen::script();
+    s.testThread = std::this_thread::get_id();
+    s.tapFromGain = true;
+    // Opens the gate on every way out, before the module goes (it waits for
+    // a design in progress).
+    struct Opener {
+        ScriptGen::Script& s;
+        ~Opener()
+        {
+            s.gate = -1;
+            s.tapFromGain = false;
+        }
+    };
+    Fir f("test:fltgen-script", {{"is-zero-latency", "true"}});
+    f.param("gain", 4, "1");
+    Opener opener{s};
+    ASSERT_EQ(f.build(), "");
+    f.rig.g.source.signal = [](int, long) { return 1.0; };
+    f.run(256);
+    s.gate = 0;  // the build thread waits in its next design
+    s.gated = false;
+    f.rig.set("gain", 0, {2.0});
+    f.run(128);
+    for (int i = 0; i < 5000 && !s.gated; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(s.gated.load());
+    f.rig.g.source.setFormat(44100.0, {desc(0)});
+    const double fresh = 2.0 * 44100.0 / 48000.0;
+    for (double v : f.run(256))  // designed on the spot; the old design still waits
+        ASSERT_EQ(v, fresh);
+    auto calls = [&] {
+        std::lock_guard<std::mutex> guard(s.lock);
+        return s.calls.size();
+    };
+    const std::size_t before = calls();
+    s.gate = 1;  // the stale design finishes and is offered; the current one waits
+    for (int i = 0; i < 5000 && calls() == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(calls(), before + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (double v : f.run(2048))
+        ASSERT_EQ(v, fresh);
+    s.gate = -1;
+    f.waitForBuild();
+    for (double v : f.run(2048))
+        ASSERT_NEAR(v, fresh, 1e-12);
 }

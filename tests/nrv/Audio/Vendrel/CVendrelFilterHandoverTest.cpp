@@ -182,3 +182,34 @@ TEST(CVendrelFilterHandover, InstallNowReplacesTheCurrentFilterWithoutAFade)
     delete handover.installNow(nullptr);
     EXPECT_TRUE(handover.isPassThrough());
 }
+
+TEST(CVendrelFilterHandover, AnOfferOlderThanTheGivenGenerationIsRefusedAndReturned)
+{
+    CVendrelFilterHandover handover(4, 16);
+    handover.setAutoTake(false);
+    delete handover.installNow(gainFilter(5.0));
+    const double ones[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    double y[8];
+    struct Case {
+        bool passThrough;
+        std::uint32_t generation;
+        std::uint32_t minimum;
+        bool taken;
+    };
+    for (const Case c : {Case{false, 3, 4, false}, Case{true, 3, 4, false}, Case{false, 4, 4, true}}) {
+        SCOPED_TRACE(std::to_string(c.generation) + (c.passThrough ? " pass-through" : " filter"));
+        CVendrelChannelFilter* offered = c.passThrough ? nullptr : gainFilter(2.0);
+        const CVendrelChannelFilter* before = handover.current();
+        EXPECT_EQ(handover.offer(offered, c.generation), nullptr);
+        EXPECT_EQ(handover.takeOffer(c.minimum), c.taken);
+        EXPECT_EQ(handover.isFading(), c.taken);
+        EXPECT_EQ(handover.current(), c.taken ? offered : before);
+        handover.process(ones, y, 8);
+        EXPECT_EQ(y[7], c.taken ? 2.0 : 5.0);
+        // A refused filter, or the one faded out, comes back to the producer.
+        CVendrelChannelFilter* back = handover.collect();
+        EXPECT_EQ(back == nullptr, c.passThrough);
+        delete back;
+        EXPECT_FALSE(handover.takeOffer(0));  // the refused offer is gone
+    }
+}

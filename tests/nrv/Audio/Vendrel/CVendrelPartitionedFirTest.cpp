@@ -240,6 +240,50 @@ TEST(VendrelKernels, GenericAndFmaFormsAgree)
     for (std::size_t k = 0; k < 203; ++k)
         EXPECT_NEAR(rowFast[k], rowGeneric[k], 4e-16 * (std::fabs(rowGeneric[k]) + 2.0));
 }
+TEST(VendrelKernels, SpectrumProductsSumEveryPartitionAndAgreeBitForBit)
+{
+    // Packed spectra of 2n points: DC and Nyquist reals, then n - 1 complex bins.
+    for (const std::int32_t n : {2, 3, 8, 9, 128}) {
+        SCOPED_TRACE(n);
+        const std::int32_t count = 3;
+        std::vector<std::vector<double>> x, packed, split;
+        for (std::int32_t j = 0; j < count; ++j) {
+            x.push_back(randomTaps(2 * n, 71 + unsigned(j)));
+            packed.push_back(randomTaps(2 * n, 83 + unsigned(j)));
+            split.emplace_back(std::size_t(nrv::splitTapSpectrumSize(n)));
+            nrv::splitTapSpectrum(packed.back().data(), split.back().data(), n);
+        }
+        std::vector<const double*> xs, hs;
+        for (std::int32_t j = 0; j < count; ++j) {
+            xs.push_back(x[std::size_t(j)].data());
+            hs.push_back(split[std::size_t(j)].data());
+        }
+        std::vector<double> fast(std::size_t(2 * n)), generic(std::size_t(2 * n));
+        nrv::multiplyPackedSpectra(xs.data(), hs.data(), count, fast.data(), n);
+        nrv::vendrelForceGeneric(true);
+        nrv::multiplyPackedSpectra(xs.data(), hs.data(), count, generic.data(), n);
+        nrv::vendrelForceGeneric(false);
+        EXPECT_EQ(fast, generic);
+        for (std::int32_t k = 0; k < 2 * n; k += 2) {
+            long double re = 0.0L, im = 0.0L;
+            for (std::int32_t j = 0; j < count; ++j) {
+                const auto& a = x[std::size_t(j)];
+                const auto& b = packed[std::size_t(j)];
+                if (k == 0) {
+                    re += (long double)a[0] * b[0];
+                    im += (long double)a[1] * b[1];
+                } else {
+                    re += (long double)a[std::size_t(k)] * b[std::size_t(k)] -
+                          (long double)a[std::size_t(k + 1)] * b[std::size_t(k + 1)];
+                    im += (long double)a[std::size_t(k)] * b[std::size_t(k + 1)] +
+                          (long double)a[std::size_t(k + 1)] * b[std::size_t(k)];
+                }
+            }
+            EXPECT_NEAR(fast[std::size_t(k)], double(re), 1e-14) << k;
+            EXPECT_NEAR(fast[std::size_t(k + 1)], double(im), 1e-14) << k;
+        }
+    }
+}
 } // namespace
 
 namespace {

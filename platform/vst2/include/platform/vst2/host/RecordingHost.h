@@ -24,6 +24,9 @@ struct HostConfig {
   VstInt32 processLevel = kVstProcessLevelRealtime;   ///< audioMasterGetCurrentProcessLevel
   VstInt32 automationState = kVstAutomationOff;       ///< audioMasterGetAutomationState
   bool provideTimeInfo = true;          ///< audioMasterGetTime answers timeInfo() (else 0)
+  /// false: calls are answered but not kept (calls() stays empty), so that a
+  /// benchmark does not time a log growing by the plug-in's calls per block.
+  bool recordCalls = true;
   /// audioMasterCanDo answers; a text not listed answers 0 (don't know).
   std::map<std::string, VstInt32> canDo = {
       {"sendVstEvents", 1},     {"sendVstMidiEvent", 1}, {"sendVstTimeInfo", 1},
