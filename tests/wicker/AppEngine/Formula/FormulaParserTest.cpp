@@ -157,23 +157,24 @@ TEST(FormulaLanguage, NestingLimits) {
 }
 
 TEST(FormulaLanguage, ParsesReuseTheirEnginesAndGiveTheSameTrees) {
+  std::string manyArguments = "f(1";
+  for (int i = 0; i < 520; ++i)
+    manyArguments += ",x";
+  manyArguments += ")";
   { CFormulaParse warm("x"); }
   const int idle = IdleFormulaEngineCount();
-  ASSERT_GE(idle, 1) << "a clean parse hands its engine back";
+  ASSERT_GE(idle, 1) << "a parse hands its engine back";
   { CFormulaParse bad("1+"); }
-  EXPECT_EQ(IdleFormulaEngineCount(), idle - 1) << "an engine that saw errors is freed";
+  EXPECT_EQ(IdleFormulaEngineCount(), idle) << "errors do not cost the engine";
+  { CFormulaParse wide(manyArguments.c_str()); }
+  EXPECT_EQ(IdleFormulaEngineCount(), idle - 1) << "a list that outgrew its place frees the engine";
   { CFormulaParse good("x"); }
-  EXPECT_EQ(IdleFormulaEngineCount(), std::max(idle - 1, 1)) << "a clean parse takes an idle engine and returns it";
+  EXPECT_EQ(IdleFormulaEngineCount(), std::max(idle - 1, 1)) << "a parse takes an idle engine and returns it";
 
   // Each text against the tree a fresh engine gives, over many rounds on
   // reused engines; the long call has more tokens than one block of the
   // lexer's pool and more arguments than a child list holds in place, the
   // balanced sum more tokens but narrow nodes.
-  std::string manyArguments = "f(1";
-  for (int i = 0; i < 520; ++i)
-    manyArguments += ",x";
-  manyArguments += ")";
-  // About 2000 tokens, each call no wider than two.
   std::string balanced = "1";
   for (int i = 0; i < 9; ++i)
     balanced = "(" + balanced + "+" + balanced + ")";

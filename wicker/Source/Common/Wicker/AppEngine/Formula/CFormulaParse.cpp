@@ -174,14 +174,32 @@ bool RewindTrees(pANTLR3_ARBORETUM trees) {
   return true;
 }
 
-// Kept only after a clean parse (no exception or recovery state left
-// behind) whose pools can be rewound.
+// What errors leave behind: the chain of exceptions, the counts and flags,
+// and, in the parser, the token pool it made for missing tokens (whose
+// tokens refer to this parse's input; made again when needed).
+void ClearErrors(pANTLR3_RECOGNIZER_SHARED_STATE state, bool ownTokens) {
+  if (state->exception != nullptr) {
+    state->exception->freeEx(state->exception);
+    state->exception = nullptr;
+  }
+  state->error = ANTLR3_FALSE;
+  state->errorRecovery = ANTLR3_FALSE;
+  state->failed = ANTLR3_FALSE;
+  state->errorCount = 0;
+  state->lastErrorIndex = -1;
+  if (ownTokens && state->tokFactory != nullptr) {
+    state->tokFactory->close(state->tokFactory);
+    state->tokFactory = nullptr;
+  }
+}
+
+// Kept after any parse, valid or not, whose pools can be rewound. A skin
+// with a bad formula (or a fuzzer) then pays no more than for a good one.
 bool Recycle(SFormulaEngine* engine) {
-  const pANTLR3_RECOGNIZER_SHARED_STATE lexerState = engine->lexer->pLexer->rec->state;
-  const pANTLR3_RECOGNIZER_SHARED_STATE parserState = engine->parser->pParser->rec->state;
-  if (engine->uses >= kMaxEngineUses || lexerState->errorCount != 0 || parserState->errorCount != 0 ||
-      parserState->tokFactory != nullptr)
+  if (engine->uses >= kMaxEngineUses)
     return false;
+  ClearErrors(engine->lexer->pLexer->rec->state, false);
+  ClearErrors(engine->parser->pParser->rec->state, true);
   pANTLR3_BASE_TREE_ADAPTOR adaptor = engine->parser->adaptor;
   auto* common = static_cast<ANTLR3_COMMON_TREE_ADAPTOR*>(adaptor->super);
   return RewindTrees(common->arboretum) && RewindTokens(adaptor->tokenFactory);

@@ -68,8 +68,9 @@ const char* NodeText(pANTLR3_BASE_TREE node);
 int NodeChildCount(pANTLR3_BASE_TREE node);
 pANTLR3_BASE_TREE NodeChild(pANTLR3_BASE_TREE node, int index);
 
-/// Engines now idle in the pool (for tests: a clean parse returns its
-/// engine, a parse with errors does not).
+/// Engines now idle in the pool (for tests: a parse returns its engine,
+/// valid or not, unless a pool of it grew past one block or a node had more
+/// children than a list holds in place).
 int IdleFormulaEngineCount();
 
 /// The parser's table of token names, indexed by token number (0 to 33).
