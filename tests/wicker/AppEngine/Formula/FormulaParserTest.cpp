@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "CFormulaParse.h"
 
@@ -125,6 +128,16 @@ TEST(FormulaLanguage, SyntaxAndLexicalErrorsAreInvalid) {
   EXPECT_FALSE(nothing.IsValid());
 }
 
+TEST(FormulaLanguage, ErrorsPrintNothing) {
+  // The runtime's own error display writes to stderr; a plug-in's host
+  // must see nothing, whatever a skin's formula holds.
+  const char* const bad[] = {"1 +* 2", "x@1", "a & b", "'open", "((((x", "f(1,", "min(1 2)", ")", "#"};
+  testing::internal::CaptureStderr();
+  for (const char* text : bad)
+    EXPECT_FALSE(CFormulaParse(text).IsValid()) << text;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(FormulaLanguage, NestingLimits) {
   auto nested = [](int depth) {
     return std::string(static_cast<std::size_t>(depth), '(') + "x" + std::string(static_cast<std::size_t>(depth), ')');
@@ -141,6 +154,45 @@ TEST(FormulaLanguage, NestingLimits) {
   CFormulaParse deep(chain.c_str());
   EXPECT_FALSE(deep.IsValid());
   EXPECT_EQ(deep.GetError(), "nested too deeply");
+}
+
+TEST(FormulaLanguage, ParsesReuseTheirEnginesAndGiveTheSameTrees) {
+  std::string manyArguments = "f(1";
+  for (int i = 0; i < 520; ++i)
+    manyArguments += ",x";
+  manyArguments += ")";
+  { CFormulaParse warm("x"); }
+  const int idle = IdleFormulaEngineCount();
+  ASSERT_GE(idle, 1) << "a parse hands its engine back";
+  { CFormulaParse bad("1+"); }
+  EXPECT_EQ(IdleFormulaEngineCount(), idle) << "errors do not cost the engine";
+  { CFormulaParse wide(manyArguments.c_str()); }
+  EXPECT_EQ(IdleFormulaEngineCount(), idle - 1) << "a list that outgrew its place frees the engine";
+  { CFormulaParse good("x"); }
+  EXPECT_EQ(IdleFormulaEngineCount(), std::max(idle - 1, 1)) << "a parse takes an idle engine and returns it";
+
+  // Each text against the tree a fresh engine gives, over many rounds on
+  // reused engines; the long call has more tokens than one block of the
+  // lexer's pool and more arguments than a child list holds in place, the
+  // balanced sum more tokens but narrow nodes.
+  std::string balanced = "1";
+  for (int i = 0; i < 9; ++i)
+    balanced = "(" + balanced + "+" + balanced + ")";
+  const std::string texts[] = {"-x^2 + 4*x", "min(x, 1) - max(x, 0.5)", "x@1", "sin(a.b)*'s'", "(x > 0.1) * x",
+                               "1 +* 2", manyArguments, "not y or #d# and true", balanced};
+  std::vector<std::string> expected;
+  for (const std::string& t : texts)
+    expected.push_back(ShapeOf(t.c_str()));
+  EXPECT_EQ(expected[0], "(+ (^ (NEGATE (PARAM x)) 2) (* 4 (PARAM x)))");
+  for (int round = 0; round < 40; ++round)
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+      ASSERT_EQ(ShapeOf(texts[i].c_str()), expected[i]) << "round " << round << ": " << texts[i].substr(0, 40);
+
+  // A tree stays valid while its parse lives, whatever parses meanwhile.
+  CFormulaParse held("a*b");
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(ShapeOf("c+d"), "(+ (PARAM c) (PARAM d))");
+  EXPECT_EQ(Shape(held.GetTree()), "(* (PARAM a) (PARAM b))");
 }
 
 } // namespace

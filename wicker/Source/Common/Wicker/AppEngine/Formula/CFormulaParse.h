@@ -23,12 +23,18 @@ enum EFormulaToken : int {
 constexpr int kMaxFormulaNesting = 100;
 constexpr int kMaxFormulaTreeDepth = 256;
 
-/// One parse of a formula text: input stream, lexer, token stream and
-/// parser live exactly as long as this object (freed parser first). The
-/// runtime's error display is silenced: errors are only counted, and their
-/// first kind is kept as text. Valid when neither the parser nor the lexer
-/// reported an error (a lexical error makes the formula invalid even when
-/// the remaining tokens would parse) and the limits above hold.
+struct SFormulaEngine;
+
+/// One parse of a formula text. The input stream lives exactly as long as
+/// this object; the lexer, token stream and parser (an engine) are borrowed
+/// from a small process-wide pool and handed back afterwards, because
+/// creating them allocates the runtime's large token and tree pools, which
+/// costs far more than parsing a short formula. The tree stays valid while
+/// this object lives. The runtime's error display is silenced: errors are
+/// only counted, and their first kind is kept as text. Valid when neither
+/// the parser nor the lexer reported an error (a lexical error makes the
+/// formula invalid even when the remaining tokens would parse) and the
+/// limits above hold. Parses may run on several threads at once.
 class CFormulaParse {
 public:
   explicit CFormulaParse(const char* text);
@@ -46,9 +52,7 @@ public:
 
 private:
   pANTLR3_INPUT_STREAM mInput = nullptr;
-  pFormulaLexer mLexer = nullptr;
-  pANTLR3_COMMON_TOKEN_STREAM mTokens = nullptr;
-  pFormulaParser mParser = nullptr;
+  SFormulaEngine* mEngine = nullptr;
   pANTLR3_BASE_TREE mTree = nullptr;
   int mParserErrors = 0;
   int mLexerErrors = 0;
@@ -63,6 +67,11 @@ int NodeType(pANTLR3_BASE_TREE node);
 const char* NodeText(pANTLR3_BASE_TREE node);
 int NodeChildCount(pANTLR3_BASE_TREE node);
 pANTLR3_BASE_TREE NodeChild(pANTLR3_BASE_TREE node, int index);
+
+/// Engines now idle in the pool (for tests: a parse returns its engine,
+/// valid or not, unless a pool of it grew past one block or a node had more
+/// children than a list holds in place).
+int IdleFormulaEngineCount();
 
 /// The parser's table of token names, indexed by token number (0 to 33).
 const char* TokenName(int type);

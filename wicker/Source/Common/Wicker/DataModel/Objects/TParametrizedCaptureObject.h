@@ -29,6 +29,21 @@ template <class R> auto RootOf(R&& root) {
   else
     return &root;
 }
+// A curve or surface goes to the formula by pointer or by reference,
+// whichever its setter takes.
+template <class PF, class V> bool PushFunction(PF& f, const char* name, const V& value) {
+  if constexpr (std::is_base_of_v<Math::IBinaryFunction, V>) {
+    if constexpr (requires { f.SetBinaryFunctionParameter(name, &value); })
+      return f.SetBinaryFunctionParameter(name, &value);
+    else
+      return f.SetBinaryFunctionParameter(name, value);
+  } else {
+    if constexpr (requires { f.SetFunctionParameter(name, &value); })
+      return f.SetFunctionParameter(name, &value);
+    else
+      return f.SetFunctionParameter(name, value);
+  }
+}
 } // namespace Detail
 
 /// A read-only data-model object showing a formula with named variables
@@ -36,16 +51,19 @@ template <class R> auto RootOf(R&& root) {
 /// of the model. PF is the parametrized function (owned; its GetFunction is
 /// the shown value, with SetParameterValue, SetFunctionParameter and
 /// SetBinaryFunctionParameter taking a name and a number, a curve or a
-/// surface and answering whether the formula has such a variable).
+/// surface (by pointer or by reference) and answering whether the formula
+/// has such a variable; Math::TIParametrizedFunction is one).
 /// CaptureBase is the object of the kind built over the formula's root
 /// (CCaptureCurve, CCaptureSurface, CConstantToCaptureParamAdapter).
 ///
-/// Each bound variable pushes its source's value into the formula when the
-/// source changes and then fires the object's value-changed event (only
-/// when the formula has that variable). The capture events of the bound
-/// sources are counted: begin-capture fires when the first bound source
-/// begins, end-capture when the last one ends; the object's own capture
-/// flag is not changed by them. Sources are borrowed and must outlive their
+/// Each bound variable (a THandler) pushes its source's value into the
+/// formula when the source changes and then fires the object's value-changed
+/// event (only when the formula has that variable). The capture events of
+/// the bound sources are counted: begin-capture fires when the first bound
+/// source begins, end-capture when the last one ends; the object's own
+/// capture flag is not changed by them. Rebinding a variable whose source
+/// is capturing gives back that source's capture (so the object does not
+/// stay captured for ever). Sources are borrowed and must outlive their
 /// binding (Disconnect or destruction). One thread (the skin model's).
 template <class PF, class CaptureBase>
 class TParametrizedCaptureObject : private Detail::TParametrizedFunctionHolder<PF>,
@@ -85,69 +103,111 @@ public:
   int GetCaptureCount() const { return mCaptureCount; }
   int GetBindingCount() const { return static_cast<int>(mParams.size() + mCurves.size() + mSurfaces.size()); }
 
-private:
-  // One bound variable: its three listeners live as long as it does.
-  template <class TSource> class TBinding {
+  /// One bound variable: the formula variable name of the owner follows
+  /// source. Construction listens to the source's begin-capture, end-capture
+  /// and value-changed events (in that order), counts a capture already in
+  /// progress and pushes the current value once; destruction stops
+  /// listening. TSource is the read-only capture of a parameter, a curve or
+  /// a surface, which decides the formula operation that takes the value.
+  template <class TSource> class THandler {
   public:
-    TBinding(TParametrizedCaptureObject* owner, const char* name, TSource* source)
-        : mOwner(owner), mName(name), mSource(source), mBegin(this, &TBinding::OnBegin),
-          mEnd(this, &TBinding::OnEnd), mChanged(this, &TBinding::OnChanged) {
+    THandler(const char* name, TParametrizedCaptureObject* owner, TSource* source)
+        : mOwner(owner), mName(name), mSource(source), mBegin(this, &THandler::OnBeginCapture),
+          mEnd(this, &THandler::OnEndCapture), mChanged(this, &THandler::OnValueChanged) {
       mSource->GetBeginCaptureEvent()->AddListener(&mBegin);
       mSource->GetEndCaptureEvent()->AddListener(&mEnd);
       mSource->GetValueChangedEvent()->AddListener(&mChanged);
+      if (mSource->IsCapturing())
+        OnBeginCapture();
+      OnValueChanged();
     }
-    ~TBinding() {
+    ~THandler() {
       mSource->GetBeginCaptureEvent()->RemoveListener(&mBegin);
       mSource->GetEndCaptureEvent()->RemoveListener(&mEnd);
       mSource->GetValueChangedEvent()->RemoveListener(&mChanged);
     }
-    TBinding(const TBinding&) = delete;
-    TBinding& operator=(const TBinding&) = delete;
+    THandler(const THandler&) = delete;
+    THandler& operator=(const THandler&) = delete;
 
-    bool IsSourceCapturing() const { return mSource->IsCapturing(); }
-    void OnBegin() { mOwner->CaptureBegan(); }
-    void OnEnd() { mOwner->CaptureEnded(); }
-    void OnChanged() {
-      if (Push())
-        mOwner->NotifyValueChanged();
+    /// Captures of the source this handler counted in its owner and did not
+    /// yet see end (0 or more: a source may report begins without ends).
+    int GetCaptureCount() const { return mCaptures; }
+    /// Gives the counted captures back to the owner (ending its capture when
+    /// they were the last).
+    void ReleaseCaptures() {
+      while (mCaptures > 0)
+        OnEndCapture();
     }
 
   private:
+    void OnBeginCapture() {
+      ++mCaptures;
+      mOwner->CaptureBegan();
+    }
+    void OnEndCapture() {
+      // An end without a counted begin (the source was captured before it
+      // was bound and already accounted for, or ends twice) lowers nothing.
+      if (mCaptures == 0)
+        return;
+      --mCaptures;
+      mOwner->CaptureEnded();
+    }
+    void OnValueChanged() {
+      if (Push())
+        mOwner->NotifyValueChanged();
+    }
     // The value goes into every occurrence of the variable; the formula
     // copies curves and surfaces, so nothing here refers to the value.
     bool Push() {
       PF& f = *mOwner->THolder::mFunction;
       if constexpr (std::is_same_v<TSource, IConstCaptureParam>)
         return f.SetParameterValue(mName.c_str(), mSource->GetValue());
-      else if constexpr (std::is_same_v<TSource, IConstCaptureCurve>)
-        return f.SetFunctionParameter(mName.c_str(), mSource->GetValue());
       else
-        return f.SetBinaryFunctionParameter(mName.c_str(), mSource->GetValue());
+        return Detail::PushFunction(f, mName.c_str(), mSource->GetValue());
     }
 
     TParametrizedCaptureObject* mOwner;
     std::string mName;
     TSource* mSource;
-    Core::TCommand<TBinding> mBegin;
-    Core::TCommand<TBinding> mEnd;
-    Core::TCommand<TBinding> mChanged;
+    Core::TCommand<THandler> mBegin;
+    Core::TCommand<THandler> mEnd;
+    Core::TCommand<THandler> mChanged;
+    int mCaptures = 0;
   };
-  template <class TSource> using TMap = std::unordered_map<std::string, std::unique_ptr<TBinding<TSource>>>;
+
+  /// The handler bound to name for the source kind, or null.
+  template <class TSource> const THandler<TSource>* GetHandler(const char* name) const {
+    const auto& map = MapOf<TSource>();
+    auto it = name != nullptr ? map.find(name) : map.end();
+    return it != map.end() ? it->second.get() : nullptr;
+  }
+
+private:
+  template <class TSource> using TMap = std::unordered_map<std::string, std::unique_ptr<THandler<TSource>>>;
+
+  template <class TSource> const TMap<TSource>& MapOf() const {
+    if constexpr (std::is_same_v<TSource, IConstCaptureParam>)
+      return mParams;
+    else if constexpr (std::is_same_v<TSource, IConstCaptureCurve>)
+      return mCurves;
+    else
+      return mSurfaces;
+  }
 
   template <class TSource> void Connect(TMap<TSource>& map, const char* name, TSource* source) {
     if (name == nullptr)
       return;
-    // A rebound variable keeps its old source's count (the model binds each
-    // variable once).
-    map.erase(name);
+    // The previous handler goes first, with the captures it counted.
+    auto old = map.find(name);
+    if (old != map.end()) {
+      std::unique_ptr<THandler<TSource>> previous = std::move(old->second);
+      map.erase(old);
+      previous->ReleaseCaptures();
+    }
     if (source == nullptr)
       return;
-    auto binding = std::make_unique<TBinding<TSource>>(this, name, source);
-    TBinding<TSource>* b = binding.get();
-    map[name] = std::move(binding);
-    if (b->IsSourceCapturing())
-      CaptureBegan();
-    b->OnChanged();
+    auto handler = std::make_unique<THandler<TSource>>(name, this, source);
+    map[name] = std::move(handler);
   }
   void CaptureBegan() {
     if (++mCaptureCount == 1)
