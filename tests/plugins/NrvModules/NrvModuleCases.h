@@ -1,5 +1,5 @@
 #pragma once
-// The nrv plug-in modules as rows of one table: where each is built and what
+// The plug-in modules (the nrv ones and wrenfold) as rows of one table: where each is built and what
 // any host should see of it. Tests that hold for every module run over these.
 #include <cmath>
 #include <cstdint>
@@ -37,6 +37,9 @@ inline const std::vector<ModuleCase>& moduleCases()
         // "Grand Hall": time 6 s of 0.2..10 s on the square-root time converter.
         {"Dunmerrow", DUNMERROW_MODULE, "Dunmerrow", "Norvane", 0x32357733u, 2, "RoomFx", 13, 4, "Width", "%", 19, 5,
          "Grand Hall", 3, float(std::sqrt((6.0 - 0.2) / 9.8))},
+        // The Wicker module beside them: one program, its "Gain" at 0 dB of -20..20.
+        {"wrenfold", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "Fennick Audio", 0x72303439u, 2, "Effect", 9, 1, "Gain",
+         "dB", 1, 0, "User Program", 1, 0.5f},
     };
     return cases;
 }
