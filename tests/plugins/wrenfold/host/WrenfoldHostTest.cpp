@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <set>
@@ -425,6 +426,18 @@ TEST(WrenfoldHost, LoadsAndUnloadsAHundredTimes) {
     p->process(in.data(), out.data(), 64);
     (void)p->getChunk(false);
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WrenfoldHost, DataFolderLiesBesideTheModule) {
+  const std::filesystem::path data = std::filesystem::path(kModule).parent_path() / "wrenfold data";
+  for (const char* file : {"Model/model.model", "Model/shared.model", "Model/global.model", "global.pref"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << file;
+  EXPECT_TRUE(std::filesystem::is_directory(data / "Presets"));
+  EXPECT_FALSE(std::filesystem::exists(data / "Skins")) << "skins come with the editor";
 }
 
 } // namespace
