@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -438,6 +439,27 @@ TEST(WrenfoldHost, DataFolderLiesBesideTheModule) {
     EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << file;
   EXPECT_TRUE(std::filesystem::is_directory(data / "Presets"));
   EXPECT_FALSE(std::filesystem::exists(data / "Skins")) << "skins come with the editor";
+}
+
+} // namespace
+
+namespace {
+
+VstIntPtr VersionZeroHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+  return opcode == audioMasterVersion ? 0 : 1;
+}
+
+TEST(WrenfoldHost, EntriesRefuseAMissingOrSilentHost) {
+  void* module = dlopen(kModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  using Entry = AEffect* (*)(audioMasterCallback);
+  for (const char* name : {"VSTPluginMain", "main"}) {
+    auto entry = reinterpret_cast<Entry>(dlsym(module, name));
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(entry(nullptr), nullptr) << name << " without a host callback";
+    EXPECT_EQ(entry(&VersionZeroHost), nullptr) << name << " with a host of version 0";
+  }
+  dlclose(module);
 }
 
 } // namespace
