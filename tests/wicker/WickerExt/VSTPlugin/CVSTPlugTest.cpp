@@ -38,8 +38,10 @@ public:
     for (int i = 0; d != nullptr && d->midiTarget != nullptr && i < emit; ++i)
       taken += d->midiTarget->ReceiveEvent(e) ? 1 : 0;
   }
+  std::int32_t GetTailSize() const override { return tail; }
   int emit = 0;
   int taken = 0;
+  std::int32_t tail = 0;
 };
 
 /// Keeps each event block's size at the moment the plug-in sends it.
@@ -61,8 +63,11 @@ struct PlugRig {
   CMidiFilter* filter;
   CVSTPlug* plug = nullptr;
 
-  explicit PlugRig(int inputs = 2, int outputs = 2, int params = 2) : filter(new CMidiFilter(params, inputs, outputs)) {
+  explicit PlugRig(int inputs = 2, int outputs = 2, int params = 2,
+                   const Wicker::Audio::DSP::IConstFilterProductInfo* product = nullptr)
+      : filter(new CMidiFilter(params, inputs, outputs)) {
     CVSTPluginDescription d;
+    d.productInfo = product;
     d.core.filter = filter;
     d.core.paths = paths;
     d.core.options.runTimers = false;
@@ -259,6 +264,46 @@ TEST(CVSTPlug, SpeakerArrangementsAreClampedToTheDeclaredChannels) {
   // Processing goes on with the clamped counts.
   auto out = r.Block(Constant(2, 64, 0.5f));
   EXPECT_FLOAT_EQ(out[1][10], 1.0f);
+}
+
+TEST(CVSTPlug, TailSizeAnswers) {
+  struct Case {
+    std::int32_t tail;
+    VstIntPtr answer;
+  };
+  for (const Case& c : {Case{0, 1}, Case{-1, 0}, Case{4410, 4410}}) {
+    PlugRig r;
+    ASSERT_NE(r.plug, nullptr);
+    r.filter->tail = c.tail;
+    r.Block(Constant(2, 64, 0.5f));
+    EXPECT_EQ(r.Dispatch(effGetTailSize), c.answer) << c.tail;
+  }
+}
+
+TEST(CVSTPlug, CategoriesMapOntoTheHostsAndSynthsDeclareThemselves) {
+  struct Case {
+    int category;
+    VstIntPtr answer;
+  };
+  for (const Case& c : {Case{0, kPlugCategEffect}, Case{1, kPlugCategSynth}, Case{3, kPlugCategAnalysis},
+                        Case{4, kPlugCategMastering}, Case{5, kPlugCategMastering}, Case{6, kPlugCategEffect},
+                        Case{7, kPlugCategEffect}, Case{8, kPlugCategRoomFx}, Case{9, kPlugCategRoomFx},
+                        Case{10, kPlugCategEffect}, Case{12, kPlugCategGenerator}, Case{2, kPlugCategUnknown},
+                        Case{14, kPlugCategUnknown}}) {
+    const Wicker::Audio::DSP::CFilterProductInfo product("Maker", "A Long Product Name", "1.0", "", "", c.category,
+                                                         "Short");
+    PlugRig r(2, 2, 2, &product);
+    ASSERT_NE(r.plug, nullptr);
+    EXPECT_EQ(r.Dispatch(effGetPlugCategory), c.answer) << c.category;
+    EXPECT_EQ((r.plug->getAeffect()->flags & effFlagsIsSynth) != 0, c.category == 1) << c.category;
+    char text[256] = {};
+    r.Dispatch(effGetEffectName, 0, 0, text);
+    EXPECT_STREQ(text, "Short");
+    r.Dispatch(effGetProductString, 0, 0, text);
+    EXPECT_STREQ(text, "A Long Product Name");
+    r.Dispatch(effGetVendorString, 0, 0, text);
+    EXPECT_STREQ(text, "Maker");
+  }
 }
 
 TEST(CVSTPlug, VersionTextsBecomeNumbers) {
