@@ -235,10 +235,79 @@ void CModDMReverb::process()
     k.crossFeed(feed[0], feed[1], in[0], in[1], mCrossGain, b);
     double* y = bufferPool->take(b);
     double* out[2] = {bufferPool->take(b), bufferPool->take(b)};
+    for (double* o : out)
+        for (std::int32_t t = 0; t < b; ++t)
+            o[t] = 0.0;
+
+    // Steady operators run eight at a time in step (lane k takes the
+    // bank's side k % 2, so a left operator never lands in a right lane);
+    // an operator in a crossfade runs alone through the line's kernels.
+    // Either way every output sample sums the operators in bank order.
+    constexpr std::int32_t kLanes = DMReverbLanes::kCount;
+    constexpr std::int32_t kChunk = CDSPModDelayBase::kChunk;
+    double silence[kChunk] = {};
+    double scratch[kChunk];
+    DMReverbDamping idle;
+    std::int32_t members[kLanes];
+    std::int32_t used = 0;
+    auto runLanes = [&]() {
+        if (used == 0)
+            return;
+        DMReverbLanes lanes;
+        idle = DMReverbDamping();
+        for (std::int32_t lane = 0; lane < kLanes; ++lane) {
+            CModDMReverbDelay* o = lane < used && members[lane] >= 0 ? mOperators[std::uint32_t(members[lane])] : nullptr;
+            lanes.dst[lane] = scratch;
+            lanes.loop[lane] = silence;
+            lanes.gain[lane] = o ? o->feedbackTap.gain : 0.0;
+            lanes.damping[lane] = o ? &o->damping : &idle;
+        }
+        CModDMReverbDelay::Span spans[kLanes];
+        for (std::int32_t at = 0; at < b;) {
+            std::int32_t n = b - at < kChunk ? b - at : kChunk;
+            for (std::int32_t lane = 0; lane < used; ++lane) {
+                if (members[lane] < 0)
+                    continue;
+                spans[lane] = mOperators[std::uint32_t(members[lane])]->steadySpan();
+                n = spans[lane].room < n ? spans[lane].room : n;
+            }
+            for (std::int32_t lane = 0; lane < used; ++lane) {
+                if (members[lane] < 0)
+                    continue;
+                lanes.dst[lane] = spans[lane].dst;
+                lanes.loop[lane] = spans[lane].loop;
+            }
+            lanes.in[0] = feed[0] + at;
+            lanes.in[1] = feed[1] + at;
+            k.writeLoops(lanes, n);
+            for (std::int32_t lane = 0; lane < used; ++lane) {
+                const std::int32_t j = members[lane];
+                if (j < 0)
+                    continue;
+                k.accumulate(out[j & 1] + at, mGains[std::uint32_t(j)], spans[lane].out, n);
+                mOperators[std::uint32_t(j)]->steadyAdvance(n);
+            }
+            at += n;
+        }
+        used = 0;
+    };
+
     const std::int32_t count = std::int32_t(mOperators.size());
     for (std::int32_t j = 0; j < count; ++j) {
         CModDMReverbDelay* o = mOperators[std::uint32_t(j)];
         o->fresh = false;
+        if (o->isSteady()) {
+            if ((used & 1) != (j & 1)) {
+                members[used++] = -1;
+                if (used == kLanes)
+                    runLanes();
+            }
+            members[used++] = j;
+            if (used == kLanes)
+                runLanes();
+            continue;
+        }
+        runLanes();
         // The line reads a crossfading loop for a whole chunk before it
         // writes; a loop shorter than the chunk would read stale samples, so
         // such a loop runs in pieces no longer than itself.
@@ -249,11 +318,9 @@ void CModDMReverb::process()
         }
         for (std::int32_t at = 0; at < b; at += step)
             o->process(feed[j & 1] + at, y + at, std::min(step, b - at));
-        if (j < 2)
-            k.scale(out[j & 1], mGains[std::uint32_t(j)], y, b);
-        else
-            k.accumulate(out[j & 1], mGains[std::uint32_t(j)], y, b);
+        k.accumulate(out[j & 1], mGains[std::uint32_t(j)], y, b);
     }
+    runLanes();
     CAudioBufferPool::release(y);
     CAudioBufferPool::release(feed[0]);
     CAudioBufferPool::release(feed[1]);

@@ -78,4 +78,20 @@ void CModDMReverbDelay::setLoop(std::int32_t length, double gain)
     feedbackTap.setTarget(length, gain);
 }
 
+CModDMReverbDelay::Span CModDMReverbDelay::steadySpan()
+{
+    std::int32_t loopSlot, loopOffset, outSlot, outOffset;
+    locate(outputTap.delay, outSlot, outOffset);
+    locate(feedbackTap.delay, loopSlot, loopOffset);
+    std::int32_t room = kChunk;
+    for (std::int32_t offset : {writeOffset, loopOffset, outOffset})
+        room = blockSize - offset < room ? blockSize - offset : room;
+    Span span;
+    span.out = readBlock(outSlot) + outOffset;
+    span.loop = readBlock(loopSlot) + loopOffset;
+    span.dst = writeBlockData() + writeOffset;
+    span.room = room;
+    return span;
+}
+
 } // namespace nrv

@@ -30,6 +30,27 @@ public:
     /// Sets the loop tap, creating it (gain 0.5) when the line has none.
     void setLoop(std::int32_t length, double gain);
 
+    /// True while nothing crossfades: no tap change and no coefficient
+    /// change runs, so the bank may run this operator's loop in step with
+    /// others (writeLoops) instead of through the line's kernels.
+    bool isSteady() const
+    {
+        return hasFeedback && !outputTap.fading && !feedbackTap.fading && damping.counter == 0;
+    }
+    /// Where a steady operator stands: the write position, the loop read
+    /// and the output read, and how many samples all three run on before
+    /// a ring block ends (at most the line's chunk). Absent read blocks are
+    /// taken (filled) first, then the write block, as the line does.
+    struct Span {
+        double* dst;
+        const double* loop;
+        const double* out;
+        std::int32_t room;
+    };
+    Span steadySpan();
+    /// Moves a steady operator on by n samples (n <= the span's room).
+    void steadyAdvance(std::int32_t n) { advance(n); }
+
     bool dampingInitialised = false;
     double dampHi = 5000.0;
     double dampLo = 5.0;

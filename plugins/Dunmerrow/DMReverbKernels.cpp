@@ -30,7 +30,7 @@ void accumulateGeneric(double* out, double g, const double* y, std::int32_t n)
         out[t] = g * y[t] + out[t];
 }
 
-const DMReverbKernels kGeneric{&writeLoopImpl, &addLoopInputImpl, &crossFeedGeneric, &scaleGeneric,
+const DMReverbKernels kGeneric{&writeLoopImpl, &addLoopInputImpl, &writeLoopsImpl, &crossFeedGeneric, &scaleGeneric,
                                &accumulateGeneric};
 
 std::atomic<bool> gForceGeneric{false};

@@ -2,7 +2,9 @@
 // The reverb's hot loops in a generic and an AVX2/FMA form, chosen per call
 // (the FMA form fuses multiply-adds, so the two agree up to rounding):
 // the damped loop write of one operator (steady and crossfading loop tap),
-// the cross-feed of the two inputs and the weighted sums of the operator
+// the damped loop writes of eight steady operators in step (one operator's
+// recursion is one long dependency chain per sample; eight of them side by
+// side fill the vector lanes and hide the latency), the cross-feed of the two inputs and the weighted sums of the operator
 // outputs. Audio thread; no allocation; counts of 0 or less do nothing.
 #include <cstdint>
 
@@ -22,6 +24,19 @@ struct DMReverbDamping {
     std::uint8_t pending = 0;
 };
 
+/// Eight steady operators' loops side by side (lane k one operator, fed
+/// by in[k % 2]: the bank's left and right operators alternate). A lane
+/// that is not in use points at silence, a scratch destination and a
+/// scratch damping.
+struct DMReverbLanes {
+    static constexpr int kCount = 8;
+    double* dst[kCount];
+    const double* loop[kCount];
+    const double* in[2];
+    double gain[kCount];
+    DMReverbDamping* damping[kCount];
+};
+
 struct DMReverbKernels {
     /// dst[t] = damp(in[t] + gain * loop[t]) in increasing t (loop may lie
     /// behind dst in the same ring block).
@@ -29,6 +44,11 @@ struct DMReverbKernels {
                       std::int32_t n);
     /// samples[t] = damp(samples[t] + in[t]) in increasing t.
     void (*addLoopInput)(DMReverbDamping* d, const double* in, double* samples, std::int32_t n);
+    /// For every lane k, as writeLoop with a steady damping (no coefficient
+    /// change running): dst_k[t] = damp_k(in_(k % 2)[t] + gain_k * loop_k[t]),
+    /// the lanes in step, t increasing (each lane's loop may lie behind its
+    /// dst in the same ring block).
+    void (*writeLoops)(const DMReverbLanes& lanes, std::int32_t n);
     /// tl = l + c * r, tr = r + c * l.
     void (*crossFeed)(double* tl, double* tr, const double* l, const double* r, double c, std::int32_t n);
     /// out = g * y.

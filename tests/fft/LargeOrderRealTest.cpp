@@ -52,11 +52,11 @@ TEST(LargeOrderReal, InPlaceUnalignedAndOwnWorkGiveSameBits) {
         void* work = c.ownWork ? nullptr : s.work.data();
         ASSERT_EQ(fftRealForward(src, dst, s.record, work), 0);
         EXPECT_TRUE(std::equal(ref.begin(), ref.end(), dst));
-        if (!c.inPlace) EXPECT_TRUE(std::equal(x.begin(), x.end(), src)) << "source changed";
+        if (!c.inPlace) { EXPECT_TRUE(std::equal(x.begin(), x.end(), src)) << "source changed"; }
         std::copy(ref.begin(), ref.end(), src);
         ASSERT_EQ(fftRealInverse(src, dst, s.record, work), 0);
         EXPECT_TRUE(std::equal(refInv.begin(), refInv.end(), dst));
-        if (!c.inPlace) EXPECT_TRUE(std::equal(ref.begin(), ref.end(), src)) << "spectrum changed";
+        if (!c.inPlace) { EXPECT_TRUE(std::equal(ref.begin(), ref.end(), src)) << "spectrum changed"; }
       }
     }
   }

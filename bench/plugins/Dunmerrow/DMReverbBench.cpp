@@ -2,7 +2,9 @@
 // 50 ms, space 70 ms, time 3 s, width 75 %, damping 20 Hz / 7 kHz), 48 kHz
 // stereo in blocks of 512, driven through the process engine as the graph
 // runs it; the counter "ns/sample/ch" is the time per sample and channel.
-// Beside it Debian's Dragonfly Room and Hall reverbs at their defaults,
+// Beside it the whole module Dunmerrow.so at its defaults (the Default mode
+// with the equaliser, gains, anti-denormal noise and bypass around the
+// reverb) and Debian's Dragonfly Room and Hall reverbs at their defaults,
 // loaded through our VST2 host library and run at the same rate and block.
 #include "DMReverbKernels.h"
 #include "DunmerrowTestSupport.h"
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 using processtest::desc;
 
@@ -52,7 +55,16 @@ void reverbAtMode(benchmark::State& state, int mode, bool generic)
         state.SkipWithError("build failed");
         return;
     }
-    rig.g.source.signal = [](int c, long t) { return std::sin(0.001 * double(t) * (c + 1)) * 0.5; };
+    // The input is computed once, as the third-party rows' is: the sines
+    // are not part of the reverb's cost.
+    static const std::vector<double> table = [] {
+        std::vector<double> v(2 * 4096);
+        for (int c = 0; c < 2; ++c)
+            for (int t = 0; t < 4096; ++t)
+                v[std::size_t(c * 4096 + t)] = std::sin(0.001 * double(t) * (c + 1)) * 0.5;
+        return v;
+    }();
+    rig.g.source.signal = [](int c, long t) { return table[std::size_t(c * 4096 + (t & 4095))]; };
     for (int i = 0; i < 200; ++i)
         rig.block(512);
     for (auto _ : state)
@@ -63,7 +75,7 @@ void reverbAtMode(benchmark::State& state, int mode, bool generic)
     nrv::dmReverbForceGeneric(false);
 }
 
-void thirdParty(benchmark::State& state, const char* path)
+void hosted(benchmark::State& state, const char* path)
 {
     platform::vst2::host::RecordingHost host;
     std::string error;
@@ -92,10 +104,12 @@ void thirdParty(benchmark::State& state, const char* path)
 void registerAll()
 {
     benchmark::RegisterBenchmark("DragonflyRoomReverb/defaults",
-                                 [](benchmark::State& s) { thirdParty(s, "/usr/lib/lxvst/DragonflyRoomReverb-vst.so"); })
+                                 [](benchmark::State& s) { hosted(s, "/usr/lib/lxvst/DragonflyRoomReverb-vst.so"); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("DragonflyHallReverb/defaults",
-                                 [](benchmark::State& s) { thirdParty(s, "/usr/lib/lxvst/DragonflyHallReverb-vst.so"); })
+                                 [](benchmark::State& s) { hosted(s, "/usr/lib/lxvst/DragonflyHallReverb-vst.so"); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Dunmerrow.so/defaults", [](benchmark::State& s) { hosted(s, DUNMERROW_MODULE); })
         ->Unit(benchmark::kMicrosecond);
     for (int mode = 0; mode < 6; ++mode)
         for (bool generic : {false, true})

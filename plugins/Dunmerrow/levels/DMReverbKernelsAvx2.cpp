@@ -11,6 +11,52 @@ namespace {
 #define RV_MADD(a, b, c) __builtin_fma((a), (b), (c))
 #include "DMReverbLoops.inc"
 
+// Lanes 0-3 and 4-7 as two vectors; the loop samples gathered and the
+// damped samples scattered one by one (every lane reads its own ring).
+void writeLoopsFma(const DMReverbLanes& l, std::int32_t n)
+{
+    __m256d s1[2], s2[2], a[2], b[2], g[2];
+    for (int h = 0; h < 2; ++h) {
+        const int k = 4 * h;
+        s1[h] = _mm256_setr_pd(l.damping[k]->s1, l.damping[k + 1]->s1, l.damping[k + 2]->s1, l.damping[k + 3]->s1);
+        s2[h] = _mm256_setr_pd(l.damping[k]->s2, l.damping[k + 1]->s2, l.damping[k + 2]->s2, l.damping[k + 3]->s2);
+        a[h] = _mm256_setr_pd(l.damping[k]->a, l.damping[k + 1]->a, l.damping[k + 2]->a, l.damping[k + 3]->a);
+        b[h] = _mm256_setr_pd(l.damping[k]->b, l.damping[k + 1]->b, l.damping[k + 2]->b, l.damping[k + 3]->b);
+        g[h] = _mm256_loadu_pd(l.gain + k);
+    }
+    const double* inL = l.in[0];
+    const double* inR = l.in[1];
+    for (std::int32_t t = 0; t < n; ++t) {
+        // (left, right, left, right): every half has the same feeds.
+        const __m128d lr = _mm_loadh_pd(_mm_load_sd(inL + t), inR + t);
+        const __m256d x = _mm256_set_m128d(lr, lr);
+        for (int h = 0; h < 2; ++h) {
+            const int k = 4 * h;
+            const __m128d lo = _mm_loadh_pd(_mm_load_sd(l.loop[k] + t), l.loop[k + 1] + t);
+            const __m128d hi = _mm_loadh_pd(_mm_load_sd(l.loop[k + 2] + t), l.loop[k + 3] + t);
+            const __m256d y = _mm256_set_m128d(hi, lo);
+            const __m256d u = _mm256_fmadd_pd(g[h], y, x);
+            s1[h] = _mm256_fmadd_pd(a[h], _mm256_sub_pd(u, s1[h]), s1[h]);
+            s2[h] = _mm256_fmadd_pd(b[h], _mm256_sub_pd(s1[h], s2[h]), s2[h]);
+            const __m256d out = _mm256_sub_pd(s1[h], s2[h]);
+            const __m128d outLo = _mm256_castpd256_pd128(out), outHi = _mm256_extractf128_pd(out, 1);
+            _mm_storel_pd(l.dst[k] + t, outLo);
+            _mm_storeh_pd(l.dst[k + 1] + t, outLo);
+            _mm_storel_pd(l.dst[k + 2] + t, outHi);
+            _mm_storeh_pd(l.dst[k + 3] + t, outHi);
+        }
+    }
+    alignas(32) double v1[8], v2[8];
+    _mm256_store_pd(v1, s1[0]);
+    _mm256_store_pd(v1 + 4, s1[1]);
+    _mm256_store_pd(v2, s2[0]);
+    _mm256_store_pd(v2 + 4, s2[1]);
+    for (int k = 0; k < DMReverbLanes::kCount; ++k) {
+        l.damping[k]->s1 = v1[k];
+        l.damping[k]->s2 = v2[k];
+    }
+}
+
 void crossFeedFma(double* tl, double* tr, const double* l, const double* r, double c, std::int32_t n)
 {
     const __m256d vc = _mm256_set1_pd(c);
@@ -53,7 +99,7 @@ void accumulateFma(double* out, double g, const double* y, std::int32_t n)
 
 const DMReverbKernels& dmReverbKernelsFma()
 {
-    static const DMReverbKernels table{&writeLoopImpl, &addLoopInputImpl, &crossFeedFma, &scaleFma, &accumulateFma};
+    static const DMReverbKernels table{&writeLoopImpl, &addLoopInputImpl, &writeLoopsFma, &crossFeedFma, &scaleFma, &accumulateFma};
     return table;
 }
 

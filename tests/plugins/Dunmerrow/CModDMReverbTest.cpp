@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 
 using processtest::desc;
 
@@ -164,6 +165,51 @@ TEST(CModDMReverb, ImpulseResponsesDecayAtOneAndAHalfTimesTheSetTime)
     }
 }
 
+TEST(CModDMReverb, TheDampingTakesItsShareOnEveryPass)
+{
+    // One pair, so one loop length: at frequency f a loop of space s falls
+    // by 60 s / (1.5 T) dB from its gain plus what the damping band-pass
+    // (low-pass at damp-hi, then high-pass at damp-lo) takes at f on every
+    // pass. The octave around 1 kHz decays between the rates of its two
+    // edges. Short loops and high low-cuts against long times therefore
+    // decay well before the time setting.
+    struct Case {
+        double space, time, dampLo, dampHi;
+    };
+    const Case cases[] = {{0.07, 2.0, 90, 5500}, {0.05, 6.4, 524, 6500}, {0.01, 10.0, 187, 12156}, {0.1, 3.4, 150, 6000}};
+    const double rate = 48000.0, centre = 1000.0;
+    for (const Case& c : cases) {
+        Values v;
+        v.opCount = 1;
+        v.width = 0;
+        v.space = c.space;
+        v.time = c.time;
+        v.dampLo = c.dampLo;
+        v.dampHi = c.dampHi;
+        // The one-pole sections' 3 dB poles, and the loop's decay at f.
+        auto coefficient = [&](double hz) {
+            const double k = 2.0 - std::cos(2 * M_PI * hz / rate);
+            return 1.0 - k + std::sqrt(k * k - 1.0);
+        };
+        auto decayAt = [&](double f) {
+            const std::complex<double> z = std::polar(1.0, -2 * M_PI * f / rate);
+            auto lowPass = [&](double a) { return a / (1.0 - (1.0 - a) * z); };
+            const double share = std::abs(lowPass(coefficient(c.dampHi)) * (1.0 - lowPass(coefficient(c.dampLo))));
+            return 60.0 * c.space / (60.0 * c.space / (1.5 * c.time) - 20.0 * std::log10(share));
+        };
+        const double edges[2] = {decayAt(centre / std::sqrt(2.0)), decayAt(centre * std::sqrt(2.0))};
+        const double low = std::min(edges[0], edges[1]), high = std::max(edges[0], edges[1]);
+        Reverb r(rate, v);
+        const auto out = r.run(std::min(1.2 * high + 0.5, 1.6 * c.time), 4096);
+        const double measured = dunmerrowtest::rt60(dunmerrowtest::octaveBand(out[0], rate, centre), rate);
+        EXPECT_GE(measured, 0.95 * low) << "space " << c.space << " time " << c.time;
+        EXPECT_LE(measured, 1.05 * high) << "space " << c.space << " time " << c.time;
+        if (c.space <= 0.05) {
+            EXPECT_LT(measured, 0.5 * c.time);
+        }
+    }
+}
+
 TEST(CModDMReverb, ATailUnderTheAntiDenormalNoiseNeverTurnsSubnormal)
 {
     Values v;
@@ -265,6 +311,51 @@ TEST(CModDMReverb, AMonoInputFeedsBothSidesOfTheBank)
     const auto out = r.run(0.2);
     EXPECT_GT(dunmerrowtest::peak(out[0]), 0.0);
     EXPECT_GT(dunmerrowtest::peak(out[1]), 0.0);
+}
+
+TEST(CModDMReverb, EightLoopsInStepEqualEachLoopAlone)
+{
+    // Loops shorter than the run read samples written in the same call.
+    constexpr int K = nrv::DMReverbLanes::kCount;
+    constexpr int kRun = 256, kRing = 1024;
+    std::vector<const nrv::DMReverbKernels*> forms = {&nrv::genericDMReverbKernels()};
+    if (nrv::avx2DMReverbKernels())
+        forms.push_back(nrv::avx2DMReverbKernels());
+    std::vector<double> in[2];
+    for (int c = 0; c < 2; ++c)
+        for (int t = 0; t < kRun; ++t)
+            in[c].push_back(std::sin(0.37 * t * (c + 1)) + (t == 0 ? 1.0 : 0.0));
+    for (const nrv::DMReverbKernels* form : forms) {
+        std::vector<double> rings[2][K];
+        nrv::DMReverbDamping damping[2][K];
+        nrv::DMReverbLanes lanes;
+        lanes.in[0] = in[0].data();
+        lanes.in[1] = in[1].data();
+        for (int k = 0; k < K; ++k) {
+            const int loop = 32 + 37 * k;
+            for (int copy = 0; copy < 2; ++copy) {
+                rings[copy][k].resize(kRing);
+                for (int t = 0; t < kRing; ++t)
+                    rings[copy][k][std::size_t(t)] = std::cos(0.01 * t * (k + 1));
+                damping[copy][k].a = nrv::CModDMReverbDelay::dampCoefficient(3000.0 + 500 * k, 48000.0);
+                damping[copy][k].b = nrv::CModDMReverbDelay::dampCoefficient(20.0 + 10 * k, 48000.0);
+                damping[copy][k].s1 = 0.1 * k;
+                damping[copy][k].s2 = -0.05 * k;
+            }
+            lanes.dst[k] = rings[0][k].data() + 512;
+            lanes.loop[k] = lanes.dst[k] - loop;
+            lanes.gain[k] = 0.9 - 0.05 * k;
+            lanes.damping[k] = &damping[0][k];
+            double* dst = rings[1][k].data() + 512;
+            form->writeLoop(&damping[1][k], lanes.gain[k], in[k % 2].data(), dst - loop, dst, kRun);
+        }
+        form->writeLoops(lanes, kRun);
+        for (int k = 0; k < K; ++k) {
+            EXPECT_EQ(rings[0][k], rings[1][k]) << "lane " << k;
+            EXPECT_EQ(damping[0][k].s1, damping[1][k].s1) << "lane " << k;
+            EXPECT_EQ(damping[0][k].s2, damping[1][k].s2) << "lane " << k;
+        }
+    }
 }
 
 TEST(CModDMReverb, GenericAndFmaFormsAgree)

@@ -1,6 +1,8 @@
 // Dunmerrow.so in the test host: identity, the 13 host parameters, the 19
-// factory presets as programs, chunks, impulse responses of every preset,
+// factory presets as programs, chunks, impulse responses of every preset
+// (finite, decaying, their reverberation times against the time settings),
 // any rate and block size, and the exported symbols.
+#include "ReverbDecay.h"
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
 
@@ -8,6 +10,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -77,6 +81,11 @@ TEST(DunmerrowHost, LoadsWithItsIdentity)
     EXPECT_EQ(plugin->numParams(), 13);
     EXPECT_EQ(plugin->numPrograms(), 19);
     EXPECT_EQ(plugin->dispatch(effGetTailSize), 441000) << "10 s at the default 44.1 kHz";
+    // MIDI in for the controller table, no MIDI out, no instrument.
+    EXPECT_EQ(plugin->canDo("receiveVstMidiEvent"), 1);
+    EXPECT_EQ(plugin->canDo("receiveVstTimeInfo"), 1);
+    EXPECT_EQ(plugin->canDo("sendVstMidiEvent"), 0);
+    EXPECT_FALSE(plugin->hasFlag(effFlagsIsSynth));
 }
 
 TEST(DunmerrowHost, ParametersHaveTheirNames)
@@ -193,4 +202,101 @@ TEST(DunmerrowHost, AnyRateAndBlockSizeGivesFiniteOutput)
 TEST(DunmerrowHost, ExportsOnlyItsEntryPoint)
 {
     EXPECT_EQ(exportedSymbols(kModule), std::set<std::string>{"VSTPluginMain"});
+}
+
+namespace {
+
+/// One factory preset's measured reverberation time against its time
+/// setting: the ratio RT60 / time lies in [low, high].
+struct DecayCase {
+    const char* preset;
+    double low, high;
+    const char* why;
+};
+
+// The loop gains make a sound circulating in any loop fall by 60 dB in 1.5 x
+// the time setting; the damping band-pass takes a fixed share on every
+// pass, so the broadband decay comes out near the setting wherever the
+// loops are long against that share. Two kinds of preset leave +-10 %: a
+// short time against the bank's spread of pre-delays (the sound keeps
+// arriving while it decays) and a short space or a high low-cut against a
+// long time (the damping's share outweighs the loop gain).
+const DecayCase kDecayCases[] = {
+    {"Default", 1.0, 1.2, "loops long against the damping: towards 1.5 x"},
+    {"Bright Studio", 0.9, 1.1, ""},
+    {"Warm Hall", 1.0, 1.2, "loops long against the damping: towards 1.5 x"},
+    {"In Your Face", 1.5, 2.5, "0.35 s against 120..360 ms of pre-delays"},
+    {"Plate Reverb", 0.9, 1.1, ""},
+    {"Grand Hall", 0.9, 1.1, ""},
+    {"Empty Stage", 1.5, 2.5, "0.2 s against 70..210 ms of pre-delays"},
+    {"Mono Verb", 0.9, 1.1, ""},
+    {"Wide Plate", 0.9, 1.1, ""},
+    {"Smooth Reverb", 0.9, 1.1, ""},
+    {"Spatial Plate", 0.9, 1.1, ""},
+    {"Nice Hall", 0.9, 1.1, ""},
+    {"Drum Room", 0.9, 1.1, ""},
+    {"Master Mix Reverb", 0.9, 1.1, ""},
+    {"School Gym", 0.3, 0.55, "a 524 Hz low cut on every pass of 50 ms loops"},
+    {"Big Reflective Room", 0.15, 0.35, "10 ms loops: the damping outweighs a 10 s loop gain"},
+    {"Vintage Plate", 0.9, 1.1, ""},
+    {"Deep Reverb", 0.9, 1.1, ""},
+    {"BrackwenSinger", 0.08, 0.2, "11 ms loops and a 307 Hz low cut against 10 s"},
+};
+
+} // namespace
+
+TEST(DunmerrowHost, EveryPresetsReverberationTimeAgainstItsTimeSetting)
+{
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    const double rate = 48000;
+    const int block = 1024;
+    plugin->setup(float(rate), block);
+    plugin->resume(true);
+    ASSERT_EQ(plugin->numPrograms(), int(std::size(kDecayCases)));
+    for (int p = 0; p < plugin->numPrograms(); ++p) {
+        const DecayCase& c = kDecayCases[p];
+        ASSERT_EQ(plugin->programNameIndexed(p), c.preset);
+        plugin->setProgram(p);
+        plugin->setParameter(12, 1.0f);  // the wet response alone
+        plugin->suspend();
+        plugin->resume(true);
+        // The time setting as the host sees it (ms).
+        const double time = std::strtod(plugin->parameterDisplay(3).c_str(), nullptr) / 1000.0;
+        ASSERT_GT(time, 0.1) << c.preset;
+        // Until the response has sunk 50 dB below its loudest block (far
+        // below the fitted range), at least a second after that block and
+        // half the time setting, at most 1.2 x time + 0.6 s.
+        const int frames = int((1.2 * time + 0.6) * rate);
+        PlanarBuffer<double> in(2, block), out(2, block);
+        std::vector<double> response[2];
+        double loudest = 0;
+        int loudestAt = 0;
+        for (int at = 0; at < frames; at += block) {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block; ++i)
+                    in.channel(ch)[std::size_t(i)] = at + i == 0 ? 1.0 : 0.0;
+            ASSERT_TRUE(plugin->processDouble(in.data(), out.data(), block));
+            double energy = 0;
+            for (int ch = 0; ch < 2; ++ch) {
+                for (double x : out.channel(ch))
+                    energy += x * x;
+                response[ch].insert(response[ch].end(), out.channel(ch).begin(), out.channel(ch).end());
+            }
+            if (energy > loudest) {
+                loudest = energy;
+                loudestAt = at;
+            }
+            const bool longEnough = at > loudestAt + int(rate) && at > int(0.5 * time * rate);
+            if (longEnough && energy < 1e-5 * loudest)
+                break;
+        }
+        for (int ch = 0; ch < 2; ++ch) {
+            const double rt = dunmerrowtest::rt60(response[ch], rate);
+            std::printf("%-20s channel %d  time %6.3f s  RT60 %6.3f s  ratio %5.2f\n", c.preset, ch, time, rt, rt / time);
+            EXPECT_GE(rt / time, c.low) << c.preset << " channel " << ch << " " << c.why;
+            EXPECT_LE(rt / time, c.high) << c.preset << " channel " << ch << " " << c.why;
+        }
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Helpers of the Dunmerrow process tests: the reverb's tags registered, a
 // wide-range real parameter bound to a slot, signal measures (finite,
-// subnormal, energy decay) and the RT60 of an impulse response.
+// subnormal, peak); the decay measures come from ReverbDecay.h.
 #include "ModuleTestSupport.h"
+#include "ReverbDecay.h"
 
 #include <string>
 #include <vector>
@@ -21,12 +22,5 @@ bool allFinite(const std::vector<double>& v);
 /// Values that are neither zero nor normal.
 std::size_t subnormalCount(const std::vector<double>& v);
 double peak(const std::vector<double>& v, std::size_t from = 0, std::size_t to = ~std::size_t(0));
-
-/// The reverberation time from the Schroeder curve of an impulse response:
-/// the line fitted between -5 and -25 dB, extrapolated to 60 dB (s).
-/// The signal through two band-passes of one octave around centre (Hz).
-std::vector<double> octaveBand(const std::vector<double>& x, double sampleRate, double centre);
-
-double rt60(const std::vector<double>& response, double sampleRate);
 
 } // namespace dunmerrowtest

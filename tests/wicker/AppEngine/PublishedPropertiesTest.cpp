@@ -48,8 +48,9 @@ TEST(PublishedProperties, CatalogueRowsAreWellFormed) {
     SCOPED_TRACE(rows[i].word);
     EXPECT_TRUE(rows[i].type >= 0 && rows[i].type <= 2);
     EXPECT_LE(rows[i].min, rows[i].max);
-    if (rows[i].type == 0)
+    if (rows[i].type == 0) {
       EXPECT_TRUE(rows[i].max == 1.0 || rows[i].max == 0.0);
+    }
     for (int j = 0; j < i; ++j)
       EXPECT_FALSE(std::strcmp(rows[i].group, rows[j].group) == 0 && std::strcmp(rows[i].word, rows[j].word) == 0);
   }

@@ -71,8 +71,9 @@ TEST(TCaptureValueWrapper, BoolConversions) {
     CFlag wrapper(&owner, &COwner::GetFlag, &COwner::SetFlag, nullptr, nullptr);
     wrapper.SetValue(c.in);
     EXPECT_EQ(owner.writes, c.written ? 1 : 0);
-    if (c.written)
+    if (c.written) {
       EXPECT_EQ(wrapper.GetValue(), c.stored ? 1.0 : 0.0);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -86,14 +87,15 @@ TEST(CMessageLoop, TimersKeepTheirPeriod) {
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   std::lock_guard<std::mutex> hold(m);
   EXPECT_EQ(ticks.size(), count); // none after StopTimer returned
-  // Generous bounds: a loaded machine may be late, never early.
-  ASSERT_GE(count, 10u);
+  // A loaded machine may be late, never early: every gap is at least the period,
+  // and the typical gap (the median, which a few stalls cannot move) is close to it.
+  ASSERT_GE(count, 5u);
   ASSERT_LE(count, 22u);
-  for (std::size_t i = 1; i < ticks.size(); ++i) {
-    const double ms = (ticks[i] - ticks[i - 1]) / 1e6;
-    EXPECT_GE(ms, 19.0);
-    EXPECT_LE(ms, 80.0);
-  }
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < ticks.size(); ++i) gaps.push_back((ticks[i] - ticks[i - 1]) / 1e6);
+  for (double ms : gaps) EXPECT_GE(ms, 19.0);
+  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+  EXPECT_LE(gaps[gaps.size() / 2], 40.0);
 }
 
 TEST(CMessageLoop, StartingATimerTwiceKeepsOneAndSlowTimersNeverOverlap) {

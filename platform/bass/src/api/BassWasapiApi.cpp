@@ -86,9 +86,6 @@ bool refresh(Library& l) {
     return any;
 }
 
-/// Library lock held. The calling thread's initialised device, or nullptr with the error set.
-WasapiDevice* current(Library& l) { return l.current(); }
-
 bool noSoundInitialised() {
     BASS_DEVICEINFO info{};
     return BASS_GetDeviceInfo(0, &info) && (info.flags & BASS_DEVICE_INIT);

@@ -213,7 +213,7 @@ TEST_F(EffectChain, PeakBand_GainOutsideItsRangeIsRefusedAndKeepsTheBand) {
     ASSERT_TRUE(BASS_FXSetParameters(eq, &set));
     set.fGain = c.gain;
     EXPECT_EQ(BASS_FXSetParameters(eq, &set), c.accepted ? TRUE : FALSE);
-    if (!c.accepted) EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+    if (!c.accepted) { EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM); }
     BASS_BFX_PEAKEQ got{2, 0, 0, 0, 0, 0};
     ASSERT_TRUE(BASS_FXGetParameters(eq, &got));
     EXPECT_EQ(got.fGain, c.accepted ? c.gain : 6.0f);

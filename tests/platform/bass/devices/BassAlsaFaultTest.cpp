@@ -97,9 +97,9 @@ TEST_P(JackPcm, ServerFailureFailsTheDeviceAndFreeReturns) {
     const HSTREAM s = playOn(dev);
     ASSERT_TRUE(waitUntil([&] { return BASS_StreamPutData(s, nullptr, 0) < 48000 * 8 - 8192; }, 5s))
         << "the PCM takes audio";
-    if (fault == Fault::Kill) ASSERT_TRUE(gJack->kill());
-    if (fault == Fault::Terminate) ASSERT_TRUE(gJack->terminate());
-    if (fault == Fault::Freeze) ASSERT_TRUE(gJack->freeze());
+    if (fault == Fault::Kill) { ASSERT_TRUE(gJack->kill()); }
+    if (fault == Fault::Terminate) { ASSERT_TRUE(gJack->terminate()); }
+    if (fault == Fault::Freeze) { ASSERT_TRUE(gJack->freeze()); }
     expectFailedAndFree(dev, s);
     if (fault == Fault::Freeze) {
         ASSERT_TRUE(gJack->thaw());

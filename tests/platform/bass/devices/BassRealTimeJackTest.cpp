@@ -193,7 +193,7 @@ class BassRealTimeJackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(gServer && gServer->running());
-        if (!BASS_Init(0, kRate, 0, nullptr, nullptr)) ASSERT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ALREADY);
+        if (!BASS_Init(0, kRate, 0, nullptr, nullptr)) { ASSERT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ALREADY); }
     }
 };
 

@@ -38,9 +38,9 @@ const char* nameOf(Fault f) {
 
 template <class Server>
 void inject(Server& s, Fault f) {
-    if (f == Fault::Kill) ASSERT_TRUE(s.kill());
-    if (f == Fault::Terminate) ASSERT_TRUE(s.terminate());
-    if (f == Fault::Freeze) ASSERT_TRUE(s.freeze());
+    if (f == Fault::Kill) { ASSERT_TRUE(s.kill()); }
+    if (f == Fault::Terminate) { ASSERT_TRUE(s.terminate()); }
+    if (f == Fault::Freeze) { ASSERT_TRUE(s.freeze()); }
 }
 
 // Brings the server back: a frozen one is continued, a dead one started again.
@@ -155,7 +155,7 @@ bool wasapiRunning() {
 TEST_P(Faults, PulseServerBehindWasapi) {
     const Fault fault = GetParam();
     SCOPED_TRACE(nameOf(fault));
-    if (!BASS_Init(0, 48000, 0, nullptr, nullptr)) ASSERT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ALREADY);
+    if (!BASS_Init(0, 48000, 0, nullptr, nullptr)) { ASSERT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ALREADY); }
     auto& server = *sPulse;
     ASSERT_TRUE(server.running());
     ASSERT_TRUE(wasapiRunning()) << BASS_ErrorGetCode();

@@ -52,8 +52,9 @@ TEST(MTProxyRegistry, HasItsTwentyFiveEntriesUnderExactIds) {
     std::transform(flipped.begin(), flipped.end(), flipped.begin(), [](unsigned char c) {
       return static_cast<char>(std::islower(c) ? std::toupper(c) : std::tolower(c));
     });
-    if (flipped != id)
+    if (flipped != id) {
       EXPECT_EQ(FindMTProxyEntry(flipped.c_str()), nullptr);
+    }
   }
   EXPECT_EQ(FindMTProxyEntry(nullptr), nullptr);
   EXPECT_FALSE(DestroyMTProxy(nullptr, nullptr));
