@@ -244,6 +244,28 @@ TEST(CVSTPlug, ParametersBypassAndTexts) {
   EXPECT_FALSE(r.plug->IsBypassed());
 }
 
+TEST(CVSTPlug, FrameworkGesturesReachTheHostOnceAndAutomate) {
+  PlugRig r;
+  ASSERT_NE(r.plug, nullptr);
+  r.host.clear();
+  CVSTParamAdapter& p = r.plug->GetInputParam(2);
+  p.BeginCapture();
+  p.BeginCapture();
+  p.SetValue(0.75);
+  p.EndCapture();
+  p.EndCapture();
+  p.SetValue(0.5);
+  const auto begins = r.host.callsOf(audioMasterBeginEdit), ends = r.host.callsOf(audioMasterEndEdit);
+  const auto automated = r.host.callsOf(audioMasterAutomate);
+  ASSERT_EQ(begins.size(), 1u);
+  EXPECT_EQ(begins[0].index, 2);
+  ASSERT_EQ(ends.size(), 1u);
+  ASSERT_EQ(automated.size(), 1u) << "only the change inside the gesture is recorded";
+  EXPECT_EQ(automated[0].index, 2);
+  EXPECT_FLOAT_EQ(automated[0].opt, 0.75f);
+  EXPECT_FLOAT_EQ(r.plug->getAeffect()->getParameter(r.plug->getAeffect(), 2), 0.5f);
+}
+
 TEST(CVSTPlug, SpeakerArrangementsAreClampedToTheDeclaredChannels) {
   PlugRig r;
   ASSERT_NE(r.plug, nullptr);

@@ -129,6 +129,9 @@ public:
   Wicker::Audio::Plugin::CAudioPluginInternals& GetCore() { return *mCore; }
   bool IsBypassed() const { return mBypassed.load(); }
   int GetInputParamCount() const { return mParams->GetCount(); }
+  /// The automatable parameter at VST index i (0 <= i < GetInputParamCount()),
+  /// as the framework (skin, MIDI control) changes and captures it.
+  CVSTParamAdapter& GetInputParam(int i) { return mParams->At(i); }
   int GetOutputParamCount() const { return mOutputs->GetCount(); }
 
   /// Channel counts of a configuration: an empty side takes the other's
