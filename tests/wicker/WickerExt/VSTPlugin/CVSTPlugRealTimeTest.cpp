@@ -113,9 +113,10 @@ TEST(CVSTPlugRealTime, AudioPathAllocatesNothing) {
   EXPECT_EQ(gAllocations.load() - before, 0);
   // The counter does see allocations (the replacement is in effect).
   const long counted = gAllocations.load();
-  std::vector<int>* probe = new std::vector<int>(8);
-  delete probe;
-  EXPECT_GE(gAllocations.load() - counted, 2);
+  // (a direct call: the optimiser may drop a new-expression's allocation)
+  void* probe = ::operator new(16);
+  ::operator delete(probe);
+  EXPECT_EQ(gAllocations.load() - counted, 1);
   plug->suspend();
   delete plug;
 }
