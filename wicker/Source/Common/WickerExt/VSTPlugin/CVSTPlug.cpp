@@ -259,9 +259,11 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames
   if (Filter() != nullptr && CurrentConfiguration(*Filter()).GetOutputs().GetCount() == 0)
     PassThrough(inputs, outputs, frames);
   mTailSize.store(Filter() != nullptr ? Filter()->GetTailSize() : 0);
-  core.EndProcessing();
   mIncoming.clear();
+  // Inside the processing bracket: the latency command of the core's idle
+  // refresh, which also sets the initial delay, runs only outside it.
   CheckLatency();
+  core.EndProcessing();
 }
 
 void CVSTPlug::PassThrough(float** inputs, float** outputs, VstInt32 frames) {
