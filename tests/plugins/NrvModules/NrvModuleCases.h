@@ -1,5 +1,5 @@
 #pragma once
-// The nrv plug-in modules as rows of one table: where each is built and what
+// The plug-in modules (the nrv ones and wrenfold) as rows of one table: where each is built and what
 // any host should see of it. Tests that hold for every module run over these.
 #include <cmath>
 #include <cstdint>
@@ -26,6 +26,8 @@ struct ModuleCase {
     const char* programName;
     int programParam;
     float programParamValue;
+    int midiInputs;           ///< MIDI ports as the scanner counts them
+    int midiOutputs;
 };
 
 inline const std::vector<ModuleCase>& moduleCases()
@@ -33,10 +35,13 @@ inline const std::vector<ModuleCase>& moduleCases()
     static const std::vector<ModuleCase> cases = {
         // "Ultra Bass Boost" puts the first band's gain at its top.
         {"sorrelgeq", SORRELGEQ_MODULE, "Sorrel GEQ", "Norvane", 0x31363861u, 8, "Effect", 35, 17, "1OGain", "dB", 7, 6,
-         "Ultra Bass Boost", 1, 1.0f},
+         "Ultra Bass Boost", 1, 1.0f, 1, 0},
         // "Grand Hall": time 6 s of 0.2..10 s on the square-root time converter.
         {"Dunmerrow", DUNMERROW_MODULE, "Dunmerrow", "Norvane", 0x32357733u, 2, "RoomFx", 13, 4, "Width", "%", 19, 5,
-         "Grand Hall", 3, float(std::sqrt((6.0 - 0.2) / 9.8))},
+         "Grand Hall", 3, float(std::sqrt((6.0 - 0.2) / 9.8)), 1, 0},
+        // The Wicker module beside them: one program, its "Gain" at 0 dB of -20..20.
+        {"wrenfold", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "Fennick Audio", 0x72303439u, 2, "Effect", 9, 1, "Gain",
+         "dB", 1, 0, "User Program", 1, 0.5f, 1, 1},
     };
     return cases;
 }

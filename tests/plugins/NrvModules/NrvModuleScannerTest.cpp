@@ -1,8 +1,9 @@
 // Debian's ardour-vst-scanner (Ardour 7) indexes each nrv module: its cache
 // record names the module, its vendor, id, category and channel counts,
-// and one MIDI input and no MIDI output: the core answers
-// "receiveVstMidiEvent" (its controller table maps MIDI controllers to
-// parameters) and never sends MIDI.
+// and its MIDI ports: the nrv modules one input and no output (the core
+// answers "receiveVstMidiEvent", its controller table maps MIDI controllers
+// to parameters, and never sends MIDI); wrenfold one of each (it sends its
+// output controllers and passes MIDI through while bypassed).
 #include "ArdourVstScan.h"
 #include "NrvModuleCases.h"
 
@@ -32,8 +33,8 @@ TEST_P(NrvModuleScanner, ArdoursScannerReportsNameVendorCategoryAndChannels)
          {std::string("name=\"") + m.name + "\"", std::string("creator=\"") + m.vendor + "\"",
           "id=\"" + std::to_string(m.uniqueId) + "\"", "n_inputs=\"" + io + "\"", "n_outputs=\"" + io + "\"",
           std::string("category=\"") + m.category + "\"", std::string("can_process_replace=\"1\""),
-          std::string("is_instrument=\"0\""), std::string("n_midi_inputs=\"1\""),
-          std::string("n_midi_outputs=\"0\"")})
+          std::string("is_instrument=\"0\""), "n_midi_inputs=\"" + std::to_string(m.midiInputs) + "\"",
+          "n_midi_outputs=\"" + std::to_string(m.midiOutputs) + "\""})
         EXPECT_NE(scan.record.find(expected), std::string::npos) << expected << "\n" << scan.record;
 }
 

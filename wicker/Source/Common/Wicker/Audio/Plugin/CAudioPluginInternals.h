@@ -99,6 +99,9 @@ public:
   void EnterDSPStateLock();
   void LeaveDSPStateLock();
   void EndBlock(int frames);
+  /// After a block that took variations: their end state becomes the start
+  /// of the next block (the adapter's own block sequence).
+  void CommitBlockVariations() { mVariations.CommitBlock(true); }
   /// False when wait is false and the output lock was busy.
   bool PublishOutputs(bool wait);
   DSP::IOutputDataSync& GetOutputDataSync();

@@ -1,0 +1,57 @@
+// The entry of wrenfold.so: the viriro's plug-in description (the stereo
+// viriro filter, no editor yet, the product and package, the output
+// refresh rate and options) handed to the VST2 adapter.
+#include "CStereoViriro.h"
+#include "ViriroIdentity.h"
+
+#include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
+
+namespace {
+
+using WickerExt::VSTPlugin::CVSTPluginDescription;
+
+// The viriro's model files need no preparation before they are parsed.
+void ViriroModelHook(const char*) {}
+
+const Wicker::Audio::Plugin::IPackageInfo* ViriroPackage() {
+  static const Wicker::Audio::Plugin::CPackageIdentity package(
+      PluginsFilters::GetViriroCompany(), PluginsFilters::GetViriroPackage(), PluginsFilters::GetViriroVariant());
+  return &package;
+}
+
+void FillDescription(CVSTPluginDescription& d) {
+  d.core.filter = PluginsFilters::CreateViriroFilter();
+  d.core.gui = nullptr;
+  d.core.package = ViriroPackage();
+  d.core.defaultOutputRefreshRate = 50.0;
+  auto& o = d.core.options;
+  o.saveState = true;
+  o.undoHistoryDepth = 128;
+  for (bool& flag : o.editorFlags)
+    flag = true;
+  o.customPropertiesOnHostThread = false;
+  o.programChangeOnHostThread = false;
+  d.productInfo = PluginsFilters::GetViriroProduct();
+  d.modelHook = &ViriroModelHook;
+}
+
+AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
+  CVSTPluginDescription d;
+  FillDescription(d);
+  auto* plug = WickerExt::VSTPlugin::CreatePluginInstance(audioMaster, PluginsFilters::GetViriroUniqueId(), d);
+  return plug != nullptr ? plug->getAeffect() : nullptr;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback audioMaster) {
+  if (WickerExt::VSTPlugin::HostVSTVersion(audioMaster) == 0)
+    return nullptr;
+  return CreateEffectInstance(audioMaster);
+}
+
+// The older entry name some hosts look for; g++ refuses a C++ function
+// called main with this signature, hence the assembler name.
+extern "C" __attribute__((visibility("default"))) AEffect* WrenfoldMainEntry(audioMasterCallback audioMaster) __asm__("main");
+
+AEffect* WrenfoldMainEntry(audioMasterCallback audioMaster) { return VSTPluginMain(audioMaster); }

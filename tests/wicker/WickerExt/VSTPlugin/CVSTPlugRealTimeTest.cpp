@@ -1,0 +1,124 @@
+// The adapter's audio path allocates nothing: host MIDI in, DSP MIDI out,
+// host parameter values, bypass switches, silent blocks and inputs with
+// NaN run without one heap call once the plug-in is resumed.
+#include "CoreFixture.h"
+#include "PluginTestFilter.h"
+
+#include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size))
+    return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace WickerExt::VSTPlugin;
+
+/// A host that answers without keeping anything (a recording host allocates).
+VstIntPtr QuietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float) {
+  if (opcode == audioMasterVersion)
+    return 2400;
+  if (opcode == audioMasterCanDo && ptr != nullptr)
+    return std::strcmp(static_cast<const char*>(ptr), "sendVstTimeInfo") == 0 ? 1 : 0;
+  return opcode == audioMasterProcessEvents ? 1 : 0;
+}
+
+/// The gain filter sending one controller message a block.
+class CTalkingFilter : public PluginTest::CGainFilter {
+public:
+  CTalkingFilter() : CGainFilter(2, 2, 2) {}
+  void Process(const Wicker::Audio::DSP::CProcessBlock* block) override {
+    CGainFilter::Process(block);
+    if (const auto* d = Wicker::Audio::Plugin::GetProcessHostData(block); d != nullptr && d->midiTarget != nullptr) {
+      Wicker::Audio::MIDI::CMIDIEvent e;
+      e.SetSize(3);
+      e.GetData()[0] = 0xB0;
+      d->midiTarget->ReceiveEvent(e);
+    }
+  }
+};
+
+TEST(CVSTPlugRealTime, AudioPathAllocatesNothing) {
+  lmx::test::TempFolder folder{"vstplug-rt"};
+  auto* paths = PluginTest::CoreRig::Keep(std::make_unique<PluginTest::CTestPaths>(folder.path()));
+  CVSTPluginDescription d;
+  d.core.filter = new CTalkingFilter;
+  d.core.paths = paths;
+  d.core.options.runTimers = false;
+  CVSTPlug* plug = CreatePluginInstance(&QuietHost, 1, d);
+  ASSERT_NE(plug, nullptr);
+  plug->open();
+  plug->setSampleRate(48000.0f);
+  plug->setBlockSize(256);
+  plug->resume();
+
+  constexpr int n = 256;
+  std::vector<float> in[2] = {std::vector<float>(n, 0.25f), std::vector<float>(n, -0.25f)};
+  std::vector<float> out[2] = {std::vector<float>(n), std::vector<float>(n)};
+  float* ip[2] = {in[0].data(), in[1].data()};
+  float* op[2] = {out[0].data(), out[1].data()};
+  VstMidiEvent note{};
+  note.type = kVstMidiType;
+  note.byteSize = sizeof(VstMidiEvent);
+  note.midiData[0] = static_cast<char>(0x90);
+  note.midiData[1] = 60;
+  note.midiData[2] = 100;
+  struct {
+    VstInt32 numEvents;
+    VstIntPtr reserved;
+    VstEvent* events[2];
+  } events{1, 0, {reinterpret_cast<VstEvent*>(&note), nullptr}};
+
+  // One warm-up block, then the counted ones.
+  plug->processReplacing(ip, op, n);
+  const long before = gAllocations.load();
+  for (int b = 0; b < 200; ++b) {
+    plug->processEvents(reinterpret_cast<VstEvents*>(&events));
+    if (b % 10 == 0)
+      plug->setParameter(1, static_cast<float>(b % 100) / 100.0f);
+    if (b == 50)
+      plug->setBypass(true);
+    if (b == 120)
+      plug->setBypass(false);
+    const float level = (b / 20) % 3 == 0 ? 0.0f : 0.25f;
+    for (int c = 0; c < 2; ++c)
+      for (int k = 0; k < n; ++k)
+        in[c][k] = (k == 17 && b % 7 == 0) ? std::nanf("") : level;
+    plug->processReplacing(ip, op, n);
+  }
+  EXPECT_EQ(gAllocations.load() - before, 0);
+  // The counter does see allocations (the replacement is in effect).
+  const long counted = gAllocations.load();
+  // (a direct call: the optimiser may drop a new-expression's allocation)
+  void* probe = ::operator new(16);
+  ::operator delete(probe);
+  EXPECT_EQ(gAllocations.load() - counted, 1);
+  plug->suspend();
+  delete plug;
+}
+
+} // namespace
