@@ -13,16 +13,10 @@ using WickerExt::VSTPlugin::CVSTPluginDescription;
 // The viriro's model files need no preparation before they are parsed.
 void ViriroModelHook(const char*) {}
 
-const Wicker::Audio::Plugin::IPackageInfo* ViriroPackage() {
-  static const Wicker::Audio::Plugin::CPackageIdentity package(
-      PluginsFilters::GetViriroCompany(), PluginsFilters::GetViriroPackage(), PluginsFilters::GetViriroVariant());
-  return &package;
-}
-
 void FillDescription(CVSTPluginDescription& d) {
   d.core.filter = PluginsFilters::CreateViriroFilter();
   d.core.gui = nullptr;
-  d.core.package = ViriroPackage();
+  d.core.package = PluginsFilters::GetViriroPackage();
   d.core.defaultOutputRefreshRate = 50.0;
   auto& o = d.core.options;
   o.saveState = true;

@@ -8,8 +8,6 @@ int GetViriroUniqueId() { return Wicker::Audio::Plugin::kViriroUniqueId; }
 const Wicker::Audio::DSP::IConstFilterProductInfo* GetViriroProduct() {
   return Wicker::Audio::Plugin::GetViriroProductInfo();
 }
-const char* GetViriroCompany() { return Wicker::Audio::Plugin::GetViriroPackageInfo()->GetCompany(); }
-const char* GetViriroPackage() { return Wicker::Audio::Plugin::GetViriroPackageInfo()->GetPackageName(); }
-const char* GetViriroVariant() { return Wicker::Audio::Plugin::GetViriroPackageInfo()->GetVariant(); }
+const Wicker::Audio::Plugin::IPackageInfo* GetViriroPackage() { return Wicker::Audio::Plugin::GetViriroPackageInfo(); }
 
 } // namespace PluginsFilters

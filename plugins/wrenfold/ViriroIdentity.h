@@ -1,11 +1,12 @@
 #pragma once
 
-// The viriro's product and package names for the module's entry, without
-// the package record's type (the plug-in core has a package interface of
-// its own under the same name, so the two headers never meet in one file).
+// The viriro's identity as the module's entry hands it on.
 
 namespace Wicker::Audio::DSP {
 class IConstFilterProductInfo;
+}
+namespace Wicker::Audio::Plugin {
+class IPackageInfo;
 }
 
 namespace PluginsFilters {
@@ -16,9 +17,7 @@ int GetViriroUniqueId();
 /// The product the host is told about: "FN Viriro 4 (Stereo)" by
 /// "Fennick Audio", version "4.3", category 10 (modulation).
 const Wicker::Audio::DSP::IConstFilterProductInfo* GetViriroProduct();
-/// Company, package and variant of the user folders.
-const char* GetViriroCompany();
-const char* GetViriroPackage();
-const char* GetViriroVariant();
+/// The static package record: company, package and variant of the user folders.
+const Wicker::Audio::Plugin::IPackageInfo* GetViriroPackage();
 
 } // namespace PluginsFilters

@@ -34,7 +34,7 @@ TEST(CAudioPluginDllFilePaths, DataFolderFollowsTheLibraryAndUserFoldersAreCreat
 
 TEST(CAudioPluginDllFilePaths, RenamedLibraryAndPackageIdentity) {
   const std::string base = std::string(std::getenv("HOME")) + "/paths-test";
-  const CPackageIdentity package("", "Wrenfold", "Stereo");
+  const CPackageInfo package("", "Wrenfold", "Stereo");
   const CAudioPluginDllFilePaths paths(&package, "/opt/fx/X.so", base + "/config", base + "/docs");
   EXPECT_EQ(std::string(paths.GetDataFolder()), "/opt/fx/X data");
   EXPECT_EQ(std::string(paths.GetLegalFolder()), "/opt/fx/X data/Legal/");

@@ -63,10 +63,10 @@ void CAudioPluginDllFilePaths::Build(const IPackageInfo* package, const std::str
   std::string company = kDefaultCompany;
   std::string packageName, variant;
   if (package != nullptr) {
-    if (!Text(package->GetCompanyName()).empty())
-      company = package->GetCompanyName();
+    if (!Text(package->GetCompany()).empty())
+      company = package->GetCompany();
     packageName = Text(package->GetPackageName());
-    variant = Text(package->GetVariantName());
+    variant = Text(package->GetVariant());
   }
 
   // A missing per-user base turns that folder off rather than making it

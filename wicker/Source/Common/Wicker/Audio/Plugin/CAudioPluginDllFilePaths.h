@@ -2,29 +2,9 @@
 
 #include <string>
 
+#include "Wicker/PluginInfo/CPackageInfo.h"
+
 namespace Wicker::Audio::Plugin {
-
-/// The identity a plug-in's user folders follow.
-class IPackageInfo {
-public:
-  virtual const char* GetCompanyName() const = 0;
-  virtual const char* GetPackageName() const = 0;
-  virtual const char* GetVariantName() const = 0;
-  virtual ~IPackageInfo() = default;
-};
-
-/// A plain package identity.
-class CPackageIdentity : public virtual IPackageInfo {
-public:
-  CPackageIdentity(std::string company, std::string package, std::string variant)
-      : mCompany(std::move(company)), mPackage(std::move(package)), mVariant(std::move(variant)) {}
-  const char* GetCompanyName() const override { return mCompany.c_str(); }
-  const char* GetPackageName() const override { return mPackage.c_str(); }
-  const char* GetVariantName() const override { return mVariant.c_str(); }
-
-private:
-  std::string mCompany, mPackage, mVariant;
-};
 
 /// Where a plug-in's files are. C strings owned by the object, never null
 /// (an unset path is ""); folders end in "/", files do not.
