@@ -185,6 +185,7 @@ bool CAudioPluginInternals::Serialize(IWriteDataStream* s) const {
     CParamsSerializer params(*HostParams());
     ok = s->WriteObject("inputParams", params) && ok;
   }
+  ok = WriteInputObjects(s) && ok;
   Serialization::ISerializable* dsp = mFilter != nullptr ? mFilter->GetInternalState() : nullptr;
   if (dsp != nullptr && mHasDSPState) {
     CHold hold(mDSPStateLock);
@@ -214,6 +215,7 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
   if (HostParams() != nullptr)
     for (int i = 0; i < HostParams()->GetCount(); ++i)
       HostParams()->At(i).BeginCapture();
+  CaptureInputObjects(true); // the whole read is one gesture
 
   if (!IsPresetContext(context)) {
     bool pathChanged = false, nameChanged = false;
@@ -272,6 +274,7 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
     if (!s->ReadObject("inputParams", params) && !partial)
       params.DeSerialize(&empty); // every admitted parameter back to its default
   }
+  ReadInputObjects(s, version);
   bool dspRead = false;
   Serialization::ISerializable* dsp = mFilter != nullptr ? mFilter->GetInternalState() : nullptr;
   if (dsp != nullptr && mHasDSPState && (version >= 4 || partial)) {
@@ -284,6 +287,7 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
     mGui->DeSerialize(&empty);
   if (mGui != nullptr)
     mGui->EndStateRead();
+  CaptureInputObjects(false);
   if (HostParams() != nullptr)
     for (int i = 0; i < HostParams()->GetCount(); ++i)
       HostParams()->At(i).EndCapture();
