@@ -4,6 +4,7 @@
 
 #include "CoreFixture.h"
 #include "CountedValues.h"
+#include "ObjectsFilter.h"
 
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/Runtime/TStaticFactory.h"
@@ -27,52 +28,6 @@ namespace {
 const bool kValueRegistered =
     Wicker::Runtime::TStaticFactory<CCountedValue, IDynamicPropertyValue>::Register();
 
-/// The gain filter with one input of each object kind (a custom property
-/// whose default offers the sample-rate interface) and one output string.
-class CObjectsFilter : public CGainFilter {
-public:
-  CObjectsFilter() : CGainFilter(1) {
-    GetInputStringsCollection().Add(CStringInfo("label", "", "start"));
-    GetInputCurvesCollection().Add(CCurveInfo("shape"));
-    GetInputSurfacesCollection().Add(CSurfaceInfo("field"));
-    GetInputCustomPropertiesCollection().Add(CCustomPropertyInfo("prop"));
-    GetOutputStringsCollection().Add(CStringInfo("status"));
-    mDirty.Resize(1);
-  }
-  void SetInputValues(const Wicker::Audio::DSP::IConstFilterProperties& p) override {
-    CGainFilter::SetInputValues(p);
-    const char* s = p.GetStringsValues().GetValue(0);
-    label = s != nullptr ? s : "(null)";
-    labelFlagged = p.GetChanges(Wicker::Audio::DSP::kKindString).GetItem(0).IsDirty();
-    property = dynamic_cast<const CCountedValue*>(p.GetCustomPropertiesValues().GetValue(0));
-  }
-  const Wicker::Containers::IConstValueVector<const char*>& GetOutputStringValues() const override { return mStatus; }
-  Wicker::Containers::IVector<Wicker::Core::IDirty>& GetOutputStringDirtyFlags() override { return mDirty; }
-  void SetStatus(const char* text) {
-    mStatus.text = text;
-    mDirty.GetItem(0).SetDirty();
-  }
-
-  std::string label;
-  bool labelFlagged = false;
-  const CCountedValue* property = nullptr;
-
-private:
-  struct CStatus : Wicker::Containers::IConstValueVector<const char*> {
-    const char* text = "idle";
-    int GetCount() const override { return 1; }
-    const char* GetValue(int) const override { return text; }
-  } mStatus;
-  Wicker::Audio::DSP::detail::CChangeFlags mDirty;
-};
-
-struct ObjectsRig : CoreRig {
-  CObjectsFilter* objects;
-  ObjectsRig() {
-    delete filter;
-    filter = objects = new CObjectsFilter();
-  }
-};
 
 Wicker::Audio::Plugin::CProcessSetup BlockSetup(int block) {
   Wicker::Audio::Plugin::CProcessSetup s;
@@ -208,7 +163,7 @@ TEST(CAudioPluginObjects, PrepareSetsTheSampleRateOfACustomPropertyOnce) {
   // The same rate again: the value is not replaced.
   rig.core->Prepare(44100, BlockSetup(64));
   EXPECT_EQ(prop.GetCurrentItem(), item);
-  EXPECT_EQ(rig.objects->property, value);
+  EXPECT_EQ(rig.objects->property, item.get());
 }
 
 TEST(CAudioPluginObjects, StateHoldsItsSixteenElementsInOrder) {
