@@ -26,11 +26,13 @@ class CCountedValue;
 /// whose default offers the sample-rate interface) and one output string.
 class CObjectsFilter : public CGainFilter {
 public:
-  CObjectsFilter() : CGainFilter(1) {
+  /// propertyMetadata: the custom property description's metadata.
+  explicit CObjectsFilter(const Wicker::Runtime::IClonableNamedObjectsFactory* propertyMetadata = nullptr)
+      : CGainFilter(1) {
     GetInputStringsCollection().Add(CStringInfo("label", "", "start"));
     GetInputCurvesCollection().Add(CCurveInfo("shape"));
     GetInputSurfacesCollection().Add(CSurfaceInfo("field"));
-    GetInputCustomPropertiesCollection().Add(CCustomPropertyInfo("prop"));
+    GetInputCustomPropertiesCollection().Add(CCustomPropertyInfo("prop", "", propertyMetadata));
     GetOutputStringsCollection().Add(CStringInfo("status"));
     mDirty.Resize(1);
   }
@@ -71,9 +73,9 @@ private:
 
 struct ObjectsRig : CoreRig {
   CObjectsFilter* objects;
-  ObjectsRig() {
+  explicit ObjectsRig(const Wicker::Runtime::IClonableNamedObjectsFactory* propertyMetadata = nullptr) {
     delete filter;
-    filter = objects = new CObjectsFilter();
+    filter = objects = new CObjectsFilter(propertyMetadata);
   }
 };
 

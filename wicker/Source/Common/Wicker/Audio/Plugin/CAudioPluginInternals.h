@@ -9,6 +9,7 @@
 #include "Wicker/Audio/Plugin/CPluginParameters.h"
 #include "Wicker/Audio/Plugin/CXMLPresetFile.h"
 #include "Wicker/Audio/Plugin/CustomPropertyInit.h"
+#include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
 #include "Wicker/Audio/Plugin/TMTCaptureObjectFactory.h"
 #include "Wicker/Audio/Plugin/TMTRefCountCaptureObjectFactory.h"
 #include "Wicker/Audio/Plugin/MIDI/CMIDIEvent.h"
@@ -211,6 +212,13 @@ public:
   /// (null: none, not owned; the plug-in model sets it).
   void SetGlobalModelSource(IGlobalModelSource* source) { mGlobalModelSource.store(source); }
   IGlobalModelSource* GetGlobalModelSource() const { return mGlobalModelSource.load(); }
+  /// A new custom property over the filter's internal state (owned by the
+  /// caller), or null when the filter has none.
+  DataModel::Objects::CCaptureCustomProperty* CreateCustomProperty();
+  /// What ConnectHost handed over (null before).
+  CPluginParameters* GetHostParameters() const { return HostParams(); }
+  double GetSampleRate() const { return mSampleRate; }
+  double GetMaxBlockSize() const { return mMaxBlockSize; }
 
 private:
   // Construction helpers and the block hand-over.

@@ -5,6 +5,7 @@
 #include "Wicker/Audio/Plugin/CAudioPluginInternals.h"
 
 #include "Wicker/Audio/DSP/TDescriptionCollection.h"
+#include "Wicker/Audio/Plugin/CDSPStateProperty.h"
 #include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
 #include "Wicker/Math/FunctionStorage.h"
 #include "Wicker/PluginInfo/CIOConfiguration.h"
@@ -185,6 +186,14 @@ private:
 
 DataModel::Objects::ICustomPropertyInit* CAudioPluginInternals::CInitFactory::CreateInit() {
   return new CAudioPluginCustomPropertyInit(mCore);
+}
+
+DataModel::Objects::CCaptureCustomProperty* CAudioPluginInternals::CreateCustomProperty() {
+  if (!mHasDSPState || mFilter == nullptr)
+    return nullptr;
+  auto* property = new CDSPStateProperty(mFilter, &mDSPStateLock);
+  property->GetEditableInfo().SetName("DSP State");
+  return property;
 }
 
 void CAudioPluginInternals::BuildObjectFactories() {
