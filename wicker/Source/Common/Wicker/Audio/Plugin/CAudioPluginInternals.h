@@ -337,6 +337,9 @@ private:
   void PublishOutputObjects();
   void PrepareCustomPropertyValues();
   void CaptureInputObjects(bool begin);
+  /// Every input string, curve, surface and custom property back to its
+  /// description's default (custom properties initialised afresh).
+  void ResetInputObjectsToDefaults();
   void DetachCustomPropertyValues();
   bool WriteInputObjects(Serialization::IWriteDataStream* s) const;
   void ReadInputObjects(Serialization::IReadDataStream* s, std::int32_t version);

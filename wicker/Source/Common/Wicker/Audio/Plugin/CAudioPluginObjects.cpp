@@ -464,14 +464,23 @@ void CAudioPluginInternals::ReadInputObjects(IReadDataStream* s, std::int32_t ve
     read("inputCustomProperties", properties, mInputCustomProperties->GetCount());
   } else {
     // Older states carry no objects: every one back to its default.
-    ForEach(*mInputStrings, [](int, auto& f) { f.SetValue(f.GetInfo()->GetDefaultValue()); });
-    ForEach(*mInputCurves, [&](int, auto& f) { curves.ResetToDefault(f); });
-    ForEach(*mInputSurfaces, [&](int, auto& f) { surfaces.ResetToDefault(f); });
-    ForEach(*mInputCustomProperties, [&](int, auto& f) {
-      init.Connect(f.GetInfo());
-      properties.ResetToDefault(f);
-    });
+    ResetInputObjectsToDefaults();
   }
+}
+
+void CAudioPluginInternals::ResetInputObjectsToDefaults() {
+  const CAudioProcessingContext context = GetProcessingContext();
+  CCustomPropertyValuePostCreateCallback init(mGlobalModelSource.load(), &context);
+  TObjectsList<const Math::IFunction&> curves(*mInputCurves, nullptr);
+  TObjectsList<const Math::IBinaryFunction&> surfaces(*mInputSurfaces, nullptr);
+  TObjectsList<const DataModel::Objects::IDynamicPropertyValue&> properties(*mInputCustomProperties, &init);
+  ForEach(*mInputStrings, [](int, auto& f) { f.SetValue(f.GetInfo()->GetDefaultValue()); });
+  ForEach(*mInputCurves, [&](int, auto& f) { curves.ResetToDefault(f); });
+  ForEach(*mInputSurfaces, [&](int, auto& f) { surfaces.ResetToDefault(f); });
+  ForEach(*mInputCustomProperties, [&](int, auto& f) {
+    init.Connect(f.GetInfo());
+    properties.ResetToDefault(f);
+  });
 }
 
 } // namespace Wicker::Audio::Plugin
