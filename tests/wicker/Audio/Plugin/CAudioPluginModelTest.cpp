@@ -161,6 +161,21 @@ TEST(CAudioPluginModel, StateWithAndWithoutInstanceModel) {
   empty.Parse("<Preset><model/></Preset>");
   EXPECT_TRUE(empty.ReadObject("model", model));
   EXPECT_DOUBLE_EQ(instance->value, 0.0);
+  // The plug-in state carries the instance model under "model".
+  instance->value = 0.25;
+  const std::string state = [&] {
+    Wicker::Serialization::CXmlDataObject chunk("Preset", 0);
+    rig.core->WriteState(&chunk);
+    char* text = nullptr;
+    chunk.ToText(text);
+    std::string t = text;
+    delete[] text;
+    return t;
+  }();
+  EXPECT_NE(state.find("<model><model value=\"0.25"), std::string::npos) << state;
+  instance->value = 0.9;
+  ASSERT_TRUE(rig.core->ReadStateDocument(state.c_str(), state.size()));
+  EXPECT_DOUBLE_EQ(instance->value, 0.25);
   EXPECT_TRUE(model.IsEnabled());
   model.SetEnabled(false);
   EXPECT_FALSE(model.IsEnabled());

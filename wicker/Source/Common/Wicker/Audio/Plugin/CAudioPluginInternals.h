@@ -215,6 +215,13 @@ public:
   /// A new custom property over the filter's internal state (owned by the
   /// caller), or null when the filter has none.
   DataModel::Objects::CCaptureCustomProperty* CreateCustomProperty();
+  /// The plug-in model whose values the state carries under "model" (not
+  /// owned; null: an empty element). Its global model is what custom
+  /// property values receive.
+  void SetPluginModel(Serialization::ISerializable* model, IGlobalModelSource* models) {
+    mPluginModel.store(model);
+    SetGlobalModelSource(models);
+  }
   /// What ConnectHost handed over (null before).
   CPluginParameters* GetHostParameters() const { return HostParams(); }
   double GetSampleRate() const { return mSampleRate; }
@@ -353,6 +360,7 @@ private:
   std::unique_ptr<OutputCustomProperties> mOutputCustomProperties;
   std::atomic<bool> mOutputObjectsPublished{false};
   std::atomic<IGlobalModelSource*> mGlobalModelSource{nullptr};
+  std::atomic<Serialization::ISerializable*> mPluginModel{nullptr};
   /// The core's maker of initialisers.
   class CInitFactory : public virtual DataModel::Objects::ICustomPropertyInitFactory {
   public:

@@ -125,6 +125,8 @@ CAudioPluginModel::CAudioPluginModel(IPluginModelLoader* loader)
     : mLoader(loader), mThread(CModelThread::Get().Acquire()) {}
 
 CAudioPluginModel::~CAudioPluginModel() {
+  if (mCore != nullptr)
+    mCore->SetPluginModel(nullptr, nullptr);
   RunOnModelThread([this] {
     UnloadInstance();
     UnloadShared(mShared, mSharedPath);
@@ -148,6 +150,8 @@ const char* CAudioPluginModel::ModelName() const {
 }
 
 void CAudioPluginModel::AttachConnections(CAudioPluginInternals* core) {
+  if (core == nullptr && mCore != nullptr)
+    mCore->SetPluginModel(nullptr, nullptr); // the state no longer reaches it
   RunOnModelThread([&] {
     if (core != nullptr) {
       mCore = core;
@@ -166,7 +170,7 @@ void CAudioPluginModel::AttachConnections(CAudioPluginInternals* core) {
     }
   });
   if (core != nullptr)
-    core->SetGlobalModelSource(this);
+    core->SetPluginModel(this, this);
 }
 
 IPluginSkinModel* CAudioPluginModel::LoadShared(const std::string& path, bool global) {

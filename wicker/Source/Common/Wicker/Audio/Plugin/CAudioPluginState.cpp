@@ -191,8 +191,11 @@ bool CAudioPluginInternals::Serialize(IWriteDataStream* s) const {
     CHold hold(mDSPStateLock);
     ok = s->WriteObject("internalDSPState", *dsp) && ok;
   }
-  CNoValues model; // no instance model: the element stays empty
-  ok = s->WriteObject("model", model) && ok;
+  CNoValues noModel; // no plug-in model: the element stays empty
+  Serialization::ISerializable* model = mPluginModel.load();
+  if (model == nullptr)
+    model = &noModel;
+  ok = s->WriteObject("model", *model) && ok;
   if (mGui != nullptr)
     ok = s->WriteObject("GUI", *mGui) && ok;
   return ok;
@@ -281,8 +284,12 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
     CHold hold(mDSPStateLock);
     dspRead = s->ReadObject("internalDSPState", *dsp);
   }
-  CNoValues model;
-  s->ReadObject("model", model);
+  CNoValues noModel;
+  Serialization::ISerializable* model = mPluginModel.load();
+  if (model == nullptr)
+    s->ReadObject("model", noModel);
+  else if (!s->ReadObject("model", *model) && !partial)
+    model->DeSerialize(&empty); // every model value back to its default
   if (mGui != nullptr && !s->ReadObject("GUI", *mGui) && !partial)
     mGui->DeSerialize(&empty);
   if (mGui != nullptr)
