@@ -39,12 +39,22 @@ public:
   bool DeSerialize(IReadDataStream*) override { return true; }
 };
 
+/// prefix followed by the decimal index (built by appending: the
+/// operator+ form trips a false overlap warning of the optimiser).
+std::string ItemName(const char* prefix, int index) {
+  std::string name(prefix);
+  name += std::to_string(index);
+  return name;
+}
+
 template <class TFactory> bool Admitted(IWriteDataStream* s, const TFactory& f, const std::string& name, bool& ok) {
   const auto* info = f.GetInfo();
   if (info->GetMetadata() == nullptr)
     return true;
   CNoValues meta;
-  ok = s->WriteObject((name + ".meta").c_str(), meta) && ok;
+  std::string metaName = name;
+  metaName += ".meta";
+  ok = s->WriteObject(metaName.c_str(), meta) && ok;
   return DataModel::CDataModelPersistencyPolicy::GetDefault()->IsPersistent(s->GetContext(), info);
 }
 
@@ -61,7 +71,7 @@ public:
   bool Serialize(IWriteDataStream* s) const override {
     bool ok = s->WriteInt("count", mList.GetCount());
     ForEach(mList, [&](int i, auto& f) {
-      const std::string name = "s" + std::to_string(i);
+      const std::string name = ItemName("s", i);
       if (!Admitted(s, f, name, ok))
         return;
       const auto item = f.GetCurrentItem();
@@ -78,7 +88,7 @@ public:
       if (!Restorable(s, f))
         return;
       char* text = nullptr;
-      if (s->ReadString(("s" + std::to_string(i)).c_str(), text))
+      if (s->ReadString(ItemName("s", i).c_str(), text))
         f.SetOwnedValue(text != nullptr ? text : TFactoryKind<const char*>::CopyOut(""));
       else if (!s->IsPartial())
         f.SetValue(f.GetInfo()->GetDefaultValue());
@@ -102,7 +112,7 @@ public:
   bool Serialize(IWriteDataStream* s) const override {
     bool ok = s->WriteInt("count", mList.GetCount());
     ForEach(mList, [&](int i, auto& f) {
-      const std::string name = "obj" + std::to_string(i);
+      const std::string name = ItemName("obj", i);
       if (!Admitted(s, f, name, ok))
         return;
       const auto item = f.GetCurrentItem(); // held while it is written
@@ -126,7 +136,7 @@ public:
       std::unique_ptr<TItem> start(f.CreateValue());
       TItem* slot = start.get();
       const bool read =
-          Math::ReadTypedFunction<TItem>(*s, ("obj" + std::to_string(i)).c_str(), slot) && slot != nullptr;
+          Math::ReadTypedFunction<TItem>(*s, ItemName("obj", i).c_str(), slot) && slot != nullptr;
       if (slot != start.get())
         start.reset(); // a new object replaced it (or the read left null)
       if (read) {
