@@ -5,7 +5,14 @@
 
 #include "Wicker/Audio/DSP/CBaseCoreDSPFilter.h"
 #include "Wicker/Audio/Plugin/CAudioPluginInternals.h"
+#include "Wicker/Audio/Plugin/CDSPStateProperty.h"
+#include "Wicker/DataModel/Objects/CCurveInfo.h"
+#include "Wicker/DataModel/Objects/CCustomPropertyInfo.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/DataModel/Objects/CStringInfo.h"
+#include "Wicker/DataModel/Objects/CSurfaceInfo.h"
+#include "Wicker/Math/CConstantFunction.h"
+#include "Wicker/Runtime/TStaticFactory.h"
 #include "Wicker/PluginInfo/CFilterProductInfo.h"
 #include "Wicker/PluginInfo/CProcessInfo.h"
 #include "Wicker/Serialization/CXmlDataObject.h"
@@ -31,6 +38,11 @@ public:
     GetInputParamsCollection().Add(DataModel::Objects::CParamInfo(2, 0, 1, 0.5, "a"));
     GetInputParamsCollection().Add(DataModel::Objects::CParamInfo(1, -10, 10, 0, "b"));
     GetOutputParamsCollection().Add(DataModel::Objects::CParamInfo(2, 0, 1, 0, "level"));
+    // One input of each object kind: their lists are read too.
+    GetInputStringsCollection().Add(DataModel::Objects::CStringInfo("s", "", "text"));
+    GetInputCurvesCollection().Add(DataModel::Objects::CCurveInfo("c"));
+    GetInputSurfacesCollection().Add(DataModel::Objects::CSurfaceInfo("f"));
+    GetInputCustomPropertiesCollection().Add(DataModel::Objects::CCustomPropertyInfo("p"));
   }
   DSP::IFilter* Clone() const override { return new CFuzzFilter(*this); }
   const DSP::CFilterProductInfo& GetProductInfo() const override {
@@ -70,6 +82,10 @@ struct CRig {
     return std::string(tmp != nullptr ? tmp : "/tmp") + "/wicker-plugin-fuzz-" + std::to_string(::getpid());
   }
   CRig() : root(Root()), paths(root) {
+    // Stored curves, surfaces and custom properties can name these classes.
+    Runtime::TStaticFactory<Math::CConstantFunction, Math::IFunction>::Register();
+    Runtime::TStaticFactory<Math::CConstantBinaryFunction, Math::IBinaryFunction>::Register();
+    Plugin::IsDSPStateValueRegistered();
     Plugin::CAudioPluginDescription d;
     d.filter = new CFuzzFilter;
     d.paths = &paths;

@@ -5,6 +5,7 @@
 // state, undo, presets) and the core's own timers.
 
 #include "CoreFixture.h"
+#include "ObjectsFilter.h"
 
 #include "Wicker/Audio/Plugin/MIDI/CBufferMIDITarget.h"
 
@@ -145,4 +146,80 @@ TEST(PluginRealTime, AudioEditorAndTimerThreadsTogether) {
   audio.join();
   EXPECT_GT(blocks.load(), 100);
   rig.core->Shutdown();
+}
+
+// With strings, curves, surfaces and custom properties: the block that
+// takes a new value and the one that publishes an output object allocate
+// nothing either (values are written between blocks, outside the count).
+TEST(PluginRealTime, ObjectHandOverAllocatesNothing) {
+  ObjectsRig rig;
+  rig.Build();
+  CProcessSetup setup;
+  setup.maxBlockSize = 128;
+  rig.core->Prepare(44100, setup);
+  CBuffers b(1, 128);
+  b.Fill(0.25f);
+  CAudioProcessContext c;
+  c.inputs = &b.inputs;
+  c.outputs = &b.outputs;
+  c.count = 128;
+  rig.core->ProcessBlock(c);
+  long during = 0;
+  const char* texts[] = {"a", "b"};
+  for (int i = 0; i < 200; ++i) {
+    rig.core->GetInputStrings().GetAt(0).SetValue(texts[i % 2]);
+    rig.core->GetInputCurves().GetAt(0).SetOwnedValue(new Wicker::Math::CConstantFunction(i));
+    rig.objects->SetStatus(texts[i % 2]);
+    const long before = gAllocations.load();
+    rig.core->ProcessBlock(c);
+    rig.core->PublishOutputs(false);
+    during += gAllocations.load() - before;
+    if (i % 10 == 0)
+      rig.core->PurgeInputValues();
+  }
+  EXPECT_EQ(during, 0);
+}
+
+// The object kinds across threads: an audio thread, an editor writing
+// inputs and reading outputs, and the core's purge and tick timers.
+TEST(PluginRealTime, ObjectsAcrossAudioEditorAndTimerThreads) {
+  ObjectsRig rig;
+  rig.Build(true);
+  CProcessSetup setup;
+  setup.maxBlockSize = 64;
+  rig.core->Prepare(44100, setup);
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    CBuffers b(1, 64);
+    b.Fill(0.1f);
+    CAudioProcessContext c;
+    c.inputs = &b.inputs;
+    c.outputs = &b.outputs;
+    c.count = 64;
+    int i = 0;
+    while (!stop) {
+      if (++i % 5 == 0)
+        rig.objects->SetStatus(i % 10 == 0 ? "even" : "odd");
+      rig.core->ProcessBlock(c);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  int step = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    rig.core->GetInputStrings().GetAt(0).SetValue(step % 2 ? "x" : "y");
+    rig.core->GetInputCurves().GetAt(0).SetOwnedValue(new Wicker::Math::CConstantFunction(step));
+    rig.core->GetInputCustomProperties().GetAt(0).SetValue(Wicker::DataModel::Objects::CEmptyDynamicPropertyValue());
+    char* status = rig.core->GetOutputStrings().GetAt(0).CreateValue();
+    EXPECT_NE(status, nullptr);
+    delete[] status;
+    Wicker::Serialization::CXmlDataObject chunk("Preset", 0);
+    rig.core->WriteState(&chunk);
+    ++step;
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  stop = true;
+  audio.join();
+  rig.core->Shutdown();
+  EXPECT_GT(step, 10);
 }

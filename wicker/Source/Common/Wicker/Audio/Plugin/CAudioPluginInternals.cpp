@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <thread>
 
 namespace Wicker::Audio::Plugin {
 
@@ -110,6 +111,8 @@ CAudioPluginInternals::CAudioPluginInternals(const CAudioPluginDescription& d)
   ScanPresetFolder(mStatic->GetDataPath().GetFactoryPresetsFolder(), mFactoryFolder, mFactoryPresets, 0, nullptr, 0);
   RefreshUserPresets();
 
+  BuildObjectFactories();
+
   mHasDSPState = mFilter != nullptr && mFilter->GetInternalState() != nullptr;
   if (mFilter != nullptr) {
     auto& io = const_cast<DSP::IIOConfiguration&>(mFilter->GetIOConfiguration());
@@ -118,8 +121,13 @@ CAudioPluginInternals::CAudioPluginInternals(const CAudioPluginDescription& d)
   }
 
   mMessageLoop.Start();
-  // The filter has no input objects of the four kinds handled by the
-  // factories yet, so no purge timer is started.
+  if (HasInputObjects()) {
+    if (mOptions.customPropertiesOnHostThread)
+      for (int i = 0; i < mInputCustomProperties->GetCount(); ++i)
+        mInputCustomProperties->GetAt(i).BindToThread(std::this_thread::get_id());
+    if (mOptions.runTimers)
+      mPurgeTimerRunning = mMessageLoop.StartTimer(100, &mPurgeCommand);
+  }
   if (mOptions.runTimers) {
     mIdleTimerRunning = mMessageLoop.StartTimer(50, &mIdleCommand);
     if (!mOptions.programChangeOnHostThread)
@@ -132,6 +140,9 @@ CAudioPluginInternals::~CAudioPluginInternals() { Shutdown(); }
 void CAudioPluginInternals::Shutdown() {
   if (mShutDown)
     return;
+  if (mPurgeTimerRunning)
+    mMessageLoop.StopTimer(&mPurgeCommand, false);
+  mPurgeTimerRunning = false;
   if (mIdleTimerRunning)
     mMessageLoop.StopTimer(&mIdleCommand, false);
   if (mProgramChangeTimerRunning)
@@ -141,10 +152,18 @@ void CAudioPluginInternals::Shutdown() {
   mHostNotifier.store(nullptr);
   mHostListener.store(nullptr);
   mStatic->GetDefaultSettings().GetOutputRefreshRateChangedEvent()->RemoveListener(&mRefreshRateCommand);
+  DetachCustomPropertyValues();
   delete mFilter;
   mFilter = nullptr;
   mBypass.Prepare(nullptr, 0.0, 0);
   mVariations.ReleaseValues();
+  // Everything old goes now, on this thread, whatever the binding.
+  for (int i = 0; i < mInputCustomProperties->GetCount(); ++i)
+    mInputCustomProperties->GetAt(i).Unbind();
+  const bool onHost = mOptions.customPropertiesOnHostThread;
+  mOptions.customPropertiesOnHostThread = false;
+  PurgeInputValues();
+  mOptions.customPropertiesOnHostThread = onHost;
   mShutDown = true;
 }
 
@@ -207,6 +226,7 @@ void CAudioPluginInternals::Prepare(double sampleRate, const CProcessSetup& setu
   mBypass.SetFadeTime(10.0);
   mInputsApplied = false;
   mRampsEnabled = false;
+  PrepareCustomPropertyValues();
   ApplyInputChanges();
   if (mFilter != nullptr) {
     EnterDSPStateLock();
@@ -246,7 +266,7 @@ void CAudioPluginInternals::Suspend() {
   mProcessed.store(true);
 }
 
-DSP::CFilterProperties* CAudioPluginInternals::CollectInputChanges() {
+DSP::CFilterProperties* CAudioPluginInternals::CollectInputChanges(bool mayWait) {
   DSP::CFilterProperties& next = mVariations.GetNextPropertiesForWriting();
   bool changed = false;
   const int n = FilterParamCount();
@@ -263,6 +283,8 @@ DSP::CFilterProperties* CAudioPluginInternals::CollectInputChanges() {
       changed = true;
     }
   }
+  if (CollectObjectChanges(next, mayWait))
+    changed = true;
   if (!mInputsApplied) {
     // After a preparation everything is handed over.
     for (int kind = 0; kind < DSP::kKindCount; ++kind) {
@@ -276,7 +298,7 @@ DSP::CFilterProperties* CAudioPluginInternals::CollectInputChanges() {
 }
 
 const DSP::IConstFilterPropertiesVariations* CAudioPluginInternals::GetPropertiesVariations(int frames) {
-  DSP::CFilterProperties* s = CollectInputChanges();
+  DSP::CFilterProperties* s = CollectInputChanges(false);
   if (s != nullptr) {
     if (!mRampsEnabled) {
       mVariations.CommitBlock(false); // at once: the current snapshot shows what changed
@@ -290,7 +312,7 @@ const DSP::IConstFilterPropertiesVariations* CAudioPluginInternals::GetPropertie
 }
 
 void CAudioPluginInternals::ApplyInputChanges() {
-  DSP::CFilterProperties* s = CollectInputChanges();
+  DSP::CFilterProperties* s = CollectInputChanges(true);
   if (s != nullptr && mFilter != nullptr) {
     mInputsApplied = true;
     EnterDSPStateLock();
@@ -323,7 +345,10 @@ bool CAudioPluginInternals::PublishOutputs(bool wait) {
     mPublished[k++] = outputs.GetValue(i);
   for (int i = 0; i < privates.GetCount() && k < mPublished.size(); ++i)
     mPublished[k++] = privates.GetValue(i);
+  PublishOutputObjects();
   mOutputLock.Unlock();
+  if (wait)
+    DeliverOutputNotifications(); // not the audio thread: announce at once
   return true;
 }
 
@@ -414,12 +439,20 @@ void CAudioPluginInternals::IdleTick() {
 void CAudioPluginInternals::ProgramChangeTick() {
   if (HostParams() != nullptr)
     HostParams()->DeliverPendingNotifications();
+  DeliverOutputNotifications();
   int expected = 1;
   if (mProgramChangePending.compare_exchange_strong(expected, 0))
     SelectPresetByBankAndProgram(mPendingBank.load(), mPendingProgram.load());
 }
 
 void CAudioPluginInternals::RunHousekeeping() {
+  if (mOptions.customPropertiesOnHostThread)
+    for (int i = 0; i < mInputCustomProperties->GetCount(); ++i) {
+      auto& f = mInputCustomProperties->GetAt(i);
+      f.BindToThread(std::this_thread::get_id());
+      f.Purge();
+    }
+  DeliverOutputNotifications();
   if (mOptions.programChangeOnHostThread)
     ProgramChangeTick();
 }

@@ -8,6 +8,10 @@
 #include "Wicker/Audio/Plugin/CMIDICCSetting.h"
 #include "Wicker/Audio/Plugin/CPluginParameters.h"
 #include "Wicker/Audio/Plugin/CXMLPresetFile.h"
+#include "Wicker/Audio/Plugin/CustomPropertyInit.h"
+#include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
+#include "Wicker/Audio/Plugin/TMTCaptureObjectFactory.h"
+#include "Wicker/Audio/Plugin/TMTRefCountCaptureObjectFactory.h"
 #include "Wicker/Audio/Plugin/MIDI/CMIDIEvent.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
@@ -172,10 +176,65 @@ public:
   bool LoadPresetFileAt(const char* path, const char* context, int index);
   void ResetInputsToDefaults();
 
+  // The filter's input and output strings, curves, surfaces and custom
+  // properties (empty collections without a filter).
+  using InputStrings = TMTRefCountCaptureObjectFactories<const char*>;
+  using InputCurves = TMTRefCountCaptureObjectFactories<const Math::IFunction&>;
+  using InputSurfaces = TMTRefCountCaptureObjectFactories<const Math::IBinaryFunction&>;
+  using InputCustomProperties = TMTRefCountCaptureObjectFactories<const DataModel::Objects::IDynamicPropertyValue&>;
+  using OutputStrings = TConstMTCaptureObjectFactories<const char*>;
+  using OutputCurves = TConstMTCaptureObjectFactories<const Math::IFunction&>;
+  using OutputSurfaces = TConstMTCaptureObjectFactories<const Math::IBinaryFunction&>;
+  using OutputCustomProperties = TConstMTCaptureObjectFactories<const DataModel::Objects::IDynamicPropertyValue&>;
+  InputStrings& GetInputStrings() { return *mInputStrings; }
+  InputCurves& GetInputCurves() { return *mInputCurves; }
+  InputSurfaces& GetInputSurfaces() { return *mInputSurfaces; }
+  InputCustomProperties& GetInputCustomProperties() { return *mInputCustomProperties; }
+  OutputStrings& GetOutputStrings() { return *mOutputStrings; }
+  OutputCurves& GetOutputCurves() { return *mOutputCurves; }
+  OutputSurfaces& GetOutputSurfaces() { return *mOutputSurfaces; }
+  OutputCustomProperties& GetOutputCustomProperties() { return *mOutputCustomProperties; }
+  /// True when the filter has an input string, curve, surface or custom
+  /// property (then the 100 ms purge runs).
+  bool HasInputObjects() const;
+  bool IsPurgeTimerRunning() const { return mPurgeTimerRunning; }
+  /// Frees the old input values no one holds (custom properties only when
+  /// they are not kept for the housekeeping thread).
+  void PurgeInputValues();
+  /// Announces the output objects the audio thread published (their
+  /// value-changed events never fire on the audio thread). Run by the
+  /// core's 50 ms tick and the housekeeping command.
+  void DeliverOutputNotifications();
+  /// The core's record for custom-property values (sample rate, block size,
+  /// channel and bus counts).
+  CAudioProcessingContext GetProcessingContext() const;
+  /// Makes the initialisers of custom-property values (the editor's and
+  /// the skin's).
+  DataModel::Objects::ICustomPropertyInitFactory& GetCustomPropertyInitFactory() { return mCustomPropInitFactory; }
+  /// The model whose global skin model custom-property values receive
+  /// (null: none, not owned; the plug-in model sets it).
+  void SetGlobalModelSource(IGlobalModelSource* source) { mGlobalModelSource.store(source); }
+  IGlobalModelSource* GetGlobalModelSource() const { return mGlobalModelSource.load(); }
+  /// A new custom property over the filter's internal state (owned by the
+  /// caller), or null when the filter has none.
+  DataModel::Objects::CCaptureCustomProperty* CreateCustomProperty();
+  /// The plug-in model whose values the state carries under "model" (not
+  /// owned; null: an empty element). Its global model is what custom
+  /// property values receive.
+  void SetPluginModel(Serialization::ISerializable* model, IGlobalModelSource* models) {
+    mPluginModel.store(model);
+    SetGlobalModelSource(models);
+  }
+  /// What ConnectHost handed over (null before).
+  CPluginParameters* GetHostParameters() const { return HostParams(); }
+  double GetSampleRate() const { return mSampleRate; }
+  double GetMaxBlockSize() const { return mMaxBlockSize; }
+
 private:
   // Construction helpers and the block hand-over.
   int FilterParamCount() const;
-  DSP::CFilterProperties* CollectInputChanges();
+  /// mayWait false (the audio thread): the input lock is only tried.
+  DSP::CFilterProperties* CollectInputChanges(bool mayWait);
   void ApplyInputChanges();
   void FilterCall(void (*call)(DSP::IFilter&));
   int ScanPresetFolder(const std::string& path, CPresetFolder& folder, std::vector<CXMLPresetFile>& list, int base,
@@ -280,6 +339,44 @@ private:
   std::atomic<bool> mLoading{false};
   std::atomic<bool> mResetOutputCC{false};
   bool mShutDown = false;
+
+  // The object kinds (declared last: built after everything they use).
+  void BuildObjectFactories();
+  void SeedSnapshotFromFactories();
+  bool CollectObjectChanges(DSP::CFilterProperties& next, bool mayWait);
+  void PublishOutputObjects();
+  void PrepareCustomPropertyValues();
+  void CaptureInputObjects(bool begin);
+  /// Every input string, curve, surface and custom property back to its
+  /// description's default (custom properties initialised afresh).
+  void ResetInputObjectsToDefaults();
+  void DetachCustomPropertyValues();
+  bool WriteInputObjects(Serialization::IWriteDataStream* s) const;
+  void ReadInputObjects(Serialization::IReadDataStream* s, std::int32_t version);
+  std::unique_ptr<InputStrings> mInputStrings;
+  std::unique_ptr<InputCurves> mInputCurves;
+  std::unique_ptr<InputSurfaces> mInputSurfaces;
+  std::unique_ptr<InputCustomProperties> mInputCustomProperties;
+  std::unique_ptr<OutputStrings> mOutputStrings;
+  std::unique_ptr<OutputCurves> mOutputCurves;
+  std::unique_ptr<OutputSurfaces> mOutputSurfaces;
+  std::unique_ptr<OutputCustomProperties> mOutputCustomProperties;
+  std::atomic<bool> mOutputObjectsPublished{false};
+  std::atomic<IGlobalModelSource*> mGlobalModelSource{nullptr};
+  std::atomic<Serialization::ISerializable*> mPluginModel{nullptr};
+  /// The core's maker of initialisers.
+  class CInitFactory : public virtual DataModel::Objects::ICustomPropertyInitFactory {
+  public:
+    explicit CInitFactory(CAudioPluginInternals* core) : mCore(core) {}
+    DataModel::Objects::ICustomPropertyInit* CreateInit() override;
+
+  private:
+    CAudioPluginInternals* mCore;
+  } mCustomPropInitFactory{this};
+  /// The clone hooks of the input custom-property factories.
+  std::vector<std::unique_ptr<DataModel::Objects::ICustomPropertyInit>> mCloneHooks;
+  Core::TCommand<CAudioPluginInternals> mPurgeCommand{this, &CAudioPluginInternals::PurgeInputValues};
+  bool mPurgeTimerRunning = false;
 };
 
 } // namespace Wicker::Audio::Plugin

@@ -303,6 +303,7 @@ void CAudioPluginInternals::DeleteDefaultPreset() {
 }
 
 void CAudioPluginInternals::ResetInputsToDefaults() {
+  ResetInputObjectsToDefaults();
   if (HostParams() == nullptr)
     return;
   for (int i = 0; i < HostParams()->GetCount(); ++i)

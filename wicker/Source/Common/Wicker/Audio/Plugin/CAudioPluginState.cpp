@@ -185,13 +185,17 @@ bool CAudioPluginInternals::Serialize(IWriteDataStream* s) const {
     CParamsSerializer params(*HostParams());
     ok = s->WriteObject("inputParams", params) && ok;
   }
+  ok = WriteInputObjects(s) && ok;
   Serialization::ISerializable* dsp = mFilter != nullptr ? mFilter->GetInternalState() : nullptr;
   if (dsp != nullptr && mHasDSPState) {
     CHold hold(mDSPStateLock);
     ok = s->WriteObject("internalDSPState", *dsp) && ok;
   }
-  CNoValues model; // no instance model: the element stays empty
-  ok = s->WriteObject("model", model) && ok;
+  CNoValues noModel; // no plug-in model: the element stays empty
+  Serialization::ISerializable* model = mPluginModel.load();
+  if (model == nullptr)
+    model = &noModel;
+  ok = s->WriteObject("model", *model) && ok;
   if (mGui != nullptr)
     ok = s->WriteObject("GUI", *mGui) && ok;
   return ok;
@@ -214,6 +218,7 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
   if (HostParams() != nullptr)
     for (int i = 0; i < HostParams()->GetCount(); ++i)
       HostParams()->At(i).BeginCapture();
+  CaptureInputObjects(true); // the whole read is one gesture
 
   if (!IsPresetContext(context)) {
     bool pathChanged = false, nameChanged = false;
@@ -272,18 +277,24 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
     if (!s->ReadObject("inputParams", params) && !partial)
       params.DeSerialize(&empty); // every admitted parameter back to its default
   }
+  ReadInputObjects(s, version);
   bool dspRead = false;
   Serialization::ISerializable* dsp = mFilter != nullptr ? mFilter->GetInternalState() : nullptr;
   if (dsp != nullptr && mHasDSPState && (version >= 4 || partial)) {
     CHold hold(mDSPStateLock);
     dspRead = s->ReadObject("internalDSPState", *dsp);
   }
-  CNoValues model;
-  s->ReadObject("model", model);
+  CNoValues noModel;
+  Serialization::ISerializable* model = mPluginModel.load();
+  if (model == nullptr)
+    s->ReadObject("model", noModel);
+  else if (!s->ReadObject("model", *model) && !partial)
+    model->DeSerialize(&empty); // every model value back to its default
   if (mGui != nullptr && !s->ReadObject("GUI", *mGui) && !partial)
     mGui->DeSerialize(&empty);
   if (mGui != nullptr)
     mGui->EndStateRead();
+  CaptureInputObjects(false);
   if (HostParams() != nullptr)
     for (int i = 0; i < HostParams()->GetCount(); ++i)
       HostParams()->At(i).EndCapture();
