@@ -1,6 +1,7 @@
 // Large orders of the scalar interleaved engine at level 3 (real orders 14 to
-// 27, complex orders m = 13 to 26) over the level's record: the bit reversal
-// (a copy when the buffers differ, so the source stays untouched), 2^b leaf
+// 27, complex orders m = 13 to 26) over the level's record: the tiled bit
+// reversal (BitReverseTiles.inl; a copy when the buffers differ, so the
+// source stays untouched), 2^b leaf
 // transforms of 2^e points by the radix-4 kernel (recursing where the record
 // does), and the column groups of 2^(o-b) columns through the work area,
 // finished by b/2 radix-4 stages of the record's triple tables. Complex order
@@ -12,27 +13,6 @@
 #endif
 
 namespace nrv::fft::NRV_FFT_NS {
-
-/// dst[i] = src[rev_m(i)], the buffers disjoint.
-inline void bitReverseCopyM(const Cplx* src, Cplx* dst, int32_t m) {
-  const int64_t n = int64_t{1} << m;
-  uint32_t r = 0;
-  dst[0] = src[0];
-  for (int64_t i = 1; i < n; ++i) {
-    r = reverseCarry(r, m);
-    dst[i] = src[r];
-  }
-}
-
-/// The same permutation in place.
-inline void bitReverseSwapM(Cplx* x, int32_t m) {
-  const int64_t n = int64_t{1} << m;
-  uint32_t r = 0;
-  for (int64_t i = 1; i < n; ++i) {
-    r = reverseCarry(r, m);
-    if (i < static_cast<int64_t>(r)) swapC(x[i], x[r]);
-  }
-}
 
 /// The column stages of one depth: rows of 2^e values, 2^b of them.
 inline void level3Columns(Cplx* x, int32_t m, const double* table, Cplx* work) {
@@ -78,8 +58,7 @@ inline void level3Blocked(const FftRealSpec* spec, Cplx* x, int32_t m, int32_t d
 inline void level3ComplexLarge(const FftRealSpec* spec, const Cplx* src, Cplx* dst, int32_t m, Cplx* work,
                                double factor) {
   const int64_t n = int64_t{1} << m;
-  if (src != dst) bitReverseCopyM(src, dst, m);
-  else bitReverseSwapM(dst, m);
+  tiledBitReverse(src, dst, m);
   if (splitOrder(m) == 0) {  // m = 13: two 4096-point kernels and one radix-2 pass
     const int64_t h = n / 2, q = n / 4;
     radix4Kernel(dst, h, spec->radixTwiddles);

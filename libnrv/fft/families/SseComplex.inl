@@ -5,14 +5,14 @@
 // table on two-wide split groups ([re k, re k+1, im k, im k+1]); the last
 // pass writes interleaved values.
 //
-// Large orders split the m-bit transform into 2^b leaf transforms of 2^e
-// points (recursing where the record does) and column groups of 2^b rows,
-// gathered into the work area and finished by the radix passes of the
-// record's column tables (BlockOps.inl).
+// Large orders reverse the bits by tiles (BitReverseTiles.inl) and split the
+// m-bit transform into 2^b leaf transforms of 2^e points (recursing where the
+// record does) and column groups of 2^b rows, gathered into the work area and
+// finished by the radix passes of the record's column tables (BlockOps.inl).
 //
-// The first stage has one arithmetic whatever its loads: an out-of-place
-// call reads the source through the reversal, an in-place one permutes first
-// and reads consecutive values, so both give the same bits.
+// The first stage has one arithmetic whatever its loads: reading through the
+// reversal or reading values already reversed give the same bits, so in
+// place and out of place agree.
 #if NRV_FFT_LEVEL < 1 || NRV_FFT_LEVEL > 4 || NRV_FFT_LEVEL == 3
 #error "the 128-bit complex engine belongs to levels 1, 2 and 4"
 #endif
@@ -160,20 +160,6 @@ inline void firstStage(const double* x, int64_t off, int64_t stride, double* buf
   }
 }
 
-/// x[i] <-> x[rev_m(i)] for 2^m complex values.
-inline void bitReverseSwap(double* x, int32_t m) {
-  const int64_t n = int64_t{1} << m;
-  uint32_t r = 0;
-  for (int64_t i = 1; i < n; ++i) {
-    r = reverseCarry(r, m);
-    if (i < static_cast<int64_t>(r)) {
-      const V2 a = _mm_loadu_pd(x + 2 * i), b = _mm_loadu_pd(x + 2 * int64_t{r});
-      _mm_storeu_pd(x + 2 * i, b);
-      _mm_storeu_pd(x + 2 * int64_t{r}, a);
-    }
-  }
-}
-
 // ---- the passes after the first stage ------------------------------------
 
 /// One pass of radix R from sub-length L over count values of buf; legs of
@@ -243,23 +229,18 @@ inline void sseColumns(double* x, int32_t m, const double* table, double* work, 
   }
 }
 
-/// The split transform of 2^m points into x (split groups below the top):
-/// leaf j reads z[off + stride (i B + rev_b(j))] from src, or, in place, the
-/// data already bit-reversed in x.
-inline void sseBlocked(const FftRealSpec* spec, const double* src, int64_t off, int64_t stride, double* x, int32_t m,
-                       int32_t depth, double* work, bool inPlace) {
+/// The split transform of 2^m bit-reversed points in place (split groups
+/// below the top, interleaved at it).
+inline void sseBlocked(const FftRealSpec* spec, double* x, int32_t m, int32_t depth, double* work) {
   const int32_t b = splitOrder(m), e = m - b;
   const int64_t E = int64_t{1} << e, B = int64_t{1} << b;
-  uint32_t rb = 0;
   for (int64_t j = 0; j < B; ++j) {
-    if (j > 0) rb = reverseCarry(rb, b);
     double* leaf = x + 2 * j * E;
-    const int64_t leafOff = off + stride * int64_t{rb};
     if (e < kOuterLimit) {
-      firstStage(src, leafOff, stride * B, leaf, e, inPlace);
+      firstStage(nullptr, 0, 0, leaf, e, true);
       ssePassesAfterFirst(leaf, e, spec->radixTwiddles, false);
     } else {
-      sseBlocked(spec, src, leafOff, stride * B, leaf, e, depth + 1, work, inPlace);
+      sseBlocked(spec, leaf, e, depth + 1, work);
     }
   }
   // At most three depths exist; the clamp keeps the slot provably in range.
@@ -278,9 +259,9 @@ inline void sseComplexForward(const FftRealSpec* spec, const double* src, double
     ssePassesAfterFirst(dst, m, spec->radixTwiddles, true);
     return;
   }
-  const bool inPlace = src == dst;
-  if (inPlace) bitReverseSwap(dst, m);
-  sseBlocked(spec, src, 0, 1, dst, m, 0, work, inPlace);
+  // The tiled reversal into dst, then every leaf reads its values in place.
+  tiledBitReverse(src, dst, m);
+  sseBlocked(spec, dst, m, 0, work);
 }
 
 }  // namespace nrv::fft::NRV_FFT_NS

@@ -15,6 +15,7 @@
 
 #include "../families/SetupLayout.inl"
 #include "../families/BlockOps.inl"
+#include "../families/BitReverseTiles.inl"
 #include "../families/SseComplex.inl"
 #include "../families/SseReal.inl"
 #include "../families/LevelApiDef.inl"

@@ -19,6 +19,7 @@
 #include "../families/ScalarMidEntry.inl"
 
 #include "../families/SetupLayout.inl"
+#include "../families/BitReverseTiles.inl"
 #include "../families/ScalarLarge.inl"
 #include "../families/SmallEntry.inl"
 #include "../families/BlockOps.inl"
