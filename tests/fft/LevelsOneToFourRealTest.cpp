@@ -209,3 +209,29 @@ TEST(LevelsOneToFourReal, FailedWorkAllocationGivesNoMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Levels 2 and 4 share the stage rule, the split tables up to complex order
+// 16 and the one-table recombination below order 17: the same source on the
+// same record layout gives the same bits under either instruction set.
+TEST(LevelsOneToFourReal, LevelsTwoAndFourGiveTheSameBitsBelowOrderSeventeen) {
+  if (!nrv::fft::hardwareRunsLevel(4)) GTEST_SKIP() << "level 4 needs SSE4.1";
+  for (int32_t order : {7, 8, 11, 14, 16}) {
+    SCOPED_TRACE(order);
+    const size_t n = size_t{1} << order;
+    fft_test::Setup s2 = fft_test::makeSetup(levelApi(2), order, 4), s4 = fft_test::makeSetup(levelApi(4), order, 4);
+    ASSERT_EQ(s2.status, 0);
+    ASSERT_EQ(s4.status, 0);
+    const std::vector<double> x = fft_test::randomSignal(n, 21);
+    std::vector<double> y2(n), y4(n);
+    ASSERT_EQ(levelApi(2).realMidForward(x.data(), y2.data(), s2.record, s2.work.data()), 0);
+    ASSERT_EQ(levelApi(4).realMidForward(x.data(), y4.data(), s4.record, s4.work.data()), 0);
+    EXPECT_TRUE(sameBits(y2.data(), y4.data(), n));
+    ASSERT_EQ(levelApi(2).realMidInverse(x.data(), y2.data(), s2.record, s2.work.data()), 0);
+    ASSERT_EQ(levelApi(4).realMidInverse(x.data(), y4.data(), s4.record, s4.work.data()), 0);
+    EXPECT_TRUE(sameBits(y2.data(), y4.data(), n));
+  }
+}
+
+}  // namespace
