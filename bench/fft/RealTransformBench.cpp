@@ -103,8 +103,13 @@ void registerAll() {
     benchmark::RegisterBenchmark("BM_FftwEstimate", BM_FftwEstimate)->Arg(order);
   }
 }
-/// FFTW beside the level table, argument (order).
-void BM_LevelTableFftwMeasure(benchmark::State& state) { fftwForwardInverse(state, FFTW_MEASURE); }
+/// FFTW beside the level table, argument (order): FFTW_MEASURE, at order 24
+/// FFTW_ESTIMATE (measuring that plan takes minutes).
+void BM_LevelTableFftw(benchmark::State& state) {
+  const bool measure = state.range(0) < 24;
+  state.SetLabel(measure ? "measure" : "estimate");
+  fftwForwardInverse(state, measure ? FFTW_MEASURE : FFTW_ESTIMATE);
+}
 
 void registerLevelTable() {
   for (int order : {8, 12, 16, 20, 24}) {
@@ -113,7 +118,7 @@ void registerLevelTable() {
         benchmark::RegisterBenchmark("BM_LevelForwardInverse", BM_LevelForwardInverse)
             ->Args({level, order})
             ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_LevelTableFftwMeasure", BM_LevelTableFftwMeasure)
+    benchmark::RegisterBenchmark("BM_LevelTableFftw", BM_LevelTableFftw)
         ->Arg(order)
         ->Unit(benchmark::kMicrosecond);
   }
