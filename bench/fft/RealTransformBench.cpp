@@ -1,7 +1,9 @@
 // Real forward + inverse, in place, at the level this machine selects, at
 // level 0 and at level 3 over its own mid orders (7 to 13), against FFTW
 // (double r2c + c2r, FFTW_MEASURE and FFTW_ESTIMATE), orders 6 to 18, side by
-// side in one run.
+// side in one run. Then every level this machine runs, forced in turn, at
+// orders 8, 12, 16, 20 and 24 beside FFTW (BM_LevelForwardInverse/<level>/<order>;
+// --benchmark_filter=BM_Level selects that table).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -41,6 +43,31 @@ void ourForwardInverse(benchmark::State& state, int32_t level) {
 void BM_SelectedLevelForwardInverse(benchmark::State& state) { ourForwardInverse(state, -1); }
 void BM_Level0ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 0); }
 void BM_Level3ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 3); }
+/// Arguments (level, order).
+void BM_LevelForwardInverse(benchmark::State& state) {
+  const auto level = static_cast<int32_t>(state.range(0));
+  nrv::fft::forceCpuLevel(level);
+  const int32_t order = static_cast<int32_t>(state.range(1));
+  state.SetLabel("level " + std::to_string(fftGetCpuLevel()));
+  int32_t sb, ib, wb;
+  fftRealGetSize(order, 8, 1, &sb, &ib, &wb);
+  std::vector<unsigned char> spec(sb), init(ib), work(wb);
+  FftRealSpec* s = nullptr;
+  fftRealInit(&s, order, 8, 1, spec.data(), ib ? init.data() : nullptr);
+  const size_t n = size_t{1} << order;
+  std::vector<double> x(n + 8);
+  double* buf = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(x.data()) + 63) & ~uintptr_t{63});
+  for (size_t i = 0; i < n; ++i) buf[i] = 1.0 / (1 + i);
+  const double scale = 1.0 / static_cast<double>(n);
+  for (auto _ : state) {
+    fftRealForward(buf, buf, s, wb ? work.data() : nullptr);
+    fftRealInverse(buf, buf, s, wb ? work.data() : nullptr);
+    buf[0] *= scale;
+    benchmark::DoNotOptimize(buf);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+  nrv::fft::forceCpuLevel(0);
+}
 
 void fftwForwardInverse(benchmark::State& state, unsigned flags) {
   const int n = 1 << state.range(0);
@@ -76,6 +103,26 @@ void registerAll() {
     benchmark::RegisterBenchmark("BM_FftwEstimate", BM_FftwEstimate)->Arg(order);
   }
 }
-const bool gRegistered = (registerAll(), true);
+/// FFTW beside the level table, argument (order): FFTW_MEASURE, at order 24
+/// FFTW_ESTIMATE (measuring that plan takes minutes).
+void BM_LevelTableFftw(benchmark::State& state) {
+  const bool measure = state.range(0) < 24;
+  state.SetLabel(measure ? "measure" : "estimate");
+  fftwForwardInverse(state, measure ? FFTW_MEASURE : FFTW_ESTIMATE);
+}
+
+void registerLevelTable() {
+  for (int order : {8, 12, 16, 20, 24}) {
+    for (int32_t level = 0; level < nrv::fft::kLevelCount; ++level)
+      if (nrv::fft::hardwareRunsLevel(level))
+        benchmark::RegisterBenchmark("BM_LevelForwardInverse", BM_LevelForwardInverse)
+            ->Args({level, order})
+            ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_LevelTableFftw", BM_LevelTableFftw)
+        ->Arg(order)
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
+const bool gRegistered = (registerAll(), registerLevelTable(), true);
 
 }  // namespace

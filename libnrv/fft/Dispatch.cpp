@@ -71,15 +71,29 @@ std::atomic<int32_t> gLevel{0};
 
 inline int32_t level() { return gLevel.load(std::memory_order_relaxed); }
 
-/// The real family that serves this order at the current level. Level 0
-/// serves every order it can, and answers the out-of-range ones with -15.
-inline const DispatchTable::RealFamily& realFamily(int32_t order) {
+/// The level whose real family serves this order at the current level.
+/// Level 0 serves every order it can, and answers the out-of-range ones with -15.
+inline int32_t realFamilyLevel(int32_t order) {
   int32_t l = level();
   while (l > 0 && !gTable.real[l].serves(order)) --l;
-  return gTable.real[l];
+  return l;
 }
+inline const DispatchTable::RealFamily& realFamily(int32_t order) { return gTable.real[realFamilyLevel(order)]; }
 /// A record's order, or 0 for a missing one (every family reports -8 then).
 inline int32_t orderOf(const FftRealSpec* spec) { return spec ? spec->order : 0; }
+
+/// The family that built the record: its tables are laid out for that
+/// level's kernels only, so a level change after the set-up must not hand
+/// it to another level's code. Records of unknown origin (built through a
+/// level's own init) take the current level's family.
+inline const DispatchTable::RealFamily& recordFamily(const FftRealSpec* spec) {
+  const int32_t order = orderOf(spec);
+  if (spec && spec->madeAtLevel >= 1 && spec->madeAtLevel <= kLevelCount) {
+    const DispatchTable::RealFamily& f = gTable.real[spec->madeAtLevel - 1];
+    if (f.serves(order)) return f;
+  }
+  return realFamily(order);
+}
 
 }  // namespace
 
@@ -120,15 +134,16 @@ int32_t fftRealGetSize(int32_t order, int32_t flag, int32_t hint, int32_t* s, in
 }
 int32_t fftRealInit(FftRealSpec** spec, int32_t order, int32_t flag, int32_t hint, void* mem,
                     void* init) {
-  return realFamily(order).init(spec, order, flag, hint, mem, init);
+  const int32_t l = realFamilyLevel(order);
+  const int32_t status = gTable.real[l].init(spec, order, flag, hint, mem, init);
+  if (status == kFftOk && spec && *spec) (*spec)->madeAtLevel = l + 1;
+  return status;
 }
 int32_t fftRealForward(const double* src, double* dst, const FftRealSpec* spec, void* work) {
-  const int32_t order = orderOf(spec);
-  return realFamily(order).forwardFor(order)(src, dst, spec, work);
+  return recordFamily(spec).forwardFor(orderOf(spec))(src, dst, spec, work);
 }
 int32_t fftRealInverse(const double* src, double* dst, const FftRealSpec* spec, void* work) {
-  const int32_t order = orderOf(spec);
-  return realFamily(order).inverseFor(order)(src, dst, spec, work);
+  return recordFamily(spec).inverseFor(orderOf(spec))(src, dst, spec, work);
 }
 int32_t fftMulPackedSpectra(const double* a, const double* b, double* dst, int32_t n) {
   return gTable.mulPacked[level()](a, b, dst, n);

@@ -10,8 +10,10 @@
 //
 // Every entry point reads the process-wide level chosen by fftSelectCpuLevel
 // and forwards to that level's implementation; the four real-transform
-// entries take an order the level does not carry yet (with its sizes and
-// record) from the nearest level below that does. None allocates unless noted.
+// entries take an order the level does not carry (with its sizes and record)
+// from the nearest level below that does. A record built by fftRealInit keeps
+// the level it was built for, and the transforms run that level's code on it
+// even after a level change. None allocates unless noted.
 // Results are FftStatus values (FftStatus.h), returned as int32_t for C callers.
 #include <cstdint>
 

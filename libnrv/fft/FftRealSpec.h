@@ -12,7 +12,7 @@ struct FftRealSpec {
   double factor;            ///< 1/n (flags 1, 2), 1/sqrt(n) (flag 4), 0 (flag 8)
   int32_t hint;             ///< stored, never read
   int32_t workBytes;        ///< scratch the transforms need, 0 when none
-  int32_t reserved32;
+  int32_t madeAtLevel;      ///< 1 + the level whose fftRealInit built it (entry points), 0 unknown
   uint8_t reserved36[12];
   const int32_t* bitReverse;        ///< bit-reversal table of the complex stage
   const double* radixTwiddles;      ///< radix twiddles (outermost block stage)

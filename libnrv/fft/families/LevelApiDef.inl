@@ -98,7 +98,7 @@ const LevelApi& NRV_FFT_CAT(levelApi, NRV_FFT_LEVEL)() {
       nullptr,
       nullptr,
 #endif
-#ifdef NRV_FFT_HAS_SCALAR_MID
+#ifdef NRV_FFT_HAS_MID_ENTRIES
       NRV_FFT_CPU(fftRealForwardMid),
       NRV_FFT_CPU(fftRealInverseMid),
       L::kRealMidFirstOrder,

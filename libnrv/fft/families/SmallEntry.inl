@@ -2,24 +2,32 @@
 // orders (levels 1 to 4): orders 0 to 6, order 6 through a 32-point complex
 // kernel (levels 1, 2 and 4: the fixed kernels in their packed grouping;
 // level 3: its split-radix forward kernel and the scalar inverse that level 0
-// shares). Larger orders are routed to the level below by the dispatch, sizes
-// and records included.
+// shares). Levels 1, 2 and 4 serve the larger orders through their second
+// range of entries (SseReal.inl); level 3 through these entries (ScalarLarge.inl).
 namespace nrv::fft::NRV_FFT_NS {
 
 inline constexpr bool kHasOrder6 = true;
 inline constexpr int32_t kRealFirstOrder = 0;
+#ifdef NRV_FFT_HAS_SCALAR_LARGE
+// Level 3 also carries the orders above: its scalar mid and large routes.
+inline constexpr int32_t kRealLastOrder = kSize.highestOrder;
+#else
 inline constexpr int32_t kRealLastOrder = kHasOrder6 ? 6 : 5;
+#endif
 
 }  // namespace nrv::fft::NRV_FFT_NS
 
 extern "C" int32_t NRV_FFT_CPU(fftRealForward)(const double* src, double* dst, const FftRealSpec* spec,
-                                                void* /*work*/) {
+                                                [[maybe_unused]] void* work) {
   using namespace nrv::fft::NRV_FFT_NS;
   if (!spec) return kFftNullPointer;
   if (spec->identifier != kFftRealSpecId) return kFftBadSpec;
   if (!src || !dst) return kFftNullPointer;
   const int32_t order = spec->order;
   if (order < kRealFirstOrder || order > kRealLastOrder) return kFftBadSpec;
+#ifdef NRV_FFT_HAS_SCALAR_LARGE
+  if (order > 6) return level3RealForwardBeyondSmall(src, dst, spec, work);
+#endif
   const bool scaled = spec->forwardScaled != 0;
   if constexpr (kHasOrder6) {
     if (order == 6) {
@@ -45,13 +53,16 @@ extern "C" int32_t NRV_FFT_CPU(fftRealForward)(const double* src, double* dst, c
 }
 
 extern "C" int32_t NRV_FFT_CPU(fftRealInverse)(const double* src, double* dst, const FftRealSpec* spec,
-                                                void* /*work*/) {
+                                                [[maybe_unused]] void* work) {
   using namespace nrv::fft::NRV_FFT_NS;
   if (!spec) return kFftNullPointer;
   if (spec->identifier != kFftRealSpecId) return kFftBadSpec;
   if (!src || !dst) return kFftNullPointer;
   const int32_t order = spec->order;
   if (order < kRealFirstOrder || order > kRealLastOrder) return kFftBadSpec;
+#ifdef NRV_FFT_HAS_SCALAR_LARGE
+  if (order > 6) return level3RealInverseBeyondSmall(src, dst, spec, work);
+#endif
   const bool scaled = spec->inverseScaled != 0;
   if constexpr (kHasOrder6) {
     if (order == 6) {

@@ -1,6 +1,7 @@
 // Processor level 1: compiled only with this level's instruction-set flags.
 #define NRV_FFT_LEVEL 1
 #define NRV_FFT_HAS_REAL 1
+#define NRV_FFT_HAS_MID_ENTRIES 1
 
 #include "../families/LevelPrelude.h"
 #include "../families/Memory.inl"
@@ -14,4 +15,7 @@
 
 #include "../families/SetupLayout.inl"
 #include "../families/BlockOps.inl"
+#include "../families/BitReverseTiles.inl"
+#include "../families/SseComplex.inl"
+#include "../families/SseReal.inl"
 #include "../families/LevelApiDef.inl"

@@ -2,6 +2,8 @@
 #define NRV_FFT_LEVEL 3
 #define NRV_FFT_HAS_REAL 1
 #define NRV_FFT_HAS_SCALAR_MID 1
+#define NRV_FFT_HAS_MID_ENTRIES 1
+#define NRV_FFT_HAS_SCALAR_LARGE 1
 
 #include "../families/LevelPrelude.h"
 #include "../families/Memory.inl"
@@ -12,11 +14,13 @@
 #include "../families/SmallReal.inl"
 #include "../families/Scalar32.inl"
 #include "../families/Small32.inl"
-#include "../families/SmallEntry.inl"
 #include "../families/ScalarComplex.inl"
 #include "../families/ScalarRecombine.inl"
 #include "../families/ScalarMidEntry.inl"
 
 #include "../families/SetupLayout.inl"
+#include "../families/BitReverseTiles.inl"
+#include "../families/ScalarLarge.inl"
+#include "../families/SmallEntry.inl"
 #include "../families/BlockOps.inl"
 #include "../families/LevelApiDef.inl"

@@ -1,0 +1,41 @@
+// Real transforms of orders 20 to 28 at levels 1 to 4 against FFTW (slow):
+// the larger splits of level 1 (20, 21), of levels 2 and 4 (from 21), level
+// 3's recursions (from 20, twice at 26 and 27). Order 28 needs several GiB and runs only
+// with LMX_FFT_MAX_ORDER=28; LMX_FFT_MAX_ORDER=23 stops early (the default
+// under the sanitizers).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "LargeOrderOracle.h"
+
+namespace {
+
+// Under the sanitizers a transform costs ten times as much and its arrays twice
+// the memory, so that run stops at order 23 unless asked for more; level 3's
+// double recursion at 26 and 27 is left to the optimized run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int32_t kDefaultMaxOrder = 23;
+#else
+constexpr int32_t kDefaultMaxOrder = 27;
+#endif
+
+int32_t maxOrder() {
+  const char* env = std::getenv("LMX_FFT_MAX_ORDER");
+  const int32_t order = env ? std::atoi(env) : kDefaultMaxOrder;
+  return order < 20 ? 20 : (order > 28 ? 28 : order);
+}
+
+TEST(LevelsOneToFourRealSlow, LargeOrdersMatchFftwBothWays) {
+  for (int32_t level : {1, 2, 3, 4}) {
+    if (!nrv::fft::hardwareRunsLevel(level)) continue;
+    large_test::AtLevel at(level);
+    // Level 3 ends at order 27.
+    for (int32_t order = 20; order <= maxOrder() && order <= (level == 3 ? 27 : 28); ++order) {
+      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
+      large_test::checkAgainstFftw(order, 8);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Real transforms of levels 1 to 4 above their straight-line orders (the
+// 128-bit mid-order and large-order paths of levels 1, 2 and 4, the scalar
+// mid and large routes of level 3) through the entry points: the long-double DFT and FFTW both ways at the mode boundaries, in
+// place against out of place, alignment, the source, the caller's work
+// buffer, scaling once and the out-of-memory path.
+#include <gtest/gtest.h>
+
+#include "FftTestUtil.h"
+#include "LargeOrderOracle.h"
+
+namespace {
+
+using large_test::AtLevel;
+using large_test::EntrySetup;
+using nrv::fft::levelApi;
+
+std::vector<int32_t> levelsOneToFour() {
+  std::vector<int32_t> out;
+  for (int32_t l : {1, 2, 3, 4})
+    if (nrv::fft::hardwareRunsLevel(l)) out.push_back(l);
+  return out;
+}
+
+bool sameBits(const double* a, const double* b, size_t n) { return std::memcmp(a, b, n * sizeof(double)) == 0; }
+
+TEST(LevelsOneToFourReal, EachLevelServesEveryOrderAboveSixItself) {
+  for (int32_t level : {1, 2, 4}) {
+    SCOPED_TRACE(level);
+    const nrv::fft::LevelApi& api = levelApi(level);
+    ASSERT_NE(api.realMidForward, nullptr);
+    EXPECT_EQ(api.realMidFirstOrder, 7);
+    EXPECT_EQ(api.realMidLastOrder, 28);
+  }
+  // Level 3: the scalar mid orders in the second range, all others in the first.
+  EXPECT_EQ(levelApi(3).realFirstOrder, 0);
+  EXPECT_EQ(levelApi(3).realLastOrder, 27);
+  for (int32_t level : levelsOneToFour()) {
+    AtLevel at(level);
+    const nrv::fft::LevelApi& api = levelApi(level);
+    const auto forward = level == 3 ? api.realForward : api.realMidForward;
+    const auto inverse = level == 3 ? api.realInverse : api.realMidInverse;
+    for (int32_t order : {7, 16, 18, 20}) {
+      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
+      const size_t n = size_t{1} << order;
+      EntrySetup s(order, 8);
+      const std::vector<double> x = fft_test::randomSignal(n, 7);
+      std::vector<double> viaEntry(n), direct(n);
+      ASSERT_EQ(fftRealForward(x.data(), viaEntry.data(), s.record, nullptr), 0);
+      ASSERT_EQ(forward(x.data(), direct.data(), s.record, nullptr), 0);
+      EXPECT_TRUE(sameBits(viaEntry.data(), direct.data(), n));
+      ASSERT_EQ(fftRealInverse(x.data(), viaEntry.data(), s.record, nullptr), 0);
+      ASSERT_EQ(inverse(x.data(), direct.data(), s.record, nullptr), 0);
+      EXPECT_TRUE(sameBits(viaEntry.data(), direct.data(), n));
+    }
+  }
+}
+
+TEST(LevelsOneToFourReal, SmallerMidOrdersMatchTheLongDoubleDft) {
+  for (int32_t level : levelsOneToFour()) {
+    AtLevel at(level);
+    for (int32_t order = 7; order <= 12; ++order) {
+      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
+      const size_t n = size_t{1} << order;
+      EntrySetup s(order, 8);
+      const std::vector<double> x = fft_test::randomSignal(n, 40u + static_cast<uint32_t>(order));
+      std::vector<double> X(n);
+      ASSERT_EQ(fftRealForward(x.data(), X.data(), s.record, s.work.data()), 0);
+      // A few units in the last place per log2 n of the spectrum's size.
+      EXPECT_LT(fft_test::relativeError(X, fft_test::referenceSpectrum(x)), 1.2e-16 * order);
+    }
+  }
+}
+
+// 13/14: level 3's last mid order and its first large one (m = 13, the
+// radix-2 route); 14/15/16: level 1's last mid orders and its first large one; 17/18: the
+// last mid order of levels 2 and 4 and their first large one, level 2's
+// two-level recombination; 19: level 4's two-level recombination. The larger
+// orders run in the slow test.
+TEST(LevelsOneToFourReal, EveryOrderUpToNineteenMatchesFftwBothWays) {
+  for (int32_t level : levelsOneToFour()) {
+    AtLevel at(level);
+    for (int32_t order = 7; order <= 19; ++order) {
+      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
+      large_test::checkAgainstFftw(order, 8);
+    }
+  }
+}
+
+TEST(LevelsOneToFourReal, InPlaceUnalignedAndOwnWorkGiveSameBits) {
+  for (int32_t level : levelsOneToFour()) {
+    AtLevel at(level);
+    for (int32_t order : {7, 8, 15, 16, 17, 18}) {
+      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
+      const size_t n = size_t{1} << order;
+      EntrySetup s(order, 8);
+      const std::vector<double> x = fft_test::randomSignal(n, 31u + static_cast<uint32_t>(order));
+      std::vector<double> ref(n), refInv(n);
+      ASSERT_EQ(fftRealForward(x.data(), ref.data(), s.record, s.work.data()), 0);
+      ASSERT_EQ(fftRealInverse(ref.data(), refInv.data(), s.record, s.work.data()), 0);
+      struct Case { size_t srcShift, dstShift; bool inPlace, ownWork; };
+      for (const Case c : {Case{1, 3, false, false}, Case{0, 0, true, false}, Case{1, 1, true, true},
+                           Case{0, 1, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.srcShift << "/" << c.dstShift << "/" << c.inPlace << c.ownWork);
+        std::vector<double> sb(n + 8), db(n + 8);
+        double* src = sb.data() + c.srcShift;
+        double* dst = c.inPlace ? src : db.data() + c.dstShift;
+        std::copy(x.begin(), x.end(), src);
+        void* work = c.ownWork ? nullptr : s.work.data();
+        ASSERT_EQ(fftRealForward(src, dst, s.record, work), 0);
+        EXPECT_TRUE(sameBits(ref.data(), dst, n));
+        if (!c.inPlace) {
+          EXPECT_TRUE(sameBits(x.data(), src, n)) << "source changed";
+        }
+        std::copy(ref.begin(), ref.end(), src);
+        ASSERT_EQ(fftRealInverse(src, dst, s.record, work), 0);
+        EXPECT_TRUE(sameBits(refInv.data(), dst, n));
+        if (!c.inPlace) {
+          EXPECT_TRUE(sameBits(ref.data(), src, n)) << "spectrum changed";
+        }
+      }
+    }
+  }
+}
+
+TEST(LevelsOneToFourReal, CallerWorkFromItsNext64ByteBoundaryAndUntouchedOutOfPlace) {
+  for (int32_t level : levelsOneToFour()) {
+    AtLevel at(level);
+    for (int32_t order : {10, 19}) {
+      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
+      const size_t n = size_t{1} << order;
+      EntrySetup s(order, 8);
+      if (s.work.empty()) continue;  // level 3's mid orders need no work area
+      ASSERT_GT(s.work.size(), 64u);
+      std::vector<unsigned char> wb(s.work.size() + 64, 0x5A);
+      unsigned char* base =
+          reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(wb.data()) + 63) & ~uintptr_t{63});
+      unsigned char* work = base + 8;  // the area then starts at base + 64
+      const std::vector<double> x = fft_test::randomSignal(n, 5);
+      std::vector<double> y(n), z(n);
+      ASSERT_EQ(fftRealForward(x.data(), y.data(), s.record, work), 0);
+      // In the mid range a distinct destination holds every intermediate value.
+      if (order < 15) {
+        for (size_t i = 0; i < wb.size(); ++i) ASSERT_EQ(wb[i], 0x5A) << "work byte " << i << " written";
+      }
+      ASSERT_EQ(fftRealForward(x.data(), z.data(), s.record, nullptr), 0);
+      EXPECT_EQ(y, z);
+      ASSERT_EQ(fftRealInverse(y.data(), y.data(), s.record, work), 0);
+      for (int i = 8; i < 64; ++i) EXPECT_EQ(base[i], 0x5A) << "byte " << i << " below the boundary";
+      const size_t used = static_cast<size_t>(s.record->workBytes);
+      for (size_t i = 64 + used; i < wb.size() - static_cast<size_t>(base - wb.data()); ++i)
+        ASSERT_EQ(base[i], 0x5A) << "byte " << i << " past the area";
+    }
+  }
+}
+
+TEST(LevelsOneToFourReal, EveryValueIsScaledOnce) {
+  for (int32_t level : levelsOneToFour()) {
+    AtLevel at(level);
+    for (int32_t order : {9, 18}) {
+      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
+      const size_t n = size_t{1} << order;
+      {  // Forward 1/n: a constant 1 gives exactly 1 at DC and nothing else.
+        EntrySetup s(order, 1);
+        std::vector<double> v(n, 1.0);
+        ASSERT_EQ(fftRealForward(v.data(), v.data(), s.record, s.work.data()), 0);
+        EXPECT_EQ(v[0], 1.0);
+        double rest = 0;
+        for (size_t i = 1; i < n; ++i) rest = std::max(rest, std::abs(v[i]));
+        EXPECT_LT(rest, 1e-13);
+      }
+      struct Flag { int32_t flag; double forward; };
+      for (const Flag f : {Flag{4, 1.0 / std::sqrt(static_cast<double>(n))}, Flag{2, 1.0}}) {
+        SCOPED_TRACE(f.flag);
+        EntrySetup s(order, f.flag);
+        const std::vector<double> x = fft_test::randomSignal(n, 9);
+        std::vector<double> y(n);
+        ASSERT_EQ(fftRealForward(x.data(), y.data(), s.record, s.work.data()), 0);
+        std::vector<double> expected = large_test::fftwForward(x);
+        for (double& d : expected) d *= f.forward;
+        EXPECT_LT(fft_test::relativeError(y, expected), 1e-13);
+        ASSERT_EQ(fftRealInverse(y.data(), y.data(), s.record, s.work.data()), 0);
+        EXPECT_LT(fft_test::relativeError(y, x), 1e-13);
+      }
+    }
+  }
+}
+
+TEST(LevelsOneToFourReal, FailedWorkAllocationGivesNoMemory) {
+  for (int32_t level : levelsOneToFour()) {
+    AtLevel at(level);
+    for (int32_t order : {8, 19}) {
+      SCOPED_TRACE(testing::Message() << "level " << level << " order " << order);
+      const size_t n = size_t{1} << order;
+      EntrySetup s(order, 8);
+      if (s.record->workBytes == 0) continue;  // nothing to allocate (level 3's mid orders)
+      const std::vector<double> x = fft_test::randomSignal(n, 3);
+      std::vector<double> y(n, 7.0);
+      nrv::fft::failNextAllocations(1);
+      EXPECT_EQ(fftRealForward(x.data(), y.data(), s.record, nullptr), kFftNoMemory);
+      nrv::fft::failNextAllocations(1);
+      EXPECT_EQ(fftRealInverse(x.data(), y.data(), s.record, nullptr), kFftNoMemory);
+      // With a caller buffer nothing is allocated.
+      nrv::fft::failNextAllocations(1);
+      EXPECT_EQ(fftRealForward(x.data(), y.data(), s.record, s.work.data()), 0);
+      nrv::fft::failNextAllocations(0);
+      EXPECT_LT(fft_test::relativeError(y, large_test::fftwForward(x)), 1e-13);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Levels 2 and 4 share the stage rule, the split tables up to complex order
+// 16 and the one-table recombination below order 17: the same source on the
+// same record layout gives the same bits under either instruction set.
+TEST(LevelsOneToFourReal, LevelsTwoAndFourGiveTheSameBitsBelowOrderSeventeen) {
+  if (!nrv::fft::hardwareRunsLevel(4)) GTEST_SKIP() << "level 4 needs SSE4.1";
+  for (int32_t order : {7, 8, 11, 14, 16}) {
+    SCOPED_TRACE(order);
+    const size_t n = size_t{1} << order;
+    fft_test::Setup s2 = fft_test::makeSetup(levelApi(2), order, 4), s4 = fft_test::makeSetup(levelApi(4), order, 4);
+    ASSERT_EQ(s2.status, 0);
+    ASSERT_EQ(s4.status, 0);
+    const std::vector<double> x = fft_test::randomSignal(n, 21);
+    std::vector<double> y2(n), y4(n);
+    ASSERT_EQ(levelApi(2).realMidForward(x.data(), y2.data(), s2.record, s2.work.data()), 0);
+    ASSERT_EQ(levelApi(4).realMidForward(x.data(), y4.data(), s4.record, s4.work.data()), 0);
+    EXPECT_TRUE(sameBits(y2.data(), y4.data(), n));
+    ASSERT_EQ(levelApi(2).realMidInverse(x.data(), y2.data(), s2.record, s2.work.data()), 0);
+    ASSERT_EQ(levelApi(4).realMidInverse(x.data(), y4.data(), s4.record, s4.work.data()), 0);
+    EXPECT_TRUE(sameBits(y2.data(), y4.data(), n));
+  }
+}
+
+}  // namespace
