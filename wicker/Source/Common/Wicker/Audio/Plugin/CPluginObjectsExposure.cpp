@@ -325,17 +325,20 @@ void RegisterPluginObjects(CAudioPluginInternals& core, IPluginSkinModel& model,
     object->AddRefreshTimeInterface(last, false);
     model.GetObjects().AddObject("midi.last_message", object, 1);
   }
-  struct Field {
+  struct LastField {
     const char* id;
     CParamInfo info;
     std::function<double()> get;
   } lastFields[] = {
       // Before the first message the channel reads as the default, 1.
       {"midi.last_message.channel", Info(kParamTypeInteger, 1, 16, 1, "Channel"),
-       [last] { return last->GetChannel() < 1 ? 1.0 : double(last->GetChannel()); }},
+       [last] {
+         const int channel = last->GetChannel();
+         return channel < 1 ? 1.0 : double(channel);
+       }},
       {"midi.last_message.cc", Info(kParamTypeInteger, 0, 127, 0, "CC"), [last] { return double(last->GetNumber()); }},
   };
-  for (Field& f : lastFields) {
+  for (LastField& f : lastFields) {
     if (last == nullptr || !Admits(usedIds, f.id))
       continue;
     auto* p = Own(model, new CFunctionParam(f.info, f.get, nullptr));
