@@ -316,7 +316,7 @@ TEST(CAudioPluginMIDI, ControllersMoveListeningParametersWithinACapture) {
   EXPECT_TRUE(rig.core->ProcessMidiEvent(CMIDIEvent(0xB4, 7, 127), last));
   EXPECT_DOUBLE_EQ(rig.params->GetItem(1).GetValue(), 0.6);
   EXPECT_TRUE(rig.params->GetItem(1).IsCapturing());
-  EXPECT_EQ(last.channel.load(), 5);
+  EXPECT_EQ(last.GetChannel(), 5);
   rig.core->ProcessMidiEvent(CMIDIEvent(0xB9, 7, 0), last);
   EXPECT_DOUBLE_EQ(rig.params->GetItem(1).GetValue(), 0.2);
   rig.core->ProcessMidiEvent(CMIDIEvent(0xB0, 8, 64), last); // another controller

@@ -5,6 +5,7 @@
 #include "Wicker/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Wicker/Audio/Plugin/CAudioPluginDescription.h"
 #include "Wicker/Audio/Plugin/CFilterBypassManager.h"
+#include "Wicker/Audio/Plugin/CMIDICCMessage.h"
 #include "Wicker/Audio/Plugin/CMIDICCSetting.h"
 #include "Wicker/Audio/Plugin/CPluginParameters.h"
 #include "Wicker/Audio/Plugin/CXMLPresetFile.h"
@@ -25,14 +26,6 @@
 #include <vector>
 
 namespace Wicker::Audio::Plugin {
-
-/// The last control-change message the core received (written on the audio
-/// thread without lock; readers may briefly see a mixed message).
-struct CMIDICCMessage {
-  std::atomic<int> channel{0};
-  std::atomic<int> number{0};
-  std::atomic<int> value{0};
-};
 
 /// The process-wide configuration shared by every instance: file paths and
 /// default settings, built on first use.
@@ -90,6 +83,7 @@ public:
   void LockCCSettings() { mCCSettingsLock.Lock(); }
   void UnlockCCSettings() { mCCSettingsLock.Unlock(); }
   std::vector<CMIDICCSetting>& GetOutputCCSettings() { return mOutputCC; }
+  /// The last control-change message received (written on the audio thread).
   CMIDICCMessage& GetLastCCMessage() { return mLastMessage; }
 
   // Preparation and the block hand-over.

@@ -49,9 +49,7 @@ bool CAudioPluginInternals::ProcessMidiEvent(const IConstMIDIEvent& event, CMIDI
   if (HostParams() == nullptr || type != kControlChange)
     return false;
   const int channel = GetChannel(event), number = GetData1(event), value = GetData2(event);
-  lastMessage.channel.store(channel);
-  lastMessage.number.store(number);
-  lastMessage.value.store(value);
+  lastMessage.SetMessage(channel, number, value);
   if (!mCCSettingsLock.TryLock())
     return true; // the settings are being replaced (a state read)
   const int n = std::min(static_cast<int>(mInputCC.size()), HostParams()->GetCount());

@@ -1,12 +1,15 @@
 #include "Wicker/Audio/Plugin/CPluginObjectsExposure.h"
 
 #include "Wicker/Audio/Plugin/CAudioPluginInternals.h"
+#include "Wicker/Audio/Plugin/CConstMIDICCMessageTimerProxy.h"
+#include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/Objects/CConstCaptureParamTimerProxy.h"
 #include "Wicker/DataModel/Objects/CEnumToText.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
 #include "Wicker/DataModel/TCaptureObjectTimerProxy.h"
 #include "Wicker/PluginInfo/CFilterProductInfo.h"
 #include "Wicker/PluginInfo/CIOConfiguration.h"
+#include "Wicker/Runtime/CDynamicObject.h"
 #include "Wicker/Runtime/TTypeInfo.h"
 
 #include <climits>
@@ -38,6 +41,15 @@ class CFunctionParam : public virtual DataModel::ICaptureParam {
 public:
   CFunctionParam(const IConstParamInfo& info, std::function<double()> get, std::function<void(double)> set)
       : mInfo(&info), mGet(std::move(get)), mSet(std::move(set)) {}
+  ~CFunctionParam() override {
+    if (mFollowed != nullptr)
+      mFollowed->RemoveListener(&mForward);
+  }
+  /// The value-changed event also fires after event (which outlives this).
+  void Follow(Core::IEventProvider* event) {
+    mFollowed = event;
+    event->AddListener(&mForward);
+  }
   double GetValue() const override { return mGet(); }
   void SetValue(double v) override {
     if (!mSet || v != v)
@@ -67,6 +79,8 @@ private:
   std::function<void(double)> mSet;
   Core::CEventProvider mChanged, mBegin, mEnd;
   bool mCapturing = false;
+  Core::IEventProvider* mFollowed = nullptr;
+  Core::TCommand<Core::CEventProvider> mForward{&mChanged, &Core::CEventProvider::Notify};
 };
 
 CParamInfo Info(int type, double min, double max, double def, const std::string& name, const char* unit = "",
@@ -245,6 +259,35 @@ void RegisterPluginObjects(CAudioPluginInternals& core, IPluginSkinModel& model,
       r.Listen(proxy->GetValueChangedEvent(), params->GetItem(i).GetInfo()->GetType() != 3, false);
       r.Paused(id, proxy);
     }
+  // The outputs as the core last published them (output parameters, then
+  // private outputs), read under the output lock on the model's timer; the
+  // proxies poll them, since publishing raises no event per value.
+  auto outputs = [&](const char* prefix, const Containers::IConstVector<IConstParamInfo>& infos, int first) {
+    for (int i = 0; i < infos.GetCount() && first + i < core.GetPublishedCount(); ++i) {
+      const std::string id = prefix + std::to_string(i);
+      if (!Admits(usedIds, id))
+        continue;
+      CAudioPluginInternals* c = &core;
+      const int k = first + i;
+      auto* value = Own(model, new CFunctionParam(infos.GetItem(i),
+                                                  [c, k] {
+                                                    c->LockOutputs();
+                                                    const double v = c->GetPublishedOutput(k);
+                                                    c->UnlockOutputs();
+                                                    return v;
+                                                  },
+                                                  nullptr));
+      auto* proxy = Own(model, new CConstCaptureParamTimerProxy(value, timer));
+      proxy->SetPollEveryTick(true);
+      model.AddObject(ESkinObjectKind::kConstParam, id.c_str(), static_cast<DataModel::IConstCaptureParam*>(proxy));
+      r.Paused(id, proxy);
+    }
+  };
+  const int outputCount = core.GetOutputParamInfos().GetCount();
+  outputs("dsp.output", core.GetOutputParamInfos(), 0);
+  if (filter != nullptr)
+    outputs("dsp.private_output", filter->GetPrivateOutputParamInfos(), outputCount);
+
   using IFn = const Math::IFunction&;
   using IBin = const Math::IBinaryFunction&;
   using IVal = const IDynamicPropertyValue&;
@@ -269,18 +312,38 @@ void RegisterPluginObjects(CAudioPluginInternals& core, IPluginSkinModel& model,
       "dsp.output_property", core.GetOutputCustomProperties(), ESkinObjectKind::kCustomProperty,
       ESkinObjectKind::kConstCustomProperty, false);
 
-  // 4. The last control-change message.
-  CMIDICCMessage* last = &core.GetLastCCMessage();
-  if (Admits(usedIds, "midi.last_message.channel")) {
-    auto* p = Own(model, new CFunctionParam(Info(kParamTypeInteger, 1, 16, 1, "Channel"),
-                                            [last] { return last->channel.load() + 1.0; }, nullptr));
-    model.AddObject(ESkinObjectKind::kConstParam, "midi.last_message.channel",
-                    static_cast<DataModel::IConstCaptureParam*>(p));
+  // 4. The last control-change message, behind a proxy that raises its
+  // events on the model's timer; the two parameters read through it and
+  // announce a change with the proxy's changed event.
+  CConstMIDICCMessageTimerProxy* last = nullptr;
+  if (Admits(usedIds, "midi.last_message") || Admits(usedIds, "midi.last_message.channel") ||
+      Admits(usedIds, "midi.last_message.cc"))
+    last = Own(model, new CConstMIDICCMessageTimerProxy(&core.GetLastCCMessage(), timer));
+  if (Admits(usedIds, "midi.last_message")) {
+    auto* object = new Runtime::CDynamicObject();
+    object->AddInterfaceOf<IConstMIDICCMessage>(last, false);
+    object->AddRefreshTimeInterface(last, false);
+    model.GetObjects().AddObject("midi.last_message", object, 1);
   }
-  if (Admits(usedIds, "midi.last_message.cc")) {
-    auto* p = Own(model, new CFunctionParam(Info(kParamTypeInteger, 0, 127, 0, "CC"),
-                                            [last] { return double(last->number.load()); }, nullptr));
-    model.AddObject(ESkinObjectKind::kConstParam, "midi.last_message.cc", static_cast<DataModel::IConstCaptureParam*>(p));
+  struct LastField {
+    const char* id;
+    CParamInfo info;
+    std::function<double()> get;
+  } lastFields[] = {
+      // Before the first message the channel reads as the default, 1.
+      {"midi.last_message.channel", Info(kParamTypeInteger, 1, 16, 1, "Channel"),
+       [last] {
+         const int channel = last->GetChannel();
+         return channel < 1 ? 1.0 : double(channel);
+       }},
+      {"midi.last_message.cc", Info(kParamTypeInteger, 0, 127, 0, "CC"), [last] { return double(last->GetNumber()); }},
+  };
+  for (LastField& f : lastFields) {
+    if (last == nullptr || !Admits(usedIds, f.id))
+      continue;
+    auto* p = Own(model, new CFunctionParam(f.info, f.get, nullptr));
+    p->Follow(last->GetChangedEvent());
+    model.AddObject(ESkinObjectKind::kConstParam, f.id, static_cast<DataModel::IConstCaptureParam*>(p));
   }
 
   // 5. The MIDI settings of every input and output parameter.

@@ -35,7 +35,11 @@ void DefinePluginConstants(CAudioPluginInternals& core, IPluginDefines& defines)
 /// decides per identifier, the ".paused" companions asked separately.
 /// listener1 and listener2 (may be null) follow value changes of the
 /// writable objects (listener2 not for parameters of type 3), listener3 only
-/// the MIDI settings. Every object made here belongs to the model.
+/// the MIDI settings. The outputs ("dsp.output", "dsp.private_output") show
+/// what the core last published; "midi.last_message" goes into the model's
+/// dictionary as a dynamic object with the IConstMIDICCMessage and
+/// IRefreshTime of a CConstMIDICCMessageTimerProxy. Every object made here
+/// belongs to the model.
 void RegisterPluginObjects(CAudioPluginInternals& core, IPluginSkinModel& model, const IUsedIds* usedIds,
                            Core::ICommand* listener1, Core::ICommand* listener2, Core::ICommand* listener3);
 
