@@ -24,7 +24,11 @@ CAudioModule::~CAudioModule() { releaseOutputs(); }
 
 void CAudioModule::releaseOutputs()
 {
+    // Every block passes here for every module, and most keys hold no
+    // buffer: test inline rather than call the pool for each.
     for (std::int32_t k = 0; k < kAudioChannelKeys; ++k) {
+        if (!outputs[k].buffer)
+            continue;
         CAudioBufferPool::release(outputs[k].buffer);
         outputs[k].buffer = nullptr;
     }

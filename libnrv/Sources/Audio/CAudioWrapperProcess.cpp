@@ -15,7 +15,7 @@
 
 #include <cmath>
 #include <limits>
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 namespace nrv {
 namespace {
@@ -41,6 +41,65 @@ inline double clean(double x)
 }
 
 inline double cleanOut(double x) { return std::fabs(x) <= std::numeric_limits<double>::max() ? x : 0.0; }
+
+// The planar edges in two lanes at a time (the compiler leaves the plain
+// loops scalar at -O2): the same ordered comparisons as clean and cleanOut,
+// as masks, so NaN reads as 0 and every result has the scalar's bits.
+inline __m128d cleanLanes(__m128d x)
+{
+    const __m128d a = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
+    const __m128d keep = _mm_and_pd(_mm_cmpge_pd(a, _mm_set1_pd(1e-30)),
+                                    _mm_cmple_pd(a, _mm_set1_pd(std::numeric_limits<double>::max())));
+    return _mm_and_pd(keep, x);
+}
+
+inline __m128d cleanOutLanes(__m128d x)
+{
+    const __m128d a = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
+    return _mm_and_pd(_mm_cmple_pd(a, _mm_set1_pd(std::numeric_limits<double>::max())), x);
+}
+
+void cleanFromFloats(const float* s, double* b, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 f = _mm_loadu_ps(s + i);
+        _mm_storeu_pd(b + i, cleanLanes(_mm_cvtps_pd(f)));
+        _mm_storeu_pd(b + i + 2, cleanLanes(_mm_cvtps_pd(_mm_movehl_ps(f, f))));
+    }
+    for (; i < n; ++i)
+        b[i] = clean(double(s[i]));
+}
+
+void cleanFromDoubles(const double* s, double* b, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 2 <= n; i += 2)
+        _mm_storeu_pd(b + i, cleanLanes(_mm_loadu_pd(s + i)));
+    for (; i < n; ++i)
+        b[i] = clean(s[i]);
+}
+
+void cleanToFloats(const double* b, float* t, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 lo = _mm_cvtpd_ps(cleanOutLanes(_mm_loadu_pd(b + i)));
+        const __m128 hi = _mm_cvtpd_ps(cleanOutLanes(_mm_loadu_pd(b + i + 2)));
+        _mm_storeu_ps(t + i, _mm_movelh_ps(lo, hi));
+    }
+    for (; i < n; ++i)
+        t[i] = float(cleanOut(b[i]));
+}
+
+void cleanToDoubles(const double* b, double* t, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 2 <= n; i += 2)
+        _mm_storeu_pd(t + i, cleanOutLanes(_mm_loadu_pd(b + i)));
+    for (; i < n; ++i)
+        t[i] = cleanOut(b[i]);
+}
 } // namespace
 
 bool CAudioWrapper::queueEvent(const CAudioEvent& event)
@@ -110,13 +169,9 @@ void CAudioWrapper::copyInputs(void* const* inputs, std::int32_t offset, std::in
                 b[i] = clean(mInput64 ? static_cast<const double*>(source)[at] : static_cast<const float*>(source)[at]);
             }
         } else if (mInput64) {
-            const double* s = static_cast<const double*>(source) + offset;
-            for (std::int32_t i = 0; i < length; ++i)
-                b[i] = clean(s[i]);
+            cleanFromDoubles(static_cast<const double*>(source) + offset, b, length);
         } else {
-            const float* s = static_cast<const float*>(source) + offset;
-            for (std::int32_t i = 0; i < length; ++i)
-                b[i] = clean(double(s[i]));
+            cleanFromFloats(static_cast<const float*>(source) + offset, b, length);
         }
         buffers[c] = b;
     }
@@ -136,17 +191,14 @@ void CAudioWrapper::writeOutputs(void* const* outputs, std::int32_t offset, std:
         const double* b = c < produced && port->channelRefs[c] ? port->channelRefs[c]->buffer : nullptr;
         const std::int32_t n = b ? (mOutput->blockLength < length ? mOutput->blockLength : length) : 0;
         if (!mOutputInterleaved) {
-            // Planar: one plain loop per width, so that it vectorizes.
             if (mOutput64) {
                 double* t = static_cast<double*>(target) + offset;
-                for (std::int32_t i = 0; i < n; ++i)
-                    t[i] = cleanOut(b[i]);
+                cleanToDoubles(b, t, n);
                 for (std::int32_t i = n; i < length; ++i)
                     t[i] = 0.0;
             } else {
                 float* t = static_cast<float*>(target) + offset;
-                for (std::int32_t i = 0; i < n; ++i)
-                    t[i] = float(cleanOut(b[i]));
+                cleanToFloats(b, t, n);
                 for (std::int32_t i = n; i < length; ++i)
                     t[i] = 0.0f;
             }

@@ -82,7 +82,7 @@ bool CVendrelFirConvolver::init(CVendrelBlockSource& pool, std::int32_t order, s
         mTaps[j] = h;
         mSpectra[j] = x;
         ++mPartitionCount;
-        // Transformed in the spectrum's place, kept in the products' split form.
+        // Transformed in the spectrum's place, kept in the form the products read.
         const std::int32_t count = remaining < mN ? (remaining > 0 ? remaining : 0) : mN;
         for (std::int32_t i = 0; i < count; ++i)
             x[i] = scale * taps[i];

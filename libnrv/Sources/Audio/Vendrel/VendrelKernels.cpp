@@ -25,28 +25,13 @@ void vendrelForceGeneric(bool force)
 
 std::int32_t splitTapSpectrumSize(std::int32_t n)
 {
-    return 2 + 4 * (n - 1);
+    return 2 * n;
 }
 
 void splitTapSpectrum(const double* packed, double* split, std::int32_t n)
 {
-    split[0] = packed[0];
-    split[1] = packed[1];
-    const std::int32_t bins = n - 1;
-    std::int32_t m = 0;
-    double* at = split + 2;
-    for (; m + 2 <= bins; m += 2, at += 8) {
-        const double* p = packed + 2 + 2 * m;
-        at[0] = at[1] = p[0];
-        at[2] = at[3] = p[2];
-        at[4] = at[5] = p[1];
-        at[6] = at[7] = p[3];
-    }
-    if (m < bins) {
-        const double* p = packed + 2 + 2 * m;
-        at[0] = at[1] = p[0];
-        at[2] = at[3] = p[1];
-    }
+    for (std::int32_t i = 0; i < 2 * n; ++i)
+        split[i] = packed[i];
 }
 
 void multiplyPackedSpectra(const double* const* x, const double* const* h, std::int32_t count, double* out,
@@ -67,14 +52,9 @@ void multiplyPackedSpectra(const double* const* x, const double* const* h, std::
     out[1] = nyquist;
     const std::int32_t bins = n - 1;
     for (std::int32_t m = 0; m < bins; ++m) {
-        // Where bin m's parts sit in the split form.
-        const std::int32_t pair = m / 2, second = m % 2;
-        const bool single = second == 0 && m + 1 == bins;
-        const std::int32_t reAt = 2 + 8 * pair + 2 * second;
-        const std::int32_t imAt = reAt + (single ? 2 : 4);
         double rr = 0.0, ri = 0.0, cr = 0.0, ci = 0.0;
         for (std::int32_t j = 0; j < count; ++j) {
-            const double a = x[j][2 + 2 * m], b = x[j][3 + 2 * m], c = h[j][reAt], d = h[j][imAt];
+            const double a = x[j][2 + 2 * m], b = x[j][3 + 2 * m], c = h[j][2 + 2 * m], d = h[j][3 + 2 * m];
             rr = __builtin_fma(a, c, rr);
             ri = __builtin_fma(b, c, ri);
             ci = __builtin_fma(a, d, ci);

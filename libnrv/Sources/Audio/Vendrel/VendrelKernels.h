@@ -19,16 +19,16 @@ double dotDoubles(const double* a, const double* b, std::int32_t n);
 void weightedRowPair(const double* a, const double* b, double wA, double wB, double* out,
                      std::int32_t n, bool accumulate);
 
-/// Doubles of a tap spectrum in the split form of splitTapSpectrum (n >= 1).
+/// Doubles of a tap spectrum in the form of splitTapSpectrum (n >= 1): 2n.
 std::int32_t splitTapSpectrumSize(std::int32_t n);
-/// Rewrites a packed spectrum of a real transform of 2n points (element 0
-/// the DC term, 1 the Nyquist term, then n - 1 complex bins as re, im) into
-/// the split form the products read: the two real terms, then per pair of
-/// bins a, b the parts re a, re a, re b, re b, im a, im a, im b, im b (a last
-/// single bin re, re, im, im), so that the vector form needs no shuffles.
+/// Writes a packed spectrum of a real transform of 2n points (element 0 the
+/// DC term, 1 the Nyquist term, then n - 1 complex bins as re, im) in the
+/// form the products read. That form is the packed one itself: the vector
+/// products swap the parts in registers, so the taps take no more cache
+/// than the spectra they meet.
 void splitTapSpectrum(const double* packed, double* split, std::int32_t n);
 /// out = sum over j < count of x[j] times h[j]: x packed spectra of real
-/// transforms of 2n points, h tap spectra in split form, out packed. count
+/// transforms of 2n points, h tap spectra in the form of splitTapSpectrum, out packed. count
 /// >= 1; out is distinct from the inputs.
 void multiplyPackedSpectra(const double* const* x, const double* const* h, std::int32_t count, double* out,
                            std::int32_t n);

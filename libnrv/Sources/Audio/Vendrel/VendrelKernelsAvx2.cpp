@@ -72,53 +72,54 @@ void multiplyPackedSpectraFma(const double* const* x, const double* const* h, st
         dc = __builtin_fma(x[j][0], h[j][0], dc);
         nyquist = __builtin_fma(x[j][1], h[j][1], nyquist);
     }
-    // Two complex bins per register, four per step. For each partition the
-    // spectrum (re, im) times the taps' real parts and times their imaginary
-    // parts, both already duplicated in the split form; the second sum is
-    // swapped once at the end and joined (re - , im +).
+    // Two complex bins per register, both sides packed (re, im). Per
+    // partition: straight = x * h sums (re re, im im), crossed = x * h with
+    // h's parts swapped in the register (re im, im re); the taps stay as
+    // compact as the spectra, so a channel's delay line and taps fit the
+    // first-level cache together. Joined once at the end (re: straight's
+    // difference, im: crossed's sum), the same roundings as the generic form.
     const std::int32_t bins = n - 1;
     std::int32_t m = 0;
     // Eight bins per step: eight independent sums keep the fused
     // multiply-adds from waiting on each other along the partitions.
     for (; m + 8 <= bins; m += 8) {
-        __m256d re[4], cross[4];
+        __m256d straight[4], crossed[4];
         for (int r = 0; r < 4; ++r)
-            re[r] = cross[r] = _mm256_setzero_pd();
+            straight[r] = crossed[r] = _mm256_setzero_pd();
         for (std::int32_t j = 0; j < count; ++j) {
             const double* xj = x[j] + 2 + 2 * m;
-            const double* hj = h[j] + 2 + 4 * m;
+            const double* hj = h[j] + 2 + 2 * m;
             for (int r = 0; r < 4; ++r) {
                 const __m256d v = _mm256_loadu_pd(xj + 4 * r);
-                re[r] = _mm256_fmadd_pd(v, _mm256_loadu_pd(hj + 8 * r), re[r]);
-                cross[r] = _mm256_fmadd_pd(v, _mm256_loadu_pd(hj + 8 * r + 4), cross[r]);
+                const __m256d t = _mm256_loadu_pd(hj + 4 * r);
+                straight[r] = _mm256_fmadd_pd(v, t, straight[r]);
+                crossed[r] = _mm256_fmadd_pd(v, _mm256_permute_pd(t, 0x5), crossed[r]);
             }
         }
-        for (int r = 0; r < 4; ++r)
-            _mm256_storeu_pd(out + 2 + 2 * m + 4 * r, _mm256_addsub_pd(re[r], _mm256_permute_pd(cross[r], 0x5)));
-    }
-    for (; m + 4 <= bins; m += 4) {
-        __m256d re0 = _mm256_setzero_pd(), cross0 = _mm256_setzero_pd();
-        __m256d re1 = _mm256_setzero_pd(), cross1 = _mm256_setzero_pd();
-        for (std::int32_t j = 0; j < count; ++j) {
-            const double* xj = x[j] + 2 + 2 * m;
-            const double* hj = h[j] + 2 + 4 * m;
-            const __m256d a0 = _mm256_loadu_pd(xj), a1 = _mm256_loadu_pd(xj + 4);
-            re0 = _mm256_fmadd_pd(a0, _mm256_loadu_pd(hj), re0);
-            cross0 = _mm256_fmadd_pd(a0, _mm256_loadu_pd(hj + 4), cross0);
-            re1 = _mm256_fmadd_pd(a1, _mm256_loadu_pd(hj + 8), re1);
-            cross1 = _mm256_fmadd_pd(a1, _mm256_loadu_pd(hj + 12), cross1);
+        for (int r = 0; r < 4; r += 2) {
+            // hsub/hadd of two registers give bins (0, 2 | 1, 3) of the four.
+            const __m256d re = _mm256_hsub_pd(straight[r], straight[r + 1]);
+            const __m256d im = _mm256_hadd_pd(crossed[r], crossed[r + 1]);
+            double* o = out + 2 + 2 * m + 4 * r;
+            _mm256_storeu_pd(o, _mm256_unpacklo_pd(re, im));
+            _mm256_storeu_pd(o + 4, _mm256_unpackhi_pd(re, im));
         }
-        _mm256_storeu_pd(out + 2 + 2 * m, _mm256_addsub_pd(re0, _mm256_permute_pd(cross0, 0x5)));
-        _mm256_storeu_pd(out + 6 + 2 * m, _mm256_addsub_pd(re1, _mm256_permute_pd(cross1, 0x5)));
+    }
+    for (; m + 2 <= bins; m += 2) {
+        __m256d straight = _mm256_setzero_pd(), crossed = _mm256_setzero_pd();
+        for (std::int32_t j = 0; j < count; ++j) {
+            const __m256d v = _mm256_loadu_pd(x[j] + 2 + 2 * m);
+            const __m256d t = _mm256_loadu_pd(h[j] + 2 + 2 * m);
+            straight = _mm256_fmadd_pd(v, t, straight);
+            crossed = _mm256_fmadd_pd(v, _mm256_permute_pd(t, 0x5), crossed);
+        }
+        _mm256_storeu_pd(out + 2 + 2 * m,
+                         _mm256_unpacklo_pd(_mm256_hsub_pd(straight, straight), _mm256_hadd_pd(crossed, crossed)));
     }
     for (; m < bins; ++m) {
-        const std::int32_t pair = m / 2, second = m % 2;
-        const bool single = second == 0 && m + 1 == bins;
-        const std::int32_t reAt = 2 + 8 * pair + 2 * second;
-        const std::int32_t imAt = reAt + (single ? 2 : 4);
         double rr = 0.0, ri = 0.0, cr = 0.0, ci = 0.0;
         for (std::int32_t j = 0; j < count; ++j) {
-            const double a = x[j][2 + 2 * m], b = x[j][3 + 2 * m], c = h[j][reAt], d = h[j][imAt];
+            const double a = x[j][2 + 2 * m], b = x[j][3 + 2 * m], c = h[j][2 + 2 * m], d = h[j][3 + 2 * m];
             rr = __builtin_fma(a, c, rr);
             ri = __builtin_fma(b, c, ri);
             ci = __builtin_fma(a, d, ci);
