@@ -10,6 +10,7 @@
 
 #include "Wicker/AppEngine/ModelStateInterfaces.h"
 #include "Wicker/Core/CEventProvider.h"
+#include "Wicker/DataModel/CObjectsGroup.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
 #include "Wicker/Runtime/CDynamicObjectsDictionary.h"
@@ -123,7 +124,8 @@ public:
   int mSets = 0;
 };
 
-class CGroup : public virtual Runtime::IDynamicObject, public virtual AppEngine::IObjectsGroup {
+// The data model's own group, answering its interface by id.
+class CGroup : public virtual Runtime::IDynamicObject, public DataModel::CObjectsGroup {
 public:
   const void* GetInterface(const char* id) const override { return const_cast<CGroup*>(this)->GetInterface(id); }
   void* GetInterface(const char* id) override {
@@ -131,9 +133,6 @@ public:
                ? static_cast<AppEngine::IObjectsGroup*>(this)
                : nullptr;
   }
-  Runtime::IDynamicObjectsDictionary* GetObjectsDictionary() override { return &mObjects; }
-  const DataModel::IConstObjectInfo* GetInfo() const override { return nullptr; }
-  Runtime::CDynamicObjectsDictionary mObjects;
 };
 
 struct CModel {
@@ -155,7 +154,7 @@ struct CModel {
     objects.AddObject("property", property = new CProperty(n), 1);
     objects.AddObject("bands", bands = new CCollection(count), 1);
     objects.AddObject("group", group = new CGroup, 1);
-    group->mObjects.AddObject("inner", inner = new CParam(innerValue), 1);
+    group->GetObjectsDictionary()->AddObject("inner", inner = new CParam(innerValue), 1);
   }
 };
 

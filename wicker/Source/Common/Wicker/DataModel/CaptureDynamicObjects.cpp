@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Wicker/DataModel/CObjectsGroupContentValueSerializer.h"
 #include "Wicker/DataModel/ModelValueSerializers.h"
 
 namespace Wicker::DataModel {
@@ -38,16 +39,33 @@ template <> struct TValueStorage<ICaptureSurface> {
   using TReader = ModelTypedValueDeSerializer<ICaptureSurface>;
 };
 
+// Creates the value writer (reader) of an object; null when out of memory.
+template <class TObject> Serialization::IValueSerialize* MakeWriter(TObject* object, const IDataModelPersistencyPolicy*) {
+  return new (std::nothrow) typename TValueStorage<TObject>::TWriter(object);
+}
+Serialization::IValueSerialize* MakeWriter(IConstObjectsGroup* group, const IDataModelPersistencyPolicy* policy) {
+  return new (std::nothrow) CObjectsGroupContentValueSerializer(group, policy);
+}
+template <class TObject>
+Serialization::IValueSerializable* MakeReader(TObject* object, const IDataModelPersistencyPolicy*) {
+  return new (std::nothrow) typename TValueStorage<TObject>::TReader(object);
+}
+Serialization::IValueSerializable* MakeReader(IObjectsGroup* group, const IDataModelPersistencyPolicy* policy) {
+  return new (std::nothrow) CObjectsGroupContentValueDeSerializer(group, policy);
+}
+
 // The attach results are ignored: an id attached twice keeps the first.
-template <class TConst> Runtime::CDynamicObject* AssembleConst(TConst* object, bool owned, int extraCount) {
-  Serialization::IValueSerialize* writer = new (std::nothrow) typename TValueStorage<TConst>::TWriter(object);
+template <class TConst>
+Runtime::CDynamicObject* AssembleConst(TConst* object, bool owned, int extraCount,
+                                       const IDataModelPersistencyPolicy* policy = nullptr) {
+  Serialization::IValueSerialize* writer = MakeWriter(object, policy);
   auto* dynamic = new Runtime::CDynamicObject(extraCount + 4 + (writer != nullptr ? 1 : 0));
   AttachInterface<TConst>(dynamic, object, owned);
   AttachInterface<Core::IValueChangedEventProvider>(dynamic, object, false);
   AttachInterface<Core::IConstCapture>(dynamic, object, false);
   // The description belongs to the object; the table holds pointers
   // without const.
-  if (const IConstObjectInfo* info = object->GetInfo())
+  if (const IConstObjectInfo* info = static_cast<const TConst*>(object)->GetInfo())
     AttachInterface<IConstObjectInfo>(dynamic, const_cast<IConstObjectInfo*>(info), false);
   if (writer != nullptr)
     AttachInterface<Serialization::IValueSerialize>(dynamic, writer, true);
@@ -55,10 +73,11 @@ template <class TConst> Runtime::CDynamicObject* AssembleConst(TConst* object, b
 }
 
 template <class TConst, class TWritable>
-Runtime::CDynamicObject* Assemble(TWritable* object, bool owned, int extraCount) {
-  auto* reader = new (std::nothrow) typename TValueStorage<TWritable>::TReader(object);
-  Runtime::CDynamicObject* dynamic =
-      AssembleConst<TConst>(static_cast<TConst*>(object), owned, extraCount + 2 + (reader != nullptr ? 1 : 0));
+Runtime::CDynamicObject* Assemble(TWritable* object, bool owned, int extraCount,
+                                  const IDataModelPersistencyPolicy* policy = nullptr) {
+  Serialization::IValueSerializable* reader = MakeReader(object, policy);
+  Runtime::CDynamicObject* dynamic = AssembleConst<TConst>(static_cast<TConst*>(object), owned,
+                                                           extraCount + 2 + (reader != nullptr ? 1 : 0), policy);
   AttachInterface<TWritable>(dynamic, object, false);
   AttachInterface<Core::ICapture>(dynamic, object, false);
   if (reader != nullptr) {
@@ -103,6 +122,15 @@ Runtime::CDynamicObject* CreateCaptureDynamicObject(ICaptureSurface* object, boo
 }
 Runtime::CDynamicObject* CreateCaptureDynamicObject(ICaptureString* object, bool owned, int extraCount, const void*) {
   return Assemble<IConstCaptureString>(object, owned, extraCount);
+}
+
+Runtime::CDynamicObject* CreateConstCaptureDynamicObject(IConstObjectsGroup* group, bool owned, int extraCount,
+                                                         const IDataModelPersistencyPolicy* policy) {
+  return AssembleConst(group, owned, extraCount, policy);
+}
+Runtime::CDynamicObject* CreateCaptureDynamicObject(IObjectsGroup* group, bool owned, int extraCount,
+                                                    const IDataModelPersistencyPolicy* policy) {
+  return Assemble<IConstObjectsGroup>(group, owned, extraCount, policy);
 }
 
 } // namespace Wicker::DataModel

@@ -6,6 +6,10 @@
 // Runtime::CDynamicObject, which interfaces it attaches, under which ids, in
 // which order and with which ownership.
 //
+// Object groups are assembled the same way; their value writer and reader
+// write and read the members' values, admitted by the model's persistency
+// policy (the builder's context for groups).
+//
 // A read-only object answers five ids: its read-only capture interface
 // (owned when handed over owned), IValueChangedEventProvider, IConstCapture,
 // the IConstObjectInfo of its description (these three not owned) and
@@ -18,6 +22,8 @@
 
 #include "Wicker/Core/TOwnership.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/IDataModelPersistencyPolicy.h"
+#include "Wicker/DataModel/IObjectsGroup.h"
 #include "Wicker/Runtime/CDynamicObject.h"
 #include "Wicker/Serialization/IValueSerializable.h"
 
@@ -59,5 +65,13 @@ Runtime::CDynamicObject* CreateCaptureDynamicObject(ICaptureSurface* object, boo
                                                     const void* context = nullptr);
 Runtime::CDynamicObject* CreateCaptureDynamicObject(ICaptureString* object, bool owned, int extraCount,
                                                     const void* context = nullptr);
+
+/// The dynamic objects of a read-only and a writable object group; policy
+/// (not owned, may be null: every member admitted) decides which members
+/// are saved and restored. group not null.
+Runtime::CDynamicObject* CreateConstCaptureDynamicObject(IConstObjectsGroup* group, bool owned, int extraCount,
+                                                         const IDataModelPersistencyPolicy* policy = nullptr);
+Runtime::CDynamicObject* CreateCaptureDynamicObject(IObjectsGroup* group, bool owned, int extraCount,
+                                                    const IDataModelPersistencyPolicy* policy = nullptr);
 
 } // namespace Wicker::DataModel
