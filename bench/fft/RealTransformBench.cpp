@@ -15,9 +15,8 @@
 
 namespace {
 
-// Through the entry points at the given level (-1: the selected one).
-void ourForwardInverse(benchmark::State& state, int32_t level) {
-  const int32_t order = static_cast<int32_t>(state.range(0));
+// Through the entry points at the given level (-1: the selected one) and order.
+void ourForwardInverse(benchmark::State& state, int32_t level, int32_t order) {
   if (level < 0) fftSelectCpuLevel();
   else nrv::fft::forceCpuLevel(level);
   state.SetLabel("level " + std::to_string(fftGetCpuLevel()));
@@ -40,33 +39,13 @@ void ourForwardInverse(benchmark::State& state, int32_t level) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
   nrv::fft::forceCpuLevel(0);
 }
-void BM_SelectedLevelForwardInverse(benchmark::State& state) { ourForwardInverse(state, -1); }
-void BM_Level0ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 0); }
-void BM_Level3ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 3); }
+int32_t orderArg(const benchmark::State& state, int i) { return static_cast<int32_t>(state.range(i)); }
+void BM_SelectedLevelForwardInverse(benchmark::State& state) { ourForwardInverse(state, -1, orderArg(state, 0)); }
+void BM_Level0ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 0, orderArg(state, 0)); }
+void BM_Level3ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 3, orderArg(state, 0)); }
 /// Arguments (level, order).
 void BM_LevelForwardInverse(benchmark::State& state) {
-  const auto level = static_cast<int32_t>(state.range(0));
-  nrv::fft::forceCpuLevel(level);
-  const int32_t order = static_cast<int32_t>(state.range(1));
-  state.SetLabel("level " + std::to_string(fftGetCpuLevel()));
-  int32_t sb, ib, wb;
-  fftRealGetSize(order, 8, 1, &sb, &ib, &wb);
-  std::vector<unsigned char> spec(sb), init(ib), work(wb);
-  FftRealSpec* s = nullptr;
-  fftRealInit(&s, order, 8, 1, spec.data(), ib ? init.data() : nullptr);
-  const size_t n = size_t{1} << order;
-  std::vector<double> x(n + 8);
-  double* buf = reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(x.data()) + 63) & ~uintptr_t{63});
-  for (size_t i = 0; i < n; ++i) buf[i] = 1.0 / (1 + i);
-  const double scale = 1.0 / static_cast<double>(n);
-  for (auto _ : state) {
-    fftRealForward(buf, buf, s, wb ? work.data() : nullptr);
-    fftRealInverse(buf, buf, s, wb ? work.data() : nullptr);
-    buf[0] *= scale;
-    benchmark::DoNotOptimize(buf);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
-  nrv::fft::forceCpuLevel(0);
+  ourForwardInverse(state, static_cast<int32_t>(state.range(0)), orderArg(state, 1));
 }
 
 void fftwForwardInverse(benchmark::State& state, unsigned flags) {
