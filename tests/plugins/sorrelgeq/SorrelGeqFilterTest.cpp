@@ -30,21 +30,40 @@ std::vector<double> impulseResponse(platform::vst2::host::Plugin& p)
 }
 
 /// Designs run on a build thread and fade in over 25 ms: blocks go through
-/// until two impulse responses agree.
-std::vector<double> settledResponse(platform::vst2::host::Plugin& p)
+/// until two impulse responses agree. A response equal to `before` (the one
+/// measured ahead of a parameter change) does not count, so a build thread
+/// that has not started yet on a loaded machine cannot pass for a settled one.
+std::vector<double> settledResponse(platform::vst2::host::Plugin& p,
+                                    const std::vector<double>& before = {})
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::vector<double> last = impulseResponse(p);
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    while (std::chrono::steady_clock::now() < deadline) {
         for (int i = 0; i < 8; ++i)
             run64(p, noise(4096, unsigned(i)));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::vector<double> next = impulseResponse(p);
-        if (next == last)
+        if (next == last && next != before)
             return next;
         last = std::move(next);
     }
     ADD_FAILURE() << "the filter did not settle";
     return last;
+}
+
+/// The design for a new rate arrives from the build thread too; the latency
+/// a resume records is that of the design in place. Blocks go through until
+/// a resume records `samples`.
+void awaitLatency(platform::vst2::host::Plugin& p, VstInt32 samples)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (p.effect()->initialDelay != samples && std::chrono::steady_clock::now() < deadline) {
+        run64(p, noise(4096, 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        p.suspend();
+        p.resume();
+    }
+    ASSERT_EQ(p.effect()->initialDelay, samples);
 }
 
 std::vector<double> convolve(const std::vector<double>& x, const std::vector<double>& h)
@@ -86,11 +105,13 @@ TEST(SorrelGeqFilter, OutputIsTheConvolutionWithTheFiltersTaps)
     ASSERT_TRUE(plugin);
     plugin->setup(48000.0f, 4096);
     plugin->resume();
+    awaitLatency(*plugin, 415);
+    const std::vector<double> flat = settledResponse(*plugin);
     for (int b = 0; b < 16; ++b) {
         plugin->setParameter(1 + b, float(0.5 + 0.4 * std::sin(0.7 * b)));
         plugin->setParameter(18 + b, float(0.5 + 0.4 * std::sin(0.7 * b)));
     }
-    const std::vector<double> h = settledResponse(*plugin);
+    const std::vector<double> h = settledResponse(*plugin, flat);
     // A real filter: energy beyond its start, finite taps, silence past its end.
     double energy = 0.0;
     for (double t : h)
@@ -173,14 +194,15 @@ TEST(SorrelGeqFilter, ABandGainMovesTheSweptResponse)
     const double rate = 48000.0;
     plugin->setup(float(rate), 8192);
     plugin->resume();
-    settledResponse(*plugin);
+    awaitLatency(*plugin, 415);
+    const std::vector<double> flat = settledResponse(*plugin);
     // Bands sit on a logarithmic axis from 20 Hz to 20 kHz; band 8 near 800 Hz.
     const double sweep[] = {100.0, 250.0, 500.0, 800.0, 1250.0, 3000.0, 8000.0};
     for (double f : sweep)
         EXPECT_NEAR(sineGainDb(*plugin, f, rate), 0.0, 0.5) << f << " Hz, flat";
     plugin->setParameter(1 + 8, 1.0f);  // "1EQ8" +12 dB
     plugin->setParameter(18 + 8, 1.0f); // "2EQ8" +12 dB
-    settledResponse(*plugin);
+    settledResponse(*plugin, flat);
     const double atBand = sineGainDb(*plugin, 20.0 * std::pow(1000.0, 8.0 / 15.0), rate);
     EXPECT_GT(atBand, 9.0);
     EXPECT_LT(atBand, 13.0);
