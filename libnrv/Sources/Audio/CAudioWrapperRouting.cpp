@@ -52,6 +52,19 @@ bool isOneOf(const CTextString& t, std::initializer_list<const char*> names)
     return false;
 }
 
+/// The host's input channel names, then its side-chain names, added to
+/// names; one string id per element.
+std::vector<double> channelNameIds(const CTextStringArray& inputs, const CTextStringArray& sideChain,
+                                   CAudioParamData& names)
+{
+    std::vector<double> ids;
+    for (std::uint32_t i = 0; i < inputs.count(); ++i)
+        ids.push_back(names.addString(inputs[i]));
+    for (std::uint32_t j = 0; j < sideChain.count(); ++j)
+        ids.push_back(names.addString(sideChain[j]));
+    return ids;
+}
+
 /// One change of elements 0..count-1 of group 0, from the given source.
 void applyElements(CAudioParam* param, const std::vector<double>& values, const CAudioParamData* data, CObject* source,
                    const CAudioParamLock* lock, const CAudioParamChangeContext* context)
@@ -180,11 +193,7 @@ void CAudioWrapper::updateRoutingParams(bool force, CAudioParamUndoData* undoDat
     CObject* source = mPlugin;
     {
         CAudioParamData names;
-        std::vector<double> ids;
-        for (std::int32_t i = 0; i < inputs; ++i)
-            ids.push_back(names.addString(mInputNames[std::uint32_t(i)]));
-        for (std::int32_t j = 0; j < side; ++j)
-            ids.push_back(names.addString(mSideChainNames[std::uint32_t(j)]));
+        const std::vector<double> ids = channelNameIds(mInputNames, mSideChainNames, names);
         applyElements(mInChannelNamesParam, ids, &names, source, locks.record(0), &context);
     }
     {
@@ -237,11 +246,7 @@ void CAudioWrapper::importChannelLabels(CAttrMap&)
         }
         if (differs) {
             CAudioParamData names;
-            std::vector<double> ids;
-            for (std::int32_t i = 0; i < inputs; ++i)
-                ids.push_back(names.addString(mInputNames[std::uint32_t(i)]));
-            for (std::int32_t j = 0; j < side; ++j)
-                ids.push_back(names.addString(mSideChainNames[std::uint32_t(j)]));
+            const std::vector<double> ids = channelNameIds(mInputNames, mSideChainNames, names);
             mWrapperLock.leave();
             wrapperHeld = false;
             auto* step = new CAudioParamUndoData(CTextString("Channel label import"));
