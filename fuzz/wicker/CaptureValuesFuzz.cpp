@@ -6,6 +6,7 @@
 // such members through the group's own reader; what is read is used and
 // written again.
 
+#include "FuzzXmlInput.h"
 #include "Wicker/DataModel/CObjectsGroup.h"
 #include "Wicker/DataModel/CaptureDynamicObjects.h"
 #include "Wicker/DataModel/Objects/CCaptureCurve.h"
@@ -23,10 +24,6 @@ using namespace Wicker;
 using namespace Wicker::DataModel;
 
 namespace {
-struct CQuietLog : Core::IMessageLog {
-  void Log(int, const char*, unsigned) override {}
-};
-
 void Use(const Objects::CCaptureParam& o) { static_cast<void>(o.GetValue() + 1.0); }
 void Use(const Objects::CCaptureString& o) { static_cast<void>(std::strlen(o.GetValue() != nullptr ? o.GetValue() : "")); }
 void Use(const Objects::CCaptureCurve& o) { static_cast<void>(o.GetValue().Evaluate(0.25)); }
@@ -76,14 +73,10 @@ void ReadGroup(Serialization::IReadDataStream& stream) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1)
+  CFuzzXmlInput input;
+  if (!input.Parse(data, size))
     return 0;
-  CQuietLog log;
-  Serialization::CXmlDataObject xml("Root");
-  xml.SetMessageLog(&log);
-  if (!xml.Parse(reinterpret_cast<const char*>(data + 1), static_cast<long>(size - 1)))
-    return 0;
-  xml.SetPartial((data[0] & 1) != 0);
+  Serialization::CXmlDataObject& xml = input.Xml();
   ReadInto<Objects::CCaptureParam>(xml);
   ReadInto<Objects::CCaptureString>(xml);
   ReadInto<Objects::CCaptureCurve>(xml);

@@ -3,6 +3,7 @@
 // and read again; every preset-file form goes through the preset loader;
 // the global preferences reader and a MIDI setting read it too.
 
+#include "FuzzPluginPaths.h"
 #include "Wicker/Audio/DSP/CBaseCoreDSPFilter.h"
 #include "Wicker/Audio/Plugin/CAudioPluginInternals.h"
 #include "Wicker/Audio/Plugin/CDSPStateProperty.h"
@@ -61,27 +62,12 @@ private:
   DSP::CProcessInfo mProcess;
 };
 
-class CFuzzPaths : public Plugin::CAudioPluginFilePathsBase {
-public:
-  explicit CFuzzPaths(const std::string& root) {
-    mFactoryPresets = root + "/factory/";
-    mUserPresets = root + "/user/";
-    mGlobalPreferences = root + "/global.pref";
-    std::filesystem::create_directories(mFactoryPresets);
-    std::filesystem::create_directories(mUserPresets);
-  }
-};
 
 struct CRig {
-  std::string root;
-  CFuzzPaths paths;
+  CFuzzPluginPaths paths{"wicker-plugin-fuzz"};
   std::unique_ptr<Plugin::CAudioPluginInternals> core;
   std::unique_ptr<Plugin::CPluginParameters> params;
-  static std::string Root() {
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp != nullptr ? tmp : "/tmp") + "/wicker-plugin-fuzz-" + std::to_string(::getpid());
-  }
-  CRig() : root(Root()), paths(root) {
+  CRig() {
     // Stored curves, surfaces and custom properties can name these classes.
     Runtime::TStaticFactory<Math::CConstantFunction, Math::IFunction>::Register();
     Runtime::TStaticFactory<Math::CConstantBinaryFunction, Math::IBinaryFunction>::Register();
@@ -118,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     delete[] out;
   }
   // The same bytes as a preset file, in each context.
-  const std::string file = rig.root + "/user/fuzz.preset";
+  const std::string file = rig.paths.Root() + "/user/fuzz.preset";
   if (FILE* f = std::fopen(file.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);

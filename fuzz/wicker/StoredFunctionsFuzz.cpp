@@ -4,6 +4,7 @@
 // empty slot and into an occupied one; what is read is evaluated, copied
 // and written again.
 
+#include "FuzzXmlInput.h"
 #include "Wicker/Math/CConstantFunction.h"
 #include "Wicker/Math/FunctionStorage.h"
 #include "Wicker/Serialization/CMemDataObject.h"
@@ -16,10 +17,6 @@ using namespace Wicker;
 using namespace Wicker::Math;
 
 namespace {
-struct CQuietLog : Core::IMessageLog {
-  void Log(int, const char*, unsigned) override {}
-};
-
 double Value(const IFunction& f) { return f.Evaluate(-0.25) + f.Evaluate(0.5); }
 double Value(const IBinaryFunction& f) { return f.Evaluate(-0.5, 0.25); }
 double Value(const IConstant& f) { return f.GetValue(); }
@@ -43,14 +40,10 @@ template <class T, class TStart> void ReadAs(const Serialization::IReadDataStrea
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1)
+  CFuzzXmlInput input;
+  if (!input.Parse(data, size))
     return 0;
-  CQuietLog log;
-  Serialization::CXmlDataObject xml("Root");
-  xml.SetMessageLog(&log);
-  if (!xml.Parse(reinterpret_cast<const char*>(data + 1), static_cast<long>(size - 1)))
-    return 0;
-  xml.SetPartial((data[0] & 1) != 0);
+  Serialization::CXmlDataObject& xml = input.Xml();
   ReadAs<IFunction, CConstantFunction>(xml);
   ReadAs<IBinaryFunction, CConstantBinaryFunction>(xml);
   ReadAs<IConstant, CConstant>(xml);

@@ -2,6 +2,7 @@
 // first byte picks state chunks (setChunk), MIDI events (processEvents) or
 // parameter values (setParameter); the block after them must stay finite.
 #include "CStereoViriro.h"
+#include "FuzzPluginPaths.h"
 
 #include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
 
@@ -22,25 +23,11 @@ VstIntPtr Host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
   return opcode == audioMasterVersion ? 2400 : 0;
 }
 
-class CFuzzPaths : public Plugin::CAudioPluginFilePathsBase {
-public:
-  explicit CFuzzPaths(const std::string& root) {
-    mFactoryPresets = root + "/factory/";
-    mUserPresets = root + "/user/";
-    mGlobalPreferences = root + "/global.pref";
-    std::filesystem::create_directories(mFactoryPresets);
-    std::filesystem::create_directories(mUserPresets);
-  }
-};
 
 struct CRig {
-  CFuzzPaths paths;
+  CFuzzPluginPaths paths{"wicker-vstplug-fuzz"};
   WickerExt::VSTPlugin::CVSTPlug* plug = nullptr;
-  static std::string Root() {
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp != nullptr ? tmp : "/tmp") + "/wicker-vstplug-fuzz-" + std::to_string(::getpid());
-  }
-  CRig() : paths(Root()) {
+  CRig() {
     WickerExt::VSTPlugin::CVSTPluginDescription d;
     d.core.filter = PluginsFilters::CreateViriroFilter();
     d.core.paths = &paths;
