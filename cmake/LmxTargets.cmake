@@ -118,13 +118,14 @@ function(lmx_add_test name)
   endif()
 endfunction()
 
-# lmx_add_bench(<name> SOURCES … [LIBS …]): a Google Benchmark program (Release tree only).
+# lmx_add_bench(<name> SOURCES … [LIBS …]): a Google Benchmark program (Release tree
+# only), linking lmx_test_support (tests/support/) as the tests do.
 function(lmx_add_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
-  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} lmx_test_support benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
 # lmx_add_fuzz(<name> SOURCES … [LIBS …] [CORPUS dir])

@@ -1,6 +1,6 @@
 #include "DMReverbKernels.h"
 
-#include <atomic>
+#include <platform/os/SimdLevel.h>
 
 namespace nrv {
 namespace {
@@ -33,27 +33,15 @@ void accumulateGeneric(double* out, double g, const double* y, std::int32_t n)
 const DMReverbKernels kGeneric{&writeLoopImpl, &addLoopInputImpl, &writeLoopsImpl, &crossFeedGeneric, &scaleGeneric,
                                &accumulateGeneric};
 
-std::atomic<bool> gForceGeneric{false};
-
-bool cpuHasAvx2Fma()
-{
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return has;
-}
-
 } // namespace
 
 const DMReverbKernels& genericDMReverbKernels() { return kGeneric; }
 
-const DMReverbKernels* avx2DMReverbKernels() { return cpuHasAvx2Fma() ? &detail::avx2::dmReverbKernelsFma() : nullptr; }
-
-const DMReverbKernels& dmReverbKernels()
+const DMReverbKernels* avx2DMReverbKernels()
 {
-    if (!gForceGeneric.load(std::memory_order_relaxed) && cpuHasAvx2Fma())
-        return detail::avx2::dmReverbKernelsFma();
-    return kGeneric;
+    return platform::os::cpuSupportsAvx2Fma() ? &detail::avx2::dmReverbKernelsFma() : nullptr;
 }
 
-void dmReverbForceGeneric(bool force) { gForceGeneric.store(force, std::memory_order_relaxed); }
+const DMReverbKernels& dmReverbKernels() { return platform::os::levelTable(kGeneric, avx2DMReverbKernels()); }
 
 } // namespace nrv

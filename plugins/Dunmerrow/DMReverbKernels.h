@@ -61,8 +61,6 @@ const DMReverbKernels& dmReverbKernels();
 const DMReverbKernels& genericDMReverbKernels();
 /// Null without AVX2 and FMA.
 const DMReverbKernels* avx2DMReverbKernels();
-/// Tests and benchmarks: true forces the generic form.
-void dmReverbForceGeneric(bool force);
 
 namespace detail::avx2 {
 const DMReverbKernels& dmReverbKernelsFma();

@@ -1,19 +1,8 @@
 #include "DenormNoiseKernels.h"
 
-#include <atomic>
+#include <platform/os/SimdLevel.h>
 
 namespace nrv {
-namespace {
-
-std::atomic<bool> gForceGeneric{false};
-
-bool useAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return has && !gForceGeneric.load(std::memory_order_relaxed);
-}
-
-} // namespace
 
 void detail::addDenormNoiseGeneric(double* out, const double* in, std::int32_t& state, std::int32_t n)
 {
@@ -30,12 +19,10 @@ void addDenormNoise(double* out, const double* in, std::int32_t& state, std::int
 {
     if (n <= 0)
         return;
-    if (useAvx2())
+    if (platform::os::simdLevel() == platform::os::SimdLevel::Avx2Fma)
         detail::avx2::addDenormNoiseAvx2(out, in, state, n);
     else
         detail::addDenormNoiseGeneric(out, in, state, n);
 }
-
-void denormNoiseForceGeneric(bool force) { gForceGeneric.store(force, std::memory_order_relaxed); }
 
 } // namespace nrv

@@ -9,9 +9,7 @@
 namespace nrv {
 
 void addDenormNoise(double* out, const double* in, std::int32_t& state, std::int32_t n);
-
-/// Tests and benchmarks: true forces the generic form.
-void denormNoiseForceGeneric(bool force);
+/// The form follows the process-wide level (platform/os/SimdLevel.h).
 
 namespace detail {
 void addDenormNoiseGeneric(double* out, const double* in, std::int32_t& state, std::int32_t n);

@@ -17,6 +17,7 @@
 #include "Audio/CModOutput.h"
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
+#include "SimdForms.h"
 
 #include <benchmark/benchmark.h>
 
@@ -234,7 +235,7 @@ struct Instance {
 void BM_EqualizerShapedGraph(benchmark::State& state)
 {
     const int block = int(state.range(0));
-    nrv::forceGenericAudioKernels(state.range(1) == 0);
+    lmx::test::forceGenericSimd(state.range(1) == 0);
     Instance instance(block, std::int32_t(state.range(2)));
     for (int i = 0; i < 40; ++i)
         instance.block(); // compile, build the children, fill the pool
@@ -256,7 +257,7 @@ void BM_EqualizerShapedGraph(benchmark::State& state)
     if (state.range(2) > 0)
         label += ", dry path delayed";
     state.SetLabel(label);
-    nrv::forceGenericAudioKernels(false);
+    lmx::test::forceGenericSimd(false);
 }
 
 /// The same gain as one loop over the host buffers, without a graph.

@@ -7,6 +7,7 @@
 #include "Audio/Vendrel/CDSPFIREQ.h"
 #include "Audio/Vendrel/CVendrelPartitionedFir.h"
 #include "Audio/Vendrel/VendrelKernels.h"
+#include "SimdForms.h"
 
 #include <Fft.h>
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ std::vector<double> signal(std::size_t n)
 void setForm(benchmark::State& state)
 {
     fftSelectCpuLevel();
-    nrv::vendrelForceGeneric(state.range(0) == 0);
+    lmx::test::forceGenericSimd(state.range(0) == 0);
     state.SetLabel(std::string(state.range(0) == 0 ? "generic" : "avx2-fma") + " fft-level " +
                    std::to_string(fftGetCpuLevel()));
 }
@@ -64,7 +65,7 @@ void BM_PartitionedConvolver575(benchmark::State& state)
         pos = (pos + kBlock) % in.size();
     }
     state.SetItemsProcessed(state.iterations() * kBlock);
-    nrv::vendrelForceGeneric(false);
+    lmx::test::forceGenericSimd(false);
 }
 BENCHMARK(BM_PartitionedConvolver575)->Arg(0)->Arg(1);
 
@@ -89,7 +90,7 @@ void BM_DirectFormFir575(benchmark::State& state)
         pos = (pos + kBlock) % in.size();
     }
     state.SetItemsProcessed(state.iterations() * kBlock);
-    nrv::vendrelForceGeneric(false);
+    lmx::test::forceGenericSimd(false);
 }
 BENCHMARK(BM_DirectFormFir575)->Arg(0)->Arg(1);
 
@@ -111,7 +112,7 @@ void BM_FilterRebuildAfterBandChange(benchmark::State& state)
     state.SetLabel(std::string(state.range(0) == 0 ? "generic" : "avx2-fma") +
                    (state.range(1) ? " min-phase" : " linear") + " fft-level " + std::to_string(fftGetCpuLevel()));
     nrv::CDSPFIREQ::releaseInstance(eq);
-    nrv::vendrelForceGeneric(false);
+    lmx::test::forceGenericSimd(false);
 }
 BENCHMARK(BM_FilterRebuildAfterBandChange)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 // The same change through the equalizer's generator, as a module would run it:
@@ -145,7 +146,7 @@ void BM_GeneratorRebuildAfterBandChange(benchmark::State& state)
                                         std::int32_t(taps.size()));
         benchmark::DoNotOptimize(&fir);
     }
-    nrv::vendrelForceGeneric(false);
+    lmx::test::forceGenericSimd(false);
 }
 BENCHMARK(BM_GeneratorRebuildAfterBandChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -10,6 +10,7 @@
 #include "DunmerrowTestSupport.h"
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
+#include "SimdForms.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,7 @@ double lin(double dB) { return std::pow(10.0, dB / 20.0); }
 void reverbAtMode(benchmark::State& state, int mode, bool generic)
 {
     dunmerrowtest::registerTags();
-    nrv::dmReverbForceGeneric(generic);
+    lmx::test::forceGenericSimd(generic);
     const Mode& m = kModes[mode];
     const double values[] = {m.ops, lin(m.volDb), m.delay, m.len, 20, 7000, 0.05, 0.07, 3.0, 0.75,
                              lin(m.crossDb), m.ramp, lin(m.makeupDb)};
@@ -72,7 +73,7 @@ void reverbAtMode(benchmark::State& state, int mode, bool generic)
     // Seconds per sample and channel (shown with an SI prefix: "n" is ns).
     state.counters["s/sample/ch"] =
         benchmark::Counter(512.0 * 2.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    nrv::dmReverbForceGeneric(false);
+    lmx::test::forceGenericSimd(false);
 }
 
 void hosted(benchmark::State& state, const char* path)

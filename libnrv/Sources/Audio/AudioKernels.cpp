@@ -1,7 +1,8 @@
 #include "Audio/AudioKernels.h"
 
-#include <atomic>
 #include <cstring>
+
+#include <platform/os/SimdLevel.h>
 
 namespace nrv {
 namespace detail::avx2 {
@@ -117,18 +118,13 @@ void gainProducts(double* a, double ga, const double* ra, double* b, double gb, 
 const CAudioKernels kGeneric = {reduceSum4, reduceMax4, sum2, sum3,     max2,        max3,     scale1,      scale2,
                                 scale3,     copy,       fill, fadeBlend, mixFeedback, addInput, gainProducts};
 
-std::atomic<bool> gForceGeneric{false};
-
 std::uint32_t detectFeatures()
 {
+    // The mask's bits stand for the AVX2/FMA set the level object is built
+    // for (-mavx2 -mfma, no BMI), so the one process-wide probe decides.
     std::uint32_t word = kFeatureWordFilled;
-#if defined(__x86_64__) || defined(__i386__)
-    // __builtin_cpu_supports also checks that the operating system saves the
-    // YMM state; the mask bits stand for the whole AVX2/FMA/BMI set.
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi") &&
-        __builtin_cpu_supports("bmi2"))
+    if (platform::os::cpuSupportsAvx2Fma())
         word |= kAvx2FmaMask;
-#endif
     return word;
 }
 
@@ -147,14 +143,8 @@ const CAudioKernels* avx2AudioKernels()
     return (processorFeatureWord() & kAvx2FmaMask) == kAvx2FmaMask ? &detail::avx2::avx2KernelTable() : nullptr;
 }
 
-bool audioKernelsUseAvx2()
-{
-    return !gForceGeneric.load(std::memory_order_relaxed) &&
-           (processorFeatureWord() & kAvx2FmaMask) == kAvx2FmaMask;
-}
+bool audioKernelsUseAvx2() { return &audioKernels() != &kGeneric; }
 
-const CAudioKernels& audioKernels() { return audioKernelsUseAvx2() ? detail::avx2::avx2KernelTable() : kGeneric; }
-
-void forceGenericAudioKernels(bool force) { gForceGeneric.store(force, std::memory_order_relaxed); }
+const CAudioKernels& audioKernels() { return platform::os::levelTable(kGeneric, avx2AudioKernels()); }
 
 } // namespace nrv

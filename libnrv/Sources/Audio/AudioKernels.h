@@ -1,8 +1,8 @@
 #pragma once
 // The hot loops of the process engine (channel combination, delay-line
 // kernels, cross-fades) in a generic form and an AVX2/FMA form. The form is
-// chosen on every call from the processor feature word; tests can force the
-// generic one. Sums, maxima and scalings give the same bits in both forms;
+// chosen on every call from the processor feature word and the process-wide
+// level (platform/os/SimdLevel.h, which tests force to the generic form). Sums, maxima and scalings give the same bits in both forms;
 // the fade blend and the feedback mix fuse multiply-adds in the AVX2/FMA form
 // and may differ in the last bit.
 //
@@ -58,9 +58,6 @@ const CAudioKernels& audioKernels();
 const CAudioKernels& genericAudioKernels();
 /// Null when the processor lacks AVX2 or FMA.
 const CAudioKernels* avx2AudioKernels();
-/// Tests and benchmarks: true runs the generic form whatever the processor.
-/// Not meant to be changed while a graph runs.
-void forceGenericAudioKernels(bool force);
 /// Whether calls run the AVX2/FMA form now.
 bool audioKernelsUseAvx2();
 

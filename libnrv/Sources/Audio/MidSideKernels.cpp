@@ -2,6 +2,8 @@
 
 #include "Audio/AudioKernels.h"
 
+#include <platform/os/SimdLevel.h>
+
 namespace nrv {
 namespace {
 
@@ -35,9 +37,6 @@ const CMidSideKernels* avx2MidSideKernels()
     return (processorFeatureWord() & kAvx2FmaMask) == kAvx2FmaMask ? &detail::avx2::avx2MidSideKernelTable() : nullptr;
 }
 
-const CMidSideKernels& midSideKernels()
-{
-    return audioKernelsUseAvx2() ? detail::avx2::avx2MidSideKernelTable() : kGeneric;
-}
+const CMidSideKernels& midSideKernels() { return platform::os::levelTable(kGeneric, avx2MidSideKernels()); }
 
 } // namespace nrv

@@ -1,7 +1,7 @@
 #pragma once
 // The mid/side block routines in a generic form and an AVX2 form, chosen on
-// every call by the processor feature word (forceGenericAudioKernels forces
-// the generic one). Both forms compute the same operations element by
+// every call by the processor feature word and the process-wide level
+// (platform::os::forceSimdLevel forces the generic one). Both forms compute the same operations element by
 // element and give the same bits. Audio thread; no allocation; n <= 0 does
 // nothing; outputs may not overlap the inputs unless equal.
 #include <cstdint>

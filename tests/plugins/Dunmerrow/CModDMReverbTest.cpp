@@ -5,6 +5,7 @@
 #include "CModDMReverb.h"
 #include "DMReverbKernels.h"
 #include "DunmerrowTestSupport.h"
+#include "SimdForms.h"
 
 #include <gtest/gtest.h>
 
@@ -364,7 +365,7 @@ TEST(CModDMReverb, GenericAndFmaFormsAgree)
         GTEST_SKIP() << "no AVX2/FMA";
     std::vector<std::vector<double>> outs[2];
     for (int form = 0; form < 2; ++form) {
-        nrv::dmReverbForceGeneric(form == 0);
+        lmx::test::forceGenericSimd(form == 0);
         Reverb r(48000.0);
         r.rig.g.source.signal = [](int c, long t) { return std::sin(0.003 * double(t) * (c + 2)); };
         outs[form] = r.run(0.3);
@@ -372,7 +373,7 @@ TEST(CModDMReverb, GenericAndFmaFormsAgree)
         auto more = r.run(0.1);
         outs[form][0].insert(outs[form][0].end(), more[0].begin(), more[0].end());
     }
-    nrv::dmReverbForceGeneric(false);
+    lmx::test::forceGenericSimd(false);
     for (std::size_t i = 0; i < outs[0][0].size(); ++i)
         ASSERT_NEAR(outs[0][0][i], outs[1][0][i], 1e-9 * (1.0 + std::fabs(outs[0][0][i]))) << i;
 }

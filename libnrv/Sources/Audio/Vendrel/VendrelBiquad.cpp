@@ -1,7 +1,8 @@
 #include "Audio/Vendrel/VendrelBiquad.h"
 
-#include <atomic>
 #include <cmath>
+
+#include <platform/os/SimdLevel.h>
 
 namespace nrv {
 namespace detail {
@@ -18,14 +19,6 @@ const BiquadLoops& genericBiquadLoops() { return makeBiquadLoops(); }
 } // namespace detail
 
 namespace {
-
-std::atomic<bool> gForceGeneric{false};
-
-bool cpuHasAvx2Fma()
-{
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return has;
-}
 
 const detail::BiquadLoops& loops()
 {
@@ -90,9 +83,7 @@ void updateEntry(Vendrel_call* call)
 
 } // namespace
 
-void biquadForceGeneric(bool force) { gForceGeneric.store(force, std::memory_order_relaxed); }
-
-bool biquadUsesAvx2() { return cpuHasAvx2Fma() && !gForceGeneric.load(std::memory_order_relaxed); }
+bool biquadUsesAvx2() { return platform::os::simdLevel() == platform::os::SimdLevel::Avx2Fma; }
 
 const Vendrel_kernel* biquadProcessKernel(std::int32_t shape)
 {

@@ -73,9 +73,8 @@ enum class BiquadShape : std::int32_t { Common = 0, LowPass = 1, HighPass = 2, B
 /// The process kernel's descriptor of a shape (Common for values outside 0..4).
 const Vendrel_kernel* biquadProcessKernel(std::int32_t shape);
 
-/// Tests and benchmarks: true forces the generic process loops.
-void biquadForceGeneric(bool force);
-/// Whether the process kernels run their AVX2/FMA form now.
+/// Whether the process kernels run their AVX2/FMA form now (the process-wide
+/// level of platform/os/SimdLevel.h, which tests force to the generic form).
 bool biquadUsesAvx2();
 
 namespace detail {

@@ -1,27 +1,10 @@
 #include "Audio/Vendrel/VendrelKernels.h"
 
-#include <atomic>
+#include <platform/os/SimdLevel.h>
 
 namespace nrv {
-namespace {
-std::atomic<bool> gForceGeneric{false};
 
-bool cpuHasAvx2Fma()
-{
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return has;
-}
-} // namespace
-
-bool vendrelUsesFma()
-{
-    return cpuHasAvx2Fma() && !gForceGeneric.load(std::memory_order_relaxed);
-}
-
-void vendrelForceGeneric(bool force)
-{
-    gForceGeneric.store(force, std::memory_order_relaxed);
-}
+bool vendrelUsesFma() { return platform::os::simdLevel() == platform::os::SimdLevel::Avx2Fma; }
 
 std::int32_t splitTapSpectrumSize(std::int32_t n)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // Hot loops of the convolution engine and the FIR builder, each in a generic
 // and an AVX2/FMA form. The form is chosen per call from the processor's
-// features; tests can force the generic one. Copy, add and the spectrum
+// features and the process-wide level (platform/os/SimdLevel.h), which tests
+// force to the generic form. Copy, add and the spectrum
 // products give identical results in both forms; the other product sums may
 // differ in the last bits.
 // All routines are real-time safe (no allocation, no lock) and thread-safe.
@@ -35,8 +36,6 @@ void multiplyPackedSpectra(const double* const* x, const double* const* h, std::
 
 /// True when the AVX2/FMA forms are in use (processor support, not forced off).
 bool vendrelUsesFma();
-/// Test switch: true forces the generic forms in every thread.
-void vendrelForceGeneric(bool force);
 
 /// The AVX2/FMA forms (their own level object).
 namespace detail::avx2 {

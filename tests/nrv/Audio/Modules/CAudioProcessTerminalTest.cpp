@@ -2,6 +2,7 @@
 #include "Audio/CModGain.h"
 #include "Audio/CModGainModule.h"
 #include "ModuleTestSupport.h"
+#include "SimdForms.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(CAudioProcessTerminal, FadeOfFourSamplesWeighsTheNewModuleAlongARaisedCosin
 {
     for (bool generic : {true, false}) {
         SCOPED_TRACE(generic);
-        nrv::forceGenericAudioKernels(generic);
+        lmx::test::forceGenericSimd(generic);
         SmoothGain s;
         EXPECT_EQ(s.terminal->getCrossFadeTime(), 0.0001);
         EXPECT_EQ(s.rig.block(8)[0], std::vector<double>(8, 0.0));
@@ -56,7 +57,7 @@ TEST(CAudioProcessTerminal, FadeOfFourSamplesWeighsTheNewModuleAlongARaisedCosin
         EXPECT_EQ(s.terminal->fadingCount(), 0u);
         EXPECT_EQ(s.rig.block(8)[0], std::vector<double>(8, 1.0));
     }
-    nrv::forceGenericAudioKernels(false);
+    lmx::test::forceGenericSimd(false);
 }
 
 TEST(CAudioProcessTerminal, FadeLengthsFollowTheDefinitionAndSpanBlocks)

@@ -1,6 +1,7 @@
 #include "Audio/CAudioProcessTerminalBase.h"
 #include "Audio/CModGainModule.h"
 #include "ModuleTestSupport.h"
+#include "SimdForms.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(CModGain, FactorMuteAndPhaseFollowTheSlots)
                          Case{2, 0.5, 1, true, 0}, Case{1, 1, 0, true, 0}}) {
         SCOPED_TRACE(std::to_string(c.gain) + " " + std::to_string(c.mute) + " " + std::to_string(c.phase));
         for (bool generic : {true, false}) {
-            nrv::forceGenericAudioKernels(generic);
+            lmx::test::forceGenericSimd(generic);
             Gain g;
             g.rig.set("gain", 0, {c.gain});
             g.rig.set("mute", 0, {c.mute});
@@ -74,7 +75,7 @@ TEST(CModGain, FactorMuteAndPhaseFollowTheSlots)
             }
         }
     }
-    nrv::forceGenericAudioKernels(false);
+    lmx::test::forceGenericSimd(false);
 }
 
 TEST(CModGain, MutedModulesGiveDistinctNoiseFromTheSeedCounter)

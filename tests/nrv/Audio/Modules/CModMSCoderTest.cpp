@@ -1,6 +1,7 @@
 #include "Audio/CModMSCoder.h"
 #include "Audio/MidSideKernels.h"
 #include "ModuleTestSupport.h"
+#include "SimdForms.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(CModMSCoder, EncodesPairsAndDecodingRoundTrips)
 {
     for (bool generic : {true, false}) {
         SCOPED_TRACE(generic);
-        nrv::forceGenericAudioKernels(generic);
+        lmx::test::forceGenericSimd(generic);
         Coder c(2, {1, 1});
         auto signal = c.rig.g.source.signal;
         const auto out = c.rig.block(33);
@@ -69,7 +70,7 @@ TEST(CModMSCoder, EncodesPairsAndDecodingRoundTrips)
             EXPECT_NEAR(r[std::size_t(i)], signal(1, i), 4e-16 * 4);
         }
     }
-    nrv::forceGenericAudioKernels(false);
+    lmx::test::forceGenericSimd(false);
 }
 
 TEST(CModMSCoder, BothFormsGiveTheSameBits)

@@ -1,5 +1,6 @@
 #include "Audio/CModRouter.h"
 #include "ModuleTestSupport.h"
+#include "SimdForms.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(CModRouter, InputModeRoutesByReferenceAndDropsUnroutedChannels)
 TEST(CModRouter, SeveralInputsOfOneOutputAreAveragedLeftToRight)
 {
     for (bool generic : {true, false}) {
-        nrv::forceGenericAudioKernels(generic);
+        lmx::test::forceGenericSimd(generic);
         for (int n : {2, 3, 4, 5, 7, 9}) {
             SCOPED_TRACE(std::to_string(n) + (generic ? " generic" : " avx2"));
             Router r(false, channels(n), std::vector<double>(std::size_t(n), 1.0));
@@ -66,7 +67,7 @@ TEST(CModRouter, SeveralInputsOfOneOutputAreAveragedLeftToRight)
             }
         }
     }
-    nrv::forceGenericAudioKernels(false);
+    lmx::test::forceGenericSimd(false);
 }
 
 TEST(CModRouter, OutputModeTakesInputsAndFansOut)

@@ -8,6 +8,7 @@
 #include "Audio/CAudioProcess.h"
 #include "Audio/CAudioProcessDef.h"
 #include "ModuleTestSupport.h"
+#include "SimdForms.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST(ModuleGraph, RouterMidSideMultibandGainsAndBypassMatchTheReference)
 {
     for (bool generic : {true, false}) {
         SCOPED_TRACE(generic ? "generic" : "avx2");
-        nrv::forceGenericAudioKernels(generic);
+        lmx::test::forceGenericSimd(generic);
         EqualizerLikeGraph graph;
         ASSERT_EQ(graph.build(), "");
         graph.g.source.signal = input;
@@ -192,5 +193,5 @@ TEST(ModuleGraph, RouterMidSideMultibandGainsAndBypassMatchTheReference)
             t0 += length;
         }
     }
-    nrv::forceGenericAudioKernels(false);
+    lmx::test::forceGenericSimd(false);
 }

@@ -1,4 +1,5 @@
 #include "Audio/AudioKernels.h"
+#include "SimdForms.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,10 @@ const CAudioKernels* avx2OrSkip()
 
 TEST(AudioKernels, ForcingTheGenericFormIsHonoured)
 {
-    nrv::forceGenericAudioKernels(true);
+    lmx::test::forceGenericSimd(true);
     EXPECT_FALSE(nrv::audioKernelsUseAvx2());
     EXPECT_EQ(&nrv::audioKernels(), &nrv::genericAudioKernels());
-    nrv::forceGenericAudioKernels(false);
+    lmx::test::forceGenericSimd(false);
     EXPECT_EQ(nrv::audioKernelsUseAvx2(), nrv::avx2AudioKernels() != nullptr);
     EXPECT_NE(nrv::processorFeatureWord() & nrv::kFeatureWordFilled, 0u);
 }

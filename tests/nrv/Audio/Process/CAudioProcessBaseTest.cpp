@@ -5,6 +5,7 @@
 #include "Audio/CModOutput.h"
 #include "Audio/CAudioParamPendingChange.h"
 #include "ProcessTestSupport.h"
+#include "SimdForms.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ TEST(CAudioProcessBase, CombinationModesEqualReferenceLoops)
     const Case cases[] = {{"", 2}, {"avg", 2}, {"max", 2}, {"sum", 3}, {"avg", 3}, {"max", 4},
                           {"", 5}, {"avg", 5}, {"max", 5}, {"", 8}, {"avg", 8}};
     for (bool generic : {true, false}) {
-        nrv::forceGenericAudioKernels(generic);
+        lmx::test::forceGenericSimd(generic);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.mode << " x" << c.inputs << (generic ? " generic" : " best"));
             Combination comb(c.mode, c.inputs);
@@ -227,7 +228,7 @@ TEST(CAudioProcessBase, CombinationModesEqualReferenceLoops)
             }
         }
     }
-    nrv::forceGenericAudioKernels(false);
+    lmx::test::forceGenericSimd(false);
 }
 
 TEST(CAudioProcessBase, JunctionHandsTheSameBufferToEveryConsumer)

@@ -2,6 +2,7 @@
 
 #include "Audio/AudioKernels.h"
 #include "Audio/CAudioBufferPool.h"
+#include "SimdForms.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST(CDSPModDelay, FadeEqualsTheRaisedCosine)
 {
     for (bool generic : {true, false}) {
         SCOPED_TRACE(generic);
-        nrv::forceGenericAudioKernels(generic);
+        lmx::test::forceGenericSimd(generic);
         nrv::CAudioBufferPool pool;
         Line line(pool, 662, 662);
         auto x = [](long t) { return std::cos(0.003 * double(t)) + 0.001 * double(t); };
@@ -169,7 +170,7 @@ TEST(CDSPModDelay, FadeEqualsTheRaisedCosine)
         }
         EXPECT_EQ(out[1500], x(1500 - 300));
     }
-    nrv::forceGenericAudioKernels(false);
+    lmx::test::forceGenericSimd(false);
 }
 
 TEST(CDSPModDelay, SetsDuringAFadeChainOnlyTheLast)
@@ -207,7 +208,7 @@ TEST(CDSPModDelay, ShortFeedbackReadsWhatTheChunkWrote)
 {
     nrv::CAudioBufferPool pool;
     Line line(pool, 100, 0, true);
-    nrv::forceGenericAudioKernels(true);
+    lmx::test::forceGenericSimd(true);
     line.feedbackTap.setTarget(10, 0.5);
     std::vector<double> in(100, 0.0);
     in[0] = 1.0;
@@ -217,7 +218,7 @@ TEST(CDSPModDelay, ShortFeedbackReadsWhatTheChunkWrote)
     for (int j = 0; j < 100; ++j)
         y[std::size_t(j)] = in[std::size_t(j)] + (j >= 10 ? 0.5 * y[std::size_t(j - 10)] : 0.0);
     EXPECT_EQ(out, y);
-    nrv::forceGenericAudioKernels(false);
+    lmx::test::forceGenericSimd(false);
 }
 
 TEST(CDSPModDelay, FadingFeedbackReadsTheRingBeforeTheChunk)

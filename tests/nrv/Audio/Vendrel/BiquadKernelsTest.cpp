@@ -3,6 +3,7 @@
 // agree with the general one on their shapes, blocks of any size give the
 // output of one long block, and both processor forms agree.
 #include "Audio/Vendrel/VendrelBiquad.h"
+#include "SimdForms.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +76,8 @@ const std::vector<double> kHigh = {0.9, -1.2, 0.5, -0.7, 0.25};
 
 class BiquadForms : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { nrv::biquadForceGeneric(GetParam()); }
-    void TearDown() override { nrv::biquadForceGeneric(false); }
+    void SetUp() override { lmx::test::forceGenericSimd(GetParam()); }
+    void TearDown() override { lmx::test::forceGenericSimd(false); }
 };
 
 TEST(BiquadKernels, DescriptorsCarryTheirNamesAndArguments)
@@ -237,7 +238,7 @@ TEST(BiquadKernels, GenericAndFmaFormsAgreeUpToRounding)
     const auto in = noise(8000, 11);
     std::vector<double> out[2];
     for (int form = 0; form < 2; ++form) {
-        nrv::biquadForceGeneric(form == 0);
+        lmx::test::forceGenericSimd(form == 0);
         Section s(kLow);
         auto a = s.process({in.begin(), in.begin() + 3000});
         s.update(kHigh);
@@ -245,7 +246,7 @@ TEST(BiquadKernels, GenericAndFmaFormsAgreeUpToRounding)
         out[form] = a;
         out[form].insert(out[form].end(), b.begin(), b.end());
     }
-    nrv::biquadForceGeneric(false);
+    lmx::test::forceGenericSimd(false);
     for (std::size_t i = 0; i < in.size(); ++i)
         ASSERT_NEAR(out[0][i], out[1][i], 1e-12 * (1 + std::fabs(out[0][i]))) << i;
 }

@@ -2,6 +2,7 @@
 #include "Audio/Vendrel/VendrelKernels.h"
 #include "Core/CDebugLog.h"
 #include "Core/CWorkerThreadPool.h"
+#include "SimdForms.h"
 
 #include <gtest/gtest.h>
 
@@ -199,9 +200,9 @@ TEST(CDSPFIREQ, GenericAndFmaFormsAgreeWithinUlps)
     hold.eq->clearCache();
     hold.eq->build(gains.data(), fast.data(), false, 0);
     hold.eq->clearCache();
-    nrv::vendrelForceGeneric(true);
+    lmx::test::forceGenericSimd(true);
     hold.eq->build(gains.data(), generic.data(), false, 0);
-    nrv::vendrelForceGeneric(false);
+    lmx::test::forceGenericSimd(false);
     for (std::size_t i = 0; i < fast.size(); ++i)
         ASSERT_NEAR(fast[i], generic[i], 1e-14) << i;
 }

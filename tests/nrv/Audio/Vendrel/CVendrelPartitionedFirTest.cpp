@@ -1,6 +1,7 @@
 #include "Audio/Vendrel/CVendrelDirectFir.h"
 #include "Audio/Vendrel/CVendrelPartitionedFir.h"
 #include "Audio/Vendrel/VendrelKernels.h"
+#include "SimdForms.h"
 
 #include <Fft.h>
 #include <gtest/gtest.h>
@@ -142,14 +143,14 @@ TEST(CVendrelPartitionedFir, GenericFormsGiveTheSameOutput)
         CVendrelPartitionedFir fir(CVendrelBlockSource::heap(), 128, taps.data(), 2000);
         fast = run(fir, input, {128});
     }
-    nrv::vendrelForceGeneric(true);
+    lmx::test::forceGenericSimd(true);
     EXPECT_FALSE(nrv::vendrelUsesFma());
     std::vector<double> generic;
     {
         CVendrelPartitionedFir fir(CVendrelBlockSource::heap(), 128, taps.data(), 2000);
         generic = run(fir, input, {128});
     }
-    nrv::vendrelForceGeneric(false);
+    lmx::test::forceGenericSimd(false);
     EXPECT_EQ(fast, generic);
 }
 
@@ -232,10 +233,10 @@ TEST(VendrelKernels, GenericAndFmaFormsAgree)
     const double fast = nrv::dotDoubles(a.data(), b.data(), 203);
     std::vector<double> rowFast(203, 0.5), rowGeneric(203, 0.5);
     nrv::weightedRowPair(a.data(), b.data(), 0.3, -1.7, rowFast.data(), 203, true);
-    nrv::vendrelForceGeneric(true);
+    lmx::test::forceGenericSimd(true);
     const double generic = nrv::dotDoubles(a.data(), b.data(), 203);
     nrv::weightedRowPair(a.data(), b.data(), 0.3, -1.7, rowGeneric.data(), 203, true);
-    nrv::vendrelForceGeneric(false);
+    lmx::test::forceGenericSimd(false);
     EXPECT_NEAR(fast, generic, 1e-13);
     for (std::size_t k = 0; k < 203; ++k)
         EXPECT_NEAR(rowFast[k], rowGeneric[k], 4e-16 * (std::fabs(rowGeneric[k]) + 2.0));
@@ -260,9 +261,9 @@ TEST(VendrelKernels, SpectrumProductsSumEveryPartitionAndAgreeBitForBit)
         }
         std::vector<double> fast(std::size_t(2 * n)), generic(std::size_t(2 * n));
         nrv::multiplyPackedSpectra(xs.data(), hs.data(), count, fast.data(), n);
-        nrv::vendrelForceGeneric(true);
+        lmx::test::forceGenericSimd(true);
         nrv::multiplyPackedSpectra(xs.data(), hs.data(), count, generic.data(), n);
-        nrv::vendrelForceGeneric(false);
+        lmx::test::forceGenericSimd(false);
         EXPECT_EQ(fast, generic);
         for (std::int32_t k = 0; k < 2 * n; k += 2) {
             long double re = 0.0L, im = 0.0L;

@@ -1,47 +1,20 @@
 #include "Wicker/Audio/DSP/SimdLevel.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
+#include <platform/os/SimdLevel.h>
 
 namespace Wicker::Audio::DSP {
 
-namespace {
+// The probe and the override are the process image's one pair in
+// platform/os; these are Wicker's spellings of them.
+static_assert(static_cast<int>(SimdLevel::Generic) == static_cast<int>(platform::os::SimdLevel::Generic));
+static_assert(static_cast<int>(SimdLevel::Avx2Fma) == static_cast<int>(platform::os::SimdLevel::Avx2Fma));
 
-SimdLevel BestLevel() {
-  if (CpuSupportsAvx2Fma()) {
-    const char* force = std::getenv("WICKER_DSP_FORCE_GENERIC");
-    if (force == nullptr || std::strcmp(force, "1") != 0)
-      return SimdLevel::Avx2Fma;
-  }
-  return SimdLevel::Generic;
-}
+bool CpuSupportsAvx2Fma() { return platform::os::cpuSupportsAvx2Fma(); }
 
-std::atomic<int>& CurrentLevel() {
-  static std::atomic<int> level{static_cast<int>(BestLevel())};
-  return level;
-}
+SimdLevel GetSimdLevel() { return static_cast<SimdLevel>(platform::os::simdLevel()); }
 
-} // namespace
+void ForceSimdLevel(SimdLevel level) { platform::os::forceSimdLevel(static_cast<platform::os::SimdLevel>(level)); }
 
-bool CpuSupportsAvx2Fma() {
-#if defined(__x86_64__) || defined(__i386__)
-  // __builtin_cpu_supports also checks that the OS saves the YMM state.
-  static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return supported;
-#else
-  return false;
-#endif
-}
-
-SimdLevel GetSimdLevel() { return static_cast<SimdLevel>(CurrentLevel().load(std::memory_order_relaxed)); }
-
-void ForceSimdLevel(SimdLevel level) {
-  if (level == SimdLevel::Avx2Fma && !CpuSupportsAvx2Fma())
-    level = SimdLevel::Generic;
-  CurrentLevel().store(static_cast<int>(level), std::memory_order_relaxed);
-}
-
-void ResetSimdLevel() { CurrentLevel().store(static_cast<int>(BestLevel()), std::memory_order_relaxed); }
+void ResetSimdLevel() { platform::os::resetSimdLevel(); }
 
 } // namespace Wicker::Audio::DSP

@@ -7,6 +7,9 @@ namespace Wicker::Audio::DSP {
 /// of its own; the form is chosen at run time from the processor.
 enum class SimdLevel { Generic = 0, Avx2Fma = 1 };
 
+/// Wicker's spellings of the process image's one probe and override
+/// (platform/os/SimdLevel.h); nrv and the plug-ins ask the same pair.
+
 /// True when the processor and the operating system support AVX2 and FMA.
 bool CpuSupportsAvx2Fma();
 
