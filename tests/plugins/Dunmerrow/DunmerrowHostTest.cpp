@@ -5,6 +5,7 @@
 #include "ReverbDecay.h"
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
+#include "ExportedSymbols.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +30,6 @@ std::unique_ptr<Plugin> load(RecordingHost& host)
     auto plugin = Plugin::load(kModule, host, error);
     EXPECT_TRUE(plugin) << error;
     return plugin;
-}
-
-std::set<std::string> exportedSymbols(const std::string& module)
-{
-    const std::string command = std::string(LMX_NM) + " -D --defined-only '" + module + "'";
-    std::set<std::string> symbols;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return symbols;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::istringstream fields(line);
-        std::string address, kind, name;
-        if (fields >> address >> kind >> name)
-            symbols.insert(name);
-    }
-    pclose(pipe);
-    return symbols;
 }
 
 /// Runs an impulse (or silence) through the plug-in in blocks; output channel 0 and 1.
@@ -201,7 +184,7 @@ TEST(DunmerrowHost, AnyRateAndBlockSizeGivesFiniteOutput)
 
 TEST(DunmerrowHost, ExportsOnlyItsEntryPoint)
 {
-    EXPECT_EQ(exportedSymbols(kModule), std::set<std::string>{"VSTPluginMain"});
+    EXPECT_EQ(lmx::test::exportedSymbols(kModule), std::set<std::string>{"VSTPluginMain"});
 }
 
 namespace {

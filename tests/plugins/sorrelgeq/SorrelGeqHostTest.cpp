@@ -2,6 +2,7 @@
 // its parameters, programs and state chunk, processing at any rate and block
 // size, bad input, load cycles and the exported symbols.
 #include "SorrelGeqFixture.h"
+#include "ExportedSymbols.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,6 @@ using platform::vst2::host::RecordingHost;
 using namespace sorrelgeqtest;
 
 namespace {
-
-std::set<std::string> exportedSymbols(const std::string& module)
-{
-    const std::string command = std::string(LMX_NM) + " -D --defined-only '" + module + "'";
-    std::set<std::string> symbols;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return symbols;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::istringstream fields(line);
-        std::string address, kind, name;
-        if (fields >> address >> kind >> name)
-            symbols.insert(name);
-    }
-    pclose(pipe);
-    return symbols;
-}
 
 bool allFinite(const std::vector<float>& v)
 {
@@ -296,7 +279,7 @@ TEST(SorrelGeqHost, SpeakerArrangementsFollowTheSymmetricLayout)
 
 TEST(SorrelGeqHost, ExportsOnlyItsEntryPoint)
 {
-    EXPECT_EQ(exportedSymbols(kModule), std::set<std::string>{"VSTPluginMain"});
+    EXPECT_EQ(lmx::test::exportedSymbols(kModule), std::set<std::string>{"VSTPluginMain"});
 }
 
 TEST(SorrelGeqHost, HundredLoadUnloadCyclesLeaveNothingBehind)

@@ -14,6 +14,7 @@
 #include "SharedDisplay.h"
 #include "platform/vst2/host/EditorHostWindow.h"
 #include "platform/vst2/host/RecordingHost.h"
+#include "ExportedSymbols.h"
 
 namespace platform::vst2::host {
 namespace {
@@ -27,31 +28,16 @@ std::unique_ptr<Plugin> loadFixture(RecordingHost& host) {
   return plugin;
 }
 
-std::set<std::string> exportedSymbols(const std::string& module) {
-  const std::string command = std::string(LMX_NM) + " -D --defined-only '" + module + "'";
-  std::set<std::string> symbols;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return symbols;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::istringstream fields(line);
-    std::string address, kind, name;
-    if (fields >> address >> kind >> name) symbols.insert(name);
-  }
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return symbols;
-}
-
 TEST(FixtureModule, ExportsOnlyVSTPluginMain) {
   for (const std::string& module : {kFixture, std::string(LMX_VST2_PROBE)}) {
     SCOPED_TRACE(module);
-    EXPECT_EQ(exportedSymbols(module), std::set<std::string>{"VSTPluginMain"});
+    EXPECT_EQ(lmx::test::exportedSymbols(module), std::set<std::string>{"VSTPluginMain"});
   }
 }
 
 TEST(FixtureModule, AModuleWithOnlyMainLoadsThroughIt) {
   const std::string path = LMX_VST2_MAINONLY;
-  EXPECT_EQ(exportedSymbols(path), std::set<std::string>{"main"});
+  EXPECT_EQ(lmx::test::exportedSymbols(path), std::set<std::string>{"main"});
   RecordingHost host;
   std::string error;
   auto plugin = Plugin::load(path, host, error);

@@ -8,6 +8,7 @@
 #include "platform/vst2/Vst2Opcodes.h"
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
+#include "ExportedSymbols.h"
 
 #include <gtest/gtest.h>
 
@@ -104,23 +105,6 @@ struct SideBySide {
     return worst;
   }
 };
-
-std::set<std::string> ExportedSymbols(const std::string& module) {
-  const std::string command = std::string(LMX_NM) + " -D --defined-only '" + module + "'";
-  std::set<std::string> symbols;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe)
-    return symbols;
-  char line[1024];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::istringstream fields(line);
-    std::string address, kind, name;
-    if (fields >> address >> kind >> name)
-      symbols.insert(name);
-  }
-  pclose(pipe);
-  return symbols;
-}
 
 int FilterInputs() {
   std::unique_ptr<Wicker::Audio::DSP::IFilter> f(PluginsFilters::CreateViriroFilter());
@@ -403,7 +387,7 @@ TEST(WrenfoldHost, AnyRateAndBlockGivesFiniteOutputEvenFromNaNAndDenormals) {
 }
 
 TEST(WrenfoldHost, ExportsExactlyTheEntriesAndRegistrationFlags) {
-  const auto symbols = ExportedSymbols(kModule);
+  const auto symbols = lmx::test::exportedSymbols(kModule);
   ASSERT_FALSE(symbols.empty());
   std::set<std::string> others;
   int flags = 0;
