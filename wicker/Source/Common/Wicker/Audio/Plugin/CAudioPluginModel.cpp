@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
+
+#include <platform/os/File.h>
 
 namespace Wicker::Audio::Plugin {
 
@@ -51,8 +52,8 @@ struct CModelThread {
 };
 
 bool FileExists(const std::string& path) {
-  struct stat st{};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  platform::os::FileStatus status;
+  return !path.empty() && platform::os::statPath(path, status) == 0 && status.isRegular;
 }
 
 /// The global model's values in "<name>.xml": read once when the model is
