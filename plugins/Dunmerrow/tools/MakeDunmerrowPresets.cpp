@@ -6,9 +6,7 @@
 // fractions, Hz), as the parameters' converters do.
 //
 // usage: MakeDunmerrowPresets <FactoryROM.cbf> <AppDataLocal_mode-presets>
-#include "Audio/CAudioParamStorage.h"
-#include "Audio/CAudioPresetBank.h"
-#include "Core/CFileWriter.h"
+#include "BankWriter.h"
 #include "Core/CWriteSeqBuffer.h"
 
 #include <cmath>
@@ -69,47 +67,14 @@ const Mode* findMode(const char* name)
     return nullptr;
 }
 
-bool fail(nrv::CError* error)
-{
-    if (!error)
-        return false;
-    nrv::CTextString text;
-    nrv::errorToText(error, text, true);
-    std::fprintf(stderr, "%s", text.toUtf8().c_str());
-    return true;
-}
+using nrv::bankwriter::fail;
 
-/// One entry: the name relative to the registry's hierarchy, the full
-/// definition name and the stored storage data set of group 0.
+/// One entry of one group: the name relative to the registry's hierarchy,
+/// the full definition name and the values (or the one string) of group 0.
 bool addEntry(nrv::CAudioPreset& preset, const std::string& relative, const std::string& full,
               const std::vector<double>& values, const char* text = nullptr)
 {
-    nrv::CAudioParamStorage storage;
-    nrv::CAudioParamChange change;
-    change.group = nrv::CAudioParamChange::kFormatGroup;
-    std::vector<double> stored = values;
-    nrv::CAudioParamData data;
-    if (text) {
-        change.format.dataType = nrv::CAudioParamFormat::kString;
-        stored = {double(data.addString(nrv::CTextString(text)))};
-        change.data = &data;
-    }
-    change.count = std::int32_t(stored.size());
-    change.values = stored.data();
-    if (!storage.apply(change)) {
-        std::fprintf(stderr, "cannot store %s\n", full.c_str());
-        return false;
-    }
-    nrv::CWriteSeqBuffer block;
-    nrv::CError* error = block.writeString(nrv::CTextString(full.c_str()));
-    if (!error)
-        error = storage.save(block, -1);
-    if (fail(error))
-        return false;
-    nrv::CByteArray bytes;
-    block.detachData(bytes);
-    preset.setEntry(nrv::CTextString(relative.c_str()), bytes.data(), std::int32_t(bytes.size()));
-    return true;
+    return nrv::bankwriter::addEntry(preset, relative, full, {values}, text);
 }
 
 /// The seven mode parameters (and, with withName, the mode's name) under a prefix.
@@ -129,17 +94,6 @@ bool addMode(nrv::CAudioPreset& preset, const Mode& m, const std::string& prefix
     if (modeName && !addEntry(preset, prefix + "mode-name", full + "mode-name", {0.0}, modeName))
         return false;
     return true;
-}
-
-bool writeBlock(const char* path, const nrv::CByteArray& bytes, std::uint32_t id)
-{
-    nrv::CFileWriter out;
-    nrv::CError* error = out.open(nrv::CTextString(path), false);
-    if (!error)
-        error = out.writeCompressedData(bytes, id);
-    if (!error)
-        error = out.close();
-    return !fail(error);
 }
 
 } // namespace
@@ -182,12 +136,7 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
-    nrv::CWriteSeqBuffer record;
-    nrv::CByteArray bytes;
-    if (fail(bank.save(record)))
-        return 1;
-    record.detachData(bytes);
-    if (!writeBlock(argv[1], bytes, nrv::fourCC("abnk")))
+    if (!nrv::bankwriter::writeBank(argv[1], bank))
         return 1;
 
     nrv::CAudioPresetBank modes;
@@ -207,5 +156,5 @@ int main(int argc, char** argv)
     if (fail(error))
         return 1;
     list.detachData(listBytes);
-    return writeBlock(argv[2], listBytes, nrv::fourCC("alst")) ? 0 : 1;
+    return nrv::bankwriter::writeBlock(argv[2], listBytes, nrv::fourCC("alst")) ? 0 : 1;
 }
