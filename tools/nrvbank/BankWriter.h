@@ -4,7 +4,7 @@
 // bank or list record as a compressed block file. Host tools only; errors
 // go to stderr and come back as false.
 #include "Audio/CAudioPresetBank.h"
-#include "Core/CByteArray.h"
+#include "Core/CSmallArray.h"
 
 #include <cstdint>
 #include <string>
