@@ -55,7 +55,11 @@ std::string Scene::nameOf(std::uint64_t handle) const {
 
 std::string Scene::describe(const Window& w, const Msg& m) const {
   std::string line = mNames.at(w.handle()) + ":" + messageName(m.id);
-  auto xy = [&](std::int64_t l) { return " " + std::to_string(lParamX(l)) + "," + std::to_string(lParamY(l)); };
+  auto xy = [](std::int64_t l) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " %d,%d", lParamX(l), lParamY(l));
+    return std::string(buf);
+  };
   switch (m.id) {
     case msg::kMove:
     case msg::kSize:
