@@ -10,33 +10,113 @@ bool isOutboxOpcode(VstInt32 opcode) { return opcode == audioMasterSizeWindow ||
 
 }  // namespace
 
-ThreadedEditor::ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor,
-                               HostCallback host, Limits limits)
-    : AEffEditor(effect), mModule(module), mEditor(std::move(editor)), mHost(std::move(host)), mLimits(limits) {}
-
-ThreadedEditor::~ThreadedEditor() {
-  UiThread* t = mModule.runningThread();
-  // The editor is closed and deleted on the UI thread, at depth 0, with
-  // nothing of it left in the queue.
-  auto teardown = [this, t] {
-    if (mOpen.load()) {
-      mEditor->close();
-      mOpen.store(false);
-    }
-    *mAlive = false;
-    mEditor.reset();
-    if (t && mOutboxTarget) {
-      t->queue().removeHandler(mOutboxTarget);
-    }
+struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
+  struct OutCall {
+    VstInt32 opcode;
+    VstInt32 index;
+    VstIntPtr value;
+    float opt;
+    std::chrono::steady_clock::time_point queued;
   };
-  if (!t || !t->callFromHost(teardown, UiThread::kNoLimit, true)) {
-    // No UI thread (never started, or dead and gone): nothing else runs it.
-    if (!t || t->isDead()) {
-      mEditor.reset();
+
+  Core(std::unique_ptr<AEffEditor> e, HostCallback h, std::chrono::milliseconds delay)
+      : editor(std::move(e)), host(std::move(h)), outboxDelay(delay) {}
+
+  // UI thread, except where noted.
+  std::unique_ptr<AEffEditor> editor;
+  std::atomic<bool> open{false};  // decided on the UI thread, read anywhere
+  bool gone = false;              // the editor was deleted
+  const HostCallback host;
+  const std::chrono::milliseconds outboxDelay;
+  std::mutex outboxMutex;  // any thread
+  std::deque<OutCall> outbox;
+  platform::os::MessageTarget outboxTarget;
+  std::uint32_t outboxTimer = 0;
+
+  void closeEditor() {
+    if (open.load() && editor) {
+      editor->close();
+      open.store(false);
     }
   }
-  std::lock_guard lock(mOutboxMutex);
-  mOutbox.clear();
+
+  // Closes and deletes the editor and withdraws what it left in the queue.
+  // Runs once; t is the UI thread (nullptr when none runs).
+  void teardown(UiThread* t) {
+    if (gone) return;
+    gone = true;
+    closeEditor();
+    editor.reset();
+    if (t && outboxTarget) t->queue().removeHandler(outboxTarget);
+    std::lock_guard lock(outboxMutex);
+    outbox.clear();
+  }
+
+  // Any thread.
+  void runOutbox(bool onlyDue) {
+    while (true) {
+      OutCall call;
+      {
+        std::lock_guard lock(outboxMutex);
+        if (outbox.empty()) return;
+        if (onlyDue && std::chrono::steady_clock::now() - outbox.front().queued < outboxDelay) return;
+        call = outbox.front();
+        outbox.pop_front();
+      }
+      host(call.opcode, call.index, call.value, nullptr, call.opt);
+    }
+  }
+
+  void armOutboxTimer(UiThread& t) {
+    if (!outboxTarget) {
+      outboxTarget = t.queue().addHandler([self = shared_from_this(), &t](const platform::os::Message& m) -> std::int64_t {
+        if (m.message != platform::os::kTimerMessage) return 0;
+        self->outboxTimer = 0;
+        // No host entry came in time: the host takes them from this thread.
+        self->runOutbox(true);
+        self->armOutboxTimer(t);
+        return 0;
+      });
+    }
+    if (outboxTimer != 0) return;
+    std::chrono::milliseconds wait = outboxDelay;
+    {
+      std::lock_guard lock(outboxMutex);
+      if (outbox.empty()) return;
+      const auto age =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - outbox.front().queued);
+      wait = std::max(std::chrono::milliseconds(1), outboxDelay - age);
+    }
+    outboxTimer = t.queue().startTimer(outboxTarget, wait, false);
+  }
+};
+
+ThreadedEditor::ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor,
+                               HostCallback host, Limits limits)
+    : AEffEditor(effect),
+      mModule(module),
+      mLimits(limits),
+      mCore(std::make_shared<Core>(std::move(editor), std::move(host), limits.outbox)) {}
+
+ThreadedEditor::~ThreadedEditor() {
+  UiThread* t = mModule.existingThread();
+  std::shared_ptr<Core> core = mCore;
+  // Closed and deleted on the UI thread at depth 0; nothing of it stays queued.
+  auto teardown = [core, t] { core->teardown(t); };
+  if (!t) {
+    core->teardown(nullptr);  // no UI thread ever ran it, or it is gone with its windows
+    return;
+  }
+  if (t->callFromHost(teardown, mLimits.hostCall, true)) {
+    return;
+  }
+  if (!t->isDead() && t->post(teardown)) {
+    return;  // a stuck UI thread: it deletes the editor when it gets there
+  }
+  // Dead: once its thread has finished nothing else touches the editor.
+  if (t->waitFinished(mLimits.hostCall)) {
+    core->teardown(nullptr);
+  }
 }
 
 bool ThreadedEditor::onUi(const std::function<void()>& body, std::chrono::milliseconds limit, bool atDepthZero,
@@ -54,9 +134,9 @@ bool ThreadedEditor::getRect(ERect** rect) {
   // Results live on the heap: a call abandoned at its time-out may still finish.
   auto result = std::make_shared<std::pair<bool, ERect>>(false, ERect{});
   const bool ran = onUi(
-      [this, result] {
+      [core = mCore, result] {
         ERect* r = nullptr;
-        result->first = mEditor->getRect(&r) && r;
+        result->first = core->editor && core->editor->getRect(&r) && r;
         if (result->first) result->second = *r;
       },
       mLimits.hostCall);
@@ -73,20 +153,17 @@ bool ThreadedEditor::open(void* ptr) {
   onHostEntry();
   auto ok = std::make_shared<bool>(false);
   const bool ran = onUi(
-      [this, ptr, ok] {
-        if (mOpen.load()) {
+      [core = mCore, ptr, ok] {
+        if (core->open.load() || !core->editor) {
           return;  // a second open: false, the first stays
         }
-        *ok = mEditor->open(ptr);
-        mOpen.store(*ok);
+        *ok = core->editor->open(ptr);
+        core->open.store(*ok);
       },
       mLimits.hostCall, false,
-      [this, ok] {
+      [core = mCore, ok] {
         // The host gave up before the open finished: it believes no editor is open.
-        if (*ok) {
-          mEditor->close();
-          mOpen.store(false);
-        }
+        if (*ok) core->closeEditor();
       });
   if (ran && *ok) {
     systemWindow = ptr;
@@ -97,40 +174,33 @@ bool ThreadedEditor::open(void* ptr) {
 
 void ThreadedEditor::close() {
   onHostEntry();
-  if (!mOpen.load()) {
+  if (!mCore->open.load()) {
     return;
   }
-  onUi(
-      [this] {
-        if (mOpen.load()) {
-          mEditor->close();
-          mOpen.store(false);
-        }
-      },
-      mLimits.hostCall, true);
+  onUi([core = mCore] { core->closeEditor(); }, mLimits.hostCall, true);
   systemWindow = nullptr;
 }
 
-bool ThreadedEditor::isOpen() { return mOpen.load(); }
+bool ThreadedEditor::isOpen() { return mCore->open.load(); }
 
 void ThreadedEditor::idle() {
   // An idle tick for the editor, never waiting; then what waits for a host thread.
-  if (UiThread* t = mModule.runningThread()) {
-    t->post([this, alive = mAlive] {
-      if (*alive && mEditor) mEditor->idle();
+  UiThread* t = mModule.existingThread();
+  if (t && !t->isDead()) {
+    t->post([core = mCore] {
+      if (core->editor) core->editor->idle();
     });
   }
-  runOutbox(false);
+  mCore->runOutbox(false);
 }
 
-void ThreadedEditor::onHostEntry() { runOutbox(false); }
+void ThreadedEditor::onHostEntry() { mCore->runOutbox(false); }
 
 bool ThreadedEditor::onKeyDown(VstKeyCode& keyCode) {
   auto handled = std::make_shared<bool>(false);
-  VstKeyCode key = keyCode;
   return onUi(
-             [this, key, handled]() mutable {
-               if (mOpen.load()) *handled = mEditor->onKeyDown(key);
+             [core = mCore, key = keyCode, handled]() mutable {
+               if (core->open.load()) *handled = core->editor->onKeyDown(key);
              },
              mLimits.keys) &&
          *handled;
@@ -138,10 +208,9 @@ bool ThreadedEditor::onKeyDown(VstKeyCode& keyCode) {
 
 bool ThreadedEditor::onKeyUp(VstKeyCode& keyCode) {
   auto handled = std::make_shared<bool>(false);
-  VstKeyCode key = keyCode;
   return onUi(
-             [this, key, handled]() mutable {
-               if (mOpen.load()) *handled = mEditor->onKeyUp(key);
+             [core = mCore, key = keyCode, handled]() mutable {
+               if (core->open.load()) *handled = core->editor->onKeyUp(key);
              },
              mLimits.keys) &&
          *handled;
@@ -150,8 +219,8 @@ bool ThreadedEditor::onKeyUp(VstKeyCode& keyCode) {
 bool ThreadedEditor::onWheel(float distance) {
   auto handled = std::make_shared<bool>(false);
   return onUi(
-             [this, distance, handled] {
-               if (mOpen.load()) *handled = mEditor->onWheel(distance);
+             [core = mCore, distance, handled] {
+               if (core->open.load()) *handled = core->editor->onWheel(distance);
              },
              mLimits.keys) &&
          *handled;
@@ -159,73 +228,40 @@ bool ThreadedEditor::onWheel(float distance) {
 
 bool ThreadedEditor::setKnobMode(VstInt32 val) {
   auto done = std::make_shared<bool>(false);
-  return onUi([this, val, done] { *done = mEditor->setKnobMode(val); }, mLimits.hostCall) && *done;
+  return onUi(
+             [core = mCore, val, done] {
+               if (core->editor) *done = core->editor->setKnobMode(val);
+             },
+             mLimits.hostCall) &&
+         *done;
 }
 
 VstIntPtr ThreadedEditor::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
-  if (!mHost) {
+  const HostCallback& host = mCore->host;
+  if (!host) {
     return 0;
   }
   UiThread* t = UiThread::current();
   if (t && t->isCurrent()) {
     VstIntPtr result = 0;
-    if (t->runOnWaitingHost([&] { result = mHost(opcode, index, value, ptr, opt); })) {
+    if (t->runOnWaitingHost([&] { result = host(opcode, index, value, ptr, opt); })) {
       return result;
     }
     if (isOutboxOpcode(opcode)) {
       {
-        std::lock_guard lock(mOutboxMutex);
-        mOutbox.push_back({opcode, index, value, opt, std::chrono::steady_clock::now()});
+        std::lock_guard lock(mCore->outboxMutex);
+        mCore->outbox.push_back({opcode, index, value, opt, std::chrono::steady_clock::now()});
       }
-      armOutboxTimer();
+      mCore->armOutboxTimer(*t);
       return 1;
     }
   }
-  return mHost(opcode, index, value, ptr, opt);
+  return host(opcode, index, value, ptr, opt);
 }
 
 std::size_t ThreadedEditor::outboxSize() const {
-  std::lock_guard lock(mOutboxMutex);
-  return mOutbox.size();
-}
-
-void ThreadedEditor::runOutbox(bool onlyDue) {
-  while (true) {
-    OutCall call;
-    {
-      std::lock_guard lock(mOutboxMutex);
-      if (mOutbox.empty()) return;
-      if (onlyDue && std::chrono::steady_clock::now() - mOutbox.front().queued < mLimits.outbox) return;
-      call = mOutbox.front();
-      mOutbox.pop_front();
-    }
-    mHost(call.opcode, call.index, call.value, nullptr, call.opt);
-  }
-}
-
-void ThreadedEditor::armOutboxTimer() {
-  UiThread* t = UiThread::current();
-  if (!t) return;
-  if (!mOutboxTarget) {
-    mOutboxTarget = t->queue().addHandler([this](const platform::os::Message& m) -> std::int64_t {
-      if (m.message != platform::os::kTimerMessage) return 0;
-      mOutboxTimer = 0;
-      // No host entry came in time: the host takes them from this thread.
-      runOutbox(true);
-      armOutboxTimer();
-      return 0;
-    });
-  }
-  if (mOutboxTimer != 0) return;
-  std::chrono::milliseconds wait = mLimits.outbox;
-  {
-    std::lock_guard lock(mOutboxMutex);
-    if (mOutbox.empty()) return;
-    const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                           mOutbox.front().queued);
-    wait = std::max(std::chrono::milliseconds(1), mLimits.outbox - age);
-  }
-  mOutboxTimer = t->queue().startTimer(mOutboxTarget, wait, false);
+  std::lock_guard lock(mCore->outboxMutex);
+  return mCore->outbox.size();
 }
 
 }  // namespace platform::gui

@@ -208,6 +208,17 @@ void UiThread::stop() {
   }
 }
 
+bool UiThread::waitFinished(std::chrono::milliseconds limit) {
+  if (mAdopted) {
+    return true;
+  }
+  if (isCurrent()) {
+    return false;
+  }
+  std::unique_lock lock(mCallMutex);
+  return mCallCv.wait_for(lock, limit, [this] { return mFinished; });
+}
+
 void UiThread::markDead() {
   mDead.store(true, std::memory_order_release);
   std::lock_guard lock(mCallMutex);
@@ -535,9 +546,9 @@ UiThread* ModuleUi::thread() {
   return mThread && !mThread->isDead() ? mThread.get() : nullptr;
 }
 
-UiThread* ModuleUi::runningThread() {
+UiThread* ModuleUi::existingThread() {
   std::lock_guard lock(mMutex);
-  return mThread && !mThread->isDead() ? mThread.get() : nullptr;
+  return mThread.get();
 }
 
 }  // namespace platform::gui

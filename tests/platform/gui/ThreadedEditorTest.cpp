@@ -87,6 +87,7 @@ public:
     std::atomic<bool> afterClose{false};  // any of its code ran after close
     std::atomic<std::thread::id> keyThread{};
     std::chrono::milliseconds openDelay{0};
+    std::chrono::milliseconds keyDelay{0};
     std::function<void()> duringOpen;
   };
 
@@ -136,7 +137,8 @@ public:
     return true;
   }
   void close() override {
-    mShared.closeDepth = UiThread::current()->nestingDepth();
+    // After a fatal failure the UI thread is gone and the close comes on the host's thread.
+    if (UiThread* ui = UiThread::current()) mShared.closeDepth = ui->nestingDepth();
     if (mRoot) mRoot->destroy();
     mRoot = nullptr;
     mClosed = true;
@@ -145,6 +147,7 @@ public:
   }
   void idle() override { ++mShared.idles; }
   bool onKeyDown(VstKeyCode&) override {
+    if (mShared.keyDelay.count()) std::this_thread::sleep_for(mShared.keyDelay);
     mShared.keyThread = std::this_thread::get_id();
     ++mShared.keys;
     return true;
@@ -395,7 +398,7 @@ TEST_F(ThreadedEditorTest, HostCallsInAnyOrderGetDefinedAnswers) {
   // After a fatal back-end failure every call fails at once.
   ASSERT_TRUE(editor->open(parent));
   backend.load()->failConnection();
-  ASSERT_TRUE(eventually([&] { return module.runningThread() == nullptr; }));
+  ASSERT_TRUE(eventually([&] { return module.existingThread()->isDead(); }));
   const auto before = std::chrono::steady_clock::now();
   EXPECT_FALSE(editor->getRect(&r));
   EXPECT_FALSE(editor->onKeyDown(key));
@@ -418,6 +421,37 @@ TEST_F(ThreadedEditorTest, AnOpenFinishingAfterItsTimeOutIsClosedAtOnce) {
   EXPECT_EQ(shared.opens.load(), 1);
   EXPECT_FALSE(editor->isOpen());
   editor.reset();
+  module.releaseInstance();
+}
+
+TEST_F(ThreadedEditorTest, DeletedWhileAKeyCallOutlivesItsLimitOrAModalLoopRuns) {
+  StubEditor::Shared shared;
+  shared.keyDelay = 200ms;
+  ModuleUi module("lmxlate", factory());
+  module.retainInstance();
+  auto editor = makeEditor(module, shared);
+  ASSERT_TRUE(editor->open(parent));
+  VstKeyCode key{'x', 0, 0};
+  EXPECT_FALSE(editor->onKeyDown(key));  // 100 ms: the host stops waiting, the key goes on
+  editor.reset();                         // effClose: waits for the key, then closes at depth 0
+  EXPECT_EQ(shared.keys.load(), 1);
+  EXPECT_EQ(shared.closes.load(), 1);
+  // effClose while a modal loop runs: the loop ends, the editor goes at depth 0.
+  StubEditor::Shared modalShared;
+  editor = makeEditor(module, modalShared);
+  ASSERT_TRUE(editor->open(parent));
+  UiThread* ui = editor->uiThread();
+  std::atomic<bool> inLoop{false}, loopReturned{false};
+  ASSERT_TRUE(ui->post([&] {
+    inLoop = true;
+    EXPECT_FALSE(ui->runNested([] { return false; }));
+    loopReturned = true;
+  }));
+  ASSERT_TRUE(eventually([&] { return inLoop.load(); }));
+  editor.reset();
+  EXPECT_TRUE(loopReturned.load());
+  EXPECT_EQ(modalShared.closes.load(), 1);
+  EXPECT_EQ(modalShared.closeDepth.load(), 0);
   module.releaseInstance();
 }
 

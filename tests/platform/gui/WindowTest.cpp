@@ -21,6 +21,7 @@ TEST(ClassRegistry, NamesAreTakenOnceAndKeepTheFirstClass) {
   EXPECT_TRUE(ClassRegistry::remove("LmxRegA"));
   EXPECT_FALSE(ClassRegistry::remove("LmxRegA"));
   EXPECT_EQ(ClassRegistry::add({"LmxRegA", 0, std::nullopt}), ClassResult::Added);
+  ClassRegistry::remove("LmxRegA");  // the registry is process-wide: leave it as found
 }
 
 TEST(Window, UnknownClassOrForeignThreadMakesNoWindow) {

@@ -76,33 +76,19 @@ public:
   std::size_t outboxSize() const;
 
 private:
-  struct OutCall {
-    VstInt32 opcode;
-    VstInt32 index;
-    VstIntPtr value;
-    float opt;
-    std::chrono::steady_clock::time_point queued;
-  };
+  /// What the UI thread works on. Shared with every call in flight, so a call
+  /// that finishes after its host gave up (or after this object went) still
+  /// finds its editor, outbox and flags.
+  struct Core;
 
   bool onUi(const std::function<void()>& body, std::chrono::milliseconds limit, bool atDepthZero = false,
             std::function<void()> late = {});
-  void runOutbox(bool onlyDue);
-  void armOutboxTimer();
 
   ModuleUi& mModule;
-  std::unique_ptr<AEffEditor> mEditor;
-  HostCallback mHost;
   Limits mLimits;
-  std::atomic<bool> mOpen{false};  // written on the UI thread, where open and close decide
+  std::shared_ptr<Core> mCore;
   std::mutex mRectMutex;
   ERect mRect{};
-  // UI thread: false once the editor is gone, for idle ticks still queued.
-  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
-  mutable std::mutex mOutboxMutex;
-  std::deque<OutCall> mOutbox;
-  // UI thread.
-  platform::os::MessageTarget mOutboxTarget;
-  std::uint32_t mOutboxTimer = 0;
 };
 
 }  // namespace platform::gui

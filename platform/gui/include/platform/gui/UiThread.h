@@ -113,6 +113,9 @@ public:
 
   /// Marks the thread dead (a fatal back-end failure): waiters fail, the loop ends.
   void markDead();
+  /// A started thread: waits at most limit until its body has returned (its
+  /// windows are gone then). Adopted: true. Not from the UI thread itself.
+  bool waitFinished(std::chrono::milliseconds limit);
 
 private:
   UiThread();
@@ -178,8 +181,8 @@ public:
   /// The running thread, started now if needed; nullptr when it cannot start
   /// or died (a new one starts after the last instance went).
   UiThread* thread();
-  /// The running thread or nullptr, never starting one.
-  UiThread* runningThread();
+  /// The thread if there is one (it may be dead), never starting one.
+  UiThread* existingThread();
 
 private:
   std::string mName;
