@@ -183,15 +183,15 @@ void UiThread::tearDown() {
 
 UiThread::~UiThread() { stop(); }
 
-void UiThread::stop() {
+bool UiThread::stop() {
   if (mAdopted) {
     if (isCurrent()) {
       tearDown();
     }
-    return;
+    return true;
   }
   if (!mThread.joinable() || isCurrent()) {
-    return;
+    return !mThread.joinable();
   }
   mStopRequested.store(true, std::memory_order_release);
   wakeCalls();
@@ -200,12 +200,13 @@ void UiThread::stop() {
   if (mCallCv.wait_for(lock, kStopLimit, [this] { return mFinished; })) {
     lock.unlock();
     mThread.join();
-  } else {
-    lock.unlock();
-    std::fprintf(stderr, "%s: the UI thread did not stop within 10 s; left running\n", mName.c_str());
-    markDead();
-    mThread.detach();
+    return true;
   }
+  lock.unlock();
+  std::fprintf(stderr, "%s: the UI thread did not stop within 10 s; left running\n", mName.c_str());
+  markDead();
+  mThread.detach();
+  return false;
 }
 
 bool UiThread::waitFinished(std::chrono::milliseconds limit) {
@@ -510,13 +511,25 @@ bool UiThread::removeFd(int fd) {
 ModuleUi::ModuleUi(std::string moduleName, UiThread::BackendFactory factory)
     : mName(std::move(moduleName)), mFactory(std::move(factory)) {}
 
+namespace {
+
+// A thread that did not stop in time still runs on its object: it is let go
+// rather than freed under it.
+void stopAndFree(std::unique_ptr<UiThread> t) {
+  if (t && !t->stop()) {
+    (void)t.release();
+  }
+}
+
+}  // namespace
+
 ModuleUi::~ModuleUi() {
   std::unique_ptr<UiThread> t;
   {
     std::lock_guard lock(mMutex);
     t = std::move(mThread);
   }
-  t.reset();
+  stopAndFree(std::move(t));
 }
 
 void ModuleUi::retainInstance() {
@@ -532,13 +545,13 @@ void ModuleUi::releaseInstance() {
       t = std::move(mThread);
     }
   }
-  t.reset();  // stops and joins outside the lock
+  stopAndFree(std::move(t));  // stops and joins outside the lock
 }
 
 UiThread* ModuleUi::thread() {
   std::lock_guard lock(mMutex);
   if (mThread && mThread->isDead() && mInstances == 0) {
-    mThread.reset();
+    stopAndFree(std::move(mThread));
   }
   if (!mThread) {
     mThread = UiThread::start(mName, mFactory);

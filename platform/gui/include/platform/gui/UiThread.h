@@ -58,8 +58,9 @@ public:
   /// Ends nested loops, destroys every root, runs the clipboard hand-off,
   /// closes the queue and the back end and joins. A started thread: any thread
   /// but the UI thread itself; waits at most 10 s for the thread to finish
-  /// (then leaves it detached and marked dead). Adopted: the owner thread.
-  void stop();
+  /// (then leaves it detached and marked dead, and answers false: the object
+  /// must then outlive the thread, so its owner lets it go). Adopted: the owner thread.
+  bool stop();
 
   /// After a fatal back-end failure or stop(): every call fails at once.
   bool isDead() const { return mDead.load(std::memory_order_acquire); }
