@@ -17,9 +17,9 @@ constexpr int kWidth = 800, kHeight = 600;
 
 // The damage of each row: {x, y, width, height}.
 const Rect kShapes[] = {
-    Rect::ofSize(273, 205, 253, 190),    // 10 %, a rectangle in the middle
-    Rect::ofSize(0, 270, kWidth, 60),    // 10 %, whole rows
-    Rect::ofSize(0, 0, kWidth, kHeight)  // all
+    Rect::ofSize(273, 205, 253, 190),   // 10 %, a rectangle in the middle
+    Rect::ofSize(0, 270, kWidth, 60),   // 10 %, whole rows
+    Rect::ofSize(0, 0, kWidth, kHeight) // all
 };
 
 // The back end's present of the damage, as the loop calls it after painting.
@@ -72,4 +72,4 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpySameBytes)->Arg(0)->Arg(1)->Arg(2);
 
-}  // namespace
+} // namespace

@@ -20,7 +20,8 @@ std::unique_ptr<platform::gui::UiThread> startUi() {
 }
 
 void report(benchmark::State& state, std::vector<double>& us) {
-  if (us.empty()) return;
+  if (us.empty())
+    return;
   std::sort(us.begin(), us.end());
   state.counters["median_us"] = us[us.size() / 2];
   state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
@@ -35,7 +36,8 @@ void BM_CallFromHostRoundTrip(benchmark::State& state) {
     const auto t0 = Clock::now();
     const bool ok = ui->callFromHost([&sink] { ++sink; }, 10s);
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    if (!ok) state.SkipWithError("call failed");
+    if (!ok)
+      state.SkipWithError("call failed");
   }
   benchmark::DoNotOptimize(sink);
   report(state, us);
@@ -63,4 +65,4 @@ void BM_PostToDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_PostToDispatch)->UseRealTime();
 
-}  // namespace
+} // namespace

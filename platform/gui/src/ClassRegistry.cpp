@@ -18,7 +18,7 @@ Registry& registry() {
   return r;
 }
 
-}  // namespace
+} // namespace
 
 ClassResult ClassRegistry::add(const WindowClass& windowClass) {
   if (windowClass.name.empty()) {
@@ -45,4 +45,4 @@ std::optional<WindowClass> ClassRegistry::find(const std::string& name) {
   return it->second;
 }
 
-}  // namespace platform::gui
+} // namespace platform::gui

@@ -25,13 +25,15 @@ long long distanceSquared(const Rect& r, std::int32_t x, std::int32_t y) {
   return dx * dx + dy * dy;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Monitor> Monitors::list() {
   State& s = state();
   std::lock_guard lock(s.mutex);
-  if (!s.fake.empty()) return s.fake;
-  if (!s.reported.empty()) return s.reported;
+  if (!s.fake.empty())
+    return s.fake;
+  if (!s.reported.empty())
+    return s.reported;
   return {Monitor{Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1080}, true}};
 }
 
@@ -50,7 +52,8 @@ void Monitors::setReported(std::vector<Monitor> monitors) {
 Monitor Monitors::primary() {
   const std::vector<Monitor> all = list();
   for (const Monitor& m : all) {
-    if (m.primary) return m;
+    if (m.primary)
+      return m;
   }
   return all.front();
 }
@@ -81,8 +84,9 @@ Monitor Monitors::forRect(const Rect& rect) {
       best = &m;
     }
   }
-  if (best) return *best;
+  if (best)
+    return *best;
   return nearest(rect.left + rect.width() / 2, rect.top + rect.height() / 2);
 }
 
-}  // namespace platform::gui
+} // namespace platform::gui

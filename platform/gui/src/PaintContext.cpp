@@ -17,7 +17,9 @@ Region PaintContext::localClip() const {
   return r;
 }
 
-void PaintContext::save() { mStack.push_back({mOriginX, mOriginY, mClip}); }
+void PaintContext::save() {
+  mStack.push_back({mOriginX, mOriginY, mClip});
+}
 
 bool PaintContext::restore() {
   if (mStack.empty()) {
@@ -30,9 +32,13 @@ bool PaintContext::restore() {
   return true;
 }
 
-void PaintContext::clipTo(const Rect& local) { mClip.intersect(local.offsetBy(mOriginX, mOriginY)); }
+void PaintContext::clipTo(const Rect& local) {
+  mClip.intersect(local.offsetBy(mOriginX, mOriginY));
+}
 
-void PaintContext::excludeClip(const Rect& local) { mClip.subtract(local.offsetBy(mOriginX, mOriginY)); }
+void PaintContext::excludeClip(const Rect& local) {
+  mClip.subtract(local.offsetBy(mOriginX, mOriginY));
+}
 
 void PaintContext::translate(std::int32_t dx, std::int32_t dy) {
   mOriginX += dx;
@@ -73,4 +79,4 @@ void PaintContext::copyFrom(const SharedImage& src, const Rect& srcRect, std::in
   }
 }
 
-}  // namespace platform::gui
+} // namespace platform::gui

@@ -15,15 +15,23 @@ bool toBox(const Rect& r, pixman_box32_t& box) {
   return true;
 }
 
-}  // namespace
+} // namespace
 
-Region::Region() { pixman_region32_init(&mRegion); }
+Region::Region() {
+  pixman_region32_init(&mRegion);
+}
 
-Region::Region(const Rect& rect) : Region() { setRect(rect); }
+Region::Region(const Rect& rect) : Region() {
+  setRect(rect);
+}
 
-Region::Region(const Region& other) : Region() { pixman_region32_copy(&mRegion, &other.mRegion); }
+Region::Region(const Region& other) : Region() {
+  pixman_region32_copy(&mRegion, &other.mRegion);
+}
 
-Region::Region(Region&& other) noexcept : Region() { std::swap(mRegion, other.mRegion); }
+Region::Region(Region&& other) noexcept : Region() {
+  std::swap(mRegion, other.mRegion);
+}
 
 Region& Region::operator=(const Region& other) {
   if (this != &other) {
@@ -39,9 +47,13 @@ Region& Region::operator=(Region&& other) noexcept {
   return *this;
 }
 
-Region::~Region() { pixman_region32_fini(&mRegion); }
+Region::~Region() {
+  pixman_region32_fini(&mRegion);
+}
 
-bool Region::isEmpty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&mRegion)); }
+bool Region::isEmpty() const {
+  return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&mRegion));
+}
 
 Rect Region::bounds() const {
   if (isEmpty()) {
@@ -78,7 +90,9 @@ bool Region::intersects(const Rect& rect) const {
   return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(&mRegion), &box) != PIXMAN_REGION_OUT;
 }
 
-void Region::clear() { pixman_region32_clear(&mRegion); }
+void Region::clear() {
+  pixman_region32_clear(&mRegion);
+}
 
 void Region::setRect(const Rect& rect) {
   pixman_region32_clear(&mRegion);
@@ -92,7 +106,9 @@ void Region::unite(const Rect& rect) {
   }
 }
 
-void Region::unite(const Region& other) { pixman_region32_union(&mRegion, &mRegion, &other.mRegion); }
+void Region::unite(const Region& other) {
+  pixman_region32_union(&mRegion, &mRegion, &other.mRegion);
+}
 
 void Region::intersect(const Rect& rect) {
   if (rect.isEmpty()) {
@@ -103,7 +119,9 @@ void Region::intersect(const Rect& rect) {
                                  static_cast<unsigned>(rect.height()));
 }
 
-void Region::intersect(const Region& other) { pixman_region32_intersect(&mRegion, &mRegion, &other.mRegion); }
+void Region::intersect(const Region& other) {
+  pixman_region32_intersect(&mRegion, &mRegion, &other.mRegion);
+}
 
 void Region::subtract(const Rect& rect) {
   if (!rect.isEmpty()) {
@@ -111,39 +129,43 @@ void Region::subtract(const Rect& rect) {
   }
 }
 
-void Region::subtract(const Region& other) { pixman_region32_subtract(&mRegion, &mRegion, &other.mRegion); }
+void Region::subtract(const Region& other) {
+  pixman_region32_subtract(&mRegion, &mRegion, &other.mRegion);
+}
 
 void Region::combine(const Region& a, const Region& b, RegionOp op) {
   // Work on copies so that a or b may be this region.
   Region left(a);
   switch (op) {
-    case RegionOp::And:
-      left.intersect(b);
-      break;
-    case RegionOp::Or:
-      left.unite(b);
-      break;
-    case RegionOp::Diff:
-      left.subtract(b);
-      break;
-    case RegionOp::Xor: {
-      // pixman has no xor: (a - b) | (b - a).
-      Region right(b);
-      right.subtract(a);
-      left.subtract(b);
-      left.unite(right);
-      break;
-    }
-    case RegionOp::Copy:
-      break;
+  case RegionOp::And:
+    left.intersect(b);
+    break;
+  case RegionOp::Or:
+    left.unite(b);
+    break;
+  case RegionOp::Diff:
+    left.subtract(b);
+    break;
+  case RegionOp::Xor: {
+    // pixman has no xor: (a - b) | (b - a).
+    Region right(b);
+    right.subtract(a);
+    left.subtract(b);
+    left.unite(right);
+    break;
+  }
+  case RegionOp::Copy:
+    break;
   }
   *this = std::move(left);
 }
 
-void Region::offset(std::int32_t dx, std::int32_t dy) { pixman_region32_translate(&mRegion, dx, dy); }
+void Region::offset(std::int32_t dx, std::int32_t dy) {
+  pixman_region32_translate(&mRegion, dx, dy);
+}
 
 bool operator==(const Region& a, const Region& b) {
   return pixman_region32_equal(const_cast<pixman_region32_t*>(&a.mRegion), const_cast<pixman_region32_t*>(&b.mRegion));
 }
 
-}  // namespace platform::gui
+} // namespace platform::gui

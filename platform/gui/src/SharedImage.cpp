@@ -6,7 +6,7 @@
 namespace platform::gui {
 
 namespace {
-constexpr std::int32_t kMaxSide = 32767;  // the signed 16-bit coordinates of events and X requests
+constexpr std::int32_t kMaxSide = 32767; // the signed 16-bit coordinates of events and X requests
 }
 
 SharedImage SharedImage::allocate(std::int32_t width, std::int32_t height) {
@@ -25,8 +25,8 @@ SharedImage SharedImage::allocate(std::int32_t width, std::int32_t height) {
                std::shared_ptr<void>(block, [](void* p) { std::free(p); }));
 }
 
-SharedImage SharedImage::adopt(std::uint32_t* pixels, std::int32_t width, std::int32_t height,
-                               std::int32_t strideBytes, std::shared_ptr<void> keeper) {
+SharedImage SharedImage::adopt(std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::int32_t strideBytes,
+                               std::shared_ptr<void> keeper) {
   SharedImage image;
   if (!pixels || width <= 0 || height <= 0 || strideBytes < width * 4) {
     return image;
@@ -39,4 +39,4 @@ SharedImage SharedImage::adopt(std::uint32_t* pixels, std::int32_t width, std::i
   return image;
 }
 
-}  // namespace platform::gui
+} // namespace platform::gui

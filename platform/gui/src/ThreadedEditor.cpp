@@ -6,9 +6,11 @@ namespace platform::gui {
 
 namespace {
 
-bool isOutboxOpcode(VstInt32 opcode) { return opcode == audioMasterSizeWindow || opcode == audioMasterIOChanged; }
+bool isOutboxOpcode(VstInt32 opcode) {
+  return opcode == audioMasterSizeWindow || opcode == audioMasterIOChanged;
+}
 
-}  // namespace
+} // namespace
 
 struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
   struct OutCall {
@@ -24,11 +26,11 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
 
   // UI thread, except where noted.
   std::unique_ptr<AEffEditor> editor;
-  std::atomic<bool> open{false};  // decided on the UI thread, read anywhere
-  bool gone = false;              // the editor was deleted
+  std::atomic<bool> open{false}; // decided on the UI thread, read anywhere
+  bool gone = false;             // the editor was deleted
   const HostCallback host;
   const std::chrono::milliseconds outboxDelay;
-  std::mutex outboxMutex;  // any thread
+  std::mutex outboxMutex; // any thread
   std::deque<OutCall> outbox;
   platform::os::MessageTarget outboxTarget;
   std::uint32_t outboxTimer = 0;
@@ -43,11 +45,13 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
   // Closes and deletes the editor and withdraws what it left in the queue.
   // Runs once; t is the UI thread (nullptr when none runs).
   void teardown(UiThread* t) {
-    if (gone) return;
+    if (gone)
+      return;
     gone = true;
     closeEditor();
     editor.reset();
-    if (t && outboxTarget) t->queue().removeHandler(outboxTarget);
+    if (t && outboxTarget)
+      t->queue().removeHandler(outboxTarget);
     std::lock_guard lock(outboxMutex);
     outbox.clear();
   }
@@ -58,8 +62,10 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
       OutCall call;
       {
         std::lock_guard lock(outboxMutex);
-        if (outbox.empty()) return;
-        if (onlyDue && std::chrono::steady_clock::now() - outbox.front().queued < outboxDelay) return;
+        if (outbox.empty())
+          return;
+        if (onlyDue && std::chrono::steady_clock::now() - outbox.front().queued < outboxDelay)
+          return;
         call = outbox.front();
         outbox.pop_front();
       }
@@ -69,22 +75,26 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
 
   void armOutboxTimer(UiThread& t) {
     if (!outboxTarget) {
-      outboxTarget = t.queue().addHandler([self = shared_from_this(), &t](const platform::os::Message& m) -> std::int64_t {
-        if (m.message != platform::os::kTimerMessage) return 0;
-        self->outboxTimer = 0;
-        // No host entry came in time: the host takes them from this thread.
-        self->runOutbox(true);
-        self->armOutboxTimer(t);
-        return 0;
-      });
+      outboxTarget =
+          t.queue().addHandler([self = shared_from_this(), &t](const platform::os::Message& m) -> std::int64_t {
+            if (m.message != platform::os::kTimerMessage)
+              return 0;
+            self->outboxTimer = 0;
+            // No host entry came in time: the host takes them from this thread.
+            self->runOutbox(true);
+            self->armOutboxTimer(t);
+            return 0;
+          });
     }
-    if (outboxTimer != 0) return;
+    if (outboxTimer != 0)
+      return;
     std::chrono::milliseconds wait = outboxDelay;
     {
       std::lock_guard lock(outboxMutex);
-      if (outbox.empty()) return;
-      const auto age =
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - outbox.front().queued);
+      if (outbox.empty())
+        return;
+      const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                             outbox.front().queued);
       wait = std::max(std::chrono::milliseconds(1), outboxDelay - age);
     }
     outboxTimer = t.queue().startTimer(outboxTarget, wait, false);
@@ -93,9 +103,7 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
 
 ThreadedEditor::ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor,
                                HostCallback host, Limits limits)
-    : AEffEditor(effect),
-      mModule(module),
-      mLimits(limits),
+    : AEffEditor(effect), mModule(module), mLimits(limits),
       mCore(std::make_shared<Core>(std::move(editor), std::move(host), limits.outbox)) {}
 
 ThreadedEditor::~ThreadedEditor() {
@@ -104,14 +112,14 @@ ThreadedEditor::~ThreadedEditor() {
   // Closed and deleted on the UI thread at depth 0; nothing of it stays queued.
   auto teardown = [core, t] { core->teardown(t); };
   if (!t) {
-    core->teardown(nullptr);  // no UI thread ever ran it, or it is gone with its windows
+    core->teardown(nullptr); // no UI thread ever ran it, or it is gone with its windows
     return;
   }
   if (t->callFromHost(teardown, mLimits.hostCall, true)) {
     return;
   }
   if (!t->isDead() && t->post(teardown)) {
-    return;  // a stuck UI thread: it deletes the editor when it gets there
+    return; // a stuck UI thread: it deletes the editor when it gets there
   }
   // Dead: once its thread has finished nothing else touches the editor.
   if (t->waitFinished(mLimits.hostCall)) {
@@ -137,7 +145,8 @@ bool ThreadedEditor::getRect(ERect** rect) {
       [core = mCore, result] {
         ERect* r = nullptr;
         result->first = core->editor && core->editor->getRect(&r) && r;
-        if (result->first) result->second = *r;
+        if (result->first)
+          result->second = *r;
       },
       mLimits.hostCall);
   if (!ran || !result->first) {
@@ -155,7 +164,7 @@ bool ThreadedEditor::open(void* ptr) {
   const bool ran = onUi(
       [core = mCore, ptr, ok] {
         if (core->open.load() || !core->editor) {
-          return;  // a second open: false, the first stays
+          return; // a second open: false, the first stays
         }
         *ok = core->editor->open(ptr);
         core->open.store(*ok);
@@ -163,7 +172,8 @@ bool ThreadedEditor::open(void* ptr) {
       mLimits.hostCall, false,
       [core = mCore, ok] {
         // The host gave up before the open finished: it believes no editor is open.
-        if (*ok) core->closeEditor();
+        if (*ok)
+          core->closeEditor();
       });
   if (ran && *ok) {
     systemWindow = ptr;
@@ -181,26 +191,32 @@ void ThreadedEditor::close() {
   systemWindow = nullptr;
 }
 
-bool ThreadedEditor::isOpen() { return mCore->open.load(); }
+bool ThreadedEditor::isOpen() {
+  return mCore->open.load();
+}
 
 void ThreadedEditor::idle() {
   // An idle tick for the editor, never waiting; then what waits for a host thread.
   UiThread* t = mModule.existingThread();
   if (t && !t->isDead()) {
     t->post([core = mCore] {
-      if (core->editor) core->editor->idle();
+      if (core->editor)
+        core->editor->idle();
     });
   }
   mCore->runOutbox(false);
 }
 
-void ThreadedEditor::onHostEntry() { mCore->runOutbox(false); }
+void ThreadedEditor::onHostEntry() {
+  mCore->runOutbox(false);
+}
 
 bool ThreadedEditor::onKeyDown(VstKeyCode& keyCode) {
   auto handled = std::make_shared<bool>(false);
   return onUi(
              [core = mCore, key = keyCode, handled]() mutable {
-               if (core->open.load()) *handled = core->editor->onKeyDown(key);
+               if (core->open.load())
+                 *handled = core->editor->onKeyDown(key);
              },
              mLimits.keys) &&
          *handled;
@@ -210,7 +226,8 @@ bool ThreadedEditor::onKeyUp(VstKeyCode& keyCode) {
   auto handled = std::make_shared<bool>(false);
   return onUi(
              [core = mCore, key = keyCode, handled]() mutable {
-               if (core->open.load()) *handled = core->editor->onKeyUp(key);
+               if (core->open.load())
+                 *handled = core->editor->onKeyUp(key);
              },
              mLimits.keys) &&
          *handled;
@@ -220,7 +237,8 @@ bool ThreadedEditor::onWheel(float distance) {
   auto handled = std::make_shared<bool>(false);
   return onUi(
              [core = mCore, distance, handled] {
-               if (core->open.load()) *handled = core->editor->onWheel(distance);
+               if (core->open.load())
+                 *handled = core->editor->onWheel(distance);
              },
              mLimits.keys) &&
          *handled;
@@ -230,7 +248,8 @@ bool ThreadedEditor::setKnobMode(VstInt32 val) {
   auto done = std::make_shared<bool>(false);
   return onUi(
              [core = mCore, val, done] {
-               if (core->editor) *done = core->editor->setKnobMode(val);
+               if (core->editor)
+                 *done = core->editor->setKnobMode(val);
              },
              mLimits.hostCall) &&
          *done;
@@ -264,4 +283,4 @@ std::size_t ThreadedEditor::outboxSize() const {
   return mCore->outbox.size();
 }
 
-}  // namespace platform::gui
+} // namespace platform::gui

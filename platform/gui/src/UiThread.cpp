@@ -18,7 +18,7 @@ struct HostCall {
   std::function<void()> late;
   bool atDepthZero = false;
   State state = State::Queued;
-  bool abandoned = false;  // the host stopped waiting while it ran
+  bool abandoned = false; // the host stopped waiting while it ran
 };
 
 // A host thread waiting in callFromHost: the mailbox of the rendezvous.
@@ -27,13 +27,13 @@ struct HostWaiter {
   bool handedDone = false;
 };
 
-}  // namespace detail
+} // namespace detail
 
 namespace {
 
 thread_local UiThread* tCurrent = nullptr;
 
-constexpr std::uint32_t kPostedCall = 0x8100;  // a post(fn): lParam carries the function
+constexpr std::uint32_t kPostedCall = 0x8100; // a post(fn): lParam carries the function
 constexpr std::chrono::seconds kStopLimit{10};
 
 void nameThisThread(const std::string& name) {
@@ -41,11 +41,13 @@ void nameThisThread(const std::string& name) {
   pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
 }
 
-}  // namespace
+} // namespace
 
 UiThread::UiThread() = default;
 
-UiThread* UiThread::current() { return tCurrent; }
+UiThread* UiThread::current() {
+  return tCurrent;
+}
 
 std::unique_ptr<UiThread> UiThread::adoptCurrent(std::unique_ptr<Backend> backend) {
   std::unique_ptr<UiThread> t(new UiThread());
@@ -63,9 +65,8 @@ std::unique_ptr<UiThread> UiThread::start(const std::string& moduleName, Backend
   auto started = std::make_shared<std::promise<bool>>();
   std::future<bool> ok = started->get_future();
   try {
-    t->mThread = std::thread([raw = t.get(), factory = std::move(factory), started] {
-      raw->threadMain(factory, started);
-    });
+    t->mThread =
+        std::thread([raw = t.get(), factory = std::move(factory), started] { raw->threadMain(factory, started); });
   } catch (const std::system_error&) {
     return nullptr;
   }
@@ -121,7 +122,7 @@ bool UiThread::setUp(std::unique_ptr<Backend> backend) {
 
 void UiThread::threadMain(BackendFactory factory, std::shared_ptr<std::promise<bool>> started) {
   nameThisThread(mName);
-  mThreadId = std::this_thread::get_id();  // read by the starter only after the promise
+  mThreadId = std::this_thread::get_id(); // read by the starter only after the promise
   const bool ok = setUp(factory ? factory() : nullptr);
   started->set_value(ok);
   if (ok) {
@@ -151,7 +152,8 @@ void UiThread::tearDown() {
   markDead();
   {
     std::lock_guard lock(mCallMutex);
-    for (auto& call : mIncoming) call->state = detail::HostCall::State::Dropped;
+    for (auto& call : mIncoming)
+      call->state = detail::HostCall::State::Dropped;
     mIncoming.clear();
     mPosted.clear();
     mCallCv.notify_all();
@@ -173,15 +175,19 @@ void UiThread::tearDown() {
     mQueue->removeHandler(mPostTarget);
   }
   mQueue.reset();
-  if (mEpoll >= 0) ::close(mEpoll);
-  if (mCallFd >= 0) ::close(mCallFd);
+  if (mEpoll >= 0)
+    ::close(mEpoll);
+  if (mCallFd >= 0)
+    ::close(mCallFd);
   mEpoll = mCallFd = -1;
   if (tCurrent == this) {
     tCurrent = nullptr;
   }
 }
 
-UiThread::~UiThread() { stop(); }
+UiThread::~UiThread() {
+  stop();
+}
 
 bool UiThread::stop() {
   if (mAdopted) {
@@ -273,7 +279,7 @@ bool UiThread::callFromHost(const std::function<void()>& body, std::chrono::mill
   mIncoming.push_back(call);
   mWaiters.push_back(&waiter);
   wakeCalls();
-  mCallCv.notify_all();  // a UI thread inside a rendezvous waits on the condition, not the descriptor
+  mCallCv.notify_all(); // a UI thread inside a rendezvous waits on the condition, not the descriptor
   using State = detail::HostCall::State;
   while (true) {
     if (waiter.handed && !waiter.handedDone) {
@@ -292,7 +298,8 @@ bool UiThread::callFromHost(const std::function<void()>& body, std::chrono::mill
     if (limit.count() < 0) {
       mCallCv.wait(lock);
     } else if (mCallCv.wait_until(lock, deadline) == std::cv_status::timeout) {
-      if (waiter.handed && !waiter.handedDone) continue;  // serve it before leaving
+      if (waiter.handed && !waiter.handedDone)
+        continue; // serve it before leaving
       if (call->state == State::Queued) {
         call->state = State::Dropped;
       } else if (call->state == State::Running) {
@@ -307,7 +314,7 @@ bool UiThread::callFromHost(const std::function<void()>& body, std::chrono::mill
   // A handed call is ours until the UI thread has taken note that it ran.
   mCallCv.wait(lock, [&] { return waiter.handed == nullptr; });
   if (call->state == State::Queued) {
-    call->state = State::Dropped;  // dead: never run it
+    call->state = State::Dropped; // dead: never run it
   }
   return call->state == State::Done && !call->abandoned;
 }
@@ -344,7 +351,7 @@ void UiThread::runCall(const std::shared_ptr<detail::HostCall>& call) {
   call->body();
   --mInside;
   if (mBackend && !isDead()) {
-    mBackend->sync();  // the host sees our windows as soon as the call returns
+    mBackend->sync(); // the host sees our windows as soon as the call returns
   }
   bool late;
   {
@@ -379,7 +386,7 @@ bool UiThread::runOnWaitingHost(const std::function<void()>& fn) {
   }
   detail::HostWaiter* waiter = mWaiters.back();
   if (waiter->handed) {
-    return false;  // already serving one (a rendezvous from inside a rendezvous)
+    return false; // already serving one (a rendezvous from inside a rendezvous)
   }
   waiter->handed = &fn;
   waiter->handedDone = false;
@@ -396,7 +403,7 @@ bool UiThread::runOnWaitingHost(const std::function<void()>& fn) {
     mCallCv.wait(lock);
   }
   --mInside;
-  waiter->handed = nullptr;  // releases the waiter (it may leave now)
+  waiter->handed = nullptr; // releases the waiter (it may leave now)
   mCallCv.notify_all();
   return true;
 }
@@ -415,7 +422,8 @@ bool UiThread::iterate(std::chrono::milliseconds timeout) {
   const int n = epoll_wait(mEpoll, events, 16, timeout.count() < 0 ? -1 : static_cast<int>(timeout.count()));
   bool callsReady = false;
   for (int i = 0; i < n; ++i) {
-    if (events[i].data.fd == mCallFd) callsReady = true;
+    if (events[i].data.fd == mCallFd)
+      callsReady = true;
   }
   // (1) the back end's events.
   if (!mBackend->drainEvents(*mTree)) {
@@ -427,7 +435,7 @@ bool UiThread::iterate(std::chrono::milliseconds timeout) {
   for (int i = 0; i < n; ++i) {
     for (Watch& w : mWatches) {
       if (w.fd == events[i].data.fd) {
-        auto handler = w.handler;  // may remove itself
+        auto handler = w.handler; // may remove itself
         handler(events[i].events);
         break;
       }
@@ -521,7 +529,7 @@ void stopAndFree(std::unique_ptr<UiThread> t) {
   }
 }
 
-}  // namespace
+} // namespace
 
 ModuleUi::~ModuleUi() {
   std::unique_ptr<UiThread> t;
@@ -545,7 +553,7 @@ void ModuleUi::releaseInstance() {
       t = std::move(mThread);
     }
   }
-  stopAndFree(std::move(t));  // stops and joins outside the lock
+  stopAndFree(std::move(t)); // stops and joins outside the lock
 }
 
 UiThread* ModuleUi::thread() {
@@ -564,4 +572,4 @@ UiThread* ModuleUi::existingThread() {
   return mThread.get();
 }
 
-}  // namespace platform::gui
+} // namespace platform::gui

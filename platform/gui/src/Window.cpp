@@ -12,24 +12,19 @@ std::atomic<WindowHandle> gNextHandle{1};
 
 Rect normalized(const Rect& r) {
   Rect out = r;
-  if (out.right < out.left) out.right = out.left;
-  if (out.bottom < out.top) out.bottom = out.top;
+  if (out.right < out.left)
+    out.right = out.left;
+  if (out.bottom < out.top)
+    out.bottom = out.top;
   return out;
 }
 
-}  // namespace
+} // namespace
 
 Window::Window(UiThread& thread, WindowHandle handle, WindowClass cls, const CreateParams& params)
-    : mThread(thread),
-      mHandle(handle),
-      mClass(std::move(cls)),
-      mStyle(params.style & ~ws::kVisible),
-      mExStyle(params.exStyle),
-      mBounds(normalized(params.bounds)),
-      mParent(params.parent),
-      mRootKind(params.rootKind),
-      mNativeParent(params.nativeParent),
-      mProc(params.proc) {}
+    : mThread(thread), mHandle(handle), mClass(std::move(cls)), mStyle(params.style & ~ws::kVisible),
+      mExStyle(params.exStyle), mBounds(normalized(params.bounds)), mParent(params.parent), mRootKind(params.rootKind),
+      mNativeParent(params.nativeParent), mProc(params.proc) {}
 
 Window* Window::create(UiThread& thread, const CreateParams& params) {
   if (!thread.isCurrent() || thread.isDead()) {
@@ -84,7 +79,7 @@ Window* Window::create(UiThread& thread, const CreateParams& params) {
     return nullptr;
   }
   if (w->mDestroying) {
-    return nullptr;  // the handler destroyed its own window during creation
+    return nullptr; // the handler destroyed its own window during creation
   }
   w->dispatch({msg::kSize, kSizeRestored, makeLParam(w->mBounds.width(), w->mBounds.height()), tree.now()});
   w->dispatch({msg::kMove, 0, makeLParam(w->mBounds.left, w->mBounds.top), tree.now()});
@@ -230,7 +225,9 @@ void Window::invalidate(const Region& region) {
   }
 }
 
-void Window::validate() { mUpdate.clear(); }
+void Window::validate() {
+  mUpdate.clear();
+}
 
 void Window::update() {
   if (!mUpdate.isEmpty() && isShown()) {
@@ -258,34 +255,34 @@ std::int64_t Window::dispatch(const Msg& msg) {
 
 std::int64_t Window::defaultProc(const Msg& msg) {
   switch (msg.id) {
-    case msg::kNcCreate:
+  case msg::kNcCreate:
+    return 1;
+  case msg::kNcHitTest:
+    return ht::kClient;
+  case msg::kEraseBkgnd:
+    if (mClass.background && mPaint) {
+      mPaint->fillRect(clientRect(), *mClass.background);
       return 1;
-    case msg::kNcHitTest:
-      return ht::kClient;
-    case msg::kEraseBkgnd:
-      if (mClass.background && mPaint) {
-        mPaint->fillRect(clientRect(), *mClass.background);
-        return 1;
+    }
+    return 0;
+  case msg::kClose:
+    destroy();
+    return 0;
+  case msg::kActivate:
+    // As DefWindowProc: an activated root takes the focus unless one of its windows has it.
+    if ((msg.wParam & 0xFFFF) != wa::kInactive) {
+      Window* focus = mThread.tree().focus();
+      if (!focus || &focus->root() != this) {
+        setFocus();
       }
-      return 0;
-    case msg::kClose:
-      destroy();
-      return 0;
-    case msg::kActivate:
-      // As DefWindowProc: an activated root takes the focus unless one of its windows has it.
-      if ((msg.wParam & 0xFFFF) != wa::kInactive) {
-        Window* focus = mThread.tree().focus();
-        if (!focus || &focus->root() != this) {
-          setFocus();
-        }
-      }
-      return 0;
-    case msg::kMouseWheel:
-    case msg::kMouseHWheel:
-      // Unhandled wheels go up to the parent.
-      return mParent ? mParent->dispatch(msg) : 0;
-    default:
-      return 0;
+    }
+    return 0;
+  case msg::kMouseWheel:
+  case msg::kMouseHWheel:
+    // Unhandled wheels go up to the parent.
+    return mParent ? mParent->dispatch(msg) : 0;
+  default:
+    return 0;
   }
 }
 
@@ -346,4 +343,4 @@ void* Window::slot(const void* key) const {
   return it == mSlots.end() ? nullptr : it->second;
 }
 
-}  // namespace platform::gui
+} // namespace platform::gui

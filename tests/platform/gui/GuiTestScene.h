@@ -64,4 +64,4 @@ private:
 
 InputEvent pointer(InputKind kind, std::int32_t x, std::int32_t y, std::uint32_t button = 0);
 
-}  // namespace platform::gui::test
+} // namespace platform::gui::test

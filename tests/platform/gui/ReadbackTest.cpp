@@ -19,7 +19,8 @@ struct Expected {
   void fill(const Rect& r, std::uint32_t c) {
     const Rect x = r.intersect({0, 0, w, h});
     for (int y = x.top; y < x.bottom; ++y)
-      for (int i = x.left; i < x.right; ++i) px[std::size_t(y * w + i)] = c;
+      for (int i = x.left; i < x.right; ++i)
+        px[std::size_t(y * w + i)] = c;
   }
 };
 
@@ -53,7 +54,8 @@ protected:
     a = s.make("a", "LmxRbRed", root, Rect::ofSize(10, 10, 60, 50),
                ws::kVisible | ws::kClipSiblings | ws::kClipChildren);
     c = s.make("c", "LmxRbPainted", a, Rect::ofSize(5, 5, 70, 20), ws::kVisible, [this](Window& w, const Msg& m) {
-      if (m.id == msg::kPaint) w.paintContext()->fillRect(w.clientRect(), cColor);
+      if (m.id == msg::kPaint)
+        w.paintContext()->fillRect(w.clientRect(), cColor);
       return std::optional<std::int64_t>();
     });
     b = s.make("b", "LmxRbGreen", root, Rect::ofSize(40, 30, 50, 40));
@@ -78,7 +80,8 @@ protected:
 TEST_F(Readback, NestedOverlappingAndClippedChildrenGiveExactPixels) {
   build();
   expectPixels(s.backend().readback(root->handle()), picture());
-  for (const char* w : {"root", "a", "b", "c"}) EXPECT_EQ(s.paints()[w], 1) << w;
+  for (const char* w : {"root", "a", "b", "c"})
+    EXPECT_EQ(s.paints()[w], 1) << w;
 }
 
 TEST_F(Readback, DamageToOneChildRepaintsOnlyItsVisiblePart) {
@@ -88,7 +91,8 @@ TEST_F(Readback, DamageToOneChildRepaintsOnlyItsVisiblePart) {
   c->invalidate();
   s.ui().pumpUntilIdle();
   EXPECT_EQ(s.paints()["c"], 2);
-  for (const char* w : {"root", "a", "b"}) EXPECT_EQ(s.paints()[w], 1) << w;
+  for (const char* w : {"root", "a", "b"})
+    EXPECT_EQ(s.paints()[w], 1) << w;
   EXPECT_EQ(s.backend().presentCount(root->handle()), presents + 1);
   expectPixels(s.backend().readback(root->handle()), picture());
 }
@@ -100,7 +104,8 @@ TEST_F(Readback, ExposeRepaintsEverythingAndParentsRepaintTheirChildren) {
   expose.width = 100;
   expose.height = 80;
   s.input(*root, expose, 5);
-  for (const char* w : {"root", "a", "b", "c"}) EXPECT_EQ(s.paints()[w], 2) << w;
+  for (const char* w : {"root", "a", "b", "c"})
+    EXPECT_EQ(s.paints()[w], 2) << w;
   // The root does not clip its children: what it repaints, they repaint too,
   // even c below a, which clips its own children.
   Rect r = Rect::ofSize(20, 20, 5, 5);
@@ -120,7 +125,8 @@ TEST_F(Readback, BadRectanglesAndCoordinatesAreIgnored) {
   s.input(*root, e, 5);
   e.width = 0;
   s.input(*root, e, 6);
-  for (const char* w : {"root", "a", "b", "c"}) EXPECT_EQ(s.paints()[w], 1) << w;
+  for (const char* w : {"root", "a", "b", "c"})
+    EXPECT_EQ(s.paints()[w], 1) << w;
   s.logOnly({msg::kMouseMove});
   s.input(*root, pointer(InputKind::PointerMove, 40000, 5), 7);
   s.input(*root, pointer(InputKind::PointerMove, 5, -40000), 8);
@@ -132,5 +138,5 @@ TEST_F(Readback, BadRectanglesAndCoordinatesAreIgnored) {
   s.ui().pumpUntilIdle();
 }
 
-}  // namespace
-}  // namespace platform::gui::test
+} // namespace
+} // namespace platform::gui::test

@@ -16,7 +16,8 @@ namespace {
 int area(const Region& r) {
   int n = 0;
   for (int y = -20; y < 60; ++y)
-    for (int x = -20; x < 60; ++x) n += r.contains(x, y);
+    for (int x = -20; x < 60; ++x)
+      n += r.contains(x, y);
   return n;
 }
 
@@ -30,10 +31,8 @@ TEST(Region, CombineMatchesPixelLogicForEveryOp) {
   Region b(Rect{10, 10, 30, 30});
   b.unite(Rect{-5, 0, 2, 3});
   const CombineCase cases[] = {
-      {RegionOp::And, [](bool x, bool y) { return x && y; }},
-      {RegionOp::Or, [](bool x, bool y) { return x || y; }},
-      {RegionOp::Xor, [](bool x, bool y) { return x != y; }},
-      {RegionOp::Diff, [](bool x, bool y) { return x && !y; }},
+      {RegionOp::And, [](bool x, bool y) { return x && y; }}, {RegionOp::Or, [](bool x, bool y) { return x || y; }},
+      {RegionOp::Xor, [](bool x, bool y) { return x != y; }}, {RegionOp::Diff, [](bool x, bool y) { return x && !y; }},
       {RegionOp::Copy, [](bool x, bool) { return x; }},
   };
   for (const CombineCase& c : cases) {
@@ -72,7 +71,8 @@ TEST(Region, OffsetBoundsAndRectangleList) {
   std::vector<Rect> rects = r.rects();
   ASSERT_EQ(rects.size(), r.rectCount());
   int sum = 0;
-  for (const Rect& x : rects) sum += x.width() * x.height();
+  for (const Rect& x : rects)
+    sum += x.width() * x.height();
   EXPECT_EQ(sum, 150);
   EXPECT_TRUE(r.intersects(Rect{30, 0, 40, 1}));
   EXPECT_FALSE(r.intersects(Rect{13, 3, 23, 8}));
@@ -81,9 +81,9 @@ TEST(Region, OffsetBoundsAndRectangleList) {
 TEST(PaintContext, DrawingStaysInsideClipAndSaveStackRestores) {
   SharedImage img = SharedImage::allocate(16, 16);
   Region clip(Rect{4, 4, 12, 12});
-  PaintContext pc(img, 2, 2, clip);  // the window's origin at (2, 2)
+  PaintContext pc(img, 2, 2, clip); // the window's origin at (2, 2)
   pc.save();
-  pc.excludeClip(Rect{4, 4, 6, 6});  // target (6,6)-(8,8)
+  pc.excludeClip(Rect{4, 4, 6, 6}); // target (6,6)-(8,8)
   pc.fillRect(Rect{-10, -10, 40, 40}, 0xFF0000FFu);
   EXPECT_TRUE(pc.restore());
   EXPECT_FALSE(pc.restore());
@@ -98,10 +98,11 @@ TEST(PaintContext, DrawingStaysInsideClipAndSaveStackRestores) {
 TEST(PaintContext, CopyFromClipsSourceAndTarget) {
   SharedImage src = SharedImage::allocate(4, 4);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) src.row(y)[x] = 0xFF000000u | std::uint32_t(y * 4 + x);
+    for (int x = 0; x < 4; ++x)
+      src.row(y)[x] = 0xFF000000u | std::uint32_t(y * 4 + x);
   SharedImage dst = SharedImage::allocate(8, 8);
   PaintContext pc(dst, 0, 0, Region(Rect{0, 0, 5, 8}));
-  pc.copyFrom(src, Rect{-1, 0, 4, 4}, 2, 2);  // column -1 does not exist: source x 0 lands at 3
+  pc.copyFrom(src, Rect{-1, 0, 4, 4}, 2, 2); // column -1 does not exist: source x 0 lands at 3
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const bool in = x >= 3 && x < 5 && y >= 2 && y < 6;
@@ -139,11 +140,16 @@ TEST(Keys, HostKeyCodesBecomeVirtualKeys) {
     std::uint32_t modifiers;
   };
   const Row rows[] = {
-      {{0, 1, 0}, vk::kBack, 0, 0},          {{0, 4, 0}, vk::kReturn, 0, 0},
-      {{0, 7, 1}, vk::kSpace, U' ', mods::kShift}, {{0, 11, 0}, vk::kLeft, 0, 0},
-      {{0, 15, 0}, vk::kPrior, 0, 0},        {{0, 40, 4}, vk::kF1, 0, mods::kControl},
-      {{'a', 0, 2}, 'A', U'a', mods::kAlt},  {{'7', 0, 0}, '7', U'7', 0},
-      {{0, 200, 0}, 0, 0, 0},                {{-5, 0, 0}, 0, 0, 0},
+      {{0, 1, 0}, vk::kBack, 0, 0},
+      {{0, 4, 0}, vk::kReturn, 0, 0},
+      {{0, 7, 1}, vk::kSpace, U' ', mods::kShift},
+      {{0, 11, 0}, vk::kLeft, 0, 0},
+      {{0, 15, 0}, vk::kPrior, 0, 0},
+      {{0, 40, 4}, vk::kF1, 0, mods::kControl},
+      {{'a', 0, 2}, 'A', U'a', mods::kAlt},
+      {{'7', 0, 0}, '7', U'7', 0},
+      {{0, 200, 0}, 0, 0, 0},
+      {{-5, 0, 0}, 0, 0, 0},
   };
   for (const Row& r : rows) {
     const HostKey k = fromVstKeyCode(r.in);
@@ -154,5 +160,5 @@ TEST(Keys, HostKeyCodesBecomeVirtualKeys) {
   EXPECT_EQ(mkFlags(mods::kLButton | mods::kShift | mods::kXButton2), 0x0001u | 0x0004u | 0x0040u);
 }
 
-}  // namespace
-}  // namespace platform::gui
+} // namespace
+} // namespace platform::gui

@@ -24,7 +24,8 @@ int countThreads(const std::string& name) {
   int n = 0;
   if (DIR* d = opendir("/proc/self/task")) {
     while (dirent* e = readdir(d)) {
-      if (e->d_name[0] == '.') continue;
+      if (e->d_name[0] == '.')
+        continue;
       std::ifstream f(std::string("/proc/self/task/") + e->d_name + "/comm");
       std::string comm;
       std::getline(f, comm);
@@ -35,11 +36,11 @@ int countThreads(const std::string& name) {
   return n;
 }
 
-template <typename F>
-bool eventually(F done, std::chrono::milliseconds limit = 20s) {
+template <typename F> bool eventually(F done, std::chrono::milliseconds limit = 20s) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
+    if (std::chrono::steady_clock::now() > end)
+      return false;
     std::this_thread::sleep_for(1ms);
   }
   return true;
@@ -55,7 +56,7 @@ struct HostLog {
   };
   std::mutex mutex;
   std::vector<Call> calls;
-  std::function<void(VstInt32)> reenter;  // runs inside the callback (a host calling back into us)
+  std::function<void(VstInt32)> reenter; // runs inside the callback (a host calling back into us)
 
   ThreadedEditor::HostCallback callback() {
     return [this](VstInt32 opcode, VstInt32 index, VstIntPtr value, void*, float) -> VstIntPtr {
@@ -63,7 +64,8 @@ struct HostLog {
         std::lock_guard lock(mutex);
         calls.push_back({opcode, index, value, std::this_thread::get_id()});
       }
-      if (reenter) reenter(opcode);
+      if (reenter)
+        reenter(opcode);
       return 1;
     };
   }
@@ -71,7 +73,8 @@ struct HostLog {
     std::lock_guard lock(mutex);
     std::vector<Call> out;
     for (const Call& c : calls)
-      if (c.opcode == opcode) out.push_back(c);
+      if (c.opcode == opcode)
+        out.push_back(c);
     return out;
   }
 };
@@ -84,7 +87,7 @@ public:
     std::atomic<int> opens{0}, closes{0}, idles{0}, ticks{0}, keys{0};
     std::atomic<WindowHandle> root{0};
     std::atomic<int> closeDepth{-1};
-    std::atomic<bool> afterClose{false};  // any of its code ran after close
+    std::atomic<bool> afterClose{false}; // any of its code ran after close
     std::atomic<std::thread::id> keyThread{};
     std::chrono::milliseconds openDelay{0};
     std::chrono::milliseconds keyDelay{0};
@@ -93,7 +96,8 @@ public:
 
   explicit StubEditor(Shared& s) : mShared(s) { ClassRegistry::add({"LmxStubEditor", 0, 0xFF000000u}); }
   ~StubEditor() override {
-    if (mRoot) mRoot->destroy();
+    if (mRoot)
+      mRoot->destroy();
   }
 
   bool getRect(ERect** r) override {
@@ -102,7 +106,8 @@ public:
     return true;
   }
   bool open(void* ptr) override {
-    if (mShared.openDelay.count()) std::this_thread::sleep_for(mShared.openDelay);
+    if (mShared.openDelay.count())
+      std::this_thread::sleep_for(mShared.openDelay);
     UiThread* ui = UiThread::current();
     CreateParams p;
     p.className = "LmxStubEditor";
@@ -111,13 +116,14 @@ public:
     p.nativeParent = reinterpret_cast<std::uintptr_t>(ptr);
     p.proc = [this](Window& w, const Msg& m) -> std::int64_t {
       if (m.id == msg::kTimer) {
-        if (mClosed) mShared.afterClose = true;
+        if (mClosed)
+          mShared.afterClose = true;
         ++mShared.ticks;
         w.invalidate();
         return 0;
       }
       if (m.id == msg::kNcDestroy) {
-        mRoot = nullptr;  // the pointer is good until NcDestroy, not after
+        mRoot = nullptr; // the pointer is good until NcDestroy, not after
         return 0;
       }
       if (m.id == msg::kPaint) {
@@ -127,19 +133,23 @@ public:
       return w.defaultProc(m);
     };
     mRoot = Window::create(*ui, p);
-    if (!mRoot) return false;
+    if (!mRoot)
+      return false;
     mRoot->setTimer(1, 5ms);
     mShared.root = mRoot->handle();
     mClosed = false;
     ++mShared.opens;
-    if (mShared.duringOpen) mShared.duringOpen();
+    if (mShared.duringOpen)
+      mShared.duringOpen();
     AEffEditor::open(ptr);
     return true;
   }
   void close() override {
     // After a fatal failure the UI thread is gone and the close comes on the host's thread.
-    if (UiThread* ui = UiThread::current()) mShared.closeDepth = ui->nestingDepth();
-    if (mRoot) mRoot->destroy();
+    if (UiThread* ui = UiThread::current())
+      mShared.closeDepth = ui->nestingDepth();
+    if (mRoot)
+      mRoot->destroy();
     mRoot = nullptr;
     mClosed = true;
     ++mShared.closes;
@@ -147,7 +157,8 @@ public:
   }
   void idle() override { ++mShared.idles; }
   bool onKeyDown(VstKeyCode&) override {
-    if (mShared.keyDelay.count()) std::this_thread::sleep_for(mShared.keyDelay);
+    if (mShared.keyDelay.count())
+      std::this_thread::sleep_for(mShared.keyDelay);
     mShared.keyThread = std::this_thread::get_id();
     ++mShared.keys;
     return true;
@@ -205,7 +216,7 @@ TEST_F(ThreadedEditorTest, OpensAndClosesAThousandTimesAndLeavesNoThread) {
       module.retainInstance();
       auto editor = makeEditor(module, shared);
       ASSERT_TRUE(editor->open(parent));
-      editor.reset();  // closes
+      editor.reset(); // closes
       module.releaseInstance();
       ASSERT_EQ(countThreads("lmxstub-ui"), 0) << round;
     }
@@ -231,7 +242,8 @@ TEST_F(ThreadedEditorTest, HostCallsDuringOpenRunOnTheWaitingHostThread) {
   std::atomic<bool> rectInside{false};
   host.reenter = [&](VstInt32 opcode) {
     ERect* r = nullptr;
-    if (opcode == audioMasterSizeWindow) rectInside = raw->getRect(&r) && r && r->right == 200;
+    if (opcode == audioMasterSizeWindow)
+      rectInside = raw->getRect(&r) && r && r->right == 200;
   };
   std::thread::id hostThread;
   std::thread t([&] {
@@ -240,7 +252,8 @@ TEST_F(ThreadedEditorTest, HostCallsDuringOpenRunOnTheWaitingHostThread) {
   });
   t.join();
   ASSERT_EQ(host.calls.size(), 4u);
-  for (const auto& c : host.calls) EXPECT_EQ(c.thread, hostThread) << platform::vst2::hostOpcodeName(c.opcode);
+  for (const auto& c : host.calls)
+    EXPECT_EQ(c.thread, hostThread) << platform::vst2::hostOpcodeName(c.opcode);
   EXPECT_NE(uiThread, hostThread);
   EXPECT_EQ(host.calls[0].opcode, audioMasterBeginEdit);
   EXPECT_EQ(host.calls[3].opcode, audioMasterEndEdit);
@@ -328,7 +341,7 @@ TEST_F(ThreadedEditorTest, TimersTickWithoutAnyIdleCall) {
   ASSERT_TRUE(editor->open(parent));
   EXPECT_TRUE(eventually([&] { return shared.ticks.load() >= 20; }));
   EXPECT_EQ(shared.idles.load(), 0);
-  editor->idle();  // an idle only ticks the editor's idle
+  editor->idle(); // an idle only ticks the editor's idle
   EXPECT_TRUE(eventually([&] { return shared.idles.load() == 1; }));
   editor.reset();
   module.releaseInstance();
@@ -374,23 +387,25 @@ TEST_F(ThreadedEditorTest, HostCallsInAnyOrderGetDefinedAnswers) {
   module.retainInstance();
   auto editor = makeEditor(module, shared);
   ERect* r = nullptr;
-  EXPECT_TRUE(editor->getRect(&r));  // before open: the editor's size
+  EXPECT_TRUE(editor->getRect(&r)); // before open: the editor's size
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->bottom, 100);
-  editor->close();  // not open: nothing
+  editor->close(); // not open: nothing
   EXPECT_EQ(shared.closes.load(), 0);
   EXPECT_FALSE(editor->getRect(nullptr));
   ASSERT_TRUE(editor->open(parent));
-  EXPECT_FALSE(editor->open(parent));  // twice: the first stays
+  EXPECT_FALSE(editor->open(parent)); // twice: the first stays
   EXPECT_EQ(shared.opens.load(), 1);
   VstKeyCode key{'a', 0, 0};
   EXPECT_TRUE(editor->onKeyDown(key));
   EXPECT_EQ(shared.keyThread.load(), editor->uiThread()->threadId());
   // Two host threads at once.
   std::thread other([&] {
-    for (int i = 0; i < 50; ++i) editor->getRect(&r);
+    for (int i = 0; i < 50; ++i)
+      editor->getRect(&r);
   });
-  for (int i = 0; i < 50; ++i) editor->idle();
+  for (int i = 0; i < 50; ++i)
+    editor->idle();
   other.join();
   editor->close();
   editor->close();
@@ -432,8 +447,8 @@ TEST_F(ThreadedEditorTest, DeletedWhileAKeyCallOutlivesItsLimitOrAModalLoopRuns)
   auto editor = makeEditor(module, shared);
   ASSERT_TRUE(editor->open(parent));
   VstKeyCode key{'x', 0, 0};
-  EXPECT_FALSE(editor->onKeyDown(key));  // 100 ms: the host stops waiting, the key goes on
-  editor.reset();                         // effClose: waits for the key, then closes at depth 0
+  EXPECT_FALSE(editor->onKeyDown(key)); // 100 ms: the host stops waiting, the key goes on
+  editor.reset();                       // effClose: waits for the key, then closes at depth 0
   EXPECT_EQ(shared.keys.load(), 1);
   EXPECT_EQ(shared.closes.load(), 1);
   // effClose while a modal loop runs: the loop ends, the editor goes at depth 0.
@@ -455,5 +470,5 @@ TEST_F(ThreadedEditorTest, DeletedWhileAKeyCallOutlivesItsLimitOrAModalLoopRuns)
   module.releaseInstance();
 }
 
-}  // namespace
-}  // namespace platform::gui::test
+} // namespace
+} // namespace platform::gui::test

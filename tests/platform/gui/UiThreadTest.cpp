@@ -21,9 +21,11 @@ using namespace std::chrono_literals;
 std::vector<std::string> threadNames() {
   std::vector<std::string> names;
   DIR* d = opendir("/proc/self/task");
-  if (!d) return names;
+  if (!d)
+    return names;
   while (dirent* e = readdir(d)) {
-    if (e->d_name[0] == '.') continue;
+    if (e->d_name[0] == '.')
+      continue;
     std::ifstream f(std::string("/proc/self/task/") + e->d_name + "/comm");
     std::string n;
     std::getline(f, n);
@@ -35,16 +37,17 @@ std::vector<std::string> threadNames() {
 
 int countThreads(const std::string& name) {
   int n = 0;
-  for (const std::string& t : threadNames()) n += t == name;
+  for (const std::string& t : threadNames())
+    n += t == name;
   return n;
 }
 
 // Waits for a condition with a generous limit (the machine may be loaded).
-template <typename F>
-bool eventually(F done, std::chrono::milliseconds limit = 20s) {
+template <typename F> bool eventually(F done, std::chrono::milliseconds limit = 20s) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
+    if (std::chrono::steady_clock::now() > end)
+      return false;
     std::this_thread::sleep_for(1ms);
   }
   return true;
@@ -53,7 +56,8 @@ bool eventually(F done, std::chrono::milliseconds limit = 20s) {
 UiThread::BackendFactory memory(std::atomic<MemoryBackend*>* out = nullptr) {
   return [out] {
     auto b = std::make_unique<MemoryBackend>();
-    if (out) out->store(b.get());
+    if (out)
+      out->store(b.get());
     return b;
   };
 }
@@ -92,7 +96,8 @@ TEST(UiThread, StopClosesEveryRootAndRunsTheHookOnTheUiThread) {
         p.className = "LmxUiPlain";
         p.bounds = Rect::ofSize(0, 0, 10, 10);
         p.proc = [&log](Window& w, const Msg& m) {
-          if (m.id == msg::kNcDestroy) log.push_back("NcDestroy");
+          if (m.id == msg::kNcDestroy)
+            log.push_back("NcDestroy");
           return w.defaultProc(m);
         };
         ASSERT_NE(Window::create(*t, p), nullptr);
@@ -119,7 +124,7 @@ TEST(UiThread, FatalBackendFailureMakesEveryCallFailAtOnce) {
   const auto before = std::chrono::steady_clock::now();
   EXPECT_FALSE(t->callFromHost([] {}, 10s));
   EXPECT_FALSE(t->post([] {}));
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);  // "at once": far below the 10 s limit
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 5s); // "at once": far below the 10 s limit
 }
 
 TEST(UiThread, TimersTickAsTimerMessagesAndMayDieInTheirOwnTick) {
@@ -129,10 +134,12 @@ TEST(UiThread, TimersTickAsTimerMessagesAndMayDieInTheirOwnTick) {
   bool destroyedInTick = false;
   Window* root = s.make("root", "LmxUiPlain", nullptr, Rect::ofSize(0, 0, 10, 10), ws::kVisible,
                         [&](Window& w, const Msg& m) -> std::optional<std::int64_t> {
-                          if (m.id != msg::kTimer) return std::nullopt;
-                          if (m.wParam == 7) ++ticks;
+                          if (m.id != msg::kTimer)
+                            return std::nullopt;
+                          if (m.wParam == 7)
+                            ++ticks;
                           if (m.wParam == 8 && ++killerTicks == 1) {
-                            w.killTimer(8);  // stopped inside its own tick
+                            w.killTimer(8); // stopped inside its own tick
                           }
                           return 0;
                         });
@@ -144,18 +151,19 @@ TEST(UiThread, TimersTickAsTimerMessagesAndMayDieInTheirOwnTick) {
                           if (m.id == msg::kTimer) {
                             w.destroy();
                             destroyedInTick = true;
-                            return w.killTimer(1) ? 1 : 0;  // the object is still there
+                            return w.killTimer(1) ? 1 : 0; // the object is still there
                           }
                           return std::nullopt;
                         });
   ASSERT_TRUE(self->setTimer(1, 1ms));
   const auto end = std::chrono::steady_clock::now() + 20s;
-  while ((ticks < 5 || !destroyedInTick) && std::chrono::steady_clock::now() < end) s.ui().iterate(50ms);
+  while ((ticks < 5 || !destroyedInTick) && std::chrono::steady_clock::now() < end)
+    s.ui().iterate(50ms);
   EXPECT_GE(ticks, 5);
   EXPECT_EQ(killerTicks, 1);
   EXPECT_TRUE(destroyedInTick);
   EXPECT_EQ(root->children().size(), 0u);
-  EXPECT_TRUE(root->setTimer(7, 0ms));  // 0 ms is taken as 1 ms
+  EXPECT_TRUE(root->setTimer(7, 0ms)); // 0 ms is taken as 1 ms
 }
 
 TEST(UiThread, NestedLoopsServeOtherWindowsAndEndOnDepthZeroCalls) {
@@ -172,7 +180,8 @@ TEST(UiThread, NestedLoopsServeOtherWindowsAndEndOnDepthZeroCalls) {
         p.className = "LmxUiPlain";
         p.bounds = Rect::ofSize(0, 0, 10, 10);
         p.proc = [&](Window& w, const Msg& m) -> std::int64_t {
-          if (m.id == msg::kTimer) ++otherTicks;
+          if (m.id == msg::kTimer)
+            ++otherTicks;
           return w.defaultProc(m);
         };
         Window* other = Window::create(*t, p);
@@ -218,7 +227,8 @@ TEST(UiThread, ExtraDescriptorsWakeTheLoop) {
   }));
   const std::uint64_t one = 1;
   ASSERT_EQ(::write(fd, &one, sizeof one), ssize_t(sizeof one));
-  for (int i = 0; i < 100 && calls == 0; ++i) s.ui().iterate(100ms);
+  for (int i = 0; i < 100 && calls == 0; ++i)
+    s.ui().iterate(100ms);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(s.ui().removeFd(fd));
   EXPECT_FALSE(s.ui().removeFd(fd));
@@ -250,5 +260,5 @@ TEST(UiThread, HostCallThatTimesOutIsDroppedOrAbandoned) {
   EXPECT_FALSE(secondRan.load());
 }
 
-}  // namespace
-}  // namespace platform::gui::test
+} // namespace
+} // namespace platform::gui::test

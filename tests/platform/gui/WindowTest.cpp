@@ -16,12 +16,12 @@ TEST(ClassRegistry, NamesAreTakenOnceAndKeepTheFirstClass) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->style, cs::kDblClks);
   EXPECT_FALSE(c->background);
-  EXPECT_FALSE(ClassRegistry::find("lmxrega"));  // names compare exactly
+  EXPECT_FALSE(ClassRegistry::find("lmxrega")); // names compare exactly
   EXPECT_EQ(ClassRegistry::add({"", 0, std::nullopt}), ClassResult::Invalid);
   EXPECT_TRUE(ClassRegistry::remove("LmxRegA"));
   EXPECT_FALSE(ClassRegistry::remove("LmxRegA"));
   EXPECT_EQ(ClassRegistry::add({"LmxRegA", 0, std::nullopt}), ClassResult::Added);
-  ClassRegistry::remove("LmxRegA");  // the registry is process-wide: leave it as found
+  ClassRegistry::remove("LmxRegA"); // the registry is process-wide: leave it as found
 }
 
 TEST(Window, UnknownClassOrForeignThreadMakesNoWindow) {
@@ -61,7 +61,8 @@ TEST(Window, PostedAndCrossThreadMessagesReachTheHandlerAndStopAtNcDestroy) {
   Scene::ensureClass("LmxWinPlain", 0);
   Window* w = s.make("w", "LmxWinPlain", nullptr, Rect::ofSize(0, 0, 10, 10), ws::kVisible,
                      [](Window&, const Msg& m) -> std::optional<std::int64_t> {
-                       if (m.id == msg::kUser + 1) return std::int64_t(m.wParam * 2);
+                       if (m.id == msg::kUser + 1)
+                         return std::int64_t(m.wParam * 2);
                        return std::nullopt;
                      });
   s.logOnly({msg::kUser, msg::kWickerInvoke, msg::kNrvFirst});
@@ -74,7 +75,8 @@ TEST(Window, PostedAndCrossThreadMessagesReachTheHandlerAndStopAtNcDestroy) {
   std::optional<std::int64_t> answer;
   const platform::os::MessageTarget target = w->target();
   std::thread other([&] { answer = target.send(msg::kUser + 1, 5, 0, std::chrono::seconds(20)); });
-  while (!answer) s.ui().iterate(std::chrono::milliseconds(10));
+  while (!answer)
+    s.ui().iterate(std::chrono::milliseconds(10));
   other.join();
   EXPECT_EQ(*answer, 10);
   w->post(msg::kNrvFirst);
@@ -125,5 +127,5 @@ TEST(MemoryBackend, RootsOfEveryKindKeepTheirSpecAndVisibility) {
   }
 }
 
-}  // namespace
-}  // namespace platform::gui::test
+} // namespace
+} // namespace platform::gui::test

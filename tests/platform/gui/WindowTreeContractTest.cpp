@@ -54,7 +54,8 @@ const ContractCase kCases[] = {
      [](Scene& s) {
        s.logOnly({msg::kCreate, msg::kShowWindow});
        s.make("w", kPlain, nullptr, Rect::ofSize(0, 0, 10, 10), ws::kVisible, [&s](Window& w, const Msg& m) {
-         if (m.id == msg::kCreate) s.note(w.isVisible() ? "visible in Create" : "hidden in Create");
+         if (m.id == msg::kCreate)
+           s.note(w.isVisible() ? "visible in Create" : "hidden in Create");
          return std::optional<std::int64_t>();
        });
      },
@@ -87,8 +88,8 @@ const ContractCase kCases[] = {
        s.logOnly({msg::kMove, msg::kSize});
        t.a->setBounds(Rect::ofSize(5, 6, 30, 40));
        s.note("returned");
-       t.a->setBounds(Rect::ofSize(5, 6, 31, 40));  // size only
-       t.a->setBounds(Rect::ofSize(7, 6, 31, 40));  // position only
+       t.a->setBounds(Rect::ofSize(5, 6, 31, 40)); // size only
+       t.a->setBounds(Rect::ofSize(7, 6, 31, 40)); // position only
      },
      {"a:Move 5,6", "a:Size 30,40", "returned", "a:Size 31,40", "a:Move 7,6"}},
     {"4 paint is coalesced, EraseBkgnd first",
@@ -109,8 +110,8 @@ const ContractCase kCases[] = {
        Three t = three(s);
        t.a->setCapture();
        s.logOnly({msg::kMouseMove, msg::kLButtonDown, msg::kLButtonUp, msg::kCaptureChanged});
-       s.input(*t.root, pointer(InputKind::PointerMove, 150, 50), 100);  // over b
-       click(s, *t.root, 190, 90, 200);                                   // over nothing but root
+       s.input(*t.root, pointer(InputKind::PointerMove, 150, 50), 100); // over b
+       click(s, *t.root, 190, 90, 200);                                 // over nothing but root
        s.ui().tree().releaseCapture();
        s.input(*t.root, pointer(InputKind::PointerMove, 150, 50), 300);
      },
@@ -122,16 +123,16 @@ const ContractCase kCases[] = {
          return m.id == msg::kNcHitTest ? std::optional<std::int64_t>(ht::kTransparent) : std::nullopt;
        });
        s.logOnly({msg::kNcHitTest, msg::kLButtonDown});
-       s.input(*t.root, pointer(InputKind::ButtonDown, 90, 30, 1), 100);  // a and b overlap here
+       s.input(*t.root, pointer(InputKind::ButtonDown, 90, 30, 1), 100); // a and b overlap here
      },
      {"b:NcHitTest", "a:NcHitTest", "a:LButtonDown 80,20"}},
     {"7 double click with CS_DBLCLKS", pair(kDbl, 1, -2, 500, 1), {"a:LButtonDown 10,10", "a:LButtonDblClk 11,8"}},
-    {"7 no double click without CS_DBLCLKS", pair(kPlain, 0, 0, 100, 1),
+    {"7 no double click without CS_DBLCLKS",
+     pair(kPlain, 0, 0, 100, 1),
      {"a:LButtonDown 10,10", "a:LButtonDown 10,10"}},
     {"7 no double click after 500 ms", pair(kDbl, 0, 0, 501, 1), {"a:LButtonDown 10,10", "a:LButtonDown 10,10"}},
     {"7 no double click beyond 4x4 px", pair(kDbl, 3, 0, 100, 1), {"a:LButtonDown 10,10", "a:LButtonDown 13,10"}},
-    {"7 no double click with another button", pair(kDbl, 0, 0, 100, 3),
-     {"a:LButtonDown 10,10", "a:RButtonDown 10,10"}},
+    {"7 no double click with another button", pair(kDbl, 0, 0, 100, 3), {"a:LButtonDown 10,10", "a:RButtonDown 10,10"}},
     {"8 one MouseLeave per trackMouse, Hover at 400 ms",
      [](Scene& s) {
        Three t = three(s);
@@ -143,9 +144,9 @@ const ContractCase kCases[] = {
        s.note("399 ms");
        s.input(*t.root, pointer(InputKind::PointerMove, 22, 20), 1400);
        s.input(*t.root, pointer(InputKind::PointerMove, 22, 20), 1900);  // hover comes once
-       s.input(*t.root, pointer(InputKind::PointerMove, 150, 50), 2000);  // onto b
+       s.input(*t.root, pointer(InputKind::PointerMove, 150, 50), 2000); // onto b
        s.input(*t.root, pointer(InputKind::PointerMove, 20, 20), 2100);
-       s.input(*t.root, pointer(InputKind::PointerMove, 150, 50), 2200);  // not tracked any more
+       s.input(*t.root, pointer(InputKind::PointerMove, 150, 50), 2200); // not tracked any more
        s.note("tracked again");
        s.input(*t.root, pointer(InputKind::PointerMove, 20, 20), 2300);
        t.a->trackMouse(tme::kLeave);
@@ -158,7 +159,7 @@ const ContractCase kCases[] = {
        s.logOnly({msg::kSetFocus, msg::kKillFocus});
        t.a->setFocus();
        t.b->setFocus();
-       t.b->setFocus();  // no change, no messages
+       t.b->setFocus(); // no change, no messages
        t.b->destroy();
        t.a->setFocus();
      },
@@ -215,9 +216,10 @@ TEST_P(WindowTreeContract, LogsMessagesInOrder) {
 INSTANTIATE_TEST_SUITE_P(Orders, WindowTreeContract, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ContractCase>& info) {
                            std::string n;
-                           for (const char* c = info.param.name; *c; ++c) n += std::isalnum(*c) ? *c : '_';
+                           for (const char* c = info.param.name; *c; ++c)
+                             n += std::isalnum(*c) ? *c : '_';
                            return n;
                          });
 
-}  // namespace
-}  // namespace platform::gui::test
+} // namespace
+} // namespace platform::gui::test

@@ -113,7 +113,8 @@ void MemoryBackend::present(WindowHandle root, const SharedImage& back, const Re
   const Rect all{0, 0, back.width(), back.height()};
   for (const Rect& d : damage.rects()) {
     const Rect r = d.intersect(all);
-    if (r.isEmpty()) continue;
+    if (r.isEmpty())
+      continue;
     const std::size_t bytes = std::size_t(r.width()) * 4u;
     if (r.left == 0 && r.right == all.right && front.strideBytes() == back.strideBytes()) {
       // Whole rows: one copy for the band.
@@ -150,7 +151,8 @@ std::size_t MemoryBackend::presentCount(WindowHandle root) const {
 std::optional<RootSpec> MemoryBackend::rootSpec(WindowHandle root) const {
   std::lock_guard lock(mMutex);
   auto it = mRoots.find(root);
-  if (it == mRoots.end()) return std::nullopt;
+  if (it == mRoots.end())
+    return std::nullopt;
   return it->second.spec;
 }
 
@@ -163,7 +165,8 @@ bool MemoryBackend::isShown(WindowHandle root) const {
 std::vector<WindowHandle> MemoryBackend::rootHandles() const {
   std::lock_guard lock(mMutex);
   std::vector<WindowHandle> out;
-  for (const auto& [h, r] : mRoots) out.push_back(h);
+  for (const auto& [h, r] : mRoots)
+    out.push_back(h);
   return out;
 }
 
@@ -174,4 +177,4 @@ void MemoryBackend::close() {
   mPending.clear();
 }
 
-}  // namespace platform::gui
+} // namespace platform::gui

@@ -15,35 +15,35 @@ using WindowHandle = std::uint32_t;
 
 /// The kinds of root (the only windows a back end knows; children are virtual).
 enum class RootKind {
-  Embedded,        ///< child of a host window (effEditOpen's parent)
-  HiddenTopLevel,  ///< top-level made hidden, re-parented later
-  ToolWindow,      ///< owned utility window
-  Popup,           ///< override-redirect: menus, drop lists, tooltips
+  Embedded,       ///< child of a host window (effEditOpen's parent)
+  HiddenTopLevel, ///< top-level made hidden, re-parented later
+  ToolWindow,     ///< owned utility window
+  Popup,          ///< override-redirect: menus, drop lists, tooltips
 };
 
 struct RootSpec {
   RootKind kind = RootKind::Embedded;
-  std::uint64_t nativeParent = 0;  ///< host window (Embedded) or owner (ToolWindow)
-  Rect bounds;                     ///< in the parent's (or the screen's) coordinates
+  std::uint64_t nativeParent = 0; ///< host window (Embedded) or owner (ToolWindow)
+  Rect bounds;                    ///< in the parent's (or the screen's) coordinates
 };
 
 /// Input and window events as a back end reports them for one root, in root
 /// coordinates. The tree turns them into messages.
 enum class InputKind : std::uint8_t {
   PointerMove,
-  ButtonDown,    ///< button: 1 left, 2 middle, 3 right, 4 and 5 the X buttons
+  ButtonDown, ///< button: 1 left, 2 middle, 3 right, 4 and 5 the X buttons
   ButtonUp,
-  Wheel,         ///< delta in WHEEL_DELTA units (120 a notch), positive away from the user
+  Wheel, ///< delta in WHEEL_DELTA units (120 a notch), positive away from the user
   HWheel,
-  KeyDown,       ///< vk, character (0: none), repeat
+  KeyDown, ///< vk, character (0: none), repeat
   KeyUp,
-  PointerLeave,  ///< the pointer left the root
-  FocusIn,       ///< the root took the keyboard focus
+  PointerLeave, ///< the pointer left the root
+  FocusIn,      ///< the root took the keyboard focus
   FocusOut,
-  Expose,        ///< x, y, width, height to repaint
-  Configure,     ///< the root's size changed from outside (width, height)
-  CloseRequest,  ///< the window manager asks to close
-  Destroyed,     ///< the native window is gone (host destroyed its parent)
+  Expose,       ///< x, y, width, height to repaint
+  Configure,    ///< the root's size changed from outside (width, height)
+  CloseRequest, ///< the window manager asks to close
+  Destroyed,    ///< the native window is gone (host destroyed its parent)
 };
 
 struct InputEvent {
@@ -56,9 +56,9 @@ struct InputEvent {
   std::int32_t delta = 0;
   std::uint32_t vk = 0;
   char32_t character = 0;
-  std::uint32_t modifiers = 0;  ///< mods:: bits, the state before the event
+  std::uint32_t modifiers = 0; ///< mods:: bits, the state before the event
   bool repeat = false;
-  std::uint32_t time = 0;       ///< milliseconds, the back end's clock
+  std::uint32_t time = 0; ///< milliseconds, the back end's clock
 };
 
 /// UI thread only, except where a back end says otherwise.
@@ -91,4 +91,4 @@ public:
   virtual void close() = 0;
 };
 
-}  // namespace platform::gui
+} // namespace platform::gui

@@ -18,7 +18,7 @@ inline constexpr std::uint32_t kClear = 0x0C;
 inline constexpr std::uint32_t kReturn = 0x0D;
 inline constexpr std::uint32_t kShift = 0x10;
 inline constexpr std::uint32_t kControl = 0x11;
-inline constexpr std::uint32_t kMenu = 0x12;  ///< Alt
+inline constexpr std::uint32_t kMenu = 0x12; ///< Alt
 inline constexpr std::uint32_t kPause = 0x13;
 inline constexpr std::uint32_t kCapital = 0x14;
 inline constexpr std::uint32_t kEscape = 0x1B;
@@ -37,19 +37,19 @@ inline constexpr std::uint32_t kSnapshot = 0x2C;
 inline constexpr std::uint32_t kInsert = 0x2D;
 inline constexpr std::uint32_t kDelete = 0x2E;
 inline constexpr std::uint32_t kHelp = 0x2F;
-inline constexpr std::uint32_t k0 = 0x30;  ///< '0'..'9' are their characters
-inline constexpr std::uint32_t kA = 0x41;  ///< 'A'..'Z' likewise
+inline constexpr std::uint32_t k0 = 0x30; ///< '0'..'9' are their characters
+inline constexpr std::uint32_t kA = 0x41; ///< 'A'..'Z' likewise
 inline constexpr std::uint32_t kLWin = 0x5B;
 inline constexpr std::uint32_t kRWin = 0x5C;
 inline constexpr std::uint32_t kApps = 0x5D;
-inline constexpr std::uint32_t kNumpad0 = 0x60;  ///< ..kNumpad0 + 9
+inline constexpr std::uint32_t kNumpad0 = 0x60; ///< ..kNumpad0 + 9
 inline constexpr std::uint32_t kMultiply = 0x6A;
 inline constexpr std::uint32_t kAdd = 0x6B;
 inline constexpr std::uint32_t kSeparator = 0x6C;
 inline constexpr std::uint32_t kSubtract = 0x6D;
 inline constexpr std::uint32_t kDecimal = 0x6E;
 inline constexpr std::uint32_t kDivide = 0x6F;
-inline constexpr std::uint32_t kF1 = 0x70;  ///< ..kF1 + 23 (F24)
+inline constexpr std::uint32_t kF1 = 0x70; ///< ..kF1 + 23 (F24)
 inline constexpr std::uint32_t kNumLock = 0x90;
 inline constexpr std::uint32_t kScroll = 0x91;
 inline constexpr std::uint32_t kLShift = 0xA0;
@@ -58,7 +58,7 @@ inline constexpr std::uint32_t kLControl = 0xA2;
 inline constexpr std::uint32_t kRControl = 0xA3;
 inline constexpr std::uint32_t kLMenu = 0xA4;
 inline constexpr std::uint32_t kRMenu = 0xA5;
-}  // namespace vk
+} // namespace vk
 
 /// Modifier and button state carried by input events.
 namespace mods {
@@ -71,7 +71,7 @@ inline constexpr std::uint32_t kMButton = 1u << 9;
 inline constexpr std::uint32_t kRButton = 1u << 10;
 inline constexpr std::uint32_t kXButton1 = 1u << 11;
 inline constexpr std::uint32_t kXButton2 = 1u << 12;
-}  // namespace mods
+} // namespace mods
 
 /// The MK_ flags of a mouse message's wParam for a modifier state.
 std::uint64_t mkFlags(std::uint32_t modifiers);
@@ -86,4 +86,4 @@ struct HostKey {
 };
 HostKey fromVstKeyCode(const VstKeyCode& key);
 
-}  // namespace platform::gui
+} // namespace platform::gui

@@ -11,7 +11,7 @@ namespace platform::gui {
 
 struct Monitor {
   Rect bounds;
-  Rect workArea;  ///< bounds less panels and docks
+  Rect workArea; ///< bounds less panels and docks
   bool primary = false;
   friend bool operator==(const Monitor&, const Monitor&) = default;
 };
@@ -33,4 +33,4 @@ public:
   static Monitor forRect(const Rect& rect);
 };
 
-}  // namespace platform::gui
+} // namespace platform::gui

@@ -77,11 +77,11 @@ inline constexpr std::uint32_t kUser = 0x0400;
 inline constexpr std::uint32_t kApp = 0x8000;
 
 // Private ids, kept as the frameworks number them.
-inline constexpr std::uint32_t kWickerInvoke = 0x8001;  ///< Wicker's invoker (marker 1234567 in lParam)
-inline constexpr std::uint32_t kNrvFirst = 0x1400;      ///< nrv's event bridge (5120) ...
-inline constexpr std::uint32_t kNrvLast = 0x1403;       ///< ... to its file-dialog result
-inline constexpr std::uint32_t kReflectBase = 0xBC00;   ///< reflected notification: kReflectBase + original id
-}  // namespace msg
+inline constexpr std::uint32_t kWickerInvoke = 0x8001; ///< Wicker's invoker (marker 1234567 in lParam)
+inline constexpr std::uint32_t kNrvFirst = 0x1400;     ///< nrv's event bridge (5120) ...
+inline constexpr std::uint32_t kNrvLast = 0x1403;      ///< ... to its file-dialog result
+inline constexpr std::uint32_t kReflectBase = 0xBC00;  ///< reflected notification: kReflectBase + original id
+} // namespace msg
 
 /// MK_ flags in wParam of mouse messages.
 namespace mk {
@@ -92,21 +92,21 @@ inline constexpr std::uint64_t kControl = 0x0008;
 inline constexpr std::uint64_t kMButton = 0x0010;
 inline constexpr std::uint64_t kXButton1 = 0x0020;
 inline constexpr std::uint64_t kXButton2 = 0x0040;
-}  // namespace mk
+} // namespace mk
 
 /// NcHitTest results.
 namespace ht {
 inline constexpr std::int64_t kTransparent = -1;
 inline constexpr std::int64_t kNowhere = 0;
 inline constexpr std::int64_t kClient = 1;
-}  // namespace ht
+} // namespace ht
 
 /// Activate's low word.
 namespace wa {
 inline constexpr std::uint64_t kInactive = 0;
 inline constexpr std::uint64_t kActive = 1;
 inline constexpr std::uint64_t kClickActive = 2;
-}  // namespace wa
+} // namespace wa
 
 /// Size's wParam.
 inline constexpr std::uint64_t kSizeRestored = 0;
@@ -119,15 +119,23 @@ constexpr std::int64_t makeLParam(int low, int high) {
                                                               (static_cast<std::uint32_t>(low) & 0xFFFFu)));
 }
 /// GET_X_LPARAM / GET_Y_LPARAM: the signed low and high words.
-constexpr int lParamX(std::int64_t lParam) { return static_cast<std::int16_t>(lParam & 0xFFFF); }
-constexpr int lParamY(std::int64_t lParam) { return static_cast<std::int16_t>((lParam >> 16) & 0xFFFF); }
+constexpr int lParamX(std::int64_t lParam) {
+  return static_cast<std::int16_t>(lParam & 0xFFFF);
+}
+constexpr int lParamY(std::int64_t lParam) {
+  return static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
+}
 /// MAKEWPARAM-style packing of the wheel: key flags low, signed delta high.
 constexpr std::uint64_t makeWheelWParam(std::uint64_t keys, int delta) {
   return (keys & 0xFFFFu) | (static_cast<std::uint64_t>(static_cast<std::uint16_t>(delta)) << 16);
 }
-constexpr int wheelDelta(std::uint64_t wParam) { return static_cast<std::int16_t>((wParam >> 16) & 0xFFFF); }
+constexpr int wheelDelta(std::uint64_t wParam) {
+  return static_cast<std::int16_t>((wParam >> 16) & 0xFFFF);
+}
 
 /// True when v fits the signed 16-bit coordinates of the packing.
-constexpr bool fitsCoordinate(long long v) { return v >= -32768 && v <= 32767; }
+constexpr bool fitsCoordinate(long long v) {
+  return v >= -32768 && v <= 32767;
+}
 
-}  // namespace platform::gui
+} // namespace platform::gui

@@ -51,4 +51,4 @@ private:
   std::vector<Saved> mStack;
 };
 
-}  // namespace platform::gui
+} // namespace platform::gui

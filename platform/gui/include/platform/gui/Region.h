@@ -82,4 +82,4 @@ private:
   pixman_region32_t mRegion;
 };
 
-}  // namespace platform::gui
+} // namespace platform::gui

@@ -39,4 +39,4 @@ private:
   std::shared_ptr<void> mKeeper;
 };
 
-}  // namespace platform::gui
+} // namespace platform::gui

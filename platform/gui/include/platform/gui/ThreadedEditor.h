@@ -91,4 +91,4 @@ private:
   ERect mRect{};
 };
 
-}  // namespace platform::gui
+} // namespace platform::gui

@@ -24,7 +24,7 @@ namespace platform::gui {
 namespace detail {
 struct HostCall;
 struct HostWaiter;
-}  // namespace detail
+} // namespace detail
 
 /// One iteration of the loop, in this order: (1) drain the back end's events
 /// and dispatch input, (2) the extra descriptors' handlers, then queue.pump(0)
@@ -156,12 +156,12 @@ private:
   std::deque<std::shared_ptr<detail::HostCall>> mIncoming;
   std::vector<detail::HostWaiter*> mWaiters;
   std::deque<std::function<void()>> mPosted;
-  bool mFinished = false;  // the thread's body returned
+  bool mFinished = false; // the thread's body returned
 
   // UI thread only.
   std::vector<std::shared_ptr<detail::HostCall>> mDeferred;
   int mLoopDepth = 0;
-  int mInside = 0;  // host calls running and rendezvous waits on the stack
+  int mInside = 0; // host calls running and rendezvous waits on the stack
   bool mEndNested = false;
 };
 
@@ -193,4 +193,4 @@ private:
   std::unique_ptr<UiThread> mThread;
 };
 
-}  // namespace platform::gui
+} // namespace platform::gui

@@ -48,7 +48,7 @@ inline constexpr std::uint32_t kVisible = 0x10000000u;
 inline constexpr std::uint32_t kDisabled = 0x08000000u;
 inline constexpr std::uint32_t kClipSiblings = 0x04000000u;
 inline constexpr std::uint32_t kClipChildren = 0x02000000u;
-}  // namespace ws
+} // namespace ws
 
 /// Class style bits (CS_).
 namespace cs {
@@ -58,14 +58,14 @@ inline constexpr std::uint32_t kDblClks = 0x0008;
 inline constexpr std::uint32_t kOwnDC = 0x0020;
 inline constexpr std::uint32_t kSaveBits = 0x0800;
 inline constexpr std::uint32_t kDropShadow = 0x00020000;
-}  // namespace cs
+} // namespace cs
 
 /// trackMouse() flags (TME_).
 namespace tme {
 inline constexpr std::uint32_t kHover = 0x1;
 inline constexpr std::uint32_t kLeave = 0x2;
 inline constexpr std::uint32_t kCancel = 0x80000000u;
-}  // namespace tme
+} // namespace tme
 
 inline constexpr std::uint32_t kHoverDefaultMs = 400;
 inline constexpr std::uint32_t kDoubleClickMs = 500;
@@ -98,15 +98,15 @@ public:
 using WindowProc = std::function<std::int64_t(Window&, const Msg&)>;
 
 struct CreateParams {
-  std::string className;  ///< must be registered
+  std::string className; ///< must be registered
   std::uint32_t style = 0;
   std::uint32_t exStyle = 0;
   Rect bounds;              ///< in the parent's client coordinates (roots: the native parent's)
-  Window* parent = nullptr;  ///< nullptr makes a root
+  Window* parent = nullptr; ///< nullptr makes a root
   RootKind rootKind = RootKind::Embedded;
   std::uint64_t nativeParent = 0;
   WindowProc proc;
-  std::int64_t createParam = 0;  ///< lParam of NcCreate and Create
+  std::int64_t createParam = 0; ///< lParam of NcCreate and Create
 };
 
 /// One window. Made, used and destroyed on its UI thread only. A pointer stays
@@ -211,11 +211,11 @@ private:
   Region mUpdate;
   bool mErase = false;
   PaintContext* mPaint = nullptr;
-  bool mDestroying = false;  // Destroy/NcDestroy under way
-  bool mDestroyed = false;   // NcDestroy delivered
+  bool mDestroying = false; // Destroy/NcDestroy under way
+  bool mDestroyed = false;  // NcDestroy delivered
   int mDispatchDepth = 0;
   platform::os::MessageTarget mTarget;
-  std::map<std::uint64_t, std::uint32_t> mTimers;  // caller's id -> queue timer id
+  std::map<std::uint64_t, std::uint32_t> mTimers; // caller's id -> queue timer id
   std::unordered_map<const void*, void*> mSlots;
   // Roots only.
   SharedImage mBackBuffer;
@@ -263,7 +263,7 @@ private:
   void sendDestroy(Window& window);
   void sendNcDestroy(Window& window);
   void forget(Window& window);
-  Region visibleRegion(const Window& window) const;  // root coordinates
+  Region visibleRegion(const Window& window) const; // root coordinates
   void paintWindow(Window& window);
   void invalidateBelow(Window& window, const Region& rootArea);
   Window* hitTest(Window& window, std::int32_t x, std::int32_t y, std::uint32_t time);
@@ -303,12 +303,12 @@ private:
     bool hover = false;
     std::uint32_t hoverMs = kHoverDefaultMs;
     std::uint32_t hoverStart = 0;
-    std::int32_t anchorX = 0;  // root coordinates
+    std::int32_t anchorX = 0; // root coordinates
     std::int32_t anchorY = 0;
   } mTrack;
-  int mActiveDispatches = 0;  // handlers running anywhere in the tree
+  int mActiveDispatches = 0; // handlers running anywhere in the tree
   platform::os::MessageTarget mHoverTarget;
   std::uint32_t mHoverTimer = 0;
 };
 
-}  // namespace platform::gui
+} // namespace platform::gui

@@ -69,4 +69,4 @@ private:
   std::atomic<std::uint32_t> mNow{0};
 };
 
-}  // namespace platform::gui
+} // namespace platform::gui
