@@ -197,6 +197,23 @@ const ContractCase kCases[] = {
        s.input(*t.root, k, 30);
      },
      {"b:KeyDown 41", "b:Char 61", "b:KeyUp 41", "b:KeyDown 25"}},
+    {"10 Alt gives SysKeyDown and SysChar, characters beyond 16 bits two Chars",
+     [](Scene& s) {
+       Three t = three(s);
+       t.a->setFocus();
+       s.logOnly({msg::kKeyDown, msg::kSysKeyDown, msg::kChar, msg::kSysChar});
+       InputEvent k;
+       k.kind = InputKind::KeyDown;
+       k.vk = 'F';
+       k.character = U'f';
+       k.modifiers = mods::kAlt;
+       s.input(*t.root, k, 10);
+       k.modifiers = 0;
+       k.vk = 0;
+       k.character = U'\U0001F600';
+       s.input(*t.root, k, 20);
+     },
+     {"a:SysKeyDown", "a:SysChar", "a:KeyDown 0", "a:Char D83D", "a:Char DE00"}},
 };
 
 class WindowTreeContract : public ::testing::TestWithParam<ContractCase> {
