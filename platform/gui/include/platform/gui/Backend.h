@@ -1,0 +1,94 @@
+// The one virtual seam of the GUI layer: where roots live and how their
+// pixels reach the screen (X11) or memory (headless). Crossed once per batch
+// of events, once per root and present, never per pixel or per message.
+#pragma once
+
+#include "platform/gui/Region.h"
+#include "platform/gui/SharedImage.h"
+
+#include <cstdint>
+
+namespace platform::gui {
+
+class WindowTree;
+using WindowHandle = std::uint32_t;
+
+/// The kinds of root (the only windows a back end knows; children are virtual).
+enum class RootKind {
+  Embedded,       ///< child of a host window (effEditOpen's parent)
+  HiddenTopLevel, ///< top-level made hidden, re-parented later
+  ToolWindow,     ///< owned utility window
+  Popup,          ///< override-redirect: menus, drop lists, tooltips
+};
+
+struct RootSpec {
+  RootKind kind = RootKind::Embedded;
+  std::uint64_t nativeParent = 0; ///< host window (Embedded) or owner (ToolWindow)
+  Rect bounds;                    ///< in the parent's (or the screen's) coordinates
+};
+
+/// Input and window events as a back end reports them for one root, in root
+/// coordinates. The tree turns them into messages.
+enum class InputKind : std::uint8_t {
+  PointerMove,
+  ButtonDown, ///< button: 1 left, 2 middle, 3 right, 4 and 5 the X buttons
+  ButtonUp,
+  Wheel, ///< delta in WHEEL_DELTA units (120 a notch), positive away from the user
+  HWheel,
+  KeyDown, ///< vk, character (0: none), repeat
+  KeyUp,
+  PointerLeave, ///< the pointer left the root
+  FocusIn,      ///< the root took the keyboard focus
+  FocusOut,
+  Expose,       ///< x, y, width, height to repaint
+  Configure,    ///< the root's size changed from outside (width, height)
+  CloseRequest, ///< the window manager asks to close
+  Destroyed,    ///< the native window is gone (host destroyed its parent)
+};
+
+struct InputEvent {
+  InputKind kind = InputKind::PointerMove;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::uint32_t button = 0;
+  std::int32_t delta = 0;
+  std::uint32_t vk = 0;
+  char32_t character = 0;
+  std::uint32_t modifiers = 0; ///< mods:: bits, the state before the event
+  bool repeat = false;
+  std::uint32_t time = 0; ///< milliseconds, the back end's clock
+};
+
+/// UI thread only, except where a back end says otherwise.
+class Backend {
+public:
+  virtual ~Backend() = default;
+
+  /// The descriptor the loop waits on for events; -1 when there is none.
+  virtual int eventFd() const = 0;
+  /// Reads and translates every pending event and hands each to
+  /// tree.dispatchInput(). False after a fatal failure (connection lost).
+  virtual bool drainEvents(WindowTree& tree) = 0;
+
+  /// Makes the native window of a root (not yet shown). False when it cannot.
+  virtual bool createRoot(WindowHandle root, const RootSpec& spec) = 0;
+  /// Destroys it; no request is made for a root already reported Destroyed.
+  virtual void destroyRoot(WindowHandle root) = 0;
+  virtual void setRootBounds(WindowHandle root, const Rect& bounds) = 0;
+  virtual void showRoot(WindowHandle root, bool show) = 0;
+  /// A back buffer for the root's pixels (MIT-SHM with X11).
+  virtual SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) = 0;
+  /// Sends the damaged part of the back buffer to the root's window.
+  virtual void present(WindowHandle root, const SharedImage& back, const Region& damage) = 0;
+  /// Pushes out requests (XFlush) / waits until the server has handled them (XSync).
+  virtual void flush() = 0;
+  virtual void sync() = 0;
+  /// The clock of event timestamps, in milliseconds (hover timing compares against it).
+  virtual std::uint32_t now() const = 0;
+  /// Releases the connection; every later call is a no-op.
+  virtual void close() = 0;
+};
+
+} // namespace platform::gui

@@ -1,0 +1,94 @@
+// The editor a host sees: every editor opcode runs the framework's editor on
+// the module's UI thread, and the framework's host calls go back the way
+// the host can take them.
+#pragma once
+
+#include "platform/gui/UiThread.h"
+
+#include <platform/vst2/AEffEditor.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace platform::gui {
+
+/// Host thread side (the AEffEditor calls): any host thread, several at once.
+///
+/// | call | on the UI thread | the host thread |
+/// |---|---|---|
+/// | getRect, open, close, setKnobMode | the editor's own | waits at most hostCall (10 s); false on time-out |
+/// | onKeyDown/Up, onWheel | the editor's own | waits at most keys (100 ms) for "handled" |
+/// | idle | an idle tick (the editor's idle()) | runs the outbox; never waits |
+///
+/// open() while open and close() while closed do nothing (false). An open
+/// that finishes after its time-out is closed at once. close() runs at depth 0
+/// (nested loops end first); after it returns nothing of the editor runs until
+/// the next open. Once the UI thread is dead every call fails at once.
+///
+/// UI side (callHost): a host call made while a host thread waits in one of
+/// the calls above runs on that thread (rendezvous). Outside that,
+/// audioMasterSizeWindow and audioMasterIOChanged wait in the outbox for the
+/// next host entry (idle, onHostEntry) or run here after 250 ms without one;
+/// every other opcode (automate, begin/end edit, updateDisplay, getTime, the
+/// string queries) calls the host directly.
+class ThreadedEditor : public AEffEditor {
+public:
+  using HostCallback = std::function<VstIntPtr(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)>;
+  struct Limits {
+    std::chrono::milliseconds hostCall{10000};
+    std::chrono::milliseconds keys{100};
+    std::chrono::milliseconds outbox{250};
+  };
+
+  /// editor: the framework's editor, made on any thread, used and deleted on
+  /// the UI thread. host: the plug-in's host callback (audioMaster with its effect).
+  ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor, HostCallback host,
+                 Limits limits);
+  ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor, HostCallback host)
+      : ThreadedEditor(effect, module, std::move(editor), std::move(host), Limits{}) {}
+  /// Closes an open editor and deletes the framework's editor on the UI thread.
+  ~ThreadedEditor() override;
+
+  bool getRect(ERect** rect) override;
+  bool open(void* ptr) override;
+  void close() override;
+  bool isOpen() override;
+  void idle() override;
+  bool onKeyDown(VstKeyCode& keyCode) override;
+  bool onKeyUp(VstKeyCode& keyCode) override;
+  bool onWheel(float distance) override;
+  bool setKnobMode(VstInt32 val) override;
+
+  /// A host entry other than idle (effIdle, any non-audio dispatcher call):
+  /// runs the queued outbox calls on this host thread.
+  void onHostEntry();
+
+  /// For the framework's editor (UI thread; from elsewhere it is a direct call).
+  /// Queued outbox calls answer 1.
+  VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
+
+  /// The UI thread, started when needed; nullptr when it cannot run.
+  UiThread* uiThread() { return mModule.thread(); }
+  std::size_t outboxSize() const;
+
+private:
+  /// What the UI thread works on. Shared with every call in flight, so a call
+  /// that finishes after its host gave up (or after this object went) still
+  /// finds its editor, outbox and flags.
+  struct Core;
+
+  bool onUi(const std::function<void()>& body, std::chrono::milliseconds limit, bool atDepthZero = false,
+            std::function<void()> late = {});
+
+  ModuleUi& mModule;
+  Limits mLimits;
+  std::shared_ptr<Core> mCore;
+  std::mutex mRectMutex;
+  ERect mRect{};
+};
+
+} // namespace platform::gui

@@ -1,0 +1,72 @@
+// The headless back end: roots are memory images, input is injected, and
+// readback gives the pixels an X server would have been sent.
+#pragma once
+
+#include "platform/gui/Backend.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace platform::gui {
+
+/// Back-end calls on the UI thread; inject(), readback() and the queries from any thread.
+class MemoryBackend final : public Backend {
+public:
+  MemoryBackend();
+  ~MemoryBackend() override;
+
+  // ---- Test side (any thread) ----
+
+  /// Queues an event for a root with its timestamp and wakes the UI thread.
+  /// False for a root that does not exist (or no longer).
+  bool inject(WindowHandle root, InputEvent event, std::uint32_t time);
+  /// The presented pixels of a root (a copy); empty for an unknown root.
+  SharedImage readback(WindowHandle root) const;
+  /// How many presents reached the root, and the last damage sent.
+  std::size_t presentCount(WindowHandle root) const;
+  std::optional<RootSpec> rootSpec(WindowHandle root) const;
+  bool isShown(WindowHandle root) const;
+  std::vector<WindowHandle> rootHandles() const;
+  /// The next drainEvents() reports a fatal failure (a lost connection).
+  void failConnection();
+
+  // ---- Backend ----
+  int eventFd() const override { return mWakeFd; }
+  bool drainEvents(WindowTree& tree) override;
+  bool createRoot(WindowHandle root, const RootSpec& spec) override;
+  void destroyRoot(WindowHandle root) override;
+  void setRootBounds(WindowHandle root, const Rect& bounds) override;
+  void showRoot(WindowHandle root, bool show) override;
+  SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
+  void present(WindowHandle root, const SharedImage& back, const Region& damage) override;
+  void flush() override {}
+  void sync() override {}
+  std::uint32_t now() const override { return mNow.load(std::memory_order_relaxed); }
+  void close() override;
+
+private:
+  struct RootState {
+    RootSpec spec;
+    bool shown = false;
+    SharedImage front;
+    std::size_t presents = 0;
+  };
+  struct Pending {
+    WindowHandle root;
+    InputEvent event;
+  };
+
+  mutable std::mutex mMutex;
+  std::map<WindowHandle, RootState> mRoots;
+  std::deque<Pending> mPending;
+  bool mFailed = false;
+  bool mClosed = false;
+  int mWakeFd = -1;
+  std::atomic<std::uint32_t> mNow{0};
+};
+
+} // namespace platform::gui

@@ -1,0 +1,286 @@
+#include "platform/gui/ThreadedEditor.h"
+
+#include <platform/vst2/Vst2Opcodes.h>
+
+namespace platform::gui {
+
+namespace {
+
+bool isOutboxOpcode(VstInt32 opcode) {
+  return opcode == audioMasterSizeWindow || opcode == audioMasterIOChanged;
+}
+
+} // namespace
+
+struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
+  struct OutCall {
+    VstInt32 opcode;
+    VstInt32 index;
+    VstIntPtr value;
+    float opt;
+    std::chrono::steady_clock::time_point queued;
+  };
+
+  Core(std::unique_ptr<AEffEditor> e, HostCallback h, std::chrono::milliseconds delay)
+      : editor(std::move(e)), host(std::move(h)), outboxDelay(delay) {}
+
+  // UI thread, except where noted.
+  std::unique_ptr<AEffEditor> editor;
+  std::atomic<bool> open{false}; // decided on the UI thread, read anywhere
+  bool gone = false;             // the editor was deleted
+  const HostCallback host;
+  const std::chrono::milliseconds outboxDelay;
+  std::mutex outboxMutex; // any thread
+  std::deque<OutCall> outbox;
+  platform::os::MessageTarget outboxTarget;
+  std::uint32_t outboxTimer = 0;
+
+  void closeEditor() {
+    if (open.load() && editor) {
+      editor->close();
+      open.store(false);
+    }
+  }
+
+  // Closes and deletes the editor and withdraws what it left in the queue.
+  // Runs once; t is the UI thread (nullptr when none runs).
+  void teardown(UiThread* t) {
+    if (gone)
+      return;
+    gone = true;
+    closeEditor();
+    editor.reset();
+    if (t && outboxTarget)
+      t->queue().removeHandler(outboxTarget);
+    std::lock_guard lock(outboxMutex);
+    outbox.clear();
+  }
+
+  // Any thread.
+  void runOutbox(bool onlyDue) {
+    while (true) {
+      OutCall call;
+      {
+        std::lock_guard lock(outboxMutex);
+        if (outbox.empty())
+          return;
+        if (onlyDue && std::chrono::steady_clock::now() - outbox.front().queued < outboxDelay)
+          return;
+        call = outbox.front();
+        outbox.pop_front();
+      }
+      host(call.opcode, call.index, call.value, nullptr, call.opt);
+    }
+  }
+
+  void armOutboxTimer(UiThread& t) {
+    if (!outboxTarget) {
+      outboxTarget =
+          t.queue().addHandler([self = shared_from_this(), &t](const platform::os::Message& m) -> std::int64_t {
+            if (m.message != platform::os::kTimerMessage)
+              return 0;
+            self->outboxTimer = 0;
+            // No host entry came in time: the host takes them from this thread.
+            self->runOutbox(true);
+            self->armOutboxTimer(t);
+            return 0;
+          });
+    }
+    if (outboxTimer != 0)
+      return;
+    std::chrono::milliseconds wait = outboxDelay;
+    {
+      std::lock_guard lock(outboxMutex);
+      if (outbox.empty())
+        return;
+      const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                             outbox.front().queued);
+      wait = std::max(std::chrono::milliseconds(1), outboxDelay - age);
+    }
+    outboxTimer = t.queue().startTimer(outboxTarget, wait, false);
+  }
+};
+
+ThreadedEditor::ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor,
+                               HostCallback host, Limits limits)
+    : AEffEditor(effect), mModule(module), mLimits(limits),
+      mCore(std::make_shared<Core>(std::move(editor), std::move(host), limits.outbox)) {}
+
+ThreadedEditor::~ThreadedEditor() {
+  UiThread* t = mModule.existingThread();
+  std::shared_ptr<Core> core = mCore;
+  // Closed and deleted on the UI thread at depth 0; nothing of it stays queued.
+  auto teardown = [core, t] { core->teardown(t); };
+  if (!t) {
+    core->teardown(nullptr); // no UI thread ever ran it, or it is gone with its windows
+    return;
+  }
+  if (t->callFromHost(teardown, mLimits.hostCall, true)) {
+    return;
+  }
+  if (!t->isDead() && t->post(teardown)) {
+    return; // a stuck UI thread: it deletes the editor when it gets there
+  }
+  // Dead: once its thread has finished nothing else touches the editor.
+  if (t->waitFinished(mLimits.hostCall)) {
+    core->teardown(nullptr);
+  }
+}
+
+bool ThreadedEditor::onUi(const std::function<void()>& body, std::chrono::milliseconds limit, bool atDepthZero,
+                          std::function<void()> late) {
+  UiThread* t = mModule.thread();
+  return t && t->callFromHost(body, limit, atDepthZero, std::move(late));
+}
+
+bool ThreadedEditor::getRect(ERect** rect) {
+  if (!rect) {
+    return false;
+  }
+  *rect = nullptr;
+  onHostEntry();
+  // Results live on the heap: a call abandoned at its time-out may still finish.
+  auto result = std::make_shared<std::pair<bool, ERect>>(false, ERect{});
+  const bool ran = onUi(
+      [core = mCore, result] {
+        ERect* r = nullptr;
+        result->first = core->editor && core->editor->getRect(&r) && r;
+        if (result->first)
+          result->second = *r;
+      },
+      mLimits.hostCall);
+  if (!ran || !result->first) {
+    return false;
+  }
+  std::lock_guard lock(mRectMutex);
+  mRect = result->second;
+  *rect = &mRect;
+  return true;
+}
+
+bool ThreadedEditor::open(void* ptr) {
+  onHostEntry();
+  auto ok = std::make_shared<bool>(false);
+  const bool ran = onUi(
+      [core = mCore, ptr, ok] {
+        if (core->open.load() || !core->editor) {
+          return; // a second open: false, the first stays
+        }
+        *ok = core->editor->open(ptr);
+        core->open.store(*ok);
+      },
+      mLimits.hostCall, false,
+      [core = mCore, ok] {
+        // The host gave up before the open finished: it believes no editor is open.
+        if (*ok)
+          core->closeEditor();
+      });
+  if (ran && *ok) {
+    systemWindow = ptr;
+    return true;
+  }
+  return false;
+}
+
+void ThreadedEditor::close() {
+  onHostEntry();
+  if (!mCore->open.load()) {
+    return;
+  }
+  onUi([core = mCore] { core->closeEditor(); }, mLimits.hostCall, true);
+  systemWindow = nullptr;
+}
+
+bool ThreadedEditor::isOpen() {
+  return mCore->open.load();
+}
+
+void ThreadedEditor::idle() {
+  // An idle tick for the editor, never waiting; then what waits for a host thread.
+  UiThread* t = mModule.existingThread();
+  if (t && !t->isDead()) {
+    t->post([core = mCore] {
+      if (core->editor)
+        core->editor->idle();
+    });
+  }
+  mCore->runOutbox(false);
+}
+
+void ThreadedEditor::onHostEntry() {
+  mCore->runOutbox(false);
+}
+
+bool ThreadedEditor::onKeyDown(VstKeyCode& keyCode) {
+  auto handled = std::make_shared<bool>(false);
+  return onUi(
+             [core = mCore, key = keyCode, handled]() mutable {
+               if (core->open.load())
+                 *handled = core->editor->onKeyDown(key);
+             },
+             mLimits.keys) &&
+         *handled;
+}
+
+bool ThreadedEditor::onKeyUp(VstKeyCode& keyCode) {
+  auto handled = std::make_shared<bool>(false);
+  return onUi(
+             [core = mCore, key = keyCode, handled]() mutable {
+               if (core->open.load())
+                 *handled = core->editor->onKeyUp(key);
+             },
+             mLimits.keys) &&
+         *handled;
+}
+
+bool ThreadedEditor::onWheel(float distance) {
+  auto handled = std::make_shared<bool>(false);
+  return onUi(
+             [core = mCore, distance, handled] {
+               if (core->open.load())
+                 *handled = core->editor->onWheel(distance);
+             },
+             mLimits.keys) &&
+         *handled;
+}
+
+bool ThreadedEditor::setKnobMode(VstInt32 val) {
+  auto done = std::make_shared<bool>(false);
+  return onUi(
+             [core = mCore, val, done] {
+               if (core->editor)
+                 *done = core->editor->setKnobMode(val);
+             },
+             mLimits.hostCall) &&
+         *done;
+}
+
+VstIntPtr ThreadedEditor::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  const HostCallback& host = mCore->host;
+  if (!host) {
+    return 0;
+  }
+  UiThread* t = UiThread::current();
+  if (t && t->isCurrent()) {
+    VstIntPtr result = 0;
+    if (t->runOnWaitingHost([&] { result = host(opcode, index, value, ptr, opt); })) {
+      return result;
+    }
+    if (isOutboxOpcode(opcode)) {
+      {
+        std::lock_guard lock(mCore->outboxMutex);
+        mCore->outbox.push_back({opcode, index, value, opt, std::chrono::steady_clock::now()});
+      }
+      mCore->armOutboxTimer(*t);
+      return 1;
+    }
+  }
+  return host(opcode, index, value, ptr, opt);
+}
+
+std::size_t ThreadedEditor::outboxSize() const {
+  std::lock_guard lock(mCore->outboxMutex);
+  return mCore->outbox.size();
+}
+
+} // namespace platform::gui

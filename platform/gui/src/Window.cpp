@@ -1,0 +1,346 @@
+#include "platform/gui/UiThread.h"
+#include "platform/gui/Window.h"
+
+#include <atomic>
+
+namespace platform::gui {
+
+namespace {
+
+// Handles are never reused within the process, so a stale one finds nothing.
+std::atomic<WindowHandle> gNextHandle{1};
+
+Rect normalized(const Rect& r) {
+  Rect out = r;
+  if (out.right < out.left)
+    out.right = out.left;
+  if (out.bottom < out.top)
+    out.bottom = out.top;
+  return out;
+}
+
+} // namespace
+
+Window::Window(UiThread& thread, WindowHandle handle, WindowClass cls, const CreateParams& params)
+    : mThread(thread), mHandle(handle), mClass(std::move(cls)), mStyle(params.style & ~ws::kVisible),
+      mExStyle(params.exStyle), mBounds(normalized(params.bounds)), mParent(params.parent), mRootKind(params.rootKind),
+      mNativeParent(params.nativeParent), mProc(params.proc) {}
+
+Window* Window::create(UiThread& thread, const CreateParams& params) {
+  if (!thread.isCurrent() || thread.isDead()) {
+    return nullptr;
+  }
+  std::optional<WindowClass> cls = ClassRegistry::find(params.className);
+  if (!cls || (params.parent && (params.parent->mDestroying || &params.parent->mThread != &thread))) {
+    return nullptr;
+  }
+  WindowTree& tree = thread.tree();
+  const WindowHandle handle = gNextHandle.fetch_add(1, std::memory_order_relaxed);
+  Window* w = tree.add(std::unique_ptr<Window>(new Window(thread, handle, std::move(*cls), params)));
+  w->mTarget = thread.queue().addHandler([&tree, handle](const platform::os::Message& m) -> std::int64_t {
+    Window* target = tree.find(handle);
+    if (!target) {
+      return 0;
+    }
+    Msg msg{m.message, m.wParam, m.lParam, tree.now()};
+    if (m.message == platform::os::kTimerMessage) {
+      // The queue numbers its timers; the window's handler sees the caller's id.
+      bool found = false;
+      for (const auto& [id, queueId] : target->mTimers) {
+        if (queueId == m.wParam) {
+          msg.wParam = id;
+          found = true;
+          break;
+        }
+      }
+      if (!found) {
+        return 0;
+      }
+    }
+    return target->dispatch(msg);
+  });
+  if (w->isRoot()) {
+    const RootSpec spec{params.rootKind, params.nativeParent, w->mBounds};
+    if (!thread.backend().createRoot(handle, spec)) {
+      w->mDestroying = true;
+      tree.forget(*w);
+      return nullptr;
+    }
+    w->mBackBuffer = thread.backend().makeBackBuffer(handle, w->mBounds.width(), w->mBounds.height());
+  }
+  if (w->dispatch({msg::kNcCreate, 0, params.createParam, tree.now()}) == 0) {
+    // A refused NcCreate: only NcDestroy follows.
+    w->mDestroying = true;
+    tree.sendNcDestroy(*w);
+    return nullptr;
+  }
+  if (w->dispatch({msg::kCreate, 0, params.createParam, tree.now()}) == -1) {
+    w->destroy();
+    return nullptr;
+  }
+  if (w->mDestroying) {
+    return nullptr; // the handler destroyed its own window during creation
+  }
+  w->dispatch({msg::kSize, kSizeRestored, makeLParam(w->mBounds.width(), w->mBounds.height()), tree.now()});
+  w->dispatch({msg::kMove, 0, makeLParam(w->mBounds.left, w->mBounds.top), tree.now()});
+  if ((params.style & ws::kVisible) && !w->mDestroying) {
+    w->show(true);
+  }
+  return w->mDestroying ? nullptr : w;
+}
+
+Window& Window::root() {
+  Window* w = this;
+  while (w->mParent) {
+    w = w->mParent;
+  }
+  return *w;
+}
+
+std::int32_t Window::rootX() const {
+  std::int32_t x = 0;
+  for (const Window* w = this; w->mParent; w = w->mParent) {
+    x += w->mBounds.left;
+  }
+  return x;
+}
+
+std::int32_t Window::rootY() const {
+  std::int32_t y = 0;
+  for (const Window* w = this; w->mParent; w = w->mParent) {
+    y += w->mBounds.top;
+  }
+  return y;
+}
+
+bool Window::isShown() const {
+  for (const Window* w = this; w; w = w->mParent) {
+    if (!w->isVisible()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Window::setBounds(const Rect& requested) {
+  if (mDestroying) {
+    return;
+  }
+  const Rect next = normalized(requested);
+  const Rect old = mBounds;
+  if (next == old) {
+    return;
+  }
+  WindowTree& tree = mThread.tree();
+  const bool moved = next.left != old.left || next.top != old.top;
+  const bool resized = next.width() != old.width() || next.height() != old.height();
+  if (isShown() && !isRoot()) {
+    // What it covered shows through now.
+    tree.invalidateBelow(root(), Region(Rect::ofSize(rootX(), rootY(), old.width(), old.height())));
+  }
+  mBounds = next;
+  if (isRoot()) {
+    mThread.backend().setRootBounds(mHandle, mBounds);
+    if (resized) {
+      mBackBuffer = mThread.backend().makeBackBuffer(mHandle, mBounds.width(), mBounds.height());
+    }
+  }
+  if (moved) {
+    dispatch({msg::kMove, 0, makeLParam(next.left, next.top), tree.now()});
+  }
+  if (resized && !mDestroying) {
+    dispatch({msg::kSize, kSizeRestored, makeLParam(next.width(), next.height()), tree.now()});
+  }
+  if (!mDestroying && isShown() && (resized || !isRoot())) {
+    tree.invalidateBelow(root(), Region(Rect::ofSize(rootX(), rootY(), mBounds.width(), mBounds.height())));
+  }
+}
+
+void Window::show(bool visible) {
+  if (mDestroying || visible == isVisible()) {
+    return;
+  }
+  WindowTree& tree = mThread.tree();
+  const Region area(Rect::ofSize(rootX(), rootY(), mBounds.width(), mBounds.height()));
+  dispatch({msg::kShowWindow, visible ? 1u : 0u, 0, tree.now()});
+  if (mDestroying) {
+    return;
+  }
+  mStyle = visible ? (mStyle | ws::kVisible) : (mStyle & ~ws::kVisible);
+  if (isRoot()) {
+    mThread.backend().showRoot(mHandle, visible);
+  }
+  tree.invalidateBelow(root(), area);
+}
+
+void Window::enable(bool enabled) {
+  if (mDestroying || enabled == isEnabled()) {
+    return;
+  }
+  mStyle = enabled ? (mStyle & ~ws::kDisabled) : (mStyle | ws::kDisabled);
+  dispatch({msg::kEnable, enabled ? 1u : 0u, 0, mThread.tree().now()});
+}
+
+void Window::raise() {
+  if (!mParent || mDestroying) {
+    return;
+  }
+  auto& siblings = mParent->mChildren;
+  std::erase(siblings, this);
+  siblings.push_back(this);
+  if (isShown()) {
+    invalidate();
+  }
+}
+
+void Window::destroy() {
+  if (!mDestroying) {
+    mThread.tree().destroyTree(*this);
+  }
+}
+
+void Window::invalidate(const Rect* rect) {
+  invalidate(Region(rect ? rect->intersect(clientRect()) : clientRect()));
+}
+
+void Window::invalidate(const Region& region) {
+  if (mDestroying) {
+    return;
+  }
+  Region r(region);
+  r.intersect(clientRect());
+  if (r.isEmpty()) {
+    return;
+  }
+  mUpdate.unite(r);
+  mErase = true;
+  if (!(mStyle & ws::kClipChildren) && !mChildren.empty()) {
+    // Without WS_CLIPCHILDREN this window paints over everything inside it:
+    // all its descendants there repaint after it.
+    r.offset(rootX(), rootY());
+    const std::vector<Window*> children = mChildren;
+    for (Window* child : children) {
+      mThread.tree().invalidateBelow(*child, r);
+    }
+  }
+}
+
+void Window::validate() {
+  mUpdate.clear();
+}
+
+void Window::update() {
+  if (!mUpdate.isEmpty() && isShown()) {
+    mThread.tree().paintWindow(*this);
+  }
+}
+
+std::int64_t Window::send(std::uint32_t id, std::uint64_t wParam, std::int64_t lParam) {
+  return dispatch({id, wParam, lParam, mThread.tree().now()});
+}
+
+bool Window::post(std::uint32_t id, std::uint64_t wParam, std::int64_t lParam) {
+  return !mDestroying && mTarget.post(id, wParam, lParam);
+}
+
+std::int64_t Window::dispatch(const Msg& msg) {
+  WindowTree& tree = mThread.tree();
+  ++mDispatchDepth;
+  ++tree.mActiveDispatches;
+  const std::int64_t result = mProc ? mProc(*this, msg) : defaultProc(msg);
+  --tree.mActiveDispatches;
+  --mDispatchDepth;
+  return result;
+}
+
+std::int64_t Window::defaultProc(const Msg& msg) {
+  switch (msg.id) {
+  case msg::kNcCreate:
+    return 1;
+  case msg::kNcHitTest:
+    return ht::kClient;
+  case msg::kEraseBkgnd:
+    if (mClass.background && mPaint) {
+      mPaint->fillRect(clientRect(), *mClass.background);
+      return 1;
+    }
+    return 0;
+  case msg::kClose:
+    destroy();
+    return 0;
+  case msg::kActivate:
+    // As DefWindowProc: an activated root takes the focus unless one of its windows has it.
+    if ((msg.wParam & 0xFFFF) != wa::kInactive) {
+      Window* focus = mThread.tree().focus();
+      if (!focus || &focus->root() != this) {
+        setFocus();
+      }
+    }
+    return 0;
+  case msg::kMouseWheel:
+  case msg::kMouseHWheel:
+    // Unhandled wheels go up to the parent.
+    return mParent ? mParent->dispatch(msg) : 0;
+  default:
+    return 0;
+  }
+}
+
+bool Window::setTimer(std::uint64_t id, std::chrono::milliseconds interval) {
+  if (mDestroying) {
+    return false;
+  }
+  killTimer(id);
+  if (interval < std::chrono::milliseconds(1)) {
+    interval = std::chrono::milliseconds(1);
+  }
+  const std::uint32_t queueId = mThread.queue().startTimer(mTarget, interval);
+  if (queueId == 0) {
+    return false;
+  }
+  mTimers[id] = queueId;
+  return true;
+}
+
+bool Window::killTimer(std::uint64_t id) {
+  auto it = mTimers.find(id);
+  if (it == mTimers.end()) {
+    return false;
+  }
+  mThread.queue().stopTimer(it->second);
+  mTimers.erase(it);
+  return true;
+}
+
+void Window::setCapture() {
+  if (!mDestroying) {
+    mThread.tree().setCaptureTo(this);
+  }
+}
+
+void Window::setFocus() {
+  if (!mDestroying) {
+    mThread.tree().setFocusTo(this);
+  }
+}
+
+void Window::trackMouse(std::uint32_t flags, std::uint32_t hoverMs) {
+  if (!mDestroying) {
+    mThread.tree().trackMouse(*this, flags, hoverMs == 0 ? kHoverDefaultMs : hoverMs);
+  }
+}
+
+void Window::setSlot(const void* key, void* value) {
+  if (value) {
+    mSlots[key] = value;
+  } else {
+    mSlots.erase(key);
+  }
+}
+
+void* Window::slot(const void* key) const {
+  auto it = mSlots.find(key);
+  return it == mSlots.end() ? nullptr : it->second;
+}
+
+} // namespace platform::gui

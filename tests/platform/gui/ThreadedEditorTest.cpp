@@ -1,0 +1,474 @@
+// ThreadedEditor over a stub editor: marshalling, the rendezvous, the
+// outbox, close at depth 0, timers without idle, two editors on one thread,
+// bad host call orders, and no thread or leak left behind.
+#include "GuiTestScene.h"
+
+#include <platform/gui/ThreadedEditor.h>
+#include <platform/vst2/Vst2Opcodes.h>
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace platform::gui::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+int countThreads(const std::string& name) {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] == '.')
+        continue;
+      std::ifstream f(std::string("/proc/self/task/") + e->d_name + "/comm");
+      std::string comm;
+      std::getline(f, comm);
+      n += comm == name;
+    }
+    closedir(d);
+  }
+  return n;
+}
+
+template <typename F> bool eventually(F done, std::chrono::milliseconds limit = 20s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end)
+      return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// What the host callback saw.
+struct HostLog {
+  struct Call {
+    VstInt32 opcode;
+    VstInt32 index;
+    VstIntPtr value;
+    std::thread::id thread;
+  };
+  std::mutex mutex;
+  std::vector<Call> calls;
+  std::function<void(VstInt32)> reenter; // runs inside the callback (a host calling back into us)
+
+  ThreadedEditor::HostCallback callback() {
+    return [this](VstInt32 opcode, VstInt32 index, VstIntPtr value, void*, float) -> VstIntPtr {
+      {
+        std::lock_guard lock(mutex);
+        calls.push_back({opcode, index, value, std::this_thread::get_id()});
+      }
+      if (reenter)
+        reenter(opcode);
+      return 1;
+    };
+  }
+  std::vector<Call> of(VstInt32 opcode) {
+    std::lock_guard lock(mutex);
+    std::vector<Call> out;
+    for (const Call& c : calls)
+      if (c.opcode == opcode)
+        out.push_back(c);
+    return out;
+  }
+};
+
+// A framework editor: a 200x100 root under the host's window, a 5 ms timer
+// that repaints it in a colour counting the ticks.
+class StubEditor : public AEffEditor {
+public:
+  struct Shared {
+    std::atomic<int> opens{0}, closes{0}, idles{0}, ticks{0}, keys{0};
+    std::atomic<WindowHandle> root{0};
+    std::atomic<int> closeDepth{-1};
+    std::atomic<bool> afterClose{false}; // any of its code ran after close
+    std::atomic<std::thread::id> keyThread{};
+    std::chrono::milliseconds openDelay{0};
+    std::chrono::milliseconds keyDelay{0};
+    std::function<void()> duringOpen;
+  };
+
+  explicit StubEditor(Shared& s) : mShared(s) { ClassRegistry::add({"LmxStubEditor", 0, 0xFF000000u}); }
+  ~StubEditor() override {
+    if (mRoot)
+      mRoot->destroy();
+  }
+
+  bool getRect(ERect** r) override {
+    mRect = {0, 0, 100, 200};
+    *r = &mRect;
+    return true;
+  }
+  bool open(void* ptr) override {
+    if (mShared.openDelay.count())
+      std::this_thread::sleep_for(mShared.openDelay);
+    UiThread* ui = UiThread::current();
+    CreateParams p;
+    p.className = "LmxStubEditor";
+    p.style = ws::kVisible;
+    p.bounds = Rect::ofSize(0, 0, 200, 100);
+    p.nativeParent = reinterpret_cast<std::uintptr_t>(ptr);
+    p.proc = [this](Window& w, const Msg& m) -> std::int64_t {
+      if (m.id == msg::kTimer) {
+        if (mClosed)
+          mShared.afterClose = true;
+        ++mShared.ticks;
+        w.invalidate();
+        return 0;
+      }
+      if (m.id == msg::kNcDestroy) {
+        mRoot = nullptr; // the pointer is good until NcDestroy, not after
+        return 0;
+      }
+      if (m.id == msg::kPaint) {
+        w.paintContext()->fillRect(w.clientRect(), 0xFF000000u | std::uint32_t(mShared.ticks.load() & 0xFFFFFF));
+        return 0;
+      }
+      return w.defaultProc(m);
+    };
+    mRoot = Window::create(*ui, p);
+    if (!mRoot)
+      return false;
+    mRoot->setTimer(1, 5ms);
+    mShared.root = mRoot->handle();
+    mClosed = false;
+    ++mShared.opens;
+    if (mShared.duringOpen)
+      mShared.duringOpen();
+    AEffEditor::open(ptr);
+    return true;
+  }
+  void close() override {
+    // After a fatal failure the UI thread is gone and the close comes on the host's thread.
+    if (UiThread* ui = UiThread::current())
+      mShared.closeDepth = ui->nestingDepth();
+    if (mRoot)
+      mRoot->destroy();
+    mRoot = nullptr;
+    mClosed = true;
+    ++mShared.closes;
+    AEffEditor::close();
+  }
+  void idle() override { ++mShared.idles; }
+  bool onKeyDown(VstKeyCode&) override {
+    if (mShared.keyDelay.count())
+      std::this_thread::sleep_for(mShared.keyDelay);
+    mShared.keyThread = std::this_thread::get_id();
+    ++mShared.keys;
+    return true;
+  }
+
+private:
+  Shared& mShared;
+  ERect mRect{};
+  Window* mRoot = nullptr;
+  bool mClosed = true;
+};
+
+class ThreadedEditorTest : public ::testing::Test {
+protected:
+  UiThread::BackendFactory factory() {
+    return [this] {
+      auto b = std::make_unique<MemoryBackend>();
+      backend = b.get();
+      return b;
+    };
+  }
+  std::unique_ptr<ThreadedEditor> makeEditor(ModuleUi& module, StubEditor::Shared& shared,
+                                             ThreadedEditor::Limits limits = {}) {
+    return std::make_unique<ThreadedEditor>(nullptr, module, std::make_unique<StubEditor>(shared), host.callback(),
+                                            limits);
+  }
+
+  std::atomic<MemoryBackend*> backend{nullptr};
+  HostLog host;
+  void* const parent = reinterpret_cast<void*>(std::uintptr_t(0x2a00001));
+};
+
+TEST_F(ThreadedEditorTest, OpensAndClosesAThousandTimesAndLeavesNoThread) {
+  StubEditor::Shared shared;
+  {
+    ModuleUi module("lmxstub", factory());
+    module.retainInstance();
+    std::thread hostThread([&] {
+      auto editor = makeEditor(module, shared);
+      for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(editor->open(parent)) << i;
+        ASSERT_TRUE(editor->isOpen());
+        editor->close();
+        ASSERT_FALSE(editor->isOpen());
+      }
+    });
+    hostThread.join();
+    EXPECT_EQ(shared.opens.load(), 1000);
+    EXPECT_EQ(shared.closes.load(), 1000);
+    EXPECT_EQ(countThreads("lmxstub-ui"), 1);
+    module.releaseInstance();
+    EXPECT_EQ(countThreads("lmxstub-ui"), 0);
+    // A new instance starts a new thread, and its release ends it again.
+    for (int round = 0; round < 20; ++round) {
+      module.retainInstance();
+      auto editor = makeEditor(module, shared);
+      ASSERT_TRUE(editor->open(parent));
+      editor.reset(); // closes
+      module.releaseInstance();
+      ASSERT_EQ(countThreads("lmxstub-ui"), 0) << round;
+    }
+  }
+  EXPECT_EQ(shared.opens.load(), shared.closes.load());
+}
+
+TEST_F(ThreadedEditorTest, HostCallsDuringOpenRunOnTheWaitingHostThread) {
+  StubEditor::Shared shared;
+  ModuleUi module("lmxrdv", factory());
+  module.retainInstance();
+  auto editor = makeEditor(module, shared);
+  ThreadedEditor* raw = editor.get();
+  std::thread::id uiThread;
+  shared.duringOpen = [&] {
+    uiThread = std::this_thread::get_id();
+    raw->callHost(audioMasterBeginEdit, 3);
+    raw->callHost(audioMasterAutomate, 3, 0, nullptr, 0.5f);
+    raw->callHost(audioMasterSizeWindow, 320, 240);
+    raw->callHost(audioMasterEndEdit, 3);
+  };
+  // The host calls back into the editor from inside our host call.
+  std::atomic<bool> rectInside{false};
+  host.reenter = [&](VstInt32 opcode) {
+    ERect* r = nullptr;
+    if (opcode == audioMasterSizeWindow)
+      rectInside = raw->getRect(&r) && r && r->right == 200;
+  };
+  std::thread::id hostThread;
+  std::thread t([&] {
+    hostThread = std::this_thread::get_id();
+    EXPECT_TRUE(editor->open(parent));
+  });
+  t.join();
+  ASSERT_EQ(host.calls.size(), 4u);
+  for (const auto& c : host.calls)
+    EXPECT_EQ(c.thread, hostThread) << platform::vst2::hostOpcodeName(c.opcode);
+  EXPECT_NE(uiThread, hostThread);
+  EXPECT_EQ(host.calls[0].opcode, audioMasterBeginEdit);
+  EXPECT_EQ(host.calls[3].opcode, audioMasterEndEdit);
+  EXPECT_TRUE(rectInside.load());
+  EXPECT_EQ(editor->outboxSize(), 0u);
+  host.reenter = nullptr;
+  editor.reset();
+  module.releaseInstance();
+}
+
+TEST_F(ThreadedEditorTest, SizeWindowWaitsForTheNextIdleOrRunsAfter250ms) {
+  StubEditor::Shared shared;
+  ModuleUi module("lmxoutbox", factory());
+  module.retainInstance();
+  auto editor = makeEditor(module, shared);
+  ASSERT_TRUE(editor->open(parent));
+  UiThread* ui = editor->uiThread();
+  ASSERT_NE(ui, nullptr);
+  ThreadedEditor* raw = editor.get();
+  // A gesture on the UI thread asks for a new size while no host thread waits.
+  ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterSizeWindow, 300, 150); }));
+  ASSERT_TRUE(eventually([&] { return editor->outboxSize() == 1; }));
+  EXPECT_TRUE(host.of(audioMasterSizeWindow).empty());
+  editor->idle();
+  auto calls = host.of(audioMasterSizeWindow);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].thread, std::this_thread::get_id());
+  EXPECT_EQ(calls[0].index, 300);
+  EXPECT_EQ(calls[0].value, 150);
+  // No host entry at all: it goes out from the UI thread once 250 ms have passed.
+  const auto posted = std::chrono::steady_clock::now();
+  ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterIOChanged); }));
+  ASSERT_TRUE(eventually([&] { return host.of(audioMasterIOChanged).size() == 1; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - posted, 240ms);
+  EXPECT_EQ(host.of(audioMasterIOChanged)[0].thread, ui->threadId());
+  // Direct calls never wait.
+  ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterAutomate, 1, 0, nullptr, 0.25f); }));
+  ASSERT_TRUE(eventually([&] { return host.of(audioMasterAutomate).size() == 1; }, 5s));
+  EXPECT_EQ(host.of(audioMasterAutomate)[0].thread, ui->threadId());
+  editor.reset();
+  module.releaseInstance();
+}
+
+TEST_F(ThreadedEditorTest, CloseInsideTwoNestedLoopsCompletesAtDepthZero) {
+  StubEditor::Shared shared;
+  ModuleUi module("lmxmodal", factory());
+  module.retainInstance();
+  auto editor = makeEditor(module, shared);
+  ASSERT_TRUE(editor->open(parent));
+  UiThread* ui = editor->uiThread();
+  std::atomic<int> depth{0};
+  std::vector<int> endedAt;
+  ASSERT_TRUE(ui->post([&] {
+    ui->runNested([&] {
+      ui->runNested([&] {
+        depth = ui->nestingDepth();
+        return false;
+      });
+      endedAt.push_back(ui->nestingDepth());
+      return true;
+    });
+    endedAt.push_back(ui->nestingDepth());
+  }));
+  ASSERT_TRUE(eventually([&] { return depth.load() == 2; }));
+  // Timers keep running inside the loops, with no idle call.
+  const int ticks = shared.ticks.load();
+  ASSERT_TRUE(eventually([&] { return shared.ticks.load() > ticks + 3; }));
+  editor->close();
+  EXPECT_EQ(shared.closes.load(), 1);
+  EXPECT_EQ(shared.closeDepth.load(), 0);
+  EXPECT_EQ(endedAt, (std::vector<int>{1, 0}));
+  const int after = shared.ticks.load();
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(shared.ticks.load(), after);
+  EXPECT_FALSE(shared.afterClose.load());
+  editor.reset();
+  module.releaseInstance();
+}
+
+TEST_F(ThreadedEditorTest, TimersTickWithoutAnyIdleCall) {
+  StubEditor::Shared shared;
+  ModuleUi module("lmxtick", factory());
+  module.retainInstance();
+  auto editor = makeEditor(module, shared);
+  ASSERT_TRUE(editor->open(parent));
+  EXPECT_TRUE(eventually([&] { return shared.ticks.load() >= 20; }));
+  EXPECT_EQ(shared.idles.load(), 0);
+  editor->idle(); // an idle only ticks the editor's idle
+  EXPECT_TRUE(eventually([&] { return shared.idles.load() == 1; }));
+  editor.reset();
+  module.releaseInstance();
+}
+
+TEST_F(ThreadedEditorTest, TwoEditorsShareOneThreadAndOneKeepsPaintingWhileTheOtherIsModal) {
+  StubEditor::Shared sa, sb;
+  ModuleUi module("lmxtwo", factory());
+  module.retainInstance();
+  module.retainInstance();
+  auto a = makeEditor(module, sa);
+  auto b = makeEditor(module, sb);
+  ASSERT_TRUE(a->open(parent));
+  ASSERT_TRUE(b->open(parent));
+  EXPECT_EQ(a->uiThread(), b->uiThread());
+  EXPECT_EQ(countThreads("lmxtwo-ui"), 1);
+  UiThread* ui = a->uiThread();
+  std::atomic<bool> modal{false}, endModal{false};
+  ASSERT_TRUE(ui->post([&] {
+    modal = true;
+    ui->runNested([&] { return endModal.load(); });
+    modal = false;
+  }));
+  ASSERT_TRUE(eventually([&] { return modal.load(); }));
+  // b's picture changes on its timer while a's loop runs.
+  const WindowHandle rootB = sb.root.load();
+  const std::uint32_t first = backend.load()->readback(rootB).pixel(10, 10);
+  ASSERT_TRUE(eventually([&] { return backend.load()->readback(rootB).pixel(10, 10) != first; }));
+  EXPECT_TRUE(modal.load());
+  endModal = true;
+  ASSERT_TRUE(eventually([&] { return !modal.load(); }));
+  a.reset();
+  b.reset();
+  module.releaseInstance();
+  EXPECT_EQ(countThreads("lmxtwo-ui"), 1);
+  module.releaseInstance();
+  EXPECT_EQ(countThreads("lmxtwo-ui"), 0);
+}
+
+TEST_F(ThreadedEditorTest, HostCallsInAnyOrderGetDefinedAnswers) {
+  StubEditor::Shared shared;
+  ModuleUi module("lmxorder", factory());
+  module.retainInstance();
+  auto editor = makeEditor(module, shared);
+  ERect* r = nullptr;
+  EXPECT_TRUE(editor->getRect(&r)); // before open: the editor's size
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->bottom, 100);
+  editor->close(); // not open: nothing
+  EXPECT_EQ(shared.closes.load(), 0);
+  EXPECT_FALSE(editor->getRect(nullptr));
+  ASSERT_TRUE(editor->open(parent));
+  EXPECT_FALSE(editor->open(parent)); // twice: the first stays
+  EXPECT_EQ(shared.opens.load(), 1);
+  VstKeyCode key{'a', 0, 0};
+  EXPECT_TRUE(editor->onKeyDown(key));
+  EXPECT_EQ(shared.keyThread.load(), editor->uiThread()->threadId());
+  // Two host threads at once.
+  std::thread other([&] {
+    for (int i = 0; i < 50; ++i)
+      editor->getRect(&r);
+  });
+  for (int i = 0; i < 50; ++i)
+    editor->idle();
+  other.join();
+  editor->close();
+  editor->close();
+  EXPECT_EQ(shared.closes.load(), 1);
+  // After a fatal back-end failure every call fails at once.
+  ASSERT_TRUE(editor->open(parent));
+  backend.load()->failConnection();
+  ASSERT_TRUE(eventually([&] { return module.existingThread()->isDead(); }));
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_FALSE(editor->getRect(&r));
+  EXPECT_FALSE(editor->onKeyDown(key));
+  editor->close();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+  editor.reset();
+  module.releaseInstance();
+}
+
+TEST_F(ThreadedEditorTest, AnOpenFinishingAfterItsTimeOutIsClosedAtOnce) {
+  StubEditor::Shared shared;
+  shared.openDelay = 300ms;
+  ModuleUi module("lmxslow", factory());
+  module.retainInstance();
+  ThreadedEditor::Limits limits;
+  limits.hostCall = 50ms;
+  auto editor = makeEditor(module, shared, limits);
+  EXPECT_FALSE(editor->open(parent));
+  EXPECT_TRUE(eventually([&] { return shared.closes.load() == 1; }));
+  EXPECT_EQ(shared.opens.load(), 1);
+  EXPECT_FALSE(editor->isOpen());
+  editor.reset();
+  module.releaseInstance();
+}
+
+TEST_F(ThreadedEditorTest, DeletedWhileAKeyCallOutlivesItsLimitOrAModalLoopRuns) {
+  StubEditor::Shared shared;
+  shared.keyDelay = 200ms;
+  ModuleUi module("lmxlate", factory());
+  module.retainInstance();
+  auto editor = makeEditor(module, shared);
+  ASSERT_TRUE(editor->open(parent));
+  VstKeyCode key{'x', 0, 0};
+  EXPECT_FALSE(editor->onKeyDown(key)); // 100 ms: the host stops waiting, the key goes on
+  editor.reset();                       // effClose: waits for the key, then closes at depth 0
+  EXPECT_EQ(shared.keys.load(), 1);
+  EXPECT_EQ(shared.closes.load(), 1);
+  // effClose while a modal loop runs: the loop ends, the editor goes at depth 0.
+  StubEditor::Shared modalShared;
+  editor = makeEditor(module, modalShared);
+  ASSERT_TRUE(editor->open(parent));
+  UiThread* ui = editor->uiThread();
+  std::atomic<bool> inLoop{false}, loopReturned{false};
+  ASSERT_TRUE(ui->post([&] {
+    inLoop = true;
+    EXPECT_FALSE(ui->runNested([] { return false; }));
+    loopReturned = true;
+  }));
+  ASSERT_TRUE(eventually([&] { return inLoop.load(); }));
+  editor.reset();
+  EXPECT_TRUE(loopReturned.load());
+  EXPECT_EQ(modalShared.closes.load(), 1);
+  EXPECT_EQ(modalShared.closeDepth.load(), 0);
+  module.releaseInstance();
+}
+
+} // namespace
+} // namespace platform::gui::test

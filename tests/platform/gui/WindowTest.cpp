@@ -1,0 +1,131 @@
+// Window services beside the ordered contract: the class registry, keyed
+// slots, posted and cross-thread messages, wheel routing, roots of each kind.
+#include "GuiTestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace platform::gui::test {
+namespace {
+
+TEST(ClassRegistry, NamesAreTakenOnceAndKeepTheFirstClass) {
+  EXPECT_EQ(ClassRegistry::add({"LmxRegA", cs::kDblClks, std::nullopt}), ClassResult::Added);
+  EXPECT_EQ(ClassRegistry::add({"LmxRegA", 0, 0xFF00FF00u}), ClassResult::AlreadyExists);
+  std::optional<WindowClass> c = ClassRegistry::find("LmxRegA");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->style, cs::kDblClks);
+  EXPECT_FALSE(c->background);
+  EXPECT_FALSE(ClassRegistry::find("lmxrega")); // names compare exactly
+  EXPECT_EQ(ClassRegistry::add({"", 0, std::nullopt}), ClassResult::Invalid);
+  EXPECT_TRUE(ClassRegistry::remove("LmxRegA"));
+  EXPECT_FALSE(ClassRegistry::remove("LmxRegA"));
+  EXPECT_EQ(ClassRegistry::add({"LmxRegA", 0, std::nullopt}), ClassResult::Added);
+  ClassRegistry::remove("LmxRegA"); // the registry is process-wide: leave it as found
+}
+
+TEST(Window, UnknownClassOrForeignThreadMakesNoWindow) {
+  Scene s;
+  CreateParams p;
+  p.className = "LmxNoSuchClass";
+  EXPECT_EQ(Window::create(s.ui(), p), nullptr);
+  Scene::ensureClass("LmxWinPlain", 0);
+  p.className = "LmxWinPlain";
+  Window* made = nullptr;
+  std::thread other([&] { made = Window::create(s.ui(), p); });
+  other.join();
+  EXPECT_EQ(made, nullptr);
+  EXPECT_TRUE(s.ui().tree().roots().empty());
+}
+
+TEST(Window, SlotsBindObjectsPerWindowAndKey) {
+  Scene s;
+  Scene::ensureClass("LmxWinPlain", 0);
+  Window* a = s.make("a", "LmxWinPlain", nullptr, Rect::ofSize(0, 0, 10, 10));
+  Window* b = s.make("b", "LmxWinPlain", nullptr, Rect::ofSize(0, 0, 10, 10));
+  static const int keyOne = 0, keyTwo = 0;
+  int x = 1, y = 2;
+  a->setSlot(&keyOne, &x);
+  a->setSlot(&keyTwo, &y);
+  b->setSlot(&keyOne, &y);
+  EXPECT_EQ(a->slot(&keyOne), &x);
+  EXPECT_EQ(a->slot(&keyTwo), &y);
+  EXPECT_EQ(b->slot(&keyOne), &y);
+  EXPECT_EQ(b->slot(&keyTwo), nullptr);
+  a->setSlot(&keyOne, nullptr);
+  EXPECT_EQ(a->slot(&keyOne), nullptr);
+}
+
+TEST(Window, PostedAndCrossThreadMessagesReachTheHandlerAndStopAtNcDestroy) {
+  Scene s;
+  Scene::ensureClass("LmxWinPlain", 0);
+  Window* w = s.make("w", "LmxWinPlain", nullptr, Rect::ofSize(0, 0, 10, 10), ws::kVisible,
+                     [](Window&, const Msg& m) -> std::optional<std::int64_t> {
+                       if (m.id == msg::kUser + 1)
+                         return std::int64_t(m.wParam * 2);
+                       return std::nullopt;
+                     });
+  s.logOnly({msg::kUser, msg::kWickerInvoke, msg::kNrvFirst});
+  EXPECT_TRUE(w->post(msg::kUser));
+  EXPECT_TRUE(w->post(msg::kWickerInvoke, 0, 1234567));
+  s.note("posted");
+  s.ui().pumpUntilIdle();
+  EXPECT_EQ(w->send(msg::kUser + 1, 21), 42);
+  // A send from another thread runs on this one while it pumps.
+  std::optional<std::int64_t> answer;
+  const platform::os::MessageTarget target = w->target();
+  std::thread other([&] { answer = target.send(msg::kUser + 1, 5, 0, std::chrono::seconds(20)); });
+  while (!answer)
+    s.ui().iterate(std::chrono::milliseconds(10));
+  other.join();
+  EXPECT_EQ(*answer, 10);
+  w->post(msg::kNrvFirst);
+  w->destroy();
+  s.ui().pumpUntilIdle();
+  EXPECT_FALSE(target.post(msg::kUser));
+  EXPECT_EQ(s.log(), (std::vector<std::string>{"posted", "w:0x0400", "w:0x8001"}));
+}
+
+TEST(Window, WheelGoesToTheWindowUnderThePointerAndUpToItsParent) {
+  Scene s;
+  Scene::ensureClass("LmxWinPlain", 0);
+  Window* root = s.make("root", "LmxWinPlain", nullptr, Rect::ofSize(100, 50, 60, 60));
+  s.make("child", "LmxWinPlain", root, Rect::ofSize(10, 10, 20, 20));
+  s.logOnly({msg::kMouseWheel});
+  InputEvent e = pointer(InputKind::Wheel, 15, 15);
+  e.delta = -kWheelDelta;
+  s.input(*root, e, 10);
+  // Screen coordinates: the root's origin added.
+  EXPECT_EQ(s.log(), (std::vector<std::string>{"child:MouseWheel", "root:MouseWheel"}));
+}
+
+TEST(MemoryBackend, RootsOfEveryKindKeepTheirSpecAndVisibility) {
+  Scene s;
+  Scene::ensureClass("LmxWinPlain", 0);
+  const RootKind kinds[] = {RootKind::Embedded, RootKind::HiddenTopLevel, RootKind::ToolWindow, RootKind::Popup};
+  for (RootKind kind : kinds) {
+    CreateParams p;
+    p.className = "LmxWinPlain";
+    p.rootKind = kind;
+    p.nativeParent = 0x400001;
+    p.bounds = Rect::ofSize(5, 6, 30, 20);
+    p.style = kind == RootKind::HiddenTopLevel ? 0 : ws::kVisible;
+    Window* w = Window::create(s.ui(), p);
+    ASSERT_NE(w, nullptr);
+    std::optional<RootSpec> spec = s.backend().rootSpec(w->handle());
+    ASSERT_TRUE(spec);
+    EXPECT_EQ(spec->kind, kind);
+    EXPECT_EQ(spec->nativeParent, 0x400001u);
+    EXPECT_EQ(spec->bounds, p.bounds);
+    EXPECT_EQ(s.backend().isShown(w->handle()), kind != RootKind::HiddenTopLevel);
+    w->setBounds(Rect::ofSize(0, 0, 40, 25));
+    s.ui().pumpUntilIdle();
+    EXPECT_EQ(s.backend().readback(w->handle()).width(), 40);
+    const WindowHandle h = w->handle();
+    w->destroy();
+    EXPECT_FALSE(s.backend().rootSpec(h));
+  }
+}
+
+} // namespace
+} // namespace platform::gui::test
