@@ -59,6 +59,9 @@ struct Render {
     /// Pause after each of the 8 blocks from the change on, as a slow
     /// renderer would, giving a build thread all the time it needs.
     int pauseMs = 0;
+    /// From this block on the host reports `level` (before it: real time);
+    /// 0 reports it from the start.
+    int levelFrom = 0;
 };
 
 /// Every output channel of a fresh instance over kBlocks blocks of noise,
@@ -67,13 +70,14 @@ std::vector<float> render(const Render& r)
 {
     RecordingHost host;
     host.config().sampleRate = kRate;
-    host.config().processLevel = r.announce == Announce::atResume ? r.level : kVstProcessLevelRealtime;
+    host.config().processLevel =
+        r.announce == Announce::atResume && r.levelFrom == 0 ? r.level : kVstProcessLevelRealtime;
     auto plugin = load(host);
     if (!plugin)
         return {};
     plugin->setup(float(kRate), kBlock);
     plugin->resume(false);
-    if (r.announce != Announce::atResume) {
+    if (r.announce != Announce::atResume && r.levelFrom == 0) {
         host.config().processLevel = r.level;
         if (r.announce == Announce::startProcess)
             plugin->dispatch(effStartProcess);
@@ -85,6 +89,8 @@ std::vector<float> render(const Render& r)
     std::vector<float> out;
     PlanarBuffer<float> in(pins, kBlock), y(plugin->numOutputs(), kBlock);
     for (int b = 0; b < kBlocks; ++b) {
+        if (r.levelFrom > 0 && b == r.levelFrom)
+            host.config().processLevel = r.level;
         if (r.change && b == r.changeBlock)
             r.change->apply(*plugin);
         for (int c = 0; c < pins; ++c)
@@ -185,4 +191,39 @@ TEST(SorrelGeqOffline, InRealTimeTheDesignComesFromTheBuildThread)
     // the new one fades in from a later block.
     EXPECT_EQ(largestDifference(a, unchanged, channels, 0, kChangeAt + kBlock), 0.0);
     EXPECT_GT(largestDifference(a, unchanged, channels, kChangeAt + kBlock, kBlocks * kBlock), 1e-3);
+}
+
+TEST(SorrelGeqOffline, AnEditJustBeforeTheRenderIsDesignedAgainWhenItBegins)
+{
+    // The edit comes in real time and posts its design to the build thread;
+    // the render begins with the next block. Whether the thread got to it
+    // by then must not matter.
+    const int channels = 8;
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        Render fast;
+        fast.change = &change;
+        fast.changeBlock = kChangeBlock - 1;
+        fast.levelFrom = kChangeBlock;
+        Render slow = fast;
+        slow.pauseMs = 25;
+        const std::vector<float> a = render(fast);
+        const std::vector<float> b = render(slow);
+        ASSERT_EQ(a.size(), std::size_t(channels * kBlocks * kBlock));
+        ASSERT_EQ(b.size(), a.size());
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0)
+            << "largest difference " << largestDifference(a, b, channels, 0, kBlocks * kBlock);
+        // Up to the edit the unchanged equalizer; the edit is not lost: once
+        // the render's first fade is over it is the edited design's output.
+        Render plain;
+        plain.levelFrom = kChangeBlock;
+        const std::vector<float> unchanged = render(plain);
+        EXPECT_EQ(largestDifference(a, unchanged, channels, 0, (kChangeBlock - 1) * kBlock), 0.0);
+        Render early;
+        early.change = &change;
+        early.changeBlock = 0;
+        const std::vector<float> settled = render(early);
+        const int from = kChangeAt + 1200 + 575 + 415 + kBlock;
+        EXPECT_LT(largestDifference(a, settled, channels, from, kBlocks * kBlock), 1e-6);
+    }
 }
