@@ -1,9 +1,12 @@
 #pragma once
 // The audio environment (tag "audio:audio-env") shared by the parameter and
 // visual-data collectors: the exchange lock of the pending list, the running
-// flag (set by the wrapper on resume, cleared on suspend) and the sample rate.
+// flag (set by the wrapper on resume, cleared on suspend), the sample rate
+// and whether the host renders offline.
 #include "Core/CCriticalSection.h"
 #include "Core/CObject.h"
+
+#include <atomic>
 
 namespace nrv {
 
@@ -20,6 +23,11 @@ public:
     /// Samples the plug-in reports as its latency; written by the graph's
     /// output node on the audio thread, read by the wrapper after each block.
     std::int32_t reportedLatency = 0;
+    /// The host renders offline (written by the wrapper's setOffline, read
+    /// by the graph's modules on any thread): work a module would hand to a
+    /// build thread is done in its own update instead, so what comes out
+    /// after a change depends on sample positions only, never on the clock.
+    std::atomic<bool> offline{false};
 
     static CObject* create() { return new CAudioEnv; }
 };

@@ -301,6 +301,9 @@ bool CAudioWrapper::setSampleRate(double rate)
 
 void CAudioWrapper::setOffline(bool offline)
 {
+    // At once, not through the parameter's pending change: the block that
+    // takes an edit must already see the mode it is rendered in.
+    mEnv.audioEnv->offline.store(offline, std::memory_order_relaxed);
     if (offline != mOffline) {
         mOffline = offline;
         setParam(mOfflineParam, offline ? 1.0 : 0.0);

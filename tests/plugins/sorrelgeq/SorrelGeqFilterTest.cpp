@@ -16,41 +16,6 @@ using namespace sorrelgeqtest;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kTaps = 2048;
-
-/// The response of channel 0 to a unit impulse, 64-bit, from a clean start.
-std::vector<double> impulseResponse(platform::vst2::host::Plugin& p)
-{
-    p.suspend();
-    p.resume();
-    std::vector<double> in(kTaps, 0.0);
-    in[0] = 1.0;
-    return run64(p, in);
-}
-
-/// Designs run on a build thread and fade in over 25 ms: blocks go through
-/// until two impulse responses agree. A response equal to `before` (the one
-/// measured ahead of a parameter change) does not count, so a build thread
-/// that has not started yet on a loaded machine cannot pass for a settled one.
-std::vector<double> settledResponse(platform::vst2::host::Plugin& p,
-                                    const std::vector<double>& before = {})
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::vector<double> last = impulseResponse(p);
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (int i = 0; i < 8; ++i)
-            run64(p, noise(4096, unsigned(i)));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::vector<double> next = impulseResponse(p);
-        if (next == last && next != before)
-            return next;
-        last = std::move(next);
-    }
-    ADD_FAILURE() << "the filter did not settle";
-    return last;
-}
-
 /// The design for a new rate arrives from the build thread too; the latency
 /// a resume records is that of the design in place. Blocks go through until
 /// a resume records `samples`.
@@ -76,24 +41,6 @@ std::vector<double> convolve(const std::vector<double>& x, const std::vector<dou
         y[n] = s;
     }
     return y;
-}
-
-/// Output level in dB of a sine of f Hz after the filter (steady part).
-double sineGainDb(platform::vst2::host::Plugin& p, double f, double rate)
-{
-    p.suspend();
-    p.resume();
-    const int n = 8192;
-    std::vector<double> in(static_cast<std::size_t>(n), 0.0);
-    for (int i = 0; i < n; ++i)
-        in[std::size_t(i)] = 0.25 * std::sin(2.0 * kPi * f * i / rate);
-    const auto out = run64(p, in);
-    double ein = 0.0, eout = 0.0;
-    for (int i = n / 2; i < n; ++i) {
-        ein += in[std::size_t(i)] * in[std::size_t(i)];
-        eout += out[std::size_t(i)] * out[std::size_t(i)];
-    }
-    return 10.0 * std::log10(eout / ein);
 }
 
 } // namespace

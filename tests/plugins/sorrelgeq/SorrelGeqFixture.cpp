@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <thread>
+
 namespace sorrelgeqtest {
 
 using platform::vst2::host::PlanarBuffer;
@@ -53,6 +57,50 @@ std::vector<float> run32(platform::vst2::host::Plugin& plugin, const std::vector
 std::vector<double> run64(platform::vst2::host::Plugin& plugin, const std::vector<double>& input, int c)
 {
     return run<double>(plugin, input, c, true);
+}
+
+std::vector<double> impulseResponse(platform::vst2::host::Plugin& plugin, int taps)
+{
+    plugin.suspend();
+    plugin.resume();
+    std::vector<double> in(std::size_t(taps), 0.0);
+    in[0] = 1.0;
+    return run64(plugin, in);
+}
+
+std::vector<double> settledResponse(platform::vst2::host::Plugin& plugin, const std::vector<double>& before, int taps)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::vector<double> last = impulseResponse(plugin, taps);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < 8; ++i)
+            run64(plugin, noise(4096, unsigned(i)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::vector<double> next = impulseResponse(plugin, taps);
+        if (next == last && next != before)
+            return next;
+        last = std::move(next);
+    }
+    ADD_FAILURE() << "the filter did not settle";
+    return last;
+}
+
+double sineGainDb(platform::vst2::host::Plugin& plugin, double f, double rate)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    plugin.suspend();
+    plugin.resume();
+    const int n = 8192;
+    std::vector<double> in(static_cast<std::size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i)
+        in[std::size_t(i)] = 0.25 * std::sin(2.0 * kPi * f * i / rate);
+    const auto out = run64(plugin, in);
+    double ein = 0.0, eout = 0.0;
+    for (int i = n / 2; i < n; ++i) {
+        ein += in[std::size_t(i)] * in[std::size_t(i)];
+        eout += out[std::size_t(i)] * out[std::size_t(i)];
+    }
+    return 10.0 * std::log10(eout / ein);
 }
 
 } // namespace sorrelgeqtest

@@ -1,6 +1,7 @@
 #pragma once
 // Loads sorrelgeq.so into the test host and drives it: set-up, resume,
-// blocks of noise, chunk helpers.
+// blocks of noise, chunk helpers, and the measurements of its filter
+// (impulse response, settled response, sine gain).
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
 
@@ -21,5 +22,17 @@ std::vector<double> noise(std::size_t n, unsigned seed);
 /// the same signal) and returns output channel c.
 std::vector<float> run32(platform::vst2::host::Plugin& plugin, const std::vector<double>& input, int c = 0);
 std::vector<double> run64(platform::vst2::host::Plugin& plugin, const std::vector<double>& input, int c = 0);
+
+/// The response of channel 0 to a unit impulse over taps samples, 64-bit,
+/// from a clean start (suspend, resume).
+std::vector<double> impulseResponse(platform::vst2::host::Plugin& plugin, int taps = 2048);
+/// Designs run on a build thread and fade in over 25 ms: blocks go through
+/// until two impulse responses agree. A response equal to `before` (the one
+/// measured ahead of a parameter change) does not count, so a build thread
+/// that has not started yet on a loaded machine cannot pass for a settled one.
+std::vector<double> settledResponse(platform::vst2::host::Plugin& plugin, const std::vector<double>& before = {},
+                                    int taps = 2048);
+/// Output level in dB of a sine of f Hz after the filter (steady part).
+double sineGainDb(platform::vst2::host::Plugin& plugin, double f, double rate);
 
 } // namespace sorrelgeqtest

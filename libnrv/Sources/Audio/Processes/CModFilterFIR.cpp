@@ -14,6 +14,18 @@ void CModFilterFIR::process()
     CAudioProcessTerminalBase::process();
 }
 
+void CModFilterFIR::updateStructure()
+{
+    CAudioProcessTerminalBase::updateStructure();
+    bool moved = false;
+    for (CAudioModule* const* m = runList(); *m; ++m)
+        moved = static_cast<CModFilterFIRModule*>(*m)->startDesignedFilter() || moved;
+    // Still before the block's run: the consumers align to the new latency
+    // in the block the new filter starts fading in.
+    if (moved)
+        republishOutputs();
+}
+
 bool CModFilterFIR::isBuilding() const
 {
     for (std::uint32_t i = 0; i < recordCount(); ++i)

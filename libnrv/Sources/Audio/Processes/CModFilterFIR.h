@@ -5,7 +5,8 @@
 // a smooth update updates the running module instead of replacing it. Each
 // block first lets every module take a filter the build thread finished and
 // publishes the outputs again when that moved a latency; then the terminal's
-// block routine runs. See CAudioProcessTerminalBase.
+// block routine runs. Offline, a module designs in its update and the filter
+// starts in the same block. See CAudioProcessTerminalBase.
 #include "Audio/CAudioProcessTerminal.h"
 #include "Audio/Processes/CModFilterFIRModule.h"
 
@@ -15,6 +16,10 @@ class CModFilterFIR : public CAudioProcessTerminal<CModFilterFIRModule> {
 public:
     bool modulesFadeThemselves() const override { return true; }
     void process() override;
+    /// The terminal's structure step, then the start of the filters the
+    /// modules designed on the spot in it (offline), publishing the outputs
+    /// again when that moved a latency.
+    void updateStructure() override;
 
     /// True while a module has a design waiting for or in the build thread.
     bool isBuilding() const;

@@ -2,9 +2,11 @@
 
 #include "Audio/AudioKernels.h"
 #include "Audio/CAudioBufferPool.h"
+#include "Audio/CAudioEnv.h"
 #include "Audio/CAudioParamAllocNode.h"
 #include "Audio/CAudioParamStorage.h"
 #include "Audio/CAudioProcessDefBase.h"
+#include "Audio/CAudioProcessEnv.h"
 #include "Audio/CAudioProcessTerminalBase.h"
 #include "Audio/Processes/CModFilterFIRBuilder.h"
 #include "Core/CDebugLog.h"
@@ -51,6 +53,7 @@ std::string narrowName(const CTextString* name)
 
 CModFilterFIRModule::~CModFilterFIRModule()
 {
+    delete mDesigned;
     if (mJob) {
         // The builder may be designing on this module's generators right now.
         mJob->detach();
@@ -268,6 +271,49 @@ const CModFilterFIRFilter* CModFilterFIRModule::filter() const
     return mJob ? static_cast<const CModFilterFIRFilter*>(mJob->handover.current()) : nullptr;
 }
 
+bool CModFilterFIRModule::offline() const
+{
+    return environment && environment->audioEnv && environment->audioEnv->offline.load(std::memory_order_relaxed);
+}
+
+void CModFilterFIRModule::freeReturnedFilters()
+{
+    // The build thread may collect at the same moment; the exchange hands
+    // each filter to one of the two.
+    while (CVendrelChannelFilter* done = mJob->handover.collect())
+        delete done;
+    delete mJob->handover.reclaim();
+}
+
+void CModFilterFIRModule::designOnTheSpot(const CModFilterFIRRequest& request)
+{
+    // Newer than every snapshot published so far: their filters, should
+    // the build thread still offer one, are refused.
+    const std::uint32_t generation = mJob->requestedSequence();
+    mFreshFrom = generation + 1;
+    CModFilterFIRFilter* next = mJob->build(request);
+    // A design still waiting for a fade to end is older than this one.
+    delete mDesigned;
+    mDesigned = next;
+    mDesignedGeneration = generation;
+    mDesignedWaiting = true;
+}
+
+bool CModFilterFIRModule::startDesignedFilter()
+{
+    if (!mJob || !mDesignedWaiting)
+        return false;
+    if (offline())
+        freeReturnedFilters();
+    if (!mJob->handover.fadeIn(mDesigned, mDesignedGeneration))
+        return false;
+    mDesigned = nullptr;
+    mDesignedWaiting = false;
+    const std::int32_t before = outputCount > 0 ? outputs[0].latency : inputLatency;
+    showLatency(filter() ? filter()->addedLatency() : 0);
+    return outputCount > 0 && outputs[0].latency != before;
+}
+
 void CModFilterFIRModule::update()
 {
     if (!mJob)
@@ -297,17 +343,26 @@ void CModFilterFIRModule::update()
         // fade in over this one.
         mFreshFrom = mJob->requestedSequence() + 1;
         CModFilterFIRFilter* first = mJob->build(request);
-        delete mJob->handover.installNow(first);
+        delete mJob->handover.installNow(first, mFreshFrom - 1);
+        // So is an offline design still waiting for its fade.
+        delete mDesigned;
+        mDesigned = nullptr;
+        mDesignedWaiting = false;
         // A fade taken at the top of this block ran from a filter of the
         // old rate or state: the new filter stands alone from the first sample.
         delete mJob->handover.endFade();
         showLatency(first ? first->addedLatency() : 0);
-        if (isBuilding()) {
+        if (isBuilding() && !offline()) {
             // An older snapshot is still in the build thread: the current
             // values follow it, so its filter is not the last word.
             mJob->publishBack();
             CModFilterFIRBuilder::instance().post(mJob);
         }
+        return;
+    }
+    if (offline()) {
+        // The process starts it fading in after this structure step.
+        designOnTheSpot(request);
         return;
     }
     mJob->publishBack();
@@ -316,7 +371,23 @@ void CModFilterFIRModule::update()
 
 bool CModFilterFIRModule::takeBuiltFilter()
 {
-    if (!mJob || !mJob->handover.takeOffer(mFreshFrom))
+    if (!mJob)
+        return false;
+    if (offline()) {
+        // A snapshot the build thread has or had and whose filter is not
+        // playing yet (real-time edits just before the render began) would
+        // fade in whenever the thread gets to it: designed here instead.
+        const std::uint32_t requested = mJob->requestedSequence();
+        if (mEverBuilt && requested >= mFreshFrom && mJob->handover.currentGeneration() < requested) {
+            CModFilterFIRRequest& request = mJob->backRequest();
+            snapshot(request);
+            designOnTheSpot(request);
+        }
+        return startDesignedFilter();
+    }
+    if (startDesignedFilter())
+        return true;
+    if (!mJob->handover.takeOffer(mFreshFrom))
         return false;
     const std::int32_t before = outputCount > 0 ? outputs[0].latency : inputLatency;
     showLatency(filter() ? filter()->addedLatency() : 0);

@@ -16,6 +16,15 @@
 // The audio thread never waits for a build; the snapshot's arrays keep their
 // capacity, so steady updates allocate nothing. processBlock takes buffers
 // from the pool only; without a filter it passes the input on by reference.
+//
+// Offline (the audio environment's offline flag: the host renders, nothing
+// is real time) the build thread is left out: an update designs its filter
+// on the spot and starts fading it in within the same block (or, while a
+// fade runs, as soon as it ends), and a snapshot still with the build thread
+// when offline rendering begins is designed again on the spot. What comes
+// out after a change then depends on sample positions only, so identical
+// offline runs are identical to the bit. Designs and the filters they
+// replace are made and freed on the graph's thread then.
 #include "Audio/CAudioModule.h"
 #include "Audio/Processes/CModFilterFIRJob.h"
 
@@ -39,15 +48,22 @@ public:
     void processBlock(std::int32_t length) override;
 
     /// Graph's thread, before the block's structure step: takes a filter the
-    /// build thread finished and starts fading it in; true when the module's
+    /// build thread finished (offline: designs what the build thread still
+    /// has, see above) and starts fading it in; true when the module's
     /// output latency moved with it (the process publishes it again).
     bool takeBuiltFilter();
+    /// Graph's thread, after the block's structure step: starts fading in a
+    /// filter designed on the spot offline once no fade runs; true when the
+    /// output latency moved with it.
+    bool startDesignedFilter();
 
     /// State for the process and tests.
     const CModFilterFIRFilter* filter() const;
     bool isFading() const { return mJob && mJob->handover.isFading(); }
     /// True while a snapshot waits for or is in the build thread.
     bool isBuilding() const { return mJob && mJob->builtSequence() != mJob->requestedSequence(); }
+    /// True while a filter designed on the spot waits for a running fade to end.
+    bool hasDesignedFilter() const { return mDesignedWaiting; }
     bool isZeroLatency() const { return mZeroLatency; }
     std::int32_t generatorParamCount() const { return std::int32_t(mGenParams.size()); }
     std::int32_t syntheticCount() const { return mSyntheticCount; }
@@ -65,6 +81,12 @@ private:
     void gatherPoints(std::int32_t& call, std::int32_t position, CModFilterFIRRequest& request,
                       std::int32_t& elementTotal);
     void showLatency(std::int32_t added);
+    bool offline() const;
+    /// Offline: designs the request on the spot; it replaces every snapshot
+    /// published so far and waits in mDesigned until it can fade in.
+    void designOnTheSpot(const CModFilterFIRRequest& request);
+    /// Offline: deletes what the handover gives back (no build thread comes for it).
+    void freeReturnedFilters();
 
     bool mInitPending = true;
     Slot mCount;
@@ -85,6 +107,10 @@ private:
     /// Offers of snapshots below this sequence predate the filter designed
     /// on the spot and are refused.
     std::uint32_t mFreshFrom = 0;
+    /// A filter designed on the spot offline (null: pass-through), not yet fading in.
+    CModFilterFIRFilter* mDesigned = nullptr;
+    std::uint32_t mDesignedGeneration = 0;
+    bool mDesignedWaiting = false;
 };
 
 } // namespace nrv

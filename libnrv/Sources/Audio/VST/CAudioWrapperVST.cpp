@@ -436,7 +436,15 @@ bool CAudioWrapperVST::setProcessPrecision(VstInt32 precision)
     mProcess64 = precision == kVstProcessPrecision64;
     setInputFormat(getInputCount(), mProcess64, false, 0, false, false);
     setOutputFormat(getOutputCount(), mProcess64, false);
+    checkOffline();
     return true;
+}
+
+VstInt32 CAudioWrapperVST::startProcess()
+{
+    HostCallLock hold(mHostCallLock.get());
+    checkOffline();
+    return 0;
 }
 
 VstInt32 CAudioWrapperVST::processEvents(VstEvents* events)

@@ -55,7 +55,10 @@ public:
     bool string2parameter(VstInt32 index, char* text) override;
     bool setSpeakerArrangement(VstSpeakerArrangement* pluginInput, VstSpeakerArrangement* pluginOutput) override;
     bool getSpeakerArrangement(VstSpeakerArrangement** pluginInput, VstSpeakerArrangement** pluginOutput) override;
+    /// Both also take the host's process level, for hosts that switch to
+    /// offline rendering (level 4) and start it before the first block.
     bool setProcessPrecision(VstInt32 precision) override;
+    VstInt32 startProcess() override;
     VstInt32 processEvents(VstEvents* events) override;
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;

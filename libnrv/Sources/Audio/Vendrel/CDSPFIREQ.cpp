@@ -141,12 +141,17 @@ bool CDSPFIREQ::create()
     mHasTail = mGrid[std::uint32_t(count - 1)] < 1.0;
 
     // Segments in order: head, interior, tail; zero-width ones carry nothing
-    // (their rows would divide by zero) and are left out.
+    // (their rows would divide by zero) and are left out. The response is
+    // integrated from 0 to Nyquist only: a segment reaching past it keeps
+    // its line (its end gains at a and b) but ends at 1, and one starting at
+    // or above it is left out; integrating on up to the grid's end would add
+    // the part above Nyquist to every tap (+14 dB at 8 kHz for a 20 kHz grid).
     auto addSegment = [this](double a, double b, std::int32_t ga, std::int32_t gb) {
-        if (!(b != a))
+        if (!(b != a) || !(a < 1.0))
             return;
         mSegmentA.add(a);
         mSegmentB.add(b);
+        mSegmentEnd.add(b < 1.0 ? b : 1.0);
         mSegmentGainA.add(ga);
         mSegmentGainB.add(gb);
     };
@@ -206,7 +211,10 @@ void CDSPFIREQ::computeRows()
     double* cb = sb + half;
     double lastNu = -1.0;
     for (std::int32_t s = 0; s < mSegmentCount; ++s) {
+        // The line runs from a to b; its integral from a to e (e = b, or 1
+        // when b lies above Nyquist).
         const double a = mSegmentA[std::uint32_t(s)], b = mSegmentB[std::uint32_t(s)];
+        const double e = mSegmentEnd[std::uint32_t(s)];
         // The frequency shared with the previous segment is reused.
         if (a == lastNu) {
             std::swap(sa, sb);
@@ -214,20 +222,20 @@ void CDSPFIREQ::computeRows()
         } else {
             trig(a, sa, ca);
         }
-        trig(b, sb, cb);
-        lastNu = b;
+        trig(e, sb, cb);
+        lastNu = e;
         double* rowA = mRows + std::size_t(s) * std::size_t(mStride);
         double* rowB = mRows + (std::size_t(mSegmentCount) + std::size_t(s)) * std::size_t(mStride);
         for (std::int32_t k = 0; k + 1 < half; ++k) {
             const double t = double(k - (half - 1)) * M_PI;
             const double w = window[std::uint32_t(half - 1 - k)];
             const double denom = (a - b) * t;
-            rowA[k] = w * (b * sb[k] - a * sa[k] +
+            rowA[k] = w * (e * sb[k] - a * sa[k] +
                            (cb[k] - ca[k]) / t) / denom;
             rowB[k] = w * (sb[k] - sa[k]) / denom;
         }
-        rowA[half - 1] = (b * b - a * a) / (2.0 * (a - b));
-        rowB[half - 1] = -1.0;
+        rowA[half - 1] = (e * e - a * a) / (2.0 * (a - b));
+        rowB[half - 1] = (e - a) / (a - b);
     }
 }
 

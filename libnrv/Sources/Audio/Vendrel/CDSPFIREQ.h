@@ -1,8 +1,10 @@
 #pragma once
 // The FIR equalizer builder: gains at a fixed grid of frequencies become the
 // taps of a linear-phase FIR (window method, exact cosine integral of the
-// response interpolated linearly over frequency), optionally made minimum
-// phase. One instance per design grid precomputes two basis rows per grid
+// response interpolated linearly over frequency, from 0 up to Nyquist),
+// optionally made minimum phase. Grid points above Nyquist (a 20 kHz grid at
+// a low rate) only shape the line into the last segment below it; nothing
+// beyond Nyquist is integrated, so equal gains give a flat filter at any rate. One instance per design grid precomputes two basis rows per grid
 // segment, so a filter costs a weighted sum of rows, split between the
 // calling thread and one pool worker; the last 16 results per grid are kept.
 //
@@ -113,6 +115,7 @@ private:
     std::int32_t mSegmentCount = 0;
     CSmallArray<double, 16> mSegmentA;  ///< per segment: its first frequency
     CSmallArray<double, 16> mSegmentB;  ///< its second frequency
+    CSmallArray<double, 16> mSegmentEnd;  ///< where its integral ends: b, or Nyquist (1) below b
     CSmallArray<std::int32_t, 16> mSegmentGainA;  ///< gain index at a (-1: none)
     CSmallArray<std::int32_t, 16> mSegmentGainB;
     bool mStartsAboveZero = false;

@@ -75,13 +75,18 @@ void CVendrelFilterHandover::retire(CVendrelChannelFilter* filter)
         mHeld = filter;
 }
 
+void CVendrelFilterHandover::returnHeld()
+{
+    if (!mHeld)
+        return;
+    CVendrelChannelFilter* expected = nullptr;
+    if (mRetired.compare_exchange_strong(expected, mHeld, std::memory_order_acq_rel))
+        mHeld = nullptr;
+}
+
 bool CVendrelFilterHandover::takeOffer(std::uint32_t minGeneration)
 {
-    if (mHeld) {
-        CVendrelChannelFilter* expected = nullptr;
-        if (mRetired.compare_exchange_strong(expected, mHeld, std::memory_order_acq_rel))
-            mHeld = nullptr;
-    }
+    returnHeld();
     // A new filter is taken only between fades and with the return slot free,
     // so at most one faded-out (or refused) filter waits on this side.
     if (mFading || mHeld)
@@ -102,6 +107,21 @@ bool CVendrelFilterHandover::takeOffer(std::uint32_t minGeneration)
     }
     mOld = mCurrent;
     mCurrent = next;
+    mCurrentGeneration = generation;
+    mFading = true;
+    mFadePosition = 0;
+    return true;
+}
+
+bool CVendrelFilterHandover::fadeIn(CVendrelChannelFilter* filter, std::uint32_t generation)
+{
+    returnHeld();
+    // The same rule as for offers: one fade at a time, at most one filter on its way back.
+    if (mFading || mHeld)
+        return false;
+    mOld = mCurrent;
+    mCurrent = filter;
+    mCurrentGeneration = generation;
     mFading = true;
     mFadePosition = 0;
     return true;
@@ -117,11 +137,7 @@ void CVendrelFilterHandover::restart()
 
 void CVendrelFilterHandover::processChunk(const double* input, double* output, std::int32_t n)
 {
-    if (mHeld) {
-        CVendrelChannelFilter* expected = nullptr;
-        if (mRetired.compare_exchange_strong(expected, mHeld, std::memory_order_acq_rel))
-            mHeld = nullptr;
-    }
+    returnHeld();
     if (mAutoTake)
         takeOffer();
     run(mCurrent, input, output, n);

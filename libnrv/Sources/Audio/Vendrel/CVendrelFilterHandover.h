@@ -50,11 +50,27 @@ public:
     /// the previous current filter (the caller deletes it, so not on the
     /// audio thread): a filter built on the spot at set-up. It touches only
     /// the consumer's side; an offer still pending is taken later as usual.
-    CVendrelChannelFilter* installNow(CVendrelChannelFilter* filter)
+    CVendrelChannelFilter* installNow(CVendrelChannelFilter* filter, std::uint32_t generation = 0)
     {
         CVendrelChannelFilter* previous = mCurrent;
         mCurrent = filter;
+        mCurrentGeneration = generation;
         return previous;
+    }
+    /// Consumer: starts fading filter (owned from now on; null: towards
+    /// pass-through) in from the current one at once, as takeOffer does with
+    /// an offer: a filter the consumer built itself. False (filter not
+    /// taken) while a fade runs or a faded-out filter waits for the return slot.
+    bool fadeIn(CVendrelChannelFilter* filter, std::uint32_t generation);
+    /// Consumer, for a consumer that may free filters itself (one that
+    /// builds its own, off any real-time thread): the faded-out filter held
+    /// back because the return slot was full, handed to the caller to
+    /// delete; null when none is held.
+    CVendrelChannelFilter* reclaim()
+    {
+        CVendrelChannelFilter* held = mHeld;
+        mHeld = nullptr;
+        return held;
     }
     /// Consumer: ends a running fade at once (the current filter alone goes
     /// on) and returns the filter that was fading out, for the caller to
@@ -75,6 +91,8 @@ public:
     /// Consumer side state (audio thread or tests).
     bool isFading() const { return mFading; }
     const CVendrelChannelFilter* current() const { return mCurrent; }
+    /// The generation the current filter came with (offer, installNow, fadeIn).
+    std::uint32_t currentGeneration() const { return mCurrentGeneration; }
 
 private:
     void processChunk(const double* input, double* output, std::int32_t n);
@@ -83,6 +101,8 @@ private:
     /// Hands a filter the consumer is done with to the producer (return
     /// slot, else held until it is free).
     void retire(CVendrelChannelFilter* filter);
+    /// Moves a held filter to the return slot when it is free.
+    void returnHeld();
 
     // Offers pass through a triple buffer of records: the producer fills its
     // own record and swaps it into the middle (flagged fresh), the consumer
@@ -101,6 +121,7 @@ private:
     CVendrelChannelFilter* mCurrent = nullptr;  ///< consumer only
     CVendrelChannelFilter* mOld = nullptr;      ///< consumer only, while fading
     CVendrelChannelFilter* mHeld = nullptr;     ///< faded out, return slot was full
+    std::uint32_t mCurrentGeneration = 0;       ///< consumer only
     bool mFading = false;
     bool mAutoTake = true;
     std::int32_t mFadePosition = 0;

@@ -146,6 +146,37 @@ TEST(CDSPFIREQ, ResponseFollowsTheGainsAndHoldsTheEnds)
     EXPECT_NEAR(response(taps, half, 7000.0 / 24000), 1.3125, 1e-3);
 }
 
+TEST(CDSPFIREQ, GridsReachingPastNyquistAreIntegratedUpToItOnly)
+{
+    // The equalizer's grid (64 points, 20 Hz to 20 kHz, 12 ms) at rates
+    // where 20 kHz lies above Nyquist: all ones stay a unit impulse.
+    for (double rate : {8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 39000.0}) {
+        SCOPED_TRACE(rate);
+        InstanceHold hold({rate, 0.012 * rate, 64, 20, 20000, true});
+        ASSERT_NE(hold.eq, nullptr);
+        std::vector<double> gains(64, 1.0), taps(std::size_t(hold.eq->tapCount()));
+        ASSERT_TRUE(hold.eq->build(gains.data(), taps.data(), false, 0));
+        for (std::size_t i = 0; i < taps.size(); ++i)
+            ASSERT_NEAR(taps[i], i == std::size_t(hold.eq->half() - 1) ? 1.0 : 0.0, 1e-9) << i;
+    }
+    // A linear grid 0..8000 Hz at 8 kHz (up to twice Nyquist), gains rising
+    // from 1 to 2: below Nyquist the response is the line through the
+    // gains; the points above it only set the slope of the last segment.
+    InstanceHold hold({8000, 4001, 9, 0, 8000, false});
+    std::vector<double> gains(9);
+    for (int j = 0; j < 9; ++j)
+        gains[std::size_t(j)] = 1.0 + j / 8.0;
+    std::vector<double> taps(std::size_t(hold.eq->tapCount()));
+    ASSERT_TRUE(hold.eq->build(gains.data(), taps.data(), false, 0));
+    const std::int32_t half = hold.eq->half();
+    for (double f : {200.0, 1200.0, 2500.0, 3600.0}) {
+        SCOPED_TRACE(f);
+        EXPECT_NEAR(response(taps, half, f / 4000.0), 1.0 + f / 8000.0, 1e-3);
+    }
+    // The centre tap is the mean of the response from 0 to Nyquist.
+    EXPECT_NEAR(taps[std::size_t(half - 1)], 1.25, 1e-9);
+}
+
 TEST(CDSPFIREQ, ResultsAreCachedSixteenPerGridLeastRecentlyUsedFirst)
 {
     InstanceHold hold({48000, 300, 4, 100, 10000, true});

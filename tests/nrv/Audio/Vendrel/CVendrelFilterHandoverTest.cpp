@@ -213,3 +213,44 @@ TEST(CVendrelFilterHandover, AnOfferOlderThanTheGivenGenerationIsRefusedAndRetur
         EXPECT_FALSE(handover.takeOffer(0));  // the refused offer is gone
     }
 }
+
+TEST(CVendrelFilterHandover, FadeInStartsTheConsumersOwnFilterBetweenFades)
+{
+    CVendrelFilterHandover handover(4, 16);
+    handover.setAutoTake(false);
+    delete handover.installNow(gainFilter(2.0), 7);
+    EXPECT_EQ(handover.currentGeneration(), 7u);
+    const double ones[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    double y[8];
+    CVendrelChannelFilter* three = gainFilter(3.0);
+    ASSERT_TRUE(handover.fadeIn(three, 9));
+    EXPECT_EQ(handover.current(), three);
+    EXPECT_EQ(handover.currentGeneration(), 9u);
+    // One fade at a time: a second filter waits with its owner.
+    CVendrelChannelFilter* four = gainFilter(4.0);
+    EXPECT_FALSE(handover.fadeIn(four, 10));
+    handover.process(ones, y, 8);
+    EXPECT_NEAR(y[2], 2.5, 1e-15);  // 2 + (3 - 2) x w(2 of 4)
+    EXPECT_EQ(y[7], 3.0);
+    // The faded-out filter sits in the return slot; the next one goes to the
+    // held place when nobody collected, and reclaim hands it over.
+    ASSERT_TRUE(handover.fadeIn(four, 10));
+    handover.process(ones, y, 8);
+    EXPECT_EQ(y[7], 4.0);
+    EXPECT_FALSE(handover.fadeIn(nullptr, 11));  // a filter is held for return
+    CVendrelChannelFilter* held = handover.reclaim();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(handover.reclaim(), nullptr);
+    delete held;
+    CVendrelChannelFilter* returned = handover.collect();
+    ASSERT_NE(returned, nullptr);
+    delete returned;
+    EXPECT_EQ(handover.collect(), nullptr);
+    // Towards pass-through, as an offer of null does.
+    ASSERT_TRUE(handover.fadeIn(nullptr, 11));
+    handover.process(ones, y, 8);
+    EXPECT_EQ(y[7], 1.0);
+    delete handover.collect();
+    handover.process(ones, y, 8);
+    EXPECT_TRUE(handover.isPassThrough());
+}
