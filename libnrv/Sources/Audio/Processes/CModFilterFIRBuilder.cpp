@@ -1,7 +1,5 @@
 #include "Audio/Processes/CModFilterFIRBuilder.h"
 
-#include <pthread.h>
-
 namespace nrv {
 
 CModFilterFIRBuilder& CModFilterFIRBuilder::instance()
@@ -12,8 +10,9 @@ CModFilterFIRBuilder& CModFilterFIRBuilder::instance()
 
 CModFilterFIRBuilder::CModFilterFIRBuilder()
 {
-    mThread = std::thread([this] { body(); });
-    pthread_setname_np(mThread.native_handle(), "nrv-fir-build");
+    // The body waits on the futex word, not on the thread's stop event, so a
+    // post from the audio thread wakes it without a lock.
+    mThread.start([this] { body(); });
 }
 
 CModFilterFIRBuilder::~CModFilterFIRBuilder()
@@ -21,8 +20,7 @@ CModFilterFIRBuilder::~CModFilterFIRBuilder()
     mStop.store(true, std::memory_order_release);
     mSignal.fetch_add(1, std::memory_order_acq_rel);
     mSignal.notify_one();
-    if (mThread.joinable())
-        mThread.join();
+    mThread.join();
     auto* node = static_cast<CModFilterFIRJob::QueueNode*>(mQueue.popAll());
     while (node) {
         auto* next = static_cast<CModFilterFIRJob::QueueNode*>(node->next.load(std::memory_order_relaxed));

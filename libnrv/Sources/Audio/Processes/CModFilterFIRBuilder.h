@@ -7,8 +7,9 @@
 // post; the audio thread never waits for a build.
 #include "Audio/Processes/CModFilterFIRJob.h"
 
+#include <platform/os/Thread.h>
+
 #include <atomic>
-#include <thread>
 
 namespace nrv {
 
@@ -30,7 +31,7 @@ private:
     platform::os::LockFreeStack mQueue;
     std::atomic<std::uint32_t> mSignal{0};
     std::atomic<bool> mStop{false};
-    std::thread mThread;
+    platform::os::Thread mThread{"nrv-fir-build"};
 };
 
 } // namespace nrv
