@@ -47,10 +47,19 @@ Channel* pinnedChannel(const Pin& p) {
   return o && o->kind == ObjectKind::Channel ? static_cast<Channel*>(o) : nullptr;
 }
 
-// The device a channel plays on failed (its server died or it stopped moving).
+// The device a channel plays on or records from failed (its server died or
+// it stopped moving).
 bool onFailedDevice(const Channel& c) {
-  if (c.type == ChannelType::Record || c.isDecode() || c.device <= 0) return false;
-  OutputDevice* o = Devices::instance().output(uint32_t(c.device));
+  Devices& d = Devices::instance();
+  if (c.type == ChannelType::Record) {
+    for (uint32_t i = 0; i < d.count(true); ++i) {
+      const InputDevice* in = d.input(i);
+      if (in->channel == &c) return in->open && in->open->failed();
+    }
+    return false;
+  }
+  if (c.isDecode() || c.device <= 0) return false;
+  OutputDevice* o = d.output(uint32_t(c.device));
   return o && o->initialized && o->open && o->open->failed();
 }
 
@@ -214,6 +223,8 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;
   if (c->isDecode() || c->type == ChannelType::Record) return fail(BASS_ERROR_DECODE);
+  // Also for a channel that was playing when its device failed: it plays no more.
+  if (onFailedDevice(*c)) return fail(BASS_ERROR_REINIT);
   if (c->playing) return ok();
   if (c->mixer) return fail(BASS_ERROR_ALREADY);
   if (refuseDuringPull()) return FALSE;
@@ -242,7 +253,9 @@ DWORD BASS_ChannelIsActive(DWORD handle) {
   Channel* c = channelOrError(handle);
   if (!c) return BASS_ACTIVE_STOPPED;
   setError(BASS_OK);
-  if (c->isDecode() || c->type == ChannelType::Record) return BASS_ACTIVE_PLAYING;
+  // A recording channel runs from its start until its device fails.
+  if (c->type == ChannelType::Record) return onFailedDevice(*c) ? BASS_ACTIVE_STOPPED : BASS_ACTIVE_PLAYING;
+  if (c->isDecode()) return BASS_ACTIVE_PLAYING;
   return c->playing && !onFailedDevice(*c) ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED;
 }
 
