@@ -276,7 +276,7 @@ TEST_F(BassRealTimeJackTest, TightLoopOfCallsNeverSilencesAnOutputBlockNorAddsDe
 // A meter's view: level queries over 50 ms, as fast as they come, of splits
 // that nothing else reads (one per input) and of the mixers the driver pulls.
 TEST_F(BassRealTimeJackTest, LevelQueriesAsFastAsTheyComeNeverSilenceAnOutputBlock) {
-    uint64_t heard = 0;
+    uint64_t heard = 0, refused = 0;
     expectNothingLost(runBeside([&](const Rig& r, const std::vector<HSTREAM>&, HSTREAM, std::atomic<bool>& stop,
                                     uint64_t& calls) {
         std::vector<HSTREAM> meters;
@@ -285,15 +285,18 @@ TEST_F(BassRealTimeJackTest, LevelQueriesAsFastAsTheyComeNeverSilenceAnOutputBlo
         float levels[2];
         while (!stop.load()) {
             for (std::size_t i = 0; i < meters.size(); ++i) {
-                if (BASS_ChannelGetLevelEx(meters[i], levels, 0.05f, 0) && levels[0] > 0.0f) ++heard;
-                BASS_ChannelGetLevelEx(r.mixers[i % kPairs], levels, 0.05f, BASS_LEVEL_STEREO);
+                if (!BASS_ChannelGetLevelEx(meters[i], levels, 0.05f, 0)) ++refused;
+                else if (levels[0] > 0.0f) ++heard;
+                if (!BASS_ChannelGetLevelEx(r.mixers[i % kPairs], levels, 0.05f, BASS_LEVEL_STEREO)) ++refused;
                 calls += 2;
             }
         }
         for (HSTREAM m : meters) BASS_StreamFree(m);
     }));
-    // The meters see the inputs' signal (every frame of it is 1 or more).
+    // The meters see the inputs' signal (every frame of it is 1 or more), and
+    // a query is never turned away as busy.
     EXPECT_GT(heard, 100u);
+    EXPECT_EQ(refused, 0u);
 }
 
 }  // namespace
