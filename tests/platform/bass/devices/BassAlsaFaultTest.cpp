@@ -92,9 +92,12 @@ void expectFailedAndFree(int device, HSTREAM s) {
     EXPECT_EQ(flagsOf(device) & BASS_DEVICE_ENABLED, 0u);
     EXPECT_EQ(BASS_StreamCreate(48000, 2, BASS_SAMPLE_FLOAT, STREAMPROC_PUSH, nullptr), 0u);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT);
-    // Playing again (the channel was playing when the device failed) is refused the same way.
-    EXPECT_FALSE(BASS_ChannelPlay(s, FALSE));
-    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT);
+    // Playing again (the channel was playing when the device failed) is
+    // refused the same way, every time.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(BASS_ChannelPlay(s, FALSE)) << "attempt " << attempt;
+        EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT) << "attempt " << attempt;
+    }
     BOOL freed = FALSE;
     const auto t0 = Clock::now();
     freed = BASS_Free();
