@@ -173,6 +173,9 @@ public:
         std::uint32_t freq = 0, chans = 0, flags = 0;
     } ChannelInfo;
     int SampleRate;
+    /// The rate the device's server runs at when the listing knows it (JACK:
+    /// the only rate it takes), else 0. It is the default of SampleRate.
+    int ServerSampleRate = 0;
     int Channels = 2;
     TAudioBitDepth BitDepth = abd32bitfloat;
     THandle VisualisationChannel = 0;

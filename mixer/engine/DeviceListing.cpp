@@ -4,6 +4,8 @@
 #include "bassasio.h"
 #include "basswasapi.h"
 
+#include <cmath>
+
 namespace lanternmix {
 
 std::string DeviceIDDS(bool Input, const std::string& Driver) {
@@ -42,6 +44,13 @@ void Identify(TAudioDevice& S, const std::string& NodeText, const std::string& I
     S.ID = ID;
     S.DeviceNumber = Number;
     S.DeviceType = Type;
+}
+
+/// A stream of a device whose server runs at `Rate` starts at it.
+void UseServerRate(TAudioDeviceStream& S, int Rate) {
+    if (Rate <= 0) return;
+    S.ServerSampleRate = Rate;
+    S.SampleRate = Rate;
 }
 
 }  // namespace
@@ -123,6 +132,9 @@ void TAudioDeviceList::ListInputDevicesASIO() {
             BASS_ASIO_GetInfo(&Info);
             U.InputCount = static_cast<int>(Info.inputs);
             U.OutputCount = static_cast<int>(Info.outputs);
+            // A JACK server runs at one rate and refuses any other.
+            const int ServerRate = static_cast<int>(std::lround(BASS_ASIO_GetRate()));
+            UseServerRate(Root, ServerRate);
             for (int i = 0; i < U.InputCount / 2; ++i) {
                 BASS_ASIO_CHANNELINFO Ch{};
                 BASS_ASIO_ChannelGetInfo(TRUE, static_cast<DWORD>(2 * i), &Ch);
@@ -133,6 +145,7 @@ void TAudioDeviceList::ListInputDevicesASIO() {
                 Pair->ASIODeviceUsage = &U;
                 Pair->Channel1 = 2 * i;
                 Pair->Channel2 = 2 * i + 1;
+                UseServerRate(*Pair, ServerRate);
                 U.InputDevices.push_back(Pair.get());
                 Add<TInputAudioDeviceStream>(Inputs, 1, std::move(Pair));
                 for (int j = 0; j < 2; ++j) {
@@ -144,6 +157,7 @@ void TAudioDeviceList::ListInputDevicesASIO() {
                     Mono->ChannelName = MonoInfo.name;
                     Mono->ASIODeviceUsage = &U;
                     Mono->ChannelNumber = 2 * i + j;
+                    UseServerRate(*Mono, ServerRate);
                     U.InputDevices.push_back(Mono.get());
                     Add<TInputAudioDeviceStream>(Inputs, 2, std::move(Mono));
                 }
@@ -181,6 +195,9 @@ void TAudioDeviceList::ListOutputDevicesASIO() {
             BASS_ASIO_GetInfo(&Info);
             U.InputCount = static_cast<int>(Info.inputs);
             U.OutputCount = static_cast<int>(Info.outputs);
+            // A JACK server runs at one rate and refuses any other.
+            const int ServerRate = static_cast<int>(std::lround(BASS_ASIO_GetRate()));
+            UseServerRate(Root, ServerRate);
             for (int i = 0; i < U.OutputCount / 2; ++i) {
                 BASS_ASIO_CHANNELINFO Ch{};
                 BASS_ASIO_ChannelGetInfo(FALSE, static_cast<DWORD>(2 * i), &Ch);
@@ -191,6 +208,7 @@ void TAudioDeviceList::ListOutputDevicesASIO() {
                 Pair->ASIODeviceUsage = &U;
                 Pair->Channel1 = 2 * i;
                 Pair->Channel2 = 2 * i + 1;
+                UseServerRate(*Pair, ServerRate);
                 U.OutputDevices.push_back(Pair.get());
                 Add<TOutputAudioDeviceStream>(Outputs, 1, std::move(Pair));
                 for (int j = 0; j < 2; ++j) {
@@ -206,6 +224,7 @@ void TAudioDeviceList::ListOutputDevicesASIO() {
                     Mono->ChannelName = MonoInfo.name;
                     Mono->ASIODeviceUsage = &U;
                     Mono->ChannelNumber = 2 * i + j;
+                    UseServerRate(*Mono, ServerRate);
                     U.OutputDevices.push_back(Mono.get());
                     Add<TOutputAudioDeviceStream>(Outputs, 2, std::move(Mono));
                 }

@@ -118,7 +118,8 @@ void TAudioDeviceStream::LoadState(const TIniFile& File) {
     const std::string S = SectionToRead(File);
     Name = File.ReadString(S, "Display name", Name);
     Start = File.ReadBool(S, "Enabled", false);
-    SampleRate = ReadRange(File, S, "Sample rate", 1, kMaxSampleRate, DefaultSampleRate);
+    SampleRate = ReadRange(File, S, "Sample rate", 1, kMaxSampleRate,
+                           ServerSampleRate > 0 ? ServerSampleRate : DefaultSampleRate);
     Channels = ReadRange(File, S, "Channels", 1, kMaxMatrixChannels, Channels);
     BitDepth = static_cast<TAudioBitDepth>(ReadRange(File, S, "Bit depth", abd16bit, abd32bitfloat, BitDepth));
     const double V = File.ReadFloat(S, "Volume", Volume);

@@ -129,70 +129,70 @@ void TOutputAudioDeviceStream::EnableASIO() {
             RaiseAsioError("Error: can't initialize selected ASIO device, BASS ASIO error code: ");
         Running = true;
     }
-    BASS_ASIO_SetDevice(static_cast<DWORD>(DeviceNumber));
-    BASS_ASIO_INFO Info{};
-    BASS_ASIO_GetInfo(&Info);
-    if (!Running) Usage->OutputLevels.assign(Info.outputs, 0.0f);
-    const DWORD FloatFlag = BitDepth == abd16bit ? 0 : BASS_SAMPLE_FLOAT;
-    const DWORD AsioMixerFlags = BASS_STREAM_DECODE | BASS_MIXER_RESUME | BASS_MIXER_POSEX | FloatFlag;
-    const DWORD OutCount = std::max<DWORD>(Info.outputs, 1);
-    if (!Usage->OutMixer) {
-        Usage->OutMixer = BASS_Mixer_StreamCreate(static_cast<DWORD>(SampleRate), OutCount, AsioMixerFlags);
-        if (!Usage->OutMixer) RaiseBassError("Error while initializing ASIO output mixer, BASS error code: ");
-        if (ASIOMultiThreaded)
-            BASS_ChannelSetAttribute(Usage->OutMixer, BASS_ATTRIB_MIXER_THREADS,
-                                     static_cast<float>(platform::os::processorCount()));
-    }
-    if (!Usage->InChannel) {
-        Usage->InChannel = BASS_StreamCreate(static_cast<DWORD>(SampleRate), std::max<DWORD>(Info.inputs, 1),
-                                             kDecode | FloatFlag, STREAMPROC_PUSH, nullptr);
-        if (!Usage->InChannel) RaiseBassError("Error while initializing ASIO input push stream, BASS error code: ");
-    }
-    auto AddToOutMixer = [&](DWORD AddFlags, const TBASSMixingMatrix* Matrix) {
-        if (!BASS_Mixer_StreamAddChannel(Usage->OutMixer, Channel, AddFlags))
-            RaiseBassError("Error while adding ASIO output stream to ASIO output mixer " + Name + ", BASS error code: ");
-        if (Matrix) {
-            const std::vector<float> Block = MixingMatrixToBlock(*Matrix);
-            if (!BASS_Mixer_ChannelSetMatrix(Channel, Block.data()))
-                RaiseBassError("Error setting mixing matrix for ASIO output, BASS error code: ");
-        }
-    };
-    if (Shape() == TStreamShape::Pair) {
-        const auto* Pair = static_cast<const TOutputAudioDeviceStreamASIO*>(static_cast<TOutputAudioDeviceStream*>(this));
-        SourceChannel = BASS_Mixer_StreamCreate(static_cast<DWORD>(SampleRate), 2, AsioMixerFlags);
-        if (SourceChannel) {
-            Channel = BASS_Split_StreamCreate(SourceChannel, kDecode, nullptr);
-            TBASSMixingMatrix M;
-            CreateMixingMatrix(M, 2, static_cast<int>(OutCount));
-            if (Pair->Channel1 >= 0 && Pair->Channel1 < static_cast<int>(OutCount)) M[Pair->Channel1][0] = 1.0f;
-            if (Pair->Channel2 >= 0 && Pair->Channel2 < static_cast<int>(OutCount)) M[Pair->Channel2][1] = 1.0f;
-            AddToOutMixer(BASS_MIXER_MATRIX | BASS_MIXER_BUFFER, &M);
-        }
-    } else if (Shape() == TStreamShape::Mono) {
-        const auto* Mono =
-            static_cast<const TOutputAudioDeviceStreamASIOChannel*>(static_cast<TOutputAudioDeviceStream*>(this));
-        SourceChannel = BASS_Mixer_StreamCreate(static_cast<DWORD>(SampleRate), 1, AsioMixerFlags);
-        if (SourceChannel) {
-            Channel = BASS_Split_StreamCreate(SourceChannel, kDecode, nullptr);
-            TBASSMixingMatrix M;
-            CreateMixingMatrix(M, 1, static_cast<int>(OutCount));
-            if (Mono->ChannelNumber >= 0 && Mono->ChannelNumber < static_cast<int>(OutCount))
-                M[Mono->ChannelNumber][0] = 1.0f;
-            AddToOutMixer(BASS_MIXER_MATRIX | BASS_MIXER_BUFFER, &M);
-        }
-    } else {
-        SourceChannel = BASS_Mixer_StreamCreate(static_cast<DWORD>(SampleRate), OutCount, AsioMixerFlags);
-        if (SourceChannel) {
-            Channel = BASS_Split_StreamCreate(SourceChannel, kDecode, nullptr);
-            AddToOutMixer(BASS_MIXER_BUFFER, nullptr);
-        }
-    }
-    if (!SourceChannel) RaiseBassError("Error while initializing ASIO output stream, BASS error code: ");
-    ReadChannelInfo();
-    VisualisationChannel = BASS_Split_StreamCreate(SourceChannel, kDecodeSlave, nullptr);
-    RecorderSplitChannel = BASS_Split_StreamCreate(SourceChannel, kDecodeSlave, nullptr);
-    CreateVolumeFX();
     try {
+        BASS_ASIO_SetDevice(static_cast<DWORD>(DeviceNumber));
+        BASS_ASIO_INFO Info{};
+        BASS_ASIO_GetInfo(&Info);
+        if (!Running) Usage->OutputLevels.assign(Info.outputs, 0.0f);
+        const DWORD FloatFlag = BitDepth == abd16bit ? 0 : BASS_SAMPLE_FLOAT;
+        const DWORD AsioMixerFlags = BASS_STREAM_DECODE | BASS_MIXER_RESUME | BASS_MIXER_POSEX | FloatFlag;
+        const DWORD OutCount = std::max<DWORD>(Info.outputs, 1);
+        if (!Usage->OutMixer) {
+            Usage->OutMixer = BASS_Mixer_StreamCreate(static_cast<DWORD>(SampleRate), OutCount, AsioMixerFlags);
+            if (!Usage->OutMixer) RaiseBassError("Error while initializing ASIO output mixer, BASS error code: ");
+            if (ASIOMultiThreaded)
+                BASS_ChannelSetAttribute(Usage->OutMixer, BASS_ATTRIB_MIXER_THREADS,
+                                         static_cast<float>(platform::os::processorCount()));
+        }
+        if (!Usage->InChannel) {
+            Usage->InChannel = BASS_StreamCreate(static_cast<DWORD>(SampleRate), std::max<DWORD>(Info.inputs, 1),
+                                                 kDecode | FloatFlag, STREAMPROC_PUSH, nullptr);
+            if (!Usage->InChannel) RaiseBassError("Error while initializing ASIO input push stream, BASS error code: ");
+        }
+        auto AddToOutMixer = [&](DWORD AddFlags, const TBASSMixingMatrix* Matrix) {
+            if (!BASS_Mixer_StreamAddChannel(Usage->OutMixer, Channel, AddFlags))
+                RaiseBassError("Error while adding ASIO output stream to ASIO output mixer " + Name + ", BASS error code: ");
+            if (Matrix) {
+                const std::vector<float> Block = MixingMatrixToBlock(*Matrix);
+                if (!BASS_Mixer_ChannelSetMatrix(Channel, Block.data()))
+                    RaiseBassError("Error setting mixing matrix for ASIO output, BASS error code: ");
+            }
+        };
+        if (Shape() == TStreamShape::Pair) {
+            const auto* Pair = static_cast<const TOutputAudioDeviceStreamASIO*>(static_cast<TOutputAudioDeviceStream*>(this));
+            SourceChannel = BASS_Mixer_StreamCreate(static_cast<DWORD>(SampleRate), 2, AsioMixerFlags);
+            if (SourceChannel) {
+                Channel = BASS_Split_StreamCreate(SourceChannel, kDecode, nullptr);
+                TBASSMixingMatrix M;
+                CreateMixingMatrix(M, 2, static_cast<int>(OutCount));
+                if (Pair->Channel1 >= 0 && Pair->Channel1 < static_cast<int>(OutCount)) M[Pair->Channel1][0] = 1.0f;
+                if (Pair->Channel2 >= 0 && Pair->Channel2 < static_cast<int>(OutCount)) M[Pair->Channel2][1] = 1.0f;
+                AddToOutMixer(BASS_MIXER_MATRIX | BASS_MIXER_BUFFER, &M);
+            }
+        } else if (Shape() == TStreamShape::Mono) {
+            const auto* Mono =
+                static_cast<const TOutputAudioDeviceStreamASIOChannel*>(static_cast<TOutputAudioDeviceStream*>(this));
+            SourceChannel = BASS_Mixer_StreamCreate(static_cast<DWORD>(SampleRate), 1, AsioMixerFlags);
+            if (SourceChannel) {
+                Channel = BASS_Split_StreamCreate(SourceChannel, kDecode, nullptr);
+                TBASSMixingMatrix M;
+                CreateMixingMatrix(M, 1, static_cast<int>(OutCount));
+                if (Mono->ChannelNumber >= 0 && Mono->ChannelNumber < static_cast<int>(OutCount))
+                    M[Mono->ChannelNumber][0] = 1.0f;
+                AddToOutMixer(BASS_MIXER_MATRIX | BASS_MIXER_BUFFER, &M);
+            }
+        } else {
+            SourceChannel = BASS_Mixer_StreamCreate(static_cast<DWORD>(SampleRate), OutCount, AsioMixerFlags);
+            if (SourceChannel) {
+                Channel = BASS_Split_StreamCreate(SourceChannel, kDecode, nullptr);
+                AddToOutMixer(BASS_MIXER_BUFFER, nullptr);
+            }
+        }
+        if (!SourceChannel) RaiseBassError("Error while initializing ASIO output stream, BASS error code: ");
+        ReadChannelInfo();
+        VisualisationChannel = BASS_Split_StreamCreate(SourceChannel, kDecodeSlave, nullptr);
+        RecorderSplitChannel = BASS_Split_StreamCreate(SourceChannel, kDecodeSlave, nullptr);
+        CreateVolumeFX();
         if (!Running) {
             if (!BASS_ASIO_SetDSD(FALSE))
                 RaiseAsioError("Error: can't set DSD to false for ASIO output device, BASS ASIO error code: ");
@@ -202,17 +202,21 @@ void TOutputAudioDeviceStream::EnableASIO() {
             if (!BASS_ASIO_Start(0, 8)) RaiseAsioError("Error: can't start ASIO device, BASS ASIO error code: ");
         }
     } catch (...) {
-        if (Shape() == TStreamShape::Device) {
-            BASS_StreamFree(SourceChannel);
-            SourceChannel = 0;
-        }
+        // A failed enable leaves nothing behind: the next one (say at the rate
+        // the server runs at) builds every stream anew, the input push stream
+        // included, so nothing keeps the refused rate.
+        BASS_StreamFree(SourceChannel);  // its splits go with it, the one in the output mixer too
+        SourceChannel = 0;
         if (Usage->RefCount == 0) {
             BASS_ASIO_SetDevice(static_cast<DWORD>(DeviceNumber));
             BASS_ASIO_Free();
+            BASS_StreamFree(Usage->InChannel);
+            Usage->InChannel = 0;
             BASS_StreamFree(Usage->OutMixer);
             Usage->OutMixer = 0;
         }
-        Channel = VisualisationChannel = VolumeFX = 0;
+        Channel = VisualisationChannel = RecorderSplitChannel = VolumeFX = 0;
+        ChannelInfo = {};
         throw;
     }
     ++Usage->RefCount;

@@ -159,6 +159,10 @@ int main(int argc, char** argv) {
             BASS_FXSetParameters(fx, &vol);
             BASS_ChannelIsActive(routes[i % routes.size()]);
             BASS_ChannelGetPosition(r.mixers[i % kPairs], BASS_POS_BYTE);
+            // A meter's queries: the new split no one reads, and a mixer the driver pulls.
+            float levels[2];
+            BASS_ChannelGetLevelEx(extra, levels, 0.05f, 0);
+            BASS_ChannelGetLevelEx(r.mixers[i % kPairs], levels, 0.05f, BASS_LEVEL_STEREO);
             BASS_Mixer_ChannelRemove(extra);
             BASS_StreamFree(extra);
             ++i;

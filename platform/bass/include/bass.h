@@ -11,10 +11,14 @@
  * allocation, device I/O, thread joins and device listings happen outside
  * it. A device pull that cannot get the audio lock within half a period
  * skips that block, and every source then advances by the same frames, so
- * latency never grows. BASS_ChannelGetData and BASS_ChannelGetLevelEx try
- * it for at most 1 ms: when busy they return 0 frames (not an error), and
- * the channel skips those frames on its next pull. A call made from inside
- * a pull (a DSP, a callback) never waits on the user-interface side. */
+ * latency never grows. BASS_ChannelGetData tries it for at most 1 ms: when
+ * busy it returns 0 frames (not an error), and the channel skips those
+ * frames on its next pull. BASS_ChannelGetLevelEx never takes it and reads
+ * no data: each pull publishes the levels of the blocks it delivered, and
+ * the query reads the newest of them covering `length` seconds (a split's
+ * are its source's, through its channel map; blocks older than the span
+ * plus 0.1 s count as silence). A call made from inside a pull (a DSP, a
+ * callback) never waits on the user-interface side. */
 #ifndef LMX_BASS_H
 #define LMX_BASS_H
 

@@ -5,7 +5,10 @@
  * capture ports, its outputs the physical playback ports, named after them.
  * libjack serves one server per process at a time: while a driver is
  * initialised, BASS_ASIO_Init of a driver on another server fails with
- * BASS_ERROR_BUSY.
+ * BASS_ERROR_BUSY. BASS_ASIO_Init waits at most 2 s for the server to take
+ * the client (a frozen server: BASS_ERROR_DRIVER) and holds off no other
+ * call meanwhile; a second Init of the same driver then gets
+ * BASS_ERROR_ALREADY.
  *
  * Channels are grouped into blocks: a channel enabled with a procedure heads a
  * block and channels joined to it follow it in channel order, interleaved.

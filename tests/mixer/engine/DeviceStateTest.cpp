@@ -179,6 +179,12 @@ TEST(DeviceStateTest, Output_NoPlugins_EndOfListAtZero_AndDefaultsOfAnEmptySecti
     fresh.LoadState(empty);
     DefaultSampleRate = 44100;
     EXPECT_EQ(fresh.SampleRate, 96000);
+    // A device whose server runs at one rate (JACK) defaults to that rate.
+    TOutputAudioDeviceStream jack;
+    jack.ID = "nothing here";
+    jack.ServerSampleRate = 48000;
+    jack.LoadState(empty);
+    EXPECT_EQ(jack.SampleRate, 48000);
     EXPECT_EQ(fresh.DeviceRecording.EncodingPresetType, eptWAV);
     EXPECT_EQ(fresh.DeviceRecording.BitDepth, abd32bitfloat);
     EXPECT_EQ(fresh.DeviceRecording.BitRate, 320);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 
 using namespace platform::bass;
 using namespace platform::bass::linux_audio;
@@ -188,33 +189,45 @@ BOOL BASS_ASIO_GetDeviceInfo(DWORD device, BASS_ASIO_DEVICEINFO* info) {
 
 BOOL BASS_ASIO_Init(int device, DWORD flags) {
     Library& l = lib();
-    std::lock_guard<std::mutex> g(l.lock);
-    refresh(l);
     if (device < 0) device = 0;
     const auto index = static_cast<DWORD>(device);
-    DeviceTable::Entry* e = l.table.at(index);
-    if (!e || !e->present) return fail(BASS_ERROR_DEVICE);
-    if (l.open.count(index)) return fail(BASS_ERROR_ALREADY);
-    detail::DeviceFamily* f = family();
-    if (!f) return fail(BASS_ERROR_DRIVER);
-
+    std::string driver, name;
+    detail::DeviceFamily* f = nullptr;
+    {
+        std::lock_guard<std::mutex> g(l.lock);
+        refresh(l);
+        DeviceTable::Entry* e = l.table.at(index);
+        if (!e || !e->present) return fail(BASS_ERROR_DEVICE);
+        if (l.open.count(index) || l.opening.count(index)) return fail(BASS_ERROR_ALREADY);
+        f = family();
+        if (!f) return fail(BASS_ERROR_DRIVER);
+        driver = e->desc.driver;
+        name = e->desc.name;
+        l.opening.insert(index);
+    }
+    // Outside the library lock: opening talks to the server, which may be
+    // frozen (the family bounds the open); other threads' calls go on meanwhile.
     auto d = std::make_unique<AsioDriver>();
     detail::OpenRequest req;
     req.inputChannels = detail::kDeviceChannels;
     req.outputChannels = detail::kDeviceChannels;
     int error = 0;
-    d->device = f->open(e->desc.driver, false, req, *d, error);
+    d->device = f->open(driver, false, req, *d, error);
+    if (d->device) {
+        d->format = d->device->format();
+        d->inNames = d->device->channelNames(true);
+        d->outNames = d->device->channelNames(false);
+        d->inputs.resize(d->format.inputChannels);
+        d->outputs.resize(d->format.outputChannels);
+        d->initFlags = flags;
+        d->name = name;
+        const std::size_t maxCh = std::max<uint32_t>({d->format.inputChannels, d->format.outputChannels, 1u});
+        d->gather.assign(kMaxFrames * maxCh, 0.0f);
+        d->raw.assign(kMaxFrames * maxCh * 4, 0);
+    }
+    std::lock_guard<std::mutex> g(l.lock);
+    l.opening.erase(index);
     if (!d->device) return fail(error ? error : BASS_ERROR_DRIVER);
-    d->format = d->device->format();
-    d->inNames = d->device->channelNames(true);
-    d->outNames = d->device->channelNames(false);
-    d->inputs.resize(d->format.inputChannels);
-    d->outputs.resize(d->format.outputChannels);
-    d->initFlags = flags;
-    d->name = e->desc.name;
-    const std::size_t maxCh = std::max<uint32_t>({d->format.inputChannels, d->format.outputChannels, 1u});
-    d->gather.assign(kMaxFrames * maxCh, 0.0f);
-    d->raw.assign(kMaxFrames * maxCh * 4, 0);
     l.adopt(index, std::move(d));
     return ok();
 }

@@ -15,7 +15,7 @@ using namespace platform::bass::detail;
 
 namespace {
 
-// Stack scratch for 16-bit and level reads: no allocation on the pulling thread.
+// Stack scratch for 16-bit reads: no allocation on the pulling thread.
 constexpr uint32_t kScratchSamples = 4096;
 
 // Locks held by this thread through BASS_ChannelLock, by handle value.
@@ -37,16 +37,29 @@ int64_t pullTryNs() {
   return monotonicNs() - tMissedAtNs < kApiPullTryNs ? 0 : kApiPullTryNs;
 }
 
+// How much older than the span a level query asks for a block may be and
+// still count: about a slow device's period.
+constexpr int64_t kLevelStaleNs = 100000000;
+
 // The channel of a pinned handle, or nullptr.
 Channel* pinnedChannel(const Pin& p) {
   Object* o = p.get();
   return o && o->kind == ObjectKind::Channel ? static_cast<Channel*>(o) : nullptr;
 }
 
-// The device a channel plays on failed (its server died or it stopped moving).
+// The device a channel plays on or records from failed (its server died or
+// it stopped moving).
 bool onFailedDevice(const Channel& c) {
-  if (c.type == ChannelType::Record || c.isDecode() || c.device <= 0) return false;
-  OutputDevice* o = Devices::instance().output(uint32_t(c.device));
+  Devices& d = Devices::instance();
+  if (c.type == ChannelType::Record) {
+    for (uint32_t i = 0; i < d.count(true); ++i) {
+      const InputDevice* in = d.input(i);
+      if (in->channel == &c) return in->open && in->open->failed();
+    }
+    return false;
+  }
+  if (c.isDecode() || c.device <= 0) return false;
+  OutputDevice* o = d.output(uint32_t(c.device));
   return o && o->initialized && o->open && o->open->failed();
 }
 
@@ -210,6 +223,8 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
   Channel* c = channelOrError(handle);
   if (!c) return FALSE;
   if (c->isDecode() || c->type == ChannelType::Record) return fail(BASS_ERROR_DECODE);
+  // Also for a channel that was playing when its device failed: it plays no more.
+  if (onFailedDevice(*c)) return fail(BASS_ERROR_REINIT);
   if (c->playing) return ok();
   if (c->mixer) return fail(BASS_ERROR_ALREADY);
   if (refuseDuringPull()) return FALSE;
@@ -238,7 +253,9 @@ DWORD BASS_ChannelIsActive(DWORD handle) {
   Channel* c = channelOrError(handle);
   if (!c) return BASS_ACTIVE_STOPPED;
   setError(BASS_OK);
-  if (c->isDecode() || c->type == ChannelType::Record) return BASS_ACTIVE_PLAYING;
+  // A recording channel runs from its start until its device fails.
+  if (c->type == ChannelType::Record) return onFailedDevice(*c) ? BASS_ACTIVE_STOPPED : BASS_ACTIVE_PLAYING;
+  if (c->isDecode()) return BASS_ACTIVE_PLAYING;
   return c->playing && !onFailedDevice(*c) ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED;
 }
 
@@ -319,37 +336,36 @@ QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode) {
 }
 
 BOOL BASS_ChannelGetLevelEx(DWORD handle, float* levels, float length, DWORD flags) {
+  // Never the audio lock, never a read: the pulls publish each block's levels
+  // and this reads the newest of them, so a meter makes no pull wait.
   Pin pin(Engine::instance().handles(), handle);
   Channel* c = pinnedChannel(pin);
   if (!c) return fail(BASS_ERROR_HANDLE);
-  PullGuard lock(pullTryNs());
-  if (!lock.locked()) {
-    tMissedAtNs = monotonicNs();
-    return fail(BASS_ERROR_BUSY);
-  }
   if (!levels || !(length > 0.0f) || length > 1.0f) return fail(BASS_ERROR_ILLPARAM);
   if (!c->isDecode() && c->type != ChannelType::Record) return fail(BASS_ERROR_NOTAVAIL);
   const uint32_t chans = c->chans;
   const bool rms = (flags & BASS_LEVEL_RMS) != 0;
+  // A split delivers its source's frames: a split that no one reads (a
+  // meter's) has the levels of what the source last delivered, through its
+  // channel map. The pin on the split keeps the source (freed after its splits).
+  const Channel* from = c;
+  const std::vector<int>* map = nullptr;
+  if (c->type == ChannelType::Split) {
+    const auto* split = static_cast<const SplitStream*>(c);
+    from = split->source;
+    map = &split->map;
+  }
+  float peaks[kMaxChannels];
+  double sums[kMaxChannels];
+  const uint64_t want = std::max<uint64_t>(1, uint64_t(std::llround(double(length) * from->rate)));
+  // Blocks older than the span asked for plus a slow device's period are not
+  // what plays now: a channel no longer read shows silence.
+  const int64_t maxAgeNs = int64_t(double(length) * 1e9) + kLevelStaleNs;
+  const uint64_t counted = from->levels.collect(want, maxAgeNs, peaks, sums);
   double acc[kMaxChannels] = {};
-  uint64_t counted = 0;
-  // Reading consumes: a decoding channel's level is that of the data it gives now.
-  uint32_t want = std::max<uint32_t>(1, uint32_t(std::lround(double(length) * c->rate)));
-  float tmp[kScratchSamples];
-  const uint32_t chunk = kScratchSamples / chans;
-  while (want) {
-    const uint32_t step = std::min(want, chunk);
-    const uint32_t n = c->read(tmp, step);
-    for (uint32_t f = 0; f < n; ++f) {
-      for (uint32_t ch = 0; ch < chans; ++ch) {
-        const double v = tmp[std::size_t(f) * chans + ch];
-        if (rms) acc[ch] += v * v;
-        else acc[ch] = std::max(acc[ch], std::fabs(v));
-      }
-    }
-    counted += n;
-    want -= n;
-    if (n < step) break;
+  for (uint32_t ch = 0; ch < chans; ++ch) {
+    const uint32_t src = map ? uint32_t((*map)[ch]) : ch;
+    acc[ch] = src < from->chans ? (rms ? sums[src] : double(peaks[src])) : 0.0;
   }
   auto finish = [&](double sum, uint64_t samples) {
     if (!rms) return float(sum);

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace platform::bass::detail {
 
@@ -24,6 +25,8 @@ public:
     std::mutex lock;  ///< guards everything below; never held while a device closes
     DeviceTable table;
     std::map<DWORD, std::unique_ptr<Open>> open;
+    /// Devices an Init is opening outside the lock (a second Init is refused).
+    std::set<DWORD> opening;
 
     static BOOL fail(int code) {
         Errors::set(code);

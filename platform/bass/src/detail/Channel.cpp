@@ -11,7 +11,7 @@ namespace platform::bass::detail {
 
 Channel::Channel(ChannelType t, uint32_t r, uint32_t c, uint32_t f)
     : Object(ObjectKind::Channel), type(t), rate(r), chans(c),
-      floatSamples((f & BASS_SAMPLE_FLOAT) != 0), flags(f) {
+      floatSamples((f & BASS_SAMPLE_FLOAT) != 0), flags(f), levels(c) {
   chain.prepare(chans, (flags & BASS_SAMPLE_FLOAT) != 0);
 }
 
@@ -43,6 +43,7 @@ uint32_t Channel::read(float* out, uint32_t frames) {
     }
   }
   const uint32_t total = pullSteps(out, frames);
+  levels.publish(out, total);
   mReading = false;
   return total;
 }
@@ -60,6 +61,7 @@ const float* Channel::readView(float* scratch, uint32_t frames, uint32_t& got) {
   PullScope scope;
   const float* p = produceView(scratch, frames, got);
   position.fetch_add(got, std::memory_order_relaxed);
+  levels.publish(p, got);
   mReading = false;
   return p;
 }

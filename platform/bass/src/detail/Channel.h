@@ -7,6 +7,7 @@
 
 #include "detail/EffectChain.h"
 #include "detail/Engine.h"
+#include "detail/LevelHistory.h"
 
 #include <memory>
 #include <vector>
@@ -69,6 +70,8 @@ public:
   std::unique_ptr<SplitRing> ring;   ///< shared buffer of the splits, made with the first
   MixerStream* mixer = nullptr;      ///< mixer this channel feeds (public or a device's)
   std::atomic<uint64_t> position{0}; ///< frames delivered (or skipped) by read()
+  /// The levels of the blocks read() and readView() delivered (after the chain).
+  LevelHistory levels;
   bool playing = false;
 
 protected:

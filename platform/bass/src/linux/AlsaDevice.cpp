@@ -67,6 +67,10 @@ struct AlsaDevice::Run {
     std::atomic<bool> paced{false};
     std::atomic<unsigned> xruns{0};
     std::atomic<bool> failed{false};
+    /// When the thread entered the PCM call it is in (0: in none). A call
+    /// that does not return (a file PCM's pipe whose reader was stopped
+    /// blocks in write) is seen from outside by failed().
+    std::atomic<int64_t> inPcmSinceMs{0};
     uint64_t moved = 0;  ///< device thread: frames moved since start
     std::mutex exitLock;
     std::condition_variable exitCv;
@@ -242,7 +246,12 @@ AlsaDevice::~AlsaDevice() {
 }
 
 bool AlsaDevice::failed() const {
-    return LinuxDevice::failed() || (mRun && mRun->failed.load(std::memory_order_acquire));
+    if (LinuxDevice::failed() || (mRun && mRun->failed.load(std::memory_order_acquire))) return true;
+    const int64_t since = mRun ? mRun->inPcmSinceMs.load(std::memory_order_relaxed) : 0;
+    if (since == 0 || nowMs() - since <= kStuckCallMs) return false;
+    // Once seen, for good: the call returning later does not mend the device.
+    mRun->failed.store(true, std::memory_order_release);
+    return true;
 }
 
 bool AlsaDevice::paced() const { return mRun && mRun->paced.load(std::memory_order_acquire); }
@@ -327,8 +336,10 @@ bool AlsaDevice::Run::transfer(std::size_t frames) {
     while (done < frames) {
         if (stop.load(std::memory_order_acquire)) return true;
         unsigned char* p = raw.data() + done * frameBytes;
+        inPcmSinceMs.store(nowMs(), std::memory_order_relaxed);
         const snd_pcm_sframes_t n = input ? snd_pcm_readi(pcm, p, frames - done)
                                           : snd_pcm_writei(pcm, p, frames - done);
+        inPcmSinceMs.store(0, std::memory_order_relaxed);
         if (n == -EAGAIN || n == 0) {
             if (nowMs() - lastProgress > stallMs) return false;
             waitReady(waitMs);

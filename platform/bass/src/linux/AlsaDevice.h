@@ -7,8 +7,9 @@
 // The PCM is non-blocking: the thread waits in poll() on the PCM's descriptors
 // and a wake-up descriptor, a few periods at a time. A PCM that moves no frame
 // for kStallPeriods periods (at least kStallMinMs; kStartGraceMs before its
-// first frame) is given up: the device is
-// marked failed and its thread ends. stop() returns within kStopBoundMs
+// first frame), or whose read or write does not return for kStuckCallMs, is
+// given up: the device is marked failed and its thread ends (or, stuck, is
+// left to end on its own). stop() returns within kStopBoundMs
 // whatever the PCM does; a thread stuck in the PCM is then left to close it
 // and end on its own, and never calls process() again. The thread blocks
 // SIGPIPE, so a file PCM piping into a program that went away fails the
@@ -34,6 +35,9 @@ public:
     static constexpr unsigned kStartGraceMs = 3000;  ///< before the first frame moved
     static constexpr unsigned kStopBoundMs = 600;
     static constexpr unsigned kCloseBoundMs = 300;
+    /// A read or write of the PCM that has not returned for this long (the
+    /// PCM is non-blocking, but a file PCM's pipe is not) fails the device.
+    static constexpr int64_t kStuckCallMs = 1000;
 
     /// Opens PCM `pcm` (an ALSA name) and sets its format. nullptr with `error`
     /// (3 driver, 6 format, 46 busy) on failure.

@@ -117,10 +117,40 @@ bool JackDevice::failed() const {
 
 std::unique_ptr<JackDevice> JackDevice::open(const std::string& server, const detail::OpenRequest& request,
                                              detail::DeviceCallback& callback, int& error) {
-    std::unique_ptr<JackDevice> dev(new JackDevice(callback));
-    error = dev->setUp(server, request);
-    if (error) return nullptr;
-    return dev;
+    // A frozen server answers no client: the open runs on a helper and is
+    // waited for at most kOpenBoundMs. A helper that ends later finds the
+    // open abandoned and closes the device itself (it was never started, so
+    // the callback is never called).
+    struct Pending {
+        std::mutex lock;
+        std::condition_variable cv;
+        bool done = false;
+        bool abandoned = false;
+        std::unique_ptr<JackDevice> device;
+        int error = 0;
+    };
+    auto pending = std::make_shared<Pending>();
+    std::thread([pending, server, request, &callback] {
+        std::unique_ptr<JackDevice> dev(new JackDevice(callback));
+        const int rc = dev->setUp(server, request);
+        std::unique_lock<std::mutex> g(pending->lock);
+        if (pending->abandoned) {
+            g.unlock();
+            return;  // dev goes here, closing its client within its own bound
+        }
+        pending->error = rc;
+        if (!rc) pending->device = std::move(dev);
+        pending->done = true;
+        pending->cv.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> g(pending->lock);
+    if (!pending->cv.wait_for(g, std::chrono::milliseconds(kOpenBoundMs), [&] { return pending->done; })) {
+        pending->abandoned = true;
+        error = 3;
+        return nullptr;
+    }
+    error = pending->error;
+    return std::move(pending->device);
 }
 
 int JackDevice::setUp(const std::string& server, const detail::OpenRequest& request) {

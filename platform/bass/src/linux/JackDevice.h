@@ -6,9 +6,10 @@
 //
 // A server can die (the shutdown callback fails the device) or freeze (no
 // period for kStallMs while started also counts as failed). Calls that talk to
-// the server when stopping and closing run on a helper thread and are waited
-// for at most kServerCallBoundMs; past it the helper is left to finish (and
-// release the client) on its own, and no callback reaches this object again.
+// the server when opening, stopping and closing run on a helper thread and are
+// waited for at most kOpenBoundMs (opening) or kServerCallBoundMs; past it the
+// helper is left to finish (and release the client) on its own, and no
+// callback reaches this object again.
 #pragma once
 
 #include "LinuxDevice.h"
@@ -33,6 +34,8 @@ public:
 
     static constexpr int64_t kStallMs = 750;
     static constexpr unsigned kServerCallBoundMs = 700;
+    /// How long open() waits for a server to take the client (error 3 past it).
+    static constexpr unsigned kOpenBoundMs = 2000;
     /// The device failed: its server shut it down, or it stopped calling back.
     bool failed() const override;
     struct Relay;  ///< what libjack's callbacks hold; outlives the device when needed

@@ -2,6 +2,7 @@
 #include "../BassTestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -298,24 +299,59 @@ TEST_F(BassChannelApi, GetData_ThatCannotRunSkipsItsFramesOnTheNextPull) {
   BASS_StreamFree(s);
 }
 
-TEST_F(BassChannelApi, GetLevelEx_ConsumesDataAndGivesPeaks) {
+TEST_F(BassChannelApi, GetLevelEx_GivesTheLevelsOfTheNewestBlocksPulled_AndReadsNothing) {
   HSTREAM s = makePush(1000, 2);
   // 50 frames at 0.25/-0.5, then 50 frames at 0.75/0.125.
   auto a = frames(50, 2, [](uint32_t, uint32_t c) { return c ? -0.5f : 0.25f; });
   auto b = frames(50, 2, [](uint32_t, uint32_t c) { return c ? 0.125f : 0.75f; });
   put(s, a);
   put(s, b);
-  float levels[2] = {};
+  float levels[2] = {1.0f, 1.0f};
+  ASSERT_TRUE(BASS_ChannelGetLevelEx(s, levels, 0.05f, 0));  // nothing pulled yet
+  EXPECT_EQ(levels[0], 0.0f);
+  EXPECT_EQ(levels[1], 0.0f);
+  EXPECT_EQ(BASS_StreamPutData(s, nullptr, 0), 100u * 8);  // the query took nothing
+  ASSERT_EQ(pull(s, 50, 2).size(), 100u);
   ASSERT_TRUE(BASS_ChannelGetLevelEx(s, levels, 0.05f, 0));  // 50 frames at 1 kHz
   EXPECT_EQ(levels[0], 0.25f);
   EXPECT_EQ(levels[1], 0.5f);
   EXPECT_EQ(BASS_StreamPutData(s, nullptr, 0), 50u * 8);
+  ASSERT_EQ(pull(s, 50, 2).size(), 100u);
   float mono = 0;
   ASSERT_TRUE(BASS_ChannelGetLevelEx(s, &mono, 0.05f, BASS_LEVEL_MONO));
   EXPECT_EQ(mono, 0.75f);
-  EXPECT_EQ(BASS_StreamPutData(s, nullptr, 0), 0u);
+  // Over both blocks: the peaks of both, and the root mean square of all 100 frames.
+  ASSERT_TRUE(BASS_ChannelGetLevelEx(s, levels, 0.1f, 0));
+  EXPECT_EQ(levels[0], 0.75f);
+  EXPECT_EQ(levels[1], 0.5f);
+  ASSERT_TRUE(BASS_ChannelGetLevelEx(s, levels, 0.1f, BASS_LEVEL_RMS));
+  EXPECT_NEAR(levels[0], std::sqrt((0.25 * 0.25 + 0.75 * 0.75) / 2), 1e-6);
+  EXPECT_NEAR(levels[1], std::sqrt((0.5 * 0.5 + 0.125 * 0.125) / 2), 1e-6);
   EXPECT_FALSE(BASS_ChannelGetLevelEx(s, levels, 2.0f, 0));
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+  // A channel no longer read goes quiet: blocks older than the span (plus a
+  // slow device's period) no longer count.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(BASS_ChannelGetLevelEx(s, levels, 0.1f, 0));
+  EXPECT_EQ(levels[0], 0.0f);
+  EXPECT_EQ(levels[1], 0.0f);
+  BASS_StreamFree(s);
+}
+
+TEST_F(BassChannelApi, GetLevelEx_OfASplitNoOneReads_IsThatOfWhatItsSourceDelivered) {
+  HSTREAM s = makePush(1000, 2);
+  HSTREAM master = BASS_Split_StreamCreate(s, BASS_STREAM_DECODE, nullptr);
+  const int swapped[3] = {1, 0, -1};
+  HSTREAM meter = BASS_Split_StreamCreate(s, BASS_STREAM_DECODE | BASS_SPLIT_SLAVE, swapped);
+  ASSERT_NE(master, 0u);
+  ASSERT_NE(meter, 0u);
+  put(s, frames(50, 2, [](uint32_t f, uint32_t c) { return c ? -0.5f : (f == 7 ? 0.9f : 0.25f); }));
+  ASSERT_EQ(pull(master, 50, 2).size(), 100u);
+  float levels[2] = {};
+  ASSERT_TRUE(BASS_ChannelGetLevelEx(meter, levels, 0.05f, 0));
+  EXPECT_EQ(levels[0], 0.5f);  // the map's first channel is the source's second
+  EXPECT_EQ(levels[1], 0.9f);
+  EXPECT_EQ(BASS_ChannelGetData(meter, nullptr, BASS_DATA_AVAILABLE), 50u * 8);  // still all there
   BASS_StreamFree(s);
 }
 

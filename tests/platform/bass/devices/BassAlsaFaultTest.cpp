@@ -1,20 +1,24 @@
 // ALSA devices whose other end fails while a channel plays: a `jack` PCM whose
-// JACK server is killed, terminated or frozen, and a file PCM piping into a
-// program that exits. The process survives, BASS_Free returns within its
-// bound, the failure shows (the channel stops, the device loses ENABLED, new
-// streams and plays give BASS_ERROR_REINIT), and once the server is back
-// BASS_Init plays again. A device listing once a second meanwhile changes
-// nothing for the audio.
+// JACK server is killed, terminated or frozen, a file PCM piping into a
+// program that exits or is stopped (SIGSTOP), and a recording channel on a
+// `pulse` PCM whose server is killed. The process survives, BASS_Free returns
+// within its bound and leaves no error, the failure shows (the channel stops,
+// the device loses ENABLED, new streams and plays give BASS_ERROR_REINIT),
+// and once the server is back BASS_Init plays again. A device listing once a
+// second meanwhile changes nothing for the audio.
 #include "bass.h"
 
 #include "AsoundrcWriter.h"
 #include "JackServerFixture.h"
+#include "PulseNullSinkFixture.h"
 #include "TempFolder.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +33,7 @@ constexpr auto kHang = 2500ms;  // far above BASS_Free's one-second bound
 
 lmx::test::TempFolder* gDir = nullptr;
 lmx::peer::JackServerFixture* gJack = nullptr;
+lmx::peer::PulseNullSinkFixture* gPulse = nullptr;
 
 class Config : public ::testing::Environment {
 public:
@@ -37,22 +42,30 @@ public:
         gJack = new lmx::peer::JackServerFixture({48000, 256, 2, 2});
         ASSERT_TRUE(gJack->start()) << gJack->logPath();
         gJack->makeDefault();
+        gPulse = new lmx::peer::PulseNullSinkFixture({{"lm_alsafault", 48000, 2}});
+        ASSERT_TRUE(gPulse->start());
+        gPulse->makeDefault();
         lmx::peer::AsoundrcWriter rc;
         const std::string system = "system:playback_";
+        // The stopped reader writes its process id first (exec keeps it).
         rc.addJack("lmx_jack", {system + "1", system + "2"}, "Lanternmix test JACK output")
-            .addPipe("lmx_pipe", "head -c 400000 > /dev/null", "Lanternmix test pipe output");
+            .addPipe("lmx_pipe", "head -c 400000 > /dev/null", "Lanternmix test pipe output")
+            .addPipe("lmx_pipe_held", "echo $$ > " + gDir->file("reader.pid") + "; exec cat > /dev/null",
+                     "Lanternmix test pipe output, reader stopped")
+            .addPulse("lmx_pulse_in", "lm_alsafault.monitor", "Lanternmix test pulse input");
         ASSERT_TRUE(rc.install(gDir->file("asoundrc")));
     }
     void TearDown() override {
+        delete gPulse;
         delete gJack;
         delete gDir;
     }
 };
 ::testing::Environment* const gConfig = ::testing::AddGlobalTestEnvironment(new Config);
 
-int findDevice(const std::string& driver) {
+int findDevice(const std::string& driver, bool input = false) {
     BASS_DEVICEINFO info{};
-    for (DWORD i = 1; BASS_GetDeviceInfo(i, &info); ++i)
+    for (DWORD i = input ? 0 : 1; input ? BASS_RecordGetDeviceInfo(i, &info) : BASS_GetDeviceInfo(i, &info); ++i)
         if (driver == info.driver) return static_cast<int>(i);
     return -1;
 }
@@ -79,11 +92,18 @@ void expectFailedAndFree(int device, HSTREAM s) {
     EXPECT_EQ(flagsOf(device) & BASS_DEVICE_ENABLED, 0u);
     EXPECT_EQ(BASS_StreamCreate(48000, 2, BASS_SAMPLE_FLOAT, STREAMPROC_PUSH, nullptr), 0u);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT);
+    // Playing again (the channel was playing when the device failed) is
+    // refused the same way, every time.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(BASS_ChannelPlay(s, FALSE)) << "attempt " << attempt;
+        EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT) << "attempt " << attempt;
+    }
     BOOL freed = FALSE;
     const auto t0 = Clock::now();
     freed = BASS_Free();
     EXPECT_LT(Clock::now() - t0, kHang);
     EXPECT_TRUE(freed);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK) << "a Free that worked leaves no error";
 }
 
 enum class Fault { Kill, Terminate, Freeze };
@@ -128,6 +148,39 @@ TEST(PipePcm, ReaderGoneFailsTheDeviceNotTheProcess) {
     // About a second is read, then the reader exits: the next writes get EPIPE.
     const HSTREAM s = playOn(dev);
     expectFailedAndFree(dev, s);
+}
+
+TEST(PipePcm, ReaderStoppedFailsTheDevice) {
+    const int dev = findDevice("lmx_pipe_held");
+    ASSERT_GT(dev, 0);
+    // The reader takes what comes until it is stopped; then the pipe fills
+    // and the PCM's writes block: the device moves no frame any more.
+    const HSTREAM s = playOn(dev);
+    int reader = 0;
+    ASSERT_TRUE(waitUntil([&] { return bool(std::ifstream(gDir->file("reader.pid")) >> reader) && reader > 0; }, 5s));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(::kill(reader, SIGSTOP), 0);
+    expectFailedAndFree(dev, s);
+    ::kill(reader, SIGKILL);
+    ::kill(reader, SIGCONT);
+}
+
+TEST(PulsePcm, RecordingChannelStopsWhenTheServerDies) {
+    const int dev = findDevice("lmx_pulse_in", true);
+    ASSERT_GE(dev, 0);
+    ASSERT_TRUE(BASS_RecordInit(dev)) << BASS_ErrorGetCode();
+    const HRECORD rec = BASS_RecordStart(48000, 2, BASS_SAMPLE_FLOAT, nullptr, nullptr);
+    ASSERT_NE(rec, 0u) << BASS_ErrorGetCode();
+    EXPECT_EQ(BASS_ChannelIsActive(rec), DWORD(BASS_ACTIVE_PLAYING));
+    ASSERT_TRUE(waitUntil([&] { return BASS_ChannelGetData(rec, nullptr, BASS_DATA_AVAILABLE) > 0; }, 5s))
+        << "the capture delivers";
+    ASSERT_TRUE(gPulse->kill());
+    EXPECT_TRUE(waitUntil([&] { return BASS_ChannelIsActive(rec) == BASS_ACTIVE_STOPPED; }, 5s));
+    const auto t0 = Clock::now();
+    EXPECT_TRUE(BASS_RecordFree());
+    EXPECT_LT(Clock::now() - t0, kHang);
+    gPulse->stop();
+    ASSERT_TRUE(gPulse->start());
 }
 
 TEST(Listing, OnceASecondWhileAudioRunsLosesNothing) {

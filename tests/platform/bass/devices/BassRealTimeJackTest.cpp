@@ -2,8 +2,9 @@
 // (48 kHz, 128-frame periods): sixteen inputs queued by the input block of the
 // JACK driver's thread, routed through splits into four stereo mixers that the
 // output block pulls, while another thread changes and queries the graph as
-// fast as it can. No output block may come out silent or short, and the delay
-// from input to output must stay where it started.
+// fast as it can (level queries included), or a meter thread asks for levels
+// as fast as it can. No output block may come out silent or short, and the
+// delay from input to output must stay where it started.
 //
 // Every input carries its frame number (plus one), so each output frame says
 // which input frame it came from: the four inputs of a mixer add up to four
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -181,10 +183,13 @@ void churn(const Rig& r, const std::vector<HSTREAM>& routes, HSTREAM scratch, st
         BASS_ChannelGetInfo(route, &info);
         BASS_Split_StreamGetSplits(in, nullptr, 0);
         BASS_ChannelFlags(extra, 0, 0);
+        float levels[2];
+        BASS_ChannelGetLevelEx(extra, levels, 0.05f, 0);
+        BASS_ChannelGetLevelEx(r.mixers[i % kPairs], levels, 0.05f, BASS_LEVEL_RMS);
         BASS_ChannelRemoveFX(route, fx);
         BASS_Mixer_ChannelRemove(extra);
         BASS_StreamFree(extra);
-        calls += 17;
+        calls += 19;
         ++i;
     }
 }
@@ -197,52 +202,101 @@ protected:
     }
 };
 
-TEST_F(BassRealTimeJackTest, TightLoopOfCallsNeverSilencesAnOutputBlockNorAddsDelay) {
+// What one run beside the driver's thread found.
+struct Outcome {
+    uint64_t blocks = 0, calls = 0, silent = 0, missed = 0, wrong = 0;
+    int64_t delayDrift = 0;
+    platform::bass::detail::GraceStats grace;
+};
+
+// Builds the graph, starts the driver, lets `beside` run on another thread for
+// seconds() and counts what the output blocks met meanwhile.
+template <class Beside>
+Outcome runBeside(Beside beside) {
+    Outcome o;
     Rig r;
     std::vector<HSTREAM> routes;
     buildGraph(r, routes);
     const HSTREAM scratch = BASS_Mixer_StreamCreate(kRate, 2, kDecodeFloat);
-    ASSERT_TRUE(startDriver(r)) << BASS_ASIO_ErrorGetCode();
+    EXPECT_TRUE(startDriver(r)) << BASS_ASIO_ErrorGetCode();
     // Past the first blocks (the splits' rings fill), then measure.
-    ASSERT_TRUE(lmx::peer::waitUntil([&] { return r.blocks.load() > 200 && r.delay.load() >= 0; }, 10s));
+    EXPECT_TRUE(lmx::peer::waitUntil([&] { return r.blocks.load() > 200 && r.delay.load() >= 0; }, 10s));
     const int64_t delayAtStart = r.delay.load();
     r.measuring.store(true);
     const uint64_t blocksAtStart = r.blocks.load();
     std::atomic<bool> stop{false};
-    uint64_t calls = 0;
     auto& engine = platform::bass::detail::Engine::instance();
     const uint64_t missedAtStart = engine.missedPulls();
     engine.resetGraceStats();
-    std::thread ui([&] { churn(r, routes, scratch, stop, calls); });
+    std::thread other([&] { beside(r, routes, scratch, stop, o.calls); });
     std::this_thread::sleep_for(std::chrono::seconds(seconds()));
     stop.store(true);
-    ui.join();
-    const uint64_t blocks = r.blocks.load() - blocksAtStart;
-    const int64_t delayAtEnd = r.delay.load();
-    const uint64_t missed = engine.missedPulls() - missedAtStart;
-    const auto grace = engine.graceStats();
+    other.join();
+    o.blocks = r.blocks.load() - blocksAtStart;
+    o.delayDrift = std::abs(r.delay.load() - delayAtStart);
+    o.missed = engine.missedPulls() - missedAtStart;
+    o.grace = engine.graceStats();
     r.measuring.store(false);
     EXPECT_TRUE(BASS_ASIO_Free());
-    RecordProperty("blocks", std::to_string(blocks));
-    RecordProperty("calls", std::to_string(calls));
-    EXPECT_GT(calls, 1000u);
-    EXPECT_GT(blocks, uint64_t(seconds()) * kRate / kPeriod / 4);  // the server ran
-    // The calls hold nothing the driver's pulls wait for (they publish
-    // snapshots), so not one block may be lost to them, however loaded the
-    // machine: no silent or short block, no pull that missed the audio lock.
-    EXPECT_EQ(r.silentBlocks.load(), 0u) << "of " << blocks << " blocks, with " << calls << " calls; "
-                                         << missed << " pulls missed the audio lock; "
-                                         << grace.publications << " publications";
-    EXPECT_EQ(missed, 0u);
-    RecordProperty("silent", std::to_string(r.silentBlocks.load()));
-    RecordProperty("missedPulls", std::to_string(missed));
-    RecordProperty("longestGraceNs", std::to_string(grace.longestNs));
-    EXPECT_EQ(r.wrongFrames.load(), 0u);
-    EXPECT_LE(std::abs(delayAtEnd - delayAtStart), kPeriod)
-        << "delay " << delayAtStart << " -> " << delayAtEnd << " frames";
+    o.silent = r.silentBlocks.load();
+    o.wrong = r.wrongFrames.load();
     BASS_StreamFree(scratch);
     for (HSTREAM h : r.inputs) BASS_StreamFree(h);
     for (HSTREAM h : r.mixers) BASS_StreamFree(h);
+    return o;
+}
+
+// What every run must show: the server ran, and the thread beside it held
+// nothing the driver's pulls wait for (it publishes snapshots, and level
+// queries read what the pulls published), so not one block was lost to it,
+// however loaded the machine: no silent or short block, no pull that missed
+// the audio lock, no wrong frame, no delay added.
+void expectNothingLost(const Outcome& o) {
+    ::testing::Test::RecordProperty("blocks", std::to_string(o.blocks));
+    ::testing::Test::RecordProperty("calls", std::to_string(o.calls));
+    ::testing::Test::RecordProperty("silent", std::to_string(o.silent));
+    ::testing::Test::RecordProperty("missedPulls", std::to_string(o.missed));
+    ::testing::Test::RecordProperty("longestGraceNs", std::to_string(o.grace.longestNs));
+    std::printf("%llu blocks, %llu calls beside them: %llu silent, %llu pulls missed the audio lock\n",
+                static_cast<unsigned long long>(o.blocks), static_cast<unsigned long long>(o.calls),
+                static_cast<unsigned long long>(o.silent), static_cast<unsigned long long>(o.missed));
+    EXPECT_GT(o.calls, 1000u);
+    EXPECT_GT(o.blocks, uint64_t(seconds()) * kRate / kPeriod / 4);  // the server ran
+    EXPECT_EQ(o.silent, 0u) << "of " << o.blocks << " blocks, with " << o.calls << " calls; " << o.missed
+                            << " pulls missed the audio lock; " << o.grace.publications << " publications";
+    EXPECT_EQ(o.missed, 0u);
+    EXPECT_EQ(o.wrong, 0u);
+    EXPECT_LE(o.delayDrift, kPeriod);
+}
+
+TEST_F(BassRealTimeJackTest, TightLoopOfCallsNeverSilencesAnOutputBlockNorAddsDelay) {
+    expectNothingLost(runBeside(churn));
+}
+
+// A meter's view: level queries over 50 ms, as fast as they come, of splits
+// that nothing else reads (one per input) and of the mixers the driver pulls.
+TEST_F(BassRealTimeJackTest, LevelQueriesAsFastAsTheyComeNeverSilenceAnOutputBlock) {
+    uint64_t heard = 0, refused = 0;
+    expectNothingLost(runBeside([&](const Rig& r, const std::vector<HSTREAM>&, HSTREAM, std::atomic<bool>& stop,
+                                    uint64_t& calls) {
+        std::vector<HSTREAM> meters;
+        for (HSTREAM in : r.inputs)
+            meters.push_back(BASS_Split_StreamCreate(in, BASS_STREAM_DECODE | BASS_SPLIT_SLAVE, nullptr));
+        float levels[2];
+        while (!stop.load()) {
+            for (std::size_t i = 0; i < meters.size(); ++i) {
+                if (!BASS_ChannelGetLevelEx(meters[i], levels, 0.05f, 0)) ++refused;
+                else if (levels[0] > 0.0f) ++heard;
+                if (!BASS_ChannelGetLevelEx(r.mixers[i % kPairs], levels, 0.05f, BASS_LEVEL_STEREO)) ++refused;
+                calls += 2;
+            }
+        }
+        for (HSTREAM m : meters) BASS_StreamFree(m);
+    }));
+    // The meters see the inputs' signal (every frame of it is 1 or more), and
+    // a query is never turned away as busy.
+    EXPECT_GT(heard, 100u);
+    EXPECT_EQ(refused, 0u);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // terminated (SIGTERM) and frozen (SIGSTOP) while a stream runs. Nothing
 // crashes, no call hangs (each one is timed against a bound far above what it
 // needs, to catch a hang), the failure shows through the API, Free returns,
-// and once the server is back Init brings audio through again.
+// and once the server is back Init brings audio through again. An ASIO Init
+// against a failed server is bounded too and holds off no other call.
 #include "bass.h"
 #include "bassasio.h"
 #include "basswasapi.h"
@@ -127,6 +128,40 @@ TEST_P(Faults, JackServerBehindAsio) {
     EXPECT_TRUE(freed);
     revive(server, fault);
     if (fault == Fault::Freeze) std::this_thread::sleep_for(500ms);  // the old client's close ends
+    EXPECT_TRUE(waitUntil([] {
+        if (asioRunning()) return true;
+        BASS_ASIO_Free();
+        return false;
+    }, 10s)) << "audio after the server came back";
+    EXPECT_TRUE(BASS_ASIO_Free());
+}
+
+TEST_P(Faults, AsioInitAgainstAFailedServerIsBoundedAndHoldsNoOtherCall) {
+    const Fault fault = GetParam();
+    SCOPED_TRACE(nameOf(fault));
+    auto& server = *sJack;
+    ASSERT_TRUE(server.running());
+    inject(server, fault);
+    std::atomic<bool> initEnded{false};
+    BOOL inited = TRUE;
+    Clock::duration initTook{};
+    std::thread opener([&] {
+        initTook = timed([&] { inited = BASS_ASIO_Init(0, BASS_ASIO_THREAD); });
+        initEnded.store(true);
+    });
+    std::this_thread::sleep_for(100ms);
+    // Another thread's device listing does not wait for the Init.
+    BASS_ASIO_DEVICEINFO info{};
+    BOOL listed = FALSE;
+    const auto listTook = timed([&] { listed = BASS_ASIO_GetDeviceInfo(0, &info); });
+    const bool initStillRunning = !initEnded.load();
+    opener.join();
+    EXPECT_TRUE(listed);
+    EXPECT_LT(listTook, 1s) << (initStillRunning ? "while the Init ran" : "");
+    EXPECT_LT(initTook, kHang);
+    EXPECT_FALSE(inited);
+    if (inited) BASS_ASIO_Free();
+    revive(server, fault);
     EXPECT_TRUE(waitUntil([] {
         if (asioRunning()) return true;
         BASS_ASIO_Free();

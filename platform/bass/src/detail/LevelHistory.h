@@ -1,0 +1,47 @@
+// The levels of the newest blocks a channel delivered, for
+// BASS_ChannelGetLevelEx. The pull that reads the channel publishes each
+// block's peak and sum of squares per channel; a level query reads them from
+// any thread without a lock and without reading the channel, so meters never
+// hold anything a pull waits for. A sequence number per slot tells a slot
+// being rewritten from a whole one; a reader that meets one stops there.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace platform::bass::detail {
+
+class LevelHistory {
+public:
+  /// Blocks kept: at 48 kHz about 0.7 s of 128-frame device periods.
+  static constexpr uint32_t kSlots = 256;
+
+  /// Allocates everything (kSlots blocks of `chans` channels) up front.
+  explicit LevelHistory(uint32_t chans);
+
+  /// The pull (pulls run one at a time): records the levels of `frames`
+  /// interleaved frames. Never allocates, never waits.
+  void publish(const float* samples, uint32_t frames) noexcept;
+
+  /// Any thread. Over the newest blocks published in the last `maxAgeNs`,
+  /// newest first, until at least `frames` frames are counted: each
+  /// channel's peak (`peaks`) and sum of squares (`sums`), `chans` entries
+  /// each. Returns the frames counted (0: nothing recent, all zero).
+  uint64_t collect(uint64_t frames, int64_t maxAgeNs, float* peaks, double* sums) const noexcept;
+
+private:
+  struct Slot {
+    std::atomic<uint32_t> sequence{0};  ///< odd while the pull rewrites the slot
+    std::atomic<uint64_t> block{0};     ///< which block (count at publication) it holds
+    std::atomic<uint32_t> frames{0};
+    std::atomic<int64_t> atNs{0};
+  };
+  const uint32_t mChans;
+  std::unique_ptr<Slot[]> mSlots;
+  std::unique_ptr<std::atomic<float>[]> mPeaks;  ///< kSlots x chans
+  std::unique_ptr<std::atomic<float>[]> mSums;   ///< kSlots x chans
+  std::atomic<uint64_t> mPublished{0};
+};
+
+}  // namespace platform::bass::detail

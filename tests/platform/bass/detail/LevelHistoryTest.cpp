@@ -1,0 +1,119 @@
+// The level history a channel's pulls publish and level queries read: what
+// a query over a span counts, what the ring keeps, and that a query racing
+// the pulls never sees a block half rewritten.
+#include "detail/LevelHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+using platform::bass::detail::LevelHistory;
+
+namespace {
+
+constexpr int64_t kAnyAge = int64_t(1) << 60;
+
+// `frames` stereo frames: channel 0 at `a`, channel 1 at -`b`.
+std::vector<float> block(uint32_t frames, float a, float b) {
+  std::vector<float> v(std::size_t(frames) * 2);
+  for (uint32_t f = 0; f < frames; ++f) {
+    v[f * 2] = a;
+    v[f * 2 + 1] = -b;
+  }
+  return v;
+}
+
+TEST(LevelHistory, ASpanCountsTheNewestBlocksUntilItIsCovered) {
+  LevelHistory h(2);
+  h.publish(block(100, 0.5f, 0.25f).data(), 100);
+  h.publish(block(100, 0.125f, 0.75f).data(), 100);
+  struct Case {
+    uint64_t frames;
+    uint64_t counted;
+    float peak0, peak1;
+    double sum0, sum1;
+  };
+  const Case cases[] = {
+      {1, 100, 0.125f, 0.75f, 100 * 0.125 * 0.125, 100 * 0.75 * 0.75},
+      {100, 100, 0.125f, 0.75f, 100 * 0.125 * 0.125, 100 * 0.75 * 0.75},
+      {101, 200, 0.5f, 0.75f, 100 * (0.125 * 0.125 + 0.5 * 0.5), 100 * (0.75 * 0.75 + 0.25 * 0.25)},
+      {100000, 200, 0.5f, 0.75f, 100 * (0.125 * 0.125 + 0.5 * 0.5), 100 * (0.75 * 0.75 + 0.25 * 0.25)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    float peaks[2];
+    double sums[2];
+    EXPECT_EQ(h.collect(c.frames, kAnyAge, peaks, sums), c.counted);
+    EXPECT_EQ(peaks[0], c.peak0);
+    EXPECT_EQ(peaks[1], c.peak1);
+    EXPECT_NEAR(sums[0], c.sum0, 1e-6);
+    EXPECT_NEAR(sums[1], c.sum1, 1e-6);
+  }
+}
+
+TEST(LevelHistory, NothingPublishedOrNothingRecentCountsAsSilence) {
+  LevelHistory h(2);
+  float peaks[2] = {1, 1};
+  double sums[2] = {1, 1};
+  EXPECT_EQ(h.collect(100, kAnyAge, peaks, sums), 0u);
+  EXPECT_EQ(peaks[0], 0.0f);
+  EXPECT_EQ(sums[1], 0.0);
+  h.publish(block(10, 0.5f, 0.5f).data(), 10);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(h.collect(100, 5000000, peaks, sums), 0u);  // older than 5 ms
+  EXPECT_EQ(peaks[0], 0.0f);
+  EXPECT_EQ(h.collect(100, kAnyAge, peaks, sums), 10u);
+  EXPECT_EQ(peaks[0], 0.5f);
+}
+
+TEST(LevelHistory, TheRingKeepsTheNewestBlocksOnly) {
+  LevelHistory h(1);
+  // Blocks 1..300 of one frame each, the block's number as its sample.
+  for (int i = 1; i <= 300; ++i) {
+    const float v = float(i) / 1000.0f;
+    h.publish(&v, 1);
+  }
+  float peak;
+  double sum;
+  EXPECT_EQ(h.collect(1000, kAnyAge, &peak, &sum), uint64_t(LevelHistory::kSlots));
+  EXPECT_EQ(peak, 0.3f);
+  double expected = 0.0;
+  for (int i = 300 - int(LevelHistory::kSlots) + 1; i <= 300; ++i) expected += (i / 1000.0) * (i / 1000.0);
+  EXPECT_NEAR(sum, expected, 1e-4);
+}
+
+TEST(LevelHistory, AQueryRacingThePullsSeesWholeBlocksOnly) {
+  // Every block carries one value on all eight channels; a query that mixed
+  // two blocks' channels would give channels different peaks over one block.
+  constexpr uint32_t kChans = 8;
+  LevelHistory h(kChans);
+  std::atomic<bool> stop{false};
+  std::thread pull([&] {
+    std::vector<float> frames(64 * kChans);
+    for (uint32_t n = 1; !stop.load(); ++n) {
+      std::fill(frames.begin(), frames.end(), float(n % 1000) / 1000.0f);
+      h.publish(frames.data(), 64);
+    }
+  });
+  uint64_t queries = 0, torn = 0;
+  float peaks[kChans];
+  double sums[kChans];
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < until) {
+    if (h.collect(1, kAnyAge, peaks, sums) != 64) continue;
+    ++queries;
+    for (uint32_t c = 1; c < kChans; ++c)
+      if (peaks[c] != peaks[0] || sums[c] != sums[0]) ++torn;
+  }
+  stop.store(true);
+  pull.join();
+  EXPECT_GT(queries, 100u);
+  EXPECT_EQ(torn, 0u);
+}
+
+}  // namespace
