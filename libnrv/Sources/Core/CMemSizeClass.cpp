@@ -167,6 +167,51 @@ void* memRefill(CMemSizeClass& c)
     return p0;
 }
 
+void* memRefillChain(CMemSizeClass& c, void*& rest, std::uint32_t& restCount)
+{
+    rest = nullptr;
+    restCount = 0;
+    // As memRefill: never wait for a refilling thread; what it spills or
+    // leaves on the lists meanwhile serves as well.
+    while (!c.mLock.tryEnter()) {
+        if (void* block = c.pop())
+            return block;
+        if (void* batch = c.popBatch()) {
+            rest = CMemThreadCache::linkOf(batch);
+            restCount = c.batchSize() - 1;
+            return batch;
+        }
+        std::this_thread::yield();
+    }
+    const std::uint32_t count = c.mNextChunkCount;
+    const std::size_t bytes = std::size_t(count) * c.mStride + 24;
+    auto* raw = static_cast<unsigned char*>(std::malloc(bytes));
+    if (!raw) {
+        c.mLock.leave();
+        outOfMemory(bytes);
+    }
+    *reinterpret_cast<void**>(raw) = c.mChunks;
+    c.mChunks = raw;
+    __atomic_add_fetch(&c.mChunkTotal, 1, __ATOMIC_RELAXED);
+    unsigned char* p0 = alignedUserPointer(raw);
+    p0[-1] = c.mClassIndex;
+    // Chained in address order, so the thread walks its chunk forwards.
+    void* next = nullptr;
+    for (std::uint32_t i = count - 1; i >= 1; --i) {
+        unsigned char* block = p0 + std::size_t(i) * c.mStride;
+        block[-1] = c.mClassIndex;
+        markFree(block, c.blockSize());
+        CMemThreadCache::linkOf(block) = next;
+        next = block;
+    }
+    rest = next;
+    restCount = count - 1;
+    if (c.mNextChunkCount < c.mLargestChunkCount)
+        c.mNextChunkCount *= 2;
+    c.mLock.leave();
+    return p0;
+}
+
 CMemSizeClass& memSizeClass(int classIndex)
 {
     return table().classes[classIndex];

@@ -86,6 +86,7 @@ public:
 
 private:
     friend void* memRefill(CMemSizeClass& sizeClass);
+    friend void* memRefillChain(CMemSizeClass& sizeClass, void*& rest, std::uint32_t& restCount);
 
     // The blocks stay mapped while the class is in use (chunks go back to the
     // heap only in releaseChunks), as the stack's memory rule asks.
@@ -119,6 +120,11 @@ void* memRealloc(void* block, std::size_t size);
 std::size_t memBlockSize(const void* block);
 /// Takes one block of a class, refilling it from the heap (internal to memAlloc).
 void* memRefill(CMemSizeClass& sizeClass);
+/// The thread caches' refill: one block of a new chunk, the chunk's other
+/// blocks as a chain (CMemThreadCache::linkOf) in rest, so a thread's blocks
+/// lie together and share no cache line with another thread's; while another
+/// thread refills, a block or batch of the shared lists instead.
+void* memRefillChain(CMemSizeClass& sizeClass, void*& rest, std::uint32_t& restCount);
 /// The class record of an index 0 … 254 in the process-wide table.
 CMemSizeClass& memSizeClass(int classIndex);
 /// The class index that serves a request (255 for heap blocks).

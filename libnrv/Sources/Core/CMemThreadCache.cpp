@@ -8,14 +8,19 @@
 
 namespace nrv {
 
+namespace detail {
+__thread CMemThreadSlot tMemThreadSlot = {nullptr, 0, false};
+std::atomic<std::uint32_t> gMemGeneration{1};
+} // namespace detail
+
+namespace {
+std::atomic<CMemThreadCache*> gRecords{nullptr};
+} // namespace
+
 // The records ever made, pushed once and never unlinked while the allocator
 // is in use, so a walk needs no lock.
 struct CMemThreadCacheRegistry {
-    static std::atomic<CMemThreadCache*>& head()
-    {
-        static std::atomic<CMemThreadCache*> first{nullptr};
-        return first;
-    }
+    static std::atomic<CMemThreadCache*>& head() { return gRecords; }
 
     static CMemThreadCache* acquire()
     {
@@ -110,9 +115,37 @@ void* CMemThreadCache::refill(Bin& bin, CMemSizeClass& c)
         mBytes += (bin.batch - 1u) * strideOf(c.classIndex());
         return batch;
     }
-    // The rest of a refilled chunk lands on the single list, which the next
-    // allocations take first.
-    return memRefill(c);
+    void* rest;
+    std::uint32_t n;
+    void* first = memRefillChain(c, rest, n);
+    // Keep up to the limit; the rest of a large chunk goes on as batches and
+    // the last few as single blocks.
+    const std::size_t stride = strideOf(c.classIndex());
+    while (rest && bin.count < bin.limit) {
+        void* block = rest;
+        rest = linkOf(block);
+        linkOf(block) = bin.head;
+        bin.head = block;
+        ++bin.count;
+        mBytes += stride;
+        --n;
+    }
+    while (n >= bin.batch) {
+        void* batch = rest;
+        void* last = batch;
+        for (std::uint32_t i = 1; i < bin.batch; ++i)
+            last = linkOf(last);
+        rest = linkOf(last);
+        linkOf(last) = nullptr;
+        n -= bin.batch;
+        c.pushBatch(batch);
+    }
+    while (rest) {
+        void* block = rest;
+        rest = linkOf(block);
+        c.push(block);
+    }
+    return first;
 }
 
 void CMemThreadCache::spill(Bin& bin, int classIndex)

@@ -97,14 +97,17 @@ private:
 namespace detail {
 // Trivially destructible, so a thread's slot stays readable during any
 // thread-exit destructor and its module's unloading does not wait for the
-// thread's end.
+// thread's end. Plain globals (defined in CMemThreadCache.cpp), not inline
+// variables: those would be process-wide unique symbols that two modules
+// could end up sharing. __thread rather than thread_local: no
+// initialisation wrapper on the hot path.
 struct CMemThreadSlot {
     CMemThreadCache* cache;
     std::uint32_t generation;
     bool exited;
 };
-inline thread_local CMemThreadSlot tMemThreadSlot{nullptr, 0, false};
-inline std::atomic<std::uint32_t> gMemGeneration{1};
+extern __thread CMemThreadSlot tMemThreadSlot;
+extern std::atomic<std::uint32_t> gMemGeneration;
 CMemThreadCache* memThreadCacheSlow();
 } // namespace detail
 
