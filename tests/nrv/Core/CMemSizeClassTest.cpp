@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -349,6 +350,64 @@ TEST(CMemSizeClass, ThreadCache_LimitsFollowTheBlockSize)
         EXPECT_EQ(sizeClass.batchSize(), c.batch);
         EXPECT_EQ(sizeClass.cacheLimit(), c.limit);
     }
+}
+
+namespace {
+
+// The unload step with caches still alive on two threads, then use again as
+// a module reloaded without being unmapped does. Returns 0 when the caches'
+// old blocks were neither handed out nor returned to the fresh classes.
+int ReleaseAllThenUseAgain()
+{
+    constexpr std::size_t kSize = 3500;
+    const int index = memClassOf(kSize);
+    CMemSizeClass& c = memSizeClass(index);
+    for (int i = 0; i < 3; ++i)
+        memFree(memAlloc(kSize));
+    std::mutex m;
+    std::condition_variable cv;
+    bool cached = false, released = false;
+    std::thread other([&] {
+        memFree(memAlloc(kSize));
+        std::unique_lock<std::mutex> lock(m);
+        cached = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return released; });
+        // Ends with a cache of the old generation: nothing may come back.
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return cached; });
+    }
+    if (memThreadCacheIfAny() == nullptr || memThreadCacheIfAny()->countOf(index) == 0)
+        return 1;
+    memReleaseAll();
+    if (c.chunkCount() != 0 || memThreadCacheIfAny() != nullptr)
+        return 2;
+    {
+        std::lock_guard<std::mutex> lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    other.join();
+    if (c.freeCountUnsafe() != 0 || c.popBatch() != nullptr)
+        return 3;
+    // A fresh cache and a fresh chunk, not the old cache's blocks.
+    void* p = memAlloc(kSize);
+    std::memset(p, 0x5A, kSize);
+    const bool fresh = c.chunkCount() == 1 && memThreadCacheIfAny() != nullptr;
+    memFree(p);
+    return fresh ? 0 : 4;
+}
+
+} // namespace
+
+TEST(CMemSizeClassDeathTest, ReleaseAll_DropsEveryThreadCacheAndStartsAfresh)
+{
+    // In a child process: the release frees every chunk, which the blocks of
+    // other tests' statics may still point into.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(ReleaseAllThenUseAgain()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CMemSizeClassDeathTest, ImpossibleRequestStopsLoudly)
