@@ -32,7 +32,7 @@ struct CMemThreadCacheRegistry {
                 return r;
             }
         }
-        void* raw = std::malloc(sizeof(CMemThreadCache));
+        void* raw = std::aligned_alloc(alignof(CMemThreadCache), sizeof(CMemThreadCache));
         if (!raw)
             return nullptr;
         auto* r = new (raw) CMemThreadCache;

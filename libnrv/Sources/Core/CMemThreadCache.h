@@ -32,7 +32,9 @@ namespace nrv {
 /// each class.
 constexpr std::size_t kMemThreadCacheBytes = 1 << 20;
 
-class CMemThreadCache {
+// A cache line of its own at each end, so no other thread's data shares the
+// lines its owner writes on every call.
+class alignas(64) CMemThreadCache {
 public:
     /// One class's free blocks on this thread.
     struct Bin {
