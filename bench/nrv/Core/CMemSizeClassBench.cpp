@@ -1,7 +1,7 @@
 // The framework allocator against glibc malloc/free: batches of blocks of
 // 16 … 4080 bytes (sizes from a fixed pseudo-random sequence), allocated and
 // released on the same thread, on 1 and 4 threads at once (each thread its
-// own size sequence).
+// own size sequence). The 64 … 64 row keeps every thread on one class.
 #include "Core/CMemSizeClass.h"
 
 #include <benchmark/benchmark.h>
@@ -57,7 +57,7 @@ void BM_GlibcMalloc(benchmark::State& state)
 
 void ranges(benchmark::internal::Benchmark* b)
 {
-    b->Args({16, 64})->Args({16, 4080})->Args({1024, 4080})->Threads(1)->Threads(4)->UseRealTime();
+    b->Args({64, 64})->Args({16, 64})->Args({16, 4080})->Args({1024, 4080})->Threads(1)->Threads(4)->UseRealTime();
 }
 
 } // namespace

@@ -105,7 +105,7 @@ void StereoViriro(benchmark::State& state, SimdLevel level) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(StereoViriro, generic, SimdLevel::Generic)->Arg(32)->Arg(256)->Arg(2048);
-BENCHMARK_CAPTURE(StereoViriro, avx2fma, SimdLevel::Avx2Fma)->Arg(32)->Arg(256)->Arg(2048);
-BENCHMARK_CAPTURE(StereoEngines, generic, SimdLevel::Generic)->Arg(32)->Arg(256)->Arg(2048);
-BENCHMARK_CAPTURE(StereoEngines, avx2fma, SimdLevel::Avx2Fma)->Arg(32)->Arg(256)->Arg(2048);
+BENCHMARK_CAPTURE(StereoViriro, generic, SimdLevel::Generic)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK_CAPTURE(StereoViriro, avx2fma, SimdLevel::Avx2Fma)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK_CAPTURE(StereoEngines, generic, SimdLevel::Generic)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK_CAPTURE(StereoEngines, avx2fma, SimdLevel::Avx2Fma)->Arg(64)->Arg(512)->Arg(4096);

@@ -1,6 +1,6 @@
 // wrenfold.so at its defaults through the test host, beside the bare
 // stereo viriro driven directly and Debian's sox "chorus" effect run on the
-// same input file, 44.1 kHz stereo, blocks of 512. Counter "ns_per_frame":
+// same input file, 44.1 kHz stereo, blocks of 64, 512 and 4096. Counter "ns_per_frame":
 // nanoseconds per stereo frame, shown with the unit "s" by the library (for sox: the whole run of the program over
 // the file, start-up and file I/O included, divided by its frames).
 
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kBlock = 512;
 constexpr int kRate = 44100;
 constexpr int kFrames = kRate * 20; // the input file: 20 s
 
@@ -60,6 +59,7 @@ void NsPerFrame(benchmark::State& state, double framesPerIteration) {
 }
 
 void WrenfoldModule(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
   const Input& input = SharedInput();
   platform::vst2::host::RecordingHost host;
   std::string error;
@@ -68,22 +68,23 @@ void WrenfoldModule(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  plugin->setup(static_cast<float>(kRate), kBlock);
+  plugin->setup(static_cast<float>(kRate), frames);
   plugin->resume();
-  std::vector<std::vector<float>> out(2, std::vector<float>(kBlock));
+  std::vector<std::vector<float>> out(2, std::vector<float>(frames));
   float* o[2] = {out[0].data(), out[1].data()};
   int at = 0;
   for (auto _ : state) {
     float* in[2] = {const_cast<float*>(input.planar[0].data()) + at, const_cast<float*>(input.planar[1].data()) + at};
-    plugin->process(in, o, kBlock);
+    plugin->process(in, o, frames);
     benchmark::DoNotOptimize(out[0][0]);
-    at = at + 2 * kBlock > kFrames ? 0 : at + kBlock;
+    at = at + 2 * frames > kFrames ? 0 : at + frames;
   }
-  NsPerFrame(state, kBlock);
+  NsPerFrame(state, frames);
 }
 
 void BareFilter(benchmark::State& state) {
   using namespace Wicker::Audio::DSP;
+  const int frames = static_cast<int>(state.range(0));
   const Input& input = SharedInput();
   std::unique_ptr<IFilter> f(PluginsFilters::CreateViriroFilter());
   CFilterSetup setup;
@@ -92,23 +93,23 @@ void BareFilter(benchmark::State& state) {
   CFilterProperties defaults;
   defaults.InitFromFilter(*f);
   f->SetInputValues(defaults);
-  std::vector<std::vector<float>> out(2, std::vector<float>(kBlock));
+  std::vector<std::vector<float>> out(2, std::vector<float>(frames));
   int at = 0;
   for (auto _ : state) {
-    CAudioStream inS[2] = {CAudioStream(const_cast<float*>(input.planar[0].data()) + at, kBlock, 0, 1, false),
-                           CAudioStream(const_cast<float*>(input.planar[1].data()) + at, kBlock, 0, 1, false)};
-    CAudioStream outS[2] = {CAudioStream(out[0].data(), kBlock, 0, 1, false),
-                            CAudioStream(out[1].data(), kBlock, 0, 1, false)};
+    CAudioStream inS[2] = {CAudioStream(const_cast<float*>(input.planar[0].data()) + at, frames, 0, 1, false),
+                           CAudioStream(const_cast<float*>(input.planar[1].data()) + at, frames, 0, 1, false)};
+    CAudioStream outS[2] = {CAudioStream(out[0].data(), frames, 0, 1, false),
+                            CAudioStream(out[1].data(), frames, 0, 1, false)};
     CAudioStreams ins(2, inS, false), outs(2, outS, false);
-    CProcessBlock block;
-    block.Inputs = &ins;
-    block.Outputs = &outs;
-    block.Count = kBlock;
-    f->Process(&block);
+    CProcessBlock processBlock;
+    processBlock.Inputs = &ins;
+    processBlock.Outputs = &outs;
+    processBlock.Count = frames;
+    f->Process(&processBlock);
     benchmark::DoNotOptimize(out[0][0]);
-    at = at + 2 * kBlock > kFrames ? 0 : at + kBlock;
+    at = at + 2 * frames > kFrames ? 0 : at + frames;
   }
-  NsPerFrame(state, kBlock);
+  NsPerFrame(state, frames);
 }
 
 void SoxChorus(benchmark::State& state) {
@@ -127,8 +128,8 @@ void SoxChorus(benchmark::State& state) {
 }
 
 // Wall-clock time throughout: sox runs in a child process.
-BENCHMARK(WrenfoldModule)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BareFilter)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(WrenfoldModule)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BareFilter)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(SoxChorus)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Core/CMemSizeClass.h"
 
+#include "Core/CMemThreadCache.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,12 +101,21 @@ inline void markUsable(const void* p, std::size_t usable)
 void CMemSizeClass::setup(std::uint32_t blockSize, std::uint8_t classIndex)
 {
     mFreeList.popAll();
+    mBatches.popAll();
+    mSinglesWaiting.store(false, std::memory_order_relaxed);
     mChunks = nullptr;
     mChunkTotal = 0;
     mStride = ((blockSize < 16 ? 16 : blockSize) + 16) & ~std::uint32_t(15);
     mClassIndex = classIndex;
     mNextChunkCount = 1;
     mLargestChunkCount = mStride < 2048 ? 128 : 64;
+    // Large enough that the shared lists see one operation per many blocks,
+    // small enough that a thread's cache holds little memory per class.
+    const std::uint32_t batch = 8192 / mStride;
+    mBatchSize = batch < 2 ? 2 : (batch > 32 ? 32 : batch);
+    // Enough for a thread's working set of the class to stay its own.
+    const std::uint32_t limit = 65536 / mStride;
+    mCacheLimit = limit < 2 * mBatchSize ? 2 * mBatchSize : (limit > 1024 ? 1024 : limit);
 }
 
 void CMemSizeClass::releaseChunks()
@@ -118,6 +129,8 @@ void CMemSizeClass::releaseChunks()
     mChunks = nullptr;
     mChunkTotal = 0;
     mFreeList.popAll();
+    mBatches.popAll();
+    mSinglesWaiting.store(false, std::memory_order_relaxed);
     mNextChunkCount = 1;
 }
 
@@ -154,6 +167,51 @@ void* memRefill(CMemSizeClass& c)
     return p0;
 }
 
+void* memRefillChain(CMemSizeClass& c, void*& rest, std::uint32_t& restCount)
+{
+    rest = nullptr;
+    restCount = 0;
+    // As memRefill: never wait for a refilling thread; what it spills or
+    // leaves on the lists meanwhile serves as well.
+    while (!c.mLock.tryEnter()) {
+        if (void* block = c.pop())
+            return block;
+        if (void* batch = c.popBatch()) {
+            rest = CMemThreadCache::linkOf(batch);
+            restCount = c.batchSize() - 1;
+            return batch;
+        }
+        std::this_thread::yield();
+    }
+    const std::uint32_t count = c.mNextChunkCount;
+    const std::size_t bytes = std::size_t(count) * c.mStride + 24;
+    auto* raw = static_cast<unsigned char*>(std::malloc(bytes));
+    if (!raw) {
+        c.mLock.leave();
+        outOfMemory(bytes);
+    }
+    *reinterpret_cast<void**>(raw) = c.mChunks;
+    c.mChunks = raw;
+    __atomic_add_fetch(&c.mChunkTotal, 1, __ATOMIC_RELAXED);
+    unsigned char* p0 = alignedUserPointer(raw);
+    p0[-1] = c.mClassIndex;
+    // Chained in address order, so the thread walks its chunk forwards.
+    void* next = nullptr;
+    for (std::uint32_t i = count - 1; i >= 1; --i) {
+        unsigned char* block = p0 + std::size_t(i) * c.mStride;
+        block[-1] = c.mClassIndex;
+        markFree(block, c.blockSize());
+        CMemThreadCache::linkOf(block) = next;
+        next = block;
+    }
+    rest = next;
+    restCount = count - 1;
+    if (c.mNextChunkCount < c.mLargestChunkCount)
+        c.mNextChunkCount *= 2;
+    c.mLock.leave();
+    return p0;
+}
+
 CMemSizeClass& memSizeClass(int classIndex)
 {
     return table().classes[classIndex];
@@ -176,11 +234,16 @@ void* memAlloc(std::size_t size)
         p[-1] = kMemLargeBlockClass;
         return p;
     }
-    CMemSizeClass& c = table().classes[index];
-    void* block = c.pop();
-    if (!block)
-        block = memRefill(c);
-    markAllocated(block, size, c.blockSize());
+    void* block;
+    if (CMemThreadCache* cache = memThreadCache()) {
+        block = cache->take(index);
+    } else {
+        CMemSizeClass& c = table().classes[index];
+        block = c.pop();
+        if (!block)
+            block = memRefill(c);
+    }
+    markAllocated(block, size, (std::size_t(index) + 1) * 16);
     return block;
 }
 
@@ -192,9 +255,11 @@ void memFree(void* block)
         std::free(p - 10 - p[-10]);
         return;
     }
-    CMemSizeClass& c = table().classes[index];
-    markFree(block, c.blockSize());
-    c.push(block);
+    markFree(block, (std::size_t(index) + 1) * 16);
+    if (CMemThreadCache* cache = memThreadCacheIfAny())
+        cache->give(index, block);
+    else
+        table().classes[index].push(block);
 }
 
 std::size_t memBlockSize(const void* block)
@@ -222,6 +287,8 @@ void* memRealloc(void* block, std::size_t size)
 
 void memReleaseAll()
 {
+    // The caches first: their blocks lie in the chunks about to go.
+    memReleaseThreadCaches();
     for (int i = kMemClassCount - 1; i >= 0; --i)
         table().classes[i].releaseChunks();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The framework allocator: 255 size classes of 16 bytes (16 … 4080 bytes) on
-// lock-free free lists, refilled in growing chunks from the C heap; larger
-// blocks straight from the C heap. Every block is 16-byte aligned and carries
+// The framework allocator: 255 size classes of 16 bytes (16 … 4080 bytes),
+// served from per-thread caches (CMemThreadCache.h) over each class's
+// lock-free lists of single blocks and of batches, refilled in growing chunks
+// from the C heap; larger blocks straight from the C heap. Every block is 16-byte aligned and carries
 // its class index in the byte before it (255 for a heap block).
 //
 // Block layout (p = the pointer handed out):
@@ -17,6 +18,7 @@
 
 #include <platform/os/LockFreeStack.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -27,9 +29,12 @@ constexpr int kMemClassCount = 255;
 constexpr std::size_t kMemLargestClassSize = 4080;
 constexpr std::uint8_t kMemLargeBlockClass = 255;
 
-/// One size class: its free list, its refill lock and its chunks.
+/// One size class: its shared lists (single blocks, batches of batchSize
+/// blocks), its refill lock and its chunks.
 // Aligned to a cache line each, so threads working on neighbouring classes
-// do not contend for one line.
+// do not contend for one line; the batch list, swapped by threads whose
+// caches spill and refill, has a line of its own, so checking the single
+// list (mostly empty, read on every cached allocation) stays a local read.
 class alignas(64) CMemSizeClass : public CCheckedObject {
 public:
     /// Sets stride, class byte and chunk counts for a block size (16 … 4080).
@@ -43,37 +48,70 @@ public:
     std::uint8_t classIndex() const { return mClassIndex; }
     std::uint32_t nextChunkCount() const { return mNextChunkCount; }
     std::uint32_t largestChunkCount() const { return mLargestChunkCount; }
+    /// Blocks a thread cache moves to or from the shared lists at once:
+    /// about 8 KiB of blocks, 2 … 32.
+    std::uint32_t batchSize() const { return mBatchSize; }
+    /// The most blocks of this class one thread's cache keeps: about 64 KiB
+    /// of blocks, at least two batches, at most 1024.
+    std::uint32_t cacheLimit() const { return mCacheLimit; }
     /// Chunks taken from the heap so far (diagnostics and tests).
     std::uint32_t chunkCount() const { return __atomic_load_n(&mChunkTotal, __ATOMIC_RELAXED); }
     /// Blocks on the free list; only while no other thread uses the class.
     std::uint32_t freeCountUnsafe() const { return mFreeList.size(); }
+    /// False once a block was pushed on the single list, true again after a
+    /// pop found it empty: a hint only (a push racing such a pop may leave it
+    /// false); the caches also pop the single list before they refill.
+    bool singlesLookEmpty() const { return !mSinglesWaiting.load(std::memory_order_relaxed); }
 
     /// Pops a free block, null when the list is empty. Any thread, lock-free.
-    void* pop() { return mFreeList.pop(); }
+    void* pop()
+    {
+        void* block = mFreeList.pop();
+        if (!block)
+            mSinglesWaiting.store(false, std::memory_order_relaxed);
+        return block;
+    }
     /// Pushes a block of this class back. Any thread, lock-free. A free block
     /// holds the list's link in its first 8 bytes.
-    void push(void* block) { mFreeList.push(new (block) platform::os::StackNode); }
+    void push(void* block)
+    {
+        mFreeList.push(new (block) platform::os::StackNode);
+        mSinglesWaiting.store(true, std::memory_order_relaxed);
+    }
+    /// Pushes a batch: batchSize blocks chained by CMemThreadCache::linkOf,
+    /// the last link null. Any thread, lock-free.
+    void pushBatch(void* first) { mBatches.push(new (first) platform::os::StackNode); }
+    /// Pops a batch (as pushBatch gave it), null when there is none.
+    void* popBatch() { return mBatches.pop(); }
 
 private:
     friend void* memRefill(CMemSizeClass& sizeClass);
+    friend void* memRefillChain(CMemSizeClass& sizeClass, void*& rest, std::uint32_t& restCount);
 
-    CCriticalSection mLock;
     // The blocks stay mapped while the class is in use (chunks go back to the
     // heap only in releaseChunks), as the stack's memory rule asks.
     platform::os::LockFreeStack mFreeList;
+    std::atomic<bool> mSinglesWaiting{false};
     std::uint32_t mStride = 32;
     std::uint8_t mClassIndex = 0;
     std::uint32_t mNextChunkCount = 1;
     std::uint32_t mLargestChunkCount = 128;
+    std::uint32_t mBatchSize = 2;
+    std::uint32_t mCacheLimit = 4;
     void* mChunks = nullptr;
     std::uint32_t mChunkTotal = 0;
+    alignas(64) platform::os::LockFreeStack mBatches;
+    alignas(64) CCriticalSection mLock;
 };
 
 /// A 16-byte aligned block of at least size bytes. Any thread; lock-free
-/// unless the class must be refilled (then it may take the heap). Aborts the
+/// unless the class must be refilled (then it may take the heap); a thread's
+/// first call takes its cache record from the heap. Aborts the
 /// process with a message when the heap refuses memory.
 void* memAlloc(std::size_t size);
-/// Releases a block of memAlloc (not null), on any thread.
+/// Releases a block of memAlloc (not null), on any thread. Lock-free and
+/// never takes the heap: into the thread's cache if it has one, else onto
+/// the class's shared list.
 void memFree(void* block);
 /// A new block of size bytes holding the old contents up to the smaller size;
 /// the block always moves. Null block: memAlloc(size).
@@ -82,11 +120,17 @@ void* memRealloc(void* block, std::size_t size);
 std::size_t memBlockSize(const void* block);
 /// Takes one block of a class, refilling it from the heap (internal to memAlloc).
 void* memRefill(CMemSizeClass& sizeClass);
+/// The thread caches' refill: one block of a new chunk, the chunk's other
+/// blocks as a chain (CMemThreadCache::linkOf) in rest, so a thread's blocks
+/// lie together and share no cache line with another thread's; while another
+/// thread refills, a block or batch of the shared lists instead.
+void* memRefillChain(CMemSizeClass& sizeClass, void*& rest, std::uint32_t& restCount);
 /// The class record of an index 0 … 254 in the process-wide table.
 CMemSizeClass& memSizeClass(int classIndex);
 /// The class index that serves a request (255 for heap blocks).
 constexpr int memClassOf(std::size_t size) { return size == 0 ? 0 : (size > kMemLargestClassSize ? 255 : int((size + 15) / 16) - 1); }
-/// Unload: releases classes 254 down to 0. Only when no framework block lives.
+/// Unload: releases classes 254 down to 0 and the thread caches. Only when no
+/// framework block lives and no thread uses the allocator.
 void memReleaseAll();
 
 } // namespace nrv

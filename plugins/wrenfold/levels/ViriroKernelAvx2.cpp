@@ -11,6 +11,23 @@
 
 namespace PluginsFilters::detail::avx2 {
 
+namespace {
+
+// Lane i of the 16 values lo:hi at index[i] (0 … 15).
+inline __m256 Pick16(__m256 lo, __m256 hi, __m256i index) {
+  const __m256 upper = _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, _mm256_set1_epi32(7)));
+  return _mm256_blendv_ps(_mm256_permutevar8x32_ps(lo, index), _mm256_permutevar8x32_ps(hi, index), upper);
+}
+
+// Whether every lane of v lies in lo … hi.
+inline bool AllWithin(__m256i v, int lo, int hi) {
+  const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(lo), v),
+                                          _mm256_cmpgt_epi32(v, _mm256_set1_epi32(hi)));
+  return _mm256_testz_si256(outside, outside) != 0;
+}
+
+} // namespace
+
 void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* out, int, int count) {
   CViriroKernelState s = state;
   const int lineSize = s.LineMask + 1;
@@ -29,27 +46,47 @@ void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* 
   const __m256 oneF = _mm256_set1_ps(1.0f);
   const __m256 dryGain = _mm256_set1_ps(s.DryGain);
   const __m256 wetGain = _mm256_set1_ps(s.WetGain);
+  const __m256d offset = _mm256_set1_pd(s.Offset);
 
   int j = 0;
   for (; j + 8 <= count; j += 8) {
     // The accumulator advances by repeated addition exactly as in the
     // generic form; a closed form a + n * i would round differently, and the
     // delay amplifies a phase difference of one ulp into many at the output.
-    alignas(32) double position[8];
-    double a = s.Accumulator;
-    for (int l = 0; l < 8; ++l) {
-      position[l] = a + s.Offset;
-      a += s.Increment;
-    }
-    const __m256d p0 = _mm256_load_pd(position);
-    const __m256d p1 = _mm256_load_pd(position + 4);
+    // The eight accumulators go to the vectors in registers: eight scalar
+    // stores read back as two vectors would stall the store forwarding.
+    const double a0 = s.Accumulator;
+    const double a1 = a0 + s.Increment;
+    const double a2 = a1 + s.Increment;
+    const double a3 = a2 + s.Increment;
+    const double a4 = a3 + s.Increment;
+    const double a5 = a4 + s.Increment;
+    const double a6 = a5 + s.Increment;
+    const double a7 = a6 + s.Increment;
+    const double a = a7 + s.Increment;
+    const __m256d p0 = _mm256_add_pd(_mm256_setr_pd(a0, a1, a2, a3), offset);
+    const __m256d p1 = _mm256_add_pd(_mm256_setr_pd(a4, a5, a6, a7), offset);
     const __m128i k0 = _mm256_cvttpd_epi32(p0);
     const __m128i k1 = _mm256_cvttpd_epi32(p1);
     const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_sub_pd(p1, _mm256_cvtepi32_pd(k1))),
                                      _mm256_cvtpd_ps(_mm256_sub_pd(p0, _mm256_cvtepi32_pd(k0))));
     const __m256i k = _mm256_set_m128i(k1, k0);
-    const __m256 t0 = _mm256_i32gather_ps(s.Table, _mm256_and_si256(k, tableMask), 4);
-    const __m256 t1 = _mm256_i32gather_ps(s.Table, _mm256_and_si256(_mm256_add_epi32(k, one), tableMask), 4);
+    // While the oscillator moves less than 6/7 of a table entry per sample
+    // (rates up to about 10 Hz at 48 kHz), the eight positions and their
+    // successors lie in the eight entries from lane 0's: one load and two
+    // permutations read them faster than two gathers (same values).
+    __m256 t0, t1;
+    const int kFirst = _mm256_cvtsi256_si32(k);
+    const int tableAt = kFirst & s.TableMask;
+    const __m256i dk = _mm256_sub_epi32(k, _mm256_set1_epi32(kFirst));
+    if (tableAt + 8 <= s.TableMask + 1 && AllWithin(dk, 0, 6)) {
+      const __m256 row = _mm256_loadu_ps(s.Table + tableAt);
+      t0 = _mm256_permutevar8x32_ps(row, dk);
+      t1 = _mm256_permutevar8x32_ps(row, _mm256_add_epi32(dk, one));
+    } else {
+      t0 = _mm256_i32gather_ps(s.Table, _mm256_and_si256(k, tableMask), 4);
+      t1 = _mm256_i32gather_ps(s.Table, _mm256_and_si256(_mm256_add_epi32(k, one), tableMask), 4);
+    }
     // No fusing up to the delay: it must equal the generic form bit for bit.
     const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t1, t0), f), t0);
     const __m256 d = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(v, depth), oneF), delay);
@@ -73,8 +110,22 @@ void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* 
         s.Line[(w + l) & s.LineMask] = xs[l];
     }
     const __m256i r = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(w), lanes), m);
-    const __m256 s0 = _mm256_i32gather_ps(s.Line, _mm256_and_si256(r, lineMask), 4);
-    const __m256 s1 = _mm256_i32gather_ps(s.Line, _mm256_and_si256(_mm256_sub_epi32(r, one), lineMask), 4);
+    // The delay changes slowly too: the read positions r - 1 … r of the
+    // batch usually fit in the 16 line samples from lane 0's r - 4, two loads
+    // and four permutations instead of two gathers (same values).
+    __m256 s0, s1;
+    const int rBase = _mm256_cvtsi256_si32(r) - 4;
+    const int lineAt = rBase & s.LineMask;
+    const __m256i dr = _mm256_sub_epi32(r, _mm256_set1_epi32(rBase));
+    if (lineAt + 16 <= lineSize && AllWithin(dr, 1, 15)) {
+      const __m256 lo = _mm256_loadu_ps(s.Line + lineAt);
+      const __m256 hi = _mm256_loadu_ps(s.Line + lineAt + 8);
+      s0 = Pick16(lo, hi, dr);
+      s1 = Pick16(lo, hi, _mm256_sub_epi32(dr, one));
+    } else {
+      s0 = _mm256_i32gather_ps(s.Line, _mm256_and_si256(r, lineMask), 4);
+      s1 = _mm256_i32gather_ps(s.Line, _mm256_and_si256(_mm256_sub_epi32(r, one), lineMask), 4);
+    }
     const __m256 wet = _mm256_fmadd_ps(_mm256_sub_ps(s1, s0), g, s0);
     _mm256_storeu_ps(out + j, _mm256_fmadd_ps(wet, wetGain, _mm256_mul_ps(x, dryGain)));
     s.WriteIndex = (w + 8) & s.LineMask;

@@ -1,8 +1,14 @@
 #include "Core/CMemSizeClass.h"
+#include "Core/CMemThreadCache.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -223,6 +229,185 @@ TEST(CMemSizeClass, Stress_AllocateOnSomeThreadsFreeOnOthers)
         t.join();
     EXPECT_FALSE(failed.load());
     EXPECT_EQ(consumed.load(), produced.load());
+}
+
+namespace {
+
+// Allocates blocks of size on this thread until the class takes a new chunk
+// from the heap; returns the blocks handed out before that (they are the
+// free blocks the class and this thread's cache had) and frees them all.
+std::set<void*> drainClass(std::size_t size)
+{
+    const CMemSizeClass& c = memSizeClass(memClassOf(size));
+    const std::uint32_t chunks = c.chunkCount();
+    std::vector<void*> taken;
+    std::set<void*> before;
+    for (;;) {
+        void* p = memAlloc(size);
+        taken.push_back(p);
+        if (c.chunkCount() != chunks)
+            break;
+        before.insert(p);
+    }
+    for (void* p : taken)
+        memFree(p);
+    return before;
+}
+
+std::vector<void*> allocateOnThread(std::size_t size, int count)
+{
+    std::vector<void*> blocks;
+    std::thread([&] {
+        for (int i = 0; i < count; ++i)
+            blocks.push_back(memAlloc(size));
+    }).join();
+    return blocks;
+}
+
+} // namespace
+
+TEST(CMemSizeClass, ThreadCache_BlocksFreedOnAThreadThatEnded_ComeBackToOthers)
+{
+    // Each row its own class, so blocks cached by other tests do not count.
+    struct Case {
+        std::size_t size;
+        int count;
+    };
+    const Case cases[] = {{1000, 100}, {1000, 3}, {3000, 40}, {24, 2000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " x " + std::to_string(c.count));
+        const std::vector<void*> blocks = allocateOnThread(c.size, c.count);
+        // The freeing thread allocates too, so it has a cache of its own.
+        std::thread([&] {
+            memFree(memAlloc(c.size));
+            for (void* p : blocks)
+                memFree(p);
+            EXPECT_GT(memThreadCacheIfAny()->countOf(memClassOf(c.size)), 0u);
+        }).join();
+        const std::set<void*> back = drainClass(c.size);
+        for (void* p : blocks)
+            EXPECT_EQ(back.count(p), 1u) << p;
+    }
+}
+
+TEST(CMemSizeClass, ThreadCache_KeepsAtMostItsLimitWhileTheThreadRuns)
+{
+    // A thread frees far more blocks than its cache keeps and stays alive:
+    // all but the cache's share reach the shared lists at once.
+    for (std::size_t size : {1500u, 40u}) {
+        SCOPED_TRACE(size);
+        const int index = memClassOf(size);
+        const std::uint32_t limit = memSizeClass(index).cacheLimit();
+        const int count = int(limit) * 3;
+        const std::vector<void*> blocks = allocateOnThread(size, count);
+        std::mutex m;
+        std::condition_variable cv;
+        bool freed = false, drained = false;
+        std::uint32_t kept = 0;
+        std::thread holder([&] {
+            memFree(memAlloc(size));
+            for (void* p : blocks)
+                memFree(p);
+            kept = memThreadCacheIfAny()->countOf(index);
+            std::unique_lock<std::mutex> lock(m);
+            freed = true;
+            cv.notify_all();
+            cv.wait(lock, [&] { return drained; });
+        });
+        std::set<void*> back;
+        {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [&] { return freed; });
+        }
+        back = drainClass(size);
+        {
+            std::lock_guard<std::mutex> lock(m);
+            drained = true;
+        }
+        cv.notify_all();
+        holder.join();
+        EXPECT_LE(kept, limit);
+        std::size_t returned = 0;
+        for (void* p : blocks)
+            returned += back.count(p);
+        EXPECT_GE(returned + kept, blocks.size());
+        EXPECT_GE(returned, blocks.size() - limit);
+    }
+}
+
+TEST(CMemSizeClass, ThreadCache_LimitsFollowTheBlockSize)
+{
+    struct Case {
+        std::uint32_t blockSize;
+        std::uint32_t batch, limit;
+    };
+    // About 8 KiB a batch (2 … 32 blocks), about 64 KiB a cache (two batches
+    // at least, 1024 blocks at most).
+    const Case cases[] = {{16, 32, 1024}, {48, 32, 1024}, {64, 32, 819}, {1008, 8, 64}, {2032, 4, 32}, {4080, 2, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blockSize);
+        const CMemSizeClass& sizeClass = memSizeClass(int(c.blockSize / 16 - 1));
+        EXPECT_EQ(sizeClass.batchSize(), c.batch);
+        EXPECT_EQ(sizeClass.cacheLimit(), c.limit);
+    }
+}
+
+namespace {
+
+// The unload step with caches still alive on two threads, then use again as
+// a module reloaded without being unmapped does. Returns 0 when the caches'
+// old blocks were neither handed out nor returned to the fresh classes.
+int ReleaseAllThenUseAgain()
+{
+    constexpr std::size_t kSize = 3500;
+    const int index = memClassOf(kSize);
+    CMemSizeClass& c = memSizeClass(index);
+    for (int i = 0; i < 3; ++i)
+        memFree(memAlloc(kSize));
+    std::mutex m;
+    std::condition_variable cv;
+    bool cached = false, released = false;
+    std::thread other([&] {
+        memFree(memAlloc(kSize));
+        std::unique_lock<std::mutex> lock(m);
+        cached = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return released; });
+        // Ends with a cache of the old generation: nothing may come back.
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return cached; });
+    }
+    if (memThreadCacheIfAny() == nullptr || memThreadCacheIfAny()->countOf(index) == 0)
+        return 1;
+    memReleaseAll();
+    if (c.chunkCount() != 0 || memThreadCacheIfAny() != nullptr)
+        return 2;
+    {
+        std::lock_guard<std::mutex> lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    other.join();
+    if (c.freeCountUnsafe() != 0 || c.popBatch() != nullptr)
+        return 3;
+    // A fresh cache and a fresh chunk, not the old cache's blocks.
+    void* p = memAlloc(kSize);
+    std::memset(p, 0x5A, kSize);
+    const bool fresh = c.chunkCount() == 1 && memThreadCacheIfAny() != nullptr;
+    memFree(p);
+    return fresh ? 0 : 4;
+}
+
+} // namespace
+
+TEST(CMemSizeClassDeathTest, ReleaseAll_DropsEveryThreadCacheAndStartsAfresh)
+{
+    // In a child process: the release frees every chunk, which the blocks of
+    // other tests' statics may still point into.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(ReleaseAllThenUseAgain()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CMemSizeClassDeathTest, ImpossibleRequestStopsLoudly)

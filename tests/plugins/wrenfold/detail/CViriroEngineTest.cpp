@@ -215,8 +215,17 @@ TEST(CViriroEngine, GenericAndAvx2FormsAgree) {
   negative.depth = 150;
   Params beyond;
   beyond.delay = 200;
-  const Case cases[] = {{44100, {}}, {8000, wide}, {96000, tri}, {384000, wide},
-                        {48000, none}, {48000, negative}, {48000, beyond}};
+  // Near 10 Hz at 48 kHz the oscillator's table reads of a batch stop
+  // fitting one row and the vector form switches between its two ways of
+  // reading; a deep fast sweep does the same for the delay line's reads.
+  Params edge;
+  edge.rate = 10.3;
+  Params sweep;
+  sweep.depth = 100;
+  sweep.delay = 30;
+  sweep.rate = 4;
+  const Case cases[] = {{44100, {}}, {8000, wide}, {96000, tri}, {384000, wide}, {48000, none},
+                        {48000, negative}, {48000, beyond}, {48000, edge}, {44100, sweep}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
     const int n = 20000;

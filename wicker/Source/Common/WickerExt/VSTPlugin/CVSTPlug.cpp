@@ -9,8 +9,12 @@
 #include "Wicker/Serialization/CXmlDataObject.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace WickerExt::VSTPlugin {
 
@@ -37,7 +41,25 @@ Wicker::Audio::DSP::IProcessInfo& ProcessInfo(Wicker::Audio::DSP::IFilter& filte
   return const_cast<Wicker::Audio::DSP::CProcessInfo&>(filter.GetProcessInfo());
 }
 
-bool IsFinite(float x) { return std::isfinite(x); }
+// Whether every sample is finite. Four at a time without a branch: the
+// common all-finite block costs a fraction of a test sample by sample.
+bool AllFinite(const float* x, VstInt32 count) {
+  VstInt32 k = 0;
+#if defined(__SSE2__)
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128 largest = _mm_set1_ps(FLT_MAX);
+  __m128 bad = _mm_setzero_ps();
+  for (; k + 4 <= count; k += 4)
+    // Not below or at the largest finite value: infinite, or NaN (unordered).
+    bad = _mm_or_ps(bad, _mm_cmpnle_ps(_mm_and_ps(_mm_loadu_ps(x + k), magnitude), largest));
+  if (_mm_movemask_ps(bad) != 0)
+    return false;
+#endif
+  for (; k < count; ++k)
+    if (!std::isfinite(x[k]))
+      return false;
+  return true;
+}
 
 } // namespace
 
@@ -211,7 +233,7 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames
     float* x = inputs[i];
     // NaN and infinities never reach the DSP: such a channel goes through
     // a cleaned copy (or is cleaned in place beyond the copy's length).
-    if (!std::all_of(x, x + frames, IsFinite)) {
+    if (!AllFinite(x, frames)) {
       auto& clean = mCleanInputs[static_cast<std::size_t>(i)];
       float* y = frames <= static_cast<VstInt32>(clean.size()) ? clean.data() : x;
       for (VstInt32 k = 0; k < frames; ++k)

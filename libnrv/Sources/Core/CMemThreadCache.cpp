@@ -1,0 +1,210 @@
+#include "Core/CMemThreadCache.h"
+
+#include <platform/os/CpuRelax.h>
+
+#include <pthread.h>
+
+#include <cstdlib>
+
+namespace nrv {
+
+namespace detail {
+__thread CMemThreadSlot tMemThreadSlot = {nullptr, 0, false};
+std::atomic<std::uint32_t> gMemGeneration{1};
+} // namespace detail
+
+namespace {
+std::atomic<CMemThreadCache*> gRecords{nullptr};
+} // namespace
+
+// The records ever made, pushed once and never unlinked while the allocator
+// is in use, so a walk needs no lock.
+struct CMemThreadCacheRegistry {
+    static std::atomic<CMemThreadCache*>& head() { return gRecords; }
+
+    static CMemThreadCache* acquire()
+    {
+        for (CMemThreadCache* r = head().load(std::memory_order_acquire); r; r = r->mNextRecord) {
+            bool expected = false;
+            if (!r->mInUse.load(std::memory_order_relaxed) &&
+                r->mInUse.compare_exchange_strong(expected, true, std::memory_order_acquire)) {
+                r->reset();
+                return r;
+            }
+        }
+        void* raw = std::aligned_alloc(alignof(CMemThreadCache), sizeof(CMemThreadCache));
+        if (!raw)
+            return nullptr;
+        auto* r = new (raw) CMemThreadCache;
+        r->mInUse.store(true, std::memory_order_relaxed);
+        r->reset();
+        CMemThreadCache* top = head().load(std::memory_order_relaxed);
+        do
+            r->mNextRecord = top;
+        while (!head().compare_exchange_weak(top, r, std::memory_order_release, std::memory_order_relaxed));
+        return r;
+    }
+
+    static void release(CMemThreadCache* r) { r->mInUse.store(false, std::memory_order_release); }
+
+    static void freeAll()
+    {
+        CMemThreadCache* r = head().exchange(nullptr);
+        while (r) {
+            CMemThreadCache* next = r->mNextRecord;
+            r->~CMemThreadCache();
+            std::free(r);
+            r = next;
+        }
+    }
+};
+
+namespace {
+
+// The thread-exit key, made on the first record and deleted by the unload
+// step, so no thread calls into an unmapped module when it ends.
+enum : int { kKeyNone, kKeyMaking, kKeyReady, kKeyFailed };
+std::atomic<int> gKeyState{kKeyNone};
+pthread_key_t gKey;
+
+void threadEnds(void* value)
+{
+    auto* cache = static_cast<CMemThreadCache*>(value);
+    // Frees made by later exit destructors go straight to the shared lists.
+    detail::tMemThreadSlot = {nullptr, detail::gMemGeneration.load(std::memory_order_relaxed), true};
+    cache->returnAll();
+    CMemThreadCacheRegistry::release(cache);
+}
+
+bool keyReady()
+{
+    int state = gKeyState.load(std::memory_order_acquire);
+    if (state == kKeyNone) {
+        int expected = kKeyNone;
+        if (gKeyState.compare_exchange_strong(expected, kKeyMaking, std::memory_order_acquire)) {
+            state = pthread_key_create(&gKey, &threadEnds) == 0 ? kKeyReady : kKeyFailed;
+            gKeyState.store(state, std::memory_order_release);
+            return state == kKeyReady;
+        }
+    }
+    // Another thread is making the key; that takes a moment only.
+    while ((state = gKeyState.load(std::memory_order_acquire)) == kKeyMaking)
+        platform::os::cpuRelax();
+    return state == kKeyReady;
+}
+
+} // namespace
+
+void CMemThreadCache::reset()
+{
+    mClasses = &memSizeClass(0);
+    mBytes = 0;
+    for (int i = 0; i < kMemClassCount; ++i) {
+        const CMemSizeClass& c = memSizeClass(i);
+        mBins[i] = Bin{nullptr, 0, std::uint16_t(c.cacheLimit()), std::uint16_t(c.batchSize())};
+    }
+}
+
+void* CMemThreadCache::refill(Bin& bin, CMemSizeClass& c)
+{
+    if (void* block = c.pop())
+        return block;
+    if (void* batch = c.popBatch()) {
+        bin.head = linkOf(batch);
+        bin.count = bin.batch - 1u;
+        mBytes += (bin.batch - 1u) * strideOf(c.classIndex());
+        return batch;
+    }
+    void* rest;
+    std::uint32_t n;
+    void* first = memRefillChain(c, rest, n);
+    // Keep up to the limit; the rest of a large chunk goes on as batches and
+    // the last few as single blocks.
+    const std::size_t stride = strideOf(c.classIndex());
+    while (rest && bin.count < bin.limit) {
+        void* block = rest;
+        rest = linkOf(block);
+        linkOf(block) = bin.head;
+        bin.head = block;
+        ++bin.count;
+        mBytes += stride;
+        --n;
+    }
+    while (n >= bin.batch) {
+        void* batch = rest;
+        void* last = batch;
+        for (std::uint32_t i = 1; i < bin.batch; ++i)
+            last = linkOf(last);
+        rest = linkOf(last);
+        linkOf(last) = nullptr;
+        n -= bin.batch;
+        c.pushBatch(batch);
+    }
+    while (rest) {
+        void* block = rest;
+        rest = linkOf(block);
+        c.push(block);
+    }
+    return first;
+}
+
+void CMemThreadCache::spill(Bin& bin, int classIndex)
+{
+    // The newest blocks go: walking them is cheap, they were just touched.
+    void* first = bin.head;
+    void* last = first;
+    for (std::uint32_t i = 1; i < bin.batch; ++i)
+        last = linkOf(last);
+    bin.head = linkOf(last);
+    linkOf(last) = nullptr;
+    bin.count -= bin.batch;
+    mBytes -= bin.batch * strideOf(classIndex);
+    memSizeClass(classIndex).pushBatch(first);
+}
+
+void CMemThreadCache::returnAll()
+{
+    for (int i = 0; i < kMemClassCount; ++i) {
+        Bin& bin = mBins[i];
+        while (bin.count >= bin.batch)
+            spill(bin, i);
+        CMemSizeClass& c = memSizeClass(i);
+        while (void* block = bin.head) {
+            bin.head = linkOf(block);
+            c.push(block);
+        }
+        bin.count = 0;
+    }
+    mBytes = 0;
+}
+
+namespace detail {
+
+CMemThreadCache* memThreadCacheSlow()
+{
+    CMemThreadSlot& slot = tMemThreadSlot;
+    const std::uint32_t generation = gMemGeneration.load(std::memory_order_relaxed);
+    if (slot.exited)
+        return nullptr;
+    CMemThreadCache* cache = keyReady() ? CMemThreadCacheRegistry::acquire() : nullptr;
+    if (cache && pthread_setspecific(gKey, cache) != 0) {
+        CMemThreadCacheRegistry::release(cache);
+        cache = nullptr;
+    }
+    // Without a record this thread stays on the shared lists for the generation.
+    slot = {cache, generation, false};
+    return cache;
+}
+
+} // namespace detail
+
+void memReleaseThreadCaches()
+{
+    if (gKeyState.load(std::memory_order_acquire) == kKeyReady)
+        pthread_key_delete(gKey);
+    gKeyState.store(kKeyNone, std::memory_order_release);
+    CMemThreadCacheRegistry::freeAll();
+    detail::gMemGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace nrv
