@@ -95,8 +95,14 @@ void CAudioExtParam::onUpdate(const CUpdateRecord& record)
         return;
     const CAudioParamChange& change = *update->change;
     if (change.group != CAudioParamChange::kFormatGroup) {
-        if (update->source == this || change.source == this || change.group != group ||
-            elementIndex < change.first || elementIndex >= change.first + change.count)
+        if (update->source == this || change.source == this || change.group != group)
+            return;
+        // Not only the written range moves the element: a truncating change
+        // (a preset storing fewer elements) returns those beyond it to their
+        // defaults, and a gap before the range is filled with defaults. Only
+        // elements after an untruncated range are surely left alone; the
+        // refresh compares, so an unmoved element tells nobody.
+        if (elementIndex >= change.first + change.count && !change.truncate)
             return;
     }
     refresh(update->lock);

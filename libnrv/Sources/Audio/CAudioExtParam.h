@@ -2,8 +2,10 @@
 // A host-visible parameter (tag "audio:ext-param"): one element of one group
 // of a collected parameter under a short external name, with values in the
 // normalized range 0..1 through the parameter's first converter. Changes of
-// the element from elsewhere are announced to the host bridge once the
-// outermost change section is left; the host's own changes are not echoed.
+// the element from elsewhere (also a change that cuts the group short or
+// fills a gap before its range, which return the element to its default)
+// are announced to the host bridge once the outermost change section is
+// left; the host's own changes are not echoed.
 //
 // Attributes: "param-collector" (required), "ext-name" (1 to 7 characters),
 // "param-name", "group" and "element-index" (0 when absent).
