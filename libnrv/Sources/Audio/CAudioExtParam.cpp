@@ -164,6 +164,41 @@ void CAudioExtParam::setNormalizedValue(double x)
     param->applyChange(change, section.record(), &context);
 }
 
+bool CAudioExtParam::setAudioSideValue(double x)
+{
+    if (!param)
+        return false;
+    const CAudioParamInfo* info = param->getInfo();
+    CAudioParamConverter* converter = info ? info->converter(0) : nullptr;
+    CAudioParamStorage& audio = param->audioValues();
+    // Only an element already stored: growing the storage would allocate.
+    if (!converter || !audio.hasFormatSet() || audio.getFormat().isData() || elementIndex < 0 ||
+        elementIndex >= audio.getElementCount(group))
+        return false;
+    constexpr std::int32_t kMaxElementSize = 16;
+    const std::int32_t size = audio.getFormat().elementSize > 0 ? audio.getFormat().elementSize : 1;
+    if (size > kMaxElementSize)
+        return false;
+    double element[kMaxElementSize];
+    const double* stored = audio.getGroupValues(group) + std::int64_t(elementIndex) * size;
+    for (std::int32_t s = 0; s < size; ++s)
+        element[s] = stored[s];
+    element[0] = converter->normalizedToValue(*info, 0, clampNormalized(x));
+    CAudioParamChange change;
+    change.group = group;
+    change.first = elementIndex;
+    change.count = 1;
+    change.truncate = false;
+    change.source = this;
+    change.format = audio.getFormat();
+    change.values = element;
+    change.data = &audio.getData();
+    if (!audio.apply(change))
+        return false;
+    param->notifyAllocNodes(change);
+    return true;
+}
+
 void CAudioExtParam::getLabelText(CTextString& out)
 {
     out = CTextString();

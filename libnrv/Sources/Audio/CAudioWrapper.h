@@ -205,6 +205,10 @@ public:
     std::int32_t lastExchangeCount() const { return mExchangeCount; }
 
 protected:
+    /// Audio thread, after each take of the pending changes: the adapter
+    /// re-asserts values its host set on the audio thread that the other
+    /// side has not applied yet (so an older pending change never wins).
+    virtual void onPendingChangesApplied() {}
     CError* acquirePluginCode();
     CError* parseVersion();
 

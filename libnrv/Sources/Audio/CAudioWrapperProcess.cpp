@@ -146,6 +146,7 @@ void CAudioWrapper::exchange(bool firstPiece)
     CAudioParamPendingList pending;
     mEnv.collector->takePendingList(pending);
     CAudioParamCollector::applyPendingChanges(pending);
+    onPendingChangesApplied();
     if (firstPiece && mVizCollector)
         mVizCollector->processAudio();
 }
