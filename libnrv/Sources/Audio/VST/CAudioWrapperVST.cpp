@@ -364,11 +364,9 @@ void CAudioWrapperVST::setProgram(VstInt32 program)
     if (program < 0 || program >= numPrograms)
         return;
     curProgram = program;
-    if (onAudioThread() && mHostChanges) {
-        // A preset load locks and allocates: the hand-over thread runs it.
-        mHostChanges->writeProgram(program);
-        return;
-    }
+    // Still the full path on every thread: a host that selects a program on
+    // its processing thread (an offline render) expects the next block to
+    // use it, and a hand-over would apply it at a time the machine decides.
     // The core's program-change listener asks the host to refresh its display.
     registry()->setCurrentProgram(program, nullptr);
     mKnownProgram.store(registry()->getCurrentProgram(), std::memory_order_relaxed);

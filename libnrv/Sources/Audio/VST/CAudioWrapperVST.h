@@ -8,11 +8,12 @@
 //
 // Threads: the dispatcher on the host's calling thread; processReplacing,
 // processDoubleReplacing and processEvents on its audio thread (the thread
-// that last ran a process call). setParameter, getParameter, setProgram and
-// getProgram may come from either: on the audio thread they neither lock
-// nor allocate (the value goes to the audio side at once and through
-// CAudioHostChanges to the parameter model, which tells the host and the
-// user interface); on any other thread they run the full change path. The
+// that last ran a process call). setParameter, getParameter and getProgram
+// may come from either: on the audio thread they neither lock nor allocate
+// (a value goes to the audio side at once and through CAudioHostChanges to
+// the parameter model, which tells the host and the user interface); on any
+// other thread they run the full change path. setProgram runs the full path
+// on every thread (it locks and allocates). The
 // host-call lock keeps resume, suspend and both process calls apart for
 // every host (it is uncontended when the host serialises them itself).
 #include "Audio/CAudioWrapper.h"

@@ -1,7 +1,8 @@
 // The equalizer's definition in the VST2 adapter, automated from its
 // processing thread as hosts do during playback: for 10 000 blocks every
-// block sets and reads host parameters and every thousandth selects a
-// program. Those host calls neither allocate nor lock nor wait (the blocks'
+// block sets and reads host parameters and the program, every thousandth
+// selects a program (outside the probe: that still locks). Those host calls
+// neither allocate nor lock nor wait (the blocks'
 // figures are printed beside them); and once the hand-over thread has run,
 // the parameter model, the audio side and the host's reads agree.
 #include "Audio/CAudioExtParam.h"
@@ -66,11 +67,12 @@ TEST(CAudioWrapperVSTRealTime, AutomationOnTheAudioThreadNeitherAllocatesNorWait
             plug->processReplacing(ip, op, kFrames);
         lmx::test::RealTimeProbe probe;
         for (int b = 0; b < kBlocks; ++b) {
-            probe.start();
+            // A program change still takes the full path: outside the probe.
             if (b % 1000 == 500) {
                 lastProgram = (b / 1000) % programs;
                 plug->setProgram(lastProgram);
             }
+            probe.start();
             float sum = 0.0f;
             for (int i = 1; i <= 4; ++i) {
                 plug->setParameter(i, automationValue(b, i));
