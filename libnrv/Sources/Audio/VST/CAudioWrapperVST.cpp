@@ -329,13 +329,6 @@ void CAudioWrapperVST::applyHostValue(std::int32_t index, double value)
         p->setNormalizedValue(value);
 }
 
-void CAudioWrapperVST::applyHostProgram(std::int32_t program)
-{
-    // The core's program-change listener asks the host to refresh its display.
-    registry()->setCurrentProgram(program, nullptr);
-    mKnownProgram.store(registry()->getCurrentProgram(), std::memory_order_relaxed);
-}
-
 float CAudioWrapperVST::getParameter(VstInt32 index)
 {
     double pending = 0.0;
@@ -347,9 +340,6 @@ float CAudioWrapperVST::getParameter(VstInt32 index)
 
 VstInt32 CAudioWrapperVST::getProgram()
 {
-    std::int32_t pending = 0;
-    if (mHostChanges && mHostChanges->programOf(pending))
-        return pending;
     // The registry answers under its lock: the audio thread reads the last
     // program another thread saw.
     if (onAudioThread())

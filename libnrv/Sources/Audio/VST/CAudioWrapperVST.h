@@ -103,7 +103,6 @@ protected:
 private:
     // CAudioHostChanges::CTarget, on its hand-over thread.
     void applyHostValue(std::int32_t index, double value) override;
-    void applyHostProgram(std::int32_t program) override;
     bool onAudioThread() const { return mAudioThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
     void setParameterOnAudioThread(VstInt32 index, double value);
 
