@@ -145,7 +145,9 @@ void CAudioWrapper::exchange(bool firstPiece)
     }
     CAudioParamPendingList pending;
     mEnv.collector->takePendingList(pending);
-    CAudioParamCollector::applyPendingChanges(pending);
+    CAudioParamCollector::applyPendingList(pending);
+    // Freed on the side that made them, never here.
+    mEnv.collector->returnAppliedList(pending);
     onPendingChangesApplied();
     if (firstPiece && mVizCollector)
         mVizCollector->processAudio();

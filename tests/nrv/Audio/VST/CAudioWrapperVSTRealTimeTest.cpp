@@ -2,9 +2,11 @@
 // processing thread as hosts do during playback: for 10 000 blocks every
 // block sets and reads host parameters and the program, every thousandth
 // selects a program (outside the probe: that still locks). Those host calls
-// neither allocate nor lock nor wait (the blocks'
-// figures are printed beside them); and once the hand-over thread has run,
-// the parameter model, the audio side and the host's reads agree.
+// neither allocate nor lock nor wait, and the automated blocks make no heap
+// call (the applied changes go back to the other side to be freed); the
+// blocks that take a program's values are counted apart (they copy its text
+// items). Once the hand-over thread has run, the parameter model, the audio
+// side and the host's reads agree.
 #include "Audio/CAudioExtParam.h"
 #include "Audio/CAudioExtParamList.h"
 #include "Audio/CAudioParam.h"
@@ -48,7 +50,7 @@ TEST(CAudioWrapperVSTRealTime, AutomationOnTheAudioThreadNeitherAllocatesNorWait
     ASSERT_GT(params, 4);
     ASSERT_GT(programs, 1);
 
-    lmx::test::RealTimeCounts calls, blocks;
+    lmx::test::RealTimeCounts calls, blocks, programBlocks;
     int lastProgram = -1;
     std::thread audio([&] {
         const int inputs = plug->getAeffect()->numInputs;
@@ -88,24 +90,27 @@ TEST(CAudioWrapperVSTRealTime, AutomationOnTheAudioThreadNeitherAllocatesNorWait
             probe.start();
             plug->processReplacing(ip, op, kFrames);
             const lmx::test::RealTimeCounts p = probe.stop();
-            blocks.allocations += p.allocations;
-            blocks.frees += p.frees;
-            blocks.locks += p.locks;
-            blocks.tryLocks += p.tryLocks;
+            lmx::test::RealTimeCounts& into = b % 1000 == 500 ? programBlocks : blocks;
+            into.allocations += p.allocations;
+            into.frees += p.frees;
+            into.locks += p.locks;
+            into.tryLocks += p.tryLocks;
         }
     });
     audio.join();
     std::printf("host calls on the audio thread over %d blocks: %ld allocations, %ld frees, %ld locks, "
                 "%ld try-locks\n",
                 kBlocks, calls.allocations, calls.frees, calls.locks, calls.tryLocks);
-    std::printf("blocks: %ld allocations, %ld frees, %ld locks, %ld try-locks\n", blocks.allocations, blocks.frees,
-                blocks.locks, blocks.tryLocks);
+    std::printf("automated blocks: %ld allocations, %ld frees, %ld locks, %ld try-locks\n", blocks.allocations,
+                blocks.frees, blocks.locks, blocks.tryLocks);
+    std::printf("blocks after a program selection: %ld allocations, %ld frees, %ld locks, %ld try-locks\n",
+                programBlocks.allocations, programBlocks.frees, programBlocks.locks, programBlocks.tryLocks);
     EXPECT_EQ(calls.allocations, 0);
     EXPECT_EQ(calls.frees, 0);
     EXPECT_EQ(calls.locks, 0);
     EXPECT_EQ(calls.tryLocks, 0);
-    // The blocks' own figures (printed above) belong to the equalizer's
-    // filter redesign after a change, not to the host calls.
+    EXPECT_EQ(blocks.allocations, 0);
+    EXPECT_EQ(blocks.frees, 0);
 
     // The other side has everything: the model, the program, the audio side.
     ASSERT_TRUE(plug->flushHostChanges(10.0));
