@@ -218,12 +218,27 @@ void CAudioParamCollector::applyPendingList(const CAudioParamPendingList& list)
             p->parameter->notifyAllocNodes(p->change);
 }
 
-void CAudioParamCollector::returnAppliedList(CAudioParamPendingList& list)
+bool CAudioParamCollector::tryTakePendingList(CAudioParamPendingList& target)
+{
+    CCriticalSection& lock = exchangeLock();
+    if (!lock.tryEnter())
+        return false;
+    if (pendingList)
+        pendingList->moveTo(target);
+    lock.leave();
+    return true;
+}
+
+bool CAudioParamCollector::tryReturnAppliedList(CAudioParamPendingList& list)
 {
     if (list.empty())
-        return;
-    CCriticalSectionLock guard(exchangeLock());
+        return true;
+    CCriticalSection& lock = exchangeLock();
+    if (!lock.tryEnter())
+        return false;
     appliedList.append(list);
+    lock.leave();
+    return true;
 }
 
 void CAudioParamCollector::takeAppliedList(CAudioParamPendingList& target)

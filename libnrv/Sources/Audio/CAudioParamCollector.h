@@ -80,6 +80,10 @@ public:
     /// Audio thread: moves the whole pending list into target (empty) under
     /// the exchange lock, in constant time.
     void takePendingList(CAudioParamPendingList& target);
+    /// Audio thread: as takePendingList when the exchange lock is free at
+    /// once; false (target untouched) while the other side holds it, and the
+    /// changes wait for the next take. Never waits.
+    bool tryTakePendingList(CAudioParamPendingList& target);
     /// Audio thread, outside the exchange lock: applies the list to the
     /// audio-side values in order, then frees it (may free memory).
     static void applyPendingChanges(CAudioParamPendingList& list);
@@ -88,8 +92,9 @@ public:
     static void applyPendingList(const CAudioParamPendingList& list);
     /// Audio thread: hands applied changes back under the exchange lock, in
     /// constant time (list ends empty); the other side frees them at its
-    /// next push or batch, or with the collector.
-    void returnAppliedList(CAudioParamPendingList& list);
+    /// next push or batch, or with the collector. False (list kept, to be
+    /// handed back later) while the other side holds the lock. Never waits.
+    bool tryReturnAppliedList(CAudioParamPendingList& list);
     /// Number of pending changes (tests, diagnostics).
     std::uint32_t pendingCount();
 

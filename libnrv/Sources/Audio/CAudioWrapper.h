@@ -26,6 +26,7 @@
 #include "Audio/CAudioExtParamHostBridge.h"
 #include "Audio/CAudioHostInput.h"
 #include "Audio/CAudioInterfaceDataProvider.h"
+#include "Audio/CAudioParamPendingChange.h"
 #include "Audio/CAudioProcessEnv.h"
 #include "Audio/CAudioRoutingInfoProvider.h"
 #include "Core/CCriticalSection.h"
@@ -323,6 +324,9 @@ private:
     std::int32_t mPieceCount = 0;
     std::int32_t mPieceLengths[64] = {};
     std::int32_t mExchangeCount = 0;
+    /// Changes the audio thread applied that the collector has not taken
+    /// back yet (its exchange lock was busy).
+    CAudioParamPendingList mApplied;
 };
 
 } // namespace nrv

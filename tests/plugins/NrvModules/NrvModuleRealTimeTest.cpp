@@ -1,8 +1,9 @@
 // Every module automated from its processing thread as hosts do during
 // playback: for 10 000 blocks each block sets and reads host parameters and
 // asks for the program before it is processed. Those host calls neither
-// allocate nor free nor lock; the blocks themselves make no heap call
-// either. Lock calls inside the blocks are printed beside the heap figures.
+// allocate nor free nor lock; the blocks themselves make no heap call and
+// never wait for a lock (a try-lock that finds the other side busy leaves
+// the exchange for the next block; the try-locks are printed).
 // Once the other side has had time, the host reads back what it set.
 //
 // The probe sees a module's calls of the C++ heap and of the mutex
@@ -105,6 +106,7 @@ TEST_P(NrvModuleRealTime, AutomationFromTheProcessingThreadNeitherAllocatesNorLo
     EXPECT_EQ(calls.tryLocks, 0);
     EXPECT_EQ(blocks.allocations, 0);
     EXPECT_EQ(blocks.frees, 0);
+    EXPECT_EQ(blocks.locks, 0);
 
     // The host reads back the last values it set, also once the other side
     // has taken them over (a stepped parameter may round to its step).

@@ -3,7 +3,8 @@
 // block sets and reads host parameters and the program, every thousandth
 // selects a program (outside the probe: that still locks). Those host calls
 // neither allocate nor lock nor wait, and the automated blocks make no heap
-// call (the applied changes go back to the other side to be freed); the
+// call (the applied changes go back to the other side to be freed) and
+// never wait for the exchange lock the hand-over thread takes; the
 // blocks that take a program's values are counted apart (they copy its text
 // items). Once the hand-over thread has run, the parameter model, the audio
 // side and the host's reads agree.
@@ -111,6 +112,7 @@ TEST(CAudioWrapperVSTRealTime, AutomationOnTheAudioThreadNeitherAllocatesNorWait
     EXPECT_EQ(calls.tryLocks, 0);
     EXPECT_EQ(blocks.allocations, 0);
     EXPECT_EQ(blocks.frees, 0);
+    EXPECT_EQ(blocks.locks, 0);
 
     // The other side has everything: the model, the program, the audio side.
     ASSERT_TRUE(plug->flushHostChanges(10.0));
