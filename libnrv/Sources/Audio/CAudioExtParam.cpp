@@ -95,8 +95,14 @@ void CAudioExtParam::onUpdate(const CUpdateRecord& record)
         return;
     const CAudioParamChange& change = *update->change;
     if (change.group != CAudioParamChange::kFormatGroup) {
-        if (update->source == this || change.source == this || change.group != group ||
-            elementIndex < change.first || elementIndex >= change.first + change.count)
+        if (update->source == this || change.source == this || change.group != group)
+            return;
+        // Not only the written range moves the element: a truncating change
+        // (a preset storing fewer elements) returns those beyond it to their
+        // defaults, and a gap before the range is filled with defaults. Only
+        // elements after an untruncated range are surely left alone; the
+        // refresh compares, so an unmoved element tells nobody.
+        if (elementIndex >= change.first + change.count && !change.truncate)
             return;
     }
     refresh(update->lock);
@@ -156,6 +162,41 @@ void CAudioExtParam::setNormalizedValue(double x)
     change.values = buffer.data();
     CAudioParamChangeContext context;
     param->applyChange(change, section.record(), &context);
+}
+
+bool CAudioExtParam::setAudioSideValue(double x)
+{
+    if (!param)
+        return false;
+    const CAudioParamInfo* info = param->getInfo();
+    CAudioParamConverter* converter = info ? info->converter(0) : nullptr;
+    CAudioParamStorage& audio = param->audioValues();
+    // Only an element already stored: growing the storage would allocate.
+    if (!converter || !audio.hasFormatSet() || audio.getFormat().isData() || elementIndex < 0 ||
+        elementIndex >= audio.getElementCount(group))
+        return false;
+    constexpr std::int32_t kMaxElementSize = 16;
+    const std::int32_t size = audio.getFormat().elementSize > 0 ? audio.getFormat().elementSize : 1;
+    if (size > kMaxElementSize)
+        return false;
+    double element[kMaxElementSize];
+    const double* stored = audio.getGroupValues(group) + std::int64_t(elementIndex) * size;
+    for (std::int32_t s = 0; s < size; ++s)
+        element[s] = stored[s];
+    element[0] = converter->normalizedToValue(*info, 0, clampNormalized(x));
+    CAudioParamChange change;
+    change.group = group;
+    change.first = elementIndex;
+    change.count = 1;
+    change.truncate = false;
+    change.source = this;
+    change.format = audio.getFormat();
+    change.values = element;
+    change.data = &audio.getData();
+    if (!audio.apply(change))
+        return false;
+    param->notifyAllocNodes(change);
+    return true;
 }
 
 void CAudioExtParam::getLabelText(CTextString& out)

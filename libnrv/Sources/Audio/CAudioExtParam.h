@@ -2,12 +2,15 @@
 // A host-visible parameter (tag "audio:ext-param"): one element of one group
 // of a collected parameter under a short external name, with values in the
 // normalized range 0..1 through the parameter's first converter. Changes of
-// the element from elsewhere are announced to the host bridge once the
-// outermost change section is left; the host's own changes are not echoed.
+// the element from elsewhere (also a change that cuts the group short or
+// fills a gap before its range, which return the element to its default)
+// are announced to the host bridge once the outermost change section is
+// left; the host's own changes are not echoed.
 //
 // Attributes: "param-collector" (required), "ext-name" (1 to 7 characters),
 // "param-name", "group" and "element-index" (0 when absent).
-// Threads: any; every operation works inside the parameter's change section.
+// Threads: any, except setAudioSideValue (audio thread); the other operations
+// work inside the parameter's change section.
 #include "Audio/CAudioExtParamHostBridge.h"
 #include "Audio/CAudioParamCollector.h"
 #include "Core/CObject.h"
@@ -31,6 +34,11 @@ public:
     void setNormalizedValue(double x);
     /// The last value the host set or was told; no lock.
     double getNormalizedValue() const { return normalizedValue.load(std::memory_order_relaxed); }
+    /// Audio thread only: writes x (clamped) into the element's audio-side
+    /// value at once, without a lock or an allocation, and raises its module
+    /// bindings; the current values are the caller's to change later. False
+    /// (nothing written) when the audio side holds no such real element yet.
+    bool setAudioSideValue(double x);
     /// The first converter's label; empty without information.
     void getLabelText(CTextString& out);
     /// The short text of the current value; empty without information.

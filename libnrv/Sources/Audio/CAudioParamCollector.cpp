@@ -167,8 +167,10 @@ void CAudioParamCollector::pushAudioChange(CAudioParam* param, const CAudioParam
     // The copy is made before the lock: the audio thread must never wait
     // for an allocation made under the exchange lock.
     auto* copy = new CAudioParamPendingChange(param, change);
+    CAudioParamPendingList applied; // freed after the lock
     {
         CCriticalSectionLock guard(exchangeLock());
+        takeAppliedList(applied);
         if (!pendingList)
             pendingList = new CAudioParamPendingList;
         if (!isRunning() && pendingList->mergeLast(param, change)) {
@@ -183,7 +185,9 @@ void CAudioParamCollector::pushAudioChange(CAudioParam* param, const CAudioParam
 
 void CAudioParamCollector::takePendingChanges(CAudioParamPendingList& batch)
 {
+    CAudioParamPendingList applied; // freed after the lock
     CCriticalSectionLock guard(exchangeLock());
+    takeAppliedList(applied);
     if (!pendingList) {
         pendingList = new CAudioParamPendingList;
         batch.moveTo(*pendingList);
@@ -203,10 +207,44 @@ void CAudioParamCollector::takePendingList(CAudioParamPendingList& target)
 
 void CAudioParamCollector::applyPendingChanges(CAudioParamPendingList& list)
 {
+    applyPendingList(list);
+    list.clear();
+}
+
+void CAudioParamCollector::applyPendingList(const CAudioParamPendingList& list)
+{
     for (auto* p = list.head; p; p = p->next)
         if (p->parameter->audio.apply(p->change))
             p->parameter->notifyAllocNodes(p->change);
-    list.clear();
+}
+
+bool CAudioParamCollector::tryTakePendingList(CAudioParamPendingList& target)
+{
+    CCriticalSection& lock = exchangeLock();
+    if (!lock.tryEnter())
+        return false;
+    if (pendingList)
+        pendingList->moveTo(target);
+    lock.leave();
+    return true;
+}
+
+bool CAudioParamCollector::tryReturnAppliedList(CAudioParamPendingList& list)
+{
+    if (list.empty())
+        return true;
+    CCriticalSection& lock = exchangeLock();
+    if (!lock.tryEnter())
+        return false;
+    appliedList.append(list);
+    lock.leave();
+    return true;
+}
+
+void CAudioParamCollector::takeAppliedList(CAudioParamPendingList& target)
+{
+    if (!appliedList.empty())
+        appliedList.moveTo(target);
 }
 
 std::uint32_t CAudioParamCollector::pendingCount()

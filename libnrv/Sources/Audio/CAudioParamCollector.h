@@ -80,9 +80,21 @@ public:
     /// Audio thread: moves the whole pending list into target (empty) under
     /// the exchange lock, in constant time.
     void takePendingList(CAudioParamPendingList& target);
+    /// Audio thread: as takePendingList when the exchange lock is free at
+    /// once; false (target untouched) while the other side holds it, and the
+    /// changes wait for the next take. Never waits.
+    bool tryTakePendingList(CAudioParamPendingList& target);
     /// Audio thread, outside the exchange lock: applies the list to the
     /// audio-side values in order, then frees it (may free memory).
     static void applyPendingChanges(CAudioParamPendingList& list);
+    /// Audio thread, outside the exchange lock: applies the list to the
+    /// audio-side values in order and keeps it (nothing freed).
+    static void applyPendingList(const CAudioParamPendingList& list);
+    /// Audio thread: hands applied changes back under the exchange lock, in
+    /// constant time (list ends empty); the other side frees them at its
+    /// next push or batch, or with the collector. False (list kept, to be
+    /// handed back later) while the other side holds the lock. Never waits.
+    bool tryReturnAppliedList(CAudioParamPendingList& list);
     /// Number of pending changes (tests, diagnostics).
     std::uint32_t pendingCount();
 
@@ -123,6 +135,10 @@ private:
     CAudioEnv* env = nullptr;
     CCriticalSection ownExchangeLock; // without environment
     CAudioParamPendingList* pendingList = nullptr;
+    /// Changes the audio thread applied, to be freed off it (exchange lock).
+    CAudioParamPendingList appliedList;
+    /// Takes the applied changes for freeing (caller holds the exchange lock).
+    void takeAppliedList(CAudioParamPendingList& target);
     void offerParam(CAudioParam* param, const CTextString& name);
     CCriticalSection mainLock;
     bool registriesBound = false;

@@ -26,6 +26,7 @@
 #include "Audio/CAudioExtParamHostBridge.h"
 #include "Audio/CAudioHostInput.h"
 #include "Audio/CAudioInterfaceDataProvider.h"
+#include "Audio/CAudioParamPendingChange.h"
 #include "Audio/CAudioProcessEnv.h"
 #include "Audio/CAudioRoutingInfoProvider.h"
 #include "Core/CCriticalSection.h"
@@ -205,6 +206,10 @@ public:
     std::int32_t lastExchangeCount() const { return mExchangeCount; }
 
 protected:
+    /// Audio thread, after each take of the pending changes: the adapter
+    /// re-asserts values its host set on the audio thread that the other
+    /// side has not applied yet (so an older pending change never wins).
+    virtual void onPendingChangesApplied() {}
     CError* acquirePluginCode();
     CError* parseVersion();
 
@@ -319,6 +324,9 @@ private:
     std::int32_t mPieceCount = 0;
     std::int32_t mPieceLengths[64] = {};
     std::int32_t mExchangeCount = 0;
+    /// Changes the audio thread applied that the collector has not taken
+    /// back yet (its exchange lock was busy).
+    CAudioParamPendingList mApplied;
 };
 
 } // namespace nrv

@@ -139,13 +139,21 @@ void CAudioWrapper::exchange(bool firstPiece)
 {
     ++mExchangeCount;
     CAudioEnv* env = mEnv.audioEnv;
-    if (firstPiece) {
-        CCriticalSectionLock hold(env->exchangeLock);
+    // The other side holds the exchange lock only briefly, but the audio
+    // thread never waits for it: what it could not take or hand back now
+    // waits for the next exchange (the next piece or block).
+    if (firstPiece && env->exchangeLock.tryEnter()) {
         env->timeField1 = env->timeField2;
+        env->exchangeLock.leave();
     }
     CAudioParamPendingList pending;
-    mEnv.collector->takePendingList(pending);
-    CAudioParamCollector::applyPendingChanges(pending);
+    if (mEnv.collector->tryTakePendingList(pending)) {
+        CAudioParamCollector::applyPendingList(pending);
+        mApplied.append(pending);
+    }
+    // Freed on the side that made them, never here.
+    mEnv.collector->tryReturnAppliedList(mApplied);
+    onPendingChangesApplied();
     if (firstPiece && mVizCollector)
         mVizCollector->processAudio();
 }

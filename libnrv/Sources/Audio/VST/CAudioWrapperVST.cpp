@@ -145,6 +145,8 @@ CAudioWrapperVST::CAudioWrapperVST(audioMasterCallback audioMaster) : AudioEffec
 
 CAudioWrapperVST::~CAudioWrapperVST()
 {
+    // The hand-over thread calls into this object: it goes first.
+    mHostChanges.reset();
     deallocateArrangement(&mInputArrangement);
     deallocateArrangement(&mOutputArrangement);
 }
@@ -195,6 +197,8 @@ nrv::CError* CAudioWrapperVST::init()
     setNumOutputs(channels);
     updateChannelNames();
     finishInit();
+    mHostChanges.reset(new nrv::CAudioHostChanges(params));
+    mHostChanges->start(this);
     // The editor comes with the user-interface layer; until then the module
     // reports none (no effFlagsHasEditor).
     return nullptr;
@@ -237,6 +241,7 @@ void CAudioWrapperVST::suspend()
 template <typename T>
 void CAudioWrapperVST::processBlock(T** inputs, T** outputs, VstInt32 frames, bool is64)
 {
+    mAudioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     HostCallLock hold(mHostCallLock.get());
     if (mProcess64 != is64) {
         mProcess64 = is64;
@@ -276,25 +281,85 @@ void CAudioWrapperVST::processDoubleReplacing(double** inputs, double** outputs,
 
 void CAudioWrapperVST::setParameter(VstInt32 index, float value)
 {
+    if (onAudioThread() && mHostChanges) {
+        setParameterOnAudioThread(index, double(value));
+        return;
+    }
     if (nrv::CAudioExtParam* p = extParams()->at(index))
         p->setNormalizedValue(double(value));
 }
 
+void CAudioWrapperVST::setParameterOnAudioThread(VstInt32 index, double value)
+{
+    nrv::CAudioExtParam* p = extParams()->at(index);
+    if (!p)
+        return;
+    // The same clamp as the full path, so that both agree on what was set.
+    const double n = std::isnan(value) || value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
+    double last = 0.0;
+    if (!mHostChanges->valueOf(index, last))
+        last = p->getNormalizedValue();
+    if (n == last)
+        return;
+    p->setAudioSideValue(n);
+    mHostChanges->write(index, n);
+}
+
+void CAudioWrapperVST::onParamEvent(const nrv::CAudioEvent& event)
+{
+    if (mHostChanges)
+        setParameterOnAudioThread(event.type, event.value);
+    else
+        nrv::CAudioWrapper::onParamEvent(event);
+}
+
+void CAudioWrapperVST::onPendingChangesApplied()
+{
+    if (!mHostChanges)
+        return;
+    mHostChanges->forEachOutstanding([this](std::int32_t index, double value) {
+        if (nrv::CAudioExtParam* p = extParams()->at(index))
+            p->setAudioSideValue(value);
+    });
+}
+
+void CAudioWrapperVST::applyHostValue(std::int32_t index, double value)
+{
+    if (nrv::CAudioExtParam* p = extParams()->at(index))
+        p->setNormalizedValue(value);
+}
+
 float CAudioWrapperVST::getParameter(VstInt32 index)
 {
+    double pending = 0.0;
+    if (mHostChanges && mHostChanges->valueOf(index, pending))
+        return float(pending);
     const nrv::CAudioExtParam* p = extParams()->at(index);
     return p ? float(p->getNormalizedValue()) : 0.0f;
 }
 
-VstInt32 CAudioWrapperVST::getProgram() { return registry()->getCurrentProgram(); }
+VstInt32 CAudioWrapperVST::getProgram()
+{
+    // The registry answers under its lock: the audio thread reads the last
+    // program another thread saw.
+    if (onAudioThread())
+        return mKnownProgram.load(std::memory_order_relaxed);
+    const VstInt32 program = registry()->getCurrentProgram();
+    mKnownProgram.store(program, std::memory_order_relaxed);
+    return program;
+}
 
 void CAudioWrapperVST::setProgram(VstInt32 program)
 {
     if (program < 0 || program >= numPrograms)
         return;
     curProgram = program;
+    // Still the full path on every thread: a host that selects a program on
+    // its processing thread (an offline render) expects the next block to
+    // use it, and a hand-over would apply it at a time the machine decides.
     // The core's program-change listener asks the host to refresh its display.
     registry()->setCurrentProgram(program, nullptr);
+    mKnownProgram.store(registry()->getCurrentProgram(), std::memory_order_relaxed);
 }
 
 void CAudioWrapperVST::setProgramName(char* name)
@@ -330,8 +395,13 @@ void CAudioWrapperVST::getParameterLabel(VstInt32 index, char* label)
 void CAudioWrapperVST::getParameterDisplay(VstInt32 index, char* text)
 {
     nrv::CTextString t;
-    if (nrv::CAudioExtParam* p = extParams()->at(index))
-        p->getValueText(t);
+    double pending = 0.0;
+    if (nrv::CAudioExtParam* p = extParams()->at(index)) {
+        if (mHostChanges && mHostChanges->valueOf(index, pending))
+            p->getValueTextFor(t, pending);
+        else
+            p->getValueText(t);
+    }
     putText(text, narrow(t), kVstMaxParamStrLen);
 }
 
@@ -355,6 +425,9 @@ VstInt32 CAudioWrapperVST::getChunk(void** data, bool isPreset)
     const double start = nrv::counterSeconds();
     if (!data)
         return 0;
+    // Values the host set on its audio thread belong in the chunk.
+    if (!onAudioThread())
+        flushHostChanges(1.0);
     if (nrv::discardError(acquireChunk(mChunk, isPreset, true))) {
         *data = nullptr;
         return 0;
@@ -369,6 +442,9 @@ VstInt32 CAudioWrapperVST::setChunk(void* data, VstInt32 byteSize, bool isPreset
     const double start = nrv::counterSeconds();
     if (!data || byteSize < 0)
         return 0;
+    // Older audio-thread values must not land after the chunk's.
+    if (!onAudioThread())
+        flushHostChanges(1.0);
     if (nrv::discardError(activateChunk(static_cast<const std::uint8_t*>(data), byteSize, isPreset, true)))
         return 0;
     nrv::logElapsed("VST set chunk time", start);
@@ -566,7 +642,13 @@ void CAudioWrapperVST::onExtParamChanged(std::int32_t hostIndex, double value)
     audioMaster(&cEffect, audioMasterAutomate, hostIndex, 0, nullptr, float(value));
 }
 
-bool CAudioWrapperVST::updateHostDisplay() { return hostLinkReady() && updateDisplay(); }
+bool CAudioWrapperVST::updateHostDisplay()
+{
+    // Program changes from any side end here (the core's program-change listener).
+    if (!onAudioThread())
+        mKnownProgram.store(registry()->getCurrentProgram(), std::memory_order_relaxed);
+    return hostLinkReady() && updateDisplay();
+}
 
 void CAudioWrapperVST::beginHostEdit(std::int32_t index) { beginEdit(index); }
 

@@ -7,18 +7,26 @@
 // parameters, programs and the graph come from the module's definition data.
 //
 // Threads: the dispatcher on the host's calling thread; processReplacing,
-// processDoubleReplacing and processEvents on its audio thread; parameters
-// from either. The host-call lock keeps resume, suspend and both process
-// calls apart for every host (it is uncontended when the host serialises
-// them itself).
+// processDoubleReplacing and processEvents on its audio thread (the thread
+// that last ran a process call). setParameter, getParameter and getProgram
+// may come from either: on the audio thread they neither lock nor allocate
+// (a value goes to the audio side at once and through CAudioHostChanges to
+// the parameter model, which tells the host and the user interface); on any
+// other thread they run the full change path. setProgram runs the full path
+// on every thread (it locks and allocates). The
+// host-call lock keeps resume, suspend and both process calls apart for
+// every host (it is uncontended when the host serialises them itself).
 #include "Audio/CAudioWrapper.h"
+#include "Audio/VST/CAudioHostChanges.h"
 #include "Core/CSmallArray.h"
 
 #include <platform/vst2/AudioEffectX.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
-class CAudioWrapperVST : public AudioEffectX, public nrv::CAudioWrapper {
+class CAudioWrapperVST : public AudioEffectX, public nrv::CAudioWrapper, private nrv::CAudioHostChanges::CTarget {
 public:
     using nrv::CAudioWrapper::operator new;
     using nrv::CAudioWrapper::operator delete;
@@ -69,6 +77,9 @@ public:
     VstPlugCategory getPlugCategory() override;
     VstInt32 getGetTailSize() override;
 
+    /// Parameter events of a block run on the audio thread: the lock-free path.
+    void onParamEvent(const nrv::CAudioEvent& event) override;
+
     // The core's requests to the host.
     void onExtParamChanged(std::int32_t hostIndex, double value) override;
     bool updateHostDisplay() override;
@@ -85,8 +96,19 @@ public:
     bool routingFollowsArrangement() const { return mRoutingFollowsArrangement; }
     const nrv::CTextString& hostProduct() const { return mHostProduct; }
     const nrv::CTextString& hostVendor() const { return mHostVendor; }
+    /// Waits until the audio thread's parameter and program changes have
+    /// reached the parameter model (not on the audio thread).
+    bool flushHostChanges(double seconds) { return !mHostChanges || mHostChanges->flush(seconds); }
+
+protected:
+    void onPendingChangesApplied() override;
 
 private:
+    // CAudioHostChanges::CTarget, on its hand-over thread.
+    void applyHostValue(std::int32_t index, double value) override;
+    bool onAudioThread() const { return mAudioThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    void setParameterOnAudioThread(VstInt32 index, double value);
+
     template <typename T>
     void processBlock(T** inputs, T** outputs, VstInt32 frames, bool is64);
     void checkOffline();
@@ -103,6 +125,9 @@ private:
     VstInt32 mInputMax = 2;
     VstInt32 mOutputMax = 2;
     bool mRoutingFollowsArrangement = true;
+    std::unique_ptr<nrv::CAudioHostChanges> mHostChanges;
+    std::atomic<std::thread::id> mAudioThread{};
+    std::atomic<VstInt32> mKnownProgram{0};
 };
 
 namespace nrv {

@@ -266,6 +266,50 @@ TEST(CVSTPlug, FrameworkGesturesReachTheHostOnceAndAutomate) {
   EXPECT_FLOAT_EQ(r.plug->getAeffect()->getParameter(r.plug->getAeffect(), 2), 0.5f);
 }
 
+/// Counts the notifications of one event.
+struct CNotificationCount {
+  int count = 0;
+  void Count() { ++count; }
+  Wicker::Core::TCommand<CNotificationCount> command{this, &CNotificationCount::Count};
+};
+
+// Hosts automate on their processing thread: the value is there at once,
+// the listeners hear of it later on the core's thread, the host is not told
+// its own value back, and a change from the skin after it still reaches it.
+TEST(CVSTPlug, AutomationOnTheProcessingThreadNotifiesLaterOnTheCoresThread) {
+  PlugRig r;
+  ASSERT_NE(r.plug, nullptr);
+  AEffect* e = r.plug->getAeffect();
+  CVSTParamAdapter& p = r.plug->GetInputParam(1);
+  CNotificationCount changed;
+  p.GetValueChangedEvent()->AddListener(&changed.command);
+  // Inside a gesture: an echo of the host's value would be recorded.
+  p.BeginCapture();
+  r.host.clear();
+  std::thread audio([&] {
+    r.Block(Constant(2, 64, 0.25f));
+    e->setParameter(e, 1, 0.25f);
+    EXPECT_FLOAT_EQ(e->getParameter(e, 1), 0.25f);
+    e->setParameter(e, 0, 1.0f);
+  });
+  audio.join();
+  EXPECT_EQ(changed.count, 0) << "no listener runs on the audio thread";
+  EXPECT_TRUE(r.plug->IsBypassed());
+  r.plug->GetCore().ProgramChangeTick();
+  EXPECT_EQ(changed.count, 1);
+  EXPECT_FLOAT_EQ(e->getParameter(e, 1), 0.25f);
+  EXPECT_TRUE(r.host.callsOf(audioMasterAutomate).empty()) << "the host's own value comes back";
+  r.plug->GetCore().ProgramChangeTick();
+  EXPECT_EQ(changed.count, 1) << "delivered once";
+  p.SetValue(0.75);
+  p.EndCapture();
+  const auto automated = r.host.callsOf(audioMasterAutomate);
+  ASSERT_EQ(automated.size(), 1u);
+  EXPECT_EQ(automated[0].index, 1);
+  EXPECT_FLOAT_EQ(automated[0].opt, 0.75f);
+  p.GetValueChangedEvent()->RemoveListener(&changed.command);
+}
+
 TEST(CVSTPlug, SpeakerArrangementsAreClampedToTheDeclaredChannels) {
   PlugRig r;
   ASSERT_NE(r.plug, nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace WickerExt::VSTPlugin {
 
@@ -43,7 +44,8 @@ double PlainParamValue(const IConstParamInfo& info, const CMIDICCSetting* settin
 
 CVSTParamAdapter::CVSTParamAdapter(IVSTParamHost* host, Wicker::Audio::Plugin::CPluginParameter& param,
                                    const CMIDICCSetting* setting, int index)
-    : mHost(host), mParam(param), mSetting(setting), mIndex(index), mChangedCommand(this, &CVSTParamAdapter::OnChanged),
+    : mHost(host), mParam(param), mSetting(setting), mIndex(index),
+      mAudioThreadWrite(std::numeric_limits<double>::quiet_NaN()), mChangedCommand(this, &CVSTParamAdapter::OnChanged),
       mBeginCommand(this, &CVSTParamAdapter::OnBegin), mEndCommand(this, &CVSTParamAdapter::OnEnd) {
   mParam.GetValueChangedEvent()->AddListener(&mChangedCommand);
   mParam.GetBeginCaptureEvent()->AddListener(&mBeginCommand);
@@ -70,8 +72,22 @@ void CVSTParamAdapter::SetFromHost(float normalised) {
   tSettingFromHost = outer;
 }
 
+void CVSTParamAdapter::SetFromAudioThread(float normalised) {
+  if (std::isnan(normalised) || normalised == GetNormalized())
+    return;
+  const double v = PlainParamValue(*mParam.GetInfo(), mSetting, normalised);
+  if (v == mParam.GetValue())
+    return;
+  // Marked before the store: the delivery that follows sees the mark.
+  mAudioThreadWrite.store(v, std::memory_order_release);
+  mParam.SetValueFromAudioThread(v);
+}
+
 void CVSTParamAdapter::OnChanged() {
-  if (mHost == nullptr || tSettingFromHost == this)
+  // A delivered host write is no news for the host; a value that moved on
+  // since (the skin, a preset) is.
+  const double written = mAudioThreadWrite.exchange(std::numeric_limits<double>::quiet_NaN(), std::memory_order_acq_rel);
+  if (mHost == nullptr || tSettingFromHost == this || written == mParam.GetValue())
     return;
   mHost->OnParamChanged(mIndex, GetNormalized(), mReportToHost.load() && mParam.IsCapturing());
 }

@@ -32,8 +32,9 @@ public:
 /// automation unless the state is being read.
 ///
 /// Threads: any; the value is an atomic of the core's parameter, the
-/// notifications run on the thread of the change (for MIDI control, the
-/// core's thread that delivers what the audio thread left).
+/// notifications run on the thread of the change, except for the audio
+/// thread's changes (host automation through SetFromAudioThread, MIDI
+/// control): the core's thread delivers what the audio thread left.
 class CVSTParamAdapter : public virtual Wicker::DataModel::TICaptureObject<double, Wicker::DataModel::Objects::IConstParamInfo> {
 public:
   CVSTParamAdapter(IVSTParamHost* host, Wicker::Audio::Plugin::CPluginParameter& param,
@@ -61,6 +62,10 @@ public:
   /// changes nothing. The plain value is kept inside the parameter's range
   /// whatever the control setting says. The host is not told again.
   void SetFromHost(float normalised);
+  /// setParameter on the host's audio thread: as SetFromHost, but only
+  /// stores the value (no lock, no allocation); the notifications follow on
+  /// the core's thread, where the host's own write is not echoed to it.
+  void SetFromAudioThread(float normalised);
   /// False while the state is read: changes reach the host unrecorded.
   void SetReportToHost(bool report) { mReportToHost.store(report); }
   int GetIndex() const { return mIndex; }
@@ -75,6 +80,9 @@ private:
   const Wicker::Audio::Plugin::CMIDICCSetting* mSetting;
   int mIndex;
   std::atomic<bool> mReportToHost{true};
+  /// The plain value the audio thread wrote for the host, NaN when none is
+  /// waiting for its notification.
+  std::atomic<double> mAudioThreadWrite;
   Wicker::Core::TCommand<CVSTParamAdapter> mChangedCommand, mBeginCommand, mEndCommand;
 };
 

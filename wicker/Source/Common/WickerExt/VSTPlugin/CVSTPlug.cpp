@@ -210,6 +210,7 @@ void CVSTPlug::resume() {
 void CVSTPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
   if (frames < 0)
     frames = 0;
+  mAudioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   auto& core = *mCore;
   core.AdvanceCaptureCountdowns(frames);
   core.BeginProcessing();
@@ -344,6 +345,7 @@ void CVSTPlug::SyncOutputs() {
 }
 
 VstInt32 CVSTPlug::processEvents(VstEvents* events) {
+  mAudioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   if (events == nullptr)
     return 1;
   for (VstInt32 i = 0; i < events->numEvents; ++i) {
@@ -366,7 +368,11 @@ void CVSTPlug::setParameter(VstInt32 index, float value) {
   if (index < 0)
     return;
   if (index < c) {
-    mParams->At(index).SetFromHost(value);
+    // The host's audio thread must not run the listeners (they lock).
+    if (mAudioThread.load(std::memory_order_relaxed) == std::this_thread::get_id())
+      mParams->At(index).SetFromAudioThread(value);
+    else
+      mParams->At(index).SetFromHost(value);
     if (index == 0)
       mBypassed.store(mParams->At(0).GetValue() > 0.5);
   } else if (index - c < mOutputs->GetCount()) {

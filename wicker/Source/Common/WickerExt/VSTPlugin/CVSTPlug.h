@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace WickerExt::VSTPlugin {
@@ -62,7 +63,10 @@ private:
 /// the state document with root "Preset".
 ///
 /// Threads: the host's audio thread runs processReplacing and
-/// processEvents, which neither allocate nor wait for the other side; the
+/// processEvents, which neither allocate nor wait for the other side, and
+/// may call setParameter, getParameter and getProgram, which then neither
+/// lock nor allocate (the change's notifications follow on the core's
+/// thread; the audio thread is the one that last processed); the
 /// host's UI thread creates, resumes, suspends, reads and writes the chunk
 /// and asks the queries. The core's message-loop thread runs the latency
 /// command (from its idle refresh) and the 100 ms timer command, which alone
@@ -160,6 +164,8 @@ private:
   std::unique_ptr<CVSTParamsAdapter> mParams;
   std::unique_ptr<CConstVSTParamsAdapter> mOutputs;
   std::atomic<bool> mBypassed{false};
+  /// The thread of the last processReplacing or processEvents.
+  std::atomic<std::thread::id> mAudioThread{};
   VstInt32 mNumInputs = 2, mNumOutputs = 2;
   VstInt32 mInputArrangement = -1, mOutputArrangement = -1;
   std::atomic<int> mIOChangedPending{0};

@@ -1,0 +1,120 @@
+#include "Audio/VST/CAudioHostChanges.h"
+
+#include <cerrno>
+#include <chrono>
+
+namespace nrv {
+
+CAudioHostChanges::CAudioHostChanges(std::int32_t slots)
+    : mSlotCount(slots > 0 ? slots : 0), mSlots(new Slot[std::size_t(slots > 0 ? slots : 1)]),
+      mRing(new Entry[kRingSize])
+{
+    sem_init(&mWake, 0, 0);
+}
+
+CAudioHostChanges::~CAudioHostChanges()
+{
+    mStop.store(true);
+    sem_post(&mWake);
+    if (mThread.joinable())
+        mThread.join();
+    sem_destroy(&mWake);
+}
+
+void CAudioHostChanges::start(CTarget* target)
+{
+    if (mThread.joinable())
+        return;
+    mTarget = target;
+    mThread = std::thread([this] { run(); });
+}
+
+bool CAudioHostChanges::write(std::int32_t index, double value)
+{
+    if (index < 0 || index >= mSlotCount)
+        return false;
+    Slot& slot = mSlots[std::size_t(index)];
+    slot.value.store(value, std::memory_order_relaxed);
+    // Released after the value: a reader that sees the new count sees the value.
+    const std::uint32_t sequence = slot.written.load(std::memory_order_relaxed) + 1;
+    slot.written.store(sequence, std::memory_order_release);
+    const std::uint32_t head = mHead.load(std::memory_order_relaxed);
+    if (head - mTail.load(std::memory_order_acquire) >= kRingSize) {
+        mOverflow.store(true, std::memory_order_release);
+    } else {
+        mRing[head % kRingSize] = Entry{index, value, sequence};
+        mHead.store(head + 1, std::memory_order_release);
+    }
+    mPosted.fetch_add(1, std::memory_order_release);
+    // sem_post neither locks nor allocates (a futex wake at most).
+    sem_post(&mWake);
+    return true;
+}
+
+bool CAudioHostChanges::valueOf(std::int32_t index, double& value) const
+{
+    if (index < 0 || index >= mSlotCount)
+        return false;
+    const Slot& slot = mSlots[std::size_t(index)];
+    const std::uint32_t written = slot.written.load(std::memory_order_acquire);
+    if (written == slot.applied.load(std::memory_order_acquire))
+        return false;
+    value = slot.value.load(std::memory_order_relaxed);
+    return true;
+}
+
+bool CAudioHostChanges::flush(double seconds)
+{
+    const std::uint64_t posted = mPosted.load(std::memory_order_acquire);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (mTaken.load(std::memory_order_acquire) < posted) {
+        if (!mThread.joinable() || std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+void CAudioHostChanges::applyEntry(const Entry& entry)
+{
+    Slot& slot = mSlots[std::size_t(entry.index)];
+    mTarget->applyHostValue(entry.index, entry.value);
+    // Only the latest write clears the read-back: a newer one is still to come.
+    std::uint32_t seen = slot.applied.load(std::memory_order_relaxed);
+    while (seen < entry.sequence && !slot.applied.compare_exchange_weak(seen, entry.sequence)) {
+    }
+}
+
+void CAudioHostChanges::resynchronise()
+{
+    // Entries were dropped: the latest value of every outstanding slot stands
+    // for them (the order among them is lost, never a value).
+    for (std::int32_t i = 0; i < mSlotCount; ++i) {
+        Slot& slot = mSlots[std::size_t(i)];
+        const std::uint32_t written = slot.written.load(std::memory_order_acquire);
+        if (written != slot.applied.load(std::memory_order_acquire))
+            applyEntry(Entry{i, slot.value.load(std::memory_order_relaxed), written});
+    }
+}
+
+void CAudioHostChanges::run()
+{
+    while (!mStop.load(std::memory_order_acquire)) {
+        while (sem_wait(&mWake) != 0 && errno == EINTR) {
+        }
+        // Every write publishes its entry (or the overflow) before it counts
+        // its post, so what is counted now is in the ring or in the flag.
+        const std::uint64_t posted = mPosted.load(std::memory_order_acquire);
+        std::uint32_t tail = mTail.load(std::memory_order_relaxed);
+        while (!mStop.load(std::memory_order_relaxed) && tail != mHead.load(std::memory_order_acquire)) {
+            const Entry entry = mRing[tail % kRingSize];
+            mTail.store(++tail, std::memory_order_release);
+            applyEntry(entry);
+        }
+        if (mOverflow.exchange(false, std::memory_order_acq_rel))
+            resynchronise();
+        mTaken.store(posted, std::memory_order_release);
+    }
+}
+
+} // namespace nrv

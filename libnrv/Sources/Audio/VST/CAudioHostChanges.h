@@ -1,0 +1,98 @@
+#pragma once
+// The parameter values the host sets on its audio thread, handed to the
+// rest of the plug-in without a lock or an allocation. The audio thread
+// writes each value into its preallocated slot and an entry into a
+// preallocated single-producer ring, then posts a semaphore; the hand-over
+// thread of this object takes the entries in order and runs them through the
+// apply function (the full change path, which locks, allocates and tells the
+// host). Until an entry is applied, the slot answers the host's reads.
+//
+// Threads: write: the host's audio thread only (one producer). valueOf,
+// forEachOutstanding: any thread; flush: not the audio thread. The apply
+// function runs on the hand-over thread; start and the destructor on the
+// host's calling thread.
+#include "Core/CCheckedObject.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <semaphore.h>
+#include <thread>
+
+namespace nrv {
+
+class CAudioHostChanges : public CCheckedObject {
+public:
+    /// What the hand-over thread applies: a host parameter's value.
+    class CTarget {
+    public:
+        virtual ~CTarget() = default;
+        virtual void applyHostValue(std::int32_t index, double value) = 0;
+    };
+
+    /// Entries the ring holds; a full ring drops the entry's order, never
+    /// its value: the next taken entry re-applies every outstanding slot.
+    static constexpr std::uint32_t kRingSize = 4096;
+
+    /// slots: the host parameter count (preallocated here, not on the audio thread).
+    explicit CAudioHostChanges(std::int32_t slots);
+    /// Stops and joins the hand-over thread; entries not yet taken are dropped.
+    ~CAudioHostChanges();
+    CAudioHostChanges(const CAudioHostChanges&) = delete;
+    CAudioHostChanges& operator=(const CAudioHostChanges&) = delete;
+
+    /// Starts the hand-over thread (target not owned, outlives this object's thread).
+    void start(CTarget* target);
+
+    // Audio thread.
+    /// False for an index outside the slots.
+    bool write(std::int32_t index, double value);
+
+    // Any thread.
+    /// The written value while it is not applied yet.
+    bool valueOf(std::int32_t index, double& value) const;
+    /// Calls f(index, value) for every slot written and not applied yet
+    /// (the audio thread re-asserts them over older pending changes).
+    template <typename F>
+    void forEachOutstanding(F&& f) const
+    {
+        for (std::int32_t i = 0; i < mSlotCount; ++i) {
+            double value = 0.0;
+            if (valueOf(i, value))
+                f(i, value);
+        }
+    }
+    /// Waits (not on the audio thread) until everything written so far is
+    /// applied; false when it took longer than seconds.
+    bool flush(double seconds);
+
+private:
+    struct Slot {
+        std::atomic<double> value{0.0};
+        std::atomic<std::uint32_t> written{0};
+        std::atomic<std::uint32_t> applied{0};
+    };
+    struct Entry {
+        std::int32_t index = 0;
+        double value = 0.0;
+        std::uint32_t sequence = 0;
+    };
+    void run();
+    void applyEntry(const Entry& entry);
+    void resynchronise();
+
+    std::int32_t mSlotCount;
+    std::unique_ptr<Slot[]> mSlots;
+    std::unique_ptr<Entry[]> mRing;
+    std::atomic<std::uint32_t> mHead{0}; // written by the audio thread
+    std::atomic<std::uint32_t> mTail{0}; // written by the hand-over thread
+    std::atomic<bool> mOverflow{false};
+    std::atomic<std::uint64_t> mTaken{0};
+    std::atomic<std::uint64_t> mPosted{0};
+    std::atomic<bool> mStop{false};
+    sem_t mWake;
+    CTarget* mTarget = nullptr;
+    std::thread mThread;
+};
+
+} // namespace nrv

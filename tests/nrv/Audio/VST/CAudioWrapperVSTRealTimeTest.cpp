@@ -1,0 +1,152 @@
+// The equalizer's definition in the VST2 adapter, automated from its
+// processing thread as hosts do during playback: for 10 000 blocks every
+// block sets and reads host parameters and the program, every thousandth
+// selects a program (outside the probe: that still locks). Those host calls
+// neither allocate nor lock nor wait, and the automated blocks make no heap
+// call (the applied changes go back to the other side to be freed) and
+// never wait for the exchange lock the hand-over thread takes; the
+// blocks that take a program's values are counted apart (they copy its text
+// items). Once the hand-over thread has run, the parameter model, the audio
+// side and the host's reads agree.
+#include "Audio/CAudioExtParam.h"
+#include "Audio/CAudioExtParamList.h"
+#include "Audio/CAudioParam.h"
+#include "Audio/CAudioParamRegistry.h"
+#include "Audio/VST/CAudioWrapperVST.h"
+#include "RealTimeProbe.h"
+#include "WrapperFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+/// A host that answers without keeping anything (a recording host allocates).
+VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+constexpr int kBlocks = 10000;
+constexpr int kFrames = 64;
+
+float automationValue(int block, int index) { return float((block * 7 + index * 13) % 101) / 100.0f; }
+
+} // namespace
+
+TEST(CAudioWrapperVSTRealTime, AutomationOnTheAudioThreadNeitherAllocatesNorWaits)
+{
+    wrappertest::startModule();
+    auto* plug = new CAudioWrapperVST(&quietHost);
+    ASSERT_EQ(plug->init(), nullptr);
+    plug->AudioEffect::setSampleRate(48000.0f);
+    plug->setBlockSize(kFrames);
+    plug->CAudioWrapperVST::resume();
+    const int params = plug->getAeffect()->numParams;
+    const int programs = plug->getAeffect()->numPrograms;
+    ASSERT_GT(params, 4);
+    ASSERT_GT(programs, 1);
+
+    lmx::test::RealTimeCounts calls, blocks, programBlocks;
+    int lastProgram = -1;
+    std::thread audio([&] {
+        const int inputs = plug->getAeffect()->numInputs;
+        const int outputs = plug->getAeffect()->numOutputs;
+        std::vector<std::vector<float>> in(std::size_t(inputs), std::vector<float>(std::size_t(kFrames), 0.25f));
+        std::vector<std::vector<float>> out(std::size_t(outputs), std::vector<float>(std::size_t{kFrames}));
+        std::vector<float*> ipv, opv;
+        for (auto& c : in)
+            ipv.push_back(c.data());
+        for (auto& c : out)
+            opv.push_back(c.data());
+        float** ip = ipv.data();
+        float** op = opv.data();
+        // Warm-up: buffers reach their size, the adapter learns its audio thread.
+        for (int b = 0; b < 8; ++b)
+            plug->processReplacing(ip, op, kFrames);
+        lmx::test::RealTimeProbe probe;
+        for (int b = 0; b < kBlocks; ++b) {
+            // A program change still takes the full path: outside the probe.
+            if (b % 1000 == 500) {
+                lastProgram = (b / 1000) % programs;
+                plug->setProgram(lastProgram);
+            }
+            probe.start();
+            float sum = 0.0f;
+            for (int i = 1; i <= 4; ++i) {
+                plug->setParameter(i, automationValue(b, i));
+                sum += plug->getParameter(i);
+            }
+            sum += float(plug->getProgram());
+            const lmx::test::RealTimeCounts c = probe.stop();
+            calls.allocations += c.allocations;
+            calls.frees += c.frees;
+            calls.locks += c.locks;
+            calls.tryLocks += c.tryLocks;
+            EXPECT_GE(sum, 0.0f);
+            probe.start();
+            plug->processReplacing(ip, op, kFrames);
+            const lmx::test::RealTimeCounts p = probe.stop();
+            lmx::test::RealTimeCounts& into = b % 1000 == 500 ? programBlocks : blocks;
+            into.allocations += p.allocations;
+            into.frees += p.frees;
+            into.locks += p.locks;
+            into.tryLocks += p.tryLocks;
+        }
+    });
+    audio.join();
+    std::printf("host calls on the audio thread over %d blocks: %ld allocations, %ld frees, %ld locks, "
+                "%ld try-locks\n",
+                kBlocks, calls.allocations, calls.frees, calls.locks, calls.tryLocks);
+    std::printf("automated blocks: %ld allocations, %ld frees, %ld locks, %ld try-locks\n", blocks.allocations,
+                blocks.frees, blocks.locks, blocks.tryLocks);
+    std::printf("blocks after a program selection: %ld allocations, %ld frees, %ld locks, %ld try-locks\n",
+                programBlocks.allocations, programBlocks.frees, programBlocks.locks, programBlocks.tryLocks);
+    EXPECT_EQ(calls.allocations, 0);
+    EXPECT_EQ(calls.frees, 0);
+    EXPECT_EQ(calls.locks, 0);
+    EXPECT_EQ(calls.tryLocks, 0);
+    EXPECT_EQ(blocks.allocations, 0);
+    EXPECT_EQ(blocks.frees, 0);
+    EXPECT_EQ(blocks.locks, 0);
+
+    // The other side has everything: the model, the program, the audio side.
+    ASSERT_TRUE(plug->flushHostChanges(10.0));
+    EXPECT_EQ(plug->getProgram(), lastProgram);
+    EXPECT_EQ(plug->registry()->getCurrentProgram(), lastProgram);
+    for (int i = 1; i <= 4; ++i) {
+        nrv::CAudioExtParam* p = plug->extParams()->at(i);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(float(p->getNormalizedValue()), automationValue(kBlocks - 1, i)) << i;
+        EXPECT_EQ(plug->getParameter(i), automationValue(kBlocks - 1, i)) << i;
+        nrv::CAudioParam* param = p->getParam();
+        const double current = param->currentValues().getValue(p->getGroup(), p->getElementIndex(), -1.0);
+        EXPECT_EQ(param->audioValues().getValue(p->getGroup(), p->getElementIndex(), -2.0), current) << i;
+    }
+    plug->CAudioWrapperVST::suspend();
+    delete plug;
+}
+
+// The probe sees what it should (the replacements are in effect).
+TEST(CAudioWrapperVSTRealTime, TheProbeCountsHeapAndLockCalls)
+{
+    lmx::test::RealTimeProbe probe;
+    std::mutex m;
+    probe.start();
+    void* block = ::operator new(16);
+    ::operator delete(block);
+    m.lock();
+    m.unlock();
+    const bool took = m.try_lock();
+    if (took)
+        m.unlock();
+    const lmx::test::RealTimeCounts c = probe.stop();
+    EXPECT_EQ(c.allocations, 1);
+    EXPECT_EQ(c.frees, 1);
+    EXPECT_EQ(c.locks, 1);
+    EXPECT_EQ(c.tryLocks, 1);
+}
