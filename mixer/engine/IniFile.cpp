@@ -78,8 +78,11 @@ void TIniFile::LoadFromText(std::string_view Text) {
             }
         } else if (!mSections.empty()) {
             const std::size_t Eq = Line.find('=');
-            if (Eq != std::string_view::npos && Line.front() != ';' && Eq > 0) {
-                const std::string_view Key = Trim(Line.substr(0, Eq));
+            // A key that trims to nothing (blanks or a lone CR before the
+            // "=") makes no key line: kept raw, it is written back as read,
+            // where a keyless line would be written as its bare value.
+            const std::string_view Key = Eq != std::string_view::npos ? Trim(Line.substr(0, Eq)) : std::string_view();
+            if (!Key.empty() && Line.front() != ';') {
                 if (!FindKey(mSections[Current].Name, Key))
                     mSections[Current].Lines.push_back({std::string(Key), std::string(Trim(Line.substr(Eq + 1)))});
             } else if (!Line.empty()) {
@@ -209,6 +212,8 @@ double TIniFile::ReadFloat(std::string_view Section, std::string_view Key, doubl
 }
 
 void TIniFile::WriteString(std::string_view Section, std::string_view Key, std::string_view Value) {
+    // No line could carry it: it would read back as a line without a key.
+    if (Trim(Key).empty()) return;
     TSection* S = Find(Section);
     if (!S) {
         mSections.push_back({std::string(Section), {}});

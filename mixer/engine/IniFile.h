@@ -2,9 +2,11 @@
 // An INI store with Windows profile semantics: sections and keys compared
 // without regard to ASCII case, a line "key=value" split at its first "=",
 // blanks around keys and values dropped, lines outside "key=value" and
-// "[section]" kept as they are. Writing a key changes that key only (in
-// place, or appended to its section); everything else is written back as it
-// was read. Integers are decimal; Booleans are written as 1 and 0 and read as
+// "[section]" kept as they are (a key must hold more than blanks and CR).
+// Writing a key changes that key only (in place, or appended to its section;
+// a key of nothing but blanks is not written); everything else is written
+// back as it was read, so a saved store reads back to the same keys and
+// values. Integers are decimal; Booleans are written as 1 and 0 and read as
 // integers (not 0 is true); reals are written with "." and up to 15
 // significant digits and read with "." or ",". A missing or unparsable value
 // reads as the caller's default. Not thread-safe; one owner at a time.

@@ -29,6 +29,8 @@ inline Setup makeSetup(const nrv::fft::LevelApi& api, int32_t order, int32_t fla
   s.init.assign(static_cast<size_t>(ib), 0);
   s.work.assign(static_cast<size_t>(wb), 0);
   s.status = api.realInit(&s.record, order, flag, 1, s.spec.data() + specOffset, ib ? s.init.data() : nullptr);
+  // Scratch of the set-up only (a quarter of the spec at large orders).
+  std::vector<unsigned char>().swap(s.init);
   return s;
 }
 

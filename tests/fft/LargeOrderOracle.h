@@ -33,22 +33,25 @@ struct EntrySetup {
     init.resize(static_cast<size_t>(ib));
     work.resize(static_cast<size_t>(wb));
     EXPECT_EQ(fftRealInit(&record, order, flag, 1, spec.data(), ib ? init.data() : nullptr), 0);
+    std::vector<unsigned char>().swap(init);  // scratch of the set-up only
   }
 };
 
 /// Unscaled packed spectrum of x by FFTW.
 inline std::vector<double> fftwForward(const std::vector<double>& x) {
   const size_t n = x.size();
-  std::vector<double> in(x), out(n + 2);
-  fftw_plan p = fftw_plan_dft_r2c_1d(static_cast<int>(n), in.data(), reinterpret_cast<fftw_complex*>(out.data()),
-                                     FFTW_ESTIMATE);
+  // FFTW's out-of-place real forward transforms keep their input
+  // (FFTW_PRESERVE_INPUT is their default) and FFTW_ESTIMATE plans without
+  // touching the arrays, so x serves as the input without a copy.
+  std::vector<double> out(n + 2);
+  fftw_plan p = fftw_plan_dft_r2c_1d(static_cast<int>(n), const_cast<double*>(x.data()),
+                                     reinterpret_cast<fftw_complex*>(out.data()), FFTW_ESTIMATE);
   fftw_execute(p);
   fftw_destroy_plan(p);
-  std::vector<double> packed(n);
-  packed[0] = out[0];
-  packed[1] = out[n];
-  for (size_t i = 2; i < n; ++i) packed[i] = out[i];
-  return packed;
+  // Packed in place: bin n/2's real part moves to slot 1, the rest stays.
+  out[1] = out[n];
+  out.resize(n);
+  return out;
 }
 
 /// Unscaled inverse of a packed spectrum by FFTW.
@@ -70,10 +73,13 @@ inline std::vector<double> fftwInverse(const std::vector<double>& packed) {
 inline void checkAgainstFftw(int32_t order, int32_t flag) {
   const size_t n = size_t{1} << order;
   EntrySetup s(order, flag);
-  const std::vector<double> x = fft_test::randomSignal(n, 500u + static_cast<uint32_t>(order));
-  std::vector<double> X(n);
-  ASSERT_EQ(fftRealForward(x.data(), X.data(), s.record, s.work.data()), 0);
-  EXPECT_LT(fft_test::relativeError(X, fftwForward(x)), 2e-15 * order);
+  {
+    // Scoped: the forward pass's arrays go before the inverse pass's come.
+    const std::vector<double> x = fft_test::randomSignal(n, 500u + static_cast<uint32_t>(order));
+    std::vector<double> X(n);
+    ASSERT_EQ(fftRealForward(x.data(), X.data(), s.record, s.work.data()), 0);
+    EXPECT_LT(fft_test::relativeError(X, fftwForward(x)), 2e-15 * order);
+  }
   std::vector<double> spectrum = fft_test::randomSignal(n, 900u + static_cast<uint32_t>(order));
   const std::vector<double> expected = fftwInverse(spectrum);
   ASSERT_EQ(fftRealInverse(spectrum.data(), spectrum.data(), s.record, s.work.data()), 0);

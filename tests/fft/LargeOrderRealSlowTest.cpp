@@ -4,18 +4,17 @@
 
 #include <cstdlib>
 
+#include "LargeOrderLimits.h"
 #include "LargeOrderOracle.h"
 
 namespace {
 
-// Order 27 (the first recursing order) runs by default; order 28 needs
-// several GiB more and minutes under the sanitizers, so it runs only with
-// LMX_FFT_MAX_ORDER=28. LMX_FFT_MAX_ORDER=25 stops early for a quicker run.
-int32_t maxOrder() {
-  const char* env = std::getenv("LMX_FFT_MAX_ORDER");
-  const int32_t order = env ? std::atoi(env) : 27;
-  return order < 24 ? 24 : (order > 28 ? 28 : order);
-}
+// Order 27 (the first recursing order) runs by default in the optimized
+// tree; order 28 needs several GiB more, so it runs only with
+// LMX_FFT_MAX_ORDER=28. The sanitizer tree stops at order 25, within its
+// resident budget (LargeOrderLimits.h); LMX_FFT_MAX_ORDER=27 runs the
+// recursing order there too, on a machine with the memory for it.
+int32_t maxOrder() { return fft_test::lastOrder(27, 25, 24, 28); }
 
 TEST(LargeOrderRealSlow, LargestOrdersMatchFftwBothWays) {
   for (int32_t level : large_test::avxLevels()) {
@@ -25,6 +24,7 @@ TEST(LargeOrderRealSlow, LargestOrdersMatchFftwBothWays) {
       large_test::checkAgainstFftw(order, 8);
     }
   }
+  fft_test::expectWithinResidentBudget();
 }
 
 }  // namespace

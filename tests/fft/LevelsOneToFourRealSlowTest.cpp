@@ -7,24 +7,15 @@
 
 #include <cstdlib>
 
+#include "LargeOrderLimits.h"
 #include "LargeOrderOracle.h"
 
 namespace {
 
-// Under the sanitizers a transform costs ten times as much and its arrays twice
-// the memory, so that run stops at order 23 unless asked for more; level 3's
-// double recursion at 26 and 27 is left to the optimized run.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int32_t kDefaultMaxOrder = 23;
-#else
-constexpr int32_t kDefaultMaxOrder = 27;
-#endif
-
-int32_t maxOrder() {
-  const char* env = std::getenv("LMX_FFT_MAX_ORDER");
-  const int32_t order = env ? std::atoi(env) : kDefaultMaxOrder;
-  return order < 20 ? 20 : (order > 28 ? 28 : order);
-}
+// Under the sanitizers a transform costs ten times as much and its arrays
+// more memory, so that run stops at order 23 unless asked for more; level
+// 3's double recursion at 26 and 27 is left to the optimized run.
+int32_t maxOrder() { return fft_test::lastOrder(27, 23, 20, 28); }
 
 TEST(LevelsOneToFourRealSlow, LargeOrdersMatchFftwBothWays) {
   for (int32_t level : {1, 2, 3, 4}) {
@@ -36,6 +27,7 @@ TEST(LevelsOneToFourRealSlow, LargeOrdersMatchFftwBothWays) {
       large_test::checkAgainstFftw(order, 8);
     }
   }
+  fft_test::expectWithinResidentBudget();
 }
 
 }  // namespace

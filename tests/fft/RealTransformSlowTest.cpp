@@ -6,16 +6,13 @@
 #include <cstdlib>
 
 #include "FftTestUtil.h"
+#include "LargeOrderLimits.h"
 
 namespace {
 
-// Orders 25 to 27 need several GiB and minutes under the sanitizers;
-// LMX_FFT_MAX_ORDER=24 stops early for a quicker local run.
-int32_t maxOrder() {
-  const char* env = std::getenv("LMX_FFT_MAX_ORDER");
-  const int32_t order = env ? std::atoi(env) : 27;
-  return order < 22 ? 22 : (order > 27 ? 27 : order);
-}
+// Orders 26 and 27 hold 1.5 and 3 GiB of arrays: the optimized tree runs
+// them, the sanitizer tree stops at 25 (LargeOrderLimits.h).
+int32_t maxOrder() { return fft_test::lastOrder(27, 25, 22, 27); }
 
 TEST(RealTransformLevel0Slow, LargestOrdersMatchFftwAndRoundTrip) {
   const auto& api = nrv::fft::levelApi(0);
@@ -28,9 +25,11 @@ TEST(RealTransformLevel0Slow, LargestOrdersMatchFftwAndRoundTrip) {
     std::vector<double> y(x);
     ASSERT_EQ(api.realForward(y.data(), y.data(), s.record, s.work.data()), 0);
     {
-      std::vector<double> in(x);
+      // The real forward transform out of place keeps its input (FFTW's
+      // default for it), and FFTW_ESTIMATE plans without touching the
+      // arrays: x itself is the input, no copy of it is needed.
       auto* out = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * (n / 2 + 1)));
-      fftw_plan p = fftw_plan_dft_r2c_1d(static_cast<int>(n), in.data(), out, FFTW_ESTIMATE);
+      fftw_plan p = fftw_plan_dft_r2c_1d(static_cast<int>(n), const_cast<double*>(x.data()), out, FFTW_ESTIMATE);
       fftw_execute(p);
       long double num = 0, den = 0;
       auto acc = [&](double a, double b) { num += (long double)(a - b) * (a - b); den += (long double)b * b; };
@@ -50,6 +49,7 @@ TEST(RealTransformLevel0Slow, LargestOrdersMatchFftwAndRoundTrip) {
     }
     EXPECT_LT(std::sqrt(num / den), 1e-13);
   }
+  fft_test::expectWithinResidentBudget();
 }
 
 }  // namespace
@@ -73,6 +73,7 @@ TEST(SetupLevelsSlow, LevelThreeRecursesToDepthTwo) {
   EXPECT_EQ(r->workBytes, 65536);
   const auto* end = reinterpret_cast<const unsigned char*>(r->inverseRecombine) + 16 * (512 + (1 << 26) / 2048);
   EXPECT_LE(end, s.spec.data() + s.spec.size());
+  fft_test::expectWithinResidentBudget();
 }
 
 }  // namespace

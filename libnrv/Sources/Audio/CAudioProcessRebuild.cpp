@@ -81,9 +81,13 @@ void CAudioProcess::buildExplicitLinks()
 
 void CAudioProcess::dropUnfed()
 {
+    // An entry whose port-0 links do not lead up to the composite's input
+    // (none, a dead end, a circle) runs without a block: it would hand on
+    // empty blocks, and a consumer that takes its block length from it (the
+    // composite's output among them) would report 0 frames beside the
+    // channels of fed entries. Its links in and out go.
+    CSmallArray<CAudioProcessEntry*, 8> unfed;
     for (CAudioProcessEntry* entry : entries) {
-        if (entry->links.empty())
-            continue;
         // Walk up the port-0 links; a circle counts as not fed.
         bool fed = false;
         CAudioProcessEntry* at = entry;
@@ -102,10 +106,23 @@ void CAudioProcess::dropUnfed()
             }
             at = up->source;
         }
-        if (!fed)
+        if (!fed) {
             for (CAudioProcessLink& link : entry->links)
                 link.count = 0;
+            unfed.add(entry);
+        }
     }
+    const auto dropFromUnfed = [&unfed](LinkArray& links) {
+        for (CAudioProcessLink& link : links)
+            for (CAudioProcessEntry* source : unfed)
+                if (link.source == source)
+                    link.count = 0;
+    };
+    if (unfed.size() == 0)
+        return;
+    for (CAudioProcessEntry* entry : entries)
+        dropFromUnfed(entry->links);
+    dropFromUnfed(outputLinks);
 }
 
 void CAudioProcess::acquire(CAudioProcessEntry* entry)

@@ -80,16 +80,31 @@ void cleanFromDoubles(const double* s, double* b, std::int32_t n)
         b[i] = clean(s[i]);
 }
 
+// A 32-bit host gets the graph's samples held to the float range: a finite
+// double beyond +-FLT_MAX (full-scale float input with gain, a dry and a wet
+// path summed) would become an infinity in the conversion.
+inline float toFloat(double x)
+{
+    constexpr double limit = std::numeric_limits<float>::max();
+    return float(x < -limit ? -limit : (x > limit ? limit : x));
+}
+
+inline __m128d floatRangeLanes(__m128d x)
+{
+    const __m128d limit = _mm_set1_pd(std::numeric_limits<float>::max());
+    return _mm_min_pd(_mm_max_pd(x, _mm_sub_pd(_mm_setzero_pd(), limit)), limit);
+}
+
 void cleanToFloats(const double* b, float* t, std::int32_t n)
 {
     std::int32_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m128 lo = _mm_cvtpd_ps(cleanOutLanes(_mm_loadu_pd(b + i)));
-        const __m128 hi = _mm_cvtpd_ps(cleanOutLanes(_mm_loadu_pd(b + i + 2)));
+        const __m128 lo = _mm_cvtpd_ps(floatRangeLanes(cleanOutLanes(_mm_loadu_pd(b + i))));
+        const __m128 hi = _mm_cvtpd_ps(floatRangeLanes(cleanOutLanes(_mm_loadu_pd(b + i + 2))));
         _mm_storeu_ps(t + i, _mm_movelh_ps(lo, hi));
     }
     for (; i < n; ++i)
-        t[i] = float(cleanOut(b[i]));
+        t[i] = toFloat(cleanOut(b[i]));
 }
 
 void cleanToDoubles(const double* b, double* t, std::int32_t n)
@@ -218,7 +233,7 @@ void CAudioWrapper::writeOutputs(void* const* outputs, std::int32_t offset, std:
             if (mOutput64)
                 static_cast<double*>(target)[at] = v;
             else
-                static_cast<float*>(target)[at] = float(v);
+                static_cast<float*>(target)[at] = toFloat(v);
         }
     }
 }

@@ -8,7 +8,9 @@
 
 #include "ViriroKernel.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -31,6 +33,19 @@ static inline std::int32_t TruncToInt32(float x) {
 #else
   return (x > -2147483648.0f && x < 2147483648.0f) ? static_cast<std::int32_t>(x) : INT32_MIN;
 #endif
+}
+
+/// The mix of one sample again in double precision, held to the float range.
+/// Only taken when the float mix left the range: with samples near +-FLT_MAX
+/// the line's difference s1 - s0 or the gains (up to +20 dB) overflow, and an
+/// infinity, or a NaN from two opposite ones, would leave the filter and sit
+/// in the output for as long as the burst stays in the line. In double
+/// nothing of a finite input overflows; ordinary signals keep their bits.
+static inline float ViriroSaturatedMix(float s0, float s1, float g, float x, float wetGain, float dryGain) {
+  const double wet = (static_cast<double>(s1) - s0) * g + s0;
+  const double y = wet * wetGain + static_cast<double>(x) * dryGain;
+  constexpr double limit = std::numeric_limits<float>::max();
+  return static_cast<float>(y < -limit ? -limit : (y > limit ? limit : y));
 }
 
 /// One sample: read the oscillator (old accumulator), write the input into
@@ -59,7 +74,10 @@ static inline float ViriroSample(CViriroKernelState& s, float x) {
   const float s0 = s.Line[r & lineMask];
   const float s1 = s.Line[(r - 1u) & lineMask];
   s.WriteIndex = (w + 1) & s.LineMask;
-  return ((s1 - s0) * g + s0) * s.WetGain + dry;
+  const float y = ((s1 - s0) * g + s0) * s.WetGain + dry;
+  // Written so that a NaN fails the test too.
+  return std::fabs(y) <= std::numeric_limits<float>::max() ? y
+                                                           : ViriroSaturatedMix(s0, s1, g, x, s.WetGain, s.DryGain);
 }
 
 } // namespace PluginsFilters::detail

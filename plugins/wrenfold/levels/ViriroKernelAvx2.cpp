@@ -9,6 +9,9 @@
 
 #include <immintrin.h>
 
+#include <cmath>
+#include <limits>
+
 namespace PluginsFilters::detail::avx2 {
 
 namespace {
@@ -47,6 +50,8 @@ void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* 
   const __m256 dryGain = _mm256_set1_ps(s.DryGain);
   const __m256 wetGain = _mm256_set1_ps(s.WetGain);
   const __m256d offset = _mm256_set1_pd(s.Offset);
+  const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+  const __m256 floatMax = _mm256_set1_ps(std::numeric_limits<float>::max());
 
   int j = 0;
   for (; j + 8 <= count; j += 8) {
@@ -127,7 +132,21 @@ void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* 
       s1 = _mm256_i32gather_ps(s.Line, _mm256_and_si256(_mm256_sub_epi32(r, one), lineMask), 4);
     }
     const __m256 wet = _mm256_fmadd_ps(_mm256_sub_ps(s1, s0), g, s0);
-    _mm256_storeu_ps(out + j, _mm256_fmadd_ps(wet, wetGain, _mm256_mul_ps(x, dryGain)));
+    const __m256 y = _mm256_fmadd_ps(wet, wetGain, _mm256_mul_ps(x, dryGain));
+    _mm256_storeu_ps(out + j, y);
+    // Lanes that left the float range (or became NaN: unordered) are mixed
+    // again as the generic form does; ordinary batches pass one test.
+    const __m256 overflowed = _mm256_cmp_ps(_mm256_and_ps(y, absMask), floatMax, _CMP_NLE_UQ);
+    if (!_mm256_testz_ps(overflowed, overflowed)) {
+      alignas(32) float lo[8], hi[8], frac[8], xs[8];
+      _mm256_store_ps(lo, s0);
+      _mm256_store_ps(hi, s1);
+      _mm256_store_ps(frac, g);
+      _mm256_store_ps(xs, x);
+      for (int l = 0; l < 8; ++l)
+        if (!(std::fabs(out[j + l]) <= std::numeric_limits<float>::max()))
+          out[j + l] = ViriroSaturatedMix(lo[l], hi[l], frac[l], xs[l], s.WetGain, s.DryGain);
+    }
     s.WriteIndex = (w + 8) & s.LineMask;
   }
   for (; j < count; ++j)

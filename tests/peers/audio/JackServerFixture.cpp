@@ -1,4 +1,5 @@
 #include "JackServerFixture.h"
+#include "ServerStart.h"
 #include "Wait.h"
 
 #include <csignal>
@@ -26,6 +27,12 @@ bool JackServerFixture::launch() {
 }
 
 bool JackServerFixture::waitReady(int timeoutMs) {
+    return waitReadyOnce(timeoutMs) ||
+           retryFailedStart("jackd " + mName, logPath(), [&] { stop(); },
+                            [&] { return launch() && waitReadyOnce(timeoutMs); });
+}
+
+bool JackServerFixture::waitReadyOnce(int timeoutMs) {
     return waitUntil(
                [&] {
                    if (!mServer.running()) return true;

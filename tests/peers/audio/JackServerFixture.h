@@ -30,9 +30,12 @@ public:
     JackServerFixture& operator=(const JackServerFixture&) = delete;
     ~JackServerFixture();
 
-    /// Starts the server and waits (up to `timeoutMs`) until it takes clients.
+    /// Starts the server and waits (up to `timeoutMs`) until it takes clients;
+    /// a server that exits or misses the deadline is started once more, its
+    /// log printed to stderr (see ServerStart.h).
     bool start(int timeoutMs = 10000) { return launch() && waitReady(timeoutMs); }
-    /// The two halves of start(), so that several servers start in parallel.
+    /// The two halves of start(), so that several servers start in parallel;
+    /// waitReady() makes the one retry.
     bool launch();
     bool waitReady(int timeoutMs = 10000);
     /// Asks the server to stop without waiting; stop() then waits.
@@ -67,6 +70,7 @@ public:
 
 private:
     Process::Env env() const;
+    bool waitReadyOnce(int timeoutMs);
 
     Config mConfig;
     std::string mName;

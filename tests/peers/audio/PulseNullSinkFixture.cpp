@@ -1,4 +1,5 @@
 #include "PulseNullSinkFixture.h"
+#include "ServerStart.h"
 #include "Wait.h"
 
 #include <csignal>
@@ -27,6 +28,11 @@ void PulseNullSinkFixture::makeDefault() const {
 }
 
 bool PulseNullSinkFixture::start(int timeoutMs) {
+    return startOnce(timeoutMs) ||
+           retryFailedStart("pulseaudio", logPath(), [&] { stop(); }, [&] { return startOnce(timeoutMs); });
+}
+
+bool PulseNullSinkFixture::startOnce(int timeoutMs) {
     std::vector<std::string> argv = {
         "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
         "--use-pid-file=no", "--system=no", "--disable-shm=yes", "--log-target=stderr",
@@ -42,7 +48,7 @@ bool PulseNullSinkFixture::start(int timeoutMs) {
                               {"XDG_CONFIG_HOME", mHome + "/.config"},
                               {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
                               {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent"}};
-    if (!mServer.start(argv, env, mDir.file("pulseaudio.log"))) return false;
+    if (!mServer.start(argv, env, logPath())) return false;
     return waitUntil(
         [&] {
             if (!mServer.running()) return true;

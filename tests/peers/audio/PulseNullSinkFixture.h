@@ -24,8 +24,12 @@ public:
     PulseNullSinkFixture& operator=(const PulseNullSinkFixture&) = delete;
     ~PulseNullSinkFixture();
 
-    /// Starts the server and waits (up to `timeoutMs`) until every sink is listed.
+    /// Starts the server and waits (up to `timeoutMs`) until every sink is
+    /// listed; a server that exits or misses the deadline is started once
+    /// more, its log printed to stderr (see ServerStart.h).
     bool start(int timeoutMs = 10000);
+    /// The server's log (its stderr).
+    std::string logPath() const { return mDir.file("pulseaudio.log"); }
     void stop();
     bool running();
 
@@ -59,6 +63,8 @@ public:
     const std::vector<Sink>& sinks() const { return mSinks; }
 
 private:
+    bool startOnce(int timeoutMs);
+
     std::vector<Sink> mSinks;
     lmx::test::TempFolder mDir{"lmx-pulse"};
     std::string mRuntime, mHome, mClientConf;

@@ -343,3 +343,52 @@ TEST(CAudioProcess, SteadyBlocksTakeEveryBufferFromThePool)
     EXPECT_EQ(mix->inputLatency, 40);
     EXPECT_NE(mix->alignmentList[0], nullptr);
 }
+
+// A child that nothing feeds (no link into it) but that is linked to the
+// output runs without a block of its own. Beside a stacked child that feeds
+// the output it used to come first among the output's inputs, which then
+// took its length: 0 frames on the stack's channels. It is cut off with its
+// links, and the output has every block's length.
+TEST(CAudioProcess, AChildNothingFeeds_IsCutOffWithTheLinksItFeeds)
+{
+    struct Case {
+        const char* name;
+        bool autoLinks;
+        Attrs fedAttrs;
+    };
+    const Case cases[] = {
+        {"stacked, explicit links", false, {{"is-stacked", "true"}}},
+        {"plain, explicit links", false, {}},
+        {"stacked, chained", true, {{"is-stacked", "true"}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Composite c;
+        c.def(k.autoLinks ? Attrs{{"is-auto-links", "true"}} : Attrs{});
+        c.pass("unfed", 100, {{"is-outoforder", "true"}});
+        c.pass("fed", 10, k.fedAttrs);
+        if (!k.autoLinks) {
+            c.link("*", "fed");
+            c.link("fed", "*");
+        }
+        c.link("unfed", "*");
+        ASSERT_EQ(c.build(), "");
+        for (int length : {16, 64, 3}) {
+            SCOPED_TRACE(length);
+            c.g.source.blockLength = length;
+            c.g.source.process();
+            c.g.main->process();
+            c.g.output.run();
+            EXPECT_EQ(c.g.output.blockLength, length);
+            ASSERT_EQ(c.g.output.mainPort->channelCount, 1);
+            const double* b = c.g.output.mainPort->channelRefs[0]->buffer;
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b[length - 1] - double(c.g.source.position - 1), 10.0);
+            c.g.output.releaseInputs();
+        }
+        // The structure as the first block built it.
+        EXPECT_FALSE(c.hasNode("unfed"));
+        EXPECT_EQ(c.comp->runCount(), 1u);
+        EXPECT_EQ(c.linksTo("nothing"), (Links{"fed:0>0"}));
+    }
+}

@@ -10,9 +10,16 @@ namespace {
 const char kMagic[4] = {'W', 'D', 'B', '1'};
 constexpr std::uint32_t kNoText = 0xFFFFFFFFu;
 
+// Grown by resize and filled by memcpy: GCC 12 at -O2 reads the inlined
+// reallocation of vector::insert over a just-cleared vector as writing past
+// the new block (-Warray-bounds, -Wstringop-overflow), a false alarm this
+// form does not raise.
 void PutBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  out.insert(out.end(), p, p + size);
+  if (size == 0)
+    return;
+  const std::size_t at = out.size();
+  out.resize(at + size);
+  std::memcpy(out.data() + at, data, size);
 }
 
 template <class T> void PutLittle(std::vector<std::uint8_t>& out, T value) {

@@ -131,9 +131,12 @@ std::string Normalized(std::string p) {
     for (std::size_t j = i; j-- > 0;) {
       if (parts[j] == "..")
         break;
+      // A pair is consumed by emptying both parts, which both loops skip
+      // as they skip "." (assigning "." here makes GCC 12 warn of an
+      // overlapping copy, -Wrestrict, a false alarm).
       if (parts[j] != "." && !parts[j].empty()) {
-        parts[j] = ".";
-        parts[i] = ".";
+        parts[j].clear();
+        parts[i].clear();
         break;
       }
     }

@@ -90,6 +90,15 @@ private:
   std::vector<T>& mList;
 };
 
+/// "p<i>", the name of host parameter i's element. Appended to "p" rather
+/// than "p" + text: GCC 12 reads the inlined insertion at the front of the
+/// number's string as an overlapping copy (-Wrestrict), a false alarm.
+std::string ParamElementName(int i) {
+  std::string name("p");
+  name += std::to_string(i);
+  return name;
+}
+
 } // namespace
 
 /// "inputParams": "count", then p<i> (plain values), each preceded by its
@@ -102,7 +111,7 @@ public:
     bool ok = s->WriteInt("count", mParams.GetCount());
     const auto* policy = DataModel::CDataModelPersistencyPolicy::GetDefault();
     for (int i = 0; i < mParams.GetCount(); ++i) {
-      const std::string name = "p" + std::to_string(i);
+      const std::string name = ParamElementName(i);
       const auto* info = mParams.GetItem(i).GetInfo();
       if (info->GetMetadata() != nullptr) {
         CNoValues meta;
@@ -128,7 +137,7 @@ public:
       if (info->GetMetadata() != nullptr && !policy->IsRestorable(s->GetContext(), info))
         continue;
       double v = 0.0;
-      if (s->ReadDouble(("p" + std::to_string(i)).c_str(), v)) {
+      if (s->ReadDouble(ParamElementName(i).c_str(), v)) {
         const double lo = std::min(info->GetMin(), info->GetMax()), hi = std::max(info->GetMin(), info->GetMax());
         if (v == v)
           p.SetValue(std::clamp(v, lo, hi)); // stored data stays inside the range
