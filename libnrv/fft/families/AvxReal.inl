@@ -10,9 +10,6 @@ namespace nrv::fft::NRV_FFT_NS {
 inline constexpr int32_t kRealFirstOrder = 0;
 inline constexpr int32_t kRealLastOrder = 28;
 
-/// Lanes in reverse order.
-inline V4 reverse4(V4 v) { return _mm256_permute_pd(_mm256_permute2f128_pd(v, v, 1), 0x5); }
-
 /// The four table values of k .. k+3 from a run [a a' b b' a a' b b'].
 inline void loadRecombRun(const double* t, V4& a, V4& b) {
   const V4 t0 = _mm256_load_pd(t), t1 = _mm256_load_pd(t + 4);
@@ -20,11 +17,18 @@ inline void loadRecombRun(const double* t, V4& a, V4& b) {
   b = _mm256_permute2f128_pd(t0, t1, 0x31);
 }
 /// Values N-k-3 .. N-k in reverse order (lane j holds N-k-j); p = values + 2 (N-k-3).
+/// The reversal rides on the de-interleaving: swapping the halves while they
+/// are split costs no shuffle beyond the four of a plain load.
 inline VC loadBack(const double* p) {
-  const VC v = loadInterleaved(p, false);
-  return {reverse4(v.re), reverse4(v.im)};
+  const V4 lo = _mm256_loadu_pd(p), hi = _mm256_loadu_pd(p + 4);  // lanes 3, 2 | 1, 0
+  const V4 t0 = _mm256_permute2f128_pd(hi, lo, 0x31), t1 = _mm256_permute2f128_pd(hi, lo, 0x20);  // 0, 2 | 1, 3
+  return {_mm256_unpacklo_pd(t0, t1), _mm256_unpackhi_pd(t0, t1)};
 }
-inline void storeBack(double* p, VC v) { storeInterleaved(p, {reverse4(v.re), reverse4(v.im)}, false); }
+inline void storeBack(double* p, VC v) {
+  const V4 lo = _mm256_unpacklo_pd(v.re, v.im), hi = _mm256_unpackhi_pd(v.re, v.im);  // lanes 0, 2 | 1, 3
+  _mm256_storeu_pd(p, _mm256_permute2f128_pd(hi, lo, 0x31));
+  _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(hi, lo, 0x20));
+}
 
 /// s a + t b with level 6 fusing the first product; s a - t b likewise.
 inline V4 sumProducts(V4 s, V4 a, V4 t, V4 b) {
