@@ -53,44 +53,88 @@ inline void bitReverseInPlace(Cplx* x, int64_t n, const int32_t* table) {
   }
 }
 
+// The kernels below hold one complex value per SSE2 register. Each step is
+// the Cplx operation beside it lane by lane with the same roundings (a
+// difference taken as the sum of the negated value, the two products of an
+// imaginary part summed in either order), so both give the same bits.
+using R2 = __m128d;
+inline R2 rld(const Cplx* p) { return _mm_loadu_pd(&p->re); }
+inline void rst(Cplx* p, R2 v) { _mm_storeu_pd(&p->re, v); }
+inline R2 rswap(R2 v) { return _mm_shuffle_pd(v, v, 1); }
+inline R2 rtimesI(R2 a) { return _mm_xor_pd(rswap(a), _mm_set_pd(0.0, -0.0)); }        // mulI
+inline R2 rtimesMinusI(R2 a) { return _mm_xor_pd(rswap(a), _mm_set_pd(-0.0, 0.0)); }   // mulMinusI
+/// mul(w, x) with w given as its broadcast parts.
+inline R2 rmul(R2 wr, R2 wi, R2 x) {
+  const R2 t1 = _mm_mul_pd(x, wr), t2 = _mm_mul_pd(rswap(x), wi);  // (x.re wr, x.im wr), (x.im wi, x.re wi)
+#ifdef __SSE3__
+  return _mm_addsub_pd(t1, t2);
+#else
+  return _mm_add_pd(t1, _mm_xor_pd(t2, _mm_set_pd(0.0, -0.0)));
+#endif
+}
+/// mul(ld(w), x).
+inline R2 rmulAt(const double* w, R2 x) {
+#ifdef __SSE3__
+  return rmul(_mm_loaddup_pd(w), _mm_loaddup_pd(w + 1), x);
+#else
+  return rmul(_mm_set1_pd(w[0]), _mm_set1_pd(w[1]), x);
+#endif
+}
+
+/// The radix-4 butterfly of p[0], p[st], p[2 st], p[3 st] in place with the
+/// twiddle triple at w (W^2k, W^k, W^3k at w, w + 2, w + 4); no twiddles for null.
+inline void butterfly4(Cplx* p, int64_t st, const double* w) {
+  R2 u1 = rld(p + st), u2 = rld(p + 2 * st), u3 = rld(p + 3 * st);
+  if (w) {
+    u1 = rmulAt(w + 2, u1);
+    u2 = rmulAt(w, u2);
+    u3 = rmulAt(w + 4, u3);
+  }
+  const R2 p0 = rld(p);
+  const R2 a = _mm_add_pd(p0, u1), q = _mm_sub_pd(p0, u1), r = _mm_add_pd(u2, u3), t = _mm_sub_pd(u2, u3);
+  const R2 it = rtimesI(t);
+  rst(p, _mm_add_pd(a, r));
+  rst(p + 2 * st, _mm_sub_pd(a, r));
+  rst(p + st, _mm_sub_pd(q, it));
+  rst(p + 3 * st, _mm_add_pd(q, it));
+}
+
 /// In-place forward FFT of n (4..4096) bit-reversed values to natural order.
 inline void radix4Kernel(Cplx* x, int64_t n, const double* triples) {
   if (n < 4) return;
   for (int64_t g = 0; g < n; g += 4) {
-    const Cplx a = x[g] + x[g + 1], c = x[g] - x[g + 1], b = x[g + 2] + x[g + 3], d = x[g + 2] - x[g + 3];
-    x[g] = a + b; x[g + 2] = a - b; x[g + 1] = c - mulI(d); x[g + 3] = c + mulI(d);
+    const R2 x0 = rld(x + g), x1 = rld(x + g + 1), x2 = rld(x + g + 2), x3 = rld(x + g + 3);
+    const R2 a = _mm_add_pd(x0, x1), c = _mm_sub_pd(x0, x1), b = _mm_add_pd(x2, x3), d = _mm_sub_pd(x2, x3);
+    const R2 id = rtimesI(d);
+    rst(x + g, _mm_add_pd(a, b));
+    rst(x + g + 2, _mm_sub_pd(a, b));
+    rst(x + g + 1, _mm_sub_pd(c, id));
+    rst(x + g + 3, _mm_add_pd(c, id));
   }
   int log2n = 0;
   while ((int64_t{1} << log2n) < n) ++log2n;
   int64_t m = 16;
   if (log2n & 1) {
     const Cplx w1 = ld(triples + 6 * (n / 8));  // W_8^1
-    const Cplx w3 = {-w1.re, w1.im};            // W_8^3
+    const R2 w1r = _mm_set1_pd(w1.re), w1i = _mm_set1_pd(w1.im);
+    const R2 w3r = _mm_set1_pd(-w1.re);  // W_8^3 = (-w1.re, w1.im)
     for (int64_t g = 0; g < n; g += 8) {
-      const Cplx t0 = x[g + 4], t1 = mul(w1, x[g + 5]), t2 = mulMinusI(x[g + 6]), t3 = mul(w3, x[g + 7]);
-      x[g + 4] = x[g] - t0; x[g] = x[g] + t0;
-      x[g + 5] = x[g + 1] - t1; x[g + 1] = x[g + 1] + t1;
-      x[g + 6] = x[g + 2] - t2; x[g + 2] = x[g + 2] + t2;
-      x[g + 7] = x[g + 3] - t3; x[g + 3] = x[g + 3] + t3;
+      Cplx* p = x + g;
+      const R2 t0 = rld(p + 4), t1 = rmul(w1r, w1i, rld(p + 5)), t2 = rtimesMinusI(rld(p + 6));
+      const R2 t3 = rmul(w3r, w1i, rld(p + 7));
+      const R2 x0 = rld(p), x1 = rld(p + 1), x2 = rld(p + 2), x3 = rld(p + 3);
+      rst(p + 4, _mm_sub_pd(x0, t0)); rst(p, _mm_add_pd(x0, t0));
+      rst(p + 5, _mm_sub_pd(x1, t1)); rst(p + 1, _mm_add_pd(x1, t1));
+      rst(p + 6, _mm_sub_pd(x2, t2)); rst(p + 2, _mm_add_pd(x2, t2));
+      rst(p + 7, _mm_sub_pd(x3, t3)); rst(p + 3, _mm_add_pd(x3, t3));
     }
     m = 32;
   }
   for (; m <= n && m <= 4096; m *= 4) {
     const int64_t s = m / 4, step = n / m;
     for (int64_t g = 0; g < n; g += m) {
-      {  // k = 0 needs no multiplication
-        Cplx* p = x + g;
-        const Cplx u1 = p[s], u2 = p[2 * s], u3 = p[3 * s];
-        const Cplx a = p[0] + u1, q = p[0] - u1, r = u2 + u3, t = u2 - u3;
-        p[0] = a + r; p[2 * s] = a - r; p[s] = q - mulI(t); p[3 * s] = q + mulI(t);
-      }
-      for (int64_t k = 1; k < s; ++k) {
-        const double* w = triples + 6 * (k * step);
-        Cplx* p = x + g + k;
-        const Cplx u1 = mul(ld(w + 2), p[s]), u2 = mul(ld(w), p[2 * s]), u3 = mul(ld(w + 4), p[3 * s]);
-        const Cplx a = p[0] + u1, q = p[0] - u1, r = u2 + u3, t = u2 - u3;
-        p[0] = a + r; p[2 * s] = a - r; p[s] = q - mulI(t); p[3 * s] = q + mulI(t);
-      }
+      butterfly4(x + g, s, nullptr);  // k = 0 needs no multiplication
+      for (int64_t k = 1; k < s; ++k) butterfly4(x + g + k, s, triples + 6 * (k * step));
     }
   }
 }

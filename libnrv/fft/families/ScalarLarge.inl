@@ -27,13 +27,7 @@ inline void level3Columns(Cplx* x, int32_t m, const double* table, Cplx* work) {
       const int64_t R = int64_t{1} << (2 * s), st = R * g3;
       for (int64_t g = 0; g < B; g += 4 * R)
         for (int64_t k = 0; k < R; ++k)
-          for (int64_t l = 0; l < g3; ++l) {
-            const double* w = tab + 6 * (k * g3 + l);
-            Cplx* p = work + (g + k) * g3 + l;
-            const Cplx u1 = mul(ld(w + 2), p[st]), u2 = mul(ld(w), p[2 * st]), u3 = mul(ld(w + 4), p[3 * st]);
-            const Cplx a = p[0] + u1, q = p[0] - u1, r = u2 + u3, t = u2 - u3;
-            p[0] = a + r; p[2 * st] = a - r; p[st] = q - mulI(t); p[3 * st] = q + mulI(t);
-          }
+          for (int64_t l = 0; l < g3; ++l) butterfly4(work + (g + k) * g3 + l, st, tab + 6 * (k * g3 + l));
       tab += 6 * R * g3;
     }
     for (int64_t r = 0; r < B; ++r)
