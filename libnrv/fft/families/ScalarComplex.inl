@@ -99,44 +99,64 @@ inline void butterfly4(Cplx* p, int64_t st, const double* w) {
   rst(p + 3 * st, _mm_add_pd(q, it));
 }
 
-/// In-place forward FFT of n (4..4096) bit-reversed values to natural order.
-inline void radix4Kernel(Cplx* x, int64_t n, const double* triples) {
-  if (n < 4) return;
-  for (int64_t g = 0; g < n; g += 4) {
-    const R2 x0 = rld(x + g), x1 = rld(x + g + 1), x2 = rld(x + g + 2), x3 = rld(x + g + 3);
-    const R2 a = _mm_add_pd(x0, x1), c = _mm_sub_pd(x0, x1), b = _mm_add_pd(x2, x3), d = _mm_sub_pd(x2, x3);
-    const R2 id = rtimesI(d);
-    rst(x + g, _mm_add_pd(a, b));
-    rst(x + g + 2, _mm_sub_pd(a, b));
-    rst(x + g + 1, _mm_sub_pd(c, id));
-    rst(x + g + 3, _mm_add_pd(c, id));
-  }
-  int log2n = 0;
-  while ((int64_t{1} << log2n) < n) ++log2n;
+/// The stages of the n-point kernel (n = 2^log2n) of lengths from..to (4 is
+/// the first stage, 8 the radix-2 one of odd log2n) on the count values at x;
+/// the twiddles are those of n points.
+inline void radix4Stages(Cplx* x, int64_t count, int64_t n, int32_t log2n, int64_t from, int64_t to,
+                         const double* triples) {
+  if (from <= 4 && to >= 4)
+    for (int64_t g = 0; g < count; g += 4) {
+      const R2 x0 = rld(x + g), x1 = rld(x + g + 1), x2 = rld(x + g + 2), x3 = rld(x + g + 3);
+      const R2 a = _mm_add_pd(x0, x1), c = _mm_sub_pd(x0, x1), b = _mm_add_pd(x2, x3), d = _mm_sub_pd(x2, x3);
+      const R2 id = rtimesI(d);
+      rst(x + g, _mm_add_pd(a, b));
+      rst(x + g + 2, _mm_sub_pd(a, b));
+      rst(x + g + 1, _mm_sub_pd(c, id));
+      rst(x + g + 3, _mm_add_pd(c, id));
+    }
   int64_t m = 16;
   if (log2n & 1) {
-    const Cplx w1 = ld(triples + 6 * (n / 8));  // W_8^1
-    const R2 w1r = _mm_set1_pd(w1.re), w1i = _mm_set1_pd(w1.im);
-    const R2 w3r = _mm_set1_pd(-w1.re);  // W_8^3 = (-w1.re, w1.im)
-    for (int64_t g = 0; g < n; g += 8) {
-      Cplx* p = x + g;
-      const R2 t0 = rld(p + 4), t1 = rmul(w1r, w1i, rld(p + 5)), t2 = rtimesMinusI(rld(p + 6));
-      const R2 t3 = rmul(w3r, w1i, rld(p + 7));
-      const R2 x0 = rld(p), x1 = rld(p + 1), x2 = rld(p + 2), x3 = rld(p + 3);
-      rst(p + 4, _mm_sub_pd(x0, t0)); rst(p, _mm_add_pd(x0, t0));
-      rst(p + 5, _mm_sub_pd(x1, t1)); rst(p + 1, _mm_add_pd(x1, t1));
-      rst(p + 6, _mm_sub_pd(x2, t2)); rst(p + 2, _mm_add_pd(x2, t2));
-      rst(p + 7, _mm_sub_pd(x3, t3)); rst(p + 3, _mm_add_pd(x3, t3));
+    if (from <= 8 && to >= 8) {
+      const Cplx w1 = ld(triples + 6 * (n / 8));  // W_8^1
+      const R2 w1r = _mm_set1_pd(w1.re), w1i = _mm_set1_pd(w1.im);
+      const R2 w3r = _mm_set1_pd(-w1.re);  // W_8^3 = (-w1.re, w1.im)
+      for (int64_t g = 0; g < count; g += 8) {
+        Cplx* p = x + g;
+        const R2 t0 = rld(p + 4), t1 = rmul(w1r, w1i, rld(p + 5)), t2 = rtimesMinusI(rld(p + 6));
+        const R2 t3 = rmul(w3r, w1i, rld(p + 7));
+        const R2 x0 = rld(p), x1 = rld(p + 1), x2 = rld(p + 2), x3 = rld(p + 3);
+        rst(p + 4, _mm_sub_pd(x0, t0)); rst(p, _mm_add_pd(x0, t0));
+        rst(p + 5, _mm_sub_pd(x1, t1)); rst(p + 1, _mm_add_pd(x1, t1));
+        rst(p + 6, _mm_sub_pd(x2, t2)); rst(p + 2, _mm_add_pd(x2, t2));
+        rst(p + 7, _mm_sub_pd(x3, t3)); rst(p + 3, _mm_add_pd(x3, t3));
+      }
     }
     m = 32;
   }
   for (; m <= n && m <= 4096; m *= 4) {
+    if (m < from || m > to) continue;
     const int64_t s = m / 4, step = n / m;
-    for (int64_t g = 0; g < n; g += m) {
+    for (int64_t g = 0; g < count; g += m) {
       butterfly4(x + g, s, nullptr);  // k = 0 needs no multiplication
       for (int64_t k = 1; k < s; ++k) butterfly4(x + g + k, s, triples + 6 * (k * step));
     }
   }
+}
+
+/// In-place forward FFT of n (4..4096) bit-reversed values to natural order.
+/// Above 1024 values the stages up to length 1024 run block by block on
+/// 16 KiB (each block holds whole sub-transforms), the longer ones after.
+inline void radix4Kernel(Cplx* x, int64_t n, const double* triples) {
+  if (n < 4) return;
+  int32_t log2n = 0;
+  while ((int64_t{1} << log2n) < n) ++log2n;
+  constexpr int64_t kBlock = 1024;
+  if (n <= kBlock) {
+    radix4Stages(x, n, n, log2n, 4, n, triples);
+    return;
+  }
+  for (int64_t b = 0; b < n; b += kBlock) radix4Stages(x + b, kBlock, n, log2n, 4, kBlock, triples);
+  radix4Stages(x, n, n, log2n, 2 * kBlock, n, triples);
 }
 
 inline void scaleRun(Cplx* x, int64_t count, double factor) {

@@ -58,10 +58,13 @@ inline void level3ComplexLarge(const FftRealSpec* spec, const Cplx* src, Cplx* d
     radix4Kernel(dst, h, spec->radixTwiddles);
     radix4Kernel(dst + h, h, spec->radixTwiddles);
     for (int64_t p = 0; p < h; ++p) {
-      const Cplx w = p < q ? ld(spec->quarterCircle + 2 * p) : mulMinusI(ld(spec->quarterCircle + 2 * (p - q)));
-      const Cplx u = mul(w, dst[p + h]);
-      dst[p + h] = dst[p] - u;
-      dst[p] = dst[p] + u;
+      // The second quarter's twiddle is -i times the first's: (w.im, -w.re).
+      const double* w = spec->quarterCircle + 2 * (p < q ? p : p - q);
+      const R2 wr = p < q ? _mm_set1_pd(w[0]) : _mm_set1_pd(w[1]);
+      const R2 wi = p < q ? _mm_set1_pd(w[1]) : _mm_set1_pd(-w[0]);
+      const R2 u = rmul(wr, wi, rld(dst + p + h)), x = rld(dst + p);
+      rst(dst + p + h, _mm_sub_pd(x, u));
+      rst(dst + p, _mm_add_pd(x, u));
     }
   } else {
     level3Blocked(spec, dst, m, 0, work);
