@@ -298,6 +298,20 @@ inline void complexMedium(const double* src, double* dst, int32_t e, const doubl
   }
 }
 
+/// The forward DFT of complexMedium into work (16 N bytes, 32-aligned) left
+/// as split-4 groups: the same operations, without the interleaving stores.
+inline void complexMediumForwardSplit(const double* src, double* work, int32_t e, const double* tw,
+                                      const int32_t* rev) {
+  const int64_t N = int64_t{1} << e;
+  if (firstStageBits(e) == 3) {
+    firstPassRadix8(src, work, N, rev, false);
+    midPassesAfterFirst(work, e, 8, tw, nullptr, false, true);
+  } else {
+    firstPassRadix4(src, work, N, rev, false);
+    midPassesAfterFirst(work, e, 4, tw, nullptr, false, true);
+  }
+}
+
 inline void complexMidForward(const double* src, double* dst, int32_t e, const double* tw, const int32_t* rev,
                               double* work) {
   complexMedium(src, dst, e, tw, rev, work, false);

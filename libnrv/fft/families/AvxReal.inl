@@ -83,6 +83,31 @@ inline void recombineForward(double* values, int64_t N, const double* table) {
   }
 }
 
+/// Lanes in reverse order.
+inline V4 reverse4(V4 v) { return _mm256_permute_pd(_mm256_permute2f128_pd(v, v, 1), 0x5); }
+
+/// recombineForward (one-level table, N < 65536) from Z held as split-4
+/// groups in z into the packed spectrum at dst: the same operations. With
+/// k = 1 mod 4 the back values N-k-3 .. N-k are one whole group and the
+/// front ones start a lane into a group (two loads and a blend per part).
+inline void recombineForwardFromSplit(const double* z, double* dst, int64_t N, const double* table) {
+  dst[0] = z[0] + z[4];
+  dst[1] = z[0] - z[4];
+  for (int64_t k = 1; k <= N / 2; k += 4) {
+    const double* f = z + 2 * (k - 1);
+    const double* g = z + 2 * (N - k - 3);
+    const VC a = {_mm256_blend_pd(_mm256_loadu_pd(f + 1), _mm256_broadcast_sd(f + 8), 0x8),
+                  _mm256_blend_pd(_mm256_loadu_pd(f + 5), _mm256_broadcast_sd(f + 12), 0x8)};
+    const VC b = {reverse4(_mm256_load_pd(g)), reverse4(_mm256_load_pd(g + 4))};
+    V4 A, B;
+    loadRecombRun(table + 2 * (k - 1), A, B);
+    const V4 dr = _mm256_sub_pd(a.re, b.re), si = _mm256_add_pd(a.im, b.im);
+    const V4 P = sumProducts(si, A, dr, B), Q = diffProducts(si, B, dr, A);
+    storeInterleaved(dst + 2 * k, {_mm256_add_pd(b.re, P), _mm256_sub_pd(Q, b.im)}, false);
+    storeBack(dst + 2 * (N - k - 3), {_mm256_sub_pd(a.re, P), _mm256_sub_pd(Q, a.im)});
+  }
+}
+
 /// From the packed spectrum src to Z in dst (src == dst allowed): Z[0] =
 /// (X0 + X(n/2), X0 - X(n/2)) and Z[k] = (X[k] + conj X[N-k]) + i e^(i theta_k)
 /// (X[k] - conj X[N-k]), whose inverse complex DFT is the interleaved signal.
@@ -154,6 +179,14 @@ extern "C" int32_t NRV_FFT_CPU(fftRealForward)(const double* src, double* dst, c
   } else if (order - 1 < kLargeFromM) {
     MidWork w;
     if (!takeMidWork(spec, work, w)) return kFftNoMemory;
+    if (order <= 16 && (src == dst || !aligned(dst, 32))) {
+      // The transform runs in the work area anyway: the recombination reads
+      // its split groups there and writes the spectrum interleaved once.
+      complexMediumForwardSplit(src, w.area, order - 1, spec->radixTwiddles, spec->bitReverse);
+      if (spec->forwardScaled) scaleDoubles(spec->factor, w.area, static_cast<int32_t>(n));
+      recombineForwardFromSplit(w.area, dst, N, spec->forwardRecombine);
+      return kFftOk;
+    }
     complexMidForward(src, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area);
     if (spec->forwardScaled) scaleDoubles(spec->factor, dst, static_cast<int32_t>(n));
   } else {
