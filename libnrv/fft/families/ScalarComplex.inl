@@ -99,24 +99,91 @@ inline void butterfly4(Cplx* p, int64_t st, const double* w) {
   rst(p + 3 * st, _mm_add_pd(q, it));
 }
 
+/// butterfly4 on values held in registers.
+inline void butterfly4Regs(R2& p0, R2& p1, R2& p2, R2& p3, const double* w) {
+  R2 u1 = p1, u2 = p2, u3 = p3;
+  if (w) {
+    u1 = rmulAt(w + 2, u1);
+    u2 = rmulAt(w, u2);
+    u3 = rmulAt(w + 4, u3);
+  }
+  const R2 a = _mm_add_pd(p0, u1), q = _mm_sub_pd(p0, u1), r = _mm_add_pd(u2, u3), t = _mm_sub_pd(u2, u3);
+  const R2 it = rtimesI(t);
+  p0 = _mm_add_pd(a, r);
+  p2 = _mm_sub_pd(a, r);
+  p1 = _mm_sub_pd(q, it);
+  p3 = _mm_add_pd(q, it);
+}
+
+/// The kernel's first stage (4-point transforms without twiddles) on four values.
+inline void firstStageRegs(R2& x0, R2& x1, R2& x2, R2& x3) {
+  const R2 a = _mm_add_pd(x0, x1), c = _mm_sub_pd(x0, x1), b = _mm_add_pd(x2, x3), d = _mm_sub_pd(x2, x3);
+  const R2 id = rtimesI(d);
+  x0 = _mm_add_pd(a, b);
+  x2 = _mm_sub_pd(a, b);
+  x1 = _mm_sub_pd(c, id);
+  x3 = _mm_add_pd(c, id);
+}
+
+/// The first stage and the one after it (8 for odd log2 n, else 16) in one
+/// sweep: each block of that length stays in registers between the two.
+inline void firstTwoStages(Cplx* x, int64_t count, int64_t n, bool odd, const double* triples) {
+  if (odd) {
+    const Cplx w1 = ld(triples + 6 * (n / 8));  // W_8^1
+    const R2 w1r = _mm_set1_pd(w1.re), w1i = _mm_set1_pd(w1.im);
+    const R2 w3r = _mm_set1_pd(-w1.re);  // W_8^3 = (-w1.re, w1.im)
+    for (int64_t g = 0; g < count; g += 8) {
+      Cplx* p = x + g;
+      R2 v[8];
+      for (int i = 0; i < 8; ++i) v[i] = rld(p + i);
+      firstStageRegs(v[0], v[1], v[2], v[3]);
+      firstStageRegs(v[4], v[5], v[6], v[7]);
+      const R2 t0 = v[4], t1 = rmul(w1r, w1i, v[5]), t2 = rtimesMinusI(v[6]), t3 = rmul(w3r, w1i, v[7]);
+      rst(p + 4, _mm_sub_pd(v[0], t0)); rst(p, _mm_add_pd(v[0], t0));
+      rst(p + 5, _mm_sub_pd(v[1], t1)); rst(p + 1, _mm_add_pd(v[1], t1));
+      rst(p + 6, _mm_sub_pd(v[2], t2)); rst(p + 2, _mm_add_pd(v[2], t2));
+      rst(p + 7, _mm_sub_pd(v[3], t3)); rst(p + 3, _mm_add_pd(v[3], t3));
+    }
+    return;
+  }
+  const int64_t step = n / 16;
+  for (int64_t g = 0; g < count; g += 16) {
+    Cplx* p = x + g;
+    R2 v[16];
+    for (int i = 0; i < 16; ++i) v[i] = rld(p + i);
+    for (int i = 0; i < 16; i += 4) firstStageRegs(v[i], v[i + 1], v[i + 2], v[i + 3]);
+    butterfly4Regs(v[0], v[4], v[8], v[12], nullptr);
+    for (int k = 1; k < 4; ++k) butterfly4Regs(v[k], v[k + 4], v[k + 8], v[k + 12], triples + 6 * (k * step));
+    for (int i = 0; i < 16; ++i) rst(p + i, v[i]);
+  }
+}
+
 /// The stages of the n-point kernel (n = 2^log2n) of lengths from..to (4 is
 /// the first stage, 8 the radix-2 one of odd log2n) on the count values at x;
 /// the twiddles are those of n points.
 inline void radix4Stages(Cplx* x, int64_t count, int64_t n, int32_t log2n, int64_t from, int64_t to,
                          const double* triples) {
-  if (from <= 4 && to >= 4)
-    for (int64_t g = 0; g < count; g += 4) {
-      const R2 x0 = rld(x + g), x1 = rld(x + g + 1), x2 = rld(x + g + 2), x3 = rld(x + g + 3);
-      const R2 a = _mm_add_pd(x0, x1), c = _mm_sub_pd(x0, x1), b = _mm_add_pd(x2, x3), d = _mm_sub_pd(x2, x3);
-      const R2 id = rtimesI(d);
-      rst(x + g, _mm_add_pd(a, b));
-      rst(x + g + 2, _mm_sub_pd(a, b));
-      rst(x + g + 1, _mm_sub_pd(c, id));
-      rst(x + g + 3, _mm_add_pd(c, id));
+  const bool odd = (log2n & 1) != 0;
+  const int64_t second = odd ? 8 : 16;
+  bool secondDone = false;
+  if (from <= 4 && to >= 4) {
+    if (to >= second && n >= second) {
+      firstTwoStages(x, count, n, odd, triples);
+      secondDone = true;
+    } else {
+      for (int64_t g = 0; g < count; g += 4) {
+        R2 x0 = rld(x + g), x1 = rld(x + g + 1), x2 = rld(x + g + 2), x3 = rld(x + g + 3);
+        firstStageRegs(x0, x1, x2, x3);
+        rst(x + g, x0);
+        rst(x + g + 1, x1);
+        rst(x + g + 2, x2);
+        rst(x + g + 3, x3);
+      }
     }
+  }
   int64_t m = 16;
-  if (log2n & 1) {
-    if (from <= 8 && to >= 8) {
+  if (odd) {
+    if (!secondDone && from <= 8 && to >= 8) {
       const Cplx w1 = ld(triples + 6 * (n / 8));  // W_8^1
       const R2 w1r = _mm_set1_pd(w1.re), w1i = _mm_set1_pd(w1.im);
       const R2 w3r = _mm_set1_pd(-w1.re);  // W_8^3 = (-w1.re, w1.im)
@@ -134,7 +201,7 @@ inline void radix4Stages(Cplx* x, int64_t count, int64_t n, int32_t log2n, int64
     m = 32;
   }
   for (; m <= n && m <= 4096; m *= 4) {
-    if (m < from || m > to) continue;
+    if (m < from || m > to || (m == second && secondDone)) continue;
     const int64_t s = m / 4, step = n / m;
     for (int64_t g = 0; g < count; g += m) {
       butterfly4(x + g, s, nullptr);  // k = 0 needs no multiplication
