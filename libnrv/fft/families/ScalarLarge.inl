@@ -23,7 +23,20 @@ inline void level3Columns(Cplx* x, int32_t m, const double* table, Cplx* work) {
     Cplx* col = x + i * g3;
     for (int64_t r = 0; r < B; ++r)
       for (int64_t l = 0; l < g3; ++l) work[r * g3 + l] = col[r * E + l];
-    for (int32_t s = 0; s < b / 2; ++s) {
+    if (b == 4) {
+      // Both stages in one sweep: a column's 16 values stay in registers.
+      for (int64_t l = 0; l < g3; ++l) {
+        Cplx* p = work + l;
+        R2 v[16];
+        for (int r = 0; r < 16; ++r) v[r] = rld(p + r * g3);
+        for (int g = 0; g < 16; g += 4) butterfly4Regs(v[g], v[g + 1], v[g + 2], v[g + 3], tab + 6 * l);
+        for (int k = 0; k < 4; ++k)
+          butterfly4Regs(v[k], v[k + 4], v[k + 8], v[k + 12], tab + 6 * g3 + 6 * (k * g3 + l));
+        for (int r = 0; r < 16; ++r) rst(p + r * g3, v[r]);
+      }
+      tab += 30 * g3;
+    }
+    for (int32_t s = 0; s < b / 2 && b != 4; ++s) {
       const int64_t R = int64_t{1} << (2 * s), st = R * g3;
       for (int64_t g = 0; g < B; g += 4 * R)
         for (int64_t k = 0; k < R; ++k)
