@@ -1,5 +1,6 @@
 // Real forward + inverse, in place, at the level this machine selects, at
-// level 0 and at level 3 over its own mid orders (7 to 13), against FFTW
+// level 0, and at levels 2 and 3 over orders 7 to 15 (level 3's scalar engine
+// is held to level 2's 128-bit one there), against FFTW
 // (double r2c + c2r, FFTW_MEASURE and FFTW_ESTIMATE), orders 6 to 18, side by
 // side in one run. Then every level this machine runs, forced in turn, at
 // orders 8, 12, 16, 20 and 24 beside FFTW (BM_LevelForwardInverse/<level>/<order>;
@@ -42,6 +43,7 @@ void ourForwardInverse(benchmark::State& state, int32_t level, int32_t order) {
 int32_t orderArg(const benchmark::State& state, int i) { return static_cast<int32_t>(state.range(i)); }
 void BM_SelectedLevelForwardInverse(benchmark::State& state) { ourForwardInverse(state, -1, orderArg(state, 0)); }
 void BM_Level0ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 0, orderArg(state, 0)); }
+void BM_Level2ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 2, orderArg(state, 0)); }
 void BM_Level3ForwardInverse(benchmark::State& state) { ourForwardInverse(state, 3, orderArg(state, 0)); }
 /// Arguments (level, order).
 void BM_LevelForwardInverse(benchmark::State& state) {
@@ -76,9 +78,10 @@ void registerAll() {
     benchmark::RegisterBenchmark("BM_SelectedLevelForwardInverse", BM_SelectedLevelForwardInverse)->Arg(order);
     benchmark::RegisterBenchmark("BM_FftwMeasure", BM_FftwMeasure)->Arg(order);
     benchmark::RegisterBenchmark("BM_Level0ForwardInverse", BM_Level0ForwardInverse)->Arg(order);
-    const nrv::fft::LevelApi& level3 = nrv::fft::levelApi(3);
-    if (nrv::fft::hardwareRunsLevel(3) && order >= level3.realMidFirstOrder && order <= level3.realMidLastOrder)
+    if (order >= 7 && order <= 15 && nrv::fft::hardwareRunsLevel(3)) {
+      benchmark::RegisterBenchmark("BM_Level2ForwardInverse", BM_Level2ForwardInverse)->Arg(order);
       benchmark::RegisterBenchmark("BM_Level3ForwardInverse", BM_Level3ForwardInverse)->Arg(order);
+    }
     benchmark::RegisterBenchmark("BM_FftwEstimate", BM_FftwEstimate)->Arg(order);
   }
 }

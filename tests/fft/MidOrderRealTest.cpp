@@ -148,6 +148,50 @@ TEST(MidOrderReal, InPlaceAlignmentAndWorkBuffersGiveSameBits) {
   }
 }
 
+// In place the forward of levels 5 and 6 recombines from the work area's
+// split groups; to a distinct 32-aligned buffer it runs in that buffer. Both
+// routes give the same bits with every scaling flag.
+TEST(MidOrderReal, ScaledForwardGivesSameBitsInPlaceAndToAlignedBuffer) {
+  for (int32_t level : avxLevels()) {
+    AtLevel at(level);
+    for (int32_t order : {8, 11, 16, 17})
+      for (int32_t flag : {8, 1, 2, 4}) {
+        SCOPED_TRACE(testing::Message() << "level " << level << " order " << order << " flag " << flag);
+        const size_t n = size_t{1} << order;
+        EntrySetup s(order, flag);
+        const std::vector<double> x = fft_test::randomSignal(n, 40u + static_cast<uint32_t>(flag));
+        std::vector<double> storage(n + 4), inPlace(x);
+        double* aligned = fft_test::alignUp(storage.data(), 32);
+        ASSERT_EQ(fftRealForward(x.data(), aligned, s.record, s.work.data()), 0);
+        ASSERT_EQ(fftRealForward(inPlace.data(), inPlace.data(), s.record, s.work.data()), 0);
+        EXPECT_TRUE(sameBits(inPlace, std::vector<double>(aligned, aligned + n)));
+      }
+  }
+}
+
+// Level 3's mid orders up to 11 run the scalar engine of level 0 on records
+// of the same tables: the same bits both ways, whatever registers hold them.
+TEST(MidOrderReal, LevelsZeroAndThreeGiveTheSameBitsAtOrdersSevenToEleven) {
+  if (!nrv::fft::hardwareRunsLevel(3)) GTEST_SKIP() << "level 3 needs SSSE3 and MOVBE";
+  for (int32_t order = 7; order <= 11; ++order)
+    for (int32_t flag : {8, 1, 2, 4}) {
+      SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
+      const size_t n = size_t{1} << order;
+      const std::vector<double> x = fft_test::randomSignal(n, 60u + static_cast<uint32_t>(order));
+      std::vector<double> forward[2], inverse[2];
+      for (int i = 0; i < 2; ++i) {
+        AtLevel at(i == 0 ? 0 : 3);
+        EntrySetup s(order, flag);
+        forward[i].resize(n);
+        inverse[i] = x;
+        ASSERT_EQ(fftRealForward(x.data(), forward[i].data(), s.record, s.work.data()), 0);
+        ASSERT_EQ(fftRealInverse(inverse[i].data(), inverse[i].data(), s.record, s.work.data()), 0);
+      }
+      EXPECT_TRUE(sameBits(forward[0], forward[1]));
+      EXPECT_TRUE(sameBits(inverse[0], inverse[1]));
+    }
+}
+
 TEST(MidOrderReal, WorkAreaUntouchedForDistinctAlignedDestination) {
   for (const MidRange& r : midLevels()) {
     const int32_t level = r.level;

@@ -58,13 +58,6 @@ inline VC loadInterleaved(const double* p, bool conj) {
   const V4 im = _mm256_unpackhi_pd(t0, t1);
   return {_mm256_unpacklo_pd(t0, t1), conj ? vneg(im) : im};
 }
-/// Two interleaved pairs: values (p[0], p[1]) and (q[0], q[1]) in lanes 0, 1 and 2, 3.
-inline VC loadTwoPairs(const double* p, const double* q, bool conj) {
-  const V4 a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(q);
-  const V4 t0 = _mm256_permute2f128_pd(a, b, 0x20), t1 = _mm256_permute2f128_pd(a, b, 0x31);
-  const V4 im = _mm256_unpackhi_pd(t0, t1);
-  return {_mm256_unpacklo_pd(t0, t1), conj ? vneg(im) : im};
-}
 inline void storeInterleaved(double* p, VC v, bool conj) {
   const V4 im = conj ? vneg(v.im) : v.im;
   const V4 lo = _mm256_unpacklo_pd(v.re, im), hi = _mm256_unpackhi_pd(v.re, im);
@@ -95,25 +88,32 @@ inline void dft4(VC a0, VC a1, VC a2, VC a3, VC& z0, VC& z1, VC& z2, VC& z3) {
   z3 = vaddI(d02, d13);
 }
 
-/// 8-point forward DFT of the first pass on y0..y7 (natural order).
-inline void dft8First(const VC* y, VC* z) {
+/// x - i d and x + i d on two interleaved values per register; the sums and
+/// differences are the ones of vsubI and vaddI (a - b rounds as a + (-b)).
+inline V4 isubI(V4 x, V4 d) { return _mm256_addsub_pd(x, vneg(_mm256_permute_pd(d, 0x5))); }
+inline V4 iaddI(V4 x, V4 d) { return _mm256_addsub_pd(x, _mm256_permute_pd(d, 0x5)); }
+
+/// 8-point forward DFT of the first pass on y0..y7 (natural order), two
+/// transforms per register held interleaved (one per 128-bit half): the same
+/// operations on every part as in the split form, with no de-interleaving.
+inline void dft8First(const V4* y, V4* z) {
   const V4 c = _mm256_set1_pd(kMidSqrtHalf);
-  const VC E = vadd(y[0], y[4]), F = vsub(y[0], y[4]), G = vadd(y[2], y[6]), H = vsub(y[2], y[6]);
-  const VC P = vadd(y[1], y[5]), Q = vsub(y[1], y[5]), U = vadd(y[3], y[7]), W = vsub(y[3], y[7]);
-  const VC EG = vadd(E, G), eg = vsub(E, G), PU = vadd(P, U), pu = vsub(P, U);
-  z[0] = vadd(EG, PU);
-  z[4] = vsub(EG, PU);
-  z[2] = vsubI(eg, pu);
-  z[6] = vaddI(eg, pu);
-  const VC cQ = {_mm256_mul_pd(c, Q.re), _mm256_mul_pd(c, Q.im)};
-  const VC cV = {_mm256_mul_pd(c, W.re), _mm256_mul_pd(c, W.im)};
-  const VC K = vsub(cQ, cV);
-  const VC M = {_mm256_sub_pd(vneg(cV.re), cQ.re), _mm256_sub_pd(vneg(cV.im), cQ.im)};
-  const VC FK = vadd(F, K), fk = vsub(F, K), MH = vsub(M, H), mh = vadd(M, H);
-  z[1] = vaddI(FK, MH);
-  z[7] = vsubI(FK, MH);
-  z[3] = vaddI(fk, mh);
-  z[5] = vsubI(fk, mh);
+  const V4 E = _mm256_add_pd(y[0], y[4]), F = _mm256_sub_pd(y[0], y[4]);
+  const V4 G = _mm256_add_pd(y[2], y[6]), H = _mm256_sub_pd(y[2], y[6]);
+  const V4 P = _mm256_add_pd(y[1], y[5]), Q = _mm256_sub_pd(y[1], y[5]);
+  const V4 U = _mm256_add_pd(y[3], y[7]), W = _mm256_sub_pd(y[3], y[7]);
+  const V4 EG = _mm256_add_pd(E, G), eg = _mm256_sub_pd(E, G), PU = _mm256_add_pd(P, U), pu = _mm256_sub_pd(P, U);
+  z[0] = _mm256_add_pd(EG, PU);
+  z[4] = _mm256_sub_pd(EG, PU);
+  z[2] = isubI(eg, pu);
+  z[6] = iaddI(eg, pu);
+  const V4 cQ = _mm256_mul_pd(c, Q), cV = _mm256_mul_pd(c, W);
+  const V4 K = _mm256_sub_pd(cQ, cV), M = _mm256_sub_pd(vneg(cV), cQ);
+  const V4 FK = _mm256_add_pd(F, K), fk = _mm256_sub_pd(F, K), MH = _mm256_sub_pd(M, H), mh = _mm256_add_pd(M, H);
+  z[1] = iaddI(FK, MH);
+  z[7] = isubI(FK, MH);
+  z[3] = iaddI(fk, mh);
+  z[5] = isubI(fk, mh);
 }
 
 /// The radix-8 pass butterfly on the twiddled legs a0..a7 into b[q] (output q).
@@ -137,23 +137,31 @@ inline void dft8Pass(const VC* a, VC* b) {
   b[7] = vsub(FH, Tp);
 }
 
-/// First pass for N <= 1024: two 8-point DFTs per table step, two steps at a time.
+/// Outputs 0..3 (or 4..7) of the two interleaved transforms in z0..z3 as one
+/// split group each: the first transform's at lo, the second's at hi.
+inline void storeGroupsOfPair(double* lo, double* hi, V4 z0, V4 z1, V4 z2, V4 z3) {
+  const V4 r01 = _mm256_unpacklo_pd(z0, z1), i01 = _mm256_unpackhi_pd(z0, z1);
+  const V4 r23 = _mm256_unpacklo_pd(z2, z3), i23 = _mm256_unpackhi_pd(z2, z3);
+  _mm256_store_pd(lo, _mm256_permute2f128_pd(r01, r23, 0x20));
+  _mm256_store_pd(lo + 4, _mm256_permute2f128_pd(i01, i23, 0x20));
+  _mm256_store_pd(hi, _mm256_permute2f128_pd(r01, r23, 0x31));
+  _mm256_store_pd(hi + 4, _mm256_permute2f128_pd(i01, i23, 0x31));
+}
+
+/// First pass for N <= 1024: per table step the 8-point DFTs of source values
+/// s and s + 1, one load per leg (they land in values 8g and N/2 + 8g).
 inline void firstPassRadix8(const double* src, double* buf, int64_t N, const int32_t* rev, bool conj) {
   const int64_t stride = 2 * (N / 8);  // doubles between the legs
-  for (int64_t g = 0; g < N / 16; g += 2) {
-    const int64_t s0 = g == 0 ? 0 : rev[4 * g], s1 = rev[4 * (g + 1)];
-    VC y[8], z[8];
-    for (int t = 0; t < 8; ++t) y[t] = loadTwoPairs(src + 2 * s0 + t * stride, src + 2 * s1 + t * stride, conj);
+  const V4 sign = conj ? _mm256_setr_pd(0.0, -0.0, 0.0, -0.0) : _mm256_setzero_pd();
+  for (int64_t g = 0; g < N / 16; ++g) {
+    const double* p = src + 2 * (g == 0 ? 0 : int64_t{rev[4 * g]});
+    V4 y[8], z[8];
+    for (int t = 0; t < 8; ++t) y[t] = _mm256_xor_pd(_mm256_loadu_pd(p + t * stride), sign);
     dft8First(y, z);
-    // Lanes: s0, s0 + 1, s1, s1 + 1 -> groups 2g, N/8 + 2g, 2g + 2, N/8 + 2g + 2.
-    transposeGroups(z[0], z[1], z[2], z[3]);
-    transposeGroups(z[4], z[5], z[6], z[7]);
-    const int64_t half = N / 8;
-    const int64_t groups[4] = {2 * g, half + 2 * g, 2 * g + 2, half + 2 * g + 2};
-    for (int l = 0; l < 4; ++l) {
-      storeGroup(buf + 8 * groups[l], z[l]);
-      storeGroup(buf + 8 * (groups[l] + 1), z[4 + l]);
-    }
+    double* lo = buf + 16 * g;
+    double* hi = buf + N + 16 * g;
+    storeGroupsOfPair(lo, hi, z[0], z[1], z[2], z[3]);
+    storeGroupsOfPair(lo + 8, hi + 8, z[4], z[5], z[6], z[7]);
   }
 }
 
@@ -287,6 +295,20 @@ inline void complexMedium(const double* src, double* dst, int32_t e, const doubl
   } else {
     firstPassRadix4(src, buf, N, rev, inverse);
     midPassesAfterFirst(buf, e, 4, tw, dst, inverse, false);
+  }
+}
+
+/// The forward DFT of complexMedium into work (16 N bytes, 32-aligned) left
+/// as split-4 groups: the same operations, without the interleaving stores.
+inline void complexMediumForwardSplit(const double* src, double* work, int32_t e, const double* tw,
+                                      const int32_t* rev) {
+  const int64_t N = int64_t{1} << e;
+  if (firstStageBits(e) == 3) {
+    firstPassRadix8(src, work, N, rev, false);
+    midPassesAfterFirst(work, e, 8, tw, nullptr, false, true);
+  } else {
+    firstPassRadix4(src, work, N, rev, false);
+    midPassesAfterFirst(work, e, 4, tw, nullptr, false, true);
   }
 }
 

@@ -10,9 +10,6 @@ namespace nrv::fft::NRV_FFT_NS {
 inline constexpr int32_t kRealFirstOrder = 0;
 inline constexpr int32_t kRealLastOrder = 28;
 
-/// Lanes in reverse order.
-inline V4 reverse4(V4 v) { return _mm256_permute_pd(_mm256_permute2f128_pd(v, v, 1), 0x5); }
-
 /// The four table values of k .. k+3 from a run [a a' b b' a a' b b'].
 inline void loadRecombRun(const double* t, V4& a, V4& b) {
   const V4 t0 = _mm256_load_pd(t), t1 = _mm256_load_pd(t + 4);
@@ -20,11 +17,18 @@ inline void loadRecombRun(const double* t, V4& a, V4& b) {
   b = _mm256_permute2f128_pd(t0, t1, 0x31);
 }
 /// Values N-k-3 .. N-k in reverse order (lane j holds N-k-j); p = values + 2 (N-k-3).
+/// The reversal rides on the de-interleaving: swapping the halves while they
+/// are split costs no shuffle beyond the four of a plain load.
 inline VC loadBack(const double* p) {
-  const VC v = loadInterleaved(p, false);
-  return {reverse4(v.re), reverse4(v.im)};
+  const V4 lo = _mm256_loadu_pd(p), hi = _mm256_loadu_pd(p + 4);  // lanes 3, 2 | 1, 0
+  const V4 t0 = _mm256_permute2f128_pd(hi, lo, 0x31), t1 = _mm256_permute2f128_pd(hi, lo, 0x20);  // 0, 2 | 1, 3
+  return {_mm256_unpacklo_pd(t0, t1), _mm256_unpackhi_pd(t0, t1)};
 }
-inline void storeBack(double* p, VC v) { storeInterleaved(p, {reverse4(v.re), reverse4(v.im)}, false); }
+inline void storeBack(double* p, VC v) {
+  const V4 lo = _mm256_unpacklo_pd(v.re, v.im), hi = _mm256_unpackhi_pd(v.re, v.im);  // lanes 0, 2 | 1, 3
+  _mm256_storeu_pd(p, _mm256_permute2f128_pd(hi, lo, 0x31));
+  _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(hi, lo, 0x20));
+}
 
 /// s a + t b with level 6 fusing the first product; s a - t b likewise.
 inline V4 sumProducts(V4 s, V4 a, V4 t, V4 b) {
@@ -76,6 +80,31 @@ inline void recombineForward(double* values, int64_t N, const double* table) {
     }
     storeInterleaved(front, fa, false);
     storeBack(back, fb);
+  }
+}
+
+/// Lanes in reverse order.
+inline V4 reverse4(V4 v) { return _mm256_permute_pd(_mm256_permute2f128_pd(v, v, 1), 0x5); }
+
+/// recombineForward (one-level table, N < 65536) from Z held as split-4
+/// groups in z into the packed spectrum at dst: the same operations. With
+/// k = 1 mod 4 the back values N-k-3 .. N-k are one whole group and the
+/// front ones start a lane into a group (two loads and a blend per part).
+inline void recombineForwardFromSplit(const double* z, double* dst, int64_t N, const double* table) {
+  dst[0] = z[0] + z[4];
+  dst[1] = z[0] - z[4];
+  for (int64_t k = 1; k <= N / 2; k += 4) {
+    const double* f = z + 2 * (k - 1);
+    const double* g = z + 2 * (N - k - 3);
+    const VC a = {_mm256_blend_pd(_mm256_loadu_pd(f + 1), _mm256_broadcast_sd(f + 8), 0x8),
+                  _mm256_blend_pd(_mm256_loadu_pd(f + 5), _mm256_broadcast_sd(f + 12), 0x8)};
+    const VC b = {reverse4(_mm256_load_pd(g)), reverse4(_mm256_load_pd(g + 4))};
+    V4 A, B;
+    loadRecombRun(table + 2 * (k - 1), A, B);
+    const V4 dr = _mm256_sub_pd(a.re, b.re), si = _mm256_add_pd(a.im, b.im);
+    const V4 P = sumProducts(si, A, dr, B), Q = diffProducts(si, B, dr, A);
+    storeInterleaved(dst + 2 * k, {_mm256_add_pd(b.re, P), _mm256_sub_pd(Q, b.im)}, false);
+    storeBack(dst + 2 * (N - k - 3), {_mm256_sub_pd(a.re, P), _mm256_sub_pd(Q, a.im)});
   }
 }
 
@@ -150,6 +179,14 @@ extern "C" int32_t NRV_FFT_CPU(fftRealForward)(const double* src, double* dst, c
   } else if (order - 1 < kLargeFromM) {
     MidWork w;
     if (!takeMidWork(spec, work, w)) return kFftNoMemory;
+    if (order <= 16 && (src == dst || !aligned(dst, 32))) {
+      // The transform runs in the work area anyway: the recombination reads
+      // its split groups there and writes the spectrum interleaved once.
+      complexMediumForwardSplit(src, w.area, order - 1, spec->radixTwiddles, spec->bitReverse);
+      if (spec->forwardScaled) scaleDoubles(spec->factor, w.area, static_cast<int32_t>(n));
+      recombineForwardFromSplit(w.area, dst, N, spec->forwardRecombine);
+      return kFftOk;
+    }
     complexMidForward(src, dst, order - 1, spec->radixTwiddles, spec->bitReverse, w.area);
     if (spec->forwardScaled) scaleDoubles(spec->factor, dst, static_cast<int32_t>(n));
   } else {

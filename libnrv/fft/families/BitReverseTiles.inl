@@ -15,6 +15,21 @@ struct Value16 {
 
 inline constexpr int32_t kRevTileBits = 4;
 
+/// The 4-bit reversal, a constant so that a tile's stores unroll.
+inline constexpr int32_t kRevTile[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+static_assert(kRevTileBits == 4, "kRevTile holds the 4-bit reversal");
+
+/// Row rev(c) of the destination tile at dst (rows hi values apart) takes
+/// column c of the source tile, column rev(a) its row a: each destination row
+/// is written whole, in order.
+inline void storeTile(const Value16* tile, Value16* dst, int64_t hi) {
+  constexpr int64_t T = int64_t{1} << kRevTileBits;
+  for (int64_t c = 0; c < T; ++c) {
+    Value16* row = dst + kRevTile[c] * hi;
+    for (int64_t j = 0; j < T; ++j) row[j] = tile[kRevTile[j] * T + c];
+  }
+}
+
 /// dst[rev_m(i)] = src[i] for i < 2^m (m >= 2 kRevTileBits + 1); src == dst
 /// permutes in place.
 inline void tiledBitReverse(const void* source, void* destination, int32_t m) {
@@ -25,9 +40,6 @@ inline void tiledBitReverse(const void* source, void* destination, int32_t m) {
   const bool inPlace = source == destination;
   const int32_t mid = m - 2 * t;
   const int64_t hi = int64_t{1} << (m - t);
-  int32_t revT[T];
-  for (int32_t c = 0, r = 0; c < T; ++c, r = static_cast<int32_t>(reverseCarry(static_cast<uint32_t>(r), t)))
-    revT[c] = r;
   Value16 one[T * T], two[T * T];
   uint32_t rb = 0;
   for (int64_t b = 0; b < (int64_t{1} << mid); ++b) {
@@ -39,11 +51,8 @@ inline void tiledBitReverse(const void* source, void* destination, int32_t m) {
     if (inPlace && b2 != b)
       for (int64_t a = 0; a < T; ++a)
         for (int64_t c = 0; c < T; ++c) two[a * T + c] = src[a * hi + b2 * T + c];
-    for (int64_t a = 0; a < T; ++a)
-      for (int64_t c = 0; c < T; ++c) dst[revT[c] * hi + b2 * T + revT[a]] = one[a * T + c];
-    if (inPlace && b2 != b)
-      for (int64_t a = 0; a < T; ++a)
-        for (int64_t c = 0; c < T; ++c) dst[revT[c] * hi + b * T + revT[a]] = two[a * T + c];
+    storeTile(one, dst + b2 * T, hi);
+    if (inPlace && b2 != b) storeTile(two, dst + b * T, hi);
   }
 }
 

@@ -53,46 +53,177 @@ inline void bitReverseInPlace(Cplx* x, int64_t n, const int32_t* table) {
   }
 }
 
-/// In-place forward FFT of n (4..4096) bit-reversed values to natural order.
-inline void radix4Kernel(Cplx* x, int64_t n, const double* triples) {
-  if (n < 4) return;
-  for (int64_t g = 0; g < n; g += 4) {
-    const Cplx a = x[g] + x[g + 1], c = x[g] - x[g + 1], b = x[g + 2] + x[g + 3], d = x[g + 2] - x[g + 3];
-    x[g] = a + b; x[g + 2] = a - b; x[g + 1] = c - mulI(d); x[g + 3] = c + mulI(d);
+// The kernels below hold one complex value per SSE2 register. Each step is
+// the Cplx operation beside it lane by lane with the same roundings (a
+// difference taken as the sum of the negated value, the two products of an
+// imaginary part summed in either order), so both give the same bits.
+using R2 = __m128d;
+inline R2 rld(const Cplx* p) { return _mm_loadu_pd(&p->re); }
+inline void rst(Cplx* p, R2 v) { _mm_storeu_pd(&p->re, v); }
+inline R2 rswap(R2 v) { return _mm_shuffle_pd(v, v, 1); }
+inline R2 rtimesI(R2 a) { return _mm_xor_pd(rswap(a), _mm_set_pd(0.0, -0.0)); }        // mulI
+inline R2 rtimesMinusI(R2 a) { return _mm_xor_pd(rswap(a), _mm_set_pd(-0.0, 0.0)); }   // mulMinusI
+/// mul(w, x) with w given as its broadcast parts.
+inline R2 rmul(R2 wr, R2 wi, R2 x) {
+  const R2 t1 = _mm_mul_pd(x, wr), t2 = _mm_mul_pd(rswap(x), wi);  // (x.re wr, x.im wr), (x.im wi, x.re wi)
+#ifdef __SSE3__
+  return _mm_addsub_pd(t1, t2);
+#else
+  return _mm_add_pd(t1, _mm_xor_pd(t2, _mm_set_pd(0.0, -0.0)));
+#endif
+}
+/// mul(ld(w), x).
+inline R2 rmulAt(const double* w, R2 x) {
+#ifdef __SSE3__
+  return rmul(_mm_loaddup_pd(w), _mm_loaddup_pd(w + 1), x);
+#else
+  return rmul(_mm_set1_pd(w[0]), _mm_set1_pd(w[1]), x);
+#endif
+}
+
+/// The radix-4 butterfly of p[0], p[st], p[2 st], p[3 st] in place with the
+/// twiddle triple at w (W^2k, W^k, W^3k at w, w + 2, w + 4); no twiddles for null.
+inline void butterfly4(Cplx* p, int64_t st, const double* w) {
+  R2 u1 = rld(p + st), u2 = rld(p + 2 * st), u3 = rld(p + 3 * st);
+  if (w) {
+    u1 = rmulAt(w + 2, u1);
+    u2 = rmulAt(w, u2);
+    u3 = rmulAt(w + 4, u3);
   }
-  int log2n = 0;
-  while ((int64_t{1} << log2n) < n) ++log2n;
-  int64_t m = 16;
-  if (log2n & 1) {
+  const R2 p0 = rld(p);
+  const R2 a = _mm_add_pd(p0, u1), q = _mm_sub_pd(p0, u1), r = _mm_add_pd(u2, u3), t = _mm_sub_pd(u2, u3);
+  const R2 it = rtimesI(t);
+  rst(p, _mm_add_pd(a, r));
+  rst(p + 2 * st, _mm_sub_pd(a, r));
+  rst(p + st, _mm_sub_pd(q, it));
+  rst(p + 3 * st, _mm_add_pd(q, it));
+}
+
+/// butterfly4 on values held in registers.
+inline void butterfly4Regs(R2& p0, R2& p1, R2& p2, R2& p3, const double* w) {
+  R2 u1 = p1, u2 = p2, u3 = p3;
+  if (w) {
+    u1 = rmulAt(w + 2, u1);
+    u2 = rmulAt(w, u2);
+    u3 = rmulAt(w + 4, u3);
+  }
+  const R2 a = _mm_add_pd(p0, u1), q = _mm_sub_pd(p0, u1), r = _mm_add_pd(u2, u3), t = _mm_sub_pd(u2, u3);
+  const R2 it = rtimesI(t);
+  p0 = _mm_add_pd(a, r);
+  p2 = _mm_sub_pd(a, r);
+  p1 = _mm_sub_pd(q, it);
+  p3 = _mm_add_pd(q, it);
+}
+
+/// The kernel's first stage (4-point transforms without twiddles) on four values.
+inline void firstStageRegs(R2& x0, R2& x1, R2& x2, R2& x3) {
+  const R2 a = _mm_add_pd(x0, x1), c = _mm_sub_pd(x0, x1), b = _mm_add_pd(x2, x3), d = _mm_sub_pd(x2, x3);
+  const R2 id = rtimesI(d);
+  x0 = _mm_add_pd(a, b);
+  x2 = _mm_sub_pd(a, b);
+  x1 = _mm_sub_pd(c, id);
+  x3 = _mm_add_pd(c, id);
+}
+
+/// The first stage and the one after it (8 for odd log2 n, else 16) in one
+/// sweep: each block of that length stays in registers between the two.
+inline void firstTwoStages(Cplx* x, int64_t count, int64_t n, bool odd, const double* triples) {
+  if (odd) {
     const Cplx w1 = ld(triples + 6 * (n / 8));  // W_8^1
-    const Cplx w3 = {-w1.re, w1.im};            // W_8^3
-    for (int64_t g = 0; g < n; g += 8) {
-      const Cplx t0 = x[g + 4], t1 = mul(w1, x[g + 5]), t2 = mulMinusI(x[g + 6]), t3 = mul(w3, x[g + 7]);
-      x[g + 4] = x[g] - t0; x[g] = x[g] + t0;
-      x[g + 5] = x[g + 1] - t1; x[g + 1] = x[g + 1] + t1;
-      x[g + 6] = x[g + 2] - t2; x[g + 2] = x[g + 2] + t2;
-      x[g + 7] = x[g + 3] - t3; x[g + 3] = x[g + 3] + t3;
+    const R2 w1r = _mm_set1_pd(w1.re), w1i = _mm_set1_pd(w1.im);
+    const R2 w3r = _mm_set1_pd(-w1.re);  // W_8^3 = (-w1.re, w1.im)
+    for (int64_t g = 0; g < count; g += 8) {
+      Cplx* p = x + g;
+      R2 v[8];
+      for (int i = 0; i < 8; ++i) v[i] = rld(p + i);
+      firstStageRegs(v[0], v[1], v[2], v[3]);
+      firstStageRegs(v[4], v[5], v[6], v[7]);
+      const R2 t0 = v[4], t1 = rmul(w1r, w1i, v[5]), t2 = rtimesMinusI(v[6]), t3 = rmul(w3r, w1i, v[7]);
+      rst(p + 4, _mm_sub_pd(v[0], t0)); rst(p, _mm_add_pd(v[0], t0));
+      rst(p + 5, _mm_sub_pd(v[1], t1)); rst(p + 1, _mm_add_pd(v[1], t1));
+      rst(p + 6, _mm_sub_pd(v[2], t2)); rst(p + 2, _mm_add_pd(v[2], t2));
+      rst(p + 7, _mm_sub_pd(v[3], t3)); rst(p + 3, _mm_add_pd(v[3], t3));
+    }
+    return;
+  }
+  const int64_t step = n / 16;
+  for (int64_t g = 0; g < count; g += 16) {
+    Cplx* p = x + g;
+    R2 v[16];
+    for (int i = 0; i < 16; ++i) v[i] = rld(p + i);
+    for (int i = 0; i < 16; i += 4) firstStageRegs(v[i], v[i + 1], v[i + 2], v[i + 3]);
+    butterfly4Regs(v[0], v[4], v[8], v[12], nullptr);
+    for (int k = 1; k < 4; ++k) butterfly4Regs(v[k], v[k + 4], v[k + 8], v[k + 12], triples + 6 * (k * step));
+    for (int i = 0; i < 16; ++i) rst(p + i, v[i]);
+  }
+}
+
+/// The stages of the n-point kernel (n = 2^log2n) of lengths from..to (4 is
+/// the first stage, 8 the radix-2 one of odd log2n) on the count values at x;
+/// the twiddles are those of n points.
+inline void radix4Stages(Cplx* x, int64_t count, int64_t n, int32_t log2n, int64_t from, int64_t to,
+                         const double* triples) {
+  const bool odd = (log2n & 1) != 0;
+  const int64_t second = odd ? 8 : 16;
+  bool secondDone = false;
+  if (from <= 4 && to >= 4) {
+    if (to >= second && n >= second) {
+      firstTwoStages(x, count, n, odd, triples);
+      secondDone = true;
+    } else {
+      for (int64_t g = 0; g < count; g += 4) {
+        R2 x0 = rld(x + g), x1 = rld(x + g + 1), x2 = rld(x + g + 2), x3 = rld(x + g + 3);
+        firstStageRegs(x0, x1, x2, x3);
+        rst(x + g, x0);
+        rst(x + g + 1, x1);
+        rst(x + g + 2, x2);
+        rst(x + g + 3, x3);
+      }
+    }
+  }
+  int64_t m = 16;
+  if (odd) {
+    if (!secondDone && from <= 8 && to >= 8) {
+      const Cplx w1 = ld(triples + 6 * (n / 8));  // W_8^1
+      const R2 w1r = _mm_set1_pd(w1.re), w1i = _mm_set1_pd(w1.im);
+      const R2 w3r = _mm_set1_pd(-w1.re);  // W_8^3 = (-w1.re, w1.im)
+      for (int64_t g = 0; g < count; g += 8) {
+        Cplx* p = x + g;
+        const R2 t0 = rld(p + 4), t1 = rmul(w1r, w1i, rld(p + 5)), t2 = rtimesMinusI(rld(p + 6));
+        const R2 t3 = rmul(w3r, w1i, rld(p + 7));
+        const R2 x0 = rld(p), x1 = rld(p + 1), x2 = rld(p + 2), x3 = rld(p + 3);
+        rst(p + 4, _mm_sub_pd(x0, t0)); rst(p, _mm_add_pd(x0, t0));
+        rst(p + 5, _mm_sub_pd(x1, t1)); rst(p + 1, _mm_add_pd(x1, t1));
+        rst(p + 6, _mm_sub_pd(x2, t2)); rst(p + 2, _mm_add_pd(x2, t2));
+        rst(p + 7, _mm_sub_pd(x3, t3)); rst(p + 3, _mm_add_pd(x3, t3));
+      }
     }
     m = 32;
   }
   for (; m <= n && m <= 4096; m *= 4) {
+    if (m < from || m > to || (m == second && secondDone)) continue;
     const int64_t s = m / 4, step = n / m;
-    for (int64_t g = 0; g < n; g += m) {
-      {  // k = 0 needs no multiplication
-        Cplx* p = x + g;
-        const Cplx u1 = p[s], u2 = p[2 * s], u3 = p[3 * s];
-        const Cplx a = p[0] + u1, q = p[0] - u1, r = u2 + u3, t = u2 - u3;
-        p[0] = a + r; p[2 * s] = a - r; p[s] = q - mulI(t); p[3 * s] = q + mulI(t);
-      }
-      for (int64_t k = 1; k < s; ++k) {
-        const double* w = triples + 6 * (k * step);
-        Cplx* p = x + g + k;
-        const Cplx u1 = mul(ld(w + 2), p[s]), u2 = mul(ld(w), p[2 * s]), u3 = mul(ld(w + 4), p[3 * s]);
-        const Cplx a = p[0] + u1, q = p[0] - u1, r = u2 + u3, t = u2 - u3;
-        p[0] = a + r; p[2 * s] = a - r; p[s] = q - mulI(t); p[3 * s] = q + mulI(t);
-      }
+    for (int64_t g = 0; g < count; g += m) {
+      butterfly4(x + g, s, nullptr);  // k = 0 needs no multiplication
+      for (int64_t k = 1; k < s; ++k) butterfly4(x + g + k, s, triples + 6 * (k * step));
     }
   }
+}
+
+/// In-place forward FFT of n (4..4096) bit-reversed values to natural order.
+/// Above 1024 values the stages up to length 1024 run block by block on
+/// 16 KiB (each block holds whole sub-transforms), the longer ones after.
+inline void radix4Kernel(Cplx* x, int64_t n, const double* triples) {
+  if (n < 4) return;
+  int32_t log2n = 0;
+  while ((int64_t{1} << log2n) < n) ++log2n;
+  constexpr int64_t kBlock = 1024;
+  if (n <= kBlock) {
+    radix4Stages(x, n, n, log2n, 4, n, triples);
+    return;
+  }
+  for (int64_t b = 0; b < n; b += kBlock) radix4Stages(x + b, kBlock, n, log2n, 4, kBlock, triples);
+  radix4Stages(x, n, n, log2n, 2 * kBlock, n, triples);
 }
 
 inline void scaleRun(Cplx* x, int64_t count, double factor) {

@@ -23,17 +23,24 @@ inline void level3Columns(Cplx* x, int32_t m, const double* table, Cplx* work) {
     Cplx* col = x + i * g3;
     for (int64_t r = 0; r < B; ++r)
       for (int64_t l = 0; l < g3; ++l) work[r * g3 + l] = col[r * E + l];
-    for (int32_t s = 0; s < b / 2; ++s) {
+    if (b == 4) {
+      // Both stages in one sweep: a column's 16 values stay in registers.
+      for (int64_t l = 0; l < g3; ++l) {
+        Cplx* p = work + l;
+        R2 v[16];
+        for (int r = 0; r < 16; ++r) v[r] = rld(p + r * g3);
+        for (int g = 0; g < 16; g += 4) butterfly4Regs(v[g], v[g + 1], v[g + 2], v[g + 3], tab + 6 * l);
+        for (int k = 0; k < 4; ++k)
+          butterfly4Regs(v[k], v[k + 4], v[k + 8], v[k + 12], tab + 6 * g3 + 6 * (k * g3 + l));
+        for (int r = 0; r < 16; ++r) rst(p + r * g3, v[r]);
+      }
+      tab += 30 * g3;
+    }
+    for (int32_t s = 0; s < b / 2 && b != 4; ++s) {
       const int64_t R = int64_t{1} << (2 * s), st = R * g3;
       for (int64_t g = 0; g < B; g += 4 * R)
         for (int64_t k = 0; k < R; ++k)
-          for (int64_t l = 0; l < g3; ++l) {
-            const double* w = tab + 6 * (k * g3 + l);
-            Cplx* p = work + (g + k) * g3 + l;
-            const Cplx u1 = mul(ld(w + 2), p[st]), u2 = mul(ld(w), p[2 * st]), u3 = mul(ld(w + 4), p[3 * st]);
-            const Cplx a = p[0] + u1, q = p[0] - u1, r = u2 + u3, t = u2 - u3;
-            p[0] = a + r; p[2 * st] = a - r; p[st] = q - mulI(t); p[3 * st] = q + mulI(t);
-          }
+          for (int64_t l = 0; l < g3; ++l) butterfly4(work + (g + k) * g3 + l, st, tab + 6 * (k * g3 + l));
       tab += 6 * R * g3;
     }
     for (int64_t r = 0; r < B; ++r)
@@ -64,10 +71,13 @@ inline void level3ComplexLarge(const FftRealSpec* spec, const Cplx* src, Cplx* d
     radix4Kernel(dst, h, spec->radixTwiddles);
     radix4Kernel(dst + h, h, spec->radixTwiddles);
     for (int64_t p = 0; p < h; ++p) {
-      const Cplx w = p < q ? ld(spec->quarterCircle + 2 * p) : mulMinusI(ld(spec->quarterCircle + 2 * (p - q)));
-      const Cplx u = mul(w, dst[p + h]);
-      dst[p + h] = dst[p] - u;
-      dst[p] = dst[p] + u;
+      // The second quarter's twiddle is -i times the first's: (w.im, -w.re).
+      const double* w = spec->quarterCircle + 2 * (p < q ? p : p - q);
+      const R2 wr = p < q ? _mm_set1_pd(w[0]) : _mm_set1_pd(w[1]);
+      const R2 wi = p < q ? _mm_set1_pd(w[1]) : _mm_set1_pd(-w[0]);
+      const R2 u = rmul(wr, wi, rld(dst + p + h)), x = rld(dst + p);
+      rst(dst + p + h, _mm_sub_pd(x, u));
+      rst(dst + p, _mm_add_pd(x, u));
     }
   } else {
     level3Blocked(spec, dst, m, 0, work);

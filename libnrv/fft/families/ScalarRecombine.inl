@@ -8,11 +8,38 @@ inline Cplx recombTwiddle(const double* table, int64_t N, int64_t e) {
   return mul(ld(table + 2 * (e & 511)), ld(table + 1024 + 2 * (e >> 9)));
 }
 
+/// Two values as (real parts, imaginary parts) and back.
+inline void splitPair(R2 v0, R2 v1, R2& re, R2& im) {
+  re = _mm_unpacklo_pd(v0, v1);
+  im = _mm_unpackhi_pd(v0, v1);
+}
+inline void storePair(Cplx* p0, Cplx* p1, R2 re, R2 im) {
+  rst(p0, _mm_unpacklo_pd(re, im));
+  rst(p1, _mm_unpackhi_pd(re, im));
+}
+
+/// One step of the one-level forward recombination for e and e + 1 in SSE2
+/// registers: the scalar loop's operations on both indices at once.
+inline void recombineForwardPair(Cplx* data, int64_t N, const double* table, int64_t e) {
+  R2 A, B, C, D, WR, WI;
+  splitPair(rld(data + e), rld(data + e + 1), A, B);
+  splitPair(rld(data + N - e), rld(data + N - e - 1), C, D);
+  splitPair(_mm_loadu_pd(table + 2 * e), _mm_loadu_pd(table + 2 * e + 2), WR, WI);
+  const R2 s = _mm_add_pd(B, D), d = _mm_sub_pd(A, C);
+  const R2 g = _mm_add_pd(_mm_mul_pd(WR, s), _mm_mul_pd(WI, d));
+  const R2 h = _mm_sub_pd(_mm_mul_pd(WI, s), _mm_mul_pd(WR, d));
+  storePair(data + e, data + e + 1, _mm_add_pd(C, g), _mm_sub_pd(h, D));
+  storePair(data + N - e, data + N - e - 1, _mm_sub_pd(A, g), _mm_sub_pd(h, B));
+}
+
 /// In place: data holds Z with element 0 already (X0, X(n/2)); afterwards the
 /// packed spectrum.
 inline void recombineForward(Cplx* data, int64_t N, const double* table) {
   if (N == 1) return;
-  for (int64_t e = 1; e < N / 2; ++e) {
+  int64_t e = 1;
+  if (N < 131072)
+    for (; e + 1 < N / 2; e += 2) recombineForwardPair(data, N, table, e);
+  for (; e < N / 2; ++e) {
     const double a = data[e].re, b = data[e].im, c = data[N - e].re, d = data[N - e].im;
     if (N < 131072) {
       const double wr = table[2 * e], wi = table[2 * e + 1];
@@ -30,13 +57,36 @@ inline void recombineForward(Cplx* data, int64_t N, const double* table) {
   data[N / 2].im = -data[N / 2].im;
 }
 
+/// One step of the one-level inverse recombination for k and k + 1 in SSE2
+/// registers: the scalar loop's operations on both indices at once.
+inline void recombineInversePair(const double* src, Cplx* dst, int64_t N, const double* table, int64_t k) {
+  const R2 negIm = _mm_set_pd(-0.0, 0.0);
+  R2 PR, PI, QR, QI, WR, WI;
+  splitPair(_mm_loadu_pd(src + 2 * k), _mm_loadu_pd(src + 2 * k + 2), PR, PI);
+  // Q = conj of the back values, wc = conj w: exact sign flips.
+  splitPair(_mm_xor_pd(_mm_loadu_pd(src + 2 * (N - k)), negIm), _mm_xor_pd(_mm_loadu_pd(src + 2 * (N - k - 1)), negIm),
+            QR, QI);
+  splitPair(_mm_xor_pd(_mm_loadu_pd(table + 2 * k), negIm), _mm_xor_pd(_mm_loadu_pd(table + 2 * k + 2), negIm), WR,
+            WI);
+  const R2 SR = _mm_add_pd(PR, QR), SI = _mm_add_pd(PI, QI), DR = _mm_sub_pd(PR, QR), DI = _mm_sub_pd(PI, QI);
+  const R2 MR = _mm_sub_pd(_mm_mul_pd(WR, DR), _mm_mul_pd(WI, DI));
+  const R2 MI = _mm_add_pd(_mm_mul_pd(WR, DI), _mm_mul_pd(WI, DR));
+  const R2 sign = _mm_set1_pd(-0.0);
+  const R2 TR = _mm_xor_pd(MI, sign), TI = MR;  // T = i M
+  storePair(dst + k, dst + k + 1, _mm_add_pd(SR, TR), _mm_xor_pd(_mm_add_pd(SI, TI), sign));
+  storePair(dst + N - k, dst + N - k - 1, _mm_sub_pd(SR, TR), _mm_sub_pd(SI, TI));
+}
+
 /// From the packed spectrum src to conj(Z') in dst, Z' the spectrum whose
 /// inverse complex DFT is the interleaved signal. Stored conjugated so that
 /// the forward kernels compute the inverse. src == dst allowed.
 inline void recombineInverseConj(const double* src, Cplx* dst, int64_t N, const double* table) {
   const double x0 = src[0], xn = src[1];
   Cplx mid = {src[N], src[N + 1]};
-  for (int64_t k = 1; k < N / 2; ++k) {
+  int64_t k = 1;
+  if (N < 131072)
+    for (; k + 1 < N / 2; k += 2) recombineInversePair(src, dst, N, table, k);
+  for (; k < N / 2; ++k) {
     const Cplx P = ld(src + 2 * k), Qc = ld(src + 2 * (N - k));
     const Cplx Q = {Qc.re, -Qc.im};
     const Cplx w = recombTwiddle(table, N, k);
