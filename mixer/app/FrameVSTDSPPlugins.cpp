@@ -23,8 +23,10 @@ TFrameVSTDSPPlugins::TFrameVSTDSPPlugins(TFormMain& Form, QWidget* Parent)
     ListViewVSTDSP->setRootIsDecorated(false);
     ListViewVSTDSP->setColumnCount(2);
     ListViewVSTDSP->setHeaderLabels({"Name", "Channels supported"});
-    ListViewVSTDSP->header()->resizeSection(0, 330);
-    ListViewVSTDSP->header()->setStretchLastSection(true);
+    // The channel column as wide as its title and counts; the names take the rest.
+    ListViewVSTDSP->header()->setStretchLastSection(false);
+    ListViewVSTDSP->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ListViewVSTDSP->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     ListViewVSTDSP->header()->setSectionsClickable(false);
     ListViewVSTDSP->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewVSTDSP->setContextMenuPolicy(Qt::CustomContextMenu);
