@@ -110,7 +110,7 @@ TFormVSTHost* TFrameVSTDSPPlugins::OpenEditor(QTreeWidgetItem* Item) {
     TAudioDeviceStream* S = mForm.EditFXAudioDeviceStream;
     TVSTDSPPlugin* P = PluginOf(Item);
     if (!S || !P) return nullptr;
-    const TVSTDSPPluginAssigned* R = S->FindVSTDSPPlugin(P);
+    TVSTDSPPluginAssigned* R = S->FindVSTDSPPlugin(P);
     if (!R || !R->Handle) {
         MessageBoxes().ShowMessage(
             TMessageKind::Information,
@@ -121,6 +121,7 @@ TFormVSTHost* TFrameVSTDSPPlugins::OpenEditor(QTreeWidgetItem* Item) {
     }
     auto* Window = new TFormVSTHost(&mForm);
     Window->VSTHandle = R->Handle;
+    Window->Record = R;
     Window->EmbedEditor();
     // The caption names the stream and the plug-in (the editor's own title row is in the window's rows).
     Window->setWindowTitle(QString::fromStdString(S->Name + " - " + P->Name));
@@ -132,7 +133,7 @@ void TFrameVSTDSPPlugins::ResetPluginToDefaults(QTreeWidgetItem* Item) {
     TAudioDeviceStream* S = mForm.EditFXAudioDeviceStream;
     TVSTDSPPlugin* P = PluginOf(Item);
     if (!S || !P) return;
-    const TVSTDSPPluginAssigned* R = S->FindVSTDSPPlugin(P);
+    TVSTDSPPluginAssigned* R = S->FindVSTDSPPlugin(P);
     if (!R) return;
     TFormVSTHost::CloseEditorsOf(R->Handle);
     // Removing takes the record, with its stored values, out of the stream.
