@@ -198,6 +198,15 @@ bool TextBox(QWidget& W, QString& Text, int& Needed, int& Room) {
     return false;
 }
 
+/// "\"text\" (what): needs N of M px", built by appending (no optimiser
+/// overlap warnings in the Release tree).
+std::string CutText(const QString& Text, const char* What, int Needed, int Room) {
+    std::string Out = "\"";
+    Out.append(Text.toStdString()).append("\" (").append(What).append("): needs ");
+    Out.append(std::to_string(Needed)).append(" of ").append(std::to_string(Room)).append(" px");
+    return Out;
+}
+
 /// "text: needs N of M px" for every visible text of `Panel` (itself included)
 /// that does not fit; `Measured` counts the texts looked at.
 std::vector<std::string> CutTexts(QWidget& Panel, int& Measured) {
@@ -217,9 +226,7 @@ std::vector<std::string> CutTexts(QWidget& Panel, int& Measured) {
                 // A section reaching past the view shows only its visible part.
                 const int Room = std::min(H->sectionSize(s), H->viewport()->width() - H->sectionViewportPosition(s));
                 ++Measured;
-                if (!Title.isEmpty() && Needed > Room)
-                    Cut.push_back("\"" + Title.toStdString() + "\" (column title): needs " + std::to_string(Needed) +
-                                  " of " + std::to_string(Room) + " px");
+                if (!Title.isEmpty() && Needed > Room) Cut.push_back(CutText(Title, "column title", Needed, Room));
             }
             continue;
         }
@@ -227,9 +234,7 @@ std::vector<std::string> CutTexts(QWidget& Panel, int& Measured) {
         int Needed = 0, Room = 0;
         if (!TextBox(*W, Text, Needed, Room)) continue;
         ++Measured;
-        if (Needed > Room)
-            Cut.push_back("\"" + Text.toStdString() + "\" (" + W->metaObject()->className() + "): needs " +
-                          std::to_string(Needed) + " of " + std::to_string(Room) + " px");
+        if (Needed > Room) Cut.push_back(CutText(Text, W->metaObject()->className(), Needed, Room));
     }
     return Cut;
 }
