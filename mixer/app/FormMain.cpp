@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionComboBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QTreeWidget>
@@ -37,6 +38,8 @@ namespace lanternmix {
 namespace {
 
 constexpr int kDesignWidth = 1590;
+/// The narrowest window, when its panels need less.
+constexpr int kMinimumWidth = 1000;
 constexpr int kDesignHeight = 968;
 
 /// Enables or disables every child control of `Parent`, not `Parent` itself.
@@ -61,7 +64,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
     SetMessageService(&MessageBoxes());
     BuildWindow();
     Panels = new TMixerPanels(*this);
-    setMinimumWidth(frameGeometry().width() - width() + 1000);
+    KeepMinimumWidth();
     resize(kDesignWidth, kDesignHeight);
     MonitorDPI = ScaleForm(*this, ReadMonitorDpi());
     LoadWindowSettings();
@@ -203,6 +206,18 @@ void TFormMain::BuildWindow() {
     LabelInputDeviceOutput->setStyleSheet("color: navy");
 }
 
+void TFormMain::KeepMinimumWidth() {
+    const int Needed = layout() ? layout()->minimumSize().width() : 0;
+    setMinimumWidth(std::max(kMinimumWidth, Needed));
+}
+
+bool TFormMain::event(QEvent* Event) {
+    // Texts change (device names, states): the window follows what its
+    // panels need, or the layout would squeeze labels below their width.
+    if (Event->type() == QEvent::LayoutRequest) KeepMinimumWidth();
+    return QMainWindow::event(Event);
+}
+
 bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
     auto* Slider = qobject_cast<QSlider*>(Watched);
     if (Slider && Event->type() == QEvent::MouseButtonDblClick) {
@@ -302,6 +317,16 @@ QGroupBox* TFormMain::BuildDevicePanel(bool Input) {
         L->addWidget(new QLabel("Monitor output:"), Row++, 0, 1, 2);
         ComboBoxMonitorOutput = new QComboBox;
         ComboBoxMonitorOutput->setMaxVisibleItems(64);
+        // The choices carry whole device names: the box is as wide as its first
+        // choice and its list shows the whole names, so one long name does not
+        // widen the window.
+        ComboBoxMonitorOutput->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        QStyleOptionComboBox Box;
+        Box.initFrom(ComboBoxMonitorOutput);
+        const QFontMetrics Metrics = ComboBoxMonitorOutput->fontMetrics();
+        const QSize Text(Metrics.horizontalAdvance(kMonitorPrompt), Metrics.height());
+        ComboBoxMonitorOutput->setMinimumWidth(
+            ComboBoxMonitorOutput->style()->sizeFromContents(QStyle::CT_ComboBox, &Box, Text, ComboBoxMonitorOutput).width());
         L->addWidget(ComboBoxMonitorOutput, Row, 0);
         auto* Off = new QPushButton("Off");
         L->addWidget(Off, Row++, 1);

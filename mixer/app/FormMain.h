@@ -32,6 +32,9 @@ namespace lanternmix {
 
 class TMixerPanels;
 
+/// The monitor list's first choice, which stands for none.
+inline constexpr const char* kMonitorPrompt = "Select an enabled output device...";
+
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -143,6 +146,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    bool event(QEvent* Event) override;
+    /// The window's minimum width: the design's 1000 pixels, or what the panels need when more.
+    void KeepMinimumWidth();
     void keyPressEvent(QKeyEvent* Event) override;
     /// Volume slider keys (keypad +, -, *) and double click, the trees' Enter
     /// and Space, and the "1st output" link.

@@ -128,7 +128,7 @@ void TFormMain::ListInputDevices() {
 void TFormMain::ListOutputDevices() {
     QSignalBlocker Block(TreeViewOutputDevices);
     ComboBoxMonitorOutput->clear();
-    ComboBoxMonitorOutput->addItem("Select an enabled output device...", QVariant::fromValue(quintptr(0)));
+    ComboBoxMonitorOutput->addItem(kMonitorPrompt, QVariant::fromValue(quintptr(0)));
     for (auto& Node : mDevices.Outputs) {
         TOutputAudioDeviceStream* S = Node.Stream.get();
         QString Text;

@@ -3,6 +3,7 @@
 #include "HelperQuarrin.h"
 #include "QtMessageService.h"
 #include "SpecialFolders.h"
+#include "VSTDSPPluginsManagement.h"
 #include "VSTPluginPresets.h"
 
 #include <QCloseEvent>
@@ -85,7 +86,10 @@ TFormVSTHost::TFormVSTHost(QWidget* Owner) : QWidget(Owner, Qt::Window | Qt::Win
     connect(ButtonDeletePreset, &QPushButton::clicked, this, &TFormVSTHost::DeletePresetClick);
     connect(ComboBoxPresets, &QComboBox::activated, this,
             [this](int Index) { LoadPreset(ComboBoxPresets->itemText(Index).toStdString()); });
-    connect(ComboBoxPrograms, &QComboBox::activated, this, [this](int Index) { BASS_VST_SetProgram(VSTHandle, Index); });
+    connect(ComboBoxPrograms, &QComboBox::activated, this, [this](int Index) {
+        BASS_VST_SetProgram(VSTHandle, Index);
+        if (Record) Record->StoredValues = false;
+    });
     mIdle = new QTimer(this);
     mIdle->setInterval(30);  // the editor's idle calls, every 20-50 ms from this thread
     connect(mIdle, &QTimer::timeout, this, [this] {
@@ -130,7 +134,11 @@ void TFormVSTHost::EmbedEditor() {
         const char* Name = BASS_VST_GetProgramName(VSTHandle, i);
         ComboBoxPrograms->addItem(QString::fromLocal8Bit(Name ? Name : "").trimmed());
     }
-    ComboBoxPrograms->setCurrentIndex(Programs > 0 ? 0 : -1);
+    // The program the plug-in runs; none when it runs values restored from a
+    // state file, which are not those of any program the box could name.
+    const int Current = BASS_VST_GetProgram(VSTHandle);
+    const bool Stored = Record && Record->StoredValues;
+    ComboBoxPrograms->setCurrentIndex(Programs > 0 && !Stored ? std::clamp(Current, 0, Programs - 1) : -1);
     LoadPresets();
     LoadSettings();
 }

@@ -28,6 +28,8 @@ public:
     ~TFormVSTHost() override;
 
     THandle VSTHandle = 0;
+    /// The instance's record (not owned; its windows close before it goes), or nil.
+    TVSTDSPPluginAssigned* Record = nullptr;
     QWidget* PanelCommands = nullptr;
     QWidget* PanelEditor = nullptr;
     QComboBox* ComboBoxPresets = nullptr;

@@ -22,11 +22,16 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace lanternmix {
 
 const char* const TFrameMatrixMixing::kHelpAddress = "https://en.wikipedia.org/wiki/Matrix_mixer";
 
 namespace {
+
+/// The narrowest matrix column (the design's).
+constexpr int kMatrixColumnWidth = 68;
 
 void Error(const std::string& Text) { MessageBoxes().ShowMessage(TMessageKind::Error, Text, TMessageButtons::Cancel); }
 void Warning(const std::string& Text) { MessageBoxes().ShowMessage(TMessageKind::Warning, Text, TMessageButtons::Cancel); }
@@ -74,7 +79,7 @@ TFrameMatrixMixing::TFrameMatrixMixing(TFormMain& Form, QWidget* Parent)
     StringGrid1->setObjectName("StringGrid1");
     StringGrid1->setRowCount(7);
     StringGrid1->setColumnCount(8);
-    StringGrid1->horizontalHeader()->setDefaultSectionSize(68);
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(kMatrixColumnWidth);
     StringGrid1->verticalHeader()->setDefaultSectionSize(20);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -265,6 +270,9 @@ void TFrameMatrixMixing::SetMatrixInputChannelNames(int Count) {
     StringGrid1->setColumnCount(Count);
     StringGrid1->setHorizontalHeaderLabels(
         Headers(Count, AsioPairHeaders(mForm, mForm.TreeViewInputDevices, mForm.EditInputAudioDeviceStream)));
+    // A column is as wide as its channel's name, at least the design's 68 pixels.
+    QHeaderView* H = StringGrid1->horizontalHeader();
+    for (int c = 0; c < Count; ++c) H->resizeSection(c, std::max(kMatrixColumnWidth, H->sectionSizeHint(c)));
 }
 
 void TFrameMatrixMixing::ShowMixingMatrix(const TBASSMixingMatrix& M) {

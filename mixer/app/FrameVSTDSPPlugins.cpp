@@ -23,8 +23,10 @@ TFrameVSTDSPPlugins::TFrameVSTDSPPlugins(TFormMain& Form, QWidget* Parent)
     ListViewVSTDSP->setRootIsDecorated(false);
     ListViewVSTDSP->setColumnCount(2);
     ListViewVSTDSP->setHeaderLabels({"Name", "Channels supported"});
-    ListViewVSTDSP->header()->resizeSection(0, 330);
-    ListViewVSTDSP->header()->setStretchLastSection(true);
+    // The channel column as wide as its title and counts; the names take the rest.
+    ListViewVSTDSP->header()->setStretchLastSection(false);
+    ListViewVSTDSP->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ListViewVSTDSP->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     ListViewVSTDSP->header()->setSectionsClickable(false);
     ListViewVSTDSP->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewVSTDSP->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -108,7 +110,7 @@ TFormVSTHost* TFrameVSTDSPPlugins::OpenEditor(QTreeWidgetItem* Item) {
     TAudioDeviceStream* S = mForm.EditFXAudioDeviceStream;
     TVSTDSPPlugin* P = PluginOf(Item);
     if (!S || !P) return nullptr;
-    const TVSTDSPPluginAssigned* R = S->FindVSTDSPPlugin(P);
+    TVSTDSPPluginAssigned* R = S->FindVSTDSPPlugin(P);
     if (!R || !R->Handle) {
         MessageBoxes().ShowMessage(
             TMessageKind::Information,
@@ -119,6 +121,7 @@ TFormVSTHost* TFrameVSTDSPPlugins::OpenEditor(QTreeWidgetItem* Item) {
     }
     auto* Window = new TFormVSTHost(&mForm);
     Window->VSTHandle = R->Handle;
+    Window->Record = R;
     Window->EmbedEditor();
     // The caption names the stream and the plug-in (the editor's own title row is in the window's rows).
     Window->setWindowTitle(QString::fromStdString(S->Name + " - " + P->Name));
@@ -130,7 +133,7 @@ void TFrameVSTDSPPlugins::ResetPluginToDefaults(QTreeWidgetItem* Item) {
     TAudioDeviceStream* S = mForm.EditFXAudioDeviceStream;
     TVSTDSPPlugin* P = PluginOf(Item);
     if (!S || !P) return;
-    const TVSTDSPPluginAssigned* R = S->FindVSTDSPPlugin(P);
+    TVSTDSPPluginAssigned* R = S->FindVSTDSPPlugin(P);
     if (!R) return;
     TFormVSTHost::CloseEditorsOf(R->Handle);
     // Removing takes the record, with its stored values, out of the stream.

@@ -93,9 +93,10 @@ void TMixerPanels::PlacePanels() {
     Grid->addWidget(MatrixMixing, 2, 2, 1, 2);
     Grid->addWidget(mForm.PanelFX, 1, 4, 2, 1);
     // The Device FX area holds eleven band sliders and the recording rows: it takes
-    // room from the trees, whose long names are elided anyway.
-    mForm.TreeViewInputDevices->setMinimumWidth(220);
-    mForm.TreeViewOutputDevices->setMinimumWidth(220);
+    // room from the trees, whose long names are elided anyway (narrow enough that
+    // the design width holds every panel at the default font).
+    mForm.TreeViewInputDevices->setMinimumWidth(150);
+    mForm.TreeViewOutputDevices->setMinimumWidth(150);
     Grid->setColumnStretch(0, 2);
     Grid->setColumnStretch(1, 2);
     Grid->setColumnStretch(2, 1);

@@ -62,6 +62,7 @@ bool TVSTDSPPlugin::Apply(TAudioDeviceStream& Stream) {
     Record->Name = Name;
     Record->Handle = H;
     Record->Target = this;
+    Record->StoredValues = !Record->Params.empty();
     Record->SetParams();
     Record->GetParams();
     return true;

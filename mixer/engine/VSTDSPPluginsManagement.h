@@ -35,6 +35,10 @@ public:
     TVSTDSPPlugin* Target = nullptr; ///< not owned; nil for a record read from a state file
     TVSTDSPPluginParams Params;
     bool Activate = false;
+    /// The instance runs values read from a state file rather than one of the
+    /// plug-in's own programs (whose index the file does not keep), until a
+    /// program is chosen for it.
+    bool StoredValues = false;
 
     /// Reads every parameter of the live instance; true with at least one.
     bool GetParams();

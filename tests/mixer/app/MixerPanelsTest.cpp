@@ -485,6 +485,10 @@ TEST(MixerPanelsTest, PluginList_AppliesOpensAndClosesEditorWindows) {
         EXPECT_TRUE(W->EditorEmbedded());
         EXPECT_EQ(W->windowTitle().toStdString(), R.In->Name + " - " + L.PluginOf(C.Item)->Name);
         EXPECT_EQ(W->ComboBoxPresets->itemText(0), "Default");
+        // A new instance runs its current program, and the box names it (LSP's module lists none).
+        EXPECT_EQ(W->ComboBoxPrograms->count(), std::max(0, BASS_VST_GetProgramCount(W->VSTHandle)));
+        EXPECT_EQ(W->ComboBoxPrograms->currentIndex(),
+                  W->ComboBoxPrograms->count() > 0 ? BASS_VST_GetProgram(W->VSTHandle) : -1);
         // The window follows the size the editor asks for once it is open (on its idle ticks).
         BASS_VST_INFO Info{};
         EXPECT_TRUE(lmx::peer::waitUntil(
@@ -723,6 +727,20 @@ TEST(MixerPanelsTest, ExitThroughTheTrayMenu_RestartRestoresRouteMatrixEqualizer
     EXPECT_EQ(Form.Panels->MatrixMixing->StringGrid1->item(0, 1)->text(), "0.3");
     EXPECT_EQ(Form.Panels->Equalizer->Bands[2]->value(), -4);
     EXPECT_TRUE(Form.Panels->Recording->FormatButtons[2]->isChecked());
+    // The plug-in runs its restored values: its window names no program for them
+    // (not its first one, "Default"), until one is chosen.
+    QTreeWidgetItem* Fixture =
+        Form.Panels->VSTDSPPlugins->ListViewVSTDSP->findItems("Fixture Gain", Qt::MatchStartsWith).value(0);
+    ASSERT_NE(Fixture, nullptr);
+    TFormVSTHost* Editor = Form.Panels->VSTDSPPlugins->OpenEditor(Fixture);
+    ASSERT_NE(Editor, nullptr);
+    ASSERT_GT(Editor->ComboBoxPrograms->count(), 0);
+    EXPECT_EQ(Editor->ComboBoxPrograms->currentIndex(), -1) << Editor->ComboBoxPrograms->currentText().toStdString();
+    EXPECT_TRUE(Editor->ComboBoxPrograms->currentText().isEmpty());
+    Editor->ComboBoxPrograms->setCurrentIndex(0);
+    emit Editor->ComboBoxPrograms->activated(0);
+    EXPECT_FALSE(In->VSTDSPs[0]->StoredValues);
+    Editor->close();
     // And it plays: the output meter moves.
     ASSERT_TRUE(lmx::peer::waitUntil(
         [&] {

@@ -7,6 +7,7 @@
 #include "linux/PulseConnection.h"
 #include "detail/Engine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -33,12 +34,19 @@ public:
             meter.record(in, frames, ch);
             return;
         }
-        DWORD n = mProc(out, bytes, mUser);
-        if (n > bytes) n = bytes;
-        n -= n % sizeof(float);
+        const uint32_t n = produce(out, frames);
         // What the procedure did not produce plays as silence.
-        std::memset(reinterpret_cast<unsigned char*>(out) + n, 0, bytes - n);
-        meter.record(out, frames, ch);
+        std::memset(out + std::size_t(n) * ch, 0, std::size_t(frames - n) * ch * sizeof(float));
+        if (n < frames) meter.record(out + std::size_t(n) * ch, frames - n, ch);
+    }
+
+    uint32_t produce(float* out, uint32_t frames) noexcept override {
+        const uint32_t ch = format.outputChannels;
+        const DWORD bytes = frames * ch * static_cast<DWORD>(sizeof(float));
+        DWORD n = mInput ? 0 : mProc(out, bytes, mUser);
+        const uint32_t got = std::min(n, bytes) / (ch * static_cast<DWORD>(sizeof(float)));
+        if (got) meter.record(out, got, ch);
+        return got;
     }
 
     std::unique_ptr<detail::OpenDevice> device;

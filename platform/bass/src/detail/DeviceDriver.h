@@ -129,6 +129,15 @@ public:
   /// while another thread holds the graph lock and waits in
   /// OpenDevice::stop() for this thread (no deadlock).
   virtual void process(const float* input, float* output, uint32_t frames) noexcept = 0;
+  /// An output block as process() fills it, but only as far as the engine has
+  /// audio: returns how many leading frames of `output` it wrote (the rest is
+  /// unwritten). A family whose server keeps a buffer of its own writes only
+  /// those, so a source that is late plays on from the server's buffer and
+  /// resumes there, instead of being replaced by silence. Same threading rules.
+  virtual uint32_t produce(float* output, uint32_t frames) noexcept {
+    process(nullptr, output, frames);
+    return frames;
+  }
 };
 
 /// An opened device. Created stopped; process() runs only between start() and stop().

@@ -1,5 +1,7 @@
 #include "PulseConnection.h"
 
+#include <platform/os/Thread.h>
+
 #include <algorithm>
 
 #include <pulse/pulseaudio.h>
@@ -107,6 +109,12 @@ int PulseConnection::CallBudget::limit(int wanted) {
 PulseConnection::Lock::Lock(const PulseConnection& c) : mLoop(c.mLoop) { pa_threaded_mainloop_lock(mLoop); }
 PulseConnection::Lock::~Lock() { pa_threaded_mainloop_unlock(mLoop); }
 
+namespace {
+void raiseLoopPriority(pa_mainloop_api*, void*) {
+    platform::os::setCurrentThreadPriority(platform::os::ThreadPriority::TimeCritical);
+}
+}  // namespace
+
 std::shared_ptr<PulseConnection> PulseConnection::connect() {
     std::shared_ptr<PulseConnection> c(new PulseConnection);
     c->mLoop = pa_threaded_mainloop_new();
@@ -116,6 +124,9 @@ std::shared_ptr<PulseConnection> PulseConnection::connect() {
     pa_context_set_state_callback(c->mContext, signalLoop, c->mLoop);
     if (pa_threaded_mainloop_start(c->mLoop) < 0) return nullptr;
     Lock lock(*c);
+    // The main-loop thread runs the event-driven devices' blocks: a device
+    // thread, scheduled ahead of ordinary work where the system allows it.
+    pa_mainloop_api_once(pa_threaded_mainloop_get_api(c->mLoop), raiseLoopPriority, nullptr);
     // Never spawn a server: "no server" is an answer the engine reports.
     if (pa_context_connect(c->mContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return nullptr;
     std::pair<pa_threaded_mainloop*, bool> timedOut{c->mLoop, false};

@@ -1,5 +1,7 @@
 #include "PulseDevice.h"
 
+#include <platform/os/Thread.h>
+
 #include <chrono>
 
 #include <cstring>
@@ -60,6 +62,11 @@ int PulseDevice::connectStream(const PulseDeviceInfo& info, const detail::OpenRe
     buffer = std::max(buffer, period * 2);
     mFormat.rate = rate;
     mFormat.periodFrames = period;
+    // A polled input hands its audio on at least every 10 ms, whatever its
+    // period: whoever plays it must otherwise hold a whole period in reserve,
+    // and a route to an output whose buffer is shorter than that runs dry
+    // between two deliveries.
+    mWakeFrames = mInput && !request.eventDriven ? std::max<uint32_t>(16, std::min(period, rate / 100)) : period;
     mFormat.latencyFrames = buffer;
     (mInput ? mFormat.inputChannels : mFormat.outputChannels) = channels;
     mEventDriven = request.eventDriven;
@@ -73,10 +80,13 @@ int PulseDevice::connectStream(const PulseDeviceInfo& info, const detail::OpenRe
     pa_stream_set_state_callback(mStream, stateTrampoline, this);
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
+    // The server's default: playback starts (and starts again after running
+    // dry) once a whole stream length is queued, the cushion a polled output
+    // plays from while its sources are late.
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(buffer * mFrameBytes);
     attr.minreq = static_cast<uint32_t>(period * mFrameBytes);
-    attr.fragsize = static_cast<uint32_t>(period * mFrameBytes);
+    attr.fragsize = static_cast<uint32_t>(mWakeFrames * mFrameBytes);
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     int rc;
     if (mInput) {
@@ -151,9 +161,25 @@ void PulseDevice::onWritable(std::size_t bytes) {
         // Render straight into the server's buffer: no copy, no allocation of ours.
         if (pa_stream_begin_write(mStream, &data, &n) < 0 || !data || n < mFrameBytes) return;
         n -= n % mFrameBytes;
-        mCallback.process(nullptr, static_cast<float*>(data), static_cast<uint32_t>(n / mFrameBytes));
+        const auto frames = static_cast<uint32_t>(n / mFrameBytes);
+        if (mEventDriven) {
+            // The server asked for this much (and asks no more until it is
+            // written): it gets it, silence where the engine has none.
+            mCallback.process(nullptr, static_cast<float*>(data), frames);
+        } else {
+            // Polled: only what the engine has goes to the server. Its buffer
+            // (prebuffered to the stream's length) plays on while a source is
+            // late, and the late audio follows on the next wake-up; padding
+            // each wake-up to the brim would turn every late block into silence.
+            n = std::size_t(mCallback.produce(static_cast<float*>(data), frames)) * mFrameBytes;
+        }
         mLastBlockMs.store(nowMs(), std::memory_order_relaxed);
+        if (n == 0) {
+            pa_stream_cancel_write(mStream);
+            return;
+        }
         if (pa_stream_write(mStream, data, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+        if (n < std::size_t(frames) * mFrameBytes) return;  // the engine has no more now
         bytes -= n;
     }
 }
@@ -190,7 +216,10 @@ void PulseDevice::onStateChanged() {
 }
 
 void PulseDevice::runTimer() {
-    detail::PeriodClock clock(mFormat.rate, mFormat.periodFrames);
+    // A device thread: it must win the cores from ordinary work, or a busy
+    // machine makes it late by more than any buffer holds.
+    platform::os::setCurrentThreadPriority(platform::os::ThreadPriority::TimeCritical);
+    detail::PeriodClock clock(mFormat.rate, mWakeFrames);
     while (clock.waitNextPeriod(&mStopTimer)) {
         PulseConnection::Lock lock(*mConn);
         if (pa_stream_get_state(mStream) != PA_STREAM_READY) {

@@ -1,7 +1,8 @@
 // One PulseAudio stream on a sink (playback) or a source (record, also a
 // monitor). Event-driven: process() runs in the stream's request callbacks on
 // the main-loop thread. Timer-driven: a thread of its own wakes every period
-// and moves what the server can take or has. Samples are float32 interleaved.
+// and moves what the server has (input) or what the engine has, up to what
+// the server can take (output). Samples are float32 interleaved.
 #pragma once
 
 #include "LinuxDevice.h"
@@ -46,6 +47,7 @@ private:
     detail::DeviceCallback& mCallback;
     detail::DeviceFormat mFormat;
     std::size_t mFrameBytes = 0;
+    uint32_t mWakeFrames = 0;     ///< frames between two timer wake-ups (an input's fragment)
     std::vector<float> mScratch;  ///< input staging, sized for the largest block
     std::size_t mScratchFrames = 0;
     bool mRunning = false;        ///< under the main-loop lock

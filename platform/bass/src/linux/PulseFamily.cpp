@@ -2,6 +2,8 @@
 
 #include "PulseDevice.h"
 
+#include <map>
+
 namespace platform::bass::linux_audio {
 
 std::shared_ptr<PulseConnection> PulseFamily::connection() {
@@ -19,10 +21,20 @@ std::vector<detail::DeviceDescription> PulseFamily::listDevices(bool input) {
     auto conn = connection();
     if (!conn) return out;
     const auto infos = conn->list(input);
+    std::map<std::string, int> uses;  // how many devices of this direction share a description
+    for (const auto& i : infos) ++uses[i.description];
     std::lock_guard<std::mutex> g(mLock);
     for (const auto& i : infos) {
         detail::DeviceDescription d;
-        d.name = i.description.empty() ? i.name : i.description;
+        // The server's description, as the desktop shows it; two devices that
+        // share one (two null sinks are both "Null Output") carry their own
+        // server name beside it, so the device lists tell them apart.
+        if (i.description.empty())
+            d.name = i.name;
+        else if (uses[i.description] > 1)
+            d.name = i.description + " (" + i.name + ")";
+        else
+            d.name = i.description;
         d.driver = detail::sanitizeDriverString(i.name);
         d.flags = detail::kDeviceEnabled;
         if (input) d.flags |= detail::kDeviceInput;

@@ -119,12 +119,17 @@ TEST(BassWasapiPulseTest, DeviceList_SinksSourcesAndMonitorsWithTheirFlags) {
         const char* id;
         DWORD flags;
         DWORD rate, channels;
+        const char* name;
     };
+    // Both null sinks are described as "Null Output": each name carries the
+    // server's own name of the device beside that.
     const Case cases[] = {
-        {"lm_out", BASS_DEVICE_ENABLED, 48000, 2},
-        {"lm_out.monitor", BASS_DEVICE_ENABLED | BASS_DEVICE_INPUT | BASS_DEVICE_LOOPBACK, 48000, 2},
-        {"lm_src", BASS_DEVICE_ENABLED, 44100, 6},
-        {"lm_src.monitor", BASS_DEVICE_ENABLED | BASS_DEVICE_INPUT | BASS_DEVICE_LOOPBACK, 44100, 6},
+        {"lm_out", BASS_DEVICE_ENABLED, 48000, 2, "Null Output (lm_out)"},
+        {"lm_out.monitor", BASS_DEVICE_ENABLED | BASS_DEVICE_INPUT | BASS_DEVICE_LOOPBACK, 48000, 2,
+         "Monitor of Null Output (lm_out.monitor)"},
+        {"lm_src", BASS_DEVICE_ENABLED, 44100, 6, "Null Output (lm_src)"},
+        {"lm_src.monitor", BASS_DEVICE_ENABLED | BASS_DEVICE_INPUT | BASS_DEVICE_LOOPBACK, 44100, 6,
+         "Monitor of Null Output (lm_src.monitor)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -134,7 +139,7 @@ TEST(BassWasapiPulseTest, DeviceList_SinksSourcesAndMonitorsWithTheirFlags) {
         EXPECT_EQ(f.info.flags & ~DWORD(BASS_DEVICE_DEFAULT), c.flags);
         EXPECT_EQ(f.info.mixfreq, c.rate);
         EXPECT_EQ(f.info.mixchans, c.channels);
-        EXPECT_FALSE(std::string(f.info.name).empty());
+        EXPECT_EQ(std::string(f.info.name), c.name);
     }
     BASS_WASAPI_DEVICEINFO info{};
     DWORD n = 0;

@@ -1,0 +1,331 @@
+// Every text of the mixer's panels fits its box: the main window whole and
+// each panel (the input and
+// output panels, the matrix grid, the equalizer, the recording panel, the
+// plug-in list, the plug-in window's commands, the settings and sleep-timer
+// windows) is shown filled from a routed stream, photographed, and each of
+// its labels, check boxes, radio buttons, buttons, lists' current choices,
+// column titles and group titles is
+// measured: the text's width in its font within the width the widget gives
+// it. CTest runs the program at the default font and again with every font
+// at 125 % (LMX_FONT_PERCENT=125: the desktop's text scaling); screenshots
+// are named by that percentage.
+#include "AppTestHome.h"
+
+#include "FormMain.h"
+#include "FormSettings.h"
+#include "FormSleepTimer.h"
+#include "FormVSTHost.h"
+#include "FrameEqualizer.h"
+#include "FrameMatrixMixing.h"
+#include "FrameRecording.h"
+#include "FrameVSTDSPPlugins.h"
+#include "MixerPanels.h"
+#include "QtMessageService.h"
+#include "SpecialFolders.h"
+
+#include "PulseNullSinkFixture.h"
+#include "Signals.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
+#include "Wait.h"
+#include "Wav.h"
+#include "XvfbFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace lanternmix;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr const char* kIn = "Input: WASAPI lm_src.monitor";
+constexpr const char* kOut = "Output: WASAPI lm_out";
+
+struct Servers {
+    lmx::peers::XvfbFixture X;
+    std::unique_ptr<lmx::peer::PulseNullSinkFixture> Pulse;
+    std::unique_ptr<QApplication> App;
+    lmx::peer::Process Player;
+    std::unique_ptr<lmx::test::TempFolder> Dir;
+};
+Servers* gServers = nullptr;
+int gArgc = 1;
+char gArgv0[] = "lanternmix";
+char* gArgv[] = {gArgv0, nullptr};
+
+std::string PluginFolder() { return lmx::apptest::Home() + "/plugins/"; }
+
+int FontPercent() {
+    const char* P = std::getenv("LMX_FONT_PERCENT");
+    return P && std::atoi(P) > 0 ? std::atoi(P) : 100;
+}
+
+class PanelServers : public ::testing::Environment {
+public:
+    void SetUp() override {
+        lmx::apptest::ResetHome();
+        gServers = new Servers;
+        std::string Error;
+        ASSERT_TRUE(gServers->X.start(Error)) << Error;
+        gServers->Pulse = std::make_unique<lmx::peer::PulseNullSinkFixture>(
+            std::vector<lmx::peer::PulseNullSinkFixture::Sink>{{"lm_out", kRate, 2}, {"lm_src", kRate, 2}});
+        ASSERT_TRUE(gServers->Pulse->start());
+        gServers->Pulse->makeDefault();
+        gServers->Dir = std::make_unique<lmx::test::TempFolder>();
+        const std::string Sine = gServers->Dir->file("sine.raw");
+        ASSERT_TRUE(lmx::peer::writeRawFloat(Sine, lmx::peer::sine(kRate, 2, kRate * 120, 440.0, 0.5)));
+        ASSERT_TRUE(gServers->Pulse->play(gServers->Player, "lm_src", Sine, kRate, 2));
+        fs::create_directories(PluginFolder());
+        fs::create_symlink(LMX_VST2_FIXTURE, PluginFolder() + "fixture-gain.so");
+        gServers->App = std::make_unique<QApplication>(gArgc, gArgv);
+        if (FontPercent() != 100) {
+            QFont Font = QApplication::font();
+            Font.setPointSizeF(Font.pointSizeF() * FontPercent() / 100.0);
+            QApplication::setFont(Font);
+        }
+        lmx::test::writeFile(GetSettingsFileName(), "[Global]\nVST DSP folder 64 bit=" + PluginFolder() + "\n");
+        QApplication::setQuitOnLastWindowClosed(false);
+        MessageBoxes().Answerer = [](TMessageKind, const std::string&, TMessageButtons B) {
+            return B == TMessageButtons::YesNo ? TMessageAnswer::No : TMessageAnswer::Cancel;
+        };
+    }
+    void TearDown() override {
+        if (!gServers) return;
+        FreeFormSettings();
+        gServers->App.reset();
+        gServers->Player.stop();
+        gServers->Pulse.reset();
+        delete gServers;
+        gServers = nullptr;
+    }
+};
+::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new PanelServers);
+
+void Click(QAbstractButton* B) { QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(6, B->height() / 2)); }
+
+void Settle(std::chrono::milliseconds For) {
+    const auto End = std::chrono::steady_clock::now() + For;
+    while (std::chrono::steady_clock::now() < End) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+/// The width a widget gives its text, and the width the text needs; false for
+/// widgets without a one-line text of their own.
+bool TextBox(QWidget& W, QString& Text, int& Needed, int& Room) {
+    const QFontMetrics M = W.fontMetrics();
+    if (auto* L = qobject_cast<QLabel*>(&W)) {
+        if (L->text().isEmpty() || L->textFormat() == Qt::RichText || L->pixmap().isNull() == false) return false;
+        Text = L->text();
+        const QRect R = L->contentsRect().adjusted(L->margin(), L->margin(), -L->margin(), -L->margin());
+        if (L->wordWrap()) {
+            // A wrapped text needs the height its lines take at this width.
+            Needed = M.boundingRect(R, Qt::TextWordWrap | int(L->alignment()), Text).height();
+            Room = R.height();
+            return true;
+        }
+        Needed = M.horizontalAdvance(Text);
+        Room = R.width() - std::max(0, L->indent());
+        return true;
+    }
+    if (auto* B = qobject_cast<QAbstractButton*>(&W)) {
+        if (B->text().trimmed().isEmpty()) return false;
+        Text = B->text();
+        if (qobject_cast<QCheckBox*>(B) || qobject_cast<QRadioButton*>(B)) {
+            // The style's own measure of indicator, spacing and text.
+            Needed = B->sizeHint().width();
+            Room = B->width();
+            return true;
+        }
+        QStyleOptionButton O;
+        O.initFrom(B);
+        O.text = Text;
+        const QRect R = B->style()->subElementRect(QStyle::SE_PushButtonContents, &O, B);
+        Needed = M.horizontalAdvance(QString(Text).remove('&'));
+        if (auto* T = qobject_cast<QToolButton*>(B); T && !T->icon().isNull() &&
+                                                     T->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            Needed += T->iconSize().width() + 4;
+        Room = qobject_cast<QToolButton*>(B) ? B->width() : R.width();
+        return true;
+    }
+    if (auto* C = qobject_cast<QComboBox*>(&W); C && !C->isEditable()) {
+        if (C->currentText().isEmpty()) return false;
+        Text = C->currentText();
+        QStyleOptionComboBox O;
+        O.initFrom(C);
+        O.currentText = Text;
+        Needed = M.horizontalAdvance(Text);
+        Room = C->style()->subControlRect(QStyle::CC_ComboBox, &O, QStyle::SC_ComboBoxEditField, C).width();
+        return true;
+    }
+    if (auto* G = qobject_cast<QGroupBox*>(&W)) {
+        if (G->title().trimmed().isEmpty()) return false;
+        Text = G->title();
+        QStyleOptionGroupBox O;
+        O.initFrom(G);
+        O.text = Text;
+        O.subControls = QStyle::SC_GroupBoxLabel;
+        if (G->isCheckable()) O.subControls |= QStyle::SC_GroupBoxCheckBox;
+        Needed = M.horizontalAdvance(Text);
+        Room = G->width();
+        return true;
+    }
+    return false;
+}
+
+/// "\"text\" (what): needs N of M px", built by appending (no optimiser
+/// overlap warnings in the Release tree).
+std::string CutText(const QString& Text, const char* What, int Needed, int Room) {
+    std::string Out = "\"";
+    Out.append(Text.toStdString()).append("\" (").append(What).append("): needs ");
+    Out.append(std::to_string(Needed)).append(" of ").append(std::to_string(Room)).append(" px");
+    return Out;
+}
+
+/// "text: needs N of M px" for every visible text of `Panel` (itself included)
+/// that does not fit; `Measured` counts the texts looked at.
+std::vector<std::string> CutTexts(QWidget& Panel, int& Measured) {
+    Measured = 0;
+    std::vector<std::string> Cut;
+    QList<QWidget*> All = Panel.findChildren<QWidget*>();
+    All.prepend(&Panel);
+    for (QWidget* W : All) {
+        if (!W->isVisibleTo(&Panel) && W != &Panel) continue;
+        if (auto* H = qobject_cast<QHeaderView*>(W); H && H->orientation() == Qt::Horizontal) {
+            // Each column title within its section, less the style's margins.
+            const int Margin = 2 * H->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, H);
+            for (int s = 0; s < H->count(); ++s) {
+                if (H->isSectionHidden(s)) continue;
+                const QString Title = H->model()->headerData(s, Qt::Horizontal).toString();
+                const int Needed = H->fontMetrics().horizontalAdvance(Title) + Margin;
+                // A section reaching past the view shows only its visible part.
+                const int Room = std::min(H->sectionSize(s), H->viewport()->width() - H->sectionViewportPosition(s));
+                ++Measured;
+                if (!Title.isEmpty() && Needed > Room) Cut.push_back(CutText(Title, "column title", Needed, Room));
+            }
+            continue;
+        }
+        QString Text;
+        int Needed = 0, Room = 0;
+        if (!TextBox(*W, Text, Needed, Room)) continue;
+        ++Measured;
+        if (Needed > Room) Cut.push_back(CutText(Text, W->metaObject()->className(), Needed, Room));
+    }
+    return Cut;
+}
+
+void Shot(QWidget& W, const std::string& Name) {
+    QApplication::processEvents();
+    fs::create_directories(LMX_SCREENSHOT_DIR);
+    const QString File = QString(LMX_SCREENSHOT_DIR) + "/" + QString::fromStdString(Name) + "-" +
+                         QString::number(FontPercent()) + ".png";
+    ASSERT_TRUE(W.grab().save(File, "PNG")) << Name;
+}
+
+/// A main window with the loopback input routed into the null sink, both
+/// selected and enabled, a recording's status shown and the fixture applied.
+struct FilledForm {
+    TFormMain Form;
+    TInputAudioDeviceStream* In = nullptr;
+    TOutputAudioDeviceStream* Out = nullptr;
+    TMixerPanels& P;
+
+    FilledForm() : P(*Form.Panels) {
+        Form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
+        Out = static_cast<TOutputAudioDeviceStream*>(Form.StreamOf(Form.FindOutputItem(kOut)));
+        if (!Out->GetEnabled()) Click(Form.CheckBoxOutputDeviceEnable);
+        Form.TreeViewInputDevices->setCurrentItem(Form.FindInputItem(kIn));
+        In = static_cast<TInputAudioDeviceStream*>(Form.StreamOf(Form.FindInputItem(kIn)));
+        if (!In->Enabled(Out)) Click(Form.CheckBoxInputDeviceEnable);
+        Settle(300ms);
+    }
+};
+
+struct Panel {
+    const char* Name;
+    std::function<QWidget*(FilledForm&)> Get;
+};
+
+class MixerPanelLabelsTest : public ::testing::TestWithParam<Panel> {};
+
+TEST_P(MixerPanelLabelsTest, EveryTextFitsItsBox) {
+    FilledForm F;
+    ASSERT_TRUE(F.In->Enabled(F.Out));
+    QWidget* W = GetParam().Get(F);
+    ASSERT_NE(W, nullptr);
+    if (W->isWindow()) {
+        W->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+    }
+    Settle(300ms);
+    Shot(*W, GetParam().Name);
+    int Measured = 0;
+    const std::vector<std::string> Cut = CutTexts(*W, Measured);
+    EXPECT_GE(Measured, 3) << "the panel shows too few texts to measure";
+    std::string All;
+    for (const std::string& C : Cut) All += "\n  " + C;
+    EXPECT_TRUE(Cut.empty()) << Cut.size() << " cut at " << FontPercent() << " % font:" << All;
+    if (W->isWindow()) W->hide();
+}
+
+TFormVSTHost* FixtureWindow(FilledForm& F) {
+    TFrameVSTDSPPlugins& L = *F.P.VSTDSPPlugins;
+    QTreeWidgetItem* Item = L.ListViewVSTDSP->findItems("Fixture Gain", Qt::MatchStartsWith).value(0);
+    if (!Item) return nullptr;
+    Item->setCheckState(0, Qt::Checked);
+    return L.OpenEditor(Item);
+}
+
+const Panel kPanels[] = {
+    {"main_window", [](FilledForm& F) -> QWidget* { return &F.Form; }},
+    {"input_panel", [](FilledForm& F) -> QWidget* { return F.Form.PanelInput; }},
+    {"output_panel", [](FilledForm& F) -> QWidget* { return F.Form.PanelOutput; }},
+    {"matrix_panel", [](FilledForm& F) -> QWidget* { return F.P.MatrixMixing; }},
+    {"equalizer_panel", [](FilledForm& F) -> QWidget* { return F.P.Equalizer; }},
+    {"recording_panel",
+     [](FilledForm& F) -> QWidget* {
+         // The status texts at their longest forms.
+         TFrameRecording& R = *F.P.Recording;
+         R.LabelETimeV->setText("23:59:59");
+         R.LabelEstTimeV->setText(">24:00:00");
+         R.LabelFileSizeV->setText("9999.99 MB");
+         R.LabelAverageBitRateValue->setText("~1411 kbps");
+         return &R;
+     }},
+    {"plugin_list", [](FilledForm& F) -> QWidget* { return F.P.VSTDSPPlugins; }},
+    {"plugin_window", [](FilledForm& F) -> QWidget* { return FixtureWindow(F); }},
+    {"settings_window", [](FilledForm&) -> QWidget* { return &FormSettings(); }},
+    {"sleep_timer", [](FilledForm& F) -> QWidget* { return F.P.SleepTimerWindow; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Panels, MixerPanelLabelsTest, ::testing::ValuesIn(kPanels),
+                         [](const ::testing::TestParamInfo<Panel>& I) { return std::string(I.param.Name); });
+
+}  // namespace
