@@ -9,6 +9,7 @@
 // After gtest: Xlib's macros (None, Bool) would break its templates.
 #include <X11/Xlib.h>
 
+#include <clocale>
 #include <thread>
 #include <vector>
 
@@ -90,6 +91,9 @@ TEST(X11Input, XTestActionsArriveAsMessagesInWindowCoordinates) {
   auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "x11 input test", error);
   ASSERT_TRUE(host) << error;
   ASSERT_TRUE(host->hasXTest());
+  // Compose sequences come from the locale's table.
+  const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C.UTF-8");
   X11Ui x;
   LoggedRoot r;
   ASSERT_TRUE(x.run([&] { r.build(x, host->windowId()); }));
@@ -111,6 +115,10 @@ TEST(X11Input, XTestActionsArriveAsMessagesInWindowCoordinates) {
        {"LButtonDown 300,100", "LButtonUp 300,360"}},
       {"keys", [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 10, 10), h.click(1), h.key("a"), h.key("Return"); },
        {"LButtonDown 10,10", "LButtonUp 10,10", "KeyDown 65", "Char 97", "KeyDown 13", "Char 13"}},
+      // The local input method composes: Multi_key ' e gives one character,
+      // é, after the key of the last stroke (as a dead key does on Windows).
+      {"compose", [](EditorHostWindow& h, unsigned long) { h.key("Multi_key"), h.key("apostrophe"), h.key("e"); },
+       {"KeyDown 69", "Char 233"}},
   };
   for (const Action& a : actions) {
     SCOPED_TRACE(a.name);
@@ -125,6 +133,8 @@ TEST(X11Input, XTestActionsArriveAsMessagesInWindowCoordinates) {
     });
     EXPECT_EQ(seen, a.expected) << joined(seen);
   }
+  x.stop();
+  std::setlocale(LC_CTYPE, oldLocale.c_str());
 }
 
 // The test's own handler, for its own connection.

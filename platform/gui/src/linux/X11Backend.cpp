@@ -153,6 +153,7 @@ struct X11Backend::Impl {
   std::map<WindowHandle, Root> roots;
   std::map<::Window, WindowHandle> byWindow;
   std::set<unsigned int> keysDown;
+  unsigned int lastFilteredKeycode = 0;
   std::size_t swallowed = 0;
   std::uint32_t lastServerTime = 0;
   std::uint32_t lastServerTimeAt = 0;
@@ -574,7 +575,10 @@ struct X11Backend::Impl {
         n = 0;
       if (r.xic && status != XLookupKeySym && status != XLookupBoth)
         sym = NoSymbol;
-      e.repeat = !keysDown.insert(k.keycode).second;
+      if (k.keycode == 0)
+        k.keycode = lastFilteredKeycode; // committed text: the key that completed it
+      else
+        e.repeat = !keysDown.insert(k.keycode).second;
     } else {
       keysDown.erase(k.keycode);
     }
@@ -606,8 +610,16 @@ struct X11Backend::Impl {
     while (!lost && XPending(display) > 0) {
       XEvent ev;
       XNextEvent(display, &ev);
-      if (XFilterEvent(&ev, None))
-        continue; // the input method took it (a compose sequence in progress)
+      // The local input method rewrites the event it takes (keycode 0) and
+      // puts its committed text back in the queue: the key is read first.
+      const unsigned int keycode = ev.type == KeyPress ? ev.xkey.keycode : 0;
+      if (XFilterEvent(&ev, None)) {
+        // A compose sequence in progress; the text it commits comes without a
+        // keycode and takes this key's.
+        if (keycode != 0)
+          lastFilteredKeycode = keycode;
+        continue;
+      }
       handle(tree, ev);
     }
     return !lost;

@@ -285,9 +285,28 @@ void EditorHostWindow::wheel(int notches) {
 }
 
 namespace {
+// The key of a keysym; one the keymap lacks (Multi_key, dead keys under Xvfb)
+// is bound to a keycode that has no symbols yet.
 KeyCode keycodeOf(Display* d, const std::string& name) {
   const KeySym sym = XStringToKeysym(name.c_str());
-  return sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+  if (sym == NoSymbol) return 0;
+  if (const KeyCode code = XKeysymToKeycode(d, sym)) return code;
+  int low = 0, high = 0, perCode = 0;
+  XDisplayKeycodes(d, &low, &high);
+  KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &perCode);
+  if (!map) return 0;
+  KeyCode spare = 0;
+  for (int code = high; code >= low && !spare; --code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+    if (empty) spare = static_cast<KeyCode>(code);
+  }
+  XFree(map);
+  if (!spare) return 0;
+  KeySym syms[2] = {sym, sym};
+  XChangeKeyboardMapping(d, spare, 2, syms, 1);
+  XSync(d, False);
+  return spare;
 }
 }  // namespace
 
