@@ -231,12 +231,17 @@ struct X11Backend::Impl {
           releaseRoot(r);
         if (xim)
           XCloseIM(xim);
-        x11::releaseDisplay(display);
-        XCloseDisplay(display);
       } else {
-        // A lost connection is left as it is: Xlib must not be entered again.
-        x11::releaseDisplay(display);
+        // After the I/O error Xlib marks the display broken and sends nothing
+        // more; closing it only frees the client side.
+        for (auto& [h, r] : roots) {
+          if (r.gc)
+            XFreeGC(display, r.gc);
+          r.gc = nullptr;
+        }
       }
+      x11::releaseDisplay(display);
+      XCloseDisplay(display);
       display = nullptr;
     }
     roots.clear();
@@ -787,8 +792,11 @@ void X11Backend::destroyRoot(WindowHandle root) {
   auto it = mImpl->roots.find(root);
   if (it == mImpl->roots.end())
     return;
-  if (mImpl->usable())
+  if (mImpl->usable()) {
     mImpl->releaseRoot(it->second);
+  } else if (mImpl->display && it->second.gc) {
+    XFreeGC(mImpl->display, it->second.gc); // the client side only, after a loss
+  }
   mImpl->byWindow.erase(it->second.window);
   mImpl->roots.erase(it);
 }

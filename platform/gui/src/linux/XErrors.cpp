@@ -20,7 +20,9 @@ struct Entry {
 std::mutex gMutex;
 std::vector<Entry> gEntries;
 XErrorHandler gPrevious = nullptr;
+XIOErrorHandler gPreviousIo = nullptr;
 bool gInstalled = false;
+bool gIoInstalled = false;
 bool gPinned = false;
 
 int onXError(Display* display, XErrorEvent* event) {
@@ -63,6 +65,25 @@ void onIoExit(Display* display, void*) {
     sink();
 }
 
+bool isOurs(Display* display) {
+  std::lock_guard lock(gMutex);
+  return std::any_of(gEntries.begin(), gEntries.end(), [&](const Entry& e) { return e.display == display; });
+}
+
+// Xlib's default I/O error handler exits the process before any exit handler
+// runs, so ours stands in front of it for our connections (chained like the
+// error handler); the per-display exit handler then marks the thread dead.
+int onIoError(Display* display) {
+  if (isOurs(display))
+    return 0;
+  XIOErrorHandler previous;
+  {
+    std::lock_guard lock(gMutex);
+    previous = gPreviousIo;
+  }
+  return previous ? previous(display) : 0;
+}
+
 void pinSelf() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&onXError), &info) == 0 || info.dli_fname == nullptr)
@@ -86,6 +107,11 @@ void adoptDisplay(Display* display, ErrorSink onError, LostSink onLost) {
   if (!gInstalled || current != onXError) {
     gPrevious = current == onXError ? gPrevious : current;
     gInstalled = true;
+  }
+  XIOErrorHandler currentIo = XSetIOErrorHandler(onIoError);
+  if (!gIoInstalled || currentIo != onIoError) {
+    gPreviousIo = currentIo == onIoError ? gPreviousIo : currentIo;
+    gIoInstalled = true;
   }
   XSetIOErrorExitHandler(display, onIoExit, nullptr);
 }
