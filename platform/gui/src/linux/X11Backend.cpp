@@ -751,6 +751,13 @@ struct X11Backend::Impl {
   }
 };
 
+X11Options X11Options::fromEnvironment() {
+  X11Options o;
+  const char* plain = std::getenv("LMX_GUI_PLAIN_PUT");
+  o.forcePlainPut = plain && std::strcmp(plain, "1") == 0;
+  return o;
+}
+
 std::unique_ptr<X11Backend> X11Backend::open(const X11Options& options, std::string& error) {
   auto impl = std::make_unique<Impl>();
   impl->options = options;

@@ -23,6 +23,8 @@ struct Scene {
 
 /// Makes the scene's windows on the calling UI thread (root of the given kind
 /// and native parent). Empty when the root cannot be made.
-Scene buildScene(UiThread& ui, RootKind kind, std::uint64_t nativeParent, int pixelFactor = 1);
+/// rootProc (if any) is the root's handler; the children keep the default.
+Scene buildScene(UiThread& ui, RootKind kind, std::uint64_t nativeParent, int pixelFactor = 1,
+                 WindowProc rootProc = {});
 
 } // namespace platform::gui::probe

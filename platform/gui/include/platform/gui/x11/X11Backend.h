@@ -16,6 +16,9 @@ struct X11Options {
   bool forcePlainPut = false;
   /// The display to open; empty: $DISPLAY.
   std::string displayName;
+
+  /// The defaults, with forcePlainPut from LMX_GUI_PLAIN_PUT=1.
+  static X11Options fromEnvironment();
 };
 
 /// UI thread only (one Display per UI thread; no XInitThreads).
