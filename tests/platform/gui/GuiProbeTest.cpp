@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -248,6 +249,74 @@ TEST(GuiProbe, CloseWhileTheModalLoopRunsCompletes) {
   EXPECT_FALSE(p->editorOpen());
   EXPECT_TRUE(echoed(probe::Echo::ModalEnded));
   EXPECT_TRUE(host->children().empty());
+}
+
+// The echoes as text: "kind x,y" for positions, "kind n" for keys and characters.
+std::vector<std::string> decodeEchoes(const RecordingHost& recorder) {
+  static const char* const kNames[] = {"LDown", "LUp", "LDbl", "MDown", "MUp", "RDown", "RUp",
+                                       "WheelUp", "WheelDown", "Key", "Char", "ModalStarted", "ModalEnded"};
+  std::vector<std::string> out;
+  for (const auto& c : recorder.callsOf(audioMasterAutomate)) {
+    const int kind = c.index - probe::kEchoBase;
+    if (kind < 0 || kind >= int(std::size(kNames)))
+      continue;
+    const auto payload = static_cast<std::uint32_t>(c.opt * probe::kEchoScale);
+    const bool keyed = kind == int(probe::Echo::KeyDown) || kind == int(probe::Echo::Char);
+    out.push_back(std::string(kNames[kind]) + " " +
+                  (keyed ? std::to_string(payload)
+                         : std::to_string(payload & 0xFFF) + "," + std::to_string(payload >> 12)));
+  }
+  return out;
+}
+
+TEST(GuiProbe, XTestInputIsEchoedInOrderInWindowCoordinates) {
+  ASSERT_TRUE(privateServer());
+  const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C.UTF-8"); // the compose table of the local input method
+  RecordingHost recorder;
+  auto p = loadProbe(recorder);
+  ASSERT_TRUE(p);
+  auto host = makeHost(probe::kWidth, probe::kHeight);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->hasXTest());
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  const unsigned long w = probeChild(*host);
+  struct Action {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> expected;
+  };
+  EditorHostWindow& h = *host;
+  const Action actions[] = {
+      {"left", [&] { h.moveTo(w, 50, 40), h.click(1); }, {"LDown 50,40", "LUp 50,40"}},
+      {"middle", [&] { h.moveTo(w, 61, 45), h.click(2); }, {"MDown 61,45", "MUp 61,45"}},
+      {"right", [&] { h.moveTo(w, 399, 299), h.click(3); }, {"RDown 399,299", "RUp 399,299"}},
+      {"wheel", [&] { h.moveTo(w, 10, 20), h.wheel(1), h.wheel(-1); }, {"WheelUp 10,20", "WheelDown 10,20"}},
+      {"double", [&] { h.moveTo(w, 200, 150), h.doubleClick(1); },
+       {"LDown 200,150", "LUp 200,150", "LDbl 200,150", "LUp 200,150"}},
+      // Out of the window and back, captured all the way.
+      // Out of the window and back while the button is down; a release
+      // outside would come in window coordinates past the edge, as it is captured.
+      {"drag",
+       [&] {
+         h.drag(w, 300, 100, 300, 360);
+         h.moveTo(w, 120, 200), h.press(1), h.moveTo(w, 120, 340), h.moveTo(w, 130, 250), h.release(1);
+       },
+       {"LDown 300,100", "LUp 300,360", "LDown 120,200", "LUp 130,250"}},
+      {"keys", [&] { h.key("a"), h.key("Return"); }, {"Key 65", "Char 97", "Key 13", "Char 13"}},
+      {"compose", [&] { h.key("Multi_key"), h.key("apostrophe"), h.key("e"); }, {"Key 69", "Char 233"}},
+  };
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.name);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kDoubleClickMs + 50));
+    recorder.clear();
+    a.act();
+    std::vector<std::string> seen;
+    waitUntil([&] { return (seen = decodeEchoes(recorder)).size() >= a.expected.size(); });
+    EXPECT_EQ(seen, a.expected);
+  }
+  p->closeEditor();
+  std::setlocale(LC_CTYPE, oldLocale.c_str());
 }
 
 } // namespace

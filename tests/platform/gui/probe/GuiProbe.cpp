@@ -113,7 +113,8 @@ private:
   }
 
   std::int64_t handle(Window& w, const Msg& m) {
-    const std::uint32_t at = packPosition(lParamX(m.lParam), lParamY(m.lParam));
+    // Positions in the editor window's coordinates, whichever window took it.
+    const std::uint32_t at = packPosition(lParamX(m.lParam) + w.rootX(), lParamY(m.lParam) + w.rootY());
     switch (m.id) {
     case msg::kLButtonDown:
       w.setCapture(); // a drag out of the window keeps reporting to us
@@ -138,9 +139,13 @@ private:
     case msg::kRButtonUp:
       echo(Echo::RButtonUp, at);
       break;
-    case msg::kMouseWheel:
-      echo(wheelDelta(m.wParam) > 0 ? Echo::WheelUp : Echo::WheelDown, at);
+    case msg::kMouseWheel: {
+      // Wheel positions come in screen terms, as on Windows: back to the window's.
+      const Rect rb = w.root().bounds();
+      echo(wheelDelta(m.wParam) > 0 ? Echo::WheelUp : Echo::WheelDown,
+           packPosition(lParamX(m.lParam) - rb.left, lParamY(m.lParam) - rb.top));
       break;
+    }
     case msg::kKeyDown:
       echo(Echo::KeyDown, static_cast<std::uint32_t>(m.wParam));
       break;

@@ -9,11 +9,11 @@ Rect scaled(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, int 
 
 } // namespace
 
-Scene buildScene(UiThread& ui, RootKind kind, std::uint64_t nativeParent, int pixelFactor, WindowProc rootProc) {
+Scene buildScene(UiThread& ui, RootKind kind, std::uint64_t nativeParent, int pixelFactor, WindowProc proc) {
   // Registering again finds the classes registered: any order of callers works.
-  ClassRegistry::add({"LmxProbeRoot", 0, kRootColor});
-  ClassRegistry::add({"LmxProbeA", 0, kAColor});
-  ClassRegistry::add({"LmxProbeB", 0, kBColor});
+  ClassRegistry::add({"LmxProbeRoot", cs::kDblClks, kRootColor});
+  ClassRegistry::add({"LmxProbeA", cs::kDblClks, kAColor});
+  ClassRegistry::add({"LmxProbeB", cs::kDblClks, kBColor});
   const int f = pixelFactor < 1 ? 1 : pixelFactor;
   Scene s;
   CreateParams p;
@@ -22,11 +22,10 @@ Scene buildScene(UiThread& ui, RootKind kind, std::uint64_t nativeParent, int pi
   p.bounds = scaled(0, 0, kWidth, kHeight, f);
   p.rootKind = kind;
   p.nativeParent = nativeParent;
-  p.proc = std::move(rootProc);
+  p.proc = std::move(proc);
   s.root = Window::create(ui, p);
   if (!s.root)
     return {};
-  p.proc = {};
   p.className = "LmxProbeA";
   p.parent = s.root;
   p.bounds = scaled(40, 30, 120, 80, f);

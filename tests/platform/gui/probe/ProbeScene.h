@@ -23,8 +23,9 @@ struct Scene {
 
 /// Makes the scene's windows on the calling UI thread (root of the given kind
 /// and native parent). Empty when the root cannot be made.
-/// rootProc (if any) is the root's handler; the children keep the default.
+/// proc (if any) is the handler of all three windows. Their classes take
+/// double clicks.
 Scene buildScene(UiThread& ui, RootKind kind, std::uint64_t nativeParent, int pixelFactor = 1,
-                 WindowProc rootProc = {});
+                 WindowProc proc = {});
 
 } // namespace platform::gui::probe
