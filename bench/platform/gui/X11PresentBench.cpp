@@ -82,8 +82,8 @@ void BM_BareShmPut(benchmark::State& state) {
   XMapWindow(d, w);
   GC gc = XCreateGC(d, w, 0, nullptr);
   XShmSegmentInfo info{};
-  XImage* img = XShmCreateImage(d, DefaultVisual(d, s), unsigned(DefaultDepth(d, s)), ZPixmap, nullptr, &info,
-                                kWidth, kHeight);
+  XImage* img =
+      XShmCreateImage(d, DefaultVisual(d, s), unsigned(DefaultDepth(d, s)), ZPixmap, nullptr, &info, kWidth, kHeight);
   info.shmid = shmget(IPC_PRIVATE, std::size_t(img->bytes_per_line) * kHeight, IPC_CREAT | 0600);
   info.shmaddr = img->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
   shmctl(info.shmid, IPC_RMID, nullptr);

@@ -253,8 +253,8 @@ TEST(GuiProbe, CloseWhileTheModalLoopRunsCompletes) {
 
 // The echoes as text: "kind x,y" for positions, "kind n" for keys and characters.
 std::vector<std::string> decodeEchoes(const RecordingHost& recorder) {
-  static const char* const kNames[] = {"LDown", "LUp", "LDbl", "MDown", "MUp", "RDown", "RUp",
-                                       "WheelUp", "WheelDown", "Key", "Char", "ModalStarted", "ModalEnded"};
+  static const char* const kNames[] = {"LDown",   "LUp",       "LDbl", "MDown", "MUp",          "RDown",     "RUp",
+                                       "WheelUp", "WheelDown", "Key",  "Char",  "ModalStarted", "ModalEnded"};
   std::vector<std::string> out;
   for (const auto& c : recorder.callsOf(audioMasterAutomate)) {
     const int kind = c.index - probe::kEchoBase;
@@ -262,9 +262,9 @@ std::vector<std::string> decodeEchoes(const RecordingHost& recorder) {
       continue;
     const auto payload = static_cast<std::uint32_t>(c.opt * probe::kEchoScale);
     const bool keyed = kind == int(probe::Echo::KeyDown) || kind == int(probe::Echo::Char);
-    out.push_back(std::string(kNames[kind]) + " " +
-                  (keyed ? std::to_string(payload)
-                         : std::to_string(payload & 0xFFF) + "," + std::to_string(payload >> 12)));
+    out.push_back(
+        std::string(kNames[kind]) + " " +
+        (keyed ? std::to_string(payload) : std::to_string(payload & 0xFFF) + "," + std::to_string(payload >> 12)));
   }
   return out;
 }
@@ -292,7 +292,8 @@ TEST(GuiProbe, XTestInputIsEchoedInOrderInWindowCoordinates) {
       {"middle", [&] { h.moveTo(w, 61, 45), h.click(2); }, {"MDown 61,45", "MUp 61,45"}},
       {"right", [&] { h.moveTo(w, 399, 299), h.click(3); }, {"RDown 399,299", "RUp 399,299"}},
       {"wheel", [&] { h.moveTo(w, 10, 20), h.wheel(1), h.wheel(-1); }, {"WheelUp 10,20", "WheelDown 10,20"}},
-      {"double", [&] { h.moveTo(w, 200, 150), h.doubleClick(1); },
+      {"double",
+       [&] { h.moveTo(w, 200, 150), h.doubleClick(1); },
        {"LDown 200,150", "LUp 200,150", "LDbl 200,150", "LUp 200,150"}},
       // Out of the window and back, captured all the way.
       // Out of the window and back while the button is down; a release

@@ -157,8 +157,7 @@ TEST(X11Backend, TopLevelToolAndPopupRootsMapWhereTheyArePlaced) {
     RootKind kind;
     std::uint64_t parent;
   };
-  const Case cases[] = {{RootKind::HiddenTopLevel, 0}, {RootKind::ToolWindow, host->windowId()},
-                        {RootKind::Popup, 0}};
+  const Case cases[] = {{RootKind::HiddenTopLevel, 0}, {RootKind::ToolWindow, host->windowId()}, {RootKind::Popup, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.kind));
     probe::Scene s;

@@ -99,25 +99,33 @@ TEST(X11Input, XTestActionsArriveAsMessagesInWindowCoordinates) {
   ASSERT_TRUE(x.run([&] { r.build(x, host->windowId()); }));
   ASSERT_NE(r.native, 0u);
   const Action actions[] = {
-      {"left click", [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 50, 40), h.click(1); },
+      {"left click",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 50, 40), h.click(1); },
        {"LButtonDown 50,40", "LButtonUp 50,40"}},
-      {"middle click", [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 7, 290), h.click(2); },
+      {"middle click",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 7, 290), h.click(2); },
        {"MButtonDown 7,290", "MButtonUp 7,290"}},
-      {"right click", [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 399, 0), h.click(3); },
+      {"right click",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 399, 0), h.click(3); },
        {"RButtonDown 399,0", "RButtonUp 399,0"}},
-      {"wheel", [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 100, 100), h.wheel(1), h.wheel(-1); },
+      {"wheel",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 100, 100), h.wheel(1), h.wheel(-1); },
        {"MouseWheel 120", "MouseWheel -120"}},
-      {"double click", [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 200, 150), h.doubleClick(1); },
+      {"double click",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 200, 150), h.doubleClick(1); },
        {"LButtonDown 200,150", "LButtonUp 200,150", "LButtonDblClk 200,150", "LButtonUp 200,150"}},
       // Captured while the button is down: the release outside the window
       // comes in its coordinates, past its edge.
-      {"drag out and back", [](EditorHostWindow& h, unsigned long w) { h.drag(w, 300, 100, 300, 100 + 260); },
+      {"drag out and back",
+       [](EditorHostWindow& h, unsigned long w) { h.drag(w, 300, 100, 300, 100 + 260); },
        {"LButtonDown 300,100", "LButtonUp 300,360"}},
-      {"keys", [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 10, 10), h.click(1), h.key("a"), h.key("Return"); },
+      {"keys",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 10, 10), h.click(1), h.key("a"), h.key("Return"); },
        {"LButtonDown 10,10", "LButtonUp 10,10", "KeyDown 65", "Char 97", "KeyDown 13", "Char 13"}},
       // The local input method composes: Multi_key ' e gives one character,
       // é, after the key of the last stroke (as a dead key does on Windows).
-      {"compose", [](EditorHostWindow& h, unsigned long) { h.key("Multi_key"), h.key("apostrophe"), h.key("e"); },
+      {"compose",
+       [](EditorHostWindow& h, unsigned long) { h.key("Multi_key"), h.key("apostrophe"), h.key("e"); },
        {"KeyDown 69", "Char 233"}},
   };
   for (const Action& a : actions) {

@@ -593,8 +593,8 @@ struct X11Backend::Impl {
     if (e.vk == 0 && sym != NoSymbol)
       e.vk = x11::virtualKeyOf(sym);
     e.character = firstCodePoint(text, n);
-    if (e.character != 0 && e.character < 0x20 && e.character != '\r' && e.character != '\t' &&
-        e.character != '\b' && e.character != 0x1B && (e.modifiers & mods::kControl) == 0)
+    if (e.character != 0 && e.character < 0x20 && e.character != '\r' && e.character != '\t' && e.character != '\b' &&
+        e.character != 0x1B && (e.modifiers & mods::kControl) == 0)
       e.character = 0;
     if (e.vk == 0 && e.character == 0)
       return;

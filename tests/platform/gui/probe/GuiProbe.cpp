@@ -172,11 +172,11 @@ ProbeEffect::ProbeEffect(audioMasterCallback host) : AudioEffectX(host, 1, 2) {
   moduleUi().retainInstance();
   auto own = std::make_unique<ProbeEditor>(this);
   inner = own.get();
-  auto* threadedEditor = new ThreadedEditor(
-      this, moduleUi(), std::move(own),
-      [this](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) -> VstIntPtr {
-        return audioMaster ? audioMaster(getAeffect(), opcode, index, value, ptr, opt) : 0;
-      });
+  auto* threadedEditor =
+      new ThreadedEditor(this, moduleUi(), std::move(own),
+                         [this](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) -> VstIntPtr {
+                           return audioMaster ? audioMaster(getAeffect(), opcode, index, value, ptr, opt) : 0;
+                         });
   threaded = threadedEditor;
   setEditor(threadedEditor);
 }

@@ -15,8 +15,19 @@ inline constexpr int kParamModal = 1;
 /// The echo: audioMasterAutomate with index = kEchoBase + the message's kind
 /// and opt = payload / kEchoScale (exact in a float).
 enum class Echo : int {
-  LButtonDown, LButtonUp, LButtonDblClk, MButtonDown, MButtonUp, RButtonDown, RButtonUp,
-  WheelUp, WheelDown, KeyDown, Char, ModalStarted, ModalEnded,
+  LButtonDown,
+  LButtonUp,
+  LButtonDblClk,
+  MButtonDown,
+  MButtonUp,
+  RButtonDown,
+  RButtonUp,
+  WheelUp,
+  WheelDown,
+  KeyDown,
+  Char,
+  ModalStarted,
+  ModalEnded,
 };
 inline constexpr int kEchoBase = 1000;
 inline constexpr float kEchoScale = 16777216.0f;

@@ -25,7 +25,6 @@ struct Scene {
 /// and native parent). Empty when the root cannot be made.
 /// proc (if any) is the handler of all three windows. Their classes take
 /// double clicks.
-Scene buildScene(UiThread& ui, RootKind kind, std::uint64_t nativeParent, int pixelFactor = 1,
-                 WindowProc proc = {});
+Scene buildScene(UiThread& ui, RootKind kind, std::uint64_t nativeParent, int pixelFactor = 1, WindowProc proc = {});
 
 } // namespace platform::gui::probe
