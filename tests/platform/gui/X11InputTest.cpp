@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 // After gtest: Xlib's macros (None, Bool) would break its templates.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <clocale>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -175,6 +177,33 @@ TEST(X11Errors, OursAreSwallowedForeignOnesReachThePreviousHandler) {
   EXPECT_EQ(gForeignErrors, 1);
   x.stop();
   XSetErrorHandler(nullptr);
+  XCloseDisplay(own);
+}
+
+TEST(X11Scale, XftDpiOfTheResourceManagerGivesTheDisplayScale) {
+  ASSERT_TRUE(privateServer());
+  Display* own = XOpenDisplay(nullptr);
+  ASSERT_NE(own, nullptr);
+  const struct {
+    const char* resources; // nullptr: no RESOURCE_MANAGER at all
+    double scale;
+  } cases[] = {
+      {nullptr, 1.0},
+      {"Xft.dpi:\t144\n", 1.5},
+      {"Xft.antialias:\t1\nXft.dpi:\t192\n", 2.0},
+      {"Xft.dpi:\tnonsense\n", 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resources ? c.resources : "none");
+    if (c.resources)
+      XChangeProperty(own, DefaultRootWindow(own), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(c.resources), int(std::strlen(c.resources)));
+    else
+      XDeleteProperty(own, DefaultRootWindow(own), XA_RESOURCE_MANAGER);
+    XSync(own, False);
+    EXPECT_DOUBLE_EQ(displayScale(), c.scale);
+  }
+  XDeleteProperty(own, DefaultRootWindow(own), XA_RESOURCE_MANAGER);
   XCloseDisplay(own);
 }
 
