@@ -2,6 +2,7 @@
 // hosts and tools without a toolkit of their own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,14 @@ namespace platform::vst2::host {
 struct WindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;
   bool mapped = false;
+};
+
+/// A window's pixels as the server holds them: ARGB32 rows top down; the
+/// alpha byte is 0xFF for windows without an alpha channel (depth 24).
+struct Capture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
 };
 
 /// Owns its own display connection (from $DISPLAY). One thread only.
@@ -30,6 +39,30 @@ class EditorHostWindow {
   std::vector<unsigned long> children() const;
   /// The geometry and map state of any window on this display; nothing when it does not exist.
   bool geometry(unsigned long window, WindowGeometry& out) const;
+
+  /// XGetImage of a whole window (any client's); false when it does not
+  /// exist or is not viewable.
+  bool capture(unsigned long window, Capture& out) const;
+  /// A capture as an RGB PNG for review (uncompressed deflate). False when the file cannot be written.
+  static bool writePng(const Capture& capture, const std::string& path);
+
+  // ---- XTest input, synchronous with the server (each call ends in XSync) ----
+  /// False when the server has no XTEST.
+  bool hasXTest() const;
+  /// Warps the pointer to (x, y) in the coordinates of window.
+  bool moveTo(unsigned long window, int x, int y);
+  /// X buttons: 1 left, 2 middle, 3 right, 4/5 wheel up/down, 6/7 left/right.
+  void press(unsigned button);
+  void release(unsigned button);
+  void click(unsigned button);
+  void doubleClick(unsigned button);
+  void wheel(int notches); ///< positive: up (button 4)
+  /// A key by keysym name ("a", "Return", "dead_acute", "Multi_key"); false for an unknown name or key.
+  bool key(const std::string& keysymName);
+  bool keyDown(const std::string& keysymName);
+  bool keyUp(const std::string& keysymName);
+  /// Press button at from, move in steps to to, release there (window coordinates).
+  void drag(unsigned long window, int fromX, int fromY, int toX, int toY, unsigned button = 1);
 
  private:
   struct Impl;

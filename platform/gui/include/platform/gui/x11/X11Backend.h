@@ -1,0 +1,74 @@
+// The X11 back end: roots are real X windows on the UI thread's own Display,
+// back buffers live in MIT-SHM, input comes from the server. No X11 header
+// reaches past this file's implementation.
+#pragma once
+
+#include "platform/gui/Backend.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::gui {
+
+struct X11Options {
+  /// Present with plain XPutImage even when MIT-SHM is there (remote displays
+  /// take that path anyway; tests force it to cover both).
+  bool forcePlainPut = false;
+  /// The display to open; empty: $DISPLAY.
+  std::string displayName;
+
+  /// The defaults, with forcePlainPut from LMX_GUI_PLAIN_PUT=1.
+  static X11Options fromEnvironment();
+};
+
+/// UI thread only (one Display per UI thread; no XInitThreads).
+class X11Backend final : public Backend {
+public:
+  /// Opens the display. nullptr when it cannot (no server, no TrueColor
+  /// visual). The first successful open pins the module (it stays mapped
+  /// after dlclose) and installs the module's X error handler.
+  static std::unique_ptr<X11Backend> open(const X11Options& options, std::string& error);
+  ~X11Backend() override;
+
+  /// The X window id of a root; 0 for an unknown root.
+  std::uint64_t nativeWindow(WindowHandle root) const;
+  /// True when the root's window was destroyed from outside (DestroyNotify,
+  /// BadWindow): no request is made on it again.
+  bool isRootDead(WindowHandle root) const;
+  /// True when presents go through MIT-SHM.
+  bool usesSharedMemory() const;
+  /// How many X errors on this connection the module's handler swallowed.
+  std::size_t swallowedErrors() const;
+  /// After the server went away (the I/O error exit handler ran).
+  bool connectionLost() const;
+
+  // ---- Backend ----
+  int eventFd() const override;
+  bool drainEvents(WindowTree& tree) override;
+  bool createRoot(WindowHandle root, const RootSpec& spec) override;
+  void destroyRoot(WindowHandle root) override;
+  void setRootBounds(WindowHandle root, const Rect& bounds) override;
+  void showRoot(WindowHandle root, bool show) override;
+  SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
+  void present(WindowHandle root, const SharedImage& back, const Region& damage) override;
+  void flush() override;
+  void sync() override;
+  std::uint32_t now() const override;
+  void close() override;
+
+  struct Impl;
+
+private:
+  explicit X11Backend(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> mImpl;
+};
+
+/// The Wicker display scale: Xft.dpi / 96 from the server's RESOURCE_MANAGER,
+/// else 1.0. Opens its own short connection when display is empty ($DISPLAY).
+double displayScale(const std::string& displayName = {});
+
+/// Reads the monitors (XRandR, primary first; work areas from _NET_WORKAREA;
+/// the screen as fallback) and reports them to Monitors. False without a display.
+bool refreshMonitors(const std::string& displayName = {});
+
+} // namespace platform::gui

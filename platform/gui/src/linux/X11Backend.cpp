@@ -1,0 +1,850 @@
+#include "platform/gui/x11/X11Backend.h"
+
+#include "platform/gui/Keys.h"
+#include "platform/gui/Window.h"
+
+namespace platform::gui {
+namespace {
+// Xlib's headers define Expose, FocusIn and FocusOut as macros: the kinds of
+// the same names are spelt here, before those headers.
+constexpr InputKind kExposeKind = InputKind::Expose;
+constexpr InputKind kFocusInKind = InputKind::FocusIn;
+constexpr InputKind kFocusOutKind = InputKind::FocusOut;
+} // namespace
+} // namespace platform::gui
+
+#include "KeysymTable.h"
+#include "XErrors.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace platform::gui {
+namespace {
+
+constexpr std::int32_t kMaxSide = 32767;
+
+std::uint32_t monotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint32_t>(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+}
+
+std::int32_t clampSide(int v) {
+  return std::clamp(v, 1, kMaxSide);
+}
+
+std::uint32_t modifiersOf(unsigned int state) {
+  std::uint32_t m = 0;
+  if (state & ShiftMask)
+    m |= mods::kShift;
+  if (state & ControlMask)
+    m |= mods::kControl;
+  if (state & Mod1Mask)
+    m |= mods::kAlt;
+  if (state & Mod4Mask)
+    m |= mods::kMeta;
+  if (state & Button1Mask)
+    m |= mods::kLButton;
+  if (state & Button2Mask)
+    m |= mods::kMButton;
+  if (state & Button3Mask)
+    m |= mods::kRButton;
+  return m;
+}
+
+// The first code point of a UTF-8 text; 0 when there is none or it is broken.
+char32_t firstCodePoint(const char* s, int n) {
+  if (n <= 0)
+    return 0;
+  const auto b = [&](int i) { return static_cast<unsigned char>(s[i]); };
+  if (b(0) < 0x80)
+    return b(0);
+  int len = b(0) >= 0xF0 ? 4 : b(0) >= 0xE0 ? 3 : b(0) >= 0xC0 ? 2 : 0;
+  if (len == 0 || len > n)
+    return 0;
+  char32_t c = b(0) & (0x7F >> len);
+  for (int i = 1; i < len; ++i) {
+    if ((b(i) & 0xC0) != 0x80)
+      return 0;
+    c = (c << 6) | (b(i) & 0x3F);
+  }
+  return c;
+}
+
+int shiftOf(unsigned long mask) {
+  int s = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+int bitsOf(unsigned long mask) {
+  int n = 0;
+  for (; mask; mask >>= 1)
+    n += int(mask & 1);
+  return n;
+}
+
+} // namespace
+
+struct X11Backend::Impl {
+  struct Root {
+    RootSpec spec;
+    ::Window window = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    bool native = false; // BGRX 32 bpp: pixels go out as they are
+    bool dead = false;
+    bool mapped = false;
+    bool grabbed = false;
+    XIC xic = nullptr;
+    GC gc = nullptr;
+  };
+  // One shared-memory segment and the XImage over it; kept by the SharedImage.
+  struct ShmBuffer {
+    std::shared_ptr<Impl*> alive; // null inside once the back end closed
+    XShmSegmentInfo info{};
+    XImage* image = nullptr;
+    ~ShmBuffer() {
+      Impl* owner = alive ? *alive : nullptr;
+      if (owner && owner->display && !owner->lost && info.shmaddr) {
+        // The server may still read it; after the sync it no longer does.
+        XSync(owner->display, False);
+        XShmDetach(owner->display, &info);
+      }
+      if (image) {
+        image->data = nullptr;
+        XDestroyImage(image);
+      }
+      if (info.shmaddr)
+        shmdt(info.shmaddr);
+    }
+  };
+
+  X11Options options;
+  Display* display = nullptr;
+  int screen = 0;
+  bool shm = false;
+  bool lost = false;
+  bool pendingPut = false;
+  int epollFd = -1;
+  int wakeFd = -1;
+  XIM xim = nullptr;
+  Atom wmProtocols = 0, wmDelete = 0, netWmType = 0, netWmTypeUtility = 0, netSupportingCheck = 0;
+  std::map<WindowHandle, Root> roots;
+  std::map<::Window, WindowHandle> byWindow;
+  std::set<unsigned int> keysDown;
+  unsigned int lastFilteredKeycode = 0;
+  std::size_t swallowed = 0;
+  std::uint32_t lastServerTime = 0;
+  std::uint32_t lastServerTimeAt = 0;
+  // Liveness shared with back buffers that may outlive a close.
+  std::shared_ptr<Impl*> self;
+
+  ~Impl() { shutdown(); }
+
+  bool start(std::string& error) {
+    const char* name = options.displayName.empty() ? nullptr : options.displayName.c_str();
+    display = XOpenDisplay(name);
+    if (!display) {
+      error = "cannot open the X display";
+      return false;
+    }
+    screen = DefaultScreen(display);
+    x11::adoptDisplay(
+        display,
+        [this](const XErrorEvent& e) {
+          ++swallowed;
+          if (e.error_code == BadWindow || e.error_code == BadDrawable) {
+            auto it = byWindow.find(static_cast<::Window>(e.resourceid));
+            if (it != byWindow.end())
+              roots[it->second].dead = true;
+          }
+        },
+        [this] { lost = true; });
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    const char* dn = DisplayString(display);
+    const bool local = dn && (dn[0] == ':' || std::strncmp(dn, "unix:", 5) == 0);
+    shm = !options.forcePlainPut && local && XShmQueryVersion(display, &major, &minor, &pixmaps);
+    wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    wmDelete = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    netWmType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    netWmTypeUtility = XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+    netSupportingCheck = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display, True, &detectable);
+    openIm();
+    epollFd = epoll_create1(EPOLL_CLOEXEC);
+    wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (epollFd < 0 || wakeFd < 0) {
+      error = "cannot make the event descriptors";
+      return false;
+    }
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = ConnectionNumber(display);
+    epoll_ctl(epollFd, EPOLL_CTL_ADD, ConnectionNumber(display), &ev);
+    ev.data.fd = wakeFd;
+    epoll_ctl(epollFd, EPOLL_CTL_ADD, wakeFd, &ev);
+    self = std::make_shared<Impl*>(this);
+    return true;
+  }
+
+  void openIm() {
+    // Compose under Xvfb comes from the local IM; it needs the locale's modifiers.
+    if (!std::setlocale(LC_CTYPE, nullptr))
+      return;
+    XSetLocaleModifiers("");
+    xim = XOpenIM(display, nullptr, nullptr, nullptr);
+    if (!xim) {
+      XSetLocaleModifiers("@im=none");
+      xim = XOpenIM(display, nullptr, nullptr, nullptr);
+    }
+  }
+
+  void shutdown() {
+    if (self)
+      *self = nullptr;
+    if (display) {
+      if (!lost) {
+        for (auto& [h, r] : roots)
+          releaseRoot(r);
+        if (xim)
+          XCloseIM(xim);
+      } else {
+        // After the I/O error Xlib marks the display broken and sends nothing
+        // more; closing it only frees the client side.
+        for (auto& [h, r] : roots) {
+          if (r.gc)
+            XFreeGC(display, r.gc);
+          r.gc = nullptr;
+        }
+      }
+      x11::releaseDisplay(display);
+      XCloseDisplay(display);
+      display = nullptr;
+    }
+    roots.clear();
+    byWindow.clear();
+    if (epollFd >= 0)
+      ::close(epollFd);
+    if (wakeFd >= 0)
+      ::close(wakeFd);
+    epollFd = wakeFd = -1;
+  }
+
+  void releaseRoot(Root& r) {
+    if (r.xic)
+      XDestroyIC(r.xic);
+    r.xic = nullptr;
+    if (r.gc)
+      XFreeGC(display, r.gc);
+    r.gc = nullptr;
+    if (r.grabbed && !r.dead) {
+      XUngrabPointer(display, CurrentTime);
+      XUngrabKeyboard(display, CurrentTime);
+    }
+    if (!r.dead && r.window)
+      XDestroyWindow(display, r.window);
+    byWindow.erase(r.window);
+    r.window = 0;
+  }
+
+  bool usable() const { return display && !lost; }
+
+  void noteTime(Time t) {
+    lastServerTime = static_cast<std::uint32_t>(t);
+    lastServerTimeAt = monotonicMs();
+  }
+
+  bool haveWindowManager() {
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    bool wm = XGetWindowProperty(display, RootWindow(display, screen), netSupportingCheck, 0, 1, False, XA_WINDOW,
+                                 &type, &format, &n, &after, &data) == Success &&
+              n == 1;
+    if (data)
+      XFree(data);
+    return wm;
+  }
+
+  // The host's top-level: the ancestor of w that is a child of the screen's root.
+  ::Window topLevelOf(::Window w) {
+    ::Window rootWin = 0, parent = 0, *kids = nullptr;
+    unsigned int n = 0;
+    for (int guard = 0; guard < 64; ++guard) {
+      if (!XQueryTree(display, w, &rootWin, &parent, &kids, &n))
+        return 0;
+      if (kids)
+        XFree(kids);
+      if (parent == rootWin || parent == 0)
+        return w;
+      w = parent;
+    }
+    return w;
+  }
+
+  // The visual for a root: the parent's when it is TrueColor 24 or 32, else
+  // the screen's TrueColor 24 (the child then needs its own colormap).
+  bool pickVisual(::Window parent, Root& r, bool& ownColormap) {
+    XWindowAttributes pa{};
+    ownColormap = false;
+    if (parent && XGetWindowAttributes(display, parent, &pa) && pa.visual && pa.visual->c_class == TrueColor &&
+        (pa.depth == 24 || pa.depth == 32)) {
+      r.visual = pa.visual;
+      r.depth = pa.depth;
+    } else {
+      XVisualInfo info{};
+      if (!XMatchVisualInfo(display, screen, 24, TrueColor, &info))
+        return false;
+      r.visual = info.visual;
+      r.depth = 24;
+      ownColormap = r.visual != DefaultVisual(display, screen);
+    }
+    r.native = r.visual->red_mask == 0xFF0000 && r.visual->green_mask == 0x00FF00 && r.visual->blue_mask == 0x0000FF &&
+               ImageByteOrder(display) == LSBFirst;
+    return true;
+  }
+
+  bool createRoot(WindowHandle handle, const RootSpec& spec) {
+    if (!usable())
+      return false;
+    ::Window screenRoot = RootWindow(display, screen);
+    ::Window parent = spec.kind == RootKind::Embedded ? static_cast<::Window>(spec.nativeParent) : screenRoot;
+    if (spec.kind == RootKind::Embedded) {
+      // A parent that never existed (or is gone) is refused here, not later.
+      XWindowAttributes pa{};
+      const std::size_t before = swallowed;
+      if (parent == 0 || !XGetWindowAttributes(display, parent, &pa) || swallowed != before)
+        return false;
+    }
+    Root r;
+    r.spec = spec;
+    bool ownColormap = false;
+    if (!pickVisual(parent, r, ownColormap))
+      return false;
+    XSetWindowAttributes a{};
+    unsigned long mask = CWEventMask | CWBorderPixel | CWBackPixmap;
+    a.background_pixmap = None; // our pixels only: no server clear before Expose
+    a.border_pixel = 0;
+    a.event_mask = StructureNotifyMask | ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                   EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
+    if (ownColormap || r.visual != DefaultVisual(display, screen)) {
+      a.colormap = XCreateColormap(display, parent, r.visual, AllocNone);
+      mask |= CWColormap;
+    }
+    if (spec.kind == RootKind::Popup) {
+      a.override_redirect = True;
+      a.save_under = True;
+      mask |= CWOverrideRedirect | CWSaveUnder;
+    }
+    const Rect& b = spec.bounds;
+    const std::size_t before = swallowed;
+    r.window = XCreateWindow(display, parent, b.left, b.top, unsigned(clampSide(b.width())),
+                             unsigned(clampSide(b.height())), 0, r.depth, InputOutput, r.visual, mask, &a);
+    XSync(display, False);
+    if (!r.window || swallowed != before || lost) {
+      if (r.window && swallowed == before && !lost)
+        XDestroyWindow(display, r.window);
+      return false;
+    }
+    if (spec.kind != RootKind::Embedded && spec.kind != RootKind::Popup) {
+      XSetWMProtocols(display, r.window, &wmDelete, 1);
+      XSizeHints hints{};
+      hints.flags = PPosition | PSize | USPosition;
+      hints.x = b.left;
+      hints.y = b.top;
+      hints.width = b.width();
+      hints.height = b.height();
+      XSetWMNormalHints(display, r.window, &hints);
+    }
+    if (spec.kind == RootKind::ToolWindow) {
+      XChangeProperty(display, r.window, netWmType, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&netWmTypeUtility), 1);
+      if (spec.nativeParent) {
+        const ::Window owner = topLevelOf(static_cast<::Window>(spec.nativeParent));
+        if (owner)
+          XSetTransientForHint(display, r.window, owner);
+      }
+    }
+    r.gc = XCreateGC(display, r.window, 0, nullptr);
+    if (xim) {
+      r.xic = XCreateIC(xim, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, r.window,
+                        XNFocusWindow, r.window, nullptr);
+      if (r.xic) {
+        long imMask = 0;
+        XGetICValues(r.xic, XNFilterEvents, &imMask, nullptr);
+        XSelectInput(display, r.window, a.event_mask | imMask);
+      }
+    }
+    byWindow[r.window] = handle;
+    roots[handle] = r;
+    return true;
+  }
+
+  Root* live(WindowHandle h) {
+    auto it = roots.find(h);
+    return it == roots.end() || it->second.dead || !usable() ? nullptr : &it->second;
+  }
+
+  void showRoot(WindowHandle h, bool show) {
+    Root* r = live(h);
+    if (!r)
+      return;
+    if (show) {
+      XMapRaised(display, r->window);
+      r->mapped = true;
+      if (r->spec.kind == RootKind::Popup) {
+        // A press outside closes the popup: the grab lets us see it.
+        XSync(display, False);
+        const unsigned int events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        r->grabbed = XGrabPointer(display, r->window, False, events, GrabModeAsync, GrabModeAsync, None, None,
+                                  CurrentTime) == GrabSuccess;
+        XGrabKeyboard(display, r->window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+      } else if (r->spec.kind != RootKind::Embedded && !haveWindowManager()) {
+        // No window manager: focus is ours to give (the window must be viewable).
+        XSync(display, False);
+        XSetInputFocus(display, r->window, RevertToParent, CurrentTime);
+      }
+    } else {
+      if (r->grabbed) {
+        XUngrabPointer(display, CurrentTime);
+        XUngrabKeyboard(display, CurrentTime);
+        r->grabbed = false;
+      }
+      XUnmapWindow(display, r->window);
+      r->mapped = false;
+    }
+  }
+
+  SharedImage makeBackBuffer(WindowHandle h, std::int32_t width, std::int32_t height) {
+    Root* r = live(h);
+    if (!r || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+      return SharedImage::allocate(width, height);
+    if (shm && r->native) {
+      auto buf = std::make_shared<ShmBuffer>();
+      buf->image = XShmCreateImage(display, r->visual, unsigned(r->depth), ZPixmap, nullptr, &buf->info,
+                                   unsigned(width), unsigned(height));
+      if (buf->image && buf->image->bits_per_pixel == 32) {
+        const std::size_t bytes = std::size_t(buf->image->bytes_per_line) * std::size_t(height);
+        buf->info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (buf->info.shmid >= 0) {
+          void* addr = shmat(buf->info.shmid, nullptr, 0);
+          // Marked for removal at once: it goes with the last detach, even after a crash.
+          shmctl(buf->info.shmid, IPC_RMID, nullptr);
+          if (addr != reinterpret_cast<void*>(-1)) {
+            buf->info.shmaddr = static_cast<char*>(addr);
+            buf->image->data = buf->info.shmaddr;
+            buf->info.readOnly = True;
+            const std::size_t errs = swallowed;
+            XShmAttach(display, &buf->info);
+            XSync(display, False);
+            if (swallowed == errs && !lost) {
+              buf->alive = self;
+              std::memset(addr, 0, bytes);
+              auto* pixels = static_cast<std::uint32_t*>(addr);
+              shmByPixels[pixels] = buf;
+              return SharedImage::adopt(pixels, width, height, buf->image->bytes_per_line, buf);
+            }
+          }
+        }
+      }
+      // SHM refused (a server without it for us): the plain path from now on.
+      shm = false;
+    }
+    return SharedImage::allocate(width, height);
+  }
+
+  void present(WindowHandle h, const SharedImage& back, const Region& damage) {
+    Root* r = live(h);
+    if (!r || back.isEmpty())
+      return;
+    const Rect all{0, 0, back.width(), back.height()};
+    XShmSegmentInfo* seg = nullptr;
+    XImage* shmImage = nullptr;
+    if (shm && r->native) {
+      // Our own buffers carry their segment; find it from the pixels.
+      shmImage = findShmImage(back, seg);
+    }
+    for (const Rect& d : damage.rects()) {
+      const Rect c = d.intersect(all);
+      if (c.isEmpty())
+        continue;
+      if (shmImage) {
+        XShmPutImage(display, r->window, r->gc, shmImage, c.left, c.top, c.left, c.top, unsigned(c.width()),
+                     unsigned(c.height()), False);
+        pendingPut = true;
+      } else {
+        putPlain(*r, back, c);
+      }
+    }
+  }
+
+  // The shm segment behind a back buffer we made (the last ones are remembered).
+  std::map<const std::uint32_t*, std::weak_ptr<ShmBuffer>> shmByPixels;
+  XImage* findShmImage(const SharedImage& back, XShmSegmentInfo*& seg) {
+    auto it = shmByPixels.find(back.data());
+    if (it == shmByPixels.end())
+      return nullptr;
+    auto buf = it->second.lock();
+    if (!buf) {
+      shmByPixels.erase(it);
+      return nullptr;
+    }
+    seg = &buf->info;
+    return buf->image;
+  }
+
+  void putPlain(Root& r, const SharedImage& back, const Rect& c) {
+    if (r.native) {
+      // The back buffer is the wire format already: an XImage over its rows.
+      XImage* img = XCreateImage(display, r.visual, unsigned(r.depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(back.row(c.top) + c.left), unsigned(c.width()),
+                                 unsigned(c.height()), 32, back.strideBytes());
+      if (!img)
+        return;
+      XPutImage(display, r.window, r.gc, img, 0, 0, c.left, c.top, unsigned(c.width()), unsigned(c.height()));
+      img->data = nullptr;
+      XDestroyImage(img);
+      return;
+    }
+    // Other TrueColor layouts: convert through the visual's masks.
+    XImage* img = XCreateImage(display, r.visual, unsigned(r.depth), ZPixmap, 0, nullptr, unsigned(c.width()),
+                               unsigned(c.height()), 32, 0);
+    if (!img)
+      return;
+    img->data = static_cast<char*>(std::malloc(std::size_t(img->bytes_per_line) * std::size_t(c.height())));
+    if (!img->data) {
+      XDestroyImage(img);
+      return;
+    }
+    const unsigned long masks[3] = {r.visual->red_mask, r.visual->green_mask, r.visual->blue_mask};
+    for (int y = 0; y < c.height(); ++y) {
+      const std::uint32_t* src = back.row(c.top + y) + c.left;
+      for (int x = 0; x < c.width(); ++x) {
+        const std::uint32_t p = src[x];
+        const unsigned int ch[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+        unsigned long v = 0;
+        for (int i = 0; i < 3; ++i) {
+          const int bits = bitsOf(masks[i]);
+          v |= (static_cast<unsigned long>(ch[i] >> (8 - std::min(bits, 8))) << shiftOf(masks[i])) & masks[i];
+        }
+        XPutPixel(img, x, y, v);
+      }
+    }
+    XPutImage(display, r.window, r.gc, img, 0, 0, c.left, c.top, unsigned(c.width()), unsigned(c.height()));
+    XDestroyImage(img); // frees the malloc'd data
+  }
+
+  void sendInput(WindowTree& tree, WindowHandle h, InputEvent e) {
+    e.time = lastServerTime;
+    tree.dispatchInput(h, e);
+  }
+
+  void keyEvent(WindowTree& tree, WindowHandle h, Root& r, XKeyEvent& k, bool press) {
+    InputEvent e;
+    e.kind = press ? InputKind::KeyDown : InputKind::KeyUp;
+    e.modifiers = modifiersOf(k.state);
+    char text[32];
+    KeySym sym = NoSymbol;
+    int n = 0;
+    if (press) {
+      Status status = 0;
+      if (r.xic)
+        n = Xutf8LookupString(r.xic, &k, text, sizeof text - 1, &sym, &status);
+      else
+        n = XLookupString(&k, text, sizeof text - 1, &sym, nullptr);
+      if (r.xic && status != XLookupChars && status != XLookupBoth)
+        n = 0;
+      if (r.xic && status != XLookupKeySym && status != XLookupBoth)
+        sym = NoSymbol;
+      if (k.keycode == 0)
+        k.keycode = lastFilteredKeycode; // committed text: the key that completed it
+      else
+        e.repeat = !keysDown.insert(k.keycode).second;
+    } else {
+      keysDown.erase(k.keycode);
+    }
+    // The virtual key comes from the unshifted keysym of the key, as Win32's does.
+    const KeySym base = k.keycode ? XkbKeycodeToKeysym(display, KeyCode(k.keycode), 0, 0) : sym;
+    e.vk = x11::virtualKeyOf(base != NoSymbol ? base : sym);
+    if (e.vk == 0 && sym != NoSymbol)
+      e.vk = x11::virtualKeyOf(sym);
+    e.character = firstCodePoint(text, n);
+    if (e.character != 0 && e.character < 0x20 && e.character != '\r' && e.character != '\t' && e.character != '\b' &&
+        e.character != 0x1B && (e.modifiers & mods::kControl) == 0)
+      e.character = 0;
+    if (e.vk == 0 && e.character == 0)
+      return;
+    sendInput(tree, h, e);
+  }
+
+  bool drain(WindowTree& tree) {
+    if (!display || lost)
+      return false;
+    std::uint64_t count;
+    [[maybe_unused]] ssize_t rd = ::read(wakeFd, &count, sizeof count);
+    if (pendingPut) {
+      // The next paint writes into pixels the server may still be reading:
+      // after the round trip every earlier XShmPutImage has completed.
+      XSync(display, False);
+      pendingPut = false;
+    }
+    while (!lost && XPending(display) > 0) {
+      XEvent ev;
+      XNextEvent(display, &ev);
+      // The local input method rewrites the event it takes (keycode 0) and
+      // puts its committed text back in the queue: the key is read first.
+      const unsigned int keycode = ev.type == KeyPress ? ev.xkey.keycode : 0;
+      if (XFilterEvent(&ev, None)) {
+        // A compose sequence in progress; the text it commits comes without a
+        // keycode and takes this key's.
+        if (keycode != 0)
+          lastFilteredKeycode = keycode;
+        continue;
+      }
+      handle(tree, ev);
+    }
+    return !lost;
+  }
+
+  void handle(WindowTree& tree, XEvent& ev) {
+    auto found = byWindow.find(ev.xany.window);
+    if (found == byWindow.end())
+      return; // a window we no longer know
+    const WindowHandle h = found->second;
+    Root& r = roots[h];
+    InputEvent e;
+    switch (ev.type) {
+    case ButtonPress:
+    case ButtonRelease: {
+      noteTime(ev.xbutton.time);
+      const bool press = ev.type == ButtonPress;
+      const XButtonEvent& b = ev.xbutton;
+      e.x = b.x;
+      e.y = b.y;
+      e.modifiers = modifiersOf(b.state);
+      if (press && r.spec.kind == RootKind::Popup &&
+          (b.x < 0 || b.y < 0 || b.x >= r.spec.bounds.width() || b.y >= r.spec.bounds.height())) {
+        e.kind = InputKind::CloseRequest;
+        sendInput(tree, h, e);
+        return;
+      }
+      if (b.button >= 4 && b.button <= 7) {
+        if (!press)
+          return;
+        e.kind = b.button <= 5 ? InputKind::Wheel : InputKind::HWheel;
+        e.delta = (b.button == 4 || b.button == 7) ? kWheelDelta : -kWheelDelta;
+        sendInput(tree, h, e);
+        return;
+      }
+      static constexpr std::uint32_t kButtons[] = {0, 1, 2, 3, 0, 0, 0, 0, 4, 5};
+      if (b.button >= std::size(kButtons) || kButtons[b.button] == 0)
+        return;
+      e.kind = press ? InputKind::ButtonDown : InputKind::ButtonUp;
+      e.button = kButtons[b.button];
+      if (press && r.spec.kind != RootKind::Popup && !r.dead)
+        XSetInputFocus(display, r.window, RevertToParent, b.time);
+      sendInput(tree, h, e);
+      return;
+    }
+    case MotionNotify:
+      noteTime(ev.xmotion.time);
+      e.kind = InputKind::PointerMove;
+      e.x = ev.xmotion.x;
+      e.y = ev.xmotion.y;
+      e.modifiers = modifiersOf(ev.xmotion.state);
+      sendInput(tree, h, e);
+      return;
+    case EnterNotify:
+    case LeaveNotify:
+      noteTime(ev.xcrossing.time);
+      if (ev.xcrossing.mode != NotifyNormal || ev.xcrossing.detail == NotifyInferior)
+        return;
+      e.kind = ev.type == EnterNotify ? InputKind::PointerMove : InputKind::PointerLeave;
+      e.x = ev.xcrossing.x;
+      e.y = ev.xcrossing.y;
+      e.modifiers = modifiersOf(ev.xcrossing.state);
+      sendInput(tree, h, e);
+      return;
+    case KeyPress:
+    case KeyRelease:
+      noteTime(ev.xkey.time);
+      keyEvent(tree, h, r, ev.xkey, ev.type == KeyPress);
+      return;
+    case FocusIn:
+    case FocusOut:
+      if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab)
+        return;
+      if (r.xic)
+        (ev.type == FocusIn ? XSetICFocus : XUnsetICFocus)(r.xic);
+      e.kind = ev.type == FocusIn ? kFocusInKind : kFocusOutKind;
+      sendInput(tree, h, e);
+      return;
+    case Expose:
+      e.kind = kExposeKind;
+      e.x = ev.xexpose.x;
+      e.y = ev.xexpose.y;
+      e.width = ev.xexpose.width;
+      e.height = ev.xexpose.height;
+      sendInput(tree, h, e);
+      return;
+    case ConfigureNotify: {
+      // Sizes from outside are clamped; the tree ignores a size it already has.
+      const std::int32_t w = clampSide(ev.xconfigure.width), hgt = clampSide(ev.xconfigure.height);
+      if (w == r.spec.bounds.width() && hgt == r.spec.bounds.height())
+        return;
+      r.spec.bounds = Rect::ofSize(r.spec.bounds.left, r.spec.bounds.top, w, hgt);
+      e.kind = InputKind::Configure;
+      e.width = w;
+      e.height = hgt;
+      sendInput(tree, h, e);
+      return;
+    }
+    case DestroyNotify:
+      if (ev.xdestroywindow.window != r.window)
+        return;
+      r.dead = true;
+      e.kind = InputKind::Destroyed;
+      sendInput(tree, h, e);
+      return;
+    case ClientMessage:
+      if (ev.xclient.message_type == wmProtocols && Atom(ev.xclient.data.l[0]) == wmDelete) {
+        e.kind = InputKind::CloseRequest;
+        sendInput(tree, h, e);
+      }
+      return;
+    default:
+      return;
+    }
+  }
+
+  // Xlib may have read events into its queue while waiting for a reply; the
+  // descriptor then stays quiet, so the wake descriptor speaks for them.
+  void wakeIfQueued() {
+    if (usable() && XQLength(display) > 0) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
+    }
+  }
+};
+
+X11Options X11Options::fromEnvironment() {
+  X11Options o;
+  const char* plain = std::getenv("LMX_GUI_PLAIN_PUT");
+  o.forcePlainPut = plain && std::strcmp(plain, "1") == 0;
+  return o;
+}
+
+std::unique_ptr<X11Backend> X11Backend::open(const X11Options& options, std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  impl->options = options;
+  if (!impl->start(error))
+    return nullptr;
+  return std::unique_ptr<X11Backend>(new X11Backend(std::move(impl)));
+}
+
+X11Backend::X11Backend(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+X11Backend::~X11Backend() = default;
+
+std::uint64_t X11Backend::nativeWindow(WindowHandle root) const {
+  auto it = mImpl->roots.find(root);
+  return it == mImpl->roots.end() ? 0 : it->second.window;
+}
+bool X11Backend::isRootDead(WindowHandle root) const {
+  auto it = mImpl->roots.find(root);
+  return it != mImpl->roots.end() && it->second.dead;
+}
+bool X11Backend::usesSharedMemory() const {
+  return mImpl->shm;
+}
+std::size_t X11Backend::swallowedErrors() const {
+  return mImpl->swallowed;
+}
+bool X11Backend::connectionLost() const {
+  return mImpl->lost;
+}
+int X11Backend::eventFd() const {
+  return mImpl->epollFd;
+}
+bool X11Backend::drainEvents(WindowTree& tree) {
+  return mImpl->drain(tree);
+}
+bool X11Backend::createRoot(WindowHandle root, const RootSpec& spec) {
+  return mImpl->createRoot(root, spec);
+}
+void X11Backend::destroyRoot(WindowHandle root) {
+  auto it = mImpl->roots.find(root);
+  if (it == mImpl->roots.end())
+    return;
+  if (mImpl->usable()) {
+    mImpl->releaseRoot(it->second);
+  } else if (mImpl->display && it->second.gc) {
+    XFreeGC(mImpl->display, it->second.gc); // the client side only, after a loss
+  }
+  mImpl->byWindow.erase(it->second.window);
+  mImpl->roots.erase(it);
+}
+void X11Backend::setRootBounds(WindowHandle root, const Rect& bounds) {
+  Impl::Root* r = mImpl->live(root);
+  if (!r)
+    return;
+  r->spec.bounds = bounds;
+  XMoveResizeWindow(mImpl->display, r->window, bounds.left, bounds.top, unsigned(clampSide(bounds.width())),
+                    unsigned(clampSide(bounds.height())));
+}
+void X11Backend::showRoot(WindowHandle root, bool show) {
+  mImpl->showRoot(root, show);
+}
+SharedImage X11Backend::makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) {
+  SharedImage img = mImpl->makeBackBuffer(root, width, height);
+  return img;
+}
+void X11Backend::present(WindowHandle root, const SharedImage& back, const Region& damage) {
+  mImpl->present(root, back, damage);
+}
+void X11Backend::flush() {
+  if (mImpl->usable()) {
+    XFlush(mImpl->display);
+    mImpl->wakeIfQueued();
+  }
+}
+void X11Backend::sync() {
+  if (mImpl->usable()) {
+    XSync(mImpl->display, False);
+    mImpl->pendingPut = false;
+    mImpl->wakeIfQueued();
+  }
+}
+std::uint32_t X11Backend::now() const {
+  // Server time of the last event, advanced by our own clock since: the
+  // tree's timers and input timestamps stay on one clock (and wrap together).
+  return mImpl->lastServerTime + (monotonicMs() - mImpl->lastServerTimeAt);
+}
+void X11Backend::close() {
+  mImpl->shutdown();
+}
+
+} // namespace platform::gui

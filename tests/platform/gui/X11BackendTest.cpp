@@ -1,0 +1,199 @@
+// The X11 back end under a private X server: what the server shows equals
+// the memory back end's render byte for byte (shared memory and plain puts),
+// the embedded root behaves as hosts expect, and bad parents are refused.
+#include "X11TestSupport.h"
+
+#include <platform/gui/Monitors.h>
+
+#include <gtest/gtest.h>
+
+namespace platform::gui::test {
+namespace {
+
+using platform::vst2::host::EditorHostWindow;
+using platform::vst2::host::WindowGeometry;
+
+std::unique_ptr<EditorHostWindow> makeHost(int w, int h) {
+  std::string error;
+  auto host = EditorHostWindow::create(w, h, "x11 back end test", error);
+  EXPECT_TRUE(host) << error;
+  return host;
+}
+
+// One differential case: the scene at a factor, then an optional edit made
+// the same way on both back ends.
+struct ReadbackCase {
+  const char* name;
+  int factor;
+  std::function<void(probe::Scene&)> edit;
+};
+
+const ReadbackCase kReadbackCases[] = {
+    {"factor1", 1, {}},
+    {"factor2", 2, {}},
+    // Moving B damages its old and its new place only.
+    {"partialDamage", 1, [](probe::Scene& s) { s.b->setBounds(Rect::ofSize(60, 30, 40, 40)); }},
+    {"resize", 1, [](probe::Scene& s) { s.root->setBounds(Rect::ofSize(0, 0, 300, 200)); }},
+};
+
+class X11Readback : public ::testing::TestWithParam<bool> {};
+
+TEST_P(X11Readback, ServerPixelsEqualTheMemoryRender) {
+  ASSERT_TRUE(privateServer());
+  const bool plain = GetParam();
+  for (const ReadbackCase& c : kReadbackCases) {
+    SCOPED_TRACE(c.name);
+    const SharedImage expected = memoryRender(c.factor, c.edit);
+    ASSERT_FALSE(expected.isEmpty());
+    auto host = makeHost(probe::kWidth * c.factor, probe::kHeight * c.factor);
+    ASSERT_TRUE(host);
+    X11Options options;
+    options.forcePlainPut = plain;
+    X11Ui x(options);
+    probe::Scene scene;
+    std::uint64_t native = 0;
+    bool shm = false;
+    ASSERT_TRUE(x.run([&] {
+      scene = probe::buildScene(*x.ui(), RootKind::Embedded, host->windowId(), c.factor);
+      native = scene.root ? x.backend().nativeWindow(scene.root->handle()) : 0;
+      shm = x.backend().usesSharedMemory();
+    }));
+    ASSERT_NE(native, 0u);
+    EXPECT_EQ(shm, !plain);
+    if (c.edit) {
+      // The first picture first, so the edit is a real partial repaint.
+      std::string diff;
+      ASSERT_TRUE(waitForPixels(*host, native, memoryRender(c.factor), diff)) << diff;
+      ASSERT_TRUE(x.run([&] { c.edit(scene); }));
+    }
+    std::string diff;
+    EXPECT_TRUE(waitForPixels(*host, native, expected, diff)) << diff;
+    x.stop();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, X11Readback, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "PlainPut" : "SharedMemory"; });
+
+TEST(X11Backend, ChildIsMappedAtItsSizeWhenTheCallReturns) {
+  ASSERT_TRUE(privateServer());
+  auto host = makeHost(probe::kWidth, probe::kHeight);
+  ASSERT_TRUE(host);
+  X11Ui x;
+  ASSERT_TRUE(x.run([&] { probe::buildScene(*x.ui(), RootKind::Embedded, host->windowId()); }));
+  // No waiting: the call synced with the server before it returned.
+  const auto kids = host->children();
+  ASSERT_EQ(kids.size(), 1u);
+  WindowGeometry g;
+  ASSERT_TRUE(host->geometry(kids[0], g));
+  EXPECT_TRUE(g.mapped);
+  EXPECT_EQ(g.width, probe::kWidth);
+  EXPECT_EQ(g.height, probe::kHeight);
+}
+
+TEST(X11Backend, TwentyOpenCloseCyclesLeaveNoChild) {
+  ASSERT_TRUE(privateServer());
+  auto host = makeHost(probe::kWidth, probe::kHeight);
+  ASSERT_TRUE(host);
+  X11Ui x;
+  std::size_t errors = 0;
+  for (int i = 0; i < 20; ++i) {
+    probe::Scene s;
+    ASSERT_TRUE(x.run([&] { s = probe::buildScene(*x.ui(), RootKind::Embedded, host->windowId()); }));
+    ASSERT_TRUE(s.root);
+    EXPECT_EQ(host->children().size(), 1u) << "cycle " << i;
+    ASSERT_TRUE(x.run([&] {
+      s.root->destroy();
+      errors = x.backend().swallowedErrors();
+    }));
+    EXPECT_TRUE(host->children().empty()) << "cycle " << i;
+  }
+  EXPECT_EQ(errors, 0u);
+}
+
+TEST(X11Backend, HostDestroyingTheParentFirstMarksTheRootDead) {
+  ASSERT_TRUE(privateServer());
+  auto host = makeHost(probe::kWidth, probe::kHeight);
+  ASSERT_TRUE(host);
+  X11Ui x;
+  probe::Scene s;
+  WindowHandle root = 0;
+  ASSERT_TRUE(x.run([&] {
+    s = probe::buildScene(*x.ui(), RootKind::Embedded, host->windowId());
+    root = s.root->handle();
+  }));
+  host.reset(); // the host's XDestroyWindow of its parent, before any close
+  bool dead = false;
+  EXPECT_TRUE(waitUntil([&] {
+    x.run([&] { dead = x.backend().isRootDead(root) || x.ui()->tree().find(root) == nullptr; });
+    return dead;
+  }));
+  // The close after it makes no request on the dead window and returns.
+  EXPECT_TRUE(x.run([&] {
+    if (Window* w = x.ui()->tree().find(root))
+      w->destroy();
+  }));
+  EXPECT_FALSE(x.ui()->isDead());
+}
+
+TEST(X11Backend, ParentsThatDoNotExistAreRefused) {
+  ASSERT_TRUE(privateServer());
+  X11Ui x;
+  for (std::uint64_t parent : {std::uint64_t(0), std::uint64_t(0x3FFFFFF0), std::uint64_t(0xFFFFFFFF)}) {
+    SCOPED_TRACE(parent);
+    probe::Scene s;
+    ASSERT_TRUE(x.run([&] { s = probe::buildScene(*x.ui(), RootKind::Embedded, parent); }));
+    EXPECT_EQ(s.root, nullptr);
+  }
+  EXPECT_FALSE(x.ui()->isDead());
+}
+
+TEST(X11Backend, TopLevelToolAndPopupRootsMapWhereTheyArePlaced) {
+  ASSERT_TRUE(privateServer());
+  auto host = makeHost(200, 100);
+  ASSERT_TRUE(host);
+  X11Ui x;
+  struct Case {
+    RootKind kind;
+    std::uint64_t parent;
+  };
+  const Case cases[] = {{RootKind::HiddenTopLevel, 0}, {RootKind::ToolWindow, host->windowId()}, {RootKind::Popup, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    probe::Scene s;
+    std::uint64_t native = 0;
+    ASSERT_TRUE(x.run([&] {
+      s = probe::buildScene(*x.ui(), c.kind, c.parent);
+      if (s.root) {
+        s.root->setBounds(Rect::ofSize(120, 90, probe::kWidth, probe::kHeight));
+        native = x.backend().nativeWindow(s.root->handle());
+      }
+    }));
+    ASSERT_NE(native, 0u);
+    WindowGeometry g;
+    ASSERT_TRUE(host->geometry(native, g));
+    // No window manager under Xvfb: the place is ours.
+    EXPECT_EQ(g.x, 120);
+    EXPECT_EQ(g.y, 90);
+    EXPECT_EQ(g.width, probe::kWidth);
+    EXPECT_TRUE(g.mapped);
+    ASSERT_TRUE(x.run([&] { s.root->destroy(); }));
+  }
+}
+
+TEST(X11Backend, MonitorsAndScaleComeFromTheServer) {
+  auto* server = privateServer();
+  ASSERT_TRUE(server);
+  ASSERT_TRUE(refreshMonitors());
+  const auto list = Monitors::list();
+  ASSERT_FALSE(list.empty());
+  EXPECT_TRUE(list.front().primary);
+  // The fixture's screen is 1280x1024 and it has no panels.
+  EXPECT_EQ(list.front().bounds, Rect::ofSize(0, 0, 1280, 1024));
+  EXPECT_EQ(list.front().workArea, list.front().bounds);
+  // No Xft.dpi resource on a bare server.
+  EXPECT_DOUBLE_EQ(displayScale(), 1.0);
+}
+
+} // namespace
+} // namespace platform::gui::test

@@ -1,0 +1,211 @@
+// Input through the X11 back end: XTest actions on the test host's display
+// arrive as the window tree's messages, in order, in window coordinates; and
+// the module's X error handler keeps its own errors and passes on the rest.
+#include "GuiTestScene.h"
+#include "X11TestSupport.h"
+
+#include <gtest/gtest.h>
+
+// After gtest: Xlib's macros (None, Bool) would break its templates.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <clocale>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace platform::gui::test {
+namespace {
+
+using platform::vst2::host::EditorHostWindow;
+
+// messageName() knows the left and right buttons; the middle ones are named here.
+std::string buttonName(std::uint32_t id) {
+  return id == msg::kMButtonDown ? "MButtonDown" : id == msg::kMButtonUp ? "MButtonUp" : messageName(id);
+}
+
+// A root of the probe's size whose handler writes the input messages down.
+struct LoggedRoot {
+  Window* root = nullptr;
+  std::uint64_t native = 0;
+  std::vector<std::string> log; // UI thread only
+
+  void build(X11Ui& x, std::uint64_t parent) {
+    ClassRegistry::add({"LmxX11Input", cs::kDblClks, 0xFF000000u});
+    CreateParams p;
+    p.className = "LmxX11Input";
+    p.style = ws::kVisible;
+    p.bounds = Rect::ofSize(0, 0, probe::kWidth, probe::kHeight);
+    p.nativeParent = parent;
+    p.proc = [this](Window& w, const Msg& m) {
+      char line[64];
+      switch (m.id) {
+      case msg::kLButtonDown:
+      case msg::kLButtonUp:
+      case msg::kLButtonDblClk:
+      case msg::kMButtonDown:
+      case msg::kMButtonUp:
+      case msg::kRButtonDown:
+      case msg::kRButtonUp:
+        std::snprintf(line, sizeof line, "%s %d,%d", buttonName(m.id).c_str(), lParamX(m.lParam), lParamY(m.lParam));
+        log.push_back(line);
+        if (m.id == msg::kLButtonDown)
+          w.setCapture();
+        if (m.id == msg::kLButtonUp)
+          w.thread().tree().releaseCapture();
+        break;
+      case msg::kMouseWheel:
+        log.push_back("MouseWheel " + std::to_string(wheelDelta(m.wParam)));
+        break;
+      case msg::kChar:
+        log.push_back("Char " + std::to_string(m.wParam));
+        break;
+      case msg::kKeyDown:
+        log.push_back("KeyDown " + std::to_string(m.wParam));
+        break;
+      default:
+        break;
+      }
+      return w.defaultProc(m);
+    };
+    root = Window::create(*x.ui(), p);
+    native = root ? x.backend().nativeWindow(root->handle()) : 0;
+  }
+};
+
+struct Action {
+  const char* name;
+  std::function<void(EditorHostWindow&, unsigned long)> act;
+  std::vector<std::string> expected;
+};
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& e : v)
+    s += e + "; ";
+  return s;
+}
+
+TEST(X11Input, XTestActionsArriveAsMessagesInWindowCoordinates) {
+  ASSERT_TRUE(privateServer());
+  std::string error;
+  auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "x11 input test", error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(host->hasXTest());
+  // Compose sequences come from the locale's table.
+  const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  X11Ui x;
+  LoggedRoot r;
+  ASSERT_TRUE(x.run([&] { r.build(x, host->windowId()); }));
+  ASSERT_NE(r.native, 0u);
+  const Action actions[] = {
+      {"left click",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 50, 40), h.click(1); },
+       {"LButtonDown 50,40", "LButtonUp 50,40"}},
+      {"middle click",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 7, 290), h.click(2); },
+       {"MButtonDown 7,290", "MButtonUp 7,290"}},
+      {"right click",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 399, 0), h.click(3); },
+       {"RButtonDown 399,0", "RButtonUp 399,0"}},
+      {"wheel",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 100, 100), h.wheel(1), h.wheel(-1); },
+       {"MouseWheel 120", "MouseWheel -120"}},
+      {"double click",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 200, 150), h.doubleClick(1); },
+       {"LButtonDown 200,150", "LButtonUp 200,150", "LButtonDblClk 200,150", "LButtonUp 200,150"}},
+      // Captured while the button is down: the release outside the window
+      // comes in its coordinates, past its edge.
+      {"drag out and back",
+       [](EditorHostWindow& h, unsigned long w) { h.drag(w, 300, 100, 300, 100 + 260); },
+       {"LButtonDown 300,100", "LButtonUp 300,360"}},
+      {"keys",
+       [](EditorHostWindow& h, unsigned long w) { h.moveTo(w, 10, 10), h.click(1), h.key("a"), h.key("Return"); },
+       {"LButtonDown 10,10", "LButtonUp 10,10", "KeyDown 65", "Char 97", "KeyDown 13", "Char 13"}},
+      // The local input method composes: Multi_key ' e gives one character,
+      // é, after the key of the last stroke (as a dead key does on Windows).
+      {"compose",
+       [](EditorHostWindow& h, unsigned long) { h.key("Multi_key"), h.key("apostrophe"), h.key("e"); },
+       {"KeyDown 69", "Char 233"}},
+  };
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.name);
+    // Keep clicks of two actions from pairing into a double click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kDoubleClickMs + 50));
+    ASSERT_TRUE(x.run([&] { r.log.clear(); }));
+    a.act(*host, r.native);
+    std::vector<std::string> seen;
+    waitUntil([&] {
+      x.run([&] { seen = r.log; });
+      return seen.size() >= a.expected.size();
+    });
+    EXPECT_EQ(seen, a.expected) << joined(seen);
+  }
+  x.stop();
+  std::setlocale(LC_CTYPE, oldLocale.c_str());
+}
+
+// The test's own handler, for its own connection.
+int gForeignErrors = 0;
+int countForeign(Display*, XErrorEvent*) {
+  ++gForeignErrors;
+  return 0;
+}
+
+TEST(X11Errors, OursAreSwallowedForeignOnesReachThePreviousHandler) {
+  ASSERT_TRUE(privateServer());
+  Display* own = XOpenDisplay(nullptr);
+  ASSERT_NE(own, nullptr);
+  // Installed before the back end opens: the module's handler chains behind it.
+  XSetErrorHandler(countForeign);
+  X11Ui x;
+  // A parent that is gone: BadWindow on the module's connection.
+  std::size_t swallowed = 0;
+  probe::Scene s;
+  ASSERT_TRUE(x.run([&] {
+    s = probe::buildScene(*x.ui(), RootKind::Embedded, 0x3FFFFFF0);
+    swallowed = x.backend().swallowedErrors();
+  }));
+  EXPECT_EQ(s.root, nullptr);
+  EXPECT_GE(swallowed, 1u);
+  EXPECT_EQ(gForeignErrors, 0);
+  // An error on the test's own connection still reaches its handler.
+  XMapWindow(own, 0x3FFFFFF0);
+  XSync(own, False);
+  EXPECT_EQ(gForeignErrors, 1);
+  x.stop();
+  XSetErrorHandler(nullptr);
+  XCloseDisplay(own);
+}
+
+TEST(X11Scale, XftDpiOfTheResourceManagerGivesTheDisplayScale) {
+  ASSERT_TRUE(privateServer());
+  Display* own = XOpenDisplay(nullptr);
+  ASSERT_NE(own, nullptr);
+  const struct {
+    const char* resources; // nullptr: no RESOURCE_MANAGER at all
+    double scale;
+  } cases[] = {
+      {nullptr, 1.0},
+      {"Xft.dpi:\t144\n", 1.5},
+      {"Xft.antialias:\t1\nXft.dpi:\t192\n", 2.0},
+      {"Xft.dpi:\tnonsense\n", 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resources ? c.resources : "none");
+    if (c.resources)
+      XChangeProperty(own, DefaultRootWindow(own), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(c.resources), int(std::strlen(c.resources)));
+    else
+      XDeleteProperty(own, DefaultRootWindow(own), XA_RESOURCE_MANAGER);
+    XSync(own, False);
+    EXPECT_DOUBLE_EQ(displayScale(), c.scale);
+  }
+  XDeleteProperty(own, DefaultRootWindow(own), XA_RESOURCE_MANAGER);
+  XCloseDisplay(own);
+}
+
+} // namespace
+} // namespace platform::gui::test
