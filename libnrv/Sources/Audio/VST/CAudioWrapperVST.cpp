@@ -207,8 +207,8 @@ nrv::CError* CAudioWrapperVST::init()
 void CAudioWrapperVST::checkOffline()
 {
     const bool offline = getCurrentProcessLevel() == kVstProcessLevelOffline;
-    if (offline != mOffline) {
-        mOffline = offline;
+    if (offline != mOffline.load(std::memory_order_relaxed)) {
+        mOffline.store(offline, std::memory_order_relaxed);
         setOffline(offline);
     }
 }
@@ -282,8 +282,14 @@ void CAudioWrapperVST::processDoubleReplacing(double** inputs, double** outputs,
 void CAudioWrapperVST::setParameter(VstInt32 index, float value)
 {
     if (onAudioThread() && mHostChanges) {
-        setParameterOnAudioThread(index, double(value));
-        return;
+        if (!mOffline.load(std::memory_order_relaxed)) {
+            setParameterOnAudioThread(index, double(value));
+            return;
+        }
+        // An offline render has no real-time demands but must not depend on
+        // the clock: the change takes the full path before the next block,
+        // after whatever the hand-over thread still holds from real time.
+        flushHostChanges(1.0);
     }
     if (nrv::CAudioExtParam* p = extParams()->at(index))
         p->setNormalizedValue(double(value));
@@ -307,7 +313,8 @@ void CAudioWrapperVST::setParameterOnAudioThread(VstInt32 index, double value)
 
 void CAudioWrapperVST::onParamEvent(const nrv::CAudioEvent& event)
 {
-    if (mHostChanges)
+    // Offline, as setParameter: the full path, decided by sample position.
+    if (mHostChanges && !mOffline.load(std::memory_order_relaxed))
         setParameterOnAudioThread(event.type, event.value);
     else
         nrv::CAudioWrapper::onParamEvent(event);

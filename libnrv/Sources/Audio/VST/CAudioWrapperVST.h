@@ -121,7 +121,9 @@ private:
     bool mProcess64 = false;
     nrv::CTextString mHostProduct;
     nrv::CTextString mHostVendor;
-    bool mOffline = false;
+    /// The host's process level is offline; written by the host's calls,
+    /// read by setParameter on the audio thread.
+    std::atomic<bool> mOffline{false};
     VstInt32 mInputMax = 2;
     VstInt32 mOutputMax = 2;
     bool mRoutingFollowsArrangement = true;
