@@ -17,8 +17,10 @@ for i in $(seq 1 600); do
   sleep 0.1
 done
 top='^     0x[0-9a-f]* "Lanternmix": ("lanternmix"'
+# The main window, not the tray icon: until the tray host docks it, the icon
+# is a small top-level of the same name and class.
 viewable() {
-  id=$(xwininfo -root -tree | grep "$top" | head -1 | awk '{print $1}')
+  id=$(xwininfo -root -tree | grep "$top" | awk '{ for (f = 1; f <= NF; ++f) if ($f ~ /^[0-9]+x[0-9]+[+-]/) { split($f, s, "x"); if (s[1] + 0 > 64) { print $1; exit } } }')
   [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'
 }
 intray() {

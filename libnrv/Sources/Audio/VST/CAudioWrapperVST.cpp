@@ -208,6 +208,11 @@ void CAudioWrapperVST::checkOffline()
 {
     const bool offline = getCurrentProcessLevel() == kVstProcessLevelOffline;
     if (offline != mOffline.load(std::memory_order_relaxed)) {
+        // Values the host set in real time reach the model before the render
+        // designs its first filter, so that design does not depend on when
+        // the hand-over thread ran. An offline render may wait for it.
+        if (offline)
+            flushHostChanges(1.0);
         mOffline.store(offline, std::memory_order_relaxed);
         setOffline(offline);
     }
