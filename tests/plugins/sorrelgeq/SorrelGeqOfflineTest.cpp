@@ -62,6 +62,9 @@ struct Render {
     /// From this block on the host reports `level` (before it: real time);
     /// 0 reports it from the start.
     int levelFrom = 0;
+    /// The change comes from another thread, as a host's user interface
+    /// makes it (else from the processing thread, as automation does).
+    bool changeOffThread = false;
 };
 
 /// Every output channel of a fresh instance over kBlocks blocks of noise,
@@ -91,8 +94,12 @@ std::vector<float> render(const Render& r)
     for (int b = 0; b < kBlocks; ++b) {
         if (r.levelFrom > 0 && b == r.levelFrom)
             host.config().processLevel = r.level;
-        if (r.change && b == r.changeBlock)
-            r.change->apply(*plugin);
+        if (r.change && b == r.changeBlock) {
+            if (r.changeOffThread)
+                std::thread([&] { r.change->apply(*plugin); }).join();
+            else
+                r.change->apply(*plugin);
+        }
         for (int c = 0; c < pins; ++c)
             for (int i = 0; i < kBlock; ++i)
                 in.channel(c)[std::size_t(i)] = float(x[std::size_t(b * kBlock + i)] * (c % 2 ? -0.7 : 1.0));
@@ -195,9 +202,12 @@ TEST(SorrelGeqOffline, InRealTimeTheDesignComesFromTheBuildThread)
 
 TEST(SorrelGeqOffline, AnEditJustBeforeTheRenderIsDesignedAgainWhenItBegins)
 {
-    // The edit comes in real time and posts its design to the build thread;
-    // the render begins with the next block. Whether the thread got to it
-    // by then must not matter.
+    // The edit comes in real time from the host's user interface and posts
+    // its design to the build thread; the render begins with the next block.
+    // Whether the thread got to it by then must not matter. (Automation on
+    // the processing thread in real time is handed over lock-free and may
+    // reach the model a block later, so a render that begins in the very
+    // next block may see it one block later too.)
     const int channels = 8;
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.name);
@@ -205,6 +215,7 @@ TEST(SorrelGeqOffline, AnEditJustBeforeTheRenderIsDesignedAgainWhenItBegins)
         fast.change = &change;
         fast.changeBlock = kChangeBlock - 1;
         fast.levelFrom = kChangeBlock;
+        fast.changeOffThread = true;
         Render slow = fast;
         slow.pauseMs = 25;
         const std::vector<float> a = render(fast);
