@@ -10,6 +10,7 @@
 // at 125 % (LMX_FONT_PERCENT=125: the desktop's text scaling); screenshots
 // are named by that percentage.
 #include "AppTestHome.h"
+#include "PanelTestInput.h"
 
 #include "FormMain.h"
 #include "FormSettings.h"
@@ -125,15 +126,8 @@ public:
 };
 ::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new PanelServers);
 
-void Click(QAbstractButton* B) { QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(6, B->height() / 2)); }
-
-void Settle(std::chrono::milliseconds For) {
-    const auto End = std::chrono::steady_clock::now() + For;
-    while (std::chrono::steady_clock::now() < End) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(5ms);
-    }
-}
+using lmx::apptest::Click;
+using lmx::apptest::Settle;
 
 /// The width a widget gives its text, and the width the text needs; false for
 /// widgets without a one-line text of their own.

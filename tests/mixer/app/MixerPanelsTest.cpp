@@ -6,6 +6,7 @@
 // settings, sleep-timer and buffer-graph windows, and a restart through the
 // tray menu's Exit. Writes screenshots under build/<tree>/screenshots/.
 #include "AppTestHome.h"
+#include "PanelTestInput.h"
 
 #include "EqualizerPresets.h"
 #include "FormBufferSizeGraph.h"
@@ -126,15 +127,8 @@ public:
 };
 ::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new PanelServers);
 
-void Click(QAbstractButton* B) { QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(6, B->height() / 2)); }
-
-void Settle(std::chrono::milliseconds For) {
-    const auto End = std::chrono::steady_clock::now() + For;
-    while (std::chrono::steady_clock::now() < End) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(5ms);
-    }
-}
+using lmx::apptest::Click;
+using lmx::apptest::Settle;
 
 void Shot(QWidget& W, const char* Name, bool FromScreen = false) {
     QApplication::processEvents();
