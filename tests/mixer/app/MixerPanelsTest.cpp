@@ -359,8 +359,11 @@ TEST(MixerPanelsTest, EqualizerPanel_RoundTripsBands_MetersFollowTheSignal) {
     R.In->Volume = 1.0f;
     R.In->ApplyVolume();
     Settle(200ms);
+    // The reset drops the held +3.5 dB peak; the audio thread may already have held the
+    // next block of the -6 dBFS sine by the time we read it, so only that level may remain.
+    ASSERT_GT(R.In->Peak.load(), 1.2f);
     QTest::mouseClick(R.P.LabelInputPeak, Qt::LeftButton);
-    EXPECT_FLOAT_EQ(R.In->Peak.load(), 0.0f);
+    EXPECT_LT(R.In->Peak.load(), 0.55f);
     QTest::mouseClick(R.P.LabelInputPeak, Qt::MiddleButton);
     EXPECT_EQ(R.P.LabelInputPeak->text(), "Peak off");
     EXPECT_EQ(R.P.PeakInputHDSP, 0u);
