@@ -1,7 +1,7 @@
 #include "CModDMReverb.h"
 
-#include "Audio/CAudioBufferPool.h"
-#include "Audio/CAudioParamStorage.h"
+#include "Audio/Process/CAudioBufferPool.h"
+#include "Audio/Params/CAudioParamStorage.h"
 #include "Core/NumberText.h"
 
 #include <algorithm>

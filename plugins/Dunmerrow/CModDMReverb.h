@@ -21,8 +21,8 @@
 // Audio thread; no lock. Changing op-count creates or deletes operators
 // (allocation, as any structure change); the steady block takes scratch
 // and ring blocks from the graph's pool only.
-#include "Audio/CAudioProcessBase.h"
-#include "Audio/CAudioProcessDefBase.h"
+#include "Audio/Process/CAudioProcessBase.h"
+#include "Audio/Process/CAudioProcessDefBase.h"
 #include "CModDMReverbDelay.h"
 
 namespace nrv {

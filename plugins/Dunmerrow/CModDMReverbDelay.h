@@ -6,7 +6,7 @@
 // damping frequencies crossfade the two coefficients over round(0.015 x
 // rate) samples; one change that arrives meanwhile waits (the last wins).
 // Audio thread of the owning graph; no lock; no allocation per sample.
-#include "Audio/CDSPModDelay.h"
+#include "Audio/Process/CDSPModDelay.h"
 #include "DMReverbKernels.h"
 
 namespace nrv {

@@ -1,7 +1,7 @@
 #include "CModDenormNoise.h"
 
-#include "Audio/CAudioBufferPool.h"
-#include "Audio/CDenormNoiseGen.h"
+#include "Audio/Process/CAudioBufferPool.h"
+#include "Audio/Modules/CDenormNoiseGen.h"
 #include "DenormNoiseKernels.h"
 
 namespace nrv {

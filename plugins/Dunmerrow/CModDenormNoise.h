@@ -5,8 +5,8 @@
 // noise state seeded from the process-wide instance counter, so no two
 // channels carry the same sequence. No parameter slots; the definition
 // switches it off through a bypass state. Audio thread; no allocation.
-#include "Audio/CAudioProcessDefBase.h"
-#include "Audio/CAudioProcessTerminal.h"
+#include "Audio/Process/CAudioProcessDefBase.h"
+#include "Audio/Modules/CAudioProcessTerminal.h"
 
 namespace nrv {
 

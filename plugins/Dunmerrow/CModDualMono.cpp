@@ -1,6 +1,6 @@
 #include "CModDualMono.h"
 
-#include "Audio/CAudioParamStorage.h"
+#include "Audio/Params/CAudioParamStorage.h"
 #include "Core/NumberText.h"
 
 namespace nrv {

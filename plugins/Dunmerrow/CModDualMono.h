@@ -4,8 +4,8 @@
 // leaves twice (channels 0 and 1); slot 0 "lr-swap" (on when it rounds to a
 // non-zero value) exchanges the first two outputs. Outputs share the input
 // buffers (no samples move). Audio thread; no lock; no allocation.
-#include "Audio/CAudioProcessBase.h"
-#include "Audio/CAudioProcessDefBase.h"
+#include "Audio/Process/CAudioProcessBase.h"
+#include "Audio/Process/CAudioProcessDefBase.h"
 
 namespace nrv {
 

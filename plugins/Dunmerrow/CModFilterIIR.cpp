@@ -1,8 +1,8 @@
 #include "CModFilterIIR.h"
 
-#include "Audio/CAudioBufferPool.h"
-#include "Audio/CAudioParamAllocNode.h"
-#include "Audio/CAudioParamStorage.h"
+#include "Audio/Process/CAudioBufferPool.h"
+#include "Audio/Params/CAudioParamAllocNode.h"
+#include "Audio/Params/CAudioParamStorage.h"
 #include "Audio/Filters/CAudioFilterGenArray.h"
 #include "Audio/Filters/CVendrelFilterWorkspace.h"
 #include "Core/CDebugLog.h"

@@ -13,8 +13,8 @@
 // Audio thread; no lock. Sections, states and call records come from
 // spares, the graph's pool and the module's context: after the first
 // design a steady module allocates nothing.
-#include "Audio/CAudioProcessDefBase.h"
-#include "Audio/CAudioProcessTerminal.h"
+#include "Audio/Process/CAudioProcessDefBase.h"
+#include "Audio/Modules/CAudioProcessTerminal.h"
 #include "Audio/Filters/CAudioFilterGenOutput.h"
 #include "Audio/Filters/CAudioFilterGenParams.h"
 #include "Audio/Vendrel/CVendrelContext.h"

@@ -1,7 +1,7 @@
 #include "DunmerrowCreators.h"
 
-#include "Audio/Converters/CAudioParamConverterBW.h"
-#include "Audio/Converters/CAudioParamConverterPercent.h"
+#include "Audio/Params/Converters/CAudioParamConverterBW.h"
+#include "Audio/Params/Converters/CAudioParamConverterPercent.h"
 #include "Audio/Filters/CAudioFilterBypassGen.h"
 #include "Audio/Filters/CAudioFilterHaldenGen.h"
 #include "Audio/Filters/CAudioFilterRBJGen.h"

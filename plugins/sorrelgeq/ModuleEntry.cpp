@@ -1,7 +1,7 @@
 // The equalizer module: its identity, its own object tags beside the shared
 // audio rows, and the VST2 entry.
-#include "Audio/CModMSCoderDef.h"
-#include "Audio/CModRouterDef.h"
+#include "Audio/Modules/CModMSCoderDef.h"
+#include "Audio/Modules/CModRouterDef.h"
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
 #include "Audio/Filters/CAudioParamFilterBypassMS.h"
 #include "Audio/Filters/CAudioParamFilterMB.h"

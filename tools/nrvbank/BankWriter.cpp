@@ -1,6 +1,6 @@
 #include "BankWriter.h"
 
-#include "Audio/CAudioParamStorage.h"
+#include "Audio/Params/CAudioParamStorage.h"
 #include "Core/CFileWriter.h"
 #include "Core/CWriteSeqBuffer.h"
 

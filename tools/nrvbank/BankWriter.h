@@ -3,7 +3,7 @@
 // stored parameter data set under its full definition name) and writing a
 // bank or list record as a compressed block file. Host tools only; errors
 // go to stderr and come back as false.
-#include "Audio/CAudioPresetBank.h"
+#include "Audio/Params/CAudioPresetBank.h"
 #include "Core/CSmallArray.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The parameter data-set reader: whatever loads must save and load back to
 // the same bytes.
-#include "Audio/CAudioParamData.h"
+#include "Audio/Params/CAudioParamData.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CWriteSeqBuffer.h"
 

@@ -1,9 +1,9 @@
 // The parameter information data-set reader (definitions travel in this
 // form): whatever loads must save, load back and save to the same bytes.
 // Converter names resolve against a small root holding "real" and "text".
-#include "Audio/CAudioParamInfo.h"
-#include "Audio/Converters/CAudioParamConverterReal.h"
-#include "Audio/Converters/CAudioParamConverterText.h"
+#include "Audio/Params/CAudioParamInfo.h"
+#include "Audio/Params/Converters/CAudioParamConverterReal.h"
+#include "Audio/Params/Converters/CAudioParamConverterText.h"
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
 #include "Core/CMemoryReader.h"

@@ -1,6 +1,6 @@
 // The storage data-set reader over the three formats (chosen by the first
 // byte), and the change-record reader applying what it read.
-#include "Audio/CAudioParamStorage.h"
+#include "Audio/Params/CAudioParamStorage.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CWriteSeqBuffer.h"
 

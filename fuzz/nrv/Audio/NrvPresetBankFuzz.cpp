@@ -1,7 +1,7 @@
 // The preset and bank readers (host chunks and application data reach
 // them): the first byte picks preset or bank; whatever loads saves and loads
 // back to the same bytes.
-#include "Audio/CAudioPresetBank.h"
+#include "Audio/Params/CAudioPresetBank.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CWriteSeqBuffer.h"
 

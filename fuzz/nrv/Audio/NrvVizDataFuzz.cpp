@@ -1,8 +1,8 @@
 // The visual-data record reader over a message body: frames one after
 // another; every record read is written back and must read back to the
 // same bytes, and scope blocks never point past their values.
-#include "Audio/CAudioVizData.h"
-#include "Audio/CAudioVizDataVScope.h"
+#include "Audio/Viz/CAudioVizData.h"
+#include "Audio/Viz/CAudioVizDataVScope.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CWriteSeqBuffer.h"
 

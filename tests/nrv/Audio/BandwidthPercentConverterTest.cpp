@@ -1,7 +1,7 @@
 // The bandwidth (octaves, quadratic positions) and percent (fractions shown
 // as percent) converters.
-#include "Audio/Converters/CAudioParamConverterBW.h"
-#include "Audio/Converters/CAudioParamConverterPercent.h"
+#include "Audio/Params/Converters/CAudioParamConverterBW.h"
+#include "Audio/Params/Converters/CAudioParamConverterPercent.h"
 #include "ConverterFixture.h"
 
 #include <gtest/gtest.h>

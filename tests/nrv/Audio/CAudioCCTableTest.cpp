@@ -1,6 +1,6 @@
-#include "Audio/CAudioCCTable.h"
+#include "Audio/Interface/CAudioCCTable.h"
 
-#include "Audio/CAudioParam.h"
+#include "Audio/Params/CAudioParam.h"
 #include "AudioTestSupport.h"
 #include "Core/CApplication.h"
 #include "Core/CSharedAttribute.h"

@@ -1,6 +1,6 @@
-#include "Audio/CAudioExtParam.h"
+#include "Audio/Interface/CAudioExtParam.h"
 
-#include "Audio/CAudioExtParamList.h"
+#include "Audio/Interface/CAudioExtParamList.h"
 #include "AudioTestSupport.h"
 #include "InterfaceFixture.h"
 

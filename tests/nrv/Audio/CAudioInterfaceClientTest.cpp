@@ -1,4 +1,4 @@
-#include "Audio/CAudioInterfaceClient.h"
+#include "Audio/Interface/CAudioInterfaceClient.h"
 
 #include "AudioTestSupport.h"
 #include "Core/CApplication.h"

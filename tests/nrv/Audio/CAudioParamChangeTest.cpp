@@ -1,4 +1,4 @@
-#include "Audio/CAudioParamChange.h"
+#include "Audio/Params/CAudioParamChange.h"
 
 #include "AudioTestSupport.h"
 

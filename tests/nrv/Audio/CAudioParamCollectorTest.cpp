@@ -1,6 +1,6 @@
-#include "Audio/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamCollector.h"
 
-#include "Audio/CAudioEnv.h"
+#include "Audio/Params/CAudioEnv.h"
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 

@@ -1,7 +1,7 @@
-#include "Audio/CAudioParamConverter.h"
-#include "Audio/Converters/CAudioParamConverterEnum.h"
-#include "Audio/Converters/CAudioParamConverterGain.h"
-#include "Audio/Converters/CAudioParamConverterLog.h"
+#include "Audio/Params/CAudioParamConverter.h"
+#include "Audio/Params/Converters/CAudioParamConverterEnum.h"
+#include "Audio/Params/Converters/CAudioParamConverterGain.h"
+#include "Audio/Params/Converters/CAudioParamConverterLog.h"
 
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"

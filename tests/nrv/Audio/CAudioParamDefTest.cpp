@@ -1,7 +1,7 @@
-#include "Audio/CAudioParamDef.h"
+#include "Audio/Params/CAudioParamDef.h"
 
 #include "AudioTestSupport.h"
-#include "Audio/CAudioPresetBank.h"
+#include "Audio/Params/CAudioPresetBank.h"
 #include "ConverterFixture.h"
 #include "Core/CSharedAttribute.h"
 

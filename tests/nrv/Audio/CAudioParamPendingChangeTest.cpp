@@ -1,4 +1,4 @@
-#include "Audio/CAudioParamPendingChange.h"
+#include "Audio/Params/CAudioParamPendingChange.h"
 
 #include "AudioTestSupport.h"
 

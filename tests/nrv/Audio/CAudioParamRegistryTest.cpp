@@ -1,8 +1,8 @@
-#include "Audio/CAudioParamRegistry.h"
+#include "Audio/Params/CAudioParamRegistry.h"
 
-#include "Audio/CAudioEnv.h"
-#include "Audio/CAudioParamCollector.h"
-#include "Audio/CAudioParamUndo.h"
+#include "Audio/Params/CAudioEnv.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamUndo.h"
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 #include "Core/CResourceTable.h"

@@ -1,9 +1,9 @@
-#include "Audio/CAudioParamRemapDef.h"
-#include "Audio/CAudioParamSharedStorage.h"
+#include "Audio/Params/CAudioParamRemapDef.h"
+#include "Audio/Params/CAudioParamSharedStorage.h"
 
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
-#include "Audio/CAudioParamSharedParam.h"
+#include "Audio/Params/CAudioParamSharedParam.h"
 #include "Core/CSharedAttribute.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Audio/CAudioParamSharedParam.h"
+#include "Audio/Params/CAudioParamSharedParam.h"
 
-#include "Audio/CAudioEnv.h"
+#include "Audio/Params/CAudioEnv.h"
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 

@@ -1,7 +1,7 @@
-#include "Audio/CAudioParamUndo.h"
+#include "Audio/Params/CAudioParamUndo.h"
 
-#include "Audio/CAudioEnv.h"
-#include "Audio/CAudioParamCollector.h"
+#include "Audio/Params/CAudioEnv.h"
+#include "Audio/Params/CAudioParamCollector.h"
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 

@@ -1,8 +1,8 @@
-#include "Audio/CAudioParam.h"
+#include "Audio/Params/CAudioParam.h"
 
-#include "Audio/CAudioEnv.h"
-#include "Audio/CAudioParamCollector.h"
-#include "Audio/CAudioParamUndoData.h"
+#include "Audio/Params/CAudioEnv.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamUndoData.h"
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 

@@ -1,4 +1,4 @@
-#include "Audio/CAudioPresetBank.h"
+#include "Audio/Params/CAudioPresetBank.h"
 
 #include "AudioTestSupport.h"
 #include "Core/CResourceTable.h"

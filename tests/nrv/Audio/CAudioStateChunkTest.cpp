@@ -1,6 +1,6 @@
-#include "Audio/CAudioStateChunk.h"
+#include "Audio/Interface/CAudioStateChunk.h"
 
-#include "Audio/CAudioPresetBank.h"
+#include "Audio/Params/CAudioPresetBank.h"
 #include "AudioTestSupport.h"
 #include "Core/CAppData.h"
 #include "Core/CMemoryReader.h"

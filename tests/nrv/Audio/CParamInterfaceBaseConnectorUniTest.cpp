@@ -1,6 +1,6 @@
-#include "Audio/CParamInterfaceBaseConnectorUni.h"
+#include "Audio/Interface/CParamInterfaceBaseConnectorUni.h"
 
-#include "Audio/CParamInterfaceRegistryListener.h"
+#include "Audio/Interface/CParamInterfaceRegistryListener.h"
 #include "AudioTestSupport.h"
 #include "InterfaceFixture.h"
 

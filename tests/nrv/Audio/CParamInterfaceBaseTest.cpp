@@ -1,6 +1,6 @@
-#include "Audio/CParamInterfaceBase.h"
+#include "Audio/Interface/CParamInterfaceBase.h"
 
-#include "Audio/CParamInterfaceRegistryListener.h"
+#include "Audio/Interface/CParamInterfaceRegistryListener.h"
 #include "AudioTestSupport.h"
 #include "InterfaceFixture.h"
 

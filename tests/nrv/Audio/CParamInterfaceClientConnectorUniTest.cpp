@@ -1,4 +1,4 @@
-#include "Audio/CParamInterfaceClientConnectorUni.h"
+#include "Audio/Interface/CParamInterfaceClientConnectorUni.h"
 
 #include "AudioTestSupport.h"
 #include "Core/CDebugLog.h"

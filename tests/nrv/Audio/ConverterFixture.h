@@ -2,9 +2,9 @@
 // Converters and parameter definitions built in code: a root object holding
 // the equalizer's shared converters (gain, freq, real, time, text, enum,
 // enum-enable) and a helper that initialises a definition under it.
-#include "Audio/CAudioParamConverter.h"
-#include "Audio/CAudioParamDef.h"
-#include "Audio/CAudioParamInfo.h"
+#include "Audio/Params/CAudioParamConverter.h"
+#include "Audio/Params/CAudioParamDef.h"
+#include "Audio/Params/CAudioParamInfo.h"
 
 #include <string>
 #include <utility>

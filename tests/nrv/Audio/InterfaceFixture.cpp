@@ -1,9 +1,9 @@
 #include "InterfaceFixture.h"
 
 #include "AudioTestSupport.h"
-#include "Audio/CAudioCCTable.h"
-#include "Audio/CAudioExtParam.h"
-#include "Audio/CAudioExtParamList.h"
+#include "Audio/Interface/CAudioCCTable.h"
+#include "Audio/Interface/CAudioExtParam.h"
+#include "Audio/Interface/CAudioExtParamList.h"
 #include "Core/CApplication.h"
 #include "Core/CNotifyServer.h"
 #include "Core/CResourceTable.h"

@@ -4,12 +4,12 @@
 // the collector, a master registry "168a" over plugin.modMain, the audio
 // interface base; each user-interface tree holds an event bridge, the client
 // connector and the audio interface client.
-#include "Audio/CAudioInterfaceBase.h"
-#include "Audio/CAudioInterfaceClient.h"
-#include "Audio/CAudioParamCollector.h"
-#include "Audio/CAudioParamRegistry.h"
-#include "Audio/CParamInterfaceBaseConnectorUni.h"
-#include "Audio/CParamInterfaceClientConnectorUni.h"
+#include "Audio/Interface/CAudioInterfaceBase.h"
+#include "Audio/Interface/CAudioInterfaceClient.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamRegistry.h"
+#include "Audio/Interface/CParamInterfaceBaseConnectorUni.h"
+#include "Audio/Interface/CParamInterfaceClientConnectorUni.h"
 #include "ConverterFixture.h"
 
 #include <platform/os/MessageQueue.h>

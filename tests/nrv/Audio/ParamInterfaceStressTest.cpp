@@ -3,9 +3,9 @@
 // their clients (with undo gestures and undo steps) and poll, and a host
 // thread sets externalized parameters. Run under the sanitizers; afterwards
 // the audio side and both clients' copies agree with the current values.
-#include "Audio/CAudioEnv.h"
-#include "Audio/CAudioExtParam.h"
-#include "Audio/CAudioExtParamList.h"
+#include "Audio/Params/CAudioEnv.h"
+#include "Audio/Interface/CAudioExtParam.h"
+#include "Audio/Interface/CAudioExtParamList.h"
 #include "AudioTestSupport.h"
 #include "InterfaceFixture.h"
 

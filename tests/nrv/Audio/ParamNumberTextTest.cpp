@@ -1,4 +1,4 @@
-#include "Audio/ParamNumberText.h"
+#include "Audio/Params/ParamNumberText.h"
 
 #include "AudioTestSupport.h"
 

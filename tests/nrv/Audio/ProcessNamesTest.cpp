@@ -1,4 +1,4 @@
-#include "Audio/ProcessNames.h"
+#include "Audio/Process/ProcessNames.h"
 
 #include "AudioTestSupport.h"
 

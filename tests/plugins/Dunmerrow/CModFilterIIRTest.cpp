@@ -2,7 +2,7 @@
 // default bands pass the level, gain changes crossfade on the running
 // state, a change of kind starts from silent histories, Off and unknown
 // kinds pass through, frequencies above half the rate keep the filter.
-#include "Audio/CAudioProcessTerminalBase.h"
+#include "Audio/Modules/CAudioProcessTerminalBase.h"
 #include "CModFilterIIR.h"
 #include "DunmerrowTestSupport.h"
 

@@ -5,8 +5,8 @@
 // designers, the filter array, every process node with its slots and remap
 // text; the factory bank holds the 19 presets and the mode list the 6 modes
 // with converted values.
-#include "Audio/CAudioParamStorage.h"
-#include "Audio/CAudioPresetBank.h"
+#include "Audio/Params/CAudioParamStorage.h"
+#include "Audio/Params/CAudioPresetBank.h"
 #include "Core/CApplication.h"
 #include "Core/CFileReader.h"
 #include "Core/CMemoryReader.h"

@@ -1,6 +1,6 @@
 #include "Audio/Filters/AudioParamFilterWrite.h"
 
-#include "Audio/CAudioParamInfo.h"
+#include "Audio/Params/CAudioParamInfo.h"
 
 #include <cmath>
 

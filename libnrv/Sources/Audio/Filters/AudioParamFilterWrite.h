@@ -1,7 +1,7 @@
 #pragma once
 // Shared step of the parameter filters of this folder: write a run of values
 // from element 0 of one group of a destination, inside the running change.
-#include "Audio/CAudioParamFilter.h"
+#include "Audio/Params/CAudioParamFilter.h"
 
 namespace nrv {
 

@@ -1,6 +1,6 @@
 #include "Audio/Filters/CAudioParamFilterBypassGroupSolo.h"
 
-#include "Audio/CAudioParamStorage.h"
+#include "Audio/Params/CAudioParamStorage.h"
 #include "Audio/Filters/AudioParamFilterWrite.h"
 
 namespace nrv {

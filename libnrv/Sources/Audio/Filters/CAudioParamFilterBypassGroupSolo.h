@@ -1,7 +1,7 @@
 #pragma once
 // Bypass value of a group-solo stage: 1 (bypass) unless some group's solo
 // switch (element 0) is on. Runs inside the source change's section.
-#include "Audio/CAudioParamFilter.h"
+#include "Audio/Params/CAudioParamFilter.h"
 
 namespace nrv {
 

@@ -1,6 +1,6 @@
 #include "Audio/Filters/CAudioParamFilterBypassMS.h"
 
-#include "Audio/CAudioParamStorage.h"
+#include "Audio/Params/CAudioParamStorage.h"
 #include "Audio/Filters/AudioParamFilterWrite.h"
 #include "Core/CSortedMap.h"
 

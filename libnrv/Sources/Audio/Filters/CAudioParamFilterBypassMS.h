@@ -1,7 +1,7 @@
 #pragma once
 // Bypass value of a mid/side stage: 0 when some mid/side pair number (> 0)
 // is used by more than one channel of the changed group, else 1 (bypass).
-#include "Audio/CAudioParamFilter.h"
+#include "Audio/Params/CAudioParamFilter.h"
 
 namespace nrv {
 

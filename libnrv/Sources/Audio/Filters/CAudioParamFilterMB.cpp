@@ -1,6 +1,6 @@
 #include "Audio/Filters/CAudioParamFilterMB.h"
 
-#include "Audio/CAudioParamStorage.h"
+#include "Audio/Params/CAudioParamStorage.h"
 #include "Audio/Filters/AudioParamFilterWrite.h"
 
 #include <cmath>

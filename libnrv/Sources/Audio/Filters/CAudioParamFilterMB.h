@@ -3,7 +3,7 @@
 // the lower and upper frequency and a filter kind, the band frequencies, two
 // band-shape coefficients and the band count. Runs inside the source
 // change's section; writes to the changed group (9999 stays 9999).
-#include "Audio/CAudioParamFilter.h"
+#include "Audio/Params/CAudioParamFilter.h"
 
 namespace nrv {
 

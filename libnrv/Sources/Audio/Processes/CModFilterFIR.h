@@ -7,7 +7,7 @@
 // publishes the outputs again when that moved a latency; then the terminal's
 // block routine runs. Offline, a module designs in its update and the filter
 // starts in the same block. See CAudioProcessTerminalBase.
-#include "Audio/CAudioProcessTerminal.h"
+#include "Audio/Modules/CAudioProcessTerminal.h"
 #include "Audio/Processes/CModFilterFIRModule.h"
 
 namespace nrv {

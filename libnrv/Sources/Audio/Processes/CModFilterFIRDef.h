@@ -4,7 +4,7 @@
 // of the generator array whose generators design the filter) and
 // "is-zero-latency" (a direct head for the first 64 taps and 64-sample
 // partitions for the rest), both read by the modules.
-#include "Audio/CAudioProcessDefBase.h"
+#include "Audio/Process/CAudioProcessDefBase.h"
 #include "Audio/Processes/CModFilterFIR.h"
 
 namespace nrv {

@@ -25,7 +25,7 @@
 // out after a change then depends on sample positions only, so identical
 // offline runs are identical to the bit. Designs and the filters they
 // replace are made and freed on the graph's thread then.
-#include "Audio/CAudioModule.h"
+#include "Audio/Modules/CAudioModule.h"
 #include "Audio/Processes/CModFilterFIRJob.h"
 
 namespace nrv {

@@ -1,9 +1,9 @@
 #include "Audio/VST/CAudioWrapperVST.h"
 
-#include "Audio/CAudioEnv.h"
-#include "Audio/CAudioExtParam.h"
-#include "Audio/CAudioExtParamList.h"
-#include "Audio/CAudioParamRegistry.h"
+#include "Audio/Params/CAudioEnv.h"
+#include "Audio/Interface/CAudioExtParam.h"
+#include "Audio/Interface/CAudioExtParamList.h"
+#include "Audio/Params/CAudioParamRegistry.h"
 #include "Core/CAppData.h"
 #include "Core/CDebugLog.h"
 #include "Core/CMemoryReader.h"

@@ -16,7 +16,7 @@
 // on every thread (it locks and allocates). The
 // host-call lock keeps resume, suspend and both process calls apart for
 // every host (it is uncontended when the host serialises them itself).
-#include "Audio/CAudioWrapper.h"
+#include "Audio/VST/CAudioWrapper.h"
 #include "Audio/VST/CAudioHostChanges.h"
 #include "Core/CSmallArray.h"
 

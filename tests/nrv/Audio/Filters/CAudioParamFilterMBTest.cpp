@@ -1,5 +1,5 @@
-#include "Audio/CAudioEnv.h"
-#include "Audio/CAudioParamCollector.h"
+#include "Audio/Params/CAudioEnv.h"
+#include "Audio/Params/CAudioParamCollector.h"
 #include "Audio/Filters/CAudioParamFilterBypassGroupSolo.h"
 #include "Audio/Filters/CAudioParamFilterBypassMS.h"
 #include "Audio/Filters/CAudioParamFilterMB.h"

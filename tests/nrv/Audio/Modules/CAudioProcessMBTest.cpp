@@ -1,6 +1,6 @@
-#include "Audio/CAudioParam.h"
-#include "Audio/CAudioParamDef.h"
-#include "Audio/CAudioProcessMB.h"
+#include "Audio/Params/CAudioParam.h"
+#include "Audio/Params/CAudioParamDef.h"
+#include "Audio/Modules/CAudioProcessMB.h"
 #include "ModuleTestSupport.h"
 
 #include <gtest/gtest.h>

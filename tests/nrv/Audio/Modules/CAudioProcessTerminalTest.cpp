@@ -1,6 +1,6 @@
-#include "Audio/CAudioProcessTerminalBase.h"
-#include "Audio/CModGain.h"
-#include "Audio/CModGainModule.h"
+#include "Audio/Modules/CAudioProcessTerminalBase.h"
+#include "Audio/Modules/CModGain.h"
+#include "Audio/Modules/CModGainModule.h"
 #include "ModuleTestSupport.h"
 #include "SimdForms.h"
 

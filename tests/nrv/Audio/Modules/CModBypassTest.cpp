@@ -1,5 +1,5 @@
-#include "Audio/CAudioProcessTerminalBase.h"
-#include "Audio/CModBypassModule.h"
+#include "Audio/Modules/CAudioProcessTerminalBase.h"
+#include "Audio/Modules/CModBypassModule.h"
 #include "ModuleTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Audio/CAudioProcessTerminalBase.h"
-#include "Audio/CModGainModule.h"
+#include "Audio/Modules/CAudioProcessTerminalBase.h"
+#include "Audio/Modules/CModGainModule.h"
 #include "ModuleTestSupport.h"
 #include "SimdForms.h"
 

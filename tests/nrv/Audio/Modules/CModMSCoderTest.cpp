@@ -1,5 +1,5 @@
-#include "Audio/CModMSCoder.h"
-#include "Audio/MidSideKernels.h"
+#include "Audio/Modules/CModMSCoder.h"
+#include "Audio/Modules/MidSideKernels.h"
 #include "ModuleTestSupport.h"
 #include "SimdForms.h"
 

@@ -1,4 +1,4 @@
-#include "Audio/CModRouter.h"
+#include "Audio/Modules/CModRouter.h"
 #include "ModuleTestSupport.h"
 #include "SimdForms.h"
 

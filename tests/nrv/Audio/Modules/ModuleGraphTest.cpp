@@ -1,12 +1,12 @@
 // A whole graph built from a compiled definition: input router, junction,
 // mid/side encoder, a multiband process of gains and the bypass, checked
 // against a reference computed sample by sample.
-#include "Audio/CAudioParam.h"
-#include "Audio/CAudioParamChange.h"
-#include "Audio/CAudioParamDef.h"
-#include "Audio/CAudioParamPendingChange.h"
-#include "Audio/CAudioProcess.h"
-#include "Audio/CAudioProcessDef.h"
+#include "Audio/Params/CAudioParam.h"
+#include "Audio/Params/CAudioParamChange.h"
+#include "Audio/Params/CAudioParamDef.h"
+#include "Audio/Params/CAudioParamPendingChange.h"
+#include "Audio/Process/CAudioProcess.h"
+#include "Audio/Process/CAudioProcessDef.h"
 #include "ModuleTestSupport.h"
 #include "SimdForms.h"
 

@@ -2,7 +2,7 @@
 // Helpers of the module tests: a rig that builds one module process from a
 // definition made in code (global parameters bound to its slots), feeds its
 // port 0 and optionally port 1 from test sources and collects its output.
-#include "Audio/AudioKernels.h"
+#include "Audio/Process/AudioKernels.h"
 #include "ProcessTestSupport.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "Audio/AudioKernels.h"
+#include "Audio/Process/AudioKernels.h"
 #include "SimdForms.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Audio/CAudioBufferPool.h"
+#include "Audio/Process/CAudioBufferPool.h"
 
 #include <gtest/gtest.h>
 

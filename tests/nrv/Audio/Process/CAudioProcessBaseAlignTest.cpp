@@ -1,6 +1,6 @@
-#include "Audio/CAudioAlignDelay.h"
-#include "Audio/CAudioProcessBase.h"
-#include "Audio/CModNode.h"
+#include "Audio/Process/CAudioAlignDelay.h"
+#include "Audio/Process/CAudioProcessBase.h"
+#include "Audio/Process/CModNode.h"
 #include "ProcessTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "Audio/CAudioProcessBase.h"
+#include "Audio/Process/CAudioProcessBase.h"
 
-#include "Audio/AudioKernels.h"
-#include "Audio/CModNode.h"
-#include "Audio/CModOutput.h"
-#include "Audio/CAudioParamPendingChange.h"
+#include "Audio/Process/AudioKernels.h"
+#include "Audio/Process/CModNode.h"
+#include "Audio/Process/CModOutput.h"
+#include "Audio/Params/CAudioParamPendingChange.h"
 #include "ProcessTestSupport.h"
 #include "SimdForms.h"
 

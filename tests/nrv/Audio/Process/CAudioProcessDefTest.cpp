@@ -1,9 +1,9 @@
-#include "Audio/CAudioParamAllocNode.h"
-#include "Audio/CAudioParamStorage.h"
-#include "Audio/CAudioProcessBypassStateDef.h"
-#include "Audio/CAudioProcessDef.h"
-#include "Audio/CAudioProcessLinkDef.h"
-#include "Audio/ProcessNames.h"
+#include "Audio/Params/CAudioParamAllocNode.h"
+#include "Audio/Params/CAudioParamStorage.h"
+#include "Audio/Process/CAudioProcessBypassStateDef.h"
+#include "Audio/Process/CAudioProcessDef.h"
+#include "Audio/Process/CAudioProcessLinkDef.h"
+#include "Audio/Process/ProcessNames.h"
 #include "ProcessTestSupport.h"
 
 #include <gtest/gtest.h>

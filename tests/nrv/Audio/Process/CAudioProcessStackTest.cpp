@@ -1,7 +1,7 @@
-#include "Audio/CAudioProcessStack.h"
+#include "Audio/Process/CAudioProcessStack.h"
 
-#include "Audio/CAudioParamCollector.h"
-#include "Audio/CAudioParamPendingChange.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamPendingChange.h"
 #include "ConverterFixture.h"
 #include "ProcessTestSupport.h"
 

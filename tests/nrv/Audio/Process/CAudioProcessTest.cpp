@@ -1,10 +1,10 @@
-#include "Audio/CAudioProcess.h"
+#include "Audio/Process/CAudioProcess.h"
 
-#include "Audio/CAudioParamCollector.h"
-#include "Audio/CAudioParamPendingChange.h"
-#include "Audio/CAudioProcessDef.h"
-#include "Audio/CAudioProcessStack.h"
-#include "Audio/ProcessNames.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamPendingChange.h"
+#include "Audio/Process/CAudioProcessDef.h"
+#include "Audio/Process/CAudioProcessStack.h"
+#include "Audio/Process/ProcessNames.h"
 #include "ConverterFixture.h"
 #include "ProcessTestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "Audio/CDSPModDelay.h"
+#include "Audio/Process/CDSPModDelay.h"
 
-#include "Audio/AudioKernels.h"
-#include "Audio/CAudioBufferPool.h"
+#include "Audio/Process/AudioKernels.h"
+#include "Audio/Process/CAudioBufferPool.h"
 #include "SimdForms.h"
 
 #include <gtest/gtest.h>

@@ -4,13 +4,13 @@
 // module a graph needs that is instantiated, unlike a junction node), the
 // wrapper-like driver around a main process and an output node, a builder of
 // definition trees in code and a log catcher.
-#include "Audio/CAudioBufferPool.h"
-#include "Audio/CAudioEnv.h"
-#include "Audio/CAudioParamCollector.h"
-#include "Audio/CAudioParamFilter.h"
-#include "Audio/CAudioProcessBase.h"
-#include "Audio/CAudioProcessDefBase.h"
-#include "Audio/CModOutput.h"
+#include "Audio/Process/CAudioBufferPool.h"
+#include "Audio/Params/CAudioEnv.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamFilter.h"
+#include "Audio/Process/CAudioProcessBase.h"
+#include "Audio/Process/CAudioProcessDefBase.h"
+#include "Audio/Process/CModOutput.h"
 #include "Core/CDebugLog.h"
 
 #include <functional>

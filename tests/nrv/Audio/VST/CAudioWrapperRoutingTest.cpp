@@ -2,11 +2,11 @@
 // layout is fitted to the host's channels only while the parameters hold a
 // default layout, only once a forced update armed it, and again after a
 // preset; the import of the host's channel names is one undo step.
-#include "Audio/CAudioInterfaceBase.h"
-#include "Audio/CAudioParam.h"
-#include "Audio/CAudioParamCollector.h"
-#include "Audio/CAudioParamInfo.h"
-#include "Audio/CAudioParamRegistry.h"
+#include "Audio/Interface/CAudioInterfaceBase.h"
+#include "Audio/Params/CAudioParam.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamInfo.h"
+#include "Audio/Params/CAudioParamRegistry.h"
 #include "Core/CObject.h"
 #include "Core/CTextStringArray.h"
 #include "WrapperFixture.h"

@@ -1,11 +1,11 @@
 // The plug-in core over the equalizer's definition data: block cutting,
 // events, the exchange with the user-interface side, sample formats, the
 // creator table, the module identity and the definition's own values.
-#include "Audio/CAudioExtParam.h"
-#include "Audio/CAudioExtParamList.h"
-#include "Audio/CAudioParam.h"
-#include "Audio/CAudioParamCollector.h"
-#include "Audio/CAudioParamRegistry.h"
+#include "Audio/Interface/CAudioExtParam.h"
+#include "Audio/Interface/CAudioExtParamList.h"
+#include "Audio/Params/CAudioParam.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamRegistry.h"
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
 #include "Core/CObject.h"

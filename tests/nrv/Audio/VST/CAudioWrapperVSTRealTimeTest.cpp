@@ -8,10 +8,10 @@
 // blocks that take a program's values are counted apart (they copy its text
 // items). Once the hand-over thread has run, the parameter model, the audio
 // side and the host's reads agree.
-#include "Audio/CAudioExtParam.h"
-#include "Audio/CAudioExtParamList.h"
-#include "Audio/CAudioParam.h"
-#include "Audio/CAudioParamRegistry.h"
+#include "Audio/Interface/CAudioExtParam.h"
+#include "Audio/Interface/CAudioExtParamList.h"
+#include "Audio/Params/CAudioParam.h"
+#include "Audio/Params/CAudioParamRegistry.h"
 #include "Audio/VST/CAudioWrapperVST.h"
 #include "RealTimeProbe.h"
 #include "WrapperFixture.h"

@@ -1,6 +1,6 @@
 #include "WrapperFixture.h"
 
-#include "Audio/CAudioEnv.h"
+#include "Audio/Params/CAudioEnv.h"
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
 #include "Audio/Processes/CModFilterFIRDef.h"
 #include "Core/CClassRecord.h"

@@ -3,7 +3,7 @@
 // module start-up runs once per test program with the equalizer's identity
 // and resources, and each fixture builds one core instance whose host
 // requests are recorded.
-#include "Audio/CAudioWrapper.h"
+#include "Audio/VST/CAudioWrapper.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "Audio/CAudioVizDataMeter.h"
-#include "Audio/CAudioVizSlotManager.h"
+#include "Audio/Viz/CAudioVizDataMeter.h"
+#include "Audio/Viz/CAudioVizSlotManager.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CWriteSeqBuffer.h"
 

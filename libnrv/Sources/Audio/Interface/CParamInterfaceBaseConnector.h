@@ -1,0 +1,38 @@
+#pragma once
+// The audio-side end of the connector pair that carries parameter-interface
+// messages. Executes one client message on the bound base at a time;
+// transports (the in-process pair) decide how base messages travel.
+//
+// Lock order: connector lock (held while one client message runs), then the
+// base's locks, then the transport's queue lock.
+#include "Audio/Interface/CParamInterfaceMessage.h"
+#include "Core/CCriticalSection.h"
+#include "Core/CObject.h"
+
+namespace nrv {
+
+class CParamInterfaceBase;
+
+class CParamInterfaceBaseConnector : public CObject {
+public:
+    /// Queues a base message for one client index or, with -1, for every
+    /// client. May take the block's contents; the caller frees what is left.
+    /// Any thread; never waits on the user-interface side. This class drops it.
+    virtual void sendToClient(std::int32_t clientIndex, CByteArray& block);
+    /// Runs one client message (command name, payload) on the base, under
+    /// the connector lock and the base's message-reader lock. Errors: "No
+    /// base object defined.", the reader's, the command's, "Unknown event '%1'.".
+    virtual CError* processClientData(const CByteArray& block);
+
+    /// Binds (or, with null, unbinds) the base under the connector lock.
+    void setBase(CParamInterfaceBase* newBase);
+    CParamInterfaceBase* getBase();
+
+protected:
+    CCriticalSection connectorLock;
+
+private:
+    CParamInterfaceBase* base = nullptr;
+};
+
+} // namespace nrv

@@ -1,0 +1,152 @@
+#include "Audio/Interface/CParamInterfaceClientConnectorUni.h"
+
+#include "Audio/Interface/CParamInterfaceBaseConnectorUni.h"
+#include "Core/CDebugLog.h"
+#include "Core/CSortedMap.h"
+#include "Core/CTimer.h"
+
+namespace nrv {
+namespace {
+constexpr const char* kSourcePath = "libnrv/Sources/Other/CParamInterfaceUni";
+
+struct RootPtrTable {
+    CCriticalSection lock;
+    CSortedMap<const CObject*, CObject* const*> roots;
+};
+
+RootPtrTable& rootPtrTable()
+{
+    static RootPtrTable* table = new RootPtrTable();
+    return *table;
+}
+
+CObject* const* findRootPtr(const CObject* uiRoot)
+{
+    RootPtrTable& table = rootPtrTable();
+    CCriticalSectionLock guard(table.lock);
+    auto* e = table.roots.find(uiRoot);
+    return e ? e->value : nullptr;
+}
+} // namespace
+
+void CParamInterfaceClientConnectorUni::registerClass(CClassRecord& record)
+{
+    CParamInterfaceClientConnector::registerClass(record);
+    record.addAttrHandler("fps", [](CObject* o, CAttrValue* value) {
+        return static_cast<CParamInterfaceClientConnectorUni*>(o)->attrFps(value);
+    });
+    record.addEvent("timer", [](CObject* o) { return static_cast<CParamInterfaceClientConnectorUni*>(o)->onTimer(); });
+}
+
+void CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(const CObject* uiRoot, CObject* const* audioRootVariable)
+{
+    RootPtrTable& table = rootPtrTable();
+    CCriticalSectionLock guard(table.lock);
+    if (audioRootVariable)
+        table.roots.obtain(uiRoot)->value = audioRootVariable;
+    else
+        table.roots.erase(uiRoot);
+}
+
+CError* CParamInterfaceClientConnectorUni::init()
+{
+    if (CError* error = CParamInterfaceClientConnector::init())
+        return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+    const CObject* from = getRoot();
+    if (CObject* const* variable = findRootPtr(getRoot()); variable && *variable)
+        from = *variable;
+    const CTextString path = getAttrText(CTextString("base-connector"));
+    CObject* found = path.empty() ? nullptr : from->findObject(path);
+    if (!found)
+        return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CParamInterfaceUni_init_FindError Unable to find object '%1' ('%2')"), path,
+                        getFullName());
+    baseConnector = dynamic_cast<CParamInterfaceBaseConnectorUni*>(found);
+    if (!baseConnector)
+        return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CParamInterfaceUni_init_CastError Incompatible type of object '%1' ('%2')"),
+                        path, getFullName());
+    clientIndex = baseConnector->registerClient(this);
+    registered = true;
+    return nullptr;
+}
+
+void CParamInterfaceClientConnectorUni::detachFromParent()
+{
+    if (baseConnector && registered) {
+        baseConnector->unregisterClient(clientIndex);
+        registered = false;
+    }
+    CParamInterfaceClientConnector::detachFromParent();
+}
+
+bool CParamInterfaceClientConnectorUni::sendToBase(const CByteArray& block)
+{
+    if (!baseConnector)
+        return false;
+    // The sender never sees the error; the log keeps a trace of commands the
+    // base refused (unknown names, payloads cut short).
+    CError* error = baseConnector->processClientData(block);
+    if (!error)
+        return true;
+    logError(error);
+    discardError(error);
+    return false;
+}
+
+std::int32_t CParamInterfaceClientConnectorUni::poll()
+{
+    if (!baseConnector || !registered)
+        return 0;
+    // One block per lock: the block runs with no base-side lock held.
+    for (;;) {
+        CByteArray block;
+        if (!baseConnector->takeBlock(clientIndex, block))
+            return 0;
+        receiveBaseData(block);
+    }
+}
+
+CError* CParamInterfaceClientConnectorUni::onTimer()
+{
+    poll();
+    return nullptr;
+}
+
+CError* CParamInterfaceClientConnectorUni::attrFps(CAttrValue* value)
+{
+    double fps = 0.0;
+    if (!value->toReal(fps))
+        fps = 0.0;
+    if (timer) {
+        // The framework's timer is retuned through its handler: a timer
+        // that finished its stages refuses attribute writes.
+        CError* error = nullptr;
+        if (auto* own = dynamic_cast<CTimer*>(timer)) {
+            CAttrValue rate;
+            rate.setReal(fps);
+            error = own->attrFps(&rate);
+        } else {
+            error = timer->setAttrDouble(CTextString("fps"), fps);
+        }
+        if (error)
+            return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+        return nullptr;
+    }
+    CAttrMap initAttrs;
+    initAttrs.obtain(CTextString("fps"))->value.setReal(fps);
+    const CTextString tag = getAttrText(CTextString("timer-tag"));
+    CObject* child = nullptr;
+    CError* error = createChild(child, tag, CTextString("timer"), false, &initAttrs);
+    if (error)
+        return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+    if (!child)
+        return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CObject_createChild_InvalidClass Object of invalid class created (child tag '%1', child name '%2')."),
+                        tag, CTextString("timer"));
+    timer = child;
+    listenObject(timer->getFullName(), CTextString("tick"), CTextString("timer"));
+    return nullptr;
+}
+
+} // namespace nrv

@@ -1,0 +1,36 @@
+#pragma once
+// The module of the bypass process: per channel, the processed signal of
+// port 0, the dry signal of port 1 (slot 0 "enable" on from 0.5) or
+// anti-denormal noise (bypass without a dry channel, or another group
+// soloed through slot 1 "group-solo", read across all groups). Port 0 and 1
+// pass by reference. Audio thread; no allocation in processBlock.
+#include "Audio/Modules/CAudioModule.h"
+#include "Audio/Modules/CDenormNoiseGen.h"
+
+namespace nrv {
+
+class CModBypassModule : public CAudioModule {
+public:
+    void init() override { noise.seed(); }
+    void update() override;
+    void registerParams() override;
+    void processBlock(std::int32_t length) override;
+
+    bool getPassMain() const { return passMain; }
+    bool getSilence() const { return silence; }
+    CAudioChannelDesc* const* getDrySource() const { return drySource; }
+
+private:
+    struct Slot {
+        const CAudioParamStorage* values = nullptr;
+        std::uint8_t changed = 0;
+    };
+    Slot slotEnable;
+    Slot slotSolo;
+    bool passMain = true;
+    bool silence = false;
+    CDenormNoiseGen noise;
+    CAudioChannelDesc* const* drySource = nullptr;
+};
+
+} // namespace nrv

@@ -1,0 +1,116 @@
+#include "Audio/Params/CAudioPreset.h"
+
+#include "Core/CMemoryReader.h"
+#include "Core/CResourceReader.h"
+#include "Core/CWriteSeqBuffer.h"
+#include "Core/NumberText.h"
+
+namespace nrv {
+namespace {
+
+constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioPreset";
+
+// Smallest entry: an empty name (u32) and an empty block (u32).
+constexpr std::uint64_t kMinEntryBytes = 8;
+
+/// The entry name as a save and a load would give it back: a code unit that
+/// does not encode (a broken sequence in outside data) writes as nothing,
+/// so two names that differ only there are one entry once saved.
+CError* canonicalName(CTextString& entry)
+{
+    CWriteSeqBuffer buffer;
+    NRV_RETURN_IF_ERROR(buffer.writeString(entry));
+    CByteArray bytes;
+    buffer.detachData(bytes);
+    CMemoryReader reader(bytes);
+    NRV_RETURN_IF_ERROR(reader.readString(entry));
+    return nullptr;
+}
+
+} // namespace
+
+void CAudioPreset::clear()
+{
+    for (auto* e = values.first(); e; e = values.next(e))
+        delete e->value;
+    values.clear();
+}
+
+void CAudioPreset::assign(const CAudioPreset& other)
+{
+    if (&other == this)
+        return;
+    name = other.name;
+    clear();
+    other.forEach([this](const CTextString& key, const CByteArray& block) { setEntry(key, block.data(), std::int32_t(block.size())); });
+}
+
+bool CAudioPreset::isCompatible(const CTextString& registryId) const
+{
+    CTextString prefix, rest;
+    name.splitPrefix(prefix, rest);
+    return prefix.compare(registryId) == 0;
+}
+
+void CAudioPreset::setEntry(const CTextString& entry, const void* bytes, std::int32_t size)
+{
+    auto* e = values.obtain(entry);
+    if (!e->value)
+        e->value = new CByteArray;
+    e->value->assign(static_cast<const std::uint8_t*>(bytes), std::uint32_t(size < 0 ? 0 : size));
+}
+
+const CByteArray* CAudioPreset::findEntry(const CTextString& entry) const
+{
+    auto* e = values.find(entry);
+    return e ? e->value : nullptr;
+}
+
+CError* CAudioPreset::save(COutputStream& stream) const
+{
+    NRV_RETURN_IF_ERROR(stream.writeString(name));
+    NRV_RETURN_IF_ERROR(stream.writeUInt32(values.size()));
+    for (auto* e = values.first(); e; e = values.next(e)) {
+        NRV_RETURN_IF_ERROR(stream.writeString(e->key));
+        NRV_RETURN_IF_ERROR(stream.writeByteBlock(e->value->data(), std::int32_t(e->value->size())));
+    }
+    return nullptr;
+}
+
+CError* CAudioPreset::load(CInputStream& stream)
+{
+    clear();
+    NRV_RETURN_IF_ERROR(stream.readString(name));
+    std::int32_t count = 0;
+    NRV_RETURN_IF_ERROR(stream.readInt32(count));
+    if (count <= 0)
+        return nullptr;
+    std::uint64_t left = 0;
+    if (stream.bytesLeft(left) && std::uint64_t(count) * kMinEntryBytes > left)
+        return NRV_NEW_ERROR(CTextString("Preset entry count %1 exceeds the data."), formatInt(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        CTextString entry;
+        NRV_RETURN_IF_ERROR(stream.readString(entry));
+        NRV_RETURN_IF_ERROR(canonicalName(entry));
+        auto* e = values.obtain(entry);
+        if (!e->value)
+            e->value = new CByteArray;
+        // readByteBlock refuses sizes beyond the data before allocating.
+        e->value->reset();
+        NRV_RETURN_IF_ERROR(stream.readByteBlock(*e->value));
+    }
+    return nullptr;
+}
+
+CError* CAudioPreset::loadResource(const CTextString& resourceName)
+{
+    CResourceReader reader;
+    NRV_RETURN_IF_ERROR(reader.open(resourceName));
+    CByteArray bytes;
+    NRV_RETURN_IF_ERROR(reader.readCompressedData(bytes, fourCC("aprs")));
+    CMemoryReader memory(bytes);
+    NRV_RETURN_IF_ERROR(load(memory));
+    return nullptr;
+}
+
+} // namespace nrv

@@ -1,0 +1,130 @@
+#include "Audio/Process/CAudioBufferPool.h"
+
+#include <cstring>
+#include <new>
+
+namespace nrv {
+namespace {
+
+constexpr std::int32_t kHeaderBytes = 48;
+
+struct Header {
+    void* raw;
+    CAudioBufferPool* pool;
+    std::int32_t sizeClass;
+    std::int32_t capacity;
+    std::int32_t refCount;
+    std::int32_t reserved;
+};
+static_assert(sizeof(Header) == 32, "the header occupies the 32 bytes before the data");
+
+Header* header(const void* data)
+{
+    return reinterpret_cast<Header*>(const_cast<unsigned char*>(static_cast<const unsigned char*>(data)) - 32);
+}
+
+void* nextFree(void* data)
+{
+    void* next;
+    std::memcpy(&next, data, sizeof next);
+    return next;
+}
+
+void setNextFree(void* data, void* next) { std::memcpy(data, &next, sizeof next); }
+
+} // namespace
+
+CAudioBufferPool::CAudioBufferPool()
+{
+    for (void*& head : mHeads)
+        head = nullptr;
+}
+
+CAudioBufferPool::~CAudioBufferPool()
+{
+    for (void*& head : mHeads) {
+        while (head) {
+            void* next = nextFree(head);
+            ::operator delete(header(head)->raw);
+            head = next;
+        }
+    }
+}
+
+void* CAudioBufferPool::takeBytes(std::int32_t bytes)
+{
+    if (bytes < 1)
+        bytes = 1;
+    const std::int32_t c = (bytes - 1) >> 9;
+    std::int32_t capacity;
+    std::int32_t list;
+    if (c < kLargeClass) {
+        list = c;
+        if (void* head = mHeads[c]) {
+            mHeads[c] = nextFree(head);
+            header(head)->refCount = 1;
+            return head;
+        }
+        capacity = ((bytes - 1) & ~511) + 512;
+    } else {
+        list = kLargeClass;
+        if (void* head = mHeads[kLargeClass]) {
+            mHeads[kLargeClass] = nextFree(head);
+            if (header(head)->capacity >= bytes) {
+                header(head)->refCount = 1;
+                return head;
+            }
+            // Too small for this request: the large list keeps no such buffers.
+            ::operator delete(header(head)->raw);
+        }
+        capacity = bytes;
+    }
+    // operator new gives 16-byte alignment, so the data 32 bytes in is
+    // aligned too; the header's unused first 16 bytes lie before it.
+    void* raw = ::operator new(std::size_t(capacity) + kHeaderBytes);
+    unsigned char* data = static_cast<unsigned char*>(raw) + 32;
+    Header* h = header(data);
+    h->raw = raw;
+    h->pool = this;
+    h->sizeClass = list;
+    h->capacity = capacity;
+    h->refCount = 1;
+    h->reserved = 0;
+    ++mAllocations;
+    return data;
+}
+
+void CAudioBufferPool::release(void* data)
+{
+    if (!data)
+        return;
+    Header* h = header(data);
+    if (h->refCount > 1) {
+        --h->refCount;
+        return;
+    }
+    CAudioBufferPool* pool = h->pool;
+    setNextFree(data, pool->mHeads[h->sizeClass]);
+    pool->mHeads[h->sizeClass] = data;
+}
+
+void CAudioBufferPool::addRef(void* data)
+{
+    if (data)
+        ++header(data)->refCount;
+}
+
+std::int32_t CAudioBufferPool::refCount(const void* data) { return data ? header(data)->refCount : 0; }
+std::int32_t CAudioBufferPool::sizeClass(const void* data) { return header(data)->sizeClass; }
+std::int32_t CAudioBufferPool::capacityBytes(const void* data) { return header(data)->capacity; }
+CAudioBufferPool* CAudioBufferPool::owner(const void* data) { return header(data)->pool; }
+
+std::int32_t CAudioBufferPool::freeCount(std::int32_t sizeClass) const
+{
+    std::int32_t n = 0;
+    for (void* p = mHeads[sizeClass]; p; p = nextFree(p))
+        ++n;
+    return n;
+}
+
+} // namespace nrv

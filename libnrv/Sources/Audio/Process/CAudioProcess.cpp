@@ -1,0 +1,161 @@
+#include "Audio/Process/CAudioProcess.h"
+
+#include "Audio/Process/CAudioProcessBypassStateDef.h"
+#include "Audio/Process/CAudioProcessDef.h"
+#include "Audio/Process/CAudioProcessLinkDef.h"
+#include "Audio/Process/ProcessNames.h"
+
+namespace nrv {
+namespace {
+
+constexpr const char* kSourcePath = "libnrv/Sources/Audio/CAudioProcess";
+
+} // namespace
+
+CAudioProcess::CAudioProcess() { ownOutput = false; }
+
+CAudioProcess::~CAudioProcess()
+{
+    for (std::uint32_t i = entries.size(); i-- > 0;) {
+        delete entries[i]->process;
+        delete entries[i];
+    }
+    for (std::uint32_t i = bypassRecords.size(); i-- > 0;)
+        delete bypassRecords[i];
+}
+
+CError* CAudioProcess::init()
+{
+    const CTextString& own = name ? *name : sharedEmptyString();
+    const auto* def = dynamic_cast<const CAudioProcessDef*>(definition);
+    if (!def)
+        return addError(nullptr, kSourcePath, __LINE__, own,
+                        CTextString("@nrvstr_CAudioProcess_init_ProcessDefClassInvalid Audio process def of invalid "
+                                    "class supplied."));
+    for (std::uint32_t i = 0; i < def->childDefCount(); ++i) {
+        const CAudioProcessDefBase* child = def->childDef(i);
+        if (child->getIsPrototype())
+            continue;
+        if (CError* error = addProcess(child, child->getShortName()))
+            return passError(error, kSourcePath, __LINE__, own);
+    }
+    // A link that names no child of this composite cannot be built in any
+    // state: the definition is refused as a whole.
+    const auto& byState = def->linksByState();
+    for (auto* e = byState.first(); e; e = byState.next(e))
+        for (const CAudioProcessLinkDef* link : *e->value)
+            for (const CTextString* endpoint : {&link->getSrcName(), &link->getDstName()})
+                if (!(*endpoint == "*") && !findEntry(*endpoint)) {
+                    bool prototype = false;
+                    for (std::uint32_t i = 0; i < def->childDefCount(); ++i)
+                        prototype = prototype || (def->childDef(i)->getIsPrototype() &&
+                                                  def->childDef(i)->getShortName() == *endpoint);
+                    if (!prototype)
+                        return addError(nullptr, kSourcePath, __LINE__, own,
+                                        CTextString("@nrvstr_CAudioProcess_init_UnknownLinkProcess Link to unknown "
+                                                    "audio process '%1'."),
+                                        *endpoint);
+                }
+    for (std::uint32_t i = 0; i < def->bypassStateCount(); ++i)
+        addBypassState(def->bypassState(i));
+    return nullptr;
+}
+
+CError* CAudioProcess::addProcess(const CAudioProcessDefBase* child, const CTextString& shortName)
+{
+    if (entriesByName.find(shortName))
+        return addError(nullptr, kSourcePath, __LINE__, sharedEmptyString(),
+                        CTextString("@nrvstr_CAudioProcess_addProcess_DupeName Duplicate audio process name '%1'."),
+                        shortName);
+    auto* entry = new CAudioProcessEntry;
+    entry->name = name ? *name : CTextString();
+    entry->name.appendNarrow(".");
+    entry->name.append(shortName);
+    entry->isNode = child->getTag() == "audio:modNode";
+    entry->definition = child;
+    entriesByName.obtain(shortName)->value = entry;
+    entries.add(entry);
+    rebuildNeeded = true;
+    return nullptr;
+}
+
+void CAudioProcess::addBypassState(const CAudioProcessBypassStateDef* stateDef)
+{
+    auto* record = new CAudioProcessBypassState;
+    record->groupIndex = groupIndex;
+    record->definition = stateDef;
+    const CTextString& own = name ? *name : sharedEmptyString();
+    watchParam(resolveRelativeName(own, stateDef->getParamName()), record->values, record->changeMask, false, false);
+    if (!stateDef->getAndParamName().empty())
+        watchParam(resolveRelativeName(own, stateDef->getAndParamName()), record->andValues, record->andChangeMask,
+                   false, false);
+    bypassRecords.add(record);
+    bypassById.obtain(stateDef->getId())->value = record;
+    rebuildNeeded = true;
+}
+
+void CAudioProcess::prepare()
+{
+    CAudioProcessBase::prepare();
+    for (CAudioProcessBase* child : runOrder)
+        child->prepare();
+}
+
+void CAudioProcess::updateStructure()
+{
+    for (const CAudioProcessBypassState* record : bypassRecords)
+        if (record->changeMask != 0 || record->andChangeMask != 0)
+            rebuildNeeded = true;
+    if (rebuildNeeded) {
+        rebuildNeeded = false;
+        rebuild();
+    }
+}
+
+void CAudioProcess::process()
+{
+    run();
+    releaseInputs();
+    for (CAudioProcessBase* child : runOrder)
+        child->process();
+    // Children a cycle keeps from running still feed the consumers: those
+    // connections get this block's length and no buffers.
+    for (CAudioProcessBase* child : stalledOutputs)
+        child->skipBlock(blockLength);
+}
+
+void CAudioProcess::disconnectAll()
+{
+    for (auto* e = references.first(); e; e = references.next(e))
+        if (e->key && e->key->process)
+            e->key->process->disconnectAll();
+    CAudioProcessBase::disconnectAll();
+}
+
+CAudioProcessEntry* CAudioProcess::findEntry(const CTextString& shortName) const
+{
+    auto* e = entriesByName.find(shortName);
+    return e ? e->value : nullptr;
+}
+
+bool CAudioProcess::isBypassed(const CAudioProcessEntry* entry) const
+{
+    auto* e = bypassById.find(entry->definition->getBypassStateId());
+    return e && e->value->holds(elementIndex);
+}
+
+bool CAudioProcess::linkBypassed(const CAudioProcessLinkDef& link) const
+{
+    for (std::int32_t id : link.getBypassStateIds())
+        if (auto* e = bypassById.find(id); e && e->value->holds(elementIndex))
+            return true;
+    return false;
+}
+
+CAudioProcessEntry* CAudioProcess::findLive(const CTextString& shortName) const
+{
+    CAudioProcessEntry* entry = findEntry(shortName);
+    return entry && !isBypassed(entry) ? entry : nullptr;
+}
+
+} // namespace nrv

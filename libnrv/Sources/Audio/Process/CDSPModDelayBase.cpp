@@ -1,0 +1,96 @@
+#include "Audio/Process/CDSPModDelayBase.h"
+
+#include "Audio/Process/AudioKernels.h"
+#include "Audio/Process/CAudioBufferPool.h"
+
+namespace nrv {
+
+CDSPModDelayBase::~CDSPModDelayBase()
+{
+    for (double* block : blocks)
+        CAudioBufferPool::release(block);
+}
+
+std::int32_t CDSPModDelayBase::resizeForDelay(std::int32_t delay)
+{
+    const std::int32_t need = delay > minCapacity ? delay : minCapacity;
+    std::int32_t count = (blockSize + kChunk + need - 1) / blockSize;
+    if (count < 1)
+        count = 1;
+    const std::int32_t old = slotCount();
+    if (count == old)
+        return count;
+    CSmallArray<double*, kInlineSlots> next;
+    next.setSize(std::uint32_t(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        next[std::uint32_t(i)] = nullptr;
+    if (old > 0) {
+        // Slot 0 is the write block; the newest history sits right behind it
+        // in ring order, so a read at any kept delay finds the same samples.
+        next[0] = blocks[std::uint32_t(writeBlock)];
+        const std::int32_t keepBehind = (count < old ? count : old) - 1;
+        for (std::int32_t k = 1; k <= keepBehind; ++k)
+            next[std::uint32_t(count - k)] = blocks[std::uint32_t((writeBlock - k + old) % old)];
+        for (std::int32_t k = keepBehind + 1; k < old; ++k)
+            CAudioBufferPool::release(blocks[std::uint32_t((writeBlock - k + old) % old)]);
+    }
+    blocks = std::move(next);
+    ringLength = count * blockSize;
+    writeBlock = 0;
+    writeCursor = ringLength + writeOffset;
+    return count;
+}
+
+void CDSPModDelayBase::clearRing()
+{
+    for (double*& block : blocks) {
+        CAudioBufferPool::release(block);
+        block = nullptr;
+    }
+    writeBlock = 0;
+    writeOffset = 0;
+    writeCursor = ringLength;
+    fresh = true;
+}
+
+void CDSPModDelayBase::locate(std::int32_t delay, std::int32_t& slotIndex, std::int32_t& offset) const
+{
+    const std::int32_t p = writeCursor - delay;
+    slotIndex = (p / blockSize) % slotCount();
+    offset = p % blockSize;
+}
+
+double* CDSPModDelayBase::readBlock(std::int32_t slotIndex)
+{
+    double*& block = blocks[std::uint32_t(slotIndex)];
+    if (!block) {
+        block = pool->take(blockSize);
+        audioKernels().fill(block, fillValue, blockSize);
+    }
+    return block;
+}
+
+double* CDSPModDelayBase::writeBlockData()
+{
+    double*& block = blocks[std::uint32_t(writeBlock)];
+    if (!block)
+        block = pool->take(blockSize);
+    return block;
+}
+
+void CDSPModDelayBase::advance(std::int32_t n)
+{
+    writeOffset += n;
+    writeCursor += n;
+    if (writeOffset >= blockSize) {
+        writeOffset = 0;
+        if (writeBlock + 1 == slotCount()) {
+            writeBlock = 0;
+            writeCursor = ringLength;
+        } else {
+            ++writeBlock;
+        }
+    }
+}
+
+} // namespace nrv

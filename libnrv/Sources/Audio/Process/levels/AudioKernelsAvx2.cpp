@@ -1,0 +1,214 @@
+// The AVX2/FMA form of the process engine's hot loops. Compiled with
+// -mavx2 -mfma; only reached after the processor was found to support both.
+#if !defined(__AVX2__) || !defined(__FMA__)
+#error "AudioKernelsAvx2.cpp must be compiled with -mavx2 -mfma"
+#endif
+#include "Audio/Process/AudioKernels.h"
+
+#include <immintrin.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace nrv::detail::avx2 {
+namespace {
+
+inline double larger(double x, double y) { return x > y ? x : y; }
+
+// _mm256_max_pd(x, y) is x > y ? x : y lane by lane: the same choice as the
+// generic larger-than test, also for signed zeros and NaNs.
+void reduceSum4(double* out, const double* a, const double* b, const double* c, const double* d, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m256d s = _mm256_add_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i));
+        s = _mm256_add_pd(s, _mm256_loadu_pd(c + i));
+        _mm256_storeu_pd(out + i, _mm256_add_pd(s, _mm256_loadu_pd(d + i)));
+    }
+    for (; i < n; ++i)
+        out[i] = ((a[i] + b[i]) + c[i]) + d[i];
+}
+
+void reduceMax4(double* out, const double* a, const double* b, const double* c, const double* d, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m256d m = _mm256_max_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i));
+        m = _mm256_max_pd(m, _mm256_loadu_pd(c + i));
+        _mm256_storeu_pd(out + i, _mm256_max_pd(m, _mm256_loadu_pd(d + i)));
+    }
+    for (; i < n; ++i)
+        out[i] = larger(larger(larger(a[i], b[i]), c[i]), d[i]);
+}
+
+void sum2(double* out, const double* a, const double* b, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm256_storeu_pd(out + i, _mm256_add_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i)));
+    for (; i < n; ++i)
+        out[i] = a[i] + b[i];
+}
+
+void sum3(double* out, const double* a, const double* b, const double* c, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d s = _mm256_add_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i));
+        _mm256_storeu_pd(out + i, _mm256_add_pd(s, _mm256_loadu_pd(c + i)));
+    }
+    for (; i < n; ++i)
+        out[i] = (a[i] + b[i]) + c[i];
+}
+
+void max2(double* out, const double* a, const double* b, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm256_storeu_pd(out + i, _mm256_max_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i)));
+    for (; i < n; ++i)
+        out[i] = larger(a[i], b[i]);
+}
+
+void max3(double* out, const double* a, const double* b, const double* c, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d m = _mm256_max_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i));
+        _mm256_storeu_pd(out + i, _mm256_max_pd(m, _mm256_loadu_pd(c + i)));
+    }
+    for (; i < n; ++i)
+        out[i] = larger(larger(a[i], b[i]), c[i]);
+}
+
+void scale1(double* out, double s, const double* a, std::int32_t n)
+{
+    const __m256d vs = _mm256_set1_pd(s);
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm256_storeu_pd(out + i, _mm256_mul_pd(vs, _mm256_loadu_pd(a + i)));
+    for (; i < n; ++i)
+        out[i] = s * a[i];
+}
+
+void scale2(double* out, double s, const double* a, const double* b, std::int32_t n)
+{
+    const __m256d vs = _mm256_set1_pd(s);
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm256_storeu_pd(out + i, _mm256_mul_pd(vs, _mm256_add_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i))));
+    for (; i < n; ++i)
+        out[i] = s * (a[i] + b[i]);
+}
+
+void scale3(double* out, double s, const double* a, const double* b, const double* c, std::int32_t n)
+{
+    const __m256d vs = _mm256_set1_pd(s);
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d t = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i)),
+                                        _mm256_loadu_pd(c + i));
+        _mm256_storeu_pd(out + i, _mm256_mul_pd(vs, t));
+    }
+    for (; i < n; ++i)
+        out[i] = s * ((a[i] + b[i]) + c[i]);
+}
+
+void copy(double* out, const double* in, std::int32_t n)
+{
+    if (n <= 0 || out == in)
+        return;
+    if (out < in + n && in < out + n) {
+        std::memmove(out, in, std::size_t(n) * sizeof(double));
+        return;
+    }
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm256_storeu_pd(out + i, _mm256_loadu_pd(in + i));
+    for (; i < n; ++i)
+        out[i] = in[i];
+}
+
+void fill(double* out, double value, std::int32_t n)
+{
+    const __m256d v = _mm256_set1_pd(value);
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm256_storeu_pd(out + i, v);
+    for (; i < n; ++i)
+        out[i] = value;
+}
+
+// The oscillator is a recurrence, so the blend goes sample by sample; both
+// the blend and the step fuse their multiply-adds.
+void fadeBlend(double* out, const double* newer, const double* older, std::int32_t n, double& phase,
+               double& phasePrev, double coef)
+{
+    double phi = phase;
+    double prev = phasePrev;
+    for (std::int32_t j = 0; j < n; ++j) {
+        out[j] = std::fma(0.5 - phi, newer[j], (0.5 + phi) * older[j]);
+        const double next = std::fma(coef, phi, -prev);
+        prev = phi;
+        phi = next;
+    }
+    phase = phi;
+    phasePrev = prev;
+}
+
+bool overlaps(const double* x, const double* y, std::int32_t n) { return x < y + n && y < x + n; }
+
+void mixFeedback(double gain, const double* in, const double* fb, double* dst, std::int32_t n)
+{
+    if (n > 6 && !overlaps(dst, in, n) && !overlaps(dst, fb, n)) {
+        const __m256d g = _mm256_set1_pd(gain);
+        std::int32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm256_storeu_pd(dst + i, _mm256_fmadd_pd(g, _mm256_loadu_pd(fb + i), _mm256_loadu_pd(in + i)));
+        for (; i < n; ++i)
+            dst[i] = std::fma(gain, fb[i], in[i]);
+        return;
+    }
+    // Element by element, so a feedback range behind the destination reads
+    // what this call wrote.
+    for (std::int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(gain, fb[i], in[i]);
+}
+
+void addInput(const double* in, double* dst, std::int32_t n)
+{
+    if (n > 6 && !overlaps(dst, in, n)) {
+        std::int32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm256_storeu_pd(dst + i, _mm256_add_pd(_mm256_loadu_pd(dst + i), _mm256_loadu_pd(in + i)));
+        for (; i < n; ++i)
+            dst[i] += in[i];
+        return;
+    }
+    for (std::int32_t i = 0; i < n; ++i)
+        dst[i] += in[i];
+}
+
+void gainProducts(double* a, double ga, const double* ra, double* b, double gb, const double* rb, std::int32_t n)
+{
+    const __m256d va = _mm256_set1_pd(ga);
+    const __m256d vb = _mm256_set1_pd(gb);
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        _mm256_storeu_pd(a + i, _mm256_mul_pd(va, _mm256_loadu_pd(ra + i)));
+        _mm256_storeu_pd(b + i, _mm256_mul_pd(vb, _mm256_loadu_pd(rb + i)));
+    }
+    for (; i < n; ++i) {
+        a[i] = ga * ra[i];
+        b[i] = gb * rb[i];
+    }
+}
+
+const CAudioKernels kAvx2 = {reduceSum4, reduceMax4, sum2, sum3,     max2,        max3,     scale1,      scale2,
+                             scale3,     copy,       fill, fadeBlend, mixFeedback, addInput, gainProducts};
+
+} // namespace
+
+const CAudioKernels& avx2KernelTable() { return kAvx2; }
+
+} // namespace nrv::detail::avx2

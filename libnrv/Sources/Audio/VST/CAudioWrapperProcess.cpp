@@ -1,0 +1,470 @@
+// The audio path of the plug-in core: pieces, events, the exchange with the
+// user-interface side, sample conversion at the edges; and the host-state
+// operations with the silent reset run.
+#include "Audio/Process/CAudioBufferPool.h"
+#include "Audio/Params/CAudioEnv.h"
+#include "Audio/Interface/CAudioExtParam.h"
+#include "Audio/Interface/CAudioExtParamList.h"
+#include "Audio/Interface/CAudioInterfaceBase.h"
+#include "Audio/Params/CAudioParam.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamPendingChange.h"
+#include "Audio/Viz/CAudioVizCollector.h"
+#include "Audio/VST/CAudioWrapper.h"
+#include "Audio/Process/CModOutput.h"
+
+#include <cmath>
+#include <limits>
+#include <emmintrin.h>
+
+namespace nrv {
+namespace {
+
+/// Flush-to-zero and denormals-are-zero for the scope of one host call, so a
+/// decaying or denormal signal never costs the graph a slow path.
+class DenormalGuard {
+public:
+    DenormalGuard() : mSaved(_mm_getcsr()) { _mm_setcsr(mSaved | 0x8040u); }
+    ~DenormalGuard() { _mm_setcsr(mSaved); }
+
+private:
+    unsigned mSaved;
+};
+
+/// Host samples that are not finite enter the graph as silence; tiny ones as 0.
+// Written as plain comparisons (NaN fails both) so that the loops over them
+// vectorize: not finite, or a denormal-sized input, reads as 0.
+inline double clean(double x)
+{
+    const double a = std::fabs(x);
+    return a >= 1e-30 && a <= std::numeric_limits<double>::max() ? x : 0.0;
+}
+
+inline double cleanOut(double x) { return std::fabs(x) <= std::numeric_limits<double>::max() ? x : 0.0; }
+
+// The planar edges in two lanes at a time (the compiler leaves the plain
+// loops scalar at -O2): the same ordered comparisons as clean and cleanOut,
+// as masks, so NaN reads as 0 and every result has the scalar's bits.
+inline __m128d cleanLanes(__m128d x)
+{
+    const __m128d a = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
+    const __m128d keep = _mm_and_pd(_mm_cmpge_pd(a, _mm_set1_pd(1e-30)),
+                                    _mm_cmple_pd(a, _mm_set1_pd(std::numeric_limits<double>::max())));
+    return _mm_and_pd(keep, x);
+}
+
+inline __m128d cleanOutLanes(__m128d x)
+{
+    const __m128d a = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
+    return _mm_and_pd(_mm_cmple_pd(a, _mm_set1_pd(std::numeric_limits<double>::max())), x);
+}
+
+void cleanFromFloats(const float* s, double* b, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 f = _mm_loadu_ps(s + i);
+        _mm_storeu_pd(b + i, cleanLanes(_mm_cvtps_pd(f)));
+        _mm_storeu_pd(b + i + 2, cleanLanes(_mm_cvtps_pd(_mm_movehl_ps(f, f))));
+    }
+    for (; i < n; ++i)
+        b[i] = clean(double(s[i]));
+}
+
+void cleanFromDoubles(const double* s, double* b, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 2 <= n; i += 2)
+        _mm_storeu_pd(b + i, cleanLanes(_mm_loadu_pd(s + i)));
+    for (; i < n; ++i)
+        b[i] = clean(s[i]);
+}
+
+// A 32-bit host gets the graph's samples held to the float range: a finite
+// double beyond +-FLT_MAX (full-scale float input with gain, a dry and a wet
+// path summed) would become an infinity in the conversion.
+inline float toFloat(double x)
+{
+    constexpr double limit = std::numeric_limits<float>::max();
+    return float(x < -limit ? -limit : (x > limit ? limit : x));
+}
+
+inline __m128d floatRangeLanes(__m128d x)
+{
+    const __m128d limit = _mm_set1_pd(std::numeric_limits<float>::max());
+    return _mm_min_pd(_mm_max_pd(x, _mm_sub_pd(_mm_setzero_pd(), limit)), limit);
+}
+
+void cleanToFloats(const double* b, float* t, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 lo = _mm_cvtpd_ps(floatRangeLanes(cleanOutLanes(_mm_loadu_pd(b + i))));
+        const __m128 hi = _mm_cvtpd_ps(floatRangeLanes(cleanOutLanes(_mm_loadu_pd(b + i + 2))));
+        _mm_storeu_ps(t + i, _mm_movelh_ps(lo, hi));
+    }
+    for (; i < n; ++i)
+        t[i] = toFloat(cleanOut(b[i]));
+}
+
+void cleanToDoubles(const double* b, double* t, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 2 <= n; i += 2)
+        _mm_storeu_pd(t + i, cleanOutLanes(_mm_loadu_pd(b + i)));
+    for (; i < n; ++i)
+        t[i] = cleanOut(b[i]);
+}
+} // namespace
+
+bool CAudioWrapper::queueEvent(const CAudioEvent& event)
+{
+    if (mEventCount >= kEventCapacity)
+        return false;
+    CAudioEvent& e = mEvents[mEventCount++];
+    e = event;
+    // An event before the block runs at its start.
+    if (e.position < 0)
+        e.position = 0;
+    return true;
+}
+
+bool CAudioWrapper::dispatchEvents(std::int32_t& length)
+{
+    bool ran = false;
+    while (mEventCursor < mEventCount) {
+        const CAudioEvent& e = mEvents[mEventCursor];
+        if (e.position != mBlockPosition) {
+            const std::int32_t until = e.position - mBlockPosition;
+            if (until > 0 && until < length)
+                length = until;
+            break;
+        }
+        if (e.kind == CAudioEvent::kMidi)
+            onMidiEvent(e);
+        else if (e.kind == CAudioEvent::kParam)
+            onParamEvent(e);
+        ++mEventCursor;
+        ran = true;
+    }
+    return ran;
+}
+
+void CAudioWrapper::exchange(bool firstPiece)
+{
+    ++mExchangeCount;
+    CAudioEnv* env = mEnv.audioEnv;
+    // The other side holds the exchange lock only briefly, but the audio
+    // thread never waits for it: what it could not take or hand back now
+    // waits for the next exchange (the next piece or block).
+    if (firstPiece && env->exchangeLock.tryEnter()) {
+        env->timeField1 = env->timeField2;
+        env->exchangeLock.leave();
+    }
+    CAudioParamPendingList pending;
+    if (mEnv.collector->tryTakePendingList(pending)) {
+        CAudioParamCollector::applyPendingList(pending);
+        mApplied.append(pending);
+    }
+    // Freed on the side that made them, never here.
+    mEnv.collector->tryReturnAppliedList(mApplied);
+    onPendingChangesApplied();
+    if (firstPiece && mVizCollector)
+        mVizCollector->processAudio();
+}
+
+void CAudioWrapper::copyInputs(void* const* inputs, std::int32_t offset, std::int32_t length)
+{
+    double* buffers[kAudioPortChannels];
+    const std::int32_t count = mInput.declaredCount;
+    const std::int32_t hostCount = mInputCount;
+    for (std::int32_t c = 0; c < count; ++c) {
+        double* b = mPool->take(length);
+        const void* source = nullptr;
+        if (inputs && c < hostCount)
+            source = mInputInterleaved ? inputs[0] : inputs[c];
+        if (!source) {
+            for (std::int32_t i = 0; i < length; ++i)
+                b[i] = 0.0;
+        } else if (mInputInterleaved) {
+            for (std::int32_t i = 0; i < length; ++i) {
+                const std::size_t at = std::size_t(offset + i) * std::size_t(hostCount) + std::size_t(c);
+                b[i] = clean(mInput64 ? static_cast<const double*>(source)[at] : static_cast<const float*>(source)[at]);
+            }
+        } else if (mInput64) {
+            cleanFromDoubles(static_cast<const double*>(source) + offset, b, length);
+        } else {
+            cleanFromFloats(static_cast<const float*>(source) + offset, b, length);
+        }
+        buffers[c] = b;
+    }
+    mInput.feed(buffers, count, length);
+}
+
+void CAudioWrapper::writeOutputs(void* const* outputs, std::int32_t offset, std::int32_t length)
+{
+    if (!outputs)
+        return;
+    const CAudioPort* port = mOutput->mainPort;
+    const std::int32_t produced = port ? port->channelCount : 0;
+    for (std::int32_t c = 0; c < mOutputCount; ++c) {
+        void* target = mOutputInterleaved ? outputs[0] : outputs[c];
+        if (!target)
+            continue;
+        const double* b = c < produced && port->channelRefs[c] ? port->channelRefs[c]->buffer : nullptr;
+        const std::int32_t n = b ? (mOutput->blockLength < length ? mOutput->blockLength : length) : 0;
+        if (!mOutputInterleaved) {
+            if (mOutput64) {
+                double* t = static_cast<double*>(target) + offset;
+                cleanToDoubles(b, t, n);
+                for (std::int32_t i = n; i < length; ++i)
+                    t[i] = 0.0;
+            } else {
+                float* t = static_cast<float*>(target) + offset;
+                cleanToFloats(b, t, n);
+                for (std::int32_t i = n; i < length; ++i)
+                    t[i] = 0.0f;
+            }
+            continue;
+        }
+        for (std::int32_t i = 0; i < length; ++i) {
+            const double v = i < n ? cleanOut(b[i]) : 0.0;
+            const std::size_t at = std::size_t(offset + i) * std::size_t(mOutputCount) + std::size_t(c);
+            if (mOutput64)
+                static_cast<double*>(target)[at] = v;
+            else
+                static_cast<float*>(target)[at] = toFloat(v);
+        }
+    }
+}
+
+void CAudioWrapper::runPiece(void* const* inputs, void* const* outputs, std::int32_t offset, std::int32_t length)
+{
+    copyInputs(inputs, offset, length);
+    mMain->process();
+    mOutput->run();
+    writeOutputs(outputs, offset, length);
+    mOutput->releaseInputs();
+}
+
+void CAudioWrapper::process(void* const* inputs, void* const* outputs, std::int32_t frames)
+{
+    mPieceCount = 0;
+    mExchangeCount = 0;
+    if (frames <= 0 || !mMain || !mOutput) {
+        mEventCount = 0;
+        return;
+    }
+    DenormalGuard denormals;
+    const std::int32_t latency = mEnv.audioEnv->reportedLatency;
+    // A stable insertion sort: blocks carry few events and nothing allocates.
+    for (std::int32_t i = 1; i < mEventCount; ++i) {
+        const CAudioEvent e = mEvents[i];
+        std::int32_t j = i;
+        for (; j > 0 && mEvents[j - 1].position > e.position; --j)
+            mEvents[j] = mEvents[j - 1];
+        mEvents[j] = e;
+    }
+    mEventCursor = 0;
+    mBlockPosition = 0;
+    bool first = true;
+    std::int32_t offset = 0;
+    std::int32_t remaining = frames;
+    const double rate = mEnv.audioEnv->sampleRate;
+    while (remaining > 0) {
+        std::int32_t piece = remaining < kMaxPiece ? remaining : kMaxPiece;
+        const bool ran = dispatchEvents(piece);
+        if (first || ran)
+            exchange(first);
+        first = false;
+        runPiece(inputs, outputs, offset, piece);
+        if (mPieceCount < std::int32_t(sizeof mPieceLengths / sizeof mPieceLengths[0]))
+            mPieceLengths[mPieceCount] = piece;
+        ++mPieceCount;
+        offset += piece;
+        mBlockPosition += piece;
+        mTime += double(piece) / rate;
+        remaining -= piece;
+    }
+    if (mEnv.audioEnv->reportedLatency != latency)
+        onLatencyChange();
+    mEventCount = 0;
+}
+
+void CAudioWrapper::onLatencyChange()
+{
+    latencyChanged = true;
+    latencyReported = false;
+    setParam(mLatencyChangeParam, 1.0);
+}
+
+void CAudioWrapper::onMidiEvent(const CAudioEvent&) {}
+
+void CAudioWrapper::onParamEvent(const CAudioEvent& event)
+{
+    if (CAudioExtParam* p = mExtParams ? mExtParams->at(event.type) : nullptr)
+        p->setNormalizedValue(event.value);
+}
+
+bool CAudioWrapper::setSampleRate(double rate)
+{
+    if (!std::isfinite(rate) || rate < kMinSampleRate || rate > kMaxSampleRate)
+        return false;
+    CAudioEnv* env = mEnv.audioEnv;
+    {
+        CCriticalSectionLock hold(env->exchangeLock);
+        if (rate == env->sampleRate)
+            return true;
+        env->sampleRate = rate;
+        mLayoutChanged = true;
+    }
+    mInterfaceBase->sendSampleRate(-1);
+    return true;
+}
+
+void CAudioWrapper::setOffline(bool offline)
+{
+    // At once, not through the parameter's pending change: the block that
+    // takes an edit must already see the mode it is rendered in.
+    mEnv.audioEnv->offline.store(offline, std::memory_order_relaxed);
+    if (offline != mOffline) {
+        mOffline = offline;
+        setParam(mOfflineParam, offline ? 1.0 : 0.0);
+    }
+    std::int32_t mode = 0;
+    if (offline) {
+        const double rate = mEnv.audioEnv->sampleRate;
+        mode = mOfflineOversampling + (rate < 72000.0 ? 1 : rate < 144000.0 ? 0 : -1);
+        mode = mode < 0 ? 0 : mode > 3 ? 3 : mode;
+    } else {
+        mode = mRtOversampling - 1;
+    }
+    if (mode != mOversamplingMode) {
+        mOversamplingMode = mode;
+        setParam(mOversamplingParam, double(mode));
+    }
+}
+
+void CAudioWrapper::setHostTempo(double tempo)
+{
+    if (!mUseHostTempo || tempo == mHostTempo)
+        return;
+    mHostTempo = tempo;
+    setParam(mTempoParam, tempo);
+}
+
+void CAudioWrapper::setHostRecording(bool recording)
+{
+    if (!mUseHostRecording || recording == mHostRecordingState)
+        return;
+    mHostRecordingState = recording;
+    setParam(mRecordingParam, recording ? 1.0 : 0.0);
+}
+
+void CAudioWrapper::setInputFormat(std::int32_t channels, bool is64, bool interleaved, std::int32_t sideChannels,
+                                   bool, bool)
+{
+    mInput64 = is64;
+    mInputInterleaved = interleaved;
+    if (channels < 0)
+        channels = 0;
+    if (sideChannels < 0)
+        sideChannels = 0;
+    const std::int32_t total = channels + sideChannels;
+    if (total != mInputCount || sideChannels != mSideCount) {
+        CCriticalSectionLock hold(mEnv.audioEnv->exchangeLock);
+        mInputCount = total;
+        mSideCount = sideChannels;
+        mLayoutChanged = true;
+    }
+}
+
+void CAudioWrapper::setOutputFormat(std::int32_t channels, bool is64, bool interleaved)
+{
+    mOutput64 = is64;
+    mOutputInterleaved = interleaved;
+    if (channels < 0)
+        channels = 0;
+    if (channels != mOutputCount) {
+        CCriticalSectionLock hold(mEnv.audioEnv->exchangeLock);
+        mOutputCount = channels;
+        mLayoutChanged = true;
+    }
+    if (mOutput) {
+        mOutput->doublePrecision = is64;
+        mOutput->interleaved = interleaved;
+        mOutput->hostChannelCount = channels;
+    }
+}
+
+void CAudioWrapper::resume()
+{
+    {
+        CCriticalSectionLock hold(mEnv.audioEnv->exchangeLock);
+        if (mEnv.audioEnv->running)
+            return;
+        mEnv.audioEnv->running = true;
+    }
+    mInterfaceBase->sendStartViz(-1);
+    if (!mVizAlwaysActive)
+        mInterfaceBase->sendClearClient();
+    reset();
+}
+
+void CAudioWrapper::suspend()
+{
+    {
+        CCriticalSectionLock hold(mEnv.audioEnv->exchangeLock);
+        if (!mEnv.audioEnv->running)
+            return;
+        mEnv.audioEnv->running = false;
+    }
+    reset();
+    if (mMain)
+        mMain->prepare();
+    if (mOutput)
+        mOutput->prepare();
+    if (!mVizAlwaysActive)
+        mInterfaceBase->sendStopViz(-1);
+    if (mVizCollector)
+        mVizCollector->clearQueues();
+    if (mVizAlwaysActive)
+        mInterfaceBase->sendClearClient();
+}
+
+void CAudioWrapper::applyLayout()
+{
+    if (!mLayoutChanged)
+        return;
+    mLayoutChanged = false;
+    mInterfaceBase->sendIoChannelCounts(-1);
+    mInput.setChannels(mEnv.audioEnv->sampleRate, mInputCount);
+}
+
+void CAudioWrapper::reset()
+{
+    if (!mMain || !mOutput)
+        return;
+    DenormalGuard denormals;
+    applyLayout();
+    mEventCursor = 0;
+    mBlockPosition = 0;
+    std::int32_t one = 1;
+    dispatchEvents(one);
+    exchange(true);
+    const std::int32_t latency = mEnv.audioEnv->reportedLatency;
+    // One silent sample through the graph; nothing reaches the host.
+    const bool interleaved = mInputInterleaved;
+    mInputInterleaved = false;
+    copyInputs(nullptr, 0, 1);
+    mInputInterleaved = interleaved;
+    mMain->process();
+    mOutput->run();
+    mOutput->releaseInputs();
+    mTime += 1.0 / mEnv.audioEnv->sampleRate;
+    if (mEnv.audioEnv->reportedLatency != latency)
+        onLatencyChange();
+    mEventCount = 0;
+}
+
+} // namespace nrv
