@@ -21,6 +21,19 @@ set(LMX_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 # exported through a version script, -Bsymbolic and -fno-gnu-unique so two
 # plug-ins or a reload never share framework statics, no undefined symbols.
 # OUTPUT_DIR defaults to the program's plug-in folder.
+# lmx_add_host_tool(<name> SOURCES … [LIBS …])
+# A program the build runs on the build machine (definition compiler, bank
+# and preset generators): built into host-tools/, out of the program folder
+# bin/, and never installed.
+function(lmx_add_host_tool name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  if(A_LIBS)
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/host-tools")
+endfunction()
+
 function(lmx_add_vst2_module name)
   cmake_parse_arguments(A "" "OUTPUT_NAME;OUTPUT_DIR" "SOURCES;LIBS;EXPORTS" ${ARGN})
   add_library(${name} MODULE ${A_SOURCES})

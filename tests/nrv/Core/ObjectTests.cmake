@@ -1,6 +1,6 @@
 # nrv_object_tests: the object model of nrv_core (attributes, object tree,
 # compiled definitions and their compiler, application object, events).
-include("${CMAKE_SOURCE_DIR}/tools/nrvdefc/NrvDefinitions.cmake")
+include(NrvDefinitions)
 
 lmx_add_test(nrv_object_tests
   SOURCES
