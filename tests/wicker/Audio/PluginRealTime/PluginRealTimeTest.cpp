@@ -9,6 +9,8 @@
 
 #include "Wicker/Audio/Plugin/MIDI/CBufferMIDITarget.h"
 
+#include "RealTimeProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,25 +19,6 @@
 #include <new>
 #include <thread>
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size))
-    return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace PluginTest;
 using Wicker::Audio::MIDI::CBufferMIDITarget;
@@ -68,7 +51,8 @@ TEST(PluginRealTime, AudioPathAllocatesNothing) {
   rig.core->ProcessBlock(c); // the first block sizes what it needs
   CMIDICCMessage last;
   CMIDIEvent outgoing;
-  const long before = gAllocations.load();
+  lmx::test::RealTimeProbe probe;
+  probe.start();
   for (int i = 0; i < 400; ++i) {
     rig.params->At(1).SetValue((i % 10) / 10.0); // moving parameter, ramped
     if (i % 50 == 0)
@@ -83,7 +67,7 @@ TEST(PluginRealTime, AudioPathAllocatesNothing) {
     rig.core->ProcessBlock(c);
     rig.core->MakeOutputCCMessage(0, outgoing);
   }
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(probe.stop().allocations, 0);
 }
 
 TEST(PluginRealTime, AudioEditorAndTimerThreadsTogether) {
@@ -170,10 +154,11 @@ TEST(PluginRealTime, ObjectHandOverAllocatesNothing) {
     rig.core->GetInputStrings().GetAt(0).SetValue(texts[i % 2]);
     rig.core->GetInputCurves().GetAt(0).SetOwnedValue(new Wicker::Math::CConstantFunction(i));
     rig.objects->SetStatus(texts[i % 2]);
-    const long before = gAllocations.load();
+    lmx::test::RealTimeProbe probe;
+  probe.start();
     rig.core->ProcessBlock(c);
     rig.core->PublishOutputs(false);
-    during += gAllocations.load() - before;
+    during += probe.stop().allocations;
     if (i % 10 == 0)
       rig.core->PurgeInputValues();
   }

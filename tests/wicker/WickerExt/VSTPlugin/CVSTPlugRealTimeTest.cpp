@@ -6,6 +6,8 @@
 
 #include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
 
+#include "RealTimeProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,25 +16,6 @@
 #include <cstring>
 #include <new>
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size))
-    return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -95,7 +78,8 @@ TEST(CVSTPlugRealTime, AudioPathAllocatesNothing) {
 
   // One warm-up block, then the counted ones.
   plug->processReplacing(ip, op, n);
-  const long before = gAllocations.load();
+  lmx::test::RealTimeProbe probe;
+  probe.start();
   for (int b = 0; b < 200; ++b) {
     plug->processEvents(reinterpret_cast<VstEvents*>(&events));
     if (b % 10 == 0)
@@ -110,13 +94,13 @@ TEST(CVSTPlugRealTime, AudioPathAllocatesNothing) {
         in[c][k] = (k == 17 && b % 7 == 0) ? std::nanf("") : level;
     plug->processReplacing(ip, op, n);
   }
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(probe.stop().allocations, 0);
   // The counter does see allocations (the replacement is in effect).
-  const long counted = gAllocations.load();
+  probe.start();
   // (a direct call: the optimiser may drop a new-expression's allocation)
-  void* probe = ::operator new(16);
-  ::operator delete(probe);
-  EXPECT_EQ(gAllocations.load() - counted, 1);
+  void* block = ::operator new(16);
+  ::operator delete(block);
+  EXPECT_EQ(probe.stop().allocations, 1);
   plug->suspend();
   delete plug;
 }
