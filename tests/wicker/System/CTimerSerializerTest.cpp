@@ -1,5 +1,7 @@
 #include "Wicker/System/CTimerSerializer.h"
 
+#include "WickerManualTimers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,21 +13,7 @@ using namespace Wicker::System;
 namespace {
 
 /// The underlying provider: records what the serialiser asks of it.
-struct CFakeProvider : ITimerProvider {
-  int period = -1;
-  int starts = 0;
-  int stops = 0;
-  bool StartTimer(int p, Core::ICommand*) override {
-    period = p;
-    ++starts;
-    return true;
-  }
-  bool StopTimer(Core::ICommand*, bool) override {
-    period = -1;
-    ++stops;
-    return true;
-  }
-};
+using CFakeProvider = Wicker::Testing::CManualTimers;
 
 struct CCounter : Core::ICommand {
   int runs = 0;
@@ -53,7 +41,7 @@ TEST(CTimerSerializer, PeriodsRoundUpToTensAndTheBaseIsTheirDivisor) {
   serializer.StartTimer(15, &a);
   serializer.StartTimer(25, &b);
   EXPECT_EQ(serializer.GetBasePeriod(), 10);
-  EXPECT_EQ(provider.period, 10);
+  EXPECT_EQ(provider.Period(), 10);
   for (int tick = 0; tick < 6; ++tick)
     serializer.Execute();
   EXPECT_EQ(a.runs, 3); // every 2 ticks
@@ -66,16 +54,16 @@ TEST(CTimerSerializer, StoppingAClientRaisesTheBaseAndTheLastOneStopsTheTimer) {
   CCounter slow, fast;
   serializer.StartTimer(100, &fast);
   serializer.StartTimer(250, &slow);
-  EXPECT_EQ(provider.period, 50);
+  EXPECT_EQ(provider.Period(), 50);
   const int starts = provider.starts;
   serializer.StopTimer(&slow, false);
-  EXPECT_EQ(provider.period, 100);
+  EXPECT_EQ(provider.Period(), 100);
   EXPECT_EQ(provider.starts, starts + 1);
   serializer.StopTimer(&fast, false);
-  EXPECT_EQ(provider.period, -1);
+  EXPECT_EQ(provider.Period(), -1);
   EXPECT_EQ(serializer.GetBasePeriod(), -1);
   serializer.StartTimer(30, &fast);
-  EXPECT_EQ(provider.period, 30);
+  EXPECT_EQ(provider.Period(), 30);
 }
 
 TEST(CTimerSerializer, ClientsMayStopThemselvesDuringATick) {
@@ -113,5 +101,5 @@ TEST(CTimerSerializer, ResetCountersRestartsEveryPeriod) {
   serializer.Execute();
   EXPECT_EQ(a.runs, 1);
   serializer.SetEnabled(true);
-  EXPECT_EQ(provider.period, 10);
+  EXPECT_EQ(provider.Period(), 10);
 }

@@ -1,5 +1,7 @@
 #include "Wicker/System/CTimerWithThreadSynchronization.h"
 
+#include "WickerManualTimers.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -120,17 +122,7 @@ TEST(CThreadedTimer, DisablingKeepsClientsAndEnablingResumesThem) {
 }
 
 TEST(CThreadInvokerSerializer, BatchesRunInPostingOrderOnEachTick) {
-  struct CFake : ITimerProvider {
-    Core::ICommand* timer = nullptr;
-    bool StartTimer(int, Core::ICommand* c) override {
-      timer = c;
-      return true;
-    }
-    bool StopTimer(Core::ICommand*, bool) override {
-      timer = nullptr;
-      return true;
-    }
-  } timers;
+  Wicker::Testing::CManualTimers timers;
   CManualInvoker inner;
   CThreadInvokerSerializer invoker(&inner, &timers, 50);
   std::vector<int> order;
@@ -145,8 +137,8 @@ TEST(CThreadInvokerSerializer, BatchesRunInPostingOrderOnEachTick) {
   invoker.Execute(); // not refreshing: nothing runs
   EXPECT_TRUE(order.empty());
   invoker.StartRefresh();
-  ASSERT_NE(timers.timer, nullptr);
-  timers.timer->Execute();
+  ASSERT_NE(timers.Last(), nullptr);
+  timers.Last()->Execute();
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
   invoker.StopRefresh();
   invoker.AsyncExecute(new CAppend(order, 3), true);

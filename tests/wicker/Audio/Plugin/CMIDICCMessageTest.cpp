@@ -10,6 +10,8 @@
 #include "Wicker/Audio/Plugin/CPluginObjectsExposure.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 
+#include "WickerManualTimers.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -30,27 +32,7 @@ using Wicker::DataModel::IConstCaptureParam;
 namespace {
 
 /// Timers that remember their periods and run only when ticked.
-struct CTimers : Wicker::System::ITimerProvider {
-  std::map<Wicker::Core::ICommand*, int> periods;
-  int deleted = 0;
-  bool StartTimer(int ms, Wicker::Core::ICommand* c) override {
-    periods[c] = ms;
-    return true;
-  }
-  bool StopTimer(Wicker::Core::ICommand* c, bool deleteCommand) override {
-    periods.erase(c);
-    if (deleteCommand) {
-      delete c;
-      ++deleted;
-    }
-    return true;
-  }
-  void Tick() {
-    const auto now = periods;
-    for (auto& [c, ms] : now)
-      c->Execute();
-  }
-};
+using CTimers = Wicker::Testing::CManualTimers;
 
 struct CCounter : Wicker::Core::ICommand {
   int runs = 0;
@@ -160,12 +142,12 @@ TEST(CConstMIDICCMessageTimerProxy, ValuesAreLiveAndEarlierMessagesRaiseNothing)
 
 TEST(CConstMIDICCMessageTimerProxy, RefreshTimeRestartsTheTimerAndDestructionStopsIt) {
   ProxyRig rig;
-  ASSERT_EQ(rig.timers.periods.size(), 1u);
-  EXPECT_EQ(rig.timers.periods.begin()->second, 50);
+  ASSERT_EQ(rig.timers.timers.size(), 1u);
+  EXPECT_EQ(rig.timers.timers.begin()->first, 50);
   EXPECT_EQ(rig.proxy->GetRefreshTime(), 50);
   rig.proxy->SetRefreshTime(20);
-  ASSERT_EQ(rig.timers.periods.size(), 1u);
-  EXPECT_EQ(rig.timers.periods.begin()->second, 20);
+  ASSERT_EQ(rig.timers.timers.size(), 1u);
+  EXPECT_EQ(rig.timers.timers.begin()->first, 20);
   EXPECT_EQ(rig.timers.deleted, 1); // the old command went
   rig.proxy->SetRefreshTime(0);
   EXPECT_EQ(rig.proxy->GetRefreshTime(), 1);
@@ -173,7 +155,7 @@ TEST(CConstMIDICCMessageTimerProxy, RefreshTimeRestartsTheTimerAndDestructionSto
   rig.timers.Tick();
   EXPECT_EQ(rig.changed.runs, 1);
   rig.proxy.reset();
-  EXPECT_TRUE(rig.timers.periods.empty());
+  EXPECT_TRUE(rig.timers.timers.empty());
   EXPECT_EQ(rig.timers.deleted, 3);
 }
 

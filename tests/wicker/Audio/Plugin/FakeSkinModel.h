@@ -8,6 +8,7 @@
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Runtime/CDynamicObjectsDictionary.h"
 #include "Wicker/System/CCriticalSection.h"
+#include "WickerManualTimers.h"
 
 #include <algorithm>
 #include <map>
@@ -17,26 +18,7 @@
 
 namespace PluginTest {
 
-class CManualTimers : public Wicker::System::ITimerProvider {
-public:
-  bool StartTimer(int, Wicker::Core::ICommand* command) override {
-    if (std::find(commands.begin(), commands.end(), command) == commands.end())
-      commands.push_back(command);
-    return true;
-  }
-  bool StopTimer(Wicker::Core::ICommand* command, bool deleteCommand) override {
-    commands.erase(std::remove(commands.begin(), commands.end(), command), commands.end());
-    if (deleteCommand)
-      delete command;
-    return true;
-  }
-  void Tick() {
-    const auto now = commands;
-    for (auto* c : now)
-      c->Execute();
-  }
-  std::vector<Wicker::Core::ICommand*> commands;
-};
+using CManualTimers = Wicker::Testing::CManualTimers;
 
 class CFakeSkinModel : public Wicker::Audio::Plugin::IPluginSkinModel {
 public:
