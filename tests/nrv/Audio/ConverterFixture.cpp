@@ -17,6 +17,8 @@
 #include "Core/CClassRecord.h"
 #include "Core/CSharedAttribute.h"
 
+#include "NrvTagRegistration.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,20 +28,35 @@
 
 namespace audiotest {
 
+namespace {
+/// The enumeration converter's record also answers the object events.
+void registerEnumConverterClass(nrv::CClassRecord& record)
+{
+    nrv::registerObjectClass(record);
+    nrv::CAudioParamConverterEnum::registerClass(record);
+}
+} // namespace
+
 void registerAudioTags()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    struct Entry {
-        const char* tag;
-        nrv::CCreatorFunction creator;
-        nrv::CRegisterFunction registration;
-    };
-    static const Entry entries[] = {
+    // The process-wide application-data stores of this program write below
+    // a private folder (the master reads "default-preset" from the local one).
+    const std::filesystem::path appData =
+        std::filesystem::temp_directory_path() / ("nrv-audio-appdata-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(appData);
+    static const struct Cleanup {
+        std::filesystem::path path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{appData};
+    for (nrv::CAppData* store : {&nrv::appDataGlobal(), &nrv::appDataGroup(), &nrv::appDataLocal()})
+        store->setRootFolders(nrv::CTextString((appData.string() + "/").c_str()), nrv::CTextString());
+    ASSERT_EQ(nrvtest::registerTags({
         {"audio:audio-env", &nrv::CAudioEnv::create, nullptr},
-        {"audio:cvt-enum", &nrv::CAudioParamConverterEnum::create, &nrv::CAudioParamConverterEnum::registerClass},
+        {"audio:cvt-enum", &nrv::CAudioParamConverterEnum::create, &registerEnumConverterClass},
         {"audio:cvt-freq", &nrv::CAudioParamConverterFreq::create, nullptr},
         {"audio:cvt-gain", &nrv::CAudioParamConverterGain::create, nullptr},
         {"audio:cvt-real", &nrv::CAudioParamConverterReal::create, nullptr},
@@ -53,28 +70,7 @@ void registerAudioTags()
         {"test:param-undo", &nrv::CAudioParamUndo::create, nullptr},
         {"audio:param-remap", &nrv::CAudioParamRemapDef::create, nullptr},
         {"audio:param-shared-storage", &nrv::CAudioParamSharedStorage::create, nullptr},
-    };
-    // The process-wide application-data stores of this program write below
-    // a private folder (the master reads "default-preset" from the local one).
-    const std::filesystem::path appData =
-        std::filesystem::temp_directory_path() / ("nrv-audio-appdata-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(appData);
-    static const struct Cleanup {
-        std::filesystem::path path;
-        ~Cleanup() { std::filesystem::remove_all(path); }
-    } cleanup{appData};
-    for (nrv::CAppData* store : {&nrv::appDataGlobal(), &nrv::appDataGroup(), &nrv::appDataLocal()})
-        store->setRootFolders(nrv::CTextString((appData.string() + "/").c_str()), nrv::CTextString());
-    // Static: the registry keeps the records for the process.
-    static nrv::CClassRecord records[std::size(entries)];
-    int i = 0;
-    for (const Entry& e : entries) {
-        nrv::CClassRecord* record = &records[i++];
-        nrv::registerObjectClass(*record);
-        if (e.registration)
-            e.registration(*record);
-        ASSERT_EQ(message(nrv::registerCreator(nrv::CTextString(e.tag), e.creator, record)), "");
-    }
+    }), "");
 }
 
 ConverterTree::ConverterTree()

@@ -11,6 +11,8 @@
 #include "Core/CTimer.h"
 #include "nrv_audio_tests_embedded.h"
 
+#include "NrvTagRegistration.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -24,12 +26,7 @@ void registerInterfaceTags()
     if (done)
         return;
     done = true;
-    struct Entry {
-        const char* tag;
-        nrv::CCreatorFunction creator;
-        nrv::CRegisterFunction registration;
-    };
-    static const Entry entries[] = {
+    ASSERT_EQ(nrvtest::registerTags({
         {"audio:cctable", &nrv::CAudioCCTable::create, nullptr},
         {"audio:ext-param", &nrv::CAudioExtParam::create, nullptr},
         {"audio:ext-param-list", &nrv::CAudioExtParamList::create, nullptr},
@@ -40,17 +37,7 @@ void registerInterfaceTags()
         {"other:param-interface-client-connector-uni", &nrv::CParamInterfaceClientConnectorUni::create,
          &nrv::CParamInterfaceClientConnectorUni::registerClass},
         {"ui:ui-event-bridge", &nrv::CStdEventBridge::create, &nrv::CStdEventBridge::registerClass},
-    };
-    static nrv::CClassRecord records[std::size(entries)];
-    int i = 0;
-    for (const Entry& e : entries) {
-        nrv::CClassRecord* record = &records[i++];
-        if (e.registration)
-            e.registration(*record);
-        else
-            nrv::registerObjectClass(*record);
-        ASSERT_EQ(message(nrv::registerCreator(nrv::CTextString(e.tag), e.creator, record)), "");
-    }
+    }), "");
 }
 
 Queued drain(nrv::CParamInterfaceBaseConnectorUni& connector, std::int32_t clientIndex)

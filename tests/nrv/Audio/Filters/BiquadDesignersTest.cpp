@@ -13,6 +13,8 @@
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
 
+#include "NrvTagRegistration.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,19 +33,11 @@ void registerDesignerTags()
     if (done)
         return;
     done = true;
-    static nrv::CClassRecord records[3];
-    const struct {
-        const char* tag;
-        nrv::CCreatorFunction creator;
-    } entries[] = {{"audio:fltgen-bypass", &nrv::CAudioFilterBypassGen::create},
-                   {"audio:fltgen-halden", &nrv::CAudioFilterHaldenGen::create},
-                   {"audio:fltgen-rbj", &nrv::CAudioFilterRBJGen::create}};
-    for (int i = 0; i < 3; ++i) {
-        nrv::registerObjectClass(records[i]);
-        ASSERT_EQ(audiotest::message(nrv::registerCreator(nrv::CTextString(entries[i].tag), entries[i].creator,
-                                                          &records[i])),
-                  "");
-    }
+    ASSERT_EQ(nrvtest::registerTags({
+        {"audio:fltgen-bypass", &nrv::CAudioFilterBypassGen::create},
+        {"audio:fltgen-halden", &nrv::CAudioFilterHaldenGen::create},
+        {"audio:fltgen-rbj", &nrv::CAudioFilterRBJGen::create}
+    }), "");
 }
 
 /// A parameter block of freq, gain and bw.

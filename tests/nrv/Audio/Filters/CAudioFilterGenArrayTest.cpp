@@ -5,6 +5,8 @@
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
 
+#include "NrvTagRegistration.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,19 +20,11 @@ void registerFilterTags()
     if (done)
         return;
     done = true;
-    static nrv::CClassRecord records[3];
-    const struct {
-        const char* tag;
-        nrv::CCreatorFunction creator;
-    } entries[] = {{"audio:fltgen-array", &CAudioFilterGenArray::create},
-                   {"audio:fltgen-array-item", &nrv::CAudioFilterGenArrayItem::create},
-                   {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create}};
-    for (int i = 0; i < 3; ++i) {
-        nrv::registerObjectClass(records[i]);
-        ASSERT_EQ(audiotest::message(nrv::registerCreator(nrv::CTextString(entries[i].tag), entries[i].creator,
-                                                          &records[i])),
-                  "");
-    }
+    ASSERT_EQ(nrvtest::registerTags({
+        {"audio:fltgen-array", &CAudioFilterGenArray::create},
+        {"audio:fltgen-array-item", &nrv::CAudioFilterGenArrayItem::create},
+        {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create}
+    }), "");
 }
 
 struct ArrayTree {

@@ -9,6 +9,8 @@
 #include "Core/CClassRecord.h"
 #include "ModuleTestSupport.h"
 
+#include "NrvTagRegistration.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -106,20 +108,12 @@ void registerTags()
     done = true;
     moduletest::registerModuleTags();
     ASSERT_EQ(processtest::message(nrv::registerModFilterFIRClass()), "");
-    static nrv::CClassRecord records[4];
-    const struct {
-        const char* tag;
-        nrv::CCreatorFunction creator;
-    } entries[] = {{"audio:fltgen-array", &nrv::CAudioFilterGenArray::create},
-                   {"audio:fltgen-array-item", &nrv::CAudioFilterGenArrayItem::create},
-                   {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create},
-                   {"test:fltgen-script", &ScriptGen::create}};
-    for (int i = 0; i < 4; ++i) {
-        nrv::registerObjectClass(records[i]);
-        ASSERT_EQ(processtest::message(nrv::registerCreator(nrv::CTextString(entries[i].tag), entries[i].creator,
-                                                            &records[i])),
-                  "");
-    }
+    ASSERT_EQ(nrvtest::registerTags({
+        {"audio:fltgen-array", &nrv::CAudioFilterGenArray::create},
+        {"audio:fltgen-array-item", &nrv::CAudioFilterGenArrayItem::create},
+        {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create},
+        {"test:fltgen-script", &ScriptGen::create}
+    }), "");
 }
 
 std::string S(const nrv::CTextString& t)

@@ -11,6 +11,8 @@
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
 
+#include "NrvTagRegistration.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -24,23 +26,12 @@ void registerModuleTags()
     if (done)
         return;
     done = true;
-    struct Entry {
-        const char* tag;
-        nrv::CCreatorFunction creator;
-    };
-    static const Entry entries[] = {
+    ASSERT_EQ(nrvtest::registerTags({
         {"audio:modBypass", &nrv::CModBypassDef::create},
         {"audio:modGain", &nrv::CModGainDef::create},
         {"audio:modMSCoder", &nrv::CModMSCoderDef::create},
         {"audio:modRouter", &nrv::CModRouterDef::create},
-    };
-    static nrv::CClassRecord records[std::size(entries)];
-    int i = 0;
-    for (const Entry& e : entries) {
-        nrv::CClassRecord* record = &records[i++];
-        nrv::registerObjectClass(*record);
-        ASSERT_EQ(processtest::message(nrv::registerCreator(nrv::CTextString(e.tag), e.creator, record)), "");
-    }
+    }), "");
 }
 
 Rig::Rig() : name("node")

@@ -10,6 +10,8 @@
 #include "Core/CClassRecord.h"
 #include "ConverterFixture.h"
 
+#include "NrvTagRegistration.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -32,11 +34,7 @@ void registerProcessTags()
         return;
     done = true;
     audiotest::registerAudioTags();
-    struct Entry {
-        const char* tag;
-        nrv::CCreatorFunction creator;
-    };
-    static const Entry entries[] = {
+    ASSERT_EQ(nrvtest::registerTags({
         {"core:object", []() -> nrv::CObject* { return new nrv::CObject; }},
         {"audio:modNode", &nrv::CModNodeDef::create},
         {"audio:modOutput", &nrv::CModOutputDef::create},
@@ -46,14 +44,7 @@ void registerProcessTags()
         {"audio:process-link", &nrv::CAudioProcessLinkDef::create},
         {"test:pass", &TestPassDef::create},
         {"test:one-to-one-filter", &OneToOneFilterDef::create},
-    };
-    static nrv::CClassRecord records[std::size(entries)];
-    int i = 0;
-    for (const Entry& e : entries) {
-        nrv::CClassRecord* record = &records[i++];
-        nrv::registerObjectClass(*record);
-        ASSERT_EQ(message(nrv::registerCreator(nrv::CTextString(e.tag), e.creator, record)), "");
-    }
+    }), "");
 }
 
 namespace {
