@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace platform::gui::test {
 namespace {
@@ -219,21 +220,51 @@ TEST_F(GlEgl, HugeAndEmptyViewsAreClampedAndNeverCrash) {
   EXPECT_EQ(hex(backend->readback(scene.root->handle()).pixel(60, 20)), hex(kGlGrey));
 }
 
-TEST_F(GlEgl, ARefusedContextLeavesAViewThatPaintsNothing) {
-  display->installChooser(std::make_unique<UnknownConfigChooser>());
+struct RefusalCase {
+  const char* name;
+  std::function<std::unique_ptr<GlChooser>()> chooser;
+};
+
+TEST_F(GlEgl, ARefusedFormatOrContextLeavesAViewThatPaintsNothing) {
+  const RefusalCase cases[] = {
+      {"a config the driver does not know", [] { return std::make_unique<UnknownConfigChooser>(); }},
+      {"no format at all", [] { return std::make_unique<RefusingChooser>(); }},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    display->installChooser(c.chooser());
+    GlScene scene;
+    ASSERT_TRUE(buildGlScene(*ui, *display, scene));
+    pump();
+    ASSERT_TRUE(scene.view);
+    EXPECT_FALSE(scene.view->hasContext());
+    EXPECT_EQ(scene.paints, 0);
+    EXPECT_GE(scene.skipped, 1);
+    EXPECT_TRUE(scene.view->vendor().empty());
+    EXPECT_EQ(scene.view->drainErrors(), 0);
+    EXPECT_EQ(scene.view->getProc(nullptr), nullptr);
+    // The children still paint; nothing of GL reaches the view's area.
+    const SharedImage img = backend->readback(scene.root->handle());
+    EXPECT_EQ(hex(img.pixel(10, 50)), hex(kGlGreen));
+    EXPECT_EQ(hex(img.pixel(150, 50)), hex(kGlYellow));
+    EXPECT_NE(hex(img.pixel(90, 40)), hex(scene.picture.quad));
+    EXPECT_NE(hex(img.pixel(60, 20)), hex(scene.picture.clear));
+    scene.root->destroy();
+    pump();
+    display->installChooser(nullptr);
+  }
+}
+
+TEST_F(GlEgl, AHiddenViewShowsWhatIsBelowAndComesBack) {
   GlScene scene;
   ASSERT_TRUE(buildGlScene(*ui, *display, scene));
   pump();
-  ASSERT_TRUE(scene.view);
-  EXPECT_FALSE(scene.view->hasContext());
-  EXPECT_EQ(scene.paints, 0);
-  EXPECT_GE(scene.skipped, 1);
-  EXPECT_TRUE(scene.view->vendor().empty());
-  EXPECT_EQ(scene.view->drainErrors(), 0);
-  // The children still paint.
-  const SharedImage img = backend->readback(scene.root->handle());
-  EXPECT_EQ(hex(img.pixel(10, 50)), hex(kGlGreen));
-  EXPECT_EQ(hex(img.pixel(150, 50)), hex(kGlYellow));
+  scene.glWindow->show(false);
+  pump();
+  EXPECT_EQ(hex(backend->readback(scene.root->handle()).pixel(90, 40)), hex(kGlGrey));
+  scene.glWindow->show(true);
+  pump();
+  expectScene(scene, "shown again");
 }
 
 TEST_F(GlEgl, ErrorsAreDrainedAndTheViewGoesWithItsWindow) {

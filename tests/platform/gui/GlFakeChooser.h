@@ -37,4 +37,10 @@ public:
   std::optional<GlConfig> choose(const GlFormat& wanted) override { return GlConfig{wanted, 0x7FFFFFF0u}; }
 };
 
+/// A driver with no format at all (no double-buffered visual, say).
+class RefusingChooser final : public GlChooser {
+public:
+  std::optional<GlConfig> choose(const GlFormat&) override { return std::nullopt; }
+};
+
 } // namespace platform::gui::test

@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace platform::gui::test {
 namespace {
@@ -289,6 +290,70 @@ TEST_F(GlGlx, ARootTheHostDestroyedTakesItsViewsCleanly) {
   });
   EXPECT_FALSE(current);
   EXPECT_FALSE(x->ui()->isDead());
+  EXPECT_TRUE(noneCurrent());
+}
+
+TEST_F(GlGlx, TheSubwindowFollowsItsWindowsSizePlaceAndVisibility) {
+  Instance a;
+  ASSERT_TRUE(open(a));
+  platform::vst2::host::WindowGeometry g;
+  ASSERT_TRUE(a.host->geometry(a.glWindow, g));
+  EXPECT_TRUE(g.mapped);
+  EXPECT_EQ(g.x, kGlViewRect.left);
+  EXPECT_EQ(g.width, kGlViewRect.width());
+  struct Step {
+    const char* name;
+    std::function<void(GlScene&)> edit;
+    bool mapped;
+    Rect where;
+  };
+  const Step steps[] = {
+      {"moved and resized", [](GlScene& s) { s.glWindow->setBounds(Rect::ofSize(30, 5, 70, 40)); }, true,
+       Rect::ofSize(30, 5, 70, 40)},
+      {"hidden", [](GlScene& s) { s.glWindow->show(false); }, false, Rect::ofSize(30, 5, 70, 40)},
+      {"shown", [](GlScene& s) { s.glWindow->show(true); }, true, Rect::ofSize(30, 5, 70, 40)},
+      // No area: the subwindow cannot be 0x0, so it is hidden.
+      {"empty", [](GlScene& s) { s.glWindow->setBounds(Rect::ofSize(30, 5, 0, 0)); }, false, Rect::ofSize(30, 5, 1, 1)},
+      {"back", [](GlScene& s) { s.glWindow->setBounds(kGlViewRect); }, true, kGlViewRect},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    x->run([&] {
+      step.edit(a.scene);
+      x->ui()->pumpUntilIdle();
+    });
+    ASSERT_TRUE(a.host->geometry(a.glWindow, g));
+    EXPECT_EQ(g.mapped, step.mapped);
+    EXPECT_EQ(g.x, step.where.left);
+    EXPECT_EQ(g.y, step.where.top);
+    EXPECT_EQ(g.width, step.where.width());
+    EXPECT_EQ(g.height, step.where.height());
+  }
+  std::string diff;
+  EXPECT_TRUE(showsColours(*a.host, a.glWindow, viewPoints(a.scene), diff)) << diff;
+  EXPECT_TRUE(noneCurrent());
+}
+
+TEST_F(GlGlx, AnImageUploadedAsATextureReachesTheSubwindow) {
+  Instance a;
+  SharedImage image = SharedImage::allocate(kGlViewRect.width(), kGlViewRect.height());
+  for (std::int32_t y = 0; y < image.height(); ++y)
+    for (std::int32_t px = 0; px < image.width(); ++px)
+      image.row(y)[px] = y < image.height() / 2 ? 0xFF336699u : 0xFFCC0000u;
+  a.scene.picture.image = image;
+  ASSERT_TRUE(open(a));
+  std::string diff;
+  EXPECT_TRUE(
+      showsColours(*a.host, a.glWindow, {{10, 5, 0xFF336699u}, {90, 25, 0xFF336699u}, {10, 50, 0xFFCC0000u}}, diff))
+      << diff;
+}
+
+TEST_F(GlGlx, MakeCurrentOutsideAMessageIsRefused) {
+  Instance a;
+  ASSERT_TRUE(open(a));
+  bool made = true;
+  x->run([&] { made = a.scene.view->makeCurrent(); });
+  EXPECT_FALSE(made);
   EXPECT_TRUE(noneCurrent());
 }
 
