@@ -135,7 +135,8 @@ SharedImage testImage() {
 }
 
 // range(0): 1 GLX under Xvfb, 0 EGL headless; range(1): 1 a 4-sample format
-// (what the OpenGL widgets choose), 0 the plain one.
+// (what the OpenGL widgets choose), 0 the plain one; range(2): 1 with the
+// swap, 0 upload and quad only.
 void BM_GlUploadQuadSwap(benchmark::State& state) {
   std::string error;
   Rig rig(state.range(0) == 1, state.range(1) == 1, error);
@@ -145,11 +146,13 @@ void BM_GlUploadQuadSwap(benchmark::State& state) {
   }
   const SharedImage image = testImage();
   Gl gl;
+  const bool swap = state.range(2) == 1;
   rig.work = [&](GlView& v) {
     if (!gl.finish)
       gl.load(v);
     v.drawImage(image);
-    v.swapBuffers();
+    if (swap)
+      v.swapBuffers();
     gl.finish();
   };
   for (auto _ : state)
@@ -184,8 +187,8 @@ void BM_GlTexSubImageAlone(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GlUploadQuadSwap)
-    ->ArgNames({"glx", "msaa"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"glx", "msaa", "swap"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_GlTexSubImageAlone)

@@ -180,19 +180,22 @@ void GlView::readFrame(SharedImage& frame) const {
   glReadBuffer(GLenum(drawBuffer));
   glReadPixels(0, 0, mWidth, mHeight, GL_BGRA, GL_UNSIGNED_BYTE, frame.data());
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  // GL rows run bottom up; the window's top down. A window has no alpha.
-  std::vector<std::uint32_t> line(static_cast<std::size_t>(mWidth));
+  // GL rows run bottom up, the window's top down, and a window has no
+  // alpha: one pass swaps the rows and makes them opaque.
+  constexpr std::uint32_t kOpaque = 0xFF000000u;
   for (std::int32_t y = 0; y < mHeight / 2; ++y) {
     std::uint32_t* a = frame.row(y);
     std::uint32_t* b = frame.row(mHeight - 1 - y);
-    std::copy(a, a + mWidth, line.begin());
-    std::copy(b, b + mWidth, a);
-    std::copy(line.begin(), line.end(), b);
+    for (std::int32_t x = 0; x < mWidth; ++x) {
+      const std::uint32_t t = a[x];
+      a[x] = b[x] | kOpaque;
+      b[x] = t | kOpaque;
+    }
   }
-  for (std::int32_t y = 0; y < mHeight; ++y) {
-    std::uint32_t* r = frame.row(y);
+  if (mHeight % 2) {
+    std::uint32_t* m = frame.row(mHeight / 2);
     for (std::int32_t x = 0; x < mWidth; ++x)
-      r[x] |= 0xFF000000u;
+      m[x] |= kOpaque;
   }
 }
 

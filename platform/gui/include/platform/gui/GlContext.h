@@ -171,7 +171,8 @@ private:
 /// The handler makes the view in its Create (or later) with createView().
 WindowProc glViewProc(WindowProc inner);
 
-/// The GL side of one UI thread's back end. UI thread only.
+/// The GL side of one UI thread's back end. UI thread only; it must outlive
+/// its views and be destroyed before its UI thread stops.
 class GlDisplay {
 public:
   virtual ~GlDisplay();
@@ -195,7 +196,8 @@ public:
   virtual bool anyCurrent() const = 0;
   /// An entry point of the GL library or an extension; nullptr when unknown.
   virtual void* procAddress(const char* name) const = 0;
-  /// The largest drawable side (the driver's maximum viewport and surface).
+  /// The largest drawable side: 4096, or less when the driver's maximum
+  /// viewport or pbuffer is smaller (known once a context was made).
   std::int32_t maxSide() const { return mMaxSide; }
   /// Distinguishes the back end in logs: "GLX", "EGL".
   virtual const char* apiName() const = 0;
