@@ -334,6 +334,29 @@ TEST_F(GlGlx, TheSubwindowFollowsItsWindowsSizePlaceAndVisibility) {
   EXPECT_TRUE(noneCurrent());
 }
 
+TEST_F(GlGlx, AStormOfResizesEndsWithTheLastSizeAndPicture) {
+  Instance a;
+  ASSERT_TRUE(open(a));
+  x->run([&] {
+    for (int i = 0; i < 200; ++i) {
+      const std::int32_t w = (i * 37) % 130, h = (i * 53) % 90;
+      a.scene.glWindow->setBounds(Rect::ofSize(40 - (i % 7), 10, w, h));
+      if (i % 10 == 0)
+        x->ui()->pumpUntilIdle();
+    }
+    a.scene.glWindow->setBounds(kGlViewRect);
+  });
+  platform::vst2::host::WindowGeometry g;
+  ASSERT_TRUE(a.host->geometry(a.glWindow, g));
+  EXPECT_TRUE(g.mapped);
+  EXPECT_EQ(g.width, kGlViewRect.width());
+  EXPECT_EQ(g.height, kGlViewRect.height());
+  EXPECT_EQ(childCount(a.rootWindow), 1u);
+  std::string diff;
+  EXPECT_TRUE(showsColours(*a.host, a.glWindow, viewPoints(a.scene), diff)) << diff;
+  EXPECT_TRUE(noneCurrent());
+}
+
 TEST_F(GlGlx, AnImageUploadedAsATextureReachesTheSubwindow) {
   Instance a;
   SharedImage image = SharedImage::allocate(kGlViewRect.width(), kGlViewRect.height());
