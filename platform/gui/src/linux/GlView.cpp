@@ -1,0 +1,323 @@
+// What every GL view shares, whatever its drawable: the message scope that
+// allows makeCurrent(), geometry following, the context's strings, GLEW once
+// per process, error draining, the frame read and the texture upload path.
+#include "GlCommon.h"
+
+#include <platform/gui/UiThread.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace platform::gui {
+
+namespace {
+
+// The slot key that ties a window to its view.
+const char kViewSlot = 0;
+
+// The windows (wrapped by glViewProc) whose messages are on this thread's
+// stack, innermost last.
+thread_local std::vector<WindowHandle> tMessages;
+
+bool inMessageOf(WindowHandle handle) {
+  return std::find(tMessages.begin(), tMessages.end(), handle) != tMessages.end();
+}
+
+std::string glString(GLenum name) {
+  const GLubyte* s = glGetString(name);
+  return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+}
+
+} // namespace
+
+namespace gl {
+
+void initGlewOnce() {
+  // GLEW needs a current context; its answer does not matter here (the
+  // frameworks take entry points from getProc and check what they use).
+  static std::once_flag once;
+  std::call_once(once, [] {
+    glewExperimental = GL_TRUE;
+    (void)glewInit();
+    (void)glGetError(); // glewInit may leave GL_INVALID_ENUM on core contexts
+  });
+}
+
+} // namespace gl
+
+std::optional<GlConfig> chooseMultisampled(GlChooser& chooser, const GlFormat& classic, GlFormat multisampled) {
+  for (int samples : {4, 2}) {
+    multisampled.samples = samples;
+    if (auto config = chooser.choose(multisampled))
+      return config;
+  }
+  GlFormat plain = classic;
+  plain.samples = 0;
+  return chooser.choose(plain);
+}
+
+GlView::GlView(GlDisplay& display, Window& window, const GlConfig& config)
+    : mDisplay(display), mWindow(&window), mHandle(window.handle()), mConfig(config) {
+  if (GlView* previous = of(window))
+    previous->detach();
+  window.setSlot(&kViewSlot, this);
+}
+
+GlView::~GlView() {
+  if (mWindow && of(*mWindow) == this)
+    mWindow->setSlot(&kViewSlot, nullptr);
+}
+
+GlView* GlView::of(const Window& window) {
+  return static_cast<GlView*>(window.slot(&kViewSlot));
+}
+
+bool GlView::inMessage() const {
+  return mWindow && inMessageOf(mHandle);
+}
+
+bool GlView::makeCurrent() {
+  if (!mHasContext || !mWindow || mDrawableDead || !inMessage())
+    return false;
+  return bindContext();
+}
+
+void GlView::doneCurrent() {
+  if (mHasContext && contextIsCurrent())
+    unbindContext();
+}
+
+bool GlView::isCurrent() const {
+  return mHasContext && contextIsCurrent();
+}
+
+void GlView::swapBuffers() {
+  if (isCurrent() && mWindow && !mDrawableDead)
+    present();
+}
+
+void* GlView::getProc(const char* name) const {
+  return name ? mDisplay.procAddress(name) : nullptr;
+}
+
+void GlView::follow(std::optional<bool> visibleSelf) {
+  if (!mWindow || mDrawableDead)
+    return;
+  const Rect b = mWindow->bounds();
+  const std::int32_t limit = std::max<std::int32_t>(1, mDisplay.maxSide());
+  const std::int32_t w = std::clamp<std::int32_t>(b.width(), 1, limit);
+  const std::int32_t h = std::clamp<std::int32_t>(b.height(), 1, limit);
+  // A window of no area shows nothing: its drawable is hidden, not 0x0.
+  const bool self = visibleSelf.value_or(mWindow->isVisible());
+  const bool ancestors = !mWindow->parent() || mWindow->parent()->isShown();
+  const bool shown = self && ancestors && b.width() > 0 && b.height() > 0;
+  const std::int32_t x = mWindow->rootX(), y = mWindow->rootY();
+  const bool resized = w != mWidth || h != mHeight;
+  if (mEverPlaced && !resized && shown == mShown && x == mRootX && y == mRootY)
+    return;
+  mWidth = w;
+  mHeight = h;
+  mRootX = x;
+  mRootY = y;
+  mShown = shown;
+  mEverPlaced = true;
+  // A drawable re-made under a current context would leave it bound to the old one.
+  const bool wasCurrent = resized && isCurrent();
+  if (wasCurrent)
+    unbindContext();
+  applyGeometry(resized);
+  if (wasCurrent && !mDrawableDead)
+    bindContext();
+}
+
+void GlView::detach() {
+  if (!mWindow)
+    return;
+  doneCurrent();
+  if (mTexture != 0 && !mDrawableDead && bindContext()) {
+    const GLuint texture = mTexture;
+    glDeleteTextures(1, &texture);
+    unbindContext();
+  }
+  mTexture = 0;
+  releaseDrawable();
+  mDrawableDead = true;
+  if (of(*mWindow) == this)
+    mWindow->setSlot(&kViewSlot, nullptr);
+  mWindow = nullptr;
+}
+
+void GlView::readContextInfo() {
+  gl::initGlewOnce();
+  mVendor = glString(GL_VENDOR);
+  mRenderer = glString(GL_RENDERER);
+  mVersion = glString(GL_VERSION);
+  GLint dims[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+  const GLint side = std::min(dims[0], dims[1]);
+  limitSide(side);
+  drainErrors();
+}
+
+void GlView::limitSide(std::int32_t side) {
+  if (side > 0)
+    mDisplay.mMaxSide = std::min(mDisplay.mMaxSide, side);
+}
+
+void GlView::readFrame(SharedImage& frame) const {
+  if (frame.width() != mWidth || frame.height() != mHeight)
+    frame = SharedImage::allocate(mWidth, mHeight);
+  if (frame.isEmpty())
+    return;
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, frame.strideBytes() / 4);
+  // The buffer being drawn is the frame (the back buffer before a swap; a pbuffer's only one).
+  GLint drawBuffer = GL_BACK;
+  glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+  glReadBuffer(GLenum(drawBuffer));
+  glReadPixels(0, 0, mWidth, mHeight, GL_BGRA, GL_UNSIGNED_BYTE, frame.data());
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  // GL rows run bottom up, the window's top down, and a window has no
+  // alpha: one pass swaps the rows and makes them opaque.
+  constexpr std::uint32_t kOpaque = 0xFF000000u;
+  for (std::int32_t y = 0; y < mHeight / 2; ++y) {
+    std::uint32_t* a = frame.row(y);
+    std::uint32_t* b = frame.row(mHeight - 1 - y);
+    for (std::int32_t x = 0; x < mWidth; ++x) {
+      const std::uint32_t t = a[x];
+      a[x] = b[x] | kOpaque;
+      b[x] = t | kOpaque;
+    }
+  }
+  if (mHeight % 2) {
+    std::uint32_t* m = frame.row(mHeight / 2);
+    for (std::int32_t x = 0; x < mWidth; ++x)
+      m[x] |= kOpaque;
+  }
+}
+
+bool GlView::drawImage(const SharedImage& image) {
+  if (image.isEmpty() || !isCurrent())
+    return false;
+  if (mTexture == 0) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    mTexture = texture;
+  }
+  glBindTexture(GL_TEXTURE_2D, mTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, image.strideBytes() / 4);
+  // The texture keeps its storage while the size stays: a re-upload is a sub-image.
+  GLint tw = 0, th = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+  if (tw == image.width() && th == image.height())
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.data());
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, image.data());
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+
+  // One quad over the viewport, in its own state: the caller's matrices,
+  // blending and depth test are put back afterwards.
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+  glViewport(0, 0, mWidth, mHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_TEXTURE_2D);
+  // Premultiplied source over what is there.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glBegin(GL_QUADS);
+  // Texture row 0 is the image's top row, drawn at the top of the view.
+  glTexCoord2f(0.f, 1.f);
+  glVertex2f(-1.f, -1.f);
+  glTexCoord2f(1.f, 1.f);
+  glVertex2f(1.f, -1.f);
+  glTexCoord2f(1.f, 0.f);
+  glVertex2f(1.f, 1.f);
+  glTexCoord2f(0.f, 0.f);
+  glVertex2f(-1.f, 1.f);
+  glEnd();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glPopAttrib();
+  drainErrors();
+  return true;
+}
+
+int GlView::drainErrors() {
+  if (!isCurrent())
+    return 0;
+  int count = 0;
+  // A lost context can report errors forever; a bound keeps this finite.
+  for (GLenum e = glGetError(); e != GL_NO_ERROR && count < 64; e = glGetError()) {
+    if (!mErrorLogged) {
+      std::fprintf(stderr, "gl view: %s error 0x%04X (reported once per view)\n", mDisplay.apiName(), unsigned(e));
+      mErrorLogged = true;
+    }
+    ++count;
+  }
+  return count;
+}
+
+WindowProc glViewProc(WindowProc inner) {
+  return [inner = std::move(inner)](Window& window, const Msg& msg) -> std::int64_t {
+#ifndef NDEBUG
+    if (tMessages.empty()) {
+      if (GlView* view = GlView::of(window))
+        assert(!view->display().anyCurrent() && "a GL context was left current between messages");
+    }
+#endif
+    const WindowHandle handle = window.handle();
+    struct Scope {
+      explicit Scope(WindowHandle h) { tMessages.push_back(h); }
+      ~Scope() { tMessages.pop_back(); }
+    };
+    std::int64_t result = 0;
+    GlView* paintingView = nullptr;
+    {
+      Scope scope(handle);
+      GlView* view = GlView::of(window);
+      if (view && (msg.id == msg::kSize || msg.id == msg::kMove || msg.id == msg::kPaint))
+        view->syncGeometry();
+      if (view && msg.id == msg::kShowWindow)
+        view->follow(msg.wParam != 0);
+      if (view && msg.id == msg::kPaint) {
+        paintingView = view;
+        view->paintBegins();
+      }
+      result = inner ? inner(window, msg) : window.defaultProc(msg);
+      view = GlView::of(window);
+      if (paintingView && view == paintingView)
+        view->paintEnds();
+    }
+    GlView* view = GlView::of(window);
+    if (view && !inMessageOf(handle))
+      view->doneCurrent();
+    if (msg.id == msg::kNcDestroy && view)
+      view->detach();
+    return result;
+  };
+}
+
+GlDisplay::~GlDisplay() = default;
+
+} // namespace platform::gui
