@@ -277,6 +277,16 @@ std::int64_t Window::defaultProc(const Msg& msg) {
       }
     }
     return 0;
+  case msg::kKeyDown:
+  case msg::kKeyUp:
+  case msg::kSysKeyDown:
+  case msg::kSysKeyUp:
+  case msg::kChar:
+  case msg::kSysChar:
+    // A key left to the default is one this window does not want; the back
+    // end may pass it on to the host.
+    mThread.tree().mKeyDefaulted = true;
+    return 0;
   case msg::kMouseWheel:
   case msg::kMouseHWheel:
     // Unhandled wheels go up to the parent.

@@ -155,6 +155,7 @@ struct X11Backend::Impl {
   std::set<unsigned int> keysDown;
   unsigned int lastFilteredKeycode = 0;
   std::size_t swallowed = 0;
+  std::size_t forwardedKeys = 0;
   std::uint32_t lastServerTime = 0;
   std::uint32_t lastServerTimeAt = 0;
   // Liveness shared with back buffers that may outlive a close.
@@ -596,9 +597,39 @@ struct X11Backend::Impl {
     if (e.character != 0 && e.character < 0x20 && e.character != '\r' && e.character != '\t' && e.character != '\b' &&
         e.character != 0x1B && (e.modifiers & mods::kControl) == 0)
       e.character = 0;
-    if (e.vk == 0 && e.character == 0)
+    // What the handlers leave goes to the host's window, as on Windows the
+    // parent sees keys its child does not take.
+    const RootKind kind = r.spec.kind;
+    const ::Window parent = static_cast<::Window>(r.spec.nativeParent);
+    const Rect bounds = r.spec.bounds;
+    bool taken = false;
+    if (e.vk != 0 || e.character != 0) {
+      sendInput(tree, h, e); // may destroy the root: r is not used after it
+      taken = tree.lastKeyTaken();
+    }
+    if (!taken && kind == RootKind::Embedded && parent != 0 && !k.send_event)
+      forwardKey(parent, bounds, k, press);
+  }
+
+  // Synthetic keys (send_event set) are never passed on: a host that sends us
+  // its keys must not get them back in a loop. Hosts may ignore synthetic
+  // keys altogether; there is no other way into a foreign window.
+  void forwardKey(::Window parent, const Rect& bounds, const XKeyEvent& k, bool press) {
+    if (!usable())
       return;
-    sendInput(tree, h, e);
+    XEvent out{};
+    out.xkey = k;
+    out.xkey.type = press ? KeyPress : KeyRelease;
+    out.xkey.window = parent;
+    out.xkey.subwindow = None;
+    out.xkey.x = k.x + bounds.left;
+    out.xkey.y = k.y + bounds.top;
+    if (out.xkey.keycode == 0)
+      out.xkey.keycode = lastFilteredKeycode;
+    // Propagates up from the parent to the first window that selects keys;
+    // a parent already gone gives a BadWindow that the handler swallows.
+    XSendEvent(display, parent, True, press ? KeyPressMask : KeyReleaseMask, &out);
+    ++forwardedKeys;
   }
 
   bool drain(WindowTree& tree) {
@@ -782,6 +813,9 @@ bool X11Backend::usesSharedMemory() const {
 }
 std::size_t X11Backend::swallowedErrors() const {
   return mImpl->swallowed;
+}
+std::size_t X11Backend::forwardedKeys() const {
+  return mImpl->forwardedKeys;
 }
 bool X11Backend::connectionLost() const {
   return mImpl->lost;

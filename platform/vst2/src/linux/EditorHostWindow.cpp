@@ -13,6 +13,17 @@ namespace platform::vst2::host {
 struct EditorHostWindow::Impl {
   Display* display = nullptr;
   Window window = 0;
+  std::vector<ReceivedKey> keys;
+
+  void pump() {
+    XSync(display, False);
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if ((event.type == KeyPress || event.type == KeyRelease) && event.xkey.window == window)
+        keys.push_back({event.xkey.keycode, event.xkey.state, event.type == KeyPress, event.xkey.send_event != 0});
+    }
+  }
 
   ~Impl() {
     if (!display) return;
@@ -41,7 +52,7 @@ std::unique_ptr<EditorHostWindow> EditorHostWindow::create(int width, int height
     return nullptr;
   }
   XStoreName(d, impl->window, title.c_str());
-  XSelectInput(d, impl->window, StructureNotifyMask | SubstructureNotifyMask);
+  XSelectInput(d, impl->window, StructureNotifyMask | SubstructureNotifyMask | KeyPressMask | KeyReleaseMask);
   XMapWindow(d, impl->window);
   // Editors look at their parent right away; make it exist on the server first.
   XSync(d, False);
@@ -59,12 +70,13 @@ void EditorHostWindow::resize(int width, int height) {
   XSync(mImpl->display, False);
 }
 
-void EditorHostWindow::pump() {
-  XSync(mImpl->display, False);
-  while (XPending(mImpl->display) > 0) {
-    XEvent event;
-    XNextEvent(mImpl->display, &event);
-  }
+void EditorHostWindow::pump() { mImpl->pump(); }
+
+std::vector<ReceivedKey> EditorHostWindow::takeReceivedKeys() {
+  mImpl->pump();
+  std::vector<ReceivedKey> out;
+  out.swap(mImpl->keys);
+  return out;
 }
 
 std::vector<unsigned long> EditorHostWindow::children() const {

@@ -39,6 +39,9 @@ public:
   bool usesSharedMemory() const;
   /// How many X errors on this connection the module's handler swallowed.
   std::size_t swallowedErrors() const;
+  /// How many keys no window took were sent on to an embedded root's host
+  /// window (XSendEvent; hosts may ignore synthetic keys).
+  std::size_t forwardedKeys() const;
   /// After the server went away (the I/O error exit handler ran).
   bool connectionLost() const;
 

@@ -14,6 +14,15 @@ struct WindowGeometry {
   bool mapped = false;
 };
 
+/// A key event that reached the host window itself (an editor passing on a
+/// key it does not want, or input while the host window has the focus).
+struct ReceivedKey {
+  unsigned keycode = 0;
+  unsigned state = 0;  ///< X modifier and button mask
+  bool press = false;
+  bool synthetic = false;  ///< sent with XSendEvent
+};
+
 /// A window's pixels as the server holds them: ARGB32 rows top down; the
 /// alpha byte is 0xFF for windows without an alpha channel (depth 24).
 struct Capture {
@@ -35,6 +44,9 @@ class EditorHostWindow {
   void resize(int width, int height);
   /// Flushes requests and handles pending events without waiting.
   void pump();
+  /// Key events on the host window since it was made (or since the last
+  /// call), oldest first; pumps first.
+  std::vector<ReceivedKey> takeReceivedKeys();
   /// The direct child windows (e.g. the editor's), in stacking order.
   std::vector<unsigned long> children() const;
   /// The geometry and map state of any window on this display; nothing when it does not exist.
