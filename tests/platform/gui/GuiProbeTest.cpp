@@ -207,6 +207,37 @@ TEST(GuiProbe, HostDestroysTheParentBeforeClose) {
   p->closeEditor();
 }
 
+TEST(GuiProbe, ASecondOpenIntoAnotherParentIsRefused) {
+  ASSERT_TRUE(privateServer());
+  RecordingHost recorder;
+  auto p = loadProbe(recorder);
+  ASSERT_TRUE(p);
+  auto first = makeHost(probe::kWidth, probe::kHeight);
+  auto second = makeHost(probe::kWidth, probe::kHeight);
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(p->openEditor(first->windowId()));
+  const unsigned long child = probeChild(*first);
+  ASSERT_NE(child, 0u);
+  void* other = reinterpret_cast<void*>(static_cast<std::uintptr_t>(second->windowId()));
+  EXPECT_EQ(p->dispatch(effEditOpen, 0, 0, other), 0);
+  // The first editor stays where it is; the second parent gets nothing.
+  EXPECT_EQ(probeChild(*first), child);
+  EXPECT_TRUE(second->children().empty());
+  // The second host's window lies over the first; once it is gone, the first
+  // editor repaints what it uncovers.
+  second.reset();
+  std::string diff;
+  EXPECT_TRUE(waitForPixels(*first, child, memoryRender(1), diff)) << diff;
+  p->closeEditor();
+  EXPECT_TRUE(first->children().empty());
+  // Closed, another parent takes it.
+  auto third = makeHost(probe::kWidth, probe::kHeight);
+  ASSERT_TRUE(third);
+  EXPECT_TRUE(p->openEditor(third->windowId()));
+  EXPECT_EQ(third->children().size(), 1u);
+  p->closeEditor();
+}
+
 TEST(GuiProbe, TwoInstancesShareOneUiThreadThatEndsWithTheLast) {
   ASSERT_TRUE(privateServer());
   RecordingHost r1, r2;

@@ -112,6 +112,8 @@ struct X11Backend::Impl {
     ::Window window = 0;
     Visual* visual = nullptr;
     int depth = 0;
+    int screen = 0;        // the screen of its parent
+    Colormap colormap = 0; // made for a visual the screen does not default to
     bool native = false; // BGRX 32 bpp: pixels go out as they are
     bool dead = false;
     bool mapped = false;
@@ -213,7 +215,7 @@ struct X11Backend::Impl {
 
   void openIm() {
     // Compose under Xvfb comes from the local IM; it needs the locale's modifiers.
-    if (!std::setlocale(LC_CTYPE, nullptr))
+    if (!options.inputMethod || !std::setlocale(LC_CTYPE, nullptr))
       return;
     XSetLocaleModifiers("");
     xim = XOpenIM(display, nullptr, nullptr, nullptr);
@@ -267,6 +269,9 @@ struct X11Backend::Impl {
     }
     if (!r.dead && r.window)
       XDestroyWindow(display, r.window);
+    if (r.colormap)
+      XFreeColormap(display, r.colormap); // ours, whatever became of the window
+    r.colormap = 0;
     byWindow.erase(r.window);
     r.window = 0;
   }
@@ -307,23 +312,33 @@ struct X11Backend::Impl {
     return w;
   }
 
-  // The visual for a root: the parent's when it is TrueColor 24 or 32, else
-  // the screen's TrueColor 24 (the child then needs its own colormap).
+  // The visual for a root, on its parent's screen: the parent's when it is
+  // TrueColor (24 and 32 bits go out as they are, 15 and 16 through the
+  // generic conversion), else the deepest TrueColor of that screen (the child
+  // then needs its own colormap). False when the screen has no TrueColor.
   bool pickVisual(::Window parent, Root& r, bool& ownColormap) {
     XWindowAttributes pa{};
     ownColormap = false;
-    if (parent && XGetWindowAttributes(display, parent, &pa) && pa.visual && pa.visual->c_class == TrueColor &&
-        (pa.depth == 24 || pa.depth == 32)) {
+    r.screen = screen;
+    const bool known = parent && XGetWindowAttributes(display, parent, &pa);
+    if (known && pa.screen)
+      r.screen = XScreenNumberOfScreen(pa.screen);
+    if (known && pa.visual && pa.visual->c_class == TrueColor && pa.depth >= 15) {
       r.visual = pa.visual;
       r.depth = pa.depth;
     } else {
       XVisualInfo info{};
-      if (!XMatchVisualInfo(display, screen, 24, TrueColor, &info))
+      bool found = false;
+      for (int depth : {24, 32, 16, 15})
+        if ((found = XMatchVisualInfo(display, r.screen, depth, TrueColor, &info)))
+          break;
+      if (!found)
         return false;
       r.visual = info.visual;
-      r.depth = 24;
-      ownColormap = r.visual != DefaultVisual(display, screen);
+      r.depth = info.depth;
     }
+    // A visual other than the parent's cannot inherit its colormap.
+    ownColormap = r.visual != (known ? pa.visual : DefaultVisual(display, r.screen));
     r.native = r.visual->red_mask == 0xFF0000 && r.visual->green_mask == 0x00FF00 && r.visual->blue_mask == 0x0000FF &&
                ImageByteOrder(display) == LSBFirst;
     return true;
@@ -352,8 +367,13 @@ struct X11Backend::Impl {
     a.border_pixel = 0;
     a.event_mask = StructureNotifyMask | ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                    EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
-    if (ownColormap || r.visual != DefaultVisual(display, screen)) {
-      a.colormap = XCreateColormap(display, parent, r.visual, AllocNone);
+    if (ownColormap) {
+      if (r.visual == DefaultVisual(display, r.screen)) {
+        a.colormap = DefaultColormap(display, r.screen);
+      } else {
+        r.colormap = XCreateColormap(display, parent, r.visual, AllocNone);
+        a.colormap = r.colormap;
+      }
       mask |= CWColormap;
     }
     if (spec.kind == RootKind::Popup) {
@@ -369,6 +389,8 @@ struct X11Backend::Impl {
     if (!r.window || swallowed != before || lost) {
       if (r.window && swallowed == before && !lost)
         XDestroyWindow(display, r.window);
+      if (r.colormap && !lost)
+        XFreeColormap(display, r.colormap);
       return false;
     }
     if (spec.kind != RootKind::Embedded && spec.kind != RootKind::Popup) {
@@ -743,8 +765,15 @@ struct X11Backend::Impl {
       sendInput(tree, h, e);
       return;
     case ConfigureNotify: {
-      // Sizes from outside are clamped; the tree ignores a size it already has.
-      const std::int32_t w = clampSide(ev.xconfigure.width), hgt = clampSide(ev.xconfigure.height);
+      // Our own resizes come back as they were asked. Other sizes are held to
+      // the screen: no more of a root can be seen, and a forged 65535 x 65535
+      // must not make a back buffer of gigabytes.
+      if (ev.xconfigure.width == r.spec.bounds.width() && ev.xconfigure.height == r.spec.bounds.height())
+        return;
+      const int maxW = std::min(kMaxSide, DisplayWidth(display, r.screen));
+      const int maxH = std::min(kMaxSide, DisplayHeight(display, r.screen));
+      const std::int32_t w = std::clamp(ev.xconfigure.width, 1, std::max(maxW, 1));
+      const std::int32_t hgt = std::clamp(ev.xconfigure.height, 1, std::max(maxH, 1));
       if (w == r.spec.bounds.width() && hgt == r.spec.bounds.height())
         return;
       r.spec.bounds = Rect::ofSize(r.spec.bounds.left, r.spec.bounds.top, w, hgt);

@@ -14,6 +14,9 @@ struct X11Options {
   /// Present with plain XPutImage even when MIT-SHM is there (remote displays
   /// take that path anyway; tests force it to cover both).
   bool forcePlainPut = false;
+  /// False: no input method is opened, keys are read with XLookupString
+  /// alone (no compose), as on a server and locale without one.
+  bool inputMethod = true;
   /// The display to open; empty: $DISPLAY.
   std::string displayName;
 
