@@ -462,6 +462,26 @@ struct X11Backend::Impl {
     }
   }
 
+  bool reparentRoot(WindowHandle h, ::Window parent, std::int32_t x, std::int32_t y) {
+    Root* r = live(h);
+    if (!r || r->spec.kind != RootKind::HiddenTopLevel || parent == 0)
+      return false;
+    // The window keeps its visual and colormap: only a parent of its screen takes it.
+    XWindowAttributes pa{};
+    const std::size_t before = swallowed;
+    if (!XGetWindowAttributes(display, parent, &pa) || swallowed != before || !pa.screen ||
+        XScreenNumberOfScreen(pa.screen) != r->screen)
+      return false;
+    XReparentWindow(display, r->window, parent, x, y);
+    XSync(display, False);
+    if (swallowed != before || lost)
+      return false;
+    r->spec.kind = RootKind::Embedded;
+    r->spec.nativeParent = parent;
+    r->spec.bounds = Rect::ofSize(x, y, r->spec.bounds.width(), r->spec.bounds.height());
+    return true;
+  }
+
   SharedImage makeBackBuffer(WindowHandle h, std::int32_t width, std::int32_t height) {
     Root* r = live(h);
     if (!r || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
@@ -877,6 +897,9 @@ void X11Backend::setRootBounds(WindowHandle root, const Rect& bounds) {
   r->spec.bounds = bounds;
   XMoveResizeWindow(mImpl->display, r->window, bounds.left, bounds.top, unsigned(clampSide(bounds.width())),
                     unsigned(clampSide(bounds.height())));
+}
+bool X11Backend::reparentRoot(WindowHandle root, std::uint64_t nativeParent, std::int32_t x, std::int32_t y) {
+  return mImpl->reparentRoot(root, static_cast<::Window>(nativeParent), x, y);
 }
 void X11Backend::showRoot(WindowHandle root, bool show) {
   mImpl->showRoot(root, show);

@@ -141,6 +141,11 @@ public:
   Rect clientRect() const { return {0, 0, mBounds.width(), mBounds.height()}; }
   /// Move and Size (those that changed) before it returns; repaints what moved.
   void setBounds(const Rect& bounds);
+  /// A hidden top-level root moves into a native parent (XReparentWindow) at
+  /// (x, y) and is an embedded root from then on; Move follows when the place
+  /// changed, and all of it repaints. False for other windows, a parent the
+  /// back end refuses, or a back end that cannot.
+  bool reparent(std::uint64_t nativeParent, std::int32_t x, std::int32_t y);
   /// The client origin in its root's coordinates.
   std::int32_t rootX() const;
   std::int32_t rootY() const;

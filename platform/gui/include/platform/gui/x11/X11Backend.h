@@ -54,6 +54,8 @@ public:
   bool createRoot(WindowHandle root, const RootSpec& spec) override;
   void destroyRoot(WindowHandle root) override;
   void setRootBounds(WindowHandle root, const Rect& bounds) override;
+  /// XReparentWindow; the parent must exist and be on the root's screen.
+  bool reparentRoot(WindowHandle root, std::uint64_t nativeParent, std::int32_t x, std::int32_t y) override;
   void showRoot(WindowHandle root, bool show) override;
   SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
   void present(WindowHandle root, const SharedImage& back, const Region& damage) override;
