@@ -1,5 +1,7 @@
 // A top-level X11 window that a plug-in editor can be opened into, for test
-// hosts and tools without a toolkit of their own.
+// hosts and tools without a toolkit of their own. The window itself is in
+// platform_vst2_host; capture() and writePng() and the XTest input are in
+// platform_vst2_host_testing (tests and test hosts only: it needs libXtst).
 #pragma once
 
 #include <cstdint>
@@ -52,6 +54,7 @@ class EditorHostWindow {
   /// The geometry and map state of any window on this display; nothing when it does not exist.
   bool geometry(unsigned long window, WindowGeometry& out) const;
 
+  // ---- platform_vst2_host_testing ----
   /// XGetImage of a whole window (any client's); false when it does not
   /// exist or is not viewable.
   bool capture(unsigned long window, Capture& out) const;
