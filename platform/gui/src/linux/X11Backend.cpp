@@ -155,6 +155,7 @@ struct X11Backend::Impl {
   std::map<WindowHandle, Root> roots;
   std::map<::Window, WindowHandle> byWindow;
   std::set<unsigned int> keysDown;
+  std::map<unsigned int, bool> pressPassedOn; // keycode -> its press went to the host
   unsigned int lastFilteredKeycode = 0;
   std::size_t swallowed = 0;
   std::size_t forwardedKeys = 0;
@@ -649,7 +650,16 @@ struct X11Backend::Impl {
       sendInput(tree, h, e); // may destroy the root: r is not used after it
       taken = tree.lastKeyTaken();
     }
-    if (!taken && kind == RootKind::Embedded && parent != 0 && !k.send_event)
+    // A release goes where its press went (windows often take KeyDown and
+    // leave KeyUp to the default); one without a press seen goes by itself.
+    bool passOn = !taken;
+    if (press) {
+      pressPassedOn[k.keycode] = passOn;
+    } else if (auto it = pressPassedOn.find(k.keycode); it != pressPassedOn.end()) {
+      passOn = it->second;
+      pressPassedOn.erase(it);
+    }
+    if (passOn && kind == RootKind::Embedded && parent != 0 && !k.send_event)
       forwardKey(parent, bounds, k, press);
   }
 
