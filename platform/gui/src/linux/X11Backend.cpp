@@ -159,6 +159,7 @@ struct X11Backend::Impl {
   unsigned int lastFilteredKeycode = 0;
   std::size_t swallowed = 0;
   std::size_t forwardedKeys = 0;
+  unsigned long flushedRequest = 0; // NextRequest() at the last flush
   std::uint32_t lastServerTime = 0;
   std::uint32_t lastServerTimeAt = 0;
   // Liveness shared with back buffers that may outlive a close.
@@ -923,7 +924,13 @@ void X11Backend::present(WindowHandle root, const SharedImage& back, const Regio
 }
 void X11Backend::flush() {
   if (mImpl->usable()) {
-    XFlush(mImpl->display);
+    // Once per loop iteration: with nothing asked since the last flush (an
+    // idle tick) there is nothing to write, and Xlib's flush still reads.
+    const unsigned long next = NextRequest(mImpl->display);
+    if (next != mImpl->flushedRequest) {
+      XFlush(mImpl->display);
+      mImpl->flushedRequest = next;
+    }
     mImpl->wakeIfQueued();
   }
 }
