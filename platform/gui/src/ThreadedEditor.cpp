@@ -1,5 +1,7 @@
 #include "platform/gui/ThreadedEditor.h"
 
+#include "platform/gui/Keys.h"
+
 #include <platform/vst2/Vst2Opcodes.h>
 
 namespace platform::gui {
@@ -8,6 +10,35 @@ namespace {
 
 bool isOutboxOpcode(VstInt32 opcode) {
   return opcode == audioMasterSizeWindow || opcode == audioMasterIOChanged;
+}
+
+// A host key the framework's editor left alone, as a key event of the root
+// that holds the focus (else the active root, else the editor's own root in
+// the host's window). True when a window took it. UI thread.
+bool deliverHostKey(UiThread& ui, void* parent, const VstKeyCode& code, bool down) {
+  const HostKey key = fromVstKeyCode(code);
+  if (key.vk == 0 && key.character == 0)
+    return false;
+  WindowTree& tree = ui.tree();
+  Window* root = tree.focus() ? &tree.focus()->root() : tree.activeRoot();
+  if (!root) {
+    for (Window* r : tree.roots()) {
+      if (r->rootKind() == RootKind::Embedded && r->nativeParent() == reinterpret_cast<std::uintptr_t>(parent)) {
+        root = r;
+        break;
+      }
+    }
+  }
+  if (!root)
+    return false;
+  InputEvent e;
+  e.kind = down ? InputKind::KeyDown : InputKind::KeyUp;
+  e.vk = key.vk;
+  e.character = down ? key.character : 0;
+  e.modifiers = key.modifiers;
+  e.time = tree.now();
+  tree.dispatchInput(root->handle(), e);
+  return tree.lastKeyTaken();
 }
 
 } // namespace
@@ -27,6 +58,7 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
   // UI thread, except where noted.
   std::unique_ptr<AEffEditor> editor;
   std::atomic<bool> open{false}; // decided on the UI thread, read anywhere
+  void* parent = nullptr;        // the host window of the open editor
   bool gone = false;             // the editor was deleted
   const HostCallback host;
   const std::chrono::milliseconds outboxDelay;
@@ -167,6 +199,7 @@ bool ThreadedEditor::open(void* ptr) {
           return; // a second open: false, the first stays
         }
         *ok = core->editor->open(ptr);
+        core->parent = *ok ? ptr : nullptr;
         core->open.store(*ok);
       },
       mLimits.hostCall, false,
@@ -212,22 +245,24 @@ void ThreadedEditor::onHostEntry() {
 }
 
 bool ThreadedEditor::onKeyDown(VstKeyCode& keyCode) {
-  auto handled = std::make_shared<bool>(false);
-  return onUi(
-             [core = mCore, key = keyCode, handled]() mutable {
-               if (core->open.load())
-                 *handled = core->editor->onKeyDown(key);
-             },
-             mLimits.keys) &&
-         *handled;
+  return hostKey(keyCode, true);
 }
 
 bool ThreadedEditor::onKeyUp(VstKeyCode& keyCode) {
+  return hostKey(keyCode, false);
+}
+
+bool ThreadedEditor::hostKey(const VstKeyCode& keyCode, bool down) {
   auto handled = std::make_shared<bool>(false);
   return onUi(
-             [core = mCore, key = keyCode, handled]() mutable {
-               if (core->open.load())
-                 *handled = core->editor->onKeyUp(key);
+             [core = mCore, key = keyCode, handled, down]() mutable {
+               if (!core->open.load())
+                 return;
+               // The framework's editor first; what it leaves becomes a key of our windows.
+               *handled = down ? core->editor->onKeyDown(key) : core->editor->onKeyUp(key);
+               if (!*handled)
+                 if (UiThread* ui = UiThread::current())
+                   *handled = deliverHostKey(*ui, core->parent, key, down);
              },
              mLimits.keys) &&
          *handled;

@@ -156,6 +156,26 @@ void Window::setBounds(const Rect& requested) {
   }
 }
 
+bool Window::reparent(std::uint64_t nativeParent, std::int32_t x, std::int32_t y) {
+  if (!isRoot() || mDestroying || mRootKind != RootKind::HiddenTopLevel) {
+    return false;
+  }
+  if (!mThread.backend().reparentRoot(mHandle, nativeParent, x, y)) {
+    return false;
+  }
+  mRootKind = RootKind::Embedded;
+  mNativeParent = nativeParent;
+  const Rect old = mBounds;
+  mBounds = Rect::ofSize(x, y, old.width(), old.height());
+  if (mBounds.left != old.left || mBounds.top != old.top) {
+    dispatch({msg::kMove, 0, makeLParam(x, y), mThread.tree().now()});
+  }
+  if (!mDestroying && isShown()) {
+    invalidate(); // nothing of it is on the new parent yet
+  }
+  return true;
+}
+
 void Window::show(bool visible) {
   if (mDestroying || visible == isVisible()) {
     return;
@@ -276,6 +296,16 @@ std::int64_t Window::defaultProc(const Msg& msg) {
         setFocus();
       }
     }
+    return 0;
+  case msg::kKeyDown:
+  case msg::kKeyUp:
+  case msg::kSysKeyDown:
+  case msg::kSysKeyUp:
+  case msg::kChar:
+  case msg::kSysChar:
+    // A key left to the default is one this window does not want; the back
+    // end may pass it on to the host.
+    mThread.tree().mKeyDefaulted = true;
     return 0;
   case msg::kMouseWheel:
   case msg::kMouseHWheel:

@@ -298,6 +298,8 @@ bool WindowTree::paintAll() {
 // ---- Input ----
 
 void WindowTree::dispatchInput(WindowHandle rootHandle, const InputEvent& e) {
+  if (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp)
+    mKeyTaken = false; // until a window takes it
   Window* root = find(rootHandle);
   if (!root || !root->isRoot() || root->mDestroying)
     return;
@@ -423,30 +425,41 @@ void WindowTree::pointerEvent(Window& root, const InputEvent& e) {
 void WindowTree::keyEvent(Window& root, const InputEvent& e) {
   Window* target = mFocus ? mFocus : &root;
   const bool alt = (e.modifiers & mods::kAlt) != 0 || e.vk == vk::kMenu;
+  // A key is taken when any of its messages stays out of defaultProc; a key
+  // dispatched from inside a handler keeps its own verdict.
+  bool taken = false;
+  const auto send = [&](Window& w, const Msg& m) {
+    const bool outer = mKeyDefaulted;
+    mKeyDefaulted = false;
+    w.dispatch(m);
+    taken = taken || !mKeyDefaulted;
+    mKeyDefaulted = outer;
+  };
   // lParam: repeat count 1, context bit 29 with Alt, previous state 30, transition 31.
   std::int64_t lParam = 1 | (alt ? (1ll << 29) : 0);
   if (e.kind == InputKind::KeyDown) {
     if (e.repeat)
       lParam |= 1ll << 30;
     const WindowHandle h = target->mHandle;
-    target->dispatch({alt ? msg::kSysKeyDown : msg::kKeyDown, e.vk, lParam, e.time});
+    send(*target, {alt ? msg::kSysKeyDown : msg::kKeyDown, e.vk, lParam, e.time});
     // The translated character comes after KeyDown, to the window that had it.
     target = find(h);
-    if (!target || e.character == 0 || e.character > 0x10FFFF)
-      return;
-    const std::uint32_t charMsg = alt ? msg::kSysChar : msg::kChar;
-    if (e.character >= 0x10000) {
-      const std::uint32_t v = static_cast<std::uint32_t>(e.character) - 0x10000;
-      target->dispatch({charMsg, 0xD800u + (v >> 10), lParam, e.time});
-      if ((target = find(h)))
-        target->dispatch({charMsg, 0xDC00u + (v & 0x3FF), lParam, e.time});
-    } else {
-      target->dispatch({charMsg, static_cast<std::uint64_t>(e.character), lParam, e.time});
+    if (target && e.character != 0 && e.character <= 0x10FFFF) {
+      const std::uint32_t charMsg = alt ? msg::kSysChar : msg::kChar;
+      if (e.character >= 0x10000) {
+        const std::uint32_t v = static_cast<std::uint32_t>(e.character) - 0x10000;
+        send(*target, {charMsg, 0xD800u + (v >> 10), lParam, e.time});
+        if ((target = find(h)))
+          send(*target, {charMsg, 0xDC00u + (v & 0x3FF), lParam, e.time});
+      } else {
+        send(*target, {charMsg, static_cast<std::uint64_t>(e.character), lParam, e.time});
+      }
     }
   } else {
     lParam |= (1ll << 30) | (1ll << 31);
-    target->dispatch({alt ? msg::kSysKeyUp : msg::kKeyUp, e.vk, lParam, e.time});
+    send(*target, {alt ? msg::kSysKeyUp : msg::kKeyUp, e.vk, lParam, e.time});
   }
+  mKeyTaken = taken;
 }
 
 void WindowTree::focusEvent(Window& root, bool in) {

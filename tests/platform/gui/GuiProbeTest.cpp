@@ -207,6 +207,37 @@ TEST(GuiProbe, HostDestroysTheParentBeforeClose) {
   p->closeEditor();
 }
 
+TEST(GuiProbe, ASecondOpenIntoAnotherParentIsRefused) {
+  ASSERT_TRUE(privateServer());
+  RecordingHost recorder;
+  auto p = loadProbe(recorder);
+  ASSERT_TRUE(p);
+  auto first = makeHost(probe::kWidth, probe::kHeight);
+  auto second = makeHost(probe::kWidth, probe::kHeight);
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(p->openEditor(first->windowId()));
+  const unsigned long child = probeChild(*first);
+  ASSERT_NE(child, 0u);
+  void* other = reinterpret_cast<void*>(static_cast<std::uintptr_t>(second->windowId()));
+  EXPECT_EQ(p->dispatch(effEditOpen, 0, 0, other), 0);
+  // The first editor stays where it is; the second parent gets nothing.
+  EXPECT_EQ(probeChild(*first), child);
+  EXPECT_TRUE(second->children().empty());
+  // The second host's window lies over the first; once it is gone, the first
+  // editor repaints what it uncovers.
+  second.reset();
+  std::string diff;
+  EXPECT_TRUE(waitForPixels(*first, child, memoryRender(1), diff)) << diff;
+  p->closeEditor();
+  EXPECT_TRUE(first->children().empty());
+  // Closed, another parent takes it.
+  auto third = makeHost(probe::kWidth, probe::kHeight);
+  ASSERT_TRUE(third);
+  EXPECT_TRUE(p->openEditor(third->windowId()));
+  EXPECT_EQ(third->children().size(), 1u);
+  p->closeEditor();
+}
+
 TEST(GuiProbe, TwoInstancesShareOneUiThreadThatEndsWithTheLast) {
   ASSERT_TRUE(privateServer());
   RecordingHost r1, r2;
@@ -253,15 +284,16 @@ TEST(GuiProbe, CloseWhileTheModalLoopRunsCompletes) {
 
 // The echoes as text: "kind x,y" for positions, "kind n" for keys and characters.
 std::vector<std::string> decodeEchoes(const RecordingHost& recorder) {
-  static const char* const kNames[] = {"LDown",   "LUp",       "LDbl", "MDown", "MUp",          "RDown",     "RUp",
-                                       "WheelUp", "WheelDown", "Key",  "Char",  "ModalStarted", "ModalEnded"};
+  static const char* const kNames[] = {"LDown",     "LUp", "LDbl", "MDown",        "MUp",        "RDown", "RUp",
+                                       "WheelUp",   "WheelDown", "Key", "Char", "ModalStarted", "ModalEnded", "KeyUp"};
   std::vector<std::string> out;
   for (const auto& c : recorder.callsOf(audioMasterAutomate)) {
     const int kind = c.index - probe::kEchoBase;
     if (kind < 0 || kind >= int(std::size(kNames)))
       continue;
     const auto payload = static_cast<std::uint32_t>(c.opt * probe::kEchoScale);
-    const bool keyed = kind == int(probe::Echo::KeyDown) || kind == int(probe::Echo::Char);
+    const bool keyed =
+        kind == int(probe::Echo::KeyDown) || kind == int(probe::Echo::KeyUp) || kind == int(probe::Echo::Char);
     out.push_back(
         std::string(kNames[kind]) + " " +
         (keyed ? std::to_string(payload) : std::to_string(payload & 0xFFF) + "," + std::to_string(payload >> 12)));
@@ -304,8 +336,13 @@ TEST(GuiProbe, XTestInputIsEchoedInOrderInWindowCoordinates) {
          h.moveTo(w, 120, 200), h.press(1), h.moveTo(w, 120, 340), h.moveTo(w, 130, 250), h.release(1);
        },
        {"LDown 300,100", "LUp 300,360", "LDown 120,200", "LUp 130,250"}},
-      {"keys", [&] { h.key("a"), h.key("Return"); }, {"Key 65", "Char 97", "Key 13", "Char 13"}},
-      {"compose", [&] { h.key("Multi_key"), h.key("apostrophe"), h.key("e"); }, {"Key 69", "Char 233"}},
+      {"keys",
+       [&] { h.key("a"), h.key("Return"); },
+       {"Key 65", "Char 97", "KeyUp 65", "Key 13", "Char 13", "KeyUp 13"}},
+      // The releases of Multi_key and the apostrophe name no key of ours.
+      {"compose",
+       [&] { h.key("Multi_key"), h.key("apostrophe"), h.key("e"); },
+       {"Key 69", "Char 233", "KeyUp 69"}},
   };
   for (const Action& a : actions) {
     SCOPED_TRACE(a.name);
@@ -318,6 +355,87 @@ TEST(GuiProbe, XTestInputIsEchoedInOrderInWindowCoordinates) {
   }
   p->closeEditor();
   std::setlocale(LC_CTYPE, oldLocale.c_str());
+}
+
+// VKEY_RETURN and VKEY_F5 of the VST 2.4 virtual keys.
+constexpr unsigned char kVstReturn = 4;
+constexpr unsigned char kVstF5 = 44;
+
+struct HostKeyCase {
+  const char* name;
+  VstKeyCode key;
+  bool taken; // what effEditKeyDown and effEditKeyUp answer
+  std::vector<std::string> downEchoes;
+  std::vector<std::string> upEchoes;
+};
+
+TEST(GuiProbe, HostKeysBecomeKeysOfTheEditorsWindows) {
+  ASSERT_TRUE(privateServer());
+  RecordingHost recorder;
+  auto p = loadProbe(recorder);
+  ASSERT_TRUE(p);
+  auto host = makeHost(probe::kWidth, probe::kHeight);
+  ASSERT_TRUE(host);
+  VstKeyCode letter{'a', 0, 0};
+  // Closed: nobody to take it.
+  EXPECT_EQ(p->dispatch(effEditKeyDown, letter.character, letter.virt, nullptr, letter.modifier), 0);
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  const HostKeyCase cases[] = {
+      {"letter", {'a', 0, 0}, true, {"Key 65", "Char 97"}, {"KeyUp 65"}},
+      {"digit", {'7', 0, 0}, true, {"Key 55", "Char 55"}, {"KeyUp 55"}},
+      {"virtual return", {0, kVstReturn, 0}, true, {"Key 13"}, {"KeyUp 13"}},
+      // The probe leaves function keys to its host: the host gets 0 and keeps them.
+      {"function key", {0, kVstF5, 0}, false, {"Key 116"}, {"KeyUp 116"}},
+      {"no key at all", {0, 0, 0}, false, {}, {}},
+  };
+  for (const HostKeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool down : {true, false}) {
+      recorder.clear();
+      const VstIntPtr answer =
+          p->dispatch(down ? effEditKeyDown : effEditKeyUp, c.key.character, c.key.virt, nullptr, c.key.modifier);
+      EXPECT_EQ(answer, c.taken ? 1 : 0) << (down ? "down" : "up");
+      // The echoes ran on the host's thread while it waited: they are there now.
+      EXPECT_EQ(decodeEchoes(recorder), down ? c.downEchoes : c.upEchoes) << (down ? "down" : "up");
+    }
+  }
+  p->closeEditor();
+}
+
+TEST(GuiProbe, XKeysNobodyTakesGoOnToTheHostWindow) {
+  ASSERT_TRUE(privateServer());
+  RecordingHost recorder;
+  auto p = loadProbe(recorder);
+  ASSERT_TRUE(p);
+  auto host = makeHost(probe::kWidth, probe::kHeight);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->hasXTest());
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  const unsigned long w = probeChild(*host);
+  // A click gives the editor the keyboard.
+  host->moveTo(w, 200, 150);
+  host->click(1);
+  ASSERT_TRUE(waitUntil([&] { return decodeEchoes(recorder).size() >= 2; }));
+  host->takeReceivedKeys();
+  recorder.clear();
+  host->key("a");  // taken by the editor
+  host->key("F5"); // echoed, then left to the host
+  std::vector<std::string> seen;
+  waitUntil([&] { return (seen = decodeEchoes(recorder)).size() >= 5; });
+  EXPECT_EQ(seen, (std::vector<std::string>{"Key 65", "Char 97", "KeyUp 65", "Key 116", "KeyUp 116"}));
+  std::vector<platform::vst2::host::ReceivedKey> keys;
+  waitUntil([&] {
+    for (const auto& k : host->takeReceivedKeys())
+      keys.push_back(k);
+    return keys.size() >= 2;
+  });
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_TRUE(keys[0].press);
+  EXPECT_FALSE(keys[1].press);
+  EXPECT_TRUE(keys[0].synthetic && keys[1].synthetic);
+  EXPECT_NE(keys[0].keycode, 0u);
+  EXPECT_EQ(keys[0].keycode, keys[1].keycode);
+  p->closeEditor();
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // slots, posted and cross-thread messages, wheel routing, roots of each kind.
 #include "GuiTestScene.h"
 
+#include <platform/gui/Keys.h>
+
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 namespace platform::gui::test {
@@ -97,6 +100,48 @@ TEST(Window, WheelGoesToTheWindowUnderThePointerAndUpToItsParent) {
   s.input(*root, e, 10);
   // Screen coordinates: the root's origin added.
   EXPECT_EQ(s.log(), (std::vector<std::string>{"child:MouseWheel", "root:MouseWheel"}));
+}
+
+// Which of a key's messages the focused window keeps from defaultProc decides
+// whether the key was taken (back ends pass the others on to the host).
+TEST(Window, AKeyIsTakenWhenAnyOfItsMessagesStaysOutOfTheDefault) {
+  struct Case {
+    const char* name;
+    InputKind kind;
+    char32_t character;
+    std::set<std::uint32_t> kept; // ids the handler does not give to defaultProc
+    bool taken;
+  };
+  const Case cases[] = {
+      {"down kept", InputKind::KeyDown, U'a', {msg::kKeyDown}, true},
+      {"only the char kept", InputKind::KeyDown, U'a', {msg::kChar}, true},
+      {"down and char defaulted", InputKind::KeyDown, U'a', {}, false},
+      {"down without char defaulted", InputKind::KeyDown, 0, {msg::kChar}, false},
+      {"up kept", InputKind::KeyUp, 0, {msg::kKeyUp}, true},
+      {"up defaulted", InputKind::KeyUp, 0, {msg::kKeyDown}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    Scene::ensureClass("LmxWinPlain", 0);
+    Window* root = s.make("root", "LmxWinPlain", nullptr, Rect::ofSize(0, 0, 40, 40), ws::kVisible,
+                          [&](Window&, const Msg& m) -> std::optional<std::int64_t> {
+                            if (c.kept.count(m.id))
+                              return 0;
+                            return std::nullopt;
+                          });
+    Window* child = s.make("child", "LmxWinPlain", root, Rect::ofSize(5, 5, 10, 10));
+    child->setFocus(); // the focus window has the key; the root's handler never sees it
+    InputEvent e;
+    e.kind = c.kind;
+    e.vk = vk::kA;
+    e.character = c.character;
+    s.input(*root, e, 10);
+    EXPECT_FALSE(s.ui().tree().lastKeyTaken()) << "the focused child defaults every key";
+    root->setFocus();
+    s.input(*root, e, 20);
+    EXPECT_EQ(s.ui().tree().lastKeyTaken(), c.taken);
+  }
 }
 
 TEST(MemoryBackend, RootsOfEveryKindKeepTheirSpecAndVisibility) {

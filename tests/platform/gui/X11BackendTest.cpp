@@ -181,6 +181,53 @@ TEST(X11Backend, TopLevelToolAndPopupRootsMapWhereTheyArePlaced) {
   }
 }
 
+TEST(X11Backend, AHiddenTopLevelMovesIntoAHostWindowLater) {
+  ASSERT_TRUE(privateServer());
+  auto host = makeHost(probe::kWidth + 20, probe::kHeight + 10);
+  ASSERT_TRUE(host);
+  X11Ui x;
+  probe::Scene s, other;
+  std::uint64_t native = 0;
+  ASSERT_TRUE(x.run([&] {
+    s = probe::buildScene(*x.ui(), RootKind::HiddenTopLevel, 0);
+    other = probe::buildScene(*x.ui(), RootKind::HiddenTopLevel, 0);
+    native = s.root ? x.backend().nativeWindow(s.root->handle()) : 0;
+  }));
+  ASSERT_NE(native, 0u);
+  ASSERT_TRUE(other.root);
+  EXPECT_TRUE(host->children().empty());
+  bool moved = false, again = true, refused = true;
+  RootKind kind = RootKind::HiddenTopLevel, otherKind = RootKind::Embedded;
+  Rect bounds;
+  ASSERT_TRUE(x.run([&] {
+    moved = s.root->reparent(host->windowId(), 20, 10);
+    kind = s.root->rootKind();
+    bounds = s.root->bounds();
+    // Once embedded it stays; a parent that does not exist is refused.
+    again = s.root->reparent(host->windowId(), 0, 0);
+    refused = other.root->reparent(0x3FFFFFF0, 0, 0);
+    otherKind = other.root->rootKind();
+    other.root->destroy(); // it lies over the host's window
+  }));
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(kind, RootKind::Embedded);
+  EXPECT_EQ(bounds, Rect::ofSize(20, 10, probe::kWidth, probe::kHeight));
+  EXPECT_FALSE(again);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(otherKind, RootKind::HiddenTopLevel);
+  EXPECT_EQ(host->children(), std::vector<unsigned long>{native});
+  WindowGeometry g;
+  ASSERT_TRUE(host->geometry(native, g));
+  EXPECT_EQ(g.x, 20);
+  EXPECT_EQ(g.y, 10);
+  EXPECT_TRUE(g.mapped);
+  std::string diff;
+  EXPECT_TRUE(waitForPixels(*host, native, memoryRender(1), diff)) << diff;
+  ASSERT_TRUE(x.run([&] { s.root->destroy(); }));
+  EXPECT_TRUE(host->children().empty());
+  EXPECT_FALSE(x.ui()->isDead());
+}
+
 TEST(X11Backend, MonitorsAndScaleComeFromTheServer) {
   auto* server = privateServer();
   ASSERT_TRUE(server);

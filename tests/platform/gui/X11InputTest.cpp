@@ -4,6 +4,8 @@
 #include "GuiTestScene.h"
 #include "X11TestSupport.h"
 
+#include <platform/gui/Keys.h>
+
 #include <gtest/gtest.h>
 
 // After gtest: Xlib's macros (None, Bool) would break its templates.
@@ -145,6 +147,66 @@ TEST(X11Input, XTestActionsArriveAsMessagesInWindowCoordinates) {
   }
   x.stop();
   std::setlocale(LC_CTYPE, oldLocale.c_str());
+}
+
+// A root that takes KeyDown of A and nothing else, as Win32-style windows
+// that leave KeyUp to the default do.
+TEST(X11Input, KeysNoWindowTakesGoToTheHostWindowAndTheirReleasesFollowThePress) {
+  ASSERT_TRUE(privateServer());
+  std::string error;
+  auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "x11 input test", error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(host->hasXTest());
+  X11Ui x;
+  Window* root = nullptr;
+  std::uint64_t native = 0;
+  int clicks = 0;
+  ASSERT_TRUE(x.run([&] {
+    ClassRegistry::add({"LmxX11Keys", 0, 0xFF000000u});
+    CreateParams p;
+    p.className = "LmxX11Keys";
+    p.style = ws::kVisible;
+    p.bounds = Rect::ofSize(0, 0, probe::kWidth, probe::kHeight);
+    p.nativeParent = host->windowId();
+    p.proc = [&](Window& w, const Msg& m) -> std::int64_t {
+      if (m.id == msg::kLButtonUp)
+        ++clicks;
+      if (m.id == msg::kKeyDown && m.wParam == vk::kA)
+        return 0;
+      return w.defaultProc(m);
+    };
+    root = Window::create(*x.ui(), p);
+    native = root ? x.backend().nativeWindow(root->handle()) : 0;
+  }));
+  ASSERT_NE(native, 0u);
+  host->moveTo(native, 20, 20);
+  host->click(1); // the keyboard focus
+  ASSERT_TRUE(waitUntil([&] {
+    int n = 0;
+    x.run([&] { n = clicks; });
+    return n == 1;
+  }));
+  host->takeReceivedKeys();
+  host->key("a");
+  host->key("b");
+  std::vector<platform::vst2::host::ReceivedKey> keys;
+  waitUntil([&] {
+    for (const auto& k : host->takeReceivedKeys())
+      keys.push_back(k);
+    return keys.size() >= 2;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50)); // room for a wrong extra one
+  for (const auto& k : host->takeReceivedKeys())
+    keys.push_back(k);
+  // Only B, pressed and released; A's release stays with the window that took its press.
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_TRUE(keys[0].press && keys[0].synthetic);
+  EXPECT_TRUE(!keys[1].press && keys[1].synthetic);
+  EXPECT_EQ(keys[0].keycode, keys[1].keycode);
+  std::size_t forwarded = 0;
+  ASSERT_TRUE(x.run([&] { forwarded = x.backend().forwardedKeys(); }));
+  EXPECT_EQ(forwarded, 2u);
+  x.stop();
 }
 
 // The test's own handler, for its own connection.

@@ -14,11 +14,29 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::gui::test {
 
 /// The program's Xvfb, started on first use; nullptr (with a test failure) when it cannot start.
 lmx::peers::XvfbFixture* privateServer();
+
+/// A second private Xvfb with screens of its own (e.g. "640x480x24",
+/// "320x240x16"), for parents of other depths and visuals. It leaves $DISPLAY
+/// alone: connect to display() by name.
+class ScreensServer {
+public:
+  explicit ScreensServer(std::vector<std::string> screens);
+  ~ScreensServer();
+  ScreensServer(const ScreensServer&) = delete;
+  ScreensServer& operator=(const ScreensServer&) = delete;
+  /// Empty when the server did not start (a test failure is added).
+  const std::string& display() const { return mDisplay; }
+
+private:
+  int mPid = -1;
+  std::string mDisplay;
+};
 
 /// A UI thread of its own on the X11 back end.
 class X11Ui {

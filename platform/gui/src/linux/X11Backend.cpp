@@ -112,6 +112,8 @@ struct X11Backend::Impl {
     ::Window window = 0;
     Visual* visual = nullptr;
     int depth = 0;
+    int screen = 0;        // the screen of its parent
+    Colormap colormap = 0; // made for a visual the screen does not default to
     bool native = false; // BGRX 32 bpp: pixels go out as they are
     bool dead = false;
     bool mapped = false;
@@ -153,8 +155,11 @@ struct X11Backend::Impl {
   std::map<WindowHandle, Root> roots;
   std::map<::Window, WindowHandle> byWindow;
   std::set<unsigned int> keysDown;
+  std::map<unsigned int, bool> pressPassedOn; // keycode -> its press went to the host
   unsigned int lastFilteredKeycode = 0;
   std::size_t swallowed = 0;
+  std::size_t forwardedKeys = 0;
+  unsigned long flushedRequest = 0; // NextRequest() at the last flush
   std::uint32_t lastServerTime = 0;
   std::uint32_t lastServerTimeAt = 0;
   // Liveness shared with back buffers that may outlive a close.
@@ -212,7 +217,7 @@ struct X11Backend::Impl {
 
   void openIm() {
     // Compose under Xvfb comes from the local IM; it needs the locale's modifiers.
-    if (!std::setlocale(LC_CTYPE, nullptr))
+    if (!options.inputMethod || !std::setlocale(LC_CTYPE, nullptr))
       return;
     XSetLocaleModifiers("");
     xim = XOpenIM(display, nullptr, nullptr, nullptr);
@@ -266,6 +271,9 @@ struct X11Backend::Impl {
     }
     if (!r.dead && r.window)
       XDestroyWindow(display, r.window);
+    if (r.colormap)
+      XFreeColormap(display, r.colormap); // ours, whatever became of the window
+    r.colormap = 0;
     byWindow.erase(r.window);
     r.window = 0;
   }
@@ -306,23 +314,33 @@ struct X11Backend::Impl {
     return w;
   }
 
-  // The visual for a root: the parent's when it is TrueColor 24 or 32, else
-  // the screen's TrueColor 24 (the child then needs its own colormap).
+  // The visual for a root, on its parent's screen: the parent's when it is
+  // TrueColor (24 and 32 bits go out as they are, 15 and 16 through the
+  // generic conversion), else the deepest TrueColor of that screen (the child
+  // then needs its own colormap). False when the screen has no TrueColor.
   bool pickVisual(::Window parent, Root& r, bool& ownColormap) {
     XWindowAttributes pa{};
     ownColormap = false;
-    if (parent && XGetWindowAttributes(display, parent, &pa) && pa.visual && pa.visual->c_class == TrueColor &&
-        (pa.depth == 24 || pa.depth == 32)) {
+    r.screen = screen;
+    const bool known = parent && XGetWindowAttributes(display, parent, &pa);
+    if (known && pa.screen)
+      r.screen = XScreenNumberOfScreen(pa.screen);
+    if (known && pa.visual && pa.visual->c_class == TrueColor && pa.depth >= 15) {
       r.visual = pa.visual;
       r.depth = pa.depth;
     } else {
       XVisualInfo info{};
-      if (!XMatchVisualInfo(display, screen, 24, TrueColor, &info))
+      bool found = false;
+      for (int depth : {24, 32, 16, 15})
+        if ((found = XMatchVisualInfo(display, r.screen, depth, TrueColor, &info)))
+          break;
+      if (!found)
         return false;
       r.visual = info.visual;
-      r.depth = 24;
-      ownColormap = r.visual != DefaultVisual(display, screen);
+      r.depth = info.depth;
     }
+    // A visual other than the parent's cannot inherit its colormap.
+    ownColormap = r.visual != (known ? pa.visual : DefaultVisual(display, r.screen));
     r.native = r.visual->red_mask == 0xFF0000 && r.visual->green_mask == 0x00FF00 && r.visual->blue_mask == 0x0000FF &&
                ImageByteOrder(display) == LSBFirst;
     return true;
@@ -351,8 +369,13 @@ struct X11Backend::Impl {
     a.border_pixel = 0;
     a.event_mask = StructureNotifyMask | ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                    EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
-    if (ownColormap || r.visual != DefaultVisual(display, screen)) {
-      a.colormap = XCreateColormap(display, parent, r.visual, AllocNone);
+    if (ownColormap) {
+      if (r.visual == DefaultVisual(display, r.screen)) {
+        a.colormap = DefaultColormap(display, r.screen);
+      } else {
+        r.colormap = XCreateColormap(display, parent, r.visual, AllocNone);
+        a.colormap = r.colormap;
+      }
       mask |= CWColormap;
     }
     if (spec.kind == RootKind::Popup) {
@@ -368,6 +391,8 @@ struct X11Backend::Impl {
     if (!r.window || swallowed != before || lost) {
       if (r.window && swallowed == before && !lost)
         XDestroyWindow(display, r.window);
+      if (r.colormap && !lost)
+        XFreeColormap(display, r.colormap);
       return false;
     }
     if (spec.kind != RootKind::Embedded && spec.kind != RootKind::Popup) {
@@ -437,6 +462,26 @@ struct X11Backend::Impl {
       XUnmapWindow(display, r->window);
       r->mapped = false;
     }
+  }
+
+  bool reparentRoot(WindowHandle h, ::Window parent, std::int32_t x, std::int32_t y) {
+    Root* r = live(h);
+    if (!r || r->spec.kind != RootKind::HiddenTopLevel || parent == 0)
+      return false;
+    // The window keeps its visual and colormap: only a parent of its screen takes it.
+    XWindowAttributes pa{};
+    const std::size_t before = swallowed;
+    if (!XGetWindowAttributes(display, parent, &pa) || swallowed != before || !pa.screen ||
+        XScreenNumberOfScreen(pa.screen) != r->screen)
+      return false;
+    XReparentWindow(display, r->window, parent, x, y);
+    XSync(display, False);
+    if (swallowed != before || lost)
+      return false;
+    r->spec.kind = RootKind::Embedded;
+    r->spec.nativeParent = parent;
+    r->spec.bounds = Rect::ofSize(x, y, r->spec.bounds.width(), r->spec.bounds.height());
+    return true;
   }
 
   SharedImage makeBackBuffer(WindowHandle h, std::int32_t width, std::int32_t height) {
@@ -596,9 +641,48 @@ struct X11Backend::Impl {
     if (e.character != 0 && e.character < 0x20 && e.character != '\r' && e.character != '\t' && e.character != '\b' &&
         e.character != 0x1B && (e.modifiers & mods::kControl) == 0)
       e.character = 0;
-    if (e.vk == 0 && e.character == 0)
+    // What the handlers leave goes to the host's window, as on Windows the
+    // parent sees keys its child does not take.
+    const RootKind kind = r.spec.kind;
+    const ::Window parent = static_cast<::Window>(r.spec.nativeParent);
+    const Rect bounds = r.spec.bounds;
+    bool taken = false;
+    if (e.vk != 0 || e.character != 0) {
+      sendInput(tree, h, e); // may destroy the root: r is not used after it
+      taken = tree.lastKeyTaken();
+    }
+    // A release goes where its press went (windows often take KeyDown and
+    // leave KeyUp to the default); one without a press seen goes by itself.
+    bool passOn = !taken;
+    if (press) {
+      pressPassedOn[k.keycode] = passOn;
+    } else if (auto it = pressPassedOn.find(k.keycode); it != pressPassedOn.end()) {
+      passOn = it->second;
+      pressPassedOn.erase(it);
+    }
+    if (passOn && kind == RootKind::Embedded && parent != 0 && !k.send_event)
+      forwardKey(parent, bounds, k, press);
+  }
+
+  // Synthetic keys (send_event set) are never passed on: a host that sends us
+  // its keys must not get them back in a loop. Hosts may ignore synthetic
+  // keys altogether; there is no other way into a foreign window.
+  void forwardKey(::Window parent, const Rect& bounds, const XKeyEvent& k, bool press) {
+    if (!usable())
       return;
-    sendInput(tree, h, e);
+    XEvent out{};
+    out.xkey = k;
+    out.xkey.type = press ? KeyPress : KeyRelease;
+    out.xkey.window = parent;
+    out.xkey.subwindow = None;
+    out.xkey.x = k.x + bounds.left;
+    out.xkey.y = k.y + bounds.top;
+    if (out.xkey.keycode == 0)
+      out.xkey.keycode = lastFilteredKeycode;
+    // Propagates up from the parent to the first window that selects keys;
+    // a parent already gone gives a BadWindow that the handler swallows.
+    XSendEvent(display, parent, True, press ? KeyPressMask : KeyReleaseMask, &out);
+    ++forwardedKeys;
   }
 
   bool drain(WindowTree& tree) {
@@ -712,8 +796,15 @@ struct X11Backend::Impl {
       sendInput(tree, h, e);
       return;
     case ConfigureNotify: {
-      // Sizes from outside are clamped; the tree ignores a size it already has.
-      const std::int32_t w = clampSide(ev.xconfigure.width), hgt = clampSide(ev.xconfigure.height);
+      // Our own resizes come back as they were asked. Other sizes are held to
+      // the screen: no more of a root can be seen, and a forged 65535 x 65535
+      // must not make a back buffer of gigabytes.
+      if (ev.xconfigure.width == r.spec.bounds.width() && ev.xconfigure.height == r.spec.bounds.height())
+        return;
+      const int maxW = std::min(kMaxSide, DisplayWidth(display, r.screen));
+      const int maxH = std::min(kMaxSide, DisplayHeight(display, r.screen));
+      const std::int32_t w = std::clamp(ev.xconfigure.width, 1, std::max(maxW, 1));
+      const std::int32_t hgt = std::clamp(ev.xconfigure.height, 1, std::max(maxH, 1));
       if (w == r.spec.bounds.width() && hgt == r.spec.bounds.height())
         return;
       r.spec.bounds = Rect::ofSize(r.spec.bounds.left, r.spec.bounds.top, w, hgt);
@@ -783,6 +874,9 @@ bool X11Backend::usesSharedMemory() const {
 std::size_t X11Backend::swallowedErrors() const {
   return mImpl->swallowed;
 }
+std::size_t X11Backend::forwardedKeys() const {
+  return mImpl->forwardedKeys;
+}
 bool X11Backend::connectionLost() const {
   return mImpl->lost;
 }
@@ -815,6 +909,9 @@ void X11Backend::setRootBounds(WindowHandle root, const Rect& bounds) {
   XMoveResizeWindow(mImpl->display, r->window, bounds.left, bounds.top, unsigned(clampSide(bounds.width())),
                     unsigned(clampSide(bounds.height())));
 }
+bool X11Backend::reparentRoot(WindowHandle root, std::uint64_t nativeParent, std::int32_t x, std::int32_t y) {
+  return mImpl->reparentRoot(root, static_cast<::Window>(nativeParent), x, y);
+}
 void X11Backend::showRoot(WindowHandle root, bool show) {
   mImpl->showRoot(root, show);
 }
@@ -827,7 +924,13 @@ void X11Backend::present(WindowHandle root, const SharedImage& back, const Regio
 }
 void X11Backend::flush() {
   if (mImpl->usable()) {
-    XFlush(mImpl->display);
+    // Once per loop iteration: with nothing asked since the last flush (an
+    // idle tick) there is nothing to write, and Xlib's flush still reads.
+    const unsigned long next = NextRequest(mImpl->display);
+    if (next != mImpl->flushedRequest) {
+      XFlush(mImpl->display);
+      mImpl->flushedRequest = next;
+    }
     mImpl->wakeIfQueued();
   }
 }

@@ -1,6 +1,7 @@
 #include "GuiProbe.h"
 #include "ProbeScene.h"
 
+#include <platform/gui/Keys.h>
 #include <platform/gui/ThreadedEditor.h>
 #include <platform/gui/x11/X11Backend.h>
 #include <platform/vst2/AudioEffectX.h>
@@ -147,11 +148,14 @@ private:
       break;
     }
     case msg::kKeyDown:
-      echo(Echo::KeyDown, static_cast<std::uint32_t>(m.wParam));
-      break;
+    case msg::kKeyUp:
+      echo(m.id == msg::kKeyDown ? Echo::KeyDown : Echo::KeyUp, static_cast<std::uint32_t>(m.wParam));
+      if (m.wParam >= vk::kF1 && m.wParam < vk::kF1 + 24)
+        break; // not ours: the default passes it on
+      return 0;
     case msg::kChar:
       echo(Echo::Char, static_cast<std::uint32_t>(m.wParam));
-      break;
+      return 0;
     default:
       break;
     }

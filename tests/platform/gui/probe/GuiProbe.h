@@ -28,11 +28,13 @@ enum class Echo : int {
   Char,
   ModalStarted,
   ModalEnded,
+  KeyUp,
 };
 inline constexpr int kEchoBase = 1000;
 inline constexpr float kEchoScale = 16777216.0f;
 /// Positions: x | y << 12 (window coordinates, 0..4095); keys: the virtual
-/// key; characters: the code point.
+/// key; characters: the code point. The editor takes every key but the
+/// function keys F1..F24, which it echoes and leaves to the host.
 inline constexpr std::uint32_t packPosition(int x, int y) {
   return (static_cast<std::uint32_t>(x) & 0xFFF) | (static_cast<std::uint32_t>(y) & 0xFFF) << 12;
 }

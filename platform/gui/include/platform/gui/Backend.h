@@ -77,6 +77,13 @@ public:
   /// Destroys it; no request is made for a root already reported Destroyed.
   virtual void destroyRoot(WindowHandle root) = 0;
   virtual void setRootBounds(WindowHandle root, const Rect& bounds) = 0;
+  /// Moves a hidden top-level root into a native parent at (x, y) of the
+  /// parent's coordinates; it is an embedded root from then on. False when
+  /// the parent is refused or the back end cannot (the default).
+  virtual bool reparentRoot(WindowHandle root, std::uint64_t nativeParent, std::int32_t x, std::int32_t y) {
+    (void)root, (void)nativeParent, (void)x, (void)y;
+    return false;
+  }
   virtual void showRoot(WindowHandle root, bool show) = 0;
   /// A back buffer for the root's pixels (MIT-SHM with X11).
   virtual SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) = 0;

@@ -22,6 +22,11 @@ namespace platform::gui {
 /// |---|---|---|
 /// | getRect, open, close, setKnobMode | the editor's own | waits at most hostCall (10 s); false on time-out |
 /// | onKeyDown/Up, onWheel | the editor's own | waits at most keys (100 ms) for "handled" |
+///
+/// A key the framework's editor does not handle becomes a key event of our
+/// windows (KeyDown with its Char, or KeyUp) on the root holding the focus,
+/// else the active root, else the editor's root in the host's window; it is
+/// handled when a window took it (WindowTree::lastKeyTaken).
 /// | idle | an idle tick (the editor's idle()) | runs the outbox; never waits |
 ///
 /// open() while open and close() while closed do nothing (false). An open
@@ -81,6 +86,7 @@ private:
   /// finds its editor, outbox and flags.
   struct Core;
 
+  bool hostKey(const VstKeyCode& keyCode, bool down);
   bool onUi(const std::function<void()>& body, std::chrono::milliseconds limit, bool atDepthZero = false,
             std::function<void()> late = {});
 

@@ -125,6 +125,8 @@ public:
   Window& root();
   bool isRoot() const { return mParent == nullptr; }
   RootKind rootKind() const { return mRootKind; }
+  /// The native parent a root was made in (effEditOpen's window); 0 for children.
+  std::uint64_t nativeParent() const { return mNativeParent; }
   /// Bottom to top.
   const std::vector<Window*>& children() const { return mChildren; }
   const std::string& className() const { return mClass.name; }
@@ -139,6 +141,11 @@ public:
   Rect clientRect() const { return {0, 0, mBounds.width(), mBounds.height()}; }
   /// Move and Size (those that changed) before it returns; repaints what moved.
   void setBounds(const Rect& bounds);
+  /// A hidden top-level root moves into a native parent (XReparentWindow) at
+  /// (x, y) and is an embedded root from then on; Move follows when the place
+  /// changed, and all of it repaints. False for other windows, a parent the
+  /// back end refuses, or a back end that cannot.
+  bool reparent(std::uint64_t nativeParent, std::int32_t x, std::int32_t y);
   /// The client origin in its root's coordinates.
   std::int32_t rootX() const;
   std::int32_t rootY() const;
@@ -244,6 +251,10 @@ public:
   /// roots, coordinates outside the signed 16-bit range and empty or negative
   /// rectangles are ignored.
   void dispatchInput(WindowHandle root, const InputEvent& event);
+  /// Whether a window took the last key event dispatched: false when KeyDown
+  /// (with its Char) or KeyUp, or their Sys forms, all reached defaultProc,
+  /// or no window had the key. Back ends hand keys nobody took to the host.
+  bool lastKeyTaken() const { return mKeyTaken; }
 
   /// One paint pass: every window with a non-empty update region, parents
   /// first; then the damage of each root is presented. True when anything painted.
@@ -307,6 +318,8 @@ private:
     std::int32_t anchorY = 0;
   } mTrack;
   int mActiveDispatches = 0; // handlers running anywhere in the tree
+  bool mKeyTaken = false;    // the last key event's verdict
+  bool mKeyDefaulted = false; // a key message of the dispatch in progress reached defaultProc
   platform::os::MessageTarget mHoverTarget;
   std::uint32_t mHoverTimer = 0;
 };

@@ -14,6 +14,9 @@ struct X11Options {
   /// Present with plain XPutImage even when MIT-SHM is there (remote displays
   /// take that path anyway; tests force it to cover both).
   bool forcePlainPut = false;
+  /// False: no input method is opened, keys are read with XLookupString
+  /// alone (no compose), as on a server and locale without one.
+  bool inputMethod = true;
   /// The display to open; empty: $DISPLAY.
   std::string displayName;
 
@@ -39,6 +42,9 @@ public:
   bool usesSharedMemory() const;
   /// How many X errors on this connection the module's handler swallowed.
   std::size_t swallowedErrors() const;
+  /// How many keys no window took were sent on to an embedded root's host
+  /// window (XSendEvent; hosts may ignore synthetic keys).
+  std::size_t forwardedKeys() const;
   /// After the server went away (the I/O error exit handler ran).
   bool connectionLost() const;
 
@@ -48,6 +54,8 @@ public:
   bool createRoot(WindowHandle root, const RootSpec& spec) override;
   void destroyRoot(WindowHandle root) override;
   void setRootBounds(WindowHandle root, const Rect& bounds) override;
+  /// XReparentWindow; the parent must exist and be on the root's screen.
+  bool reparentRoot(WindowHandle root, std::uint64_t nativeParent, std::int32_t x, std::int32_t y) override;
   void showRoot(WindowHandle root, bool show) override;
   SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
   void present(WindowHandle root, const SharedImage& back, const Region& damage) override;

@@ -1,5 +1,7 @@
 // A top-level X11 window that a plug-in editor can be opened into, for test
-// hosts and tools without a toolkit of their own.
+// hosts and tools without a toolkit of their own. The window itself is in
+// platform_vst2_host; capture() and writePng() and the XTest input are in
+// platform_vst2_host_testing (tests and test hosts only: it needs libXtst).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,15 @@ namespace platform::vst2::host {
 struct WindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;
   bool mapped = false;
+};
+
+/// A key event that reached the host window itself (an editor passing on a
+/// key it does not want, or input while the host window has the focus).
+struct ReceivedKey {
+  unsigned keycode = 0;
+  unsigned state = 0;  ///< X modifier and button mask
+  bool press = false;
+  bool synthetic = false;  ///< sent with XSendEvent
 };
 
 /// A window's pixels as the server holds them: ARGB32 rows top down; the
@@ -35,11 +46,15 @@ class EditorHostWindow {
   void resize(int width, int height);
   /// Flushes requests and handles pending events without waiting.
   void pump();
+  /// Key events on the host window since it was made (or since the last
+  /// call), oldest first; pumps first.
+  std::vector<ReceivedKey> takeReceivedKeys();
   /// The direct child windows (e.g. the editor's), in stacking order.
   std::vector<unsigned long> children() const;
   /// The geometry and map state of any window on this display; nothing when it does not exist.
   bool geometry(unsigned long window, WindowGeometry& out) const;
 
+  // ---- platform_vst2_host_testing ----
   /// XGetImage of a whole window (any client's); false when it does not
   /// exist or is not viewable.
   bool capture(unsigned long window, Capture& out) const;
