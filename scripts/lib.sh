@@ -10,6 +10,7 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 
 lmx_log() { printf '== %s\n' "$*" >&2; }
+lmx_die() { lmx_log "$*"; exit 1; }
 
 # Configures a build folder once; later runs only rebuild what changed.
 lmx_configure() {
