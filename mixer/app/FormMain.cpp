@@ -172,6 +172,7 @@ void TFormMain::BuildWindow() {
     for (QTreeWidget* Tree : {TreeViewInputDevices, TreeViewOutputDevices})
         connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Item) {
             if (TAudioDeviceStream* S = StreamOf(Item)) S->Name = Item->text(0).toStdString();
+            ShowWholeName(Item);
         });
 
     BuildMenus();  // after the trees: their pop-up menus

@@ -35,6 +35,10 @@ class TMixerPanels;
 /// The monitor list's first choice, which stands for none.
 inline constexpr const char* kMonitorPrompt = "Select an enabled output device...";
 
+/// Keeps a device tree item's tooltip on its whole name: at the design width
+/// the trees elide long device names ("Null Output (lm_out)").
+void ShowWholeName(QTreeWidgetItem* Item);
+
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:

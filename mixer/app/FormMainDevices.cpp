@@ -92,6 +92,11 @@ std::vector<TStream*> TFormMain::TreeStreams(const QTreeWidget* Tree) const {
 template std::vector<TInputAudioDeviceStream*> TFormMain::TreeStreams(const QTreeWidget*) const;
 template std::vector<TOutputAudioDeviceStream*> TFormMain::TreeStreams(const QTreeWidget*) const;
 
+void ShowWholeName(QTreeWidgetItem* Item) {
+    // Setting an equal tooltip again would only raise itemChanged once more.
+    if (Item->toolTip(0) != Item->text(0)) Item->setToolTip(0, Item->text(0));
+}
+
 namespace {
 
 template <class TNode>
@@ -109,6 +114,7 @@ void FillTree(QTreeWidget* Tree, std::vector<TNode>& Nodes, const std::vector<QI
             Item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(Node.Stream.get())));
             Item->setFlags(Item->flags() | Qt::ItemIsEditable);
             Item->setIcon(0, Icons[OffImage]);
+            ShowWholeName(Item);
             if (Node.Level < 2) Parents[Node.Level + 1] = Item;
         }
         if (Group->childCount() == 0) new QTreeWidgetItem(Group, QStringList("No compatible device found."));

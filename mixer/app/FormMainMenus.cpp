@@ -113,6 +113,7 @@ void TFormMain::ResetNameToDefaultClick(bool Input) {
     {
         QSignalBlocker Guard(Tree);  // the rename handler would copy the text back
         Item->setText(0, QString::fromStdString(S->DefaultName));
+        ShowWholeName(Item);
     }
     if (S == EditInputAudioDeviceStream) {
         UpdateUIInputDeviceStream(EditInputAudioDeviceStream);

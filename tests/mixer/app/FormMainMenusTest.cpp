@@ -217,9 +217,11 @@ TEST_F(FormMainMenusTest, ResetNameToDefault_BringsBackTheListingName_IDStays) {
     Form->TreeViewOutputDevices->setCurrentItem(Node);
     Node->setText(0, "Studio speakers");  // an edited label
     EXPECT_EQ(S->Name, "Studio speakers");
+    EXPECT_EQ(Node->toolTip(0), "Studio speakers");
     Item(Form->PopupMenuOutputDevices, "Reset Name To Default")->trigger();
     EXPECT_EQ(S->Name, Listed);
     EXPECT_EQ(Node->text(0).toStdString(), Listed);
+    EXPECT_EQ(Node->toolTip(0).toStdString(), Listed);
     EXPECT_EQ(S->ID, ID);
 }
 

@@ -153,6 +153,7 @@ TEST(FormMainTest, Trees_ListTheServersDevicesWithTheirIdsAndTexts) {
     ASSERT_NE(In, nullptr);
     EXPECT_EQ(In->parent(), Group(Form.TreeViewInputDevices, "WASAPI"));
     EXPECT_TRUE(In->text(0).endsWith(" (loopback)")) << In->text(0).toStdString();
+    EXPECT_EQ(In->toolTip(0), In->text(0));  // the whole name where the tree elides it
     QTreeWidgetItem* Out = Form.FindOutputItem(kOut);
     ASSERT_NE(Out, nullptr);
     EXPECT_EQ(Out->parent(), Group(Form.TreeViewOutputDevices, "WASAPI"));
