@@ -141,8 +141,12 @@ std::uint32_t withAlpha(std::uint32_t abgr, double opacity) {
 // Extremes of a cubic along one axis, at t = 0, 1 and where its derivative
 // vanishes.
 void cubicRange(double p0, double p1, double p2, double p3, double& lo, double& hi) {
-  lo = std::min(lo, std::min(p0, p3));
-  hi = std::max(hi, std::max(p0, p3));
+  const double endLo = std::min(p0, p3), endHi = std::max(p0, p3);
+  lo = std::min(lo, endLo);
+  hi = std::max(hi, endHi);
+  if (p1 >= endLo && p1 <= endHi && p2 >= endLo && p2 <= endHi) {
+    return; // control points inside the end points' span: no extreme beyond them
+  }
   const double a = -p0 + 3 * p1 - 3 * p2 + p3;
   const double b = 2 * (p0 - 2 * p1 + p2);
   const double c = p1 - p0;
@@ -205,7 +209,11 @@ public:
 
 private:
   double unitInPixels(std::string_view unit) const {
-    const auto l = parseLength(std::string("1") + std::string(unit));
+    // "1" followed by the unit, read as a length (appended, not concatenated:
+    // GCC 12 warns falsely about the temporary of an operator+ here).
+    std::string one(1, '1');
+    one.append(unit.data(), std::min<std::size_t>(unit.size(), 8));
+    const auto l = parseLength(one);
     const double px = l && l->unit != LengthUnit::Percent && l->unit != LengthUnit::Em && l->unit != LengthUnit::Ex
                           ? toPixels(*l, lengthContext(0))
                           : 1.0;
@@ -502,7 +510,8 @@ bool Document::shape(std::string_view name, const std::vector<XmlAttribute>& att
     bool finite = true;
     std::vector<float> pts(o.pts.size());
     for (std::size_t i = 0; i < o.pts.size(); i += 2) {
-      double x = o.pts[i], y = o.pts[i + 1];
+      double& x = o.pts[i];
+      double& y = o.pts[i + 1];
       s.ctm.apply(x, y);
       finite = finite && std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1e30 && std::fabs(y) < 1e30;
       pts[i] = float(x);
@@ -511,6 +520,8 @@ bool Document::shape(std::string_view name, const std::vector<XmlAttribute>& att
     if (!finite || !std::isfinite(ob[0] + ob[1] + ob[2] + ob[3])) {
       continue;
     }
+    double pb[4]; // in pixels: a curve's bounds do not follow its transform
+    outlineBounds(o.pts, pb);
     ub[0] = std::min(ub[0], ob[0]);
     ub[1] = std::min(ub[1], ob[1]);
     ub[2] = std::max(ub[2], ob[2]);
@@ -521,6 +532,9 @@ bool Document::shape(std::string_view name, const std::vector<XmlAttribute>& att
     p.pts = stored.data();
     p.npts = int(stored.size() / 2);
     p.closed = o.closed ? 1 : 0;
+    for (int k = 0; k < 4; ++k) {
+      p.bounds[k] = float(pb[k]);
+    }
     *link = &p;
     link = &p.next;
   }
@@ -533,7 +547,8 @@ bool Document::shape(std::string_view name, const std::vector<XmlAttribute>& att
     std::snprintf(sh.id, sizeof sh.id, "%s", id->c_str());
   }
   sh.opacity = float(std::clamp(s.opacity, 0.0, 1.0));
-  sh.strokeWidth = float(s.strokeWidth * s.ctm.scale());
+  const double strokeWidth = s.strokeWidth * s.ctm.scale();
+  sh.strokeWidth = std::isfinite(strokeWidth) && strokeWidth < 1e30 ? float(strokeWidth) : 0.0f;
   sh.fillRule = s.fillRule;
   sh.flags = s.visible && s.displayed ? NSVG_FLAGS_VISIBLE : 0;
   sh.paths = first;
@@ -623,10 +638,13 @@ NSVGgradient* Document::makeGradient(const std::string& id, double paintOpacity,
   if (!toPixels.isFinite() || std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c) < 1e-20) {
     return nullptr;
   }
-  NSVGgradient& out = mStore->gradientStore.emplace_back();
-  out = NSVGgradient{};
   const Affine inv = toPixels.inverse();
   const double m[6] = {inv.a, inv.b, inv.c, inv.d, inv.e, inv.f};
+  if (std::any_of(std::begin(m), std::end(m), [](double v) { return !(std::fabs(v) < 1e30); })) {
+    return nullptr; // beyond what the single-precision fields hold
+  }
+  NSVGgradient& out = mStore->gradientStore.emplace_back();
+  out = NSVGgradient{};
   for (int i = 0; i < 6; ++i) {
     out.xform[i] = float(m[i]);
   }
@@ -640,8 +658,9 @@ NSVGgradient* Document::makeGradient(const std::string& id, double paintOpacity,
     const Affine linear{toPixels.a, toPixels.b, toPixels.c, toPixels.d, 0, 0};
     const Affine back = linear.inverse();
     back.apply(px, py);
-    out.fx = float(px);
-    out.fy = float(py);
+    const bool finite = std::fabs(px) < 1e30 && std::fabs(py) < 1e30;
+    out.fx = finite ? float(px) : 0.0f; // the origin when the point cannot be held
+    out.fy = finite ? float(py) : 0.0f;
   }
   auto& stops = mStore->stopStore.emplace_back(g.stops);
   for (auto& st : stops) {
@@ -765,13 +784,10 @@ NSVGimage* Document::finish() {
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
   for (NSVGshape* sh = mStore->shapes; sh; sh = sh->next) {
     for (NSVGpath* p = sh->paths; p; p = p->next) {
-      std::vector<double> pts(p->pts, p->pts + p->npts * 2);
-      double b[4];
-      outlineBounds(pts, b);
-      minX = std::min(minX, b[0]);
-      minY = std::min(minY, b[1]);
-      maxX = std::max(maxX, b[2]);
-      maxY = std::max(maxY, b[3]);
+      minX = std::min(minX, double(p->bounds[0]));
+      minY = std::min(minY, double(p->bounds[1]));
+      maxX = std::max(maxX, double(p->bounds[2]));
+      maxY = std::max(maxY, double(p->bounds[3]));
     }
   }
   const bool haveBounds = minX <= maxX && minY <= maxY;
@@ -790,26 +806,26 @@ NSVGimage* Document::finish() {
     resolvePaint(sh.fill, ps.fill, ps.fillOpacity, ps, post);
     resolvePaint(sh.stroke, ps.stroke, ps.strokeOpacity, ps, post);
     sh.strokeWidth = float(sh.strokeWidth * mOutputScale);
+    // The final placement is a positive scale and a shift: bounds map as points.
     double sb[4] = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (NSVGpath* p = sh.paths; p; p = p->next) {
-      std::vector<double> pts(std::size_t(p->npts) * 2);
       for (int i = 0; i < p->npts; ++i) {
         double x = p->pts[i * 2], y = p->pts[i * 2 + 1];
         post.apply(x, y);
         p->pts[i * 2] = float(x);
         p->pts[i * 2 + 1] = float(y);
-        pts[std::size_t(i) * 2] = x;
-        pts[std::size_t(i) * 2 + 1] = y;
       }
-      double b[4];
-      outlineBounds(pts, b);
-      for (int k = 0; k < 4; ++k) {
-        p->bounds[k] = float(b[k]);
-      }
-      sb[0] = std::min(sb[0], b[0]);
-      sb[1] = std::min(sb[1], b[1]);
-      sb[2] = std::max(sb[2], b[2]);
-      sb[3] = std::max(sb[3], b[3]);
+      double b0 = p->bounds[0], b1 = p->bounds[1], b2 = p->bounds[2], b3 = p->bounds[3];
+      post.apply(b0, b1);
+      post.apply(b2, b3);
+      p->bounds[0] = float(b0);
+      p->bounds[1] = float(b1);
+      p->bounds[2] = float(b2);
+      p->bounds[3] = float(b3);
+      sb[0] = std::min(sb[0], b0);
+      sb[1] = std::min(sb[1], b1);
+      sb[2] = std::max(sb[2], b2);
+      sb[3] = std::max(sb[3], b3);
     }
     for (int k = 0; k < 4; ++k) {
       sh.bounds[k] = float(sb[k]);
