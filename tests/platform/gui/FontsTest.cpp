@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -172,6 +173,44 @@ TEST(FontsHostileConfiguration, SubstitutionsHoldWhateverTheUserRulesSay) {
   } else {
     unsetenv("FONTCONFIG_FILE");
   }
+}
+
+// Whether the process's default configuration gets loaded: a user
+// configuration whose font folder has no cache yet writes one into its own
+// cache folder the moment fontconfig loads it.
+int defaultConfigurationLoaded(bool hostAsks) {
+  lmx::test::TempFolder dir("fonts");
+  const std::string fonts = dir.subdir("fonts");
+  const std::string cache = dir.file("cache");
+  lmx::test::writeFile(fonts + "/Sans.ttf", lmx::test::readFile(kDejaVuSans));
+  lmx::test::writeFile(dir.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts + "</dir><cachedir>" +
+                                                   cache + "</cachedir></fontconfig>\n");
+  setenv("FONTCONFIG_FILE", dir.file("fonts.conf").c_str(), 1);
+  if (hostAsks) {
+    FcConfigGetCurrent();
+  }
+  {
+    Fonts ours;
+    const Font f = ours.resolve(face("Arial"));
+    ours.addPrivateFont(fonts + "/Sans.ttf");
+    ours.resolve(face("Courier New", 20)).measure("text");
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 40, 20);
+    cairo_t* cr = cairo_create(s);
+    f.applyTo(cr);
+    cairo_move_to(cr, 1, 15);
+    cairo_show_text(cr, "Wg");
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+  }
+  struct stat st {};
+  return ::stat(cache.c_str(), &st) == 0 ? 1 : 0;
+}
+
+TEST(FontsDefaultConfiguration, IsNeverLoadedByUs) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The probe itself: a host that asks loads it.
+  EXPECT_EXIT(std::exit(defaultConfigurationLoaded(true)), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(std::exit(defaultConfigurationLoaded(false)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FontsTest, PrivateFontLeavesTheHostConfigurationAlone) {
