@@ -16,8 +16,8 @@ std::string document() {
   for (int i = 0; s.size() < 50 * 1024 - 400; ++i) {
     const std::string n = std::to_string(i % 200);
     s += "<g transform=\"translate(" + n + ",3) rotate(" + std::to_string(i * 7 % 360) + ")\" style=\"opacity:0.9\">";
-    s += "<path d=\"M" + n + " 10 C 20 30, 40 30.5, 50 10 S 80 -10 90 10 Q 100 20 110 10 T 130 10 A 12 8 30 1 1 " +
-         n + " 40 L 5 5 h 10 v 10 z\" fill=\"url(#" + (i % 2 ? "lg" : "rg") + ")\" stroke=\"#000\" stroke-width=\"1.5\"/>";
+    s += "<path d=\"M" + n + " 10 C 20 30, 40 30.5, 50 10 S 80 -10 90 10 Q 100 20 110 10 T 130 10 A 12 8 30 1 1 " + n +
+         " 40 L 5 5 h 10 v 10 z\" fill=\"url(#" + (i % 2 ? "lg" : "rg") + ")\" stroke=\"#000\" stroke-width=\"1.5\"/>";
     s += "<rect x=\"4\" y=\"4\" width=\"30\" height=\"20\" rx=\"3\" fill=\"rgb(10,200,30)\"/>";
     s += "<circle cx=\"20\" cy=\"20\" r=\"" + std::to_string(3 + i % 9) + "\" fill=\"cornflowerblue\"/>";
     s += "<polygon points=\"0,0 10,0 10,10 0,10\" fill=\"none\" stroke=\"red\"/></g>\n";

@@ -94,12 +94,24 @@ bool sameOwner(const std::weak_ptr<const detail::FontFace>& a, const std::shared
 
 } // namespace
 
-const FontDescription& Font::description() const { return mFace ? mFace->description : kNoDescription; }
-const std::string& Font::family() const { return mFace ? mFace->family : kNoText; }
-const std::string& Font::file() const { return mFace ? mFace->file : kNoText; }
-const FontMetrics& Font::metrics() const { return mFace ? mFace->metrics : kNoMetrics; }
-cairo_font_face_t* Font::cairoFace() const { return mFace ? mFace->face : nullptr; }
-cairo_antialias_t Font::antialias() const { return mFace ? mFace->antialias : CAIRO_ANTIALIAS_GRAY; }
+const FontDescription& Font::description() const {
+  return mFace ? mFace->description : kNoDescription;
+}
+const std::string& Font::family() const {
+  return mFace ? mFace->family : kNoText;
+}
+const std::string& Font::file() const {
+  return mFace ? mFace->file : kNoText;
+}
+const FontMetrics& Font::metrics() const {
+  return mFace ? mFace->metrics : kNoMetrics;
+}
+cairo_font_face_t* Font::cairoFace() const {
+  return mFace ? mFace->face : nullptr;
+}
+cairo_antialias_t Font::antialias() const {
+  return mFace ? mFace->antialias : CAIRO_ANTIALIAS_GRAY;
+}
 
 void Font::applyTo(cairo_t* cr) const {
   if (!mFace || !cr) {

@@ -13,9 +13,9 @@ cairo_surface_t* surfaceOver(const PixelView& view) {
   if (!view.isValid()) {
     return nullptr;
   }
-  cairo_surface_t* s = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(view.pixels)), CAIRO_FORMAT_ARGB32, view.width,
-      view.height, view.strideBytes);
+  cairo_surface_t* s =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(view.pixels)),
+                                          CAIRO_FORMAT_ARGB32, view.width, view.height, view.strideBytes);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return nullptr;
@@ -32,8 +32,8 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 } // namespace
 
 bool PixelView::isValid() const {
-  return pixels && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-         strideBytes % 4 == 0 && strideBytes >= cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  return pixels && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && strideBytes % 4 == 0 &&
+         strideBytes >= cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
 }
 
 bool writePngFile(const PixelView& view, const std::string& path) {

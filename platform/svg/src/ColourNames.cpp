@@ -184,6 +184,8 @@ std::optional<std::uint32_t> namedColour(std::string_view name) {
   return 0xFF000000u | b << 16 | g << 8 | r;
 }
 
-std::size_t namedColourCount() { return std::size(kColours); }
+std::size_t namedColourCount() {
+  return std::size(kColours);
+}
 
 } // namespace platform::svg

@@ -66,8 +66,8 @@ void OutlineBuilder::lineTo(double x, double y) {
 }
 
 void OutlineBuilder::quadTo(double x1, double y1, double x, double y) {
-  cubicTo(mX + 2.0 / 3.0 * (x1 - mX), mY + 2.0 / 3.0 * (y1 - mY), x + 2.0 / 3.0 * (x1 - x), y + 2.0 / 3.0 * (y1 - y),
-          x, y);
+  cubicTo(mX + 2.0 / 3.0 * (x1 - mX), mY + 2.0 / 3.0 * (y1 - mY), x + 2.0 / 3.0 * (x1 - x), y + 2.0 / 3.0 * (y1 - y), x,
+          y);
 }
 
 void OutlineBuilder::close() {

@@ -32,7 +32,7 @@ enum class PaintKind { None, Colour, CurrentColour, Reference };
 struct PaintSpec {
   PaintKind kind = PaintKind::None;
   std::uint32_t colour = 0xFF000000u;
-  std::string reference;              // gradient id
+  std::string reference;                 // gradient id
   std::optional<std::uint32_t> fallback; // "url(#id) red"
 };
 
@@ -46,7 +46,7 @@ struct State {
   double opacity = 1; // the product of the ancestors' opacities
   double strokeWidth = 1;
   char fillRule = NSVG_FILLRULE_NONZERO;
-  bool visible = true; // visibility
+  bool visible = true;   // visibility
   bool displayed = true; // no ancestor with display="none"
   std::uint32_t colour = 0xFF000000u;
   double fontSize = 16;
@@ -219,9 +219,7 @@ private:
                           : 1.0;
     return px > 0 ? px : 1.0;
   }
-  LengthContext lengthContext(double percentOf) const {
-    return {mDpi, mStates.back().fontSize, percentOf};
-  }
+  LengthContext lengthContext(double percentOf) const { return {mDpi, mStates.back().fontSize, percentOf}; }
   double diagonal() const { return std::sqrt((mViewW * mViewW + mViewH * mViewH) / 2); }
   // A length attribute in user units; `fallback` when absent or malformed.
   double length(const std::vector<XmlAttribute>& attrs, std::string_view name, double percentOf,
@@ -252,8 +250,8 @@ private:
   bool shape(std::string_view name, const std::vector<XmlAttribute>& attrs);
   void resolvePaint(NSVGpaint& out, const PaintSpec& spec, double paintOpacity, const PendingShape& shape,
                     const Affine& post);
-  NSVGgradient* makeGradient(const std::string& id, double paintOpacity, const PendingShape& shape,
-                             const Affine& post, bool& radial);
+  NSVGgradient* makeGradient(const std::string& id, double paintOpacity, const PendingShape& shape, const Affine& post,
+                             bool& radial);
 
   double mDpi;
   double mOutputScale = 1;
@@ -416,20 +414,23 @@ void Document::gradient(bool radial, const std::vector<XmlAttribute>& attrs) {
     if (!radial) {
       slot = n == "x1" ? &def.x1 : n == "y1" ? &def.y1 : n == "x2" ? &def.x2 : n == "y2" ? &def.y2 : nullptr;
     } else {
-      slot = n == "cx" ? &def.cx : n == "cy" ? &def.cy : n == "r" ? &def.r : n == "fx" ? &def.fx
-                                                                    : n == "fy"        ? &def.fy
-                                                                                       : nullptr;
+      slot = n == "cx"   ? &def.cx
+             : n == "cy" ? &def.cy
+             : n == "r"  ? &def.r
+             : n == "fx" ? &def.fx
+             : n == "fy" ? &def.fy
+                         : nullptr;
     }
     if (slot) {
       *slot = parseLength(a.value);
     } else if (n == "gradientUnits") {
-      def.userSpace = a.value == "userSpaceOnUse" ? std::optional<bool>(true)
+      def.userSpace = a.value == "userSpaceOnUse"      ? std::optional<bool>(true)
                       : a.value == "objectBoundingBox" ? std::optional<bool>(false)
                                                        : std::nullopt;
     } else if (n == "gradientTransform") {
       def.transform = parseTransform(a.value);
     } else if (n == "spreadMethod") {
-      def.spread = a.value == "pad" ? std::optional<char>(NSVG_SPREAD_PAD)
+      def.spread = a.value == "pad"       ? std::optional<char>(NSVG_SPREAD_PAD)
                    : a.value == "reflect" ? std::optional<char>(NSVG_SPREAD_REFLECT)
                    : a.value == "repeat"  ? std::optional<char>(NSVG_SPREAD_REPEAT)
                                           : std::nullopt;

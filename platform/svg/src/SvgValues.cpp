@@ -9,10 +9,16 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
@@ -30,13 +36,15 @@ int hexValue(char c) {
   return isDigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
 }
 
-std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return 0xFF000000u | b << 16 | g << 8 | r; }
+std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return 0xFF000000u | b << 16 | g << 8 | r;
+}
 
 } // namespace
 
 Affine Affine::operator*(const Affine& n) const {
-  return {a * n.a + c * n.b,     b * n.a + d * n.b,     a * n.c + c * n.d,
-          b * n.c + d * n.d,     a * n.e + c * n.f + e, b * n.e + d * n.f + f};
+  return {a * n.a + c * n.b, b * n.a + d * n.b,     a * n.c + c * n.d,
+          b * n.c + d * n.d, a * n.e + c * n.f + e, b * n.e + d * n.f + f};
 }
 
 void Affine::apply(double& x, double& y) const {
@@ -55,7 +63,9 @@ Affine Affine::inverse() const {
   return r.isFinite() ? r : Affine{};
 }
 
-double Affine::scale() const { return std::sqrt(std::fabs(a * d - b * c)); }
+double Affine::scale() const {
+  return std::sqrt(std::fabs(a * d - b * c));
+}
 
 bool Affine::isFinite() const {
   return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(e) &&
@@ -137,9 +147,9 @@ std::optional<Length> parseLength(std::string_view s) {
     return std::nullopt;
   }
   static constexpr std::pair<std::string_view, LengthUnit> kUnits[] = {
-      {"", LengthUnit::User},  {"px", LengthUnit::Px}, {"pt", LengthUnit::Pt}, {"pc", LengthUnit::Pc},
-      {"mm", LengthUnit::Mm},  {"cm", LengthUnit::Cm}, {"in", LengthUnit::In}, {"%", LengthUnit::Percent},
-      {"em", LengthUnit::Em},  {"ex", LengthUnit::Ex}};
+      {"", LengthUnit::User}, {"px", LengthUnit::Px}, {"pt", LengthUnit::Pt}, {"pc", LengthUnit::Pc},
+      {"mm", LengthUnit::Mm}, {"cm", LengthUnit::Cm}, {"in", LengthUnit::In}, {"%", LengthUnit::Percent},
+      {"em", LengthUnit::Em}, {"ex", LengthUnit::Ex}};
   s = trim(s);
   for (const auto& [name, unit] : kUnits) {
     if (equalsIgnoreCase(s, name)) {

@@ -6,8 +6,12 @@ namespace platform::svg {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isNameChar(char c) { return !isSpace(c) && c != '>' && c != '/' && c != '=' && c != '<' && c != '"' && c != '\''; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool isNameChar(char c) {
+  return !isSpace(c) && c != '>' && c != '/' && c != '=' && c != '<' && c != '"' && c != '\'';
+}
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
@@ -226,9 +230,10 @@ std::string decodeReferences(std::string_view raw) {
       bool valid = ref.size() > (hex ? 2u : 1u);
       for (std::size_t k = hex ? 2 : 1; k < ref.size() && valid; ++k) {
         const char c = ref[k];
-        int v = c >= '0' && c <= '9' ? c - '0' : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                               : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                                             : -1;
+        int v = c >= '0' && c <= '9'          ? c - '0'
+                : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                              : -1;
         valid = v >= 0 && cp <= 0x10FFFF;
         cp = cp * (hex ? 16 : 10) + std::uint32_t(v < 0 ? 0 : v);
       }

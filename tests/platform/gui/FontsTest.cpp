@@ -143,7 +143,8 @@ TEST_F(FontsTest, WeightAndItalicChooseTheFaceFile) {
 TEST(FontsHostileConfiguration, SubstitutionsHoldWhateverTheUserRulesSay) {
   lmx::test::TempFolder dir("fonts");
   std::string rules = "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts</dir>"
-                      "<cachedir>" + dir.file("cache") + "</cachedir>";
+                      "<cachedir>" +
+                      dir.file("cache") + "</cachedir>";
   for (const char* from : {"Arial", "MS Shell Dlg", "Courier New", "DejaVu Sans", "DejaVu Sans Mono"}) {
     rules += std::string("<match target=\"pattern\"><test name=\"family\"><string>") + from +
              "</string></test><edit name=\"family\" mode=\"assign\" binding=\"strong\">"
@@ -183,8 +184,8 @@ int defaultConfigurationLoaded(bool hostAsks) {
   const std::string fonts = dir.subdir("fonts");
   const std::string cache = dir.file("cache");
   lmx::test::writeFile(fonts + "/Sans.ttf", lmx::test::readFile(kDejaVuSans));
-  lmx::test::writeFile(dir.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts + "</dir><cachedir>" +
-                                                   cache + "</cachedir></fontconfig>\n");
+  lmx::test::writeFile(dir.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts +
+                                                   "</dir><cachedir>" + cache + "</cachedir></fontconfig>\n");
   setenv("FONTCONFIG_FILE", dir.file("fonts.conf").c_str(), 1);
   if (hostAsks) {
     FcConfigGetCurrent();
@@ -252,7 +253,9 @@ TEST_F(FontsTest, AddAndRemovePrivateFonts) {
   using S = PrivateStep;
   const PrivateCase cases[] = {
       {"add A, add B, remove A",
-       {{S::Add, 'A', true, true, false}, {S::Add, 'B', true, true, true}, {S::Remove, 'A', true, false, true},
+       {{S::Add, 'A', true, true, false},
+        {S::Add, 'B', true, true, true},
+        {S::Remove, 'A', true, false, true},
         {S::Remove, 'B', true, false, false}}},
       {"add A twice, remove once",
        {{S::Add, 'A', true, true, false},
@@ -353,9 +356,9 @@ TEST_F(FontsTest, ExtentsOfEmptyAndOfWgAreConsistent) {
   const auto g = f.measure("g");
   const auto& m = f.metrics();
   EXPECT_GT(wg.width, 0);
-  EXPECT_LT(wg.yBearing, 0);                          // W rises above the baseline
-  EXPECT_GT(wg.yBearing + wg.height, 0);              // g descends below it
-  EXPECT_LE(-wg.yBearing, m.ascent + 0.5);            // inside the font's line
+  EXPECT_LT(wg.yBearing, 0);               // W rises above the baseline
+  EXPECT_GT(wg.yBearing + wg.height, 0);   // g descends below it
+  EXPECT_LE(-wg.yBearing, m.ascent + 0.5); // inside the font's line
   EXPECT_LE(wg.yBearing + wg.height, m.descent + 0.5);
   EXPECT_NEAR(wg.xAdvance, w.xAdvance + g.xAdvance, 1e-6);
   EXPECT_NEAR(wg.height, std::max(-w.yBearing, -g.yBearing) + std::max(w.yBearing + w.height, g.yBearing + g.height),

@@ -24,9 +24,9 @@ const Rect kArea = Rect::ofSize(4, 4, 160, 120);
 // pictures are made of.
 SharedImage scene() {
   SharedImage image = SharedImage::allocate(170, 130);
-  cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.data()),
-                                                           CAIRO_FORMAT_ARGB32, image.width(), image.height(),
-                                                           image.strideBytes());
+  cairo_surface_t* s =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.data()), CAIRO_FORMAT_ARGB32,
+                                          image.width(), image.height(), image.strideBytes());
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
@@ -129,7 +129,7 @@ TEST(GoldenCrop, ShiftedCropFailsAndWritesItsThreePictures) {
   const CropPixels actual = lmx::test::readPngCrop(out.file("crop-scene.actual.png"));
   EXPECT_TRUE(lmx::test::compareCrops(actual, lmx::test::cropOf(PixelView::of(image), kArea.offsetBy(1, 0))).passes);
   const CropPixels diff = lmx::test::readPngCrop(out.file("crop-scene.diff.png"));
-  EXPECT_EQ(diff.at(9, 30), 0xFFFF0000u); // the blue square's left edge moved
+  EXPECT_EQ(diff.at(9, 30), 0xFFFF0000u);  // the blue square's left edge moved
   EXPECT_NE(diff.at(40, 30), 0xFFFF0000u); // its inside did not
 }
 

@@ -15,7 +15,9 @@ namespace {
 using platform::gui::PixelView;
 using platform::gui::SharedImage;
 
-std::uint32_t argb(unsigned a, unsigned r, unsigned g, unsigned b) { return a << 24 | r << 16 | g << 8 | b; }
+std::uint32_t argb(unsigned a, unsigned r, unsigned g, unsigned b) {
+  return a << 24 | r << 16 | g << 8 | b;
+}
 
 // Decoded straight (not premultiplied) RGBA, as any PNG reader sees it.
 std::vector<std::uint8_t> decodeRgba(const std::vector<std::uint8_t>& png, int& w, int& h) {
@@ -94,7 +96,7 @@ TEST(PngWriter, BadViewsAndPathsAreRefused) {
   lmx::test::TempFolder dir("png");
   std::vector<std::uint32_t> pixels(16, 0xFF000000u);
   const PixelView bad[] = {
-      {nullptr, 4, 4, 16}, {pixels.data(), 0, 4, 16},  {pixels.data(), 4, -1, 16},
+      {nullptr, 4, 4, 16},       {pixels.data(), 0, 4, 16}, {pixels.data(), 4, -1, 16},
       {pixels.data(), 4, 4, 12}, {pixels.data(), 4, 4, 18}, {pixels.data(), 40000, 1, 160000},
   };
   for (const auto& v : bad) {

@@ -32,6 +32,8 @@ struct CorpusCase {
 
 const PaintExpect kNone{NSVG_PAINT_NONE, 0};
 
+// One file a row.
+// clang-format off
 const CorpusCase kCases[] = {
     {"rect.svg", 100, 50, 1, 13, {10, 5, 20, 5, 30, 5, 40, 5}, 1, {NSVG_PAINT_COLOR, 0xFF0000FFu},
      {NSVG_PAINT_COLOR, 0xFFFF0000u}, 2, 1, NSVG_FILLRULE_NONZERO},
@@ -50,6 +52,7 @@ const CorpusCase kCases[] = {
     {"hostile.svg", 10, 10, 3, 13, {0, 0, 4.f / 3, 0}, 1, {NSVG_PAINT_COLOR, 0xFF000000u}, kNone, 1, 1,
      NSVG_FILLRULE_NONZERO},
 };
+// clang-format on
 
 int countShapes(const NSVGimage* image) {
   int n = 0;
@@ -167,8 +170,8 @@ TEST(SvgCorpus, StylesAndVisibility) {
   EXPECT_EQ(shapes[1]->fill.type, NSVG_PAINT_NONE); // polyline
   EXPECT_EQ(shapes[1]->paths->npts, 7);
   EXPECT_EQ(shapes[1]->paths->closed, 0);
-  EXPECT_EQ(shapes[2]->stroke.color, 0x408B3D48u); // stroke-opacity 25 %
-  EXPECT_EQ(shapes[2]->fill.color, 0xFF00D7FFu);   // gold, inherited
+  EXPECT_EQ(shapes[2]->stroke.color, 0x408B3D48u);  // stroke-opacity 25 %
+  EXPECT_EQ(shapes[2]->fill.color, 0xFF00D7FFu);    // gold, inherited
   const unsigned char flags[] = {1, 1, 1, 0, 0, 0}; // display none, hidden, inside a hidden group
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(shapes[i]->flags, flags[i]) << i;

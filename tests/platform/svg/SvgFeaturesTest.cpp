@@ -87,7 +87,7 @@ const TransformCase kTransforms[] = {
 TEST(SvgFeatures, Transforms) {
   for (const auto& c : kTransforms) {
     const Image image = parse(svg("width=\"10\" height=\"10\"", std::string("<path transform=\"") + c.transform +
-                                                                   "\" d=\"M1 2 L1 2.5\" stroke=\"red\"/>"));
+                                                                    "\" d=\"M1 2 L1 2.5\" stroke=\"red\"/>"));
     ASSERT_TRUE(image) << c.transform;
     ASSERT_NE(image->shapes, nullptr) << c.transform;
     EXPECT_NEAR(image->shapes->paths->pts[0], c.x, 1e-4) << c.transform;
@@ -117,10 +117,9 @@ TEST(SvgFeatures, ArcsStayOnTheTrueCurve) {
   for (double r : {0.5, 5.0, 40.0, 300.0, 2000.0}) {
     // A circle element, and the same circle as two arcs of path data.
     const std::string rs = std::to_string(r);
-    for (const std::string& shape :
-         {"<circle cx=\"0\" cy=\"0\" r=\"" + rs + "\"/>",
-          "<path d=\"M" + rs + " 0 A" + rs + " " + rs + " 0 1 1 -" + rs + " 0 A" + rs + " " + rs + " 0 0 1 " + rs +
-              " 0z\"/>"}) {
+    for (const std::string& shape : {"<circle cx=\"0\" cy=\"0\" r=\"" + rs + "\"/>",
+                                     "<path d=\"M" + rs + " 0 A" + rs + " " + rs + " 0 1 1 -" + rs + " 0 A" + rs + " " +
+                                         rs + " 0 0 1 " + rs + " 0z\"/>"}) {
       const Image image = parse(svg("width=\"10\" height=\"10\"", shape));
       ASSERT_TRUE(image);
       const NSVGpath* p = image->shapes->paths;
@@ -141,8 +140,10 @@ TEST(SvgFeatures, ArcFlagsChooseTheFourArcs) {
     double cy;      // the centre
     double extreme; // the y the arc reaches
   };
-  const Flags cases[] = {{"0 0", -8.660254, -8.660254 + 10}, {"0 1", 8.660254, 8.660254 - 10},
-                         {"1 0", 8.660254, 8.660254 + 10}, {"1 1", -8.660254, -8.660254 - 10}};
+  const Flags cases[] = {{"0 0", -8.660254, -8.660254 + 10},
+                         {"0 1", 8.660254, 8.660254 - 10},
+                         {"1 0", 8.660254, 8.660254 + 10},
+                         {"1 1", -8.660254, -8.660254 - 10}};
   for (const auto& c : cases) {
     const Image image =
         parse(svg("width=\"10\" height=\"10\"", std::string("<path d=\"M0 0 A10 10 0 ") + c.flags + " 10 0\"/>"));
@@ -174,16 +175,16 @@ struct ColourCase {
 };
 
 const ColourCase kColours[] = {
-    {"#f00", 0xFF0000FFu},          {"#00ff00", 0xFF00FF00u},      {"#12345678", 0xFF000000u}, // bad: inherited black
-    {"rgb(1, 2, 3)", 0xFF030201u},  {"rgb(300,-5,0)", 0xFF0000FFu}, {"rgb(10%,20%,100%)", 0xFFFF331Au},
-    {"cornflowerblue", 0xFFED9564u}, {"YellowGreen", 0xFF32CD9Au}, {"nosuchcolour", 0xFF000000u},
+    {"#f00", 0xFF0000FFu},           {"#00ff00", 0xFF00FF00u},       {"#12345678", 0xFF000000u}, // bad: inherited black
+    {"rgb(1, 2, 3)", 0xFF030201u},   {"rgb(300,-5,0)", 0xFF0000FFu}, {"rgb(10%,20%,100%)", 0xFFFF331Au},
+    {"cornflowerblue", 0xFFED9564u}, {"YellowGreen", 0xFF32CD9Au},   {"nosuchcolour", 0xFF000000u},
     {"#abc", 0xFFCCBBAAu},
 };
 
 TEST(SvgFeatures, Colours) {
   for (const auto& c : kColours) {
-    const Image image = parse(svg("width=\"10\" height=\"10\"", std::string("<rect width=\"1\" height=\"1\" fill=\"") +
-                                                                   c.fill + "\"/>"));
+    const Image image = parse(
+        svg("width=\"10\" height=\"10\"", std::string("<rect width=\"1\" height=\"1\" fill=\"") + c.fill + "\"/>"));
     ASSERT_TRUE(image) << c.fill;
     EXPECT_EQ(image->shapes->fill.type, NSVG_PAINT_COLOR) << c.fill;
     EXPECT_EQ(image->shapes->fill.color, c.abgr) << c.fill << std::hex << " " << image->shapes->fill.color;
@@ -214,16 +215,18 @@ TEST(SvgFeatures, RoundedRectangle) {
 }
 
 TEST(SvgFeatures, GradientUnitsAndTransform) {
-  const Image image = parse(svg("width=\"100\" height=\"100\"",
-                                "<linearGradient id=\"u\" gradientUnits=\"userSpaceOnUse\" x1=\"10\" y1=\"0\" x2=\"30\" "
-                                "y2=\"0\" gradientTransform=\"translate(5 7)\"><stop offset=\"1\" stop-color=\"red\"/>"
-                                "</linearGradient><rect x=\"50\" width=\"10\" height=\"10\" fill=\"url(#u)\"/>"));
+  const Image image =
+      parse(svg("width=\"100\" height=\"100\"",
+                "<linearGradient id=\"u\" gradientUnits=\"userSpaceOnUse\" x1=\"10\" y1=\"0\" x2=\"30\" "
+                "y2=\"0\" gradientTransform=\"translate(5 7)\"><stop offset=\"1\" stop-color=\"red\"/>"
+                "</linearGradient><rect x=\"50\" width=\"10\" height=\"10\" fill=\"url(#u)\"/>"));
   ASSERT_TRUE(image);
   const NSVGgradient* g = image->shapes->fill.gradient;
   ASSERT_NE(g, nullptr);
   // xform takes the start of the line to (0, 0) and its end to (0, 1).
   const auto at = [g](double x, double y, int axis) {
-    return axis == 0 ? g->xform[0] * x + g->xform[2] * y + g->xform[4] : g->xform[1] * x + g->xform[3] * y + g->xform[5];
+    return axis == 0 ? g->xform[0] * x + g->xform[2] * y + g->xform[4]
+                     : g->xform[1] * x + g->xform[3] * y + g->xform[5];
   };
   EXPECT_NEAR(at(15, 7, 0), 0, 1e-5);
   EXPECT_NEAR(at(15, 7, 1), 0, 1e-5);
@@ -241,9 +244,12 @@ TEST(SvgFeatures, MissingGradientsAndCycles) {
     const char* fill;
     int type;
   };
-  const Case cases[] = {{"url(#a)", NSVG_PAINT_NONE},          {"url(#self)", NSVG_PAINT_NONE},
-                        {"url(#missing)", NSVG_PAINT_NONE},    {"url(#missing) red", NSVG_PAINT_COLOR},
-                        {"url(#c)", NSVG_PAINT_LINEAR_GRADIENT}, {"url(#later)", NSVG_PAINT_RADIAL_GRADIENT}};
+  const Case cases[] = {{"url(#a)", NSVG_PAINT_NONE},
+                        {"url(#self)", NSVG_PAINT_NONE},
+                        {"url(#missing)", NSVG_PAINT_NONE},
+                        {"url(#missing) red", NSVG_PAINT_COLOR},
+                        {"url(#c)", NSVG_PAINT_LINEAR_GRADIENT},
+                        {"url(#later)", NSVG_PAINT_RADIAL_GRADIENT}};
   for (const auto& c : cases) {
     const Image image = parse(svg("width=\"10\" height=\"10\"",
                                   defs + "<rect width=\"4\" height=\"4\" fill=\"" + c.fill +
@@ -337,15 +343,15 @@ TEST(SvgFeatures, MarkupIsReadTolerantly) {
   };
   const Case cases[] = {
       {"<svg><rect width='2' height='2'/></svg>", 1},
-      {"<svg><g><rect width=2 height=2></g></svg>", 1},                  // unquoted, unclosed inside a group
-      {"<svg><rect width=\"2\" height=\"2\"/></g></g></svg>", 1},          // stray end tags
-      {"<svg><!-- <rect width=\"2\" height=\"2\"/> --></svg>", 0},        // a comment
-      {"<svg><![CDATA[<rect width=\"2\" height=\"2\"/>]]></svg>", 0},      // character data
-      {"<svg><defs><rect width=\"2\" height=\"2\"/></defs></svg>", 0},     // not rendered
-      {"<svg><text><rect width=\"2\" height=\"2\"/></text></svg>", 0},     // skipped content
+      {"<svg><g><rect width=2 height=2></g></svg>", 1},                // unquoted, unclosed inside a group
+      {"<svg><rect width=\"2\" height=\"2\"/></g></g></svg>", 1},      // stray end tags
+      {"<svg><!-- <rect width=\"2\" height=\"2\"/> --></svg>", 0},     // a comment
+      {"<svg><![CDATA[<rect width=\"2\" height=\"2\"/>]]></svg>", 0},  // character data
+      {"<svg><defs><rect width=\"2\" height=\"2\"/></defs></svg>", 0}, // not rendered
+      {"<svg><text><rect width=\"2\" height=\"2\"/></text></svg>", 0}, // skipped content
       {"<svg:svg xmlns:svg=\"x\"><svg:rect width=\"2\" height=\"2\"/></svg:svg>", 1},
-      {"<svg><rect width=\"2\" height=\"2\"", 0},                          // cut off inside the tag
-      {"<svg><rect width=\"2 height=\"2\"/></svg>", 0},                    // broken quotes
+      {"<svg><rect width=\"2\" height=\"2\"", 0},       // cut off inside the tag
+      {"<svg><rect width=\"2 height=\"2\"/></svg>", 0}, // broken quotes
       {"", 0},
       {"not xml at all < > &", 0},
   };
@@ -366,9 +372,9 @@ TEST(SvgFeatures, EntitiesAreNeverExpanded) {
     laughs += "<!ENTITY a" + std::to_string(i) + " \"" + std::string(10, '&') + "\">";
   }
   laughs += "<!ENTITY ext SYSTEM \"/etc/passwd\">]>";
-  const Image image = parse(laughs + svg("width=\"4\" height=\"4\"",
-                                         "<rect id=\"&ext;&a9;\" width=\"1\" height=\"1\" fill=\"&a;\"/>"
-                                         "<rect id=\"&lt;&#65;&#x42;&amp;\" width=\"1\" height=\"1\"/>"));
+  const Image image =
+      parse(laughs + svg("width=\"4\" height=\"4\"", "<rect id=\"&ext;&a9;\" width=\"1\" height=\"1\" fill=\"&a;\"/>"
+                                                     "<rect id=\"&lt;&#65;&#x42;&amp;\" width=\"1\" height=\"1\"/>"));
   ASSERT_TRUE(image);
   EXPECT_STREQ(image->shapes->id, "&ext;&a9;");
   EXPECT_STREQ(image->shapes->next->id, "<AB&");

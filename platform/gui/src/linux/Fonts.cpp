@@ -282,7 +282,9 @@ FontDescription Fonts::defaultGuiFont() {
   return d;
 }
 
-bool Fonts::isValid() const { return mImpl->config != nullptr; }
+bool Fonts::isValid() const {
+  return mImpl->config != nullptr;
+}
 
 Font Fonts::resolve(const FontDescription& description) {
   FontDescription key = description;

@@ -62,9 +62,9 @@ struct NSVGshape {
   char id[64];
   NSVGpaint fill;
   NSVGpaint stroke;
-  float opacity;     ///< 0..1
-  float strokeWidth; ///< in pixels, the transform's scale applied
-  char fillRule;     ///< NSVGfillRule
+  float opacity;       ///< 0..1
+  float strokeWidth;   ///< in pixels, the transform's scale applied
+  char fillRule;       ///< NSVGfillRule
   unsigned char flags; ///< NSVG_FLAGS_VISIBLE
   float bounds[4];
   NSVGpath* paths;
