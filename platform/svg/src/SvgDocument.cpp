@@ -250,8 +250,9 @@ private:
   bool shape(std::string_view name, const std::vector<XmlAttribute>& attrs);
   void resolvePaint(NSVGpaint& out, const PaintSpec& spec, double paintOpacity, const PendingShape& shape,
                     const Affine& post);
+  /// Null for no gradient; `solid` is set when the gradient paints one colour.
   NSVGgradient* makeGradient(const std::string& id, double paintOpacity, const PendingShape& shape, const Affine& post,
-                             bool& radial);
+                             bool& radial, std::optional<std::uint32_t>& solid);
 
   double mDpi;
   double mOutputScale = 1;
@@ -569,7 +570,7 @@ bool Document::shape(std::string_view name, const std::vector<XmlAttribute>& att
 // The gradient's attributes through its href chain: each from the first
 // definition that has it (a cycle or a chain longer than 32 steps ends it).
 NSVGgradient* Document::makeGradient(const std::string& id, double paintOpacity, const PendingShape& shape,
-                                     const Affine& post, bool& radial) {
+                                     const Affine& post, bool& radial, std::optional<std::uint32_t>& solid) {
   const auto it = mGradients.find(id);
   if (it == mGradients.end()) {
     return nullptr;
@@ -627,6 +628,9 @@ NSVGgradient* Document::makeGradient(const std::string& id, double paintOpacity,
   if (!radial) {
     const double x1 = value(g.x1, 0, w), y1 = value(g.y1, 0, h), x2 = value(g.x2, 1, w), y2 = value(g.y2, 0, h);
     const double dx = x2 - x1, dy = y2 - y1;
+    if (dx == 0 && dy == 0) {
+      solid = g.stops.back().color; // a vector of no length paints its last stop
+    }
     // (0, 1) runs along the gradient vector, (1, 0) across it.
     unit = {dy, -dx, dx, dy, x1, y1};
   } else {
@@ -634,6 +638,13 @@ NSVGgradient* Document::makeGradient(const std::string& id, double paintOpacity,
     fx = g.fx ? value(g.fx, 0.5, w) : cx;
     fy = g.fy ? value(g.fy, 0.5, h) : cy;
     unit = {r, 0, 0, r, cx, cy};
+    if (!(r > 0)) {
+      solid = g.stops.back().color; // so does a circle of no radius
+    }
+  }
+  if (solid) {
+    solid = withAlpha(*solid, double(*solid >> 24) / 255.0 * paintOpacity);
+    return nullptr;
   }
   const Affine toPixels = space * unit;
   if (!toPixels.isFinite() || std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c) < 1e-20) {
@@ -686,9 +697,13 @@ void Document::resolvePaint(NSVGpaint& out, const PaintSpec& spec, double paintO
     return;
   case PaintKind::Reference: {
     bool radial = false;
-    if (NSVGgradient* g = makeGradient(spec.reference, paintOpacity, shape, post, radial)) {
+    std::optional<std::uint32_t> solid;
+    if (NSVGgradient* g = makeGradient(spec.reference, paintOpacity, shape, post, radial, solid)) {
       out.type = radial ? NSVG_PAINT_RADIAL_GRADIENT : NSVG_PAINT_LINEAR_GRADIENT;
       out.gradient = g;
+    } else if (solid) {
+      out.type = NSVG_PAINT_COLOR;
+      out.color = *solid;
     } else if (spec.fallback) {
       out.type = NSVG_PAINT_COLOR;
       out.color = withAlpha(*spec.fallback, paintOpacity);

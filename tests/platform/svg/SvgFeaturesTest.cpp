@@ -259,6 +259,22 @@ TEST(SvgFeatures, MissingGradientsAndCycles) {
   }
 }
 
+TEST(SvgFeatures, GradientsWithoutExtentPaintTheirLastStop) {
+  for (const char* gradient :
+       {"<linearGradient id=\"g\" x1=\"0.5\" x2=\"0.5\">", "<radialGradient id=\"g\" r=\"0\">"}) {
+    const std::string end =
+        std::string(gradient).find("linear") != std::string::npos ? "</linearGradient>" : "</radialGradient>";
+    const Image image = parse(svg("width=\"10\" height=\"10\"",
+                                  std::string(gradient) +
+                                      "<stop stop-color=\"red\"/><stop offset=\"1\" "
+                                      "stop-color=\"blue\" stop-opacity=\"0.5\"/>" +
+                                      end + "<rect width=\"4\" height=\"4\" fill=\"url(#g)\" fill-opacity=\"0.5\"/>"));
+    ASSERT_TRUE(image) << gradient;
+    EXPECT_EQ(image->shapes->fill.type, NSVG_PAINT_COLOR) << gradient;
+    EXPECT_EQ(image->shapes->fill.color, 0x40FF0000u) << gradient << std::hex << " " << image->shapes->fill.color;
+  }
+}
+
 TEST(SvgFeatures, SizeFromBoundsWhenTheDocumentHasNone) {
   const Image image = parse(svg("", "<rect x=\"5\" y=\"7\" width=\"10\" height=\"3\"/>"));
   ASSERT_TRUE(image);
