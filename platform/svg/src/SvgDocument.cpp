@@ -29,7 +29,7 @@ constexpr int kMaxHrefSteps = 32;
 
 enum class PaintKind { None, Colour, CurrentColour, Reference };
 
-struct PaintSpec {
+struct PaintValue {
   PaintKind kind = PaintKind::None;
   std::uint32_t colour = 0xFF000000u;
   std::string reference;                 // gradient id
@@ -39,8 +39,8 @@ struct PaintSpec {
 // What an element passes on to its children.
 struct State {
   Affine ctm;
-  PaintSpec fill{PaintKind::Colour, 0xFF000000u, {}, {}};
-  PaintSpec stroke;
+  PaintValue fill{PaintKind::Colour, 0xFF000000u, {}, {}};
+  PaintValue stroke;
   double fillOpacity = 1;
   double strokeOpacity = 1;
   double opacity = 1; // the product of the ancestors' opacities
@@ -69,7 +69,7 @@ struct GradientDef {
 
 struct PendingShape {
   NSVGshape* shape;
-  PaintSpec fill, stroke;
+  PaintValue fill, stroke;
   double fillOpacity, strokeOpacity;
   Affine ctm;
   double bbox[4]; // in user space
@@ -94,9 +94,9 @@ std::optional<double> parseFraction(std::string_view s) {
   return std::clamp(*v, 0.0, 1.0);
 }
 
-std::optional<PaintSpec> parsePaint(std::string_view s) {
+std::optional<PaintValue> parsePaint(std::string_view s) {
   s = trim(s);
-  PaintSpec p;
+  PaintValue p;
   if (s == "none") {
     return p;
   }
@@ -248,7 +248,7 @@ private:
   void gradient(bool radial, const std::vector<XmlAttribute>& attrs);
   void stop(const std::vector<XmlAttribute>& attrs);
   bool shape(std::string_view name, const std::vector<XmlAttribute>& attrs);
-  void resolvePaint(NSVGpaint& out, const PaintSpec& spec, double paintOpacity, const PendingShape& shape,
+  void resolvePaint(NSVGpaint& out, const PaintValue& paint, double paintOpacity, const PendingShape& shape,
                     const Affine& post);
   /// Null for no gradient; `solid` is set when the gradient paints one colour.
   NSVGgradient* makeGradient(const std::string& id, double paintOpacity, const PendingShape& shape, const Affine& post,
@@ -684,29 +684,29 @@ NSVGgradient* Document::makeGradient(const std::string& id, double paintOpacity,
   return &out;
 }
 
-void Document::resolvePaint(NSVGpaint& out, const PaintSpec& spec, double paintOpacity, const PendingShape& shape,
+void Document::resolvePaint(NSVGpaint& out, const PaintValue& paint, double paintOpacity, const PendingShape& shape,
                             const Affine& post) {
   out = NSVGpaint{NSVG_PAINT_NONE, 0, nullptr};
-  switch (spec.kind) {
+  switch (paint.kind) {
   case PaintKind::None:
     return;
   case PaintKind::Colour:
   case PaintKind::CurrentColour:
     out.type = NSVG_PAINT_COLOR;
-    out.color = withAlpha(spec.colour, paintOpacity);
+    out.color = withAlpha(paint.colour, paintOpacity);
     return;
   case PaintKind::Reference: {
     bool radial = false;
     std::optional<std::uint32_t> solid;
-    if (NSVGgradient* g = makeGradient(spec.reference, paintOpacity, shape, post, radial, solid)) {
+    if (NSVGgradient* g = makeGradient(paint.reference, paintOpacity, shape, post, radial, solid)) {
       out.type = radial ? NSVG_PAINT_RADIAL_GRADIENT : NSVG_PAINT_LINEAR_GRADIENT;
       out.gradient = g;
     } else if (solid) {
       out.type = NSVG_PAINT_COLOR;
       out.color = *solid;
-    } else if (spec.fallback) {
+    } else if (paint.fallback) {
       out.type = NSVG_PAINT_COLOR;
-      out.color = withAlpha(*spec.fallback, paintOpacity);
+      out.color = withAlpha(*paint.fallback, paintOpacity);
     }
     return;
   }
@@ -735,7 +735,7 @@ bool Document::startElement(std::string_view rawName, const std::vector<XmlAttri
   }
   applyPresentation(state, attributes);
   // currentColor takes the colour in force at the element that uses it.
-  for (PaintSpec* p : {&state.fill, &state.stroke}) {
+  for (PaintValue* p : {&state.fill, &state.stroke}) {
     if (p->kind == PaintKind::CurrentColour) {
       p->colour = state.colour;
     }
