@@ -300,6 +300,29 @@ TEST_F(FontsTest, FaceStaysValidAfterItsFileIsRemovedAndDeleted) {
   cairo_surface_destroy(s);
 }
 
+// cairo may keep faces in its caches after the resolver is gone; fonts
+// handed out stay usable without it.
+TEST(FontsLifetime, FontsOutliveTheirResolver) {
+  Font kept;
+  double before = 0;
+  {
+    Fonts fonts;
+    kept = fonts.resolve(face("Verdana", -18));
+    before = kept.measure("outlive").xAdvance;
+  }
+  ASSERT_FALSE(kept.isNull());
+  EXPECT_GT(before, 0);
+  EXPECT_DOUBLE_EQ(kept.measure("outlive").xAdvance, before);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 80, 24);
+  cairo_t* cr = cairo_create(s);
+  kept.applyTo(cr);
+  cairo_move_to(cr, 1, 18);
+  cairo_show_text(cr, "outlive");
+  EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
 TEST_F(FontsTest, FilesThatAreNotFontsAreRefused) {
   lmx::test::TempFolder dir("fonts");
   ASSERT_TRUE(lmx::test::writeFile(dir.file("fake.ttf"), std::string(4096, 'x')));
