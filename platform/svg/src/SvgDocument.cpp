@@ -817,6 +817,7 @@ NSVGimage* Document::finish() {
     height = mWidth > 0 ? maxY : maxY - minY;
   }
   const Affine post = Affine::scaling(mOutputScale, mOutputScale) * Affine::translate(shiftX, shiftY);
+  const bool moves = mOutputScale != 1 || shiftX != 0 || shiftY != 0; // pixels at the origin stay as they are
   for (PendingShape& ps : mPending) {
     NSVGshape& sh = *ps.shape;
     resolvePaint(sh.fill, ps.fill, ps.fillOpacity, ps, post);
@@ -825,7 +826,7 @@ NSVGimage* Document::finish() {
     // The final placement is a positive scale and a shift: bounds map as points.
     double sb[4] = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (NSVGpath* p = sh.paths; p; p = p->next) {
-      for (int i = 0; i < p->npts; ++i) {
+      for (int i = 0; i < p->npts && moves; ++i) {
         double x = p->pts[i * 2], y = p->pts[i * 2 + 1];
         post.apply(x, y);
         p->pts[i * 2] = float(x);
