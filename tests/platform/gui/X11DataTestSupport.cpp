@@ -7,8 +7,18 @@
 
 namespace platform::gui::test {
 
+namespace {
+
+// Requests on windows that went away (a peer gone mid-transfer) are expected
+// here; the module's own handler does the same for its connections.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
 _XDisplay* openTestDisplay() {
   static lmx::peers::XvfbFixture server;
+  static const auto previous = XSetErrorHandler(&ignoreErrors);
+  (void)previous;
   if (!server.running()) {
     std::string error;
     if (!server.start(error)) {
