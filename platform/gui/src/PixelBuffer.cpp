@@ -1,5 +1,9 @@
 #include <platform/gui/PixelBuffer.h>
 
+#include <platform/os/SimdLevel.h>
+
+#include "PixelKernels.h"
+
 #include <cstring>
 #include <new>
 
@@ -16,7 +20,29 @@ std::uint32_t opaque(unsigned r, unsigned g, unsigned b) { return 0xFF000000u | 
 
 unsigned widen5(unsigned v) { return (v << 3) | (v >> 2); }
 
+// The cairo bridge's 24-bit shadow, the hot conversion, generic form: four
+// pixels from three little-endian words (B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3).
+void rgb24ToArgb32Generic(const std::uint8_t* __restrict in, std::uint32_t* __restrict out, std::int32_t width) {
+  std::int32_t x = 0;
+  for (; x + 4 <= width; x += 4, in += 12) {
+    std::uint32_t w[3];
+    std::memcpy(w, in, 12);
+    out[x] = 0xFF000000u | (w[0] & 0xFFFFFFu);
+    out[x + 1] = 0xFF000000u | (w[0] >> 24) | ((w[1] & 0xFFFFu) << 8);
+    out[x + 2] = 0xFF000000u | (w[1] >> 16) | ((w[2] & 0xFFu) << 16);
+    out[x + 3] = 0xFF000000u | (w[2] >> 8);
+  }
+  for (; x < width; ++x, in += 3)
+    out[x] = opaque(in[2], in[1], in[0]);
+}
+
 } // namespace
+
+namespace generic {
+const PixelKernels kPixelKernels = {&rgb24ToArgb32Generic};
+} // namespace generic
+
+const PixelKernels& pixelKernels() { return platform::os::levelTable(generic::kPixelKernels, &avx2::kPixelKernels); }
 
 std::int32_t PixelBuffer::strideFor(std::int32_t width, int bitsPerPixel) {
   if (width <= 0 || !depthKnown(bitsPerPixel))
@@ -151,10 +177,7 @@ void PixelBuffer::toArgb32(std::uint32_t* dst, std::int32_t dstStride) const {
       std::memcpy(out, line, std::size_t(mWidth) * 4);
       break;
     case 24:
-      // The cairo bridge's shadow conversion: a straight byte loop the
-      // compiler vectorises, so it stays within a few memcpy times.
-      for (std::int32_t x = 0; x < mWidth; ++x, line += 3)
-        out[x] = opaque(line[2], line[1], line[0]);
+      pixelKernels().rgb24ToArgb32(line, out, mWidth);
       break;
     case 16:
       for (std::int32_t x = 0; x < mWidth; ++x) {

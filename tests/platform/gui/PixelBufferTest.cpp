@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SimdForms.h>
+
 #include <cstring>
 #include <vector>
 
@@ -119,6 +121,29 @@ TEST(PixelBuffer, TwentyFourBitShadowRoundTripIsExact) {
     b.fromArgb32(shadow.data(), w * 4);
     EXPECT_EQ(std::vector<std::uint8_t>(b.data(), b.data() + b.byteSize()), before);
   }
+}
+
+// Both forms of the 24-bit conversion, at widths around the vector steps
+// (eight pixels, two more read ahead) and their tails.
+TEST(PixelBuffer, TwentyFourBitShadowIsTheSameInEveryForm) {
+  for (bool generic : {true, false}) {
+    lmx::test::forceGenericSimd(generic);
+    for (int w : {1, 3, 4, 7, 8, 9, 10, 11, 17, 18, 33, 800}) {
+      PixelBuffer b = PixelBuffer::allocate(w, 2, 24);
+      for (std::size_t i = 0; i < b.byteSize(); ++i)
+        b.data()[i] = std::uint8_t(i * 29 + 7);
+      std::vector<std::uint32_t> shadow(std::size_t(w) * 2 + 1, 0x12345678u);
+      b.toArgb32(shadow.data(), w * 4);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < w; ++x) {
+          const Rgb c = b.getPixel(x, y);
+          const std::uint32_t expected = 0xFF000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+          ASSERT_EQ(shadow[std::size_t(y * w + x)], expected) << "width " << w << " at " << x << (generic ? " generic" : "");
+        }
+      EXPECT_EQ(shadow.back(), 0x12345678u) << "width " << w; // nothing written past the rows
+    }
+  }
+  lmx::test::forceGenericSimd(false);
 }
 
 TEST(PixelBuffer, ShadowConversionsOfEveryDepth) {

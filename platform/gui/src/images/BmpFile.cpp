@@ -1,7 +1,6 @@
 #include <platform/gui/BmpFile.h>
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "ByteReader.h"
@@ -22,7 +21,9 @@ struct Channel {
 
   explicit Channel(std::uint32_t m = 0) : mask(m) {
     if (mask != 0) {
-      shift = std::countr_zero(mask);
+      // A plain loop: the baseline build carries no tzcnt.
+      while (((mask >> shift) & 1u) == 0)
+        ++shift;
       max = mask >> shift;
     }
   }
