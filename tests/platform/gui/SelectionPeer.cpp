@@ -88,6 +88,11 @@ void SelectionPeer::handle(const XEvent& ev) {
   case SelectionClear:
     mItems.clear();
     break;
+  case ClientMessage:
+    mMessages.push_back(nameOf(mDisplay, ev.xclient.message_type) + " " + std::to_string(ev.xclient.data.l[1]) + " " +
+                        std::to_string(ev.xclient.data.l[2]) + " " +
+                        (ev.xclient.data.l[4] != 0 ? nameOf(mDisplay, Atom(ev.xclient.data.l[4])) : "0"));
+    break;
   case SelectionNotify:
     if (ev.xselection.requestor == mWindow) {
       mReplied = true;
@@ -262,12 +267,12 @@ void SelectionPeer::saveFromOwner(const XEvent& ev) {
   XFlush(mDisplay);
 }
 
-void SelectionPeer::own(Items items, Behaviour behaviour) {
-  call<bool>([this, items = std::move(items), behaviour]() mutable {
+void SelectionPeer::own(Items items, Behaviour behaviour, const std::string& selection) {
+  call<bool>([this, items = std::move(items), behaviour, selection]() mutable {
     mItems = std::move(items);
     mBehaviour = behaviour;
     mRequests.clear();
-    XSetSelectionOwner(mDisplay, atomOf(mDisplay, "CLIPBOARD"), mWindow, CurrentTime);
+    XSetSelectionOwner(mDisplay, atomOf(mDisplay, selection.c_str()), mWindow, CurrentTime);
     XSync(mDisplay, False);
     return true;
   }).wait();
@@ -313,6 +318,10 @@ void SelectionPeer::actAsManager() {
     XSync(mDisplay, False);
     return true;
   }).wait();
+}
+
+std::vector<std::string> SelectionPeer::messages() {
+  return call<std::vector<std::string>>([this] { return mMessages; }).get();
 }
 
 SelectionPeer::Items SelectionPeer::saved() {

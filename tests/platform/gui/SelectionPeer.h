@@ -37,8 +37,13 @@ public:
 
   bool ok() const { return mDisplay != nullptr; }
 
-  /// Owns CLIPBOARD with these items (by their names as targets).
-  void own(Items items, Behaviour behaviour = Behaviour::Normal);
+  /// Owns a selection (CLIPBOARD unless named) with these items (by their
+  /// names as targets).
+  void own(Items items, Behaviour behaviour = Behaviour::Normal, const std::string& selection = "CLIPBOARD");
+  /// The peer's window (an X id): the XDND source of the drop tests.
+  unsigned long window() const { return mWindow; }
+  /// The client messages received, as "name l1 l2 l4" lines (XDND replies).
+  std::vector<std::string> messages();
   /// Gives CLIPBOARD up (no owner afterwards).
   void disown();
   /// The owner's bytes of a target; false with no answer in 2 s. Runs on the
@@ -81,6 +86,7 @@ private:
     bool done;
   };
   std::vector<Out> mOut;
+  std::vector<std::string> mMessages;
   bool mReplied = false;
   unsigned long mReplyProperty = 0;
   bool mNewValue = false;
