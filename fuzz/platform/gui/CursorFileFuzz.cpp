@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   const auto& p = cursor.pixels;
   if (p.bitsPerPixel() != 32 || p.width() > platform::gui::kMaxCursorSide ||
-      p.height() > platform::gui::kMaxCursorSide || cursor.hotX < 0 || cursor.hotY < 0 ||
-      cursor.hotX >= p.width() || cursor.hotY >= p.height())
+      p.height() > platform::gui::kMaxCursorSide || cursor.hotX < 0 || cursor.hotY < 0 || cursor.hotX >= p.width() ||
+      cursor.hotY >= p.height())
     std::abort();
   for (std::int32_t y = 0; y < p.height(); ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(p.row(y));

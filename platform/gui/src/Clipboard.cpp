@@ -33,7 +33,8 @@ std::vector<ClipboardItem> offeredClipboardItems(std::vector<ClipboardItem> item
     const std::string latin1 =
         latin1FromUtf8(std::string_view(reinterpret_cast<const char*>(utf8->bytes.data()), utf8->bytes.size()));
     if (!latin1.empty())
-      offered.push_back({std::string(clipformat::kLatin1Text), std::vector<std::uint8_t>(latin1.begin(), latin1.end())});
+      offered.push_back(
+          {std::string(clipformat::kLatin1Text), std::vector<std::uint8_t>(latin1.begin(), latin1.end())});
   }
   return offered;
 }

@@ -66,7 +66,9 @@ bool pathOfUri(std::string_view uri, std::string& path) {
   return true;
 }
 
-bool usable(const std::string& path) { return !path.empty() && path.front() == '/' && path.find('\0') == std::string::npos; }
+bool usable(const std::string& path) {
+  return !path.empty() && path.front() == '/' && path.find('\0') == std::string::npos;
+}
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -163,8 +165,8 @@ std::vector<std::string> pathsFromDroppedFiles(std::span<const std::uint8_t> blo
     while (at < block.size()) {
       const auto* start = block.data() + at;
       const void* nul = std::memchr(start, 0, block.size() - at);
-      const std::size_t length = nul != nullptr ? std::size_t(static_cast<const std::uint8_t*>(nul) - start)
-                                                : block.size() - at;
+      const std::size_t length =
+          nul != nullptr ? std::size_t(static_cast<const std::uint8_t*>(nul) - start) : block.size() - at;
       if (length == 0)
         break;
       paths.emplace_back(reinterpret_cast<const char*>(start), length);

@@ -39,9 +39,13 @@ const std::vector<std::uint8_t>* DragData::get(std::string_view format) {
   return &mFetched.emplace(std::string(format), std::move(bytes)).first->second;
 }
 
-void setDropTarget(Window& window, DropTarget* target) { window.setSlot(&kDropTargetSlot, target); }
+void setDropTarget(Window& window, DropTarget* target) {
+  window.setSlot(&kDropTargetSlot, target);
+}
 
-DropTarget* dropTargetOf(const Window& window) { return static_cast<DropTarget*>(window.slot(&kDropTargetSlot)); }
+DropTarget* dropTargetOf(const Window& window) {
+  return static_cast<DropTarget*>(window.slot(&kDropTargetSlot));
+}
 
 DragSession::DragSession(WindowTree& tree, DragDataProvider& provider, std::uint32_t allowed)
     : mTree(tree), mData(provider), mAllowed(allowed) {}

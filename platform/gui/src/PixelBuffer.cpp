@@ -11,14 +11,22 @@ namespace platform::gui {
 
 namespace {
 
-bool depthKnown(int depth) { return depth == 1 || depth == 8 || depth == 16 || depth == 24 || depth == 32; }
+bool depthKnown(int depth) {
+  return depth == 1 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
+}
 
 // The brightness rule shared by the 8-bit and 1-bit writers.
-unsigned brightness(unsigned r, unsigned g, unsigned b) { return (r + 2 * g + b) >> 2; }
+unsigned brightness(unsigned r, unsigned g, unsigned b) {
+  return (r + 2 * g + b) >> 2;
+}
 
-std::uint32_t opaque(unsigned r, unsigned g, unsigned b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
+std::uint32_t opaque(unsigned r, unsigned g, unsigned b) {
+  return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
 
-unsigned widen5(unsigned v) { return (v << 3) | (v >> 2); }
+unsigned widen5(unsigned v) {
+  return (v << 3) | (v >> 2);
+}
 
 // The cairo bridge's 24-bit shadow, the hot conversion, generic form: four
 // pixels from three little-endian words (B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3).
@@ -42,7 +50,9 @@ namespace generic {
 const PixelKernels kPixelKernels = {&rgb24ToArgb32Generic};
 } // namespace generic
 
-const PixelKernels& pixelKernels() { return platform::os::levelTable(generic::kPixelKernels, &avx2::kPixelKernels); }
+const PixelKernels& pixelKernels() {
+  return platform::os::levelTable(generic::kPixelKernels, &avx2::kPixelKernels);
+}
 
 std::int32_t PixelBuffer::strideFor(std::int32_t width, int bitsPerPixel) {
   if (width <= 0 || !depthKnown(bitsPerPixel))
@@ -205,8 +215,8 @@ void PixelBuffer::fromArgb32(const std::uint32_t* src, std::int32_t srcStride) {
     return;
   for (std::int32_t y = 0; y < mHeight; ++y) {
     std::uint8_t* line = row(y);
-    const auto* in =
-        reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + std::ptrdiff_t(y) * srcStride);
+    const auto* in = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) +
+                                                            std::ptrdiff_t(y) * srcStride);
     if (mDepth == 32) {
       std::memcpy(line, in, std::size_t(mWidth) * 4);
       continue;

@@ -125,7 +125,7 @@ TEST(BmpFile, BadFilesGiveNothing) {
     const char* name;
     std::size_t offset; // where a 32-bit field is replaced
     std::uint32_t value;
-    std::size_t size;   // bytes handed to the reader (0: all)
+    std::size_t size; // bytes handed to the reader (0: all)
   };
   const Case cases[] = {
       {"truncated pixels", 0, 0, good.size() - 1},

@@ -82,7 +82,8 @@ TEST(DroppedFiles, ReadsWhatIsValid) {
       {"offset inside the header", withHeader(4, 0, {'/', 'a', 0, 0}), {}},
       {"offset past names", withHeader(23, 0, {'/', 'a', 0, '/', 'b', 0, 0}), {"/b"}},
       {"short header", {20, 0, 0, 0}, {}},
-      {"wide", withHeader(20, 1, {'/', 0, 0xE9, 0, 0, 0, '/', 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0, 0, 0}),
+      {"wide",
+       withHeader(20, 1, {'/', 0, 0xE9, 0, 0, 0, '/', 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0, 0, 0}),
        {"/\xC3\xA9", "/\xF0\x9F\x98\x80"}},
       {"wide, odd end", withHeader(20, 1, {'/', 0, 'x'}), {"/"}},
       {"wide, lone surrogate", withHeader(20, 1, {'/', 0, 0x00, 0xD8, 0, 0}), {"/\xEF\xBF\xBD"}},
@@ -94,7 +95,10 @@ TEST(DroppedFiles, ReadsWhatIsValid) {
 TEST(Latin1Text, ConversionsBothWays) {
   EXPECT_EQ(utf8FromLatin1("caf\xE9 \xA9 1\t2\n"), "caf\xC3\xA9 \xC2\xA9 1\t2\n");
   // NUL, C0 and C1 controls are not Latin-1 text.
-  EXPECT_EQ(utf8FromLatin1(std::string("a\0b\x01\x85\x9F" "c\x7F", 8)), "abc");
+  EXPECT_EQ(utf8FromLatin1(std::string("a\0b\x01\x85\x9F"
+                                       "c\x7F",
+                                       8)),
+            "abc");
   EXPECT_EQ(latin1FromUtf8("caf\xC3\xA9 \xE2\x82\xAC!"), "caf\xE9 ?!");
   EXPECT_EQ(latin1FromUtf8("\xC3"), "?");
   EXPECT_EQ(latin1FromUtf8("\xFF\xC0\x80x"), "???x");

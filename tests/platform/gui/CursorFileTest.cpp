@@ -43,9 +43,9 @@ TEST(CursorFile, ThirtyTwoBitCursorLoadsWithItsHotSpot) {
   EXPECT_EQ(cursor.hotX, 15);
   EXPECT_EQ(cursor.hotY, 15);
   EXPECT_EQ(pixelAt(cursor, 0, 0), 0u);
-  EXPECT_EQ(pixelAt(cursor, 5, 6), ref.argb[6 * 32 + 5]);          // top row first
+  EXPECT_EQ(pixelAt(cursor, 5, 6), ref.argb[6 * 32 + 5]); // top row first
   EXPECT_EQ(pixelAt(cursor, 27, 27), ref.argb[27 * 32 + 27]);
-  EXPECT_EQ(pixelAt(cursor, 10, 20), 0x80808080u);                 // premultiplied
+  EXPECT_EQ(pixelAt(cursor, 10, 20), 0x80808080u); // premultiplied
 }
 
 TEST(CursorFile, MonochromeCursorUsesItsMask) {

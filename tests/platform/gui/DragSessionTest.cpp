@@ -73,7 +73,7 @@ protected:
 
 TEST_F(DragSessionTest, AcrossTwoRootsOfOneThread) {
   DragSession drag(scene.ui().tree(), provider, all);
-  drag.pointerMoved(5, 5, mods::kLButton);   // root a itself takes no drops
+  drag.pointerMoved(5, 5, mods::kLButton); // root a itself takes no drops
   EXPECT_EQ(drag.currentWindow(), nullptr);
   EXPECT_EQ(drag.feedbackCursor(), CursorKind::No);
   drag.pointerMoved(20, 25, mods::kLButton); // into the child
@@ -87,7 +87,7 @@ TEST_F(DragSessionTest, AcrossTwoRootsOfOneThread) {
   EXPECT_EQ(drag.result(), dropop::kMove);
   const std::vector<std::string> expected = {
       "child enter 10,15 mods 256 allowed 7", "child over 11,15 mods 256 allowed 7", "child leave",
-      "b enter 50,40 mods 256 allowed 7",     "b over 51,41 mods 0 allowed 7",      "b drop 51,41 mods 0 allowed 7",
+      "b enter 50,40 mods 256 allowed 7",     "b over 51,41 mods 0 allowed 7",       "b drop 51,41 mods 0 allowed 7",
   };
   EXPECT_EQ(log, expected);
   // Six reads of the data, one question to the provider.

@@ -27,7 +27,9 @@ std::uint32_t cutTo(std::uint32_t mask, std::uint32_t c8) {
   return (field << shift) & mask;
 }
 
-std::size_t strideOf(std::int32_t width, int depth) { return std::size_t((width * depth + 31) / 32 * 4); }
+std::size_t strideOf(std::int32_t width, int depth) {
+  return std::size_t((width * depth + 31) / 32 * 4);
+}
 
 } // namespace
 
@@ -85,8 +87,7 @@ std::vector<std::uint8_t> writeBmp(const RefImage& image, const BmpLayout& layou
       const std::uint32_t c = image.argb[std::size_t(y) * std::size_t(image.width) + std::size_t(x)];
       const std::uint32_t a = c >> 24, r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
       if (depth <= 8) {
-        const auto index =
-            std::uint32_t(std::find(palette.begin(), palette.end(), c & 0xFFFFFFu) - palette.begin());
+        const auto index = std::uint32_t(std::find(palette.begin(), palette.end(), c & 0xFFFFFFu) - palette.begin());
         if (depth == 8)
           row[x] = std::uint8_t(index);
         else if (depth == 4)

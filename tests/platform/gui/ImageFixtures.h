@@ -17,9 +17,9 @@ struct RefImage {
 /// How a fixture file is laid out.
 struct BmpLayout {
   int depth = 24;
-  bool bitfields = false;   ///< BI_BITFIELDS (16 and 32 only)
-  bool topDown = false;     ///< negative height
-  int infoSize = 40;        ///< 12 (core), 40, 56, 108 or 124
+  bool bitfields = false;                               ///< BI_BITFIELDS (16 and 32 only)
+  bool topDown = false;                                 ///< negative height
+  int infoSize = 40;                                    ///< 12 (core), 40, 56, 108 or 124
   std::uint32_t masks[4] = {0x7C00, 0x03E0, 0x001F, 0}; ///< red, green, blue, alpha for BI_BITFIELDS
 };
 

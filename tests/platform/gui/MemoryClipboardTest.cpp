@@ -7,7 +7,9 @@
 namespace platform::gui {
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 TEST(MemoryClipboard, TextIsOfferedAsUtf8AndLatin1) {
   MemoryClipboard clipboard;
@@ -40,14 +42,34 @@ TEST(MemoryClipboard, SequenceRisesOnEveryChangeOnly) {
     bool (*run)(MemoryClipboard&);
   };
   const Step steps[] = {
-      {"set", true, [](MemoryClipboard& c) { return c.set({{"_Fmt-[x]-y", {1, 2, 3}}}); }},
-      {"read", false, [](MemoryClipboard& c) { std::vector<std::uint8_t> b; return c.get("_Fmt-[x]-y", b); }},
+      {"set", true,
+       [](MemoryClipboard& c) {
+         return c.set({{"_Fmt-[x]-y", {1, 2, 3}}});
+       }},
+      {"read", false,
+       [](MemoryClipboard& c) {
+         std::vector<std::uint8_t> b;
+         return c.get("_Fmt-[x]-y", b);
+       }},
       {"list", false, [](MemoryClipboard& c) { return c.formats().size() == 1; }},
-      {"set again", true, [](MemoryClipboard& c) { return c.set({{"_Fmt-[x]-y", {1, 2, 3}}}); }},
-      {"outside", true, [](MemoryClipboard& c) { c.takeFromOutside({{"STRING", {'a'}}}); return true; }},
+      {"set again", true,
+       [](MemoryClipboard& c) {
+         return c.set({{"_Fmt-[x]-y", {1, 2, 3}}});
+       }},
+      {"outside", true,
+       [](MemoryClipboard& c) {
+         c.takeFromOutside({{"STRING", {'a'}}});
+         return true;
+       }},
       {"clear", true, [](MemoryClipboard& c) { return c.clear(); }},
-      {"refused empty item", false, [](MemoryClipboard& c) { return !c.set({{"x", {}}}); }},
-      {"refused unnamed item", false, [](MemoryClipboard& c) { return !c.set({{"", {1}}}); }},
+      {"refused empty item", false,
+       [](MemoryClipboard& c) {
+         return !c.set({{"x", {}}});
+       }},
+      {"refused unnamed item", false,
+       [](MemoryClipboard& c) {
+         return !c.set({{"", {1}}});
+       }},
   };
   for (const Step& step : steps) {
     EXPECT_TRUE(step.run(clipboard)) << step.name;

@@ -16,7 +16,9 @@ std::uint32_t word32(const PixelBuffer& b, int x, int y) {
   return w;
 }
 
-std::uint16_t word16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint16_t word16(const std::uint8_t* p) {
+  return std::uint16_t(p[0] | (p[1] << 8));
+}
 
 TEST(PixelBuffer, StridesAreDwordAligned) {
   struct Case {
@@ -78,7 +80,7 @@ TEST(PixelBuffer, OneBitIsMsbFirstByBrightness) {
     bool set;
   };
   // (r + 2g + b) / 4: 128 exactly sets, 127 does not.
-  const Case cases[] = {{0, {255, 255, 255}, true}, {1, {0, 0, 0}, false},   {2, {128, 128, 128}, true},
+  const Case cases[] = {{0, {255, 255, 255}, true},  {1, {0, 0, 0}, false},  {2, {128, 128, 128}, true},
                         {3, {127, 128, 128}, false}, {7, {0, 255, 2}, true}, {8, {200, 200, 200}, true},
                         {9, {255, 0, 0}, false}};
   for (const Case& c : cases)
@@ -138,7 +140,8 @@ TEST(PixelBuffer, TwentyFourBitShadowIsTheSameInEveryForm) {
         for (int x = 0; x < w; ++x) {
           const Rgb c = b.getPixel(x, y);
           const std::uint32_t expected = 0xFF000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-          ASSERT_EQ(shadow[std::size_t(y * w + x)], expected) << "width " << w << " at " << x << (generic ? " generic" : "");
+          ASSERT_EQ(shadow[std::size_t(y * w + x)], expected)
+              << "width " << w << " at " << x << (generic ? " generic" : "");
         }
       EXPECT_EQ(shadow.back(), 0x12345678u) << "width " << w; // nothing written past the rows
     }
@@ -150,15 +153,13 @@ TEST(PixelBuffer, ShadowConversionsOfEveryDepth) {
   struct Case {
     int depth;
     Rgb set;
-    std::uint32_t argb;  // what toArgb32 gives for it
-    Rgb afterRoundTrip;  // getPixel after fromArgb32 of that word
+    std::uint32_t argb; // what toArgb32 gives for it
+    Rgb afterRoundTrip; // getPixel after fromArgb32 of that word
   };
   const Case cases[] = {
-      {32, {10, 20, 30}, 0xFF0A141E, {10, 20, 30}},
-      {24, {10, 20, 30}, 0xFF0A141E, {10, 20, 30}},
+      {32, {10, 20, 30}, 0xFF0A141E, {10, 20, 30}}, {24, {10, 20, 30}, 0xFF0A141E, {10, 20, 30}},
       {16, {255, 128, 8}, 0xFFFF8408, {31, 16, 1}}, // 5-bit fields widened: 16 -> 132, 1 -> 8
-      {8, {100, 50, 10}, 0xFF343434, {52, 52, 52}},
-      {1, {200, 200, 200}, 0xFFFFFFFF, {255, 255, 255}},
+      {8, {100, 50, 10}, 0xFF343434, {52, 52, 52}}, {1, {200, 200, 200}, 0xFFFFFFFF, {255, 255, 255}},
       {1, {20, 20, 20}, 0xFF000000, {0, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::size_t kPiece = 64 * 1024;
 
-Atom atomOf(Display* d, const char* name) { return XInternAtom(d, name, False); }
+Atom atomOf(Display* d, const char* name) {
+  return XInternAtom(d, name, False);
+}
 
 std::string nameOf(Display* d, Atom a) {
   char* n = XGetAtomName(d, a);
@@ -206,8 +208,8 @@ bool SelectionPeer::convert(unsigned long selection, unsigned long target, std::
   auto read = [&](Atom& type, std::vector<std::uint8_t>& out) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(mDisplay, mWindow, property, 0, 0x4000000, True, AnyPropertyType, &type, &format, &count,
-                       &after, &data);
+    XGetWindowProperty(mDisplay, mWindow, property, 0, 0x4000000, True, AnyPropertyType, &type, &format, &count, &after,
+                       &data);
     out.clear();
     if (data != nullptr) {
       out.assign(data, data + count * (format == 32 ? sizeof(long) : 1));
@@ -330,11 +332,12 @@ SelectionPeer::Items SelectionPeer::saved() {
 
 int SelectionPeer::requestsFor(const std::string& target) {
   return call<int>([this, target] {
-    for (const auto& [name, count] : mRequests)
-      if (name == target)
-        return count;
-    return 0;
-  }).get();
+           for (const auto& [name, count] : mRequests)
+             if (name == target)
+               return count;
+           return 0;
+         })
+      .get();
 }
 
 } // namespace platform::gui::test

@@ -27,9 +27,9 @@ public:
 
   enum class Behaviour {
     Normal,
-    Silent,        ///< never answers a request
-    StallIncr,     ///< sends the INCR header and one piece, then nothing
-    MoreThanSaid,  ///< announces half the size it sends through INCR
+    Silent,       ///< never answers a request
+    StallIncr,    ///< sends the INCR header and one piece, then nothing
+    MoreThanSaid, ///< announces half the size it sends through INCR
   };
 
   SelectionPeer();

@@ -21,7 +21,9 @@ using test::SelectionPeer;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-Bytes bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+Bytes bytesOf(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 Bytes megabyte() {
   Bytes b(1 << 20);
@@ -169,13 +171,25 @@ TEST_F(X11ClipboardTest, SequenceChangesWithOwnerAndContentOnly) {
   };
   Bytes scratch;
   const Step steps[] = {
-      {"we set", true, [&] { clipboard->set({{"UTF8_STRING", bytesOf("one")}}); }},
+      {"we set", true,
+       [&] {
+         clipboard->set({{"UTF8_STRING", bytesOf("one")}});
+       }},
       {"we read our own", false, [&] { clipboard->get("UTF8_STRING", scratch); }},
       {"we list", false, [&] { clipboard->formats(); }},
-      {"we set new content", true, [&] { clipboard->set({{"UTF8_STRING", bytesOf("two")}}); }},
-      {"the peer takes it", true, [&] { peer.own({{"STRING", bytesOf("x")}}); }},
+      {"we set new content", true,
+       [&] {
+         clipboard->set({{"UTF8_STRING", bytesOf("two")}});
+       }},
+      {"the peer takes it", true,
+       [&] {
+         peer.own({{"STRING", bytesOf("x")}});
+       }},
       {"we read theirs", false, [&] { clipboard->get("STRING", scratch); }},
-      {"the peer sets again", true, [&] { peer.own({{"STRING", bytesOf("y")}}); }},
+      {"the peer sets again", true,
+       [&] {
+         peer.own({{"STRING", bytesOf("y")}});
+       }},
       {"nothing happens", false, [] {}},
       {"the peer gives it up", true, [&] { peer.disown(); }},
       {"we clear", true, [&] { clipboard->clear(); }},

@@ -34,8 +34,8 @@ public:
   explicit CursorWindow(Display* dpy) : mDpy(dpy) {
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
-    mWindow = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 100, 100, 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWOverrideRedirect, &attrs);
+    mWindow = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 100, 100, 0, CopyFromParent, InputOutput, CopyFromParent,
+                            CWOverrideRedirect, &attrs);
     XMapRaised(dpy, mWindow);
     XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 50, 50);
     XSync(dpy, False);

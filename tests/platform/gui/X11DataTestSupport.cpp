@@ -11,7 +11,9 @@ namespace {
 
 // Requests on windows that went away (a peer gone mid-transfer) are expected
 // here; the module's own handler does the same for its connections.
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
 
 } // namespace
 

@@ -47,8 +47,8 @@ protected:
     ASSERT_NE(sender, nullptr);
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
-    window = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 200, 200, 0, CopyFromParent, InputOutput,
-                           CopyFromParent, CWOverrideRedirect, &attrs);
+    window = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 200, 200, 0, CopyFromParent, InputOutput, CopyFromParent,
+                           CWOverrideRedirect, &attrs);
     XMapRaised(dpy, window);
     XSync(dpy, False);
     target = std::make_unique<XdndTarget>(dpy, receiver);

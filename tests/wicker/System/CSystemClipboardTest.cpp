@@ -15,7 +15,9 @@ using namespace Wicker::System;
 
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 std::string dataOf(IClipboard& clipboard, const char* format) {
   std::unique_ptr<Wicker::Core::IConstBuffer> buffer(clipboard.GetData(format));
@@ -40,13 +42,16 @@ protected:
 
 TEST_F(CSystemClipboardTest, TextGoesOutAsUtf8AndLatin1) {
   ASSERT_TRUE(clipboard.Empty());
-  const char text[] = "Stra\xC3\x9F" "e";
+  const char text[] = "Stra\xC3\x9F"
+                      "e";
   ASSERT_TRUE(clipboard.SetData(text, sizeof text, IClipboard::kTextFormat));
   std::vector<std::uint8_t> got;
   ASSERT_TRUE(system.get("UTF8_STRING", got));
-  EXPECT_EQ(got, bytesOf("Stra\xC3\x9F" "e")); // without the framework's NUL
+  EXPECT_EQ(got, bytesOf("Stra\xC3\x9F"
+                         "e")); // without the framework's NUL
   ASSERT_TRUE(system.get("STRING", got));
-  EXPECT_EQ(got, bytesOf("Stra\xDF" "e"));
+  EXPECT_EQ(got, bytesOf("Stra\xDF"
+                         "e"));
   EXPECT_EQ(dataOf(clipboard, IClipboard::kTextFormat), std::string(text, sizeof text));
   EXPECT_TRUE(clipboard.IsFormatAvailable(IClipboard::kTextFormat));
   EXPECT_EQ(namesOf(clipboard), (std::vector<std::string>{IClipboard::kTextFormat}));

@@ -21,7 +21,9 @@ using platform::gui::test::SelectionPeer;
 
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 std::string dataOf(IClipboard& clipboard, const char* format) {
   std::unique_ptr<Wicker::Core::IConstBuffer> buffer(clipboard.GetData(format));

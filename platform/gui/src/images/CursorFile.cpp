@@ -123,7 +123,9 @@ PixelBuffer decodeDib(detail::ByteReader& in, const Entry& e) {
   return out;
 }
 
-std::int32_t holdInside(std::int32_t v, std::int32_t size) { return v < 0 ? 0 : (v >= size ? size - 1 : v); }
+std::int32_t holdInside(std::int32_t v, std::int32_t size) {
+  return v < 0 ? 0 : (v >= size ? size - 1 : v);
+}
 
 } // namespace
 
@@ -186,9 +188,19 @@ CursorImage loadCursorFile(const std::string& path) {
 const char* cursorThemeName(int kind) {
   // Names every Xcursor theme carries (the core font's names), in kind order.
   static constexpr const char* kNames[] = {
-      "left_ptr",          "hand2",           "crosshair",   "watch",           "sb_up_arrow",
-      "fleur",             "sb_h_double_arrow", "sb_v_double_arrow", "top_left_corner", "top_right_corner",
-      "crossed_circle",    "left_ptr_watch",  "xterm",
+      "left_ptr",
+      "hand2",
+      "crosshair",
+      "watch",
+      "sb_up_arrow",
+      "fleur",
+      "sb_h_double_arrow",
+      "sb_v_double_arrow",
+      "top_left_corner",
+      "top_right_corner",
+      "crossed_circle",
+      "left_ptr_watch",
+      "xterm",
   };
   static_assert(sizeof kNames / sizeof kNames[0] == 13);
   return kind >= 0 && kind < 13 ? kNames[kind] : nullptr;

@@ -32,8 +32,8 @@ struct Outgoing {
 
 // The protocol's own targets, never listed as formats.
 bool isProtocolTarget(const std::string& name) {
-  static const char* const kNames[] = {"TARGETS", "TIMESTAMP", "MULTIPLE", "SAVE_TARGETS", "DELETE",
-                                       "INSERT_PROPERTY", "INSERT_SELECTION", "_GTK_SELECTION_ID"};
+  static const char* const kNames[] = {"TARGETS", "TIMESTAMP",       "MULTIPLE",         "SAVE_TARGETS",
+                                       "DELETE",  "INSERT_PROPERTY", "INSERT_SELECTION", "_GTK_SELECTION_ID"};
   for (const char* n : kNames)
     if (name == n)
       return true;
@@ -45,8 +45,8 @@ bool isProtocolTarget(const std::string& name) {
 struct X11Clipboard::State {
   Display* dpy = nullptr;
   Window window = 0;
-  Atom clipboard = 0, targets = 0, timestamp = 0, multiple = 0, incr = 0, atomPair = 0, manager = 0,
-       saveTargets = 0, receive = 0, timeProbe = 0, utf8 = 0, latin1 = 0;
+  Atom clipboard = 0, targets = 0, timestamp = 0, multiple = 0, incr = 0, atomPair = 0, manager = 0, saveTargets = 0,
+       receive = 0, timeProbe = 0, utf8 = 0, latin1 = 0;
   int fixesEvent = -1;
 
   // Owner side.
@@ -403,7 +403,9 @@ bool X11Clipboard::set(std::vector<ClipboardItem> items) {
   return true;
 }
 
-bool X11Clipboard::clear() { return set({}); }
+bool X11Clipboard::clear() {
+  return set({});
+}
 
 std::vector<std::string> X11Clipboard::formats() {
   State& s = *mState;
@@ -456,7 +458,8 @@ bool X11Clipboard::get(std::string_view format, std::vector<std::uint8_t>& bytes
   std::vector<std::uint8_t> latin1;
   if (!s.convert(s.latin1, latin1, type, unit))
     return false;
-  const std::string utf8 = utf8FromLatin1(std::string_view(reinterpret_cast<const char*>(latin1.data()), latin1.size()));
+  const std::string utf8 =
+      utf8FromLatin1(std::string_view(reinterpret_cast<const char*>(latin1.data()), latin1.size()));
   bytes.assign(utf8.begin(), utf8.end());
   return true;
 }
@@ -505,8 +508,12 @@ bool X11Clipboard::handOff(std::chrono::milliseconds limit) {
   return answered && s.replyProperty != None;
 }
 
-bool X11Clipboard::owned() const { return mState->owned; }
+bool X11Clipboard::owned() const {
+  return mState->owned;
+}
 
-std::uint64_t X11Clipboard::window() const { return mState->window; }
+std::uint64_t X11Clipboard::window() const {
+  return mState->window;
+}
 
 } // namespace platform::gui

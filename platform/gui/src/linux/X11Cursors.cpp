@@ -12,9 +12,19 @@ namespace {
 
 // The core cursor font's stand-ins for kinds 0-12, in kind order.
 constexpr unsigned kCoreGlyphs[] = {
-    XC_left_ptr,          XC_hand2,           XC_crosshair,      XC_watch,           XC_sb_up_arrow,
-    XC_fleur,             XC_sb_h_double_arrow, XC_sb_v_double_arrow, XC_top_left_corner, XC_top_right_corner,
-    XC_circle,            XC_watch,           XC_xterm,
+    XC_left_ptr,
+    XC_hand2,
+    XC_crosshair,
+    XC_watch,
+    XC_sb_up_arrow,
+    XC_fleur,
+    XC_sb_h_double_arrow,
+    XC_sb_v_double_arrow,
+    XC_top_left_corner,
+    XC_top_right_corner,
+    XC_circle,
+    XC_watch,
+    XC_xterm,
 };
 static_assert(sizeof kCoreGlyphs / sizeof kCoreGlyphs[0] == 13);
 
@@ -104,9 +114,13 @@ void X11Cursors::setWindowCursor(XWindowId window, XCursorId cursor) {
   apply(window, cursor);
 }
 
-void X11Cursors::forgetWindow(XWindowId window) { mWindows.erase(window); }
+void X11Cursors::forgetWindow(XWindowId window) {
+  mWindows.erase(window);
+}
 
-XCursorId X11Cursors::grabCursor(XCursorId cursor) const { return hidden() && mInvisible != 0 ? mInvisible : cursor; }
+XCursorId X11Cursors::grabCursor(XCursorId cursor) const {
+  return hidden() && mInvisible != 0 ? mInvisible : cursor;
+}
 
 int X11Cursors::showCursor(bool show) {
   const bool wasHidden = hidden();

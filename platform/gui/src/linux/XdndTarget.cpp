@@ -142,7 +142,8 @@ struct XdndTarget::State {
       if (now >= deadline)
         return false; // a source that vanished or never answers
       pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
-      poll(&fd, 1, int(std::max<long long>(1, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count())));
+      poll(&fd, 1,
+           int(std::max<long long>(1, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count())));
     }
     if (replyProperty == None)
       return false;
@@ -150,8 +151,8 @@ struct XdndTarget::State {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, window, property, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data) !=
-        Success)
+    if (XGetWindowProperty(dpy, window, property, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) != Success)
       return false;
     if (data != nullptr)
       XFree(data);

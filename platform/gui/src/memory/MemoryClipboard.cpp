@@ -14,7 +14,9 @@ bool MemoryClipboard::set(std::vector<ClipboardItem> items) {
   return true;
 }
 
-bool MemoryClipboard::clear() { return set({}); }
+bool MemoryClipboard::clear() {
+  return set({});
+}
 
 std::vector<std::string> MemoryClipboard::formats() {
   std::lock_guard<std::mutex> hold(mMutex);

@@ -32,7 +32,9 @@ enum class CursorKind : int {
 inline constexpr int kCursorKindCount = 14;
 
 /// True for 0-13.
-constexpr bool isCursorKind(int kind) { return kind >= 0 && kind < kCursorKindCount; }
+constexpr bool isCursorKind(int kind) {
+  return kind >= 0 && kind < kCursorKindCount;
+}
 
 /// The Xcursor theme name of kinds 0-12 (left_ptr, hand2, ...); null for the
 /// open hand and for anything that is not a kind.

@@ -41,8 +41,12 @@ private:
   std::size_t mCurrent;
 };
 
-bool isText(std::string_view name) { return name == IClipboard::kTextFormat; }
-bool isFileDrop(std::string_view name) { return name == IClipboard::kFileDropFormat; }
+bool isText(std::string_view name) {
+  return name == IClipboard::kTextFormat;
+}
+bool isFileDrop(std::string_view name) {
+  return name == IClipboard::kFileDropFormat;
+}
 
 // The framework's name of a format the clipboard offers.
 std::string frameworkName(const std::string& target) {
@@ -109,7 +113,9 @@ bool CSystemClipboard::IsFormatAvailable(const char* format) {
   return false;
 }
 
-std::uint32_t CSystemClipboard::GetSequenceNumber() { return mClipboard.sequenceNumber(); }
+std::uint32_t CSystemClipboard::GetSequenceNumber() {
+  return mClipboard.sequenceNumber();
+}
 
 Core::IConstBuffer* CSystemClipboard::GetData(const char* format) {
   if (format == nullptr || *format == 0)

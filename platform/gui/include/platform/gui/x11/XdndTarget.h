@@ -17,9 +17,9 @@ namespace platform::gui {
 
 /// What a drop from another program carries.
 struct XdndPayload {
-  bool files = false;              ///< true: droppedFiles, else text
+  bool files = false; ///< true: droppedFiles, else text
   std::vector<std::uint8_t> droppedFiles;
-  std::string text;                ///< UTF-8
+  std::string text; ///< UTF-8
 };
 
 /// The editor side of drops: asked while the pointer moves over a root
