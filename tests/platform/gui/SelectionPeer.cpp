@@ -168,6 +168,8 @@ void SelectionPeer::serve(const XEvent& ev) {
           long size = long(item.second.size());
           if (mBehaviour == Behaviour::MoreThanSaid)
             size /= 2;
+          if (mBehaviour == Behaviour::HugeAnnounce)
+            size = 300L << 20;
           XChangeProperty(mDisplay, req.requestor, req.property, atomOf(mDisplay, "INCR"), 32, PropModeReplace,
                           reinterpret_cast<const unsigned char*>(&size), 1);
           mOut.push_back({req.requestor, req.property, req.target, item.second, 0, false});

@@ -30,6 +30,7 @@ public:
     Silent,       ///< never answers a request
     StallIncr,    ///< sends the INCR header and one piece, then nothing
     MoreThanSaid, ///< announces half the size it sends through INCR
+    HugeAnnounce, ///< announces 300 MiB through INCR (and sends what it has)
   };
 
   SelectionPeer();

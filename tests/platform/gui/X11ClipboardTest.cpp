@@ -217,6 +217,7 @@ TEST_F(X11ClipboardTest, OwnersThatMisbehaveGiveNothingWithinTheLimit) {
       {"never answers", SelectionPeer::Behaviour::Silent, false},
       {"INCR that stalls", SelectionPeer::Behaviour::StallIncr, false},
       {"INCR with more than announced", SelectionPeer::Behaviour::MoreThanSaid, true},
+      {"INCR announcing more than the cap", SelectionPeer::Behaviour::HugeAnnounce, false},
   };
   for (const Case& c : cases) {
     peer.own({{"_big", megabyte()}}, c.behaviour);

@@ -7,6 +7,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <poll.h>
@@ -47,6 +48,8 @@ struct X11Clipboard::State {
   Window window = 0;
   Atom clipboard = 0, targets = 0, timestamp = 0, multiple = 0, incr = 0, atomPair = 0, manager = 0, saveTargets = 0,
        receive = 0, timeProbe = 0, utf8 = 0, latin1 = 0;
+  std::array<Atom, 8> receiveAtoms{};
+  std::size_t nextReceive = 0;
   int fixesEvent = -1;
 
   // Owner side.
@@ -304,6 +307,9 @@ struct X11Clipboard::State {
 
   // Asks the owner for a target and reads the answer, INCR included.
   bool convert(Atom target, std::vector<std::uint8_t>& bytes, Atom& type, int& format) {
+    // A property of our own for each request in turn: an owner still
+    // writing pieces of a transfer we gave up writes where nobody reads.
+    receive = receiveAtoms[nextReceive++ % receiveAtoms.size()];
     XDeleteProperty(dpy, window, receive);
     replied = false;
     XConvertSelection(dpy, clipboard, target, receive, window, CurrentTime);
@@ -361,7 +367,9 @@ X11Clipboard::X11Clipboard(_XDisplay* display) : mState(std::make_unique<State>(
   s.atomPair = s.atom("ATOM_PAIR");
   s.manager = s.atom("CLIPBOARD_MANAGER");
   s.saveTargets = s.atom("SAVE_TARGETS");
-  s.receive = s.atom("_LMX_CLIPBOARD");
+  for (std::size_t i = 0; i < s.receiveAtoms.size(); ++i)
+    s.receiveAtoms[i] = s.atom(("_LMX_CLIPBOARD" + std::to_string(i)).c_str());
+  s.receive = s.receiveAtoms[0];
   s.timeProbe = s.atom("_LMX_CLIPBOARD_TIME");
   s.utf8 = s.atom("UTF8_STRING");
   s.latin1 = XA_STRING;
