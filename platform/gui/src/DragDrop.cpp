@@ -152,6 +152,41 @@ void DragSession::released(std::int32_t sx, std::int32_t sy, std::uint32_t modif
   mWindow = nullptr;
 }
 
+bool DragSession::handleInput(const InputEvent& e, std::int32_t rootScreenX, std::int32_t rootScreenY) {
+  if (mFinished)
+    return false;
+  const std::int32_t sx = rootScreenX + e.x, sy = rootScreenY + e.y;
+  switch (e.kind) {
+  case InputKind::PointerMove:
+    pointerMoved(sx, sy, e.modifiers);
+    return true;
+  case InputKind::ButtonUp:
+    if (e.button != 1)
+      return true; // other buttons are swallowed while dragging
+    released(sx, sy, e.modifiers & ~mods::kLButton);
+    return true;
+  case InputKind::ButtonDown:
+    return true;
+  case InputKind::KeyDown:
+    if (e.vk == vk::kEscape) {
+      keyDown(e.vk);
+    } else if (e.vk == vk::kShift || e.vk == vk::kControl || e.vk == vk::kMenu) {
+      // The state is the one before the key: add the key itself.
+      const std::uint32_t bit = e.vk == vk::kShift ? mods::kShift : e.vk == vk::kControl ? mods::kControl : mods::kAlt;
+      modifiersChanged(e.modifiers | bit);
+    }
+    return true;
+  case InputKind::KeyUp:
+    if (e.vk == vk::kShift || e.vk == vk::kControl || e.vk == vk::kMenu) {
+      const std::uint32_t bit = e.vk == vk::kShift ? mods::kShift : e.vk == vk::kControl ? mods::kControl : mods::kAlt;
+      modifiersChanged(e.modifiers & ~bit);
+    }
+    return true;
+  default:
+    return false;
+  }
+}
+
 CursorKind DragSession::feedbackCursor() const {
   return mOperation == dropop::kNone ? CursorKind::No : CursorKind::Arrow;
 }

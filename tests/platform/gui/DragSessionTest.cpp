@@ -147,6 +147,35 @@ TEST_F(DragSessionTest, RefusedDropsCallNoReceiver) {
   setDropTarget(*rootB, &rootTarget);
 }
 
+// The same drag fed as a back end reports it for the source root at (0, 0),
+// the pointer grabbed there (so the coordinates run past its edge).
+TEST_F(DragSessionTest, BackEndEventsDriveTheDrag) {
+  DragSession drag(scene.ui().tree(), provider, all);
+  auto event = [](InputKind kind, std::int32_t x, std::int32_t y, std::uint32_t mods, std::uint32_t vkOrButton = 0) {
+    InputEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.modifiers = mods;
+    e.button = vkOrButton;
+    e.vk = vkOrButton;
+    return e;
+  };
+  EXPECT_TRUE(drag.handleInput(event(InputKind::PointerMove, 250, 30, mods::kLButton), 0, 0));
+  EXPECT_EQ(drag.currentOperation(), dropop::kMove);
+  EXPECT_TRUE(drag.handleInput(event(InputKind::KeyDown, 250, 30, mods::kLButton, vk::kControl), 0, 0));
+  EXPECT_EQ(drag.currentOperation(), dropop::kCopy);
+  EXPECT_TRUE(drag.handleInput(event(InputKind::KeyUp, 250, 30, mods::kLButton | mods::kControl, vk::kControl), 0, 0));
+  EXPECT_EQ(drag.currentOperation(), dropop::kMove);
+  EXPECT_TRUE(drag.handleInput(event(InputKind::ButtonUp, 240, 35, mods::kLButton, 3), 0, 0)); // not the left button
+  EXPECT_FALSE(drag.finished());
+  EXPECT_TRUE(drag.handleInput(event(InputKind::ButtonUp, 240, 35, mods::kLButton, 1), 0, 0));
+  EXPECT_TRUE(drag.finished());
+  EXPECT_EQ(drag.result(), dropop::kMove);
+  EXPECT_EQ(log.back(), "b drop 40,35 mods 0 allowed 7");
+  EXPECT_FALSE(drag.handleInput(event(InputKind::PointerMove, 1, 1, 0), 0, 0));
+}
+
 TEST_F(DragSessionTest, HiddenWindowsAndUnboundTargetsAreSkipped) {
   child->show(false);
   DragSession drag(scene.ui().tree(), provider, all);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include <platform/gui/Backend.h>
 #include <platform/gui/Cursor.h>
 
 namespace platform::gui {
@@ -95,6 +96,12 @@ public:
   void keyDown(std::uint32_t vk);
   /// The button was released: a drop when the last answer was an operation.
   void released(std::int32_t screenX, std::int32_t screenY, std::uint32_t modifiers);
+
+  /// One event of the grabbed pointer or the keyboard as a back end reports
+  /// it for a root at (rootScreenX, rootScreenY): moves, the left button's
+  /// release, keys (Escape, and modifier keys through the event's state).
+  /// True when the event belonged to the drag.
+  bool handleInput(const InputEvent& event, std::int32_t rootScreenX, std::int32_t rootScreenY);
 
   bool finished() const { return mFinished; }
   /// The operation performed (none when cancelled or refused).
