@@ -1,6 +1,8 @@
 #include <platform/gui/x11/X11Clipboard.h>
 
 #include <platform/gui/ClipboardData.h>
+#include <platform/gui/UiThread.h>
+#include <platform/gui/memory/MemoryBackend.h>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +269,31 @@ TEST_F(X11ClipboardTest, HandOffWithoutAManagerEndsAtOnce) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
   X11Clipboard notOwning(dpy);
   EXPECT_FALSE(notOwning.handOff());
+}
+
+// The hand-off as the module's UI thread runs it: from its stop hook, once
+// every root is gone; with a manager the text stays, without one the stop
+// still ends within the reply limit.
+TEST_F(X11ClipboardTest, TheUiThreadsStopHandsOff) {
+  for (const bool withManager : {true, false}) {
+    auto manager = std::make_unique<SelectionPeer>();
+    if (withManager)
+      manager->actAsManager();
+    ASSERT_TRUE(clipboard->set({{"UTF8_STRING", bytesOf("from the stop hook")}}));
+    auto ui = UiThread::start("lmxclipmod", [] { return std::make_unique<MemoryBackend>(); });
+    ASSERT_NE(ui, nullptr);
+    bool handedOff = false;
+    // The clipboard's display is used on the UI thread only from here on.
+    ui->setStopHook([&] { handedOff = clipboard->handOff(); });
+    const auto start = Clock::now();
+    EXPECT_TRUE(ui->stop());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(handedOff, withManager);
+    if (withManager) {
+      ASSERT_FALSE(manager->saved().empty());
+      EXPECT_EQ(manager->saved().front().second, bytesOf("from the stop hook"));
+    }
+  }
 }
 
 } // namespace
