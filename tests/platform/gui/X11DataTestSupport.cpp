@@ -1,0 +1,37 @@
+#include "X11DataTestSupport.h"
+
+#include <XvfbFixture.h>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+namespace platform::gui::test {
+
+namespace {
+
+// Requests on windows that went away (a peer gone mid-transfer) are expected
+// here; the module's own handler does the same for its connections.
+int ignoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+} // namespace
+
+_XDisplay* openTestDisplay() {
+  static lmx::peers::XvfbFixture server;
+  static const auto previous = XSetErrorHandler(&ignoreErrors);
+  (void)previous;
+  if (!server.running()) {
+    std::string error;
+    if (!server.start(error)) {
+      ADD_FAILURE() << "Xvfb: " << error;
+      return nullptr;
+    }
+  }
+  Display* dpy = XOpenDisplay(server.display().c_str());
+  if (dpy == nullptr)
+    ADD_FAILURE() << "cannot open " << server.display();
+  return dpy;
+}
+
+} // namespace platform::gui::test
