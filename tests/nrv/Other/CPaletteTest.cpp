@@ -1,6 +1,7 @@
 // Palette lookup: named colours, gradient steps "name|k", the default colour.
 #include "GraphicsTestSupport.h"
 #include "Other/CPalette.h"
+#include "Other/CPaletteObject.h"
 
 #include <gtest/gtest.h>
 
@@ -66,4 +67,20 @@ TEST(CPalette, StepNamesAreDecimalWithoutLeadingZeros)
     EXPECT_EQ(gradientStepName("Fill", 0).toUtf8(), "Fill|0");
     EXPECT_EQ(gradientStepName("Fill", 12).toUtf8(), "Fill|12");
     EXPECT_EQ(gradientStepName("Fill", -3).toUtf8(), "Fill|-3");
+}
+
+TEST(CPaletteObject, HoldsOnePaletteAtATime)
+{
+    CPaletteObject object;
+    EXPECT_EQ(object.palette(), nullptr);
+    auto* first = new CPalette();
+    first->defaultColor.opacity = 0.5;
+    object.setPalette(first);
+    EXPECT_EQ(object.palette(), first);
+    object.setPalette(first);
+    EXPECT_DOUBLE_EQ(object.palette()->findColor("x", 0).opacity, 0.5);
+    object.setPalette(new CPalette());
+    EXPECT_NE(object.palette(), nullptr);
+    object.setPalette(nullptr);
+    EXPECT_EQ(object.palette(), nullptr);
 }
