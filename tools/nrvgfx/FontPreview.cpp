@@ -15,8 +15,8 @@ constexpr int kColumns = 16;
 constexpr int kGap = 6;
 
 // Draws coverage of the glyph's page rectangle darkening a white picture.
-void drawGlyph(nrv::CFont& font, std::uint32_t code, unsigned char* pixels, int stride, int width, int height,
-               int penX, int baseline)
+void drawGlyph(nrv::CFont& font, std::uint32_t code, unsigned char* pixels, int stride, int width, int height, int penX,
+               int baseline)
 {
     const nrv::CImage* image = font.image(code);
     if (!image || image->layerCount() == 0)

@@ -15,8 +15,8 @@ struct FontSpec {
 };
 
 inline constexpr FontSpec kFontSpecs[] = {
-    {"base", false, 14.5, 3.25, 3.0, 10.5},    {"base_b", true, 14.5, 3.25, 3.0, 10.5},
-    {"compact", false, 13.75, 3.375, 2.375, 10.5}, {"micro", false, 14.125, 3.0, 1.375, 11.5},
+    {"base", false, 14.5, 3.25, 3.0, 10.5},         {"base_b", true, 14.5, 3.25, 3.0, 10.5},
+    {"compact", false, 13.75, 3.375, 2.375, 10.5},  {"micro", false, 14.125, 3.0, 1.375, 11.5},
     {"micro-sm", false, 11.375, 2.375, 1.125, 9.0}, {"small", false, 9.375, 2.375, 1.25, 7.5},
     {"title", false, 16.625, 4.75, 3.5, 12.5},
 };

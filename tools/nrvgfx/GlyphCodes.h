@@ -21,8 +21,8 @@ inline std::vector<std::uint32_t> fontGlyphCodes()
     range(191, 214);
     range(216, 246);
     range(248, 255);
-    for (std::uint32_t c : {305u, 321u, 322u, 338u, 339u, 352u, 353u, 376u, 381u, 382u, 402u, 731u, 915u, 920u, 931u,
-                            934u, 937u, 945u, 948u, 949u, 956u, 960u, 963u, 964u, 966u, 8710u})
+    for (std::uint32_t c : {305u, 321u, 322u, 338u, 339u, 352u, 353u, 376u, 381u, 382u, 402u, 731u, 915u,
+                            920u, 931u, 934u, 937u, 945u, 948u, 949u, 956u, 960u, 963u, 964u, 966u, 8710u})
         codes.push_back(c);
     return codes;
 }

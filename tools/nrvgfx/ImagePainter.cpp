@@ -91,7 +91,9 @@ void ImagePainter::colorLayer(nrv::CImage& image, int colorSlot, double width, d
             std::uint32_t word;
             std::memcpy(&word, argb + y * stride + x * 4, 4);
             const std::uint32_t a = word >> 24;
-            auto straight = [a](std::uint32_t c) { return a ? std::uint8_t(std::min(255u, (c * 255 + a / 2) / a)) : 0; };
+            auto straight = [a](std::uint32_t c) {
+                return a ? std::uint8_t(std::min(255u, (c * 255 + a / 2) / a)) : 0;
+            };
             std::uint8_t* p = &pixels[std::size_t(y * w + x) * 4];
             p[0] = straight(word & 0xFF);
             p[1] = straight((word >> 8) & 0xFF);

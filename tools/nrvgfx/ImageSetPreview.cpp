@@ -47,10 +47,11 @@ void drawImage(nrv::CImageSet& set, const nrv::CImage& image, unsigned char* pix
         const double* color = kSlots[std::clamp(layer.colorSlot, 0, 2)];
         for (int y = 0; y < data.height; ++y)
             for (int x = 0; x < data.width; ++x) {
-                const std::uint8_t* s =
-                    page->pixels() + (std::size_t(data.textureY + y) * std::size_t(page->width) + std::size_t(data.textureX + x)) *
-                                         std::size_t(page->bytesPerPixel);
-                auto* p = reinterpret_cast<std::uint32_t*>(pixels + (y0 + data.originY + y) * stride) + x0 + data.originX + x;
+                const std::uint8_t* s = page->pixels() + (std::size_t(data.textureY + y) * std::size_t(page->width) +
+                                                          std::size_t(data.textureX + x)) *
+                                                             std::size_t(page->bytesPerPixel);
+                auto* p =
+                    reinterpret_cast<std::uint32_t*>(pixels + (y0 + data.originY + y) * stride) + x0 + data.originX + x;
                 switch (page->bytesPerPixel) {
                 case 1:
                     blend(p, color[0], color[1], color[2], s[0] / 255.0);

@@ -46,15 +46,24 @@ struct Piece {
 Piece framePiece(int entry, double c)
 {
     switch (entry) {
-    case 0: return {c, c + 1, 1, c};     // bottom edge
-    case 1: return {0, c, c, 1};         // left edge
-    case 2: return {c + 1, c, c, 1};     // right edge
-    case 3: return {c, 0, 1, c};         // top edge
-    case 4: return {0, c + 1, c, c};     // bottom-left corner
-    case 5: return {c + 1, c + 1, c, c}; // bottom-right corner
-    case 6: return {0, 0, c, c};         // top-left corner
-    case 7: return {c + 1, 0, c, c};     // top-right corner
-    default: return {c, c, 1, 1};        // centre
+    case 0:
+        return {c, c + 1, 1, c}; // bottom edge
+    case 1:
+        return {0, c, c, 1}; // left edge
+    case 2:
+        return {c + 1, c, c, 1}; // right edge
+    case 3:
+        return {c, 0, 1, c}; // top edge
+    case 4:
+        return {0, c + 1, c, c}; // bottom-left corner
+    case 5:
+        return {c + 1, c + 1, c, c}; // bottom-right corner
+    case 6:
+        return {0, 0, c, c}; // top-left corner
+    case 7:
+        return {c + 1, 0, c, c}; // top-right corner
+    default:
+        return {c, c, 1, 1}; // centre
     }
 }
 
@@ -76,30 +85,35 @@ void addFrame(nrv::CImageSet& set, std::uint32_t first, const char* group, const
         if (style.shadow) {
             // Concentric outlines fading outward: a soft edge in colour slot 0.
             painter.shapeLayer(image, 0, p.w, p.h, 255, shifted([&](cairo_t* cr) {
-                const int steps = 6;
-                for (int i = 0; i < steps; ++i) {
-                    const double inset = c * i / steps;
-                    cairo_set_source_rgba(cr, 1, 1, 1, std::pow(double(i + 1) / steps, 1.0 + style.shadowSoftness) * 0.35);
-                    roundedRect(cr, inset, inset, size - 2 * inset, size - 2 * inset, std::max(0.0, style.radius + c - inset));
-                    roundedRect(cr, inset + c / steps, inset + c / steps, size - 2 * (inset + c / steps),
-                                size - 2 * (inset + c / steps), std::max(0.0, style.radius + c - inset - c / steps));
-                    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-                    cairo_fill(cr);
-                }
-            }));
+                                   const int steps = 6;
+                                   for (int i = 0; i < steps; ++i) {
+                                       const double inset = c * i / steps;
+                                       cairo_set_source_rgba(
+                                           cr, 1, 1, 1,
+                                           std::pow(double(i + 1) / steps, 1.0 + style.shadowSoftness) * 0.35);
+                                       roundedRect(cr, inset, inset, size - 2 * inset, size - 2 * inset,
+                                                   std::max(0.0, style.radius + c - inset));
+                                       roundedRect(cr, inset + c / steps, inset + c / steps,
+                                                   size - 2 * (inset + c / steps), size - 2 * (inset + c / steps),
+                                                   std::max(0.0, style.radius + c - inset - c / steps));
+                                       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                                       cairo_fill(cr);
+                                   }
+                               }));
             continue;
         }
         painter.shapeLayer(image, 0, p.w, p.h, style.fillShade, shifted([&](cairo_t* cr) {
-            roundedRect(cr, 0, 0, size, size, style.radius);
-            cairo_fill(cr);
-        }));
+                               roundedRect(cr, 0, 0, size, size, style.radius);
+                               cairo_fill(cr);
+                           }));
         if (style.outline > 0)
             painter.shapeLayer(image, 1, p.w, p.h, style.outlineShade, shifted([&](cairo_t* cr) {
-                const double half = style.outline / 2;
-                roundedRect(cr, half, half, size - style.outline, size - style.outline, std::max(0.0, style.radius - half));
-                cairo_set_line_width(cr, style.outline);
-                cairo_stroke(cr);
-            }));
+                                   const double half = style.outline / 2;
+                                   roundedRect(cr, half, half, size - style.outline, size - style.outline,
+                                               std::max(0.0, style.radius - half));
+                                   cairo_set_line_width(cr, style.outline);
+                                   cairo_stroke(cr);
+                               }));
     }
     set.setGroup(group, std::int32_t(first), std::int32_t(first + 7));
 }
@@ -379,8 +393,7 @@ void buildNorvane(nrv::CImageSet& set)
     set.setGroup("Small", 2, 2);
 }
 
-template <int Corner, int Radius, int Outline10, int Shade>
-void plainFrame(nrv::CImageSet& set)
+template <int Corner, int Radius, int Outline10, int Shade> void plainFrame(nrv::CImageSet& set)
 {
     FrameStyle style;
     style.corner = Corner;
@@ -390,8 +403,7 @@ void plainFrame(nrv::CImageSet& set)
     frameFamily(set, style);
 }
 
-template <int Corner, int Softness>
-void shadowFrame(nrv::CImageSet& set)
+template <int Corner, int Softness> void shadowFrame(nrv::CImageSet& set)
 {
     FrameStyle style;
     style.corner = Corner;

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nrv::CMemoryReader again(out.bytes.data(), std::int32_t(out.bytes.size()));
     nrv::CFont back;
     nrvfuzz::require(back.read(again) == nullptr);
-    nrvfuzz::require(std::memcmp(&back.ascent, &font.ascent, 8) == 0 && std::memcmp(&back.height, &font.height, 8) == 0);
+    nrvfuzz::require(std::memcmp(&back.ascent, &font.ascent, 8) == 0 &&
+                     std::memcmp(&back.height, &font.height, 8) == 0);
     return 0;
 }

@@ -213,8 +213,7 @@ private:
         const std::int32_t height = std::max(old.height, rect.y + area.h);
         const bool enlarged = width > old.width || height > old.height;
         if (enlarged) {
-            const std::int64_t total =
-                mTotal - std::int64_t(old.width) * old.height + std::int64_t(width) * height;
+            const std::int64_t total = mTotal - std::int64_t(old.width) * old.height + std::int64_t(width) * height;
             if (total >= mBoundArea) {
                 ++mTries[std::size_t(a)];
                 return;

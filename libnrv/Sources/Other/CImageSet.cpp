@@ -88,16 +88,15 @@ CError* CImageSet::checkPlaces(const CImage& checked) const
         const CImageTextureItem* page = mTexture ? mTexture->page(data.textureIndex) : nullptr;
         if (!page)
             return NRV_NEW_ERROR("@nrvstr_CImageSet_read_BadTextureIndex Layer %1 names texture page %2 of %3.",
-                                 decimal(i), decimal(data.textureIndex),
-                                 decimal(mTexture ? mTexture->pageCount() : 0));
+                                 decimal(i), decimal(data.textureIndex), decimal(mTexture ? mTexture->pageCount() : 0));
         const bool inside = data.width >= 0 && data.height >= 0 && data.textureX - kMarginBefore >= 0 &&
                             data.textureY - kMarginBefore >= 0 &&
                             std::int64_t(data.textureX) + data.width + kMarginAfter <= page->width &&
                             std::int64_t(data.textureY) + data.height + kMarginAfter <= page->height;
         if (!inside || data.bytesPerPixel != page->bytesPerPixel)
-            return NRV_NEW_ERROR("@nrvstr_CImageSet_read_BadTexturePlace Layer %1 (%2 x %3 at %4, %5) does not fit its texture page.",
-                                 decimal(i), decimal(data.width), decimal(data.height), decimal(data.textureX),
-                                 decimal(data.textureY));
+            return NRV_NEW_ERROR(
+                "@nrvstr_CImageSet_read_BadTexturePlace Layer %1 (%2 x %3 at %4, %5) does not fit its texture page.",
+                decimal(i), decimal(data.width), decimal(data.height), decimal(data.textureX), decimal(data.textureY));
     }
     return nullptr;
 }
@@ -141,8 +140,7 @@ CError* CImageSet::read(CInputStream& stream)
         std::uint32_t k = 0;
         NRV_RETURN_IF_ERROR(stream.readUInt32(k));
         if (k >= kMaxImageNumber)
-            return NRV_NEW_ERROR("@nrvstr_CImageSet_read_BadImageNumber Image number %1 is out of range.",
-                                 decimal(k));
+            return NRV_NEW_ERROR("@nrvstr_CImageSet_read_BadImageNumber Image number %1 is out of range.", decimal(k));
         auto* created = new CImage(this);
         CError* error = created->read(stream);
         if (!error)

@@ -60,8 +60,9 @@ CError* CImageTextureItem::read(CInputStream& stream)
     const std::int64_t expected = std::int64_t(width) * height * bytesPerPixel;
     if (width < 0 || height < 0 || (bytesPerPixel != 1 && bytesPerPixel != 2 && bytesPerPixel != 4) ||
         expected > kMaxPageBytes)
-        return NRV_NEW_ERROR("@nrvstr_CImageTextureItem_read_BadPage Invalid texture page %1 x %2 at %3 bytes per pixel.",
-                             decimal(width), decimal(height), decimal(bytesPerPixel));
+        return NRV_NEW_ERROR(
+            "@nrvstr_CImageTextureItem_read_BadPage Invalid texture page %1 x %2 at %3 bytes per pixel.",
+            decimal(width), decimal(height), decimal(bytesPerPixel));
     // Where the bytes lie in memory the block's unpacked size is checked
     // before the block is unpacked, so a lying size allocates nothing.
     std::uint64_t left = 0;
@@ -69,15 +70,17 @@ CError* CImageTextureItem::read(CInputStream& stream)
         std::uint32_t unpacked = 0;
         std::memcpy(&unpacked, head + 4, 4);
         if (std::int64_t(unpacked) != expected)
-            return NRV_NEW_ERROR("@nrvstr_CImageTextureItem_read_BadSize Texture page of %1 bytes where %2 x %3 x %4 are expected.",
-                                 decimal(unpacked), decimal(width), decimal(height), decimal(bytesPerPixel));
+            return NRV_NEW_ERROR(
+                "@nrvstr_CImageTextureItem_read_BadSize Texture page of %1 bytes where %2 x %3 x %4 are expected.",
+                decimal(unpacked), decimal(width), decimal(height), decimal(bytesPerPixel));
     }
     NRV_RETURN_IF_ERROR(stream.readCompressedDataLZF(mPixels, 0));
     if (std::int64_t(mPixels.size()) != expected) {
         const std::uint32_t got = mPixels.size();
         mPixels.reset();
-        return NRV_NEW_ERROR("@nrvstr_CImageTextureItem_read_BadSize Texture page of %1 bytes where %2 x %3 x %4 are expected.",
-                             decimal(got), decimal(width), decimal(height), decimal(bytesPerPixel));
+        return NRV_NEW_ERROR(
+            "@nrvstr_CImageTextureItem_read_BadSize Texture page of %1 bytes where %2 x %3 x %4 are expected.",
+            decimal(got), decimal(width), decimal(height), decimal(bytesPerPixel));
     }
     return nullptr;
 }

@@ -83,8 +83,7 @@ public:
 
     /// Copies a record's rows into a page at area corner (x, y) with the
     /// edge margins (the record's pixels land at x + 2, y + 2).
-    static void copyLayerPixels(const CImageLayerData& record, CImageTextureItem& page, std::int32_t x,
-                                std::int32_t y);
+    static void copyLayerPixels(const CImageLayerData& record, CImageTextureItem& page, std::int32_t x, std::int32_t y);
 
 private:
     void deletePages();

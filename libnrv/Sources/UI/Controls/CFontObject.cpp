@@ -9,8 +9,7 @@ constexpr int kLineChildInit = 11;
 constexpr int kLineUnknownStyle = 56;
 constexpr int kLineLoad = 62;
 
-const char* const kStyleNames[CFontObject::kStyleCount] = {"bold", "bold-italic", "italic", "regular",
-                                                           "superscript"};
+const char* const kStyleNames[CFontObject::kStyleCount] = {"bold", "bold-italic", "italic", "regular", "superscript"};
 } // namespace
 
 CObject* CFontObject::create()
