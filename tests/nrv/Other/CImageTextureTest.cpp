@@ -241,3 +241,31 @@ TEST(CImageTexture, RecordsThatCannotBeCopiedAreLeftOut)
     EXPECT_EQ(shortBlock.textureIndex, -1);
     EXPECT_EQ(good.textureIndex, 0);
 }
+
+TEST(CImageTexture, RecordsBeyond1024LeaveBinZeroAsAnEmptyPage)
+{
+    CImageLayerData wide, wider;
+    nrvtest::fillPixels(wide, 1100, 2, 1);
+    nrvtest::fillPixels(wider, 1200, 3, 1);
+    CImageTexture texture;
+    texture.registerLayer(&wide);
+    texture.registerLayer(&wider);
+    texture.rebuild();
+    // Both fit the bin the wider one opened; bin 0 keeps 0 × 0.
+    ASSERT_EQ(texture.pageCount(), 2);
+    EXPECT_EQ(texture.page(0)->width, 0);
+    EXPECT_EQ(texture.page(0)->height, 0);
+    EXPECT_EQ(texture.page(0)->pixelBytes(), 0u);
+    EXPECT_EQ(wide.textureIndex, 1);
+    EXPECT_EQ(wider.textureIndex, 1);
+    EXPECT_EQ(texture.page(1)->width, 1205);
+    EXPECT_EQ(texture.page(1)->height, 15);
+    // The empty page writes and reads back like any other.
+    const Bytes bytes = nrvtest::written(texture);
+    CImageTexture back;
+    nrvtest::LendingReader reader(bytes.data(), std::int32_t(bytes.size()));
+    ASSERT_EQ(nrvtest::message(back.read(reader)), "");
+    ASSERT_EQ(back.pageCount(), 2);
+    EXPECT_EQ(back.page(0)->pixelBytes(), 0u);
+    EXPECT_EQ(back.page(1)->pixelBytes(), texture.page(1)->pixelBytes());
+}

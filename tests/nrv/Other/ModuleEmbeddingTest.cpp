@@ -1,0 +1,42 @@
+// Both nrv modules carry every generated font and image set byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<char> slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> generatedFiles()
+{
+    std::vector<std::string> files;
+    for (const char* font : {"base", "base_b", "compact", "micro", "micro-sm", "small", "title"})
+        files.push_back(std::string(NRV_GFX_DIR) + "/Fonts/" + font + ".fnt");
+    for (const char* set : {"button", "checkbox", "frame", "scroller", "colorpicker", "texture", "norvane"})
+        files.push_back(std::string(NRV_GFX_DIR) + "/Imagesets/" + set + ".is");
+    return files;
+}
+
+} // namespace
+
+TEST(ModuleEmbedding, BothModulesHoldEveryGeneratedBlock)
+{
+    for (const char* module : {SORRELGEQ_MODULE, DUNMERROW_MODULE}) {
+        SCOPED_TRACE(module);
+        const std::vector<char> image = slurp(module);
+        ASSERT_FALSE(image.empty());
+        for (const std::string& file : generatedFiles()) {
+            const std::vector<char> block = slurp(file);
+            ASSERT_GT(block.size(), 100u) << file;
+            EXPECT_NE(std::search(image.begin(), image.end(), block.begin(), block.end()), image.end()) << file;
+        }
+    }
+}
