@@ -1,9 +1,8 @@
 // Both nrv modules carry every generated font and image set byte for byte.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,11 @@ namespace {
 
 std::vector<char> slurp(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(in ? std::size_t(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
 }
 
 std::vector<std::string> generatedFiles()
@@ -36,7 +38,8 @@ TEST(ModuleEmbedding, BothModulesHoldEveryGeneratedBlock)
         for (const std::string& file : generatedFiles()) {
             const std::vector<char> block = slurp(file);
             ASSERT_GT(block.size(), 100u) << file;
-            EXPECT_NE(std::search(image.begin(), image.end(), block.begin(), block.end()), image.end()) << file;
+            // memmem is linear in the module's size (two-way matching).
+            EXPECT_NE(memmem(image.data(), image.size(), block.data(), block.size()), nullptr) << file;
         }
     }
 }
