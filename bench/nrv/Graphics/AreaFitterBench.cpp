@@ -3,6 +3,7 @@
 // first, rows of at most 1024 pixels, narrowest bin that keeps one page):
 // time, and the packed pixels each gives.
 #include "Core/CResourceTable.h"
+#include "NrvGraphicsResources.h"
 #include "Other/CAreaFitter.h"
 #include "Other/CFont.h"
 
@@ -16,6 +17,7 @@ namespace {
 std::vector<nrv::CAreaFitter::Area> glyphAreas()
 {
     std::vector<nrv::CAreaFitter::Area> areas;
+    nrvgfx::registerGraphicsResources();
     nrv::CFont font;
     if (nrv::CError* error = font.loadResource(nrv::CTextString("../../../Gfx/Fonts/base.fnt"))) {
         delete error;

@@ -3,6 +3,7 @@
 // texture page), beside a bare lzf_decompress of the same packed pages into
 // buffers allocated once, and into buffers allocated per page.
 #include "Core/CResourceTable.h"
+#include "NrvGraphicsResources.h"
 #include "Other/CFont.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +40,7 @@ std::vector<std::string> setNames()
 // One loaded data set of every resource: what an editor holds after opening.
 void loadAll(std::vector<std::unique_ptr<nrv::CImageSet>>& out)
 {
+    nrvgfx::registerGraphicsResources();
     out.clear();
     for (const std::string& name : fontNames()) {
         auto font = std::make_unique<nrv::CFont>();

@@ -2,6 +2,7 @@
 // name, each with its metrics, 189 glyphs on one page of one byte per pixel
 // and 8711 image slots.
 #include "Core/CResourceTable.h"
+#include "NrvGraphicsResources.h"
 #include "NrvTestSupport.h"
 #include "Other/CFont.h"
 
@@ -37,6 +38,12 @@ std::vector<std::uint32_t> expectedCodes()
         codes.push_back(c);
     return codes;
 }
+
+// The modules register the generated data at start-up; so does this program.
+struct Registered : ::testing::Environment {
+    void SetUp() override { nrvgfx::registerGraphicsResources(); }
+};
+[[maybe_unused]] ::testing::Environment* const kRegistered = ::testing::AddGlobalTestEnvironment(new Registered());
 
 } // namespace
 

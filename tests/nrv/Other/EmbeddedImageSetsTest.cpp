@@ -3,6 +3,7 @@
 // are there.
 #include "Core/CMemoryReader.h"
 #include "Core/CResourceTable.h"
+#include "NrvGraphicsResources.h"
 #include "NrvTestSupport.h"
 #include "Other/CImageSet.h"
 
@@ -21,6 +22,12 @@ std::string resourceName(const char* set)
 {
     return std::string("../../../Gfx/Imagesets/") + set + ".is";
 }
+
+// The modules register the generated data at start-up; so does this program.
+struct Registered : ::testing::Environment {
+    void SetUp() override { nrvgfx::registerGraphicsResources(); }
+};
+[[maybe_unused]] ::testing::Environment* const kRegistered = ::testing::AddGlobalTestEnvironment(new Registered());
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "Core/CObject.h"
 #include "Core/CResourceTable.h"
 #include "DefinitionWriter.h"
+#include "NrvGraphicsResources.h"
 #include "NrvTestSupport.h"
 #include "Other/AudioCreatorTable.h"
 #include "UI/CColorSwatch.h"
@@ -72,6 +73,7 @@ class ApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        nrvgfx::registerGraphicsResources();
         registerDefinition("SharedData.xml", kSharedData);
         static CCreatorTable table(nullptr, 0);
         ASSERT_EQ(nrvtest::message(CApplication::init(table.entries(), nullptr)), "");
