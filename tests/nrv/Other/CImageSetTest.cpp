@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace nrv;
 using nrvtest::BlockBuilder;
 using nrvtest::Bytes;
@@ -209,4 +211,30 @@ TEST(CImageSet, ClearDropsImagesGroupsAndTexture)
     EXPECT_TRUE(set.groups().empty());
     EXPECT_EQ(set.texture(), nullptr);
     EXPECT_EQ(set.getTypeId(), 0x73676D69u);
+}
+
+TEST(CImageSet, ASetLoadsFromAFileWhenNoResourceHasItsNameAndIsCheckedTheSame)
+{
+    CImageSet source;
+    addTexturedImage(source, 2, 5, 4, 2);
+    addOwnImage(source, 9, 1);
+    const Bytes bytes = nrvtest::written(source);
+    nrvtest::TempDir dir;
+    const std::string good = dir.file("good.is"), cut = dir.file("cut.is");
+    std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size() - 7));
+
+    CImageSet set;
+    ASSERT_EQ(nrvtest::message(set.loadResource(CTextString(good.c_str()))), "");
+    ASSERT_NE(set.image(9), nullptr);
+    // A file lends no memory: the own block is a copy.
+    EXPECT_FALSE(set.image(9)->layer(0).data.isBorrowed());
+    EXPECT_NE(set.getTexture(set.image(2)->layer(0).data.textureIndex), nullptr);
+
+    CImageSet truncated;
+    EXPECT_NE(nrvtest::message(truncated.loadResource(CTextString(cut.c_str()))), "");
+    EXPECT_NE(truncated.image(2), nullptr);
+    EXPECT_EQ(truncated.image(9), nullptr);
+    CImageSet missing;
+    EXPECT_NE(nrvtest::message(missing.loadResource(CTextString(dir.file("none.is").c_str()))), "");
 }
