@@ -51,7 +51,8 @@ bool fits(FT_Face face, const std::vector<std::uint32_t>& codes, double ascent, 
 
 } // namespace
 
-bool rasterizeFont(const FontSpec& spec, const std::string& facePath, nrv::CFont& font, RasterizedFont& result)
+bool rasterizeFont(const FontDescription& description, const std::string& facePath, nrv::CFont& font,
+                   RasterizedFont& result)
 {
     FaceHandle handle;
     if (FT_Init_FreeType(&handle.library) || FT_New_Face(handle.library, facePath.c_str(), 0, &handle.face)) {
@@ -65,9 +66,9 @@ bool rasterizeFont(const FontSpec& spec, const std::string& facePath, nrv::CFont
             return false;
         }
 
-    const double ascent = spec.ascent * kFontDensity;
-    const double descent = spec.descent * kFontDensity;
-    double size = spec.height * kFontDensity;
+    const double ascent = description.ascent * kFontDensity;
+    const double descent = description.descent * kFontDensity;
+    double size = description.height * kFontDensity;
     while (size > 4.0 && !(setSize(handle.face, size) && fits(handle.face, codes, ascent, descent)))
         size -= 0.25;
     if (size <= 4.0) {
@@ -77,10 +78,10 @@ bool rasterizeFont(const FontSpec& spec, const std::string& facePath, nrv::CFont
     result.pixelSize = size;
 
     font.clear();
-    font.ascent = spec.ascent;
-    font.descent = spec.descent;
-    font.metric3 = spec.metric3;
-    font.height = spec.height;
+    font.ascent = description.ascent;
+    font.descent = description.descent;
+    font.metric3 = description.metric3;
+    font.height = description.height;
     const int lineHeight = int(std::lround(ascent + descent));
     for (std::uint32_t code : codes) {
         if (FT_Load_Char(handle.face, code, kLoadFlags)) {

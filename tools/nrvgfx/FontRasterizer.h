@@ -2,7 +2,7 @@
 // Renders the font glyph codes of one face with FreeType into an nrv font:
 // one-byte coverage glyphs at density 2, each a layer variant registered
 // with the font's texture, so that writing the font packs its page.
-#include "FontSpecs.h"
+#include "FontList.h"
 #include "Other/CFont.h"
 
 #include <string>
@@ -18,6 +18,7 @@ struct RasterizedFont {
 /// The em size starts at the font's height in stored pixels and shrinks in
 /// quarter pixels until every glyph lies within the ascent above and the
 /// descent below the baseline. False with error text on failure.
-bool rasterizeFont(const FontSpec& spec, const std::string& facePath, nrv::CFont& font, RasterizedFont& result);
+bool rasterizeFont(const FontDescription& description, const std::string& facePath, nrv::CFont& font,
+                   RasterizedFont& result);
 
 } // namespace nrvgfx

@@ -29,10 +29,10 @@ std::string firstMessage(nrv::CError* error)
 }
 
 // The checks a delivered font must pass; empty when it does.
-std::string checkFont(nrv::CFont& font, const nrvgfx::FontSpec& spec)
+std::string checkFont(nrv::CFont& font, const nrvgfx::FontDescription& description)
 {
-    if (font.ascent != spec.ascent || font.descent != spec.descent || font.metric3 != spec.metric3 ||
-        font.height != spec.height)
+    if (font.ascent != description.ascent || font.descent != description.descent ||
+        font.metric3 != description.metric3 || font.height != description.height)
         return "metrics differ after reading";
     if (font.slotCount() != nrvgfx::kFontSlotCount)
         return "image array of " + std::to_string(font.slotCount()) + " slots";
@@ -56,13 +56,13 @@ int main(int argc, char** argv)
 {
     if (argc != 5)
         return fail("usage: nrv_make_font <face.ttf> <font name> <out.fnt> <preview.png>");
-    const nrvgfx::FontSpec* spec = nrvgfx::findFontSpec(argv[2]);
-    if (!spec)
+    const nrvgfx::FontDescription* description = nrvgfx::findFontDescription(argv[2]);
+    if (!description)
         return fail(std::string("unknown font ") + argv[2]);
 
     nrv::CFont font;
     nrvgfx::RasterizedFont rendered;
-    if (!nrvgfx::rasterizeFont(*spec, argv[1], font, rendered))
+    if (!nrvgfx::rasterizeFont(*description, argv[1], font, rendered))
         return fail(rendered.error);
     nrv::CWriteSeqBuffer out(1 << 16);
     if (nrv::CError* error = font.write(out))
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         return fail("reading back: " + firstMessage(error));
     if (reader.position() != reader.size())
         return fail("the block does not end after the metrics");
-    if (const std::string problem = checkFont(back, *spec); !problem.empty())
+    if (const std::string problem = checkFont(back, *description); !problem.empty())
         return fail(problem);
 
     std::ofstream file(argv[3], std::ios::binary | std::ios::trunc);
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     if (!nrvgfx::writeFontPreview(back, argv[4]))
         return fail(std::string("cannot write ") + argv[4]);
     const nrv::CImageTextureItem* page = back.getTexture(0);
-    std::printf("%s: %.2f px/em, page %d x %d, %u bytes\n", spec->name, rendered.pixelSize, page->width, page->height,
-                bytes.size());
+    std::printf("%s: %.2f px/em, page %d x %d, %u bytes\n", description->name, rendered.pixelSize, page->width,
+                page->height, bytes.size());
     return 0;
 }

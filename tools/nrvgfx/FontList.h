@@ -5,7 +5,7 @@
 
 namespace nrvgfx {
 
-struct FontSpec {
+struct FontDescription {
     const char* name;
     bool bold;
     double ascent;
@@ -14,7 +14,7 @@ struct FontSpec {
     double height;
 };
 
-inline constexpr FontSpec kFontSpecs[] = {
+inline constexpr FontDescription kFontDescriptions[] = {
     {"base", false, 14.5, 3.25, 3.0, 10.5},         {"base_b", true, 14.5, 3.25, 3.0, 10.5},
     {"compact", false, 13.75, 3.375, 2.375, 10.5},  {"micro", false, 14.125, 3.0, 1.375, 11.5},
     {"micro-sm", false, 11.375, 2.375, 1.125, 9.0}, {"small", false, 9.375, 2.375, 1.25, 7.5},
@@ -24,15 +24,15 @@ inline constexpr FontSpec kFontSpecs[] = {
 /// Stored pixels per display unit of every delivered font.
 constexpr double kFontDensity = 2.0;
 
-inline const FontSpec* findFontSpec(const char* name)
+inline const FontDescription* findFontDescription(const char* name)
 {
-    for (const FontSpec& spec : kFontSpecs) {
-        const char* a = spec.name;
+    for (const FontDescription& description : kFontDescriptions) {
+        const char* a = description.name;
         const char* b = name;
         while (*a && *a == *b)
             ++a, ++b;
         if (!*a && !*b)
-            return &spec;
+            return &description;
     }
     return nullptr;
 }
