@@ -12,7 +12,8 @@
 #   EMBED files are embedded into the object library <lower-case name>_resources
 #   (namespace <ns>, with RESOURCES_SOURCE), which the module and the tests
 #   that load the same definitions share;
-# - the module links the framework's global allocation operators.
+# - the module links the framework's global allocation operators and the
+#   editors' generated fonts and image sets.
 function(nrv_add_module name)
   cmake_parse_arguments(A "" "DEFINITION;TAGS;NAMESPACE;RESOURCES_SOURCE;BANK_SOURCE;BANK"
                         "EMBED;EMBED_NAMES;SOURCES;LIBS" ${ARGN})
@@ -55,4 +56,8 @@ function(nrv_add_module name)
     SOURCES ${A_SOURCES} $<TARGET_OBJECTS:${resources}> $<TARGET_OBJECTS:nrv_global_new>
     LIBS ${A_LIBS})
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  # The editors' fonts and image sets, generated at build time (tools/nrvgfx);
+  # the module's start-up registers them (nrvgfx::registerGraphicsResources).
+  target_sources(${name} PRIVATE $<TARGET_OBJECTS:nrv_gfx_resources>)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tools/nrvgfx")
 endfunction()

@@ -3,6 +3,7 @@
 #include "Audio/VST/VstModuleEntry.h"
 #include "DunmerrowCreators.h"
 #include "DunmerrowResources.h"
+#include "NrvGraphicsResources.h"
 #include "Other/AudioCreatorTable.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct Identity : nrv::CProductIdentity {
         creators = ::creators();
         resources = dunmerrow::resources();
         dunmerrow::registerDataResources();
+        nrvgfx::registerGraphicsResources();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "Audio/Processes/CModFilterFIRDef.h"
 #include "Audio/VST/VstModuleEntry.h"
 #include "Core/CClassRecord.h"
+#include "NrvGraphicsResources.h"
 #include "Other/AudioCreatorTable.h"
 #include "SorrelGeqResources.h"
 
@@ -40,6 +41,7 @@ struct Identity : nrv::CProductIdentity {
         creators = ::creators();
         resources = sorrelgeq::resources();
         sorrelgeq::registerFactoryBank();
+        nrvgfx::registerGraphicsResources();
     }
 };
 

@@ -36,6 +36,9 @@
 #include "Core/CSharedAttribute.h"
 #include "Core/CStdEventBridge.h"
 #include "Core/CTimer.h"
+#include "UI/CColorSwatch.h"
+#include "UI/Controls/CFontObject.h"
+#include "UI/Controls/CImageSetObject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -96,9 +99,12 @@ const CCreatorTableEntry kSharedRows[] = {
     {"core:object", &make<CObject>, &registerObjectClass},
     {"core:shared-attribute", &CSharedAttribute::create, &onObject<&CSharedAttribute::registerClass>},
     {"core:timer", &CTimer::create, &onObject<&CTimer::registerClass>},
+    {"font", &CFontObject::create, &registerObjectClass},
+    {"imageset", &CImageSetObject::create, &onObject<&CImageSetObject::registerClass>},
     {"other:param-interface-base-connector-uni", &CParamInterfaceBaseConnectorUni::create, &registerObjectClass},
     {"other:param-interface-client-connector-uni", &CParamInterfaceClientConnectorUni::create,
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
+    {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
 };
 
