@@ -1,0 +1,478 @@
+#include "UI/CViewAreaContext.h"
+
+#include "Core/CDebugLog.h"
+#include "Core/NumberText.h"
+#include "UI/CViewArea.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace nrv {
+
+namespace {
+
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CViewAreaContext";
+
+bool withinSettle(float a, float b) { return std::fabs(a - b) <= CViewAreaContext::kSettle; }
+
+float roundHalfAwayF(float t) { return t >= 0.0f ? std::floor(t + 0.5f) : -std::floor(0.5f - t); }
+
+/// The count operand of opcode 6: rounded half away from zero, truncated.
+std::int64_t maxCount(float t)
+{
+    float r = roundHalfAwayF(t);
+    if (!(r > -1e9f && r < 1e9f))
+        return -1;
+    return std::int64_t(r);
+}
+
+CError* programError(int line, const char* message, std::uint32_t word)
+{
+    return addError(nullptr, kSourcePath, line, sharedEmptyString(), message, formatInt(std::int32_t(word)));
+}
+
+void appendUnique(CViewAreaContext::CAreaList*& list, CViewArea* area)
+{
+    if (!list)
+        list = new CViewAreaContext::CAreaList();
+    for (CViewArea* queued : *list)
+        if (queued == area)
+            return;
+    list->add(area);
+}
+
+void removeFirst(CViewAreaContext::CAreaList* list, CViewArea* area)
+{
+    if (!list)
+        return;
+    for (std::uint32_t i = 0; i < list->size(); ++i)
+        if ((*list)[i] == area) {
+            list->removeAt(i);
+            return;
+        }
+}
+
+} // namespace
+
+CViewAreaContext::CViewAreaContext() = default;
+
+CViewAreaContext::~CViewAreaContext()
+{
+    for (std::int32_t b = mBlockCount - 1; b >= 0; --b)
+        delete mBlocks[b];
+    delete mAreaUpdate;
+    delete mRepaint;
+    delete mCompactSize;
+    delete mPlacement;
+}
+
+bool CViewAreaContext::addBlock()
+{
+    if (std::uint32_t(mBlockCount) == kMaxBlocks)
+        return false;
+    CBlock* block = new CBlock();
+    mBlocks[mBlockCount] = block;
+    std::int32_t first = mBlockCount * std::int32_t(kBlockSize);
+    std::int32_t count = std::int32_t(kBlockSize);
+    // The very last slot stays out of the free list: its index is the sink.
+    if (std::uint32_t(mBlockCount) + 1 == kMaxBlocks)
+        --count;
+    for (std::int32_t i = 0; i < count; ++i)
+        block->slots[i].nextFree = i + 1 < count ? first + i + 1 : mFreeHead;
+    mFreeHead = first;
+    ++mBlockCount;
+    mCapacity += std::int32_t(kBlockSize);
+    return true;
+}
+
+CError* CViewAreaContext::allocRegister(CViewArea* owner, std::uint16_t& index, float*& value)
+{
+    if (mFreeHead < 0 && !addBlock()) {
+        index = kSinkRegister;
+        mSinkValue = 0.0f;
+        value = &mSinkValue;
+        return NRV_NEW_ERROR("Too many view-area registers (%1).", formatInt(mCapacity - 1));
+    }
+    index = std::uint16_t(mFreeHead);
+    CRegister& reg = slot(index);
+    mFreeHead = reg.nextFree;
+    reg.nextFree = -1;
+    reg.program.reset();
+    reg.dependents.reset();
+    reg.owner = owner;
+    reg.used = true;
+    reg.value = 0.0f;
+    value = &reg.value;
+    return nullptr;
+}
+
+bool CViewAreaContext::isAllocated(std::uint16_t index) const
+{
+    return index != kSinkRegister && std::int32_t(index) < mCapacity && slot(index).used;
+}
+
+void CViewAreaContext::freeRegister(std::uint16_t index)
+{
+    if (!isAllocated(index))
+        return;
+    CRegister& reg = slot(index);
+    while (!reg.dependents.empty()) {
+        std::uint16_t dependent = reg.dependents[0];
+        if (dependent != index && isAllocated(dependent)) {
+            // The reader's program is cut: its other reads are unlinked too,
+            // so no register keeps an entry for a program that is gone.
+            linkReads(dependent, true);
+            CRegister& d = slot(dependent);
+            d.program.reset();
+            d.value = 0.0f;
+        }
+        if (!reg.dependents.empty() && reg.dependents[0] == dependent)
+            reg.dependents.removeAt(0);
+    }
+    linkReads(index, true);
+    reg.program.reset();
+    reg.dependents.reset();
+    reg.value = 0.0f;
+    reg.owner = nullptr;
+    reg.used = false;
+    reg.nextFree = mFreeHead;
+    mFreeHead = index;
+}
+
+void CViewAreaContext::linkReads(std::uint16_t index, bool unlink)
+{
+    if (!isAllocated(index))
+        return;
+    const CProgram& words = slot(index).program;
+    for (std::uint32_t i = 0; i < words.size(); ++i) {
+        std::uint16_t word = words[i];
+        if (word != opConst && word != opRegister)
+            continue;
+        if (++i >= words.size())
+            break;
+        if (word != opRegister || !isAllocated(words[i]))
+            continue;
+        CSmallArray<std::uint16_t, 4>& list = slot(words[i]).dependents;
+        std::uint32_t at = 0;
+        while (at < list.size() && list[at] != index)
+            ++at;
+        if (unlink) {
+            if (at < list.size())
+                list.removeAt(at);
+        } else if (at == list.size()) {
+            list.add(index);
+        }
+    }
+}
+
+CError* CViewAreaContext::checkProgram(const std::uint16_t* words, std::uint32_t count) const
+{
+    // Simulates the stack depth of a run, so that evaluation never leaves the
+    // 256 places and opcode 6 never takes more values than there are.
+    std::int64_t depth = 0;
+    bool lastWasConstant = false;
+    float lastConstant = 0.0f;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint16_t word = words[i];
+        bool constantPush = false;
+        switch (word) {
+        case opConst:
+        case opRegister:
+            if (i + 1 >= count)
+                return programError(__LINE__, "Program operand missing at word %1.", i);
+            if (word == opConst) {
+                if (words[i + 1] >= mConstants.size())
+                    return programError(__LINE__, "Invalid constant index at word %1.", i);
+                lastConstant = mConstants[words[i + 1]];
+                constantPush = true;
+            } else if (!isAllocated(words[i + 1]) && words[i + 1] != kSinkRegister) {
+                return programError(__LINE__, "Invalid register index at word %1.", i);
+            }
+            ++i;
+            if (++depth > std::int64_t(kStackSize))
+                return programError(__LINE__, "Program stack overflow at word %1.", i - 1);
+            break;
+        case opDiv:
+        case opMax:
+        case opMin:
+        case opSub:
+        case opMul:
+        case opAdd:
+            if (depth < 2)
+                return programError(__LINE__, "Program stack underflow at word %1.", i);
+            --depth;
+            break;
+        case opSafeDiv:
+        case opClamp:
+            if (depth < 3)
+                return programError(__LINE__, "Program stack underflow at word %1.", i);
+            depth -= 2;
+            break;
+        case opHalf:
+        case opFloor:
+        case opRound:
+            if (depth < 1)
+                return programError(__LINE__, "Program stack underflow at word %1.", i);
+            break;
+        case opMaxN: {
+            if (depth < 1)
+                return programError(__LINE__, "Program stack underflow at word %1.", i);
+            std::int64_t n = lastWasConstant ? maxCount(lastConstant) : -1;
+            if (n < 0 || n > depth - 1)
+                return programError(__LINE__, "Invalid maximum count at word %1.", i);
+            depth -= n;
+            break;
+        }
+        default:
+            break;
+        }
+        lastWasConstant = constantPush;
+    }
+    return nullptr;
+}
+
+CError* CViewAreaContext::setProgram(std::uint16_t index, const std::uint16_t* words, std::uint32_t count)
+{
+    if (!isAllocated(index))
+        return nullptr;
+    CRegister& reg = slot(index);
+    if (reg.program.size() == count && (count == 0 || std::memcmp(reg.program.data(), words, count * 2) == 0))
+        return nullptr;
+    if (CError* error = checkProgram(words, count))
+        return error;
+    linkReads(index, true);
+    reg.program.assign(words, count);
+    linkReads(index, false);
+    evaluate(index, 0);
+    return nullptr;
+}
+
+void CViewAreaContext::setConstant(std::uint16_t index, float value)
+{
+    if (!isAllocated(index))
+        return;
+    linkReads(index, true);
+    slot(index).program.reset();
+    setValue(index, value, 0);
+}
+
+void CViewAreaContext::clearProgram(std::uint16_t index)
+{
+    if (!isAllocated(index))
+        return;
+    linkReads(index, true);
+    slot(index).program.reset();
+}
+
+void CViewAreaContext::setValue(std::uint16_t index, float value, std::int32_t level)
+{
+    if (!isAllocated(index))
+        return;
+    CRegister& reg = slot(index);
+    if (withinSettle(reg.value, value))
+        return;
+    if (level > kMaxLevel) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Too many recursions (level %i)", int(level));
+        logText(line, true);
+        return;
+    }
+    reg.value = value;
+    // The list is read by index: evaluation never changes a dependents list.
+    for (std::uint32_t i = 0; i < reg.dependents.size(); ++i)
+        evaluate(reg.dependents[i], level);
+    queueAreaUpdate(reg.owner);
+}
+
+void CViewAreaContext::run(const CRegister& reg, std::int32_t& depth)
+{
+    float* s = mStack;
+    std::int32_t top = 0; // number of values on the stack
+    const CProgram& words = reg.program;
+    std::uint32_t count = words.size();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        switch (words[i]) {
+        case opConst:
+            s[top++] = mConstants[words[++i]];
+            break;
+        case opRegister: {
+            std::uint16_t k = words[++i];
+            s[top++] = k == kSinkRegister ? mSinkValue : slot(k).value;
+            break;
+        }
+        case opDiv:
+            --top;
+            s[top - 1] = s[top - 1] / s[top];
+            break;
+        case opSafeDiv: {
+            top -= 2;
+            float x = s[top - 1], y = s[top], z = s[top + 1];
+            s[top - 1] = std::fabs(y) <= kSettle ? z : x / y;
+            break;
+        }
+        case opHalf:
+            s[top - 1] *= 0.5f;
+            break;
+        case opFloor:
+            s[top - 1] = std::floor(s[top - 1]);
+            break;
+        case opMax:
+            --top;
+            s[top - 1] = std::fmax(s[top - 1], s[top]);
+            break;
+        case opMaxN: {
+            std::int64_t n = maxCount(s[top - 1]);
+            // Checked when the program was set; kept in range all the same.
+            if (n <= 0 || n > top - 1) {
+                s[top - 1] = 0.0f;
+                break;
+            }
+            float best = -1e20f;
+            for (std::int32_t j = top - 1 - std::int32_t(n); j < top - 1; ++j)
+                best = std::fmax(best, s[j]);
+            top -= std::int32_t(n);
+            s[top - 1] = best;
+            break;
+        }
+        case opMin:
+            --top;
+            s[top - 1] = std::fmin(s[top - 1], s[top]);
+            break;
+        case opClamp: {
+            top -= 2;
+            float v = s[top - 1], lo = s[top], hi = s[top + 1];
+            s[top - 1] = std::fmin(hi, std::fmax(lo, v));
+            break;
+        }
+        case opSub:
+            --top;
+            s[top - 1] = s[top - 1] - s[top];
+            break;
+        case opMul:
+            --top;
+            s[top - 1] = s[top - 1] * s[top];
+            break;
+        case opAdd:
+            --top;
+            s[top - 1] = s[top - 1] + s[top];
+            break;
+        case opRound:
+            s[top - 1] = roundHalfAwayF(s[top - 1]);
+            break;
+        default:
+            break;
+        }
+    }
+    depth = top;
+}
+
+void CViewAreaContext::evaluate(std::uint16_t index, std::int32_t level)
+{
+    if (!isAllocated(index))
+        return;
+    const CRegister& reg = slot(index);
+    if (reg.program.empty())
+        return;
+    ++mEvaluations;
+    std::int32_t depth = 0;
+    run(reg, depth);
+    if (depth == 1)
+        setValue(index, mStack[0], level + 1);
+}
+
+float CViewAreaContext::value(std::uint16_t index) const
+{
+    return index == kSinkRegister ? mSinkValue : slot(index).value;
+}
+
+const CViewAreaContext::CProgram& CViewAreaContext::program(std::uint16_t index) const { return slot(index).program; }
+
+const CSmallArray<std::uint16_t, 4>& CViewAreaContext::dependents(std::uint16_t index) const
+{
+    return slot(index).dependents;
+}
+
+CViewArea* CViewAreaContext::owner(std::uint16_t index) const { return isAllocated(index) ? slot(index).owner : nullptr; }
+
+std::uint16_t CViewAreaContext::addConstant(double value)
+{
+    float f = float(value);
+    std::uint32_t n = mConstants.size();
+    const float* table = mConstants.data();
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (std::fabs(table[i] - f) <= kSettle)
+            return std::uint16_t(i);
+    if (n < 65536) {
+        mConstants.add(f);
+        return std::uint16_t(n);
+    }
+    // The table is full (only hostile data gets here): the nearest entry.
+    std::uint32_t best = 0;
+    for (std::uint32_t i = 1; i < n; ++i)
+        if (std::fabs(table[i] - f) < std::fabs(table[best] - f))
+            best = i;
+    return std::uint16_t(best);
+}
+
+void CViewAreaContext::queuePlacement(CViewArea* area)
+{
+    if (!area || area->placementMarker())
+        return;
+    appendUnique(mPlacement, area);
+}
+
+void CViewAreaContext::queueAreaUpdate(CViewArea* area)
+{
+    if (area)
+        appendUnique(mAreaUpdate, area);
+}
+
+void CViewAreaContext::queueCompactSizeUpdate(CViewArea* area)
+{
+    if (area)
+        appendUnique(mCompactSize, area);
+}
+
+void CViewAreaContext::queueRepaint(CViewArea* area)
+{
+    if (area)
+        appendUnique(mRepaint, area);
+}
+
+CViewAreaContext::CAreaList* CViewAreaContext::detachPlacementQueue()
+{
+    CAreaList* list = mPlacement;
+    mPlacement = nullptr;
+    return list;
+}
+
+CViewAreaContext::CAreaList* CViewAreaContext::detachCompactSizeQueue()
+{
+    CAreaList* list = mCompactSize;
+    mCompactSize = nullptr;
+    return list;
+}
+
+CViewAreaContext::CAreaList* CViewAreaContext::detachRepaintQueue()
+{
+    CAreaList* list = mRepaint;
+    mRepaint = nullptr;
+    return list;
+}
+
+CViewAreaContext::CAreaList* CViewAreaContext::detachAreaUpdateQueue()
+{
+    CAreaList* list = mAreaUpdate;
+    mAreaUpdate = nullptr;
+    return list;
+}
+
+void CViewAreaContext::forget(CViewArea* area)
+{
+    removeFirst(mPlacement, area);
+    removeFirst(mCompactSize, area);
+    removeFirst(mRepaint, area);
+    removeFirst(mAreaUpdate, area);
+}
+
+} // namespace nrv
