@@ -374,6 +374,8 @@ void CViewAreaContext::evaluate(std::uint16_t index, std::int32_t level)
     if (reg.program.empty())
         return;
     ++mEvaluations;
+    if (mObserver)
+        mObserver(mObserverUser, index);
     std::int32_t depth = 0;
     run(reg, depth);
     if (depth == 1)

@@ -124,6 +124,14 @@ public:
     std::int32_t freeHead() const { return mFreeHead; }
     /// Number of program runs so far (tests and benchmarks count work with it).
     std::uint64_t evaluationCount() const { return mEvaluations; }
+    /// Calls observer(user, index) for every program run (null: none); for
+    /// tests that check which registers a change reaches.
+    using CEvaluationObserver = void (*)(void* user, std::uint16_t index);
+    void setEvaluationObserver(CEvaluationObserver observer, void* user)
+    {
+        mObserver = observer;
+        mObserverUser = user;
+    }
 
     // ---- constants -------------------------------------------------------
 
@@ -186,6 +194,8 @@ private:
     CBlock* mBlocks[kMaxBlocks] = {};
     float mSinkValue = 0.0f;
     std::uint64_t mEvaluations = 0;
+    CEvaluationObserver mObserver = nullptr;
+    void* mObserverUser = nullptr;
 };
 
 } // namespace nrv

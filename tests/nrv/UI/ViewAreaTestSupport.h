@@ -51,6 +51,8 @@ public:
     nrv::CError* handleViewAreaUpdate(const nrv::CRealRect& total, const nrv::CRealRect& clip) override
     {
         reports.push_back({total, clip});
+        if (sequence)
+            sequence->push_back(this);
         if (failReport)
             return nrv::addError(nullptr, "test/Handler", 7, nrv::sharedEmptyString(), "report failed");
         return nrv::CViewAreaUpdateHandler::handleViewAreaUpdate(total, clip);
@@ -69,6 +71,8 @@ public:
     bool failReport = false;
     bool failMeasure = false;
     std::function<void()> onMeasure;
+    /// When set, every report appends this handler (order across handlers).
+    std::vector<const RecordingHandler*>* sequence = nullptr;
 };
 
 /// A tree of areas with one recording handler each; the root is destroyed
