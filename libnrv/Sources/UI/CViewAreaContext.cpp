@@ -243,6 +243,7 @@ CError* CViewAreaContext::setProgram(std::uint16_t index, const std::uint16_t* w
     linkReads(index, true);
     reg.program.assign(words, count);
     linkReads(index, false);
+    beginChange();
     evaluate(index, 0);
     return nullptr;
 }
@@ -253,6 +254,7 @@ void CViewAreaContext::setConstant(std::uint16_t index, float value)
         return;
     linkReads(index, true);
     slot(index).program.reset();
+    beginChange();
     setValue(index, value, 0);
 }
 
@@ -373,6 +375,16 @@ void CViewAreaContext::evaluate(std::uint16_t index, std::int32_t level)
     const CRegister& reg = slot(index);
     if (reg.program.empty())
         return;
+    if (mChangeEvaluations >= mBudget) {
+        if (!mBudgetExceeded) {
+            mBudgetExceeded = true;
+            char line[64];
+            std::snprintf(line, sizeof line, "Too many evaluations (%u)", unsigned(mChangeEvaluations));
+            logText(line, true);
+        }
+        return;
+    }
+    ++mChangeEvaluations;
     ++mEvaluations;
     if (mObserver)
         mObserver(mObserverUser, index);

@@ -7,7 +7,9 @@
 //
 // When a register's value changes by more than 1e-4 every register whose
 // program reads it is evaluated again at once (at most 200 levels deep) and
-// the register's owner area goes onto the area-update queue.
+// the register's owner area goes onto the area-update queue. One change runs
+// at most evaluationBudget() programs: registers that read each other through
+// several paths would otherwise branch at every level before the depth cap.
 //
 // No locks and no atomics: all geometry work of one window (setters, flush,
 // layout pass) runs on one thread at a time.
@@ -124,6 +126,10 @@ public:
     std::int32_t freeHead() const { return mFreeHead; }
     /// Number of program runs so far (tests and benchmarks count work with it).
     std::uint64_t evaluationCount() const { return mEvaluations; }
+    /// Programs one change may run before propagation is cut with the debug
+    /// line "Too many evaluations (%u)" (4 000 000 unless set).
+    std::uint32_t evaluationBudget() const { return mBudget; }
+    void setEvaluationBudget(std::uint32_t budget) { mBudget = budget; }
     /// Calls observer(user, index) for every program run (null: none); for
     /// tests that check which registers a change reaches.
     using CEvaluationObserver = void (*)(void* user, std::uint16_t index);
@@ -180,6 +186,11 @@ private:
     CRegister& slot(std::uint16_t index) { return mBlocks[index / kBlockSize]->slots[index % kBlockSize]; }
     const CRegister& slot(std::uint16_t index) const { return mBlocks[index / kBlockSize]->slots[index % kBlockSize]; }
     bool addBlock();
+    void beginChange()
+    {
+        mChangeEvaluations = 0;
+        mBudgetExceeded = false;
+    }
     void run(const CRegister& reg, std::int32_t& depth);
 
     CSmallArray<float, 7> mConstants;
@@ -194,6 +205,9 @@ private:
     CBlock* mBlocks[kMaxBlocks] = {};
     float mSinkValue = 0.0f;
     std::uint64_t mEvaluations = 0;
+    std::uint32_t mBudget = 4000000;
+    std::uint32_t mChangeEvaluations = 0;
+    bool mBudgetExceeded = false;
     CEvaluationObserver mObserver = nullptr;
     void* mObserverUser = nullptr;
 };

@@ -209,6 +209,27 @@ TEST_F(ContextTest, MutualReadersStopAtTheRecursionCap)
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+TEST_F(ContextTest, OneChangeRunsAtMostTheEvaluationBudget)
+{
+    LogCapture log;
+    for (int r = 1; r <= 3; ++r)
+        ASSERT_EQ(set(r, {R(0), K(r), W(Op::opAdd)}), nullptr);
+    ctx.setEvaluationBudget(2);
+    std::uint64_t before = ctx.evaluationCount();
+    ctx.setConstant(regs[0], 10.0f);
+    EXPECT_EQ(ctx.evaluationCount() - before, 2u);
+    EXPECT_FLOAT_EQ(*values[1], 11.0f);
+    EXPECT_FLOAT_EQ(*values[2], 12.0f);
+    EXPECT_FLOAT_EQ(*values[3], 3.0f) << "cut: keeps its value";
+    const std::vector<std::string> expected = {"Too many evaluations (2)"};
+    EXPECT_EQ(log.lines, expected);
+    // The next change has a budget of its own.
+    before = ctx.evaluationCount();
+    ctx.setConstant(regs[0], 20.0f);
+    EXPECT_EQ(ctx.evaluationCount() - before, 2u);
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
 TEST_F(ContextTest, ConstantsShareEntriesWithin1e4)
 {
     std::uint16_t a = ctx.addConstant(10.00001);
