@@ -248,8 +248,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         step(in, tree);
     for (auto& h : tree.handlers)
         h->fail = false;
-    nrv::discardError(tree.root()->flushPendingUpdates());
-    if (tree.root()->context()->placementQueue() || tree.root()->context()->compactSizeQueue())
-        __builtin_trap(); // a successful flush leaves no placement or measuring work
+    nrv::CError* error = tree.root()->flushPendingUpdates();
+    const nrv::CViewAreaContext& c = *tree.root()->context();
+    bool workLeft = (c.placementQueue() && !c.placementQueue()->empty()) ||
+                    (c.compactSizeQueue() && !c.compactSizeQueue()->empty());
+    if (error || workLeft)
+        __builtin_trap(); // a flush without failing views leaves no placement or measuring work
     return 0;
 }

@@ -275,6 +275,8 @@ public:
     std::uint32_t areaUpdateBatchCount() const { return mBatches.size(); }
 
 private:
+    friend class CViewAreaContext;
+
     void assign(Reg r, const CProgram& program);
     void assign(std::uint16_t index, const CProgram& program);
     void queueParent();
@@ -351,6 +353,9 @@ private:
     CSmallArray<CAreaList*, 4> mBatches;
     double* mScalePair = nullptr;
     CError* mConstructionError = nullptr;
+    /// The context queue list (placement, compact size, repaint, area update)
+    /// that holds this area, so that queueing needs no search of the list.
+    CAreaList* mQueuedIn[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
 } // namespace nrv

@@ -31,16 +31,6 @@ CError* programError(int line, const char* message, std::uint32_t word)
     return addError(nullptr, kSourcePath, line, sharedEmptyString(), message, formatInt(std::int32_t(word)));
 }
 
-void appendUnique(CViewAreaContext::CAreaList*& list, CViewArea* area)
-{
-    if (!list)
-        list = new CViewAreaContext::CAreaList();
-    for (CViewArea* queued : *list)
-        if (queued == area)
-            return;
-    list->add(area);
-}
-
 void removeFirst(CViewAreaContext::CAreaList* list, CViewArea* area)
 {
     if (!list)
@@ -104,11 +94,6 @@ CError* CViewAreaContext::allocRegister(CViewArea* owner, std::uint16_t& index, 
     reg.value = 0.0f;
     value = &reg.value;
     return nullptr;
-}
-
-bool CViewAreaContext::isAllocated(std::uint16_t index) const
-{
-    return index != kSinkRegister && std::int32_t(index) < mCapacity && slot(index).used;
 }
 
 void CViewAreaContext::freeRegister(std::uint16_t index)
@@ -280,10 +265,85 @@ void CViewAreaContext::setValue(std::uint16_t index, float value, std::int32_t l
         return;
     }
     reg.value = value;
+    if (level == 0 && reg.dependents.size() >= mOrderedFanOut && propagateInOrder(index)) {
+        queueAreaUpdate(slot(index).owner);
+        return;
+    }
     // The list is read by index: evaluation never changes a dependents list.
     for (std::uint32_t i = 0; i < reg.dependents.size(); ++i)
         evaluate(reg.dependents[i], level);
     queueAreaUpdate(reg.owner);
+}
+
+bool CViewAreaContext::propagateInOrder(std::uint16_t index)
+{
+    // Depth-first over the readers; the reverse post-order is a dependency
+    // order. A reader met again while still on the walk closes a cycle.
+    enum : std::uint8_t { onWalk = 1, done = 2 };
+    std::uint32_t epoch = ++mEpoch;
+    mOrder.clear();
+    mVisits.clear();
+    slot(index).visitEpoch = epoch;
+    slot(index).visitState = onWalk;
+    mVisits.add({index, 0});
+    while (!mVisits.empty()) {
+        CVisit& top = mVisits[mVisits.size() - 1];
+        CRegister& n = slot(top.index);
+        if (top.next < n.dependents.size()) {
+            std::uint16_t d = n.dependents[top.next++];
+            if (!isAllocated(d))
+                continue;
+            CRegister& r = slot(d);
+            if (r.visitEpoch == epoch) {
+                if (r.visitState == onWalk)
+                    return false;
+                continue;
+            }
+            r.visitEpoch = epoch;
+            r.visitState = onWalk;
+            mVisits.add({d, 0});
+        } else {
+            n.visitState = done;
+            mOrder.add(top.index);
+            mVisits.removeAt(mVisits.size() - 1);
+        }
+    }
+    for (std::uint16_t d : slot(index).dependents)
+        slot(d).dirtyEpoch = epoch;
+    // mOrder ends with index itself; everything before it runs last first.
+    for (std::uint32_t i = mOrder.size() - 1; i-- > 0;) {
+        std::uint16_t at = mOrder[i];
+        CRegister& reg = slot(at);
+        if (reg.dirtyEpoch != epoch || reg.program.empty() || !countEvaluation(at))
+            continue;
+        std::int32_t depth = 0;
+        run(reg, depth);
+        if (depth != 1 || withinSettle(reg.value, mStack[0]))
+            continue;
+        reg.value = mStack[0];
+        for (std::uint16_t d : reg.dependents)
+            slot(d).dirtyEpoch = epoch;
+        queueAreaUpdate(reg.owner);
+    }
+    return true;
+}
+
+bool CViewAreaContext::countEvaluation(std::uint16_t index)
+{
+    if (mChangeEvaluations >= mBudget) {
+        if (!mBudgetExceeded) {
+            mBudgetExceeded = true;
+            char line[64];
+            std::snprintf(line, sizeof line, "Too many evaluations (%u)", unsigned(mChangeEvaluations));
+            logText(line, true);
+        }
+        return false;
+    }
+    ++mChangeEvaluations;
+    ++mEvaluations;
+    if (mObserver)
+        mObserver(mObserverUser, index);
+    return true;
 }
 
 void CViewAreaContext::run(const CRegister& reg, std::int32_t& depth)
@@ -375,19 +435,8 @@ void CViewAreaContext::evaluate(std::uint16_t index, std::int32_t level)
     const CRegister& reg = slot(index);
     if (reg.program.empty())
         return;
-    if (mChangeEvaluations >= mBudget) {
-        if (!mBudgetExceeded) {
-            mBudgetExceeded = true;
-            char line[64];
-            std::snprintf(line, sizeof line, "Too many evaluations (%u)", unsigned(mChangeEvaluations));
-            logText(line, true);
-        }
+    if (!countEvaluation(index))
         return;
-    }
-    ++mChangeEvaluations;
-    ++mEvaluations;
-    if (mObserver)
-        mObserver(mObserverUser, index);
     std::int32_t depth = 0;
     run(reg, depth);
     if (depth == 1)
@@ -428,58 +477,63 @@ std::uint16_t CViewAreaContext::addConstant(double value)
     return std::uint16_t(best);
 }
 
+// Each area remembers which list of each queue holds it, so that a queue
+// holds an area once without searching the list; detaching a list clears
+// the marks of the areas in it.
+enum QueueKind { placementKind, compactSizeKind, repaintKind, areaUpdateKind };
+
+void CViewAreaContext::appendUnique(CAreaList*& list, CViewArea* area, int kind)
+{
+    if (!list)
+        list = new CAreaList();
+    else if (area->mQueuedIn[kind] == list)
+        return;
+    list->add(area);
+    area->mQueuedIn[kind] = list;
+}
+
+CViewAreaContext::CAreaList* CViewAreaContext::detach(CAreaList*& list, int kind)
+{
+    CAreaList* taken = list;
+    list = nullptr;
+    if (taken)
+        for (CViewArea* area : *taken)
+            area->mQueuedIn[kind] = nullptr;
+    return taken;
+}
+
 void CViewAreaContext::queuePlacement(CViewArea* area)
 {
     if (!area || area->placementMarker())
         return;
-    appendUnique(mPlacement, area);
+    appendUnique(mPlacement, area, placementKind);
 }
 
 void CViewAreaContext::queueAreaUpdate(CViewArea* area)
 {
     if (area)
-        appendUnique(mAreaUpdate, area);
+        appendUnique(mAreaUpdate, area, areaUpdateKind);
 }
 
 void CViewAreaContext::queueCompactSizeUpdate(CViewArea* area)
 {
     if (area)
-        appendUnique(mCompactSize, area);
+        appendUnique(mCompactSize, area, compactSizeKind);
 }
 
 void CViewAreaContext::queueRepaint(CViewArea* area)
 {
     if (area)
-        appendUnique(mRepaint, area);
+        appendUnique(mRepaint, area, repaintKind);
 }
 
-CViewAreaContext::CAreaList* CViewAreaContext::detachPlacementQueue()
-{
-    CAreaList* list = mPlacement;
-    mPlacement = nullptr;
-    return list;
-}
-
+CViewAreaContext::CAreaList* CViewAreaContext::detachPlacementQueue() { return detach(mPlacement, placementKind); }
 CViewAreaContext::CAreaList* CViewAreaContext::detachCompactSizeQueue()
 {
-    CAreaList* list = mCompactSize;
-    mCompactSize = nullptr;
-    return list;
+    return detach(mCompactSize, compactSizeKind);
 }
-
-CViewAreaContext::CAreaList* CViewAreaContext::detachRepaintQueue()
-{
-    CAreaList* list = mRepaint;
-    mRepaint = nullptr;
-    return list;
-}
-
-CViewAreaContext::CAreaList* CViewAreaContext::detachAreaUpdateQueue()
-{
-    CAreaList* list = mAreaUpdate;
-    mAreaUpdate = nullptr;
-    return list;
-}
+CViewAreaContext::CAreaList* CViewAreaContext::detachRepaintQueue() { return detach(mRepaint, repaintKind); }
+CViewAreaContext::CAreaList* CViewAreaContext::detachAreaUpdateQueue() { return detach(mAreaUpdate, areaUpdateKind); }
 
 void CViewAreaContext::forget(CViewArea* area)
 {
@@ -487,6 +541,8 @@ void CViewAreaContext::forget(CViewArea* area)
     removeFirst(mCompactSize, area);
     removeFirst(mRepaint, area);
     removeFirst(mAreaUpdate, area);
+    for (CAreaList*& mark : area->mQueuedIn)
+        mark = nullptr;
 }
 
 } // namespace nrv

@@ -7,7 +7,12 @@
 //
 // When a register's value changes by more than 1e-4 every register whose
 // program reads it is evaluated again at once (at most 200 levels deep) and
-// the register's owner area goes onto the area-update queue. One change runs
+// the register's owner area goes onto the area-update queue. A register read
+// by many programs (`scale` above all) propagates in dependency order
+// instead: every register it reaches is evaluated at most once, after all of
+// its changed inputs, which gives the same values without re-running a
+// subtree for every input on the way (cycles keep the level-by-level
+// propagation, so the 200-level cap still applies to them). One change runs
 // at most evaluationBudget() programs: registers that read each other through
 // several paths would otherwise branch at every level before the depth cap.
 //
@@ -117,7 +122,10 @@ public:
     const CProgram& program(std::uint16_t index) const;
     const CSmallArray<std::uint16_t, 4>& dependents(std::uint16_t index) const;
     CViewArea* owner(std::uint16_t index) const;
-    bool isAllocated(std::uint16_t index) const;
+    bool isAllocated(std::uint16_t index) const
+    {
+        return index != kSinkRegister && std::int32_t(index) < mCapacity && slot(index).used;
+    }
     /// The value of the sink register: always 0.
     float* sinkValue() { return &mSinkValue; }
 
@@ -130,6 +138,11 @@ public:
     /// line "Too many evaluations (%u)" (4 000 000 unless set).
     std::uint32_t evaluationBudget() const { return mBudget; }
     void setEvaluationBudget(std::uint32_t budget) { mBudget = budget; }
+    /// Readers from which a level-0 change propagates in dependency order
+    /// (32 unless set; a larger number than any register has keeps every
+    /// change level by level, which tests compare against).
+    std::uint32_t orderedFanOut() const { return mOrderedFanOut; }
+    void setOrderedFanOut(std::uint32_t readers) { mOrderedFanOut = readers; }
     /// Calls observer(user, index) for every program run (null: none); for
     /// tests that check which registers a change reaches.
     using CEvaluationObserver = void (*)(void* user, std::uint16_t index);
@@ -178,7 +191,15 @@ private:
         float value = 0.0f;
         CSmallArray<std::uint16_t, 4> dependents;
         bool used = false;
+        std::uint8_t visitState = 0;
+        std::uint32_t visitEpoch = 0;
+        std::uint32_t dirtyEpoch = 0;
     };
+    struct CVisit {
+        std::uint16_t index;
+        std::uint32_t next;
+    };
+
     struct CBlock : CCheckedObject {
         CRegister slots[kBlockSize];
     };
@@ -186,12 +207,18 @@ private:
     CRegister& slot(std::uint16_t index) { return mBlocks[index / kBlockSize]->slots[index % kBlockSize]; }
     const CRegister& slot(std::uint16_t index) const { return mBlocks[index / kBlockSize]->slots[index % kBlockSize]; }
     bool addBlock();
+    void appendUnique(CAreaList*& list, CViewArea* area, int kind);
+    CAreaList* detach(CAreaList*& list, int kind);
     void beginChange()
     {
         mChangeEvaluations = 0;
         mBudgetExceeded = false;
     }
     void run(const CRegister& reg, std::int32_t& depth);
+    bool countEvaluation(std::uint16_t index);
+    /// Evaluates everything the stored change of index reaches once, in
+    /// dependency order; false (nothing evaluated) when a cycle is reached.
+    bool propagateInOrder(std::uint16_t index);
 
     CSmallArray<float, 7> mConstants;
     std::int32_t mFreeHead = -1;
@@ -209,6 +236,10 @@ private:
     std::uint32_t mChangeEvaluations = 0;
     bool mBudgetExceeded = false;
     CEvaluationObserver mObserver = nullptr;
+    std::uint32_t mEpoch = 0;
+    std::uint32_t mOrderedFanOut = 32;
+    CSmallArray<std::uint16_t, 1> mOrder;
+    CSmallArray<CVisit, 1> mVisits;
     void* mObserverUser = nullptr;
 };
 

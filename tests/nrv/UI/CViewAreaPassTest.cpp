@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -311,6 +312,89 @@ TEST(Pass, AScaleChangeEvaluatesExactlyWhatReadsTheScale)
     ASSERT_TRUE(tree.flush());
     EXPECT_DOUBLE_EQ(bar->totalRect().width, 800.0);
     EXPECT_DOUBLE_EQ(bar->totalRect().height, 40.0);
+}
+
+/// A small window: docked panels of inline groups of leaves.
+void buildWindow(AreaTree& tree)
+{
+    tree.root->setWidthFixed(500);
+    tree.root->setHeightFixed(400);
+    for (int p = 0; p < 3; ++p) {
+        CViewArea* panel = tree.add(tree.root);
+        panel->setPlacement(p == 2 ? CViewArea::placementLeft : CViewArea::placementTop);
+        panel->setWidthRatio(p == 2 ? 0.5 : 1.0);
+        panel->setHeightCompact();
+        panel->setInnerBorderLeft(3);
+        for (int g = 0; g < 4; ++g) {
+            CViewArea* group = tree.add(panel);
+            group->setPlacement(CViewArea::placementInline);
+            group->setWidthCompact();
+            group->setHeightCompact();
+            group->setOuterBorderRight(2);
+            for (int l = 0; l < 5; ++l) {
+                CViewArea* leaf = inlineChild(tree, group, 10 + l * 3, 7 + g);
+                leaf->setNewInlineRow(l == 3);
+                leaf->setOuterBorderTop(1);
+                leaf->setAlignmentV(std::int8_t(l % 3 - 1));
+            }
+        }
+    }
+}
+
+TEST(Pass, OrderedPropagationGivesTheValuesOfLevelPropagation)
+{
+    AreaTree ordered, levels;
+    levels.context().setOrderedFanOut(0xFFFFFFFFu);
+    buildWindow(ordered);
+    buildWindow(levels);
+    ASSERT_TRUE(ordered.flush());
+    ASSERT_TRUE(levels.flush());
+    ASSERT_GE(ordered.context().dependents(ordered.root->scaleRegister()).size(),
+              ordered.context().orderedFanOut());
+    for (double scale : {2.0, 1.25, 3.0}) {
+        SCOPED_TRACE(scale);
+        std::uint64_t orderedBefore = ordered.context().evaluationCount();
+        std::uint64_t levelsBefore = levels.context().evaluationCount();
+        ordered.root->setScale(scale, 1.0);
+        levels.root->setScale(scale, 1.0);
+        EXPECT_LT(ordered.context().evaluationCount() - orderedBefore,
+                  levels.context().evaluationCount() - levelsBefore);
+        ASSERT_TRUE(ordered.flush());
+        ASSERT_TRUE(levels.flush());
+        ASSERT_EQ(ordered.areas.size(), levels.areas.size());
+        for (std::size_t i = 0; i < ordered.areas.size(); ++i)
+            for (std::uint32_t r = 0; r < CViewArea::kRegisterCount; ++r)
+                ASSERT_FLOAT_EQ(ordered.areas[i]->value(Reg(r)), levels.areas[i]->value(Reg(r))) << i << " " << r;
+        for (std::size_t i = 0; i < ordered.areas.size(); ++i) {
+            EXPECT_TRUE(ordered.areas[i]->totalRect().sameAs(levels.areas[i]->totalRect())) << i;
+            EXPECT_TRUE(ordered.areas[i]->clipRect().sameAs(levels.areas[i]->clipRect())) << i;
+        }
+    }
+}
+
+TEST(Pass, ACycleThroughTheScaleKeepsTheLevelCap)
+{
+    AreaTree tree;
+    for (int i = 0; i < 40; ++i)
+        tree.add(tree.root)->setOuterBorderLeft(i + 1);
+    CViewArea* a = tree.areas[1].get();
+    CViewArea* b = tree.areas[2].get();
+    // a.minWidth = scale + b.minWidth + 1, b.minWidth = a.minWidth + 1.
+    auto& c = tree.context();
+    CViewArea::CProgram pa, pb;
+    for (std::uint16_t w : {std::uint16_t(13), tree.root->scaleRegister(), std::uint16_t(13), b->reg(Reg::minWidth),
+                            std::uint16_t(11), std::uint16_t(0), c.addConstant(1), std::uint16_t(11)})
+        pa.add(w);
+    for (std::uint16_t w : {std::uint16_t(13), a->reg(Reg::minWidth), std::uint16_t(0), c.addConstant(1),
+                            std::uint16_t(11)})
+        pb.add(w);
+    LogCapture log;
+    ASSERT_EQ(c.setProgram(a->reg(Reg::minWidth), pa), nullptr);
+    ASSERT_EQ(c.setProgram(b->reg(Reg::minWidth), pb), nullptr);
+    log.lines.clear();
+    tree.root->setScale(2.0, 1.0);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "Too many recursions (level 201)"), 1);
+    EXPECT_FLOAT_EQ(tree.areas[5]->value(Reg::outerBorderLeft), 10.0f) << "the rest still follows the scale";
 }
 
 TEST(Pass, ALeafWidthChangeEvaluatesOnlyItsReaders)
