@@ -89,6 +89,7 @@ void BM_RelayoutAfterScaleChange(benchmark::State& state)
     }
     state.counters["views"] = double(window.areas.size());
     state.counters["evaluations"] = double(window.evaluations() - before) / double(n);
+    state.counters["constants"] = double(window.root->context()->constantCount());
 }
 BENCHMARK(BM_RelayoutAfterScaleChange)->Unit(benchmark::kMicrosecond);
 

@@ -258,6 +258,22 @@ TEST(Pass, AMeasureErrorClearsTheMarkersLeft)
     EXPECT_TRUE(tree.flush());
 }
 
+TEST(Pass, AnAreaDestroyedWhileAPassHoldsItLeavesTheList)
+{
+    AreaTree tree;
+    CViewArea* a = tree.add(tree.root);
+    CViewArea* b = tree.add(tree.root);
+    ASSERT_TRUE(tree.flush());
+    tree.context().queueCompactSizeUpdate(a);
+    tree.context().queueCompactSizeUpdate(b);
+    auto& handlerA = tree.handlerOf(a);
+    // b is measured first (from the end); it destroys a, which still waits.
+    tree.handlerOf(b).onMeasure = [&tree, a]() { tree.remove(a); };
+    EXPECT_TRUE(tree.flush());
+    EXPECT_EQ(handlerA.measures, 0);
+    EXPECT_EQ(tree.root->childCount(), 1u);
+}
+
 /// Registers whose programs read the given one, transitively.
 std::set<std::uint16_t> readersOf(const nrv::CViewAreaContext& c, std::uint16_t index)
 {

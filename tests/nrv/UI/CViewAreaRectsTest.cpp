@@ -148,6 +148,21 @@ TEST(Rects, AScrolledPanelsTotalIsItsContent)
     expectRect(overlay->clipRect(), 0, 0, 20, 20);
 }
 
+TEST(Rects, LevelMinusOneIsCutByScrollableAncestorsOnly)
+{
+    Scene s(400, 300);
+    CViewArea* panel = s.child(s.root, CViewArea::placementTop, 200, 100, true);
+    CViewArea* box = s.child(panel, CViewArea::placementTop, 120, 50);
+    box->setInlineAlignmentH(-1);
+    CViewArea* leaf = s.child(box, CViewArea::placementInline, 1000, 10);
+    leaf->setUnclipLevel(-1);
+    ASSERT_TRUE(s.flush());
+    EXPECT_DOUBLE_EQ(leaf->clipRect().width, 200.0) << "the plain box does not cut, the scrolling panel does";
+    leaf->setUnclipLevel(0);
+    ASSERT_TRUE(s.flush());
+    EXPECT_DOUBLE_EQ(leaf->clipRect().width, 120.0);
+}
+
 TEST(Rects, SpreadGrowsTheRectanglesByTheScale)
 {
     Scene s(400, 300);
