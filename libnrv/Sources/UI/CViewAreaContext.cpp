@@ -265,7 +265,11 @@ void CViewAreaContext::setValue(std::uint16_t index, float value, std::int32_t l
         return;
     }
     reg.value = value;
-    if (level == 0 && reg.dependents.size() >= mOrderedFanOut && propagateInOrder(index)) {
+    // Widely read registers, and chains deep enough to near the level cap
+    // (a row of hundreds of children chains their positions), go on in
+    // dependency order; a cycle keeps the level-by-level propagation.
+    bool ordered = (level == 0 && reg.dependents.size() >= mOrderedFanOut) || level == kOrderedLevel;
+    if (ordered && !reg.dependents.empty() && propagateInOrder(index)) {
         queueAreaUpdate(slot(index).owner);
         return;
     }

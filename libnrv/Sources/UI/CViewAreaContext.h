@@ -12,9 +12,16 @@
 // instead: every register it reaches is evaluated at most once, after all of
 // its changed inputs, which gives the same values without re-running a
 // subtree for every input on the way (cycles keep the level-by-level
-// propagation, so the 200-level cap still applies to them). One change runs
+// propagation, so the 200-level cap still applies to them). So does a chain
+// that reaches level 64, so that long acyclic chains are not cut at 200.
+// One change runs
 // at most evaluationBudget() programs: registers that read each other through
 // several paths would otherwise branch at every level before the depth cap.
+//
+// Constant lookup and evaluation have one generic form: in the 1000-view
+// relayout benchmark the table holds a few dozen entries and the time goes
+// to running programs and walking readers, where eight-wide compares of an
+// AVX2 form would not pay.
 //
 // No locks and no atomics: all geometry work of one window (setters, flush,
 // layout pass) runs on one thread at a time.
@@ -57,6 +64,8 @@ public:
     static constexpr std::uint32_t kMaxBlocks = 128;
     static constexpr std::uint32_t kStackSize = 256;
     static constexpr std::int32_t kMaxLevel = 200;
+    /// The level at which a chain of changes goes on in dependency order.
+    static constexpr std::int32_t kOrderedLevel = 64;
     /// Values within this distance count as equal (the float closest to 1e-4).
     static constexpr float kSettle = 1e-4f;
     /// What allocRegister hands out when the context is full: it reads 0, and

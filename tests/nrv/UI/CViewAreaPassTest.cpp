@@ -388,6 +388,24 @@ TEST(Pass, OrderedPropagationGivesTheValuesOfLevelPropagation)
     }
 }
 
+TEST(Pass, ARowOfHundredsOfChildrenFollowsItsFirstChild)
+{
+    AreaTree tree;
+    tree.root->setWidthFixed(400);
+    tree.root->setInlineAlignmentH(-1);
+    std::vector<CViewArea*> row;
+    for (int i = 0; i < 300; ++i)
+        row.push_back(inlineChild(tree, tree.root, 2, 5));
+    ASSERT_TRUE(tree.flush());
+    EXPECT_FLOAT_EQ(row.back()->value(Reg::x), 598.0f);
+    LogCapture log;
+    row.front()->setWidthFixed(12); // every later x follows, 300 levels deep
+    EXPECT_FLOAT_EQ(row.back()->value(Reg::x), 608.0f);
+    EXPECT_TRUE(log.lines.empty());
+    ASSERT_TRUE(tree.flush());
+    EXPECT_DOUBLE_EQ(row.back()->totalRect().x, 608.0);
+}
+
 TEST(Pass, ACycleThroughTheScaleKeepsTheLevelCap)
 {
     AreaTree tree;
