@@ -163,6 +163,39 @@ TEST(Rects, LevelMinusOneIsCutByScrollableAncestorsOnly)
     EXPECT_DOUBLE_EQ(leaf->clipRect().width, 120.0);
 }
 
+TEST(Rects, SpreadAndUnclipLevelsUnderAScrolledPanel)
+{
+    // panel 200 x 100 scrolled down by a quarter of its 200-high content;
+    // box 150 x 80 at the content's top (y -50); leaf 300 x 20 at the box's
+    // bottom (y 10) with a spread of 2 on every side.
+    struct Case {
+        std::int32_t level;
+        double x, y, width, height;
+    };
+    const Case cases[] = {
+        {0, 0, 8, 150, 22},  {1, 0, 8, 200, 24},  {2, 0, 8, 302, 24},
+        {3, -2, 8, 304, 24}, {-1, 0, 8, 200, 24}, {-2, 0, 8, 302, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Scene s(400, 300);
+        CViewArea* panel = s.child(s.root, CViewArea::placementTop, 200, 100, true);
+        panel->setRatioY(0.5);
+        panel->setOffsetY(0.25);
+        CViewArea* box = s.child(panel, CViewArea::placementTop, 150, 80);
+        CViewArea* leaf = s.child(box, CViewArea::placementBottom, 300, 20);
+        for (auto set : {&CViewArea::setSpreadLeft, &CViewArea::setSpreadTop, &CViewArea::setSpreadRight,
+                         &CViewArea::setSpreadBottom})
+            (leaf->*set)(2);
+        leaf->setUnclipLevel(c.level);
+        ASSERT_TRUE(s.flush());
+        expectRect(panel->totalRect(), 0, -50, 200, 200);
+        expectRect(box->clipRect(), 0, 0, 150, 30);
+        expectRect(leaf->totalRect(), -2, 8, 304, 24);
+        expectRect(leaf->clipRect(), c.x, c.y, c.width, c.height);
+    }
+}
+
 TEST(Rects, SpreadGrowsTheRectanglesByTheScale)
 {
     Scene s(400, 300);
