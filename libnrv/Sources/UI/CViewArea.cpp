@@ -3,7 +3,7 @@
 #include "UI/CViewArea.h"
 
 #include "Core/CDebugLog.h"
-#include "UI/ViewAreaPrograms.h"
+#include "UI/detail/CProgramWriter.h"
 
 #include <cmath>
 #include <cstdio>

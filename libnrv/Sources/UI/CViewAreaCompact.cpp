@@ -4,7 +4,7 @@
 // compact-conflict check the view framework runs on it.
 #include "UI/CViewArea.h"
 
-#include "UI/ViewAreaPrograms.h"
+#include "UI/detail/CProgramWriter.h"
 
 namespace nrv {
 

@@ -3,7 +3,7 @@
 // away from that edge for the children after it.
 #include "UI/CViewArea.h"
 
-#include "UI/ViewAreaPrograms.h"
+#include "UI/detail/CProgramWriter.h"
 
 namespace nrv {
 

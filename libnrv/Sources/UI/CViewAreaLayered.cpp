@@ -3,7 +3,7 @@
 // rectangle), scrollers sit at the right and bottom edges of their parent.
 #include "UI/CViewArea.h"
 
-#include "UI/ViewAreaPrograms.h"
+#include "UI/detail/CProgramWriter.h"
 
 namespace nrv {
 

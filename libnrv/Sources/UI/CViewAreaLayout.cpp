@@ -4,7 +4,7 @@
 #include "UI/CViewArea.h"
 
 #include "Core/CDebugLog.h"
-#include "UI/ViewAreaPrograms.h"
+#include "UI/detail/CProgramWriter.h"
 
 namespace nrv {
 

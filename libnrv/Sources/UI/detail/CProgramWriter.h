@@ -1,6 +1,7 @@
 #pragma once
-// Writing view-area programs word by word: register reads, constants through
-// the context's constant table, opcodes, and maxima of many terms.
+// Writing view-area programs word by word (for the view-area sources only):
+// register reads, constants through the context's constant table, opcodes,
+// and maxima of many terms.
 #include "UI/CViewArea.h"
 
 namespace nrv {
