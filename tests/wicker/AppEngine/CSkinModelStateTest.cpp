@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SkinModelTestObjects.h"
+#include "Wicker/Core/TArgEventProvider.h"
 #include "Wicker/DataModel/CObjectsGroup.h"
 #include "Wicker/Serialization/CXmlDataObject.h"
 
@@ -122,12 +123,21 @@ bool FromXml(const std::string& text, CSkinModel& model, bool partial) {
   return model.DeSerialize(&xml);
 }
 
-class CCollection : public ISkinCollectionObject {
+// A collection with no items of its own: the count alone is saved.
+class CCollection : public virtual DataModel::ICollection, public virtual AppEngine::ICollection {
 public:
   int GetCount() const override { return count; }
-  void SetCount(int value) override { count = value; }
+  void SetCount(int value) override {
+    count = value;
+    changed.Notify();
+  }
   void Disconnect() override {}
+  Core::TIArgEventProvider<int>* GetCountChangingEvent() override { return &changing; }
+  Core::IEventProvider* GetChangedEvent() override { return &changed; }
+  bool Compile() override { return true; }
   int count = 0;
+  Core::TArgEventProvider<int> changing;
+  Core::CEventProvider changed;
 };
 
 // One model of each kind the state holds, built the same way twice.

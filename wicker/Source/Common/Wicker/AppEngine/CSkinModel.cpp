@@ -158,8 +158,8 @@ WICKER_ADD_PROXY(AddConstCustomProperty, IConstCaptureCustomPropertyProxy, ICons
 WICKER_ADD_TIMER_PROXY(AddConstCustomProperty, IConstCaptureCustomPropertyTimerProxy, IConstCaptureCustomProperty)
 WICKER_ADD_PLAIN(AddAction, Objects::IConstAction, Objects::IConstAction)
 WICKER_ADD_WRAPPER(AddAction, Objects::IConstActionWrapper, Objects::IConstAction)
-WICKER_ADD_WRAPPER(AddConstCollection, ISkinCollectionObject, ISkinCollectionObject)
-WICKER_ADD_WRAPPER(AddCollection, ISkinCollectionObject, ISkinCollectionObject)
+WICKER_ADD_WRAPPER(AddConstCollection, DataModel::IConstCollection, DataModel::IConstCollection)
+WICKER_ADD_WRAPPER(AddCollection, DataModel::ICollection, DataModel::ICollection)
 WICKER_ADD_WRAPPER(AddObjectsGroup, IObjectsGroup, IObjectsGroup)
 WICKER_ADD_WRAPPER(AddConstObjectsGroup, IConstObjectsGroup, IConstObjectsGroup)
 #undef WICKER_ADD_PLAIN

@@ -103,8 +103,9 @@ public:
                               bool owned) override;
   bool AddAction(const char* id, DataModel::Objects::IConstAction* action, TFilter* filter, bool owned) override;
   bool AddAction(const char* id, DataModel::Objects::IConstActionWrapper* action, TFilter* filter, bool owned) override;
-  bool AddConstCollection(const char* id, ISkinCollectionObject* collection, TFilter* filter, bool owned) override;
-  bool AddCollection(const char* id, ISkinCollectionObject* collection, TFilter* filter, bool owned) override;
+  bool AddConstCollection(const char* id, DataModel::IConstCollection* collection, TFilter* filter,
+                          bool owned) override;
+  bool AddCollection(const char* id, DataModel::ICollection* collection, TFilter* filter, bool owned) override;
   bool AddEventProvider(const char* id, Core::IEventProvider* provider, TFilter* filter, bool owned) override;
   bool AddObjectsGroup(const char* id, DataModel::IObjectsGroup* group, TFilter* filter, bool owned) override;
   bool AddConstObjectsGroup(const char* id, DataModel::IConstObjectsGroup* group, TFilter* filter, bool owned) override;

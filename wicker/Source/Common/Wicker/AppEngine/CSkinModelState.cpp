@@ -88,11 +88,22 @@ Core::IDestroy* CSkinModel::BuildWatchChain(const IConstObjectInfo* info, bool n
   return head.release();
 }
 
+namespace {
+// The event a watched object changes by: its value's, or a collection's.
+Core::IEventProvider* ChangeEventOf(Runtime::IDynamicObject* object) {
+  if (auto* provider = Runtime::GetInterface<Core::IValueChangedEventProvider>(object))
+    return provider->GetValueChangedEvent();
+  if (auto* collection = Runtime::GetInterface<IConstCollection>(object))
+    return collection->GetChangedEvent();
+  return nullptr;
+}
+} // namespace
+
 void CSkinModel::Watch(Runtime::IDynamicObject* object, bool notify) {
-  if (auto* provider = Runtime::GetInterface<Core::IValueChangedEventProvider>(object)) {
-    provider->GetValueChangedEvent()->AddListener(&mObjectChangedCommand);
+  if (Core::IEventProvider* changed = ChangeEventOf(object)) {
+    changed->AddListener(&mObjectChangedCommand);
     if (notify)
-      provider->GetValueChangedEvent()->AddListener(&mStateChangedCommand);
+      changed->AddListener(&mStateChangedCommand);
   }
   if (const auto* info = Runtime::GetInterface<IConstObjectInfo>(object);
       info != nullptr && mMetadataWatches.count(object) == 0) {
@@ -102,9 +113,9 @@ void CSkinModel::Watch(Runtime::IDynamicObject* object, bool notify) {
 }
 
 void CSkinModel::Unwatch(Runtime::IDynamicObject* object) {
-  if (auto* provider = Runtime::GetInterface<Core::IValueChangedEventProvider>(object)) {
-    provider->GetValueChangedEvent()->RemoveListener(&mObjectChangedCommand);
-    provider->GetValueChangedEvent()->RemoveListener(&mStateChangedCommand);
+  if (Core::IEventProvider* changed = ChangeEventOf(object)) {
+    changed->RemoveListener(&mObjectChangedCommand);
+    changed->RemoveListener(&mStateChangedCommand);
   }
   auto found = mMetadataWatches.find(object);
   if (found != mMetadataWatches.end()) {

@@ -12,6 +12,7 @@
 #include "Wicker/AppEngine/ModelStateInterfaces.h"
 #include "Wicker/Core/IEnable.h"
 #include "Wicker/DataModel/ICaptureObjectWrapper.h"
+#include "Wicker/DataModel/ICollection.h"
 #include "Wicker/DataModel/IDisconnectAndPause.h"
 #include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
@@ -24,9 +25,6 @@ class IValueSerializerFactory;
 } // namespace Wicker::Serialization
 
 namespace Wicker::AppEngine {
-
-/// A collection as the model holds it: its count, and a disconnect.
-class ISkinCollectionObject : public virtual ICollection, public virtual Core::IDisconnect {};
 
 /// The skin model's operations. Every add takes the id, the object, the
 /// filter (the id record deciding which ids are registered; null admits
@@ -115,8 +113,9 @@ public:
   virtual bool AddAction(const char* id, DataModel::Objects::IConstAction* action, TFilter* filter, bool owned) = 0;
   virtual bool AddAction(const char* id, DataModel::Objects::IConstActionWrapper* action, TFilter* filter,
                          bool owned) = 0;
-  virtual bool AddConstCollection(const char* id, ISkinCollectionObject* collection, TFilter* filter, bool owned) = 0;
-  virtual bool AddCollection(const char* id, ISkinCollectionObject* collection, TFilter* filter, bool owned) = 0;
+  virtual bool AddConstCollection(const char* id, DataModel::IConstCollection* collection, TFilter* filter,
+                                  bool owned) = 0;
+  virtual bool AddCollection(const char* id, DataModel::ICollection* collection, TFilter* filter, bool owned) = 0;
   /// The filter is not consulted.
   virtual bool AddEventProvider(const char* id, Core::IEventProvider* provider, TFilter* filter, bool owned) = 0;
   virtual bool AddObjectsGroup(const char* id, DataModel::IObjectsGroup* group, TFilter* filter, bool owned) = 0;

@@ -196,13 +196,21 @@ template <> struct SKinds<DataModel::Objects::IConstAction> {
   }
 };
 
-template <> struct SKinds<ISkinCollectionObject> {
-  static Runtime::CDynamicObject* Build(const DataModel::CDynamicObjectBuilder& b, ISkinCollectionObject* o,
+template <class T> struct SCollectionKinds {
+  static bool Describe(CSkinModel&, const char*, T*, ISkinModelExposure*) { return true; }
+  static bool SubObjects(CSkinModel&, const char*, T*, ISkinModelExposure*) { return true; }
+};
+template <> struct SKinds<DataModel::ICollection> : SCollectionKinds<DataModel::ICollection> {
+  static Runtime::CDynamicObject* Build(const DataModel::CDynamicObjectBuilder& b, DataModel::ICollection* o,
                                         int extra) {
     return b.BuildCollection(o, extra);
   }
-  static bool Describe(CSkinModel&, const char*, ISkinCollectionObject*, ISkinModelExposure*) { return true; }
-  static bool SubObjects(CSkinModel&, const char*, ISkinCollectionObject*, ISkinModelExposure*) { return true; }
+};
+template <> struct SKinds<DataModel::IConstCollection> : SCollectionKinds<DataModel::IConstCollection> {
+  static Runtime::CDynamicObject* Build(const DataModel::CDynamicObjectBuilder& b, DataModel::IConstCollection* o,
+                                        int extra) {
+    return b.BuildConstCollection(o, extra);
+  }
 };
 
 template <class T, bool kWritable> struct SGroupKinds {

@@ -52,10 +52,18 @@ Runtime::CDynamicObject* CDynamicObjectBuilder::BuildConstAction(Objects::IConst
     AttachInterface<IConstObjectInfo>(dynamic, const_cast<Objects::IConstActionInfo*>(info), false);
   return dynamic;
 }
-Runtime::CDynamicObject* CDynamicObjectBuilder::BuildCollection(AppEngine::ICollection* collection,
-                                                                int extraCount) const {
+Runtime::CDynamicObject* CDynamicObjectBuilder::BuildCollection(ICollection* collection, int extraCount) const {
+  auto* dynamic = new Runtime::CDynamicObject(extraCount + 2);
+  AttachInterface<IConstCollection>(dynamic, collection, false);
+  // The count the model state saves and restores.
+  if (auto* counted = dynamic_cast<AppEngine::ICollection*>(collection))
+    AttachInterface<AppEngine::ICollection>(dynamic, counted, false);
+  return dynamic;
+}
+Runtime::CDynamicObject* CDynamicObjectBuilder::BuildConstCollection(IConstCollection* collection,
+                                                                     int extraCount) const {
   auto* dynamic = new Runtime::CDynamicObject(extraCount + 1);
-  AttachInterface<AppEngine::ICollection>(dynamic, collection, false);
+  AttachInterface<IConstCollection>(dynamic, collection, false);
   return dynamic;
 }
 Runtime::CDynamicObject* CDynamicObjectBuilder::BuildObjectsGroup(IObjectsGroup* group, int extraCount) const {

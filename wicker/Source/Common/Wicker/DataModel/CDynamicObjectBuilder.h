@@ -2,6 +2,7 @@
 
 #include "Wicker/AppEngine/ModelStateInterfaces.h"
 #include "Wicker/DataModel/CaptureDynamicObjects.h"
+#include "Wicker/DataModel/ICollection.h"
 #include "Wicker/DataModel/Objects/CAction.h"
 
 namespace Wicker::Serialization {
@@ -32,8 +33,10 @@ public:
   Runtime::CDynamicObject* BuildConstCustomProperty(IConstCaptureCustomProperty* object, int extraCount) const;
   /// IConstAction, ICommand, IConstEnable and the description.
   Runtime::CDynamicObject* BuildConstAction(Objects::IConstAction* action, int extraCount) const;
-  /// ICollection (the model state's view of a count).
-  Runtime::CDynamicObject* BuildCollection(AppEngine::ICollection* collection, int extraCount) const;
+  /// IConstCollection, and the model state's ICollection when the
+  /// collection offers it.
+  Runtime::CDynamicObject* BuildCollection(ICollection* collection, int extraCount) const;
+  Runtime::CDynamicObject* BuildConstCollection(IConstCollection* collection, int extraCount) const;
   Runtime::CDynamicObject* BuildObjectsGroup(IObjectsGroup* group, int extraCount) const;
   Runtime::CDynamicObject* BuildConstObjectsGroup(IConstObjectsGroup* group, int extraCount) const;
 
