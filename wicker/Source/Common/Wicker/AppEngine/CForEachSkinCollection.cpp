@@ -48,7 +48,7 @@ void CForEachSkinCollection::OnSourceChanged() {
 }
 
 void CForEachSkinCollection::AddItemAttributes(Containers::INamedAttributes& attributes, int index) const {
-  const std::string suffix = index < 0 ? "[]" : "[" + IndexText(index) + "]";
+  const std::string suffix = IndexSuffix(index);
   for (const SSource& entry : mSources)
     attributes.SetAttribute((entry.id + "_" + GetItemName() + "_id").c_str(), (entry.id + suffix).c_str());
 }

@@ -12,6 +12,15 @@ std::string IndexText(int index) {
   return std::string(text, result.ptr);
 }
 
+std::string IndexSuffix(int index) {
+  // Appended piece by piece (GCC 12 misreads "[" + text + "]" as overlap).
+  std::string suffix = "[";
+  if (index >= 0)
+    suffix += IndexText(index);
+  suffix += ']';
+  return suffix;
+}
+
 CSkinCollectionBase::CSkinCollectionBase(const char* id) : mId(id != nullptr ? id : "") {}
 
 CSkinCollectionBase::~CSkinCollectionBase() {
@@ -38,7 +47,7 @@ void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
 }
 
 void CSkinCollectionBase::BuildItemAttributes(Containers::CNamedAttributes& attributes, int index) const {
-  const std::string suffix = index < 0 ? "[]" : "[" + IndexText(index) + "]";
+  const std::string suffix = IndexSuffix(index);
   attributes.SetAttribute((mItemName + "_id").c_str(), (mId + suffix).c_str());
   attributes.SetAttribute((mItemName + "_index").c_str(), IndexText(index < 0 ? -1 : index).c_str());
   AddItemAttributes(attributes, index);

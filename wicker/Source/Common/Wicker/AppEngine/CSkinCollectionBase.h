@@ -62,5 +62,7 @@ private:
 
 /// Decimal text of an index in the C locale.
 std::string IndexText(int index);
+/// "[<index>]", or "[]" for the placeholder (index below 0).
+std::string IndexSuffix(int index);
 
 } // namespace Wicker::AppEngine
