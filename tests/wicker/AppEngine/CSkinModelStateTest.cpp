@@ -202,11 +202,15 @@ INSTANTIATE_TEST_SUITE_P(CSkinModelState, StreamWithoutState,
 
 TEST(CSkinModelState, BadStoredStatesSetWhatFitsAndNothingElse) {
   const char* states[] = {
-      "<Preset><state version=\"5\"><params count=\"-1\"/></state></Preset>",
-      "<Preset><state version=\"5\"><collectionCounts itemCount=\"2147483647\"><c0 name=\"bands.count\" "
+      "<Preset><state version=\"5\"><params pCount=\"-1\"><p0 name=\"gain\" value=\"7\"/></params></state></Preset>",
+      "<Preset><state version=\"5\"><collectionCounts cCount=\"2147483647\"><c0 name=\"bands.count\" "
       "value=\"-7\"/></collectionCounts></state></Preset>",
-      "<Preset><state version=\"5\"><params itemCount=\"1\"><p0 name=\"gain\" value=\"abc\"/>",
-      "<Preset><state><strings><s0 name=\"gain\" value=\"text for a number\"/></strings></state></Preset>",
+      "<Preset><state version=\"5\"><params pCount=\"1\"><p0 name=\"gain\" value=\"abc\"/></params></state>"
+      "</Preset>",
+      "<Preset><state version=\"5\"><strings sCount=\"1\"><s0 name=\"gain\" value=\"text\"/></strings>"
+      "<params pCount=\"1\"><p0 name=\"gain\" value=\"1e308\"/></params></state></Preset>",
+      "<Preset><state version=\"5\"><groups gCount=\"1\"><g0 name=\"group\"><value version=\"5\"><params "
+      "pCount=\"1\"><p0 name=\"inner\" value=\"0.5\"/></params></value></g0></groups></state></Preset>",
   };
   for (const char* text : states) {
     SStatefulModel model;
@@ -221,6 +225,17 @@ TEST(CSkinModelState, BadStoredStatesSetWhatFitsAndNothingElse) {
     EXPECT_GE(model.bands->count, 0) << text;
     EXPECT_TRUE(model.model.IsEnabled()) << text;
   }
+}
+
+TEST(CSkinModelState, AStateNamingOnlyAGroupMemberSetsThatMember) {
+  SStatefulModel model;
+  model.gain->SetValue(4);
+  EXPECT_TRUE(FromXml("<Preset><state version=\"5\"><groups gCount=\"1\"><g0 name=\"group\"><value "
+                      "version=\"5\"><params pCount=\"1\"><p0 name=\"inner\" value=\"0.5\"/></params></value>"
+                      "</g0></groups></state></Preset>",
+                      model.model, true));
+  EXPECT_EQ(model.inner->GetValue(), 0.5);
+  EXPECT_EQ(model.gain->GetValue(), 4.0);
 }
 
 } // namespace
