@@ -11,6 +11,7 @@
 #include "Wicker/AppEngine/CheckFormulaReferences.h"
 #include "Wicker/AppEngine/ConnectLinkEndpoints.h"
 #include "Wicker/AppEngine/Formula/FormulaBuilders.h"
+#include "Wicker/AppEngine/Formula/FormulaCaptureObjects.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/DataModel/Objects/CCaptureCurve.h"
 #include "Wicker/DataModel/Objects/CMultipleCaptureParamLink.h"
@@ -165,6 +166,31 @@ TEST(CheckFormulaReferences, AFormulaThatDidNotBuildIsReported) {
   EXPECT_EQ(log.entries[0].text, "ACTION_TRIGGER: cannot create object (invalid formula)");
   EXPECT_TRUE(required.IsEmpty());
   EXPECT_FALSE(CheckFormulaReferences<Math::IConstant>("f", nullptr, required, nullptr));
+}
+
+TEST(FormulaVariableSetters, AFormulaFollowsTheObjectItsVariableNames) {
+  SLinkedModel m;
+  DataModel::Objects::CFormulaParam formula(CreateParametrizedConstantFromFormula("2*a + 1"));
+  using TConnect = TConnectByRefWithIdCommand<DataModel::Objects::CFormulaParam, DataModel::IConstCaptureParam>;
+  m.queue.Add(new TConnect(&m.finder, &formula, &DataModel::Objects::CFormulaParam::ConnectParam, "a", nullptr));
+  m.queue.Add(new TConnect(&m.finder, &formula, &DataModel::Objects::CFormulaParam::ConnectParam, "curve", nullptr));
+  EXPECT_FALSE(m.queue.RunAll(nullptr));
+  ASSERT_EQ(m.log.entries.size(), 1u);
+  EXPECT_EQ(m.log.entries[0].text, "curve: Unknown read only parameter identifier (wrong object type).");
+  EXPECT_EQ(formula.GetValue(), 3.0);
+  m.a->SetValue(4);
+  EXPECT_EQ(formula.GetValue(), 9.0);
+
+  // Rebound under the same variable name (the key): the first source no
+  // longer moves it.
+  m.queue.Add(new TConnect(&m.finder, &formula, &DataModel::Objects::CFormulaParam::ConnectParam, "b", "a"));
+  EXPECT_TRUE(m.queue.RunAll(nullptr));
+  EXPECT_EQ(formula.GetValue(), 7.0);
+  m.a->SetValue(0);
+  EXPECT_EQ(formula.GetValue(), 7.0);
+  m.b->SetValue(5);
+  EXPECT_EQ(formula.GetValue(), 11.0);
+  formula.Disconnect();
 }
 
 } // namespace

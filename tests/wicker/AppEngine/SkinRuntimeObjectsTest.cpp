@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SkinModelTestObjects.h"
+#include "Wicker/AppEngine/AddOwnedObject.h"
 #include "Wicker/AppEngine/CActionTrigger.h"
 #include "Wicker/AppEngine/CAppEngineTimer.h"
 #include "Wicker/AppEngine/CEventConnector.h"
@@ -161,6 +162,18 @@ TEST(CAppEngineTimer, EqualTimesAndStatesDoNothing) {
     timer.GetEnabledChangedEvent()->RemoveListener(&enabledChanged);
   }
   // Destroying an enabled timer stops it.
+  EXPECT_EQ(timers.running, 0);
+}
+
+TEST(CAppEngineTimer, AModelOwnedTimerStopsWhenTheModelClears) {
+  CRecordingTimers timers;
+  AppEngine::CSkinModel model(&timers, nullptr, nullptr, nullptr);
+  auto* timer = new CAppEngineTimer(model.GetTimerProvider());
+  AppEngine::AddOwnedObject(model, timer);
+  AppEngine::AddOwnedObject<CAppEngineTimer>(model, nullptr);
+  timer->SetEnabled(true);
+  EXPECT_EQ(timers.running, 1);
+  model.Clear();
   EXPECT_EQ(timers.running, 0);
 }
 
