@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SkinModelTestObjects.h"
 
@@ -190,6 +191,42 @@ TEST(CSkinModel, WrappersAndActionsAreDisconnectedWithTheModel) {
   // Disconnect dropped the command: running the action does nothing.
   action->Execute();
   EXPECT_EQ(ran.count, 0);
+}
+
+/// A parameter presented as a timer-refreshed proxy, recording the calls.
+class CRecordingProxy : public DataModel::Objects::CCaptureParam, public virtual DataModel::ICaptureParamTimerProxy {
+public:
+  void Update() override { calls.push_back("update"); }
+  void EnableUpdates(bool on) override { calls.push_back(on ? "on" : "off"); }
+  void SetRefreshTime(int ms) override { refresh = ms; }
+  int GetRefreshTime() const override { return refresh; }
+  std::vector<std::string> calls;
+  int refresh = 100;
+};
+
+TEST(CSkinModel, ProxiesAreRefreshedOnEnableAndTimerProxiesShowTheirPeriod) {
+  SModel m;
+  auto* timed = new CRecordingProxy;
+  auto* plain = new CRecordingProxy;
+  ASSERT_TRUE(m.model.AddParam("timed", static_cast<DataModel::ICaptureParamTimerProxy*>(timed), nullptr, true));
+  ASSERT_TRUE(m.model.AddParam("plain", static_cast<DataModel::ICaptureParamProxy*>(plain), nullptr, true));
+  auto* refresh = Runtime::GetInterface<Core::IRefreshTime>(m.model.GetObjects().FindObject("timed"));
+  ASSERT_NE(refresh, nullptr);
+  refresh->SetRefreshTime(40);
+  EXPECT_EQ(timed->refresh, 40);
+  EXPECT_EQ(Runtime::GetInterface<Core::IRefreshTime>(m.model.GetObjects().FindObject("plain")), nullptr);
+  m.model.SetEnabled(true);
+  EXPECT_TRUE(m.model.EnableProxyUpdates(false));
+  EXPECT_EQ(timed->calls, std::vector<std::string>({"update", "off"}));
+  EXPECT_EQ(plain->calls, std::vector<std::string>({"update", "off"}));
+  // A proxy under a refused id joins no list.
+  auto* refused = new CRecordingProxy;
+  EXPECT_FALSE(m.model.AddParam("plain", static_cast<DataModel::ICaptureParamProxy*>(refused), nullptr, true));
+  m.model.EnableProxyUpdates(true);
+  EXPECT_TRUE(refused->calls.empty());
+  // With no proxies the switch is still answered true.
+  m.model.DisconnectAll();
+  EXPECT_TRUE(m.model.EnableProxyUpdates(true));
 }
 
 } // namespace
