@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Wicker/AppEngine/CObjectFinder.h"
 #include "Wicker/Core/IMessageLog.h"
 #include "Wicker/Runtime/CDynamicObjectsDictionary.h"
 
@@ -11,6 +12,15 @@ public:
   /// Returns the previous log.
   virtual Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) = 0;
   virtual Core::IMessageLog* GetMessageLog() const = 0;
+
+  /// The object of id seen as TKind, or null. With report on and a log,
+  /// a missing id logs "<id>: Unknown identifier (object does not exist)."
+  /// and an object of another kind "<id>: Unknown <word> identifier (wrong
+  /// object type)." (errors, the kind words of TSourceKind); looking up the
+  /// dynamic object itself never meets a wrong kind.
+  template <class TKind> TKind* GetTypedObject(const char* id, bool report) const {
+    return CObjectFinder(this, GetMessageLog()).template Find<TKind>(id, report);
+  }
 };
 
 class IAppObjectsDictionary : public virtual IConstAppObjectsDictionary,

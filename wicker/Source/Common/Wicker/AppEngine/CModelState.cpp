@@ -159,8 +159,10 @@ void CModelState::ApplyCounts(Runtime::IConstDynamicObjectsDictionary& objects) 
     auto* collection = StripSuffix(entry->name, ".count", id)
                            ? GetInterface<ICollection>(objects.FindObject(id.c_str()))
                            : nullptr;
-    if (collection != nullptr && collection->GetCount() != entry->value && restarts < maxRestarts) {
-      collection->SetCount(entry->value);
+    // A stored count below 0 (outside input) is taken as none.
+    const int count = entry->value < 0 ? 0 : entry->value;
+    if (collection != nullptr && collection->GetCount() != count && restarts < maxRestarts) {
+      collection->SetCount(count);
       ++restarts;
       entry = collectionCounts.begin();
       continue;

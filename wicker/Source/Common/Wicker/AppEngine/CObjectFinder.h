@@ -4,6 +4,7 @@
 
 #include "Wicker/Core/IMessageLog.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/ICollection.h"
 #include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/Runtime/IDynamicObjectsDictionary.h"
 
@@ -12,9 +13,7 @@ namespace Wicker::AppEngine {
 /// The word that names a kind of source in binding errors.
 template <class Source> struct TSourceKind;
 #define WICKER_SOURCE_KIND(type, word)                                                                                 \
-  template <> struct TSourceKind<type> {                                                                               \
-    static constexpr const char* kWord = word;                                                                         \
-  };
+  template <> struct TSourceKind<type> { static constexpr const char* kWord = word; };
 WICKER_SOURCE_KIND(DataModel::ICaptureParam, "parameter")
 WICKER_SOURCE_KIND(DataModel::IConstCaptureParam, "read only parameter")
 WICKER_SOURCE_KIND(DataModel::ICaptureString, "string")
@@ -29,6 +28,7 @@ WICKER_SOURCE_KIND(DataModel::Objects::IConstAction, "action")
 WICKER_SOURCE_KIND(Runtime::IDynamicObject, "object")
 WICKER_SOURCE_KIND(Core::IEventProvider, "event")
 WICKER_SOURCE_KIND(DataModel::Objects::IConstParamInfo, "parameter info")
+WICKER_SOURCE_KIND(DataModel::IConstCollection, "read only collection")
 #undef WICKER_SOURCE_KIND
 
 /// Finds a model's objects by identifier and interface, reporting failures

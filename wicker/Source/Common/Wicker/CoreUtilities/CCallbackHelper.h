@@ -2,6 +2,8 @@
 
 #include "Wicker/Core/IDestroy.h"
 #include "Wicker/Core/IEventProvider.h"
+// The owned-object adapter lives beside the helper.
+#include "Wicker/CoreUtilities/TDestroyAdapter.h"
 
 namespace Wicker::CoreUtilities {
 
@@ -20,19 +22,6 @@ public:
 private:
   Core::IEventProvider& mProvider;
   Core::ICommand* mCommand;
-};
-
-/// An IDestroy that deletes the object it holds (may be null).
-template <class T> class TDestroyAdapter : public Core::IDestroy {
-public:
-  explicit TDestroyAdapter(T* object) : mObject(object) {}
-  ~TDestroyAdapter() override { delete mObject; }
-  TDestroyAdapter(const TDestroyAdapter&) = delete;
-  TDestroyAdapter& operator=(const TDestroyAdapter&) = delete;
-  T* Get() const { return mObject; }
-
-private:
-  T* mObject;
 };
 
 } // namespace Wicker::CoreUtilities

@@ -17,8 +17,8 @@ namespace Wicker::DataModel {
 /// and the updating flag drops the notifications the link's own writes
 /// cause. Captures of a source are forwarded to every other target. Created
 /// disabled. No lock: one thread.
-template <class TSource, class TTarget>
-class TMultipleCaptureObjectLink : public virtual Core::IEnable, public virtual IDisconnectAndPause {
+template <class TSource, class TTarget> class TMultipleCaptureObjectLink : public virtual Core::IEnable,
+                                                                           public virtual IDisconnectAndPause {
 public:
   TMultipleCaptureObjectLink() = default;
   TMultipleCaptureObjectLink(const TMultipleCaptureObjectLink&) = delete;
@@ -33,6 +33,12 @@ public:
     ClearSources();
   }
 
+  using TSourceKind = TSource;
+  using TTargetKind = TTarget;
+
+  /// Null is ignored. A running link (enabled, not paused, not limited to
+  /// modifications, not inside an update) updates once at once from the
+  /// new source.
   void AddSource(TSource* source) {
     if (source == nullptr)
       return;
@@ -41,10 +47,16 @@ public:
     source->GetBeginCaptureEvent()->AddListener(&item->beginListener);
     source->GetEndCaptureEvent()->AddListener(&item->endListener);
     mSources.push_back(std::move(item));
+    if (IsRunning())
+      RunUpdate(source);
   }
+  /// Null is ignored; a running link updates every target at once.
   void AddTarget(TTarget* target) {
-    if (target != nullptr)
-      mTargets.push_back(target);
+    if (target == nullptr)
+      return;
+    mTargets.push_back(target);
+    if (IsRunning())
+      RunUpdate(nullptr);
   }
   int GetSourceCount() const { return static_cast<int>(mSources.size()); }
   TSource* GetSource(int index) const {
@@ -107,9 +119,10 @@ protected:
       RunUpdate(nullptr);
   }
   bool IsPaused() const { return mPaused; }
+  bool IsRunning() const { return mEnabled && !mPaused && !mTriggerOnModify && !mUpdating; }
   bool IsSameObject(const TSource* source, const TTarget* target) const {
-    return source != nullptr && static_cast<const void*>(dynamic_cast<const TSource*>(target)) ==
-                                    static_cast<const void*>(source);
+    return source != nullptr &&
+           static_cast<const void*>(dynamic_cast<const TSource*>(target)) == static_cast<const void*>(source);
   }
   void ClearUpdating() { mUpdating = false; }
 

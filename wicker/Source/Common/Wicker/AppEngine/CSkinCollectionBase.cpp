@@ -1,0 +1,113 @@
+#include "Wicker/AppEngine/CSkinCollectionBase.h"
+
+#include <charconv>
+
+#include "Wicker/AppEngine/SkinLimits.h"
+
+namespace Wicker::AppEngine {
+
+std::string IndexText(int index) {
+  char text[16];
+  const auto result = std::to_chars(text, text + sizeof text, index);
+  return std::string(text, result.ptr);
+}
+
+std::string IndexSuffix(int index) {
+  // Appended piece by piece (GCC 12 misreads "[" + text + "]" as overlap).
+  std::string suffix = "[";
+  if (index >= 0)
+    suffix += IndexText(index);
+  suffix += ']';
+  return suffix;
+}
+
+CSkinCollectionBase::CSkinCollectionBase(const char* id) : mId(id != nullptr ? id : "") {}
+
+CSkinCollectionBase::~CSkinCollectionBase() {
+  mCount = 0;
+  UpdateItems();
+}
+
+void CSkinCollectionBase::StoreCount(int count) {
+  // Counts come from skins, scripts and stored states.
+  mCount = count < 0 ? 0 : (count > kMaxCollectionCount ? kMaxCollectionCount : count);
+}
+
+void CSkinCollectionBase::Disconnect() {
+  if (mFactory == nullptr)
+    return;
+  for (int i = 0; i < mFactory->GetCount(); ++i)
+    if (ISkinCollectionItem* item = mFactory->GetItem(i))
+      item->Disconnect();
+}
+
+void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
+  mFactory.reset(factory);
+  UpdateItems();
+}
+
+void CSkinCollectionBase::BuildItemAttributes(Containers::CNamedAttributes& attributes, int index) const {
+  const std::string suffix = IndexSuffix(index);
+  attributes.SetAttribute((mItemName + "_id").c_str(), (mId + suffix).c_str());
+  attributes.SetAttribute((mItemName + "_index").c_str(), IndexText(index < 0 ? -1 : index).c_str());
+  AddItemAttributes(attributes, index);
+}
+
+void CSkinCollectionBase::AddItemAttributes(Containers::INamedAttributes&, int) const {}
+
+void CSkinCollectionBase::UpdateItems() {
+  if (mFactory == nullptr)
+    return;
+  const int before = mFactory->GetCount();
+  const int after = mCount;
+  if (before == after)
+    return;
+  mCountChanging.Notify(after);
+  mFactory->BeginResize(after - before);
+  for (int i = before; i < after; ++i) {
+    Containers::CNamedAttributes attributes;
+    BuildItemAttributes(attributes, i);
+    mFactory->CreateItem(i, attributes);
+  }
+  if (after < before) {
+    for (int i = after; i < before; ++i)
+      if (ISkinCollectionItem* item = mFactory->GetItem(i))
+        item->Disconnect();
+    for (int i = after; i < before; ++i)
+      mFactory->DestroyItem(i);
+  }
+  mFactory->EndResize(after - before);
+  mChanged.Notify();
+}
+
+bool CSkinCollectionBase::Compile() {
+  if (mCompiled)
+    return true;
+  mCompiled = true;
+  bool result = CompileSources();
+  if (mFactory == nullptr)
+    return result;
+  Containers::CNamedAttributes attributes;
+  BuildItemAttributes(attributes, -1);
+  mFactory->BeginResize(1);
+  result = mFactory->CreateCheckItem(0, attributes) && result;
+  mFactory->EndResize(1);
+  return result;
+}
+
+void CSkinCollectionBase::DisconnectPlaceholder() {
+  if (mCompiled && mFactory != nullptr && mFactory->GetCount() > 0)
+    if (ISkinCollectionItem* item = mFactory->GetItem(0))
+      item->Disconnect();
+}
+
+void CSkinCollectionBase::DiscardPlaceholder() {
+  if (mCompiled && mFactory != nullptr && mFactory->GetCount() > 0) {
+    mFactory->BeginResize(-1);
+    mFactory->DestroyItem(0);
+    mFactory->EndResize(-1);
+  }
+  mCompiled = false;
+}
+
+} // namespace Wicker::AppEngine
