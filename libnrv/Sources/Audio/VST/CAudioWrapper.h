@@ -204,6 +204,9 @@ public:
     const std::int32_t* lastPieceLengths() const { return mPieceLengths; }
     /// Times the pending changes were taken in the last process call.
     std::int32_t lastExchangeCount() const { return mExchangeCount; }
+    /// Channels the graph runs over: the host input node's, fixed at the last
+    /// layout change (the reset of a resume after new host counts).
+    std::int32_t graphChannelCount() const { return mInput.declaredCount; }
 
 protected:
     /// Audio thread, after each take of the pending changes: the adapter

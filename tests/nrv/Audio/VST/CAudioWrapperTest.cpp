@@ -240,6 +240,42 @@ TEST(CAudioWrapper, MissingChannelsAreSilenceAndSkipped)
         ASSERT_NEAR(out0[i], i < latency ? 0.0f : left[i - latency], 1e-6);
 }
 
+TEST(CAudioWrapper, TheGraphRunsOverTheHostsChannelsFromTheNextResume)
+{
+    // The host's counts reach the edges at once and the graph at the next
+    // resume; the graph's channels never exceed what the host passes.
+    Instance inst(8);
+    ASSERT_EQ(inst.error, "");
+    TestWrapper& w = *inst.wrapper;
+    EXPECT_EQ(w.graphChannelCount(), 8);
+    struct Step {
+        std::int32_t channels;
+        std::int32_t block;
+    };
+    for (const Step s : {Step{2, 512}, Step{1, 64}, Step{8, 4096}, Step{3, 100}, Step{2, 1}}) {
+        SCOPED_TRACE(std::to_string(s.channels) + " channels");
+        w.suspend();
+        w.setInputFormat(s.channels, false, false, 0, false, false);
+        w.setOutputFormat(s.channels, false, false);
+        w.resume();
+        EXPECT_EQ(w.graphChannelCount(), s.channels);
+        EXPECT_EQ(w.getInputCount(), s.channels);
+        EXPECT_EQ(w.getOutputCount(), s.channels);
+        std::vector<std::vector<float>> x(std::size_t(s.channels), sine(int(s.block), 0.05)),
+            y(std::size_t(s.channels), std::vector<float>(std::size_t(s.block), std::nanf("")));
+        std::vector<void*> in, out;
+        for (std::int32_t c = 0; c < s.channels; ++c) {
+            in.push_back(x[std::size_t(c)].data());
+            out.push_back(y[std::size_t(c)].data());
+        }
+        for (int b = 0; b < 4; ++b)
+            w.process(in.data(), out.data(), s.block);
+        for (const auto& channel : y)
+            for (float v : channel)
+                ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
 TEST(CAudioWrapper, SampleRatesOutsideTheRangeAreRefused)
 {
     Instance inst;
