@@ -117,11 +117,13 @@ TEST_F(NrvModuleBassVstSound, TheEqualizerTakesTheStreamsChannelCountUpToItsEigh
     const std::string path = equalizer->path;
     struct Case {
         DWORD streamChannels;
-        DWORD pins;  ///< what the plug-in reports afterwards
+        DWORD pins;    ///< what the plug-in reports afterwards
+        DWORD routed;  ///< pins its routing runs; the others come out silent
     };
-    // Nine and more are refused: the module keeps its eight and the
-    // stream's channels above eight pass unchanged.
-    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{6, 6}, Case{8, 8}, Case{10, 8}}) {
+    // Nine and more are refused: the module keeps its eight pins with the
+    // routing of its definition (two), and the stream's channels above
+    // eight pass unchanged.
+    for (const Case c : {Case{1, 1, 1}, Case{2, 2, 2}, Case{6, 6, 6}, Case{8, 8, 8}, Case{10, 8, 2}}) {
         SCOPED_TRACE(std::to_string(c.streamChannels) + " channels");
         const HSTREAM s = stream(c.streamChannels);
         const DWORD h = BASS_VST_ChannelSetDSP(s, path.c_str(), 0, 0);
@@ -131,7 +133,7 @@ TEST_F(NrvModuleBassVstSound, TheEqualizerTakesTheStreamsChannelCountUpToItsEigh
         EXPECT_EQ(info.chansIn, c.pins);
         EXPECT_EQ(info.chansOut, c.pins);
         // A burst on every channel comes out finite and, past the latency,
-        // audible on every channel the plug-in serves.
+        // audible on every channel but the pins the routing leaves out.
         const uint32_t n = 9600;
         const auto in = bass_test::frames(n, c.streamChannels,
                                           [](uint32_t f, uint32_t ch) { return ((f + 7 * ch) / 29) % 2 ? 0.5f : -0.5f; });
@@ -144,8 +146,12 @@ TEST_F(NrvModuleBassVstSound, TheEqualizerTakesTheStreamsChannelCountUpToItsEigh
             if (i / c.streamChannels >= n / 2)
                 energy[i % c.streamChannels] += double(out[i]) * out[i];
         }
-        for (DWORD ch = 0; ch < c.streamChannels; ++ch)
-            EXPECT_GT(energy[ch], 1.0) << "channel " << ch + 1;
+        for (DWORD ch = 0; ch < c.streamChannels; ++ch) {
+            if (ch >= c.routed && ch < c.pins)
+                EXPECT_EQ(energy[ch], 0.0) << "channel " << ch + 1;
+            else
+                EXPECT_GT(energy[ch], 1.0) << "channel " << ch + 1;
+        }
         EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
     }
 }

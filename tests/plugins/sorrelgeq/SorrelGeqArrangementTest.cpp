@@ -124,22 +124,34 @@ TEST(SorrelGeqArrangement, AStereoArrangementReportsAndProcessesTwoChannels)
     }
 }
 
-TEST(SorrelGeqArrangement, WithoutAnArrangementEveryPinIsReported)
+TEST(SorrelGeqArrangement, WithoutAnArrangementEveryPinIsReportedAndTheRoutedOnesActive)
 {
     RecordingHost host;
     auto plugin = load(host);
     ASSERT_TRUE(plugin);
     const char* labels[kPins] = {"L", "R", "IN3", "IN4", "IN5", "IN6", "IN7", "IN8"};
-    for (int i = 0; i < kPins; ++i) {
+    // The definition's routing feeds internal channels from host channels 1
+    // and 2 only; an eight-channel arrangement routes all eight.
+    for (const bool arranged : {false, true}) {
+        SCOPED_TRACE(arranged ? "eight arranged" : "never asked");
+        if (arranged) {
+            ASSERT_EQ(arrange(*plugin, kPins, kPins), 1);
+        }
+        for (bool input : {true, false})
+            for (int i = 0; i < kPins; ++i) {
+                VstPinProperties p{};
+                ASSERT_TRUE(pin(*plugin, input, i, p)) << i;
+                if (input) {
+                    EXPECT_STREQ(p.label, labels[i]);
+                }
+                EXPECT_EQ((p.flags & kVstPinIsStereo) != 0, i % 2 == 0) << i;
+                EXPECT_EQ((p.flags & kVstPinIsActive) != 0, arranged || i < 2) << i;
+                EXPECT_EQ(p.arrangementType, kSpeakerArrUserDefined) << i;
+            }
         VstPinProperties p{};
-        ASSERT_TRUE(pin(*plugin, true, i, p)) << i;
-        EXPECT_STREQ(p.label, labels[i]);
-        EXPECT_EQ((p.flags & kVstPinIsStereo) != 0, i % 2 == 0) << i;
-        EXPECT_EQ(p.arrangementType, kSpeakerArrUserDefined) << i;
+        EXPECT_FALSE(pin(*plugin, true, kPins, p));
+        EXPECT_FALSE(pin(*plugin, false, kPins, p));
     }
-    VstPinProperties p{};
-    EXPECT_FALSE(pin(*plugin, true, kPins, p));
-    EXPECT_FALSE(pin(*plugin, false, kPins, p));
 }
 
 TEST(SorrelGeqArrangement, ArrangementRateAndBlockChangesBetweenSuspendsKeepEveryChannelFinite)

@@ -499,7 +499,8 @@ bool CAudioWrapperVST::getInputProperties(VstInt32 index, VstPinProperties* prop
     const nrv::CTextStringArray names = inputChannelNames();
     const nrv::CTextString name =
         std::uint32_t(index) < names.count() ? names[std::uint32_t(index)] : defaultChannelName(index);
-    describePin(*properties, index, cEffect.numInputs, mInputArrangement, name);
+    describePin(*properties, index, cEffect.numInputs, mInputArrangement, name,
+                index < routedChannelCount(cEffect.numInputs));
     return true;
 }
 
@@ -507,18 +508,22 @@ bool CAudioWrapperVST::getOutputProperties(VstInt32 index, VstPinProperties* pro
 {
     if (!properties || index < 0 || index >= cEffect.numOutputs)
         return false;
-    describePin(*properties, index, cEffect.numOutputs, mOutputArrangement, defaultChannelName(index));
+    // With routing, outputs above the channels it runs carry silence; a
+    // module without it fills every output (a mono input may feed two).
+    describePin(*properties, index, cEffect.numOutputs, mOutputArrangement, defaultChannelName(index),
+                !useRouting() || index < routedChannelCount(cEffect.numInputs));
     return true;
 }
 
 void CAudioWrapperVST::describePin(VstPinProperties& pin, VstInt32 index, VstInt32 count,
-                                   const VstSpeakerArrangement* arrangement, const nrv::CTextString& name)
+                                   const VstSpeakerArrangement* arrangement, const nrv::CTextString& name,
+                                   bool active)
 {
     std::memset(&pin, 0, sizeof pin);
     const std::string text = name.toUtf8();
     std::strncpy(pin.label, text.c_str(), sizeof pin.label - 1);
     std::strncpy(pin.shortLabel, text.c_str(), sizeof pin.shortLabel - 1);
-    pin.flags = kVstPinIsActive;
+    pin.flags = active ? kVstPinIsActive : 0;
     // Channels pair up as the default grouping pairs them: the first of each
     // complete pair carries the stereo flag.
     if (index % 2 == 0 && index + 1 < count)

@@ -63,11 +63,12 @@ public:
     bool string2parameter(VstInt32 index, char* text) override;
     bool setSpeakerArrangement(VstSpeakerArrangement* pluginInput, VstSpeakerArrangement* pluginOutput) override;
     bool getSpeakerArrangement(VstSpeakerArrangement** pluginInput, VstSpeakerArrangement** pluginOutput) override;
-    /// The pins in use: below the record's count (the maximum, or the last
-    /// accepted arrangement's count) active, labelled with the channel name
-    /// ("L", "R", "IN3", ...), the first of each pair stereo, with the stored
-    /// arrangement's type (else mono, stereo or user-defined by the count);
-    /// false from there on.
+    /// The pins below the record's count (the maximum, or the last accepted
+    /// arrangement's count): labelled with the channel name ("L", "R", "IN3",
+    /// ...), the first of each pair stereo, with the stored arrangement's type
+    /// (else mono, stereo or user-defined by the count), active when the
+    /// routing runs that channel (routedChannelCount; an arrangement's
+    /// routing rewrite runs them all); false from there on.
     bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;
     bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
     /// Both also take the host's process level, for hosts that switch to
@@ -121,7 +122,7 @@ private:
     void checkOffline();
     void updateChannelNames();
     static void describePin(VstPinProperties& pin, VstInt32 index, VstInt32 count,
-                            const VstSpeakerArrangement* arrangement, const nrv::CTextString& name);
+                            const VstSpeakerArrangement* arrangement, const nrv::CTextString& name, bool active);
 
     std::unique_ptr<nrv::CCriticalSection> mHostCallLock;
     nrv::CByteArray mChunk;

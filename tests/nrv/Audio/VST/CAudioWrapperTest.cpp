@@ -240,25 +240,40 @@ TEST(CAudioWrapper, MissingChannelsAreSilenceAndSkipped)
         ASSERT_NEAR(out0[i], i < latency ? 0.0f : left[i - latency], 1e-6);
 }
 
-TEST(CAudioWrapper, TheGraphRunsOverTheHostsChannelsFromTheNextResume)
+TEST(CAudioWrapper, TheGraphRunsOverTheChannelsTheRoutingFeedsFromTheNextResume)
 {
     // The host's counts reach the edges at once and the graph at the next
-    // resume; the graph's channels never exceed what the host passes.
+    // resume, as far as the in-routing names host channels: the definition's
+    // routing feeds two, a routing rewritten for the host's channels all of
+    // them. Outputs above the graph's channels are silent, the others finite.
     Instance inst(8);
     ASSERT_EQ(inst.error, "");
     TestWrapper& w = *inst.wrapper;
-    EXPECT_EQ(w.graphChannelCount(), 8);
+    EXPECT_EQ(w.graphChannelCount(), 2);
     struct Step {
         std::int32_t channels;
+        bool rewriteRouting;  ///< the adapter's forced routing update for these channels
+        std::int32_t graph;
         std::int32_t block;
     };
-    for (const Step s : {Step{2, 512}, Step{1, 64}, Step{8, 4096}, Step{3, 100}, Step{2, 1}}) {
-        SCOPED_TRACE(std::to_string(s.channels) + " channels");
+    const Step steps[] = {{8, false, 2, 512}, {1, false, 1, 64}, {8, true, 8, 4096}, {3, false, 3, 100},
+                          {3, true, 3, 1},    {2, true, 2, 256}, {8, false, 2, 333}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.channels) + " channels" + (s.rewriteRouting ? ", routing rewritten" : ""));
         w.suspend();
         w.setInputFormat(s.channels, false, false, 0, false, false);
         w.setOutputFormat(s.channels, false, false);
+        if (s.rewriteRouting) {
+            nrv::CTextStringArray names;
+            for (std::int32_t c = 0; c < s.channels; ++c)
+                names.add(nrv::CTextString());
+            w.setInputChannelNames(names);
+            nrv::CCriticalSectionLock hold(w.wrapperLock());
+            w.updateRoutingParams(true, nullptr, nullptr);
+        }
         w.resume();
-        EXPECT_EQ(w.graphChannelCount(), s.channels);
+        EXPECT_EQ(w.graphChannelCount(), s.graph);
+        EXPECT_EQ(w.routedChannelCount(s.channels), s.graph);
         EXPECT_EQ(w.getInputCount(), s.channels);
         EXPECT_EQ(w.getOutputCount(), s.channels);
         std::vector<std::vector<float>> x(std::size_t(s.channels), sine(int(s.block), 0.05)),
@@ -270,9 +285,13 @@ TEST(CAudioWrapper, TheGraphRunsOverTheHostsChannelsFromTheNextResume)
         }
         for (int b = 0; b < 4; ++b)
             w.process(in.data(), out.data(), s.block);
-        for (const auto& channel : y)
-            for (float v : channel)
-                ASSERT_TRUE(std::isfinite(v));
+        for (std::int32_t c = 0; c < s.channels; ++c)
+            for (float v : y[std::size_t(c)]) {
+                ASSERT_TRUE(std::isfinite(v)) << "output " << c + 1;
+                if (c >= s.graph) {
+                    ASSERT_EQ(v, 0.0f) << "output " << c + 1;
+                }
+            }
     }
 }
 
