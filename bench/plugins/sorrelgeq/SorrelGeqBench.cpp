@@ -4,8 +4,10 @@
 // same way. Reported: time per sample and channel (counter "per_sample_ch", s)
 // and the plug-in's latency after the first blocks (counter "latency").
 // Plugin 6 is sorrelgeq in a host that never asks for an arrangement (all
-// eight pins, two of them fed), plugin 7 sorrelgeq as bass_vst runs it on a
-// stereo stream (interleaved, in place); both count the two channels in use.
+// eight pins, two of them fed; the definition's routing runs those two),
+// plugin 7 sorrelgeq as bass_vst runs it on a stereo stream (interleaved, in
+// place), plugin 8 sorrelgeq arranged for eight channels with two of them fed
+// (all eight run); each counts the two channels fed.
 // With SORRELGEQ_COMPARE set to the path of another build of the module, that
 // build runs beside this one at its defaults and moved (plugins 4 and 5); run
 // with --benchmark_enable_random_interleaving=true to spread the machine's load.
@@ -58,11 +60,13 @@ struct Subject {
 
 /// kind: 0 sorrelgeq defaults, 1 sorrelgeq moved, 2 LSP FIR, 3 LSP FFT,
 /// 4 and 5 the comparison build of sorrelgeq at its defaults and moved,
-/// 6 sorrelgeq at its defaults never asked for an arrangement.
+/// 6 sorrelgeq at its defaults never asked for an arrangement, 8 at its
+/// defaults arranged for eight channels.
 void configure(Subject& s, int kind)
 {
     const bool arranged = kind != 6;
-    if (kind == 6)
+    const int arrangedChannels = kind == 8 ? 8 : 2;
+    if (kind == 6 || kind == 8)
         kind = 0;
     const bool lsp = kind == 2 || kind == 3;
     const char* compare = std::getenv("SORRELGEQ_COMPARE");
@@ -78,8 +82,9 @@ void configure(Subject& s, int kind)
         return;
     Plugin& p = *s.plugin;
     if (!lsp) {
-        // Stereo, as the host of the comparison runs it (the module announces 8 channels).
-        platform::vst2::host::SpeakerArrangementBuffer in(2), out(2);
+        // Stereo, as the host of the comparison runs it (the module announces 8
+        // channels); kinds 6 and 8 as their comments say.
+        platform::vst2::host::SpeakerArrangementBuffer in(arrangedChannels), out(arrangedChannels);
         if (arranged)
             p.dispatch(effSetSpeakerArrangement, 0, in.asValue(), out.get());
         if (kind == 1)
@@ -142,7 +147,7 @@ void runEqualizer(benchmark::State& state)
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     const char* names[] = {"sorrelgeq defaults",   "sorrelgeq 16 bands moved",   "LSP x16 FIR",
                            "LSP x16 FFT",          "compared build defaults", "compared build 16 bands moved",
-                           "sorrelgeq defaults, 8 pins unasked"};
+                           "sorrelgeq defaults, 8 pins unasked", "", "sorrelgeq defaults, 8 arranged"};
     state.SetLabel(names[kind]);
 }
 
@@ -190,7 +195,7 @@ void runBassVstStereo(benchmark::State& state)
 } // namespace
 
 BENCHMARK(runEqualizer)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {64, 512, 4096}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 8}, {64, 512, 4096}})
     ->ArgNames({"plugin", "block"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(runBassVstStereo)
