@@ -3,18 +3,26 @@
 // Graphic Equalizer x16 Stereo in FIR and FFT mode with its bands moved the
 // same way. Reported: time per sample and channel (counter "per_sample_ch", s)
 // and the plug-in's latency after the first blocks (counter "latency").
+// Plugin 6 is sorrelgeq in a host that never asks for an arrangement (all
+// eight pins, two of them fed; the definition's routing runs those two),
+// plugin 7 sorrelgeq as bass_vst runs it on a stereo stream (interleaved, in
+// place), plugin 8 sorrelgeq arranged for eight channels with two of them fed
+// (all eight run); each counts the two channels fed.
 // With SORRELGEQ_COMPARE set to the path of another build of the module, that
 // build runs beside this one at its defaults and moved (plugins 4 and 5); run
 // with --benchmark_enable_random_interleaving=true to spread the machine's load.
 #include "ThirdPartyPlugins.h"
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
+#include "platform/vst2/host/SpeakerArrangementBuffer.h"
+#include "VstInstance.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,9 +59,15 @@ struct Subject {
 };
 
 /// kind: 0 sorrelgeq defaults, 1 sorrelgeq moved, 2 LSP FIR, 3 LSP FFT,
-/// 4 and 5 the comparison build of sorrelgeq at its defaults and moved.
+/// 4 and 5 the comparison build of sorrelgeq at its defaults and moved,
+/// 6 sorrelgeq at its defaults never asked for an arrangement, 8 at its
+/// defaults arranged for eight channels.
 void configure(Subject& s, int kind)
 {
+    const bool arranged = kind != 6;
+    const int arrangedChannels = kind == 8 ? 8 : 2;
+    if (kind == 6 || kind == 8)
+        kind = 0;
     const bool lsp = kind == 2 || kind == 3;
     const char* compare = std::getenv("SORRELGEQ_COMPARE");
     if (kind >= 4 && (!compare || !*compare)) {
@@ -68,10 +82,11 @@ void configure(Subject& s, int kind)
         return;
     Plugin& p = *s.plugin;
     if (!lsp) {
-        // Stereo, as the host of the comparison runs it (the module announces 8 channels).
-        VstSpeakerArrangement in{}, out{};
-        in.numChannels = out.numChannels = 2;
-        p.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out);
+        // Stereo, as the host of the comparison runs it (the module announces 8
+        // channels); kinds 6 and 8 as their comments say.
+        platform::vst2::host::SpeakerArrangementBuffer in(arrangedChannels), out(arrangedChannels);
+        if (arranged)
+            p.dispatch(effSetSpeakerArrangement, 0, in.asValue(), out.get());
         if (kind == 1)
             for (int g = 0; g < 2; ++g)
                 for (int b = 0; b < 16; ++b)
@@ -131,13 +146,59 @@ void runEqualizer(benchmark::State& state)
     state.counters["per_sample_ch"] = benchmark::Counter(double(state.iterations()) * block * channels,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     const char* names[] = {"sorrelgeq defaults",   "sorrelgeq 16 bands moved",   "LSP x16 FIR",
-                           "LSP x16 FFT",          "compared build defaults", "compared build 16 bands moved"};
+                           "LSP x16 FFT",          "compared build defaults", "compared build 16 bands moved",
+                           "sorrelgeq defaults, 8 pins unasked", "", "sorrelgeq defaults, 8 arranged"};
     state.SetLabel(names[kind]);
+}
+
+/// sorrelgeq on a 48 kHz stereo float stream through bass_vst's instance
+/// (which offers the stream's arrangement before resuming): one block of
+/// interleaved frames processed in place. The block is refilled each time
+/// (a copy of 2 x block floats, also in the figure) so every run sees noise.
+void runBassVstStereo(benchmark::State& state)
+{
+    const int block = int(state.range(1));
+    platform::bass::vst::ChannelFormat format;
+    format.rate = 48000;
+    format.channels = 2;
+    format.isFloat = true;
+    int code = 0;
+    auto instance = platform::bass::vst::Instance::load(SORRELGEQ_MODULE, format, code);
+    if (!instance) {
+        state.SkipWithError(("bass_vst cannot load sorrelgeq, code " + std::to_string(code)).c_str());
+        return;
+    }
+    const std::size_t samples = std::size_t(block) * 2;
+    std::vector<float> source(samples), buffer(samples);
+    unsigned x = 1;
+    for (float& v : source) {
+        x = x * 1664525u + 1013904223u;
+        v = float(x >> 8) / float(1u << 24) - 0.5f;
+    }
+    const auto bytes = std::uint32_t(samples * sizeof(float));
+    for (int i = 0; i < 64; ++i) {
+        std::memcpy(buffer.data(), source.data(), bytes);
+        instance->process(buffer.data(), bytes);
+    }
+    for (auto _ : state) {
+        std::memcpy(buffer.data(), source.data(), bytes);
+        instance->process(buffer.data(), bytes);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["latency"] = double(instance->plugin().effect()->initialDelay);
+    state.counters["pins"] = double(instance->plugin().numInputs());
+    state.counters["per_sample_ch"] = benchmark::Counter(double(state.iterations()) * block * 2,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel("sorrelgeq through bass_vst, stereo stream");
 }
 
 } // namespace
 
 BENCHMARK(runEqualizer)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {64, 512, 4096}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 8}, {64, 512, 4096}})
+    ->ArgNames({"plugin", "block"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(runBassVstStereo)
+    ->ArgsProduct({{7}, {64, 512, 4096}})
     ->ArgNames({"plugin", "block"})
     ->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,11 @@
 // Dunmerrow.so in the test host: identity, the 13 host parameters, the 19
 // factory presets as programs, chunks, impulse responses of every preset
 // (finite, decaying, their reverberation times against the time settings),
-// any rate and block size, and the exported symbols.
+// any rate and block size, speaker arrangements, and the exported symbols.
 #include "ReverbDecay.h"
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
+#include "platform/vst2/host/SpeakerArrangementBuffer.h"
 #include "ExportedSymbols.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,55 @@ TEST(DunmerrowHost, AnyRateAndBlockSizeGivesFiniteOutput)
             const auto out = impulse(*plugin, std::max(block * 2, 2048), block);
             for (float x : out[0])
                 ASSERT_TRUE(std::isfinite(x)) << rate << " " << block;
+        }
+    }
+}
+
+TEST(DunmerrowHost, ArrangementsSettleTheChannelsItsInputsAndOutputsAllow)
+{
+    // Two channels at most; inputs and outputs may differ (mono into the
+    // stereo reverb). A refused arrangement keeps the last counts.
+    struct Case {
+        int in, out;
+        bool accepted;
+        int ins, outs;  ///< record counts afterwards
+    };
+    const Case cases[] = {
+        {2, 2, true, 2, 2}, {1, 2, true, 1, 2}, {3, 3, false, 1, 2}, {1, 1, true, 1, 1},
+        {2, 1, true, 2, 1}, {0, 2, false, 2, 1}, {2, 2, true, 2, 2},
+    };
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.in) + " in, " + std::to_string(c.out) + " out");
+        plugin->suspend();
+        platform::vst2::host::SpeakerArrangementBuffer in(c.in), out(c.out);
+        EXPECT_EQ(plugin->dispatch(effSetSpeakerArrangement, 0, in.asValue(), out.get()), c.accepted ? 1 : 0);
+        ASSERT_EQ(plugin->numInputs(), c.ins);
+        ASSERT_EQ(plugin->numOutputs(), c.outs);
+        for (bool input : {true, false}) {
+            const int count = input ? c.ins : c.outs;
+            const VstInt32 opcode = input ? effGetInputProperties : effGetOutputProperties;
+            for (int i = 0; i <= count; ++i) {
+                VstPinProperties pin{};
+                EXPECT_EQ(plugin->dispatch(opcode, i, 0, &pin) != 0, i < count) << (input ? "input " : "output ") << i;
+                if (i < count) {
+                    EXPECT_NE(pin.flags & kVstPinIsActive, 0) << i;
+                }
+            }
+        }
+        plugin->setup(48000.0f, 256);
+        plugin->resume();
+        // Every output the record announces carries the tail of the impulse.
+        const auto y = impulse(*plugin, 48000 / 2, 256);
+        for (int o = 0; o < c.outs; ++o) {
+            double energy = 0.0;
+            for (float v : y[std::size_t(o)]) {
+                ASSERT_TRUE(std::isfinite(v)) << "output " << o;
+                energy += double(v) * v;
+            }
+            EXPECT_GT(energy, 1e-6) << "output " << o;
         }
     }
 }

@@ -3,7 +3,9 @@
 // channel's audio runs through it (the equalizer's gain, the reverb's tail).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "BassTestSupport.h"
@@ -65,8 +67,11 @@ TEST_P(NrvModuleBassVst, LoadsOnAChannelAndDescribesItself)
     EXPECT_STREQ(info.effectName, m.name);
     EXPECT_STREQ(info.vendorName, m.vendor);
     EXPECT_EQ(info.uniqueID, m.uniqueId);
-    EXPECT_EQ(info.chansIn, DWORD(m.channels));
-    EXPECT_EQ(info.chansOut, DWORD(m.channels));
+    // The stream's stereo arrangement, asked for before the first resume,
+    // narrows a module made for more channels.
+    const DWORD used = DWORD(std::min(m.channels, 2));
+    EXPECT_EQ(info.chansIn, used);
+    EXPECT_EQ(info.chansOut, used);
     EXPECT_EQ(info.hasEditor, 0u);
     EXPECT_EQ(info.isInstrument, 0u);
     EXPECT_EQ(BASS_VST_GetParamCount(h), m.params);
@@ -101,6 +106,54 @@ TEST_P(NrvModuleBassVst, EveryProgramGivesFiniteOutputOnTheChannel)
             ASSERT_TRUE(std::isfinite(v)) << "program " << p;
     }
     EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+}
+
+TEST_F(NrvModuleBassVstSound, TheEqualizerTakesTheStreamsChannelCountUpToItsEight)
+{
+    const auto& cases = nrvmodules::moduleCases();
+    const auto equalizer = std::find_if(cases.begin(), cases.end(),
+                                        [](const ModuleCase& m) { return std::string(m.label) == "sorrelgeq"; });
+    ASSERT_NE(equalizer, cases.end());
+    const std::string path = equalizer->path;
+    struct Case {
+        DWORD streamChannels;
+        DWORD pins;    ///< what the plug-in reports afterwards
+        DWORD routed;  ///< pins its routing runs; the others come out silent
+    };
+    // Nine and more are refused: the module keeps its eight pins with the
+    // routing of its definition (two), and the stream's channels above
+    // eight pass unchanged.
+    for (const Case c : {Case{1, 1, 1}, Case{2, 2, 2}, Case{6, 6, 6}, Case{8, 8, 8}, Case{10, 8, 2}}) {
+        SCOPED_TRACE(std::to_string(c.streamChannels) + " channels");
+        const HSTREAM s = stream(c.streamChannels);
+        const DWORD h = BASS_VST_ChannelSetDSP(s, path.c_str(), 0, 0);
+        ASSERT_NE(h, 0u) << BASS_ErrorGetCode();
+        BASS_VST_INFO info;
+        ASSERT_TRUE(BASS_VST_GetInfo(h, &info));
+        EXPECT_EQ(info.chansIn, c.pins);
+        EXPECT_EQ(info.chansOut, c.pins);
+        // A burst on every channel comes out finite and, past the latency,
+        // audible on every channel but the pins the routing leaves out.
+        const uint32_t n = 9600;
+        const auto in = bass_test::frames(n, c.streamChannels,
+                                          [](uint32_t f, uint32_t ch) { return ((f + 7 * ch) / 29) % 2 ? 0.5f : -0.5f; });
+        bass_test::put(s, in);
+        const auto out = bass_test::pull(s, n, c.streamChannels);
+        ASSERT_EQ(out.size(), in.size());
+        std::vector<double> energy(c.streamChannels, 0.0);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_TRUE(std::isfinite(out[i])) << i;
+            if (i / c.streamChannels >= n / 2)
+                energy[i % c.streamChannels] += double(out[i]) * out[i];
+        }
+        for (DWORD ch = 0; ch < c.streamChannels; ++ch) {
+            if (ch >= c.routed && ch < c.pins)
+                EXPECT_EQ(energy[ch], 0.0) << "channel " << ch + 1;
+            else
+                EXPECT_GT(energy[ch], 1.0) << "channel " << ch + 1;
+        }
+        EXPECT_TRUE(BASS_VST_ChannelRemoveDSP(s, h));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, NrvModuleBassVst, ::testing::ValuesIn(nrvmodules::moduleCases()),

@@ -204,6 +204,15 @@ public:
     const std::int32_t* lastPieceLengths() const { return mPieceLengths; }
     /// Times the pending changes were taken in the last process call.
     std::int32_t lastExchangeCount() const { return mExchangeCount; }
+    /// Channels the graph runs over: the host input node's, fixed at each
+    /// resume and suspend to the host's main inputs as far as the in-routing
+    /// names them (routedChannelCount). Host outputs above it get silence.
+    std::int32_t graphChannelCount() const { return mInput.declaredCount; }
+    /// Of hostChannels host inputs, those the graph must run: all of them
+    /// without routing or with side-chain inputs; with routing the highest
+    /// host channel "in-routing" names, at most hostChannels and at least 1.
+    /// Takes the in-routing parameter's lock (never on the audio thread).
+    std::int32_t routedChannelCount(std::int32_t hostChannels);
 
 protected:
     /// Audio thread, after each take of the pending changes: the adapter
@@ -219,6 +228,8 @@ private:
     bool dispatchEvents(std::int32_t& length);
     void copyInputs(void* const* inputs, std::int32_t offset, std::int32_t length);
     void writeOutputs(void* const* outputs, std::int32_t offset, std::int32_t length);
+    /// Output pin c has the buffer of one of the first `produced` pins.
+    bool sharesRunChannel(void* const* outputs, std::int32_t c, std::int32_t produced) const;
     void applyLayout();
     void setParam(CAudioParam* param, double value);
 

@@ -201,6 +201,14 @@ void CAudioWrapper::copyInputs(void* const* inputs, std::int32_t offset, std::in
     mInput.feed(buffers, count, length);
 }
 
+bool CAudioWrapper::sharesRunChannel(void* const* outputs, std::int32_t c, std::int32_t produced) const
+{
+    for (std::int32_t k = 0; k < produced && k < mOutputCount; ++k)
+        if (outputs[k] == outputs[c])
+            return true;
+    return false;
+}
+
 void CAudioWrapper::writeOutputs(void* const* outputs, std::int32_t offset, std::int32_t length)
 {
     if (!outputs)
@@ -213,6 +221,10 @@ void CAudioWrapper::writeOutputs(void* const* outputs, std::int32_t offset, std:
             continue;
         const double* b = c < produced && port->channelRefs[c] ? port->channelRefs[c]->buffer : nullptr;
         const std::int32_t n = b ? (mOutput->blockLength < length ? mOutput->blockLength : length) : 0;
+        // Older hosts put one buffer behind several pins: silence for a pin
+        // the graph does not run must not overwrite a channel it does run.
+        if (!b && c >= produced && !mOutputInterleaved && sharesRunChannel(outputs, c, produced))
+            continue;
         if (!mOutputInterleaved) {
             if (mOutput64) {
                 double* t = static_cast<double*>(target) + offset;
@@ -434,11 +446,15 @@ void CAudioWrapper::suspend()
 
 void CAudioWrapper::applyLayout()
 {
-    if (!mLayoutChanged)
+    // The routing may have changed since the last layout (a preset, the
+    // host's arrangement, the user): its channel count is read every time.
+    const std::int32_t active = routedChannelCount(mInputCount);
+    if (!mLayoutChanged && active == mInput.declaredCount)
         return;
+    if (mLayoutChanged)
+        mInterfaceBase->sendIoChannelCounts(-1);
     mLayoutChanged = false;
-    mInterfaceBase->sendIoChannelCounts(-1);
-    mInput.setChannels(mEnv.audioEnv->sampleRate, mInputCount);
+    mInput.setChannels(mEnv.audioEnv->sampleRate, active);
 }
 
 void CAudioWrapper::reset()

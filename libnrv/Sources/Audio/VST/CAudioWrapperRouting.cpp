@@ -222,6 +222,28 @@ void CAudioWrapper::updateRoutingParams(bool force, CAudioParamUndoData* undoDat
     applyElements(mGroupingParam, grouping, nullptr, source, locks.record(3), &context);
 }
 
+std::int32_t CAudioWrapper::routedChannelCount(std::int32_t hostChannels)
+{
+    if (hostChannels <= 0 || !mUseRouting || mSideCount > 0 || !mInRoutingParam)
+        return hostChannels;
+    CAudioParam::Section section(*mInRoutingParam, nullptr);
+    if (!hasStored(mInRoutingParam, CAudioParamFormat::kReal))
+        return hostChannels;
+    // The graph carries host channel k as internal channel k, so the highest
+    // host channel the in-routing names bounds what is worth running; the
+    // channels above it reach no internal channel and no output.
+    std::int64_t highest = 0;
+    for (std::int32_t i = 0; i < intChannelCount; ++i) {
+        const std::int64_t v = rounded(number(mInRoutingParam, i));
+        if (v > highest)
+            highest = v;
+    }
+    if (highest > hostChannels)
+        highest = hostChannels;
+    // Nothing routed still leaves one channel, so that the graph keeps a layout.
+    return highest < 1 ? 1 : std::int32_t(highest);
+}
+
 void CAudioWrapper::importChannelLabels(CAttrMap&)
 {
     CAudioParam* param =

@@ -477,7 +477,61 @@ bool CAudioWrapperVST::setSpeakerArrangement(VstSpeakerArrangement* pluginInput,
     matchArrangement(&mInputArrangement, pluginInput);
     matchArrangement(&mOutputArrangement, pluginOutput);
     updateChannelNames();
+    {
+        // The record answers the host's channel queries from here on, and
+        // the host hands over that many buffers. A host that narrows while
+        // it processes must not have more buffers read or written than it
+        // now passes, so the core's edges follow at once; the graph's own
+        // layout follows at the next resume.
+        HostCallLock hold(mHostCallLock.get());
+        setNumInputs(in);
+        setNumOutputs(out);
+        setInputFormat(in, mProcess64, false, 0, false, false);
+        setOutputFormat(out, mProcess64, false);
+    }
     return true;
+}
+
+bool CAudioWrapperVST::getInputProperties(VstInt32 index, VstPinProperties* properties)
+{
+    if (!properties || index < 0 || index >= cEffect.numInputs)
+        return false;
+    const nrv::CTextStringArray names = inputChannelNames();
+    const nrv::CTextString name =
+        std::uint32_t(index) < names.count() ? names[std::uint32_t(index)] : defaultChannelName(index);
+    describePin(*properties, index, cEffect.numInputs, mInputArrangement, name,
+                index < routedChannelCount(cEffect.numInputs));
+    return true;
+}
+
+bool CAudioWrapperVST::getOutputProperties(VstInt32 index, VstPinProperties* properties)
+{
+    if (!properties || index < 0 || index >= cEffect.numOutputs)
+        return false;
+    // With routing, outputs above the channels it runs carry silence; a
+    // module without it fills every output (a mono input may feed two).
+    describePin(*properties, index, cEffect.numOutputs, mOutputArrangement, defaultChannelName(index),
+                !useRouting() || index < routedChannelCount(cEffect.numInputs));
+    return true;
+}
+
+void CAudioWrapperVST::describePin(VstPinProperties& pin, VstInt32 index, VstInt32 count,
+                                   const VstSpeakerArrangement* arrangement, const nrv::CTextString& name,
+                                   bool active)
+{
+    std::memset(&pin, 0, sizeof pin);
+    const std::string text = name.toUtf8();
+    std::strncpy(pin.label, text.c_str(), sizeof pin.label - 1);
+    std::strncpy(pin.shortLabel, text.c_str(), sizeof pin.shortLabel - 1);
+    pin.flags = active ? kVstPinIsActive : 0;
+    // Channels pair up as the default grouping pairs them: the first of each
+    // complete pair carries the stereo flag.
+    if (index % 2 == 0 && index + 1 < count)
+        pin.flags |= kVstPinIsStereo;
+    if (arrangement)
+        pin.arrangementType = arrangement->type;
+    else
+        pin.arrangementType = count == 1 ? kSpeakerArrMono : (count == 2 ? kSpeakerArrStereo : kSpeakerArrUserDefined);
 }
 
 bool CAudioWrapperVST::getSpeakerArrangement(VstSpeakerArrangement** pluginInput,

@@ -63,6 +63,14 @@ public:
     bool string2parameter(VstInt32 index, char* text) override;
     bool setSpeakerArrangement(VstSpeakerArrangement* pluginInput, VstSpeakerArrangement* pluginOutput) override;
     bool getSpeakerArrangement(VstSpeakerArrangement** pluginInput, VstSpeakerArrangement** pluginOutput) override;
+    /// The pins below the record's count (the maximum, or the last accepted
+    /// arrangement's count): labelled with the channel name ("L", "R", "IN3",
+    /// ...), the first of each pair stereo, with the stored arrangement's type
+    /// (else mono, stereo or user-defined by the count), active when the
+    /// routing runs that channel (routedChannelCount; an arrangement's
+    /// routing rewrite runs them all); false from there on.
+    bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;
+    bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
     /// Both also take the host's process level, for hosts that switch to
     /// offline rendering (level 4) and start it before the first block.
     bool setProcessPrecision(VstInt32 precision) override;
@@ -113,6 +121,8 @@ private:
     void processBlock(T** inputs, T** outputs, VstInt32 frames, bool is64);
     void checkOffline();
     void updateChannelNames();
+    static void describePin(VstPinProperties& pin, VstInt32 index, VstInt32 count,
+                            const VstSpeakerArrangement* arrangement, const nrv::CTextString& name, bool active);
 
     std::unique_ptr<nrv::CCriticalSection> mHostCallLock;
     nrv::CByteArray mChunk;

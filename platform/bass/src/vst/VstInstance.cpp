@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "FpuGuard.h"
+#include "platform/vst2/host/SpeakerArrangementBuffer.h"
 #include "detail/SampleRule.h"
 #include "bass_vst.h"
 
@@ -20,6 +21,16 @@ void copyText(void* ptr, const char* text, std::size_t size) {
   if (!ptr) return;
   std::strncpy(static_cast<char*>(ptr), text, size - 1);
   static_cast<char*>(ptr)[size - 1] = 0;
+}
+
+/// Offers the plug-in the channel's own arrangement (as many inputs as
+/// outputs) before it is first resumed, so that one made for more channels
+/// can set itself up for the channel's. A refusal keeps the plug-in's own
+/// counts, which the buffers below then serve.
+void askArrangement(vst2::host::Plugin& p, uint32_t channels) {
+  if (channels == 0 || channels > 256) return;
+  vst2::host::SpeakerArrangementBuffer in{VstInt32(channels)}, out{VstInt32(channels)};
+  p.dispatch(effSetSpeakerArrangement, 0, in.asValue(), out.get());
 }
 
 }  // namespace
@@ -82,6 +93,7 @@ std::unique_ptr<Instance> Instance::load(const std::string& path, const ChannelF
   }
   vst2::host::Plugin& p = *self->mPlugin;
   p.setup(float(format.rate), VstInt32(kBlockFrames));
+  askArrangement(p, format.channels);
   const int ins = std::max(p.numInputs(), 0), outs = std::max(p.numOutputs(), 0);
   if (ins > 256 || outs > 256 || p.numParams() < 0 || p.numParams() > 100000) {
     code = BASS_ERROR_FILEFORM;  // an effect record no host can trust

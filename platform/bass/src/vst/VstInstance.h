@@ -45,8 +45,9 @@ class InstanceHost : public vst2::host::HostHandler {
 
 class Instance {
  public:
-  /// Loads the module for a channel of `format`, sets rate and block size and
-  /// resumes it. Null with `code` set (a BASS error) on failure.
+  /// Loads the module for a channel of `format`, sets rate and block size,
+  /// offers it the channel's speaker arrangement (format.channels in and out)
+  /// and resumes it. Null with `code` set (a BASS error) on failure.
   static std::unique_ptr<Instance> load(const std::string& path, const ChannelFormat& format, int& code);
   ~Instance();
 

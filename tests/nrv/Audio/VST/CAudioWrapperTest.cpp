@@ -240,6 +240,61 @@ TEST(CAudioWrapper, MissingChannelsAreSilenceAndSkipped)
         ASSERT_NEAR(out0[i], i < latency ? 0.0f : left[i - latency], 1e-6);
 }
 
+TEST(CAudioWrapper, TheGraphRunsOverTheChannelsTheRoutingFeedsFromTheNextResume)
+{
+    // The host's counts reach the edges at once and the graph at the next
+    // resume, as far as the in-routing names host channels: the definition's
+    // routing feeds two, a routing rewritten for the host's channels all of
+    // them. Outputs above the graph's channels are silent, the others finite.
+    Instance inst(8);
+    ASSERT_EQ(inst.error, "");
+    TestWrapper& w = *inst.wrapper;
+    EXPECT_EQ(w.graphChannelCount(), 2);
+    struct Step {
+        std::int32_t channels;
+        bool rewriteRouting;  ///< the adapter's forced routing update for these channels
+        std::int32_t graph;
+        std::int32_t block;
+    };
+    const Step steps[] = {{8, false, 2, 512}, {1, false, 1, 64}, {8, true, 8, 4096}, {3, false, 3, 100},
+                          {3, true, 3, 1},    {2, true, 2, 256}, {8, false, 2, 333}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.channels) + " channels" + (s.rewriteRouting ? ", routing rewritten" : ""));
+        w.suspend();
+        w.setInputFormat(s.channels, false, false, 0, false, false);
+        w.setOutputFormat(s.channels, false, false);
+        if (s.rewriteRouting) {
+            nrv::CTextStringArray names;
+            for (std::int32_t c = 0; c < s.channels; ++c)
+                names.add(nrv::CTextString());
+            w.setInputChannelNames(names);
+            nrv::CCriticalSectionLock hold(w.wrapperLock());
+            w.updateRoutingParams(true, nullptr, nullptr);
+        }
+        w.resume();
+        EXPECT_EQ(w.graphChannelCount(), s.graph);
+        EXPECT_EQ(w.routedChannelCount(s.channels), s.graph);
+        EXPECT_EQ(w.getInputCount(), s.channels);
+        EXPECT_EQ(w.getOutputCount(), s.channels);
+        std::vector<std::vector<float>> x(std::size_t(s.channels), sine(int(s.block), 0.05)),
+            y(std::size_t(s.channels), std::vector<float>(std::size_t(s.block), std::nanf("")));
+        std::vector<void*> in, out;
+        for (std::int32_t c = 0; c < s.channels; ++c) {
+            in.push_back(x[std::size_t(c)].data());
+            out.push_back(y[std::size_t(c)].data());
+        }
+        for (int b = 0; b < 4; ++b)
+            w.process(in.data(), out.data(), s.block);
+        for (std::int32_t c = 0; c < s.channels; ++c)
+            for (float v : y[std::size_t(c)]) {
+                ASSERT_TRUE(std::isfinite(v)) << "output " << c + 1;
+                if (c >= s.graph) {
+                    ASSERT_EQ(v, 0.0f) << "output " << c + 1;
+                }
+            }
+    }
+}
+
 TEST(CAudioWrapper, SampleRatesOutsideTheRangeAreRefused)
 {
     Instance inst;
