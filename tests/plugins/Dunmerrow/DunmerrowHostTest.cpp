@@ -1,12 +1,12 @@
 // Dunmerrow.so in the test host: identity, the 13 host parameters, the 19
 // factory presets as programs, chunks, impulse responses of every preset
 // (finite, decaying, their reverberation times against the time settings),
-// any rate and block size, speaker arrangements, and the exported symbols.
+// any rate and block size on fresh instances and speaker arrangements (exports:
+// tests/plugins/NrvModules).
 #include "ReverbDecay.h"
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
 #include "platform/vst2/host/SpeakerArrangementBuffer.h"
-#include "ExportedSymbols.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <set>
 #include <sstream>
 
 using platform::vst2::host::PlanarBuffer;
@@ -230,11 +229,6 @@ TEST(DunmerrowHost, ArrangementsSettleTheChannelsItsInputsAndOutputsAllow)
             EXPECT_GT(energy, 1e-6) << "output " << o;
         }
     }
-}
-
-TEST(DunmerrowHost, ExportsOnlyItsEntryPoint)
-{
-    EXPECT_EQ(lmx::test::exportedSymbols(kModule), std::set<std::string>{"VSTPluginMain"});
 }
 
 namespace {

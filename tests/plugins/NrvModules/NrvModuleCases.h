@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct ModuleCase {
     float programParamValue;
     int midiInputs;           ///< MIDI ports as the scanner counts them
     int midiOutputs;
+    std::set<std::string> exports; ///< the dynamic symbols besides registration flags
+    int minRegistrationFlags;      ///< Wicker's load-time registration flags, at least
 };
 
 inline const std::vector<ModuleCase>& moduleCases()
@@ -35,13 +38,13 @@ inline const std::vector<ModuleCase>& moduleCases()
     static const std::vector<ModuleCase> cases = {
         // "Ultra Bass Boost" puts the first band's gain at its top.
         {"sorrelgeq", SORRELGEQ_MODULE, "Sorrel GEQ", "Norvane", 0x31363861u, 8, "Effect", 35, 17, "1OGain", "dB", 7, 6,
-         "Ultra Bass Boost", 1, 1.0f, 1, 0},
+         "Ultra Bass Boost", 1, 1.0f, 1, 0, {"VSTPluginMain"}, 0},
         // "Grand Hall": time 6 s of 0.2..10 s on the square-root time converter.
         {"Dunmerrow", DUNMERROW_MODULE, "Dunmerrow", "Norvane", 0x32357733u, 2, "RoomFx", 13, 4, "Width", "%", 19, 5,
-         "Grand Hall", 3, float(std::sqrt((6.0 - 0.2) / 9.8)), 1, 0},
+         "Grand Hall", 3, float(std::sqrt((6.0 - 0.2) / 9.8)), 1, 0, {"VSTPluginMain"}, 0},
         // The Wicker module beside them: one program, its "Gain" at 0 dB of -20..20.
         {"wrenfold", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "Fennick Audio", 0x72303439u, 2, "Effect", 9, 1, "Gain",
-         "dB", 1, 0, "User Program", 1, 0.5f, 1, 1},
+         "dB", 1, 0, "User Program", 1, 0.5f, 1, 1, {"DllRegisterServer", "DllUnregisterServer", "VSTPluginMain", "main"}, 74},
     };
     return cases;
 }

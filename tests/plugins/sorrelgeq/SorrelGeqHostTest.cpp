@@ -1,8 +1,8 @@
 // sorrelgeq.so in the test host: what a VST2 host finds after loading it,
-// its parameters, programs and state chunk, processing at any rate and block
-// size, bad input, load cycles and the exported symbols.
+// its parameters, programs and state chunk, bad input and its arrangements.
+// What every module owes a host (exports, load cycles, any rate and block
+// size) is in tests/plugins/NrvModules/NrvModuleHostTest.cpp.
 #include "SorrelGeqFixture.h"
-#include "ExportedSymbols.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <set>
 #include <sstream>
 
 using platform::vst2::host::PlanarBuffer;
@@ -200,32 +199,6 @@ TEST(SorrelGeqHost, ChunksRoundTripAndBadChunksChangeNothing)
     EXPECT_EQ(plugin->getChunk(true), program);
 }
 
-TEST(SorrelGeqHost, AnyRateAndBlockSizeGivesFiniteOutput)
-{
-    const float rates[] = {8000.0f, 22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f};
-    const int blocks[] = {1, 7, 64, 511, 513, 1000, 4096, 8192};
-    RecordingHost host;
-    auto plugin = load(host);
-    ASSERT_TRUE(plugin);
-    plugin->setParameter(3, 0.9f);
-    for (float rate : rates) {
-        plugin->suspend();
-        plugin->setup(rate, 8192);
-        plugin->resume();
-        for (int block : blocks) {
-            const auto out = run32(*plugin, noise(std::size_t(block), unsigned(block)), 7);
-            EXPECT_TRUE(allFinite(out)) << rate << " Hz, " << block;
-        }
-    }
-    // Rates outside the range and NaN keep the last rate; output stays finite.
-    for (float rate : {0.0f, -44100.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()}) {
-        plugin->suspend();
-        plugin->setup(rate, 512);
-        plugin->resume();
-        EXPECT_TRUE(allFinite(run32(*plugin, noise(512, 3))));
-    }
-}
-
 TEST(SorrelGeqHost, NanInfAndDenormalInputNeverReachTheOutput)
 {
     RecordingHost host;
@@ -275,26 +248,6 @@ TEST(SorrelGeqHost, SpeakerArrangementsFollowTheSymmetricLayout)
     plugin->setup(44100.0f, 256);
     plugin->resume();
     EXPECT_TRUE(allFinite(run32(*plugin, noise(256, 1))));
-}
-
-TEST(SorrelGeqHost, ExportsOnlyItsEntryPoint)
-{
-    EXPECT_EQ(lmx::test::exportedSymbols(kModule), std::set<std::string>{"VSTPluginMain"});
-}
-
-TEST(SorrelGeqHost, HundredLoadUnloadCyclesLeaveNothingBehind)
-{
-    // Under ASan the leak check at exit covers every cycle's start-up,
-    // instance and teardown; each cycle runs audio and a chunk.
-    for (int cycle = 0; cycle < 100; ++cycle) {
-        RecordingHost host;
-        auto plugin = load(host);
-        ASSERT_TRUE(plugin) << cycle;
-        plugin->setup(44100.0f, 64);
-        plugin->resume();
-        run32(*plugin, noise(64, unsigned(cycle)));
-        EXPECT_FALSE(plugin->getChunk(true).empty());
-    }
 }
 
 TEST(SorrelGeqHost, TheRoutingParametersFollowTheArrangementUnlessTheHostOptsOut)

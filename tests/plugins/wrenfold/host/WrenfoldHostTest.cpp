@@ -1,14 +1,13 @@
 // wrenfold.so in the test host: the effect record, the host's questions,
 // the output against the stereo viriro driven directly, the bypass
 // crossfade, chunks, MIDI through a bypassed plug-in, rates and block
-// sizes with hostile input, the exported symbols and repeated loading.
+// sizes with hostile input (exports and repeated loading: tests/plugins/NrvModules).
 #include "CStereoViriro.h"
 #include "FilterFixtures.h"
 
 #include "platform/vst2/Vst2Opcodes.h"
 #include "platform/vst2/host/Plugin.h"
 #include "platform/vst2/host/RecordingHost.h"
-#include "ExportedSymbols.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,6 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -383,33 +381,6 @@ TEST(WrenfoldHost, AnyRateAndBlockGivesFiniteOutputEvenFromNaNAndDenormals) {
         for (int k = 0; k < c.block; ++k)
           ASSERT_TRUE(std::isfinite(out.channel(ch)[k])) << c.rate << " Hz, block " << c.block << ", at " << b;
     }
-  }
-}
-
-TEST(WrenfoldHost, ExportsExactlyTheEntriesAndRegistrationFlags) {
-  const auto symbols = lmx::test::exportedSymbols(kModule);
-  ASSERT_FALSE(symbols.empty());
-  std::set<std::string> others;
-  int flags = 0;
-  for (const std::string& s : symbols) {
-    if (s.rfind("_ZN6Wicker7Runtime14TStaticFactory", 0) == 0 && s.ends_with("E10registeredE"))
-      ++flags;
-    else
-      others.insert(s);
-  }
-  EXPECT_EQ(others, (std::set<std::string>{"DllRegisterServer", "DllUnregisterServer", "VSTPluginMain", "main"}));
-  EXPECT_GE(flags, 74);
-}
-
-TEST(WrenfoldHost, LoadsAndUnloadsAHundredTimes) {
-  for (int i = 0; i < 100; ++i) {
-    RecordingHost host;
-    auto p = Load(host, 48000.0f, 64);
-    ASSERT_TRUE(p) << i;
-    PlanarBuffer<float> in(2, 64), out(2, 64);
-    in.channel(0)[0] = 1.0f;
-    p->process(in.data(), out.data(), 64);
-    (void)p->getChunk(false);
   }
 }
 
