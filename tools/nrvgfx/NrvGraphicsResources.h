@@ -3,6 +3,10 @@
 
 namespace nrvgfx {
 
+/// Where the definitions' graphics names start (they name the files as seen
+/// from the definition folder); the generated names follow it.
+inline constexpr char kResourceRoot[] = "../../../";
+
 /// Registers every font ("../../../Gfx/Fonts/<name>.fnt") and image set
 /// ("../../../Gfx/Imagesets/<name>.is") with the process's resource table,
 /// once. Called at module start-up, after the framework's globals exist: the
