@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Wicker/Containers/CNamedAttributes.h"
+
+namespace Wicker::AppEngine {
+
+/// The attributes of one element as the XML reader hands them to the
+/// preprocessor: names and values in UTF-8.
+class CXMLNamedAttributes : public Containers::CNamedAttributes {
+public:
+  std::uint32_t GetCount() const override { return Containers::CNamedAttributes::GetCount(); }
+  /// Converts the reader's UTF-16 texts to UTF-8 and inserts them; a name
+  /// given twice keeps the later value. The XML library must be started.
+  void AddXMLAttribute(const char16_t* name, const char16_t* value);
+};
+
+} // namespace Wicker::AppEngine
