@@ -1,0 +1,143 @@
+#include "Wicker/AppEngine/CSkinParserPublicState.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "SkinParserTestSupport.h"
+#include "Wicker/AppEngine/CNamedAttributesSerializer.h"
+#include "Wicker/Serialization/CMemDataObject.h"
+
+using namespace Wicker;
+using namespace Wicker::AppEngine;
+using skintest::CEventRecorder;
+
+namespace {
+/// A parser that keeps its state after a parse: a handler of "KEEP" writes
+/// the snapshot while the state still lives.
+struct SSender {
+  skintest::CRecordingLog log;
+  CSkinParser parser{&log};
+  Serialization::CMemDataObject data;
+  int flags;
+  explicit SSender(int snapshotFlags) : flags(snapshotFlags) {
+    parser.RegisterStartHandler("KEEP", new skintest::CStartCommand([this](const Containers::IConstNamedAttributes&) {
+                                  std::unique_ptr<CSkinParser::CPublicState> state(parser.CreatePublicState(flags));
+                                  return state->Serialize(&data);
+                                }));
+  }
+};
+
+const char* kSenderText = "<R><VARIABLE id='V' value='v'/><DEFINE><D base_type='A' v='d'/></DEFINE>"
+                          "<TEMPLATE id='T' p='P'><A v='$p$'/><TEMPLATE_INNER_CONTENT/></TEMPLATE><KEEP/></R>";
+} // namespace
+
+TEST(CSkinParserPublicState, EverythingReachesAFreshParser) {
+  SSender sender(CSkinParser::CPublicState::kAll);
+  sender.parser.SetRootFolder("/skins/main/");
+  ASSERT_TRUE(sender.parser.ParseString(kSenderText));
+  EXPECT_TRUE(sender.data.Contains("rootFilePath"));
+
+  skintest::CRecordingLog log;
+  CSkinParser receiver(&log);
+  CEventRecorder recorder(receiver, {"A", "B", "TEMPLATE_INNER_CONTENT"});
+  std::unique_ptr<CSkinParser::CPublicState> state(receiver.CreatePublicState(15));
+  EXPECT_TRUE(state->DeSerialize(&sender.data));
+  EXPECT_STREQ("/skins/main/", receiver.GetRootFolder());
+  EXPECT_TRUE(receiver.ParseString("<R><A v='$V$'/><D/><T><B/></T></R>"));
+  // The marker came back as an ordinary element.
+  EXPECT_EQ("A v=v,/A,A v=d,/A,A v=P,/A,TEMPLATE_INNER_CONTENT,/TEMPLATE_INNER_CONTENT,B,/B", recorder.Joined());
+}
+
+TEST(CSkinParserPublicState, PathsOnlyCarryTheTwoStrings) {
+  SSender sender(CSkinParser::CPublicState::kPaths);
+  sender.parser.SetRootFolder("/skins/main/");
+  ASSERT_TRUE(sender.parser.ParseString(kSenderText));
+  EXPECT_EQ(2u, sender.data.GetCount());
+  EXPECT_TRUE(sender.data.Contains("currentFile"));
+  CSkinParser receiver(nullptr);
+  CEventRecorder recorder(receiver, {"A"});
+  std::unique_ptr<CSkinParser::CPublicState> state(receiver.CreatePublicState(1));
+  EXPECT_TRUE(state->DeSerialize(&sender.data));
+  EXPECT_TRUE(receiver.ParseString("<R><A v='$V$'/><D/></R>"));
+  EXPECT_EQ("A v=$V$,/A", recorder.Joined());
+}
+
+TEST(CSkinParserPublicState, FirstOfTwoDefinitionsOfOneNameWins) {
+  Serialization::CMemDataObject data;
+  Serialization::CMemDataObject defines;
+  ASSERT_TRUE(defines.WriteInt("itemsCount", 2));
+  for (int i = 0; i < 2; ++i) {
+    Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("base_type", "A");
+    attributes.SetAttribute("v", i == 0 ? "first" : "second");
+    Serialization::TSerializableNamedAttributes<Containers::CNamedAttributes> value(attributes);
+    Serialization::TSerializableNamedPointer item("D", &value);
+    ASSERT_TRUE(defines.WriteObject(i == 0 ? "item0" : "item1", item));
+  }
+  ASSERT_TRUE(data.WriteObject("defines", Serialization::CMemDataObjectWriter(&defines)));
+  CSkinParser receiver(nullptr);
+  CEventRecorder recorder(receiver, {"A"});
+  std::unique_ptr<CSkinParser::CPublicState> state(receiver.CreatePublicState(CSkinParser::CPublicState::kDefines));
+  EXPECT_TRUE(state->DeSerialize(&data));
+  EXPECT_TRUE(receiver.ParseString("<R><D/></R>"));
+  EXPECT_EQ("A v=first,/A", recorder.Joined());
+}
+
+TEST(CSkinParserPublicState, MapWithoutNamedValuesReadsEmpty) {
+  Serialization::CMemDataObject empty;
+  Containers::CNamedAttributes map;
+  map.SetAttribute("kept", "1");
+  Serialization::CNamedAttributesDeSerializer reader(map, map);
+  EXPECT_FALSE(reader.DeSerialize(&empty));
+  EXPECT_EQ(0u, map.GetCount());
+}
+
+namespace {
+/// A stream that holds only changes.
+class CPartialData : public Serialization::CMemDataObject {
+public:
+  bool IsPartial() const override { return true; }
+};
+} // namespace
+
+TEST(CSkinParserPublicState, LenientStreamKeepsTheCurrentPairs) {
+  CPartialData partial;
+  Containers::CNamedAttributes map;
+  map.SetAttribute("kept", "1");
+  Serialization::CNamedAttributesDeSerializer reader(map, map);
+  EXPECT_TRUE(reader.DeSerialize(&partial));
+  EXPECT_STREQ("1", map.GetValue("kept"));
+
+  Containers::CNamedAttributes stored;
+  stored.SetAttribute("kept", "2");
+  stored.SetAttribute("new", "3");
+  ASSERT_TRUE(Serialization::CNamedAttributesSerializer(stored).Serialize(&partial));
+  Serialization::CNamedAttributesDeSerializer again(map, map);
+  EXPECT_TRUE(again.DeSerialize(&partial));
+  EXPECT_STREQ("2", map.GetValue("kept"));
+  EXPECT_STREQ("3", map.GetValue("new"));
+}
+
+TEST(CSkinParserPublicState, DeepOrEndlessStoredTreesAreBounded) {
+  // A stored template 300 levels deep, and one claiming a billion children.
+  auto deep = std::make_unique<Serialization::CMemDataObject>();
+  for (int level = 0; level < 300; ++level) {
+    auto parent = std::make_unique<Serialization::CMemDataObject>();
+    parent->WriteString("name", "N");
+    parent->WriteObject("attributes", Serialization::CNamedAttributesSerializer(Containers::CNamedAttributes()));
+    parent->WriteInt("childrenCount", 1);
+    if (level > 0)
+      parent->WriteObject("child0", Serialization::CMemDataObjectWriter(deep.get()));
+    deep = std::move(parent);
+  }
+  CTemplateRootNode root("T", nullptr);
+  EXPECT_FALSE(root.DeSerialize(deep.get()));
+
+  Serialization::CMemDataObject wide;
+  wide.WriteString("name", "W");
+  wide.WriteObject("attributes", Serialization::CNamedAttributesSerializer(Containers::CNamedAttributes()));
+  wide.WriteInt("childrenCount", 1000000000);
+  CTemplateRootNode other("T", nullptr);
+  EXPECT_FALSE(other.DeSerialize(&wide));
+  EXPECT_TRUE(other.GetChildren().empty());
+}
