@@ -118,20 +118,33 @@ TEST(CSkinParserPublicState, LenientStreamKeepsTheCurrentPairs) {
   EXPECT_STREQ("3", map.GetValue("new"));
 }
 
-TEST(CSkinParserPublicState, DeepOrEndlessStoredTreesAreBounded) {
-  // A stored template 300 levels deep, and one claiming a billion children.
-  auto deep = std::make_unique<Serialization::CMemDataObject>();
-  for (int level = 0; level < 300; ++level) {
-    auto parent = std::make_unique<Serialization::CMemDataObject>();
-    parent->WriteString("name", "N");
-    parent->WriteObject("attributes", Serialization::CNamedAttributesSerializer(Containers::CNamedAttributes()));
-    parent->WriteInt("childrenCount", 1);
-    if (level > 0)
-      parent->WriteObject("child0", Serialization::CMemDataObjectWriter(deep.get()));
-    deep = std::move(parent);
+namespace {
+/// A stored node with one child, levels deep, written without building the
+/// tree first.
+class CDeepNode : public Serialization::ISerialize {
+public:
+  explicit CDeepNode(int levels) : mLevels(levels) {}
+  bool Serialize(Serialization::IWriteDataStream* stream) const override {
+    stream->WriteString("name", "N");
+    stream->WriteObject("attributes", Serialization::CNamedAttributesSerializer(Containers::CNamedAttributes()));
+    stream->WriteInt("childrenCount", mLevels > 1 ? 1 : 0);
+    return mLevels <= 1 || stream->WriteObject("child0", CDeepNode(mLevels - 1));
   }
+
+private:
+  int mLevels;
+};
+} // namespace
+
+TEST(CSkinParserPublicState, DeepOrEndlessStoredTreesAreBounded) {
+  Serialization::CMemDataObject shallow;
+  ASSERT_TRUE(CDeepNode(200).Serialize(&shallow));
+  CTemplateRootNode fits("T", nullptr);
+  EXPECT_TRUE(fits.DeSerialize(&shallow));
+  Serialization::CMemDataObject deep;
+  ASSERT_TRUE(CDeepNode(300).Serialize(&deep));
   CTemplateRootNode root("T", nullptr);
-  EXPECT_FALSE(root.DeSerialize(deep.get()));
+  EXPECT_FALSE(root.DeSerialize(&deep));
 
   Serialization::CMemDataObject wide;
   wide.WriteString("name", "W");
