@@ -5,7 +5,10 @@
 
 #include "SkinParserTestSupport.h"
 #include "Wicker/AppEngine/CNamedAttributesSerializer.h"
+#include "TestFiles.h"
 #include "Wicker/Serialization/CMemDataObject.h"
+#include "Wicker/Serialization/CXmlDataObject.h"
+#include <cstdlib>
 
 using namespace Wicker;
 using namespace Wicker::AppEngine;
@@ -153,4 +156,29 @@ TEST(CSkinParserPublicState, DeepOrEndlessStoredTreesAreBounded) {
   CTemplateRootNode other("T", nullptr);
   EXPECT_FALSE(other.DeSerialize(&wide));
   EXPECT_TRUE(other.GetChildren().empty());
+}
+
+TEST(CSkinParserPublicState, RoundTripThroughAStoredDocument) {
+  SSender sender(CSkinParser::CPublicState::kAll);
+  Serialization::CXmlDataObject document("Root");
+  sender.parser.RegisterStartHandler("KEEP", new skintest::CStartCommand([&](const Containers::IConstNamedAttributes&) {
+                                       std::unique_ptr<CSkinParser::CPublicState> state(
+                                           sender.parser.CreatePublicState(15));
+                                       return state->Serialize(&document);
+                                     }));
+  ASSERT_TRUE(sender.parser.ParseString(kSenderText));
+  char* text = nullptr;
+  ASSERT_TRUE(document.ToText(text));
+  std::unique_ptr<char[]> owned(text);
+  if (const char* dump = std::getenv("LMX_DUMP_PARSER_STATE"))
+    lmx::test::writeFile(dump, std::string(1, '\x01') + text);
+
+  Serialization::CXmlDataObject read("Root");
+  ASSERT_TRUE(read.Parse(text));
+  CSkinParser receiver(nullptr);
+  CEventRecorder recorder(receiver, {"A"});
+  std::unique_ptr<CSkinParser::CPublicState> state(receiver.CreatePublicState(15));
+  EXPECT_TRUE(state->DeSerialize(&read));
+  EXPECT_TRUE(receiver.ParseString("<R><A v='$V$'/><D/><T/></R>"));
+  EXPECT_EQ("A v=v,/A,A v=d,/A,A v=P,/A", recorder.Joined());
 }
