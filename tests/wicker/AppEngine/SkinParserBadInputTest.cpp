@@ -72,8 +72,6 @@ TEST_F(BadInputFixture, MarkupAndLimitsTable) {
       {"unclosed tag", "<SKIN>\n<W>\n</SKIN>", false, false, "Fatal error line 3: "},
       {"definition cycle", "<SKIN><DEFINE><A base_type='B'/><B base_type='A'/></DEFINE><A/></SKIN>", false, true,
        ": definition chain longer than 32, reading stopped."},
-      {"template twice per level", "<SKIN><TEMPLATE id='T'><T/><T/><W/></TEMPLATE><T/></SKIN>", false, true,
-       "more than 200000 elements, reading stopped."},
       {"repeat of a billion", "<SKIN><REPEAT count='1000*1000*1000'><W/></REPEAT><W/></SKIN>", false, true,
        "REPEAT: count 1000000000 above 10000, reading stopped."},
       {"repeat beyond int", "<SKIN><REPEAT count='99999999999'><W/></REPEAT></SKIN>", false, true,

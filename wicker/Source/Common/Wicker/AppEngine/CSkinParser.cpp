@@ -5,6 +5,7 @@
 
 #include <platform/os/ModulePath.h>
 
+#include "Wicker/AppEngine/CXMLNamedAttributes.h"
 #include "Wicker/AppEngine/ReferenceExpansion.h"
 #include "Wicker/AppEngine/SkinLimits.h"
 #include "Wicker/AppEngine/SkinPaths.h"
@@ -157,11 +158,18 @@ bool CSkinParser::ParseString(const char* text) {
 }
 
 bool CSkinParser::ReadText(const char* bytes, std::size_t length) {
-  detail::CXercesReader reader(*this);
+  // An included file is read by a reader of its own while the including
+  // file's reader waits; readers are kept for the next parse.
+  if (mReaders.size() <= mReaderDepth)
+    mReaders.push_back(std::make_unique<detail::CXercesReader>(*this));
+  detail::CXercesReader& reader = *mReaders[mReaderDepth];
+  ++mReaderDepth;
   detail::CXercesReader* previous = mCurrentReader;
   mCurrentReader = &reader;
   OnReaderCreated();
-  switch (reader.Parse(bytes, length)) {
+  const detail::CXercesReader::EResult read = reader.Parse(bytes, length);
+  --mReaderDepth;
+  switch (read) {
   case detail::CXercesReader::EResult::Read:
   case detail::CXercesReader::EResult::Stopped:
     break;
@@ -228,13 +236,28 @@ bool CSkinParser::EndParse() {
   return true;
 }
 
-void CSkinParser::SetSystemVariables() {
-  if (!mSystemFoldersKnown) {
-    mSystemFoldersKnown = true;
+namespace {
+/// The folders of the system variables, looked up once per module (the
+/// look-up touches the file system: the documents folder is created when
+/// missing).
+struct SSystemFolders {
+  std::string programFiles;
+  std::string documents;
+  SSystemFolders() {
     // The folder above the module's stands for the program folders.
     const std::string module = platform::os::moduleFolder(platform::os::thisModulePath());
-    mProgramFilesFolder = module.empty() ? std::string() : SkinPaths::Normalize(module + "..");
-    mDocumentsFolder = System::GetUserDocumentsFolder();
+    programFiles = module.empty() ? std::string() : SkinPaths::Normalize(module + "..");
+    documents = System::GetUserDocumentsFolder();
+  }
+};
+} // namespace
+
+void CSkinParser::SetSystemVariables() {
+  if (!mSystemFoldersKnown) {
+    static const SSystemFolders folders;
+    mSystemFoldersKnown = true;
+    mProgramFilesFolder = folders.programFiles;
+    mDocumentsFolder = folders.documents;
   }
   mVariables.SetAttribute("_SYSTEM_TYPE_", "Windows");
   mVariables.SetAttribute("_PROGRAM_FILES_PATH_", mProgramFilesFolder.c_str());
@@ -244,10 +267,12 @@ void CSkinParser::SetSystemVariables() {
   mVariables.SetAttribute("_PROCESSOR_ARCHITECTURE_", "x64");
 }
 
-void CSkinParser::ReaderStartElement(const char* name, Containers::CNamedAttributes& attributes) {
+void CSkinParser::ReaderStartElement(const char* name, CXMLNamedAttributes& attributes) {
   mCurrentElementName = name;
-  if (!CheckAttributeLengths(attributes))
+  if (attributes.GetLongestValueLength() > SkinLimits::kMaxAttributeLength) {
+    StopReading(std::string(attributes.GetLongestValueName()) + SkinLimits::kAttributeTooLong);
     return;
+  }
   StartElement(name, attributes);
 }
 
@@ -272,17 +297,6 @@ void CSkinParser::ReaderMessage(EReaderMessage kind, int line, const char* text)
     mSuccess = false;
     break;
   }
-}
-
-bool CSkinParser::CheckAttributeLengths(const Containers::CNamedAttributes& attributes) {
-  std::unique_ptr<Containers::IConstValueIterator<const char*>> names(attributes.CreateNameIterator());
-  std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.CreateValueIterator());
-  for (names->First(), values->First(); !names->IsEnd() && !values->IsEnd(); names->Next(), values->Next())
-    if (std::strlen(values->GetValue()) > SkinLimits::kMaxAttributeLength) {
-      StopReading(std::string(names->GetValue()) + SkinLimits::kAttributeTooLong);
-      return false;
-    }
-  return true;
 }
 
 bool CSkinParser::ExpandParameters(const Containers::IConstNamedAttributes& parameters,

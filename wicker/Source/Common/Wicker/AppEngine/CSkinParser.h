@@ -21,6 +21,8 @@
 
 namespace Wicker::AppEngine {
 
+class CXMLNamedAttributes;
+
 namespace detail {
 class CXercesReader;
 class CSaxAdapter;
@@ -160,7 +162,7 @@ private:
   };
 
   // Reader callbacks.
-  void ReaderStartElement(const char* name, Containers::CNamedAttributes& attributes);
+  void ReaderStartElement(const char* name, CXMLNamedAttributes& attributes);
   void ReaderEndElement(const char* name);
   void ReaderMessage(EReaderMessage kind, int line, const char* text);
 
@@ -169,7 +171,6 @@ private:
   bool ReadText(const char* bytes, std::size_t length);
   /// Logs the text at level 0 and stops every reader and playback.
   void StopReading(const std::string& text);
-  bool CheckAttributeLengths(const Containers::CNamedAttributes& attributes);
   bool StartElementRules(const char* name, Containers::INamedAttributes& attributes, int chain);
   bool EndElementRules(const char* name, int chain);
   bool ExpandVariables(Containers::INamedAttributes& attributes);
@@ -218,6 +219,9 @@ private:
   bool mInUndefine = false;
   bool mRecordingTemplate = false;
   detail::CXercesReader* mCurrentReader = nullptr;
+  // Readers kept between reads, one per level of nested files.
+  std::vector<std::unique_ptr<detail::CXercesReader>> mReaders;
+  std::size_t mReaderDepth = 0;
   Containers::CNamedAttributes mVariables;
   Core::CCharString mRootElementName;
   Core::CCharString mCurrentFile;

@@ -104,6 +104,7 @@ public:
   CParsedTemplateRootNodeInstance(CTemplateRootNode* root, const Containers::IConstNamedAttributes* attributes,
                                   IParserElementHandler* handler);
   ~CParsedTemplateRootNodeInstance() override;
+  using CParsedTemplateNodeInstance::Play;
   bool Play() override;
   char* ResolveText(const char* text) override;
   const Containers::CNamedAttributes& GetParameters() const { return mParameters; }

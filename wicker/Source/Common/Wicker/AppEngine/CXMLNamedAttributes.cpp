@@ -6,10 +6,15 @@ namespace Wicker::AppEngine {
 
 void CXMLNamedAttributes::AddXMLAttribute(const char16_t* name, const char16_t* value) {
   Core::CString utf8Name;
-  Core::CString utf8Value;
   detail::AssignUtf8(name, utf8Name);
-  detail::AssignUtf8(value, utf8Value);
-  SetAttribute(utf8Name.CStr(), utf8Value.CStr());
+  // The value goes into the map straight from the transcoder's buffer.
+  detail::WithUtf8(value, [&](const char* text, std::size_t length) {
+    SetAttribute(utf8Name.CStr(), text);
+    if (length > mLongest || mLongestName.GetLength() == 0) {
+      mLongest = length;
+      mLongestName = utf8Name;
+    }
+  });
 }
 
 } // namespace Wicker::AppEngine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Wicker/Containers/CNamedAttributes.h"
@@ -14,6 +15,13 @@ public:
   /// Converts the reader's UTF-16 texts to UTF-8 and inserts them; a name
   /// given twice keeps the later value. The XML library must be started.
   void AddXMLAttribute(const char16_t* name, const char16_t* value);
+  /// The longest value added so far, in bytes, and its attribute's name.
+  std::size_t GetLongestValueLength() const { return mLongest; }
+  const char* GetLongestValueName() const { return mLongestName.CStr(); }
+
+private:
+  std::size_t mLongest = 0;
+  Core::CCharString mLongestName;
 };
 
 } // namespace Wicker::AppEngine

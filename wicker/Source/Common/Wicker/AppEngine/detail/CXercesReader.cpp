@@ -90,6 +90,9 @@ struct CXercesReader::Impl {
   explicit Impl(CSkinParser& parser) : adapter(parser) {}
   CSaxAdapter adapter;
   xercesc::SecurityManager security;
+  // Made at the first read and kept for the next ones: making a reader
+  // costs more than reading a small file with it.
+  std::unique_ptr<xercesc::SAX2XMLReader> reader;
 };
 
 CXercesReader::CXercesReader(CSkinParser& parser) : mImpl(std::make_unique<Impl>(parser)) {
@@ -102,17 +105,19 @@ int CXercesReader::GetLine() const { return mImpl->adapter.GetLine(); }
 
 CXercesReader::EResult CXercesReader::Parse(const char* bytes, std::size_t length) {
   EResult result = EResult::Read;
-  xercesc::SAX2XMLReader* reader = nullptr;
   try {
-    reader = xercesc::XMLReaderFactory::createXMLReader();
-    reader->setContentHandler(&mImpl->adapter);
-    reader->setErrorHandler(&mImpl->adapter);
-    reader->setEntityResolver(&mImpl->adapter);
-    reader->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
-    reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-    reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &mImpl->security);
+    if (!mImpl->reader) {
+      std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+      reader->setContentHandler(&mImpl->adapter);
+      reader->setErrorHandler(&mImpl->adapter);
+      reader->setEntityResolver(&mImpl->adapter);
+      reader->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
+      reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+      reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &mImpl->security);
+      mImpl->reader = std::move(reader);
+    }
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes), length, u"", false);
-    reader->parse(source);
+    mImpl->reader->parse(source);
   } catch (const CStopReading&) {
     result = EResult::Stopped;
   } catch (const xercesc::OutOfMemoryException&) {
@@ -123,7 +128,10 @@ CXercesReader::EResult CXercesReader::Parse(const char* bytes, std::size_t lengt
     result = EResult::InternalError;
   }
   mImpl->adapter.Forget();
-  delete reader;
+  // A read that ended in an exception may leave the reader half reset:
+  // the next read gets a fresh one.
+  if (result != EResult::Read)
+    mImpl->reader.reset();
   return result;
 }
 

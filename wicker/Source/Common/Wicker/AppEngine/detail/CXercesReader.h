@@ -13,7 +13,7 @@ namespace Wicker::AppEngine::detail {
 /// element events to a parser. The reader opens no file and no URL: no
 /// external DTD is loaded, external entities resolve to empty texts, and a
 /// security manager bounds entity expansion. One read at a time; the parser
-/// must outlive the reader.
+/// must outlive the reader. The library's reader is kept between reads.
 class CXercesReader {
 public:
   enum class EResult { Read, OutOfMemory, InternalError, Stopped };

@@ -22,6 +22,16 @@ xercesc::XMLTranscoder* Utf8Transcoder() {
 }
 } // namespace
 
+void WithUtf8Text(const char16_t* text, void (*use)(void*, const char*, std::size_t), void* context) {
+  xercesc::XMLTranscoder* transcoder = text != nullptr && *text != 0 ? Utf8Transcoder() : nullptr;
+  if (transcoder == nullptr) {
+    use(context, "", 0);
+    return;
+  }
+  xercesc::TranscodeToStr utf8(text, xercesc::XMLString::stringLen(text), transcoder);
+  use(context, reinterpret_cast<const char*>(utf8.str()), utf8.length());
+}
+
 void AssignUtf8(const char16_t* text, Core::CString& out) {
   if (text == nullptr || *text == 0) {
     out.Assign("");
