@@ -318,6 +318,8 @@ bool CSkinParser::ExpandParameters(const Containers::IConstNamedAttributes& para
 }
 
 bool CSkinParser::ExpandVariables(Containers::INamedAttributes& attributes) {
+  if (const auto* read = dynamic_cast<const CXMLNamedAttributes*>(&attributes); read && !read->MayHoldReferences())
+    return true;
   auto* map = dynamic_cast<Containers::CNamedAttributes*>(&attributes);
   if (map != nullptr)
     return ExpandParameters(mVariables, *map);

@@ -1,8 +1,16 @@
 #include "Wicker/AppEngine/CXMLNamedAttributes.h"
 
+#include <cstring>
+
 #include "detail/XercesText.h"
 
 namespace Wicker::AppEngine {
+
+void CXMLNamedAttributes::SetAttribute(const char* name, const char* value) {
+  if (value != nullptr && std::strchr(value, '$') != nullptr)
+    mMayHoldReferences = true;
+  Containers::CNamedAttributes::SetAttribute(name, value);
+}
 
 void CXMLNamedAttributes::AddXMLAttribute(const char16_t* name, const char16_t* value) {
   Core::CString utf8Name;

@@ -12,6 +12,10 @@ namespace Wicker::AppEngine {
 class CXMLNamedAttributes : public Containers::CNamedAttributes {
 public:
   std::uint32_t GetCount() const override { return Containers::CNamedAttributes::GetCount(); }
+  /// Every write notes whether its value holds a "$", so that maps without
+  /// one skip reference expansion.
+  void SetAttribute(const char* name, const char* value) override;
+  bool MayHoldReferences() const { return mMayHoldReferences; }
   /// Converts the reader's UTF-16 texts to UTF-8 and inserts them; a name
   /// given twice keeps the later value. The XML library must be started.
   void AddXMLAttribute(const char16_t* name, const char16_t* value);
@@ -21,6 +25,7 @@ public:
 
 private:
   std::size_t mLongest = 0;
+  bool mMayHoldReferences = false;
   Core::CCharString mLongestName;
 };
 
