@@ -28,6 +28,29 @@ public:
     }
     Load();
   }
+  /// Restarts from the end and loads the last token; Previous walks back.
+  /// Mixing directions within one walk is not supported: start again.
+  void Last() {
+    mBackEnd = mSource.GetLength();
+    mDone = mBackEnd == 0;
+    if (!mDone)
+      LoadBackward();
+  }
+  /// Loads the token before the current one; IsDone after the first.
+  void Previous() {
+    if (mDone)
+      return;
+    if (mBackEnd < 0) {
+      SetDone();
+      return;
+    }
+    LoadBackward();
+  }
+  /// Ends the walk: IsDone, empty token.
+  void SetDone() {
+    mDone = true;
+    mToken.Assign("", false);
+  }
   bool IsDone() const { return mDone; }
   const CString& GetToken() const { return mToken; }
 
@@ -48,10 +71,23 @@ private:
     mPosition = end + 1;
   }
 
+  void LoadBackward() {
+    // The separator before the token's end (-1 when the token starts the
+    // source) bounds it and is where the previous token ends.
+    const int start = mBackEnd > 0 && mSeparator != 0 ? mSource.ReverseFind(mSeparator, mBackEnd - 1) : -1;
+    mToken.Assign("", false);
+    if (mBackEnd - 1 >= start + 1)
+      mToken.AssignMid(mSource, start + 1, mBackEnd - 1, false);
+    if (mToken.GetSize() == 0)
+      mToken.Assign("", false);
+    mBackEnd = start;
+  }
+
   CString mSource;
   CString mToken;
   char mSeparator;
   int mPosition = 0;
+  int mBackEnd = -1; // end (exclusive) of the next token walking backward
   bool mDone = true;
 };
 
