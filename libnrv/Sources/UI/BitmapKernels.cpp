@@ -1,0 +1,79 @@
+#include "UI/BitmapKernels.h"
+
+#include <platform/os/SimdLevel.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace nrv {
+namespace {
+
+void fillSpan(std::uint8_t* p, std::int32_t count, std::uint32_t bgr, std::int32_t weight)
+{
+    const std::int32_t b = bgr & 0xff, g = (bgr >> 8) & 0xff, r = (bgr >> 16) & 0xff;
+    if (weight >= kBlendFullWeight) {
+        for (std::int32_t i = 0; i < count; ++i, p += 4) {
+            p[0] = static_cast<std::uint8_t>(b);
+            p[1] = static_cast<std::uint8_t>(g);
+            p[2] = static_cast<std::uint8_t>(r);
+        }
+        return;
+    }
+    for (std::int32_t i = 0; i < count; ++i, p += 4) {
+        p[0] = blendByte(p[0], b, weight);
+        p[1] = blendByte(p[1], g, weight);
+        p[2] = blendByte(p[2], r, weight);
+    }
+}
+
+void blendSpan(std::uint8_t* d, const std::uint8_t* s, std::int32_t count, std::int32_t weight)
+{
+    for (std::int32_t i = 0; i < count; ++i, d += 4, s += 4) {
+        d[0] = blendByte(d[0], s[0], weight);
+        d[1] = blendByte(d[1], s[1], weight);
+        d[2] = blendByte(d[2], s[2], weight);
+    }
+}
+
+void xorSpan(std::uint8_t* p, std::int32_t count, std::uint32_t mask)
+{
+    for (std::int32_t i = 0; i < count; ++i, p += 4) {
+        p[0] ^= static_cast<std::uint8_t>(mask);
+        p[1] ^= static_cast<std::uint8_t>(mask >> 8);
+        p[2] ^= static_cast<std::uint8_t>(mask >> 16);
+        p[3] ^= static_cast<std::uint8_t>(mask >> 24);
+    }
+}
+
+constexpr CBitmapKernels kGeneric{fillSpan, blendSpan, xorSpan};
+
+} // namespace
+
+std::int32_t blendWeight(double factor)
+{
+    const double x = 65536.0 * factor;
+    const double rounded = x >= 0 ? std::floor(0.5 + x) : -std::floor(0.5 - x);
+    // Out-of-range factors saturate; the callers only compare with 0 and 65536.
+    if (!(rounded > -2147483648.0))
+        return x != x ? 0 : INT32_MIN;
+    if (rounded >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<std::int32_t>(rounded);
+}
+
+const CBitmapKernels& genericBitmapKernels()
+{
+    return kGeneric;
+}
+
+const CBitmapKernels* avx2BitmapKernels()
+{
+    return platform::os::cpuSupportsAvx2Fma() ? &detail::avx2::avx2BitmapKernelTable() : nullptr;
+}
+
+const CBitmapKernels& bitmapKernels()
+{
+    return platform::os::levelTable(kGeneric, avx2BitmapKernels());
+}
+
+} // namespace nrv

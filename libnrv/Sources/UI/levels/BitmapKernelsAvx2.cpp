@@ -1,0 +1,131 @@
+// The AVX2 form of the linear bitmap's pixel loops. Compiled with -mavx2
+// -mfma; only reached after the processor was found to support both.
+#if !defined(__AVX2__)
+#error "BitmapKernelsAvx2.cpp must be compiled with -mavx2"
+#endif
+#include "UI/BitmapKernels.h"
+
+#include <immintrin.h>
+
+namespace nrv::detail::avx2 {
+namespace {
+
+// A copy of the header's inline byte blend: an inline function compiled
+// here could otherwise be folded into the baseline's callers.
+inline std::uint8_t blendOne(std::uint8_t d, std::int32_t s, std::int32_t weight)
+{
+    return static_cast<std::uint8_t>(d + ((weight * (s - d)) >> 16));
+}
+
+// Eight pixels at a time, widened to 16-bit lanes. The blend term
+// floor(w × x / 65536) is the high half of a 16 × 16-bit signed product:
+// weights from 32768 up do not fit a signed lane, so they are multiplied as
+// w − 65536 and x is added back (floor(a / 65536 + x) = floor(a / 65536) + x),
+// which gives the generic form's bytes exactly. Byte 3 gets weight 0 and no
+// correction, so it stays as it is.
+struct Weights {
+    __m256i weight;
+    __m256i correction;
+};
+
+Weights weightsFor(std::int32_t weight)
+{
+    const std::uint64_t w16 = static_cast<std::uint16_t>(weight);
+    const std::uint64_t lanes = w16 | (w16 << 16) | (w16 << 32);
+    const std::uint64_t fix = weight >= 32768 ? 0x0000ffffffffffffULL : 0;
+    return {_mm256_set1_epi64x(static_cast<long long>(lanes)), _mm256_set1_epi64x(static_cast<long long>(fix))};
+}
+
+inline __m256i blendLanes(__m256i d16, __m256i s16, const Weights& w)
+{
+    const __m256i x = _mm256_sub_epi16(s16, d16);
+    __m256i h = _mm256_mulhi_epi16(x, w.weight);
+    h = _mm256_add_epi16(h, _mm256_and_si256(x, w.correction));
+    return _mm256_add_epi16(d16, h);
+}
+
+inline __m256i blend8(__m256i d, __m256i sLo, __m256i sHi, const Weights& w)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = blendLanes(_mm256_unpacklo_epi8(d, zero), sLo, w);
+    const __m256i hi = blendLanes(_mm256_unpackhi_epi8(d, zero), sHi, w);
+    // Every lane lies between d and s, so the saturating pack is exact.
+    return _mm256_packus_epi16(lo, hi);
+}
+
+void fillSpan(std::uint8_t* p, std::int32_t count, std::uint32_t bgr, std::int32_t weight)
+{
+    std::int32_t i = 0;
+    const std::int32_t b = bgr & 0xff, g = (bgr >> 8) & 0xff, r = (bgr >> 16) & 0xff;
+    if (weight >= kBlendFullWeight) {
+        const __m256i keep = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+        const __m256i value = _mm256_set1_epi32(static_cast<int>(bgr & 0x00ffffffu));
+        for (; i + 8 <= count; i += 8, p += 32) {
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_or_si256(_mm256_and_si256(d, keep), value));
+        }
+        for (; i < count; ++i, p += 4) {
+            p[0] = static_cast<std::uint8_t>(b);
+            p[1] = static_cast<std::uint8_t>(g);
+            p[2] = static_cast<std::uint8_t>(r);
+        }
+        return;
+    }
+    const Weights w = weightsFor(weight);
+    const std::uint64_t shade = std::uint64_t(b) | (std::uint64_t(g) << 16) | (std::uint64_t(r) << 32);
+    const __m256i s16 = _mm256_set1_epi64x(static_cast<long long>(shade));
+    for (; i + 8 <= count; i += 8, p += 32) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), blend8(d, s16, s16, w));
+    }
+    for (; i < count; ++i, p += 4) {
+        p[0] = blendOne(p[0], b, weight);
+        p[1] = blendOne(p[1], g, weight);
+        p[2] = blendOne(p[2], r, weight);
+    }
+}
+
+void blendSpan(std::uint8_t* d, const std::uint8_t* s, std::int32_t count, std::int32_t weight)
+{
+    const Weights w = weightsFor(weight);
+    const __m256i zero = _mm256_setzero_si256();
+    std::int32_t i = 0;
+    for (; i + 8 <= count; i += 8, d += 32, s += 32) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i out = blend8(dst, _mm256_unpacklo_epi8(src, zero), _mm256_unpackhi_epi8(src, zero), w);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+    }
+    for (; i < count; ++i, d += 4, s += 4) {
+        d[0] = blendOne(d[0], s[0], weight);
+        d[1] = blendOne(d[1], s[1], weight);
+        d[2] = blendOne(d[2], s[2], weight);
+    }
+}
+
+void xorSpan(std::uint8_t* p, std::int32_t count, std::uint32_t mask)
+{
+    const __m256i m = _mm256_set1_epi32(static_cast<int>(mask));
+    std::int32_t i = 0;
+    for (; i + 8 <= count; i += 8, p += 32) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_xor_si256(d, m));
+    }
+    for (; i < count; ++i, p += 4) {
+        p[0] ^= static_cast<std::uint8_t>(mask);
+        p[1] ^= static_cast<std::uint8_t>(mask >> 8);
+        p[2] ^= static_cast<std::uint8_t>(mask >> 16);
+        p[3] ^= static_cast<std::uint8_t>(mask >> 24);
+    }
+}
+
+constexpr CBitmapKernels kAvx2{fillSpan, blendSpan, xorSpan};
+
+} // namespace
+
+const CBitmapKernels& avx2BitmapKernelTable()
+{
+    return kAvx2;
+}
+
+} // namespace nrv::detail::avx2
