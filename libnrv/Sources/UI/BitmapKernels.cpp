@@ -49,9 +49,8 @@ constexpr CBitmapKernels kGeneric{fillSpan, blendSpan, xorSpan};
 
 } // namespace
 
-std::int32_t blendWeight(double factor)
+std::int32_t roundWeight(double x)
 {
-    const double x = 65536.0 * factor;
     const double rounded = x >= 0 ? std::floor(0.5 + x) : -std::floor(0.5 - x);
     // Out-of-range factors saturate; the callers only compare with 0 and 65536.
     if (!(rounded > -2147483648.0))

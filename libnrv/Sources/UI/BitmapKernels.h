@@ -40,8 +40,13 @@ inline std::uint8_t blendByte(std::uint8_t d, std::int32_t s, std::int32_t weigh
     return static_cast<std::uint8_t>(d + ((weight * (s - d)) >> 16));
 }
 
-/// Weight of a real factor on the full scale, rounded half away from zero.
-std::int32_t blendWeight(double factor);
+/// A real rounded half away from zero, saturated to 32 bits (NaN gives 0).
+std::int32_t roundWeight(double x);
+/// Weight of a real factor on the full scale: roundWeight(65536 × factor).
+inline std::int32_t blendWeight(double factor)
+{
+    return roundWeight(65536.0 * factor);
+}
 
 namespace detail::avx2 {
 const CBitmapKernels& avx2BitmapKernelTable();

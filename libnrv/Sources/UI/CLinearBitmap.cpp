@@ -86,7 +86,8 @@ void CLinearBitmap::copyFrom(const CLinearBitmap& source, const CBitmapArea& are
 
 void CLinearBitmap::fillRect(const CBitmapArea& area, const CColor& color, std::int32_t index, double opacity)
 {
-    const std::int32_t weight = blendWeight(opacity * color.opacity);
+    // 65536 × opacity × colour opacity, multiplied in that order.
+    const std::int32_t weight = roundWeight(65536.0 * opacity * color.opacity);
     const std::uint8_t* ramp = color.ramp();
     if (weight <= 0 || !ramp || area.width <= 0 || area.height <= 0 || index < 0 || index > 255)
         return;

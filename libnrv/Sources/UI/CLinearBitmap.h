@@ -15,6 +15,7 @@
 namespace nrv {
 
 class CColor;
+class CImageLayer;
 
 /// A rectangle in pixels of a bitmap.
 struct CBitmapArea {
@@ -67,6 +68,17 @@ public:
     /// Composites the area of a same-size source at opacity (a source of
     /// another size changes nothing); full opacity copies all four bytes.
     void blendFrom(const CLinearBitmap& source, double opacity, const CBitmapArea& area);
+
+    /// Draws an image layer with its reference point at (x, y), nothing
+    /// outside clip, tinted by colour at opacity × colour opacity (full
+    /// strength when opaque), at scale bitmap pixels per display unit. A layer
+    /// in a texture page is sampled bilinearly at any scale; one with its own
+    /// run-coded block is drawn at stored size, one stored pixel per bitmap
+    /// pixel. Byte 3 is never written. Reads nothing outside the layer's page
+    /// or block, whatever their contents. Allocates only for more than 128
+    /// drawn columns from a page.
+    void drawLayer(const CImageLayer& layer, std::int32_t x, std::int32_t y, const CBitmapArea& clip,
+                   const CColor& color, double opacity, bool opaque, double scale);
 
 protected:
     /// For stores that hold the pixels elsewhere: sets the fields without

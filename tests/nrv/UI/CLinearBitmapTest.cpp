@@ -122,7 +122,7 @@ TEST_P(LinearBitmap, FillWeighsOpacityByColourOpacity)
     const auto before = snapshot(bitmap);
     const CBitmapArea area{0, 1, 19, 2};
     bitmap.fillRect(area, color, 200, 0.75);
-    const std::int32_t w = nrv::blendWeight(0.75 * 0.5);
+    const std::int32_t w = nrv::roundWeight(65536.0 * 0.75 * 0.5);
     expectOutsideKept(bitmap, before, area);
     const std::uint8_t shade[3] = {std::uint8_t(200 * 7), 55, 200};
     for (std::int32_t x = 0; x < 19; ++x)
