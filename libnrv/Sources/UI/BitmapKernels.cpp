@@ -45,7 +45,29 @@ void xorSpan(std::uint8_t* p, std::int32_t count, std::uint32_t mask)
     }
 }
 
-constexpr CBitmapKernels kGeneric{fillSpan, blendSpan, xorSpan};
+void maxBytes(std::uint8_t* dst, const std::uint8_t* src, std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i)
+        dst[i] = dst[i] < src[i] ? src[i] : dst[i];
+}
+
+void coverageSpan(std::uint8_t* p, const std::uint8_t* coverage, std::int32_t count, std::uint32_t bgr,
+                  std::int32_t weight)
+{
+    const std::int32_t k[3] = {std::int32_t(bgr & 0xff), std::int32_t((bgr >> 8) & 0xff),
+                               std::int32_t((bgr >> 16) & 0xff)};
+    const bool full = weight > 32767;
+    for (std::int32_t i = 0; i < count; ++i, p += 4) {
+        const std::int32_t a = coverage[i];
+        if (a == 0)
+            continue;
+        for (int b = 0; b < 3; ++b)
+            p[b] = full ? std::uint8_t(p[b] + ((a * (k[b] - p[b])) >> 8))
+                        : std::uint8_t(p[b] + ((weight * a * (k[b] - p[b])) >> 23));
+    }
+}
+
+constexpr CBitmapKernels kGeneric{fillSpan, blendSpan, xorSpan, maxBytes, coverageSpan};
 
 } // namespace
 

@@ -24,6 +24,13 @@ struct CBitmapKernels {
     void (*blendSpan)(std::uint8_t* dst, const std::uint8_t* src, std::int32_t count, std::int32_t weight);
     /// Every pixel exclusive-or'ed with mask (byte 0 of mask meets byte 0).
     void (*xorSpan)(std::uint8_t* pixels, std::int32_t count, std::uint32_t mask);
+    /// dst[i] = max(dst[i], src[i]) over count bytes (a stroke's stamps).
+    void (*maxBytes)(std::uint8_t* dst, const std::uint8_t* src, std::int32_t count);
+    /// Blends bgr into each pixel by its coverage byte a (0 leaves it): with
+    /// weight > 32767, d + floor(a × (k − d) / 256), else
+    /// d + floor(weight × a × (k − d) / 2^23); 0 < weight.
+    void (*coverageSpan)(std::uint8_t* pixels, const std::uint8_t* coverage, std::int32_t count, std::uint32_t bgr,
+                         std::int32_t weight);
 };
 
 /// The table of the form that runs now (one relaxed load per call).

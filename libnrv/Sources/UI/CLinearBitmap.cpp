@@ -2,6 +2,7 @@
 
 #include "Other/CColor.h"
 #include "UI/BitmapKernels.h"
+#include "UI/CStrokeRasterizer.h"
 
 #include <cstring>
 
@@ -10,6 +11,7 @@ namespace nrv {
 CLinearBitmap::~CLinearBitmap()
 {
     freeOwnedPixels();
+    delete mRasterizer;
 }
 
 void CLinearBitmap::freeOwnedPixels()
@@ -146,6 +148,19 @@ void CLinearBitmap::blendFrom(const CLinearBitmap& source, double opacity, const
     const CBitmapKernels& kernels = bitmapKernels();
     for (std::int32_t row = 0; row < area.height; ++row)
         kernels.blendSpan(pixelAt(area.x, area.y + row), source.pixelAt(area.x, area.y + row), area.width, weight);
+}
+
+void CLinearBitmap::drawPolyline(const double* points, std::int32_t count, double offsetX, double offsetY,
+                                 const CStrokeBrush& brush, const CBitmapArea& clip, const CColor& color,
+                                 std::int32_t index, double opacity)
+{
+    if (!mPixels)
+        return;
+    if (!mRasterizer)
+        mRasterizer = new CStrokeRasterizer;
+    mRasterizer->sizeFor(mWidth, mHeight);
+    mRasterizer->drawPolyline(points, count, offsetX, offsetY, brush, clip);
+    mRasterizer->blendToBitmap(*this, clip, color, index, opacity);
 }
 
 } // namespace nrv

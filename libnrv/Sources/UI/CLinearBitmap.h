@@ -16,6 +16,8 @@ namespace nrv {
 
 class CColor;
 class CImageLayer;
+class CStrokeBrush;
+class CStrokeRasterizer;
 
 /// A rectangle in pixels of a bitmap.
 struct CBitmapArea {
@@ -80,6 +82,17 @@ public:
     void drawLayer(const CImageLayer& layer, std::int32_t x, std::int32_t y, const CBitmapArea& clip,
                    const CColor& color, double opacity, bool opaque, double scale);
 
+    /// Anti-aliased polyline: count (x, y) points plus the offsets, stroked
+    /// with brush inside clip, in the colour's shade index at opacity ×
+    /// colour opacity. The first stroke, and the first after a size class
+    /// change (the powers of two above width and height), allocate the
+    /// coverage buffer.
+    void drawPolyline(const double* points, std::int32_t count, double offsetX, double offsetY,
+                      const CStrokeBrush& brush, const CBitmapArea& clip, const CColor& color, std::int32_t index,
+                      double opacity);
+    /// Null until the first drawPolyline.
+    const CStrokeRasterizer* strokeRasterizer() const { return mRasterizer; }
+
 protected:
     /// For stores that hold the pixels elsewhere: sets the fields without
     /// allocating or freeing.
@@ -92,6 +105,7 @@ protected:
     std::int32_t mWidth = 0;
     std::int32_t mHeight = 0;
     std::int32_t mStride = 0;
+    CStrokeRasterizer* mRasterizer = nullptr;
 
 private:
     void copyRows(const CLinearBitmap& source, const CBitmapArea& area);

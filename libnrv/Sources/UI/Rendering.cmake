@@ -1,11 +1,14 @@
 # nrv_render: the software renderer's pixel buffers (linear bitmap, and the
-# sector bitmap on the GUI platform's shared image) and their pixel loops,
-# generic and AVX2. Static, position-independent.
+# sector bitmap on the GUI platform's shared image), image-layer drawing, brush
+# strokes, and their pixel loops, generic and AVX2. Static,
+# position-independent.
 add_library(nrv_render STATIC
   BitmapKernels.cpp
   CLinearBitmap.cpp
   CLinearBitmapDC.cpp
-  CLinearBitmapLayer.cpp)
+  CLinearBitmapLayer.cpp
+  CStrokeBrush.cpp
+  CStrokeRasterizer.cpp)
 set_target_properties(nrv_render PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_render PUBLIC nrv_graphics nrv_core platform_gui platform_os)
 # Only the AVX2 form gets the -m flags; it runs after a processor check.

@@ -119,7 +119,72 @@ void xorSpan(std::uint8_t* p, std::int32_t count, std::uint32_t mask)
     }
 }
 
-constexpr CBitmapKernels kAvx2{fillSpan, blendSpan, xorSpan};
+void maxBytes(std::uint8_t* dst, const std::uint8_t* src, std::int32_t count)
+{
+    std::int32_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_max_epu8(a, b));
+    }
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_max_epu8(a, b));
+    }
+    for (; i < count; ++i)
+        dst[i] = dst[i] < src[i] ? src[i] : dst[i];
+}
+
+// Two pixels per step in 32-bit lanes: the products reach 2^31 − 2^16
+// (32767 × 255 × 255), beyond 16-bit lanes. Byte 3 gets weight 0.
+inline void coverageTwo(std::uint8_t* p, std::int32_t w0, std::int32_t w1, __m256i k32, int shift)
+{
+    const __m256i d = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    const __m256i w = _mm256_setr_epi32(w0, w0, w0, 0, w1, w1, w1, 0);
+    const __m256i x = _mm256_sub_epi32(k32, d);
+    const __m256i shifted = _mm256_srai_epi32(_mm256_mullo_epi32(x, w), shift);
+    const __m256i r = _mm256_add_epi32(d, shifted);
+    // Lanes lie between d and k: the saturating packs are exact.
+    const __m256i r16 = _mm256_permute4x64_epi64(_mm256_packus_epi32(r, r), 0x08);
+    const __m128i r8 = _mm_packus_epi16(_mm256_castsi256_si128(r16), _mm256_castsi256_si128(r16));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), r8);
+}
+
+void coverageSpan(std::uint8_t* p, const std::uint8_t* coverage, std::int32_t count, std::uint32_t bgr,
+                  std::int32_t weight)
+{
+    const std::int32_t kb = bgr & 0xff, kg = (bgr >> 8) & 0xff, kr = (bgr >> 16) & 0xff;
+    const __m256i k32 = _mm256_setr_epi32(kb, kg, kr, 0, kb, kg, kr, 0);
+    const bool full = weight > 32767;
+    const int shift = full ? 8 : 23;
+    const std::int32_t scale = full ? 1 : weight;
+    std::int32_t i = 0;
+    while (i + 2 <= count) {
+        // Strokes are mostly empty coverage: skip 32 zero bytes at a time.
+        if (i + 32 <= count && _mm256_testz_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(coverage + i)),
+                                                  _mm256_set1_epi8(-1))) {
+            i += 32;
+            continue;
+        }
+        const std::int32_t a0 = coverage[i], a1 = coverage[i + 1];
+        if (a0 | a1)
+            coverageTwo(p + std::ptrdiff_t(i) * 4, a0 * scale, a1 * scale, k32, shift);
+        i += 2;
+    }
+    for (; i < count; ++i) {
+        const std::int32_t a = coverage[i];
+        if (a == 0)
+            continue;
+        std::uint8_t* q = p + std::ptrdiff_t(i) * 4;
+        const std::int32_t k[3] = {kb, kg, kr};
+        for (int b = 0; b < 3; ++b)
+            q[b] = full ? std::uint8_t(q[b] + ((a * (k[b] - q[b])) >> 8))
+                        : std::uint8_t(q[b] + ((weight * a * (k[b] - q[b])) >> 23));
+    }
+}
+
+constexpr CBitmapKernels kAvx2{fillSpan, blendSpan, xorSpan, maxBytes, coverageSpan};
 
 } // namespace
 
