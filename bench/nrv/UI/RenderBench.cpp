@@ -82,8 +82,10 @@ public:
   nrv::CImageTextureItem page;
 };
 
-// A full-colour picture of the sector's size drawn from its texture page.
+// A full-colour picture of the sector's size drawn from its texture page, at
+// stored size (second argument 0) and at half size (1).
 void bmDrawLayer(benchmark::State& state) {
+  Forms forms(state);
   Page provider;
   provider.page.create(1.0, kWidth + 5, kHeight + 5, 4);
   for (std::uint32_t i = 0; i < provider.page.pixelBytes(); ++i)
@@ -99,12 +101,11 @@ void bmDrawLayer(benchmark::State& state) {
   prepare(bitmap);
   nrv::CColor color;
   for (auto _ : state) {
-    bitmap.drawLayer(layer, 0, 0, kSector, color, 0.8, false, state.range(0) == 0 ? 1.0 : 0.5);
+    bitmap.drawLayer(layer, 0, 0, kSector, color, 0.8, false, state.range(1) == 0 ? 1.0 : 0.5);
     benchmark::DoNotOptimize(bitmap.pixels());
   }
-  state.SetLabel(state.range(0) == 0 ? "stored size" : "half size");
 }
-BENCHMARK(bmDrawLayer)->Arg(0)->Arg(1);
+BENCHMARK(bmDrawLayer)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 
 void bmStroke(benchmark::State& state) {
   Forms forms(state);

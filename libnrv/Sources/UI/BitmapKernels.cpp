@@ -67,7 +67,44 @@ void coverageSpan(std::uint8_t* p, const std::uint8_t* coverage, std::int32_t co
     }
 }
 
-constexpr CBitmapKernels kGeneric{fillSpan, blendSpan, xorSpan, maxBytes, coverageSpan};
+inline std::uint8_t towardCoverage(std::uint8_t d, std::int32_t c, std::int32_t coverage)
+{
+    // coverage ≤ 8,388,480 and |c − d| ≤ 255: the product stays in 32 bits.
+    return static_cast<std::uint8_t>(d + ((coverage * (c - d)) >> 23));
+}
+
+void layerRow(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t* lower, const CLayerColumns& t,
+              std::int32_t count, std::int32_t psi, std::int32_t n, const std::uint8_t* ramp)
+{
+    const std::int32_t a = n - 1;
+    for (std::int32_t j = 0; j < count; ++j, out += 4) {
+        const std::int32_t l = t.left[j], r = t.right[j];
+        const std::int32_t coverage = ((upper[l + a] * t.coverLeft[j] + upper[r + a] * t.coverRight[j]) * (256 - psi) +
+                                       (lower[l + a] * t.coverLeft[j] + lower[r + a] * t.coverRight[j]) * psi) >>
+                                      8;
+        auto sample = [&](std::int32_t b) {
+            return ((upper[l + b] * t.colorLeft[j] + upper[r + b] * t.colorRight[j]) * (256 - psi) +
+                    (lower[l + b] * t.colorLeft[j] + lower[r + b] * t.colorRight[j]) * psi) >>
+                   16;
+        };
+        std::int32_t red, green, blue;
+        if (n == 4) {
+            blue = sample(0);
+            green = sample(1);
+            red = sample(2);
+        } else {
+            const std::int32_t index = n == 1 ? 255 : sample(0);
+            red = ramp[index];
+            green = ramp[256 + index];
+            blue = ramp[512 + index];
+        }
+        out[0] = towardCoverage(out[0], blue, coverage);
+        out[1] = towardCoverage(out[1], green, coverage);
+        out[2] = towardCoverage(out[2], red, coverage);
+    }
+}
+
+constexpr CBitmapKernels kGeneric{fillSpan, blendSpan, xorSpan, maxBytes, coverageSpan, layerRow};
 
 } // namespace
 

@@ -15,6 +15,19 @@ namespace nrv {
 /// Full scale of a blend weight: 65536 and above store the value as it is.
 constexpr std::int32_t kBlendFullWeight = 65536;
 
+/// The column table of a texture-layer draw, one entry per drawn column:
+/// byte offsets of the left and right samples in a page row, the colour
+/// weights (256 − ⌊256φ⌋, ⌊256φ⌋) and the coverage weights
+/// (514·O − O·⌊514φ⌋, O·⌊514φ⌋) for opacity weight O ≤ 64.
+struct CLayerColumns {
+    const std::int32_t* left;
+    const std::int32_t* right;
+    const std::int32_t* colorLeft;
+    const std::int32_t* colorRight;
+    const std::int32_t* coverLeft;
+    const std::int32_t* coverRight;
+};
+
 struct CBitmapKernels {
     /// Each pixel's bytes 0 … 2 become bgr's (byte 0 of bgr is blue) when
     /// weight ≥ 65536, else are blended toward them; weight ≤ 0 is not passed.
@@ -31,6 +44,13 @@ struct CBitmapKernels {
     /// d + floor(weight × a × (k − d) / 2^23); 0 < weight.
     void (*coverageSpan)(std::uint8_t* pixels, const std::uint8_t* coverage, std::int32_t count, std::uint32_t bgr,
                          std::int32_t weight);
+    /// One bitmap row of a texture-layer draw from page rows upper and lower
+    /// with vertical weight psi (0 … 255): coverage C and colour c sampled
+    /// bilinearly, each of bytes 0 … 2 becomes d + floor(C × (c − d) / 2^23).
+    /// bytesPerPixel 1 and 2 take their colours from ramp (768 bytes).
+    void (*layerRow)(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t* lower,
+                     const CLayerColumns& columns, std::int32_t count, std::int32_t psi, std::int32_t bytesPerPixel,
+                     const std::uint8_t* ramp);
 };
 
 /// The table of the form that runs now (one relaxed load per call).

@@ -93,18 +93,6 @@ inline std::int32_t clampIndex(std::int64_t i, std::int32_t last)
     return std::int32_t(i < 0 ? 0 : i > last ? last : i);
 }
 
-inline std::uint8_t towardCoverage(std::uint8_t d, std::int32_t c, std::int32_t coverage)
-{
-    // coverage ≤ 8,388,480 and |c − d| ≤ 255: the product stays in 32 bits.
-    return static_cast<std::uint8_t>(d + ((coverage * (c - d)) >> 23));
-}
-
-struct ColumnEntry {
-    std::int32_t left, right;           // byte offsets of the two samples in a row
-    std::int32_t colorLeft, colorRight; // 256 − ⌊256φ⌋ and ⌊256φ⌋
-    std::int32_t coverLeft, coverRight; // 514·O − O·⌊514φ⌋ and O·⌊514φ⌋
-};
-
 void drawFromTexture(CLinearBitmap& target, const CImageLayerData& data, const CImageTextureItem& page,
                      const Footprint& f, const CColor& color, double opacity, bool opaque)
 {
@@ -121,63 +109,43 @@ void drawFromTexture(CLinearBitmap& target, const CImageLayerData& data, const C
     if (o <= 0)
         return;
 
+    // The column table: six rows of `columns` entries, on the stack up to 128.
     const std::int32_t columns = f.endColumn - f.firstColumn;
-    ColumnEntry local[128];
-    ColumnEntry* table = local;
+    std::int32_t local[6 * 128];
+    std::int32_t* table = local;
     if (columns > 128)
-        table = static_cast<ColumnEntry*>(memAlloc(sizeof(ColumnEntry) * std::size_t(columns)));
+        table = static_cast<std::int32_t*>(memAlloc(sizeof(std::int32_t) * 6 * std::size_t(columns)));
+    const std::size_t stride = columns > 128 ? std::size_t(columns) : 128;
+    std::int32_t* left = table;
+    std::int32_t* right = table + stride;
+    std::int32_t* colorLeft = table + 2 * stride;
+    std::int32_t* colorRight = table + 3 * stride;
+    std::int32_t* coverLeft = table + 4 * stride;
+    std::int32_t* coverRight = table + 5 * stride;
     double column = (data.textureX + f.u) + f.firstColumn * f.g;
     for (std::int32_t j = 0; j < columns; ++j, column += f.g) {
         const double p = std::floor(column);
         const double phi = column - p;
         // Texture margins hold the right and lower neighbours of every sample;
         // the clamps only matter for data without them.
-        const std::int32_t left = clampIndex(std::int64_t(p), page.width - 1);
-        const std::int32_t right = clampIndex(std::int64_t(p) + 1, page.width - 1);
-        ColumnEntry& e = table[j];
-        e.left = left * n;
-        e.right = right * n;
-        e.colorRight = std::int32_t(256.0 * phi);
-        e.colorLeft = 256 - e.colorRight;
-        e.coverRight = o * std::int32_t(514.0 * phi);
-        e.coverLeft = 514 * o - e.coverRight;
+        left[j] = clampIndex(std::int64_t(p), page.width - 1) * n;
+        right[j] = clampIndex(std::int64_t(p) + 1, page.width - 1) * n;
+        colorRight[j] = std::int32_t(256.0 * phi);
+        colorLeft[j] = 256 - colorRight[j];
+        coverRight[j] = o * std::int32_t(514.0 * phi);
+        coverLeft[j] = 514 * o - coverRight[j];
     }
+    const CLayerColumns cols{left, right, colorLeft, colorRight, coverLeft, coverRight};
 
+    const CBitmapKernels& kernels = bitmapKernels();
     const std::uint8_t* pixels = page.pixels();
-    const std::int32_t a = n - 1;
     double rowPos = (data.textureY + f.w) + f.firstRow * f.g;
     for (std::int32_t k = f.firstRow; k < f.endRow; ++k, rowPos += f.g) {
         const double upperRow = std::trunc(rowPos);
         const std::int32_t psi = std::int32_t(256.0 * (rowPos - upperRow));
         const std::uint8_t* upper = pixels + rowBytes * clampIndex(std::int64_t(upperRow), page.height - 1);
         const std::uint8_t* lower = pixels + rowBytes * clampIndex(std::int64_t(upperRow) + 1, page.height - 1);
-        std::uint8_t* out = target.pixelAt(f.x0 + f.firstColumn, f.y0 + k);
-        for (std::int32_t j = 0; j < columns; ++j, out += 4) {
-            const ColumnEntry& e = table[j];
-            const std::int32_t coverage =
-                ((upper[e.left + a] * e.coverLeft + upper[e.right + a] * e.coverRight) * (256 - psi) +
-                 (lower[e.left + a] * e.coverLeft + lower[e.right + a] * e.coverRight) * psi) >>
-                8;
-            auto sample = [&](std::int32_t b) {
-                return ((upper[e.left + b] * e.colorLeft + upper[e.right + b] * e.colorRight) * (256 - psi) +
-                        (lower[e.left + b] * e.colorLeft + lower[e.right + b] * e.colorRight) * psi) >>
-                       16;
-            };
-            std::int32_t red, green, blue;
-            if (n == 4) {
-                blue = sample(0);
-                green = sample(1);
-                red = sample(2);
-            } else {
-                const std::int32_t index = n == 1 ? 255 : sample(0);
-                red = ramp[index];
-                green = ramp[256 + index];
-                blue = ramp[512 + index];
-            }
-            out[0] = towardCoverage(out[0], blue, coverage);
-            out[1] = towardCoverage(out[1], green, coverage);
-            out[2] = towardCoverage(out[2], red, coverage);
-        }
+        kernels.layerRow(target.pixelAt(f.x0 + f.firstColumn, f.y0 + k), upper, lower, cols, columns, psi, n, ramp);
     }
     if (table != local)
         memFree(table);

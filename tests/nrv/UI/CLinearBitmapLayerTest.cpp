@@ -8,6 +8,8 @@
 #include "Other/CImageLayer.h"
 #include "Other/CImageTexture.h"
 #include "Other/CImageTextureProvider.h"
+#include "SimdForms.h"
+#include "UI/BitmapKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -376,6 +378,61 @@ TEST(LinearBitmapLayer, DamagedRunBlocksAreReadOnlyWithinTheirBytes)
                 }
             }
     }
+}
+
+// Texture draws in the generic and the AVX2 form over formats, scales,
+// origins, opacities and clips: the same bytes, and nothing outside the clip.
+TEST(LinearBitmapLayer, BothFormsDrawTexturesAlike)
+{
+    if (!nrv::avx2BitmapKernels())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    nrv::CColor color;
+    buildShades(color);
+    std::mt19937 random(91);
+    const std::int32_t formats[] = {1, 2, 4};
+    const double scales[] = {1.0, 0.5, 0.75, 1.25, 2.0, 3.3};
+    int drawn = 0;
+    for (int round = 0; round < 60; ++round) {
+        OnePageProvider provider;
+        CImageLayer layer(&provider);
+        const std::int32_t width = 1 + std::int32_t(random() % 70), height = 1 + std::int32_t(random() % 30);
+        const std::uint32_t seed = std::uint32_t(random());
+        buildPage(provider, layer, width, height, formats[round % 3], round % 4 == 0 ? 2.0 : 1.0,
+                  [seed](std::int32_t x, std::int32_t y, std::int32_t b) {
+                      return std::uint8_t((std::uint32_t(x) * 2654435761u + std::uint32_t(y) * 40503u + seed) >>
+                                          (b * 5 % 24));
+                  });
+        layer.data.originX = std::int32_t(random() % 9) - 4;
+        layer.data.originY = std::int32_t(random() % 9) - 4;
+        const double scale = scales[random() % 6];
+        const double opacity = (random() % 4 == 0) ? 1.0 : (random() % 1000) / 1000.0;
+        const CBitmapArea clip{std::int32_t(random() % 20), std::int32_t(random() % 10),
+                               40 + std::int32_t(random() % 60), 10 + std::int32_t(random() % 20)};
+        const std::int32_t x = std::int32_t(random() % 40), y = std::int32_t(random() % 20);
+        CLinearBitmap out[2];
+        for (int form = 0; form < 2; ++form) {
+            lmx::test::forceGenericSimd(form == 0);
+            ASSERT_EQ(out[form].resize(128, 48), nullptr);
+            fillBitmap(out[form], std::uint8_t(round * 3));
+            out[form].drawLayer(layer, x, y, clip, color, opacity, round % 5 == 0, scale);
+        }
+        lmx::test::forceGenericSimd(false);
+        ASSERT_EQ(snapshot(out[0]), snapshot(out[1])) << "round " << round;
+        CLinearBitmap untouched;
+        ASSERT_EQ(untouched.resize(128, 48), nullptr);
+        fillBitmap(untouched, std::uint8_t(round * 3));
+        drawn += snapshot(untouched) != snapshot(out[0]) ? 1 : 0;
+        for (std::int32_t py = 0; py < 48; ++py)
+            for (std::int32_t px = 0; px < 128; ++px) {
+                const bool inside =
+                    px >= clip.x && px < clip.x + clip.width && py >= clip.y && py < clip.y + clip.height;
+                if (!inside) {
+                    ASSERT_EQ(out[0].pixelAt(px, py)[0], std::uint8_t(round * 3)) << px << "," << py;
+                }
+            }
+    }
+    // The table is made so that most draws land in their clips.
+    EXPECT_GT(drawn, 40);
 }
 
 } // namespace

@@ -184,7 +184,60 @@ void coverageSpan(std::uint8_t* p, const std::uint8_t* coverage, std::int32_t co
     }
 }
 
-constexpr CBitmapKernels kAvx2{fillSpan, blendSpan, xorSpan, maxBytes, coverageSpan};
+inline __m256i channel(__m256i v, int byte)
+{
+    return _mm256_and_si256(_mm256_srli_epi32(v, 8 * byte), _mm256_set1_epi32(0xff));
+}
+
+// Eight full-colour pixels at a time in 32-bit lanes, the four samples of each
+// gathered from the page rows (offsets are whole texels inside the rows).
+// Every product stays below 2^31, as in the generic form, so the lanes give
+// its bytes exactly. Coverage and colour formats 1 and 2 use the generic row.
+void layerRow(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t* lower, const CLayerColumns& t,
+              std::int32_t count, std::int32_t psi, std::int32_t n, const std::uint8_t* ramp)
+{
+    std::int32_t j = 0;
+    if (n == 4) {
+        const __m256i vPsi = _mm256_set1_epi32(psi), vInv = _mm256_set1_epi32(256 - psi);
+        const __m256i keep = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+        const int* up = reinterpret_cast<const int*>(upper);
+        const int* low = reinterpret_cast<const int*>(lower);
+        for (; j + 8 <= count; j += 8, out += 32) {
+            const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.left + j));
+            const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.right + j));
+            const __m256i ul = _mm256_i32gather_epi32(up, l, 1), ur = _mm256_i32gather_epi32(up, r, 1);
+            const __m256i ll = _mm256_i32gather_epi32(low, l, 1), lr = _mm256_i32gather_epi32(low, r, 1);
+            const __m256i cl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.colorLeft + j));
+            const __m256i cr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.colorRight + j));
+            const __m256i al = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.coverLeft + j));
+            const __m256i ar = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.coverRight + j));
+            auto mix = [&](int byte, __m256i wl, __m256i wr) {
+                const __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(channel(ul, byte), wl),
+                                                     _mm256_mullo_epi32(channel(ur, byte), wr));
+                const __m256i bottom = _mm256_add_epi32(_mm256_mullo_epi32(channel(ll, byte), wl),
+                                                        _mm256_mullo_epi32(channel(lr, byte), wr));
+                return _mm256_add_epi32(_mm256_mullo_epi32(top, vInv), _mm256_mullo_epi32(bottom, vPsi));
+            };
+            const __m256i coverage = _mm256_srai_epi32(mix(3, al, ar), 8);
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+            __m256i result = _mm256_and_si256(d, keep);
+            for (int byte = 0; byte < 3; ++byte) {
+                const __m256i c = _mm256_srai_epi32(mix(byte, cl, cr), 16);
+                const __m256i db = channel(d, byte);
+                const __m256i moved = _mm256_srai_epi32(_mm256_mullo_epi32(coverage, _mm256_sub_epi32(c, db)), 23);
+                result = _mm256_or_si256(result, _mm256_slli_epi32(_mm256_add_epi32(db, moved), 8 * byte));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+        }
+    }
+    if (j < count) {
+        const CLayerColumns rest{t.left + j,       t.right + j,     t.colorLeft + j,
+                                 t.colorRight + j, t.coverLeft + j, t.coverRight + j};
+        genericBitmapKernels().layerRow(out, upper, lower, rest, count - j, psi, n, ramp);
+    }
+}
+
+constexpr CBitmapKernels kAvx2{fillSpan, blendSpan, xorSpan, maxBytes, coverageSpan, layerRow};
 
 } // namespace
 
