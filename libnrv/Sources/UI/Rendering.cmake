@@ -8,6 +8,8 @@ add_library(nrv_render STATIC
   CLinearBitmapDC.cpp
   CLinearBitmapLayer.cpp
   CStrokeBrush.cpp
+  CSector.cpp
+  CSectorMap.cpp
   CStrokeRasterizer.cpp)
 set_target_properties(nrv_render PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_render PUBLIC nrv_graphics nrv_core platform_gui platform_os)
