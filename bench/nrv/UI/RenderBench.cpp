@@ -1,6 +1,8 @@
 // The software renderer's hot loops on one 256 × 128 sector, in the generic
 // and the best form (argument 0 and 1), beside pixman compositing the same
 // fill and blend and cairo stroking the same polyline anti-aliased.
+#include "RenderScene.h"
+
 #include "Other/CColor.h"
 #include "Other/CImageLayer.h"
 #include "Other/CImageTexture.h"
@@ -179,5 +181,25 @@ void bmCairoStroke(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(bmCairoStroke);
+
+// A full pass of the test scene over a 640 × 400 window (3 × 4 sectors):
+// every sector drawn again, by the calling thread (1 core) or by 2 threads;
+// first argument the form (0 generic, 1 best), second the threads.
+void bmScenePass(benchmark::State& state) {
+  Forms forms(state);
+  const lmx::test::scene::Resources resources;
+  nrv::CSectorMap map;
+  const int threads = int(state.range(1));
+  for (auto _ : state) {
+    map.invalidateRect({0, 0, 640, 400}, nullptr);
+    if (!lmx::test::scene::render(map, resources, threads == 1 ? 0 : threads, 640, 400)) {
+      state.SkipWithError("the sector map could not be sized");
+      break;
+    }
+    benchmark::DoNotOptimize(map.sector({0, 0})->picture.pixels());
+  }
+  state.SetItemsProcessed(state.iterations() * 12);
+}
+BENCHMARK(bmScenePass)->Args({0, 1})->Args({1, 1})->Args({0, 2})->Args({1, 2})->UseRealTime();
 
 } // namespace
