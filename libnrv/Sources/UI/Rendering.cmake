@@ -11,7 +11,8 @@ add_library(nrv_render STATIC
   CSector.cpp
   CSectorMap.cpp
   CStrokeRasterizer.cpp
-  CViewClipArea.cpp)
+  CViewClipArea.cpp
+  CViewPass.cpp)
 set_target_properties(nrv_render PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_render PUBLIC nrv_graphics nrv_core platform_gui platform_os)
 # Only the AVX2 form gets the -m flags; it runs after a processor check.
