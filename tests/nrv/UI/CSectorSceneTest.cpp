@@ -7,6 +7,8 @@
 // 2. The full picture goes to <build>/screenshots/nrv-render-scene.png.
 #include "RenderScene.h"
 
+#include "GoldenCrop.h"
+
 #include <platform/gui/PngWriter.h>
 
 #include <gtest/gtest.h>
@@ -112,6 +114,19 @@ TEST(SectorScene, RootPaintedFromSectorsReadsThemBack)
             for (std::int32_t y = 0; y < 300; ++y)
                 for (std::int32_t x = 0; x < 700; ++x)
                     shot.row(y)[x] = root.pixel(x, y) | 0xff000000u;
+            // Crops across sector edges: the stroke over the picture and the
+            // translucent group, the density-2 picture over the half-opaque
+            // fill, the state cross-fade.
+            struct Crop {
+                platform::gui::Rect area;
+                const char* name;
+            };
+            const Crop crops[] = {{platform::gui::Rect::ofSize(230, 80, 140, 70), "nrv-render-group.png"},
+                                  {platform::gui::Rect::ofSize(440, 30, 120, 60), "nrv-render-density2.png"},
+                                  {platform::gui::Rect::ofSize(470, 190, 100, 70), "nrv-render-morph.png"}};
+            for (const Crop& c : crops)
+                EXPECT_TRUE(lmx::test::matchesGoldenCrop(platform::gui::PixelView::of(shot), c.area,
+                                                         std::string(LMX_GOLDEN_DIR) + "/" + c.name));
             std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
             EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
                                                     std::string(LMX_SCREENSHOT_DIR) + "/nrv-render-scene.png"));
