@@ -4,12 +4,13 @@
 # position-independent.
 add_library(nrv_render STATIC
   BitmapKernels.cpp
+  CGradientAnimation.cpp
   CLinearBitmap.cpp
   CLinearBitmapDC.cpp
   CLinearBitmapLayer.cpp
-  CStrokeBrush.cpp
   CSector.cpp
   CSectorMap.cpp
+  CStrokeBrush.cpp
   CStrokeRasterizer.cpp
   CViewClipArea.cpp
   CViewPass.cpp)
