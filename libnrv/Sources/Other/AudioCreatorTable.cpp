@@ -37,6 +37,7 @@
 #include "Core/CStdEventBridge.h"
 #include "Core/CTimer.h"
 #include "UI/CColorSwatch.h"
+#include "UI/CView.h"
 #include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CImageSetObject.h"
 
@@ -106,6 +107,7 @@ const CCreatorTableEntry kSharedRows[] = {
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
+    {"ui:view", &CView::create, &CView::registerHandlers},
 };
 
 bool tagBefore(const CCreatorTableEntry& a, const CCreatorTableEntry& b)

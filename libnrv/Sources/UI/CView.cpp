@@ -1,0 +1,173 @@
+// The life of a view: init links it to its window and its root and parent
+// CView, createChilds adds the children, initChilds lays the tree out once
+// the root view's children are ready.
+#include "UI/CView.h"
+
+#include "Core/CDebugLog.h"
+#include "UI/CViewWindowClock.h"
+
+#include <cstdio>
+
+namespace nrv {
+
+namespace {
+
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CView";
+
+CError* located(CError* error, int line, const CObject* object)
+{
+    return addError(error, kSourcePath, line, object->getFullName(), sharedEmptyString());
+}
+
+} // namespace
+
+CObject* CView::create() { return new CView; }
+
+CError* CView::init()
+{
+    if (CError* error = CViewBaseCtlEvents::init())
+        return located(error, __LINE__, this);
+    if (CError* error = findObjectChecked(CTextString("ui.window-shared-data"), mWindowClock))
+        return located(error, __LINE__, this);
+    const CTextString redirect = getAttrText(CTextString("redirect-get-view-at"));
+    if (!redirect.empty())
+        mRedirectGetViewAt.assign(redirect);
+    mIsAutoRatio = getAttrBool(CTextString("is-auto-ratio"));
+    mIsDebugArea = false;
+
+    mRootCView = dynamic_cast<CView*>(rootView());
+    if (!mRootCView)
+        return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CView_init_NoRootView Unable to find root view."));
+    if (parentView()) {
+        mParentCView = dynamic_cast<CView*>(getParent());
+        if (!mParentCView)
+            return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                            CTextString("@nrvstr_CView_init_NoSectorMap Unable to find sector map."));
+    } else {
+        mIsWindowDraggable = getAttrBool(CTextString("is-window-draggable"));
+        mParentCView = nullptr;
+    }
+    return nullptr;
+}
+
+CError* CView::createChilds()
+{
+    if (CError* error = CViewBase::createChilds())
+        return located(error, __LINE__, this);
+    // The area's second hook: views that measure their content set their
+    // compact size once their children exist.
+    if (CError* error = updateCompactSize())
+        return located(error, __LINE__, this);
+    return nullptr;
+}
+
+CError* CView::initChilds()
+{
+    if (CError* error = CViewBase::initChilds())
+        return located(error, __LINE__, this);
+    if (!parentView()) {
+        if (CError* error = area()->flushPendingUpdates())
+            return located(error, __LINE__, this);
+        const CTextString windowName = getAttrText(CTextString("window"));
+        if (!windowName.empty())
+            if (CObject* window = findObject(windowName))
+                if (CError* error = window->runEvent(CTextString("content-ready")))
+                    return located(error, __LINE__, this);
+    }
+    if (CError* error = notify(CTextString("view-ready")))
+        return located(error, __LINE__, this);
+
+    // Size attributes that wait on a compact parent are warnings only.
+    static const char* const kAttrs[] = {"width", "height", "min-width", "min-height", "max-width", "max-height"};
+    const std::int32_t conflict = area()->getCompactConflict();
+    char line[512];
+    if (conflict >= 1 && conflict <= 6) {
+        std::snprintf(line, sizeof line, "!!!  %s=%s in compact parent", kAttrs[conflict - 1],
+                      getAttrText(CTextString(kAttrs[conflict - 1])).toUtf8().c_str());
+        logLine(line, getFullName());
+    } else if (conflict == 7 || conflict == 8) {
+        std::snprintf(line, sizeof line, "!!!  auto compact-%s enabled in full placement view",
+                      conflict == 7 ? "width" : "height");
+        logLine(line, getFullName());
+    }
+    return nullptr;
+}
+
+CError* CView::setDisabled(bool disabled)
+{
+    if (disabled == isDisabled())
+        return nullptr;
+    mIsDisabled = disabled;
+    if (CError* error = runEvent(CTextString("mouse-exit")))
+        return located(error, __LINE__, this);
+    invalidate();
+    invalidateTree();
+    if (CError* error = onDisabledChanged())
+        return located(error, __LINE__, this);
+    return nullptr;
+}
+
+CError* CView::onDisabledChanged()
+{
+    for (std::uint32_t i = 0; i < childCount(); ++i)
+        if (auto* child = dynamic_cast<CView*>(getChild(i)))
+            if (CError* error = child->onDisabledChanged())
+                return located(error, __LINE__, this);
+    return nullptr;
+}
+
+CError* CView::updateNow()
+{
+    if (CError* error = area()->flushPendingUpdates())
+        return located(error, __LINE__, this);
+    return nullptr;
+}
+
+double CView::getTime() const { return mWindowClock ? mWindowClock->windowTime() : 0.0; }
+
+// ---- view attributes and events ---------------------------------------------
+// Colours, image sets, gradients, palettes, popups and window closing join
+// with the drawing and window layers; until then these entries only bind
+// the names, so derived views and the definition data can rely on them.
+
+CError* CView::attrColor(CAttrValue*) { return nullptr; }
+CError* CView::attrDebugArea(CAttrValue* value)
+{
+    bool flag = false;
+    const bool next = value && value->toBoolean(flag) && flag;
+    if (next != mIsDebugArea) {
+        mIsDebugArea = next;
+        invalidate();
+    }
+    return nullptr;
+}
+CError* CView::attrImageSet(CAttrValue*) { return nullptr; }
+CError* CView::attrImageSetRange(CAttrValue*)
+{
+    if (CError* error = updateCompactSize())
+        return located(error, __LINE__, this);
+    invalidate();
+    return nullptr;
+}
+CError* CView::attrIsGradientAnimated(CAttrValue*) { return nullptr; }
+CError* CView::attrPalette(CAttrValue*) { return nullptr; }
+CError* CView::onCloseWindow() { return nullptr; }
+CError* CView::onDynamicPaletteUpdated()
+{
+    invalidate();
+    return nullptr;
+}
+CError* CView::onGradientTimer() { return nullptr; }
+CError* CView::onPreCloseWindow(CAttrMap&) { return nullptr; }
+CError* CView::onPopupClosed() { return nullptr; }
+CError* CView::onPopupCreated(CAttrMap&) { return nullptr; }
+CError* CView::onPopupResult(CAttrMap&) { return nullptr; }
+CError* CView::onPopupToggle(CAttrMap&) { return nullptr; }
+CError* CView::onRequestViewAreaUpdates()
+{
+    mAreaUpdatesRequested = true;
+    return nullptr;
+}
+
+} // namespace nrv
