@@ -8,13 +8,12 @@ namespace nrv {
 
 class CViewBaseState : public CViewBasePlacement {
 public:
-    // Declared one a line: the event thunks report the declaration's line.
+    // "set-state" and "unset-state" turn on and off the states named in the
+    // argument "state"; "timer" continues pending state changes. Declared
+    // one a line: the event thunks report the declaration's line.
     static constexpr int kStateEventsLine = __LINE__;
-    /// "set-state": turns on the states named in the argument "state".
     virtual CError* onSetState(CAttrMap& args);
-    /// "timer": continues pending state changes.
     virtual CError* onTimer();
-    /// "unset-state": turns off the states named in the argument "state".
     virtual CError* onUnsetState(CAttrMap& args);
 };
 
