@@ -43,16 +43,33 @@ CError* CViewBaseCtlEvents::onMouseWheel(CAttrMap&) { return nullptr; }
 CError* CViewBaseCtlEvents::onMouseXButtonPress(CAttrMap&) { return nullptr; }
 CError* CViewBaseCtlEvents::onMouseXButtonRelease(CAttrMap&) { return nullptr; }
 
-// The commands the definition attaches to these events run here once the
-// view commands join; until then the events only reach derived views.
-CError* CViewBaseCtlEvents::onMouseCancel() { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseCancelR() { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseEnter() { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseExit() { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseMove(CAttrMap&) { return nullptr; }
-CError* CViewBaseCtlEvents::onMousePress(CAttrMap&) { return nullptr; }
-CError* CViewBaseCtlEvents::onMousePressR(CAttrMap&) { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseRelease(CAttrMap&) { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseReleaseR(CAttrMap&) { return nullptr; }
+// The pointer events run the commands the definition attaches to them;
+// entering and leaving also switch the state "hover".
+CError* CViewBaseCtlEvents::runFor(const char* event, CAttrMap* args)
+{
+    if (CError* error = runCommand(CTextString(event), args))
+        return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+    return nullptr;
+}
+
+CError* CViewBaseCtlEvents::onMouseCancel() { return runFor("mouse-cancel", nullptr); }
+CError* CViewBaseCtlEvents::onMouseCancelR() { return runFor("mouse-cancel-r", nullptr); }
+CError* CViewBaseCtlEvents::onMouseEnter()
+{
+    NRV_RETURN_IF_ERROR(runFor("mouse-enter", nullptr));
+    NRV_RETURN_IF_ERROR(setStates(CTextString("hover"), false));
+    return nullptr;
+}
+CError* CViewBaseCtlEvents::onMouseExit()
+{
+    NRV_RETURN_IF_ERROR(runFor("mouse-exit", nullptr));
+    NRV_RETURN_IF_ERROR(unsetStates(CTextString("hover"), false));
+    return nullptr;
+}
+CError* CViewBaseCtlEvents::onMouseMove(CAttrMap& args) { return runFor("mouse-move", &args); }
+CError* CViewBaseCtlEvents::onMousePress(CAttrMap& args) { return runFor("mouse-press", &args); }
+CError* CViewBaseCtlEvents::onMousePressR(CAttrMap& args) { return runFor("mouse-press-r", &args); }
+CError* CViewBaseCtlEvents::onMouseRelease(CAttrMap& args) { return runFor("mouse-release", &args); }
+CError* CViewBaseCtlEvents::onMouseReleaseR(CAttrMap& args) { return runFor("mouse-release-r", &args); }
 
 } // namespace nrv

@@ -44,6 +44,9 @@ public:
     bool isInterceptingHoverOther() const { return mIsInterceptingHoverOther; }
 
 private:
+    /// runCommand for the event, with this class's location on an error.
+    CError* runFor(const char* event, CAttrMap* args);
+
     // Construction state: click-through on until init reads the attributes.
     bool mIsClickThrough = true;
     bool mIsFocusable = false;

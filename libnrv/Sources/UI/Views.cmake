@@ -6,6 +6,7 @@ add_library(nrv_views STATIC
   CViewBasePlacement.cpp
   CViewBasePlacementAttrs.cpp
   CViewBaseState.cpp
+  CViewCommand.cpp
   CViewRegistration.cpp)
 set_target_properties(nrv_views PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_views PUBLIC nrv_view_area nrv_core)
