@@ -32,7 +32,10 @@ public:
     double windowTime() const override { return 0.0; }
 };
 
-nrv::CObject* createObject() { return new nrv::CObject(); }
+nrv::CObject* createObject()
+{
+    return new nrv::CObject();
+}
 
 const nrv::CCreatorTableEntry kCreators[] = {
     {"core:object", &createObject, &nrv::registerObjectClass},
@@ -50,12 +53,41 @@ const char* const kDefinition = R"(<window><core:object name="ui">
   </ui:view></core:object></window>)";
 
 const char* const kViews[] = {"ui.root", "ui.root.a", "ui.root.a.a1", "ui.root.b", "ui.root.c"};
-const char* const kAttrs[] = {
-    "alignment-h", "alignment-v", "compact-width", "compact-height", "draw-opacity", "inline-alignment-h",
-    "inline-alignment-v", "inner-border", "is-disabled", "is-hidden", "is-inline-vertical", "is-new-inline-row",
-    "is-visible", "max-width", "max-height", "min-ratio-x", "min-ratio-y", "min-width", "min-height", "offset-x",
-    "offset-y", "opacity", "outer-border", "placement", "ratio-x", "ratio-y", "scroller-width", "scroller-height",
-    "spread", "width", "height", "placement-match", "is-weak-hide", "is-click-through", "debug-area"};
+const char* const kAttrs[] = {"alignment-h",
+                              "alignment-v",
+                              "compact-width",
+                              "compact-height",
+                              "draw-opacity",
+                              "inline-alignment-h",
+                              "inline-alignment-v",
+                              "inner-border",
+                              "is-disabled",
+                              "is-hidden",
+                              "is-inline-vertical",
+                              "is-new-inline-row",
+                              "is-visible",
+                              "max-width",
+                              "max-height",
+                              "min-ratio-x",
+                              "min-ratio-y",
+                              "min-width",
+                              "min-height",
+                              "offset-x",
+                              "offset-y",
+                              "opacity",
+                              "outer-border",
+                              "placement",
+                              "ratio-x",
+                              "ratio-y",
+                              "scroller-width",
+                              "scroller-height",
+                              "spread",
+                              "width",
+                              "height",
+                              "placement-match",
+                              "is-weak-hide",
+                              "is-click-through",
+                              "debug-area"};
 
 void startOnce()
 {

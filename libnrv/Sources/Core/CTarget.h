@@ -44,11 +44,9 @@ inline void logTargetLine(const char* format, const CTextString& a, const CTextS
 
 } // namespace detail
 
-template <typename P>
-class CTarget;
+template <typename P> class CTarget;
 
-template <typename T>
-class CTarget<T*> : public CCheckedObject {
+template <typename T> class CTarget<T*> : public CCheckedObject {
     static_assert(std::is_base_of_v<CObject, T>, "CTarget refers to objects of the tree");
 
 public:

@@ -21,7 +21,10 @@ CError* located(CError* error, int line, const CObject* object)
 
 } // namespace
 
-CObject* CView::create() { return new CView; }
+CObject* CView::create()
+{
+    return new CView;
+}
 
 CError* CView::init()
 {
@@ -124,14 +127,20 @@ CError* CView::updateNow()
     return nullptr;
 }
 
-double CView::getTime() const { return mWindowClock ? mWindowClock->windowTime() : 0.0; }
+double CView::getTime() const
+{
+    return mWindowClock ? mWindowClock->windowTime() : 0.0;
+}
 
 // ---- view attributes and events ---------------------------------------------
 // Colours, image sets, gradients, palettes, popups and window closing join
 // with the drawing and window layers; until then these entries only bind
 // the names, so derived views and the definition data can rely on them.
 
-CError* CView::attrColor(CAttrValue*) { return nullptr; }
+CError* CView::attrColor(CAttrValue*)
+{
+    return nullptr;
+}
 CError* CView::attrDebugArea(CAttrValue* value)
 {
     bool flag = false;
@@ -142,7 +151,10 @@ CError* CView::attrDebugArea(CAttrValue* value)
     }
     return nullptr;
 }
-CError* CView::attrImageSet(CAttrValue*) { return nullptr; }
+CError* CView::attrImageSet(CAttrValue*)
+{
+    return nullptr;
+}
 CError* CView::attrImageSetRange(CAttrValue*)
 {
     if (CError* error = updateCompactSize())
@@ -150,20 +162,47 @@ CError* CView::attrImageSetRange(CAttrValue*)
     invalidate();
     return nullptr;
 }
-CError* CView::attrIsGradientAnimated(CAttrValue*) { return nullptr; }
-CError* CView::attrPalette(CAttrValue*) { return nullptr; }
-CError* CView::onCloseWindow() { return nullptr; }
+CError* CView::attrIsGradientAnimated(CAttrValue*)
+{
+    return nullptr;
+}
+CError* CView::attrPalette(CAttrValue*)
+{
+    return nullptr;
+}
+CError* CView::onCloseWindow()
+{
+    return nullptr;
+}
 CError* CView::onDynamicPaletteUpdated()
 {
     invalidate();
     return nullptr;
 }
-CError* CView::onGradientTimer() { return nullptr; }
-CError* CView::onPreCloseWindow(CAttrMap&) { return nullptr; }
-CError* CView::onPopupClosed() { return nullptr; }
-CError* CView::onPopupCreated(CAttrMap&) { return nullptr; }
-CError* CView::onPopupResult(CAttrMap&) { return nullptr; }
-CError* CView::onPopupToggle(CAttrMap&) { return nullptr; }
+CError* CView::onGradientTimer()
+{
+    return nullptr;
+}
+CError* CView::onPreCloseWindow(CAttrMap&)
+{
+    return nullptr;
+}
+CError* CView::onPopupClosed()
+{
+    return nullptr;
+}
+CError* CView::onPopupCreated(CAttrMap&)
+{
+    return nullptr;
+}
+CError* CView::onPopupResult(CAttrMap&)
+{
+    return nullptr;
+}
+CError* CView::onPopupToggle(CAttrMap&)
+{
+    return nullptr;
+}
 CError* CView::onRequestViewAreaUpdates()
 {
     mAreaUpdatesRequested = true;

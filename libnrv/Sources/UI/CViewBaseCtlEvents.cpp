@@ -21,7 +21,10 @@ CError* CViewBaseCtlEvents::init()
     return nullptr;
 }
 
-double CViewBaseCtlEvents::getTime() const { return 0.0; }
+double CViewBaseCtlEvents::getTime() const
+{
+    return 0.0;
+}
 
 CError* CViewBaseCtlEvents::attrIsClickThrough(CAttrValue* value)
 {
@@ -32,16 +35,46 @@ CError* CViewBaseCtlEvents::attrIsClickThrough(CAttrValue* value)
 
 // The keyboard, focus, wheel, extra-button and top-level hover events are
 // hooks for derived views: the base does nothing.
-CError* CViewBaseCtlEvents::onBlur() { return nullptr; }
-CError* CViewBaseCtlEvents::onFocus(CAttrMap&) { return nullptr; }
-CError* CViewBaseCtlEvents::onKeyPress(CAttrMap&) { return nullptr; }
-CError* CViewBaseCtlEvents::onKeyRelease(CAttrMap&) { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseEnterTop() { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseExitTop() { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseTopExit() { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseWheel(CAttrMap&) { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseXButtonPress(CAttrMap&) { return nullptr; }
-CError* CViewBaseCtlEvents::onMouseXButtonRelease(CAttrMap&) { return nullptr; }
+CError* CViewBaseCtlEvents::onBlur()
+{
+    return nullptr;
+}
+CError* CViewBaseCtlEvents::onFocus(CAttrMap&)
+{
+    return nullptr;
+}
+CError* CViewBaseCtlEvents::onKeyPress(CAttrMap&)
+{
+    return nullptr;
+}
+CError* CViewBaseCtlEvents::onKeyRelease(CAttrMap&)
+{
+    return nullptr;
+}
+CError* CViewBaseCtlEvents::onMouseEnterTop()
+{
+    return nullptr;
+}
+CError* CViewBaseCtlEvents::onMouseExitTop()
+{
+    return nullptr;
+}
+CError* CViewBaseCtlEvents::onMouseTopExit()
+{
+    return nullptr;
+}
+CError* CViewBaseCtlEvents::onMouseWheel(CAttrMap&)
+{
+    return nullptr;
+}
+CError* CViewBaseCtlEvents::onMouseXButtonPress(CAttrMap&)
+{
+    return nullptr;
+}
+CError* CViewBaseCtlEvents::onMouseXButtonRelease(CAttrMap&)
+{
+    return nullptr;
+}
 
 // The pointer events run the commands the definition attaches to them;
 // entering and leaving also switch the state "hover".
@@ -52,8 +85,14 @@ CError* CViewBaseCtlEvents::runFor(const char* event, CAttrMap* args)
     return nullptr;
 }
 
-CError* CViewBaseCtlEvents::onMouseCancel() { return runFor("mouse-cancel", nullptr); }
-CError* CViewBaseCtlEvents::onMouseCancelR() { return runFor("mouse-cancel-r", nullptr); }
+CError* CViewBaseCtlEvents::onMouseCancel()
+{
+    return runFor("mouse-cancel", nullptr);
+}
+CError* CViewBaseCtlEvents::onMouseCancelR()
+{
+    return runFor("mouse-cancel-r", nullptr);
+}
 CError* CViewBaseCtlEvents::onMouseEnter()
 {
     NRV_RETURN_IF_ERROR(runFor("mouse-enter", nullptr));
@@ -66,10 +105,25 @@ CError* CViewBaseCtlEvents::onMouseExit()
     NRV_RETURN_IF_ERROR(unsetStates(CTextString("hover"), false));
     return nullptr;
 }
-CError* CViewBaseCtlEvents::onMouseMove(CAttrMap& args) { return runFor("mouse-move", &args); }
-CError* CViewBaseCtlEvents::onMousePress(CAttrMap& args) { return runFor("mouse-press", &args); }
-CError* CViewBaseCtlEvents::onMousePressR(CAttrMap& args) { return runFor("mouse-press-r", &args); }
-CError* CViewBaseCtlEvents::onMouseRelease(CAttrMap& args) { return runFor("mouse-release", &args); }
-CError* CViewBaseCtlEvents::onMouseReleaseR(CAttrMap& args) { return runFor("mouse-release-r", &args); }
+CError* CViewBaseCtlEvents::onMouseMove(CAttrMap& args)
+{
+    return runFor("mouse-move", &args);
+}
+CError* CViewBaseCtlEvents::onMousePress(CAttrMap& args)
+{
+    return runFor("mouse-press", &args);
+}
+CError* CViewBaseCtlEvents::onMousePressR(CAttrMap& args)
+{
+    return runFor("mouse-press-r", &args);
+}
+CError* CViewBaseCtlEvents::onMouseRelease(CAttrMap& args)
+{
+    return runFor("mouse-release", &args);
+}
+CError* CViewBaseCtlEvents::onMouseReleaseR(CAttrMap& args)
+{
+    return runFor("mouse-release-r", &args);
+}
 
 } // namespace nrv

@@ -17,7 +17,10 @@ namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CViewBasePlacement";
 constexpr double kEpsilon = 2.220446049250313e-16;
 
-CTextString attrName(const char* name) { return CTextString(name); }
+CTextString attrName(const char* name)
+{
+    return CTextString(name);
+}
 
 } // namespace
 
@@ -101,8 +104,8 @@ void CViewBasePlacement::computeZIndex()
         logLine(line.toUtf8().c_str(), getFullName());
     }
     const bool dynamicView = mIsDynamic;
-    std::int32_t base = mParentView->getAttrInt(
-        attrName(dynamicView ? "z-index-dynamic-childs" : "z-index-static-childs"));
+    std::int32_t base =
+        mParentView->getAttrInt(attrName(dynamicView ? "z-index-dynamic-childs" : "z-index-static-childs"));
     if (base == 0)
         base = mParentView->mZIndex;
     // Children are attached and initialised one after the other, so the

@@ -16,7 +16,10 @@ namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CViewBasePlacement";
 constexpr const char* kHeaderPath = "libnrv/Sources/UI/CViewBasePlacement.h";
 
-CTextString valueText(CAttrValue* value) { return value ? value->getText() : CTextString(); }
+CTextString valueText(CAttrValue* value)
+{
+    return value ? value->getText() : CTextString();
+}
 
 /// "text number": not a number gives the fallback.
 double textNumber(CAttrValue* value, double fallback)
@@ -53,7 +56,10 @@ CError* wordError(const char* message, const CTextString& text, const CTextStrin
     return addError(nullptr, kSourcePath, __LINE__, fullName, CTextString(message), text);
 }
 
-double clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
+double clamp01(double v)
+{
+    return std::min(1.0, std::max(0.0, v));
+}
 
 // One thunk per handler: the object is the view the table belongs to; an
 // error gets the declaring header and the line of the declaration.
@@ -66,17 +72,16 @@ CError* thunk(CObject* object, CAttrValue* value)
     if (!view || !view->area())
         return nullptr;
     if (CError* error = (view->*Handler)(value))
-        return addError(error, kHeaderPath, CViewBasePlacement::kPlacementHandlersLine + 1 + Index,
-                        view->getFullName(), sharedEmptyString());
+        return addError(error, kHeaderPath, CViewBasePlacement::kPlacementHandlersLine + 1 + Index, view->getFullName(),
+                        sharedEmptyString());
     return nullptr;
 }
 
 } // namespace
 
 const CViewBasePlacement::CPlacementWord CViewBasePlacement::kPlacementWords[12] = {
-    {"inline", 1},         {"full", 2},  {"top", 3},        {"bottom", 4},     {"left", 5},       {"right", 6},
-    {"overlay", 7},        {"window-overlay", 8}, {"match", 9}, {"scroller-h", 10}, {"scroller-v", 11},
-    {"scroller-p", 12},
+    {"inline", 1},  {"full", 2},           {"top", 3},   {"bottom", 4},      {"left", 5},        {"right", 6},
+    {"overlay", 7}, {"window-overlay", 8}, {"match", 9}, {"scroller-h", 10}, {"scroller-v", 11}, {"scroller-p", 12},
 };
 
 void CViewBasePlacement::registerHandlers(CClassRecord& record)
@@ -184,8 +189,10 @@ void CViewBasePlacement::parseBorder(const CTextString& text, double out[4], boo
 
 CError* CViewBasePlacement::applyAlignment(CAttrValue* value, int which)
 {
-    static const char* const kWords[4][3] = {
-        {"left", "center", "right"}, {"top", "center", "bottom"}, {"left", "center", "right"}, {"top", "center", "bottom"}};
+    static const char* const kWords[4][3] = {{"left", "center", "right"},
+                                             {"top", "center", "bottom"},
+                                             {"left", "center", "right"},
+                                             {"top", "center", "bottom"}};
     static const char* const kErrors[4] = {
         "@nrvstr_CViewBasePlacement_attrAlignmentH_InvalidAlignmentH Invalid alignment-h '%1'.",
         "@nrvstr_CViewBasePlacement_attrAlignmentV_InvalidAlignmentV Invalid alignment-v '%1'.",
@@ -197,10 +204,18 @@ CError* CViewBasePlacement::applyAlignment(CAttrValue* value, int which)
         if (text == kWords[which][code]) {
             const auto a = std::int8_t(code - 1);
             switch (which) {
-            case 0: mArea->setAlignmentH(a); break;
-            case 1: mArea->setAlignmentV(a); break;
-            case 2: mArea->setInlineAlignmentH(a); break;
-            default: mArea->setInlineAlignmentV(a); break;
+            case 0:
+                mArea->setAlignmentH(a);
+                break;
+            case 1:
+                mArea->setAlignmentV(a);
+                break;
+            case 2:
+                mArea->setInlineAlignmentH(a);
+                break;
+            default:
+                mArea->setInlineAlignmentV(a);
+                break;
             }
             return nullptr;
         }
@@ -208,10 +223,22 @@ CError* CViewBasePlacement::applyAlignment(CAttrValue* value, int which)
     return wordError(kErrors[which], text, getFullName());
 }
 
-CError* CViewBasePlacement::attrAlignmentH(CAttrValue* value) { return applyAlignment(value, 0); }
-CError* CViewBasePlacement::attrAlignmentV(CAttrValue* value) { return applyAlignment(value, 1); }
-CError* CViewBasePlacement::attrInlineAlignmentH(CAttrValue* value) { return applyAlignment(value, 2); }
-CError* CViewBasePlacement::attrInlineAlignmentV(CAttrValue* value) { return applyAlignment(value, 3); }
+CError* CViewBasePlacement::attrAlignmentH(CAttrValue* value)
+{
+    return applyAlignment(value, 0);
+}
+CError* CViewBasePlacement::attrAlignmentV(CAttrValue* value)
+{
+    return applyAlignment(value, 1);
+}
+CError* CViewBasePlacement::attrInlineAlignmentH(CAttrValue* value)
+{
+    return applyAlignment(value, 2);
+}
+CError* CViewBasePlacement::attrInlineAlignmentV(CAttrValue* value)
+{
+    return applyAlignment(value, 3);
+}
 
 CError* CViewBasePlacement::attrPlacement(CAttrValue* value)
 {
@@ -225,8 +252,8 @@ CError* CViewBasePlacement::attrPlacement(CAttrValue* value)
             const CTextString matchName = getAttrText(CTextString("placement-match"));
             auto* target = dynamic_cast<CViewBasePlacement*>(findObject(matchName));
             if (!target || !target->area())
-                return wordError("@nrvstr_CViewBasePlacement_attrPlacement_InvalidMatch Invalid match '%1'.",
-                                 matchName, getFullName());
+                return wordError("@nrvstr_CViewBasePlacement_attrPlacement_InvalidMatch Invalid match '%1'.", matchName,
+                                 getFullName());
             mArea->setMatchTarget(target->area());
         }
         mArea->setPlacement(w.code);
@@ -286,8 +313,14 @@ CError* CViewBasePlacement::applySize(CAttrValue* value, bool horizontal)
     return nullptr;
 }
 
-CError* CViewBasePlacement::attrWidth(CAttrValue* value) { return applySize(value, true); }
-CError* CViewBasePlacement::attrHeight(CAttrValue* value) { return applySize(value, false); }
+CError* CViewBasePlacement::attrWidth(CAttrValue* value)
+{
+    return applySize(value, true);
+}
+CError* CViewBasePlacement::attrHeight(CAttrValue* value)
+{
+    return applySize(value, false);
+}
 
 CError* CViewBasePlacement::applyMinSize(CAttrValue* value, bool horizontal)
 {
@@ -317,10 +350,22 @@ CError* CViewBasePlacement::applyMaxSize(CAttrValue* value, bool horizontal)
     return nullptr;
 }
 
-CError* CViewBasePlacement::attrMinWidth(CAttrValue* value) { return applyMinSize(value, true); }
-CError* CViewBasePlacement::attrMinHeight(CAttrValue* value) { return applyMinSize(value, false); }
-CError* CViewBasePlacement::attrMaxWidth(CAttrValue* value) { return applyMaxSize(value, true); }
-CError* CViewBasePlacement::attrMaxHeight(CAttrValue* value) { return applyMaxSize(value, false); }
+CError* CViewBasePlacement::attrMinWidth(CAttrValue* value)
+{
+    return applyMinSize(value, true);
+}
+CError* CViewBasePlacement::attrMinHeight(CAttrValue* value)
+{
+    return applyMinSize(value, false);
+}
+CError* CViewBasePlacement::attrMaxWidth(CAttrValue* value)
+{
+    return applyMaxSize(value, true);
+}
+CError* CViewBasePlacement::attrMaxHeight(CAttrValue* value)
+{
+    return applyMaxSize(value, false);
+}
 
 CError* CViewBasePlacement::attrScrollerWidth(CAttrValue* value)
 {

@@ -14,7 +14,10 @@ namespace {
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CViewBaseState";
 
-void splitBlanks(const CTextString& text, CTextStringArray& parts) { text.split(parts, ' ', true, true); }
+void splitBlanks(const CTextString& text, CTextStringArray& parts)
+{
+    text.split(parts, ' ', true, true);
+}
 
 bool contains(const CViewStateData::CCommandList& list, const CViewCommand* command)
 {
@@ -36,7 +39,10 @@ CError* CViewBaseState::onSetState(CAttrMap& args)
     return state ? setStates(state->value.getText(), false) : nullptr;
 }
 
-CError* CViewBaseState::onTimer() { return nullptr; }
+CError* CViewBaseState::onTimer()
+{
+    return nullptr;
+}
 
 CError* CViewBaseState::onUnsetState(CAttrMap& args)
 {

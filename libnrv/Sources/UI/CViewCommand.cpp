@@ -11,7 +11,10 @@ constexpr const char* kSourcePath = "libnrv/Sources/UI/CViewCommand";
 
 } // namespace
 
-CObject* CViewCommand::create() { return new CViewCommand; }
+CObject* CViewCommand::create()
+{
+    return new CViewCommand;
+}
 
 CError* CViewCommand::init()
 {

@@ -53,20 +53,13 @@ using S = CViewBaseState;
 using E = CViewBaseCtlEvents;
 using V = CView;
 
-template <CError* (S::*H)(), int I>
-constexpr auto statePlain = &plainThunk<S, H, &kState, &kStateLine, I>;
-template <CError* (S::*H)(CAttrMap&), int I>
-constexpr auto stateArgs = &argThunk<S, H, &kState, &kStateLine, I>;
-template <CError* (E::*H)(), int I>
-constexpr auto ctlPlain = &plainThunk<E, H, &kCtl, &kCtlLine, I>;
-template <CError* (E::*H)(CAttrMap&), int I>
-constexpr auto ctlArgs = &argThunk<E, H, &kCtl, &kCtlLine, I>;
-template <CError* (V::*H)(), int I>
-constexpr auto viewPlain = &plainThunk<V, H, &kView, &kViewLine, I>;
-template <CError* (V::*H)(CAttrMap&), int I>
-constexpr auto viewArgs = &argThunk<V, H, &kView, &kViewLine, I>;
-template <CError* (V::*H)(CAttrValue*), int I>
-constexpr auto viewAttr = &attrThunk<V, H, &kView, &kViewLine, I>;
+template <CError* (S::*H)(), int I> constexpr auto statePlain = &plainThunk<S, H, &kState, &kStateLine, I>;
+template <CError* (S::*H)(CAttrMap&), int I> constexpr auto stateArgs = &argThunk<S, H, &kState, &kStateLine, I>;
+template <CError* (E::*H)(), int I> constexpr auto ctlPlain = &plainThunk<E, H, &kCtl, &kCtlLine, I>;
+template <CError* (E::*H)(CAttrMap&), int I> constexpr auto ctlArgs = &argThunk<E, H, &kCtl, &kCtlLine, I>;
+template <CError* (V::*H)(), int I> constexpr auto viewPlain = &plainThunk<V, H, &kView, &kViewLine, I>;
+template <CError* (V::*H)(CAttrMap&), int I> constexpr auto viewArgs = &argThunk<V, H, &kView, &kViewLine, I>;
+template <CError* (V::*H)(CAttrValue*), int I> constexpr auto viewAttr = &attrThunk<V, H, &kView, &kViewLine, I>;
 
 } // namespace
 

@@ -49,7 +49,10 @@ const char* const kTree = R"(<ui:view name="root" is-root-view="true">
     <test:target-owner name="owner" target="ui.root.a"/>
   </ui:view>)";
 
-CTextString text(const char* t) { return CTextString(t); }
+CTextString text(const char* t)
+{
+    return CTextString(t);
+}
 
 } // namespace
 

@@ -98,9 +98,12 @@ TEST(ViewLifecycle, DynamicFlag)
     };
     const Case cases[] = {
         {"ui.root", false}, // the root view is never dynamic
-        {"ui.root.plain", false},        {"ui.root.plain.inner", false},
-        {"ui.root.dyn", true},           {"ui.root.dyn.inherits", true},
-        {"ui.root.dyn.forced", false},   {"ui.root.both", false},
+        {"ui.root.plain", false},
+        {"ui.root.plain.inner", false},
+        {"ui.root.dyn", true},
+        {"ui.root.dyn.inherits", true},
+        {"ui.root.dyn.forced", false},
+        {"ui.root.both", false},
     };
     for (const Case& c : cases) {
         CView* v = tree.find(c.path);
@@ -156,14 +159,14 @@ TEST(ViewLifecycle, ZIndexRule)
         {"ui.root", 0},
         {"ui.root.first", 100000 + 1 + 1000},
         {"ui.root.second", 200000 + 2 + 1000},
-        {"ui.root.second.s1", 50 + 1 + 1000},      // the parent's static base
-        {"ui.root.second.d2", 7000 + 2 + 1500},    // the parent's dynamic base
-        {"ui.root.second.s3", 50 + 3 + 1000 - 4},  // the own number is added
+        {"ui.root.second.s1", 50 + 1 + 1000},     // the parent's static base
+        {"ui.root.second.d2", 7000 + 2 + 1500},   // the parent's dynamic base
+        {"ui.root.second.s3", 50 + 3 + 1000 - 4}, // the own number is added
         {"ui.root.third", 301008},
         {"ui.root.fourth", 401004},
         {"ui.root.fifth", 501505},
-        {"ui.root.sixth", 101001 + 2},             // target's index plus the number
-        {"ui.root.seventh", 701007},               // missing target: automatic
+        {"ui.root.sixth", 101001 + 2},               // target's index plus the number
+        {"ui.root.seventh", 701007},                 // missing target: automatic
         {"ui.root.eighth.plain", 801008 + 1 + 1000}, // base 0: the parent's index
     };
     for (const Case& c : cases) {

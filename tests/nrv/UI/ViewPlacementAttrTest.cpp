@@ -42,9 +42,9 @@ TEST(ViewPlacementAttr, BorderSyntax)
         {"3 L1x 5", false, 3, 3, 3, 3, true},         // parsing stops at the refusal
         {"+", false, 0, 0, 0, 0, false},              // a lone "+" is 0
         {"T+2", false, 0, 2, 0, 0, false},
-        {"1.5", true, 2, 2, 2, 2, false},             // rounded half away from zero
+        {"1.5", true, 2, 2, 2, 2, false}, // rounded half away from zero
         {"-1.5", true, -2, -2, -2, -2, false},
-        {"1,5", false, 0, 0, 0, 0, true},             // the comma is no border character
+        {"1,5", false, 0, 0, 0, 0, true}, // the comma is no border character
         {"", false, 0, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -55,8 +55,7 @@ TEST(ViewPlacementAttr, BorderSyntax)
         EXPECT_DOUBLE_EQ(out[1], c.top) << c.text;
         EXPECT_DOUBLE_EQ(out[2], c.right) << c.text;
         EXPECT_DOUBLE_EQ(out[3], c.bottom) << c.text;
-        EXPECT_EQ(log.has(std::string("Invalid border syntax: '") + c.text + "' (2) // ui.root.v"), c.logged)
-            << c.text;
+        EXPECT_EQ(log.has(std::string("Invalid border syntax: '") + c.text + "' (2) // ui.root.v"), c.logged) << c.text;
     }
 }
 
@@ -184,8 +183,10 @@ TEST(ViewPlacementAttr, NumbersFallBack)
         double expected;
     };
     const Case cases[] = {
-        {"min-ratio-x", "wide", 0.0001}, {"min-ratio-x", "0.3", 0.3},
-        {"min-ratio-y", "", 0.0001},     {"min-ratio-y", "0.7", 0.7},
+        {"min-ratio-x", "wide", 0.0001},
+        {"min-ratio-x", "0.3", 0.3},
+        {"min-ratio-y", "", 0.0001},
+        {"min-ratio-y", "0.7", 0.7},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(tree.set("ui.root.v", c.attr, c.text), "");
@@ -194,8 +195,8 @@ TEST(ViewPlacementAttr, NumbersFallBack)
     }
     // Every numeric attribute takes any text without an error.
     for (const char* attr : {"compact-width", "compact-height", "max-width", "max-height", "min-width", "min-height",
-                             "offset-x", "offset-y", "ratio-x", "ratio-y", "scroller-width", "scroller-height",
-                             "width", "height", "inner-border", "outer-border", "spread"})
+                             "offset-x", "offset-y", "ratio-x", "ratio-y", "scroller-width", "scroller-height", "width",
+                             "height", "inner-border", "outer-border", "spread"})
         for (const char* text : {"abc", "", "1e400", "%", "-5", "12.5%"})
             EXPECT_EQ(tree.set("ui.root.v", attr, text), "") << attr << " " << text;
 }

@@ -125,18 +125,16 @@ class CFailingView : public CView {
 public:
     static CObject* create() { return new CFailingView; }
     CError* fail() const { return addError(nullptr, "test", 1, getFullName(), CTextString("failed")); }
-#define NRV_FAIL_ATTR(op) \
-    CError* op(CAttrValue*) override { return fail(); }
-#define NRV_FAIL_PLAIN(op) \
-    CError* op() override { return fail(); }
-#define NRV_FAIL_ARGS(op) \
-    CError* op(CAttrMap&) override { return fail(); }
-    NRV_FAIL_ATTR(attrAlignmentH) NRV_FAIL_ATTR(attrHeight) NRV_FAIL_ATTR(attrIsClickThrough)
-    NRV_FAIL_ATTR(attrPalette) NRV_FAIL_PLAIN(onTimer) NRV_FAIL_ARGS(onSetState) NRV_FAIL_ARGS(onKeyPress)
-    NRV_FAIL_PLAIN(onBlur) NRV_FAIL_ARGS(onPopupResult) NRV_FAIL_PLAIN(onRequestViewAreaUpdates)
-#undef NRV_FAIL_ATTR
-#undef NRV_FAIL_PLAIN
-#undef NRV_FAIL_ARGS
+    CError* attrAlignmentH(CAttrValue*) override { return fail(); }
+    CError* attrHeight(CAttrValue*) override { return fail(); }
+    CError* attrIsClickThrough(CAttrValue*) override { return fail(); }
+    CError* attrPalette(CAttrValue*) override { return fail(); }
+    CError* onTimer() override { return fail(); }
+    CError* onSetState(CAttrMap&) override { return fail(); }
+    CError* onKeyPress(CAttrMap&) override { return fail(); }
+    CError* onBlur() override { return fail(); }
+    CError* onPopupResult(CAttrMap&) override { return fail(); }
+    CError* onRequestViewAreaUpdates() override { return fail(); }
 };
 
 void registerFailingView()
@@ -195,8 +193,7 @@ TEST(ViewRegistration, ErrorsCarryTheDeclaringHeaderAndLine)
         ASSERT_GE(entries.size(), 3u) << e->name;
         EXPECT_EQ(entries[0], "failed") << e->name;
         const std::string location = std::string("libnrv/Sources/UI/") + e->header + "( " +
-                                     std::to_string(declarationLine(e->header, e->declaration)) +
-                                     " ) // ui.root.f";
+                                     std::to_string(declarationLine(e->header, e->declaration)) + " ) // ui.root.f";
         EXPECT_EQ(entries[2], location) << e->name;
     }
 }

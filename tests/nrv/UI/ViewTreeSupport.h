@@ -94,9 +94,8 @@ public:
 struct ViewTree {
     ViewTree(const std::string& name, const std::string& views)
     {
-        registerDefinition(name,
-                           "<window><core:object name=\"ui\"><test:window-clock name=\"window-shared-data\"/>" +
-                               views + "</core:object></window>");
+        registerDefinition(name, "<window><core:object name=\"ui\"><test:window-clock name=\"window-shared-data\"/>" +
+                                     views + "</core:object></window>");
         errors = nrvtest::entries(nrv::CApplication::initRootObject(root, nrv::CTextString(name.c_str())));
     }
     ~ViewTree()
@@ -107,8 +106,7 @@ struct ViewTree {
     ViewTree(const ViewTree&) = delete;
     ViewTree& operator=(const ViewTree&) = delete;
 
-    template <typename T = nrv::CView>
-    T* find(const std::string& path) const
+    template <typename T = nrv::CView> T* find(const std::string& path) const
     {
         return root ? dynamic_cast<T*>(root->findObject(nrv::CTextString(path.c_str()))) : nullptr;
     }
