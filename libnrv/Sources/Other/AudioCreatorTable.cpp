@@ -38,6 +38,7 @@
 #include "Core/CTimer.h"
 #include "UI/CColorSwatch.h"
 #include "UI/CView.h"
+#include "UI/CViewColorSlot.h"
 #include "UI/CViewCommand.h"
 #include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CImageSetObject.h"
@@ -110,6 +111,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
     {"ui:param-data", &make<CObject>, &registerObjectClass},
     {"ui:view", &CView::create, &CView::registerHandlers},
+    {"ui:view-color-slot", &CViewColorSlot::create, &registerObjectClass},
     {"ui:view-command", &CViewCommand::create, &registerObjectClass},
 };
 

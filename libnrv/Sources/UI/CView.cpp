@@ -4,6 +4,8 @@
 #include "UI/CView.h"
 
 #include "Core/CDebugLog.h"
+#include "UI/CViewColorTable.h"
+#include "UI/CViewStateData.h"
 #include "UI/CViewWindowClock.h"
 
 #include <cstdio>
@@ -38,6 +40,23 @@ CError* CView::init()
     mIsAutoRatio = getAttrBool(CTextString("is-auto-ratio"));
     mIsDebugArea = false;
 
+    // The colour table: borrowed from the view "shared-color" names, or own.
+    const CTextString sharedColor = getAttrText(CTextString("shared-color"));
+    if (parentView() && !sharedColor.empty()) {
+        auto* owner = dynamic_cast<CView*>(findObject(sharedColor));
+        if (!owner || !owner->mColors)
+            return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                            CTextString("@nrvstr_CView_init_NoSharedColor Unable to find shared color."));
+        mColors = owner->mColors;
+        mSharesColors = true;
+    } else {
+        delete mColors;
+        mColors = new CViewColorTable(getFullName());
+    }
+    const CTextString disabledColor = getAttrText(CTextString("disabled-color"));
+    if (!disabledColor.empty())
+        mColors->setDisabledColorNames(disabledColor);
+
     mRootCView = dynamic_cast<CView*>(rootView());
     if (!mRootCView)
         return addError(nullptr, kSourcePath, __LINE__, getFullName(),
@@ -51,7 +70,30 @@ CError* CView::init()
         mIsWindowDraggable = getAttrBool(CTextString("is-window-draggable"));
         mParentCView = nullptr;
     }
+    if (mSharesColors)
+        return nullptr;
+
+    mColors->setRootTable(mRootCView->mColors);
+    mColors->setName(CTextString("Panel"));
+    // The row of the view's colour state; the state layer keeps no colour
+    // state of its own yet, so every view starts on the unnamed row.
+    mColors->selectRow(CTextString());
+    const CTextString slots = getAttrText(CTextString("color-slots"));
+    if (!slots.empty()) {
+        CTextStringArray parts;
+        slots.split(parts, '|', true, true);
+        for (std::uint32_t i = 0; i < parts.count(); ++i)
+            mColors->setSlotName(i, parts[i] == "." ? CTextString() : parts[i]);
+    }
     return nullptr;
+}
+
+void CView::detachFromParent()
+{
+    if (!mSharesColors)
+        delete mColors;
+    mColors = nullptr;
+    CViewBase::detachFromParent();
 }
 
 CError* CView::createChilds()

@@ -11,6 +11,7 @@
 
 namespace nrv {
 
+class CViewColorTable;
 class CViewWindowClock;
 
 class CView : public CViewBase {
@@ -29,6 +30,10 @@ public:
     /// Root view: the pending area updates at once and "content-ready" on
     /// the window; every view: "view-ready" and the compact-parent warnings.
     CError* initChilds() override;
+
+    /// Releases the own colour table (a shared one stays with its owner),
+    /// then leaves the tree.
+    void detachFromParent() override;
 
     /// Stores a changed disabled state, ends hover effects ("mouse-exit"),
     /// redraws the view and its descendants, then onDisabledChanged.
@@ -59,6 +64,10 @@ public:
     virtual CError* onRequestViewAreaUpdates();
 
     CViewWindowClock* windowClock() const { return mWindowClock; }
+    /// The view's colour table: its own, or the one of the view its
+    /// "shared-color" names.
+    CViewColorTable* colorTable() const { return mColors; }
+    bool sharesColors() const { return mSharesColors; }
     CView* rootCView() const { return mRootCView; }
     CView* parentCView() const { return mParentCView; }
     bool isAutoRatio() const { return mIsAutoRatio; }
@@ -70,7 +79,9 @@ public:
 private:
     bool mIsDebugArea = false;
     CViewWindowClock* mWindowClock = nullptr;
+    CViewColorTable* mColors = nullptr;
     bool mIsAutoRatio = false;
+    bool mSharesColors = false;
     bool mAreaUpdatesRequested = false;
     bool mIsWindowDraggable = false;
     CView* mParentCView = nullptr;
