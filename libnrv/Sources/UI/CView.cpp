@@ -237,8 +237,46 @@ CError* CView::onPopupCreated(CAttrMap&)
 {
     return nullptr;
 }
-CError* CView::onPopupResult(CAttrMap&)
+CError* CView::onPopupResult(CAttrMap& args)
 {
+    const CTextString fullName = getFullName();
+    auto* source = args.find(CTextString("source"));
+    if (source && source->value.getText() == fullName) {
+        logLine("Infinite loop caused by popup-result-target", fullName);
+        return nullptr;
+    }
+    // A chain of views that forward the result to one another in a longer
+    // cycle than the one above would never end: a depth per thread stops it.
+    thread_local int depth = 0;
+    if (depth >= kMaxPopupResultDepth)
+        return addError(nullptr, kSourcePath, __LINE__, fullName,
+                        CTextString("@nrvstr_CView_onPopupResult_TooDeep popup-result forwarded through more than %1 "
+                                    "views."),
+                        CTextString::fromInteger(kMaxPopupResultDepth, 0, 10));
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+    } hold(depth);
+
+    if (CError* error = runCommand(CTextString("popup-result"), &args))
+        return located(error, __LINE__, this);
+    const CTextString targetPath = getAttrText(CTextString("popup-result-target"));
+    if (!targetPath.empty())
+        if (CObject* target = findObject(targetPath)) {
+            CAttrMap forwarded;
+            for (auto* e = args.first(); e; e = args.next(e))
+                forwarded.obtain(e->key)->value.assign(e->value);
+            forwarded.obtain(CTextString("source"))->value.setText(fullName);
+            if (CError* error = target->runEvent(CTextString("popup-result"), forwarded))
+                return located(error, __LINE__, this);
+        }
+    // The popup closes once its result is delivered.
+    const CTextString windowName = mRootCView ? mRootCView->getAttrText(CTextString("window")) : CTextString();
+    if (!windowName.empty())
+        if (CObject* window = findObject(windowName))
+            if (CError* error = window->runEvent(CTextString("popup-close")))
+                return located(error, __LINE__, this);
     return nullptr;
 }
 CError* CView::onPopupToggle(CAttrMap&)

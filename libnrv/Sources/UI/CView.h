@@ -16,6 +16,9 @@ class CViewWindowClock;
 
 class CView : public CViewBase {
 public:
+    /// The most views one "popup-result" passes through on a thread.
+    static constexpr int kMaxPopupResultDepth = 64;
+
     static CObject* create();
     /// The placement registration, then the state events, "is-click-through",
     /// the input events, the view attributes and the view events in order.

@@ -14,7 +14,10 @@ constexpr const char* kSourcePath = "libnrv/Sources/UI/CViewColorSlot";
 
 } // namespace
 
-CObject* CViewColorSlot::create() { return new CViewColorSlot; }
+CObject* CViewColorSlot::create()
+{
+    return new CViewColorSlot;
+}
 
 CError* CViewColorSlot::init()
 {

@@ -262,3 +262,43 @@ TEST(ViewCommand, HoverFollowsEnterAndExit)
     ASSERT_EQ(nrvtest::message(v->setDisabled(true)), "");
     EXPECT_FALSE(v->isStateActive(CTextString("hover")));
 }
+
+TEST(ViewCommand, PopupResultForwardingAndLoops)
+{
+    registerRecorder();
+    ViewTree tree("CmdPopupResult.xml", R"(<ui:view name="root" is-root-view="true">
+      <test:recorder name="r"/>
+      <ui:view name="a" popup-result-target="ui.root.b"/>
+      <ui:view name="b">
+        <ui:view-command on-event="popup-result" run-event="ping" run-event-target="ui.root.r"
+            run-event-forward-params="source value"/>
+      </ui:view>
+      <ui:view name="p" popup-result-target="ui.root.q"/>
+      <ui:view name="q" popup-result-target="ui.root.p"/>
+    </ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    auto* r = tree.find<CRecorder>("ui.root.r");
+    CAttrMap args;
+    args.obtain(CTextString("source"))->value.setText(CTextString("ui.popup"));
+    args.obtain(CTextString("value"))->value.setInteger(7);
+    ASSERT_EQ(nrvtest::message(tree.find("ui.root.a")->runEvent(CTextString("popup-result"), args)), "");
+    const std::vector<std::string> expected = {"source=ui.root.a;value=7;"}; // the forwarder as source
+    EXPECT_EQ(r->pings, expected);
+
+    // A result whose source is the view itself is a loop: logged, not run.
+    LogCapture log;
+    CAttrMap self;
+    self.obtain(CTextString("source"))->value.setText(CTextString("ui.root.b"));
+    ASSERT_EQ(nrvtest::message(tree.find("ui.root.b")->runEvent(CTextString("popup-result"), self)), "");
+    EXPECT_EQ(r->pings.size(), 1u);
+    EXPECT_TRUE(log.has("Infinite loop caused by popup-result-target // ui.root.b"));
+
+    // Two views that forward to each other end at the depth limit.
+    const auto entries = nrvtest::entries(tree.find("ui.root.p")->runEvent(CTextString("popup-result"), args));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0],
+              "popup-result forwarded through more than " + std::to_string(CView::kMaxPopupResultDepth) + " views.");
+    // The depth is given back: a fresh result runs again.
+    ASSERT_EQ(nrvtest::message(tree.find("ui.root.a")->runEvent(CTextString("popup-result"), args)), "");
+    EXPECT_EQ(r->pings.size(), 2u);
+}
