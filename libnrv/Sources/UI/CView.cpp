@@ -4,6 +4,7 @@
 #include "UI/CView.h"
 
 #include "Core/CDebugLog.h"
+#include "Other/CPaletteObject.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CViewStateData.h"
 #include "UI/CViewWindowClock.h"
@@ -208,8 +209,26 @@ CError* CView::attrIsGradientAnimated(CAttrValue*)
 {
     return nullptr;
 }
-CError* CView::attrPalette(CAttrValue*)
+CError* CView::attrPalette(CAttrValue* value)
 {
+    // Only the root view binds the palette; every table of the tree follows
+    // the root view's table.
+    if (parentView() || !mColors)
+        return nullptr;
+    const CTextString name = value ? value->getText() : CTextString();
+    CTextString path("shared::pal.");
+    path.append(name);
+    auto* holder = dynamic_cast<CPaletteObject*>(findObject(path));
+    if (!holder)
+        return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CView_attrPalette_NoPaletteObject Unable to find palette object '%1'."),
+                        name);
+    if (!holder->palette())
+        return addError(
+            nullptr, kSourcePath, __LINE__, getFullName(),
+            CTextString("@nrvstr_CView_attrPalette_NoPalette Unable to find palette in palette object '%1'."), name);
+    mColors->setPalette(holder->palette());
+    invalidate();
     return nullptr;
 }
 CError* CView::onCloseWindow()

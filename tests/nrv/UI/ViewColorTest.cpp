@@ -3,7 +3,9 @@
 // everything missing, and the diagnostic lines.
 #include "ViewTreeSupport.h"
 
+#include "NrvTagRegistration.h"
 #include "Other/CPalette.h"
+#include "Other/CPaletteObject.h"
 #include "UI/CViewColorSlot.h"
 #include "UI/CViewColorTable.h"
 
@@ -211,4 +213,47 @@ TEST(ViewColors, Refusals)
         ASSERT_FALSE(tree.errors.empty());
         EXPECT_EQ(tree.errors[0], "Parent object is not a view.");
     }
+}
+
+TEST(ViewColors, RootViewBindsThePaletteObject)
+{
+    static const std::string refused =
+        nrvtest::registerTags({{"test:palette", &CPaletteObject::create, &registerObjectClass}});
+    ASSERT_EQ(refused, "");
+    // "shared::pal.main" with a palette, "shared::pal.empty" without.
+    CObject* shared = CApplication::sharedObject()->getRoot();
+    CObject* pal = nullptr;
+    ASSERT_EQ(nrvtest::message(shared->addChild(pal, CTextString("core:object"), CTextString("pal"), false)), "");
+    CObject* main = nullptr;
+    CObject* empty = nullptr;
+    ASSERT_EQ(nrvtest::message(pal->addChild(main, CTextString("test:palette"), CTextString("main"), false)), "");
+    ASSERT_EQ(nrvtest::message(pal->addChild(empty, CTextString("test:palette"), CTextString("empty"), false)), "");
+    auto* palette = new CPalette();
+    const CColor* text = &palette->obtainColor(CTextString("PanelText"));
+    static_cast<CPaletteObject*>(main)->setPalette(palette);
+    {
+        ViewTree tree("ColorPalette.xml", R"(<ui:view name="root" is-root-view="true" palette="main">
+            <ui:view name="v" palette="nothing-here"/></ui:view>)");
+        ASSERT_TRUE(tree.errors.empty()) << tree.errors[0]; // a child view ignores "palette"
+        CViewColorTable* v = tree.find("ui.root.v")->colorTable();
+        EXPECT_EQ(tree.find("ui.root")->colorTable()->palette(), palette);
+        v->setColorName(0, CTextString("Text"));
+        EXPECT_EQ(&v->getColor(0), text);
+    }
+    struct Case {
+        const char* xml;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"(<ui:view name="root" is-root-view="true" palette="missing"/>)", "Unable to find palette object 'missing'."},
+        {R"(<ui:view name="root" is-root-view="true" palette="empty"/>)",
+         "Unable to find palette in palette object 'empty'."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ViewTree tree("ColorPaletteBad" + std::to_string(n++) + ".xml", c.xml);
+        ASSERT_FALSE(tree.errors.empty()) << c.xml;
+        EXPECT_EQ(tree.errors[0], c.error);
+    }
+    CObject::destroyTree(pal);
 }
