@@ -37,6 +37,9 @@
 #include "Core/CStdEventBridge.h"
 #include "Core/CTimer.h"
 #include "UI/CColorSwatch.h"
+#include "UI/CView.h"
+#include "UI/CViewColorSlot.h"
+#include "UI/CViewCommand.h"
 #include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CImageSetObject.h"
 
@@ -106,6 +109,10 @@ const CCreatorTableEntry kSharedRows[] = {
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
+    {"ui:param-data", &make<CObject>, &registerObjectClass},
+    {"ui:view", &CView::create, &CView::registerHandlers},
+    {"ui:view-color-slot", &CViewColorSlot::create, &registerObjectClass},
+    {"ui:view-command", &CViewCommand::create, &registerObjectClass},
 };
 
 bool tagBefore(const CCreatorTableEntry& a, const CCreatorTableEntry& b)

@@ -1,0 +1,95 @@
+#pragma once
+// nrv::CView, the base of everything drawn in a plug-in window ("ui:view": a
+// plain container view). On top of the view base it links the view to its
+// window's shared data (the window clock), its root and parent CView, runs
+// the tree's pending area updates when the root view's children are ready,
+// reports the compact-parent conflicts and binds the view's vocabulary:
+// CView::registerHandlers fills the tables every view class runs first.
+//
+// UI thread only; headless: drawing, colours and popups join later.
+#include "UI/CViewBase.h"
+
+namespace nrv {
+
+class CViewColorTable;
+class CViewWindowClock;
+
+class CView : public CViewBase {
+public:
+    /// The most views one "popup-result" passes through on a thread.
+    static constexpr int kMaxPopupResultDepth = 64;
+
+    static CObject* create();
+    /// The placement registration, then the state events, "is-click-through",
+    /// the input events, the view attributes and the view events in order.
+    static void registerHandlers(CClassRecord& record);
+
+    /// The view base's init, then the window link and the root and parent
+    /// CView links.
+    CError* init() override;
+    /// The queued attribute handlers and the child views, then the area's
+    /// children-created hook.
+    CError* createChilds() override;
+    /// Root view: the pending area updates at once and "content-ready" on
+    /// the window; every view: "view-ready" and the compact-parent warnings.
+    CError* initChilds() override;
+
+    /// Releases the own colour table (a shared one stays with its owner),
+    /// then leaves the tree.
+    void detachFromParent() override;
+
+    /// Stores a changed disabled state, ends hover effects ("mouse-exit"),
+    /// redraws the view and its descendants, then onDisabledChanged.
+    CError* setDisabled(bool disabled) override;
+    /// Carries out the pending area updates of the view's tree at once.
+    CError* updateNow() override;
+    /// onDisabledChanged of every child view in order; the first error stops.
+    virtual CError* onDisabledChanged();
+    /// The window clock (seconds); 0 without a window link.
+    double getTime() const override;
+
+    // Declared one a line: the thunks report the declaration's line.
+    static constexpr int kViewHandlersLine = __LINE__;
+    virtual CError* attrColor(CAttrValue* value);
+    virtual CError* attrDebugArea(CAttrValue* value);
+    virtual CError* attrImageSet(CAttrValue* value);
+    virtual CError* attrImageSetRange(CAttrValue* value);
+    virtual CError* attrIsGradientAnimated(CAttrValue* value);
+    virtual CError* attrPalette(CAttrValue* value);
+    virtual CError* onCloseWindow();
+    virtual CError* onDynamicPaletteUpdated();
+    virtual CError* onGradientTimer();
+    virtual CError* onPreCloseWindow(CAttrMap& args);
+    virtual CError* onPopupClosed();
+    virtual CError* onPopupCreated(CAttrMap& args);
+    virtual CError* onPopupResult(CAttrMap& args);
+    virtual CError* onPopupToggle(CAttrMap& args);
+    virtual CError* onRequestViewAreaUpdates();
+
+    CViewWindowClock* windowClock() const { return mWindowClock; }
+    /// The view's colour table: its own, or the one of the view its
+    /// "shared-color" names.
+    CViewColorTable* colorTable() const { return mColors; }
+    bool sharesColors() const { return mSharesColors; }
+    CView* rootCView() const { return mRootCView; }
+    CView* parentCView() const { return mParentCView; }
+    bool isAutoRatio() const { return mIsAutoRatio; }
+    bool isDebugArea() const { return mIsDebugArea; }
+    bool isWindowDraggable() const { return mIsWindowDraggable; }
+    bool areaUpdatesRequested() const { return mAreaUpdatesRequested; }
+    const CTextString& redirectGetViewAt() const { return mRedirectGetViewAt; }
+
+private:
+    bool mIsDebugArea = false;
+    CViewWindowClock* mWindowClock = nullptr;
+    CViewColorTable* mColors = nullptr;
+    bool mIsAutoRatio = false;
+    bool mSharesColors = false;
+    bool mAreaUpdatesRequested = false;
+    bool mIsWindowDraggable = false;
+    CView* mParentCView = nullptr;
+    CTextString mRedirectGetViewAt;
+    CView* mRootCView = nullptr;
+};
+
+} // namespace nrv

@@ -1,0 +1,92 @@
+#pragma once
+// A view's colours by name: a colour list (by colour index) and a slot list
+// (by slot index, the colours of image layers), one row per colour state,
+// resolved through the root table's palette into links to palette colours
+// once per change (prepare), so drawing reads a colour by index. Lookups
+// never give a null: a missing colour, "RAW" beyond the raw colours, an
+// index beyond a list or a table without palette give the default colour.
+//
+// No lock: prepared on the thread that reads it (the UI thread, and the
+// renderer's preparation of views).
+#include "Core/CSmallArray.h"
+#include "Core/CTextString.h"
+#include "Core/CTextStringArray.h"
+#include "Other/CColor.h"
+
+#include <cstdint>
+
+namespace nrv {
+
+class CPalette;
+
+class CViewColorTable : public CCheckedObject {
+public:
+    /// One row (the empty name), one colour and one slot, all unnamed.
+    explicit CViewColorTable(const CTextString& ownerName);
+    CViewColorTable(const CViewColorTable&) = delete;
+    CViewColorTable& operator=(const CViewColorTable&) = delete;
+
+    void setName(const CTextString& name);
+    /// Selects the row of that name, appending it when new (then dirty).
+    void selectRow(const CTextString& rowName);
+    /// Grow the list to index + 1 (empty names) and store a changed name.
+    void setColorName(std::uint32_t index, const CTextString& name);
+    void setSlotName(std::uint32_t index, const CTextString& name);
+    void setDisabledColorNames(const CTextString& name);
+    /// The table whose palette every table of the tree uses (itself for the root).
+    void setRootTable(CViewColorTable* root) { mRootTable = root; }
+    /// The static palette (root table only; the others copy it in prepare).
+    void setPalette(const CPalette* palette);
+    /// Colours given directly, for colour names "RAW" (not owned).
+    void setRawColor(std::uint32_t index, const CColor* color);
+    void setGradientPhase(double phase);
+
+    /// Rebuilds the prepared lists when dirty or when the root's palette changed.
+    void prepare();
+    const CColor& getColor(std::uint32_t index);
+    bool isColorSet(std::uint32_t index);
+    const CColor& getSlotColor(std::uint32_t index);
+    const CColor& getDisabledColor();
+    const CColor& getDisabledTextColor();
+    /// The palette's default colour, or a neutral one without palette.
+    const CColor& defaultColor() const;
+
+    const CTextString& name() const { return mName; }
+    const CTextString& ownerName() const { return mOwnerName; }
+    bool isDirty() const { return mIsDirty; }
+    std::int32_t selectedRow() const { return mSelectedRow; }
+    std::uint32_t rowCount() const { return mRowNames.count(); }
+    const CTextString& rowName(std::uint32_t i) const { return mRowNames[i]; }
+    std::uint32_t colorNameCount() const { return mColorNames.count(); }
+    const CTextString& colorName(std::uint32_t i) const { return mColorNames[i]; }
+    std::uint32_t slotNameCount() const { return mSlotNames.count(); }
+    const CTextString& slotName(std::uint32_t i) const { return mSlotNames[i]; }
+    const CPalette* palette() const { return mPalette; }
+    double preparedTime() const { return mPreparedTime; }
+
+private:
+    CTextString key(const CTextString& colorName, std::uint32_t row) const;
+    const CColor* lookup(const CTextString& key) const;
+    static void setListName(CTextStringArray& list, std::uint32_t index, const CTextString& name, bool& dirty);
+
+    CTextString mName;
+    CSmallArray<const CColor*, 4> mColors;
+    CTextStringArray mColorNames;
+    CTextStringArray mSlotNames;
+    CTextStringArray mRowNames;
+    std::int32_t mSelectedRow = 0;
+    const CColor* mDisabledColor = nullptr;
+    CTextString mDisabledColorName;
+    const CColor* mDisabledTextColor = nullptr;
+    CTextString mDisabledTextColorName;
+    double mGradientPhase = 0.0;
+    double mPreparedTime = 0.0;
+    bool mIsDirty = true;
+    const CPalette* mPalette = nullptr;
+    CSmallArray<const CColor*, 1> mRawColors;
+    CViewColorTable* mRootTable = nullptr;
+    CSmallArray<const CColor*, 4> mSlotColors;
+    CTextString mOwnerName;
+};
+
+} // namespace nrv

@@ -1,0 +1,127 @@
+#pragma once
+// Shared pieces of the view tests: definitions compiled by nrvdefc and
+// registered as resources, the application with the shared creator rows plus
+// a window clock the test drives, a view tree built from a definition, and a
+// capture of the debug log.
+#include "Core/CApplication.h"
+#include "Core/CDebugLog.h"
+#include "Core/CObject.h"
+#include "Core/CResourceTable.h"
+#include "DefinitionWriter.h"
+#include "NrvTestSupport.h"
+#include "Other/AudioCreatorTable.h"
+#include "UI/CView.h"
+#include "UI/CViewWindowClock.h"
+#include "XmlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace viewtest {
+
+/// The window's shared data as far as views need it: a clock set by hand.
+class CTestWindowClock : public nrv::CObject, public nrv::CViewWindowClock {
+public:
+    static nrv::CObject* create() { return new CTestWindowClock; }
+    double windowTime() const override { return now; }
+    double now = 0.0;
+};
+
+inline std::deque<std::vector<std::uint8_t>>& blocks()
+{
+    static std::deque<std::vector<std::uint8_t>> all;
+    return all;
+}
+
+/// Compiles the XML with nrvdefc and registers the block under the name.
+inline void registerDefinition(const std::string& name, const std::string& xml)
+{
+    std::unique_ptr<nrvdefc::XmlElement> root;
+    nrvdefc::XmlError xmlError;
+    ASSERT_TRUE(nrvdefc::parseXml(xml, root, xmlError)) << xmlError.line << ": " << xmlError.message;
+    std::vector<std::uint8_t> block;
+    std::string error;
+    ASSERT_TRUE(nrvdefc::compileDefinition(*root, nrvdefc::CompileOptions{}, block, error)) << error;
+    blocks().push_back(std::move(block));
+    nrv::CResourceTable::instance().registerBytes(nrv::CTextString(name.c_str()), blocks().back().data(),
+                                                  std::int32_t(blocks().back().size()));
+}
+
+/// The application with the shared creator rows and "test:window-clock".
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        registerDefinition("SharedData.xml", "<shared/>");
+        static const nrv::CCreatorTableEntry kRows[] = {
+            {"test:window-clock", &CTestWindowClock::create, &nrv::registerObjectClass},
+        };
+        static nrv::CCreatorTable table(kRows, 1);
+        ASSERT_EQ(nrvtest::message(nrv::CApplication::init(table.entries(), nullptr)), "");
+    }
+    void TearDown() override { nrv::CApplication::finalize(); }
+};
+
+/// Collects the debug log while it lives.
+class LogCapture : public nrv::CLogSink {
+public:
+    LogCapture() { nrv::setLogSink(this); }
+    ~LogCapture() override { nrv::setLogSink(nullptr); }
+    void receive(const char* text) override
+    {
+        std::string line(text);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    bool has(const std::string& part) const
+    {
+        for (const std::string& l : lines)
+            if (l.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+/// A window tree: "ui.window-shared-data" (the clock) beside the views given
+/// as the XML inside "ui". Built from its definition on construction.
+struct ViewTree {
+    ViewTree(const std::string& name, const std::string& views)
+    {
+        registerDefinition(name, "<window><core:object name=\"ui\"><test:window-clock name=\"window-shared-data\"/>" +
+                                     views + "</core:object></window>");
+        errors = nrvtest::entries(nrv::CApplication::initRootObject(root, nrv::CTextString(name.c_str())));
+    }
+    ~ViewTree()
+    {
+        if (root)
+            nrv::CObject::destroyTree(root);
+    }
+    ViewTree(const ViewTree&) = delete;
+    ViewTree& operator=(const ViewTree&) = delete;
+
+    template <typename T = nrv::CView> T* find(const std::string& path) const
+    {
+        return root ? dynamic_cast<T*>(root->findObject(nrv::CTextString(path.c_str()))) : nullptr;
+    }
+    CTestWindowClock* clock() const { return find<CTestWindowClock>("ui.window-shared-data"); }
+    /// Sets an attribute now (its handler runs); the error's first message.
+    std::string set(const std::string& path, const char* name, const char* text) const
+    {
+        nrv::CView* view = find(path);
+        if (!view)
+            return "no view " + path;
+        return nrvtest::message(view->setAttrText(nrv::CTextString(name), nrv::CTextString(text), true));
+    }
+
+    nrv::CObject* root = nullptr;
+    std::vector<std::string> errors;
+};
+
+} // namespace viewtest
