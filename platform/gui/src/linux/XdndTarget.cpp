@@ -32,6 +32,7 @@ struct XdndTarget::State {
   std::vector<Atom> types;
   std::int32_t x = 0, y = 0;
   bool accepted = false;
+  bool asked = false; // the receiver was asked since the last leave
 
   // The selection answer while a drop's data is fetched.
   bool replied = false;
@@ -49,6 +50,10 @@ struct XdndTarget::State {
   }
 
   void reset() {
+    if (asked) {
+      asked = false;
+      receiver->leave();
+    }
     source = 0;
     window = 0;
     types.clear();
@@ -117,7 +122,11 @@ struct XdndTarget::State {
     y = wy;
     window = m.window;
     const bool files = offersFiles();
-    accepted = (files || textType() != None) && receiver->accepts(window, x, y, files);
+    accepted = false;
+    if (files || textType() != None) {
+      asked = true;
+      accepted = receiver->accepts(window, x, y, files);
+    }
     // Accepted drops are copies; positions are wanted everywhere (bit 1).
     sendTo(source, status, long(window), (accepted ? 1 : 0) | 2, 0, 0, accepted ? long(actionCopy) : 0);
   }

@@ -30,6 +30,9 @@ public:
   /// Whether a drop of files (or text) here would be taken.
   virtual bool accepts(std::uint64_t window, std::int32_t x, std::int32_t y, bool files) = 0;
   virtual void receive(std::uint64_t window, std::int32_t x, std::int32_t y, const XdndPayload& payload) = 0;
+  /// The drag asked about since the last call ended: left, dropped (after
+  /// receive, or refused, or its data never came) or given up for another.
+  virtual void leave() {}
 };
 
 /// UI thread only. ClientMessage and SelectionNotify events for the aware
