@@ -1,6 +1,8 @@
 #include "platform/gui/x11/X11Backend.h"
 
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Keys.h"
+#include "platform/gui/UiThread.h"
 #include "platform/gui/Window.h"
 
 namespace platform::gui {
@@ -776,7 +778,123 @@ struct X11Backend::Impl {
     return !lost;
   }
 
+  // ---- The drag loop ----
+
+  DragSession* drag = nullptr;
+  WindowHandle dragRoot = 0;
+  struct DragPlace {
+    WindowHandle handle;
+    Rect screen; // where the root's window is on the screen
+  };
+  std::vector<DragPlace> dragPlaces;
+  static constexpr unsigned int kDragPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+  std::uint32_t runDrag(WindowHandle h, DragSession& session) {
+    Root* r = live(h);
+    UiThread* ui = UiThread::current();
+    if (!r || !r->mapped || drag != nullptr || ui == nullptr || session.finished())
+      return dropop::kNone;
+    // Where every root is, once: the drag's hit test is over all of them.
+    dragPlaces.clear();
+    for (auto& [handle, root] : roots) {
+      if (root.dead || !root.mapped || root.spec.kind == RootKind::Popup)
+        continue;
+      int x = 0, y = 0;
+      ::Window child = 0;
+      if (XTranslateCoordinates(display, root.window, RootWindow(display, root.screen), 0, 0, &x, &y, &child))
+        dragPlaces.push_back({handle, Rect::ofSize(x, y, root.spec.bounds.width(), root.spec.bounds.height())});
+    }
+    if (XGrabPointer(display, r->window, False, kDragPointerEvents, GrabModeAsync, GrabModeAsync, None,
+                     dragCursor(session), CurrentTime) != GrabSuccess)
+      return dropop::kNone;
+    const bool keyboard =
+        XGrabKeyboard(display, r->window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    XFlush(display);
+    drag = &session;
+    dragRoot = h;
+    ui->runNested([&] { return session.finished() || !usable(); });
+    if (!session.finished())
+      session.keyDown(vk::kEscape); // the loops were asked to end: nothing is dropped
+    drag = nullptr;
+    dragPlaces.clear();
+    if (usable()) {
+      XUngrabPointer(display, CurrentTime);
+      if (keyboard)
+        XUngrabKeyboard(display, CurrentTime);
+      XFlush(display);
+    }
+    return session.result();
+  }
+
+  ::Cursor dragCursor(const DragSession& session) {
+    return cursors ? ::Cursor(cursors->grabCursor(cursors->kindCursor(int(session.feedbackCursor())))) : None;
+  }
+
+  // A grabbed pointer event for the session: in the coordinates of the root
+  // under the screen point (the grab root when none is), that root's bounds
+  // as its place in the tree's coordinates.
+  void feedDrag(InputEvent e, int screenX, int screenY) {
+    WindowHandle over = dragRoot;
+    Rect place;
+    bool found = false;
+    for (const DragPlace& p : dragPlaces)
+      if (p.screen.contains(screenX, screenY)) {
+        over = p.handle, place = p.screen, found = true; // later roots lie above
+      }
+    if (!found)
+      for (const DragPlace& p : dragPlaces)
+        if (p.handle == dragRoot)
+          place = p.screen;
+    auto it = roots.find(over);
+    if (it == roots.end())
+      return;
+    e.x = screenX - place.left;
+    e.y = screenY - place.top;
+    e.time = lastServerTime;
+    drag->handleInput(e, it->second.spec.bounds.left, it->second.spec.bounds.top);
+    if (usable())
+      XChangeActivePointerGrab(display, kDragPointerEvents, dragCursor(*drag), CurrentTime);
+  }
+
+  // True when the event went to the drag in progress.
+  bool handleDrag(XEvent& ev) {
+    if (drag == nullptr || drag->finished())
+      return false;
+    InputEvent e;
+    switch (ev.type) {
+    case MotionNotify:
+      noteTime(ev.xmotion.time);
+      e.kind = InputKind::PointerMove;
+      e.modifiers = modifiersOf(ev.xmotion.state);
+      feedDrag(e, ev.xmotion.x_root, ev.xmotion.y_root);
+      return true;
+    case ButtonPress:
+    case ButtonRelease: {
+      noteTime(ev.xbutton.time);
+      static constexpr std::uint32_t kButtons[] = {0, 1, 2, 3, 0, 0, 0, 0, 4, 5};
+      e.kind = ev.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp;
+      e.button = ev.xbutton.button < std::size(kButtons) ? kButtons[ev.xbutton.button] : 0;
+      e.modifiers = modifiersOf(ev.xbutton.state);
+      feedDrag(e, ev.xbutton.x_root, ev.xbutton.y_root);
+      return true;
+    }
+    case KeyPress:
+    case KeyRelease: {
+      noteTime(ev.xkey.time);
+      e.kind = ev.type == KeyPress ? InputKind::KeyDown : InputKind::KeyUp;
+      e.modifiers = modifiersOf(ev.xkey.state);
+      e.vk = x11::virtualKeyOf(XkbKeycodeToKeysym(display, KeyCode(ev.xkey.keycode), 0, 0));
+      feedDrag(e, ev.xkey.x_root, ev.xkey.y_root);
+      return true;
+    }
+    default:
+      return false;
+    }
+  }
+
   void handle(WindowTree& tree, XEvent& ev) {
+    if (handleDrag(ev))
+      return;
     auto found = byWindow.find(ev.xany.window);
     if (found == byWindow.end())
       return; // a window we no longer know
@@ -1037,6 +1155,9 @@ bool X11Backend::setRootCursorImage(WindowHandle root, const CursorImage& image)
     return false;
   mImpl->giveCursor(root, cursor);
   return true;
+}
+std::uint32_t X11Backend::runDragLoop(WindowHandle root, DragSession& session) {
+  return mImpl->usable() ? mImpl->runDrag(root, session) : dropop::kNone;
 }
 int X11Backend::showCursor(bool show) {
   if (!mImpl->cursors || !mImpl->usable())

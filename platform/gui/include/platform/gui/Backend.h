@@ -12,6 +12,7 @@ namespace platform::gui {
 
 class WindowTree;
 class Clipboard;
+class DragSession;
 struct CursorImage;
 using WindowHandle = std::uint32_t;
 
@@ -117,6 +118,16 @@ public:
   /// ShowCursor's count over every root and grab: show true raises, false
   /// lowers, below 0 the cursor is hidden. Returns the new count.
   virtual int showCursor(bool show) { return show ? 0 : -1; }
+  /// The drag loop, on the UI thread: grabs the pointer and keyboard for a
+  /// root, hands every pointer and key event to session instead of the tree
+  /// (over any of our roots, in the tree's coordinates), shows its feedback
+  /// cursor, and returns in a nested loop once it finished (release, Escape)
+  /// or the loops are asked to end (then it is cancelled). The session's
+  /// result; none at once when the back end cannot grab.
+  virtual std::uint32_t runDragLoop(WindowHandle root, DragSession& session) {
+    (void)root, (void)session;
+    return 0;
+  }
 };
 
 } // namespace platform::gui

@@ -79,6 +79,7 @@ public:
   void setRootCursor(WindowHandle root, int kind) override;
   bool setRootCursorImage(WindowHandle root, const CursorImage& image) override;
   int showCursor(bool show) override;
+  std::uint32_t runDragLoop(WindowHandle root, DragSession& session) override;
 
   struct Impl;
 
