@@ -9,6 +9,7 @@
 
 #include <platform/gui/ClipboardData.h>
 #include <platform/gui/x11/X11Cursors.h>
+#include <platform/gui/x11/XdndTarget.h>
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
 
@@ -110,16 +111,19 @@ protected:
     send("XdndPosition", long(source.window()), 0, (long(sx) << 16) | sy, CurrentTime, long(atom("XdndActionCopy")));
   }
   // The source's first message starting with prefix (the editor's UI thread answers; 5 s at most).
-  std::string replyTo(SelectionPeer& source, const std::string& prefix) {
+  std::string replyTo(SelectionPeer& source, const std::string& prefix,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
     std::string found = "<none>";
-    waitUntil([&] {
-      for (const std::string& m : source.messages())
-        if (m.rfind(prefix, 0) == 0) {
-          found = m;
-          return true;
-        }
-      return false;
-    });
+    waitUntil(
+        [&] {
+          for (const std::string& m : source.messages())
+            if (m.rfind(prefix, 0) == 0) {
+              found = m;
+              return true;
+            }
+          return false;
+        },
+        limit);
     return found;
   }
   void drop(SelectionPeer& source) { send("XdndDrop", long(source.window()), 0, CurrentTime, 0, 0); }
@@ -197,15 +201,28 @@ TEST_F(GuiProbeData, ASourceThatVanishesMidDropEndsTheDropCleanly) {
   const long gone = long(source->window());
   source.reset(); // its window and its selection go with it
   send("XdndDrop", gone, 0, CurrentTime, 0, 0);
-  // The next drop is taken as if nothing had happened (the editor waited at most 1 s).
+  // The next drop is taken as if nothing had happened. A source still
+  // closing may own the selection when the editor asks: the editor's wait
+  // runs out (the data limit) first. The new source's window may get the
+  // gone one's id, so only the answers to its own drop count.
+  std::this_thread::sleep_for(XdndTarget::kDataLimit + std::chrono::milliseconds(300));
   SelectionPeer next;
   ASSERT_TRUE(next.ok());
   const std::vector<std::string> paths = {"/tmp/b.wav"};
   next.own({{"text/uri-list", bytesOf(uriListFromPaths(paths))}}, SelectionPeer::Behaviour::Normal, "XdndSelection");
   enterAndMove(next, "text/uri-list", 60, 50);
   EXPECT_EQ(replyTo(next, "XdndStatus"), "XdndStatus 3 0 XdndActionCopy");
+  const std::size_t before = next.messages().size();
   drop(next);
-  EXPECT_EQ(replyTo(next, "XdndFinished").rfind("XdndFinished 1 ", 0), 0u);
+  std::string finished;
+  EXPECT_TRUE(waitUntil([&] {
+    const auto all = next.messages();
+    for (std::size_t i = before; i < all.size(); ++i)
+      if (all[i].rfind("XdndFinished", 0) == 0)
+        finished = all[i];
+    return !finished.empty();
+  }));
+  EXPECT_EQ(finished.rfind("XdndFinished 1 ", 0), 0u) << finished;
   const Bytes block = droppedFilesBlock(paths);
   ASSERT_TRUE(waitUntil([&] { return !echoes(recorder, probe::Echo::Dropped).empty(); }));
   EXPECT_EQ(echoes(recorder, probe::Echo::Dropped),

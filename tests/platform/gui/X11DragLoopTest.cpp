@@ -28,9 +28,14 @@ public:
   void dragLeave() override { add(mName + " leave"); }
   std::uint32_t drop(DragData& data, const DragState& s) override {
     const auto* bytes = data.get("text/x-lmx-test");
-    add(mName + " drop " + std::to_string(s.x) + "," + std::to_string(s.y) +
-        ((s.modifiers & mods::kShift) ? " shift" : "") +
-        (bytes ? " " + std::string(bytes->begin(), bytes->end()) : ""));
+    std::string line = mName + " drop " + std::to_string(s.x) + "," + std::to_string(s.y);
+    if (s.modifiers & mods::kShift)
+      line += " shift";
+    if (bytes) {
+      line += ' ';
+      line.append(bytes->begin(), bytes->end());
+    }
+    add(std::move(line));
     return answer(s);
   }
   static std::vector<std::string> take() {
