@@ -1,6 +1,7 @@
 // Cursors through the X11 back end, as the server shows them over a root:
 // kinds, a cursor image, the parent's cursor back, and ShowCursor's count
 // hiding the cursor and showing it again.
+#include "X11CursorReadback.h"
 #include "X11TestSupport.h"
 
 #include <platform/gui/Cursor.h>
@@ -9,52 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
 
 namespace platform::gui::test {
 namespace {
 
-struct Shown {
-  int width = 0, height = 0, xhot = 0, yhot = 0;
-  std::vector<unsigned long> pixels;
-  bool operator==(const Shown&) const = default;
-  bool anyVisible() const {
-    for (unsigned long p : pixels)
-      if ((p >> 24) & 0xFF)
-        return true;
-    return false;
-  }
-};
-
-Shown shownCursor(Display* dpy) {
-  XSync(dpy, False);
-  Shown shown;
-  if (XFixesCursorImage* image = XFixesGetCursorImage(dpy)) {
-    shown = {image->width,
-             image->height,
-             image->xhot,
-             image->yhot,
-             {image->pixels, image->pixels + std::size_t(image->width) * std::size_t(image->height)}};
-    XFree(image);
-  }
-  return shown;
-}
-
-// What the server shows for a cursor over a window of the test's own at (x, y).
-Shown shownOver(Display* dpy, ::Cursor cursor, int x, int y) {
-  XSetWindowAttributes attrs{};
-  attrs.override_redirect = True;
-  const ::Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, 40, 40, 0, CopyFromParent, InputOutput,
-                                   CopyFromParent, CWOverrideRedirect, &attrs);
-  if (cursor)
-    XDefineCursor(dpy, w, cursor);
-  XMapRaised(dpy, w);
-  XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, x + 20, y + 20);
-  const Shown shown = shownCursor(dpy);
-  XDestroyWindow(dpy, w);
-  XSync(dpy, False);
-  return shown;
-}
+using Shown = ShownCursor;
 
 TEST(X11BackendCursors, ARootShowsTheCursorItWasGivenAndHidesItByTheCount) {
   lmx::peers::XvfbFixture* server = privateServer();
@@ -64,8 +24,8 @@ TEST(X11BackendCursors, ARootShowsTheCursorItWasGivenAndHidesItByTheCount) {
   Shown cross, parent;
   {
     X11Cursors references(dpy);
-    cross = shownOver(dpy, ::Cursor(references.kindCursor(int(CursorKind::Cross))), 700, 600);
-    parent = shownOver(dpy, None, 700, 600);
+    cross = shownOver(dpy, references.kindCursor(int(CursorKind::Cross)), 700, 600);
+    parent = shownOver(dpy, 0, 700, 600);
   }
   ASSERT_GT(cross.width, 0);
   ASSERT_FALSE(cross == parent);

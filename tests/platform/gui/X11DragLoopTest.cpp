@@ -2,13 +2,17 @@
 // drag, XTest moves the real pointer over a second root and ends it; the
 // grab feeds the session, whose targets see enter, leave and drop with the
 // modifier state of the server's events.
+#include "X11CursorReadback.h"
 #include "X11TestSupport.h"
 
 #include <platform/gui/DragDrop.h>
 #include <platform/gui/Keys.h>
 #include <platform/gui/Msg.h>
+#include <platform/gui/x11/X11Cursors.h>
 
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
 
 #include <atomic>
 #include <mutex>
@@ -102,6 +106,16 @@ TEST(X11DragLoop, APressStartsADragThatTheGrabFeedsAcrossRoots) {
        {"A enter 50,50", "A leave", "B enter 30,40", "B drop 30,40 shift hi"},
        1},
   };
+  // The feedback cursors as this server shows them.
+  Display* dpy = XOpenDisplay(privateServer()->display().c_str());
+  ASSERT_NE(dpy, nullptr);
+  ShownCursor arrow, no;
+  {
+    X11Cursors references(dpy);
+    arrow = shownOver(dpy, references.kindCursor(int(CursorKind::Arrow)), 100, 600);
+    no = shownOver(dpy, references.kindCursor(int(CursorKind::No)), 100, 600);
+  }
+  ASSERT_FALSE(arrow == no);
   X11Ui x;
   ASSERT_TRUE(x.ui());
   LogTarget targetA("A"), targetB("B");
@@ -156,6 +170,9 @@ TEST(X11DragLoop, APressStartsADragThatTheGrabFeedsAcrossRoots) {
     ASSERT_TRUE(waitUntil([&] { return dragging.load(); }));
     // A host call runs inside the drag's nested loop: the grab is in place then.
     ASSERT_TRUE(x.run([] {}));
+    // Between the roots no target answers: the grab shows the No cursor.
+    input->moveTo(wa, 250, 20);
+    EXPECT_TRUE(waitUntil([&] { return shownCursor(dpy) == no; }));
     input->moveTo(wb, 30, 40);
     // The session sees B before the drag ends there.
     std::vector<std::string> log;
@@ -167,6 +184,7 @@ TEST(X11DragLoop, APressStartsADragThatTheGrabFeedsAcrossRoots) {
       collect();
       return !log.empty() && log.back() == "B enter 30,40";
     }));
+    EXPECT_TRUE(waitUntil([&] { return shownCursor(dpy) == arrow; })); // a copy or a move
     c.end(*input);
     ASSERT_TRUE(waitUntil([&] { return ended.load() > before; }));
     collect();
@@ -176,6 +194,7 @@ TEST(X11DragLoop, APressStartsADragThatTheGrabFeedsAcrossRoots) {
     EXPECT_EQ(provider.asked.load(), c.asked);
   }
   x.stop();
+  XCloseDisplay(dpy);
 }
 
 } // namespace
