@@ -212,3 +212,47 @@ TEST_F(XdndTargetTest, RootsAreMarkedAwareOfVersionFive) {
 
 } // namespace
 } // namespace platform::gui
+
+namespace platform::gui {
+namespace {
+
+struct IncrDropCase {
+  const char* name;
+  SelectionPeer::Behaviour behaviour;
+  bool taken;
+};
+
+TEST_F(XdndTargetTest, LargeFileListsComeThroughIncr) {
+  // Far above the source's single-property size: it answers with INCR.
+  std::vector<std::string> paths;
+  for (int i = 0; i < 3000; ++i)
+    paths.push_back("/home/u/samples/take " + std::to_string(i) + ".wav");
+  const std::string list = uriListFromPaths(paths);
+  ASSERT_GT(list.size(), 100000u);
+  const IncrDropCase cases[] = {
+      {"whole", SelectionPeer::Behaviour::Normal, true},
+      {"stalled after one piece", SelectionPeer::Behaviour::StallIncr, false},
+      {"announcing 300 MiB", SelectionPeer::Behaviour::HugeAnnounce, false},
+  };
+  for (const IncrDropCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    receiver.received.clear();
+    SelectionPeer source;
+    ASSERT_TRUE(source.ok());
+    source.own({{"text/uri-list", {list.begin(), list.end()}}}, c.behaviour, "XdndSelection");
+    enterAndMove(source, {atom("text/uri-list")}, 30, 40);
+    EXPECT_EQ(replyTo(source, "XdndStatus"), "XdndStatus 3 0 XdndActionCopy");
+    send("XdndDrop", long(source.window()), 0, CurrentTime, 0, 0);
+    const std::string finished = replyTo(source, "XdndFinished");
+    EXPECT_EQ(finished.rfind(c.taken ? "XdndFinished 1 " : "XdndFinished 0 ", 0), 0u) << finished;
+    if (c.taken) {
+      ASSERT_EQ(receiver.received.size(), 1u);
+      EXPECT_EQ(pathsFromDroppedFiles(receiver.received[0].droppedFiles), paths);
+    } else {
+      EXPECT_TRUE(receiver.received.empty());
+    }
+  }
+}
+
+} // namespace
+} // namespace platform::gui

@@ -1,6 +1,8 @@
 #include "platform/gui/x11/X11Backend.h"
 
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Keys.h"
+#include "platform/gui/UiThread.h"
 #include "platform/gui/Window.h"
 
 namespace platform::gui {
@@ -14,7 +16,12 @@ constexpr InputKind kFocusOutKind = InputKind::FocusOut;
 } // namespace platform::gui
 
 #include "KeysymTable.h"
+#include "X11DropBridge.h"
 #include "XErrors.h"
+
+#include "platform/gui/x11/X11Clipboard.h"
+#include "platform/gui/x11/X11Cursors.h"
+#include "platform/gui/x11/XdndTarget.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -164,6 +171,14 @@ struct X11Backend::Impl {
   std::uint32_t lastServerTimeAt = 0;
   // Liveness shared with back buffers that may outlive a close.
   std::shared_ptr<Impl*> self;
+  // Data exchange on this display: made with it, gone before it closes.
+  std::unique_ptr<X11Clipboard> clipboard;
+  std::unique_ptr<X11Cursors> cursors;
+  X11DropBridge dropBridge{[this](std::uint64_t w) -> std::optional<WindowHandle> {
+    auto it = byWindow.find(static_cast<::Window>(w));
+    return it == byWindow.end() ? std::nullopt : std::optional<WindowHandle>(it->second);
+  }};
+  std::unique_ptr<XdndTarget> xdnd;
 
   ~Impl() { shutdown(); }
 
@@ -212,6 +227,9 @@ struct X11Backend::Impl {
     ev.data.fd = wakeFd;
     epoll_ctl(epollFd, EPOLL_CTL_ADD, wakeFd, &ev);
     self = std::make_shared<Impl*>(this);
+    clipboard = std::make_unique<X11Clipboard>(display);
+    cursors = std::make_unique<X11Cursors>(display);
+    xdnd = std::make_unique<XdndTarget>(display, dropBridge);
     return true;
   }
 
@@ -230,6 +248,16 @@ struct X11Backend::Impl {
   void shutdown() {
     if (self)
       *self = nullptr;
+    if (display && !lost && clipboard) {
+      // What we copied lives only in this process; a manager can keep it.
+      clipboard->handOff(X11Clipboard::kReplyLimit);
+    }
+    // Before the display: each frees what it made on it (after a loss Xlib
+    // only drops the requests).
+    xdnd.reset();
+    cursors.reset();
+    clipboard.reset();
+    dropBridge.setTree(nullptr);
     if (display) {
       if (!lost) {
         for (auto& [h, r] : roots)
@@ -259,6 +287,12 @@ struct X11Backend::Impl {
   }
 
   void releaseRoot(Root& r) {
+    if (r.window) {
+      if (xdnd)
+        xdnd->forget(r.window);
+      if (cursors)
+        cursors->forgetWindow(r.window);
+    }
     if (r.xic)
       XDestroyIC(r.xic);
     r.xic = nullptr;
@@ -275,10 +309,30 @@ struct X11Backend::Impl {
       XFreeColormap(display, r.colormap); // ours, whatever became of the window
     r.colormap = 0;
     byWindow.erase(r.window);
+    cursorOf.erase(r.window);
     r.window = 0;
   }
 
   bool usable() const { return display && !lost; }
+
+  // The cursor a root was given (0: its parent's).
+  std::map<::Window, std::uint64_t> cursorOf;
+  std::uint64_t rootCursorOf(const Root& r) const {
+    auto it = cursorOf.find(r.window);
+    return it == cursorOf.end() ? 0 : it->second;
+  }
+  void giveCursor(WindowHandle h, std::uint64_t cursor) {
+    Root* r = live(h);
+    if (!r || !cursors)
+      return;
+    if (cursor == rootCursorOf(*r))
+      return; // set on every move over a child: no request when nothing changes
+    cursorOf[r->window] = cursor;
+    cursors->setWindowCursor(r->window, cursor);
+    if (r->grabbed)
+      XChangeActivePointerGrab(display, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                               ::Cursor(cursors->grabCursor(cursor)), CurrentTime);
+  }
 
   void noteTime(Time t) {
     lastServerTime = static_cast<std::uint32_t>(t);
@@ -426,6 +480,9 @@ struct X11Backend::Impl {
     }
     byWindow[r.window] = handle;
     roots[handle] = r;
+    // Menus and tooltips take no drops; every other root does.
+    if (spec.kind != RootKind::Popup && xdnd)
+      xdnd->makeAware(r.window);
     return true;
   }
 
@@ -445,7 +502,9 @@ struct X11Backend::Impl {
         // A press outside closes the popup: the grab lets us see it.
         XSync(display, False);
         const unsigned int events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-        r->grabbed = XGrabPointer(display, r->window, False, events, GrabModeAsync, GrabModeAsync, None, None,
+        // The grab shows the invisible cursor while ShowCursor hides it.
+        const ::Cursor shown = cursors ? ::Cursor(cursors->grabCursor(rootCursorOf(*r))) : None;
+        r->grabbed = XGrabPointer(display, r->window, False, events, GrabModeAsync, GrabModeAsync, None, shown,
                                   CurrentTime) == GrabSuccess;
         XGrabKeyboard(display, r->window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
       } else if (r->spec.kind != RootKind::Embedded && !haveWindowManager()) {
@@ -696,9 +755,14 @@ struct X11Backend::Impl {
       XSync(display, False);
       pendingPut = false;
     }
+    dropBridge.setTree(&tree);
     while (!lost && XPending(display) > 0) {
       XEvent ev;
       XNextEvent(display, &ev);
+      // Selection requests and notifications, XFixes owner changes and XDND
+      // messages: the clipboard's and the drop target's, never the tree's.
+      if ((clipboard && clipboard->handleEvent(ev)) || (xdnd && xdnd->handleEvent(ev)))
+        continue;
       // The local input method rewrites the event it takes (keycode 0) and
       // puts its committed text back in the queue: the key is read first.
       const unsigned int keycode = ev.type == KeyPress ? ev.xkey.keycode : 0;
@@ -714,7 +778,123 @@ struct X11Backend::Impl {
     return !lost;
   }
 
+  // ---- The drag loop ----
+
+  DragSession* drag = nullptr;
+  WindowHandle dragRoot = 0;
+  struct DragPlace {
+    WindowHandle handle;
+    Rect screen; // where the root's window is on the screen
+  };
+  std::vector<DragPlace> dragPlaces;
+  static constexpr unsigned int kDragPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+  std::uint32_t runDrag(WindowHandle h, DragSession& session) {
+    Root* r = live(h);
+    UiThread* ui = UiThread::current();
+    if (!r || !r->mapped || drag != nullptr || ui == nullptr || session.finished())
+      return dropop::kNone;
+    // Where every root is, once: the drag's hit test is over all of them.
+    dragPlaces.clear();
+    for (auto& [handle, root] : roots) {
+      if (root.dead || !root.mapped || root.spec.kind == RootKind::Popup)
+        continue;
+      int x = 0, y = 0;
+      ::Window child = 0;
+      if (XTranslateCoordinates(display, root.window, RootWindow(display, root.screen), 0, 0, &x, &y, &child))
+        dragPlaces.push_back({handle, Rect::ofSize(x, y, root.spec.bounds.width(), root.spec.bounds.height())});
+    }
+    if (XGrabPointer(display, r->window, False, kDragPointerEvents, GrabModeAsync, GrabModeAsync, None,
+                     dragCursor(session), CurrentTime) != GrabSuccess)
+      return dropop::kNone;
+    const bool keyboard =
+        XGrabKeyboard(display, r->window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    XFlush(display);
+    drag = &session;
+    dragRoot = h;
+    ui->runNested([&] { return session.finished() || !usable(); });
+    if (!session.finished())
+      session.keyDown(vk::kEscape); // the loops were asked to end: nothing is dropped
+    drag = nullptr;
+    dragPlaces.clear();
+    if (usable()) {
+      XUngrabPointer(display, CurrentTime);
+      if (keyboard)
+        XUngrabKeyboard(display, CurrentTime);
+      XFlush(display);
+    }
+    return session.result();
+  }
+
+  ::Cursor dragCursor(const DragSession& session) {
+    return cursors ? ::Cursor(cursors->grabCursor(cursors->kindCursor(int(session.feedbackCursor())))) : None;
+  }
+
+  // A grabbed pointer event for the session: in the coordinates of the root
+  // under the screen point (the grab root when none is), that root's bounds
+  // as its place in the tree's coordinates.
+  void feedDrag(InputEvent e, int screenX, int screenY) {
+    WindowHandle over = dragRoot;
+    Rect place;
+    bool found = false;
+    for (const DragPlace& p : dragPlaces)
+      if (p.screen.contains(screenX, screenY)) {
+        over = p.handle, place = p.screen, found = true; // later roots lie above
+      }
+    if (!found)
+      for (const DragPlace& p : dragPlaces)
+        if (p.handle == dragRoot)
+          place = p.screen;
+    auto it = roots.find(over);
+    if (it == roots.end())
+      return;
+    e.x = screenX - place.left;
+    e.y = screenY - place.top;
+    e.time = lastServerTime;
+    drag->handleInput(e, it->second.spec.bounds.left, it->second.spec.bounds.top);
+    if (usable())
+      XChangeActivePointerGrab(display, kDragPointerEvents, dragCursor(*drag), CurrentTime);
+  }
+
+  // True when the event went to the drag in progress.
+  bool handleDrag(XEvent& ev) {
+    if (drag == nullptr || drag->finished())
+      return false;
+    InputEvent e;
+    switch (ev.type) {
+    case MotionNotify:
+      noteTime(ev.xmotion.time);
+      e.kind = InputKind::PointerMove;
+      e.modifiers = modifiersOf(ev.xmotion.state);
+      feedDrag(e, ev.xmotion.x_root, ev.xmotion.y_root);
+      return true;
+    case ButtonPress:
+    case ButtonRelease: {
+      noteTime(ev.xbutton.time);
+      static constexpr std::uint32_t kButtons[] = {0, 1, 2, 3, 0, 0, 0, 0, 4, 5};
+      e.kind = ev.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp;
+      e.button = ev.xbutton.button < std::size(kButtons) ? kButtons[ev.xbutton.button] : 0;
+      e.modifiers = modifiersOf(ev.xbutton.state);
+      feedDrag(e, ev.xbutton.x_root, ev.xbutton.y_root);
+      return true;
+    }
+    case KeyPress:
+    case KeyRelease: {
+      noteTime(ev.xkey.time);
+      e.kind = ev.type == KeyPress ? InputKind::KeyDown : InputKind::KeyUp;
+      e.modifiers = modifiersOf(ev.xkey.state);
+      e.vk = x11::virtualKeyOf(XkbKeycodeToKeysym(display, KeyCode(ev.xkey.keycode), 0, 0));
+      feedDrag(e, ev.xkey.x_root, ev.xkey.y_root);
+      return true;
+    }
+    default:
+      return false;
+    }
+  }
+
   void handle(WindowTree& tree, XEvent& ev) {
+    if (handleDrag(ev))
+      return;
     auto found = byWindow.find(ev.xany.window);
     if (found == byWindow.end())
       return; // a window we no longer know
@@ -948,6 +1128,47 @@ std::uint32_t X11Backend::now() const {
 }
 void X11Backend::close() {
   mImpl->shutdown();
+}
+
+X11Clipboard* X11Backend::x11Clipboard() {
+  return mImpl->clipboard.get();
+}
+X11Cursors* X11Backend::cursors() {
+  return mImpl->cursors.get();
+}
+std::uint64_t X11Backend::rootCursor(WindowHandle root) const {
+  auto it = mImpl->roots.find(root);
+  return it == mImpl->roots.end() ? 0 : mImpl->rootCursorOf(it->second);
+}
+Clipboard* X11Backend::clipboard() {
+  return mImpl->clipboard.get();
+}
+void X11Backend::setRootCursor(WindowHandle root, int kind) {
+  if (mImpl->cursors && mImpl->usable())
+    mImpl->giveCursor(root, isCursorKind(kind) ? mImpl->cursors->kindCursor(kind) : 0);
+}
+bool X11Backend::setRootCursorImage(WindowHandle root, const CursorImage& image) {
+  if (!mImpl->cursors || !mImpl->usable() || !mImpl->live(root))
+    return false;
+  const XCursorId cursor = mImpl->cursors->imageCursor(image);
+  if (cursor == 0)
+    return false;
+  mImpl->giveCursor(root, cursor);
+  return true;
+}
+std::uint32_t X11Backend::runDragLoop(WindowHandle root, DragSession& session) {
+  return mImpl->usable() ? mImpl->runDrag(root, session) : dropop::kNone;
+}
+int X11Backend::showCursor(bool show) {
+  if (!mImpl->cursors || !mImpl->usable())
+    return show ? 0 : -1;
+  const int count = mImpl->cursors->showCursor(show);
+  // A grab in force shows its own cursor: it follows the count too.
+  for (auto& [h, r] : mImpl->roots)
+    if (r.grabbed && !r.dead)
+      XChangeActivePointerGrab(mImpl->display, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                               ::Cursor(mImpl->cursors->grabCursor(mImpl->rootCursorOf(r))), CurrentTime);
+  return count;
 }
 
 } // namespace platform::gui

@@ -24,7 +24,7 @@ struct XdndTarget::State {
   XdndReceiver* receiver = nullptr;
   std::set<Window> aware;
   Atom xdndAware = 0, enter = 0, position = 0, status = 0, leave = 0, drop = 0, finished = 0, selection = 0,
-       typeList = 0, actionCopy = 0, uriList = 0, utf8 = 0, textPlainUtf8 = 0, property = 0;
+       typeList = 0, actionCopy = 0, uriList = 0, utf8 = 0, textPlainUtf8 = 0, property = 0, incr = 0;
 
   // The drag in progress.
   Window source = 0;
@@ -32,16 +32,23 @@ struct XdndTarget::State {
   std::vector<Atom> types;
   std::int32_t x = 0, y = 0;
   bool accepted = false;
+  bool asked = false; // the receiver was asked since the last leave
 
   // The selection answer while a drop's data is fetched.
   bool replied = false;
   Atom replyProperty = None;
+  // An INCR transfer in progress: the property's new values are ours.
+  bool incrActive = false;
+  bool newValue = false;
 
   bool isOurs(const XEvent& ev) const {
     if (ev.type == ClientMessage)
       return aware.count(ev.xclient.window) != 0;
     if (ev.type == SelectionNotify)
       return aware.count(ev.xselection.requestor) != 0 && ev.xselection.selection == selection;
+    if (ev.type == PropertyNotify)
+      return incrActive && ev.xproperty.window == window && ev.xproperty.atom == property &&
+             ev.xproperty.state == PropertyNewValue;
     return false;
   }
   static Bool predicate(Display*, XEvent* ev, XPointer self) {
@@ -49,6 +56,10 @@ struct XdndTarget::State {
   }
 
   void reset() {
+    if (asked) {
+      asked = false;
+      receiver->leave();
+    }
     source = 0;
     window = 0;
     types.clear();
@@ -117,25 +128,27 @@ struct XdndTarget::State {
     y = wy;
     window = m.window;
     const bool files = offersFiles();
-    accepted = (files || textType() != None) && receiver->accepts(window, x, y, files);
+    accepted = false;
+    if (files || textType() != None) {
+      asked = true;
+      accepted = receiver->accepts(window, x, y, files);
+    }
     // Accepted drops are copies; positions are wanted everywhere (bit 1).
     sendTo(source, status, long(window), (accepted ? 1 : 0) | 2, 0, 0, accepted ? long(actionCopy) : 0);
   }
 
-  bool fetch(Atom target, Time when, std::vector<std::uint8_t>& bytes) {
-    XDeleteProperty(dpy, window, property);
-    replied = false;
-    XConvertSelection(dpy, selection, target, property, window, when);
-    XFlush(dpy);
-    const auto deadline = Clock::now() + kDataLimit;
-    while (!replied) {
+  // Takes our events until done() holds or deadline passes; drag messages
+  // arriving meanwhile belong to the drop being fetched and are dropped.
+  template <class Done> bool waitUntil(Done done, Clock::time_point deadline) {
+    while (!done()) {
       XEvent ev;
       if (XCheckIfEvent(dpy, &ev, &State::predicate, reinterpret_cast<XPointer>(this))) {
         if (ev.type == SelectionNotify) {
           replied = true;
           replyProperty = ev.xselection.property;
+        } else if (ev.type == PropertyNotify) {
+          newValue = true;
         }
-        // Other drag messages while we fetch belong to this drop: dropped.
         continue;
       }
       const auto now = Clock::now();
@@ -145,9 +158,12 @@ struct XdndTarget::State {
       poll(&fd, 1,
            int(std::max<long long>(1, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count())));
     }
-    if (replyProperty == None)
-      return false;
-    Atom type = 0;
+    return true;
+  }
+
+  // The property's whole value (deleted as it is read); type None when it is
+  // not there; false when it is not 8-bit data or larger than the clipboard takes.
+  bool takeProperty(std::vector<std::uint8_t>& bytes, Atom& type) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
@@ -156,18 +172,80 @@ struct XdndTarget::State {
       return false;
     if (data != nullptr)
       XFree(data);
+    if (type == incr || type == None)
+      return true; // INCR: the caller reads the size
     if (after > Clipboard::kMaxBytes || format != 8) {
       XDeleteProperty(dpy, window, property);
-      return false; // too large, or INCR (drops of that size are not taken)
+      return false;
     }
     data = nullptr;
     if (XGetWindowProperty(dpy, window, property, 0, long((after + 3) / 4), True, AnyPropertyType, &type, &format,
-                           &count, &after, &data) != Success ||
-        data == nullptr)
+                           &count, &after, &data) != Success)
       return false;
-    bytes.assign(data, data + count);
-    XFree(data);
+    bytes.assign(data, data + (data ? count : 0));
+    if (data != nullptr)
+      XFree(data);
     return true;
+  }
+
+  // An INCR transfer: the announced size checked before anything is kept,
+  // then pieces until an empty one, each within kDataLimit.
+  bool takeIncr(std::vector<std::uint8_t>& bytes) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long announced = -1;
+    if (XGetWindowProperty(dpy, window, property, 0, 1, False, incr, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr) {
+      if (format == 32 && count == 1)
+        announced = reinterpret_cast<long*>(data)[0];
+      XFree(data);
+    }
+    if (announced < 0 || std::size_t(announced) > Clipboard::kMaxBytes) {
+      XDeleteProperty(dpy, window, property);
+      return false; // more than we take: the source's own time-out ends it
+    }
+    bytes.clear();
+    incrActive = true;
+    newValue = false;
+    XDeleteProperty(dpy, window, property); // the deletion asks for the first piece
+    XFlush(dpy);
+    bool ok = false;
+    for (;;) {
+      if (!waitUntil([&] { return newValue; }, Clock::now() + kDataLimit))
+        break; // a stalled transfer
+      newValue = false;
+      std::vector<std::uint8_t> piece;
+      if (!takeProperty(piece, type) || type == incr)
+        break;
+      if (type == None)
+        continue; // the notice of a value already taken (the INCR header's own)
+      XFlush(dpy);
+      if (piece.empty()) {
+        ok = true;
+        break;
+      }
+      if (bytes.size() + piece.size() > Clipboard::kMaxBytes)
+        break; // more than it said it would send, past what we take
+      bytes.insert(bytes.end(), piece.begin(), piece.end());
+    }
+    incrActive = false;
+    return ok;
+  }
+
+  bool fetch(Atom target, Time when, std::vector<std::uint8_t>& bytes) {
+    XDeleteProperty(dpy, window, property);
+    replied = false;
+    XConvertSelection(dpy, selection, target, property, window, when);
+    XFlush(dpy);
+    if (!waitUntil([&] { return replied; }, Clock::now() + kDataLimit) || replyProperty == None)
+      return false;
+    Atom type = 0;
+    if (!takeProperty(bytes, type) || type == None)
+      return false;
+    return type == incr ? takeIncr(bytes) : true;
   }
 
   void onDrop(const XClientMessageEvent& m) {
@@ -237,6 +315,7 @@ XdndTarget::XdndTarget(_XDisplay* display, XdndReceiver& receiver) : mState(std:
   s.utf8 = atom("UTF8_STRING");
   s.textPlainUtf8 = atom("text/plain;charset=utf-8");
   s.property = atom("_LMX_XDND_DATA");
+  s.incr = atom("INCR");
 }
 
 XdndTarget::~XdndTarget() = default;
@@ -248,6 +327,10 @@ void XdndTarget::makeAware(std::uint64_t window) {
   const long version = kVersion;
   XChangeProperty(s.dpy, Window(window), s.xdndAware, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&version), 1);
+  // INCR drops come as new values of our property on this window.
+  XWindowAttributes attrs{};
+  if (XGetWindowAttributes(s.dpy, Window(window), &attrs))
+    XSelectInput(s.dpy, Window(window), attrs.your_event_mask | PropertyChangeMask);
   s.aware.insert(Window(window));
   XFlush(s.dpy);
 }

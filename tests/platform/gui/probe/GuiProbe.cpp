@@ -1,6 +1,8 @@
 #include "GuiProbe.h"
 #include "ProbeScene.h"
 
+#include <platform/gui/Clipboard.h>
+#include <platform/gui/DragDrop.h>
 #include <platform/gui/Keys.h>
 #include <platform/gui/ThreadedEditor.h>
 #include <platform/gui/x11/X11Backend.h>
@@ -83,6 +85,7 @@ public:
                         [this](Window& w, const Msg& m) { return handle(w, m); });
     if (!mScene.root)
       return false;
+    setDropTarget(*mScene.b, &mDrops);
     AEffEditor::open(ptr);
     return true;
   }
@@ -155,14 +158,50 @@ private:
       return 0;
     case msg::kChar:
       echo(Echo::Char, static_cast<std::uint32_t>(m.wParam));
+      if (m.wParam == 3) // Ctrl+C
+        copy(w);
       return 0;
+    case msg::kMouseMove:
+      // What a WM_SETCURSOR answer would choose for the window under the pointer.
+      w.thread().backend().setRootCursor(w.root().handle(), int(&w == mScene.b ? CursorKind::Hand : CursorKind::Arrow));
+      break;
     default:
       break;
     }
     return w.defaultProc(m);
   }
 
+  void copy(Window& w) {
+    Clipboard* clipboard = w.thread().backend().clipboard();
+    const std::string text = kCopiedText;
+    const bool done = clipboard && clipboard->set({{std::string(clipformat::kUtf8Text), {text.begin(), text.end()}}});
+    echo(Echo::Copied, done ? 1 : 0);
+  }
+
+  // Child B's drops: files only, copied.
+  class Drops final : public DropTarget {
+  public:
+    explicit Drops(ProbeEditor& editor) : mEditor(editor) {}
+    std::uint32_t dragEnter(DragData& data, const DragState& state) override { return dragOver(data, state); }
+    std::uint32_t dragOver(DragData& data, const DragState& state) override {
+      return data.has(dragformat::kDroppedFiles) && (state.allowed & dropop::kCopy) ? dropop::kCopy : dropop::kNone;
+    }
+    void dragLeave() override {}
+    std::uint32_t drop(DragData& data, const DragState& state) override {
+      const std::vector<std::uint8_t>* block = data.get(dragformat::kDroppedFiles);
+      if (!block)
+        return dropop::kNone;
+      mEditor.echo(Echo::Dropped, dropHash(block->data(), block->size()));
+      mEditor.echo(Echo::DropAt, packPosition(state.x, state.y));
+      return dropop::kCopy;
+    }
+
+  private:
+    ProbeEditor& mEditor;
+  };
+
   ProbeEffect* mProbe;
+  Drops mDrops{*this};
   Scene mScene;
   int mFactor = 1;
   bool mInModal = false;

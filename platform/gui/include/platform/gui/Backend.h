@@ -11,6 +11,9 @@
 namespace platform::gui {
 
 class WindowTree;
+class Clipboard;
+class DragSession;
+struct CursorImage;
 using WindowHandle = std::uint32_t;
 
 /// The kinds of root (the only windows a back end knows; children are virtual).
@@ -94,8 +97,37 @@ public:
   virtual void sync() = 0;
   /// The clock of event timestamps, in milliseconds (hover timing compares against it).
   virtual std::uint32_t now() const = 0;
-  /// Releases the connection; every later call is a no-op.
+  /// Releases the connection; every later call is a no-op. A back end
+  /// owning the system clipboard first hands it to a clipboard manager (the
+  /// module's last instance is going: nothing we offered would survive).
   virtual void close() = 0;
+
+  // ---- Data exchange (defaults: a back end without them) ----
+
+  /// The system clipboard of this back end's display; null when it has none.
+  virtual Clipboard* clipboard() { return nullptr; }
+  /// Shows a cursor kind (CursorKind numbers) over a root; anything that is
+  /// not a kind gives the root its parent's cursor back. The frameworks set
+  /// it for the child under the pointer, as WM_SETCURSOR answers do.
+  virtual void setRootCursor(WindowHandle root, int kind) { (void)root, (void)kind; }
+  /// Shows a cursor image (a .cur file's) over a root. False when it cannot.
+  virtual bool setRootCursorImage(WindowHandle root, const CursorImage& image) {
+    (void)root, (void)image;
+    return false;
+  }
+  /// ShowCursor's count over every root and grab: show true raises, false
+  /// lowers, below 0 the cursor is hidden. Returns the new count.
+  virtual int showCursor(bool show) { return show ? 0 : -1; }
+  /// The drag loop, on the UI thread: grabs the pointer and keyboard for a
+  /// root, hands every pointer and key event to session instead of the tree
+  /// (over any of our roots, in the tree's coordinates), shows its feedback
+  /// cursor, and returns in a nested loop once it finished (release, Escape)
+  /// or the loops are asked to end (then it is cancelled). The session's
+  /// result; none at once when the back end cannot grab.
+  virtual std::uint32_t runDragLoop(WindowHandle root, DragSession& session) {
+    (void)root, (void)session;
+    return 0;
+  }
 };
 
 } // namespace platform::gui

@@ -27,6 +27,14 @@ inline constexpr std::uint32_t kMove = 2;
 inline constexpr std::uint32_t kLink = 4;
 } // namespace dropop
 
+/// The formats of drops from other programs (the X11 back end's XDND target).
+namespace dragformat {
+/// Files, as the dropped-files block (ClipboardData.h).
+inline constexpr std::string_view kDroppedFiles = "DroppedFiles";
+/// Text, as UTF-8.
+inline constexpr std::string_view kText = "UTF8_STRING";
+} // namespace dragformat
+
 /// Where a drag's data comes from. Each format is asked for at most once a
 /// session, and only when a target reads it.
 class DragDataProvider {

@@ -1,6 +1,8 @@
 // The X11 back end: roots are real X windows on the UI thread's own Display,
-// back buffers live in MIT-SHM, input comes from the server. No X11 header
-// reaches past this file's implementation.
+// back buffers live in MIT-SHM, input comes from the server. The display's
+// clipboard, drops from other programs (every root is an XDND target, drops
+// go to the drop target of the window under the point) and cursors live here
+// too. No X11 header reaches past this file's implementation.
 #pragma once
 
 #include "platform/gui/Backend.h"
@@ -9,6 +11,9 @@
 #include <string>
 
 namespace platform::gui {
+
+class X11Clipboard;
+class X11Cursors;
 
 struct X11Options {
   /// Present with plain XPutImage even when MIT-SHM is there (remote displays
@@ -47,6 +52,12 @@ public:
   std::size_t forwardedKeys() const;
   /// After the server went away (the I/O error exit handler ran).
   bool connectionLost() const;
+  /// The display's CLIPBOARD, its events taken by drainEvents. Null after close().
+  X11Clipboard* x11Clipboard();
+  /// The display's cursors (what setRootCursor uses). Null after close().
+  X11Cursors* cursors();
+  /// The cursor a root's window shows now (an X id; 0: its parent's).
+  std::uint64_t rootCursor(WindowHandle root) const;
 
   // ---- Backend ----
   int eventFd() const override;
@@ -62,7 +73,13 @@ public:
   void flush() override;
   void sync() override;
   std::uint32_t now() const override;
+  /// Hands the clipboard to a clipboard manager first (at most 1 s).
   void close() override;
+  Clipboard* clipboard() override;
+  void setRootCursor(WindowHandle root, int kind) override;
+  bool setRootCursorImage(WindowHandle root, const CursorImage& image) override;
+  int showCursor(bool show) override;
+  std::uint32_t runDragLoop(WindowHandle root, DragSession& session) override;
 
   struct Impl;
 

@@ -1,7 +1,7 @@
 // Drops from other programs (file managers, editors) onto our roots: the
 // target side of XDND version 5 (Enter, Position, Status, Leave, Drop,
-// Finished). Files arrive as the dropped-files block, text as UTF-8. We are
-// never an XDND source.
+// Finished). Files arrive as the dropped-files block, text as UTF-8, large
+// ones through INCR (up to the clipboard's cap). We are never an XDND source.
 #pragma once
 
 #include <chrono>
@@ -30,6 +30,9 @@ public:
   /// Whether a drop of files (or text) here would be taken.
   virtual bool accepts(std::uint64_t window, std::int32_t x, std::int32_t y, bool files) = 0;
   virtual void receive(std::uint64_t window, std::int32_t x, std::int32_t y, const XdndPayload& payload) = 0;
+  /// The drag asked about since the last call ended: left, dropped (after
+  /// receive, or refused, or its data never came) or given up for another.
+  virtual void leave() {}
 };
 
 /// UI thread only. ClientMessage and SelectionNotify events for the aware
