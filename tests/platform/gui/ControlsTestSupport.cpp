@@ -51,6 +51,27 @@ void ControlBench::send(InputEvent e) {
   mScene.input(*mDialog, e, mTime);
 }
 
+void ControlBench::inputTo(Window& root, InputEvent e) {
+  mTime += mStep;
+  e.time = mTime;
+  mScene.input(root, e, mTime);
+}
+
+void ControlBench::keyTo(Window& root, std::uint32_t vk, char32_t character) {
+  InputEvent e;
+  e.kind = InputKind::KeyDown;
+  e.vk = vk;
+  e.character = character;
+  const WindowHandle h = root.handle();
+  inputTo(root, e);
+  // The key may have closed the root (a menu level): it is gone then.
+  if (Window* still = mScene.ui().tree().find(h)) {
+    e.kind = InputKind::KeyUp;
+    e.character = 0;
+    inputTo(*still, e);
+  }
+}
+
 void ControlBench::move(std::int32_t x, std::int32_t y) {
   InputEvent e = pointer(InputKind::PointerMove, x, y);
   e.modifiers = mButtons;

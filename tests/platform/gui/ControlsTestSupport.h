@@ -44,6 +44,9 @@ public:
   void keyUp(std::uint32_t vk, std::uint32_t modifiers = 0);
   /// KeyDown (with its character) then KeyUp.
   void key(std::uint32_t vk, char32_t character = 0, std::uint32_t modifiers = 0);
+  /// An event for another root (a popup), timestamped like the others.
+  void inputTo(Window& root, InputEvent e);
+  void keyTo(Window& root, std::uint32_t vk, char32_t character = 0);
   /// Moves the clock by ms without an event.
   void wait(std::uint32_t ms) { mTime += ms; }
   std::uint32_t time() const { return mTime; }

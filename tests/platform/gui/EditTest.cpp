@@ -217,6 +217,42 @@ TEST(Edit, DisabledBoxIgnoresInput) {
   EXPECT_TRUE(b.bench.log().empty());
 }
 
+TEST(Edit, RightClickMenuActsOnTheSelection) {
+  Box b;
+  ASSERT_NE(b.edit, nullptr);
+  b.type("hello");
+  b.edit->setSelection(1, 3);
+  const auto menuKey = [&](char32_t ch) {
+    controls::PopupMenu* menu = b.edit->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    b.bench.keyTo(*menu->levelWindow(0), static_cast<std::uint32_t>(std::toupper(static_cast<int>(ch))), ch);
+  };
+  b.bench.click(kPlace.left + 20, kPlace.top + 10, 3);
+  ASSERT_TRUE(b.edit->isContextMenuOpen());
+  menuKey(U'c'); // Copy
+  EXPECT_FALSE(b.edit->isContextMenuOpen());
+  EXPECT_EQ(b.clipboardText(), "el");
+  EXPECT_EQ(b.bench.scene().ui().tree().focus(), &b.edit->window()); // back to the box
+  b.bench.click(kPlace.left + 20, kPlace.top + 10, 3);
+  menuKey(U't'); // Cut
+  EXPECT_EQ(b.edit->text(), "hlo");
+  // Nothing selected now: Delete is greyed and its mnemonic does nothing.
+  b.bench.click(kPlace.left + 20, kPlace.top + 10, 3);
+  menuKey(U'd');
+  EXPECT_TRUE(b.edit->isContextMenuOpen());
+  menuKey(U'a'); // Select All
+  EXPECT_EQ(b.edit->selectedText(), "hlo");
+  b.bench.click(kPlace.left + 20, kPlace.top + 10, 3);
+  menuKey(U'p'); // Paste over the selection
+  EXPECT_EQ(b.edit->text(), "el");
+  // A box destroyed under its open menu: the menu closes, nothing runs.
+  b.bench.click(kPlace.left + 20, kPlace.top + 10, 3);
+  ASSERT_TRUE(b.edit->isContextMenuOpen());
+  b.edit->window().destroy();
+  b.bench.scene().ui().pumpUntilIdle();
+  EXPECT_EQ(b.bench.scene().ui().tree().roots().size(), 1u);
+}
+
 TEST(Edit, DestroyedFromItsOwnUpdateFinishesQuietly) {
   Box b;
   ASSERT_NE(b.edit, nullptr);

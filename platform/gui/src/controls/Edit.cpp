@@ -1,6 +1,7 @@
 #include <platform/gui/controls/Edit.h>
 
 #include "Canvas.h"
+#include "PopupPlace.h"
 
 #include <platform/gui/Keys.h>
 #include <platform/gui/UiThread.h>
@@ -149,6 +150,48 @@ void Edit::paste() {
   if (!mClipboard->get(clipformat::kUtf8Text, bytes))
     return;
   replaceSelection(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void Edit::showContextMenu(std::int32_t x, std::int32_t y) {
+  if (!isAlive() || isContextMenuOpen())
+    return;
+  const bool selected = mCaret != mAnchor;
+  std::vector<std::uint8_t> probe;
+  const bool canPaste = mClipboard && mClipboard->get(clipformat::kUtf8Text, probe);
+  const auto entry = [](const char* text, bool enabled) {
+    MenuItem m;
+    m.text = text;
+    m.grayed = !enabled;
+    return m;
+  };
+  std::vector<MenuItem> items{entry("Cu&t", selected && mClipboard), entry("&Copy", selected && mClipboard),
+                              entry("&Paste", canPaste),          entry("&Delete", selected),
+                              MenuItem::line(),                   entry("Select &All", !mText.empty())};
+  const auto [sx, sy] = toScreen(window(), x, y);
+  UiThread& thread = window().thread();
+  const WindowHandle self = window().handle();
+  mMenu = PopupMenu::open(thread, std::move(items), sx, sy, [this, &thread, self](std::optional<MenuPath> path) {
+    // The box may have gone while the menu was open.
+    if (!path || path->size() != 1 || !thread.tree().find(self))
+      return;
+    switch (static_cast<EditMenuItem>(path->front())) {
+    case EditMenuItem::Cut:
+      cut();
+      break;
+    case EditMenuItem::Copy:
+      copy();
+      break;
+    case EditMenuItem::Paste:
+      paste();
+      break;
+    case EditMenuItem::Delete:
+      clearSelection();
+      break;
+    case EditMenuItem::SelectAll:
+      setSelection(0, mText.size());
+      break;
+    }
+  });
 }
 
 double Edit::prefixWidth(std::size_t bytes) const {
@@ -362,6 +405,18 @@ std::optional<std::int64_t> Edit::handle(const Msg& m) {
     return 0;
   case msg::kCaptureChanged:
     mSelecting = false;
+    return 0;
+  case msg::kDestroy:
+    if (mMenu)
+      mMenu->close(); // its choice has nothing to act on any more
+    return std::nullopt;
+  case msg::kRButtonDown:
+    if (enabled)
+      w.setFocus();
+    return 0;
+  case msg::kRButtonUp:
+    if (enabled)
+      showContextMenu(lParamX(m.lParam), lParamY(m.lParam));
     return 0;
   default:
     return std::nullopt;

@@ -14,6 +14,7 @@
 
 #include <platform/gui/Clipboard.h>
 #include <platform/gui/controls/Control.h>
+#include <platform/gui/controls/PopupMenu.h>
 
 #include <functional>
 #include <string>
@@ -81,6 +82,14 @@ public:
   /// x of a character start in client coordinates.
   std::int32_t caretX(std::size_t position) const;
 
+  /// The right-click menu at a client point: Cut, Copy, Paste, Delete, a
+  /// line, Select All, greyed as they cannot apply. Returns at once; the
+  /// choice runs when the menu closes (nothing when the box is gone by then).
+  void showContextMenu(std::int32_t x, std::int32_t y);
+  bool isContextMenuOpen() const { return mMenu && mMenu->isOpen(); }
+  /// The open menu (tests drive it); nullptr when none is.
+  PopupMenu* contextMenu() const { return isContextMenuOpen() ? mMenu.get() : nullptr; }
+
 private:
   explicit Edit(bool clientEdge) : mClientEdge(clientEdge) {}
   std::optional<std::int64_t> handle(const Msg& msg) override;
@@ -108,6 +117,7 @@ private:
   bool mShift = false;
   bool mFocused = false;
   bool mSelecting = false;
+  std::shared_ptr<PopupMenu> mMenu;
 };
 
 } // namespace platform::gui::controls
