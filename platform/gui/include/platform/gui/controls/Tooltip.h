@@ -34,6 +34,8 @@ public:
   /// Below the pointer.
   static constexpr std::int32_t kPointerOffset = 20;
 
+  /// The tip's popup root is made now, hidden. Destroy the tooltip on the UI
+  /// thread before the thread stops.
   explicit Tooltip(UiThread& thread);
   ~Tooltip();
   Tooltip(const Tooltip&) = delete;
