@@ -36,8 +36,8 @@ struct Dialog {
 
 void BM_EditKeystrokeToRepaint(benchmark::State& state) {
   Dialog d;
-  controls::Edit* edit =
-      controls::Edit::create({d.root, Rect::ofSize(10, 10, 240, 22), 1, ws::kVisible, "The quick brown fox jumps over"});
+  controls::Edit* edit = controls::Edit::create(
+      {d.root, Rect::ofSize(10, 10, 240, 22), 1, ws::kVisible, "The quick brown fox jumps over"});
   edit->window().setFocus();
   edit->setSelection(edit->text().size(), edit->text().size());
   d.ui->tree().paintAll();

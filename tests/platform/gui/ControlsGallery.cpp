@@ -146,7 +146,8 @@ Gallery buildGallery(UiThread& ui, const std::string& name, std::uint64_t native
   } else if (name == "popupmenu") {
     MenuItem recent = entry("&Recent");
     recent.submenu = {entry("&1 Vocals.lmx"), entry("&2 Drums.lmx"), MenuItem::line(), entry("&Clear list")};
-    std::vector<MenuItem> items{entry("&Open..."), recent,  entry("&Save", true), MenuItem::line(),
+    std::vector<MenuItem> items{entry("&Open..."),           recent,
+                                entry("&Save", true),        MenuItem::line(),
                                 entry("S&olo", false, true), entry("Save && &Quit")};
     auto menu = PopupMenu::open(ui, std::move(items), 20, 10, [](std::optional<MenuPath>) {});
     if (menu) {

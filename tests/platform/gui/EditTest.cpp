@@ -177,13 +177,14 @@ TEST(Edit, OutsideTextIsKeptAsGivenUpToTheLimit) {
   b.bench.pixels(); // drawn with replacement marks, no trouble
   // A megabyte pasted fills up to the limit and says so.
   const std::string huge(1 << 20, 'q');
-  b.clipboard.takeFromOutside({{std::string(clipformat::kUtf8Text), std::vector<std::uint8_t>(huge.begin(), huge.end())}});
+  b.clipboard.takeFromOutside(
+      {{std::string(clipformat::kUtf8Text), std::vector<std::uint8_t>(huge.begin(), huge.end())}});
   b.edit->setText("");
   b.bench.log().clear();
   b.ctrl('V');
   EXPECT_EQ(b.edit->text().size(), Edit::kDefaultLimit);
   EXPECT_EQ(b.bench.log(), (std::vector<std::string>{commandLine(21, en::kUpdate), commandLine(21, en::kChange),
-                                                      commandLine(21, en::kMaxText)}));
+                                                     commandLine(21, en::kMaxText)}));
   // The limit never splits a character.
   b.edit->setLimit(4);
   b.edit->setText("ab\xC3\xA9\xC3\xA9");

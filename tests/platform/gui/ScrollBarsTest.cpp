@@ -125,7 +125,7 @@ TEST(ScrollBars, DraggingTheThumbTracksThenSetsThePosition) {
   p.bench.move(x, 2000);          // far past the end: the last position
   p.bench.release(x, 2000);
   EXPECT_EQ(p.bench.log(), (std::vector<std::string>{vscroll(sb::kThumbTrack, track), vscroll(sb::kThumbTrack, 90),
-                                                      vscroll(sb::kThumbPosition, 90), vscroll(sb::kEndScroll)}));
+                                                     vscroll(sb::kThumbPosition, 90), vscroll(sb::kEndScroll)}));
 }
 
 TEST(ScrollBars, APageAreaRepeatsWhileHeld) {

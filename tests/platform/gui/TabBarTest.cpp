@@ -61,7 +61,7 @@ TEST(TabBar, ClicksOnTheCurrentTabOrBesideTheTabsSayNothing) {
   Tabs t;
   ASSERT_NE(t.bar, nullptr);
   t.clickTab(0);
-  t.bench.click(kPlace.right - 5, kPlace.top + 5); // right of the last tab
+  t.bench.click(kPlace.right - 5, kPlace.top + 5);    // right of the last tab
   t.bench.click(kPlace.left + 20, kPlace.bottom - 5); // the page
   EXPECT_TRUE(t.bench.log().empty());
   EXPECT_EQ(t.bar->currentSelection(), 0);
@@ -115,7 +115,8 @@ TEST(TabBar, ImageListTakesStripsOfSixteenPixelImages) {
     int countAfter;
   };
   ImageList list;
-  for (const Case& c : std::vector<Case>{{16, 16, 0, 1}, {48, 16, 1, 4}, {20, 16, -1, 4}, {16, 15, -1, 4}, {0, 0, -1, 4}}) {
+  for (const Case& c :
+       std::vector<Case>{{16, 16, 0, 1}, {48, 16, 1, 4}, {20, 16, -1, 4}, {16, 15, -1, 4}, {0, 0, -1, 4}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     EXPECT_EQ(list.add(strip(c.w, c.h)), c.first);
     EXPECT_EQ(list.count(), c.countAfter);

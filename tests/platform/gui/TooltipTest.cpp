@@ -107,7 +107,7 @@ TEST(Tooltip, PressLeaveAndDeactivationHide) {
   t.relay(msg::kLButtonDown, 10, 10, 1600);
   EXPECT_FALSE(t.tip.isShown());
   t.tip.tick(5000);
-  EXPECT_FALSE(t.tip.isShown()); // pressed: not again on this tool
+  EXPECT_FALSE(t.tip.isShown());           // pressed: not again on this tool
   t.relay(msg::kMouseMove, 200, 10, 5100); // off every tool
   t.relay(msg::kMouseMove, 10, 10, 9000);
   t.tip.tick(9500);

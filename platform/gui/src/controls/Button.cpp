@@ -170,7 +170,10 @@ void Button::paint() {
     const Rect label{boxRect.right + 4, all.top, all.right, all.bottom};
     c.text(font(), mText, label.left, label, colors.text);
     if (mFocused)
-      c.focusFrame(Rect{label.left - 2, all.top + 1, std::min<std::int32_t>(all.right, label.left + 2 + std::int32_t(textWidth(font(), mText)) + 2), all.bottom - 1}, syscolor::kWindowText);
+      c.focusFrame(Rect{label.left - 2, all.top + 1,
+                        std::min<std::int32_t>(all.right, label.left + 2 + std::int32_t(textWidth(font(), mText)) + 2),
+                        all.bottom - 1},
+                   syscolor::kWindowText);
     return;
   }
   // Push, default push and push-like check box: a flat face in a frame; a

@@ -164,9 +164,12 @@ void Edit::showContextMenu(std::int32_t x, std::int32_t y) {
     m.grayed = !enabled;
     return m;
   };
-  std::vector<MenuItem> items{entry("Cu&t", selected && mClipboard), entry("&Copy", selected && mClipboard),
-                              entry("&Paste", canPaste),          entry("&Delete", selected),
-                              MenuItem::line(),                   entry("Select &All", !mText.empty())};
+  std::vector<MenuItem> items{entry("Cu&t", selected && mClipboard),
+                              entry("&Copy", selected && mClipboard),
+                              entry("&Paste", canPaste),
+                              entry("&Delete", selected),
+                              MenuItem::line(),
+                              entry("Select &All", !mText.empty())};
   const auto [sx, sy] = toScreen(window(), x, y);
   UiThread& thread = window().thread();
   const WindowHandle self = window().handle();
@@ -292,7 +295,7 @@ bool Edit::onChar(std::uint32_t unit) {
   case '\t':
   case 0x1B:
     return false; // passed on: never part of a single line
-  case 0x08: // Backspace
+  case 0x08:      // Backspace
     if (mCaret == mAnchor) {
       if (mCaret == 0)
         return true;
@@ -430,9 +433,8 @@ void Edit::paint() {
   const Window& w = window();
   const Rect all = w.clientRect();
   const bool enabled = w.isEnabled();
-  const ControlColors colors =
-      enabled ? askColors(msg::kCtlColorEdit, {syscolor::kWindowText, syscolor::kWindow})
-              : askColors(msg::kCtlColorStatic, {syscolor::kGrayText, syscolor::kBtnFace});
+  const ControlColors colors = enabled ? askColors(msg::kCtlColorEdit, {syscolor::kWindowText, syscolor::kWindow})
+                                       : askColors(msg::kCtlColorStatic, {syscolor::kGrayText, syscolor::kBtnFace});
   c.fill(all, colors.background);
   if (mClientEdge)
     c.frame(all, enabled ? syscolor::kWindowFrame : syscolor::kBtnShadow);

@@ -116,7 +116,8 @@ Rect PopupMenu::itemRect(int level, int index) const {
   std::int32_t y = kBorder;
   for (int i = l.first; i < index; ++i)
     y += heightOf((*l.items)[static_cast<std::size_t>(i)]);
-  return Rect{kBorder, y, l.window->clientRect().width() - kBorder, y + heightOf((*l.items)[static_cast<std::size_t>(index)])};
+  return Rect{kBorder, y, l.window->clientRect().width() - kBorder,
+              y + heightOf((*l.items)[static_cast<std::size_t>(index)])};
 }
 
 int PopupMenu::levelOf(const Window& w) const {
@@ -153,9 +154,7 @@ bool PopupMenu::openLevel(const std::vector<MenuItem>& items, std::int32_t x, st
   p.style = ws::kVisible | ws::kPopup;
   p.bounds = place;
   p.rootKind = RootKind::Popup;
-  p.proc = [self = mSelf.lock(), level](Window& w, const Msg& m) -> std::int64_t {
-    return self->handle(level, w, m);
-  };
+  p.proc = [self = mSelf.lock(), level](Window& w, const Msg& m) -> std::int64_t { return self->handle(level, w, m); };
   Window* w = Window::create(*mThread, p);
   if (!w || depth() <= level) {
     if (depth() > level)
@@ -341,7 +340,8 @@ std::int64_t PopupMenu::handle(int level, Window& w, const Msg& m) {
       return 0;
     case vk::kRight:
       // Opens the highlighted submenu; on a plain item Right does nothing.
-      if (const int hot = highlighted(deepest); hot >= 0 && !(*mLevels.back().items)[static_cast<std::size_t>(hot)].submenu.empty())
+      if (const int hot = highlighted(deepest);
+          hot >= 0 && !(*mLevels.back().items)[static_cast<std::size_t>(hot)].submenu.empty())
         activate(deepest, hot, true);
       return 0;
     case vk::kLeft:
@@ -409,8 +409,9 @@ void PopupMenu::paint(int level) {
     const bool hot = i == l.hot;
     if (hot)
       c.fill(r, item.grayed ? syscolor::kBtnFace : syscolor::kHighlight);
-    const std::uint32_t ink =
-        item.grayed ? syscolor::kGrayText : hot ? syscolor::kHighlightText : syscolor::kWindowText;
+    const std::uint32_t ink = item.grayed ? syscolor::kGrayText
+                              : hot       ? syscolor::kHighlightText
+                                          : syscolor::kWindowText;
     const std::string label = menuLabel(item.text);
     c.text(mFont, label, r.left + kCheckColumn, r, ink);
     // The mnemonic's underline, under its character.

@@ -17,8 +17,7 @@ inline std::pair<std::int32_t, std::int32_t> toScreen(Window& window, std::int32
 /// The size placed at (x, y), moved to stay on the work area of the monitor
 /// nearest the point; when it does not fit below, above the point at
 /// flipY instead (the top of the owner) if that fits better.
-inline Rect placeOnScreen(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                          std::int32_t flipY) {
+inline Rect placeOnScreen(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t flipY) {
   const Rect area = Monitors::nearest(x, y).workArea;
   Rect r = Rect::ofSize(x, y, width, height);
   if (r.bottom > area.bottom && flipY - height >= area.top)

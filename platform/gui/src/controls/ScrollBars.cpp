@@ -267,13 +267,13 @@ void ScrollBar::paint() {
   }
   const Rect t = thumbRect();
   if (!t.isEmpty()) {
-    const Rect inset = horizontal ? Rect{t.left, t.top + 2, t.right, t.bottom - 2} : Rect{t.left + 2, t.top, t.right - 2, t.bottom};
+    const Rect inset =
+        horizontal ? Rect{t.left, t.top + 2, t.right, t.bottom - 2} : Rect{t.left + 2, t.top, t.right - 2, t.bottom};
     c.fill(inset, mDragging ? syscolor::kWindowFrame : syscolor::kBtnShadow);
   }
 }
 
-ScrollBars::ScrollBars(Window& owner, bool horizontal, bool vertical)
-    : mOwner(owner), mOwnerHandle(owner.handle()) {
+ScrollBars::ScrollBars(Window& owner, bool horizontal, bool vertical) : mOwner(owner), mOwnerHandle(owner.handle()) {
   const auto make = [&](ScrollBarSide side) {
     ControlPlace p;
     p.parent = &owner;

@@ -162,9 +162,9 @@ void TabBar::paint() {
     std::int32_t x = r.left + 8;
     if (mImages && item.image >= 0 && item.image < mImages->count()) {
       const SharedImage& img = mImages->image(item.image);
-      cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(img.data()),
-                                                               CAIRO_FORMAT_ARGB32, img.width(), img.height(),
-                                                               img.strideBytes());
+      cairo_surface_t* s =
+          cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(img.data()), CAIRO_FORMAT_ARGB32,
+                                              img.width(), img.height(), img.strideBytes());
       cairo_set_source_surface(c.cr(), s, x, r.top + (r.height() - ImageList::kSide) / 2);
       cairo_paint(c.cr());
       cairo_surface_destroy(s);

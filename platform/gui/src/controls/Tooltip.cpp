@@ -298,8 +298,8 @@ void Tooltip::show(const Tool& tool, std::uint32_t now) {
     widest = std::max(widest, textWidth(mFont, l));
   const std::int32_t lineHeight = static_cast<std::int32_t>(std::ceil(mFont.metrics().lineHeight()));
   const std::int32_t width = static_cast<std::int32_t>(std::ceil(widest)) + 2 * kPadding + 2;
-  const std::int32_t height = std::min(static_cast<std::int32_t>(mLines.size()) * lineHeight + 2 * kPadding,
-                                       maxHeight());
+  const std::int32_t height =
+      std::min(static_cast<std::int32_t>(mLines.size()) * lineHeight + 2 * kPadding, maxHeight());
   mTip->setBounds(placeOnScreen(mScreenX, mScreenY + kPointerOffset, width, height, mScreenY));
   mTip->invalidate();
   if (!mShown)

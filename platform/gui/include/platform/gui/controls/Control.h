@@ -92,9 +92,8 @@ protected:
   /// Makes the child window of class className (registered on first use
   /// with classStyle) and binds owner to it; nullptr when the window
   /// cannot be made. The returned pointer is owner's object.
-  template <class T>
-  static T* make(std::shared_ptr<T> owner, const ControlPlace& place, const std::string& className,
-                 std::uint32_t classStyle) {
+  template <class T> static T* make(std::shared_ptr<T> owner, const ControlPlace& place, const std::string& className,
+                                    std::uint32_t classStyle) {
     T* raw = owner.get();
     return bind(std::move(owner), place, className, classStyle) ? raw : nullptr;
   }
