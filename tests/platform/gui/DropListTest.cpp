@@ -86,6 +86,24 @@ TEST(DropList, EscapeAndAPressOutsideCancel) {
   }
 }
 
+TEST(DropList, TheOpenListHoldsTheMouseAndAPressElsewhereCancels) {
+  for (bool onBox : {false, true}) {
+    SCOPED_TRACE(onBox ? "on the box" : "on the dialog");
+    Combo c;
+    ASSERT_NE(c.list, nullptr);
+    c.openByClick();
+    ASSERT_TRUE(c.list->isDropped());
+    EXPECT_EQ(c.bench.scene().ui().tree().capture(), c.list->listWindow());
+    if (onBox)
+      c.openByClick();
+    else
+      c.bench.click(250, 150);
+    EXPECT_FALSE(c.list->isDropped());
+    EXPECT_EQ(c.bench.scene().ui().tree().capture(), nullptr);
+    EXPECT_EQ(c.bench.log(), c.codes({cbn::kDropDown, cbn::kSelEndCancel, cbn::kCloseUp}));
+  }
+}
+
 TEST(DropList, KeysInTheOpenListAndEnter) {
   Combo c;
   ASSERT_NE(c.list, nullptr);

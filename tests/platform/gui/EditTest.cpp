@@ -208,6 +208,45 @@ TEST(Edit, LongTextScrollsToKeepTheCaretInView) {
   EXPECT_EQ(b.edit->caretX(0), Edit::kMargin);
 }
 
+TEST(Edit, ShiftClickExtendsAndColoursComeFromTheParent) {
+  Box b;
+  ASSERT_NE(b.edit, nullptr);
+  b.type("abcdef");
+  const std::int32_t y = kPlace.top + 10;
+  b.bench.click(kPlace.left + b.edit->caretX(1), y);
+  InputEvent press = pointer(InputKind::ButtonDown, kPlace.left + b.edit->caretX(4), y, 1);
+  press.modifiers = mods::kShift;
+  b.bench.inputTo(b.bench.dialog(), press);
+  InputEvent up = pointer(InputKind::ButtonUp, kPlace.left + b.edit->caretX(4), y, 1);
+  up.modifiers = mods::kShift | mods::kLButton;
+  b.bench.inputTo(b.bench.dialog(), up);
+  EXPECT_EQ(b.edit->selection(), (std::pair<std::size_t, std::size_t>{1, 4}));
+  // The parent answers CtlColorEdit with colours of its own (disabled: CtlColorStatic).
+  std::vector<std::uint32_t> asked;
+  b.bench.onNotification = nullptr;
+  b.bench.scene().logOnly({0xFFFF});
+  controls::ControlColors answer{0xFF000000u, 0xFF336699u};
+  Window* dialog = &b.bench.dialog();
+  dialog->setProc([&, previous = dialog](Window& w, const Msg& m) -> std::int64_t {
+    (void)previous;
+    if (m.id == msg::kCtlColorEdit || m.id == msg::kCtlColorStatic) {
+      asked.push_back(m.id);
+      EXPECT_EQ(static_cast<WindowHandle>(m.lParam), b.edit->window().handle());
+      *reinterpret_cast<controls::ControlColors*>(m.wParam) = answer;
+      return 1;
+    }
+    return w.defaultProc(m);
+  });
+  b.edit->window().invalidate();
+  EXPECT_EQ(b.bench.pixels().pixel(kPlace.right - 3, kPlace.bottom - 3), answer.background);
+  b.edit->window().enable(false);
+  b.edit->window().invalidate();
+  b.bench.pixels();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), msg::kCtlColorEdit);
+  EXPECT_EQ(asked.back(), msg::kCtlColorStatic);
+}
+
 TEST(Edit, DisabledBoxIgnoresInput) {
   Box b;
   ASSERT_NE(b.edit, nullptr);

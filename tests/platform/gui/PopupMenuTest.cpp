@@ -166,6 +166,41 @@ TEST(PopupMenu, GreyedItemsAndSeparatorsCannotBeChosenByMouse) {
   EXPECT_EQ(*m.result, (MenuPath{4}));
 }
 
+TEST(PopupMenu, MenusStayOnTheWorkAreaAndSubmenusFlipLeft) {
+  Monitors::setFake({Monitor{Rect::ofSize(0, 0, 400, 300), Rect::ofSize(0, 0, 400, 300), true}});
+  ControlBench bench;
+  std::optional<std::optional<MenuPath>> result;
+  auto menu = PopupMenu::open(bench.scene().ui(), fileMenu(), 390, 290,
+                              [&](std::optional<MenuPath> r) { result = std::move(r); });
+  ASSERT_NE(menu, nullptr);
+  const Rect top = menu->levelWindow(0)->bounds();
+  EXPECT_LE(top.right, 400);
+  EXPECT_LE(top.bottom, 300);
+  const Rect r = menu->itemRect(0, 1);
+  bench.inputTo(*menu->levelWindow(0), pointer(InputKind::PointerMove, r.left + 10, (r.top + r.bottom) / 2));
+  ASSERT_EQ(menu->depth(), 2);
+  const Rect sub = menu->levelWindow(1)->bounds();
+  EXPECT_LE(sub.right, top.left + 2); // no room on the right: on the left of its parent
+  EXPECT_GE(sub.left, 0);
+  Monitors::setFake({});
+  menu->close();
+}
+
+TEST(PopupMenu, PointerUnderTheGrabReachesTheLevelBelowIt) {
+  Menu m;
+  ASSERT_NE(m.menu, nullptr);
+  m.pointAt(0, 1);
+  ASSERT_EQ(m.menu->depth(), 2);
+  // The deepest level hears a move over the top level (its own coordinates
+  // out of range): the top level's item 0 is highlighted and the submenu goes.
+  const Rect top = m.level(0).bounds(), sub = m.level(1).bounds();
+  const Rect item0 = m.menu->itemRect(0, 0);
+  m.bench.inputTo(m.level(1), pointer(InputKind::PointerMove, top.left + item0.left + 10 - sub.left,
+                                      top.top + (item0.top + item0.bottom) / 2 - sub.top));
+  EXPECT_EQ(m.menu->depth(), 1);
+  EXPECT_EQ(m.menu->highlighted(0), 0);
+}
+
 TEST(PopupMenu, FocusGoesBackWhenItCloses) {
   ControlBench bench;
   Scene::ensureClass("LmxMenuOwner", 0);

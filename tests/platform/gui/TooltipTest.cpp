@@ -128,6 +128,25 @@ TEST(Tooltip, PressLeaveAndDeactivationHide) {
   EXPECT_FALSE(t.tip.isShown());
 }
 
+TEST(Tooltip, PointerEventsTheTipHearsGoToTheToolsWindow) {
+  Tips t;
+  t.relay(msg::kMouseMove, 10, 10, 1000);
+  t.tip.tick(1500);
+  ASSERT_TRUE(t.tip.isShown());
+  // Under its grab the tip hears the pointer: a move that lands off every
+  // tool (here right of the knob) hides it, as the knob relaying it would.
+  const Rect tb = t.tip.tipWindow()->bounds();
+  const std::int32_t screenX = 10 + 150, screenY = 10 + 10;
+  int ownerMoves = 0;
+  t.knob->setProc([&](Window& w, const Msg& m) -> std::int64_t {
+    ownerMoves += m.id == msg::kMouseMove;
+    return w.defaultProc(m);
+  });
+  t.bench.inputTo(*t.tip.tipWindow(), pointer(InputKind::PointerMove, screenX - tb.left, screenY - tb.top));
+  EXPECT_FALSE(t.tip.isShown());
+  EXPECT_EQ(ownerMoves, 1); // and the knob heard the move itself
+}
+
 TEST(Tooltip, LinesBreakAtNewlinesAndTheMaximumWidthAndStopAtTheScreen) {
   Tips t;
   EXPECT_EQ(t.tip.breakLines("Gain\nin dB\n"), (std::vector<std::string>{"Gain", "in dB", ""}));

@@ -99,6 +99,9 @@ void DropList::open() {
     return handleList(list, m);
   };
   mList = Window::create(thread, p);
+  // The open list takes the mouse: a press anywhere else closes it.
+  if (mList)
+    mList->setCapture();
   repaint();
 }
 
@@ -107,6 +110,8 @@ void DropList::closeUp(bool ok) {
     return;
   Window* list = mList;
   mList = nullptr;
+  if (list->thread().tree().capture() == list)
+    list->thread().tree().releaseCapture();
   list->destroy();
   const int before = mSelection;
   if (ok && mHot >= 0)
@@ -269,6 +274,12 @@ std::int64_t DropList::handleList(Window& list, const Msg& m) {
     return 1;
   case msg::kPaint:
     paintList();
+    return 0;
+  case msg::kLButtonDown:
+  case msg::kRButtonDown:
+    // A press outside the list (on the box too) cancels, as a press outside a grab does.
+    if (!list.clientRect().contains(lParamX(m.lParam), lParamY(m.lParam)))
+      closeUp(false);
     return 0;
   case msg::kMouseMove:
   case msg::kLButtonUp: {

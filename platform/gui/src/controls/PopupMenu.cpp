@@ -167,8 +167,12 @@ bool PopupMenu::openLevel(const std::vector<MenuItem>& items, std::int32_t x, st
 }
 
 void PopupMenu::focusDeepest() {
-  if (!mLevels.empty() && mLevels.back().window)
+  // The deepest level takes keys and, as Win32 menus do, the mouse: pointer
+  // events anywhere come to it and are passed to the level under them.
+  if (!mLevels.empty() && mLevels.back().window) {
     mLevels.back().window->setFocus();
+    mLevels.back().window->setCapture();
+  }
 }
 
 void PopupMenu::closeLevelsFrom(int level) {
@@ -187,6 +191,8 @@ void PopupMenu::finish(std::optional<MenuPath> result) {
   mFinished = true;
   std::shared_ptr<PopupMenu> keep = mSelf.lock(); // the levels' handlers hold us; done may drop the last owner
   closeLevelsFrom(0);
+  if (Window* c = mThread->tree().capture(); c && c->className() == kClassName)
+    mThread->tree().releaseCapture();
   if (Window* f = mThread->tree().find(mPreviousFocus))
     f->setFocus();
   Done done = std::move(mDone);

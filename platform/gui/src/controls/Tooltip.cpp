@@ -58,14 +58,17 @@ Tooltip::Tooltip(UiThread& thread) : mThread(thread), mAlive(std::make_shared<To
       return 0;
     default:
       if (isMouse(m.id) && self->mShown) {
-        // Under the grab the pointer reports to the tip: pass it on to the
-        // tool's window as though that window had relayed it.
+        // The shown tip holds the mouse (its popup has the grab): each event
+        // counts as relayed by the tool's window and goes on to that window.
         if (Window* hot = self->mThread.tree().find(self->mHotWindow)) {
+          const WindowHandle hotHandle = hot->handle();
           const Rect b = w.bounds();
           const auto [ox, oy] = toScreen(*hot, 0, 0);
           Msg moved = m;
           moved.lParam = makeLParam(b.left + lParamX(m.lParam) - ox, b.top + lParamY(m.lParam) - oy);
           self->relayEvent(*hot, moved);
+          if (Window* still = self->mThread.tree().find(hotHandle); still && *alive)
+            still->send(moved.id, moved.wParam, moved.lParam);
         } else {
           self->hide(m.time);
         }
@@ -304,6 +307,7 @@ void Tooltip::show(const Tool& tool, std::uint32_t now) {
   mTip->invalidate();
   if (!mShown)
     mTip->show(true);
+  mTip->setCapture();
   mShown = true;
   mEverShown = true;
   mShownAt = now;
@@ -316,6 +320,8 @@ void Tooltip::hide(std::uint32_t now) {
   mShown = false;
   mHiddenAt = now;
   if (mTip) {
+    if (mThread.tree().capture() == mTip)
+      mThread.tree().releaseCapture();
     mTip->show(false);
     if (!mPending)
       mTip->killTimer(kTipTimer);
