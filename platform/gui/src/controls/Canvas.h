@@ -4,6 +4,7 @@
 
 #include <platform/gui/Fonts.h>
 #include <platform/gui/Window.h>
+#include <platform/gui/controls/Text.h>
 
 #include <cairo.h>
 
@@ -11,13 +12,6 @@
 #include <string_view>
 
 namespace platform::gui::controls {
-
-/// Text as it can be drawn: invalid UTF-8, NUL and other control characters
-/// become U+FFFD (the stored text is not changed).
-std::string drawableText(std::string_view text);
-/// Byte offsets of each character start in valid-or-not UTF-8 (an invalid
-/// byte counts as one character), with text.size() at the end.
-std::vector<std::size_t> characterStarts(std::string_view text);
 
 /// Valid inside the window's EraseBkgnd or Paint only.
 class Canvas {
