@@ -140,6 +140,19 @@ TEST(Button, DefaultFrameFollowsTheDefaultFlag) {
   EXPECT_EQ(at(1, 1), controls::syscolor::kBtnFace);
 }
 
+TEST(Button, FocusRectangleFollowsTheFocus) {
+  ControlBench b;
+  Button* push = Button::create(b.place(kPlace, 1, "OK"), ButtonKind::Push);
+  ASSERT_NE(push, nullptr);
+  // The dotted frame 3 px inside the edge: its first dot is at (3, 3).
+  const auto dot = [&] { return b.pixels().pixel(kPlace.left + 3, kPlace.top + 3); };
+  EXPECT_EQ(dot(), controls::syscolor::kBtnFace);
+  push->window().setFocus();
+  EXPECT_EQ(dot(), controls::syscolor::kWindowText);
+  b.dialog().setFocus();
+  EXPECT_EQ(dot(), controls::syscolor::kBtnFace);
+}
+
 TEST(Button, DestroyedFromItsOwnClickFinishesQuietly) {
   ControlBench b;
   Button* box = Button::create(b.place(kPlace, 9, "Gone"), ButtonKind::AutoCheckBox);

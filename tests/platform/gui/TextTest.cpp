@@ -18,7 +18,11 @@ TEST(ControlText, CharacterStartsAndDrawableText) {
       {"ascii", "ab", {0, 1, 2}, "ab"},
       {"two and three bytes", "\xC3\xA9\xE2\x82\xAC", {0, 2, 5}, "\xC3\xA9\xE2\x82\xAC"},
       {"four bytes", "\xF0\x9F\x8E\xB5", {0, 4}, "\xF0\x9F\x8E\xB5"},
-      {"stray continuation", "a\x80" "b", {0, 1, 2, 3}, "a" + r + "b"},
+      {"stray continuation",
+       "a\x80"
+       "b",
+       {0, 1, 2, 3},
+       "a" + r + "b"},
       {"cut sequence", "\xE2\x82", {0, 1, 2}, r + r},
       {"overlong", "\xC0\xAF", {0, 1, 2}, r + r},
       {"surrogate", "\xED\xA0\x80", {0, 1, 2, 3}, r + r + r},
