@@ -168,6 +168,9 @@ TEST(PopupMenu, GreyedItemsAndSeparatorsCannotBeChosenByMouse) {
 
 TEST(PopupMenu, MenusStayOnTheWorkAreaAndSubmenusFlipLeft) {
   Monitors::setFake({Monitor{Rect::ofSize(0, 0, 400, 300), Rect::ofSize(0, 0, 400, 300), true}});
+  struct Restore {
+    ~Restore() { Monitors::setFake({}); } // the list is process-wide
+  } restore;
   ControlBench bench;
   std::optional<std::optional<MenuPath>> result;
   auto menu = PopupMenu::open(bench.scene().ui(), fileMenu(), 390, 290,
@@ -182,7 +185,6 @@ TEST(PopupMenu, MenusStayOnTheWorkAreaAndSubmenusFlipLeft) {
   const Rect sub = menu->levelWindow(1)->bounds();
   EXPECT_LE(sub.right, top.left + 2); // no room on the right: on the left of its parent
   EXPECT_GE(sub.left, 0);
-  Monitors::setFake({});
   menu->close();
 }
 
