@@ -1,0 +1,26 @@
+#include "Wicker/GUI/CWidgetIterator.h"
+
+#include "Wicker/GUI/CWidgetRoot.h"
+
+namespace Wicker::GUI {
+
+CWidgetIterator::CWidgetIterator(IWidget* parent, bool includeForeign)
+    : mParent(parent), mIncludeForeign(includeForeign) {
+  First();
+}
+
+void CWidgetIterator::First() {
+  mChildren.clear();
+  mIndex = 0;
+  platform::gui::Window* window = mParent != nullptr ? FindWindow(mParent->GetHandle()) : nullptr;
+  if (window == nullptr)
+    return;
+  for (platform::gui::Window* child : window->children()) {
+    if (!child->isAlive())
+      continue;
+    if (CWidgetRoot* widget = WidgetOf(*child))
+      mChildren.push_back(widget);
+  }
+}
+
+} // namespace Wicker::GUI
