@@ -105,7 +105,7 @@ TEST_F(CWidgetBaseTest, HitTestAsksTheWindowWithThePackedPoint) {
   CRecordingWidget widget;
   std::int64_t asked = 0;
   widget.onMessage = [&](INativeEvent& e) {
-    if (e.GetMessage() != msg::kNcHitTest)
+    if (e.GetMessageId() != msg::kNcHitTest)
       return false;
     asked = e.GetLParam();
     e.SetResult(platform::gui::lParamX(asked) > 350 ? platform::gui::ht::kTransparent : platform::gui::ht::kClient);
@@ -153,7 +153,7 @@ TEST_F(CWidgetBaseTest, EnableThroughTheMessageRaisesOnceBeforeTheNativeEvent) {
   struct CNative : Core::TIArgCommand<IEvent&> {
     std::vector<std::string>* order;
     void Execute(IEvent& e) override {
-      if (dynamic_cast<INativeEvent&>(e).GetMessage() == msg::kEnable)
+      if (dynamic_cast<INativeEvent&>(e).GetMessageId() == msg::kEnable)
         order->push_back("native WM_ENABLE");
     }
   } native;
@@ -181,7 +181,7 @@ TEST_F(CWidgetBaseTest, ColourMessagesAreReflectedOnlyToFrameworkControls) {
   ASSERT_NE(ours, nullptr);
   ASSERT_NE(foreign, nullptr);
   control.onMessage = [](INativeEvent& e) {
-    if (e.GetMessage() != CWidgetBase::kReflectBase + msg::kCtlColorStatic)
+    if (e.GetMessageId() != CWidgetBase::kReflectBase + msg::kCtlColorStatic)
       return false;
     e.SetResult(0x55);
     return true;
@@ -250,7 +250,7 @@ TEST_F(CWidgetBaseTest, HidingInvalidatesBeforeTheWindowHides) {
   scene.Pump();
   bool dirtyAtHide = false;
   child.onMessage = [&](INativeEvent& e) {
-    if (e.GetMessage() == msg::kShowWindow && e.GetWParam() == 0)
+    if (e.GetMessageId() == msg::kShowWindow && e.GetWParam() == 0)
       dirtyAtHide = !window->updateRegion().isEmpty();
     return false;
   };
@@ -320,7 +320,7 @@ TEST_F(CWidgetBaseTest, AWindowDestroyedInsideItsOwnHandler) {
   CCountingListener destroyed;
   widget.GetDestroyedEvent()->AddListener(&destroyed);
   widget.onMessage = [&](INativeEvent& e) {
-    if (e.GetMessage() == msg::kUser)
+    if (e.GetMessageId() == msg::kUser)
       widget.DestroyWindow();
     return false;
   };

@@ -74,7 +74,7 @@ TEST_F(CWin32WindowThreadInvokerTest, AfterDestroyWorkIsRefusedAndOwnedCommandsD
   bool answeredAsync = true;
   bool answeredSync = true;
   widget.onMessage = [&](INativeEvent& e) {
-    if (e.GetMessage() == msg::kDestroy) { // after the invoker was told
+    if (e.GetMessageId() == msg::kDestroy) { // after the invoker was told
       answeredAsync = widget.GetThreadInvoker()->AsyncExecute(new CCountingCommand(&runs, &asyncDestroyed), true);
       answeredSync = widget.GetThreadInvoker()->SyncExecute(new CCountingCommand(&runs, &syncDestroyed), true);
     }

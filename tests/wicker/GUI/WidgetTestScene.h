@@ -18,7 +18,7 @@ namespace Wicker::Testing {
 class CRecordingWidget : public GUI::CWidgetBase {
 public:
   void HandleNativeMessage(GUI::INativeEvent& event) override {
-    handled.push_back(event.GetMessage());
+    handled.push_back(event.GetMessageId());
     if (onMessage && onMessage(event))
       return;
     CWidgetBase::HandleNativeMessage(event);

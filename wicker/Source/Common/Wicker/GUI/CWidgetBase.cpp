@@ -1,6 +1,7 @@
 #include "Wicker/GUI/CWidgetBase.h"
 
 #include "Wicker/GUI/CWidgetIterator.h"
+#include "Wicker/GUI/CWin32TypedEvents.h"
 
 #include <platform/gui/UiThread.h>
 
@@ -59,6 +60,7 @@ std::int64_t CWidgetBase::WidgetProc(Window& window, const platform::gui::Msg& m
   auto* widget = dynamic_cast<CWidgetBase*>(bound);
   if (widget == nullptr || widget->mWindow.load() != window.handle())
     return window.defaultProc(message);
+  TrackModifiers(message.id, message.wParam);
   CWin32NativeEvent event(window.handle(), message);
   widget->DispatchNativeMessage(event);
   return event.GetResult();
@@ -91,11 +93,11 @@ void CWidgetBase::Unbind() {
 
 void CWidgetBase::HandleWindowMessage(INativeEvent& event) {
   Window* window = LiveWindow();
-  if (window == nullptr || event.GetWindow() != window->handle()) {
+  if (window == nullptr || event.GetWindowHandle() != window->handle()) {
     event.SetResult(0);
     return;
   }
-  event.SetResult(window->defaultProc({event.GetMessage(), event.GetWParam(), event.GetLParam(), event.GetTime()}));
+  event.SetResult(window->defaultProc({event.GetMessageId(), event.GetWParam(), event.GetLParam(), event.GetTime()}));
 }
 
 void CWidgetBase::DispatchNativeMessage(INativeEvent& event) {
@@ -112,7 +114,7 @@ bool CWidgetBase::PreProcess(INativeEvent& event, Core::CEventProvider*& named) 
     mOwnerWindowChangedEvent.Notify();
   }
   Window* window = LiveWindow();
-  switch (event.GetMessage()) {
+  switch (event.GetMessageId()) {
   case msg::kDestroy:
     mInvoker.OnWindowDestroyed();
     mUpdatePending.store(false);
@@ -162,7 +164,7 @@ bool CWidgetBase::PreProcess(INativeEvent& event, Core::CEventProvider*& named) 
     const auto other = static_cast<HWND>(event.GetLParam());
     Window* control = other != mWindow.load() && WidgetOf(other) != nullptr ? FindWindow(other) : nullptr;
     if (control != nullptr) {
-      event.SetResult(control->send(kReflectBase + event.GetMessage(), event.GetWParam(), event.GetLParam()));
+      event.SetResult(control->send(kReflectBase + event.GetMessageId(), event.GetWParam(), event.GetLParam()));
       return false;
     }
     break;
@@ -193,7 +195,7 @@ bool CWidgetBase::PreProcess(INativeEvent& event, Core::CEventProvider*& named) 
 void CWidgetBase::PostProcess(INativeEvent& event, Core::CEventProvider* named) {
   if (named != nullptr)
     named->Notify();
-  switch (event.GetMessage()) {
+  switch (event.GetMessageId()) {
   case msg::kCreate:
     mTimerProvider.OnWindowCreated();
     mCreatedEvent.Notify();
@@ -233,7 +235,7 @@ void CWidgetBase::PostProcess(INativeEvent& event, Core::CEventProvider* named) 
     break;
   }
   mNativeEvent.Notify(event);
-  if (event.GetMessage() == msg::kNcDestroy && event.GetWindow() == mWindow.load()) {
+  if (event.GetMessageId() == msg::kNcDestroy && event.GetWindowHandle() == mWindow.load()) {
     Unbind();
     mOwnerWindow = kNoWindow;
     mParentWindow = kNoWindow;

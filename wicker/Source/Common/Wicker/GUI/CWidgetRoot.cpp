@@ -243,7 +243,7 @@ Core::C2DRectangle CWidgetRoot::GetClientAreaRect() {
 
 void CWidgetRoot::SendNativeMessage(INativeEvent& event) {
   if (Window* window = LiveWindow())
-    event.SetResult(window->send(event.GetMessage(), event.GetWParam(), event.GetLParam()));
+    event.SetResult(window->send(event.GetMessageId(), event.GetWParam(), event.GetLParam()));
 }
 
 HWND CWidgetRoot::GetOwnerWindowHandle() const {
