@@ -21,15 +21,15 @@ TEST(CWin32TypedEventsTest, KeyCodesFollowTheTable) {
     int code;
     unsigned char character;
   } const cases[] = {
-      {msg::kKeyDown, vk::kReturn, kKeyReturn, 255},   {msg::kKeyDown, vk::kSpace, kKeySpace, 255},
-      {msg::kKeyUp, vk::kTab, kKeyTab, 255},           {msg::kKeyDown, vk::kEscape, kKeyEscape, 255},
-      {msg::kKeyDown, vk::kShift, kKeyShift, 255},     {msg::kSysKeyDown, vk::kMenu, kKeyAlt, 255},
-      {msg::kKeyDown, vk::kUp, kKeyUp, 255},           {msg::kKeyDown, vk::kDown, kKeyDown, 255},
-      {msg::kKeyDown, vk::kLeft, kKeyLeft, 255},       {msg::kKeyDown, vk::kRight, kKeyRight, 255},
-      {msg::kKeyDown, vk::kPrior, kKeyPageUp, 255},    {msg::kKeyDown, vk::kNext, kKeyPageDown, 255},
-      {msg::kKeyDown, vk::kDelete, kKeyDelete, 255},   {msg::kKeyDown, vk::kBack, kKeyBackspace, 255},
-      {msg::kKeyDown, vk::kF1, kKeyOther, 255},        {msg::kKeyDown, 0xFFFFFFFFull, kKeyOther, 255},
-      {msg::kChar, 'a', kKeyCharacter, 'a'},           {msg::kChar, 0x1E9, kKeyCharacter, 0xE9},
+      {msg::kKeyDown, vk::kReturn, kKeyReturn, 255}, {msg::kKeyDown, vk::kSpace, kKeySpace, 255},
+      {msg::kKeyUp, vk::kTab, kKeyTab, 255},         {msg::kKeyDown, vk::kEscape, kKeyEscape, 255},
+      {msg::kKeyDown, vk::kShift, kKeyShift, 255},   {msg::kSysKeyDown, vk::kMenu, kKeyAlt, 255},
+      {msg::kKeyDown, vk::kUp, kKeyUp, 255},         {msg::kKeyDown, vk::kDown, kKeyDown, 255},
+      {msg::kKeyDown, vk::kLeft, kKeyLeft, 255},     {msg::kKeyDown, vk::kRight, kKeyRight, 255},
+      {msg::kKeyDown, vk::kPrior, kKeyPageUp, 255},  {msg::kKeyDown, vk::kNext, kKeyPageDown, 255},
+      {msg::kKeyDown, vk::kDelete, kKeyDelete, 255}, {msg::kKeyDown, vk::kBack, kKeyBackspace, 255},
+      {msg::kKeyDown, vk::kF1, kKeyOther, 255},      {msg::kKeyDown, 0xFFFFFFFFull, kKeyOther, 255},
+      {msg::kChar, 'a', kKeyCharacter, 'a'},         {msg::kChar, 0x1E9, kKeyCharacter, 0xE9},
   };
   for (const auto& c : cases) {
     CWin32NativeEvent native(1, c.message, c.key, 0x00000003);

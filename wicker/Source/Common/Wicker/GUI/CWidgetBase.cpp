@@ -69,7 +69,7 @@ std::int64_t CWidgetBase::WidgetProc(Window& window, const platform::gui::Msg& m
 void CWidgetBase::Attach(Window& window) {
   window.setProc(&CWidgetBase::WidgetProc);
   BindWidget(window, this);
-  mWindow.store(window.handle());
+  SetWindowObject(&window);
   mOwnerWindow = GetOwnerWindowHandle();
   mParentWindow = window.parent() != nullptr ? window.parent()->handle() : kNoWindow;
   mInvoker.SetWindow(window.handle());
@@ -86,7 +86,7 @@ void CWidgetBase::Unbind() {
     if (WidgetOf(*window) == this)
       BindWidget(*window, nullptr);
   }
-  mWindow.store(kNoWindow);
+  SetWindowObject(nullptr);
   mInvoker.SetWindow(kNoWindow);
   mInvoker.CancelAll();
 }

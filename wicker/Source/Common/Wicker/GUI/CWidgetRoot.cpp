@@ -225,7 +225,7 @@ Core::C2DPoint CWidgetRoot::GetPositionInWindow() {
 void CWidgetRoot::DestroyWindow() {
   if (Window* window = LiveWindow())
     window->destroy();
-  mWindow.store(kNoWindow);
+  SetWindowObject(nullptr);
 }
 
 Core::C2DSize CWidgetRoot::GetClientSize() {

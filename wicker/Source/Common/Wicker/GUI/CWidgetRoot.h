@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace Wicker::GUI {
 
@@ -88,13 +89,28 @@ public:
 
 protected:
   /// The live window on the calling thread; nullptr without one or on
-  /// another thread.
-  platform::gui::Window* LiveWindow() const { return FindWindow(mWindow.load()); }
+  /// another thread. The object is kept from binding to unbinding (the tree
+  /// frees it only after NcDestroy, where the binding ends), which spares a
+  /// lookup per call on the message path.
+  platform::gui::Window* LiveWindow() const {
+    platform::gui::Window* window = mWindowObject.load(std::memory_order_relaxed);
+    if (window == nullptr || mWindowThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+      return nullptr;
+    return window->isAlive() ? window : nullptr;
+  }
+  /// Binds the handle and object together (nullptr unbinds); the window's thread.
+  void SetWindowObject(platform::gui::Window* window) {
+    mWindowObject.store(window, std::memory_order_relaxed);
+    mWindowThread.store(window != nullptr ? std::this_thread::get_id() : std::thread::id(), std::memory_order_relaxed);
+    mWindow.store(window != nullptr ? window->handle() : kNoWindow);
+  }
   /// The first ancestor without ws::kChild (the window itself for a root).
   HWND GetOwnerWindowHandle() const;
   Core::C2DPoint OriginOffset();
 
   std::atomic<HWND> mWindow{kNoWindow};
+  std::atomic<platform::gui::Window*> mWindowObject{nullptr};
+  std::atomic<std::thread::id> mWindowThread{};
   std::unique_ptr<ICursor> mCursor;
   Core::CEventProvider mMouseOverChangedEvent;
   bool mMouseOver = false;

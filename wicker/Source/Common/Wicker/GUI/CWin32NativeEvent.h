@@ -14,8 +14,8 @@ public:
   CWin32NativeEvent(HWND window, const platform::gui::Msg& msg) : mWindow(window), mMsg(msg) {}
   /// A copy of the four fields of another event (not of its result).
   explicit CWin32NativeEvent(const INativeEvent& other)
-      : mWindow(other.GetWindowHandle()),
-        mMsg{other.GetMessageId(), other.GetWParam(), other.GetLParam(), other.GetTime()} {}
+      : mWindow(other.GetWindowHandle()), mMsg{other.GetMessageId(), other.GetWParam(), other.GetLParam(),
+                                               other.GetTime()} {}
   CWin32NativeEvent(const CWin32NativeEvent& other) : CWin32NativeEvent(static_cast<const INativeEvent&>(other)) {}
   CWin32NativeEvent& operator=(const CWin32NativeEvent&) = delete;
 

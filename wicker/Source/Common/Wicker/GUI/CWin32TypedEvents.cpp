@@ -13,9 +13,9 @@ int KeyCodeOfVirtualKey(std::uint64_t virtualKey) {
     std::uint32_t key;
     int code;
   } static constexpr kTable[] = {
-      {vk::kReturn, kKeyReturn}, {vk::kSpace, kKeySpace},   {vk::kTab, kKeyTab},           {vk::kEscape, kKeyEscape},
-      {vk::kShift, kKeyShift},   {vk::kMenu, kKeyAlt},      {vk::kUp, kKeyUp},             {vk::kDown, kKeyDown},
-      {vk::kLeft, kKeyLeft},     {vk::kRight, kKeyRight},   {vk::kPrior, kKeyPageUp},      {vk::kNext, kKeyPageDown},
+      {vk::kReturn, kKeyReturn}, {vk::kSpace, kKeySpace},    {vk::kTab, kKeyTab},      {vk::kEscape, kKeyEscape},
+      {vk::kShift, kKeyShift},   {vk::kMenu, kKeyAlt},       {vk::kUp, kKeyUp},        {vk::kDown, kKeyDown},
+      {vk::kLeft, kKeyLeft},     {vk::kRight, kKeyRight},    {vk::kPrior, kKeyPageUp}, {vk::kNext, kKeyPageDown},
       {vk::kDelete, kKeyDelete}, {vk::kBack, kKeyBackspace},
   };
   for (const auto& entry : kTable) {
