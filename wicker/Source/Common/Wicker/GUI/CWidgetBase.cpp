@@ -333,21 +333,21 @@ void CWidgetBase::SetTabStop(bool tabStop) {
     window->setStyle(tabStop ? window->style() | kTabStopStyle : window->style() & ~kTabStopStyle);
 }
 
-void CWidgetBase::AddDragSource(IDragSource* source) {
+void CWidgetBase::AddDragSource(IDragDropSource* source) {
   if (source != nullptr && std::find(mDragSources.begin(), mDragSources.end(), source) == mDragSources.end())
     mDragSources.push_back(source);
 }
 
-void CWidgetBase::RemoveDragSource(IDragSource* source) {
+void CWidgetBase::RemoveDragSource(IDragDropSource* source) {
   std::erase(mDragSources, source);
 }
 
-void CWidgetBase::AddDropTarget(IDropTarget* target) {
+void CWidgetBase::AddDropTarget(IDragDropTarget* target) {
   if (target != nullptr && std::find(mDropTargets.begin(), mDropTargets.end(), target) == mDropTargets.end())
     mDropTargets.push_back(target);
 }
 
-void CWidgetBase::RemoveDropTarget(IDropTarget* target) {
+void CWidgetBase::RemoveDropTarget(IDragDropTarget* target) {
   std::erase(mDropTargets, target);
 }
 

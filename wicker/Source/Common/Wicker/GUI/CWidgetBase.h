@@ -63,10 +63,10 @@ public:
   void SetOpacity(float opacity) override;
   Core::C2DSize GetSize() override;
   Core::C2DSize GetClientSize() override;
-  void AddDragSource(IDragSource* source) override;
-  void RemoveDragSource(IDragSource* source) override;
-  void AddDropTarget(IDropTarget* target) override;
-  void RemoveDropTarget(IDropTarget* target) override;
+  void AddDragSource(IDragDropSource* source) override;
+  void RemoveDragSource(IDragDropSource* source) override;
+  void AddDropTarget(IDragDropTarget* target) override;
+  void RemoveDropTarget(IDragDropTarget* target) override;
   void InvalidateRect(Core::C2DRectangle rect) override;
   void InvalidateRect(Core::C2DRectangle rect, bool children) override;
   /// WS_TABSTOP in the window style.
@@ -98,8 +98,8 @@ private:
   void ApplyVisible(bool raise);
   void InvalidateTransparentAbove(Core::C2DRectangle rect);
 
-  std::vector<IDragSource*> mDragSources;
-  std::vector<IDropTarget*> mDropTargets;
+  std::vector<IDragDropSource*> mDragSources;
+  std::vector<IDragDropTarget*> mDropTargets;
   TGUIWin32TimerProvider<IWidget> mTimerProvider;
   CWin32WindowThreadInvoker mInvoker;
   std::uint32_t mHoverTime = kHoverDefault;

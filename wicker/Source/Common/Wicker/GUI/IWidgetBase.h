@@ -6,8 +6,8 @@
 namespace Wicker::GUI {
 
 class ICursor;
-class IDragSource;
-class IDropTarget;
+class IDragDropSource;
+class IDragDropTarget;
 
 /// The mouse, drag-and-drop and invalidation side of a widget.
 class IWidgetBase : public virtual IObject {
@@ -20,10 +20,10 @@ public:
   virtual Core::IEventProvider* GetMouseOverChangedEvent() = 0;
   virtual void SetMouseSensitive(bool sensitive) = 0;
   virtual bool IsMouseSensitive() const = 0;
-  virtual void AddDragSource(IDragSource* source) = 0;
-  virtual void RemoveDragSource(IDragSource* source) = 0;
-  virtual void AddDropTarget(IDropTarget* target) = 0;
-  virtual void RemoveDropTarget(IDropTarget* target) = 0;
+  virtual void AddDragSource(IDragDropSource* source) = 0;
+  virtual void RemoveDragSource(IDragDropSource* source) = 0;
+  virtual void AddDropTarget(IDragDropTarget* target) = 0;
+  virtual void RemoveDropTarget(IDragDropTarget* target) = 0;
   virtual void InvalidateRect(Core::C2DRectangle rect) = 0;
   virtual void InvalidateAll() = 0;
   virtual void SetCursor(const ICursor* cursor) = 0;
