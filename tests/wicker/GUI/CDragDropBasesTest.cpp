@@ -81,14 +81,14 @@ TEST(CDragDropBasesTest, OperationChoice) {
     std::uint32_t allowed;
     std::uint32_t chosen;
   } const cases[] = {
-      {0, copyMove, kDragMove},       {kControl, copyMove, kDragCopy},  {kAltKey, copyMove, kDragMove},
-      {0, kDragCopy, kDragCopy},      {0, kDragLink, kDragLink},        {kAltKey, kDragAll, kDragLink},
+      {0, copyMove, kDragMove},         {kControl, copyMove, kDragCopy},
+      {kAltKey, copyMove, kDragMove},   {0, kDragCopy, kDragCopy},
+      {0, kDragLink, kDragLink},        {kAltKey, kDragAll, kDragLink},
       {kControl, kDragMove, kDragMove}, {kControl | kAltKey, kDragLink | kDragCopy, kDragCopy},
-      {0, kDragNone, kDragNone},      {0, 0xF8, kDragNone}, // bits beyond the three are dropped
+      {0, kDragNone, kDragNone},        {0, 0xF8, kDragNone}, // bits beyond the three are dropped
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ChooseDragOperation(CDragDropMouseEvent(c.keys, {}), c.allowed), c.chosen)
-        << c.keys << " " << c.allowed;
+    EXPECT_EQ(ChooseDragOperation(CDragDropMouseEvent(c.keys, {}), c.allowed), c.chosen) << c.keys << " " << c.allowed;
 }
 
 TEST(CDragDropBasesTest, MouseEventOfASystemDrag) {
@@ -181,7 +181,7 @@ TEST(CDragDropBasesTest, DropsAskTheReceiversOnlyWithAnOperation) {
   data.SetData("x", 1, "text");
   CDragDropMouseEvent noKey(0x01, {});
   EXPECT_EQ(target.Drop(data, noKey, kDragNone), std::uint32_t(kDragNone));
-  EXPECT_EQ(failing.received, 0); // an empty operation set calls no receiver
+  EXPECT_EQ(failing.received, 0);                                           // an empty operation set calls no receiver
   EXPECT_EQ(target.Drop(data, noKey, kDragCopy), std::uint32_t(kDragNone)); // all failed
   EXPECT_EQ(failing.received, 1);
   target.AddDataReceiver(&working, kDragAll);

@@ -25,9 +25,7 @@ public:
 
 private:
   static const std::string& Key(const std::string& name) { return name; }
-  template <class T> static const std::string& Key(const std::pair<const std::string, T>& entry) {
-    return entry.first;
-  }
+  template <class T> static const std::string& Key(const std::pair<const std::string, T>& entry) { return entry.first; }
   std::vector<std::string> mNames;
   std::size_t mIndex = 0;
 };

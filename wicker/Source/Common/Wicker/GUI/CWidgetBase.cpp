@@ -86,6 +86,7 @@ void CWidgetBase::Unbind() {
     if (WidgetOf(*window) == this)
       BindWidget(*window, nullptr);
   }
+  mDragDrop.SetWindow(kNoWindow);
   SetWindowObject(nullptr);
   mInvoker.SetWindow(kNoWindow);
   mInvoker.CancelAll();
@@ -197,10 +198,12 @@ void CWidgetBase::PostProcess(INativeEvent& event, Core::CEventProvider* named) 
     named->Notify();
   switch (event.GetMessageId()) {
   case msg::kCreate:
+    mDragDrop.SetWindow(mWindow.load());
     mTimerProvider.OnWindowCreated();
     mCreatedEvent.Notify();
     break;
   case msg::kDestroy:
+    mDragDrop.SetWindow(kNoWindow);
     mPlacementOrigin = nullptr;
     mDestroyedEvent.Notify();
     break;
@@ -219,6 +222,18 @@ void CWidgetBase::PostProcess(INativeEvent& event, Core::CEventProvider* named) 
       mMouseOver = true;
       mMouseOverChangedEvent.Notify();
     }
+    // May run a whole drag (the loop nests here).
+    mDragDrop.OnMouseMove(
+        Core::C2DPoint(platform::gui::lParamX(event.GetLParam()), platform::gui::lParamY(event.GetLParam())),
+        static_cast<std::uint32_t>(event.GetWParam() & 0x7F));
+    break;
+  case msg::kLButtonDown:
+    mDragDrop.OnButtonDown(
+        Core::C2DPoint(platform::gui::lParamX(event.GetLParam()), platform::gui::lParamY(event.GetLParam())),
+        static_cast<std::uint32_t>(event.GetWParam() & 0x7F));
+    break;
+  case msg::kLButtonUp:
+    mDragDrop.OnButtonUp();
     break;
   case msg::kMouseLeave:
     if (mMouseOver) {
@@ -334,21 +349,19 @@ void CWidgetBase::SetTabStop(bool tabStop) {
 }
 
 void CWidgetBase::AddDragSource(IDragDropSource* source) {
-  if (source != nullptr && std::find(mDragSources.begin(), mDragSources.end(), source) == mDragSources.end())
-    mDragSources.push_back(source);
+  mDragDrop.AddDragSource(source);
 }
 
 void CWidgetBase::RemoveDragSource(IDragDropSource* source) {
-  std::erase(mDragSources, source);
+  mDragDrop.RemoveDragSource(source);
 }
 
 void CWidgetBase::AddDropTarget(IDragDropTarget* target) {
-  if (target != nullptr && std::find(mDropTargets.begin(), mDropTargets.end(), target) == mDropTargets.end())
-    mDropTargets.push_back(target);
+  mDragDrop.AddDropTarget(target);
 }
 
 void CWidgetBase::RemoveDropTarget(IDragDropTarget* target) {
-  std::erase(mDropTargets, target);
+  mDragDrop.RemoveDropTarget(target);
 }
 
 void CWidgetBase::InvalidateRect(Core::C2DRectangle rect, bool children) {

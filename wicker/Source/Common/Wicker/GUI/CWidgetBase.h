@@ -2,6 +2,7 @@
 
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/GUI/CWidgetRoot.h"
+#include "Wicker/GUI/CWin32DragDropHelper.h"
 #include "Wicker/GUI/CWin32NativeEvent.h"
 #include "Wicker/GUI/CWin32WindowThreadInvoker.h"
 #include "Wicker/GUI/TGUIWin32TimerProvider.h"
@@ -83,8 +84,7 @@ public:
   /// The alpha a root window shows (255 opaque); children compose their opacity.
   std::uint8_t GetWindowAlpha() const { return mWindowAlpha; }
   bool IsUpdatePending() const { return mUpdatePending.load(); }
-  std::size_t GetDragSourceCount() const { return mDragSources.size(); }
-  std::size_t GetDropTargetCount() const { return mDropTargets.size(); }
+  CWin32DragDropHelper& GetDragDropHelper() { return mDragDrop; }
 
 private:
   class CStateCommand;
@@ -98,8 +98,7 @@ private:
   void ApplyVisible(bool raise);
   void InvalidateTransparentAbove(Core::C2DRectangle rect);
 
-  std::vector<IDragDropSource*> mDragSources;
-  std::vector<IDragDropTarget*> mDropTargets;
+  CWin32DragDropHelper mDragDrop;
   TGUIWin32TimerProvider<IWidget> mTimerProvider;
   CWin32WindowThreadInvoker mInvoker;
   std::uint32_t mHoverTime = kHoverDefault;
