@@ -188,7 +188,8 @@ TEST(CDragDataClipboardTest, FilesFromOtherProgramsReadAsTheDroppedFilesBlock) {
   std::vector<std::string> names;
   for (it->First(); !it->IsEnd(); it->Next())
     names.emplace_back(it->GetValue());
-  EXPECT_EQ(names, (std::vector<std::string>{"text/uri-list", "x-special/foreign", System::IClipboard::kFileDropFormat}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"text/uri-list", "x-special/foreign", System::IClipboard::kFileDropFormat}));
 
   CForeignFiles noFiles("http://example.org/x\r\n");
   platform::gui::DragData web(noFiles);

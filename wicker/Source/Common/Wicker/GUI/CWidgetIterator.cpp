@@ -1,5 +1,6 @@
 #include "Wicker/GUI/CWidgetIterator.h"
 
+#include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWidgetRoot.h"
 
 namespace Wicker::GUI {
@@ -20,6 +21,9 @@ void CWidgetIterator::First() {
       continue;
     if (CWidgetRoot* widget = WidgetOf(*child))
       mChildren.push_back(widget);
+    else if (mIncludeForeign)
+      if (IWidget* adapter = CWidgetAdapter::FindOrCreate(child->handle()))
+        mChildren.push_back(adapter);
   }
 }
 

@@ -8,7 +8,7 @@ namespace Wicker::GUI {
 
 /// The child widgets of a widget's window, bottom to top of the z-order,
 /// taken when First runs. Windows without a widget object (foreign ones) are
-/// left out: their adapters come with the widget adapter.
+/// skipped, or with includeForeign given their adapters.
 class CWidgetIterator : public Containers::IIterator<IWidget> {
 public:
   CWidgetIterator(IWidget* parent, bool includeForeign);

@@ -1,5 +1,6 @@
 #include "Wicker/GUI/CWidgetRoot.h"
 
+#include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWidgetIterator.h"
 
 #include <platform/gui/UiThread.h>
@@ -257,7 +258,7 @@ IWidget* CWidgetRoot::GetParentWidget() {
   Window* window = LiveWindow();
   if (!IsChildWindow(window) || window->parent() == nullptr)
     return nullptr;
-  return WidgetOf(*window->parent());
+  return CWidgetAdapter::FindOrCreate(window->parent()->handle());
 }
 
 void CWidgetRoot::SetParentWidget(IWidget* parent) {
