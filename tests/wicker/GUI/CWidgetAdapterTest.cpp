@@ -2,6 +2,7 @@
 
 #include "Wicker/GUI/CNativeInputTargets.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
+#include "Wicker/GUI/CWidgetIterator.h"
 #include "Wicker/GUI/CWin32AcceleratorRegistry.h"
 #include "Wicker/GUI/CWin32TypedEvents.h"
 #include "Wicker/GUI/CWin32WindowClassManager.h"
@@ -119,6 +120,11 @@ TEST_F(CWidgetAdapterTest, IteratorWithForeignChildrenGivesAdapters) {
   };
   EXPECT_EQ(walk(false), (std::vector<HWND>{ours.GetHandle()})); // foreign ones at bottom and top skipped
   EXPECT_EQ(walk(true), (std::vector<HWND>{foreign->handle(), ours.GetHandle(), foreignTop->handle()}));
+  CWidgetIterator down(&parent, true);
+  std::vector<HWND> topDown;
+  for (down.SeekTopmost(); !down.IsEnd(); down.StepDown())
+    topDown.push_back(down.GetValue()->GetHandle());
+  EXPECT_EQ(topDown, (std::vector<HWND>{foreignTop->handle(), ours.GetHandle(), foreign->handle()}));
   Testing::CRecordingWidget empty;
   ASSERT_NE(scene.Create(empty, nullptr, Rect::ofSize(0, 0, 5, 5)), nullptr);
   std::unique_ptr<Containers::IIterator<IWidget>> none(empty.CreateChildIterator(true));

@@ -28,3 +28,19 @@ void CWidgetIterator::First() {
 }
 
 } // namespace Wicker::GUI
+
+namespace Wicker::GUI {
+
+void CWidgetIterator::SeekTopmost() {
+  First();
+  mIndex = mChildren.empty() ? 0 : mChildren.size() - 1;
+}
+
+void CWidgetIterator::StepDown() {
+  // Below the bottom is the end, as above the top is.
+  if (mIndex >= mChildren.size())
+    return;
+  mIndex = mIndex == 0 ? mChildren.size() : mIndex - 1;
+}
+
+} // namespace Wicker::GUI

@@ -20,6 +20,9 @@ public:
       ++mIndex;
   }
   IWidget* GetValue() const override { return mChildren[mIndex]; }
+  /// To the topmost child; StepDown then walks towards the bottom.
+  void SeekTopmost();
+  void StepDown();
   bool IncludesForeign() const { return mIncludeForeign; }
 
 private:
