@@ -68,7 +68,7 @@ TEST_F(CWidgetAdapterTest, DeletedOnlyAfterTheOutermostHandler) {
     void Execute(IEvent& e) override {
       if (e.GetNativeEvent()->GetMessageId() != msg::kUser)
         return;
-      window->destroy();                               // NcDestroy nests inside this handler
+      window->destroy();                                // NcDestroy nests inside this handler
       *countInside = CWidgetAdapter::GetAdapterCount(); // still there
     }
   } listener;
@@ -97,7 +97,7 @@ TEST_F(CWidgetAdapterTest, ForeignWindowsArePassiveAndUnloadKeepsThem) {
   seen.clear();
   host->send(msg::kUser);
   EXPECT_EQ(seen, (std::vector<std::uint32_t>{msg::kUser})); // its own procedure still answers
-  CWidgetAdapter::DetachAll(); // module unload
+  CWidgetAdapter::DetachAll();                               // module unload
   EXPECT_EQ(CWidgetAdapter::GetAdapterCount(), 0u);
   EXPECT_TRUE(host->isAlive());
   EXPECT_EQ(WidgetOf(*host), nullptr);
@@ -166,10 +166,14 @@ TEST(CNativeKeyboardTargetTest, EditAndPushButtonTables) {
     bool edit;
     bool button;
   } const cases[] = {
-      {msg::kChar, 'a', true, false},           {msg::kKeyDown, 'A', true, false},
-      {msg::kKeyDown, vk::kLeft, true, false},  {msg::kKeyDown, vk::kDelete, true, false},
-      {msg::kKeyDown, vk::kReturn, false, false}, {msg::kKeyDown, vk::kEscape, false, false},
-      {msg::kKeyDown, vk::kSpace, true, true},  {msg::kKeyDown, vk::kTab, false, false},
+      {msg::kChar, 'a', true, false},
+      {msg::kKeyDown, 'A', true, false},
+      {msg::kKeyDown, vk::kLeft, true, false},
+      {msg::kKeyDown, vk::kDelete, true, false},
+      {msg::kKeyDown, vk::kReturn, false, false},
+      {msg::kKeyDown, vk::kEscape, false, false},
+      {msg::kKeyDown, vk::kSpace, true, true},
+      {msg::kKeyDown, vk::kTab, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Accepts(onEdit, c.message, c.key), c.edit) << c.key;
