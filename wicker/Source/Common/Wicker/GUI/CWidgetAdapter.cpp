@@ -1,0 +1,107 @@
+#include "Wicker/GUI/CWidgetAdapter.h"
+
+#include <platform/gui/UiThread.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace Wicker::GUI {
+
+namespace {
+
+std::mutex& RegistryMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::vector<CWidgetAdapter*>& Registry() {
+  static std::vector<CWidgetAdapter*> adapters;
+  return adapters;
+}
+
+platform::os::MessageQueue* CurrentQueue() {
+  platform::gui::UiThread* thread = platform::gui::UiThread::current();
+  return thread != nullptr ? &thread->queue() : nullptr;
+}
+
+} // namespace
+
+CWidgetAdapter::CWidgetAdapter(platform::gui::Window& window) : mOwnInvoker(CurrentQueue()) {
+  // Bind without taking the procedure over: a window made with the widget
+  // procedure reaches us through it; any other keeps its own.
+  BindWidget(window, this);
+  SetWindowObject(&window);
+  std::lock_guard<std::mutex> lock(RegistryMutex());
+  Registry().push_back(this);
+}
+
+CWidgetAdapter::~CWidgetAdapter() {
+  {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    std::erase(Registry(), this);
+  }
+  // Never destroy the window we only borrowed: unbind before the base
+  // destructor, which destroys a window still bound.
+  Detach();
+}
+
+IWidget* CWidgetAdapter::FindOrCreate(HWND window) {
+  CollectGone();
+  platform::gui::Window* live = FindWindow(window);
+  if (live == nullptr)
+    return nullptr;
+  if (CWidgetRoot* bound = WidgetOf(*live))
+    return bound;
+  return new CWidgetAdapter(*live);
+}
+
+void CWidgetAdapter::CollectGone() {
+  std::vector<CWidgetAdapter*> gone;
+  {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    for (CWidgetAdapter* adapter : Registry()) {
+      // Only this thread's adapters can be judged here; one inside its own
+      // dispatch is deleted when that returns.
+      if (adapter->mDispatchDepth == 0 && adapter->LiveWindow() == nullptr &&
+          FindWindow(adapter->GetHandle()) == nullptr && adapter->mOwnInvoker.IsInvokerThread())
+        gone.push_back(adapter);
+    }
+  }
+  for (CWidgetAdapter* adapter : gone)
+    delete adapter;
+}
+
+void CWidgetAdapter::DetachAll() {
+  std::vector<CWidgetAdapter*> all;
+  {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    all = Registry();
+  }
+  for (CWidgetAdapter* adapter : all)
+    delete adapter; // detaches first
+}
+
+std::size_t CWidgetAdapter::GetAdapterCount() {
+  std::lock_guard<std::mutex> lock(RegistryMutex());
+  return Registry().size();
+}
+
+void CWidgetAdapter::Detach() {
+  CWidgetBase::Detach();
+  mOwnInvoker.Attach(nullptr);
+}
+
+void CWidgetAdapter::DispatchNativeMessage(INativeEvent& event) {
+  ++mDispatchDepth;
+  CWidgetBase::DispatchNativeMessage(event);
+  if (event.GetMessageId() == platform::gui::msg::kNcDestroy)
+    mDestroyPending = true;
+  --mDispatchDepth;
+  // The outermost handler of the window has returned: nothing of ours runs
+  // any more.
+  if (mDestroyPending && mDispatchDepth == 0)
+    delete this;
+}
+
+} // namespace Wicker::GUI

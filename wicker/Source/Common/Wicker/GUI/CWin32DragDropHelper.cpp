@@ -1,0 +1,247 @@
+#include "Wicker/GUI/CWin32DragDropHelper.h"
+
+#include "Wicker/GUI/CDragDataClipboard.h"
+#include "Wicker/GUI/CDragDropMouseEvent.h"
+#include "Wicker/System/CMemClipboard.h"
+
+#include <platform/gui/Keys.h>
+#include <platform/gui/UiThread.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace Wicker::GUI {
+
+namespace {
+
+std::mutex gLoopMutex;
+CWin32DragDropHelper::TDragLoop gLoop;
+
+/// The source's formats, rendered on request into a scratch clipboard; the
+/// session asks each at most once.
+class CSourceProvider : public platform::gui::DragDataProvider {
+public:
+  explicit CSourceProvider(IDragDropSource& source) : mSource(source) {}
+  std::vector<std::string> formats() const override {
+    std::vector<std::string> names;
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> it(mSource.GetFormats());
+    if (!it)
+      return names;
+    for (it->First(); !it->IsEnd(); it->Next()) {
+      if (const char* name = it->GetValue())
+        names.emplace_back(name);
+    }
+    return names;
+  }
+  bool data(std::string_view format, std::vector<std::uint8_t>& bytes) override {
+    const std::string name(format);
+    System::CMemClipboard scratch;
+    if (!mSource.GetData(scratch, name.c_str()))
+      return false;
+    std::unique_ptr<Core::IConstBuffer> buffer(scratch.GetData(name.c_str()));
+    if (!buffer)
+      return false;
+    const auto* first = static_cast<const std::uint8_t*>(buffer->GetData());
+    bytes.assign(first, first + buffer->GetSize());
+    return true;
+  }
+
+private:
+  IDragDropSource& mSource;
+};
+
+} // namespace
+
+/// The window's drop handling in the tree's sessions: the first target hit
+/// at the point takes the drag.
+class CWin32DragDropHelper::CWindowTarget : public platform::gui::DropTarget {
+public:
+  explicit CWindowTarget(CWin32DragDropHelper& helper) : mHelper(helper) {}
+
+  std::uint32_t dragEnter(platform::gui::DragData& data, const platform::gui::DragState& state) override {
+    return Track(data, state);
+  }
+  std::uint32_t dragOver(platform::gui::DragData& data, const platform::gui::DragState& state) override {
+    return Track(data, state);
+  }
+  void dragLeave() override {
+    if (mCurrent != nullptr)
+      mCurrent->DragLeave();
+    mCurrent = nullptr;
+  }
+  std::uint32_t drop(platform::gui::DragData& data, const platform::gui::DragState& state) override {
+    IDragDropTarget* target = TargetAt(state);
+    if (target != mCurrent && mCurrent != nullptr)
+      mCurrent->DragLeave();
+    mCurrent = nullptr;
+    if (target == nullptr)
+      return platform::gui::dropop::kNone;
+    CDragDataClipboard clipboard(data);
+    CDragDropMouseEvent event(KeyStateOf(state.modifiers), Core::C2DPoint(state.x, state.y));
+    const std::uint32_t allowed = state.allowed & kDragAll;
+    if (target->QueryDrop(clipboard, event, allowed) == kDragNone) {
+      target->DragLeave();
+      return platform::gui::dropop::kNone;
+    }
+    return target->Drop(clipboard, event, allowed) & kDragAll;
+  }
+
+private:
+  IDragDropTarget* TargetAt(const platform::gui::DragState& state) const {
+    for (IDragDropTarget* target : mHelper.mTargets) {
+      if (target->HitTest(Core::C2DPoint(state.x, state.y)))
+        return target;
+    }
+    return nullptr;
+  }
+
+  std::uint32_t Track(platform::gui::DragData& data, const platform::gui::DragState& state) {
+    IDragDropTarget* target = TargetAt(state);
+    CDragDataClipboard clipboard(data);
+    CDragDropMouseEvent event(KeyStateOf(state.modifiers), Core::C2DPoint(state.x, state.y));
+    const std::uint32_t allowed = state.allowed & kDragAll;
+    if (target != mCurrent) {
+      if (mCurrent != nullptr)
+        mCurrent->DragLeave();
+      mCurrent = target;
+      return target != nullptr ? target->DragEnter(clipboard, event, allowed) & kDragAll : 0;
+    }
+    return target != nullptr ? target->DragOver(clipboard, event, allowed) & kDragAll : 0;
+  }
+
+  CWin32DragDropHelper& mHelper;
+  IDragDropTarget* mCurrent = nullptr;
+};
+
+CWin32DragDropHelper::CWin32DragDropHelper() = default;
+
+CWin32DragDropHelper::~CWin32DragDropHelper() {
+  Revoke();
+}
+
+CWin32DragDropHelper::TDragLoop CWin32DragDropHelper::SetDragLoop(TDragLoop loop) {
+  std::lock_guard<std::mutex> lock(gLoopMutex);
+  std::swap(gLoop, loop);
+  return loop;
+}
+
+void CWin32DragDropHelper::AddDragSource(IDragDropSource* source) {
+  if (source != nullptr && std::find(mSources.begin(), mSources.end(), source) == mSources.end())
+    mSources.push_back(source);
+}
+
+void CWin32DragDropHelper::RemoveDragSource(IDragDropSource* source) {
+  std::erase(mSources, source);
+  if (mPress && mPress->source == source)
+    mPress.reset();
+}
+
+void CWin32DragDropHelper::AddDropTarget(IDragDropTarget* target) {
+  if (target == nullptr || std::find(mTargets.begin(), mTargets.end(), target) != mTargets.end())
+    return;
+  mTargets.push_back(target);
+  if (mTargets.size() == 1)
+    Register();
+}
+
+void CWin32DragDropHelper::RemoveDropTarget(IDragDropTarget* target) {
+  std::erase(mTargets, target);
+  if (mTargets.empty())
+    Revoke();
+}
+
+void CWin32DragDropHelper::SetWindow(HWND window) {
+  Revoke();
+  mWindow = window;
+  mPress.reset();
+  if (!mTargets.empty())
+    Register();
+}
+
+void CWin32DragDropHelper::Register() {
+  platform::gui::Window* window = FindWindow(mWindow);
+  if (window == nullptr || mRegistered != kNoWindow)
+    return;
+  if (!mWindowTarget)
+    mWindowTarget = std::make_unique<CWindowTarget>(*this);
+  platform::gui::setDropTarget(*window, mWindowTarget.get());
+  mRegistered = mWindow;
+}
+
+void CWin32DragDropHelper::Revoke() {
+  if (mRegistered == kNoWindow)
+    return;
+  // The window may be gone already (NcDestroy done): then there is nothing
+  // to unbind.
+  if (platform::gui::Window* window = FindWindow(mRegistered)) {
+    if (platform::gui::dropTargetOf(*window) == mWindowTarget.get())
+      platform::gui::setDropTarget(*window, nullptr);
+  }
+  mRegistered = kNoWindow;
+}
+
+bool CWin32DragDropHelper::OnButtonDown(Core::C2DPoint point, std::uint32_t keyState) {
+  mPress.reset();
+  for (IDragDropSource* source : mSources) {
+    if (source->HitTest(point)) {
+      mPress = CPress{point, source, keyState};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CWin32DragDropHelper::OnMouseMove(Core::C2DPoint point, std::uint32_t keyState) {
+  if (!mPress)
+    return false;
+  const int dx = std::abs(point.GetX() - mPress->point.GetX());
+  const int dy = std::abs(point.GetY() - mPress->point.GetY());
+  if (dx <= kDragSize / 2 && dy <= kDragSize / 2)
+    return false;
+  IDragDropSource* source = mPress->source;
+  const Core::C2DPoint at = mPress->point;
+  mPress.reset();
+  CDragDropMouseEvent event(keyState, at);
+  DoDragDrop(*source, event);
+  return true;
+}
+
+std::uint32_t CWin32DragDropHelper::DoDragDrop(IDragDropSource& source, IMouseEvent& event) {
+  const std::uint32_t allowed = source.BeginDrag(event) & kDragAll;
+  if (allowed == kDragNone) {
+    source.EndDrag(kDragNone);
+    return kDragNone;
+  }
+  TDragLoop loop;
+  {
+    std::lock_guard<std::mutex> lock(gLoopMutex);
+    loop = gLoop;
+  }
+  platform::gui::UiThread* thread = platform::gui::UiThread::current();
+  std::uint32_t result = kDragNone;
+  if (loop && thread != nullptr) {
+    CSourceProvider provider(source);
+    platform::gui::DragSession session(thread->tree(), provider, allowed);
+    // A loop that fails gives the source a refused drag, never a half state.
+    if (loop(session) && session.finished())
+      result = session.result() & kDragAll;
+  }
+  source.EndDrag(result);
+  return result;
+}
+
+std::uint32_t CWin32DragDropHelper::KeyStateOf(std::uint32_t modifiers) {
+  namespace mods = platform::gui::mods;
+  std::uint32_t keys = 0;
+  keys |= (modifiers & mods::kLButton) != 0 ? 0x01u : 0u;
+  keys |= (modifiers & mods::kRButton) != 0 ? 0x02u : 0u;
+  keys |= (modifiers & mods::kShift) != 0 ? 0x04u : 0u;
+  keys |= (modifiers & mods::kControl) != 0 ? 0x08u : 0u;
+  keys |= (modifiers & mods::kMButton) != 0 ? 0x10u : 0u;
+  keys |= (modifiers & mods::kAlt) != 0 ? CDragDropMouseEvent::kAlt : 0u;
+  return keys;
+}
+
+} // namespace Wicker::GUI
