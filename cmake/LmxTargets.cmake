@@ -97,6 +97,16 @@ function(lmx_embed_files target)
   target_include_directories(${target} PRIVATE "${outdir}")
 endfunction()
 
+# lmx_test_program_name(<out> <SourceStemTest>): the program name a test
+# source gives, in the tree's one scheme (EngineJackRateTest -> engine_jack_rate_tests).
+function(lmx_test_program_name out stem)
+  string(REGEX REPLACE "Test$" "" base "${stem}")
+  string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" base "${base}")
+  string(REGEX REPLACE "([A-Z])([A-Z][a-z])" "\\1_\\2" base "${base}")
+  string(TOLOWER "${base}_tests" base)
+  set(${out} "${base}" PARENT_SCOPE)
+endfunction()
+
 # lmx_add_test(<name> SOURCES … [LIBS …] LABELS label… [TIMEOUT s] [ENV k=v…] [SERIAL])
 # A GoogleTest program registered with CTest, one CTest test per program so
 # that fixtures starting real servers are set up once per program. Every

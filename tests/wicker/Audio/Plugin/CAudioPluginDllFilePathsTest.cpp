@@ -17,14 +17,14 @@ TEST(CAudioPluginDllFilePaths, DataFolderFollowsTheLibraryAndUserFoldersAreCreat
   // Linked into this test program, the "library" is the program itself.
   const std::string self = platform::os::thisModulePath();
   const std::string folder = self.substr(0, self.find_last_of('/') + 1);
-  EXPECT_EQ(std::string(paths.GetDataFolder()), folder + "WickerPluginTest data");
-  EXPECT_EQ(std::string(paths.GetFactoryPresetsFolder()), folder + "WickerPluginTest data/Presets/");
-  EXPECT_EQ(std::string(paths.GetModelFile()), folder + "WickerPluginTest data/Model/model.model");
+  EXPECT_EQ(std::string(paths.GetDataFolder()), folder + "wicker_plugin_tests data");
+  EXPECT_EQ(std::string(paths.GetFactoryPresetsFolder()), folder + "wicker_plugin_tests data/Presets/");
+  EXPECT_EQ(std::string(paths.GetModelFile()), folder + "wicker_plugin_tests data/Model/model.model");
   const std::string home = std::getenv("HOME");
   const std::string settings = paths.GetUserSettingsFolder();
   const std::string presets = paths.GetUserPresetsFolder();
   EXPECT_EQ(settings.compare(0, home.size(), home), 0) << settings;
-  EXPECT_NE(settings.find("/Fennick Audio/WickerPluginTest/"), std::string::npos);
+  EXPECT_NE(settings.find("/Fennick Audio/wicker_plugin_tests/"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(settings));
   EXPECT_TRUE(std::filesystem::is_directory(presets));
   EXPECT_TRUE(std::filesystem::is_directory(paths.GetUserSkinsFolder()));
