@@ -14,7 +14,7 @@
 #include "Wicker/Graphics/CBitmap.h"
 #include "Wicker/Graphics/CairoBridge.h"
 #include "Wicker/Graphics/DrawUtilities.h"
-#include "Wicker/Graphics/IFont.h"
+#include "Wicker/Graphics/CFont.h"
 #include "Wicker/Graphics/PngLoader.h"
 
 #include "platform/gui/Fonts.h"
@@ -82,15 +82,11 @@ void BM_RepaintRawCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintRawCairo)->Unit(benchmark::kMicrosecond);
 
-struct BenchFont final : IFont {
+struct BenchFont final : CFont {
   BenchFont() {
-    platform::gui::FontDescription d;
-    d.face = "DejaVu Sans";
-    d.height = -13;
-    font = platform::gui::Fonts::instance().resolve(d);
+    GetDescription()->SetFaceName("DejaVu Sans");
+    GetDescription()->SetSize(13, 1);
   }
-  HFONT GetHandle() const override { return &font; }
-  platform::gui::Font font;
 };
 
 void BM_MeasureText(benchmark::State& state) {
@@ -104,7 +100,7 @@ void BM_CairoTextExtents(benchmark::State& state) {
   BenchFont font;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
   cairo_t* cr = cairo_create(surface);
-  font.font.applyTo(cr);
+  font.GetHandle()->applyTo(cr);
   cairo_text_extents_t te;
   for (auto _ : state) {
     cairo_text_extents(cr, "Low Pass Filter", &te);

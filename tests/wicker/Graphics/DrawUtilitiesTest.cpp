@@ -2,7 +2,7 @@
 #include "RecordingDrawSurface.h"
 
 #include "Wicker/Graphics/DrawUtilities.h"
-#include "Wicker/Graphics/IFont.h"
+#include "Wicker/Graphics/CFont.h"
 
 #include "platform/gui/Fonts.h"
 
@@ -173,22 +173,15 @@ TEST(DrawUtilitiesTest, TextAtFortyFiveDegreesUsesTheFontLine) {
   EXPECT_EQ(s.calls[4], "Rotate -45");
 }
 
-struct TestFont final : IFont {
-  explicit TestFont(platform::gui::Font f) : font(std::move(f)) {}
-  HFONT GetHandle() const override { return &font; }
-  platform::gui::Font font;
-};
-
 TEST(DrawUtilitiesTest, MeasureTextAddsThreeEachWay) {
-  platform::gui::Fonts fonts;
-  platform::gui::FontDescription d;
-  d.face = "DejaVu Sans";
-  d.height = -20;
-  TestFont font(fonts.resolve(d));
-  ASSERT_FALSE(font.font.isNull());
+  CFontDescription d;
+  d.SetFaceName("DejaVu Sans");
+  d.SetSize(20, 1);
+  CFont font(d);
+  ASSERT_FALSE(font.GetHandle()->isNull());
   const Core::C2DSize empty = MeasureText("", &font, nullptr);
   EXPECT_EQ(empty.GetWidth(), 3);
-  const double line = font.font.metrics().ascent + font.font.metrics().descent;
+  const double line = font.GetHandle()->metrics().ascent + font.GetHandle()->metrics().descent;
   EXPECT_NEAR(empty.GetHeight(), line + 3, 0.5 + 1e-9);
   const Core::C2DSize text = MeasureText("Gain", &font, nullptr);
   EXPECT_EQ(text.GetHeight(), empty.GetHeight());
