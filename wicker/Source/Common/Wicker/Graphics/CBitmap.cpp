@@ -12,7 +12,7 @@ namespace Wicker::Graphics {
 
 CBitmap::CBitmap(HBITMAP handle) : mRecord(SharedHandleRecord::Create(handle)) {}
 
-CBitmap::CBitmap(SharedHandleRecord* record) : mRecord(record) {
+CBitmap::CBitmap(BitmapHandleRecord* record) : mRecord(record) {
   mRecord->AddRef();
 }
 

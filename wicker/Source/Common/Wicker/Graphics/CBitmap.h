@@ -30,18 +30,18 @@ public:
 
 protected:
   /// Shares record (its count is raised).
-  explicit CBitmap(SharedHandleRecord* record);
-  SharedHandleRecord* GetRecord() const { return mRecord; }
+  explicit CBitmap(BitmapHandleRecord* record);
+  BitmapHandleRecord* GetRecord() const { return mRecord; }
 
 private:
-  SharedHandleRecord* mRecord;
+  BitmapHandleRecord* mRecord;
 };
 
 class CSharedBitmap : public CBitmap, public ISharedBitmap {
 public:
   explicit CSharedBitmap(HBITMAP handle = nullptr) : CBitmap(handle) {}
   /// Another sharer of record; the count is raised atomically.
-  explicit CSharedBitmap(SharedHandleRecord* record) : CBitmap(record) {}
+  explicit CSharedBitmap(BitmapHandleRecord* record) : CBitmap(record) {}
 
   ISharedBitmap* Share() override;
   ISharedBitmap* Share() const override;

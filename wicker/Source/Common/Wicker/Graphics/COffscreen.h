@@ -36,7 +36,7 @@ public:
   IDrawSurface* CreateDrawSurface(Runtime::IDynamicObject* reference) override;
 
 private:
-  SharedHandleRecord* mRecord;
+  BitmapHandleRecord* mRecord;
 };
 
 /// "Compatible with the screen": every target of this platform is
