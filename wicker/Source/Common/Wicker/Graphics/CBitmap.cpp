@@ -2,6 +2,7 @@
 
 #include "Wicker/Graphics/CairoBridge.h"
 #include "Wicker/Graphics/CairoDrawSurface.h"
+#include "Wicker/Graphics/CImage.h"
 #include "Wicker/Graphics/DIBPixelAccess.h"
 
 #include "platform/gui/PixelBuffer.h"
@@ -69,6 +70,10 @@ void CBitmap::Clear() {
   const Core::C2DSize size = GetSize();
   const int rowBytes = ClearRowBytes(size.GetWidth(), GetBitsPerPixel());
   std::memset(pixels, 0, std::size_t(rowBytes) * std::size_t(size.GetHeight()));
+}
+
+ISharedImage* CBitmap::CreateSharedImage() {
+  return new CSharedImage(mRecord);
 }
 
 IRGBPixelAccess* CBitmap::CreatePixelAccess() const {

@@ -25,6 +25,7 @@ public:
   IDrawSurface* CreateDrawSurface(Runtime::IDynamicObject* reference) const override;
   IDrawSurface* CreateDrawSurface(Runtime::IDynamicObject* reference) override;
   void Clear() override;
+  ISharedImage* CreateSharedImage() override;
   IRGBPixelAccess* CreatePixelAccess() const override;
   IRGBPixelAccess* CreatePixelAccess() override;
 

@@ -26,6 +26,7 @@ public:
   IDrawSurface* CreateDrawSurface(Runtime::IDynamicObject* reference) const override;
   IDrawSurface* CreateDrawSurface(Runtime::IDynamicObject* reference) override;
   void Clear() override;
+  ISharedImage* CreateSharedImage() override { return nullptr; }
   /// ARGB32 and RGB24 as 32-bit words, A8 as grey bytes; null for other formats.
   IRGBPixelAccess* CreatePixelAccess() const override;
   IRGBPixelAccess* CreatePixelAccess() override;

@@ -9,6 +9,7 @@
 namespace Wicker::Graphics {
 
 class IDrawSurface;
+class ISharedImage;
 
 /// A colour as pixel access passes it.
 struct RGBColor {
@@ -43,6 +44,8 @@ public:
   virtual IDrawSurface* CreateDrawSurface(Runtime::IDynamicObject* reference) = 0;
   /// Every pixel byte to 0.
   virtual void Clear() = 0;
+  /// An image view sharing the native bitmap, owned by the caller; null without one.
+  virtual ISharedImage* CreateSharedImage() = 0;
   virtual IRGBPixelAccess* CreatePixelAccess() const = 0;
   virtual IRGBPixelAccess* CreatePixelAccess() = 0;
   virtual ~IBitmap() = default;
