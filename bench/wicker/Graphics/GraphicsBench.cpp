@@ -5,13 +5,18 @@
 // - MeasureText with a font beside cairo_text_extents on a persistent context
 //   with the same face and size (goal within 1.5x);
 // - the PNG loader (decode and premultiply) beside libpng's simplified reader
-//   to BGRA followed by the same premultiplication (goal within 1.3x).
+//   to BGRA followed by the same premultiplication (goal within 1.3x);
+// - a resources-manager lookup of a cached picture (lock, hash, share,
+//   release) beside std::unordered_map::find of the same keys, and the same
+//   lookup while another thread keeps the manager decoding new scales of a
+//   picture, which shows how long the manager's lock is held.
 
 #include <benchmark/benchmark.h>
 
 #include <png.h>
 
 #include "Wicker/Graphics/CBitmap.h"
+#include "Wicker/Graphics/CGraphicResourcesManager.h"
 #include "Wicker/Graphics/CairoBridge.h"
 #include "Wicker/Graphics/DrawUtilities.h"
 #include "Wicker/Graphics/CFont.h"
@@ -20,8 +25,15 @@
 #include "platform/gui/Fonts.h"
 #include "platform/gui/PixelBuffer.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 using namespace Wicker;
@@ -157,5 +169,83 @@ void BM_PngSimplifiedApi(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PngSimplifiedApi)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+namespace {
+
+struct PictureFolder {
+  PictureFolder() {
+    char pattern[] = "/tmp/lmx-bench-XXXXXX";
+    folder = mkdtemp(pattern);
+    const std::vector<std::uint8_t> small = BenchPng();
+    for (int i = 0; i < 64; ++i) {
+      names.push_back(folder + "/p" + std::to_string(i) + ".png");
+      std::ofstream(names.back(), std::ios::binary)
+          .write(reinterpret_cast<const char*>(small.data()), std::streamsize(small.size()));
+    }
+  }
+  ~PictureFolder() {
+    for (const std::string& name : names)
+      std::remove(name.c_str());
+    std::remove(folder.c_str());
+  }
+  std::string folder;
+  std::vector<std::string> names;
+};
+
+void BM_ResourcesManagerLookup(benchmark::State& state) {
+  PictureFolder pictures;
+  CGraphicResourcesManager manager;
+  for (const std::string& name : pictures.names)
+    delete manager.GetImage(name.c_str(), 1.0, nullptr);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    ISharedBitmap* bitmap = manager.GetImage(pictures.names[i++ % pictures.names.size()].c_str(), 1.0, nullptr);
+    benchmark::DoNotOptimize(bitmap);
+    delete bitmap;
+  }
+}
+BENCHMARK(BM_ResourcesManagerLookup);
+
+void BM_UnorderedMapLookup(benchmark::State& state) {
+  PictureFolder pictures;
+  std::unordered_map<ResourceKey, int, ResourceKeyHash> map;
+  for (const std::string& name : pictures.names)
+    map.emplace(ResourceKey{name, 1.0}, 1);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    // The manager builds its key from the name text on every call too.
+    auto found = map.find(ResourceKey{pictures.names[i++ % pictures.names.size()], 1.0});
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_UnorderedMapLookup);
+
+void BM_ResourcesManagerLookupWhileDecoding(benchmark::State& state) {
+  PictureFolder pictures;
+  CGraphicResourcesManager manager;
+  delete manager.GetImage(pictures.names[0].c_str(), 1.0, nullptr);
+  std::atomic<bool> stop{false};
+  std::thread decoder([&] {
+    // New scales of another picture: each one decodes (scaled copy) under the lock.
+    double scale = 1.5;
+    while (!stop.load()) {
+      delete manager.GetImage(pictures.names[1].c_str(), scale, nullptr);
+      scale += 0.001;
+      if (scale > 1.6) {
+        manager.PurgeCache(false);
+        scale = 1.5;
+      }
+    }
+  });
+  for (auto _ : state) {
+    ISharedBitmap* bitmap = manager.GetImage(pictures.names[0].c_str(), 1.0, nullptr);
+    benchmark::DoNotOptimize(bitmap);
+    delete bitmap;
+  }
+  stop = true;
+  decoder.join();
+}
+BENCHMARK(BM_ResourcesManagerLookupWhileDecoding)->UseRealTime();
 
 } // namespace

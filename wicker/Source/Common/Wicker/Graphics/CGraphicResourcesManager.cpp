@@ -67,7 +67,7 @@ std::int64_t CGraphicResourcesManagerBase::SizeOf(const ISharedBitmap* bitmap) {
 }
 
 ISharedBitmap* CGraphicResourcesManagerBase::FromBitmaps(ResourceKey key, bool alphaMask) {
-  Guard guard(mSection);
+  Guard guard(*this);
   if (key.name.empty())
     return nullptr;
   if (alphaMask)
@@ -91,7 +91,7 @@ ISharedBitmap* CGraphicResourcesManagerBase::GetAlphaMask(const char* name, doub
 }
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetImage(const char* name, double scale, bool* hasAlpha) {
-  Guard guard(mSection);
+  Guard guard(*this);
   ResourceKey key{name != nullptr ? name : "", scale};
   if (key.name.empty())
     return nullptr;
@@ -116,7 +116,7 @@ ISharedBitmap* CGraphicResourcesManagerBase::GetMaskedImage(const char* name, co
                                                             bool* hasAlpha) {
   if (maskName == nullptr || *maskName == '\0')
     return GetImage(name, scale, hasAlpha);
-  Guard guard(mSection);
+  Guard guard(*this);
   ResourceKey key{name != nullptr ? name : "", scale};
   if (key.name.empty())
     return nullptr;
@@ -157,13 +157,13 @@ void CGraphicResourcesManagerBase::Purge(Map& map, std::int64_t& bytes, bool all
 }
 
 void CGraphicResourcesManagerBase::PurgeCache(bool all) {
-  Guard guard(mSection);
+  Guard guard(*this);
   Purge(mImages, mImageBytes, all);
   Purge(mBitmaps, mBitmapBytes, all);
 }
 
 void CGraphicResourcesManagerBase::TrimCache() {
-  Guard guard(mSection);
+  Guard guard(*this);
   if (mBitmapBytes + mImageBytes <= mBudget)
     return;
   Purge(mImages, mImageBytes, false);

@@ -76,7 +76,14 @@ private:
     bool hasAlpha = false;
   };
   using Map = std::unordered_map<ResourceKey, Entry, ResourceKeyHash>;
-  using Guard = std::lock_guard<std::recursive_mutex>;
+  /// Through the virtual lock, so that a manager's own locking is the one taken.
+  struct Guard {
+    explicit Guard(Core::ILock& lock) : mLock(lock) { mLock.Lock(); }
+    ~Guard() { mLock.Unlock(); }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    Core::ILock& mLock;
+  };
 
   ISharedBitmap* FromBitmaps(ResourceKey key, bool alphaMask);
   static void Purge(Map& map, std::int64_t& bytes, bool all);
