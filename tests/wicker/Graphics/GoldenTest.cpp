@@ -1,6 +1,7 @@
 #include "GraphicsTestSupport.h"
 
 #include "Wicker/Graphics/CFont.h"
+#include "Wicker/Graphics/CImageGraphics.h"
 #include "Wicker/Graphics/DrawUtilities.h"
 
 #include "GoldenCrop.h"
@@ -64,6 +65,36 @@ TEST(GoldenTest, StretchedImage) {
   DrawBitmapRect(*canvas.surface, &checker, Core::C2DRectangle(0, 0, 4, 4), Core::C2DRectangle(4, 4, 40, 32), 4, 1.0);
   DrawBitmapRect(*canvas.surface, &checker, Core::C2DRectangle(1, 1, 2, 2), Core::C2DRectangle(30, 2, 16, 16), 3, 0.5);
   EXPECT_TRUE(lmx::test::matchesGoldenCrop(ViewOf(canvas), {0, 0, 48, 40}, Golden("stretched-image.png")));
+}
+
+TEST(GoldenTest, TiledAndStretchedImageGraphics) {
+  CDIBBitmap tile(Core::C2DSize(10, 10), 32);
+  {
+    std::unique_ptr<IDrawSurface> s(tile.CreateDrawSurface(nullptr));
+    s->GetSource()->SetRGB(0.1, 0.5, 0.3);
+    s->Paint();
+    s->GetSource()->SetRGBA(1, 1, 0.2, 0.8);
+    s->GetPath()->Arc(5, 5, 3.5, 0, 360);
+    s->FillPath();
+  }
+  Canvas canvas(60, 40);
+  CImageGraphics tiled;
+  tiled.SetImage(&tile, nullptr);
+  tiled.SetMode(CImageGraphics::kTiled);
+  tiled.SetSize(Core::C2DSize(25, 15));
+  tiled.Draw(*canvas.surface);
+  CImageGraphics stretched;
+  stretched.SetAlphaImage(&tile, nullptr, 255);
+  stretched.SetMode(CImageGraphics::kStretched);
+  stretched.SetSize(Core::C2DSize(30, 20));
+  stretched.SetOpacity(0.5);
+  canvas.surface->SaveState();
+  canvas.surface->GetTransform()->Translate(28, 18);
+  stretched.Draw(*canvas.surface);
+  canvas.surface->RestoreState();
+  EXPECT_EQ(canvas.Alpha(24, 14), 255) << "the last, cut tile";
+  EXPECT_EQ(canvas.Alpha(25, 5), 0) << "nothing beyond the area";
+  EXPECT_TRUE(lmx::test::matchesGoldenCrop(ViewOf(canvas), {0, 0, 60, 40}, Golden("image-graphics.png")));
 }
 
 /// The smallest rectangle holding every pixel with some coverage.
