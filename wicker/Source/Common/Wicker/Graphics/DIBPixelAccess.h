@@ -32,7 +32,6 @@ private:
   }
   std::uint8_t* mPixels;
   int mStrideBytes;
-  int mHeight;
 };
 
 class CDIB24BGRIterator {
@@ -55,7 +54,6 @@ private:
   std::uint8_t* At(int x, int y) const { return mPixels + std::ptrdiff_t(y) * mStrideBytes + 3 * x; }
   std::uint8_t* mPixels;
   int mStrideBytes;
-  int mHeight;
 };
 
 /// Rows lie bottom up, as bitmap files keep them. Reads give the 5-bit fields
@@ -96,7 +94,6 @@ private:
   std::uint8_t* At(int x, int y) const { return mPixels + std::ptrdiff_t(y) * mStrideBytes + x; }
   std::uint8_t* mPixels;
   int mStrideBytes;
-  int mHeight;
 };
 
 /// Does not own the pixels.
