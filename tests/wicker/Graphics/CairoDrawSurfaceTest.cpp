@@ -1,0 +1,211 @@
+#include "GraphicsTestSupport.h"
+
+#include "Wicker/Graphics/CairoPattern.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Wicker::Graphics {
+namespace {
+
+using Testing::Canvas;
+
+cairo_matrix_t MatrixAfterRotate(double degrees) {
+  Canvas canvas(4, 4);
+  canvas.surface->GetTransform()->Rotate(degrees);
+  cairo_matrix_t m;
+  cairo_get_matrix(canvas.Context(), &m);
+  return m;
+}
+
+struct RotateCase {
+  double degrees;
+  double xx, yx, xy, yy;
+};
+
+TEST(CairoDrawSurfaceTest, QuarterTurnsAreExactMatrices) {
+  const RotateCase cases[] = {
+      {90, 0, 1, -1, 0},  {450, 0, 1, -1, 0}, {-270, 0, 1, -1, 0}, {180, -1, 0, 0, -1},
+      {270, 0, -1, 1, 0}, {-90, 0, -1, 1, 0}, {360, 1, 0, 0, 1},   {0, 1, 0, 0, 1},
+  };
+  for (const RotateCase& c : cases) {
+    const cairo_matrix_t m = MatrixAfterRotate(c.degrees);
+    // Exact equality: no rounding error may creep into a quarter turn.
+    EXPECT_EQ(m.xx, c.xx) << c.degrees;
+    EXPECT_EQ(m.yx, c.yx) << c.degrees;
+    EXPECT_EQ(m.xy, c.xy) << c.degrees;
+    EXPECT_EQ(m.yy, c.yy) << c.degrees;
+  }
+}
+
+TEST(CairoDrawSurfaceTest, OtherAnglesRotateByDegrees) {
+  const cairo_matrix_t m = MatrixAfterRotate(30);
+  EXPECT_NEAR(m.xx, std::cos(3.14159265358979323846 / 6), 1e-12);
+  EXPECT_NEAR(m.yx, std::sin(3.14159265358979323846 / 6), 1e-12);
+}
+
+TEST(CairoDrawSurfaceTest, InterfacesByIdentifier) {
+  Canvas canvas(8, 8);
+  IDrawSurface& s = *canvas.surface;
+  EXPECT_EQ(s.GetInterface(kCairoContextInterfaceId), canvas.Context());
+  void* bitmap = s.GetInterface(kTargetBitmapInterfaceId);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(s.GetInterface(kTargetBitmapInterfaceId), bitmap);
+  EXPECT_EQ(static_cast<IBitmap*>(bitmap)->GetSize(), Core::C2DSize(8, 8));
+  // A bitmap's surface has no paint context behind it.
+  EXPECT_EQ(s.GetInterface(kDeviceContextInterfaceId), nullptr);
+  EXPECT_EQ(s.GetInterface("{00000000-0000-0000-0000-000000000000}"), nullptr);
+  EXPECT_EQ(s.GetInterface(nullptr), nullptr);
+}
+
+TEST(CairoDrawSurfaceTest, PaintWithMaskWithoutMaskPaintsLikePaint) {
+  Canvas canvas(4, 4);
+  canvas.surface->GetSource()->SetRGB(1, 0, 0);
+  canvas.surface->PaintWithMask();
+  EXPECT_EQ(canvas.At(1, 1), 0xFFFF0000u);
+}
+
+TEST(CairoDrawSurfaceTest, HalfMaskPaintsHalfCoverage) {
+  Canvas canvas(4, 4);
+  canvas.surface->GetMask()->SetRGBA(0, 0, 0, 0.5);
+  canvas.surface->GetSource()->SetRGB(1, 0, 0);
+  canvas.surface->PaintWithMask();
+  EXPECT_NEAR(canvas.Alpha(1, 1), 128, 1);
+  EXPECT_NEAR(canvas.Red(1, 1), 128, 1);
+}
+
+TEST(CairoDrawSurfaceTest, StrokeAndFillKeepThePathUntilCleared) {
+  Canvas canvas(20, 20);
+  IDrawSurface& s = *canvas.surface;
+  s.GetSource()->SetRGB(0, 0, 1);
+  s.GetPath()->Rectangle(5, 5, 10, 10);
+  s.StrokePath();
+  s.FillPath();
+  EXPECT_EQ(canvas.At(10, 10), 0xFF0000FFu) << "the fill used the stroked path";
+  s.GetPath()->Clear();
+  s.GetSource()->SetRGB(1, 0, 0);
+  s.FillPath();
+  s.StrokePath();
+  EXPECT_EQ(canvas.At(10, 10), 0xFF0000FFu) << "nothing left to draw after Clear";
+  EXPECT_EQ(canvas.At(1, 1), 0u);
+}
+
+TEST(CairoDrawSurfaceTest, BitmapPatternAndSourceOffsetsGoOppositeWays) {
+  CDIBBitmap marker(Core::C2DSize(30, 30), 32);
+  {
+    std::unique_ptr<IRGBPixelAccess> access(marker.CreatePixelAccess());
+    access->SetPixel({0, 0}, {255, 0, 0});
+    access->SetPixel({10, 20}, {0, 255, 0});
+  }
+  {
+    Canvas canvas(40, 40);
+    std::unique_ptr<IDrawPattern> pattern(canvas.surface->GetPatterns()->NewBitmapPattern(&marker, 10, 20));
+    ASSERT_NE(pattern, nullptr);
+    pattern->SetFilter(3); // nearest
+    pattern->SelectAsSource();
+    canvas.surface->Paint();
+    EXPECT_EQ(canvas.At(10, 20), 0xFFFF0000u) << "the bitmap's origin lies at (10, 20)";
+  }
+  {
+    Canvas canvas(40, 40);
+    canvas.surface->GetSource()->SetBitmap(&marker, 10, 20, 0, 3);
+    canvas.surface->Paint();
+    EXPECT_EQ(canvas.At(0, 0), 0xFF00FF00u) << "bitmap point (10, 20) lies at the origin";
+  }
+}
+
+TEST(CairoDrawSurfaceTest, BitmapMaskSelectsCoverage) {
+  CDIBBitmap mask(Core::C2DSize(4, 4), 32);
+  {
+    std::unique_ptr<IRGBPixelAccess> access(mask.CreatePixelAccess());
+    access->SetPixel({1, 1}, {255, 255, 255}); // opaque: full coverage there only
+  }
+  Canvas canvas(4, 4);
+  canvas.surface->GetMask()->SetBitmap(&mask, 0, 0, 0, 3);
+  canvas.surface->GetSource()->SetRGB(0, 0, 1);
+  canvas.surface->PaintWithMask();
+  EXPECT_EQ(canvas.At(1, 1), 0xFF0000FFu);
+  EXPECT_EQ(canvas.At(2, 2), 0u);
+}
+
+TEST(CairoDrawSurfaceTest, GroupsComeBackAsPatterns) {
+  Canvas canvas(4, 4);
+  IDrawSurface& s = *canvas.surface;
+  s.PushGroup();
+  s.GetSource()->SetRGB(0, 1, 0);
+  s.Paint();
+  std::unique_ptr<IDrawPattern> group(s.PopGroup());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(canvas.At(0, 0), 0u) << "nothing reaches the target before the group is painted";
+  group->SelectAsSource();
+  s.PaintWithAlpha(1.0);
+  EXPECT_EQ(canvas.At(0, 0), 0xFF00FF00u);
+}
+
+TEST(CairoDrawSurfaceTest, GradientPatternsTakeColourStops) {
+  Canvas canvas(100, 4);
+  std::unique_ptr<IGradientDrawPattern> gradient(canvas.surface->GetPatterns()->NewLinearGradient(0, 0, 100, 0));
+  ASSERT_NE(gradient, nullptr);
+  gradient->AddColorStopRGB(0, 1, 0, 0);
+  gradient->AddColorStopRGBA(1, 0, 0, 1, 1);
+  gradient->SelectAsSource();
+  canvas.surface->Paint();
+  EXPECT_GT(canvas.Red(2, 2), 240);
+  EXPECT_GT(canvas.Blue(97, 2), 240);
+  EXPECT_NEAR(canvas.Red(50, 2), 127, 4);
+}
+
+TEST(CairoDrawSurfaceTest, ClipExtentsAreRectangles) {
+  Canvas canvas(50, 50);
+  IDrawSurface& s = *canvas.surface;
+  s.GetPath()->Rectangle(10, 5, 20, 30);
+  s.ClipWithPath();
+  const DrawRect clip = s.GetClipping()->GetClipExtents();
+  EXPECT_EQ(clip.x, 10);
+  EXPECT_EQ(clip.y, 5);
+  EXPECT_EQ(clip.width, 20);
+  EXPECT_EQ(clip.height, 30);
+  EXPECT_TRUE(s.GetClipping()->IsInClip(15, 15));
+  EXPECT_FALSE(s.GetClipping()->IsInClip(5, 15));
+  const DrawExtents path = s.GetPath()->GetExtents();
+  EXPECT_EQ(path.x2, 30) << "path extents are two corners";
+}
+
+TEST(CairoDrawSurfaceTest, DeviceScaleFollowsTheTransform) {
+  Canvas canvas(4, 4);
+  canvas.surface->GetTransform()->Scale(2, 3);
+  const DrawPoint scale = canvas.surface->GetDeviceScale();
+  EXPECT_EQ(scale.x, 2);
+  EXPECT_EQ(scale.y, 3);
+}
+
+TEST(CairoDrawSurfaceTest, FontModeOneGivesTheFontLine) {
+  Canvas canvas(4, 4);
+  IDrawFont* font = canvas.surface->GetFont();
+  font->SelectFontFace("DejaVu Sans", 0, 0);
+  font->SetFontSize(20);
+  const DrawRect ink = font->GetTextExtents("ace", 0);
+  const DrawRect descender = font->GetTextExtents("gyp", 0);
+  EXPECT_NE(ink.height, descender.height);
+  const DrawRect line1 = font->GetTextExtents("ace", 1);
+  const DrawRect line2 = font->GetTextExtents("gyp", 1);
+  EXPECT_EQ(line1.height, line2.height);
+  EXPECT_EQ(line1.y, line2.y);
+  EXPECT_LT(line1.y, 0);
+  const DrawSize size = font->GetTextSize("ace", 1);
+  EXPECT_EQ(size.width, line1.width);
+  EXPECT_EQ(size.height, line1.height);
+}
+
+TEST(CairoDrawSurfaceTest, NullTextsDrawAndMeasureNothing) {
+  Canvas canvas(4, 4);
+  const DrawRect r = canvas.surface->GetFont()->GetTextExtents(nullptr, 0);
+  EXPECT_EQ(r.width, 0);
+  canvas.surface->WriteText(nullptr);
+  canvas.surface->GetPath()->Text(nullptr);
+  EXPECT_EQ(canvas.At(0, 0), 0u);
+}
+
+} // namespace
+} // namespace Wicker::Graphics

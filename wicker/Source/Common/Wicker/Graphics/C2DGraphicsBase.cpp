@@ -1,0 +1,20 @@
+#include "Wicker/Graphics/C2DGraphicsBase.h"
+
+#include <algorithm>
+
+namespace Wicker::Graphics {
+
+void C2DGraphicsBase::SetSize(Core::C2DSize size) {
+  const Core::C2DSize clamped(std::max(0, size.GetWidth()), std::max(0, size.GetHeight()));
+  if (clamped == mSize)
+    return;
+  mSize = clamped;
+  mSizeChanged.Notify();
+}
+
+void C2DGraphicsBase::Invalidate() {
+  mInvalidatedArea = Core::C2DRectangle(0, 0, mSize.GetWidth(), mSize.GetHeight());
+  mInvalidated.Notify();
+}
+
+} // namespace Wicker::Graphics

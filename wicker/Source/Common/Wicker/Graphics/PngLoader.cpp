@@ -1,0 +1,163 @@
+#include "Wicker/Graphics/PngLoader.h"
+
+#include "Wicker/Graphics/CairoBridge.h"
+#include "Wicker/Graphics/SharedHandleRecord.h"
+
+#include "platform/gui/PixelBuffer.h"
+
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace Wicker::Graphics {
+
+namespace {
+
+/// Everything the reading allocates, in plain pointers: libpng's errors
+/// return by longjmp, which must not skip destructors.
+struct PngRead {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  HBITMAP bitmap = nullptr;
+  png_bytep* rows = nullptr;
+  const std::uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+  std::size_t offset = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+  if (length > read->size - read->offset)
+    png_error(png, "truncated");
+  std::memcpy(out, read->bytes + read->offset, length);
+  read->offset += length;
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+[[noreturn]] void Fail(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+
+/// Header, transformations and pixels; false when the picture is refused.
+/// Runs under the caller's setjmp: no objects with destructors here.
+bool ReadImage(PngRead& read) {
+  png_read_info(read.png, read.info);
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int bitDepth = 0;
+  int colourType = 0;
+  int interlace = 0;
+  png_get_IHDR(read.png, read.info, &width, &height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
+  if (width == 0 || height == 0 || width > png_uint_32(kMaxPngSide) || height > png_uint_32(kMaxPngSide) ||
+      !platform::gui::PixelBuffer::sizeAllowed(width, height))
+    return false;
+
+  // Every image to four 8-bit channels A, R, G, B in memory order.
+  const bool hasTrns = png_get_valid(read.png, read.info, PNG_INFO_tRNS) != 0;
+  if (colourType == PNG_COLOR_TYPE_PALETTE)
+    png_set_palette_to_rgb(read.png);
+  if (hasTrns)
+    png_set_tRNS_to_alpha(read.png);
+  if (bitDepth == 16)
+    png_set_strip_16(read.png);
+  if (bitDepth < 8)
+    png_set_expand(read.png);
+  if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+    png_set_gray_to_rgb(read.png);
+  if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTrns)
+    png_set_filler(read.png, 0xFF, PNG_FILLER_BEFORE);
+  else
+    png_set_swap_alpha(read.png);
+  png_set_interlace_handling(read.png);
+  png_read_update_info(read.png, read.info);
+  if (png_get_rowbytes(read.png, read.info) != png_size_t(width) * 4)
+    return false;
+
+  read.bitmap = CreateDIBSectionBitmap(Core::C2DSize(int(width), int(height)), 32);
+  if (read.bitmap == nullptr)
+    return false;
+  read.rows = new png_bytep[height];
+  for (png_uint_32 y = 0; y < height; ++y)
+    read.rows[y] = read.bitmap->row(std::int32_t(y));
+  png_read_image(read.png, read.rows);
+  return true;
+}
+
+/// A R G B bytes to premultiplied words; true when any alpha is below 255.
+bool Premultiply(platform::gui::PixelBuffer& pixels) {
+  bool transparent = false;
+  for (std::int32_t y = 0; y < pixels.height(); ++y) {
+    std::uint8_t* p = pixels.row(y);
+    for (std::int32_t x = 0; x < pixels.width(); ++x, p += 4) {
+      const std::uint32_t a = p[0];
+      const std::uint32_t r = (p[1] * a + 127) / 255;
+      const std::uint32_t g = (p[2] * a + 127) / 255;
+      const std::uint32_t b = (p[3] * a + 127) / 255;
+      const std::uint32_t word = (a << 24) | (r << 16) | (g << 8) | b;
+      std::memcpy(p, &word, 4);
+      transparent |= a < 255;
+    }
+  }
+  return transparent;
+}
+
+HBITMAP Decode(PngRead& read, std::FILE* file, bool* hasTransparency) {
+  read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &Fail, &IgnoreWarning);
+  if (read.png == nullptr)
+    return nullptr;
+  read.info = png_create_info_struct(read.png);
+  if (read.info == nullptr) {
+    png_destroy_read_struct(&read.png, nullptr, nullptr);
+    return nullptr;
+  }
+  // Bounds on what a hostile file can make libpng allocate: the sides, and
+  // any one chunk (text, profiles, unknown chunks) at 8 MiB.
+  png_set_user_limits(read.png, kMaxPngSide, kMaxPngSide);
+  png_set_chunk_malloc_max(read.png, 8u << 20);
+  if (file != nullptr)
+    png_init_io(read.png, file);
+  else
+    png_set_read_fn(read.png, &read, &ReadFromMemory);
+
+  bool accepted = false;
+  if (setjmp(png_jmpbuf(read.png)) == 0)
+    accepted = ReadImage(read);
+  png_destroy_read_struct(&read.png, &read.info, nullptr);
+  delete[] read.rows;
+  if (!accepted) {
+    DeleteBitmapHandle(read.bitmap);
+    return nullptr;
+  }
+  const bool transparent = Premultiply(*read.bitmap);
+  if (hasTransparency != nullptr)
+    *hasTransparency = transparent;
+  return read.bitmap;
+}
+
+} // namespace
+
+HBITMAP LoadPngFile(const char* path, bool* hasTransparency) {
+  if (path == nullptr || *path == '\0')
+    return nullptr;
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr)
+    return nullptr;
+  PngRead read;
+  HBITMAP bitmap = Decode(read, file, hasTransparency);
+  std::fclose(file);
+  return bitmap;
+}
+
+HBITMAP DecodePng(const void* bytes, std::size_t size, bool* hasTransparency) {
+  if (bytes == nullptr || size == 0)
+    return nullptr;
+  PngRead read;
+  read.bytes = static_cast<const std::uint8_t*>(bytes);
+  read.size = size;
+  return Decode(read, nullptr, hasTransparency);
+}
+
+} // namespace Wicker::Graphics
