@@ -18,7 +18,12 @@ class WavEncoder : public Encoder {
     if (!mHeader) return true;
     const auto head = buildWavHeader(mFormat, mSink->seekable() ? 0 : kUnknownSize);
     mHeaderBytes = head.size();
-    return mSink->write(head.data(), head.size());
+    // A command may close its pipe before the header is through (one that
+    // exits at once): the encoder starts and ends at its first block, as it
+    // does when the command goes later, so the caller sees one behaviour
+    // however the processes were scheduled. A file that refuses the header
+    // is refused at the start.
+    return mSink->write(head.data(), head.size()) || !mSink->seekable();
   }
 
   bool encode(const float* samples, uint32_t frames) override {
