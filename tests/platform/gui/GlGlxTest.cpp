@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace platform::gui::test {
 namespace {
@@ -447,12 +448,25 @@ TEST(GlGlxOpen, AServerWithoutGlxGivesNoGlDisplay) {
   x.stop();
 }
 
+/// A display number no server on this machine answers: neither its socket
+/// nor its lock file exists (a shared machine may run servers anywhere).
+std::string unusedDisplayName() {
+  for (int n = 4095; n > 1000; --n) {
+    const std::string number = std::to_string(n);
+    if (::access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) != 0 &&
+        ::access(("/tmp/.X" + number + "-lock").c_str(), F_OK) != 0)
+      return ":" + number;
+  }
+  return ":4095";
+}
+
 TEST(GlGlxOpen, AnUnreachableDisplayGivesNoGlDisplay) {
   ASSERT_TRUE(privateServer());
   X11Ui x;
   std::unique_ptr<GlDisplay> display;
   std::string error;
-  ASSERT_TRUE(x.run([&] { display = openGlxDisplay(*x.ui(), x.backend(), ":4095", error); }));
+  const std::string name = unusedDisplayName();
+  ASSERT_TRUE(x.run([&] { display = openGlxDisplay(*x.ui(), x.backend(), name, error); }));
   EXPECT_FALSE(display);
   EXPECT_FALSE(error.empty());
 }
