@@ -159,6 +159,8 @@ std::string parentFolder(std::string_view path) {
 std::string lastPart(std::string_view path) {
   while (path.size() > 1 && path.back() == '/')
     path.remove_suffix(1);
+  if (path == "/")
+    return "/";
   const std::size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
