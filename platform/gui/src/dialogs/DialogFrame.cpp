@@ -64,6 +64,13 @@ Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle own
   return Window::create(thread, p);
 }
 
+void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption) {
+  const Rect strip{client.left, client.top, client.right, client.top + kCaptionHeight};
+  canvas.fill(strip, 0xFF3C4650u);
+  canvas.text(dialogFont(), caption, strip.left + 10, Rect{strip.left + 10, strip.top, strip.right - 10, strip.bottom},
+              0xFFFFFFFFu);
+}
+
 const Font& dialogFont() {
   thread_local Font font = Fonts::instance().resolve(Fonts::defaultGuiFont());
   return font;

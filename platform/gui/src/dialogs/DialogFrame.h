@@ -10,7 +10,16 @@
 #include <string_view>
 #include <vector>
 
+namespace platform::gui::controls {
+class Canvas;
+}
+
 namespace platform::gui::dialogs::detail {
+
+/// The caption strip the dialogs draw at their top (a window manager's
+/// title bar is not there under every display, and not ours to style).
+inline constexpr std::int32_t kCaptionHeight = 24;
+void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption);
 
 /// While alive, the owner root takes no input (it is disabled); the window
 /// that had the focus gets it back at the end. An owner that is gone (or 0)

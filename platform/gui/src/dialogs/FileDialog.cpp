@@ -15,7 +15,8 @@ namespace platform::gui::dialogs {
 namespace {
 
 constexpr std::int32_t kWidth = 560;
-constexpr std::int32_t kHeight = 400;
+constexpr std::int32_t kHeight = 400 + detail::kCaptionHeight;
+constexpr std::int32_t kTop = detail::kCaptionHeight;
 constexpr std::int32_t kMargin = 10;
 constexpr std::int32_t kButtonWidth = 75;
 constexpr std::int32_t kButtonHeight = 23;
@@ -148,22 +149,22 @@ bool FileDialog::build(UiThread& thread, WindowHandle owner, const std::string& 
   const auto place = [&](const Rect& r, std::uint32_t id, std::string text) {
     return controls::ControlPlace{mRoot, r, id, ws::kVisible, std::move(text)};
   };
-  mUp = controls::Button::create(place(Rect::ofSize(kMargin, kMargin, 60, kButtonHeight), kIdUp, "Up"),
+  mUp = controls::Button::create(place(Rect::ofSize(kMargin, kTop + kMargin, 60, kButtonHeight), kIdUp, "Up"),
                                  controls::ButtonKind::Push);
-  mBack = controls::Button::create(place(Rect::ofSize(kMargin + 66, kMargin, 60, kButtonHeight), kIdBack, "Back"),
+  mBack = controls::Button::create(place(Rect::ofSize(kMargin + 66, kTop + kMargin, 60, kButtonHeight), kIdBack, "Back"),
                                    controls::ButtonKind::Push);
   ClassRegistry::add({kListClassName, cs::kDblClks, controls::syscolor::kWindow});
   CreateParams lp;
   lp.className = kListClassName;
   lp.style = ws::kVisible | ws::kChild;
   lp.parent = mRoot;
-  lp.bounds = Rect{kMargin, kListTop, w - kMargin, std::min(kListBottom, h - 100)};
+  lp.bounds = Rect{kMargin, kTop + kListTop, w - kMargin, std::min(kTop + kListBottom, h - 100)};
   lp.proc = [self = mSelf](Window& lw, const Msg& m) -> std::int64_t {
     auto d = self.lock();
     return d ? d->listHandle(lw, m) : lw.defaultProc(m);
   };
   mList = Window::create(thread, lp);
-  const std::int32_t nameRow = std::min(kNameRow, h - 90);
+  const std::int32_t nameRow = std::min(kTop + kNameRow, h - 90);
   mEdit = controls::Edit::create(place(Rect{kFieldLeft, nameRow, w - kMargin - kButtonWidth - 10, nameRow + kButtonHeight},
                                        kIdName, name));
   mOk = controls::Button::create(place(Rect::ofSize(w - kMargin - kButtonWidth, nameRow, kButtonWidth, kButtonHeight),
@@ -693,9 +694,11 @@ void FileDialog::paint(Window& w) {
     return;
   const Rect all = w.clientRect();
   c.fill(all, controls::syscolor::kBtnFace);
+  detail::paintCaption(c, all, mTitle);
   const Font& font = detail::dialogFont();
-  const std::int32_t nameRow = mEdit ? mEdit->window().bounds().top : kNameRow;
-  c.text(font, displayName(mListing.folder), kMargin + 138, Rect{kMargin + 138, kMargin, all.right - kMargin, kMargin + kButtonHeight},
+  const std::int32_t nameRow = mEdit ? mEdit->window().bounds().top : kTop + kNameRow;
+  c.text(font, displayName(mListing.folder), kMargin + 138,
+         Rect{kMargin + 138, kTop + kMargin, all.right - kMargin, kTop + kMargin + kButtonHeight},
          controls::syscolor::kWindowText);
   c.text(font, mMode == Mode::Folder ? "Folder:" : "File name:", kMargin,
          Rect{kMargin, nameRow, kFieldLeft - 4, nameRow + kButtonHeight}, controls::syscolor::kWindowText);
