@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 #include <string>
 #include <unistd.h>
@@ -89,24 +90,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The same names on disk ("/" cannot be in one), listed and shown.
   emptyFolder();
-  std::size_t made = 0;
+  std::set<std::string> made;
   for (std::string n : names) {
     for (char& c : n)
       if (c == '/')
         c = '_';
-    if (n.empty() || n == "." || n == ".." || n.size() > 255)
+    if (n.empty() || n == "." || n == ".." || n.size() > 255 || made.count(n))
       continue;
     const std::string p = folder() + "/" + n;
     const int fd = (n.back() & 1) ? -1 : ::open(p.c_str(), O_CREAT | O_WRONLY, 0600);
     if (fd >= 0) {
       ::close(fd);
-      ++made;
+      made.insert(n);
     } else if (::mkdir(p.c_str(), 0700) == 0) {
-      ++made;
+      made.insert(n);
     }
   }
   const FolderListing listing = listFolder(folder(), ListingOptions{true, false, 100000});
-  if (listing.failed || listing.entries.size() != made)
+  if (listing.failed || listing.entries.size() != made.size())
     std::abort();
   for (std::size_t i = 1; i < listing.entries.size(); ++i) {
     const FolderEntry& a = listing.entries[i - 1];
