@@ -12,16 +12,18 @@ namespace platform::gui::test {
 using namespace platform::gui::dialogs;
 
 const std::vector<std::string>& dialogGalleryNames() {
-  static const std::vector<std::string> names = {"message-none",    "message-information", "message-warning",
-                                                 "message-error",   "message-question",    "file-open",
-                                                 "file-save",       "folder"};
+  static const std::vector<std::string> names = {
+      "message-none",     "message-information", "message-warning", "message-error",
+      "message-question", "file-open",           "file-save",       "folder"};
   return names;
 }
 
 void makeDialogTree(const std::string& folder) {
   for (const char* d : {"Presets", "Skins", "Impulses"})
     ::mkdir((folder + "/" + d).c_str(), 0700);
-  for (const char* f : {"Warm Hall.preset", "bright room.preset", "notes.txt", "take\xFF" "2.preset"})
+  for (const char* f : {"Warm Hall.preset", "bright room.preset", "notes.txt",
+                        "take\xFF"
+                        "2.preset"})
     std::ofstream(folder + "/" + f) << "x";
 }
 
@@ -36,12 +38,12 @@ DialogScene buildDialogScene(UiThread& ui, const std::string& name, const std::s
              : kind == "error"     ? MessageIcon::Error
              : kind == "question"  ? MessageIcon::Question
                                    : MessageIcon::None;
-    r.text = kind == "question" ? "The preset \"Warm Hall\" has changed.\nSave the changes before loading another one?"
-             : kind == "error"  ? "The skin could not be loaded: the file skin.xml ends inside an element (line 212)."
+    r.text = kind == "question"  ? "The preset \"Warm Hall\" has changed.\nSave the changes before loading another one?"
+             : kind == "error"   ? "The skin could not be loaded: the file skin.xml ends inside an element (line 212)."
              : kind == "warning" ? "The sample rate changed to 96000 Hz. The impulse response will be resampled."
                                  : "Saved.";
-    r.buttons = kind == "question" ? MessageButtons::YesNoCancel
-                : kind == "error"  ? MessageButtons::RetryCancel
+    r.buttons = kind == "question"  ? MessageButtons::YesNoCancel
+                : kind == "error"   ? MessageButtons::RetryCancel
                 : kind == "warning" ? MessageButtons::OkCancel
                                     : MessageButtons::Ok;
     auto box = MessageBox::open(ui, r, {});

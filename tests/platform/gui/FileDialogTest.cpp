@@ -31,7 +31,8 @@ public:
     ::mkdir((mRoot + "/alpha").c_str(), 0700);
     ::mkdir((mRoot + "/Beta").c_str(), 0700);
     ::mkdir((mRoot + "/.hidden").c_str(), 0700);
-    for (const char* f : {"alpha/inner.txt", "notes.txt", "song.wav", "Song2.WAV", ".dot.txt", "bad\xFF.txt", "odd\nname.txt"})
+    for (const char* f :
+         {"alpha/inner.txt", "notes.txt", "song.wav", "Song2.WAV", ".dot.txt", "bad\xFF.txt", "odd\nname.txt"})
       std::ofstream(mRoot + "/" + f) << "x";
   }
   const std::string& root() const { return mRoot; }
@@ -196,8 +197,11 @@ TEST_F(FileDialogs, SaveAsksBeforeReplacingAndNoKeepsTheDialogOpen) {
 TEST_F(FileDialogs, SaveAddsTheDefaultExtensionOnlyWhereItMay) {
   struct Case {
     std::string extension, typed, expected;
-  } cases[] = {{"txt", "new", "new.txt"}, {".txt", "new", "new.txt"}, {"txt", "new.dat", "new.dat"},
-               {"a/b", "new", "new"},     {"", "new", "new"}};
+  } cases[] = {{"txt", "new", "new.txt"},
+               {".txt", "new", "new.txt"},
+               {"txt", "new.dat", "new.dat"},
+               {"a/b", "new", "new"},
+               {"", "new", "new"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extension + " " + c.typed);
     FileRequest r = openIn(t.root());
@@ -301,7 +305,7 @@ TEST_F(FileDialogs, TheFolderDialogPreselectsChoosesAndCancels) {
   EXPECT_EQ(paths(), (std::vector<std::string>{t.at("alpha")}));
 
   openFolder(r);
-  b.key(root(), vk::kDown); // Beta
+  b.key(root(), vk::kDown);         // Beta
   b.key(root(), vk::kReturn, '\r'); // enters it
   EXPECT_EQ(d().folder(), t.at("Beta"));
   EXPECT_FALSE(mClosed);
@@ -317,8 +321,8 @@ TEST_F(FileDialogs, TheFolderDialogPreselectsChoosesAndCancels) {
 TEST_F(FileDialogs, ThePathHelpersResolveAsTheDialogsNeed) {
   struct Case {
     std::string in, normal, parent, last;
-  } cases[] = {{"/a/b/", "/a/b", "/a", "b"},    {"/", "/", "/", "/"},        {"/a/./b/../c", "/a/c", "/a", "c"},
-               {"/../x", "/x", "/", "x"},       {"a//b", "a/b", "a", "b"},   {"name", "name", "", "name"}};
+  } cases[] = {{"/a/b/", "/a/b", "/a", "b"}, {"/", "/", "/", "/"},      {"/a/./b/../c", "/a/c", "/a", "c"},
+               {"/../x", "/x", "/", "x"},    {"a//b", "a/b", "a", "b"}, {"name", "name", "", "name"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(normalPath(c.in), c.normal);

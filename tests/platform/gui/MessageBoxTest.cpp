@@ -51,18 +51,20 @@ TEST_P(MessageBoxSets, EachButtonAnswersByClickAndByKeysAndEscapeOnlyWhereItMay)
   r.customLabels = c.labels;
   for (std::size_t i = 0; i < c.answers.size(); ++i) {
     SCOPED_TRACE("button " + std::to_string(i));
-    EXPECT_EQ(run(b, r, [&](MessageBox& m) {
-                ASSERT_EQ(m.buttons().size(), c.answers.size());
-                b.click(m.buttons()[i]->window());
-              }),
+    EXPECT_EQ(run(b, r,
+                  [&](MessageBox& m) {
+                    ASSERT_EQ(m.buttons().size(), c.answers.size());
+                    b.click(m.buttons()[i]->window());
+                  }),
               c.answers[i]);
     // By keys: Right moves the default button along, Enter presses it.
-    EXPECT_EQ(run(b, r, [&](MessageBox& m) {
-                for (std::size_t k = 0; k < i; ++k)
-                  b.key(*m.window(), vk::kRight);
-                EXPECT_EQ(m.defaultIndex(), int(i));
-                b.key(*m.window(), vk::kReturn, '\r');
-              }),
+    EXPECT_EQ(run(b, r,
+                  [&](MessageBox& m) {
+                    for (std::size_t k = 0; k < i; ++k)
+                      b.key(*m.window(), vk::kRight);
+                    EXPECT_EQ(m.defaultIndex(), int(i));
+                    b.key(*m.window(), vk::kReturn, '\r');
+                  }),
               c.answers[i]);
     // The request's default button is the one Enter presses.
     r.defaultButton = int(i);
@@ -75,17 +77,17 @@ TEST_P(MessageBoxSets, EachButtonAnswersByClickAndByKeysAndEscapeOnlyWhereItMay)
 
 INSTANTIATE_TEST_SUITE_P(
     Each, MessageBoxSets,
-    ::testing::Values(SetCase{MessageButtons::Ok, {}, {answer::kOk}, answer::kOk},
-                      SetCase{MessageButtons::OkCancel, {}, {answer::kOk, answer::kCancel}, answer::kCancel},
-                      SetCase{MessageButtons::YesNo, {}, {answer::kYes, answer::kNo}, std::nullopt},
-                      SetCase{MessageButtons::YesNoCancel, {}, {answer::kYes, answer::kNo, answer::kCancel}, answer::kCancel},
-                      SetCase{MessageButtons::RetryCancel, {}, {answer::kRetry, answer::kCancel}, answer::kCancel},
-                      SetCase{MessageButtons::AbortRetryIgnore, {}, {answer::kAbort, answer::kRetry, answer::kIgnore},
-                              std::nullopt},
-                      SetCase{MessageButtons::OkCancel, {"One", "Two", "Three", "Four"}, {23, 24, 25, 26}, std::nullopt},
-                      // A fifth label is left out; one label is a box of its own.
-                      SetCase{MessageButtons::Ok, {"A", "B", "C", "D", "E"}, {23, 24, 25, 26}, std::nullopt},
-                      SetCase{MessageButtons::YesNo, {"Only"}, {23}, std::nullopt}));
+    ::testing::Values(
+        SetCase{MessageButtons::Ok, {}, {answer::kOk}, answer::kOk},
+        SetCase{MessageButtons::OkCancel, {}, {answer::kOk, answer::kCancel}, answer::kCancel},
+        SetCase{MessageButtons::YesNo, {}, {answer::kYes, answer::kNo}, std::nullopt},
+        SetCase{MessageButtons::YesNoCancel, {}, {answer::kYes, answer::kNo, answer::kCancel}, answer::kCancel},
+        SetCase{MessageButtons::RetryCancel, {}, {answer::kRetry, answer::kCancel}, answer::kCancel},
+        SetCase{MessageButtons::AbortRetryIgnore, {}, {answer::kAbort, answer::kRetry, answer::kIgnore}, std::nullopt},
+        SetCase{MessageButtons::OkCancel, {"One", "Two", "Three", "Four"}, {23, 24, 25, 26}, std::nullopt},
+        // A fifth label is left out; one label is a box of its own.
+        SetCase{MessageButtons::Ok, {"A", "B", "C", "D", "E"}, {23, 24, 25, 26}, std::nullopt},
+        SetCase{MessageButtons::YesNo, {"Only"}, {23}, std::nullopt}));
 
 TEST(MessageBox, ButtonLabelsFollowTheSetAndTheFirstIsTheDefault) {
   DialogBench b;

@@ -26,9 +26,9 @@ TEST(CDrawnMessageBoxServiceTest, BoxesBecomeRequestsAndAnswersComeBackAsTheBoxs
   pd::ScriptedDialogService scripted;
   System::CDrawnMessageBoxService drawn(&scripted);
   CInstalled installed(&drawn);
-  scripted.answerMessage(25);                // the third custom button
+  scripted.answerMessage(25);                  // the third custom button
   scripted.answerMessage(pd::answer::kCancel); // Escape on custom buttons
-  scripted.answerTimeout();                  // the auto-close
+  scripted.answerTimeout();                    // the auto-close
   scripted.answerMessage(pd::answer::kCancel); // Escape on an OK-only box
   scripted.answerMessage(pd::answer::kOk);
 

@@ -151,8 +151,9 @@ bool FileDialog::build(UiThread& thread, WindowHandle owner, const std::string& 
   };
   mUp = controls::Button::create(place(Rect::ofSize(kMargin, kTop + kMargin, 60, kButtonHeight), kIdUp, "Up"),
                                  controls::ButtonKind::Push);
-  mBack = controls::Button::create(place(Rect::ofSize(kMargin + 66, kTop + kMargin, 60, kButtonHeight), kIdBack, "Back"),
-                                   controls::ButtonKind::Push);
+  mBack =
+      controls::Button::create(place(Rect::ofSize(kMargin + 66, kTop + kMargin, 60, kButtonHeight), kIdBack, "Back"),
+                               controls::ButtonKind::Push);
   ClassRegistry::add({kListClassName, cs::kDblClks, controls::syscolor::kWindow});
   CreateParams lp;
   lp.className = kListClassName;
@@ -165,10 +166,13 @@ bool FileDialog::build(UiThread& thread, WindowHandle owner, const std::string& 
   };
   mList = Window::create(thread, lp);
   const std::int32_t nameRow = std::min(kTop + kNameRow, h - 90);
-  mEdit = controls::Edit::create(place(Rect{kFieldLeft, nameRow, w - kMargin - kButtonWidth - 10, nameRow + kButtonHeight},
-                                       kIdName, name));
+  mEdit = controls::Edit::create(
+      place(Rect{kFieldLeft, nameRow, w - kMargin - kButtonWidth - 10, nameRow + kButtonHeight}, kIdName, name));
   mOk = controls::Button::create(place(Rect::ofSize(w - kMargin - kButtonWidth, nameRow, kButtonWidth, kButtonHeight),
-                                       kIdOk, mMode == Mode::Save ? "Save" : mMode == Mode::Open ? "Open" : "Choose"),
+                                       kIdOk,
+                                       mMode == Mode::Save   ? "Save"
+                                       : mMode == Mode::Open ? "Open"
+                                                             : "Choose"),
                                  controls::ButtonKind::DefaultPush);
   const std::int32_t filterRow = nameRow + (kFilterRow - kNameRow);
   mCancel = controls::Button::create(
@@ -293,8 +297,8 @@ void FileDialog::refresh() {
     const FolderEntry& e = mListing.entries[i];
     bool shown = e.isFolder;
     if (!shown && mMode != Mode::Folder)
-      shown = patterns.empty() ||
-              std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return matchesPattern(p, e.name); });
+      shown = patterns.empty() || std::any_of(patterns.begin(), patterns.end(),
+                                              [&](const std::string& p) { return matchesPattern(p, e.name); });
     if (shown)
       mShown.push_back(i);
   }
@@ -738,7 +742,8 @@ void FileDialog::paintList(Window& w) {
       c.fill(Rect::ofSize(mark.left, mark.top - 1, 6, 2), 0xFFE0A030u);
       c.fill(mark, 0xFFE0A030u);
     } else {
-      c.frame(Rect::ofSize(mark.left + 2, mark.top - 2, 10, 13), selected && focused ? ink : controls::syscolor::kBtnShadow);
+      c.frame(Rect::ofSize(mark.left + 2, mark.top - 2, 10, 13),
+              selected && focused ? ink : controls::syscolor::kBtnShadow);
     }
     c.text(font, displayName(e.name), r.left + 26, Rect{r.left + 26, r.top, r.right - 2, r.bottom}, ink);
   }

@@ -144,7 +144,8 @@ bool MessageBox::build(UiThread& thread) {
   const auto count = static_cast<std::int32_t>(mSpecs.size());
   std::vector<std::int32_t> widths;
   for (const ButtonSpec& s : mSpecs)
-    widths.push_back(std::max<std::int32_t>(kButtonWidth, std::int32_t(std::ceil(controls::textWidth(font, s.label))) + 20));
+    widths.push_back(
+        std::max<std::int32_t>(kButtonWidth, std::int32_t(std::ceil(controls::textWidth(font, s.label))) + 20));
   std::int32_t row = kButtonGap * (count - 1);
   for (std::int32_t w : widths)
     row += w;
@@ -164,10 +165,10 @@ bool MessageBox::build(UiThread& thread) {
     return false;
   std::int32_t x = mRoot->clientRect().width() - kMargin - row;
   for (std::int32_t i = 0; i < count; ++i) {
-    controls::Button* b = controls::Button::create(
-        {mRoot, Rect::ofSize(x, rowTop, widths[std::size_t(i)], kButtonHeight), kButtonIdBase + std::uint32_t(i),
-         ws::kVisible, mSpecs[std::size_t(i)].label},
-        controls::ButtonKind::Push);
+    controls::Button* b =
+        controls::Button::create({mRoot, Rect::ofSize(x, rowTop, widths[std::size_t(i)], kButtonHeight),
+                                  kButtonIdBase + std::uint32_t(i), ws::kVisible, mSpecs[std::size_t(i)].label},
+                                 controls::ButtonKind::Push);
     if (!b)
       return false;
     b->setPreTranslate([self](const Msg& m) {

@@ -96,8 +96,8 @@ struct FileRequest {
   /// Added (after a ".") to a saved name that has no extension; ignored
   /// when it holds a "/" (a leading "." is dropped).
   std::string defaultExtension;
-  bool multiSelect = false; ///< open: Ctrl and Shift clicks choose several files
-  bool mustExist = true;    ///< open: a name that does not exist is refused
+  bool multiSelect = false;    ///< open: Ctrl and Shift clicks choose several files
+  bool mustExist = true;       ///< open: a name that does not exist is refused
   bool overwritePrompt = true; ///< save: an existing name asks first
   WindowHandle owner = 0;
 };

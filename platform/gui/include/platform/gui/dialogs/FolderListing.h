@@ -24,7 +24,7 @@ struct FolderListing {
 };
 
 struct ListingOptions {
-  bool showHidden = false;  ///< names starting with "."
+  bool showHidden = false; ///< names starting with "."
   bool foldersOnly = false;
   std::size_t limit = 100000;
 };
