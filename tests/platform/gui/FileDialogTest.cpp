@@ -7,6 +7,7 @@
 #include <platform/gui/controls/Button.h>
 #include <platform/gui/controls/DropList.h>
 #include <platform/gui/controls/Edit.h>
+#include <platform/gui/controls/ScrollBars.h>
 #include <platform/gui/dialogs/FolderDialog.h>
 #include <platform/gui/dialogs/MessageBox.h>
 
@@ -316,6 +317,34 @@ TEST_F(FileDialogs, TheFolderDialogPreselectsChoosesAndCancels) {
   b.click(d().cancelButton()->window());
   EXPECT_TRUE(mClosed);
   EXPECT_FALSE(mChoice);
+}
+
+TEST_F(FileDialogs, ALongListScrollsByWheelKeysAndItsBar) {
+  lmx::test::TempFolder many("many");
+  for (int i = 0; i < 300; ++i)
+    std::ofstream(many.file("f" + std::to_string(1000 + i))) << "x";
+  open(openIn(many.path()));
+  ASSERT_EQ(shown().size(), 300u);
+  controls::ScrollBar* bar = d().listScrollBars()->bar(controls::ScrollBarSide::Vertical);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isScrollable());
+  InputEvent wheel = pointer(InputKind::Wheel, d().listWindow()->rootX() + 50, d().listWindow()->rootY() + 50);
+  wheel.delta = -2 * kWheelDelta; // two notches towards the user: six rows down
+  b.scene().input(root(), wheel, b.now() + 700);
+  EXPECT_EQ(d().topRow(), 6u);
+  EXPECT_EQ(bar->info().pos, 6);
+  d().listWindow()->setFocus();
+  b.key(root(), vk::kEnd);
+  EXPECT_EQ(d().selection(), (std::vector<std::size_t>{299}));
+  const std::size_t rows = d().rowRect(299).isEmpty() ? 0 : 1;
+  EXPECT_EQ(rows, 1u); // the last row is in view
+  EXPECT_EQ(std::size_t(bar->info().pos), d().topRow());
+  // A click on the bar's upper page area scrolls back a page.
+  const std::size_t before = d().topRow();
+  const Rect thumb = bar->thumbRect();
+  b.clickAt(bar->window(), thumb.left + 2, thumb.top - 3);
+  EXPECT_LT(d().topRow(), before);
+  EXPECT_EQ(std::size_t(bar->info().pos), d().topRow());
 }
 
 TEST_F(FileDialogs, ThePathHelpersResolveAsTheDialogsNeed) {

@@ -71,8 +71,8 @@ TEST(FolderListing, PatternsMatchWithoutCaseAndEmptyOnesMatchAll) {
     const char* pattern;
     const char* name;
     bool matches;
-  } cases[] = {{"*.wav", "a.WAV", true}, {"*.wav", "a.wave", false}, {"", "x", true},      {"*.*", "noext", true},
-               {"t?ke", "Take", true},    {"[a-", "[a-", false},       {"*", ".hidden", true}, {"*.txt", ".txt", false}};
+  } cases[] = {{"*.wav", "a.WAV", true}, {"*.wav", "a.wave", false}, {"", "x", true},        {"*.*", "noext", true},
+               {"t?ke", "Take", true},   {"[a-", "[a-", false},      {"*", ".hidden", true}, {"*.txt", ".txt", false}};
   for (const Case& c : cases)
     EXPECT_EQ(matchesPattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }

@@ -7,6 +7,7 @@
 #include <platform/gui/controls/Button.h>
 #include <platform/gui/controls/DropList.h>
 #include <platform/gui/controls/Edit.h>
+#include <platform/gui/controls/ScrollBars.h>
 #include <platform/gui/dialogs/MessageBox.h>
 
 #include <algorithm>
@@ -165,6 +166,8 @@ bool FileDialog::build(UiThread& thread, WindowHandle owner, const std::string& 
     return d ? d->listHandle(lw, m) : lw.defaultProc(m);
   };
   mList = Window::create(thread, lp);
+  if (mList)
+    mBars = std::make_unique<controls::ScrollBars>(*mList, false, true);
   const std::int32_t nameRow = std::min(kTop + kNameRow, h - 90);
   mEdit = controls::Edit::create(
       place(Rect{kFieldLeft, nameRow, w - kMargin - kButtonWidth - 10, nameRow + kButtonHeight}, kIdName, name));
@@ -234,6 +237,7 @@ void FileDialog::finish(std::optional<FileChoice> choice) {
     std::shared_ptr<MessageBox> q = std::move(mQuestion);
     q->close(answer::kNo);
   }
+  mBars.reset();
   mEdit = nullptr;
   mFilter = nullptr;
   mOk = mCancel = mUp = mBack = nullptr;
@@ -304,6 +308,7 @@ void FileDialog::refresh() {
   }
   mSelection.clear();
   mTop = 0;
+  syncScrollBar();
   if (mList)
     mList->invalidate();
   if (mRoot)
@@ -467,22 +472,50 @@ void FileDialog::acceptSelection(bool enterFolders) {
 }
 
 std::size_t FileDialog::visibleRows() const {
-  return mList ? static_cast<std::size_t>(std::max(1, mList->clientRect().height() / kRowHeight)) : 1;
+  if (!mList)
+    return 1;
+  const Rect area = mBars ? mBars->clientArea() : mList->clientRect();
+  return static_cast<std::size_t>(std::max(1, area.height() / kRowHeight));
+}
+
+void FileDialog::setTop(long long top) {
+  const std::size_t rows = visibleRows();
+  const long long last = mShown.size() > rows ? static_cast<long long>(mShown.size() - rows) : 0;
+  const auto clamped = static_cast<std::size_t>(std::clamp<long long>(top, 0, last));
+  if (clamped != mTop) {
+    mTop = clamped;
+    if (mList)
+      mList->invalidate();
+  }
+  syncScrollBar();
+}
+
+void FileDialog::syncScrollBar() {
+  if (!mBars)
+    return;
+  controls::ScrollInfo info;
+  info.mask = controls::sif::kRange | controls::sif::kPage | controls::sif::kPos;
+  info.min = 0;
+  info.max = mShown.empty() ? 0 : static_cast<std::int32_t>(std::min<std::size_t>(mShown.size() - 1, 0x7FFFFFFE));
+  info.page = static_cast<std::uint32_t>(visibleRows());
+  info.pos = static_cast<std::int32_t>(mTop);
+  mBars->setInfo(controls::ScrollBarSide::Vertical, info);
 }
 
 Rect FileDialog::rowRect(std::size_t row) const {
   if (!mList || row < mTop || row >= mTop + visibleRows() || row >= mShown.size())
     return {};
   const auto y = static_cast<std::int32_t>((row - mTop) * kRowHeight);
-  return Rect{0, y, mList->clientRect().width(), y + kRowHeight};
+  const Rect area = mBars ? mBars->clientArea() : mList->clientRect();
+  return Rect{area.left, y, area.right, y + kRowHeight};
 }
 
 void FileDialog::scrollTo(std::size_t row) {
   const std::size_t rows = visibleRows();
   if (row < mTop)
-    mTop = row;
+    setTop(static_cast<long long>(row));
   else if (row >= mTop + rows)
-    mTop = row + 1 - rows;
+    setTop(static_cast<long long>(row + 1 - rows));
 }
 
 void FileDialog::select(std::size_t row, std::uint32_t modifiers) {
@@ -640,15 +673,47 @@ std::int64_t FileDialog::listHandle(Window& w, const Msg& m) {
     }
     return 0;
   }
-  case msg::kMouseWheel: {
-    const int notches = wheelDelta(m.wParam) / kWheelDelta;
-    const std::size_t rows = visibleRows();
-    const std::size_t last = mShown.size() > rows ? mShown.size() - rows : 0;
-    const long long top = static_cast<long long>(mTop) - notches * 3;
-    mTop = static_cast<std::size_t>(std::clamp<long long>(top, 0, static_cast<long long>(last)));
-    w.invalidate();
+  case msg::kMouseWheel:
+    setTop(static_cast<long long>(mTop) - wheelDelta(m.wParam) / kWheelDelta * 3);
+    return 0;
+  case msg::kVScroll: {
+    const auto top = static_cast<long long>(mTop);
+    const auto page = static_cast<long long>(visibleRows());
+    switch (m.wParam & 0xFFFF) {
+    case controls::sb::kLineUp:
+      setTop(top - 1);
+      break;
+    case controls::sb::kLineDown:
+      setTop(top + 1);
+      break;
+    case controls::sb::kPageUp:
+      setTop(top - page);
+      break;
+    case controls::sb::kPageDown:
+      setTop(top + page);
+      break;
+    case controls::sb::kThumbTrack:
+    case controls::sb::kThumbPosition:
+      // The bar's own record: the 16 bits of wParam cannot hold 100 000 rows.
+      if (mBars)
+        setTop(mBars->info(controls::ScrollBarSide::Vertical).trackPos);
+      break;
+    case controls::sb::kTop:
+      setTop(0);
+      break;
+    case controls::sb::kBottom:
+      setTop(static_cast<long long>(mShown.size()));
+      break;
+    default:
+      break;
+    }
     return 0;
   }
+  case msg::kSize:
+    if (mBars)
+      mBars->layout();
+    syncScrollBar();
+    return w.defaultProc(m);
   case msg::kKeyDown: {
     if (dialogKey(m, false))
       return 0;
@@ -721,8 +786,8 @@ void FileDialog::paintList(Window& w) {
   controls::Canvas c(w);
   if (!c.isValid())
     return;
-  const Rect all = w.clientRect();
-  c.fill(all, controls::syscolor::kWindow);
+  const Rect all = mBars ? mBars->clientArea() : w.clientRect();
+  c.fill(w.clientRect(), controls::syscolor::kWindow);
   const Font& font = detail::dialogFont();
   const bool focused = w.thread().tree().focus() == &w;
   // Only the rows in view are formed and drawn: a folder of many entries
@@ -747,7 +812,7 @@ void FileDialog::paintList(Window& w) {
     }
     c.text(font, displayName(e.name), r.left + 26, Rect{r.left + 26, r.top, r.right - 2, r.bottom}, ink);
   }
-  c.frame(all, controls::syscolor::kWindowFrame);
+  c.frame(w.clientRect(), controls::syscolor::kWindowFrame);
   if (mShown.empty() && mListing.failed)
     c.centredText(font, "(cannot be read)", Rect{0, 0, all.right, kRowHeight * 2}, controls::syscolor::kGrayText);
 }

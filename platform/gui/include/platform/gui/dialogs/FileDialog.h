@@ -22,6 +22,7 @@ namespace platform::gui::controls {
 class Button;
 class DropList;
 class Edit;
+class ScrollBars;
 } // namespace platform::gui::controls
 
 namespace platform::gui::dialogs {
@@ -75,6 +76,8 @@ public:
   const std::string& status() const { return mStatus; }
   /// Filter labels as the list shows them.
   std::vector<std::string> filterLabels() const;
+  /// The list's scroll bar (nullptr when it could not be made).
+  controls::ScrollBars* listScrollBars() const { return mBars.get(); }
   /// The list row's rectangle in the list window (empty when out of view).
   Rect rowRect(std::size_t row) const;
 
@@ -96,6 +99,8 @@ private:
   void setStatus(std::string text);
   void select(std::size_t row, std::uint32_t modifiers);
   void scrollTo(std::size_t row);
+  void setTop(long long top);
+  void syncScrollBar();
   std::size_t visibleRows() const;
   bool dialogKey(const Msg& m, bool fromEdit);
   std::int64_t handle(Window& w, const Msg& m);
@@ -125,6 +130,7 @@ private:
   controls::Button* mCancel = nullptr;
   controls::Button* mUp = nullptr;
   controls::Button* mBack = nullptr;
+  std::unique_ptr<controls::ScrollBars> mBars; // the list's vertical bar
   std::shared_ptr<MessageBox> mQuestion;
   std::unique_ptr<detail::ModalHold> mHold;
   Done mDone;
