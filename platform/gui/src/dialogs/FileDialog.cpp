@@ -277,19 +277,6 @@ int FileDialog::currentFilter() const {
   return shown >= 0 && shown < int(mFilterOrder.size()) ? mFilterOrder[std::size_t(shown)] : mFilterOrder.front();
 }
 
-bool FileDialog::passes(const FolderEntry& e) const {
-  if (e.isFolder)
-    return true;
-  if (mMode == Mode::Folder)
-    return false;
-  if (mRequest.filters.empty())
-    return true;
-  const std::vector<std::string> patterns = patternsOf(mRequest.filters[std::size_t(currentFilter())]);
-  if (patterns.empty())
-    return true;
-  return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return matchesPattern(p, e.name); });
-}
-
 void FileDialog::refresh() {
   mShown.clear();
   mShown.reserve(mListing.entries.size());

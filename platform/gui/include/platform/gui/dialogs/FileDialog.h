@@ -107,7 +107,6 @@ private:
   std::int64_t listHandle(Window& w, const Msg& m);
   void paint(Window& w);
   void paintList(Window& w);
-  bool passes(const FolderEntry& e) const;
   int currentFilter() const;
   void focusEdit();
 
