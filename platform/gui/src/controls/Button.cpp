@@ -56,6 +56,8 @@ void Button::setPressed(bool pressed) {
 std::optional<std::int64_t> Button::handle(const Msg& m) {
   Window& w = window();
   const bool enabled = w.isEnabled();
+  if ((m.id == msg::kKeyDown || m.id == msg::kKeyUp || m.id == msg::kChar) && mPreTranslate && mPreTranslate(m))
+    return 0;
   switch (m.id) {
   case msg::kEraseBkgnd:
     return 1; // Paint covers every pixel

@@ -6,6 +6,8 @@
 
 #include <platform/gui/controls/Control.h>
 
+#include <functional>
+
 namespace platform::gui::controls {
 
 /// Notification codes (Command's high word).
@@ -42,6 +44,10 @@ public:
   /// BM_CLICK: what a mouse click does (toggle, then BN_CLICKED); nothing when disabled.
   void click();
 
+  /// Sees KeyDown, KeyUp and Char first; true means taken (the button does
+  /// nothing with it). Dialogs take Enter, Escape and Tab this way.
+  void setPreTranslate(std::function<bool(const Msg&)> hook) { mPreTranslate = std::move(hook); }
+
   /// Pressed look (the mouse or Space held over it).
   bool isPressed() const { return mPressed; }
 
@@ -54,6 +60,7 @@ private:
   ButtonKind mKind;
   bool mPushLike;
   std::string mText;
+  std::function<bool(const Msg&)> mPreTranslate;
   CheckState mCheck = CheckState::Unchecked;
   bool mPressed = false;
   bool mMouseDown = false; // captured by a press

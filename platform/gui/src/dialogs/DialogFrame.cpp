@@ -1,0 +1,151 @@
+#include "DialogFrame.h"
+
+#include "../controls/Canvas.h"
+
+#include <platform/gui/Monitors.h>
+#include <platform/gui/UiThread.h>
+#include <platform/gui/controls/Control.h>
+#include <platform/gui/controls/Text.h>
+
+#include <algorithm>
+
+namespace platform::gui::dialogs::detail {
+
+ModalHold::ModalHold(UiThread& thread, WindowHandle owner) : mThread(thread) {
+  if (Window* f = thread.tree().focus())
+    mFocus = f->handle();
+  Window* w = thread.tree().find(owner);
+  if (!w || !w->isAlive())
+    return;
+  Window& root = w->root();
+  mOwner = root.handle();
+  mWasEnabled = root.isEnabled();
+  if (mWasEnabled)
+    root.enable(false);
+}
+
+ModalHold::~ModalHold() {
+  if (Window* root = owner(); root && mWasEnabled)
+    root->enable(true);
+  if (Window* f = mThread.tree().find(mFocus); f && f->isAlive() && f->root().isEnabled())
+    f->setFocus();
+}
+
+Window* ModalHold::owner() const {
+  Window* w = mThread.tree().find(mOwner);
+  return w && w->isAlive() ? w : nullptr;
+}
+
+Window* makeDialogRoot(UiThread& thread, const char* className, WindowHandle owner, std::int32_t width,
+                       std::int32_t height, WindowProc proc) {
+  ClassRegistry::add({className, 0, controls::syscolor::kBtnFace});
+  Window* ownerWindow = thread.tree().find(owner);
+  Window* ownerRoot = ownerWindow && ownerWindow->isAlive() ? &ownerWindow->root() : nullptr;
+  // An embedded root's bounds are in its host window's coordinates, which
+  // we do not know on the screen: such owners get the box on the screen's
+  // centre, tool and top-level owners over themselves.
+  Rect over = Monitors::primary().workArea;
+  if (ownerRoot && ownerRoot->rootKind() != RootKind::Embedded)
+    over = ownerRoot->bounds();
+  const Rect area = Monitors::forRect(over).workArea;
+  width = std::min(width, std::max<std::int32_t>(area.width(), 100));
+  height = std::min(height, std::max<std::int32_t>(area.height(), 60));
+  std::int32_t x = over.left + (over.width() - width) / 2;
+  std::int32_t y = over.top + (over.height() - height) / 2;
+  x = std::max(area.left, std::min(x, area.right - width));
+  y = std::max(area.top, std::min(y, area.bottom - height));
+  CreateParams p;
+  p.className = className;
+  p.style = ws::kVisible | ws::kClipChildren;
+  p.bounds = Rect::ofSize(x, y, width, height);
+  p.rootKind = RootKind::ToolWindow;
+  p.nativeParent = ownerRoot ? ownerRoot->nativeParent() : 0;
+  p.proc = std::move(proc);
+  return Window::create(thread, p);
+}
+
+void paintCaption(controls::Canvas& canvas, const Rect& client, std::string_view caption) {
+  const Rect strip{client.left, client.top, client.right, client.top + kCaptionHeight};
+  canvas.fill(strip, 0xFF3C4650u);
+  canvas.text(dialogFont(), caption, strip.left + 10, Rect{strip.left + 10, strip.top, strip.right - 10, strip.bottom},
+              0xFFFFFFFFu);
+}
+
+const Font& dialogFont() {
+  thread_local Font font = Fonts::instance().resolve(Fonts::defaultGuiFont());
+  return font;
+}
+
+namespace {
+
+// Cuts one paragraph (no line breaks) into lines; false once maxLines is reached.
+bool wrapParagraph(const Font& font, std::string_view p, double maxWidth, std::size_t maxLines,
+                   std::vector<std::string>& out) {
+  const std::vector<std::size_t> starts = controls::characterStarts(p);
+  std::size_t lineStart = 0;
+  while (true) {
+    if (out.size() >= maxLines)
+      return false;
+    if (controls::textWidth(font, p.substr(lineStart)) <= maxWidth) {
+      out.emplace_back(p.substr(lineStart));
+      return true;
+    }
+    // The longest prefix that fits, by character starts (binary search on
+    // the measured width, which grows with the prefix).
+    auto first = std::upper_bound(starts.begin(), starts.end(), lineStart);
+    std::size_t lo = static_cast<std::size_t>(first - starts.begin()), hi = starts.size() - 1, fit = lo;
+    while (lo <= hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (controls::textWidth(font, p.substr(lineStart, starts[mid] - lineStart)) <= maxWidth) {
+        fit = mid;
+        lo = mid + 1;
+      } else {
+        if (mid == 0)
+          break;
+        hi = mid - 1;
+      }
+    }
+    std::size_t end = starts[fit];
+    // Break at the last blank of the fitting prefix when there is one.
+    const std::size_t blank = p.substr(lineStart, end - lineStart + 1).rfind(' ');
+    std::size_t next = end;
+    if (blank != std::string_view::npos && blank > 0) {
+      end = lineStart + blank;
+      next = end + 1;
+    }
+    out.emplace_back(p.substr(lineStart, end - lineStart));
+    lineStart = next;
+    while (lineStart < p.size() && p[lineStart] == ' ')
+      ++lineStart;
+    if (lineStart >= p.size())
+      return true;
+  }
+}
+
+} // namespace
+
+std::vector<std::string> wrapText(const Font& font, std::string_view text, double maxWidth, std::size_t maxLines) {
+  std::vector<std::string> out;
+  if (maxLines == 0)
+    return out;
+  std::size_t start = 0;
+  bool complete = true;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos)
+      end = text.size();
+    std::string_view p = text.substr(start, end - start);
+    if (!p.empty() && p.back() == '\r')
+      p.remove_suffix(1);
+    if (!wrapParagraph(font, p, maxWidth, maxLines, out)) {
+      complete = false;
+      break;
+    }
+    start = end + 1;
+  }
+  if (!complete && !out.empty())
+    out.back() += "...";
+  return out;
+}
+
+} // namespace platform::gui::dialogs::detail
