@@ -76,9 +76,8 @@ CError* CView::init()
 
     mColors->setRootTable(mRootCView->mColors);
     mColors->setName(CTextString("Panel"));
-    // The row of the view's colour state; the state layer keeps no colour
-    // state of its own yet, so every view starts on the unnamed row.
-    mColors->selectRow(CTextString());
+    // The row of the view's colour state (the unnamed row without states).
+    mColors->selectRow(stateData() ? stateData()->baseVisual.colorState : CTextString());
     const CTextString slots = getAttrText(CTextString("color-slots"));
     if (!slots.empty()) {
         CTextStringArray parts;
