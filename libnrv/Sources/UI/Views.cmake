@@ -11,6 +11,7 @@ add_library(nrv_views STATIC
   CViewColorSlot.cpp
   CViewColorTable.cpp
   CViewCommand.cpp
+  CViewPopups.cpp
   CViewRegistration.cpp
   CViewState.cpp)
 set_target_properties(nrv_views PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -126,12 +126,13 @@ public:
     std::vector<std::string> lines;
 };
 
-/// A window tree: "ui.window-shared-data" (the clock) beside the views given
-/// as the XML inside "ui". Built from its definition on construction.
+/// A window tree: "ui.window-shared-data" (the clock, or an object of the
+/// tag given) beside the views given as the XML inside "ui". Built from its
+/// definition on construction.
 struct ViewTree {
-    ViewTree(const std::string& name, const std::string& views)
+    ViewTree(const std::string& name, const std::string& views, const std::string& sharedTag = "test:window-clock")
     {
-        registerDefinition(name, "<window><core:object name=\"ui\"><test:window-clock name=\"window-shared-data\"/>" +
+        registerDefinition(name, "<window><core:object name=\"ui\"><" + sharedTag + " name=\"window-shared-data\"/>" +
                                      views + "</core:object></window>");
         errors = nrvtest::entries(nrv::CApplication::initRootObject(root, nrv::CTextString(name.c_str())));
     }
