@@ -11,6 +11,8 @@ add_library(nrv_views STATIC
   CViewColorSlot.cpp
   CViewColorTable.cpp
   CViewCommand.cpp
+  CViewHoverChain.cpp
+  CViewPointerRoute.cpp
   CViewPopups.cpp
   CViewRegistration.cpp
   CViewState.cpp)
