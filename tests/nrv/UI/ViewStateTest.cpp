@@ -382,3 +382,36 @@ TEST(ViewState, AVisualRequestDuringAMorphWaitsForTheHandOver)
     EXPECT_FALSE(d.isVisualMorphing);
     EXPECT_EQ(d.fromVisual.colorState.toUtf8(), "c-b");
 }
+
+TEST(ViewState, HoverIsSetAfterTheEnterCommandsAndClearedAfterTheExitCommands)
+{
+    ViewTree tree("StateHover.xml", R"(<ui:view name="root" is-root-view="true">
+      <ui:view name="v" has-view-states="true">
+        <ui:view-command on-event="mouse-enter" condition-state-set="hover" set-attr="saw-hover-on-enter"
+            set-attr-value="1"/>
+        <ui:view-command on-event="mouse-enter" set-state="lit" state-target="ui.root.v"/>
+        <ui:view-command on-event="mouse-exit" condition-state-set="hover" set-attr="saw-hover-on-exit"
+            set-attr-value="1"/>
+      </ui:view>
+      <ui:view name="plain"/>
+      <ui:view-state name="st" state-name="x" state-attrs="title"/>
+    </ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    CView* v = tree.find("ui.root.v");
+    ASSERT_EQ(nrvtest::message(v->runEvent(CTextString("mouse-enter"))), "");
+    EXPECT_EQ(v->getAttrInt(CTextString("saw-hover-on-enter")), 0);
+    EXPECT_TRUE(v->isStateActive(CTextString("lit")));
+    EXPECT_TRUE(v->isStateActive(CTextString("hover")));
+    ASSERT_EQ(nrvtest::message(v->runEvent(CTextString("mouse-exit"))), "");
+    EXPECT_EQ(v->getAttrInt(CTextString("saw-hover-on-exit")), 1);
+    EXPECT_FALSE(v->isStateActive(CTextString("hover")));
+
+    // A view without state record: entering changes nothing.
+    CView* plain = tree.find("ui.root.plain");
+    ASSERT_EQ(nrvtest::message(plain->runEvent(CTextString("mouse-enter"))), "");
+    EXPECT_EQ(plain->stateData(), nullptr);
+    // A state object answers no view event: it registers none of its own.
+    CAttrMap args;
+    EXPECT_EQ(nrvtest::message(tree.find<CObject>("ui.root.st")->runEvent(CTextString("set-state"), args)),
+              "Unknown event 'set-state'.");
+}
