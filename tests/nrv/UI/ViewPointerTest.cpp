@@ -5,6 +5,7 @@
 
 #include "UI/CViewHoverChain.h"
 #include "UI/CViewPointerRoute.h"
+#include "UI/CViewStateData.h"
 
 using namespace nrv;
 using viewtest::ViewTree;
@@ -154,4 +155,34 @@ TEST(ViewPointer, AHoverMoveAskedForDuringAMoveRunsAfterIt)
     };
     EXPECT_EQ(hoverLog(), expected);
     EXPECT_EQ(chain.hoverView(), tree.find("ui.root.b"));
+}
+
+TEST(ViewPointer, ClickThroughAttributeAndTheEventsTheBaseIgnores)
+{
+    ViewTree tree("PointerFlags.xml", R"(<ui:view name="root" is-root-view="true">
+      <ui:view name="v" has-view-states="true" is-click-through="true" is-focusable="true"/></ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    CView* v = tree.find("ui.root.v");
+    EXPECT_TRUE(v->isClickThrough());
+    EXPECT_TRUE(v->isFocusable());
+    struct Case {
+        const char* text;
+        bool clickThrough;
+    };
+    for (const Case& c :
+         {Case{"false", false}, Case{"true", true}, Case{"maybe", false}, Case{"1", true}, Case{"", false}}) {
+        ASSERT_EQ(tree.set("ui.root.v", "is-click-through", c.text), "") << c.text;
+        EXPECT_EQ(v->isClickThrough(), c.clickThrough) << c.text;
+    }
+    // Wheel, focus, key and extra-button events change nothing on a base view.
+    for (const char* event :
+         {"mouse-wheel", "focus", "key-press", "key-release", "mouse-xbutton-press", "mouse-xbutton-release"}) {
+        CAttrMap args;
+        args.obtain(CTextString("delta"))->value.setInteger(3);
+        ASSERT_EQ(nrvtest::message(v->runEvent(CTextString(event), args)), "") << event;
+        EXPECT_TRUE(v->stateData()->activeStates.empty()) << event;
+    }
+    for (const char* event : {"blur", "mouse-enter-top", "mouse-exit-top", "mouse-top-exit"})
+        ASSERT_EQ(nrvtest::message(v->runEvent(CTextString(event))), "") << event;
+    EXPECT_TRUE(v->stateData()->activeStates.empty());
 }
