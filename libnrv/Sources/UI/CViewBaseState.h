@@ -25,6 +25,9 @@ struct CViewVisualState;
 
 class CViewBaseState : public CViewBasePlacement {
 public:
+    /// The most "state-ready" runs nested inside one another on a thread.
+    static constexpr int kMaxStateReadyDepth = 32;
+
     CViewBaseState();
     ~CViewBaseState() override;
 
@@ -103,6 +106,8 @@ private:
     void unlistenRender();
     /// After a start operation: listen while a morph runs, else "state-ready".
     CError* settleOrListen();
+    /// The "state-ready" commands, nested at most kMaxStateReadyDepth deep.
+    CError* runStateReady();
     bool holdsCommand(const CTextString& event, const CViewCommand* command) const;
     CError* runOneCommand(CViewCommand* command, const CTextString& event, CAttrMap* args);
 

@@ -112,7 +112,7 @@ CError* CViewBaseState::onTimer()
     if (mStateData->isVisualMorphing || mStateData->isAttrMorphing)
         return nullptr;
     // A failing "state-ready" keeps the listener: the next frame tries again.
-    if (CError* error = runCommand(CTextString("state-ready")))
+    if (CError* error = runStateReady())
         return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
     unlistenRender();
     return nullptr;
@@ -430,9 +430,28 @@ CError* CViewBaseState::settleOrListen()
         listenRender();
         return nullptr;
     }
-    if (CError* error = runCommand(CTextString("state-ready")))
+    if (CError* error = runStateReady())
         return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
     return nullptr;
+}
+
+CError* CViewBaseState::runStateReady()
+{
+    // A "state-ready" command that sets a state which settles at once runs
+    // "state-ready" again from inside itself; a depth per thread ends such
+    // a loop with an error instead of the stack.
+    thread_local int depth = 0;
+    if (depth >= kMaxStateReadyDepth)
+        return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CViewBaseState_runStateReady_TooDeep state-ready ran inside itself more "
+                                    "than %1 times."),
+                        CTextString::fromInteger(kMaxStateReadyDepth, 0, 10));
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+    } hold(depth);
+    return runCommand(CTextString("state-ready"));
 }
 
 // ---- the window's frames ---------------------------------------------------

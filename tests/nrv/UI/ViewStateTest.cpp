@@ -415,3 +415,24 @@ TEST(ViewState, HoverIsSetAfterTheEnterCommandsAndClearedAfterTheExitCommands)
     EXPECT_EQ(nrvtest::message(tree.find<CObject>("ui.root.st")->runEvent(CTextString("set-state"), args)),
               "Unknown event 'set-state'.");
 }
+
+TEST(ViewState, AStateReadyThatSettlesAtOnceEndsAtTheDepthLimit)
+{
+    ViewTree tree("StateReadyLoop.xml", windowTree(R"(<ui:view name="v" color-state="c">
+        <ui:view-state state-name="x" state-attrs="color-state" color-state="-x"/>
+        <ui:view-command on-event="state-ready" set-state="x" state-target="ui.root.v"/></ui:view>)"));
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    CView* v = tree.find("ui.root.v");
+    // The first "state-ready" set x, whose morph waits for a frame; at that
+    // frame every "state-ready" sets x again, which settles at once.
+    ASSERT_TRUE(v->isStateActive(CTextString("x")));
+    tree.clock()->now = 1.0;
+    tree.root->becomeThreadOwner(nullptr);
+    const auto entries = nrvtest::entries(tree.find<CObject>("ui.win")->notify(CTextString("render")));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0], "state-ready ran inside itself more than " +
+                              std::to_string(CViewBaseState::kMaxStateReadyDepth) + " times.");
+    // The depth is given back: the view keeps working.
+    EXPECT_EQ(setStates(v, "y"), "");
+    EXPECT_TRUE(v->isStateActive(CTextString("y")));
+}
