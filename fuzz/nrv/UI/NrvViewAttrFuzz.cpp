@@ -1,7 +1,10 @@
 // View attributes from definition data driven by arbitrary bytes: a small
 // view tree built from a compiled definition, then records of (view,
-// attribute, text) applied with their handlers, the border parser on the
-// whole input, and the tree's pending area updates carried out. Any outcome
+// attribute, text) applied with their handlers (among them the state
+// objects' "state-attrs" and values, and "set-state"/"unset-state" with the
+// text as state names, with a frame of the window clock between records),
+// the border parser on the whole input, and the tree's pending area updates
+// carried out. Any outcome
 // but a clean error or a laid-out tree is a failure; ASan sees bad accesses,
 // the timeout a hang.
 #include "Core/CApplication.h"
@@ -10,11 +13,14 @@
 #include "Core/CResourceTable.h"
 #include "DefinitionWriter.h"
 #include "UI/CView.h"
+#include "UI/CViewCommand.h"
+#include "UI/CViewState.h"
 #include "UI/CViewWindowClock.h"
 #include "XmlReader.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +35,20 @@ public:
 class Clock : public nrv::CObject, public nrv::CViewWindowClock {
 public:
     static nrv::CObject* create() { return new Clock; }
-    double windowTime() const override { return 0.0; }
+    double windowTime() const override { return now; }
+    static inline double now = 0.0;
+};
+
+// The window the root view names: it takes the view's window events.
+class Window : public nrv::CObject {
+public:
+    static nrv::CObject* create() { return new Window; }
+    static void registerClass(nrv::CClassRecord& record)
+    {
+        nrv::registerObjectClass(record);
+        for (const char* name : {"content-ready", "close-window", "popup-close", "focus-lost"})
+            record.addEvent(name, [](nrv::CObject*) -> nrv::CError* { return nullptr; });
+    }
 };
 
 nrv::CObject* createObject()
@@ -39,20 +58,30 @@ nrv::CObject* createObject()
 
 const nrv::CCreatorTableEntry kCreators[] = {
     {"core:object", &createObject, &nrv::registerObjectClass},
+    {"fuzz:window", &Window::create, &Window::registerClass},
     {"fuzz:window-clock", &Clock::create, &nrv::registerObjectClass},
     {"ui:view", &nrv::CView::create, &nrv::CView::registerHandlers},
+    {"ui:view-command", &nrv::CViewCommand::create, &nrv::registerObjectClass},
+    {"ui:view-state", &nrv::CViewState::create, &nrv::registerObjectClass},
     {nullptr, nullptr, nullptr},
 };
 
 const char* const kDefinition = R"(<window><core:object name="ui">
-  <fuzz:window-clock name="window-shared-data"/>
-  <ui:view name="root" is-root-view="true" width="200" height="100">
-    <ui:view name="a" placement="top" height="20"><ui:view name="a1" placement="inline"/></ui:view>
+  <fuzz:window-clock name="window-shared-data"/><fuzz:window name="win"/>
+  <ui:view name="root" is-root-view="true" width="200" height="100" window="ui.win">
+    <ui:view name="a" placement="top" height="20" color-state="k">
+      <ui:view-state name="s1" state-name="hover" state-attrs="color-state opacity" color-state="-lit"
+          opacity="0.5" duration="0.2" morph-duration="0.1"/>
+      <ui:view-state name="s2" state-name="on" state-attrs="width height image-set-range" width="50%"
+          height="30" image-set-range="On" duration="0.3"/>
+      <ui:view-command on-event="state-ready" toggle-state="x" state-target="ui.root.a"/>
+      <ui:view name="a1" placement="inline"/></ui:view>
     <ui:view name="b" placement="left" width="30%" is-scrollable="true"/>
     <ui:view name="c" placement="full"/>
   </ui:view></core:object></window>)";
 
-const char* const kViews[] = {"ui.root", "ui.root.a", "ui.root.a.a1", "ui.root.b", "ui.root.c"};
+const char* const kViews[] = {"ui.root",   "ui.root.a",    "ui.root.a.a1", "ui.root.b",
+                              "ui.root.c", "ui.root.a.s1", "ui.root.a.s2"};
 const char* const kAttrs[] = {"alignment-h",
                               "alignment-v",
                               "compact-width",
@@ -87,7 +116,13 @@ const char* const kAttrs[] = {"alignment-h",
                               "placement-match",
                               "is-weak-hide",
                               "is-click-through",
-                              "debug-area"};
+                              "debug-area",
+                              "state-attrs",
+                              "color-state",
+                              "duration",
+                              "morph-duration",
+                              "set-state",
+                              "unset-state"};
 
 void startOnce()
 {
@@ -104,6 +139,9 @@ void startOnce()
         nrv::CResourceTable::instance().registerBytes(nrv::CTextString("FuzzViews.xml"), block.data(),
                                                       std::int32_t(block.size()));
         nrv::discardError(nrv::CApplication::init(kCreators, nullptr));
+        // The class records live in the framework's pools, which the leak
+        // checker does not scan: they go back before it looks.
+        std::atexit([] { nrv::CApplication::finalize(); });
         if (!nrv::CApplication::sharedObject())
             nrv::discardError(nrv::CApplication::initSharedObject(nrv::CTextString("")));
         return true;
@@ -125,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* rootView = dynamic_cast<nrv::CView*>(root->findObject(nrv::CTextString("ui.root")));
     if (!rootView)
         std::abort();
+    root->becomeThreadOwner(nullptr);
     std::size_t at = 0;
     while (at + 3 <= size) {
         const char* viewPath = kViews[data[at] % std::size(kViews)];
@@ -135,8 +174,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             length = size - at;
         const nrv::CTextString text(reinterpret_cast<const char*>(data + at), std::uint32_t(length));
         at += length;
-        if (auto* view = dynamic_cast<nrv::CView*>(root->findObject(nrv::CTextString(viewPath))))
-            nrv::discardError(view->setAttrText(nrv::CTextString(attr), text, true));
+        nrv::CObject* target = root->findObject(nrv::CTextString(viewPath));
+        auto* view = dynamic_cast<nrv::CView*>(target);
+        const nrv::CTextString name(attr);
+        if (view && (name == "set-state" || name == "unset-state")) {
+            nrv::CAttrMap args;
+            args.obtain(nrv::CTextString("state"))->value.setText(text);
+            nrv::discardError(view->runEvent(name, args));
+        } else if (target) {
+            nrv::discardError(target->setAttrText(name, text, true));
+        }
+        // A frame: the clock moves on and the listening views step.
+        Clock::now += 0.05;
+        if (nrv::CObject* window = root->findObject(nrv::CTextString("ui.win")))
+            nrv::discardError(window->notify(nrv::CTextString("render")));
     }
     double border[4];
     rootView->parseBorder(nrv::CTextString(reinterpret_cast<const char*>(data), std::uint32_t(size)), border, true,

@@ -40,6 +40,7 @@
 #include "UI/CView.h"
 #include "UI/CViewColorSlot.h"
 #include "UI/CViewCommand.h"
+#include "UI/CViewState.h"
 #include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CImageSetObject.h"
 
@@ -113,6 +114,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:view", &CView::create, &CView::registerHandlers},
     {"ui:view-color-slot", &CViewColorSlot::create, &registerObjectClass},
     {"ui:view-command", &CViewCommand::create, &registerObjectClass},
+    {"ui:view-state", &CViewState::create, &registerObjectClass},
 };
 
 bool tagBefore(const CCreatorTableEntry& a, const CCreatorTableEntry& b)

@@ -76,9 +76,8 @@ CError* CView::init()
 
     mColors->setRootTable(mRootCView->mColors);
     mColors->setName(CTextString("Panel"));
-    // The row of the view's colour state; the state layer keeps no colour
-    // state of its own yet, so every view starts on the unnamed row.
-    mColors->selectRow(CTextString());
+    // The row of the view's colour state (the unnamed row without states).
+    mColors->selectRow(stateData() ? stateData()->baseVisual.colorState : CTextString());
     const CTextString slots = getAttrText(CTextString("color-slots"));
     if (!slots.empty()) {
         CTextStringArray parts;
@@ -176,9 +175,9 @@ double CView::getTime() const
 }
 
 // ---- view attributes and events ---------------------------------------------
-// Colours, image sets, gradients, palettes, popups and window closing join
-// with the drawing and window layers; until then these entries only bind
-// the names, so derived views and the definition data can rely on them.
+// Colours, image sets and gradients join with the drawing layer; until then
+// these entries only bind the names, so derived views and the definition
+// data can rely on them. Popups and window closing: CViewPopups.cpp.
 
 CError* CView::attrColor(CAttrValue*)
 {
@@ -231,10 +230,6 @@ CError* CView::attrPalette(CAttrValue* value)
     invalidate();
     return nullptr;
 }
-CError* CView::onCloseWindow()
-{
-    return nullptr;
-}
 CError* CView::onDynamicPaletteUpdated()
 {
     invalidate();
@@ -244,15 +239,7 @@ CError* CView::onGradientTimer()
 {
     return nullptr;
 }
-CError* CView::onPreCloseWindow(CAttrMap&)
-{
-    return nullptr;
-}
 CError* CView::onPopupClosed()
-{
-    return nullptr;
-}
-CError* CView::onPopupCreated(CAttrMap&)
 {
     return nullptr;
 }
@@ -296,10 +283,6 @@ CError* CView::onPopupResult(CAttrMap& args)
         if (CObject* window = findObject(windowName))
             if (CError* error = window->runEvent(CTextString("popup-close")))
                 return located(error, __LINE__, this);
-    return nullptr;
-}
-CError* CView::onPopupToggle(CAttrMap&)
-{
     return nullptr;
 }
 CError* CView::onRequestViewAreaUpdates()

@@ -66,6 +66,23 @@ public:
     virtual CError* onPopupToggle(CAttrMap& args);
     virtual CError* onRequestViewAreaUpdates();
 
+    // ---- windows and popups (CViewPopups.cpp) ----------------------------
+
+    /// The object the root view's "window" attribute names (the window
+    /// layer's renderer); null when it names nothing.
+    CObject* findWindow() const;
+    /// The root view of the outermost window: from a popup window out
+    /// through the views that opened it. Null without a window.
+    CView* outermostRootView() const;
+    /// Answers the window closer named by "window-closer" with
+    /// "confirm-close-window" ("queue-id" back, "window" this view).
+    CError* answerCloseRequest(CAttrMap& args);
+    /// A local popup opened from this view is open.
+    bool hasPopup() const { return mHasPopup; }
+    const CTextString& localPopupName() const { return mLocalPopupName; }
+    /// The popup window opened under the tag (outermost root views only).
+    CTextString popupWindowFor(const CTextString& tag) const;
+
     CViewWindowClock* windowClock() const { return mWindowClock; }
     /// The view's colour table: its own, or the one of the view its
     /// "shared-color" names.
@@ -90,6 +107,10 @@ private:
     CView* mParentCView = nullptr;
     CTextString mRedirectGetViewAt;
     CView* mRootCView = nullptr;
+    bool mHasPopup = false;
+    CTextString mLocalPopupName;
+    /// Popup tag → object path of the popup window opened under it.
+    CSortedMap<CTextString, CTextString> mPopupWindows;
 };
 
 } // namespace nrv

@@ -26,6 +26,18 @@ double CViewBaseCtlEvents::getTime() const
     return 0.0;
 }
 
+CError* CViewBaseCtlEvents::killFocus()
+{
+    const CViewBasePlacement* root = rootView();
+    const CTextString path = root ? root->getAttrText(CTextString("window")) : CTextString();
+    CObject* window = path.empty() ? nullptr : findObject(path);
+    if (!window)
+        return nullptr;
+    if (CError* error = window->runEvent(CTextString("focus-lost")))
+        return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+    return nullptr;
+}
+
 CError* CViewBaseCtlEvents::attrIsClickThrough(CAttrValue* value)
 {
     bool flag = false;

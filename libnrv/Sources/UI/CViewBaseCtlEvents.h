@@ -13,6 +13,9 @@ public:
     CError* init() override;
     /// The window clock in seconds; 0 here, CView reads the window's.
     virtual double getTime() const;
+    /// Drops the keyboard focus: "focus-lost" on the object the root view's
+    /// "window" attribute names (nothing when it names none).
+    CError* killFocus();
 
     // Declared one a line: the thunks report the declaration's line.
     static constexpr int kInputHandlersLine = __LINE__;

@@ -1,8 +1,9 @@
-// The state record of a view and the commands that run for its events.
+// The commands that run for a view's events (the states: CViewBaseStates.cpp).
 #include "UI/CViewBaseState.h"
 
 #include "Core/CDebugLog.h"
 #include "Core/CSharedAttribute.h"
+#include "Core/CTextStringArray.h"
 #include "UI/CViewCommand.h"
 #include "UI/CViewStateData.h"
 
@@ -31,71 +32,6 @@ bool contains(const CViewStateData::CCommandList& list, const CViewCommand* comm
 
 CViewBaseState::CViewBaseState() = default;
 CViewBaseState::~CViewBaseState() = default;
-
-// The state events: the names of the argument "state", at once.
-CError* CViewBaseState::onSetState(CAttrMap& args)
-{
-    auto* state = args.find(CTextString("state"));
-    return state ? setStates(state->value.getText(), false) : nullptr;
-}
-
-CError* CViewBaseState::onTimer()
-{
-    return nullptr;
-}
-
-CError* CViewBaseState::onUnsetState(CAttrMap& args)
-{
-    auto* state = args.find(CTextString("state"));
-    return state ? unsetStates(state->value.getText(), false) : nullptr;
-}
-
-CViewStateData& CViewBaseState::ensureStateData()
-{
-    if (!mStateData)
-        mStateData = std::make_unique<CViewStateData>();
-    return *mStateData;
-}
-
-bool CViewBaseState::isStateActive(const CTextString& name) const
-{
-    return mStateData && mStateData->isActive(name);
-}
-
-CError* CViewBaseState::setStates(const CTextString& names, bool)
-{
-    CTextStringArray parts;
-    splitBlanks(names, parts);
-    CViewStateData& data = ensureStateData();
-    for (std::uint32_t i = 0; i < parts.count(); ++i)
-        if (!data.isActive(parts[i])) {
-            data.activeStates.add(parts[i]);
-            invalidate();
-        }
-    return nullptr;
-}
-
-CError* CViewBaseState::unsetStates(const CTextString& names, bool)
-{
-    if (!mStateData)
-        return nullptr;
-    CTextStringArray parts;
-    splitBlanks(names, parts);
-    CTextStringArray& active = mStateData->activeStates;
-    for (std::uint32_t i = 0; i < parts.count(); ++i)
-        for (std::uint32_t k = 0; k < active.count(); ++k)
-            if (active[k] == parts[i]) {
-                active.removeAt(k);
-                invalidate();
-                break;
-            }
-    return nullptr;
-}
-
-CError* CViewBaseState::toggleState(const CTextString& name)
-{
-    return isStateActive(name) ? unsetStates(name, false) : setStates(name, false);
-}
 
 void CViewBaseState::addCommand(const CTextString& event, CViewCommand* command)
 {
@@ -235,7 +171,7 @@ CError* CViewBaseState::runOneCommand(CViewCommand* command, const CTextString& 
             NRV_RETURN_IF_ERROR(view->unsetStates(unsetNames, false));
     if (!toggleName.empty())
         if (CViewBaseState* view = stateTarget())
-            NRV_RETURN_IF_ERROR(view->toggleState(toggleName));
+            NRV_RETURN_IF_ERROR(view->toggleState(toggleName, false));
 
     const auto targetOrSelf = [&](const CTextString& path) {
         CObject* found = findObject(path);

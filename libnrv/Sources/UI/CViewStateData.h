@@ -1,14 +1,23 @@
 #pragma once
-// The state record of a view, created on first use: the view's active state
-// names, its morph flags, and the command lists kept per event name.
+// The state record of a view, created on first use: the command lists kept
+// per event name, the active state names (an ordered set: states apply in
+// ascending name order), the registered state objects, the view's own values
+// of every attribute some state sets, and the running visual and attribute
+// morphs with their hand-over (the visual state drawn, the one it goes to,
+// and the latest one asked for).
+#include "Core/CAttrValue.h"
 #include "Core/CSmallArray.h"
 #include "Core/CSortedMap.h"
 #include "Core/CTextString.h"
-#include "Core/CTextStringArray.h"
+#include "UI/CViewAttrMorph.h"
+#include "UI/CViewVisualState.h"
+
+#include <cstdint>
 
 namespace nrv {
 
 class CViewCommand;
+class CViewState;
 
 class CViewStateData : public CCheckedObject {
 public:
@@ -25,20 +34,31 @@ public:
             delete e->value;
     }
 
-    bool isActive(const CTextString& name) const
-    {
-        for (std::uint32_t i = 0; i < activeStates.count(); ++i)
-            if (activeStates[i] == name)
-                return true;
-        return false;
-    }
+    bool isActive(const CTextString& name) const { return activeStates.find(name) != nullptr; }
 
     CSortedMap<CTextString, CCommandList*> commandsByEvent;
-    /// Active state names in the order they were set.
-    CTextStringArray activeStates;
-    /// A morph of the view's attributes or of its look is running.
-    bool isAttrMorphing = false;
+    /// Active state names; the value is always 1.
+    CSortedMap<CTextString, std::uint8_t> activeStates;
+    /// The visual state with no state active.
+    CViewVisualState baseVisual;
+    /// For every attribute a registered state sets: the view's own value.
+    CAttrMap baseAttrs;
     bool isVisualMorphing = false;
+    /// At least one attribute morph runs.
+    bool isAttrMorphing = false;
+    /// The visual morph: drawn (from), target (to), latest request (next).
+    CViewVisualState fromVisual;
+    double morphProgress = 0.0;
+    CViewVisualState toVisual;
+    CViewVisualState nextVisual;
+    double nextMorphDuration = 0.0;
+    double morphStartTime = 0.0;
+    double morphEndTime = 0.0;
+    CViewAttrMorph opacityMorph;
+    CViewAttrMorph widthMorph;
+    CViewAttrMorph heightMorph;
+    /// Registered state objects by state name (not owned).
+    CSortedMap<CTextString, CViewState*> stateObjects;
 };
 
 } // namespace nrv

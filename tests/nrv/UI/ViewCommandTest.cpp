@@ -87,7 +87,7 @@ TEST(ViewCommand, ParentMustBeAView)
 TEST(ViewCommand, StateAndAttributeActions)
 {
     ViewTree tree("CmdActions.xml", R"(<ui:view name="root" is-root-view="true">
-      <ui:view name="t"/>
+      <ui:view name="t" has-view-states="true"/>
       <ui:view name="v" flag="true">
         <ui:view-command on-event="set" set-state="a b" state-target="ui.root.t"/>
         <ui:view-command on-event="unset" unset-state="a" state-target="ui.root.t"/>
@@ -250,7 +250,8 @@ TEST(ViewCommand, CommandsThatChangeTheRunningList)
 
 TEST(ViewCommand, HoverFollowsEnterAndExit)
 {
-    ViewTree tree("CmdHover.xml", R"(<ui:view name="root" is-root-view="true"><ui:view name="v"/></ui:view>)");
+    ViewTree tree("CmdHover.xml",
+                  R"(<ui:view name="root" is-root-view="true"><ui:view name="v" has-view-states="true"/></ui:view>)");
     ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
     CView* v = tree.find("ui.root.v");
     ASSERT_EQ(nrvtest::message(v->runEvent(CTextString("mouse-enter"))), "");

@@ -8,6 +8,7 @@
 #include "Core/CObject.h"
 #include "Core/CResourceTable.h"
 #include "DefinitionWriter.h"
+#include "NrvTagRegistration.h"
 #include "NrvTestSupport.h"
 #include "Other/AudioCreatorTable.h"
 #include "UI/CView.h"
@@ -30,6 +31,42 @@ public:
     double windowTime() const override { return now; }
     double now = 0.0;
 };
+
+/// A window object as far as views need it ("test:window"): it records the
+/// events views run on it with their arguments; tests notify "render" on it
+/// to draw a frame.
+class CTestWindow : public nrv::CObject {
+public:
+    static constexpr const char* kEvents[] = {"close-window", "content-ready", "focus-lost", "popup-close"};
+    static nrv::CObject* create() { return new CTestWindow; }
+    static void registerClass(nrv::CClassRecord& record)
+    {
+        record.addArgEvent(kEvents[0], &onEvent<0>);
+        record.addArgEvent(kEvents[1], &onEvent<1>);
+        record.addArgEvent(kEvents[2], &onEvent<2>);
+        record.addArgEvent(kEvents[3], &onEvent<3>);
+    }
+    /// "event:name=value;..." per event run on the window, in order.
+    std::vector<std::string> events;
+
+private:
+    template <int I> static nrv::CError* onEvent(nrv::CObject* o, nrv::CAttrMap& args)
+    {
+        std::string line = std::string(kEvents[I]) + ":";
+        for (auto* e = args.first(); e; e = args.next(e))
+            line += e->key.toUtf8() + "=" + e->value.getText().toUtf8() + ";";
+        static_cast<CTestWindow*>(o)->events.push_back(line);
+        return nullptr;
+    }
+};
+
+/// Registers "test:window" once.
+inline void registerTestWindow()
+{
+    static const std::string refused =
+        nrvtest::registerTags({{"test:window", &CTestWindow::create, &CTestWindow::registerClass}});
+    ASSERT_EQ(refused, "");
+}
 
 inline std::deque<std::vector<std::uint8_t>>& blocks()
 {
@@ -89,12 +126,13 @@ public:
     std::vector<std::string> lines;
 };
 
-/// A window tree: "ui.window-shared-data" (the clock) beside the views given
-/// as the XML inside "ui". Built from its definition on construction.
+/// A window tree: "ui.window-shared-data" (the clock, or an object of the
+/// tag given) beside the views given as the XML inside "ui". Built from its
+/// definition on construction.
 struct ViewTree {
-    ViewTree(const std::string& name, const std::string& views)
+    ViewTree(const std::string& name, const std::string& views, const std::string& sharedTag = "test:window-clock")
     {
-        registerDefinition(name, "<window><core:object name=\"ui\"><test:window-clock name=\"window-shared-data\"/>" +
+        registerDefinition(name, "<window><core:object name=\"ui\"><" + sharedTag + " name=\"window-shared-data\"/>" +
                                      views + "</core:object></window>");
         errors = nrvtest::entries(nrv::CApplication::initRootObject(root, nrv::CTextString(name.c_str())));
     }
