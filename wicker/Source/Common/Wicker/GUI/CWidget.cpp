@@ -14,6 +14,7 @@
 #include <platform/gui/UiThread.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace Wicker::GUI {
 
@@ -57,21 +58,22 @@ PaintContext Narrowed(const PaintContext& dc, const Region& local) {
   return PaintContext(dc.target(), dc.originX(), dc.originY(), clip);
 }
 
-/// 24-bit bytes to opaque ARGB32 words and back, one rectangle.
-void BitmapToWords(const platform::gui::PixelBuffer& from, const platform::gui::SharedImage& to, const Rect& r) {
-  for (std::int32_t y = r.top; y < r.bottom; ++y) {
-    const std::uint8_t* src = from.row(y) + std::ptrdiff_t(r.left) * 3;
-    std::uint32_t* dst = to.row(y) + r.left;
-    for (std::int32_t x = r.left; x < r.right; ++x, src += 3)
-      *dst++ = 0xFF000000u | std::uint32_t(src[2]) << 16 | std::uint32_t(src[1]) << 8 | src[0];
-  }
-}
-
+/// The painted 32-bit words back into the 24-bit bytes, one rectangle.
 void WordsToBitmap(const platform::gui::SharedImage& from, const platform::gui::PixelBuffer& to, const Rect& r) {
   for (std::int32_t y = r.top; y < r.bottom; ++y) {
     const std::uint32_t* src = from.row(y) + r.left;
     std::uint8_t* dst = to.row(y) + std::ptrdiff_t(r.left) * 3;
-    for (std::int32_t x = r.left; x < r.right; ++x, ++src) {
+    std::int32_t x = r.left;
+    // Four pixels make three words of bytes blue, green, red.
+    for (; x + 4 <= r.right; x += 4, src += 4, dst += 12) {
+      const std::uint32_t a = src[0] & 0xFFFFFFu, b = src[1] & 0xFFFFFFu, c = src[2] & 0xFFFFFFu,
+                          d = src[3] & 0xFFFFFFu;
+      const std::uint32_t w0 = a | b << 24, w1 = b >> 8 | c << 16, w2 = c >> 16 | d << 8;
+      std::memcpy(dst, &w0, 4);
+      std::memcpy(dst + 4, &w1, 4);
+      std::memcpy(dst + 8, &w2, 4);
+    }
+    for (; x < r.right; ++x, ++src) {
       *dst++ = static_cast<std::uint8_t>(*src);
       *dst++ = static_cast<std::uint8_t>(*src >> 8);
       *dst++ = static_cast<std::uint8_t>(*src >> 16);
@@ -577,11 +579,9 @@ void CWidget::OnPaint(INativeEvent& event) {
     return;
   const platform::gui::SharedImage& pixels = mBuffering == kBufferOffscreen ? mOffscreen : mShadow;
   Graphics::HBITMAP bitmap = mBuffering == kBufferBitmap ? mBitmapBuffer->GetHandle() : nullptr;
-  if (bitmap != nullptr) {
-    // The 32-bit pixels hold what the buffer holds wherever they are used.
-    for (const Rect& r : region.rects())
-      BitmapToWords(*bitmap, pixels, r.intersect(client));
-  }
+  // The 32-bit pixels are the shadow the 24-bit buffer is painted through:
+  // made with it, written back after each repaint, so they always hold what
+  // it holds and need no copy in.
   if (mPending) {
     Region part(*mPending);
     part.intersect(region);
