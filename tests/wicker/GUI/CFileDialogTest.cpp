@@ -52,7 +52,7 @@ TEST_F(CFileDialogTest, TheRecordOfADefaultOpenDialog) {
   EXPECT_EQ(r.maxFile, 520u);
   EXPECT_EQ(r.maxFileTitle, 520u);
   EXPECT_EQ(r.filterIndex, 1u); // index 0 goes in as 1
-  EXPECT_EQ(r.filter, ""); // no filter block: all files
+  EXPECT_EQ(r.filter, "");      // no filter block: all files
   EXPECT_EQ(r.file, "");
   EXPECT_FALSE(r.initialDir);
   EXPECT_FALSE(r.title);

@@ -88,7 +88,9 @@ protected:
     scene.backend_->inject(root->handle(), e, e.time);
     scene.Pump();
   }
-  int EditorCount(std::uint32_t id) const { return static_cast<int>(std::count(editorSeen.begin(), editorSeen.end(), id)); }
+  int EditorCount(std::uint32_t id) const {
+    return static_cast<int>(std::count(editorSeen.begin(), editorSeen.end(), id));
+  }
 
   std::vector<std::uint32_t> editorSeen; // outlives the scene's windows
   CWidgetScene scene;
@@ -298,12 +300,13 @@ TEST_F(CWindowTest, EndModalReturnsFromTheLoopAndTheOwnerWorksAgain) {
   window.SetFlags(0xB7);
   ASSERT_TRUE(window.Create(editor->handle()));
   int runs = 0;
-  ASSERT_TRUE(window.GetThreadInvoker()->AsyncExecute(new CCountingCommand(&runs, nullptr, [&] {
-                                                         EXPECT_TRUE(window.IsModalRunning());
-                                                         EXPECT_FALSE(editor->isEnabled());
-                                                         window.EndModal();
-                                                       }),
-                                                       true));
+  ASSERT_TRUE(window.GetThreadInvoker()->AsyncExecute(new CCountingCommand(&runs, nullptr,
+                                                                           [&] {
+                                                                             EXPECT_TRUE(window.IsModalRunning());
+                                                                             EXPECT_FALSE(editor->isEnabled());
+                                                                             window.EndModal();
+                                                                           }),
+                                                      true));
   window.RunModal(true);
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(window.IsModalRunning());
@@ -338,11 +341,13 @@ TEST_F(CWindowTest, HideOnCloseKeepsTheWindowAndEndsItsModalLoop) {
   window.GetWindowEvents()->AddListener(&userClose);
   window.GetDestroyedEvent()->AddListener(&destroyed);
   int runs = 0;
-  window.GetThreadInvoker()->AsyncExecute(new CCountingCommand(&runs, nullptr, [&] {
-                                            window.Live()->send(msg::kSysCommand, GUI::CWindowBase::kCloseCommand, 0);
-                                            window.Live()->send(msg::kClose);
-                                          }),
-                                          true);
+  window.GetThreadInvoker()->AsyncExecute(
+      new CCountingCommand(&runs, nullptr,
+                           [&] {
+                             window.Live()->send(msg::kSysCommand, GUI::CWindowBase::kCloseCommand, 0);
+                             window.Live()->send(msg::kClose);
+                           }),
+      true);
   window.RunModal(true);
   scene.Pump();
   EXPECT_TRUE(window.HasHandle());

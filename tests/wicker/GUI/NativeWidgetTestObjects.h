@@ -61,7 +61,9 @@ public:
     return CreateChildWindow(base != nullptr ? base->GetLiveWindow() : nullptr, false, doubleClicks);
   }
   Graphics::I2DGraphics* GetGraphics() override { return graphics; }
-  GUI::IMouseTarget* GetMouseTarget() override { return mouseTarget != nullptr ? mouseTarget : CWidget::GetMouseTarget(); }
+  GUI::IMouseTarget* GetMouseTarget() override {
+    return mouseTarget != nullptr ? mouseTarget : CWidget::GetMouseTarget();
+  }
   void HandleNativeMessage(GUI::INativeEvent& event) override {
     handled.push_back(event.GetMessageId());
     CWidget::HandleNativeMessage(event);

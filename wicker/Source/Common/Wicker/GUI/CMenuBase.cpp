@@ -227,8 +227,8 @@ namespace {
 std::mutex gTrackerLock;
 
 CPopupMenu::TTracker& Tracker() {
-  static CPopupMenu::TTracker tracker = [](platform::gui::UiThread& thread, std::vector<MenuItem> items,
-                                           std::int32_t x, std::int32_t y) {
+  static CPopupMenu::TTracker tracker = [](platform::gui::UiThread& thread, std::vector<MenuItem> items, std::int32_t x,
+                                           std::int32_t y) {
     return platform::gui::controls::PopupMenu::track(thread, std::move(items), x, y);
   };
   return tracker;

@@ -25,7 +25,8 @@ public:
   /// The record of an item that is not a separator.
   struct CItemData {
     static constexpr std::uint32_t kTag = 0x49746D44; // "DmtI"
-    CItemData(CMenuBase* owner, int position) : position(position), owner(owner), enableListener(this, &CItemData::OnEnableChanged) {}
+    CItemData(CMenuBase* owner, int position)
+        : position(position), owner(owner), enableListener(this, &CItemData::OnEnableChanged) {}
     void OnEnableChanged();
 
     std::uint32_t tag = kTag;

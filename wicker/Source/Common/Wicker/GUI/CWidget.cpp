@@ -135,8 +135,8 @@ bool CWidget::CreateNativeControl(std::uint32_t exStyle, const char* className, 
   platform::gui::CreateParams p;
   p.className = className;
   p.exStyle = exStyle;
-  p.style = style | (GetVisible() ? platform::gui::ws::kVisible : 0u) |
-            (IsEnabled() ? 0u : platform::gui::ws::kDisabled);
+  p.style =
+      style | (GetVisible() ? platform::gui::ws::kVisible : 0u) | (IsEnabled() ? 0u : platform::gui::ws::kDisabled);
   const Core::C2DPoint at = GetPositionInWindow();
   p.bounds = Rect::ofSize(at.GetX(), at.GetY(), Extent(mSize.GetWidth()), Extent(mSize.GetHeight()));
   p.parent = parentWindow;
@@ -492,9 +492,8 @@ void CWidget::OnMove(INativeEvent& event) {
   if (IsChildWindow(window) && GetVisible()) {
     const Core::C2DSize size = GetSize();
     CWidgetBase::InvalidateRect(Core::C2DRectangle(0, 0, size.GetWidth(), size.GetHeight()));
-    CWidgetBase::InvalidateRect(Core::C2DRectangle(mCachedPosition.GetX() - now.GetX(),
-                                                   mCachedPosition.GetY() - now.GetY(), size.GetWidth(),
-                                                   size.GetHeight()));
+    CWidgetBase::InvalidateRect(Core::C2DRectangle(
+        mCachedPosition.GetX() - now.GetX(), mCachedPosition.GetY() - now.GetY(), size.GetWidth(), size.GetHeight()));
   }
   mCachedSize = Core::C2DSize(b.width(), b.height());
   mCachedPosition = now;

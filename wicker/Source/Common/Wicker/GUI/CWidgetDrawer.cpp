@@ -82,8 +82,7 @@ void CWidgetDrawer::Draw(Graphics::HDC dc) {
       mWidget.PrintTo(&*memory);
       dc->save();
       if (std::unique_ptr<Graphics::IAdaptedDrawSurface> surface{Graphics::CreateAdaptedSurfaceForDC(dc)}) {
-        Graphics::DrawBitmapAlpha(*surface, mComposite.get(), Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), size,
-                                  alpha);
+        Graphics::DrawBitmapAlpha(*surface, mComposite.get(), Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), size, alpha);
         surface->Flush();
       }
       dc->restore();
@@ -98,9 +97,8 @@ bool CWidgetDrawer::HitTest(const Core::C2DPoint& point) {
     return false;
   // Hit tests carry screen coordinates: the point is asked about where it is.
   const Core::C2DPoint screen = mWidget.GetScreenPosition();
-  const std::int64_t answer =
-      window->send(msg::kNcHitTest, 0,
-                   platform::gui::makeLParam(screen.GetX() + point.GetX(), screen.GetY() + point.GetY()));
+  const std::int64_t answer = window->send(
+      msg::kNcHitTest, 0, platform::gui::makeLParam(screen.GetX() + point.GetX(), screen.GetY() + point.GetY()));
   constexpr std::int64_t kError = -2;
   return answer != kError && answer != platform::gui::ht::kTransparent && answer != platform::gui::ht::kNowhere;
 }

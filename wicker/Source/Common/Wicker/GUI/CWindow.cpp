@@ -1,6 +1,5 @@
 #include "Wicker/GUI/CWindow.h"
 
-#include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWin32NativeEvent.h"
 #include "Wicker/GUI/CWin32TypedEvents.h"
 #include "Wicker/GUI/CWin32WindowClassManager.h"
@@ -127,8 +126,8 @@ bool CWindow::CreateInClass(HWND parent, const std::string& className, std::uint
   CWin32WindowClassManager::GetInstance().RegisterClass({className, classStyle, background});
   platform::gui::CreateParams p;
   p.className = className;
-  p.style = style | (GetVisible() ? platform::gui::ws::kVisible : 0u) |
-            (IsEnabled() ? 0u : platform::gui::ws::kDisabled);
+  p.style =
+      style | (GetVisible() ? platform::gui::ws::kVisible : 0u) | (IsEnabled() ? 0u : platform::gui::ws::kDisabled);
   // A caption comes with every overlapped window, as the system adds it.
   if ((p.style & wstyle::kPopup) == 0)
     p.style |= wstyle::kCaption;

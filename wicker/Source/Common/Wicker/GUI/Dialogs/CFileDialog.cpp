@@ -155,8 +155,8 @@ bool CFileDialog::Show(IObject* owner, char*& path) {
     return false; // cancelled
   file[kBufferSize - 1] = '\0';
   const std::string text = "Failed to Open File Dialog. Error code:" + std::to_string(extendedError) + " / " +
-                           std::to_string(lastError) + ")\nFile:" + file + "\nDirectory:" +
-                           (record.lpstrInitialDir != nullptr ? record.lpstrInitialDir : "NULL");
+                           std::to_string(lastError) + ")\nFile:" + file +
+                           "\nDirectory:" + (record.lpstrInitialDir != nullptr ? record.lpstrInitialDir : "NULL");
   ShowErrorMessage(record.hwndOwner, text.c_str(), kErrorCaption);
   return false;
 }
