@@ -3,6 +3,7 @@
 #include "NativeWidgetTestObjects.h"
 
 #include "Wicker/GUI/CDefaultButtonManager.h"
+#include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWindow.h"
 #include "Wicker/GUI/Win32WindowFunctions.h"
 
@@ -397,6 +398,36 @@ TEST_F(CWindowTest, TheContentWidgetAndTheWindowFollowEachOther) {
   EXPECT_EQ(window.GetClientSize(), Core::C2DSize(170, 60));
   window.SetSize(Core::C2DSize(120, 70));
   EXPECT_EQ(content.GetSize(), Core::C2DSize(120, 70));
+}
+
+TEST_F(CWindowTest, AChildWidgetMadeInAWindowBecomesItsContent) {
+  CTestChildWidget content;
+  CTestWindow window;
+  window.SetFlags(0x21);
+  ASSERT_TRUE(window.Create(editor->handle()));
+  content.SetSize(Core::C2DSize(150, 90));
+  ASSERT_TRUE(content.CreateInNativeParent(&window));
+  EXPECT_EQ(window.GetContentWidget(), &content);
+  EXPECT_EQ(content.GetLiveWindow()->parent(), window.Live());
+  EXPECT_EQ(window.GetClientSize(), Core::C2DSize(150, 90));
+  // The window's passive adapter goes with the window, on its thread.
+  window.DestroyWindow();
+  GUI::CWidgetAdapter::CollectGone();
+  EXPECT_EQ(GUI::CWidgetAdapter::GetAdapterCount(), 0u);
+}
+
+TEST_F(CWindowTest, EveryFlagCombinationMakesAWindow) {
+  for (std::uint32_t flags = 0; flags < 256; ++flags) {
+    SCOPED_TRACE(flags);
+    CTestWindow window;
+    window.SetFlags(flags);
+    ASSERT_TRUE(window.Create(editor->handle()));
+    const std::uint32_t style = window.Live()->style();
+    // Either a popup or a captioned window, never both.
+    EXPECT_NE((style & ws::kPopup) != 0, (style & ws::kCaption) == ws::kCaption);
+    EXPECT_EQ((style & ws::kThickFrame) != 0, (flags & 0x80) != 0);
+    EXPECT_EQ(window.Live()->className(), GUI::CGenericWindow::ClassNameOfFlags(flags));
+  }
 }
 
 TEST_F(CWindowTest, AWindowDestroyedInsideItsOwnHandler) {

@@ -1,10 +1,12 @@
 #include "Wicker/GUI/CWidget.h"
 
+#include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWidgetDrawer.h"
 #include "Wicker/GUI/CWidgetIterator.h"
 #include "Wicker/GUI/CWin32TypedEvents.h"
 #include "Wicker/GUI/CWin32WindowClassManager.h"
 #include "Wicker/GUI/IInputTargets.h"
+#include "Wicker/GUI/IWindow.h"
 #include "Wicker/GUI/NativeWindow.h"
 #include "Wicker/Graphics/CAdaptedCairoSurface.h"
 #include "Wicker/Graphics/CBitmap.h"
@@ -155,6 +157,15 @@ bool CWidget::CreateInParentObject(ILightWidget* parent) {
     return false;
   SetPlacementOrigin(dynamic_cast<IWidgetBase*>(parent));
   return CreateNativeWindow(host);
+}
+
+bool CWidget::CreateInNativeParent(IWindow* parent) {
+  if (parent == nullptr)
+    return false;
+  IWidget* host = CWidgetAdapter::FindOrCreate(parent->GetHandle());
+  const bool made = host != nullptr && CreateNativeWindow(host);
+  parent->SetContentWidget(this, false);
+  return made;
 }
 
 Graphics::I2DDrawer* CWidget::GraphicsDrawer() {

@@ -23,6 +23,7 @@ class I2DGraphics;
 namespace Wicker::GUI {
 
 class ILightWidget;
+class IWindow;
 
 /// Window's thread only, as its base.
 class CWidget : public CWidgetBase {
@@ -47,6 +48,9 @@ public:
                            IWidget* parent);
   /// Creates under the light widget's host, placed relative to the object.
   bool CreateInParentObject(ILightWidget* parent);
+  /// Creates in the top-level window (under its window's widget object) and
+  /// becomes its content widget, made or not; the creation's result.
+  bool CreateInNativeParent(IWindow* parent);
   /// Each concrete widget makes its window with one of the creations above.
   virtual bool CreateNativeWindow(IWidget* parent) = 0;
 
