@@ -311,8 +311,40 @@ std::int64_t Window::defaultProc(const Msg& msg) {
   case msg::kMouseHWheel:
     // Unhandled wheels go up to the parent.
     return mParent ? mParent->dispatch(msg) : 0;
+  case msg::kPrint:
+    print(reinterpret_cast<PaintContext*>(static_cast<std::uintptr_t>(msg.wParam)),
+          static_cast<std::uint32_t>(msg.lParam));
+    return 0;
   default:
     return 0;
+  }
+}
+
+void Window::print(PaintContext* context, std::uint32_t flags) {
+  if (context == nullptr || mDestroying || ((flags & prf::kCheckVisible) != 0 && !isVisible()))
+    return;
+  // The paint context of the print stands in for the paint's own while the
+  // erase and client messages run, so default erasing fills it.
+  PaintContext* const outer = mPaint;
+  mPaint = context;
+  const std::uint64_t dc = reinterpret_cast<std::uintptr_t>(context);
+  if ((flags & prf::kEraseBkgnd) != 0)
+    dispatch({msg::kEraseBkgnd, dc, 0, mThread.tree().now()});
+  if ((flags & prf::kClient) != 0 && !mDestroying)
+    dispatch({msg::kPrintClient, dc, static_cast<std::int64_t>(flags), mThread.tree().now()});
+  mPaint = outer;
+  if ((flags & prf::kChildren) == 0)
+    return;
+  const std::vector<Window*> children = mChildren;
+  for (Window* child : children) {
+    if (!child->isAlive() || !child->isVisible())
+      continue;
+    context->save();
+    context->translate(child->mBounds.left, child->mBounds.top);
+    context->clipTo(child->clientRect());
+    if (!context->clip().isEmpty())
+      child->send(msg::kPrint, dc, static_cast<std::int64_t>(flags));
+    context->restore();
   }
 }
 

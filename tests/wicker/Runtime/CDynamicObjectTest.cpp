@@ -1,5 +1,6 @@
 #include "Wicker/Math/CConstantFunction.h"
 #include "Wicker/Runtime/CDynamicObject.h"
+#include "Wicker/Runtime/INamedObjectsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,34 @@ TEST(CDynamicObject, FirstHolderWinsAndIdsAreCaseSensitive) {
     EXPECT_TRUE(object.AddInterface(new Core::TOwnership<Math::IFunction>(&notOwned, false), "{other}"));
   }
   EXPECT_EQ(deaths, 2) << "the owned target dies with the object, the other does not";
+}
+
+struct CCountedFactory : INamedObjectsFactory {
+  explicit CCountedFactory(int& deaths) : mDeaths(deaths) {}
+  ~CCountedFactory() override { ++mDeaths; }
+  void* CreateObject(const char*, const char*, int) const override { return nullptr; }
+  bool DestroyObject(void*, const char*) const override { return false; }
+  Containers::IConstValueIterator<const char*>* CreateNamesIterator() const override { return nullptr; }
+  int& mDeaths;
+};
+
+TEST(CDynamicObject, ASecondNamedObjectsFactoryIsRefusedAndDeletedWhenOwned) {
+  int firstDeaths = 0, secondDeaths = 0, unownedDeaths = 0;
+  CCountedFactory unowned(unownedDeaths);
+  {
+    CDynamicObject object;
+    auto* first = new CCountedFactory(firstDeaths);
+    EXPECT_TRUE(object.AddNamedObjectsFactoryInterface(first, true));
+    EXPECT_FALSE(object.AddNamedObjectsFactoryInterface(new CCountedFactory(secondDeaths), true));
+    EXPECT_EQ(secondDeaths, 1);
+    EXPECT_FALSE(object.AddNamedObjectsFactoryInterface(&unowned, false));
+    EXPECT_EQ(unownedDeaths, 0);
+    // Readers ask for the same identifier and get the first factory.
+    EXPECT_EQ(object.GetInterface("{DAAB4E88-C323-49DE-A272-A0BB8AD91134}"), static_cast<void*>(first));
+    EXPECT_EQ(firstDeaths, 0);
+  }
+  EXPECT_EQ(firstDeaths, 1);
+  EXPECT_EQ(unownedDeaths, 0);
 }
 
 TEST(CDynamicObject, PreSizedTableWorksLikeTheDefault) {

@@ -60,6 +60,16 @@ inline constexpr std::uint32_t kSaveBits = 0x0800;
 inline constexpr std::uint32_t kDropShadow = 0x00020000;
 } // namespace cs
 
+/// Print flags (PRF_) in lParam of msg::kPrint, whose wParam is the
+/// PaintContext to print into.
+namespace prf {
+inline constexpr std::uint32_t kCheckVisible = 0x01;
+inline constexpr std::uint32_t kNonClient = 0x02;
+inline constexpr std::uint32_t kClient = 0x04;
+inline constexpr std::uint32_t kEraseBkgnd = 0x08;
+inline constexpr std::uint32_t kChildren = 0x10;
+} // namespace prf
+
 /// trackMouse() flags (TME_).
 namespace tme {
 inline constexpr std::uint32_t kHover = 0x1;
@@ -180,6 +190,10 @@ public:
   bool post(std::uint32_t id, std::uint64_t wParam = 0, std::int64_t lParam = 0);
   /// Where other threads send and post to this window.
   const platform::os::MessageTarget& target() const { return mTarget; }
+  /// Print (DefWindowProc's WM_PRINT): the window paints into another
+  /// context, given as wParam with prf:: flags in lParam: EraseBkgnd and
+  /// PrintClient (wParam the context, which paintContext() also answers
+  /// meanwhile), then the visible children with their origin and clip.
   std::int64_t defaultProc(const Msg& msg);
   void setProc(WindowProc proc) { mProc = std::move(proc); }
 
@@ -203,6 +217,7 @@ private:
   Window(UiThread& thread, WindowHandle handle, WindowClass cls, const CreateParams& params);
 
   std::int64_t dispatch(const Msg& msg);
+  void print(PaintContext* context, std::uint32_t flags);
 
   UiThread& mThread;
   WindowHandle mHandle;

@@ -63,13 +63,17 @@ void CWidgetAdapter::CollectGone() {
     for (CWidgetAdapter* adapter : Registry()) {
       // Only this thread's adapters can be judged here; one inside its own
       // dispatch is deleted when that returns.
-      if (adapter->mDispatchDepth == 0 && adapter->LiveWindow() == nullptr &&
-          FindWindow(adapter->GetHandle()) == nullptr && adapter->mOwnInvoker.IsInvokerThread())
+      // Judged by the handle alone: the window object of a gone window may
+      // be freed already (the tree frees it after NcDestroy, or with its thread).
+      if (adapter->mDispatchDepth == 0 && FindWindow(adapter->GetHandle()) == nullptr &&
+          adapter->mOwnInvoker.IsInvokerThread())
         gone.push_back(adapter);
     }
   }
-  for (CWidgetAdapter* adapter : gone)
+  for (CWidgetAdapter* adapter : gone) {
+    adapter->SetWindowObject(nullptr); // nothing of the gone window is touched
     delete adapter;
+  }
 }
 
 void CWidgetAdapter::DetachAll() {

@@ -1,7 +1,11 @@
 #include "Wicker/GUI/CWidgetBase.h"
 
+#include "Wicker/GUI/CWidgetDrawer.h"
 #include "Wicker/GUI/CWidgetIterator.h"
 #include "Wicker/GUI/CWin32TypedEvents.h"
+
+#include "Wicker/Graphics/CairoBridge.h"
+#include "Wicker/Graphics/IDrawSurface.h"
 
 #include <platform/gui/UiThread.h>
 
@@ -39,8 +43,35 @@ private:
   bool mRaise;
 };
 
-CWidgetBase::CWidgetBase() : mTimerProvider(this), mUpdateCommand(this, &CWidgetBase::Update) {
+CWidgetBase::CWidgetBase()
+    : mWidgetDrawer(std::make_unique<CWidgetDrawer>(*this)),
+      mRecursiveDrawer(std::make_unique<CRecursiveWidgetDrawer>(*this)), mTimerProvider(this),
+      mUpdateCommand(this, &CWidgetBase::Update) {
   mSize = Core::C2DSize(kUseDefault, kUseDefault);
+}
+
+Graphics::I2DDrawer* CWidgetBase::GetDrawer() {
+  return mRecursiveDrawer.get();
+}
+
+void CWidgetBase::PrintTo(Graphics::HDC dc) {
+  if (Window* window = LiveWindow(); window != nullptr && dc != nullptr)
+    window->send(msg::kPrint, reinterpret_cast<std::uintptr_t>(dc), kPrintFlags);
+}
+
+void CWidgetBase::DrawInto(Graphics::IDrawSurface& surface) {
+  auto* dc = static_cast<Graphics::HDC>(surface.GetInterface(Graphics::kDeviceContextInterfaceId));
+  if (dc == nullptr)
+    return;
+  surface.Flush();
+  dc->save();
+  if (auto* cr = static_cast<cairo_t*>(surface.GetInterface(Graphics::kCairoContextInterfaceId))) {
+    Graphics::ApplyCairoOriginToDC(cr, dc);
+    Graphics::ApplyCairoClipToDC(cr, dc);
+  }
+  mWidgetDrawer->Draw(dc);
+  dc->restore();
+  surface.MarkDirty();
 }
 
 CWidgetBase::~CWidgetBase() {

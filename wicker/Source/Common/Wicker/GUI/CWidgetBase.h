@@ -6,11 +6,20 @@
 #include "Wicker/GUI/CWin32NativeEvent.h"
 #include "Wicker/GUI/CWin32WindowThreadInvoker.h"
 #include "Wicker/GUI/TGUIWin32TimerProvider.h"
+#include "Wicker/Graphics/NativeHandles.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+namespace Wicker::Graphics {
+class IDrawSurface;
+}
+
 namespace Wicker::GUI {
+
+class CWidgetDrawer;
+class CRecursiveWidgetDrawer;
 
 /// The header of a WM_NOTIFY block (NMHDR): lParam points at it.
 struct CNotifyHeader {
@@ -51,6 +60,15 @@ public:
   /// Unbinds without destroying the window.
   void Detach();
 
+  CWidgetDrawer& GetWidgetDrawer() { return *mWidgetDrawer; }
+  /// Print flags of PrintTo: check visible, non-client, client, erase.
+  static constexpr std::uint32_t kPrintFlags = 0x0F;
+  /// With a window and a context: the window prints itself into dc (its
+  /// erase and client paint, no children).
+  virtual void PrintTo(Graphics::HDC dc);
+  /// Draws the widget through the surface's paint context (its origin and
+  /// clip carried across); nothing for a surface without one.
+  virtual void DrawInto(Graphics::IDrawSurface& surface);
   virtual bool DrawsOwnOpacity() const { return false; }
   virtual void DispatchNativeMessage(INativeEvent& event);
   /// The class handler; here the previous (default) handling.
@@ -76,7 +94,7 @@ public:
   void SetAutoUpdate(bool autoUpdate) override { mAutoUpdate = autoUpdate; }
   void SetBoolOption(bool option) override { (void)option; }
   void SetDoubleBuffered(EDoubleBuffer mode) override { (void)mode; }
-  Graphics::I2DDrawer* GetDrawer() override { return nullptr; }
+  Graphics::I2DDrawer* GetDrawer() override;
   System::ITimerProvider* GetTimerProvider() override { return &mTimerProvider; }
   System::IThreadInvoker* GetThreadInvoker() override { return &mInvoker; }
 
@@ -85,6 +103,8 @@ public:
   std::uint8_t GetWindowAlpha() const { return mWindowAlpha; }
   bool IsUpdatePending() const { return mUpdatePending.load(); }
   CWin32DragDropHelper& GetDragDropHelper() { return mDragDrop; }
+  /// The bound window on the calling thread, or nullptr.
+  platform::gui::Window* GetLiveWindow() const { return LiveWindow(); }
 
 private:
   class CStateCommand;
@@ -98,6 +118,8 @@ private:
   void ApplyVisible(bool raise);
   void InvalidateTransparentAbove(Core::C2DRectangle rect);
 
+  std::unique_ptr<CWidgetDrawer> mWidgetDrawer;
+  std::unique_ptr<CRecursiveWidgetDrawer> mRecursiveDrawer;
   CWin32DragDropHelper mDragDrop;
   TGUIWin32TimerProvider<IWidget> mTimerProvider;
   CWin32WindowThreadInvoker mInvoker;

@@ -3,6 +3,10 @@
 namespace Wicker::GUI {
 
 CWin32WindowClassManager& CWin32WindowClassManager::GetInstance() {
+  // The registry's own table is made first so that it outlives the manager,
+  // whose destructor unregisters from it at exit.
+  static const bool registryFirst = platform::gui::ClassRegistry::find(std::string()).has_value();
+  (void)registryFirst;
   static CWin32WindowClassManager manager;
   return manager;
 }

@@ -1,5 +1,7 @@
 #include "Wicker/Runtime/CDynamicObject.h"
 
+#include "Wicker/Runtime/INamedObjectsFactory.h"
+
 namespace Wicker::Runtime {
 
 CDynamicObject::CDynamicObject() : CDynamicObject(4) {}
@@ -36,6 +38,11 @@ const void* CDynamicObject::GetInterface(const char* id) const {
 
 void* CDynamicObject::GetInterface(const char* id) {
   return const_cast<void*>(static_cast<const CDynamicObject*>(this)->GetInterface(id));
+}
+
+bool CDynamicObject::AddNamedObjectsFactoryInterface(INamedObjectsFactory* factory, bool owned) {
+  // A refused holder is destroyed at once: an owned factory goes with it.
+  return AddInterface(new Core::TOwnership<INamedObjectsFactory>(factory, owned), kNamedObjectsFactoryId);
 }
 
 } // namespace Wicker::Runtime

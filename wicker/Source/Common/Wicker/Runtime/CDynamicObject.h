@@ -10,6 +10,11 @@
 
 namespace Wicker::Runtime {
 
+class INamedObjectsFactory;
+
+/// The interface id dynamic objects serve their named-objects factory under.
+inline constexpr const char* kNamedObjectsFactoryId = "{DAAB4E88-C323-49DE-A272-A0BB8AD91134}";
+
 /// An object assembled from separately implemented interfaces, each held by
 /// a holder (normally a TOwnership<I>) under its interface id text. The table
 /// owns the holders; a holder that owns its target deletes it. Not
@@ -30,6 +35,10 @@ public:
   template <class I> bool AddInterfaceOf(I* object, bool owned) {
     return AddInterface(new Core::TOwnership<I>(object, owned), TTypeInfo<I>::GetId());
   }
+
+  /// Attaches a named-objects factory under kNamedObjectsFactoryId; false
+  /// (the factory deleted at once when owned) when one is attached already.
+  bool AddNamedObjectsFactoryInterface(INamedObjectsFactory* factory, bool owned);
 
   /// Attaches a model object's refresh time under IRefreshTime's id.
   bool AddRefreshTimeInterface(Core::IRefreshTime* refreshTime, bool owned) {

@@ -1,0 +1,124 @@
+#pragma once
+// The native child widget: a widget base that makes its own child window (of
+// the toolkit's classes or of the platform's drawn controls) and handles its
+// messages: typed events for replaceable events, mouse and keyboard targets,
+// painting of its graphics with optional double buffering, transparent
+// children that paint what lies behind them, unwanted keys passed on to the
+// parent window and the mouse capture kept while buttons are held.
+#include "Wicker/GUI/CNativeInputTargets.h"
+#include "Wicker/GUI/CWidgetBase.h"
+#include "Wicker/GUI/IWidgetEventsTarget.h"
+
+#include <platform/gui/Region.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Wicker::Graphics {
+class CDIBBitmap;
+class I2DGraphics;
+} // namespace Wicker::Graphics
+
+namespace Wicker::GUI {
+
+class ILightWidget;
+class IWindow;
+
+/// Window's thread only, as its base.
+class CWidget : public CWidgetBase {
+public:
+  /// Buffering modes: none, a 32-bit offscreen copied whole, a 24-bit bitmap
+  /// kept between paints and copied per painted rectangle.
+  enum EBuffering : int { kBufferNone = 0, kBufferOffscreen = 1, kBufferBitmap = 2 };
+
+  CWidget();
+  ~CWidget() override;
+
+  /// The module-unique class names of the toolkit's child windows.
+  static std::string ChildClassName(bool doubleClicks);
+
+  /// A window of the toolkit's class under parent (destroying a window the
+  /// widget already has); false when none was made.
+  bool CreateChildWindow(platform::gui::Window* parent, bool clipChildren, bool doubleClicks,
+                         std::uint32_t classStyle = 0);
+  /// A window of a registered (system) class under the parent widget's window,
+  /// attached afterwards and put at the top of its siblings.
+  bool CreateNativeControl(std::uint32_t exStyle, const char* className, const char* title, std::uint32_t style,
+                           IWidget* parent);
+  /// Creates under the light widget's host, placed relative to the object.
+  bool CreateInParentObject(ILightWidget* parent);
+  /// Creates in the top-level window (under its window's widget object) and
+  /// becomes its content widget, made or not; the creation's result.
+  bool CreateInNativeParent(IWindow* parent);
+  /// Each concrete widget makes its window with one of the creations above.
+  virtual bool CreateNativeWindow(IWidget* parent) = 0;
+
+  /// What draws the content (null here); an object that is also an
+  /// I2DDrawer draws, one that is an I2DSize follows the window's size.
+  virtual Graphics::I2DGraphics* GetGraphics() { return nullptr; }
+  virtual IMouseTarget* GetMouseTarget() { return &mMouseTarget; }
+  virtual IKeyboardTarget* GetKeyboardTarget() { return &mKeyboardTarget; }
+  virtual IWidgetEventsTarget* GetEventsTarget() { return &mEventsHandler; }
+  virtual void OnCaptureLost() {}
+
+  /// False when not mouse sensitive; a transparent child with graphics asks
+  /// the graphics unless it holds the capture.
+  bool HitTest(Core::C2DPoint point) override;
+  void PrintTo(Graphics::HDC dc) override;
+  void DrawInto(Graphics::IDrawSurface& surface) override;
+  bool DrawsOwnOpacity() const override;
+  bool IsTransparent() const override;
+  void SetSize(Core::C2DSize size) override;
+  void InvalidateRect(Core::C2DRectangle rect, bool children) override;
+  using CWidgetBase::InvalidateRect;
+  void SetBoolOption(bool option) override { mPaintOnErase = option; }
+  void SetDoubleBuffered(EDoubleBuffer mode) override;
+  void HandleNativeMessage(INativeEvent& event) override;
+
+  int GetBufferingMode() const { return mBuffering; }
+  /// The area invalidated and not yet repainted into the buffer.
+  const platform::gui::Region* GetPendingUpdate() const { return mPending ? &*mPending : nullptr; }
+
+protected:
+  /// Paints the content into dc within region (client coordinates): what
+  /// lies behind a transparent child first, then the widget drawer.
+  virtual void PaintInto(Graphics::HDC dc, const platform::gui::Region& region);
+
+private:
+  void OnPaint(INativeEvent& event);
+  void OnEraseBackground(INativeEvent& event);
+  void OnKey(INativeEvent& event);
+  void OnButtonDown(INativeEvent& event, bool& flag, int button);
+  void OnButtonUp(INativeEvent& event, bool& flag, int button);
+  void OnMouseMove(INativeEvent& event);
+  void OnMove(INativeEvent& event);
+  void OnSize(INativeEvent& event);
+  void ReleaseMouseCapture();
+  void PaintBehind(Graphics::HDC dc, const platform::gui::Region& region);
+  /// The buffer of the current mode at the client size; null for an empty one.
+  bool EnsureBuffer(const platform::gui::Rect& client);
+  void FreeBuffers();
+  Graphics::I2DDrawer* GraphicsDrawer();
+  bool HoldsCapture() const;
+  bool HasOwnMouseTarget() { return GetMouseTarget() == &mMouseTarget; }
+
+  int mBuffering = kBufferNone;
+  std::unique_ptr<Graphics::CDIBBitmap> mBitmapBuffer;
+  platform::gui::SharedImage mOffscreen;
+  /// The 32-bit pixels the 24-bit buffer is painted and copied through.
+  platform::gui::SharedImage mShadow;
+  std::optional<platform::gui::Region> mPending;
+  bool mReleasingCapture = false;
+  CNativeMouseTarget mMouseTarget;
+  CNativeKeyboardTarget mKeyboardTarget;
+  CNativeWidgetEventsHandler mEventsHandler;
+  Core::C2DPoint mCachedPosition;
+  Core::C2DSize mCachedSize;
+  bool mPaintOnErase = false;
+  bool mRightDown = false;
+  bool mLeftDown = false;
+  bool mMiddleDown = false;
+};
+
+} // namespace Wicker::GUI
