@@ -54,26 +54,30 @@ void CViewRender::attach()
         addClipArea();
         mTotalAreaIndex = addClipArea();
     }
-    if (!mView.parentView() && !mSectorMap)
-        mSectorMap = std::make_unique<CSectorMap>();
+}
+
+void CViewRender::setSectorMap(std::unique_ptr<CSectorRegistry> map)
+{
+    if (!mView.parentView())
+        mSectorMap = std::move(map);
 }
 
 void CViewRender::detach()
 {
     // The root view's own map goes with it; every other view leaves the
     // sectors it was registered in, so no sector keeps a link to it.
-    CSectorMap* map = sectorMap();
+    CSectorRegistry* map = sectorMap();
     if (map && map != mSectorMap.get())
         map->removeView(this, mClipRect);
 }
 
 void CViewRender::markHidden()
 {
-    if (CSectorMap* map = sectorMap(); map && !mView.isDynamic() && mView.area())
+    if (CSectorRegistry* map = sectorMap(); map && !mView.isDynamic() && mView.area())
         map->markHidden(mView.area()->clipRect(), this);
 }
 
-CSectorMap* CViewRender::sectorMap() const
+CSectorRegistry* CViewRender::sectorMap() const
 {
     if (mSectorMap)
         return mSectorMap.get();
@@ -97,7 +101,7 @@ bool CViewRender::applyAreaUpdate(const CRealRect& total, const CRealRect& clip)
     // cells follow the new clip (derived views move them afterwards).
     for (std::uint32_t i = 2; i < mClipAreas.size(); ++i)
         mClipAreas[i]->refresh();
-    if (CSectorMap* map = sectorMap())
+    if (CSectorRegistry* map = sectorMap())
         map->moveView(this, mClipRect, clip);
     const bool changed = rectsDiffer(mClipRect, clip) || rectsDiffer(mTotalRect, total);
     mClipRect = clip;

@@ -5,7 +5,7 @@
 // the view classes; it holds the view's clip areas, the geometry of the last
 // area update, the per-pass cache, the visual-state cross-fade record, the
 // gradient animation, the bound image set and, in the root view, the
-// window's sector map.
+// window's sector map (which the window layer makes and hands over).
 //
 // Threads: everything but drawContent and the read-only queries runs on the
 // user-interface thread or, for prepareDraw and the gradient timer, on the
@@ -13,7 +13,7 @@
 // for several sectors at once and only reads (CViewPass.h).
 #include "Core/CSmallArray.h"
 #include "UI/CGradientAnimation.h"
-#include "UI/CSectorMap.h"
+#include "UI/CSectorRegistry.h"
 #include "UI/CSectorView.h"
 #include "UI/CViewClipArea.h"
 #include "UI/CViewPass.h"
@@ -40,7 +40,7 @@ public:
 
     // ---- life cycle (called by CView) -----------------------------------
     /// At init: the clip area of the clip rectangle (0) and the total area
-    /// (1); the root view also makes the window's sector map.
+    /// (1).
     void attach();
     /// When the view leaves its tree: out of the root view's sector map.
     void detach();
@@ -48,7 +48,11 @@ public:
     void markHidden();
 
     /// The window's sector map (the root view's), or null.
-    CSectorMap* sectorMap() const;
+    CSectorRegistry* sectorMap() const;
+    /// Root view: takes the window's map (a CSectorMap the window layer
+    /// makes); other views ignore it. The map is then resized with the
+    /// root's face, which registers the tree.
+    void setSectorMap(std::unique_ptr<CSectorRegistry> map);
 
     // ---- area updates ----------------------------------------------------
     /// True when a component differs by more than 2^-52 (NaN differs).
@@ -130,7 +134,7 @@ private:
     CViewMorph mMorph;
     CGradientAnimation mGradient;
     const CImageSet* mImageSet = nullptr;
-    std::unique_ptr<CSectorMap> mSectorMap;
+    std::unique_ptr<CSectorRegistry> mSectorMap;
 };
 
 } // namespace nrv

@@ -6,6 +6,7 @@
 
 #include "Core/CClassRecord.h"
 #include "UI/BitmapKernels.h"
+#include "UI/CSectorMap.h"
 #include "UI/CViewColorTable.h"
 
 #include <atomic>
@@ -45,6 +46,18 @@ void registerFillView()
     static CClassRecord record;
     CView::registerHandlers(record);
     ASSERT_EQ(registerCreator(CTextString("test:fill-view"), &FillView::create, &record), nullptr);
+}
+
+/// The window layer's part: a sector map for the root view, sized and
+/// registered from the root's face.
+CSectorMap* giveSectorMap(CView* root, double width, double height)
+{
+    auto map = std::make_unique<CSectorMap>();
+    CSectorMap* raw = map.get();
+    root->render().setSectorMap(std::move(map));
+    EXPECT_EQ(root->render().sectorMap(), raw);
+    EXPECT_EQ(raw->resize(&root->render(), width, height), nullptr);
+    return raw;
 }
 
 CView* viewAt(CView* root, double x, double y)
@@ -87,11 +100,12 @@ TEST(ViewRender, TheRootsSectorMapFollowsTheTree)
     CView* a = tree.find("ui.root.a");
     CView* b = tree.find("ui.root.b");
     CView* c = tree.find("ui.root.b.c");
-    CSectorMap* map = root->render().sectorMap();
-    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(root->render().sectorMap(), nullptr);
+    CSectorMap* map = giveSectorMap(root, 600, 300);
     EXPECT_EQ(a->render().sectorMap(), map);
     EXPECT_EQ(c->render().sectorMap(), map);
-    ASSERT_EQ(map->resize(&root->render(), 600, 300), nullptr);
+    a->render().setSectorMap(std::make_unique<CSectorMap>()); // only the root view takes one
+    EXPECT_EQ(a->render().sectorMap(), map);
     EXPECT_EQ(map->columns(), 3);
     EXPECT_EQ(map->rows(), 3);
 
@@ -133,8 +147,7 @@ TEST(ViewRender, HidingAStaticViewEmptiesTheSectorCaches)
     ViewTree tree("RenderHide.xml", kScene);
     ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
     CView* root = tree.find("ui.root");
-    CSectorMap* map = root->render().sectorMap();
-    ASSERT_EQ(map->resize(&root->render(), 600, 300), nullptr);
+    CSectorMap* map = giveSectorMap(root, 600, 300);
     CSectorView* face = &tree.find("ui.root.a")->render();
     map->sector({2, 0})->cachedViews.push_back(face);
     map->sector({2, 2})->cachedViews.push_back(face);
