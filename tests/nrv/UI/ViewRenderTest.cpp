@@ -9,7 +9,7 @@
 #include "UI/CSectorMap.h"
 #include "UI/CViewColorTable.h"
 
-#include <atomic>
+#include <cmath>
 
 using namespace nrv;
 using viewtest::ViewTree;
@@ -264,4 +264,47 @@ TEST(ViewRender, GradientFlagTravelsDownAndRunsOnRender)
     EXPECT_DOUBLE_EQ(a->colorTable()->gradientPhase(), gradientPhaseAt(0.25)); // until the next pass
     ASSERT_EQ(nrvtest::message(a->runEvent(CTextString("gradient-timer"))), "");
     EXPECT_EQ(a->colorTable()->gradientPhase(), 0.0);
+}
+
+TEST(ViewRender, AutoRatiosFollowTheCompactSize)
+{
+    struct Case {
+        double compactWidth;
+        const char* offsetX;
+        double ratioX;
+        double offsetAfter;
+    };
+    // The clip is 100 wide: content below one pixel shows whole, a ratio
+    // above 0.99 becomes 1, an offset beyond 1 − ratio is pulled back.
+    const Case cases[] = {
+        {0.5, "0", 1.0, 0.0},
+        {100.5, "0", 1.0, 0.0},
+        {400, "0.9", 0.25, 0.75},
+        {400, "0.5", 0.25, 0.5},
+        {125, "0.3", 0.8, 0.2},
+    };
+    for (const Case& c : cases) {
+        ViewTree tree("RenderRatio.xml", R"(<ui:view name="root" is-root-view="true" width="300" height="200">
+            <ui:view name="s" placement="left" width="100" height="full" is-scrollable="true"
+                     is-auto-ratio="true"/></ui:view>)");
+        ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+        CView* s = tree.find("ui.root.s");
+        ASSERT_TRUE(s->isScrollable());
+        ASSERT_EQ(tree.set("ui.root.s", "offset-x", c.offsetX), "");
+        s->area()->setCompactWidth(c.compactWidth);
+        s->area()->setCompactHeight(50);
+        ASSERT_EQ(nrvtest::message(s->handleViewAreaUpdate(s->area()->totalRect(), s->area()->clipRect())), "");
+        EXPECT_NEAR(s->getAttrDouble(CTextString("ratio-x")), c.ratioX, 1e-12) << c.compactWidth;
+        EXPECT_NEAR(s->getAttrDouble(CTextString("offset-x")), c.offsetAfter, 1e-12) << c.compactWidth;
+        EXPECT_EQ(s->getAttrDouble(CTextString("ratio-y")), 1.0);
+    }
+}
+
+TEST(ViewRender, RectsDifferBeyondTheMachineEpsilon)
+{
+    const double e = 2.220446049250313e-16;
+    EXPECT_FALSE(CViewRender::rectsDiffer({1, 2, 3, 4}, {1, 2, 3, 4}));
+    EXPECT_FALSE(CViewRender::rectsDiffer({0, 0, 0, 0}, {e, 0, 0, -e}));
+    EXPECT_TRUE(CViewRender::rectsDiffer({0, 0, 0, 0}, {0, 0, 3 * e, 0}));
+    EXPECT_TRUE(CViewRender::rectsDiffer({0, 0, 0, 0}, {0, std::nan(""), 0, 0}));
 }
