@@ -5,6 +5,7 @@
 
 #include "Core/CDebugLog.h"
 #include "Other/CPaletteObject.h"
+#include "UI/Controls/CImageSetObject.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CViewStateData.h"
 #include "UI/CViewWindowClock.h"
@@ -182,8 +183,13 @@ double CView::getTime() const
 // with the drawing and window layers; until then these entries only bind
 // the names, so derived views and the definition data can rely on them.
 
-CError* CView::attrColor(CAttrValue*)
+CError* CView::attrColor(CAttrValue* value)
 {
+    // A borrowed table keeps the name its owner gives it.
+    if (mSharesColors || !mColors)
+        return nullptr;
+    mColors->setName(value ? value->getText() : CTextString());
+    invalidate();
     return nullptr;
 }
 CError* CView::attrDebugArea(CAttrValue* value)
@@ -198,6 +204,13 @@ CError* CView::attrDebugArea(CAttrValue* value)
 }
 CError* CView::attrImageSet(CAttrValue*)
 {
+    const CTextString attr("image-set");
+    CImageSetObject* holder = nullptr;
+    if (!getAttrText(attr).empty())
+        if (CError* error = findObjectByAttr(attr, holder))
+            return located(error, __LINE__, this);
+    mRender.setImageSet(holder ? holder->imageSet() : nullptr);
+    invalidate();
     return nullptr;
 }
 CError* CView::attrImageSetRange(CAttrValue*)
@@ -243,6 +256,8 @@ CError* CView::onCloseWindow()
 }
 CError* CView::onDynamicPaletteUpdated()
 {
+    if (mColors)
+        mColors->markDirty();
     invalidate();
     return nullptr;
 }

@@ -63,6 +63,8 @@ public:
     const CColor& preparedDisabledColor() const;
     const CColor& preparedDisabledTextColor() const;
     double gradientPhase() const { return mGradientPhase; }
+    /// The palette's colours changed: prepare again.
+    void markDirty() { mIsDirty = true; }
 
     const CTextString& name() const { return mName; }
     const CTextString& ownerName() const { return mOwnerName; }

@@ -22,6 +22,9 @@
 
 namespace nrv {
 
+class CColor;
+class CImage;
+class CImageLayer;
 class CImageSet;
 class CView;
 
@@ -85,6 +88,52 @@ public:
     const CImageSet* imageSet() const { return mImageSet; }
     void setImageSet(const CImageSet* set) { mImageSet = set; }
 
+    // ---- images and drawing (CViewImage.cpp) ----------------------------
+    /// The prepared colours of one image, a link per layer.
+    using CPreparedColors = CSmallArray<const CColor*, 4>;
+    /// The window scale: window pixels per definition unit (1 without a tree).
+    double windowScale() const;
+    /// The image at index (plus the start of the view's range when useRange),
+    /// or null without image set or beyond the list.
+    const CImage* getImage(std::int32_t index, bool useRange) const;
+    /// The first layer's (width + pad) and (height + pad) × s × its inverse
+    /// density, each truncated; s the window scale when asked, else 1. 0, 0
+    /// without image or layer.
+    void getImageSize(std::int32_t index, bool useRange, bool windowScaled, double& width, double& height) const;
+    /// Where the first layer sits in the clip area: codes 0 centre (half the
+    /// spare space, rounded away from zero), 1 right or bottom, others left
+    /// or top. x and y stay as they are without image or layer.
+    void getAlignedImageCoords(std::int32_t index, bool useRange, std::int32_t alignH, std::int32_t alignV,
+                               std::int32_t areaIndex, std::int32_t& x, std::int32_t& y) const;
+    /// The colour of the first layer's colour number in the selected row and
+    /// the layer's shade scaled to 0 … 255; null and 0 without image or layer.
+    const CColor* getImageColor(std::int32_t index, bool useRange, std::int32_t& tone) const;
+    /// One colour per layer: the disabled colour while the view is disabled
+    /// in its tree (as the pass found it), else the slot colour of the
+    /// layer's colour number. Pass thread (prepares the colour table).
+    void prepareImageColors(std::int32_t index, bool useRange, CPreparedColors& colors) const;
+    /// Every layer of the image at (x, y) in window pixels, each layer over
+    /// every tile before the next; nothing when the prepared colours do not
+    /// match the layers ("PreparedColors mismatch").
+    void drawLayers(CSectorDrawContext& context, std::int32_t index, bool useRange, const CPreparedColors& colors,
+                    std::int32_t x, std::int32_t y, std::int32_t areaIndex, double opacity, bool tileH, bool tileV,
+                    bool opaque) const;
+    /// One layer; while disabled in the tree the disabled (text) colour.
+    void drawLayer(CSectorDrawContext& context, const CImageLayer& layer, std::int32_t x, std::int32_t y,
+                   std::int32_t areaIndex, const CColor& color, double opacity, bool isText, bool opaque) const;
+    /// The area's cell in the sector, in the colour's shade tone.
+    void fillClipArea(CSectorDrawContext& context, std::int32_t areaIndex, const CColor& color,
+                      std::int32_t tone) const;
+    /// Bytes 3, 2, 1 of each pixel of the cell XOR 255, byte 0 XOR 64.
+    void invertClipArea(CSectorDrawContext& context, std::int32_t areaIndex) const;
+    /// A one-pixel vertical (equal x) or horizontal line inside the total area.
+    void drawLine(CSectorDrawContext& context, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                  double opacity, const CColor& color, std::int32_t tone) const;
+    /// The polyline through count (x, y) pairs inside the total area with a
+    /// round pen; trimmed to the columns near the sector when asked.
+    void drawCurve(CSectorDrawContext& context, const double* points, std::int32_t count, double penWidth,
+                   double opacity, const CColor& color, std::int32_t tone, bool trim) const;
+
     // ---- CSectorView -----------------------------------------------------
     std::int32_t zIndex() const override;
     bool isDecorative() const override;
@@ -124,6 +173,11 @@ public:
 
 private:
     CView* childCView(std::int32_t index) const;
+    /// The start of the named range of the image set (0 for an empty name;
+    /// 0 with "Range not found <name>" for a missing one).
+    std::int32_t rangeStart(const CTextString& name) const;
+    /// The range of getImage: the shown visual state's, else the attribute's.
+    CTextString queryRangeName() const;
 
     CView& mView;
     CSmallArray<CViewClipArea*, 3> mClipAreas;

@@ -16,7 +16,8 @@ add_library(nrv_views STATIC
   CViewColorTable.cpp
   CViewColorTableRows.cpp
   CViewCommand.cpp
+  CViewImage.cpp
   CViewRegistration.cpp
   CViewRender.cpp)
 set_target_properties(nrv_views PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_views PUBLIC nrv_view_area nrv_render_core nrv_graphics nrv_core)
+target_link_libraries(nrv_views PUBLIC nrv_view_area nrv_render_core nrv_ui_resources nrv_graphics nrv_core)

@@ -277,11 +277,8 @@ TEST(ViewRender, AutoRatiosFollowTheCompactSize)
     // The clip is 100 wide: content below one pixel shows whole, a ratio
     // above 0.99 becomes 1, an offset beyond 1 − ratio is pulled back.
     const Case cases[] = {
-        {0.5, "0", 1.0, 0.0},
-        {100.5, "0", 1.0, 0.0},
-        {400, "0.9", 0.25, 0.75},
-        {400, "0.5", 0.25, 0.5},
-        {125, "0.3", 0.8, 0.2},
+        {0.5, "0", 1.0, 0.0},    {100.5, "0", 1.0, 0.0}, {400, "0.9", 0.25, 0.75},
+        {400, "0.5", 0.25, 0.5}, {125, "0.3", 0.8, 0.2},
     };
     for (const Case& c : cases) {
         ViewTree tree("RenderRatio.xml", R"(<ui:view name="root" is-root-view="true" width="300" height="200">
