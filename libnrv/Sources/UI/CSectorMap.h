@@ -39,6 +39,21 @@ struct CSectorRange {
     }
 };
 
+/// A rectangle of whole sectors: columns × rows from (column, row).
+struct CSectorSpan {
+    std::int32_t column = 0, row = 0;
+    std::int32_t columns = 0, rows = 0;
+    bool operator==(const CSectorSpan& o) const
+    {
+        return column == o.column && row == o.row && columns == o.columns && rows == o.rows;
+    }
+};
+
+/// The window pixels of a span at pixel factor g (bitmap pixels per window
+/// pixel): each edge and size of 256 × column / g … rounded half away from
+/// zero.
+CBitmapArea windowRectOf(const CSectorSpan& span, double pixelFactor);
+
 class CSectorMap : public CCheckedObject, public CSectorRegistry {
 public:
     CSectorMap() = default;
@@ -75,9 +90,20 @@ public:
 
     /// A render pass takes every dirty sector (they move to the drawing list).
     std::vector<CSectorAddress> takeDirtySectors();
+    /// For the threads of a pass: takes the last dirty address (the list is
+    /// a stack) whose sector exists, records it as drawn, and returns its
+    /// sector once no reader holds its picture any more; null when no dirty
+    /// sector is left. more tells whether others remain.
+    CSector* takeNextSector(bool& more);
     /// The pass is done with its sectors.
     void finishDrawing();
     std::vector<CSectorAddress> sectorsInDrawing() const;
+    /// The sectors of the drawing list merged into few rectangles for the
+    /// window to repaint (CSectorMerge.cpp): from the first row holding a
+    /// drawn sector and its first drawn column, a rectangle grows by a
+    /// column to the right and a row down in turn while the whole new
+    /// column or row is drawn; repeated until every drawn sector is in one.
+    std::vector<CSectorSpan> mergeDrawnSectors() const;
 
 protected:
     /// Makes one sector with its bitmaps; tests make it fail.

@@ -26,6 +26,7 @@ lmx_add_level_object(nrv_render_core avx2-fma NAMESPACE avx2 NAME avx2_pixels
 add_library(nrv_render STATIC
   CLinearBitmapDC.cpp
   CSector.cpp
-  CSectorMap.cpp)
+  CSectorMap.cpp
+  CSectorMerge.cpp)
 set_target_properties(nrv_render PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_render PUBLIC nrv_render_core platform_gui)
