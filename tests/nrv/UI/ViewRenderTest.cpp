@@ -5,6 +5,7 @@
 #include "ViewTreeSupport.h"
 
 #include "Core/CClassRecord.h"
+#include "Other/CColor.h"
 #include "UI/BitmapKernels.h"
 #include "UI/CSectorMap.h"
 #include "UI/CViewColorTable.h"
