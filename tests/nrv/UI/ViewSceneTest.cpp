@@ -2,14 +2,21 @@
 // hands out the dirty sectors to 0, 1 or 3 worker threads beside the
 // calling one, every view is prepared once on the calling thread and drawn
 // sector by sector through its face, translucent views through their
-// opacity layer. Every count of workers gives the same pixels.
+// opacity layer, a picture tiled from an image set with a wave over it, a
+// view cross-fading between two visual states. Every count of workers gives
+// the same pixels.
 #include "ViewTreeSupport.h"
 
 #include "Core/CClassRecord.h"
 #include "Other/CColor.h"
+#include "Other/CImage.h"
+#include "Other/CImageLayer.h"
+#include "Other/CImageSet.h"
 #include "UI/BitmapKernels.h"
 #include "UI/CSectorMap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -35,9 +42,40 @@ public:
             return;
         CColor grey;
         buildLinearRamp(grey, 255, 255, 255);
-        context.target->fillRect({r.x, r.y, r.width, r.height}, grey, shade, 1.0);
+        // Each colour row a step brighter, so a cross-fade shows both sides.
+        context.target->fillRect({r.x, r.y, r.width, r.height}, grey, shade + 20 * std::max(context.colorRow, 0), 1.0);
     }
     std::int32_t shade = 0;
+};
+
+// One opaque run of two pixels (blue 7, green 8, red 9) per row, two rows.
+const std::uint8_t kPicture[] = {0, 0, 10,           0, 0, 0, 17, 0, 0, 0, (2 << 3) | 2, 7, 8, 9, 7,
+                                 8, 9, (2 << 3) | 2, 7, 8, 9, 7,  8, 9};
+
+/// Draws image 0 of its set at its clip's corner, tiled across, and a wave
+/// through its middle; colours and points are made when the pass prepares it.
+class PictureView : public CView {
+public:
+    static CObject* create() { return new PictureView; }
+    bool prepareDraw() override
+    {
+        render().prepareImageColors(0, false, colors);
+        const CRealRect clip = area()->clipRect();
+        points.clear();
+        for (std::int32_t i = 0; i < std::int32_t(clip.width); ++i) {
+            points.push_back(clip.x + i);
+            points.push_back(clip.y + clip.height / 2 + 20 * std::sin(i * 0.05));
+        }
+        return true;
+    }
+    void drawContent(CSectorDrawContext& context) const override
+    {
+        const CPixelRect& r = render().clipArea(0)->rect();
+        render().drawLayers(context, 0, false, colors, r.x, r.y, 0, 1.0, true, false, false);
+        render().drawCurve(context, points.data(), std::int32_t(points.size() / 2), 2.5, 1.0, *colors[0], 255, true);
+    }
+    CViewRender::CPreparedColors colors;
+    std::vector<double> points;
 };
 
 void registerShadeView()
@@ -49,6 +87,9 @@ void registerShadeView()
     static CClassRecord record;
     CView::registerHandlers(record);
     ASSERT_EQ(registerCreator(CTextString("test:shade-view"), &ShadeView::create, &record), nullptr);
+    static CClassRecord pictureRecord;
+    CView::registerHandlers(pictureRecord);
+    ASSERT_EQ(registerCreator(CTextString("test:picture-view"), &PictureView::create, &pictureRecord), nullptr);
 }
 
 void prepareTree(CView* view, std::int32_t pass)
@@ -118,8 +159,27 @@ TEST(ViewScene, EveryWorkerCountDrawsTheSamePixels)
             <test:shade-view name="inner" placement="top" width="40" height="150" shade="250"/>
           </test:shade-view>
           <test:shade-view name="right" placement="right" width="120" height="full" shade="30"/>
+          <test:picture-view name="pic" placement="top" width="240" height="60"/>
+          <test:shade-view name="morph" placement="bottom" width="200" height="40" shade="60"/>
         </test:shade-view></ui:view>)");
     ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    CImageSet set;
+    CImageLayer& layer = set.createImage(0).addLayer();
+    layer.data.width = 2;
+    layer.data.height = 2;
+    layer.data.padWidth = 5;
+    layer.data.bytesPerPixel = 4;
+    layer.data.textureIndex = -1;
+    layer.data.setPixels(kPicture, sizeof kPicture);
+    tree.find("ui.root.bg.pic")->render().setImageSet(&set);
+    // A view between two visual states, 30 % of the way.
+    CView* morph = tree.find("ui.root.bg.morph");
+    morph->ensureStateData();
+    CViewMorph& fade = morph->render().morphRecord();
+    fade.isVisualMorphing = true;
+    fade.morphProgress = 0.3;
+    fade.fromColorState = CTextString("from");
+    fade.toColorState = CTextString("to");
     const std::vector<std::uint8_t> alone = renderPass(tree.find("ui.root"), 0, 1);
     EXPECT_EQ(renderPass(tree.find("ui.root"), 1, 2), alone);
     EXPECT_EQ(renderPass(tree.find("ui.root"), 3, 3), alone);
@@ -136,4 +196,24 @@ TEST(ViewScene, EveryWorkerCountDrawsTheSamePixels)
     const CRealRect inner = tree.find("ui.root.bg.glass.inner")->area()->clipRect();
     const std::int32_t ix = std::int32_t(inner.x) + 5, iy = std::int32_t(inner.y) + 5;
     EXPECT_EQ(map->sector({ix / 256, iy / 128})->picture.pixelAt(ix % 256, iy % 128)[2], 200);
+
+    // The picture's tiles every 7 pixels along its first row.
+    const CRealRect pic = tree.find("ui.root.bg.pic")->area()->clipRect();
+    for (std::int32_t k = 0; k < 3; ++k) {
+        const std::int32_t px = std::int32_t(pic.x) + 7 * k, py = std::int32_t(pic.y);
+        const std::uint8_t* p = map->sector({px / 256, py / 128})->picture.pixelAt(px % 256, py % 128);
+        EXPECT_EQ(p[0], 7) << k;
+        EXPECT_EQ(p[2], 9) << k;
+    }
+    // The cross-fade: the "from" row (1) at 70 % over the background, then
+    // the "to" row (2) at 30 % over that.
+    const CRealRect m = morph->area()->clipRect();
+    const std::int32_t mx = std::int32_t(m.x) + 3, my = std::int32_t(m.y) + 3;
+    const std::int32_t base = 200, from = 60 + 20 * morph->render().passState().fromRow,
+                       to = 60 + 20 * morph->render().passState().toRow;
+    EXPECT_EQ(morph->render().passState().fromRow, 1);
+    EXPECT_EQ(morph->render().passState().toRow, 2);
+    const std::int32_t half = base + ((45875 * (from - base)) >> 16);
+    const std::int32_t faded = half + ((19661 * (to - half)) >> 16);
+    EXPECT_EQ(map->sector({mx / 256, my / 128})->picture.pixelAt(mx % 256, my % 128)[1], faded);
 }
