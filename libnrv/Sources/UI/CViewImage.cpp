@@ -150,9 +150,8 @@ void CViewRender::drawLayers(CSectorDrawContext& context, std::int32_t index, bo
     if (!mImageSet)
         return;
     const CTextString& contextRange = context.imageSetRange ? *context.imageSetRange : sharedEmptyString();
-    const std::int32_t start =
-        useRange ? rangeStart(contextRange.empty() ? mView.getAttrText(CTextString("image-set-range")) : contextRange)
-                 : 0;
+    // The attribute as the pass found it: drawing never reads the attributes.
+    const std::int32_t start = useRange ? rangeStart(contextRange.empty() ? mRangeAttr : contextRange) : 0;
     const std::int64_t k = std::int64_t(start) + index;
     const CImage* image =
         k >= 0 && k < std::int64_t(mImageSet->slotCount()) ? mImageSet->image(std::uint32_t(k)) : nullptr;

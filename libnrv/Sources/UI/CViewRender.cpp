@@ -210,6 +210,7 @@ CSectorView* CViewRender::childView(std::int32_t index) const
 
 bool CViewRender::prepareDraw()
 {
+    mRangeAttr = mView.getAttrText(CTextString("image-set-range"));
     return mView.prepareDraw();
 }
 

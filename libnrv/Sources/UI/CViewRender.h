@@ -188,6 +188,9 @@ private:
     CViewMorph mMorph;
     CGradientAnimation mGradient;
     const CImageSet* mImageSet = nullptr;
+    /// The "image-set-range" text as the pass found it: drawing threads read
+    /// this copy, never the attribute map.
+    CTextString mRangeAttr;
     std::unique_ptr<CSectorRegistry> mSectorMap;
 };
 

@@ -292,3 +292,32 @@ TEST(ViewImage, ColourAndImageSetHandlers)
     ASSERT_EQ(f.tree.set("ui.root.v", "image-set", ""), "");
     EXPECT_EQ(f.view->render().imageSet(), nullptr);
 }
+
+TEST(ViewImage, DrawingTakesTheRangeOfTheStateOrOfThePreparedAttribute)
+{
+    Fixture f;
+    ASSERT_TRUE(f.tree.errors.empty()) << f.tree.errors[0];
+    f.set.setGroup(CTextString("dots"), 4, 4);
+    CViewRender& r = f.view->render();
+    CViewRender::CPreparedColors colors;
+    r.prepareImageColors(4, false, colors);
+    {
+        // The state's range names the dot.
+        Fixture::Sector s(0, 0);
+        s.range = CTextString("dots");
+        r.drawLayers(s.context, 0, true, colors, 20, 30, 0, 1.0, false, false, false);
+        EXPECT_EQ(s.marked(), (std::set<std::pair<int, int>>{{20, 30}}));
+    }
+    // No state range: the attribute as the last pass prepared it; before any
+    // pass that is no range, so image 0, which has no pixels.
+    ASSERT_EQ(f.tree.set("ui.root.v", "image-set-range", "dots"), "");
+    {
+        Fixture::Sector s(0, 0);
+        r.drawLayers(s.context, 0, true, colors, 20, 30, 0, 1.0, false, false, false);
+        EXPECT_TRUE(s.marked().empty());
+    }
+    prepareForPass(r, 1);
+    Fixture::Sector s(0, 0);
+    r.drawLayers(s.context, 0, true, colors, 20, 30, 0, 1.0, false, false, false);
+    EXPECT_EQ(s.marked(), (std::set<std::pair<int, int>>{{20, 30}}));
+}
