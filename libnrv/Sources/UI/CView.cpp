@@ -234,18 +234,26 @@ CError* CView::attrPalette(CAttrValue* value)
     // the root view's table.
     if (parentView() || !mColors)
         return nullptr;
-    const CTextString name = value ? value->getText() : CTextString();
+    if (CError* error = updatePalette(value ? value->getText() : getAttrText(CTextString("palette"))))
+        return located(error, __LINE__, this);
+    return nullptr;
+}
+CError* CView::updatePalette(const CTextString& name)
+{
+    if (parentView() || !mColors || name.empty())
+        return nullptr;
     CTextString path("shared::pal.");
     path.append(name);
     auto* holder = dynamic_cast<CPaletteObject*>(findObject(path));
     if (!holder)
         return addError(nullptr, kSourcePath, __LINE__, getFullName(),
-                        CTextString("@nrvstr_CView_attrPalette_NoPaletteObject Unable to find palette object '%1'."),
+                        CTextString("@nrvstr_CView_updatePalette_NoPaletteObj Unable to find palette object '%1'."),
                         name);
     if (!holder->palette())
         return addError(
             nullptr, kSourcePath, __LINE__, getFullName(),
-            CTextString("@nrvstr_CView_attrPalette_NoPalette Unable to find palette in palette object '%1'."), name);
+            CTextString("@nrvstr_CView_updatePalette_NoPalette Unable to find palette in palette object '%1'."), name);
+    // The same palette again only redraws (setPalette marks a change dirty).
     mColors->setPalette(holder->palette());
     invalidate();
     return nullptr;

@@ -73,6 +73,9 @@ public:
     CError* handleViewAreaUpdate(const CRealRect& total, const CRealRect& clip) override;
     /// A static view that becomes hidden leaves the sectors' caches first.
     CError* attrIsHidden(CAttrValue* value) override;
+    /// Root view: binds the palette object "pal.<name>" of the shared tree
+    /// to the colour tables (an empty name binds nothing); others: nothing.
+    CError* updatePalette(const CTextString& name);
     /// Hands a "mouse-wheel" to the vertical scroller bar of a scrollable view.
     CError* forwardMouseWheel(CAttrMap& args);
     /// Whether the view has anything to draw this pass (pass thread); true.

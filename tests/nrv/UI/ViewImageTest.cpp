@@ -283,6 +283,11 @@ TEST(ViewImage, ColourAndImageSetHandlers)
     ASSERT_EQ(nrvtest::message(f.view->runEvent(CTextString("dynamic-palette-updated"))), "");
     EXPECT_TRUE(colors->isDirty());
 
+    // Only a root view binds a palette; an empty name binds nothing.
+    EXPECT_EQ(f.tree.set("ui.root.v", "palette", "missing"), "");
+    EXPECT_EQ(f.tree.set("ui.root", "palette", ""), "");
+    EXPECT_EQ(f.tree.set("ui.root", "palette", "missing"), "Unable to find palette object 'missing'.");
+
     // A path to no image-set object keeps the set; an empty one clears it.
     EXPECT_EQ(f.tree.set("ui.root.v", "image-set", "ui.root"),
               "Name attribute 'image-set' refers to object 'ui.root' ('ui.root') of incompatible type.");
