@@ -77,6 +77,18 @@ void CViewRender::markHidden()
         map->markHidden(mView.area()->clipRect(), this);
 }
 
+void CViewRender::reportDirty()
+{
+    if (CSectorRegistry* map = sectorMap()) {
+        if (mView.isInvalid() || mView.dirtyRectCount() == 0)
+            map->invalidateRect(mClipRect, this);
+        else
+            for (std::uint32_t i = 0; i < mView.dirtyRectCount(); ++i)
+                map->invalidateRect(mView.dirtyRect(i), this);
+    }
+    mView.clearDirty();
+}
+
 CSectorRegistry* CViewRender::sectorMap() const
 {
     if (mSectorMap)

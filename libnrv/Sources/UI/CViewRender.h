@@ -50,6 +50,11 @@ public:
     /// A static view about to be hidden drops out of the sectors' caches.
     void markHidden();
 
+    /// The view's repaint requests to the sector map, as the renderer
+    /// collects them each pass: the last clip rectangle when the whole view
+    /// is invalid or lists no rectangle, else each dirty rectangle; then the
+    /// view forgets them.
+    void reportDirty();
     /// The window's sector map (the root view's), or null.
     CSectorRegistry* sectorMap() const;
     /// Root view: takes the window's map (a CSectorMap the window layer

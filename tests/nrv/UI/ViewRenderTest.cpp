@@ -306,3 +306,41 @@ TEST(ViewRender, RectsDifferBeyondTheMachineEpsilon)
     EXPECT_TRUE(CViewRender::rectsDiffer({0, 0, 0, 0}, {0, 0, 3 * e, 0}));
     EXPECT_TRUE(CViewRender::rectsDiffer({0, 0, 0, 0}, {0, std::nan(""), 0, 0}));
 }
+
+TEST(ViewRender, RepaintRequestsReachTheSectors)
+{
+    ViewTree tree("RenderDirty.xml", kScene);
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    CView* root = tree.find("ui.root");
+    CView* c = tree.find("ui.root.b.c");
+    CSectorMap* map = giveSectorMap(root, 600, 300);
+    auto clean = [map] {
+        for (const CSectorAddress& a : map->takeDirtySectors())
+            map->sector(a)->dirtyRect = CRealRect{};
+        map->finishDrawing();
+    };
+    clean();
+    // Two rectangles (view coordinates) reach the sector they fall in.
+    c->clearDirty();
+    c->invalidateRect(CRealRect{5, 5, 10, 10});
+    c->invalidateRect(CRealRect{20, 180, 4, 4});
+    c->render().reportDirty();
+    EXPECT_EQ(c->dirtyRectCount(), 0u);
+    const CRealRect& top = map->sector({0, 0})->dirtyRect;
+    EXPECT_EQ(top.x, 5);
+    EXPECT_EQ(top.y, 25);
+    EXPECT_EQ(top.width, 10);
+    const CRealRect& low = map->sector({0, 1})->dirtyRect;
+    EXPECT_EQ(low.x, 20);
+    EXPECT_EQ(low.y, 200);
+    EXPECT_EQ(map->dirtySectors().size(), 2u);
+    clean();
+    // A whole redraw: the clip rectangle in every sector it spans (kept in
+    // window pixels; the drawing clamps it to each sector).
+    c->invalidate();
+    c->render().reportDirty();
+    EXPECT_FALSE(c->isInvalid());
+    EXPECT_EQ(map->sector({0, 1})->dirtyRect.height, 200);
+    EXPECT_EQ(map->sector({0, 0})->dirtyRect.y, 20);
+    EXPECT_EQ(map->dirtySectors().size(), 2u);
+}
