@@ -15,9 +15,13 @@
 #include "UI/BitmapKernels.h"
 #include "UI/CSectorMap.h"
 
+#include <platform/gui/PaintContext.h>
+#include <platform/gui/PngWriter.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 using namespace nrv;
@@ -72,7 +76,9 @@ public:
     {
         const CPixelRect& r = render().clipArea(0)->rect();
         render().drawLayers(context, 0, false, colors, r.x, r.y, 0, 1.0, true, false, false);
-        render().drawCurve(context, points.data(), std::int32_t(points.size() / 2), 2.5, 1.0, *colors[0], 255, true);
+        CColor ink;
+        buildLinearRamp(ink, 250, 250, 120);
+        render().drawCurve(context, points.data(), std::int32_t(points.size() / 2), 2.5, 1.0, ink, 255, true);
     }
     CViewRender::CPreparedColors colors;
     std::vector<double> points;
@@ -216,4 +222,22 @@ TEST(ViewScene, EveryWorkerCountDrawsTheSamePixels)
     const std::int32_t half = base + ((45875 * (from - base)) >> 16);
     const std::int32_t faded = half + ((19661 * (to - half)) >> 16);
     EXPECT_EQ(map->sector({mx / 256, my / 128})->picture.pixelAt(mx % 256, my % 128)[1], faded);
+
+    // Painted into a root as the window paints, read back, and kept to look at.
+    platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(700, 300);
+    platform::gui::PaintContext paint(shot, 0, 0, platform::gui::Region(platform::gui::Rect::ofSize(0, 0, 700, 300)));
+    for (std::int32_t row = 0; row < map->rows(); ++row)
+        for (std::int32_t column = 0; column < map->columns(); ++column)
+            map->sector({column, row})->picture.blitTo(paint, column * 256, row * 128, 256, 128);
+    for (const auto& [x, y] : {std::pair{gx, gy}, std::pair{mx, my}, std::pair{699, 299}}) {
+        std::uint32_t want;
+        std::memcpy(&want, map->sector({x / 256, y / 128})->picture.pixelAt(x % 256, y % 128), 4);
+        EXPECT_EQ(shot.pixel(x, y) & 0xffffffu, want & 0xffffffu) << x << "," << y;
+    }
+    for (std::int32_t y = 0; y < 300; ++y)
+        for (std::int32_t x = 0; x < 700; ++x)
+            shot.row(y)[x] |= 0xff000000u;
+    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
+                                            std::string(LMX_SCREENSHOT_DIR) + "/nrv-render-views.png"));
 }
