@@ -1,6 +1,7 @@
 #include "UI/CSector.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace nrv {
 namespace {
@@ -55,6 +56,14 @@ bool CSector::removeFromLayer(CSectorView* view)
 bool CSector::isCached(const CSectorView* view) const
 {
     return std::find(cachedViews.begin(), cachedViews.end(), view) != cachedViews.end();
+}
+
+void CSector::waitUntilRead() const
+{
+    // A transfer ends within a frame or two; yielding keeps the pass's
+    // other threads drawing meanwhile.
+    while (isBeingRead())
+        std::this_thread::yield();
 }
 
 } // namespace nrv

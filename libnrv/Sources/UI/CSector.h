@@ -5,6 +5,7 @@
 #include "UI/CLinearBitmapDC.h"
 #include "UI/CSectorView.h"
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -30,6 +31,16 @@ public:
     bool hasLayer(std::int32_t z) const { return zLayers.find(z) != zLayers.end(); }
     bool isCached(const CSectorView* view) const;
 
+    /// A reader of the picture outside the pass (a window's put of its
+    /// pixels still in flight) holds it from beginRead to endRead; a pass
+    /// that takes the sector again waits for every reader first, so pixels
+    /// are never changed under a transfer. Any thread.
+    void beginRead() { mReaders.fetch_add(1, std::memory_order_acq_rel); }
+    void endRead() { mReaders.fetch_sub(1, std::memory_order_acq_rel); }
+    bool isBeingRead() const { return mReaders.load(std::memory_order_acquire) > 0; }
+    /// Yields until no reader holds the picture.
+    void waitUntilRead() const;
+
     const std::int32_t column;
     const std::int32_t row;
     CLinearBitmapDC picture;
@@ -39,6 +50,9 @@ public:
     std::vector<CSectorView*> cachedViews;
     /// Views by z-index, each list in the order the views were added.
     std::map<std::int32_t, std::vector<CSectorView*>> zLayers;
+
+private:
+    std::atomic<std::int32_t> mReaders{0};
 };
 
 } // namespace nrv

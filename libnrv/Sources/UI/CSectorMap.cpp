@@ -267,6 +267,25 @@ std::vector<CSectorAddress> CSectorMap::takeDirtySectors()
     return taken;
 }
 
+CSector* CSectorMap::takeNextSector(bool& more)
+{
+    CSector* taken = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        while (!taken && !mDirty.empty()) {
+            const CSectorAddress a = mDirty.back();
+            mDirty.pop_back();
+            if ((taken = sector(a)))
+                mInDrawing.push_back(a);
+        }
+        more = !mDirty.empty();
+    }
+    // Outside the lock: the other threads go on taking sectors meanwhile.
+    if (taken)
+        taken->waitUntilRead();
+    return taken;
+}
+
 void CSectorMap::finishDrawing()
 {
     std::lock_guard<std::mutex> guard(mLock);

@@ -10,6 +10,7 @@
 // for it). Only the dirty and drawing lists, which a render pass takes from,
 // are guarded by the map's lock.
 #include "UI/CSector.h"
+#include "UI/CSectorRegistry.h"
 
 #include <mutex>
 #include <vector>
@@ -38,10 +39,25 @@ struct CSectorRange {
     }
 };
 
-class CSectorMap : public CCheckedObject {
+/// A rectangle of whole sectors: columns × rows from (column, row).
+struct CSectorSpan {
+    std::int32_t column = 0, row = 0;
+    std::int32_t columns = 0, rows = 0;
+    bool operator==(const CSectorSpan& o) const
+    {
+        return column == o.column && row == o.row && columns == o.columns && rows == o.rows;
+    }
+};
+
+/// The window pixels of a span at pixel factor g (bitmap pixels per window
+/// pixel): each edge and size of 256 × column / g … rounded half away from
+/// zero.
+CBitmapArea windowRectOf(const CSectorSpan& span, double pixelFactor);
+
+class CSectorMap : public CCheckedObject, public CSectorRegistry {
 public:
     CSectorMap() = default;
-    virtual ~CSectorMap();
+    ~CSectorMap() override;
     CSectorMap(const CSectorMap&) = delete;
     CSectorMap& operator=(const CSectorMap&) = delete;
 
@@ -57,12 +73,12 @@ public:
     /// Registers view (when visible and its clip rectangle's range holds the
     /// address) and then its child views, in sector address.
     void addView(const CSectorAddress& address, CSectorView* view);
-    void moveView(CSectorView* view, const CRealRect& oldRect, const CRealRect& newRect);
-    void removeView(CSectorView* view, const CRealRect& rect);
-    void invalidateRect(const CRealRect& rect, const CSectorView* view);
-    void markHidden(const CRealRect& rect, const CSectorView* view);
+    void moveView(CSectorView* view, const CRealRect& oldRect, const CRealRect& newRect) override;
+    void removeView(CSectorView* view, const CRealRect& rect) override;
+    void invalidateRect(const CRealRect& rect, const CSectorView* view) override;
+    void markHidden(const CRealRect& rect, const CSectorView* view) override;
     /// The topmost counting view whose clip rectangle holds (x, y), or null.
-    CSectorView* getViewAt(double x, double y, bool forHint) const;
+    CSectorView* getViewAt(double x, double y, bool forHint) const override;
 
     std::int32_t columns() const { return mColumns; }
     std::int32_t rows() const { return mRows; }
@@ -74,9 +90,20 @@ public:
 
     /// A render pass takes every dirty sector (they move to the drawing list).
     std::vector<CSectorAddress> takeDirtySectors();
+    /// For the threads of a pass: takes the last dirty address (the list is
+    /// a stack) whose sector exists, records it as drawn, and returns its
+    /// sector once no reader holds its picture any more; null when no dirty
+    /// sector is left. more tells whether others remain.
+    CSector* takeNextSector(bool& more);
     /// The pass is done with its sectors.
     void finishDrawing();
     std::vector<CSectorAddress> sectorsInDrawing() const;
+    /// The sectors of the drawing list merged into few rectangles for the
+    /// window to repaint (CSectorMerge.cpp): from the first row holding a
+    /// drawn sector and its first drawn column, a rectangle grows by a
+    /// column to the right and a row down in turn while the whole new
+    /// column or row is drawn; repeated until every drawn sector is in one.
+    std::vector<CSectorSpan> mergeDrawnSectors() const;
 
 protected:
     /// Makes one sector with its bitmaps; tests make it fail.

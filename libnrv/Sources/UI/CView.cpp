@@ -5,6 +5,7 @@
 
 #include "Core/CDebugLog.h"
 #include "Other/CPaletteObject.h"
+#include "UI/Controls/CImageSetObject.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CViewStateData.h"
 #include "UI/CViewWindowClock.h"
@@ -71,6 +72,7 @@ CError* CView::init()
         mIsWindowDraggable = getAttrBool(CTextString("is-window-draggable"));
         mParentCView = nullptr;
     }
+    mRender.attach();
     if (mSharesColors)
         return nullptr;
 
@@ -93,6 +95,7 @@ void CView::detachFromParent()
     if (!mSharesColors)
         delete mColors;
     mColors = nullptr;
+    mRender.detach();
     CViewBase::detachFromParent();
 }
 
@@ -179,8 +182,13 @@ double CView::getTime() const
 // these entries only bind the names, so derived views and the definition
 // data can rely on them. Popups and window closing: CViewPopups.cpp.
 
-CError* CView::attrColor(CAttrValue*)
+CError* CView::attrColor(CAttrValue* value)
 {
+    // A borrowed table keeps the name its owner gives it.
+    if (mSharesColors || !mColors)
+        return nullptr;
+    mColors->setName(value ? value->getText() : CTextString());
+    invalidate();
     return nullptr;
 }
 CError* CView::attrDebugArea(CAttrValue* value)
@@ -195,6 +203,13 @@ CError* CView::attrDebugArea(CAttrValue* value)
 }
 CError* CView::attrImageSet(CAttrValue*)
 {
+    const CTextString attr("image-set");
+    CImageSetObject* holder = nullptr;
+    if (!getAttrText(attr).empty())
+        if (CError* error = findObjectByAttr(attr, holder))
+            return located(error, __LINE__, this);
+    mRender.setImageSet(holder ? holder->imageSet() : nullptr);
+    invalidate();
     return nullptr;
 }
 CError* CView::attrImageSetRange(CAttrValue*)
@@ -204,8 +219,12 @@ CError* CView::attrImageSetRange(CAttrValue*)
     invalidate();
     return nullptr;
 }
-CError* CView::attrIsGradientAnimated(CAttrValue*)
+CError* CView::attrIsGradientAnimated(CAttrValue* value)
 {
+    bool flag = false;
+    const bool animated = value && value->toBoolean(flag) && flag;
+    if (CError* error = mRender.gradient().setAnimated(mRender, animated))
+        return located(error, __LINE__, this);
     return nullptr;
 }
 CError* CView::attrPalette(CAttrValue* value)
@@ -214,29 +233,40 @@ CError* CView::attrPalette(CAttrValue* value)
     // the root view's table.
     if (parentView() || !mColors)
         return nullptr;
-    const CTextString name = value ? value->getText() : CTextString();
+    if (CError* error = updatePalette(value ? value->getText() : getAttrText(CTextString("palette"))))
+        return located(error, __LINE__, this);
+    return nullptr;
+}
+CError* CView::updatePalette(const CTextString& name)
+{
+    if (parentView() || !mColors || name.empty())
+        return nullptr;
     CTextString path("shared::pal.");
     path.append(name);
     auto* holder = dynamic_cast<CPaletteObject*>(findObject(path));
     if (!holder)
         return addError(nullptr, kSourcePath, __LINE__, getFullName(),
-                        CTextString("@nrvstr_CView_attrPalette_NoPaletteObject Unable to find palette object '%1'."),
+                        CTextString("@nrvstr_CView_updatePalette_NoPaletteObj Unable to find palette object '%1'."),
                         name);
     if (!holder->palette())
         return addError(
             nullptr, kSourcePath, __LINE__, getFullName(),
-            CTextString("@nrvstr_CView_attrPalette_NoPalette Unable to find palette in palette object '%1'."), name);
+            CTextString("@nrvstr_CView_updatePalette_NoPalette Unable to find palette in palette object '%1'."), name);
+    // The same palette again only redraws (setPalette marks a change dirty).
     mColors->setPalette(holder->palette());
     invalidate();
     return nullptr;
 }
 CError* CView::onDynamicPaletteUpdated()
 {
+    if (mColors)
+        mColors->markDirty();
     invalidate();
     return nullptr;
 }
 CError* CView::onGradientTimer()
 {
+    mRender.gradient().onTimer(mRender);
     return nullptr;
 }
 CError* CView::onPopupClosed()

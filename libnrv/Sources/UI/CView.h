@@ -6,8 +6,9 @@
 // reports the compact-parent conflicts and binds the view's vocabulary:
 // CView::registerHandlers fills the tables every view class runs first.
 //
-// UI thread only; headless: drawing, colours and popups join later.
+// UI thread only, but for the drawing half (CViewRender.h); popups join later.
 #include "UI/CViewBase.h"
+#include "UI/CViewRender.h"
 
 namespace nrv {
 
@@ -82,6 +83,24 @@ public:
     const CTextString& localPopupName() const { return mLocalPopupName; }
     /// The popup window opened under the tag (outermost root views only).
     CTextString popupWindowFor(const CTextString& tag) const;
+    // ---- drawing (the view's rendering half is CViewRender) --------------
+    /// The area's new rectangles: clip areas, sector map, the window's
+    /// bounds, the listeners and a scrollable view's ratios.
+    CError* handleViewAreaUpdate(const CRealRect& total, const CRealRect& clip) override;
+    /// A static view that becomes hidden leaves the sectors' caches first.
+    CError* attrIsHidden(CAttrValue* value) override;
+    /// Root view: binds the palette object "pal.<name>" of the shared tree
+    /// to the colour tables (an empty name binds nothing); others: nothing.
+    CError* updatePalette(const CTextString& name);
+    /// Hands a "mouse-wheel" to the vertical scroller bar of a scrollable view.
+    CError* forwardMouseWheel(CAttrMap& args);
+    /// Whether the view has anything to draw this pass (pass thread); true.
+    virtual bool prepareDraw();
+    /// Draws the view into one sector, only reading the view (CViewPass.h);
+    /// nothing here.
+    virtual void drawContent(CSectorDrawContext& context) const;
+    CViewRender& render() { return mRender; }
+    const CViewRender& render() const { return mRender; }
 
     CViewWindowClock* windowClock() const { return mWindowClock; }
     /// The view's colour table: its own, or the one of the view its
@@ -111,6 +130,7 @@ private:
     CTextString mLocalPopupName;
     /// Popup tag → object path of the popup window opened under it.
     CSortedMap<CTextString, CTextString> mPopupWindows;
+    CViewRender mRender{*this};
 };
 
 } // namespace nrv
