@@ -100,6 +100,8 @@ TEST(ViewPopup, OpensBelowTheViewOrAtManualCoordinates)
 {
     PopupTree t("PopupPlace.xml");
     ASSERT_TRUE(t.tree.errors.empty()) << t.tree.errors[0];
+    // The root view's layout told its window of its bounds.
+    EXPECT_GT(t.window()->boundsUpdates, 0);
     CView* v = t.tree.find("ui.root.v");
     const CRealRect& r = v->area()->totalRect();
     ASSERT_EQ(r.x, 100.0);

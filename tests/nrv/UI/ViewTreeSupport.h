@@ -45,9 +45,17 @@ public:
         record.addArgEvent(kEvents[1], &onEvent<1>);
         record.addArgEvent(kEvents[2], &onEvent<2>);
         record.addArgEvent(kEvents[3], &onEvent<3>);
+        // The root view tells its window of new bounds at every area update;
+        // counted apart, so the event lists stay about what views ask.
+        record.addArgEvent("update-window-bounds", [](nrv::CObject* o, nrv::CAttrMap&) -> nrv::CError* {
+            ++static_cast<CTestWindow*>(o)->boundsUpdates;
+            return nullptr;
+        });
     }
     /// "event:name=value;..." per event run on the window, in order.
     std::vector<std::string> events;
+    /// How often the root view reported new bounds.
+    int boundsUpdates = 0;
 
 private:
     template <int I> static nrv::CError* onEvent(nrv::CObject* o, nrv::CAttrMap& args)
