@@ -46,7 +46,7 @@ public:
     static void registerClass(nrv::CClassRecord& record)
     {
         nrv::registerObjectClass(record);
-        for (const char* name : {"content-ready", "close-window", "popup-close", "focus-lost"})
+        for (const char* name : {"content-ready", "close-window", "popup-close", "focus-lost", "update-window-bounds"})
             record.addEvent(name, [](nrv::CObject*) -> nrv::CError* { return nullptr; });
     }
 };
