@@ -43,6 +43,8 @@ Window* Window::create(UiThread& thread, const CreateParams& params) {
       return 0;
     }
     Msg msg{m.message, m.wParam, m.lParam, tree.now()};
+    if (m.message == msg::kMouseLeave && tree.mLeaveQueued == handle)
+      tree.mLeaveQueued = 0; // a new tracking may queue the next one
     if (m.message == platform::os::kTimerMessage) {
       // The queue numbers its timers; the window's handler sees the caller's id.
       bool found = false;

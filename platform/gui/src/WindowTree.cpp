@@ -539,9 +539,12 @@ void WindowTree::trackMouse(Window& w, std::uint32_t flags, std::uint32_t hoverM
   if (flags & tme::kLeave) {
     mTrack.leave = true;
     if (mPointerWindow != w.mHandle) {
-      // Not under the pointer now: the leave comes at once (posted, as on Windows).
+      // Not under the pointer now: the leave comes at once (posted, as on
+      // Windows). A handler that tracks on every mouse move would queue one
+      // leave (and wake the queue) per move: one waiting leave is enough.
       mTrack.leave = false;
-      w.post(msg::kMouseLeave);
+      if (mLeaveQueued != w.mHandle && w.post(msg::kMouseLeave))
+        mLeaveQueued = w.mHandle;
     }
   }
   if (!mTrack.leave && !mTrack.hover)

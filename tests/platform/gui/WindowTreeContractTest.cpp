@@ -153,6 +153,20 @@ const ContractCase kCases[] = {
        s.input(*t.root, pointer(InputKind::PointerLeave, 0, 0), 2400);
      },
      {"399 ms", "a:MouseHover 12,10", "a:MouseLeave", "tracked again", "a:MouseLeave"}},
+    {"8 a leave still queued is not queued again",
+     [](Scene& s) {
+       Three t = three(s);
+       s.logOnly({msg::kMouseLeave});
+       s.input(*t.root, pointer(InputKind::PointerMove, 150, 50), 1000); // on b
+       for (int i = 0; i < 3; ++i)
+         t.a->trackMouse(tme::kLeave | tme::kHover); // as a handler does on every move
+       EXPECT_EQ(s.ui().queue().pendingCount(), 1u);
+       s.ui().pumpUntilIdle();
+       s.note("handled");
+       t.a->trackMouse(tme::kLeave);
+       s.ui().pumpUntilIdle();
+     },
+     {"a:MouseLeave", "handled", "a:MouseLeave"}},
     {"9 SetFocus and KillFocus name the other window",
      [](Scene& s) {
        Three t = three(s);

@@ -13,7 +13,9 @@
 //  6. NcHitTest runs top-down; HTTRANSPARENT falls through to the window below.
 //  7. Double clicks only for classes with CS_DBLCLKS: same button, within
 //     500 ms and a 4x4 px square, timed by the events' timestamps.
-//  8. One MouseLeave per trackMouse(); Hover after 400 ms in a 4x4 px square.
+//  8. One MouseLeave per trackMouse() (tracking a window the pointer is not
+//     over again while its leave still waits in the queue adds none); Hover
+//     after 400 ms in a 4x4 px square.
 //  9. SetFocus/KillFocus carry the other window's handle; Activate and
 //     ActivateApp follow the roots' keyboard focus.
 // 10. Char follows KeyDown.
@@ -322,6 +324,8 @@ private:
   bool mKeyDefaulted = false; // a key message of the dispatch in progress reached defaultProc
   platform::os::MessageTarget mHoverTarget;
   std::uint32_t mHoverTimer = 0;
+  // The window whose at-once MouseLeave is queued and not yet handled.
+  WindowHandle mLeaveQueued = 0;
 };
 
 } // namespace platform::gui
