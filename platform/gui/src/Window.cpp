@@ -178,6 +178,13 @@ bool Window::reparent(std::uint64_t nativeParent, std::int32_t x, std::int32_t y
   return true;
 }
 
+bool Window::setOpacity(std::uint8_t alpha) {
+  if (mDestroying || !isRoot())
+    return false;
+  mThread.backend().setRootOpacity(mHandle, alpha);
+  return true;
+}
+
 void Window::show(bool visible) {
   if (mDestroying || visible == isVisible()) {
     return;

@@ -158,7 +158,7 @@ struct X11Backend::Impl {
   int epollFd = -1;
   int wakeFd = -1;
   XIM xim = nullptr;
-  Atom wmProtocols = 0, wmDelete = 0, netWmType = 0, netWmTypeUtility = 0, netSupportingCheck = 0;
+  Atom wmProtocols = 0, wmDelete = 0, netWmType = 0, netWmTypeUtility = 0, netSupportingCheck = 0, netWmOpacity = 0;
   std::map<WindowHandle, Root> roots;
   std::map<::Window, WindowHandle> byWindow;
   std::set<unsigned int> keysDown;
@@ -211,6 +211,7 @@ struct X11Backend::Impl {
     netWmType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
     netWmTypeUtility = XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
     netSupportingCheck = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    netWmOpacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
     openIm();
@@ -1144,6 +1145,21 @@ bool X11Backend::reparentRoot(WindowHandle root, std::uint64_t nativeParent, std
 }
 void X11Backend::showRoot(WindowHandle root, bool show) {
   mImpl->showRoot(root, show);
+}
+void X11Backend::setRootOpacity(WindowHandle root, std::uint8_t alpha) {
+  Impl::Root* r = mImpl->live(root);
+  if (!r)
+    return;
+  // Compositors read the client window's property (and window managers
+  // copy it to their frames): 0xFFFFFFFF is opaque, so opaque is no property.
+  const Atom opacity = mImpl->netWmOpacity;
+  if (alpha == 255) {
+    XDeleteProperty(mImpl->display, r->window, opacity);
+    return;
+  }
+  const unsigned long value = static_cast<unsigned long>(alpha) * 0xFFFFFFFFul / 255ul;
+  XChangeProperty(mImpl->display, r->window, opacity, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&value), 1);
 }
 SharedImage X11Backend::makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) {
   SharedImage img = mImpl->makeBackBuffer(root, width, height);

@@ -64,7 +64,7 @@ bool MemoryBackend::createRoot(WindowHandle root, const RootSpec& spec) {
   if (mClosed) {
     return false;
   }
-  mRoots[root] = RootState{spec, false, {}, 0};
+  mRoots[root] = RootState{spec, false, {}, 0, 255};
   return true;
 }
 
@@ -87,6 +87,20 @@ void MemoryBackend::showRoot(WindowHandle root, bool show) {
   if (it != mRoots.end()) {
     it->second.shown = show;
   }
+}
+
+void MemoryBackend::setRootOpacity(WindowHandle root, std::uint8_t alpha) {
+  std::lock_guard lock(mMutex);
+  auto it = mRoots.find(root);
+  if (it != mRoots.end()) {
+    it->second.opacity = alpha;
+  }
+}
+
+std::uint8_t MemoryBackend::rootOpacity(WindowHandle root) const {
+  std::lock_guard lock(mMutex);
+  auto it = mRoots.find(root);
+  return it == mRoots.end() ? 0 : it->second.opacity;
 }
 
 SharedImage MemoryBackend::makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) {

@@ -160,6 +160,10 @@ public:
   bool isEnabled() const { return (mStyle & ws::kDisabled) == 0; }
   /// Puts the window above its siblings.
   void raise();
+  /// A root's opacity (255 opaque), as the system composes its window
+  /// (SetLayeredWindowAttributes' alpha). False for a child, which its
+  /// owner composes with its own alpha, and once destroyed.
+  bool setOpacity(std::uint8_t alpha);
 
   /// Destroy (parent first) and NcDestroy (children first); releases capture
   /// and focus; the object goes once no handler of it runs any more.

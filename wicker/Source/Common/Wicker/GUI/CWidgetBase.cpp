@@ -2,6 +2,7 @@
 
 #include "Wicker/GUI/CWidgetIterator.h"
 #include "Wicker/GUI/CWin32TypedEvents.h"
+#include "Wicker/GUI/Win32WindowFunctions.h"
 
 #include <platform/gui/UiThread.h>
 
@@ -200,6 +201,8 @@ void CWidgetBase::PostProcess(INativeEvent& event, Core::CEventProvider* named) 
   case msg::kCreate:
     mDragDrop.SetWindow(mWindow.load());
     mTimerProvider.OnWindowCreated();
+    if (mRequestedAlpha.load() != 255)
+      ApplyOpacity(false); // asked before the window was made
     mCreatedEvent.Notify();
     break;
   case msg::kDestroy:
@@ -320,12 +323,23 @@ void CWidgetBase::SetVisible(bool visible) {
 
 void CWidgetBase::SetOpacity(float opacity) {
   const float clamped = std::clamp(opacity, 0.0f, 1.0f);
-  Window* window = LiveWindow();
-  if (window != nullptr && !IsChildWindow(window)) {
-    const int alpha = static_cast<int>(clamped * 255.0f);
-    mWindowAlpha = static_cast<std::uint8_t>(alpha > 254 ? 255 : alpha);
-  }
+  mRequestedAlpha = Win32::AlphaOfOpacity(clamped);
+  if (mInvoker.IsInvokerThread())
+    ApplyOpacity(false);
+  else if (HasHandle())
+    // The window is touched on its own thread only.
+    mInvoker.AsyncExecute(new CStateCommand(this, &CWidgetBase::ApplyOpacity, false), true);
   CWidgetRoot::SetOpacity(clamped);
+}
+
+void CWidgetBase::ApplyOpacity(bool) {
+  // A root shows the alpha through the system's composition; a child is
+  // composed by its owner with its opacity.
+  Window* window = LiveWindow();
+  if (window == nullptr || IsChildWindow(window))
+    return;
+  mWindowAlpha = mRequestedAlpha.load();
+  window->setOpacity(mWindowAlpha);
 }
 
 Core::C2DSize CWidgetBase::GetSize() {

@@ -30,6 +30,8 @@ public:
   std::size_t presentCount(WindowHandle root) const;
   std::optional<RootSpec> rootSpec(WindowHandle root) const;
   bool isShown(WindowHandle root) const;
+  /// The opacity last given to a root (255 when none was; 0 for an unknown root).
+  std::uint8_t rootOpacity(WindowHandle root) const;
   std::vector<WindowHandle> rootHandles() const;
   /// The next drainEvents() reports a fatal failure (a lost connection).
   void failConnection();
@@ -41,6 +43,7 @@ public:
   void destroyRoot(WindowHandle root) override;
   void setRootBounds(WindowHandle root, const Rect& bounds) override;
   void showRoot(WindowHandle root, bool show) override;
+  void setRootOpacity(WindowHandle root, std::uint8_t alpha) override;
   SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
   void present(WindowHandle root, const SharedImage& back, const Region& damage) override;
   void flush() override {}
@@ -54,6 +57,7 @@ private:
     bool shown = false;
     SharedImage front;
     std::size_t presents = 0;
+    std::uint8_t opacity = 255;
   };
   struct Pending {
     WindowHandle root;
