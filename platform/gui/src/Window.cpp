@@ -320,6 +320,9 @@ std::int64_t Window::defaultProc(const Msg& msg) {
   case msg::kMouseHWheel:
     // Unhandled wheels go up to the parent.
     return mParent ? mParent->dispatch(msg) : 0;
+  case msg::kSetCursor:
+    // The parent may choose the cursor of a child that does not.
+    return mParent ? mParent->dispatch(msg) : 0;
   default:
     return 0;
   }

@@ -167,6 +167,18 @@ const ContractCase kCases[] = {
        s.ui().pumpUntilIdle();
      },
      {"a:MouseLeave", "handled", "a:MouseLeave"}},
+    {"11 SetCursor before moves and presses, up to the parent, none while captured",
+     [](Scene& s) {
+       Three t = three(s);
+       s.logOnly({msg::kSetCursor, msg::kMouseMove, msg::kLButtonDown});
+       s.input(*t.root, pointer(InputKind::PointerMove, 20, 20), 1000);
+       s.input(*t.root, pointer(InputKind::ButtonDown, 20, 20, 1), 1100);
+       s.input(*t.root, pointer(InputKind::ButtonUp, 20, 20, 1), 1200);
+       t.b->setCapture();
+       s.input(*t.root, pointer(InputKind::PointerMove, 21, 20), 1300);
+     },
+     {"a:SetCursor a 1 MouseMove", "root:SetCursor a 1 MouseMove", "a:MouseMove 10,10",
+      "a:SetCursor a 1 LButtonDown", "root:SetCursor a 1 LButtonDown", "a:LButtonDown 10,10", "b:MouseMove -59,0"}},
     {"9 SetFocus and KillFocus name the other window",
      [](Scene& s) {
        Three t = three(s);

@@ -19,6 +19,12 @@
 //  9. SetFocus/KillFocus carry the other window's handle; Activate and
 //     ActivateApp follow the roots' keyboard focus.
 // 10. Char follows KeyDown.
+// 11. SetCursor (wParam the window under the pointer, lParam the hit-test
+//     code in the low word and the mouse message in the high word) goes to
+//     the window under the pointer before each mouse move and press while no
+//     window has the capture. Left to the default handling a child asks its
+//     parent; a root answers 0 and leaves the cursor as it is (Windows would
+//     show the class cursor: these classes have none).
 #pragma once
 
 #include "platform/gui/Backend.h"
@@ -284,6 +290,7 @@ private:
   void paintWindow(Window& window);
   void invalidateBelow(Window& window, const Region& rootArea);
   Window* hitTest(Window& window, std::int32_t x, std::int32_t y, std::uint32_t time);
+  std::int64_t mHitCode = 0; // NcHitTest's answer of the last window hitTest found
   void pointerEvent(Window& root, const InputEvent& e);
   void keyEvent(Window& root, const InputEvent& e);
   void focusEvent(Window& root, bool in);

@@ -136,8 +136,10 @@ bool CWidgetBase::PreProcess(INativeEvent& event, Core::CEventProvider*& named) 
     break;
   }
   case msg::kSetCursor:
+    // The widget's own cursor wins over its parents' (they are asked only
+    // through the default handling).
     if (mCursor) {
-      mCursor->Apply(mWindow.load());
+      ShowCursorOver(mWindow.load(), mCursor->GetHandle());
       event.SetResult(1);
       return false;
     }
@@ -216,6 +218,18 @@ void CWidgetBase::PostProcess(INativeEvent& event, Core::CEventProvider* named) 
   case msg::kSize:
     mSizeChangedEvent.Notify();
     break;
+  case msg::kSetCursor: {
+    // The class cursor: where no widget from here down chose one, a root
+    // shows the arrow over its client area.
+    static const NativeCursor kArrow{static_cast<int>(platform::gui::CursorKind::Arrow), {}};
+    Window* window = LiveWindow();
+    if (event.GetResult() == 0 && window != nullptr && !IsChildWindow(window) &&
+        (event.GetLParam() & 0xFFFF) == platform::gui::ht::kClient) {
+      ShowCursorOver(window->handle(), &kArrow);
+      event.SetResult(1);
+    }
+    break;
+  }
   case msg::kSetFocus:
   case msg::kKillFocus:
     mFocusChangedEvent.Notify();

@@ -32,6 +32,10 @@ public:
   bool isShown(WindowHandle root) const;
   /// The opacity last given to a root (255 when none was; 0 for an unknown root).
   std::uint8_t rootOpacity(WindowHandle root) const;
+  /// The cursor last shown over a root: a kind, kImageCursor for an image,
+  /// nullopt when none was given (or for an unknown root).
+  static constexpr int kImageCursor = -100;
+  std::optional<int> rootCursor(WindowHandle root) const;
   std::vector<WindowHandle> rootHandles() const;
   /// The next drainEvents() reports a fatal failure (a lost connection).
   void failConnection();
@@ -44,6 +48,8 @@ public:
   void setRootBounds(WindowHandle root, const Rect& bounds) override;
   void showRoot(WindowHandle root, bool show) override;
   void setRootOpacity(WindowHandle root, std::uint8_t alpha) override;
+  void setRootCursor(WindowHandle root, int kind) override;
+  bool setRootCursorImage(WindowHandle root, const CursorImage& image) override;
   SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
   void present(WindowHandle root, const SharedImage& back, const Region& damage) override;
   void flush() override {}
@@ -58,6 +64,7 @@ private:
     SharedImage front;
     std::size_t presents = 0;
     std::uint8_t opacity = 255;
+    std::optional<int> cursor;
   };
   struct Pending {
     WindowHandle root;
