@@ -376,11 +376,11 @@ void WindowTree::pointerEvent(Window& root, const InputEvent& e) {
     // The window under the pointer picks the cursor first (its handler may
     // destroy it: the event then goes nowhere).
     const WindowHandle h = hit->mHandle;
-    const std::uint32_t mouse = e.kind == InputKind::PointerMove            ? msg::kMouseMove
+    const std::uint32_t mouse = e.kind == InputKind::PointerMove ? msg::kMouseMove
                                 : e.button >= 1 && e.button <= 5 ? buttonMessage(e.button, 0)
-                                                                  : 0;
-    hit->dispatch({msg::kSetCursor, h, makeLParam(static_cast<std::int32_t>(mHitCode), static_cast<std::int32_t>(mouse)),
-                   e.time});
+                                                                 : 0;
+    hit->dispatch({msg::kSetCursor, h,
+                   makeLParam(static_cast<std::int32_t>(mHitCode), static_cast<std::int32_t>(mouse)), e.time});
     hit = find(h);
     if (!hit || hit->mDestroying)
       return;

@@ -177,8 +177,8 @@ const ContractCase kCases[] = {
        t.b->setCapture();
        s.input(*t.root, pointer(InputKind::PointerMove, 21, 20), 1300);
      },
-     {"a:SetCursor a 1 MouseMove", "root:SetCursor a 1 MouseMove", "a:MouseMove 10,10",
-      "a:SetCursor a 1 LButtonDown", "root:SetCursor a 1 LButtonDown", "a:LButtonDown 10,10", "b:MouseMove -59,0"}},
+     {"a:SetCursor a 1 MouseMove", "root:SetCursor a 1 MouseMove", "a:MouseMove 10,10", "a:SetCursor a 1 LButtonDown",
+      "root:SetCursor a 1 LButtonDown", "a:LButtonDown 10,10", "b:MouseMove -59,0"}},
     {"9 SetFocus and KillFocus name the other window",
      [](Scene& s) {
        Three t = three(s);

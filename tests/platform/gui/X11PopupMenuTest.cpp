@@ -118,7 +118,8 @@ TEST(X11PopupMenu, XTestClicksThroughTwoLevelsAnswerAsOnTheMemoryBackEnd) {
       {"a press on the parent's other item while the submenu shows chooses it",
        {{0, 1, false, 2}, {1, 0, false, 2}, {0, 2, true, 0}},
        MenuPath{2}},
-      {"the parent takes the grab back when its submenu closes", {{0, 1, false, 2}, {0, 0, false, 1}, {-1, 0, true, 0}},
+      {"the parent takes the grab back when its submenu closes",
+       {{0, 1, false, 2}, {0, 0, false, 1}, {-1, 0, true, 0}},
        std::nullopt},
       {"a press outside with the submenu open", {{0, 1, false, 2}, {-1, 0, true, 0}}, std::nullopt},
   };

@@ -114,7 +114,8 @@ void Canvas::labelText(const Font& font, std::string_view label, double x, const
   const double x0 = x + textWidth(font, shown.substr(0, at));
   const double x1 = x + textWidth(font, shown.substr(0, at + 1));
   const FontMetrics& m = font.metrics();
-  const std::int32_t baseline = static_cast<std::int32_t>(std::round(r.top + (r.height() - m.lineHeight()) / 2 + m.ascent));
+  const std::int32_t baseline =
+      static_cast<std::int32_t>(std::round(r.top + (r.height() - m.lineHeight()) / 2 + m.ascent));
   cairo_save(mCr);
   cairo_rectangle(mCr, r.left, r.top, r.width(), r.height());
   cairo_clip(mCr);
