@@ -222,6 +222,26 @@ void Window::raise() {
   }
 }
 
+bool Window::setParent(Window& parent) {
+  if (!mParent || mDestroying || parent.mDestroying || &parent.mThread != &mThread)
+    return false;
+  for (const Window* w = &parent; w; w = w->mParent)
+    if (w == this)
+      return false; // a window cannot move inside itself
+  if (&parent == mParent)
+    return true;
+  WindowTree& tree = mThread.tree();
+  const bool shown = isShown();
+  if (shown)
+    tree.invalidateBelow(root(), Region(Rect::ofSize(rootX(), rootY(), mBounds.width(), mBounds.height())));
+  std::erase(mParent->mChildren, this);
+  mParent = &parent;
+  parent.mChildren.push_back(this);
+  if (isShown())
+    tree.invalidateBelow(root(), Region(Rect::ofSize(rootX(), rootY(), mBounds.width(), mBounds.height())));
+  return true;
+}
+
 void Window::destroy() {
   if (!mDestroying) {
     mThread.tree().destroyTree(*this);

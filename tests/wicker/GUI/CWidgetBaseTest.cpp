@@ -123,6 +123,20 @@ TEST_F(CWidgetBaseTest, PositionAndParentOfChildren) {
   EXPECT_EQ(child.GetPosition(), Core::C2DPoint(25, 10));
   parent.MoveBy(Core::C2DVector(5, 5)); // a root does not move this way
   EXPECT_EQ(parent.GetPosition(), Core::C2DPoint(0, 0));
+
+  // SetParentWidget moves the child under another window, at the same place.
+  CRecordingWidget other;
+  Window* second = scene.Create(other, nullptr, Rect::ofSize(400, 0, 100, 100));
+  ASSERT_NE(second, nullptr);
+  child.SetParentWidget(&other);
+  EXPECT_EQ(child.GetParentWidget(), &other);
+  EXPECT_EQ(child.GetPosition(), Core::C2DPoint(25, 10));
+  EXPECT_TRUE(root->children().empty());
+  parent.SetParentWidget(&other); // a root stays a root
+  EXPECT_EQ(parent.GetParentWidget(), nullptr);
+  CRecordingWidget unmade;
+  child.SetParentWidget(&unmade); // no window: nothing moves
+  EXPECT_EQ(child.GetParentWidget(), &other);
 }
 
 TEST_F(CWidgetBaseTest, HitTestAsksTheWindowWithThePackedPoint) {

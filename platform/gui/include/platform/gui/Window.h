@@ -166,6 +166,12 @@ public:
   bool isEnabled() const { return (mStyle & ws::kDisabled) == 0; }
   /// Puts the window above its siblings.
   void raise();
+  /// SetParent for a child: it goes on top of parent's children (of this
+  /// root or another of the thread), its bounds kept as numbers in the new
+  /// parent's client area; both places repaint. False for a root, a parent
+  /// that is this window or inside it, another thread's window, or once
+  /// either is being destroyed.
+  bool setParent(Window& parent);
   /// A root's opacity (255 opaque), as the system composes its window
   /// (SetLayeredWindowAttributes' alpha). False for a child, which its
   /// owner composes with its own alpha, and once destroyed.
