@@ -31,7 +31,8 @@ platform::gui::CreateParams ParamsFor(GUI::CWidgetBase& widget) {
 }
 
 // range(0): the message; a mouse move also re-arms the tree's hover and
-// leave tracking (TrackMouseEvent), which wakes its queue once per move.
+// leave tracking (TrackMouseEvent). The pointer is over no window here, so
+// the first move queues the at-once leave and later ones find it waiting.
 void BM_MessageDispatch(benchmark::State& state) {
   const auto message = static_cast<std::uint32_t>(state.range(0));
   auto ui = platform::gui::UiThread::adoptCurrent(std::make_unique<platform::gui::MemoryBackend>());

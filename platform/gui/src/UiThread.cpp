@@ -177,9 +177,14 @@ void UiThread::tearDown() {
   mQueue.reset();
   if (mEpoll >= 0)
     ::close(mEpoll);
-  if (mCallFd >= 0)
+  if (mCallFd >= 0) {
+    // Host threads write to it under the lock: none may write to a number
+    // the process has already given to another descriptor.
+    std::lock_guard lock(mCallMutex);
     ::close(mCallFd);
-  mEpoll = mCallFd = -1;
+    mCallFd = -1;
+  }
+  mEpoll = -1;
   if (tCurrent == this) {
     tCurrent = nullptr;
   }
@@ -200,8 +205,8 @@ bool UiThread::stop() {
     return !mThread.joinable();
   }
   mStopRequested.store(true, std::memory_order_release);
-  wakeCalls();
   std::unique_lock lock(mCallMutex);
+  wakeCalls();
   // Bounded: a UI thread stuck in a handler must not hang the host.
   if (mCallCv.wait_for(lock, kStopLimit, [this] { return mFinished; })) {
     lock.unlock();

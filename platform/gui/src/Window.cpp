@@ -43,6 +43,8 @@ Window* Window::create(UiThread& thread, const CreateParams& params) {
       return 0;
     }
     Msg msg{m.message, m.wParam, m.lParam, tree.now()};
+    if (m.message == msg::kMouseLeave && tree.mLeaveQueued == handle)
+      tree.mLeaveQueued = 0; // a new tracking may queue the next one
     if (m.message == platform::os::kTimerMessage) {
       // The queue numbers its timers; the window's handler sees the caller's id.
       bool found = false;
@@ -176,6 +178,13 @@ bool Window::reparent(std::uint64_t nativeParent, std::int32_t x, std::int32_t y
   return true;
 }
 
+bool Window::setOpacity(std::uint8_t alpha) {
+  if (mDestroying || !isRoot())
+    return false;
+  mThread.backend().setRootOpacity(mHandle, alpha);
+  return true;
+}
+
 void Window::show(bool visible) {
   if (mDestroying || visible == isVisible()) {
     return;
@@ -211,6 +220,26 @@ void Window::raise() {
   if (isShown()) {
     invalidate();
   }
+}
+
+bool Window::setParent(Window& parent) {
+  if (!mParent || mDestroying || parent.mDestroying || &parent.mThread != &mThread)
+    return false;
+  for (const Window* w = &parent; w; w = w->mParent)
+    if (w == this)
+      return false; // a window cannot move inside itself
+  if (&parent == mParent)
+    return true;
+  WindowTree& tree = mThread.tree();
+  const bool shown = isShown();
+  if (shown)
+    tree.invalidateBelow(root(), Region(Rect::ofSize(rootX(), rootY(), mBounds.width(), mBounds.height())));
+  std::erase(mParent->mChildren, this);
+  mParent = &parent;
+  parent.mChildren.push_back(this);
+  if (isShown())
+    tree.invalidateBelow(root(), Region(Rect::ofSize(rootX(), rootY(), mBounds.width(), mBounds.height())));
+  return true;
 }
 
 void Window::destroy() {
@@ -315,6 +344,9 @@ std::int64_t Window::defaultProc(const Msg& msg) {
     print(reinterpret_cast<PaintContext*>(static_cast<std::uintptr_t>(msg.wParam)),
           static_cast<std::uint32_t>(msg.lParam));
     return 0;
+  case msg::kSetCursor:
+    // The parent may choose the cursor of a child that does not.
+    return mParent ? mParent->dispatch(msg) : 0;
   default:
     return 0;
   }

@@ -352,6 +352,7 @@ Window* WindowTree::hitTest(Window& w, std::int32_t x, std::int32_t y, std::uint
   const std::int64_t code = w.dispatch({msg::kNcHitTest, 0, makeLParam(x + rb.left, y + rb.top), time});
   if (code == ht::kTransparent || w.mDestroying)
     return nullptr;
+  mHitCode = code;
   return &w;
 }
 
@@ -371,6 +372,19 @@ void WindowTree::pointerEvent(Window& root, const InputEvent& e) {
   checkTracking(e.time);
   if (e.kind == InputKind::PointerLeave)
     return;
+  if (!mCapture && hit && (e.kind == InputKind::PointerMove || e.kind == InputKind::ButtonDown)) {
+    // The window under the pointer picks the cursor first (its handler may
+    // destroy it: the event then goes nowhere).
+    const WindowHandle h = hit->mHandle;
+    const std::uint32_t mouse = e.kind == InputKind::PointerMove ? msg::kMouseMove
+                                : e.button >= 1 && e.button <= 5 ? buttonMessage(e.button, 0)
+                                                                 : 0;
+    hit->dispatch({msg::kSetCursor, h,
+                   makeLParam(static_cast<std::int32_t>(mHitCode), static_cast<std::int32_t>(mouse)), e.time});
+    hit = find(h);
+    if (!hit || hit->mDestroying)
+      return;
+  }
   Window* target = mCapture ? mCapture : hit;
   if (!target || target->mDestroying)
     return;
@@ -539,9 +553,12 @@ void WindowTree::trackMouse(Window& w, std::uint32_t flags, std::uint32_t hoverM
   if (flags & tme::kLeave) {
     mTrack.leave = true;
     if (mPointerWindow != w.mHandle) {
-      // Not under the pointer now: the leave comes at once (posted, as on Windows).
+      // Not under the pointer now: the leave comes at once (posted, as on
+      // Windows). A handler that tracks on every mouse move would queue one
+      // leave (and wake the queue) per move: one waiting leave is enough.
       mTrack.leave = false;
-      w.post(msg::kMouseLeave);
+      if (mLeaveQueued != w.mHandle && w.post(msg::kMouseLeave))
+        mLeaveQueued = w.mHandle;
     }
   }
   if (!mTrack.leave && !mTrack.hover)

@@ -74,11 +74,11 @@ Gallery buildGallery(UiThread& ui, const std::string& name, std::uint64_t native
       e->setSelection(11, 20);
     }
   } else if (name == "button") {
-    Button* push = Button::create(at(root, Rect::ofSize(12, 12, 90, 24), 1, "Apply"), ButtonKind::Push);
+    Button* push = Button::create(at(root, Rect::ofSize(12, 12, 90, 24), 1, "&Apply"), ButtonKind::Push);
     Button::create(at(root, Rect::ofSize(112, 12, 90, 24), 2, "OK"), ButtonKind::DefaultPush);
-    Button* box = Button::create(at(root, Rect::ofSize(12, 48, 120, 20), 3, "Mute input"), ButtonKind::AutoCheckBox);
+    Button* box = Button::create(at(root, Rect::ofSize(12, 48, 120, 20), 3, "&Mute input"), ButtonKind::AutoCheckBox);
     Button::create(at(root, Rect::ofSize(140, 48, 110, 20), 4, "Unchecked"), ButtonKind::AutoCheckBox);
-    Button* solo = Button::create(at(root, Rect::ofSize(12, 80, 90, 24), 5, "Solo"), ButtonKind::AutoCheckBox, true);
+    Button* solo = Button::create(at(root, Rect::ofSize(12, 80, 90, 24), 5, "&Solo"), ButtonKind::AutoCheckBox, true);
     Button* off = Button::create(at(root, Rect::ofSize(112, 80, 90, 24), 6, "Disabled"), ButtonKind::Push);
     if (box)
       box->setCheck(CheckState::Checked);
@@ -102,8 +102,8 @@ Gallery buildGallery(UiThread& ui, const std::string& name, std::uint64_t native
     TabBar* t = TabBar::create(at(root, Rect::ofSize(8, 8, 244, 120), 1));
     if (t) {
       t->setImageList(colourSquares());
-      t->insertItem(0, "Input", 0);
-      t->insertItem(1, "EQ", 1);
+      t->insertItem(0, "&Input", 0);
+      t->insertItem(1, "E&Q", 1);
       t->insertItem(2, "Output", 2);
       t->insertItem(3, "About");
       t->setCurrentSelection(1);
@@ -172,9 +172,9 @@ Gallery buildIdle(UiThread& ui, const std::string& name, Rect& area) {
   if (name == "edit") {
     Edit::create(at(root, area, 1, "Gain 0 dB"));
   } else if (name == "button") {
-    Button::create(at(root, area, 1, "Apply"), ButtonKind::DefaultPush);
+    Button::create(at(root, area, 1, "&Apply"), ButtonKind::DefaultPush);
   } else if (name == "checkbox") {
-    Button* b = Button::create(at(root, area, 1, "Mute"), ButtonKind::AutoCheckBox);
+    Button* b = Button::create(at(root, area, 1, "&Mute"), ButtonKind::AutoCheckBox);
     if (b)
       b->setCheck(CheckState::Checked);
   } else if (name == "droplist") {
@@ -188,7 +188,7 @@ Gallery buildIdle(UiThread& ui, const std::string& name, Rect& area) {
     TabBar* t = TabBar::create(at(root, area, 1));
     if (t) {
       t->setImageList(colourSquares());
-      t->insertItem(0, "In", 0);
+      t->insertItem(0, "&In", 0);
       t->insertItem(1, "Out");
     }
   } else if (name == "scrollbars") {

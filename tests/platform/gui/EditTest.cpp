@@ -195,6 +195,45 @@ TEST(Edit, OutsideTextIsKeptAsGivenUpToTheLimit) {
   EXPECT_EQ(b.bench.log(), (std::vector<std::string>{commandLine(21, en::kMaxText)}));
 }
 
+TEST(Edit, BytesJoinedIntoOneCharacterLeaveTheCaretBeforeIt) {
+  // Stray bytes from outside may become one character once what stood
+  // between them goes: the caret must not stay inside it.
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t from, to; // the selection before
+    const char* paste;    // null: Delete
+    std::string after;
+    std::size_t caret;
+  };
+  const std::vector<Case> cases = {
+      {"a letter deleted between lead and continuation bytes", "\xE2Q\x82\xAC", 1, 2, nullptr, "\xE2\x82\xAC", 0},
+      {"a continuation byte pasted after a lead byte", "x\xE2\xAC", 2, 2, "\x82", "x\xE2\x82\xAC", 1},
+      {"a lead byte pasted before continuations", "\x82\xACy", 0, 0, "\xE2", "\xE2\x82\xACy", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Box b;
+    ASSERT_NE(b.edit, nullptr);
+    b.edit->setText(c.text);
+    b.edit->setSelection(c.from, c.to);
+    if (c.paste) {
+      const std::string bytes = c.paste;
+      b.clipboard.takeFromOutside(
+          {{std::string(clipformat::kUtf8Text), std::vector<std::uint8_t>(bytes.begin(), bytes.end())}});
+      b.ctrl('V');
+    } else {
+      b.bench.key(vk::kDelete);
+    }
+    EXPECT_EQ(b.edit->text(), c.after);
+    EXPECT_EQ(b.edit->caret(), c.caret);
+    EXPECT_EQ(b.edit->selection(), std::make_pair(c.caret, c.caret));
+    // Typing goes on from there.
+    b.type("k");
+    EXPECT_EQ(b.edit->text().substr(c.caret, 1), "k");
+  }
+}
+
 TEST(Edit, LongTextScrollsToKeepTheCaretInView) {
   Box b;
   ASSERT_NE(b.edit, nullptr);

@@ -40,6 +40,7 @@ std::string messageName(std::uint32_t id) {
       {msg::kCaptureChanged, "CaptureChanged"},
       {msg::kMouseHover, "MouseHover"},
       {msg::kMouseLeave, "MouseLeave"},
+      {msg::kSetCursor, "SetCursor"},
   };
   auto it = kNames.find(id);
   if (it != kNames.end())
@@ -96,6 +97,9 @@ std::string Scene::describe(const Window& w, const Msg& m) const {
     return line + " " + nameOf(m.wParam);
   case msg::kCaptureChanged:
     return line + " " + nameOf(static_cast<std::uint64_t>(m.lParam));
+  case msg::kSetCursor: // the window under the pointer, the hit-test code, the mouse message
+    return line + " " + nameOf(m.wParam) + " " + std::to_string(m.lParam & 0xFFFF) + " " +
+           messageName(static_cast<std::uint32_t>((m.lParam >> 16) & 0xFFFF));
   case msg::kKeyDown:
   case msg::kKeyUp:
   case msg::kChar:

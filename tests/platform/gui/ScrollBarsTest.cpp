@@ -1,7 +1,8 @@
 // The drawn scroll bars: SCROLLINFO normalisation, the SB_ codes of arrows,
-// page areas, thumb and wheel, and page repeat while held.
+// page areas, thumb, wheel and keys, and page repeat while held.
 #include "ControlsTestSupport.h"
 
+#include <platform/gui/Keys.h>
 #include <platform/gui/controls/ScrollBars.h>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,36 @@ TEST(ScrollBars, WheelOverABarScrollsLines) {
   const auto [x, y] = p.onV(60);
   p.bench.wheel(x, y, -kWheelDelta);
   EXPECT_EQ(p.bench.log(), std::vector<std::string>(3, vscroll(sb::kLineDown)));
+}
+
+TEST(ScrollBars, AFocusedBarScrollsFromTheKeys) {
+  struct Case {
+    const char* name;
+    std::uint32_t key;
+    std::vector<std::string> expected; // the press's code, then the release's
+  };
+  const std::vector<Case> cases = {
+      {"Home", vk::kHome, {vscroll(sb::kTop), vscroll(sb::kEndScroll)}},
+      {"End", vk::kEnd, {vscroll(sb::kBottom), vscroll(sb::kEndScroll)}},
+      {"Up", vk::kUp, {vscroll(sb::kLineUp), vscroll(sb::kEndScroll)}},
+      {"Right", vk::kRight, {vscroll(sb::kLineDown), vscroll(sb::kEndScroll)}},
+      {"Page Up", vk::kPrior, {vscroll(sb::kPageUp), vscroll(sb::kEndScroll)}},
+      {"Page Down", vk::kNext, {vscroll(sb::kPageDown), vscroll(sb::kEndScroll)}},
+      {"a letter", 'A', {}},
+  };
+  Pane p;
+  p.v().window().setFocus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.bench.log().clear();
+    p.bench.key(c.key);
+    EXPECT_EQ(p.bench.log(), c.expected);
+  }
+  // A disabled bar is silent.
+  p.v().window().enable(false);
+  p.bench.log().clear();
+  p.bench.key(vk::kHome);
+  EXPECT_TRUE(p.bench.log().empty());
 }
 
 TEST(ScrollBars, BarsWithNothingToScrollHideAndGiveBackTheArea) {

@@ -1,5 +1,6 @@
 // Window services beside the ordered contract: the class registry, keyed
-// slots, posted and cross-thread messages, wheel routing, roots of each kind.
+// slots, posted and cross-thread messages, wheel routing, moving a child to
+// another parent, roots of each kind.
 #include "GuiTestScene.h"
 
 #include <platform/gui/Keys.h>
@@ -100,6 +101,35 @@ TEST(Window, WheelGoesToTheWindowUnderThePointerAndUpToItsParent) {
   s.input(*root, e, 10);
   // Screen coordinates: the root's origin added.
   EXPECT_EQ(s.log(), (std::vector<std::string>{"child:MouseWheel", "root:MouseWheel"}));
+}
+
+TEST(Window, AChildMovesToAnotherParentAndBothPlacesRepaint) {
+  Scene s;
+  Scene::ensureClass("LmxWinGrey", 0, 0xFF808080u);
+  Scene::ensureClass("LmxWinBlue", 0, 0xFF0000FFu);
+  Scene::ensureClass("LmxWinRed", 0, 0xFFFF0000u);
+  Window* first = s.make("first", "LmxWinGrey", nullptr, Rect::ofSize(0, 0, 60, 60));
+  Window* second = s.make("second", "LmxWinBlue", nullptr, Rect::ofSize(100, 0, 60, 60));
+  Window* child = s.make("child", "LmxWinRed", first, Rect::ofSize(10, 10, 20, 20));
+  Window* inner = s.make("inner", "LmxWinRed", child, Rect::ofSize(2, 2, 5, 5));
+  s.ui().tree().paintAll();
+  ASSERT_EQ(s.backend().readback(first->handle()).pixel(15, 15), 0xFFFF0000u);
+  // Refused: roots, itself, its own descendants.
+  EXPECT_FALSE(first->setParent(*second));
+  EXPECT_FALSE(child->setParent(*child));
+  EXPECT_FALSE(child->setParent(*inner));
+  ASSERT_TRUE(child->setParent(*second));
+  EXPECT_EQ(child->parent(), second);
+  EXPECT_EQ(&inner->root(), second);
+  EXPECT_EQ(first->children().size(), 0u);
+  s.ui().tree().paintAll();
+  EXPECT_EQ(s.backend().readback(first->handle()).pixel(15, 15), 0xFF808080u);
+  EXPECT_EQ(s.backend().readback(second->handle()).pixel(15, 15), 0xFFFF0000u);
+  EXPECT_EQ(s.backend().readback(second->handle()).pixel(40, 40), 0xFF0000FFu);
+  // The pointer finds it in its new root, at the same numbers.
+  s.logOnly({msg::kMouseMove});
+  s.input(*second, pointer(InputKind::PointerMove, 25, 25), 10);
+  EXPECT_EQ(s.log(), (std::vector<std::string>{"child:MouseMove 15,15"}));
 }
 
 // Which of a key's messages the focused window keeps from defaultProc decides

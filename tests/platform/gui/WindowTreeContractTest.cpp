@@ -153,6 +153,32 @@ const ContractCase kCases[] = {
        s.input(*t.root, pointer(InputKind::PointerLeave, 0, 0), 2400);
      },
      {"399 ms", "a:MouseHover 12,10", "a:MouseLeave", "tracked again", "a:MouseLeave"}},
+    {"8 a leave still queued is not queued again",
+     [](Scene& s) {
+       Three t = three(s);
+       s.logOnly({msg::kMouseLeave});
+       s.input(*t.root, pointer(InputKind::PointerMove, 150, 50), 1000); // on b
+       for (int i = 0; i < 3; ++i)
+         t.a->trackMouse(tme::kLeave | tme::kHover); // as a handler does on every move
+       EXPECT_EQ(s.ui().queue().pendingCount(), 1u);
+       s.ui().pumpUntilIdle();
+       s.note("handled");
+       t.a->trackMouse(tme::kLeave);
+       s.ui().pumpUntilIdle();
+     },
+     {"a:MouseLeave", "handled", "a:MouseLeave"}},
+    {"11 SetCursor before moves and presses, up to the parent, none while captured",
+     [](Scene& s) {
+       Three t = three(s);
+       s.logOnly({msg::kSetCursor, msg::kMouseMove, msg::kLButtonDown});
+       s.input(*t.root, pointer(InputKind::PointerMove, 20, 20), 1000);
+       s.input(*t.root, pointer(InputKind::ButtonDown, 20, 20, 1), 1100);
+       s.input(*t.root, pointer(InputKind::ButtonUp, 20, 20, 1), 1200);
+       t.b->setCapture();
+       s.input(*t.root, pointer(InputKind::PointerMove, 21, 20), 1300);
+     },
+     {"a:SetCursor a 1 MouseMove", "root:SetCursor a 1 MouseMove", "a:MouseMove 10,10", "a:SetCursor a 1 LButtonDown",
+      "root:SetCursor a 1 LButtonDown", "a:LButtonDown 10,10", "b:MouseMove -59,0"}},
     {"9 SetFocus and KillFocus name the other window",
      [](Scene& s) {
        Three t = three(s);

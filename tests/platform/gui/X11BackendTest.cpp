@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <optional>
+
 namespace platform::gui::test {
 namespace {
 
@@ -179,6 +184,54 @@ TEST(X11Backend, TopLevelToolAndPopupRootsMapWhereTheyArePlaced) {
     EXPECT_TRUE(g.mapped);
     ASSERT_TRUE(x.run([&] { s.root->destroy(); }));
   }
+}
+
+TEST(X11Backend, RootOpacityIsTheWindowsOpacityProperty) {
+  ASSERT_TRUE(privateServer());
+  Display* dpy = XOpenDisplay(privateServer()->display().c_str());
+  ASSERT_NE(dpy, nullptr);
+  const Atom opacity = XInternAtom(dpy, "_NET_WM_WINDOW_OPACITY", False);
+  // The property as another client reads it; nullopt when there is none.
+  const auto read = [&](std::uint64_t window) -> std::optional<unsigned long> {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(dpy, static_cast<::Window>(window), opacity, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 1)
+      value = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+      XFree(data);
+    return value;
+  };
+  X11Ui x;
+  probe::Scene s;
+  std::uint64_t native = 0;
+  ASSERT_TRUE(x.run([&] {
+    s = probe::buildScene(*x.ui(), RootKind::HiddenTopLevel, 0);
+    if (s.root)
+      native = x.backend().nativeWindow(s.root->handle());
+  }));
+  ASSERT_NE(native, 0u);
+  EXPECT_FALSE(read(native)); // opaque until told
+  const struct {
+    std::uint8_t alpha;
+    std::optional<unsigned long> property;
+  } cases[] = {{127, 0x7F7F7F7Ful}, {0, 0ul}, {255, std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.alpha));
+    ASSERT_TRUE(x.run([&] {
+      EXPECT_TRUE(s.root->setOpacity(c.alpha));
+      x.backend().sync();
+    }));
+    EXPECT_EQ(read(native), c.property);
+  }
+  // Children are their owner's to compose.
+  ASSERT_TRUE(x.run([&] { EXPECT_FALSE(s.b->setOpacity(10)); }));
+  ASSERT_TRUE(x.run([&] { s.root->destroy(); }));
+  XCloseDisplay(dpy);
 }
 
 TEST(X11Backend, AHiddenTopLevelMovesIntoAHostWindowLater) {

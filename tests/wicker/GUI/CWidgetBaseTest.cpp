@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Wicker;
@@ -47,7 +48,8 @@ TEST_F(CWidgetBaseTest, AWindowWithoutBindingGetsTheDefaultHandling) {
 
 TEST_F(CWidgetBaseTest, OpacityIsClampedAndAnUnchangedValueRaisesNothing) {
   CRecordingWidget widget;
-  ASSERT_NE(scene.Create(widget, nullptr, Rect::ofSize(0, 0, 50, 50)), nullptr);
+  Window* window = scene.Create(widget, nullptr, Rect::ofSize(0, 0, 50, 50));
+  ASSERT_NE(window, nullptr);
   CCountingListener changed;
   widget.GetOpacityChangedEvent()->AddListener(&changed);
   struct {
@@ -62,9 +64,31 @@ TEST_F(CWidgetBaseTest, OpacityIsClampedAndAnUnchangedValueRaisesNothing) {
     widget.SetOpacity(c.set);
     EXPECT_FLOAT_EQ(widget.GetOpacity(), c.stored) << c.set;
     EXPECT_EQ(widget.GetWindowAlpha(), c.alpha) << c.set;
+    EXPECT_EQ(scene.backend_->rootOpacity(window->handle()), c.alpha) << c.set; // what the system composes
     EXPECT_EQ(changed.count, c.events) << c.set;
   }
   widget.GetOpacityChangedEvent()->RemoveListener(&changed);
+}
+
+TEST_F(CWidgetBaseTest, RootOpacityReachesItsWindowAtCreationAndFromOtherThreads) {
+  CRecordingWidget root, child;
+  root.SetOpacity(0.5f); // no window yet: given to it when made
+  Window* window = scene.Create(root, nullptr, Rect::ofSize(0, 0, 50, 50));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(scene.backend_->rootOpacity(window->handle()), 127);
+  // From another thread the window's thread applies it.
+  std::thread([&] { root.SetOpacity(0.25f); }).join();
+  EXPECT_EQ(scene.backend_->rootOpacity(window->handle()), 127);
+  scene.Pump();
+  EXPECT_EQ(scene.backend_->rootOpacity(window->handle()), 63);
+  EXPECT_EQ(root.GetWindowAlpha(), 63);
+  // A child keeps its window opaque: its owner composes it.
+  Window* inner = scene.Create(child, window, Rect::ofSize(5, 5, 20, 20));
+  ASSERT_NE(inner, nullptr);
+  child.SetOpacity(0.5f);
+  EXPECT_EQ(child.GetWindowAlpha(), 255);
+  EXPECT_FALSE(inner->setOpacity(127));
+  EXPECT_EQ(scene.backend_->rootOpacity(window->handle()), 63);
 }
 
 TEST_F(CWidgetBaseTest, StateBeforeCreationIsOnlyStored) {
@@ -99,6 +123,20 @@ TEST_F(CWidgetBaseTest, PositionAndParentOfChildren) {
   EXPECT_EQ(child.GetPosition(), Core::C2DPoint(25, 10));
   parent.MoveBy(Core::C2DVector(5, 5)); // a root does not move this way
   EXPECT_EQ(parent.GetPosition(), Core::C2DPoint(0, 0));
+
+  // SetParentWidget moves the child under another window, at the same place.
+  CRecordingWidget other;
+  Window* second = scene.Create(other, nullptr, Rect::ofSize(400, 0, 100, 100));
+  ASSERT_NE(second, nullptr);
+  child.SetParentWidget(&other);
+  EXPECT_EQ(child.GetParentWidget(), &other);
+  EXPECT_EQ(child.GetPosition(), Core::C2DPoint(25, 10));
+  EXPECT_TRUE(root->children().empty());
+  parent.SetParentWidget(&other); // a root stays a root
+  EXPECT_EQ(parent.GetParentWidget(), nullptr);
+  CRecordingWidget unmade;
+  child.SetParentWidget(&unmade); // no window: nothing moves
+  EXPECT_EQ(child.GetParentWidget(), &other);
 }
 
 TEST_F(CWidgetBaseTest, HitTestAsksTheWindowWithThePackedPoint) {

@@ -142,7 +142,7 @@ TEST_F(CWin32DragDropHelperTest, EscapeAndFailedLoopsEndWithNothing) {
     EXPECT_TRUE(receiver.got.empty());
     EXPECT_FALSE(target.IsDropping());
   }
-  // Without a loop a drag cannot run.
+  // Without an installed loop the back end's runs it; the memory back end has none.
   CWin32DragDropHelper::SetDragLoop({});
   source.ended.clear();
   PressAndMoveTo(20);

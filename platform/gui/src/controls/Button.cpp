@@ -170,10 +170,10 @@ void Button::paint() {
       cairo_stroke(cr);
     }
     const Rect label{boxRect.right + 4, all.top, all.right, all.bottom};
-    c.text(font(), mText, label.left, label, colors.text);
+    c.labelText(font(), mText, label.left, label, colors.text);
     if (mFocused)
       c.focusFrame(Rect{label.left - 2, all.top + 1,
-                        std::min<std::int32_t>(all.right, label.left + 2 + std::int32_t(textWidth(font(), mText)) + 2),
+                        std::min<std::int32_t>(all.right, label.left + 2 + std::int32_t(labelWidth(font(), mText)) + 2),
                         all.bottom - 1},
                    syscolor::kWindowText);
     return;
@@ -187,7 +187,7 @@ void Button::paint() {
   } else {
     c.frame(all, enabled ? syscolor::kWindowFrame : syscolor::kBtnShadow);
   }
-  c.centredText(font(), mText, all, textColor);
+  c.centredLabel(font(), mText, all, textColor);
   if (mFocused)
     c.focusFrame(Rect{all.left + 3, all.top + 3, all.right - 3, all.bottom - 3}, syscolor::kWindowText);
 }

@@ -104,8 +104,35 @@ void Canvas::centredText(const Font& font, std::string_view utf8, const Rect& r,
   text(font, utf8, std::round(r.left + (r.width() - w) / 2), r, argb);
 }
 
+void Canvas::labelText(const Font& font, std::string_view label, double x, const Rect& r, std::uint32_t argb) {
+  const std::string shown = menuLabel(label);
+  text(font, shown, x, r, argb);
+  const std::size_t at = mnemonicIndex(label);
+  if (!mCr || font.isNull() || r.isEmpty() || at == std::string::npos)
+    return;
+  // One pixel under the baseline, the width of the mnemonic's character.
+  const double x0 = x + textWidth(font, shown.substr(0, at));
+  const double x1 = x + textWidth(font, shown.substr(0, at + 1));
+  const FontMetrics& m = font.metrics();
+  const std::int32_t baseline =
+      static_cast<std::int32_t>(std::round(r.top + (r.height() - m.lineHeight()) / 2 + m.ascent));
+  cairo_save(mCr);
+  cairo_rectangle(mCr, r.left, r.top, r.width(), r.height());
+  cairo_clip(mCr);
+  fill(Rect{static_cast<std::int32_t>(x0), baseline + 1, static_cast<std::int32_t>(std::ceil(x1)), baseline + 2}, argb);
+  cairo_restore(mCr);
+}
+
+void Canvas::centredLabel(const Font& font, std::string_view label, const Rect& r, std::uint32_t argb) {
+  labelText(font, label, std::round(r.left + (r.width() - labelWidth(font, label)) / 2), r, argb);
+}
+
 double textWidth(const Font& font, std::string_view utf8) {
   return font.measure(drawableText(utf8)).xAdvance;
+}
+
+double labelWidth(const Font& font, std::string_view label) {
+  return textWidth(font, menuLabel(label));
 }
 
 } // namespace platform::gui::controls

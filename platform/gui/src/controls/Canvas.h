@@ -35,6 +35,10 @@ public:
   void text(const Font& font, std::string_view utf8, double x, const Rect& r, std::uint32_t argb);
   /// Text centred horizontally and vertically in r.
   void centredText(const Font& font, std::string_view utf8, const Rect& r, std::uint32_t argb);
+  /// A label with "&" mnemonics (menuLabel shown, its mnemonic underlined),
+  /// placed as text() places it; labelWidth is its shown width.
+  void labelText(const Font& font, std::string_view label, double x, const Rect& r, std::uint32_t argb);
+  void centredLabel(const Font& font, std::string_view label, const Rect& r, std::uint32_t argb);
 
   void setColor(std::uint32_t argb);
 
@@ -45,5 +49,7 @@ private:
 
 /// Width of drawable text in pixels.
 double textWidth(const Font& font, std::string_view utf8);
+/// Width of a label as labelText shows it.
+double labelWidth(const Font& font, std::string_view label);
 
 } // namespace platform::gui::controls

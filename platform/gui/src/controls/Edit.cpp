@@ -118,7 +118,9 @@ void Edit::replaceSelection(std::string_view text) {
     return;
   }
   mText.replace(a, b - a, text);
-  mCaret = mAnchor = a + text.size();
+  // Stray bytes on both sides of the change may have become one character:
+  // the caret goes to that character's start, never inside it.
+  mCaret = mAnchor = snap(a + text.size());
   changed();
   if (truncated && isAlive())
     notifyCommand(en::kMaxText);

@@ -28,38 +28,11 @@ bool choosable(const MenuItem& item) {
 
 } // namespace
 
-std::size_t mnemonicIndex(std::string_view text) {
-  for (std::size_t i = 0, shown = 0; i + 1 < text.size(); ++i, ++shown) {
-    if (text[i] != '&')
-      continue;
-    if (text[i + 1] == '&') {
-      ++i; // "&&" shows one "&"
-      continue;
-    }
-    return std::isalnum(static_cast<unsigned char>(text[i + 1])) ? shown : std::string::npos;
-  }
-  return std::string::npos;
-}
-
 char32_t menuMnemonic(std::string_view text) {
   const std::size_t at = mnemonicIndex(text);
   if (at == std::string::npos)
     return 0;
   return static_cast<char32_t>(std::tolower(static_cast<unsigned char>(menuLabel(text)[at])));
-}
-
-std::string menuLabel(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&') {
-      if (i + 1 < text.size() && text[i + 1] == '&')
-        out += '&', ++i;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
 }
 
 std::shared_ptr<PopupMenu> PopupMenu::open(UiThread& thread, std::vector<MenuItem> items, std::int32_t screenX,
@@ -418,17 +391,7 @@ void PopupMenu::paint(int level) {
     const std::uint32_t ink = item.grayed ? syscolor::kGrayText
                               : hot       ? syscolor::kHighlightText
                                           : syscolor::kWindowText;
-    const std::string label = menuLabel(item.text);
-    c.text(mFont, label, r.left + kCheckColumn, r, ink);
-    // The mnemonic's underline, under its character.
-    if (const std::size_t at = mnemonicIndex(item.text); at != std::string::npos) {
-      const double x0 = r.left + kCheckColumn + textWidth(mFont, label.substr(0, at));
-      const double x1 = r.left + kCheckColumn + textWidth(mFont, label.substr(0, at + 1));
-      const FontMetrics& fm = mFont.metrics();
-      const std::int32_t base =
-          static_cast<std::int32_t>(std::round(r.top + (r.height() - fm.lineHeight()) / 2 + fm.ascent));
-      c.fill(Rect{static_cast<std::int32_t>(x0), base + 1, static_cast<std::int32_t>(std::ceil(x1)), base + 2}, ink);
-    }
+    c.labelText(mFont, item.text, r.left + kCheckColumn, r, ink);
     if (item.checked) {
       cairo_t* cr = c.cr();
       c.setColor(ink);

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 
+#include <platform/gui/Keys.h>
 #include <platform/gui/UiThread.h>
 
 #include <algorithm>
@@ -129,6 +130,27 @@ std::uint32_t ScrollBar::codeOf(Part part) const {
   }
 }
 
+std::optional<std::uint32_t> ScrollBar::keyCode(std::uint32_t key) {
+  switch (key) {
+  case vk::kUp:
+  case vk::kLeft:
+    return sb::kLineUp;
+  case vk::kDown:
+  case vk::kRight:
+    return sb::kLineDown;
+  case vk::kPrior:
+    return sb::kPageUp;
+  case vk::kNext:
+    return sb::kPageDown;
+  case vk::kHome:
+    return sb::kTop;
+  case vk::kEnd:
+    return sb::kBottom;
+  default:
+    return std::nullopt;
+  }
+}
+
 bool ScrollBar::send(std::uint32_t code, std::int32_t pos) {
   if (!isAlive())
     return false;
@@ -216,6 +238,17 @@ std::optional<std::int64_t> ScrollBar::handle(const Msg& m) {
     if (dragged && !send(sb::kThumbPosition, mTrackPos))
       return 0;
     send(sb::kEndScroll);
+    return 0;
+  }
+  case msg::kKeyDown:
+  case msg::kKeyUp: {
+    // A bar with the focus scrolls from the keys as a scroll-bar control
+    // does: each press sends its code, the release ENDSCROLL.
+    const std::optional<std::uint32_t> code = keyCode(static_cast<std::uint32_t>(m.wParam));
+    if (!code)
+      return std::nullopt;
+    if (w.isEnabled() && isScrollable())
+      send(m.id == msg::kKeyDown ? *code : sb::kEndScroll);
     return 0;
   }
   case msg::kMouseWheel: {

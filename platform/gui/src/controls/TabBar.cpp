@@ -79,8 +79,8 @@ Rect TabBar::itemRect(int index) const {
   for (int i = 0;; ++i) {
     const Item& item = mItems[static_cast<std::size_t>(i)];
     const bool hasImage = mImages && item.image >= 0 && item.image < mImages->count();
-    const std::int32_t w =
-        static_cast<std::int32_t>(std::ceil(textWidth(font(), item.text))) + 16 + (hasImage ? ImageList::kSide + 4 : 0);
+    const std::int32_t w = static_cast<std::int32_t>(std::ceil(labelWidth(font(), item.text))) + 16 +
+                           (hasImage ? ImageList::kSide + 4 : 0);
     if (i == index)
       return Rect::ofSize(x, 0, w, kRowHeight);
     x += w;
@@ -170,8 +170,8 @@ void TabBar::paint() {
       cairo_surface_destroy(s);
       x += ImageList::kSide + 4;
     }
-    c.text(font(), item.text, x, Rect{r.left + 1, r.top, r.right - 1, kRowHeight - 1},
-           enabled ? syscolor::kWindowText : syscolor::kGrayText);
+    c.labelText(font(), item.text, x, Rect{r.left + 1, r.top, r.right - 1, kRowHeight - 1},
+                enabled ? syscolor::kWindowText : syscolor::kGrayText);
     if (selected && mFocused)
       c.focusFrame(Rect{r.left + 3, r.top + 3, r.right - 3, kRowHeight - 3}, syscolor::kWindowText);
   }

@@ -1,5 +1,7 @@
 #include <platform/gui/controls/Text.h>
 
+#include <cctype>
+
 namespace platform::gui::controls {
 
 namespace {
@@ -65,6 +67,33 @@ std::string drawableText(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string menuLabel(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      if (i + 1 < text.size() && text[i + 1] == '&')
+        out += '&', ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::size_t mnemonicIndex(std::string_view text) {
+  for (std::size_t i = 0, shown = 0; i + 1 < text.size(); ++i, ++shown) {
+    if (text[i] != '&')
+      continue;
+    if (text[i + 1] == '&') {
+      ++i; // "&&" shows one "&"
+      continue;
+    }
+    return std::isalnum(static_cast<unsigned char>(text[i + 1])) ? shown : std::string::npos;
+  }
+  return std::string::npos;
 }
 
 } // namespace platform::gui::controls

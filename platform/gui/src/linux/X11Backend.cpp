@@ -158,7 +158,7 @@ struct X11Backend::Impl {
   int epollFd = -1;
   int wakeFd = -1;
   XIM xim = nullptr;
-  Atom wmProtocols = 0, wmDelete = 0, netWmType = 0, netWmTypeUtility = 0, netSupportingCheck = 0;
+  Atom wmProtocols = 0, wmDelete = 0, netWmType = 0, netWmTypeUtility = 0, netSupportingCheck = 0, netWmOpacity = 0;
   std::map<WindowHandle, Root> roots;
   std::map<::Window, WindowHandle> byWindow;
   std::set<unsigned int> keysDown;
@@ -211,6 +211,7 @@ struct X11Backend::Impl {
     netWmType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
     netWmTypeUtility = XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
     netSupportingCheck = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    netWmOpacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
     openIm();
@@ -491,6 +492,59 @@ struct X11Backend::Impl {
     return it == roots.end() || it->second.dead || !usable() ? nullptr : &it->second;
   }
 
+  // Shown popups, oldest first. The newest holds the pointer and keyboard
+  // grab; when it goes, the one below takes the grab back, so a parent menu
+  // still sees a press outside every level once its submenu closed.
+  std::vector<WindowHandle> popupStack;
+
+  void grabPopup(Root& r) {
+    // A press outside closes the popup: the grab lets us see it.
+    XSync(display, False);
+    const unsigned int events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    // The grab shows the invisible cursor while ShowCursor hides it.
+    const ::Cursor shown = cursors ? ::Cursor(cursors->grabCursor(rootCursorOf(r))) : None;
+    r.grabbed = XGrabPointer(display, r.window, False, events, GrabModeAsync, GrabModeAsync, None, shown,
+                             CurrentTime) == GrabSuccess;
+    XGrabKeyboard(display, r.window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  }
+
+  // The popup h no longer shows (hidden or being destroyed): its grab ends
+  // or passes to the newest popup still shown.
+  void dropPopup(WindowHandle h) {
+    std::erase(popupStack, h);
+    auto it = roots.find(h);
+    if (it == roots.end() || !it->second.grabbed)
+      return;
+    it->second.grabbed = false;
+    if (!usable() || it->second.dead)
+      return;
+    Root* below = popupStack.empty() ? nullptr : live(popupStack.back());
+    if (below && below->mapped) {
+      grabPopup(*below); // moves the active grab: no moment without one
+      return;
+    }
+    XUngrabPointer(display, CurrentTime);
+    XUngrabKeyboard(display, CurrentTime);
+  }
+
+  // A pointer event of a grabbing popup outside its window goes to the shown
+  // popup under the pointer, in that root's coordinates, as a press there
+  // would without the grab: the tree's capture then routes it. Answers the
+  // root the event belongs to (h when no other popup is under the point).
+  WindowHandle popupUnder(WindowHandle h, const Root& r, int rootX, int rootY, std::int32_t& x, std::int32_t& y) {
+    if (r.spec.kind != RootKind::Popup || (x >= 0 && y >= 0 && x < r.spec.bounds.width() && y < r.spec.bounds.height()))
+      return h;
+    for (auto it = popupStack.rbegin(); it != popupStack.rend(); ++it) {
+      const Root* other = *it == h ? nullptr : live(*it);
+      if (other && other->mapped && other->screen == r.screen && other->spec.bounds.contains(rootX, rootY)) {
+        x = rootX - other->spec.bounds.left;
+        y = rootY - other->spec.bounds.top;
+        return *it;
+      }
+    }
+    return h;
+  }
+
   void showRoot(WindowHandle h, bool show) {
     Root* r = live(h);
     if (!r)
@@ -499,25 +553,17 @@ struct X11Backend::Impl {
       XMapRaised(display, r->window);
       r->mapped = true;
       if (r->spec.kind == RootKind::Popup) {
-        // A press outside closes the popup: the grab lets us see it.
-        XSync(display, False);
-        const unsigned int events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-        // The grab shows the invisible cursor while ShowCursor hides it.
-        const ::Cursor shown = cursors ? ::Cursor(cursors->grabCursor(rootCursorOf(*r))) : None;
-        r->grabbed = XGrabPointer(display, r->window, False, events, GrabModeAsync, GrabModeAsync, None, shown,
-                                  CurrentTime) == GrabSuccess;
-        XGrabKeyboard(display, r->window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        std::erase(popupStack, h);
+        popupStack.push_back(h);
+        grabPopup(*r);
       } else if (r->spec.kind != RootKind::Embedded && !haveWindowManager()) {
         // No window manager: focus is ours to give (the window must be viewable).
         XSync(display, False);
         XSetInputFocus(display, r->window, RevertToParent, CurrentTime);
       }
     } else {
-      if (r->grabbed) {
-        XUngrabPointer(display, CurrentTime);
-        XUngrabKeyboard(display, CurrentTime);
-        r->grabbed = false;
-      }
+      if (r->spec.kind == RootKind::Popup)
+        dropPopup(h);
       XUnmapWindow(display, r->window);
       r->mapped = false;
     }
@@ -910,7 +956,10 @@ struct X11Backend::Impl {
       e.x = b.x;
       e.y = b.y;
       e.modifiers = modifiersOf(b.state);
-      if (press && r.spec.kind == RootKind::Popup &&
+      // Under a popup's grab a press on another shown popup (a parent menu
+      // level) is a press there; one outside them all closes the popup.
+      const WindowHandle to = popupUnder(h, r, b.x_root, b.y_root, e.x, e.y);
+      if (press && to == h && r.spec.kind == RootKind::Popup &&
           (b.x < 0 || b.y < 0 || b.x >= r.spec.bounds.width() || b.y >= r.spec.bounds.height())) {
         e.kind = InputKind::CloseRequest;
         sendInput(tree, h, e);
@@ -921,7 +970,7 @@ struct X11Backend::Impl {
           return;
         e.kind = b.button <= 5 ? InputKind::Wheel : InputKind::HWheel;
         e.delta = (b.button == 4 || b.button == 7) ? kWheelDelta : -kWheelDelta;
-        sendInput(tree, h, e);
+        sendInput(tree, to, e);
         return;
       }
       static constexpr std::uint32_t kButtons[] = {0, 1, 2, 3, 0, 0, 0, 0, 4, 5};
@@ -931,7 +980,7 @@ struct X11Backend::Impl {
       e.button = kButtons[b.button];
       if (press && r.spec.kind != RootKind::Popup && !r.dead)
         XSetInputFocus(display, r.window, RevertToParent, b.time);
-      sendInput(tree, h, e);
+      sendInput(tree, to, e);
       return;
     }
     case MotionNotify:
@@ -940,7 +989,7 @@ struct X11Backend::Impl {
       e.x = ev.xmotion.x;
       e.y = ev.xmotion.y;
       e.modifiers = modifiersOf(ev.xmotion.state);
-      sendInput(tree, h, e);
+      sendInput(tree, popupUnder(h, r, ev.xmotion.x_root, ev.xmotion.y_root, e.x, e.y), e);
       return;
     case EnterNotify:
     case LeaveNotify:
@@ -1073,6 +1122,8 @@ void X11Backend::destroyRoot(WindowHandle root) {
   auto it = mImpl->roots.find(root);
   if (it == mImpl->roots.end())
     return;
+  if (it->second.spec.kind == RootKind::Popup)
+    mImpl->dropPopup(root); // before the window goes: the grab passes on without a gap
   if (mImpl->usable()) {
     mImpl->releaseRoot(it->second);
   } else if (mImpl->display && it->second.gc) {
@@ -1094,6 +1145,21 @@ bool X11Backend::reparentRoot(WindowHandle root, std::uint64_t nativeParent, std
 }
 void X11Backend::showRoot(WindowHandle root, bool show) {
   mImpl->showRoot(root, show);
+}
+void X11Backend::setRootOpacity(WindowHandle root, std::uint8_t alpha) {
+  Impl::Root* r = mImpl->live(root);
+  if (!r)
+    return;
+  // Compositors read the client window's property (and window managers
+  // copy it to their frames): 0xFFFFFFFF is opaque, so opaque is no property.
+  const Atom opacity = mImpl->netWmOpacity;
+  if (alpha == 255) {
+    XDeleteProperty(mImpl->display, r->window, opacity);
+    return;
+  }
+  const unsigned long value = static_cast<unsigned long>(alpha) * 0xFFFFFFFFul / 255ul;
+  XChangeProperty(mImpl->display, r->window, opacity, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&value), 1);
 }
 SharedImage X11Backend::makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) {
   SharedImage img = mImpl->makeBackBuffer(root, width, height);

@@ -1,5 +1,6 @@
 #include "platform/gui/memory/MemoryBackend.h"
 
+#include "platform/gui/Cursor.h"
 #include "platform/gui/Window.h"
 
 #include <sys/eventfd.h>
@@ -64,7 +65,7 @@ bool MemoryBackend::createRoot(WindowHandle root, const RootSpec& spec) {
   if (mClosed) {
     return false;
   }
-  mRoots[root] = RootState{spec, false, {}, 0};
+  mRoots[root] = RootState{spec, false, {}, 0, 255, std::nullopt};
   return true;
 }
 
@@ -87,6 +88,44 @@ void MemoryBackend::showRoot(WindowHandle root, bool show) {
   if (it != mRoots.end()) {
     it->second.shown = show;
   }
+}
+
+void MemoryBackend::setRootOpacity(WindowHandle root, std::uint8_t alpha) {
+  std::lock_guard lock(mMutex);
+  auto it = mRoots.find(root);
+  if (it != mRoots.end()) {
+    it->second.opacity = alpha;
+  }
+}
+
+void MemoryBackend::setRootCursor(WindowHandle root, int kind) {
+  std::lock_guard lock(mMutex);
+  auto it = mRoots.find(root);
+  if (it != mRoots.end()) {
+    it->second.cursor = kind;
+  }
+}
+
+bool MemoryBackend::setRootCursorImage(WindowHandle root, const CursorImage& image) {
+  std::lock_guard lock(mMutex);
+  auto it = mRoots.find(root);
+  if (it == mRoots.end() || image.isEmpty()) {
+    return false;
+  }
+  it->second.cursor = kImageCursor;
+  return true;
+}
+
+std::optional<int> MemoryBackend::rootCursor(WindowHandle root) const {
+  std::lock_guard lock(mMutex);
+  auto it = mRoots.find(root);
+  return it == mRoots.end() ? std::nullopt : it->second.cursor;
+}
+
+std::uint8_t MemoryBackend::rootOpacity(WindowHandle root) const {
+  std::lock_guard lock(mMutex);
+  auto it = mRoots.find(root);
+  return it == mRoots.end() ? 0 : it->second.opacity;
 }
 
 SharedImage MemoryBackend::makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) {

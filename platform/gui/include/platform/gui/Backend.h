@@ -88,6 +88,10 @@ public:
     return false;
   }
   virtual void showRoot(WindowHandle root, bool show) = 0;
+  /// How opaque a root's window shows (255 opaque, 0 invisible) where the
+  /// system composes windows (_NET_WM_WINDOW_OPACITY on X11). The default
+  /// shows every root opaque.
+  virtual void setRootOpacity(WindowHandle root, std::uint8_t alpha) { (void)root, (void)alpha; }
   /// A back buffer for the root's pixels (MIT-SHM with X11).
   virtual SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) = 0;
   /// Sends the damaged part of the back buffer to the root's window.

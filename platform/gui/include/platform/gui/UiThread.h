@@ -123,7 +123,7 @@ private:
   bool setUp(std::unique_ptr<Backend> backend);
   void tearDown();
   void threadMain(BackendFactory factory, std::shared_ptr<std::promise<bool>> started);
-  void wakeCalls();
+  void wakeCalls(); // with mCallMutex held (the UI thread closes the descriptor under it)
   void drainCalls();
   void runCall(const std::shared_ptr<detail::HostCall>& call);
   void runDeferred();

@@ -13,10 +13,18 @@
 //  6. NcHitTest runs top-down; HTTRANSPARENT falls through to the window below.
 //  7. Double clicks only for classes with CS_DBLCLKS: same button, within
 //     500 ms and a 4x4 px square, timed by the events' timestamps.
-//  8. One MouseLeave per trackMouse(); Hover after 400 ms in a 4x4 px square.
+//  8. One MouseLeave per trackMouse() (tracking a window the pointer is not
+//     over again while its leave still waits in the queue adds none); Hover
+//     after 400 ms in a 4x4 px square.
 //  9. SetFocus/KillFocus carry the other window's handle; Activate and
 //     ActivateApp follow the roots' keyboard focus.
 // 10. Char follows KeyDown.
+// 11. SetCursor (wParam the window under the pointer, lParam the hit-test
+//     code in the low word and the mouse message in the high word) goes to
+//     the window under the pointer before each mouse move and press while no
+//     window has the capture. Left to the default handling a child asks its
+//     parent; a root answers 0 and leaves the cursor as it is (Windows would
+//     show the class cursor: these classes have none).
 #pragma once
 
 #include "platform/gui/Backend.h"
@@ -168,6 +176,16 @@ public:
   bool isEnabled() const { return (mStyle & ws::kDisabled) == 0; }
   /// Puts the window above its siblings.
   void raise();
+  /// SetParent for a child: it goes on top of parent's children (of this
+  /// root or another of the thread), its bounds kept as numbers in the new
+  /// parent's client area; both places repaint. False for a root, a parent
+  /// that is this window or inside it, another thread's window, or once
+  /// either is being destroyed.
+  bool setParent(Window& parent);
+  /// A root's opacity (255 opaque), as the system composes its window
+  /// (SetLayeredWindowAttributes' alpha). False for a child, which its
+  /// owner composes with its own alpha, and once destroyed.
+  bool setOpacity(std::uint8_t alpha);
 
   /// Destroy (parent first) and NcDestroy (children first); releases capture
   /// and focus; the object goes once no handler of it runs any more.
@@ -293,6 +311,7 @@ private:
   void paintWindow(Window& window);
   void invalidateBelow(Window& window, const Region& rootArea);
   Window* hitTest(Window& window, std::int32_t x, std::int32_t y, std::uint32_t time);
+  std::int64_t mHitCode = 0; // NcHitTest's answer of the last window hitTest found
   void pointerEvent(Window& root, const InputEvent& e);
   void keyEvent(Window& root, const InputEvent& e);
   void focusEvent(Window& root, bool in);
@@ -337,6 +356,8 @@ private:
   bool mKeyDefaulted = false; // a key message of the dispatch in progress reached defaultProc
   platform::os::MessageTarget mHoverTarget;
   std::uint32_t mHoverTimer = 0;
+  // The window whose at-once MouseLeave is queued and not yet handled.
+  WindowHandle mLeaveQueued = 0;
 };
 
 } // namespace platform::gui

@@ -2,29 +2,10 @@
 // Mouse cursors: counted handles on native cursors. System cursors (kinds
 // 0-12) and the built-in open hand (13) are shared for the process and never
 // deleted; cursors read from files belong to their records.
+#include "Wicker/GUI/ICursor.h"
 #include "Wicker/Graphics/SharedHandleRecord.h"
 
-#include "platform/gui/Cursor.h"
-
 namespace Wicker::GUI {
-
-/// A native cursor: a system kind the back end maps to its own cursor, or an
-/// image (kind -1 for cursors read from files).
-struct NativeCursor {
-  int kind = -1;
-  platform::gui::CursorImage image;
-};
-using HCURSOR = const NativeCursor*;
-
-class ICursor {
-public:
-  virtual HCURSOR GetHandle() = 0;
-  virtual HCURSOR GetHandle() const = 0;
-  /// A new cursor on the same handle, owned by the caller.
-  virtual ICursor* Clone() = 0;
-  virtual ICursor* Clone() const = 0;
-  virtual ~ICursor() = default;
-};
 
 class CCursor : public ICursor {
 public:

@@ -41,6 +41,9 @@ bool IsFileDrop(const char* format) {
   return std::strcmp(format, System::IClipboard::kFileDropFormat) == 0;
 }
 
+// The X11 back end's drops from other programs bring files as the block itself.
+const std::string kDroppedFiles(platform::gui::dragformat::kDroppedFiles);
+
 } // namespace
 
 bool CDragDataClipboard::SetData(const void* data, std::int32_t size, const char* format) {
@@ -51,7 +54,7 @@ bool CDragDataClipboard::SetData(const void* data, std::int32_t size, const char
 bool CDragDataClipboard::IsFormatAvailable(const char* format) {
   if (format == nullptr)
     return false;
-  return mData.has(format) || (IsFileDrop(format) && mData.has(kUriList));
+  return mData.has(format) || (IsFileDrop(format) && (mData.has(kDroppedFiles) || mData.has(kUriList)));
 }
 
 Core::IConstBuffer* CDragDataClipboard::GetData(const char* format) {
@@ -61,6 +64,8 @@ Core::IConstBuffer* CDragDataClipboard::GetData(const char* format) {
     return new CBytes(*bytes);
   if (!IsFileDrop(format))
     return nullptr;
+  if (const std::vector<std::uint8_t>* block = mData.get(kDroppedFiles))
+    return new CBytes(*block);
   const std::vector<std::uint8_t>* uris = mData.get(kUriList);
   if (uris == nullptr)
     return nullptr;
@@ -76,7 +81,7 @@ Containers::IConstValueIterator<const char*>* CDragDataClipboard::CreateFormatsI
   bool hasUris = false;
   bool hasFiles = false;
   for (const auto& name : names) {
-    hasUris = hasUris || name == kUriList;
+    hasUris = hasUris || name == kUriList || name == kDroppedFiles;
     hasFiles = hasFiles || name == System::IClipboard::kFileDropFormat;
   }
   if (hasUris && !hasFiles)

@@ -8,8 +8,9 @@ namespace Wicker::GUI {
 
 /// A drag's data read as a clipboard: formats by their names, each fetched
 /// from the source once a session (the session keeps what it fetched).
-/// Files dropped by other programs (text/uri-list) also read as the
-/// dropped-files block of IClipboard::kFileDropFormat. Read-only.
+/// Files dropped by other programs (text/uri-list, or the X11 back end's
+/// dropped-files block) also read as the dropped-files block of
+/// IClipboard::kFileDropFormat. Read-only.
 class CDragDataClipboard : public virtual System::IClipboard {
 public:
   static constexpr const char* kUriList = "text/uri-list";

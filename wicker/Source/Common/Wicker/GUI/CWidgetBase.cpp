@@ -3,6 +3,7 @@
 #include "Wicker/GUI/CWidgetDrawer.h"
 #include "Wicker/GUI/CWidgetIterator.h"
 #include "Wicker/GUI/CWin32TypedEvents.h"
+#include "Wicker/GUI/Win32WindowFunctions.h"
 
 #include "Wicker/Graphics/CairoBridge.h"
 #include "Wicker/Graphics/IDrawSurface.h"
@@ -166,8 +167,10 @@ bool CWidgetBase::PreProcess(INativeEvent& event, Core::CEventProvider*& named) 
     break;
   }
   case msg::kSetCursor:
+    // The widget's own cursor wins over its parents' (they are asked only
+    // through the default handling).
     if (mCursor) {
-      mCursor->Apply(mWindow.load());
+      ShowCursorOver(mWindow.load(), mCursor->GetHandle());
       event.SetResult(1);
       return false;
     }
@@ -231,6 +234,8 @@ void CWidgetBase::PostProcess(INativeEvent& event, Core::CEventProvider* named) 
   case msg::kCreate:
     mDragDrop.SetWindow(mWindow.load());
     mTimerProvider.OnWindowCreated();
+    if (mRequestedAlpha.load() != 255)
+      ApplyOpacity(false); // asked before the window was made
     mCreatedEvent.Notify();
     break;
   case msg::kDestroy:
@@ -244,6 +249,18 @@ void CWidgetBase::PostProcess(INativeEvent& event, Core::CEventProvider* named) 
   case msg::kSize:
     mSizeChangedEvent.Notify();
     break;
+  case msg::kSetCursor: {
+    // The class cursor: where no widget from here down chose one, a root
+    // shows the arrow over its client area.
+    static const NativeCursor kArrow{static_cast<int>(platform::gui::CursorKind::Arrow), {}};
+    Window* window = LiveWindow();
+    if (event.GetResult() == 0 && window != nullptr && !IsChildWindow(window) &&
+        (event.GetLParam() & 0xFFFF) == platform::gui::ht::kClient) {
+      ShowCursorOver(window->handle(), &kArrow);
+      event.SetResult(1);
+    }
+    break;
+  }
   case msg::kSetFocus:
   case msg::kKillFocus:
     mFocusChangedEvent.Notify();
@@ -351,12 +368,23 @@ void CWidgetBase::SetVisible(bool visible) {
 
 void CWidgetBase::SetOpacity(float opacity) {
   const float clamped = std::clamp(opacity, 0.0f, 1.0f);
-  Window* window = LiveWindow();
-  if (window != nullptr && !IsChildWindow(window)) {
-    const int alpha = static_cast<int>(clamped * 255.0f);
-    mWindowAlpha = static_cast<std::uint8_t>(alpha > 254 ? 255 : alpha);
-  }
+  mRequestedAlpha = Win32::AlphaOfOpacity(clamped);
+  if (mInvoker.IsInvokerThread())
+    ApplyOpacity(false);
+  else if (HasHandle())
+    // The window is touched on its own thread only.
+    mInvoker.AsyncExecute(new CStateCommand(this, &CWidgetBase::ApplyOpacity, false), true);
   CWidgetRoot::SetOpacity(clamped);
+}
+
+void CWidgetBase::ApplyOpacity(bool) {
+  // A root shows the alpha through the system's composition; a child is
+  // composed by its owner with its opacity.
+  Window* window = LiveWindow();
+  if (window == nullptr || IsChildWindow(window))
+    return;
+  mWindowAlpha = mRequestedAlpha.load();
+  window->setOpacity(mWindowAlpha);
 }
 
 Core::C2DSize CWidgetBase::GetSize() {

@@ -99,8 +99,9 @@ public:
   System::IThreadInvoker* GetThreadInvoker() override { return &mInvoker; }
 
   CWin32WindowThreadInvoker& GetInvoker() { return mInvoker; }
-  /// The alpha a root window shows (255 opaque); children compose their opacity.
-  std::uint8_t GetWindowAlpha() const { return mWindowAlpha; }
+  /// The alpha a root window shows (255 opaque), given to its window
+  /// (Window::setOpacity) on the window's thread; children compose their opacity.
+  std::uint8_t GetWindowAlpha() const { return mWindowAlpha.load(); }
   bool IsUpdatePending() const { return mUpdatePending.load(); }
   CWin32DragDropHelper& GetDragDropHelper() { return mDragDrop; }
   /// The bound window on the calling thread, or nullptr.
@@ -116,6 +117,7 @@ private:
   void Update();
   void ApplyEnabled(bool raise);
   void ApplyVisible(bool raise);
+  void ApplyOpacity(bool);
   void InvalidateTransparentAbove(Core::C2DRectangle rect);
 
   std::unique_ptr<CWidgetDrawer> mWidgetDrawer;
@@ -129,7 +131,8 @@ private:
   Core::TCommand<CWidgetBase> mUpdateCommand;
   HWND mOwnerWindow = kNoWindow;
   HWND mParentWindow = kNoWindow;
-  std::uint8_t mWindowAlpha = 255;
+  std::atomic<std::uint8_t> mWindowAlpha{255};
+  std::atomic<std::uint8_t> mRequestedAlpha{255}; // SetOpacity's, for the window's thread
 };
 
 } // namespace Wicker::GUI

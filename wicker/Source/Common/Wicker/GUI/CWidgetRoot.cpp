@@ -262,9 +262,13 @@ IWidget* CWidgetRoot::GetParentWidget() {
 }
 
 void CWidgetRoot::SetParentWidget(IWidget* parent) {
-  // The tree keeps a child under the parent it was made in; moving it to
-  // another parent is not offered there, so the call changes nothing.
-  (void)parent;
+  // SetParent: a child window moves under the parent's window (of this
+  // thread, at the same coordinates). A root stays one (the tree makes no
+  // child of a root), and a parent without a window changes nothing.
+  Window* window = LiveWindow();
+  Window* target = parent != nullptr ? FindWindow(parent->GetHandle()) : nullptr;
+  if (window != nullptr && target != nullptr && IsChildWindow(window))
+    window->setParent(*target);
 }
 
 Containers::IIterator<IWidget>* CWidgetRoot::CreateChildIterator(bool includeForeign) {

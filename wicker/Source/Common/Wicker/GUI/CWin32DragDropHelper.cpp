@@ -220,12 +220,17 @@ std::uint32_t CWin32DragDropHelper::DoDragDrop(IDragDropSource& source, IMouseEv
     loop = gLoop;
   }
   platform::gui::UiThread* thread = platform::gui::UiThread::current();
+  platform::gui::Window* window = FindWindow(mWindow);
   std::uint32_t result = kDragNone;
-  if (loop && thread != nullptr) {
+  if (thread != nullptr && (loop || window != nullptr)) {
     CSourceProvider provider(source);
     platform::gui::DragSession session(thread->tree(), provider, allowed);
+    // Without an installed loop the back end runs it (the X11 one grabs the
+    // pointer for the window's root; one that cannot grab ends at once).
+    const bool ran =
+        loop ? loop(session) : (thread->backend().runDragLoop(window->root().handle(), session), session.finished());
     // A loop that fails gives the source a refused drag, never a half state.
-    if (loop(session) && session.finished())
+    if (ran && session.finished())
       result = session.result() & kDragAll;
   }
   source.EndDrag(result);

@@ -28,8 +28,9 @@ public:
   CWin32DragDropHelper(const CWin32DragDropHelper&) = delete;
   CWin32DragDropHelper& operator=(const CWin32DragDropHelper&) = delete;
 
-  /// The loop drags run in (the back end's pointer grab); none installed
-  /// makes every drag fail. Returns the previous one.
+  /// The loop drags run in; none installed runs them in the back end's drag
+  /// loop for the window's root (the memory back end has none: such drags
+  /// end refused). Returns the previous one.
   static TDragLoop SetDragLoop(TDragLoop loop);
 
   void AddDragSource(IDragDropSource* source);

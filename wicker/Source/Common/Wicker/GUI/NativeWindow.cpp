@@ -18,6 +18,19 @@ bool IsChildWindow(const platform::gui::Window* window) {
   return window != nullptr && (window->style() & platform::gui::ws::kChild) != 0;
 }
 
+void ShowCursorOver(HWND window, HCURSOR cursor) {
+  platform::gui::Window* live = FindWindow(window);
+  if (live == nullptr || cursor == nullptr)
+    return;
+  platform::gui::Backend& backend = live->thread().backend();
+  const platform::gui::WindowHandle root = live->root().handle();
+  // A file's image the back end cannot show leaves the arrow, never a stale cursor.
+  if (cursor->kind >= 0)
+    backend.setRootCursor(root, cursor->kind);
+  else if (!backend.setRootCursorImage(root, cursor->image))
+    backend.setRootCursor(root, static_cast<int>(platform::gui::CursorKind::Arrow));
+}
+
 } // namespace Wicker::GUI
 
 namespace Wicker::GUI {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Wicker/GUI/ICursor.h"
+
 #include <platform/gui/Window.h>
 
 namespace Wicker::GUI {
@@ -16,6 +18,11 @@ platform::gui::Window* FindWindow(HWND window);
 
 /// True when the window lives and has ws::kChild.
 bool IsChildWindow(const platform::gui::Window* window);
+
+/// SetCursor for a window: the cursor shown while the pointer is over the
+/// window's root (a system kind, or the image of a cursor file). A null
+/// cursor or a window that is not live changes nothing.
+void ShowCursorOver(HWND window, HCURSOR cursor);
 
 } // namespace Wicker::GUI
 

@@ -9,6 +9,7 @@
 
 #include <platform/gui/Fonts.h>
 #include <platform/gui/Window.h>
+#include <platform/gui/controls/Text.h>
 
 #include <functional>
 #include <memory>
@@ -35,11 +36,8 @@ struct MenuItem {
 using MenuPath = std::vector<int>;
 
 /// The mnemonic of a text (lower-cased ASCII letter or digit after a single
-/// "&"), 0 when it has none; and the text as shown.
+/// "&"), 0 when it has none; menuLabel(text) is the text as shown.
 char32_t menuMnemonic(std::string_view text);
-/// Where the mnemonic stands in menuLabel(text); npos when there is none.
-std::size_t mnemonicIndex(std::string_view text);
-std::string menuLabel(std::string_view text);
 
 /// UI thread only.
 class PopupMenu {

@@ -4,7 +4,8 @@
 // window's own bars do). Range, page and position are kept as SCROLLINFO
 // keeps them and normalised as SetScrollInfo does. Arrows and the page
 // area repeat while held (timers); the thumb sends THUMBTRACK while dragged
-// and THUMBPOSITION on release; ENDSCROLL ends every mouse action.
+// and THUMBPOSITION on release; ENDSCROLL ends every mouse action. A bar
+// given the focus scrolls from the keys (Home SB_TOP, End SB_BOTTOM).
 #pragma once
 
 #include <platform/gui/controls/Control.h>
@@ -85,6 +86,8 @@ private:
   std::optional<std::int64_t> handle(const Msg& msg) override;
   void paint();
   bool send(std::uint32_t code, std::int32_t pos = 0);
+  /// The code of a key (arrows, Page Up/Down, Home SB_TOP, End SB_BOTTOM); none for other keys.
+  static std::optional<std::uint32_t> keyCode(std::uint32_t key);
   std::uint32_t codeOf(Part part) const;
   std::int32_t length() const;
   std::int32_t positionForThumb(std::int32_t thumbStart) const;

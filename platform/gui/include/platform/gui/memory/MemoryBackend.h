@@ -30,6 +30,12 @@ public:
   std::size_t presentCount(WindowHandle root) const;
   std::optional<RootSpec> rootSpec(WindowHandle root) const;
   bool isShown(WindowHandle root) const;
+  /// The opacity last given to a root (255 when none was; 0 for an unknown root).
+  std::uint8_t rootOpacity(WindowHandle root) const;
+  /// The cursor last shown over a root: a kind, kImageCursor for an image,
+  /// nullopt when none was given (or for an unknown root).
+  static constexpr int kImageCursor = -100;
+  std::optional<int> rootCursor(WindowHandle root) const;
   std::vector<WindowHandle> rootHandles() const;
   /// The next drainEvents() reports a fatal failure (a lost connection).
   void failConnection();
@@ -41,6 +47,9 @@ public:
   void destroyRoot(WindowHandle root) override;
   void setRootBounds(WindowHandle root, const Rect& bounds) override;
   void showRoot(WindowHandle root, bool show) override;
+  void setRootOpacity(WindowHandle root, std::uint8_t alpha) override;
+  void setRootCursor(WindowHandle root, int kind) override;
+  bool setRootCursorImage(WindowHandle root, const CursorImage& image) override;
   SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
   void present(WindowHandle root, const SharedImage& back, const Region& damage) override;
   void flush() override {}
@@ -54,6 +63,8 @@ private:
     bool shown = false;
     SharedImage front;
     std::size_t presents = 0;
+    std::uint8_t opacity = 255;
+    std::optional<int> cursor;
   };
   struct Pending {
     WindowHandle root;

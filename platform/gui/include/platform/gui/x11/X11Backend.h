@@ -68,6 +68,7 @@ public:
   /// XReparentWindow; the parent must exist and be on the root's screen.
   bool reparentRoot(WindowHandle root, std::uint64_t nativeParent, std::int32_t x, std::int32_t y) override;
   void showRoot(WindowHandle root, bool show) override;
+  void setRootOpacity(WindowHandle root, std::uint8_t alpha) override;
   SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
   void present(WindowHandle root, const SharedImage& back, const Region& damage) override;
   void flush() override;
