@@ -11,6 +11,7 @@
 #include <dirent.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -32,6 +33,17 @@ int countThreads(const std::string& name) {
       n += comm == name;
     }
     closedir(d);
+  }
+  return n;
+}
+
+// A joined thread can still be listed for a moment while the kernel reaps it:
+// the count is read again until it settles at the expected one (or 5 s pass).
+int countThreadsSettled(const std::string& name, int expected) {
+  int n = countThreads(name);
+  for (int i = 0; i < 500 && n != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    n = countThreads(name);
   }
   return n;
 }
@@ -210,7 +222,7 @@ TEST_F(ThreadedEditorTest, OpensAndClosesAThousandTimesAndLeavesNoThread) {
     EXPECT_EQ(shared.closes.load(), 1000);
     EXPECT_EQ(countThreads("lmxstub-ui"), 1);
     module.releaseInstance();
-    EXPECT_EQ(countThreads("lmxstub-ui"), 0);
+    EXPECT_EQ(countThreadsSettled("lmxstub-ui", 0), 0);
     // A new instance starts a new thread, and its release ends it again.
     for (int round = 0; round < 20; ++round) {
       module.retainInstance();
@@ -218,7 +230,7 @@ TEST_F(ThreadedEditorTest, OpensAndClosesAThousandTimesAndLeavesNoThread) {
       ASSERT_TRUE(editor->open(parent));
       editor.reset(); // closes
       module.releaseInstance();
-      ASSERT_EQ(countThreads("lmxstub-ui"), 0) << round;
+      ASSERT_EQ(countThreadsSettled("lmxstub-ui", 0), 0) << round;
     }
   }
   EXPECT_EQ(shared.opens.load(), shared.closes.load());
@@ -378,7 +390,7 @@ TEST_F(ThreadedEditorTest, TwoEditorsShareOneThreadAndOneKeepsPaintingWhileTheOt
   module.releaseInstance();
   EXPECT_EQ(countThreads("lmxtwo-ui"), 1);
   module.releaseInstance();
-  EXPECT_EQ(countThreads("lmxtwo-ui"), 0);
+  EXPECT_EQ(countThreadsSettled("lmxtwo-ui", 0), 0);
 }
 
 TEST_F(ThreadedEditorTest, HostCallsInAnyOrderGetDefinedAnswers) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -39,6 +40,17 @@ int countThreads(const std::string& name) {
   int n = 0;
   for (const std::string& t : threadNames())
     n += t == name;
+  return n;
+}
+
+// A joined thread can still be listed for a moment while the kernel reaps it:
+// the count is read again until it settles at the expected one (or 5 s pass).
+int countThreadsSettled(const std::string& name, int expected) {
+  int n = countThreads(name);
+  for (int i = 0; i < 500 && n != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    n = countThreads(name);
+  }
   return n;
 }
 
@@ -74,7 +86,7 @@ TEST(UiThread, RunsNamedThreadAndLeavesNoneAfterStop) {
   EXPECT_TRUE(t->isDead());
   EXPECT_FALSE(t->callFromHost([] {}, 10s));
   t.reset();
-  EXPECT_EQ(countThreads("lmxtestmod-ui"), 0);
+  EXPECT_EQ(countThreadsSettled("lmxtestmod-ui", 0), 0);
 }
 
 TEST(UiThread, LongModuleNamesAreCutToFifteenBytes) {
