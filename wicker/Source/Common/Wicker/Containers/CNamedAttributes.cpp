@@ -38,7 +38,8 @@ void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other) {
 const char* CNamedAttributes::GetValue(const char* name) const {
   if (name == nullptr)
     return nullptr;
-  auto it = mMap.find(Core::CCharString(name));
+  // The name as it is, no key built: readers ask for many attributes per element.
+  auto it = mMap.find(name, Core::CTextHash(), Core::CTextEqual());
   return it != mMap.end() ? it->second.CStr() : nullptr;
 }
 
@@ -53,12 +54,22 @@ IConstValueIterator<const char*>* CNamedAttributes::CreateValueIterator() const 
 void CNamedAttributes::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || *name == 0)
     return;
-  mMap[Core::CCharString(name)] = value != nullptr ? value : "";
+  const char* text = value != nullptr ? value : "";
+  // A present name takes the value into its own buffer; only a new name
+  // makes a key.
+  auto it = mMap.find(name, Core::CTextHash(), Core::CTextEqual());
+  if (it != mMap.end())
+    it->second = text;
+  else
+    mMap.emplace(Core::CCharString(name), Core::CCharString(text));
 }
 
 void CNamedAttributes::Remove(const char* name) {
-  if (name != nullptr)
-    mMap.erase(Core::CCharString(name));
+  if (name == nullptr)
+    return;
+  auto it = mMap.find(name, Core::CTextHash(), Core::CTextEqual());
+  if (it != mMap.end())
+    mMap.erase(it);
 }
 
 void CNamedAttributes::Clear() { mMap.clear(); }

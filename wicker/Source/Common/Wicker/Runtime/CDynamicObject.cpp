@@ -5,37 +5,50 @@ namespace Wicker::Runtime {
 CDynamicObject::CDynamicObject() : CDynamicObject(4) {}
 
 CDynamicObject::CDynamicObject(int expectedCount) {
-  std::size_t buckets = 4;
-  while (buckets < static_cast<std::size_t>(expectedCount > 0 ? expectedCount : 0))
-    buckets *= 2;
-  mInterfaces.max_load_factor(1.0f);
-  mInterfaces.rehash(buckets);
+  if (expectedCount > 0)
+    mInterfaces.reserve(static_cast<std::size_t>(expectedCount));
 }
 
 CDynamicObject::~CDynamicObject() {
-  for (auto& entry : mInterfaces)
-    delete entry.second;
+  for (SEntry& entry : mInterfaces)
+    delete entry.holder;
   mInterfaces.clear();
 }
 
+const CDynamicObject::SEntry* CDynamicObject::Find(const char* id, std::uint64_t idHash) const {
+  for (const SEntry& entry : mInterfaces)
+    if (entry.hash == idHash && entry.id == id)
+      return &entry;
+  return nullptr;
+}
+
 bool CDynamicObject::AddInterface(Core::IVoid* holder, const char* id) {
-  if (id == nullptr || id[0] == 0 || mInterfaces.find(Core::CCharString(id)) != mInterfaces.end()) {
+  const std::uint64_t hash = Core::HashText(id);
+  if (id == nullptr || id[0] == 0 || Find(id, hash) != nullptr) {
     delete holder;
     return false;
   }
-  mInterfaces.emplace(Core::CCharString(id), holder);
+  mInterfaces.push_back(SEntry{hash, Core::CCharString(id), holder});
   return true;
 }
 
 const void* CDynamicObject::GetInterface(const char* id) const {
-  if (id == nullptr)
-    return nullptr;
-  const auto it = mInterfaces.find(Core::CCharString(id));
-  return it == mInterfaces.end() || it->second == nullptr ? nullptr : it->second->GetVoid();
+  return id == nullptr ? nullptr : FindInterface(id, Core::HashText(id));
 }
 
 void* CDynamicObject::GetInterface(const char* id) {
   return const_cast<void*>(static_cast<const CDynamicObject*>(this)->GetInterface(id));
+}
+
+const void* CDynamicObject::FindInterface(const char* id, std::uint64_t idHash) const {
+  if (id == nullptr)
+    return nullptr;
+  const SEntry* entry = Find(id, idHash);
+  return entry == nullptr || entry->holder == nullptr ? nullptr : entry->holder->GetVoid();
+}
+
+void* CDynamicObject::FindInterface(const char* id, std::uint64_t idHash) {
+  return const_cast<void*>(static_cast<const CDynamicObject*>(this)->FindInterface(id, idHash));
 }
 
 } // namespace Wicker::Runtime

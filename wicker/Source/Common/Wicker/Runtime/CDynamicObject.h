@@ -1,6 +1,7 @@
 #pragma once
 
-#include <boost/unordered_map.hpp>
+#include <cstdint>
+#include <vector>
 
 #include "Wicker/Core/CCharString.h"
 #include "Wicker/Core/CTextHash.h"
@@ -13,11 +14,17 @@ namespace Wicker::Runtime {
 /// An object assembled from separately implemented interfaces, each held by
 /// a holder (normally a TOwnership<I>) under its interface id text. The table
 /// owns the holders; a holder that owns its target deletes it. Not
-/// thread-safe; AddInterface allocates.
+/// thread-safe; AddInterface allocates, lookups never do.
+///
+/// An object offers a handful of interfaces, so they sit in one reserved
+/// array, each with its id's hash: a lookup compares hashes in a single
+/// block of memory and the text only of the one that matches, instead of
+/// walking a hashed table's buckets and nodes (a typed lookup over a large
+/// skin model is mostly waiting for memory).
 class CDynamicObject : public virtual IDynamicObject {
 public:
   CDynamicObject();
-  /// Pre-sized for expectedCount interfaces (at least 4 buckets).
+  /// Places for expectedCount interfaces reserved (more may be added).
   explicit CDynamicObject(int expectedCount);
   CDynamicObject(const CDynamicObject&) = delete;
   CDynamicObject& operator=(const CDynamicObject&) = delete;
@@ -38,10 +45,21 @@ public:
 
   const void* GetInterface(const char* id) const override;
   void* GetInterface(const char* id) override;
+  /// The same table without hashing id again (a subclass that answers more
+  /// in GetInterface answers them here too).
+  const void* FindInterface(const char* id, std::uint64_t idHash) const override;
+  void* FindInterface(const char* id, std::uint64_t idHash) override;
   int GetInterfaceCount() const { return static_cast<int>(mInterfaces.size()); }
 
 private:
-  boost::unordered_map<Core::CCharString, Core::IVoid*, Core::CTextHash, Core::CTextEqual> mInterfaces;
+  struct SEntry {
+    std::uint64_t hash; ///< Core::HashText(id)
+    Core::CCharString id;
+    Core::IVoid* holder;
+  };
+  const SEntry* Find(const char* id, std::uint64_t idHash) const;
+
+  std::vector<SEntry> mInterfaces;
 };
 
 } // namespace Wicker::Runtime

@@ -15,7 +15,7 @@ CDynamicObjectsDictionary::~CDynamicObjectsDictionary() { Clear(); }
 IDynamicObject* CDynamicObjectsDictionary::FindObject(const char* id) const {
   if (id == nullptr)
     return nullptr;
-  const auto it = mEntries.find(Core::CCharString(id));
+  const auto it = mEntries.find(id, Core::CTextHash(), Core::CTextEqual());
   return it == mEntries.end() ? nullptr : it->second->Get();
 }
 
