@@ -5,30 +5,36 @@ namespace Wicker::Runtime {
 CDynamicObject::CDynamicObject() : CDynamicObject(4) {}
 
 CDynamicObject::CDynamicObject(int expectedCount) {
-  if (expectedCount > 0)
+  if (expectedCount > 0) {
+    mHashes.reserve(static_cast<std::size_t>(expectedCount));
     mInterfaces.reserve(static_cast<std::size_t>(expectedCount));
+  }
 }
 
 CDynamicObject::~CDynamicObject() {
   for (SEntry& entry : mInterfaces)
     delete entry.holder;
   mInterfaces.clear();
+  mHashes.clear();
 }
 
-const CDynamicObject::SEntry* CDynamicObject::Find(const char* id, std::uint64_t idHash) const {
-  for (const SEntry& entry : mInterfaces)
-    if (entry.hash == idHash && entry.id == id)
-      return &entry;
-  return nullptr;
+int CDynamicObject::Find(const char* id, std::uint64_t idHash) const {
+  const std::size_t count = mHashes.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (mHashes[i] == idHash && (mInterfaces[i].recordId == id || mInterfaces[i].id == id))
+      return static_cast<int>(i);
+  return -1;
 }
 
-bool CDynamicObject::AddInterface(Core::IVoid* holder, const char* id) {
+bool CDynamicObject::Add(Core::IVoid* holder, const char* id, bool recordId) {
   const std::uint64_t hash = Core::HashText(id);
-  if (id == nullptr || id[0] == 0 || Find(id, hash) != nullptr) {
+  if (id == nullptr || id[0] == 0 || Find(id, hash) >= 0) {
     delete holder;
     return false;
   }
-  mInterfaces.push_back(SEntry{hash, Core::CCharString(id), holder});
+  mInterfaces.push_back(
+      SEntry{recordId ? id : nullptr, holder != nullptr ? holder->GetVoid() : nullptr, Core::CCharString(id), holder});
+  mHashes.push_back(hash);
   return true;
 }
 
@@ -43,8 +49,8 @@ void* CDynamicObject::GetInterface(const char* id) {
 const void* CDynamicObject::FindInterface(const char* id, std::uint64_t idHash) const {
   if (id == nullptr)
     return nullptr;
-  const SEntry* entry = Find(id, idHash);
-  return entry == nullptr || entry->holder == nullptr ? nullptr : entry->holder->GetVoid();
+  const int index = Find(id, idHash);
+  return index < 0 ? nullptr : mInterfaces[static_cast<std::size_t>(index)].target;
 }
 
 void* CDynamicObject::FindInterface(const char* id, std::uint64_t idHash) {

@@ -30,12 +30,13 @@ public:
   CDynamicObject& operator=(const CDynamicObject&) = delete;
   ~CDynamicObject() override;
 
-  /// Takes the holder. A null or empty id, or one already present: the
-  /// holder is destroyed at once and the result is false.
-  bool AddInterface(Core::IVoid* holder, const char* id);
+  /// Takes the holder; its target is read once, now. A null or empty id,
+  /// or one already present: the holder is destroyed at once and the
+  /// result is false.
+  bool AddInterface(Core::IVoid* holder, const char* id) { return Add(holder, id, false); }
   /// Wraps object in a TOwnership under I's id.
   template <class I> bool AddInterfaceOf(I* object, bool owned) {
-    return AddInterface(new Core::TOwnership<I>(object, owned), TTypeInfo<I>::GetId());
+    return Add(new Core::TOwnership<I>(object, owned), TTypeInfo<I>::GetId(), true);
   }
 
   /// Attaches a model object's refresh time under IRefreshTime's id.
@@ -53,12 +54,21 @@ public:
 
 private:
   struct SEntry {
-    std::uint64_t hash; ///< Core::HashText(id)
+    /// The type record's own id text when added through it (a literal that
+    /// lives as long as the process), else null: a typed lookup passing the
+    /// same text is recognised without comparing it.
+    const char* recordId;
+    void* target; ///< the holder's target
     Core::CCharString id;
     Core::IVoid* holder;
   };
-  const SEntry* Find(const char* id, std::uint64_t idHash) const;
+  bool Add(Core::IVoid* holder, const char* id, bool recordId);
+  /// The index of id's entry, or -1.
+  int Find(const char* id, std::uint64_t idHash) const;
 
+  // The ids' hashes (Core::HashText) apart from the entries, in the same
+  // order: a lookup scans a few packed words and reads one entry.
+  std::vector<std::uint64_t> mHashes;
   std::vector<SEntry> mInterfaces;
 };
 
