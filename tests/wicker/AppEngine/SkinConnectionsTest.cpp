@@ -96,6 +96,7 @@ TEST(ConnectLinkEndpoints, SwitchesTheLinkByEnabledAndExposesItUnderItsId) {
     ASSERT_NE(exposed, nullptr) << "writable";
     EXPECT_EQ(exposed->GetValue(), c.on ? 1.0 : 0.0);
     EXPECT_EQ(exposed->GetInfo()->GetMax(), 1.0);
+    EXPECT_EQ(exposed->GetInfo()->GetDefault(), c.on ? 1.0 : 0.0) << "the state the attribute left";
     // Both ways: the parameter switches the link, the link's change is
     // reported through the parameter's event.
     CCounter counter;
