@@ -14,9 +14,9 @@ class IDynamicObject {
 public:
   virtual const void* GetInterface(const char* id) const = 0;
   virtual void* GetInterface(const char* id) = 0;
-  /// As GetInterface, given also Core::HashText(id): objects that keep
-  /// their interfaces in a hashed table skip hashing the id again (typed
-  /// lookups pass the hash their type record computed at compile time).
+  /// As GetInterface, given also Core::HashText(id): objects that compare
+  /// their ids by hash skip hashing id again (typed lookups pass the hash
+  /// their type record computed at compile time).
   virtual const void* FindInterface(const char* id, std::uint64_t) const { return GetInterface(id); }
   virtual void* FindInterface(const char* id, std::uint64_t) { return GetInterface(id); }
   virtual ~IDynamicObject() = default;
