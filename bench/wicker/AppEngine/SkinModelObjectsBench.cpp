@@ -103,30 +103,72 @@ void BM_UnorderedMapInsert(benchmark::State& state) {
 }
 BENCHMARK(BM_UnorderedMapInsert)->Unit(benchmark::kMillisecond);
 
-void BM_TypedLookup(benchmark::State& state) {
+// The ids looked up, over a model that holds them with every sub-object
+// (a dictionary ten times larger) or with none (the ids alone).
+void TypedLookups(benchmark::State& state, AppEngine::CSkinModelExposure* filter) {
   const std::vector<std::string> ids = Ids();
   CSkinModel model(nullptr, nullptr, nullptr, nullptr);
   for (int i = 0; i < kObjects; ++i)
-    model.AddParam(ids[i].c_str(), NewParam(i), nullptr, true);
+    model.AddParam(ids[i].c_str(), NewParam(i), filter, true);
   const AppEngine::IConstAppObjectsDictionary& objects = model.GetObjects();
+  for (int i = 0; i < kObjects; ++i)
+    if (objects.GetTypedObject<DataModel::ICaptureParam>(ids[i].c_str(), false) == nullptr)
+      state.SkipWithError("an id was not found");
   for (auto _ : state)
     for (int i = 0; i < kLookups; ++i)
       benchmark::DoNotOptimize(objects.GetTypedObject<DataModel::ICaptureParam>(ids[i % kObjects].c_str(), true));
   state.SetItemsProcessed(state.iterations() * kLookups);
+  state.counters["ns_per_lookup"] = benchmark::Counter(static_cast<double>(state.iterations()) * kLookups,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_TypedLookup(benchmark::State& state) {
+  TypedLookups(state, nullptr);
 }
 BENCHMARK(BM_TypedLookup)->Unit(benchmark::kMillisecond);
 
-void BM_UnorderedMapFind(benchmark::State& state) {
+void BM_TypedLookupIdsAlone(benchmark::State& state) {
+  AppEngine::CSkinModelExposure only;
+  for (const std::string& id : Ids())
+    only.AddId(id.c_str());
+  TypedLookups(state, &only);
+}
+BENCHMARK(BM_TypedLookupIdsAlone)->Unit(benchmark::kMillisecond);
+
+// The plain hash lookup of the same ids, over a map of those ids alone or of
+// every id the model holds with all sub-objects (the size of its dictionary).
+void MapFinds(benchmark::State& state, bool modelSized) {
   const std::vector<std::string> ids = Ids();
   std::unordered_map<std::string, void*> map;
   CCaptureParam param;
-  for (int i = 0; i < kObjects; ++i)
-    map.emplace(ids[i], &param);
+  if (modelSized) {
+    CSkinModel model(nullptr, nullptr, nullptr, nullptr);
+    for (int i = 0; i < kObjects; ++i)
+      model.AddParam(ids[i].c_str(), NewParam(i), nullptr, true);
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> it(model.GetObjects().CreateIdIterator());
+    for (; !it->IsEnd(); it->Next())
+      map.emplace(it->GetValue(), &param);
+  } else {
+    for (int i = 0; i < kObjects; ++i)
+      map.emplace(ids[i], &param);
+  }
+  state.counters["entries"] = static_cast<double>(map.size());
   for (auto _ : state)
     for (int i = 0; i < kLookups; ++i)
       benchmark::DoNotOptimize(map.find(ids[i % kObjects]));
   state.SetItemsProcessed(state.iterations() * kLookups);
+  state.counters["ns_per_lookup"] = benchmark::Counter(static_cast<double>(state.iterations()) * kLookups,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_UnorderedMapFind(benchmark::State& state) {
+  MapFinds(state, false);
 }
 BENCHMARK(BM_UnorderedMapFind)->Unit(benchmark::kMillisecond);
+
+void BM_UnorderedMapFindModelSized(benchmark::State& state) {
+  MapFinds(state, true);
+}
+BENCHMARK(BM_UnorderedMapFindModelSized)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace Wicker;
 
 namespace {
@@ -56,14 +61,60 @@ TEST(ReferenceExpansion, BoundRefusesAndKeepsTheText) {
   EXPECT_EQ(3000, text.GetLength());
 }
 
+/// A map of another class whose writes move every name (a rewritten pair
+/// goes to the back), so a walk that kept its name texts would read freed
+/// memory.
+class CMovingAttributes : public Containers::INamedAttributes, public Containers::IConstNamedAttributes {
+public:
+  const char* GetValue(const char* name) const override {
+    for (const auto& pair : mPairs)
+      if (pair.first == name)
+        return pair.second.c_str();
+    return nullptr;
+  }
+  Containers::IConstValueIterator<const char*>* CreateNameIterator() const override {
+    return Containers::MakeStdIterator<const char*>(mPairs, [](const auto& pair) { return pair.first.c_str(); });
+  }
+  Containers::IConstValueIterator<const char*>* CreateValueIterator() const override {
+    return Containers::MakeStdIterator<const char*>(mPairs, [](const auto& pair) { return pair.second.c_str(); });
+  }
+  void SetAttribute(const char* name, const char* value) override {
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const auto& pair : mPairs)
+      if (pair.first != name)
+        kept.push_back(pair);
+    kept.emplace_back(name, value);
+    mPairs = std::move(kept);
+  }
+  void Remove(const char*) override {}
+  void Clear() override { mPairs.clear(); }
+
+private:
+  std::vector<std::pair<std::string, std::string>> mPairs;
+};
+
 TEST(ReferenceExpansion, AttributeMapValuesRewritten) {
-  Containers::CNamedAttributes attributes;
-  attributes.SetAttribute("one", "a$B$");
-  attributes.SetAttribute("two", "plain");
-  Core::CString tooLong;
-  std::size_t produced = 0;
-  EXPECT_TRUE(AppEngine::ExpandAttributeReferences(Variables(), attributes, '$', 100, &tooLong, &produced));
-  EXPECT_STREQ("ax", attributes.GetValue("one"));
-  EXPECT_STREQ("plain", attributes.GetValue("two"));
-  EXPECT_EQ(2u, produced);
+  Containers::CNamedAttributes own;
+  CMovingAttributes other;
+  for (Containers::INamedAttributes* attributes :
+       {static_cast<Containers::INamedAttributes*>(&own), static_cast<Containers::INamedAttributes*>(&other)}) {
+    SCOPED_TRACE(attributes == &own ? "own map" : "other map");
+    attributes->SetAttribute("one", "a$B$");
+    attributes->SetAttribute("two", "plain");
+    attributes->SetAttribute("three", "$A$$x$");
+    Core::CString tooLong;
+    std::size_t produced = 0;
+    EXPECT_TRUE(AppEngine::ExpandAttributeReferences(Variables(), *attributes, '$', 100, &tooLong, &produced));
+    const auto& read = dynamic_cast<const Containers::IConstNamedAttributes&>(*attributes);
+    EXPECT_STREQ("ax", read.GetValue("one"));
+    EXPECT_STREQ("plain", read.GetValue("two"));
+    EXPECT_STREQ("1X", read.GetValue("three"));
+    EXPECT_EQ(4u, produced);
+    // A value past the bound: its name, and nothing written.
+    attributes->SetAttribute("long", "$B$$B$$B$");
+    attributes->SetAttribute("four", "$B$");
+    EXPECT_FALSE(AppEngine::ExpandAttributeReferences(Variables(), *attributes, '$', 2, &tooLong, &produced));
+    EXPECT_STREQ("long", tooLong.CStr());
+    EXPECT_STREQ("$B$$B$$B$", read.GetValue("long"));
+  }
 }

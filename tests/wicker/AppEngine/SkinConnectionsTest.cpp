@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "FakeSkinModel.h"
 #include "SkinModelTestObjects.h"
 #include "Wicker/AppEngine/CheckFormulaReferences.h"
 #include "Wicker/AppEngine/ConnectLinkEndpoints.h"
@@ -72,6 +73,67 @@ TEST(ConnectLinkEndpoints, OnlyModifySetsTheModificationFlag) {
     ConnectLinkEndpoints(Attributes({{"from", "a"}, {"to", "out"}, {"trigger_condition", condition}}), link, m.finder,
                          m.queue);
     EXPECT_EQ(link.IsTriggerOnModify(), std::string(condition) == "modify") << condition;
+  }
+}
+
+TEST(ConnectLinkEndpoints, SwitchesTheLinkByEnabledAndExposesItUnderItsId) {
+  struct SCase {
+    const char* enabled; // null: absent
+    bool on;
+  };
+  for (const SCase& c : {SCase{nullptr, true}, SCase{"false", false}, SCase{"False", true}, SCase{"0", true}}) {
+    SLinkedModel m;
+    CFakeSkinModel target;
+    CMultipleCaptureParamLink link;
+    link.SetEnabled(!c.on);
+    auto attributes = Attributes({{"id", "lnk"}, {"from", "a"}, {"to", "out"}});
+    if (c.enabled != nullptr)
+      attributes.SetAttribute("enabled", c.enabled);
+    EXPECT_TRUE(ConnectLinkEndpoints(attributes, link, m.finder, m.queue, &target));
+    EXPECT_EQ(link.IsEnabled(), c.on) << (c.enabled ? c.enabled : "(absent)");
+    ASSERT_EQ(target.order, std::vector<std::string>{"lnk.enabled"});
+    auto* exposed = dynamic_cast<DataModel::ICaptureParam*>(target.Param("lnk.enabled"));
+    ASSERT_NE(exposed, nullptr) << "writable";
+    EXPECT_EQ(exposed->GetValue(), c.on ? 1.0 : 0.0);
+    EXPECT_EQ(exposed->GetInfo()->GetMax(), 1.0);
+    EXPECT_EQ(exposed->GetInfo()->GetDefault(), c.on ? 1.0 : 0.0) << "the state the attribute left";
+    // Both ways: the parameter switches the link, the link's change is
+    // reported through the parameter's event.
+    CCounter counter;
+    exposed->GetValueChangedEvent()->AddListener(&counter);
+    exposed->SetValue(c.on ? 0.0 : 1.0);
+    EXPECT_EQ(link.IsEnabled(), !c.on);
+    link.SetEnabled(c.on);
+    EXPECT_EQ(exposed->GetValue(), c.on ? 1.0 : 0.0);
+    EXPECT_EQ(counter.count, 2);
+    exposed->GetValueChangedEvent()->RemoveListener(&counter);
+    link.Disconnect();
+  }
+}
+
+TEST(ConnectLinkEndpoints, TheEnabledSwitchFollowsTheTargetsRecord) {
+  struct SCase {
+    const char* id;
+    bool wanted;
+    bool refused;
+    bool result;
+    std::size_t exposed;
+  };
+  const SCase cases[] = {{"lnk", false, false, true, 0}, {"", true, false, true, 0}, {"lnk", true, true, false, 0}};
+  for (const SCase& c : cases) {
+    SLinkedModel m;
+    CFakeSkinModel target;
+    target.wantAll = c.wanted;
+    if (c.refused)
+      target.refuse.insert("lnk.enabled");
+    CMultipleCaptureParamLink link;
+    EXPECT_EQ(ConnectLinkEndpoints(Attributes({{"id", c.id}, {"from", "a"}, {"to", "out"}, {"enabled", "false"}}), link,
+                                   m.finder, m.queue, &target),
+              c.result)
+        << c.id << c.wanted << c.refused;
+    EXPECT_EQ(target.params.size(), c.exposed);
+    EXPECT_FALSE(link.IsEnabled()) << "the attribute is read either way";
+    EXPECT_EQ(m.queue.GetCount(), 2);
   }
 }
 

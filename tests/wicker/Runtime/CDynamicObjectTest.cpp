@@ -74,6 +74,27 @@ TEST(CDynamicObject, PreSizedTableWorksLikeTheDefault) {
   EXPECT_EQ(static_cast<const Math::IFunction*>(object.GetInterface("{42}"))->Evaluate(0), 42.0);
 }
 
+TEST(CDynamicObject, TypedAndTextLookupsAgreeWhereverTheIdTextLives) {
+  const std::string copy = TTypeInfo<Math::IFunction>::GetId(); // same text, another address
+  EXPECT_EQ(TTypeInfo<Math::IFunction>::GetIdHash(), Core::HashText(copy.c_str())) << "compile time = run time";
+  Math::CConstantFunction viaRecord(1);
+  Math::CConstantFunction viaCopy(2);
+  CDynamicObject byRecord;
+  ASSERT_TRUE(byRecord.AddInterfaceOf<Math::IFunction>(&viaRecord, false));
+  CDynamicObject byText;
+  ASSERT_TRUE(byText.AddInterface(new Core::TOwnership<Math::IFunction>(&viaCopy, false), copy.c_str()));
+  EXPECT_FALSE(byText.AddInterfaceOf<Math::IFunction>(&viaRecord, false)) << "the same id from the record";
+  for (CDynamicObject* object : {&byRecord, &byText}) {
+    const void* expected = object == &byRecord ? static_cast<const void*>(static_cast<Math::IFunction*>(&viaRecord))
+                                               : static_cast<const void*>(static_cast<Math::IFunction*>(&viaCopy));
+    EXPECT_EQ(GetInterface<Math::IFunction>(object), expected);
+    EXPECT_EQ(object->GetInterface(copy.c_str()), expected);
+    EXPECT_EQ(object->FindInterface(copy.c_str(), Core::HashText(copy.c_str())), expected);
+    // A wrong hash finds nothing, so a caller's hash must be the text's.
+    EXPECT_EQ(object->FindInterface(copy.c_str(), Core::HashText(copy.c_str()) + 1), nullptr);
+  }
+}
+
 TEST(CDynamicObject, RefreshTimeUnderItsId) {
   struct CRefresh : Core::IRefreshTime {
     void SetRefreshTime(int ms) override { value = ms; }

@@ -13,7 +13,9 @@ void CXMLNamedAttributes::SetAttribute(const char* name, const char* value) {
 }
 
 void CXMLNamedAttributes::AddXMLAttribute(const char16_t* name, const char16_t* value) {
-  Core::CString utf8Name;
+  // One name buffer for all the element's attributes: converting a name
+  // reuses the room the previous one took.
+  Core::CString& utf8Name = mNameScratch;
   detail::AssignUtf8(name, utf8Name);
   // The value goes into the map straight from the transcoder's buffer.
   detail::WithUtf8(value, [&](const char* text, std::size_t length) {

@@ -27,6 +27,7 @@ private:
   std::size_t mLongest = 0;
   bool mMayHoldReferences = false;
   Core::CCharString mLongestName;
+  Core::CString mNameScratch;
 };
 
 } // namespace Wicker::AppEngine

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Wicker/AppEngine/PublishedSwitches.h"
 #include "Wicker/AppEngine/TConnectCommand.h"
 #include "Wicker/Containers/IConstNamedAttributes.h"
 
@@ -31,10 +32,13 @@ inline std::vector<std::string> SplitIds(const char* text) {
 
 /// Sets the link's modification-only flag exactly for "trigger_condition"
 /// "modify", then queues the commands; false (nothing queued) when "from"
-/// or "to" is missing or empty. The finder and the link outlive the queue's
-/// run; the queue owns the commands.
+/// or "to" is missing or empty. Then the link is switched by its "enabled"
+/// attribute and, with a target, exposed as "<id>.enabled" (ExposeEnabled,
+/// whose result is the answer). The finder and the link outlive the
+/// queue's run; the queue owns the commands.
 template <class TLink> bool ConnectLinkEndpoints(const Containers::IConstNamedAttributes& attributes, TLink& link,
-                                                 const CObjectFinder& finder, CLinkQueue& queue) {
+                                                 const CObjectFinder& finder, CLinkQueue& queue,
+                                                 IPublishTarget* target = nullptr) {
   const char* condition = attributes.GetValue("trigger_condition");
   link.SetTriggerOnModify(condition != nullptr && std::strcmp(condition, "modify") == 0);
   const char* from = attributes.GetValue("from");
@@ -47,7 +51,12 @@ template <class TLink> bool ConnectLinkEndpoints(const Containers::IConstNamedAt
     queue.Add(new TConnectCommand<TLink, TSource>(&finder, &link, &TLink::AddSource, id.c_str()));
   for (const std::string& id : SplitIds(to))
     queue.Add(new TConnectCommand<TLink, TTarget>(&finder, &link, &TLink::AddTarget, id.c_str()));
-  return true;
+  if (target == nullptr) {
+    const char* enabled = attributes.GetValue("enabled");
+    link.SetEnabled(enabled == nullptr || std::strcmp(enabled, "false") != 0);
+    return true;
+  }
+  return ExposeEnabled(*target, attributes.GetValue("id"), &link, attributes);
 }
 
 } // namespace Wicker::AppEngine

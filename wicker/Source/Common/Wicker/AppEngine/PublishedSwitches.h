@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "Wicker/AppEngine/PublishedProperties.h"
+#include "Wicker/Containers/IConstNamedAttributes.h"
 #include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/DataModel/TConstCaptureObjectSelector.h"
 
@@ -31,6 +33,32 @@ template <class TProxy> bool PublishPausedSwitch(IPublishTarget& target, const c
                                                       DataModel::Objects::CParamInfo, bool, bool, TSetResult>(
       proxy, &TProxy::IsPaused, &TProxy::SetPaused, nullptr, nullptr);
   return PublishParam(target, name.c_str(), *FindPublishedProperty("proxy", "paused"), wrapper,
+                      wrapper->GetEditableInfo(), true);
+}
+
+/// The common "enabled" reader of a switchable model object (a link, a
+/// timer ...) published under id: the object is enabled unless the
+/// attribute prefix + "enabled" is exactly "false" (absent, "False" or any
+/// other text enables); then "<id>.<prefix>enabled" is a boolean parameter
+/// ("disabled;enabled", default the state now) over IsEnabled and
+/// SetEnabled, reporting through the object's enabled-changed event. Made
+/// only when wanted and id is not empty; true when nothing was exposed,
+/// else the add's result. The object must outlive the parameter.
+template <class TSwitch> bool ExposeEnabled(IPublishTarget& target, const char* id, TSwitch* object,
+                                            const Containers::IConstNamedAttributes& attributes,
+                                            const char* prefix = nullptr) {
+  const std::string word = std::string(prefix != nullptr ? prefix : "") + "enabled";
+  const char* text = attributes.GetValue(word.c_str());
+  object->SetEnabled(text == nullptr || std::strcmp(text, "false") != 0);
+  if (id == nullptr || id[0] == 0)
+    return true;
+  const std::string name = std::string(id) + "." + word;
+  if (!target.IsWanted(name.c_str()))
+    return true;
+  auto* wrapper = new DataModel::TCaptureValueWrapper<TSwitch, DataModel::Objects::IConstParamInfo,
+                                                      DataModel::Objects::CParamInfo, bool, bool>(
+      object, &TSwitch::IsEnabled, &TSwitch::SetEnabled, object->GetEnabledChangedEvent(), nullptr);
+  return PublishParam(target, name.c_str(), *FindPublishedProperty("model", "enabled"), wrapper,
                       wrapper->GetEditableInfo(), true);
 }
 

@@ -27,6 +27,13 @@ CNamedAttributes& CNamedAttributes::operator=(const IConstNamedAttributes& other
 }
 
 void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other) {
+  // A map of this class is walked directly (the order its iterators give),
+  // without the two iterators.
+  if (const auto* same = dynamic_cast<const CNamedAttributes*>(&other)) {
+    for (const auto& entry : same->mMap)
+      SetAttribute(entry.first.c_str(), entry.second.c_str());
+    return;
+  }
   std::unique_ptr<IConstValueIterator<const char*>> names(other.CreateNameIterator());
   std::unique_ptr<IConstValueIterator<const char*>> values(other.CreateValueIterator());
   if (!names || !values)
@@ -38,27 +45,38 @@ void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other) {
 const char* CNamedAttributes::GetValue(const char* name) const {
   if (name == nullptr)
     return nullptr;
-  auto it = mMap.find(Core::CCharString(name));
-  return it != mMap.end() ? it->second.CStr() : nullptr;
+  // The name as it is, no key built: readers ask for many attributes per element.
+  auto it = mMap.find(name, SKeyHash(), SKeyEqual());
+  return it != mMap.end() ? it->second.c_str() : nullptr;
 }
 
 IConstValueIterator<const char*>* CNamedAttributes::CreateNameIterator() const {
-  return MakeStdIterator<const char*>(mMap, [](const auto& entry) { return entry.first.CStr(); });
+  return MakeStdIterator<const char*>(mMap, [](const auto& entry) { return entry.first.c_str(); });
 }
 
 IConstValueIterator<const char*>* CNamedAttributes::CreateValueIterator() const {
-  return MakeStdIterator<const char*>(mMap, [](const auto& entry) { return entry.second.CStr(); });
+  return MakeStdIterator<const char*>(mMap, [](const auto& entry) { return entry.second.c_str(); });
 }
 
 void CNamedAttributes::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || *name == 0)
     return;
-  mMap[Core::CCharString(name)] = value != nullptr ? value : "";
+  const char* text = value != nullptr ? value : "";
+  // A present name takes the value into its own buffer; only a new name
+  // makes a key.
+  auto it = mMap.find(name, SKeyHash(), SKeyEqual());
+  if (it != mMap.end())
+    it->second = text;
+  else
+    mMap.emplace(std::string(name), std::string(text));
 }
 
 void CNamedAttributes::Remove(const char* name) {
-  if (name != nullptr)
-    mMap.erase(Core::CCharString(name));
+  if (name == nullptr)
+    return;
+  auto it = mMap.find(name, SKeyHash(), SKeyEqual());
+  if (it != mMap.end())
+    mMap.erase(it);
 }
 
 void CNamedAttributes::Clear() { mMap.clear(); }

@@ -7,33 +7,41 @@ namespace Wicker::Runtime {
 CDynamicObject::CDynamicObject() : CDynamicObject(4) {}
 
 CDynamicObject::CDynamicObject(int expectedCount) {
-  std::size_t buckets = 4;
-  while (buckets < static_cast<std::size_t>(expectedCount > 0 ? expectedCount : 0))
-    buckets *= 2;
-  mInterfaces.max_load_factor(1.0f);
-  mInterfaces.rehash(buckets);
+  if (expectedCount > 0) {
+    mHashes.reserve(static_cast<std::size_t>(expectedCount));
+    mInterfaces.reserve(static_cast<std::size_t>(expectedCount));
+  }
 }
 
 CDynamicObject::~CDynamicObject() {
-  for (auto& entry : mInterfaces)
-    delete entry.second;
+  for (SEntry& entry : mInterfaces)
+    delete entry.holder;
   mInterfaces.clear();
+  mHashes.clear();
 }
 
-bool CDynamicObject::AddInterface(Core::IVoid* holder, const char* id) {
-  if (id == nullptr || id[0] == 0 || mInterfaces.find(Core::CCharString(id)) != mInterfaces.end()) {
+int CDynamicObject::Find(const char* id, std::uint64_t idHash) const {
+  const std::size_t count = mHashes.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (mHashes[i] == idHash && (mInterfaces[i].recordId == id || mInterfaces[i].id == id))
+      return static_cast<int>(i);
+  return -1;
+}
+
+bool CDynamicObject::Add(Core::IVoid* holder, const char* id, bool recordId) {
+  const std::uint64_t hash = Core::HashText(id);
+  if (id == nullptr || id[0] == 0 || Find(id, hash) >= 0) {
     delete holder;
     return false;
   }
-  mInterfaces.emplace(Core::CCharString(id), holder);
+  mInterfaces.push_back(
+      SEntry{recordId ? id : nullptr, holder != nullptr ? holder->GetVoid() : nullptr, Core::CCharString(id), holder});
+  mHashes.push_back(hash);
   return true;
 }
 
 const void* CDynamicObject::GetInterface(const char* id) const {
-  if (id == nullptr)
-    return nullptr;
-  const auto it = mInterfaces.find(Core::CCharString(id));
-  return it == mInterfaces.end() || it->second == nullptr ? nullptr : it->second->GetVoid();
+  return id == nullptr ? nullptr : FindInterface(id, Core::HashText(id));
 }
 
 void* CDynamicObject::GetInterface(const char* id) {
@@ -43,6 +51,17 @@ void* CDynamicObject::GetInterface(const char* id) {
 bool CDynamicObject::AddNamedObjectsFactoryInterface(INamedObjectsFactory* factory, bool owned) {
   // A refused holder is destroyed at once: an owned factory goes with it.
   return AddInterface(new Core::TOwnership<INamedObjectsFactory>(factory, owned), kNamedObjectsFactoryId);
+}
+
+const void* CDynamicObject::FindInterface(const char* id, std::uint64_t idHash) const {
+  if (id == nullptr)
+    return nullptr;
+  const int index = Find(id, idHash);
+  return index < 0 ? nullptr : mInterfaces[static_cast<std::size_t>(index)].target;
+}
+
+void* CDynamicObject::FindInterface(const char* id, std::uint64_t idHash) {
+  return const_cast<void*>(static_cast<const CDynamicObject*>(this)->FindInterface(id, idHash));
 }
 
 } // namespace Wicker::Runtime

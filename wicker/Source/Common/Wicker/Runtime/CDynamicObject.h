@@ -1,6 +1,7 @@
 #pragma once
 
-#include <boost/unordered_map.hpp>
+#include <cstdint>
+#include <vector>
 
 #include "Wicker/Core/CCharString.h"
 #include "Wicker/Core/CTextHash.h"
@@ -18,22 +19,29 @@ inline constexpr const char* kNamedObjectsFactoryId = "{DAAB4E88-C323-49DE-A272-
 /// An object assembled from separately implemented interfaces, each held by
 /// a holder (normally a TOwnership<I>) under its interface id text. The table
 /// owns the holders; a holder that owns its target deletes it. Not
-/// thread-safe; AddInterface allocates.
+/// thread-safe; AddInterface allocates, lookups never do.
+///
+/// An object offers a handful of interfaces, so they sit in one reserved
+/// array, each with its id's hash: a lookup compares hashes in a single
+/// block of memory and the text only of the one that matches, instead of
+/// walking a hashed table's buckets and nodes (a typed lookup over a large
+/// skin model is mostly waiting for memory).
 class CDynamicObject : public virtual IDynamicObject {
 public:
   CDynamicObject();
-  /// Pre-sized for expectedCount interfaces (at least 4 buckets).
+  /// Places for expectedCount interfaces reserved (more may be added).
   explicit CDynamicObject(int expectedCount);
   CDynamicObject(const CDynamicObject&) = delete;
   CDynamicObject& operator=(const CDynamicObject&) = delete;
   ~CDynamicObject() override;
 
-  /// Takes the holder. A null or empty id, or one already present: the
-  /// holder is destroyed at once and the result is false.
-  bool AddInterface(Core::IVoid* holder, const char* id);
+  /// Takes the holder; its target is read once, now. A null or empty id,
+  /// or one already present: the holder is destroyed at once and the
+  /// result is false.
+  bool AddInterface(Core::IVoid* holder, const char* id) { return Add(holder, id, false); }
   /// Wraps object in a TOwnership under I's id.
   template <class I> bool AddInterfaceOf(I* object, bool owned) {
-    return AddInterface(new Core::TOwnership<I>(object, owned), TTypeInfo<I>::GetId());
+    return Add(new Core::TOwnership<I>(object, owned), TTypeInfo<I>::GetId(), true);
   }
 
   /// Attaches a named-objects factory under kNamedObjectsFactoryId; false
@@ -47,10 +55,30 @@ public:
 
   const void* GetInterface(const char* id) const override;
   void* GetInterface(const char* id) override;
+  /// The same table without hashing id again (a subclass that answers more
+  /// in GetInterface answers them here too).
+  const void* FindInterface(const char* id, std::uint64_t idHash) const override;
+  void* FindInterface(const char* id, std::uint64_t idHash) override;
   int GetInterfaceCount() const { return static_cast<int>(mInterfaces.size()); }
 
 private:
-  boost::unordered_map<Core::CCharString, Core::IVoid*, Core::CTextHash, Core::CTextEqual> mInterfaces;
+  struct SEntry {
+    /// The type record's own id text when added through it (a literal that
+    /// lives as long as the process), else null: a typed lookup passing the
+    /// same text is recognised without comparing it.
+    const char* recordId;
+    void* target; ///< the holder's target
+    Core::CCharString id;
+    Core::IVoid* holder;
+  };
+  bool Add(Core::IVoid* holder, const char* id, bool recordId);
+  /// The index of id's entry, or -1.
+  int Find(const char* id, std::uint64_t idHash) const;
+
+  // The ids' hashes (Core::HashText) apart from the entries, in the same
+  // order: a lookup scans a few packed words and reads one entry.
+  std::vector<std::uint64_t> mHashes;
+  std::vector<SEntry> mInterfaces;
 };
 
 } // namespace Wicker::Runtime

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory_resource>
+#include <string>
+
 #include <boost/unordered_map.hpp>
 
-#include "Wicker/Core/CCharString.h"
 #include "Wicker/Core/CTextHash.h"
 #include "Wicker/Core/TOwnership.h"
 #include "Wicker/Runtime/IDynamicObjectsDictionary.h"
@@ -37,8 +39,32 @@ public:
 
 private:
   using CHolder = Core::TOwnership<IDynamicObject>;
-  using CMap = boost::unordered_map<Core::CCharString, CHolder*, Core::CTextHash, Core::CTextEqual>;
+  /// The holder owns; the object is its target, kept beside it so a lookup
+  /// reads it from the table's own node.
+  struct SSlot {
+    CHolder* holder;
+    IDynamicObject* object;
+  };
+  // A lookup over a large model is mostly waiting for memory: the keys are
+  // held in the node (ids up to 15 bytes need no block of their own) and
+  // the nodes come from the dictionary's own pool, side by side, instead of
+  // lying among the objects' many blocks. Hash and comparison are the
+  // framework's (Core::HashText, bytes), C texts looked up as they are.
+  struct SKeyHash {
+    std::size_t operator()(const std::string& key) const {
+      return static_cast<std::size_t>(Core::HashText(key.c_str()));
+    }
+    std::size_t operator()(const char* text) const { return static_cast<std::size_t>(Core::HashText(text)); }
+  };
+  struct SKeyEqual {
+    bool operator()(const std::string& a, const std::string& b) const { return a == b; }
+    bool operator()(const char* a, const std::string& b) const { return b == (a != nullptr ? a : ""); }
+    bool operator()(const std::string& a, const char* b) const { return a == (b != nullptr ? b : ""); }
+  };
+  using CMap = boost::unordered_map<std::string, SSlot, SKeyHash, SKeyEqual,
+                                    std::pmr::polymorphic_allocator<std::pair<const std::string, SSlot>>>;
 
+  std::pmr::unsynchronized_pool_resource mPool;
   CMap mEntries;
   CEntryEvent mAdded;
   CEntryEvent mRemoved;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 #include "Wicker/Runtime/TTypeInfo.h"
@@ -13,6 +14,11 @@ class IDynamicObject {
 public:
   virtual const void* GetInterface(const char* id) const = 0;
   virtual void* GetInterface(const char* id) = 0;
+  /// As GetInterface, given also Core::HashText(id): objects that compare
+  /// their ids by hash skip hashing id again (typed lookups pass the hash
+  /// their type record computed at compile time).
+  virtual const void* FindInterface(const char* id, std::uint64_t) const { return GetInterface(id); }
+  virtual void* FindInterface(const char* id, std::uint64_t) { return GetInterface(id); }
   virtual ~IDynamicObject() = default;
 };
 
@@ -31,7 +37,7 @@ template <class I> I* GetInterface(IDynamicObject* object) {
   if constexpr (std::is_same_v<I, IDynamicObject>)
     return object;
   else
-    return static_cast<I*>(object->GetInterface(TTypeInfo<I>::GetId()));
+    return static_cast<I*>(object->FindInterface(TTypeInfo<I>::GetId(), TTypeInfo<I>::GetIdHash()));
 }
 template <class I> const I* GetInterface(const IDynamicObject* object) {
   if (object == nullptr)
@@ -39,7 +45,7 @@ template <class I> const I* GetInterface(const IDynamicObject* object) {
   if constexpr (std::is_same_v<I, IDynamicObject>)
     return object;
   else
-    return static_cast<const I*>(object->GetInterface(TTypeInfo<I>::GetId()));
+    return static_cast<const I*>(object->FindInterface(TTypeInfo<I>::GetId(), TTypeInfo<I>::GetIdHash()));
 }
 
 } // namespace Wicker::Runtime

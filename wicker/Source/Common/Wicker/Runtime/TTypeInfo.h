@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "Wicker/Core/CTextHash.h"
 #include "Wicker/Runtime/IRTTypeInfo.h"
 
 namespace Wicker::Runtime {
@@ -21,8 +24,11 @@ public:
   const char* GetTypeId() const override { return TTypeTraits<T>::kId; }
   /// The id without going through the instance.
   static const char* GetId() { return TTypeTraits<T>::kId; }
+  /// Core::HashText of the id, computed once at compile time.
+  static constexpr std::uint64_t GetIdHash() { return kIdHash; }
 
 private:
+  static constexpr std::uint64_t kIdHash = Core::HashText(TTypeTraits<T>::kId);
   TTypeInfo() = default;
 };
 

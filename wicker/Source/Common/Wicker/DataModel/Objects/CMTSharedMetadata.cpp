@@ -4,7 +4,9 @@
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Objects/CEnumToText.h"
 #include "Wicker/DataModel/Objects/CNamedObjectsMTProxyFactory.h"
+#include "Wicker/DataModel/Objects/IDynamicPropertyValueLoader.h"
 #include "Wicker/DataModel/Objects/TMTCaptureObject.h"
+#include "Wicker/DataModel/Objects/TRuntimeObjectFactory.h"
 #include "Wicker/Runtime/CDynamicObject.h"
 
 namespace Wicker::DataModel::Objects {
@@ -141,6 +143,11 @@ void CMTSharedMetadata::AddFactory(const Runtime::IClonableNamedObjectsFactory* 
   if (mFactories == nullptr)
     mFactories = std::make_unique<CNamedObjectsFactoryAggregate>();
   mFactories->Add(factory);
+}
+
+void CMTSharedMetadata::AddFileLoader(const char* name, const char* classId) {
+  const TRuntimeObjectFactory<IDynamicPropertyValueLoader, IDynamicPropertyValueLoader> loader(name, classId);
+  AddFactory(&loader);
 }
 
 void* CMTSharedMetadata::CreateObject(const char* name, const char* typeId, int flags) const {

@@ -49,6 +49,9 @@ public:
   bool AddPersistenceContext(const char* contexts);
   /// Appends a clone of factory.
   void AddFactory(const Runtime::IClonableNamedObjectsFactory* factory);
+  /// Appends a factory making the registry's file loader classId under name
+  /// (the file type followed by "_file_loader").
+  void AddFileLoader(const char* name, const char* classId);
 
   void* CreateObject(const char* name, const char* typeId, int flags) const override;
   bool DestroyObject(void* object, const char* typeId) const override;
