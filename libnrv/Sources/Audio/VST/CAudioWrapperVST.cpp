@@ -12,15 +12,15 @@
 #include "Core/CSystem.h"
 #include "Other/ModuleStart.h"
 
+#include "Audio/VST/CAudioWrapperVSTEditor.h"
+
+#include <platform/gui/ThreadedEditor.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-namespace nrv {
-bool gFocusOnMouseDown = false;
-} // namespace nrv
 
 namespace {
 constexpr const char* kSourcePath = "/libnrv/Sources/Audio/VST/CAudioWrapperVST";
@@ -147,6 +147,13 @@ CAudioWrapperVST::~CAudioWrapperVST()
 {
     // The hand-over thread calls into this object: it goes first.
     mHostChanges.reset();
+    // The editor closes and goes on the UI thread, before the last instance
+    // stops that thread.
+    delete editor;
+    editor = nullptr;
+    mEditor = nullptr;
+    if (mRetainsUi)
+        CAudioWrapperVSTEditor::moduleUi().releaseInstance();
     deallocateArrangement(&mInputArrangement);
     deallocateArrangement(&mOutputArrangement);
 }
@@ -199,8 +206,18 @@ nrv::CError* CAudioWrapperVST::init()
     finishInit();
     mHostChanges.reset(new nrv::CAudioHostChanges(params));
     mHostChanges->start(this);
-    // The editor comes with the user-interface layer; until then the module
-    // reports none (no effFlagsHasEditor).
+    // A module with a user-interface definition has an editor; it runs on
+    // the module's UI thread behind the threaded shim.
+    if (CAudioWrapperVSTEditor::hasDefinition() && !editor) {
+        CAudioWrapperVSTEditor::moduleUi().retainInstance();
+        mRetainsUi = true;
+        mEditor = new CAudioWrapperVSTEditor(this);
+        setEditor(new platform::gui::ThreadedEditor(
+            this, CAudioWrapperVSTEditor::moduleUi(), std::unique_ptr<AEffEditor>(mEditor),
+            [this](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) -> VstIntPtr {
+                return audioMaster ? audioMaster(getAeffect(), opcode, index, value, ptr, opt) : 0;
+            }));
+    }
     return nullptr;
 }
 
@@ -639,8 +656,9 @@ VstIntPtr CAudioWrapperVST::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void*
     if ((lArg & ~0x20) == 0x73744341) {
         if (lArg2 != 0x57686565)
             return 0;
-        // The wheel reaches the editor once there is one.
-        (void)floatArg;
+        // The host family's wheel: to the editor on its UI thread.
+        if (editor)
+            editor->onWheel(floatArg);
         return 1;
     }
     if (lArg == 27 || lArg == 7) {

@@ -26,6 +26,8 @@
 #include <memory>
 #include <thread>
 
+class CAudioWrapperVSTEditor;
+
 class CAudioWrapperVST : public AudioEffectX, public nrv::CAudioWrapper, private nrv::CAudioHostChanges::CTarget {
 public:
     using nrv::CAudioWrapper::operator new;
@@ -107,6 +109,8 @@ public:
     /// Waits until the audio thread's parameter and program changes have
     /// reached the parameter model (not on the audio thread).
     bool flushHostChanges(double seconds) { return !mHostChanges || mHostChanges->flush(seconds); }
+    /// The framework's editor (used on the UI thread), null without one.
+    CAudioWrapperVSTEditor* frameworkEditor() const { return mEditor; }
 
 protected:
     void onPendingChangesApplied() override;
@@ -140,6 +144,9 @@ private:
     std::unique_ptr<nrv::CAudioHostChanges> mHostChanges;
     std::atomic<std::thread::id> mAudioThread{};
     std::atomic<VstInt32> mKnownProgram{0};
+    /// The framework's editor inside the threaded shim (owned by it).
+    CAudioWrapperVSTEditor* mEditor = nullptr;
+    bool mRetainsUi = false;
 };
 
 namespace nrv {
