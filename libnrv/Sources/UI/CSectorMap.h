@@ -10,6 +10,7 @@
 // for it). Only the dirty and drawing lists, which a render pass takes from,
 // are guarded by the map's lock.
 #include "UI/CSector.h"
+#include "UI/CSectorRegistry.h"
 
 #include <mutex>
 #include <vector>
@@ -38,10 +39,10 @@ struct CSectorRange {
     }
 };
 
-class CSectorMap : public CCheckedObject {
+class CSectorMap : public CCheckedObject, public CSectorRegistry {
 public:
     CSectorMap() = default;
-    virtual ~CSectorMap();
+    ~CSectorMap() override;
     CSectorMap(const CSectorMap&) = delete;
     CSectorMap& operator=(const CSectorMap&) = delete;
 
@@ -57,12 +58,12 @@ public:
     /// Registers view (when visible and its clip rectangle's range holds the
     /// address) and then its child views, in sector address.
     void addView(const CSectorAddress& address, CSectorView* view);
-    void moveView(CSectorView* view, const CRealRect& oldRect, const CRealRect& newRect);
-    void removeView(CSectorView* view, const CRealRect& rect);
-    void invalidateRect(const CRealRect& rect, const CSectorView* view);
-    void markHidden(const CRealRect& rect, const CSectorView* view);
+    void moveView(CSectorView* view, const CRealRect& oldRect, const CRealRect& newRect) override;
+    void removeView(CSectorView* view, const CRealRect& rect) override;
+    void invalidateRect(const CRealRect& rect, const CSectorView* view) override;
+    void markHidden(const CRealRect& rect, const CSectorView* view) override;
     /// The topmost counting view whose clip rectangle holds (x, y), or null.
-    CSectorView* getViewAt(double x, double y, bool forHint) const;
+    CSectorView* getViewAt(double x, double y, bool forHint) const override;
 
     std::int32_t columns() const { return mColumns; }
     std::int32_t rows() const { return mRows; }

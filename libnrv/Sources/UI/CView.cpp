@@ -71,6 +71,7 @@ CError* CView::init()
         mIsWindowDraggable = getAttrBool(CTextString("is-window-draggable"));
         mParentCView = nullptr;
     }
+    mRender.attach();
     if (mSharesColors)
         return nullptr;
 
@@ -94,6 +95,7 @@ void CView::detachFromParent()
     if (!mSharesColors)
         delete mColors;
     mColors = nullptr;
+    mRender.detach();
     CViewBase::detachFromParent();
 }
 
@@ -205,8 +207,12 @@ CError* CView::attrImageSetRange(CAttrValue*)
     invalidate();
     return nullptr;
 }
-CError* CView::attrIsGradientAnimated(CAttrValue*)
+CError* CView::attrIsGradientAnimated(CAttrValue* value)
 {
+    bool flag = false;
+    const bool animated = value && value->toBoolean(flag) && flag;
+    if (CError* error = mRender.gradient().setAnimated(mRender, animated))
+        return located(error, __LINE__, this);
     return nullptr;
 }
 CError* CView::attrPalette(CAttrValue* value)
@@ -242,6 +248,7 @@ CError* CView::onDynamicPaletteUpdated()
 }
 CError* CView::onGradientTimer()
 {
+    mRender.gradient().onTimer(mRender);
     return nullptr;
 }
 CError* CView::onPreCloseWindow(CAttrMap&)

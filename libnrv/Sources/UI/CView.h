@@ -6,8 +6,9 @@
 // reports the compact-parent conflicts and binds the view's vocabulary:
 // CView::registerHandlers fills the tables every view class runs first.
 //
-// UI thread only; headless: drawing, colours and popups join later.
+// UI thread only, but for the drawing half (CViewRender.h); popups join later.
 #include "UI/CViewBase.h"
+#include "UI/CViewRender.h"
 
 namespace nrv {
 
@@ -66,6 +67,22 @@ public:
     virtual CError* onPopupToggle(CAttrMap& args);
     virtual CError* onRequestViewAreaUpdates();
 
+    // ---- drawing (the view's rendering half is CViewRender) --------------
+    /// The area's new rectangles: clip areas, sector map, the window's
+    /// bounds, the listeners and a scrollable view's ratios.
+    CError* handleViewAreaUpdate(const CRealRect& total, const CRealRect& clip) override;
+    /// A static view that becomes hidden leaves the sectors' caches first.
+    CError* attrIsHidden(CAttrValue* value) override;
+    /// Hands a "mouse-wheel" to the vertical scroller bar of a scrollable view.
+    CError* forwardMouseWheel(CAttrMap& args);
+    /// Whether the view has anything to draw this pass (pass thread); true.
+    virtual bool prepareDraw();
+    /// Draws the view into one sector, only reading the view (CViewPass.h);
+    /// nothing here.
+    virtual void drawContent(CSectorDrawContext& context) const;
+    CViewRender& render() { return mRender; }
+    const CViewRender& render() const { return mRender; }
+
     CViewWindowClock* windowClock() const { return mWindowClock; }
     /// The view's colour table: its own, or the one of the view its
     /// "shared-color" names.
@@ -90,6 +107,7 @@ private:
     CView* mParentCView = nullptr;
     CTextString mRedirectGetViewAt;
     CView* mRootCView = nullptr;
+    CViewRender mRender{*this};
 };
 
 } // namespace nrv

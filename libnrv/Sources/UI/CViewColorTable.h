@@ -51,6 +51,19 @@ public:
     /// The palette's default colour, or a neutral one without palette.
     const CColor& defaultColor() const;
 
+    // ---- rows for drawing threads (bodies in CViewColorTableRows.cpp) ----
+    /// The index of the row of that name, appended when missing (then
+    /// dirty), with the table prepared; the selected row stays. Pass thread.
+    std::int32_t prepareRow(const CTextString& rowName);
+    /// Prepared colours of a row (−1: the selected row), read without
+    /// preparing or logging, so drawing threads share them: the default
+    /// colour for an index or row beyond the lists.
+    const CColor& colorInRow(std::uint32_t index, std::int32_t row) const;
+    const CColor& slotColorInRow(std::uint32_t index, std::int32_t row) const;
+    const CColor& preparedDisabledColor() const;
+    const CColor& preparedDisabledTextColor() const;
+    double gradientPhase() const { return mGradientPhase; }
+
     const CTextString& name() const { return mName; }
     const CTextString& ownerName() const { return mOwnerName; }
     bool isDirty() const { return mIsDirty; }

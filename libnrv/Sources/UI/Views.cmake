@@ -1,15 +1,22 @@
 # nrv_views: the view object and its bases (tree links, placement
 # attributes, input flags and events, the view vocabulary, commands, colour
-# slots and colour tables), headless.
+# slots and colour tables) and each view's rendering half (the faces the
+# sector map, the rendering pass and the gradient animation draw through),
+# headless. It builds against the renderer without the GUI platform
+# (nrv_render_core): the window layer hands the root view its sector map,
+# so plug-in modules without an editor never link the GUI platform.
 add_library(nrv_views STATIC
   CView.cpp
+  CViewAreaUpdate.cpp
   CViewBaseCtlEvents.cpp
   CViewBasePlacement.cpp
   CViewBasePlacementAttrs.cpp
   CViewBaseState.cpp
   CViewColorSlot.cpp
   CViewColorTable.cpp
+  CViewColorTableRows.cpp
   CViewCommand.cpp
-  CViewRegistration.cpp)
+  CViewRegistration.cpp
+  CViewRender.cpp)
 set_target_properties(nrv_views PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_views PUBLIC nrv_view_area nrv_graphics nrv_core)
+target_link_libraries(nrv_views PUBLIC nrv_view_area nrv_render_core nrv_graphics nrv_core)
