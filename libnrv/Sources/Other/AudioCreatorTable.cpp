@@ -37,12 +37,7 @@
 #include "Core/CStdEventBridge.h"
 #include "Core/CTimer.h"
 #include "UI/CColorSwatch.h"
-#include "UI/CIntervalTimer.h"
-#include "UI/CUpdateTimer.h"
-#include "UI/CUpdateTimerGroup.h"
 #include "UI/CView.h"
-#include "UI/CWindowRenderer.h"
-#include "UI/CWindowSharedData.h"
 #include "UI/CViewColorSlot.h"
 #include "UI/CViewCommand.h"
 #include "UI/Controls/CFontObject.h"
@@ -113,16 +108,11 @@ const CCreatorTableEntry kSharedRows[] = {
     {"other:param-interface-client-connector-uni", &CParamInterfaceClientConnectorUni::create,
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
-    {"ui:interval-timer", &CIntervalTimer::create, &CIntervalTimer::registerHandlers},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
-    {"ui:update-timer", &CUpdateTimer::create, &CUpdateTimer::registerHandlers},
-    {"ui:update-timer-group", &CUpdateTimerGroup::create, &CUpdateTimerGroup::registerHandlers},
     {"ui:param-data", &make<CObject>, &registerObjectClass},
     {"ui:view", &CView::create, &CView::registerHandlers},
     {"ui:view-color-slot", &CViewColorSlot::create, &registerObjectClass},
     {"ui:view-command", &CViewCommand::create, &registerObjectClass},
-    {"ui:window-renderer", &CWindowRenderer::create, &CWindowRenderer::registerHandlers},
-    {"ui:window-shared-data", &CWindowSharedData::create, &CWindowSharedData::registerHandlers},
 };
 
 bool tagBefore(const CCreatorTableEntry& a, const CCreatorTableEntry& b)

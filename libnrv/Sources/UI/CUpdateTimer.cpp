@@ -65,12 +65,14 @@ void CUpdateTimer::unlistenAll()
 CError* CUpdateTimer::attrFps(CAttrValue* value)
 {
     const double fps = std::clamp(realOf(value), 0.001, 1000.0);
-    return NRV_PASS_ERROR(setInterval(roundMilliseconds(1000.0 / fps)));
+    CError* error = setInterval(roundMilliseconds(1000.0 / fps));
+    return error ? NRV_PASS_ERROR(error) : nullptr;
 }
 
 CError* CUpdateTimer::attrInterval(CAttrValue* value)
 {
-    return NRV_PASS_ERROR(setInterval(roundMilliseconds(realOf(value) * 1000.0)));
+    CError* error = setInterval(roundMilliseconds(realOf(value) * 1000.0));
+    return error ? NRV_PASS_ERROR(error) : nullptr;
 }
 
 CError* CUpdateTimer::setInterval(std::int32_t milliseconds)

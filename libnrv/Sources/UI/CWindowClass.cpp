@@ -12,8 +12,8 @@ std::mutex gClassLock;
 
 CWindowClass& CWindowClass::instance()
 {
-    static CWindowClass object;
-    return object;
+    static CWindowClass* object = new CWindowClass();
+    return *object;
 }
 
 CError* CWindowClass::init(const CTextString& prefix)

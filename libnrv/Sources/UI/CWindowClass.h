@@ -24,9 +24,10 @@ public:
     /// success without being owned. A second call with the same prefix does
     /// nothing. Any thread, before the first window.
     CError* init(const CTextString& prefix);
-    /// Unregisters the classes this object registered itself.
+    /// Unregisters the classes this object registered itself. The module's
+    /// object is never destroyed: the platform's registry may be gone first
+    /// at exit, and a pinned module's names may stay registered.
     void release();
-    ~CWindowClass() { release(); }
 
     const CTextString& editorClassName() const { return mEditorName; }
     const CTextString& bridgeClassName() const { return mBridgeName; }

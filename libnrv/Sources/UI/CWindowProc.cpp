@@ -14,7 +14,7 @@
 
 namespace nrv {
 
-bool gFocusOnMouseDown = false;
+
 
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CWindowProc";

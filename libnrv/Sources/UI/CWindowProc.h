@@ -109,7 +109,7 @@ public:
 };
 
 /// Keyboard focus on a mouse press in windows embedded in a host's window.
-/// (Defined with the window procedure; the VST adapter sets it from the host.)
+/// (The VST adapter sets it from the host.)
 extern bool gFocusOnMouseDown;
 
 } // namespace nrv

@@ -179,7 +179,12 @@ CError* CWindowRenderer::init()
         return pass(*this, __LINE__, error);
     if (CError* error = applyScale(true))
         return pass(*this, __LINE__, error);
-    mSectorMap = std::make_unique<CSectorMap>();
+    // The window layer makes the root view's map; the view owns it.
+    if (!mRootView->render().sectorMap())
+        mRootView->render().setSectorMap(std::make_unique<CSectorMap>());
+    mSectorMap = dynamic_cast<CSectorMap*>(mRootView->render().sectorMap());
+    if (!mSectorMap)
+        return fail(*this, __LINE__, "@nrvstr_CWindow_init_NoSectorMap Unable to find sector map.");
     mUniqueName = mRootView->getAttrText(CTextString("unique-name"));
     CWindowSharedData* shared = nullptr;
     if (CError* error = findObjectChecked(CTextString("ui.window-shared-data"), shared))
@@ -340,8 +345,7 @@ CError* CWindowRenderer::openWindow(bool& opened)
         }
         return nullptr;
     }
-    if (CError* error = mSectorMap->resize(dynamic_cast<CSectorView*>(static_cast<CObject*>(mRootView)), rootWidth(),
-                                           rootHeight()))
+    if (CError* error = mSectorMap->resize(&mRootView->render(), rootWidth(), rootHeight()))
         return pass(*this, __LINE__, error);
     if (CError* error = createWindow(windowWidth(), windowHeight()))
         return pass(*this, __LINE__, error);

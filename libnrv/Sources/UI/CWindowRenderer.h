@@ -103,7 +103,7 @@ public:
     bool isRenderingEnabled() const { return mIsRenderingEnabled; }
     CWindowSharedData* sharedData() const;
     CView* rootView() const { return mRootView; }
-    CSectorMap* sectorMap() const { return mSectorMap.get(); }
+    CSectorMap* sectorMap() const { return mSectorMap; }
     double pixelFactor() const { return mPixelFactor; }
     double windowScale() const { return mWindowScale; }
     /// The window's size in screen pixels (root area ÷ pixel factor).
@@ -147,8 +147,8 @@ private:
     CUpdateTimer* mRenderTimer = nullptr;
     CIntervalTimer* mUpdateActualPosTimer = nullptr;
     CView* mRootView = nullptr;
-    // The root view's sector map (the renderer keeps it for its view).
-    std::unique_ptr<CSectorMap> mSectorMap;
+    // The root view's sector map: made here, owned by the root view.
+    CSectorMap* mSectorMap = nullptr;
     std::int32_t mWindowId = 0;
     CTextString mUniqueName;
     double mActualX = 0, mActualY = 0;

@@ -2,6 +2,8 @@
 
 #include "UI/CWindowRenderer.h"
 
+#include <pthread.h>
+
 namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CWindowRendererThread";
@@ -9,6 +11,12 @@ constexpr const char* kSourcePath = "libnrv/Sources/UI/CWindowRendererThread";
 
 CError* CWindowRendererThread::doJob()
 {
+    // A pool thread started from the UI thread took its name; it is a worker.
+    static thread_local bool named = false;
+    if (!named) {
+        named = true;
+        pthread_setname_np(pthread_self(), "worker-thread");
+    }
     CError* error = nullptr;
     bool more = true;
     while (more && !error)

@@ -62,7 +62,8 @@ void CWindowSharedData::sweepRetired()
 CError* CWindowSharedData::addWindow(CWindowRenderer* renderer)
 {
     mWindows.add(renderer->getFullName());
-    return NRV_PASS_ERROR(updateBlocking());
+    CError* error = updateBlocking();
+    return error ? NRV_PASS_ERROR(error) : nullptr;
 }
 
 CError* CWindowSharedData::removeWindow(CWindowRenderer* renderer)
@@ -87,8 +88,14 @@ CWindowRenderer* CWindowSharedData::window(std::uint32_t index) const
 
 CError* CWindowSharedData::updateBlocking()
 {
+    // A renderer registers during its own init, before the tree can find it
+    // by name: names that do not resolve yet are left out; one of another
+    // class is an error.
     std::vector<CWindowRenderer*> windows;
     for (std::uint32_t i = 0; i < mWindows.count(); ++i) {
+        CObject* found = findObject(mWindows[i]);
+        if (!found)
+            continue;
         CWindowRenderer* w = nullptr;
         if (CError* error = findObjectChecked(mWindows[i], w))
             return NRV_PASS_ERROR(error);

@@ -6,6 +6,7 @@ add_library(nrv_window STATIC
   CUpdateTimer.cpp
   CUpdateTimerGroup.cpp
   CWindowClass.cpp
+  CWindowCreatorRows.cpp
   CWindowProc.cpp
   CWindowRenderer.cpp
   CWindowRendererPaint.cpp

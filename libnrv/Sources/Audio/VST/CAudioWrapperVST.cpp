@@ -1,5 +1,7 @@
 #include "Audio/VST/CAudioWrapperVST.h"
 
+#include <platform/vst2/AEffEditor.h>
+
 #include "Audio/Params/CAudioEnv.h"
 #include "Audio/Interface/CAudioExtParam.h"
 #include "Audio/Interface/CAudioExtParamList.h"
@@ -12,10 +14,6 @@
 #include "Core/CSystem.h"
 #include "Other/ModuleStart.h"
 
-#include "Audio/VST/CAudioWrapperVSTEditor.h"
-
-#include <platform/gui/ThreadedEditor.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +22,7 @@
 
 namespace {
 constexpr const char* kSourcePath = "/libnrv/Sources/Audio/VST/CAudioWrapperVST";
+CAudioWrapperVST::EditorFactory gEditorFactory = nullptr;
 
 /// Copies at most size - 1 bytes and always terminates inside size bytes.
 void putText(char* out, const std::string& text, std::size_t size)
@@ -147,15 +146,16 @@ CAudioWrapperVST::~CAudioWrapperVST()
 {
     // The hand-over thread calls into this object: it goes first.
     mHostChanges.reset();
-    // The editor closes and goes on the UI thread, before the last instance
-    // stops that thread.
+    // The editor closes and goes (on its UI thread) while the core still stands.
     delete editor;
     editor = nullptr;
-    mEditor = nullptr;
-    if (mRetainsUi)
-        CAudioWrapperVSTEditor::moduleUi().releaseInstance();
     deallocateArrangement(&mInputArrangement);
     deallocateArrangement(&mOutputArrangement);
+}
+
+void CAudioWrapperVST::setEditorFactory(EditorFactory factory)
+{
+    gEditorFactory = factory;
 }
 
 nrv::CError* CAudioWrapperVST::init()
@@ -206,18 +206,10 @@ nrv::CError* CAudioWrapperVST::init()
     finishInit();
     mHostChanges.reset(new nrv::CAudioHostChanges(params));
     mHostChanges->start(this);
-    // A module with a user-interface definition has an editor; it runs on
-    // the module's UI thread behind the threaded shim.
-    if (CAudioWrapperVSTEditor::hasDefinition() && !editor) {
-        CAudioWrapperVSTEditor::moduleUi().retainInstance();
-        mRetainsUi = true;
-        mEditor = new CAudioWrapperVSTEditor(this);
-        setEditor(new platform::gui::ThreadedEditor(
-            this, CAudioWrapperVSTEditor::moduleUi(), std::unique_ptr<AEffEditor>(mEditor),
-            [this](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) -> VstIntPtr {
-                return audioMaster ? audioMaster(getAeffect(), opcode, index, value, ptr, opt) : 0;
-            }));
-    }
+    // A module with an editor registered its factory; the editor it makes
+    // runs on the module's UI thread.
+    if (gEditorFactory && !editor)
+        setEditor(gEditorFactory(this));
     return nullptr;
 }
 

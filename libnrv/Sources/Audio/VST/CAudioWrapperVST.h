@@ -26,8 +26,6 @@
 #include <memory>
 #include <thread>
 
-class CAudioWrapperVSTEditor;
-
 class CAudioWrapperVST : public AudioEffectX, public nrv::CAudioWrapper, private nrv::CAudioHostChanges::CTarget {
 public:
     using nrv::CAudioWrapper::operator new;
@@ -109,8 +107,16 @@ public:
     /// Waits until the audio thread's parameter and program changes have
     /// reached the parameter model (not on the audio thread).
     bool flushHostChanges(double seconds) { return !mHostChanges || mHostChanges->flush(seconds); }
-    /// The framework's editor (used on the UI thread), null without one.
-    CAudioWrapperVSTEditor* frameworkEditor() const { return mEditor; }
+    /// What makes a new instance's editor: a module with a user interface
+    /// registers one at load (CAudioWrapperVSTEditor); without one the
+    /// module reports no editor and links no GUI platform.
+    using EditorFactory = AEffEditor* (*)(CAudioWrapperVST* adapter);
+    /// The host's callback with this plug-in's record (0 without a host).
+    VstIntPtr hostCall(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+    {
+        return audioMaster ? audioMaster(getAeffect(), opcode, index, value, ptr, opt) : 0;
+    }
+    static void setEditorFactory(EditorFactory factory);
 
 protected:
     void onPendingChangesApplied() override;
@@ -144,9 +150,6 @@ private:
     std::unique_ptr<nrv::CAudioHostChanges> mHostChanges;
     std::atomic<std::thread::id> mAudioThread{};
     std::atomic<VstInt32> mKnownProgram{0};
-    /// The framework's editor inside the threaded shim (owned by it).
-    CAudioWrapperVSTEditor* mEditor = nullptr;
-    bool mRetainsUi = false;
 };
 
 namespace nrv {

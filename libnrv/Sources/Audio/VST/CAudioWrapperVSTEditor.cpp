@@ -12,6 +12,7 @@
 #include "UI/CWindowRenderer.h"
 
 #include <platform/gui/Monitors.h>
+#include <platform/gui/ThreadedEditor.h>
 #include <platform/gui/x11/X11Backend.h>
 
 #include <cmath>
@@ -38,7 +39,33 @@ void logLine(const char* text)
 {
     nrv::logText(text, true);
 }
+
+/// Counts the instance for the module's UI thread from before the shim is
+/// made until after it is gone (its destructor closes the editor on that
+/// thread, so the thread must still run then).
+struct CUiInstance {
+    CUiInstance() { CAudioWrapperVSTEditor::moduleUi().retainInstance(); }
+    ~CUiInstance() { CAudioWrapperVSTEditor::moduleUi().releaseInstance(); }
+};
+
+class CThreadedVSTEditor : private CUiInstance, public platform::gui::ThreadedEditor {
+public:
+    CThreadedVSTEditor(CAudioWrapperVST* adapter, std::unique_ptr<AEffEditor> editor)
+        : ThreadedEditor(adapter, CAudioWrapperVSTEditor::moduleUi(), std::move(editor),
+                         [adapter](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+                             return adapter->hostCall(opcode, index, value, ptr, opt);
+                         })
+    {
+    }
+};
 } // namespace
+
+AEffEditor* CAudioWrapperVSTEditor::createThreaded(CAudioWrapperVST* adapter)
+{
+    if (!adapter || !hasDefinition())
+        return nullptr;
+    return new CThreadedVSTEditor(adapter, std::make_unique<CAudioWrapperVSTEditor>(adapter));
+}
 
 platform::gui::ModuleUi& CAudioWrapperVSTEditor::moduleUi()
 {
@@ -47,6 +74,8 @@ platform::gui::ModuleUi& CAudioWrapperVSTEditor::moduleUi()
         auto backend = platform::gui::X11Backend::open(platform::gui::X11Options::fromEnvironment(), error);
         if (!backend)
             std::fprintf(stderr, "%s: %s\n", moduleName().c_str(), error.c_str());
+        else
+            platform::gui::refreshMonitors(); // the UI scale follows the primary monitor
         return backend;
     });
     return module;
@@ -88,6 +117,9 @@ void CAudioWrapperVSTEditor::updateRect()
 
 bool CAudioWrapperVSTEditor::getRect(ERect** rect)
 {
+    // Closed, the size follows the monitors the UI thread's back end found.
+    if (!mInterfaceRoot)
+        updateRect();
     *rect = &mRect;
     return true;
 }

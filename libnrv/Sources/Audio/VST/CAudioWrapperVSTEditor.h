@@ -44,6 +44,11 @@ public:
     const ERect& rect() const { return mRect; }
     nrv::CObject* interfaceRoot() const { return mInterfaceRoot; }
 
+    /// The adapter's editor factory: this editor inside the threaded shim,
+    /// the instance counted for the module's UI thread while it lives; null
+    /// when the module has no user-interface definition.
+    static AEffEditor* createThreaded(CAudioWrapperVST* adapter);
+
     /// The module's UI thread, named after the module file ("sorrelgeq-ui").
     static platform::gui::ModuleUi& moduleUi();
     /// True when the module has a user-interface definition.
