@@ -115,6 +115,13 @@ public:
     std::int32_t lastWorkers() const { return mLastWorkers; }
     /// Sector addresses the last pass drew.
     const std::vector<CSectorAddress>& lastDrawn() const { return mDrawn; }
+    /// The window's role without a definition (tests of the procedure).
+    void setRoleForTesting(bool isMain, bool isChild, bool isHelper)
+    {
+        mIsMainWindow = isMain;
+        mIsChildWindow = isChild;
+        mIsHelperWindow = isHelper;
+    }
     /// Logical processors the pass divides over (tests set it).
     static void setProcessorCountForTesting(std::int32_t count);
 
