@@ -14,18 +14,18 @@
 
 namespace nrv {
 
-
-
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CWindowProc";
 namespace gui = platform::gui;
 
 /// The virtual keys without a character, in table order, ended by a zero key.
 constexpr std::uint32_t kKeyTable[][2] = {
-    {gui::vk::kInsert, keycode::kInsert}, {gui::vk::kDelete, keycode::kDelete}, {gui::vk::kHome, keycode::kHome},
-    {gui::vk::kEnd, keycode::kEnd},       {gui::vk::kPrior, keycode::kPageUp},  {gui::vk::kNext, keycode::kPageDown},
-    {gui::vk::kLeft, keycode::kLeft},     {gui::vk::kRight, keycode::kRight},   {gui::vk::kUp, keycode::kUp},
-    {gui::vk::kDown, keycode::kDown},     {gui::vk::kMenu, keycode::kAlt},      {gui::vk::kControl, keycode::kCtrl},
+    {gui::vk::kInsert, keycode::kInsert}, {gui::vk::kDelete, keycode::kDelete},
+    {gui::vk::kHome, keycode::kHome},     {gui::vk::kEnd, keycode::kEnd},
+    {gui::vk::kPrior, keycode::kPageUp},  {gui::vk::kNext, keycode::kPageDown},
+    {gui::vk::kLeft, keycode::kLeft},     {gui::vk::kRight, keycode::kRight},
+    {gui::vk::kUp, keycode::kUp},         {gui::vk::kDown, keycode::kDown},
+    {gui::vk::kMenu, keycode::kAlt},      {gui::vk::kControl, keycode::kCtrl},
     {gui::vk::kShift, keycode::kShift},   {0, 0},
 };
 

@@ -80,14 +80,12 @@ CError* pass(const CWindowRenderer& r, int line, CError* error)
     return error ? addError(error, kSourcePath, line, r.getFullName(), sharedEmptyString()) : nullptr;
 }
 
-template <CError* (CWindowRenderer::*Handler)()>
-CError* plainEvent(CObject* object)
+template <CError* (CWindowRenderer::*Handler)()> CError* plainEvent(CObject* object)
 {
     return (static_cast<CWindowRenderer*>(object)->*Handler)();
 }
 
-template <CError* (CWindowRenderer::*Handler)(CAttrMap&)>
-CError* argEvent(CObject* object, CAttrMap& args)
+template <CError* (CWindowRenderer::*Handler)(CAttrMap&)> CError* argEvent(CObject* object, CAttrMap& args)
 {
     return (static_cast<CWindowRenderer*>(object)->*Handler)(args);
 }
@@ -304,8 +302,8 @@ CError* CWindowRenderer::attrIsRetinaMode(CAttrValue* value)
         for (std::uint32_t i = 0; i < shared->windows().count(); ++i) {
             CWindowRenderer* other = shared->window(i);
             if (other && other != this)
-                if (CError* error = other->setAttrText(CTextString("is-retina-mode"),
-                                                       CTextString(on ? "true" : "false"), true))
+                if (CError* error =
+                        other->setAttrText(CTextString("is-retina-mode"), CTextString(on ? "true" : "false"), true))
                     return pass(*this, __LINE__, error);
         }
     }
@@ -463,8 +461,8 @@ CError* CWindowRenderer::updateActualPosition(bool onlyActual)
     } else if (onlyActual) {
         return nullptr;
     }
-    for (const auto& [name, value] : {std::pair<const char*, double>{"actual-x", mActualX}, {"actual-y", mActualY},
-                                      {"x", mX}, {"y", mY}}) {
+    for (const auto& [name, value] :
+         {std::pair<const char*, double>{"actual-x", mActualX}, {"actual-y", mActualY}, {"x", mX}, {"y", mY}}) {
         CAttrValue v;
         v.setReal(value);
         if (CError* error = assignAttr(CTextString(name), v, false))
@@ -543,10 +541,10 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
     record.addEvent("update-window-origin", &plainEvent<&CWindowRenderer::onUpdateWindowOrigin>);
     record.addArgEvent("update-window-scale", &argEvent<&CWindowRenderer::onUpdateWindowScale>);
     // Input, placement and popup events: accepted; their layers handle them.
-    for (const char* name : {"activate-window", "auto-click-timer", "close-app", "close-window", "constrain-window",
-                             "deactivate-timer", "deactivate-window", "focus-lost", "mouse-exit",
-                             "perform-close-window", "popup-close", "popup-position-timer", "reset-auto-click",
-                             "update-window-bounds", "wrap-around-mouse-cursor"})
+    for (const char* name :
+         {"activate-window", "auto-click-timer", "close-app", "close-window", "constrain-window", "deactivate-timer",
+          "deactivate-window", "focus-lost", "mouse-exit", "perform-close-window", "popup-close",
+          "popup-position-timer", "reset-auto-click", "update-window-bounds", "wrap-around-mouse-cursor"})
         record.addEvent(name, &accepted);
     for (const char* name : {"change-key-focus", "key-press", "key-release", "mouse-button", "mouse-move",
                              "mouse-wheel", "mouse-xbutton", "move-mouse-cursor", "popup-changed"})

@@ -41,8 +41,8 @@ class CWindowSharedData;
 
 /// The stored UI-scale items of the plug-in's application data.
 struct CUIScaleItems {
-    CTextString useScreen = CTextString("true"); ///< "ui-scale-usesr"
-    CTextString scale = CTextString("1.0");      ///< "ui-scale"
+    CTextString useScreen = CTextString("true");  ///< "ui-scale-usesr"
+    CTextString scale = CTextString("1.0");       ///< "ui-scale"
     CTextString screenScale = CTextString("1.0"); ///< "ui-scale2"
 };
 

@@ -114,7 +114,8 @@ CError* CWindowSharedData::updateBlocking()
             const CTextString modalName = modal->getFullName();
             blocked = !(modalName.empty() || root->isWithin(modalName));
         }
-        if (root->getAttrInt(CTextString("is-blocked")) != (blocked ? 1 : 0) || !root->hasAttr(CTextString("is-blocked")))
+        if (root->getAttrInt(CTextString("is-blocked")) != (blocked ? 1 : 0) ||
+            !root->hasAttr(CTextString("is-blocked")))
             if (CError* error = root->setAttrInt(CTextString("is-blocked"), blocked ? 1 : 0))
                 return NRV_PASS_ERROR(error);
     }

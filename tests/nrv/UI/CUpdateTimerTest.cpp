@@ -13,10 +13,10 @@
 
 #include <functional>
 
+using nrv::CTextString;
 using nrv::CUpdateTimer;
 using nrv::CUpdateTimerGroup;
 using nrv::CWindowSharedData;
-using nrv::CTextString;
 
 namespace {
 
@@ -24,7 +24,8 @@ struct TimerTree {
     explicit TimerTree(const std::string& name, const std::string& timers)
     {
         tickLog().clear();
-        viewtest::registerDefinition(name, "<window><ui:ui-event-bridge name=\"ui\">" + std::string(windowtest::kTimerTemplates) +
+        viewtest::registerDefinition(name, "<window><ui:ui-event-bridge name=\"ui\">" +
+                                               std::string(windowtest::kTimerTemplates) +
                                                "<ui:window-shared-data name=\"window-shared-data\"/>" + timers +
                                                "</ui:ui-event-bridge></window>");
         errors = nrvtest::entries(nrv::CApplication::initRootObject(root, CTextString(name.c_str())));
@@ -80,9 +81,9 @@ TEST(CUpdateTimer, RatesBecomeWholeMillisecondsOfOneGroupPerInterval)
         std::int32_t ms;
     };
     const Case cases[] = {
-        {"fps", "30", 33},        {"fps", "25", 40},         {"fps", "1000", 1},        {"fps", "2000", 1},
-        {"fps", "0", 1000000},    {"fps", "junk", 1000000},  {"interval", "0.3", 300},  {"interval", "0.0004", 1},
-        {"interval", "0", 1},     {"interval", "-2", 1},     {"fps", "60", 17},
+        {"fps", "30", 33},     {"fps", "25", 40},        {"fps", "1000", 1},       {"fps", "2000", 1},
+        {"fps", "0", 1000000}, {"fps", "junk", 1000000}, {"interval", "0.3", 300}, {"interval", "0.0004", 1},
+        {"interval", "0", 1},  {"interval", "-2", 1},    {"fps", "60", 17},
     };
     CUpdateTimer* d = t.timer("d");
     for (const Case& c : cases) {

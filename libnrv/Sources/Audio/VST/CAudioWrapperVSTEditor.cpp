@@ -156,7 +156,8 @@ bool CAudioWrapperVSTEditor::open(void* ptr)
         nrv::discardError(error);
     };
     char handle[32];
-    std::snprintf(handle, sizeof handle, "%llu", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(ptr)));
+    std::snprintf(handle, sizeof handle, "%llu",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(ptr)));
     logged(root->setAttrText(nrv::CTextString("BaseConnectorRootPtr"), nrv::CTextString("1"), true), __LINE__);
     logged(root->setAttrText(nrv::CTextString("ParentWindow"), nrv::CTextString(handle), true), __LINE__);
     logged(root->setAttrDouble(nrv::CTextString("VisualScale"), coreUIScale()), __LINE__);
