@@ -19,6 +19,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -158,6 +159,49 @@ TEST(SorrelGeqEditor, CloseAndReopenManyTimes)
         ASSERT_TRUE(host->children().empty()) << "round " << i;
     }
     EXPECT_EQ(threadsNamed("sorrelgeq-ui"), 1);
+}
+
+TEST(SorrelGeqEditor, HostCallsInAnyOrder)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    // Idle before any open, at 50 Hz and at 2 Hz while open; a chunk set
+    // while open; getRect from another thread meanwhile.
+    p->idleEditor();
+    auto host = makeHost("sorrelgeq calls");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    std::thread other([&] {
+        for (int i = 0; i < 20; ++i) {
+            ERect r{};
+            EXPECT_TRUE(p->editorRect(r));
+            EXPECT_EQ(r.right, kWidth);
+        }
+    });
+    for (int i = 0; i < 10; ++i) {
+        p->idleEditor();
+        std::this_thread::sleep_for(20ms);
+    }
+    other.join();
+    const std::vector<uint8_t> chunk = p->getChunk(false);
+    ASSERT_FALSE(chunk.empty());
+    EXPECT_TRUE(p->setChunk(chunk, false));
+    p->idleEditor();
+    std::this_thread::sleep_for(500ms);
+    p->idleEditor();
+    EXPECT_EQ(host->children().size(), 1u);
+    // The host destroys its window first (the common order), then closes.
+    host.reset();
+    p->closeEditor();
+    // The editor opens again into a new window.
+    auto again = makeHost("sorrelgeq calls again");
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(p->openEditor(again->windowId()));
+    EXPECT_EQ(again->children().size(), 1u);
+    p->closeEditor();
+    EXPECT_TRUE(again->children().empty());
 }
 
 TEST(SorrelGeqEditor, TwoInstancesShareOneUiThreadWhichGoesWithTheLast)
