@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <functional>
@@ -65,6 +66,31 @@ int threadsNamed(const std::string& name)
     }
     closedir(d);
     return n;
+}
+
+int threadCount()
+{
+    int n = 0;
+    DIR* d = opendir("/proc/self/task");
+    while (d) {
+        dirent* e = readdir(d);
+        if (!e)
+            break;
+        n += e->d_name[0] != '.';
+    }
+    if (d)
+        closedir(d);
+    return n;
+}
+
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
@@ -152,12 +178,26 @@ TEST(SorrelGeqEditor, CloseAndReopenManyTimes)
     auto host = makeHost("sorrelgeq reopen");
     ASSERT_TRUE(host);
     p->closeEditor(); // close without open: nothing to do
+    int threadsAt10 = 0;
+    long residentAt10 = 0;
     for (int i = 0; i < 100; ++i) {
         ASSERT_TRUE(p->openEditor(host->windowId())) << "round " << i;
         ASSERT_EQ(host->children().size(), 1u) << "round " << i;
         p->closeEditor();
         ASSERT_TRUE(host->children().empty()) << "round " << i;
+        if (i == 9) {
+            threadsAt10 = threadCount();
+            residentAt10 = residentKb();
+        }
     }
+    // Flat from round 10 on: the pool's workers and the UI thread are made
+    // once; leaks show under LSan in the test tree, and as resident memory
+    // in the optimized tree (the sanitizers' quarantine grows on its own).
+    EXPECT_EQ(threadCount(), threadsAt10);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(residentKb() - residentAt10, 4096) << "kB grown over 90 rounds";
+#endif
+    (void)residentAt10;
     EXPECT_EQ(threadsNamed("sorrelgeq-ui"), 1);
 }
 
