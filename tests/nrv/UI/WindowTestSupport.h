@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of the window-layer tests: the run-time templates the timer
 // groups are made from, and a log object ("test:tick-log") that records its
-// name when a timer it listens to ticks, with a hook that may fail the tick.
+// name when a timer it listens to ticks, with a hook that may fail the tick,
+// and a view that fills itself with a grey ("test:fill-view").
 #include "Core/CObject.h"
 
 #include <functional>
@@ -29,5 +30,9 @@ inline std::function<bool(const std::string&)>& onTick()
 
 nrv::CObject* createTickLog();
 void registerTickLog(nrv::CClassRecord& record);
+
+/// "test:fill-view": a view filled with the grey of its "level" attribute.
+nrv::CObject* createFillView();
+void registerFillView(nrv::CClassRecord& record);
 
 } // namespace windowtest
