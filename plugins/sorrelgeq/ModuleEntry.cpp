@@ -56,6 +56,7 @@ struct Identity : nrv::CProductIdentity {
         sorrelgeq::registerFactoryBank();
         nrvgfx::registerGraphicsResources();
         CAudioWrapperVST::setEditorFactory(&CAudioWrapperVSTEditor::createThreaded);
+        CAudioWrapperVSTEditor::keepGraphicsLibrariesLoaded();
     }
 };
 

@@ -15,6 +15,8 @@
 #include <platform/gui/ThreadedEditor.h>
 #include <platform/gui/x11/X11Backend.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -195,4 +197,12 @@ bool CAudioWrapperVSTEditor::onWheel(float distance)
     if (!mRenderer)
         return false;
     return mRenderer->sendMouseWheel(distance < 0);
+}
+
+void CAudioWrapperVSTEditor::keepGraphicsLibrariesLoaded()
+{
+    // Already loaded with the module: no new reference, only the flag.
+    for (const char* name : {"libpixman-1.so.0", "libcairo.so.2"})
+        if (void* handle = dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+            dlclose(handle);
 }

@@ -48,6 +48,11 @@ public:
     /// the instance counted for the module's UI thread while it lives; null
     /// when the module has no user-interface definition.
     static AEffEditor* createThreaded(CAudioWrapperVST* adapter);
+    /// Keeps the graphics libraries the module brought in (pixman, cairo)
+    /// loaded after the module is unloaded: their load-time tables are
+    /// never freed, so each unload would lose them and each load make new
+    /// ones. Call at module start; any thread.
+    static void keepGraphicsLibrariesLoaded();
 
     /// The module's UI thread, named after the module file ("sorrelgeq-ui").
     static platform::gui::ModuleUi& moduleUi();
