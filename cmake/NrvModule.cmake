@@ -1,11 +1,13 @@
 # nrv_add_module(<name> DEFINITION <SharedData.xml> TAGS <tags.txt>
 #                NAMESPACE <ns> RESOURCES_SOURCE <Resources.cpp>
 #                (BANK_SOURCE <FactoryBank.txt> | BANK <FactoryROM.cbf>)
+#                [USER_INTERFACE <UserInterface.xml>]
 #                [EMBED <file>... EMBED_NAMES <name>...]
 #                SOURCES <entry sources>... LIBS <libraries>...)
 # One nrv plug-in module <name>.so, built the same way for every module:
 # - the definition source is compiled by nrvdefc, always checked against the
-#   module's tag list (a tag with no creator fails the build);
+#   module's tag list (a tag with no creator fails the build); so is the
+#   editor's USER_INTERFACE source, embedded as "UserInterface";
 # - the factory bank is generated from BANK_SOURCE by nrv_make_bank, or taken
 #   from BANK (the output of the module's own generator in the same folder);
 # - the compiled definition ("SharedData"), the bank ("FactoryROM") and any
@@ -15,7 +17,7 @@
 # - the module links the framework's global allocation operators and the
 #   editors' generated fonts and image sets.
 function(nrv_add_module name)
-  cmake_parse_arguments(A "" "DEFINITION;TAGS;NAMESPACE;RESOURCES_SOURCE;BANK_SOURCE;BANK"
+  cmake_parse_arguments(A "" "DEFINITION;TAGS;NAMESPACE;RESOURCES_SOURCE;BANK_SOURCE;BANK;USER_INTERFACE"
                         "EMBED;EMBED_NAMES;SOURCES;LIBS" ${ARGN})
   foreach(required DEFINITION TAGS NAMESPACE RESOURCES_SOURCE)
     if(NOT A_${required})
@@ -34,6 +36,19 @@ function(nrv_add_module name)
     COMMAND nrvdefc --tags "${tags}" --count-prefix "${definition}" "${shared}"
     DEPENDS nrvdefc "${definition}" "${tags}"
     COMMENT "Compiling the definition data of ${name}" VERBATIM)
+  set(uiFiles "")
+  set(uiNames "")
+  if(A_USER_INTERFACE)
+    get_filename_component(uiSource "${A_USER_INTERFACE}" ABSOLUTE)
+    set(uiBlock "${gen}/UserInterface.blk")
+    add_custom_command(OUTPUT "${uiBlock}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${gen}"
+      COMMAND nrvdefc --tags "${tags}" --count-prefix "${uiSource}" "${uiBlock}"
+      DEPENDS nrvdefc "${uiSource}" "${tags}"
+      COMMENT "Compiling the user interface of ${name}" VERBATIM)
+    set(uiFiles "${uiBlock}")
+    set(uiNames UserInterface)
+  endif()
   if(A_BANK_SOURCE)
     get_filename_component(bankSource "${A_BANK_SOURCE}" ABSOLUTE)
     set(bank "${gen}/FactoryROM.cbf")
@@ -51,7 +66,7 @@ function(nrv_add_module name)
   target_link_libraries(${resources} PUBLIC nrv_core)
   set_target_properties(${resources} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   lmx_embed_files(${resources} NAMESPACE ${A_NAMESPACE}
-    FILES "${shared}" "${bank}" ${A_EMBED} NAMES SharedData FactoryROM ${A_EMBED_NAMES})
+    FILES "${shared}" "${bank}" ${uiFiles} ${A_EMBED} NAMES SharedData FactoryROM ${uiNames} ${A_EMBED_NAMES})
   lmx_add_vst2_module(${name}
     SOURCES ${A_SOURCES} $<TARGET_OBJECTS:${resources}> $<TARGET_OBJECTS:nrv_global_new>
     LIBS ${A_LIBS})

@@ -1,16 +1,21 @@
-// The equalizer module: its identity, its own object tags beside the shared
-// audio rows, and the VST2 entry.
+// The equalizer module: its identity, its own object tags and its editor's
+// window rows beside the shared audio rows, the editor's factory and the
+// VST2 entry.
 #include "Audio/Modules/CModMSCoderDef.h"
 #include "Audio/Modules/CModRouterDef.h"
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
 #include "Audio/Filters/CAudioParamFilterBypassMS.h"
 #include "Audio/Filters/CAudioParamFilterMB.h"
 #include "Audio/Processes/CModFilterFIRDef.h"
+#include "Audio/VST/CAudioWrapperVSTEditor.h"
 #include "Audio/VST/VstModuleEntry.h"
 #include "Core/CClassRecord.h"
 #include "NrvGraphicsResources.h"
 #include "Other/AudioCreatorTable.h"
 #include "SorrelGeqResources.h"
+#include "UI/CWindowCreatorRows.h"
+
+#include <vector>
 
 namespace {
 
@@ -31,7 +36,15 @@ const nrv::CCreatorTableEntry kEqualizerRows[] = {
 
 const nrv::CCreatorTableEntry* creators()
 {
-    static nrv::CCreatorTable table(kEqualizerRows, std::uint32_t(sizeof kEqualizerRows / sizeof kEqualizerRows[0]));
+    // The equalizer's rows and those of its editor's window layer.
+    static const std::vector<nrv::CCreatorTableEntry> rows = [] {
+        std::vector<nrv::CCreatorTableEntry> all(std::begin(kEqualizerRows), std::end(kEqualizerRows));
+        std::uint32_t count = 0;
+        const nrv::CCreatorTableEntry* window = nrv::windowCreatorRows(count);
+        all.insert(all.end(), window, window + count);
+        return all;
+    }();
+    static nrv::CCreatorTable table(rows.data(), std::uint32_t(rows.size()));
     return table.entries();
 }
 
@@ -42,6 +55,8 @@ struct Identity : nrv::CProductIdentity {
         resources = sorrelgeq::resources();
         sorrelgeq::registerFactoryBank();
         nrvgfx::registerGraphicsResources();
+        CAudioWrapperVST::setEditorFactory(&CAudioWrapperVSTEditor::createThreaded);
+        CAudioWrapperVSTEditor::keepGraphicsLibrariesLoaded();
     }
 };
 

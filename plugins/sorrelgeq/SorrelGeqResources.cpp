@@ -9,6 +9,7 @@ const nrv::CResourceTableEntry* resources()
 {
     static const nrv::CResourceTableEntry table[] = {
         {sorrelgeqdata::SharedData, "SharedData.xml"},
+        {sorrelgeqdata::UserInterface, "UserInterface.xml"},
         {nullptr, nullptr},
     };
     return table;

@@ -4,8 +4,10 @@
 
 #include <platform/os/MessageQueue.h>
 
-#include <deque>
+#include <climits>
+#include <map>
 #include <mutex>
+#include <vector>
 
 namespace nrv {
 namespace {
@@ -15,53 +17,66 @@ constexpr const char* kSourcePath = "libnrv/Sources/Core/CObject";
 /// Shared by the bridge and the queue's handler, so a message that arrives
 /// after the bridge is gone finds the state and drops its event.
 struct CUIEventBridge::State {
-    mutable std::mutex lock;
-    std::deque<CAttrMap*> pending;
-    CStdEventBridge* owner = nullptr;
+    CStdEventBridge* owner = nullptr; // null once withdrawn
     platform::os::MessageQueue* queue = nullptr;
     platform::os::MessageTarget target;
-
-    void dropAll()
-    {
-        std::deque<CAttrMap*> dropped;
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            owner = nullptr;
-            dropped.swap(pending);
-        }
-        for (CAttrMap* map : dropped)
-            delete map;
-    }
 };
+
+namespace {
+
+/// The pending registry: per bridge state, the queued copies by sequence
+/// number. One lock for every bridge of the process.
+struct PendingRegistry {
+    std::mutex lock;
+    std::int32_t nextSequence = 1;
+    std::map<const void*, std::map<std::int32_t, CAttrMap*>> events;
+};
+
+PendingRegistry& registry()
+{
+    static PendingRegistry* instance = new PendingRegistry(); // outlives every static bridge
+    return *instance;
+}
+
+/// Takes the bridge's entries out of the registry (the caller frees them).
+std::vector<CAttrMap*> unregisterEvents(const void* key)
+{
+    std::vector<CAttrMap*> dropped;
+    PendingRegistry& r = registry();
+    std::lock_guard<std::mutex> hold(r.lock);
+    auto it = r.events.find(key);
+    if (it == r.events.end())
+        return dropped;
+    for (auto& entry : it->second)
+        dropped.push_back(entry.second);
+    r.events.erase(it);
+    return dropped;
+}
+
+} // namespace
 
 CUIEventBridge::CUIEventBridge(CStdEventBridge* owner) : mState(std::make_shared<State>())
 {
     mState->owner = owner;
     mState->queue = platform::os::MessageQueue::current();
+    {
+        PendingRegistry& r = registry();
+        std::lock_guard<std::mutex> hold(r.lock);
+        r.events[mState.get()];
+    }
     if (!mState->queue)
         return;
     std::weak_ptr<State> weak = mState;
-    mState->target = mState->queue->addHandler([weak](const platform::os::Message&) -> std::int64_t {
+    CUIEventBridge* self = this;
+    mState->target = mState->queue->addHandler([weak, self](const platform::os::Message& message) -> std::int64_t {
+        // A handler still queued after the bridge went finds no state.
         std::shared_ptr<State> state = weak.lock();
-        if (!state)
+        if (!state || message.message != kBridgeMessage)
             return 0;
-        CAttrMap* map = nullptr;
-        CStdEventBridge* owner = nullptr;
-        {
-            std::lock_guard<std::mutex> hold(state->lock);
-            if (state->pending.empty())
-                return 0;
-            map = state->pending.front();
-            state->pending.pop_front();
-            owner = state->owner;
+        if (CError* error = self->deliverEvent(std::int32_t(message.lParam))) {
+            logError(error);
+            discardError(error);
         }
-        if (owner) {
-            if (CError* error = owner->handleBridgedEvent(*map)) {
-                logError(error);
-                discardError(error);
-            }
-        }
-        delete map;
         return 0;
     });
 }
@@ -69,6 +84,9 @@ CUIEventBridge::CUIEventBridge(CStdEventBridge* owner) : mState(std::make_shared
 CUIEventBridge::~CUIEventBridge()
 {
     withdraw();
+    // The registry entry itself goes with the bridge.
+    for (CAttrMap* map : unregisterEvents(mState.get()))
+        delete map;
 }
 
 void CUIEventBridge::withdraw()
@@ -77,13 +95,24 @@ void CUIEventBridge::withdraw()
         mState->queue->removeHandler(mState->target);
         mState->target = platform::os::MessageTarget();
     }
-    mState->dropAll();
+    mState->owner = nullptr;
+    for (CAttrMap* map : unregisterEvents(mState.get()))
+        delete map;
 }
 
 std::uint32_t CUIEventBridge::pendingCount() const
 {
-    std::lock_guard<std::mutex> hold(mState->lock);
-    return std::uint32_t(mState->pending.size());
+    PendingRegistry& r = registry();
+    std::lock_guard<std::mutex> hold(r.lock);
+    auto it = r.events.find(mState.get());
+    return it == r.events.end() ? 0u : std::uint32_t(it->second.size());
+}
+
+std::int32_t CUIEventBridge::nextSequence()
+{
+    PendingRegistry& r = registry();
+    std::lock_guard<std::mutex> hold(r.lock);
+    return r.nextSequence;
 }
 
 CError* CUIEventBridge::postEvent(CAttrMap& args)
@@ -92,26 +121,48 @@ CError* CUIEventBridge::postEvent(CAttrMap& args)
         return NRV_NEW_ERROR("@nrvstr_CUIEventBridge_NoQueue The event bridge's thread has no message queue.");
     CAttrMap* copy = new CAttrMap();
     copyAttrMap(args, *copy);
+    std::int32_t sequence = 0;
     {
-        std::lock_guard<std::mutex> hold(mState->lock);
-        if (!mState->owner) {
-            delete copy;
+        PendingRegistry& r = registry();
+        std::lock_guard<std::mutex> hold(r.lock);
+        auto it = r.events.find(mState.get());
+        if (it == r.events.end()) {
+            delete copy; // withdrawn: dropped without error
             return nullptr;
         }
-        mState->pending.push_back(copy);
+        sequence = r.nextSequence;
+        // The counter wraps past the largest number back to 1, never to 0 or below.
+        r.nextSequence = r.nextSequence == INT32_MAX ? 1 : r.nextSequence + 1;
+        CAttrMap*& slot = it->second[sequence];
+        delete slot; // a number reused after a wrap frees the old entry
+        slot = copy;
     }
-    // One message per event; the handler takes the oldest event.
-    if (!mState->target.post(kBridgeMessage)) {
-        // The owner thread's queue is gone: nothing can deliver the event.
-        std::lock_guard<std::mutex> hold(mState->lock);
-        for (auto it = mState->pending.begin(); it != mState->pending.end(); ++it) {
-            if (*it == copy) {
-                mState->pending.erase(it);
-                delete copy;
-                break;
-            }
-        }
+    if (!mState->target.post(kBridgeMessage, 0, sequence))
+        return NRV_NEW_ERROR("@nrvstr_CSystem_sendEvent_PostMessage Post message error %1.", CTextString("-1"));
+    return nullptr;
+}
+
+CError* CUIEventBridge::deliverEvent(std::int32_t sequence)
+{
+    CAttrMap* map = nullptr;
+    {
+        PendingRegistry& r = registry();
+        std::lock_guard<std::mutex> hold(r.lock);
+        auto it = r.events.find(mState.get());
+        if (it == r.events.end())
+            return nullptr;
+        auto entry = it->second.find(sequence);
+        if (entry == it->second.end())
+            return nullptr;
+        map = entry->second;
+        it->second.erase(entry);
     }
+    CError* error = nullptr;
+    if (CStdEventBridge* owner = mState->owner)
+        error = owner->handleBridgedEvent(*map);
+    delete map;
+    if (error)
+        return passError(error, "libnrv/Sources/UI/CUIEventBridge", __LINE__);
     return nullptr;
 }
 

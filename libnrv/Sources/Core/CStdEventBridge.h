@@ -22,17 +22,27 @@ inline constexpr std::uint32_t kBridgeMessage = 5120;
 class CStdEventBridge;
 
 /// A bridge onto the message queue of the creating thread (its hidden window).
-/// postEvent: any thread; copies the arguments, never waits for the handler.
+/// postEvent: any thread; copies the arguments under the next number of one
+/// process-wide sequence (from 1) into the process-wide pending registry
+/// (one lock for all bridges) and posts kBridgeMessage with that number as
+/// lParam; never waits for the handler. The queue's thread delivers each
+/// number once, in posting order; a number that is no longer registered
+/// (delivered, or dropped by withdraw) runs nothing.
 class CUIEventBridge : public CObjectEventBridge {
 public:
     /// Binds to MessageQueue::current() of the calling thread (none: every post fails).
     explicit CUIEventBridge(CStdEventBridge* owner);
     ~CUIEventBridge() override;
     CError* postEvent(CAttrMap& args) override;
+    /// The queued event of that number, run on its owner and freed; nothing
+    /// when the number is not pending for this bridge. The bridge's thread.
+    CError* deliverEvent(std::int32_t sequence);
     /// Stops deliveries: queued events are dropped, later posts are dropped.
     void withdraw();
     /// Events posted and not yet delivered or dropped.
     std::uint32_t pendingCount() const;
+    /// The number the next post anywhere in the process gets (tests).
+    static std::int32_t nextSequence();
 
 private:
     struct State;

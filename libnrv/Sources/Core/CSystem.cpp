@@ -11,6 +11,10 @@
 #include <mutex>
 
 namespace nrv {
+
+/// The plug-in shell sets it from the host's name; the window procedure reads
+/// it (declared with both).
+bool gFocusOnMouseDown = false;
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Core/CSystem";
 /// The longest module path the framework takes (the platform's path buffer).

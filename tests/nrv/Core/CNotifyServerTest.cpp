@@ -403,10 +403,15 @@ TEST(CNotifyServer, ConcurrentListenersAndNotificationsKeepTheTablesWhole)
     std::atomic<bool> stop{false};
     std::atomic<int> sent{0};
     std::vector<std::thread> threads;
+    // Each sender stops after a bounded number of announcements: two
+    // unthrottled senders can post faster than one owner thread delivers
+    // (on a loaded machine or an optimized build), and a pump that drains
+    // the queue would then never return.
+    constexpr int kMaxSends = 20000;
     for (int i = 0; i < 2; ++i)
         threads.emplace_back([&, i] {
             const nrv::CTextString event = T(i == 0 ? "e" : "f");
-            while (!stop) {
+            for (int n = 0; n < kMaxSends && !stop; ++n) {
                 nrv::discardError(t.sender->notify(event));
                 if (i == 0)
                     ++sent;
@@ -428,3 +433,66 @@ TEST(CNotifyServer, ConcurrentListenersAndNotificationsKeepTheTablesWhole)
 }
 
 } // namespace
+
+// A bridged event for actor a carrying its own payload.
+void bridgedFor(nrv::CAttrMap& args, Actor* a, const char* payload)
+{
+    nrv::setMapText(args, "listener", a->getFullName());
+    nrv::setMapInteger(args, "listener-id", a->getObjectId());
+    nrv::setMapText(args, "listener-proc", T("act-args"));
+    nrv::setMapText(args, "sender", T(payload));
+}
+
+TEST(CUIEventBridge, NumbersRunOnceInPostingOrderOnTheBridgesThread)
+{
+    EventTree t;
+    Actor* a = t.actor("a");
+    nrv::CUIEventBridge* bridge = t.bridge->uiBridge();
+    const std::int32_t first = nrv::CUIEventBridge::nextSequence();
+    EXPECT_GE(first, 1);
+    // Posted from another thread: they wait for the bridge's loop.
+    std::thread poster([&] {
+        for (const char* p : {"one", "two", "three"}) {
+            nrv::CAttrMap args;
+            bridgedFor(args, a, p);
+            EXPECT_EQ(nrvtest::message(bridge->postEvent(args)), "");
+        }
+    });
+    poster.join();
+    EXPECT_EQ(nrv::CUIEventBridge::nextSequence(), first + 3) << "one number per post, shared by all bridges";
+    EXPECT_EQ(bridge->pendingCount(), 3u);
+    EXPECT_EQ(a->calls, 0);
+    // A stray delivery of a number that was never posted, and one of a later
+    // number first, change nothing of the order the loop then keeps.
+    EXPECT_EQ(nrvtest::message(bridge->deliverEvent(first + 100)), "");
+    t.queue.pump(std::chrono::milliseconds(0));
+    ASSERT_EQ(a->seen.size(), 3u);
+    EXPECT_EQ(a->seen[0].substr(0, 4), "one|");
+    EXPECT_EQ(a->seen[1].substr(0, 4), "two|");
+    EXPECT_EQ(a->seen[2].substr(0, 6), "three|");
+    EXPECT_EQ(a->threads, std::vector<std::int32_t>(3, nrv::currentThreadId()));
+    // Delivered numbers are gone: delivering one again runs nothing.
+    EXPECT_EQ(nrvtest::message(bridge->deliverEvent(first)), "");
+    EXPECT_EQ(a->calls, 3);
+    EXPECT_EQ(bridge->pendingCount(), 0u);
+}
+
+TEST(CUIEventBridge, AfterUnlistenAllQueuedAndLaterEventsAreDropped)
+{
+    EventTree t;
+    Actor* a = t.actor("a");
+    nrv::CUIEventBridge* bridge = t.bridge->uiBridge();
+    nrv::CAttrMap queued;
+    bridgedFor(queued, a, "queued");
+    ASSERT_EQ(nrvtest::message(bridge->postEvent(queued)), "");
+    const std::int32_t number = nrv::CUIEventBridge::nextSequence() - 1;
+    t.bridge->unlistenAll();
+    EXPECT_EQ(bridge->pendingCount(), 0u);
+    nrv::CAttrMap later;
+    bridgedFor(later, a, "later");
+    EXPECT_EQ(nrvtest::message(bridge->postEvent(later)), "") << "dropped without an error";
+    EXPECT_EQ(bridge->pendingCount(), 0u);
+    t.queue.pump(std::chrono::milliseconds(0));
+    EXPECT_EQ(nrvtest::message(bridge->deliverEvent(number)), "");
+    EXPECT_EQ(a->calls, 0);
+}

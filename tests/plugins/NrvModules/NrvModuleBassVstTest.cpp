@@ -72,7 +72,7 @@ TEST_P(NrvModuleBassVst, LoadsOnAChannelAndDescribesItself)
     const DWORD used = DWORD(std::min(m.channels, 2));
     EXPECT_EQ(info.chansIn, used);
     EXPECT_EQ(info.chansOut, used);
-    EXPECT_EQ(info.hasEditor, 0u);
+    EXPECT_EQ(info.hasEditor, reportsEditor(m) ? 1u : 0u);
     EXPECT_EQ(info.isInstrument, 0u);
     EXPECT_EQ(BASS_VST_GetParamCount(h), m.params);
     BASS_VST_PARAM_INFO param;

@@ -49,6 +49,11 @@ inline const std::vector<ModuleCase>& moduleCases()
     return cases;
 }
 
+/// Whether the module reports an editor (effFlagsHasEditor): sorrelgeq only.
+inline bool reportsEditor(const ModuleCase& c) {
+  return std::string(c.label) == "sorrelgeq";
+}
+
 inline std::ostream& operator<<(std::ostream& out, const ModuleCase& c)
 {
     return out << c.label;

@@ -43,8 +43,8 @@ TEST(SorrelGeqHost, LoadsWithItsIdentity)
     EXPECT_EQ(plugin->numOutputs(), 8);
     EXPECT_EQ(plugin->numParams(), 35);
     EXPECT_EQ(plugin->numPrograms(), 7);
-    // Replacing, chunks and double replacing; no editor until the user interface comes.
-    EXPECT_EQ(plugin->effect()->flags, 0x1030);
+    // An editor, replacing, chunks and double replacing.
+    EXPECT_EQ(plugin->effect()->flags, 0x1031);
     EXPECT_EQ(plugin->effect()->initialDelay, 0);
     EXPECT_EQ(plugin->canDo("hasCockosExtensions"), VstIntPtr(0xbeef0000));
     EXPECT_EQ(plugin->canDo("receiveVstMidiEvent"), 1);

@@ -1,5 +1,7 @@
 #include "Audio/VST/CAudioWrapperVST.h"
 
+#include <platform/vst2/AEffEditor.h>
+
 #include "Audio/Params/CAudioEnv.h"
 #include "Audio/Interface/CAudioExtParam.h"
 #include "Audio/Interface/CAudioExtParamList.h"
@@ -18,12 +20,9 @@
 #include <cstring>
 #include <string>
 
-namespace nrv {
-bool gFocusOnMouseDown = false;
-} // namespace nrv
-
 namespace {
 constexpr const char* kSourcePath = "/libnrv/Sources/Audio/VST/CAudioWrapperVST";
+CAudioWrapperVST::EditorFactory gEditorFactory = nullptr;
 
 /// Copies at most size - 1 bytes and always terminates inside size bytes.
 void putText(char* out, const std::string& text, std::size_t size)
@@ -147,8 +146,16 @@ CAudioWrapperVST::~CAudioWrapperVST()
 {
     // The hand-over thread calls into this object: it goes first.
     mHostChanges.reset();
+    // The editor closes and goes (on its UI thread) while the core still stands.
+    delete editor;
+    editor = nullptr;
     deallocateArrangement(&mInputArrangement);
     deallocateArrangement(&mOutputArrangement);
+}
+
+void CAudioWrapperVST::setEditorFactory(EditorFactory factory)
+{
+    gEditorFactory = factory;
 }
 
 nrv::CError* CAudioWrapperVST::init()
@@ -199,8 +206,10 @@ nrv::CError* CAudioWrapperVST::init()
     finishInit();
     mHostChanges.reset(new nrv::CAudioHostChanges(params));
     mHostChanges->start(this);
-    // The editor comes with the user-interface layer; until then the module
-    // reports none (no effFlagsHasEditor).
+    // A module with an editor registered its factory; the editor it makes
+    // runs on the module's UI thread.
+    if (gEditorFactory && !editor)
+        setEditor(gEditorFactory(this));
     return nullptr;
 }
 
@@ -639,8 +648,9 @@ VstIntPtr CAudioWrapperVST::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void*
     if ((lArg & ~0x20) == 0x73744341) {
         if (lArg2 != 0x57686565)
             return 0;
-        // The wheel reaches the editor once there is one.
-        (void)floatArg;
+        // The host family's wheel: to the editor on its UI thread.
+        if (editor)
+            editor->onWheel(floatArg);
         return 1;
     }
     if (lArg == 27 || lArg == 7) {

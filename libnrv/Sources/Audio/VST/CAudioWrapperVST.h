@@ -107,6 +107,16 @@ public:
     /// Waits until the audio thread's parameter and program changes have
     /// reached the parameter model (not on the audio thread).
     bool flushHostChanges(double seconds) { return !mHostChanges || mHostChanges->flush(seconds); }
+    /// What makes a new instance's editor: a module with a user interface
+    /// registers one at load (CAudioWrapperVSTEditor); without one the
+    /// module reports no editor and links no GUI platform.
+    using EditorFactory = AEffEditor* (*)(CAudioWrapperVST* adapter);
+    /// The host's callback with this plug-in's record (0 without a host).
+    VstIntPtr hostCall(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+    {
+        return audioMaster ? audioMaster(getAeffect(), opcode, index, value, ptr, opt) : 0;
+    }
+    static void setEditorFactory(EditorFactory factory);
 
 protected:
     void onPendingChangesApplied() override;

@@ -288,6 +288,9 @@ public:
   /// (with its Char) or KeyUp, or their Sys forms, all reached defaultProc,
   /// or no window had the key. Back ends hand keys nobody took to the host.
   bool lastKeyTaken() const { return mKeyTaken; }
+  /// The mods:: state of the pointer event being dispatched (the last one
+  /// outside dispatch): what GetKeyState would say at that message.
+  std::uint32_t modifiers() const { return mModifiers; }
 
   /// One paint pass: every window with a non-empty update region, parents
   /// first; then the damage of each root is presented. True when anything painted.

@@ -1,0 +1,68 @@
+#pragma once
+// The VST2 editor of an nrv plug-in: builds the user interface from the
+// compiled definition "UserInterface.xml" under a new root object (with
+// "BaseConnectorRootPtr", "ParentWindow", "VisualScale" and "plugin-tech"),
+// holds "ui.main-window.window-renderer" while open and tears the tree down
+// on close. The adapter wraps it in platform::gui::ThreadedEditor, so
+// getRect, open, close, the wheel and the destructor run on the module's UI
+// thread ("<module>-ui"): every editor object, and the event bridge that
+// binds to that thread's queue, is made there.
+//
+// | call | answer |
+// |---|---|
+// | getRect | 0, 0, height, width of the core's scaled window size; true |
+// | open while open | false, nothing changes |
+// | open | true with the renderer found; else the tree goes and false |
+// | close | tree gone (nothing of it runs after), rectangle refreshed |
+// | onWheel | the renderer's wheel, down for a negative distance; false when closed |
+#include <platform/gui/UiThread.h>
+#include <platform/vst2/AEffEditor.h>
+
+#include <cstdint>
+
+class CAudioWrapperVST;
+
+namespace nrv {
+class CObject;
+class CWindowRenderer;
+} // namespace nrv
+
+class CAudioWrapperVSTEditor : public AEffEditor {
+public:
+    explicit CAudioWrapperVSTEditor(CAudioWrapperVST* adapter);
+    ~CAudioWrapperVSTEditor() override;
+
+    bool getRect(ERect** rect) override;
+    bool open(void* ptr) override;
+    void close() override;
+    bool onWheel(float distance) override;
+
+    /// The core's UI scale and the window size it gives (the project's
+    /// "ui-width" × "ui-height" at that scale).
+    static double coreUIScale();
+    void updateRect();
+    const ERect& rect() const { return mRect; }
+    nrv::CObject* interfaceRoot() const { return mInterfaceRoot; }
+
+    /// The adapter's editor factory: this editor inside the threaded shim,
+    /// the instance counted for the module's UI thread while it lives; null
+    /// when the module has no user-interface definition.
+    static AEffEditor* createThreaded(CAudioWrapperVST* adapter);
+    /// Keeps the graphics libraries the module brought in (pixman, cairo)
+    /// loaded after the module is unloaded: their load-time tables are
+    /// never freed, so each unload would lose them and each load make new
+    /// ones. Call at module start; any thread.
+    static void keepGraphicsLibrariesLoaded();
+
+    /// The module's UI thread, named after the module file ("sorrelgeq-ui").
+    static platform::gui::ModuleUi& moduleUi();
+    /// True when the module has a user-interface definition.
+    static bool hasDefinition();
+
+private:
+    CAudioWrapperVST* mAdapter;
+    ERect mRect{};
+    nrv::CObject* mPluginRoot = nullptr;
+    nrv::CObject* mInterfaceRoot = nullptr;
+    nrv::CWindowRenderer* mRenderer = nullptr;
+};

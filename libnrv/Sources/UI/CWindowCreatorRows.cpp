@@ -1,0 +1,28 @@
+#include "UI/CWindowCreatorRows.h"
+
+#include "UI/CIntervalTimer.h"
+#include "UI/CUpdateTimer.h"
+#include "UI/CUpdateTimerGroup.h"
+#include "UI/CWindowRenderer.h"
+#include "UI/CWindowSharedData.h"
+
+#include <iterator>
+
+namespace nrv {
+namespace {
+const CCreatorTableEntry kRows[] = {
+    {"ui:interval-timer", &CIntervalTimer::create, &CIntervalTimer::registerHandlers},
+    {"ui:update-timer", &CUpdateTimer::create, &CUpdateTimer::registerHandlers},
+    {"ui:update-timer-group", &CUpdateTimerGroup::create, &CUpdateTimerGroup::registerHandlers},
+    {"ui:window-renderer", &CWindowRenderer::create, &CWindowRenderer::registerHandlers},
+    {"ui:window-shared-data", &CWindowSharedData::create, &CWindowSharedData::registerHandlers},
+};
+} // namespace
+
+const CCreatorTableEntry* windowCreatorRows(std::uint32_t& count)
+{
+    count = std::uint32_t(std::size(kRows));
+    return kRows;
+}
+
+} // namespace nrv

@@ -1,0 +1,331 @@
+#include "UI/CWindowProc.h"
+
+#include "Core/CDebugLog.h"
+#include "Core/CStdEventBridge.h"
+#include "UI/CWindowRenderer.h"
+#include "UI/CWindowSharedData.h"
+
+#include <platform/gui/Keys.h>
+#include <platform/gui/UiThread.h>
+#include <platform/gui/Window.h>
+
+#include <climits>
+#include <cmath>
+
+namespace nrv {
+
+namespace {
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CWindowProc";
+namespace gui = platform::gui;
+
+/// The virtual keys without a character, in table order, ended by a zero key.
+constexpr std::uint32_t kKeyTable[][2] = {
+    {gui::vk::kInsert, keycode::kInsert}, {gui::vk::kDelete, keycode::kDelete},
+    {gui::vk::kHome, keycode::kHome},     {gui::vk::kEnd, keycode::kEnd},
+    {gui::vk::kPrior, keycode::kPageUp},  {gui::vk::kNext, keycode::kPageDown},
+    {gui::vk::kLeft, keycode::kLeft},     {gui::vk::kRight, keycode::kRight},
+    {gui::vk::kUp, keycode::kUp},         {gui::vk::kDown, keycode::kDown},
+    {gui::vk::kMenu, keycode::kAlt},      {gui::vk::kControl, keycode::kCtrl},
+    {gui::vk::kShift, keycode::kShift},   {0, 0},
+};
+
+const char gRendererSlot = 0;
+
+void putBool(CAttrMap& args, const char* name, bool value)
+{
+    setMapInteger(args, name, value ? 1 : 0);
+}
+
+CError* raise(CWindowRenderer& renderer, const char* event, CAttrMap& args)
+{
+    if (CError* error = renderer.runEvent(CTextString(event), args))
+        return NRV_PASS_ERROR(error);
+    return nullptr;
+}
+
+CError* raise(CWindowRenderer& renderer, const char* event)
+{
+    CAttrMap args;
+    return raise(renderer, event, args);
+}
+
+/// Client coordinates plus the root's place: the pointer's screen position
+/// (the editor windows have no frame).
+void putScreenPosition(CAttrMap& args, gui::Window& window, std::int64_t lParam)
+{
+    gui::Window& root = window.root();
+    const gui::Rect b = root.bounds();
+    setMapInteger(args, "x", gui::lParamX(lParam) + window.rootX() + b.left);
+    setMapInteger(args, "y", gui::lParamY(lParam) + window.rootY() + b.top);
+}
+
+bool focusStaysWithHelper(CWindowRenderer& renderer, std::uint64_t gaining)
+{
+    CWindowSharedData* shared = renderer.sharedData();
+    if (!shared)
+        return false;
+    if (CWindowRenderer* active = shared->getActiveWindow(); active && active->isHelperWindow())
+        return true;
+    for (std::uint32_t i = 0; i < shared->windows().count(); ++i) {
+        CWindowRenderer* w = shared->window(i);
+        if (w && w->ownerWindow() == gaining)
+            return w->isHelperWindow();
+    }
+    return false;
+}
+} // namespace
+
+CKeyCharacters translateVirtualKey(std::uint32_t virtualKey, std::uint32_t modifiers)
+{
+    CKeyCharacters out;
+    const bool shift = (modifiers & gui::mods::kShift) != 0;
+    const bool ctrl = (modifiers & gui::mods::kControl) != 0;
+    char16_t c = 0;
+    if (virtualKey >= gui::vk::kA && virtualKey <= gui::vk::kA + 25) {
+        const std::uint32_t i = virtualKey - gui::vk::kA;
+        c = ctrl ? char16_t(1 + i) : char16_t((shift ? 'A' : 'a') + i);
+    } else if (virtualKey >= gui::vk::k0 && virtualKey <= gui::vk::k0 + 9 && !ctrl) {
+        c = char16_t(virtualKey);
+    } else if (virtualKey == gui::vk::kSpace) {
+        c = u' ';
+    } else if (virtualKey == gui::vk::kBack || virtualKey == gui::vk::kTab || virtualKey == gui::vk::kReturn ||
+               virtualKey == gui::vk::kEscape) {
+        c = char16_t(virtualKey);
+    }
+    if (c) {
+        out.count = 1;
+        out.chars[0] = c;
+    }
+    return out;
+}
+
+std::int32_t CWindowProc::keyCodeOf(std::uint32_t virtualKey)
+{
+    for (const auto& row : kKeyTable) {
+        if (row[0] == 0)
+            break;
+        if (row[0] == virtualKey)
+            return std::int32_t(row[1]);
+    }
+    return 0;
+}
+
+const void* CWindowProc::rendererSlot()
+{
+    return &gRendererSlot;
+}
+
+std::int64_t CWindowProc::uiWindowProc(gui::Window& window, const gui::Msg& msg)
+{
+    if (msg.id == gui::msg::kEraseBkgnd)
+        return 0;
+    auto* renderer = static_cast<CWindowRenderer*>(window.slot(rendererSlot()));
+    if (!renderer)
+        return window.defaultProc(msg);
+    CMessageInput input;
+    input.modifiers = window.thread().tree().modifiers();
+    if (msg.id == wm::kKeyPress || msg.id == wm::kKeyRelease)
+        input.characters = translateVirtualKey(std::uint32_t(msg.wParam), input.modifiers);
+    std::int64_t result = 0;
+    bool handled = true;
+    if (CError* error = processMessage(window, msg, input, *renderer, result, handled)) {
+        logError(error);
+        discardError(error);
+    }
+    return handled ? result : window.defaultProc(msg);
+}
+
+std::int64_t CWindowProc::bridgeWindowProc(CUIEventBridge* bridge, const gui::Msg& msg)
+{
+    if (!bridge || msg.id != wm::kBridgeEvent)
+        return 0;
+    if (CError* error = bridge->deliverEvent(std::int32_t(msg.lParam))) {
+        logError(error);
+        discardError(error);
+    }
+    return 0;
+}
+
+CError* CWindowProc::processMessage(gui::Window& window, const gui::Msg& msg, const CMessageInput& input,
+                                    CWindowRenderer& renderer, std::int64_t& result, bool& handled)
+{
+    handled = true;
+    result = 0;
+    const bool alt = (input.modifiers & gui::mods::kAlt) != 0;
+    switch (msg.id) {
+    case gui::msg::kActivate:
+        return raise(renderer, (msg.wParam & 0xFFFF) == gui::wa::kInactive ? "deactivate-window" : "activate-window");
+    case gui::msg::kKillFocus:
+        if (focusStaysWithHelper(renderer, msg.wParam))
+            return nullptr;
+        return raise(renderer, "focus-lost");
+    case gui::msg::kPaint: {
+        gui::PaintContext* context = window.paintContext();
+        // The update region was validated for the paint: its part left to
+        // paint is the context's clip (GetUpdateRect).
+        const gui::Rect update = context ? context->localClip().bounds() : gui::Rect{};
+        if (!context || update.width() <= 0 || update.height() <= 0)
+            return nullptr;
+        const auto clampInt = [](double v) {
+            return v > double(INT_MAX) || v < double(INT_MIN) ? INT_MIN : std::int32_t(std::ceil(v));
+        };
+        context->save();
+        context->clipTo({0, 0, clampInt(renderer.windowWidth()), clampInt(renderer.windowHeight())});
+        renderer.paintContext = context;
+        CAttrMap args;
+        setMapInteger(args, "x", update.left);
+        setMapInteger(args, "y", update.top);
+        setMapInteger(args, "width", update.width());
+        setMapInteger(args, "height", update.height());
+        CError* error = raise(renderer, "paint", args);
+        renderer.paintContext = nullptr;
+        context->restore();
+        return error;
+    }
+    case gui::msg::kClose:
+        return raise(renderer, "close-app");
+    case gui::msg::kActivateApp:
+        if (msg.wParam == 0)
+            if (CWindowSharedData* shared = renderer.sharedData())
+                if (CWindowRenderer* popup = shared->getPopupWindow())
+                    return raise(*popup, "close-window");
+        return nullptr;
+    case gui::msg::kMouseActivate:
+        result = renderer.isMainWindow() ? 0 : 3;
+        return nullptr;
+    case gui::msg::kKeyDown:
+    case gui::msg::kKeyUp:
+    case gui::msg::kSysKeyDown:
+    case gui::msg::kSysKeyUp:
+        // Embedded or not, the platform's default hands keys nobody takes on
+        // (an embedded editor's go to the host).
+        handled = false;
+        return nullptr;
+    case gui::msg::kMouseMove: {
+        if (!renderer.mouseTracking) {
+            renderer.mouseTracking = true;
+            window.trackMouse(gui::tme::kLeave, 0);
+        }
+        CAttrMap args;
+        putScreenPosition(args, window, msg.lParam);
+        putBool(args, "is-button-l", msg.wParam & gui::mk::kLButton);
+        putBool(args, "is-button-r", msg.wParam & gui::mk::kRButton);
+        putBool(args, "is-alt", alt);
+        putBool(args, "is-ctrl", msg.wParam & gui::mk::kControl);
+        putBool(args, "is-shift", msg.wParam & gui::mk::kShift);
+        return raise(renderer, "mouse-move", args);
+    }
+    case gui::msg::kLButtonDown:
+    case gui::msg::kLButtonUp:
+    case gui::msg::kLButtonDblClk:
+    case gui::msg::kRButtonDown:
+    case gui::msg::kRButtonUp:
+    case gui::msg::kRButtonDblClk:
+    case gui::msg::kMButtonDown:
+    case gui::msg::kMButtonUp:
+    case gui::msg::kMButtonDblClk: {
+        const std::uint32_t index = (msg.id - gui::msg::kLButtonDown) / 3;
+        const std::uint32_t kind = (msg.id - gui::msg::kLButtonDown) % 3; // down, up, double
+        const char button = index == 0 ? 'L' : index == 1 ? 'R' : 'M';
+        if (gFocusOnMouseDown && kind != 1 && renderer.isChildWindow())
+            window.setFocus();
+        CAttrMap args;
+        putScreenPosition(args, window, msg.lParam);
+        putBool(args, "is-button-l", msg.wParam & gui::mk::kLButton);
+        putBool(args, "is-button-r", msg.wParam & gui::mk::kRButton);
+        putBool(args, "is-alt", alt);
+        putBool(args, "is-ctrl", msg.wParam & gui::mk::kControl);
+        putBool(args, "is-shift", msg.wParam & gui::mk::kShift);
+        setMapInteger(args, "button", button);
+        putBool(args, "is-button-down", kind != 1);
+        putBool(args, "is-double-click", kind == 2);
+        return raise(renderer, "mouse-button", args);
+    }
+    case gui::msg::kXButtonDown:
+    case gui::msg::kXButtonUp:
+    case gui::msg::kXButtonDblClk: {
+        CAttrMap args;
+        putScreenPosition(args, window, msg.lParam);
+        putBool(args, "is-button-down", msg.id != gui::msg::kXButtonUp);
+        putBool(args, "is-ctrl", msg.wParam & gui::mk::kControl);
+        putBool(args, "is-shift", msg.wParam & gui::mk::kShift);
+        // The two bits and the numbers cross over, as the framework has them.
+        putBool(args, "is-xbutton1", msg.wParam & gui::mk::kXButton2);
+        putBool(args, "is-xbutton2", msg.wParam & gui::mk::kXButton1);
+        const std::uint32_t which = std::uint32_t(msg.wParam >> 16) & 0xFFFF;
+        if (which == 1)
+            setMapInteger(args, "xbutton", 2);
+        else if (which == 2)
+            setMapInteger(args, "xbutton", 1);
+        setMapInteger(args, "button", 'X');
+        putBool(args, "is-double-click", msg.id == gui::msg::kXButtonDblClk);
+        return raise(renderer, "mouse-xbutton", args);
+    }
+    case gui::msg::kMouseWheel: {
+        CAttrMap args;
+        setMapInteger(args, "delta", gui::wheelDelta(msg.wParam) > 0 ? 1 : -1);
+        // Wheel positions arrive in screen coordinates already.
+        setMapInteger(args, "x", gui::lParamX(msg.lParam));
+        setMapInteger(args, "y", gui::lParamY(msg.lParam));
+        putBool(args, "is-button-l", msg.wParam & gui::mk::kLButton);
+        putBool(args, "is-button-r", msg.wParam & gui::mk::kRButton);
+        putBool(args, "is-alt", alt);
+        putBool(args, "is-ctrl", msg.wParam & gui::mk::kControl);
+        putBool(args, "is-shift", msg.wParam & gui::mk::kShift);
+        return raise(renderer, "mouse-wheel", args);
+    }
+    case gui::msg::kMouseLeave:
+        renderer.mouseTracking = false;
+        return raise(renderer, "mouse-exit");
+    case wm::kKeyPress:
+    case wm::kKeyRelease: {
+        CKeyCharacters chars = input.characters;
+        if (chars.count < 0)
+            return nullptr; // a dead key waits for its partner
+        if (chars.count == 0) {
+            const std::int32_t code = keyCodeOf(std::uint32_t(msg.wParam));
+            if (code == 0)
+                return nullptr;
+            chars.count = 1;
+            chars.chars[0] = char16_t(code);
+        }
+        const bool ctrl = (input.modifiers & gui::mods::kControl) != 0;
+        const bool shift = (input.modifiers & gui::mods::kShift) != 0;
+        const char* event = msg.id == wm::kKeyPress ? "key-press" : "key-release";
+        for (std::int32_t i = 0; i < chars.count && i < 8; ++i) {
+            std::int32_t v = chars.chars[i];
+            switch (v) {
+            case 8:
+                v = keycode::kBackspace;
+                break;
+            case 9:
+                v = keycode::kTab;
+                break;
+            case 13:
+                v = keycode::kEnter;
+                break;
+            case 27:
+                v = keycode::kEscape;
+                break;
+            default:
+                break;
+            }
+            if (ctrl && v >= 1 && v <= 26)
+                v += 64;
+            CAttrMap args;
+            putBool(args, "is-alt", alt);
+            putBool(args, "is-ctrl", ctrl);
+            putBool(args, "is-shift", shift);
+            setMapInteger(args, "keycode", v);
+            if (CError* error = raise(renderer, event, args))
+                return error;
+        }
+        return nullptr;
+    }
+    default:
+        handled = false;
+        return nullptr;
+    }
+}
+
+} // namespace nrv

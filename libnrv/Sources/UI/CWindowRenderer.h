@@ -1,0 +1,173 @@
+#pragma once
+// "ui:window-renderer", the child "window-renderer" of a root view: turns one
+// window definition into one root window of the GUI platform. It reads the
+// window's configuration from the root view and itself, computes the scale
+// pair (pixel factor g: 1, or 2 in retina mode; window scale f = UI scale ×
+// g), creates the window on the root view's first "content-ready" with a
+// non-empty area (the main window as a child root inside the editor root's
+// "ParentWindow", else a popup root), renders the view tree into the sectors
+// of its sector map from its render timer and copies valid sectors to the
+// window on "paint". Detaching destroys the window.
+//
+// The window procedure (CWindowProc) raises the input events here; those
+// whose handling belongs to the input, placement and popup layers are
+// accepted and do nothing yet.
+//
+// Threads: everything on the thread of the nearest event bridge (init
+// refuses any other); a render pass also draws sectors on pooled workers,
+// ceil(num-threads × processors) − 1 of them, at most dirty sectors − 1.
+// Source position: libnrv/Sources/UI/CWindowRenderer.
+#include "Core/CObject.h"
+#include "UI/CSectorMap.h"
+
+#include <platform/gui/Monitors.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace platform::gui {
+class PaintContext;
+class Window;
+} // namespace platform::gui
+
+namespace nrv {
+
+class CIntervalTimer;
+class CUpdateTimer;
+class CView;
+class CWindowSharedData;
+
+/// The stored UI-scale items of the plug-in's application data.
+struct CUIScaleItems {
+    CTextString useScreen = CTextString("true");  ///< "ui-scale-usesr"
+    CTextString scale = CTextString("1.0");       ///< "ui-scale"
+    CTextString screenScale = CTextString("1.0"); ///< "ui-scale2"
+};
+
+class CWindowRenderer : public CObject {
+public:
+    CWindowRenderer();
+    ~CWindowRenderer() override;
+
+    CError* init() override;
+    CError* createChilds() override;
+    CError* initChilds() override;
+    /// Leaves the window registry and the shared data, destroys the window.
+    void detachFromParent() override;
+
+    virtual CError* attrIsRetinaMode(CAttrValue* value);
+    virtual CError* onContentReady();
+    virtual CError* onPaint(CAttrMap& args);
+    virtual CError* onRenderTimer();
+    virtual CError* onUpdateActualPosTimer();
+    virtual CError* onUpdatePixelSize();
+    virtual CError* onUpdateWindowOrigin();
+    virtual CError* onUpdateWindowScale(CAttrMap& args);
+
+    /// The UI scale: a host scale when not 0, else the stored items, by the
+    /// primary monitor when the screen rule is on (s × min(w, h) / 1080,
+    /// rounded to 0.05, at least 0.8).
+    static double computeUIScale(double hostScale, const CUIScaleItems& items, const platform::gui::Monitor& primary);
+    /// ceil(numThreads × processors) − 1, at most dirty − 1, at least 0.
+    static std::int32_t workerCount(double numThreads, std::int32_t processors, std::int32_t dirty);
+
+    CError* applyScale(bool onlyCompute);
+    /// Sizes in screen pixels; creates and shows the window.
+    CError* createWindow(double width, double height);
+    void destroyWindow(bool stopTimers);
+    CError* updateActualPosition(bool onlyActual);
+    /// One render pass.
+    CError* render(bool invalidate);
+    /// Takes one dirty sector and draws it; more tells whether any is left.
+    /// Any drawing thread.
+    CError* renderNextSector(bool& more);
+    /// The wheel from the host: "mouse-wheel" with delta −1 or +1.
+    bool sendMouseWheel(bool down);
+
+    /// The renderer of the window whose tree holds this window's root view.
+    CWindowRenderer* parentWindow() const;
+    CWindowRenderer* topWindow() const;
+
+    // What the window procedure and the shared data read and write.
+    platform::gui::Window* window() const { return mWindow; }
+    std::uint64_t ownerWindow() const { return mOwnerWindow; }
+    platform::gui::PaintContext* paintContext = nullptr;
+    bool mouseTracking = false;
+    bool isMainWindow() const { return mIsMainWindow; }
+    bool isChildWindow() const { return mIsChildWindow; }
+    bool isHelperWindow() const { return mIsHelperWindow; }
+    bool isPopupWindow() const { return mIsPopupWindow; }
+    bool isCreated() const { return mIsCreated; }
+    bool isRenderingEnabled() const { return mIsRenderingEnabled; }
+    CWindowSharedData* sharedData() const;
+    CView* rootView() const { return mRootView; }
+    CSectorMap* sectorMap() const { return mSectorMap; }
+    double pixelFactor() const { return mPixelFactor; }
+    double windowScale() const { return mWindowScale; }
+    /// The window's size in screen pixels (root area ÷ pixel factor).
+    double windowWidth() const;
+    double windowHeight() const;
+    std::int32_t renderCount() const { return mRenderCount; }
+    std::int32_t windowId() const { return mWindowId; }
+    /// Workers the last pass used.
+    std::int32_t lastWorkers() const { return mLastWorkers; }
+    /// Sector addresses the last pass drew.
+    const std::vector<CSectorAddress>& lastDrawn() const { return mDrawn; }
+    /// The window's role without a definition (tests of the procedure).
+    void setRoleForTesting(bool isMain, bool isChild, bool isHelper)
+    {
+        mIsMainWindow = isMain;
+        mIsChildWindow = isChild;
+        mIsHelperWindow = isHelper;
+    }
+    /// Logical processors the pass divides over (tests set it).
+    static void setProcessorCountForTesting(std::int32_t count);
+
+    static CObject* create();
+    static void registerHandlers(CClassRecord& record);
+    /// Renderers alive in the process (the window-id registry).
+    static std::uint32_t registeredCount();
+
+private:
+    CError* openWindow(bool& opened);
+    void drawSector(const CSectorAddress& address, CSector& sector);
+    void invalidateDrawnSectors();
+    void listenTimers(bool listen);
+    double rootWidth() const;
+    double rootHeight() const;
+
+    std::uint64_t mOwnerWindow = 0;
+    platform::gui::Window* mWindow = nullptr;
+    bool mIsHelperWindow = false;
+    bool mIsChildWindow = false;
+    bool mIsLocalPopup = false;
+    bool mIsMainWindow = false;
+    bool mIsPluginVst = true;
+    bool mIsPopupWindow = false;
+    bool mIsCreated = false;
+    bool mIsRenderingEnabled = false;
+    bool mIsWindowPositionStored = false;
+    bool mIsWindowPositionStoredGlobally = false;
+    std::int32_t mRenderCount = 0;
+    CUpdateTimer* mRenderTimer = nullptr;
+    CIntervalTimer* mUpdateActualPosTimer = nullptr;
+    CView* mRootView = nullptr;
+    // The root view's sector map: made here, owned by the root view.
+    CSectorMap* mSectorMap = nullptr;
+    std::int32_t mWindowId = 0;
+    CTextString mUniqueName;
+    double mActualX = 0, mActualY = 0;
+    double mBaseX = 0, mBaseY = 0;
+    double mX = 0, mY = 0;
+    double mPixelFactor = 1.0;
+    double mWindowScale = 1.0;
+    // The pass in progress: dirty sectors (a stack) and those drawn.
+    std::mutex mPassLock;
+    std::vector<CSectorAddress> mDirty;
+    std::vector<CSectorAddress> mDrawn;
+    std::int32_t mLastWorkers = 0;
+};
+
+} // namespace nrv

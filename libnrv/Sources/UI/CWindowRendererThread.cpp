@@ -1,0 +1,30 @@
+#include "UI/CWindowRendererThread.h"
+
+#include "UI/CWindowRenderer.h"
+
+#include <pthread.h>
+
+namespace nrv {
+namespace {
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CWindowRendererThread";
+} // namespace
+
+CError* CWindowRendererThread::doJob()
+{
+    // A pool thread started from the UI thread took its name; it is a worker.
+    static thread_local bool named = false;
+    if (!named) {
+        named = true;
+        pthread_setname_np(pthread_self(), "worker-thread");
+    }
+    CError* error = nullptr;
+    bool more = true;
+    while (more && !error)
+        error = mRenderer.renderNextSector(more);
+    // Counted down last: the pass may end (and free this job) once it is 0.
+    CError* result = error ? NRV_PASS_ERROR(error) : nullptr;
+    mCompletion.finishOne();
+    return result;
+}
+
+} // namespace nrv

@@ -1,0 +1,272 @@
+// sorrelgeq.so's editor in the test host under a private X server: the
+// rectangle before and after open, our child root in the host's window at
+// once, a second open refused, painting and timers with no effEditIdle,
+// close and reopen, two instances on one "sorrelgeq-ui" thread, and no such
+// thread after the last effClose. The capture of the window is kept as
+// screenshots/nrv-editor-window.png for review.
+#include "XvfbFixture.h"
+
+#include <platform/vst2/host/EditorHostWindow.h>
+#include <platform/vst2/host/Plugin.h>
+#include <platform/vst2/host/RecordingHost.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::vst2::host::Capture;
+using platform::vst2::host::EditorHostWindow;
+using platform::vst2::host::Plugin;
+using platform::vst2::host::RecordingHost;
+using platform::vst2::host::WindowGeometry;
+using namespace std::chrono_literals;
+
+// The private server's one screen is 1280 × 1024: the UI scale follows its
+// smaller side, 1024 / 1080 = 0.948, rounded to 0.95, so the 640 × 400
+// window of the definition is 608 × 380 pixels.
+constexpr int kWidth = 608;
+constexpr int kHeight = 380;
+
+lmx::peers::XvfbFixture* privateServer()
+{
+    static lmx::peers::XvfbFixture server;
+    if (!server.running()) {
+        std::string error;
+        if (!server.start(error)) {
+            ADD_FAILURE() << "no private X server: " << error;
+            return nullptr;
+        }
+    }
+    return &server;
+}
+
+int threadsNamed(const std::string& name)
+{
+    int n = 0;
+    DIR* d = opendir("/proc/self/task");
+    if (!d)
+        return -1;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+        std::string line;
+        std::getline(comm, line);
+        n += line == name;
+    }
+    closedir(d);
+    return n;
+}
+
+int threadCount()
+{
+    int n = 0;
+    DIR* d = opendir("/proc/self/task");
+    while (d) {
+        dirent* e = readdir(d);
+        if (!e)
+            break;
+        n += e->d_name[0] != '.';
+    }
+    if (d)
+        closedir(d);
+    return n;
+}
+
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return done();
+}
+
+std::unique_ptr<Plugin> loadEditor(RecordingHost& host)
+{
+    std::string error;
+    auto p = Plugin::load(SORRELGEQ_MODULE, host, error);
+    EXPECT_TRUE(p) << error;
+    return p;
+}
+
+std::unique_ptr<EditorHostWindow> makeHost(const char* title)
+{
+    std::string error;
+    auto host = EditorHostWindow::create(kWidth, kHeight, title, error);
+    EXPECT_TRUE(host) << error;
+    return host;
+}
+
+unsigned long onlyChild(EditorHostWindow& host)
+{
+    const auto kids = host.children();
+    return kids.size() == 1 ? kids[0] : 0;
+}
+
+TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->hasEditor());
+    ERect before{};
+    ASSERT_TRUE(p->editorRect(before));
+    EXPECT_EQ(before.top, 0);
+    EXPECT_EQ(before.left, 0);
+    EXPECT_EQ(before.bottom, kHeight);
+    EXPECT_EQ(before.right, kWidth);
+
+    auto host = makeHost("sorrelgeq editor");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    // There as soon as effEditOpen returns: no pump, no idle.
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    WindowGeometry g;
+    ASSERT_TRUE(host->geometry(child, g));
+    EXPECT_TRUE(g.mapped);
+    EXPECT_EQ(g.width, kWidth);
+    EXPECT_EQ(g.height, kHeight);
+    ERect after{};
+    ASSERT_TRUE(p->editorRect(after));
+    EXPECT_EQ(after.right - after.left, g.width);
+    EXPECT_EQ(after.bottom - after.top, g.height);
+    EXPECT_EQ(threadsNamed("sorrelgeq-ui"), 1);
+    // A second open while open is refused and builds nothing.
+    EXPECT_EQ(p->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host->windowId())), 0);
+    EXPECT_EQ(host->children().size(), 1u);
+
+    Capture c;
+    ASSERT_TRUE(host->capture(child, c));
+    mkdir(LMX_SCREENSHOT_DIR, 0755);
+    EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/nrv-editor-window.png"));
+
+    p->closeEditor();
+    EXPECT_TRUE(host->children().empty());
+}
+
+TEST(SorrelGeqEditor, CloseAndReopenManyTimes)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq reopen");
+    ASSERT_TRUE(host);
+    p->closeEditor(); // close without open: nothing to do
+    int threadsAt10 = 0;
+    long residentAt10 = 0;
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(p->openEditor(host->windowId())) << "round " << i;
+        ASSERT_EQ(host->children().size(), 1u) << "round " << i;
+        p->closeEditor();
+        ASSERT_TRUE(host->children().empty()) << "round " << i;
+        if (i == 9) {
+            threadsAt10 = threadCount();
+            residentAt10 = residentKb();
+        }
+    }
+    // Flat from round 10 on: the pool's workers and the UI thread are made
+    // once; leaks show under LSan in the test tree, and as resident memory
+    // in the optimized tree (the sanitizers' quarantine grows on its own).
+    EXPECT_EQ(threadCount(), threadsAt10);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(residentKb() - residentAt10, 4096) << "kB grown over 90 rounds";
+#endif
+    (void)residentAt10;
+    EXPECT_EQ(threadsNamed("sorrelgeq-ui"), 1);
+}
+
+TEST(SorrelGeqEditor, HostCallsInAnyOrder)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    // Idle before any open, at 50 Hz and at 2 Hz while open; a chunk set
+    // while open; getRect from another thread meanwhile.
+    p->idleEditor();
+    auto host = makeHost("sorrelgeq calls");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    std::thread other([&] {
+        for (int i = 0; i < 20; ++i) {
+            ERect r{};
+            EXPECT_TRUE(p->editorRect(r));
+            EXPECT_EQ(r.right, kWidth);
+        }
+    });
+    for (int i = 0; i < 10; ++i) {
+        p->idleEditor();
+        std::this_thread::sleep_for(20ms);
+    }
+    other.join();
+    const std::vector<uint8_t> chunk = p->getChunk(false);
+    ASSERT_FALSE(chunk.empty());
+    EXPECT_TRUE(p->setChunk(chunk, false));
+    p->idleEditor();
+    std::this_thread::sleep_for(500ms);
+    p->idleEditor();
+    EXPECT_EQ(host->children().size(), 1u);
+    // The host destroys its window first (the common order), then closes.
+    host.reset();
+    p->closeEditor();
+    // The editor opens again into a new window.
+    auto again = makeHost("sorrelgeq calls again");
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(p->openEditor(again->windowId()));
+    EXPECT_EQ(again->children().size(), 1u);
+    p->closeEditor();
+    EXPECT_TRUE(again->children().empty());
+}
+
+TEST(SorrelGeqEditor, TwoInstancesShareOneUiThreadWhichGoesWithTheLast)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorderA, recorderB;
+    auto a = loadEditor(recorderA);
+    auto b = loadEditor(recorderB);
+    ASSERT_TRUE(a && b);
+    auto hostA = makeHost("sorrelgeq A");
+    auto hostB = makeHost("sorrelgeq B");
+    ASSERT_TRUE(hostA && hostB);
+    ASSERT_TRUE(a->openEditor(hostA->windowId()));
+    ASSERT_TRUE(b->openEditor(hostB->windowId()));
+    EXPECT_EQ(hostA->children().size(), 1u);
+    EXPECT_EQ(hostB->children().size(), 1u);
+    EXPECT_EQ(threadsNamed("sorrelgeq-ui"), 1);
+    // effClose with the editor still open.
+    a.reset();
+    EXPECT_EQ(threadsNamed("sorrelgeq-ui"), 1);
+    EXPECT_TRUE(hostA->children().empty());
+    EXPECT_EQ(hostB->children().size(), 1u);
+    b->closeEditor();
+    b.reset();
+    EXPECT_TRUE(waitFor([] { return threadsNamed("sorrelgeq-ui") == 0; }, 5s));
+}
+
+} // namespace
