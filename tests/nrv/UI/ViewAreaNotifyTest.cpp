@@ -64,6 +64,19 @@ public:
     std::vector<std::string> asked, hovered;
 };
 
+/// A scroller bar that keeps the "delta" of each wheel event it gets.
+class CWheelBar : public CView {
+public:
+    static CObject* create() { return new CWheelBar; }
+    CError* onMouseWheel(CAttrMap& args) override
+    {
+        auto* delta = args.find(CTextString("delta"));
+        deltas.push_back(delta ? delta->value.getText().toUtf8() : "-");
+        return nullptr;
+    }
+    std::vector<std::string> deltas;
+};
+
 void registerOnce()
 {
     static const std::string refused = nrvtest::registerTags({
@@ -71,6 +84,13 @@ void registerOnce()
         {"test:hover-shared-data", &CHoverSharedData::create, &registerObjectClass},
     });
     ASSERT_EQ(refused, "");
+    static bool done = false;
+    if (!done) {
+        done = true;
+        static CClassRecord record;
+        CView::registerHandlers(record);
+        ASSERT_EQ(registerCreator(CTextString("test:wheel-bar"), &CWheelBar::create, &record), nullptr);
+    }
 }
 
 constexpr const char* kViews = R"(<test:notice-log name="log"/>
@@ -79,6 +99,7 @@ constexpr const char* kViews = R"(<test:notice-log name="log"/>
       <ui:view name="asked" placement="top" width="full" height="20"/>
       <ui:view name="scroll" placement="left" width="100" height="full" is-scrollable="true"
                 is-auto-ratio="true"/>
+      <ui:view name="fixed" placement="left" width="100" height="full" is-scrollable="true" ratio-x="0.5"/>
     </ui:view>)";
 
 } // namespace
@@ -102,6 +123,8 @@ TEST(ViewAreaNotify, ListenersHearAreaUpdatesAndScrollers)
         {"ui.root.asked", true, "height", "20", {}},
         {"ui.root.scroll", false, "width", "120", {"scroller", "scroller"}},
         {"ui.root.scroll", true, "width", "120", {"area", "scroller", "scroller"}},
+        // Scrollable without automatic ratios: the ratio stays, the scroller hears.
+        {"ui.root.fixed", false, "width", "80", {"scroller", "scroller"}},
     };
     for (const Case& c : cases) {
         ViewTree tree("AreaNotify.xml", kViews);
@@ -121,7 +144,28 @@ TEST(ViewAreaNotify, ListenersHearAreaUpdatesAndScrollers)
         ASSERT_EQ(nrvtest::message(view->handleViewAreaUpdate(view->area()->totalRect(), view->area()->clipRect())),
                   "");
         EXPECT_EQ(log->heard, c.heard) << c.view << " " << c.value;
+        if (std::string(c.view) == "ui.root.fixed") {
+            EXPECT_EQ(view->getAttrDouble(CTextString("ratio-x")), 0.5);
+        }
     }
+}
+
+TEST(ViewAreaNotify, TheWheelGoesToTheVerticalScrollerBar)
+{
+    registerOnce();
+    ViewTree tree("AreaWheel.xml", R"(<ui:view name="root" is-root-view="true" width="300" height="200">
+        <ui:view name="with" is-scrollable="true"><ui:view name="scroller-v"><test:wheel-bar name="bar"/></ui:view>
+        </ui:view>
+        <ui:view name="flat"><ui:view name="scroller-v"><test:wheel-bar name="bar"/></ui:view></ui:view>
+        <ui:view name="bare" is-scrollable="true"/></ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    CAttrMap args;
+    args.obtain(CTextString("delta"))->value.setText(CTextString("-120"));
+    for (const char* path : {"ui.root.with", "ui.root.flat", "ui.root.bare"})
+        EXPECT_EQ(nrvtest::message(tree.find(path)->forwardMouseWheel(args)), "") << path;
+    EXPECT_EQ(tree.find<CWheelBar>("ui.root.with.scroller-v.bar")->deltas, std::vector<std::string>{"-120"});
+    // Not scrollable: its bar hears nothing.
+    EXPECT_TRUE(tree.find<CWheelBar>("ui.root.flat.scroller-v.bar")->deltas.empty());
 }
 
 TEST(ViewAreaNotify, AListenersErrorStopsTheUpdate)
