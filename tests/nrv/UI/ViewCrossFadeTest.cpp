@@ -2,11 +2,15 @@
 // states step on the window's "render" with a clock the test drives, the
 // pass copies them into the view's cross-fade record, prepares a colour row
 // per side and draws each side with its own row and image range; the pixels
-// follow the blend rule at several points of the morph.
+// follow the blend rule at several points of the morph. The image colours a
+// drawing thread prepares come from the row and range of the side it draws.
 #include "ViewTreeSupport.h"
 
 #include "Core/CClassRecord.h"
 #include "Other/CColor.h"
+#include "Other/CImage.h"
+#include "Other/CImageLayer.h"
+#include "Other/CImageSet.h"
 #include "Other/CPalette.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CViewStateData.h"
@@ -153,4 +157,69 @@ TEST(ViewCrossFade, ThePassDrawsBothStatesWithTheirOwnRowsAndRanges)
     EXPECT_EQ(v->ranges, std::vector<std::string>{"bright"});
     // The table's selected row is the UI thread's: drawing never moved it.
     EXPECT_EQ(v->colorTable()->selectedRow(), 0);
+}
+
+TEST(ViewCrossFade, ImageColoursFollowTheRowAndRangeBeingDrawn)
+{
+    registerFadeView();
+    CPalette palette;
+    for (const char* name : {"Fade", "Fade_lit", "FadeDeep", "FadeDeep_lit"})
+        buildLinearRamp(palette.obtainColor(CTextString(name)), 1, 2, 3);
+    ViewTree tree("CrossFadeImages.xml", R"(<ui:view name="root" is-root-view="true" width="256" height="128">
+        <test:fade-view name="v" placement="top" width="100" height="40" color="Fade"/></ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    tree.find("ui.root")->colorTable()->setPalette(&palette);
+    auto* v = tree.find<FadeView>("ui.root.v");
+    CViewColorTable* table = v->colorTable();
+    table->setSlotName(1, CTextString("Deep"));
+    const std::int32_t lit = table->prepareRow(CTextString("lit"));
+    ASSERT_EQ(lit, 1);
+    // Image 0 of one layer (slot 1); the range "bright" (image 1 on) two
+    // layers (slots 0 and 1).
+    CImageSet set;
+    set.createImage(0).addLayer().colorSlot = 1;
+    CImage& bright = set.createImage(1);
+    bright.addLayer().colorSlot = 0;
+    bright.addLayer().colorSlot = 1;
+    set.setGroup(CTextString("bright"), 1, 1);
+    v->render().setImageSet(&set);
+
+    auto colour = [&palette](const char* name) { return &palette.obtainColor(CTextString(name)); };
+    struct Case {
+        const char* range;
+        std::int32_t row;
+        std::vector<const CColor*> want;
+    };
+    const Case cases[] = {
+        {"", 0, {colour("FadeDeep")}},
+        {"", lit, {colour("FadeDeep_lit")}},
+        {"bright", lit, {colour("Fade_lit"), colour("FadeDeep_lit")}},
+        {"bright", -1, {colour("Fade"), colour("FadeDeep")}}, // −1: the selected row
+    };
+    for (const Case& c : cases) {
+        const CTextString range(c.range);
+        CSectorDrawContext context;
+        context.imageSetRange = &range;
+        context.colorRow = c.row;
+        CViewRender::CPreparedColors colors;
+        v->render().prepareImageColors(context, 0, true, colors);
+        std::vector<const CColor*> got;
+        for (std::uint32_t i = 0; i < colors.size(); ++i)
+            got.push_back(colors[i]);
+        EXPECT_EQ(got, c.want) << c.range << " " << c.row;
+    }
+
+    // Disabled in the tree (as the pass found it): the disabled colour for
+    // every layer, whatever the row.
+    ASSERT_EQ(nrvtest::message(v->setDisabled(true)), "");
+    prepareForPass(v->render(), 1);
+    const CTextString range("bright");
+    CSectorDrawContext context;
+    context.imageSetRange = &range;
+    context.colorRow = lit;
+    CViewRender::CPreparedColors colors;
+    v->render().prepareImageColors(context, 0, true, colors);
+    ASSERT_EQ(colors.size(), 2u);
+    EXPECT_EQ(colors[0], &table->preparedDisabledColor());
+    EXPECT_EQ(colors[1], &table->preparedDisabledColor());
 }
