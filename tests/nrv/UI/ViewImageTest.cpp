@@ -3,13 +3,12 @@
 // mismatch refusal, tile positions, fills, inversion and lines.
 #include "ViewTreeSupport.h"
 
-#include "UI/CViewStateData.h"
-
 #include "Other/CColor.h"
 #include "Other/CImage.h"
 #include "Other/CImageLayer.h"
 #include "Other/CImageSet.h"
 #include "UI/CViewColorTable.h"
+#include "UI/CViewStateData.h"
 
 #include <cstring>
 #include <set>
