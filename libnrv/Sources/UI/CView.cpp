@@ -7,6 +7,7 @@
 #include "Other/CPaletteObject.h"
 #include "UI/Controls/CImageSetObject.h"
 #include "UI/CViewColorTable.h"
+#include "UI/CViewHoverService.h"
 #include "UI/CViewStateData.h"
 #include "UI/CViewWindowClock.h"
 
@@ -167,7 +168,21 @@ CError* CView::onDisabledChanged()
 
 CError* CView::updateNow()
 {
-    if (CError* error = area()->flushPendingUpdates())
+    if (CError* error = area()->flushPendingUpdates()) {
+        error = addError(error, "libnrv/Sources/UI/CViewBasePlacement", __LINE__, getFullName(), sharedEmptyString());
+        return located(error, __LINE__, this);
+    }
+    // The layout may have moved this view under the resting pointer: hover
+    // it now instead of at the next mouse move. A pointer over another view
+    // leaves the hover state alone.
+    auto* hover = dynamic_cast<CViewHoverService*>(mWindowClock);
+    if (!hover)
+        return nullptr;
+    double x = 0, y = 0;
+    hover->lastMousePosition(x, y);
+    if (hover->getViewAt(x, y) != this)
+        return nullptr;
+    if (CError* error = hover->updateHover(this))
         return located(error, __LINE__, this);
     return nullptr;
 }

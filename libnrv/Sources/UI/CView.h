@@ -42,7 +42,10 @@ public:
     /// Stores a changed disabled state, ends hover effects ("mouse-exit"),
     /// redraws the view and its descendants, then onDisabledChanged.
     CError* setDisabled(bool disabled) override;
-    /// Carries out the pending area updates of the view's tree at once.
+    /// Carries out the pending area updates of the view's tree at once;
+    /// then, when the window's shared data offers the hover service
+    /// (CViewHoverService.h) and this view is under the last mouse position,
+    /// updates the hover state with it.
     CError* updateNow() override;
     /// onDisabledChanged of every child view in order; the first error stops.
     virtual CError* onDisabledChanged();

@@ -13,6 +13,7 @@
 #include "UI/CStrokeBrush.h"
 #include "UI/CView.h"
 #include "UI/CViewColorTable.h"
+#include "UI/CViewStateData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +70,48 @@ std::int32_t CViewRender::rangeStart(const CTextString& name) const
 
 CTextString CViewRender::queryRangeName() const
 {
-    if (mView.stateData() && !mMorph.fromImageSetRange.empty())
-        return mMorph.fromImageSetRange;
+    // The live state (UI thread): the pass's copy may be a frame old.
+    if (const CViewStateData* data = mView.stateData(); data && !data->fromVisual.imageSetRange.empty())
+        return data->fromVisual.imageSetRange;
     return mView.getAttrText(CTextString("image-set-range"));
+}
+
+const CImage* CViewRender::imageForDrawing(const CSectorDrawContext& context, std::int32_t index, bool useRange) const
+{
+    if (!mImageSet)
+        return nullptr;
+    const CTextString& contextRange = context.imageSetRange ? *context.imageSetRange : sharedEmptyString();
+    // The attribute as the pass found it: drawing never reads the attributes.
+    const std::int32_t start = useRange ? rangeStart(contextRange.empty() ? mRangeAttr : contextRange) : 0;
+    const std::int64_t k = std::int64_t(start) + index;
+    return k >= 0 && k < std::int64_t(mImageSet->slotCount()) ? mImageSet->image(std::uint32_t(k)) : nullptr;
+}
+
+const CColor* CViewRender::colorFor(const CSectorDrawContext& context, std::uint32_t index) const
+{
+    const CViewColorTable* table = mView.colorTable();
+    return table ? &table->colorInRow(index, context.colorRow) : nullptr;
+}
+
+const CColor* CViewRender::slotColorFor(const CSectorDrawContext& context, std::uint32_t index) const
+{
+    const CViewColorTable* table = mView.colorTable();
+    return table ? &table->slotColorInRow(index, context.colorRow) : nullptr;
+}
+
+void CViewRender::prepareImageColors(const CSectorDrawContext& context, std::int32_t index, bool useRange,
+                                     CPreparedColors& colors) const
+{
+    colors.setSize(0);
+    const CImage* image = imageForDrawing(context, index, useRange);
+    const CViewColorTable* table = mView.colorTable();
+    if (!image || !table)
+        return;
+    const bool disabled = mPassState.isDisabledInTreeNow;
+    for (std::uint32_t i = 0; i < image->layerCount(); ++i)
+        colors.add(disabled ? &table->preparedDisabledColor()
+                            : &table->slotColorInRow(std::uint32_t(std::uint16_t(image->layer(i).colorSlot)),
+                                                     context.colorRow));
 }
 
 const CImage* CViewRender::getImage(std::int32_t index, bool useRange) const
@@ -147,14 +187,7 @@ void CViewRender::drawLayers(CSectorDrawContext& context, std::int32_t index, bo
                              const CPreparedColors& colors, std::int32_t x, std::int32_t y, std::int32_t areaIndex,
                              double opacity, bool tileH, bool tileV, bool opaque) const
 {
-    if (!mImageSet)
-        return;
-    const CTextString& contextRange = context.imageSetRange ? *context.imageSetRange : sharedEmptyString();
-    // The attribute as the pass found it: drawing never reads the attributes.
-    const std::int32_t start = useRange ? rangeStart(contextRange.empty() ? mRangeAttr : contextRange) : 0;
-    const std::int64_t k = std::int64_t(start) + index;
-    const CImage* image =
-        k >= 0 && k < std::int64_t(mImageSet->slotCount()) ? mImageSet->image(std::uint32_t(k)) : nullptr;
+    const CImage* image = imageForDrawing(context, index, useRange);
     if (!image || image->layerCount() == 0)
         return;
     if (image->layerCount() != colors.size()) {

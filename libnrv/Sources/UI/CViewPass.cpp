@@ -16,6 +16,7 @@ bool prepareForPass(CPassView& view, std::int32_t pass)
     if (pass <= state.preparedPass)
         return state.hasContent;
     state.preparedPass = pass;
+    view.captureVisualStates();
     state.isDisabledInTreeNow = view.isDisabledInTree();
     state.fromRow = -1;
     state.toRow = -1;

@@ -64,6 +64,10 @@ public:
     virtual double opacityInTree() const = 0;
     /// The visible part of the view, as its area holds it.
     virtual CRealRect visibleClip() const = 0;
+    /// Copies what the drawing reads of the view's visual states into the
+    /// record morph() hands out, so the drawing threads never read the
+    /// live states. Pass thread, first thing each pass; nothing by default.
+    virtual void captureVisualStates() {}
     /// Null while the view has no state record.
     virtual const CViewMorph* morph() const = 0;
     virtual bool sharesColors() const = 0;
@@ -80,8 +84,8 @@ protected:
     ~CPassView() = default;
 };
 
-/// Prepares once per pass number: the first call for a pass refreshes the
-/// disabled flag, prepares the colour rows of both visual states (unless the
+/// Prepares once per pass number: the first call for a pass captures the
+/// visual states, refreshes the disabled flag, prepares the colour rows of both visual states (unless the
 /// colours are shared) and caches prepareDraw's answer; later calls with the
 /// same or a lower number return the cached answer.
 bool prepareForPass(CPassView& view, std::int32_t pass);

@@ -3,6 +3,7 @@
 
 #include "UI/CView.h"
 #include "UI/CViewColorTable.h"
+#include "UI/CViewStateData.h"
 
 #include <cmath>
 #include <limits>
@@ -239,6 +240,21 @@ double CViewRender::opacityInTree() const
 CRealRect CViewRender::visibleClip() const
 {
     return mView.area() ? mView.area()->clipRect() : CRealRect{};
+}
+
+void CViewRender::captureVisualStates()
+{
+    const CViewStateData* data = mView.stateData();
+    if (!data) {
+        mMorph = CViewMorph{};
+        return;
+    }
+    mMorph.isVisualMorphing = data->isVisualMorphing;
+    mMorph.morphProgress = data->morphProgress;
+    mMorph.fromColorState.assign(data->fromVisual.colorState);
+    mMorph.fromImageSetRange.assign(data->fromVisual.imageSetRange);
+    mMorph.toColorState.assign(data->toVisual.colorState);
+    mMorph.toImageSetRange.assign(data->toVisual.imageSetRange);
 }
 
 const CViewMorph* CViewRender::morph() const

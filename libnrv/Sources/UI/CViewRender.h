@@ -87,9 +87,10 @@ public:
     // ---- state the view's handlers set ---------------------------------
     CGradientAnimation& gradient() { return mGradient; }
     const CGradientAnimation& gradient() const { return mGradient; }
-    /// The cross-fade the visual states run; morph() hands it to the pass
-    /// once the view has a state record.
-    CViewMorph& morphRecord() { return mMorph; }
+    /// The cross-fade as the pass captured it from the visual states
+    /// (captureVisualStates); morph() hands it out once the view has a state
+    /// record.
+    const CViewMorph& morphRecord() const { return mMorph; }
     const CImageSet* imageSet() const { return mImageSet; }
     void setImageSet(const CImageSet* set) { mImageSet = set; }
 
@@ -117,6 +118,18 @@ public:
     /// in its tree (as the pass found it), else the slot colour of the
     /// layer's colour number. Pass thread (prepares the colour table).
     void prepareImageColors(std::int32_t index, bool useRange, CPreparedColors& colors) const;
+    /// The colours of the state the context draws, for drawContent: the
+    /// colour (colour list) or slot colour (slot list) at the index in the
+    /// context's colour row, the default colour beyond the lists; null
+    /// without a colour table. Reads prepared rows only (any thread).
+    const CColor* colorFor(const CSectorDrawContext& context, std::uint32_t index) const;
+    const CColor* slotColorFor(const CSectorDrawContext& context, std::uint32_t index) const;
+    /// prepareImageColors for the state the context draws: the image as
+    /// drawLayers finds it (the context's range), a colour per layer from
+    /// the context's row, the disabled colour while disabled in the tree.
+    /// Reads prepared rows only (any thread).
+    void prepareImageColors(const CSectorDrawContext& context, std::int32_t index, bool useRange,
+                            CPreparedColors& colors) const;
     /// Every layer of the image at (x, y) in window pixels, each layer over
     /// every tile before the next; nothing when the prepared colours do not
     /// match the layers ("PreparedColors mismatch").
@@ -160,6 +173,7 @@ public:
     bool isDisabledInTree() const override;
     double opacityInTree() const override;
     CRealRect visibleClip() const override;
+    void captureVisualStates() override;
     const CViewMorph* morph() const override;
     bool sharesColors() const override;
     std::int32_t prepareColorRow(const CTextString& state) override;
@@ -183,6 +197,9 @@ private:
     std::int32_t rangeStart(const CTextString& name) const;
     /// The range of getImage: the shown visual state's, else the attribute's.
     CTextString queryRangeName() const;
+    /// The image drawLayers draws: the context's range, else the attribute
+    /// the pass found.
+    const CImage* imageForDrawing(const CSectorDrawContext& context, std::int32_t index, bool useRange) const;
 
     CView& mView;
     CSmallArray<CViewClipArea*, 3> mClipAreas;

@@ -239,6 +239,13 @@ TEST(ViewColors, RootViewBindsThePaletteObject)
         EXPECT_EQ(tree.find("ui.root")->colorTable()->palette(), palette);
         v->setColorName(0, CTextString("Text"));
         EXPECT_EQ(&v->getColor(0), text);
+        // The same palette again: a redraw, nothing to prepare.
+        CView* root = tree.find("ui.root");
+        root->colorTable()->prepare();
+        root->clearDirty();
+        ASSERT_EQ(tree.set("ui.root", "palette", "main"), "");
+        EXPECT_FALSE(root->colorTable()->isDirty());
+        EXPECT_TRUE(root->isInvalid());
     }
     struct Case {
         const char* xml;

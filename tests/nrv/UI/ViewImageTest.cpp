@@ -8,6 +8,7 @@
 #include "Other/CImageLayer.h"
 #include "Other/CImageSet.h"
 #include "UI/CViewColorTable.h"
+#include "UI/CViewStateData.h"
 
 #include <cstring>
 #include <set>
@@ -115,6 +116,12 @@ TEST(ViewImage, SizesRangesAndTones)
 
     EXPECT_EQ(r.getImage(1, true), f.set.image(3));
     EXPECT_EQ(r.getImage(2, true), f.set.image(4));
+    // The shown visual state's range wins over the attribute; without one
+    // the attribute names the range.
+    ASSERT_NE(f.view->stateData(), nullptr);
+    ASSERT_EQ(f.tree.set("ui.root.v", "image-set-range", "nope"), "");
+    EXPECT_EQ(r.getImage(1, true), f.set.image(3));
+    f.view->stateData()->fromVisual.imageSetRange = CTextString();
     {
         LogCapture log;
         ASSERT_EQ(f.tree.set("ui.root.v", "image-set-range", "nope"), "");

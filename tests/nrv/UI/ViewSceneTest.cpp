@@ -14,6 +14,7 @@
 #include "Other/CImageSet.h"
 #include "UI/BitmapKernels.h"
 #include "UI/CSectorMap.h"
+#include "UI/CViewStateData.h"
 
 #include <platform/gui/PaintContext.h>
 #include <platform/gui/PngWriter.h>
@@ -180,12 +181,11 @@ TEST(ViewScene, EveryWorkerCountDrawsTheSamePixels)
     tree.find("ui.root.bg.pic")->render().setImageSet(&set);
     // A view between two visual states, 30 % of the way.
     CView* morph = tree.find("ui.root.bg.morph");
-    morph->ensureStateData();
-    CViewMorph& fade = morph->render().morphRecord();
+    CViewStateData& fade = morph->ensureStateData();
     fade.isVisualMorphing = true;
     fade.morphProgress = 0.3;
-    fade.fromColorState = CTextString("from");
-    fade.toColorState = CTextString("to");
+    fade.fromVisual.colorState = CTextString("from");
+    fade.toVisual.colorState = CTextString("to");
     const std::vector<std::uint8_t> alone = renderPass(tree.find("ui.root"), 0, 1);
     EXPECT_EQ(renderPass(tree.find("ui.root"), 1, 2), alone);
     EXPECT_EQ(renderPass(tree.find("ui.root"), 3, 3), alone);
