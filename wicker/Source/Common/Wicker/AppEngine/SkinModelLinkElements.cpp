@@ -1,0 +1,116 @@
+// The link elements of a model: PARAM_LINK, STRING_LINK and
+// PARAM_MULTI_LINK. Links never look ids up while the file is read: each
+// end becomes a connect command run at "Linking objects...".
+
+#include <cstring>
+
+#include "Wicker/AppEngine/AttributeReaders.h"
+#include "Wicker/AppEngine/CSkinModelFactory.h"
+#include "Wicker/AppEngine/ConnectLinkEndpoints.h"
+#include "Wicker/AppEngine/Formula/FormulaBuilders.h"
+#include "Wicker/AppEngine/MuxSelectors.h"
+#include "Wicker/AppEngine/SkinModelSwitchParam.h"
+#include "Wicker/AppEngine/TConnectCommand.h"
+#include "Wicker/DataModel/Objects/CCaptureParamLink.h"
+#include "Wicker/DataModel/Objects/CCaptureStringLink.h"
+#include "Wicker/DataModel/Objects/CMultipleCaptureParamLink.h"
+#include "Wicker/DataModel/Objects/ResponseCurves.h"
+
+namespace Wicker::AppEngine {
+
+using namespace DataModel;
+using namespace DataModel::Objects;
+
+namespace {
+// The response law of a link: a formula in "variable" (default x) wins
+// over "response_curve". False for a formula that does not build.
+template <class TLink> bool ReadResponse(CSkinModelFactory& factory, const Containers::IConstNamedAttributes& a,
+                                         TLink& link) {
+  if (const char* formula = a.GetValue("formula")) {
+    const char* variable = a.GetValue("variable");
+    Math::IFunction* function =
+        CreateFunctionFromFormula(formula, variable != nullptr && variable[0] != 0 ? variable : "x");
+    if (function == nullptr) {
+      factory.Log(0, "Cannot create curve for link, invalid formula.");
+      return false;
+    }
+    link.SetFunction(function, true);
+    return true;
+  }
+  if (const char* curve = a.GetValue("response_curve"))
+    link.SetResponseCurve(ParseResponseCurve(curve));
+  return true;
+}
+} // namespace
+
+bool CSkinModelFactory::OnParamLink(const TAttributes& attributes) {
+  std::string from, to;
+  if (!ReadLinkIds(attributes, from, to))
+    return false;
+  auto* link = new CCaptureParamLink;
+  GetTargetModel().AddPausable(link, true);
+  QueueLinkCommand(new TConnectCommand<CCaptureParamLink, IConstCaptureParam>(GetFinder(), link,
+                                                                              &CCaptureParamLink::SetSource,
+                                                                              from.c_str()));
+  QueueLinkCommand(
+      new TConnectCommand<CCaptureParamLink, ICaptureParam>(GetFinder(), link, &CCaptureParamLink::SetTarget, to.c_str()));
+  link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
+  bool result = ReadResponse(*this, attributes, *link);
+  link->SetDiffMode(AttributeEquals(attributes, "mode", "diff"));
+  link->SetNormalized(AttributeEquals(attributes, "normalized", "true"));
+  result = ExposeReverse(*link, attributes, nullptr) && result;
+  result = ExposeEnabled(*link, attributes, nullptr) && result;
+  if (result)
+    result = PublishSwitch<bool>(
+        attributes, nullptr, "mode", [link] { return link->IsDiffMode(); }, [link](bool on) { link->SetDiffMode(on); },
+        nullptr);
+  return result;
+}
+
+bool CSkinModelFactory::OnStringLink(const TAttributes& attributes) {
+  std::string from, to;
+  if (!ReadLinkIds(attributes, from, to))
+    return false;
+  auto* link = new CCaptureStringLink;
+  GetTargetModel().AddPausable(link, true);
+  QueueLinkCommand(new TConnectCommand<CCaptureStringLink, IConstCaptureString>(
+      GetFinder(), link, &CCaptureStringLink::SetSource, from.c_str()));
+  QueueLinkCommand(new TConnectCommand<CCaptureStringLink, ICaptureString>(GetFinder(), link,
+                                                                           &CCaptureStringLink::SetTarget, to.c_str()));
+  link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
+  return ExposeEnabled(*link, attributes, nullptr);
+}
+
+bool CSkinModelFactory::OnParamMultiLink(const TAttributes& attributes) {
+  std::string from, to;
+  if (!ReadLinkIds(attributes, from, to))
+    return false;
+  auto* link = new CMultipleCaptureParamLink;
+  GetTargetModel().AddPausable(link, true);
+  link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
+  // Every piece of either list is an id of its own.
+  for (const std::string& id : SplitIds(from.c_str()))
+    QueueLinkCommand(new TConnectCommand<CMultipleCaptureParamLink, IConstCaptureParam>(
+        GetFinder(), link, &CMultipleCaptureParamLink::AddSource, id.c_str()));
+  for (const std::string& id : SplitIds(to.c_str()))
+    QueueLinkCommand(new TConnectCommand<CMultipleCaptureParamLink, ICaptureParam>(
+        GetFinder(), link, &CMultipleCaptureParamLink::AddTarget, id.c_str()));
+  bool result = ExposeEnabled(*link, attributes, nullptr);
+  result = ReadResponse(*this, attributes, *link) && result;
+  link->SetMuxFunction(SelectParamMux(attributes));
+  link->SetNormalized(AttributeEquals(attributes, "normalized", "true"));
+  result = ExposeReverse(*link, attributes, nullptr) && result;
+  // An empty bound reads as 0 (the decimal prefix of nothing).
+  if (const char* low = attributes.GetValue("trigger_min")) {
+    link->SetTriggerMin(GetDoubleAttribute(attributes, "trigger_min", 0.0));
+    link->SetTriggerMinEnabled(true);
+    (void)low;
+  }
+  if (attributes.GetValue("trigger_max") != nullptr) {
+    link->SetTriggerMax(GetDoubleAttribute(attributes, "trigger_max", 0.0));
+    link->SetTriggerMaxEnabled(true);
+  }
+  return result;
+}
+
+} // namespace Wicker::AppEngine

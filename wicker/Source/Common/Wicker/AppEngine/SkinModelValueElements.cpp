@@ -1,0 +1,198 @@
+// The parameter, curve and string elements of a model: PARAM,
+// FORMULA_PARAM, CURVE_VALUE_PARAM, CURVE, FORMULA_CURVE and STRING.
+
+#include <memory>
+#include <type_traits>
+
+#include "Wicker/AppEngine/AddOwnedObject.h"
+#include "Wicker/AppEngine/AttributeReaders.h"
+#include "Wicker/AppEngine/CEventConnector.h"
+#include "Wicker/AppEngine/CSkinModelFactory.h"
+#include "Wicker/AppEngine/Formula/FormulaBuilders.h"
+#include "Wicker/AppEngine/Formula/FormulaCaptureObjects.h"
+#include "Wicker/AppEngine/TConnectCommand.h"
+#include "Wicker/DataModel/Objects/CCaptureCurve.h"
+#include "Wicker/DataModel/Objects/CCaptureCurveValueParam.h"
+#include "Wicker/DataModel/Objects/CCaptureParam.h"
+#include "Wicker/DataModel/Objects/CCaptureString.h"
+
+namespace Wicker::AppEngine {
+
+namespace {
+
+const char* IdOf(const Containers::IConstNamedAttributes& attributes) {
+  const char* id = attributes.GetValue("id");
+  return id != nullptr && id[0] != 0 ? id : nullptr;
+}
+
+using TNames = Containers::IConstValueIterator<const char*>;
+
+// One connection per name the formula uses: its parameters, then its
+// curves, then its surfaces, each bound to the variable of that name.
+template <class TObject, class PF>
+void QueueFormulaConnections(CSkinModelFactory& factory, TObject* object, const PF& function) {
+  auto queue = [&](TNames* names, auto member, auto tag) {
+    using TSource = typename decltype(tag)::type;
+    std::unique_ptr<TNames> owned(names);
+    for (; owned && !owned->IsEnd(); owned->Next())
+      factory.QueueLinkCommand(new TConnectByRefWithIdCommand<TObject, TSource>(
+          factory.GetFinder(), object, member, owned->GetValue(), nullptr));
+  };
+  queue(function.CreateParameterNamesIterator(), &TObject::ConnectParam,
+        std::type_identity<DataModel::IConstCaptureParam>{});
+  queue(function.CreateFunctionParameterNamesIterator(), &TObject::ConnectCurve,
+        std::type_identity<DataModel::IConstCaptureCurve>{});
+  queue(function.CreateBinaryFunctionParameterNamesIterator(), &TObject::ConnectSurface,
+        std::type_identity<DataModel::IConstCaptureSurface>{});
+}
+
+} // namespace
+
+bool CSkinModelFactory::OnParam(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create parameter, id field is empty.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  auto* param = new DataModel::Objects::CCaptureParam;
+  const bool read = ReadParamInfo(param->GetEditableInfo(), attributes, nullptr);
+  param->SetValue(param->GetInfo()->GetDefault());
+  if (!GetTargetModel().AddParam(id, param, mRequiredIds, true))
+    return false;
+  ApplyPersistenceFlags(id, attributes);
+  if (!read)
+    return false;
+  const char* script = attributes.GetValue("on_value_changed_script");
+  if (script != nullptr && !mDryBuild) {
+    if (IAppScriptEngine* engine = GetOrCreateScriptEngine()) {
+      if (Core::ICommand* command =
+              engine->CreateScriptCommand(script, id, mParser->GetCurrentFile(), mParser->GetCurrentLine() - 1)) {
+        AddOwnedObject(GetTargetModel(), command);
+        GetTargetModel().AddDisconnectable(new CEventConnector(param->GetValueChangedEvent(), command), true);
+      }
+    }
+  }
+  return read;
+}
+
+bool CSkinModelFactory::OnFormulaParam(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create param, id field is empty.");
+    return false;
+  }
+  std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> function(
+      CreateParametrizedConstantFromFormula(attributes.GetValue("formula")));
+  if (!function) {
+    Log(0, "Cannot create param, invalid formula.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  auto* param = new DataModel::Objects::CFormulaParam(function.release());
+  const bool read = ReadParamInfo(param->GetEditableInfo(), attributes, nullptr);
+  const bool added =
+      GetTargetModel().AddConstParam(id, static_cast<DataModel::IConstCaptureParam*>(param), mRequiredIds, true);
+  if (added) {
+    ApplyPersistenceFlags(id, attributes);
+    QueueFormulaConnections(*this, param, param->GetParametrizedFunction());
+  }
+  return read && added;
+}
+
+bool CSkinModelFactory::OnCurveValueParam(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create curve, id field is empty.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  auto* param = new DataModel::Objects::CCaptureCurveValueParam;
+  if (!GetTargetModel().AddConstParam(id, static_cast<DataModel::IConstCaptureParam*>(param), mRequiredIds, true))
+    return false;
+  using namespace DataModel;
+  using namespace DataModel::Objects;
+  // Each input present is queued; the first absent one fails the element
+  // (the object and what is queued stay).
+  const char* curve = attributes.GetValue("curve_id");
+  if (curve == nullptr) {
+    Log(0, "Cannot create curve, an id field is missing.");
+    return false;
+  }
+  QueueLinkCommand(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureCurve>(
+      GetFinder(), param, &CCaptureCurveValueParam::SetCurve, curve));
+  const char* x = attributes.GetValue("x_param_id");
+  if (x == nullptr) {
+    Log(0, "Cannot create curve, an id field is missing.");
+    return false;
+  }
+  QueueLinkCommand(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureParam>(
+      GetFinder(), param, &CCaptureCurveValueParam::SetXParam, x));
+  return true;
+}
+
+bool CSkinModelFactory::OnCurve(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create curve, id field is empty.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  auto* curve = new DataModel::Objects::CCaptureCurve;
+  const bool read = ReadObjectInfo(curve->GetEditableInfo(), attributes, nullptr);
+  if (!GetTargetModel().AddCurve(id, static_cast<DataModel::ICaptureCurve*>(curve), mRequiredIds, true))
+    return false;
+  ApplyPersistenceFlags(id, attributes);
+  return read;
+}
+
+bool CSkinModelFactory::OnFormulaCurve(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create curve, id field is empty.");
+    return false;
+  }
+  const char* variable = attributes.GetValue("variable");
+  std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> function(CreateParametrizedFunctionFromFormula(
+      attributes.GetValue("formula"), variable != nullptr && variable[0] != 0 ? variable : "x"));
+  if (!function) {
+    Log(0, "Cannot create curve, invalid formula.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  auto* curve = new DataModel::Objects::CFormulaCurve(function.release());
+  const bool read = ReadObjectInfo(curve->GetEditableInfo(), attributes, nullptr);
+  const bool added =
+      GetTargetModel().AddConstCurve(id, static_cast<DataModel::IConstCaptureCurve*>(curve), mRequiredIds, true);
+  if (added) {
+    ApplyPersistenceFlags(id, attributes);
+    QueueFormulaConnections(*this, curve, curve->GetParametrizedFunction());
+  }
+  return read && added;
+}
+
+bool CSkinModelFactory::OnString(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create string, id field is empty.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  auto* text = new DataModel::Objects::CCaptureString;
+  text->GetEditableInfo().SetDefaultValue(attributes.GetValue("default"));
+  const bool read = ReadObjectInfo(text->GetEditableInfo(), attributes, nullptr);
+  const char* initial = text->GetInfo()->GetDefaultValue();
+  text->SetValue(initial != nullptr ? initial : "");
+  // A refused id is reported by the model; the element reports its reader.
+  GetTargetModel().AddString(id, static_cast<DataModel::ICaptureString*>(text), mRequiredIds, true);
+  ApplyPersistenceFlags(id, attributes);
+  return read;
+}
+
+} // namespace Wicker::AppEngine
