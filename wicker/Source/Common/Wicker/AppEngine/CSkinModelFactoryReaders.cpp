@@ -141,11 +141,14 @@ bool CSkinModelFactory::ReadParamInfo(DataModel::Objects::IParamInfo& info, cons
   texts->GetEditableInfo().SetName("Enum Values");
   const char* id = NonEmptyId(attributes);
   const std::string textsName = id != nullptr ? std::string(id) + "." + Prefixed(prefix, "enum_values") : "";
-  if (id != nullptr && mRequiredIds->IsExposed(textsName.c_str()))
+  if (id != nullptr && mRequiredIds->IsExposed(textsName.c_str())) {
     result = GetTargetModel().AddString(textsName.c_str(), static_cast<DataModel::ICaptureString*>(texts),
                                         mRequiredIds, true) &&
              result;
-  else
+    // Disconnected (it forgets the description) before the model destroys
+    // anything: the description's owner may go first.
+    GetTargetModel().AddDisconnectable(texts, false);
+  } else
     GetTargetModel().AddDisconnectable(texts, true);
 
   const std::string formatName = id != nullptr ? std::string(id) + "." + Prefixed(prefix, "value_format") : "";

@@ -95,6 +95,8 @@ bool CSkinModelFactory::OnFormulaParam(const TAttributes& attributes) {
   const bool read = ReadParamInfo(param->GetEditableInfo(), attributes, nullptr);
   const bool added =
       GetTargetModel().AddConstParam(id, static_cast<DataModel::IConstCaptureParam*>(param), mRequiredIds, true);
+  // Its bindings are dropped before the model destroys what they follow.
+  GetTargetModel().AddDisconnectable(param, false);
   if (added) {
     ApplyPersistenceFlags(id, attributes);
     QueueFormulaConnections(*this, param, param->GetParametrizedFunction());
@@ -111,7 +113,10 @@ bool CSkinModelFactory::OnCurveValueParam(const TAttributes& attributes) {
   if (!IsWanted(id))
     return true;
   auto* param = new DataModel::Objects::CCaptureCurveValueParam;
-  if (!GetTargetModel().AddConstParam(id, static_cast<DataModel::IConstCaptureParam*>(param), mRequiredIds, true))
+  const bool added =
+      GetTargetModel().AddConstParam(id, static_cast<DataModel::IConstCaptureParam*>(param), mRequiredIds, true);
+  GetTargetModel().AddDisconnectable(param, false);
+  if (!added)
     return false;
   using namespace DataModel;
   using namespace DataModel::Objects;
@@ -169,6 +174,7 @@ bool CSkinModelFactory::OnFormulaCurve(const TAttributes& attributes) {
   const bool read = ReadObjectInfo(curve->GetEditableInfo(), attributes, nullptr);
   const bool added =
       GetTargetModel().AddConstCurve(id, static_cast<DataModel::IConstCaptureCurve*>(curve), mRequiredIds, true);
+  GetTargetModel().AddDisconnectable(curve, false);
   if (added) {
     ApplyPersistenceFlags(id, attributes);
     QueueFormulaConnections(*this, curve, curve->GetParametrizedFunction());
