@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,17 @@ private:
   std::vector<std::string>* mCalls;
 };
 
+/// Keeps the period of every running command.
+class CTimerRecorder : public System::ITimerProvider {
+public:
+  bool StartTimer(int periodMs, Core::ICommand* command) override {
+    periods[command] = periodMs;
+    return true;
+  }
+  bool StopTimer(Core::ICommand* command, bool) override { return periods.erase(command) != 0; }
+  std::map<Core::ICommand*, int> periods;
+};
+
 class CScriptRecorderFactory : public IAppScriptEngineFactory {
 public:
   IAppScriptEngine* Create() override { return new CScriptRecorder(&calls); }
@@ -98,10 +110,11 @@ struct SFactoryFixture {
   std::filesystem::path folder;
   CFactoryLog log;
   CSkinParser parser{&log};
-  CSkinModel model{nullptr, nullptr, nullptr, &log};
+  CSkinModel model;
   std::unique_ptr<CSkinModelFactory> factory;
 
-  explicit SFactoryFixture(ISkinModel* parent = nullptr) {
+  explicit SFactoryFixture(ISkinModel* parent = nullptr, System::ITimerProvider* timers = nullptr)
+      : model(timers, nullptr, nullptr, &log) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = std::filesystem::path(::testing::TempDir()) /
              ("lmx_model_" + std::string(info->test_suite_name()) + "_" + info->name());

@@ -1,0 +1,391 @@
+// The MODEL elements one by one: descriptions and value texts, published
+// switches, actions of the registered types, scripts through a recording
+// engine, timers and the id lists.
+
+#include <cstring>
+
+#include "SkinModelFactoryTestSupport.h"
+#include "Wicker/AppEngine/CAppEngineTimer.h"
+#include "Wicker/DataModel/Objects/CAction.h"
+
+using namespace Wicker;
+using namespace Wicker::AppEngine;
+using namespace Wicker::AppEngine::Testing;
+using DataModel::ICaptureParam;
+using DataModel::IConstCaptureParam;
+using DataModel::IConstCaptureString;
+
+namespace {
+
+std::string Model(const std::string& body) { return "<MODEL>" + body + "</MODEL>"; }
+
+std::string Text(const IConstCaptureParam* param, double value) {
+  char* text = nullptr;
+  param->GetInfo()->GetValueToText()->ValueToText(value, &text);
+  std::string copy = text != nullptr ? text : "";
+  delete[] text;
+  return copy;
+}
+
+TEST(SkinModelParamElements, DescriptionsFromTheAttributes) {
+  struct SCase {
+    const char* attributes;
+    double min, max;
+    bool warned;
+  };
+  const char* const kWarning =
+      "the number of values in the enumeration list is different from specified min/max range";
+  const SCase cases[] = {
+      {"type='enumeration' enum_values='a;b;c' min='0'", 0, 2, false},
+      {"type='enumeration' enum_values='a;b;c' min='0' max='5'", 0, 2, true},
+      {"type='enumeration' enum_values='a;b;c' min='1' max='3'", 1, 3, false},
+      {"type='integer' enum_values='a;b;c' max='10'", 0, 10, false},
+      {"type='boolean'", 0, 1, false},
+      {"type='boolean' max='3'", 0, 3, false},
+      {"min='-2' max='2'", -2, 2, false},
+  };
+  for (const SCase& c : cases) {
+    SFactoryFixture f;
+    ASSERT_TRUE(f.Parse(Model(std::string("<PARAM id='p' ") + c.attributes + "/>"))) << c.attributes;
+    const auto* p = f.Get<IConstCaptureParam>("p");
+    ASSERT_NE(p, nullptr) << c.attributes;
+    EXPECT_EQ(p->GetInfo()->GetMin(), c.min) << c.attributes;
+    EXPECT_EQ(p->GetInfo()->GetMax(), c.max) << c.attributes;
+    EXPECT_EQ(f.log.Has(kWarning, 1), c.warned) << c.attributes;
+  }
+}
+
+TEST(SkinModelParamElements, EnumerationTextsNameTheValues) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<PARAM id='mode' type='enumeration' enum_values='off;slow;fast' default='1'/>")));
+  const auto* mode = f.Get<IConstCaptureParam>("mode");
+  EXPECT_EQ(mode->GetValue(), 1.0);
+  EXPECT_EQ(Text(mode, 2), "fast");
+  const auto* texts = f.Get<IConstCaptureString>("mode.enum_values");
+  ASSERT_NE(texts, nullptr);
+  EXPECT_STREQ(texts->GetValue(), "off;slow;fast");
+}
+
+TEST(SkinModelParamElements, ValueFormats) {
+  struct SCase {
+    const char* format;
+    const char* shown;
+    bool warned;
+  };
+  const SCase cases[] = {{"value_format='.2'", "1.23", false},
+                         {"value_format='abc'", "1.2", true},
+                         {"", "1.2", false},
+                         {"value_format=''", "1.2", false}};
+  for (const SCase& c : cases) {
+    SFactoryFixture f;
+    ASSERT_TRUE(f.Parse(Model(std::string("<PARAM id='p' max='9' ") + c.format + "/>")));
+    EXPECT_EQ(Text(f.Get<IConstCaptureParam>("p"), 1.2345), c.shown) << c.format;
+    EXPECT_EQ(f.log.Has("PARAM, 'abc' : Invalid value format. Using default.", 1), c.warned) << c.format;
+  }
+}
+
+TEST(SkinModelParamElements, FileTypesNameTheirLoaderAttributes) {
+  SFactoryFixture f;
+  EXPECT_FALSE(f.Parse(Model("<STRING id='s' load_file_types='*.wav;*.*'/>")));
+  EXPECT_TRUE(f.log.Has("missing wav_file_loader attribute", 0));
+  EXPECT_TRUE(f.log.Has("missing ANY_file_loader attribute", 0));
+}
+
+TEST(SkinModelParamElements, RefusedIdsAndMissingInputs) {
+  struct SCase {
+    const char* body;
+    const char* message;
+    const char* kept;
+  };
+  const SCase cases[] = {
+      {"<PARAM/>", "Cannot create parameter, id field is empty.", nullptr},
+      {"<FORMULA_PARAM id=''/>", "Cannot create param, id field is empty.", nullptr},
+      {"<FORMULA_PARAM id='f' formula='1 +'/>", "Cannot create param, invalid formula.", nullptr},
+      {"<FORMULA_CURVE id='f' formula='(x'/>", "Cannot create curve, invalid formula.", nullptr},
+      {"<CURVE_VALUE_PARAM id='v' curve_id='c'/><CURVE id='c'/>", "Cannot create curve, an id field is missing.", "v"},
+      {"<STRING/>", "Cannot create string, id field is empty.", nullptr},
+      {"<TIMER/>", "Cannot create timer, id field is empty.", nullptr},
+      {"<FUNCTION_INVOKE_ACTION id='a' function='Shutdown' arg_url='x'/>", "Shutdown: unkown function", nullptr},
+      {"<FUNCTION_INVOKE_ACTION id='a' arg_url='x'/>", "Cannot create action, 'function' field is empty.", nullptr},
+      {"<FUNCTION_INVOKE_ACTION id='a' function='OpenUrl'/>", "Cannot create action, 'arg_url' field is empty.",
+       nullptr},
+      {"<ACTION type='script' id='a'/>", "script: unkown action type", nullptr},
+      {"<ACTION id='a'/>", ": unkown action type", nullptr},
+      {"<ACTION type='Script' id='a'/>", "no script engine available, cannot use script actions.", nullptr},
+  };
+  for (const SCase& c : cases) {
+    SFactoryFixture f;
+    EXPECT_FALSE(f.Parse(Model(c.body))) << c.body;
+    EXPECT_TRUE(f.log.Has(c.message, 0)) << c.body << "\n" << f.log.Lines(0);
+    if (c.kept != nullptr)
+      EXPECT_TRUE(f.Has(c.kept)) << c.body;
+  }
+}
+
+TEST(SkinModelParamElements, AStringWhoseIdIsTakenAnswersItsReaders) {
+  SFactoryFixture f;
+  // The model refuses and reports the duplicate; the element itself only
+  // answers for its description.
+  EXPECT_TRUE(f.Parse(Model("<PARAM id='s' default='0.5' max='1'/><STRING id='s' default='text'/>")));
+  EXPECT_NE(f.Get<IConstCaptureParam>("s"), nullptr);
+  EXPECT_EQ(f.Get<IConstCaptureString>("s"), nullptr);
+}
+
+TEST(SkinModelParamElements, AStringStartsAtItsDefault) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<STRING id='s' default='hello' name='Greeting'/>")));
+  const auto* s = f.Get<IConstCaptureString>("s");
+  ASSERT_NE(s, nullptr);
+  EXPECT_STREQ(s->GetValue(), "hello");
+  EXPECT_STREQ(s->GetInfo()->GetName(), "Greeting");
+}
+
+TEST(SkinModelLinkElements, EnabledSwitchesAndModes) {
+  struct SCase {
+    const char* attributes;
+    double enabled;
+    double mode;
+  };
+  const SCase cases[] = {{"", 1, 0}, {"enabled='False'", 1, 0}, {"enabled='false'", 0, 0}, {"mode='diff'", 1, 1}};
+  for (const SCase& c : cases) {
+    SFactoryFixture f;
+    ASSERT_TRUE(f.Parse(Model(std::string("<PARAM id='a'/><PARAM id='b'/><PARAM_LINK id='l' from='a' to='b' ") +
+                              c.attributes + "/>")));
+    ASSERT_NE(f.Get<IConstCaptureParam>("l.enabled"), nullptr);
+    EXPECT_EQ(f.Get<IConstCaptureParam>("l.enabled")->GetValue(), c.enabled) << c.attributes;
+    EXPECT_EQ(f.Get<IConstCaptureParam>("l.mode")->GetValue(), c.mode) << c.attributes;
+  }
+}
+
+TEST(SkinModelLinkElements, AMultiLinkMixesItsSources) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<PARAM id='a' max='10' default='2'/><PARAM id='b' max='10' default='6'/>"
+                            "<PARAM id='out' max='10'/><PARAM_MULTI_LINK from='a;b' to='out' mux_function='max'/>")));
+  EXPECT_EQ(f.Get<IConstCaptureParam>("out")->GetValue(), 6.0);
+  f.Get<ICaptureParam>("a")->SetValue(9);
+  EXPECT_EQ(f.Get<IConstCaptureParam>("out")->GetValue(), 9.0);
+}
+
+TEST(SkinModelLinkElements, AStringLinkCopiesItsSource) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<STRING_LINK from='a' to='b'/><STRING id='a' default='x'/><STRING id='b'/>")));
+  EXPECT_STREQ(f.Get<IConstCaptureString>("b")->GetValue(), "x");
+}
+
+TEST(SkinModelTimerElements, PeriodsAndTheElapsedEvent) {
+  struct SCase {
+    const char* attributes;
+    int period; // -1: not running
+  };
+  const SCase cases[] = {{"refresh_time_ms='25'", 25}, {"refresh_time_ms='0'", CAppEngineTimer::kMinPeriodMs},
+                         {"refresh_time_ms='-5'", CAppEngineTimer::kMinPeriodMs},
+                         {"refresh_time_ms='25' enabled='false'", -1}};
+  for (const SCase& c : cases) {
+    CTimerRecorder timers;
+    {
+      SFactoryFixture f(nullptr, &timers);
+      ASSERT_TRUE(f.Parse(Model(std::string("<TIMER id='t' ") + c.attributes + "/>"))) << c.attributes;
+      EXPECT_NE(f.model.GetObjects().FindObject("t.elapsed"), nullptr);
+      if (c.period < 0) {
+        EXPECT_TRUE(timers.periods.empty()) << c.attributes;
+      } else {
+        ASSERT_EQ(timers.periods.size(), 1u) << c.attributes;
+        EXPECT_EQ(timers.periods.begin()->second, c.period) << c.attributes;
+      }
+      // The exposed time starts from the timer's own time before the
+      // attribute.
+      const auto* time = f.Get<IConstCaptureParam>("t.refresh_time_ms");
+      ASSERT_NE(time, nullptr);
+      EXPECT_EQ(time->GetInfo()->GetDefault(), 0.0);
+    }
+    EXPECT_TRUE(timers.periods.empty()) << "a destroyed model stops its timers";
+  }
+}
+
+TEST(SkinModelTimerElements, TheElapsedEventIsThereEvenWhenTheTimerIsNotRequired) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<TIMER id='t' refresh_time_ms='100'/>"), true));
+  EXPECT_NE(f.model.GetObjects().FindObject("t.elapsed"), nullptr);
+  EXPECT_EQ(f.model.GetObjects().FindObject("t.refresh_time_ms"), nullptr);
+}
+
+TEST(SkinModelActionElements, OpenUrlTakesALiteralOrAString) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<FUNCTION_INVOKE_ACTION id='home' function='OpenUrl' arg_url=\"'https://a.example'\"/>"
+                            "<FUNCTION_INVOKE_ACTION id='help' function='OpenUrl' arg_url='where'/>"
+                            "<STRING id='where' default='file:///etc/passwd'/>")));
+  EXPECT_NE(f.Get<DataModel::Objects::IConstAction>("home"), nullptr);
+  EXPECT_NE(f.Get<DataModel::Objects::IConstAction>("help"), nullptr);
+  // Runs with the local file as its address: the command hands only web
+  // and mail addresses on, so nothing opens.
+  f.Get<DataModel::Objects::IConstAction>("help")->Execute();
+  SFactoryFixture g;
+  EXPECT_FALSE(g.Parse(Model("<FUNCTION_INVOKE_ACTION id='help' function='OpenUrl' arg_url='where'/>")));
+  EXPECT_TRUE(g.log.Has("where: Unknown identifier (object does not exist).", 0));
+}
+
+// An application action: counts its runs and connects to the parameter
+// named by "param".
+class CNudgeAction : public ICustomAction {
+public:
+  CNudgeAction(const char* param, std::vector<std::string>* calls) : mParam(param ? param : ""), mCalls(calls) {}
+  Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override {
+    Core::IMessageLog* previous = mLog;
+    mLog = log;
+    return previous;
+  }
+  bool Connect(IAppModelConnect& model) override {
+    mCalls->push_back(std::string("connect ") + (mLog != nullptr ? "with log" : "silent"));
+    mTarget = Runtime::GetInterface<ICaptureParam>(model.FindObject(mParam.c_str()));
+    if (mTarget == nullptr && mLog != nullptr)
+      mLog->Log(0, (mParam + ": no such parameter").c_str(), 0);
+    return mTarget != nullptr;
+  }
+  void Release() override { mTarget = nullptr; }
+  void Execute() override {
+    if (mTarget != nullptr)
+      mTarget->SetValue(mTarget->GetValue() + 1);
+  }
+
+private:
+  std::string mParam;
+  std::vector<std::string>* mCalls;
+  Core::IMessageLog* mLog = nullptr;
+  ICaptureParam* mTarget = nullptr;
+};
+
+class CNudgeFactory : public ICustomActionFactory {
+public:
+  explicit CNudgeFactory(int* destroyed = nullptr) : mDestroyed(destroyed) {}
+  ~CNudgeFactory() override {
+    if (mDestroyed != nullptr)
+      ++*mDestroyed;
+  }
+  Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override {
+    Core::IMessageLog* previous = log;
+    log = nullptr;
+    return previous;
+  }
+  ICustomAction* CreateAction(const Containers::IConstNamedAttributes& attributes) override {
+    return new CNudgeAction(attributes.GetValue("param"), &calls);
+  }
+  std::vector<std::string> calls;
+
+private:
+  int* mDestroyed;
+};
+
+TEST(SkinModelActionElements, ARegisteredTypeConnectsAtLinkTimeWithTheLogLent) {
+  SFactoryFixture f;
+  CNudgeFactory nudges;
+  ASSERT_TRUE(f.factory->RegisterCustomActionFactory("Nudge", &nudges, false));
+  ASSERT_TRUE(f.Parse(Model("<ACTION type='Nudge' id='up' param='level' persistent='true'/>"
+                            "<PARAM id='level' max='10'/>"),
+                      true));
+  // The pre-parse made "level" required without a log; the link pass
+  // found it with one.
+  ASSERT_EQ(nudges.calls.size(), 2u);
+  EXPECT_EQ(nudges.calls[0], "connect silent");
+  EXPECT_EQ(nudges.calls[1], "connect with log");
+  auto* up = f.Get<DataModel::Objects::IConstAction>("up");
+  ASSERT_NE(up, nullptr);
+  up->Execute();
+  EXPECT_EQ(f.Get<IConstCaptureParam>("level")->GetValue(), 1.0);
+}
+
+TEST(SkinModelActionElements, RegisteredTypesEdgeCases) {
+  SFactoryFixture f;
+  int destroyed = 0;
+  CNudgeFactory first;
+  EXPECT_TRUE(f.factory->RegisterCustomActionFactory("Nudge", &first, false));
+  // The second under that name is refused and released as owned.
+  EXPECT_FALSE(f.factory->RegisterCustomActionFactory("Nudge", new CNudgeFactory(&destroyed), true));
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_FALSE(f.Parse(Model("<PARAM id='level'/><ACTION type='Nudge' param='level'/>")));
+  EXPECT_TRUE(f.log.Has("Cannot create action of type Nudge: id field is empty.", 0));
+  EXPECT_FALSE(f.Parse(Model("<ACTION type='Nudge' id='up' param='nothing'/>")));
+  EXPECT_TRUE(f.log.Has("nothing: no such parameter", 0));
+  EXPECT_NE(f.Get<DataModel::Objects::IConstAction>("up"), nullptr) << "a failed connect keeps the action";
+}
+
+TEST(SkinModelActionElements, ACustomActionNobodyWantsBuildsNothing) {
+  SFactoryFixture f;
+  CNudgeFactory nudges;
+  f.factory->RegisterCustomActionFactory("Nudge", &nudges, false);
+  EXPECT_TRUE(f.Parse(Model("<ACTION type='Nudge' id='up' param='level'/>"), true));
+  EXPECT_FALSE(f.Has("up"));
+}
+
+TEST(SkinModelScriptElements, WithoutAnEngine) {
+  struct SCase {
+    const char* body;
+    const char* message;
+    int level;
+  };
+  const SCase cases[] = {
+      {"<SCRIPT script='x'/>", "SCRIPT: current engine does not supports scripts.", 1},
+      {"<SCRIPT/>", "SCRIPT: missing mandatory src attribute.", 0},
+      {"<SCRIPT_OBJECT_CLASS object_id='a' class_name='K'/>",
+       "SCRIPT_OBJECT_CLASS: no script engine, class not recorded.", 1},
+  };
+  for (const SCase& c : cases) {
+    SFactoryFixture f;
+    EXPECT_FALSE(f.Parse(Model(c.body))) << c.body;
+    EXPECT_TRUE(f.log.Has(c.message, c.level)) << c.body << "\n" << f.log.Lines(c.level);
+  }
+}
+
+TEST(SkinModelScriptElements, SectionsAreNumberedPerFile) {
+  SFactoryFixture f;
+  CScriptRecorderFactory engines;
+  f.factory->SetScriptEngineFactory(&engines);
+  f.Write("other.xml", "<SCRIPT script='c'/>");
+  f.Write("lib.as", "y = $LEVEL$;");
+  f.factory->SetDefine("LEVEL", "3");
+  ASSERT_TRUE(f.Parse(Model("<SCRIPT script='a'/><SCRIPT script='b'/><INCLUDE file='other.xml'/>"
+                            "<SCRIPT script='' src=''/><SCRIPT script='d' src='lib.as'/>"
+                            "<SCRIPT src='lib.as'/><SCRIPT src='lib.as' preprocess='true'/>"
+                            "<SCRIPT_OBJECT_CLASS object_id='o' class_name='K'/>")));
+  const std::string model = (f.folder / "model.xml").string();
+  const std::string lib = (f.folder / "lib.as").string();
+  std::vector<std::string> loads;
+  for (const std::string& call : engines.calls)
+    if (call.rfind("text ", 0) == 0 || call.rfind("file ", 0) == 0)
+      loads.push_back(call.substr(0, call.find(' ', 5)) + call.substr(call.rfind(' ')));
+    else if (call.rfind("class ", 0) == 0)
+      loads.push_back(call);
+  const std::vector<std::string> expected = {"text " + model + "#1 a",  "text " + model + "#2 b",
+                                             "text " + (f.folder / "other.xml").string() + "#1 c",
+                                             "text " + model + "#3 d",  "file " + lib + " " + lib,
+                                             "text " + lib + "#1 3;", "class o K"};
+  EXPECT_EQ(loads, expected);
+}
+
+TEST(SkinModelListElements, PersistentAndExposedIds) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<PARAM id='a'/><PARAM id='b'/><PARAM id='c' persistent='true'/>"
+                            "<PERSISTENT_PARAMS param_ids='a'/><EXPOSED_OBJECTS object_ids='b' param_ids='c'/>"
+                            "<REQUIRED_OBJECTS object_ids='a'/>")));
+  EXPECT_NE(f.model.GetPersistentObjects().FindObject("a"), nullptr);
+  EXPECT_EQ(f.model.GetPersistentObjects().FindObject("b"), nullptr);
+  EXPECT_NE(f.model.GetPersistentObjects().FindObject("c"), nullptr);
+  EXPECT_NE(f.model.GetExposedObjects().FindObject("b"), nullptr);
+  EXPECT_EQ(f.model.GetExposedObjects().FindObject("c"), nullptr);
+  EXPECT_TRUE(f.log.Has("Skipping 'REQUIRED_OBJECTS': unknown tag", 2));
+}
+
+TEST(SkinModelListElements, ACollectionRecordsItsItemsAndBuildsNoneOfThemYet) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<PARAM id='top'/><COLLECTION id='list' count='2147483648'>"
+                            "<PARAM id='$item_id$.gain' persistent='true'/></COLLECTION>"
+                            "<FOREACH collection_id=''><PARAM id='x'/></FOREACH>"),
+                      true));
+  EXPECT_TRUE(f.log.Has("Cannot create \"foreach\" collection, collection_id field is empty.", 0));
+  EXPECT_FALSE(f.Has("x"));
+  EXPECT_FALSE(f.Has("list[*].gain"));
+  // The pre-parse replayed the item with the pattern of every item.
+  EXPECT_TRUE(f.model.GetRequiredObjects().IsExposed("list[7].gain"));
+  EXPECT_FALSE(f.model.GetRequiredObjects().IsExposed("other[7].gain"));
+}
+
+} // namespace
