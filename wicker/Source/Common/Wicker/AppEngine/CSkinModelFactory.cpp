@@ -401,6 +401,7 @@ void CSkinModelFactory::RegisterBuildHandlers() {
   p.RegisterStartHandler("PARAM_LINK", this, &CSkinModelFactory::OnParamLink);
   p.RegisterStartHandler("STRING_LINK", this, &CSkinModelFactory::OnStringLink);
   p.RegisterStartHandler("PARAM_MULTI_LINK", this, &CSkinModelFactory::OnParamMultiLink);
+  p.RegisterStartHandler("PARAM_CONNECTION", this, &CSkinModelFactory::OnParamConnection);
   p.RegisterStartHandler("ACTION", this, &CSkinModelFactory::OnAction);
   p.RegisterStartHandler("FUNCTION_INVOKE_ACTION", this, &CSkinModelFactory::OnFunctionInvokeAction);
   p.RegisterStartHandler("TIMER", this, &CSkinModelFactory::OnTimer);

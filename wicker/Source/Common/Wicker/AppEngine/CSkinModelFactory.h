@@ -200,6 +200,7 @@ private:
   bool OnParamLink(const TAttributes& attributes);
   bool OnStringLink(const TAttributes& attributes);
   bool OnParamMultiLink(const TAttributes& attributes);
+  bool OnParamConnection(const TAttributes& attributes);
   bool OnAction(const TAttributes& attributes);
   bool OnFunctionInvokeAction(const TAttributes& attributes);
   bool OnTimer(const TAttributes& attributes);

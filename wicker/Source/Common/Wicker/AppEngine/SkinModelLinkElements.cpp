@@ -1,5 +1,5 @@
-// The link elements of a model: PARAM_LINK, STRING_LINK and
-// PARAM_MULTI_LINK. Links never look ids up while the file is read: each
+// The link elements of a model: PARAM_LINK, STRING_LINK, PARAM_MULTI_LINK
+// and PARAM_CONNECTION. Links never look ids up while the file is read: each
 // end becomes a connect command run at "Linking objects...".
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "Wicker/AppEngine/MuxSelectors.h"
 #include "Wicker/AppEngine/SkinModelSwitchParam.h"
 #include "Wicker/AppEngine/TConnectCommand.h"
+#include "Wicker/DataModel/Objects/CCaptureParamConnection.h"
 #include "Wicker/DataModel/Objects/CCaptureParamLink.h"
 #include "Wicker/DataModel/Objects/CCaptureStringLink.h"
 #include "Wicker/DataModel/Objects/CMultipleCaptureParamLink.h"
@@ -101,15 +102,39 @@ bool CSkinModelFactory::OnParamMultiLink(const TAttributes& attributes) {
   link->SetNormalized(AttributeEquals(attributes, "normalized", "true"));
   result = ExposeReverse(*link, attributes, nullptr) && result;
   // An empty bound reads as 0 (the decimal prefix of nothing).
-  if (const char* low = attributes.GetValue("trigger_min")) {
+  if (attributes.GetValue("trigger_min") != nullptr) {
     link->SetTriggerMin(GetDoubleAttribute(attributes, "trigger_min", 0.0));
     link->SetTriggerMinEnabled(true);
-    (void)low;
   }
   if (attributes.GetValue("trigger_max") != nullptr) {
     link->SetTriggerMax(GetDoubleAttribute(attributes, "trigger_max", 0.0));
     link->SetTriggerMaxEnabled(true);
   }
+  return result;
+}
+
+bool CSkinModelFactory::OnParamConnection(const TAttributes& attributes) {
+  std::string first, second;
+  if (!ReadConnectionIds(attributes, first, second))
+    return false;
+  auto* connection = new CCaptureParamConnection;
+  GetTargetModel().AddPausable(connection, true);
+  QueueLinkCommand(new TConnectCommand<CCaptureParamConnection, ICaptureParam>(
+      GetFinder(), connection, &CCaptureParamConnection::SetFirstParam, first.c_str()));
+  QueueLinkCommand(new TConnectCommand<CCaptureParamConnection, ICaptureParam>(
+      GetFinder(), connection, &CCaptureParamConnection::SetSecondParam, second.c_str()));
+  if (const char* curve = attributes.GetValue("response_curve"))
+    connection->SetResponseCurve(ParseResponseCurve(curve));
+  connection->SetDiffMode(AttributeEquals(attributes, "mode", "diff"));
+  // Only "false" lifts the constraint ("no" keeps it).
+  connection->SetConstraint(!AttributeEquals(attributes, "constraint", "false"));
+  bool result = ExposeReverse(*connection, attributes, nullptr);
+  result = ExposeEnabled(*connection, attributes, nullptr) && result;
+  connection->SetNormalized(AttributeEquals(attributes, "normalized", "true"));
+  if (result)
+    result = PublishSwitch<bool>(
+        attributes, nullptr, "mode", [connection] { return connection->IsDiffMode(); },
+        [connection](bool on) { connection->SetDiffMode(on); }, nullptr);
   return result;
 }
 
