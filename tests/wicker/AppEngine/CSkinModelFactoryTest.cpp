@@ -14,9 +14,13 @@ using namespace Wicker::AppEngine::Testing;
 
 namespace {
 
-const char* const kStages[] = {"Pre-Linking objects (managing dynamic collections)...", "Pre-Compiling Collections...",
-                               "Storing objects information...", "Setting up collections count...",
-                               "Linking objects...", "Executing Post Build Commands", "Cleaning..."};
+const char* const kStages[] = {"Pre-Linking objects (managing dynamic collections)...",
+                               "Pre-Compiling Collections...",
+                               "Storing objects information...",
+                               "Setting up collections count...",
+                               "Linking objects...",
+                               "Executing Post Build Commands",
+                               "Cleaning..."};
 
 std::string Join(std::initializer_list<const char*> lines) {
   std::string all;
@@ -41,12 +45,12 @@ TEST(CSkinModelFactory, AScriptEngineAddsItsStagesInTheirPlaces) {
   CScriptRecorderFactory engines;
   f.factory->SetScriptEngineFactory(&engines);
   EXPECT_TRUE(f.Parse("<MODEL><SCRIPT script='x = 1;'/></MODEL>", true));
-  EXPECT_EQ(f.log.Lines(2), Join({"Pre-Parsing the model...", "Parsing the model...",
-                                  "Pre-Linking objects (managing dynamic collections)...",
-                                  "Pre-Compiling Collections...", "Pre-Compiling Script Model...",
-                                  "Storing objects information...", "Building Script Model...", "Compiling Scripts...",
-                                  "Setting up collections count...", "Linking objects...",
-                                  "Executing Post Build Commands", "Cleaning..."}));
+  EXPECT_EQ(
+      f.log.Lines(2),
+      Join({"Pre-Parsing the model...", "Parsing the model...", "Pre-Linking objects (managing dynamic collections)...",
+            "Pre-Compiling Collections...", "Pre-Compiling Script Model...", "Storing objects information...",
+            "Building Script Model...", "Compiling Scripts...", "Setting up collections count...", "Linking objects...",
+            "Executing Post Build Commands", "Cleaning..."}));
   ASSERT_EQ(engines.calls.size(), 4u);
   EXPECT_EQ(engines.calls[0].rfind("text " + (f.folder / "model.xml").string() + "#1 ", 0), 0u) << engines.calls[0];
   EXPECT_EQ(engines.calls[1], "precompile");
@@ -147,8 +151,7 @@ TEST(CSkinModelFactory, ThePreParseIdRule) {
 TEST(CSkinModelFactory, OneToOneLinksRequireTheirEndsWholeAndMultiLinksSplitThem) {
   for (const char* element : {"PARAM_LINK", "PARAM_MULTI_LINK"}) {
     SFactoryFixture f;
-    const std::string path =
-        f.Write("m.xml", std::string("<MODEL><") + element + " from='a;b' to='c'/></MODEL>");
+    const std::string path = f.Write("m.xml", std::string("<MODEL><") + element + " from='a;b' to='c'/></MODEL>");
     ASSERT_TRUE(f.factory->PreParseModel(path.c_str()));
     const ISkinModelExposure& required = f.model.GetRequiredObjects();
     const bool multi = std::string(element) == "PARAM_MULTI_LINK";

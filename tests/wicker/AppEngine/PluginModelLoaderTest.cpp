@@ -77,8 +77,8 @@ TEST(PluginModelLoader, APersistentParameterTravelsThroughThePluginState) {
   EXPECT_EQ(log.Count(0), 0) << log.Lines(0);
   // The plug-in's own objects are there, next to the file's.
   EXPECT_NE(instance->GetObjects().FindObject("depth"), nullptr);
-  auto* depth = Wicker::Runtime::GetInterface<Wicker::DataModel::ICaptureParam>(
-      instance->GetObjects().FindObject("depth"));
+  auto* depth =
+      Wicker::Runtime::GetInterface<Wicker::DataModel::ICaptureParam>(instance->GetObjects().FindObject("depth"));
   ASSERT_NE(depth, nullptr);
   EXPECT_EQ(depth->GetValue(), 0.25);
   depth->SetValue(0.75);

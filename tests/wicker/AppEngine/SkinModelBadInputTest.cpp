@@ -22,10 +22,12 @@ struct SCase {
 };
 
 TEST(SkinModelBadInput, TheHostileFiles) {
-  const std::vector<const char*> kMissing = {
-      "Cannot create parameter, id field is empty.", "Cannot create string, id field is empty.",
-      "PARAM_LINK: invalid link, missing to attribute.", "PARAM_CONNECTION: invalid connection, missing id2 attribute.",
-      "Cannot create \"foreach\" collection, collection_id field is empty.", "Cannot create param, id field is empty."};
+  const std::vector<const char*> kMissing = {"Cannot create parameter, id field is empty.",
+                                             "Cannot create string, id field is empty.",
+                                             "PARAM_LINK: invalid link, missing to attribute.",
+                                             "PARAM_CONNECTION: invalid connection, missing id2 attribute.",
+                                             "Cannot create \"foreach\" collection, collection_id field is empty.",
+                                             "Cannot create param, id field is empty."};
   const std::vector<const char*> kWrongKind = {"c: Unknown read only parameter identifier (wrong object type).",
                                                "p: Unknown read only string identifier (wrong object type)."};
   const SCase cases[] = {
@@ -40,7 +42,10 @@ TEST(SkinModelBadInput, TheHostileFiles) {
        {"Cannot create param, invalid formula.", "Cannot create curve, invalid formula.",
         "Cannot create curve for link, invalid formula."}},
       // The pre-parse reports the formulas and the build never runs.
-      {"formulas", true, false, {"x: cannot create object (invalid formula)", "y: cannot create object (invalid formula)"}},
+      {"formulas",
+       true,
+       false,
+       {"x: cannot create object (invalid formula)", "y: cannot create object (invalid formula)"}},
       {"unknown", false, false, {"Nope: unkown action type", "Format: unkown function"}},
       {"unknown", true, false, {"Nope: unkown action type"}},
       {"missing", false, false, kMissing},

@@ -17,7 +17,9 @@ using DataModel::IConstCaptureString;
 
 namespace {
 
-std::string Model(const std::string& body) { return "<MODEL>" + body + "</MODEL>"; }
+std::string Model(const std::string& body) {
+  return "<MODEL>" + body + "</MODEL>";
+}
 
 std::string Text(const IConstCaptureParam* param, double value) {
   char* text = nullptr;
@@ -33,8 +35,7 @@ TEST(SkinModelParamElements, DescriptionsFromTheAttributes) {
     double min, max;
     bool warned;
   };
-  const char* const kWarning =
-      "the number of values in the enumeration list is different from specified min/max range";
+  const char* const kWarning = "the number of values in the enumeration list is different from specified min/max range";
   const SCase cases[] = {
       {"type='enumeration' enum_values='a;b;c' min='0'", 0, 2, false},
       {"type='enumeration' enum_values='a;b;c' min='0' max='5'", 0, 2, true},
@@ -149,8 +150,8 @@ TEST(SkinModelLinkElements, EnabledSwitchesAndModes) {
   const SCase cases[] = {{"", 1, 0}, {"enabled='False'", 1, 0}, {"enabled='false'", 0, 0}, {"mode='diff'", 1, 1}};
   for (const SCase& c : cases) {
     SFactoryFixture f;
-    ASSERT_TRUE(f.Parse(Model(std::string("<PARAM id='a'/><PARAM id='b'/><PARAM_LINK id='l' from='a' to='b' ") +
-                              c.attributes + "/>")));
+    ASSERT_TRUE(f.Parse(
+        Model(std::string("<PARAM id='a'/><PARAM id='b'/><PARAM_LINK id='l' from='a' to='b' ") + c.attributes + "/>")));
     ASSERT_NE(f.Get<IConstCaptureParam>("l.enabled"), nullptr);
     EXPECT_EQ(f.Get<IConstCaptureParam>("l.enabled")->GetValue(), c.enabled) << c.attributes;
     EXPECT_EQ(f.Get<IConstCaptureParam>("l.mode")->GetValue(), c.mode) << c.attributes;
@@ -177,7 +178,8 @@ TEST(SkinModelTimerElements, PeriodsAndTheElapsedEvent) {
     const char* attributes;
     int period; // -1: not running
   };
-  const SCase cases[] = {{"refresh_time_ms='25'", 25}, {"refresh_time_ms='0'", CAppEngineTimer::kMinPeriodMs},
+  const SCase cases[] = {{"refresh_time_ms='25'", 25},
+                         {"refresh_time_ms='0'", CAppEngineTimer::kMinPeriodMs},
                          {"refresh_time_ms='-5'", CAppEngineTimer::kMinPeriodMs},
                          {"refresh_time_ms='25' enabled='false'", -1}};
   for (const SCase& c : cases) {
@@ -354,10 +356,13 @@ TEST(SkinModelScriptElements, SectionsAreNumberedPerFile) {
       loads.push_back(call.substr(0, call.find(' ', 5)) + call.substr(call.rfind(' ')));
     else if (call.rfind("class ", 0) == 0)
       loads.push_back(call);
-  const std::vector<std::string> expected = {"text " + model + "#1 a",  "text " + model + "#2 b",
+  const std::vector<std::string> expected = {"text " + model + "#1 a",
+                                             "text " + model + "#2 b",
                                              "text " + (f.folder / "other.xml").string() + "#1 c",
-                                             "text " + model + "#3 d",  "file " + lib + " " + lib,
-                                             "text " + lib + "#1 3;", "class o K"};
+                                             "text " + model + "#3 d",
+                                             "file " + lib + " " + lib,
+                                             "text " + lib + "#1 3;",
+                                             "class o K"};
   EXPECT_EQ(loads, expected);
 }
 

@@ -11,7 +11,9 @@
 namespace Wicker::AppEngine::Testing {
 
 namespace {
-template <class T> bool Offers(Runtime::IDynamicObject* object) { return Runtime::GetInterface<T>(object) != nullptr; }
+template <class T> bool Offers(Runtime::IDynamicObject* object) {
+  return Runtime::GetInterface<T>(object) != nullptr;
+}
 
 std::string Number(double value) {
   // std::to_chars never looks at a locale: "%.17g" in the C locale.

@@ -6,6 +6,8 @@ namespace {
 constinit CASAppScriptEngineFactory gInstance;
 }
 
-CASAppScriptEngineFactory& CASAppScriptEngineFactory::Instance() { return gInstance; }
+CASAppScriptEngineFactory& CASAppScriptEngineFactory::Instance() {
+  return gInstance;
+}
 
 } // namespace Wicker::AppEngineAngelScript

@@ -7,7 +7,9 @@ using Audio::Plugin::ESkinObjectKind;
 CPluginSkinModel::CPluginSkinModel(System::ITimerProvider& timers)
     : mTimers(timers), mModel(&timers, nullptr, nullptr, nullptr) {}
 
-CPluginSkinModel::~CPluginSkinModel() { mModel.Clear(); }
+CPluginSkinModel::~CPluginSkinModel() {
+  mModel.Clear();
+}
 
 bool CPluginSkinModel::AddObject(ESkinObjectKind kind, const char* id, void* object) {
   using namespace DataModel;

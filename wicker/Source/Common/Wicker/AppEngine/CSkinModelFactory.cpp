@@ -41,8 +41,7 @@ std::string CSkinModelFactory::MaxParamText() {
   return std::string(digits) + ".000000";
 }
 
-CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model,
-                                     ISkinModel* parent)
+CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model, ISkinModel* parent)
     : mLog(log), mParser(parser), mModel(model) {
   SetParentModel(parent);
   if (parent == nullptr)
@@ -101,9 +100,13 @@ IAppScriptEngineFactory* CSkinModelFactory::SetScriptEngineFactory(IAppScriptEng
   return GetTargetModel().SetScriptEngineFactory(factory);
 }
 
-IAppScriptEngine* CSkinModelFactory::GetOrCreateScriptEngine() { return GetTargetModel().GetOrCreateScriptEngine(); }
+IAppScriptEngine* CSkinModelFactory::GetOrCreateScriptEngine() {
+  return GetTargetModel().GetOrCreateScriptEngine();
+}
 
-IAppScriptEngine* CSkinModelFactory::GetScriptEngine() const { return GetTargetModel().GetScriptEngine(); }
+IAppScriptEngine* CSkinModelFactory::GetScriptEngine() const {
+  return GetTargetModel().GetScriptEngine();
+}
 
 void CSkinModelFactory::Log(int level, const std::string& text) const {
   if (mLog != nullptr)
@@ -368,8 +371,8 @@ void CSkinModelFactory::RegisterPreParseHandlers() {
   for (const char* name : {"PARAM_ANIMATOR", "CURVE_FROM_PARAM_OVER_TIME"})
     p.RegisterStartHandler(name, this, &CSkinModelFactory::PreParamIdObject);
   p.RegisterStartHandler("SURFACE_FROM_CURVE_OVER_TIME", this, &CSkinModelFactory::PreCurveIdObject);
-  for (const char* name : {"CONST_PROPERTY_SELECTOR", "PERSISTENT_PARAMS", "PERSISTENT_OBJECTS", "EXPOSED_OBJECTS",
-                           "REQUIRED_OBJECTS"})
+  for (const char* name :
+       {"CONST_PROPERTY_SELECTOR", "PERSISTENT_PARAMS", "PERSISTENT_OBJECTS", "EXPOSED_OBJECTS", "REQUIRED_OBJECTS"})
     p.RegisterStartHandler(name, this, &CSkinModelFactory::PreIdLists);
   for (const char* name : {"PARAM_LINK", "PARAM_TO_STRING_LINK", "PARAM_ANIMATED_LINK", "CURVE_LINK", "SURFACE_LINK",
                            "STRING_LINK", "PROPERTY_LINK"})

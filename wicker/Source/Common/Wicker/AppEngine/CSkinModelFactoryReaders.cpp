@@ -22,17 +22,18 @@
 namespace Wicker::AppEngine {
 
 namespace {
-std::string Prefixed(const char* prefix, const char* name) { return std::string(prefix != nullptr ? prefix : "") + name; }
+std::string Prefixed(const char* prefix, const char* name) {
+  return std::string(prefix != nullptr ? prefix : "") + name;
+}
 const char* NonEmptyId(const Containers::IConstNamedAttributes& attributes) {
   const char* id = attributes.GetValue("id");
   return id != nullptr && id[0] != 0 ? id : nullptr;
 }
 } // namespace
 
-template <class T>
-bool CSkinModelFactory::PublishSwitch(const TAttributes& attributes, const char* prefix, const char* word,
-                                      std::function<T()> get, std::function<void(T)> set,
-                                      Core::IEventProvider* changed) {
+template <class T> bool CSkinModelFactory::PublishSwitch(const TAttributes& attributes, const char* prefix,
+                                                         const char* word, std::function<T()> get,
+                                                         std::function<void(T)> set, Core::IEventProvider* changed) {
   const char* id = NonEmptyId(attributes);
   if (id == nullptr)
     return true;
@@ -48,9 +49,9 @@ bool CSkinModelFactory::PublishSwitch(const TAttributes& attributes, const char*
 
 bool CSkinModelFactory::PublishAlive() {
   ISkinModel* model = mModel;
-  auto* param = new Detail::TSwitchParam<bool>([model] { return model->IsEnabled(); },
-                                               [model](bool on) { model->SetEnabled(on); },
-                                               model->GetEnabledChangedEvent());
+  auto* param =
+      new Detail::TSwitchParam<bool>([model] { return model->IsEnabled(); },
+                                     [model](bool on) { model->SetEnabled(on); }, model->GetEnabledChangedEvent());
   DataModel::Objects::CParamInfo& info = param->GetEditableInfo();
   ApplyPublishedProperty(*FindPublishedProperty("model", "alive"), "alive", 1.0, info);
   info.SetType(DataModel::Objects::kParamTypeBoolean);
@@ -91,7 +92,8 @@ bool CSkinModelFactory::ReadValueFormat(DataModel::Objects::CParamValueToText& c
     if (format[0] == 0 || std::strchr(".#+- 0123456789", format[0]) != nullptr)
       converter.SetValueFormat(format);
     else
-      Log(1, std::string(mParser->GetCurrentElementName()) + ", '" + format + "' : Invalid value format. Using default.");
+      Log(1,
+          std::string(mParser->GetCurrentElementName()) + ", '" + format + "' : Invalid value format. Using default.");
   }
   if (const char* content = attributes.GetValue("content"))
     converter.SetContent(content);
@@ -142,8 +144,8 @@ bool CSkinModelFactory::ReadParamInfo(DataModel::Objects::IParamInfo& info, cons
   const char* id = NonEmptyId(attributes);
   const std::string textsName = id != nullptr ? std::string(id) + "." + Prefixed(prefix, "enum_values") : "";
   if (id != nullptr && mRequiredIds->IsExposed(textsName.c_str())) {
-    result = GetTargetModel().AddString(textsName.c_str(), static_cast<DataModel::ICaptureString*>(texts),
-                                        mRequiredIds, true) &&
+    result = GetTargetModel().AddString(textsName.c_str(), static_cast<DataModel::ICaptureString*>(texts), mRequiredIds,
+                                        true) &&
              result;
     // Disconnected (it forgets the description) before the model destroys
     // anything: the description's owner may go first.
@@ -183,8 +185,7 @@ bool CSkinModelFactory::ExposeReverse(DataModel::IReverse& object, const TAttrib
       [target](bool on) { target->SetReverse(on); }, object.GetReverseChangedEvent());
 }
 
-bool CSkinModelFactory::ExposeRefreshTime(Core::IRefreshTime& object, const TAttributes& attributes,
-                                          const char* name) {
+bool CSkinModelFactory::ExposeRefreshTime(Core::IRefreshTime& object, const TAttributes& attributes, const char* name) {
   const char* word = name != nullptr ? name : "refresh_time_ms";
   const int old = object.GetRefreshTime();
   object.SetRefreshTime(GetIntAttribute(attributes, word, old));

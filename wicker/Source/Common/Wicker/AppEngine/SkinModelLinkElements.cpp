@@ -25,8 +25,8 @@ using namespace DataModel::Objects;
 namespace {
 // The response law of a link: a formula in "variable" (default x) wins
 // over "response_curve". False for a formula that does not build.
-template <class TLink> bool ReadResponse(CSkinModelFactory& factory, const Containers::IConstNamedAttributes& a,
-                                         TLink& link) {
+template <class TLink>
+bool ReadResponse(CSkinModelFactory& factory, const Containers::IConstNamedAttributes& a, TLink& link) {
   if (const char* formula = a.GetValue("formula")) {
     const char* variable = a.GetValue("variable");
     Math::IFunction* function =
@@ -50,11 +50,10 @@ bool CSkinModelFactory::OnParamLink(const TAttributes& attributes) {
     return false;
   auto* link = new CCaptureParamLink;
   GetTargetModel().AddPausable(link, true);
-  QueueLinkCommand(new TConnectCommand<CCaptureParamLink, IConstCaptureParam>(GetFinder(), link,
-                                                                              &CCaptureParamLink::SetSource,
-                                                                              from.c_str()));
-  QueueLinkCommand(
-      new TConnectCommand<CCaptureParamLink, ICaptureParam>(GetFinder(), link, &CCaptureParamLink::SetTarget, to.c_str()));
+  QueueLinkCommand(new TConnectCommand<CCaptureParamLink, IConstCaptureParam>(
+      GetFinder(), link, &CCaptureParamLink::SetSource, from.c_str()));
+  QueueLinkCommand(new TConnectCommand<CCaptureParamLink, ICaptureParam>(GetFinder(), link,
+                                                                         &CCaptureParamLink::SetTarget, to.c_str()));
   link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
   bool result = ReadResponse(*this, attributes, *link);
   link->SetDiffMode(AttributeEquals(attributes, "mode", "diff"));

@@ -30,9 +30,8 @@ bool CSkinModelFactory::PreObjectId(const TAttributes& attributes) {
 }
 
 namespace {
-template <class T>
-bool CheckFormula(CSkinModelFactory& factory, const Containers::IConstNamedAttributes& attributes,
-                  Math::TIParametrizedFunction<T>* built) {
+template <class T> bool CheckFormula(CSkinModelFactory& factory, const Containers::IConstNamedAttributes& attributes,
+                                     Math::TIParametrizedFunction<T>* built) {
   std::unique_ptr<Math::TIParametrizedFunction<T>> function(built);
   const char* id = attributes.GetValue("id");
   if (id == nullptr || id[0] == 0)
@@ -57,9 +56,9 @@ bool CSkinModelFactory::PreFormulaCurve(const TAttributes& attributes) {
   const char* id = attributes.GetValue("id");
   bool result = true;
   if (id != nullptr && id[0] != 0)
-    result = CheckFormula(*this, attributes,
-                          CreateParametrizedFunctionFromFormula(attributes.GetValue("formula"),
-                                                                VariableOf(attributes, "variable", "x")));
+    result = CheckFormula(
+        *this, attributes,
+        CreateParametrizedFunctionFromFormula(attributes.GetValue("formula"), VariableOf(attributes, "variable", "x")));
   return PreObjectId(attributes) && result;
 }
 
@@ -136,9 +135,9 @@ bool CSkinModelFactory::PreActionTrigger(const TAttributes& attributes) {
   AddRequiredIds(attributes.GetValue("requires"));
   if (const char* condition = attributes.GetValue("condition_formula"))
     CheckFormulaReferences<Math::IConstant>(
-        "ACTION_TRIGGER", std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>>(
-                              CreateParametrizedConstantFromFormula(condition))
-                              .get(),
+        "ACTION_TRIGGER",
+        std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>>(CreateParametrizedConstantFromFormula(condition))
+            .get(),
         *mRequiredIds, mLog);
   return true;
 }
@@ -150,7 +149,8 @@ bool CSkinModelFactory::PreGroup(const TAttributes& attributes) {
 
 bool CSkinModelFactory::PreCollection(const TAttributes& attributes) {
   const char* id = attributes.GetValue("id");
-  if (id != nullptr && (AttributeEquals(attributes, "persistent", "true") || AttributeEquals(attributes, "exposed", "true")))
+  if (id != nullptr &&
+      (AttributeEquals(attributes, "persistent", "true") || AttributeEquals(attributes, "exposed", "true")))
     mRequiredIds->AddId((std::string(id) + ".count").c_str());
   BeginRecording(attributes);
   return true;
@@ -197,7 +197,9 @@ bool CSkinModelFactory::PreCollectionEnd() {
   return true;
 }
 
-bool CSkinModelFactory::PreForEachEnd() { return PreCollectionEnd(); }
+bool CSkinModelFactory::PreForEachEnd() {
+  return PreCollectionEnd();
+}
 
 bool CSkinModelFactory::OnCollection(const TAttributes& attributes) {
   // The items are built by a collection item factory; until one is

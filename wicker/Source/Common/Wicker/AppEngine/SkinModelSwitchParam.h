@@ -18,10 +18,10 @@ template <class T> struct TSwitchAccess {
   void Set(T value) { set(value); }
 };
 
-template <class T>
-class TSwitchParam : private TSwitchAccess<T>,
-                     public DataModel::TCaptureValueWrapper<TSwitchAccess<T>, DataModel::Objects::IConstParamInfo,
-                                                            DataModel::Objects::CParamInfo, T, T> {
+template <class T> class TSwitchParam
+    : private TSwitchAccess<T>,
+      public DataModel::TCaptureValueWrapper<TSwitchAccess<T>, DataModel::Objects::IConstParamInfo,
+                                             DataModel::Objects::CParamInfo, T, T> {
   using TAccess = TSwitchAccess<T>;
   using TBase = DataModel::TCaptureValueWrapper<TAccess, DataModel::Objects::IConstParamInfo,
                                                 DataModel::Objects::CParamInfo, T, T>;

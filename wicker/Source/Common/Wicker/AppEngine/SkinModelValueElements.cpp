@@ -35,8 +35,8 @@ void QueueFormulaConnections(CSkinModelFactory& factory, TObject* object, const 
     using TSource = typename decltype(tag)::type;
     std::unique_ptr<TNames> owned(names);
     for (; owned && !owned->IsEnd(); owned->Next())
-      factory.QueueLinkCommand(new TConnectByRefWithIdCommand<TObject, TSource>(
-          factory.GetFinder(), object, member, owned->GetValue(), nullptr));
+      factory.QueueLinkCommand(new TConnectByRefWithIdCommand<TObject, TSource>(factory.GetFinder(), object, member,
+                                                                                owned->GetValue(), nullptr));
   };
   queue(function.CreateParameterNamesIterator(), &TObject::ConnectParam,
         std::type_identity<DataModel::IConstCaptureParam>{});
