@@ -6,6 +6,10 @@
 
 #include "SkinModelFactoryTestSupport.h"
 #include "Wicker/AppEngine/CAppEngineTimer.h"
+#include "Wicker/AppEngine/CForEachSkinCollection.h"
+#include "Wicker/AppEngine/SkinLimits.h"
+#include "Wicker/DataModel/ICollection.h"
+#include "Wicker/DataModel/IObjectsGroup.h"
 #include "Wicker/DataModel/Objects/CAction.h"
 
 using namespace Wicker;
@@ -19,6 +23,13 @@ namespace {
 
 std::string Model(const std::string& body) {
   return "<MODEL>" + body + "</MODEL>";
+}
+
+/// Fires the event published under id (a timer's "<id>.elapsed").
+void Fire(const SFactoryFixture& f, const char* id) {
+  auto* event = dynamic_cast<Core::INotify*>(f.Get<Core::IEventProvider>(id));
+  ASSERT_NE(event, nullptr) << id;
+  event->Notify();
 }
 
 std::string Text(const IConstCaptureParam* param, double value) {
@@ -381,16 +392,134 @@ TEST(SkinModelListElements, PersistentAndExposedIds) {
 
 TEST(SkinModelListElements, ACollectionRecordsItsItemsAndBuildsNoneOfThemYet) {
   SFactoryFixture f;
-  ASSERT_TRUE(f.Parse(Model("<PARAM id='top'/><COLLECTION id='list' count='2147483648'>"
+  ASSERT_TRUE(f.Parse(Model("<PARAM id='top'/><COLLECTION id='list' count='2' persistent='true'>"
                             "<PARAM id='$item_id$.gain' persistent='true'/></COLLECTION>"
-                            "<FOREACH collection_id=''><PARAM id='x'/></FOREACH>"),
+                            "<FOREACH id='view' collection_id=''><PARAM id='x'/></FOREACH>"),
                       true));
-  EXPECT_TRUE(f.log.Has("Cannot create \"foreach\" collection, collection_id field is empty.", 0));
+  EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
   EXPECT_FALSE(f.Has("x"));
-  EXPECT_FALSE(f.Has("list[*].gain"));
+  EXPECT_FALSE(f.Has("list[0].gain"));
   // The pre-parse replayed the item with the pattern of every item.
   EXPECT_TRUE(f.model.GetRequiredObjects().IsExposed("list[7].gain"));
   EXPECT_FALSE(f.model.GetRequiredObjects().IsExposed("other[7].gain"));
+  SFactoryFixture g;
+  EXPECT_FALSE(g.Parse(Model("<FOREACH id='view'><PARAM id='x'/></FOREACH>")));
+  EXPECT_TRUE(g.log.Has("Cannot create \"foreach\" collection, collection_id field is empty.", 0));
+  EXPECT_FALSE(g.Has("x"));
+}
+
+TEST(SkinModelListElements, CollectionCountsStayInTheirRange) {
+  struct SCase {
+    const char* attributes;
+    int count, lo, hi;
+  };
+  const SCase cases[] = {{"count='7' min_count='2' max_count='5'", 5, 2, 5},
+                         {"count='3' min_count='2' max_count='1'", 1, 2, 1},
+                         {"count='2147483647'", kMaxCollectionCount, 0, kMaxCollectionCount},
+                         {"count='-4'", 0, 0, kMaxCollectionCount},
+                         {"count='9' max_count='100000'", 9, 0, kMaxCollectionCount}};
+  for (const SCase& c : cases) {
+    SFactoryFixture f;
+    ASSERT_TRUE(f.Parse(Model(std::string("<COLLECTION id='list' ") + c.attributes + "/>"))) << c.attributes;
+    const auto* collection = f.Get<DataModel::IConstCollection>("list");
+    ASSERT_NE(collection, nullptr);
+    EXPECT_EQ(collection->GetCount(), c.count) << c.attributes;
+    const auto* count = f.Get<IConstCaptureParam>("list.count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->GetValue(), c.count) << c.attributes;
+    EXPECT_EQ(count->GetInfo()->GetMin(), c.lo) << c.attributes;
+    EXPECT_EQ(count->GetInfo()->GetMax(), c.hi) << c.attributes;
+  }
+}
+
+TEST(SkinModelListElements, AForEachConnectsItsSourcesFirst) {
+  SFactoryFixture f;
+  EXPECT_FALSE(f.Parse(Model("<FOREACH id='view' collection_id='a;b;none'/><COLLECTION id='a' count='3'/>"
+                             "<COLLECTION id='b' count='5'/>")));
+  auto* view = dynamic_cast<CForEachSkinCollection*>(f.Get<DataModel::IConstCollection>("view"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetSourceCount(), 2);
+  // Reported at the first stage, before anything is compiled.
+  std::size_t missing = 0, compiled = 0;
+  for (std::size_t i = 0; i < f.log.entries.size(); ++i) {
+    if (f.log.entries[i].text == "none: Unknown identifier (object does not exist).")
+      missing = i;
+    if (f.log.entries[i].text == "Pre-Compiling Collections...")
+      compiled = i;
+  }
+  EXPECT_NE(missing, 0u);
+  EXPECT_LT(missing, compiled);
+}
+
+TEST(SkinModelListElements, GroupsTakeTheirMembersUnderTheirAliases) {
+  SFactoryFixture f;
+  EXPECT_FALSE(f.Parse(Model("<GROUP id='g' object_ids='a;b;c' object_aliases='first;'/>"
+                             "<PARAM id='a'/><PARAM id='b'/><STRING id='c'/>")));
+  EXPECT_TRUE(f.log.Has("Cannot create group with empty alias.", 0));
+  auto* group = f.Get<DataModel::IObjectsGroup>("g");
+  ASSERT_NE(group, nullptr);
+  const auto* members = group->GetConstObjectsDictionary();
+  EXPECT_EQ(members->FindObject("first"), f.model.GetObjects().FindObject("a"));
+  EXPECT_EQ(members->FindObject("b"), f.model.GetObjects().FindObject("b"));
+  EXPECT_EQ(members->FindObject("c"), f.model.GetObjects().FindObject("c"));
+  EXPECT_EQ(members->FindObject("a"), nullptr);
+}
+
+TEST(SkinModelActionElements, TriggersRunTheirActionOnEveryEvent) {
+  struct SCase {
+    const char* attributes;
+    int triggers; // one per event
+  };
+  const SCase cases[] = {{"event_ids='t1.elapsed;t2.elapsed;t3.elapsed'", 3},
+                         {"event_ids='' event_id='t1.elapsed'", 1},
+                         {"event_id='t2.elapsed' event_ids='t3.elapsed'", 1}};
+  for (const SCase& c : cases) {
+    SFactoryFixture f;
+    CNudgeFactory nudges;
+    f.factory->RegisterCustomActionFactory("Nudge", &nudges, false);
+    ASSERT_TRUE(f.Parse(Model(std::string("<PARAM id='level' max='100'/><ACTION type='Nudge' id='up' param='level'/>"
+                                          "<TIMER id='t1'/><TIMER id='t2'/><TIMER id='t3'/>"
+                                          "<ACTION_TRIGGER action_id='up' ") +
+                              c.attributes + "/>")))
+        << f.log.Lines(0);
+    f.model.SetEnabled(true);
+    for (const char* event : {"t1.elapsed", "t2.elapsed", "t3.elapsed"})
+      Fire(f, event);
+    EXPECT_EQ(f.Get<IConstCaptureParam>("level")->GetValue(), c.triggers) << c.attributes;
+  }
+}
+
+TEST(SkinModelActionElements, TriggerConditionsAndMissingParts) {
+  SFactoryFixture f;
+  CNudgeFactory nudges;
+  f.factory->RegisterCustomActionFactory("Nudge", &nudges, false);
+  ASSERT_TRUE(f.Parse(Model("<PARAM id='level' max='100'/><PARAM id='gate' max='1'/>"
+                            "<ACTION type='Nudge' id='up' param='level'/><TIMER id='t'/>"
+                            "<ACTION_TRIGGER action_id='up' event_id='t.elapsed' condition_formula='gate'/>")));
+  f.model.SetEnabled(true);
+  Fire(f, "t.elapsed");
+  EXPECT_EQ(f.Get<IConstCaptureParam>("level")->GetValue(), 0.0);
+  f.Get<ICaptureParam>("gate")->SetValue(1);
+  Fire(f, "t.elapsed");
+  EXPECT_EQ(f.Get<IConstCaptureParam>("level")->GetValue(), 1.0);
+  struct SBad {
+    const char* element;
+    const char* message;
+  };
+  const SBad bad[] = {
+      {"<ACTION_TRIGGER event_id='e'/>", "Cannot create action trigger: empty 'action_id' and 'script' attributes."},
+      {"<ACTION_TRIGGER action_id='a'/>", "Cannot create action trigger: 'event_id' field is empty."},
+      {"<ACTION_TRIGGER action_id='a' event_ids='' event_id=''/>",
+       "Cannot create action trigger: 'event_id' field is empty."},
+      {"<ACTION_TRIGGER action_id='a' event_id='e' condition_formula='(('/>",
+       "Cannot create action trigger, invalid condition formula."},
+      {"<ACTION_TRIGGER script='run();' event_id='e'/>", "no script engine available, cannot use script actions."},
+  };
+  for (const SBad& b : bad) {
+    SFactoryFixture g;
+    g.Parse(Model(b.element));
+    EXPECT_TRUE(g.log.Has(b.message, 0)) << b.element << "\n" << g.log.Lines(0);
+  }
 }
 
 } // namespace

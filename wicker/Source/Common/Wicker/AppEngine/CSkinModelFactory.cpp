@@ -272,6 +272,8 @@ bool CSkinModelFactory::BuildModel() {
   // top model (or by a dry build that exists only for that).
   if (mParentModel == nullptr || mDryBuild) {
     Log(2, "Pre-Compiling Collections...");
+    for (DataModel::IConstCollection* collection : mCollections)
+      result = collection->Compile() && result;
     IAppScriptEngine* engine = mModel->GetScriptEngine();
     if (engine != nullptr && mParentModel == nullptr) {
       Log(2, "Pre-Compiling Script Model...");
@@ -417,6 +419,8 @@ void CSkinModelFactory::RegisterBuildHandlers() {
   for (const char* name : {"PERSISTENT_PARAMS", "PERSISTENT_OBJECTS"})
     p.RegisterStartHandler(name, this, &CSkinModelFactory::OnPersistentObjects);
   p.RegisterStartHandler("EXPOSED_OBJECTS", this, &CSkinModelFactory::OnExposedObjects);
+  p.RegisterStartHandler("GROUP", this, &CSkinModelFactory::OnGroup);
+  p.RegisterStartHandler("ACTION_TRIGGER", this, &CSkinModelFactory::OnActionTrigger);
 }
 
 } // namespace Wicker::AppEngine

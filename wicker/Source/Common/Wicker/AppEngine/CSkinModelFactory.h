@@ -209,12 +209,14 @@ private:
   bool OnCollection(const TAttributes& attributes);
   bool OnForEach(const TAttributes& attributes);
   bool OnCollectionEnd();
+  bool OnGroup(const TAttributes& attributes);
+  bool OnActionTrigger(const TAttributes& attributes);
   bool OnPersistentObjects(const TAttributes& attributes);
   bool OnExposedObjects(const TAttributes& attributes);
 
   const CModelState* mStoredState = nullptr;
   std::list<TCommand*> mPreLinkCommands;
-  std::list<DataModel::ICollection*> mCollections;
+  std::list<DataModel::IConstCollection*> mCollections;
   std::list<TCommand*> mCollectionCountCommands;
   std::list<TCommand*> mLinkCommands;
   std::list<TCommand*> mPostBuildCommands;
@@ -227,7 +229,7 @@ private:
   ISkinModelExposure* mRequiredIds = nullptr;
   ISkinModelExposure* mExposedIds = nullptr;
   bool mPreParsed = false;
-  DataModel::ICollection* mCurrentForEach = nullptr;
+  DataModel::IConstCollection* mCurrentForEach = nullptr;
   DataModel::ICollection* mCurrentCollection = nullptr;
   Containers::CNamedAttributes mDefines;
   std::map<std::string, int> mInlineScriptCounters;

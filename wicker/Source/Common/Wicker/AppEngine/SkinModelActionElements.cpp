@@ -1,5 +1,6 @@
 // The action, timer and script elements of a model: ACTION (scripts and
-// the registered types), FUNCTION_INVOKE_ACTION, TIMER, SCRIPT and
+// the registered types), FUNCTION_INVOKE_ACTION, ACTION_TRIGGER, TIMER,
+// SCRIPT and
 // SCRIPT_OBJECT_CLASS; and the objects through which a custom action type
 // finds the model.
 
@@ -8,10 +9,13 @@
 
 #include "Wicker/AppEngine/AddOwnedObject.h"
 #include "Wicker/AppEngine/AttributeReaders.h"
+#include "Wicker/AppEngine/CActionTrigger.h"
 #include "Wicker/AppEngine/CAppEngineTimer.h"
 #include "Wicker/AppEngine/COpenUrlFunctionWrapperCommand.h"
 #include "Wicker/AppEngine/CSkinModelFactory.h"
 #include "Wicker/AppEngine/ConnectLinkEndpoints.h"
+#include "Wicker/AppEngine/Formula/FormulaBuilders.h"
+#include "Wicker/AppEngine/Formula/FormulaCaptureObjects.h"
 #include "Wicker/AppEngine/SkinPaths.h"
 #include "Wicker/AppEngine/TConnectCommand.h"
 #include "Wicker/DataModel/Objects/CAction.h"
@@ -221,6 +225,81 @@ bool CSkinModelFactory::OnFunctionInvokeAction(const TAttributes& attributes) {
   auto* action = new DataModel::Objects::CAction(command, true);
   GetTargetModel().AddAction(id, static_cast<DataModel::Objects::IConstActionWrapper*>(action), mRequiredIds, true);
   return true;
+}
+
+bool CSkinModelFactory::OnActionTrigger(const TAttributes& attributes) {
+  const char* actionId = attributes.GetValue("action_id");
+  const char* script = attributes.GetValue("script");
+  if ((actionId == nullptr || actionId[0] == 0) && (script == nullptr || script[0] == 0)) {
+    Log(0, "Cannot create action trigger: empty 'action_id' and 'script' attributes.");
+    return false;
+  }
+  const char* eventIds = attributes.GetValue("event_ids");
+  const char* eventId = attributes.GetValue("event_id");
+  if ((eventIds == nullptr || eventIds[0] == 0) && (eventId == nullptr || eventId[0] == 0)) {
+    Log(0, "Cannot create action trigger: 'event_id' field is empty.");
+    return false;
+  }
+  bool result = true;
+  DataModel::Objects::CAction* scriptAction = nullptr;
+  // A script, even an empty one, wins over "action_id".
+  if (script != nullptr) {
+    IAppScriptEngine* engine = GetOrCreateScriptEngine();
+    if (engine == nullptr) {
+      Log(0, "no script engine available, cannot use script actions.");
+    } else {
+      AddRequiredIds(attributes.GetValue("requires"), mExposedIds);
+      Core::ICommand* command = nullptr;
+      if (!mDryBuild)
+        command = engine->CreateScriptCommand(script, nullptr, mParser->GetCurrentFile(), mParser->GetCurrentLine() - 1);
+      scriptAction = new DataModel::Objects::CAction(command, true);
+      GetTargetModel().AddDisconnectable(scriptAction, true);
+    }
+  }
+  DataModel::IConstCaptureParam* condition = nullptr;
+  if (const char* formula = attributes.GetValue("condition_formula")) {
+    std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> function(
+        CreateParametrizedConstantFromFormula(formula));
+    if (!function) {
+      Log(0, "Cannot create action trigger, invalid condition formula.");
+      result = false;
+    } else {
+      auto* object = new DataModel::Objects::CFormulaParam(function.release());
+      using TConnect = TConnectByRefWithIdCommand<DataModel::Objects::CFormulaParam, DataModel::IConstCaptureParam>;
+      using TConnectCurve =
+          TConnectByRefWithIdCommand<DataModel::Objects::CFormulaParam, DataModel::IConstCaptureCurve>;
+      using TConnectSurface =
+          TConnectByRefWithIdCommand<DataModel::Objects::CFormulaParam, DataModel::IConstCaptureSurface>;
+      using TNames = Containers::IConstValueIterator<const char*>;
+      auto& pf = object->GetParametrizedFunction();
+      for (std::unique_ptr<TNames> n(pf.CreateParameterNamesIterator()); n && !n->IsEnd(); n->Next())
+        QueueLinkCommand(new TConnect(GetFinder(), object, &DataModel::Objects::CFormulaParam::ConnectParam,
+                                      n->GetValue(), nullptr));
+      for (std::unique_ptr<TNames> n(pf.CreateFunctionParameterNamesIterator()); n && !n->IsEnd(); n->Next())
+        QueueLinkCommand(new TConnectCurve(GetFinder(), object, &DataModel::Objects::CFormulaParam::ConnectCurve,
+                                           n->GetValue(), nullptr));
+      for (std::unique_ptr<TNames> n(pf.CreateBinaryFunctionParameterNamesIterator()); n && !n->IsEnd(); n->Next())
+        QueueLinkCommand(new TConnectSurface(GetFinder(), object, &DataModel::Objects::CFormulaParam::ConnectSurface,
+                                             n->GetValue(), nullptr));
+      GetTargetModel().AddDisconnectable(object, true);
+      condition = object;
+    }
+  }
+  const char* events = eventIds != nullptr && eventIds[0] != 0 ? eventIds : eventId;
+  for (const std::string& event : SplitIds(events)) {
+    auto* trigger = new CActionTrigger(GetTargetModel().GetThreadInvoker(), mCaptureTracker);
+    GetTargetModel().AddPausable(trigger, true);
+    trigger->SetAsync(AttributeEquals(attributes, "async", "true"));
+    trigger->SetCondition(condition);
+    if (scriptAction != nullptr)
+      trigger->SetAction(scriptAction);
+    else if (script == nullptr)
+      QueueLinkCommand(new TConnectCommand<CActionTrigger, DataModel::Objects::IConstAction>(
+          GetFinder(), trigger, &CActionTrigger::SetAction, actionId));
+    QueueLinkCommand(new TConnectCommand<CActionTrigger, Core::IEventProvider>(GetFinder(), trigger,
+                                                                              &CActionTrigger::SetEvent, event.c_str()));
+  }
+  return result;
 }
 
 bool CSkinModelFactory::OnTimer(const TAttributes& attributes) {

@@ -1,15 +1,25 @@
 // The pre-parse handlers (which ids something refers to), the id-list
 // elements (PERSISTENT_PARAMS, PERSISTENT_OBJECTS, EXPOSED_OBJECTS,
-// REQUIRED_OBJECTS) and the two ends of COLLECTION and FOREACH.
+// REQUIRED_OBJECTS), COLLECTION and FOREACH with both their ends, and
+// GROUP.
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/CSkinModelFactory.h"
 #include "Wicker/AppEngine/CheckFormulaReferences.h"
 #include "Wicker/AppEngine/ConnectLinkEndpoints.h"
 #include "Wicker/AppEngine/Formula/FormulaBuilders.h"
+#include "Wicker/AppEngine/CForEachSkinCollection.h"
+#include "Wicker/AppEngine/CSkinCollection.h"
 #include "Wicker/AppEngine/IParsedTemplate.h"
+#include "Wicker/AppEngine/PublishedProperties.h"
+#include "Wicker/AppEngine/SkinLimits.h"
+#include "Wicker/AppEngine/SkinModelSwitchParam.h"
+#include "Wicker/AppEngine/TConnectCommand.h"
+#include "Wicker/DataModel/CObjectsGroup.h"
 
 namespace Wicker::AppEngine {
 
@@ -201,36 +211,186 @@ bool CSkinModelFactory::PreForEachEnd() {
   return PreCollectionEnd();
 }
 
+namespace {
+// The count range of a COLLECTION: what the element asks, kept within what
+// a collection may hold (a "max_count" above it is lowered to it).
+struct SCountRange {
+  int lo, hi, count;
+  explicit SCountRange(const Containers::IConstNamedAttributes& a) {
+    hi = std::min(GetIntAttribute(a, "max_count", 2147483647), kMaxCollectionCount);
+    lo = std::clamp(GetIntAttribute(a, "min_count", 0), 0, kMaxCollectionCount);
+    count = std::max(GetIntAttribute(a, "count", 0), lo);
+    count = std::min(count, hi);
+    count = std::max(count, 0);
+  }
+};
+
+// Sets a collection's first count at "Setting up collections count...".
+class CCountCommand : public Core::TIReturnCommand<bool> {
+public:
+  CCountCommand(CSkinCollection* collection, int count) : mCollection(collection), mCount(count) {}
+  bool Execute() override {
+    mCollection->SetCount(mCount);
+    return true;
+  }
+
+private:
+  CSkinCollection* mCollection;
+  int mCount;
+};
+
+// Adds one member to a group at link time, under its alias when it has one.
+class CGroupMemberCommand : public Core::TIReturnCommand<bool> {
+public:
+  CGroupMemberCommand(const CObjectFinder* finder, DataModel::CObjectsGroup* group, const std::string& id,
+                      const std::string* alias)
+      : mFinder(finder), mGroup(group), mId(id), mHasAlias(alias != nullptr), mAlias(alias ? *alias : "") {}
+  bool Execute() override {
+    Runtime::IDynamicObject* object = mFinder->Find<Runtime::IDynamicObject>(mId.c_str(), true);
+    if (object == nullptr)
+      return false;
+    mGroup->AddObject(mHasAlias ? mAlias.c_str() : mId.c_str(), object);
+    return true;
+  }
+
+private:
+  const CObjectFinder* mFinder;
+  DataModel::CObjectsGroup* mGroup;
+  std::string mId;
+  bool mHasAlias;
+  std::string mAlias;
+};
+
+template <class T> DataModel::ICaptureParam* MakeCountParam(T* collection, const std::string& name, int lo, int hi,
+                                                            int initial) {
+  auto* param = new Detail::TSwitchParam<int>([collection] { return collection->GetCount(); },
+                                              [collection](int count) {
+                                                if constexpr (requires { collection->SetCount(count); })
+                                                  collection->SetCount(count);
+                                              },
+                                              collection->GetChangedEvent());
+  DataModel::Objects::CParamInfo& info = param->GetEditableInfo();
+  ApplyPublishedProperty(*FindPublishedProperty("model", "count"), name.c_str(), initial, info);
+  info.SetMin(lo);
+  info.SetMax(hi);
+  info.SetDefault(initial);
+  return param;
+}
+} // namespace
+
 bool CSkinModelFactory::OnCollection(const TAttributes& attributes) {
-  // The items are built by a collection item factory; until one is
-  // attached the content is recorded and released unbuilt.
+  // Recorded in every case: the items are built only by the collection's
+  // item factory, never as elements of this model.
   BeginRecording(attributes);
   const char* id = attributes.GetValue("id");
   if (id == nullptr || id[0] == 0) {
     Log(0, "Cannot create collection, id field is empty.");
     return false;
   }
-  return true;
+  auto* collection = new CSkinCollection(id);
+  mCurrentCollection = collection;
+  mCurrentForEach = nullptr;
+  if (const char* item = attributes.GetValue("item_name"))
+    collection->SetItemName(item);
+  GetTargetModel().AddCollection(id, static_cast<DataModel::ICollection*>(collection), nullptr, true);
+  ApplyPersistenceFlags(id, attributes);
+  const std::string countName = std::string(id) + ".count";
+  if (AttributeEquals(attributes, "exposed", "true"))
+    mExposedIds->AddId(countName.c_str());
+  const SCountRange range(attributes);
+  bool result = true;
+  if (mRequiredIds->IsExposed(countName.c_str()))
+    result = GetTargetModel().AddParam(countName.c_str(),
+                                       MakeCountParam(collection, countName, range.lo, range.hi, range.count),
+                                       mRequiredIds, true);
+  mCollections.push_back(collection);
+  mCollectionCountCommands.push_back(new CCountCommand(collection, range.count));
+  return result;
 }
 
 bool CSkinModelFactory::OnForEach(const TAttributes& attributes) {
-  const char* sources = attributes.GetValue("collection_id");
-  if (sources == nullptr || sources[0] == 0)
-    Log(0, "Cannot create \"foreach\" collection, collection_id field is empty.");
   BeginRecording(attributes);
-  return true;
+  const char* sources = attributes.GetValue("collection_id");
+  if (sources == nullptr) {
+    Log(0, "Cannot create \"foreach\" collection, collection_id field is empty.");
+    return false;
+  }
+  const char* given = attributes.GetValue("id");
+  const std::string id = given != nullptr ? given : "";
+  auto* collection = new CForEachSkinCollection(id.c_str());
+  mCurrentForEach = collection;
+  mCurrentCollection = nullptr;
+  if (const char* item = attributes.GetValue("item_name"))
+    collection->SetItemName(item);
+  if (!id.empty())
+    GetTargetModel().AddConstCollection(id.c_str(), static_cast<DataModel::IConstCollection*>(collection), nullptr,
+                                        true);
+  else
+    GetTargetModel().AddDisconnectable(collection, true);
+  const std::string countName = id + ".count";
+  if (AttributeEquals(attributes, "exposed", "true"))
+    mExposedIds->AddId(countName.c_str());
+  bool result = true;
+  if (mRequiredIds->IsExposed(countName.c_str()))
+    result = GetTargetModel().AddConstParam(
+        countName.c_str(),
+        static_cast<DataModel::IConstCaptureParam*>(
+            MakeCountParam(collection, countName, 0, 2147483647, collection->GetCount())),
+        mRequiredIds, true);
+  // An empty list names no source (rather than the empty id).
+  if (sources[0] != 0) {
+    for (const std::string& source : SplitIds(sources))
+      mPreLinkCommands.push_back(new TConnectByRefWithIdCommand<CForEachSkinCollection, DataModel::IConstCollection>(
+          GetFinder(), collection, &CForEachSkinCollection::AddSource, source.c_str(), nullptr));
+  }
+  mCollections.push_back(collection);
+  return result;
 }
 
 bool CSkinModelFactory::OnCollectionEnd() {
+  // The content goes to the collection's item factory, which the GUI
+  // element handler supplies; until then it is released unbuilt.
   SRecorded recorded(*mParser, mRecordedAttributes);
   mCurrentCollection = nullptr;
   mCurrentForEach = nullptr;
   return true;
 }
 
+bool CSkinModelFactory::OnGroup(const TAttributes& attributes) {
+  const char* id = attributes.GetValue("id");
+  if (id == nullptr || id[0] == 0) {
+    Log(0, "Cannot create group, id field is empty.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  auto* group = new DataModel::CObjectsGroup;
+  bool result = ReadObjectInfo(group->GetEditableInfo(), attributes, nullptr);
+  const char* ids = attributes.GetValue("object_ids");
+  const char* aliasText = attributes.GetValue("object_aliases");
+  const std::vector<std::string> aliases = aliasText != nullptr ? SplitIds(aliasText) : std::vector<std::string>();
+  if (ids != nullptr) {
+    const std::vector<std::string> members = SplitIds(ids);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      const std::string* alias = i < aliases.size() ? &aliases[i] : nullptr;
+      if (alias != nullptr && alias->empty()) {
+        Log(0, "Cannot create group with empty alias.");
+        result = false;
+        alias = nullptr;
+      }
+      QueueLinkCommand(new CGroupMemberCommand(GetFinder(), group, members[i], alias));
+    }
+  }
+  GetTargetModel().AddObjectsGroup(id, group, mRequiredIds, true);
+  // Its members are dropped before the model destroys them.
+  GetTargetModel().AddDisconnectable(group, false);
+  ApplyPersistenceFlags(id, attributes);
+  return result;
+}
+
 bool CSkinModelFactory::OnPersistentObjects(const TAttributes& attributes) {
-  AddRequiredIds(attributes.GetValue("object_ids"), &mPersistentIds);
-  AddRequiredIds(attributes.GetValue("param_ids"), &mPersistentIds);
+  const char* params = attributes.GetValue("param_ids");
+  AddRequiredIds(params != nullptr ? params : attributes.GetValue("object_ids"), &mPersistentIds);
   return true;
 }
 
