@@ -251,7 +251,8 @@ bool CSkinModelFactory::OnActionTrigger(const TAttributes& attributes) {
       AddRequiredIds(attributes.GetValue("requires"), mExposedIds);
       Core::ICommand* command = nullptr;
       if (!mDryBuild)
-        command = engine->CreateScriptCommand(script, nullptr, mParser->GetCurrentFile(), mParser->GetCurrentLine() - 1);
+        command =
+            engine->CreateScriptCommand(script, nullptr, mParser->GetCurrentFile(), mParser->GetCurrentLine() - 1);
       scriptAction = new DataModel::Objects::CAction(command, true);
       GetTargetModel().AddDisconnectable(scriptAction, true);
     }
@@ -296,8 +297,8 @@ bool CSkinModelFactory::OnActionTrigger(const TAttributes& attributes) {
     else if (script == nullptr)
       QueueLinkCommand(new TConnectCommand<CActionTrigger, DataModel::Objects::IConstAction>(
           GetFinder(), trigger, &CActionTrigger::SetAction, actionId));
-    QueueLinkCommand(new TConnectCommand<CActionTrigger, Core::IEventProvider>(GetFinder(), trigger,
-                                                                              &CActionTrigger::SetEvent, event.c_str()));
+    QueueLinkCommand(new TConnectCommand<CActionTrigger, Core::IEventProvider>(
+        GetFinder(), trigger, &CActionTrigger::SetEvent, event.c_str()));
   }
   return result;
 }

@@ -261,8 +261,8 @@ private:
   std::string mAlias;
 };
 
-template <class T> DataModel::ICaptureParam* MakeCountParam(T* collection, const std::string& name, int lo, int hi,
-                                                            int initial) {
+template <class T>
+DataModel::ICaptureParam* MakeCountParam(T* collection, const std::string& name, int lo, int hi, int initial) {
   auto* param = new Detail::TSwitchParam<int>([collection] { return collection->GetCount(); },
                                               [collection](int count) {
                                                 if constexpr (requires { collection->SetCount(count); })
@@ -300,9 +300,8 @@ bool CSkinModelFactory::OnCollection(const TAttributes& attributes) {
   const SCountRange range(attributes);
   bool result = true;
   if (mRequiredIds->IsExposed(countName.c_str()))
-    result = GetTargetModel().AddParam(countName.c_str(),
-                                       MakeCountParam(collection, countName, range.lo, range.hi, range.count),
-                                       mRequiredIds, true);
+    result = GetTargetModel().AddParam(
+        countName.c_str(), MakeCountParam(collection, countName, range.lo, range.hi, range.count), mRequiredIds, true);
   mCollections.push_back(collection);
   mCollectionCountCommands.push_back(new CCountCommand(collection, range.count));
   return result;
@@ -332,11 +331,10 @@ bool CSkinModelFactory::OnForEach(const TAttributes& attributes) {
     mExposedIds->AddId(countName.c_str());
   bool result = true;
   if (mRequiredIds->IsExposed(countName.c_str()))
-    result = GetTargetModel().AddConstParam(
-        countName.c_str(),
-        static_cast<DataModel::IConstCaptureParam*>(
-            MakeCountParam(collection, countName, 0, 2147483647, collection->GetCount())),
-        mRequiredIds, true);
+    result = GetTargetModel().AddConstParam(countName.c_str(),
+                                            static_cast<DataModel::IConstCaptureParam*>(MakeCountParam(
+                                                collection, countName, 0, 2147483647, collection->GetCount())),
+                                            mRequiredIds, true);
   // An empty list names no source (rather than the empty id).
   if (sources[0] != 0) {
     for (const std::string& source : SplitIds(sources))
