@@ -143,6 +143,22 @@ TEST(SkinModelParamElements, AStringWhoseIdIsTakenAnswersItsReaders) {
   EXPECT_EQ(f.Get<IConstCaptureString>("s"), nullptr);
 }
 
+TEST(SkinModelCurveElements, CurvesAndSurfacesStartFromTheirAxesAndFollowTheirFormulas) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<PARAM id='k' max='10' default='2'/><CURVE id='c' y_max='1' y_default='0.5'/>"
+                            "<FORMULA_CURVE id='fc' formula='k*t' variable='t'/>"
+                            "<SURFACE id='s' z_max='1' z_default='0.25'/>"
+                            "<FORMULA_SURFACE id='fs' formula='k*u + v' x_variable='u' y_variable='v'/>")))
+      << f.log.Lines(0);
+  EXPECT_EQ(f.Get<DataModel::IConstCaptureCurve>("c")->GetValue().Evaluate(0.9), 0.5);
+  EXPECT_EQ(f.Get<DataModel::IConstCaptureCurve>("fc")->GetValue().Evaluate(3), 6.0);
+  EXPECT_EQ(f.Get<DataModel::IConstCaptureSurface>("s")->GetValue().Evaluate(0.3, 0.7), 0.25);
+  EXPECT_EQ(f.Get<DataModel::IConstCaptureSurface>("fs")->GetValue().Evaluate(2, 1), 5.0);
+  f.Get<ICaptureParam>("k")->SetValue(3);
+  EXPECT_EQ(f.Get<DataModel::IConstCaptureCurve>("fc")->GetValue().Evaluate(3), 9.0);
+  EXPECT_EQ(f.Get<DataModel::IConstCaptureSurface>("fs")->GetValue().Evaluate(2, 1), 7.0);
+}
+
 TEST(SkinModelParamElements, AStringStartsAtItsDefault) {
   SFactoryFixture f;
   ASSERT_TRUE(f.Parse(Model("<STRING id='s' default='hello' name='Greeting'/>")));

@@ -402,6 +402,8 @@ void CSkinModelFactory::RegisterBuildHandlers() {
   p.RegisterStartHandler("CURVE_VALUE_PARAM", this, &CSkinModelFactory::OnCurveValueParam);
   p.RegisterStartHandler("CURVE", this, &CSkinModelFactory::OnCurve);
   p.RegisterStartHandler("FORMULA_CURVE", this, &CSkinModelFactory::OnFormulaCurve);
+  p.RegisterStartHandler("SURFACE", this, &CSkinModelFactory::OnSurface);
+  p.RegisterStartHandler("FORMULA_SURFACE", this, &CSkinModelFactory::OnFormulaSurface);
   p.RegisterStartHandler("STRING", this, &CSkinModelFactory::OnString);
   p.RegisterStartHandler("PARAM_LINK", this, &CSkinModelFactory::OnParamLink);
   p.RegisterStartHandler("STRING_LINK", this, &CSkinModelFactory::OnStringLink);

@@ -196,6 +196,8 @@ private:
   bool OnCurveValueParam(const TAttributes& attributes);
   bool OnCurve(const TAttributes& attributes);
   bool OnFormulaCurve(const TAttributes& attributes);
+  bool OnSurface(const TAttributes& attributes);
+  bool OnFormulaSurface(const TAttributes& attributes);
   bool OnString(const TAttributes& attributes);
   bool OnParamLink(const TAttributes& attributes);
   bool OnStringLink(const TAttributes& attributes);

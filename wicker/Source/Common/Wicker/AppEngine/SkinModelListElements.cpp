@@ -77,7 +77,9 @@ bool CSkinModelFactory::PreFormulaSurface(const TAttributes& attributes) {
   bool result = true;
   if (id != nullptr && id[0] != 0)
     result = CheckFormula(*this, attributes,
-                          CreateParametrizedBinaryFunctionFromFormula(attributes.GetValue("formula"), "x", "y"));
+                          CreateParametrizedBinaryFunctionFromFormula(attributes.GetValue("formula"),
+                                                                      VariableOf(attributes, "x_variable", "x"),
+                                                                      VariableOf(attributes, "y_variable", "y")));
   return PreObjectId(attributes) && result;
 }
 

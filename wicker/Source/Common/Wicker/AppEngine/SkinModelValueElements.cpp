@@ -1,5 +1,6 @@
-// The parameter, curve and string elements of a model: PARAM,
-// FORMULA_PARAM, CURVE_VALUE_PARAM, CURVE, FORMULA_CURVE and STRING.
+// The parameter, curve, surface and string elements of a model: PARAM,
+// FORMULA_PARAM, CURVE_VALUE_PARAM, CURVE, FORMULA_CURVE, SURFACE,
+// FORMULA_SURFACE and STRING.
 
 #include <memory>
 #include <type_traits>
@@ -15,6 +16,8 @@
 #include "Wicker/DataModel/Objects/CCaptureCurveValueParam.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/DataModel/Objects/CCaptureString.h"
+#include "Wicker/DataModel/Objects/CCaptureSurface.h"
+#include "Wicker/Math/CConstantFunction.h"
 
 namespace Wicker::AppEngine {
 
@@ -26,6 +29,18 @@ const char* IdOf(const Containers::IConstNamedAttributes& attributes) {
 }
 
 using TNames = Containers::IConstValueIterator<const char*>;
+
+// The writable description of axis i (x, y, z) of a curve or surface.
+template <class TInfo> DataModel::Objects::IParamInfo& Axis(TInfo& info, int i) {
+  DataModel::Objects::IConstParamInfo* axis = nullptr;
+  if (i == 0)
+    axis = info.GetXInfo();
+  else if (i == 1)
+    axis = info.GetYInfo();
+  else if constexpr (requires { info.GetZInfo(); })
+    axis = info.GetZInfo();
+  return dynamic_cast<DataModel::Objects::IParamInfo&>(*axis);
+}
 
 // One connection per name the formula uses: its parameters, then its
 // curves, then its surfaces, each bound to the variable of that name.
@@ -148,11 +163,70 @@ bool CSkinModelFactory::OnCurve(const TAttributes& attributes) {
   if (!IsWanted(id))
     return true;
   auto* curve = new DataModel::Objects::CCaptureCurve;
-  const bool read = ReadObjectInfo(curve->GetEditableInfo(), attributes, nullptr);
-  if (!GetTargetModel().AddCurve(id, static_cast<DataModel::ICaptureCurve*>(curve), mRequiredIds, true))
+  DataModel::Objects::CCurveInfo& info = curve->GetEditableInfo();
+  bool result = ReadObjectInfo(info, attributes, nullptr);
+  result = ReadParamInfo(Axis(info, 0), attributes, "x_") && result;
+  result = ReadParamInfo(Axis(info, 1), attributes, "y_") && result;
+  // The curve starts flat at the y axis' default.
+  const Math::CConstantFunction flat(Axis(info, 1).GetDefault());
+  curve->SetValue(flat);
+  result = GetTargetModel().AddCurve(id, static_cast<DataModel::ICaptureCurve*>(curve), mRequiredIds, true) && result;
+  ApplyPersistenceFlags(id, attributes);
+  return result;
+}
+
+bool CSkinModelFactory::OnSurface(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create surface, id field is empty.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  auto* surface = new DataModel::Objects::CCaptureSurface;
+  DataModel::Objects::CSurfaceInfo& info = surface->GetEditableInfo();
+  bool result = ReadObjectInfo(info, attributes, nullptr);
+  result = ReadParamInfo(Axis(info, 0), attributes, "x_") && result;
+  result = ReadParamInfo(Axis(info, 1), attributes, "y_") && result;
+  result = ReadParamInfo(Axis(info, 2), attributes, "z_") && result;
+  const Math::CConstantBinaryFunction flat(Axis(info, 2).GetDefault());
+  surface->SetValue(flat);
+  result = GetTargetModel().AddSurface(id, static_cast<DataModel::ICaptureSurface*>(surface), mRequiredIds, true) &&
+           result;
+  ApplyPersistenceFlags(id, attributes);
+  return result;
+}
+
+bool CSkinModelFactory::OnFormulaSurface(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create surface, id field is empty.");
+    return false;
+  }
+  const char* x = attributes.GetValue("x_variable");
+  const char* y = attributes.GetValue("y_variable");
+  std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> function(
+      CreateParametrizedBinaryFunctionFromFormula(attributes.GetValue("formula"), x != nullptr ? x : "x",
+                                                  y != nullptr ? y : "y"));
+  if (!function) {
+    Log(0, "Cannot create surface, invalid formula.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  auto* surface = new DataModel::Objects::CFormulaSurface(function.release());
+  DataModel::Objects::CSurfaceInfo& info = surface->GetEditableInfo();
+  bool result = ReadParamInfo(Axis(info, 0), attributes, "x_");
+  result = ReadParamInfo(Axis(info, 1), attributes, "y_") && result;
+  result = ReadParamInfo(Axis(info, 2), attributes, "z_") && result;
+  const bool added = GetTargetModel().AddConstSurface(id, static_cast<DataModel::IConstCaptureSurface*>(surface),
+                                                      mRequiredIds, true);
+  GetTargetModel().AddDisconnectable(surface, false);
+  if (!added)
     return false;
   ApplyPersistenceFlags(id, attributes);
-  return read;
+  QueueFormulaConnections(*this, surface, surface->GetParametrizedFunction());
+  return result;
 }
 
 bool CSkinModelFactory::OnFormulaCurve(const TAttributes& attributes) {
@@ -171,7 +245,8 @@ bool CSkinModelFactory::OnFormulaCurve(const TAttributes& attributes) {
   if (!IsWanted(id))
     return true;
   auto* curve = new DataModel::Objects::CFormulaCurve(function.release());
-  const bool read = ReadObjectInfo(curve->GetEditableInfo(), attributes, nullptr);
+  bool read = ReadParamInfo(Axis(curve->GetEditableInfo(), 0), attributes, "x_");
+  read = ReadParamInfo(Axis(curve->GetEditableInfo(), 1), attributes, "y_") && read;
   const bool added =
       GetTargetModel().AddConstCurve(id, static_cast<DataModel::IConstCaptureCurve*>(curve), mRequiredIds, true);
   GetTargetModel().AddDisconnectable(curve, false);
