@@ -25,7 +25,9 @@ namespace {
 constexpr int kFiles = 20;
 constexpr int kPerFile = 96;
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+std::size_t HeapInUse() {
+  return mallinfo2().uordblks;
+}
 
 // One element of a family by its number; every fifth is a link from the
 // parameter made four elements before.
@@ -40,11 +42,11 @@ std::string Element(int file, int i) {
     return i % 10 == 1 ? "<STRING id='" + id + "' default='text " + id + "' persistent='true'/>"
                        : "<CURVE id='" + id + "' persistent='true'/>";
   case 2:
-    return i % 10 == 2 ? "<FORMULA_PARAM id='" + id + "' formula='2*" + before +
-                             "' max='100' persistent='true'/>"
+    return i % 10 == 2 ? "<FORMULA_PARAM id='" + id + "' formula='2*" + before + "' max='100' persistent='true'/>"
                        : "<TIMER id='" + id + "' refresh_time_ms='100' enabled='false'/>";
   case 3:
-    return "<FUNCTION_INVOKE_ACTION id='" + id + "' function='OpenUrl' arg_url=\"'https://a.example/'\" "
+    return "<FUNCTION_INVOKE_ACTION id='" + id +
+           "' function='OpenUrl' arg_url=\"'https://a.example/'\" "
            "persistent='true'/>";
   default:
     return "<PARAM_LINK from='f" + std::to_string(file) + "_" + std::to_string(i - 4) + "' to='" + id + "_t'/>" +

@@ -200,6 +200,19 @@ TEST(SkinModelLinkElements, AStringLinkCopiesItsSource) {
   EXPECT_STREQ(f.Get<IConstCaptureString>("b")->GetValue(), "x");
 }
 
+TEST(SkinModelLinkElements, CurveAndStringListLinks) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<CURVE_LINK from='src' to='dst'/><FORMULA_CURVE id='src' formula='3*x'/><CURVE id='dst'/>"
+                            "<STRING_MULTI_LINK from='a;b' to='both' separator=', '/>"
+                            "<STRING id='a' default='left'/><STRING id='b' default='right'/><STRING id='both'/>")))
+      << f.log.Lines(0);
+  EXPECT_EQ(f.Get<DataModel::IConstCaptureCurve>("dst")->GetValue().Evaluate(2), 6.0);
+  EXPECT_STREQ(f.Get<IConstCaptureString>("both")->GetValue(), "left, right");
+  SFactoryFixture g;
+  EXPECT_FALSE(g.Parse(Model("<SURFACE_LINK from='p' to='q'/><PARAM id='p'/><SURFACE id='q'/>")));
+  EXPECT_TRUE(g.log.Has("p: Unknown read only surface identifier (wrong object type).", 0));
+}
+
 TEST(SkinModelTimerElements, PeriodsAndTheElapsedEvent) {
   struct SCase {
     const char* attributes;

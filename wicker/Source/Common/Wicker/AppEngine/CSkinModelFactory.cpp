@@ -10,6 +10,10 @@
 #include "Wicker/AppEngine/CASAppScriptEngineFactory.h"
 #include "Wicker/AppEngine/ConnectLinkEndpoints.h"
 #include "Wicker/AppEngine/IParsedTemplate.h"
+#include "Wicker/DataModel/Objects/CCaptureCurveLink.h"
+#include "Wicker/DataModel/Objects/CCaptureCustomPropertyLink.h"
+#include "Wicker/DataModel/Objects/CCaptureStringLink.h"
+#include "Wicker/DataModel/Objects/CCaptureSurfaceLink.h"
 #include "Wicker/Core/IRefreshTime.h"
 #include "Wicker/Runtime/IDynamicObject.h"
 
@@ -406,7 +410,12 @@ void CSkinModelFactory::RegisterBuildHandlers() {
   p.RegisterStartHandler("FORMULA_SURFACE", this, &CSkinModelFactory::OnFormulaSurface);
   p.RegisterStartHandler("STRING", this, &CSkinModelFactory::OnString);
   p.RegisterStartHandler("PARAM_LINK", this, &CSkinModelFactory::OnParamLink);
-  p.RegisterStartHandler("STRING_LINK", this, &CSkinModelFactory::OnStringLink);
+  using namespace DataModel::Objects;
+  p.RegisterStartHandler("STRING_LINK", this, &CSkinModelFactory::OnPlainLink<CCaptureStringLink>);
+  p.RegisterStartHandler("CURVE_LINK", this, &CSkinModelFactory::OnPlainLink<CCaptureCurveLink>);
+  p.RegisterStartHandler("SURFACE_LINK", this, &CSkinModelFactory::OnPlainLink<CCaptureSurfaceLink>);
+  p.RegisterStartHandler("PROPERTY_LINK", this, &CSkinModelFactory::OnPlainLink<CCaptureCustomPropertyLink>);
+  p.RegisterStartHandler("STRING_MULTI_LINK", this, &CSkinModelFactory::OnStringMultiLink);
   p.RegisterStartHandler("PARAM_MULTI_LINK", this, &CSkinModelFactory::OnParamMultiLink);
   p.RegisterStartHandler("PARAM_CONNECTION", this, &CSkinModelFactory::OnParamConnection);
   p.RegisterStartHandler("ACTION", this, &CSkinModelFactory::OnAction);

@@ -200,7 +200,9 @@ private:
   bool OnFormulaSurface(const TAttributes& attributes);
   bool OnString(const TAttributes& attributes);
   bool OnParamLink(const TAttributes& attributes);
-  bool OnStringLink(const TAttributes& attributes);
+  /// A one-to-one link whose ends are its source and target kinds.
+  template <class TLink> bool OnPlainLink(const TAttributes& attributes);
+  bool OnStringMultiLink(const TAttributes& attributes);
   bool OnParamMultiLink(const TAttributes& attributes);
   bool OnParamConnection(const TAttributes& attributes);
   bool OnAction(const TAttributes& attributes);

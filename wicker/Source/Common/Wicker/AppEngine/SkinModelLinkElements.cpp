@@ -1,8 +1,11 @@
-// The link elements of a model: PARAM_LINK, STRING_LINK, PARAM_MULTI_LINK
-// and PARAM_CONNECTION. Links never look ids up while the file is read: each
+// The link elements of a model: PARAM_LINK, the plain one-to-one links
+// (STRING_LINK, CURVE_LINK, SURFACE_LINK, PROPERTY_LINK), PARAM_MULTI_LINK,
+// STRING_MULTI_LINK and PARAM_CONNECTION. Links never look ids up while the file is read: each
 // end becomes a connect command run at "Linking objects...".
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/CSkinModelFactory.h"
@@ -11,9 +14,13 @@
 #include "Wicker/AppEngine/MuxSelectors.h"
 #include "Wicker/AppEngine/SkinModelSwitchParam.h"
 #include "Wicker/AppEngine/TConnectCommand.h"
+#include "Wicker/DataModel/Objects/CCaptureCurveLink.h"
+#include "Wicker/DataModel/Objects/CCaptureCustomPropertyLink.h"
 #include "Wicker/DataModel/Objects/CCaptureParamConnection.h"
 #include "Wicker/DataModel/Objects/CCaptureParamLink.h"
 #include "Wicker/DataModel/Objects/CCaptureStringLink.h"
+#include "Wicker/DataModel/Objects/CCaptureSurfaceLink.h"
+#include "Wicker/DataModel/Objects/CMultipleCaptureStringLink.h"
 #include "Wicker/DataModel/Objects/CMultipleCaptureParamLink.h"
 #include "Wicker/DataModel/Objects/ResponseCurves.h"
 
@@ -67,17 +74,40 @@ bool CSkinModelFactory::OnParamLink(const TAttributes& attributes) {
   return result;
 }
 
-bool CSkinModelFactory::OnStringLink(const TAttributes& attributes) {
+template <class TLink> bool CSkinModelFactory::OnPlainLink(const TAttributes& attributes) {
   std::string from, to;
   if (!ReadLinkIds(attributes, from, to))
     return false;
-  auto* link = new CCaptureStringLink;
+  using TSource = std::remove_pointer_t<decltype(std::declval<TLink&>().GetSource())>;
+  using TTarget = std::remove_pointer_t<decltype(std::declval<TLink&>().GetTarget())>;
+  auto* link = new TLink;
   GetTargetModel().AddPausable(link, true);
-  QueueLinkCommand(new TConnectCommand<CCaptureStringLink, IConstCaptureString>(
-      GetFinder(), link, &CCaptureStringLink::SetSource, from.c_str()));
-  QueueLinkCommand(new TConnectCommand<CCaptureStringLink, ICaptureString>(GetFinder(), link,
-                                                                           &CCaptureStringLink::SetTarget, to.c_str()));
+  QueueLinkCommand(new TConnectCommand<TLink, TSource>(GetFinder(), link, &TLink::SetSource, from.c_str()));
+  QueueLinkCommand(new TConnectCommand<TLink, TTarget>(GetFinder(), link, &TLink::SetTarget, to.c_str()));
   link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
+  return ExposeEnabled(*link, attributes, nullptr);
+}
+
+template bool CSkinModelFactory::OnPlainLink<CCaptureStringLink>(const TAttributes&);
+template bool CSkinModelFactory::OnPlainLink<CCaptureCurveLink>(const TAttributes&);
+template bool CSkinModelFactory::OnPlainLink<CCaptureSurfaceLink>(const TAttributes&);
+template bool CSkinModelFactory::OnPlainLink<CCaptureCustomPropertyLink>(const TAttributes&);
+
+bool CSkinModelFactory::OnStringMultiLink(const TAttributes& attributes) {
+  std::string from, to;
+  if (!ReadLinkIds(attributes, from, to))
+    return false;
+  auto* link = new CMultipleCaptureStringLink;
+  GetTargetModel().AddPausable(link, true);
+  link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
+  if (const char* separator = attributes.GetValue("separator"))
+    link->SetSeparator(separator);
+  for (const std::string& id : SplitIds(from.c_str()))
+    QueueLinkCommand(new TConnectCommand<CMultipleCaptureStringLink, IConstCaptureString>(
+        GetFinder(), link, &CMultipleCaptureStringLink::AddSource, id.c_str()));
+  for (const std::string& id : SplitIds(to.c_str()))
+    QueueLinkCommand(new TConnectCommand<CMultipleCaptureStringLink, ICaptureString>(
+        GetFinder(), link, &CMultipleCaptureStringLink::AddTarget, id.c_str()));
   return ExposeEnabled(*link, attributes, nullptr);
 }
 

@@ -191,8 +191,8 @@ bool CSkinModelFactory::OnSurface(const TAttributes& attributes) {
   result = ReadParamInfo(Axis(info, 2), attributes, "z_") && result;
   const Math::CConstantBinaryFunction flat(Axis(info, 2).GetDefault());
   surface->SetValue(flat);
-  result = GetTargetModel().AddSurface(id, static_cast<DataModel::ICaptureSurface*>(surface), mRequiredIds, true) &&
-           result;
+  result =
+      GetTargetModel().AddSurface(id, static_cast<DataModel::ICaptureSurface*>(surface), mRequiredIds, true) && result;
   ApplyPersistenceFlags(id, attributes);
   return result;
 }
@@ -219,8 +219,8 @@ bool CSkinModelFactory::OnFormulaSurface(const TAttributes& attributes) {
   bool result = ReadParamInfo(Axis(info, 0), attributes, "x_");
   result = ReadParamInfo(Axis(info, 1), attributes, "y_") && result;
   result = ReadParamInfo(Axis(info, 2), attributes, "z_") && result;
-  const bool added = GetTargetModel().AddConstSurface(id, static_cast<DataModel::IConstCaptureSurface*>(surface),
-                                                      mRequiredIds, true);
+  const bool added =
+      GetTargetModel().AddConstSurface(id, static_cast<DataModel::IConstCaptureSurface*>(surface), mRequiredIds, true);
   GetTargetModel().AddDisconnectable(surface, false);
   if (!added)
     return false;
