@@ -159,6 +159,31 @@ TEST(SkinModelCurveElements, CurvesAndSurfacesStartFromTheirAxesAndFollowTheirFo
   EXPECT_EQ(f.Get<DataModel::IConstCaptureSurface>("fs")->GetValue().Evaluate(2, 1), 7.0);
 }
 
+TEST(SkinModelParamElements, ASelectorPublishesItsIndexWithinItsCandidates) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<CONST_PROPERTY_SELECTOR id='pick' object_ids='a;b;c'/>"
+                            "<PROPERTY id='a'/><PROPERTY id='b'/><PROPERTY id='c'/>")))
+      << f.log.Lines(0);
+  auto* index = f.Get<ICaptureParam>("pick.selected_index");
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->GetInfo()->GetMin(), -1.0);
+  EXPECT_EQ(index->GetInfo()->GetMax(), 2.0);
+  struct SCase {
+    double asked, selected;
+  };
+  for (const SCase c : {SCase{1, 1}, SCase{7, 2}, SCase{-5, -1}, SCase{0, 0}}) {
+    index->SetValue(c.asked);
+    EXPECT_EQ(index->GetValue(), c.selected) << c.asked;
+  }
+  SFactoryFixture g;
+  EXPECT_FALSE(g.Parse(Model("<CONST_PROPERTY_SELECTOR id='pick'/>")));
+  EXPECT_TRUE(g.log.Has("Cannot create property selector, custom_prop_ids field is empty.", 0));
+  SFactoryFixture h;
+  // Nobody refers to it: nothing is made and the element answers false.
+  EXPECT_FALSE(h.Parse(Model("<CONST_PROPERTY_SELECTOR id='pick' object_ids='a'/><PROPERTY id='a'/>"), true));
+  EXPECT_FALSE(h.Has("pick"));
+}
+
 TEST(SkinModelParamElements, AStringStartsAtItsDefault) {
   SFactoryFixture f;
   ASSERT_TRUE(f.Parse(Model("<STRING id='s' default='hello' name='Greeting'/>")));

@@ -409,6 +409,8 @@ void CSkinModelFactory::RegisterBuildHandlers() {
   p.RegisterStartHandler("SURFACE", this, &CSkinModelFactory::OnSurface);
   p.RegisterStartHandler("FORMULA_SURFACE", this, &CSkinModelFactory::OnFormulaSurface);
   p.RegisterStartHandler("STRING", this, &CSkinModelFactory::OnString);
+  p.RegisterStartHandler("PROPERTY", this, &CSkinModelFactory::OnProperty);
+  p.RegisterStartHandler("CONST_PROPERTY_SELECTOR", this, &CSkinModelFactory::OnConstPropertySelector);
   p.RegisterStartHandler("PARAM_LINK", this, &CSkinModelFactory::OnParamLink);
   using namespace DataModel::Objects;
   p.RegisterStartHandler("STRING_LINK", this, &CSkinModelFactory::OnPlainLink<CCaptureStringLink>);

@@ -199,6 +199,8 @@ private:
   bool OnSurface(const TAttributes& attributes);
   bool OnFormulaSurface(const TAttributes& attributes);
   bool OnString(const TAttributes& attributes);
+  bool OnProperty(const TAttributes& attributes);
+  bool OnConstPropertySelector(const TAttributes& attributes);
   bool OnParamLink(const TAttributes& attributes);
   /// A one-to-one link whose ends are its source and target kinds.
   template <class TLink> bool OnPlainLink(const TAttributes& attributes);

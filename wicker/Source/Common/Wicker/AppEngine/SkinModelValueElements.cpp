@@ -1,9 +1,10 @@
-// The parameter, curve, surface and string elements of a model: PARAM,
-// FORMULA_PARAM, CURVE_VALUE_PARAM, CURVE, FORMULA_CURVE, SURFACE,
-// FORMULA_SURFACE and STRING.
+// The parameter, curve, surface, string and property elements of a model:
+// PARAM, FORMULA_PARAM, CURVE_VALUE_PARAM, CURVE, FORMULA_CURVE, SURFACE,
+// FORMULA_SURFACE, STRING, PROPERTY and CONST_PROPERTY_SELECTOR.
 
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "Wicker/AppEngine/AddOwnedObject.h"
 #include "Wicker/AppEngine/AttributeReaders.h"
@@ -12,10 +13,15 @@
 #include "Wicker/AppEngine/Formula/FormulaBuilders.h"
 #include "Wicker/AppEngine/Formula/FormulaCaptureObjects.h"
 #include "Wicker/AppEngine/TConnectCommand.h"
+#include "Wicker/AppEngine/ConnectLinkEndpoints.h"
 #include "Wicker/DataModel/Objects/CCaptureCurve.h"
 #include "Wicker/DataModel/Objects/CCaptureCurveValueParam.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
+#include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
 #include "Wicker/DataModel/Objects/CCaptureString.h"
+#include "Wicker/DataModel/TConstCaptureObjectSelector.h"
+#include "Wicker/AppEngine/SkinModelSwitchParam.h"
+#include "Wicker/AppEngine/PublishedProperties.h"
 #include "Wicker/DataModel/Objects/CCaptureSurface.h"
 #include "Wicker/Math/CConstantFunction.h"
 
@@ -274,6 +280,57 @@ bool CSkinModelFactory::OnString(const TAttributes& attributes) {
   GetTargetModel().AddString(id, static_cast<DataModel::ICaptureString*>(text), mRequiredIds, true);
   ApplyPersistenceFlags(id, attributes);
   return read;
+}
+
+bool CSkinModelFactory::OnProperty(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create property, id field is empty.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  auto* property = new DataModel::Objects::CCaptureCustomProperty;
+  const bool read = ReadObjectInfo(property->GetEditableInfo(), attributes, nullptr);
+  GetTargetModel().AddCustomProperty(id, static_cast<DataModel::ICaptureCustomProperty*>(property), mRequiredIds,
+                                     true);
+  ApplyPersistenceFlags(id, attributes);
+  return read;
+}
+
+bool CSkinModelFactory::OnConstPropertySelector(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create property selector, id field is empty.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return false;
+  using TSelector = DataModel::CCustomPropertySelector;
+  auto* selector = new TSelector;
+  if (!GetTargetModel().AddConstCustomProperty(id, static_cast<DataModel::IConstCaptureCustomProperty*>(selector),
+                                               mRequiredIds, true))
+    return false;
+  GetTargetModel().AddDisconnectable(selector, false);
+  const char* ids = attributes.GetValue("object_ids");
+  if (ids == nullptr || ids[0] == 0) {
+    Log(0, "Cannot create property selector, custom_prop_ids field is empty.");
+    return false;
+  }
+  const std::vector<std::string> sources = SplitIds(ids);
+  for (const std::string& source : sources)
+    QueueLinkCommand(new TConnectCommand<TSelector, DataModel::IConstCaptureCustomProperty>(
+        GetFinder(), selector, &TSelector::AddSource, source.c_str()));
+  const std::string name = std::string(id) + ".selected_index";
+  if (!mRequiredIds->IsExposed(name.c_str()))
+    return true;
+  auto* index = new Detail::TSwitchParam<int>([selector] { return selector->GetSelectedIndex(); },
+                                              [selector](int i) { selector->Select(i); }, nullptr);
+  DataModel::Objects::CParamInfo& info = index->GetEditableInfo();
+  ApplyPublishedProperty(*FindPublishedProperty("model", "selected_index"), name.c_str(), 0.0, info);
+  info.SetMax(static_cast<double>(sources.size()) - 1);
+  info.SetDefault(0.0);
+  return GetTargetModel().AddParam(name.c_str(), static_cast<DataModel::ICaptureParam*>(index), mRequiredIds, true);
 }
 
 } // namespace Wicker::AppEngine
