@@ -184,6 +184,24 @@ TEST(SkinModelParamElements, ASelectorPublishesItsIndexWithinItsCandidates) {
   EXPECT_FALSE(h.Has("pick"));
 }
 
+TEST(SkinModelCurveElements, HistoriesAndSurfaceReadings) {
+  CTimerRecorder timers;
+  SFactoryFixture f(nullptr, &timers);
+  ASSERT_TRUE(f.Parse(Model("<PARAM id='level' max='1' default='0.5'/>"
+                            "<CURVE_FROM_PARAM_OVER_TIME id='h' param_id='level' paused='true' refresh_time_ms='40'/>"
+                            "<FORMULA_SURFACE id='s' formula='x + 2*y'/><PARAM id='x0' max='9' default='1'/>"
+                            "<PARAM id='y0' max='9' default='3'/>"
+                            "<SURFACE_VALUE_PARAM id='at' surface_id='s' x_param_id='x0' y_param_id='y0'/>")))
+      << f.log.Lines(0);
+  EXPECT_EQ(f.Get<IConstCaptureParam>("h.paused")->GetValue(), 1.0);
+  EXPECT_EQ(f.Get<IConstCaptureParam>("h.refresh_time_ms")->GetValue(), 40.0);
+  EXPECT_EQ(f.Get<IConstCaptureParam>("at")->GetValue(), 7.0);
+  SFactoryFixture g;
+  EXPECT_FALSE(g.Parse(Model("<SURFACE id='s'/><SURFACE_VALUE_PARAM id='at' surface_id='s' x_param_id='s'/>")));
+  EXPECT_TRUE(g.log.Has("Cannot create surface, an id field is missing.", 0));
+  EXPECT_TRUE(g.Has("at"));
+}
+
 TEST(SkinModelParamElements, AStringStartsAtItsDefault) {
   SFactoryFixture f;
   ASSERT_TRUE(f.Parse(Model("<STRING id='s' default='hello' name='Greeting'/>")));

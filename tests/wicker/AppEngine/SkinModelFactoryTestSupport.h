@@ -94,7 +94,12 @@ public:
     periods[command] = periodMs;
     return true;
   }
-  bool StopTimer(Core::ICommand* command, bool) override { return periods.erase(command) != 0; }
+  bool StopTimer(Core::ICommand* command, bool deleteCommand) override {
+    const bool found = periods.erase(command) != 0;
+    if (deleteCommand)
+      delete command;
+    return found;
+  }
   std::map<Core::ICommand*, int> periods;
 };
 

@@ -404,6 +404,8 @@ void CSkinModelFactory::RegisterBuildHandlers() {
   p.RegisterStartHandler("PARAM", this, &CSkinModelFactory::OnParam);
   p.RegisterStartHandler("FORMULA_PARAM", this, &CSkinModelFactory::OnFormulaParam);
   p.RegisterStartHandler("CURVE_VALUE_PARAM", this, &CSkinModelFactory::OnCurveValueParam);
+  p.RegisterStartHandler("SURFACE_VALUE_PARAM", this, &CSkinModelFactory::OnSurfaceValueParam);
+  p.RegisterStartHandler("CURVE_FROM_PARAM_OVER_TIME", this, &CSkinModelFactory::OnCurveFromParamOverTime);
   p.RegisterStartHandler("CURVE", this, &CSkinModelFactory::OnCurve);
   p.RegisterStartHandler("FORMULA_CURVE", this, &CSkinModelFactory::OnFormulaCurve);
   p.RegisterStartHandler("SURFACE", this, &CSkinModelFactory::OnSurface);

@@ -194,6 +194,8 @@ private:
   bool OnParam(const TAttributes& attributes);
   bool OnFormulaParam(const TAttributes& attributes);
   bool OnCurveValueParam(const TAttributes& attributes);
+  bool OnSurfaceValueParam(const TAttributes& attributes);
+  bool OnCurveFromParamOverTime(const TAttributes& attributes);
   bool OnCurve(const TAttributes& attributes);
   bool OnFormulaCurve(const TAttributes& attributes);
   bool OnSurface(const TAttributes& attributes);

@@ -19,6 +19,8 @@
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
 #include "Wicker/DataModel/Objects/CCaptureString.h"
+#include "Wicker/DataModel/Objects/CCaptureSurfaceValueParam.h"
+#include "Wicker/DataModel/Objects/CCurveFromParamOverTime.h"
 #include "Wicker/DataModel/TConstCaptureObjectSelector.h"
 #include "Wicker/AppEngine/SkinModelSwitchParam.h"
 #include "Wicker/AppEngine/PublishedProperties.h"
@@ -158,6 +160,79 @@ bool CSkinModelFactory::OnCurveValueParam(const TAttributes& attributes) {
   QueueLinkCommand(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureParam>(
       GetFinder(), param, &CCaptureCurveValueParam::SetXParam, x));
   return true;
+}
+
+bool CSkinModelFactory::OnSurfaceValueParam(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create surface, id field is empty.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  using namespace DataModel;
+  using namespace DataModel::Objects;
+  auto* param = new CCaptureSurfaceValueParam;
+  const bool added = GetTargetModel().AddConstParam(id, static_cast<IConstCaptureParam*>(param), mRequiredIds, true);
+  GetTargetModel().AddDisconnectable(param, false);
+  if (!added)
+    return false;
+  // The first absent input fails the element; what is queued stays.
+  const char* surface = attributes.GetValue("surface_id");
+  if (surface == nullptr) {
+    Log(0, "Cannot create surface, an id field is missing.");
+    return false;
+  }
+  QueueLinkCommand(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureSurface>(
+      GetFinder(), param, &CCaptureSurfaceValueParam::SetSurface, surface));
+  for (const char* name : {"x_param_id", "y_param_id"}) {
+    const char* input = attributes.GetValue(name);
+    if (input == nullptr) {
+      Log(0, "Cannot create surface, an id field is missing.");
+      return false;
+    }
+    QueueLinkCommand(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureParam>(
+        GetFinder(), param,
+        name[0] == 'x' ? &CCaptureSurfaceValueParam::SetXParam : &CCaptureSurfaceValueParam::SetYParam, input));
+  }
+  return true;
+}
+
+bool CSkinModelFactory::OnCurveFromParamOverTime(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr) {
+    Log(0, "Cannot create curve, id field is empty.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  System::ITimerProvider* timers = GetTargetModel().GetTimerProvider();
+  if (timers == nullptr) {
+    // A history records on the model's timers; a model without any (a
+    // bare test model) cannot have one.
+    Log(0, std::string(id) + ": cannot create a history without the model's timers.");
+    return false;
+  }
+  using namespace DataModel::Objects;
+  auto* curve = new CCurveFromParamOverTime(nullptr, timers);
+  curve->SetDuration(GetIntAttribute(attributes, "duration_ms", 5000));
+  bool result = ExposeRefreshTime(*curve, attributes, "refresh_time_ms");
+  curve->GetEditableInfo().SetComment(attributes.GetValue("comment"));
+  curve->GetEditableInfo().SetName(attributes.GetValue("name"));
+  curve->SetPaused(AttributeEquals(attributes, "paused", "true"));
+  const bool added =
+      GetTargetModel().AddConstCurve(id, static_cast<DataModel::IConstCaptureCurve*>(curve), mRequiredIds, true);
+  GetTargetModel().AddDisconnectable(curve, false);
+  if (!added)
+    return false;
+  ApplyPersistenceFlags(id, attributes);
+  QueueLinkCommand(new TConnectCommand<CCurveFromParamOverTime, DataModel::IConstCaptureParam>(
+      GetFinder(), curve, &CCurveFromParamOverTime::SetParam, attributes.GetValue("param_id")));
+  if (result)
+    result = PublishSwitch<bool>(
+        attributes, nullptr, "paused", [curve] { return curve->IsPaused(); },
+        [curve](bool paused) { curve->SetPaused(paused); }, nullptr);
+  return result;
 }
 
 bool CSkinModelFactory::OnCurve(const TAttributes& attributes) {
