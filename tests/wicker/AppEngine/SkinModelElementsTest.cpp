@@ -196,6 +196,16 @@ TEST(SkinModelCurveElements, HistoriesAndSurfaceReadings) {
   EXPECT_EQ(f.Get<IConstCaptureParam>("h.paused")->GetValue(), 1.0);
   EXPECT_EQ(f.Get<IConstCaptureParam>("h.refresh_time_ms")->GetValue(), 40.0);
   EXPECT_EQ(f.Get<IConstCaptureParam>("at")->GetValue(), 7.0);
+  // An animator moves its target over time (the recorder never ticks: it
+  // only has to be running).
+  SFactoryFixture a(nullptr, &timers);
+  ASSERT_TRUE(a.Parse(Model("<PARAM id='level' max='1'/><PARAM_ANIMATOR id='glide' param_id='level' "
+                            "duration_ms='200' refresh_time_ms='20'/>"
+                            "<CURVE_MULTI_LINK from='c1;c2' to='sum' mux_function='+'/>"
+                            "<FORMULA_CURVE id='c1' formula='x'/><FORMULA_CURVE id='c2' formula='2*x'/><CURVE id='sum'/>")))
+      << a.log.Lines(0);
+  EXPECT_NE(a.Get<ICaptureParam>("glide"), nullptr);
+  EXPECT_EQ(a.Get<DataModel::IConstCaptureCurve>("sum")->GetValue().Evaluate(2), 6.0);
   SFactoryFixture g;
   EXPECT_FALSE(g.Parse(Model("<SURFACE id='s'/><SURFACE_VALUE_PARAM id='at' surface_id='s' x_param_id='s'/>")));
   EXPECT_TRUE(g.log.Has("Cannot create surface, an id field is missing.", 0));

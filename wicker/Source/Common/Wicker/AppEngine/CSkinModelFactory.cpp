@@ -420,6 +420,8 @@ void CSkinModelFactory::RegisterBuildHandlers() {
   p.RegisterStartHandler("SURFACE_LINK", this, &CSkinModelFactory::OnPlainLink<CCaptureSurfaceLink>);
   p.RegisterStartHandler("PROPERTY_LINK", this, &CSkinModelFactory::OnPlainLink<CCaptureCustomPropertyLink>);
   p.RegisterStartHandler("STRING_MULTI_LINK", this, &CSkinModelFactory::OnStringMultiLink);
+  p.RegisterStartHandler("CURVE_MULTI_LINK", this, &CSkinModelFactory::OnCurveMultiLink);
+  p.RegisterStartHandler("PARAM_ANIMATOR", this, &CSkinModelFactory::OnParamAnimator);
   p.RegisterStartHandler("PARAM_MULTI_LINK", this, &CSkinModelFactory::OnParamMultiLink);
   p.RegisterStartHandler("PARAM_CONNECTION", this, &CSkinModelFactory::OnParamConnection);
   p.RegisterStartHandler("ACTION", this, &CSkinModelFactory::OnAction);

@@ -207,6 +207,8 @@ private:
   /// A one-to-one link whose ends are its source and target kinds.
   template <class TLink> bool OnPlainLink(const TAttributes& attributes);
   bool OnStringMultiLink(const TAttributes& attributes);
+  bool OnCurveMultiLink(const TAttributes& attributes);
+  bool OnParamAnimator(const TAttributes& attributes);
   bool OnParamMultiLink(const TAttributes& attributes);
   bool OnParamConnection(const TAttributes& attributes);
   bool OnAction(const TAttributes& attributes);

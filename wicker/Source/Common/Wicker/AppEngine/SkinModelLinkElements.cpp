@@ -1,6 +1,6 @@
 // The link elements of a model: PARAM_LINK, the plain one-to-one links
 // (STRING_LINK, CURVE_LINK, SURFACE_LINK, PROPERTY_LINK), PARAM_MULTI_LINK,
-// STRING_MULTI_LINK and PARAM_CONNECTION. Links never look ids up while the file is read: each
+// CURVE_MULTI_LINK, STRING_MULTI_LINK and PARAM_CONNECTION. Links never look ids up while the file is read: each
 // end becomes a connect command run at "Linking objects...".
 
 #include <cstring>
@@ -20,7 +20,9 @@
 #include "Wicker/DataModel/Objects/CCaptureParamLink.h"
 #include "Wicker/DataModel/Objects/CCaptureStringLink.h"
 #include "Wicker/DataModel/Objects/CCaptureSurfaceLink.h"
+#include "Wicker/DataModel/Objects/CMultipleCaptureCurveLink.h"
 #include "Wicker/DataModel/Objects/CMultipleCaptureStringLink.h"
+#include "Wicker/Math/TNFunctionsAggregate.h"
 #include "Wicker/DataModel/Objects/CMultipleCaptureParamLink.h"
 #include "Wicker/DataModel/Objects/ResponseCurves.h"
 
@@ -92,6 +94,25 @@ template bool CSkinModelFactory::OnPlainLink<CCaptureStringLink>(const TAttribut
 template bool CSkinModelFactory::OnPlainLink<CCaptureCurveLink>(const TAttributes&);
 template bool CSkinModelFactory::OnPlainLink<CCaptureSurfaceLink>(const TAttributes&);
 template bool CSkinModelFactory::OnPlainLink<CCaptureCustomPropertyLink>(const TAttributes&);
+
+bool CSkinModelFactory::OnCurveMultiLink(const TAttributes& attributes) {
+  std::string from, to;
+  if (!ReadLinkIds(attributes, from, to))
+    return false;
+  auto* link = new CMultipleCaptureCurveLink;
+  GetTargetModel().AddPausable(link, true);
+  link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
+  // The link keeps a copy of the operation; none without "mux_function".
+  if (std::unique_ptr<Math::TNFunctionsAggregate> mux{SelectCurveMux(attributes)})
+    link->SetMuxFunction(*mux);
+  for (const std::string& id : SplitIds(from.c_str()))
+    QueueLinkCommand(new TConnectCommand<CMultipleCaptureCurveLink, IConstCaptureCurve>(
+        GetFinder(), link, &CMultipleCaptureCurveLink::AddSource, id.c_str()));
+  for (const std::string& id : SplitIds(to.c_str()))
+    QueueLinkCommand(new TConnectCommand<CMultipleCaptureCurveLink, ICaptureCurve>(
+        GetFinder(), link, &CMultipleCaptureCurveLink::AddTarget, id.c_str()));
+  return ExposeEnabled(*link, attributes, nullptr);
+}
 
 bool CSkinModelFactory::OnStringMultiLink(const TAttributes& attributes) {
   std::string from, to;

@@ -17,6 +17,7 @@
 #include "Wicker/DataModel/Objects/CCaptureCurve.h"
 #include "Wicker/DataModel/Objects/CCaptureCurveValueParam.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
+#include "Wicker/DataModel/Objects/CCaptureParamAnimation.h"
 #include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
 #include "Wicker/DataModel/Objects/CCaptureString.h"
 #include "Wicker/DataModel/Objects/CCaptureSurfaceValueParam.h"
@@ -233,6 +234,38 @@ bool CSkinModelFactory::OnCurveFromParamOverTime(const TAttributes& attributes) 
         attributes, nullptr, "paused", [curve] { return curve->IsPaused(); },
         [curve](bool paused) { curve->SetPaused(paused); }, nullptr);
   return result;
+}
+
+bool CSkinModelFactory::OnParamAnimator(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  const char* target = attributes.GetValue("param_id");
+  if (id == nullptr || target == nullptr || target[0] == 0) {
+    Log(0, "Cannot create parameter animator, id or param_id field is empty.");
+    return false;
+  }
+  if (!IsWanted(id))
+    return true;
+  System::ITimerProvider* timers = GetTargetModel().GetTimerProvider();
+  if (timers == nullptr) {
+    Log(0, std::string(id) + ": cannot create an animation without the model's timers.");
+    return false;
+  }
+  using namespace DataModel::Objects;
+  auto* animation = new CCaptureParamAnimation(timers);
+  // The animation's description is its target's (it follows the target's
+  // changes), so "name" and "comment" are not read onto it.
+  if (!GetTargetModel().AddParam(id, static_cast<DataModel::ICaptureParam*>(animation), mRequiredIds, true))
+    return false;
+  ApplyPersistenceFlags(id, attributes);
+  GetTargetModel().AddPausable(animation, false);
+  QueueLinkCommand(new TConnectCommand<CCaptureParamAnimation, DataModel::ICaptureParam>(
+      GetFinder(), animation, &CCaptureParamAnimation::Connect, target));
+  const bool timed = ExposeRefreshTime(*animation, attributes, "refresh_time_ms");
+  const bool enabled = ExposeEnabled(*animation, attributes, nullptr);
+  const int duration = GetIntAttribute(attributes, "duration_ms", -1);
+  if (duration != -1)
+    animation->SetDuration(duration);
+  return timed && enabled;
 }
 
 bool CSkinModelFactory::OnCurve(const TAttributes& attributes) {
