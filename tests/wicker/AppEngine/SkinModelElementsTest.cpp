@@ -205,6 +205,10 @@ TEST(SkinModelCurveElements, HistoriesAndSurfaceReadings) {
                             "<FORMULA_CURVE id='c1' formula='x'/><FORMULA_CURVE id='c2' formula='2*x'/><CURVE id='sum'/>")))
       << a.log.Lines(0);
   EXPECT_NE(a.Get<ICaptureParam>("glide"), nullptr);
+  SFactoryFixture b(nullptr, &timers);
+  ASSERT_TRUE(b.Parse(Model("<CURVE id='c'/><SURFACE_FROM_CURVE_OVER_TIME id='sh' curve_id='c'/>"))) << b.log.Lines(0);
+  EXPECT_EQ(b.Get<IConstCaptureParam>("sh.paused")->GetValue(), 0.0);
+  EXPECT_FALSE(b.Parse(Model("<SURFACE_FROM_CURVE_OVER_TIME curve_id='c'/>")));
   EXPECT_EQ(a.Get<DataModel::IConstCaptureCurve>("sum")->GetValue().Evaluate(2), 6.0);
   SFactoryFixture g;
   EXPECT_FALSE(g.Parse(Model("<SURFACE id='s'/><SURFACE_VALUE_PARAM id='at' surface_id='s' x_param_id='s'/>")));

@@ -406,6 +406,7 @@ void CSkinModelFactory::RegisterBuildHandlers() {
   p.RegisterStartHandler("CURVE_VALUE_PARAM", this, &CSkinModelFactory::OnCurveValueParam);
   p.RegisterStartHandler("SURFACE_VALUE_PARAM", this, &CSkinModelFactory::OnSurfaceValueParam);
   p.RegisterStartHandler("CURVE_FROM_PARAM_OVER_TIME", this, &CSkinModelFactory::OnCurveFromParamOverTime);
+  p.RegisterStartHandler("SURFACE_FROM_CURVE_OVER_TIME", this, &CSkinModelFactory::OnSurfaceFromCurveOverTime);
   p.RegisterStartHandler("CURVE", this, &CSkinModelFactory::OnCurve);
   p.RegisterStartHandler("FORMULA_CURVE", this, &CSkinModelFactory::OnFormulaCurve);
   p.RegisterStartHandler("SURFACE", this, &CSkinModelFactory::OnSurface);

@@ -196,6 +196,7 @@ private:
   bool OnCurveValueParam(const TAttributes& attributes);
   bool OnSurfaceValueParam(const TAttributes& attributes);
   bool OnCurveFromParamOverTime(const TAttributes& attributes);
+  bool OnSurfaceFromCurveOverTime(const TAttributes& attributes);
   bool OnCurve(const TAttributes& attributes);
   bool OnFormulaCurve(const TAttributes& attributes);
   bool OnSurface(const TAttributes& attributes);

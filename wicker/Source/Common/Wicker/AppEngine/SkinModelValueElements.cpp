@@ -21,6 +21,7 @@
 #include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
 #include "Wicker/DataModel/Objects/CCaptureString.h"
 #include "Wicker/DataModel/Objects/CCaptureSurfaceValueParam.h"
+#include "Wicker/DataModel/Objects/CCaptureSurfaceFromCurveOverTime.h"
 #include "Wicker/DataModel/Objects/CCurveFromParamOverTime.h"
 #include "Wicker/DataModel/TConstCaptureObjectSelector.h"
 #include "Wicker/AppEngine/SkinModelSwitchParam.h"
@@ -266,6 +267,39 @@ bool CSkinModelFactory::OnParamAnimator(const TAttributes& attributes) {
   if (duration != -1)
     animation->SetDuration(duration);
   return timed && enabled;
+}
+
+bool CSkinModelFactory::OnSurfaceFromCurveOverTime(const TAttributes& attributes) {
+  const char* id = IdOf(attributes);
+  if (id == nullptr)
+    return false;
+  if (!IsWanted(id))
+    return true;
+  System::ITimerProvider* timers = GetTargetModel().GetTimerProvider();
+  if (timers == nullptr) {
+    Log(0, std::string(id) + ": cannot create a history without the model's timers.");
+    return false;
+  }
+  using namespace DataModel::Objects;
+  auto* surface = new CCaptureSurfaceFromCurveOverTime(nullptr, timers);
+  surface->SetDuration(GetIntAttribute(attributes, "duration_ms", 5000));
+  bool result = ExposeRefreshTime(*surface, attributes, "refresh_time_ms");
+  surface->GetEditableInfo().SetComment(attributes.GetValue("comment"));
+  surface->GetEditableInfo().SetName(attributes.GetValue("name"));
+  surface->SetPaused(AttributeEquals(attributes, "paused", "true"));
+  const bool added = GetTargetModel().AddConstSurface(id, static_cast<DataModel::IConstCaptureSurface*>(surface),
+                                                      mRequiredIds, true);
+  GetTargetModel().AddDisconnectable(surface, false);
+  if (!added)
+    return false;
+  ApplyPersistenceFlags(id, attributes);
+  QueueLinkCommand(new TConnectCommand<CCaptureSurfaceFromCurveOverTime, DataModel::IConstCaptureCurve>(
+      GetFinder(), surface, &CCaptureSurfaceFromCurveOverTime::SetCurve, attributes.GetValue("curve_id")));
+  if (result)
+    result = PublishSwitch<bool>(
+        attributes, nullptr, "paused", [surface] { return surface->IsPaused(); },
+        [surface](bool paused) { surface->SetPaused(paused); }, nullptr);
+  return result;
 }
 
 bool CSkinModelFactory::OnCurve(const TAttributes& attributes) {
