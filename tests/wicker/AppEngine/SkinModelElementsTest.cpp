@@ -199,10 +199,11 @@ TEST(SkinModelCurveElements, HistoriesAndSurfaceReadings) {
   // An animator moves its target over time (the recorder never ticks: it
   // only has to be running).
   SFactoryFixture a(nullptr, &timers);
-  ASSERT_TRUE(a.Parse(Model("<PARAM id='level' max='1'/><PARAM_ANIMATOR id='glide' param_id='level' "
-                            "duration_ms='200' refresh_time_ms='20'/>"
-                            "<CURVE_MULTI_LINK from='c1;c2' to='sum' mux_function='+'/>"
-                            "<FORMULA_CURVE id='c1' formula='x'/><FORMULA_CURVE id='c2' formula='2*x'/><CURVE id='sum'/>")))
+  ASSERT_TRUE(
+      a.Parse(Model("<PARAM id='level' max='1'/><PARAM_ANIMATOR id='glide' param_id='level' "
+                    "duration_ms='200' refresh_time_ms='20'/>"
+                    "<CURVE_MULTI_LINK from='c1;c2' to='sum' mux_function='+'/>"
+                    "<FORMULA_CURVE id='c1' formula='x'/><FORMULA_CURVE id='c2' formula='2*x'/><CURVE id='sum'/>")))
       << a.log.Lines(0);
   EXPECT_NE(a.Get<ICaptureParam>("glide"), nullptr);
   SFactoryFixture b(nullptr, &timers);

@@ -287,8 +287,8 @@ bool CSkinModelFactory::OnSurfaceFromCurveOverTime(const TAttributes& attributes
   surface->GetEditableInfo().SetComment(attributes.GetValue("comment"));
   surface->GetEditableInfo().SetName(attributes.GetValue("name"));
   surface->SetPaused(AttributeEquals(attributes, "paused", "true"));
-  const bool added = GetTargetModel().AddConstSurface(id, static_cast<DataModel::IConstCaptureSurface*>(surface),
-                                                      mRequiredIds, true);
+  const bool added =
+      GetTargetModel().AddConstSurface(id, static_cast<DataModel::IConstCaptureSurface*>(surface), mRequiredIds, true);
   GetTargetModel().AddDisconnectable(surface, false);
   if (!added)
     return false;
@@ -434,8 +434,7 @@ bool CSkinModelFactory::OnProperty(const TAttributes& attributes) {
     return true;
   auto* property = new DataModel::Objects::CCaptureCustomProperty;
   const bool read = ReadObjectInfo(property->GetEditableInfo(), attributes, nullptr);
-  GetTargetModel().AddCustomProperty(id, static_cast<DataModel::ICaptureCustomProperty*>(property), mRequiredIds,
-                                     true);
+  GetTargetModel().AddCustomProperty(id, static_cast<DataModel::ICaptureCustomProperty*>(property), mRequiredIds, true);
   ApplyPersistenceFlags(id, attributes);
   return read;
 }
