@@ -67,8 +67,9 @@ TEST(SkinModelBadInput, TheHostileFiles) {
       EXPECT_EQ(f.factory->ParseModel(path.c_str(), preParse), c.result) << c.file << "\n" << f.log.Lines(0);
       for (const char* error : c.errors)
         EXPECT_TRUE(f.log.Has(error, 0)) << c.file << " lacks: " << error << "\n" << f.log.Lines(0);
-      if (!c.result)
+      if (!c.result) {
         EXPECT_EQ(f.log.entries.back().text, "Fatal error: model parsing failed") << c.file;
+      }
       // Timers never run faster than their floor, whatever the file says.
       for (const auto& [command, period] : timers.periods)
         EXPECT_GE(period, CAppEngineTimer::kMinPeriodMs) << c.file;

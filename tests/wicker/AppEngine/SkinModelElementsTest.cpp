@@ -129,8 +129,9 @@ TEST(SkinModelParamElements, RefusedIdsAndMissingInputs) {
     SFactoryFixture f;
     EXPECT_FALSE(f.Parse(Model(c.body))) << c.body;
     EXPECT_TRUE(f.log.Has(c.message, 0)) << c.body << "\n" << f.log.Lines(0);
-    if (c.kept != nullptr)
+    if (c.kept != nullptr) {
       EXPECT_TRUE(f.Has(c.kept)) << c.body;
+    }
   }
 }
 
@@ -269,6 +270,40 @@ TEST(SkinModelLinkElements, CurveAndStringListLinks) {
   SFactoryFixture g;
   EXPECT_FALSE(g.Parse(Model("<SURFACE_LINK from='p' to='q'/><PARAM id='p'/><SURFACE id='q'/>")));
   EXPECT_TRUE(g.log.Has("p: Unknown read only surface identifier (wrong object type).", 0));
+}
+
+TEST(SkinModelLinkElements, AParamToStringLinkWritesTheFormattedValue) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<PARAM_TO_STRING_LINK from='a' to='s' content='{value} dB' value_format='.2'/>"
+                            "<PARAM id='a' max='10' default='1.5'/><STRING id='s'/>"
+                            "<PARAM_TO_STRING_LINK from='a' to='t' value_format='abc'/><STRING id='t'/>")))
+      << f.log.Lines(0);
+  EXPECT_STREQ(f.Get<IConstCaptureString>("s")->GetValue(), "1.50 dB");
+  f.Get<ICaptureParam>("a")->SetValue(3);
+  EXPECT_STREQ(f.Get<IConstCaptureString>("s")->GetValue(), "3.00 dB");
+  EXPECT_TRUE(f.log.Has("PARAM_TO_STRING_LINK, 'abc' : Invalid value format. Using default.", 1));
+  // The refused format keeps "%.1f"; the default template adds the (empty) unit.
+  EXPECT_STREQ(f.Get<IConstCaptureString>("t")->GetValue(), "3.0 ");
+}
+
+TEST(SkinModelLinkElements, AnAnimatedLinkGlidesOnTheModelsTimers) {
+  CTimerRecorder timers;
+  {
+    SFactoryFixture f(nullptr, &timers);
+    ASSERT_TRUE(f.Parse(Model("<PARAM id='a' max='10'/><PARAM id='b' max='10'/>"
+                              "<PARAM_ANIMATED_LINK id='l' from='a' to='b' refresh_time_ms='20' duration_ms='0'/>")))
+        << f.log.Lines(0);
+    ASSERT_NE(f.Get<IConstCaptureParam>("l.refresh_time_ms"), nullptr);
+    EXPECT_EQ(f.Get<IConstCaptureParam>("l.refresh_time_ms")->GetValue(), 20.0);
+    EXPECT_EQ(f.Get<IConstCaptureParam>("l.enabled")->GetValue(), 1.0);
+    // Without a duration the target takes the source's value at once.
+    f.Get<ICaptureParam>("a")->SetValue(7);
+    EXPECT_EQ(f.Get<IConstCaptureParam>("b")->GetValue(), 7.0);
+  }
+  EXPECT_TRUE(timers.periods.empty());
+  SFactoryFixture bare;
+  EXPECT_FALSE(bare.Parse(Model("<PARAM id='a'/><PARAM id='b'/><PARAM_ANIMATED_LINK from='a' to='b'/>")));
+  EXPECT_TRUE(bare.log.Has("PARAM_ANIMATED_LINK: cannot animate a link without the model's timers.", 0));
 }
 
 TEST(SkinModelTimerElements, PeriodsAndTheElapsedEvent) {

@@ -415,6 +415,8 @@ void CSkinModelFactory::RegisterBuildHandlers() {
   p.RegisterStartHandler("PROPERTY", this, &CSkinModelFactory::OnProperty);
   p.RegisterStartHandler("CONST_PROPERTY_SELECTOR", this, &CSkinModelFactory::OnConstPropertySelector);
   p.RegisterStartHandler("PARAM_LINK", this, &CSkinModelFactory::OnParamLink);
+  p.RegisterStartHandler("PARAM_TO_STRING_LINK", this, &CSkinModelFactory::OnParamToStringLink);
+  p.RegisterStartHandler("PARAM_ANIMATED_LINK", this, &CSkinModelFactory::OnParamAnimatedLink);
   using namespace DataModel::Objects;
   p.RegisterStartHandler("STRING_LINK", this, &CSkinModelFactory::OnPlainLink<CCaptureStringLink>);
   p.RegisterStartHandler("CURVE_LINK", this, &CSkinModelFactory::OnPlainLink<CCaptureCurveLink>);

@@ -205,6 +205,8 @@ private:
   bool OnProperty(const TAttributes& attributes);
   bool OnConstPropertySelector(const TAttributes& attributes);
   bool OnParamLink(const TAttributes& attributes);
+  bool OnParamToStringLink(const TAttributes& attributes);
+  bool OnParamAnimatedLink(const TAttributes& attributes);
   /// A one-to-one link whose ends are its source and target kinds.
   template <class TLink> bool OnPlainLink(const TAttributes& attributes);
   bool OnStringMultiLink(const TAttributes& attributes);

@@ -1,5 +1,6 @@
-// The link elements of a model: PARAM_LINK, the plain one-to-one links
-// (STRING_LINK, CURVE_LINK, SURFACE_LINK, PROPERTY_LINK), PARAM_MULTI_LINK,
+// The link elements of a model: PARAM_LINK, PARAM_TO_STRING_LINK,
+// PARAM_ANIMATED_LINK, the plain one-to-one links (STRING_LINK, CURVE_LINK,
+// SURFACE_LINK, PROPERTY_LINK), PARAM_MULTI_LINK,
 // CURVE_MULTI_LINK, STRING_MULTI_LINK and PARAM_CONNECTION. Links never look ids up while the file is read: each
 // end becomes a connect command run at "Linking objects...".
 
@@ -18,6 +19,8 @@
 #include "Wicker/DataModel/Objects/CCaptureCustomPropertyLink.h"
 #include "Wicker/DataModel/Objects/CCaptureParamConnection.h"
 #include "Wicker/DataModel/Objects/CCaptureParamLink.h"
+#include "Wicker/DataModel/Objects/CCaptureParamTimeLink.h"
+#include "Wicker/DataModel/Objects/CCaptureParamToStringLink.h"
 #include "Wicker/DataModel/Objects/CCaptureStringLink.h"
 #include "Wicker/DataModel/Objects/CCaptureSurfaceLink.h"
 #include "Wicker/DataModel/Objects/CMultipleCaptureCurveLink.h"
@@ -73,6 +76,58 @@ bool CSkinModelFactory::OnParamLink(const TAttributes& attributes) {
     result = PublishSwitch<bool>(
         attributes, nullptr, "mode", [link] { return link->IsDiffMode(); }, [link](bool on) { link->SetDiffMode(on); },
         nullptr);
+  return result;
+}
+
+bool CSkinModelFactory::OnParamToStringLink(const TAttributes& attributes) {
+  std::string from, to;
+  if (!ReadLinkIds(attributes, from, to))
+    return false;
+  auto* link = new CCaptureParamToStringLink;
+  GetTargetModel().AddPausable(link, true);
+  QueueLinkCommand(new TConnectCommand<CCaptureParamToStringLink, IConstCaptureParam>(
+      GetFinder(), link, &CCaptureParamToStringLink::SetSource, from.c_str()));
+  QueueLinkCommand(new TConnectCommand<CCaptureParamToStringLink, ICaptureString>(
+      GetFinder(), link, &CCaptureParamToStringLink::SetTarget, to.c_str()));
+  link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
+  const bool result = ExposeEnabled(*link, attributes, nullptr);
+  // The link's converter is a text template around one number: the value
+  // format is read (and checked) as for any converter and becomes the
+  // number's format; "content" becomes the template. The converter has no
+  // suffix, trailing-zero or digit settings, so those attributes are read
+  // and have no effect.
+  CParamValueToText number("%.1f", false, "{value}");
+  ReadValueFormat(number, attributes);
+  if (attributes.GetValue("value_format") != nullptr)
+    link->GetConverter().SetNumberFormat(number.GetNumberFormat());
+  if (const char* content = attributes.GetValue("content"))
+    link->GetConverter().SetTemplate(content);
+  return result;
+}
+
+bool CSkinModelFactory::OnParamAnimatedLink(const TAttributes& attributes) {
+  std::string from, to;
+  if (!ReadLinkIds(attributes, from, to))
+    return false;
+  System::ITimerProvider* timers = GetTargetModel().GetTimerProvider();
+  if (timers == nullptr) {
+    // The glide runs on the model's timers; a model without any (a bare
+    // test model) cannot animate.
+    Log(0, std::string(mParser->GetCurrentElementName()) + ": cannot animate a link without the model's timers.");
+    return false;
+  }
+  auto* link = new CCaptureParamTimeLink(timers);
+  GetTargetModel().AddPausable(link, true);
+  QueueLinkCommand(new TConnectCommand<CCaptureParamTimeLink, IConstCaptureParam>(
+      GetFinder(), link, &CCaptureParamTimeLink::SetSource, from.c_str()));
+  QueueLinkCommand(new TConnectCommand<CCaptureParamTimeLink, ICaptureParam>(
+      GetFinder(), link, &CCaptureParamTimeLink::SetTarget, to.c_str()));
+  link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
+  bool result = ExposeRefreshTime(*link, attributes, "refresh_time_ms");
+  const int duration = GetIntAttribute(attributes, "duration_ms", -1);
+  if (duration != -1)
+    link->SetDuration(duration);
+  result = ExposeEnabled(*link, attributes, nullptr) && result;
   return result;
 }
 
