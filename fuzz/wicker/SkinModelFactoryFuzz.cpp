@@ -1,7 +1,9 @@
 // Model files ship with a plug-in but can be edited, and a third-party
 // skin's MODEL part is outside input. The input is written as a model file
 // and built through the model factory with its pre-parse (a registered
-// action type among the elements it may name); the model's state is then
+// action type among the elements it may name) on timers that never fire, so
+// that histories, animations, timers and animated links are built too; the
+// model's state is then
 // written to a memory data object and read back, and the model cleared.
 
 #include <unistd.h>
@@ -11,11 +13,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "Wicker/AppEngine/CSkinModel.h"
 #include "Wicker/AppEngine/CSkinModelFactory.h"
 #include "Wicker/Serialization/CMemDataObject.h"
+#include "Wicker/System/ITimerProvider.h"
 
 using namespace Wicker;
 using namespace Wicker::AppEngine;
@@ -47,6 +51,25 @@ public:
   }
 };
 
+// Records the running commands; nothing ever fires. A command still
+// running when the model is gone would be a leak LSan reports.
+class CIdleTimers : public System::ITimerProvider {
+public:
+  bool StartTimer(int, Core::ICommand* command) override {
+    mRunning.insert(command);
+    return true;
+  }
+  bool StopTimer(Core::ICommand* command, bool deleteCommand) override {
+    const bool found = mRunning.erase(command) != 0;
+    if (deleteCommand)
+      delete command;
+    return found;
+  }
+
+private:
+  std::set<Core::ICommand*> mRunning;
+};
+
 // One folder per process: the file includes resolve only inside it.
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
@@ -69,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CQuietLog log;
   CSkinParser parser(&log);
   parser.SetRootFolder(Folder().c_str());
-  CSkinModel model(nullptr, nullptr, nullptr, &log);
+  CIdleTimers timers;
+  CSkinModel model(&timers, nullptr, nullptr, &log);
   {
     CSkinModelFactory factory(&log, &parser, &model, nullptr);
     factory.RegisterCustomActionFactory("Touch", new CTouchFactory, true);

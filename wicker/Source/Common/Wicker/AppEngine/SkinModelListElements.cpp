@@ -269,6 +269,8 @@ DataModel::ICaptureParam* MakeCountParam(T* collection, const std::string& name,
                                               [collection](int count) {
                                                 if constexpr (requires { collection->SetCount(count); })
                                                   collection->SetCount(count);
+                                                else
+                                                  static_cast<void>(collection), static_cast<void>(count);
                                               },
                                               collection->GetChangedEvent());
   DataModel::Objects::CParamInfo& info = param->GetEditableInfo();
