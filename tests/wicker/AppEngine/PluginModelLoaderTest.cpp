@@ -1,0 +1,112 @@
+// The plug-in's models built by the model factory: wrenfold's own data
+// folder loads cleanly, and a persistent parameter of the instance model
+// travels through the plug-in's state document and back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CoreFixture.h"
+#include "SkinModelFactoryTestSupport.h"
+#include "Wicker/AppEngine/CPluginModelLoader.h"
+#include "Wicker/AppEngine/CPluginSkinModel.h"
+#include "Wicker/Audio/Plugin/CAudioPluginModel.h"
+
+using namespace PluginTest;
+using Wicker::AppEngine::CPluginModelLoader;
+using Wicker::AppEngine::CPluginSkinModel;
+using Wicker::AppEngine::Testing::CFactoryLog;
+using Wicker::Audio::Plugin::CAudioPluginModel;
+
+namespace {
+
+class CDataPaths : public CTestPaths {
+public:
+  /// dataFolder holds Model/model.model, shared.model and global.model.
+  CDataPaths(const std::string& root, const std::string& dataFolder) : CTestPaths(root) {
+    mDataFolder = dataFolder;
+    mModel = dataFolder + "/Model/model.model";
+    mSharedModel = dataFolder + "/Model/shared.model";
+    mGlobalModel = dataFolder + "/Model/global.model";
+    mUserSettings = root + "/settings/";
+  }
+};
+
+std::string StateOf(CAudioPluginInternals& core) {
+  Wicker::Serialization::CXmlDataObject chunk("Preset", 0);
+  core.WriteState(&chunk);
+  char* text = nullptr;
+  chunk.ToText(text);
+  std::string state = text != nullptr ? text : "";
+  delete[] text;
+  return state;
+}
+
+TEST(PluginModelLoader, WrenfoldsDataFolderLoadsWithoutAnError) {
+  CFactoryLog log;
+  CPluginModelLoader loader(&log);
+  CoreRig rig;
+  rig.paths = CoreRig::Keep(std::make_unique<CDataPaths>(rig.folder.path(), LMX_WRENFOLD_DATA));
+  rig.Build();
+  {
+    CAudioPluginModel model(&loader);
+    model.AttachConnections(rig.core.get());
+    ASSERT_NE(model.GetModel(), nullptr);
+    EXPECT_NE(model.GetSharedModel(), nullptr);
+    EXPECT_NE(model.GetGlobalModel(), nullptr);
+    EXPECT_TRUE(model.IsEnabled());
+    model.AttachConnections(nullptr);
+  }
+  EXPECT_EQ(log.Count(0), 0) << log.Lines(0);
+  EXPECT_TRUE(log.Has("Parsing the model..."));
+}
+
+TEST(PluginModelLoader, APersistentParameterTravelsThroughThePluginState) {
+  CFactoryLog log;
+  CPluginModelLoader loader(&log);
+  CoreRig rig;
+  const std::string data = rig.folder.path() + "/data";
+  WriteText(data + "/Model/model.model",
+            "<MODEL id='viriro'><PARAM id='depth' min='0' max='1' default='0.25' persistent='true'/></MODEL>");
+  rig.paths = CoreRig::Keep(std::make_unique<CDataPaths>(rig.folder.path(), data));
+  rig.Build();
+  CAudioPluginModel model(&loader);
+  model.AttachConnections(rig.core.get());
+  auto* instance = dynamic_cast<CPluginSkinModel*>(model.GetModel());
+  ASSERT_NE(instance, nullptr) << log.Lines(0);
+  EXPECT_EQ(log.Count(0), 0) << log.Lines(0);
+  // The plug-in's own objects are there, next to the file's.
+  EXPECT_NE(instance->GetObjects().FindObject("depth"), nullptr);
+  auto* depth =
+      Wicker::Runtime::GetInterface<Wicker::DataModel::ICaptureParam>(instance->GetObjects().FindObject("depth"));
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->GetValue(), 0.25);
+  depth->SetValue(0.75);
+  const std::string state = StateOf(*rig.core);
+  EXPECT_NE(state.find("depth"), std::string::npos) << state;
+  depth->SetValue(0.5);
+  ASSERT_TRUE(rig.core->ReadStateDocument(state.c_str(), state.size())) << state;
+  EXPECT_EQ(depth->GetValue(), 0.75) << state;
+  model.AttachConnections(nullptr);
+}
+
+TEST(PluginModelLoader, ABrokenModelFileLeavesThePluginWithoutThatModel) {
+  CFactoryLog log;
+  CPluginModelLoader loader(&log);
+  CoreRig rig;
+  const std::string data = rig.folder.path() + "/data";
+  WriteText(data + "/Model/model.model", "<MODEL><PARAM id='a'/><INCLUDE file='model.model'/></MODEL>");
+  WriteText(data + "/Model/shared.model", "<MODEL><PARAM id='ok' persistent='true'/></MODEL>");
+  rig.paths = CoreRig::Keep(std::make_unique<CDataPaths>(rig.folder.path(), data));
+  rig.Build();
+  CAudioPluginModel model(&loader);
+  model.AttachConnections(rig.core.get());
+  EXPECT_EQ(model.GetModel(), nullptr);
+  ASSERT_NE(model.GetSharedModel(), nullptr);
+  EXPECT_TRUE(log.Has("Fatal error: model parsing failed", 0));
+  // The plug-in runs on: its state is written without the model.
+  EXPECT_FALSE(StateOf(*rig.core).empty());
+  model.AttachConnections(nullptr);
+}
+
+} // namespace

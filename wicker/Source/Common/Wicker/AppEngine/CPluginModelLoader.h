@@ -1,0 +1,35 @@
+#pragma once
+
+// Loads a plug-in's model files through the model factory: one parser and
+// one factory per file, files read only inside the plug-in's data folder.
+
+#include <string>
+
+#include "Wicker/Audio/Plugin/CAudioPluginModel.h"
+#include "Wicker/Core/IMessageLog.h"
+
+namespace Wicker::AppEngine {
+
+class CPluginModelLoader : public Audio::Plugin::IPluginModelLoader {
+public:
+  /// log (not owned, may be null) receives every message of every load.
+  explicit CPluginModelLoader(Core::IMessageLog* log = nullptr) : mLog(log) {}
+
+  /// A CPluginSkinModel; the parent dictionary is not used (the plug-in's
+  /// models link through the objects they are given).
+  Audio::Plugin::IPluginSkinModel* CreateModel(System::ITimerProvider& timers,
+                                               Runtime::IDynamicObjectsDictionary* parent) override;
+  /// Pre-parses and builds the file; false when an error was logged.
+  bool LoadModelFile(const char* path, Audio::Plugin::IPluginSkinModel& model) override;
+  /// The plug-in's defines, the pre-parse, the plug-in's objects for the
+  /// ids the pre-parse found, then the build.
+  bool LoadPluginModelFile(const char* path, Audio::Plugin::IPluginSkinModel& model,
+                           Audio::Plugin::CAudioPluginInternals& core, Core::ICommand* changed,
+                           Core::ICommand* secondChanged, Audio::Plugin::IPluginSkinModel* shared,
+                           Audio::Plugin::IPluginSkinModel* global) override;
+
+private:
+  Core::IMessageLog* mLog;
+};
+
+} // namespace Wicker::AppEngine
