@@ -410,6 +410,18 @@ TEST_F(CWindowTest, AChildWidgetMadeInAWindowBecomesItsContent) {
   EXPECT_EQ(window.GetContentWidget(), &content);
   EXPECT_EQ(content.GetLiveWindow()->parent(), window.Live());
   EXPECT_EQ(window.GetClientSize(), Core::C2DSize(150, 90));
+  // The owner window is the first ancestor that is no child, from any depth;
+  // a widget in the editor's root has none of the toolkit's.
+  CTestChildWidget inner, inEditor;
+  inner.SetSize(Core::C2DSize(10, 10));
+  inEditor.SetSize(Core::C2DSize(10, 10));
+  ASSERT_TRUE(inner.CreateChildWindow(content.GetLiveWindow(), false, false));
+  ASSERT_TRUE(inEditor.CreateChildWindow(editor, false, false));
+  EXPECT_EQ(content.GetOwnerWindow(), &window);
+  EXPECT_EQ(inner.GetOwnerWindow(), &window);
+  EXPECT_EQ(inEditor.GetOwnerWindow(), nullptr);
+  inner.DestroyWindow();
+  inEditor.DestroyWindow();
   // The window's passive adapter goes with the window, on its thread.
   window.DestroyWindow();
   GUI::CWidgetAdapter::CollectGone();
