@@ -105,18 +105,27 @@ struct CGenericCase {
   std::uint32_t exStyle;
   const char* classSuffix;
   platform::gui::RootKind kind;
+  // title, border, resizable, system menu, close, minimize, maximize
+  platform::gui::RootFrame frame;
 };
 
 TEST_F(CWindowTest, GenericFlagsGiveTheirStylesAndClasses) {
   const CGenericCase cases[] = {
       {0x00, ws::kPopup | ws::kBorder | ws::kClipChildren, 0, "::_Wicker_GUI_GenericWindowClass_NoClose",
-       platform::gui::RootKind::Popup},
+       platform::gui::RootKind::Popup, {false, true, false, false, false, false, false}},
       {0x21, ws::kClipChildren | ws::kCaption, 0, "::_Wicker_GUI_GenericWindowClass_",
-       platform::gui::RootKind::ToolWindow},
+       platform::gui::RootKind::ToolWindow, {true, true, false, false, false, false, false}},
       {0xB7, ws::kClipChildren | ws::kOverlappedWindow, 0, "::_Wicker_GUI_GenericWindowClass_",
-       platform::gui::RootKind::ToolWindow},
+       platform::gui::RootKind::ToolWindow, {true, true, true, true, true, true, true}},
       {0x48, ws::kPopup | ws::kClipChildren, ws::kExToolWindow, "::_Wicker_GUI_GenericWindowClass_NoClose",
-       platform::gui::RootKind::Popup},
+       platform::gui::RootKind::Popup, {false, false, false, false, false, false, false}},
+      // A system menu without the close flag: the class takes the close box away.
+      {0x30, ws::kClipChildren | ws::kCaption | ws::kSysMenu, 0, "::_Wicker_GUI_GenericWindowClass_NoClose",
+       platform::gui::RootKind::ToolWindow, {true, true, false, true, false, false, false}},
+      // Resizable without a title bar: a frame but no boxes.
+      {0x82, ws::kPopup | ws::kClipChildren | ws::kBorder | ws::kThickFrame | ws::kSysMenu | ws::kMinimizeBox, 0,
+       "::_Wicker_GUI_GenericWindowClass_NoClose", platform::gui::RootKind::Popup,
+       {false, true, true, false, false, false, false}},
   };
   std::vector<std::unique_ptr<CTestWindow>> windows;
   for (const CGenericCase& c : cases) {
@@ -135,6 +144,7 @@ TEST_F(CWindowTest, GenericFlagsGiveTheirStylesAndClasses) {
     ASSERT_TRUE(spec.has_value());
     EXPECT_EQ(spec->kind, c.kind);
     EXPECT_EQ(spec->nativeParent, 0x1234u);
+    EXPECT_EQ(scene.backend_->rootFrame(w->handle()), c.frame);
     EXPECT_EQ(window->GetOwnerHandle(), editor->handle());
     windows.push_back(std::move(window));
   }
@@ -164,6 +174,12 @@ TEST_F(CWindowTest, TitleSizeAndOpacityBeforeAndAfterCreation) {
   window.SetFlags(0xB7);
   ASSERT_TRUE(window.Create(editor->handle()));
   EXPECT_EQ(window.GetTitle().size(), big.size());
+  // The title reaches the window manager at creation and with every change.
+  EXPECT_EQ(scene.backend_->rootTitle(window.GetHandle()), big);
+  window.SetTitle("R\xC3\xA9glages");
+  EXPECT_EQ(scene.backend_->rootTitle(window.GetHandle()), "R\xC3\xA9glages");
+  window.SetTitle(nullptr);
+  EXPECT_EQ(scene.backend_->rootTitle(window.GetHandle()), "");
   EXPECT_EQ(window.GetSize(), Core::C2DSize(120, 80));
   EXPECT_TRUE(window.IsTransparent());
   window.SetOpacity(1.0f);

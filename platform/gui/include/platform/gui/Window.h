@@ -186,6 +186,13 @@ public:
   /// (SetLayeredWindowAttributes' alpha). False for a child, which its
   /// owner composes with its own alpha, and once destroyed.
   bool setOpacity(std::uint8_t alpha);
+  /// SetWindowText: every window keeps its title; a root's also reaches the
+  /// window manager. False once destroyed.
+  bool setTitle(const std::string& title);
+  const std::string& title() const { return mTitle; }
+  /// The frame a window manager gives a top-level root. False for a child
+  /// and once destroyed.
+  bool setFrame(const RootFrame& frame);
 
   /// Destroy (parent first) and NcDestroy (children first); releases capture
   /// and focus; the object goes once no handler of it runs any more.
@@ -257,6 +264,7 @@ private:
   platform::os::MessageTarget mTarget;
   std::map<std::uint64_t, std::uint32_t> mTimers; // caller's id -> queue timer id
   std::unordered_map<const void*, void*> mSlots;
+  std::string mTitle;
   // Roots only.
   SharedImage mBackBuffer;
   Region mDamage;
