@@ -348,7 +348,8 @@ TEST(Edit, DestroyedFromItsOwnUpdateFinishesQuietly) {
 
 TEST(Edit, TheIBeamShowsOverTheTextAndTheArrowOverOtherControls) {
   Box b;
-  auto* button = controls::Button::create(b.bench.place(Rect::ofSize(10, 50, 80, 24), 22, "OK"), controls::ButtonKind::Push);
+  auto* button =
+      controls::Button::create(b.bench.place(Rect::ofSize(10, 50, 80, 24), 22, "OK"), controls::ButtonKind::Push);
   ASSERT_NE(button, nullptr);
   const WindowHandle root = b.bench.dialog().handle();
   MemoryBackend& backend = b.bench.scene().backend();

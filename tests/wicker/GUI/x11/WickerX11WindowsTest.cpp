@@ -32,8 +32,7 @@ using platform::vst2::host::EditorHostWindow;
 constexpr const char* kEditorClass = "WickerX11Editor";
 
 /// A property's items as another client reads them; empty when it is unset.
-template <typename Item>
-std::vector<Item> ReadProperty(Display* d, ::Window w, const char* name, Atom type) {
+template <typename Item> std::vector<Item> ReadProperty(Display* d, ::Window w, const char* name, Atom type) {
   Atom actual = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
