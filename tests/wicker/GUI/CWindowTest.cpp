@@ -354,6 +354,39 @@ TEST_F(CWindowTest, EndModalReturnsFromTheLoopAndTheOwnerWorksAgain) {
   EXPECT_TRUE(window.HasHandle());
 }
 
+TEST_F(CWindowTest, EndModalReturnsRightAfterTheHandlerThatCalledIt) {
+  CTestWindow window;
+  window.SetFlags(0xB7);
+  struct CEndOnKey : CAcceptingKeys {
+    CTestWindow* window = nullptr;
+    void OnKeyDown(GUI::IKeyEvent& key) override {
+      CAcceptingKeys::OnKeyDown(key);
+      window->EndModal();
+    }
+  } keys;
+  keys.window = &window;
+  window.keys = &keys;
+  ASSERT_TRUE(window.Create(editor->handle()));
+  window.Live()->setFocus();
+  scene.Pump();
+  // Two keys in one batch: the loop returns after the first one's handler;
+  // the second is handled once the loop is gone, by the owner that has the
+  // focus again.
+  for (std::uint32_t key : {platform::gui::vk::kF1, std::uint32_t(0x71)}) { // F1, F2
+    InputEvent e{InputKind::KeyDown};
+    e.vk = key;
+    e.time = ++clock * 1000;
+    ASSERT_TRUE(scene.backend_->inject(window.Live()->handle(), e, e.time));
+  }
+  window.RunModal(true);
+  EXPECT_EQ(keys.keys.size(), 1u);
+  EXPECT_EQ(EditorCount(msg::kKeyDown), 0);
+  EXPECT_TRUE(editor->isEnabled());
+  scene.Pump();
+  EXPECT_EQ(keys.keys.size(), 1u);
+  EXPECT_EQ(EditorCount(msg::kKeyDown), 1);
+}
+
 TEST_F(CWindowTest, EndModalFromAnotherThreadThroughTheInvoker) {
   CTestWindow window;
   window.SetFlags(0xB7);

@@ -35,6 +35,7 @@
 #include <platform/os/MessageQueue.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -291,7 +292,13 @@ public:
   /// A back end's event for one of its roots. Events for unknown or destroyed
   /// roots, coordinates outside the signed 16-bit range and empty or negative
   /// rectangles are ignored.
+  /// While the innermost nested loop of the thread is ending (its condition
+  /// became true in a handler) events are held, and handed on in their order
+  /// by replayHeld() once that loop has returned.
   void dispatchInput(WindowHandle root, const InputEvent& event);
+  /// Dispatches the held events while no nested loop is ending.
+  void replayHeld();
+  bool hasHeld() const { return !mHeld.empty(); }
   /// Whether a window took the last key event dispatched: false when KeyDown
   /// (with its Char) or KeyUp, or their Sys forms, all reached defaultProc,
   /// or no window had the key. Back ends hand keys nobody took to the host.
@@ -361,6 +368,11 @@ private:
   } mTrack;
   int mActiveDispatches = 0; // handlers running anywhere in the tree
   bool mKeyTaken = false;    // the last key event's verdict
+  struct HeldInput {
+    WindowHandle root;
+    InputEvent event;
+  };
+  std::deque<HeldInput> mHeld;
   bool mKeyDefaulted = false; // a key message of the dispatch in progress reached defaultProc
   platform::os::MessageTarget mHoverTarget;
   std::uint32_t mHoverTimer = 0;
