@@ -420,7 +420,9 @@ bool UiThread::iterate(std::chrono::milliseconds timeout) {
   if (atTop()) {
     runDeferred();
   }
-  if (mTree->needsPaint() || (atTop() && !mDeferred.empty())) {
+  // Input held while a nested loop ended goes before anything new.
+  mTree->replayHeld();
+  if (mTree->needsPaint() || mTree->hasHeld() || (atTop() && !mDeferred.empty())) {
     timeout = std::chrono::milliseconds(0);
   }
   epoll_event events[16];
@@ -436,6 +438,12 @@ bool UiThread::iterate(std::chrono::milliseconds timeout) {
     markDead();
     return false;
   }
+  // A handler ended the nested loop: it returns now. What waits stays
+  // readable (level-triggered) for the next iteration.
+  if (nestedLoopEnding()) {
+    mBackend->flush();
+    return !isDead();
+  }
   // (2) extra descriptors, the queue and the host calls.
   for (int i = 0; i < n; ++i) {
     for (Watch& w : mWatches) {
@@ -447,8 +455,12 @@ bool UiThread::iterate(std::chrono::milliseconds timeout) {
     }
   }
   mQueue->pump(std::chrono::milliseconds(0));
-  if (callsReady) {
+  if (callsReady && !nestedLoopEnding()) {
     drainCalls();
+  }
+  if (nestedLoopEnding()) {
+    mBackend->flush();
+    return !isDead();
   }
   // (3) paint and (4) present.
   mTree->paintAll();
@@ -463,7 +475,7 @@ bool UiThread::iterate(std::chrono::milliseconds timeout) {
 
 void UiThread::pumpUntilIdle() {
   for (int i = 0; i < 1000 && !isDead(); ++i) {
-    const bool busy = mQueue->pendingCount() > 0 || mTree->needsPaint();
+    const bool busy = mQueue->pendingCount() > 0 || mTree->needsPaint() || mTree->hasHeld();
     iterate(std::chrono::milliseconds(0));
     if (!busy && !mTree->needsPaint() && mQueue->pendingCount() == 0) {
       // One more look: the back end may have had events.
@@ -476,6 +488,8 @@ void UiThread::pumpUntilIdle() {
 }
 
 bool UiThread::runNested(const std::function<bool()>& until) {
+  const std::function<bool()>* outer = mNestedUntil;
+  mNestedUntil = &until;
   ++mLoopDepth;
   bool reached = false;
   while (true) {
@@ -489,6 +503,7 @@ bool UiThread::runNested(const std::function<bool()>& until) {
     iterate(std::chrono::milliseconds(-1));
   }
   --mLoopDepth;
+  mNestedUntil = outer;
   return reached;
 }
 

@@ -185,6 +185,22 @@ bool Window::setOpacity(std::uint8_t alpha) {
   return true;
 }
 
+bool Window::setTitle(const std::string& title) {
+  if (mDestroying)
+    return false;
+  mTitle = title;
+  if (isRoot())
+    mThread.backend().setRootTitle(mHandle, mTitle);
+  return true;
+}
+
+bool Window::setFrame(const RootFrame& frame) {
+  if (mDestroying || !isRoot())
+    return false;
+  mThread.backend().setRootFrame(mHandle, frame);
+  return true;
+}
+
 void Window::show(bool visible) {
   if (mDestroying || visible == isVisible()) {
     return;

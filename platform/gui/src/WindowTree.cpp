@@ -297,7 +297,26 @@ bool WindowTree::paintAll() {
 
 // ---- Input ----
 
+void WindowTree::replayHeld() {
+  while (!mHeld.empty() && !mThread.nestedLoopEnding()) {
+    const HeldInput held = mHeld.front();
+    mHeld.pop_front();
+    dispatchInput(held.root, held.event);
+  }
+}
+
 void WindowTree::dispatchInput(WindowHandle rootHandle, const InputEvent& e) {
+  // A handler ended the nested loop: nothing more runs inside it. The rest of
+  // the back end's batch waits for the loop below, in order.
+  // A held key counts as taken: the back end passes on no key that a window
+  // of ours may still take (the replay's verdict reaches it no more).
+  if (!mHeld.empty() && !mThread.nestedLoopEnding())
+    replayHeld(); // events held earlier go first
+  if (mThread.nestedLoopEnding()) {
+    mHeld.push_back({rootHandle, e});
+    mKeyTaken = true;
+    return;
+  }
   if (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp)
     mKeyTaken = false; // until a window takes it
   Window* root = find(rootHandle);

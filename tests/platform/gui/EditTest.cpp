@@ -3,6 +3,8 @@
 #include "ControlsTestSupport.h"
 
 #include <platform/gui/Keys.h>
+#include <platform/gui/Cursor.h>
+#include <platform/gui/controls/Button.h>
 #include <platform/gui/controls/Edit.h>
 #include <platform/gui/memory/MemoryClipboard.h>
 
@@ -342,6 +344,23 @@ TEST(Edit, DestroyedFromItsOwnUpdateFinishesQuietly) {
   b.type("ab");
   EXPECT_EQ(b.bench.log(), (std::vector<std::string>{commandLine(21, en::kUpdate)}));
   EXPECT_TRUE(b.bench.dialog().children().empty());
+}
+
+TEST(Edit, TheIBeamShowsOverTheTextAndTheArrowOverOtherControls) {
+  Box b;
+  auto* button =
+      controls::Button::create(b.bench.place(Rect::ofSize(10, 50, 80, 24), 22, "OK"), controls::ButtonKind::Push);
+  ASSERT_NE(button, nullptr);
+  const WindowHandle root = b.bench.dialog().handle();
+  MemoryBackend& backend = b.bench.scene().backend();
+  b.bench.move(200, 150); // the plain dialog chooses none
+  EXPECT_EQ(backend.rootCursor(root), std::nullopt);
+  b.bench.move(20, 15);
+  EXPECT_EQ(backend.rootCursor(root), static_cast<int>(CursorKind::IBeam));
+  b.bench.move(20, 55);
+  EXPECT_EQ(backend.rootCursor(root), static_cast<int>(CursorKind::Arrow));
+  b.bench.move(30, 15); // back over the text
+  EXPECT_EQ(backend.rootCursor(root), static_cast<int>(CursorKind::IBeam));
 }
 
 } // namespace

@@ -227,6 +227,37 @@ TEST(UiThread, NestedLoopsServeOtherWindowsAndEndOnDepthZeroCalls) {
   EXPECT_EQ(order, (std::vector<std::string>{"inner ended", "outer ended", "close"}));
 }
 
+TEST(UiThread, ANestedLoopReturnsRightAfterTheHandlerThatEndedIt) {
+  Scene s;
+  Scene::ensureClass("NestedEnd", 0);
+  bool done = false;
+  std::vector<std::string> order;
+  Window* root = s.make("root", "NestedEnd", nullptr, Rect::ofSize(0, 0, 100, 100), ws::kVisible,
+                        [&](Window&, const Msg& m) -> std::optional<std::int64_t> {
+                          if (m.id == msg::kLButtonDown) {
+                            order.push_back("down");
+                            done = true;
+                            return 0;
+                          }
+                          if (m.id == msg::kLButtonUp || m.id == msg::kUser) {
+                            order.push_back(m.id == msg::kUser ? "posted" : "up");
+                            return 0;
+                          }
+                          return std::nullopt;
+                        });
+  ASSERT_NE(root, nullptr);
+  s.ui().pumpUntilIdle();
+  // One iteration's work: a press that ends the loop, a release after it in
+  // the back end's batch, and a posted message. Only the press runs inside.
+  ASSERT_TRUE(s.backend().inject(root->handle(), pointer(InputKind::ButtonDown, 10, 10, 1), 1000));
+  ASSERT_TRUE(s.backend().inject(root->handle(), pointer(InputKind::ButtonUp, 10, 10, 1), 1100));
+  ASSERT_TRUE(root->post(msg::kUser));
+  EXPECT_TRUE(s.ui().runNested([&] { return done; }));
+  order.push_back("returned");
+  s.ui().pumpUntilIdle();
+  EXPECT_EQ(order, (std::vector<std::string>{"down", "returned", "up", "posted"}));
+}
+
 TEST(UiThread, ExtraDescriptorsWakeTheLoop) {
   Scene s;
   const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

@@ -105,18 +105,50 @@ struct CGenericCase {
   std::uint32_t exStyle;
   const char* classSuffix;
   platform::gui::RootKind kind;
+  // title, border, resizable, system menu, close, minimize, maximize
+  platform::gui::RootFrame frame;
 };
 
 TEST_F(CWindowTest, GenericFlagsGiveTheirStylesAndClasses) {
   const CGenericCase cases[] = {
-      {0x00, ws::kPopup | ws::kBorder | ws::kClipChildren, 0, "::_Wicker_GUI_GenericWindowClass_NoClose",
-       platform::gui::RootKind::Popup},
-      {0x21, ws::kClipChildren | ws::kCaption, 0, "::_Wicker_GUI_GenericWindowClass_",
-       platform::gui::RootKind::ToolWindow},
-      {0xB7, ws::kClipChildren | ws::kOverlappedWindow, 0, "::_Wicker_GUI_GenericWindowClass_",
-       platform::gui::RootKind::ToolWindow},
-      {0x48, ws::kPopup | ws::kClipChildren, ws::kExToolWindow, "::_Wicker_GUI_GenericWindowClass_NoClose",
-       platform::gui::RootKind::Popup},
+      {0x00,
+       ws::kPopup | ws::kBorder | ws::kClipChildren,
+       0,
+       "::_Wicker_GUI_GenericWindowClass_NoClose",
+       platform::gui::RootKind::Popup,
+       {false, true, false, false, false, false, false}},
+      {0x21,
+       ws::kClipChildren | ws::kCaption,
+       0,
+       "::_Wicker_GUI_GenericWindowClass_",
+       platform::gui::RootKind::ToolWindow,
+       {true, true, false, false, false, false, false}},
+      {0xB7,
+       ws::kClipChildren | ws::kOverlappedWindow,
+       0,
+       "::_Wicker_GUI_GenericWindowClass_",
+       platform::gui::RootKind::ToolWindow,
+       {true, true, true, true, true, true, true}},
+      {0x48,
+       ws::kPopup | ws::kClipChildren,
+       ws::kExToolWindow,
+       "::_Wicker_GUI_GenericWindowClass_NoClose",
+       platform::gui::RootKind::Popup,
+       {false, false, false, false, false, false, false}},
+      // A system menu without the close flag: the class takes the close box away.
+      {0x30,
+       ws::kClipChildren | ws::kCaption | ws::kSysMenu,
+       0,
+       "::_Wicker_GUI_GenericWindowClass_NoClose",
+       platform::gui::RootKind::ToolWindow,
+       {true, true, false, true, false, false, false}},
+      // Resizable without a title bar: a frame but no boxes.
+      {0x82,
+       ws::kPopup | ws::kClipChildren | ws::kBorder | ws::kThickFrame | ws::kSysMenu | ws::kMinimizeBox,
+       0,
+       "::_Wicker_GUI_GenericWindowClass_NoClose",
+       platform::gui::RootKind::Popup,
+       {false, true, true, false, false, false, false}},
   };
   std::vector<std::unique_ptr<CTestWindow>> windows;
   for (const CGenericCase& c : cases) {
@@ -135,6 +167,7 @@ TEST_F(CWindowTest, GenericFlagsGiveTheirStylesAndClasses) {
     ASSERT_TRUE(spec.has_value());
     EXPECT_EQ(spec->kind, c.kind);
     EXPECT_EQ(spec->nativeParent, 0x1234u);
+    EXPECT_EQ(scene.backend_->rootFrame(w->handle()), c.frame);
     EXPECT_EQ(window->GetOwnerHandle(), editor->handle());
     windows.push_back(std::move(window));
   }
@@ -164,6 +197,12 @@ TEST_F(CWindowTest, TitleSizeAndOpacityBeforeAndAfterCreation) {
   window.SetFlags(0xB7);
   ASSERT_TRUE(window.Create(editor->handle()));
   EXPECT_EQ(window.GetTitle().size(), big.size());
+  // The title reaches the window manager at creation and with every change.
+  EXPECT_EQ(scene.backend_->rootTitle(window.GetHandle()), big);
+  window.SetTitle("R\xC3\xA9glages");
+  EXPECT_EQ(scene.backend_->rootTitle(window.GetHandle()), "R\xC3\xA9glages");
+  window.SetTitle(nullptr);
+  EXPECT_EQ(scene.backend_->rootTitle(window.GetHandle()), "");
   EXPECT_EQ(window.GetSize(), Core::C2DSize(120, 80));
   EXPECT_TRUE(window.IsTransparent());
   window.SetOpacity(1.0f);
@@ -315,6 +354,39 @@ TEST_F(CWindowTest, EndModalReturnsFromTheLoopAndTheOwnerWorksAgain) {
   EXPECT_TRUE(window.HasHandle());
 }
 
+TEST_F(CWindowTest, EndModalReturnsRightAfterTheHandlerThatCalledIt) {
+  CTestWindow window;
+  window.SetFlags(0xB7);
+  struct CEndOnKey : CAcceptingKeys {
+    CTestWindow* window = nullptr;
+    void OnKeyDown(GUI::IKeyEvent& key) override {
+      CAcceptingKeys::OnKeyDown(key);
+      window->EndModal();
+    }
+  } keys;
+  keys.window = &window;
+  window.keys = &keys;
+  ASSERT_TRUE(window.Create(editor->handle()));
+  window.Live()->setFocus();
+  scene.Pump();
+  // Two keys in one batch: the loop returns after the first one's handler;
+  // the second is handled once the loop is gone, by the owner that has the
+  // focus again.
+  for (std::uint32_t key : {platform::gui::vk::kF1, std::uint32_t(0x71)}) { // F1, F2
+    InputEvent e{InputKind::KeyDown};
+    e.vk = key;
+    e.time = ++clock * 1000;
+    ASSERT_TRUE(scene.backend_->inject(window.Live()->handle(), e, e.time));
+  }
+  window.RunModal(true);
+  EXPECT_EQ(keys.keys.size(), 1u);
+  EXPECT_EQ(EditorCount(msg::kKeyDown), 0);
+  EXPECT_TRUE(editor->isEnabled());
+  scene.Pump();
+  EXPECT_EQ(keys.keys.size(), 1u);
+  EXPECT_EQ(EditorCount(msg::kKeyDown), 1);
+}
+
 TEST_F(CWindowTest, EndModalFromAnotherThreadThroughTheInvoker) {
   CTestWindow window;
   window.SetFlags(0xB7);
@@ -410,6 +482,18 @@ TEST_F(CWindowTest, AChildWidgetMadeInAWindowBecomesItsContent) {
   EXPECT_EQ(window.GetContentWidget(), &content);
   EXPECT_EQ(content.GetLiveWindow()->parent(), window.Live());
   EXPECT_EQ(window.GetClientSize(), Core::C2DSize(150, 90));
+  // The owner window is the first ancestor that is no child, from any depth;
+  // a widget in the editor's root has none of the toolkit's.
+  CTestChildWidget inner, inEditor;
+  inner.SetSize(Core::C2DSize(10, 10));
+  inEditor.SetSize(Core::C2DSize(10, 10));
+  ASSERT_TRUE(inner.CreateChildWindow(content.GetLiveWindow(), false, false));
+  ASSERT_TRUE(inEditor.CreateChildWindow(editor, false, false));
+  EXPECT_EQ(content.GetOwnerWindow(), &window);
+  EXPECT_EQ(inner.GetOwnerWindow(), &window);
+  EXPECT_EQ(inEditor.GetOwnerWindow(), nullptr);
+  inner.DestroyWindow();
+  inEditor.DestroyWindow();
   // The window's passive adapter goes with the window, on its thread.
   window.DestroyWindow();
   GUI::CWidgetAdapter::CollectGone();

@@ -1,12 +1,14 @@
 // Cursors on WM_SETCURSOR: the widget under the pointer shows its own
 // cursor, one without asks its parents, and a root without one shows the
-// arrow; an image the back end cannot show falls back to the arrow.
+// arrow; an image the back end cannot show falls back to the arrow; a drawn
+// control shows its own class cursor unless a parent chose one.
 #include "WidgetTestScene.h"
 
 #include "Wicker/GUI/ICursor.h"
 
 #include <gtest/gtest.h>
 
+#include <platform/gui/controls/Edit.h>
 #include <platform/gui/memory/MemoryBackend.h>
 
 #include <memory>
@@ -84,6 +86,39 @@ TEST(WidgetCursor, TheWidgetUnderThePointerOrItsParentsChooseTheCursor) {
     move.kind = platform::gui::InputKind::PointerMove;
     move.x = c.x;
     move.y = c.y;
+    ASSERT_TRUE(scene.backend_->inject(rw->handle(), move, 1000));
+    scene.Pump();
+    EXPECT_EQ(scene.backend_->rootCursor(rw->handle()), c.shown);
+  }
+}
+
+TEST(WidgetCursor, ADrawnEditShowsTheIBeamUnlessAParentChoseACursor) {
+  const NativeCursor cross = Kind(CursorKind::Cross);
+  struct Case {
+    const char* name;
+    const NativeCursor* rootCursor;
+    int shown;
+  };
+  const Case cases[] = {
+      {"the edit's class cursor", nullptr, int(CursorKind::IBeam)},
+      {"the parent's choice first", &cross, int(CursorKind::Cross)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::CWidgetScene scene;
+    Testing::CRecordingWidget root;
+    Window* rw = scene.Create(root, nullptr, Rect::ofSize(0, 0, 200, 100));
+    ASSERT_NE(rw, nullptr);
+    ASSERT_NE(platform::gui::controls::Edit::create({rw, Rect::ofSize(10, 10, 100, 22), 7}), nullptr);
+    std::unique_ptr<CFixedCursor> rootCursor;
+    if (c.rootCursor != nullptr) {
+      rootCursor = std::make_unique<CFixedCursor>(c.rootCursor);
+      root.SetCursor(rootCursor.get());
+    }
+    platform::gui::InputEvent move;
+    move.kind = platform::gui::InputKind::PointerMove;
+    move.x = 20;
+    move.y = 15;
     ASSERT_TRUE(scene.backend_->inject(rw->handle(), move, 1000));
     scene.Pump();
     EXPECT_EQ(scene.backend_->rootCursor(rw->handle()), c.shown);

@@ -1,5 +1,7 @@
 #include <platform/gui/controls/Control.h>
 
+#include <platform/gui/UiThread.h>
+
 namespace platform::gui::controls {
 
 void Control::setFont(Font font) {
@@ -27,9 +29,27 @@ bool Control::bind(std::shared_ptr<Control> owner, const ControlPlace& place, co
     owner->mWindow = &w;
     if (std::optional<std::int64_t> r = owner->handle(m))
       return *r;
+    if (m.id == msg::kSetCursor)
+      return owner->setCursor(w, m);
     return w.defaultProc(m);
   };
   return Window::create(place.parent->thread(), p) != nullptr && control->mWindow != nullptr;
+}
+
+int Control::classCursor() const {
+  return static_cast<int>(CursorKind::Arrow);
+}
+
+std::int64_t Control::setCursor(Window& w, const Msg& m) {
+  // DefWindowProc's order: the parent chooses first; then the class cursor,
+  // over the client area of the window under the pointer only (a child's
+  // message passing by keeps that child's choice).
+  if (w.defaultProc(m) != 0)
+    return 1;
+  if (m.wParam != w.handle() || (m.lParam & 0xFFFF) != ht::kClient)
+    return 0;
+  w.thread().backend().setRootCursor(w.root().handle(), classCursor());
+  return 1;
 }
 
 bool Control::notifyCommand(std::uint32_t code) {

@@ -54,6 +54,43 @@ std::uint32_t monotonicMs() {
   return static_cast<std::uint32_t>(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
 }
 
+// Window managers show a line of a title; a longer one only makes requests
+// big (a skin may give a megabyte).
+constexpr std::size_t kMaxTitleBytes = 4096;
+
+/// The title cut to at most kMaxTitleBytes, never inside a UTF-8 sequence.
+std::string boundedTitle(const std::string& title) {
+  if (title.size() <= kMaxTitleBytes)
+    return title;
+  std::size_t end = kMaxTitleBytes;
+  while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0u) == 0x80u)
+    --end;
+  return title.substr(0, end);
+}
+
+/// WM_NAME is Latin-1 (STRING): UTF-8 decoded, what Latin-1 lacks and
+/// malformed bytes shown as '?'.
+std::string latin1Of(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    std::size_t n = 1;
+    while (n < length && i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0u) == 0x80u)
+      ++n;
+    const bool twoByteLatin1 = length == 2 && n == 2 && (b == 0xC2 || b == 0xC3);
+    out.push_back(twoByteLatin1 ? static_cast<char>(((b & 0x03u) << 6) | (utf8[i + 1] & 0x3Fu)) : '?');
+    i += n;
+  }
+  return out;
+}
+
 std::int32_t clampSide(int v) {
   return std::clamp(v, 1, kMaxSide);
 }
@@ -159,6 +196,7 @@ struct X11Backend::Impl {
   int wakeFd = -1;
   XIM xim = nullptr;
   Atom wmProtocols = 0, wmDelete = 0, netWmType = 0, netWmTypeUtility = 0, netSupportingCheck = 0, netWmOpacity = 0;
+  Atom netWmName = 0, utf8String = 0, motifWmHints = 0;
   std::map<WindowHandle, Root> roots;
   std::map<::Window, WindowHandle> byWindow;
   std::set<unsigned int> keysDown;
@@ -212,6 +250,9 @@ struct X11Backend::Impl {
     netWmTypeUtility = XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
     netSupportingCheck = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     netWmOpacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
+    netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    utf8String = XInternAtom(display, "UTF8_STRING", False);
+    motifWmHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
     openIm();
@@ -1160,6 +1201,67 @@ void X11Backend::setRootOpacity(WindowHandle root, std::uint8_t alpha) {
   const unsigned long value = static_cast<unsigned long>(alpha) * 0xFFFFFFFFul / 255ul;
   XChangeProperty(mImpl->display, r->window, opacity, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&value), 1);
+}
+void X11Backend::setRootTitle(WindowHandle root, const std::string& title) {
+  Impl::Root* r = mImpl->live(root);
+  if (!r)
+    return;
+  const std::string utf8 = boundedTitle(title);
+  const std::string latin1 = latin1Of(utf8);
+  // Both: EWMH window managers read the UTF-8 name, older ones WM_NAME.
+  XChangeProperty(mImpl->display, r->window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+  XChangeProperty(mImpl->display, r->window, mImpl->netWmName, mImpl->utf8String, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+}
+void X11Backend::setRootFrame(WindowHandle root, const RootFrame& frame) {
+  Impl::Root* r = mImpl->live(root);
+  if (!r || r->spec.kind == RootKind::Embedded)
+    return;
+  // The Motif hints every common window manager reads: flags (functions and
+  // decorations given), functions, decorations, input mode, status. Bits are
+  // listed one by one; the "all" bit would turn the rest into exceptions.
+  enum : unsigned long {
+    kFunctions = 1,
+    kDecorations = 2,
+    kFuncResize = 2,
+    kFuncMove = 4,
+    kFuncMinimize = 8,
+    kFuncMaximize = 16,
+    kFuncClose = 32,
+    kDecorBorder = 2,
+    kDecorResize = 4,
+    kDecorTitle = 8,
+    kDecorMenu = 16,
+    kDecorMinimize = 32,
+    kDecorMaximize = 64,
+  };
+  unsigned long functions = 0, decorations = 0;
+  if (frame.title) {
+    functions |= kFuncMove;
+    decorations |= kDecorTitle;
+  }
+  if (frame.border)
+    decorations |= kDecorBorder;
+  if (frame.resizable) {
+    functions |= kFuncResize;
+    decorations |= kDecorResize;
+  }
+  if (frame.systemMenu)
+    decorations |= kDecorMenu;
+  if (frame.closable)
+    functions |= kFuncClose;
+  if (frame.minimizable) {
+    functions |= kFuncMinimize;
+    decorations |= kDecorMinimize;
+  }
+  if (frame.maximizable) {
+    functions |= kFuncMaximize;
+    decorations |= kDecorMaximize;
+  }
+  const unsigned long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+  XChangeProperty(mImpl->display, r->window, mImpl->motifWmHints, mImpl->motifWmHints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
 }
 SharedImage X11Backend::makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) {
   SharedImage img = mImpl->makeBackBuffer(root, width, height);

@@ -128,6 +128,34 @@ std::uint8_t MemoryBackend::rootOpacity(WindowHandle root) const {
   return it == mRoots.end() ? 0 : it->second.opacity;
 }
 
+void MemoryBackend::setRootTitle(WindowHandle root, const std::string& title) {
+  std::lock_guard lock(mMutex);
+  auto it = mRoots.find(root);
+  if (it != mRoots.end()) {
+    it->second.title = title;
+  }
+}
+
+void MemoryBackend::setRootFrame(WindowHandle root, const RootFrame& frame) {
+  std::lock_guard lock(mMutex);
+  auto it = mRoots.find(root);
+  if (it != mRoots.end()) {
+    it->second.frame = frame;
+  }
+}
+
+std::string MemoryBackend::rootTitle(WindowHandle root) const {
+  std::lock_guard lock(mMutex);
+  auto it = mRoots.find(root);
+  return it == mRoots.end() ? std::string() : it->second.title;
+}
+
+std::optional<RootFrame> MemoryBackend::rootFrame(WindowHandle root) const {
+  std::lock_guard lock(mMutex);
+  auto it = mRoots.find(root);
+  return it == mRoots.end() ? std::nullopt : it->second.frame;
+}
+
 SharedImage MemoryBackend::makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) {
   SharedImage back = SharedImage::allocate(width, height);
   std::lock_guard lock(mMutex);

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 // Last: Xlib's macros would break the headers above.
 #include <X11/Xatom.h>
@@ -28,6 +30,28 @@ using platform::vst2::host::Capture;
 using platform::vst2::host::EditorHostWindow;
 
 constexpr const char* kEditorClass = "WickerX11Editor";
+
+/// A property's items as another client reads them; empty when it is unset.
+template <typename Item> std::vector<Item> ReadProperty(Display* d, ::Window w, const char* name, Atom type) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<Item> items;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1 << 16, False, type, &actual, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr) {
+    if (actual == type)
+      items.assign(reinterpret_cast<Item*>(data), reinterpret_cast<Item*>(data) + count);
+    XFree(data);
+  }
+  return items;
+}
+
+std::string ReadText(Display* d, ::Window w, const char* name, Atom type) {
+  const std::vector<char> bytes = ReadProperty<char>(d, w, name, type);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 ::Window TopLevelOf(Display* d, ::Window w) {
   for (;;) {
@@ -86,7 +110,7 @@ TEST(WickerX11Windows, AGenericWindowOwnedByTheEditorIsAUtilityWindowOfTheHost) 
     window->SetFlags(0xB7);
     window->SetPosition(Wicker::Core::C2DPoint(40, 30));
     window->SetSize(Wicker::Core::C2DSize(160, 90));
-    window->SetTitle("Settings");
+    window->SetTitle("R\xC3\xA9glages \xE2\x82\xAC"); // "Réglages €"
     ASSERT_TRUE(window->Create(editor->handle()));
     native = x.backend().nativeWindow(window->GetHandle());
   }));
@@ -107,6 +131,21 @@ TEST(WickerX11Windows, AGenericWindowOwnedByTheEditorIsAUtilityWindowOfTheHost) 
   ASSERT_EQ(count, 1u);
   EXPECT_EQ(*reinterpret_cast<Atom*>(data), XInternAtom(d, "_NET_WM_WINDOW_TYPE_UTILITY", False));
   XFree(data);
+
+  // The title in both encodings (what Latin-1 lacks shown as '?'), and the
+  // frame of flags 0xB7 (every box and a thick frame) as Motif hints: the
+  // functions and decorations are given, move, resize, minimize, maximize
+  // and close, and border, resize handles, title, menu, minimize, maximize.
+  const ::Window w = static_cast<::Window>(native);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  EXPECT_EQ(ReadText(d, w, "_NET_WM_NAME", utf8), "R\xC3\xA9glages \xE2\x82\xAC");
+  EXPECT_EQ(ReadText(d, w, "WM_NAME", XA_STRING), "R\xE9glages ?");
+  const Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+  EXPECT_EQ(ReadProperty<long>(d, w, "_MOTIF_WM_HINTS", motif), (std::vector<long>{0x3, 0x3E, 0x7E, 0, 0}));
+  // A new title reaches the window manager too.
+  ASSERT_TRUE(x.run([&] { window->SetTitle("Mixer"); }));
+  EXPECT_TRUE(waitUntil([&] { return ReadText(d, w, "_NET_WM_NAME", utf8) == "Mixer"; }));
+  EXPECT_EQ(ReadText(d, w, "WM_NAME", XA_STRING), "Mixer");
   XCloseDisplay(d);
 
   EXPECT_TRUE(Shoot(*host, native, "wicker-generic-window.png"));

@@ -7,6 +7,7 @@
 #include "platform/gui/SharedImage.h"
 
 #include <cstdint>
+#include <string>
 
 namespace platform::gui {
 
@@ -28,6 +29,20 @@ struct RootSpec {
   RootKind kind = RootKind::Embedded;
   std::uint64_t nativeParent = 0; ///< host window (Embedded) or owner (ToolWindow)
   Rect bounds;                    ///< in the parent's (or the screen's) coordinates
+};
+
+/// What a window manager draws around a top-level root and lets the user do
+/// with it: the caption, system-menu and frame styles as a window manager
+/// understands them (_MOTIF_WM_HINTS on X11).
+struct RootFrame {
+  bool title = true; ///< a title bar (the window can be moved)
+  bool border = true;
+  bool resizable = true;
+  bool systemMenu = true;
+  bool closable = true;
+  bool minimizable = true;
+  bool maximizable = true;
+  bool operator==(const RootFrame&) const = default;
 };
 
 /// Input and window events as a back end reports them for one root, in root
@@ -92,6 +107,12 @@ public:
   /// system composes windows (_NET_WM_WINDOW_OPACITY on X11). The default
   /// shows every root opaque.
   virtual void setRootOpacity(WindowHandle root, std::uint8_t alpha) { (void)root, (void)alpha; }
+  /// The title a window manager shows for a root (UTF-8; WM_NAME and
+  /// _NET_WM_NAME on X11). The default shows none.
+  virtual void setRootTitle(WindowHandle root, const std::string& title) { (void)root, (void)title; }
+  /// The decorations and functions a window manager gives a top-level root.
+  /// The default leaves them to the system.
+  virtual void setRootFrame(WindowHandle root, const RootFrame& frame) { (void)root, (void)frame; }
   /// A back buffer for the root's pixels (MIT-SHM with X11).
   virtual SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) = 0;
   /// Sends the damaged part of the back buffer to the root's window.

@@ -93,7 +93,13 @@ public:
 
   /// Runs loop iterations until until() is true (true) or the loops are asked
   /// to end: a depth-0 call is pending, the thread stops or died (false).
+  /// Once a handler makes until() true, the loop returns right after that
+  /// handler: the iteration runs nothing more (input is held for the loop
+  /// below, see WindowTree::dispatchInput). Messages of the queue's batch
+  /// already under way still run first.
   bool runNested(const std::function<bool()>& until);
+  /// True while the innermost nested loop's condition holds: it is about to return.
+  bool nestedLoopEnding() const { return mNestedUntil != nullptr && (*mNestedUntil)(); }
   int nestingDepth() const { return mLoopDepth; }
   /// True while a depth-0 call waits for the nested loops to end.
   bool endRequested() const { return mEndNested; }
@@ -163,6 +169,7 @@ private:
   int mLoopDepth = 0;
   int mInside = 0; // host calls running and rendezvous waits on the stack
   bool mEndNested = false;
+  const std::function<bool()>* mNestedUntil = nullptr; // the innermost loop's condition
 };
 
 /// A module's UI thread: started on first need, stopped when the module's last

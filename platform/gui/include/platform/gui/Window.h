@@ -35,6 +35,7 @@
 #include <platform/os/MessageQueue.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -186,6 +187,13 @@ public:
   /// (SetLayeredWindowAttributes' alpha). False for a child, which its
   /// owner composes with its own alpha, and once destroyed.
   bool setOpacity(std::uint8_t alpha);
+  /// SetWindowText: every window keeps its title; a root's also reaches the
+  /// window manager. False once destroyed.
+  bool setTitle(const std::string& title);
+  const std::string& title() const { return mTitle; }
+  /// The frame a window manager gives a top-level root. False for a child
+  /// and once destroyed.
+  bool setFrame(const RootFrame& frame);
 
   /// Destroy (parent first) and NcDestroy (children first); releases capture
   /// and focus; the object goes once no handler of it runs any more.
@@ -257,6 +265,7 @@ private:
   platform::os::MessageTarget mTarget;
   std::map<std::uint64_t, std::uint32_t> mTimers; // caller's id -> queue timer id
   std::unordered_map<const void*, void*> mSlots;
+  std::string mTitle;
   // Roots only.
   SharedImage mBackBuffer;
   Region mDamage;
@@ -283,7 +292,13 @@ public:
   /// A back end's event for one of its roots. Events for unknown or destroyed
   /// roots, coordinates outside the signed 16-bit range and empty or negative
   /// rectangles are ignored.
+  /// While the innermost nested loop of the thread is ending (its condition
+  /// became true in a handler) events are held, and handed on in their order
+  /// by replayHeld() once that loop has returned.
   void dispatchInput(WindowHandle root, const InputEvent& event);
+  /// Dispatches the held events while no nested loop is ending.
+  void replayHeld();
+  bool hasHeld() const { return !mHeld.empty(); }
   /// Whether a window took the last key event dispatched: false when KeyDown
   /// (with its Char) or KeyUp, or their Sys forms, all reached defaultProc,
   /// or no window had the key. Back ends hand keys nobody took to the host.
@@ -356,6 +371,11 @@ private:
   } mTrack;
   int mActiveDispatches = 0; // handlers running anywhere in the tree
   bool mKeyTaken = false;    // the last key event's verdict
+  struct HeldInput {
+    WindowHandle root;
+    InputEvent event;
+  };
+  std::deque<HeldInput> mHeld;
   bool mKeyDefaulted = false; // a key message of the dispatch in progress reached defaultProc
   platform::os::MessageTarget mHoverTarget;
   std::uint32_t mHoverTimer = 0;

@@ -1,5 +1,6 @@
 #include "Wicker/GUI/CWidgetBase.h"
 
+#include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWidgetDrawer.h"
 #include "Wicker/GUI/CWidgetIterator.h"
 #include "Wicker/GUI/CWin32TypedEvents.h"
@@ -251,10 +252,14 @@ void CWidgetBase::PostProcess(INativeEvent& event, Core::CEventProvider* named) 
     break;
   case msg::kSetCursor: {
     // The class cursor: where no widget from here down chose one, a root
-    // shows the arrow over its client area.
+    // shows the arrow over its client area. Our classes have the arrow; a
+    // window of another class under the pointer (a drawn control, an
+    // adapted one) shows its own class cursor after its parents said none.
     static const NativeCursor kArrow{static_cast<int>(platform::gui::CursorKind::Arrow), {}};
     Window* window = LiveWindow();
-    if (event.GetResult() == 0 && window != nullptr && !IsChildWindow(window) &&
+    CWidgetRoot* under = WidgetOf(static_cast<HWND>(event.GetWParam()));
+    const bool ourClass = under != nullptr && dynamic_cast<CWidgetAdapter*>(under) == nullptr;
+    if (event.GetResult() == 0 && window != nullptr && !IsChildWindow(window) && ourClass &&
         (event.GetLParam() & 0xFFFF) == platform::gui::ht::kClient) {
       ShowCursorOver(window->handle(), &kArrow);
       event.SetResult(1);

@@ -2,6 +2,7 @@
 
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWidgetIterator.h"
+#include "Wicker/GUI/CWindowBase.h"
 
 #include <platform/gui/UiThread.h>
 
@@ -252,6 +253,12 @@ HWND CWidgetRoot::GetOwnerWindowHandle() const {
   while (window != nullptr && IsChildWindow(window) && window->parent() != nullptr)
     window = window->parent();
   return window != nullptr ? window->handle() : kNoWindow;
+}
+
+IWindow* CWidgetRoot::GetOwnerWindow() {
+  // An editor's root and the host's windows above it are no window of the
+  // toolkit; neither is this widget's own window when it is a root.
+  return CWindowBase::WindowOf(GetOwnerWindowHandle());
 }
 
 IWidget* CWidgetRoot::GetParentWidget() {

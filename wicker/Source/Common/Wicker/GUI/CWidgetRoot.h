@@ -32,7 +32,9 @@ public:
   Core::IEventProvider* GetSizeChangedEvent() override { return &mSizeChangedEvent; }
   void SetSize(Core::C2DSize size) override;
   // IObject
-  IWindow* GetOwnerWindow() override { return nullptr; }
+  /// The toolkit's window that holds this one: the first ancestor that is no
+  /// child window, when it is one of ours (null in an editor's root).
+  IWindow* GetOwnerWindow() override;
   void SetVisible(bool visible) override;
   bool GetVisible() const override { return mShown.load(); }
   bool IsVisible() override;

@@ -150,9 +150,21 @@ bool CWindow::CreateInClass(HWND parent, const std::string& className, std::uint
     return CWindowBase::WindowProc(window, message);
   };
   p.createParam = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(static_cast<CWindowBase*>(this)));
+  // Shown only once the title and frame are set: window managers read the
+  // frame when they first map a window.
+  const bool visible = (p.style & platform::gui::ws::kVisible) != 0;
+  p.style &= ~platform::gui::ws::kVisible;
   Window* made = Window::create(*thread, p);
   if (made == nullptr)
     return false;
+  made->setTitle(mTitle);
+  made->setFrame(FrameOfStyles(p.style, classStyle));
+  if (visible) {
+    const HWND handle = made->handle();
+    made->show(true);
+    if (FindWindow(handle) == nullptr)
+      return false; // destroyed by a handler while it was shown
+  }
   const float opacity = mOpacity;
   mOpacity = -1.0f; // applied as SetOpacity applies it
   SetOpacity(opacity);
@@ -281,6 +293,19 @@ void CWindow::CycleFocus() {
   // With no window that qualifies the focus stays where it is.
   if (Qualifies(w))
     w->setFocus();
+}
+
+platform::gui::RootFrame CWindow::FrameOfStyles(std::uint32_t style, std::uint32_t classStyle) {
+  platform::gui::RootFrame frame;
+  frame.title = (style & wstyle::kCaption) == wstyle::kCaption;
+  frame.border = (style & (wstyle::kBorder | wstyle::kThickFrame)) != 0;
+  frame.resizable = (style & wstyle::kThickFrame) != 0;
+  // The system menu and its boxes live in the title bar.
+  frame.systemMenu = frame.title && (style & wstyle::kSysMenu) != 0;
+  frame.closable = frame.systemMenu && (classStyle & wstyle::kClassNoClose) == 0;
+  frame.minimizable = frame.systemMenu && (style & wstyle::kMinimizeBox) != 0;
+  frame.maximizable = frame.systemMenu && (style & wstyle::kMaximizeBox) != 0;
+  return frame;
 }
 
 std::uint32_t CGenericWindow::StyleOfFlags(std::uint32_t flags) {

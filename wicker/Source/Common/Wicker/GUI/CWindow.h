@@ -37,6 +37,11 @@ public:
 
   /// The module-unique class name made of a suffix.
   static std::string ClassName(const char* suffix);
+  /// What a window manager draws for a window of these window and class
+  /// styles, as the system would: a title bar with the caption, a frame with
+  /// a border or a thick frame (which also resizes), the boxes only with the
+  /// system menu, and the close box unless the class has CS_NOCLOSE.
+  static platform::gui::RootFrame FrameOfStyles(std::uint32_t style, std::uint32_t classStyle);
 
   bool Create(HWND parent) override { return CreateSystemWindow(parent); }
   virtual bool CreateInParentObject(ILightWidget* parent);

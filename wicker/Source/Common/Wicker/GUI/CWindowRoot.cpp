@@ -44,6 +44,8 @@ void CWindowRoot::BringToFront() {
 
 void CWindowRoot::SetTitle(const char* title) {
   mTitle = title != nullptr ? title : "";
+  if (Window* window = LiveWindow())
+    window->setTitle(mTitle);
 }
 
 std::string CWindowRoot::GetTitle() {

@@ -8,6 +8,7 @@
 // a notification the control stops (nothing more runs for that input).
 #pragma once
 
+#include <platform/gui/Cursor.h>
 #include <platform/gui/Fonts.h>
 #include <platform/gui/Window.h>
 
@@ -100,6 +101,9 @@ protected:
 
   /// The control's handling; what it returns nullopt for goes to defaultProc.
   virtual std::optional<std::int64_t> handle(const Msg& msg) = 0;
+  /// The class cursor (a CursorKind number): what SetCursor left to the
+  /// default handling shows over the client area when the parent chose none.
+  virtual int classCursor() const;
 
   /// Command(MAKEWPARAM(id, code), handle) to the parent. False when the
   /// control died during the notification: the caller must stop.
@@ -116,6 +120,7 @@ protected:
   }
 
 private:
+  std::int64_t setCursor(Window& w, const Msg& m);
   static bool bind(std::shared_ptr<Control> owner, const ControlPlace& place, const std::string& className,
                    std::uint32_t classStyle);
 

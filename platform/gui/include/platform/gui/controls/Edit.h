@@ -93,6 +93,8 @@ public:
 private:
   explicit Edit(bool clientEdge) : mClientEdge(clientEdge) {}
   std::optional<std::int64_t> handle(const Msg& msg) override;
+  /// The I-beam, over the text.
+  int classCursor() const override { return static_cast<int>(CursorKind::IBeam); }
   void paint();
   bool onKeyDown(std::uint32_t vk);
   bool onChar(std::uint32_t unit);

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::gui {
@@ -32,6 +33,10 @@ public:
   bool isShown(WindowHandle root) const;
   /// The opacity last given to a root (255 when none was; 0 for an unknown root).
   std::uint8_t rootOpacity(WindowHandle root) const;
+  /// The title and frame last given to a root (empty and nullopt when none
+  /// was, or for an unknown root).
+  std::string rootTitle(WindowHandle root) const;
+  std::optional<RootFrame> rootFrame(WindowHandle root) const;
   /// The cursor last shown over a root: a kind, kImageCursor for an image,
   /// nullopt when none was given (or for an unknown root).
   static constexpr int kImageCursor = -100;
@@ -48,6 +53,8 @@ public:
   void setRootBounds(WindowHandle root, const Rect& bounds) override;
   void showRoot(WindowHandle root, bool show) override;
   void setRootOpacity(WindowHandle root, std::uint8_t alpha) override;
+  void setRootTitle(WindowHandle root, const std::string& title) override;
+  void setRootFrame(WindowHandle root, const RootFrame& frame) override;
   void setRootCursor(WindowHandle root, int kind) override;
   bool setRootCursorImage(WindowHandle root, const CursorImage& image) override;
   SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
@@ -65,6 +72,8 @@ private:
     std::size_t presents = 0;
     std::uint8_t opacity = 255;
     std::optional<int> cursor;
+    std::string title;
+    std::optional<RootFrame> frame;
   };
   struct Pending {
     WindowHandle root;

@@ -69,6 +69,10 @@ public:
   bool reparentRoot(WindowHandle root, std::uint64_t nativeParent, std::int32_t x, std::int32_t y) override;
   void showRoot(WindowHandle root, bool show) override;
   void setRootOpacity(WindowHandle root, std::uint8_t alpha) override;
+  /// WM_NAME (Latin-1, '?' for what it lacks) and _NET_WM_NAME, cut to 4 KiB.
+  void setRootTitle(WindowHandle root, const std::string& title) override;
+  /// _MOTIF_WM_HINTS of a top-level or popup root; embedded roots have none.
+  void setRootFrame(WindowHandle root, const RootFrame& frame) override;
   SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
   void present(WindowHandle root, const SharedImage& back, const Region& damage) override;
   void flush() override;
