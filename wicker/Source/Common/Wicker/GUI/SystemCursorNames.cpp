@@ -8,10 +8,8 @@ namespace {
 
 // In the order skins' names are compared.
 constexpr std::pair<std::string_view, int> kNames[] = {
-    {"normal", 0},        {"hand", 1},           {"cross", 2}, {"size", 5},   {"size_h", 6},
-    {"size_v", 7},        {"size_up_left", 8},   {"size_up_right", 9},        {"wait", 3},
-    {"no", 10},           {"Ibeam", 12},         {"working", 11},             {"up", 4},
-    {"open_hand", 13},
+    {"normal", 0},        {"hand", 1}, {"cross", 2}, {"size", 5},   {"size_h", 6},   {"size_v", 7}, {"size_up_left", 8},
+    {"size_up_right", 9}, {"wait", 3}, {"no", 10},   {"Ibeam", 12}, {"working", 11}, {"up", 4},     {"open_hand", 13},
 };
 
 } // namespace
