@@ -1,4 +1,5 @@
 #include "Wicker/Graphics/CBitmap.h"
+#include "Wicker/Graphics/CImageCatalog.h"
 #include "Wicker/Graphics/CCairoBitmap.h"
 #include "Wicker/Graphics/CairoBridge.h"
 #include "Wicker/Graphics/IDrawSurface.h"
@@ -67,11 +68,50 @@ TEST(BitmapTest, EightBitStoresTheWeightedGrey) {
   EXPECT_EQ(bitmap.GetData()[1], 52);
 }
 
-TEST(BitmapTest, MasksHaveNoPixelAccess) {
-  CDIBBitmap mask(Core::C2DSize(8, 8), 1);
-  EXPECT_NE(mask.GetHandle(), nullptr);
+TEST(BitmapTest, MasksArePixelAccessedMsbFirstWithCheckedCoordinates) {
+  CDIBBitmap mask(Core::C2DSize(10, 2), 1);
+  ASSERT_NE(mask.GetHandle(), nullptr);
   EXPECT_EQ(mask.GetBitsPerPixel(), 1);
-  EXPECT_EQ(mask.CreatePixelAccess(), nullptr);
+  std::unique_ptr<IRGBPixelAccess> access(mask.CreatePixelAccess());
+  ASSERT_NE(access, nullptr);
+  const int stride = 4; // 10 bits padded to a 32-bit row
+  struct Case {
+    Core::C2DPoint point;
+    RGBColor colour;
+    bool white; // (r + 2g + b) / 4 >= 128
+  };
+  const Case cases[] = {
+      {{0, 0}, {255, 255, 255}, true}, {{1, 0}, {128, 128, 128}, true}, {{2, 0}, {127, 128, 128}, false},
+      {{9, 0}, {0, 255, 0}, false},    {{8, 1}, {0, 255, 2}, true},     {{9, 1}, {0, 0, 0}, false},
+  };
+  for (const Case& c : cases)
+    access->SetPixel(c.point, c.colour);
+  const std::uint8_t* bits = mask.GetData();
+  EXPECT_EQ(bits[0], 0xC0); // pixels 0 and 1 of row 0, most significant bit first
+  EXPECT_EQ(bits[1], 0x00);
+  EXPECT_EQ(bits[stride + 1], 0x80); // pixel 8 of row 1
+  for (const Case& c : cases) {
+    const std::uint8_t v = c.white ? 255 : 0;
+    EXPECT_EQ(access->GetPixel(c.point), (RGBColor{v, v, v})) << c.point.GetX() << "," << c.point.GetY();
+  }
+  // Outside: reads give the invalid colour's bytes, writes change nothing.
+  for (Core::C2DPoint outside : {Core::C2DPoint(-1, 0), Core::C2DPoint(10, 0), Core::C2DPoint(0, 2)}) {
+    access->SetPixel(outside, {255, 255, 255});
+    EXPECT_EQ(access->GetPixel(outside), (RGBColor{255, 255, 255}));
+  }
+  EXPECT_EQ(bits[0], 0xC0);
+  EXPECT_EQ(bits[stride + 1], 0x80);
+  EXPECT_EQ(bits[2 * stride - 1], 0x00);
+  // A 1-bit hit mask is read as full bytes.
+  EXPECT_EQ(GetBitmapPixel(mask, {1, 0}), (RGBColor{255, 255, 255}));
+}
+
+TEST(BitmapTest, DepthsWithoutPixelsHaveNoPixelAccess) {
+  for (int depth : {4, 2, 0}) {
+    CDIBBitmap bitmap(Core::C2DSize(8, 8), depth);
+    EXPECT_EQ(bitmap.GetData(), nullptr) << depth;
+    EXPECT_EQ(bitmap.CreatePixelAccess(), nullptr) << depth;
+  }
 }
 
 TEST(BitmapTest, SharesCountAtomicallyAndFreeOnce) {

@@ -207,5 +207,29 @@ TEST(CairoDrawSurfaceTest, NullTextsDrawAndMeasureNothing) {
   EXPECT_EQ(canvas.At(0, 0), 0u);
 }
 
+TEST(CairoDrawSurfaceTest, TextsThatAreNotUtf8AreDrawnAndMeasuredWithoutEndingTheDrawing) {
+  Canvas canvas(40, 20);
+  IDrawSurface& s = *canvas.surface;
+  s.GetFont()->SetFontSize(12);
+  // A Latin-1 degree sign: measured as the replacement character's width.
+  const DrawRect invalid = s.GetFont()->GetTextExtents("20\xB0", 0);
+  const DrawRect replaced = s.GetFont()->GetTextExtents("20\xEF\xBF\xBD", 0);
+  EXPECT_GT(invalid.width, s.GetFont()->GetTextExtents("20", 0).width);
+  EXPECT_DOUBLE_EQ(invalid.width, replaced.width);
+  s.GetPath()->MoveTo(0, 15);
+  s.GetSource()->SetRGB(0, 0, 1);
+  s.WriteText("a\x80z");
+  s.GetPath()->MoveTo(0, 15);
+  s.GetPath()->Text("\xC0\xAF");
+  s.FillPath();
+  EXPECT_EQ(cairo_status(canvas.Context()), CAIRO_STATUS_SUCCESS);
+  // Drawing still reaches the pixels afterwards.
+  s.GetSource()->SetRGB(1, 0, 0);
+  s.GetPath()->Clear();
+  s.GetPath()->Rectangle(30, 0, 10, 20);
+  s.FillPath();
+  EXPECT_EQ(canvas.At(35, 10), 0xFFFF0000u);
+}
+
 } // namespace
 } // namespace Wicker::Graphics

@@ -1,4 +1,5 @@
 #include "Wicker/GUI/CCursor.h"
+#include "Wicker/GUI/SystemCursorNames.h"
 
 #include "TempFolder.h"
 
@@ -70,6 +71,52 @@ TEST(CursorTest, BrokenCursorFilesGiveNull) {
   EXPECT_EQ(LoadCursorFile(folder.file("missing.cur").c_str()), nullptr);
   EXPECT_EQ(LoadCursorFile(""), nullptr);
   EXPECT_EQ(LoadCursorFile(nullptr), nullptr);
+}
+
+TEST(CursorTest, SkinValuesNameSystemCursorsAfterTheirPrefix) {
+  using K = platform::gui::CursorKind;
+  struct Case {
+    std::string_view value;
+    bool system;
+    int kind; // -1: an unknown name
+  };
+  const Case cases[] = {
+      {"system::normal", true, int(K::Arrow)},
+      {"system::hand", true, int(K::Hand)},
+      {"system::cross", true, int(K::Cross)},
+      {"system::wait", true, int(K::Wait)},
+      {"system::up", true, int(K::UpArrow)},
+      {"system::size", true, int(K::SizeAll)},
+      {"system::size_h", true, int(K::SizeWE)},
+      {"system::size_v", true, int(K::SizeNS)},
+      {"system::size_up_left", true, int(K::SizeNWSE)},
+      {"system::size_up_right", true, int(K::SizeNESW)},
+      {"system::no", true, int(K::No)},
+      {"system::working", true, int(K::AppStarting)},
+      {"system::Ibeam", true, int(K::IBeam)},
+      {"system::open_hand", true, int(K::OpenHand)},
+      {"/skins/blue/system::hand", true, int(K::Hand)}, // a folder put in front
+      {"system::ibeam", true, -1},                      // names are case-sensitive
+      {"system::hand ", true, -1},
+      {"system::", true, -1},
+      {"system::system::hand", true, -1},
+      {"/skins/blue/hand.cur", false, -1},
+      {"System::hand", false, -1},
+      {"", false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value));
+    std::string_view name = "untouched";
+    ASSERT_EQ(FindSystemCursorName(c.value, name), c.system);
+    if (!c.system) {
+      EXPECT_EQ(name, "untouched");
+      continue;
+    }
+    const int kind = SystemCursorKindOf(name);
+    EXPECT_EQ(kind, c.kind);
+    std::unique_ptr<ICursor> cursor(CCursor::CreateSystemCursor(kind));
+    EXPECT_EQ(cursor != nullptr, c.kind >= 0);
+  }
 }
 
 } // namespace

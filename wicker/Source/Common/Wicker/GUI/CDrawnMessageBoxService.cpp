@@ -1,5 +1,6 @@
 #include "Wicker/GUI/CDrawnMessageBoxService.h"
 
+#include "Wicker/GUI/Dialogs/CDrawnFileDialogService.h"
 #include "Wicker/System/CScriptedMessageBoxService.h"
 
 #include <cstdint>
@@ -62,7 +63,11 @@ int CDrawnMessageBoxService::Run(CXDialogTemplate& box, void* owner) {
 IMessageBoxService& InstallDrawnMessageBoxService() {
   static CDrawnMessageBoxService drawn;
   static std::once_flag once;
-  std::call_once(once, [] { SetMessageBoxService(&drawn); });
+  std::call_once(once, [] {
+    SetMessageBoxService(&drawn);
+    // The file dialogs are drawn by the same windowing layer.
+    GUI::Dialogs::InstallDrawnFileDialogService();
+  });
   return drawn;
 }
 

@@ -28,8 +28,9 @@ private:
   platform::gui::dialogs::DialogService* mService;
 };
 
-/// Installs the module's drawn service with SetMessageBoxService (once; the
-/// editors' UI thread does it when it starts) and returns it.
+/// Installs the module's drawn service with SetMessageBoxService, and the
+/// drawn file dialogs with InstallDrawnFileDialogService (once; the editors'
+/// UI thread does it when it starts), and returns the box service.
 IMessageBoxService& InstallDrawnMessageBoxService();
 
 } // namespace Wicker::System

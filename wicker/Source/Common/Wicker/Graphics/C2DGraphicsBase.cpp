@@ -12,9 +12,12 @@ void C2DGraphicsBase::SetSize(Core::C2DSize size) {
   mSizeChanged.Notify();
 }
 
+void C2DGraphicsBase::Invalidate(const Core::C2DRectangle& area) {
+  mInvalidated.Notify(area);
+}
+
 void C2DGraphicsBase::Invalidate() {
-  mInvalidatedArea = Core::C2DRectangle(0, 0, mSize.GetWidth(), mSize.GetHeight());
-  mInvalidated.Notify();
+  Invalidate(Core::C2DRectangle(0, 0, mSize.GetWidth(), mSize.GetHeight()));
 }
 
 } // namespace Wicker::Graphics

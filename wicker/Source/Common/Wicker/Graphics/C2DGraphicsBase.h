@@ -1,11 +1,11 @@
 #pragma once
-// The least of the skin side's graphics objects the drawing core needs: a
-// sized drawable with a size-changed event and an invalidated-area event.
-// The skin engine's GUI side builds the full form.
+// The common part of graphics objects: a stored size with its size-changed
+// event and the invalidated-area event.
 #include "Wicker/Core/C2DPoint.h"
 #include "Wicker/Core/C2DRectangle.h"
 #include "Wicker/Core/C2DSize.h"
 #include "Wicker/Core/CEventProvider.h"
+#include "Wicker/Core/TArgEventProvider.h"
 #include "Wicker/GUI/I2DSize.h"
 #include "Wicker/Graphics/I2DGraphics.h"
 
@@ -28,21 +28,22 @@ public:
   /// The same, for holders of a const graphics object.
   Core::C2DSize GetSize() const { return mSize; }
   Core::IEventProvider* GetSizeChangedEvent() override { return &mSizeChanged; }
-  /// Stores a changed size (negative dimensions as 0) and fires the event.
+  /// Stores a changed size (negative dimensions as 0) and fires the event;
+  /// nothing when the size stays the same.
   void SetSize(Core::C2DSize size) override;
-  virtual bool IsTransparent() = 0;
+  InvalidatedEvent* GetEventProvider() override { return &mInvalidated; }
+  /// The drawer takes no opacity into its own drawing unless it says so.
+  bool SetOpacity(double) override { return false; }
 
-  Core::CEventProvider& GetInvalidatedEvent() { return mInvalidated; }
-  /// The area of the last invalidation.
-  const Core::C2DRectangle& GetInvalidatedArea() const { return mInvalidatedArea; }
+  /// Fires the invalidated-area event with the area.
+  void Invalidate(const Core::C2DRectangle& area);
   /// The whole area (0, 0, width, height).
   void Invalidate();
 
 private:
   Core::C2DSize mSize;
-  Core::C2DRectangle mInvalidatedArea;
   Core::CEventProvider mSizeChanged;
-  Core::CEventProvider mInvalidated;
+  Core::TArgEventProvider<const Core::C2DRectangle&> mInvalidated;
 };
 
 } // namespace Wicker::Graphics

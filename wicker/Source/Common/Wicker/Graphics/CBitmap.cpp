@@ -1,5 +1,6 @@
 #include "Wicker/Graphics/CBitmap.h"
 
+#include "Wicker/Graphics/CSysBitmapPixelAccess.h"
 #include "Wicker/Graphics/CairoBridge.h"
 #include "Wicker/Graphics/CairoDrawSurface.h"
 #include "Wicker/Graphics/CImage.h"
@@ -81,10 +82,15 @@ IRGBPixelAccess* CBitmap::CreatePixelAccess() const {
 }
 
 IRGBPixelAccess* CBitmap::CreatePixelAccess() {
-  // Masks (1 bit) have no per-pixel access here: nothing addresses them by
-  // pixel, and the platform has no device context to read them through.
+  std::uint8_t* pixels = GetData();
+  if (pixels == nullptr)
+    return nullptr; // no pixels of its own to address
   const Core::C2DSize size = GetSize();
-  return CreateDIBPixelAccess(GetData(), size.GetWidth(), size.GetHeight(), GetBitsPerPixel());
+  if (IRGBPixelAccess* raw = CreateDIBPixelAccess(pixels, size.GetWidth(), size.GetHeight(), GetBitsPerPixel()))
+    return raw;
+  // Masks (1 bit) go pixel by pixel through the native bitmap. The platform
+  // makes no 4-bit bitmaps, so that depth never has pixels to reach here.
+  return GetHandle() != nullptr ? new CSysBitmapPixelAccess(GetHandle()) : nullptr;
 }
 
 ISharedBitmap* CSharedBitmap::Share() {

@@ -16,10 +16,15 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-// Texts arrive as UTF-8 and go to cairo as they are; cairo draws nothing for
-// invalid UTF-8, so a null text is the empty one.
 const char* TextOrEmpty(const char* text) {
   return text != nullptr ? text : "";
+}
+
+// Texts arrive in the code page and reach cairo as valid UTF-8: one invalid
+// byte would put the context into an error state that ends all drawing.
+// A null text is the empty one.
+const char* DrawableText(Core::CCodePageConverter& converter, const char* text) {
+  return TextOrEmpty(converter.ToUTF8(text));
 }
 
 } // namespace
@@ -60,7 +65,7 @@ void CairoPath::RelCurveTo(double dx1, double dy1, double dx2, double dy2, doubl
   cairo_rel_curve_to(mContext, dx1, dy1, dx2, dy2, dx3, dy3);
 }
 void CairoPath::Text(const char* text) {
-  cairo_text_path(mContext, TextOrEmpty(text));
+  cairo_text_path(mContext, DrawableText(mConverter, text));
 }
 void CairoPath::NewSubPath() {
   cairo_new_sub_path(mContext);
@@ -136,7 +141,7 @@ void CairoDrawSurface::ClipWithPath() {
   cairo_clip_preserve(mContext);
 }
 void CairoDrawSurface::WriteText(const char* text) {
-  cairo_show_text(mContext, TextOrEmpty(text));
+  cairo_show_text(mContext, DrawableText(mConverter, text));
 }
 void CairoDrawSurface::SaveState() {
   cairo_save(mContext);
@@ -238,7 +243,7 @@ bool CairoDrawSurface::IsInClip(double x, double y) const {
 
 DrawRect CairoDrawSurface::GetTextExtents(const char* text, int mode) {
   cairo_text_extents_t te;
-  cairo_text_extents(mContext, TextOrEmpty(text), &te);
+  cairo_text_extents(mContext, DrawableText(mConverter, text), &te);
   DrawRect r{std::fmin(te.x_bearing, 0.0), te.y_bearing, std::fmax(-te.x_bearing, 0.0) + te.x_advance, te.height};
   if (mode == 1) {
     cairo_font_extents_t fe;

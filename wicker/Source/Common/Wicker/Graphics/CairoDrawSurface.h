@@ -3,6 +3,7 @@
 // transformation, clip, path and state stack are the context's; the surface
 // adds interface lookup, a mask pattern slot, font selection and patterns
 // that remember their surface.
+#include "Wicker/Core/CCodePageConverter.h"
 #include "Wicker/Graphics/IDrawSurface.h"
 
 #include <cairo.h>
@@ -34,6 +35,7 @@ public:
 
 private:
   cairo_t* mContext;
+  Core::CCodePageConverter mConverter; // Text's own
 };
 
 class CairoDrawSurface : public virtual IDrawSurface,
@@ -146,6 +148,7 @@ private:
   };
 
   cairo_t* mContext;
+  Core::CCodePageConverter mConverter; // text output and measurement
   CairoPath mPath;
   cairo_pattern_t* mMask = nullptr;
   IBitmap* mTargetBitmap = nullptr;

@@ -1,13 +1,17 @@
 #pragma once
+#include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Graphics/NativeHandles.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace Wicker::Graphics {
 
 /// A native handle shared by several objects (bitmaps, images, cursors). The
 /// count changes atomically, so a resource cache on another thread may hold
 /// the same record; the handle is deleted with the last release when owned.
+/// Every reference taken fires the record's change event (after the count
+/// went up), on the thread that took it.
 template <class THandle> class TSharedHandleRecord {
 public:
   using Deleter = void (*)(THandle);
@@ -21,7 +25,10 @@ public:
   int GetCount() const { return mCount.load(std::memory_order_acquire); }
   bool OwnsHandle() const { return mOwns; }
 
-  void AddRef() { mCount.fetch_add(1, std::memory_order_relaxed); }
+  void AddRef() {
+    mCount.fetch_add(1, std::memory_order_relaxed);
+    NotifyChanged();
+  }
   /// Deletes the record (and an owned handle) when the count reaches 0.
   void Release() {
     // acq_rel: the last releaser must see every write other sharers made.
@@ -37,17 +44,59 @@ public:
   /// The handle is never deleted by this record.
   void Disown() { mOwns = false; }
 
+  /// Listens to the change event (not owned; removed before it goes). Any
+  /// thread: the event is made on first use and runs under the record's
+  /// own lock, so listeners of one record never run at once. A listener may
+  /// take references to the record itself (the nested notification ends
+  /// the walk, as the event does).
+  void AddChangeListener(Core::ICommand* listener) {
+    SChanged& changed = Changed();
+    std::lock_guard lock(changed.lock);
+    changed.event.AddListener(listener);
+  }
+  void RemoveChangeListener(Core::ICommand* listener) {
+    if (SChanged* changed = mChanged.load(std::memory_order_acquire)) {
+      std::lock_guard lock(changed->lock);
+      changed->event.RemoveListener(listener);
+    }
+  }
+
 private:
   TSharedHandleRecord(THandle handle, Deleter deleter, bool owns) : mHandle(handle), mDeleter(deleter), mOwns(owns) {}
   ~TSharedHandleRecord() {
     if (mOwns && mHandle != nullptr && mDeleter != nullptr)
       mDeleter(mHandle);
+    delete mChanged.load(std::memory_order_acquire);
+  }
+
+  // Made only when someone listens: most records are never watched, and
+  // taking a reference then costs one atomic load.
+  struct SChanged {
+    std::recursive_mutex lock;
+    Core::CEventProvider event;
+  };
+  SChanged& Changed() {
+    SChanged* changed = mChanged.load(std::memory_order_acquire);
+    if (changed != nullptr)
+      return *changed;
+    auto* made = new SChanged;
+    if (mChanged.compare_exchange_strong(changed, made, std::memory_order_acq_rel))
+      return *made;
+    delete made; // another thread made it first
+    return *changed;
+  }
+  void NotifyChanged() {
+    if (SChanged* changed = mChanged.load(std::memory_order_acquire)) {
+      std::lock_guard lock(changed->lock);
+      changed->event.Notify();
+    }
   }
 
   std::atomic<int> mCount{1};
   THandle mHandle;
   Deleter mDeleter;
   bool mOwns;
+  std::atomic<SChanged*> mChanged{nullptr};
 };
 
 /// Deletes a bitmap handle made by CreateDIBSectionBitmap, LoadBitmapFile or
