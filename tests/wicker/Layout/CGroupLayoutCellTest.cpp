@@ -86,12 +86,9 @@ TEST(GroupLayoutCellTest, PlacementTable) {
     int x0, y0, x1, y1;
   } cases[] = {
       // Row 101 x 20, two children 20 x 10 with spacing 10: content 50.
-      {"row left", kLayoutRow, 0, false, 0, 5, 30, 5},
-      {"row centred", kLayoutRow, 1, false, 25, 5, 55, 5},
-      {"row right", kLayoutRow, 2, false, 51, 5, 81, 5},
-      {"row reversed", kLayoutRow, 0, true, 30, 5, 0, 5},
-      {"column", kLayoutColumn, 0, false, 40, 0, 40, 20},
-      {"stack", kLayoutStack, 0, false, 40, 5, 40, 5},
+      {"row left", kLayoutRow, 0, false, 0, 5, 30, 5},    {"row centred", kLayoutRow, 1, false, 25, 5, 55, 5},
+      {"row right", kLayoutRow, 2, false, 51, 5, 81, 5},  {"row reversed", kLayoutRow, 0, true, 30, 5, 0, 5},
+      {"column", kLayoutColumn, 0, false, 40, 0, 40, 20}, {"stack", kLayoutStack, 0, false, 40, 5, 40, 5},
   };
   for (auto& c : cases) {
     CScene s{std::unique_ptr<CGroupLayoutCell>(MakeBox(101, 20, 0, 0, 10, c.type)), {}};

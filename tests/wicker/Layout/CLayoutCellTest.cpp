@@ -22,7 +22,12 @@ TEST(LayoutCellTest, RoundsHalfAwayFromZero) {
   struct {
     double in;
     int out;
-  } cases[] = {{2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-0.5, -1}, {0.0, 0}, {1e300, INT32_MAX},
+  } cases[] = {{2.5, 3},
+               {-2.5, -3},
+               {2.4999, 2},
+               {-0.5, -1},
+               {0.0, 0},
+               {1e300, INT32_MAX},
                {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (auto c : cases)
     EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;

@@ -12,7 +12,9 @@ using namespace Wicker::Layout::Testing;
 
 namespace {
 
-CTableRowOptions Row(double relative, int height, double flex) { return {relative, height, flex}; }
+CTableRowOptions Row(double relative, int height, double flex) {
+  return {relative, height, flex};
+}
 
 CLayoutOptions TopLeft() {
   CLayoutOptions o;

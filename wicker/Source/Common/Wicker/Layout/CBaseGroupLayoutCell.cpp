@@ -59,9 +59,13 @@ void CBaseGroupLayoutCell::SetInternalAlign(int horizontal, int vertical) {
   RequestLayout();
 }
 
-void CBaseGroupLayoutCell::SetInternalHAlign(int align) { SetInternalAlign(align, mVAlign); }
+void CBaseGroupLayoutCell::SetInternalHAlign(int align) {
+  SetInternalAlign(align, mVAlign);
+}
 
-void CBaseGroupLayoutCell::SetInternalVAlign(int align) { SetInternalAlign(mHAlign, align); }
+void CBaseGroupLayoutCell::SetInternalVAlign(int align) {
+  SetInternalAlign(mHAlign, align);
+}
 
 void CBaseGroupLayoutCell::SetHMargin(int margin) {
   if (margin == mMargin.GetWidth())
@@ -109,8 +113,8 @@ Core::C2DSize CBaseGroupLayoutCell::MeasureChild(const CLayoutElement& element, 
 }
 
 Core::C2DDoublePoint CBaseGroupLayoutCell::ComputeChildOrigin(Core::C2DDoublePoint cellOrigin,
-                                                             Core::C2DPoint childPosition,
-                                                             double effectiveScaling) const {
+                                                              Core::C2DPoint childPosition,
+                                                              double effectiveScaling) const {
   double ratio = mScaling != 0.0 ? effectiveScaling / mScaling : 1.0;
   return {cellOrigin.x + effectiveScaling * (mMargin.GetWidth() + childPosition.GetX()) + ratio * mOffset.GetX(),
           cellOrigin.y + effectiveScaling * (mMargin.GetHeight() + childPosition.GetY()) + ratio * mOffset.GetY()};

@@ -10,18 +10,32 @@ namespace {
 
 // Row and column share one algorithm: "main" is the axis children follow
 // (x for a row), "cross" the other one.
-int Main(Core::C2DSize s, bool vertical) { return vertical ? s.GetHeight() : s.GetWidth(); }
-int Cross(Core::C2DSize s, bool vertical) { return vertical ? s.GetWidth() : s.GetHeight(); }
+int Main(Core::C2DSize s, bool vertical) {
+  return vertical ? s.GetHeight() : s.GetWidth();
+}
+int Cross(Core::C2DSize s, bool vertical) {
+  return vertical ? s.GetWidth() : s.GetHeight();
+}
 Core::C2DSize Make(long long main, long long cross, bool vertical) {
   int m = ClampToInt(main);
   int c = ClampToInt(cross);
   return vertical ? Core::C2DSize(c, m) : Core::C2DSize(m, c);
 }
-bool MainSet(const CLayoutOptions& o, bool vertical) { return vertical ? o.HasYPosition() : o.HasXPosition(); }
-bool CrossSet(const CLayoutOptions& o, bool vertical) { return vertical ? o.HasXPosition() : o.HasYPosition(); }
-int MainPos(const CLayoutOptions& o, bool vertical) { return vertical ? o.GetYPosition() : o.GetXPosition(); }
-int CrossPos(const CLayoutOptions& o, bool vertical) { return vertical ? o.GetXPosition() : o.GetYPosition(); }
-int CrossAlign(const CLayoutOptions& o, bool vertical) { return vertical ? o.GetHAlign() : o.GetVAlign(); }
+bool MainSet(const CLayoutOptions& o, bool vertical) {
+  return vertical ? o.HasYPosition() : o.HasXPosition();
+}
+bool CrossSet(const CLayoutOptions& o, bool vertical) {
+  return vertical ? o.HasXPosition() : o.HasYPosition();
+}
+int MainPos(const CLayoutOptions& o, bool vertical) {
+  return vertical ? o.GetYPosition() : o.GetXPosition();
+}
+int CrossPos(const CLayoutOptions& o, bool vertical) {
+  return vertical ? o.GetXPosition() : o.GetYPosition();
+}
+int CrossAlign(const CLayoutOptions& o, bool vertical) {
+  return vertical ? o.GetHAlign() : o.GetVAlign();
+}
 
 // Position of a box of extent `size` in an extent `outer` by alignment,
 // relative to the content area inside `margin`.
@@ -443,8 +457,8 @@ void CGroupLayoutCell::PlaceStack(Core::C2DDoublePoint origin, double e) {
   const long long mv = mMargin.GetHeight();
   ForEach([&](CLayoutElement& el) {
     Core::C2DSize s = GetScaledSize(el.cell);
-    long long px = el.options.HasXPosition() ? el.options.GetXPosition() - mh
-                                             : Align(el.options.GetHAlign(), W, s.GetWidth(), mh);
+    long long px =
+        el.options.HasXPosition() ? el.options.GetXPosition() - mh : Align(el.options.GetHAlign(), W, s.GetWidth(), mh);
     long long py = el.options.HasYPosition() ? el.options.GetYPosition() - mv
                                              : Align(el.options.GetVAlign(), H, s.GetHeight(), mv);
     Core::C2DPoint p(ClampToInt(px), ClampToInt(py));

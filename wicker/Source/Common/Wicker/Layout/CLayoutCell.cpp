@@ -35,7 +35,9 @@ int ClampToInt(long long value) {
   return static_cast<int>(value);
 }
 
-CLayoutCell::CLayoutCell() { mSizeDirty.SetDirty(); }
+CLayoutCell::CLayoutCell() {
+  mSizeDirty.SetDirty();
+}
 
 void CLayoutCell::SetSize(Core::C2DSize size) {
   int w = mWidthFixed ? mSize.GetWidth() : size.GetWidth();
@@ -148,8 +150,7 @@ void CLayoutCell::RequestLayout() {
     if (rw && rh)
       mScalingChanged = false;
   }
-  bool askParent =
-      mParent != nullptr && ((mDisplay && (mSize != old || mScalingChanged)) || mDisplayChanged);
+  bool askParent = mParent != nullptr && ((mDisplay && (mSize != old || mScalingChanged)) || mDisplayChanged);
   if (askParent)
     mParent->RequestLayout();
   else

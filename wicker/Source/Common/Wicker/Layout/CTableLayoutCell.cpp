@@ -22,8 +22,7 @@ long long AlignIn(int align, long long start, long long box, long long size) {
 
 CTableLayoutCell::CRow::CRow(CTableLayoutCell* table, const CTableRowOptions& options)
     : relativeHeight(std::isnan(options.relativeHeight) ? -1.0 : options.relativeHeight), height(options.height),
-      flex(std::isnan(options.flex) || std::isinf(options.flex) ? 0.0 : std::max(0.0, options.flex)),
-      mTable(table) {}
+      flex(std::isnan(options.flex) || std::isinf(options.flex) ? 0.0 : std::max(0.0, options.flex)), mTable(table) {}
 
 CTableLayoutCell::CRow::~CRow() {
   for (CLayoutElement* element : cells) {
