@@ -1,6 +1,7 @@
 // Light widgets: the tree, the state value, invalidation and drawing, on
 // 32-bit bitmaps read back exactly.
 #include "Wicker/GUI/CLightWidget.h"
+#include "Wicker/GUI/CLightWidgetLayoutCell.h"
 #include "Wicker/Graphics/CBitmap.h"
 #include "Wicker/Graphics/CColorDrawer.h"
 
@@ -207,6 +208,27 @@ TEST(LightWidgetTest, DeepTreesAreDestroyedAndBroadcast) {
   root->SetVisible(false);
   EXPECT_TRUE(walk->GetVisible());
   EXPECT_FALSE(walk->IsVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(LightWidgetLayoutCellTest, PlacesAndSizesItsWidgetAndFollowsItsOwnResizing) {
+  CColorWidget widget({0, 0, 0}, 30, 10);
+  Layout::CGroupLayoutCell row(0, 0, 4, 2, 0, Layout::kLayoutRow);
+  auto* cell = new GUI::CLightWidgetLayoutCell(&widget, 0, 0, 0, Layout::kLayoutRow);
+  row.AddCell(cell, Layout::CLayoutOptions(), 1);
+  row.SetScaling(2.0);
+  row.SetLayoutEnabled(true, true);
+  EXPECT_EQ(cell->GetSize(), Core::C2DSize(15, 5));
+  EXPECT_EQ(widget.GetPosition(), Core::C2DPoint(8, 4));
+  EXPECT_EQ(widget.GetSize(), Core::C2DSize(30, 10));
+  widget.SetSize(Core::C2DSize(50, 10)); // a widget resizing itself
+  EXPECT_EQ(cell->GetSize(), Core::C2DSize(25, 5));
+  EXPECT_EQ(row.GetSize(), Core::C2DSize(25 + 8, 5 + 4));
+  cell->SetDisplay(false);
+  EXPECT_FALSE(widget.GetVisible());
 }
 
 } // namespace

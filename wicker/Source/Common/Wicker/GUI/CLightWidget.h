@@ -72,8 +72,10 @@ public:
   void SetPosition(Core::C2DPoint position);
   void MoveBy(Core::C2DVector delta);
   Core::C2DPoint GetPosition() const { return mPosition; }
+  /// The content graphics' size.
   Core::C2DSize GetSize();
   void SetSize(Core::C2DSize size);
+  Core::IEventProvider* GetSizeChangedEvent() { return &mSizeChanged; }
   /// Position plus every ancestor's.
   Core::C2DPoint GetPositionInWindow() const;
   /// Opaque only for an opaque content at full opacity with source over.
