@@ -113,8 +113,11 @@ TEST(LightWidgetTest, StatePrecedence) {
   struct {
     bool enabled, over, focus;
     int state;
-  } cases[] = {{true, false, false, 1}, {true, false, true, 2}, {true, true, false, 3},
-               {true, true, true, 3},   {false, true, true, 0}};
+  } cases[] = {{true, false, false, 1},
+               {true, false, true, 2},
+               {true, true, false, 3},
+               {true, true, true, 3},
+               {false, true, true, 0}};
   for (auto& c : cases) {
     CRecordingManager manager;
     CColorWidget w({0, 0, 0}, 10, 10);

@@ -340,7 +340,9 @@ void CLightWidget::UpdateState() {
   mState.SetValue(state);
 }
 
-void CLightWidget::InvalidateAll() { InvalidateRect({0, 0, GetSize().GetWidth(), GetSize().GetHeight()}); }
+void CLightWidget::InvalidateAll() {
+  InvalidateRect({0, 0, GetSize().GetWidth(), GetSize().GetHeight()});
+}
 
 void CLightWidget::InvalidateArea(Core::C2DRectangle rect, bool notify) {
   if (rect.GetWidth() <= 0 || rect.GetHeight() <= 0)

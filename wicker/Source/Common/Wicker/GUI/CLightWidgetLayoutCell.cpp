@@ -57,8 +57,8 @@ void CLightWidgetLayoutCell::Arrange(Core::C2DDoublePoint origin, Core::C2DPoint
   StorePosition(position);
   double e = GetEffectiveScaling();
   double ratio = mScaling != 0.0 ? e / mScaling : 1.0;
-  mWidget->SetPosition(Core::C2DPoint(RoundToInt(origin.x + mOffset.GetX() * ratio),
-                                      RoundToInt(origin.y + mOffset.GetY() * ratio)));
+  mWidget->SetPosition(
+      Core::C2DPoint(RoundToInt(origin.x + mOffset.GetX() * ratio), RoundToInt(origin.y + mOffset.GetY() * ratio)));
   Core::C2DSize size(RoundToInt(std::max(0, mSize.GetWidth()) * e), RoundToInt(std::max(0, mSize.GetHeight()) * e));
   mResizing = true;
   mWidget->SetSize(size);
