@@ -2,6 +2,10 @@
 // 32-bit bitmaps read back exactly.
 #include "Wicker/GUI/CLightWidget.h"
 #include "Wicker/GUI/CLightWidgetLayoutCell.h"
+#include "Wicker/GUI/LightWidgets/CBitmapLightWidget.h"
+#include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
+#include "Wicker/GUI/LightWidgets/CTextLightWidget.h"
+#include "Wicker/GUI/Win32WindowFunctions.h"
 #include "Wicker/Graphics/CBitmap.h"
 #include "Wicker/Graphics/CColorDrawer.h"
 
@@ -232,6 +236,62 @@ TEST(LightWidgetLayoutCellTest, PlacesAndSizesItsWidgetAndFollowsItsOwnResizing)
   EXPECT_EQ(row.GetSize(), Core::C2DSize(25 + 8, 5 + 4));
   cell->SetDisplay(false);
   EXPECT_FALSE(widget.GetVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A colour drawer that reports its destruction.
+class CNotedDrawer : public Graphics::CColorDrawer {
+public:
+  explicit CNotedDrawer(bool* gone) : CColorDrawer({0, 0, 0}, true), mGone(gone) {}
+  ~CNotedDrawer() override { *mGone = true; }
+
+private:
+  bool* mGone;
+};
+
+TEST(LightWidgetsTest, GraphicsWidgetOwnsItsGraphicsOnlyWithFlagOne) {
+  for (int owned : {0, 1, 2}) {
+    bool gone = false;
+    auto* drawer = new CNotedDrawer(&gone);
+    drawer->SetSize(Core::C2DSize(5, 5));
+    {
+      GUI::LightWidgets::CGraphicsLightWidget widget(drawer, owned);
+      EXPECT_EQ(widget.GetSize(), Core::C2DSize(5, 5));
+    }
+    EXPECT_EQ(gone, owned == 1) << owned;
+    if (!gone)
+      delete drawer;
+  }
+}
+
+TEST(LightWidgetsTest, NewTextWidgetPaintsTheWindowColourAndFollowsItsText) {
+  CCanvas canvas(60, 30);
+  GUI::LightWidgets::CTextLightWidget widget(false);
+  GUI::Win32::CColor window = GUI::Win32::GetSystemColor(3);
+  Core::C2DSize empty = widget.GetSize();
+  widget.DrawRecursive(*canvas.surface);
+  std::uint32_t expected = 0xFF000000u | (std::uint32_t(window.red) << 16) | (std::uint32_t(window.green) << 8) |
+                           std::uint32_t(window.blue);
+  EXPECT_EQ(canvas.At(1, 1), expected);
+  CRectCounter counter;
+  widget.GetInvalidatedRectEvent()->AddListener(&counter);
+  widget.GetText().SetValue("Input trim");
+  EXPECT_GT(widget.GetSize().GetWidth(), empty.GetWidth());
+  EXPECT_FALSE(counter.rects.empty());
+  widget.GetInvalidatedRectEvent()->RemoveListener(&counter);
+}
+
+TEST(LightWidgetsTest, BitmapWidgetWithoutImageDrawsNothing) {
+  CCanvas canvas(10, 10);
+  GUI::LightWidgets::CBitmapLightWidget widget;
+  widget.SetSize(Core::C2DSize(10, 10));
+  widget.DrawRecursive(*canvas.surface);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      ASSERT_EQ(canvas.At(x, y), 0u);
 }
 
 } // namespace
