@@ -273,8 +273,8 @@ TEST(LightWidgetsTest, NewTextWidgetPaintsTheWindowColourAndFollowsItsText) {
   GUI::Win32::CColor window = GUI::Win32::GetSystemColor(3);
   Core::C2DSize empty = widget.GetSize();
   widget.DrawRecursive(*canvas.surface);
-  std::uint32_t expected = 0xFF000000u | (std::uint32_t(window.red) << 16) | (std::uint32_t(window.green) << 8) |
-                           std::uint32_t(window.blue);
+  std::uint32_t expected =
+      0xFF000000u | (std::uint32_t(window.red) << 16) | (std::uint32_t(window.green) << 8) | std::uint32_t(window.blue);
   EXPECT_EQ(canvas.At(1, 1), expected);
   CRectCounter counter;
   widget.GetInvalidatedRectEvent()->AddListener(&counter);

@@ -11,11 +11,17 @@ namespace Wicker::Graphics {
 
 namespace {
 
-bool Same(CByteColor a, CByteColor b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+bool Same(CByteColor a, CByteColor b) {
+  return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
 
-double Width(IDrawSurface& s, const std::string& text) { return s.GetFont()->GetTextSize(text.c_str(), 1).width; }
+double Width(IDrawSurface& s, const std::string& text) {
+  return s.GetFont()->GetTextSize(text.c_str(), 1).width;
+}
 
-long long RoundHalfUp(double v) { return static_cast<long long>(std::floor(v + 0.5)); }
+long long RoundHalfUp(double v) {
+  return static_cast<long long>(std::floor(v + 0.5));
+}
 
 // Offsets at which a UTF-8 character starts, and the end.
 std::vector<std::size_t> CharacterEnds(const std::string& text) {

@@ -20,6 +20,8 @@ CTextLightWidget::CTextLightWidget(bool transparent) : mText(""), mDrawer(&mText
   ConnectGraphics();
 }
 
-CTextLightWidget::~CTextLightWidget() { DisconnectGraphics(); }
+CTextLightWidget::~CTextLightWidget() {
+  DisconnectGraphics();
+}
 
 } // namespace Wicker::GUI::LightWidgets
