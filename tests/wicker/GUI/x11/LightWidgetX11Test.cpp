@@ -125,7 +125,8 @@ TEST(LightWidgetX11, SceneReadsBackAsItsOwnDrawing) {
   EXPECT_TRUE(waitUntil([&] {
     hostWindow->pump();
     return hostWindow->capture(native, c) && c.width >= 180 && c.height >= 120 && differing(c) == 0;
-  })) << (c.width > 0 ? differing(c) : -1) << " pixels differ";
+  })) << (c.width > 0 ? differing(c) : -1)
+      << " pixels differ";
   if (c.width > 0) {
     SharedImage shot = SharedImage::allocate(c.width, c.height);
     for (int py = 0; py < c.height; ++py)
