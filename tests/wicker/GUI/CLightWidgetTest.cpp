@@ -295,3 +295,33 @@ TEST(LightWidgetsTest, BitmapWidgetWithoutImageDrawsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LightWidgetSearchTest, FrontMostSensitiveWidgetUnderThePoint) {
+  CColorWidget root({0, 0, 0}, 100, 100);
+  auto* back = new CColorWidget({1, 0, 0}, 40, 40);
+  auto* front = new CColorWidget({2, 0, 0}, 20, 20);
+  back->SetPosition({10, 10});
+  front->SetPosition({20, 20});
+  root.AddChild(back, true);
+  root.AddChild(front, true);
+  struct {
+    Core::C2DPoint point;
+    CLightWidget* expected;
+  } cases[] = {
+      {{20, 20}, front}, {{39, 39}, front}, {{40, 40}, back}, {{10, 10}, back}, {{50, 50}, &root}, {{49, 10}, back},
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(root.FindMouseWidgetAt(c.point), c.expected) << c.point.GetX() << "," << c.point.GetY();
+  front->SetMouseSensitive(false);
+  EXPECT_EQ(root.FindMouseWidgetAt({25, 25}), back);
+  back->SetEnabled(false);
+  EXPECT_EQ(root.FindMouseWidgetAt({25, 25}), &root) << "a disabled widget is not found";
+  front->SetMouseSensitive(true);
+  EXPECT_EQ(root.FindMouseWidgetAt({25, 25}), front) << "children of a disabled widget still are";
+  root.SetVisible(false);
+  EXPECT_EQ(root.FindMouseWidgetAt({25, 25}), nullptr);
+}
+
+} // namespace

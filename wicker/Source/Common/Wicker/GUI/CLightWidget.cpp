@@ -409,6 +409,23 @@ void CLightWidget::OnGraphicsSizeChanged() {
   mSizeChanged.Notify();
 }
 
+CLightWidget* CLightWidget::FindMouseWidgetAt(Core::C2DPoint point) {
+  if (!mShown)
+    return nullptr;
+  for (auto it = mChildren.rbegin(); it != mChildren.rend(); ++it) {
+    CLightWidget* child = it->widget;
+    if (!child->mShown)
+      continue;
+    Core::C2DPoint local(point.GetX() - child->mPosition.GetX(), point.GetY() - child->mPosition.GetY());
+    Core::C2DSize size = child->GetSize();
+    if (local.GetX() < 0 || local.GetY() < 0 || local.GetX() >= size.GetWidth() || local.GetY() >= size.GetHeight())
+      continue;
+    if (CLightWidget* found = child->FindMouseWidgetAt(local))
+      return found;
+  }
+  return mEnabled && mMouseSensitive && HitTest(point) ? this : nullptr;
+}
+
 void CLightWidget::DrawContent(Graphics::IDrawSurface& surface) {
   if (Graphics::C2DGraphicsBase* g = GetGraphics())
     g->Draw(surface);

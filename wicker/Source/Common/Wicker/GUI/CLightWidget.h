@@ -105,6 +105,12 @@ public:
   Core::TIArgEventProvider<Core::C2DRectangle>* GetInvalidatedRectEvent() { return &mInvalidatedRect; }
   Core::IEventProvider* GetTreeVisibilityChangedEvent() { return &mTreeVisibilityChanged; }
 
+  /// The front-most shown, enabled, mouse-sensitive widget at the point (in
+  /// this widget's coordinates) that accepts it, searching the children first
+  /// (children of a disabled widget too); null when none. A child's box
+  /// includes its left and top edges, not its right and bottom ones.
+  CLightWidget* FindMouseWidgetAt(Core::C2DPoint point);
+
   /// Draws the widget and its visible children, clipped to its size.
   void DrawRecursive(Graphics::IDrawSurface& surface);
 
