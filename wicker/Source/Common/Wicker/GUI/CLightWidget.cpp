@@ -429,8 +429,15 @@ CLightWidget* CLightWidget::FindMouseWidgetAt(Core::C2DPoint point) {
 void CLightWidget::DrawContent(Graphics::IDrawSurface& surface) {
   if (Graphics::C2DGraphicsBase* g = GetGraphics())
     g->Draw(surface);
+  // Children outside the clip (the dirty area of a partial repaint) are
+  // skipped before any state is saved, so a small repaint costs little.
+  const Graphics::DrawRect clip = surface.GetClipping()->GetClipExtents();
   for (CChild& c : mChildren) {
     if (!c.widget->mShown)
+      continue;
+    const Core::C2DRectangle box = c.widget->Bounds();
+    if (box.GetX() >= clip.x + clip.width || box.GetY() >= clip.y + clip.height ||
+        box.GetX() + box.GetWidth() <= clip.x || box.GetY() + box.GetHeight() <= clip.y)
       continue;
     surface.SaveState();
     Graphics::ClipToRect(surface, c.widget->Bounds());
