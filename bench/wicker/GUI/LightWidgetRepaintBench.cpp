@@ -27,8 +27,12 @@ struct CLayer {
 std::vector<CLayer> Layers() {
   std::vector<CLayer> layers;
   for (int i = 0; i < 200; ++i)
-    layers.push_back({(i * 37) % 740, (i * 53) % 560, 60, 40,
-                      {std::uint8_t(i * 11), std::uint8_t(i * 7), std::uint8_t(255 - i)}, i % 10 == 0 ? 0.5 : 1.0});
+    layers.push_back({(i * 37) % 740,
+                      (i * 53) % 560,
+                      60,
+                      40,
+                      {std::uint8_t(i * 11), std::uint8_t(i * 7), std::uint8_t(255 - i)},
+                      i % 10 == 0 ? 0.5 : 1.0});
   return layers;
 }
 

@@ -431,6 +431,8 @@ void CLightWidget::DrawContent(Graphics::IDrawSurface& surface) {
     g->Draw(surface);
   // Children outside the clip (the dirty area of a partial repaint) are
   // skipped before any state is saved, so a small repaint costs little.
+  if (mChildren.empty())
+    return;
   const Graphics::DrawRect clip = surface.GetClipping()->GetClipExtents();
   for (CChild& c : mChildren) {
     if (!c.widget->mShown)
