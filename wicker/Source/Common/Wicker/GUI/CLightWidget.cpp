@@ -480,3 +480,51 @@ void CLightWidget::DrawRecursive(Graphics::IDrawSurface& surface) {
 }
 
 } // namespace Wicker::GUI
+
+namespace Wicker::GUI {
+
+void CLightWidget::CLightMouseTarget::Forward(void (IMouseTarget::*operation)(IMouseEvent&), IMouseEvent& e) {
+  if (IMouseTarget* target = mOwner->GetMouseEventsTarget())
+    (target->*operation)(e);
+}
+
+void CLightWidget::CLightMouseTarget::OnLeftButtonDown(IMouseEvent& e) {
+  mOwner->SetMouseOver(true);
+  mOwner->SetFocus(true);
+  Forward(&IMouseTarget::OnLeftButtonDown, e);
+}
+
+void CLightWidget::CLightMouseTarget::OnRightButtonDown(IMouseEvent& e) {
+  mOwner->SetMouseOver(true);
+  mOwner->SetFocus(true);
+  Forward(&IMouseTarget::OnRightButtonDown, e);
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseEnter(IMouseEvent& e) {
+  mOwner->SetMouseOver(true);
+  mOwner->mMouseOverChanged.Notify();
+  Forward(&IMouseTarget::OnMouseEnter, e);
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseHover(IMouseEvent& e) {
+  mOwner->SetMouseOver(true);
+  Forward(&IMouseTarget::OnMouseHover, e);
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseLeave(IMouseEvent& e) {
+  mOwner->SetMouseOver(false);
+  Forward(&IMouseTarget::OnMouseLeave, e);
+  mOwner->mMouseOverChanged.Notify();
+}
+
+bool CLightWidget::CLightMouseTarget::OnMouseDrag(IMouseEvent& e) {
+  IMouseTarget* target = mOwner->GetMouseEventsTarget();
+  return target != nullptr && target->OnMouseDrag(e);
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseWheel(IMouseWheelEvent& e) {
+  if (IMouseTarget* target = mOwner->GetMouseEventsTarget())
+    target->OnMouseWheel(e);
+}
+
+} // namespace Wicker::GUI

@@ -111,6 +111,15 @@ public:
   /// includes its left and top edges, not its right and bottom ones.
   CLightWidget* FindMouseWidgetAt(Core::C2DPoint point);
 
+  /// The widget's mouse target as the input manager sees it: it keeps the
+  /// hover flag and the state value current, takes the focus on a button
+  /// press and hands every event to the events target.
+  IMouseTarget* GetMouseTarget() { return &mLightMouse; }
+  /// Where the widget's mouse events go (null: nowhere); not owned.
+  void SetMouseEventsTarget(IMouseTarget* target) { mMouseEvents = target; }
+  virtual IMouseTarget* GetMouseEventsTarget() { return mMouseEvents; }
+  Core::IEventProvider* GetMouseOverChangedEvent() { return &mMouseOverChanged; }
+
   /// Draws the widget and its visible children, clipped to its size.
   void DrawRecursive(Graphics::IDrawSurface& surface);
 
@@ -137,7 +146,33 @@ private:
   bool IsAncestorOrSelf(const CLightWidget* widget) const;
   Core::C2DRectangle Bounds() { return {mPosition, GetSize()}; }
 
+  class CLightMouseTarget : public IMouseTarget {
+  public:
+    explicit CLightMouseTarget(CLightWidget* owner) : mOwner(owner) {}
+    void OnLeftButtonDown(IMouseEvent& e) override;
+    void OnLeftButtonUp(IMouseEvent& e) override { Forward(&IMouseTarget::OnLeftButtonUp, e); }
+    void OnLeftClick(IMouseEvent& e) override { Forward(&IMouseTarget::OnLeftClick, e); }
+    void OnLeftButtonDoubleClick(IMouseEvent& e) override { Forward(&IMouseTarget::OnLeftButtonDoubleClick, e); }
+    void OnRightButtonDown(IMouseEvent& e) override;
+    void OnRightButtonUp(IMouseEvent& e) override { Forward(&IMouseTarget::OnRightButtonUp, e); }
+    void OnRightClick(IMouseEvent& e) override { Forward(&IMouseTarget::OnRightClick, e); }
+    void OnRightButtonDoubleClick(IMouseEvent& e) override { Forward(&IMouseTarget::OnRightButtonDoubleClick, e); }
+    void OnMouseEnter(IMouseEvent& e) override;
+    void OnMouseMove(IMouseEvent& e) override { Forward(&IMouseTarget::OnMouseMove, e); }
+    void OnMouseHover(IMouseEvent& e) override;
+    void OnMouseLeave(IMouseEvent& e) override;
+    bool OnMouseDrag(IMouseEvent& e) override;
+    void OnMouseWheel(IMouseWheelEvent& e) override;
+
+  private:
+    void Forward(void (IMouseTarget::*operation)(IMouseEvent&), IMouseEvent& e);
+    CLightWidget* mOwner;
+  };
+
   CChildren mChildren;
+  CLightMouseTarget mLightMouse{this};
+  IMouseTarget* mMouseEvents = nullptr;
+  Core::CEventProvider mMouseOverChanged;
   bool mShown = true;
   bool mEnabled = true;
   bool mMouseSensitive = true;
