@@ -56,9 +56,9 @@ public:
 private:
   void Add(const char* what, IMouseEvent& e) {
     auto* p = dynamic_cast<GUI::IPositionEvent*>(&e);
-    std::string at = p != nullptr ? "@" + std::to_string(p->GetPosition().GetX()) + "," +
-                                        std::to_string(p->GetPosition().GetY())
-                                  : "";
+    std::string at = p != nullptr
+                         ? "@" + std::to_string(p->GetPosition().GetX()) + "," + std::to_string(p->GetPosition().GetY())
+                         : "";
     mLog->push_back(mName + "." + what + at);
   }
   std::string mName;

@@ -140,7 +140,9 @@ void CLightWidgetInputManager::OnMouseMove(IMouseEvent& e) {
   Send(mOver, &IMouseTarget::OnMouseMove, e);
 }
 
-void CLightWidgetInputManager::OnMouseHover(IMouseEvent& e) { Send(FoundAt(e), &IMouseTarget::OnMouseHover, e); }
+void CLightWidgetInputManager::OnMouseHover(IMouseEvent& e) {
+  Send(FoundAt(e), &IMouseTarget::OnMouseHover, e);
+}
 
 void CLightWidgetInputManager::OnMouseLeave(IMouseEvent& e) {
   CLightWidget* left = mOver;

@@ -24,7 +24,9 @@ public:
   CLightWidget* GetMouseOverWidget() const { return mOver; }
 
   void OnLeftButtonDown(IMouseEvent& e) override { Press(e, &IMouseTarget::OnLeftButtonDown); }
-  void OnLeftButtonUp(IMouseEvent& e) override { Release(e, &IMouseTarget::OnLeftButtonUp, &IMouseTarget::OnLeftClick); }
+  void OnLeftButtonUp(IMouseEvent& e) override {
+    Release(e, &IMouseTarget::OnLeftButtonUp, &IMouseTarget::OnLeftClick);
+  }
   void OnLeftClick(IMouseEvent&) override {}
   void OnLeftButtonDoubleClick(IMouseEvent& e) override;
   void OnRightButtonDown(IMouseEvent& e) override { Press(e, &IMouseTarget::OnRightButtonDown); }
