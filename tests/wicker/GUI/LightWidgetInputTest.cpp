@@ -196,3 +196,41 @@ TEST(LightWidgetInputTest, WidgetDestroyedInItsHandlerIsForgotten) {
 }
 
 } // namespace
+
+namespace {
+
+class CFocusLog : public GUI::IKeyboardTarget {
+public:
+  CFocusLog(std::string name, std::vector<std::string>* log) : mName(std::move(name)), mLog(log) {}
+  void OnKeyDown(GUI::IKeyEvent&) override { mLog->push_back(mName + ".key"); }
+  void OnKeyUp(GUI::IKeyEvent&) override {}
+  void OnHotKey(GUI::IHotKeyEvent&) override {}
+  bool AcceptsKey(GUI::IKeyEvent&) override { return true; }
+  void OnSetFocus(GUI::IEvent&) override { mLog->push_back(mName + ".setfocus"); }
+  void OnKillFocus(GUI::IEvent&) override { mLog->push_back(mName + ".killfocus"); }
+
+private:
+  std::string mName;
+  std::vector<std::string>* mLog;
+};
+
+TEST(LightWidgetInputTest, FocusIsToldAgainAndMovesWithKillThenSet) {
+  CScene s;
+  CFocusLog fa("A", &s.log), fb("B", &s.log);
+  s.a->SetKeyboardEventsTarget(&fa);
+  s.b->SetKeyboardEventsTarget(&fb);
+  s.manager.SetFocusedWidget(s.a);
+  s.manager.SetFocusedWidget(s.a);
+  s.manager.SetFocusedWidget(s.b);
+  EXPECT_EQ(s.Take(), (Strings{"A.setfocus", "A.setfocus", "A.killfocus", "B.setfocus"}));
+  EXPECT_EQ(s.b->GetState().GetValue(), CLightWidget::kFocused);
+  EXPECT_EQ(s.a->GetState().GetValue(), CLightWidget::kNormal);
+  struct : GUI::IEvent {
+    GUI::INativeEvent* GetNativeEvent() override { return nullptr; }
+  } lost;
+  s.manager.OnKillFocus(lost);
+  EXPECT_EQ(s.manager.GetFocusedWidget(), nullptr);
+  EXPECT_EQ(s.Take(), (Strings{"B.killfocus"}));
+}
+
+} // namespace

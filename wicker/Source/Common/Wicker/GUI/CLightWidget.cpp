@@ -528,3 +528,41 @@ void CLightWidget::CLightMouseTarget::OnMouseWheel(IMouseWheelEvent& e) {
 }
 
 } // namespace Wicker::GUI
+
+namespace Wicker::GUI {
+
+void CLightWidget::CLightKeyboardTarget::OnKeyDown(IKeyEvent& e) {
+  if (IKeyboardTarget* target = mOwner->GetKeyboardEventsTarget())
+    target->OnKeyDown(e);
+}
+
+void CLightWidget::CLightKeyboardTarget::OnKeyUp(IKeyEvent& e) {
+  if (IKeyboardTarget* target = mOwner->GetKeyboardEventsTarget())
+    target->OnKeyUp(e);
+}
+
+void CLightWidget::CLightKeyboardTarget::OnHotKey(IHotKeyEvent& e) {
+  if (IKeyboardTarget* target = mOwner->GetKeyboardEventsTarget())
+    target->OnHotKey(e);
+}
+
+bool CLightWidget::CLightKeyboardTarget::AcceptsKey(IKeyEvent& e) {
+  IKeyboardTarget* target = mOwner->GetKeyboardEventsTarget();
+  return target != nullptr && target->AcceptsKey(e);
+}
+
+void CLightWidget::CLightKeyboardTarget::OnSetFocus(IEvent& e) {
+  mOwner->UpdateState();
+  if (IKeyboardTarget* target = mOwner->GetKeyboardEventsTarget())
+    target->OnSetFocus(e);
+  mOwner->mFocusChanged.Notify();
+}
+
+void CLightWidget::CLightKeyboardTarget::OnKillFocus(IEvent& e) {
+  mOwner->UpdateState();
+  if (IKeyboardTarget* target = mOwner->GetKeyboardEventsTarget())
+    target->OnKillFocus(e);
+  mOwner->mFocusChanged.Notify();
+}
+
+} // namespace Wicker::GUI

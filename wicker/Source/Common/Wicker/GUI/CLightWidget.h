@@ -119,6 +119,12 @@ public:
   void SetMouseEventsTarget(IMouseTarget* target) { mMouseEvents = target; }
   virtual IMouseTarget* GetMouseEventsTarget() { return mMouseEvents; }
   Core::IEventProvider* GetMouseOverChangedEvent() { return &mMouseOverChanged; }
+  /// The keyboard twin: keeps the state value current on focus changes and
+  /// hands every event to the keyboard events target.
+  IKeyboardTarget* GetKeyboardTarget() { return &mLightKeyboard; }
+  void SetKeyboardEventsTarget(IKeyboardTarget* target) { mKeyboardEvents = target; }
+  virtual IKeyboardTarget* GetKeyboardEventsTarget() { return mKeyboardEvents; }
+  Core::IEventProvider* GetFocusChangedEvent() { return &mFocusChanged; }
 
   /// Draws the widget and its visible children, clipped to its size.
   void DrawRecursive(Graphics::IDrawSurface& surface);
@@ -169,8 +175,25 @@ private:
     CLightWidget* mOwner;
   };
 
+  class CLightKeyboardTarget : public IKeyboardTarget {
+  public:
+    explicit CLightKeyboardTarget(CLightWidget* owner) : mOwner(owner) {}
+    void OnKeyDown(IKeyEvent& e) override;
+    void OnKeyUp(IKeyEvent& e) override;
+    void OnHotKey(IHotKeyEvent& e) override;
+    bool AcceptsKey(IKeyEvent& e) override;
+    void OnSetFocus(IEvent& e) override;
+    void OnKillFocus(IEvent& e) override;
+
+  private:
+    CLightWidget* mOwner;
+  };
+
   CChildren mChildren;
   CLightMouseTarget mLightMouse{this};
+  CLightKeyboardTarget mLightKeyboard{this};
+  IKeyboardTarget* mKeyboardEvents = nullptr;
+  Core::CEventProvider mFocusChanged;
   IMouseTarget* mMouseEvents = nullptr;
   Core::CEventProvider mMouseOverChanged;
   bool mShown = true;

@@ -35,13 +35,54 @@ Core::C2DPoint OffsetOf(CLightWidget* widget) {
 
 } // namespace
 
+namespace {
+
+// A focus change without a native message.
+class CDummyEvent : public IEvent {
+public:
+  INativeEvent* GetNativeEvent() override { return nullptr; }
+};
+
+} // namespace
+
 void CLightWidgetInputManager::SetFocusedWidget(CLightWidget* widget) {
   CLightWidget* previous = mFocused;
   mFocused = widget;
+  CDummyEvent event;
   if (previous != nullptr && previous != widget)
-    previous->UpdateState();
-  if (widget != nullptr)
-    widget->UpdateState();
+    previous->GetKeyboardTarget()->OnKillFocus(event);
+  // The handler above may have moved the focus again or destroyed the widget.
+  if (widget != nullptr && mFocused == widget)
+    widget->GetKeyboardTarget()->OnSetFocus(event);
+}
+
+void CLightWidgetInputManager::OnKeyDown(IKeyEvent& e) {
+  if (mFocused != nullptr)
+    mFocused->GetKeyboardTarget()->OnKeyDown(e);
+}
+
+void CLightWidgetInputManager::OnKeyUp(IKeyEvent& e) {
+  if (mFocused != nullptr)
+    mFocused->GetKeyboardTarget()->OnKeyUp(e);
+}
+
+void CLightWidgetInputManager::OnHotKey(IHotKeyEvent& e) {
+  if (mFocused != nullptr)
+    mFocused->GetKeyboardTarget()->OnHotKey(e);
+}
+
+bool CLightWidgetInputManager::AcceptsKey(IKeyEvent& e) {
+  return mFocused != nullptr && mFocused->GetKeyboardTarget()->AcceptsKey(e);
+}
+
+void CLightWidgetInputManager::OnSetFocus(IEvent& e) {
+  if (mFocused != nullptr)
+    mFocused->GetKeyboardTarget()->OnSetFocus(e);
+}
+
+void CLightWidgetInputManager::OnKillFocus(IEvent&) {
+  SetFocusedWidget(nullptr);
+  SetCapturedWidget(nullptr);
 }
 
 void CLightWidgetInputManager::Forget(CLightWidget* widget) {

@@ -11,8 +11,10 @@ namespace Wicker::GUI {
 /// release goes to the captor, which alone gets the click; the wheel goes to
 /// the focused widget; moves send enter and leave as the pointer crosses
 /// widgets, and a captor keeps its moves while the pointer is outside it.
+/// Focus changes reach the widgets' keyboard targets: the old one loses it
+/// when another takes it, the new one is told even when it had it already.
 /// The root is not owned; attach it with `AttachToHost(host, this)`.
-class CLightWidgetInputManager : public ILightInputManager, public IMouseTarget {
+class CLightWidgetInputManager : public ILightInputManager, public IMouseTarget, public IKeyboardTarget {
 public:
   explicit CLightWidgetInputManager(CLightWidget* root) : mRoot(root) {}
 
@@ -41,6 +43,16 @@ public:
   void OnMouseLeave(IMouseEvent& e) override;
   bool OnMouseDrag(IMouseEvent& e) override;
   void OnMouseWheel(IMouseWheelEvent& e) override;
+
+  /// Keys go to the focused widget; without one nothing accepts them.
+  void OnKeyDown(IKeyEvent& e) override;
+  void OnKeyUp(IKeyEvent& e) override;
+  void OnHotKey(IHotKeyEvent& e) override;
+  bool AcceptsKey(IKeyEvent& e) override;
+  /// The host gained focus: the focused widget is told again.
+  void OnSetFocus(IEvent& e) override;
+  /// The host lost focus: no focused and no captured widget.
+  void OnKillFocus(IEvent& e) override;
 
 private:
   using TOperation = void (IMouseTarget::*)(IMouseEvent&);
