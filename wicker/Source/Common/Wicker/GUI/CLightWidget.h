@@ -1,0 +1,222 @@
+#pragma once
+
+#include <list>
+
+#include "Wicker/Core/C2DRectangle.h"
+#include "Wicker/Core/CEventProvider.h"
+#include "Wicker/Core/TArgEventProvider.h"
+#include "Wicker/Core/TCommand.h"
+#include "Wicker/Core/TValue.h"
+#include "Wicker/GUI/IInputTargets.h"
+#include "Wicker/Graphics/C2DGraphicsBase.h"
+
+namespace Wicker::GUI {
+
+class CLightWidget;
+
+/// What a tree of light widgets asks of its host's input manager.
+class ILightInputManager {
+public:
+  virtual void SetFocusedWidget(CLightWidget* widget) = 0;
+  virtual CLightWidget* GetFocusedWidget() = 0;
+  /// Drops the widget as focused, captured and hovered widget.
+  virtual void Forget(CLightWidget* widget) = 0;
+  virtual ~ILightInputManager() = default;
+};
+
+/// A windowless widget: a node of a tree that lives inside one native host.
+/// Children are in z-order (first drawn first, last on top), optionally
+/// owned. Invalidations climb to the host, trimmed by opaque siblings above;
+/// drawing clips each child to its box and composes translucent or blended
+/// subtrees in a group. A concrete widget supplies its content graphics,
+/// whose size is the widget's size.
+///
+/// Trees come from skins: a widget is never added under itself or one of its
+/// descendants, and a destroyed widget leaves its parent and its input
+/// manager, so no pointer to it survives.
+class CLightWidget : public ILightWidget {
+public:
+  enum EWidgetState : int { kDisabled = 0, kNormal = 1, kFocused = 2, kMouseOver = 3 };
+
+  CLightWidget();
+  CLightWidget(const CLightWidget&) = delete;
+  CLightWidget& operator=(const CLightWidget&) = delete;
+  ~CLightWidget() override;
+
+  /// The content graphics; the concrete widget owns it.
+  virtual Graphics::C2DGraphicsBase* GetGraphics() = 0;
+
+  IWidget* GetHostWidget() override;
+  ILightInputManager* GetInputManager();
+  /// Makes this widget a root of the host's tree.
+  void AttachToHost(IWidget* host, ILightInputManager* inputManager);
+  CLightWidget* GetParent() const { return mParent; }
+  /// The child goes directly above `sibling`, or on top without one; a child
+  /// already there only takes the new owned flag. False when refused (null,
+  /// this widget or one of its ancestors).
+  bool AddChild(CLightWidget* child, bool owned, CLightWidget* sibling = nullptr);
+  void SetParent(CLightWidget* parent, bool owned, CLightWidget* sibling = nullptr);
+  /// The owned flag the child had (false when it is not a child); the child
+  /// survives and the caller owns it when the flag was set.
+  bool RemoveChild(CLightWidget* child);
+  /// Deletes the owned children; the others are detached.
+  void RemoveAllChildren();
+  std::size_t GetChildCount() const { return mChildren.size(); }
+  CLightWidget* GetChild(std::size_t index) const;
+  void BringToFront();
+
+  void SetVisible(bool visible);
+  bool GetVisible() const { return mShown; }
+  bool IsVisible();
+  Core::IEventProvider* GetVisibleChangedEvent() { return &mVisibleChanged; }
+  void SetPosition(Core::C2DPoint position);
+  void MoveBy(Core::C2DVector delta);
+  Core::C2DPoint GetPosition() const { return mPosition; }
+  /// The content graphics' size.
+  Core::C2DSize GetSize();
+  void SetSize(Core::C2DSize size);
+  Core::IEventProvider* GetSizeChangedEvent() { return &mSizeChanged; }
+  /// Position plus every ancestor's.
+  Core::C2DPoint GetPositionInWindow() const;
+  /// Opaque only for an opaque content at full opacity with source over.
+  bool IsTransparent();
+  void SetOpacity(float opacity);
+  float GetOpacity() const { return static_cast<float>(mOpacity); }
+  /// Cairo operator numbers; 2 is source over.
+  void SetBlendMode(int mode);
+  int GetBlendMode() const { return mBlendMode; }
+
+  void SetEnabled(bool enabled);
+  bool IsEnabled() const { return mEnabled; }
+  void SetMouseSensitive(bool sensitive) { mMouseSensitive = sensitive; }
+  bool IsMouseSensitive() const { return mMouseSensitive; }
+  /// Inside (0, 0, size) (right and bottom edges excluded), then the content.
+  bool HitTest(Core::C2DPoint point);
+  void SetMouseOver(bool over);
+  bool IsMouseOver() const { return mMouseOver; }
+  void SetFocus(bool focus);
+  bool HasFocus();
+  Core::TValue<int>& GetState() { return mState; }
+  /// 0 disabled, else 3 hovered, else 2 focused, else 1.
+  void UpdateState();
+
+  void InvalidateRect(Core::C2DRectangle rect) { InvalidateArea(rect, true); }
+  void InvalidateAll();
+  Core::TIArgEventProvider<Core::C2DRectangle>* GetInvalidatedRectEvent() { return &mInvalidatedRect; }
+  Core::IEventProvider* GetTreeVisibilityChangedEvent() { return &mTreeVisibilityChanged; }
+
+  /// The front-most shown, enabled, mouse-sensitive widget at the point (in
+  /// this widget's coordinates) that accepts it, searching the children first
+  /// (children of a disabled widget too); null when none. A child's box
+  /// includes its left and top edges, not its right and bottom ones.
+  CLightWidget* FindMouseWidgetAt(Core::C2DPoint point);
+
+  /// The widget's mouse target as the input manager sees it: it keeps the
+  /// hover flag and the state value current, takes the focus on a button
+  /// press and hands every event to the events target.
+  IMouseTarget* GetMouseTarget() { return &mLightMouse; }
+  /// Where the widget's mouse events go (null: nowhere); not owned.
+  void SetMouseEventsTarget(IMouseTarget* target) { mMouseEvents = target; }
+  virtual IMouseTarget* GetMouseEventsTarget() { return mMouseEvents; }
+  Core::IEventProvider* GetMouseOverChangedEvent() { return &mMouseOverChanged; }
+  /// The keyboard twin: keeps the state value current on focus changes and
+  /// hands every event to the keyboard events target.
+  IKeyboardTarget* GetKeyboardTarget() { return &mLightKeyboard; }
+  void SetKeyboardEventsTarget(IKeyboardTarget* target) { mKeyboardEvents = target; }
+  virtual IKeyboardTarget* GetKeyboardEventsTarget() { return mKeyboardEvents; }
+  Core::IEventProvider* GetFocusChangedEvent() { return &mFocusChanged; }
+
+  /// Draws the widget and its visible children, clipped to its size.
+  void DrawRecursive(Graphics::IDrawSurface& surface);
+
+protected:
+  /// Concrete constructors call it once the content graphics exists.
+  void ConnectGraphics();
+  /// Concrete destructors call it first.
+  void DisconnectGraphics();
+  void InvalidateArea(Core::C2DRectangle rect, bool notify);
+
+private:
+  struct CChild {
+    CLightWidget* widget;
+    bool owned;
+  };
+  using CChildren = std::list<CChild>;
+
+  CChildren::iterator Find(CLightWidget* child);
+  void CutCovered(Core::C2DRectangle& r, CLightWidget* sibling, Core::C2DRectangle clip);
+  void DrawContent(Graphics::IDrawSurface& surface);
+  void OnGraphicsInvalidated();
+  void OnGraphicsSizeChanged();
+  void BroadcastTreeVisibility();
+  bool IsAncestorOrSelf(const CLightWidget* widget) const;
+  Core::C2DRectangle Bounds() { return {mPosition, GetSize()}; }
+
+  class CLightMouseTarget : public IMouseTarget {
+  public:
+    explicit CLightMouseTarget(CLightWidget* owner) : mOwner(owner) {}
+    void OnLeftButtonDown(IMouseEvent& e) override;
+    void OnLeftButtonUp(IMouseEvent& e) override { Forward(&IMouseTarget::OnLeftButtonUp, e); }
+    void OnLeftClick(IMouseEvent& e) override { Forward(&IMouseTarget::OnLeftClick, e); }
+    void OnLeftButtonDoubleClick(IMouseEvent& e) override { Forward(&IMouseTarget::OnLeftButtonDoubleClick, e); }
+    void OnRightButtonDown(IMouseEvent& e) override;
+    void OnRightButtonUp(IMouseEvent& e) override { Forward(&IMouseTarget::OnRightButtonUp, e); }
+    void OnRightClick(IMouseEvent& e) override { Forward(&IMouseTarget::OnRightClick, e); }
+    void OnRightButtonDoubleClick(IMouseEvent& e) override { Forward(&IMouseTarget::OnRightButtonDoubleClick, e); }
+    void OnMouseEnter(IMouseEvent& e) override;
+    void OnMouseMove(IMouseEvent& e) override { Forward(&IMouseTarget::OnMouseMove, e); }
+    void OnMouseHover(IMouseEvent& e) override;
+    void OnMouseLeave(IMouseEvent& e) override;
+    bool OnMouseDrag(IMouseEvent& e) override;
+    void OnMouseWheel(IMouseWheelEvent& e) override;
+
+  private:
+    void Forward(void (IMouseTarget::*operation)(IMouseEvent&), IMouseEvent& e);
+    CLightWidget* mOwner;
+  };
+
+  class CLightKeyboardTarget : public IKeyboardTarget {
+  public:
+    explicit CLightKeyboardTarget(CLightWidget* owner) : mOwner(owner) {}
+    void OnKeyDown(IKeyEvent& e) override;
+    void OnKeyUp(IKeyEvent& e) override;
+    void OnHotKey(IHotKeyEvent& e) override;
+    bool AcceptsKey(IKeyEvent& e) override;
+    void OnSetFocus(IEvent& e) override;
+    void OnKillFocus(IEvent& e) override;
+
+  private:
+    CLightWidget* mOwner;
+  };
+
+  CChildren mChildren;
+  CLightMouseTarget mLightMouse{this};
+  CLightKeyboardTarget mLightKeyboard{this};
+  IKeyboardTarget* mKeyboardEvents = nullptr;
+  Core::CEventProvider mFocusChanged;
+  IMouseTarget* mMouseEvents = nullptr;
+  Core::CEventProvider mMouseOverChanged;
+  bool mShown = true;
+  bool mEnabled = true;
+  bool mMouseSensitive = true;
+  bool mMouseOver = false;
+  Core::C2DPoint mPosition;
+  double mOpacity = 1.0;
+  int mBlendMode = 2;
+  Core::TValue<int> mState{kNormal};
+  CLightWidget* mParent = nullptr;
+  IWidget* mHost = nullptr;
+  ILightInputManager* mInputManager = nullptr;
+  Core::CEventProvider mVisibleChanged;
+  Core::CEventProvider mPositionChanged;
+  Core::CEventProvider mOpacityChanged;
+  Core::CEventProvider mEnableChanged;
+  Core::CEventProvider mSizeChanged;
+  Core::CEventProvider mTreeVisibilityChanged;
+  Core::TArgEventProvider<Core::C2DRectangle> mInvalidatedRect;
+  Core::TCommand<CLightWidget> mInvalidateCommand;
+  Core::TCommand<CLightWidget> mSizeCommand;
+  Core::C2DSize mLastSize;
+};
+
+} // namespace Wicker::GUI

@@ -1,0 +1,219 @@
+#include "Wicker/GUI/CLightWidgetInputManager.h"
+
+namespace Wicker::GUI {
+
+namespace {
+
+Core::C2DPoint PositionOf(IMouseEvent& e) {
+  auto* positioned = dynamic_cast<IPositionEvent*>(&e);
+  return positioned != nullptr ? positioned->GetPosition() : Core::C2DPoint();
+}
+
+// The host's event as one widget sees it: positions relative to its corner.
+class CTranslatedMouseEvent : public IMouseEvent, public IPositionEvent {
+public:
+  CTranslatedMouseEvent(IMouseEvent& source, Core::C2DPoint offset) : mSource(source), mOffset(offset) {}
+  INativeEvent* GetNativeEvent() override { return mSource.GetNativeEvent(); }
+  bool IsKeyDown(int modifier) const override { return mSource.IsKeyDown(modifier); }
+  bool IsButtonDown(int button) const override { return mSource.IsButtonDown(button); }
+  bool IsAnyButtonDown() const override { return mSource.IsAnyButtonDown(); }
+  Core::C2DPoint GetPosition() const override {
+    auto* positioned = dynamic_cast<const IPositionEvent*>(&mSource);
+    Core::C2DPoint p = positioned != nullptr ? positioned->GetPosition() : Core::C2DPoint();
+    return {p.GetX() + mOffset.GetX(), p.GetY() + mOffset.GetY()};
+  }
+
+private:
+  IMouseEvent& mSource;
+  Core::C2DPoint mOffset;
+};
+
+Core::C2DPoint OffsetOf(CLightWidget* widget) {
+  Core::C2DPoint p = widget->GetPositionInWindow();
+  return {-p.GetX(), -p.GetY()};
+}
+
+} // namespace
+
+namespace {
+
+// A focus change without a native message.
+class CDummyEvent : public IEvent {
+public:
+  INativeEvent* GetNativeEvent() override { return nullptr; }
+};
+
+} // namespace
+
+void CLightWidgetInputManager::SetFocusedWidget(CLightWidget* widget) {
+  CLightWidget* previous = mFocused;
+  mFocused = widget;
+  CDummyEvent event;
+  if (previous != nullptr && previous != widget)
+    previous->GetKeyboardTarget()->OnKillFocus(event);
+  // The handler above may have moved the focus again or destroyed the widget.
+  if (widget != nullptr && mFocused == widget)
+    widget->GetKeyboardTarget()->OnSetFocus(event);
+}
+
+void CLightWidgetInputManager::OnKeyDown(IKeyEvent& e) {
+  if (mFocused != nullptr)
+    mFocused->GetKeyboardTarget()->OnKeyDown(e);
+}
+
+void CLightWidgetInputManager::OnKeyUp(IKeyEvent& e) {
+  if (mFocused != nullptr)
+    mFocused->GetKeyboardTarget()->OnKeyUp(e);
+}
+
+void CLightWidgetInputManager::OnHotKey(IHotKeyEvent& e) {
+  if (mFocused != nullptr)
+    mFocused->GetKeyboardTarget()->OnHotKey(e);
+}
+
+bool CLightWidgetInputManager::AcceptsKey(IKeyEvent& e) {
+  return mFocused != nullptr && mFocused->GetKeyboardTarget()->AcceptsKey(e);
+}
+
+void CLightWidgetInputManager::OnSetFocus(IEvent& e) {
+  if (mFocused != nullptr)
+    mFocused->GetKeyboardTarget()->OnSetFocus(e);
+}
+
+void CLightWidgetInputManager::OnKillFocus(IEvent&) {
+  SetFocusedWidget(nullptr);
+  SetCapturedWidget(nullptr);
+}
+
+void CLightWidgetInputManager::Forget(CLightWidget* widget) {
+  if (mFocused == widget)
+    mFocused = nullptr;
+  if (mCaptured == widget)
+    mCaptured = nullptr;
+  if (mOver == widget)
+    mOver = nullptr;
+  if (mRoot == widget)
+    mRoot = nullptr;
+}
+
+CLightWidget* CLightWidgetInputManager::SetCapturedWidget(CLightWidget* widget) {
+  CLightWidget* previous = mCaptured;
+  mCaptured = widget;
+  return previous;
+}
+
+CLightWidget* CLightWidgetInputManager::FoundAt(IMouseEvent& e) {
+  if (mRoot == nullptr)
+    return nullptr;
+  Core::C2DPoint p = PositionOf(e);
+  Core::C2DPoint r = mRoot->GetPosition();
+  return mRoot->FindMouseWidgetAt({p.GetX() - r.GetX(), p.GetY() - r.GetY()});
+}
+
+void CLightWidgetInputManager::Send(CLightWidget* widget, TOperation operation, IMouseEvent& e) {
+  if (widget == nullptr)
+    return;
+  CTranslatedMouseEvent te(e, OffsetOf(widget));
+  (widget->GetMouseTarget()->*operation)(te);
+}
+
+bool CLightWidgetInputManager::Rejects(CLightWidget* widget, IMouseEvent& e) {
+  CTranslatedMouseEvent te(e, OffsetOf(widget));
+  return !widget->HitTest(te.GetPosition());
+}
+
+void CLightWidgetInputManager::Press(IMouseEvent& e, TOperation down) {
+  CLightWidget* target = FoundAt(e);
+  SetCapturedWidget(target);
+  Send(target, down, e);
+}
+
+void CLightWidgetInputManager::Release(IMouseEvent& e, TOperation up, TOperation click) {
+  CLightWidget* target = mCaptured != nullptr ? mCaptured : FoundAt(e);
+  CLightWidget* captor = mCaptured;
+  Send(target, up, e);
+  // A handler may have destroyed the widget: the manager forgot it then.
+  if (target != nullptr && captor == target && mCaptured == target)
+    Send(target, click, e);
+  if (!e.IsAnyButtonDown())
+    SetCapturedWidget(nullptr);
+}
+
+void CLightWidgetInputManager::OnLeftButtonDoubleClick(IMouseEvent& e) {
+  Send(FoundAt(e), &IMouseTarget::OnLeftButtonDoubleClick, e);
+}
+
+void CLightWidgetInputManager::OnRightButtonDoubleClick(IMouseEvent& e) {
+  Send(mCaptured != nullptr ? mCaptured : FoundAt(e), &IMouseTarget::OnRightButtonDoubleClick, e);
+}
+
+void CLightWidgetInputManager::OnMouseEnter(IMouseEvent& e) {
+  mOver = nullptr;
+  CLightWidget* target = FoundAt(e);
+  if (target != nullptr) {
+    Send(target, &IMouseTarget::OnMouseEnter, e);
+    mOver = target;
+  }
+}
+
+void CLightWidgetInputManager::OnMouseMove(IMouseEvent& e) {
+  CLightWidget* target = mCaptured != nullptr ? mCaptured : FoundAt(e);
+  if (target != nullptr && target == mCaptured && target->IsMouseOver() && Rejects(target, e)) {
+    Send(target, &IMouseTarget::OnMouseLeave, e);
+    mOver = nullptr;
+  }
+  if (mOver != nullptr && mOver != target) {
+    CLightWidget* left = mOver;
+    mOver = nullptr;
+    Send(left, &IMouseTarget::OnMouseLeave, e);
+  }
+  if (mOver == nullptr) {
+    if (target == nullptr)
+      return;
+    if (target == mCaptured && Rejects(target, e)) {
+      Send(target, &IMouseTarget::OnMouseMove, e);
+      return;
+    }
+    mOver = target;
+    Send(target, &IMouseTarget::OnMouseEnter, e);
+    return;
+  }
+  Send(mOver, &IMouseTarget::OnMouseMove, e);
+}
+
+void CLightWidgetInputManager::OnMouseHover(IMouseEvent& e) {
+  Send(FoundAt(e), &IMouseTarget::OnMouseHover, e);
+}
+
+void CLightWidgetInputManager::OnMouseLeave(IMouseEvent& e) {
+  CLightWidget* left = mOver;
+  mOver = nullptr;
+  if (left != nullptr)
+    left->GetMouseTarget()->OnMouseLeave(e);
+}
+
+bool CLightWidgetInputManager::OnMouseDrag(IMouseEvent& e) {
+  CLightWidget* captor = mCaptured;
+  if (captor == nullptr)
+    return false;
+  if (mOver == nullptr && !Rejects(captor, e)) {
+    mOver = captor;
+    Send(captor, &IMouseTarget::OnMouseEnter, e);
+  }
+  if (mCaptured != captor)
+    return false;
+  CTranslatedMouseEvent te(e, OffsetOf(captor));
+  bool handled = captor->GetMouseTarget()->OnMouseDrag(te);
+  if (mCaptured == captor && mOver != nullptr && captor->IsMouseOver() && Rejects(captor, e)) {
+    mOver = nullptr;
+    Send(captor, &IMouseTarget::OnMouseLeave, e);
+  }
+  return handled;
+}
+
+void CLightWidgetInputManager::OnMouseWheel(IMouseWheelEvent& e) {
+  if (mFocused != nullptr)
+    mFocused->GetMouseTarget()->OnMouseWheel(e);
+}
+
+} // namespace Wicker::GUI

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Wicker/GUI/CLightWidget.h"
+
+namespace Wicker::GUI {
+
+/// The input half of a light-widget host: keeps the focused, captured and
+/// mouse-over widgets of one tree and routes the host's mouse events to them
+/// as its own IMouseTarget, with positions translated into the receiving
+/// widget's coordinates. Presses capture the widget under the pointer; a
+/// release goes to the captor, which alone gets the click; the wheel goes to
+/// the focused widget; moves send enter and leave as the pointer crosses
+/// widgets, and a captor keeps its moves while the pointer is outside it.
+/// Focus changes reach the widgets' keyboard targets: the old one loses it
+/// when another takes it, the new one is told even when it had it already.
+/// The root is not owned; attach it with `AttachToHost(host, this)`.
+class CLightWidgetInputManager : public ILightInputManager, public IMouseTarget, public IKeyboardTarget {
+public:
+  explicit CLightWidgetInputManager(CLightWidget* root) : mRoot(root) {}
+
+  void SetFocusedWidget(CLightWidget* widget) override;
+  CLightWidget* GetFocusedWidget() override { return mFocused; }
+  void Forget(CLightWidget* widget) override;
+  CLightWidget* SetCapturedWidget(CLightWidget* widget);
+  CLightWidget* GetCapturedWidget() const { return mCaptured; }
+  CLightWidget* GetMouseOverWidget() const { return mOver; }
+
+  void OnLeftButtonDown(IMouseEvent& e) override { Press(e, &IMouseTarget::OnLeftButtonDown); }
+  void OnLeftButtonUp(IMouseEvent& e) override {
+    Release(e, &IMouseTarget::OnLeftButtonUp, &IMouseTarget::OnLeftClick);
+  }
+  void OnLeftClick(IMouseEvent&) override {}
+  void OnLeftButtonDoubleClick(IMouseEvent& e) override;
+  void OnRightButtonDown(IMouseEvent& e) override { Press(e, &IMouseTarget::OnRightButtonDown); }
+  void OnRightButtonUp(IMouseEvent& e) override {
+    Release(e, &IMouseTarget::OnRightButtonUp, &IMouseTarget::OnRightClick);
+  }
+  void OnRightClick(IMouseEvent&) override {}
+  void OnRightButtonDoubleClick(IMouseEvent& e) override;
+  void OnMouseEnter(IMouseEvent& e) override;
+  void OnMouseMove(IMouseEvent& e) override;
+  void OnMouseHover(IMouseEvent& e) override;
+  void OnMouseLeave(IMouseEvent& e) override;
+  bool OnMouseDrag(IMouseEvent& e) override;
+  void OnMouseWheel(IMouseWheelEvent& e) override;
+
+  /// Keys go to the focused widget; without one nothing accepts them.
+  void OnKeyDown(IKeyEvent& e) override;
+  void OnKeyUp(IKeyEvent& e) override;
+  void OnHotKey(IHotKeyEvent& e) override;
+  bool AcceptsKey(IKeyEvent& e) override;
+  /// The host gained focus: the focused widget is told again.
+  void OnSetFocus(IEvent& e) override;
+  /// The host lost focus: no focused and no captured widget.
+  void OnKillFocus(IEvent& e) override;
+
+private:
+  using TOperation = void (IMouseTarget::*)(IMouseEvent&);
+  CLightWidget* FoundAt(IMouseEvent& e);
+  void Press(IMouseEvent& e, TOperation down);
+  void Release(IMouseEvent& e, TOperation up, TOperation click);
+  void Send(CLightWidget* widget, TOperation operation, IMouseEvent& e);
+  bool Rejects(CLightWidget* widget, IMouseEvent& e);
+
+  CLightWidget* mRoot;
+  CLightWidget* mFocused = nullptr;
+  CLightWidget* mCaptured = nullptr;
+  CLightWidget* mOver = nullptr;
+};
+
+} // namespace Wicker::GUI

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+
+#include "Wicker/Core/TCommand.h"
+#include "Wicker/Core/TValueInterfaces.h"
+#include "Wicker/Graphics/C2DGraphicsBase.h"
+#include "Wicker/Graphics/DrawUtilities.h"
+#include "Wicker/Graphics/IFont.h"
+
+namespace Wicker::Graphics {
+
+/// How a text sits in its drawer. Flags: bit 0 single line, bit 1 word break
+/// (kept for the skin; the drawer itself does not read them).
+struct CTextOptions {
+  std::uint8_t flags = 1;
+  int verticalAlignment = 1;
+  int horizontalAlignment = 1;
+  double angle = 0.0;
+};
+
+/// Draws one observed text with a font, a text colour, a background colour or
+/// none, alignment and rotation; optionally sized to the text (its extent plus
+/// 3 pixels each way); a text too wide is cut (fit mode 1), cut with "..."
+/// (2, never shorter than "...") or abbreviated (3). The text value is not
+/// owned and must outlive the drawer.
+///
+/// Cuts fall on UTF-8 character boundaries, and the longest text that fits is
+/// found by bisection, so a megabyte of text costs a few dozen measurements.
+class CTextDrawer : public C2DGraphicsBase {
+public:
+  enum EFitMode : int { kFitNone = 0, kFitTruncate = 1, kFitEllipsis = 2, kFitAbbreviate = 3 };
+
+  explicit CTextDrawer(Core::TIConstValue<const char*>* text);
+  ~CTextDrawer() override;
+  CTextDrawer(const CTextDrawer&) = delete;
+  CTextDrawer& operator=(const CTextDrawer&) = delete;
+
+  void Draw(IDrawSurface& surface) override;
+  bool HitTest(const Core::C2DPoint&) override { return true; }
+  /// Accepted only when transparent; an opaque drawer resets its own to 1.
+  bool SetOpacity(double opacity) override;
+  bool IsTransparent() override { return mTransparent; }
+
+  void SetAutoSize(bool width, bool height);
+  void SetAutoSizeBoth(bool on) { SetAutoSize(on, on); }
+  void SetColor(CByteColor colour);
+  CByteColor GetColor() const { return mColour; }
+  void SetBackgroundColor(CByteColor colour);
+  /// True: no background fill.
+  void SetDrawFlag(bool transparent);
+  void SetFitMode(int mode);
+  void SetFont(const IFont& font);
+  void SetTextOptions(const CTextOptions& options);
+  CTextOptions GetTextOptions() const { return mOptions; }
+  Core::C2DSize Measure(int width, IDrawSurface* surface);
+  void UpdateSize();
+  /// The text as the fit mode would draw it on this surface with this font.
+  std::string FitText(IDrawSurface& surface, const std::string& text) const;
+
+private:
+  void OnTextChanged();
+  CTextPlacement Placement() const;
+  std::string CurrentText() const;
+
+  Core::TIConstValue<const char*>* mText;
+  IFont* mFont;
+  CTextOptions mOptions;
+  CByteColor mColour;
+  CByteColor mBackground;
+  bool mTransparent = false;
+  bool mAutoWidth = true;
+  bool mAutoHeight = true;
+  int mFitMode = kFitNone;
+  Core::TCommand<CTextDrawer> mTextChanged;
+  double mOpacity = 1.0;
+};
+
+} // namespace Wicker::Graphics
