@@ -11,9 +11,13 @@ using namespace Wicker;
 using namespace Wicker::Graphics;
 using Wicker::Graphics::Testing::Canvas;
 
-struct CInvalidations : Core::ICommand {
-  void Execute() override { ++count; }
+struct CInvalidations : Core::TIArgCommand<const Core::C2DRectangle&> {
+  void Execute(const Core::C2DRectangle& area) override {
+    ++count;
+    last = area;
+  }
   int count = 0;
+  Core::C2DRectangle last;
 };
 
 TEST(ColorDrawerTest, FillsItsSizeAtItsOpacity) {
@@ -49,13 +53,13 @@ TEST(ColorDrawerTest, OnlyANewColourInvalidatesTheWholeArea) {
   CColorDrawer drawer({1, 2, 3}, true);
   drawer.SetSize(Core::C2DSize(7, 5));
   CInvalidations listener;
-  drawer.GetInvalidatedEvent().AddListener(&listener);
+  drawer.GetEventProvider()->AddListener(&listener);
   drawer.SetColor({1, 2, 3});
   EXPECT_EQ(listener.count, 0);
   drawer.SetColor({1, 2, 4});
   EXPECT_EQ(listener.count, 1);
-  EXPECT_EQ(drawer.GetInvalidatedArea(), Core::C2DRectangle(0, 0, 7, 5));
-  drawer.GetInvalidatedEvent().RemoveListener(&listener);
+  EXPECT_EQ(listener.last, Core::C2DRectangle(0, 0, 7, 5));
+  drawer.GetEventProvider()->RemoveListener(&listener);
 }
 
 } // namespace

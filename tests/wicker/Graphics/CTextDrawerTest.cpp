@@ -93,14 +93,14 @@ TEST(TextDrawerTest, MegabyteTextFitsQuickly) {
 }
 
 TEST(TextDrawerTest, EqualValuesDoNotInvalidateAndOpacityNeedsTransparency) {
-  struct CCount : Core::ICommand {
-    void Execute() override { ++n; }
+  struct CCount : Core::TIArgCommand<const Core::C2DRectangle&> {
+    void Execute(const Core::C2DRectangle&) override { ++n; }
     int n = 0;
   } count;
   CText value;
   value.SetValue("x");
   CTextDrawer drawer(&value);
-  drawer.GetInvalidatedEvent().AddListener(&count);
+  drawer.GetEventProvider()->AddListener(&count);
   drawer.SetColor({1, 2, 3});
   drawer.SetColor({1, 2, 3});
   drawer.SetFitMode(2);
@@ -110,7 +110,7 @@ TEST(TextDrawerTest, EqualValuesDoNotInvalidateAndOpacityNeedsTransparency) {
   drawer.SetDrawFlag(true);
   EXPECT_TRUE(drawer.SetOpacity(0.5));
   EXPECT_TRUE(drawer.HitTest({-5, 1000}));
-  drawer.GetInvalidatedEvent().RemoveListener(&count);
+  drawer.GetEventProvider()->RemoveListener(&count);
 }
 
 } // namespace

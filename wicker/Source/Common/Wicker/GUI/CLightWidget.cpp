@@ -67,7 +67,7 @@ CLightWidget::~CLightWidget() {
 
 void CLightWidget::ConnectGraphics() {
   if (Graphics::C2DGraphicsBase* g = GetGraphics()) {
-    g->GetInvalidatedEvent().AddListener(&mInvalidateCommand);
+    g->GetEventProvider()->AddListener(&mInvalidateCommand);
     g->GetSizeChangedEvent()->AddListener(&mSizeCommand);
     mLastSize = g->GetSize();
   }
@@ -75,7 +75,7 @@ void CLightWidget::ConnectGraphics() {
 
 void CLightWidget::DisconnectGraphics() {
   if (Graphics::C2DGraphicsBase* g = GetGraphics()) {
-    g->GetInvalidatedEvent().RemoveListener(&mInvalidateCommand);
+    g->GetEventProvider()->RemoveListener(&mInvalidateCommand);
     g->GetSizeChangedEvent()->RemoveListener(&mSizeCommand);
   }
 }
@@ -397,9 +397,8 @@ void CLightWidget::CutCovered(Core::C2DRectangle& r, CLightWidget* s, Core::C2DR
   r = Moved(local, dx, dy);
 }
 
-void CLightWidget::OnGraphicsInvalidated() {
-  if (Graphics::C2DGraphicsBase* g = GetGraphics())
-    InvalidateRect(g->GetInvalidatedArea());
+void CLightWidget::OnGraphicsInvalidated(const Core::C2DRectangle& area) {
+  InvalidateRect(area);
 }
 
 void CLightWidget::OnGraphicsSizeChanged() {

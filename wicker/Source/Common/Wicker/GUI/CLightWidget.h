@@ -146,7 +146,7 @@ private:
   CChildren::iterator Find(CLightWidget* child);
   void CutCovered(Core::C2DRectangle& r, CLightWidget* sibling, Core::C2DRectangle clip);
   void DrawContent(Graphics::IDrawSurface& surface);
-  void OnGraphicsInvalidated();
+  void OnGraphicsInvalidated(const Core::C2DRectangle& area);
   void OnGraphicsSizeChanged();
   void BroadcastTreeVisibility();
   bool IsAncestorOrSelf(const CLightWidget* widget) const;
@@ -214,7 +214,7 @@ private:
   Core::CEventProvider mSizeChanged;
   Core::CEventProvider mTreeVisibilityChanged;
   Core::TArgEventProvider<Core::C2DRectangle> mInvalidatedRect;
-  Core::TCommand<CLightWidget> mInvalidateCommand;
+  Core::TArgCommand<CLightWidget, const Core::C2DRectangle&> mInvalidateCommand;
   Core::TCommand<CLightWidget> mSizeCommand;
   Core::C2DSize mLastSize;
 };
