@@ -1,0 +1,9 @@
+# nrv_ui_params: the editor's side of the audio parameters, headless: the
+# parameter bridge (one audio parameter mirrored through the interface
+# client), the UI parameters with their value access, edit brackets and
+# deferred updates, and the update-handler interface of their parents.
+add_library(nrv_ui_params STATIC
+  Params/CParamBridge.cpp
+  Params/CUIParam.cpp)
+set_target_properties(nrv_ui_params PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_link_libraries(nrv_ui_params PUBLIC nrv_audio nrv_core)
