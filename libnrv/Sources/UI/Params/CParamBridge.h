@@ -71,7 +71,8 @@ public:
     std::int32_t getElementCount(std::int32_t group) const;
     void getValues(std::int32_t group, std::int32_t element, Values& out) const;
     void getNormalizedValues(std::int32_t group, std::int32_t element, Values& out) const;
-    void getText(std::int32_t group, std::int32_t element, std::int32_t slot, CTextString& out, std::int32_t decimals) const;
+    void getText(std::int32_t group, std::int32_t element, std::int32_t slot, CTextString& out,
+                 std::int32_t decimals) const;
     /// The raw item the element's value names; the empty block otherwise.
     const CByteArray& getRawData(std::int32_t group, std::int32_t element, std::int32_t slot) const;
     double getDefaultValue(std::int32_t element, std::int32_t slot) const;
@@ -93,7 +94,8 @@ public:
 
     // Undo.
     /// Replaces a held step by a new one named after the parameter and groups.
-    void beginUndo(std::int32_t group, bool mergeFlag, std::int32_t mergeKey, const CSmallArray<std::int32_t, 4>* groups);
+    void beginUndo(std::int32_t group, bool mergeFlag, std::int32_t mergeKey,
+                   const CSmallArray<std::int32_t, 4>* groups);
     void submitUndo();
     /// -1 forgets the id; another id replaces (and removes) a held step.
     void setUndoId(std::int32_t id);
@@ -121,7 +123,8 @@ private:
     void sendValues(std::int32_t group, std::int32_t first, std::int32_t n, const double* values, bool isReplacing,
                     const CAudioParamData* data);
     /// One element with a single slot replaced.
-    void sendSlot(std::int32_t group, std::int32_t element, std::int32_t slot, double value, const CAudioParamData* data);
+    void sendSlot(std::int32_t group, std::int32_t element, std::int32_t slot, double value,
+                  const CAudioParamData* data);
     void deliverQueued();
 
     Listener listener;

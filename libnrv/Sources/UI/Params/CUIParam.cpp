@@ -64,13 +64,15 @@ CError* CUIParam::init()
     isSimple = getAttrBool(CTextString("is-simple-attr"));
     handler = dynamic_cast<CUIParamUpdateHandler*>(getParent());
     if (!handler)
-        return NRV_NEW_ERROR(CTextString("@nrvstr_CUIParam_init_InvalidParent Parent object does not support ui-param."));
+        return NRV_NEW_ERROR(
+            CTextString("@nrvstr_CUIParam_init_InvalidParent Parent object does not support ui-param."));
     const CTextString sharedPath = getAttrText(CTextString("shared-attribute"));
     if (!sharedPath.empty()) {
         sharedAttribute = dynamic_cast<CSharedAttribute*>(findObject(sharedPath));
         if (!sharedAttribute)
-            return NRV_NEW_ERROR(CTextString("@nrvstr_CUIParam_init_NoSharedAttribute Invalid parameter shared attribute '%1'."),
-                                 sharedPath);
+            return NRV_NEW_ERROR(
+                CTextString("@nrvstr_CUIParam_init_NoSharedAttribute Invalid parameter shared attribute '%1'."),
+                sharedPath);
         isConnected = true;
     } else {
         if (!getAttrText(CTextString("bridge")).empty())
@@ -203,8 +205,8 @@ CError* CUIParam::reportConnection()
 
 bool CUIParam::checkConnected()
 {
-    const bool now = sharedAttribute || (!bridge && isSimple) ||
-                     (bridge && elementOffset >= 0 && bridge->hasParamInfo());
+    const bool now =
+        sharedAttribute || (!bridge && isSimple) || (bridge && elementOffset >= 0 && bridge->hasParamInfo());
     if (now != isConnected) {
         isConnected = now;
         if (handler)

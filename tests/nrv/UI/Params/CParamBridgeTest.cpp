@@ -78,10 +78,10 @@ TEST(CParamBridge, WritesAreClampedIntoTheSlotRange)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"above the maximum", false, 30, 12},   {"below the minimum", false, -30, -12},
-        {"inside", false, 4.5, 4.5},            {"NaN", false, nan, -12},
-        {"normalized above 1", true, 1.7, 12},  {"normalized below 0", true, -0.2, -12},
-        {"normalized half", true, 0.5, 0},      {"normalized NaN", true, nan, -12},
+        {"above the maximum", false, 30, 12},  {"below the minimum", false, -30, -12},
+        {"inside", false, 4.5, 4.5},           {"NaN", false, nan, -12},
+        {"normalized above 1", true, 1.7, 12}, {"normalized below 0", true, -0.2, -12},
+        {"normalized half", true, 0.5, 0},     {"normalized NaN", true, nan, -12},
     };
     Editor t;
     CParamBridge* b = t.addBridge("gains-bridge", kGains);
