@@ -1,9 +1,13 @@
 # nrv_ui_params: the editor's side of the audio parameters, headless: the
 # parameter bridge (one audio parameter mirrored through the interface
 # client), the UI parameters with their value access, edit brackets and
-# deferred updates, and the update-handler interface of their parents.
+# deferred updates, the update-handler interface of their parents (direct and
+# slot modes; a view handler is disabled while its parameters are missing)
+# and the undo group of multi-parameter edits.
 add_library(nrv_ui_params STATIC
   Params/CParamBridge.cpp
-  Params/CUIParam.cpp)
+  Params/CUIParam.cpp
+  Params/CUIParamUndoGroup.cpp
+  Params/CUIParamUpdateHandler.cpp)
 set_target_properties(nrv_ui_params PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_ui_params PUBLIC nrv_audio nrv_core)
+target_link_libraries(nrv_ui_params PUBLIC nrv_views nrv_audio nrv_core)
