@@ -3,11 +3,15 @@
 # client), the UI parameters with their value access, edit brackets and
 # deferred updates, the update-handler interface of their parents (direct and
 # slot modes; a view handler is disabled while its parameters are missing)
-# and the undo group of multi-parameter edits.
+# and the undo group of multi-parameter edits; the min/max range object, the
+# UI-parameter converter and the manual value list.
 add_library(nrv_ui_params STATIC
+  Params/CMinMax.cpp
   Params/CParamBridge.cpp
   Params/CUIParam.cpp
   Params/CUIParamUndoGroup.cpp
-  Params/CUIParamUpdateHandler.cpp)
+  Params/CUIParamConverter.cpp
+  Params/CUIParamUpdateHandler.cpp
+  Params/CValueList.cpp)
 set_target_properties(nrv_ui_params PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_ui_params PUBLIC nrv_views nrv_audio nrv_core)

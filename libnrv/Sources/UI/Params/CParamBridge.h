@@ -100,6 +100,13 @@ public:
     /// -1 forgets the id; another id replaces (and removes) a held step.
     void setUndoId(std::int32_t id);
 
+    // The names the editor's views use for the same operations.
+    double fromNormalized(double x, std::int32_t slot) const { return normalizedToValue(x, slot); }
+    void resetGroup(std::int32_t group, std::int32_t element, std::int32_t undo, bool doCreateUndo, bool useFirstElement)
+    {
+        reset(group, element, undo, doCreateUndo, useFirstElement);
+    }
+
     const CAudioParamInfo* getParamInfo() const { return paramInfo; }
     bool hasParamInfo() const { return paramInfo != nullptr; }
     std::int32_t getValueCount() const { return paramInfo ? paramInfo->elementSize : 0; }

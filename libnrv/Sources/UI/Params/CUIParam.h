@@ -85,6 +85,19 @@ public:
     bool checkConnected();
     CError* setSimpleValue(const CTextString& text, bool runHandlerNow);
 
+    // The names the editor's views use for the same operations.
+    void hold() { deferUpdates(); }
+    CError* release() { return flushDeferredUpdates(); }
+    void setNormalizedRange(std::int32_t element, std::int32_t count, const Values* records, bool isReplacing,
+                            std::int32_t group = -1)
+    {
+        setNormalizedValuesMulti(element, count, records, isReplacing, group);
+    }
+    double getDefaultNormalized(std::int32_t element, std::int32_t slot) const
+    {
+        return getDefaultNormalizedValue(element, slot);
+    }
+
     CParamBridge* getBridge() const { return bridge; }
     std::int32_t getElementOffset() const { return elementOffset; }
     std::int32_t getCurrentGroup() const { return currentGroup; }

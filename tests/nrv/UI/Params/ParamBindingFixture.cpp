@@ -71,6 +71,22 @@ nrv::CUIParam* Editor::addUIParam(const char* handlerName, const Attrs& attrs)
     return param;
 }
 
+nrv::CObject* Editor::addParent(const char* tag, const char* name, const Attrs& attrs,
+                                const std::vector<Child>& children, bool finish)
+{
+    nrv::CObject* parent = add(ui.root, tag, name, attrs, false);
+    if (!parent)
+        return nullptr;
+    for (const Child& c : children)
+        add(parent, c.tag, c.name, c.attrs);
+    if (finish) {
+        const std::string m = audiotest::message(parent->initChilds());
+        if (error.empty())
+            error = m;
+    }
+    return parent;
+}
+
 Handler* Editor::handler(const char* name)
 {
     return dynamic_cast<Handler*>(ui.root->findChild(nrv::CTextString(name)));

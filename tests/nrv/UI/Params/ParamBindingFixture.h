@@ -38,6 +38,15 @@ public:
     /// A UI parameter "value" under a new handler "<handler>".
     nrv::CUIParam* addUIParam(const char* handler, const Attrs& attrs);
     Handler* handler(const char* name);
+    /// An object of tag under the root with children of their own tags and
+    /// attributes, finished after them (unless finish is false).
+    struct Child {
+        const char* tag;
+        const char* name;
+        Attrs attrs;
+    };
+    nrv::CObject* addParent(const char* tag, const char* name, const Attrs& attrs, const std::vector<Child>& children,
+                            bool finish = true);
     /// Delivers what the base queued for the editor.
     void poll() { ui.poll(); }
     std::int32_t undoCount() const { return std::int32_t(ui.client->getUndoNames().count()); }
@@ -47,7 +56,6 @@ public:
     audiotest::UiSide ui{audio};
     std::string error;
 
-private:
     nrv::CObject* add(nrv::CObject* parent, const char* tag, const char* name, const Attrs& attrs, bool finish = true);
 };
 
