@@ -102,7 +102,8 @@ public:
 
     // The names the editor's views use for the same operations.
     double fromNormalized(double x, std::int32_t slot) const { return normalizedToValue(x, slot); }
-    void resetGroup(std::int32_t group, std::int32_t element, std::int32_t undo, bool doCreateUndo, bool useFirstElement)
+    void resetGroup(std::int32_t group, std::int32_t element, std::int32_t undo, bool doCreateUndo,
+                    bool useFirstElement)
     {
         reset(group, element, undo, doCreateUndo, useFirstElement);
     }

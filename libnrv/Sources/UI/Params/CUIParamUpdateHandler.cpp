@@ -13,8 +13,7 @@ namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CUIParamUpdateHandler";
 
 /// A debug line cut to the 1023 characters of its buffer.
-template <typename... Args>
-void debugLine(const char* format, Args... args)
+template <typename... Args> void debugLine(const char* format, Args... args)
 {
     char line[1024];
     std::snprintf(line, sizeof line, format, args...);

@@ -29,8 +29,8 @@ void registerTags()
                       {"test:object", [] { return new nrv::CObject; }, nullptr},
                   }),
                   "");
-        EXPECT_EQ(audiotest::message(nrv::registerCreator(CTextString("test:update-counter"),
-                                                          [] { return new nrv::CObject; }, &counter)),
+        EXPECT_EQ(audiotest::message(nrv::registerCreator(
+                      CTextString("test:update-counter"), [] { return new nrv::CObject; }, &counter)),
                   "");
         return true;
     }();
@@ -86,8 +86,9 @@ TEST(CMinMax, OnlyARealChangeIsAnnounced)
     Editor t;
     nrv::CObject* m = t.addParent("ui:min-max", "range", {{"min", "-1"}, {"max", "1"}}, {}, false);
     nrv::CObject* counter = nullptr;
-    ASSERT_EQ(audiotest::message(t.ui.root->addChild(counter, CTextString("test:update-counter"), CTextString("c"), false)),
-              "");
+    ASSERT_EQ(
+        audiotest::message(t.ui.root->addChild(counter, CTextString("test:update-counter"), CTextString("c"), false)),
+        "");
     counter->listenObject(m->getFullName(), CTextString("min-max-update"), CTextString("count"));
     struct Case {
         const char* value;

@@ -50,7 +50,8 @@ SlotHandler* addSlotHandler(Editor& t, const char* name, const audiotest::Attrs&
     }();
     (void)registered;
     nrv::CObject* h = nullptr;
-    EXPECT_EQ(audiotest::message(t.ui.root->addChild(h, CTextString("test:slot-handler"), CTextString(name), false)), "");
+    EXPECT_EQ(audiotest::message(t.ui.root->addChild(h, CTextString("test:slot-handler"), CTextString(name), false)),
+              "");
     for (const auto& [k, v] : attrs)
         h->setAttrText(CTextString(k), CTextString(v.c_str()), false);
     EXPECT_EQ(audiotest::message(h->init()), "");

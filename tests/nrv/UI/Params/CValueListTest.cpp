@@ -66,8 +66,9 @@ struct Lists {
         registerTags();
         list = dynamic_cast<nrv::CValueList*>(t.addParent("test:filled-list", "list", attrs, {}, false));
         nrv::CObject* c = nullptr;
-        EXPECT_EQ(audiotest::message(t.ui.root->addChild(c, CTextString("test:change-counter"), CTextString("c"), false)),
-                  "");
+        EXPECT_EQ(
+            audiotest::message(t.ui.root->addChild(c, CTextString("test:change-counter"), CTextString("c"), false)),
+            "");
         c->listenObject(list->getFullName(), CTextString("values-changed"), CTextString("count"));
         gChanged = 0;
     }
@@ -164,7 +165,9 @@ TEST(CValueList, ManualItemsComeFromParagraphs)
         {"a paragraph flushes before the following text",
          "ui:value-list-manual",
          {},
-         {paragraph("p1", "head"), {"content", "c1", {{"value", "tail"}}}, {"ui:textview-br", "b", {}},
+         {paragraph("p1", "head"),
+          {"content", "c1", {{"value", "tail"}}},
+          {"ui:textview-br", "b", {}},
           {"content", "c2", {{"value", "more"}}}},
          {},
          {"head", "tail[BR]more"},
