@@ -54,9 +54,9 @@ struct EditorTree {
             add(ui, "other:param-interface-client-connector-uni", "interface-client-connector",
                 {{"base-connector", "/plugin.interface-base-connector"}, {"timer-tag", "core:timer"}}));
         add(ui, "audio:interface-client", "interface-client", {{"client-connector", "/ui.interface-client-connector"}});
-        bridge = dynamic_cast<nrv::CParamBridge*>(add(
-            root, "ui:param-bridge", "gains-bridge",
-            {{"interface-client", "ui.interface-client"}, {"param", "plugin.modMain.modSorrelGEQ.gains"}}));
+        bridge = dynamic_cast<nrv::CParamBridge*>(
+            add(root, "ui:param-bridge", "gains-bridge",
+                {{"interface-client", "ui.interface-client"}, {"param", "plugin.modMain.modSorrelGEQ.gains"}}));
         knob = dynamic_cast<Knob*>(add(root, "test:knob", "knob", {}, false));
         param = dynamic_cast<nrv::CUIParam*>(add(knob, "ui:ui-param", "value", {{"bridge", "gains-bridge"}}));
         if (knob && ok)
