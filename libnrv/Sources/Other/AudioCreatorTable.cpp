@@ -48,6 +48,7 @@
 #include "UI/Params/CUIParam.h"
 #include "UI/Params/CUIParamConverter.h"
 #include "UI/Params/CValueList.h"
+#include "UI/Params/CVizExchange.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,6 +126,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:view-color-slot", &CViewColorSlot::create, &registerObjectClass},
     {"ui:view-command", &CViewCommand::create, &registerObjectClass},
     {"ui:view-state", &CViewState::create, &registerObjectClass},
+    {"ui:viz-exchange", &CVizExchange::create, &CVizExchange::registerClass},
 };
 
 bool tagBefore(const CCreatorTableEntry& a, const CCreatorTableEntry& b)

@@ -4,7 +4,7 @@
 # deferred updates, the update-handler interface of their parents (direct and
 # slot modes; a view handler is disabled while its parameters are missing)
 # and the undo group of multi-parameter edits; the min/max range object, the
-# UI-parameter converter and the manual value list.
+# UI-parameter converter, the manual value list and the visual-data exchange.
 add_library(nrv_ui_params STATIC
   Params/CMinMax.cpp
   Params/CParamBridge.cpp
@@ -12,6 +12,7 @@ add_library(nrv_ui_params STATIC
   Params/CUIParamUndoGroup.cpp
   Params/CUIParamConverter.cpp
   Params/CUIParamUpdateHandler.cpp
-  Params/CValueList.cpp)
+  Params/CValueList.cpp
+  Params/CVizExchange.cpp)
 set_target_properties(nrv_ui_params PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_ui_params PUBLIC nrv_views nrv_audio nrv_core)

@@ -45,8 +45,8 @@ TEST(EditorRealTime, EditorTrafficNeverReachesTheAudioThreadAsAllocationOrWait)
         ASSERT_TRUE(editor.ok);
         editor.poll();
         ASSERT_TRUE(editor.bridge->hasParamInfo());
-        nrv::CAudioInterfaceClient* client = dynamic_cast<nrv::CAudioInterfaceClient*>(
-            editor.ui->findChild(nrv::CTextString("interface-client")));
+        nrv::CAudioInterfaceClient* client =
+            dynamic_cast<nrv::CAudioInterfaceClient*>(editor.ui->findChild(nrv::CTextString("interface-client")));
         ASSERT_NE(client, nullptr);
 
         std::atomic<bool> running{true};

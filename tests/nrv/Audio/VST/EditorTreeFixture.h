@@ -21,8 +21,6 @@ namespace wrappertest {
 
 using nrv::CTextString;
 
-
-
 class Knob : public nrv::CObject, public nrv::CUIParamUpdateHandler {
 public:
     nrv::CError* onUIParamUpdate(nrv::CUIParam*, std::int32_t first, std::int32_t count) override
