@@ -45,6 +45,7 @@
 #include "UI/Controls/CImageSetObject.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CParamBridge.h"
+#include "UI/Params/CParamGroupSelector.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Params/CUIParamConverter.h"
 #include "UI/Params/CValueList.h"
@@ -119,6 +120,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
     {"ui:param-data", &make<CObject>, &registerObjectClass},
+    {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
     {"ui:value-list-manual", &CValueList::create, &CValueList::registerClass},

@@ -4,10 +4,12 @@
 # deferred updates, the update-handler interface of their parents (direct and
 # slot modes; a view handler is disabled while its parameters are missing)
 # and the undo group of multi-parameter edits; the min/max range object, the
-# UI-parameter converter, the manual value list and the visual-data exchange.
+# parameter group selector, the UI-parameter converter, the manual value
+# list and the visual-data exchange.
 add_library(nrv_ui_params STATIC
   Params/CMinMax.cpp
   Params/CParamBridge.cpp
+  Params/CParamGroupSelector.cpp
   Params/CUIParam.cpp
   Params/CUIParamUndoGroup.cpp
   Params/CUIParamConverter.cpp

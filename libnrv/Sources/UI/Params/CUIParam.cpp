@@ -4,6 +4,7 @@
 #include "Core/CDebugLog.h"
 #include "Core/CSharedAttribute.h"
 #include "Core/NumberText.h"
+#include "UI/Params/CParamGroupSelector.h"
 #include "UI/Params/CUIParamUpdateHandler.h"
 
 #include <cmath>
@@ -81,11 +82,11 @@ CError* CUIParam::init()
         elementOffset = getAttrInt(CTextString("element"));
         isConnected = bridge != nullptr;
         if (!getAttrText(CTextString("group-selector")).empty()) {
-            // The selector tells its group through "group-change" ("index");
-            // until the first one the group is 0.
             if (CError* error = findObjectByAttr(CTextString("group-selector"), groupSelector))
                 return passError(error, kSourcePath, __LINE__, getFullName());
-            currentGroup = 0;
+            // A selector tells its group; another object only through "group-change".
+            auto* selector = dynamic_cast<CParamGroupSelector*>(groupSelector);
+            currentGroup = selector ? selector->getCurrentGroup() : 0;
             listenObject(groupSelector->getFullName(), CTextString("group-change"), CTextString("group-change"));
         } else {
             currentGroup = 0;

@@ -38,7 +38,6 @@ void registerTags()
         });
         auto plain = [] { return new nrv::CObject; };
         EXPECT_EQ(nrvtest::registerTags({
-                      {"ui:value-list-manual", &nrv::CValueList::create, &nrv::CValueList::registerClass},
                       {"test:filled-list", &FilledList::create, &nrv::CValueList::registerClass},
                       {"content", plain, nullptr},
                       {"ui:textview-p", plain, nullptr},

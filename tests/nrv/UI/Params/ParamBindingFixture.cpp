@@ -3,6 +3,7 @@
 #include "AudioTestSupport.h"
 #include "Audio/Params/CAudioParamConverter.h"
 #include "NrvTagRegistration.h"
+#include "UI/Params/CValueList.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ void registerTags()
                       {"ui:param-bridge", &nrv::CParamBridge::create, &nrv::CParamBridge::registerClass},
                       {"ui:ui-param", &nrv::CUIParam::create, &nrv::CUIParam::registerClass},
                       {"test:param-handler", &Handler::create, nullptr},
+                      {"ui:value-list-manual", &nrv::CValueList::create, &nrv::CValueList::registerClass},
                   }),
                   "");
         return true;
