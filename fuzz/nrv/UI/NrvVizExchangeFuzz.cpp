@@ -22,10 +22,7 @@ public:
 class Display : public nrv::CVizListener {
 public:
     void onVizInactive(nrv::CVizListenerEntry&) override { ++inactive; }
-    void onVizData(const nrv::CTextString&, const nrv::CAudioVizData& data, std::int32_t) override
-    {
-        sum += data.time;
-    }
+    void onVizData(const nrv::CTextString&, const nrv::CAudioVizData& data, std::int32_t) override { sum += data.time; }
     int inactive = 0;
     double sum = 0.0;
 };
