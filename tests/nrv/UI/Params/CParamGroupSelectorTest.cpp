@@ -29,8 +29,8 @@ void registerTags()
                        &nrv::CParamGroupSelector::registerClass},
                   }),
                   "");
-        EXPECT_EQ(audiotest::message(nrv::registerCreator(CTextString("test:group-counter"),
-                                                          [] { return new nrv::CObject; }, &counter)),
+        EXPECT_EQ(audiotest::message(nrv::registerCreator(
+                      CTextString("test:group-counter"), [] { return new nrv::CObject; }, &counter)),
                   "");
         return true;
     }();
@@ -48,16 +48,15 @@ struct Selector {
         std::vector<Editor::Child> children = {{"ui:value-list-manual", "active-groups-list", {}}};
         if (bridged)
             children.push_back({"ui:ui-param", "ui-param-group", {{"bridge", "gains-bridge"}}});
-        selector = dynamic_cast<nrv::CParamGroupSelector*>(
-            t.addParent("ui:param-group-selector", "groupsel",
-                        {{"group-index", groupIndex},
-                         {"interface-client", "ui.interface-client"},
-                         {"active-groups-list", ".active-groups-list"}},
-                        children));
+        selector = dynamic_cast<nrv::CParamGroupSelector*>(t.addParent("ui:param-group-selector", "groupsel",
+                                                                       {{"group-index", groupIndex},
+                                                                        {"interface-client", "ui.interface-client"},
+                                                                        {"active-groups-list", ".active-groups-list"}},
+                                                                       children));
         list = dynamic_cast<nrv::CValueList*>(selector->findChild(CTextString("active-groups-list")));
         nrv::CObject* c = nullptr;
-        EXPECT_EQ(audiotest::message(t.ui.root->addChild(c, CTextString("test:group-counter"), CTextString("c"), false)),
-                  "");
+        EXPECT_EQ(
+            audiotest::message(t.ui.root->addChild(c, CTextString("test:group-counter"), CTextString("c"), false)), "");
         c->listenObject(selector->getFullName(), CTextString("group-change"), CTextString("count"));
         t.poll();
     }
