@@ -43,6 +43,13 @@
 #include "UI/CViewState.h"
 #include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CImageSetObject.h"
+#include "UI/Params/CMinMax.h"
+#include "UI/Params/CParamBridge.h"
+#include "UI/Params/CParamGroupSelector.h"
+#include "UI/Params/CUIParam.h"
+#include "UI/Params/CUIParamConverter.h"
+#include "UI/Params/CValueList.h"
+#include "UI/Params/CVizExchange.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,12 +116,19 @@ const CCreatorTableEntry kSharedRows[] = {
     {"other:param-interface-client-connector-uni", &CParamInterfaceClientConnectorUni::create,
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
+    {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
+    {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
     {"ui:param-data", &make<CObject>, &registerObjectClass},
+    {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
+    {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
+    {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
+    {"ui:value-list-manual", &CValueList::create, &CValueList::registerClass},
     {"ui:view", &CView::create, &CView::registerHandlers},
     {"ui:view-color-slot", &CViewColorSlot::create, &registerObjectClass},
     {"ui:view-command", &CViewCommand::create, &registerObjectClass},
     {"ui:view-state", &CViewState::create, &registerObjectClass},
+    {"ui:viz-exchange", &CVizExchange::create, &CVizExchange::registerClass},
 };
 
 bool tagBefore(const CCreatorTableEntry& a, const CCreatorTableEntry& b)

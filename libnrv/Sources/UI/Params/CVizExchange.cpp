@@ -1,0 +1,231 @@
+#include "UI/Params/CVizExchange.h"
+
+#include <cmath>
+
+namespace nrv {
+
+namespace {
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CVizExchange";
+
+bool matches(const CVizListenerEntry& entry, const CAudioVizData& data)
+{
+    if (data.slot != entry.id)
+        return false;
+    if (entry.channelFilter != -1 && entry.channelFilter != data.channel && data.slot < 0)
+        return false;
+    return entry.groupFilter == -1 || data.group == -1 || entry.groupFilter == data.group;
+}
+} // namespace
+
+void CVizExchange::registerClass(CClassRecord& record)
+{
+    registerObjectClass(record);
+    record.addAttrHandler("fps", [](CObject* o, CAttrValue* v) { return static_cast<CVizExchange*>(o)->attrFps(v); });
+    record.addEvent("on-timer", [](CObject* o) -> CError* {
+        static_cast<CVizExchange*>(o)->onFrame();
+        return nullptr;
+    });
+}
+
+CVizExchange::~CVizExchange()
+{
+    dropPending();
+    for (auto* e = listeners.first(); e; e = listeners.next(e))
+        delete e->value;
+}
+
+CError* CVizExchange::init()
+{
+    if (CError* error = CObject::init())
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    interfaceClient.init(this, CTextString(), CTextString(), nullptr, CTextString("interface-client"));
+    interfaceClient.isRequired = true;
+    isActive = true;
+    if (CAudioInterfaceClient* c = interfaceClient.getChecked()) {
+        c->setVizProcessor(&processor);
+        c->requestExportSlotNames();
+    }
+    return nullptr;
+}
+
+void CVizExchange::unlistenAll()
+{
+    if (CAudioInterfaceClient* c = interfaceClient.resolve()) {
+        c->setVizProcessor(nullptr);
+        for (auto* e = listeners.first(); e; e = listeners.next(e))
+            for (const CVizListenerEntry& entry : *e->value)
+                c->unlistenViz(entry.id);
+    }
+    CObject::unlistenAll();
+}
+
+CError* CVizExchange::attrFps(CAttrValue* value)
+{
+    double v = 0.0;
+    fps = value && value->toReal(v) && std::isfinite(v) && v > 0.0 ? v : 0.0;
+    double timeout = getAttrDouble(CTextString("inactive-timeout"));
+    if (!(timeout >= 0.01))
+        timeout = 0.5;
+    const double frames = std::ceil(timeout * fps);
+    inactiveFrames = frames < 1.0e9 ? std::int32_t(frames) : 1000000000;
+    // The frame clock is the editor window's (its render calls onFrame);
+    // the rate only sets the request and the inactivity count.
+    return nullptr;
+}
+
+void CVizExchange::onFrame()
+{
+    if (isActive) {
+        for (auto* e = listeners.first(); e; e = listeners.next(e)) {
+            for (CVizListenerEntry& entry : *e->value) {
+                if (entry.framesSinceData != inactiveFrames)
+                    ++entry.framesSinceData;
+                if (entry.framesSinceData == inactiveFrames && !entry.isInactive) {
+                    entry.isInactive = true;
+                    entry.listener->onVizInactive(entry);
+                }
+            }
+        }
+    }
+    if (CAudioInterfaceClient* c = interfaceClient.resolve())
+        c->requestVizData(fps);
+}
+
+void CVizExchange::dropPending()
+{
+    for (auto* e = pending.first(); e; e = pending.next(e)) {
+        for (Pending& p : *e->value)
+            delete p.data;
+        delete e->value;
+    }
+    pending.clear();
+    pendingObjects = 0;
+}
+
+void CVizExchange::clearViz()
+{
+    dropPending();
+    for (auto* e = listeners.first(); e; e = listeners.next(e))
+        for (CVizListenerEntry& entry : *e->value) {
+            entry.isInactive = true;
+            entry.listener->onVizInactive(entry);
+        }
+}
+
+void CVizExchange::deliver(const CTextString& name, const CAudioVizData& data)
+{
+    auto* e = listeners.find(name);
+    if (!e)
+        return;
+    for (CVizListenerEntry& entry : *e->value) {
+        if (!matches(entry, data))
+            continue;
+        entry.framesSinceData = 0;
+        entry.isInactive = false;
+        entry.listener->onVizData(name, data, 0);
+    }
+}
+
+CError* CVizExchange::processVizData(CInputStream& stream)
+{
+    double now = 0.0;
+    if (CError* error = stream.readDouble(now))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    // Due data first, in stamp order and arrival order within a stamp.
+    while (auto* e = pending.first()) {
+        if (!(e->key <= now))
+            break;
+        std::vector<Pending>* list = e->value;
+        const double key = e->key;
+        pending.erase(key);
+        for (Pending& p : *list) {
+            deliver(p.name, *p.data);
+            delete p.data;
+            --pendingObjects;
+        }
+        delete list;
+    }
+    // Data stamped too far ahead (a clock that jumped back) expires.
+    std::vector<double> expired;
+    for (auto* e = pending.first(); e; e = pending.next(e)) {
+        if (!(e->key > now + kMaxAhead))
+            continue;
+        for (Pending& p : *e->value) {
+            delete p.data;
+            --pendingObjects;
+        }
+        delete e->value;
+        expired.push_back(e->key);
+    }
+    for (double key : expired)
+        pending.erase(key);
+    for (;;) {
+        std::uint32_t count = 0;
+        if (CError* error = stream.readUInt32(count))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+        if (count == 0)
+            return nullptr;
+        CTextString name;
+        if (CError* error = stream.readString(name))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+        for (std::uint32_t i = 0; i < count; ++i) {
+            CAudioVizData* data = nullptr;
+            if (CError* error = CAudioVizData::readRecord(stream, data))
+                return passError(error, kSourcePath, __LINE__, getFullName());
+            if (!data)
+                continue; // an unknown kind
+            if (now >= data->time || std::isnan(data->time)) {
+                deliver(name, *data);
+                delete data;
+            } else if (data->time > now + kMaxAhead || pendingObjects >= kMaxPending) {
+                delete data;
+            } else {
+                auto* slot = pending.obtain(data->time);
+                if (!slot->value)
+                    slot->value = new std::vector<Pending>;
+                slot->value->push_back({name, data});
+                ++pendingObjects;
+            }
+        }
+    }
+}
+
+CError* CVizExchange::processExportSlotNames(CInputStream& stream)
+{
+    std::uint32_t count = 0;
+    if (CError* error = stream.readUInt32(count))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    slotNames.clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t index = 0;
+        CTextString name;
+        if (CError* error = stream.readUInt32(index))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+        if (CError* error = stream.readString(name))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+        slotNames.obtain(std::int32_t(index))->value = name;
+    }
+    return notify(CTextString("export-slot-names-changed"));
+}
+
+void CVizExchange::addListener(const CTextString& name, CVizListener* listener, std::int32_t id,
+                               std::int32_t channelFilter, std::int32_t groupFilter)
+{
+    auto* e = listeners.obtain(name);
+    if (!e->value)
+        e->value = new std::vector<CVizListenerEntry>;
+    CVizListenerEntry entry;
+    entry.id = id;
+    entry.channelFilter = channelFilter;
+    entry.groupFilter = groupFilter;
+    entry.listener = listener;
+    e->value->push_back(entry);
+}
+
+void CVizExchange::removeListener(CVizListener* listener)
+{
+    for (auto* e = listeners.first(); e; e = listeners.next(e))
+        std::erase_if(*e->value, [&](const CVizListenerEntry& x) { return x.listener == listener; });
+}
+
+} // namespace nrv
