@@ -73,10 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (files) {
     const auto* first = static_cast<const std::uint8_t*>(files->GetData());
     const std::vector<std::uint8_t> block(first, first + files->GetSize());
-    // A block another program offers is read as it is (bounded parse); one
+    // A block another program offers (as the toolkit's format or as the
+    // back end's dropped-files block) is read as it is (bounded parse); one
     // made here from a uri-list reads back to the same files.
     const auto paths = platform::gui::pathsFromDroppedFiles(block);
-    if (!drag.has(Wicker::System::IClipboard::kFileDropFormat) && platform::gui::droppedFilesBlock(paths) != block)
+    const bool offeredAsBlock =
+        drag.has(Wicker::System::IClipboard::kFileDropFormat) || drag.has(platform::gui::dragformat::kDroppedFiles);
+    if (!offeredAsBlock && platform::gui::droppedFilesBlock(paths) != block)
       std::abort();
   }
   return 0;
