@@ -7,7 +7,8 @@ namespace Wicker::DataModel::Objects {
 CParamInfo MakeTimeAxis(int milliseconds) {
   CParamInfo axis(kParamTypeReal);
   axis.SetMax(0.0);
-  axis.SetMin(-milliseconds * 0.001);
+  // Negated as a double: the int negation of the smallest duration overflows.
+  axis.SetMin(-static_cast<double>(milliseconds) * 0.001);
   axis.SetName("time");
   axis.SetDefault(0.0);
   axis.SetUnit("s");
