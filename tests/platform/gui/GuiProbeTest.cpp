@@ -8,6 +8,7 @@
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
 
+#include <ProcessThreads.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -26,23 +27,6 @@ using platform::vst2::host::Plugin;
 using platform::vst2::host::RecordingHost;
 using platform::vst2::host::WindowGeometry;
 using namespace std::chrono_literals;
-
-int threadsNamed(const std::string& name) {
-  int n = 0;
-  DIR* d = opendir("/proc/self/task");
-  if (!d)
-    return -1;
-  while (dirent* e = readdir(d)) {
-    if (e->d_name[0] == '.')
-      continue;
-    std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
-    std::string line;
-    std::getline(comm, line);
-    n += line == name;
-  }
-  closedir(d);
-  return n;
-}
 
 bool moduleMapped() {
   std::ifstream maps("/proc/self/maps");
@@ -104,7 +88,7 @@ TEST(GuiProbe, TheChildIsThereAtItsSizeWhenOpenReturns) {
   ASSERT_TRUE(p->editorRect(after));
   EXPECT_EQ(after.right, before.right);
   EXPECT_EQ(after.bottom, before.bottom);
-  EXPECT_EQ(threadsNamed("guiprobe-ui"), 1);
+  EXPECT_EQ(lmx::test::threadsNamed("guiprobe-ui"), 1);
   // Once for review.
   platform::vst2::host::Capture c;
   if (const char* dir = std::getenv("LMX_GUIPROBE_PNG_DIR"); dir && host->capture(child, c))
@@ -249,13 +233,13 @@ TEST(GuiProbe, TwoInstancesShareOneUiThreadThatEndsWithTheLast) {
   ASSERT_TRUE(ha && hb);
   ASSERT_TRUE(a->openEditor(ha->windowId()));
   ASSERT_TRUE(b->openEditor(hb->windowId()));
-  EXPECT_EQ(threadsNamed("guiprobe-ui"), 1);
+  EXPECT_EQ(lmx::test::threadsNamed("guiprobe-ui"), 1);
   std::string diff;
   EXPECT_TRUE(waitForPixels(*hb, probeChild(*hb), memoryRender(1), diff)) << diff;
   a.reset();
-  EXPECT_EQ(threadsNamed("guiprobe-ui"), 1);
+  EXPECT_EQ(lmx::test::threadsNamed("guiprobe-ui"), 1);
   b.reset();
-  EXPECT_EQ(threadsNamed("guiprobe-ui"), 0);
+  EXPECT_EQ(lmx::test::threadsNamedSettled("guiprobe-ui", 0), 0);
   // The module opened a display: it stays mapped after its last dlclose.
   EXPECT_TRUE(moduleMapped());
 }

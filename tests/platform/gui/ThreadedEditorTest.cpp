@@ -6,6 +6,7 @@
 #include <platform/gui/ThreadedEditor.h>
 #include <platform/vst2/Vst2Opcodes.h>
 
+#include <ProcessThreads.h>
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -20,33 +21,6 @@ namespace platform::gui::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-int countThreads(const std::string& name) {
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/task")) {
-    while (dirent* e = readdir(d)) {
-      if (e->d_name[0] == '.')
-        continue;
-      std::ifstream f(std::string("/proc/self/task/") + e->d_name + "/comm");
-      std::string comm;
-      std::getline(f, comm);
-      n += comm == name;
-    }
-    closedir(d);
-  }
-  return n;
-}
-
-// A joined thread can still be listed for a moment while the kernel reaps it:
-// the count is read again until it settles at the expected one (or 5 s pass).
-int countThreadsSettled(const std::string& name, int expected) {
-  int n = countThreads(name);
-  for (int i = 0; i < 500 && n != expected; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    n = countThreads(name);
-  }
-  return n;
-}
 
 template <typename F> bool eventually(F done, std::chrono::milliseconds limit = 20s) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -220,9 +194,9 @@ TEST_F(ThreadedEditorTest, OpensAndClosesAThousandTimesAndLeavesNoThread) {
     hostThread.join();
     EXPECT_EQ(shared.opens.load(), 1000);
     EXPECT_EQ(shared.closes.load(), 1000);
-    EXPECT_EQ(countThreads("lmxstub-ui"), 1);
+    EXPECT_EQ(lmx::test::threadsNamed("lmxstub-ui"), 1);
     module.releaseInstance();
-    EXPECT_EQ(countThreadsSettled("lmxstub-ui", 0), 0);
+    EXPECT_EQ(lmx::test::threadsNamedSettled("lmxstub-ui", 0), 0);
     // A new instance starts a new thread, and its release ends it again.
     for (int round = 0; round < 20; ++round) {
       module.retainInstance();
@@ -230,7 +204,7 @@ TEST_F(ThreadedEditorTest, OpensAndClosesAThousandTimesAndLeavesNoThread) {
       ASSERT_TRUE(editor->open(parent));
       editor.reset(); // closes
       module.releaseInstance();
-      ASSERT_EQ(countThreadsSettled("lmxstub-ui", 0), 0) << round;
+      ASSERT_EQ(lmx::test::threadsNamedSettled("lmxstub-ui", 0), 0) << round;
     }
   }
   EXPECT_EQ(shared.opens.load(), shared.closes.load());
@@ -369,7 +343,7 @@ TEST_F(ThreadedEditorTest, TwoEditorsShareOneThreadAndOneKeepsPaintingWhileTheOt
   ASSERT_TRUE(a->open(parent));
   ASSERT_TRUE(b->open(parent));
   EXPECT_EQ(a->uiThread(), b->uiThread());
-  EXPECT_EQ(countThreads("lmxtwo-ui"), 1);
+  EXPECT_EQ(lmx::test::threadsNamed("lmxtwo-ui"), 1);
   UiThread* ui = a->uiThread();
   std::atomic<bool> modal{false}, endModal{false};
   ASSERT_TRUE(ui->post([&] {
@@ -388,9 +362,9 @@ TEST_F(ThreadedEditorTest, TwoEditorsShareOneThreadAndOneKeepsPaintingWhileTheOt
   a.reset();
   b.reset();
   module.releaseInstance();
-  EXPECT_EQ(countThreads("lmxtwo-ui"), 1);
+  EXPECT_EQ(lmx::test::threadsNamed("lmxtwo-ui"), 1);
   module.releaseInstance();
-  EXPECT_EQ(countThreadsSettled("lmxtwo-ui", 0), 0);
+  EXPECT_EQ(lmx::test::threadsNamedSettled("lmxtwo-ui", 0), 0);
 }
 
 TEST_F(ThreadedEditorTest, HostCallsInAnyOrderGetDefinedAnswers) {

@@ -2,6 +2,7 @@
 // calls, timers with deferred destruction, extra descriptors, fatal failure.
 #include "GuiTestScene.h"
 
+#include <ProcessThreads.h>
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -17,42 +18,6 @@ namespace platform::gui::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Names of this process's threads.
-std::vector<std::string> threadNames() {
-  std::vector<std::string> names;
-  DIR* d = opendir("/proc/self/task");
-  if (!d)
-    return names;
-  while (dirent* e = readdir(d)) {
-    if (e->d_name[0] == '.')
-      continue;
-    std::ifstream f(std::string("/proc/self/task/") + e->d_name + "/comm");
-    std::string n;
-    std::getline(f, n);
-    names.push_back(n);
-  }
-  closedir(d);
-  return names;
-}
-
-int countThreads(const std::string& name) {
-  int n = 0;
-  for (const std::string& t : threadNames())
-    n += t == name;
-  return n;
-}
-
-// A joined thread can still be listed for a moment while the kernel reaps it:
-// the count is read again until it settles at the expected one (or 5 s pass).
-int countThreadsSettled(const std::string& name, int expected) {
-  int n = countThreads(name);
-  for (int i = 0; i < 500 && n != expected; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    n = countThreads(name);
-  }
-  return n;
-}
 
 // Waits for a condition with a generous limit (the machine may be loaded).
 template <typename F> bool eventually(F done, std::chrono::milliseconds limit = 20s) {
@@ -77,7 +42,7 @@ UiThread::BackendFactory memory(std::atomic<MemoryBackend*>* out = nullptr) {
 TEST(UiThread, RunsNamedThreadAndLeavesNoneAfterStop) {
   auto t = UiThread::start("lmxtestmod", memory());
   ASSERT_TRUE(t);
-  EXPECT_EQ(countThreads("lmxtestmod-ui"), 1);
+  EXPECT_EQ(lmx::test::threadsNamed("lmxtestmod-ui"), 1);
   std::thread::id ranOn;
   EXPECT_TRUE(t->callFromHost([&] { ranOn = std::this_thread::get_id(); }, 10s));
   EXPECT_EQ(ranOn, t->threadId());
@@ -86,13 +51,13 @@ TEST(UiThread, RunsNamedThreadAndLeavesNoneAfterStop) {
   EXPECT_TRUE(t->isDead());
   EXPECT_FALSE(t->callFromHost([] {}, 10s));
   t.reset();
-  EXPECT_EQ(countThreadsSettled("lmxtestmod-ui", 0), 0);
+  EXPECT_EQ(lmx::test::threadsNamedSettled("lmxtestmod-ui", 0), 0);
 }
 
 TEST(UiThread, LongModuleNamesAreCutToFifteenBytes) {
   auto t = UiThread::start("averyverylongmodulename", memory());
   ASSERT_TRUE(t);
-  EXPECT_EQ(countThreads(std::string("averyverylongmodulename-ui").substr(0, 15)), 1);
+  EXPECT_EQ(lmx::test::threadsNamed(std::string("averyverylongmodulename-ui").substr(0, 15)), 1);
 }
 
 TEST(UiThread, StopClosesEveryRootAndRunsTheHookOnTheUiThread) {

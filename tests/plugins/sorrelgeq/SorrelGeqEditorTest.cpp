@@ -10,6 +10,7 @@
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
 
+#include <ProcessThreads.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,24 +49,6 @@ lmx::peers::XvfbFixture* privateServer()
         }
     }
     return &server;
-}
-
-int threadsNamed(const std::string& name)
-{
-    int n = 0;
-    DIR* d = opendir("/proc/self/task");
-    if (!d)
-        return -1;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
-        std::string line;
-        std::getline(comm, line);
-        n += line == name;
-    }
-    closedir(d);
-    return n;
 }
 
 int threadCount()
@@ -155,7 +138,7 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
     ASSERT_TRUE(p->editorRect(after));
     EXPECT_EQ(after.right - after.left, g.width);
     EXPECT_EQ(after.bottom - after.top, g.height);
-    EXPECT_EQ(threadsNamed("sorrelgeq-ui"), 1);
+    EXPECT_EQ(lmx::test::threadsNamed("sorrelgeq-ui"), 1);
     // A second open while open is refused and builds nothing.
     EXPECT_EQ(p->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host->windowId())), 0);
     EXPECT_EQ(host->children().size(), 1u);
@@ -198,7 +181,7 @@ TEST(SorrelGeqEditor, CloseAndReopenManyTimes)
     EXPECT_LT(residentKb() - residentAt10, 4096) << "kB grown over 90 rounds";
 #endif
     (void)residentAt10;
-    EXPECT_EQ(threadsNamed("sorrelgeq-ui"), 1);
+    EXPECT_EQ(lmx::test::threadsNamed("sorrelgeq-ui"), 1);
 }
 
 TEST(SorrelGeqEditor, HostCallsInAnyOrder)
@@ -258,15 +241,15 @@ TEST(SorrelGeqEditor, TwoInstancesShareOneUiThreadWhichGoesWithTheLast)
     ASSERT_TRUE(b->openEditor(hostB->windowId()));
     EXPECT_EQ(hostA->children().size(), 1u);
     EXPECT_EQ(hostB->children().size(), 1u);
-    EXPECT_EQ(threadsNamed("sorrelgeq-ui"), 1);
+    EXPECT_EQ(lmx::test::threadsNamed("sorrelgeq-ui"), 1);
     // effClose with the editor still open.
     a.reset();
-    EXPECT_EQ(threadsNamed("sorrelgeq-ui"), 1);
+    EXPECT_EQ(lmx::test::threadsNamed("sorrelgeq-ui"), 1);
     EXPECT_TRUE(hostA->children().empty());
     EXPECT_EQ(hostB->children().size(), 1u);
     b->closeEditor();
     b.reset();
-    EXPECT_TRUE(waitFor([] { return threadsNamed("sorrelgeq-ui") == 0; }, 5s));
+    EXPECT_TRUE(waitFor([] { return lmx::test::threadsNamed("sorrelgeq-ui") == 0; }, 5s));
 }
 
 } // namespace

@@ -736,8 +736,8 @@ std::int64_t FileDialog::listHandle(Window& w, const Msg& m) {
     return 0;
   }
   case msg::kChar:
-    if (dialogKey(m, false))
-      return 0;
+    // Characters the dialog does not take are dropped: the list types nothing.
+    dialogKey(m, false);
     return 0;
   default:
     return w.defaultProc(m);
