@@ -140,7 +140,9 @@ void OutlineBuilder::arcTo(double rx, double ry, double rotationDegrees, bool la
   if (rPx * kQuarterError > kArcTolerancePx) {
     maxPiece *= std::pow(kArcTolerancePx / (rPx * kQuarterError), 1.0 / 6.0);
   }
-  const int pieces = std::clamp(int(std::ceil(std::fabs(delta) / maxPiece - 1e-9)), 1, kMaxArcSegments);
+  // Clamped as a double first: a huge radius makes the piece tiny and the
+  // count far beyond an int.
+  const int pieces = int(std::clamp(std::ceil(std::fabs(delta) / maxPiece - 1e-9), 1.0, double(kMaxArcSegments)));
   const double step = delta / pieces;
   const double handle = 4.0 / 3.0 * std::tan(step / 4);
   const auto point = [&](double a, double& px, double& py, double& tx, double& ty) {

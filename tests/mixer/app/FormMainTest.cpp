@@ -226,7 +226,12 @@ TEST(FormMainTest, AsioPairWithAnEnabledMonoChannel_IsRefused) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
     Form.TreeViewOutputDevices->setCurrentItem(Form.FindOutputItem(kOut));
     Click(Form.CheckBoxOutputDeviceEnable);
-    QTreeWidgetItem* Pair = Group(Form.TreeViewInputDevices, "ASIO")->child(0)->child(0);
+    // The JACK device and its pair must be listed (a server that did not
+    // answer the enumeration in time lists none): a clear failure, not a crash.
+    QTreeWidgetItem* Asio = Group(Form.TreeViewInputDevices, "ASIO");
+    ASSERT_TRUE(Asio && Asio->childCount() > 0 && Asio->child(0)->childCount() > 0);
+    QTreeWidgetItem* Pair = Asio->child(0)->child(0);
+    ASSERT_GT(Pair->childCount(), 0);
     Form.TreeViewInputDevices->setCurrentItem(Pair->child(0));
     Form.ComboBoxInputDeviceSampleRate->setCurrentIndex(1);  // 48000 Hz, the JACK server's rate
     MessageBoxes().Messages.clear();
