@@ -122,6 +122,15 @@ std::size_t SizeOf(const std::string& f) {
     return ec ? 0 : s;
 }
 
+// Why the listing could not open the JACK device, asked again for the report.
+std::string AsioOpenError() {
+    if (!BASS_ASIO_Init(0, 0)) return "the device does not open: error " + std::to_string(BASS_ASIO_ErrorGetCode());
+    BASS_ASIO_INFO Info{};
+    BASS_ASIO_GetInfo(&Info);
+    BASS_ASIO_Free();
+    return "the device opens now with " + std::to_string(Info.inputs) + " inputs";
+}
+
 constexpr const char* kIn = "Input: WASAPI lm_src.monitor";
 constexpr const char* kOut = "Output: WASAPI lm_out";
 
@@ -173,7 +182,7 @@ TEST(FormMainTest, Trees_ListTheServersDevicesWithTheirIdsAndTexts) {
     QTreeWidgetItem* Device = AsioIn->child(0);
     EXPECT_EQ(Device->text(0).toStdString(), Name);
     EXPECT_EQ(Form.StreamOf(Device)->ID, "Input: ASIO " + Name + " " + Driver);
-    ASSERT_EQ(Device->childCount(), 1);
+    ASSERT_EQ(Device->childCount(), 1) << AsioOpenError();
     QTreeWidgetItem* Pair = Device->child(0);
     TAudioDeviceStream* PairStream = Form.StreamOf(Pair);
     EXPECT_EQ(Pair->text(0).toStdString(), Name + " 1/2 " + PairStream->ChannelName);
@@ -229,9 +238,9 @@ TEST(FormMainTest, AsioPairWithAnEnabledMonoChannel_IsRefused) {
     // The JACK device and its pair must be listed (a server that did not
     // answer the enumeration in time lists none): a clear failure, not a crash.
     QTreeWidgetItem* Asio = Group(Form.TreeViewInputDevices, "ASIO");
-    ASSERT_TRUE(Asio && Asio->childCount() > 0 && Asio->child(0)->childCount() > 0);
+    ASSERT_TRUE(Asio && Asio->childCount() > 0 && Asio->child(0)->childCount() > 0) << AsioOpenError();
     QTreeWidgetItem* Pair = Asio->child(0)->child(0);
-    ASSERT_GT(Pair->childCount(), 0);
+    ASSERT_GT(Pair->childCount(), 0) << AsioOpenError();
     Form.TreeViewInputDevices->setCurrentItem(Pair->child(0));
     Form.ComboBoxInputDeviceSampleRate->setCurrentIndex(1);  // 48000 Hz, the JACK server's rate
     MessageBoxes().Messages.clear();

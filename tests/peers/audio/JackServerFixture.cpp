@@ -11,7 +11,15 @@ namespace lmx::peer {
 
 JackServerFixture::JackServerFixture(Config config) : mConfig(config), mName(lmx::test::uniqueName("lmxjack")) {}
 
-JackServerFixture::~JackServerFixture() { stop(); }
+JackServerFixture::~JackServerFixture() {
+    // JACK keeps a table of at most 8 servers per user, and a killed server's
+    // row is freed only when a server of the same name starts again: without
+    // this, every kill of a test would take a row for good, and after eight
+    // of them no JACK server of any test starts ("Too many servers already
+    // active"). A short start and a clean stop give the row back.
+    if (mKilled && !running()) start(5000);
+    stop();
+}
 
 Process::Env JackServerFixture::env() const {
     // No device reservation over D-Bus: there is no session bus in a test run.
@@ -19,6 +27,7 @@ Process::Env JackServerFixture::env() const {
 }
 
 bool JackServerFixture::launch() {
+    mKilled = false;  // a start under the same name takes the killed server's row again
     const std::vector<std::string> argv = {
         "jackd", "-n", mName, "--no-realtime", "-d", "dummy",
         "-r", std::to_string(mConfig.rate), "-p", std::to_string(mConfig.period),
@@ -86,6 +95,7 @@ bool JackServerFixture::disconnect(const std::string& from, const std::string& t
 
 bool JackServerFixture::kill() {
     if (!mServer.signal(SIGKILL)) return false;
+    mKilled = true;
     waitUntil([&] { return !mServer.running(); }, std::chrono::milliseconds(3000));
     return true;
 }

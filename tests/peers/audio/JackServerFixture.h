@@ -73,6 +73,7 @@ private:
     bool waitReadyOnce(int timeoutMs);
 
     Config mConfig;
+    bool mKilled = false;  ///< killed and not started since: its row in JACK's server table is taken
     std::string mName;
     lmx::test::TempFolder mDir{"lmx-jack"};
     Process mServer;

@@ -106,3 +106,15 @@ TEST(ServerStartTest, AServerThatNeverStarts_FailsAfterTheSecondTryWithBothLogsS
 }
 
 }  // namespace
+
+// JACK's table holds eight servers per user; a killed server's row is given
+// back when its fixture ends, so a suite may kill servers as often as it likes.
+TEST(ServerStartTest, KilledJackServers_GiveTheirRowsBack) {
+    for (int i = 0; i < 9; ++i) {
+        JackServerFixture s({48000, 256, 2, 2});
+        ASSERT_TRUE(s.start()) << "start " << i + 1;
+        ASSERT_TRUE(s.kill());
+    }
+    JackServerFixture last({48000, 256, 2, 2});
+    EXPECT_TRUE(last.start());
+}

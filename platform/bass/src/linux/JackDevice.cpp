@@ -23,6 +23,13 @@ constexpr uint32_t kMaxPeriod = 8192;
 std::mutex gServerLock;
 std::string gServer;
 int gClients = 0;
+// Clients of this process whose close is still talking to the server. The
+// server announces a new client to every client it has, and one that is
+// being torn down meanwhile can make the new client's open fail at once;
+// an open therefore waits for these closes first (bounded: a frozen server
+// never answers them).
+std::condition_variable gClosedCv;
+int gClosing = 0;
 
 bool claimServer(const std::string& server) {
     std::lock_guard<std::mutex> g(gServerLock);
@@ -35,6 +42,24 @@ bool claimServer(const std::string& server) {
 void releaseServer() {
     std::lock_guard<std::mutex> g(gServerLock);
     --gClients;
+}
+
+void beginClose() {
+    std::lock_guard<std::mutex> g(gServerLock);
+    ++gClosing;
+}
+
+void endClose() {
+    {
+        std::lock_guard<std::mutex> g(gServerLock);
+        --gClosing;
+    }
+    gClosedCv.notify_all();
+}
+
+void waitForCloses(unsigned ms) {
+    std::unique_lock<std::mutex> g(gServerLock);
+    gClosedCv.wait_for(g, std::chrono::milliseconds(ms), [] { return gClosing == 0; });
 }
 
 int64_t nowMs() {
@@ -156,6 +181,7 @@ std::unique_ptr<JackDevice> JackDevice::open(const std::string& server, const de
 int JackDevice::setUp(const std::string& server, const detail::OpenRequest& request) {
     if (!claimServer(server)) return 46;
     mClaimed = true;
+    waitForCloses(kServerCallBoundMs);
     jack_status_t status{};
     // Never start a server: a driver whose server is not running is an error.
     mClient = jack_client_open("lanternmix", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
@@ -205,8 +231,12 @@ JackDevice::~JackDevice() {
     jack_client_t* client = mClient;
     Relay* relay = mRelay;
     const bool claimed = mClaimed;
+    if (client) beginClose();
     boundedCall([client, relay, claimed] {
-        if (client) jack_client_close(client);
+        if (client) {
+            jack_client_close(client);
+            endClose();
+        }
         delete relay;
         if (claimed) releaseServer();
     }, kServerCallBoundMs);
