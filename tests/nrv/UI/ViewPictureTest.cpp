@@ -125,12 +125,9 @@ TEST(Picture, CropLayerFollowsTheBorderAtTheWindowScale)
         std::int32_t x, y, width, height; // the picture layer, relative to the view
     };
     const Case cases[] = {
-        {1.0, "crop=\"TB2\"", true, true, 0, 2, 10, 36},
-        {2.0, "crop=\"TB2\"", true, true, 0, 4, 20, 72},
-        {1.0, "crop=\"L1 R3\"", true, true, 1, 0, 6, 40},
-        {1.0, "crop=\"0\"", false, false, 0, 0, 10, 40},
-        {1.0, "crop=\"\"", true, true, 0, 0, 10, 40},
-        {1.0, "", true, true, 0, 0, 10, 40},
+        {1.0, "crop=\"TB2\"", true, true, 0, 2, 10, 36},  {2.0, "crop=\"TB2\"", true, true, 0, 4, 20, 72},
+        {1.0, "crop=\"L1 R3\"", true, true, 1, 0, 6, 40}, {1.0, "crop=\"0\"", false, false, 0, 0, 10, 40},
+        {1.0, "crop=\"\"", true, true, 0, 0, 10, 40},     {1.0, "", true, true, 0, 0, 10, 40},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -162,17 +159,16 @@ TEST(Picture, AlignmentWordsAndCompactSize)
         std::int32_t x, y; // origin relative to the 100 × 40 view
     };
     const Case cases[] = {
-        {"left", "top", 0, 0},        {"center", "center", 40, 15}, {"right", "bottom", 80, 30},
-        {"Right", "Bottom", 0, 0},    {"middle", "centre", 0, 0},   {"", "", 0, 0},
+        {"left", "top", 0, 0},     {"center", "center", 40, 15}, {"right", "bottom", 80, 30},
+        {"Right", "Bottom", 0, 0}, {"middle", "centre", 0, 0},   {"", "", 0, 0},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.h) + "/" + c.v);
-        ViewTree tree("PictureAlign" + std::to_string(n++) + ".xml",
-                      pictureTree(1.0,
-                                  std::string("crop=\"0\" pic-alignment-h=\"") + c.h + "\" pic-alignment-v=\"" + c.v +
-                                      "\"",
-                                  99, 40));
+        ViewTree tree(
+            "PictureAlign" + std::to_string(n++) + ".xml",
+            pictureTree(1.0, std::string("crop=\"0\" pic-alignment-h=\"") + c.h + "\" pic-alignment-v=\"" + c.v + "\"",
+                        99, 40));
         ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
         bind(tree, set, "100");
         auto* p = tree.find<CPicture>("ui.root.p");
@@ -198,7 +194,7 @@ TEST(Picture, TilesOrClipsAtTheViewsEdges)
 {
     registerScaleSetter();
     CImageSet set;
-    OwnBlockImage tile(set, 1, 2, 2, 5); // a step of 7 pixels
+    OwnBlockImage tile(set, 1, 2, 2, 5);  // a step of 7 pixels
     OwnBlockImage wide(set, 2, 31, 1, 0); // one run holds at most 31 pixels
     struct Case {
         std::uint32_t image;
@@ -259,8 +255,8 @@ TEST(Picture, PaletteFromTheDefinition)
     };
     // Shade i is component × i / 255, rounded half away from zero.
     const Case cases[] = {
-        {"Panel", 255, 255, 128, 0, 0.5}, {"Panel", 128, 128, 64, 0, 0.5}, {"Text", 255, 0, 255, 127, 1.0},
-        {"Text", 1, 0, 1, 0, 1.0},        {"Loud", 255, 255, 255, 255, 1.0}, {"Plain", 255, 16, 32, 48, 1.0},
+        {"Panel", 255, 255, 128, 0, 0.5},  {"Panel", 128, 128, 64, 0, 0.5},   {"Text", 255, 0, 255, 127, 1.0},
+        {"Text", 1, 0, 1, 0, 1.0},         {"Loud", 255, 255, 255, 255, 1.0}, {"Plain", 255, 16, 32, 48, 1.0},
         {"Missing", 255, 16, 32, 48, 1.0},
     };
     for (const Case& c : cases) {
