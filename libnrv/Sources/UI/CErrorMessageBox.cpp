@@ -34,9 +34,8 @@ void CErrorMessageBox::uninstall()
     gSource.store(nullptr);
 }
 
-platform::gui::dialogs::MessageRequest CErrorMessageBox::requestFor(const CTextString& caption,
-                                                                    const CTextString& introduction,
-                                                                    const CTextString& details)
+platform::gui::dialogs::MessageRequest
+CErrorMessageBox::requestFor(const CTextString& caption, const CTextString& introduction, const CTextString& details)
 {
     platform::gui::dialogs::MessageRequest request;
     request.caption = caption.toUtf8();
@@ -46,8 +45,7 @@ platform::gui::dialogs::MessageRequest CErrorMessageBox::requestFor(const CTextS
     return request;
 }
 
-void CErrorMessageBox::present(const CTextString& caption, const CTextString& introduction,
-                               const CTextString& details)
+void CErrorMessageBox::present(const CTextString& caption, const CTextString& introduction, const CTextString& details)
 {
     using platform::gui::UiThread;
     const platform::gui::dialogs::MessageRequest request = requestFor(caption, introduction, details);

@@ -28,9 +28,8 @@ public:
 
     /// The box of one error: an error icon, one OK button, the text the
     /// introduction, a blank line and the details.
-    static platform::gui::dialogs::MessageRequest requestFor(const CTextString& caption,
-                                                             const CTextString& introduction,
-                                                             const CTextString& details);
+    static platform::gui::dialogs::MessageRequest
+    requestFor(const CTextString& caption, const CTextString& introduction, const CTextString& details);
     /// Shows the box as described above. Any thread.
     static void present(const CTextString& caption, const CTextString& introduction, const CTextString& details);
 };

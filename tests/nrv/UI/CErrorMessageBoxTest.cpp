@@ -47,8 +47,8 @@ struct Scripted {
 
 void report(const char* message)
 {
-    nrv::CSystem::showError(nrv::addError(nullptr, "libnrv/Sources/Test", 7, CTextString("ui.test"),
-                                          CTextString(message)));
+    nrv::CSystem::showError(
+        nrv::addError(nullptr, "libnrv/Sources/Test", 7, CTextString("ui.test"), CTextString(message)));
 }
 
 void expectBox(const dialogs::ScriptedDialogService::Record& r, const std::string& message)
