@@ -153,6 +153,14 @@ unsigned long onlyChild(EditorHostWindow& host)
     return kids.size() == 1 ? kids[0] : 0;
 }
 
+/// The child's capture once its panel colour is there (2 s at most).
+bool capturePainted(EditorHostWindow& host, Capture& c)
+{
+    const unsigned long child = onlyChild(host);
+    return child != 0 &&
+           waitFor([&] { return host.capture(child, c) && c.width == kWidth && near(c.at(4, 4), kPanel); }, 2s);
+}
+
 TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
 {
     ASSERT_TRUE(privateServer());
@@ -190,8 +198,7 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
     // Painted from the render timer with no idle: the panel's colour at a
     // corner within 2 s, then the logo's in the middle.
     Capture c;
-    const bool painted =
-        waitFor([&] { return host->capture(child, c) && c.width == kWidth && near(c.at(4, 4), kPanel); }, 2s);
+    const bool painted = capturePainted(*host, c);
     mkdir(LMX_SCREENSHOT_DIR, 0755);
     EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/nrv-editor-window.png"));
     ASSERT_TRUE(painted) << std::hex << (c.width ? c.at(4, 4) : 0u);
@@ -264,6 +271,10 @@ TEST(SorrelGeqEditor, HostCallsInAnyOrder)
     std::this_thread::sleep_for(500ms);
     p->idleEditor();
     EXPECT_EQ(host->children().size(), 1u);
+    // Idle at either rate leaves the picture as the render timer paints it.
+    Capture c;
+    ASSERT_TRUE(capturePainted(*host, c));
+    expectPanelAndLogo(c);
     // The host destroys its window first (the common order), then closes.
     host.reset();
     p->closeEditor();
@@ -291,6 +302,24 @@ TEST(SorrelGeqEditor, TwoInstancesShareOneUiThreadWhichGoesWithTheLast)
     EXPECT_EQ(hostA->children().size(), 1u);
     EXPECT_EQ(hostB->children().size(), 1u);
     EXPECT_EQ(lmx::test::threadsNamed("sorrelgeq-ui"), 1);
+    // Both paint, on the one UI thread. The hosts' windows lie on top of
+    // each other: B's is read first, then B goes and A's, now uncovered,
+    // is read once it is painted again.
+    {
+        Capture c;
+        ASSERT_TRUE(capturePainted(*hostB, c)) << "B";
+        expectPanelAndLogo(c);
+    }
+    b->closeEditor();
+    hostB.reset();
+    {
+        Capture c;
+        ASSERT_TRUE(capturePainted(*hostA, c)) << "A";
+        expectPanelAndLogo(c);
+    }
+    hostB = makeHost("sorrelgeq B again");
+    ASSERT_TRUE(hostB);
+    ASSERT_TRUE(b->openEditor(hostB->windowId()));
     // effClose with the editor still open.
     a.reset();
     EXPECT_EQ(lmx::test::threadsNamed("sorrelgeq-ui"), 1);
