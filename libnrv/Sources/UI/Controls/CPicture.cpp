@@ -2,6 +2,8 @@
 
 #include "UI/CViewArea.h"
 
+#include <algorithm>
+
 namespace nrv {
 namespace {
 
@@ -65,9 +67,11 @@ CError* CPicture::handleViewAreaUpdate(const CRealRect& total, const CRealRect& 
 {
     if (CError* error = CView::handleViewAreaUpdate(total, clip))
         return located(error, __LINE__, this);
+    // A border wider than the view leaves an empty layer, never a negative one.
     if (mHasCrop)
-        render().setClipAreaRect(mPictureLayer, CRealRect{mCropLeft, mCropTop, total.width - mCropLeft - mCropRight,
-                                                          total.height - mCropTop - mCropBottom});
+        render().setClipAreaRect(mPictureLayer,
+                                 CRealRect{mCropLeft, mCropTop, std::max(0.0, total.width - mCropLeft - mCropRight),
+                                           std::max(0.0, total.height - mCropTop - mCropBottom)});
     render().getAlignedImageCoords(0, true, mAlignH, mAlignV, mPictureLayer, mImageOriginX, mImageOriginY);
     return nullptr;
 }
