@@ -125,10 +125,13 @@ TEST(Picture, CropLayerFollowsTheBorderAtTheWindowScale)
         std::int32_t x, y, width, height; // the picture layer, relative to the view
     };
     const Case cases[] = {
-        {1.0, "crop=\"TB2\"", true, true, 0, 2, 10, 36},  {2.0, "crop=\"TB2\"", true, true, 0, 4, 20, 72},
+        {1.0, "crop=\"TB2\"", true, true, 0, 2, 10, 36},
+        {2.0, "crop=\"TB2\"", true, true, 0, 4, 20, 72},
         {1.0, "crop=\"L1 R3\"", true, true, 1, 0, 6, 40},
-        {1.0, "crop=\"L6 R6 T50\"", true, true, 6, 50, 0, 0}, // wider and taller than the view: empty {1.0, "crop=\"0\"", false, false, 0, 0, 10, 40},
-        {1.0, "crop=\"\"", true, true, 0, 0, 10, 40},     {1.0, "", true, true, 0, 0, 10, 40},
+        {1.0, "crop=\"L6 R6 T50\"", true, true, 6, 50, 0,
+         0}, // wider and taller than the view: empty {1.0, "crop=\"0\"", false, false, 0, 0, 10, 40},
+        {1.0, "crop=\"\"", true, true, 0, 0, 10, 40},
+        {1.0, "", true, true, 0, 0, 10, 40},
     };
     int n = 0;
     for (const Case& c : cases) {
