@@ -153,12 +153,27 @@ unsigned long onlyChild(EditorHostWindow& host)
     return kids.size() == 1 ? kids[0] : 0;
 }
 
-/// The child's capture once its panel colour is there (2 s at most).
+/// Whether a pixel of the middle row, where the centred logo's word runs,
+/// has the logo's colour.
+bool logoShows(const Capture& c)
+{
+    for (int x = kWidth / 2 - 55; x <= kWidth / 2 + 55; ++x)
+        if (near(c.at(x, kHeight / 2), kLogo, 8))
+            return true;
+    return false;
+}
+
+/// The child's capture once its panel colour is at a corner and the logo's
+/// in the middle (2 s at most).
 bool capturePainted(EditorHostWindow& host, Capture& c)
 {
     const unsigned long child = onlyChild(host);
-    return child != 0 &&
-           waitFor([&] { return host.capture(child, c) && c.width == kWidth && near(c.at(4, 4), kPanel); }, 2s);
+    return child != 0 && waitFor(
+                             [&] {
+                                 return host.capture(child, c) && c.width == kWidth && c.height == kHeight &&
+                                        near(c.at(4, 4), kPanel) && logoShows(c);
+                             },
+                             2s);
 }
 
 TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
@@ -196,7 +211,7 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
     EXPECT_EQ(host->children().size(), 1u);
 
     // Painted from the render timer with no idle: the panel's colour at a
-    // corner within 2 s, then the logo's in the middle.
+    // corner and the logo's in the middle within 2 s, then the whole picture.
     Capture c;
     const bool painted = capturePainted(*host, c);
     mkdir(LMX_SCREENSHOT_DIR, 0755);
