@@ -57,8 +57,8 @@ const char* const kDefinition = R"(<window><core:object name="ui">
   <ui:view name="root" is-root-view="true" width="300" height="100"/></core:object></window>)";
 
 // One opaque run of two pixels per row, two rows, drawn from its own block.
-const std::uint8_t kTile[] = {0, 0, 10, 0, 0, 0, 17, 0, 0, 0, (2 << 3) | 2, 7, 8, 9, 7,
-                              8, 9, (2 << 3) | 2, 7, 8, 9, 7, 8, 9};
+const std::uint8_t kTile[] = {0, 0, 10,           0, 0, 0, 17, 0, 0, 0, (2 << 3) | 2, 7, 8, 9, 7,
+                              8, 9, (2 << 3) | 2, 7, 8, 9, 7,  8, 9};
 
 nrv::CImageSet& imageSet()
 {
@@ -154,8 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     root->becomeThreadOwner(nullptr);
     nrv::CObject* child = nullptr;
-    if (nrv::CError* error = rootView->createChild(child, nrv::CTextString("ui:picture"), nrv::CTextString("p"),
-                                                   false, &attrs, nullptr))
+    if (nrv::CError* error =
+            rootView->createChild(child, nrv::CTextString("ui:picture"), nrv::CTextString("p"), false, &attrs, nullptr))
         nrv::discardError(error);
     if (auto* picture = dynamic_cast<nrv::CPicture*>(child)) {
         picture->render().setImageSet(&imageSet());
