@@ -1,6 +1,6 @@
 // The equalizer module: its identity, its own object tags and its editor's
-// window rows beside the shared audio rows, the editor's factory and the
-// VST2 entry.
+// window rows beside the shared audio rows, the editor's factory, its error
+// boxes and the VST2 entry.
 #include "Audio/Modules/CModMSCoderDef.h"
 #include "Audio/Modules/CModRouterDef.h"
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
@@ -13,6 +13,7 @@
 #include "NrvGraphicsResources.h"
 #include "Other/AudioCreatorTable.h"
 #include "SorrelGeqResources.h"
+#include "UI/CErrorMessageBox.h"
 #include "UI/CWindowCreatorRows.h"
 
 #include <vector>
@@ -57,6 +58,8 @@ struct Identity : nrv::CProductIdentity {
         nrvgfx::registerGraphicsResources();
         CAudioWrapperVST::setEditorFactory(&CAudioWrapperVSTEditor::createThreaded);
         CAudioWrapperVSTEditor::keepGraphicsLibrariesLoaded();
+        // Errors in a message box on the module's UI thread once it runs.
+        nrv::CErrorMessageBox::install([] { return CAudioWrapperVSTEditor::moduleUi().existingThread(); });
     }
 };
 

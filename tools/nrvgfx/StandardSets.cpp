@@ -377,6 +377,17 @@ void drawLogoMark(cairo_t* cr, double size)
     cairo_stroke(cr);
 }
 
+void buildPanel(nrv::CImageSet& set)
+{
+    // A plain tile of full coverage in shade 255: tiled across a view, it
+    // paints the view in its colour.
+    ImagePainter painter(set);
+    painter.maskLayer(painter.image(1), 0, 32, 32, [](cairo_t* cr) { cairo_paint(cr); });
+    set.setGroup("", 1, 1);
+    // Views with an empty range name draw from image 0: pictures name it.
+    set.setGroup("Tile", 1, 1);
+}
+
 void buildNorvane(nrv::CImageSet& set)
 {
     ImagePainter painter(set);
@@ -390,6 +401,7 @@ void buildNorvane(nrv::CImageSet& set)
     });
     painter.shapeLayer(painter.image(2), 0, 12, 12, 255, [](cairo_t* cr) { drawLogoMark(cr, 12); });
     set.setGroup("", 1, 1);
+    set.setGroup("Large", 1, 1);
     set.setGroup("Small", 2, 2);
 }
 
@@ -440,6 +452,7 @@ const std::vector<SetProgram>& standardSets()
         {"statusbar", plainFrame<3, 0, 5, 230>},
         {"texture", buildTexture},
         {"norvane", buildNorvane},
+        {"panel", buildPanel},
     };
     return sets;
 }

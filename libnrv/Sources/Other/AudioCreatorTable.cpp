@@ -36,7 +36,9 @@
 #include "Core/CSharedAttribute.h"
 #include "Core/CStdEventBridge.h"
 #include "Core/CTimer.h"
+#include "Other/CPaletteObject.h"
 #include "UI/CColorSwatch.h"
+#include "UI/Controls/CPicture.h"
 #include "UI/CView.h"
 #include "UI/CViewColorSlot.h"
 #include "UI/CViewCommand.h"
@@ -115,12 +117,14 @@ const CCreatorTableEntry kSharedRows[] = {
     {"other:param-interface-base-connector-uni", &CParamInterfaceBaseConnectorUni::create, &registerObjectClass},
     {"other:param-interface-client-connector-uni", &CParamInterfaceClientConnectorUni::create,
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
+    {"palette", &CPaletteObject::create, &registerObjectClass},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
     {"ui:param-data", &make<CObject>, &registerObjectClass},
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
+    {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
     {"ui:value-list-manual", &CValueList::create, &CValueList::registerClass},

@@ -23,6 +23,7 @@ add_library(nrv_views STATIC
   CViewPopups.cpp
   CViewRegistration.cpp
   CViewRender.cpp
-  CViewState.cpp)
+  CViewState.cpp
+  Controls/CPicture.cpp)
 set_target_properties(nrv_views PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_views PUBLIC nrv_view_area nrv_render_core nrv_ui_resources nrv_graphics nrv_core)

@@ -1,7 +1,9 @@
 # nrv_window: the editor's windows on the GUI platform: the window classes and
 # procedure, the window renderer with its render pass and paint, the window
-# shared data, the update timers and their groups, and the interval timer.
+# shared data, the update timers and their groups, the interval timer, and
+# the framework's error messages in the platform's message box.
 add_library(nrv_window STATIC
+  CErrorMessageBox.cpp
   CIntervalTimer.cpp
   CUpdateTimer.cpp
   CUpdateTimerGroup.cpp

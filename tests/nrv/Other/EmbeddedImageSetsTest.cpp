@@ -13,10 +13,10 @@ using namespace nrv;
 
 namespace {
 
-const char* const kSets[] = {"autoscroll", "button",  "buttonab", "checkbox",     "colorpicker", "csurface",
-                             "editbox",    "frame",   "framex1",  "framex2",      "groupcaption", "instancename",
-                             "multichange", "popup",  "popup2",   "ruler",        "scroller",    "shadow",
-                             "shadowhard", "statusbar", "texture", "norvane"};
+const char* const kSets[] = {"autoscroll",  "button",    "buttonab", "checkbox", "colorpicker",  "csurface",
+                             "editbox",     "frame",     "framex1",  "framex2",  "groupcaption", "instancename",
+                             "multichange", "popup",     "popup2",   "ruler",    "scroller",     "shadow",
+                             "shadowhard",  "statusbar", "texture",  "norvane",  "panel"};
 
 std::string resourceName(const char* set)
 {
@@ -76,12 +76,13 @@ TEST(EmbeddedImageSets, TheNamedGroupsOfTheEditorsExist)
         std::int32_t first, last;
     };
     const Case cases[] = {
-        {"checkbox", "", 1, 1},       {"checkbox", "Active", 2, 2}, {"checkbox", "Pushed", 2, 2},
-        {"checkbox", "Tick", 3, 3},   {"button", "", 1, 8},         {"button", "Active", 21, 28},
-        {"button", "HR", 30, 30},     {"button", "Arrow", 32, 32},  {"button", "GlyphClose", 31, 31},
-        {"button", "Color", 35, 35},  {"scroller", "VBase", 1, 8},  {"scroller", "HBar", 31, 38},
-        {"frame", "", 1, 8},          {"shadow", "", 1, 8},         {"colorpicker", "Hue", 1, 1},
-        {"norvane", "Small", 2, 2},   {"texture", "", 1, 1},
+        {"checkbox", "", 1, 1},      {"checkbox", "Active", 2, 2}, {"checkbox", "Pushed", 2, 2},
+        {"checkbox", "Tick", 3, 3},  {"button", "", 1, 8},         {"button", "Active", 21, 28},
+        {"button", "HR", 30, 30},    {"button", "Arrow", 32, 32},  {"button", "GlyphClose", 31, 31},
+        {"button", "Color", 35, 35}, {"scroller", "VBase", 1, 8},  {"scroller", "HBar", 31, 38},
+        {"frame", "", 1, 8},         {"shadow", "", 1, 8},         {"colorpicker", "Hue", 1, 1},
+        {"norvane", "Small", 2, 2},  {"texture", "", 1, 1},        {"panel", "Tile", 1, 1},
+        {"norvane", "Large", 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.set) + "#" + c.group);

@@ -1,11 +1,13 @@
 // Update timers, their groups in the window shared data, and the interval
 // timer: rates to milliseconds, one group (and one system timer) per
 // interval, the tick order, leaving and failing during a pass, a group
-// emptied inside its own pass, and the interval timer's slower ticks.
+// emptied inside its own pass, the interval timer's slower ticks, and the
+// visual-data exchange's frame timer.
 #include "UI/CIntervalTimer.h"
 #include "UI/CUpdateTimer.h"
 #include "UI/CUpdateTimerGroup.h"
 #include "UI/CWindowSharedData.h"
+#include "UI/Params/CVizExchange.h"
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
 
@@ -194,4 +196,64 @@ TEST(CIntervalTimer, TicksOnTheFirstUpdateTickAtOrAfterItsInterval)
         }
     }
     EXPECT_EQ(ticks, 1);
+}
+
+namespace {
+
+/// Counts what the visual-data exchange tells it.
+class CountingDisplay : public nrv::CVizListener {
+public:
+    void onVizInactive(nrv::CVizListenerEntry&) override { ++inactive; }
+    void onVizData(const CTextString&, const nrv::CAudioVizData&, std::int32_t) override { ++data; }
+    int inactive = 0;
+    int data = 0;
+};
+
+} // namespace
+
+TEST(CUpdateTimer, TheVizExchangeCountsFramesOnItsOwnTimerAfterTheRender)
+{
+    // The exchange's timer template ticks after the render timer of its
+    // interval; 0.1 s at 50 frames per second is 5 frames without data.
+    TimerTree t("TimerViz.xml", R"(<template name="ui:update-timer" type="ui:update-timer" order-asc="2000"/>
+        <ui:update-timer name="render-timer" fps="50" order-asc="1000"/>
+        <ui:viz-exchange name="viz-exchange" timer-tag="ui:update-timer" fps="50" inactive-timeout="0.1"/>)");
+    ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+    auto* x = t.find<nrv::CVizExchange>("ui.viz-exchange");
+    ASSERT_NE(x, nullptr);
+    auto* timer = dynamic_cast<CUpdateTimer*>(x->frameTimer());
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->getFullName(), "ui.viz-exchange.timer");
+    EXPECT_EQ(timer->interval(), 20);
+    t.log("render-timer", "log-render");
+    t.log("viz-exchange.timer", "log-viz");
+    CountingDisplay display;
+    x->addListener(CTextString("meter"), &display, 1);
+    CUpdateTimerGroup* group = t.shared()->group(20);
+    ASSERT_NE(group, nullptr);
+    for (int pass = 1; pass <= 8; ++pass) {
+        t.tickLog().clear();
+        ASSERT_EQ(nrvtest::message(group->onSystemTimerTick()), "");
+        EXPECT_EQ(t.tickLog(), (std::vector<std::string>{"log-render", "log-viz"})) << pass;
+        EXPECT_EQ(display.inactive, pass >= 5 ? 1 : 0) << pass;
+    }
+    // A new rate retunes the same timer: 40 ms, 3 frames.
+    ASSERT_EQ(nrvtest::message(x->setAttrDouble(CTextString("fps"), 25.0)), "");
+    EXPECT_EQ(x->frameTimer(), timer);
+    EXPECT_EQ(timer->interval(), 40);
+    EXPECT_EQ(x->getInactiveFrames(), 3);
+    EXPECT_EQ(t.shared()->group(20)->timerCount(), 1u) << "only the render timer left at 20 ms";
+}
+
+TEST(CUpdateTimer, TheVizExchangeWithoutOrWithAMissingTimerTemplate)
+{
+    {
+        TimerTree t("TimerVizNone.xml", R"(<ui:viz-exchange name="viz-exchange" fps="50"/>)");
+        ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+        EXPECT_EQ(t.find<nrv::CVizExchange>("ui.viz-exchange")->frameTimer(), nullptr);
+        EXPECT_EQ(t.shared()->groupCount(), 0u);
+    }
+    TimerTree t("TimerVizMissing.xml", R"(<ui:viz-exchange name="viz-exchange" timer-tag="ui:nothing" fps="50"/>)");
+    ASSERT_FALSE(t.errors.empty());
+    EXPECT_EQ(t.errors[0], "Run-time template 'ui:nothing' does not exist.");
 }

@@ -3,10 +3,11 @@
 // first paint runs the pass and blits the sectors. Two fill views straddle
 // the sector edges; the presented image is read back at pixel factor 1 and
 // in retina mode (sectors drawn at twice the density, shrunk on the blit):
-// both give the same picture at the same window size. Then the same tree on
-// an X11 UI thread, embedded in a host's window on a private Xvfb, presents
-// what the memory back end does, pixel for pixel, at both factors (kept as
-// build/<tree>/screenshots/nrv-window-paint.png).
+// both give the same picture at the same window size. Then the same tree,
+// with the editor's panel tile and logo pictures in the rest of the window,
+// on an X11 UI thread embedded in a host's window on a private Xvfb,
+// presents what the memory back end does, pixel for pixel, at both factors
+// (kept as build/<tree>/screenshots/nrv-window-paint.png).
 #include "UI/CWindowClass.h"
 #include "UI/CWindowRenderer.h"
 #include "ViewTreeSupport.h"
@@ -17,6 +18,10 @@
 #include <platform/gui/memory/MemoryBackend.h>
 #include <platform/gui/x11/X11Backend.h>
 #include <platform/vst2/host/EditorHostWindow.h>
+
+#include "Other/CColor.h"
+#include "Other/CPalette.h"
+#include "Other/CPaletteObject.h"
 
 #include <XvfbFixture.h>
 
@@ -34,20 +39,51 @@ namespace {
 /// The scene: 600 x 300 design units (three sector columns, three rows at
 /// factor 1, five and five in retina mode), a band over the top, a post on
 /// the left below it.
-void registerScene(const std::string& name, bool retina)
+/// "shared::pal.scene": the panel and the logo colours of the pictures.
+void ensureScenePalette()
 {
+    nrv::CObject* shared = nrv::CApplication::sharedObject()->getRoot();
+    if (shared->findObject(CTextString("pal.scene")))
+        return;
+    nrv::CObject* pal = shared->findChild(CTextString("pal"));
+    if (!pal)
+        ASSERT_EQ(nrvtest::message(shared->addChild(pal, CTextString("core:object"), CTextString("pal"), false)), "");
+    nrv::CObject* object = nullptr;
+    ASSERT_EQ(nrvtest::message(pal->addChild(object, CTextString("palette"), CTextString("scene"), false)), "");
+    auto* palette = new nrv::CPalette;
+    nrv::buildLinearRamp(palette->defaultColor, 69, 69, 69);
+    nrv::buildLinearRamp(palette->obtainColor(CTextString("Panel")), 43, 49, 58);
+    nrv::buildLinearRamp(palette->obtainColor(CTextString("Logo")), 227, 182, 92);
+    static_cast<nrv::CPaletteObject*>(object)->setPalette(palette);
+}
+
+void registerScene(const std::string& name, bool retina, bool pictures = false)
+{
+    // With pictures, the rest of the window holds the editor's panel tile
+    // and the maker's logo centred on it, from the generated image sets.
+    const std::string pictureViews =
+        pictures ? R"(<ui:picture name="panel" placement="full" width="full" height="full" image-set="ui.is.panel"
+                         image-set-range="Tile" crop="0" is-tiling-x="true" is-tiling-y="true">
+                <ui:picture name="logo" placement="full" width="full" height="full" image-set="ui.is.norvane"
+                            image-set-range="Large" crop="0" pic-alignment-h="center" pic-alignment-v="center"
+                            color="Logo"/>
+              </ui:picture>)"
+                 : "";
     viewtest::registerDefinition(
         name, std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
-                  R"(<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
-            <ui:view name="main" is-root-view="true" width="600" height="300">
+                  R"(<core:object name="is"><imageset name="norvane" file="../../../Gfx/Imagesets/norvane.is"/>
+                       <imageset name="panel" file="../../../Gfx/Imagesets/panel.is"/></core:object>
+            <ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
+            <ui:view name="main" is-root-view="true" width="600" height="300")" +
+                  (pictures ? " palette=\"scene\"" : "") + R"(>
               <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0.5" is-retina-mode=")" +
                   (retina ? "true" : "false") + R"(">
                 <ui:update-timer name="render-timer" fps="40"/>
                 <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
                                    update-timer="ui.main.window-renderer.render-timer"/></ui:window-renderer>
               <test:fill-view name="band" placement="top" width="full" height="140" level="90"/>
-              <test:fill-view name="post" placement="left" width="300" height="full" level="200"/>
-            </ui:view></ui:ui-event-bridge></user-interface>)");
+              <test:fill-view name="post" placement="left" width="300" height="full" level="200"/>)" +
+                  pictureViews + R"(</ui:view></ui:ui-event-bridge></user-interface>)");
 }
 
 /// The editor's tree on the current UI thread: the root's attributes first
@@ -78,12 +114,14 @@ struct EditorTree {
 };
 
 struct PaintScene {
-    explicit PaintScene(const std::string& name, bool retina)
+    explicit PaintScene(const std::string& name, bool retina, bool pictures = false)
     {
         auto backend = std::make_unique<gui::MemoryBackend>();
         memory = backend.get();
         ui = gui::UiThread::adoptCurrent(std::move(backend));
-        registerScene(name, retina);
+        if (pictures)
+            ensureScenePalette();
+        registerScene(name, retina, pictures);
         tree = std::make_unique<EditorTree>(name, 0);
         renderer = tree->renderer;
         errors = tree->errors;
@@ -196,11 +234,20 @@ TEST_P(X11Paint, EmbeddedInAHostWindowPresentsWhatTheMemoryBackEndDoes)
     const std::string suffix = retina ? "Retina.xml" : "One.xml";
     gui::SharedImage expected;
     {
-        PaintScene scene("X11Expected" + suffix, retina);
+        PaintScene scene("X11Expected" + suffix, retina, true);
+        ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
         expected = scene.pixels();
     }
     ASSERT_EQ(expected.width(), 600);
     ASSERT_EQ(expected.pixel(10, 10) & 0xff, 90u);
+    // The pictures drew: the tile's colour fills the rest, another colour
+    // (the logo's word and mark) crosses its middle row.
+    const std::uint32_t tile = expected.pixel(310, 150) & 0xffffff;
+    EXPECT_NE(tile, 0u);
+    int logo = 0;
+    for (std::int32_t x = 300; x < 600; ++x)
+        logo += (expected.pixel(x, 220) & 0xffffff) != tile;
+    EXPECT_GT(logo, 10);
     ASSERT_TRUE(privateServer());
     std::string error;
     auto host = platform::vst2::host::EditorHostWindow::create(600, 300, "nrv paint", error);
@@ -215,7 +262,8 @@ TEST_P(X11Paint, EmbeddedInAHostWindowPresentsWhatTheMemoryBackEndDoes)
     });
     ASSERT_TRUE(ui);
     const std::string name = "X11Embedded" + suffix;
-    registerScene(name, retina);
+    ensureScenePalette();
+    registerScene(name, retina, true);
     std::unique_ptr<EditorTree> tree;
     ASSERT_TRUE(ui->callFromHost([&] { tree = std::make_unique<EditorTree>(name, host->windowId()); },
                                  std::chrono::milliseconds(10000)));

@@ -4,6 +4,7 @@
 #include "UI/BitmapKernels.h"
 #include "UI/CSectorMap.h"
 #include "UI/CView.h"
+#include "NrvGraphicsResources.h"
 #include "UI/CWindowCreatorRows.h"
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
@@ -84,6 +85,8 @@ public:
         }();
         static nrv::CCreatorTable table(rows.data(), std::uint32_t(rows.size()));
         ASSERT_EQ(nrvtest::message(nrv::CApplication::init(table.entries(), nullptr)), "");
+        // The generated image sets, as a module registers them.
+        nrvgfx::registerGraphicsResources();
     }
     void TearDown() override { nrv::CApplication::finalize(); }
 };

@@ -2,8 +2,9 @@
 // rectangle before and after open, our child root in the host's window at
 // once, a second open refused, painting and timers with no effEditIdle,
 // close and reopen, two instances on one "sorrelgeq-ui" thread, and no such
-// thread after the last effClose. The capture of the window is kept as
-// screenshots/nrv-editor-window.png for review.
+// thread after the last effClose; the panel and the logo painted from the
+// definition, read back from the server. The capture of the window is kept
+// as screenshots/nrv-editor-window.png for review.
 #include "XvfbFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -103,10 +105,75 @@ std::unique_ptr<EditorHostWindow> makeHost(const char* title)
     return host;
 }
 
+// The palette "editor" of the definition: the panel and the logo at full
+// shade, as 0xRRGGBB.
+constexpr std::uint32_t kPanel = 0x2B313A;
+constexpr std::uint32_t kLogo = 0xE3B65C;
+
+/// Within two steps in every channel: the tiles are sampled from their
+/// texture page at the window's scale, which may round a step down.
+bool near(std::uint32_t pixel, std::uint32_t want, int tolerance = 2)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((pixel >> shift) & 0xff) - int((want >> shift) & 0xff)) > tolerance)
+            return false;
+    return true;
+}
+
+/// Panel colour along every edge; logo colour only in the middle, where
+/// the centred logo (112 × 24 design units, 106 × 22 pixels here) sits.
+void expectPanelAndLogo(const Capture& c)
+{
+    ASSERT_EQ(c.width, kWidth);
+    ASSERT_EQ(c.height, kHeight);
+    for (int x = 0; x < kWidth; x += 7) {
+        EXPECT_TRUE(near(c.at(x, 0), kPanel)) << x;
+        EXPECT_TRUE(near(c.at(x, kHeight - 1), kPanel)) << x;
+    }
+    for (int y = 0; y < kHeight; y += 7) {
+        EXPECT_TRUE(near(c.at(0, y), kPanel)) << y;
+        EXPECT_TRUE(near(c.at(kWidth - 1, y), kPanel)) << y;
+    }
+    int logo = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (!near(c.at(x, y), kLogo, 8))
+                continue;
+            const bool inBox = std::abs(x - kWidth / 2) <= 55 && std::abs(y - kHeight / 2) <= 13;
+            ++(inBox ? logo : outside);
+        }
+    // The mark and the word cover a good part of the box, nothing outside it.
+    EXPECT_GT(logo, 200);
+    EXPECT_EQ(outside, 0);
+}
+
 unsigned long onlyChild(EditorHostWindow& host)
 {
     const auto kids = host.children();
     return kids.size() == 1 ? kids[0] : 0;
+}
+
+/// Whether a pixel of the middle row, where the centred logo's word runs,
+/// has the logo's colour.
+bool logoShows(const Capture& c)
+{
+    for (int x = kWidth / 2 - 55; x <= kWidth / 2 + 55; ++x)
+        if (near(c.at(x, kHeight / 2), kLogo, 8))
+            return true;
+    return false;
+}
+
+/// The child's capture once its panel colour is at a corner and the logo's
+/// in the middle (2 s at most).
+bool capturePainted(EditorHostWindow& host, Capture& c)
+{
+    const unsigned long child = onlyChild(host);
+    return child != 0 && waitFor(
+                             [&] {
+                                 return host.capture(child, c) && c.width == kWidth && c.height == kHeight &&
+                                        near(c.at(4, 4), kPanel) && logoShows(c);
+                             },
+                             2s);
 }
 
 TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
@@ -143,10 +210,14 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
     EXPECT_EQ(p->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host->windowId())), 0);
     EXPECT_EQ(host->children().size(), 1u);
 
+    // Painted from the render timer with no idle: the panel's colour at a
+    // corner and the logo's in the middle within 2 s, then the whole picture.
     Capture c;
-    ASSERT_TRUE(host->capture(child, c));
+    const bool painted = capturePainted(*host, c);
     mkdir(LMX_SCREENSHOT_DIR, 0755);
     EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/nrv-editor-window.png"));
+    ASSERT_TRUE(painted) << std::hex << (c.width ? c.at(4, 4) : 0u);
+    expectPanelAndLogo(c);
 
     p->closeEditor();
     EXPECT_TRUE(host->children().empty());
@@ -215,6 +286,10 @@ TEST(SorrelGeqEditor, HostCallsInAnyOrder)
     std::this_thread::sleep_for(500ms);
     p->idleEditor();
     EXPECT_EQ(host->children().size(), 1u);
+    // Idle at either rate leaves the picture as the render timer paints it.
+    Capture c;
+    ASSERT_TRUE(capturePainted(*host, c));
+    expectPanelAndLogo(c);
     // The host destroys its window first (the common order), then closes.
     host.reset();
     p->closeEditor();
@@ -242,6 +317,24 @@ TEST(SorrelGeqEditor, TwoInstancesShareOneUiThreadWhichGoesWithTheLast)
     EXPECT_EQ(hostA->children().size(), 1u);
     EXPECT_EQ(hostB->children().size(), 1u);
     EXPECT_EQ(lmx::test::threadsNamed("sorrelgeq-ui"), 1);
+    // Both paint, on the one UI thread. The hosts' windows lie on top of
+    // each other: B's is read first, then B goes and A's, now uncovered,
+    // is read once it is painted again.
+    {
+        Capture c;
+        ASSERT_TRUE(capturePainted(*hostB, c)) << "B";
+        expectPanelAndLogo(c);
+    }
+    b->closeEditor();
+    hostB.reset();
+    {
+        Capture c;
+        ASSERT_TRUE(capturePainted(*hostA, c)) << "A";
+        expectPanelAndLogo(c);
+    }
+    hostB = makeHost("sorrelgeq B again");
+    ASSERT_TRUE(hostB);
+    ASSERT_TRUE(b->openEditor(hostB->windowId()));
     // effClose with the editor still open.
     a.reset();
     EXPECT_EQ(lmx::test::threadsNamed("sorrelgeq-ui"), 1);

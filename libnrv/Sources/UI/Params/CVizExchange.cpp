@@ -68,8 +68,28 @@ CError* CVizExchange::attrFps(CAttrValue* value)
         timeout = 0.5;
     const double frames = std::ceil(timeout * fps);
     inactiveFrames = frames < 1.0e9 ? std::int32_t(frames) : 1000000000;
-    // The frame clock is the editor window's (its render calls onFrame);
-    // the rate only sets the request and the inactivity count.
+    // The frame clock: a timer of its own from the run-time template
+    // "timer-tag" names, made at the first rate and retuned after; without
+    // the attribute whoever owns the exchange calls onFrame.
+    const CTextString timerTag = getAttrText(CTextString("timer-tag"));
+    if (timerTag.empty() || !(fps > 0.0))
+        return nullptr;
+    if (timer) {
+        if (CError* error = timer->setAttrDouble(CTextString("fps"), fps))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+        return nullptr;
+    }
+    if (!hasTemplate(timerTag))
+        return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CObject_createChild_NoTemplate Run-time template '%1' does not exist."),
+                        timerTag);
+    CAttrMap args;
+    args.obtain(CTextString("fps"))->value.setReal(fps);
+    CObject* child = nullptr;
+    if (CError* error = createChild(child, timerTag, CTextString("timer"), true, &args, nullptr))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    timer = child;
+    listenObject(child->getFullName(), CTextString("tick"), CTextString("on-timer"));
     return nullptr;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The editor's end of the visual-data traffic (tag "ui:viz-exchange"). Once
-// per frame (onFrame: the editor window calls it after each render, or the
-// event "on-timer" of an update timer) it counts the displays' inactivity and
-// asks the audio side for data ("request-viz-data" with "fps"). Answers are
+// per frame (onFrame: the event "on-timer", which the "tick" of its child
+// "timer" runs; the first "fps" makes that child from the run-time template
+// "timer-tag" names, an update timer of the window's frame clock, and later
+// rates retune it; without "timer-tag" the owner calls onFrame) it counts
+// the displays' inactivity and asks the audio side for data
+// ("request-viz-data" with "fps"). Answers are
 // delivered to the listeners registered for each data name; data stamped
 // later than the message's current time waits until a later message's time
 // reaches it, but no longer than kMaxAhead seconds ahead of the stream and
@@ -74,6 +77,8 @@ public:
     CError* init() override;
     /// Leaves the client and unlistens every entry's key.
     void unlistenAll() override;
+    /// The rate, the inactive-frame count and the frame timer; "Run-time
+    /// template '%1' does not exist." for a "timer-tag" naming none.
     CError* attrFps(CAttrValue* value);
 
     /// One frame: inactivity counting (while active), then the request.
@@ -88,6 +93,8 @@ public:
     void removeListener(CVizListener* listener);
 
     double getFps() const { return fps; }
+    /// The child "timer" the first rate made, or null.
+    CObject* frameTimer() const { return timer; }
     std::int32_t getInactiveFrames() const { return inactiveFrames; }
     std::uint32_t pendingCount() const { return pendingObjects; }
     const CSortedMap<std::int32_t, CTextString>& exportSlotNames() const { return slotNames; }
@@ -109,6 +116,7 @@ private:
     bool isActive = false;
     CTarget<CAudioInterfaceClient*> interfaceClient;
     double fps = 0.0;
+    CObject* timer = nullptr; // a child: goes with the tree
     CSortedMap<std::int32_t, CTextString> slotNames;
     CSortedMap<CTextString, std::vector<CVizListenerEntry>*> listeners;
     std::int32_t inactiveFrames = 0;
