@@ -42,13 +42,29 @@ bool CAudioHostChanges::write(std::int32_t index, double value)
     if (head - mTail.load(std::memory_order_acquire) >= kRingSize) {
         mOverflow.store(true, std::memory_order_release);
     } else {
-        mRing[head % kRingSize] = Entry{index, value, sequence};
+        mRing[head % kRingSize] = Entry{index, -1, value, sequence};
         mHead.store(head + 1, std::memory_order_release);
     }
     mPosted.fetch_add(1, std::memory_order_release);
     // sem_post neither locks nor allocates (a futex wake at most).
     sem_post(&mWake);
     return true;
+}
+
+void CAudioHostChanges::writeProgram(std::int32_t program)
+{
+    mProgram.store(program, std::memory_order_relaxed);
+    const std::uint32_t sequence = mProgramWritten.load(std::memory_order_relaxed) + 1;
+    mProgramWritten.store(sequence, std::memory_order_release);
+    const std::uint32_t head = mHead.load(std::memory_order_relaxed);
+    if (head - mTail.load(std::memory_order_acquire) >= kRingSize) {
+        mOverflow.store(true, std::memory_order_release);
+    } else {
+        mRing[head % kRingSize] = Entry{0, program, 0.0, sequence};
+        mHead.store(head + 1, std::memory_order_release);
+    }
+    mPosted.fetch_add(1, std::memory_order_release);
+    sem_post(&mWake);
 }
 
 bool CAudioHostChanges::valueOf(std::int32_t index, double& value) const
@@ -60,6 +76,14 @@ bool CAudioHostChanges::valueOf(std::int32_t index, double& value) const
     if (written == slot.applied.load(std::memory_order_acquire))
         return false;
     value = slot.value.load(std::memory_order_relaxed);
+    return true;
+}
+
+bool CAudioHostChanges::programOf(std::int32_t& program) const
+{
+    if (mProgramWritten.load(std::memory_order_acquire) == mProgramApplied.load(std::memory_order_acquire))
+        return false;
+    program = mProgram.load(std::memory_order_relaxed);
     return true;
 }
 
@@ -77,6 +101,13 @@ bool CAudioHostChanges::flush(double seconds)
 
 void CAudioHostChanges::applyEntry(const Entry& entry)
 {
+    if (entry.program >= 0) {
+        mTarget->applyHostProgram(entry.program);
+        std::uint32_t seen = mProgramApplied.load(std::memory_order_relaxed);
+        while (seen < entry.sequence && !mProgramApplied.compare_exchange_weak(seen, entry.sequence)) {
+        }
+        return;
+    }
     Slot& slot = mSlots[std::size_t(entry.index)];
     mTarget->applyHostValue(entry.index, entry.value);
     // Only the latest write clears the read-back: a newer one is still to come.
@@ -87,13 +118,17 @@ void CAudioHostChanges::applyEntry(const Entry& entry)
 
 void CAudioHostChanges::resynchronise()
 {
-    // Entries were dropped: the latest value of every outstanding slot stands
-    // for them (the order among them is lost, never a value).
+    // Entries were dropped: the latest program, then the latest value of
+    // every outstanding slot stand for them (the order among them is lost,
+    // never a value; values set after a program are the likelier case).
+    const std::uint32_t program = mProgramWritten.load(std::memory_order_acquire);
+    if (program != mProgramApplied.load(std::memory_order_acquire))
+        applyEntry(Entry{0, mProgram.load(std::memory_order_relaxed), 0.0, program});
     for (std::int32_t i = 0; i < mSlotCount; ++i) {
         Slot& slot = mSlots[std::size_t(i)];
         const std::uint32_t written = slot.written.load(std::memory_order_acquire);
         if (written != slot.applied.load(std::memory_order_acquire))
-            applyEntry(Entry{i, slot.value.load(std::memory_order_relaxed), written});
+            applyEntry(Entry{i, -1, slot.value.load(std::memory_order_relaxed), written});
     }
 }
 
