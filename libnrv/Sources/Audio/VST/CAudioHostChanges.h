@@ -33,8 +33,10 @@ public:
         virtual void applyHostProgram(std::int32_t program) = 0;
     };
 
-    /// Entries the ring holds; a full ring drops the entry's order, never
-    /// its value: the next taken entry re-applies every outstanding slot.
+    /// Entries the ring holds. A full ring keeps the requests, not their
+    /// entries: from then until the hand-over thread has caught up nothing
+    /// more enters the ring, and the outstanding slots and program request
+    /// are applied in the order they were written.
     static constexpr std::uint32_t kRingSize = 4096;
 
     /// slots: the host parameter count (preallocated here, not on the audio thread).
@@ -78,6 +80,7 @@ private:
         std::atomic<double> value{0.0};
         std::atomic<std::uint32_t> written{0};
         std::atomic<std::uint32_t> applied{0};
+        std::atomic<std::uint64_t> order{0}; ///< of its latest write, among all writes
     };
     struct Entry {
         std::int32_t index = 0;
@@ -86,6 +89,7 @@ private:
         std::uint32_t sequence = 0;
     };
     void run();
+    void enqueue(const Entry& entry);
     void applyEntry(const Entry& entry);
     void resynchronise();
 
@@ -98,6 +102,8 @@ private:
     std::atomic<std::uint32_t> mProgramWritten{0};
     std::atomic<std::uint32_t> mProgramApplied{0};
     std::atomic<std::int32_t> mProgram{0};
+    std::atomic<std::uint64_t> mProgramOrder{0};
+    std::atomic<std::uint64_t> mOrder{0}; // written by the audio thread
     std::atomic<std::uint64_t> mTaken{0};
     std::atomic<std::uint64_t> mPosted{0};
     std::atomic<bool> mStop{false};
