@@ -19,8 +19,8 @@
 // render is decided by sample position alone; so do program changes of a
 // host that processes on the thread that resumed the plug-in (it serialises
 // its calls with its blocks). The host-call lock keeps resume, suspend and
-// both process calls apart for every host (it is uncontended when the host
-// serialises them itself; the audio thread only tries it first).
+// both process calls apart for every host (when the host serialises them
+// itself, as it must, the audio thread's try of the lock takes it at once).
 #include "Audio/VST/CAudioWrapper.h"
 #include "Audio/VST/CAudioHostChanges.h"
 #include "Core/CSmallArray.h"
