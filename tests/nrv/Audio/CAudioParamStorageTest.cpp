@@ -208,6 +208,74 @@ TEST(CAudioParamStorage, StringItemsAreOwnedOnceAndDroppedWithTheirElements)
     EXPECT_TRUE(s.getData().getString(std::int32_t(s.getGroupValues(0)[8])).empty());
 }
 
+// The audio side's form: where the elements hold items already, the
+// change's items are exchanged in (the item tables keep their sizes, so
+// nothing is allocated or freed) and the replaced ones leave with the
+// change's table; anything else is an ordinary apply.
+TEST(CAudioParamStorage, TakingApplyExchangesItemsWhereElementsHoldThem)
+{
+    nrv::CAudioParamData first;
+    const std::vector<double> def = {double(first.addString("def"))};
+    const std::vector<double> ab = {double(first.addString("a")), double(first.addString("b"))};
+    CAudioParamStorage s;
+    ASSERT_TRUE(s.apply(change(stringFormat(), CAudioParamChange::kFormatGroup, 0, def, false, &first)));
+    ASSERT_TRUE(s.apply(change(stringFormat(), 0, 0, ab, true, &first)));
+    ASSERT_EQ(s.getData().itemCount(), 3u); // the default's and both elements'
+
+    struct Case {
+        const char* label;
+        int first;
+        std::vector<const char*> texts;
+        bool truncate;
+        bool exchanged;                 ///< the change's table ends with the replaced texts
+        std::vector<const char*> after; ///< group 0's texts
+    };
+    const Case cases[] = {
+        {"both elements", 0, {"x", "y"}, false, true, {"x", "y"}},
+        {"the second one", 1, {"z"}, false, true, {"x", "z"}},
+        {"a truncation to the stored end", 0, {"p", "q"}, true, true, {"p", "q"}},
+        {"past the stored end", 1, {"m", "n"}, false, false, {"p", "m", "n"}},
+        {"a truncation that drops elements", 0, {"t"}, true, false, {"t"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        nrv::CAudioParamData own;
+        std::vector<double> ids;
+        for (const char* t : c.texts)
+            ids.push_back(own.addString(t));
+        std::vector<std::string> replaced;
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            if (int(k) + c.first < s.getElementCount(0))
+                replaced.push_back(S(s.getData().getString(std::int32_t(s.getGroupValues(0)[c.first + int(k)]))));
+        const std::uint32_t storedItems = s.getData().itemCount();
+        ASSERT_TRUE(s.applyTaking(change(stringFormat(), 0, c.first, ids, c.truncate, &own), own));
+        ASSERT_EQ(s.getElementCount(0), int(c.after.size()));
+        for (std::size_t e = 0; e < c.after.size(); ++e)
+            EXPECT_EQ(S(s.getData().getString(std::int32_t(s.getGroupValues(0)[e]))), c.after[e]) << e;
+        if (c.exchanged) {
+            EXPECT_EQ(s.getData().itemCount(), storedItems);
+            for (std::size_t k = 0; k < ids.size(); ++k)
+                EXPECT_EQ(S(own.getString(std::int32_t(ids[k]))), replaced[k]) << k;
+        } else {
+            for (std::size_t k = 0; k < ids.size(); ++k)
+                EXPECT_EQ(S(own.getString(std::int32_t(ids[k]))), c.texts[k]) << k;
+        }
+    }
+
+    // Real formats and a table that is not the change's own take the plain path.
+    CAudioParamStorage r;
+    fillReal(r, {7}, 2);
+    nrv::CAudioParamData unused;
+    ASSERT_TRUE(r.applyTaking(change(realFormat(), 0, 1, {5}), unused));
+    EXPECT_EQ(r.getValue(0, 1, -1), 5);
+    nrv::CAudioParamData other, own;
+    const std::vector<double> w = {double(other.addString("w"))};
+    own.addString("unrelated");
+    ASSERT_TRUE(s.applyTaking(change(stringFormat(), 0, 0, w, false, &other), own));
+    EXPECT_EQ(S(s.getData().getString(std::int32_t(s.getGroupValues(0)[0]))), "w");
+    EXPECT_EQ(S(other.getString(std::int32_t(w[0]))), "w");
+}
+
 TEST(CAudioParamStorage, SaveAndLoadRoundTripByteForByte)
 {
     CAudioParamStorage real;

@@ -1,9 +1,10 @@
 // Every module automated from its processing thread as hosts do during
 // playback: for 10 000 blocks each block sets and reads host parameters and
-// asks for the program before it is processed. Those host calls neither
-// allocate nor free nor lock; the blocks themselves make no heap call and
-// never wait for a lock (a try-lock that finds the other side busy leaves
-// the exchange for the next block; the try-locks are printed).
+// asks for the program before it is processed, every 250th selects a
+// program (the last one the module's factory program). Those host calls
+// neither allocate nor free nor lock; the blocks themselves make no heap
+// call and never wait for a lock (a try-lock that finds the other side busy
+// leaves the exchange for the next block; the try-locks are printed).
 // Once the other side has had time, the host reads back what it set.
 //
 // The probe sees a module's calls of the C++ heap and of the mutex
@@ -37,6 +38,7 @@ using platform::vst2::host::Plugin;
 constexpr int kBlocks = 10000;
 constexpr int kFrames = 64;
 constexpr int kAutomated = 4; ///< host parameters 1..4 move every block
+constexpr int kProgramEvery = 250;
 
 /// A host that answers without keeping anything (a recording host locks and allocates).
 class QuietHost : public platform::vst2::host::HostHandler {
@@ -55,6 +57,16 @@ void add(RealTimeCounts& sum, const RealTimeCounts& c)
     sum.frees += c.frees;
     sum.locks += c.locks;
     sum.tryLocks += c.tryLocks;
+}
+
+/// The n-th program of a cycle past the factory program: a program left
+/// keeps the values it was left with, so that one is selected only last.
+int otherProgram(const ModuleCase& m, int n)
+{
+    if (m.programs < 2)
+        return 0;
+    const int p = n % (m.programs - 1);
+    return p < m.program ? p : p + 1;
 }
 
 class NrvModuleRealTime : public ::testing::TestWithParam<ModuleCase> {};
@@ -82,9 +94,14 @@ TEST_P(NrvModuleRealTime, AutomationFromTheProcessingThreadNeitherAllocatesNorLo
         RealTimeProbe probe;
         for (int b = 0; b < kBlocks; ++b) {
             probe.start();
+            const bool last = b == kBlocks - 1;
+            if (b % kProgramEvery == kProgramEvery - 1)
+                plugin->setProgram(last ? m.program : otherProgram(m, b / kProgramEvery));
             float sum = 0.0f;
             for (int i = 1; i <= kAutomated; ++i) {
-                plugin->setParameter(i, automationValue(b, i));
+                // The last block leaves the factory program's value in place.
+                if (!(last && i == m.programParam))
+                    plugin->setParameter(i, automationValue(b, i));
                 sum += plugin->getParameter(i);
             }
             sum += float(plugin->program());
@@ -108,11 +125,17 @@ TEST_P(NrvModuleRealTime, AutomationFromTheProcessingThreadNeitherAllocatesNorLo
     EXPECT_EQ(blocks.frees, 0);
     EXPECT_EQ(blocks.locks, 0);
 
-    // The host reads back the last values it set, also once the other side
-    // has taken them over (a stepped parameter may round to its step).
+    // The host reads back the program it selected last and, once the other
+    // side has taken it over, the value that program sets and the values it
+    // set after it (a stepped parameter may round to its step). A module's
+    // only program is its current state: selecting it changes no value.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    EXPECT_EQ(plugin->program(), m.program);
     for (int i = 1; i <= kAutomated; ++i) {
-        const float expected = automationValue(kBlocks - 1, i);
+        const bool fromProgram = i == m.programParam;
+        const float expected = !fromProgram     ? automationValue(kBlocks - 1, i)
+                               : m.programs > 1 ? m.programParamValue
+                                                : automationValue(kBlocks - 2, i);
         float got = plugin->getParameter(i);
         while (std::fabs(got - expected) > 1e-3f && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,7 +1,12 @@
 // sorrelgeq.so on tracks of Debian's Ardour 7, headless (ardour7-lua on its
 // dummy engine): a tone generator before the equalizer on a mono or stereo
 // track, strict I/O on and off. The track's meters show the tone on the fed
-// channels' outputs and nothing on the others.
+// channels' outputs and nothing on the others. What reaches the master bus
+// is what Ardour makes of any eight-pin processor: the same track with a
+// neutral eight-in, eight-out Lua processor in the equalizer's place is
+// heard there exactly when the equalizer's is (with strict I/O off Ardour
+// pans the eight channels over eight outputs of which two reach the master,
+// and the master stays all but silent for both).
 #include "ArdourVstScan.h"
 #include "TempFolder.h"
 
@@ -33,9 +38,21 @@ const Track kTracks[] = {
     {"mono, strict I/O off", 1, false, 8},
 };
 
+/// An eight-in, eight-out processor that passes its inputs on.
+constexpr const char* kNeutralProcessor =
+    "ardour { [\"type\"] = \"dsp\", name = \"Neutral Eight\", category = \"Utility\", license = \"MIT\",\n"
+    "  author = \"test\", description = \"eight pins, passed on\" }\n"
+    "function dsp_ioconfig () return { { audio_in = 8, audio_out = 8 } } end\n"
+    "function dsp_run (ins, outs, n_samples)\n"
+    "  for c = 1, #outs do\n"
+    "    if ins[c] ~= outs[c] then ARDOUR.DSP.copy_vector (outs[c], ins[c], n_samples) end\n"
+    "  end\n"
+    "end\n";
+
 /// Makes a session with one track, rolls for 1.5 s and prints the insert's
-/// stream counts and the track's eight peak meters.
-std::string script(const Track& t)
+/// stream counts, the track's eight peak meters and the master's two. The
+/// insert is the equalizer or, neutral, the processor above.
+std::string script(const Track& t, bool neutral)
 {
     std::ostringstream s;
     s << "AudioEngine:set_backend (\"None (Dummy)\", \"\", \"\")\n"
@@ -50,14 +67,17 @@ std::string script(const Track& t)
          "local g = ARDOUR.LuaAPI.new_luaproc (Session, \"SinGen\")\n"
          "assert (not g:isnil (), \"no tone generator\")\n"
          "t:add_processor_by_index (g, 0, nil, true)\n"
-         "local p = ARDOUR.LuaAPI.new_plugin (Session, \"Sorrel GEQ\", ARDOUR.PluginType.LXVST, \"\")\n"
-         "assert (not p:isnil (), \"no plugin\")\n"
+      << (neutral ? "local p = ARDOUR.LuaAPI.new_luaproc (Session, \"Neutral Eight\")\n"
+                  : "local p = ARDOUR.LuaAPI.new_plugin (Session, \"Sorrel GEQ\", ARDOUR.PluginType.LXVST, \"\")\n")
+      << "assert (not p:isnil (), \"no plugin\")\n"
          "t:add_processor_by_index (p, 1, nil, true)\n"
          "local pi = p:to_insert ()\n"
          "print (\"insert\", pi:input_streams ():n_audio (), pi:output_streams ():n_audio ())\n"
          "Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)\n"
          "ARDOUR.LuaAPI.usleep (1500000)\n"
          "for c = 0, 7 do print (\"meter\", c, t:peak_meter ():meter_level (c, ARDOUR.MeterType.MeterPeak)) end\n"
+         "for c = 0, 1 do print (\"master\", c, Session:master_out ():peak_meter ():meter_level (c, "
+         "ARDOUR.MeterType.MeterPeak)) end\n"
          "Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)\n"
          "ARDOUR.LuaAPI.usleep (200000)\n"
          "close_session ()\n";
@@ -104,42 +124,70 @@ TEST(SorrelGeqArdour, TheFedChannelsOfATrackComeOutAndTheOthersAreSilent)
     const lmx_test::ArdourVstScan scan = lmx_test::scanWithArdour(module, cache, "");
     ASSERT_FALSE(scan.record.empty()) << scan.output;
 
-    for (const Track& t : kTracks) {
-        SCOPED_TRACE(t.name);
-        const std::string name = std::to_string(&t - kTracks);  // its lua file and session folder
+    std::filesystem::create_directories(config + "/ardour7/scripts");
+    std::ofstream(config + "/ardour7/scripts/_neutral_eight.lua") << kNeutralProcessor;
+
+    struct Run {
+        std::string out;
+        int insertIn = -1, insertOut = -1;
+        std::map<int, double> meters, master;
+    };
+    auto runTrack = [&](const Track& t, bool neutral) {
+        // Its lua file and session folder.
+        const std::string name = std::to_string(&t - kTracks) + (neutral ? "n" : "g");
         const std::string lua = tmp.file(name + ".lua");
-        std::ofstream(lua) << script(t);
+        std::ofstream(lua) << script(t, neutral);
         const std::string command = "cd '" + tmp.path() + "' && SESSION_DIR='" + tmp.file(name) + "' LXVST_PATH='" +
                                     plugins + "' HOME='" + home + "' XDG_CACHE_HOME='" + cache +
                                     "' XDG_CONFIG_HOME='" + config + "' timeout 120 " + kArdourLua + " '" + lua +
                                     "' 2>&1";
-        const std::string out = run(command);
-        std::map<int, double> meters;
-        int insertIn = -1, insertOut = -1;
-        std::istringstream lines(out);
+        Run r;
+        r.out = run(command);
+        std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);) {
             std::istringstream fields(line);
             std::string word;
             fields >> word;
             if (word == "insert") {
-                fields >> insertIn >> insertOut;
-            } else if (word == "meter") {
+                fields >> r.insertIn >> r.insertOut;
+            } else if (word == "meter" || word == "master") {
                 int c = 0;
                 std::string level;
                 fields >> c >> level;
-                meters[c] = std::strtod(level.c_str(), nullptr);
+                (word == "meter" ? r.meters : r.master)[c] = std::strtod(level.c_str(), nullptr);
             }
         }
-        ASSERT_EQ(meters.size(), 8u) << out;
-        EXPECT_EQ(insertIn, t.inputs) << out;
-        EXPECT_EQ(insertOut, t.insertOutputs) << out;
+        return r;
+    };
+
+    for (const Track& t : kTracks) {
+        SCOPED_TRACE(t.name);
+        const Run geq = runTrack(t, false);
+        const std::map<int, double>& meters = geq.meters;
+        ASSERT_EQ(meters.size(), 8u) << geq.out;
+        EXPECT_EQ(geq.insertIn, t.inputs) << geq.out;
+        EXPECT_EQ(geq.insertOut, t.insertOutputs) << geq.out;
         // The tone generator's default level is -18 dBFS; the flat equalizer keeps it.
         for (int c = 0; c < 8; ++c) {
             SCOPED_TRACE("meter " + std::to_string(c + 1));
             if (c < t.inputs)
-                EXPECT_NEAR(meters[c], -18.0, 0.5);
+                EXPECT_NEAR(meters.at(c), -18.0, 0.5);
             else
-                EXPECT_LT(meters[c], -120.0);
+                EXPECT_LT(meters.at(c), -120.0);
+        }
+
+        // Ardour gives the neutral processor the same pins; the master hears
+        // the equalizer's track exactly when it hears the neutral one's (its
+        // level when all but silent depends on the panner's start).
+        const Run neutral = runTrack(t, true);
+        ASSERT_EQ(neutral.master.size(), 2u) << neutral.out;
+        ASSERT_EQ(geq.master.size(), 2u) << geq.out;
+        EXPECT_EQ(neutral.insertIn, geq.insertIn);
+        EXPECT_EQ(neutral.insertOut, geq.insertOut);
+        for (int c = 0; c < 2; ++c) {
+            std::printf("%s: master %d at %.1f dBFS, %.1f with the neutral processor\n", t.name, c + 1,
+                        geq.master.at(c), neutral.master.at(c));
+            EXPECT_EQ(geq.master.at(c) > -40.0, neutral.master.at(c) > -40.0) << "master " << c + 1;
         }
     }
 }

@@ -30,6 +30,9 @@ struct Wiring {
     bool inPlace;
     /// Only kFed buffers behind all pins: pin i uses buffer min(i, kFed - 1).
     bool clamped;
+    /// Unfed output pins share one scratch buffer (1), or share the one
+    /// silent buffer of the unfed inputs (2); 0: a buffer of their own.
+    int sharedOutputs = 0;
 };
 
 const Wiring kWirings[] = {
@@ -42,6 +45,10 @@ const Wiring kWirings[] = {
     {"announced 2 in 8 out, null unfed inputs", true, true, false, false},
     // An older host: two buffers for all pins, in place.
     {"two buffers behind eight pins", false, false, true, true},
+    // A track that keeps two outputs: one scratch buffer behind the six
+    // unfed output pins, or the silent input buffer itself.
+    {"shared silence, one scratch output", false, false, true, false, 1},
+    {"one buffer behind every unfed pin", false, false, true, false, 2},
 };
 
 /// Loads a fresh instance, wires it as w says at the given process level,
@@ -82,6 +89,7 @@ void runWiring(const Wiring& w, VstInt32 level)
     for (int c = 0; c < kFed; ++c)
         buffers[std::size_t(c)] = source[std::size_t(c)];
     std::vector<std::vector<float>> outputs(kPins, std::vector<float>(std::size_t(frames), 0.75f));
+    std::vector<float> scratch(std::size_t(frames), 0.75f);
 
     for (int at = 0; at < frames; at += block) {
         float* ins[kPins];
@@ -94,6 +102,8 @@ void runWiring(const Wiring& w, VstInt32 level)
             else
                 ins[c] = w.nullInputs ? nullptr : silence.data() + at;
             outs[c] = w.inPlace && (c < kFed || w.clamped) ? fed : outputs[std::size_t(c)].data() + at;
+            if (c >= kFed && w.sharedOutputs != 0)
+                outs[c] = (w.sharedOutputs == 1 ? scratch.data() : silence.data()) + at;
         }
         plugin->process(ins, outs, block);
     }
@@ -101,6 +111,8 @@ void runWiring(const Wiring& w, VstInt32 level)
     // What came out where: in-place pins read back their buffers.
     auto result = [&](int c) -> const std::vector<float>& {
         const int b = w.clamped ? (c < kFed ? c : kFed - 1) : c;
+        if (c >= kFed && w.sharedOutputs != 0)
+            return w.sharedOutputs == 1 ? scratch : silence;
         return w.inPlace && (c < kFed || w.clamped) ? buffers[std::size_t(b)] : outputs[std::size_t(c)];
     };
     for (int c = 0; c < kFed; ++c) {

@@ -211,10 +211,10 @@ void CAudioParamCollector::applyPendingChanges(CAudioParamPendingList& list)
     list.clear();
 }
 
-void CAudioParamCollector::applyPendingList(const CAudioParamPendingList& list)
+void CAudioParamCollector::applyPendingList(CAudioParamPendingList& list)
 {
     for (auto* p = list.head; p; p = p->next)
-        if (p->parameter->audio.apply(p->change))
+        if (p->parameter->audio.applyTaking(p->change, p->data))
             p->parameter->notifyAllocNodes(p->change);
 }
 

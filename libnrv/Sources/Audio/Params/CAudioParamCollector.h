@@ -88,8 +88,11 @@ public:
     /// audio-side values in order, then frees it (may free memory).
     static void applyPendingChanges(CAudioParamPendingList& list);
     /// Audio thread, outside the exchange lock: applies the list to the
-    /// audio-side values in order and keeps it (nothing freed).
-    static void applyPendingList(const CAudioParamPendingList& list);
+    /// audio-side values in order and keeps it (nothing freed). String and
+    /// raw items are exchanged with the changes' own where the audio side
+    /// already holds items (CAudioParamStorage::applyTaking), so a program's
+    /// texts reach the audio side without a heap call.
+    static void applyPendingList(CAudioParamPendingList& list);
     /// Audio thread: hands applied changes back under the exchange lock, in
     /// constant time (list ends empty); the other side frees them at its
     /// next push or batch, or with the collector. False (list kept, to be

@@ -136,6 +136,18 @@ void CAudioParamData::removeItem(std::int32_t id)
     }
 }
 
+bool CAudioParamData::exchangeItem(std::int32_t id, CAudioParamData& other, std::int32_t otherId)
+{
+    auto* mine = items.find(id);
+    auto* theirs = other.items.find(otherId);
+    if (!mine || !theirs)
+        return false;
+    CAudioParamDataItem* item = mine->value;
+    mine->value = theirs->value;
+    theirs->value = item;
+    return true;
+}
+
 void CAudioParamData::copyFrom(const CAudioParamData& other)
 {
     if (&other == this)

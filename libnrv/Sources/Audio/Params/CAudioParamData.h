@@ -78,6 +78,10 @@ public:
     std::int32_t copyItem(std::int32_t id, const CAudioParamData& other);
     /// Nothing happens when the id is absent.
     void removeItem(std::int32_t id);
+    /// Exchanges this set's item of id with other's item of otherId, each
+    /// keeping its id; false (nothing changed) when either is absent. Never
+    /// allocates or frees, so the audio side can take a change's item.
+    bool exchangeItem(std::int32_t id, CAudioParamData& other, std::int32_t otherId);
     /// Same ids and counter as other, cloned items.
     void copyFrom(const CAudioParamData& other);
     /// Deletes every item; the counter restarts at 0.

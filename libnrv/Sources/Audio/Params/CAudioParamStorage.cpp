@@ -171,6 +171,30 @@ bool CAudioParamStorage::apply(const CAudioParamChange& change)
     return true;
 }
 
+bool CAudioParamStorage::applyTaking(const CAudioParamChange& change, CAudioParamData& source)
+{
+    if (!change.format.isData() || change.data != &source || change.group == CAudioParamChange::kFormatGroup ||
+        !hasFormat || change.format != format || !change.isWellFormed() || change.group >= groupCount)
+        return apply(change);
+    const std::uint32_t g = std::uint32_t(change.group);
+    const std::int32_t end = change.first + change.count;
+    // A truncating change that drops stored elements would free their items.
+    if (end > counts[g] || (change.truncate && end != counts[g]))
+        return apply(change);
+    const double* stored = groups[g] + change.first;
+    for (std::int32_t k = 0; k < change.count; ++k) {
+        if (!data.hasItem(roundId(stored[k])) || !source.hasItem(roundId(change.values[k])))
+            return apply(change);
+        // Exchanging one source item twice would hand a replaced item back in.
+        for (std::int32_t j = 0; j < k; ++j)
+            if (roundId(change.values[j]) == roundId(change.values[k]))
+                return apply(change);
+    }
+    for (std::int32_t k = 0; k < change.count; ++k)
+        data.exchangeItem(roundId(stored[k]), source, roundId(change.values[k]));
+    return true;
+}
+
 double CAudioParamStorage::getValue(std::int32_t group, std::int32_t element, double fallback) const
 {
     if (!hasFormat)

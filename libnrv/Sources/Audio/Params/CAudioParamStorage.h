@@ -36,6 +36,13 @@ public:
     /// (9999 is the format change), a negative or oversized element range,
     /// or a NaN real; the caller announces only applied changes.
     bool apply(const CAudioParamChange& change);
+    /// As apply, for a change whose items live in source (the change's own
+    /// data set, change.data == &source). When every written element of a
+    /// data format already holds an item and the change writes no element
+    /// beyond the stored ones, the items are exchanged with source instead of
+    /// copied: nothing is allocated or freed, the replaced items leave with
+    /// source (the audio thread hands the change back to be freed elsewhere).
+    bool applyTaking(const CAudioParamChange& change, CAudioParamData& source);
     /// The real at index element of the group; the default (or the first
     /// default) when not stored; the fallback without format or defaults.
     double getValue(std::int32_t group, std::int32_t element, double fallback) const;

@@ -119,6 +119,25 @@ std::int32_t CAudioBufferPool::sizeClass(const void* data) { return header(data)
 std::int32_t CAudioBufferPool::capacityBytes(const void* data) { return header(data)->capacity; }
 CAudioBufferPool* CAudioBufferPool::owner(const void* data) { return header(data)->pool; }
 
+void CAudioBufferPool::reserve(std::int32_t bytes, std::int32_t count)
+{
+    if (bytes < 1)
+        bytes = 1;
+    const std::int32_t c = (bytes - 1) >> 9;
+    if (c >= kLargeClass)
+        return; // the large list keeps no sizes apart: nothing to reserve for
+    void* taken[kMaxReserve];
+    const std::int32_t want = count < kMaxReserve ? count : kMaxReserve;
+    if (freeCount(c) >= want)
+        return;
+    // Takes the free ones first, then allocates the rest; all go back.
+    std::int32_t k = 0;
+    while (k < want)
+        taken[k++] = takeBytes(bytes);
+    while (k > 0)
+        release(taken[--k]);
+}
+
 std::int32_t CAudioBufferPool::freeCount(std::int32_t sizeClass) const
 {
     std::int32_t n = 0;

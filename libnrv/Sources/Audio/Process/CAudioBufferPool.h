@@ -40,6 +40,13 @@ public:
     static std::int32_t capacityBytes(const void* data);
     static CAudioBufferPool* owner(const void* data);
 
+    /// Not on the audio thread: tops the free list of the class of bytes up
+    /// to count buffers (at most kMaxReserve), so that the blocks that need
+    /// more buffers than the steady graph (a crossfade beside the current
+    /// module) take them without an allocation.
+    void reserve(std::int32_t bytes, std::int32_t count);
+    static constexpr std::int32_t kMaxReserve = 64;
+
     /// Buffers on the free list of a class (tests).
     std::int32_t freeCount(std::int32_t sizeClass) const;
     /// Buffers this pool allocated so far (tests, benchmarks).

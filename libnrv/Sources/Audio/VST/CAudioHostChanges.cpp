@@ -1,7 +1,9 @@
 #include "Audio/VST/CAudioHostChanges.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <vector>
 
 namespace nrv {
 
@@ -35,20 +37,44 @@ bool CAudioHostChanges::write(std::int32_t index, double value)
         return false;
     Slot& slot = mSlots[std::size_t(index)];
     slot.value.store(value, std::memory_order_relaxed);
-    // Released after the value: a reader that sees the new count sees the value.
+    const std::uint64_t order = mOrder.load(std::memory_order_relaxed) + 1;
+    mOrder.store(order, std::memory_order_relaxed);
+    slot.order.store(order, std::memory_order_relaxed);
+    // After the value and its order: a reader that sees the new count sees both.
     const std::uint32_t sequence = slot.written.load(std::memory_order_relaxed) + 1;
-    slot.written.store(sequence, std::memory_order_release);
+    slot.written.store(sequence, std::memory_order_seq_cst);
+    enqueue(Entry{index, -1, value, sequence});
+    return true;
+}
+
+void CAudioHostChanges::writeProgram(std::int32_t program)
+{
+    mProgram.store(program, std::memory_order_relaxed);
+    const std::uint64_t order = mOrder.load(std::memory_order_relaxed) + 1;
+    mOrder.store(order, std::memory_order_relaxed);
+    mProgramOrder.store(order, std::memory_order_relaxed);
+    const std::uint32_t sequence = mProgramWritten.load(std::memory_order_relaxed) + 1;
+    mProgramWritten.store(sequence, std::memory_order_seq_cst);
+    enqueue(Entry{0, program, 0.0, sequence});
+}
+
+void CAudioHostChanges::enqueue(const Entry& entry)
+{
+    // Once the ring was full, later entries stay out until the hand-over
+    // thread has replayed the requests in order: an entry that went in
+    // after a dropped one would be applied before it. Sequentially
+    // consistent with the request's count above and the hand-over thread's
+    // exchange, so a request either sees the flag cleared or is replayed.
     const std::uint32_t head = mHead.load(std::memory_order_relaxed);
-    if (head - mTail.load(std::memory_order_acquire) >= kRingSize) {
-        mOverflow.store(true, std::memory_order_release);
+    if (mOverflow.load(std::memory_order_seq_cst) || head - mTail.load(std::memory_order_acquire) >= kRingSize) {
+        mOverflow.store(true, std::memory_order_seq_cst);
     } else {
-        mRing[head % kRingSize] = Entry{index, value, sequence};
+        mRing[head % kRingSize] = entry;
         mHead.store(head + 1, std::memory_order_release);
     }
     mPosted.fetch_add(1, std::memory_order_release);
     // sem_post neither locks nor allocates (a futex wake at most).
     sem_post(&mWake);
-    return true;
 }
 
 bool CAudioHostChanges::valueOf(std::int32_t index, double& value) const
@@ -60,6 +86,14 @@ bool CAudioHostChanges::valueOf(std::int32_t index, double& value) const
     if (written == slot.applied.load(std::memory_order_acquire))
         return false;
     value = slot.value.load(std::memory_order_relaxed);
+    return true;
+}
+
+bool CAudioHostChanges::programOf(std::int32_t& program) const
+{
+    if (mProgramWritten.load(std::memory_order_acquire) == mProgramApplied.load(std::memory_order_acquire))
+        return false;
+    program = mProgram.load(std::memory_order_relaxed);
     return true;
 }
 
@@ -77,6 +111,13 @@ bool CAudioHostChanges::flush(double seconds)
 
 void CAudioHostChanges::applyEntry(const Entry& entry)
 {
+    if (entry.program >= 0) {
+        mTarget->applyHostProgram(entry.program);
+        std::uint32_t seen = mProgramApplied.load(std::memory_order_relaxed);
+        while (seen < entry.sequence && !mProgramApplied.compare_exchange_weak(seen, entry.sequence)) {
+        }
+        return;
+    }
     Slot& slot = mSlots[std::size_t(entry.index)];
     mTarget->applyHostValue(entry.index, entry.value);
     // Only the latest write clears the read-back: a newer one is still to come.
@@ -87,13 +128,32 @@ void CAudioHostChanges::applyEntry(const Entry& entry)
 
 void CAudioHostChanges::resynchronise()
 {
-    // Entries were dropped: the latest value of every outstanding slot stands
-    // for them (the order among them is lost, never a value).
+    // Entries were dropped: the outstanding requests (the latest value of
+    // each slot, the latest program) are applied in the order they were
+    // written, so a value set after a program stays and one set before it
+    // gives way to the program. This thread may allocate.
+    struct Request {
+        std::uint64_t order;
+        std::int32_t index; ///< -1: the program
+    };
+    std::vector<Request> requests;
     for (std::int32_t i = 0; i < mSlotCount; ++i) {
-        Slot& slot = mSlots[std::size_t(i)];
-        const std::uint32_t written = slot.written.load(std::memory_order_acquire);
-        if (written != slot.applied.load(std::memory_order_acquire))
-            applyEntry(Entry{i, slot.value.load(std::memory_order_relaxed), written});
+        const Slot& slot = mSlots[std::size_t(i)];
+        if (slot.written.load(std::memory_order_seq_cst) != slot.applied.load(std::memory_order_acquire))
+            requests.push_back(Request{slot.order.load(std::memory_order_relaxed), i});
+    }
+    if (mProgramWritten.load(std::memory_order_seq_cst) != mProgramApplied.load(std::memory_order_acquire))
+        requests.push_back(Request{mProgramOrder.load(std::memory_order_relaxed), -1});
+    std::sort(requests.begin(), requests.end(), [](const Request& a, const Request& b) { return a.order < b.order; });
+    for (const Request& r : requests) {
+        if (r.index < 0) {
+            const std::uint32_t written = mProgramWritten.load(std::memory_order_acquire);
+            applyEntry(Entry{0, mProgram.load(std::memory_order_relaxed), 0.0, written});
+        } else {
+            const Slot& slot = mSlots[std::size_t(r.index)];
+            const std::uint32_t written = slot.written.load(std::memory_order_acquire);
+            applyEntry(Entry{r.index, -1, slot.value.load(std::memory_order_relaxed), written});
+        }
     }
 }
 
@@ -111,7 +171,7 @@ void CAudioHostChanges::run()
             mTail.store(++tail, std::memory_order_release);
             applyEntry(entry);
         }
-        if (mOverflow.exchange(false, std::memory_order_acq_rel))
+        if (mOverflow.exchange(false, std::memory_order_seq_cst))
             resynchronise();
         mTaken.store(posted, std::memory_order_release);
     }

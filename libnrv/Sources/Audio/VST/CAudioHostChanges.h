@@ -1,16 +1,18 @@
 #pragma once
-// The parameter values the host sets on its audio thread, handed to the
-// rest of the plug-in without a lock or an allocation. The audio thread
-// writes each value into its preallocated slot and an entry into a
-// preallocated single-producer ring, then posts a semaphore; the hand-over
-// thread of this object takes the entries in order and runs them through the
-// apply function (the full change path, which locks, allocates and tells the
-// host). Until an entry is applied, the slot answers the host's reads.
+// What the host changes from its audio thread (parameter values, the
+// program), handed to the rest of the plug-in without a lock or an
+// allocation. The audio thread writes each value into its preallocated slot
+// (a program into its request word) and an entry into a preallocated
+// single-producer ring, then posts a semaphore; the hand-over thread of this
+// object takes the entries in order and runs them through the apply
+// functions (the full change path, which locks, allocates and tells the
+// host). Until an entry is applied, the slot or the program request answers
+// the host's reads.
 //
-// Threads: write: the host's audio thread only (one producer). valueOf,
-// forEachOutstanding: any thread; flush: not the audio thread. The apply
-// function runs on the hand-over thread; start and the destructor on the
-// host's calling thread.
+// Threads: write, writeProgram: the host's audio thread only (one producer).
+// valueOf, programOf, forEachOutstanding: any thread; flush: not the audio
+// thread. The apply functions run on the hand-over thread; start and the
+// destructor on the host's calling thread.
 #include "Core/CCheckedObject.h"
 
 #include <atomic>
@@ -23,15 +25,18 @@ namespace nrv {
 
 class CAudioHostChanges : public CCheckedObject {
 public:
-    /// What the hand-over thread applies: a host parameter's value.
+    /// What the hand-over thread applies: a host parameter's value or a program.
     class CTarget {
     public:
         virtual ~CTarget() = default;
         virtual void applyHostValue(std::int32_t index, double value) = 0;
+        virtual void applyHostProgram(std::int32_t program) = 0;
     };
 
-    /// Entries the ring holds; a full ring drops the entry's order, never
-    /// its value: the next taken entry re-applies every outstanding slot.
+    /// Entries the ring holds. A full ring keeps the requests, not their
+    /// entries: from then until the hand-over thread has caught up nothing
+    /// more enters the ring, and the outstanding slots and program request
+    /// are applied in the order they were written.
     static constexpr std::uint32_t kRingSize = 4096;
 
     /// slots: the host parameter count (preallocated here, not on the audio thread).
@@ -47,10 +52,14 @@ public:
     // Audio thread.
     /// False for an index outside the slots.
     bool write(std::int32_t index, double value);
+    /// A program selection, applied in order with the values around it.
+    void writeProgram(std::int32_t program);
 
     // Any thread.
     /// The written value while it is not applied yet.
     bool valueOf(std::int32_t index, double& value) const;
+    /// The latest requested program while it is not applied yet.
+    bool programOf(std::int32_t& program) const;
     /// Calls f(index, value) for every slot written and not applied yet
     /// (the audio thread re-asserts them over older pending changes).
     template <typename F>
@@ -71,13 +80,16 @@ private:
         std::atomic<double> value{0.0};
         std::atomic<std::uint32_t> written{0};
         std::atomic<std::uint32_t> applied{0};
+        std::atomic<std::uint64_t> order{0}; ///< of its latest write, among all writes
     };
     struct Entry {
         std::int32_t index = 0;
+        std::int32_t program = -1; ///< >= 0: a program entry (index unused)
         double value = 0.0;
         std::uint32_t sequence = 0;
     };
     void run();
+    void enqueue(const Entry& entry);
     void applyEntry(const Entry& entry);
     void resynchronise();
 
@@ -87,6 +99,11 @@ private:
     std::atomic<std::uint32_t> mHead{0}; // written by the audio thread
     std::atomic<std::uint32_t> mTail{0}; // written by the hand-over thread
     std::atomic<bool> mOverflow{false};
+    std::atomic<std::uint32_t> mProgramWritten{0};
+    std::atomic<std::uint32_t> mProgramApplied{0};
+    std::atomic<std::int32_t> mProgram{0};
+    std::atomic<std::uint64_t> mProgramOrder{0};
+    std::atomic<std::uint64_t> mOrder{0}; // written by the audio thread
     std::atomic<std::uint64_t> mTaken{0};
     std::atomic<std::uint64_t> mPosted{0};
     std::atomic<bool> mStop{false};

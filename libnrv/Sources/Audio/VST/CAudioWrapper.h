@@ -121,6 +121,12 @@ public:
     void setOutputFormat(std::int32_t channels, bool is64, bool interleaved);
     void resume();
     void suspend();
+    /// Spare graph buffers for the pieces of blocks of frames (kSpareBuffers
+    /// per piece length), so that a crossfade after a program or design
+    /// change, which runs a second module beside the current one, takes its
+    /// buffers without an allocation on the audio thread.
+    void reserveBuffers(std::int32_t frames);
+    static constexpr std::int32_t kSpareBuffers = 2 * kAudioPortChannels;
     /// Runs the graph over one silent sample (applies layout changes).
     void reset();
 

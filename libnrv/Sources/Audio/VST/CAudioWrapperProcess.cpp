@@ -423,6 +423,16 @@ void CAudioWrapper::resume()
     reset();
 }
 
+void CAudioWrapper::reserveBuffers(std::int32_t frames)
+{
+    if (!mPool || frames < 1)
+        return;
+    // Whole pieces and the block's last, shorter one.
+    mPool->reserve((frames < kMaxPiece ? frames : kMaxPiece) * 8, kSpareBuffers);
+    if (frames > kMaxPiece && frames % kMaxPiece != 0)
+        mPool->reserve((frames % kMaxPiece) * 8, kSpareBuffers);
+}
+
 void CAudioWrapper::suspend()
 {
     {

@@ -229,6 +229,7 @@ void CAudioWrapperVST::checkOffline()
 
 void CAudioWrapperVST::resume()
 {
+    mResumeThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     HostCallLock hold(mHostCallLock.get());
     // A rate the core refuses (not finite, outside 8 kHz..384 kHz) keeps the last one.
     nrv::CAudioWrapper::setSampleRate(double(sampleRate));
@@ -238,6 +239,7 @@ void CAudioWrapperVST::resume()
     setInputFormat(inputs, mProcess64, false, 0, false, false);
     setOutputFormat(outputs, mProcess64, false);
     nrv::CAudioWrapper::resume();
+    reserveBuffers(blockSize);
     setInitialDelay(latencySamples());
     if (!latencyReported) {
         latencyReported = true;
@@ -319,7 +321,9 @@ void CAudioWrapperVST::setParameterOnAudioThread(VstInt32 index, double value)
     double last = 0.0;
     if (!mHostChanges->valueOf(index, last))
         last = p->getNormalizedValue();
-    if (n == last)
+    // A program still to be applied will overwrite the value the model has.
+    std::int32_t program = 0;
+    if (n == last && !mHostChanges->programOf(program))
         return;
     p->setAudioSideValue(n);
     mHostChanges->write(index, n);
@@ -350,6 +354,13 @@ void CAudioWrapperVST::applyHostValue(std::int32_t index, double value)
         p->setNormalizedValue(value);
 }
 
+void CAudioWrapperVST::applyHostProgram(std::int32_t program)
+{
+    // The core's program-change listener asks the host to refresh its display.
+    registry()->setCurrentProgram(program, nullptr);
+    mKnownProgram.store(registry()->getCurrentProgram(), std::memory_order_relaxed);
+}
+
 float CAudioWrapperVST::getParameter(VstInt32 index)
 {
     double pending = 0.0;
@@ -361,6 +372,9 @@ float CAudioWrapperVST::getParameter(VstInt32 index)
 
 VstInt32 CAudioWrapperVST::getProgram()
 {
+    std::int32_t pending = 0;
+    if (mHostChanges && mHostChanges->programOf(pending))
+        return pending;
     // The registry answers under its lock: the audio thread reads the last
     // program another thread saw.
     if (onAudioThread())
@@ -375,10 +389,20 @@ void CAudioWrapperVST::setProgram(VstInt32 program)
     if (program < 0 || program >= numPrograms)
         return;
     curProgram = program;
-    // Still the full path on every thread: a host that selects a program on
-    // its processing thread (an offline render) expects the next block to
-    // use it, and a hand-over would apply it at a time the machine decides.
-    // The core's program-change listener asks the host to refresh its display.
+    if (onAudioThread() && !onResumeThread() && mHostChanges) {
+        if (!mOffline.load(std::memory_order_relaxed)) {
+            // A preset load locks and allocates: the hand-over thread runs it,
+            // in order with the values set around it, and the audio side
+            // takes the program's values at a later exchange.
+            mHostChanges->writeProgram(program);
+            return;
+        }
+        // Offline the next block uses the program, whatever the clock.
+        flushHostChanges(1.0);
+    }
+    // A host that processes on the thread that resumed the plug-in (a test
+    // host, a single-threaded renderer) serialises its calls with its blocks
+    // and expects the next block to use the program: the full path.
     registry()->setCurrentProgram(program, nullptr);
     mKnownProgram.store(registry()->getCurrentProgram(), std::memory_order_relaxed);
 }

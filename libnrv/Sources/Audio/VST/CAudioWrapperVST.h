@@ -8,14 +8,19 @@
 //
 // Threads: the dispatcher on the host's calling thread; processReplacing,
 // processDoubleReplacing and processEvents on its audio thread (the thread
-// that last ran a process call). setParameter, getParameter and getProgram
-// may come from either: on the audio thread they neither lock nor allocate
-// (a value goes to the audio side at once and through CAudioHostChanges to
-// the parameter model, which tells the host and the user interface); on any
-// other thread they run the full change path. setProgram runs the full path
-// on every thread (it locks and allocates). The
-// host-call lock keeps resume, suspend and both process calls apart for
-// every host (it is uncontended when the host serialises them itself).
+// that last ran a process call). setParameter, getParameter, getProgram and
+// setProgram may come from either: on the audio thread they neither lock nor
+// allocate (a value goes to the audio side at once and through
+// CAudioHostChanges to the parameter model, which tells the host and the
+// user interface; a program goes through CAudioHostChanges, and the audio
+// side takes its values at a later exchange); on any other thread they run
+// the full change path. Offline (process level 4) the audio thread's
+// changes take the full path too, after what real time handed over, so a
+// render is decided by sample position alone; so do program changes of a
+// host that processes on the thread that resumed the plug-in (it serialises
+// its calls with its blocks). The host-call lock keeps resume, suspend and
+// both process calls apart for every host (when the host serialises them
+// itself, as it must, the audio thread's try of the lock takes it at once).
 #include "Audio/VST/CAudioWrapper.h"
 #include "Audio/VST/CAudioHostChanges.h"
 #include "Core/CSmallArray.h"
@@ -124,7 +129,9 @@ protected:
 private:
     // CAudioHostChanges::CTarget, on its hand-over thread.
     void applyHostValue(std::int32_t index, double value) override;
+    void applyHostProgram(std::int32_t program) override;
     bool onAudioThread() const { return mAudioThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    bool onResumeThread() const { return mResumeThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
     void setParameterOnAudioThread(VstInt32 index, double value);
 
     template <typename T>
@@ -149,6 +156,8 @@ private:
     bool mRoutingFollowsArrangement = true;
     std::unique_ptr<nrv::CAudioHostChanges> mHostChanges;
     std::atomic<std::thread::id> mAudioThread{};
+    /// The thread of the last resume (the host's control thread).
+    std::atomic<std::thread::id> mResumeThread{};
     std::atomic<VstInt32> mKnownProgram{0};
 };
 

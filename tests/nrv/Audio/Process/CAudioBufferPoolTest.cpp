@@ -46,6 +46,32 @@ TEST(CAudioBufferPool, ReferencesKeepABufferUntilTheLastRelease)
     CAudioBufferPool::release(b);
 }
 
+// A reserve tops a class's free list up (the free ones count), so that as
+// many takes later allocate nothing; the large class keeps no reserve.
+TEST(CAudioBufferPool, ReserveTopsTheFreeListUp)
+{
+    CAudioBufferPool pool;
+    CAudioBufferPool::release(pool.take(64));
+    pool.reserve(64 * 8, 5);
+    EXPECT_EQ(pool.freeCount(0), 5);
+    EXPECT_EQ(pool.allocationCount(), 5);
+    pool.reserve(64 * 8, 3);
+    EXPECT_EQ(pool.allocationCount(), 5);
+    pool.reserve(1, CAudioBufferPool::kMaxReserve + 10);
+    EXPECT_EQ(pool.freeCount(0), CAudioBufferPool::kMaxReserve);
+    pool.reserve(4096, 2);
+    EXPECT_EQ(pool.freeCount(7), 2);
+    pool.reserve(100000, 2);
+    EXPECT_EQ(pool.freeCount(CAudioBufferPool::kLargeClass), 0);
+    const std::int64_t made = pool.allocationCount();
+    double* taken[CAudioBufferPool::kMaxReserve];
+    for (double*& b : taken)
+        b = pool.take(33);
+    EXPECT_EQ(pool.allocationCount(), made);
+    for (double* b : taken)
+        CAudioBufferPool::release(b);
+}
+
 TEST(CAudioBufferPool, LargeListDropsAHeadThatIsTooSmall)
 {
     CAudioBufferPool pool;

@@ -1,13 +1,12 @@
 // The equalizer's definition in the VST2 adapter, automated from its
 // processing thread as hosts do during playback: for 10 000 blocks every
 // block sets and reads host parameters and the program, every thousandth
-// selects a program (outside the probe: that still locks). Those host calls
-// neither allocate nor lock nor wait, and the automated blocks make no heap
-// call (the applied changes go back to the other side to be freed) and
-// never wait for the exchange lock the hand-over thread takes; the
-// blocks that take a program's values are counted apart (they copy its text
-// items). Once the hand-over thread has run, the parameter model, the audio
-// side and the host's reads agree.
+// selects a program. Those host calls neither allocate nor lock nor wait,
+// and the blocks make no heap call (the applied changes go back to the
+// other side to be freed; a program's text items are exchanged, not
+// copied) and never wait for the exchange lock the hand-over thread takes.
+// Once the hand-over thread has run, the parameter model, the program, the
+// audio side and the host's reads agree.
 #include "Audio/Interface/CAudioExtParam.h"
 #include "Audio/Interface/CAudioExtParamList.h"
 #include "Audio/Params/CAudioParam.h"
@@ -51,7 +50,7 @@ TEST(CAudioWrapperVSTRealTime, AutomationOnTheAudioThreadNeitherAllocatesNorWait
     ASSERT_GT(params, 4);
     ASSERT_GT(programs, 1);
 
-    lmx::test::RealTimeCounts calls, blocks, programBlocks;
+    lmx::test::RealTimeCounts calls, blocks;
     int lastProgram = -1;
     std::thread audio([&] {
         const int inputs = plug->getAeffect()->numInputs;
@@ -70,12 +69,11 @@ TEST(CAudioWrapperVSTRealTime, AutomationOnTheAudioThreadNeitherAllocatesNorWait
             plug->processReplacing(ip, op, kFrames);
         lmx::test::RealTimeProbe probe;
         for (int b = 0; b < kBlocks; ++b) {
-            // A program change still takes the full path: outside the probe.
+            probe.start();
             if (b % 1000 == 500) {
                 lastProgram = (b / 1000) % programs;
                 plug->setProgram(lastProgram);
             }
-            probe.start();
             float sum = 0.0f;
             for (int i = 1; i <= 4; ++i) {
                 plug->setParameter(i, automationValue(b, i));
@@ -91,11 +89,10 @@ TEST(CAudioWrapperVSTRealTime, AutomationOnTheAudioThreadNeitherAllocatesNorWait
             probe.start();
             plug->processReplacing(ip, op, kFrames);
             const lmx::test::RealTimeCounts p = probe.stop();
-            lmx::test::RealTimeCounts& into = b % 1000 == 500 ? programBlocks : blocks;
-            into.allocations += p.allocations;
-            into.frees += p.frees;
-            into.locks += p.locks;
-            into.tryLocks += p.tryLocks;
+            blocks.allocations += p.allocations;
+            blocks.frees += p.frees;
+            blocks.locks += p.locks;
+            blocks.tryLocks += p.tryLocks;
         }
     });
     audio.join();
@@ -104,8 +101,6 @@ TEST(CAudioWrapperVSTRealTime, AutomationOnTheAudioThreadNeitherAllocatesNorWait
                 kBlocks, calls.allocations, calls.frees, calls.locks, calls.tryLocks);
     std::printf("automated blocks: %ld allocations, %ld frees, %ld locks, %ld try-locks\n", blocks.allocations,
                 blocks.frees, blocks.locks, blocks.tryLocks);
-    std::printf("blocks after a program selection: %ld allocations, %ld frees, %ld locks, %ld try-locks\n",
-                programBlocks.allocations, programBlocks.frees, programBlocks.locks, programBlocks.tryLocks);
     EXPECT_EQ(calls.allocations, 0);
     EXPECT_EQ(calls.frees, 0);
     EXPECT_EQ(calls.locks, 0);

@@ -1,6 +1,7 @@
 // The adapter's audio path allocates nothing: host MIDI in, DSP MIDI out,
 // host parameter values, bypass switches, silent blocks and inputs with
-// NaN run without one heap call once the plug-in is resumed.
+// NaN run without one heap call once the plug-in is resumed; and it never
+// waits for the core's other side.
 #include "CoreFixture.h"
 #include "PluginTestFilter.h"
 
@@ -11,11 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
+#include <thread>
 
 namespace {
 
@@ -101,6 +103,72 @@ TEST(CVSTPlugRealTime, AudioPathAllocatesNothing) {
   void* block = ::operator new(16);
   ::operator delete(block);
   EXPECT_EQ(probe.stop().allocations, 1);
+  plug->suspend();
+  delete plug;
+}
+
+// Another thread inside the core's processing bracket (the idle refresh of
+// a host that had stopped does that): the block neither waits nor reaches
+// the filter, its input comes out dry (NaN as silence); the block after the
+// other side left is processed again.
+TEST(CVSTPlugRealTime, ABlockNeverWaitsForTheCoresOtherSide) {
+  lmx::test::TempFolder folder{"vstplug-rt-busy"};
+  auto* paths = PluginTest::CoreRig::Keep(std::make_unique<PluginTest::CTestPaths>(folder.path()));
+  auto* filter = new PluginTest::CGainFilter(2, 2, 2);
+  CVSTPluginDescription d;
+  d.core.filter = filter;
+  d.core.paths = paths;
+  d.core.options.runTimers = false;
+  CVSTPlug* plug = CreatePluginInstance(&QuietHost, 1, d);
+  ASSERT_NE(plug, nullptr);
+  plug->open();
+  plug->setSampleRate(48000.0f);
+  plug->setBlockSize(64);
+  plug->resume();
+  constexpr int n = 64;
+  std::vector<float> in[2] = {std::vector<float>(n), std::vector<float>(n)};
+  for (int k = 0; k < n; ++k) {
+    in[0][k] = 0.01f * static_cast<float>(k);
+    in[1][k] = -0.02f * static_cast<float>(k);
+  }
+  in[1][5] = std::nanf("");
+  std::vector<float> out[2] = {std::vector<float>(n, 9.0f), std::vector<float>(n, 9.0f)};
+  float* ip[2] = {in[0].data(), in[1].data()};
+  float* op[2] = {out[0].data(), out[1].data()};
+  for (int b = 0; b < 4; ++b)
+    plug->processReplacing(ip, op, n);
+  const int blocks = filter->blocks;
+
+  std::atomic<int> stage{0};
+  std::thread other([&] {
+    plug->GetCore().BeginProcessing();
+    stage.store(1);
+    // Bounded, so that an audio thread that does wait fails instead of hanging.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (stage.load() != 2 && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
+    plug->GetCore().EndProcessing();
+  });
+  while (stage.load() != 1)
+    std::this_thread::yield();
+  lmx::test::RealTimeProbe probe;
+  probe.start();
+  plug->processReplacing(ip, op, n);
+  const lmx::test::RealTimeCounts held = probe.stop();
+  stage.store(2);
+  other.join();
+  EXPECT_EQ(held.locks, 0);
+  EXPECT_EQ(held.allocations, 0);
+  EXPECT_EQ(filter->blocks, blocks);
+  int notDry = 0;
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < n; ++k)
+      notDry += out[c][k] != (std::isfinite(in[c][k]) ? in[c][k] : 0.0f) ? 1 : 0;
+  EXPECT_EQ(notDry, 0);
+
+  plug->processReplacing(ip, op, n);
+  EXPECT_EQ(filter->blocks, blocks + 1);
+  EXPECT_FLOAT_EQ(out[0][n - 1], filter->gain * in[0][n - 1]);
   plug->suspend();
   delete plug;
 }

@@ -212,8 +212,14 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames
     frames = 0;
   mAudioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   auto& core = *mCore;
+  // The idle tick refreshes the core under the processing lock while the
+  // host is away; the audio thread never waits for it: the block that
+  // meets it goes through dry and the next one finds the core free.
+  if (!core.TryBeginProcessing()) {
+    DryBlock(inputs, outputs, frames);
+    return;
+  }
   core.AdvanceCaptureCountdowns(frames);
-  core.BeginProcessing();
   core.GetBypassManager().SetBypass(mBypassed.load());
 
   int nIn = 0, nOut = 0;
@@ -298,6 +304,22 @@ void CVSTPlug::PassThrough(float** inputs, float** outputs, VstInt32 frames) {
     const float* from = inputs[std::min(i, nIn - 1)];
     if (from != outputs[i])
       std::memmove(outputs[i], from, static_cast<std::size_t>(frames) * sizeof(float));
+  }
+}
+
+void CVSTPlug::DryBlock(float** inputs, float** outputs, VstInt32 frames) {
+  if (outputs == nullptr)
+    return;
+  const int nIn = inputs == nullptr ? 0 : static_cast<int>(std::min(mNumInputs, cEffect.numInputs));
+  const int nOut = static_cast<int>(std::min(mNumOutputs, cEffect.numOutputs));
+  for (int j = 0; j < nOut; ++j) {
+    float* y = outputs[j];
+    if (y == nullptr)
+      continue;
+    const float* x = j < nIn ? inputs[j] : nullptr;
+    // In place or not: each sample is read before it is written.
+    for (VstInt32 k = 0; k < frames; ++k)
+      y[k] = x != nullptr && std::isfinite(x[k]) ? x[k] : 0.0f;
   }
 }
 

@@ -63,7 +63,9 @@ private:
 /// the state document with root "Preset".
 ///
 /// Threads: the host's audio thread runs processReplacing and
-/// processEvents, which neither allocate nor wait for the other side, and
+/// processEvents, which neither allocate nor wait for the other side (a
+/// block that finds the core's processing lock held, by the idle refresh of
+/// a host that had stopped, passes its input through dry), and
 /// may call setParameter, getParameter and getProgram, which then neither
 /// lock nor allocate (the change's notifications follow on the core's
 /// thread; the audio thread is the one that last processed); the
@@ -153,6 +155,9 @@ private:
   void PrepareCore(bool initialising, int maxBlockSize, int numInputs, int numOutputs);
   void SyncOutputs();
   void PassThrough(float** inputs, float** outputs, VstInt32 frames);
+  /// A block the core cannot take now: each output carries its input's
+  /// finite samples (silence without one); the core is not touched.
+  void DryBlock(float** inputs, float** outputs, VstInt32 frames);
   void CheckLatency();
   void OnLatencyCommand();
   void OnTimerCommand();

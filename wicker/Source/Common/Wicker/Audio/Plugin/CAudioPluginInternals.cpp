@@ -247,6 +247,17 @@ void CAudioPluginInternals::BeginProcessing() {
   mProcessingHint.store(true);
 }
 
+bool CAudioPluginInternals::TryBeginProcessing() {
+  // Marked first either way: the idle tick sees the host is back and stops
+  // its refreshes after the one it runs.
+  mProcessed.store(true);
+  mProcessingHint.store(true);
+  if (!mProcessingLock.TryLock())
+    return false;
+  mProcessingLock.SetValue(true);
+  return true;
+}
+
 void CAudioPluginInternals::EndProcessing() {
   mProcessingLock.Unlock();
   mProcessed.store(true);

@@ -89,6 +89,12 @@ public:
   // Preparation and the block hand-over.
   void Prepare(double sampleRate, const CProcessSetup& setup);
   void BeginProcessing();
+  /// The host's audio thread: BeginProcessing without waiting. False when
+  /// another side holds the processing lock (the idle tick's refresh for a
+  /// host that had stopped, or a preparation the host runs against its own
+  /// rules): nothing is taken, the caller leaves the core alone for this
+  /// block and does not call EndProcessing.
+  bool TryBeginProcessing();
   void EndProcessing();
   void Suspend();
   /// The variations to hand to the filter for a block, or null when
