@@ -110,12 +110,9 @@ TEST(CParamDropDownListEdgeTest, PositionCountsAndValuesOutOfTheOrdinary) {
     int selectionAtInfinity; // the parameter clamps infinity to its maximum
   };
   const Case cases[] = {
-      {"continuous", 0, 1, 0.5, 2, 0, 0, -1, -1},
-      {"one position", 0, 1, 1, 2, 1, 1, 0, 0},
-      {"integer 0..3", 0, 3, 2, 1, 0, 4, 2, 3},
-      {"a million steps", 0, 999999, 5, 1, 0, 0, -1, -1},
-      {"boolean", 0, 1, 1, 0, 0, 2, 1, 1},
-      {"empty range", 2, 2, 2, 2, 4, 4, 0, 0},
+      {"continuous", 0, 1, 0.5, 2, 0, 0, -1, -1}, {"one position", 0, 1, 1, 2, 1, 1, 0, 0},
+      {"integer 0..3", 0, 3, 2, 1, 0, 4, 2, 3},   {"a million steps", 0, 999999, 5, 1, 0, 0, -1, -1},
+      {"boolean", 0, 1, 1, 0, 0, 2, 1, 1},        {"empty range", 2, 2, 2, 2, 4, 4, 0, 0},
   };
   for (const Case& c : cases) {
     CControlsScene scene;

@@ -145,8 +145,17 @@ TEST_F(CScrollablePaneTest, LinesWheelAndPagesMoveTheContent) {
   };
   const Step steps[] = {
       {"line down", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kLineDown); }, -20},
-      {"three notches", [](CScrollablePaneTest& t) { t.pane.GetLiveWindow()->send(msg::kMouseWheel, std::uint64_t(std::uint16_t(-360)) << 16, 0); }, -80},
-      {"page down", [](CScrollablePaneTest& t) { t.pane.ScrollVertically(0); t.Scroll(controls::sb::kPageDown); }, -280},
+      {"three notches",
+       [](CScrollablePaneTest& t) {
+         t.pane.GetLiveWindow()->send(msg::kMouseWheel, std::uint64_t(std::uint16_t(-360)) << 16, 0);
+       },
+       -80},
+      {"page down",
+       [](CScrollablePaneTest& t) {
+         t.pane.ScrollVertically(0);
+         t.Scroll(controls::sb::kPageDown);
+       },
+       -280},
       {"page down clamps", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kPageDown); }, -301},
       {"top", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kTop); }, 0},
       {"bottom", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kBottom); }, -301},

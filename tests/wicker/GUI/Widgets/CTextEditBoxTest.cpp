@@ -72,7 +72,8 @@ TEST_F(CParamEditBoxTest, CommittedTextsAreReadClampedOrRefused) {
     double value;
     const char* shown;
   };
-  const Case cases[] = {{"250", 100, "100.00"}, {"-3", 0, "0.00"}, {"xyz", 0, "0.00"}, {"nan", 0, "0.00"}, {"3.5", 3.5, "3.50"}};
+  const Case cases[] = {
+      {"250", 100, "100.00"}, {"-3", 0, "0.00"}, {"xyz", 0, "0.00"}, {"nan", 0, "0.00"}, {"3.5", 3.5, "3.50"}};
   param->SetValue(0);
   box.SetFocus(true);
   scene.Pump();

@@ -80,9 +80,9 @@ TEST_F(CTooltipTest, CreationRegistersTheWholeWindowWithTheCurrentTextAndWhatWas
     tip.SetInitialDelay(70000);
     tip.SetShowTime(-1);
     ASSERT_TRUE(tip.CreateNativeWindow(&scene.parentWidget));
-    EXPECT_EQ(log, (std::vector<std::string>{std::string("create ") + c.style, "add No text", "text ", "width 4096",
-                                             "colors FF102030 FF000000", "delay 3 4464", "delay 1 4464",
-                                             "delay 2 65535"}))
+    EXPECT_EQ(log,
+              (std::vector<std::string>{std::string("create ") + c.style, "add No text", "text ", "width 4096",
+                                        "colors FF102030 FF000000", "delay 3 4464", "delay 1 4464", "delay 2 65535"}))
         << c.tipStyle;
   }
 }

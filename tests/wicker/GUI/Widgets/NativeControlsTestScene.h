@@ -50,7 +50,7 @@ private:
 
 /// A parameter over [min, max] of a type, at value.
 inline std::unique_ptr<DataModel::Objects::CCaptureParam> MakeParam(double min, double max, double value,
-                                                                   int type = 2) {
+                                                                    int type = 2) {
   auto param = std::make_unique<DataModel::Objects::CCaptureParam>();
   param->GetEditableInfo().SetType(type);
   param->GetEditableInfo().SetMax(max);

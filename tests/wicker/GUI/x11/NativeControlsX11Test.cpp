@@ -100,7 +100,7 @@ struct CSettingsScene {
     Place(applyButton, 80, 120, 75, 23);
     modeList.GetControl().SetPositionsCount(4);
     for (GUI::CWidget* w : std::initializer_list<GUI::CWidget*>{&gainLabel, &gainBox, &bypassLabel, &bypassBox,
-                                                               &modeLabel, &modeList, &applyButton})
+                                                                &modeLabel, &modeList, &applyButton})
       if (!w->CreateNativeWindow(&general))
         return false;
     ok.SetText("Ok");
@@ -138,8 +138,8 @@ TEST(NativeControlsX11, ASettingsWindowOfNativeControls) {
   Capture c;
   // Until the edit box (white) and the tab bar have been painted.
   ASSERT_TRUE(waitUntil([&] {
-    return host->capture(native, c) && c.width >= 360 && (c.at(10 + 4 + 80 + 50, 10 + 26 + 10 + 3) & 0xFFFFFFu) ==
-                                                             0xFFFFFFu;
+    return host->capture(native, c) && c.width >= 360 &&
+           (c.at(10 + 4 + 80 + 50, 10 + 26 + 10 + 3) & 0xFFFFFFu) == 0xFFFFFFu;
   }));
   SharedImage shot = SharedImage::allocate(c.width, c.height);
   for (int y = 0; y < c.height; ++y)

@@ -151,8 +151,7 @@ bool CWidget::CreateNativeControl(std::uint32_t exStyle, const char* className, 
   return true;
 }
 
-std::optional<platform::gui::controls::ControlPlace> CWidget::ControlPlaceUnder(IWidget* parent,
-                                                                              std::uint32_t style) {
+std::optional<platform::gui::controls::ControlPlace> CWidget::ControlPlaceUnder(IWidget* parent, std::uint32_t style) {
   if (Window* old = LiveWindow())
     old->destroy();
   auto* parentBase = dynamic_cast<CWidgetBase*>(parent);
@@ -179,8 +178,9 @@ bool CWidget::AdoptControlWindow(Window* window) {
 
 bool CWidget::RouteToControl(INativeEvent& event) {
   const std::uint32_t id = event.GetMessageId();
-  const bool input = (id >= msg::kKeyDown && id <= msg::kSysChar) || (id >= msg::kMouseMove && id <= msg::kMouseHWheel) ||
-                     id == msg::kMouseLeave || id == msg::kMouseHover || id == msg::kCaptureChanged;
+  const bool input = (id >= msg::kKeyDown && id <= msg::kSysChar) ||
+                     (id >= msg::kMouseMove && id <= msg::kMouseHWheel) || id == msg::kMouseLeave ||
+                     id == msg::kMouseHover || id == msg::kCaptureChanged;
   switch (id) {
   case msg::kSetFocus:
   case msg::kKillFocus:

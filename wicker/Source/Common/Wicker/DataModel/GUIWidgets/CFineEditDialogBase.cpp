@@ -66,7 +66,8 @@ bool CFineEditDialogBase::Create(GUI::HWND owner) {
     mGestureOpen = true;
   }
   mContent.SetSize(mEdit.GetSize());
-  const bool made = CGenericWindow::Create(owner) && mContent.CreateChildWindow(GUI::FindWindow(GetHandle()), true, false);
+  const bool made =
+      CGenericWindow::Create(owner) && mContent.CreateChildWindow(GUI::FindWindow(GetHandle()), true, false);
   if (made)
     SetContentWidget(&mContent, false);
   if (!made || !mEdit.CreateNativeWindow(&mContent)) {

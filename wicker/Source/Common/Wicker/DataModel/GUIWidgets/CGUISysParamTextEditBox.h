@@ -12,8 +12,7 @@ class CGUISysParamTextEditBox : public Core::THolder<Controls::CParamTextControl
                                 public GUI::Widgets::CTextEditBoxBase {
 public:
   /// param may be null (connected later through GetParamTextControl).
-  explicit CGUISysParamTextEditBox(ICaptureParam* param = nullptr)
-      : THolder(param), CTextEditBoxBase(&GetHeld()) {
+  explicit CGUISysParamTextEditBox(ICaptureParam* param = nullptr) : THolder(param), CTextEditBoxBase(&GetHeld()) {
     SetChangeOnType(false);
   }
   Controls::CParamTextControl& GetParamTextControl() { return GetHeld(); }

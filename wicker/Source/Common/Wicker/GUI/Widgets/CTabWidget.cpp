@@ -103,7 +103,8 @@ int CTabWidget::GetSelectedTab() {
 
 void CTabWidget::HandleNativeMessage(INativeEvent& event) {
   if (event.GetMessageId() == kReflectBase + msg::kNotify) {
-    const auto* header = reinterpret_cast<const controls::NotifyHeader*>(static_cast<std::uintptr_t>(event.GetLParam()));
+    const auto* header =
+        reinterpret_cast<const controls::NotifyHeader*>(static_cast<std::uintptr_t>(event.GetLParam()));
     if (header != nullptr && header->code == controls::tcn::kSelChanging) {
       HidePage(GetSelectedTab());
       event.SetResult(0);

@@ -84,8 +84,7 @@ bool CTooltipBase::CreateTooltipWindow(IWidget* host) {
   platform::gui::Window* window = hostBase != nullptr ? hostBase->GetLiveWindow() : nullptr;
   if (window == nullptr)
     return false;
-  mTip = Factory() ? Factory()(window->thread(), GetWindowStyle())
-                   : std::make_unique<CPlatformTip>(window->thread());
+  mTip = Factory() ? Factory()(window->thread(), GetWindowStyle()) : std::make_unique<CPlatformTip>(window->thread());
   if (mTip == nullptr)
     return false;
   mToolWindow = window->handle();
