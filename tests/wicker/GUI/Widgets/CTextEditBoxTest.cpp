@@ -96,6 +96,23 @@ TEST_F(CParamEditBoxTest, CtrlCInAnUneditedBoxCommitsNothing) {
   EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin", "end"}));
 }
 
+TEST_F(CParamEditBoxTest, ChangesWithoutCharactersAreNoEditAndCtrlCKeepsATypedOne) {
+  box.SetFocus(true);
+  scene.Pump();
+  box.GetEdit()->setSelection(0, 0);
+  scene.Key(vk::kDelete); // "0.00": a change, but no character typed
+  EXPECT_EQ(Shown(), "0.00");
+  scene.Key(vk::kReturn, U'\r');
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin", "end", "begin"}));
+  box.SelectAll();
+  scene.Type("9");
+  scene.Key('C', U'\x03', platform::gui::mods::kControl);
+  EXPECT_TRUE(box.IsModified());
+  other.SetFocus(true);
+  scene.Pump();
+  EXPECT_DOUBLE_EQ(param->GetValue(), 9);
+}
+
 TEST_F(CParamEditBoxTest, TabAndEnterNeverReachTheControl) {
   box.SetFocus(true);
   scene.Pump();
