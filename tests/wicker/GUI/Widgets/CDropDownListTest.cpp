@@ -94,6 +94,14 @@ TEST_F(CParamDropDownListTest, EscapeClosesTheListUnchanged) {
   EXPECT_DOUBLE_EQ(param->GetValue(), 0);
 }
 
+TEST_F(CParamDropDownListTest, AChangeWithoutAConfirmationStillWritesAndClosesNothingOpen) {
+  list.SetFocus(true);
+  scene.Pump();
+  scene.Key(vk::kDown); // closed: CBN_SELCHANGE alone
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"value 0.333333 outside"}));
+  EXPECT_EQ(list.GetSelection(), 1);
+}
+
 TEST_F(CParamDropDownListTest, ANewPositionCountRefillsTheList) {
   list.GetControl().SetPositionsCount(2);
   EXPECT_EQ(Items(list), (std::vector<std::string>{"0.00", "1.00"}));

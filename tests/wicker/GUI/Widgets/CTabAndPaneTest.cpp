@@ -191,6 +191,19 @@ TEST_F(CScrollablePaneTest, DraggingTheThumbScrollsAndItsReleaseDoesNotAgain) {
   EXPECT_EQ(ContentY(), dragged);
 }
 
+TEST_F(CScrollablePaneTest, AContentOfTheSameSizeLeavesTheBarsAndTheWheelNeedsTheVerticalBar) {
+  Scroll(controls::sb::kLineDown);
+  CTestChildWidget same;
+  same.SetSize(Core::C2DSize(300, 500));
+  pane.SetContent(&same, false);
+  EXPECT_EQ(pane.GetScrollInfo(ScrollBarSide::Vertical).pos, 20); // the position is the pane's business only
+  pane.SetContent(&content, false);
+  pane.ShowVerticalScrollBar(false);
+  const int y = ContentY();
+  pane.GetLiveWindow()->send(msg::kMouseWheel, std::uint64_t(std::uint16_t(-120)) << 16, 0);
+  EXPECT_EQ(ContentY(), y);
+}
+
 TEST_F(CScrollablePaneTest, KeysAreTakenOnlyWithTheirBar) {
   EXPECT_TRUE(pane.AcceptsKey(vk::kDown));
   EXPECT_TRUE(pane.AcceptsKey(vk::kLeft));

@@ -117,6 +117,15 @@ TEST_F(CTooltipTest, MouseMessagesAreRelayedAndPressesHideUntilRelease) {
   EXPECT_FALSE(Contains("deactivate"));
 }
 
+TEST_F(CTooltipTest, LeavingTheWidgetHidesAndRearmsTheTip) {
+  CTooltip tip;
+  ASSERT_TRUE(tip.CreateNativeWindow(&scene.parentWidget));
+  Mouse(platform::gui::InputKind::PointerMove);
+  log.clear();
+  Mouse(platform::gui::InputKind::PointerLeave);
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate"}));
+}
+
 TEST_F(CTooltipTest, TheParameterAndStringTooltipsFollowTheirObjects) {
   auto param = MakeParam(0, 10, 2.5);
   DataModel::GUIWidgets::CGUISysParamTooltip paramTip(param.get());
