@@ -5,6 +5,10 @@
 
 #include "Wicker/DataModel/GUIWidgets/CGUISysActionButton.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
+#include "Wicker/DataModel/GUIWidgets/CGUISysParamTextEditBox.h"
+#include "Wicker/GUI/Widgets/CDropDownList.h"
+#include "Wicker/Graphics/CFont.h"
+#include "Wicker/Graphics/CFontDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +179,37 @@ TEST(CGUISysActionButtonTest, FollowsTheActionsNameAndEnabledStateAndRunsIt) {
   scene.Click(20, 20);
   EXPECT_EQ(load.command.count, 0);
   EXPECT_EQ(save.command.count, 1);
+}
+
+} // namespace
+} // namespace Wicker::Testing
+
+namespace Wicker::Testing {
+namespace {
+
+TEST(NativeControlFontTest, AFontSetBeforeOrAfterCreationReachesTheDrawnControl) {
+  CControlsScene scene;
+  Graphics::CFontDescription description;
+  description.SetFaceName("DejaVu Serif");
+  description.SetSize(17, 1);
+  const Graphics::CFont font(description);
+  GUI::Widgets::CButton before;
+  DataModel::GUIWidgets::CGUISysParamTextEditBox after(nullptr);
+  GUI::Widgets::CDropDownList list;
+  before.SetFont(font);
+  ASSERT_TRUE(scene.Make(before, 10, 10));
+  ASSERT_TRUE(scene.Make(after, 10, 40));
+  ASSERT_TRUE(scene.Make(list, 10, 70));
+  EXPECT_EQ(after.GetEdit()->font().description().face, platform::gui::Fonts::defaultGuiFont().face);
+  after.SetFont(font);
+  list.SetFont(font);
+  for (const platform::gui::controls::Control* control :
+       {static_cast<const platform::gui::controls::Control*>(before.GetButton()),
+        static_cast<const platform::gui::controls::Control*>(after.GetEdit()),
+        static_cast<const platform::gui::controls::Control*>(list.GetDropList())}) {
+    EXPECT_EQ(control->font().description().face, "DejaVu Serif");
+    EXPECT_EQ(control->font().description().height, -17); // a character height, as LOGFONT gives it
+  }
 }
 
 } // namespace

@@ -29,10 +29,18 @@ bool CButton::CreateNativeWindow(IWidget* parent) {
   if (button == nullptr || !AdoptControlWindow(&button->window()))
     return false;
   mButton = button;
+  if (mFont != nullptr && mFont->GetHandle() != nullptr)
+    button->setFont(*mFont->GetHandle());
   button->setText(mText);
   if (mIsDefault)
     SetDefault(true);
   return GetLiveWindow() != nullptr;
+}
+
+void CButton::SetFont(const Graphics::IFont& font) {
+  mFont.reset(font.Clone());
+  if (controls::Button* button = GetButton(); button != nullptr && mFont->GetHandle() != nullptr)
+    button->setFont(*mFont->GetHandle());
 }
 
 void CButton::SetText(const char* text) {

@@ -6,9 +6,11 @@
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/GUI/CWidget.h"
 #include "Wicker/GUI/IButton.h"
+#include "Wicker/Graphics/IFont.h"
 
 #include <platform/gui/controls/Button.h>
 
+#include <memory>
 #include <string>
 
 namespace Wicker::GUI::Widgets {
@@ -27,6 +29,8 @@ public:
   /// Null gives the empty text; applied now or when the window is made.
   void SetText(const char* text);
   const std::string& GetText() const { return mText; }
+  /// Holds a copy; applied now and at every creation (the default GUI font until set).
+  void SetFont(const Graphics::IFont& font);
   /// Notified after each click, in the order the listeners were added.
   Core::IEventProvider* GetClickedEvent() { return &mClickedEvent; }
 
@@ -43,6 +47,7 @@ private:
   std::string mText;
   bool mIsDefault = false;
   platform::gui::controls::Button* mButton = nullptr;
+  std::unique_ptr<Graphics::IFont> mFont;
 };
 
 } // namespace Wicker::GUI::Widgets

@@ -24,7 +24,15 @@ bool CDropDownListWidgetBase::CreateNativeWindow(IWidget* parent) {
   if (list == nullptr || !AdoptControlWindow(&list->window()))
     return false;
   mList = list;
+  if (mFont != nullptr && mFont->GetHandle() != nullptr)
+    list->setFont(*mFont->GetHandle());
   return GetLiveWindow() != nullptr;
+}
+
+void CDropDownListWidgetBase::SetFont(const Graphics::IFont& font) {
+  mFont.reset(font.Clone());
+  if (controls::DropList* list = GetDropList(); list != nullptr && mFont->GetHandle() != nullptr)
+    list->setFont(*mFont->GetHandle());
 }
 
 int CDropDownListWidgetBase::AddString(const char* text) {

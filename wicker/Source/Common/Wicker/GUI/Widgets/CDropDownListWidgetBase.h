@@ -4,9 +4,11 @@
 // handler of the concrete list.
 
 #include "Wicker/GUI/CWidget.h"
+#include "Wicker/Graphics/IFont.h"
 
 #include <platform/gui/controls/DropList.h>
 
+#include <memory>
 #include <string>
 
 /// What the user did with a drop-down list.
@@ -41,11 +43,14 @@ public:
   void SetSelection(int index);
   void ResetContent();
   void InitStorage(int items, int bytes);
+  /// Holds a copy; applied now and at every creation (the default GUI font until set).
+  void SetFont(const Graphics::IFont& font);
 
   platform::gui::controls::DropList* GetDropList() const { return GetLiveWindow() != nullptr ? mList : nullptr; }
 
 private:
   platform::gui::controls::DropList* mList = nullptr;
+  std::unique_ptr<Graphics::IFont> mFont;
 };
 
 } // namespace Wicker::GUI::Widgets

@@ -43,6 +43,8 @@ bool CTextEditBoxBase::CreateNativeWindow(IWidget* parent) {
   if (edit == nullptr || !AdoptControlWindow(&edit->window()))
     return false;
   mEdit = edit;
+  if (mFont != nullptr && mFont->GetHandle() != nullptr)
+    edit->setFont(*mFont->GetHandle());
   SetTabStop(true);
   mUpdating = true;
   const char* text = mValue != nullptr ? mValue->GetValue() : nullptr;
@@ -62,6 +64,12 @@ void CTextEditBoxBase::Commit() {
   mModified = false;
   if (mValue != nullptr)
     mValue->SetValue(ReadWindowText().c_str());
+}
+
+void CTextEditBoxBase::SetFont(const Graphics::IFont& font) {
+  mFont.reset(font.Clone());
+  if (controls::Edit* edit = GetEdit(); edit != nullptr && mFont->GetHandle() != nullptr)
+    edit->setFont(*mFont->GetHandle());
 }
 
 void CTextEditBoxBase::SelectAll() {

@@ -9,10 +9,12 @@
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/TCaptureInterfaces.h"
 #include "Wicker/GUI/CWidget.h"
+#include "Wicker/Graphics/IFont.h"
 
 #include <platform/gui/controls/Edit.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Wicker::GUI::Widgets {
@@ -46,6 +48,8 @@ public:
   /// Takes effect at the next creation of the window.
   void SetShowEdges(bool show) { mShowEdges = show; }
   bool IsModified() const { return mModified; }
+  /// Holds a copy; applied now and at every creation (the default GUI font until set).
+  void SetFont(const Graphics::IFont& font);
 
   /// The drawn control while the window lives; nullptr otherwise.
   platform::gui::controls::Edit* GetEdit() const { return GetLiveWindow() != nullptr ? mEdit : nullptr; }
@@ -59,6 +63,7 @@ private:
   Core::TCommand<CTextEditBoxBase> mValueListener;
   platform::gui::controls::Edit* mEdit = nullptr;
   Core::CEventProvider mEnterEvent;
+  std::unique_ptr<Graphics::IFont> mFont;
   std::uint32_t mTextColor;
   std::uint32_t mBackground;
   std::uint32_t mEditBackground;
