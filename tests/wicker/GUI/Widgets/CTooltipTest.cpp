@@ -5,6 +5,8 @@
 
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamTooltip.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysStringTooltip.h"
+#include "Wicker/GUI/CWin32TypedEvents.h"
+#include "Wicker/GUI/LightWidgets/CTextLightWidget.h"
 #include "Wicker/GUI/Widgets/CTooltip.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,31 @@ TEST_F(CTooltipTest, TheParameterAndStringTooltipsFollowTheirObjects) {
   param->SetValue(7);
   string.SetText("second");
   EXPECT_EQ(log, (std::vector<std::string>{"text 7.00", "text second"}));
+}
+
+TEST_F(CTooltipTest, UnderALightWidgetLeavingItHidesTheTipThoughTheHostKeepsTheMouse) {
+  GUI::LightWidgets::CTextLightWidget label(true);
+  label.AttachToHost(&scene.parentWidget, nullptr);
+  CTooltip tip;
+  ASSERT_TRUE(tip.CreateInParentObject(&label));
+  EXPECT_TRUE(label.IsMouseSensitive());
+  EXPECT_TRUE(Contains("add No text"));
+  GUI::CWin32NativeEvent native(scene.root->handle(), platform::gui::msg::kMouseMove, 0, 0);
+  GUI::CWin32MouseEvent mouse(native);
+  const auto enterAndLeave = [&] {
+    label.GetMouseTarget()->OnMouseEnter(mouse);
+    label.GetMouseTarget()->OnMouseLeave(mouse);
+  };
+  log.clear();
+  label.GetMouseTarget()->OnMouseEnter(mouse);
+  EXPECT_TRUE(log.empty());
+  label.GetMouseTarget()->OnMouseLeave(mouse);
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate"}));
+  tip.CreateNativeWindow(nullptr); // a new creation lets go of the light widget
+  log.clear();
+  enterAndLeave();
+  EXPECT_TRUE(log.empty());
+  label.AttachToHost(nullptr, nullptr);
 }
 
 TEST_F(CTooltipTest, WithoutAHostNothingIsMade) {

@@ -111,18 +111,16 @@ bool CTooltipBase::CreateNativeWindow(IWidget* parent) {
   return true;
 }
 
-bool CTooltipBase::CreateInParentObject(ILightWidget* parent) {
+bool CTooltipBase::CreateInParentObject(CLightWidget* parent) {
   IWidget* host = parent != nullptr ? parent->GetHostWidget() : nullptr;
   if (host == nullptr || !CreateTooltipWindow(host))
     return false;
-  auto* light = dynamic_cast<IWidgetBase*>(parent);
-  if (light == nullptr)
-    return true;
-  mFollowed = light;
-  mFollowedLight = light;
-  light->GetEventProvider()->AddListener(&mNativeListener);
-  light->GetMouseOverChangedEvent()->AddListener(&mMouseOverListener);
-  light->SetMouseSensitive(true);
+  // A light widget has no messages of its own: its host's are relayed.
+  mFollowed = host;
+  mFollowed->GetEventProvider()->AddListener(&mNativeListener);
+  mFollowedLight = parent;
+  parent->GetMouseOverChangedEvent()->AddListener(&mMouseOverListener);
+  parent->SetMouseSensitive(true);
   return true;
 }
 

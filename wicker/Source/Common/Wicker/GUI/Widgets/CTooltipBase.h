@@ -20,8 +20,9 @@
 #include <string>
 
 namespace Wicker::GUI {
+class CLightWidget;
 class IEvent;
-}
+} // namespace Wicker::GUI
 
 namespace Wicker::GUI::Widgets {
 
@@ -62,8 +63,10 @@ public:
 
   /// Follows the native widget parent.
   bool CreateNativeWindow(IWidget* parent) override;
-  /// Follows a light widget inside its host; false without a host.
-  bool CreateInParentObject(ILightWidget* parent);
+  /// Follows a light widget inside its host: the host's mouse messages are
+  /// relayed, and the tip hides when the light widget loses the mouse;
+  /// false without a host.
+  bool CreateInParentObject(CLightWidget* parent);
 
   /// Opaque RGB (0xRRGGBB); applied now and at every creation.
   void SetBackgroundColor(std::uint32_t rgb);
@@ -96,7 +99,7 @@ private:
   std::unique_ptr<ITipControl> mTip;
   platform::gui::WindowHandle mToolWindow = 0;
   IWidgetBase* mFollowed = nullptr;
-  IWidgetBase* mFollowedLight = nullptr;
+  CLightWidget* mFollowedLight = nullptr;
   Core::TArgCommand<CTooltipBase, IEvent&> mNativeListener;
   Core::TCommand<CTooltipBase> mMouseOverListener;
   Core::TCommand<CTooltipBase> mTextListener;
