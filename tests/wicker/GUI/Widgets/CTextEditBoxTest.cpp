@@ -113,6 +113,25 @@ TEST_F(CParamEditBoxTest, ChangesWithoutCharactersAreNoEditAndCtrlCKeepsATypedOn
   EXPECT_DOUBLE_EQ(param->GetValue(), 9);
 }
 
+TEST_F(CParamEditBoxTest, ReconnectingInTheMiddleOfAnEditClosesTheOldGesture) {
+  auto next = MakeParam(0, 1, 0.5);
+  CParamRecorder nextRecorder(*next);
+  box.SetFocus(true);
+  scene.Pump();
+  box.SelectAll();
+  scene.Type("1");
+  box.GetParamTextControl().Connect(next.get());
+  EXPECT_FALSE(param->IsCapturing());
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(box.GetEdit()->text(), "0.50"); // the new parameter's text replaces the edit
+  other.SetFocus(true);
+  scene.Pump();
+  EXPECT_FALSE(next->IsCapturing());
+  EXPECT_DOUBLE_EQ(param->GetValue(), 10);
+  box.GetParamTextControl().Connect(nullptr);
+  EXPECT_EQ(box.GetEdit()->text(), "0.50"); // a disconnection notifies nothing
+}
+
 TEST_F(CParamEditBoxTest, TabAndEnterNeverReachTheControl) {
   box.SetFocus(true);
   scene.Pump();

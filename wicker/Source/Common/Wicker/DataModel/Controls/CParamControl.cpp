@@ -45,15 +45,20 @@ CParamControl::CParamControl(ICaptureParam* param) : mValueListener(this, &CPara
 }
 
 CParamControl::~CParamControl() {
-  if (mParam != nullptr)
+  if (mParam != nullptr) {
     mParam->GetValueChangedEvent()->RemoveListener(&mValueListener);
+    EndCapture();
+  }
 }
 
 void CParamControl::Connect(ICaptureParam* param) {
   if (param == mParam)
     return;
-  if (mParam != nullptr)
+  if (mParam != nullptr) {
     mParam->GetValueChangedEvent()->RemoveListener(&mValueListener);
+    // Disconnected in the middle of a gesture: the old parameter's is closed.
+    EndCapture();
+  }
   mParam = param;
   if (mParam == nullptr)
     return; // disconnecting notifies nothing
@@ -157,13 +162,17 @@ bool CParamControl::SetText(const char* text) {
 }
 
 void CParamControl::BeginCapture() {
-  if (mParam != nullptr)
-    mParam->BeginCapture();
+  if (mParam == nullptr || mCapturing)
+    return;
+  mCapturing = true;
+  mParam->BeginCapture();
 }
 
 void CParamControl::EndCapture() {
-  if (mParam != nullptr)
-    mParam->EndCapture();
+  if (mParam == nullptr || !mCapturing)
+    return;
+  mCapturing = false;
+  mParam->EndCapture();
 }
 
 } // namespace Wicker::DataModel::Controls

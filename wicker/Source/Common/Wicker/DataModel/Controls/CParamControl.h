@@ -22,6 +22,7 @@ public:
   CParamControl& operator=(const CParamControl&) = delete;
 
   /// Follows param (null disconnects); the changed and position events follow.
+  /// A gesture this control opened on the old parameter is closed first.
   void Connect(ICaptureParam* param);
   void Disconnect() override { Connect(nullptr); }
   ICaptureParam* GetTargetParam() const { return mParam; }
@@ -50,6 +51,7 @@ public:
   /// parameter or a disabled control.
   bool SetText(const char* text);
 
+  /// A gesture on the parameter; the end closes only what this control opened.
   void BeginCapture();
   void EndCapture();
 
@@ -67,6 +69,7 @@ private:
   ICaptureParam* mParam = nullptr;
   int mStoredCount = 0; // 0: none stored
   bool mEnabled = true;
+  bool mCapturing = false; // a gesture this control opened
   Core::CEventProvider mPositionChanged;
   Core::CEventProvider mChanged;
   Core::TCommand<CParamControl> mValueListener;

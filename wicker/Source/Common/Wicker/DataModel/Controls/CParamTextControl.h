@@ -16,7 +16,12 @@ public:
   ~CParamTextControl() override;
 
   CParamControl& GetControl() { return mControl; }
-  void Connect(ICaptureParam* param) { mControl.Connect(param); }
+  /// Connect the parameter through here (not through GetControl) when it
+  /// may be null, so the gesture relays let go of the old one.
+  void Connect(ICaptureParam* param) {
+    mControl.Connect(param);
+    Follow();
+  }
 
   /// The parameter's text with its unit; "" without a parameter.
   const char* GetValue() const override;

@@ -9,6 +9,7 @@ CStringControl::CStringControl(ICaptureString* string)
 }
 
 CStringControl::~CStringControl() {
+  EndCapture();
   Listen(false);
 }
 
@@ -29,6 +30,7 @@ void CStringControl::Listen(bool on) {
 void CStringControl::Connect(ICaptureString* string) {
   if (string == mString)
     return;
+  EndCapture();
   Listen(false);
   mString = string;
   Listen(true);
@@ -47,13 +49,17 @@ void CStringControl::SetValue(const char* text) {
 }
 
 void CStringControl::BeginCapture() {
-  if (mString != nullptr)
-    mString->BeginCapture();
+  if (mString == nullptr || mCapturing)
+    return;
+  mCapturing = true;
+  mString->BeginCapture();
 }
 
 void CStringControl::EndCapture() {
-  if (mString != nullptr)
-    mString->EndCapture();
+  if (mString == nullptr || !mCapturing)
+    return;
+  mCapturing = false;
+  mString->EndCapture();
 }
 
 } // namespace Wicker::DataModel::Controls

@@ -17,7 +17,8 @@ public:
   CStringControl(const CStringControl&) = delete;
   CStringControl& operator=(const CStringControl&) = delete;
 
-  /// Follows string (null disconnects: the text reads "" and writes are ignored).
+  /// Follows string (null disconnects: the text reads "" and writes are
+  /// ignored); a gesture this control opened on the old string is closed first.
   void Connect(ICaptureString* string);
   void Disconnect() override { Connect(nullptr); }
   ICaptureString* GetTarget() const { return mString; }
@@ -37,6 +38,7 @@ private:
   void OnBegin() { mBegin.Notify(); }
   void OnEnd() { mEnd.Notify(); }
   void Listen(bool on);
+  bool mCapturing = false; // a gesture this control opened
 
   ICaptureString* mString = nullptr;
   Core::CEventProvider mChanged;
