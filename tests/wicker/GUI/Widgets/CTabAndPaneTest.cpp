@@ -156,11 +156,11 @@ TEST_F(CScrollablePaneTest, LinesWheelAndPagesMoveTheContent) {
          t.Scroll(controls::sb::kPageDown);
        },
        -280},
-      {"page down clamps", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kPageDown); }, -301},
+      {"page down clamps", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kPageDown); }, -300},
       {"top", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kTop); }, 0},
-      {"bottom", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kBottom); }, -301},
-      {"thumb track", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kThumbTrack, 0); }, -301},
-      {"line up", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kLineUp); }, -281},
+      {"bottom", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kBottom); }, -300},
+      {"thumb track", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kThumbTrack, 0); }, -300},
+      {"line up", [](CScrollablePaneTest& t) { t.Scroll(controls::sb::kLineUp); }, -280},
   };
   for (const Step& step : steps) {
     step.act(*this);
@@ -202,6 +202,20 @@ TEST_F(CScrollablePaneTest, AContentOfTheSameSizeLeavesTheBarsAndTheWheelNeedsTh
   const int y = ContentY();
   pane.GetLiveWindow()->send(msg::kMouseWheel, std::uint64_t(std::uint16_t(-120)) << 16, 0);
   EXPECT_EQ(ContentY(), y);
+}
+
+TEST_F(CScrollablePaneTest, ArrowAndPageKeysScrollTheFocusedPane) {
+  pane.SetFocus(true);
+  scene.Pump();
+  scene.Key(vk::kDown);
+  EXPECT_EQ(ContentY(), -20);
+  scene.Key(vk::kNext);
+  EXPECT_EQ(ContentY(), -220);
+  scene.Key(vk::kPrior);
+  scene.Key(vk::kUp);
+  EXPECT_EQ(ContentY(), 0);
+  scene.Key(vk::kRight); // the content is as wide as the client: nothing to scroll
+  EXPECT_EQ(content.GetPosition().GetX(), 0);
 }
 
 TEST_F(CScrollablePaneTest, KeysAreTakenOnlyWithTheirBar) {

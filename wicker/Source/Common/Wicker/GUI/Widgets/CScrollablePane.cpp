@@ -2,6 +2,8 @@
 
 #include <platform/gui/Keys.h>
 
+#include <algorithm>
+
 namespace Wicker::GUI::Widgets {
 
 namespace msg = platform::gui::msg;
@@ -109,10 +111,14 @@ void CScrollablePane::UpdateScrollRanges() {
 void CScrollablePane::ScrollTo(ScrollBarSide side, std::int32_t position) {
   if (mBars == nullptr)
     return;
-  const std::int32_t old = mBars->info(side).pos;
+  const controls::ScrollInfo current = mBars->info(side);
+  const std::int32_t old = current.pos;
+  // The range runs to the content's size, which lets a bar go one pixel past
+  // the content's end; the view stops where the content's last pixel shows.
+  const std::int32_t last = std::max(current.min, current.max - static_cast<std::int32_t>(current.page));
   controls::ScrollInfo info;
   info.mask = controls::sif::kPos;
-  info.pos = position;
+  info.pos = std::clamp(position, current.min, last);
   const std::int32_t now = mBars->setInfo(side, info);
   if (now == old || mContent == nullptr)
     return;
