@@ -230,3 +230,46 @@ TEST_F(CScrollablePaneTest, KeysAreTakenOnlyWithTheirBar) {
 
 } // namespace
 } // namespace Wicker::Testing
+
+#include "Wicker/GUI/CKeyboardTarget.h"
+#include "Wicker/GUI/CWin32TypedEvents.h"
+
+namespace Wicker::Testing {
+namespace {
+
+class CLoggingKeys : public GUI::IKeyboardTarget {
+public:
+  void OnKeyDown(GUI::IKeyEvent&) override { log.push_back("down"); }
+  void OnKeyUp(GUI::IKeyEvent&) override { log.push_back("up"); }
+  void OnHotKey(GUI::IHotKeyEvent&) override { log.push_back("hot"); }
+  bool AcceptsKey(GUI::IKeyEvent&) override {
+    log.push_back("accepts");
+    return accept;
+  }
+  bool accept = true;
+  void OnSetFocus(GUI::IEvent&) override { log.push_back("focus"); }
+  void OnKillFocus(GUI::IEvent&) override { log.push_back("blur"); }
+  std::vector<std::string> log;
+};
+
+TEST(CKeyboardTargetTest, ForwardsEveryEventToItsDelegateAndNothingWithout) {
+  GUI::CWin32NativeEvent native(0, platform::gui::msg::kKeyDown, 'A', 1);
+  GUI::CWin32KeyEvent key(native);
+  GUI::CWin32TypedEventBase plain(native);
+  CLoggingKeys delegate;
+  GUI::CKeyboardTarget forwarding(&delegate);
+  forwarding.OnKeyDown(key);
+  forwarding.OnKeyUp(key);
+  EXPECT_TRUE(forwarding.AcceptsKey(key));
+  delegate.accept = false;
+  EXPECT_FALSE(forwarding.AcceptsKey(key));
+  forwarding.OnSetFocus(plain);
+  forwarding.OnKillFocus(plain);
+  EXPECT_EQ(delegate.log, (std::vector<std::string>{"down", "up", "accepts", "accepts", "focus", "blur"}));
+  GUI::CKeyboardTarget alone;
+  alone.OnKeyDown(key);
+  EXPECT_FALSE(alone.AcceptsKey(key));
+}
+
+} // namespace
+} // namespace Wicker::Testing

@@ -8,6 +8,8 @@
 #include "Wicker/GUI/CWin32TypedEvents.h"
 #include "Wicker/GUI/LightWidgets/CTextLightWidget.h"
 #include "Wicker/GUI/Widgets/CTooltip.h"
+#include "Wicker/Graphics/CFont.h"
+#include "Wicker/Graphics/CFontDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,7 @@ public:
     log->push_back("delay " + std::to_string(static_cast<int>(which)) + " " + std::to_string(ms));
   }
   void Activate(bool active) override { log->push_back(active ? "activate" : "deactivate"); }
+  void SetFont(const platform::gui::Font& font) override { log->push_back("font " + font.description().face); }
   void RelayEvent(platform::gui::Window&, const platform::gui::Msg& m) override {
     log->push_back("relay " + Hex(m.id));
   }
@@ -168,6 +171,21 @@ TEST_F(CTooltipTest, UnderALightWidgetLeavingItHidesTheTipThoughTheHostKeepsTheM
   enterAndLeave();
   EXPECT_TRUE(log.empty());
   label.AttachToHost(nullptr, nullptr);
+}
+
+TEST_F(CTooltipTest, AFontSetBeforeCreationIsGivenFirstAndAgainWhenChanged) {
+  Graphics::CFontDescription description;
+  description.SetFaceName("DejaVu Sans Mono");
+  const Graphics::CFont font(description);
+  CTooltip tip;
+  EXPECT_EQ(tip.GetFont(), nullptr);
+  tip.SetFont(font);
+  ASSERT_TRUE(tip.CreateNativeWindow(&scene.parentWidget));
+  EXPECT_EQ(log.at(1), "font DejaVu Sans Mono");
+  description.SetFaceName("DejaVu Serif");
+  tip.SetFont(Graphics::CFont(description));
+  EXPECT_EQ(log.back(), "font DejaVu Serif");
+  EXPECT_STREQ(tip.GetFont()->GetDescription()->GetFaceName(), "DejaVu Serif");
 }
 
 TEST_F(CTooltipTest, WithoutAHostNothingIsMade) {

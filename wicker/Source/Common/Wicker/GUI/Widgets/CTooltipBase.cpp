@@ -24,6 +24,7 @@ public:
   void SetColors(std::uint32_t background, std::uint32_t text) override { mTip.setColors(background, text); }
   void SetDelay(TipDelay which, std::uint32_t ms) override { mTip.setDelay(which, ms); }
   void Activate(bool active) override { mTip.activate(active); }
+  void SetFont(const platform::gui::Font& font) override { mTip.setFont(font); }
   void RelayEvent(platform::gui::Window& from, const platform::gui::Msg& message) override {
     mTip.relayEvent(from, message);
   }
@@ -88,6 +89,8 @@ bool CTooltipBase::CreateTooltipWindow(IWidget* host) {
   if (mTip == nullptr)
     return false;
   mToolWindow = window->handle();
+  if (mFont != nullptr && mFont->GetHandle() != nullptr)
+    mTip->SetFont(*mFont->GetHandle());
   mTip->AddWindowTool(*window, "No text");
   mTip->UpdateText(*window, CurrentText());
   mTip->SetMaxWidth(kMaxTipWidth);
@@ -138,6 +141,12 @@ void CTooltipBase::SetBackgroundColor(std::uint32_t rgb) {
 void CTooltipBase::SetTextColor(std::uint32_t rgb) {
   mTextColor = rgb & 0xFFFFFFu;
   ApplyColors();
+}
+
+void CTooltipBase::SetFont(const Graphics::IFont& font) {
+  mFont.reset(font.Clone());
+  if (mTip != nullptr && mFont->GetHandle() != nullptr)
+    mTip->SetFont(*mFont->GetHandle());
 }
 
 void CTooltipBase::SetInitialDelay(std::int32_t ms) {

@@ -11,6 +11,7 @@
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/Core/TValueInterfaces.h"
 #include "Wicker/GUI/CWidget.h"
+#include "Wicker/Graphics/IFont.h"
 
 #include <platform/gui/controls/Tooltip.h>
 
@@ -37,6 +38,7 @@ public:
   /// The low 16 bits of a time, as TTM_SETDELAYTIME takes it.
   virtual void SetDelay(platform::gui::controls::TipDelay which, std::uint32_t ms) = 0;
   virtual void Activate(bool active) = 0;
+  virtual void SetFont(const platform::gui::Font& font) = 0;
   virtual void RelayEvent(platform::gui::Window& from, const platform::gui::Msg& message) = 0;
   /// The drawn tip behind the calls; nullptr for a recording one.
   virtual platform::gui::controls::Tooltip* GetPlatformTip() { return nullptr; }
@@ -75,6 +77,10 @@ public:
   void SetInitialDelay(std::int32_t ms);
   void SetShowTime(std::int32_t ms);
   void SetShowOnClick(bool on) { mShowOnClick = on; }
+  /// Holds a copy; applied now and at every creation (the tip keeps its own font until set).
+  void SetFont(const Graphics::IFont& font);
+  /// The font set, null while the tip keeps its own.
+  const Graphics::IFont* GetFont() const { return mFont.get(); }
   std::uint32_t GetWindowStyle() const { return mTipStyle == 1 ? kBalloonStyle : kStandardStyle; }
 
   /// The tip while it exists.
@@ -97,6 +103,7 @@ private:
   std::optional<std::int32_t> mInitialDelay;
   std::optional<std::int32_t> mShowTime;
   std::unique_ptr<ITipControl> mTip;
+  std::unique_ptr<Graphics::IFont> mFont;
   platform::gui::WindowHandle mToolWindow = 0;
   IWidgetBase* mFollowed = nullptr;
   CLightWidget* mFollowedLight = nullptr;
