@@ -72,6 +72,11 @@ TEST(CTabWidgetTest, ASelectionBeforeTheWindowIsAppliedAtCreation) {
   CControlsScene scene;
   std::vector<std::string> log;
   CTabWidget tabs;
+  CLoggingPage early("early", &log);
+  tabs.SelectTab(0);
+  tabs.AddTab(&early, "Early", 0); // no window: no item, the page hidden
+  EXPECT_EQ(log, (std::vector<std::string>{"hide early"}));
+  tabs.RemoveAllTabs();
   tabs.SelectTab(1);
   EXPECT_EQ(tabs.GetSelectedTab(), 1);
   ASSERT_TRUE(scene.Make(tabs, 0, 0));

@@ -44,7 +44,8 @@ void CTabWidget::AddTab(CWidget* page, const char* title, int owned, const platf
     mSelection = bar->currentSelection();
   }
   mPages.push_back({page, owned});
-  if (mSelection == mCount)
+  // Without the window there is no tab item: the page stays hidden.
+  if (GetTabBar() != nullptr && mSelection == mCount)
     ShowCurrentPage();
   else if (page != nullptr)
     page->SetVisible(false);
