@@ -1,7 +1,5 @@
 #include "Wicker/GUI/Widgets/CTextEditBoxBase.h"
 
-#include "Wicker/GUI/CCursor.h"
-
 #include <cstring>
 
 namespace Wicker::GUI::Widgets {
