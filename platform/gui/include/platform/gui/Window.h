@@ -222,6 +222,9 @@ public:
   /// meanwhile), then the visible children with their origin and clip.
   std::int64_t defaultProc(const Msg& msg);
   void setProc(WindowProc proc) { mProc = std::move(proc); }
+  /// The handler in place (GetWindowLongPtr's GWLP_WNDPROC): what a subclass
+  /// keeps and calls for what it does not handle itself.
+  const WindowProc& proc() const { return mProc; }
 
   /// SetTimer: Timer (wParam = id) every interval (at least 1 ms, no catch-up);
   /// the same id restarts the timer. False once destroyed.

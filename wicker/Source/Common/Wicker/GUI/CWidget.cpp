@@ -151,6 +151,58 @@ bool CWidget::CreateNativeControl(std::uint32_t exStyle, const char* className, 
   return true;
 }
 
+std::optional<platform::gui::controls::ControlPlace> CWidget::ControlPlaceUnder(IWidget* parent, std::uint32_t style) {
+  if (Window* old = LiveWindow())
+    old->destroy();
+  auto* parentBase = dynamic_cast<CWidgetBase*>(parent);
+  Window* parentWindow = parentBase != nullptr ? parentBase->GetLiveWindow() : nullptr;
+  if (parentWindow == nullptr)
+    return std::nullopt;
+  platform::gui::controls::ControlPlace place;
+  place.parent = parentWindow;
+  place.style =
+      style | (GetVisible() ? platform::gui::ws::kVisible : 0u) | (IsEnabled() ? 0u : platform::gui::ws::kDisabled);
+  const Core::C2DPoint at = GetPositionInWindow();
+  place.bounds = Rect::ofSize(at.GetX(), at.GetY(), Extent(mSize.GetWidth()), Extent(mSize.GetHeight()));
+  return place;
+}
+
+bool CWidget::AdoptControlWindow(Window* window) {
+  if (window == nullptr)
+    return false;
+  AttachSubclass(*window);
+  if (IsChildWindow(window))
+    window->raise();
+  return true;
+}
+
+bool CWidget::RouteToControl(INativeEvent& event) {
+  const std::uint32_t id = event.GetMessageId();
+  const bool input = (id >= msg::kKeyDown && id <= msg::kSysChar) ||
+                     (id >= msg::kMouseMove && id <= msg::kMouseHWheel) || id == msg::kMouseLeave ||
+                     id == msg::kMouseHover || id == msg::kCaptureChanged;
+  switch (id) {
+  case msg::kSetFocus:
+  case msg::kKillFocus:
+    CWidgetBase::HandleNativeMessage(event);
+    CWidget::HandleNativeMessage(event);
+    return true;
+  case msg::kPaint:
+  case msg::kEraseBkgnd:
+  case msg::kPrintClient:
+  case msg::kTimer:
+  case msg::kSetCursor:
+  case msg::kNcHitTest:
+    CWidgetBase::HandleNativeMessage(event);
+    return true;
+  default:
+    if (!input)
+      return false;
+    CWidgetBase::HandleNativeMessage(event);
+    return true;
+  }
+}
+
 bool CWidget::CreateInParentObject(ILightWidget* parent) {
   IWidget* host = parent != nullptr ? parent->GetHostWidget() : nullptr;
   if (host == nullptr)

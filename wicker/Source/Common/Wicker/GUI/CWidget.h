@@ -10,6 +10,7 @@
 #include "Wicker/GUI/IWidgetEventsTarget.h"
 
 #include <platform/gui/Region.h>
+#include <platform/gui/controls/Control.h>
 
 #include <memory>
 #include <optional>
@@ -81,6 +82,18 @@ public:
   const platform::gui::Region* GetPendingUpdate() const { return mPending ? &*mPending : nullptr; }
 
 protected:
+  /// Where a drawn control goes under the parent widget's window: the
+  /// widget's position and size, style plus its visibility and enabled state;
+  /// nullopt without a live parent window. Destroys a window the widget has.
+  std::optional<platform::gui::controls::ControlPlace> ControlPlaceUnder(IWidget* parent, std::uint32_t style);
+  /// Binds to the window a drawn control made (the control's handling stays
+  /// the previous one) and raises it above its siblings; false for none.
+  bool AdoptControlWindow(platform::gui::Window* window);
+  /// Painting, input, focus, timers and the cursor belong to the drawn
+  /// control: they go to its handling (focus changes reach the widget's
+  /// targets too). False for the messages the widget handles itself.
+  bool RouteToControl(INativeEvent& event);
+
   /// Paints the content into dc within region (client coordinates): what
   /// lies behind a transparent child first, then the widget drawer.
   virtual void PaintInto(Graphics::HDC dc, const platform::gui::Region& region);

@@ -108,6 +108,22 @@ void CWidgetBase::Attach(Window& window) {
   mInvoker.SetWindow(window.handle());
 }
 
+void CWidgetBase::AttachSubclass(Window& window) {
+  auto previous = std::make_shared<platform::gui::WindowProc>(window.proc());
+  // Once unbound the window goes back to the handler it had.
+  window.setProc([previous](Window& w, const platform::gui::Msg& m) -> std::int64_t {
+    if (WidgetOf(w) != nullptr)
+      return WidgetProc(w, m);
+    return *previous ? (*previous)(w, m) : w.defaultProc(m);
+  });
+  BindWidget(window, this);
+  SetWindowObject(&window);
+  mPreviousProc = std::move(previous);
+  mOwnerWindow = GetOwnerWindowHandle();
+  mParentWindow = window.parent() != nullptr ? window.parent()->handle() : kNoWindow;
+  mInvoker.SetWindow(window.handle());
+}
+
 void CWidgetBase::Detach() {
   Unbind();
 }
@@ -119,6 +135,7 @@ void CWidgetBase::Unbind() {
     if (WidgetOf(*window) == this)
       BindWidget(*window, nullptr);
   }
+  mPreviousProc.reset();
   mDragDrop.SetWindow(kNoWindow);
   SetWindowObject(nullptr);
   mInvoker.SetWindow(kNoWindow);
@@ -131,7 +148,14 @@ void CWidgetBase::HandleWindowMessage(INativeEvent& event) {
     event.SetResult(0);
     return;
   }
-  event.SetResult(window->defaultProc({event.GetMessageId(), event.GetWParam(), event.GetLParam(), event.GetTime()}));
+  const platform::gui::Msg message{event.GetMessageId(), event.GetWParam(), event.GetLParam(), event.GetTime()};
+  if (mPreviousProc && *mPreviousProc) {
+    // The shared handler stays alive while it runs even if the widget unbinds meanwhile.
+    const std::shared_ptr<platform::gui::WindowProc> previous = mPreviousProc;
+    event.SetResult((*previous)(*window, message));
+    return;
+  }
+  event.SetResult(window->defaultProc(message));
 }
 
 void CWidgetBase::DispatchNativeMessage(INativeEvent& event) {

@@ -57,6 +57,10 @@ public:
 
   /// Binds to the window (on its thread); the previous handling is the tree's default.
   void Attach(platform::gui::Window& window);
+  /// Binds to a window whose handler is another's (a drawn control): the
+  /// widget's procedure goes in front, and the handler found is the previous
+  /// handling (HandleWindowMessage) for as long as the binding lasts.
+  void AttachSubclass(platform::gui::Window& window);
   /// Unbinds without destroying the window.
   void Detach();
 
@@ -120,6 +124,9 @@ private:
   void ApplyOpacity(bool);
   void InvalidateTransparentAbove(Core::C2DRectangle rect);
 
+  /// The subclassed window's own handler; shared with the procedure put in
+  /// front of it, so it lives as long as the window does.
+  std::shared_ptr<platform::gui::WindowProc> mPreviousProc;
   std::unique_ptr<CWidgetDrawer> mWidgetDrawer;
   std::unique_ptr<CRecursiveWidgetDrawer> mRecursiveDrawer;
   CWin32DragDropHelper mDragDrop;

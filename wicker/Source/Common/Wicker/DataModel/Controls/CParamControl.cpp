@@ -1,0 +1,178 @@
+#include "Wicker/DataModel/Controls/CParamControl.h"
+
+#include "Wicker/DataModel/Objects/IConstParamInfo.h"
+#include "Wicker/DataModel/Objects/ParamTypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace Wicker::DataModel::Controls {
+
+using namespace Objects;
+
+namespace {
+
+int NaturalCount(const IConstParamInfo& info) {
+  switch (info.GetType()) {
+  case kParamTypeBoolean:
+  case kParamTypeTwoState:
+    return 2;
+  case kParamTypeInteger: {
+    const double span = std::floor(std::fabs(info.GetMax() - info.GetMin())) + 1.0;
+    // A range too wide to step through is shown continuously.
+    return std::isfinite(span) && span <= 1e9 ? static_cast<int>(span) : -1;
+  }
+  default:
+    return -1;
+  }
+}
+
+double Snap(double position, int count) {
+  if (count == 1)
+    return 0.0;
+  if (count > 1)
+    return std::trunc((count - 1) * position + 0.5) / (count - 1);
+  return position;
+}
+
+} // namespace
+
+CParamControl::CParamControl(ICaptureParam* param) : mValueListener(this, &CParamControl::OnValueChanged) {
+  Connect(param);
+}
+
+CParamControl::~CParamControl() {
+  if (mParam != nullptr) {
+    mParam->GetValueChangedEvent()->RemoveListener(&mValueListener);
+    EndCapture();
+  }
+}
+
+void CParamControl::Connect(ICaptureParam* param) {
+  if (param == mParam)
+    return;
+  if (mParam != nullptr) {
+    mParam->GetValueChangedEvent()->RemoveListener(&mValueListener);
+    // Disconnected in the middle of a gesture: the old parameter's is closed.
+    EndCapture();
+  }
+  mParam = param;
+  if (mParam == nullptr)
+    return; // disconnecting notifies nothing
+  mParam->GetValueChangedEvent()->AddListener(&mValueListener);
+  mChanged.Notify();
+  mPositionChanged.Notify();
+}
+
+void CParamControl::SetPositionsCount(int count) {
+  const int stored = count < 0 ? -1 : std::max(count, 1);
+  if (stored == mStoredCount)
+    return;
+  mStoredCount = stored;
+  mChanged.Notify();
+}
+
+int CParamControl::GetPositionsCount() const {
+  const IConstParamInfo* info = mParam != nullptr ? mParam->GetInfo() : nullptr;
+  if (info == nullptr)
+    return 0;
+  const int natural = NaturalCount(*info);
+  if (mStoredCount == 0)
+    return natural;
+  if (natural > 0 && (mStoredCount < 0 || mStoredCount > natural))
+    return natural;
+  return mStoredCount;
+}
+
+double CParamControl::GetPosition() const {
+  const IConstParamInfo* info = mParam != nullptr ? mParam->GetInfo() : nullptr;
+  if (info == nullptr)
+    return 0.0;
+  const double span = info->GetMax() - info->GetMin();
+  const double value = mParam->GetValue();
+  if (!(span > 0.0) || !std::isfinite(span) || !std::isfinite(value))
+    return 0.0;
+  return Snap(std::clamp((value - info->GetMin()) / span, 0.0, 1.0), GetPositionsCount());
+}
+
+double CParamControl::PositionToValue(double position) const {
+  const IConstParamInfo* info = mParam != nullptr ? mParam->GetInfo() : nullptr;
+  if (info == nullptr || std::isnan(position))
+    return 0.0;
+  const double p = Snap(std::clamp(position, 0.0, 1.0), GetPositionsCount());
+  const double value = info->GetMin() + p * (info->GetMax() - info->GetMin());
+  return QuantizeParamValue(value, info->GetMin(), info->GetMax(), info->GetType());
+}
+
+void CParamControl::SetPosition(double position) {
+  if (mParam == nullptr || !mEnabled || std::isnan(position))
+    return;
+  mParam->SetValue(PositionToValue(position));
+}
+
+std::string CParamControl::ValueToText(double value) const {
+  const IConstParamInfo* info = mParam != nullptr ? mParam->GetInfo() : nullptr;
+  if (info == nullptr)
+    return {};
+  if (const IParamValueToText* converter = info->GetValueToText()) {
+    char* text = nullptr;
+    converter->ValueToText(value, &text);
+    const std::unique_ptr<char[]> owned(text);
+    return text != nullptr ? std::string(text) : std::string();
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, GetDefaultNumberFormat(info->GetType()), value);
+  return buffer;
+}
+
+std::string CParamControl::GetText() const {
+  if (mParam == nullptr)
+    return {};
+  std::string text = ValueToText(mParam->GetValue());
+  const IConstParamInfo* info = mParam->GetInfo();
+  if (info != nullptr && info->GetUnit() != nullptr && *info->GetUnit() != '\0')
+    text.append(" ").append(info->GetUnit());
+  return text;
+}
+
+bool CParamControl::SetText(const char* text) {
+  if (mParam == nullptr || !mEnabled || text == nullptr)
+    return false;
+  const IConstParamInfo* info = mParam->GetInfo();
+  double value = 0.0;
+  bool read = false;
+  if (info != nullptr && info->GetValueToText() != nullptr) {
+    read = info->GetValueToText()->TextToValue(text, &value);
+  } else {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    read = end != text;
+  }
+  if (!read || std::isnan(value))
+    return false;
+  if (info != nullptr) {
+    value = std::clamp(value, std::min(info->GetMin(), info->GetMax()), std::max(info->GetMin(), info->GetMax()));
+    value = QuantizeParamValue(value, info->GetMin(), info->GetMax(), info->GetType());
+  }
+  mParam->SetValue(value);
+  return true;
+}
+
+void CParamControl::BeginCapture() {
+  if (mParam == nullptr || mCapturing)
+    return;
+  mCapturing = true;
+  mParam->BeginCapture();
+}
+
+void CParamControl::EndCapture() {
+  if (mParam == nullptr || !mCapturing)
+    return;
+  mCapturing = false;
+  mParam->EndCapture();
+}
+
+} // namespace Wicker::DataModel::Controls

@@ -1,0 +1,65 @@
+#include "Wicker/DataModel/Controls/CParamTextControl.h"
+
+namespace Wicker::DataModel::Controls {
+
+CParamTextControl::CParamTextControl(ICaptureParam* param)
+    : mChangedListener(this, &CParamTextControl::OnChanged), mBeginListener(this, &CParamTextControl::OnBegin),
+      mEndListener(this, &CParamTextControl::OnEnd), mFollowListener(this, &CParamTextControl::Follow) {
+  mControl.GetPositionChangedEvent()->AddListener(&mChangedListener);
+  mControl.GetChangedEvent()->AddListener(&mFollowListener);
+  mControl.Connect(param);
+}
+
+CParamTextControl::~CParamTextControl() {
+  if (mFollowed != nullptr) {
+    mFollowed->GetBeginCaptureEvent()->RemoveListener(&mBeginListener);
+    mFollowed->GetEndCaptureEvent()->RemoveListener(&mEndListener);
+  }
+  mControl.GetChangedEvent()->RemoveListener(&mFollowListener);
+  mControl.GetPositionChangedEvent()->RemoveListener(&mChangedListener);
+}
+
+void CParamTextControl::Follow() {
+  // The gesture events relay the parameter's own, so listeners see its gestures.
+  ICaptureParam* param = mControl.GetTargetParam();
+  if (param == mFollowed)
+    return;
+  if (mFollowed != nullptr) {
+    mFollowed->GetBeginCaptureEvent()->RemoveListener(&mBeginListener);
+    mFollowed->GetEndCaptureEvent()->RemoveListener(&mEndListener);
+  }
+  mFollowed = param;
+  if (mFollowed != nullptr) {
+    mFollowed->GetBeginCaptureEvent()->AddListener(&mBeginListener);
+    mFollowed->GetEndCaptureEvent()->AddListener(&mEndListener);
+  }
+}
+
+const char* CParamTextControl::GetValue() const {
+  mText = mControl.GetText();
+  return mText.c_str();
+}
+
+void CParamTextControl::SetValue(const char* text) {
+  // Whatever was typed, the viewers end up showing the parameter's own text:
+  // a write that changed nothing notifies here, a real change through the parameter.
+  const int before = mNotified;
+  mControl.SetText(text);
+  if (mNotified == before)
+    mTextChanged.Notify();
+}
+
+bool CParamTextControl::IsCapturing() const {
+  const ICaptureParam* param = mControl.GetTargetParam();
+  return param != nullptr && param->IsCapturing();
+}
+
+void CParamTextControl::BeginCapture() {
+  mControl.BeginCapture();
+}
+
+void CParamTextControl::EndCapture() {
+  mControl.EndCapture();
+}
+
+} // namespace Wicker::DataModel::Controls

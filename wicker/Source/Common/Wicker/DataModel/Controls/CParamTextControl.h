@@ -1,0 +1,60 @@
+#pragma once
+// A parameter as a writable text: the text value a native edit box or
+// tooltip shows and types into, over a parameter controller.
+
+#include "Wicker/DataModel/Controls/CParamControl.h"
+#include "Wicker/DataModel/TCaptureInterfaces.h"
+
+#include <string>
+
+namespace Wicker::DataModel::Controls {
+
+/// One thread. The text read stays valid until the next read or change.
+class CParamTextControl : public virtual TICaptureValue<const char*> {
+public:
+  explicit CParamTextControl(ICaptureParam* param = nullptr);
+  ~CParamTextControl() override;
+
+  CParamControl& GetControl() { return mControl; }
+  /// Connect the parameter through here (not through GetControl) when it
+  /// may be null, so the gesture relays let go of the old one.
+  void Connect(ICaptureParam* param) {
+    mControl.Connect(param);
+    Follow();
+  }
+
+  /// The parameter's text with its unit; "" without a parameter.
+  const char* GetValue() const override;
+  /// Writes what the text reads as (clamped); an unreadable text writes
+  /// nothing and notifies, so the viewers show the parameter's text again.
+  void SetValue(const char* text) override;
+  Core::IEventProvider* GetValueChangedEvent() override { return &mTextChanged; }
+  Core::IEventProvider* GetBeginCaptureEvent() override { return &mBegin; }
+  Core::IEventProvider* GetEndCaptureEvent() override { return &mEnd; }
+  bool IsCapturing() const override;
+  void BeginCapture() override;
+  void EndCapture() override;
+
+private:
+  void OnChanged() {
+    ++mNotified;
+    mTextChanged.Notify();
+  }
+  void OnBegin() { mBegin.Notify(); }
+  void OnEnd() { mEnd.Notify(); }
+  void Follow();
+
+  CParamControl mControl;
+  mutable std::string mText;
+  Core::CEventProvider mTextChanged;
+  Core::CEventProvider mBegin;
+  Core::CEventProvider mEnd;
+  Core::TCommand<CParamTextControl> mChangedListener;
+  Core::TCommand<CParamTextControl> mBeginListener;
+  Core::TCommand<CParamTextControl> mEndListener;
+  Core::TCommand<CParamTextControl> mFollowListener;
+  ICaptureParam* mFollowed = nullptr;
+  int mNotified = 0;
+};
+
+} // namespace Wicker::DataModel::Controls

@@ -1,0 +1,109 @@
+#include "Wicker/DataModel/GUIWidgets/CFineEditDialogBase.h"
+
+#include "Wicker/GUI/NativeWindow.h"
+
+namespace Wicker::DataModel::GUIWidgets {
+
+namespace msg = platform::gui::msg;
+
+/// Destroys the dialog's window unless the dialog is gone by then.
+class CFineEditDialogBase::CPostedClose : public Core::ICommand {
+public:
+  explicit CPostedClose(std::weak_ptr<CFineEditDialogBase*> token) : mToken(std::move(token)) {}
+  void Execute() override {
+    const std::shared_ptr<CFineEditDialogBase*> alive = mToken.lock();
+    if (alive == nullptr || *alive == nullptr)
+      return;
+    (*alive)->mClosePending = false;
+    (*alive)->DestroyWindow();
+  }
+
+private:
+  std::weak_ptr<CFineEditDialogBase*> mToken;
+};
+
+CFineEditDialogBase::CFineEditDialogBase(GUI::Widgets::CTextEditBoxBase& edit)
+    : mEdit(edit), mCloseNow(this, &CFineEditDialogBase::CloseNow), mCloseLater(this, &CFineEditDialogBase::CloseLater),
+      mToken(std::make_shared<CFineEditDialogBase*>(this)) {
+  // The edit box is the subclass's member, not built yet: nothing touches it here.
+  SetFlags(kFlagBorderless | kFlagFloating);
+}
+
+CFineEditDialogBase::~CFineEditDialogBase() {
+  Shutdown();
+}
+
+void CFineEditDialogBase::Shutdown() {
+  *mToken = nullptr; // a close still queued finds nothing
+  Listen(false);
+  DestroyWindow();
+}
+
+void CFineEditDialogBase::SetWidth(int width) {
+  const Core::C2DSize size = mEdit.GetSize();
+  mEdit.SetSize(Core::C2DSize(width, size.GetHeight()));
+}
+
+void CFineEditDialogBase::Listen(bool on) {
+  if (on == mListening)
+    return;
+  mListening = on;
+  if (on) {
+    mEdit.GetFocusChangedEvent()->AddListener(&mCloseNow);
+    mEdit.GetEnterEvent()->AddListener(&mCloseNow);
+    GetFocusChangedEvent()->AddListener(&mCloseLater);
+  } else {
+    mEdit.GetFocusChangedEvent()->RemoveListener(&mCloseNow);
+    mEdit.GetEnterEvent()->RemoveListener(&mCloseNow);
+    GetFocusChangedEvent()->RemoveListener(&mCloseLater);
+  }
+}
+
+bool CFineEditDialogBase::Create(GUI::HWND owner) {
+  Listen(false); // a re-created window does not listen twice
+  if (!mGestureOpen) {
+    BeginGesture();
+    mGestureOpen = true;
+  }
+  mContent.SetSize(mEdit.GetSize());
+  const bool made =
+      CGenericWindow::Create(owner) && mContent.CreateChildWindow(GUI::FindWindow(GetHandle()), true, false);
+  if (made)
+    SetContentWidget(&mContent, false);
+  if (!made || !mEdit.CreateNativeWindow(&mContent)) {
+    DestroyWindow();
+    if (mGestureOpen) {
+      mGestureOpen = false;
+      EndGesture();
+    }
+    return false;
+  }
+  mEdit.SelectAll();
+  mEdit.SetFocus(true);
+  Listen(true);
+  return true;
+}
+
+void CFineEditDialogBase::CloseNow() {
+  // The box committed before it reported Enter or the loss of its focus.
+  DestroyWindow();
+}
+
+void CFineEditDialogBase::CloseLater() {
+  if (HasFocus() || mClosePending || !HasHandle())
+    return;
+  mClosePending = GetThreadInvoker()->AsyncExecute(new CPostedClose(mToken), true);
+}
+
+void CFineEditDialogBase::HandleNativeMessage(GUI::INativeEvent& event) {
+  const bool destroying = event.GetMessageId() == msg::kDestroy;
+  if (destroying)
+    Listen(false);
+  CGenericWindow::HandleNativeMessage(event);
+  if (destroying && mGestureOpen) {
+    mGestureOpen = false;
+    EndGesture();
+  }
+}
+
+} // namespace Wicker::DataModel::GUIWidgets
