@@ -3,6 +3,7 @@
 #include "Core/CDebugLog.h"
 #include "Core/CNotifyServer.h"
 #include "UI/CIntervalTimer.h"
+#include "UI/CKeyboardHook.h"
 #include "UI/CUpdateTimer.h"
 #include "UI/CView.h"
 #include "UI/CWindowClass.h"
@@ -439,6 +440,10 @@ void CWindowRenderer::destroyWindow(bool stopTimers)
         mUpdateActualPosTimer = nullptr;
     }
     if (mWindow) {
+        // Keys must not go on to a window that is gone; a helper window
+        // leaves the hook to the window it helps.
+        if (!mIsHelperWindow)
+            CKeyboardHook::release(mWindow->handle());
         // A root the host destroyed first is dead already: no request for it.
         mWindow->setSlot(CWindowProc::rendererSlot(), nullptr);
         if (mWindow->isAlive())
@@ -517,6 +522,14 @@ bool CWindowRenderer::sendMouseWheel(bool down)
     CWindowSharedData* shared = sharedData();
     setMapInteger(args, "x", shared ? std::int32_t(shared->cursorX) : 0);
     setMapInteger(args, "y", shared ? std::int32_t(shared->cursorY) : 0);
+    if (shared) {
+        const CInputState& in = shared->inputState;
+        setMapInteger(args, "is-button-l", in.isButtonL ? 1 : 0);
+        setMapInteger(args, "is-button-r", in.isButtonR ? 1 : 0);
+        setMapInteger(args, "is-alt", in.isAlt ? 1 : 0);
+        setMapInteger(args, "is-ctrl", in.isCtrl ? 1 : 0);
+        setMapInteger(args, "is-shift", in.isShift ? 1 : 0);
+    }
     if (CError* error = runEvent(CTextString("mouse-wheel"), args)) {
         logError(error);
         discardError(error);
@@ -540,15 +553,23 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
     record.addEvent("update-pixel-size", &plainEvent<&CWindowRenderer::onUpdatePixelSize>);
     record.addEvent("update-window-origin", &plainEvent<&CWindowRenderer::onUpdateWindowOrigin>);
     record.addArgEvent("update-window-scale", &argEvent<&CWindowRenderer::onUpdateWindowScale>);
-    // Input, placement and popup events: accepted; their layers handle them.
-    for (const char* name :
-         {"activate-window", "auto-click-timer", "close-app", "close-window", "constrain-window", "deactivate-timer",
-          "deactivate-window", "focus-lost", "mouse-exit", "perform-close-window", "popup-close",
-          "popup-position-timer", "reset-auto-click", "update-window-bounds", "wrap-around-mouse-cursor"})
+    record.addArgEvent("mouse-button", &argEvent<&CWindowRenderer::onMouseButton>);
+    record.addArgEvent("mouse-xbutton", &argEvent<&CWindowRenderer::onMouseButton>);
+    record.addArgEvent("mouse-move", &argEvent<&CWindowRenderer::onMouseMove>);
+    record.addArgEvent("mouse-wheel", &argEvent<&CWindowRenderer::onMouseMove>);
+    record.addEvent("mouse-exit", &plainEvent<&CWindowRenderer::onMouseExit>);
+    record.addArgEvent("key-press", &argEvent<&CWindowRenderer::onKeyPress>);
+    record.addArgEvent("key-release", &argEvent<&CWindowRenderer::onKeyRelease>);
+    record.addArgEvent("change-key-focus", &argEvent<&CWindowRenderer::onChangeKeyFocus>);
+    record.addEvent("focus-lost", &plainEvent<&CWindowRenderer::onFocusLost>);
+    record.addArgEvent("move-mouse-cursor", &argEvent<&CWindowRenderer::onMoveMouseCursor>);
+    record.addEvent("wrap-around-mouse-cursor", &plainEvent<&CWindowRenderer::onWrapAroundMouseCursor>);
+    // Placement, popup and auto-click events: accepted; their layers handle them.
+    for (const char* name : {"activate-window", "auto-click-timer", "close-app", "close-window", "constrain-window",
+                             "deactivate-timer", "deactivate-window", "perform-close-window", "popup-close",
+                             "popup-position-timer", "reset-auto-click", "update-window-bounds"})
         record.addEvent(name, &accepted);
-    for (const char* name : {"change-key-focus", "key-press", "key-release", "mouse-button", "mouse-move",
-                             "mouse-wheel", "mouse-xbutton", "move-mouse-cursor", "popup-changed"})
-        record.addArgEvent(name, &acceptedArgs);
+    record.addArgEvent("popup-changed", &acceptedArgs);
 }
 
 } // namespace nrv

@@ -1,16 +1,21 @@
 # nrv_window: the editor's windows on the GUI platform: the window classes and
 # procedure, the window renderer with its render pass and paint, the window
-# shared data, the update timers and their groups, and the interval timer.
+# shared data with the input state, the input dispatch, the keyboard hook,
+# the update timers and their groups, and the interval timer.
 add_library(nrv_window STATIC
+  CInputState.cpp
   CIntervalTimer.cpp
+  CKeyboardHook.cpp
   CUpdateTimer.cpp
   CUpdateTimerGroup.cpp
   CWindowClass.cpp
   CWindowCreatorRows.cpp
   CWindowProc.cpp
   CWindowRenderer.cpp
+  CWindowRendererInput.cpp
   CWindowRendererPaint.cpp
   CWindowRendererThread.cpp
-  CWindowSharedData.cpp)
+  CWindowSharedData.cpp
+  CWindowSharedDataInput.cpp)
 set_target_properties(nrv_window PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_window PUBLIC nrv_views nrv_render nrv_core platform_gui platform_os)

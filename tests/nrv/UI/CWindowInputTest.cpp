@@ -1,0 +1,411 @@
+// The window's input dispatch on the memory back end: pointer, wheel and key
+// events injected into a main window reach its views as the capture,
+// interception and key-chord rules say; the key focus follows presses and
+// the keyboard hook re-sends keys to the focused window; the cursor wrap
+// and the chord table by themselves.
+#include "UI/CKeyboardHook.h"
+#include "UI/CWindowClass.h"
+#include "UI/CWindowProc.h"
+#include "UI/CWindowRenderer.h"
+#include "UI/CWindowSharedData.h"
+#include "ViewTreeSupport.h"
+#include "WindowTestSupport.h"
+
+#include <platform/gui/Keys.h>
+#include <platform/gui/UiThread.h>
+#include <platform/gui/Window.h>
+#include <platform/gui/memory/MemoryBackend.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace gui = platform::gui;
+using nrv::CAttrMap;
+using nrv::CError;
+using nrv::CTextString;
+
+namespace {
+
+std::vector<std::string>& inputLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+/// "test:input-view": logs "name:event" with the view point (rounded), the
+/// wheel delta, the key code and the modifiers it was given.
+class CInputView : public nrv::CView {
+public:
+    static nrv::CObject* create() { return new CInputView; }
+    CError* onMousePress(CAttrMap& a) override { return log("mouse-press", a); }
+    CError* onMouseRelease(CAttrMap& a) override { return log("mouse-release", a); }
+    CError* onMousePressR(CAttrMap& a) override { return log("mouse-press-r", a); }
+    CError* onMouseReleaseR(CAttrMap& a) override { return log("mouse-release-r", a); }
+    CError* onMouseXButtonPress(CAttrMap& a) override { return log("mouse-xbutton-press", a); }
+    CError* onMouseXButtonRelease(CAttrMap& a) override { return log("mouse-xbutton-release", a); }
+    CError* onMouseCancel() override { return logPlain("mouse-cancel"); }
+    CError* onMouseCancelR() override { return logPlain("mouse-cancel-r"); }
+    CError* onMouseMove(CAttrMap& a) override { return log("mouse-move", a); }
+    CError* onMouseWheel(CAttrMap& a) override { return log("mouse-wheel", a); }
+    CError* onKeyPress(CAttrMap& a) override { return log("key-press", a); }
+    CError* onKeyRelease(CAttrMap& a) override { return log("key-release", a); }
+    CError* onFocus(CAttrMap&) override { return logPlain("focus"); }
+    CError* onBlur() override { return logPlain("blur"); }
+    CError* onMouseEnter() override { return hover("mouse-enter"); }
+    CError* onMouseExit() override { return hover("mouse-exit"); }
+    static inline bool logMoves = false;
+    static inline bool logHover = false;
+
+private:
+    CError* logPlain(const char* event)
+    {
+        inputLog().push_back(getShortName().toUtf8() + ":" + event);
+        return nullptr;
+    }
+    CError* hover(const char* event) { return logHover ? logPlain(event) : nullptr; }
+    CError* log(const char* event, CAttrMap& a)
+    {
+        const std::string e(event);
+        if (e == "mouse-move" && !logMoves)
+            return nullptr;
+        std::string line = getShortName().toUtf8() + ":" + e;
+        if (e.rfind("key-", 0) == 0) {
+            line += " " + std::to_string(nrv::getMapInteger(a, "keycode"));
+        } else {
+            double x = 0, y = 0;
+            a.obtain(CTextString("x"))->value.toReal(x);
+            a.obtain(CTextString("y"))->value.toReal(y);
+            line += " " + std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
+            if (e == "mouse-wheel")
+                line += " d" + std::to_string(nrv::getMapInteger(a, "delta"));
+            if (nrv::getMapInteger(a, "is-double-click"))
+                line += " double";
+            if (nrv::getMapInteger(a, "xbutton"))
+                line += " x" + std::to_string(nrv::getMapInteger(a, "xbutton"));
+        }
+        for (const char* m : {"is-ctrl", "is-shift", "is-alt"})
+            if (nrv::getMapInteger(a, m))
+                line += std::string(" ") + (m + 3);
+        inputLog().push_back(line);
+        return nullptr;
+    }
+};
+
+void registerInputView()
+{
+    static const std::string refused =
+        nrvtest::registerTags({{"test:input-view", &CInputView::create, &nrv::CView::registerHandlers}});
+    ASSERT_EQ(refused, "");
+}
+
+/// A 400 x 200 main window at the screen's origin: "pad" (focusable, with
+/// the child "dot" at its left edge, 50 x 50 from y 75) on the left half, "grab"
+/// (intercepting, focusable) on the right half.
+struct InputScene {
+    InputScene()
+    {
+        registerInputView();
+        auto backend = std::make_unique<gui::MemoryBackend>();
+        memory = backend.get();
+        ui = gui::UiThread::adoptCurrent(std::move(backend));
+        viewtest::registerDefinition(
+            "InputScene.xml",
+            std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
+                R"(<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
+            <ui:view name="main" is-root-view="true" width="400" height="200">
+              <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0">
+                <ui:update-timer name="render-timer" fps="40"/>
+                <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
+                                   update-timer="ui.main.window-renderer.render-timer"/></ui:window-renderer>
+              <test:input-view name="pad" placement="left" width="200" height="full" is-focusable="true">
+                <test:input-view name="dot" placement="left" width="50" height="50"/></test:input-view>
+              <test:input-view name="grab" placement="left" width="200" height="full" is-intercepting="true"
+                               is-focusable="true"/>
+            </ui:view></ui:ui-event-bridge></user-interface>)");
+        EXPECT_EQ(nrvtest::message(nrv::CWindowClass::instance().init(CTextString("Test Input VST2 "))), "");
+        errors = nrvtest::entries(nrv::CApplication::initRootObject(root, CTextString()));
+        if (!root)
+            return;
+        EXPECT_EQ(nrvtest::message(root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
+        errors = nrvtest::entries(root->loadXMLData(CTextString("InputScene.xml"), true));
+        renderer = dynamic_cast<nrv::CWindowRenderer*>(root->findObject(CTextString("ui.main.window-renderer")));
+        shared = dynamic_cast<nrv::CWindowSharedData*>(root->findObject(CTextString("ui.window-shared-data")));
+        ui->pumpUntilIdle();
+        inputLog().clear();
+    }
+    ~InputScene()
+    {
+        CInputView::logMoves = false;
+        CInputView::logHover = false;
+        if (root)
+            nrv::CObject::destroyTree(root);
+        ui->pumpUntilIdle();
+    }
+    gui::WindowHandle handle() const { return renderer && renderer->window() ? renderer->window()->handle() : 0; }
+    /// Injects one event (times 1 s apart unless given: no double clicks).
+    void inject(gui::InputEvent e, std::uint32_t step = 1000)
+    {
+        time += step;
+        e.time = time;
+        ASSERT_TRUE(memory->inject(handle(), e, time));
+        ui->pumpUntilIdle();
+    }
+    nrv::CView* view(const char* name) const
+    {
+        return dynamic_cast<nrv::CView*>(root->findObject(CTextString((std::string("ui.main.") + name).c_str())));
+    }
+
+    gui::MemoryBackend* memory = nullptr;
+    std::unique_ptr<gui::UiThread> ui;
+    nrv::CObject* root = nullptr;
+    nrv::CWindowRenderer* renderer = nullptr;
+    nrv::CWindowSharedData* shared = nullptr;
+    std::vector<std::string> errors;
+    std::uint32_t time = 10000;
+};
+
+gui::InputEvent move(int x, int y, std::uint32_t mods = 0)
+{
+    gui::InputEvent e;
+    e.kind = gui::InputKind::PointerMove;
+    e.x = x;
+    e.y = y;
+    e.modifiers = mods;
+    return e;
+}
+
+gui::InputEvent button(bool down, std::uint32_t which, int x, int y, std::uint32_t mods = 0)
+{
+    gui::InputEvent e = move(x, y, mods);
+    e.kind = down ? gui::InputKind::ButtonDown : gui::InputKind::ButtonUp;
+    e.button = which;
+    return e;
+}
+
+gui::InputEvent wheel(int x, int y, int delta)
+{
+    gui::InputEvent e = move(x, y);
+    e.kind = gui::InputKind::Wheel;
+    e.delta = delta;
+    return e;
+}
+
+gui::InputEvent key(bool down, std::uint32_t vk)
+{
+    gui::InputEvent e;
+    e.kind = down ? gui::InputKind::KeyDown : gui::InputKind::KeyUp;
+    e.vk = vk;
+    return e;
+}
+
+constexpr std::uint32_t kLeft = 1, kMiddle = 2, kRight = 3, kX1 = 4;
+
+} // namespace
+
+TEST(CWindowInput, PointerEventsFollowTheCaptureRules)
+{
+    struct Case {
+        const char* what;
+        std::vector<gui::InputEvent> events;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a left click: focus, press, release in view coordinates",
+         {move(120, 80), button(true, kLeft, 120, 80), button(false, kLeft, 120, 80)},
+         {"pad:focus", "pad:mouse-press 120,80", "pad:mouse-release 120,80"}},
+        {"right and middle buttons use the -r events",
+         {button(true, kRight, 120, 80), button(false, kRight, 120, 80), button(true, kMiddle, 130, 90),
+          button(false, kMiddle, 130, 90)},
+         {"pad:focus", "pad:mouse-press-r 120,80", "pad:mouse-release-r 120,80", "pad:mouse-press-r 130,90",
+          "pad:mouse-release-r 130,90"}},
+        {"a second button while one is captured does nothing, nor does its release",
+         {button(true, kLeft, 120, 80), button(true, kRight, 120, 80), button(false, kRight, 120, 80),
+          button(false, kLeft, 120, 80)},
+         {"pad:focus", "pad:mouse-press 120,80", "pad:mouse-release 120,80"}},
+        {"a release without a press reaches nobody", {button(false, kLeft, 120, 80)}, {}},
+        {"a release over a child of the pressed view goes to the pressed view",
+         {button(true, kLeft, 120, 80), button(false, kLeft, 20, 100)},
+         {"pad:focus", "pad:mouse-press 120,80", "pad:mouse-release 20,100"}},
+        {"a release over another view cancels the press there",
+         {button(true, kLeft, 120, 80), button(false, kLeft, 300, 80)},
+         {"pad:focus", "pad:mouse-press 120,80", "pad:mouse-cancel"}},
+        {"a right release elsewhere cancels with mouse-cancel-r",
+         {button(true, kRight, 120, 80), button(false, kRight, 300, 80)},
+         {"pad:focus", "pad:mouse-press-r 120,80", "pad:mouse-cancel-r"}},
+        {"the intercepting view keeps the moves and the release",
+         {button(true, kLeft, 300, 80), move(120, 80), button(false, kLeft, 120, 80)},
+         {"grab:focus", "grab:mouse-press 100,80", "grab:mouse-move -80,80", "grab:mouse-release -80,80"}},
+        {"a drag out of the window and back still releases on the pressed view",
+         {button(true, kLeft, 120, 80), move(-40, 500), move(130, 90), button(false, kLeft, 130, 90)},
+         {"pad:focus", "pad:mouse-press 120,80", "pad:mouse-move 130,90", "pad:mouse-release 130,90"}},
+        {"a wheel turn during a drag goes to the view under the pointer",
+         {button(true, kLeft, 120, 80), wheel(300, 80, -120), button(false, kLeft, 120, 80)},
+         {"pad:focus", "pad:mouse-press 120,80", "grab:mouse-wheel 100,80 d-1", "pad:mouse-release 120,80"}},
+        {"wheel notches arrive as delta 1 and -1",
+         {wheel(120, 80, 240), wheel(120, 80, -120)},
+         {"pad:mouse-wheel 120,80 d1", "pad:mouse-wheel 120,80 d-1"}},
+        {"modifiers of the event reach the view",
+         {button(true, kLeft, 120, 80, gui::mods::kControl | gui::mods::kShift),
+          button(false, kLeft, 120, 80, gui::mods::kControl | gui::mods::kShift)},
+         {"pad:focus", "pad:mouse-press 120,80 ctrl shift", "pad:mouse-release 120,80 ctrl shift"}},
+        {"the first extra button, numbered crosswise as the framework has it",
+         {button(true, kX1, 120, 80), button(false, kX1, 120, 80)},
+         {"pad:focus", "pad:mouse-xbutton-press 120,80 x2", "pad:mouse-xbutton-release 120,80 x2"}},
+    };
+    for (const Case& c : cases) {
+        InputScene scene;
+        ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+        ASSERT_NE(scene.handle(), 0u);
+        CInputView::logMoves = std::string(c.what).find("move") != std::string::npos ||
+                               std::string(c.what).find("drag out") != std::string::npos;
+        for (const gui::InputEvent& e : c.events)
+            scene.inject(e);
+        EXPECT_EQ(inputLog(), c.expected) << c.what;
+        EXPECT_EQ(scene.shared->capturedButton, nrv::CWindowSharedData::kNoButton) << c.what;
+        EXPECT_EQ(scene.ui->tree().capture(), nullptr) << c.what;
+    }
+}
+
+TEST(CWindowInput, ADoubleClickIsAPressWithTheFlag)
+{
+    InputScene scene;
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    scene.inject(button(true, kLeft, 120, 80));
+    scene.inject(button(false, kLeft, 120, 80), 50);
+    scene.inject(button(true, kLeft, 121, 80), 50);
+    scene.inject(button(false, kLeft, 121, 80), 50);
+    const std::vector<std::string> expected = {"pad:focus", "pad:mouse-press 120,80", "pad:mouse-release 120,80",
+                                               "pad:mouse-press 121,80 double", "pad:mouse-release 121,80"};
+    EXPECT_EQ(inputLog(), expected);
+}
+
+TEST(CWindowInput, HoverFollowsThePointerAndLeavesWithIt)
+{
+    InputScene scene;
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    CInputView::logHover = true;
+    // The window's first content-ready hovered the view under the cursor
+    // (pad, at the origin) already.
+    scene.inject(move(20, 100));
+    scene.inject(move(300, 20));
+    scene.inject({gui::InputKind::PointerLeave});
+    const std::vector<std::string> expected = {"dot:mouse-enter", "dot:mouse-exit", "pad:mouse-exit",
+                                               "grab:mouse-enter", "grab:mouse-exit"};
+    EXPECT_EQ(inputLog(), expected);
+    EXPECT_FALSE(scene.renderer->isMouseInside());
+}
+
+TEST(CWindowInput, KeysGoToTheFocusedViewWithChordsTranslated)
+{
+    InputScene scene;
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    // Without a key focus no view gets keys.
+    scene.inject(key(true, 'Q'));
+    EXPECT_TRUE(inputLog().empty());
+    EXPECT_EQ(nrv::CKeyboardHook::keyWindow(), 0u);
+    scene.inject(button(true, kLeft, 120, 80));
+    scene.inject(button(false, kLeft, 120, 80));
+    EXPECT_EQ(nrv::CKeyboardHook::keyWindow(), scene.handle());
+    inputLog().clear();
+    scene.inject(key(true, 'Q'));
+    scene.inject(key(false, 'Q'));
+    scene.inject(key(true, gui::vk::kControl));
+    scene.inject(key(true, 'Z'));
+    scene.inject(key(true, gui::vk::kShift));
+    scene.inject(key(true, 'Z'));
+    scene.inject(key(true, 'B')); // Ctrl+B means nothing: dropped
+    scene.inject(key(false, gui::vk::kShift));
+    scene.inject(key(false, gui::vk::kControl));
+    scene.inject(key(true, gui::vk::kLeft));
+    std::vector<std::string> got = inputLog();
+    // Modifier keys alone have framework codes of their own and reach the
+    // view only as chords when Ctrl is held: only the chord rows are fixed.
+    const std::vector<std::string> wanted = {"pad:key-press 113", "pad:key-release 113", "pad:key-press 32536 ctrl",
+                                             "pad:key-press 32537 ctrl shift",
+                                             "pad:key-press " + std::to_string(nrv::keycode::kLeft)};
+    std::vector<std::string> chords;
+    for (const std::string& line : got)
+        if (line.find(std::to_string(nrv::keycode::kCtrl)) == std::string::npos &&
+            line.find(std::to_string(nrv::keycode::kShift)) == std::string::npos)
+            chords.push_back(line);
+    EXPECT_EQ(chords, wanted);
+    // Focus to the other view: blur, focus; a press outside every view
+    // keeps it.
+    inputLog().clear();
+    scene.inject(button(true, kLeft, 300, 80));
+    scene.inject(button(false, kLeft, 300, 80));
+    EXPECT_EQ(inputLog(), (std::vector<std::string>{"pad:blur", "grab:focus", "grab:mouse-press 100,80",
+                                                    "grab:mouse-release 100,80"}));
+    // Losing the focus to another application clears the key focus and the hook.
+    inputLog().clear();
+    CAttrMap none;
+    ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("focus-lost"), none)), "");
+    EXPECT_EQ(inputLog(), (std::vector<std::string>{"grab:blur"}));
+    EXPECT_EQ(nrv::CKeyboardHook::keyWindow(), 0u);
+}
+
+TEST(CWindowInput, KeyChordTable)
+{
+    using R = nrv::CWindowRenderer;
+    struct Case {
+        std::int32_t key;
+        bool ctrl, shift;
+        std::int32_t code;
+    };
+    const std::int32_t ins = nrv::keycode::kInsert;
+    const Case cases[] = {
+        {'z', true, false, 32536}, {'Z', true, true, 32537},  {'y', true, false, 32537}, {'Y', true, true, 32537},
+        {'a', true, false, 32532}, {'X', true, false, 32533}, {'c', true, false, 32534}, {ins, true, false, 32534},
+        {'v', true, true, 32535},  {ins, false, true, 32535}, {'b', true, false, 0},     {'7', true, false, 0},
+        {'b', false, true, 'b'},   {ins, false, false, ins},  {32527, false, false, 0},  {32528, false, true, 0},
+        {'q', false, false, 'q'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(R::translateKeyChord(c.key, c.ctrl, c.shift), c.code) << c.key << " " << c.ctrl << c.shift;
+}
+
+TEST(CWindowInput, CursorWrapsInsideTheWorkAreaMargins)
+{
+    const gui::Rect k = gui::Rect::ofSize(100, 50, 1000, 600);
+    struct Case {
+        double x, y, wx, wy;
+        bool moved;
+    };
+    const Case cases[] = {
+        {1090, 300, 230, 300, true}, // 10 from the right edge: 860 to the left, 130 from the left edge
+        {150, 300, 1010, 300, true}, // 50 from the left edge
+        {600, 300, 600, 300, false}, // the middle: no move
+        {600, 60, 600, 520, true},   // the top margin
+        {1095, 640, 235, 180, true}, // a corner: both
+        {170, 300, 170, 300, false}, // exactly 70 in: no move
+    };
+    for (const Case& c : cases) {
+        double x = c.x, y = c.y;
+        EXPECT_EQ(nrv::CWindowRenderer::wrapCursor(k, x, y), c.moved) << c.x << "," << c.y;
+        EXPECT_EQ(x, c.wx) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.wy) << c.x << "," << c.y;
+    }
+}
+
+TEST(CWindowInput, AProgramMadeCursorMoveDropsTheNextMove)
+{
+    InputScene scene;
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    gui::Monitors::setFake({{gui::Rect::ofSize(0, 0, 1000, 800), gui::Rect::ofSize(0, 0, 1000, 800), true}});
+    std::vector<std::pair<int, int>> warps;
+    nrv::CWindowRenderer::cursorMover() = [&](std::int32_t x, std::int32_t y) { warps.emplace_back(x, y); };
+    CInputView::logMoves = true;
+    scene.inject(move(20, 100));
+    scene.shared->cursorX = 990; // a drag at the screen's right edge
+    scene.shared->cursorY = 100;
+    CAttrMap none;
+    ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("wrap-around-mouse-cursor"), none)), "");
+    EXPECT_EQ(warps, (std::vector<std::pair<int, int>>{{130, 100}}));
+    EXPECT_EQ(scene.shared->cursorX, 130);
+    scene.inject(move(130, 100)); // the warp's own move: dropped
+    scene.inject(move(131, 100));
+    EXPECT_EQ(inputLog(), (std::vector<std::string>{"dot:mouse-move 20,25", "pad:mouse-move 131,100"}));
+    nrv::CWindowRenderer::cursorMover() = nullptr;
+    gui::Monitors::setFake({});
+}
