@@ -392,7 +392,11 @@ CError* CWindowRenderer::createWindow(double width, double height)
     }
     params.style = platform::gui::ws::kClipSiblings | platform::gui::ws::kVisible |
                    (mIsChildWindow ? platform::gui::ws::kChild : platform::gui::ws::kPopup);
-    params.rootKind = mIsChildWindow ? platform::gui::RootKind::Embedded : platform::gui::RootKind::ToolWindow;
+    // Popups are override-redirect roots (their grab sees a press outside);
+    // other windows are tool windows owned by the editor's.
+    params.rootKind = mIsChildWindow   ? platform::gui::RootKind::Embedded
+                      : mIsPopupWindow ? platform::gui::RootKind::Popup
+                                       : platform::gui::RootKind::ToolWindow;
     params.nativeParent = parentHandle;
     const std::int32_t x = mIsChildWindow ? 0 : std::int32_t(roundHalfAway(mX));
     const std::int32_t y = mIsChildWindow ? 0 : std::int32_t(roundHalfAway(mY));

@@ -54,6 +54,7 @@ public:
     CError* onBlur() override { return logPlain("blur"); }
     CError* onMouseEnter() override { return hover("mouse-enter"); }
     CError* onMouseExit() override { return hover("mouse-exit"); }
+    CError* onCloseWindow() override { return logPlain("close-window"); }
     static inline bool logMoves = false;
     static inline bool logHover = false;
 
@@ -103,14 +104,15 @@ void registerInputView()
 /// the child "dot" at its left edge, 50 x 50 from y 75) on the left half, "grab"
 /// (intercepting, focusable) on the right half.
 struct InputScene {
-    InputScene()
+    /// more: further views of the main root view (a popup's root view).
+    explicit InputScene(const std::string& more = "")
     {
         registerInputView();
         auto backend = std::make_unique<gui::MemoryBackend>();
         memory = backend.get();
         ui = gui::UiThread::adoptCurrent(std::move(backend));
         viewtest::registerDefinition(
-            "InputScene.xml",
+            "InputScene" + std::to_string(++sceneCount) + ".xml",
             std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
                 R"(<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
             <ui:view name="main" is-root-view="true" width="400" height="200">
@@ -121,14 +123,15 @@ struct InputScene {
               <test:input-view name="pad" placement="left" width="200" height="full" is-focusable="true">
                 <test:input-view name="dot" placement="left" width="50" height="50"/></test:input-view>
               <test:input-view name="grab" placement="left" width="200" height="full" is-intercepting="true"
-                               is-focusable="true"/>
-            </ui:view></ui:ui-event-bridge></user-interface>)");
+                               is-focusable="true"/>)" +
+                more + "</ui:view></ui:ui-event-bridge></user-interface>");
         EXPECT_EQ(nrvtest::message(nrv::CWindowClass::instance().init(CTextString("Test Input VST2 "))), "");
         errors = nrvtest::entries(nrv::CApplication::initRootObject(root, CTextString()));
         if (!root)
             return;
         EXPECT_EQ(nrvtest::message(root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
-        errors = nrvtest::entries(root->loadXMLData(CTextString("InputScene.xml"), true));
+        const std::string name = "InputScene" + std::to_string(sceneCount) + ".xml";
+        errors = nrvtest::entries(root->loadXMLData(CTextString(name.c_str()), true));
         renderer = dynamic_cast<nrv::CWindowRenderer*>(root->findObject(CTextString("ui.main.window-renderer")));
         shared = dynamic_cast<nrv::CWindowSharedData*>(root->findObject(CTextString("ui.window-shared-data")));
         ui->pumpUntilIdle();
@@ -163,6 +166,7 @@ struct InputScene {
     nrv::CWindowSharedData* shared = nullptr;
     std::vector<std::string> errors;
     std::uint32_t time = 10000;
+    static inline int sceneCount = 0;
 };
 
 gui::InputEvent move(int x, int y, std::uint32_t mods = 0)
@@ -408,4 +412,67 @@ TEST(CWindowInput, AProgramMadeCursorMoveDropsTheNextMove)
     EXPECT_EQ(inputLog(), (std::vector<std::string>{"dot:mouse-move 20,25", "pad:mouse-move 131,100"}));
     nrv::CWindowRenderer::cursorMover() = nullptr;
     gui::Monitors::setFake({});
+}
+
+namespace {
+/// A drop-down list opened by "pad": a popup window of 100 x 100 at (250, 120)
+/// with one item filling its top half.
+const char* const kPopupList = R"(
+  <test:input-view name="list" is-root-view="true" is-popup-window="true" opener="ui.main.pad"
+                   window-x="250" window-y="120" width="100" height="100">
+    <ui:window-renderer name="window-renderer" num-threads="0">
+      <ui:update-timer name="render-timer" fps="40"/>
+      <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
+                         update-timer="ui.main.list.window-renderer.render-timer"/></ui:window-renderer>
+    <test:input-view name="item" placement="top" width="full" height="50"/>
+  </test:input-view>)";
+} // namespace
+
+TEST(CWindowInput, PopupListsCloseOnAPressOutsideAndTakeTheDropDownRelease)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<bool, gui::InputEvent>> events; // true: into the popup
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a press outside the popup closes it and still reaches its view",
+         {{false, button(true, kLeft, 300, 80)}, {false, button(false, kLeft, 300, 80)}},
+         {"list:close-window", "grab:focus", "grab:mouse-press 100,80", "grab:mouse-release 100,80"}},
+        // The list is open before the press here, so the press on its opener
+        // asks it to close too (the test views do not close).
+        {"press on the opener, drag into the list, release over the item",
+         {{false, button(true, kLeft, 120, 80)}, {true, move(50, 20)}, {true, button(false, kLeft, 50, 20)}},
+         {"list:close-window", "pad:focus", "pad:mouse-press 120,80", "item:mouse-release 50,20"}},
+        {"a release on the opener keeps the list open",
+         {{false, button(true, kLeft, 120, 80)}, {false, button(false, kLeft, 120, 80)}},
+         {"list:close-window", "pad:focus", "pad:mouse-press 120,80"}},
+        {"a release outside both cancels the opener's press",
+         {{false, button(true, kLeft, 120, 80)}, {false, button(false, kLeft, 300, 80)}},
+         {"list:close-window", "pad:focus", "pad:mouse-press 120,80", "pad:mouse-cancel"}},
+        {"a click inside the list stays there",
+         {{true, button(true, kLeft, 50, 20)}, {true, button(false, kLeft, 50, 20)}},
+         {"item:mouse-press 50,20", "item:mouse-release 50,20"}},
+    };
+    for (const Case& c : cases) {
+        InputScene scene(kPopupList);
+        ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+        auto* popup =
+            dynamic_cast<nrv::CWindowRenderer*>(scene.root->findObject(CTextString("ui.main.list.window-renderer")));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->window(), nullptr);
+        EXPECT_EQ(scene.shared->getPopupWindow(), popup);
+        ASSERT_EQ(scene.memory->rootSpec(popup->window()->handle())->kind, gui::RootKind::Popup);
+        EXPECT_EQ(popup->actualX(), 250);
+        inputLog().clear();
+        for (const auto& [intoPopup, e] : c.events) {
+            gui::InputEvent event = e;
+            scene.time += 1000;
+            event.time = scene.time;
+            ASSERT_TRUE(
+                scene.memory->inject(intoPopup ? popup->window()->handle() : scene.handle(), event, scene.time));
+            scene.ui->pumpUntilIdle();
+        }
+        EXPECT_EQ(inputLog(), c.expected) << c.what;
+    }
 }
