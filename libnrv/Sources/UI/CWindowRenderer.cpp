@@ -242,6 +242,10 @@ void CWindowRenderer::detachFromParent()
             discardError(error);
         }
     }
+    if (CError* error = storeWindowPosition()) {
+        logError(error);
+        discardError(error);
+    }
     destroyWindow(false);
     CObject::detachFromParent();
 }
@@ -344,13 +348,19 @@ CError* CWindowRenderer::openWindow(bool& opened)
         }
         return nullptr;
     }
+    // A stored position wins over the alignment; the result stays on the
+    // monitor.
+    if (CError* error = alignWindow())
+        return pass(*this, __LINE__, error);
+    if (CError* error = restoreWindowPosition())
+        return pass(*this, __LINE__, error);
     if (CError* error = mSectorMap->resize(&mRootView->render(), rootWidth(), rootHeight()))
         return pass(*this, __LINE__, error);
     if (CError* error = createWindow(windowWidth(), windowHeight()))
         return pass(*this, __LINE__, error);
     listenTimers(true);
     mIsCreated = true;
-    return nullptr;
+    return pass(*this, __LINE__, constrainWindow());
 }
 
 CError* CWindowRenderer::onContentReady()
@@ -364,6 +374,9 @@ CError* CWindowRenderer::onContentReady()
     CWindowSharedData* shared = sharedData();
     setMapInteger(args, "x", shared ? std::int32_t(shared->cursorX) : 0);
     setMapInteger(args, "y", shared ? std::int32_t(shared->cursorY) : 0);
+    // Hovers what the new window put under the cursor; it is no sign that
+    // the user entered the window (its position is stored only then).
+    setMapInteger(args, "is-content-ready", 1);
     return pass(*this, __LINE__, runEvent(CTextString("mouse-move"), args));
 }
 
@@ -569,9 +582,10 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
     record.addArgEvent("move-mouse-cursor", &argEvent<&CWindowRenderer::onMoveMouseCursor>);
     record.addEvent("wrap-around-mouse-cursor", &plainEvent<&CWindowRenderer::onWrapAroundMouseCursor>);
     // Placement, popup and auto-click events: accepted; their layers handle them.
-    for (const char* name : {"activate-window", "auto-click-timer", "close-app", "close-window", "constrain-window",
-                             "deactivate-timer", "deactivate-window", "perform-close-window", "popup-close",
-                             "popup-position-timer", "reset-auto-click", "update-window-bounds"})
+    record.addEvent("constrain-window", &plainEvent<&CWindowRenderer::constrainWindow>);
+    for (const char* name :
+         {"activate-window", "auto-click-timer", "close-app", "close-window", "deactivate-timer", "deactivate-window",
+          "perform-close-window", "popup-close", "popup-position-timer", "reset-auto-click", "update-window-bounds"})
         record.addEvent(name, &accepted);
     record.addArgEvent("popup-changed", &acceptedArgs);
 }

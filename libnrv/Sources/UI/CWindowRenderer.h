@@ -122,6 +122,27 @@ public:
     bool isBlocked() const;
     bool hasSeenMouse() const { return mMouseSeen; }
 
+    // ---- placement and position memory (CWindowRendererPlacement.cpp) ---
+    /// Position from the root view's window-alignment (and the opener).
+    CError* alignWindow();
+    /// A "bottom" or "bottom-local-center" popup near the bottom of the
+    /// work area, or under an opener in the lower half of its window, goes
+    /// above the opener when there is room.
+    void flipPopupAboveOpener();
+    /// Keeps the window inside the work area of its monitor; "constrain-window".
+    CError* constrainWindow();
+    /// The "winpos-" item of the window (nested windows: relative to the
+    /// parent in its view units), written on close after a mouse move.
+    CError* storeWindowPosition();
+    CError* restoreWindowPosition();
+    /// The item's name: "winpos-", the parent's id and "-" for a nested
+    /// window, the own window-position-id.
+    CTextString windowPositionItem() const;
+    /// Moves the window to the position (screen pixels) and keeps "x", "y".
+    void moveWindowTo(double x, double y);
+    double positionX() const { return mX; }
+    double positionY() const { return mY; }
+
     /// The renderer of the window whose tree holds this window's root view.
     CWindowRenderer* parentWindow() const;
     CWindowRenderer* topWindow() const;

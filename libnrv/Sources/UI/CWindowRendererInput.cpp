@@ -268,7 +268,8 @@ CError* CWindowRenderer::onMouseButton(CAttrMap& args)
 
 CError* CWindowRenderer::onMouseMove(CAttrMap& args)
 {
-    mMouseSeen = true;
+    if (getMapInteger(args, "is-content-ready") == 0)
+        mMouseSeen = true;
     if (skipNextMouseMove()) {
         skipNextMouseMove() = false;
         return nullptr;

@@ -1,6 +1,7 @@
 # nrv_window: the editor's windows on the GUI platform: the window classes and
 # procedure, the window renderer with its render pass and paint, the window
-# shared data with the input state, the input dispatch, the keyboard hook,
+# shared data with the input state, the input dispatch, placement and
+# position memory, the keyboard hook,
 # the update timers and their groups, and the interval timer.
 add_library(nrv_window STATIC
   CInputState.cpp
@@ -9,11 +10,13 @@ add_library(nrv_window STATIC
   CUpdateTimer.cpp
   CUpdateTimerGroup.cpp
   CWindowClass.cpp
+  CWindowPlacement.cpp
   CWindowCreatorRows.cpp
   CWindowProc.cpp
   CWindowRenderer.cpp
   CWindowRendererInput.cpp
   CWindowRendererPaint.cpp
+  CWindowRendererPlacement.cpp
   CWindowRendererThread.cpp
   CWindowSharedData.cpp
   CWindowSharedDataInput.cpp)

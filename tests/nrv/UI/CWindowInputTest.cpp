@@ -108,6 +108,9 @@ struct InputScene {
     explicit InputScene(const std::string& more = "")
     {
         registerInputView();
+        // One screen the size of the main window: centred on it, the window
+        // sits at the origin and screen points are window points.
+        gui::Monitors::setFake({{gui::Rect::ofSize(0, 0, 400, 200), gui::Rect::ofSize(0, 0, 400, 200), true}});
         auto backend = std::make_unique<gui::MemoryBackend>();
         memory = backend.get();
         ui = gui::UiThread::adoptCurrent(std::move(backend));
@@ -144,6 +147,7 @@ struct InputScene {
         if (root)
             nrv::CObject::destroyTree(root);
         ui->pumpUntilIdle();
+        gui::Monitors::setFake({});
     }
     gui::WindowHandle handle() const { return renderer && renderer->window() ? renderer->window()->handle() : 0; }
     /// Injects one event (times 1 s apart unless given: no double clicks).
@@ -396,30 +400,29 @@ TEST(CWindowInput, AProgramMadeCursorMoveDropsTheNextMove)
 {
     InputScene scene;
     ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
-    gui::Monitors::setFake({{gui::Rect::ofSize(0, 0, 1000, 800), gui::Rect::ofSize(0, 0, 1000, 800), true}});
     std::vector<std::pair<int, int>> warps;
     nrv::CWindowRenderer::cursorMover() = [&](std::int32_t x, std::int32_t y) { warps.emplace_back(x, y); };
     CInputView::logMoves = true;
     scene.inject(move(20, 100));
-    scene.shared->cursorX = 990; // a drag at the screen's right edge
+    scene.shared->cursorX = 390; // a drag at the screen's right edge
     scene.shared->cursorY = 100;
     CAttrMap none;
     ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("wrap-around-mouse-cursor"), none)), "");
+    // 10 from the right edge: 400 - 140 to the left; y is in the middle.
     EXPECT_EQ(warps, (std::vector<std::pair<int, int>>{{130, 100}}));
     EXPECT_EQ(scene.shared->cursorX, 130);
     scene.inject(move(130, 100)); // the warp's own move: dropped
     scene.inject(move(131, 100));
     EXPECT_EQ(inputLog(), (std::vector<std::string>{"dot:mouse-move 20,25", "pad:mouse-move 131,100"}));
     nrv::CWindowRenderer::cursorMover() = nullptr;
-    gui::Monitors::setFake({});
 }
 
 namespace {
-/// A drop-down list opened by "pad": a popup window of 100 x 100 at (250, 120)
+/// A drop-down list opened by "pad": a popup window of 100 x 100 at (250, 100)
 /// with one item filling its top half.
 const char* const kPopupList = R"(
   <test:input-view name="list" is-root-view="true" is-popup-window="true" opener="ui.main.pad"
-                   window-x="250" window-y="120" width="100" height="100">
+                   window-x="250" window-y="100" width="100" height="100">
     <ui:window-renderer name="window-renderer" num-threads="0">
       <ui:update-timer name="render-timer" fps="40"/>
       <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
