@@ -1,9 +1,10 @@
 # nrv_window: the editor's windows on the GUI platform: the window classes and
 # procedure, the window renderer with its render pass and paint, the window
 # shared data with the input state, the input dispatch, placement and
-# position memory, the keyboard hook,
+# position memory, the keyboard hook, the global settings,
 # the update timers and their groups, and the interval timer.
 add_library(nrv_window STATIC
+  CGlobalSettings.cpp
   CInputState.cpp
   CIntervalTimer.cpp
   CKeyboardHook.cpp
