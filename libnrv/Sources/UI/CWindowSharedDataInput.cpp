@@ -33,7 +33,9 @@ CView* CWindowSharedData::getViewAtPoint(double x, double y, bool topForm)
     double width = 0, height = 0, left = 0, top = 0;
     for (std::uint32_t i = 0; i < mWindows.count(); ++i) {
         CWindowRenderer* w = window(i);
-        if (!w || !w->rootView() || w->getAttrBool(CTextString("is-blocked")))
+        // Blocked by a modal window: the renderer's attribute (bound to the
+        // root view's by the definitions) or the root view's own.
+        if (!w || !w->rootView() || w->getAttrBool(CTextString("is-blocked")) || w->isBlocked())
             continue;
         if (CError* error = w->updateActualPosition(true)) {
             logError(error);

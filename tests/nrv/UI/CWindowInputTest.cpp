@@ -479,3 +479,62 @@ TEST(CWindowInput, PopupListsCloseOnAPressOutsideAndTakeTheDropDownRelease)
         EXPECT_EQ(inputLog(), c.expected) << c.what;
     }
 }
+
+namespace {
+/// A modal dialog: a tool window of 100 x 100 at (x, 0) with one view.
+std::string modalDialog(const char* name, int x)
+{
+    const std::string n(name);
+    return R"(<test:input-view name=")" + n + R"(" is-root-view="true" is-modal-window="true" window-x=")" +
+           std::to_string(x) + R"(" window-y="0" width="100" height="100">
+    <ui:window-renderer name="window-renderer" num-threads="0">
+      <ui:update-timer name="render-timer" fps="40"/>
+      <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
+                         update-timer="ui.main.)" +
+           n + R"(.window-renderer.render-timer"/></ui:window-renderer>
+    <test:input-view name=")" +
+           n + R"(-button" placement="top" width="full" height="full"/>
+  </test:input-view>)";
+}
+} // namespace
+
+TEST(CWindowInput, OnlyTheLastModalWindowTakesInput)
+{
+    InputScene scene(modalDialog("first", 0) + modalDialog("second", 200));
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    auto* first =
+        dynamic_cast<nrv::CWindowRenderer*>(scene.root->findObject(CTextString("ui.main.first.window-renderer")));
+    auto* second =
+        dynamic_cast<nrv::CWindowRenderer*>(scene.root->findObject(CTextString("ui.main.second.window-renderer")));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first->window(), nullptr);
+    ASSERT_NE(second->window(), nullptr);
+    EXPECT_TRUE(scene.renderer->isBlocked());
+    EXPECT_TRUE(first->isBlocked());
+    EXPECT_FALSE(second->isBlocked());
+    struct Click {
+        gui::WindowHandle root;
+        int x, y;
+    };
+    const Click clicks[] = {
+        {scene.handle(), 120, 150},          // the main window, outside both dialogs
+        {first->window()->handle(), 50, 50}, // the first dialog
+        {second->window()->handle(), 50, 50},
+    };
+    for (const Click& c : clicks) {
+        scene.inject(move(c.x, c.y));
+        scene.time += 1000;
+        for (bool down : {true, false}) {
+            gui::InputEvent e = button(down, kLeft, c.x, c.y);
+            e.time = scene.time += 10;
+            ASSERT_TRUE(scene.memory->inject(c.root, e, scene.time));
+            scene.ui->pumpUntilIdle();
+        }
+        gui::InputEvent k = key(true, 'Q');
+        ASSERT_TRUE(scene.memory->inject(c.root, k, scene.time += 10));
+        scene.ui->pumpUntilIdle();
+    }
+    EXPECT_EQ(inputLog(),
+              (std::vector<std::string>{"second-button:mouse-press 50,50", "second-button:mouse-release 50,50"}));
+}
