@@ -5,6 +5,7 @@
 #include "UI/CUpdateTimer.h"
 #include "UI/CURLOpener.h"
 #include "UI/CUpdateTimerGroup.h"
+#include "UI/CWindowCloser.h"
 #include "UI/CWindowRenderer.h"
 #include "UI/CWindowSharedData.h"
 
@@ -18,6 +19,7 @@ const CCreatorTableEntry kRows[] = {
     {"ui:update-timer", &CUpdateTimer::create, &CUpdateTimer::registerHandlers},
     {"ui:update-timer-group", &CUpdateTimerGroup::create, &CUpdateTimerGroup::registerHandlers},
     {"ui:url-opener", &CURLOpener::create, &CURLOpener::registerHandlers},
+    {"ui:window-closer", &CWindowCloser::create, &CWindowCloser::registerHandlers},
     {"ui:window-renderer", &CWindowRenderer::create, &CWindowRenderer::registerHandlers},
     {"ui:window-shared-data", &CWindowSharedData::create, &CWindowSharedData::registerHandlers},
 };

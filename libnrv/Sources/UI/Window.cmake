@@ -1,7 +1,8 @@
 # nrv_window: the editor's windows on the GUI platform: the window classes and
 # procedure, the window renderer with its render pass and paint, the window
 # shared data with the input state, the input dispatch, placement and
-# position memory, the keyboard hook, the global settings, the URL opener,
+# position memory, the keyboard hook, the window closer, the global
+# settings, the URL opener,
 # the update timers and their groups, and the interval timer.
 add_library(nrv_window STATIC
   CGlobalSettings.cpp
@@ -12,6 +13,7 @@ add_library(nrv_window STATIC
   CUpdateTimerGroup.cpp
   CURLOpener.cpp
   CWindowClass.cpp
+  CWindowCloser.cpp
   CWindowPlacement.cpp
   CWindowCreatorRows.cpp
   CWindowProc.cpp
