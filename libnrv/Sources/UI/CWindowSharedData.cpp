@@ -5,6 +5,7 @@
 #include "UI/CUpdateTimer.h"
 #include "UI/CUpdateTimerGroup.h"
 #include "UI/CView.h"
+#include "UI/CWindowOpener.h"
 #include "UI/CWindowRenderer.h"
 
 #include <chrono>
@@ -215,6 +216,18 @@ void CWindowSharedData::updateClock()
         mClockStart = now;
     }
     mClock = now - mClockStart;
+}
+
+CError* CWindowSharedData::openPopup(const CTextString& parentName, const CTextString& popupTag,
+                                     const CTextString& windowName, CAttrMap& args, const CTextString& closedWindow,
+                                     bool showErrors)
+{
+    CWindowOpener* opener = nullptr;
+    if (CError* error = findObjectChecked(CTextString(".window-opener"), opener))
+        return NRV_PASS_ERROR(error);
+    if (CError* error = opener->requestOpen(parentName, popupTag, windowName, args, closedWindow, showErrors))
+        return NRV_PASS_ERROR(error);
+    return nullptr;
 }
 
 CObject* CWindowSharedData::create()

@@ -18,6 +18,7 @@
 #include "UI/CInputState.h"
 #include "UI/CViewHoverChain.h"
 #include "UI/CViewHoverService.h"
+#include "UI/CViewPopupService.h"
 #include "UI/CViewWindowClock.h"
 
 #include <platform/os/MessageQueue.h>
@@ -34,7 +35,7 @@ class CUpdateTimerGroup;
 class CView;
 class CWindowRenderer;
 
-class CWindowSharedData : public CObject, public CViewWindowClock, public CViewHoverService {
+class CWindowSharedData : public CObject, public CViewWindowClock, public CViewHoverService, public CViewPopupService {
 public:
     CWindowSharedData() = default;
     ~CWindowSharedData() override;
@@ -109,6 +110,12 @@ public:
     /// The opener of the open popup (resolved; null when none or gone).
     CObject* getPopupOpener() const;
 
+    // CViewPopupService: popups open through the child "window-opener",
+    // waiting for the window just asked to close.
+    std::int32_t nextPopupNumber() override { return ++mPopupCount; }
+    CError* openPopup(const CTextString& parentName, const CTextString& popupTag, const CTextString& windowName,
+                      CAttrMap& args, const CTextString& closedWindow, bool showErrors) override;
+
     // CViewHoverService
     void lastMousePosition(double& x, double& y) const override;
     CView* getViewAt(double x, double y) override { return getViewAtPoint(x, y, false); }
@@ -132,6 +139,7 @@ private:
     CTextString mPressedView;
     CTextString mInterceptingView;
     bool mFocusBusy = false;
+    std::int32_t mPopupCount = 0;
     std::unique_ptr<CViewHoverChain> mHover;
     std::map<std::int32_t, CUpdateTimerGroup*> mGroups;
     std::vector<CUpdateTimerGroup*> mRetired;

@@ -1,7 +1,7 @@
 # nrv_window: the editor's windows on the GUI platform: the window classes and
 # procedure, the window renderer with its render pass and paint, the window
 # shared data with the input state, the input dispatch, placement and
-# position memory, the keyboard hook, the window closer, the global
+# position memory, the keyboard hook, the window opener and closer, the global
 # settings, the URL opener,
 # the update timers and their groups, and the interval timer.
 add_library(nrv_window STATIC
@@ -14,6 +14,7 @@ add_library(nrv_window STATIC
   CURLOpener.cpp
   CWindowClass.cpp
   CWindowCloser.cpp
+  CWindowOpener.cpp
   CWindowPlacement.cpp
   CWindowCreatorRows.cpp
   CWindowProc.cpp
