@@ -15,6 +15,14 @@
 #include <platform/gui/UiThread.h>
 #include <platform/gui/Window.h>
 #include <platform/gui/memory/MemoryBackend.h>
+#include <platform/gui/x11/X11Backend.h>
+#include <platform/vst2/host/EditorHostWindow.h>
+
+#include <XvfbFixture.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 #include <cmath>
 #include <string>
@@ -31,6 +39,13 @@ std::vector<std::string>& inputLog()
 {
     static std::vector<std::string> log;
     return log;
+}
+
+/// Guards the log while an X11 UI thread writes it.
+std::mutex& inputLogLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 /// "test:input-view": logs "name:event" with the view point (rounded), the
@@ -61,6 +76,7 @@ public:
 private:
     CError* logPlain(const char* event)
     {
+        std::lock_guard<std::mutex> hold(inputLogLock());
         inputLog().push_back(getShortName().toUtf8() + ":" + event);
         return nullptr;
     }
@@ -88,6 +104,7 @@ private:
         for (const char* m : {"is-ctrl", "is-shift", "is-alt"})
             if (nrv::getMapInteger(a, m))
                 line += std::string(" ") + (m + 3);
+        std::lock_guard<std::mutex> hold(inputLogLock());
         inputLog().push_back(line);
         return nullptr;
     }
@@ -98,6 +115,23 @@ void registerInputView()
     static const std::string refused =
         nrvtest::registerTags({{"test:input-view", &CInputView::create, &nrv::CView::registerHandlers}});
     ASSERT_EQ(refused, "");
+}
+
+/// The scene's definition; more: further views of the main root view.
+std::string sceneXml(const std::string& more)
+{
+    return std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
+           R"(<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
+            <ui:view name="main" is-root-view="true" width="400" height="200">
+              <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0">
+                <ui:update-timer name="render-timer" fps="40"/>
+                <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
+                                   update-timer="ui.main.window-renderer.render-timer"/></ui:window-renderer>
+              <test:input-view name="pad" placement="left" width="200" height="full" is-focusable="true">
+                <test:input-view name="dot" placement="left" width="50" height="50"/></test:input-view>
+              <test:input-view name="grab" placement="left" width="200" height="full" is-intercepting="true"
+                               is-focusable="true"/>)" +
+           more + "</ui:view></ui:ui-event-bridge></user-interface>";
 }
 
 /// A 400 x 200 main window at the screen's origin: "pad" (focusable, with
@@ -114,20 +148,7 @@ struct InputScene {
         auto backend = std::make_unique<gui::MemoryBackend>();
         memory = backend.get();
         ui = gui::UiThread::adoptCurrent(std::move(backend));
-        viewtest::registerDefinition(
-            "InputScene" + std::to_string(++sceneCount) + ".xml",
-            std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
-                R"(<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
-            <ui:view name="main" is-root-view="true" width="400" height="200">
-              <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0">
-                <ui:update-timer name="render-timer" fps="40"/>
-                <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
-                                   update-timer="ui.main.window-renderer.render-timer"/></ui:window-renderer>
-              <test:input-view name="pad" placement="left" width="200" height="full" is-focusable="true">
-                <test:input-view name="dot" placement="left" width="50" height="50"/></test:input-view>
-              <test:input-view name="grab" placement="left" width="200" height="full" is-intercepting="true"
-                               is-focusable="true"/>)" +
-                more + "</ui:view></ui:ui-event-bridge></user-interface>");
+        viewtest::registerDefinition("InputScene" + std::to_string(++sceneCount) + ".xml", sceneXml(more));
         EXPECT_EQ(nrvtest::message(nrv::CWindowClass::instance().init(CTextString("Test Input VST2 "))), "");
         errors = nrvtest::entries(nrv::CApplication::initRootObject(root, CTextString()));
         if (!root)
@@ -537,4 +558,144 @@ TEST(CWindowInput, OnlyTheLastModalWindowTakesInput)
     }
     EXPECT_EQ(inputLog(),
               (std::vector<std::string>{"second-button:mouse-press 50,50", "second-button:mouse-release 50,50"}));
+}
+
+namespace {
+
+lmx::peers::XvfbFixture* privateServer()
+{
+    static lmx::peers::XvfbFixture server;
+    if (!server.running()) {
+        std::string error;
+        if (!server.start(error)) {
+            ADD_FAILURE() << "no private X server: " << error;
+            return nullptr;
+        }
+    }
+    return &server;
+}
+
+/// The scene's tree on the calling UI thread, embedded in a host window.
+struct EmbeddedTree {
+    EmbeddedTree(const std::string& name, std::uint64_t parent)
+    {
+        EXPECT_EQ(nrvtest::message(nrv::CWindowClass::instance().init(CTextString("Test XInput VST2 "))), "");
+        errors = nrvtest::entries(nrv::CApplication::initRootObject(root, CTextString()));
+        if (!root)
+            return;
+        EXPECT_EQ(nrvtest::message(root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
+        EXPECT_EQ(nrvtest::message(root->setAttrText(CTextString("ParentWindow"),
+                                                     CTextString(std::to_string(parent).c_str()), true)),
+                  "");
+        errors = nrvtest::entries(root->loadXMLData(CTextString(name.c_str()), true));
+    }
+    ~EmbeddedTree()
+    {
+        if (root)
+            nrv::CObject::destroyTree(root);
+    }
+    nrv::CObject* root = nullptr;
+    std::vector<std::string> errors;
+};
+
+std::vector<std::string> logCopy()
+{
+    std::lock_guard<std::mutex> hold(inputLogLock());
+    return inputLog();
+}
+
+} // namespace
+
+TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
+{
+    registerInputView();
+    ASSERT_TRUE(privateServer());
+    std::string error;
+    auto host = platform::vst2::host::EditorHostWindow::create(400, 200, "nrv input", error);
+    ASSERT_TRUE(host) << error;
+    ASSERT_TRUE(host->hasXTest());
+    host->pump();
+    auto ui = gui::UiThread::start("nrv-input", []() -> std::unique_ptr<gui::Backend> {
+        std::string why;
+        auto backend = gui::X11Backend::open({}, why);
+        if (!backend)
+            ADD_FAILURE() << why;
+        return backend;
+    });
+    ASSERT_TRUE(ui);
+    const std::string name = "XInputScene.xml";
+    viewtest::registerDefinition(name, sceneXml(""));
+    // The host lets the editor take the keyboard focus on a press.
+    nrv::gFocusOnMouseDown = true;
+    std::unique_ptr<EmbeddedTree> tree;
+    ASSERT_TRUE(ui->callFromHost([&] { tree = std::make_unique<EmbeddedTree>(name, host->windowId()); },
+                                 std::chrono::milliseconds(10000)));
+    ASSERT_TRUE(tree->errors.empty()) << tree->errors[0];
+    unsigned long child = 0;
+    platform::vst2::host::WindowGeometry g;
+    for (int i = 0; i < 500 && !(child && host->geometry(child, g) && g.mapped); ++i) {
+        host->pump();
+        const std::vector<unsigned long> children = host->children();
+        child = children.size() == 1 ? children[0] : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(child, 0u);
+    {
+        std::lock_guard<std::mutex> hold(inputLogLock());
+        inputLog().clear();
+    }
+    const auto settle = [&] { std::this_thread::sleep_for(std::chrono::milliseconds(600)); };
+    host->moveTo(child, 120, 80);
+    host->click(1);
+    settle(); // no double click with the next press
+    host->click(3);
+    settle();
+    host->click(2);
+    settle();
+    host->moveTo(child, 130, 90);
+    host->doubleClick(1);
+    settle();
+    host->wheel(1);
+    host->wheel(-1);
+    // A drag out of the window (and of the host) and back.
+    host->moveTo(child, 120, 80);
+    host->press(1);
+    host->moveTo(child, -60, 500);
+    host->moveTo(child, 150, 90);
+    host->release(1);
+    EXPECT_TRUE(host->key("q"));
+    EXPECT_TRUE(host->key("Home"));
+    const std::vector<std::string> expected = {
+        "pad:focus",
+        "pad:mouse-press 120,80",
+        "pad:mouse-release 120,80",
+        "pad:mouse-press-r 120,80",
+        "pad:mouse-release-r 120,80",
+        "pad:mouse-press-r 120,80",
+        "pad:mouse-release-r 120,80",
+        "pad:mouse-press 130,90",
+        "pad:mouse-release 130,90",
+        "pad:mouse-press 130,90 double",
+        "pad:mouse-release 130,90",
+        "pad:mouse-wheel 130,90 d1",
+        "pad:mouse-wheel 130,90 d-1",
+        "pad:mouse-press 120,80",
+        "pad:mouse-release 150,90",
+        "pad:key-press 113",
+        "pad:key-release 113",
+        "pad:key-press " + std::to_string(nrv::keycode::kHome),
+        "pad:key-release " + std::to_string(nrv::keycode::kHome),
+    };
+    std::vector<std::string> got;
+    for (int i = 0; i < 500 && got.size() < expected.size(); ++i) {
+        host->pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        got = logCopy();
+    }
+    EXPECT_EQ(got, expected);
+    // The keys went to the editor, none on to the host.
+    EXPECT_TRUE(host->takeReceivedKeys().empty());
+    nrv::gFocusOnMouseDown = false;
+    EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
+    ui->stop();
 }
