@@ -96,11 +96,6 @@ CError* accepted(CObject*)
     return nullptr;
 }
 
-CError* acceptedArgs(CObject*, CAttrMap&)
-{
-    return nullptr;
-}
-
 CError* onRetina(CObject* object, CAttrValue* value)
 {
     return static_cast<CWindowRenderer*>(object)->attrIsRetinaMode(value);
@@ -581,13 +576,17 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
     record.addEvent("focus-lost", &plainEvent<&CWindowRenderer::onFocusLost>);
     record.addArgEvent("move-mouse-cursor", &argEvent<&CWindowRenderer::onMoveMouseCursor>);
     record.addEvent("wrap-around-mouse-cursor", &plainEvent<&CWindowRenderer::onWrapAroundMouseCursor>);
-    // Placement, popup and auto-click events: accepted; their layers handle them.
-    record.addEvent("constrain-window", &plainEvent<&CWindowRenderer::constrainWindow>);
-    for (const char* name :
-         {"activate-window", "auto-click-timer", "close-app", "close-window", "deactivate-timer", "deactivate-window",
-          "perform-close-window", "popup-close", "popup-position-timer", "reset-auto-click", "update-window-bounds"})
+    record.addArgEvent("popup-changed", &argEvent<&CWindowRenderer::onPopupChanged>);
+    record.addEvent("activate-window", &plainEvent<&CWindowRenderer::onActivateWindow>);
+    record.addEvent("deactivate-window", &plainEvent<&CWindowRenderer::onDeactivateWindow>);
+    record.addEvent("deactivate-timer", &plainEvent<&CWindowRenderer::onDeactivateTimer>);
+    record.addEvent("popup-close", &plainEvent<&CWindowRenderer::onPopupClose>);
+    record.addEvent("close-window", &plainEvent<&CWindowRenderer::onCloseWindow>);
+    record.addEvent("close-app", &plainEvent<&CWindowRenderer::onCloseApp>);
+    record.addEvent("perform-close-window", &plainEvent<&CWindowRenderer::onPerformCloseWindow>);
+    // Auto-click, bounds and popup position: accepted; their layers handle them.
+    for (const char* name : {"auto-click-timer", "popup-position-timer", "reset-auto-click", "update-window-bounds"})
         record.addEvent(name, &accepted);
-    record.addArgEvent("popup-changed", &acceptedArgs);
 }
 
 } // namespace nrv

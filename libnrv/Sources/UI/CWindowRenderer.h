@@ -143,6 +143,22 @@ public:
     double positionX() const { return mX; }
     double positionY() const { return mY; }
 
+    // ---- popups and closing (CWindowRendererPopups.cpp) ------------------
+    virtual CError* onPopupChanged(CAttrMap& args);
+    virtual CError* onActivateWindow();
+    virtual CError* onDeactivateWindow();
+    /// A popup that lost activation closes at its deactivate timer's tick.
+    virtual CError* onDeactivateTimer();
+    virtual CError* onPopupClose();
+    /// Asks the views of this window and of the windows inside it (through
+    /// the window closer) whether they may close.
+    virtual CError* onCloseWindow();
+    /// A stand-alone editor's main window closes; an embedded one ignores it.
+    virtual CError* onCloseApp();
+    /// Tells a popup's opener ("popup-closed"), clears the popup record and
+    /// has the root view released through the event bridge.
+    virtual CError* onPerformCloseWindow();
+
     /// The renderer of the window whose tree holds this window's root view.
     CWindowRenderer* parentWindow() const;
     CWindowRenderer* topWindow() const;

@@ -107,6 +107,10 @@ public:
     CView* getPressedView() const;
     void setInterceptingView(CView* view);
     CView* getInterceptingView() const;
+    /// Queues the window and every open window inside it with the window
+    /// closer ("window-closer"): the modal ones first, then the others, each
+    /// walked from the last registered; then asks their views.
+    CError* closeWindow(CWindowRenderer* renderer);
     /// The opener of the open popup (resolved; null when none or gone).
     CObject* getPopupOpener() const;
 

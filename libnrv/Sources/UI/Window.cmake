@@ -22,6 +22,7 @@ add_library(nrv_window STATIC
   CWindowRendererInput.cpp
   CWindowRendererPaint.cpp
   CWindowRendererPlacement.cpp
+  CWindowRendererPopups.cpp
   CWindowRendererThread.cpp
   CWindowSharedData.cpp
   CWindowSharedDataInput.cpp)

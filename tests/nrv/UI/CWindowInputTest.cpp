@@ -20,7 +20,9 @@
 
 #include <XvfbFixture.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -69,7 +71,18 @@ public:
     CError* onBlur() override { return logPlain("blur"); }
     CError* onMouseEnter() override { return hover("mouse-enter"); }
     CError* onMouseExit() override { return hover("mouse-exit"); }
-    CError* onCloseWindow() override { return logPlain("close-window"); }
+    CError* onCloseWindow() override
+    {
+        logPlain("close-window");
+        return closes ? nrv::CView::onCloseWindow() : nullptr;
+    }
+    CError* onPopupClosed() override { return logPlain("popup-closed"); }
+    CError* onPreCloseWindow(CAttrMap& a) override
+    {
+        logPlain("pre-close-window");
+        return nrv::CView::onPreCloseWindow(a);
+    }
+    static inline bool closes = false;
     static inline bool logMoves = false;
     static inline bool logHover = false;
 
@@ -121,7 +134,8 @@ void registerInputView()
 std::string sceneXml(const std::string& more)
 {
     return std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
-           R"(<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
+           R"(<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group">
+              <ui:window-closer name="window-closer"/></ui:window-shared-data>
             <ui:view name="main" is-root-view="true" width="400" height="200">
               <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0">
                 <ui:update-timer name="render-timer" fps="40"/>
@@ -165,6 +179,7 @@ struct InputScene {
     {
         CInputView::logMoves = false;
         CInputView::logHover = false;
+        CInputView::closes = false;
         if (root)
             nrv::CObject::destroyTree(root);
         ui->pumpUntilIdle();
@@ -698,4 +713,92 @@ TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
     nrv::gFocusOnMouseDown = false;
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
     ui->stop();
+}
+
+namespace {
+/// The popup list of kPopupList whose window closes for real, with the
+/// deactivate timer a popup window has.
+std::string closingPopupList()
+{
+    std::string list(kPopupList);
+    const std::string timers = R"(<ui:update-timer name="render-timer" fps="40"/>)";
+    list.replace(list.find(timers), timers.size(), timers + R"(<ui:update-timer name="deactivate-timer" fps="10"/>)");
+    return list;
+}
+} // namespace
+
+TEST(CWindowInput, APopupClosesThroughTheCloserAndTellsItsOpener)
+{
+    struct Case {
+        const char* what;
+        std::function<void(InputScene&, nrv::CWindowRenderer&)> act;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"a press outside",
+         [](InputScene& s, nrv::CWindowRenderer&) {
+             s.inject(button(true, kLeft, 300, 80));
+             s.inject(button(false, kLeft, 300, 80));
+         },
+         true},
+        {"deactivated, then the timer ticks",
+         [](InputScene&, nrv::CWindowRenderer& popup) {
+             ASSERT_EQ(nrvtest::message(popup.runEvent(CTextString("deactivate-window"))), "");
+             ASSERT_EQ(nrvtest::message(popup.runEvent(CTextString("deactivate-timer"))), "");
+         },
+         true},
+        {"deactivated and activated again before the tick",
+         [](InputScene& s, nrv::CWindowRenderer& popup) {
+             ASSERT_EQ(nrvtest::message(popup.runEvent(CTextString("deactivate-window"))), "");
+             ASSERT_EQ(nrvtest::message(popup.runEvent(CTextString("activate-window"))), "");
+             ASSERT_EQ(nrvtest::message(popup.runEvent(CTextString("deactivate-timer"))), "");
+             (void)s;
+         },
+         false},
+        {"a view asks: popup-close on the main window",
+         [](InputScene& s, nrv::CWindowRenderer&) {
+             ASSERT_EQ(nrvtest::message(s.renderer->runEvent(CTextString("popup-close"))), "");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        InputScene scene(closingPopupList());
+        ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+        CInputView::closes = true;
+        auto* popup =
+            dynamic_cast<nrv::CWindowRenderer*>(scene.root->findObject(CTextString("ui.main.list.window-renderer")));
+        ASSERT_NE(popup, nullptr);
+        const gui::WindowHandle handle = popup->window()->handle();
+        c.act(scene, *popup);
+        scene.ui->pumpUntilIdle(); // the release comes through the event bridge
+        const bool gone = scene.root->findObject(CTextString("ui.main.list")) == nullptr;
+        EXPECT_EQ(gone, c.closed) << c.what;
+        EXPECT_EQ(scene.memory->rootSpec(handle).has_value(), !c.closed) << c.what;
+        EXPECT_EQ(scene.shared->getPopupWindow() == nullptr, c.closed) << c.what;
+        const std::vector<std::string> log = inputLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "pad:popup-closed"), c.closed ? 1 : 0) << c.what;
+    }
+}
+
+TEST(CWindowInput, ClosingAWindowClosesTheModalDialogsInsideItFirst)
+{
+    // A dialog with a nested modal dialog: both are asked, the nested one
+    // first, and both go.
+    std::string outer = modalDialog("outer", 0);
+    const std::string inner = modalDialog("inner", 200);
+    outer.insert(outer.rfind("</test:input-view>"), inner);
+    InputScene scene(outer);
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    CInputView::closes = true;
+    auto* dialog =
+        dynamic_cast<nrv::CWindowRenderer*>(scene.root->findObject(CTextString("ui.main.outer.window-renderer")));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(scene.root->findObject(CTextString("ui.main.outer.inner.window-renderer")), nullptr);
+    inputLog().clear();
+    ASSERT_EQ(nrvtest::message(dialog->runEvent(CTextString("close-window"))), "");
+    scene.ui->pumpUntilIdle();
+    EXPECT_EQ(inputLog(), (std::vector<std::string>{"inner:pre-close-window", "outer:pre-close-window"}));
+    EXPECT_EQ(scene.root->findObject(CTextString("ui.main.outer")), nullptr);
+    EXPECT_EQ(scene.shared->windows().count(), 1u);
+    EXPECT_FALSE(scene.renderer->isBlocked());
 }
