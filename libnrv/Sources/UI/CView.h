@@ -7,6 +7,7 @@
 // CView::registerHandlers fills the tables every view class runs first.
 //
 // UI thread only, but for the drawing half (CViewRender.h); popups join later.
+#include "Core/CTextStringArray.h"
 #include "UI/CViewBase.h"
 #include "UI/CViewRender.h"
 
@@ -51,6 +52,12 @@ public:
     virtual CError* onDisabledChanged();
     /// The window clock (seconds); 0 without a window link.
     double getTime() const override;
+    /// Writes an object subtree (null: this view) to the debug log as
+    /// indented mark-up (CViewTreeDump.cpp): the header "<tag> // full name"
+    /// and the extra lines at depth 0, a view's area geometry, the
+    /// attributes in name order, the children between their tag lines
+    /// (dumped by this view's operation), the closing tag at depth 0.
+    virtual CError* dumpTree(CObject* object, std::int32_t depth, const CTextStringArray* extraLines);
 
     // Declared one a line: the thunks report the declaration's line.
     static constexpr int kViewHandlersLine = __LINE__;
