@@ -8,6 +8,7 @@
 //
 // UI thread only, but for the drawing half (CViewRender.h); popups join later.
 #include "Core/CTextStringArray.h"
+#include "UI/CInputState.h"
 #include "UI/CViewBase.h"
 #include "UI/CViewRender.h"
 
@@ -58,6 +59,27 @@ public:
     /// attributes in name order, the children between their tag lines
     /// (dumped by this view's operation), the closing tag at depth 0.
     virtual CError* dumpTree(CObject* object, std::int32_t depth, const CTextStringArray* extraLines);
+
+    // ---- the window, mouse and cursor (CViewWindowServices.cpp) ----------
+    /// The mouse in this view's coordinates (its clip or total rectangle);
+    /// true when it lies inside (0.01 of slack). (-1, -1) and false
+    /// without a created window.
+    bool getMousePosition(double& x, double& y, bool useClipRect);
+    /// The window's top-left corner on the screen; (0, 0) without a window.
+    void getWindowOrigin(double& x, double& y);
+    /// The window's owner handle; 0 without a window.
+    std::uint64_t getWindowHandle();
+    /// 1080 / the smaller side of the monitor under the mouse; 1 when none.
+    double getScreenScale();
+    /// The mouse record of the window's shared data; null without one.
+    CInputState* getMouseState();
+    /// Moves the pointer to a point of this view's total rectangle.
+    void moveMouseCursorTo(double x, double y);
+    /// Moves the pointer to a point in window coordinates.
+    void moveMouseCursor(double x, double y);
+    /// Counted hiding: the pointer is hidden while more hides than shows
+    /// were asked for; a show too many is logged.
+    void showCursor(bool show);
 
     // Declared one a line: the thunks report the declaration's line.
     static constexpr int kViewHandlersLine = __LINE__;

@@ -19,6 +19,7 @@
 #include "UI/CViewHoverChain.h"
 #include "UI/CViewHoverService.h"
 #include "UI/CViewPopupService.h"
+#include "UI/CViewWindowService.h"
 #include "UI/CViewWindowClock.h"
 
 #include <platform/os/MessageQueue.h>
@@ -35,7 +36,11 @@ class CUpdateTimerGroup;
 class CView;
 class CWindowRenderer;
 
-class CWindowSharedData : public CObject, public CViewWindowClock, public CViewHoverService, public CViewPopupService {
+class CWindowSharedData : public CObject,
+                          public CViewWindowClock,
+                          public CViewHoverService,
+                          public CViewPopupService,
+                          public CViewWindowService {
 public:
     CWindowSharedData() = default;
     ~CWindowSharedData() override;
@@ -119,6 +124,13 @@ public:
     std::int32_t nextPopupNumber() override { return ++mPopupCount; }
     CError* openPopup(const CTextString& parentName, const CTextString& popupTag, const CTextString& windowName,
                       CAttrMap& args, const CTextString& closedWindow, bool showErrors) override;
+
+    // CViewWindowService
+    bool windowInfo(CObject* window, CViewWindowInfo& out) override;
+    CInputState& mouseState() override { return inputState; }
+    /// Through the back end of the calling UI thread (its ShowCursor count).
+    void showSystemCursor(bool show) override;
+    bool monitorAt(double x, double y, double& width, double& height) override;
 
     // CViewHoverService
     void lastMousePosition(double& x, double& y) const override;

@@ -8,7 +8,11 @@
 #include "UI/CView.h"
 #include "UI/CWindowRenderer.h"
 
+#include <platform/gui/Monitors.h>
+#include <platform/gui/UiThread.h>
 #include <platform/gui/Window.h>
+
+#include <cmath>
 
 namespace nrv {
 namespace {
@@ -188,6 +192,41 @@ CView* CWindowSharedData::getInterceptingView() const
 CObject* CWindowSharedData::getPopupOpener() const
 {
     return mPopupOpener.empty() ? nullptr : findObject(mPopupOpener);
+}
+
+bool CWindowSharedData::windowInfo(CObject* window, CViewWindowInfo& out)
+{
+    auto* renderer = dynamic_cast<CWindowRenderer*>(window);
+    if (!renderer)
+        return false;
+    if (CError* error = renderer->updateActualPosition(true)) {
+        logError(error);
+        discardError(error);
+    }
+    out.created = renderer->isCreated();
+    out.originX = renderer->actualX();
+    out.originY = renderer->actualY();
+    out.scale = renderer->pixelFactor();
+    out.handle = renderer->ownerWindow();
+    return true;
+}
+
+void CWindowSharedData::showSystemCursor(bool show)
+{
+    if (platform::gui::UiThread* ui = platform::gui::UiThread::current())
+        ui->backend().showCursor(show);
+}
+
+bool CWindowSharedData::monitorAt(double x, double y, double& width, double& height)
+{
+    const std::int32_t ix = std::int32_t(std::floor(x)), iy = std::int32_t(std::floor(y));
+    for (const platform::gui::Monitor& m : platform::gui::Monitors::list())
+        if (ix >= m.bounds.left && ix < m.bounds.right && iy >= m.bounds.top && iy < m.bounds.bottom) {
+            width = m.bounds.width();
+            height = m.bounds.height();
+            return true;
+        }
+    return false;
 }
 
 void CWindowSharedData::lastMousePosition(double& x, double& y) const

@@ -802,3 +802,96 @@ TEST(CWindowInput, ClosingAWindowClosesTheModalDialogsInsideItFirst)
     EXPECT_EQ(scene.shared->windows().count(), 1u);
     EXPECT_FALSE(scene.renderer->isBlocked());
 }
+
+TEST(CWindowInput, ViewsKnowTheMouseTheirWindowAndCountCursorHiding)
+{
+    InputScene scene;
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    nrv::CView* pad = scene.view("pad");
+    nrv::CView* grab = scene.view("grab");
+    ASSERT_NE(pad, nullptr);
+    ASSERT_NE(grab, nullptr);
+    nrv::CInputState* mouse = pad->getMouseState();
+    ASSERT_EQ(mouse, &scene.shared->inputState);
+    // The edge of pad's total rectangle (200 wide) with 0.01 of slack.
+    struct Case {
+        double x, y;
+        bool inside;
+        double vx, vy;
+    };
+    const Case cases[] = {
+        {200.005, 100, true, 200.005, 100}, {200.01, 100, false, 200.01, 100}, {-0.005, 0, true, -0.005, 0},
+        {-0.01, 0, false, -0.01, 0},        {20, 100, true, 20, 100},
+    };
+    for (const Case& c : cases) {
+        mouse->x = c.x;
+        mouse->y = c.y;
+        double x = 0, y = 0;
+        EXPECT_EQ(pad->getMousePosition(x, y, false), c.inside) << c.x;
+        EXPECT_NEAR(x, c.vx, 1e-9) << c.x;
+        EXPECT_NEAR(y, c.vy, 1e-9) << c.x;
+    }
+    mouse->x = 250;
+    double gx = 0, gy = 0;
+    EXPECT_TRUE(grab->getMousePosition(gx, gy, true));
+    EXPECT_NEAR(gx, 50, 1e-9);
+    EXPECT_EQ(pad->getWindowHandle(), scene.renderer->ownerWindow());
+    double ox = -1, oy = -1;
+    pad->getWindowOrigin(ox, oy);
+    EXPECT_EQ(ox, 0);
+    EXPECT_EQ(oy, 0);
+
+    // The screen scale by the monitor under the mouse.
+    gui::Monitors::setFake({{gui::Rect::ofSize(0, 0, 2560, 1440), gui::Rect::ofSize(0, 0, 2560, 1400), true},
+                            {gui::Rect::ofSize(2560, 0, 1920, 1080), gui::Rect::ofSize(2560, 0, 1920, 1080), false}});
+    mouse->x = 100;
+    EXPECT_DOUBLE_EQ(pad->getScreenScale(), 0.75);
+    mouse->x = 3000;
+    EXPECT_DOUBLE_EQ(pad->getScreenScale(), 1.0);
+    mouse->x = -500; // on no monitor
+    EXPECT_DOUBLE_EQ(pad->getScreenScale(), 1.0);
+
+    // A move to a view's corner goes through the window's pointer mover.
+    std::vector<std::pair<int, int>> warps;
+    nrv::CWindowRenderer::cursorMover() = [&](std::int32_t x, std::int32_t y) { warps.emplace_back(x, y); };
+    grab->moveMouseCursorTo(0, 0);
+    grab->moveMouseCursorTo(10.4, 20.6);
+    nrv::CWindowRenderer::cursorMover() = nullptr;
+    nrv::CWindowRenderer::skipNextMouseMove() = false;
+    EXPECT_EQ(warps, (std::vector<std::pair<int, int>>{{200, 0}, {210, 21}}));
+
+    // Counted hiding.
+    viewtest::LogCapture log;
+    struct Step {
+        bool show;
+        std::int32_t count;
+        bool hidden;
+        bool mismatch;
+    };
+    const Step steps[] = {{false, 1, true, false}, {false, 2, true, false}, {true, 1, true, false},
+                          {true, 0, false, false}, {true, -1, false, true}, {false, 0, false, false}};
+    for (const Step& s : steps) {
+        log.lines.clear();
+        pad->showCursor(s.show);
+        EXPECT_EQ(mouse->hiddenCursorCount, s.count);
+        EXPECT_EQ(mouse->cursorHidden, s.hidden);
+        EXPECT_EQ(log.has("ERROR: Number of cursor hide/show calls mismatch // ui.main.pad"), s.mismatch);
+    }
+}
+
+TEST(CWindowInput, AViewWithoutAWindowAnswersNeutrally)
+{
+    viewtest::ViewTree tree("NoWindow.xml", R"(<ui:view name="root" is-root-view="true"/>)", "ui:window-shared-data");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    nrv::CView* v = tree.find("ui.root");
+    ASSERT_NE(v, nullptr);
+    double x = 5, y = 5;
+    EXPECT_FALSE(v->getMousePosition(x, y, true));
+    EXPECT_EQ(x, -1);
+    EXPECT_EQ(y, -1);
+    v->getWindowOrigin(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(v->getScreenScale(), 1.0);
+    EXPECT_EQ(v->getWindowHandle(), 0u);
+}
