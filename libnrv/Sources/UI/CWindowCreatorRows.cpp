@@ -3,6 +3,7 @@
 #include "UI/CGlobalSettings.h"
 #include "UI/CIntervalTimer.h"
 #include "UI/CUpdateTimer.h"
+#include "UI/CStyle.h"
 #include "UI/CURLOpener.h"
 #include "UI/CUpdateTimerGroup.h"
 #include "UI/CWindowCloser.h"
@@ -17,6 +18,7 @@ namespace {
 const CCreatorTableEntry kRows[] = {
     {"ui:global-settings", &CGlobalSettings::create, &CGlobalSettings::registerHandlers},
     {"ui:interval-timer", &CIntervalTimer::create, &CIntervalTimer::registerHandlers},
+    {"ui:style", &CStyle::create, &CStyle::registerHandlers},
     {"ui:update-timer", &CUpdateTimer::create, &CUpdateTimer::registerHandlers},
     {"ui:update-timer-group", &CUpdateTimerGroup::create, &CUpdateTimerGroup::registerHandlers},
     {"ui:url-opener", &CURLOpener::create, &CURLOpener::registerHandlers},

@@ -2,13 +2,14 @@
 # procedure, the window renderer with its render pass and paint, the window
 # shared data with the input state, the input dispatch, placement and
 # position memory, the keyboard hook, the window opener and closer, the global
-# settings, the URL opener,
+# settings, the style, the URL opener,
 # the update timers and their groups, and the interval timer.
 add_library(nrv_window STATIC
   CGlobalSettings.cpp
   CInputState.cpp
   CIntervalTimer.cpp
   CKeyboardHook.cpp
+  CStyle.cpp
   CUpdateTimer.cpp
   CUpdateTimerGroup.cpp
   CURLOpener.cpp
