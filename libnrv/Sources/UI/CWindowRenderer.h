@@ -153,7 +153,9 @@ public:
     /// Asks the views of this window and of the windows inside it (through
     /// the window closer) whether they may close.
     virtual CError* onCloseWindow();
-    /// A stand-alone editor's main window closes; an embedded one ignores it.
+    /// A stand-alone editor's main window closes; an embedded one ignores
+    /// it. A popup's close request (its grab saw a press outside it) closes
+    /// the popup.
     virtual CError* onCloseApp();
     /// Tells a popup's opener ("popup-closed"), clears the popup record and
     /// has the root view released through the event bridge.

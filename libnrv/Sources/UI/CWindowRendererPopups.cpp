@@ -71,6 +71,10 @@ CError* CWindowRenderer::onCloseWindow()
 
 CError* CWindowRenderer::onCloseApp()
 {
+    // The platform turns a press outside a popup (seen by its grab) into the
+    // popup's close request.
+    if (mIsPopupWindow && mRootView)
+        return pass(*this, __LINE__, mRootView->runEvent(CTextString("close-window")));
     CWindowSharedData* shared = sharedData();
     CWindowRenderer* main = shared ? shared->getMainWindow() : nullptr;
     if (!main || main->isChildWindow() || !main->rootView())

@@ -895,3 +895,95 @@ TEST(CWindowInput, AViewWithoutAWindowAnswersNeutrally)
     EXPECT_EQ(v->getScreenScale(), 1.0);
     EXPECT_EQ(v->getWindowHandle(), 0u);
 }
+
+TEST(CWindowInput, AnX11PopupGrabsThePointerAndAPressOutsideClosesIt)
+{
+    registerInputView();
+    ASSERT_TRUE(privateServer());
+    std::string error;
+    auto host = platform::vst2::host::EditorHostWindow::create(400, 200, "nrv popup", error);
+    ASSERT_TRUE(host) << error;
+    host->pump();
+    platform::vst2::host::WindowGeometry hostPlace;
+    ASSERT_TRUE(host->geometry(host->windowId(), hostPlace));
+    gui::X11Backend* x11 = nullptr;
+    auto ui = gui::UiThread::start("nrv-popup", [&x11]() -> std::unique_ptr<gui::Backend> {
+        std::string why;
+        auto backend = gui::X11Backend::open({}, why);
+        if (!backend)
+            ADD_FAILURE() << why;
+        x11 = backend.get();
+        return backend;
+    });
+    ASSERT_TRUE(ui);
+    // A list of two rows under pad, at (250, 100) of the host window on the
+    // screen: a light row over a dark one.
+    const std::string list =
+        R"(<test:input-view name="list" is-root-view="true" is-popup-window="true" opener="ui.main.pad"
+                   window-x=")" +
+        std::to_string(hostPlace.x + 250) + R"(" window-y=")" + std::to_string(hostPlace.y + 100) +
+        R"(" width="100" height="80">
+    <ui:window-renderer name="window-renderer" num-threads="0">
+      <ui:update-timer name="render-timer" fps="40"/>
+      <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
+                         update-timer="ui.main.list.window-renderer.render-timer"/></ui:window-renderer>
+    <test:fill-view name="first" placement="top" width="full" height="40" level="220"/>
+    <test:fill-view name="second" placement="top" width="full" height="40" level="60"/>
+  </test:input-view>)";
+    const std::string name = "XPopupScene.xml";
+    viewtest::registerDefinition(name, sceneXml(list));
+    CInputView::closes = true;
+    std::unique_ptr<EmbeddedTree> tree;
+    ASSERT_TRUE(ui->callFromHost([&] { tree = std::make_unique<EmbeddedTree>(name, host->windowId()); },
+                                 std::chrono::milliseconds(10000)));
+    ASSERT_TRUE(tree->errors.empty()) << tree->errors[0];
+    std::uint64_t popupWindow = 0;
+    ASSERT_TRUE(ui->callFromHost(
+        [&] {
+            auto* popup = dynamic_cast<nrv::CWindowRenderer*>(
+                tree->root->findObject(CTextString("ui.main.list.window-renderer")));
+            if (popup && popup->window())
+                popupWindow = x11->nativeWindow(popup->window()->handle());
+        },
+        std::chrono::milliseconds(10000)));
+    ASSERT_NE(popupWindow, 0u);
+    // The popup shows its rows where it was placed.
+    platform::vst2::host::Capture c;
+    bool drawn = false;
+    for (int i = 0; i < 500 && !drawn; ++i) {
+        host->pump();
+        drawn = host->capture(popupWindow, c) && c.width == 100 && c.height == 80 && (c.at(50, 20) & 0xff) == 220 &&
+                (c.at(50, 60) & 0xff) == 60;
+        if (!drawn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(drawn);
+    platform::vst2::host::WindowGeometry place;
+    ASSERT_TRUE(host->geometry(popupWindow, place));
+    EXPECT_EQ(place.x, hostPlace.x + 250);
+    EXPECT_EQ(place.y, hostPlace.y + 100);
+    EXPECT_TRUE(
+        platform::vst2::host::EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/nrv-popup-list.png"));
+    {
+        std::lock_guard<std::mutex> hold(inputLogLock());
+        inputLog().clear();
+    }
+    // A press on grab, outside the popup: the popup's grab sees it and the
+    // platform makes it the popup's close request; the list closes and tells
+    // its opener (the press itself ends there).
+    host->moveTo(host->windowId(), 300, 50);
+    host->click(1);
+    bool closed = false;
+    for (int i = 0; i < 500 && !closed; ++i) {
+        host->pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(ui->callFromHost([&] { closed = tree->root->findObject(CTextString("ui.main.list")) == nullptr; },
+                                     std::chrono::milliseconds(10000)));
+    }
+    EXPECT_TRUE(closed);
+    const std::vector<std::string> got = logCopy();
+    EXPECT_EQ(got, (std::vector<std::string>{"list:close-window", "list:pre-close-window", "pad:popup-closed"}));
+    CInputView::closes = false;
+    EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
+    ui->stop();
+}
