@@ -584,6 +584,7 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
     record.addEvent("close-window", &plainEvent<&CWindowRenderer::onCloseWindow>);
     record.addEvent("close-app", &plainEvent<&CWindowRenderer::onCloseApp>);
     record.addEvent("perform-close-window", &plainEvent<&CWindowRenderer::onPerformCloseWindow>);
+    record.addEvent("constrain-window", &plainEvent<&CWindowRenderer::constrainWindow>);
     // Auto-click, bounds and popup position: accepted; their layers handle them.
     for (const char* name : {"auto-click-timer", "popup-position-timer", "reset-auto-click", "update-window-bounds"})
         record.addEvent(name, &accepted);

@@ -180,7 +180,7 @@ std::string readItem()
 
 /// A 400 x 200 main window that stores its position as "winpos-plugin".
 struct PlacedWindow {
-    explicit PlacedWindow(bool storingEnabled)
+    explicit PlacedWindow(bool storingEnabled, const std::string& rootAttrs = "")
     {
         useTemporaryAppData();
         auto backend = std::make_unique<gui::MemoryBackend>();
@@ -193,7 +193,7 @@ struct PlacedWindow {
                 R"(<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
             <ui:view name="main" is-root-view="true" width="400" height="200" is-window-position-stored="true"
                      window-position-id="plugin" is-window-position-storing-enabled=")" +
-                (storingEnabled ? "true" : "false") + R"(">
+                (storingEnabled ? "true" : "false") + "\" " + rootAttrs + R"(>
               <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0">
                 <ui:update-timer name="render-timer" fps="40"/>
                 <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
@@ -308,5 +308,35 @@ TEST(CWindowPlacement, PositionsAreStoredOnCloseAndRestoredOnOpen)
         w.close();
         EXPECT_EQ(readItem(), s.storedAfter) << s.what;
     }
+    gui::Monitors::setFake({});
+}
+
+TEST(CWindowPlacement, AnUnknownAlignmentFailsTheOpening)
+{
+    gui::Monitors::setFake({kPrimary});
+    PlacedWindow w(false, R"(window-alignment="top")");
+    // The refusal ends the load of the definition: no window opens.
+    ASSERT_FALSE(w.errors.empty());
+    EXPECT_EQ(w.errors[0], "Invalid window alignment 'top'");
+    EXPECT_TRUE(w.memory->rootHandles().empty());
+    gui::Monitors::setFake({});
+}
+
+TEST(CWindowPlacement, AChangedMonitorSetMovesTheWindowBackOnConstrain)
+{
+    gui::Monitors::setFake({kPrimary, kSecond});
+    writeItem("1300 300");
+    PlacedWindow w(true);
+    ASSERT_TRUE(w.errors.empty()) << w.errors[0];
+    ASSERT_NE(w.renderer, nullptr);
+    EXPECT_EQ(w.bounds().left, 1300);
+    // The second monitor goes while the window is open: on the next
+    // "constrain-window" it moves into the work area of the nearest one.
+    gui::Monitors::setFake({kPrimary});
+    ASSERT_EQ(nrvtest::message(w.renderer->runEvent(nrv::CTextString("constrain-window"))), "");
+    EXPECT_EQ(w.bounds().left, 600);
+    EXPECT_EQ(w.bounds().top, 300);
+    EXPECT_EQ(w.renderer->getAttrDouble(nrv::CTextString("x")), 600);
+    w.close();
     gui::Monitors::setFake({});
 }
