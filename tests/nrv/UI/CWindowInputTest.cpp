@@ -194,6 +194,12 @@ struct InputScene {
         ASSERT_TRUE(memory->inject(handle(), e, time));
         ui->pumpUntilIdle();
     }
+    /// Sets a view's attribute now; the error's first message.
+    std::string set(const char* name, const char* attr, const char* text) const
+    {
+        nrv::CView* v = view(name);
+        return v ? nrvtest::message(v->setAttrText(CTextString(attr), CTextString(text), true)) : "no view";
+    }
     nrv::CView* view(const char* name) const
     {
         return dynamic_cast<nrv::CView*>(root->findObject(CTextString((std::string("ui.main.") + name).c_str())));
@@ -986,4 +992,27 @@ TEST(CWindowInput, AnX11PopupGrabsThePointerAndAPressOutsideClosesIt)
     CInputView::closes = false;
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
     ui->stop();
+}
+
+TEST(CWindowInput, TheTopViewsHintReachesTheWindowStatus)
+{
+    // The root view is its own status object (an empty window-status-path).
+    InputScene scene;
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    ASSERT_EQ(scene.set("pad", "hint", "Drag to change"), "");
+    ASSERT_EQ(scene.set("pad.dot", "hint", "The dot"), "");
+    struct Step {
+        int x, y;
+        const char* title;
+    };
+    const Step steps[] = {
+        {120, 80, "Drag to change"}, // pad's own hint
+        {20, 100, "The dot"},        // the innermost view with a hint
+        {300, 80, ""},               // grab has none, nor has the root
+        {130, 20, "Drag to change"},
+    };
+    for (const Step& s : steps) {
+        scene.inject(move(s.x, s.y));
+        EXPECT_EQ(scene.renderer->rootView()->getAttrText(CTextString("title")).toUtf8(), s.title) << s.x << "," << s.y;
+    }
 }
