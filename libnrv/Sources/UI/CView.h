@@ -60,6 +60,12 @@ public:
     /// (dumped by this view's operation), the closing tag at depth 0.
     virtual CError* dumpTree(CObject* object, std::int32_t depth, const CTextStringArray* extraLines);
 
+    /// Shows a failure of something the user started in the popup the
+    /// view's "win-error-message-tag" names, through "popup-toggle"
+    /// (CViewErrorPopup.cpp). Takes the error over; false when there was
+    /// none. The popup's own failure is only logged.
+    static bool showErrorPopup(CView& view, CError* error, const CTextString& title, bool offerCopy);
+
     // ---- the window, mouse and cursor (CViewWindowServices.cpp) ----------
     /// The mouse in this view's coordinates (its clip or total rectangle);
     /// true when it lies inside (0.01 of slack). (-1, -1) and false

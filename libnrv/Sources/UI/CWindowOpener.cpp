@@ -78,10 +78,8 @@ CError* CWindowOpener::open(CRequest& r)
     if (CError* error = parent->createChild(child, r.windowTag, r.windowName, true, &r.arguments, nullptr)) {
         if (!r.showErrors)
             return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
-        // Shown to the user instead; the error popup comes with the views'
-        // drawing of definitions, until then the log has it.
-        logError(error);
-        discardError(error);
+        // Shown to the user in the parent view's error popup instead.
+        CView::showErrorPopup(*parent, error, CTextString(), true);
         return nullptr;
     }
     if (!child)

@@ -28,6 +28,11 @@ public:
                             " local=" + std::to_string(nrv::getMapInteger(args, "is-local-popup")));
         return nullptr;
     }
+    CError* onPopupToggle(CAttrMap& args) override
+    {
+        openLog().push_back("error popup: " + nrv::getMapText(args, "title-message").toUtf8());
+        return nullptr;
+    }
 };
 
 struct OpenerScene {
@@ -46,11 +51,11 @@ struct OpenerScene {
             opener->clock = [this] { return now; };
         openLog().clear();
     }
-    std::string request(const char* tag, const char* name, const char* waitFor)
+    std::string request(const char* tag, const char* name, const char* waitFor, bool showErrors = false)
     {
         CAttrMap args;
         return nrvtest::message(opener->requestOpen(CTextString("ui.root.knob"), CTextString(tag), CTextString(name),
-                                                    args, CTextString(waitFor), false));
+                                                    args, CTextString(waitFor), showErrors));
     }
     std::string poll() { return nrvtest::message(opener->runEvent(CTextString("update-timer"))); }
     bool exists(const char* path) const { return tree.root->findObject(CTextString(path)) != nullptr; }
@@ -92,6 +97,10 @@ TEST(CWindowOpener, NothingInTheWayOpensAtOnce)
     // A template that does not exist is the caller's error.
     EXPECT_NE(s.request("test:none", "popup-3", ""), "");
     EXPECT_FALSE(s.exists("ui.root.knob.popup-3"));
+    // With show-errors the user sees it in the view's error popup instead.
+    openLog().clear();
+    EXPECT_EQ(s.request("test:none", "popup-4", "", true), "");
+    EXPECT_EQ(openLog(), (std::vector<std::string>{"error popup: Run-time template 'test:none' does not exist."}));
 }
 
 TEST(CWindowOpener, APopupWaitsForItsPredecessorOrTimesOut)
