@@ -6,10 +6,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 using nrv::CTextString;
 using nrv::CURLOpener;
@@ -49,9 +51,11 @@ TEST(CURLOpener, TheLauncherGetsExactlyTheAllowedAddresses)
     std::filesystem::create_directories(dir);
     const auto log = dir / "calls.txt";
     {
-        // Each call: its argument count, then each argument on a line.
+        // Each call one line (one short append): the argument count and the
+        // first argument in brackets. The launchers run side by side, so
+        // the lines may come in any order.
         std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" << log.string() << "'\n";
+        script << "#!/bin/sh\nprintf '%s [%s]\\n' \"$#\" \"$1\" >> '" << log.string() << "'\n";
     }
     std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -70,9 +74,12 @@ TEST(CURLOpener, TheLauncherGetsExactlyTheAllowedAddresses)
     opener->waitForLaunchers();
     ::setenv("PATH", oldPath.c_str(), 1);
     std::ifstream in(log);
-    std::stringstream all;
-    all << in.rdbuf();
-    EXPECT_EQ(all.str(), "1\nhttps://example.com/a%20b;$(reboot)\n1\nmailto:a@b.c\n1\nhttp://x.org/%C3%BC\n");
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);)
+        calls.push_back(line);
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"1 [http://x.org/%C3%BC]", "1 [https://example.com/a%20b;$(reboot)]",
+                                               "1 [mailto:a@b.c]"}));
     EXPECT_TRUE(logged.has("URL refused (only http, https and mailto open): file:///etc/passwd"));
     std::filesystem::remove_all(dir);
 }
