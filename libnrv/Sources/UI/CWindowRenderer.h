@@ -5,14 +5,17 @@
 // pair (pixel factor g: 1, or 2 in retina mode; window scale f = UI scale ×
 // g), creates the window on the root view's first "content-ready" with a
 // non-empty area (the main window as a child root inside the editor root's
-// "ParentWindow", else a popup root), renders the view tree into the sectors
-// of its sector map from its render timer and copies valid sectors to the
-// window on "paint". Detaching destroys the window.
+// "ParentWindow", popups as override-redirect popup roots, other windows as
+// tool roots), renders the view tree into the sectors of its sector map from
+// its render timer and copies valid sectors to the window on "paint".
+// Detaching stores the window's position and destroys the window.
 //
 // The window procedure (CWindowProc) raises the input events here; the
 // mouse, wheel, key and focus events reach the views through the input
-// dispatch (CWindowRendererInput.cpp); those of the placement and popup
-// layers are accepted and do nothing yet.
+// dispatch (CWindowRendererInput.cpp); placement and position memory are in
+// CWindowRendererPlacement.cpp, the popup record and closing in
+// CWindowRendererPopups.cpp. Auto-click, "update-window-bounds" and the
+// popup position timer are accepted and do nothing yet.
 //
 // Threads: everything on the thread of the nearest event bridge (init
 // refuses any other); a render pass also draws sectors on pooled workers,

@@ -85,8 +85,7 @@ TEST(CWindowPlacement, PopupsFlipAboveTheirOpenerNearTheBottom)
     for (const Case& c : cases) {
         double y = -1;
         EXPECT_EQ(CWindowPlacement::flipAbove(k, c.y, c.h, c.openerTop, c.lowerHalf, y), c.flipped) << c.what;
-        if (c.flipped)
-            EXPECT_EQ(y, c.newY) << c.what;
+        EXPECT_EQ(y, c.flipped ? c.newY : -1.0) << c.what; // untouched when it stays
     }
 }
 
