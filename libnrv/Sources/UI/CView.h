@@ -7,6 +7,8 @@
 // CView::registerHandlers fills the tables every view class runs first.
 //
 // UI thread only, but for the drawing half (CViewRender.h); popups join later.
+#include "Core/CTextStringArray.h"
+#include "UI/CInputState.h"
 #include "UI/CViewBase.h"
 #include "UI/CViewRender.h"
 
@@ -51,6 +53,39 @@ public:
     virtual CError* onDisabledChanged();
     /// The window clock (seconds); 0 without a window link.
     double getTime() const override;
+    /// Writes an object subtree (null: this view) to the debug log as
+    /// indented mark-up (CViewTreeDump.cpp): the header "<tag> // full name"
+    /// and the extra lines at depth 0, a view's area geometry, the
+    /// attributes in name order, the children between their tag lines
+    /// (dumped by this view's operation), the closing tag at depth 0.
+    virtual CError* dumpTree(CObject* object, std::int32_t depth, const CTextStringArray* extraLines);
+
+    /// Shows a failure of something the user started in the popup the
+    /// view's "win-error-message-tag" names, through "popup-toggle"
+    /// (CViewErrorPopup.cpp). Takes the error over; false when there was
+    /// none. The popup's own failure is only logged.
+    static bool showErrorPopup(CView& view, CError* error, const CTextString& title, bool offerCopy);
+
+    // ---- the window, mouse and cursor (CViewWindowServices.cpp) ----------
+    /// The mouse in this view's coordinates (its clip or total rectangle);
+    /// true when it lies inside (0.01 of slack). (-1, -1) and false
+    /// without a created window.
+    bool getMousePosition(double& x, double& y, bool useClipRect);
+    /// The window's top-left corner on the screen; (0, 0) without a window.
+    void getWindowOrigin(double& x, double& y);
+    /// The window's owner handle; 0 without a window.
+    std::uint64_t getWindowHandle();
+    /// 1080 / the smaller side of the monitor under the mouse; 1 when none.
+    double getScreenScale();
+    /// The mouse record of the window's shared data; null without one.
+    CInputState* getMouseState();
+    /// Moves the pointer to a point of this view's total rectangle.
+    void moveMouseCursorTo(double x, double y);
+    /// Moves the pointer to a point in window coordinates.
+    void moveMouseCursor(double x, double y);
+    /// Counted hiding: the pointer is hidden while more hides than shows
+    /// were asked for; a show too many is logged.
+    void showCursor(bool show);
 
     // Declared one a line: the thunks report the declaration's line.
     static constexpr int kViewHandlersLine = __LINE__;

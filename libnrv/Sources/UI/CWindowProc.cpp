@@ -2,6 +2,7 @@
 
 #include "Core/CDebugLog.h"
 #include "Core/CStdEventBridge.h"
+#include "UI/CKeyboardHook.h"
 #include "UI/CWindowRenderer.h"
 #include "UI/CWindowSharedData.h"
 
@@ -122,10 +123,18 @@ std::int64_t CWindowProc::uiWindowProc(gui::Window& window, const gui::Msg& msg)
     auto* renderer = static_cast<CWindowRenderer*>(window.slot(rendererSlot()));
     if (!renderer)
         return window.defaultProc(msg);
+    // While a view holds the key focus, keys reaching any of our windows go
+    // to its window first.
+    if (CKeyboardHook::hookKey(window, msg))
+        return 0;
     CMessageInput input;
     input.modifiers = window.thread().tree().modifiers();
-    if (msg.id == wm::kKeyPress || msg.id == wm::kKeyRelease)
+    if (msg.id == wm::kKeyPress || msg.id == wm::kKeyRelease) {
+        // The keys' own modifier state; the pointer's buttons stay.
+        const std::uint32_t keys = gui::mods::kShift | gui::mods::kControl | gui::mods::kAlt;
+        input.modifiers = (input.modifiers & ~keys) | CKeyboardHook::keyModifiers();
         input.characters = translateVirtualKey(std::uint32_t(msg.wParam), input.modifiers);
+    }
     std::int64_t result = 0;
     bool handled = true;
     if (CError* error = processMessage(window, msg, input, *renderer, result, handled)) {

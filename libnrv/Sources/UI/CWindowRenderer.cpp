@@ -3,6 +3,7 @@
 #include "Core/CDebugLog.h"
 #include "Core/CNotifyServer.h"
 #include "UI/CIntervalTimer.h"
+#include "UI/CKeyboardHook.h"
 #include "UI/CUpdateTimer.h"
 #include "UI/CView.h"
 #include "UI/CWindowClass.h"
@@ -91,11 +92,6 @@ template <CError* (CWindowRenderer::*Handler)(CAttrMap&)> CError* argEvent(CObje
 }
 
 CError* accepted(CObject*)
-{
-    return nullptr;
-}
-
-CError* acceptedArgs(CObject*, CAttrMap&)
 {
     return nullptr;
 }
@@ -241,6 +237,10 @@ void CWindowRenderer::detachFromParent()
             discardError(error);
         }
     }
+    if (CError* error = storeWindowPosition()) {
+        logError(error);
+        discardError(error);
+    }
     destroyWindow(false);
     CObject::detachFromParent();
 }
@@ -343,13 +343,19 @@ CError* CWindowRenderer::openWindow(bool& opened)
         }
         return nullptr;
     }
+    // A stored position wins over the alignment; the result stays on the
+    // monitor.
+    if (CError* error = alignWindow())
+        return pass(*this, __LINE__, error);
+    if (CError* error = restoreWindowPosition())
+        return pass(*this, __LINE__, error);
     if (CError* error = mSectorMap->resize(&mRootView->render(), rootWidth(), rootHeight()))
         return pass(*this, __LINE__, error);
     if (CError* error = createWindow(windowWidth(), windowHeight()))
         return pass(*this, __LINE__, error);
     listenTimers(true);
     mIsCreated = true;
-    return nullptr;
+    return pass(*this, __LINE__, constrainWindow());
 }
 
 CError* CWindowRenderer::onContentReady()
@@ -363,6 +369,9 @@ CError* CWindowRenderer::onContentReady()
     CWindowSharedData* shared = sharedData();
     setMapInteger(args, "x", shared ? std::int32_t(shared->cursorX) : 0);
     setMapInteger(args, "y", shared ? std::int32_t(shared->cursorY) : 0);
+    // Hovers what the new window put under the cursor; it is no sign that
+    // the user entered the window (its position is stored only then).
+    setMapInteger(args, "is-content-ready", 1);
     return pass(*this, __LINE__, runEvent(CTextString("mouse-move"), args));
 }
 
@@ -391,7 +400,11 @@ CError* CWindowRenderer::createWindow(double width, double height)
     }
     params.style = platform::gui::ws::kClipSiblings | platform::gui::ws::kVisible |
                    (mIsChildWindow ? platform::gui::ws::kChild : platform::gui::ws::kPopup);
-    params.rootKind = mIsChildWindow ? platform::gui::RootKind::Embedded : platform::gui::RootKind::ToolWindow;
+    // Popups are override-redirect roots (their grab sees a press outside);
+    // other windows are tool windows owned by the editor's.
+    params.rootKind = mIsChildWindow   ? platform::gui::RootKind::Embedded
+                      : mIsPopupWindow ? platform::gui::RootKind::Popup
+                                       : platform::gui::RootKind::ToolWindow;
     params.nativeParent = parentHandle;
     const std::int32_t x = mIsChildWindow ? 0 : std::int32_t(roundHalfAway(mX));
     const std::int32_t y = mIsChildWindow ? 0 : std::int32_t(roundHalfAway(mY));
@@ -439,6 +452,10 @@ void CWindowRenderer::destroyWindow(bool stopTimers)
         mUpdateActualPosTimer = nullptr;
     }
     if (mWindow) {
+        // Keys must not go on to a window that is gone; a helper window
+        // leaves the hook to the window it helps.
+        if (!mIsHelperWindow)
+            CKeyboardHook::release(mWindow->handle());
         // A root the host destroyed first is dead already: no request for it.
         mWindow->setSlot(CWindowProc::rendererSlot(), nullptr);
         if (mWindow->isAlive())
@@ -517,6 +534,14 @@ bool CWindowRenderer::sendMouseWheel(bool down)
     CWindowSharedData* shared = sharedData();
     setMapInteger(args, "x", shared ? std::int32_t(shared->cursorX) : 0);
     setMapInteger(args, "y", shared ? std::int32_t(shared->cursorY) : 0);
+    if (shared) {
+        const CInputState& in = shared->inputState;
+        setMapInteger(args, "is-button-l", in.isButtonL ? 1 : 0);
+        setMapInteger(args, "is-button-r", in.isButtonR ? 1 : 0);
+        setMapInteger(args, "is-alt", in.isAlt ? 1 : 0);
+        setMapInteger(args, "is-ctrl", in.isCtrl ? 1 : 0);
+        setMapInteger(args, "is-shift", in.isShift ? 1 : 0);
+    }
     if (CError* error = runEvent(CTextString("mouse-wheel"), args)) {
         logError(error);
         discardError(error);
@@ -540,15 +565,29 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
     record.addEvent("update-pixel-size", &plainEvent<&CWindowRenderer::onUpdatePixelSize>);
     record.addEvent("update-window-origin", &plainEvent<&CWindowRenderer::onUpdateWindowOrigin>);
     record.addArgEvent("update-window-scale", &argEvent<&CWindowRenderer::onUpdateWindowScale>);
-    // Input, placement and popup events: accepted; their layers handle them.
-    for (const char* name :
-         {"activate-window", "auto-click-timer", "close-app", "close-window", "constrain-window", "deactivate-timer",
-          "deactivate-window", "focus-lost", "mouse-exit", "perform-close-window", "popup-close",
-          "popup-position-timer", "reset-auto-click", "update-window-bounds", "wrap-around-mouse-cursor"})
+    record.addArgEvent("mouse-button", &argEvent<&CWindowRenderer::onMouseButton>);
+    record.addArgEvent("mouse-xbutton", &argEvent<&CWindowRenderer::onMouseButton>);
+    record.addArgEvent("mouse-move", &argEvent<&CWindowRenderer::onMouseMove>);
+    record.addArgEvent("mouse-wheel", &argEvent<&CWindowRenderer::onMouseMove>);
+    record.addEvent("mouse-exit", &plainEvent<&CWindowRenderer::onMouseExit>);
+    record.addArgEvent("key-press", &argEvent<&CWindowRenderer::onKeyPress>);
+    record.addArgEvent("key-release", &argEvent<&CWindowRenderer::onKeyRelease>);
+    record.addArgEvent("change-key-focus", &argEvent<&CWindowRenderer::onChangeKeyFocus>);
+    record.addEvent("focus-lost", &plainEvent<&CWindowRenderer::onFocusLost>);
+    record.addArgEvent("move-mouse-cursor", &argEvent<&CWindowRenderer::onMoveMouseCursor>);
+    record.addEvent("wrap-around-mouse-cursor", &plainEvent<&CWindowRenderer::onWrapAroundMouseCursor>);
+    record.addArgEvent("popup-changed", &argEvent<&CWindowRenderer::onPopupChanged>);
+    record.addEvent("activate-window", &plainEvent<&CWindowRenderer::onActivateWindow>);
+    record.addEvent("deactivate-window", &plainEvent<&CWindowRenderer::onDeactivateWindow>);
+    record.addEvent("deactivate-timer", &plainEvent<&CWindowRenderer::onDeactivateTimer>);
+    record.addEvent("popup-close", &plainEvent<&CWindowRenderer::onPopupClose>);
+    record.addEvent("close-window", &plainEvent<&CWindowRenderer::onCloseWindow>);
+    record.addEvent("close-app", &plainEvent<&CWindowRenderer::onCloseApp>);
+    record.addEvent("perform-close-window", &plainEvent<&CWindowRenderer::onPerformCloseWindow>);
+    record.addEvent("constrain-window", &plainEvent<&CWindowRenderer::constrainWindow>);
+    // Auto-click, bounds and popup position: accepted; their layers handle them.
+    for (const char* name : {"auto-click-timer", "popup-position-timer", "reset-auto-click", "update-window-bounds"})
         record.addEvent(name, &accepted);
-    for (const char* name : {"change-key-focus", "key-press", "key-release", "mouse-button", "mouse-move",
-                             "mouse-wheel", "mouse-xbutton", "move-mouse-cursor", "popup-changed"})
-        record.addArgEvent(name, &acceptedArgs);
 }
 
 } // namespace nrv

@@ -5,13 +5,17 @@
 // pair (pixel factor g: 1, or 2 in retina mode; window scale f = UI scale ×
 // g), creates the window on the root view's first "content-ready" with a
 // non-empty area (the main window as a child root inside the editor root's
-// "ParentWindow", else a popup root), renders the view tree into the sectors
-// of its sector map from its render timer and copies valid sectors to the
-// window on "paint". Detaching destroys the window.
+// "ParentWindow", popups as override-redirect popup roots, other windows as
+// tool roots), renders the view tree into the sectors of its sector map from
+// its render timer and copies valid sectors to the window on "paint".
+// Detaching stores the window's position and destroys the window.
 //
-// The window procedure (CWindowProc) raises the input events here; those
-// whose handling belongs to the input, placement and popup layers are
-// accepted and do nothing yet.
+// The window procedure (CWindowProc) raises the input events here; the
+// mouse, wheel, key and focus events reach the views through the input
+// dispatch (CWindowRendererInput.cpp); placement and position memory are in
+// CWindowRendererPlacement.cpp, the popup record and closing in
+// CWindowRendererPopups.cpp. Auto-click, "update-window-bounds" and the
+// popup position timer are accepted and do nothing yet.
 //
 // Threads: everything on the thread of the nearest event bridge (init
 // refuses any other); a render pass also draws sectors on pooled workers,
@@ -23,6 +27,7 @@
 #include <platform/gui/Monitors.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -86,6 +91,79 @@ public:
     /// The wheel from the host: "mouse-wheel" with delta −1 or +1.
     bool sendMouseWheel(bool down);
 
+    // ---- input dispatch (CWindowRendererInput.cpp) ---------------------
+    /// "mouse-button", "mouse-xbutton": capture, press, release and cancel.
+    virtual CError* onMouseButton(CAttrMap& args);
+    /// "mouse-move", "mouse-wheel" (delta not 0): hover, top view, moves.
+    virtual CError* onMouseMove(CAttrMap& args);
+    virtual CError* onMouseExit();
+    virtual CError* onKeyPress(CAttrMap& args);
+    virtual CError* onKeyRelease(CAttrMap& args);
+    virtual CError* onChangeKeyFocus(CAttrMap& args);
+    virtual CError* onFocusLost();
+    virtual CError* onMoveMouseCursor(CAttrMap& args);
+    virtual CError* onWrapAroundMouseCursor();
+    /// A key to the key-focus view, chords translated.
+    CError* dispatchKey(CAttrMap& args, bool press);
+    /// The key code a view receives: Ctrl chords become the edit commands
+    /// (select all 32532, cut 32533, copy 32534, paste 32535, undo 32536,
+    /// redo 32537), Shift+Insert pastes; 0 drops the key.
+    static std::int32_t translateKeyChord(std::int32_t keycode, bool ctrl, bool shift);
+    /// Wraps a cursor inside a work area's 70-pixel margins to the other
+    /// side; false (nothing changed) when it is in no margin.
+    static bool wrapCursor(const platform::gui::Rect& workArea, double& x, double& y);
+    /// Moves the system's pointer (screen pixels); the back end's warp
+    /// where one is set, else nothing moves but the shared position.
+    static std::function<void(std::int32_t, std::int32_t)>& cursorMover();
+    /// Set by a program-made cursor move: the next "mouse-move" of any
+    /// editor window is dropped.
+    static bool& skipNextMouseMove();
+    double actualX() const { return mActualX; }
+    double actualY() const { return mActualY; }
+    bool isMouseInside() const { return mMouseInside; }
+    /// The root view's "is-blocked": a modal window elsewhere holds input.
+    bool isBlocked() const;
+    bool hasSeenMouse() const { return mMouseSeen; }
+
+    // ---- placement and position memory (CWindowRendererPlacement.cpp) ---
+    /// Position from the root view's window-alignment (and the opener).
+    CError* alignWindow();
+    /// A "bottom" or "bottom-local-center" popup near the bottom of the
+    /// work area, or under an opener in the lower half of its window, goes
+    /// above the opener when there is room.
+    void flipPopupAboveOpener();
+    /// Keeps the window inside the work area of its monitor; "constrain-window".
+    CError* constrainWindow();
+    /// The "winpos-" item of the window (nested windows: relative to the
+    /// parent in its view units), written on close after a mouse move.
+    CError* storeWindowPosition();
+    CError* restoreWindowPosition();
+    /// The item's name: "winpos-", the parent's id and "-" for a nested
+    /// window, the own window-position-id.
+    CTextString windowPositionItem() const;
+    /// Moves the window to the position (screen pixels) and keeps "x", "y".
+    void moveWindowTo(double x, double y);
+    double positionX() const { return mX; }
+    double positionY() const { return mY; }
+
+    // ---- popups and closing (CWindowRendererPopups.cpp) ------------------
+    virtual CError* onPopupChanged(CAttrMap& args);
+    virtual CError* onActivateWindow();
+    virtual CError* onDeactivateWindow();
+    /// A popup that lost activation closes at its deactivate timer's tick.
+    virtual CError* onDeactivateTimer();
+    virtual CError* onPopupClose();
+    /// Asks the views of this window and of the windows inside it (through
+    /// the window closer) whether they may close.
+    virtual CError* onCloseWindow();
+    /// A stand-alone editor's main window closes; an embedded one ignores
+    /// it. A popup's close request (its grab saw a press outside it) closes
+    /// the popup.
+    virtual CError* onCloseApp();
+    /// Tells a popup's opener ("popup-closed"), clears the popup record and
+    /// has the root view released through the event bridge.
+    virtual CError* onPerformCloseWindow();
+
     /// The renderer of the window whose tree holds this window's root view.
     CWindowRenderer* parentWindow() const;
     CWindowRenderer* topWindow() const;
@@ -137,6 +215,9 @@ private:
     void listenTimers(bool listen);
     double rootWidth() const;
     double rootHeight() const;
+
+    bool mMouseInside = false;
+    bool mMouseSeen = false;
 
     std::uint64_t mOwnerWindow = 0;
     platform::gui::Window* mWindow = nullptr;

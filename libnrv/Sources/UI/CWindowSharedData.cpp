@@ -5,6 +5,8 @@
 #include "UI/CUpdateTimer.h"
 #include "UI/CUpdateTimerGroup.h"
 #include "UI/CView.h"
+#include "UI/CWindowCloser.h"
+#include "UI/CWindowOpener.h"
 #include "UI/CWindowRenderer.h"
 
 #include <chrono>
@@ -215,6 +217,42 @@ void CWindowSharedData::updateClock()
         mClockStart = now;
     }
     mClock = now - mClockStart;
+}
+
+CError* CWindowSharedData::openPopup(const CTextString& parentName, const CTextString& popupTag,
+                                     const CTextString& windowName, CAttrMap& args, const CTextString& closedWindow,
+                                     bool showErrors)
+{
+    CWindowOpener* opener = nullptr;
+    if (CError* error = findObjectChecked(CTextString(".window-opener"), opener))
+        return NRV_PASS_ERROR(error);
+    if (CError* error = opener->requestOpen(parentName, popupTag, windowName, args, closedWindow, showErrors))
+        return NRV_PASS_ERROR(error);
+    return nullptr;
+}
+
+CError* CWindowSharedData::closeWindow(CWindowRenderer* renderer)
+{
+    CWindowCloser* closer = nullptr;
+    if (CError* error = findObjectChecked(CTextString(".window-closer"), closer))
+        return NRV_PASS_ERROR(error);
+    CView* root = renderer ? renderer->rootView() : nullptr;
+    if (!root)
+        return nullptr;
+    const std::int32_t id = closer->newQueue(renderer->getFullName());
+    const CTextString rootName = root->getFullName();
+    for (bool modal : {true, false})
+        for (std::uint32_t i = mWindows.count(); i-- > 0;) {
+            CWindowRenderer* w = nullptr;
+            if (CError* error = findObjectChecked(mWindows[i], w))
+                return NRV_PASS_ERROR(error);
+            CView* r = w->rootView();
+            if (r && r->isWithin(rootName) && r->getAttrBool(CTextString("is-modal-window")) == modal)
+                closer->addToQueue(id, r->getFullName());
+        }
+    if (CError* error = closer->startQueue(id))
+        return NRV_PASS_ERROR(error);
+    return nullptr;
 }
 
 CObject* CWindowSharedData::create()

@@ -4,7 +4,10 @@
 // main, popup and active windows, the update-timer groups (one per interval,
 // each a child "group-timer" made from the run-time template
 // "ui:update-timer-group"), modal blocking of the windows' root views, the
-// shared cursor position and the window clock the views read.
+// shared cursor position and the window clock the views read; and the input
+// state of all windows (CWindowSharedDataInput.cpp): the view under a screen
+// point across the windows, the key focus, the hover chain and top view,
+// the captured button and the pressed and intercepting views.
 //
 // Objects are kept by full name and resolved on use, so a destroyed one just
 // stops resolving. A group that loses its last timer while it ticks is
@@ -12,21 +15,32 @@
 // from the thread's queue once the pass is over. UI thread only.
 #include "Core/CObject.h"
 #include "Core/CTextStringArray.h"
+#include "UI/CInputState.h"
+#include "UI/CViewHoverChain.h"
+#include "UI/CViewHoverService.h"
+#include "UI/CViewPopupService.h"
+#include "UI/CViewWindowService.h"
 #include "UI/CViewWindowClock.h"
 
 #include <platform/os/MessageQueue.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace nrv {
 
 class CUpdateTimer;
 class CUpdateTimerGroup;
+class CView;
 class CWindowRenderer;
 
-class CWindowSharedData : public CObject, public CViewWindowClock {
+class CWindowSharedData : public CObject,
+                          public CViewWindowClock,
+                          public CViewHoverService,
+                          public CViewPopupService,
+                          public CViewWindowService {
 public:
     CWindowSharedData() = default;
     ~CWindowSharedData() override;
@@ -65,6 +79,64 @@ public:
     /// The shared cursor position (screen pixels) and the one before it.
     double cursorX = 0.0, cursorY = 0.0, previousCursorX = 0.0, previousCursorY = 0.0;
 
+    // ---- input (CWindowSharedDataInput.cpp) -------------------------------
+
+    /// The button that has the pointer captured ('?' when none).
+    static constexpr std::int32_t kNoButton = '?';
+    std::int32_t capturedButton = kNoButton;
+    CInputState inputState;
+
+    /// The view under a screen point: over the unblocked windows, the one
+    /// covering it that was registered last (popups and tool windows open
+    /// above their openers), then that window's sector-map hit test, plain
+    /// or top (hint) form. Null outside every window's inner area.
+    CView* getViewAtPoint(double x, double y, bool topForm);
+    /// Moves the key focus: "blur" on the old view (unless disabled),
+    /// "focus" with "is-tab" on the new one when it is focusable and
+    /// enabled; the keyboard hook follows the window. Re-entry is ignored.
+    CError* setKeyFocus(CWindowRenderer* renderer, CView* view, bool isTab);
+    CView* getKeyFocusView() const;
+    CWindowRenderer* getKeyFocusWindow() const;
+    /// The hover chain's move (CViewHoverChain.h).
+    CError* setHover(CView* view);
+    CView* getHoverView() const;
+    /// The view whose hint the window's status object shows; renderer null:
+    /// the view's own window, else the current one.
+    CError* setTopView(CView* view, CWindowRenderer* renderer);
+    CView* getTopView() const;
+    /// Sets the status object's "title" to the top view's hint (or its
+    /// nearest ancestor's).
+    CError* setHintView();
+
+    void setPressedView(CView* view);
+    CView* getPressedView() const;
+    void setInterceptingView(CView* view);
+    CView* getInterceptingView() const;
+    /// Queues the window and every open window inside it with the window
+    /// closer ("window-closer"): the modal ones first, then the others, each
+    /// walked from the last registered; then asks their views.
+    CError* closeWindow(CWindowRenderer* renderer);
+    /// The opener of the open popup (resolved; null when none or gone).
+    CObject* getPopupOpener() const;
+
+    // CViewPopupService: popups open through the child "window-opener",
+    // waiting for the window just asked to close.
+    std::int32_t nextPopupNumber() override { return ++mPopupCount; }
+    CError* openPopup(const CTextString& parentName, const CTextString& popupTag, const CTextString& windowName,
+                      CAttrMap& args, const CTextString& closedWindow, bool showErrors) override;
+
+    // CViewWindowService
+    bool windowInfo(CObject* window, CViewWindowInfo& out) override;
+    CInputState& mouseState() override { return inputState; }
+    /// Through the back end of the calling UI thread (its ShowCursor count).
+    void showSystemCursor(bool show) override;
+    bool monitorAt(double x, double y, double& width, double& height) override;
+
+    // CViewHoverService
+    void lastMousePosition(double& x, double& y) const override;
+    CView* getViewAt(double x, double y) override { return getViewAtPoint(x, y, false); }
+    CError* updateHover(CView* view) override { return setHover(view); }
+
     static CObject* create();
     static void registerHandlers(CClassRecord& record);
 
@@ -76,6 +148,15 @@ private:
     CTextString mPopupOpener;
     CTextString mPopupWindow;
     CTextString mActiveWindow;
+    CTextString mKeyFocusView;
+    CTextString mKeyFocusWindow;
+    CTextString mTopView;
+    CTextString mTopViewWindow;
+    CTextString mPressedView;
+    CTextString mInterceptingView;
+    bool mFocusBusy = false;
+    std::int32_t mPopupCount = 0;
+    std::unique_ptr<CViewHoverChain> mHover;
     std::map<std::int32_t, CUpdateTimerGroup*> mGroups;
     std::vector<CUpdateTimerGroup*> mRetired;
     platform::os::MessageQueue* mQueue = nullptr;

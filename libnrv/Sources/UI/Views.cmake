@@ -1,6 +1,6 @@
 # nrv_views: the view object and its bases (tree links, placement
 # attributes, input flags and events, the view vocabulary, commands, colour
-# slots and colour tables, states and their morphs) and each view's rendering
+# slots and colour tables, states and their morphs, the error popup, the tree dump, the window, mouse and cursor services) and each view's rendering
 # half (the faces the sector map, the rendering pass and the gradient animation
 # draw through), headless. It builds against the renderer without the GUI
 # platform (nrv_render_core): the window layer hands the root view its sector
@@ -17,6 +17,7 @@ add_library(nrv_views STATIC
   CViewColorTable.cpp
   CViewColorTableRows.cpp
   CViewCommand.cpp
+  CViewErrorPopup.cpp
   CViewHoverChain.cpp
   CViewImage.cpp
   CViewPointerRoute.cpp
@@ -24,6 +25,8 @@ add_library(nrv_views STATIC
   CViewRegistration.cpp
   CViewRender.cpp
   CViewState.cpp
+  CViewTreeDump.cpp
+  CViewWindowServices.cpp
   Controls/CPicture.cpp)
 set_target_properties(nrv_views PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_views PUBLIC nrv_view_area nrv_render_core nrv_ui_resources nrv_graphics nrv_core)

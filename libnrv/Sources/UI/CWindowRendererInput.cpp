@@ -1,0 +1,503 @@
+// The renderer's input dispatch: the view under the pointer across all
+// windows of the editor gets presses, releases, moves, wheel turns and keys.
+// Capture: the first pressed button holds the pointer until its release; a
+// second button meanwhile is ignored, and so is the release of a button that
+// is not captured. The pressed view gets the cancel when the release lands
+// elsewhere; a press outside an open popup closes it and still reaches the
+// view under the pointer; a drop-down opener's press, dragged into its list,
+// releases on the item. Program-made cursor moves drop the next move.
+#include "UI/CWindowRenderer.h"
+
+#include "Core/CDebugLog.h"
+#include "UI/CView.h"
+#include "UI/CWindowSharedData.h"
+
+#include <platform/gui/Monitors.h>
+#include <platform/gui/UiThread.h>
+#include <platform/gui/Window.h>
+
+#include <cmath>
+
+namespace nrv {
+namespace {
+constexpr const char* kSourcePath = "libnrv/Sources/UI/CWindowRenderer";
+constexpr std::int32_t kInsertKey = 32514;
+
+CError* pass(const CWindowRenderer& r, int line, CError* error)
+{
+    return error ? addError(error, kSourcePath, line, r.getFullName(), sharedEmptyString()) : nullptr;
+}
+
+bool boolArg(CAttrMap& args, const char* name)
+{
+    bool value = false;
+    if (auto* entry = args.find(CTextString(name)))
+        if (!entry->value.toBoolean(value))
+            value = false;
+    return value;
+}
+
+double realArg(CAttrMap& args, const char* name)
+{
+    double value = 0.0;
+    if (auto* entry = args.find(CTextString(name)))
+        if (!entry->value.toReal(value) || !std::isfinite(value))
+            value = 0.0;
+    return value;
+}
+
+void putReal(CAttrMap& args, const char* name, double value)
+{
+    args.obtain(CTextString(name))->value.setReal(value);
+}
+
+void putBool(CAttrMap& args, const char* name, bool value)
+{
+    setMapInteger(args, name, value ? 1 : 0);
+}
+
+void copyModifiers(CAttrMap& from, CAttrMap& to)
+{
+    for (const char* name : {"is-alt", "is-ctrl", "is-shift"})
+        putBool(to, name, boolArg(from, name));
+}
+
+CWindowRenderer* windowOf(const CView* view)
+{
+    return view ? dynamic_cast<CWindowRenderer*>(view->findWindow()) : nullptr;
+}
+
+/// The view or one of its descendants (a null ancestor holds nothing).
+bool inside(const CView* view, const CView* ancestor)
+{
+    return view && ancestor && view->isWithin(ancestor->getFullName());
+}
+
+/// Up to the first view that is not click-through (or decorative).
+CView* upPast(CView* view, bool decorative)
+{
+    for (int depth = 0; view && depth < 4096; ++depth) {
+        if (!(decorative ? view->isDecorative() : view->isClickThrough()))
+            return view;
+        view = view->parentCView();
+    }
+    return nullptr;
+}
+
+/// A screen point in a view's coordinates: its window's pixels (from the
+/// refreshed actual position) less the view's place.
+void putViewPoint(CWindowRenderer& window, CView* view, double x, double y, CAttrMap& out)
+{
+    if (CError* error = window.updateActualPosition(true)) {
+        logError(error);
+        discardError(error);
+    }
+    const double g = window.pixelFactor();
+    double left = 0, top = 0;
+    if (const CViewArea* area = view->area()) {
+        left = area->totalRect().x;
+        top = area->totalRect().y;
+    }
+    putReal(out, "x", (x - window.actualX()) * g - left);
+    putReal(out, "y", (y - window.actualY()) * g - top);
+}
+
+} // namespace
+
+bool& CWindowRenderer::skipNextMouseMove()
+{
+    static bool skip = false;
+    return skip;
+}
+
+std::function<void(std::int32_t, std::int32_t)>& CWindowRenderer::cursorMover()
+{
+    static auto* mover = new std::function<void(std::int32_t, std::int32_t)>();
+    return *mover;
+}
+
+bool CWindowRenderer::isBlocked() const
+{
+    return mRootView && mRootView->getAttrBool(CTextString("is-blocked"));
+}
+
+CError* CWindowRenderer::onMouseButton(CAttrMap& args)
+{
+    CWindowSharedData* shared = sharedData();
+    if (!shared)
+        return nullptr;
+    const double px = realArg(args, "x"), py = realArg(args, "y");
+    shared->inputState.readEventArgs(args);
+    shared->cursorX = px;
+    shared->cursorY = py;
+    if (CError* error = updateActualPosition(true))
+        return pass(*this, __LINE__, error);
+    const std::int32_t button = getMapInteger(args, "button");
+    const bool down = boolArg(args, "is-button-down");
+    platform::gui::Window* captor = mWindow && mWindow->isAlive() ? mWindow : nullptr;
+    if (!down) {
+        if (button != shared->capturedButton) {
+            if (shared->capturedButton == CWindowSharedData::kNoButton)
+                shared->setInterceptingView(nullptr);
+            return nullptr;
+        }
+        shared->capturedButton = CWindowSharedData::kNoButton;
+        if (captor)
+            captor->thread().tree().releaseCapture();
+    } else {
+        if (button == shared->capturedButton) {
+            shared->capturedButton = CWindowSharedData::kNoButton;
+            if (captor)
+                captor->thread().tree().releaseCapture();
+        }
+        if (shared->capturedButton != CWindowSharedData::kNoButton)
+            return nullptr;
+        shared->capturedButton = button;
+        if (captor)
+            captor->setCapture();
+    }
+
+    CView* s = shared->getViewAtPoint(px, py, false);
+    CView* intercepting = shared->getInterceptingView();
+    CView* pressed = shared->getPressedView();
+    CWindowRenderer* popup = shared->getPopupWindow();
+    CView* opener = popup ? dynamic_cast<CView*>(shared->getPopupOpener()) : nullptr;
+    CView* popupRoot = popup ? popup->rootView() : nullptr;
+    const auto closePopup = [&]() -> CError* {
+        return popupRoot ? popupRoot->runEvent(CTextString("close-window")) : nullptr;
+    };
+
+    bool toRelease = !down;
+    if (intercepting) {
+        if (!(intercepting->isInterceptingAllowChilds() && inside(s, intercepting)))
+            s = intercepting;
+        if (!down)
+            shared->setInterceptingView(nullptr);
+        else if (!s)
+            return nullptr;
+    } else {
+        if (down && boolArg(args, "is-double-click") && s) {
+            const CTextString saver = s->getAttrText(CTextString("is-screenshot-on-double-click"));
+            if (!saver.empty())
+                if (CObject* target = s->findObject(saver))
+                    if (CError* error = target->runEvent(CTextString("take-screenshot")))
+                        return pass(*this, __LINE__, error);
+        }
+        s = upPast(s, false);
+        if (!s && down) {
+            if (popupRoot)
+                return pass(*this, __LINE__, closePopup());
+            return nullptr;
+        }
+    }
+
+    if (toRelease) {
+        // A release over a child of the pressed view (same window, no popup)
+        // is the pressed view's own: no cancel before it.
+        const bool toPressed =
+            !popup && pressed && s && pressed != s && inside(s, pressed) && windowOf(s) == windowOf(pressed);
+        if (pressed && pressed != s && !toPressed) {
+            const bool dropDownRelease = opener && pressed == opener && s && inside(s, popupRoot);
+            if (!dropDownRelease && !pressed->isDisabledInTree())
+                if (CError* error = pressed->runEvent(CTextString(button == 'L' ? "mouse-cancel" : "mouse-cancel-r")))
+                    return pass(*this, __LINE__, error);
+        }
+        shared->setPressedView(nullptr);
+        if (popup && opener && s == opener && !opener->getAttrBool(CTextString("is-drop-down-behavior-disabled")))
+            return nullptr;
+        if (!s)
+            return nullptr;
+        if (!popup) {
+            if (toPressed)
+                s = pressed;
+            if (s != pressed)
+                return nullptr;
+        } else if (!(s == pressed || (inside(pressed, opener) && inside(s, popupRoot)))) {
+            return nullptr;
+        }
+    } else if (popup && opener && !inside(s, popupRoot)) {
+        if (CError* error = closePopup())
+            return pass(*this, __LINE__, error);
+    }
+
+    CWindowRenderer* w = windowOf(s);
+    if (!w || w->isBlocked())
+        return nullptr;
+    CAttrMap event;
+    putViewPoint(*w, s, px, py, event);
+    copyModifiers(args, event);
+    if (down) {
+        shared->setPressedView(s);
+        // A right press on a text view leaves the focus where it is; no
+        // view class here is one.
+        if (!mIsHelperWindow) {
+            if (CError* error = shared->setKeyFocus(this, s, false))
+                return pass(*this, __LINE__, error);
+            shared->setActiveWindow(this);
+        }
+        if (s->isIntercepting())
+            shared->setInterceptingView(s);
+        putBool(event, "is-double-click", boolArg(args, "is-double-click"));
+    }
+    const char* name =
+        button == 'L' ? (down ? "mouse-press" : "mouse-release") : (down ? "mouse-press-r" : "mouse-release-r");
+    const std::int32_t xbutton = getMapInteger(args, "xbutton");
+    if (xbutton > 0) {
+        setMapInteger(event, "xbutton", xbutton);
+        putBool(event, "is-xbutton1", boolArg(args, "is-xbutton1"));
+        putBool(event, "is-xbutton2", boolArg(args, "is-xbutton2"));
+        name = down ? "mouse-xbutton-press" : "mouse-xbutton-release";
+    }
+    if (s->isDisabledInTree())
+        return nullptr;
+    if (CError* error = s->runEvent(CTextString(name), event))
+        return pass(*this, __LINE__, error);
+    if (CViewArea* area = s->area())
+        if (CError* error = area->flushPendingUpdates())
+            return pass(*this, __LINE__, error);
+    if (CView* hover = shared->getViewAtPoint(shared->cursorX, shared->cursorY, false); hover != s)
+        if (CError* error = shared->setHover(hover))
+            return pass(*this, __LINE__, error);
+    if (CView* top = shared->getViewAtPoint(shared->cursorX, shared->cursorY, true); top != s) {
+        if (CError* error = shared->setTopView(top, nullptr))
+            return pass(*this, __LINE__, error);
+        w->mMouseInside = false;
+    }
+    return nullptr;
+}
+
+CError* CWindowRenderer::onMouseMove(CAttrMap& args)
+{
+    if (getMapInteger(args, "is-content-ready") == 0)
+        mMouseSeen = true;
+    if (skipNextMouseMove()) {
+        skipNextMouseMove() = false;
+        return nullptr;
+    }
+    CWindowSharedData* shared = sharedData();
+    if (!shared)
+        return nullptr;
+    const double px = realArg(args, "x"), py = realArg(args, "y");
+    shared->inputState.readEventArgs(args);
+    shared->previousCursorX = shared->cursorX;
+    shared->previousCursorY = shared->cursorY;
+    shared->cursorX = px;
+    shared->cursorY = py;
+    if (CError* error = updateActualPosition(true))
+        return pass(*this, __LINE__, error);
+    CView* intercepting = shared->getInterceptingView();
+    CView* s = shared->getViewAtPoint(px, py, false);
+    CView* t = shared->getViewAtPoint(px, py, true);
+    CView* hover = nullptr;
+    if (intercepting) {
+        if (intercepting->isInterceptingHoverOther())
+            hover = upPast(s, true);
+        if (intercepting->isInterceptingAllowChilds() && !s)
+            return pass(*this, __LINE__, onMouseExit());
+        if (!(intercepting->isInterceptingAllowChilds() && inside(s, intercepting))) {
+            if (shared->inputState.cursorHidden)
+                t = intercepting;
+            s = intercepting;
+        }
+    } else {
+        if (!s)
+            return pass(*this, __LINE__, onMouseExit());
+        s = upPast(s, true);
+        if (!s)
+            return nullptr;
+    }
+    CWindowRenderer* w = windowOf(s);
+    if (w && w->isBlocked())
+        return nullptr;
+    CWindowRenderer* popup = shared->getPopupWindow();
+    if (popup && w != popup) {
+        CView* opener = dynamic_cast<CView*>(shared->getPopupOpener());
+        if (s != opener && !inside(s, popup->rootView())) {
+            if (CError* error = shared->setHover(hover ? hover : s))
+                return pass(*this, __LINE__, error);
+            if (CError* error = shared->setTopView(t, nullptr))
+                return pass(*this, __LINE__, error);
+        }
+    }
+    if (!w)
+        return nullptr;
+    w->mMouseInside = true;
+    if (!s->isDisabledInTree()) {
+        CAttrMap event;
+        putViewPoint(*w, s, px, py, event);
+        setMapInteger(event, "button", shared->capturedButton);
+        putBool(event, "is-button-l", boolArg(args, "is-button-l"));
+        putBool(event, "is-button-r", boolArg(args, "is-button-r"));
+        copyModifiers(args, event);
+        const double delta = realArg(args, "delta");
+        if (delta != 0) {
+            setMapInteger(event, "delta", delta < 0 ? -1 : 1);
+            if (CError* error = s->runEvent(CTextString("mouse-wheel"), event))
+                return pass(*this, __LINE__, error);
+        } else {
+            if (CError* error = s->runEvent(CTextString("mouse-move"), event))
+                return pass(*this, __LINE__, error);
+            if (hover && hover != s)
+                if (CError* error = hover->runEvent(CTextString("mouse-move"), event))
+                    return pass(*this, __LINE__, error);
+        }
+    }
+    if (CError* error = shared->setHover(hover ? hover : s))
+        return pass(*this, __LINE__, error);
+    return pass(*this, __LINE__, shared->setTopView(t, nullptr));
+}
+
+CError* CWindowRenderer::onMouseExit()
+{
+    CWindowSharedData* shared = sharedData();
+    if (!shared || !mMouseInside || isBlocked() || shared->getInterceptingView())
+        return nullptr;
+    mMouseInside = false;
+    if (CError* error = shared->setHover(nullptr))
+        return pass(*this, __LINE__, error);
+    return pass(*this, __LINE__, shared->setTopView(nullptr, this));
+}
+
+std::int32_t CWindowRenderer::translateKeyChord(std::int32_t keycode, bool ctrl, bool shift)
+{
+    std::int32_t code = keycode;
+    if (ctrl) {
+        switch (keycode) {
+        case 'A':
+        case 'a':
+            code = 32532;
+            break;
+        case 'X':
+        case 'x':
+            code = 32533;
+            break;
+        case 'C':
+        case 'c':
+        case kInsertKey:
+            code = 32534;
+            break;
+        case 'V':
+        case 'v':
+            code = 32535;
+            break;
+        case 'Y':
+        case 'y':
+            code = 32537;
+            break;
+        case 'Z':
+        case 'z':
+            code = shift ? 32537 : 32536;
+            break;
+        default:
+            code = 0;
+            break;
+        }
+    } else if (shift && keycode == kInsertKey) {
+        code = 32535;
+    }
+    return code == 32527 || code == 32528 ? 0 : code;
+}
+
+CError* CWindowRenderer::dispatchKey(CAttrMap& args, bool press)
+{
+    const bool ctrl = boolArg(args, "is-ctrl"), shift = boolArg(args, "is-shift");
+    const std::int32_t code = translateKeyChord(getMapInteger(args, "keycode"), ctrl, shift);
+    if (code == 0)
+        return nullptr;
+    CWindowSharedData* shared = sharedData();
+    CView* focus = shared ? shared->getKeyFocusView() : nullptr;
+    if (!focus || focus->isDisabledInTree())
+        return nullptr;
+    CAttrMap event;
+    copyModifiers(args, event);
+    setMapInteger(event, "keycode", code);
+    return pass(*this, __LINE__, focus->runEvent(CTextString(press ? "key-press" : "key-release"), event));
+}
+
+CError* CWindowRenderer::onKeyPress(CAttrMap& args)
+{
+    if (CWindowSharedData* shared = sharedData())
+        shared->inputState.readModifiers(args);
+    return isBlocked() ? nullptr : dispatchKey(args, true);
+}
+
+CError* CWindowRenderer::onKeyRelease(CAttrMap& args)
+{
+    if (CWindowSharedData* shared = sharedData())
+        shared->inputState.readModifiers(args);
+    return isBlocked() ? nullptr : dispatchKey(args, false);
+}
+
+CError* CWindowRenderer::onChangeKeyFocus(CAttrMap& args)
+{
+    CWindowSharedData* shared = sharedData();
+    if (!shared)
+        return nullptr;
+    const CTextString path = getMapText(args, "key-focus-view");
+    CView* view = path.empty() ? nullptr : dynamic_cast<CView*>(findObject(path));
+    return pass(*this, __LINE__, shared->setKeyFocus(this, view, getMapInteger(args, "is-tab") != 0));
+}
+
+CError* CWindowRenderer::onFocusLost()
+{
+    CWindowSharedData* shared = sharedData();
+    return shared ? pass(*this, __LINE__, shared->setKeyFocus(nullptr, nullptr, false)) : nullptr;
+}
+
+CError* CWindowRenderer::onMoveMouseCursor(CAttrMap& args)
+{
+    const double x = realArg(args, "x"), y = realArg(args, "y");
+    if (CWindowSharedData* shared = sharedData()) {
+        shared->cursorX = shared->previousCursorX = x;
+        shared->cursorY = shared->previousCursorY = y;
+        shared->inputState.x = shared->inputState.previousX = x;
+        shared->inputState.y = shared->inputState.previousY = y;
+    }
+    skipNextMouseMove() = true;
+    const auto round = [](double v) { return std::int32_t(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5)); };
+    if (cursorMover())
+        cursorMover()(round(x), round(y));
+    return nullptr;
+}
+
+bool CWindowRenderer::wrapCursor(const platform::gui::Rect& k, double& x, double& y)
+{
+    bool moved = false;
+    const auto wrap = [&moved](double& v, double start, double size) {
+        if (v > start + size - 70) {
+            v -= size - 140;
+            moved = true;
+        }
+        if (v < start + 70) {
+            v += size - 140;
+            moved = true;
+        }
+    };
+    wrap(x, k.left, k.width());
+    wrap(y, k.top, k.height());
+    return moved;
+}
+
+CError* CWindowRenderer::onWrapAroundMouseCursor()
+{
+    CWindowSharedData* shared = sharedData();
+    if (!shared)
+        return nullptr;
+    double x = shared->cursorX, y = shared->cursorY;
+    const std::int32_t ix = std::int32_t(std::floor(x)), iy = std::int32_t(std::floor(y));
+    const platform::gui::Monitor* on = nullptr;
+    const std::vector<platform::gui::Monitor> monitors = platform::gui::Monitors::list();
+    for (const platform::gui::Monitor& m : monitors)
+        if (ix >= m.bounds.left && ix < m.bounds.right && iy >= m.bounds.top && iy < m.bounds.bottom)
+            on = &m;
+    if (!on || !wrapCursor(on->workArea, x, y))
+        return nullptr;
+    CAttrMap args;
+    putReal(args, "x", x);
+    putReal(args, "y", y);
+    setMapInteger(args, "is-skip-update", 1);
+    setMapInteger(args, "is-wrap-around", 1);
+    return pass(*this, __LINE__, runEvent(CTextString("move-mouse-cursor"), args));
+}
+
+} // namespace nrv
