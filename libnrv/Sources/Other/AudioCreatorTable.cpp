@@ -43,6 +43,8 @@
 #include "UI/CViewState.h"
 #include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CImageSetObject.h"
+#include "UI/Params/CDynListValueList.h"
+#include "UI/Params/CDynListWhatsNew.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CParamBridge.h"
 #include "UI/Params/CParamGroupSelector.h"
@@ -116,6 +118,8 @@ const CCreatorTableEntry kSharedRows[] = {
     {"other:param-interface-client-connector-uni", &CParamInterfaceClientConnectorUni::create,
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
+    {"ui:dynlist-value-list", &CDynListValueList::create, &CDynListValueList::registerClass},
+    {"ui:dynlist-whats-new", &CDynListWhatsNew::create, &registerObjectClass},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},

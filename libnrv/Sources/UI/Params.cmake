@@ -5,8 +5,13 @@
 # slot modes; a view handler is disabled while its parameters are missing)
 # and the undo group of multi-parameter edits; the min/max range object, the
 # parameter group selector, the UI-parameter converter, the manual value
-# list and the visual-data exchange.
+# list, the dynamic-list interface with its object base, the value-list
+# adapter and the version-history list, and the visual-data exchange.
 add_library(nrv_ui_params STATIC
+  Params/CDynList.cpp
+  Params/CDynListObject.cpp
+  Params/CDynListValueList.cpp
+  Params/CDynListWhatsNew.cpp
   Params/CMinMax.cpp
   Params/CParamBridge.cpp
   Params/CParamGroupSelector.cpp
