@@ -3,6 +3,7 @@
 #include "Core/NumberText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace nrv {
 namespace {
@@ -94,6 +95,19 @@ void CColorRamp::buildLinear(int red, int green, int blue)
         mOwn[256 + i] = std::uint8_t(roundHalfAway(green / 255.0 * i));
         mOwn[512 + i] = std::uint8_t(roundHalfAway(blue / 255.0 * i));
     }
+}
+
+void CColorRamp::assign(double storedValue, const std::uint8_t* table)
+{
+    prepare();
+    mValue = storedValue;
+    std::memcpy(mOwn, table, 768);
+}
+
+void CColorRamp::fill(std::uint8_t value)
+{
+    prepare();
+    std::memset(mOwn, value, 768);
 }
 
 void CColorRamp::getColor(double& red, double& green, double& blue, int index) const

@@ -43,6 +43,8 @@
 #include "UI/CViewState.h"
 #include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CImageSetObject.h"
+#include "UI/Palette/CDynamicColor.h"
+#include "UI/Palette/CDynamicPalette.h"
 #include "UI/Params/CDynListValueList.h"
 #include "UI/Params/CDynListWhatsNew.h"
 #include "UI/Params/CMinMax.h"
@@ -118,6 +120,8 @@ const CCreatorTableEntry kSharedRows[] = {
     {"other:param-interface-client-connector-uni", &CParamInterfaceClientConnectorUni::create,
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
+    {"ui:dynamic-color", &CDynamicColor::create, &CDynamicColor::registerClass},
+    {"ui:dynamic-palette", &CDynamicPalette::create, &CDynamicPalette::registerClass},
     {"ui:dynlist-value-list", &CDynListValueList::create, &CDynListValueList::registerClass},
     {"ui:dynlist-whats-new", &CDynListWhatsNew::create, &registerObjectClass},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
