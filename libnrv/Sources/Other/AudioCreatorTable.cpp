@@ -50,6 +50,7 @@
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CParamBridge.h"
 #include "UI/Params/CParamGroupSelector.h"
+#include "UI/Params/CStateSwitch.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Params/CUIParamConverter.h"
 #include "UI/Params/CValueList.h"
@@ -129,6 +130,8 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
     {"ui:param-data", &make<CObject>, &registerObjectClass},
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
+    {"ui:state-data", &make<CObject>, &registerObjectClass},
+    {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
     {"ui:value-list-manual", &CValueList::create, &CValueList::registerClass},

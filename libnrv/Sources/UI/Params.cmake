@@ -6,7 +6,8 @@
 # and the undo group of multi-parameter edits; the min/max range object, the
 # parameter group selector, the UI-parameter converter, the manual value
 # list, the dynamic-list interface with its object base, the value-list
-# adapter and the version-history list, and the visual-data exchange.
+# adapter and the version-history list, the state switch (attribute values
+# and objects chosen by parameter values), and the visual-data exchange.
 add_library(nrv_ui_params STATIC
   Params/CDynList.cpp
   Params/CDynListObject.cpp
@@ -15,6 +16,7 @@ add_library(nrv_ui_params STATIC
   Params/CMinMax.cpp
   Params/CParamBridge.cpp
   Params/CParamGroupSelector.cpp
+  Params/CStateSwitch.cpp
   Params/CUIParam.cpp
   Params/CUIParamUndoGroup.cpp
   Params/CUIParamConverter.cpp
