@@ -50,6 +50,7 @@
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CParamBridge.h"
 #include "UI/Params/CParamGroupSelector.h"
+#include "UI/Params/CPluginControl.h"
 #include "UI/Params/CStateSwitch.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Params/CUIParamConverter.h"
@@ -130,6 +131,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
     {"ui:param-data", &make<CObject>, &registerObjectClass},
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
+    {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
     {"ui:state-data", &make<CObject>, &registerObjectClass},
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},

@@ -7,7 +7,8 @@
 # parameter group selector, the UI-parameter converter, the manual value
 # list, the dynamic-list interface with its object base, the value-list
 # adapter and the version-history list, the state switch (attribute values
-# and objects chosen by parameter values), and the visual-data exchange.
+# and objects chosen by parameter values), the plug-in control (A/B, copy,
+# reset and the user's default preset), and the visual-data exchange.
 add_library(nrv_ui_params STATIC
   Params/CDynList.cpp
   Params/CDynListObject.cpp
@@ -16,6 +17,7 @@ add_library(nrv_ui_params STATIC
   Params/CMinMax.cpp
   Params/CParamBridge.cpp
   Params/CParamGroupSelector.cpp
+  Params/CPluginControl.cpp
   Params/CStateSwitch.cpp
   Params/CUIParam.cpp
   Params/CUIParamUndoGroup.cpp
