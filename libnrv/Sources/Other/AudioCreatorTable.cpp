@@ -45,6 +45,7 @@
 #include "UI/Controls/CImageSetObject.h"
 #include "UI/Palette/CDynamicColor.h"
 #include "UI/Palette/CDynamicPalette.h"
+#include "UI/Params/CDynListPresets.h"
 #include "UI/Params/CDynListValueList.h"
 #include "UI/Params/CDynListWhatsNew.h"
 #include "UI/Params/CMinMax.h"
@@ -124,6 +125,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:dynamic-color", &CDynamicColor::create, &CDynamicColor::registerClass},
     {"ui:dynamic-palette", &CDynamicPalette::create, &CDynamicPalette::registerClass},
+    {"ui:dynlist-presets", &CDynListPresets::create, &CDynListPresets::registerClass},
     {"ui:dynlist-value-list", &CDynListValueList::create, &CDynListValueList::registerClass},
     {"ui:dynlist-whats-new", &CDynListWhatsNew::create, &registerObjectClass},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},

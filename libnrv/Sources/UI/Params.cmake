@@ -6,12 +6,14 @@
 # and the undo group of multi-parameter edits; the min/max range object, the
 # parameter group selector, the UI-parameter converter, the manual value
 # list, the dynamic-list interface with its object base, the value-list
-# adapter and the version-history list, the state switch (attribute values
-# and objects chosen by parameter values), the plug-in control (A/B, copy,
-# reset and the user's default preset), and the visual-data exchange.
+# adapter, the version-history list and the preset list; the state switch
+# (attribute values and objects chosen by parameter values), the plug-in
+# control (A/B, copy, reset and the user's default preset), and the
+# visual-data exchange.
 add_library(nrv_ui_params STATIC
   Params/CDynList.cpp
   Params/CDynListObject.cpp
+  Params/CDynListPresets.cpp
   Params/CDynListValueList.cpp
   Params/CDynListWhatsNew.cpp
   Params/CMinMax.cpp
