@@ -35,6 +35,13 @@ CTextString CDynamicColor::hoverNameOf(const CTextString& name)
     return hover;
 }
 
+CDynamicColor::~CDynamicColor()
+{
+    // Views ask the palette by name: it must not hand out a colour that is gone.
+    if (palette)
+        palette->unregisterColor(this);
+}
+
 CDynamicColor* CDynamicColor::original()
 {
     CDynamicColor* colour = this;

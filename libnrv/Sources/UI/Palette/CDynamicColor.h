@@ -23,6 +23,8 @@ class CDynamicPalette;
 
 class CDynamicColor : public CObject {
 public:
+    /// Leaves the palette's maps.
+    ~CDynamicColor() override;
     CError* init() override;
     CError* attrColorValue(CAttrValue* value);
     /// Rebuilds the ramps from the current attributes when they changed and

@@ -171,6 +171,19 @@ void CDynamicPalette::registerColor(CDynamicColor* colour, const CTextString& na
         hovers.obtain(hoverName)->value = colour;
 }
 
+void CDynamicPalette::unregisterColor(const CDynamicColor* colour)
+{
+    for (auto* map : {&colors, &hovers}) {
+        // Keys first: erasing rebalances the tree being walked.
+        std::vector<CTextString> names;
+        for (auto* e = map->first(); e; e = map->next(e))
+            if (e->value == colour)
+                names.push_back(e->key);
+        for (const CTextString& name : names)
+            map->erase(name);
+    }
+}
+
 CError* CDynamicPalette::onColorChanged()
 {
     isCacheDirty = true;

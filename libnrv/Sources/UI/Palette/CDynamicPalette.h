@@ -52,6 +52,9 @@ public:
     /// presence, else a new one in its place.
     CDynamicColorData* obtainColorData(const CTextString& name, std::int32_t gradientSize, bool hoverable);
     void registerColor(CDynamicColor* colour, const CTextString& name, const CTextString& hoverName);
+    /// Forgets every name under which the colour is registered (a colour
+    /// being destroyed); its data record stays for the cache.
+    void unregisterColor(const CDynamicColor* colour);
     /// A colour's ramps were rebuilt.
     CError* onColorChanged();
     /// "rrggbb", or empty for -1.

@@ -171,6 +171,18 @@ TEST(CDynamicPalette, FindColorByNameHoverNameAndCopy)
     EXPECT_LT(r8, r);
 }
 
+TEST(CDynamicPalette, ADestroyedColourIsNoLongerFound)
+{
+    Editor e(tempFolder("gone"));
+    ASSERT_EQ(e.error, "");
+    const std::uint32_t before = e.palette->colorCount();
+    nrv::CObject::destroyTree(e.colour("palette.Panel"));
+    EXPECT_EQ(e.palette->colorCount(), before - 1);
+    objtest::LogCapture log;
+    EXPECT_TRUE(sameAsBuilt(e.palette->findColor(T("Panel_Hover"), 0.0), 69, 69, 69, 0.5, 1.0, 0.0));
+    EXPECT_TRUE(log.contains("Color not found: 'Panel_Hover'"));
+}
+
 TEST(CDynamicPalette, ColourEditorRowsFollowTheDirectChildren)
 {
     Editor e(tempFolder("rows"));
