@@ -56,6 +56,7 @@
 #include "UI/Params/CUIParam.h"
 #include "UI/Params/CUIParamConverter.h"
 #include "UI/Params/CValueList.h"
+#include "UI/Params/CValueListAudio.h"
 #include "UI/Params/CVizExchange.h"
 
 #include <algorithm>
@@ -138,6 +139,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
+    {"ui:value-list", &CValueListAudio::create, &CValueListAudio::registerClass},
     {"ui:value-list-manual", &CValueList::create, &CValueList::registerClass},
     {"ui:view", &CView::create, &CView::registerHandlers},
     {"ui:view-color-slot", &CViewColorSlot::create, &registerObjectClass},
