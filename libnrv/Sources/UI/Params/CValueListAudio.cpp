@@ -4,6 +4,7 @@
 #include "Core/NumberText.h"
 #include "UI/Params/CParamBridge.h"
 #include "UI/Params/CUIParam.h"
+#include "UI/Params/RoutingLabels.h"
 
 #include <cstdio>
 
@@ -57,9 +58,7 @@ CError* CValueListAudio::init()
     for (std::int32_t i = 0; i < std::int32_t(std::size(kModeNames)); ++i)
         if (modeText == kModeNames[i])
             mode = i;
-    // Routing labels are not served by this list yet: the mode is refused
-    // rather than shown empty.
-    if (mode < 0 || mode == kRoutingLabels)
+    if (mode < 0)
         return addError(nullptr, kSourcePath, __LINE__, getFullName(),
                         CTextString("@nrvstr_CValueListAudio_init_InvalidMode Invalid value list mode specified: %1"),
                         modeText);
@@ -85,7 +84,21 @@ CError* CValueListAudio::init()
     default:
         break;
     }
-    if (mode == kGroups || mode == kChannels || mode == kInputs || mode == kOutputs) {
+    if (mode == kRoutingLabels) {
+        const CTextString text = getAttrText(CTextString("routing-label-mode"));
+        routingLabelMode = routingLabelModeOf(text);
+        if (routingLabelMode < 0)
+            return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                            CTextString("@nrvstr_CValueListAudio_init_InvalidRoutingLabelMode Invalid routing label "
+                                        "mode specified: %1"),
+                            text);
+        isDisableCurrent = getAttrBool(CTextString("routing-label-disable-current"));
+        for (std::int32_t kind : {3, 1, 2, 0})
+            requiredSlots.push_back(kind);
+        if (routingLabelMode != 3 && routingLabelMode != 4)
+            bindGroupSelector();
+    }
+    if (mode == kGroups || mode == kChannels || mode == kInputs || mode == kOutputs || mode == kRoutingLabels) {
         interfaceClient.init(this, CTextString("ui.interface-client"), CTextString(), nullptr, CTextString());
         interfaceClient.isRequired = true;
         if (!interfaceClient.resolve())
@@ -113,6 +126,29 @@ CError* CValueListAudio::init()
                               bridgeOf("in-channel-names-bridge", "ui.in-channel-names-bridge"), false);
     else if ((mode == kMinMax || mode == kEnumValue || mode == kParamValues) && !bridge.empty())
         error = createUIParam("ui-param-value", bridge, true);
+    if (mode == kRoutingLabels) {
+        struct Made {
+            const char* name;
+            const char* attr;
+            const char* fallback;
+            bool isOptional;
+        };
+        const Made made[] = {
+            {"ui-param-in-channel-names", "in-channel-names-bridge", "ui.in-channel-names-bridge", false},
+            {"ui-param-group-names", "group-names-bridge", "ui.group-names-bridge", false},
+            {"ui-param-grouping", "grouping-bridge", "ui.grouping-bridge", false},
+            {"ui-param-in-routing", "in-routing-bridge", "ui.in-routing-bridge", false},
+            {"ui-param-ms-pairs", "ms-pairs-bridge", "ui.ms-pairs-bridge", true},
+            {"ui-param-sidechain", "sidechain-bridge", "ui.sidechain-bridge", true},
+            {"ui-param-channel-mute", "sidechain-mute-bridge", "ui.sidechain-mute-bridge", true},
+        };
+        for (const Made& m : made) {
+            const CTextString bridge = bridgeOf(m.attr, m.fallback);
+            // The optional ones only where the editor has such a bridge.
+            if (!error && (!m.isOptional || findObject(bridge)))
+                error = createUIParam(m.name, bridge, false);
+        }
+    }
     if (error)
         return passError(error, kSourcePath, __LINE__, getFullName());
     return nullptr;
@@ -365,6 +401,36 @@ void CValueListAudio::fillEnumValues(CTextStringArray& items)
     }
 }
 
+void CValueListAudio::fillRoutingLabels(CTextStringArray& items, CAudioInterfaceClient& client)
+{
+    RoutingLabelInput in;
+    const auto values = [this](std::int32_t kind, bool onlyConnected) {
+        std::vector<double> out;
+        CUIParam* param = slotParam(kind);
+        if (!param || (onlyConnected && !param->checkConnected()))
+            return out;
+        for (std::int32_t e = 0; e < param->getElementCount(); ++e)
+            out.push_back(param->getValues(e).v[0]);
+        return out;
+    };
+    for (std::int32_t i = 0; i < client.inputCount; ++i)
+        in.inputNames.push_back(elementText(kInputNamesSlot, i, 0, true));
+    in.inRouting = values(3, false);
+    in.grouping = values(0, false);
+    in.msPairs = values(6, true);
+    in.sideChain = values(7, true);
+    in.mute = values(8, true);
+    if (CUIParam* names = slotParam(kGroupNamesSlot))
+        for (std::int32_t g = 0; g < names->getElementCount(); ++g)
+            in.groupNames.push_back(elementText(kGroupNamesSlot, g, 0, true));
+    if ((routingLabelMode == 3 || routingLabelMode == 4) && isDisableCurrent && !groupSelector.resolve())
+        bindGroupSelector();
+    in.currentGroup = currentGroup;
+    in.isShowAllGroups = isShowAllGroups;
+    in.isDisableCurrent = isDisableCurrent;
+    buildRoutingLabels(in, routingLabelMode, items);
+}
+
 CError* CValueListAudio::fillValues(CTextStringArray& items)
 {
     if (!isReady) {
@@ -372,7 +438,7 @@ CError* CValueListAudio::fillValues(CTextStringArray& items)
         return nullptr;
     }
     CAudioInterfaceClient* client = nullptr;
-    if (mode == kGroups || mode == kChannels || mode == kInputs || mode == kOutputs) {
+    if (mode == kGroups || mode == kChannels || mode == kInputs || mode == kOutputs || mode == kRoutingLabels) {
         client = interfaceClient.resolve();
         if (!client)
             return nullptr;
@@ -420,6 +486,9 @@ CError* CValueListAudio::fillValues(CTextStringArray& items)
         break;
     case kEnumValue:
         fillEnumValues(items);
+        break;
+    case kRoutingLabels:
+        fillRoutingLabels(items, *client);
         break;
     case kParamValues:
         if (CUIParam* param = slotParam(kValueSlot))

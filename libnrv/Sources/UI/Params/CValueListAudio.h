@@ -22,7 +22,10 @@
 // "ui.group-names-bridge" and "ui.in-channel-names-bridge" (or the bridges
 // "group-names-bridge" and "in-channel-names-bridge" name); while one of
 // them is disconnected (or a required one is missing) the list is empty.
-// Routing labels ("audio-routing-labels") are refused as an unknown mode.
+// "audio-routing-labels" lists the routing of the inputs to the internal
+// channels by "routing-label-mode" (RoutingLabels.h); its optional pair,
+// side-chain and mute parameters are made only where such bridges exist.
+// Group colours are not shown.
 //
 // Threads: the user-interface thread only; no lock.
 #include "Audio/Interface/CAudioInterfaceClient.h"
@@ -89,6 +92,8 @@ public:
     std::int32_t valueCount = 0;
     std::int32_t currentGroup = -1;
     std::int32_t formatMode = -1;
+    std::int32_t routingLabelMode = -1;
+    bool isDisableCurrent = false;
     CTextString format;
     double minValue = 0, maxValue = 0;
     CTarget<CAudioInterfaceClient*> interfaceClient;
@@ -104,6 +109,7 @@ private:
     CTextString elementText(std::int32_t kind, std::int32_t element, std::int32_t textMode, bool question) const;
     void fillMinMax(CTextStringArray& items);
     void fillEnumValues(CTextStringArray& items);
+    void fillRoutingLabels(CTextStringArray& items, CAudioInterfaceClient& client);
 };
 
 } // namespace nrv

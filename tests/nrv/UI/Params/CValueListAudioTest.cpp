@@ -3,6 +3,7 @@
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
 #include "UI/Params/CValueListAudio.h"
+#include "UI/Params/RoutingLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,89 @@ TEST(CValueListAudio, ModesAreCheckedAtInit)
     Lists l;
     EXPECT_EQ(l.open({{"mode", "audio-nothing"}}), nullptr);
     EXPECT_NE(l.t.error.find("Invalid value list mode specified: audio-nothing"), std::string::npos) << l.t.error;
+}
+
+} // namespace
+
+namespace {
+
+using nrv::RoutingLabelInput;
+
+Texts routingLabels(const RoutingLabelInput& in, const char* mode)
+{
+    nrv::CTextStringArray items;
+    const std::int32_t m = nrv::routingLabelModeOf(CTextString(mode));
+    EXPECT_GE(m, 0) << mode;
+    nrv::buildRoutingLabels(in, m, items);
+    return texts(items);
+}
+
+std::vector<CTextString> names(std::initializer_list<const char*> list)
+{
+    std::vector<CTextString> out;
+    for (const char* n : list)
+        out.emplace_back(n);
+    return out;
+}
+
+TEST(RoutingLabels, ChannelLabelsNameTheirInputs)
+{
+    RoutingLabelInput in;
+    in.inputNames = names({"L", "R", "", "Key"});
+    // L and R feed channel C, the unnamed input channel D, Key channel E.
+    in.inRouting = {1, 1, 2, 3};
+    in.grouping = {0, 0, 1};
+    in.currentGroup = 0;
+    EXPECT_EQ(routingLabels(in, "full"), (Texts{"(L+R)[SUP]C[/SUP]", "?[SUP]D[/SUP]"}));
+    EXPECT_EQ(routingLabels(in, "active-channels"), (Texts{"C", "D"}));
+    EXPECT_EQ(routingLabels(in, "active-channel-names"), (Texts{"L", "R", "?"}));
+    EXPECT_EQ(routingLabels(in, "active-group-per-channel"), (Texts{"0", "0", "-1"})) << "E is in another group";
+    in.isShowAllGroups = true;
+    EXPECT_EQ(routingLabels(in, "active-channels"), (Texts{"C", "D", "E"}));
+    in.mute = {0, 1, 0};
+    EXPECT_EQ(routingLabels(in, "active-channels"), (Texts{"C", "E"})) << "muted channels are left out";
+    EXPECT_EQ(routingLabels(in, "active-group-per-channel"), (Texts{"0", "-1", "1"}));
+
+    // Channel D's side chain comes from channel E.
+    in.mute.clear();
+    in.sideChain = {-1, 2, -1};
+    EXPECT_EQ(routingLabels(in, "full"), (Texts{"(L+R)[SUP]C[/SUP]", "?:sc(Key)[SUP]D[/SUP]", "Key[SUP]E[/SUP]"}));
+}
+
+TEST(RoutingLabels, MidSidePairsNameBothChannels)
+{
+    RoutingLabelInput in;
+    in.inputNames = names({"L", "R"});
+    in.inRouting = {1, 2};
+    in.grouping = {0, 0};
+    in.msPairs = {1, 1};
+    in.currentGroup = 0;
+    EXPECT_EQ(routingLabels(in, "full"), (Texts{"m(L & R)[SUP]C[/SUP]", "s(L & R)[SUP]D[/SUP]"}));
+    in.msPairs = {1, 0};
+    EXPECT_EQ(routingLabels(in, "full"), (Texts{"L[SUP]C[/SUP]", "R[SUP]D[/SUP]"})) << "a pair of one is ignored";
+}
+
+TEST(RoutingLabels, ActiveGroupsCarryTheirNumber)
+{
+    RoutingLabelInput in;
+    in.inputNames = names({"A", "B"});
+    in.inRouting = {1, 3};
+    in.grouping = {0, 1, 2};
+    in.groupNames = names({"Main", "Aux", ""});
+    EXPECT_EQ(routingLabels(in, "active-groups"), (Texts{"Main;1", "Aux;2", "?;3"}));
+    EXPECT_EQ(routingLabels(in, "active-groups-with-channels"), (Texts{"Main;1", "?;3"}))
+        << "a group whose channels have no input is left out";
+    in.isDisableCurrent = true;
+    in.currentGroup = 2;
+    EXPECT_EQ(routingLabels(in, "active-groups-with-channels"), (Texts{"Main;1", "[N/A]?;3"}));
+}
+
+TEST(CValueListAudio, RoutingLabelModesAreCheckedAtInit)
+{
+    Lists l;
+    EXPECT_EQ(l.open({{"mode", "audio-routing-labels"}, {"routing-label-mode", "sideways"}}), nullptr);
+    EXPECT_NE(l.t.error.find("Invalid routing label mode specified: sideways"), std::string::npos) << l.t.error;
+    EXPECT_EQ(nrv::routingLabelModeOf(CTextString("")), -1);
 }
 
 } // namespace
