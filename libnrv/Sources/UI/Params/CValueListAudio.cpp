@@ -14,6 +14,8 @@ namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Params/CValueListAudio";
 /// The enumeration bound that stands for "no range".
 constexpr std::int32_t kNoRange = 8388608;
+/// Most items an enumeration range lists.
+constexpr std::int64_t kMaxEnumItems = 4096;
 
 struct SlotName {
     std::int32_t kind;
@@ -367,34 +369,46 @@ void CValueListAudio::fillEnumValues(CTextStringArray& items)
     }
     if (hi == kNoRange || std::int64_t(hi) - lo <= 0)
         return;
+    // A range from outside data is bounded before anything is listed.
+    if (std::int64_t(hi) - lo >= kMaxEnumItems)
+        hi = std::int32_t(std::int64_t(lo) + kMaxEnumItems - 1);
     if (indexMode) {
-        for (std::int32_t a = lo; a <= hi; ++a)
-            items.add(elementText(kValueSlot, a, 0, false));
+        for (std::int64_t a = lo; a <= hi; ++a)
+            items.add(elementText(kValueSlot, std::int32_t(a), 0, false));
         return;
     }
     CParamBridge* bridge = param->checkConnected() ? param->getBridge() : nullptr;
-    auto label = [bridge](std::int32_t a) {
-        CTextString text;
-        if (bridge)
-            bridge->valueToText(text, double(a), 0, 0);
-        return text;
-    };
+    appendEnumLabels(
+        lo, hi,
+        [bridge](std::int32_t a) {
+            CTextString text;
+            if (bridge)
+                bridge->valueToText(text, double(a), 0, 0);
+            return text;
+        },
+        addEmptyValue, separator, isHideReserve, items);
+}
+
+void CValueListAudio::appendEnumLabels(std::int32_t lo, std::int32_t hi,
+                                       const std::function<CTextString(std::int32_t)>& label, bool addEmptyValue,
+                                       const CTextString& separator, bool isHideReserve, CTextStringArray& items)
+{
     const CTextString reserve("Reserve");
     if (label(lo) == reserve) {
-        for (std::int32_t a = lo; a <= hi; ++a) {
+        for (std::int64_t a = lo; a <= hi; ++a) {
             if (a == 0 && addEmptyValue)
                 continue;
-            CTextString text = formatInt(a);
+            CTextString text = formatInt(std::int32_t(a));
             if (!separator.empty() && addEmptyValue) {
                 text.append(separator);
-                text.append(formatInt(a));
+                text.append(formatInt(std::int32_t(a)));
             }
             items.add(text);
         }
         return;
     }
-    for (std::int32_t a = lo; a <= hi; ++a) {
-        CTextString text = label(a);
+    for (std::int64_t a = lo; a <= hi; ++a) {
+        CTextString text = label(std::int32_t(a));
         if (a > lo && isHideReserve && text == reserve)
             return;
         items.add(text);

@@ -34,6 +34,7 @@
 #include "UI/Params/CUIParamUpdateHandler.h"
 #include "UI/Params/CValueList.h"
 
+#include <functional>
 #include <vector>
 
 namespace nrv {
@@ -82,6 +83,13 @@ public:
     static CTextString formatReal(const CTextString& format, double value);
     /// Whether the format holds exactly one conversion of a real and only that.
     static bool isSingleRealFormat(const CTextString& format);
+    /// The enumeration labels of the values lo … hi: numbers when the first
+    /// label is "Reserve" (0 left out with the empty value, "n<separator>n"
+    /// when both are set), else the labels up to a later "Reserve" when
+    /// isHideReserve.
+    static void appendEnumLabels(std::int32_t lo, std::int32_t hi,
+                                 const std::function<CTextString(std::int32_t)>& label, bool addEmptyValue,
+                                 const CTextString& separator, bool isHideReserve, CTextStringArray& items);
 
     CSortedMap<std::int32_t, SlotRecord> slots;
     std::vector<std::int32_t> requiredSlots;

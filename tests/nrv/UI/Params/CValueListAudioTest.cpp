@@ -217,3 +217,44 @@ TEST(CValueListAudio, RoutingLabelModesAreCheckedAtInit)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CValueListAudio, EnumerationLabelsAndTheReserveRules)
+{
+    struct Case {
+        const char* what;
+        Texts labels; // of the values 0 … 4
+        bool addEmpty;
+        const char* separator;
+        bool hideReserve;
+        Texts items;
+    };
+    const Case cases[] = {
+        {"plain texts", {"A", "B", "C", "D", "E"}, false, "", false, {"A", "B", "C", "D", "E"}},
+        {"a first Reserve gives numbers", {"Reserve", "x", "y", "z", "w"}, false, "", false, {"0", "1", "2", "3", "4"}},
+        {"numbers with the empty value and a separator",
+         {"Reserve", "x", "y", "z", "w"},
+         true,
+         ";",
+         false,
+         {"1;1", "2;2", "3;3", "4;4"}},
+        {"numbers with the empty value only", {"Reserve", "x", "y", "z", "w"}, true, "", false, {"1", "2", "3", "4"}},
+        {"a later Reserve ends the list", {"A", "B", "Reserve", "Reserve", "C"}, false, "", true, {"A", "B"}},
+        {"kept without is-hide-reserve",
+         {"A", "B", "Reserve", "Reserve", "C"},
+         false,
+         "",
+         false,
+         {"A", "B", "Reserve", "Reserve", "C"}},
+    };
+    for (const Case& c : cases) {
+        nrv::CTextStringArray items;
+        CValueListAudio::appendEnumLabels(
+            0, 4, [&c](std::int32_t a) { return CTextString(c.labels[std::size_t(a)].c_str()); }, c.addEmpty,
+            CTextString(c.separator), c.hideReserve, items);
+        EXPECT_EQ(texts(items), c.items) << c.what;
+    }
+}
+
+} // namespace
