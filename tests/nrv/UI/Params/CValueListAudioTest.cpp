@@ -258,3 +258,21 @@ TEST(CValueListAudio, EnumerationLabelsAndTheReserveRules)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CValueListAudio, CurrentGroupFollowsGroupChanges)
+{
+    Lists l;
+    CValueListAudio* list = l.open({{"mode", "audio-curgroup"}, {"group-selector", "no-selector"}});
+    ASSERT_NE(list, nullptr) << l.t.error;
+    EXPECT_EQ(texts(list->values), Texts{"?"}) << "no selector: the group is unknown";
+    for (const auto& [index, name] : {std::pair<const char*, const char*>{"1", "Right"}, {"0", "Left"}, {"x", "?"}}) {
+        nrv::CAttrMap args;
+        nrv::setMapText(args, "index", CTextString(index));
+        ASSERT_EQ(audiotest::message(list->runEvent(CTextString("group-change"), args)), "");
+        EXPECT_EQ(texts(list->values), Texts{name}) << index;
+    }
+}
+
+} // namespace
