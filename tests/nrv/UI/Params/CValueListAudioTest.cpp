@@ -95,6 +95,17 @@ TEST(CValueListAudio, GroupNamesWithTheirUIParameter)
     EXPECT_EQ(l.rebuilt(*groups), (Texts{"Left", "Right"}));
 }
 
+TEST(CValueListAudio, AListWhoseNamesAreNotConnectedIsEmpty)
+{
+    Lists l;
+    l.t.addBridge("gone-bridge", "plugin.modMain.io-params.no-such-names");
+    l.t.poll();
+    CValueListAudio* groups = l.open({{"mode", "audio-groups"}, {"group-names-bridge", "gone-bridge"}});
+    ASSERT_NE(groups, nullptr) << l.t.error;
+    l.t.ui.client->groupCount = 2;
+    EXPECT_EQ(l.rebuilt(*groups), Texts{});
+}
+
 TEST(CValueListAudio, RangeLabelsInASafeFormat)
 {
     struct Case {
