@@ -2,6 +2,7 @@
 
 #include "AudioTestSupport.h"
 #include "Audio/Params/CAudioParamRegistry.h"
+#include "Audio/Params/CAudioParamStorage.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CWriteSeqBuffer.h"
 #include "NrvTagRegistration.h"
@@ -179,6 +180,59 @@ TEST(CDynListPresets, RoutingLayoutJoinsTheFirstBanksAroundASeparator)
     EXPECT_EQ(p.gain(), 6.0) << "the separator row activates nothing";
     p.activate(*list, 0, 1);
     EXPECT_EQ(p.gain(), 2.0);
+}
+
+/// Gives the preset a stored routing parameter: the definition text, then
+/// the values of group 0.
+void setRoutingEntry(nrv::CAudioPreset& preset, const char* entry, const std::vector<double>& values)
+{
+    nrv::CAudioParamStorage storage;
+    storage.setFormat(nrv::CAudioParamFormat());
+    storage.setGroupCount(1);
+    nrv::CAudioParamChange change;
+    change.format = storage.getFormat();
+    change.count = std::int32_t(values.size());
+    change.values = values.data();
+    ASSERT_TRUE(storage.apply(change));
+    nrv::CWriteSeqBuffer out;
+    ASSERT_EQ(out.writeString(CTextString("")), nullptr);
+    ASSERT_EQ(audiotest::message(storage.save(out, -1)), "");
+    nrv::CByteArray bytes;
+    out.detachData(bytes);
+    preset.setEntry(CTextString(entry), bytes.data(), std::int32_t(bytes.size()));
+}
+
+TEST(CDynListPresets, PresetsTheRoutingCannotTakeAreMarkedNotAvailable)
+{
+    struct Case {
+        const char* entry;
+        std::vector<double> values;
+        const char* attr;
+        /// As a consumer shows it: "[N/A]" in front of an item not available.
+        const char* marked;
+    };
+    const Case cases[] = {
+        {"ms-pairs", {1, 1}, "is-mid-side", "[N/A](n/a) Pair"},        {"ms-pairs", {0, 0}, "is-mid-side", "Pair"},
+        {"sidechain", {1, 0}, "is-sidechain", "[N/A](n/a) Pair"},      {"sidechain", {0, 1}, "is-sidechain", "Pair"},
+        {"sidechain-mute", {0, 1}, "is-sidechain", "[N/A](n/a) Pair"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.marked);
+        Presets p;
+        nrv::CAudioPresetBank bank;
+        p.capture(bank, 1, "168a:Plain");
+        p.capture(bank, 2, "168a:Pair");
+        setRoutingEntry(*bank.preset(1), c.entry, c.values);
+        p.storeBanks("routing-sys", {&bank});
+        CDynListPresets* without = p.open({{"store-name", "routing-sys"}, {"is-check-routing-compatibility", "true"}});
+        ASSERT_NE(without, nullptr) << p.t.error;
+        EXPECT_EQ(p.items(*without, 0), (Texts{"Plain", c.marked}));
+        nrv::CObject::destroyTree(without);
+        CDynListPresets* with =
+            p.open({{"store-name", "routing-sys"}, {"is-check-routing-compatibility", "true"}, {c.attr, "true"}});
+        ASSERT_NE(with, nullptr);
+        EXPECT_EQ(p.items(*with, 0), (Texts{"Plain", "Pair"})) << "the set-up has what the preset needs";
+    }
 }
 
 TEST(CDynListPresets, StoredBankListsAreReadWithTheirCountsChecked)
