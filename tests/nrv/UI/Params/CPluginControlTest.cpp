@@ -32,7 +32,7 @@ void registerTags()
 /// An editor with a plug-in control on the master registry; the default
 /// preset in a store of the test's own.
 struct Controlled {
-    explicit Controlled(const char* registry = "param-registry") : store(CTextString("plugin-control-tests"))
+    Controlled() : store(CTextString("plugin-control-tests"))
     {
         registerTags();
         folder = (std::filesystem::temp_directory_path() /
