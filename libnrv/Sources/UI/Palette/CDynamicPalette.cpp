@@ -209,6 +209,13 @@ CTextString CDynamicPalette::formatTone(std::int32_t tone)
 CError* CDynamicPalette::applyParamData()
 {
     CUIParam* param = getUIParam(paletteSlot);
+    if (param && param->getRawData(0, 0).empty() && isFullyBuilt()) {
+        // The data emptied after the build (undo back to the state before
+        // the first edit, a preset without a colour scheme): the editable
+        // colours go back to their definition values, as for data of
+        // another version.
+        return applyRecords({});
+    }
     if (!param || param->getRawData(0, 0).empty()) {
         // Without stored data the colours still build from their own
         // values (matching cached records build nothing), so that an editor

@@ -11,7 +11,9 @@
 // with the plug-in's parameters as the raw data of the UI parameter in
 // slot ".ui-param-palette"; a change there (preset load, undo) is applied
 // and announced with "dynamic-palette-updated" and
-// "palette-updated-from-param". A colour edit writes that data back.
+// "palette-updated-from-param" (data emptied or of another version gives
+// the editable colours their definition values). A colour edit writes that
+// data back.
 // "color-list" names the value list that receives the colour editor's rows.
 //
 // Threads: the user-interface thread only; no lock.

@@ -136,4 +136,22 @@ TEST(CDynamicPalette, ColourEditsTravelThroughTheRawParameterAndItsChangesComeBa
     EXPECT_EQ(s.panel->getAttrDouble(CTextString("brightness")), 0.0);
 }
 
+TEST(CDynamicPalette, UndoingAColourEditRestoresTheColour)
+{
+    Skin s;
+    ASSERT_EQ(s.load, "");
+    ASSERT_NE(s.panel, nullptr);
+    auto tone = [&s] { return nrv::CDynamicColor::parseTone(s.panel->getAttrText(CTextString("tone"))); };
+    const std::int32_t before = s.t.ui.client->getUndoPosition();
+    ASSERT_EQ(s.panel->setAttrText(CTextString("tone"), CTextString("808080"), true), nullptr);
+    s.t.poll();
+    ASSERT_EQ(s.t.ui.client->getUndoPosition(), before + 1) << "the edit is one undo step";
+    s.t.ui.client->setUndoHistoryPos(before);
+    s.t.poll();
+    EXPECT_EQ(tone(), 0x454545);
+    s.t.ui.client->setUndoHistoryPos(before + 1);
+    s.t.poll();
+    EXPECT_EQ(tone(), 0x808080);
+}
+
 } // namespace
