@@ -3,6 +3,7 @@
 #include "Core/NumberText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace nrv {
 namespace {
@@ -38,6 +39,69 @@ std::uint8_t toByte(double u)
     const double clamped = u < 0.0 ? 0.0 : (u > 1.0 ? 1.0 : u);
     return std::uint8_t(roundHalfAway(clamped * 255.0));
 }
+
+/// (max(i, 8) / 255)^exponent for the shades of the last exponent asked for
+/// on this thread: ramps of one contrast share them, and every value is the
+/// one pow gives.
+const double* shadeFactors(double exponent)
+{
+    thread_local double factors[256];
+    thread_local double last = std::nan("");
+    if (!(exponent == last)) {
+        for (int i = 0; i < 256; ++i)
+            factors[i] = std::pow((i < 8 ? 8 : i) / 255.0, exponent);
+        last = exponent;
+    }
+    return factors;
+}
+
+/// The linear values at which toByte(toSrgb(u)) steps to byte b (entry b,
+/// 1 … 255: where the encoded value reaches b − 0.5; entry 256 beyond
+/// every value), and per bin of kBins equal parts of 0 … 1 the byte at the
+/// bin's start, so that a value finds its byte with a step or two.
+struct ByteSteps {
+    static constexpr int kBins = 8192;
+    double at[257];
+    std::uint8_t first[kBins];
+    ByteSteps()
+    {
+        at[0] = -1.0;
+        for (int b = 1; b < 256; ++b) {
+            const double s = (b - 0.5) / 255.0;
+            at[b] = s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        }
+        at[256] = 2.0;
+        int b = 0;
+        for (int k = 0; k < kBins; ++k) {
+            const double start = double(k) / kBins;
+            while (b < 255 && at[b + 1] <= start)
+                ++b;
+            first[k] = std::uint8_t(b);
+        }
+    }
+};
+
+/// toByte(toSrgb(u)) without the pow: the byte is found among the steps,
+/// and a value too close to a step to be sure of (or not a number) takes
+/// the exact road, so the result is always the one the formula gives.
+std::uint8_t linearToByte(double u)
+{
+    static const ByteSteps steps;
+    constexpr double kMargin = 1e-9;
+    if (std::isnan(u))
+        return toByte(toSrgb(u));
+    if (u < steps.at[1])
+        return steps.at[1] - u < kMargin * steps.at[1] ? toByte(toSrgb(u)) : 0;
+    if (u >= steps.at[255])
+        return u - steps.at[255] < kMargin * steps.at[255] ? toByte(toSrgb(u)) : 255;
+    int b = steps.first[int(u * ByteSteps::kBins)];
+    while (steps.at[b + 1] <= u)
+        ++b;
+    // steps.at[b] <= u < steps.at[b + 1], 1 <= b <= 254.
+    if (u - steps.at[b] < kMargin * steps.at[b] || steps.at[b + 1] - u < kMargin * steps.at[b + 1])
+        return toByte(toSrgb(u));
+    return std::uint8_t(b);
+}
 } // namespace
 
 CColorRamp::~CColorRamp()
@@ -71,8 +135,9 @@ void CColorRamp::build(int red, int green, int blue, double contrast, double sto
     const double aPart = fx - fy;
     const double bPart = fy - fz;
     const double exponent = (2.0 - 2.0 * contrast) * (2.0 - 2.0 * contrast);
+    const double* shades = shadeFactors(exponent);
     for (int i = 0; i < 256; ++i) {
-        const double t = std::pow((i < 8 ? 8 : i) / 255.0, exponent);
+        const double t = shades[i];
         const double fy2 = (t * lightness + 16.0) / 116.0;
         const double X = labFInverse(fy2 + aPart) * kWhiteX;
         const double Y = labFInverse(fy2) * kWhiteY;
@@ -80,9 +145,9 @@ void CColorRamp::build(int red, int green, int blue, double contrast, double sto
         const double R = 0.032406 * X - 0.015372 * Y - 0.004986 * Z;
         const double G = -0.009689 * X + 0.018758 * Y + 0.000415 * Z;
         const double B = 0.000557 * X - 0.00204 * Y + 0.01057 * Z;
-        mOwn[i] = toByte(toSrgb(R));
-        mOwn[256 + i] = toByte(toSrgb(G));
-        mOwn[512 + i] = toByte(toSrgb(B));
+        mOwn[i] = linearToByte(R);
+        mOwn[256 + i] = linearToByte(G);
+        mOwn[512 + i] = linearToByte(B);
     }
 }
 
@@ -94,6 +159,19 @@ void CColorRamp::buildLinear(int red, int green, int blue)
         mOwn[256 + i] = std::uint8_t(roundHalfAway(green / 255.0 * i));
         mOwn[512 + i] = std::uint8_t(roundHalfAway(blue / 255.0 * i));
     }
+}
+
+void CColorRamp::assign(double storedValue, const std::uint8_t* table)
+{
+    prepare();
+    mValue = storedValue;
+    std::memcpy(mOwn, table, 768);
+}
+
+void CColorRamp::fill(std::uint8_t value)
+{
+    prepare();
+    std::memset(mOwn, value, 768);
 }
 
 void CColorRamp::getColor(double& red, double& green, double& blue, int index) const

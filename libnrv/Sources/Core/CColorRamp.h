@@ -22,10 +22,15 @@ public:
     void buildLinear(int red, int green, int blue);
     /// Entry i as 0 … 1 floats; white outside 0 … 255.
     void getColor(double& red, double& green, double& blue, int index) const;
+    /// Takes a stored ramp: the value and 768 table bytes (red, green, blue).
+    void assign(double storedValue, const std::uint8_t* table);
+    /// Gives the ramp a table of its own with every byte set to value.
+    void fill(std::uint8_t value);
     /// Uses a table of 768 bytes owned elsewhere (when no own table exists).
     void setSharedTable(const std::uint8_t* table) { mShared = table; }
 
     double storedValue() const { return mValue; }
+    void setStoredValue(double value) { mValue = value; }
     std::uint32_t changeCount() const { return mChanges; }
     /// Red values 0 … 255, then green, then blue; null before the first build.
     const std::uint8_t* table() const { return mOwn; }

@@ -45,12 +45,20 @@
 #include "UI/CViewState.h"
 #include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CImageSetObject.h"
+#include "UI/Palette/CDynamicColor.h"
+#include "UI/Palette/CDynamicPalette.h"
+#include "UI/Params/CDynListPresets.h"
+#include "UI/Params/CDynListValueList.h"
+#include "UI/Params/CDynListWhatsNew.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CParamBridge.h"
 #include "UI/Params/CParamGroupSelector.h"
+#include "UI/Params/CPluginControl.h"
+#include "UI/Params/CStateSwitch.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Params/CUIParamConverter.h"
 #include "UI/Params/CValueList.h"
+#include "UI/Params/CValueListAudio.h"
 #include "UI/Params/CVizExchange.h"
 
 #include <algorithm>
@@ -119,14 +127,23 @@ const CCreatorTableEntry kSharedRows[] = {
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"palette", &CPaletteObject::create, &registerObjectClass},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
+    {"ui:dynamic-color", &CDynamicColor::create, &CDynamicColor::registerClass},
+    {"ui:dynamic-palette", &CDynamicPalette::create, &CDynamicPalette::registerClass},
+    {"ui:dynlist-presets", &CDynListPresets::create, &CDynListPresets::registerClass},
+    {"ui:dynlist-value-list", &CDynListValueList::create, &CDynListValueList::registerClass},
+    {"ui:dynlist-whats-new", &CDynListWhatsNew::create, &registerObjectClass},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
     {"ui:param-data", &make<CObject>, &registerObjectClass},
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
+    {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
+    {"ui:state-data", &make<CObject>, &registerObjectClass},
+    {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
+    {"ui:value-list", &CValueListAudio::create, &CValueListAudio::registerClass},
     {"ui:value-list-manual", &CValueList::create, &CValueList::registerClass},
     {"ui:view", &CView::create, &CView::registerHandlers},
     {"ui:view-color-slot", &CViewColorSlot::create, &registerObjectClass},

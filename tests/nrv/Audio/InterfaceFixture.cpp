@@ -106,6 +106,15 @@ AudioSide::AudioSide(Attrs baseAttrs)
     tree.addObject(modMain, "audio:param", "preset-name",
                    {{"element-size", "1"}, {"data-type", "string"}, {"converter", "/text"}, {"def-values", "Default"}},
                    &error);
+    // Raw bytes that travel with the presets (an editor's colour scheme); a
+    // parameter takes values only once its defaults have set its format.
+    tree.addObject(modMain, "audio:param", "ui-palette",
+                   {{"element-size", "1"},
+                    {"data-type", "raw"},
+                    {"converter", "/text"},
+                    {"def-values", "none"},
+                    {"is-storable", "true"}},
+                   &error);
     tree.addObject(ioParams, "audio:param", "group-names",
                    {{"element-size", "1"}, {"data-type", "string"}, {"converter", "/text"}, {"def-values", "Left,Right"}},
                    &error);
@@ -133,6 +142,7 @@ AudioSide::AudioSide(Attrs baseAttrs)
     EXPECT_EQ(error, "");
     param("plugin.modMain.gains");
     param("plugin.modMain.bypass");
+    param("plugin.modMain.ui-palette");
     param("plugin.modMain.io-params.group-names");
     collector->bindRegistries();
     rootVariable = root();

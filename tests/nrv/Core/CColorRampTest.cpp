@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +54,75 @@ TEST(CColorRamp, LinearRampsAndOutOfRangeEntries)
     ramp.getColor(r, g, b, -1);
     EXPECT_EQ(r + g + b, 3.0);
     EXPECT_EQ(ramp.changeCount(), 1u);
+}
+
+namespace {
+
+/// The ramp formula written out plainly (a pow per shade and channel), the
+/// oracle of the builder's faster road.
+void referenceRamp(int red, int green, int blue, double contrast, double offset, std::uint8_t* out)
+{
+    auto fromSrgb = [](int v) {
+        const double x = v / 255.0;
+        return x > 0.04045 ? std::pow((x + 0.055) / 1.055, 2.4) : x / 12.92;
+    };
+    auto toSrgb = [](double u) { return u > 0.0031308 ? 1.055 * std::pow(u, 1.0 / 2.4) - 0.055 : 12.92 * u; };
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 0.13793103448275862; };
+    auto fInv = [](double u) {
+        const double c = u * u * u;
+        return c > 0.008856 ? c : (u - 0.13793103448275862) / 7.787;
+    };
+    auto toByte = [](double u) {
+        const double c = u < 0.0 ? 0.0 : (u > 1.0 ? 1.0 : u);
+        const double x = c * 255.0;
+        return std::uint8_t(std::floor(x + 0.5));
+    };
+    const double r = fromSrgb(red), g = fromSrgb(green), b = fromSrgb(blue);
+    const double fx = f((41.24 * r + 35.76 * g + 18.05 * b) / 95.047);
+    const double fy = f((21.26 * r + 71.52 * g + 7.22 * b) / 100.0);
+    const double fz = f((1.93 * r + 11.92 * g + 95.05 * b) / 108.883);
+    const double lightness = 116.0 * fy - 16.0 + offset;
+    const double exponent = (2.0 - 2.0 * contrast) * (2.0 - 2.0 * contrast);
+    for (int i = 0; i < 256; ++i) {
+        const double t = std::pow((i < 8 ? 8 : i) / 255.0, exponent);
+        const double fy2 = (t * lightness + 16.0) / 116.0;
+        const double X = fInv(fy2 + (fx - fy)) * 95.047;
+        const double Y = fInv(fy2) * 100.0;
+        const double Z = fInv(fy2 - (fy - fz)) * 108.883;
+        out[i] = toByte(toSrgb(0.032406 * X - 0.015372 * Y - 0.004986 * Z));
+        out[256 + i] = toByte(toSrgb(-0.009689 * X + 0.018758 * Y + 0.000415 * Z));
+        out[512 + i] = toByte(toSrgb(0.000557 * X - 0.00204 * Y + 0.01057 * Z));
+    }
+}
+
+} // namespace
+
+TEST(CColorRamp, BuildGivesTheFormulasBytesExactly)
+{
+    // Colours over the cube, contrasts and offsets of the skins and beyond,
+    // with several ramps of one contrast in a row (the shared shade factors).
+    unsigned x = 12345u;
+    auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    std::uint8_t expected[768];
+    int compared = 0;
+    for (double contrast : {0.0, 0.25, 0.4, 0.5, 0.6, 0.75, 1.0}) {
+        for (int k = 0; k < 300; ++k) {
+            const int r = int(next() % 256), g = int(next() % 256), b = int(next() % 256);
+            const double offset = double(int(next() % 61) - 30);
+            nrv::CColorRamp ramp;
+            ramp.build(r, g, b, contrast, 1.0, offset);
+            referenceRamp(r, g, b, contrast, offset, expected);
+            ASSERT_EQ(std::memcmp(ramp.table(), expected, 768), 0)
+                << r << "," << g << "," << b << " contrast " << contrast << " offset " << offset;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 2100);
 }
 
 TEST(HueToRgb, PrimaryHues)
