@@ -1,0 +1,13 @@
+# nrv_text: text layout and editing, headless: the mark-up layout into
+# paragraphs, lines and runs with wrapping and alignment (Text/CTextWrapper),
+# and the editor on top of it with caret, selection, key table, clipboard and
+# undo (Text/CTextEditor). The owning view reaches them through
+# Text/CTextLayoutOwner.
+add_library(nrv_text STATIC
+  Text/CTextEditor.cpp
+  Text/CTextEditorEdit.cpp
+  Text/CTextEditorKeys.cpp
+  Text/CTextWrapper.cpp
+  Text/CTextWrapperLayout.cpp)
+set_target_properties(nrv_text PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_link_libraries(nrv_text PUBLIC nrv_ui_resources nrv_graphics nrv_core)
