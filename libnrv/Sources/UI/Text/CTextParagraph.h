@@ -11,18 +11,19 @@ namespace nrv {
 
 class CImage;
 
+// Fields ordered for size: runs are the bulk of a laid-out text.
 struct CTextRun {
-    std::int32_t colorIndex = 0;   ///< 0 text colour, 1 inside C1, 2 inside C2
     const CImage* image = nullptr; ///< a glyph or an inline image; not owned
-    std::int32_t linkIndex = -1;   ///< into the paragraph's links, -1 none
     double advance = 0.0;
+    double yOffset = 0.0;        ///< below the line's top, before baselineShift
+    std::int32_t colorIndex = 0; ///< 0 text colour, 1 inside C1, 2 inside C2
+    std::int32_t linkIndex = -1; ///< into the paragraph's links, -1 none
+    std::int32_t charIndex = 0;  ///< in the text as laid out
+    std::int16_t fontSlot = -1;  ///< the style slot of a glyph, -1 for images
     std::uint8_t isUnlinked = 1; ///< 0 only for an inline image with a link
     std::uint8_t isGlyph = 1;
     std::uint8_t isRule = 0; ///< on a line holding a rule image
     std::uint8_t isSpace = 0;
-    std::int32_t charIndex = 0; ///< in the text as laid out
-    double yOffset = 0.0;       ///< below the line's top, before baselineShift
-    std::int32_t fontSlot = -1; ///< the style slot of a glyph, -1 for images
 };
 
 struct CTextLine {

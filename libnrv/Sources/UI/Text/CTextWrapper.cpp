@@ -237,8 +237,9 @@ void CTextWrapper::placeLines()
     }
     // Negative line spacing can make tops fall back: keep the index sorted,
     // a later line replacing an earlier one of the same top.
-    std::stable_sort(mLineIndex.begin(), mLineIndex.end(),
-                     [](const IndexEntry& a, const IndexEntry& b) { return a.y < b.y; });
+    const auto byTop = [](const IndexEntry& a, const IndexEntry& b) { return a.y < b.y; };
+    if (!std::is_sorted(mLineIndex.begin(), mLineIndex.end(), byTop))
+        std::stable_sort(mLineIndex.begin(), mLineIndex.end(), byTop);
     std::size_t kept = 0;
     for (std::size_t k = 0; k < mLineIndex.size(); ++k) {
         if (kept > 0 && mLineIndex[kept - 1].y == mLineIndex[k].y)

@@ -3,7 +3,9 @@
 #include "Other/CFont.h"
 #include "UI/Text/CTextWrapper.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nrv {
 
@@ -32,8 +34,18 @@ struct Style {
     std::int32_t colorIndex() const { return colour2 ? 2 : (colour1 ? 1 : 0); }
 };
 
+// Whether text[from, to) is exactly word.
+bool spells(const CTextString& text, std::uint32_t from, std::uint32_t to, const char* word)
+{
+    std::uint32_t k = from;
+    for (; k < to && *word; ++k, ++word)
+        if (text.at(k) != static_cast<unsigned char>(*word))
+            return false;
+    return k == to && !*word;
+}
+
 // A style tag's effect on the state; false for any other tag text.
-bool applyStyleTag(const CTextString& tag, Style& style)
+bool applyStyleTag(const CTextString& text, std::uint32_t from, std::uint32_t to, Style& style)
 {
     struct Row {
         const char* text;
@@ -47,8 +59,10 @@ bool applyStyleTag(const CTextString& tag, Style& style)
         {"C2", &Style::colour2, true},      {"/C2", &Style::colour2, false},
         {"SUP", &Style::superscript, true}, {"/SUP", &Style::superscript, false},
     };
+    if (to - from > 4)
+        return false;
     for (const Row& row : kRows)
-        if (tag == row.text) {
+        if (spells(text, from, to, row.text)) {
             style.*row.flag = row.value;
             return true;
         }
@@ -67,24 +81,32 @@ double truncatedSize(std::int32_t offset, std::int32_t size, double s)
     return v > -2e9 && v < 2e9 ? std::trunc(v) : 0.0;
 }
 
-// The text after '[' at i up to the next ']', when that is a tag candidate.
-bool tagAt(const CTextString& text, std::uint32_t i, CTextString& tag, std::uint32_t& close)
-{
-    if (i + 1 >= text.length())
-        return false;
-    const int end = text.indexOf(']', int(i + 1));
-    if (end < 0)
-        return false;
-    close = std::uint32_t(end);
-    tag = text.mid(int(i + 1), int(close - i - 1));
-    return true;
-}
+// The ']' that closes a tag candidate at the '[' at i, remembered between
+// calls so a text full of '[' is searched once, not once per bracket.
+struct CloseFinder {
+    bool find(const CTextString& text, std::uint32_t i, std::uint32_t& close)
+    {
+        if (i + 1 >= text.length())
+            return false;
+        if (!(searchedFrom <= i + 1 && (found < 0 || std::uint32_t(found) >= i + 1))) {
+            searchedFrom = i + 1;
+            found = text.indexOf(']', int(i + 1));
+        }
+        if (found < 0)
+            return false;
+        close = std::uint32_t(found);
+        return true;
+    }
+    std::uint32_t searchedFrom = ~0u;
+    int found = -1;
+};
 
 bool breakFollows(const CTextString& text, std::uint32_t next)
 {
-    if (next >= text.length() || text.at(next) == '\n')
+    const std::uint32_t n = text.length();
+    if (next >= n || text.at(next) == '\n')
         return true;
-    return text.at(next) == '[' && text.find("BR]", int(next + 1)) == int(next + 1);
+    return next + 3 < n && text.at(next) == '[' && spells(text, next + 1, next + 4, "BR]");
 }
 
 // The scan state of the line being built, and its copy at a space.
@@ -119,10 +141,13 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     if (mIsWrapped && K < 1)
         return;
 
-    CTextString text = paragraph->text;
-    if (isPassword)
-        for (std::uint32_t i = 0; i < text.length(); ++i)
-            text.replaceAt(i, 1, "*");
+    CTextString text;
+    if (isPassword) {
+        text.resize(paragraph->text.length(), false);
+        std::memset(text.narrowChars(), '*', text.length());
+    } else {
+        text = paragraph->text;
+    }
     if (index == mActiveParagraph && !activePrefix.empty()) {
         CTextString prefixed = activePrefix;
         prefixed.append(text);
@@ -165,8 +190,12 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
         }
         paragraph->lines.add(line);
     };
+    // Room for the runs a line usually holds, so few lines grow theirs.
+    const auto reserveRuns = [&](std::uint32_t at) { line->runs.reserve(std::min<std::uint32_t>(n - at, 40)); };
+    reserveRuns(0);
     auto startLine = [&](std::uint32_t at) {
         line = new CTextLine();
+        reserveRuns(at);
         lineStart = at;
         const Style style = state.style;
         const std::uint32_t links = state.linkCount;
@@ -178,7 +207,7 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     };
     // Adds a run, or ends the line by wrapping: then answers the index the
     // scan goes on at (a new line), else next.
-    auto addRun = [&](CTextRun run, std::uint32_t at, std::uint32_t next, double imageHeight) -> std::uint32_t {
+    auto addRun = [&](CTextRun& run, std::uint32_t at, std::uint32_t next, double imageHeight) -> std::uint32_t {
         if (mIsWrapped && state.penX + run.advance > K) {
             if (run.isSpace && !line->runs.empty()) {
                 endLine(true, state.rightEdge);
@@ -216,6 +245,7 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
         return next;
     };
 
+    CloseFinder closer;
     std::uint32_t i = 0;
     while (true) {
         if (i >= n) {
@@ -229,22 +259,21 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
             ++i;
             continue;
         }
-        CTextString tag;
         std::uint32_t close = 0;
-        if (c == '[' && tagAt(text, i, tag, close)) {
-            if (applyStyleTag(tag, state.style)) {
+        if (c == '[' && closer.find(text, i, close)) {
+            if (applyStyleTag(text, i + 1, close, state.style)) {
                 i = close + 1;
                 continue;
             }
-            if (tag == "BR") {
+            if (spells(text, i + 1, close, "BR")) {
                 endLine(false, state.penX);
                 startLine(close + 1);
                 i = close + 1;
                 continue;
             }
-            if (tag.length() > 4 && tag.find("IMG=") == 0) {
+            if (close > i + 5 && spells(text, i + 1, i + 5, "IMG=")) {
                 CTextStringArray parts, names;
-                tag.mid(4).split(parts, ':', true, true);
+                text.mid(int(i + 5), int(close - i - 5)).split(parts, ':', true, true);
                 if (parts.count() > 0)
                     parts[0].split(names, '#', true, true);
                 const CTextString setName = names.count() > 0 ? names[0] : CTextString();
@@ -299,7 +328,7 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
         CTextRun run;
         run.colorIndex = state.style.colorIndex();
         run.image = glyph;
-        run.fontSlot = slot;
+        run.fontSlot = std::int16_t(slot);
         run.advance = breakFollows(text, i + 1) ? roundAway(raw) : std::floor(raw);
         run.isSpace = c == ' ' ? 1 : 0;
         run.charIndex = std::int32_t(i);
