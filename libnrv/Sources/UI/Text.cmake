@@ -1,12 +1,16 @@
 # nrv_text: text layout and editing, headless: the mark-up layout into
 # paragraphs, lines and runs with wrapping and alignment (Text/CTextWrapper),
 # and the editor on top of it with caret, selection, key table, clipboard and
-# undo (Text/CTextEditor). The owning view reaches them through
+# undo (Text/CTextEditor); the per-pass copy of a text that drawing threads
+# read (Text/CTextSnapshot) and its painting through a canvas
+# (Text/CTextPainter). The owning view reaches them through
 # Text/CTextLayoutOwner.
 add_library(nrv_text STATIC
   Text/CTextEditor.cpp
   Text/CTextEditorEdit.cpp
   Text/CTextEditorKeys.cpp
+  Text/CTextPainter.cpp
+  Text/CTextSnapshot.cpp
   Text/CTextWrapper.cpp
   Text/CTextWrapperLayout.cpp)
 set_target_properties(nrv_text PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -156,6 +156,7 @@ void CTextEditor::paste()
         return;
     // Carriage returns go before the split, so a CR LF blank line is empty.
     CTextString filtered;
+    filtered.reserve(clip.length());
     for (std::uint32_t i = 0; i < clip.length(); ++i) {
         const std::uint32_t c = clip.at(i);
         if (c != '\r' && (c == kLineBreak || accepts(c)))
