@@ -21,8 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     edit.addParagraph(nrv::CTextString("start [B]text[/B] here"));
     edit.positionFromIndex(0, 0, edit.caret, false, true, false);
     edit.beginEditing(false, false);
+    // Each run starts from an empty clipboard. Copying everything and
+    // pasting it twice doubles the text, so a run stops once the text is
+    // long: every step stays linear in the text, the input would not.
+    nrv::CTextString().copyToClipboard();
+    constexpr std::uint32_t kMaxTotal = 20000;
+    auto total = [&edit] {
+        std::uint32_t n = 0;
+        for (std::int32_t p = 0; p < edit.paragraphCount(); ++p)
+            n += edit.paragraphText(p).length() + 1;
+        return n;
+    };
     std::size_t i = 1;
-    while (i + 1 < size) {
+    while (i + 1 < size && total() < kMaxTotal) {
         const std::uint8_t op = data[i], arg = data[i + 1];
         i += 2;
         const bool ctrl = op & 0x40, shift = op & 0x80;

@@ -155,7 +155,10 @@ void CTextEditor::paste()
     if (p < 0 || clip.empty())
         return;
     // Carriage returns go before the split, so a CR LF blank line is empty.
+    // Room made once in the final width: a long paste never regrows.
     CTextString filtered;
+    if (clip.isWide())
+        filtered.widen();
     filtered.reserve(clip.length());
     for (std::uint32_t i = 0; i < clip.length(); ++i) {
         const std::uint32_t c = clip.at(i);
