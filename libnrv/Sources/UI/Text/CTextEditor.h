@@ -27,6 +27,9 @@ struct CTextPosition {
 struct CTextEditState {
     CTextPosition caret;
     std::int32_t lineNumber = -1; ///< the caret's line over the whole text
+    /// The caret's paragraph: the caret is placed back by it, since the line
+    /// number names another line once the width changed the wrapping.
+    std::int32_t paragraph = -1;
     CTextStringArray texts;
 };
 

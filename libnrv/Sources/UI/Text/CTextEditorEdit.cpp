@@ -217,6 +217,7 @@ void CTextEditor::pushUndoState()
     auto* state = new CTextEditState();
     state->caret = caret;
     state->lineNumber = caret.hasLine() ? lineNumberOf(lineAt(caret.y, true)) : -1;
+    state->paragraph = paragraphOf(caret);
     for (std::int32_t p = 0; p < paragraphCount(); ++p)
         state->texts.add(paragraphText(p));
     ++mUndoIndex;
@@ -265,6 +266,8 @@ void CTextEditor::restore(const CTextEditState& state)
     for (std::int32_t k = 0; line && k < state.lineNumber; ++k)
         line = line->next;
     caret.y = line && state.lineNumber >= 0 ? line->y : -1.0;
+    if (caret.hasLine() && state.paragraph >= 0)
+        positionFromIndex(state.paragraph, state.caret.index, caret, false, false, false);
     collapseSelection(false);
     if (owner())
         owner()->invalidateText();

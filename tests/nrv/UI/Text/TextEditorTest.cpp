@@ -447,3 +447,20 @@ TEST(TextEditor, PositionsOnWrappedLines)
     EXPECT_EQ(e.edit.caret.index, 1);
     EXPECT_DOUBLE_EQ(e.edit.caret.y, 0.0);
 }
+
+TEST(TextEditor, UndoAfterTheWrappingChangedPlacesTheCaretInItsParagraph)
+{
+    Editor e({"aaa bbb ccc", "dd"});
+    e.edit.setWrapped(true);
+    e.caretAt(1, 1);
+    e.type(" ");
+    // Narrower: the first paragraph now takes two lines, so line 1 of the
+    // snapshot is no longer the caret's line.
+    e.edit.setAvailableWidth(100);
+    e.edit.refreshCaret();
+    e.key(CTextEditor::kUndo);
+    EXPECT_EQ(e.texts(), "aaa bbb ccc|dd");
+    EXPECT_EQ(e.caretParagraph(), 1);
+    EXPECT_EQ(e.edit.caret.index, 1);
+    EXPECT_DOUBLE_EQ(e.edit.caret.y, 40.0);
+}
