@@ -360,14 +360,16 @@ void CTextWrapper::dumpLayout(CTextStringArray& out)
     out.add(size);
     line("AvailableHeight ", mAvailableHeight);
     line("AlignOffsetY ", mIsTopAligned ? 0.0 : (mAvailableHeight - mTextHeight) * 0.5);
+    char label[96];
     for (std::int32_t p = 0; p < paragraphCount(); ++p) {
         const CTextParagraph& paragraph = *mParagraphs[std::uint32_t(p)];
-        const std::string head = "Paragraph[" + std::to_string(p) + "]";
-        line((head + ".StartY ").c_str(), paragraph.startY);
+        std::snprintf(label, sizeof label, "Paragraph[%d].StartY ", int(p));
+        line(label, paragraph.startY);
         for (std::uint32_t j = 0; j < paragraph.lines.size(); ++j) {
-            const std::string at = head + ".Line[" + std::to_string(j) + "]";
-            line((at + ".StartY ").c_str(), paragraph.lines[j]->y);
-            line((at + ".Height ").c_str(), paragraph.lines[j]->height);
+            std::snprintf(label, sizeof label, "Paragraph[%d].Line[%u].StartY ", int(p), j);
+            line(label, paragraph.lines[j]->y);
+            std::snprintf(label, sizeof label, "Paragraph[%d].Line[%u].Height ", int(p), j);
+            line(label, paragraph.lines[j]->height);
         }
     }
 }

@@ -49,8 +49,11 @@ struct Editor {
     std::string texts()
     {
         std::string out;
-        for (std::int32_t p = 0; p < edit.paragraphCount(); ++p)
-            out += (p ? "|" : "") + edit.paragraphText(p).toUtf8();
+        for (std::int32_t p = 0; p < edit.paragraphCount(); ++p) {
+            if (p)
+                out += '|';
+            out += edit.paragraphText(p).toUtf8();
+        }
         return out;
     }
     std::int32_t caretParagraph() { return edit.paragraphOf(edit.caret); }

@@ -94,16 +94,21 @@ TEST(TextLayout, MarkupGivesRunsFontSlotsAndColours)
         Layout layout;
         const CTextParagraph& p = layout.set(c.text);
         std::string all;
-        for (std::uint32_t l = 0; l < p.lines.size(); ++l)
-            all += (l ? "|" : "") + slots(*p.lines[l]);
+        for (std::uint32_t l = 0; l < p.lines.size(); ++l) {
+            if (l)
+                all += '|';
+            all += slots(*p.lines[l]);
+        }
         EXPECT_EQ(all, c.slots);
         ASSERT_FALSE(p.lines.empty());
         EXPECT_EQ(colours(*p.lines[0]), c.colours);
         for (const CTextLine* line : p.lines)
-            for (const CTextRun& run : line->runs)
-                if (run.isGlyph)
-                    EXPECT_EQ(run.image, layout.fonts.font(run.fontSlot)
-                                             ->image(layout.text.paragraphText(0).at(std::uint32_t(run.charIndex))));
+            for (const CTextRun& run : line->runs) {
+                if (!run.isGlyph)
+                    continue;
+                const std::uint32_t code = layout.text.paragraphText(0).at(std::uint32_t(run.charIndex));
+                EXPECT_EQ(run.image, layout.fonts.font(run.fontSlot)->image(code));
+            }
     }
 }
 
