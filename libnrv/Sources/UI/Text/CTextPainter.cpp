@@ -11,8 +11,8 @@ void paintTextSnapshot(const CTextSnapshot& s, const CTextPaintArea& area, CText
 {
     if (s.hoverColor) {
         if (s.selectedParagraph >= 0 && !s.isDisabledInTree)
-            canvas.fillRect(s.selectRect, *s.selectColor);
-        canvas.fillRect(s.hoverRect, *s.hoverColor);
+            canvas.fillRect(CTextCanvas::kSelectRow, s.selectRect, *s.selectColor);
+        canvas.fillRect(CTextCanvas::kHoverRow, s.hoverRect, *s.hoverColor);
     }
 
     // The first line the sector meets: the greatest top not below the
@@ -50,9 +50,10 @@ void paintTextSnapshot(const CTextSnapshot& s, const CTextPaintArea& area, CText
     }
 
     if (s.invertSelection) {
-        for (const CRealRect& rect : s.selectionRects)
-            canvas.invertRect(rect);
-        canvas.invertRect(s.caretRect);
+        canvas.invertRect(CTextCanvas::kSelection1, s.selectionRects[0]);
+        canvas.invertRect(CTextCanvas::kSelection2, s.selectionRects[1]);
+        canvas.invertRect(CTextCanvas::kSelection3, s.selectionRects[2]);
+        canvas.invertRect(CTextCanvas::kCaret, s.caretRect);
     }
 }
 

@@ -11,14 +11,18 @@ class CImageLayer;
 
 class CTextCanvas {
 public:
+    /// The rectangles the painter fills or inverts; a view keeps a clip area
+    /// for each.
+    enum Area { kSelectRow, kHoverRow, kSelection1, kSelection2, kSelection3, kCaret };
+
     virtual ~CTextCanvas() = default;
     /// Fills a rectangle of the view (view pixels) at full tone.
-    virtual void fillRect(const CRealRect& rect, const CColor& color) = 0;
+    virtual void fillRect(Area area, const CRealRect& rect, const CColor& color) = 0;
     /// Draws a layer as text with its top left corner at (x, y) (view pixels).
     virtual void drawLayer(const CImageLayer& layer, std::int32_t x, std::int32_t y, const CColor& color,
                            double opacity) = 0;
     /// Inverts the pixels of a rectangle of the view.
-    virtual void invertRect(const CRealRect& rect) = 0;
+    virtual void invertRect(Area area, const CRealRect& rect) = 0;
 };
 
 /// The sector and the text's place, in view pixels: the sector's rectangle,

@@ -47,12 +47,12 @@ struct Call {
 
 struct Recorder : CTextCanvas {
     std::vector<Call> calls;
-    void fillRect(const CRealRect& r, const CColor& c) override { calls.push_back({'f', r, nullptr, 0, 0, &c, 1}); }
+    void fillRect(Area, const CRealRect& r, const CColor& c) override { calls.push_back({'f', r, nullptr, 0, 0, &c, 1}); }
     void drawLayer(const CImageLayer& l, std::int32_t x, std::int32_t y, const CColor& c, double o) override
     {
         calls.push_back({'g', {}, &l, x, y, &c, o});
     }
-    void invertRect(const CRealRect& r) override { calls.push_back({'x', r, nullptr, 0, 0, nullptr, 1}); }
+    void invertRect(Area, const CRealRect& r) override { calls.push_back({'x', r, nullptr, 0, 0, nullptr, 1}); }
     std::string kinds() const
     {
         std::string out;

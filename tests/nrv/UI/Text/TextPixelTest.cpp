@@ -37,7 +37,7 @@ struct White : CTextColorSource {
 struct BitmapCanvas : CTextCanvas {
     explicit BitmapCanvas(CLinearBitmap& b) : bitmap(b) {}
     CBitmapArea whole() const { return {0, 0, bitmap.width(), bitmap.height()}; }
-    void fillRect(const CRealRect& r, const CColor& c) override
+    void fillRect(Area, const CRealRect& r, const CColor& c) override
     {
         bitmap.fillRect({int(r.x), int(r.y), int(r.width), int(r.height)}, c, 255, 1.0);
     }
@@ -46,7 +46,7 @@ struct BitmapCanvas : CTextCanvas {
         bitmap.drawLayer(layer, x, y, whole(), c, o, false, 1.0);
         placed.push_back({&layer, x, y});
     }
-    void invertRect(const CRealRect& r) override
+    void invertRect(Area, const CRealRect& r) override
     {
         if (r.width >= 1 && r.height >= 1)
             bitmap.xorRect({int(r.x), int(r.y), int(r.width), int(r.height)}, 0, 255, 255, 255);
