@@ -15,3 +15,11 @@ add_library(nrv_text STATIC
   Text/CTextWrapperLayout.cpp)
 set_target_properties(nrv_text PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_text PUBLIC nrv_ui_resources nrv_graphics nrv_core)
+
+# nrv_text_view: the text view ("ui:textview") over the views and the text.
+add_library(nrv_text_view STATIC
+  Text/CTextView.cpp
+  Text/CTextViewAttrs.cpp
+  Text/CTextViewPaint.cpp)
+set_target_properties(nrv_text_view PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_link_libraries(nrv_text_view PUBLIC nrv_text nrv_views)

@@ -70,6 +70,11 @@ void CTextSnapshot::take(CTextEditor& editor, CTextColorSource& source, double a
     // with negative line spacing).
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.y < b.y; });
 
+    takeAreas(editor, areaWidth, selectionAreasUsed);
+}
+
+void CTextSnapshot::takeAreas(CTextEditor& editor, double areaWidth, bool& selectionAreasUsed)
+{
     if (editor.hoveredParagraph >= editor.paragraphCount())
         editor.hoveredParagraph = -1;
     auto row = [&](std::int32_t index) {

@@ -56,6 +56,9 @@ struct CTextSnapshot {
     /// the width of the view's area (the highlight rows span it);
     /// selectionAreasUsed, once set, stays set for the view's life.
     void take(CTextEditor& editor, CTextColorSource& colors, double areaWidth, bool& selectionAreasUsed);
+    /// Only the rectangles (hover and selected rows, selection, caret) and
+    /// the inversion flag, as take sets them.
+    void takeAreas(CTextEditor& editor, double areaWidth, bool& selectionAreasUsed);
 
     /// The layer suffix that names a linked image layer's palette colour:
     /// "[n]" for colour number n other than 0, else empty.

@@ -98,7 +98,10 @@ public:
     double descent() const { return mDescent; }
     double fontHeight() const { return mFontHeight; }
     bool isWrapped() const { return mIsWrapped; }
+    double lineSpacing() const { return mLineSpacing; }
+    double paragraphSpacing() const { return mParagraphSpacing; }
     std::int32_t alignment() const { return mAlignment; }
+    bool isTopAligned() const { return mIsTopAligned; }
     /// The display scale read at the last layout.
     double displayScale() const { return mScale; }
 

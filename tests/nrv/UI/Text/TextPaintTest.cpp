@@ -47,7 +47,10 @@ struct Call {
 
 struct Recorder : CTextCanvas {
     std::vector<Call> calls;
-    void fillRect(Area, const CRealRect& r, const CColor& c) override { calls.push_back({'f', r, nullptr, 0, 0, &c, 1}); }
+    void fillRect(Area, const CRealRect& r, const CColor& c) override
+    {
+        calls.push_back({'f', r, nullptr, 0, 0, &c, 1});
+    }
     void drawLayer(const CImageLayer& l, std::int32_t x, std::int32_t y, const CColor& c, double o) override
     {
         calls.push_back({'g', {}, &l, x, y, &c, o});

@@ -1,0 +1,113 @@
+#pragma once
+// nrv::CTextView ("ui:textview"): a view showing rich text laid out by its
+// editor (CTextEditor): a title or paragraphs from its definition, in the
+// font its "font-name" names, with the colours of its colour indexes 0 … 5
+// (hover row, selected row, selected text, text, mark-up colours 1 and 2).
+// It keeps its compact size and the editor's width in step with its area,
+// and draws a per-pass snapshot of the text (CTextSnapshot), so drawing
+// threads never read the editor the UI thread changes.
+//
+// Sources of paragraphs from value and dynamic lists attach through
+// setParagraphs; keyboard focus and the edit box drive the editor directly.
+#include "UI/CView.h"
+#include "UI/Text/CTextEditor.h"
+#include "UI/Text/CTextSnapshot.h"
+
+#include <memory>
+
+namespace nrv {
+
+class CTextView : public CView, public CTextLayoutOwner {
+public:
+    /// Colour indexes of the view's colour table.
+    enum ColorIndex : std::int32_t {
+        kHoverColor,
+        kSelectColor,
+        kSelectTextColor,
+        kTextColor,
+        kTextColor1,
+        kTextColor2
+    };
+
+    static CObject* create();
+    /// The view's tables, then the text view's attribute handlers.
+    static void registerHandlers(CClassRecord& record);
+    ~CTextView() override;
+
+    /// Reads the build-time attributes, adds the six clip areas and makes
+    /// the editor.
+    CError* init() override;
+    /// The colours, then the paragraphs: the title, else the definition's
+    /// "ui:textview-p" children (their "content"); then the selection.
+    CError* initChilds() override;
+    /// Margins, available width and height, automatic height, area rects.
+    CError* handleViewAreaUpdate(const CRealRect& total, const CRealRect& clip) override;
+    /// "compact-width" (not wrapped; 2 more for the caret when editable) and
+    /// "compact-height" from the text size; the caret placed again.
+    CError* updateCompactSize() override;
+    /// Takes the pass's snapshot of the text; true.
+    bool prepareDraw() override;
+    void drawContent(CSectorDrawContext& context) const override;
+
+    /// Replaces all paragraphs (a source's items), then the size update.
+    CError* setParagraphs(const CTextStringArray& texts);
+    /// Adds a paragraph; with sizeUpdate the size update runs (its error is
+    /// logged and dropped).
+    std::int32_t addParagraph(const CTextString& text, bool sizeUpdate);
+    /// The six clip areas from the editor.
+    void updateAreaRects();
+
+    CTextEditor* editor() const { return mEditor.get(); }
+    const CTextSnapshot& snapshot() const { return mSnapshot; }
+    double maxTextHeight() const { return mMaxTextHeight; }
+    bool isEditing = false;
+    bool doUpdateWhenFocused = false;
+    std::int32_t editedParagraph = -1;
+
+    // CTextLayoutOwner
+    double textDisplayScale() const override;
+    void queueTextAreaUpdate() override;
+    void updateTextAreaRects() override { updateAreaRects(); }
+    void invalidateTextRect(const CRealRect& rect) override { invalidateRect(rect); }
+    void invalidateText() override { invalidate(); }
+
+    // Declared one a line: errors report the declaration's line.
+    static constexpr int kTextHandlersLine = __LINE__;
+    virtual CError* attrFontName(CAttrValue* value);
+    virtual CError* attrIsParagraphHoverable(CAttrValue* value);
+    virtual CError* attrIsParagraphSelectable(CAttrValue* value);
+    virtual CError* attrIsTextWrapped(CAttrValue* value);
+    virtual CError* attrLineHeightModifier(CAttrValue* value);
+    virtual CError* attrMaxTextHeight(CAttrValue* value);
+    virtual CError* attrParagraphHoverColor(CAttrValue* value);
+    virtual CError* attrParagraphSelectColor(CAttrValue* value);
+    virtual CError* attrParagraphSelectTextColor(CAttrValue* value);
+    virtual CError* attrParagraphSpacing(CAttrValue* value);
+    virtual CError* attrTextAlignment(CAttrValue* value);
+    virtual CError* attrTextAlignmentV(CAttrValue* value);
+    virtual CError* attrTextColor(CAttrValue* value);
+    virtual CError* attrTextColor1(CAttrValue* value);
+    virtual CError* attrTextColor2(CAttrValue* value);
+    virtual CError* attrTitle(CAttrValue* value);
+
+private:
+    CError* setColorAttr(std::int32_t index, CAttrValue* value);
+    void queueOwnArea();
+    void collectParagraphs(const CObject& parent, CTextString& current);
+
+    std::int32_t mTextArea = 1;
+    std::unique_ptr<CTextEditor> mEditor;
+    double mScrollX = 0.0;
+    std::int32_t mCaretArea = -1, mHoverArea = -1, mSelectArea = -1;
+    std::int32_t mSelectionAreas[3] = {-1, -1, -1};
+    double mDisabledParagraphOpacity = 0.0;
+    CTextString mFontName;
+    bool mSelectionAreasUsed = false;
+    bool mIsTextWrapped = false;
+    double mLastTextHeight = 0.0;
+    double mMaxTextHeight = 0.0;
+    CTextString mTitleText;
+    CTextSnapshot mSnapshot;
+};
+
+} // namespace nrv
