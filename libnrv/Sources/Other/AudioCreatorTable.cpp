@@ -50,6 +50,7 @@
 #include "UI/Params/CUIParamConverter.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Params/CVizExchange.h"
+#include "UI/Text/CTextView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -123,6 +124,9 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
+    {"ui:textview", &CTextView::create, &CTextView::registerHandlers},
+    {"ui:textview-br", &make<CObject>, &registerObjectClass},
+    {"ui:textview-p", &make<CObject>, &registerObjectClass},
     {"ui:value-list-manual", &CValueList::create, &CValueList::registerClass},
     {"ui:view", &CView::create, &CView::registerHandlers},
     {"ui:view-color-slot", &CViewColorSlot::create, &registerObjectClass},

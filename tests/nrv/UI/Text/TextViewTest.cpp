@@ -32,12 +32,8 @@ void registerTextTags()
     static const std::string refused = [] {
         nrvgfx::registerGraphicsResources();
         viewtest::registerTestWindow();
-        return nrvtest::registerTags({
-            {"ui:textview", &CTextView::create, &CTextView::registerHandlers},
-            {"ui:textview-p", [] { return new CObject(); }, &registerObjectClass},
-            {"ui:textview-br", [] { return new CObject(); }, &registerObjectClass},
-            {"test:palette", &CPaletteObject::create, &registerObjectClass},
-        });
+        // "ui:textview" and its paragraph elements are shared creator rows.
+        return nrvtest::registerTags({{"test:palette", &CPaletteObject::create, &registerObjectClass}});
     }();
     ASSERT_EQ(refused, "");
 }
