@@ -20,6 +20,7 @@ target_link_libraries(nrv_text PUBLIC nrv_ui_resources nrv_graphics nrv_core)
 add_library(nrv_text_view STATIC
   Text/CTextView.cpp
   Text/CTextViewAttrs.cpp
+  Text/CTextViewKeys.cpp
   Text/CTextViewPaint.cpp)
 set_target_properties(nrv_text_view PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_text_view PUBLIC nrv_text nrv_views)

@@ -52,6 +52,9 @@ CError* CTextView::init()
         return located(error, __LINE__, this);
     mDisabledParagraphOpacity = getAttrDouble(CTextString("disabled-paragraph-opacity"));
     doUpdateWhenFocused = getAttrBool(CTextString("do-update-when-focused"));
+    mIsAcceptEnter = getAttrBool(CTextString("is-accept-enter"));
+    mIsSelectAllOnFocus = getAttrBool(CTextString("is-select-all-on-focus"));
+    mIsVirtualKeyboardAllowed = getAttrBool(CTextString("is-virtual-keyboard-allowed"));
     mTextArea = render().totalAreaIndex();
     mCaretArea = render().addClipArea();
     mHoverArea = render().addClipArea();

@@ -57,6 +57,24 @@ public:
     /// The six clip areas from the editor.
     void updateAreaRects();
 
+    // Keyboard and focus (CTextViewKeys.cpp).
+    /// Editing starts: the text at this time is kept, the editor begins
+    /// (everything selected when asked, or when the focus came by Tab).
+    CError* onFocus(CAttrMap& args) override;
+    /// Editing ends: the caret goes; Escape brings the text of the focus
+    /// time back, else "text-changed"; then "editbox-text-changed".
+    CError* onBlur() override;
+    /// Enter ends the edit with "is-accept-enter"; Tab (no Ctrl) moves in
+    /// the tab group; every other key goes to the editor.
+    CError* onKeyPress(CAttrMap& args) override;
+    /// Asks the window to give the key focus to the named view ("" none).
+    CError* changeKeyFocus(const CTextString& viewName, bool isTab);
+    /// Tab navigation; the tab group's value list joins with the window
+    /// services, until then Tab does nothing.
+    CError* focusNextInTabGroup(bool backwards);
+    /// Posts "text-changed".
+    CError* notifyTextChanged();
+
     CTextEditor* editor() const { return mEditor.get(); }
     const CTextSnapshot& snapshot() const { return mSnapshot; }
     double maxTextHeight() const { return mMaxTextHeight; }
@@ -89,6 +107,10 @@ public:
     virtual CError* attrTextColor1(CAttrValue* value);
     virtual CError* attrTextColor2(CAttrValue* value);
     virtual CError* attrTitle(CAttrValue* value);
+    virtual CError* onCopy();
+    virtual CError* onCursorTimer();
+    virtual CError* onPaste();
+    virtual CError* onVirtualKeyboardPress(CAttrMap& args);
 
 private:
     CError* setColorAttr(std::int32_t index, CAttrValue* value);
@@ -107,6 +129,11 @@ private:
     double mLastTextHeight = 0.0;
     double mMaxTextHeight = 0.0;
     CTextString mTitleText;
+    CTextString mFocusTitle;
+    bool mIsAcceptEnter = false;
+    bool mIsSelectAllOnFocus = false;
+    bool mIsVirtualKeyboardAllowed = false;
+    bool mKeyboardRequested = false;
     CTextSnapshot mSnapshot;
 };
 

@@ -24,6 +24,22 @@ template <CError* (CTextView::*Handler)(CAttrValue*), int Index> CError* attrThu
     return located((view->*Handler)(value), CTextView::kTextHandlersLine + 1 + Index, object);
 }
 
+template <CError* (CTextView::*Handler)(), int Index> CError* plainThunk(CObject* object)
+{
+    auto* view = dynamic_cast<CTextView*>(object);
+    if (!view || !view->editor())
+        return nullptr;
+    return located((view->*Handler)(), CTextView::kTextHandlersLine + 1 + Index, object);
+}
+
+template <CError* (CTextView::*Handler)(CAttrMap&), int Index> CError* argThunk(CObject* object, CAttrMap& args)
+{
+    auto* view = dynamic_cast<CTextView*>(object);
+    if (!view || !view->editor())
+        return nullptr;
+    return located((view->*Handler)(args), CTextView::kTextHandlersLine + 1 + Index, object);
+}
+
 CTextString textOf(CAttrValue* value)
 {
     CTextString text;
@@ -65,6 +81,10 @@ void CTextView::registerHandlers(CClassRecord& record)
     record.addAttrHandler("text-color1", &attrThunk<&CTextView::attrTextColor1, 13>);
     record.addAttrHandler("text-color2", &attrThunk<&CTextView::attrTextColor2, 14>);
     record.addAttrHandler("title", &attrThunk<&CTextView::attrTitle, 15>);
+    record.addEvent("copy", &plainThunk<&CTextView::onCopy, 16>);
+    record.addEvent("cursor-timer", &plainThunk<&CTextView::onCursorTimer, 17>);
+    record.addEvent("paste", &plainThunk<&CTextView::onPaste, 18>);
+    record.addArgEvent("virtual-keyboard-press", &argThunk<&CTextView::onVirtualKeyboardPress, 19>);
 }
 
 CError* CTextView::attrFontName(CAttrValue* value)

@@ -27,13 +27,44 @@ using viewtest::ViewTree;
 
 namespace {
 
+/// A window and a listener as far as the text view's keys need them: every
+/// event or notice heard, with its arguments.
+class KeyWindow : public CObject {
+public:
+    static CObject* create() { return new KeyWindow; }
+    static void registerClass(CClassRecord& record)
+    {
+        registerObjectClass(record);
+        record.addArgEvent("change-key-focus", &log<0>);
+        record.addArgEvent("focus-lost", &log<1>);
+        record.addArgEvent("heard-edit", &log<2>);
+        record.addArgEvent("heard-text", &log<3>);
+        // What a root view tells its window besides: bounds, content, popups.
+        for (const char* quiet : {"update-window-bounds", "content-ready", "close-window", "popup-close"})
+            record.addArgEvent(quiet, [](CObject*, CAttrMap&) -> CError* { return nullptr; });
+    }
+    template <int I> static CError* log(CObject* o, CAttrMap& args)
+    {
+        static const char* const kNames[] = {"change-key-focus", "focus-lost", "editbox-text-changed", "text-changed"};
+        std::string line = std::string(kNames[I]) + ":";
+        // The notify server's own "event-name" and "sender" are left out.
+        for (auto* e = args.first(); e; e = args.next(e))
+            if (!(e->key == "event-name") && !(e->key == "sender"))
+                line += e->key.toUtf8() + "=" + e->value.getText().toUtf8() + ";";
+        static_cast<KeyWindow*>(o)->heard.push_back(line);
+        return nullptr;
+    }
+    std::vector<std::string> heard;
+};
+
 void registerTextTags()
 {
     static const std::string refused = [] {
         nrvgfx::registerGraphicsResources();
         viewtest::registerTestWindow();
         // "ui:textview" and its paragraph elements are shared creator rows.
-        return nrvtest::registerTags({{"test:palette", &CPaletteObject::create, &registerObjectClass}});
+        return nrvtest::registerTags({{"test:palette", &CPaletteObject::create, &registerObjectClass},
+                                      {"test:key-window", &KeyWindow::create, &KeyWindow::registerClass}});
     }();
     ASSERT_EQ(refused, "");
 }
@@ -63,7 +94,8 @@ std::string tree(const std::string& textViews)
 {
     registerTextTags();
     addPalette();
-    return std::string(kFont) + R"(<ui:view name="root" is-root-view="true" width="400" height="200" palette="main">)" +
+    return std::string(kFont) + R"(<test:key-window name="win"/>)" +
+           R"(<ui:view name="root" is-root-view="true" width="400" height="200" palette="main" window="ui.win">)" +
            textViews + "</ui:view>";
 }
 
@@ -247,4 +279,130 @@ TEST(TextView, ParagraphsFromTheDefinitionAndAListDrawnInASector)
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
     EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(image),
                                             std::string(LMX_SCREENSHOT_DIR) + "/nrv-text-list.png"));
+}
+
+namespace {
+
+struct Keys {
+    explicit Keys(const char* name, const std::string& attrs)
+        : tt(name, std::string(R"(<ui:textview name="t" font-name="ui.fonts.base" title="abc" )") + attrs + "/>")
+    {
+        EXPECT_EQ(tt.t.errors, std::vector<std::string>{});
+        window = tt.t.find<KeyWindow>("ui.win");
+        // Notifications reach listeners on the thread that owns the tree.
+        tt.t.root->becomeThreadOwner(nullptr);
+        window->listenObject(tt.view()->getFullName(), CTextString("editbox-text-changed"), CTextString("heard-edit"));
+        window->listenObject(tt.view()->getFullName(), CTextString("text-changed"), CTextString("heard-text"));
+    }
+    std::string run(const char* event, std::initializer_list<std::pair<const char*, std::int32_t>> values)
+    {
+        CAttrMap args;
+        for (const auto& [name, value] : values)
+            args.obtain(CTextString(name))->value.setInteger(value);
+        return nrvtest::message(tt.view()->runEvent(CTextString(event), args));
+    }
+    std::string key(std::int32_t code, bool ctrl = false)
+    {
+        return run("key-press", {{"keycode", code}, {"is-ctrl", ctrl ? 1 : 0}, {"is-shift", 0}});
+    }
+    std::string text() const { return tt.view()->editor()->paragraphText(0).toUtf8(); }
+    TextTree tt;
+    KeyWindow* window = nullptr;
+};
+
+} // namespace
+
+TEST(TextViewKeys, FocusEditsAndBlurReportsTheText)
+{
+    Keys k("TextKeysEdit.xml", "");
+    CTextEditor& editor = *k.tt.view()->editor();
+    // Focus by a click selects nothing; by Tab everything.
+    EXPECT_EQ(k.run("focus", {{"is-tab", 0}}), "");
+    EXPECT_TRUE(k.tt.view()->isEditing);
+    EXPECT_TRUE(editor.caretVisible);
+    EXPECT_EQ(editor.selectedText().toUtf8(), "");
+    editor.positionFromIndex(0, 3, editor.caret, false, true, false);
+    editor.collapseSelection(false);
+    EXPECT_EQ(k.key('d'), "");
+    EXPECT_EQ(k.text(), "abcd");
+    EXPECT_EQ(k.run("blur", {}), "");
+    EXPECT_FALSE(k.tt.view()->isEditing);
+    EXPECT_FALSE(editor.caret.hasLine());
+    EXPECT_EQ(k.window->heard,
+              (std::vector<std::string>{"text-changed:",
+                                        "editbox-text-changed:is-cancelled=0;paragraph-index=0;text=abcd;"}));
+
+    EXPECT_EQ(k.run("focus", {{"is-tab", 1}}), "");
+    EXPECT_EQ(editor.selectedText().toUtf8(), "abcd");
+}
+
+TEST(TextViewKeys, EscapeDropsTheFocusAndBlurRestoresTheText)
+{
+    Keys k("TextKeysEscape.xml", "");
+    CTextEditor& editor = *k.tt.view()->editor();
+    EXPECT_EQ(k.run("focus", {{"is-tab", 1}}), "");
+    EXPECT_EQ(k.key('z'), ""); // replaces the selected text
+    EXPECT_EQ(k.text(), "z");
+    EXPECT_EQ(k.key(CTextEditor::kEscape), "");
+    ASSERT_EQ(k.window->heard, std::vector<std::string>{"focus-lost:"});
+    EXPECT_TRUE(editor.escapePressed);
+    EXPECT_EQ(k.run("blur", {}), "");
+    EXPECT_EQ(k.text(), "abc");
+    EXPECT_EQ(k.window->heard.back(), "editbox-text-changed:is-cancelled=1;paragraph-index=0;text=abc;");
+}
+
+TEST(TextViewKeys, AcceptEnterTabAndTheOnScreenKeyboard)
+{
+    Keys enter("TextKeysEnter.xml", R"(is-accept-enter="true")");
+    EXPECT_EQ(enter.run("focus", {{"is-tab", 0}}), "");
+    EXPECT_EQ(enter.key(CTextEditor::kEnter), "");
+    EXPECT_EQ(enter.window->heard, std::vector<std::string>{"change-key-focus:is-tab=0;key-focus-view=;"});
+    EXPECT_EQ(enter.text(), "abc"); // the editor never saw the key
+
+    Keys k("TextKeysBoard.xml", "");
+    CTextEditor& editor = *k.tt.view()->editor();
+    EXPECT_EQ(k.run("focus", {{"is-tab", 0}}), "");
+    editor.positionFromIndex(0, 3, editor.caret, false, true, false);
+    editor.collapseSelection(false);
+    // Tab without Ctrl stays with the view (no group here); Ctrl+Tab types.
+    EXPECT_EQ(k.key(CTextEditor::kTab), "");
+    EXPECT_EQ(k.text(), "abc");
+    EXPECT_EQ(k.key(CTextEditor::kTab, true), "");
+    EXPECT_EQ(k.text(), "abc    ");
+    auto press = [&](const char* key, const char* caps) {
+        CAttrMap args;
+        args.obtain(CTextString("key"))->value.setText(CTextString(key));
+        args.obtain(CTextString("caps-button"))->value.setText(CTextString(caps));
+        return nrvtest::message(k.tt.view()->runEvent(CTextString("virtual-keyboard-press"), args));
+    };
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(press("Bkspace", ""), "");
+    EXPECT_EQ(k.text(), "abc");
+    EXPECT_EQ(press("A", ""), ""); // no caps key: small
+    EXPECT_EQ(press("7", ""), "");
+    EXPECT_EQ(press("CAPS", ""), ""); // no caps key: nothing at all
+    EXPECT_EQ(press("", ""), "");
+    EXPECT_EQ(k.text(), "abca7");
+    k.window->setAttrInt(CTextString("is-active"), 1); // the window stands in for a caps key that is on
+    EXPECT_EQ(press("A", "ui.win"), "");
+    EXPECT_EQ(k.text(), "abca7A");
+    EXPECT_EQ(press("CAPS", "ui.win"), "");
+    EXPECT_FALSE(k.window->getAttrBool(CTextString("is-active")));
+    EXPECT_EQ(k.text(), "abca7A");
+    EXPECT_EQ(press("OK", "ui.win"), "");
+    EXPECT_EQ(k.tt.view()->editor()->paragraphCount(), 2); // Enter went to the editor: a split
+}
+
+TEST(TextViewKeys, CopyAndPasteEvents)
+{
+    Keys k("TextKeysClip.xml", "");
+    EXPECT_EQ(k.run("copy", {}), "");
+    CTextString clip;
+    clip.pasteFromClipboard();
+    EXPECT_EQ(clip, "abc");
+    CTextString("new[BR]text").copyToClipboard();
+    EXPECT_EQ(k.run("paste", {}), "");
+    EXPECT_EQ(k.text(), "new\ntext");
+    EXPECT_FALSE(k.tt.view()->editor()->caret.hasLine());
+    EXPECT_EQ(k.window->heard, std::vector<std::string>{"text-changed:"});
 }
