@@ -21,6 +21,7 @@ add_library(nrv_text_view STATIC
   Text/CTextView.cpp
   Text/CTextViewAttrs.cpp
   Text/CTextViewKeys.cpp
+  Text/CTextViewMouse.cpp
   Text/CTextViewPaint.cpp)
 set_target_properties(nrv_text_view PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_text_view PUBLIC nrv_text nrv_views)

@@ -53,6 +53,7 @@ CError* CTextView::init()
     mDisabledParagraphOpacity = getAttrDouble(CTextString("disabled-paragraph-opacity"));
     doUpdateWhenFocused = getAttrBool(CTextString("do-update-when-focused"));
     mIsAcceptEnter = getAttrBool(CTextString("is-accept-enter"));
+    mDoSendSameResult = getAttrBool(CTextString("do-send-same-result"));
     mIsSelectAllOnFocus = getAttrBool(CTextString("is-select-all-on-focus"));
     mIsVirtualKeyboardAllowed = getAttrBool(CTextString("is-virtual-keyboard-allowed"));
     mTextArea = render().totalAreaIndex();

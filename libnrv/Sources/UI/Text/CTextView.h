@@ -75,6 +75,22 @@ public:
     /// Posts "text-changed".
     CError* notifyTextChanged();
 
+    // Mouse and paragraph selection (CTextViewMouse.cpp).
+    CError* onMouseEnter() override;
+    CError* onMouseExit() override;
+    CError* onMouseTopExit() override;
+    CError* onMouseMove(CAttrMap& args) override;
+    CError* onMousePress(CAttrMap& args) override;
+    CError* onMouseRelease(CAttrMap& args) override;
+    CError* onMouseReleaseR(CAttrMap& args) override;
+    CError* onMouseWheel(CAttrMap& args) override;
+    /// Keeps the selected paragraph on an existing, enabled one; with
+    /// notify, "selected-paragraph-changed" first.
+    CError* validateSelection(bool notify);
+    /// The item text a report gives for a paragraph (sources give their
+    /// full items through setSourceItems).
+    void setSourceItems(const CTextStringArray& items);
+
     CTextEditor* editor() const { return mEditor.get(); }
     const CTextSnapshot& snapshot() const { return mSnapshot; }
     double maxTextHeight() const { return mMaxTextHeight; }
@@ -134,6 +150,12 @@ private:
     bool mIsSelectAllOnFocus = false;
     bool mIsVirtualKeyboardAllowed = false;
     bool mKeyboardRequested = false;
+    bool mIsPressActive = false;
+    bool mSkipEditOnRelease = false;
+    bool mDoSendSameResult = false;
+    CTextStringArray mSourceItems;
+
+    CError* reportSelection(std::int32_t index);
     CTextSnapshot mSnapshot;
 };
 

@@ -39,13 +39,18 @@ public:
         record.addArgEvent("focus-lost", &log<1>);
         record.addArgEvent("heard-edit", &log<2>);
         record.addArgEvent("heard-text", &log<3>);
+        record.addArgEvent("heard-selected", &log<4>);
+        record.addArgEvent("popup-result", &log<5>);
+        record.addArgEvent("heard-dbl", &log<6>);
         // What a root view tells its window besides: bounds, content, popups.
-        for (const char* quiet : {"update-window-bounds", "content-ready", "close-window", "popup-close"})
+        for (const char* quiet :
+             {"update-window-bounds", "content-ready", "close-window", "popup-close", "reset-auto-click"})
             record.addArgEvent(quiet, [](CObject*, CAttrMap&) -> CError* { return nullptr; });
     }
     template <int I> static CError* log(CObject* o, CAttrMap& args)
     {
-        static const char* const kNames[] = {"change-key-focus", "focus-lost", "editbox-text-changed", "text-changed"};
+        static const char* const kNames[] = {"change-key-focus", "focus-lost",   "editbox-text-changed", "text-changed",
+                                             "selected",         "popup-result", "paragraph-dbl-clicked"};
         std::string line = std::string(kNames[I]) + ":";
         // The notify server's own "event-name" and "sender" are left out.
         for (auto* e = args.first(); e; e = args.next(e))
@@ -405,4 +410,61 @@ TEST(TextViewKeys, CopyAndPasteEvents)
     EXPECT_EQ(k.text(), "new\ntext");
     EXPECT_FALSE(k.tt.view()->editor()->caret.hasLine());
     EXPECT_EQ(k.window->heard, std::vector<std::string>{"text-changed:"});
+}
+
+TEST(TextViewMouse, HoverClickReportsAndDoubleClicks)
+{
+    TextTree tt("TextMouse.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" text-alignment="left" width="300"
+        height="120" is-read-only="true" is-paragraph-hoverable="true" is-paragraph-selectable="true"
+        result-target="ui.win" result-target-index-attr="chosen" result-target-redirect-attr="receiver">
+        <ui:textview-p name="a" content="One"/><ui:textview-p name="b" content="Two"/>
+        <ui:textview-p name="c" content="[N/A]Three"/></ui:textview>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    auto* window = tt.t.find<KeyWindow>("ui.win");
+    ASSERT_EQ(nrvtest::message(window->setAttrText(CTextString("receiver"), CTextString("ui.win"), true)), "");
+    tt.t.root->becomeThreadOwner(nullptr);
+    window->listenObject(tt.view()->getFullName(), CTextString("selected-paragraph-changed"),
+                         CTextString("heard-selected"));
+    window->listenObject(tt.view()->getFullName(), CTextString("paragraph-dbl-clicked"), CTextString("heard-dbl"));
+    CTextView& view = *tt.view();
+    CTextEditor& editor = *view.editor();
+    const double y1 = editor.paragraph(1).startY + 2, y2 = editor.paragraph(2).startY + 2;
+    auto mouse = [&](const char* event, double y, bool dbl = false) {
+        CAttrMap args;
+        args.obtain(CTextString("x"))->value.setReal(10);
+        args.obtain(CTextString("y"))->value.setReal(y);
+        args.obtain(CTextString("is-double-click"))->value.setInteger(dbl ? 1 : 0);
+        return nrvtest::message(view.runEvent(CTextString(event), args));
+    };
+    EXPECT_EQ(mouse("mouse-move", y1), "");
+    EXPECT_EQ(editor.hoveredParagraph, 1);
+    EXPECT_EQ(mouse("mouse-press", y1), "");
+    EXPECT_EQ(mouse("mouse-release", y1), "");
+    EXPECT_EQ(editor.selectedParagraph, 1);
+    EXPECT_EQ(window->getAttrInt(CTextString("chosen")), 1);
+    EXPECT_EQ(window->heard, (std::vector<std::string>{"selected:", "popup-result:index=1;list-id=-1;text=Two;"}));
+    // The same paragraph again reports nothing; a disabled one is ignored.
+    window->heard.clear();
+    EXPECT_EQ(mouse("mouse-release", y1), "");
+    EXPECT_EQ(mouse("mouse-move", y2), "");
+    EXPECT_EQ(editor.hoveredParagraph, -1);
+    EXPECT_EQ(mouse("mouse-release", y2), "");
+    EXPECT_EQ(editor.selectedParagraph, 1);
+    EXPECT_TRUE(window->heard.empty());
+    // A double click on a read-only list is reported.
+    EXPECT_EQ(mouse("mouse-press", y1, true), "");
+    EXPECT_EQ(window->heard, std::vector<std::string>{"paragraph-dbl-clicked:"});
+    // Leaving the view clears the hover.
+    EXPECT_EQ(mouse("mouse-move", y1), "");
+    EXPECT_EQ(nrvtest::message(view.runEvent(CTextString("mouse-exit"))), "");
+    EXPECT_EQ(editor.hoveredParagraph, -1);
+
+    // The selection kept on an existing, enabled paragraph.
+    editor.selectedParagraph = -1;
+    window->heard.clear();
+    EXPECT_EQ(nrvtest::message(view.validateSelection(true)), "");
+    EXPECT_EQ(editor.selectedParagraph, 0);
+    EXPECT_EQ(window->heard, std::vector<std::string>{"selected:"});
+    EXPECT_EQ(nrvtest::message(view.validateSelection(true)), "");
+    EXPECT_EQ(window->heard.size(), 1u);
 }
