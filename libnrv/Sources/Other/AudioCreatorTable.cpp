@@ -51,6 +51,7 @@
 #include "UI/Params/CValueList.h"
 #include "UI/Params/CVizExchange.h"
 #include "UI/Text/CTextView.h"
+#include "UI/Text/CTextViewAutoScroll.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,6 +126,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
     {"ui:textview", &CTextView::create, &CTextView::registerHandlers},
+    {"ui:textview-auto-scroll", &CTextViewAutoScroll::create, &CTextViewAutoScroll::registerHandlers},
     {"ui:textview-br", &make<CObject>, &registerObjectClass},
     {"ui:textview-p", &make<CObject>, &registerObjectClass},
     {"ui:value-list-manual", &CValueList::create, &CValueList::registerClass},

@@ -20,6 +20,7 @@ target_link_libraries(nrv_text PUBLIC nrv_ui_resources nrv_graphics nrv_core)
 add_library(nrv_text_view STATIC
   Text/CTextView.cpp
   Text/CTextViewAttrs.cpp
+  Text/CTextViewAutoScroll.cpp
   Text/CTextViewKeys.cpp
   Text/CTextViewMouse.cpp
   Text/CTextViewPaint.cpp)

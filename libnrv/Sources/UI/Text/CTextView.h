@@ -128,14 +128,18 @@ public:
     virtual CError* onPaste();
     virtual CError* onVirtualKeyboardPress(CAttrMap& args);
 
+protected:
+    /// The clip area the text is drawn in (the total area unless a derived
+    /// view gives the text its own) and the text's horizontal offset.
+    std::int32_t mTextArea = 1;
+    double mScrollX = 0.0;
+
 private:
     CError* setColorAttr(std::int32_t index, CAttrValue* value);
     void queueOwnArea();
     void collectParagraphs(const CObject& parent, CTextString& current);
 
-    std::int32_t mTextArea = 1;
     std::unique_ptr<CTextEditor> mEditor;
-    double mScrollX = 0.0;
     std::int32_t mCaretArea = -1, mHoverArea = -1, mSelectArea = -1;
     std::int32_t mSelectionAreas[3] = {-1, -1, -1};
     double mDisabledParagraphOpacity = 0.0;

@@ -14,10 +14,12 @@
 #include "UI/CViewPass.h"
 #include "UI/CLinearBitmap.h"
 #include "UI/Text/CTextView.h"
+#include "UI/Text/CTextViewAutoScroll.h"
 
 #include <platform/gui/PaintContext.h>
 #include <platform/gui/PngWriter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -467,4 +469,70 @@ TEST(TextViewMouse, HoverClickReportsAndDoubleClicks)
     EXPECT_EQ(window->heard, std::vector<std::string>{"selected:"});
     EXPECT_EQ(nrvtest::message(view.validateSelection(true)), "");
     EXPECT_EQ(window->heard.size(), 1u);
+}
+
+TEST(TextViewAutoScroll, TheTextGlidesTowardsTheMouseAndTheArrowsFollow)
+{
+    TextTree tt("TextAutoScroll.xml", R"(<ui:textview-auto-scroll name="s" font-name="ui.fonts.base" width="100"
+        height="20" text-alignment="left" is-read-only="true"
+        title="A long line of text that does not fit into the view at all">
+        <ui:view name="auto-scroll-arrow-left"/><ui:view name="auto-scroll-arrow-right"/>
+      </ui:textview-auto-scroll>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    auto* view = tt.t.find<CTextViewAutoScroll>("ui.root.s");
+    ASSERT_NE(view, nullptr);
+    double w = 0, h = 0;
+    view->editor()->getTextSize(w, h);
+    ASSERT_GT(w, 200.0);
+    EXPECT_DOUBLE_EQ(view->overflowWidth(), w - 100);
+    // The text is clipped beside the right arrow, shown from the start.
+    EXPECT_TRUE(view->rightArrowShown());
+    EXPECT_FALSE(view->leftArrowShown());
+    EXPECT_EQ(view->render().clipArea(view->textArea())->rect().width, 100 - 12);
+
+    // Without a timer template the enter fails and nothing scrolls by itself.
+    EXPECT_NE(nrvtest::message(view->runEvent(CTextString("mouse-enter"))), "");
+    EXPECT_FALSE(view->hasTimer());
+
+    CAttrMap move;
+    move.obtain(CTextString("x"))->value.setReal(100);
+    move.obtain(CTextString("y"))->value.setReal(5);
+    ASSERT_EQ(nrvtest::message(view->runEvent(CTextString("mouse-move"), move)), "");
+    EXPECT_DOUBLE_EQ(view->targetPosition(), 1.0);
+    // Ticks move the position by a tenth of the way: 1 − 0.9^n after n.
+    double expected = 0;
+    bool leftSeen = false, rightGone = false, fullSeen = false;
+    for (int n = 1; n <= 40; ++n) {
+        ASSERT_EQ(nrvtest::message(view->onAutoScrollTimer()), "");
+        expected = expected * 0.9 + 0.1;
+        ASSERT_NEAR(view->scrollPosition(), expected, 1e-12);
+        const double v = std::clamp(expected * 1.6 - 0.3, 0.0, 1.0);
+        EXPECT_NEAR(view->scrollX(), -v * view->overflowWidth(), 1e-9);
+        EXPECT_EQ(view->leftArrowShown(), expected > 0.3);
+        EXPECT_EQ(view->rightArrowShown(), expected < 0.7);
+        leftSeen = leftSeen || view->leftArrowShown();
+        rightGone = rightGone || !view->rightArrowShown();
+        fullSeen = fullSeen || (expected > 0.8125 && std::fabs(view->scrollX() + view->overflowWidth()) < 1e-9);
+    }
+    EXPECT_TRUE(leftSeen && rightGone && fullSeen);
+    // With only the left arrow shown the text starts 11 pixels in.
+    const CPixelRect& clip = view->render().clipArea(view->textArea())->rect();
+    EXPECT_EQ(clip.width, 100 - 11);
+
+    // Leaving: the text glides back to its start.
+    ASSERT_EQ(nrvtest::message(view->runEvent(CTextString("mouse-exit"))), "");
+    EXPECT_DOUBLE_EQ(view->targetPosition(), 0.0);
+    for (int n = 0; n < 120; ++n)
+        ASSERT_EQ(nrvtest::message(view->onAutoScrollTimer()), "");
+    EXPECT_LT(view->scrollPosition(), 0.001);
+    EXPECT_DOUBLE_EQ(view->scrollX(), 0.0);
+    EXPECT_TRUE(view->rightArrowShown());
+
+    // A text that fits: no arrow, no offset.
+    ASSERT_EQ(tt.t.set("ui.root.s", "title", "fits"), "");
+    ASSERT_EQ(nrvtest::message(view->measureOverflow()), "");
+    EXPECT_DOUBLE_EQ(view->overflowWidth(), 0.0);
+    EXPECT_FALSE(view->rightArrowShown());
+    EXPECT_FALSE(view->leftArrowShown());
+    EXPECT_DOUBLE_EQ(view->scrollX(), 0.0);
 }
