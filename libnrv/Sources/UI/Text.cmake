@@ -21,6 +21,7 @@ add_library(nrv_text_view STATIC
   Text/CTextView.cpp
   Text/CTextViewAttrs.cpp
   Text/CTextViewAutoScroll.cpp
+  Text/CTextViewEditBox.cpp
   Text/CTextViewKeys.cpp
   Text/CTextViewMouse.cpp
   Text/CTextViewPaint.cpp)

@@ -54,6 +54,10 @@ CError* CTextView::init()
     doUpdateWhenFocused = getAttrBool(CTextString("do-update-when-focused"));
     mIsAcceptEnter = getAttrBool(CTextString("is-accept-enter"));
     mDoSendSameResult = getAttrBool(CTextString("do-send-same-result"));
+    // A double-click edit box rules out the click and single-click ones.
+    mIsEditboxOnDblclick = getAttrBool(CTextString("is-editbox-on-dblclick"));
+    mIsEditboxOnSingleclick = !mIsEditboxOnDblclick && getAttrBool(CTextString("is-editbox-on-singleclick"));
+    mIsEditboxOnClick = !mIsEditboxOnDblclick && getAttrBool(CTextString("is-editbox-on-click"));
     mIsSelectAllOnFocus = getAttrBool(CTextString("is-select-all-on-focus"));
     mIsVirtualKeyboardAllowed = getAttrBool(CTextString("is-virtual-keyboard-allowed"));
     mTextArea = render().totalAreaIndex();

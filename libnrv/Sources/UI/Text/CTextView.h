@@ -75,6 +75,22 @@ public:
     /// Posts "text-changed".
     CError* notifyTextChanged();
 
+    // Edit requests and the edit box's result (CTextViewEditBox.cpp).
+    /// Asks for the edit box over a paragraph (-1: the selected one); with
+    /// the rename check an object named by the view may decide instead.
+    CError* requestEditBox(std::int32_t paragraph, bool renameCheck);
+    /// The delay timer of a click on the selected paragraph.
+    CError* startClickEditTimer();
+    /// Removes the edit box; "editbox-hidden".
+    void hideEditBox();
+    bool editRequested() const { return mEditRequested; }
+    std::int32_t editRequestParagraph() const { return mEditRequestParagraph; }
+    bool isEditboxOnSingleclick() const { return mIsEditboxOnSingleclick; }
+    bool isEditboxOnDblclick() const { return mIsEditboxOnDblclick; }
+    bool isEditboxOnClick() const { return mIsEditboxOnClick; }
+    /// Full name of the edit box shown (set by the edit box's builder).
+    CTextString editBoxName;
+
     // Mouse and paragraph selection (CTextViewMouse.cpp).
     CError* onMouseEnter() override;
     CError* onMouseExit() override;
@@ -127,6 +143,8 @@ public:
     virtual CError* onCursorTimer();
     virtual CError* onPaste();
     virtual CError* onVirtualKeyboardPress(CAttrMap& args);
+    virtual CError* onEditboxTextChanged(CAttrMap& args);
+    virtual CError* onEditboxTimer();
 
 protected:
     /// The clip area the text is drawn in (the total area unless a derived
@@ -158,6 +176,12 @@ private:
     bool mSkipEditOnRelease = false;
     bool mDoSendSameResult = false;
     CTextStringArray mSourceItems;
+    bool mIsEditboxOnSingleclick = false;
+    bool mIsEditboxOnDblclick = false;
+    bool mIsEditboxOnClick = false;
+    bool mEditRequested = false;
+    std::int32_t mEditRequestParagraph = -1;
+    CObject* mEditBoxTimer = nullptr;
 
     CError* reportSelection(std::int32_t index);
     CTextSnapshot mSnapshot;

@@ -83,6 +83,8 @@ void CTextView::registerHandlers(CClassRecord& record)
     record.addAttrHandler("title", &attrThunk<&CTextView::attrTitle, 15>);
     record.addEvent("copy", &plainThunk<&CTextView::onCopy, 16>);
     record.addEvent("cursor-timer", &plainThunk<&CTextView::onCursorTimer, 17>);
+    record.addArgEvent("editbox-text-changed", &argThunk<&CTextView::onEditboxTextChanged, 20>);
+    record.addEvent("editbox-timer", &plainThunk<&CTextView::onEditboxTimer, 21>);
     record.addEvent("paste", &plainThunk<&CTextView::onPaste, 18>);
     record.addArgEvent("virtual-keyboard-press", &argThunk<&CTextView::onVirtualKeyboardPress, 19>);
 }

@@ -77,12 +77,20 @@ CError* CTextView::onMousePress(CAttrMap& args)
     mIsPressActive = true;
     const double x = realArg(args, "x"), y = realArg(args, "y");
     const bool doubleClick = boolArg(args, "is-double-click");
-    // The edit box over a read-only view joins with the window services;
-    // a double click is reported meanwhile.
-    if (mEditor->isReadOnly && doubleClick && !mEditor->isInactiveAt(y)) {
-        mSkipEditOnRelease = true;
-        if (CError* error = notify(CTextString("paragraph-dbl-clicked")))
-            return located(error, __LINE__, this);
+    if (mEditor->isReadOnly) {
+        if (!doubleClick && mIsEditboxOnSingleclick) {
+            if (CError* error = requestEditBox(0, true))
+                return located(error, __LINE__, this);
+        } else if (doubleClick && !mEditor->isInactiveAt(y)) {
+            if (mIsEditboxOnDblclick) {
+                if (CError* error = requestEditBox(0, true))
+                    return located(error, __LINE__, this);
+            } else {
+                mSkipEditOnRelease = true;
+                if (CError* error = notify(CTextString("paragraph-dbl-clicked")))
+                    return located(error, __LINE__, this);
+            }
+        }
     }
     mEditor->mousePressAt(x, y, doubleClick);
     return located(runCommand(CTextString("mouse-press"), &args), __LINE__, this);
@@ -108,7 +116,17 @@ CError* CTextView::onMouseRelease(CAttrMap& args)
     if (sameClick && getAttrBool(CTextString("is-selected-paragraph-click-cancels")))
         if (CError* error = runEvent(CTextString("close-window")))
             return located(error, __LINE__, this);
-    mSkipEditOnRelease = false;
+    if (mEditBoxTimer) {
+        unlistenObject(mEditBoxTimer->getFullName(), CTextString("tick"));
+        CObject::destroyTree(mEditBoxTimer);
+        mEditBoxTimer = nullptr;
+    }
+    if (mSkipEditOnRelease) {
+        mSkipEditOnRelease = false;
+    } else if (sameClick && mIsEditboxOnClick) {
+        if (CError* error = startClickEditTimer())
+            return located(error, __LINE__, this);
+    }
     return located(runCommand(CTextString("mouse-release"), &args), __LINE__, this);
 }
 

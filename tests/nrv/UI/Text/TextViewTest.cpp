@@ -44,6 +44,9 @@ public:
         record.addArgEvent("heard-selected", &log<4>);
         record.addArgEvent("popup-result", &log<5>);
         record.addArgEvent("heard-dbl", &log<6>);
+        record.addArgEvent("heard-hidden", &log<7>);
+        record.addArgEvent("heard-paragraph", &log<8>);
+        record.addArgEvent("can-rename", &log<9>);
         // What a root view tells its window besides: bounds, content, popups.
         for (const char* quiet :
              {"update-window-bounds", "content-ready", "close-window", "popup-close", "reset-auto-click"})
@@ -51,8 +54,16 @@ public:
     }
     template <int I> static CError* log(CObject* o, CAttrMap& args)
     {
-        static const char* const kNames[] = {"change-key-focus", "focus-lost",   "editbox-text-changed", "text-changed",
-                                             "selected",         "popup-result", "paragraph-dbl-clicked"};
+        static const char* const kNames[] = {"change-key-focus",
+                                             "focus-lost",
+                                             "editbox-text-changed",
+                                             "text-changed",
+                                             "selected",
+                                             "popup-result",
+                                             "paragraph-dbl-clicked",
+                                             "editbox-hidden",
+                                             "paragraph-text-changed",
+                                             "can-rename"};
         std::string line = std::string(kNames[I]) + ":";
         // The notify server's own "event-name" and "sender" are left out.
         for (auto* e = args.first(); e; e = args.next(e))
@@ -469,6 +480,124 @@ TEST(TextViewMouse, HoverClickReportsAndDoubleClicks)
     EXPECT_EQ(window->heard, std::vector<std::string>{"selected:"});
     EXPECT_EQ(nrvtest::message(view.validateSelection(true)), "");
     EXPECT_EQ(window->heard.size(), 1u);
+}
+
+namespace {
+
+struct EditBoxTree {
+    EditBoxTree(const char* name, const std::string& attrs)
+        : tt(name, std::string(R"(<ui:textview name="t" font-name="ui.fonts.base" text-alignment="left" width="300"
+            height="120" is-read-only="true" is-paragraph-selectable="true" editbox-empty-value=" (none) " )") +
+                       attrs + R"(><ui:textview-p name="a" content="One"/><ui:textview-p name="b" content="Two"/>
+            </ui:textview>)")
+    {
+        EXPECT_EQ(tt.t.errors, std::vector<std::string>{});
+        window = tt.t.find<KeyWindow>("ui.win");
+        tt.t.root->becomeThreadOwner(nullptr);
+        const CTextString view = tt.view()->getFullName();
+        window->listenObject(view, CTextString("text-changed"), CTextString("heard-text"));
+        window->listenObject(view, CTextString("editbox-hidden"), CTextString("heard-hidden"));
+        window->listenObject(view, CTextString("paragraph-text-changed"), CTextString("heard-paragraph"));
+    }
+    std::string ended(const char* text, std::int32_t index, bool cancelled = false)
+    {
+        window->heard.clear();
+        CAttrMap args;
+        args.obtain(CTextString("text"))->value.setText(CTextString(text));
+        args.obtain(CTextString("paragraph-index"))->value.setInteger(index);
+        args.obtain(CTextString("is-cancelled"))->value.setInteger(cancelled ? 1 : 0);
+        return nrvtest::message(tt.view()->runEvent(CTextString("editbox-text-changed"), args));
+    }
+    std::string mouse(const char* event, std::int32_t paragraph, bool dbl = false)
+    {
+        CAttrMap args;
+        args.obtain(CTextString("x"))->value.setReal(10);
+        args.obtain(CTextString("y"))->value.setReal(tt.view()->editor()->paragraph(paragraph).startY + 2);
+        args.obtain(CTextString("is-double-click"))->value.setInteger(dbl ? 1 : 0);
+        return nrvtest::message(tt.view()->runEvent(CTextString(event), args));
+    }
+    std::string text(std::int32_t index) const { return tt.view()->editor()->paragraphText(index).toUtf8(); }
+    TextTree tt;
+    KeyWindow* window = nullptr;
+};
+
+} // namespace
+
+TEST(TextViewEditBox, TheResultIsTrimmedStoredAndReported)
+{
+    EditBoxTree e("TextEditBoxResult.xml", "");
+    CTextView& view = *e.tt.view();
+    EXPECT_FALSE(view.editRequested());
+    EXPECT_EQ(nrvtest::message(view.requestEditBox(1, true)), ""); // no rename event: no check
+    EXPECT_TRUE(view.editRequested());
+    EXPECT_EQ(view.editRequestParagraph(), 1);
+
+    EXPECT_EQ(e.ended("  New \t", 1), "");
+    EXPECT_EQ(e.text(1), "New");
+    EXPECT_EQ(e.window->heard, (std::vector<std::string>{
+                                   "editbox-hidden:", "text-changed:", "paragraph-text-changed:paragraph-index=1;"}));
+    // Unchanged text, a cancelled edit: only the box goes.
+    EXPECT_EQ(e.ended("New ", 1), "");
+    EXPECT_EQ(e.window->heard, std::vector<std::string>{"editbox-hidden:"});
+    EXPECT_EQ(e.ended("Other", 1, true), "");
+    EXPECT_EQ(e.text(1), "New");
+    EXPECT_EQ(e.window->heard, std::vector<std::string>{"editbox-hidden:"});
+    // Only spaces: the owner's empty value, trimmed.
+    EXPECT_EQ(e.ended("   ", 0), "");
+    EXPECT_EQ(e.text(0), "(none)");
+    EXPECT_EQ(e.window->heard.back(), "paragraph-text-changed:paragraph-index=0;");
+    EXPECT_EQ(view.editedParagraph, -1);
+}
+
+TEST(TextViewEditBox, ClickEditsAndTheRenameCheck)
+{
+    // A single-click box always writes the first paragraph, and a press asks for it.
+    EditBoxTree single("TextEditBoxSingle.xml", R"(is-editbox-on-singleclick="true")");
+    EXPECT_TRUE(single.tt.view()->isEditboxOnSingleclick());
+    EXPECT_EQ(single.mouse("mouse-press", 1), "");
+    EXPECT_TRUE(single.tt.view()->editRequested());
+    EXPECT_EQ(single.tt.view()->editRequestParagraph(), 0);
+    EXPECT_EQ(single.ended("Three", 3), "");
+    EXPECT_EQ(single.text(0), "Three");
+    EXPECT_EQ(single.text(1), "Two");
+
+    // A double-click box rules out the others; the rename target decides.
+    EditBoxTree rename("TextEditBoxRename.xml", R"(is-editbox-on-dblclick="true" is-editbox-on-singleclick="true"
+        editbox-can-rename-event="can-rename" editbox-can-rename-target="ui.win")");
+    CTextView& view = *rename.tt.view();
+    EXPECT_FALSE(view.isEditboxOnSingleclick());
+    EXPECT_EQ(rename.mouse("mouse-press", 0), "");
+    EXPECT_FALSE(view.editRequested());
+    EXPECT_EQ(rename.mouse("mouse-press", 0, true), "");
+    EXPECT_FALSE(view.editRequested());
+    EXPECT_EQ(rename.window->heard, std::vector<std::string>{"can-rename:"});
+    // Asked without the check, the box is requested.
+    EXPECT_EQ(nrvtest::message(view.requestEditBox(0, false)), "");
+    EXPECT_TRUE(view.editRequested());
+
+    EditBoxTree gone("TextEditBoxNoTarget.xml", R"(is-editbox-on-dblclick="true"
+        editbox-can-rename-event="can-rename" editbox-can-rename-target="ui.nobody")");
+    EXPECT_EQ(gone.mouse("mouse-press", 0, true), "");
+    EXPECT_FALSE(gone.tt.view()->editRequested());
+    EXPECT_TRUE(gone.window->heard.empty());
+}
+
+TEST(TextViewEditBox, ASecondClickOnTheSelectedParagraphNeedsTheDelayTimer)
+{
+    EditBoxTree e("TextEditBoxDelay.xml",
+                  R"(is-editbox-on-click="true" interval-timer-tag="no-such-timer" is-paragraph-hoverable="true")");
+    EXPECT_EQ(e.mouse("mouse-move", 1), "");
+    EXPECT_EQ(e.mouse("mouse-press", 1), "");
+    EXPECT_EQ(e.mouse("mouse-release", 1), "");
+    EXPECT_EQ(e.tt.view()->editor()->selectedParagraph, 1);
+    EXPECT_EQ(e.mouse("mouse-press", 1), "");
+    const std::string error = e.mouse("mouse-release", 1);
+    EXPECT_NE(error.find("Run-time template 'no-such-timer' does not exist."), std::string::npos) << error;
+    EXPECT_FALSE(e.tt.view()->editRequested());
+    // The timer's tick asks for the box over the selected paragraph.
+    EXPECT_EQ(nrvtest::message(e.tt.view()->runEvent(CTextString("editbox-timer"))), "");
+    EXPECT_TRUE(e.tt.view()->editRequested());
+    EXPECT_EQ(e.tt.view()->editRequestParagraph(), -1);
 }
 
 TEST(TextViewAutoScroll, TheTextGlidesTowardsTheMouseAndTheArrowsFollow)
