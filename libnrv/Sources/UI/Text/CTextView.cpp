@@ -186,6 +186,17 @@ CError* CTextView::handleViewAreaUpdate(const CRealRect& total, const CRealRect&
         queueOwnArea();
     }
     updateAreaRects();
+    // One-shot requests; a failed edit box keeps the keyboard request.
+    if (mEditRequested) {
+        mEditRequested = false;
+        if (CError* error = showEditBox())
+            return located(error, __LINE__, this);
+    }
+    if (mKeyboardRequested) {
+        mKeyboardRequested = false;
+        if (CError* error = openVirtualKeyboard())
+            return located(error, __LINE__, this);
+    }
     return nullptr;
 }
 

@@ -83,6 +83,14 @@ public:
     CError* startClickEditTimer();
     /// Removes the edit box; "editbox-hidden".
     void hideEditBox();
+    /// Builds the edit box over the requested paragraph from
+    /// "editbox-popup-tag" and gives its read-out the key focus.
+    CError* showEditBox();
+    /// Opens the on-screen keyboard popup, closing the window's last one.
+    CError* openVirtualKeyboard();
+    bool keyboardRequested() const { return mKeyboardRequested; }
+    /// The paragraph an edit keeps in sight.
+    std::int32_t scrollTargetParagraph = -1;
     bool editRequested() const { return mEditRequested; }
     std::int32_t editRequestParagraph() const { return mEditRequestParagraph; }
     bool isEditboxOnSingleclick() const { return mIsEditboxOnSingleclick; }

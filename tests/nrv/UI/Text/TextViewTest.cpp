@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -47,6 +48,7 @@ public:
         record.addArgEvent("heard-hidden", &log<7>);
         record.addArgEvent("heard-paragraph", &log<8>);
         record.addArgEvent("can-rename", &log<9>);
+        record.addArgEvent("heard-shown", &log<10>);
         // What a root view tells its window besides: bounds, content, popups.
         for (const char* quiet :
              {"update-window-bounds", "content-ready", "close-window", "popup-close", "reset-auto-click"})
@@ -63,7 +65,8 @@ public:
                                              "paragraph-dbl-clicked",
                                              "editbox-hidden",
                                              "paragraph-text-changed",
-                                             "can-rename"};
+                                             "can-rename",
+                                             "editbox-shown"};
         std::string line = std::string(kNames[I]) + ":";
         // The notify server's own "event-name" and "sender" are left out.
         for (auto* e = args.first(); e; e = args.next(e))
@@ -598,6 +601,88 @@ TEST(TextViewEditBox, ASecondClickOnTheSelectedParagraphNeedsTheDelayTimer)
     EXPECT_EQ(nrvtest::message(e.tt.view()->runEvent(CTextString("editbox-timer"))), "");
     EXPECT_TRUE(e.tt.view()->editRequested());
     EXPECT_EQ(e.tt.view()->editRequestParagraph(), -1);
+}
+
+TEST(TextViewEditBox, TheBoxIsBuiltOverTheParagraphAndHandsTheTextBack)
+{
+    EditBoxTree e("TextEditBoxShown.xml", R"(editbox-popup-tag="box" editbox-text-alignment="inherit"
+        editbox-placement="overlay"><template name="box" type="ui:view">
+        <ui:textview name="readout" font-name="ui.fonts.base"/></template)");
+    CTextView& view = *e.tt.view();
+    e.window->listenObject(view.getFullName(), CTextString("editbox-shown"), CTextString("heard-shown"));
+    view.editor()->setParagraphTextIfChanged(1, CTextString());
+    const double top = view.editor()->paragraph(1).startY;
+    ASSERT_GT(top, 1.0);
+    ASSERT_EQ(nrvtest::message(view.requestEditBox(1, false)), "");
+    e.window->heard.clear();
+    // The next area update carries the request out, once.
+    const CRealRect rect{0, 0, view.editor()->availableWidth(), view.editor()->availableHeight()};
+    ASSERT_EQ(nrvtest::message(view.handleViewAreaUpdate(rect, rect)), "");
+    EXPECT_FALSE(view.editRequested());
+    EXPECT_EQ(view.editBoxName, "ui.root.t.temp-editbox");
+    EXPECT_EQ(view.editedParagraph, 1);
+    EXPECT_EQ(view.scrollTargetParagraph, 1);
+    CObject* box = e.tt.t.find<CObject>("ui.root.t.temp-editbox");
+    ASSERT_NE(box, nullptr);
+    auto attr = [&](const char* name) { return box->getAttrText(CTextString(name)).toUtf8(); };
+    EXPECT_EQ(attr("title"), " ");
+    // Above the view's own drawing order.
+    EXPECT_EQ(box->getAttrInt(CTextString("z-index")), view.render().zIndex() + 10000);
+    EXPECT_EQ(box->getAttrInt(CTextString("paragraph-index")), 1);
+    EXPECT_EQ(attr("text-alignment"), "left");
+    EXPECT_EQ(attr("text-alignment-v"), "");
+    EXPECT_EQ(attr("placement"), "overlay");
+    EXPECT_EQ(attr("placement-match"), "ui.root.t");
+    EXPECT_EQ(attr("temp-editbox-owner"), "ui.root.t");
+    char border[64];
+    std::snprintf(border, sizeof border, "L0.0000 T%.4f", top);
+    EXPECT_EQ(attr("outer-border"), border);
+    EXPECT_EQ(attr("width"), "compact");
+    EXPECT_EQ(e.window->heard,
+              (std::vector<std::string>{
+                  "editbox-hidden:", "change-key-focus:is-tab=1;key-focus-view=ui.root.t.temp-editbox.readout;",
+                  "editbox-shown:"}));
+
+    // The read-out's end of editing comes back to the owner.
+    auto* readout = e.tt.t.find<CTextView>("ui.root.t.temp-editbox.readout");
+    ASSERT_NE(readout, nullptr);
+    // The box's definition hands the paragraph index on to its read-out.
+    ASSERT_EQ(nrvtest::message(readout->setAttrInt(CTextString("paragraph-index"), 1)), "");
+    ASSERT_EQ(nrvtest::message(readout->runEvent(CTextString("focus"))), "");
+    readout->editor()->setParagraphTextIfChanged(0, CTextString(" Renamed "));
+    e.window->heard.clear();
+    ASSERT_EQ(nrvtest::message(readout->runEvent(CTextString("blur"))), "");
+    EXPECT_EQ(e.text(1), "Renamed");
+    EXPECT_EQ(view.editBoxName, "");
+    EXPECT_EQ(view.editedParagraph, -1);
+    EXPECT_EQ(e.window->heard.back(), "paragraph-text-changed:paragraph-index=1;");
+}
+
+TEST(TextViewEditBox, AMissingTemplateLeavesTheParagraphUnpainted)
+{
+    EditBoxTree e("TextEditBoxNoTemplate.xml", R"(is-editbox-full="true")");
+    CTextView& view = *e.tt.view();
+    ASSERT_EQ(nrvtest::message(view.requestEditBox(0, false)), "");
+    const std::string error = nrvtest::message(view.showEditBox());
+    EXPECT_NE(error.find("Run-time template '' does not exist."), std::string::npos) << error;
+    EXPECT_EQ(view.editedParagraph, 0);
+    EXPECT_EQ(view.editBoxName, "");
+}
+
+TEST(TextViewEditBox, TheKeyboardRequestOfAFocusIsCarriedOutByTheNextUpdate)
+{
+    Keys k("TextKeysKeyboardUpdate.xml", R"(is-virtual-keyboard-allowed="true")");
+    CTextView& view = *k.tt.view();
+    ASSERT_EQ(
+        nrvtest::message(k.window->setAttrText(CTextString("last-virtual-keyboard"), CTextString("ui.gone"), true)),
+        "");
+    EXPECT_EQ(k.run("focus", {{"is-tab", 0}}), "");
+    EXPECT_TRUE(view.keyboardRequested());
+    const CRealRect rect{0, 0, view.editor()->availableWidth(), view.editor()->availableHeight()};
+    ASSERT_EQ(nrvtest::message(view.handleViewAreaUpdate(rect, rect)), "");
+    EXPECT_FALSE(view.keyboardRequested());
+    // No keyboard template: no popup, and the window forgets the last one.
+    EXPECT_EQ(k.window->getAttrText(CTextString("last-virtual-keyboard")), "");
 }
 
 TEST(TextViewAutoScroll, TheTextGlidesTowardsTheMouseAndTheArrowsFollow)
