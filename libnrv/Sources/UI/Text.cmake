@@ -24,6 +24,7 @@ add_library(nrv_text_view STATIC
   Text/CTextViewEditBox.cpp
   Text/CTextViewKeys.cpp
   Text/CTextViewMouse.cpp
-  Text/CTextViewPaint.cpp)
+  Text/CTextViewPaint.cpp
+  Text/CTextViewScroll.cpp)
 set_target_properties(nrv_text_view PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_text_view PUBLIC nrv_text nrv_views)

@@ -125,6 +125,7 @@ CError* CTextView::initChilds()
             return located(error, __LINE__, this);
     }
     mEditor->selectParagraph(getAttrInt(CTextString("selected-paragraph")));
+    requestScrollToSelection();
     return nullptr;
 }
 
@@ -215,7 +216,11 @@ CError* CTextView::updateCompactSize()
     }
     if (CError* error = setAttrDouble(CTextString("compact-height"), std::ceil(height / J)))
         return located(error, __LINE__, this);
+    if (CError* error = clampScroll())
+        return located(error, __LINE__, this);
     mEditor->refreshCaret();
+    if (getTime() < mScrollUntilTime)
+        return located(scrollToParagraph(1), __LINE__, this);
     return nullptr;
 }
 

@@ -91,6 +91,15 @@ public:
     bool keyboardRequested() const { return mKeyboardRequested; }
     /// The paragraph an edit keeps in sight.
     std::int32_t scrollTargetParagraph = -1;
+
+    // The scroll position (CTextViewScroll.cpp).
+    /// Offsets and ratios of a scrollable view kept within the text size.
+    CError* clampScroll();
+    /// Scrolls scrollTargetParagraph into the middle of the view; with x
+    /// not 0 the first paragraph stays put.
+    CError* scrollToParagraph(double x);
+    /// Keeps the selected paragraph in sight for the next second.
+    void requestScrollToSelection();
     bool editRequested() const { return mEditRequested; }
     std::int32_t editRequestParagraph() const { return mEditRequestParagraph; }
     bool isEditboxOnSingleclick() const { return mIsEditboxOnSingleclick; }
@@ -190,6 +199,7 @@ private:
     bool mEditRequested = false;
     std::int32_t mEditRequestParagraph = -1;
     CObject* mEditBoxTimer = nullptr;
+    double mScrollUntilTime = 0;
 
     CError* reportSelection(std::int32_t index);
     CTextSnapshot mSnapshot;

@@ -34,6 +34,8 @@ CError* CTextView::showEditBox()
     hideEditBox();
     const std::int32_t paragraph = mEditRequestParagraph >= 0 ? mEditRequestParagraph : mEditor->selectedParagraph;
     scrollTargetParagraph = paragraph;
+    if (CError* error = scrollToParagraph(0))
+        return located(error, __LINE__, this);
     editedParagraph = paragraph;
 
     CAttrMap attrs;

@@ -302,6 +302,48 @@ TEST(TextView, ParagraphsFromTheDefinitionAndAListDrawnInASector)
                                             std::string(LMX_SCREENSHOT_DIR) + "/nrv-text-list.png"));
 }
 
+TEST(TextView, AScrollableViewKeepsItsOffsetsAndScrollsAParagraphIntoTheMiddle)
+{
+    std::string items;
+    for (int n = 0; n < 10; ++n)
+        items += "<ui:textview-p name=\"p" + std::to_string(n) + "\" content=\"Item " + std::to_string(n) + "\"/>";
+    TextTree tt("TextScroll.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" text-alignment="left" width="200"
+        height="40" is-read-only="true" is-scrollable="true">)" +
+                                      items + "</ui:textview>");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    CTextView& view = *tt.view();
+    const double clipHeight = view.area()->clipRect().height;
+    ASSERT_GE(clipHeight, 1.0);
+    double w = 0, h = 0;
+    view.editor()->getTextSize(w, h);
+    ASSERT_GT(h, 2 * clipHeight);
+    ASSERT_EQ(nrvtest::message(view.clampScroll()), "");
+    const double ratio = clipHeight / std::round(h);
+    EXPECT_NEAR(view.getAttrDouble(CTextString("ratio-y")), ratio, 1e-6);
+    EXPECT_DOUBLE_EQ(view.getAttrDouble(CTextString("ratio-x")), 1.0);
+    // An offset past the end is pulled back.
+    ASSERT_EQ(nrvtest::message(view.setAttrDouble(CTextString("offset-y"), 0.99)), "");
+    ASSERT_EQ(nrvtest::message(view.clampScroll()), "");
+    EXPECT_NEAR(view.getAttrDouble(CTextString("offset-y")), 1 - ratio, 1e-6);
+
+    // Paragraph 5 in the middle of the view.
+    view.scrollTargetParagraph = 5;
+    ASSERT_EQ(nrvtest::message(view.scrollToParagraph(1)), "");
+    const double top = view.editor()->paragraph(5).startY, next = view.editor()->paragraph(6).startY;
+    EXPECT_NEAR(view.getAttrDouble(CTextString("offset-y")), (top + next - clipHeight) * 0.5 / h, 1e-6);
+    // The first paragraph stays put unless asked for by an edit.
+    ASSERT_EQ(nrvtest::message(view.setAttrDouble(CTextString("offset-y"), 0.3)), "");
+    view.scrollTargetParagraph = 0;
+    ASSERT_EQ(nrvtest::message(view.scrollToParagraph(1)), "");
+    EXPECT_NEAR(view.getAttrDouble(CTextString("offset-y")), 0.3, 1e-6);
+    ASSERT_EQ(nrvtest::message(view.scrollToParagraph(0)), "");
+    EXPECT_NEAR(view.getAttrDouble(CTextString("offset-y")), 0.0, 1e-6);
+    // Past the end: the end, by the area's stored ratio.
+    view.scrollTargetParagraph = 10;
+    ASSERT_EQ(nrvtest::message(view.scrollToParagraph(1)), "");
+    EXPECT_NEAR(view.getAttrDouble(CTextString("offset-y")), 1 - ratio, 1e-4);
+}
+
 namespace {
 
 struct Keys {
