@@ -61,6 +61,8 @@ CError* CTextView::init()
     mIsSelectAllOnFocus = getAttrBool(CTextString("is-select-all-on-focus"));
     mIsVirtualKeyboardAllowed = getAttrBool(CTextString("is-virtual-keyboard-allowed"));
     mTextArea = render().totalAreaIndex();
+    if (CError* error = joinTabGroup())
+        return located(error, __LINE__, this);
     mCaretArea = render().addClipArea();
     mHoverArea = render().addClipArea();
     mSelectArea = render().addClipArea();

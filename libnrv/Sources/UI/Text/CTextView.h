@@ -72,6 +72,8 @@ public:
     /// Tab navigation; the tab group's value list joins with the window
     /// services, until then Tab does nothing.
     CError* focusNextInTabGroup(bool backwards);
+    /// Leaves the tab group, then the parent.
+    void detachFromParent() override;
     /// Posts "text-changed".
     CError* notifyTextChanged();
 
@@ -200,6 +202,8 @@ private:
     std::int32_t mEditRequestParagraph = -1;
     CObject* mEditBoxTimer = nullptr;
     double mScrollUntilTime = 0;
+    CTextString mTabGroup;
+    CError* joinTabGroup();
 
     CError* reportSelection(std::int32_t index);
     CTextSnapshot mSnapshot;

@@ -102,11 +102,6 @@ CError* CTextView::changeKeyFocus(const CTextString& viewName, bool isTab)
     return located(window->runEvent(CTextString("change-key-focus"), args), __LINE__, this);
 }
 
-CError* CTextView::focusNextInTabGroup(bool)
-{
-    return nullptr;
-}
-
 CError* CTextView::notifyTextChanged()
 {
     return located(notify(CTextString("text-changed")), __LINE__, this);

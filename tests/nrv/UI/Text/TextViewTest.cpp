@@ -10,6 +10,7 @@
 #include "Other/CColor.h"
 #include "Other/CPalette.h"
 #include "Other/CPaletteObject.h"
+#include "UI/Params/CValueList.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CViewPass.h"
 #include "UI/CLinearBitmap.h"
@@ -454,6 +455,55 @@ TEST(TextViewKeys, AcceptEnterTabAndTheOnScreenKeyboard)
     EXPECT_EQ(k.text(), "abca7A");
     EXPECT_EQ(press("OK", "ui.win"), "");
     EXPECT_EQ(k.tt.view()->editor()->paragraphCount(), 2); // Enter went to the editor: a split
+}
+
+TEST(TextViewKeys, TabMovesTheFocusThroughTheGroup)
+{
+    const std::string member = R"( font-name="ui.fonts.base" tab-group="a.b#c" value-list-manual-tag="vl" )";
+    TextTree tt("TextTabGroup.xml", R"(<template name="vl" type="ui:value-list-manual"/>)"
+                                    R"(<template name="no-list" type="core:object"/>)"
+                                    "<ui:textview name=\"t1\" title=\"one\"" +
+                                        member + "/><ui:textview name=\"t2\"" + member +
+                                        "is-disabled=\"true\"/><ui:textview name=\"t3\"" + member +
+                                        "/><ui:textview name=\"t4\" is-read-only=\"true\" "
+                                        "is-editbox-on-singleclick=\"true\"" +
+                                        member + "/>");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    auto* list = tt.t.find<CValueList>("ui.root.tab-group-value-list-a--b--c");
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> names;
+    for (std::uint32_t k = 0; k < list->values.count(); ++k)
+        names.push_back(list->values[k].toUtf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"ui.root.t1", "ui.root.t2", "ui.root.t3", "ui.root.t4"}));
+
+    auto* window = tt.t.find<KeyWindow>("ui.win");
+    auto tab = [&](const char* view, bool shift) {
+        CAttrMap args;
+        args.obtain(CTextString("keycode"))->value.setInteger(CTextEditor::kTab);
+        args.obtain(CTextString("is-shift"))->value.setInteger(shift ? 1 : 0);
+        return nrvtest::message(tt.view(view)->runEvent(CTextString("key-press"), args));
+    };
+    // Forwards past the disabled view; backwards to the view edited through its box.
+    EXPECT_EQ(tab("t1", false), "");
+    EXPECT_EQ(window->heard, std::vector<std::string>{"change-key-focus:is-tab=1;key-focus-view=ui.root.t3;"});
+    EXPECT_FALSE(tt.view("t4")->editRequested());
+    EXPECT_EQ(tab("t1", true), "");
+    EXPECT_TRUE(tt.view("t4")->editRequested());
+    EXPECT_EQ(window->heard.size(), 1u);
+    EXPECT_EQ(tt.view("t1")->editor()->paragraphText(0), "one"); // the editor never saw the key
+
+    // Leaving the tree leaves the group.
+    CObject::destroyTree(tt.view("t3"));
+    EXPECT_EQ(list->values.count(), 3u);
+    EXPECT_EQ(list->values[2], "ui.root.t4");
+}
+
+TEST(TextViewKeys, ATabGroupTemplateThatMakesNoValueListFails)
+{
+    TextTree tt("TextTabGroupBad.xml", R"(<template name="no-list" type="core:object"/>
+        <ui:textview name="t" font-name="ui.fonts.base" tab-group="g" value-list-manual-tag="no-list"/>)");
+    ASSERT_FALSE(tt.t.errors.empty());
+    EXPECT_NE(tt.t.errors[0].find("Unable to create tab group value list"), std::string::npos) << tt.t.errors[0];
 }
 
 TEST(TextViewKeys, CopyAndPasteEvents)
