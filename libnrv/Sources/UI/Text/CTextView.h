@@ -203,6 +203,8 @@ private:
     CObject* mEditBoxTimer = nullptr;
     double mScrollUntilTime = 0;
     CTextString mTabGroup;
+    /// The window renderer's caret blink timer.
+    CTextString cursorTimerName() const;
     CError* joinTabGroup();
 
     CError* reportSelection(std::int32_t index);

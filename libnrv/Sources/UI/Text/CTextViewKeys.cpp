@@ -36,10 +36,17 @@ CTextString textArg(CAttrMap& args, const char* name)
 
 } // namespace
 
+CTextString CTextView::cursorTimerName() const
+{
+    const CObject* root = rootCView() ? static_cast<const CObject*>(rootCView()) : this;
+    return root->resolveFullName(CTextString(".window-renderer.cursor-timer"));
+}
+
 CError* CTextView::onFocus(CAttrMap& args)
 {
     isEditing = true;
     mFocusTitle = mEditor->paragraphText(0);
+    listenObject(cursorTimerName(), CTextString("tick"), CTextString("cursor-timer"));
     const bool selectAll = mIsSelectAllOnFocus || boolArg(args, "is-tab");
     mEditor->beginEditing(selectAll, mIsSelectAllOnFocus);
     if (mIsVirtualKeyboardAllowed) {
@@ -55,6 +62,7 @@ CError* CTextView::onBlur()
 {
     isEditing = false;
     mEditor->resetCaret();
+    unlistenObject(cursorTimerName(), CTextString("tick"));
     const bool cancelled = mEditor->escapePressed;
     if (CError* error = runCommand(CTextString("blur")))
         return located(error, __LINE__, this);

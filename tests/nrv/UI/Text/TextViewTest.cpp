@@ -506,6 +506,30 @@ TEST(TextViewKeys, ATabGroupTemplateThatMakesNoValueListFails)
     EXPECT_NE(tt.t.errors[0].find("Unable to create tab group value list"), std::string::npos) << tt.t.errors[0];
 }
 
+TEST(TextViewKeys, TheCaretBlinksWithTheWindowTimerWhileFocused)
+{
+    TextTree tt("TextCursorTimer.xml", R"(<core:object name="window-renderer"><core:object name="cursor-timer"/>
+        </core:object><ui:textview name="t" font-name="ui.fonts.base" title="abc"/>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    tt.t.root->becomeThreadOwner(nullptr);
+    CObject* timer = tt.t.find<CObject>("ui.root.window-renderer.cursor-timer");
+    ASSERT_NE(timer, nullptr);
+    CTextEditor& editor = *tt.view()->editor();
+    ASSERT_EQ(nrvtest::message(tt.view()->runEvent(CTextString("focus"))), "");
+    ASSERT_TRUE(editor.caretVisible);
+    std::vector<bool> shown;
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_EQ(nrvtest::message(timer->notify(CTextString("tick"))), "");
+        shown.push_back(editor.caretVisible);
+    }
+    // The first tick after the caret moved keeps it.
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+    ASSERT_EQ(nrvtest::message(tt.view()->runEvent(CTextString("blur"))), "");
+    editor.caretVisible = true;
+    ASSERT_EQ(nrvtest::message(timer->notify(CTextString("tick"))), "");
+    EXPECT_TRUE(editor.caretVisible);
+}
+
 TEST(TextViewKeys, CopyAndPasteEvents)
 {
     Keys k("TextKeysClip.xml", "");
