@@ -72,6 +72,9 @@ public:
     /// Tab navigation; the tab group's value list joins with the window
     /// services, until then Tab does nothing.
     CError* focusNextInTabGroup(bool backwards);
+    /// Opens the popup of the sub-list a paragraph opens; opened tells
+    /// whether one opened.
+    CError* openSubListPopup(std::int32_t paragraph, bool& opened);
     /// Leaves the tab group, then the parent.
     void detachFromParent() override;
     /// Posts "text-changed".
@@ -164,6 +167,7 @@ public:
     virtual CError* onVirtualKeyboardPress(CAttrMap& args);
     virtual CError* onEditboxTextChanged(CAttrMap& args);
     virtual CError* onEditboxTimer();
+    virtual CError* onAutoClick(CAttrMap& args);
 
 protected:
     /// The clip area the text is drawn in (the total area unless a derived

@@ -81,6 +81,7 @@ void CTextView::registerHandlers(CClassRecord& record)
     record.addAttrHandler("text-color1", &attrThunk<&CTextView::attrTextColor1, 13>);
     record.addAttrHandler("text-color2", &attrThunk<&CTextView::attrTextColor2, 14>);
     record.addAttrHandler("title", &attrThunk<&CTextView::attrTitle, 15>);
+    record.addArgEvent("auto-click", &argThunk<&CTextView::onAutoClick, 22>);
     record.addEvent("copy", &plainThunk<&CTextView::onCopy, 16>);
     record.addEvent("cursor-timer", &plainThunk<&CTextView::onCursorTimer, 17>);
     record.addArgEvent("editbox-text-changed", &argThunk<&CTextView::onEditboxTextChanged, 20>);

@@ -136,7 +136,10 @@ CError* CTextView::reportSelection(std::int32_t index)
         return located(error, __LINE__, this);
     const CTextString targetName = getAttrText(CTextString("result-target"));
     CObject* target = targetName.empty() ? nullptr : findObject(targetName);
-    if (!target)
+    bool opened = false;
+    if (CError* error = openSubListPopup(index, opened))
+        return located(error, __LINE__, this);
+    if (opened || !target)
         return nullptr;
     const CTextString indexAttr = getAttrText(CTextString("result-target-index-attr"));
     if (!indexAttr.empty())
@@ -189,6 +192,23 @@ CError* CTextView::validateSelection(bool notifyChange)
             return located(error, __LINE__, this);
     mEditor->selectParagraph(target);
     return nullptr;
+}
+
+CError* CTextView::openSubListPopup(std::int32_t, bool& opened)
+{
+    // Sub-lists come from a bound dynamic list; without one no popup opens.
+    opened = false;
+    return nullptr;
+}
+
+CError* CTextView::onAutoClick(CAttrMap& args)
+{
+    const std::int32_t before = mEditor->selectedParagraph;
+    mEditor->mouseClickAt(realArg(args, "y"));
+    if (mEditor->selectedParagraph == before)
+        return nullptr;
+    bool opened = false;
+    return located(openSubListPopup(mEditor->selectedParagraph, opened), __LINE__, this);
 }
 
 } // namespace nrv

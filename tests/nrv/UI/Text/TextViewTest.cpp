@@ -801,6 +801,33 @@ TEST(TextViewEditBox, TheKeyboardRequestOfAFocusIsCarriedOutByTheNextUpdate)
     EXPECT_EQ(k.window->getAttrText(CTextString("last-virtual-keyboard")), "");
 }
 
+TEST(TextViewMouse, AutoClickMovesTheSelectionQuietly)
+{
+    TextTree tt("TextAutoClick.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" width="300" height="120"
+        is-read-only="true" is-paragraph-selectable="true" result-target="ui.win" result-target-index-attr="chosen">
+        <ui:textview-p name="a" content="One"/><ui:textview-p name="b" content="Two"/></ui:textview>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    auto* window = tt.t.find<KeyWindow>("ui.win");
+    tt.t.root->becomeThreadOwner(nullptr);
+    window->listenObject(tt.view()->getFullName(), CTextString("selected-paragraph-changed"),
+                         CTextString("heard-selected"));
+    CTextEditor& editor = *tt.view()->editor();
+    auto autoClick = [&](std::int32_t paragraph) {
+        CAttrMap args;
+        args.obtain(CTextString("x"))->value.setReal(10);
+        args.obtain(CTextString("y"))->value.setReal(editor.paragraph(paragraph).startY + 2);
+        return nrvtest::message(tt.view()->runEvent(CTextString("auto-click"), args));
+    };
+    ASSERT_EQ(editor.selectedParagraph, 0);
+    EXPECT_EQ(autoClick(1), "");
+    EXPECT_EQ(editor.selectedParagraph, 1);
+    EXPECT_EQ(autoClick(1), "");
+    EXPECT_EQ(editor.selectedParagraph, 1);
+    // No report: neither the notice nor the target's index.
+    EXPECT_TRUE(window->heard.empty());
+    EXPECT_EQ(window->getAttrText(CTextString("chosen")), "");
+}
+
 TEST(TextViewAutoScroll, TheTextGlidesTowardsTheMouseAndTheArrowsFollow)
 {
     TextTree tt("TextAutoScroll.xml", R"(<ui:textview-auto-scroll name="s" font-name="ui.fonts.base" width="100"
