@@ -3,7 +3,7 @@
 #include "Other/CImage.h"
 
 #include <algorithm>
-#include <string>
+#include <cstdio>
 
 namespace nrv {
 
@@ -11,7 +11,9 @@ CTextString CTextSnapshot::layerSuffix(std::int32_t colorNumber)
 {
     if (colorNumber == 0)
         return CTextString();
-    return CTextString(("[" + std::to_string(colorNumber) + "]").c_str());
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "[%d]", int(colorNumber));
+    return CTextString(buffer);
 }
 
 void CTextSnapshot::take(CTextEditor& editor, CTextColorSource& source, double areaWidth, bool& selectionAreasUsed)
