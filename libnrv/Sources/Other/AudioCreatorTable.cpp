@@ -60,6 +60,8 @@
 #include "UI/Params/CValueList.h"
 #include "UI/Params/CValueListAudio.h"
 #include "UI/Params/CVizExchange.h"
+#include "UI/Text/CTextView.h"
+#include "UI/Text/CTextViewAutoScroll.h"
 
 #include <algorithm>
 #include <cstring>
@@ -143,6 +145,10 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
+    {"ui:textview", &CTextView::create, &CTextView::registerHandlers},
+    {"ui:textview-auto-scroll", &CTextViewAutoScroll::create, &CTextViewAutoScroll::registerHandlers},
+    {"ui:textview-br", &make<CObject>, &registerObjectClass},
+    {"ui:textview-p", &make<CObject>, &registerObjectClass},
     {"ui:value-list", &CValueListAudio::create, &CValueListAudio::registerClass},
     {"ui:value-list-manual", &CValueList::create, &CValueList::registerClass},
     {"ui:view", &CView::create, &CView::registerHandlers},

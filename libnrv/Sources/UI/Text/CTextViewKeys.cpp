@@ -1,0 +1,175 @@
+// The text view's keyboard focus, keys, clipboard events and the keys of
+// the on-screen keyboard.
+#include "UI/Text/CTextView.h"
+
+namespace nrv {
+
+namespace {
+
+constexpr const char* kLocation = "libnrv/Sources/UI/CTextView";
+
+CError* located(CError* error, int line, const CObject* object)
+{
+    return error ? addError(error, kLocation, line, object->getFullName(), sharedEmptyString()) : nullptr;
+}
+
+std::int32_t intArg(CAttrMap& args, const char* name)
+{
+    auto* entry = args.find(CTextString(name));
+    std::int32_t v = 0;
+    return entry && entry->value.toInteger(v) ? v : 0;
+}
+
+bool boolArg(CAttrMap& args, const char* name)
+{
+    auto* entry = args.find(CTextString(name));
+    bool v = false;
+    return entry && entry->value.toBoolean(v) && v;
+}
+
+CTextString textArg(CAttrMap& args, const char* name)
+{
+    auto* entry = args.find(CTextString(name));
+    CTextString v;
+    return entry && entry->value.toText(v) ? v : CTextString();
+}
+
+} // namespace
+
+CTextString CTextView::cursorTimerName() const
+{
+    const CObject* root = rootCView() ? static_cast<const CObject*>(rootCView()) : this;
+    return root->resolveFullName(CTextString(".window-renderer.cursor-timer"));
+}
+
+CError* CTextView::onFocus(CAttrMap& args)
+{
+    isEditing = true;
+    mFocusTitle = mEditor->paragraphText(0);
+    listenObject(cursorTimerName(), CTextString("tick"), CTextString("cursor-timer"));
+    const bool selectAll = mIsSelectAllOnFocus || boolArg(args, "is-tab");
+    mEditor->beginEditing(selectAll, mIsSelectAllOnFocus);
+    if (mIsVirtualKeyboardAllowed) {
+        mKeyboardRequested = true;
+        queueOwnArea();
+    }
+    if (CError* error = runCommand(CTextString("focus")))
+        return located(error, __LINE__, this);
+    return nullptr;
+}
+
+CError* CTextView::onBlur()
+{
+    isEditing = false;
+    mEditor->resetCaret();
+    unlistenObject(cursorTimerName(), CTextString("tick"));
+    const bool cancelled = mEditor->escapePressed;
+    if (CError* error = runCommand(CTextString("blur")))
+        return located(error, __LINE__, this);
+    if (cancelled) {
+        if (CError* error = setAttrText(CTextString("title"), mFocusTitle, true))
+            return located(error, __LINE__, this);
+    } else if (CError* error = notifyTextChanged()) {
+        return located(error, __LINE__, this);
+    }
+    CAttrMap args;
+    args.obtain(CTextString("text"))->value.setText(mEditor->paragraphText(0));
+    args.obtain(CTextString("paragraph-index"))->value.setInteger(getAttrInt(CTextString("paragraph-index")));
+    args.obtain(CTextString("is-cancelled"))->value.setInteger(cancelled ? 1 : 0);
+    if (CError* error = notify(CTextString("editbox-text-changed"), args))
+        return located(error, __LINE__, this);
+    return nullptr;
+}
+
+CError* CTextView::onKeyPress(CAttrMap& args)
+{
+    const bool ctrl = boolArg(args, "is-ctrl");
+    const bool shift = boolArg(args, "is-shift");
+    const std::int32_t code = intArg(args, "keycode");
+    if (mIsAcceptEnter && code == CTextEditor::kEnter)
+        return located(changeKeyFocus(CTextString(), false), __LINE__, this);
+    if (code == CTextEditor::kTab && !ctrl)
+        return located(focusNextInTabGroup(shift), __LINE__, this);
+    const bool ends = mEditor->handleKey(code, ctrl, shift);
+    if (CError* error = updateCompactSize())
+        return located(error, __LINE__, this);
+    if (ends)
+        if (CError* error = killFocus())
+            return located(error, __LINE__, this);
+    return nullptr;
+}
+
+CError* CTextView::changeKeyFocus(const CTextString& viewName, bool isTab)
+{
+    CObject* window = findWindow();
+    if (!window)
+        return nullptr;
+    CAttrMap args;
+    args.obtain(CTextString("key-focus-view"))->value.setText(viewName);
+    args.obtain(CTextString("is-tab"))->value.setInteger(isTab ? 1 : 0);
+    return located(window->runEvent(CTextString("change-key-focus"), args), __LINE__, this);
+}
+
+CError* CTextView::notifyTextChanged()
+{
+    return located(notify(CTextString("text-changed")), __LINE__, this);
+}
+
+CError* CTextView::onCopy()
+{
+    mEditor->selectAll(false);
+    mEditor->copySelection();
+    mEditor->collapseSelection(true);
+    return nullptr;
+}
+
+CError* CTextView::onPaste()
+{
+    mEditor->beginEditing(true, true);
+    mEditor->deleteSelection(true);
+    mEditor->paste();
+    mEditor->resetCaret();
+    return located(notifyTextChanged(), __LINE__, this);
+}
+
+CError* CTextView::onCursorTimer()
+{
+    mEditor->toggleCaretBlink();
+    return nullptr;
+}
+
+CError* CTextView::onVirtualKeyboardPress(CAttrMap& args)
+{
+    const CTextString key = textArg(args, "key");
+    if (key.empty())
+        return nullptr;
+    CObject* capsKey = findObject(textArg(args, "caps-button"));
+    const bool caps = capsKey && capsKey->getAttrBool(CTextString("is-active"));
+    std::int32_t code = 0;
+    if (key == "OK") {
+        code = CTextEditor::kEnter;
+    } else if (key == "Cancel") {
+        code = CTextEditor::kEscape;
+    } else if (key == "Bkspace") {
+        code = CTextEditor::kBackspace;
+    } else if (key == "Tab") {
+        code = CTextEditor::kTab;
+    } else if (key == "CAPS") {
+        // Without a caps key there is no state to toggle: the press does
+        // nothing (no key code is sent).
+        if (!capsKey)
+            return nullptr;
+        return located(capsKey->setAttrInt(CTextString("is-active"), caps ? 0 : 1), __LINE__, this);
+    } else {
+        code = std::int32_t(key.at(0));
+        if (!caps && code >= 'A' && code <= 'Z')
+            code += 32;
+    }
+    CAttrMap press;
+    press.obtain(CTextString("is-ctrl"))->value.setInteger(0);
+    press.obtain(CTextString("is-shift"))->value.setInteger(0);
+    press.obtain(CTextString("keycode"))->value.setInteger(code);
+    return located(runEvent(CTextString("key-press"), press), __LINE__, this);
+}
+
+} // namespace nrv

@@ -1,0 +1,104 @@
+// The text view's clip areas, its per-pass snapshot and its drawing.
+#include "Other/CColor.h"
+#include "UI/CViewColorTable.h"
+#include "UI/Text/CTextPainter.h"
+#include "UI/Text/CTextView.h"
+
+namespace nrv {
+
+namespace {
+
+// The view's colour table as the snapshot asks for it. Palette names of
+// linked images resolve to none here (the default colour is drawn) until
+// the palette lookup of linked images joins.
+class TableColors : public CTextColorSource {
+public:
+    explicit TableColors(CViewColorTable* table) : mTable(table) {}
+    const CColor* textColor(std::int32_t index) override
+    {
+        return mTable && mTable->isColorSet(std::uint32_t(index)) ? &mTable->getColor(std::uint32_t(index)) : nullptr;
+    }
+    const CColor* paletteColor(const CTextString&) override { return nullptr; }
+    const CColor& defaultColor() override { return mTable ? mTable->defaultColor() : mNeutral; }
+
+private:
+    CViewColorTable* mTable;
+    CColor mNeutral;
+};
+
+// Draws through the view's clip areas into the pass's sector.
+class ViewCanvas : public CTextCanvas {
+public:
+    ViewCanvas(const CViewRender& render, CSectorDrawContext& context, std::int32_t textArea,
+               const std::int32_t (&areas)[6])
+        : mRender(render), mContext(context), mTextArea(textArea), mAreas(areas)
+    {
+    }
+    void fillRect(Area area, const CRealRect&, const CColor& color) override
+    {
+        mRender.fillClipArea(mContext, mAreas[area], color, 255);
+    }
+    void drawLayer(const CImageLayer& layer, std::int32_t x, std::int32_t y, const CColor& color,
+                   double opacity) override
+    {
+        mRender.drawLayer(mContext, layer, x, y, mTextArea, color, opacity, true, false);
+    }
+    void invertRect(Area area, const CRealRect&) override { mRender.invertClipArea(mContext, mAreas[area]); }
+
+private:
+    const CViewRender& mRender;
+    CSectorDrawContext& mContext;
+    std::int32_t mTextArea;
+    const std::int32_t (&mAreas)[6];
+};
+
+} // namespace
+
+void CTextView::updateAreaRects()
+{
+    if (!mEditor || mCaretArea < 0)
+        return;
+    // The snapshot's rectangles are the clip areas' rectangles.
+    CTextSnapshot rects;
+    bool used = mSelectionAreasUsed;
+    rects.takeAreas(*mEditor, area() ? area()->totalRect().width : mEditor->availableWidth(), used);
+    render().setClipAreaRect(mHoverArea, rects.hoverRect);
+    render().setClipAreaRect(mSelectArea, rects.selectRect);
+    for (int k = 0; k < 3; ++k)
+        render().setClipAreaRect(mSelectionAreas[k], rects.selectionRects[k]);
+    render().setClipAreaRect(mCaretArea, rects.caretRect);
+    mSelectionAreasUsed = used;
+}
+
+bool CTextView::prepareDraw()
+{
+    if (!mEditor)
+        return true;
+    TableColors colors(colorTable());
+    mSnapshot.take(*mEditor, colors, area() ? area()->totalRect().width : mEditor->availableWidth(),
+                   mSelectionAreasUsed);
+    mSnapshot.editedParagraph = editedParagraph;
+    mSnapshot.disabledOpacity = mDisabledParagraphOpacity;
+    mSnapshot.isDisabledInTree = render().passState().isDisabledInTreeNow;
+    return true;
+}
+
+void CTextView::drawContent(CSectorDrawContext& context) const
+{
+    const CViewClipArea* text = render().clipArea(mTextArea);
+    if (!text || mCaretArea < 0)
+        return;
+    const std::int32_t areas[6] = {mSelectArea,        mHoverArea,         mSelectionAreas[0],
+                                   mSelectionAreas[1], mSelectionAreas[2], mCaretArea};
+    ViewCanvas canvas(render(), context, mTextArea, areas);
+    const CPixelRect& r = text->rect();
+    CTextPaintArea place;
+    place.sector = {double(context.sectorX), double(context.sectorY), double(context.sectorWidth),
+                    double(context.sectorHeight)};
+    place.left = r.x;
+    place.top = r.y;
+    place.scrollX = mScrollX;
+    paintTextSnapshot(mSnapshot, place, canvas);
+}
+
+} // namespace nrv
