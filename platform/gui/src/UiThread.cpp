@@ -1,6 +1,7 @@
 #include "platform/gui/UiThread.h"
 
 #include <pthread.h>
+#include <csignal>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -122,6 +123,14 @@ bool UiThread::setUp(std::unique_ptr<Backend> backend) {
 
 void UiThread::threadMain(BackendFactory factory, std::shared_ptr<std::promise<bool>> started) {
   nameThisThread(mName);
+  // When the X server goes away, Xlib's next write on this thread's
+  // connection raises SIGPIPE, whose default action ends the whole process:
+  // the host. Blocked here (and only here: the host's own disposition is its
+  // business), the write fails with EPIPE and the loss is reported as such.
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
   mThreadId = std::this_thread::get_id(); // read by the starter only after the promise
   const bool ok = setUp(factory ? factory() : nullptr);
   started->set_value(ok);

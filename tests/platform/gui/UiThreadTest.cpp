@@ -54,6 +54,24 @@ TEST(UiThread, RunsNamedThreadAndLeavesNoneAfterStop) {
   EXPECT_EQ(lmx::test::threadsNamedSettled("lmxtestmod-ui", 0), 0);
 }
 
+// A write to a connection whose server is gone must fail on the UI thread,
+// not end the host's process with SIGPIPE.
+TEST(UiThread, AWriteToALostPeerFailsInsteadOfEndingTheProcess) {
+  auto t = UiThread::start("lmxpipe", memory());
+  ASSERT_TRUE(t);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);
+  ssize_t written = 0;
+  int error = 0;
+  EXPECT_TRUE(t->callFromHost([&] {
+    written = ::write(fds[1], "x", 1);
+    error = errno;
+  }, 10s));
+  ::close(fds[1]);
+  EXPECT_EQ(written, -1);
+  EXPECT_EQ(error, EPIPE);
+}
 TEST(UiThread, LongModuleNamesAreCutToFifteenBytes) {
   auto t = UiThread::start("averyverylongmodulename", memory());
   ASSERT_TRUE(t);
