@@ -178,6 +178,9 @@ void PulseDevice::onWritable(std::size_t bytes) {
         // request or a wake-up to the brim would turn every late block into
         // silence.
         n = std::size_t(mCallback.produce(static_cast<float*>(data), frames)) * mFrameBytes;
+        // Every request and wake-up counts as a block, whatever the engine
+        // had: a starved output is idle, not failed (its server, never
+        // prebuffered, asks nothing).
         mLastBlockMs.store(nowMs(), std::memory_order_relaxed);
         if (n == 0) {
             pa_stream_cancel_write(mStream);

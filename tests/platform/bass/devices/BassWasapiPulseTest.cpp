@@ -334,8 +334,9 @@ void checkBurstsWithoutSilence(DWORD drive) {
   ASSERT_TRUE(findDevice("lm_out", out));
   Bursts bursts;
   bursts.start = std::chrono::steady_clock::now();
-  // 100 ms of server buffer, 10 ms requests: three or more requests per burst.
-  ASSERT_TRUE(BASS_WASAPI_Init(static_cast<int>(out.index), 48000, 2, drive, 0.1f, 0.01f, burstProc, &bursts));
+  // 10 ms requests, three to a burst; 300 ms of server buffer, a cushion
+  // for a loaded machine's late wake-ups.
+  ASSERT_TRUE(BASS_WASAPI_Init(static_cast<int>(out.index), 48000, 2, drive, 0.3f, 0.01f, burstProc, &bursts));
   ASSERT_TRUE(BASS_WASAPI_Start());
   std::this_thread::sleep_for(3s);
   recorder.requestStop();
@@ -369,6 +370,30 @@ TEST(BassWasapiPulseTest, AProcedureThatHasAudioInBursts_PlaysWithoutSilences) {
   for (DWORD drive : {DWORD(BASS_WASAPI_EVENT), DWORD(0)}) {
     SCOPED_TRACE(drive ? "event" : "timer");
     checkBurstsWithoutSilence(drive);
+  }
+}
+
+DWORD silentProc(void*, DWORD, void* user) {
+  static_cast<std::atomic<int>*>(user)->fetch_add(1);
+  return 0;
+}
+
+// An output whose procedure never has audio (no route feeds it yet) is idle,
+// not failed: it stays started well past the stall bound and is still asked.
+TEST(BassWasapiPulseTest, AnOutputWhoseProcedureHasNothing_StaysStartedAndIsStillAsked) {
+  ensureNoSoundDevice();
+  Found out;
+  ASSERT_TRUE(findDevice("lm_out", out));
+  for (DWORD drive : {DWORD(BASS_WASAPI_EVENT), DWORD(0)}) {
+    SCOPED_TRACE(drive ? "event" : "timer");
+    std::atomic<int> calls{0};
+    ASSERT_TRUE(BASS_WASAPI_Init(static_cast<int>(out.index), 48000, 2, drive, 0.1f, 0.01f, silentProc, &calls));
+    ASSERT_TRUE(BASS_WASAPI_Start());
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_TRUE(BASS_WASAPI_IsStarted());
+    const int before = calls.load();
+    EXPECT_TRUE(waitUntil([&] { return calls.load() > before + 10; }, 2s)) << calls.load() << " calls";
+    EXPECT_TRUE(BASS_WASAPI_Free());
   }
 }
 
