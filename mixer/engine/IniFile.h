@@ -11,7 +11,8 @@
 // significant digits and read with "." or ",". A missing or unparsable value
 // reads as the caller's default. Sections and keys are found through an
 // index (constant time a lookup), so a store of n keys loads, reads and
-// writes in time linear in n. Not thread-safe; one owner at a time.
+// writes in time linear in n; deleting a key or erasing a section costs the
+// length of its list. Not thread-safe; one owner at a time.
 #include <cstddef>
 #include <string>
 #include <string_view>
