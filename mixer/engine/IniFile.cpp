@@ -31,9 +31,25 @@ std::string_view Trim(std::string_view S) {
 
 }  // namespace
 
+std::size_t TIniFile::TNoCaseHash::operator()(std::string_view S) const {
+    // FNV-1a over the lower-case bytes: names equal without regard to case
+    // hash alike.
+    std::size_t H = 1469598103934665603ull;
+    for (char C : S) {
+        H ^= static_cast<unsigned char>(Lower(C));
+        H *= 1099511628211ull;
+    }
+    return H;
+}
+
+bool TIniFile::TNoCaseEqual::operator()(std::string_view A, std::string_view B) const {
+    return SameText(A, B);
+}
+
 bool TIniFile::LoadFromFile(const std::string& Path) {
     mPreamble.clear();
     mSections.clear();
+    mSectionIndex.clear();
     std::error_code Ec;
     const auto Size = std::filesystem::file_size(Path, Ec);
     if (Ec || Size > kMaxFileSize) return false;
@@ -58,6 +74,7 @@ bool TIniFile::SaveToFile(const std::string& Path) const {
 void TIniFile::LoadFromText(std::string_view Text) {
     mPreamble.clear();
     mSections.clear();
+    mSectionIndex.clear();
     std::size_t At = 0;
     std::size_t Current = 0;
     while (At <= Text.size()) {
@@ -69,12 +86,12 @@ void TIniFile::LoadFromText(std::string_view Text) {
         if (!Line.empty() && Line.front() == '[' && Line.find(']') != std::string_view::npos) {
             const std::string_view Name = Trim(Line.substr(1, Line.find(']') - 1));
             // A repeated section continues the first one, as profile readers do.
-            const TSection* Existing = Find(Name);
-            if (!Existing) {
-                mSections.push_back({std::string(Name), {}});
+            const auto Existing = mSectionIndex.find(Name);
+            if (Existing == mSectionIndex.end()) {
+                AddSection(Name);
                 Current = mSections.size() - 1;
             } else {
-                Current = static_cast<std::size_t>(Existing - mSections.data());
+                Current = Existing->second;
             }
         } else if (!mSections.empty()) {
             const std::size_t Eq = Line.find('=');
@@ -83,8 +100,9 @@ void TIniFile::LoadFromText(std::string_view Text) {
             // where a keyless line would be written as its bare value.
             const std::string_view Key = Eq != std::string_view::npos ? Trim(Line.substr(0, Eq)) : std::string_view();
             if (!Key.empty() && Line.front() != ';') {
-                if (!FindKey(mSections[Current].Name, Key))
-                    mSections[Current].Lines.push_back({std::string(Key), std::string(Trim(Line.substr(Eq + 1)))});
+                // A repeated key keeps its first value, as profile readers do.
+                TSection& S = mSections[Current];
+                if (S.Keys.find(Key) == S.Keys.end()) AddKey(S, Key, Trim(Line.substr(Eq + 1)));
             } else if (!Line.empty()) {
                 mSections[Current].Lines.push_back({std::string(), std::string(Raw)});
             }
@@ -108,9 +126,8 @@ std::string TIniFile::ToText() const {
 }
 
 const TIniFile::TSection* TIniFile::Find(std::string_view Section) const {
-    for (const TSection& S : mSections)
-        if (SameText(S.Name, Section)) return &S;
-    return nullptr;
+    const auto It = mSectionIndex.find(Section);
+    return It != mSectionIndex.end() ? &mSections[It->second] : nullptr;
 }
 
 TIniFile::TSection* TIniFile::Find(std::string_view Section) {
@@ -120,9 +137,25 @@ TIniFile::TSection* TIniFile::Find(std::string_view Section) {
 const TIniFile::TLine* TIniFile::FindKey(std::string_view Section, std::string_view Key) const {
     const TSection* S = Find(Section);
     if (!S) return nullptr;
-    for (const TLine& L : S->Lines)
-        if (!L.Key.empty() && SameText(L.Key, Key)) return &L;
-    return nullptr;
+    const auto It = S->Keys.find(Key);
+    return It != S->Keys.end() ? &S->Lines[It->second] : nullptr;
+}
+
+TIniFile::TSection& TIniFile::AddSection(std::string_view Name) {
+    mSections.push_back({std::string(Name), {}, {}});
+    mSectionIndex.emplace(std::string(Name), mSections.size() - 1);
+    return mSections.back();
+}
+
+void TIniFile::AddKey(TSection& S, std::string_view Key, std::string_view Value) {
+    S.Lines.push_back({std::string(Key), std::string(Value)});
+    S.Keys.emplace(std::string(Key), S.Lines.size() - 1);
+}
+
+void TIniFile::Unindex(TNameIndex& Index, std::size_t Erased) {
+    // As costly as the vector's own erase, which moved every later element.
+    for (auto& [N, At] : Index)
+        if (At > Erased) --At;
 }
 
 bool TIniFile::SectionExists(std::string_view Section) const { return Find(Section) != nullptr; }
@@ -143,20 +176,23 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view Section) const {
 }
 
 void TIniFile::EraseSection(std::string_view Section) {
-    for (auto It = mSections.begin(); It != mSections.end(); ++It)
-        if (SameText(It->Name, Section)) {
-            mSections.erase(It);
-            return;
-        }
+    const auto It = mSectionIndex.find(Section);
+    if (It == mSectionIndex.end()) return;
+    const std::size_t At = It->second;
+    mSectionIndex.erase(It);
+    mSections.erase(mSections.begin() + static_cast<std::ptrdiff_t>(At));
+    Unindex(mSectionIndex, At);
 }
 
 void TIniFile::DeleteKey(std::string_view Section, std::string_view Key) {
-    if (TSection* S = Find(Section))
-        for (auto It = S->Lines.begin(); It != S->Lines.end(); ++It)
-            if (!It->Key.empty() && SameText(It->Key, Key)) {
-                S->Lines.erase(It);
-                return;
-            }
+    TSection* S = Find(Section);
+    if (!S) return;
+    const auto It = S->Keys.find(Key);
+    if (It == S->Keys.end()) return;
+    const std::size_t At = It->second;
+    S->Keys.erase(It);
+    S->Lines.erase(S->Lines.begin() + static_cast<std::ptrdiff_t>(At));
+    Unindex(S->Keys, At);
 }
 
 std::string TIniFile::ReadString(std::string_view Section, std::string_view Key, const std::string& Default) const {
@@ -215,16 +251,12 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Key, std::
     // No line could carry it: it would read back as a line without a key.
     if (Trim(Key).empty()) return;
     TSection* S = Find(Section);
-    if (!S) {
-        mSections.push_back({std::string(Section), {}});
-        S = &mSections.back();
-    }
-    for (TLine& L : S->Lines)
-        if (!L.Key.empty() && SameText(L.Key, Key)) {
-            L.Value = std::string(Value);
-            return;
-        }
-    S->Lines.push_back({std::string(Key), std::string(Value)});
+    if (!S) S = &AddSection(Section);
+    const auto It = S->Keys.find(Key);
+    if (It != S->Keys.end())
+        S->Lines[It->second].Value = std::string(Value);
+    else
+        AddKey(*S, Key, Value);
 }
 
 void TIniFile::WriteInteger(std::string_view Section, std::string_view Key, int Value) {

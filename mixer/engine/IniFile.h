@@ -9,10 +9,14 @@
 // values. Integers are decimal; Booleans are written as 1 and 0 and read as
 // integers (not 0 is true); reals are written with "." and up to 15
 // significant digits and read with "." or ",". A missing or unparsable value
-// reads as the caller's default. Not thread-safe; one owner at a time.
+// reads as the caller's default. Sections and keys are found through an
+// index (constant time a lookup), so a store of n keys loads, reads and
+// writes in time linear in n; deleting a key or erasing a section costs the
+// length of its list. Not thread-safe; one owner at a time.
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lanternmix {
@@ -57,16 +61,35 @@ private:
         std::string Key;    ///< empty for a line that is not "key=value"
         std::string Value;  ///< the value, or the whole raw line when Key is empty
     };
+    /// Hash and equality without regard to ASCII case; both take any
+    /// string_view, so a lookup builds no string.
+    struct TNoCaseHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view S) const;
+    };
+    struct TNoCaseEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view A, std::string_view B) const;
+    };
+    /// A name (as first spelt) to its position in the owner's vector.
+    using TNameIndex = std::unordered_map<std::string, std::size_t, TNoCaseHash, TNoCaseEqual>;
     struct TSection {
         std::string Name;
         std::vector<TLine> Lines;
+        TNameIndex Keys;  ///< every key line's position in Lines
     };
     const TSection* Find(std::string_view Section) const;
     TSection* Find(std::string_view Section);
     const TLine* FindKey(std::string_view Section, std::string_view Key) const;
+    TSection& AddSection(std::string_view Name);
+    static void AddKey(TSection& S, std::string_view Key, std::string_view Value);
+    /// After the element at `Erased` left its vector (and its entry the
+    /// index): the later positions move down by one.
+    static void Unindex(TNameIndex& Index, std::size_t Erased);
 
     std::vector<std::string> mPreamble;  ///< raw lines before the first section
     std::vector<TSection> mSections;
+    TNameIndex mSectionIndex;  ///< every section's position in mSections
 };
 
 }  // namespace lanternmix

@@ -2,6 +2,7 @@
 
 #include <platform/os/Thread.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <cstring>
@@ -21,6 +22,9 @@ namespace {
 void writeTrampoline(pa_stream*, size_t bytes, void* user) { static_cast<PulseDevice*>(user)->onWritable(bytes); }
 void readTrampoline(pa_stream*, size_t, void* user) { static_cast<PulseDevice*>(user)->onReadable(); }
 void stateTrampoline(pa_stream*, void* user) { static_cast<PulseDevice*>(user)->onStateChanged(); }
+void retryTrampoline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* user) {
+  static_cast<PulseDevice*>(user)->onRetry();
+}
 
 void dropOp(pa_operation* op) {
     if (op) pa_operation_unref(op);
@@ -70,6 +74,9 @@ int PulseDevice::connectStream(const PulseDeviceInfo& info, const detail::OpenRe
     mFormat.latencyFrames = buffer;
     (mInput ? mFormat.inputChannels : mFormat.outputChannels) = channels;
     mEventDriven = request.eventDriven;
+    // A quarter period: late audio is passed on well before the server's
+    // buffer, at least two periods long, runs out.
+    mRetryUs = std::max<uint32_t>(1000, static_cast<uint32_t>(uint64_t(period) * 250000u / rate));
     // One second of staging: larger fragments are handed over in pieces.
     mScratchFrames = std::max<std::size_t>(rate, buffer);
     mScratch.assign(mScratchFrames * channels, 0.0f);
@@ -106,6 +113,7 @@ PulseDevice::~PulseDevice() {
     stop();
     if (mStream) {
         PulseConnection::Lock lock(*mConn);
+        dropRetry();
         pa_stream_set_state_callback(mStream, nullptr, nullptr);
         pa_stream_set_write_callback(mStream, nullptr, nullptr);
         pa_stream_set_read_callback(mStream, nullptr, nullptr);
@@ -143,6 +151,7 @@ void PulseDevice::stop() {
         mTimer.join();
     }
     PulseConnection::Lock lock(*mConn);
+    dropRetry();
     if (!mRunning) return;
     mRunning = false;
     mStarted.store(false, std::memory_order_release);
@@ -154,6 +163,7 @@ void PulseDevice::stop() {
 
 void PulseDevice::onWritable(std::size_t bytes) {
     if (!mRunning) return;
+    bool behind = false;
     while (bytes >= mFrameBytes) {
         void* data = nullptr;
         size_t n = std::min(bytes, mScratchFrames * mFrameBytes);
@@ -162,26 +172,54 @@ void PulseDevice::onWritable(std::size_t bytes) {
         if (pa_stream_begin_write(mStream, &data, &n) < 0 || !data || n < mFrameBytes) return;
         n -= n % mFrameBytes;
         const auto frames = static_cast<uint32_t>(n / mFrameBytes);
-        if (mEventDriven) {
-            // The server asked for this much (and asks no more until it is
-            // written): it gets it, silence where the engine has none.
-            mCallback.process(nullptr, static_cast<float*>(data), frames);
-        } else {
-            // Polled: only what the engine has goes to the server. Its buffer
-            // (prebuffered to the stream's length) plays on while a source is
-            // late, and the late audio follows on the next wake-up; padding
-            // each wake-up to the brim would turn every late block into silence.
-            n = std::size_t(mCallback.produce(static_cast<float*>(data), frames)) * mFrameBytes;
-        }
+        // Only what the engine has goes to the server. Its buffer
+        // (prebuffered to the stream's length) plays on while a source is
+        // late, and the late audio follows on the next wake-up; padding a
+        // request or a wake-up to the brim would turn every late block into
+        // silence.
+        n = std::size_t(mCallback.produce(static_cast<float*>(data), frames)) * mFrameBytes;
+        // Every request and wake-up counts as a block, whatever the engine
+        // had: a starved output is idle, not failed (its server, never
+        // prebuffered, asks nothing).
         mLastBlockMs.store(nowMs(), std::memory_order_relaxed);
         if (n == 0) {
             pa_stream_cancel_write(mStream);
-            return;
+            behind = true;
+            break;
         }
         if (pa_stream_write(mStream, data, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
-        if (n < std::size_t(frames) * mFrameBytes) return;  // the engine has no more now
+        if (n < std::size_t(frames) * mFrameBytes) {  // the engine has no more now
+          behind = true;
+          break;
+        }
         bytes -= n;
     }
+    // The server asks again only as it plays what it holds: the rest of this
+    // request is fetched by a wake-up of our own, which also restarts a stream
+    // that ran dry.
+    if (behind && mEventDriven) armRetry();
+}
+
+void PulseDevice::armRetry() {
+  const pa_usec_t at = pa_rtclock_now() + mRetryUs;
+  if (mRetry)
+    pa_context_rttime_restart(mConn->context(), mRetry, at);
+  else
+    mRetry = pa_context_rttime_new(mConn->context(), at, retryTrampoline, this);
+}
+
+void PulseDevice::dropRetry() {
+  if (!mRetry) return;
+  pa_threaded_mainloop_get_api(mConn->mainloop())->time_free(mRetry);
+  mRetry = nullptr;
+}
+
+void PulseDevice::onRetry() {
+  // One shot: disarmed until the next short write.
+  pa_threaded_mainloop_get_api(mConn->mainloop())->time_restart(mRetry, nullptr);
+  if (!mRunning || pa_stream_get_state(mStream) != PA_STREAM_READY) return;
+  const size_t w = pa_stream_writable_size(mStream);
+  if (w != static_cast<size_t>(-1)) onWritable(w);
 }
 
 void PulseDevice::onReadable() {

@@ -175,9 +175,8 @@ TEST_P(EnginePulseRouteGapsTest, SteadyRouteUnderLoad_NoMoreSilencesThanPlainCli
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EnginePulseRouteGapsTest,
-                         // The engine's default, polled mode. (Event mode still pads each of the
-                         // server's requests with silence where the route is late.)
-                         ::testing::Values(Case{"timer", false}),
+                         // The engine's default, polled mode, and the event mode.
+                         ::testing::Values(Case{"timer", false}, Case{"event", true}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -126,6 +126,7 @@ TEST_P(Faults, JackServerBehindAsio) {
     BOOL freed = FALSE;
     EXPECT_LT(timed([&] { freed = BASS_ASIO_Free(); }), kHang);
     EXPECT_TRUE(freed);
+    EXPECT_EQ(BASS_ASIO_ErrorGetCode(), DWORD(BASS_OK)) << "a Free that worked leaves no error";
     revive(server, fault);
     if (fault == Fault::Freeze) std::this_thread::sleep_for(500ms);  // the old client's close ends
     EXPECT_TRUE(waitUntil([] {
@@ -207,6 +208,7 @@ TEST_P(Faults, PulseServerBehindWasapi) {
     BOOL freed = FALSE;
     EXPECT_LT(timed([&] { freed = BASS_WASAPI_Free(); }), kHang);
     EXPECT_TRUE(freed);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK) << "a Free that worked leaves no error";
     revive(server, fault);
     EXPECT_TRUE(waitUntil([] {
         if (wasapiRunning()) return true;

@@ -1,7 +1,8 @@
 // basswasapi on a PulseAudio server started by this program, with two null
 // sinks: the device list and flags the server offers, a sine played into a
 // sink arriving through its monitor (a loopback input) at its level, output
-// procedure data appearing on a sink's monitor, and the error codes.
+// procedure data appearing on a sink's monitor, a procedure late behind the
+// server's requests played without silences, and the error codes.
 #include "basswasapi.h"
 
 #include "PulseNullSinkFixture.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -294,6 +297,104 @@ TEST(BassWasapiPulseTest, OutputProcedureDataAppearsOnTheMonitor) {
         SCOPED_TRACE(drive ? "event" : "timer");
         checkOutputOnMonitor(drive);
     }
+}
+
+// A procedure that has audio only in bursts, as a route fed by an input
+// with a long fragment: a level of 0.25 in 30 ms pieces, each available once
+// the wall clock has reached it. Everything else is asked in vain (0 bytes).
+struct Bursts {
+  std::chrono::steady_clock::time_point start;
+  std::size_t given = 0; ///< frames handed out
+  std::atomic<int> shortCalls{0};
+};
+
+DWORD burstProc(void* buffer, DWORD length, void* user) {
+  auto* b = static_cast<Bursts*>(user);
+  constexpr std::size_t kBurst = 48000 * 30 / 1000;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - b->start);
+  const std::size_t ready = std::size_t(ms.count() / 30 + 1) * kBurst;
+  const std::size_t frames = std::min<std::size_t>(length / 8, ready - std::min(ready, b->given));
+  auto* out = static_cast<float*>(buffer);
+  std::fill(out, out + frames * 2, 0.25f);
+  b->given += frames;
+  if (frames * 8 < length)
+    b->shortCalls.fetch_add(1);
+  return DWORD(frames * 8);
+}
+
+// A late procedure is not padded with silence: the server's buffer plays on
+// and the audio resumes where it stopped, in either drive.
+void checkBurstsWithoutSilence(DWORD drive) {
+  lmx::test::TempFolder dir;
+  const std::string file = dir.file("monitor.raw");
+  lmx::peer::Process recorder;
+  ASSERT_TRUE(gPulse->record(recorder, "lm_out.monitor", file, 48000, 2));
+  ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(file) && std::filesystem::file_size(file) > 9600; }, 5s));
+  Found out;
+  ASSERT_TRUE(findDevice("lm_out", out));
+  Bursts bursts;
+  bursts.start = std::chrono::steady_clock::now();
+  // 10 ms requests, three to a burst; 300 ms of server buffer, a cushion
+  // for a loaded machine's late wake-ups.
+  ASSERT_TRUE(BASS_WASAPI_Init(static_cast<int>(out.index), 48000, 2, drive, 0.3f, 0.01f, burstProc, &bursts));
+  ASSERT_TRUE(BASS_WASAPI_Start());
+  std::this_thread::sleep_for(3s);
+  recorder.requestStop();
+  recorder.stop();
+  EXPECT_TRUE(BASS_WASAPI_Free());
+  EXPECT_GT(bursts.shortCalls.load(), 0) << "the procedure was asked ahead of its bursts";
+
+  const auto got = lmx::peer::readRawFloat(file);
+  const std::size_t frames = got.size() / 2;
+  std::size_t first = 0;
+  while (first < frames && got[2 * first] < 0.2f)
+    ++first;
+  // From the first sound (a padded first request shows right after it) to
+  // the end of the recording, less the recorder's 0.2 s.
+  const std::size_t from = first, to = frames > 9600 ? frames - 9600 : 0;
+  ASSERT_GT(to, from + 48000) << "at least a second of the stream was recorded";
+  std::size_t silent = 0, gaps = 0;
+  for (std::size_t f = from; f < to; ++f) {
+    if (std::fabs(got[2 * f]) < 1e-3f) {
+      if (++silent == 24)
+        ++gaps; // 0.5 ms
+    } else {
+      silent = 0;
+    }
+  }
+  EXPECT_EQ(gaps, 0u) << "silences in " << double(to - from) / 48000 << " s";
+}
+
+TEST(BassWasapiPulseTest, AProcedureThatHasAudioInBursts_PlaysWithoutSilences) {
+  ensureNoSoundDevice();
+  for (DWORD drive : {DWORD(BASS_WASAPI_EVENT), DWORD(0)}) {
+    SCOPED_TRACE(drive ? "event" : "timer");
+    checkBurstsWithoutSilence(drive);
+  }
+}
+
+DWORD silentProc(void*, DWORD, void* user) {
+  static_cast<std::atomic<int>*>(user)->fetch_add(1);
+  return 0;
+}
+
+// An output whose procedure never has audio (no route feeds it yet) is idle,
+// not failed: it stays started well past the stall bound and is still asked.
+TEST(BassWasapiPulseTest, AnOutputWhoseProcedureHasNothing_StaysStartedAndIsStillAsked) {
+  ensureNoSoundDevice();
+  Found out;
+  ASSERT_TRUE(findDevice("lm_out", out));
+  for (DWORD drive : {DWORD(BASS_WASAPI_EVENT), DWORD(0)}) {
+    SCOPED_TRACE(drive ? "event" : "timer");
+    std::atomic<int> calls{0};
+    ASSERT_TRUE(BASS_WASAPI_Init(static_cast<int>(out.index), 48000, 2, drive, 0.1f, 0.01f, silentProc, &calls));
+    ASSERT_TRUE(BASS_WASAPI_Start());
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_TRUE(BASS_WASAPI_IsStarted());
+    const int before = calls.load();
+    EXPECT_TRUE(waitUntil([&] { return calls.load() > before + 10; }, 2s)) << calls.load() << " calls";
+    EXPECT_TRUE(BASS_WASAPI_Free());
+  }
 }
 
 // Last: the server goes away under a running stream.
