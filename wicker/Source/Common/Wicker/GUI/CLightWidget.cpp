@@ -1,6 +1,8 @@
 #include "Wicker/GUI/CLightWidget.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "Wicker/GUI/IWidget.h"
 #include "Wicker/Graphics/DrawUtilities.h"
@@ -54,6 +56,8 @@ CLightWidget::~CLightWidget() {
   // gone by now, so the area freed is the last size seen.
   if (ILightInputManager* manager = GetInputManager())
     manager->Forget(this);
+  Register(mRegisteredWith, false);
+  mRegisteredWith = nullptr;
   if (mParent != nullptr) {
     CLightWidget* parent = mParent;
     auto it = parent->Find(this);
@@ -104,6 +108,7 @@ void CLightWidget::AttachToHost(IWidget* host, ILightInputManager* inputManager)
   }
   mHost = host;
   mInputManager = inputManager;
+  SyncRegistrations();
 }
 
 bool CLightWidget::IsAncestorOrSelf(const CLightWidget* widget) const {
@@ -142,6 +147,7 @@ bool CLightWidget::AddChild(CLightWidget* child, bool owned, CLightWidget* sibli
   child->mParent = this;
   child->mHost = nullptr;
   child->mInputManager = nullptr;
+  child->SyncRegistrations();
   child->InvalidateAll();
   return true;
 }
@@ -157,6 +163,7 @@ void CLightWidget::SetParent(CLightWidget* parent, bool owned, CLightWidget* sib
     mParent->RemoveChild(this);
   mHost = nullptr;
   mInputManager = nullptr;
+  SyncRegistrations();
 }
 
 bool CLightWidget::RemoveChild(CLightWidget* child) {
@@ -169,6 +176,7 @@ bool CLightWidget::RemoveChild(CLightWidget* child) {
   if (ILightInputManager* manager = GetInputManager())
     manager->Forget(child);
   child->mParent = nullptr;
+  child->SyncRegistrations();
   InvalidateRect(area);
   return owned;
 }
@@ -185,7 +193,97 @@ void CLightWidget::RemoveAllChildren() {
     c.widget->mParent = nullptr;
     if (c.owned)
       delete c.widget;
+    else
+      c.widget->SyncRegistrations();
   }
+}
+
+void CLightWidget::SyncRegistrations() {
+  // Iterative: trees from skins may be very deep.
+  std::vector<CLightWidget*> pending{this};
+  while (!pending.empty()) {
+    CLightWidget* w = pending.back();
+    pending.pop_back();
+    ILightInputManager* now = w->GetInputManager();
+    if (now != w->mRegisteredWith) {
+      w->Register(w->mRegisteredWith, false);
+      w->mRegisteredWith = now;
+      w->Register(now, true);
+    }
+    for (CChild& c : w->mChildren)
+      pending.push_back(c.widget);
+  }
+}
+
+void CLightWidget::Register(ILightInputManager* manager, bool add) {
+  if (manager == nullptr)
+    return;
+  if (!mDragSources.empty())
+    manager->EnableDragSources(add);
+  for (auto& [target, formats] : mDropTargets)
+    for (const std::string& format : formats)
+      manager->DropFormat(format.c_str(), add);
+}
+
+void CLightWidget::AddDragSource(IDragDropSource* source) {
+  if (source == nullptr || std::find(mDragSources.begin(), mDragSources.end(), source) != mDragSources.end())
+    return;
+  mDragSources.push_back(source);
+  if (mDragSources.size() == 1 && mRegisteredWith != nullptr)
+    mRegisteredWith->EnableDragSources(true);
+}
+
+void CLightWidget::RemoveDragSource(IDragDropSource* source) {
+  auto it = std::find(mDragSources.begin(), mDragSources.end(), source);
+  if (it == mDragSources.end())
+    return;
+  mDragSources.erase(it);
+  if (mDragSources.empty() && mRegisteredWith != nullptr)
+    mRegisteredWith->EnableDragSources(false);
+}
+
+void CLightWidget::AddDropTarget(IDragDropTarget* target) {
+  if (target == nullptr)
+    return;
+  for (auto& entry : mDropTargets)
+    if (entry.first == target)
+      return;
+  std::vector<std::string> formats;
+  std::unique_ptr<Containers::IConstValueIterator<const char*>> names(target->BuildSupportedTypesIterator());
+  if (names)
+    for (names->First(); !names->IsEnd(); names->Next())
+      if (const char* name = names->GetValue())
+        formats.emplace_back(name);
+  mDropTargets.emplace_back(target, std::move(formats));
+  if (mRegisteredWith != nullptr)
+    for (const std::string& format : mDropTargets.back().second)
+      mRegisteredWith->DropFormat(format.c_str(), true);
+}
+
+void CLightWidget::RemoveDropTarget(IDragDropTarget* target) {
+  for (auto it = mDropTargets.begin(); it != mDropTargets.end(); ++it)
+    if (it->first == target) {
+      std::vector<std::string> formats = std::move(it->second);
+      mDropTargets.erase(it);
+      if (mRegisteredWith != nullptr)
+        for (const std::string& format : formats)
+          mRegisteredWith->DropFormat(format.c_str(), false);
+      return;
+    }
+}
+
+IDragDropSource* CLightWidget::FindDragSource(Core::C2DPoint point) {
+  for (IDragDropSource* source : mDragSources)
+    if (source->HitTest(point))
+      return source;
+  return nullptr;
+}
+
+IDragDropTarget* CLightWidget::FindDropTarget(Core::C2DPoint point) {
+  for (auto& entry : mDropTargets)
+    if (entry.first->HitTest(point))
+      return entry.first;
+  return nullptr;
 }
 
 CLightWidget* CLightWidget::GetChild(std::size_t index) const {
@@ -423,6 +521,36 @@ CLightWidget* CLightWidget::FindMouseWidgetAt(Core::C2DPoint point) {
       return found;
   }
   return mEnabled && mMouseSensitive && HitTest(point) ? this : nullptr;
+}
+
+template <class T>
+std::pair<CLightWidget*, T*> CLightWidget::FindAt(Core::C2DPoint point, T* (CLightWidget::*ask)(Core::C2DPoint)) {
+  if (!mShown)
+    return {nullptr, nullptr};
+  for (auto it = mChildren.rbegin(); it != mChildren.rend(); ++it) {
+    CLightWidget* child = it->widget;
+    if (!child->mShown)
+      continue;
+    Core::C2DPoint local(point.GetX() - child->mPosition.GetX(), point.GetY() - child->mPosition.GetY());
+    Core::C2DSize size = child->GetSize();
+    if (local.GetX() < 0 || local.GetY() < 0 || local.GetX() >= size.GetWidth() || local.GetY() >= size.GetHeight())
+      continue;
+    auto found = child->FindAt(local, ask);
+    if (found.first != nullptr)
+      return found;
+  }
+  if (!mEnabled)
+    return {nullptr, nullptr};
+  T* answer = (this->*ask)(point);
+  return {answer != nullptr ? this : nullptr, answer};
+}
+
+std::pair<CLightWidget*, IDragDropSource*> CLightWidget::FindDragSourceAt(Core::C2DPoint point) {
+  return FindAt(point, &CLightWidget::FindDragSource);
+}
+
+std::pair<CLightWidget*, IDragDropTarget*> CLightWidget::FindDropTargetAt(Core::C2DPoint point) {
+  return FindAt(point, &CLightWidget::FindDropTarget);
 }
 
 void CLightWidget::DrawContent(Graphics::IDrawSurface& surface) {
