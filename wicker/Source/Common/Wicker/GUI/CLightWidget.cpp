@@ -272,17 +272,22 @@ void CLightWidget::RemoveDropTarget(IDragDropTarget* target) {
     }
 }
 
+// The most recently added one wins, and only inside the widget.
 IDragDropSource* CLightWidget::FindDragSource(Core::C2DPoint point) {
-  for (IDragDropSource* source : mDragSources)
-    if (source->HitTest(point))
-      return source;
+  if (!HitTest(point))
+    return nullptr;
+  for (auto it = mDragSources.rbegin(); it != mDragSources.rend(); ++it)
+    if ((*it)->HitTest(point))
+      return *it;
   return nullptr;
 }
 
 IDragDropTarget* CLightWidget::FindDropTarget(Core::C2DPoint point) {
-  for (auto& entry : mDropTargets)
-    if (entry.first->HitTest(point))
-      return entry.first;
+  if (!HitTest(point))
+    return nullptr;
+  for (auto it = mDropTargets.rbegin(); it != mDropTargets.rend(); ++it)
+    if (it->first->HitTest(point))
+      return it->first;
   return nullptr;
 }
 
@@ -445,6 +450,7 @@ void CLightWidget::InvalidateAll() {
 void CLightWidget::InvalidateArea(Core::C2DRectangle rect, bool notify) {
   if (rect.GetWidth() <= 0 || rect.GetHeight() <= 0)
     return;
+  mCacheDirty = true;
   if (mShown) {
     if (mParent == nullptr) {
       if (mHost != nullptr)
@@ -576,6 +582,45 @@ void CLightWidget::DrawContent(Graphics::IDrawSurface& surface) {
   }
 }
 
+void CLightWidget::SetHelperObjectEnabled(bool enabled) {
+  mCached = enabled;
+  if (!enabled)
+    mCacheBitmap.reset();
+  mCacheDirty = true;
+}
+
+void CLightWidget::DrawCached(Graphics::IDrawSurface& surface, Core::C2DSize size) {
+  if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+    return;
+  const Graphics::DrawPoint scale = surface.GetDeviceScale();
+  const double sx = scale.x > 0 ? scale.x : 1.0, sy = scale.y > 0 ? scale.y : 1.0;
+  // Bounded: a skin's huge size must not become a huge allocation.
+  constexpr double kMaxSide = 16384;
+  const Core::C2DSize pixels(int(std::min(size.GetWidth() * sx, kMaxSide)),
+                             int(std::min(size.GetHeight() * sy, kMaxSide)));
+  if (pixels.GetWidth() <= 0 || pixels.GetHeight() <= 0)
+    return;
+  if (mCacheBitmap && mCacheBitmap->GetSize() != pixels)
+    mCacheBitmap.reset();
+  if (!mCacheBitmap) {
+    mCacheBitmap = std::make_unique<Graphics::CDIBBitmap>(pixels, 32);
+    mCacheDirty = true;
+  }
+  if (mCacheDirty) {
+    mCacheBitmap->Clear();
+    std::unique_ptr<Graphics::IDrawSurface> offscreen(mCacheBitmap->CreateDrawSurface(nullptr));
+    if (offscreen) {
+      offscreen->GetTransform()->Scale(sx, sy);
+      DrawContent(*offscreen);
+      offscreen->Flush();
+    }
+    mCacheDirty = false;
+    ++mCacheBuilds;
+  }
+  Graphics::DrawBitmapRect(surface, mCacheBitmap.get(), {0, 0, pixels.GetWidth(), pixels.GetHeight()},
+                           {0, 0, size.GetWidth(), size.GetHeight()}, 4 /* bilinear */, mOpacity);
+}
+
 void CLightWidget::DrawRecursive(Graphics::IDrawSurface& surface) {
   if (!mShown)
     return;
@@ -587,7 +632,9 @@ void CLightWidget::DrawRecursive(Graphics::IDrawSurface& surface) {
   if (g != nullptr)
     handled = g->SetOpacity(mChildren.empty() ? mOpacity : 1.0) && mChildren.empty();
   surface.GetSettings()->SetCompositingOperator(mBlendMode);
-  if ((mOpacity >= 1.0 || handled) && (mBlendMode == 2 || mChildren.empty())) {
+  if (mCached && mOpacity > 0.0 && !mChildren.empty() && (mOpacity < 1.0 || mBlendMode != 2)) {
+    DrawCached(surface, size);
+  } else if ((mOpacity >= 1.0 || handled) && (mBlendMode == 2 || mChildren.empty())) {
     DrawContent(surface);
   } else if (mOpacity > 0.0) {
     // A translucent or blended subtree is composed on its own first, then

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Wicker/GUI/IDragDrop.h"
 #include "Wicker/GUI/IInputTargets.h"
 #include "Wicker/Graphics/C2DGraphicsBase.h"
+#include "Wicker/Graphics/CBitmap.h"
 
 namespace Wicker::GUI {
 
@@ -162,6 +164,15 @@ public:
 
   /// Draws the widget and its visible children, clipped to its size.
   void DrawRecursive(Graphics::IDrawSurface& surface);
+  /// The offscreen cache: a translucent or blended widget keeps its composed
+  /// subtree in a bitmap (at the surface's device scale) and recomposes it
+  /// only after an invalidation of the widget or of a descendant that shows,
+  /// or a size change; other draws paint the bitmap. Off, such a subtree is
+  /// composed on every draw. Switching it off frees the bitmap.
+  void SetHelperObjectEnabled(bool enabled);
+  bool IsHelperObjectEnabled() const { return mCached; }
+  /// How often the cached subtree was composed (for tests and benchmarks).
+  int GetCacheBuildCount() const { return mCacheBuilds; }
 
 protected:
   /// Concrete constructors call it once the content graphics exists.
@@ -228,7 +239,13 @@ private:
     CLightWidget* mOwner;
   };
 
+  void DrawCached(Graphics::IDrawSurface& surface, Core::C2DSize size);
+
   CChildren mChildren;
+  bool mCached = false;
+  bool mCacheDirty = true;
+  int mCacheBuilds = 0;
+  std::unique_ptr<Graphics::CDIBBitmap> mCacheBitmap;
   std::vector<IDragDropSource*> mDragSources;
   std::vector<std::pair<IDragDropTarget*, std::vector<std::string>>> mDropTargets;
   /// The manager that counts this widget's registrations.
