@@ -241,7 +241,7 @@ TEST(LightWidgetTest, OffscreenCacheRecomposesOnlyAfterAnInvalidation) {
   root.DrawRecursive(*fourth.surface);
   EXPECT_EQ(group->GetCacheBuildCount(), 2);
   EXPECT_GT((fourth.At(4 + 4, 4 + 4) >> 16) & 255, 100u); // the red shows
-  group->SetSize(Core::C2DSize(14, 14)); // a new size: a new bitmap
+  group->SetSize(Core::C2DSize(14, 14));                  // a new size: a new bitmap
   CCanvas fifth(20, 20);
   root.DrawRecursive(*fifth.surface);
   EXPECT_EQ(group->GetCacheBuildCount(), 3);
@@ -284,8 +284,8 @@ TEST(LightWidgetTest, DragSourcesAreFoundNewestFirstAndCountedPerWidget) {
   child->SetEnabled(false);
   EXPECT_EQ(root.FindDragSourceAt({22, 22}).second, nullptr);
   child->SetEnabled(true);
-  EXPECT_EQ(root.FindDragSourceAt({22, 22}), std::make_pair(static_cast<CLightWidget*>(child),
-                                                            static_cast<GUI::IDragDropSource*>(&narrow)));
+  EXPECT_EQ(root.FindDragSourceAt({22, 22}),
+            std::make_pair(static_cast<CLightWidget*>(child), static_cast<GUI::IDragDropSource*>(&narrow)));
   CCountingDragManager manager;
   root.AttachToHost(nullptr, &manager);
   EXPECT_EQ(manager.sources, 1); // one widget with sources
