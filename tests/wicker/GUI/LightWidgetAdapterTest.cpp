@@ -370,4 +370,99 @@ TEST_F(LightWidgetAdapterTest, ADragStartsFromTheLightSourceUnderThePress) {
   EXPECT_EQ(adapter->GetInputManager().GetDragSource(), nullptr);
 }
 
+class CFocusLog : public IKeyboardTarget {
+public:
+  explicit CFocusLog(std::vector<std::string>* log) : mLog(log) {}
+  void OnKeyDown(IKeyEvent&) override { mLog->push_back("key"); }
+  void OnKeyUp(IKeyEvent&) override {}
+  void OnHotKey(IHotKeyEvent&) override {}
+  bool AcceptsKey(IKeyEvent&) override { return true; }
+  void OnSetFocus(IEvent& e) override { mLog->push_back(e.GetNativeEvent() != nullptr ? "set(native)" : "set"); }
+  void OnKillFocus(IEvent&) override { mLog->push_back("kill"); }
+
+private:
+  std::vector<std::string>* mLog;
+};
+
+TEST_F(LightWidgetAdapterTest, FocusingALightWidgetTakesTheWindowFocusAndLosingItGivesItUp) {
+  CFocusLog keys(&log);
+  b->SetKeyboardEventsTarget(&keys);
+  EXPECT_FALSE(adapter->HasFocus());
+  adapter->GetInputManager().SetFocusedWidget(b);
+  scene.Pump();
+  EXPECT_TRUE(adapter->HasFocus());
+  EXPECT_EQ(log, (std::vector<std::string>{"set(native)"}));
+  adapter->GetInputManager().SetFocusedWidget(b); // again: told again
+  EXPECT_EQ(log, (std::vector<std::string>{"set(native)", "set"}));
+  host->send(msg::kKeyDown, 'A', 0);
+  EXPECT_EQ(log.back(), "key");
+  log.clear();
+  adapter->GetInputManager().SetFocusedWidget(nullptr);
+  scene.Pump();
+  EXPECT_FALSE(adapter->HasFocus());
+  EXPECT_EQ(log, (std::vector<std::string>{"kill"}));
+  b->SetKeyboardEventsTarget(nullptr);
+}
+
+// A native widget made inside a light widget sits at that widget's place in
+// the host's window.
+class CNativeChild : public CWidget {
+public:
+  ~CNativeChild() override {
+    if (Window* window = GetLiveWindow())
+      window->destroy();
+  }
+  bool CreateNativeWindow(IWidget* parent) override {
+    auto* base = dynamic_cast<CWidgetBase*>(parent);
+    return CreateChildWindow(base != nullptr ? base->GetLiveWindow() : nullptr, false, false);
+  }
+};
+
+TEST_F(LightWidgetAdapterTest, NativeWidgetsInsideALightWidgetArePlacedFromIt) {
+  CNativeChild native;
+  native.SetPosition(Core::C2DPoint(3, 4));
+  native.SetSize(Core::C2DSize(10, 10));
+  ASSERT_TRUE(native.CreateInParentObject(b));
+  Window* window = FindWindow(native.GetHandle());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->parent(), host);
+  EXPECT_EQ(window->bounds().left, 60 + 3);
+  EXPECT_EQ(window->bounds().top, 10 + 4);
+  EXPECT_EQ(native.GetPosition(), Core::C2DPoint(3, 4));
+  native.SetPosition(Core::C2DPoint(5, 5));
+  EXPECT_EQ(window->bounds().left, 60 + 5);
+}
+
+// Trees change under a drag: a target's widget destroyed in its own
+// handler, then the whole host destroyed while the drag is over it.
+TEST_F(LightWidgetAdapterTest, WidgetsAndTheHostDestroyedDuringADragLeaveNothingBehind) {
+  Testing::CRecordingWidget other;
+  ASSERT_NE(scene.Create(other, nullptr, Rect::ofSize(400, 0, 100, 100)), nullptr);
+  CSource source("gain=3");
+  other.AddDragSource(&source);
+  std::vector<std::string> drops;
+  CLoggingTarget onA("tA", &drops);
+  CLoggingTarget onB("tB", &drops);
+  a->AddDropTarget(&onA);
+  b->AddDropTarget(&onB);
+  const Core::C2DPoint o = adapter->GetScreenPosition();
+  CWin32DragDropHelper::SetDragLoop([&](platform::gui::DragSession& session) {
+    session.pointerMoved(o.GetX() + 15, o.GetY() + 15, platform::gui::mods::kLButton); // A
+    delete a;                                                                          // as its handler would
+    a = nullptr;
+    session.pointerMoved(o.GetX() + 16, o.GetY() + 15, platform::gui::mods::kLButton); // where A was
+    session.pointerMoved(o.GetX() + 70, o.GetY() + 12, platform::gui::mods::kLButton); // B
+    adapter.reset();
+    session.pointerMoved(o.GetX() + 71, o.GetY() + 12, platform::gui::mods::kLButton);
+    session.released(o.GetX() + 71, o.GetY() + 12, 0);
+    return true;
+  });
+  Window* w = FindWindow(other.GetHandle());
+  w->send(msg::kLButtonDown, mk::kLButton, makeLParam(5, 5));
+  w->send(msg::kMouseMove, mk::kLButton, makeLParam(9, 5));
+  EXPECT_EQ(drops, (std::vector<std::string>{"tA.enter@5,5", "tB.enter@10,2", "tB.leave"}));
+  EXPECT_TRUE(onB.receiver.got.empty());
+  EXPECT_EQ(source.ended, (std::vector<std::uint32_t>{kDragNone}));
+}
+
 } // namespace

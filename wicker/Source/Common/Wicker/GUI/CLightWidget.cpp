@@ -238,7 +238,10 @@ void CLightWidget::RemoveDragSource(IDragDropSource* source) {
   if (it == mDragSources.end())
     return;
   mDragSources.erase(it);
-  if (mDragSources.empty() && mRegisteredWith != nullptr)
+  if (mRegisteredWith == nullptr)
+    return;
+  mRegisteredWith->DragSourceRemoved(source);
+  if (mDragSources.empty())
     mRegisteredWith->EnableDragSources(false);
 }
 
@@ -265,6 +268,8 @@ void CLightWidget::RemoveDropTarget(IDragDropTarget* target) {
     if (it->first == target) {
       std::vector<std::string> formats = std::move(it->second);
       mDropTargets.erase(it);
+      if (mRegisteredWith != nullptr)
+        mRegisteredWith->DropTargetRemoved(target);
       if (mRegisteredWith != nullptr)
         for (const std::string& format : formats)
           mRegisteredWith->DropFormat(format.c_str(), false);

@@ -35,6 +35,9 @@ public:
     (void)format;
     (void)add;
   }
+  /// A widget let go of this source or target: nothing may still use it.
+  virtual void DragSourceRemoved(IDragDropSource* source) { (void)source; }
+  virtual void DropTargetRemoved(IDragDropTarget* target) { (void)target; }
   virtual ~ILightInputManager() = default;
 };
 
@@ -61,6 +64,7 @@ public:
   virtual Graphics::C2DGraphicsBase* GetGraphics() = 0;
 
   IWidget* GetHostWidget() override;
+  Core::C2DPoint GetOriginInHost() override { return GetPositionInWindow(); }
   ILightInputManager* GetInputManager();
   /// Makes this widget a root of the host's tree.
   void AttachToHost(IWidget* host, ILightInputManager* inputManager);

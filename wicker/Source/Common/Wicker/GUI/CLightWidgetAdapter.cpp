@@ -61,6 +61,7 @@ void CLightWidgetAdapter::OnRootEnableChanged() {
 void CLightWidgetAdapter::CEventsTarget::OnDestroy(IEvent& event) {
   mOwner->mInput.SetFocusedWidget(nullptr);
   mOwner->mInput.ClearMouseOver();
+  mOwner->mInput.LeaveDrag();
   Next().OnDestroy(event);
 }
 

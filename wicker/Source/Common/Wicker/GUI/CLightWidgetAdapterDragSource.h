@@ -15,10 +15,15 @@ public:
 
   void ForgetRoot() {
     mRoot = nullptr;
-    Forget(nullptr);
+    Forget(static_cast<CLightWidget*>(nullptr));
   }
   /// A widget of the tree is going away (null: any): its drag is forgotten.
   void Forget(CLightWidget* widget);
+  /// The source was removed from its widget: its drag is forgotten.
+  void Forget(IDragDropSource* source) {
+    if (source == mCurrentSource)
+      Forget(static_cast<CLightWidget*>(nullptr));
+  }
 
   Containers::IConstValueIterator<const char*>* GetFormats() override;
   bool GetData(System::IClipboard& clipboard, const char* format) override;

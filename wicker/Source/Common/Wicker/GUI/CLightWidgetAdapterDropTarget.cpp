@@ -56,6 +56,18 @@ void CLightWidgetAdapterDropTarget::Forget(CLightWidget* widget) {
   }
 }
 
+void CLightWidgetAdapterDropTarget::Forget(IDragDropTarget* target) {
+  if (mCachedTarget == target) {
+    mCachedTarget = nullptr;
+    mCachedWidget = nullptr;
+  }
+  if (mCurrentTarget == target) {
+    mCurrentTarget = nullptr;
+    mCurrentWidget = nullptr;
+    target->DragLeave();
+  }
+}
+
 void CLightWidgetAdapterDropTarget::Refresh(Core::C2DPoint point) {
   if (mEntered && mCachedWidget != nullptr && mCachedTarget != nullptr && point == mCachedPoint)
     return;

@@ -16,6 +16,8 @@ namespace Wicker::GUI {
 class CLightWidgetAdapterDropTarget : public IDragDropTarget {
 public:
   explicit CLightWidgetAdapterDropTarget(CLightWidget* root) : mRoot(root) {}
+  /// A drag still over a target tells it the drag left.
+  ~CLightWidgetAdapterDropTarget() override { DragLeave(); }
 
   void AddFormat(const char* format);
   void WithdrawFormat(const char* format);
@@ -25,8 +27,11 @@ public:
     mRoot = nullptr;
     Clear();
   }
-  /// A widget of the tree is going away: the search state drops it.
+  /// A widget of the tree is going away: the search state drops it, telling
+  /// nothing (its targets may be gone already).
   void Forget(CLightWidget* widget);
+  /// The target was removed from its widget: it is left and forgotten.
+  void Forget(IDragDropTarget* target);
 
   bool HitTest(Core::C2DPoint point) override;
   /// The names in ascending order; owned by the caller.

@@ -3,7 +3,8 @@
 #include "Wicker/GUI/CLightWidgetAdapterDragSource.h"
 #include "Wicker/GUI/CLightWidgetAdapterDropTarget.h"
 #include "Wicker/GUI/CTranslatedMouseEvent.h"
-#include "Wicker/GUI/IWidgetBase.h"
+#include "Wicker/GUI/IWidget.h"
+#include "Wicker/GUI/NativeWindow.h"
 
 namespace Wicker::GUI {
 
@@ -39,7 +40,17 @@ void CLightWidgetInputManager::SetFocusedWidget(CLightWidget* widget) {
   if (previous != nullptr && previous != widget)
     previous->GetKeyboardTarget()->OnKillFocus(event);
   // The handler above may have moved the focus again or destroyed the widget.
-  if (widget != nullptr && mFocused == widget)
+  if (mFocused != widget)
+    return;
+  // The host's window takes the focus for a widget and gives it up without
+  // one; the widget then hears of it through the window's focus message.
+  auto* host = dynamic_cast<IWidget*>(mHost);
+  if (host != nullptr && host->GetHandle() != kNoWindow && host->HasFocus() != (widget != nullptr)) {
+    host->SetFocus(widget != nullptr);
+    if (host->HasFocus() == (widget != nullptr))
+      return;
+  }
+  if (widget != nullptr)
     widget->GetKeyboardTarget()->OnSetFocus(event);
 }
 
@@ -127,6 +138,21 @@ void CLightWidgetInputManager::DropFormat(const char* format, bool add) {
   mDropTarget->WithdrawFormat(format);
   if (mHost != nullptr)
     mHost->AddDropTarget(mDropTarget.get());
+}
+
+void CLightWidgetInputManager::LeaveDrag() {
+  if (mDropTarget)
+    mDropTarget->DragLeave();
+}
+
+void CLightWidgetInputManager::DragSourceRemoved(IDragDropSource* source) {
+  if (mDragSource)
+    mDragSource->Forget(source);
+}
+
+void CLightWidgetInputManager::DropTargetRemoved(IDragDropTarget* target) {
+  if (mDropTarget)
+    mDropTarget->Forget(target);
 }
 
 void CLightWidgetInputManager::Forget(CLightWidget* widget) {

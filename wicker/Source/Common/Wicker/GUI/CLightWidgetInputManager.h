@@ -35,6 +35,10 @@ public:
   void Forget(CLightWidget* widget) override;
   void EnableDragSources(bool on) override;
   void DropFormat(const char* format, bool add) override;
+  void DragSourceRemoved(IDragDropSource* source) override;
+  void DropTargetRemoved(IDragDropTarget* target) override;
+  /// The host's window went: a drag over the tree has left it.
+  void LeaveDrag();
   /// The stand-ins while they exist (null otherwise).
   CLightWidgetAdapterDragSource* GetDragSource() const { return mDragSource.get(); }
   CLightWidgetAdapterDropTarget* GetDropTarget() const { return mDropTarget.get(); }

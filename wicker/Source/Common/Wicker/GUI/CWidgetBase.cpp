@@ -265,7 +265,7 @@ void CWidgetBase::PostProcess(INativeEvent& event, Core::CEventProvider* named) 
     break;
   case msg::kDestroy:
     mDragDrop.SetWindow(kNoWindow);
-    mPlacementOrigin = nullptr;
+    SetPlacementOrigin(static_cast<IWidgetBase*>(nullptr));
     mDestroyedEvent.Notify();
     break;
   case msg::kMove:
