@@ -16,6 +16,7 @@
 #include <platform/gui/Keys.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,52 @@ TEST_F(LightWidgetAdapterTest, WidgetsAndTheHostDestroyedDuringADragLeaveNothing
   EXPECT_EQ(drops, (std::vector<std::string>{"tA.enter@5,5", "tB.enter@10,2", "tB.leave"}));
   EXPECT_TRUE(onB.receiver.got.empty());
   EXPECT_EQ(source.ended, (std::vector<std::uint32_t>{kDragNone}));
+}
+
+class CFixedCursor : public ICursor {
+public:
+  explicit CFixedCursor(HCURSOR handle) : mHandle(handle) {}
+  HCURSOR GetHandle() override { return mHandle; }
+  HCURSOR GetHandle() const override { return mHandle; }
+  ICursor* Clone() override { return new CFixedCursor(mHandle); }
+  ICursor* Clone() const override { return new CFixedCursor(mHandle); }
+
+private:
+  HCURSOR mHandle;
+};
+
+TEST_F(LightWidgetAdapterTest, TheCursorFollowsTheLightWidgetUnderThePointer) {
+  const NativeCursor hand{int(platform::gui::CursorKind::Hand), {}};
+  const NativeCursor cross{int(platform::gui::CursorKind::Cross), {}};
+  CFixedCursor handCursor(&hand), crossCursor(&cross);
+  b->SetCursor(&handCursor);
+  editor.SetCursor(&crossCursor);
+  struct {
+    const char* name;
+    int x, y; // in the adapter
+    int shown;
+  } cases[] = {
+      {"over B: its cursor", 70, 15, int(platform::gui::CursorKind::Hand)},
+      {"over A without one: the parent window's", 20, 15, int(platform::gui::CursorKind::Cross)},
+      {"over B again", 61, 11, int(platform::gui::CursorKind::Hand)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The cursor is asked for before the move is handled (as on Win32):
+    // the widget the pointer entered shows its cursor from the next move on.
+    for (int step = 0; step < 2; ++step) {
+      platform::gui::InputEvent move;
+      move.kind = platform::gui::InputKind::PointerMove;
+      move.x = 10 + c.x + step;
+      move.y = 20 + c.y;
+      ASSERT_TRUE(scene.backend_->inject(top->handle(), move, 1000));
+      scene.Pump();
+    }
+    EXPECT_EQ(scene.backend_->rootCursor(top->handle()), std::optional<int>(c.shown));
+  }
+  adapter->SetCursor(&crossCursor); // the root's
+  ASSERT_NE(adapter->GetRootWidget()->GetCursor(), nullptr);
+  EXPECT_EQ(adapter->GetRootWidget()->GetCursor()->GetHandle(), &cross);
 }
 
 } // namespace

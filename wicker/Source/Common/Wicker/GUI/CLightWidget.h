@@ -11,6 +11,7 @@
 #include "Wicker/Core/TArgEventProvider.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/Core/TValue.h"
+#include "Wicker/GUI/ICursor.h"
 #include "Wicker/GUI/IDragDrop.h"
 #include "Wicker/GUI/IInputTargets.h"
 #include "Wicker/Graphics/C2DGraphicsBase.h"
@@ -109,6 +110,10 @@ public:
   void SetEnabled(bool enabled);
   bool IsEnabled() const { return mEnabled; }
   Core::IEventProvider* GetEnableChangedEvent() { return &mEnableChanged; }
+  /// The cursor shown while the pointer is over the widget (a copy is kept;
+  /// null: none, the host's window decides).
+  void SetCursor(const ICursor* cursor) { mCursor.reset(cursor != nullptr ? cursor->Clone() : nullptr); }
+  const ICursor* GetCursor() const { return mCursor.get(); }
   void SetMouseSensitive(bool sensitive) { mMouseSensitive = sensitive; }
   bool IsMouseSensitive() const { return mMouseSensitive; }
   /// Inside (0, 0, size) (right and bottom edges excluded), then the content.
@@ -246,6 +251,7 @@ private:
   void DrawCached(Graphics::IDrawSurface& surface, Core::C2DSize size);
 
   CChildren mChildren;
+  std::unique_ptr<ICursor> mCursor;
   bool mCached = false;
   bool mCacheDirty = true;
   int mCacheBuilds = 0;

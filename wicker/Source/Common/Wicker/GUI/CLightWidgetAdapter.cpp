@@ -46,6 +46,16 @@ bool CLightWidgetAdapter::HitTest(Core::C2DPoint point) {
   return IsMouseSensitive() && mGraphics.HitTest(point);
 }
 
+const ICursor* CLightWidgetAdapter::GetCursor() const {
+  CLightWidget* over = mInput.GetMouseOverWidget();
+  return over != nullptr ? over->GetCursor() : nullptr;
+}
+
+void CLightWidgetAdapter::SetCursor(const ICursor* cursor) {
+  if (mRoot != nullptr)
+    mRoot->SetCursor(cursor);
+}
+
 void CLightWidgetAdapter::OnRootSizeChanged() {
   const Core::C2DSize size = mRoot->GetSize();
   mGraphics.SetSize(size);

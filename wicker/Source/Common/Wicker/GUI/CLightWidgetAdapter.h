@@ -36,6 +36,10 @@ public:
   IKeyboardTarget* GetKeyboardTarget() override { return &mInput; }
   IWidgetEventsTarget* GetEventsTarget() override { return &mEvents; }
   void OnCaptureLost() override { mInput.SetCapturedWidget(nullptr); }
+  /// The cursor of the light widget under the pointer; null where none is
+  /// (the window's default handling decides). Setting it sets the root's.
+  const ICursor* GetCursor() const override;
+  void SetCursor(const ICursor* cursor) override;
   /// Mouse-sensitive and a sensitive light widget at the point.
   bool HitTest(Core::C2DPoint point) override;
 
