@@ -512,4 +512,27 @@ TEST_F(LightWidgetAdapterTest, TheCursorFollowsTheLightWidgetUnderThePointer) {
   EXPECT_EQ(adapter->GetRootWidget()->GetCursor()->GetHandle(), &cross);
 }
 
+TEST_F(LightWidgetAdapterTest, WithoutItsOwnFlagTheHostIsSensitiveWhereTheTreeIs) {
+  adapter->CWidget::SetMouseSensitive(false); // the window's flag alone
+  struct {
+    const char* name;
+    bool aShown, aEnabled, bShown, bSensitive, expected;
+  } cases[] = {
+      {"a sensitive box", true, true, true, true, true},
+      {"only a disabled and an insensitive box", true, false, true, false, false},
+      {"only a hidden box", false, true, true, false, false},
+      {"B alone", false, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    a->SetVisible(c.aShown);
+    a->SetEnabled(c.aEnabled);
+    b->SetVisible(c.bShown);
+    b->SetMouseSensitive(c.bSensitive);
+    EXPECT_EQ(adapter->IsMouseSensitive(), c.expected) << c.name;
+  }
+  adapter->SetMouseSensitive(true); // the root's flag too
+  EXPECT_TRUE(adapter->GetRootWidget()->IsMouseSensitive());
+  EXPECT_TRUE(adapter->IsMouseSensitive());
+}
+
 } // namespace

@@ -84,6 +84,12 @@ public:
   void RemoveAllChildren();
   std::size_t GetChildCount() const { return mChildren.size(); }
   CLightWidget* GetChild(std::size_t index) const;
+  /// Calls visit with each child, bottom first.
+  template <class F>
+  void ForEachChild(F visit) const {
+    for (const CChild& c : mChildren)
+      visit(c.widget);
+  }
   void BringToFront();
 
   void SetVisible(bool visible);

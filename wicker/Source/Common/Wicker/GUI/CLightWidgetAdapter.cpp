@@ -1,5 +1,7 @@
 #include "Wicker/GUI/CLightWidgetAdapter.h"
 
+#include <vector>
+
 namespace Wicker::GUI {
 
 CLightWidgetAdapter::CLightWidgetAdapter(CLightWidget* root, bool owned)
@@ -54,6 +56,31 @@ const ICursor* CLightWidgetAdapter::GetCursor() const {
 void CLightWidgetAdapter::SetCursor(const ICursor* cursor) {
   if (mRoot != nullptr)
     mRoot->SetCursor(cursor);
+}
+
+void CLightWidgetAdapter::SetMouseSensitive(bool sensitive) {
+  if (mRoot != nullptr)
+    mRoot->SetMouseSensitive(sensitive);
+  CWidget::SetMouseSensitive(sensitive);
+}
+
+bool CLightWidgetAdapter::IsMouseSensitive() const {
+  if (CWidget::IsMouseSensitive())
+    return true;
+  // Iterative: trees from skins may be very deep.
+  std::vector<CLightWidget*> pending;
+  if (mRoot != nullptr)
+    pending.push_back(mRoot);
+  while (!pending.empty()) {
+    CLightWidget* w = pending.back();
+    pending.pop_back();
+    if (!w->GetVisible())
+      continue;
+    if (w->IsEnabled() && w->IsMouseSensitive())
+      return true;
+    w->ForEachChild([&](CLightWidget* child) { pending.push_back(child); });
+  }
+  return false;
 }
 
 void CLightWidgetAdapter::OnRootSizeChanged() {

@@ -40,6 +40,11 @@ public:
   /// (the window's default handling decides). Setting it sets the root's.
   const ICursor* GetCursor() const override;
   void SetCursor(const ICursor* cursor) override;
+  /// Sets the root's flag, then the window's.
+  void SetMouseSensitive(bool sensitive) override;
+  /// The window's flag, or else whether any shown light widget of the tree
+  /// is enabled and mouse-sensitive.
+  bool IsMouseSensitive() const override;
   /// Mouse-sensitive and a sensitive light widget at the point.
   bool HitTest(Core::C2DPoint point) override;
 
