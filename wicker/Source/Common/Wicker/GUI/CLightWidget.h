@@ -85,8 +85,7 @@ public:
   std::size_t GetChildCount() const { return mChildren.size(); }
   CLightWidget* GetChild(std::size_t index) const;
   /// Calls visit with each child, bottom first.
-  template <class F>
-  void ForEachChild(F visit) const {
+  template <class F> void ForEachChild(F visit) const {
     for (const CChild& c : mChildren)
       visit(c.widget);
   }
