@@ -1,6 +1,8 @@
 // A full repaint of an 800 x 600 tree of 200 light widgets (colour fills,
 // every tenth one translucent) beside raw cairo filling the same layers,
-// and a repaint of one meter-sized widget's area (clipped) in the same tree.
+// and a repaint of one meter-sized widget's area (clipped) in the same tree;
+// a translucent panel of 50 children repainted unchanged, composed on every
+// draw (cache off) or kept in its offscreen cache (on).
 #include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Wicker/Graphics/CBitmap.h"
 #include "Wicker/Graphics/CColorDrawer.h"
@@ -96,5 +98,33 @@ void BM_LightTreeMeterAreaRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LightTreeMeterAreaRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_TranslucentPanelRepaint(benchmark::State& state) {
+  auto* ground = new Graphics::CColorDrawer({240, 240, 240}, true);
+  ground->SetSize(Core::C2DSize(800, 600));
+  CGraphicsLightWidget root(ground, 1);
+  auto* panelFill = new Graphics::CColorDrawer({20, 20, 60}, true);
+  panelFill->SetSize(Core::C2DSize(400, 300));
+  auto* panel = new CGraphicsLightWidget(panelFill, 1);
+  panel->SetPosition({200, 150});
+  for (int i = 0; i < 50; ++i) {
+    auto* drawer = new Graphics::CColorDrawer({std::uint8_t(i * 5), 120, std::uint8_t(200 - i)}, true);
+    drawer->SetSize(Core::C2DSize(40, 24));
+    auto* widget = new CGraphicsLightWidget(drawer, 1);
+    widget->SetPosition({(i % 8) * 48 + 8, (i / 8) * 40 + 8});
+    panel->AddChild(widget, true);
+  }
+  panel->SetOpacity(0.6f);
+  panel->SetHelperObjectEnabled(state.range(0) != 0);
+  root.AddChild(panel, true);
+  Graphics::CDIBBitmap bitmap(Core::C2DSize(800, 600), 32);
+  std::unique_ptr<Graphics::IDrawSurface> surface(bitmap.CreateDrawSurface(nullptr));
+  for (auto _ : state) {
+    root.DrawRecursive(*surface);
+    surface->Flush();
+  }
+  state.counters["compositions"] = panel->GetCacheBuildCount();
+}
+BENCHMARK(BM_TranslucentPanelRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -204,6 +204,99 @@ TEST(LightWidgetTest, DrawsClippedChildrenAndTranslucentSubtrees) {
   }
 }
 
+// The cached subtree reads back as the one composed on every draw, and is
+// composed again only after something inside it changed.
+TEST(LightWidgetTest, OffscreenCacheRecomposesOnlyAfterAnInvalidation) {
+  CColorWidget root({255, 255, 255}, 20, 20);
+  auto* group = new CColorWidget({0, 0, 255}, 12, 12);
+  auto* inner = new CColorWidget({0, 255, 0}, 6, 6);
+  inner->SetPosition({3, 3});
+  group->AddChild(inner, true);
+  group->SetPosition({4, 4});
+  group->SetOpacity(0.5f);
+  root.AddChild(group, true);
+  auto* sibling = new CColorWidget({255, 0, 0}, 2, 2); // beside the group
+  sibling->SetPosition({0, 18});
+  root.AddChild(sibling, true);
+
+  CCanvas plain(20, 20);
+  root.DrawRecursive(*plain.surface);
+  group->SetHelperObjectEnabled(true);
+  EXPECT_TRUE(group->IsHelperObjectEnabled());
+  CCanvas first(20, 20), second(20, 20);
+  root.DrawRecursive(*first.surface);
+  root.DrawRecursive(*second.surface);
+  EXPECT_EQ(group->GetCacheBuildCount(), 1);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      ASSERT_EQ(first.At(x, y), plain.At(x, y)) << x << "," << y;
+      ASSERT_EQ(second.At(x, y), plain.At(x, y)) << x << "," << y;
+    }
+  sibling->Drawer().SetColor({0, 0, 0}); // outside the group: the cache holds
+  CCanvas third(20, 20);
+  root.DrawRecursive(*third.surface);
+  EXPECT_EQ(group->GetCacheBuildCount(), 1);
+  inner->Drawer().SetColor({255, 0, 0}); // inside: composed again
+  CCanvas fourth(20, 20);
+  root.DrawRecursive(*fourth.surface);
+  EXPECT_EQ(group->GetCacheBuildCount(), 2);
+  EXPECT_GT((fourth.At(4 + 4, 4 + 4) >> 16) & 255, 100u); // the red shows
+  group->SetSize(Core::C2DSize(14, 14));                  // a new size: a new bitmap
+  CCanvas fifth(20, 20);
+  root.DrawRecursive(*fifth.surface);
+  EXPECT_EQ(group->GetCacheBuildCount(), 3);
+  group->SetOpacity(0.0f); // nothing drawn, nothing composed
+  root.DrawRecursive(*fifth.surface);
+  EXPECT_EQ(group->GetCacheBuildCount(), 3);
+}
+
+class CPointSource : public GUI::IDragDropSource {
+public:
+  explicit CPointSource(int maxX) : maxX(maxX) {}
+  Containers::IConstValueIterator<const char*>* GetFormats() override { return nullptr; }
+  bool GetData(System::IClipboard&, const char*) override { return false; }
+  bool HitTest(Core::C2DPoint point) override { return point.GetX() <= maxX; }
+  Graphics::I2DGraphics* GetDragImage() override { return nullptr; }
+  Core::C2DPoint GetDragImagePosition() override { return {}; }
+  bool HasFormat(const char*) override { return false; }
+  std::uint32_t BeginDrag(GUI::IMouseEvent&) override { return 0; }
+  bool UpdateEffect(std::uint32_t) override { return false; }
+  void EndDrag(std::uint32_t) override {}
+  int maxX;
+};
+
+struct CCountingDragManager : CRecordingManager {
+  void EnableDragSources(bool on) override { sources += on ? 1 : -1; }
+  int sources = 0;
+};
+
+TEST(LightWidgetTest, DragSourcesAreFoundNewestFirstAndCountedPerWidget) {
+  CColorWidget root({0, 0, 0}, 40, 40);
+  auto* child = new CColorWidget({0, 0, 0}, 10, 10);
+  child->SetPosition({20, 20});
+  root.AddChild(child, true);
+  CPointSource wide(100), narrow(4);
+  child->AddDragSource(&wide);
+  child->AddDragSource(&narrow);
+  EXPECT_EQ(child->FindDragSource({2, 2}), &narrow);
+  EXPECT_EQ(child->FindDragSource({6, 2}), &wide);
+  EXPECT_EQ(child->FindDragSource({12, 2}), nullptr); // outside the widget
+  child->SetEnabled(false);
+  EXPECT_EQ(root.FindDragSourceAt({22, 22}).second, nullptr);
+  child->SetEnabled(true);
+  EXPECT_EQ(root.FindDragSourceAt({22, 22}),
+            std::make_pair(static_cast<CLightWidget*>(child), static_cast<GUI::IDragDropSource*>(&narrow)));
+  CCountingDragManager manager;
+  root.AttachToHost(nullptr, &manager);
+  EXPECT_EQ(manager.sources, 1); // one widget with sources
+  child->RemoveDragSource(&wide);
+  EXPECT_EQ(manager.sources, 1);
+  delete child; // withdraws what it registered
+  EXPECT_EQ(manager.sources, 0);
+  root.AttachToHost(nullptr, nullptr);
+  EXPECT_EQ(manager.sources, 0);
+}
+
 TEST(LightWidgetTest, DeepTreesAreDestroyedAndBroadcast) {
   auto root = std::make_unique<CColorWidget>(Graphics::CByteColor{0, 0, 0}, 10, 10);
   CLightWidget* walk = root.get();

@@ -1,10 +1,11 @@
-// A light-widget scene in a native child widget under a private X server
-// reads back as the same tree drawn into a bitmap; the screenshot goes to
+// A light-widget scene in its host (a native child widget under the adapter
+// of a plain window) under a private X server reads back as the same tree
+// drawn into a bitmap; the screenshot goes to
 // <build>/screenshots/wicker-light-widgets.png for review.
 #include "X11TestSupport.h"
 
-#include "Wicker/GUI/CLightTreeGraphics.h"
-#include "Wicker/GUI/CWidget.h"
+#include "Wicker/GUI/CLightWidgetAdapter.h"
+#include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Wicker/GUI/LightWidgets/CTextLightWidget.h"
 #include "Wicker/Graphics/CBitmap.h"
@@ -37,22 +38,6 @@ CGraphicsLightWidget* Colour(Graphics::CByteColor c, int x, int y, int w, int h)
   return widget;
 }
 
-// A native child under a plain window, showing the given graphics.
-class CHost : public GUI::CWidget {
-public:
-  CHost(Graphics::I2DGraphics* graphics, platform::gui::Window* parent) : mGraphics(graphics), mParent(parent) {}
-  ~CHost() override {
-    if (platform::gui::Window* w = GetLiveWindow())
-      w->destroy();
-  }
-  bool CreateNativeWindow(GUI::IWidget*) override { return CreateChildWindow(mParent, false, false); }
-  Graphics::I2DGraphics* GetGraphics() override { return mGraphics; }
-
-private:
-  Graphics::I2DGraphics* mGraphics;
-  platform::gui::Window* mParent;
-};
-
 TEST(LightWidgetX11, SceneReadsBackAsItsOwnDrawing) {
   using namespace platform::gui;
   using namespace platform::gui::test;
@@ -62,8 +47,7 @@ TEST(LightWidgetX11, SceneReadsBackAsItsOwnDrawing) {
   ASSERT_TRUE(hostWindow) << error;
   X11Ui x;
   std::unique_ptr<CGraphicsLightWidget> tree;
-  std::unique_ptr<GUI::CLightTreeGraphics> graphics;
-  std::unique_ptr<CHost> host;
+  std::unique_ptr<GUI::CLightWidgetAdapter> host;
   platform::gui::Window* editor = nullptr;
   std::uint64_t native = 0;
   ASSERT_TRUE(x.run([&] {
@@ -86,13 +70,10 @@ TEST(LightWidgetX11, SceneReadsBackAsItsOwnDrawing) {
     group->AddChild(Colour({0, 160, 0}, 25, 25, 40, 40), true);
     group->SetOpacity(0.5f);
     tree->AddChild(group, true);
-    graphics = std::make_unique<GUI::CLightTreeGraphics>(tree.get());
-    graphics->SetSize(Core::C2DSize(160, 100));
-    host = std::make_unique<CHost>(graphics.get(), editor);
+    host = std::make_unique<GUI::CLightWidgetAdapter>(tree.get(), false);
     host->SetPosition(Core::C2DPoint(20, 20));
-    host->SetSize(Core::C2DSize(160, 100));
-    ASSERT_TRUE(host->CreateNativeWindow(nullptr));
-    tree->AttachToHost(host.get(), nullptr);
+    ASSERT_EQ(host->GetSize(), Core::C2DSize(160, 100)); // the root's
+    ASSERT_TRUE(host->CreateNativeWindow(GUI::CWidgetAdapter::FindOrCreate(editor->handle())));
     native = x.backend().nativeWindow(editor->handle());
   }));
   ASSERT_NE(native, 0u);
@@ -136,11 +117,11 @@ TEST(LightWidgetX11, SceneReadsBackAsItsOwnDrawing) {
     EXPECT_TRUE(writePngFile(PixelView::of(shot), std::string(LMX_SCREENSHOT_DIR) + "/wicker-light-widgets.png"));
   }
   ASSERT_TRUE(x.run([&] {
-    tree->AttachToHost(nullptr, nullptr);
     host.reset();
-    graphics.reset();
     tree.reset();
     editor->destroy();
+    GUI::CWidgetAdapter::CollectGone(); // the editor window's passive adapter
+    EXPECT_EQ(GUI::CWidgetAdapter::GetAdapterCount(), 0u);
   }));
   x.stop();
 }

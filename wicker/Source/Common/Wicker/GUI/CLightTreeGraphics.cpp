@@ -15,10 +15,10 @@ void CLightTreeGraphics::Draw(Graphics::IDrawSurface& surface) {
 }
 
 bool CLightTreeGraphics::HitTest(const Core::C2DPoint& point) {
-  if (mRoot == nullptr || !mRoot->GetVisible())
+  if (mRoot == nullptr)
     return false;
   Core::C2DPoint p = mRoot->GetPosition();
-  return mRoot->HitTest(Core::C2DPoint(point.GetX() - p.GetX(), point.GetY() - p.GetY()));
+  return mRoot->FindMouseWidgetAt(Core::C2DPoint(point.GetX() - p.GetX(), point.GetY() - p.GetY())) != nullptr;
 }
 
 } // namespace Wicker::GUI

@@ -1,6 +1,8 @@
 #include "Wicker/GUI/CLightWidget.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "Wicker/GUI/IWidget.h"
 #include "Wicker/Graphics/DrawUtilities.h"
@@ -54,6 +56,8 @@ CLightWidget::~CLightWidget() {
   // gone by now, so the area freed is the last size seen.
   if (ILightInputManager* manager = GetInputManager())
     manager->Forget(this);
+  Register(mRegisteredWith, false);
+  mRegisteredWith = nullptr;
   if (mParent != nullptr) {
     CLightWidget* parent = mParent;
     auto it = parent->Find(this);
@@ -104,6 +108,7 @@ void CLightWidget::AttachToHost(IWidget* host, ILightInputManager* inputManager)
   }
   mHost = host;
   mInputManager = inputManager;
+  SyncRegistrations();
 }
 
 bool CLightWidget::IsAncestorOrSelf(const CLightWidget* widget) const {
@@ -142,6 +147,7 @@ bool CLightWidget::AddChild(CLightWidget* child, bool owned, CLightWidget* sibli
   child->mParent = this;
   child->mHost = nullptr;
   child->mInputManager = nullptr;
+  child->SyncRegistrations();
   child->InvalidateAll();
   return true;
 }
@@ -157,6 +163,7 @@ void CLightWidget::SetParent(CLightWidget* parent, bool owned, CLightWidget* sib
     mParent->RemoveChild(this);
   mHost = nullptr;
   mInputManager = nullptr;
+  SyncRegistrations();
 }
 
 bool CLightWidget::RemoveChild(CLightWidget* child) {
@@ -169,6 +176,7 @@ bool CLightWidget::RemoveChild(CLightWidget* child) {
   if (ILightInputManager* manager = GetInputManager())
     manager->Forget(child);
   child->mParent = nullptr;
+  child->SyncRegistrations();
   InvalidateRect(area);
   return owned;
 }
@@ -185,7 +193,107 @@ void CLightWidget::RemoveAllChildren() {
     c.widget->mParent = nullptr;
     if (c.owned)
       delete c.widget;
+    else
+      c.widget->SyncRegistrations();
   }
+}
+
+void CLightWidget::SyncRegistrations() {
+  // Iterative: trees from skins may be very deep.
+  std::vector<CLightWidget*> pending{this};
+  while (!pending.empty()) {
+    CLightWidget* w = pending.back();
+    pending.pop_back();
+    ILightInputManager* now = w->GetInputManager();
+    if (now != w->mRegisteredWith) {
+      w->Register(w->mRegisteredWith, false);
+      w->mRegisteredWith = now;
+      w->Register(now, true);
+    }
+    for (CChild& c : w->mChildren)
+      pending.push_back(c.widget);
+  }
+}
+
+void CLightWidget::Register(ILightInputManager* manager, bool add) {
+  if (manager == nullptr)
+    return;
+  if (!mDragSources.empty())
+    manager->EnableDragSources(add);
+  for (auto& [target, formats] : mDropTargets)
+    for (const std::string& format : formats)
+      manager->DropFormat(format.c_str(), add);
+}
+
+void CLightWidget::AddDragSource(IDragDropSource* source) {
+  if (source == nullptr || std::find(mDragSources.begin(), mDragSources.end(), source) != mDragSources.end())
+    return;
+  mDragSources.push_back(source);
+  if (mDragSources.size() == 1 && mRegisteredWith != nullptr)
+    mRegisteredWith->EnableDragSources(true);
+}
+
+void CLightWidget::RemoveDragSource(IDragDropSource* source) {
+  auto it = std::find(mDragSources.begin(), mDragSources.end(), source);
+  if (it == mDragSources.end())
+    return;
+  mDragSources.erase(it);
+  if (mRegisteredWith == nullptr)
+    return;
+  mRegisteredWith->DragSourceRemoved(source);
+  if (mDragSources.empty())
+    mRegisteredWith->EnableDragSources(false);
+}
+
+void CLightWidget::AddDropTarget(IDragDropTarget* target) {
+  if (target == nullptr)
+    return;
+  for (auto& entry : mDropTargets)
+    if (entry.first == target)
+      return;
+  std::vector<std::string> formats;
+  std::unique_ptr<Containers::IConstValueIterator<const char*>> names(target->BuildSupportedTypesIterator());
+  if (names)
+    for (names->First(); !names->IsEnd(); names->Next())
+      if (const char* name = names->GetValue())
+        formats.emplace_back(name);
+  mDropTargets.emplace_back(target, std::move(formats));
+  if (mRegisteredWith != nullptr)
+    for (const std::string& format : mDropTargets.back().second)
+      mRegisteredWith->DropFormat(format.c_str(), true);
+}
+
+void CLightWidget::RemoveDropTarget(IDragDropTarget* target) {
+  for (auto it = mDropTargets.begin(); it != mDropTargets.end(); ++it)
+    if (it->first == target) {
+      std::vector<std::string> formats = std::move(it->second);
+      mDropTargets.erase(it);
+      if (mRegisteredWith != nullptr)
+        mRegisteredWith->DropTargetRemoved(target);
+      if (mRegisteredWith != nullptr)
+        for (const std::string& format : formats)
+          mRegisteredWith->DropFormat(format.c_str(), false);
+      return;
+    }
+}
+
+// The most recently added one wins, and only inside the widget.
+IDragDropSource* CLightWidget::FindDragSource(Core::C2DPoint point) {
+  if (!HitTest(point))
+    return nullptr;
+  for (auto it = mDragSources.rbegin(); it != mDragSources.rend(); ++it)
+    if ((*it)->HitTest(point))
+      return *it;
+  return nullptr;
+}
+
+IDragDropTarget* CLightWidget::FindDropTarget(Core::C2DPoint point) {
+  if (!HitTest(point))
+    return nullptr;
+  for (auto it = mDropTargets.rbegin(); it != mDropTargets.rend(); ++it)
+    if (it->first->HitTest(point))
+      return it->first;
+  return nullptr;
 }
 
 CLightWidget* CLightWidget::GetChild(std::size_t index) const {
@@ -347,6 +455,7 @@ void CLightWidget::InvalidateAll() {
 void CLightWidget::InvalidateArea(Core::C2DRectangle rect, bool notify) {
   if (rect.GetWidth() <= 0 || rect.GetHeight() <= 0)
     return;
+  mCacheDirty = true;
   if (mShown) {
     if (mParent == nullptr) {
       if (mHost != nullptr)
@@ -425,6 +534,36 @@ CLightWidget* CLightWidget::FindMouseWidgetAt(Core::C2DPoint point) {
   return mEnabled && mMouseSensitive && HitTest(point) ? this : nullptr;
 }
 
+template <class T>
+std::pair<CLightWidget*, T*> CLightWidget::FindAt(Core::C2DPoint point, T* (CLightWidget::*ask)(Core::C2DPoint)) {
+  if (!mShown)
+    return {nullptr, nullptr};
+  for (auto it = mChildren.rbegin(); it != mChildren.rend(); ++it) {
+    CLightWidget* child = it->widget;
+    if (!child->mShown)
+      continue;
+    Core::C2DPoint local(point.GetX() - child->mPosition.GetX(), point.GetY() - child->mPosition.GetY());
+    Core::C2DSize size = child->GetSize();
+    if (local.GetX() < 0 || local.GetY() < 0 || local.GetX() >= size.GetWidth() || local.GetY() >= size.GetHeight())
+      continue;
+    auto found = child->FindAt(local, ask);
+    if (found.first != nullptr)
+      return found;
+  }
+  if (!mEnabled)
+    return {nullptr, nullptr};
+  T* answer = (this->*ask)(point);
+  return {answer != nullptr ? this : nullptr, answer};
+}
+
+std::pair<CLightWidget*, IDragDropSource*> CLightWidget::FindDragSourceAt(Core::C2DPoint point) {
+  return FindAt(point, &CLightWidget::FindDragSource);
+}
+
+std::pair<CLightWidget*, IDragDropTarget*> CLightWidget::FindDropTargetAt(Core::C2DPoint point) {
+  return FindAt(point, &CLightWidget::FindDropTarget);
+}
+
 void CLightWidget::DrawContent(Graphics::IDrawSurface& surface) {
   if (Graphics::C2DGraphicsBase* g = GetGraphics())
     g->Draw(surface);
@@ -448,6 +587,45 @@ void CLightWidget::DrawContent(Graphics::IDrawSurface& surface) {
   }
 }
 
+void CLightWidget::SetHelperObjectEnabled(bool enabled) {
+  mCached = enabled;
+  if (!enabled)
+    mCacheBitmap.reset();
+  mCacheDirty = true;
+}
+
+void CLightWidget::DrawCached(Graphics::IDrawSurface& surface, Core::C2DSize size) {
+  if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+    return;
+  const Graphics::DrawPoint scale = surface.GetDeviceScale();
+  const double sx = scale.x > 0 ? scale.x : 1.0, sy = scale.y > 0 ? scale.y : 1.0;
+  // Bounded: a skin's huge size must not become a huge allocation.
+  constexpr double kMaxSide = 16384;
+  const Core::C2DSize pixels(int(std::min(size.GetWidth() * sx, kMaxSide)),
+                             int(std::min(size.GetHeight() * sy, kMaxSide)));
+  if (pixels.GetWidth() <= 0 || pixels.GetHeight() <= 0)
+    return;
+  if (mCacheBitmap && mCacheBitmap->GetSize() != pixels)
+    mCacheBitmap.reset();
+  if (!mCacheBitmap) {
+    mCacheBitmap = std::make_unique<Graphics::CDIBBitmap>(pixels, 32);
+    mCacheDirty = true;
+  }
+  if (mCacheDirty) {
+    mCacheBitmap->Clear();
+    std::unique_ptr<Graphics::IDrawSurface> offscreen(mCacheBitmap->CreateDrawSurface(nullptr));
+    if (offscreen) {
+      offscreen->GetTransform()->Scale(sx, sy);
+      DrawContent(*offscreen);
+      offscreen->Flush();
+    }
+    mCacheDirty = false;
+    ++mCacheBuilds;
+  }
+  Graphics::DrawBitmapRect(surface, mCacheBitmap.get(), {0, 0, pixels.GetWidth(), pixels.GetHeight()},
+                           {0, 0, size.GetWidth(), size.GetHeight()}, 4 /* bilinear */, mOpacity);
+}
+
 void CLightWidget::DrawRecursive(Graphics::IDrawSurface& surface) {
   if (!mShown)
     return;
@@ -459,7 +637,9 @@ void CLightWidget::DrawRecursive(Graphics::IDrawSurface& surface) {
   if (g != nullptr)
     handled = g->SetOpacity(mChildren.empty() ? mOpacity : 1.0) && mChildren.empty();
   surface.GetSettings()->SetCompositingOperator(mBlendMode);
-  if ((mOpacity >= 1.0 || handled) && (mBlendMode == 2 || mChildren.empty())) {
+  if (mCached && mOpacity > 0.0 && !mChildren.empty() && (mOpacity < 1.0 || mBlendMode != 2)) {
+    DrawCached(surface, size);
+  } else if ((mOpacity >= 1.0 || handled) && (mBlendMode == 2 || mChildren.empty())) {
     DrawContent(surface);
   } else if (mOpacity > 0.0) {
     // A translucent or blended subtree is composed on its own first, then

@@ -1,14 +1,21 @@
 #pragma once
 
 #include <list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Wicker/Core/C2DRectangle.h"
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Core/TArgEventProvider.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/Core/TValue.h"
+#include "Wicker/GUI/ICursor.h"
+#include "Wicker/GUI/IDragDrop.h"
 #include "Wicker/GUI/IInputTargets.h"
 #include "Wicker/Graphics/C2DGraphicsBase.h"
+#include "Wicker/Graphics/CBitmap.h"
 
 namespace Wicker::GUI {
 
@@ -21,6 +28,17 @@ public:
   virtual CLightWidget* GetFocusedWidget() = 0;
   /// Drops the widget as focused, captured and hovered widget.
   virtual void Forget(CLightWidget* widget) = 0;
+  /// A widget of the tree got its first drag source (true) or lost its last.
+  virtual void EnableDragSources(bool on) { (void)on; }
+  /// A drop target of the tree accepts the format (add) or no longer does;
+  /// a format stays accepted while any registration of it remains.
+  virtual void DropFormat(const char* format, bool add) {
+    (void)format;
+    (void)add;
+  }
+  /// A widget let go of this source or target: nothing may still use it.
+  virtual void DragSourceRemoved(IDragDropSource* source) { (void)source; }
+  virtual void DropTargetRemoved(IDragDropTarget* target) { (void)target; }
   virtual ~ILightInputManager() = default;
 };
 
@@ -47,10 +65,13 @@ public:
   virtual Graphics::C2DGraphicsBase* GetGraphics() = 0;
 
   IWidget* GetHostWidget() override;
+  Core::C2DPoint GetOriginInHost() override { return GetPositionInWindow(); }
   ILightInputManager* GetInputManager();
   /// Makes this widget a root of the host's tree.
   void AttachToHost(IWidget* host, ILightInputManager* inputManager);
   CLightWidget* GetParent() const { return mParent; }
+  /// True for this widget and its descendants.
+  bool IsWithin(const CLightWidget* ancestor) const { return ancestor != nullptr && IsAncestorOrSelf(ancestor); }
   /// The child goes directly above `sibling`, or on top without one; a child
   /// already there only takes the new owned flag. False when refused (null,
   /// this widget or one of its ancestors).
@@ -63,6 +84,11 @@ public:
   void RemoveAllChildren();
   std::size_t GetChildCount() const { return mChildren.size(); }
   CLightWidget* GetChild(std::size_t index) const;
+  /// Calls visit with each child, bottom first.
+  template <class F> void ForEachChild(F visit) const {
+    for (const CChild& c : mChildren)
+      visit(c.widget);
+  }
   void BringToFront();
 
   void SetVisible(bool visible);
@@ -88,6 +114,11 @@ public:
 
   void SetEnabled(bool enabled);
   bool IsEnabled() const { return mEnabled; }
+  Core::IEventProvider* GetEnableChangedEvent() { return &mEnableChanged; }
+  /// The cursor shown while the pointer is over the widget (a copy is kept;
+  /// null: none, the host's window decides).
+  void SetCursor(const ICursor* cursor) { mCursor.reset(cursor != nullptr ? cursor->Clone() : nullptr); }
+  const ICursor* GetCursor() const { return mCursor.get(); }
   void SetMouseSensitive(bool sensitive) { mMouseSensitive = sensitive; }
   bool IsMouseSensitive() const { return mMouseSensitive; }
   /// Inside (0, 0, size) (right and bottom edges excluded), then the content.
@@ -126,8 +157,36 @@ public:
   virtual IKeyboardTarget* GetKeyboardEventsTarget() { return mKeyboardEvents; }
   Core::IEventProvider* GetFocusChangedEvent() { return &mFocusChanged; }
 
+  /// Drag sources and drop targets, not owned. The tree's input manager
+  /// counts them (sources per widget, drop formats per target), so the host
+  /// stands in for all of them; a widget moved to another tree takes its
+  /// registrations along, a destroyed one withdraws them.
+  void AddDragSource(IDragDropSource* source);
+  void RemoveDragSource(IDragDropSource* source);
+  /// The target's formats are read once, here.
+  void AddDropTarget(IDragDropTarget* target);
+  void RemoveDropTarget(IDragDropTarget* target);
+  /// The first source (or target) accepting the point, in this widget's
+  /// coordinates; null when none.
+  IDragDropSource* FindDragSource(Core::C2DPoint point);
+  IDragDropTarget* FindDropTarget(Core::C2DPoint point);
+  /// Searched like FindMouseWidgetAt, but asking each enabled widget for a
+  /// source (or target) at the point, whatever its mouse sensitivity: the
+  /// widget found and its source, or nulls.
+  std::pair<CLightWidget*, IDragDropSource*> FindDragSourceAt(Core::C2DPoint point);
+  std::pair<CLightWidget*, IDragDropTarget*> FindDropTargetAt(Core::C2DPoint point);
+
   /// Draws the widget and its visible children, clipped to its size.
   void DrawRecursive(Graphics::IDrawSurface& surface);
+  /// The offscreen cache: a translucent or blended widget keeps its composed
+  /// subtree in a bitmap (at the surface's device scale) and recomposes it
+  /// only after an invalidation of the widget or of a descendant that shows,
+  /// or a size change; other draws paint the bitmap. Off, such a subtree is
+  /// composed on every draw. Switching it off frees the bitmap.
+  void SetHelperObjectEnabled(bool enabled);
+  bool IsHelperObjectEnabled() const { return mCached; }
+  /// How often the cached subtree was composed (for tests and benchmarks).
+  int GetCacheBuildCount() const { return mCacheBuilds; }
 
 protected:
   /// Concrete constructors call it once the content graphics exists.
@@ -150,6 +209,11 @@ private:
   void OnGraphicsSizeChanged();
   void BroadcastTreeVisibility();
   bool IsAncestorOrSelf(const CLightWidget* widget) const;
+  /// Moves the drag-and-drop registrations of the subtree to the manager
+  /// each widget now belongs to.
+  void SyncRegistrations();
+  void Register(ILightInputManager* manager, bool add);
+  template <class T> std::pair<CLightWidget*, T*> FindAt(Core::C2DPoint point, T* (CLightWidget::*ask)(Core::C2DPoint));
   Core::C2DRectangle Bounds() { return {mPosition, GetSize()}; }
 
   class CLightMouseTarget : public IMouseTarget {
@@ -189,7 +253,18 @@ private:
     CLightWidget* mOwner;
   };
 
+  void DrawCached(Graphics::IDrawSurface& surface, Core::C2DSize size);
+
   CChildren mChildren;
+  std::unique_ptr<ICursor> mCursor;
+  bool mCached = false;
+  bool mCacheDirty = true;
+  int mCacheBuilds = 0;
+  std::unique_ptr<Graphics::CDIBBitmap> mCacheBitmap;
+  std::vector<IDragDropSource*> mDragSources;
+  std::vector<std::pair<IDragDropTarget*, std::vector<std::string>>> mDropTargets;
+  /// The manager that counts this widget's registrations.
+  ILightInputManager* mRegisteredWith = nullptr;
   CLightMouseTarget mLightMouse{this};
   CLightKeyboardTarget mLightKeyboard{this};
   IKeyboardTarget* mKeyboardEvents = nullptr;

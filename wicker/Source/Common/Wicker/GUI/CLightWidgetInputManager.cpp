@@ -1,32 +1,20 @@
 #include "Wicker/GUI/CLightWidgetInputManager.h"
 
+#include "Wicker/GUI/CLightWidgetAdapterDragSource.h"
+#include "Wicker/GUI/CLightWidgetAdapterDropTarget.h"
+#include "Wicker/GUI/CTranslatedMouseEvent.h"
+#include "Wicker/GUI/IWidget.h"
+#include "Wicker/GUI/NativeWindow.h"
+
 namespace Wicker::GUI {
 
 namespace {
 
+using Private::CTranslatedMouseEvent;
+
 Core::C2DPoint PositionOf(IMouseEvent& e) {
-  auto* positioned = dynamic_cast<IPositionEvent*>(&e);
-  return positioned != nullptr ? positioned->GetPosition() : Core::C2DPoint();
+  return CTranslatedMouseEvent::PositionOf(e);
 }
-
-// The host's event as one widget sees it: positions relative to its corner.
-class CTranslatedMouseEvent : public IMouseEvent, public IPositionEvent {
-public:
-  CTranslatedMouseEvent(IMouseEvent& source, Core::C2DPoint offset) : mSource(source), mOffset(offset) {}
-  INativeEvent* GetNativeEvent() override { return mSource.GetNativeEvent(); }
-  bool IsKeyDown(int modifier) const override { return mSource.IsKeyDown(modifier); }
-  bool IsButtonDown(int button) const override { return mSource.IsButtonDown(button); }
-  bool IsAnyButtonDown() const override { return mSource.IsAnyButtonDown(); }
-  Core::C2DPoint GetPosition() const override {
-    auto* positioned = dynamic_cast<const IPositionEvent*>(&mSource);
-    Core::C2DPoint p = positioned != nullptr ? positioned->GetPosition() : Core::C2DPoint();
-    return {p.GetX() + mOffset.GetX(), p.GetY() + mOffset.GetY()};
-  }
-
-private:
-  IMouseEvent& mSource;
-  Core::C2DPoint mOffset;
-};
 
 Core::C2DPoint OffsetOf(CLightWidget* widget) {
   Core::C2DPoint p = widget->GetPositionInWindow();
@@ -52,7 +40,17 @@ void CLightWidgetInputManager::SetFocusedWidget(CLightWidget* widget) {
   if (previous != nullptr && previous != widget)
     previous->GetKeyboardTarget()->OnKillFocus(event);
   // The handler above may have moved the focus again or destroyed the widget.
-  if (widget != nullptr && mFocused == widget)
+  if (mFocused != widget)
+    return;
+  // The host's window takes the focus for a widget and gives it up without
+  // one; the widget then hears of it through the window's focus message.
+  auto* host = dynamic_cast<IWidget*>(mHost);
+  if (host != nullptr && host->GetHandle() != kNoWindow && host->HasFocus() != (widget != nullptr)) {
+    host->SetFocus(widget != nullptr);
+    if (host->HasFocus() == (widget != nullptr))
+      return;
+  }
+  if (widget != nullptr)
     widget->GetKeyboardTarget()->OnSetFocus(event);
 }
 
@@ -85,15 +83,97 @@ void CLightWidgetInputManager::OnKillFocus(IEvent&) {
   SetCapturedWidget(nullptr);
 }
 
+CLightWidgetInputManager::CLightWidgetInputManager(CLightWidget* root, IWidgetBase* host) : mRoot(root), mHost(host) {}
+
+CLightWidgetInputManager::~CLightWidgetInputManager() {
+  if (mHost != nullptr) {
+    if (mDragSource)
+      mHost->RemoveDragSource(mDragSource.get());
+    if (mDropTarget)
+      mHost->RemoveDropTarget(mDropTarget.get());
+  }
+}
+
+void CLightWidgetInputManager::EnableDragSources(bool on) {
+  if (on) {
+    if (++mDragDetectionCount == 1) {
+      mDragSource = std::make_unique<CLightWidgetAdapterDragSource>(mRoot);
+      if (mHost != nullptr)
+        mHost->AddDragSource(mDragSource.get());
+    }
+    return;
+  }
+  if (mDragDetectionCount == 0)
+    return;
+  if (--mDragDetectionCount == 0 && mDragSource) {
+    if (mHost != nullptr)
+      mHost->RemoveDragSource(mDragSource.get());
+    mDragSource.reset();
+  }
+}
+
+void CLightWidgetInputManager::DropFormat(const char* format, bool add) {
+  if (format == nullptr)
+    return;
+  if (add) {
+    ++mDropFormatCount;
+    if (!mDropTarget)
+      mDropTarget = std::make_unique<CLightWidgetAdapterDropTarget>(mRoot);
+    else if (mHost != nullptr)
+      mHost->RemoveDropTarget(mDropTarget.get());
+    mDropTarget->AddFormat(format);
+    if (mHost != nullptr)
+      mHost->AddDropTarget(mDropTarget.get());
+    return;
+  }
+  if (mDropFormatCount == 0 || !mDropTarget)
+    return;
+  --mDropFormatCount;
+  if (mHost != nullptr)
+    mHost->RemoveDropTarget(mDropTarget.get());
+  if (mDropFormatCount == 0) {
+    mDropTarget.reset();
+    return;
+  }
+  mDropTarget->WithdrawFormat(format);
+  if (mHost != nullptr)
+    mHost->AddDropTarget(mDropTarget.get());
+}
+
+void CLightWidgetInputManager::LeaveDrag() {
+  if (mDropTarget)
+    mDropTarget->DragLeave();
+}
+
+void CLightWidgetInputManager::DragSourceRemoved(IDragDropSource* source) {
+  if (mDragSource)
+    mDragSource->Forget(source);
+}
+
+void CLightWidgetInputManager::DropTargetRemoved(IDragDropTarget* target) {
+  if (mDropTarget)
+    mDropTarget->Forget(target);
+}
+
 void CLightWidgetInputManager::Forget(CLightWidget* widget) {
-  if (mFocused == widget)
+  if (mDragSource)
+    mDragSource->Forget(widget);
+  if (mDropTarget)
+    mDropTarget->Forget(widget);
+  // A widget leaves with its whole subtree.
+  if (mFocused != nullptr && mFocused->IsWithin(widget))
     mFocused = nullptr;
-  if (mCaptured == widget)
+  if (mCaptured != nullptr && mCaptured->IsWithin(widget))
     mCaptured = nullptr;
-  if (mOver == widget)
+  if (mOver != nullptr && mOver->IsWithin(widget))
     mOver = nullptr;
-  if (mRoot == widget)
+  if (mRoot == widget) {
     mRoot = nullptr;
+    if (mDragSource)
+      mDragSource->ForgetRoot();
+    if (mDropTarget)
+      mDropTarget->ForgetRoot();
+  }
 }
 
 CLightWidget* CLightWidgetInputManager::SetCapturedWidget(CLightWidget* widget) {

@@ -2,7 +2,13 @@
 
 #include "Wicker/GUI/CLightWidget.h"
 
+#include <memory>
+
 namespace Wicker::GUI {
+
+class CLightWidgetAdapterDragSource;
+class CLightWidgetAdapterDropTarget;
+class IWidgetBase;
 
 /// The input half of a light-widget host: keeps the focused, captured and
 /// mouse-over widgets of one tree and routes the host's mouse events to them
@@ -13,17 +19,34 @@ namespace Wicker::GUI {
 /// widgets, and a captor keeps its moves while the pointer is outside it.
 /// Focus changes reach the widgets' keyboard targets: the old one loses it
 /// when another takes it, the new one is told even when it had it already.
-/// The root is not owned; attach it with `AttachToHost(host, this)`.
+/// Drag and drop: while any widget of the tree has a drag source, one
+/// stand-in source is registered on the host; while any drop format is
+/// registered, one stand-in target with the counted formats is (re-added
+/// on each change so the host sees the new format list).
+/// The root and the host are not owned; attach the root with
+/// `AttachToHost(host, this)`.
 class CLightWidgetInputManager : public ILightInputManager, public IMouseTarget, public IKeyboardTarget {
 public:
-  explicit CLightWidgetInputManager(CLightWidget* root) : mRoot(root) {}
+  explicit CLightWidgetInputManager(CLightWidget* root, IWidgetBase* host = nullptr);
+  ~CLightWidgetInputManager() override;
 
   void SetFocusedWidget(CLightWidget* widget) override;
   CLightWidget* GetFocusedWidget() override { return mFocused; }
   void Forget(CLightWidget* widget) override;
+  void EnableDragSources(bool on) override;
+  void DropFormat(const char* format, bool add) override;
+  void DragSourceRemoved(IDragDropSource* source) override;
+  void DropTargetRemoved(IDragDropTarget* target) override;
+  /// The host's window went: a drag over the tree has left it.
+  void LeaveDrag();
+  /// The stand-ins while they exist (null otherwise).
+  CLightWidgetAdapterDragSource* GetDragSource() const { return mDragSource.get(); }
+  CLightWidgetAdapterDropTarget* GetDropTarget() const { return mDropTarget.get(); }
   CLightWidget* SetCapturedWidget(CLightWidget* widget);
   CLightWidget* GetCapturedWidget() const { return mCaptured; }
   CLightWidget* GetMouseOverWidget() const { return mOver; }
+  /// Forgets the widget under the pointer without telling it.
+  void ClearMouseOver() { mOver = nullptr; }
 
   void OnLeftButtonDown(IMouseEvent& e) override { Press(e, &IMouseTarget::OnLeftButtonDown); }
   void OnLeftButtonUp(IMouseEvent& e) override {
@@ -66,6 +89,11 @@ private:
   CLightWidget* mFocused = nullptr;
   CLightWidget* mCaptured = nullptr;
   CLightWidget* mOver = nullptr;
+  IWidgetBase* mHost;
+  int mDragDetectionCount = 0;
+  int mDropFormatCount = 0;
+  std::unique_ptr<CLightWidgetAdapterDragSource> mDragSource;
+  std::unique_ptr<CLightWidgetAdapterDropTarget> mDropTarget;
 };
 
 } // namespace Wicker::GUI

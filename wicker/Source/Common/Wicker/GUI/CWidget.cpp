@@ -207,7 +207,7 @@ bool CWidget::CreateInParentObject(ILightWidget* parent) {
   IWidget* host = parent != nullptr ? parent->GetHostWidget() : nullptr;
   if (host == nullptr)
     return false;
-  SetPlacementOrigin(dynamic_cast<IWidgetBase*>(parent));
+  SetPlacementOrigin(parent);
   return CreateNativeWindow(host);
 }
 

@@ -194,8 +194,8 @@ bool CWidgetBase::PreProcess(INativeEvent& event, Core::CEventProvider*& named) 
   case msg::kSetCursor:
     // The widget's own cursor wins over its parents' (they are asked only
     // through the default handling).
-    if (mCursor) {
-      ShowCursorOver(mWindow.load(), mCursor->GetHandle());
+    if (const ICursor* cursor = GetCursor()) {
+      ShowCursorOver(mWindow.load(), cursor->GetHandle());
       event.SetResult(1);
       return false;
     }
@@ -265,7 +265,7 @@ void CWidgetBase::PostProcess(INativeEvent& event, Core::CEventProvider* named) 
     break;
   case msg::kDestroy:
     mDragDrop.SetWindow(kNoWindow);
-    mPlacementOrigin = nullptr;
+    SetPlacementOrigin(static_cast<IWidgetBase*>(nullptr));
     mDestroyedEvent.Notify();
     break;
   case msg::kMove:

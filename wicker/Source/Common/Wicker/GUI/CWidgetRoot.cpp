@@ -2,6 +2,7 @@
 
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWidgetIterator.h"
+#include "Wicker/GUI/IInputTargets.h"
 #include "Wicker/GUI/CWindowBase.h"
 
 #include <platform/gui/UiThread.h>
@@ -57,6 +58,8 @@ bool CWidgetRoot::IsVisible() {
 }
 
 Core::C2DPoint CWidgetRoot::OriginOffset() {
+  if (mLightOrigin != nullptr)
+    return mLightOrigin->GetOriginInHost();
   return mPlacementOrigin != nullptr ? mPlacementOrigin->GetPositionInWindow() : Core::C2DPoint();
 }
 

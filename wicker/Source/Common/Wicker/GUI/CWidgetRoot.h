@@ -10,6 +10,8 @@
 
 namespace Wicker::GUI {
 
+class ILightWidget;
+
 /// The root of every widget that owns a native window: the window handle, the
 /// state kept before the window exists, the change events, and what the
 /// widget interfaces do on the window. Setters before creation only store.
@@ -86,7 +88,15 @@ public:
 
   /// The widget a light widget placed this one in (not owned); positions are
   /// relative to it.
-  void SetPlacementOrigin(IWidgetBase* origin) { mPlacementOrigin = origin; }
+  void SetPlacementOrigin(IWidgetBase* origin) {
+    mPlacementOrigin = origin;
+    mLightOrigin = nullptr;
+  }
+  /// A light widget of the host's tree as the origin instead.
+  void SetPlacementOrigin(ILightWidget* origin) {
+    mPlacementOrigin = nullptr;
+    mLightOrigin = origin;
+  }
   IWidgetBase* GetPlacementOrigin() const { return mPlacementOrigin; }
 
 protected:
@@ -137,6 +147,7 @@ protected:
   bool mMouseSensitive = true;
   bool mAutoFocus = false;
   IWidgetBase* mPlacementOrigin = nullptr;
+  ILightWidget* mLightOrigin = nullptr;
 };
 
 } // namespace Wicker::GUI

@@ -44,6 +44,9 @@ class ILightWidget {
 public:
   /// The native widget that hosts the light widget's tree.
   virtual IWidget* GetHostWidget() = 0;
+  /// Its top-left corner in the host's window: where native widgets made
+  /// inside it are placed from.
+  virtual Core::C2DPoint GetOriginInHost() = 0;
   virtual ~ILightWidget() = default;
 };
 
