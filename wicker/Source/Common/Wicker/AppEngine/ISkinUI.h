@@ -1,0 +1,37 @@
+#pragma once
+
+namespace Wicker::Core {
+class ICapture;
+}
+namespace Wicker::Layout {
+class ILayoutCell;
+}
+namespace Wicker::GUI {
+class IWindow;
+}
+
+namespace Wicker::AppEngine {
+
+class ISkinModel;
+class ISkinWidgetOpenList;
+
+/// The skin being built, as the GUI element handler sees it: its model,
+/// what it owns and what it shows. One thread (the skin's UI thread).
+class ISkinUI {
+public:
+  virtual ISkinModel* GetSkinModel() = 0;
+  /// The action tracker handed to the model factory.
+  virtual Core::ICapture* GetCapture() = 0;
+  /// Null detaches the window.
+  virtual void SetWindow(GUI::IWindow* window) = 0;
+  /// A cell placed while no layout was open; the skin owns it.
+  virtual void AddTopLevelCell(Layout::ILayoutCell* cell) = 0;
+  virtual double GetPixelScale() const = 0;
+  /// Above 1, native widgets update themselves.
+  virtual int GetLevel() const = 0;
+  /// The outermost open list.
+  virtual ISkinWidgetOpenList* GetOpenList() = 0;
+  virtual ~ISkinUI() = default;
+};
+
+} // namespace Wicker::AppEngine
