@@ -124,6 +124,11 @@ ISkinWidgetOpenList* CSkinUIElementsHandler::GetCurrentOpenList() const {
   return mBaseState.openList != nullptr ? mBaseState.openList : mSkinUI->GetOpenList();
 }
 
+CSkinUIElementsHandler::SWidgetLevel& CSkinUIElementsHandler::CurrentPositionEntry() {
+  // The base state stands for the top of the empty stack.
+  return mPositions.empty() ? mBaseState.position : mPositions.back();
+}
+
 double CSkinUIElementsHandler::GetPixelScale() const { return mScale * mSkinUI->GetPixelScale(); }
 
 void CSkinUIElementsHandler::PopContext3D() {
@@ -160,9 +165,9 @@ void CSkinUIElementsHandler::PopWidgetContext() {
     inner = mPositions.back();
     mPositions.pop_back();
   }
-  if (mPositions.empty() || !hadParent)
+  if (!hadParent)
     return;
-  SWidgetLevel& outer = mPositions.back();
+  SWidgetLevel& outer = CurrentPositionEntry();
   const SWidgetLevel enclosing = GetCurrentParent();
   if (closing.light != enclosing.light)
     outer.light = closing.light;
@@ -182,8 +187,7 @@ void CSkinUIElementsHandler::OpenWidgetLevel(void* object) {
   SWidgetLevel level = GetCurrentParent();
   level.light = object;
   SWidgetLevel position = GetCurrentPosition();
-  if (!mPositions.empty())
-    mPositions.back().light = object;
+  CurrentPositionEntry().light = object;
   mParents.push_back(level);
   // The new level has no child yet.
   position.light = nullptr;
@@ -194,13 +198,11 @@ void CSkinUIElementsHandler::OpenWidgetLevel(void* object) {
 Layout::ILayoutOptions* CSkinUIElementsHandler::OpenLayoutLevel(Layout::IGroupLayoutCell* cell,
                                                                 const Layout::CLayoutOptions& options) {
   Layout::ILayoutOptions* placed = nullptr;
-  if (Layout::IGroupLayoutCell* layout = GetCurrentLayout()) {
+  if (Layout::IGroupLayoutCell* layout = GetCurrentLayout())
     placed = layout->AddCell(cell, options, 1);
-    if (placed == nullptr) {
-      delete cell;
-      return nullptr;
-    }
-  } else {
+  if (placed == nullptr) {
+    // No layout open, or one that takes no cell here (a table before its
+    // first row): the cell stands on its own, owned by the skin.
     cell->SetScaling(cell->GetScaling() * mSkinUI->GetPixelScale());
     mTopLevelCells.push_back(cell);
     mSkinUI->AddTopLevelCell(cell);
@@ -244,6 +246,7 @@ bool CSkinUIElementsHandler::StartElementScope(const TAttributes& attributes) {
   // overflow every size below it.
   if (valid && std::isfinite(scaling) && scaling > 0.0)
     mScale = scaling;
+  mParser->SetVariable("PIXEL_SCALE_FACTOR", FormatNumber(GetPixelScale()).c_str());
   Graphics::FontDescriptionValue font = GetCurrentFont();
   if (const char* face = attributes.GetValue("font"); face != nullptr && *face != 0)
     font.faceName = face;

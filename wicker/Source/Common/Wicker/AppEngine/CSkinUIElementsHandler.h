@@ -174,6 +174,7 @@ private:
     TEnd end;
   };
   static const std::vector<SRow>& BuildRows();
+  SWidgetLevel& CurrentPositionEntry();
 
   // Pre-parse handlers by row.
   bool PreWidget(const TAttributes& attributes) { return PreParseDragDropIds(attributes); }

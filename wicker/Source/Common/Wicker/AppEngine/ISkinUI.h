@@ -26,6 +26,9 @@ public:
   virtual void SetWindow(GUI::IWindow* window) = 0;
   /// A cell placed while no layout was open; the skin owns it.
   virtual void AddTopLevelCell(Layout::ILayoutCell* cell) = 0;
+  /// Every cell placed for an element (its "id", maybe empty), in build
+  /// order; not owned. The skin finds its elements' cells through it.
+  virtual void RegisterElementCell(const char* id, Layout::ILayoutCell* cell) = 0;
   virtual double GetPixelScale() const = 0;
   /// Above 1, native widgets update themselves.
   virtual int GetLevel() const = 0;

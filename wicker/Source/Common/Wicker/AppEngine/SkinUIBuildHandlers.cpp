@@ -78,20 +78,37 @@ int AbsoluteSize(const Containers::IConstNamedAttributes& attributes, const char
     return -1;
   return GetIntAttribute(attributes, name, -1);
 }
+
+/// A cell given a size keeps it on that axis; the other follows the content.
+template <class TCell> TCell* Sized(TCell* cell, int width, int height) {
+  if (width >= 0)
+    cell->SetAutoWidth(false);
+  if (height >= 0)
+    cell->SetAutoHeight(false);
+  return cell;
+}
+
+Layout::CGroupLayoutCell* NewGroupCell(const Containers::IConstNamedAttributes& attributes, int hMargin, int vMargin,
+                                       int spacing, int type) {
+  const int width = AbsoluteSize(attributes, "width");
+  const int height = AbsoluteSize(attributes, "height");
+  return Sized(new Layout::CGroupLayoutCell(width, height, hMargin, vMargin, spacing,
+                                            static_cast<Layout::ELayoutType>(type)),
+               width, height);
+}
 } // namespace
 
 bool CSkinUIElementsHandler::OpenGroupCell(const TAttributes& attributes, int type) {
   bool result = StartElementScope(attributes);
   const int margin = GetIntAttribute(attributes, "margin", 0);
-  auto* cell = new Layout::CGroupLayoutCell(AbsoluteSize(attributes, "width"), AbsoluteSize(attributes, "height"),
-                                            GetIntAttribute(attributes, "h_margin", margin),
-                                            GetIntAttribute(attributes, "v_margin", margin),
-                                            GetIntAttribute(attributes, "spacing", 0),
-                                            static_cast<Layout::ELayoutType>(type));
+  auto* cell = NewGroupCell(attributes, GetIntAttribute(attributes, "h_margin", margin),
+                            GetIntAttribute(attributes, "v_margin", margin), GetIntAttribute(attributes, "spacing", 0),
+                            type);
   result = ReadGroupCellAttributes(*cell, attributes) && result;
   Layout::CLayoutOptions options;
   ReadLayoutOptions(options, attributes);
   OpenLayoutLevel(cell, options);
+  mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
   return result;
 }
 
@@ -109,15 +126,19 @@ bool CSkinUIElementsHandler::OnTable(const TAttributes& attributes) {
   bool result = StartElementScope(attributes);
   const int margin = GetIntAttribute(attributes, "margin", 0);
   const int spacing = GetIntAttribute(attributes, "spacing", 0);
-  auto* table = new Layout::CTableLayoutCell(
-      AbsoluteSize(attributes, "width"), AbsoluteSize(attributes, "height"), GetIntAttribute(attributes, "h_margin", margin),
-      GetIntAttribute(attributes, "v_margin", margin), GetIntAttribute(attributes, "h_spacing", spacing),
-      GetIntAttribute(attributes, "v_spacing", spacing));
+  const int width = AbsoluteSize(attributes, "width");
+  const int height = AbsoluteSize(attributes, "height");
+  auto* table = Sized(new Layout::CTableLayoutCell(width, height, GetIntAttribute(attributes, "h_margin", margin),
+                                                   GetIntAttribute(attributes, "v_margin", margin),
+                                                   GetIntAttribute(attributes, "h_spacing", spacing),
+                                                   GetIntAttribute(attributes, "v_spacing", spacing)),
+                      width, height);
   result = ReadLayoutCellAttributes(*table, attributes) && result;
   Layout::CLayoutOptions options;
   ReadLayoutOptions(options, attributes);
   mTables.push_back(table);
   OpenLayoutLevel(table, options);
+  mSkinUI->RegisterElementCell(attributes.GetValue("id"), table);
   return result;
 }
 
@@ -136,13 +157,13 @@ bool CSkinUIElementsHandler::OnTableRow(const TAttributes& attributes) {
 
 bool CSkinUIElementsHandler::OnWidget(const TAttributes& attributes) {
   bool result = StartElementScope(attributes);
-  auto* cell = new Layout::CGroupLayoutCell(AbsoluteSize(attributes, "width"), AbsoluteSize(attributes, "height"), 0,
-                                            0, 0, Layout::kLayoutColumn);
+  auto* cell = NewGroupCell(attributes, 0, 0, 0, Layout::kLayoutColumn);
   cell->SetDisplay(!AttributeEquals(attributes, "visible", "false"));
   Layout::CLayoutOptions options;
   ReadLayoutOptions(options, attributes);
   OpenLayoutLevel(cell, options);
   OpenWidgetLevel(cell);
+  mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
   return result;
 }
 
@@ -154,8 +175,7 @@ bool CSkinUIElementsHandler::OnWindow(const TAttributes& attributes) {
   void* window = NewToken();
   SWidgetLevel level;
   level.window = window;
-  if (!mPositions.empty())
-    mPositions.back().window = window;
+  CurrentPositionEntry().window = window;
   mParents.push_back(level);
   mPositions.push_back(SWidgetLevel());
   if (!mModelFactory.IsDryBuild())
@@ -163,10 +183,10 @@ bool CSkinUIElementsHandler::OnWindow(const TAttributes& attributes) {
   Containers::CNamedAttributes content;
   MakeWindowContentAttributes(content, attributes);
   result = StartElementScope(content) && result;
-  auto* cell = new Layout::CGroupLayoutCell(AbsoluteSize(content, "width"), AbsoluteSize(content, "height"), 0, 0, 0,
-                                            Layout::kLayoutColumn);
+  auto* cell = NewGroupCell(content, 0, 0, 0, Layout::kLayoutColumn);
   OpenLayoutLevel(cell, Layout::CLayoutOptions());
   OpenWidgetLevel(cell);
+  mSkinUI->RegisterElementCell(content.GetValue("id"), cell);
   return result;
 }
 
