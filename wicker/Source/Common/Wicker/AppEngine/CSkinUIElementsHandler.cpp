@@ -1,7 +1,10 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+
+#include <platform/os/ClassicLocale.h>
 
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/GUIActionFactories.h"
@@ -245,7 +248,7 @@ bool CSkinUIElementsHandler::StartElementScope(const TAttributes& attributes) {
   // Only a finite value above 0 scales: anything else would collapse or
   // overflow every size below it.
   if (valid && std::isfinite(scaling) && scaling > 0.0)
-    mScale = scaling;
+    mScale = std::min(scaling, kMaxScaling);
   mParser->SetVariable("PIXEL_SCALE_FACTOR", FormatNumber(GetPixelScale()).c_str());
   Graphics::FontDescriptionValue font = GetCurrentFont();
   if (const char* face = attributes.GetValue("font"); face != nullptr && *face != 0)
@@ -272,9 +275,9 @@ void CSkinUIElementsHandler::ReadLayoutOptions(Layout::ILayoutOptions& options, 
   else if (AttributeEquals(attributes, "v_align", "bottom"))
     options.SetVAlign(2);
   if (attributes.GetValue("h_position") != nullptr)
-    options.SetXPosition(GetIntAttribute(attributes, "h_position", 0));
+    options.SetXPosition(GetExtentAttribute(attributes, "h_position", 0));
   if (attributes.GetValue("v_position") != nullptr)
-    options.SetYPosition(GetIntAttribute(attributes, "v_position", 0));
+    options.SetYPosition(GetExtentAttribute(attributes, "v_position", 0));
   // Only "<number>%" is relative; an absolute size belongs to the widget.
   auto relative = [&](const char* name, auto set) {
     const std::string text = attributes.GetValue(name) ? attributes.GetValue(name) : "";
@@ -301,15 +304,15 @@ bool CSkinUIElementsHandler::ReadLayoutCellAttributes(Layout::IGroupLayoutCell& 
                                                                            : 1;
   cell.SetInternalAlign(h, v);
   cell.SetDisplay(!AttributeEquals(attributes, "display", "false"));
-  cell.SetOffset(Core::C2DVector(GetIntAttribute(attributes, "h_offset", 0), GetIntAttribute(attributes, "v_offset", 0)));
+  cell.SetOffset(Core::C2DVector(GetExtentAttribute(attributes, "h_offset", 0), GetExtentAttribute(attributes, "v_offset", 0)));
   double scaling = 1.0;
   const bool valid = mParser->GetNumberAttribute(attributes, "scaling", scaling);
   // A cell scaling that is not a finite number above 0 is taken as 1.
   if (!valid || !std::isfinite(scaling) || scaling <= 0.0)
     scaling = 1.0;
-  cell.SetScaling(scaling);
-  cell.SetMinSize(Core::C2DSize(GetIntAttribute(attributes, "min_width", -1), GetIntAttribute(attributes, "min_height", -1)));
-  cell.SetMaxSize(Core::C2DSize(GetIntAttribute(attributes, "max_width", -1), GetIntAttribute(attributes, "max_height", -1)));
+  cell.SetScaling(std::min(scaling, kMaxScaling));
+  cell.SetMinSize(Core::C2DSize(GetExtentAttribute(attributes, "min_width", -1), GetExtentAttribute(attributes, "min_height", -1)));
+  cell.SetMaxSize(Core::C2DSize(GetExtentAttribute(attributes, "max_width", -1), GetExtentAttribute(attributes, "max_height", -1)));
   return valid;
 }
 
@@ -330,6 +333,18 @@ void CSkinUIElementsHandler::MakeWindowContentAttributes(Containers::CNamedAttri
   for (const char* name : {"display", "visible", "opacity", "h_position", "v_position"})
     out.Remove(name);
   out.SetAttribute("mouse_sensitive", "true");
+}
+
+int CSkinUIElementsHandler::GetExtentAttribute(const TAttributes& attributes, const char* name, int defaultValue) {
+  // Clamped before narrowing: a long beyond the int range would wrap.
+  const char* text = attributes.GetValue(name);
+  if (text == nullptr)
+    return std::clamp(defaultValue, -kMaxExtent, kMaxExtent);
+  char* end = nullptr;
+  const long number = platform::os::parseLongClassic(text, &end, 10);
+  if (end == text)
+    return std::clamp(defaultValue, -kMaxExtent, kMaxExtent);
+  return static_cast<int>(std::clamp<long>(number, -kMaxExtent, kMaxExtent));
 }
 
 std::string CSkinUIElementsHandler::FormatNumber(double value) {

@@ -145,6 +145,14 @@ public:
   /// A copy of the attributes for a window's content: "<id>.content",
   /// without the window's own attributes, mouse sensitive.
   static void MakeWindowContentAttributes(Containers::CNamedAttributes& out, const TAttributes& attributes);
+  /// Sizes, margins, spacings, positions and offsets a skin gives are kept
+  /// within +-kMaxExtent and scalings within kMaxScaling, so that the
+  /// layout's sums stay inside its integers.
+  static constexpr int kMaxExtent = 16384;
+  static constexpr double kMaxScaling = 1000.0;
+  /// The leading integer of the attribute (the default without one),
+  /// clamped into +-kMaxExtent.
+  static int GetExtentAttribute(const TAttributes& attributes, const char* name, int defaultValue);
   /// 20 significant digits, general format, C locale.
   static std::string FormatNumber(double value);
 

@@ -76,7 +76,7 @@ int AbsoluteSize(const Containers::IConstNamedAttributes& attributes, const char
   const char* text = attributes.GetValue(name);
   if (text == nullptr || std::string(text).find('%') != std::string::npos)
     return -1;
-  return GetIntAttribute(attributes, name, -1);
+  return CSkinUIElementsHandler::GetExtentAttribute(attributes, name, -1);
 }
 
 /// A cell given a size keeps it on that axis; the other follows the content.
@@ -100,9 +100,9 @@ Layout::CGroupLayoutCell* NewGroupCell(const Containers::IConstNamedAttributes& 
 
 bool CSkinUIElementsHandler::OpenGroupCell(const TAttributes& attributes, int type) {
   bool result = StartElementScope(attributes);
-  const int margin = GetIntAttribute(attributes, "margin", 0);
-  auto* cell = NewGroupCell(attributes, GetIntAttribute(attributes, "h_margin", margin),
-                            GetIntAttribute(attributes, "v_margin", margin), GetIntAttribute(attributes, "spacing", 0),
+  const int margin = GetExtentAttribute(attributes, "margin", 0);
+  auto* cell = NewGroupCell(attributes, GetExtentAttribute(attributes, "h_margin", margin),
+                            GetExtentAttribute(attributes, "v_margin", margin), GetExtentAttribute(attributes, "spacing", 0),
                             type);
   result = ReadGroupCellAttributes(*cell, attributes) && result;
   Layout::CLayoutOptions options;
@@ -124,14 +124,14 @@ bool CSkinUIElementsHandler::OnCell(const TAttributes& a) {
 
 bool CSkinUIElementsHandler::OnTable(const TAttributes& attributes) {
   bool result = StartElementScope(attributes);
-  const int margin = GetIntAttribute(attributes, "margin", 0);
-  const int spacing = GetIntAttribute(attributes, "spacing", 0);
+  const int margin = GetExtentAttribute(attributes, "margin", 0);
+  const int spacing = GetExtentAttribute(attributes, "spacing", 0);
   const int width = AbsoluteSize(attributes, "width");
   const int height = AbsoluteSize(attributes, "height");
-  auto* table = Sized(new Layout::CTableLayoutCell(width, height, GetIntAttribute(attributes, "h_margin", margin),
-                                                   GetIntAttribute(attributes, "v_margin", margin),
-                                                   GetIntAttribute(attributes, "h_spacing", spacing),
-                                                   GetIntAttribute(attributes, "v_spacing", spacing)),
+  auto* table = Sized(new Layout::CTableLayoutCell(width, height, GetExtentAttribute(attributes, "h_margin", margin),
+                                                   GetExtentAttribute(attributes, "v_margin", margin),
+                                                   GetExtentAttribute(attributes, "h_spacing", spacing),
+                                                   GetExtentAttribute(attributes, "v_spacing", spacing)),
                       width, height);
   result = ReadLayoutCellAttributes(*table, attributes) && result;
   Layout::CLayoutOptions options;
