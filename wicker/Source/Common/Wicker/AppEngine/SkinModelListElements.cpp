@@ -14,6 +14,8 @@
 #include "Wicker/AppEngine/Formula/FormulaBuilders.h"
 #include "Wicker/AppEngine/CForEachSkinCollection.h"
 #include "Wicker/AppEngine/CSkinCollection.h"
+#include "Wicker/AppEngine/CSkinModelCollectionItemFactory.h"
+#include "Wicker/AppEngine/CSkinParserPublicState.h"
 #include "Wicker/AppEngine/IParsedTemplate.h"
 #include "Wicker/AppEngine/PublishedProperties.h"
 #include "Wicker/AppEngine/SkinLimits.h"
@@ -350,11 +352,20 @@ bool CSkinModelFactory::OnForEach(const TAttributes& attributes) {
 }
 
 bool CSkinModelFactory::OnCollectionEnd() {
-  // The content goes to the collection's item factory, which the GUI
-  // element handler supplies; until then it is released unbuilt.
+  // The content goes to an item factory of the collection the start made;
+  // a refused element's content is dropped.
   SRecorded recorded(*mParser, mRecordedAttributes);
+  CSkinCollectionBase* pending = mCurrentCollection != nullptr
+                                     ? dynamic_cast<CSkinCollectionBase*>(mCurrentCollection)
+                                     : dynamic_cast<CSkinCollectionBase*>(mCurrentForEach);
   mCurrentCollection = nullptr;
   mCurrentForEach = nullptr;
+  if (!recorded.content || pending == nullptr)
+    return true;
+  // Items of collections inside items hang off the same top-level model.
+  std::unique_ptr<CSkinParser::CPublicState> state(mParser->CreatePublicState(CSkinParser::CPublicState::kAll));
+  pending->SetItemFactory(new CSkinModelCollectionItemFactory(GetTargetModel(), recorded.content.release(), *state, mLog,
+                                                              pending->GetId()));
   return true;
 }
 
