@@ -37,19 +37,25 @@ TEST_P(SkinUIBadInput, LoadsWithItsResultAndLeavesSoundStacks) {
   EXPECT_EQ(f.Handler().GetStackDepths(), base);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hostile, SkinUIBadInput,
-    ::testing::Values(SHostileCase{"orphans.xml", true, ""},
-                      SHostileCase{"scaling.xml", false, "Line 9:'abc' is an invalid formula."},
-                      SHostileCase{"positions.xml", true, ""}, SHostileCase{"modal.xml", true, ""},
-                      SHostileCase{"collection.xml", false, "Cannot create collection, id field is empty."}, SHostileCase{"self_include.xml", false, ""}));
+INSTANTIATE_TEST_SUITE_P(Hostile, SkinUIBadInput,
+                         ::testing::Values(SHostileCase{"orphans.xml", true, ""},
+                                           SHostileCase{"scaling.xml", false, "Line 9:'abc' is an invalid formula."},
+                                           SHostileCase{"positions.xml", true, ""}, SHostileCase{"modal.xml", true, ""},
+                                           SHostileCase{"collection.xml", false,
+                                                        "Cannot create collection, id field is empty."},
+                                           SHostileCase{"self_include.xml", false, ""}));
 
 TEST(SkinUIBadInputDetails, ExtentsBeyondTheLimitAreClamped) {
   const struct {
     const char* text;
     int value;
-  } cases[] = {{"2147483647", 16384}, {"-2147483649", -16384}, {"99999999999", 16384}, {"16384", 16384},
-               {"-7", -7},          {"x", 3},                {"", 3}};
+  } cases[] = {{"2147483647", 16384},
+               {"-2147483649", -16384},
+               {"99999999999", 16384},
+               {"16384", 16384},
+               {"-7", -7},
+               {"x", 3},
+               {"", 3}};
   for (const auto& c : cases) {
     Containers::CNamedAttributes attributes;
     attributes.SetAttribute("n", c.text);

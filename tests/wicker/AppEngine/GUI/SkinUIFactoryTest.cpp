@@ -67,8 +67,8 @@ TEST(SkinUIFactory, FailingPreParseLogsOnceAndBuildsNothing) {
 
 TEST(SkinUIFactory, ModelStagesRunAtModelEndAndAgainAtSkinEnd) {
   SSkinFixture f;
-  EXPECT_TRUE(f.factory->ParseSkinString("<SKIN><MODEL id=\"m\"><PARAM id=\"gain\" default=\"3\"/></MODEL></SKIN>",
-                                         nullptr));
+  EXPECT_TRUE(
+      f.factory->ParseSkinString("<SKIN><MODEL id=\"m\"><PARAM id=\"gain\" default=\"3\"/></MODEL></SKIN>", nullptr));
   int linking = 0;
   for (const auto& e : f.log.entries)
     linking += e.text == "Linking objects..." ? 1 : 0;
@@ -79,8 +79,8 @@ TEST(SkinUIFactory, ModelStagesRunAtModelEndAndAgainAtSkinEnd) {
 
 TEST(SkinUIFactory, PostOpenHandsTheBaseWindowAndLaysOutTopLevelCells) {
   SSkinFixture f;
-  EXPECT_TRUE(f.factory->ParseSkinString("<SKIN id=\"root\"><WIDGET id=\"w\" width=\"30\" height=\"12\"/></SKIN>",
-                                         nullptr));
+  EXPECT_TRUE(
+      f.factory->ParseSkinString("<SKIN id=\"root\"><WIDGET id=\"w\" width=\"30\" height=\"12\"/></SKIN>", nullptr));
   EXPECT_EQ(f.ui.windowCalls, 1);
   EXPECT_EQ(f.ui.lastWindow, nullptr);
   ASSERT_EQ(f.ui.topLevel.size(), 1u);

@@ -26,10 +26,10 @@ TEST(SkinUILayout, FixtureCellsTakeTheirPlacesAfterOpening) {
   // 40 x 30 on the right (83 - 40), "e" at its fixed position, "f"
   // centred. The table: columns 15 and 20 with 2 between, rows 5 and 8.
   const SCellCase cases[] = {
-      {"a", {0, 0}, {50, 20}},     {"b", {53, 5}, {30, 10}},       {"top", {0, 0}, {83, 20}},
-      {"c", {0, 0}, {20, 8}},      {"bottom", {0, 22}, {30, 10}},  {"e", {7, 3}, {10, 10}},
-      {"f", {10, 10}, {20, 10}},   {"layers", {43, 34}, {40, 30}}, {"t2", {17, 0}, {20, 5}},
-      {"t3", {0, 0}, {15, 8}},     {"t", {0, 66}, {37, 15}},       {"main", {0, 0}, {91, 89}},
+      {"a", {0, 0}, {50, 20}},   {"b", {53, 5}, {30, 10}},       {"top", {0, 0}, {83, 20}},
+      {"c", {0, 0}, {20, 8}},    {"bottom", {0, 22}, {30, 10}},  {"e", {7, 3}, {10, 10}},
+      {"f", {10, 10}, {20, 10}}, {"layers", {43, 34}, {40, 30}}, {"t2", {17, 0}, {20, 5}},
+      {"t3", {0, 0}, {15, 8}},   {"t", {0, 66}, {37, 15}},       {"main", {0, 0}, {91, 89}},
   };
   for (const SCellCase& c : cases) {
     Layout::ILayoutCell* cell = f.ui.Cell(c.id);
@@ -90,8 +90,8 @@ struct SOptionsCase {
 
 TEST(SkinUILayout, LayoutOptionsTable) {
   const SOptionsCase cases[] = {
-      {"width", "50%", 0.5f, 1, false},   {"width", "50", -1.0f, 1, false},  {"width", "%50", -1.0f, 1, false},
-      {"width", "12.5%", 0.125f, 1, false}, {"width", "5%%", -1.0f, 1, false}, {"h_align", "Left", -1.0f, 1, false},
+      {"width", "50%", 0.5f, 1, false},     {"width", "50", -1.0f, 1, false},      {"width", "%50", -1.0f, 1, false},
+      {"width", "12.5%", 0.125f, 1, false}, {"width", "5%%", -1.0f, 1, false},     {"h_align", "Left", -1.0f, 1, false},
       {"h_align", "left", -1.0f, 0, false}, {"h_align", "right", -1.0f, 2, false}, {"h_position", "", -1.0f, 1, true},
   };
   for (const SOptionsCase& c : cases) {

@@ -35,8 +35,8 @@ void CountItem(const ISkinModel& parent, int delta) {
 } // namespace
 
 CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel& parent)
-    : mParent(parent), mModel(parent.GetTimerProvider(), parent.GetThreadInvoker(), parent.GetValueSerializerFactory(),
-                              nullptr) {
+    : mParent(parent),
+      mModel(parent.GetTimerProvider(), parent.GetThreadInvoker(), parent.GetValueSerializerFactory(), nullptr) {
   CountItem(mParent, 1);
 }
 

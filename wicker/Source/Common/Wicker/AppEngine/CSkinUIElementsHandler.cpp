@@ -22,8 +22,8 @@ CSkinUIElementsHandler::CHandlerState::CHandlerState() {
 
 CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinUI,
                                                void* resources, ISkinUI* parent)
-    : mParser(parser), mLog(log), mResources(resources),
-      mModelFactory(log, parser, skinUI->GetSkinModel(), nullptr), mSkinUI(skinUI), mParentSkinUI(parent) {
+    : mParser(parser), mLog(log), mResources(resources), mModelFactory(log, parser, skinUI->GetSkinModel(), nullptr),
+      mSkinUI(skinUI), mParentSkinUI(parent) {
   if (parent != nullptr)
     mModelFactory.SetParentModel(parent->GetSkinModel());
   mModelFactory.SetCaptureTracker(skinUI->GetCapture());
@@ -32,7 +32,9 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
   RegisterBuildHandlers();
 }
 
-CSkinUIElementsHandler::~CSkinUIElementsHandler() { ResetContext(); }
+CSkinUIElementsHandler::~CSkinUIElementsHandler() {
+  ResetContext();
+}
 
 void* CSkinUIElementsHandler::NewToken() {
   mTokens.push_back(std::make_unique<int>(0));
@@ -92,8 +94,8 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::MakeContextSnapsho
 }
 
 CSkinUIElementsHandler::TDepths CSkinUIElementsHandler::GetStackDepths() const {
-  return {mLayouts.size(),   mTables.size(),      m3DContainers.size(), mParents.size(),   mPositions.size(),
-          mFonts.size(),     mEscapements.size(), mTextColors.size(),   mMenuItems.size(), mWindows.size()};
+  return {mLayouts.size(), mTables.size(),      m3DContainers.size(), mParents.size(),   mPositions.size(),
+          mFonts.size(),   mEscapements.size(), mTextColors.size(),   mMenuItems.size(), mWindows.size()};
 }
 
 Layout::IGroupLayoutCell* CSkinUIElementsHandler::GetCurrentLayout() const {
@@ -120,7 +122,9 @@ double CSkinUIElementsHandler::GetCurrentEscapement() const {
 unsigned CSkinUIElementsHandler::GetCurrentTextColor() const {
   return mTextColors.empty() ? mBaseState.textColor : mTextColors.back();
 }
-void* CSkinUIElementsHandler::GetCurrentMenuItem() const { return mMenuItems.empty() ? nullptr : mMenuItems.back(); }
+void* CSkinUIElementsHandler::GetCurrentMenuItem() const {
+  return mMenuItems.empty() ? nullptr : mMenuItems.back();
+}
 ISkinWidgetOpenList* CSkinUIElementsHandler::GetCurrentOpenList() const {
   if (!mWindows.empty())
     return mWindows.back();
@@ -132,7 +136,9 @@ CSkinUIElementsHandler::SWidgetLevel& CSkinUIElementsHandler::CurrentPositionEnt
   return mPositions.empty() ? mBaseState.position : mPositions.back();
 }
 
-double CSkinUIElementsHandler::GetPixelScale() const { return mScale * mSkinUI->GetPixelScale(); }
+double CSkinUIElementsHandler::GetPixelScale() const {
+  return mScale * mSkinUI->GetPixelScale();
+}
 
 void CSkinUIElementsHandler::PopContext3D() {
   if (m3DContainers.empty())
@@ -258,7 +264,8 @@ bool CSkinUIElementsHandler::StartElementScope(const TAttributes& attributes) {
   mFonts.push_back(font);
   mEscapements.push_back(GetDoubleAttribute(attributes, "font_escapement", GetCurrentEscapement()));
   const unsigned current = GetCurrentTextColor();
-  const CRGBColor fallback{static_cast<unsigned char>(current & 0xff), static_cast<unsigned char>((current >> 8) & 0xff),
+  const CRGBColor fallback{static_cast<unsigned char>(current & 0xff),
+                           static_cast<unsigned char>((current >> 8) & 0xff),
                            static_cast<unsigned char>((current >> 16) & 0xff)};
   const CRGBColor color = GetColorAttribute(attributes, "text_color", fallback);
   mTextColors.push_back(unsigned(color.red) | (unsigned(color.green) << 8) | (unsigned(color.blue) << 16));
@@ -304,15 +311,18 @@ bool CSkinUIElementsHandler::ReadLayoutCellAttributes(Layout::IGroupLayoutCell& 
                                                                            : 1;
   cell.SetInternalAlign(h, v);
   cell.SetDisplay(!AttributeEquals(attributes, "display", "false"));
-  cell.SetOffset(Core::C2DVector(GetExtentAttribute(attributes, "h_offset", 0), GetExtentAttribute(attributes, "v_offset", 0)));
+  cell.SetOffset(
+      Core::C2DVector(GetExtentAttribute(attributes, "h_offset", 0), GetExtentAttribute(attributes, "v_offset", 0)));
   double scaling = 1.0;
   const bool valid = mParser->GetNumberAttribute(attributes, "scaling", scaling);
   // A cell scaling that is not a finite number above 0 is taken as 1.
   if (!valid || !std::isfinite(scaling) || scaling <= 0.0)
     scaling = 1.0;
   cell.SetScaling(std::min(scaling, kMaxScaling));
-  cell.SetMinSize(Core::C2DSize(GetExtentAttribute(attributes, "min_width", -1), GetExtentAttribute(attributes, "min_height", -1)));
-  cell.SetMaxSize(Core::C2DSize(GetExtentAttribute(attributes, "max_width", -1), GetExtentAttribute(attributes, "max_height", -1)));
+  cell.SetMinSize(
+      Core::C2DSize(GetExtentAttribute(attributes, "min_width", -1), GetExtentAttribute(attributes, "min_height", -1)));
+  cell.SetMaxSize(
+      Core::C2DSize(GetExtentAttribute(attributes, "max_width", -1), GetExtentAttribute(attributes, "max_height", -1)));
   return valid;
 }
 

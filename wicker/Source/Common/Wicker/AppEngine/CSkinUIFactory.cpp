@@ -32,8 +32,12 @@ void CSkinUIFactory::HandDefines() {
       [this](const char* name, const char* value) { mParser->SetVariable(name, value); });
 }
 
-bool CSkinUIFactory::PreParseSkinFile(const char* path) { return PreParse(path, true); }
-bool CSkinUIFactory::PreParseSkinString(const char* text) { return PreParse(text, false); }
+bool CSkinUIFactory::PreParseSkinFile(const char* path) {
+  return PreParse(path, true);
+}
+bool CSkinUIFactory::PreParseSkinString(const char* text) {
+  return PreParse(text, false);
+}
 
 bool CSkinUIFactory::PreParse(const char* source, bool fromFile) {
   mParser->ResetElementHandlers();
@@ -68,7 +72,9 @@ bool CSkinUIFactory::Parse(const char* source, const CModelState* state, bool fr
   return result;
 }
 
-bool CSkinUIFactory::ParseSkinFile(const char* path, const CModelState* state) { return Parse(path, state, true); }
+bool CSkinUIFactory::ParseSkinFile(const char* path, const CModelState* state) {
+  return Parse(path, state, true);
+}
 bool CSkinUIFactory::ParseSkinString(const char* text, const CModelState* state) {
   return Parse(text, state, false);
 }
@@ -87,6 +93,8 @@ bool CSkinUIFactory::OnSkin(const TAttributes& attributes) {
   return mHandler.OpenRootLevel(attributes);
 }
 
-bool CSkinUIFactory::EndSkin() { return mHandler.EndSkin(mExtraLevel, mHostWidget); }
+bool CSkinUIFactory::EndSkin() {
+  return mHandler.EndSkin(mExtraLevel, mHostWidget);
+}
 
 } // namespace Wicker::AppEngine

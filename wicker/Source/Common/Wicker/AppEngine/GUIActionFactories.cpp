@@ -11,13 +11,23 @@ Core::IMessageLog* CBaseCustomActionFactory::SetMessageLog(Core::IMessageLog* lo
   return previous;
 }
 
-ICustomAction* CBaseCustomActionFactory::CreateAction(const Containers::IConstNamedAttributes&) { return nullptr; }
+ICustomAction* CBaseCustomActionFactory::CreateAction(const Containers::IConstNamedAttributes&) {
+  return nullptr;
+}
 
 const char* const* GetGUIActionTypeNames(int& count) {
-  static const char* const names[] = {"DisplayFileOpenDialog",   "DisplayFileSaveDialog",   "DisplayFolderSelectDialog",
-                                      "DisplayMessageBox",       "OpenUrl",                 "OpenDirectory",
-                                      "DisplayObjectLoadDialog", "DisplayObjectSaveDialog", "CopyObject",
-                                      "PasteObject",             "LoadObject",              "SaveObject"};
+  static const char* const names[] = {"DisplayFileOpenDialog",
+                                      "DisplayFileSaveDialog",
+                                      "DisplayFolderSelectDialog",
+                                      "DisplayMessageBox",
+                                      "OpenUrl",
+                                      "OpenDirectory",
+                                      "DisplayObjectLoadDialog",
+                                      "DisplayObjectSaveDialog",
+                                      "CopyObject",
+                                      "PasteObject",
+                                      "LoadObject",
+                                      "SaveObject"};
   count = static_cast<int>(sizeof names / sizeof names[0]);
   return names;
 }

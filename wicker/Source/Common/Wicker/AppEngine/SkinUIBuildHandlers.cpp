@@ -31,12 +31,27 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
         {"SKARN_WIDGET", &H::OnWidget, &H::EndWidget},
         {"svg", &H::OnSvg, &H::EndSvg},
     };
-    for (const char* name :
-         {"TEXT", "TEXT_FIELD", "TEXT_EDIT_BOX", "IMAGE", "IMAGE_PARAM_BUTTON", "IMAGE_PARAM_TOGGLE_SWITCH",
-          "INVISIBLE_PARAM_TOGGLE_SWITCH", "IMAGE_PARAM_SLIDER", "IMAGE_PARAM_METER", "IMAGE_PARAM_LINEAR_METER",
-          "IMAGE_PARAM_KNOB", "IMAGE_PARAM_MENU_BUTTON", "INVISIBLE_PARAM_MENU_BUTTON", "XYZ_PARAM_SCRATCH_PAD",
-          "XYZ_IMAGE_PARAM_JOYSTICK", "XY_PARAM_PAD", "XY_ZOOM_SELECT_PAD", "PARAM_TEXT", "PARAM_TEXT_EDIT_BOX",
-          "INVISIBLE_PARAM_BUTTON", "PARAM_TEXT_CONTROL"})
+    for (const char* name : {"TEXT",
+                             "TEXT_FIELD",
+                             "TEXT_EDIT_BOX",
+                             "IMAGE",
+                             "IMAGE_PARAM_BUTTON",
+                             "IMAGE_PARAM_TOGGLE_SWITCH",
+                             "INVISIBLE_PARAM_TOGGLE_SWITCH",
+                             "IMAGE_PARAM_SLIDER",
+                             "IMAGE_PARAM_METER",
+                             "IMAGE_PARAM_LINEAR_METER",
+                             "IMAGE_PARAM_KNOB",
+                             "IMAGE_PARAM_MENU_BUTTON",
+                             "INVISIBLE_PARAM_MENU_BUTTON",
+                             "XYZ_PARAM_SCRATCH_PAD",
+                             "XYZ_IMAGE_PARAM_JOYSTICK",
+                             "XY_PARAM_PAD",
+                             "XY_ZOOM_SELECT_PAD",
+                             "PARAM_TEXT",
+                             "PARAM_TEXT_EDIT_BOX",
+                             "INVISIBLE_PARAM_BUTTON",
+                             "PARAM_TEXT_CONTROL"})
       r.push_back({name, &H::OnWidget, &H::EndWidget});
     r.push_back({"PARAM_TOOLTIP", &H::OnTooltip, &H::EndTrue});
     r.push_back({"TOOLTIP", &H::OnTooltip, &H::EndTrue});
@@ -92,9 +107,9 @@ Layout::CGroupLayoutCell* NewGroupCell(const Containers::IConstNamedAttributes& 
                                        int spacing, int type) {
   const int width = AbsoluteSize(attributes, "width");
   const int height = AbsoluteSize(attributes, "height");
-  return Sized(new Layout::CGroupLayoutCell(width, height, hMargin, vMargin, spacing,
-                                            static_cast<Layout::ELayoutType>(type)),
-               width, height);
+  return Sized(
+      new Layout::CGroupLayoutCell(width, height, hMargin, vMargin, spacing, static_cast<Layout::ELayoutType>(type)),
+      width, height);
 }
 } // namespace
 
@@ -102,8 +117,8 @@ bool CSkinUIElementsHandler::OpenGroupCell(const TAttributes& attributes, int ty
   bool result = StartElementScope(attributes);
   const int margin = GetExtentAttribute(attributes, "margin", 0);
   auto* cell = NewGroupCell(attributes, GetExtentAttribute(attributes, "h_margin", margin),
-                            GetExtentAttribute(attributes, "v_margin", margin), GetExtentAttribute(attributes, "spacing", 0),
-                            type);
+                            GetExtentAttribute(attributes, "v_margin", margin),
+                            GetExtentAttribute(attributes, "spacing", 0), type);
   result = ReadGroupCellAttributes(*cell, attributes) && result;
   Layout::CLayoutOptions options;
   ReadLayoutOptions(options, attributes);
@@ -112,9 +127,15 @@ bool CSkinUIElementsHandler::OpenGroupCell(const TAttributes& attributes, int ty
   return result;
 }
 
-bool CSkinUIElementsHandler::OnColumn(const TAttributes& a) { return OpenGroupCell(a, Layout::kLayoutColumn); }
-bool CSkinUIElementsHandler::OnRow(const TAttributes& a) { return OpenGroupCell(a, Layout::kLayoutRow); }
-bool CSkinUIElementsHandler::OnLayerStack(const TAttributes& a) { return OpenGroupCell(a, Layout::kLayoutStack); }
+bool CSkinUIElementsHandler::OnColumn(const TAttributes& a) {
+  return OpenGroupCell(a, Layout::kLayoutColumn);
+}
+bool CSkinUIElementsHandler::OnRow(const TAttributes& a) {
+  return OpenGroupCell(a, Layout::kLayoutRow);
+}
+bool CSkinUIElementsHandler::OnLayerStack(const TAttributes& a) {
+  return OpenGroupCell(a, Layout::kLayoutStack);
+}
 bool CSkinUIElementsHandler::OnCell(const TAttributes& a) {
   const int type = AttributeEquals(a, "layout_type", "row")           ? Layout::kLayoutRow
                    : AttributeEquals(a, "layout_type", "layer_stack") ? Layout::kLayoutStack
@@ -198,7 +219,9 @@ bool CSkinUIElementsHandler::OnSvg(const TAttributes& attributes) {
   return true;
 }
 
-bool CSkinUIElementsHandler::OnTooltip(const TAttributes&) { return true; }
+bool CSkinUIElementsHandler::OnTooltip(const TAttributes&) {
+  return true;
+}
 
 bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes&) {
   mCurrentPopupMenu = NewToken();
@@ -212,7 +235,9 @@ bool CSkinUIElementsHandler::OnMenuItem(const TAttributes&) {
   return true;
 }
 
-bool CSkinUIElementsHandler::OnMenuSeparator(const TAttributes&) { return true; }
+bool CSkinUIElementsHandler::OnMenuSeparator(const TAttributes&) {
+  return true;
+}
 
 bool CSkinUIElementsHandler::OnView3D(const TAttributes& attributes) {
   const bool result = OnWidget(attributes);
@@ -303,7 +328,9 @@ bool CSkinUIElementsHandler::EndSvg() {
   return result;
 }
 
-bool CSkinUIElementsHandler::OpenRootLevel(const TAttributes& attributes) { return OnWidget(attributes); }
+bool CSkinUIElementsHandler::OpenRootLevel(const TAttributes& attributes) {
+  return OnWidget(attributes);
+}
 
 bool CSkinUIElementsHandler::EndSkin(bool extraLevel, bool hostWidget) {
   PopWidgetContext();

@@ -12,16 +12,27 @@ namespace {
 // The widget rows by what they mark before the drag and drop ids.
 const char* const kDragDropOnly[] = {"IMAGE_GROUP_BOX", "WINDOW", "WIDGET", "svg", "IMAGE"};
 const char* const kStringId[] = {"TEXT", "TEXT_FIELD", "TEXT_EDIT_BOX", "TOOLTIP"};
-const char* const kParamId[] = {"IMAGE_PARAM_BUTTON",      "IMAGE_PARAM_TOGGLE_SWITCH", "INVISIBLE_PARAM_TOGGLE_SWITCH",
-                                "IMAGE_PARAM_SLIDER",      "IMAGE_PARAM_METER",         "IMAGE_PARAM_LINEAR_METER",
-                                "IMAGE_PARAM_KNOB",        "IMAGE_PARAM_MENU_BUTTON",   "INVISIBLE_PARAM_MENU_BUTTON",
-                                "PARAM_TEXT",              "PARAM_TEXT_EDIT_BOX",       "INVISIBLE_PARAM_BUTTON",
-                                "PARAM_TEXT_CONTROL",      "PARAM_TOOLTIP",             "SYSTEM_PARAM_CHECKBOX",
+const char* const kParamId[] = {"IMAGE_PARAM_BUTTON",
+                                "IMAGE_PARAM_TOGGLE_SWITCH",
+                                "INVISIBLE_PARAM_TOGGLE_SWITCH",
+                                "IMAGE_PARAM_SLIDER",
+                                "IMAGE_PARAM_METER",
+                                "IMAGE_PARAM_LINEAR_METER",
+                                "IMAGE_PARAM_KNOB",
+                                "IMAGE_PARAM_MENU_BUTTON",
+                                "INVISIBLE_PARAM_MENU_BUTTON",
+                                "PARAM_TEXT",
+                                "PARAM_TEXT_EDIT_BOX",
+                                "INVISIBLE_PARAM_BUTTON",
+                                "PARAM_TEXT_CONTROL",
+                                "PARAM_TOOLTIP",
+                                "SYSTEM_PARAM_CHECKBOX",
                                 "SYSTEM_PARAM_DROPDOWN_LIST"};
 const char* const kXYZParamIds[] = {"XYZ_PARAM_SCRATCH_PAD", "XYZ_IMAGE_PARAM_JOYSTICK", "XY_PARAM_PAD"};
 const char* const kParamInfoId[] = {"COLOR_SCALE", "RULER"};
 const char* const kXYZParamInfoIds[] = {"GRID", "GRID_3D"};
-const char* const kCurveId[] = {"CURVE_GRAPH", "CURVE_GRID", "CURVE_XSCALE", "CURVE_YSCALE", "CURVE_OVER_TIME_COLOR_MAP"};
+const char* const kCurveId[] = {"CURVE_GRAPH", "CURVE_GRID", "CURVE_XSCALE", "CURVE_YSCALE",
+                                "CURVE_OVER_TIME_COLOR_MAP"};
 const char* const kXYCurveIds[] = {"XY_CURVES_GRAPH", "XY_CURVES_3D"};
 const char* const kSurfaceId[] = {"SURFACE_COLORMAP_2DPLOT", "COLOR_SURFACE_3D"};
 const char* const kActionIds[] = {"IMAGE_ACTION_BUTTON", "INVISIBLE_ACTION_BUTTON", "SYSTEM_ACTION_BUTTON"};
@@ -154,8 +165,8 @@ bool CSkinUIElementsHandler::PreFileSelectMenu(const TAttributes& attributes) {
 bool CSkinUIElementsHandler::PreView3D(const TAttributes& attributes) {
   const char* id = attributes.GetValue("id");
   if (AttributeEquals(attributes, "persistent_viewpoint", "true") && id != nullptr && *id != 0) {
-    for (const char* part : {".transform.tx", ".transform.ty", ".transform.tz", ".transform.rx", ".transform.ry",
-                             ".transform.rz"})
+    for (const char* part :
+         {".transform.tx", ".transform.ty", ".transform.tz", ".transform.rx", ".transform.ry", ".transform.rz"})
       mModelFactory.AddRequiredIds((std::string(id) + part).c_str());
   }
   return PreParseDragDropIds(attributes);
