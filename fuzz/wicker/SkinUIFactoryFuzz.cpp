@@ -38,7 +38,10 @@ public:
 
 class CSkin : public ISkinUI, public ISkinWidget {
 public:
-  explicit CSkin(Core::IMessageLog* log) : mModel(nullptr, nullptr, nullptr, log) {}
+  explicit CSkin(Core::IMessageLog* log) : mLog(log), mModel(nullptr, nullptr, nullptr, log) {}
+  // The model (with the collections' items, which take their cells out of
+  // the layout) goes before the cells.
+  ~CSkin() override { mModel.Clear(); }
   ISkinModel* GetSkinModel() override { return &mModel; }
   Core::ICapture* GetCapture() override { return &mCapture; }
   void SetWindow(GUI::IWindow*) override {}
@@ -48,8 +51,11 @@ public:
   int GetLevel() const override { return 1; }
   ISkinWidgetOpenList* GetOpenList() override { return &mOpenList; }
   ISkinUI* GetSkinUI() override { return this; }
+  ISkinUI* CreateChild() override { return new CSkin(mLog); }
+  void SetOpened() override {}
 
 private:
+  Core::IMessageLog* mLog;
   CSkinModel mModel;
   Core::CCapture mCapture;
   COpenList mOpenList;

@@ -41,12 +41,11 @@ public:
 
 class CTestSkinUI : public ISkinUI, public ISkinWidget {
 public:
-  explicit CTestSkinUI(Core::IMessageLog* log) : model(nullptr, nullptr, nullptr, log) {}
+  explicit CTestSkinUI(Core::IMessageLog* log) : log(log), model(nullptr, nullptr, nullptr, log) {}
   ~CTestSkinUI() override {
-    // Children first: a cell's parent may itself be a top-level cell.
-    for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it)
-      if ((*it)->HasParent())
-        (*it)->Detach();
+    // The model (with its collections' items, which take their cells out of
+    // the layout) goes before the cells.
+    model.Clear();
   }
   ISkinModel* GetSkinModel() override { return &model; }
   Core::ICapture* GetCapture() override { return &capture; }
@@ -56,10 +55,20 @@ public:
   }
   void AddTopLevelCell(Layout::ILayoutCell* cell) override { topLevel.emplace_back(cell); }
   void RegisterElementCell(const char* id, Layout::ILayoutCell* cell) override {
+    // A child's cells are found through the top-level skin.
+    CTestSkinUI& top = root != nullptr ? *root : *this;
     if (id != nullptr && *id != 0)
-      cells[id] = cell;
-    ++registered;
+      top.cells[id] = cell;
+    ++top.registered;
   }
+  ISkinUI* CreateChild() override {
+    auto* child = new CTestSkinUI(log);
+    child->root = root != nullptr ? root : this;
+    child->pixelScale = pixelScale;
+    ++children;
+    return child;
+  }
+  void SetOpened() override { opened = true; }
   double GetPixelScale() const override { return pixelScale; }
   int GetLevel() const override { return 1; }
   ISkinWidgetOpenList* GetOpenList() override { return &openList; }
@@ -70,6 +79,10 @@ public:
     return it == cells.end() ? nullptr : it->second;
   }
 
+  Core::IMessageLog* log;
+  CTestSkinUI* root = nullptr;
+  int children = 0;
+  bool opened = false;
   CSkinModel model;
   Core::CCapture capture;
   CRecordingOpenList openList;

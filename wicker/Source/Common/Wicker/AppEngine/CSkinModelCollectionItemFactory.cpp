@@ -18,7 +18,10 @@ std::unordered_map<const ISkinModel*, int>& LiveCounts() {
   return counts;
 }
 
-std::vector<std::string> IdsOf(ISkinModel& model) {
+
+} // namespace
+
+std::vector<std::string> ObjectIdsOf(ISkinModel& model) {
   std::vector<std::string> ids;
   std::unique_ptr<Containers::IConstValueIterator<const char*>> names(model.GetObjects().CreateIdIterator());
   for (; names && !names->IsEnd(); names->Next())
@@ -26,28 +29,20 @@ std::vector<std::string> IdsOf(ISkinModel& model) {
   return ids;
 }
 
-void CountItem(const ISkinModel& parent, int delta) {
-  auto& counts = LiveCounts();
-  const int now = (counts[&parent] += delta);
-  if (now <= 0)
-    counts.erase(&parent);
-}
-} // namespace
-
 CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel& parent)
     : mParent(parent),
       mModel(parent.GetTimerProvider(), parent.GetThreadInvoker(), parent.GetValueSerializerFactory(), nullptr) {
-  CountItem(mParent, 1);
+  CSkinModelCollectionItemFactory::CountLiveItem(mParent, 1);
 }
 
 CSkinModelCollectionItem::~CSkinModelCollectionItem() {
   Disconnect();
-  CountItem(mParent, -1);
+  CSkinModelCollectionItemFactory::CountLiveItem(mParent, -1);
 }
 
 void CSkinModelCollectionItem::Disconnect() {
   // Ids first: the parent must not keep an object the item's model owns.
-  std::vector<std::string> ids = IdsOf(mModel);
+  std::vector<std::string> ids = ObjectIdsOf(mModel);
   ids.insert(ids.end(), mPublished.begin(), mPublished.end());
   mPublished.clear();
   for (const std::string& id : ids)
@@ -103,7 +98,7 @@ bool CSkinModelCollectionItemFactory::Create(int index, const Containers::IConst
   auto* item = new CSkinModelCollectionItem(mParent);
   // What the build adds to the parent is the item's: its disconnection
   // takes exactly those ids away again.
-  const std::vector<std::string> before = IdsOf(mParent);
+  const std::vector<std::string> before = ObjectIdsOf(mParent);
   const std::unordered_set<std::string> known(before.begin(), before.end());
   bool result = true;
   {
@@ -132,7 +127,7 @@ bool CSkinModelCollectionItemFactory::Create(int index, const Containers::IConst
     parser.ClearElementHandlers();
   }
   std::vector<std::string> added;
-  for (std::string& id : IdsOf(mParent))
+  for (std::string& id : ObjectIdsOf(mParent))
     if (known.count(id) == 0)
       added.push_back(std::move(id));
   item->SetPublishedIds(std::move(added));
@@ -149,6 +144,13 @@ void CSkinModelCollectionItemFactory::DestroyItem(int index) {
 
 ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {
   return InRange(index) ? mItems[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CSkinModelCollectionItemFactory::CountLiveItem(const ISkinModel& topLevel, int delta) {
+  auto& counts = LiveCounts();
+  const int now = (counts[&topLevel] += delta);
+  if (now <= 0)
+    counts.erase(&topLevel);
 }
 
 int CSkinModelCollectionItemFactory::LiveItems(const ISkinModel& topLevel) {

@@ -17,6 +17,9 @@
 
 namespace Wicker::AppEngine {
 
+/// The ids of a model's objects dictionary, in its order.
+std::vector<std::string> ObjectIdsOf(ISkinModel& model);
+
 /// One item: its own model under the parent's construction context.
 class CSkinModelCollectionItem : public ISkinCollectionItem {
 public:
@@ -60,8 +63,10 @@ public:
   ISkinCollectionItem* GetItem(int index) override;
   void EndResize(int delta) override;
 
-  /// Items alive under a top-level model (for the limit and the tests).
+  /// Items alive under a top-level model (for the limit and the tests),
+  /// model and GUI items together.
   static int LiveItems(const ISkinModel& topLevel);
+  static void CountLiveItem(const ISkinModel& topLevel, int delta);
 
 private:
   bool Create(int index, const Containers::IConstNamedAttributes& attributes, bool check);

@@ -49,6 +49,9 @@ void CSkinUIElementsHandler::SetRootContext(const CHandlerState& state) {
   mLast3D = state.last3D;
   ResetContext();
   mPositions.push_back(state.position);
+  // The base layout goes on where the snapshot was taken.
+  if (state.layout != nullptr)
+    state.layout->SetInsertPosition(state.layoutInsert);
 }
 
 void CSkinUIElementsHandler::ResetContext() {
@@ -65,6 +68,7 @@ void CSkinUIElementsHandler::ResetContext() {
     delete command;
   mPostOpenCommands.clear();
   mTopLevelCells.clear();
+  mBaseLevelCells.clear();
   mSvgAttributes.Clear();
 }
 
@@ -207,8 +211,11 @@ void CSkinUIElementsHandler::OpenWidgetLevel(void* object) {
 Layout::ILayoutOptions* CSkinUIElementsHandler::OpenLayoutLevel(Layout::IGroupLayoutCell* cell,
                                                                 const Layout::CLayoutOptions& options) {
   Layout::ILayoutOptions* placed = nullptr;
-  if (Layout::IGroupLayoutCell* layout = GetCurrentLayout())
+  if (Layout::IGroupLayoutCell* layout = GetCurrentLayout()) {
     placed = layout->AddCell(cell, options, 1);
+    if (placed != nullptr && mLayouts.empty())
+      mBaseLevelCells.push_back(cell);
+  }
   if (placed == nullptr) {
     // No layout open, or one that takes no cell here (a table before its
     // first row): the cell stands on its own, owned by the skin.

@@ -171,6 +171,9 @@ public:
   const CHandlerState& GetBaseState() const { return mBaseState; }
   Core::IMessageLog* GetMessageLog() const { return mLog; }
   const std::list<Layout::ILayoutCell*>& GetTopLevelCells() const { return mTopLevelCells; }
+  /// The cells placed straight into the base state's layout (a collection
+  /// item's own), in order.
+  const std::vector<Layout::ILayoutCell*>& GetBaseLevelCells() const { return mBaseLevelCells; }
 
 private:
   template <class T> using TStack = std::deque<T>;
@@ -233,6 +236,9 @@ private:
   bool EndMenuItem();
   bool EndTrue() { return true; }
   bool EndSvg();
+  bool OnCollection(const TAttributes& attributes);
+  bool OnForEach(const TAttributes& attributes);
+  bool EndCollection();
 
 public:
   /// The SKIN start: a style scope and the root cell.
@@ -266,6 +272,7 @@ private:
   CHandlerState mBaseState;
   std::list<TCommand*> mPostOpenCommands;
   std::list<Layout::ILayoutCell*> mTopLevelCells;
+  std::vector<Layout::ILayoutCell*> mBaseLevelCells;
   Containers::CNamedAttributes mSvgAttributes;
   // Stand-in objects the toolkit's menus, windows and 3-D objects replace:
   // each start that opens a level owns a token here so that the stacks

@@ -16,7 +16,9 @@ class ISkinModel;
 class ISkinWidgetOpenList;
 
 /// The skin being built, as the GUI element handler sees it: its model,
-/// what it owns and what it shows. One thread (the skin's UI thread).
+/// what it owns and what it shows. One thread (the skin's UI thread). Its
+/// model is cleared before its cells go: collection items take their cells
+/// out of the layout when they are disconnected.
 class ISkinUI {
 public:
   virtual ISkinModel* GetSkinModel() = 0;
@@ -34,6 +36,11 @@ public:
   virtual int GetLevel() const = 0;
   /// The outermost open list.
   virtual ISkinWidgetOpenList* GetOpenList() = 0;
+  /// A child skin (a collection item) with a model of its own, the same
+  /// pixel scale, level and open list; the caller owns it.
+  virtual ISkinUI* CreateChild() = 0;
+  /// The skin is built and shown with its parent.
+  virtual void SetOpened() = 0;
   virtual ~ISkinUI() = default;
 };
 

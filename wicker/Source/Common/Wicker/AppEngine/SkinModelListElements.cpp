@@ -351,20 +351,26 @@ bool CSkinModelFactory::OnForEach(const TAttributes& attributes) {
   return result;
 }
 
+IParsedTemplate* CSkinModelFactory::TakeCollectionContent(CSkinCollectionBase*& pending) {
+  SRecorded recorded(*mParser, mRecordedAttributes);
+  pending = mCurrentCollection != nullptr ? dynamic_cast<CSkinCollectionBase*>(mCurrentCollection)
+                                          : dynamic_cast<CSkinCollectionBase*>(mCurrentForEach);
+  mCurrentCollection = nullptr;
+  mCurrentForEach = nullptr;
+  return recorded.content.release();
+}
+
 bool CSkinModelFactory::OnCollectionEnd() {
   // The content goes to an item factory of the collection the start made;
   // a refused element's content is dropped.
-  SRecorded recorded(*mParser, mRecordedAttributes);
-  CSkinCollectionBase* pending = mCurrentCollection != nullptr ? dynamic_cast<CSkinCollectionBase*>(mCurrentCollection)
-                                                               : dynamic_cast<CSkinCollectionBase*>(mCurrentForEach);
-  mCurrentCollection = nullptr;
-  mCurrentForEach = nullptr;
-  if (!recorded.content || pending == nullptr)
+  CSkinCollectionBase* pending = nullptr;
+  std::unique_ptr<IParsedTemplate> content(TakeCollectionContent(pending));
+  if (!content || pending == nullptr)
     return true;
   // Items of collections inside items hang off the same top-level model.
   std::unique_ptr<CSkinParser::CPublicState> state(mParser->CreatePublicState(CSkinParser::CPublicState::kAll));
-  pending->SetItemFactory(new CSkinModelCollectionItemFactory(GetTargetModel(), recorded.content.release(), *state,
-                                                              mLog, pending->GetId()));
+  pending->SetItemFactory(
+      new CSkinModelCollectionItemFactory(GetTargetModel(), content.release(), *state, mLog, pending->GetId()));
   return true;
 }
 

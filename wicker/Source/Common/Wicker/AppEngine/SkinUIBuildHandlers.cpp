@@ -6,6 +6,9 @@
 #include <string>
 
 #include "Wicker/AppEngine/AttributeReaders.h"
+#include "Wicker/AppEngine/CSkinCollectionBase.h"
+#include "Wicker/AppEngine/CSkinParserPublicState.h"
+#include "Wicker/AppEngine/CSkinUICollectionItemFactory.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
@@ -66,6 +69,8 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"VIEW_3D", &H::OnView3D, &H::EndView3D});
     for (const char* name : {"XY_CURVES_3D", "COLOR_SURFACE_3D", "GRID_3D", "GL_OBJECT_3D"})
       r.push_back({name, &H::On3DObject, &H::End3D});
+    r.push_back({"COLLECTION", &H::OnCollection, &H::EndCollection});
+    r.push_back({"FOREACH", &H::OnForEach, &H::EndCollection});
     for (const char* name : {"SYSTEM_PARAM_CHECKBOX", "SYSTEM_PARAM_DROPDOWN_LIST", "SYSTEM_ACTION_BUTTON"})
       r.push_back({name, &H::OnWidget, &H::EndWidget});
     return r;
@@ -74,8 +79,8 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
 }
 
 void CSkinUIElementsHandler::RegisterBuildHandlers() {
-  // COLLECTION and FOREACH keep the model factory's handlers registered
-  // here: their content is recorded and handed to the collection.
+  // COLLECTION and FOREACH replace the model factory's: their items are
+  // child skins, not models.
   mModelFactory.RegisterBuildHandlers();
   for (const SRow& row : BuildRows()) {
     mParser->RegisterStartHandler(row.name, this, row.start);
@@ -326,6 +331,29 @@ bool CSkinUIElementsHandler::EndSvg() {
   }
   mSvgAttributes.Clear();
   return result;
+}
+
+bool CSkinUIElementsHandler::OnCollection(const TAttributes& attributes) {
+  return mModelFactory.BuildCollectionStart(attributes);
+}
+
+bool CSkinUIElementsHandler::OnForEach(const TAttributes& attributes) {
+  return mModelFactory.BuildForEachStart(attributes);
+}
+
+bool CSkinUIElementsHandler::EndCollection() {
+  CSkinCollectionBase* pending = nullptr;
+  std::unique_ptr<IParsedTemplate> content(mModelFactory.TakeCollectionContent(pending));
+  if (!content)
+    return true;
+  if (pending == nullptr)
+    return true; // the start refused the element: its content is dropped
+  std::unique_ptr<CSkinParser::CPublicState> state(mParser->CreatePublicState(CSkinParser::CPublicState::kPaths));
+  // Items of collections inside items hang off the same top-level skin.
+  ISkinUI& parent = mParentSkinUI != nullptr ? *mParentSkinUI : *mSkinUI;
+  pending->SetItemFactory(
+      new CSkinUICollectionItemFactory(parent, content.release(), mResources, MakeContextSnapshot(), *state));
+  return true;
 }
 
 bool CSkinUIElementsHandler::OpenRootLevel(const TAttributes& attributes) {
