@@ -41,10 +41,9 @@ TEST(SkinUICollections, ItemsStackInTheColumnAndARecreatedItemTakesItsPlaceAgain
   ASSERT_TRUE(f.factory->ParseSkinString(kColumnSkin, nullptr)) << f.log.Lines(0);
   EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
   // Column 20 wide (the items); "head" and "tail" centred in it.
-  ExpectPlaces(f,
-               {{"head", {5, 0}}, {"rows[0].w", {0, 5}}, {"rows[1].w", {0, 9}}, {"rows[2].w", {0, 13}},
-                {"tail", {5, 17}}},
-               {20, 23});
+  ExpectPlaces(
+      f, {{"head", {5, 0}}, {"rows[0].w", {0, 5}}, {"rows[1].w", {0, 9}}, {"rows[2].w", {0, 13}}, {"tail", {5, 17}}},
+      {20, 23});
   CSkinCollection* rows = CollectionOf(f, "rows");
   ASSERT_NE(rows, nullptr);
   rows->SetCount(2);
@@ -77,8 +76,8 @@ TEST(SkinUICollections, ACollectionWithoutContentEndsTrueAndOneWithoutIdDropsIt)
       << f.log.Lines(0);
   EXPECT_EQ(f.log.Count(0), 0);
   const int children = f.ui.children;
-  EXPECT_FALSE(f.factory->ParseSkinString("<SKIN><COLLECTION id=\"\" count=\"2\"><WIDGET id=\"x\"/></COLLECTION></SKIN>",
-                                          nullptr));
+  EXPECT_FALSE(f.factory->ParseSkinString(
+      "<SKIN><COLLECTION id=\"\" count=\"2\"><WIDGET id=\"x\"/></COLLECTION></SKIN>", nullptr));
   EXPECT_EQ(f.ui.Cell("x"), nullptr);
   EXPECT_EQ(f.ui.children, children);
 }

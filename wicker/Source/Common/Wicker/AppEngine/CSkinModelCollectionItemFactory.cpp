@@ -18,7 +18,6 @@ std::unordered_map<const ISkinModel*, int>& LiveCounts() {
   return counts;
 }
 
-
 } // namespace
 
 std::vector<std::string> ObjectIdsOf(ISkinModel& model) {

@@ -43,8 +43,7 @@ void CSkinUICollectionItem::Disconnect() {
 }
 
 CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& parent, IParsedTemplate* content, void* resources,
-                                                           const CHandlerState& start,
-                                                           CSkinParser::CPublicState& state)
+                                                           const CHandlerState& start, CSkinParser::CPublicState& state)
     : mParent(parent), mContent(content), mResources(resources), mStateFlags(state.GetFlags()), mStates{start} {
   state.Serialize(&mState);
 }
