@@ -115,6 +115,10 @@ bool CSkinUICollectionItemFactory::Create(int index, const Containers::IConstNam
       if (instance)
         instance->Play();
     }
+    // During a resize the container lays out once, at its end: the item
+    // leaves the container's switch as it finds it.
+    if (Layout::IGroupLayoutCell* container = mStates[slot].layout)
+      handler.SetLayOutOnOpen(container->IsLayoutEnabled());
     result = handler.ExecutePostOpenCommands() && result;
     item->GetSkinUI().SetOpened();
     if (slot + 1 < mStates.size())
