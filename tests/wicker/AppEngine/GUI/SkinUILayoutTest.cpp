@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SkinUITestSupport.h"
+#include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
 
 namespace Wicker::AppEngine::Testing {
@@ -155,6 +156,84 @@ TEST(SkinUILayout, SvgIsPlacedAtItsEndWithItsOwnSize) {
   ASSERT_NE(f.ui.Cell("s"), nullptr);
   EXPECT_EQ(f.ui.Cell("s")->GetSize(), Core::C2DSize(12, 9));
   EXPECT_EQ(f.log.Count(1), 0) << f.log.Lines(1);
+}
+
+} // namespace
+} // namespace Wicker::AppEngine::Testing
+
+namespace Wicker::AppEngine::Testing {
+namespace {
+
+// Knobs name the cell properties, so the pre-parse wants exactly those.
+std::string Referring(const std::string& ids, const std::string& body) {
+  std::string skin = "<SKIN>" + body;
+  std::size_t start = 0;
+  while (start <= ids.size()) {
+    const std::size_t end = std::min(ids.find(';', start), ids.size());
+    skin += "<IMAGE_PARAM_KNOB param_id=\"" + ids.substr(start, end - start) + "\"/>";
+    start = end + 1;
+  }
+  return skin + "</SKIN>";
+}
+
+const DataModel::IConstCaptureParam* Param(SSkinFixture& f, const char* id) {
+  return Runtime::GetInterface<DataModel::IConstCaptureParam>(f.ui.model.GetObjects().FindObject(id));
+}
+
+TEST(SkinUICellPublication, OnlyReferredPropertiesArePublishedAndWriteTheCell) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString(
+      Referring("r.h_margin;r.h_offset;r.width", "<ROW id=\"r\" h_margin=\"3\" h_offset=\"7\" height=\"5\"/>").c_str(),
+      nullptr))
+      << f.log.Lines(0);
+  const auto* margin = Param(f, "r.h_margin");
+  ASSERT_NE(margin, nullptr);
+  EXPECT_EQ(margin->GetValue(), 3.0);
+  EXPECT_STREQ(margin->GetInfo()->GetName(), "H Margin");
+  EXPECT_EQ(Param(f, "r.v_margin"), nullptr);
+  EXPECT_EQ(Param(f, "r.display"), nullptr);
+  // The offset reads the cell and describes 0 as its default.
+  const auto* offset = Param(f, "r.h_offset");
+  ASSERT_NE(offset, nullptr);
+  EXPECT_EQ(offset->GetValue(), 7.0);
+  EXPECT_EQ(offset->GetInfo()->GetDefault(), 0.0);
+  // Writing the published margin changes the cell.
+  auto* writable = Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject("r.h_margin"));
+  ASSERT_NE(writable, nullptr);
+  writable->SetValue(9.0);
+  EXPECT_EQ(dynamic_cast<Layout::IGroupLayoutCell*>(f.ui.Cell("r"))->GetHMargin(), 9);
+  EXPECT_EQ(Param(f, "r.width")->GetValue(), 18.0) << "the margins around nothing";
+}
+
+TEST(SkinUICellPublication, ScalingsRangeAndAnInvalidOneSkipsEveryPublication) {
+  const struct {
+    const char* scaling;
+    bool published;
+    double max;
+  } cases[] = {{"250", true, 250.0}, {"0.5", true, 100.0}, {"abc", false, 0.0}};
+  for (const auto& c : cases) {
+    SSkinFixture f;
+    f.factory->ParseSkinString(
+        Referring("r.scaling;r.h_margin", std::string("<ROW id=\"r\" scaling=\"") + c.scaling + "\"/>").c_str(),
+        nullptr);
+    const auto* scaling = Param(f, "r.scaling");
+    EXPECT_EQ(scaling != nullptr, c.published) << c.scaling;
+    EXPECT_EQ(Param(f, "r.h_margin") != nullptr, c.published) << c.scaling;
+    if (scaling != nullptr) {
+      EXPECT_EQ(scaling->GetInfo()->GetMax(), c.max) << c.scaling;
+    }
+  }
+}
+
+TEST(SkinUICellPublication, OptionsOfAPlacedCellArePublished) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString(
+      Referring("c.h_align;c.flex", "<ROW><CELL id=\"c\" h_align=\"right\" flex=\"2\"/></ROW>").c_str(), nullptr))
+      << f.log.Lines(0);
+  ASSERT_NE(Param(f, "c.h_align"), nullptr);
+  EXPECT_EQ(Param(f, "c.h_align")->GetValue(), 2.0);
+  EXPECT_EQ(Param(f, "c.flex")->GetValue(), 2.0);
+  EXPECT_EQ(Param(f, "c.v_align"), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include <platform/os/ClassicLocale.h>
 
@@ -10,6 +11,9 @@
 #include "Wicker/AppEngine/GUIActionFactories.h"
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/AppEngine/ISkinWidgetOpenList.h"
+#include "Wicker/AppEngine/PublishedProperties.h"
+#include "Wicker/AppEngine/SkinModelSwitchParam.h"
+#include "Wicker/DataModel/Objects/CParamInfo.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
 #include "Wicker/Layout/CTableLayoutCell.h"
 
@@ -330,7 +334,10 @@ bool CSkinUIElementsHandler::ReadLayoutCellAttributes(Layout::IGroupLayoutCell& 
       Core::C2DSize(GetExtentAttribute(attributes, "min_width", -1), GetExtentAttribute(attributes, "min_height", -1)));
   cell.SetMaxSize(
       Core::C2DSize(GetExtentAttribute(attributes, "max_width", -1), GetExtentAttribute(attributes, "max_height", -1)));
-  return valid;
+  const char* id = attributes.GetValue("id");
+  if (!valid || id == nullptr || *id == 0)
+    return valid;
+  return PublishCellGeometry(cell, attributes);
 }
 
 bool CSkinUIElementsHandler::ReadGroupCellAttributes(Layout::CGroupLayoutCell& cell, const TAttributes& attributes) {
@@ -338,7 +345,131 @@ bool CSkinUIElementsHandler::ReadGroupCellAttributes(Layout::CGroupLayoutCell& c
   cell.SetReflow(AttributeEquals(attributes, "reflow", "true"));
   cell.SetReverseOrder(AttributeEquals(attributes, "flip", "true"));
   cell.SetSpacingFlex(GetDoubleAttribute(attributes, "spacing_flex", 0.0));
-  return result;
+  const char* id = attributes.GetValue("id");
+  if (!result || id == nullptr || *id == 0)
+    return result;
+  const std::string base = std::string(id) + ".";
+  Layout::CGroupLayoutCell* c = &cell;
+  bool published = PublishValue(
+      base + "layout_type", "group_cell", "layout_type", [c] { return double(c->GetLayoutType()); },
+      [c](double v) { c->SetLayoutType(static_cast<Layout::ELayoutType>(std::clamp(int(std::lround(v)), 0, 2))); }, 0,
+      2);
+  published = published &&
+              PublishValue(
+                  base + "spacing", "group_cell", "spacing", [c] { return double(c->GetSpacing()); },
+                  [c](double v) { c->SetSpacing(ClampExtent(v)); }, GetExtentAttribute(attributes, "min_spacing", -100),
+                  GetExtentAttribute(attributes, "max_spacing", 100));
+  published = published && PublishValue(
+                               base + "reflow", "group_cell", "reflow", [c] { return c->GetReflow() ? 1.0 : 0.0; },
+                               [c](double v) { c->SetReflow(v >= 0.5); }, 0, 1);
+  return published;
+}
+
+int CSkinUIElementsHandler::ClampExtent(double value) {
+  if (!std::isfinite(value))
+    return 0;
+  return static_cast<int>(std::lround(std::clamp(value, double(-kMaxExtent), double(kMaxExtent))));
+}
+
+bool CSkinUIElementsHandler::PublishValue(const std::string& name, const char* group, const char* word,
+                                          std::function<double()> get, std::function<void(double)> set, double min,
+                                          double max, const char* displayName, double defaultValue) {
+  if (!mModelFactory.IsWanted(name.c_str()))
+    return true;
+  const bool writable = static_cast<bool>(set);
+  if (!writable)
+    set = [](double) {};
+  auto* param = new Detail::TSwitchParam<double>(get, std::move(set), nullptr);
+  SPublishedProperty row{group, word, displayName, 1, min, max, nullptr, "%.0f", nullptr};
+  if (const SPublishedProperty* known = FindPublishedProperty(group, word)) {
+    row = *known;
+    row.min = min;
+    row.max = max;
+  }
+  ApplyPublishedProperty(row, name.c_str(), std::isnan(defaultValue) ? get() : defaultValue, param->GetEditableInfo());
+  ISkinModel& target = mModelFactory.GetTargetModel();
+  ISkinModelExposure* filter = &mModelFactory.GetRequiredIds();
+  if (writable)
+    return target.AddParam(name.c_str(), static_cast<DataModel::ICaptureParam*>(param), filter, true);
+  return target.AddConstParam(name.c_str(), static_cast<DataModel::IConstCaptureParam*>(param), filter, true);
+}
+
+bool CSkinUIElementsHandler::PublishCellGeometry(Layout::IGroupLayoutCell& cell, const TAttributes& attributes) {
+  const std::string base = std::string(attributes.GetValue("id")) + ".";
+  Layout::IGroupLayoutCell* c = &cell;
+  constexpr double kIntMax = 2147483647.0;
+  using TGet = std::function<double()>;
+  using TSet = std::function<void(double)>;
+  struct SRowValue {
+    const char* word;
+    const char* displayName;
+    double min, max;
+    TGet get;
+    TSet set;
+  };
+  const SRowValue rows[] = {
+      {"h_margin", nullptr, double(GetExtentAttribute(attributes, "min_h_margin", -100)),
+       double(GetExtentAttribute(attributes, "max_h_margin", 100)), [c] { return double(c->GetHMargin()); },
+       [c](double v) { c->SetHMargin(ClampExtent(v)); }},
+      {"v_margin", nullptr, double(GetExtentAttribute(attributes, "min_v_margin", -100)),
+       double(GetExtentAttribute(attributes, "max_v_margin", 100)), [c] { return double(c->GetVMargin()); },
+       [c](double v) { c->SetVMargin(ClampExtent(v)); }},
+      {"internal_h_align", nullptr, 0, 2, [c] { return double(c->GetInternalHAlign()); },
+       [c](double v) { c->SetInternalHAlign(std::clamp(int(std::lround(v)), 0, 2)); }},
+      {"internal_v_align", nullptr, 0, 2, [c] { return double(c->GetInternalVAlign()); },
+       [c](double v) { c->SetInternalVAlign(std::clamp(int(std::lround(v)), 0, 2)); }},
+      {"display", nullptr, 0, 1, [c] { return c->GetDisplay() ? 1.0 : 0.0; },
+       [c](double v) { c->SetDisplay(v >= 0.5); }},
+      {"scaling", nullptr, 0, std::max(100.0, c->GetScaling()), [c] { return c->GetScaling(); },
+       [c](double v) {
+         if (std::isfinite(v) && v > 0.0)
+           c->SetScaling(std::min(v, kMaxScaling));
+       }},
+      {"width", "Width", 0, kIntMax, [c] { return double(c->GetSize().GetWidth()); },
+       [c](double v) { c->SetSize(Core::C2DSize(ClampExtent(v), c->GetSize().GetHeight())); }},
+      {"height", "Height", 0, kIntMax, [c] { return double(c->GetSize().GetHeight()); },
+       [c](double v) { c->SetSize(Core::C2DSize(c->GetSize().GetWidth(), ClampExtent(v))); }},
+      {"min_width", "Min Width", -1, kIntMax, [c] { return double(c->GetMinSize().GetWidth()); },
+       [c](double v) { c->SetMinSize(Core::C2DSize(ClampExtent(v), c->GetMinSize().GetHeight())); }},
+      {"min_height", "Min Height", -1, kIntMax, [c] { return double(c->GetMinSize().GetHeight()); },
+       [c](double v) { c->SetMinSize(Core::C2DSize(c->GetMinSize().GetWidth(), ClampExtent(v))); }},
+      {"max_width", "Max Width", -1, kIntMax, [c] { return double(c->GetMaxSize().GetWidth()); },
+       [c](double v) { c->SetMaxSize(Core::C2DSize(ClampExtent(v), c->GetMaxSize().GetHeight())); }},
+      {"max_height", "Max Height", -1, kIntMax, [c] { return double(c->GetMaxSize().GetHeight()); },
+       [c](double v) { c->SetMaxSize(Core::C2DSize(c->GetMaxSize().GetWidth(), ClampExtent(v))); }},
+      {"h_position", "H Position", 0, kIntMax, [c] { return double(c->GetPosition().GetX()); }, nullptr},
+      {"v_position", "V Position", 0, kIntMax, [c] { return double(c->GetPosition().GetY()); }, nullptr},
+      {"h_offset", "Horizontal Offset", 0, kIntMax, [c] { return double(c->GetOffset().GetX()); },
+       [c](double v) { c->SetOffset(Core::C2DVector(ClampExtent(v), c->GetOffset().GetY())); }},
+      {"v_offset", "Vertical Offset", 0, kIntMax, [c] { return double(c->GetOffset().GetY()); },
+       [c](double v) { c->SetOffset(Core::C2DVector(c->GetOffset().GetX(), ClampExtent(v))); }},
+  };
+  for (const SRowValue& row : rows) {
+    // The offsets describe 0 as their default whatever the cell holds.
+    const bool offset = std::strcmp(row.word + 2, "offset") == 0;
+    if (!PublishValue(base + row.word, "layout_cell", row.word, row.get, row.set, row.min, row.max, row.displayName,
+                      offset ? 0.0 : std::nan("")))
+      return false;
+  }
+  return true;
+}
+
+bool CSkinUIElementsHandler::PublishLayoutOptions(Layout::ILayoutOptions* options, const TAttributes& attributes) {
+  const char* id = attributes.GetValue("id");
+  if (options == nullptr || id == nullptr || *id == 0)
+    return true;
+  const std::string base = std::string(id) + ".";
+  Layout::ILayoutOptions* o = options;
+  if (!PublishValue(
+          base + "h_align", "layout_options", "h_align", [o] { return double(o->GetHAlign()); },
+          [o](double v) { o->SetHAlign(std::clamp(int(std::lround(v)), 0, 2)); }, 0, 2))
+    return false;
+  const bool vAlign = PublishValue(
+      base + "v_align", "layout_options", "v_align", [o] { return double(o->GetVAlign()); },
+      [o](double v) { o->SetVAlign(std::clamp(int(std::lround(v)), 0, 2)); }, 0, 2);
+  return vAlign && PublishValue(
+                       base + "flex", "layout_options", "flex", [o] { return double(o->GetFlex()); },
+                       [o](double v) { o->SetFlex(static_cast<float>(v)); }, 0, 100);
 }
 
 void CSkinUIElementsHandler::MakeWindowContentAttributes(Containers::CNamedAttributes& out,

@@ -12,6 +12,8 @@
 // element by element; the stacks and their balance stay as they are.
 
 #include <deque>
+#include <functional>
+#include <limits>
 #include <list>
 #include <memory>
 #include <string>
@@ -138,6 +140,8 @@ public:
   /// "h_align", "v_align", "h_position", "v_position", relative "width"
   /// and "height", "flex".
   static void ReadLayoutOptions(Layout::ILayoutOptions& options, const TAttributes& attributes);
+  /// "<id>.h_align", "<id>.v_align", "<id>.flex" of placed options.
+  bool PublishLayoutOptions(Layout::ILayoutOptions* options, const TAttributes& attributes);
   /// Internal alignment, "display", offsets, "scaling", size limits; false
   /// for an invalid "scaling" (the cell keeps 1.0).
   bool ReadLayoutCellAttributes(Layout::IGroupLayoutCell& cell, const TAttributes& attributes);
@@ -153,6 +157,9 @@ public:
   /// The leading integer of the attribute (the default without one),
   /// clamped into +-kMaxExtent.
   static int GetExtentAttribute(const TAttributes& attributes, const char* name, int defaultValue);
+  /// A published value written back to a cell: rounded, clamped into
+  /// +-kMaxExtent, 0 for NaN.
+  static int ClampExtent(double value);
   /// 20 significant digits, general format, C locale.
   static std::string FormatNumber(double value);
 
@@ -185,6 +192,14 @@ private:
     TEnd end;
   };
   static const std::vector<SRow>& BuildRows();
+  /// A cell or option value as "<name>" when the skin refers to it: a
+  /// parameter over get and set (read-only without set), described by the
+  /// row of group and word (or by fallback), its default the value now.
+  /// Read when asked: the cells may go before the model's objects do.
+  bool PublishValue(const std::string& name, const char* group, const char* word, std::function<double()> get,
+                    std::function<void(double)> set, double min, double max, const char* displayName = nullptr,
+                    double defaultValue = std::numeric_limits<double>::quiet_NaN());
+  bool PublishCellGeometry(Layout::IGroupLayoutCell& cell, const TAttributes& attributes);
   SWidgetLevel& CurrentPositionEntry();
 
   // Pre-parse handlers by row.

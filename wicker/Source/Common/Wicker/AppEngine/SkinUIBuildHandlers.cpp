@@ -127,9 +127,9 @@ bool CSkinUIElementsHandler::OpenGroupCell(const TAttributes& attributes, int ty
   result = ReadGroupCellAttributes(*cell, attributes) && result;
   Layout::CLayoutOptions options;
   ReadLayoutOptions(options, attributes);
-  OpenLayoutLevel(cell, options);
+  Layout::ILayoutOptions* placed = OpenLayoutLevel(cell, options);
   mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
-  return result;
+  return result && PublishLayoutOptions(placed, attributes);
 }
 
 bool CSkinUIElementsHandler::OnColumn(const TAttributes& a) {
