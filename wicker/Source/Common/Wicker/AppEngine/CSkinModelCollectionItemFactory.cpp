@@ -28,6 +28,19 @@ std::vector<std::string> ObjectIdsOf(ISkinModel& model) {
   return ids;
 }
 
+CAddedIdsRecorder::CAddedIdsRecorder(IAppObjectsDictionary& dictionary) : mDictionary(dictionary) {
+  mDictionary.GetObjectAddedEvent().AddListener(this);
+}
+
+CAddedIdsRecorder::~CAddedIdsRecorder() {
+  mDictionary.GetObjectAddedEvent().RemoveListener(this);
+}
+
+void CAddedIdsRecorder::Execute(Runtime::IDynamicObjectsDictionary::Entry entry) {
+  if (entry.id != nullptr)
+    mIds.emplace_back(entry.id);
+}
+
 CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel& parent)
     : mParent(parent),
       mModel(parent.GetTimerProvider(), parent.GetThreadInvoker(), parent.GetValueSerializerFactory(), nullptr) {
@@ -97,8 +110,7 @@ bool CSkinModelCollectionItemFactory::Create(int index, const Containers::IConst
   auto* item = new CSkinModelCollectionItem(mParent);
   // What the build adds to the parent is the item's: its disconnection
   // takes exactly those ids away again.
-  const std::vector<std::string> before = ObjectIdsOf(mParent);
-  const std::unordered_set<std::string> known(before.begin(), before.end());
+  CAddedIdsRecorder added(mParent.GetObjects());
   bool result = true;
   {
     CoreUtilities::CMemMessageLog log;
@@ -125,11 +137,7 @@ bool CSkinModelCollectionItemFactory::Create(int index, const Containers::IConst
     // The parser keeps handlers of the factory: both go together here.
     parser.ClearElementHandlers();
   }
-  std::vector<std::string> added;
-  for (std::string& id : ObjectIdsOf(mParent))
-    if (known.count(id) == 0)
-      added.push_back(std::move(id));
-  item->SetPublishedIds(std::move(added));
+  item->SetPublishedIds(added.Take());
   mItems[static_cast<std::size_t>(index)] = item;
   return result;
 }

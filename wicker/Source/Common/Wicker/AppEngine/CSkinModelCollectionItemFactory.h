@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Wicker/AppEngine/CAppObjectsDictionary.h"
 #include "Wicker/AppEngine/CSkinModel.h"
+#include "Wicker/Core/ICommand.h"
 #include "Wicker/AppEngine/CSkinParser.h"
 #include "Wicker/AppEngine/IParsedTemplate.h"
 #include "Wicker/AppEngine/ISkinCollectionItemFactory.h"
@@ -19,6 +21,22 @@ namespace Wicker::AppEngine {
 
 /// The ids of a model's objects dictionary, in its order.
 std::vector<std::string> ObjectIdsOf(ISkinModel& model);
+
+/// While it lives, the ids added to a dictionary (what one item's build
+/// publishes in its parent), without walking the dictionary.
+class CAddedIdsRecorder : public Core::TIArgCommand<Runtime::IDynamicObjectsDictionary::Entry> {
+public:
+  explicit CAddedIdsRecorder(IAppObjectsDictionary& dictionary);
+  ~CAddedIdsRecorder() override;
+  CAddedIdsRecorder(const CAddedIdsRecorder&) = delete;
+  CAddedIdsRecorder& operator=(const CAddedIdsRecorder&) = delete;
+  void Execute(Runtime::IDynamicObjectsDictionary::Entry entry) override;
+  std::vector<std::string> Take() { return std::move(mIds); }
+
+private:
+  IAppObjectsDictionary& mDictionary;
+  std::vector<std::string> mIds;
+};
 
 /// One item: its own model under the parent's construction context.
 class CSkinModelCollectionItem : public ISkinCollectionItem {

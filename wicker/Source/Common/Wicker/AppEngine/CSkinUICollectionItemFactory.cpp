@@ -95,8 +95,7 @@ bool CSkinUICollectionItemFactory::Create(int index, const Containers::IConstNam
   if (CSkinModelCollectionItemFactory::LiveItems(parentModel) >= CSkinModelCollectionItemFactory::kMaxLiveItems)
     return false;
   auto* item = new CSkinUICollectionItem(mParent);
-  const std::vector<std::string> before = ObjectIdsOf(parentModel);
-  const std::unordered_set<std::string> known(before.begin(), before.end());
+  CAddedIdsRecorder added(parentModel.GetObjects());
   const auto slot = static_cast<std::size_t>(index);
   bool result = true;
   std::vector<Layout::ILayoutCell*> cells;
@@ -134,11 +133,7 @@ bool CSkinUICollectionItemFactory::Create(int index, const Containers::IConstNam
     handler.ResetContext();
     parser.ClearElementHandlers();
   }
-  std::vector<std::string> added;
-  for (std::string& id : ObjectIdsOf(parentModel))
-    if (known.count(id) == 0)
-      added.push_back(std::move(id));
-  item->SetPlaced(mStates[slot].layout, std::move(cells), std::move(added));
+  item->SetPlaced(mStates[slot].layout, std::move(cells), added.Take());
   mItems[slot] = item;
   return result;
 }
