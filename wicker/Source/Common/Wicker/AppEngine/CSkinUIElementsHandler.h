@@ -33,6 +33,10 @@ class CGroupLayoutCell;
 class CTableLayoutCell;
 } // namespace Wicker::Layout
 
+namespace Wicker::GUI {
+class IMenu;
+}
+
 namespace Wicker::AppEngine {
 
 class ISkinUI;
@@ -54,6 +58,9 @@ public:
     bool glHost = false;
     friend bool operator==(const SWidgetLevel&, const SWidgetLevel&) = default;
   };
+
+  /// A menu item or separator appended when the model links.
+  class CMenuItemConnect;
 
   /// The tops of every stack at one moment, also the defaults the empty
   /// stacks stand for (the base state). Copied by value.
@@ -116,6 +123,8 @@ public:
   double GetCurrentEscapement() const;
   unsigned GetCurrentTextColor() const;
   void* GetCurrentMenuItem() const;
+  /// The open POPUP_MENU's menu (null outside one).
+  GUI::IMenu* GetCurrentPopupMenu() const { return mCurrentPopupMenu; }
   ISkinWidgetOpenList* GetCurrentOpenList() const;
   double GetCurrentScale() const { return mScale; }
   /// The current scale times the skin UI's.
@@ -236,6 +245,9 @@ private:
   bool OnPopupMenu(const TAttributes& attributes);
   bool OnMenuItem(const TAttributes& attributes);
   bool OnMenuSeparator(const TAttributes& attributes);
+  bool OnFileSelectMenu(const TAttributes& attributes);
+  /// The item or separator under the open item or popup menu (null: none).
+  CMenuItemConnect* QueueMenuItem(const TAttributes& attributes, bool separator);
   bool OnView3D(const TAttributes& attributes);
   bool On3DObject(const TAttributes& attributes);
 
@@ -276,7 +288,7 @@ private:
   TStack<void*> mMenuItems;
   TStack<ISkinWidgetOpenList*> mWindows;
   void* mLast3D = nullptr;
-  void* mCurrentPopupMenu = nullptr;
+  GUI::IMenu* mCurrentPopupMenu = nullptr;
   bool mLightHosting = false;
   Core::IMessageLog* mLog;
   void* mResources;

@@ -9,7 +9,10 @@
 #include "Wicker/AppEngine/CSkinCollectionBase.h"
 #include "Wicker/AppEngine/CSkinParserPublicState.h"
 #include "Wicker/AppEngine/CSkinUICollectionItemFactory.h"
+#include "Wicker/AppEngine/AddOwnedObject.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
+#include "Wicker/AppEngine/CSkinUIMenuItemConnect.h"
+#include "Wicker/GUI/CMenuBase.h"
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
 #include "Wicker/Layout/CTableLayoutCell.h"
@@ -65,7 +68,7 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"POPUP_MENU", &H::OnPopupMenu, &H::EndPopupMenu});
     r.push_back({"MENU_ITEM", &H::OnMenuItem, &H::EndMenuItem});
     r.push_back({"MENU_SEPARATOR", &H::OnMenuSeparator, nullptr});
-    r.push_back({"FILE_SELECT_MENU", &H::OnMenuSeparator, nullptr});
+    r.push_back({"FILE_SELECT_MENU", &H::OnFileSelectMenu, nullptr});
     r.push_back({"VIEW_3D", &H::OnView3D, &H::EndView3D});
     for (const char* name : {"XY_CURVES_3D", "COLOR_SURFACE_3D", "GRID_3D", "GL_OBJECT_3D"})
       r.push_back({name, &H::On3DObject, &H::End3D});
@@ -229,18 +232,48 @@ bool CSkinUIElementsHandler::OnTooltip(const TAttributes&) {
 }
 
 bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes&) {
-  mCurrentPopupMenu = NewToken();
+  // The menu lives as long as the skin's model: its items bind to the
+  // model's actions and parameters.
+  auto* menu = new GUI::CPopupMenu;
+  AddOwnedObject(*mSkinUI->GetSkinModel(), menu);
+  mCurrentPopupMenu = menu;
   return true;
 }
 
-bool CSkinUIElementsHandler::OnMenuItem(const TAttributes&) {
+CSkinUIElementsHandler::CMenuItemConnect* CSkinUIElementsHandler::QueueMenuItem(const TAttributes& attributes,
+                                                                                bool separator) {
+  auto* parent = static_cast<CMenuItemConnect*>(GetCurrentMenuItem());
+  if (mCurrentPopupMenu == nullptr && parent == nullptr)
+    return nullptr;
+  const char* action = attributes.GetValue("action");
+  if (action == nullptr || *action == 0)
+    action = attributes.GetValue("action_id");
+  auto* item = new CMenuItemConnect(attributes.GetValue("name"), separator ? nullptr : action,
+                                    separator ? nullptr : attributes.GetValue("checked_param_id"), separator,
+                                    parent != nullptr ? nullptr : mCurrentPopupMenu, parent, mModelFactory.GetFinder(),
+                                    mSkinUI->GetSkinModel());
+  if (parent != nullptr)
+    parent->SetHasChildren();
+  AddOwnedObject(*mSkinUI->GetSkinModel(), item);
+  // Appended when the model links: in document order, a parent before its
+  // children.
+  mModelFactory.QueueLinkCommand(new Core::TReturnCommand<CMenuItemConnect, bool>(item, &CMenuItemConnect::Execute));
+  return item;
+}
+
+bool CSkinUIElementsHandler::OnMenuItem(const TAttributes& attributes) {
   // Outside a popup menu nothing is placed, but the level is kept so that
   // this item's end does not close an enclosing item.
-  mMenuItems.push_back(mCurrentPopupMenu != nullptr ? NewToken() : nullptr);
+  mMenuItems.push_back(QueueMenuItem(attributes, false));
   return true;
 }
 
-bool CSkinUIElementsHandler::OnMenuSeparator(const TAttributes&) {
+bool CSkinUIElementsHandler::OnMenuSeparator(const TAttributes& attributes) {
+  QueueMenuItem(attributes, true);
+  return true;
+}
+
+bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes&) {
   return true;
 }
 
