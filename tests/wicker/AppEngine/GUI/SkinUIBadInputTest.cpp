@@ -37,13 +37,14 @@ TEST_P(SkinUIBadInput, LoadsWithItsResultAndLeavesSoundStacks) {
   EXPECT_EQ(f.Handler().GetStackDepths(), base);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, SkinUIBadInput,
-                         ::testing::Values(SHostileCase{"orphans.xml", true, ""},
-                                           SHostileCase{"scaling.xml", false, "Line 9:'abc' is an invalid formula."},
-                                           SHostileCase{"positions.xml", true, ""}, SHostileCase{"modal.xml", true, ""},
-                                           SHostileCase{"collection.xml", false,
-                                                        "Cannot create collection, id field is empty."},
-                                           SHostileCase{"self_include.xml", false, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, SkinUIBadInput,
+    ::testing::Values(SHostileCase{"orphans.xml", true, ""},
+                      SHostileCase{"scaling.xml", false, "Line 9:'abc' is an invalid formula."},
+                      SHostileCase{"positions.xml", true, ""}, SHostileCase{"modal.xml", true, ""},
+                      SHostileCase{"collection.xml", false, "Cannot create collection, id field is empty."},
+                      SHostileCase{"self_include.xml", false, ""},
+                      SHostileCase{"menus.xml", false, "lost: Unknown identifier (object does not exist)."}));
 
 TEST(SkinUIBadInputDetails, ExtentsBeyondTheLimitAreClamped) {
   const struct {

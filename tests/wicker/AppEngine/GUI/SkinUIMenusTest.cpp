@@ -85,5 +85,38 @@ TEST(SkinUIMenus, ItemsAreAppendedInOrderWhenTheModelLinks) {
   EXPECT_FALSE(inner->BuildModel()[0].checked);
 }
 
+TEST(SkinUIMenus, APopupInsideAnotherKeepsTheOuterItems) {
+  SMenuFixture f;
+  f.Start("POPUP_MENU");
+  ASSERT_NE(f.menu, nullptr);
+  f.Start("MENU_ITEM", {{"name", "Host"}});
+  f.Start("POPUP_MENU");
+  GUI::IMenu* nested = f.Handler().GetCurrentPopupMenu();
+  ASSERT_NE(nested, f.menu);
+  // Not a child of "Host": it belongs to the nested menu.
+  f.Start("MENU_ITEM", {{"name", "Nested"}});
+  f.End("MENU_ITEM");
+  f.End("POPUP_MENU");
+  EXPECT_EQ(f.Handler().GetCurrentPopupMenu(), f.menu);
+  f.Start("MENU_ITEM", {{"name", "Child"}});
+  f.End("MENU_ITEM");
+  f.End("MENU_ITEM");
+  f.Start("MENU_ITEM", {{"name", "Last"}});
+  f.End("MENU_ITEM");
+  f.End("POPUP_MENU");
+  EXPECT_EQ(f.Handler().GetCurrentPopupMenu(), nullptr);
+  EXPECT_TRUE(f.Handler().GetModelFactory().BuildModel()) << f.log.Lines(0);
+  ASSERT_EQ(f.menu->GetItemCount(), 2);
+  EXPECT_EQ(f.Text(*f.menu, 1), "Last");
+  auto* host = dynamic_cast<GUI::CMenuBase*>(f.menu->GetItemData(0)->submenu.Get());
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->GetItemCount(), 1);
+  EXPECT_EQ(f.Text(*host, 0), "Child");
+  auto* inner = dynamic_cast<GUI::CMenuBase*>(nested);
+  ASSERT_NE(inner, nullptr);
+  ASSERT_EQ(inner->GetItemCount(), 1);
+  EXPECT_EQ(f.Text(*inner, 0), "Nested");
+}
+
 } // namespace
 } // namespace Wicker::AppEngine::Testing

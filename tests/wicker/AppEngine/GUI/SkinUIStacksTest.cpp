@@ -161,15 +161,19 @@ TEST(SkinUIStackBalance, ElementsOutsideTheirParentPlaceNothing) {
   f.parser.EndElement("MENU_ITEM");
   f.parser.EndElement("TABLE_ROW");
   EXPECT_TRUE(f.ui.topLevel.empty());
-  // An item outside a menu, inside an item of one, keeps the outer item open.
+  // A menu's end closes the items still open in it; an item after it is
+  // an orphan again and its end closes nothing else.
+  const CSkinUIElementsHandler::TDepths base = f.Handler().GetStackDepths();
   f.parser.StartElement("POPUP_MENU", none);
   f.parser.StartElement("MENU_ITEM", none);
-  void* outer = f.Handler().GetCurrentMenuItem();
-  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(f.Handler().GetCurrentMenuItem(), nullptr);
   f.parser.EndElement("POPUP_MENU");
+  EXPECT_EQ(f.Handler().GetCurrentMenuItem(), nullptr);
+  EXPECT_EQ(f.Handler().GetCurrentPopupMenu(), nullptr);
   f.parser.StartElement("MENU_ITEM", none);
   f.parser.EndElement("MENU_ITEM");
-  EXPECT_EQ(f.Handler().GetCurrentMenuItem(), outer);
+  f.parser.EndElement("MENU_ITEM");
+  EXPECT_EQ(f.Handler().GetStackDepths(), base);
 }
 
 TEST(SkinUIStackBalance, ClosedSiblingBecomesTheNextInsertionPoint) {

@@ -67,7 +67,7 @@ void CSkinUIElementsHandler::ResetContext() {
   mEscapements.clear();
   mTextColors.clear();
   mMenuItems.clear();
-  mCurrentPopupMenu = nullptr;
+  mPopupMenus.clear();
   for (TCommand* command : mPostOpenCommands)
     delete command;
   mPostOpenCommands.clear();

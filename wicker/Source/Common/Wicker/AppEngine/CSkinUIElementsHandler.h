@@ -124,7 +124,7 @@ public:
   unsigned GetCurrentTextColor() const;
   void* GetCurrentMenuItem() const;
   /// The open POPUP_MENU's menu (null outside one).
-  GUI::IMenu* GetCurrentPopupMenu() const { return mCurrentPopupMenu; }
+  GUI::IMenu* GetCurrentPopupMenu() const { return mPopupMenus.empty() ? nullptr : mPopupMenus.back().first; }
   ISkinWidgetOpenList* GetCurrentOpenList() const;
   double GetCurrentScale() const { return mScale; }
   /// The current scale times the skin UI's.
@@ -288,7 +288,10 @@ private:
   TStack<void*> mMenuItems;
   TStack<ISkinWidgetOpenList*> mWindows;
   void* mLast3D = nullptr;
-  GUI::IMenu* mCurrentPopupMenu = nullptr;
+  // Popup menus open inside one another: each hides the menu items around
+  // it (a null level on the item stack) and closes its own items when it
+  // ends (the item depth it started at).
+  TStack<std::pair<GUI::IMenu*, size_t>> mPopupMenus;
   bool mLightHosting = false;
   Core::IMessageLog* mLog;
   void* mResources;

@@ -236,21 +236,23 @@ bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes&) {
   // model's actions and parameters.
   auto* menu = new GUI::CPopupMenu;
   AddOwnedObject(*mSkinUI->GetSkinModel(), menu);
-  mCurrentPopupMenu = menu;
+  mPopupMenus.emplace_back(menu, mMenuItems.size());
+  mMenuItems.push_back(nullptr);
   return true;
 }
 
 CSkinUIElementsHandler::CMenuItemConnect* CSkinUIElementsHandler::QueueMenuItem(const TAttributes& attributes,
                                                                                 bool separator) {
   auto* parent = static_cast<CMenuItemConnect*>(GetCurrentMenuItem());
-  if (mCurrentPopupMenu == nullptr && parent == nullptr)
+  GUI::IMenu* popup = GetCurrentPopupMenu();
+  if (popup == nullptr && parent == nullptr)
     return nullptr;
   const char* action = attributes.GetValue("action");
   if (action == nullptr || *action == 0)
     action = attributes.GetValue("action_id");
   auto* item = new CMenuItemConnect(attributes.GetValue("name"), separator ? nullptr : action,
                                     separator ? nullptr : attributes.GetValue("checked_param_id"), separator,
-                                    parent != nullptr ? nullptr : mCurrentPopupMenu, parent, mModelFactory.GetFinder(),
+                                    parent != nullptr ? nullptr : popup, parent, mModelFactory.GetFinder(),
                                     mSkinUI->GetSkinModel());
   if (parent != nullptr)
     parent->SetHasChildren();
@@ -341,7 +343,11 @@ bool CSkinUIElementsHandler::End3D() {
 }
 
 bool CSkinUIElementsHandler::EndPopupMenu() {
-  mCurrentPopupMenu = nullptr;
+  if (!mPopupMenus.empty()) {
+    if (mMenuItems.size() > mPopupMenus.back().second)
+      mMenuItems.resize(mPopupMenus.back().second);
+    mPopupMenus.pop_back();
+  }
   return true;
 }
 
