@@ -118,5 +118,24 @@ TEST(SkinUIMenus, APopupInsideAnotherKeepsTheOuterItems) {
   EXPECT_EQ(f.Text(*inner, 0), "Nested");
 }
 
+TEST(SkinUIMenus, ObjectsDeclaredAfterTheMenuGoFirstSafely) {
+  // The action and the parameter are newer than the menu, so they die
+  // first; the model's disconnect has released them by then (LSan and ASan
+  // watch the destruction).
+  SMenuFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString("<SKIN><POPUP_MENU>"
+                                         "<MENU_ITEM name=\"Go\" action_id=\"go\" checked_param_id=\"on\"/>"
+                                         "</POPUP_MENU><MODEL><PARAM id=\"on\" max=\"1\" default=\"1\"/>"
+                                         "<FUNCTION_INVOKE_ACTION id=\"go\" function=\"OpenUrl\" "
+                                         "arg_url=\"'https://a.example/'\"/></MODEL></SKIN>",
+                                         nullptr))
+      << f.log.Lines(0);
+  auto* on = Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject("on"));
+  ASSERT_NE(on, nullptr);
+  f.ui.model.DisconnectAll();
+  on->SetValue(0.0); // no binding listens any more
+  f.ui.model.Clear();
+}
+
 } // namespace
 } // namespace Wicker::AppEngine::Testing

@@ -55,7 +55,7 @@ bool CSkinUIElementsHandler::CMenuItemConnect::Execute() {
     if (param == nullptr || position < 0)
       return false;
     auto* binding = new CMenuCheckBinding(param, target, position);
-    AddOwnedObject(*mModel, binding);
+    mModel->AddDisconnectable(binding, true);
     binding->Update();
   }
   return result;
@@ -67,12 +67,27 @@ CMenuCheckBinding::CMenuCheckBinding(DataModel::IConstCaptureParam* param, GUI::
 }
 
 CMenuCheckBinding::~CMenuCheckBinding() {
-  mParam->GetValueChangedEvent()->RemoveListener(&mListener);
+  Disconnect();
+}
+
+void CMenuCheckBinding::Disconnect() {
+  if (mParam != nullptr)
+    mParam->GetValueChangedEvent()->RemoveListener(&mListener);
+  mParam = nullptr;
 }
 
 void CMenuCheckBinding::Update() {
   if (mParam != nullptr && mMenu != nullptr)
     mMenu->SetItemChecked(mPosition, mParam->GetValue() != 0.0);
+}
+
+CPopupMenuHolder::~CPopupMenuHolder() {
+  delete mMenu;
+}
+
+void CPopupMenuHolder::Disconnect() {
+  if (mMenu != nullptr)
+    mMenu->Disconnect(true);
 }
 
 } // namespace Wicker::AppEngine

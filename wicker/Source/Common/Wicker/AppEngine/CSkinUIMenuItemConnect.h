@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
+#include "Wicker/Core/IEnable.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 
@@ -49,10 +50,13 @@ private:
 };
 
 /// Keeps a menu item checked exactly while its parameter is not 0.
-class CMenuCheckBinding {
+/// Disconnected by the model before its objects go.
+class CMenuCheckBinding : public Core::IDisconnect {
 public:
   CMenuCheckBinding(DataModel::IConstCaptureParam* param, GUI::IMenu* menu, int position);
-  ~CMenuCheckBinding();
+  ~CMenuCheckBinding() override;
+  /// Stops listening and forgets the parameter.
+  void Disconnect() override;
   CMenuCheckBinding(const CMenuCheckBinding&) = delete;
   CMenuCheckBinding& operator=(const CMenuCheckBinding&) = delete;
   void Update();
@@ -62,6 +66,21 @@ private:
   GUI::IMenu* mMenu;
   int mPosition;
   Core::TCommand<CMenuCheckBinding> mListener;
+};
+
+/// A skin's popup menu, owned: the model disconnects its items (from their
+/// actions, sub-menus included) before the actions go, whatever order they
+/// were declared in.
+class CPopupMenuHolder : public Core::IDisconnect {
+public:
+  explicit CPopupMenuHolder(GUI::IMenu* menu) : mMenu(menu) {}
+  ~CPopupMenuHolder() override;
+  CPopupMenuHolder(const CPopupMenuHolder&) = delete;
+  CPopupMenuHolder& operator=(const CPopupMenuHolder&) = delete;
+  void Disconnect() override;
+
+private:
+  GUI::IMenu* mMenu;
 };
 
 } // namespace Wicker::AppEngine

@@ -235,7 +235,7 @@ bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes&) {
   // The menu lives as long as the skin's model: its items bind to the
   // model's actions and parameters.
   auto* menu = new GUI::CPopupMenu;
-  AddOwnedObject(*mSkinUI->GetSkinModel(), menu);
+  mSkinUI->GetSkinModel()->AddDisconnectable(new CPopupMenuHolder(menu), true);
   mPopupMenus.emplace_back(menu, mMenuItems.size());
   mMenuItems.push_back(nullptr);
   return true;
