@@ -123,5 +123,26 @@ TEST(SkinUICollections, ForEachFollowsItsSourceCount) {
   EXPECT_EQ(f.ui.Cell("r")->GetSize(), Core::C2DSize(9, 2));
 }
 
+TEST(SkinUICollections, ItemMenusBoundToParentObjectsGoWithTheirItems) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString("<SKIN><MODEL><PARAM id=\"on\" max=\"1\"/>"
+                                         "<FUNCTION_INVOKE_ACTION id=\"go\" function=\"OpenUrl\" "
+                                         "arg_url=\"'https://a.example/'\"/></MODEL><COLUMN>"
+                                         "<COLLECTION id=\"m\" count=\"2\"><POPUP_MENU><MENU_ITEM name=\"Go\" "
+                                         "action_id=\"go\" checked_param_id=\"on\"/></POPUP_MENU></COLLECTION>"
+                                         "</COLUMN></SKIN>",
+                                         nullptr))
+      << f.log.Lines(0);
+  EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+  CSkinCollection* items = CollectionOf(f, "m");
+  ASSERT_NE(items, nullptr);
+  items->SetCount(0);
+  auto* on = Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject("on"));
+  ASSERT_NE(on, nullptr);
+  on->SetValue(1.0); // the items' bindings are gone with them
+  items->SetCount(1);
+  on->SetValue(0.0);
+}
+
 } // namespace
 } // namespace Wicker::AppEngine::Testing
