@@ -36,9 +36,12 @@ void CSkinCollectionBase::StoreCount(int count) {
 void CSkinCollectionBase::Disconnect() {
   if (mFactory == nullptr)
     return;
+  // As one change: the container is laid out once, not once per item.
+  mFactory->BeginResize(0);
   for (int i = 0; i < mFactory->GetCount(); ++i)
     if (ISkinCollectionItem* item = mFactory->GetItem(i))
       item->Disconnect();
+  mFactory->EndResize(0);
 }
 
 void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
