@@ -512,15 +512,19 @@ TEST(SkinModelListElements, PersistentAndExposedIds) {
   EXPECT_TRUE(f.log.Has("Skipping 'REQUIRED_OBJECTS': unknown tag", 2));
 }
 
-TEST(SkinModelListElements, ACollectionRecordsItsItemsAndBuildsNoneOfThemYet) {
+TEST(SkinModelListElements, ACollectionRecordsItsContentAndBuildsItsItemsFromIt) {
   SFactoryFixture f;
   ASSERT_TRUE(f.Parse(Model("<PARAM id='top'/><COLLECTION id='list' count='2' persistent='true'>"
                             "<PARAM id='$item_id$.gain' persistent='true'/></COLLECTION>"
                             "<FOREACH id='view' collection_id=''><PARAM id='x'/></FOREACH>"),
                       true));
   EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+  // Not as elements of the model: as the items, one per count; a FOREACH
+  // without sources has none.
   EXPECT_FALSE(f.Has("x"));
-  EXPECT_FALSE(f.Has("list[0].gain"));
+  EXPECT_TRUE(f.Has("list[0].gain"));
+  EXPECT_TRUE(f.Has("list[1].gain"));
+  EXPECT_FALSE(f.Has("list[2].gain"));
   // The pre-parse replayed the item with the pattern of every item.
   EXPECT_TRUE(f.model.GetRequiredObjects().IsExposed("list[7].gain"));
   EXPECT_FALSE(f.model.GetRequiredObjects().IsExposed("other[7].gain"));

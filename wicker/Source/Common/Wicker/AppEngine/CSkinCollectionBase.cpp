@@ -36,9 +36,12 @@ void CSkinCollectionBase::StoreCount(int count) {
 void CSkinCollectionBase::Disconnect() {
   if (mFactory == nullptr)
     return;
+  // As one change: the container is laid out once, not once per item.
+  mFactory->BeginResize(0);
   for (int i = 0; i < mFactory->GetCount(); ++i)
     if (ISkinCollectionItem* item = mFactory->GetItem(i))
       item->Disconnect();
+  mFactory->EndResize(0);
 }
 
 void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
@@ -87,26 +90,33 @@ bool CSkinCollectionBase::Compile() {
   bool result = CompileSources();
   if (mFactory == nullptr)
     return result;
+  // Items that exist already (a FOREACH whose sources were counted by an
+  // earlier build) have checked the content; a placeholder in slot 0 would
+  // take the place of item 0.
+  if (mFactory->GetCount() > 0)
+    return result;
   Containers::CNamedAttributes attributes;
   BuildItemAttributes(attributes, -1);
   mFactory->BeginResize(1);
   result = mFactory->CreateCheckItem(0, attributes) && result;
   mFactory->EndResize(1);
+  mPlaceholder = true;
   return result;
 }
 
 void CSkinCollectionBase::DisconnectPlaceholder() {
-  if (mCompiled && mFactory != nullptr && mFactory->GetCount() > 0)
+  if (mCompiled && mPlaceholder && mFactory != nullptr && mFactory->GetCount() > 0)
     if (ISkinCollectionItem* item = mFactory->GetItem(0))
       item->Disconnect();
 }
 
 void CSkinCollectionBase::DiscardPlaceholder() {
-  if (mCompiled && mFactory != nullptr && mFactory->GetCount() > 0) {
+  if (mCompiled && mPlaceholder && mFactory != nullptr && mFactory->GetCount() > 0) {
     mFactory->BeginResize(-1);
     mFactory->DestroyItem(0);
     mFactory->EndResize(-1);
   }
+  mPlaceholder = false;
   mCompiled = false;
 }
 

@@ -56,6 +56,7 @@ private:
   std::string mItemName = "item";
   std::unique_ptr<ISkinCollectionItemFactory> mFactory;
   bool mCompiled = false;
+  bool mPlaceholder = false;
   Core::TArgEventProvider<int> mCountChanging;
   Core::CEventProvider mChanged;
 };

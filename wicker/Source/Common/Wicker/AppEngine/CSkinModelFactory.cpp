@@ -1,5 +1,7 @@
 #include "Wicker/AppEngine/CSkinModelFactory.h"
 
+#include "Wicker/AppEngine/CSkinCollectionBase.h"
+
 #include <cfloat>
 #include <clocale>
 #include <cstdio>
@@ -278,6 +280,16 @@ bool CSkinModelFactory::BuildModel() {
     Log(2, "Pre-Compiling Collections...");
     for (DataModel::IConstCollection* collection : mCollections)
       result = collection->Compile() && result;
+    // The placeholders reported the content's errors once; a real build
+    // drops them (all disconnected first) before the counts make items.
+    if (!mDryBuild) {
+      for (DataModel::IConstCollection* collection : mCollections)
+        if (auto* base = dynamic_cast<CSkinCollectionBase*>(collection))
+          base->DisconnectPlaceholder();
+      for (DataModel::IConstCollection* collection : mCollections)
+        if (auto* base = dynamic_cast<CSkinCollectionBase*>(collection))
+          base->DiscardPlaceholder();
+    }
     IAppScriptEngine* engine = mModel->GetScriptEngine();
     if (engine != nullptr && mParentModel == nullptr) {
       Log(2, "Pre-Compiling Script Model...");

@@ -93,6 +93,14 @@ public:
   bool BeginModel(const TAttributes& attributes, bool dryBuild);
   void RegisterPreParseHandlers();
   void RegisterBuildHandlers();
+  /// The COLLECTION and FOREACH starts of the build pass, which the GUI
+  /// element handler's starts are too.
+  bool BuildCollectionStart(const TAttributes& attributes) { return OnCollection(attributes); }
+  bool BuildForEachStart(const TAttributes& attributes) { return OnForEach(attributes); }
+  /// At the end of a COLLECTION or FOREACH: its recorded content (the
+  /// caller owns it; null when none) and the collection waiting for an
+  /// item factory (null when the start refused the element).
+  IParsedTemplate* TakeCollectionContent(class CSkinCollectionBase*& pending);
   /// A GUI action type; false when the name is taken (the first stays).
   bool RegisterActionType(const char* name, ICustomActionFactory* factory, bool owned);
   void SetCaptureTracker(Core::ICapture* tracker) { mCaptureTracker = tracker; }

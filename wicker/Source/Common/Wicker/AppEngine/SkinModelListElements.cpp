@@ -14,6 +14,8 @@
 #include "Wicker/AppEngine/Formula/FormulaBuilders.h"
 #include "Wicker/AppEngine/CForEachSkinCollection.h"
 #include "Wicker/AppEngine/CSkinCollection.h"
+#include "Wicker/AppEngine/CSkinModelCollectionItemFactory.h"
+#include "Wicker/AppEngine/CSkinParserPublicState.h"
 #include "Wicker/AppEngine/IParsedTemplate.h"
 #include "Wicker/AppEngine/PublishedProperties.h"
 #include "Wicker/AppEngine/SkinLimits.h"
@@ -349,12 +351,26 @@ bool CSkinModelFactory::OnForEach(const TAttributes& attributes) {
   return result;
 }
 
-bool CSkinModelFactory::OnCollectionEnd() {
-  // The content goes to the collection's item factory, which the GUI
-  // element handler supplies; until then it is released unbuilt.
+IParsedTemplate* CSkinModelFactory::TakeCollectionContent(CSkinCollectionBase*& pending) {
   SRecorded recorded(*mParser, mRecordedAttributes);
+  pending = mCurrentCollection != nullptr ? dynamic_cast<CSkinCollectionBase*>(mCurrentCollection)
+                                          : dynamic_cast<CSkinCollectionBase*>(mCurrentForEach);
   mCurrentCollection = nullptr;
   mCurrentForEach = nullptr;
+  return recorded.content.release();
+}
+
+bool CSkinModelFactory::OnCollectionEnd() {
+  // The content goes to an item factory of the collection the start made;
+  // a refused element's content is dropped.
+  CSkinCollectionBase* pending = nullptr;
+  std::unique_ptr<IParsedTemplate> content(TakeCollectionContent(pending));
+  if (!content || pending == nullptr)
+    return true;
+  // Items of collections inside items hang off the same top-level model.
+  std::unique_ptr<CSkinParser::CPublicState> state(mParser->CreatePublicState(CSkinParser::CPublicState::kAll));
+  pending->SetItemFactory(
+      new CSkinModelCollectionItemFactory(GetTargetModel(), content.release(), *state, mLog, pending->GetId()));
   return true;
 }
 

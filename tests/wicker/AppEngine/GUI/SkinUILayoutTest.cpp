@@ -1,0 +1,240 @@
+// Placement and layout after the post-open stage: cell positions and sizes
+// of a fixture skin, the options and cell attributes the readers set.
+
+#include <cmath>
+
+#include "SkinUITestSupport.h"
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/Layout/CGroupLayoutCell.h"
+
+namespace Wicker::AppEngine::Testing {
+namespace {
+
+struct SCellCase {
+  const char* id;
+  Core::C2DPoint position; // in the parent's content area
+  Core::C2DSize size;
+};
+
+TEST(SkinUILayout, FixtureCellsTakeTheirPlacesAfterOpening) {
+  SSkinFixture f;
+  const std::string path = std::string(LMX_SKIN_UI_FIXTURES) + "/layouts.xml";
+  ASSERT_TRUE(f.factory->ParseSkinFile(path.c_str(), nullptr)) << f.log.Lines(0);
+  EXPECT_EQ(f.log.Count(0), 0);
+  // Row "top": 50 + 3 + 30 wide, 20 high, "b" centred vertically. The
+  // column: 4 around, 2 between, content 83 wide (the widest row).
+  // "bottom": 5 + 20 + 5 by 1 + 8 + 1, on the left. "layers": its preset
+  // 40 x 30 on the right (83 - 40), "e" at its fixed position, "f"
+  // centred. The table: columns 15 and 20 with 2 between, rows 5 and 8.
+  const SCellCase cases[] = {
+      {"a", {0, 0}, {50, 20}},   {"b", {53, 5}, {30, 10}},       {"top", {0, 0}, {83, 20}},
+      {"c", {0, 0}, {20, 8}},    {"bottom", {0, 22}, {30, 10}},  {"e", {7, 3}, {10, 10}},
+      {"f", {10, 10}, {20, 10}}, {"layers", {43, 34}, {40, 30}}, {"t2", {17, 0}, {20, 5}},
+      {"t3", {0, 0}, {15, 8}},   {"t", {0, 66}, {37, 15}},       {"main", {0, 0}, {91, 89}},
+  };
+  for (const SCellCase& c : cases) {
+    Layout::ILayoutCell* cell = f.ui.Cell(c.id);
+    ASSERT_NE(cell, nullptr) << c.id;
+    EXPECT_EQ(cell->GetPosition(), c.position) << c.id;
+    EXPECT_EQ(cell->GetSize(), c.size) << c.id;
+  }
+  ASSERT_EQ(f.ui.topLevel.size(), 1u);
+  EXPECT_EQ(f.ui.topLevel[0]->GetSize(), Core::C2DSize(91, 89));
+}
+
+TEST(SkinUILayout, TopLevelCellIsScaledByThePixelScale) {
+  SSkinFixture f;
+  f.ui.pixelScale = 2.0;
+  ASSERT_TRUE(f.factory->ParseSkinString("<SKIN><WIDGET id=\"w\" width=\"10\" height=\"4\"/></SKIN>", nullptr));
+  ASSERT_EQ(f.ui.topLevel.size(), 1u);
+  EXPECT_DOUBLE_EQ(f.ui.topLevel[0]->GetScaling(), 2.0);
+  EXPECT_DOUBLE_EQ(f.ui.Cell("w")->GetEffectiveScaling(), 2.0);
+}
+
+struct SScalingCase {
+  const char* text;
+  double scaling;
+  bool valid;
+};
+
+TEST(SkinUILayout, CellScalingReadsFormulasAndRefusesTheRest) {
+  const SScalingCase cases[] = {{"2*3", 6.0, true}, {"0.5", 0.5, true}, {"abc", 1.0, false},
+                                {"-2", 1.0, true},  {"0", 1.0, true},   {"", 1.0, true}};
+  for (const SScalingCase& c : cases) {
+    SSkinFixture f;
+    const std::string skin = std::string("<SKIN><ROW id=\"r\" scaling=\"") + c.text + "\"/></SKIN>";
+    EXPECT_EQ(f.factory->ParseSkinString(skin.c_str(), nullptr), c.valid) << c.text;
+    ASSERT_NE(f.ui.Cell("r"), nullptr) << c.text;
+    EXPECT_DOUBLE_EQ(f.ui.Cell("r")->GetScaling(), c.scaling) << c.text;
+    EXPECT_EQ(f.log.Has("Line 1:'abc' is an invalid formula.", 0), !c.valid) << c.text << f.log.Lines(0);
+  }
+}
+
+TEST(SkinUILayout, ElementScalingMustBeFiniteAndAboveZero) {
+  const SScalingCase cases[] = {{"2", 2.0, true}, {"-1", 1.0, true}, {"0", 1.0, true}, {"1e400", 1.0, true}};
+  for (const SScalingCase& c : cases) {
+    SSkinFixture f;
+    Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("scaling", c.text);
+    EXPECT_EQ(f.Handler().StartElementScope(attributes), c.valid) << c.text;
+    EXPECT_DOUBLE_EQ(f.Handler().GetCurrentScale(), c.scaling) << c.text;
+  }
+}
+
+struct SOptionsCase {
+  const char* name;
+  const char* value;
+  float relativeWidth;
+  int hAlign;
+  bool xSet;
+};
+
+TEST(SkinUILayout, LayoutOptionsTable) {
+  const SOptionsCase cases[] = {
+      {"width", "50%", 0.5f, 1, false},     {"width", "50", -1.0f, 1, false},      {"width", "%50", -1.0f, 1, false},
+      {"width", "12.5%", 0.125f, 1, false}, {"width", "5%%", -1.0f, 1, false},     {"h_align", "Left", -1.0f, 1, false},
+      {"h_align", "left", -1.0f, 0, false}, {"h_align", "right", -1.0f, 2, false}, {"h_position", "", -1.0f, 1, true},
+  };
+  for (const SOptionsCase& c : cases) {
+    Containers::CNamedAttributes attributes;
+    attributes.SetAttribute(c.name, c.value);
+    Layout::CLayoutOptions options;
+    CSkinUIElementsHandler::ReadLayoutOptions(options, attributes);
+    EXPECT_FLOAT_EQ(options.GetRelativeWidth(), c.relativeWidth) << c.name << "=" << c.value;
+    EXPECT_EQ(options.GetHAlign(), c.hAlign) << c.name << "=" << c.value;
+    EXPECT_EQ(options.HasXPosition(), c.xSet) << c.name << "=" << c.value;
+    EXPECT_EQ(options.GetXPosition(), 0) << c.name << "=" << c.value;
+  }
+}
+
+TEST(SkinUILayout, CellTypeMarginsAndSpacingComeFromTheElement) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString("<SKIN><CELL id=\"r\" layout_type=\"row\" margin=\"4\" h_margin=\"2\" "
+                                         "spacing=\"3\"/><CELL id=\"s\" layout_type=\"layer_stack\"/>"
+                                         "<CELL id=\"o\" layout_type=\"other\"/></SKIN>",
+                                         nullptr));
+  auto* r = dynamic_cast<Layout::CGroupLayoutCell*>(f.ui.Cell("r"));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetLayoutType(), Layout::kLayoutRow);
+  EXPECT_EQ(r->GetHMargin(), 2);
+  EXPECT_EQ(r->GetVMargin(), 4);
+  EXPECT_EQ(r->GetSpacing(), 3);
+  EXPECT_EQ(dynamic_cast<Layout::CGroupLayoutCell*>(f.ui.Cell("s"))->GetLayoutType(), Layout::kLayoutStack);
+  EXPECT_EQ(dynamic_cast<Layout::CGroupLayoutCell*>(f.ui.Cell("o"))->GetLayoutType(), Layout::kLayoutColumn);
+}
+
+TEST(SkinUILayout, HiddenWidgetIsNotDisplayed) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString(
+      "<SKIN><WIDGET id=\"v\" visible=\"FALSE\"/><WIDGET id=\"h\" visible=\"false\"/></SKIN>", nullptr));
+  EXPECT_TRUE(f.ui.Cell("v")->GetDisplay());
+  EXPECT_FALSE(f.ui.Cell("h")->GetDisplay());
+}
+
+TEST(SkinUILayout, WindowContentIsACellOfItsOwn) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString(
+      "<SKIN><ROW id=\"r\"><WINDOW id=\"w\" width=\"60\" height=\"40\"><WIDGET id=\"x\" width=\"5\" height=\"5\"/>"
+      "</WINDOW><WIDGET id=\"y\" width=\"7\" height=\"3\"/></ROW></SKIN>",
+      nullptr));
+  Layout::ILayoutCell* content = f.ui.Cell("w.content");
+  ASSERT_NE(content, nullptr);
+  EXPECT_FALSE(content->HasParent());
+  EXPECT_EQ(content->GetSize(), Core::C2DSize(60, 40));
+  EXPECT_EQ(f.ui.Cell("x")->GetParent(), dynamic_cast<Layout::IGroupLayoutCell*>(content));
+  // The row holds only what is not in the window.
+  EXPECT_EQ(f.ui.Cell("r")->GetSize(), Core::C2DSize(7, 3));
+  EXPECT_EQ(f.ui.topLevel.size(), 2u);
+}
+
+TEST(SkinUILayout, SvgIsPlacedAtItsEndWithItsOwnSize) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString("<SKIN><ROW id=\"r\"><svg id=\"s\" width=\"12\" height=\"9\">"
+                                         "<rect width=\"3\" height=\"3\"/></svg></ROW></SKIN>",
+                                         nullptr))
+      << f.log.Lines(0);
+  ASSERT_NE(f.ui.Cell("s"), nullptr);
+  EXPECT_EQ(f.ui.Cell("s")->GetSize(), Core::C2DSize(12, 9));
+  EXPECT_EQ(f.log.Count(1), 0) << f.log.Lines(1);
+}
+
+} // namespace
+} // namespace Wicker::AppEngine::Testing
+
+namespace Wicker::AppEngine::Testing {
+namespace {
+
+// Knobs name the cell properties, so the pre-parse wants exactly those.
+std::string Referring(const std::string& ids, const std::string& body) {
+  std::string skin = "<SKIN>" + body;
+  std::size_t start = 0;
+  while (start <= ids.size()) {
+    const std::size_t end = std::min(ids.find(';', start), ids.size());
+    skin += "<IMAGE_PARAM_KNOB param_id=\"" + ids.substr(start, end - start) + "\"/>";
+    start = end + 1;
+  }
+  return skin + "</SKIN>";
+}
+
+const DataModel::IConstCaptureParam* Param(SSkinFixture& f, const char* id) {
+  return Runtime::GetInterface<DataModel::IConstCaptureParam>(f.ui.model.GetObjects().FindObject(id));
+}
+
+TEST(SkinUICellPublication, OnlyReferredPropertiesArePublishedAndWriteTheCell) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString(
+      Referring("r.h_margin;r.h_offset;r.width", "<ROW id=\"r\" h_margin=\"3\" h_offset=\"7\" height=\"5\"/>").c_str(),
+      nullptr))
+      << f.log.Lines(0);
+  const auto* margin = Param(f, "r.h_margin");
+  ASSERT_NE(margin, nullptr);
+  EXPECT_EQ(margin->GetValue(), 3.0);
+  EXPECT_STREQ(margin->GetInfo()->GetName(), "H Margin");
+  EXPECT_EQ(Param(f, "r.v_margin"), nullptr);
+  EXPECT_EQ(Param(f, "r.display"), nullptr);
+  // The offset reads the cell and describes 0 as its default.
+  const auto* offset = Param(f, "r.h_offset");
+  ASSERT_NE(offset, nullptr);
+  EXPECT_EQ(offset->GetValue(), 7.0);
+  EXPECT_EQ(offset->GetInfo()->GetDefault(), 0.0);
+  // Writing the published margin changes the cell.
+  auto* writable = Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject("r.h_margin"));
+  ASSERT_NE(writable, nullptr);
+  writable->SetValue(9.0);
+  EXPECT_EQ(dynamic_cast<Layout::IGroupLayoutCell*>(f.ui.Cell("r"))->GetHMargin(), 9);
+  EXPECT_EQ(Param(f, "r.width")->GetValue(), 18.0) << "the margins around nothing";
+}
+
+TEST(SkinUICellPublication, ScalingsRangeAndAnInvalidOneSkipsEveryPublication) {
+  const struct {
+    const char* scaling;
+    bool published;
+    double max;
+  } cases[] = {{"250", true, 250.0}, {"0.5", true, 100.0}, {"abc", false, 0.0}};
+  for (const auto& c : cases) {
+    SSkinFixture f;
+    f.factory->ParseSkinString(
+        Referring("r.scaling;r.h_margin", std::string("<ROW id=\"r\" scaling=\"") + c.scaling + "\"/>").c_str(),
+        nullptr);
+    const auto* scaling = Param(f, "r.scaling");
+    EXPECT_EQ(scaling != nullptr, c.published) << c.scaling;
+    EXPECT_EQ(Param(f, "r.h_margin") != nullptr, c.published) << c.scaling;
+    if (scaling != nullptr) {
+      EXPECT_EQ(scaling->GetInfo()->GetMax(), c.max) << c.scaling;
+    }
+  }
+}
+
+TEST(SkinUICellPublication, OptionsOfAPlacedCellArePublished) {
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString(
+      Referring("c.h_align;c.flex", "<ROW><CELL id=\"c\" h_align=\"right\" flex=\"2\"/></ROW>").c_str(), nullptr))
+      << f.log.Lines(0);
+  ASSERT_NE(Param(f, "c.h_align"), nullptr);
+  EXPECT_EQ(Param(f, "c.h_align")->GetValue(), 2.0);
+  EXPECT_EQ(Param(f, "c.flex")->GetValue(), 2.0);
+  EXPECT_EQ(Param(f, "c.v_align"), nullptr);
+}
+
+} // namespace
+} // namespace Wicker::AppEngine::Testing

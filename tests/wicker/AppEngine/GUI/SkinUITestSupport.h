@@ -1,0 +1,142 @@
+#pragma once
+// A skin UI for the GUI element handler's tests: it owns the model and the
+// top-level cells, records the cells placed for elements and the window it
+// is given, and gives a pixel scale and a level. A fixture loads skin text
+// through a CSkinUIFactory on a parser of its own.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../SkinModelFactoryTestSupport.h"
+#include "Wicker/AppEngine/CSkinUIFactory.h"
+#include "Wicker/AppEngine/ISkinUI.h"
+#include "Wicker/AppEngine/ISkinWidgetOpenList.h"
+#include "Wicker/Core/CCapture.h"
+#include "Wicker/Layout/ILayoutCell.h"
+
+namespace Wicker::AppEngine::Testing {
+
+class CRecordingOpenList : public ISkinWidgetOpenList {
+public:
+  ~CRecordingOpenList() override {
+    for (auto& [command, owned] : commands)
+      if (owned)
+        delete command;
+  }
+  void AddCommand(TCommand* command, bool owned) override { commands.emplace_back(command, owned); }
+  void SetOpened(bool on) override { opened = on; }
+  bool IsOpened() const override { return opened; }
+  bool Execute() override { return true; }
+  void CloseAll() override {}
+  std::vector<std::pair<TCommand*, bool>> commands;
+  bool opened = false;
+};
+
+class CTestSkinUI : public ISkinUI, public ISkinWidget {
+public:
+  explicit CTestSkinUI(Core::IMessageLog* log) : log(log), model(nullptr, nullptr, nullptr, log) {}
+  ~CTestSkinUI() override {
+    // The model (with its collections' items, which take their cells out of
+    // the layout) goes before the cells.
+    model.Clear();
+  }
+  ISkinModel* GetSkinModel() override { return &model; }
+  Core::ICapture* GetCapture() override { return &capture; }
+  void SetWindow(GUI::IWindow* window) override {
+    ++windowCalls;
+    lastWindow = window;
+  }
+  void AddTopLevelCell(Layout::ILayoutCell* cell) override { topLevel.emplace_back(cell); }
+  void RegisterElementCell(const char* id, Layout::ILayoutCell* cell) override {
+    // A child's cells are found through the top-level skin.
+    CTestSkinUI& top = root != nullptr ? *root : *this;
+    if (id != nullptr && *id != 0)
+      top.cells[id] = cell;
+    ++top.registered;
+  }
+  ISkinUI* CreateChild() override {
+    auto* child = new CTestSkinUI(log);
+    child->root = root != nullptr ? root : this;
+    child->pixelScale = pixelScale;
+    ++children;
+    return child;
+  }
+  void SetOpened() override { opened = true; }
+  double GetPixelScale() const override { return pixelScale; }
+  int GetLevel() const override { return 1; }
+  ISkinWidgetOpenList* GetOpenList() override { return &openList; }
+  ISkinUI* GetSkinUI() override { return this; }
+
+  Layout::ILayoutCell* Cell(const std::string& id) const {
+    auto it = cells.find(id);
+    return it == cells.end() ? nullptr : it->second;
+  }
+
+  Core::IMessageLog* log;
+  CTestSkinUI* root = nullptr;
+  int children = 0;
+  bool opened = false;
+  CSkinModel model;
+  Core::CCapture capture;
+  CRecordingOpenList openList;
+  std::vector<std::unique_ptr<Layout::ILayoutCell>> topLevel;
+  std::map<std::string, Layout::ILayoutCell*> cells;
+  int registered = 0;
+  int windowCalls = 0;
+  GUI::IWindow* lastWindow = nullptr;
+  double pixelScale = 1.0;
+};
+
+/// The skin UI, a parser rooted in a folder of its own and a loader.
+struct SSkinFixture {
+  std::filesystem::path folder;
+  CFactoryLog log;
+  CSkinParser parser{&log};
+  CTestSkinUI ui{&log};
+  std::unique_ptr<CSkinUIFactory> factory;
+
+  SSkinFixture() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::filesystem::path(::testing::TempDir()) /
+             ("lmx_skin_ui_" + std::string(info->test_suite_name()) + "_" + info->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    parser.SetRootFolder(folder.c_str());
+    factory = std::make_unique<CSkinUIFactory>(&log, &parser, &ui, nullptr, nullptr);
+  }
+  ~SSkinFixture() {
+    factory.reset();
+    std::filesystem::remove_all(folder);
+  }
+  std::string Write(const std::string& name, const std::string& text) const {
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  CSkinUIElementsHandler& Handler() { return factory->GetElementsHandler(); }
+  /// The required ids in byte order, one a line.
+  std::string RequiredIds() const {
+    struct SRecord : ISkinModelExposure {
+      void AddId(const char* id) override { ids.insert(id); }
+      bool IsExposed(const char*) const override { return false; }
+      void CopyTo(ISkinModelExposure&, const char*, const char*) const override {}
+      std::set<std::string> ids;
+    } record;
+    factory->GetElementsHandler().GetModelFactory().GetRequiredIds().CopyTo(record, nullptr, nullptr);
+    std::string all;
+    for (const std::string& id : record.ids)
+      all += id + "\n";
+    return all;
+  }
+  /// The level-2 messages, one a line.
+  std::string Stages() const { return log.Lines(2); }
+};
+
+} // namespace Wicker::AppEngine::Testing

@@ -1,0 +1,168 @@
+#include "Wicker/AppEngine/CSkinModelCollectionItemFactory.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Wicker/AppEngine/CSkinModelFactory.h"
+#include "Wicker/AppEngine/CSkinParserPublicState.h"
+#include "Wicker/Containers/CNamedAttributes.h"
+#include "Wicker/CoreUtilities/CMemMessageLog.h"
+
+namespace Wicker::AppEngine {
+
+namespace {
+// Live items per top-level model; the models' thread only.
+std::unordered_map<const ISkinModel*, int>& LiveCounts() {
+  static std::unordered_map<const ISkinModel*, int> counts;
+  return counts;
+}
+
+} // namespace
+
+std::vector<std::string> ObjectIdsOf(ISkinModel& model) {
+  std::vector<std::string> ids;
+  std::unique_ptr<Containers::IConstValueIterator<const char*>> names(model.GetObjects().CreateIdIterator());
+  for (; names && !names->IsEnd(); names->Next())
+    ids.emplace_back(names->GetValue());
+  return ids;
+}
+
+CAddedIdsRecorder::CAddedIdsRecorder(IAppObjectsDictionary& dictionary) : mDictionary(dictionary) {
+  mDictionary.GetObjectAddedEvent().AddListener(this);
+}
+
+CAddedIdsRecorder::~CAddedIdsRecorder() {
+  mDictionary.GetObjectAddedEvent().RemoveListener(this);
+}
+
+void CAddedIdsRecorder::Execute(Runtime::IDynamicObjectsDictionary::Entry entry) {
+  if (entry.id != nullptr)
+    mIds.emplace_back(entry.id);
+}
+
+CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel& parent)
+    : mParent(parent),
+      mModel(parent.GetTimerProvider(), parent.GetThreadInvoker(), parent.GetValueSerializerFactory(), nullptr) {
+  CSkinModelCollectionItemFactory::CountLiveItem(mParent, 1);
+}
+
+CSkinModelCollectionItem::~CSkinModelCollectionItem() {
+  Disconnect();
+  CSkinModelCollectionItemFactory::CountLiveItem(mParent, -1);
+}
+
+void CSkinModelCollectionItem::Disconnect() {
+  // Ids first: the parent must not keep an object the item's model owns.
+  std::vector<std::string> ids = ObjectIdsOf(mModel);
+  ids.insert(ids.end(), mPublished.begin(), mPublished.end());
+  mPublished.clear();
+  for (const std::string& id : ids)
+    mParent.RemoveObject(id.c_str());
+  mModel.Clear();
+}
+
+CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content,
+                                                                 CSkinParser::CPublicState& state,
+                                                                 Core::IMessageLog* log, const char* collectionId)
+    : mParent(parent), mContent(content), mStateFlags(state.GetFlags()), mLog(log),
+      mCollectionId(collectionId != nullptr ? collectionId : "") {
+  state.Serialize(&mState);
+}
+
+CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() {
+  // The collection destroyed the items before; any left go now.
+  for (CSkinModelCollectionItem* item : mItems)
+    delete item;
+}
+
+void CSkinModelCollectionItemFactory::BeginResize(int delta) {
+  if (delta > 0)
+    mItems.resize(mItems.size() + static_cast<std::size_t>(delta), nullptr);
+}
+
+void CSkinModelCollectionItemFactory::EndResize(int delta) {
+  if (delta >= 0)
+    return;
+  const std::size_t drop = static_cast<std::size_t>(-static_cast<long long>(delta));
+  if (drop > mItems.size())
+    return;
+  for (std::size_t i = mItems.size() - drop; i < mItems.size(); ++i)
+    delete mItems[i];
+  mItems.resize(mItems.size() - drop);
+}
+
+bool CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
+  return Create(index, attributes, false);
+}
+
+bool CSkinModelCollectionItemFactory::CreateCheckItem(int index, const Containers::IConstNamedAttributes& attributes) {
+  return Create(index, attributes, true);
+}
+
+bool CSkinModelCollectionItemFactory::Create(int index, const Containers::IConstNamedAttributes& attributes,
+                                             bool check) {
+  if (!InRange(index))
+    return false;
+  DestroyItem(index);
+  if (LiveItems(mParent) >= kMaxLiveItems)
+    return false;
+  auto* item = new CSkinModelCollectionItem(mParent);
+  // What the build adds to the parent is the item's: its disconnection
+  // takes exactly those ids away again.
+  CAddedIdsRecorder added(mParent.GetObjects());
+  bool result = true;
+  {
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CSkinParser::CPublicState state(parser, mStateFlags);
+    state.DeSerialize(&mState);
+    CSkinModelFactory factory(&log, &parser, &item->GetModel(), &mParent);
+    const Containers::CNamedAttributes none;
+    result = factory.BeginModel(none, check);
+    if (mContent) {
+      std::unique_ptr<IParsedTemplateInstance> instance(mContent->Instantiate(&attributes, &parser));
+      if (instance)
+        instance->Play();
+    }
+    result = factory.BuildModel() && result;
+    result = result && log.GetMessagesCount(Core::IMessageLog::kError) == 0;
+    // The check item stands for every item: its errors reach the build's
+    // log once, behind the collection's id. Other items stay silent.
+    if (check && mLog != nullptr) {
+      for (int i = 0; i < log.GetAllMessagesCount(); ++i)
+        if (log.GetSeverity(i) == Core::IMessageLog::kError)
+          mLog->Log(Core::IMessageLog::kError, (mCollectionId + ": " + log.GetText(i)).c_str(), 0);
+    }
+    // The parser keeps handlers of the factory: both go together here.
+    parser.ClearElementHandlers();
+  }
+  item->SetPublishedIds(added.Take());
+  mItems[static_cast<std::size_t>(index)] = item;
+  return result;
+}
+
+void CSkinModelCollectionItemFactory::DestroyItem(int index) {
+  if (!InRange(index))
+    return;
+  delete mItems[static_cast<std::size_t>(index)];
+  mItems[static_cast<std::size_t>(index)] = nullptr;
+}
+
+ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {
+  return InRange(index) ? mItems[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CSkinModelCollectionItemFactory::CountLiveItem(const ISkinModel& topLevel, int delta) {
+  auto& counts = LiveCounts();
+  const int now = (counts[&topLevel] += delta);
+  if (now <= 0)
+    counts.erase(&topLevel);
+}
+
+int CSkinModelCollectionItemFactory::LiveItems(const ISkinModel& topLevel) {
+  auto it = LiveCounts().find(&topLevel);
+  return it == LiveCounts().end() ? 0 : it->second;
+}
+
+} // namespace Wicker::AppEngine

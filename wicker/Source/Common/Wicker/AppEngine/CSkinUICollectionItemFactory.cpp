@@ -1,0 +1,152 @@
+#include "Wicker/AppEngine/CSkinUICollectionItemFactory.h"
+
+#include <unordered_set>
+
+#include "Wicker/AppEngine/CSkinModelCollectionItemFactory.h"
+#include "Wicker/AppEngine/CSkinParserPublicState.h"
+#include "Wicker/AppEngine/ISkinModel.h"
+#include "Wicker/AppEngine/ISkinUI.h"
+#include "Wicker/Containers/CNamedAttributes.h"
+#include "Wicker/CoreUtilities/CMemMessageLog.h"
+#include "Wicker/Layout/ILayoutCell.h"
+
+namespace Wicker::AppEngine {
+
+CSkinUICollectionItem::CSkinUICollectionItem(ISkinUI& parent) : mParent(parent), mSkin(parent.CreateChild()) {
+  CSkinModelCollectionItemFactory::CountLiveItem(*mParent.GetSkinModel(), 1);
+}
+
+CSkinUICollectionItem::~CSkinUICollectionItem() {
+  Disconnect();
+  mSkin.reset();
+  CSkinModelCollectionItemFactory::CountLiveItem(*mParent.GetSkinModel(), -1);
+}
+
+void CSkinUICollectionItem::SetPlaced(Layout::IGroupLayoutCell* container, std::vector<Layout::ILayoutCell*> cells,
+                                      std::vector<std::string> ids) {
+  mContainer = container;
+  mCells = std::move(cells);
+  mIds = std::move(ids);
+}
+
+void CSkinUICollectionItem::Disconnect() {
+  // The cells first (they may show the objects), newest first.
+  if (mContainer != nullptr)
+    for (auto it = mCells.rbegin(); it != mCells.rend(); ++it)
+      mContainer->RemoveCell(*it, true);
+  mCells.clear();
+  ISkinModel& parentModel = *mParent.GetSkinModel();
+  for (const std::string& id : mIds)
+    parentModel.RemoveObject(id.c_str());
+  mIds.clear();
+  mSkin->GetSkinModel()->Clear();
+}
+
+CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& parent, IParsedTemplate* content, void* resources,
+                                                           const CHandlerState& start, CSkinParser::CPublicState& state)
+    : mParent(parent), mContent(content), mResources(resources), mStateFlags(state.GetFlags()), mStates{start} {
+  state.Serialize(&mState);
+}
+
+CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory() {
+  for (CSkinUICollectionItem* item : mItems)
+    delete item;
+}
+
+void CSkinUICollectionItemFactory::BeginResize(int delta) {
+  // One layout of the container for the whole change.
+  if (Layout::IGroupLayoutCell* container = mStates.front().layout) {
+    mSavedAutoUpdate = container->IsLayoutEnabled();
+    container->SetLayoutEnabled(false, false);
+  }
+  if (delta > 0) {
+    mStates.resize(mStates.size() + static_cast<std::size_t>(delta), mStates.back());
+    mItems.resize(mItems.size() + static_cast<std::size_t>(delta), nullptr);
+  }
+}
+
+void CSkinUICollectionItemFactory::EndResize(int delta) {
+  if (Layout::IGroupLayoutCell* container = mStates.front().layout)
+    container->SetLayoutEnabled(mSavedAutoUpdate, true);
+  if (delta >= 0)
+    return;
+  const std::size_t drop = static_cast<std::size_t>(-static_cast<long long>(delta));
+  if (drop > mItems.size())
+    return;
+  for (std::size_t i = mItems.size() - drop; i < mItems.size(); ++i)
+    delete mItems[i];
+  mItems.resize(mItems.size() - drop);
+  mStates.resize(mItems.size() + 1);
+}
+
+bool CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
+  return Create(index, attributes, false);
+}
+
+bool CSkinUICollectionItemFactory::CreateCheckItem(int index, const Containers::IConstNamedAttributes& attributes) {
+  return Create(index, attributes, true);
+}
+
+bool CSkinUICollectionItemFactory::Create(int index, const Containers::IConstNamedAttributes& attributes, bool check) {
+  if (!InRange(index))
+    return false;
+  DestroyItem(index);
+  ISkinModel& parentModel = *mParent.GetSkinModel();
+  if (CSkinModelCollectionItemFactory::LiveItems(parentModel) >= CSkinModelCollectionItemFactory::kMaxLiveItems)
+    return false;
+  auto* item = new CSkinUICollectionItem(mParent);
+  CAddedIdsRecorder added(parentModel.GetObjects());
+  const auto slot = static_cast<std::size_t>(index);
+  bool result = true;
+  std::vector<Layout::ILayoutCell*> cells;
+  {
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CSkinParser::CPublicState state(parser, mStateFlags);
+    state.DeSerialize(&mState);
+    CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinUI(), mResources, &mParent);
+    // Item i goes on where item i - 1 ended.
+    handler.SetRootContext(mStates[slot]);
+    const Containers::CNamedAttributes none;
+    result = handler.GetModelFactory().BeginModel(none, check);
+    if (mContent) {
+      std::unique_ptr<IParsedTemplateInstance> instance(mContent->Instantiate(&attributes, &parser));
+      if (instance)
+        instance->Play();
+    }
+    // During a resize the container lays out once, at its end: the item
+    // leaves the container's switch as it finds it.
+    if (Layout::IGroupLayoutCell* container = mStates[slot].layout)
+      handler.SetLayOutOnOpen(container->IsLayoutEnabled());
+    result = handler.ExecutePostOpenCommands() && result;
+    item->GetSkinUI().SetOpened();
+    if (slot + 1 < mStates.size())
+      mStates[slot + 1] = handler.MakeContextSnapshot();
+    cells = handler.GetBaseLevelCells();
+    const bool errors = log.GetMessagesCount(Core::IMessageLog::kError) > 0;
+    const bool warnings = log.GetMessagesCount(Core::IMessageLog::kWarning) > 0;
+    // The user sees what went wrong in an item (warnings too for the check
+    // item); the skin's own log does not.
+    if (errors || (check && warnings))
+      log.ShowLoadingSummary(nullptr, check, false, nullptr);
+    result = result && !errors;
+    handler.ResetContext();
+    parser.ClearElementHandlers();
+  }
+  item->SetPlaced(mStates[slot].layout, std::move(cells), added.Take());
+  mItems[slot] = item;
+  return result;
+}
+
+void CSkinUICollectionItemFactory::DestroyItem(int index) {
+  if (!InRange(index))
+    return;
+  delete mItems[static_cast<std::size_t>(index)];
+  mItems[static_cast<std::size_t>(index)] = nullptr;
+}
+
+ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index) {
+  return InRange(index) ? mItems[static_cast<std::size_t>(index)] : nullptr;
+}
+
+} // namespace Wicker::AppEngine

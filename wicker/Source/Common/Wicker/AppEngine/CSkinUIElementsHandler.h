@@ -1,0 +1,314 @@
+#pragma once
+
+// The GUI side of a skin's passes: the element handler registers the
+// pre-parse and build handlers of every GUI element, keeps the stacks that
+// tell the next element where it goes (layout, table, parent, position,
+// font, escapement, text colour, menu, window, 3-D container), and runs the
+// post-open stage when the skin ends.
+//
+// The build starts here are the least objects of their rows: the common
+// element start, layout cells for layouts, tables and widgets, a window
+// level for windows. Widgets, windows and menus of the toolkit replace them
+// element by element; the stacks and their balance stay as they are.
+
+#include <deque>
+#include <functional>
+#include <limits>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Wicker/AppEngine/CSkinModelFactory.h"
+#include "Wicker/AppEngine/CSkinParser.h"
+#include "Wicker/Containers/CNamedAttributes.h"
+#include "Wicker/Core/TReturnCommand.h"
+#include "Wicker/Graphics/CFontDescription.h"
+#include "Wicker/Layout/CLayoutOptions.h"
+
+namespace Wicker::Layout {
+class ILayoutCell;
+class IGroupLayoutCell;
+class CGroupLayoutCell;
+class CTableLayoutCell;
+} // namespace Wicker::Layout
+
+namespace Wicker::GUI {
+class IMenu;
+}
+
+namespace Wicker::AppEngine {
+
+class ISkinUI;
+class ISkinWidgetOpenList;
+
+class CSkinUIElementsHandler {
+public:
+  using TAttributes = Containers::IConstNamedAttributes;
+  using TCommand = Core::TIReturnCommand<bool>;
+
+  /// One level of the parent or position stack: the window of the level,
+  /// the native parent, the light parent, and whether it is inside an
+  /// OpenGL host. Read as a position entry, the first three are the last
+  /// children placed at each level.
+  struct SWidgetLevel {
+    void* window = nullptr;
+    void* native = nullptr;
+    void* light = nullptr;
+    bool glHost = false;
+    friend bool operator==(const SWidgetLevel&, const SWidgetLevel&) = default;
+  };
+
+  /// A menu item or separator appended when the model links.
+  class CMenuItemConnect;
+
+  /// The tops of every stack at one moment, also the defaults the empty
+  /// stacks stand for (the base state). Copied by value.
+  struct CHandlerState {
+    CHandlerState();
+    Layout::IGroupLayoutCell* layout = nullptr;
+    /// Where the layout inserts its next cell (null: at the front).
+    Layout::ILayoutCell* layoutInsert = nullptr;
+    Layout::CTableLayoutCell* table = nullptr;
+    SWidgetLevel parent;
+    SWidgetLevel position;
+    void* container3D = nullptr;
+    void* last3D = nullptr;
+    ISkinWidgetOpenList* openList = nullptr;
+    Graphics::FontDescriptionValue font;
+    double escapement = 0.0;
+    /// Red in bits 0..7, green 8..15, blue 16..23.
+    unsigned textColor = 0;
+    bool lightHosting = false;
+  };
+
+  /// The stack depths, in a fixed order (layout, table, 3-D, parent,
+  /// position, font, escapement, text colour, menu, window).
+  using TDepths = std::vector<std::size_t>;
+
+  /// parent: the skin this one is built inside (a collection item), or
+  /// null. Registers the build handlers on the parser.
+  CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinUI, void* resources,
+                         ISkinUI* parent);
+  ~CSkinUIElementsHandler();
+  CSkinUIElementsHandler(const CSkinUIElementsHandler&) = delete;
+  CSkinUIElementsHandler& operator=(const CSkinUIElementsHandler&) = delete;
+
+  void RegisterPreParseHandlers();
+  void RegisterBuildHandlers();
+  /// The post-open stage: BuildModel, the post-open commands, the layout
+  /// of the top-level cells, the window handed to the skin UI.
+  bool ExecutePostOpenCommands();
+  void SetLayOutOnOpen(bool on) { mLayOutOnOpen = on; }
+  void AddPostOpenCommand(TCommand* command) { mPostOpenCommands.push_back(command); }
+
+  /// Installs a base state; the position stack starts at its entry.
+  void SetRootContext(const CHandlerState& state);
+  /// Empties every stack but the 3-D and window stacks, destroys the
+  /// post-open commands never run and forgets the top-level cells.
+  void ResetContext();
+  CHandlerState MakeContextSnapshot() const;
+  /// From a saved snapshot: only the position entry and the last 3-D
+  /// object come from the live stacks.
+  CHandlerState MakeContextSnapshot(const CHandlerState& saved) const;
+  TDepths GetStackDepths() const;
+
+  // Top accessors: the top, or the base state's value.
+  Layout::IGroupLayoutCell* GetCurrentLayout() const;
+  Layout::CTableLayoutCell* GetCurrentTable() const;
+  void* GetCurrent3DContainer() const;
+  SWidgetLevel GetCurrentParent() const;
+  SWidgetLevel GetCurrentPosition() const;
+  const Graphics::FontDescriptionValue& GetCurrentFont() const;
+  double GetCurrentEscapement() const;
+  unsigned GetCurrentTextColor() const;
+  void* GetCurrentMenuItem() const;
+  /// The open POPUP_MENU's menu (null outside one).
+  GUI::IMenu* GetCurrentPopupMenu() const { return mPopupMenus.empty() ? nullptr : mPopupMenus.back().first; }
+  ISkinWidgetOpenList* GetCurrentOpenList() const;
+  double GetCurrentScale() const { return mScale; }
+  /// The current scale times the skin UI's.
+  double GetPixelScale() const;
+
+  // Context operations of the end handlers; each pop is skipped on an
+  // empty stack.
+  void PopContext3D();
+  void PopStyleScope();
+  void PopWidgetContext();
+
+  /// Puts a cell into the current layout (or, when none is open, scales it
+  /// by the pixel scale and hands it to the skin UI as a top-level cell)
+  /// and makes it the current layout. The cell is owned by its parent or
+  /// the skin UI from then on.
+  Layout::ILayoutOptions* OpenLayoutLevel(Layout::IGroupLayoutCell* cell, const Layout::CLayoutOptions& options);
+  /// Pushes a parent level whose light parent is object and records object
+  /// as the enclosing level's last light child.
+  void OpenWidgetLevel(void* object);
+
+  // Attribute readers.
+  /// "h_align", "v_align", "h_position", "v_position", relative "width"
+  /// and "height", "flex".
+  static void ReadLayoutOptions(Layout::ILayoutOptions& options, const TAttributes& attributes);
+  /// "<id>.h_align", "<id>.v_align", "<id>.flex" of placed options.
+  bool PublishLayoutOptions(Layout::ILayoutOptions* options, const TAttributes& attributes);
+  /// Internal alignment, "display", offsets, "scaling", size limits; false
+  /// for an invalid "scaling" (the cell keeps 1.0).
+  bool ReadLayoutCellAttributes(Layout::IGroupLayoutCell& cell, const TAttributes& attributes);
+  bool ReadGroupCellAttributes(Layout::CGroupLayoutCell& cell, const TAttributes& attributes);
+  /// A copy of the attributes for a window's content: "<id>.content",
+  /// without the window's own attributes, mouse sensitive.
+  static void MakeWindowContentAttributes(Containers::CNamedAttributes& out, const TAttributes& attributes);
+  /// Sizes, margins, spacings, positions and offsets a skin gives are kept
+  /// within +-kMaxExtent and scalings within kMaxScaling, so that the
+  /// layout's sums stay inside its integers.
+  static constexpr int kMaxExtent = 16384;
+  static constexpr double kMaxScaling = 1000.0;
+  /// The leading integer of the attribute (the default without one),
+  /// clamped into +-kMaxExtent.
+  static int GetExtentAttribute(const TAttributes& attributes, const char* name, int defaultValue);
+  /// A published value written back to a cell: rounded, clamped into
+  /// +-kMaxExtent, 0 for NaN.
+  static int ClampExtent(double value);
+  /// 20 significant digits, general format, C locale.
+  static std::string FormatNumber(double value);
+
+  // The pre-parse handlers.
+  bool PreParseDragDropIds(const TAttributes& attributes);
+  bool PreParseSubSkin(const TAttributes& attributes);
+  bool PreParseSkinWindow(const TAttributes& attributes);
+
+  /// The common element start: "scaling" (a finite value above 0 becomes
+  /// the current scale), then the font, escapement and text colour levels.
+  bool StartElementScope(const TAttributes& attributes);
+
+  CSkinModelFactory& GetModelFactory() { return mModelFactory; }
+  ISkinUI* GetSkinUI() const { return mSkinUI; }
+  ISkinUI* GetParentSkinUI() const { return mParentSkinUI; }
+  const CHandlerState& GetBaseState() const { return mBaseState; }
+  Core::IMessageLog* GetMessageLog() const { return mLog; }
+  const std::list<Layout::ILayoutCell*>& GetTopLevelCells() const { return mTopLevelCells; }
+  /// The cells placed straight into the base state's layout (a collection
+  /// item's own), in order.
+  const std::vector<Layout::ILayoutCell*>& GetBaseLevelCells() const { return mBaseLevelCells; }
+
+private:
+  template <class T> using TStack = std::deque<T>;
+  using TStart = bool (CSkinUIElementsHandler::*)(const TAttributes&);
+  using TEnd = bool (CSkinUIElementsHandler::*)();
+  struct SRow {
+    const char* name;
+    TStart start;
+    TEnd end;
+  };
+  static const std::vector<SRow>& BuildRows();
+  /// A cell or option value as "<name>" when the skin refers to it: a
+  /// parameter over get and set (read-only without set), described by the
+  /// row of group and word (or by fallback), its default the value now.
+  /// Read when asked: the cells may go before the model's objects do.
+  bool PublishValue(const std::string& name, const char* group, const char* word, std::function<double()> get,
+                    std::function<void(double)> set, double min, double max, const char* displayName = nullptr,
+                    double defaultValue = std::numeric_limits<double>::quiet_NaN());
+  bool PublishCellGeometry(Layout::IGroupLayoutCell& cell, const TAttributes& attributes);
+  SWidgetLevel& CurrentPositionEntry();
+
+  // Pre-parse handlers by row.
+  bool PreWidget(const TAttributes& attributes) { return PreParseDragDropIds(attributes); }
+  bool PreRequires(const TAttributes& attributes);
+  bool PreRequiresOnly(const TAttributes& attributes);
+  bool PreStringId(const TAttributes& attributes);
+  bool PreParamId(const TAttributes& attributes);
+  bool PreXYZParamIds(const TAttributes& attributes);
+  bool PreZoomSelect(const TAttributes& attributes);
+  bool PreParamInfoId(const TAttributes& attributes);
+  bool PreXYZParamInfoIds(const TAttributes& attributes);
+  bool PreCurveId(const TAttributes& attributes);
+  bool PreXYCurveIds(const TAttributes& attributes);
+  bool PreSurfaceId(const TAttributes& attributes);
+  bool PreActionIds(const TAttributes& attributes);
+  bool PreMenuItem(const TAttributes& attributes);
+  bool PreFileSelectMenu(const TAttributes& attributes);
+  bool PreView3D(const TAttributes& attributes);
+  void RequirePrefixed(const TAttributes& attributes, const char* name, std::initializer_list<const char*> prefixes);
+
+  // Build starts.
+  bool OnColumn(const TAttributes& attributes);
+  bool OnRow(const TAttributes& attributes);
+  bool OnCell(const TAttributes& attributes);
+  bool OnLayerStack(const TAttributes& attributes);
+  bool OpenGroupCell(const TAttributes& attributes, int type);
+  bool OnTable(const TAttributes& attributes);
+  bool OnTableRow(const TAttributes& attributes);
+  bool OnWidget(const TAttributes& attributes);
+  bool OnWindow(const TAttributes& attributes);
+  bool OnSvg(const TAttributes& attributes);
+  bool OnTooltip(const TAttributes& attributes);
+  bool OnPopupMenu(const TAttributes& attributes);
+  bool OnMenuItem(const TAttributes& attributes);
+  bool OnMenuSeparator(const TAttributes& attributes);
+  bool OnFileSelectMenu(const TAttributes& attributes);
+  /// The item or separator under the open item or popup menu (null: none).
+  CMenuItemConnect* QueueMenuItem(const TAttributes& attributes, bool separator);
+  bool OnView3D(const TAttributes& attributes);
+  bool On3DObject(const TAttributes& attributes);
+
+  // End handlers.
+  bool EndLayout();
+  bool EndTable();
+  bool EndTableRow();
+  bool EndWidget();
+  bool EndWindow();
+  bool EndView3D();
+  bool End3D();
+  bool EndPopupMenu();
+  bool EndMenuItem();
+  bool EndTrue() { return true; }
+  bool EndSvg();
+  bool OnCollection(const TAttributes& attributes);
+  bool OnForEach(const TAttributes& attributes);
+  bool EndCollection();
+
+public:
+  /// The SKIN start: a style scope and the root cell.
+  bool OpenRootLevel(const TAttributes& attributes);
+  /// The SKIN end: parent close, the factory's extra levels, style-scope
+  /// close, then the post-open stage.
+  bool EndSkin(bool extraLevel, bool hostWidget);
+
+private:
+  double mScale = 1.0;
+  CSkinParser* mParser;
+  TStack<Layout::IGroupLayoutCell*> mLayouts;
+  TStack<Layout::CTableLayoutCell*> mTables;
+  TStack<void*> m3DContainers;
+  TStack<SWidgetLevel> mParents;
+  TStack<SWidgetLevel> mPositions;
+  TStack<Graphics::FontDescriptionValue> mFonts;
+  TStack<double> mEscapements;
+  TStack<unsigned> mTextColors;
+  TStack<void*> mMenuItems;
+  TStack<ISkinWidgetOpenList*> mWindows;
+  void* mLast3D = nullptr;
+  // Popup menus open inside one another: each hides the menu items around
+  // it (a null level on the item stack) and closes its own items when it
+  // ends (the item depth it started at).
+  TStack<std::pair<GUI::IMenu*, size_t>> mPopupMenus;
+  bool mLightHosting = false;
+  Core::IMessageLog* mLog;
+  void* mResources;
+  CSkinModelFactory mModelFactory;
+  ISkinUI* mSkinUI;
+  ISkinUI* mParentSkinUI;
+  bool mLayOutOnOpen = true;
+  CHandlerState mBaseState;
+  std::list<TCommand*> mPostOpenCommands;
+  std::list<Layout::ILayoutCell*> mTopLevelCells;
+  std::vector<Layout::ILayoutCell*> mBaseLevelCells;
+  Containers::CNamedAttributes mSvgAttributes;
+  // Stand-in objects the toolkit's menus, windows and 3-D objects replace:
+  // each start that opens a level owns a token here so that the stacks
+  // carry distinct, live pointers.
+  std::list<std::unique_ptr<int>> mTokens;
+  void* NewToken();
+};
+
+} // namespace Wicker::AppEngine

@@ -1,0 +1,47 @@
+#pragma once
+
+namespace Wicker::Core {
+class ICapture;
+}
+namespace Wicker::Layout {
+class ILayoutCell;
+}
+namespace Wicker::GUI {
+class IWindow;
+}
+
+namespace Wicker::AppEngine {
+
+class ISkinModel;
+class ISkinWidgetOpenList;
+
+/// The skin being built, as the GUI element handler sees it: its model,
+/// what it owns and what it shows. One thread (the skin's UI thread). Its
+/// model is cleared before its cells go: collection items take their cells
+/// out of the layout when they are disconnected.
+class ISkinUI {
+public:
+  virtual ISkinModel* GetSkinModel() = 0;
+  /// The action tracker handed to the model factory.
+  virtual Core::ICapture* GetCapture() = 0;
+  /// Null detaches the window.
+  virtual void SetWindow(GUI::IWindow* window) = 0;
+  /// A cell placed while no layout was open; the skin owns it.
+  virtual void AddTopLevelCell(Layout::ILayoutCell* cell) = 0;
+  /// Every cell placed for an element (its "id", maybe empty), in build
+  /// order; not owned. The skin finds its elements' cells through it.
+  virtual void RegisterElementCell(const char* id, Layout::ILayoutCell* cell) = 0;
+  virtual double GetPixelScale() const = 0;
+  /// Above 1, native widgets update themselves.
+  virtual int GetLevel() const = 0;
+  /// The outermost open list.
+  virtual ISkinWidgetOpenList* GetOpenList() = 0;
+  /// A child skin (a collection item) with a model of its own, the same
+  /// pixel scale, level and open list; the caller owns it.
+  virtual ISkinUI* CreateChild() = 0;
+  /// The skin is built and shown with its parent.
+  virtual void SetOpened() = 0;
+  virtual ~ISkinUI() = default;
+};
+
+} // namespace Wicker::AppEngine

@@ -1,0 +1,412 @@
+// The build starts and ends of the GUI elements. The starts build the
+// least object of their row: layout and table cells, a cell standing for
+// the widget, a window level with its content level; every end pops
+// exactly what its start pushed.
+
+#include <string>
+
+#include "Wicker/AppEngine/AttributeReaders.h"
+#include "Wicker/AppEngine/CSkinCollectionBase.h"
+#include "Wicker/AppEngine/CSkinParserPublicState.h"
+#include "Wicker/AppEngine/CSkinUICollectionItemFactory.h"
+#include "Wicker/AppEngine/AddOwnedObject.h"
+#include "Wicker/AppEngine/CSkinUIElementsHandler.h"
+#include "Wicker/AppEngine/CSkinUIMenuItemConnect.h"
+#include "Wicker/GUI/CMenuBase.h"
+#include "Wicker/AppEngine/ISkinUI.h"
+#include "Wicker/Layout/CGroupLayoutCell.h"
+#include "Wicker/Layout/CTableLayoutCell.h"
+
+namespace Wicker::AppEngine {
+
+const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRows() {
+  using H = CSkinUIElementsHandler;
+  static const std::vector<SRow> rows = [] {
+    std::vector<SRow> r = {
+        {"COLUMN", &H::OnColumn, &H::EndLayout},
+        {"ROW", &H::OnRow, &H::EndLayout},
+        {"CELL", &H::OnCell, &H::EndLayout},
+        {"LAYER_STACK", &H::OnLayerStack, &H::EndLayout},
+        {"TABLE", &H::OnTable, &H::EndTable},
+        {"TABLE_ROW", &H::OnTableRow, &H::EndTableRow},
+        {"IMAGE_GROUP_BOX", &H::OnWidget, &H::EndWidget},
+        {"WINDOW", &H::OnWindow, &H::EndWindow},
+        {"WIDGET", &H::OnWidget, &H::EndWidget},
+        {"CANVAS", &H::OnWidget, &H::EndWidget},
+        {"SKARN_WINDOW", &H::OnWindow, &H::EndWindow},
+        {"SKARN_WIDGET", &H::OnWidget, &H::EndWidget},
+        {"svg", &H::OnSvg, &H::EndSvg},
+    };
+    for (const char* name : {"TEXT",
+                             "TEXT_FIELD",
+                             "TEXT_EDIT_BOX",
+                             "IMAGE",
+                             "IMAGE_PARAM_BUTTON",
+                             "IMAGE_PARAM_TOGGLE_SWITCH",
+                             "INVISIBLE_PARAM_TOGGLE_SWITCH",
+                             "IMAGE_PARAM_SLIDER",
+                             "IMAGE_PARAM_METER",
+                             "IMAGE_PARAM_LINEAR_METER",
+                             "IMAGE_PARAM_KNOB",
+                             "IMAGE_PARAM_MENU_BUTTON",
+                             "INVISIBLE_PARAM_MENU_BUTTON",
+                             "XYZ_PARAM_SCRATCH_PAD",
+                             "XYZ_IMAGE_PARAM_JOYSTICK",
+                             "XY_PARAM_PAD",
+                             "XY_ZOOM_SELECT_PAD",
+                             "PARAM_TEXT",
+                             "PARAM_TEXT_EDIT_BOX",
+                             "INVISIBLE_PARAM_BUTTON",
+                             "PARAM_TEXT_CONTROL"})
+      r.push_back({name, &H::OnWidget, &H::EndWidget});
+    r.push_back({"PARAM_TOOLTIP", &H::OnTooltip, &H::EndTrue});
+    r.push_back({"TOOLTIP", &H::OnTooltip, &H::EndTrue});
+    for (const char* name : {"RULER", "COLOR_SCALE", "GRID", "CURVE_GRAPH", "XY_CURVES_GRAPH", "CURVE_GRID",
+                             "CURVE_XSCALE", "CURVE_YSCALE", "CURVE_OVER_TIME_COLOR_MAP", "SURFACE_COLORMAP_2DPLOT",
+                             "IMAGE_ACTION_BUTTON", "INVISIBLE_ACTION_BUTTON"})
+      r.push_back({name, &H::OnWidget, &H::EndWidget});
+    r.push_back({"POPUP_MENU", &H::OnPopupMenu, &H::EndPopupMenu});
+    r.push_back({"MENU_ITEM", &H::OnMenuItem, &H::EndMenuItem});
+    r.push_back({"MENU_SEPARATOR", &H::OnMenuSeparator, nullptr});
+    r.push_back({"FILE_SELECT_MENU", &H::OnFileSelectMenu, nullptr});
+    r.push_back({"VIEW_3D", &H::OnView3D, &H::EndView3D});
+    for (const char* name : {"XY_CURVES_3D", "COLOR_SURFACE_3D", "GRID_3D", "GL_OBJECT_3D"})
+      r.push_back({name, &H::On3DObject, &H::End3D});
+    r.push_back({"COLLECTION", &H::OnCollection, &H::EndCollection});
+    r.push_back({"FOREACH", &H::OnForEach, &H::EndCollection});
+    for (const char* name : {"SYSTEM_PARAM_CHECKBOX", "SYSTEM_PARAM_DROPDOWN_LIST", "SYSTEM_ACTION_BUTTON"})
+      r.push_back({name, &H::OnWidget, &H::EndWidget});
+    return r;
+  }();
+  return rows;
+}
+
+void CSkinUIElementsHandler::RegisterBuildHandlers() {
+  // COLLECTION and FOREACH replace the model factory's: their items are
+  // child skins, not models.
+  mModelFactory.RegisterBuildHandlers();
+  for (const SRow& row : BuildRows()) {
+    mParser->RegisterStartHandler(row.name, this, row.start);
+    if (row.end != nullptr)
+      mParser->RegisterEndHandler(row.name, this, row.end);
+  }
+}
+
+namespace {
+/// An absolute size in skin units; "50%" and the like are options, not
+/// sizes, and give -1 (the content decides).
+int AbsoluteSize(const Containers::IConstNamedAttributes& attributes, const char* name) {
+  const char* text = attributes.GetValue(name);
+  if (text == nullptr || std::string(text).find('%') != std::string::npos)
+    return -1;
+  return CSkinUIElementsHandler::GetExtentAttribute(attributes, name, -1);
+}
+
+/// A cell given a size keeps it on that axis; the other follows the content.
+template <class TCell> TCell* Sized(TCell* cell, int width, int height) {
+  if (width >= 0)
+    cell->SetAutoWidth(false);
+  if (height >= 0)
+    cell->SetAutoHeight(false);
+  return cell;
+}
+
+Layout::CGroupLayoutCell* NewGroupCell(const Containers::IConstNamedAttributes& attributes, int hMargin, int vMargin,
+                                       int spacing, int type) {
+  const int width = AbsoluteSize(attributes, "width");
+  const int height = AbsoluteSize(attributes, "height");
+  return Sized(
+      new Layout::CGroupLayoutCell(width, height, hMargin, vMargin, spacing, static_cast<Layout::ELayoutType>(type)),
+      width, height);
+}
+} // namespace
+
+bool CSkinUIElementsHandler::OpenGroupCell(const TAttributes& attributes, int type) {
+  bool result = StartElementScope(attributes);
+  const int margin = GetExtentAttribute(attributes, "margin", 0);
+  auto* cell = NewGroupCell(attributes, GetExtentAttribute(attributes, "h_margin", margin),
+                            GetExtentAttribute(attributes, "v_margin", margin),
+                            GetExtentAttribute(attributes, "spacing", 0), type);
+  result = ReadGroupCellAttributes(*cell, attributes) && result;
+  Layout::CLayoutOptions options;
+  ReadLayoutOptions(options, attributes);
+  Layout::ILayoutOptions* placed = OpenLayoutLevel(cell, options);
+  mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
+  return result && PublishLayoutOptions(placed, attributes);
+}
+
+bool CSkinUIElementsHandler::OnColumn(const TAttributes& a) {
+  return OpenGroupCell(a, Layout::kLayoutColumn);
+}
+bool CSkinUIElementsHandler::OnRow(const TAttributes& a) {
+  return OpenGroupCell(a, Layout::kLayoutRow);
+}
+bool CSkinUIElementsHandler::OnLayerStack(const TAttributes& a) {
+  return OpenGroupCell(a, Layout::kLayoutStack);
+}
+bool CSkinUIElementsHandler::OnCell(const TAttributes& a) {
+  const int type = AttributeEquals(a, "layout_type", "row")           ? Layout::kLayoutRow
+                   : AttributeEquals(a, "layout_type", "layer_stack") ? Layout::kLayoutStack
+                                                                      : Layout::kLayoutColumn;
+  return OpenGroupCell(a, type);
+}
+
+bool CSkinUIElementsHandler::OnTable(const TAttributes& attributes) {
+  bool result = StartElementScope(attributes);
+  const int margin = GetExtentAttribute(attributes, "margin", 0);
+  const int spacing = GetExtentAttribute(attributes, "spacing", 0);
+  const int width = AbsoluteSize(attributes, "width");
+  const int height = AbsoluteSize(attributes, "height");
+  auto* table = Sized(new Layout::CTableLayoutCell(width, height, GetExtentAttribute(attributes, "h_margin", margin),
+                                                   GetExtentAttribute(attributes, "v_margin", margin),
+                                                   GetExtentAttribute(attributes, "h_spacing", spacing),
+                                                   GetExtentAttribute(attributes, "v_spacing", spacing)),
+                      width, height);
+  result = ReadLayoutCellAttributes(*table, attributes) && result;
+  Layout::CLayoutOptions options;
+  ReadLayoutOptions(options, attributes);
+  mTables.push_back(table);
+  OpenLayoutLevel(table, options);
+  mSkinUI->RegisterElementCell(attributes.GetValue("id"), table);
+  return result;
+}
+
+bool CSkinUIElementsHandler::OnTableRow(const TAttributes& attributes) {
+  // The style scope opens even outside a table so that the end stays
+  // balanced; a row outside a table places nothing.
+  const bool result = StartElementScope(attributes);
+  if (Layout::CTableLayoutCell* table = GetCurrentTable()) {
+    Layout::CTableRowOptions row;
+    row.height = AbsoluteSize(attributes, "height");
+    row.flex = GetDoubleAttribute(attributes, "flex", 0.0);
+    table->SetCurrentRow(table->AddRow(row));
+  }
+  return result;
+}
+
+bool CSkinUIElementsHandler::OnWidget(const TAttributes& attributes) {
+  bool result = StartElementScope(attributes);
+  auto* cell = NewGroupCell(attributes, 0, 0, 0, Layout::kLayoutColumn);
+  cell->SetDisplay(!AttributeEquals(attributes, "visible", "false"));
+  Layout::CLayoutOptions options;
+  ReadLayoutOptions(options, attributes);
+  OpenLayoutLevel(cell, options);
+  OpenWidgetLevel(cell);
+  mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
+  return result;
+}
+
+bool CSkinUIElementsHandler::OnWindow(const TAttributes& attributes) {
+  // A window opens two levels: the window itself, outside every layout,
+  // and its content, a cell of its own.
+  bool result = StartElementScope(attributes);
+  mLayouts.push_back(nullptr);
+  void* window = NewToken();
+  SWidgetLevel level;
+  level.window = window;
+  CurrentPositionEntry().window = window;
+  mParents.push_back(level);
+  mPositions.push_back(SWidgetLevel());
+  if (!mModelFactory.IsDryBuild())
+    mWindows.push_back(GetCurrentOpenList());
+  Containers::CNamedAttributes content;
+  MakeWindowContentAttributes(content, attributes);
+  result = StartElementScope(content) && result;
+  auto* cell = NewGroupCell(content, 0, 0, 0, Layout::kLayoutColumn);
+  OpenLayoutLevel(cell, Layout::CLayoutOptions());
+  OpenWidgetLevel(cell);
+  mSkinUI->RegisterElementCell(content.GetValue("id"), cell);
+  return result;
+}
+
+bool CSkinUIElementsHandler::OnSvg(const TAttributes& attributes) {
+  // The subtree is SVG, not skin: it is recorded, and the widget is placed
+  // when the element ends.
+  mSvgAttributes = attributes;
+  mParser->BeginRecordingContent(&mSvgAttributes);
+  return true;
+}
+
+bool CSkinUIElementsHandler::OnTooltip(const TAttributes&) {
+  return true;
+}
+
+bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes&) {
+  // The menu lives as long as the skin's model: its items bind to the
+  // model's actions and parameters.
+  auto* menu = new GUI::CPopupMenu;
+  mSkinUI->GetSkinModel()->AddDisconnectable(new CPopupMenuHolder(menu), true);
+  mPopupMenus.emplace_back(menu, mMenuItems.size());
+  mMenuItems.push_back(nullptr);
+  return true;
+}
+
+CSkinUIElementsHandler::CMenuItemConnect* CSkinUIElementsHandler::QueueMenuItem(const TAttributes& attributes,
+                                                                                bool separator) {
+  auto* parent = static_cast<CMenuItemConnect*>(GetCurrentMenuItem());
+  GUI::IMenu* popup = GetCurrentPopupMenu();
+  if (popup == nullptr && parent == nullptr)
+    return nullptr;
+  const char* action = attributes.GetValue("action");
+  if (action == nullptr || *action == 0)
+    action = attributes.GetValue("action_id");
+  auto* item = new CMenuItemConnect(attributes.GetValue("name"), separator ? nullptr : action,
+                                    separator ? nullptr : attributes.GetValue("checked_param_id"), separator,
+                                    parent != nullptr ? nullptr : popup, parent, mModelFactory.GetFinder(),
+                                    mSkinUI->GetSkinModel());
+  if (parent != nullptr)
+    parent->SetHasChildren();
+  AddOwnedObject(*mSkinUI->GetSkinModel(), item);
+  // Appended when the model links: in document order, a parent before its
+  // children.
+  mModelFactory.QueueLinkCommand(new Core::TReturnCommand<CMenuItemConnect, bool>(item, &CMenuItemConnect::Execute));
+  return item;
+}
+
+bool CSkinUIElementsHandler::OnMenuItem(const TAttributes& attributes) {
+  // Outside a popup menu nothing is placed, but the level is kept so that
+  // this item's end does not close an enclosing item.
+  mMenuItems.push_back(QueueMenuItem(attributes, false));
+  return true;
+}
+
+bool CSkinUIElementsHandler::OnMenuSeparator(const TAttributes& attributes) {
+  QueueMenuItem(attributes, true);
+  return true;
+}
+
+bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes&) {
+  return true;
+}
+
+bool CSkinUIElementsHandler::OnView3D(const TAttributes& attributes) {
+  const bool result = OnWidget(attributes);
+  m3DContainers.push_back(NewToken());
+  mLast3D = nullptr;
+  return result;
+}
+
+bool CSkinUIElementsHandler::On3DObject(const TAttributes&) {
+  m3DContainers.push_back(NewToken());
+  mLast3D = nullptr;
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndLayout() {
+  PopStyleScope();
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndTable() {
+  if (!mTables.empty())
+    mTables.pop_back();
+  PopStyleScope();
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndTableRow() {
+  if (!mFonts.empty())
+    mFonts.pop_back();
+  if (!mEscapements.empty())
+    mEscapements.pop_back();
+  if (!mTextColors.empty())
+    mTextColors.pop_back();
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndWidget() {
+  PopWidgetContext();
+  PopStyleScope();
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndWindow() {
+  if (!mModelFactory.IsDryBuild() && !mWindows.empty())
+    mWindows.pop_back();
+  PopWidgetContext();
+  PopStyleScope();
+  PopWidgetContext();
+  PopStyleScope();
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndView3D() {
+  PopContext3D();
+  PopWidgetContext();
+  PopStyleScope();
+  return true;
+}
+
+bool CSkinUIElementsHandler::End3D() {
+  PopContext3D();
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndPopupMenu() {
+  if (!mPopupMenus.empty()) {
+    if (mMenuItems.size() > mPopupMenus.back().second)
+      mMenuItems.resize(mPopupMenus.back().second);
+    mPopupMenus.pop_back();
+  }
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndMenuItem() {
+  if (!mMenuItems.empty())
+    mMenuItems.pop_back();
+  return true;
+}
+
+bool CSkinUIElementsHandler::EndSvg() {
+  Containers::INamedAttributes* attributes = nullptr;
+  std::unique_ptr<IParsedTemplate> content(mParser->TakeRecordedContent(attributes));
+  bool result = content != nullptr;
+  if (result) {
+    // The element's own size in skin units; the SVG drawing that would
+    // measure an absent one comes with the graphics widgets.
+    Containers::CNamedAttributes saved(mSvgAttributes);
+    result = OnWidget(saved);
+    EndWidget();
+  }
+  mSvgAttributes.Clear();
+  return result;
+}
+
+bool CSkinUIElementsHandler::OnCollection(const TAttributes& attributes) {
+  return mModelFactory.BuildCollectionStart(attributes);
+}
+
+bool CSkinUIElementsHandler::OnForEach(const TAttributes& attributes) {
+  return mModelFactory.BuildForEachStart(attributes);
+}
+
+bool CSkinUIElementsHandler::EndCollection() {
+  CSkinCollectionBase* pending = nullptr;
+  std::unique_ptr<IParsedTemplate> content(mModelFactory.TakeCollectionContent(pending));
+  if (!content)
+    return true;
+  if (pending == nullptr)
+    return true; // the start refused the element: its content is dropped
+  std::unique_ptr<CSkinParser::CPublicState> state(mParser->CreatePublicState(CSkinParser::CPublicState::kPaths));
+  // Items of collections inside items hang off the same top-level skin.
+  ISkinUI& parent = mParentSkinUI != nullptr ? *mParentSkinUI : *mSkinUI;
+  pending->SetItemFactory(
+      new CSkinUICollectionItemFactory(parent, content.release(), mResources, MakeContextSnapshot(), *state));
+  return true;
+}
+
+bool CSkinUIElementsHandler::OpenRootLevel(const TAttributes& attributes) {
+  return OnWidget(attributes);
+}
+
+bool CSkinUIElementsHandler::EndSkin(bool extraLevel, bool hostWidget) {
+  PopWidgetContext();
+  if (hostWidget)
+    PopWidgetContext();
+  if (extraLevel)
+    PopStyleScope();
+  PopStyleScope();
+  return ExecutePostOpenCommands();
+}
+
+} // namespace Wicker::AppEngine
