@@ -100,7 +100,8 @@ TEST(OpenGLViewX11, ATurnedCubeShowsThroughGlxAndTheWheelMovesItAway) {
     return hostWindow->capture(native, c) && c.width == kViewW && c.height == kViewH &&
            faceAt(c, kViewW / 2, kViewH / 2) && (c.at(2, 2) & 0xFFFFFFu) == 0 &&
            (c.at(kViewW - 3, kViewH - 3) & 0xFFFFFFu) == 0;
-  })) << "centre " << std::hex << (c.width > 0 ? c.at(kViewW / 2, kViewH / 2) : 0u);
+  })) << "centre "
+      << std::hex << (c.width > 0 ? c.at(kViewW / 2, kViewH / 2) : 0u);
   ASSERT_EQ(c.width, kViewW);
   // At 2.5 the cube reaches 40 px right of the centre; at 5.5 it does not.
   const int probeX = kViewW / 2 + 45;
