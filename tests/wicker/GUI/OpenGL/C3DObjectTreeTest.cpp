@@ -80,12 +80,20 @@ TEST(C3DObjectTree, ChangesTravelUpAndStopAtAHiddenObject) {
       {"hide again", [&] { parent->SetVisible(false); }, 0, 0},
       {"child under hidden parent", [&] { child->SetOpacity(0.25f); }, 1, 0},
       {"hidden parent's opacity", [&] { parent->SetOpacity(0.1f); }, 0, 0},
-      {"hidden parent moved", [&] { parent->SetPosition({0.1f, 0, 0}); }, 0, 1},
+      {"hidden parent moved",
+       [&] {
+         parent->SetPosition({0.1f, 0, 0});
+       },
+       0, 1},
       {"hidden parent's new child", [&] { parent->AddChild(new CLoggingObject("late", log), nullptr); }, 0, 1},
       {"show parent", [&] { parent->SetVisible(true); }, 0, 1},
       {"hide child", [&] { child->SetVisible(false); }, 1, 1},
       {"hidden child's opacity", [&] { child->SetOpacity(0.75f); }, 0, 0},
-      {"hidden child moved", [&] { child->SetPosition({0, 0, 0}); }, 1, 1},
+      {"hidden child moved",
+       [&] {
+         child->SetPosition({0, 0, 0});
+       },
+       1, 1},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
