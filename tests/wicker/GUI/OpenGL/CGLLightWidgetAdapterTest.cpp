@@ -1,7 +1,7 @@
 // Light widgets hosted in an OpenGL window, headless through EGL: the tree
 // drawn by cairo and composed by GL lands in the root's pixels, the window
-// follows the hosted widget's size, the hit test asks the tree, and windows
-// without a context (no device) paint nothing and do not fail.
+// follows the hosted widget's size and enabled state, the hit test asks
+// the tree, and windows without a context (no device) paint nothing.
 #include "GLWidgetTestScene.h"
 #include "GlFakeChooser.h"
 
@@ -69,7 +69,7 @@ TEST_F(CGLLightWidgetAdapterTest, TheTreeShowsThroughTheViewAndTheWindowFollowsI
   EXPECT_EQ(Hex(At(55, 30)), Hex(0xFF00A000u));
 }
 
-TEST_F(CGLLightWidgetAdapterTest, TheHitTestAsksTheHostedTree) {
+TEST_F(CGLLightWidgetAdapterTest, TheHitTestAsksTheHostedTreeAndTheWindowFollowsItsEnabledState) {
   CGraphicsLightWidget* root = Colour({200, 30, 30}, 0, 0, 60, 40);
   root->SetMouseSensitive(false);
   root->AddChild(Colour({0, 160, 0}, 10, 10, 20, 20), true);
@@ -78,6 +78,14 @@ TEST_F(CGLLightWidgetAdapterTest, TheHitTestAsksTheHostedTree) {
   EXPECT_TRUE(adapter.HitTest(Core::C2DPoint(15, 15)));
   EXPECT_FALSE(adapter.HitTest(Core::C2DPoint(45, 5)));
   EXPECT_EQ(adapter.GetHostedWidget()->GetHostWidget(), &adapter);
+  // The window follows the hosted widget's enabled state, both ways.
+  adapter.GetHostedWidget()->SetEnabled(false);
+  Pump();
+  EXPECT_FALSE(adapter.IsEnabled());
+  EXPECT_FALSE(adapter.GetLiveWindow()->isEnabled());
+  adapter.GetHostedWidget()->SetEnabled(true);
+  Pump();
+  EXPECT_TRUE(adapter.IsEnabled());
 }
 
 TEST_F(CGLLightWidgetAdapterTest, WithoutAContextNothingIsDrawnAndAReplacedWindowReleasesNothing) {

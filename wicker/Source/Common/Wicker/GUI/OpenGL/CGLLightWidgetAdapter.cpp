@@ -8,11 +8,13 @@ namespace Wicker::GUI::OpenGL {
 
 CGLLightWidgetAdapter::CGLLightWidgetAdapter(CLightWidget* widget, bool owned)
     : COpenGLWidgetBase(true), mHosted(widget), mOwned(owned), mInputManager(widget),
-      mSizeFollower(this, &CGLLightWidgetAdapter::OnHostedSizeChanged) {
+      mSizeFollower(this, &CGLLightWidgetAdapter::OnHostedSizeChanged),
+      mEnabledFollower(this, &CGLLightWidgetAdapter::OnHostedStateChanged) {
   if (mHosted == nullptr)
     return;
   mHosted->AttachToHost(this, &mInputManager);
   mHosted->GetSizeChangedEvent()->AddListener(&mSizeFollower);
+  mHosted->GetState().GetValueChangedEvent()->AddListener(&mEnabledFollower);
   SetSize(mHosted->GetSize());
   SetEnabled(mHosted->IsEnabled());
 }
@@ -22,6 +24,7 @@ CGLLightWidgetAdapter::~CGLLightWidgetAdapter() {
   if (mHosted == nullptr)
     return;
   mHosted->GetSizeChangedEvent()->RemoveListener(&mSizeFollower);
+  mHosted->GetState().GetValueChangedEvent()->RemoveListener(&mEnabledFollower);
   mHosted->AttachToHost(nullptr, nullptr);
   if (mOwned)
     delete mHosted;
@@ -29,6 +32,11 @@ CGLLightWidgetAdapter::~CGLLightWidgetAdapter() {
 
 void CGLLightWidgetAdapter::OnHostedSizeChanged() {
   SetSize(mHosted->GetSize());
+}
+
+void CGLLightWidgetAdapter::OnHostedStateChanged() {
+  if (mHosted->IsEnabled() != IsEnabled())
+    SetEnabled(mHosted->IsEnabled());
 }
 
 bool CGLLightWidgetAdapter::HitTest(Core::C2DPoint point) {

@@ -2,7 +2,7 @@
 // A native OpenGL window hosting a tree of light widgets: the tree is drawn
 // whole by cairo at every paint and composed by GL over the cleared window;
 // input, focus and capture go through a light-widget input manager, and the
-// window follows the hosted widget's size.
+// window follows the hosted widget's size and enabled state.
 //
 // Window's thread only.
 #include "Wicker/Core/TCommand.h"
@@ -40,11 +40,15 @@ protected:
 
 private:
   void OnHostedSizeChanged();
+  void OnHostedStateChanged();
 
   CLightWidget* mHosted;
   bool mOwned;
   CLightWidgetInputManager mInputManager;
   Core::TCommand<CGLLightWidgetAdapter> mSizeFollower;
+  /// On the hosted widget's state: its enabled flag (state 0 is disabled,
+  /// so every enable change changes the state).
+  Core::TCommand<CGLLightWidgetAdapter> mEnabledFollower;
   std::unique_ptr<CCairoGLDevice> mCairoDevice;
 };
 
