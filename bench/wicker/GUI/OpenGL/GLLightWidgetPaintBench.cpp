@@ -39,8 +39,8 @@ CGraphicsLightWidget* Colour(Graphics::CByteColor c, int x, int y, int w, int h)
 CGraphicsLightWidget* Tree() {
   CGraphicsLightWidget* root = Colour({60, 60, 60}, 0, 0, kWidth, kHeight);
   for (int i = 0; i < 200; ++i) {
-    CGraphicsLightWidget* child = Colour({std::uint8_t(i * 7), std::uint8_t(255 - i), 90}, 10 + (i % 20) * 49,
-                                         10 + (i / 20) * 58, 40, 30);
+    CGraphicsLightWidget* child =
+        Colour({std::uint8_t(i * 7), std::uint8_t(255 - i), 90}, 10 + (i % 20) * 49, 10 + (i / 20) * 58, 40, 30);
     if (i % 4 == 0)
       child->SetOpacity(0.6f);
     root->AddChild(child, true);

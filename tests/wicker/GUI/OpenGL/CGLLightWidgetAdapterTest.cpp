@@ -54,7 +54,7 @@ TEST_F(CGLLightWidgetAdapterTest, TheTreeShowsThroughTheViewAndTheWindowFollowsI
   const std::uint32_t mixed = At(45, 20);
   EXPECT_NEAR(int((mixed >> 16) & 255), 100, 2);
   EXPECT_NEAR(int((mixed >> 8) & 255), 15, 2);
-  EXPECT_NEAR(int(mixed & 255), 143, 2); // 255 / 2 + 30 / 2
+  EXPECT_NEAR(int(mixed & 255), 143, 2);        // 255 / 2 + 30 / 2
   EXPECT_EQ(Hex(At(65, 20)), Hex(0xFF808080u)); // beyond the window: the root's background
   // The hosted widget grows: the window grows with it and the tree fills it.
   adapter.GetHostedWidget()->SetSize(Core::C2DSize(90, 50));
@@ -99,8 +99,8 @@ TEST_F(CGLLightWidgetAdapterTest, WithoutAContextNothingIsDrawnAndAReplacedWindo
     EXPECT_EQ(Hex(At(3, 3)), Hex(0xFF808080u));
   }
   // Four samples granted: the first window goes before any device existed.
-  display->installChooser(std::make_unique<platform::gui::test::FakeGlChooser>(display->driverChooser(),
-                                                                               std::set<int>{4}));
+  display->installChooser(
+      std::make_unique<platform::gui::test::FakeGlChooser>(display->driverChooser(), std::set<int>{4}));
   std::unique_ptr<GUI::CLightWidget> hosted(Tree()); // not owned by the adapter, outlives it
   CGLLightWidgetAdapter adapter(hosted.get(), false);
   ASSERT_TRUE(Make(adapter));

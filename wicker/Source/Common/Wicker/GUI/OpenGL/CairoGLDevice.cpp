@@ -20,9 +20,8 @@ cairo_t* CCairoGLDevice::CreateContext(int width, int height) {
     return nullptr;
   for (int y = 0; y < height; ++y)
     std::memset(mImage.row(y), 0, std::size_t(width) * 4);
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(mImage.row(0)), CAIRO_FORMAT_ARGB32, width,
-                                          height, mImage.strideBytes());
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(mImage.row(0)), CAIRO_FORMAT_ARGB32, width, height, mImage.strideBytes());
   cairo_t* context = cairo_create(surface);
   // The context keeps the surface alive.
   cairo_surface_destroy(surface);
