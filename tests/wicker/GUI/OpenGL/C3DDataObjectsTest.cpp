@@ -1,8 +1,11 @@
 // The 3-D grid and XY curves against a recorder of their primitives (no GL):
 // line and vertex counts and places for continuous, discrete, centred,
 // zoomed and single-position axes, the caps on counts from skins, segment
-// and quad counts of the curves with their ribbon, and their change events.
+// and quad counts of the curves with their ribbon, the colour surface's
+// mesh, styles, colours out of range and NaN samples, the HSV gradient, and
+// their change events.
 #include "Wicker/Core/CEventProvider.h"
+#include "Wicker/DataModel/GUIWidgets/C3DColorSurface.h"
 #include "Wicker/DataModel/GUIWidgets/C3DGrid.h"
 #include "Wicker/DataModel/GUIWidgets/C3DXYZCurves.h"
 #include "Wicker/GUI/OpenGL/GLPrimitiveSink.h"
@@ -33,6 +36,7 @@ class CRecorder final : public IGLPrimitiveSink {
 public:
   CRecorder() { GUI::OpenGL::InstallGLPrimitiveSink(this); }
   ~CRecorder() override { GUI::OpenGL::InstallGLPrimitiveSink(nullptr); }
+  void PolygonMode(EPolygonMode mode) override { modes.push_back(mode); }
   void Begin(EPrimitive primitive) override {
     EXPECT_FALSE(open);
     open = true;
@@ -52,6 +56,7 @@ public:
   }
   std::vector<CPrimitive> primitives;
   std::vector<std::array<float, 4>> pendingColours;
+  std::vector<int> modes;
   bool open = false;
 };
 
@@ -65,6 +70,13 @@ public:
   double GetRangeEndPosition(bool) const override { return end; }
   double GetDefaultPosition(bool) const override { return origin; }
   Core::IEventProvider* GetConfigChangedEvent() override { return &changed; }
+  void Set(int z, double p, double s, double e, double o) {
+    zoomed = z;
+    positions = p;
+    start = s;
+    end = e;
+    origin = o;
+  }
   int zoomed;
   double positions, start, end, origin;
   Core::CEventProvider changed;
@@ -275,6 +287,170 @@ TEST(C3DXYZCurves, SettingsAndCurveChangesFireOnlyOnAChange) {
   yc.changed.Notify();
   EXPECT_EQ(changes, 3);
   curves.GetChangedEvent()->RemoveListener(&count);
+}
+
+TEST(HSVColorGradient, InterpolatesHueSaturationAndValue) {
+  struct Case {
+    HSVColorGradient::TRGB low, high;
+    double x;
+    HSVColorGradient::TRGB expected;
+  };
+  const Case cases[] = {
+      {{255, 0, 0}, {0, 0, 255}, 0.0, {255, 0, 0}},    {{255, 0, 0}, {0, 0, 255}, 0.5, {0, 255, 0}}, // hue 0 to 4
+      {{255, 0, 0}, {0, 0, 255}, 1.0, {0, 0, 255}},    {{0, 0, 0}, {255, 255, 255}, 0.5, {127, 127, 127}},
+      {{255, 0, 0}, {255, 0, 0}, 0.7, {255, 0, 0}},    {{0, 255, 0}, {0, 128, 0}, 0.5, {0, 191, 0}},
+      {{100, 50, 0}, {100, 50, 0}, 0.3, {100, 50, 0}},
+  };
+  for (const Case& c : cases) {
+    HSVColorGradient g;
+    g.SetLowColor(c.low);
+    g.SetHighColor(c.high);
+    HSVColorGradient::TRGB out{1, 2, 3};
+    g.GetColor(c.x, out);
+    EXPECT_EQ(out, c.expected) << c.x;
+  }
+  HSVColorGradient g;
+  g.SetLowColor({255, 0, 0});
+  HSVColorGradient::TRGB out{1, 2, 3};
+  g.GetColor(std::nan(""), out); // no sector: left as it was
+  EXPECT_EQ(out, (HSVColorGradient::TRGB{1, 2, 3}));
+}
+
+class CFakeSurface : public I3DSurfaceSource {
+public:
+  explicit CFakeSurface(std::function<double(double, double)> f) : f(std::move(f)) {}
+  I3DAxisConfig& GetXAxisConfig() override { return x; }
+  I3DAxisConfig& GetYAxisConfig() override { return y; }
+  I3DAxisConfig& GetValueAxisConfig() override { return value; }
+  double GetPositionAt(double px, double py, bool) const override {
+    ++evaluations;
+    return f(px, py);
+  }
+  Core::IEventProvider* GetChangedEvent() override { return &changed; }
+  std::function<double(double, double)> f;
+  CFakeAxis x = Continuous(), y = Continuous(), value = Continuous();
+  Core::CEventProvider changed;
+  mutable int evaluations = 0;
+};
+
+class CTestSurface : public C3DColorSurface {
+public:
+  using C3DColorSurface::C3DColorSurface;
+  using C3DColorSurface::DrawContent;
+};
+
+TEST(C3DColorSurface, TheMeshHasOneQuadPerCellAndEachSampleIsEvaluatedOnce) {
+  struct Case {
+    const char* name;
+    int xZoomed, yZoomed;
+    double xVisible, yVisible;
+    int style;
+    std::size_t quads;
+    std::vector<int> modes;
+  };
+  const Case cases[] = {
+      {"continuous: 128 x 128", -1, -1, -1, -1, C3DColorSurface::kSolid, 127 * 127, {2, 2}},
+      {"discrete 5 x 3, wireframe", 5, 3, 5, 3, C3DColorSurface::kWireframe, 4 * 2, {1, 2}},
+      {"points", 2, 2, 2, 2, C3DColorSurface::kPoints, 1, {0, 2}},
+      {"another style draws solid", 3, 3, 3, 3, 7, 4, {2, 2}},
+      {"counts from a skin are capped",
+       1000000000,
+       3,
+       1e9,
+       3,
+       C3DColorSurface::kSolid,
+       (C3DColorSurface::kMaxSamplesPerAxis - 1) * 2,
+       {2, 2}},
+      {"a single position draws nothing", 1, -1, 1, -1, C3DColorSurface::kSolid, 0, {}},
+      {"no positions draws nothing", 5, 0, 5, 0, C3DColorSurface::kSolid, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFakeSurface surface([](double x, double y) { return x * y; });
+    surface.x.Set(c.xZoomed, c.xVisible, 0, 1, 0);
+    surface.y.Set(c.yZoomed, c.yVisible, 0, 1, 0);
+    CTestSurface mesh(surface);
+    mesh.SetDrawStyle(c.style);
+    CRecorder recorder;
+    mesh.DrawContent();
+    EXPECT_EQ(recorder.modes, c.modes);
+    if (c.quads == 0) {
+      EXPECT_TRUE(recorder.primitives.empty());
+      continue;
+    }
+    ASSERT_EQ(recorder.primitives.size(), 1u);
+    EXPECT_EQ(recorder.primitives[0].kind, IGLPrimitiveSink::kQuads);
+    EXPECT_EQ(recorder.primitives[0].vertices.size(), 4 * c.quads);
+    const int nx = std::min(c.xZoomed == -1 ? 128 : c.xZoomed, C3DColorSurface::kMaxSamplesPerAxis);
+    const int ny = c.yZoomed == -1 ? 128 : c.yZoomed;
+    EXPECT_EQ(surface.evaluations, nx * ny);
+    // The last corner lies (n - 1) steps out on each axis, a step being one
+    // visible position (a huge visible count makes a tiny step); z = x * y.
+    const double lastX = (nx - 1) * (c.xVisible > 1 ? 1 / (c.xVisible - 1) : 1.0 / (nx - 1));
+    const double lastY = (ny - 1) * (c.yVisible > 1 ? 1 / (c.yVisible - 1) : 1.0 / (ny - 1));
+    const CVertex last = recorder.primitives[0].vertices[4 * c.quads - 2];
+    EXPECT_NEAR(last.x, lastX, 1e-5);
+    EXPECT_NEAR(last.y, lastY, 1e-5);
+    EXPECT_NEAR(last.z, lastX * lastY, 1e-5);
+  }
+}
+
+TEST(C3DColorSurface, ValuesBeyondTheRangeLeaveTheCubeInTheEndColoursAndNaNCellsAreLeftOut) {
+  // Above the range right of x = 0.5, below it left, NaN at the middle sample.
+  CFakeSurface surface([](double x, double y) {
+    if (std::fabs(x - 0.5) < 1e-9 && std::fabs(y - 0.5) < 1e-9)
+      return std::nan("");
+    return x > 0.5 ? 1.5 : -0.5;
+  });
+  surface.x.Set(5, 5, 0, 1, 0);
+  surface.y.Set(5, 5, 0, 1, 0);
+  CTestSurface mesh(surface);
+  mesh.SetLowColor({0, 0, 255});
+  mesh.SetHighColor({255, 0, 0});
+  mesh.SetOpacity(0.5f);
+  CRecorder recorder;
+  mesh.DrawContent();
+  ASSERT_EQ(recorder.primitives.size(), 1u);
+  const CPrimitive& quads = recorder.primitives[0];
+  // 16 cells, the 4 around the NaN sample left out.
+  ASSERT_EQ(quads.vertices.size(), 4u * 12);
+  ASSERT_EQ(quads.colours.size(), quads.vertices.size());
+  for (std::size_t i = 0; i < quads.vertices.size(); ++i) {
+    const CVertex v = quads.vertices[i];
+    const std::array<float, 4> colour = quads.colours[i];
+    EXPECT_TRUE(std::isfinite(v.z));
+    if (v.x > 0.5f) {
+      EXPECT_EQ(v.z, 1.5f);
+      EXPECT_EQ(colour, (std::array<float, 4>{1, 0, 0, 0.5f}));
+    } else {
+      EXPECT_EQ(v.z, -0.5f);
+      EXPECT_EQ(colour, (std::array<float, 4>{0, 0, 1, 0.5f}));
+    }
+  }
+}
+
+TEST(C3DColorSurface, SettingsAndSurfaceChangesFireOnlyOnAChange) {
+  CFakeSurface surface([](double, double) { return 0.0; });
+  int changes = 0;
+  struct CCount : Core::ICommand {
+    int* n;
+    explicit CCount(int* n) : n(n) {}
+    void Execute() override { ++*n; }
+  } count(&changes);
+  {
+    CTestSurface mesh(surface);
+    mesh.GetChangedEvent()->AddListener(&count);
+    mesh.SetDrawStyle(C3DColorSurface::kSolid);
+    mesh.SetLowColor({0, 0, 0});
+    mesh.SetHighColor({255, 255, 255});
+    EXPECT_EQ(changes, 0);
+    mesh.SetDrawStyle(C3DColorSurface::kWireframe);
+    mesh.SetLowColor({1, 0, 0});
+    surface.changed.Notify();
+    EXPECT_EQ(changes, 3);
+    mesh.GetChangedEvent()->RemoveListener(&count);
+  }
+  EXPECT_EQ(surface.changed.GetListenerCount(), 0);
 }
 
 } // namespace

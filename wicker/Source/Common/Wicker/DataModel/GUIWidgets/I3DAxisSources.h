@@ -1,7 +1,7 @@
 #pragma once
-// What the 3-D data objects read of their axes and curves: the operations
-// of these names of the parameter-viewer configuration and of the curve
-// viewer. The objects hold them through these interfaces (not owned) until
+// What the 3-D data objects read of their axes, curves and surfaces: the
+// operations of these names of the parameter-viewer configuration and of
+// the curve and surface viewers. The objects hold them through these interfaces (not owned) until
 // those classes exist; positions are axis positions, 0..1 over the range.
 #include "Wicker/Core/IEventProvider.h"
 
@@ -30,6 +30,18 @@ public:
   virtual double GetPositionAt(double position, bool clamp) const = 0;
   virtual Core::IEventProvider* GetChangedEvent() = 0;
   virtual ~I3DCurveSource() = default;
+};
+
+class I3DSurfaceSource {
+public:
+  virtual I3DAxisConfig& GetXAxisConfig() = 0;
+  virtual I3DAxisConfig& GetYAxisConfig() = 0;
+  virtual I3DAxisConfig& GetValueAxisConfig() = 0;
+  /// The value-axis position of the surface at an x and a y position; 0
+  /// without a surface.
+  virtual double GetPositionAt(double x, double y, bool clamp) const = 0;
+  virtual Core::IEventProvider* GetChangedEvent() = 0;
+  virtual ~I3DSurfaceSource() = default;
 };
 
 } // namespace Wicker::DataModel::GUIWidgets

@@ -8,6 +8,9 @@ namespace {
 
 class CGLSink final : public IGLPrimitiveSink {
 public:
+  void PolygonMode(EPolygonMode mode) override {
+    glPolygonMode(GL_FRONT_AND_BACK, mode == kPoint ? GL_POINT : mode == kLine ? GL_LINE : GL_FILL);
+  }
   void Begin(EPrimitive primitive) override { glBegin(primitive == kQuads ? GL_QUADS : GL_LINES); }
   void End() override { glEnd(); }
   void Color(float red, float green, float blue, float alpha) override { glColor4f(red, green, blue, alpha); }

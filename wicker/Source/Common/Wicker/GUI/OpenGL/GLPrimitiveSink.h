@@ -7,6 +7,9 @@ namespace Wicker::GUI::OpenGL {
 class IGLPrimitiveSink {
 public:
   enum EPrimitive : int { kLines = 1, kQuads = 7 };
+  enum EPolygonMode : int { kPoint = 0, kLine = 1, kFill = 2 };
+  /// For front and back faces.
+  virtual void PolygonMode(EPolygonMode mode) = 0;
   virtual void Begin(EPrimitive primitive) = 0;
   virtual void End() = 0;
   virtual void Color(float red, float green, float blue, float alpha) = 0;
