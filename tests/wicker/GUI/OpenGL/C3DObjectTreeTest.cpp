@@ -4,6 +4,7 @@
 // back as pixels), one deletion per object, and repaints on changes.
 #include "GLWidgetTestScene.h"
 
+#include "Wicker/DataModel/GUIWidgets/C3DColorSurface.h"
 #include "Wicker/GUI/OpenGL/C3DObjectBase.h"
 #include "Wicker/GUI/OpenGL/CGUI3DObjectViewer.h"
 
@@ -205,6 +206,53 @@ TEST_F(C3DObjectViewerTest, EachChangeInTheTreeRepaintsTheViewer) {
   const std::uint32_t half = At(0.5f, 0);
   EXPECT_NEAR(static_cast<int>((half >> 8) & 255), 128, 2);
   EXPECT_EQ(log, std::vector<std::string>{"square"});
+}
+
+/// A 5 x 5 surface over continuous-looking axes of five positions each.
+class CStepSurface : public DataModel::GUIWidgets::I3DSurfaceSource {
+public:
+  class CAxis : public DataModel::GUIWidgets::I3DAxisConfig {
+  public:
+    int GetZoomedPositionsCount() const override { return 5; }
+    double GetPositionsCount() const override { return 5; }
+    double GetRangeStartPosition(bool) const override { return 0; }
+    double GetRangeEndPosition(bool) const override { return 1; }
+    double GetDefaultPosition(bool) const override { return 0; }
+    Core::IEventProvider* GetConfigChangedEvent() override { return &changed; }
+    Core::CEventProvider changed;
+  };
+  DataModel::GUIWidgets::I3DAxisConfig& GetXAxisConfig() override { return x; }
+  DataModel::GUIWidgets::I3DAxisConfig& GetYAxisConfig() override { return y; }
+  DataModel::GUIWidgets::I3DAxisConfig& GetValueAxisConfig() override { return value; }
+  /// Above the value range right of x = 0.5, below it elsewhere.
+  double GetPositionAt(double px, double, bool) const override { return px > 0.5 ? 1.2 : -0.2; }
+  Core::IEventProvider* GetChangedEvent() override { return &changed; }
+  CAxis x, y, value;
+  Core::CEventProvider changed;
+};
+
+TEST_F(C3DObjectViewerTest, ASurfaceBeyondItsRangeShowsAboveAndBelowTheCubeInItsEndColours) {
+  CStepSurface source;
+  auto* root = new C3DCompositeObject;
+  auto* surface = new DataModel::GUIWidgets::C3DColorSurface(source);
+  surface->SetLowColor({0, 0, 255});
+  surface->SetHighColor({255, 0, 0});
+  surface->SetPosition({-0.5f, -0.5f, 0.0f}); // the unit square centred on the view axis
+  root->AddChild(surface, nullptr);
+  CGUI3DObjectViewer viewer(root);
+  Make(viewer);
+  // z = 1.2 lies 0.8 from the eye: x from 0.25 to 0.5 spans 30 to 60 px
+  // right of the centre; z = -0.2 lies 2.2 away: x from -0.5 to 0 spans 22
+  // to 0 px left of it.
+  EXPECT_EQ(Hex(Pixel(kLeft + kSide / 2 + 36, kTop + kSide / 2)), Hex(0xFFFF0000u));
+  EXPECT_EQ(Hex(Pixel(kLeft + kSide / 2 - 12, kTop + kSide / 2 + 5)), Hex(0xFF0000FFu));
+  EXPECT_EQ(Hex(Pixel(kLeft + kSide / 2 - 30, kTop + kSide / 2)), Hex(0xFF000000u));
+  // Clamped to z = 0 the low plateau would reach 24 px left: it stops short.
+  EXPECT_EQ(Hex(Pixel(kLeft + kSide / 2 - 23, kTop + kSide / 2 + 5)), Hex(0xFF000000u));
+  EXPECT_EQ(Hex(Pixel(kLeft + kSide / 2 - 20, kTop + kSide / 2 + 5)), Hex(0xFF0000FFu));
+  // A change of style repaints: the wireframe leaves the plateau's inside black.
+  surface->SetDrawStyle(DataModel::GUIWidgets::C3DColorSurface::kWireframe);
+  EXPECT_EQ(Hex(Pixel(kLeft + kSide / 2 - 6, kTop + kSide / 2 + 5)), Hex(0xFF000000u));
 }
 
 TEST_F(C3DObjectViewerTest, AViewerWithoutARootPaintsAClearedView) {
