@@ -87,6 +87,10 @@ TEST(OpenGLViewX11, ATurnedCubeShowsThroughGlxAndTheWheelMovesItAway) {
     view->ResetView();
     ASSERT_TRUE(view->CreateNativeWindow(&root));
     ASSERT_NE(view->GetGLContext(), nullptr);
+    // The driver names the multisample extension and grants 4 samples: the
+    // subwindow was made again with them.
+    EXPECT_EQ(view->GetSamples(), 4);
+    EXPECT_STRNE(view->GetRenderer(), "");
     native = view->GetGLContext()->nativeWindow();
   }));
   ASSERT_NE(native, 0u);
