@@ -234,7 +234,7 @@ TEST_F(COpenGLWidgetTest, ACtrlDragMovesTheSceneUnderThePointerInItsPlane) {
   EXPECT_EQ(Hex(Pixel(kLeft + 40 - 20, kTop + 40 - 20)), Hex(kCleared));
 }
 
-TEST_F(COpenGLWidgetTest, DragsOnAOnePixelWidgetAreIgnored) {
+TEST_F(COpenGLWidgetTest, DragsOnAOnePixelWidgetAreIgnoredAndEmptySizesPassHarmlessly) {
   CQuadView tiny;
   ASSERT_TRUE(tiny.Make(rootWidget, 150, 110, 1, 1));
   Pump();
@@ -245,6 +245,14 @@ TEST_F(COpenGLWidgetTest, DragsOnAOnePixelWidgetAreIgnored) {
   Inject({InputKind::ButtonUp, 159, 119, 0, 0, 1, 0, 0, 0, platform::gui::mods::kLButton});
   EXPECT_EQ(events.Get(), (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1}));
   EXPECT_EQ(tiny.GetRotationY(), 0.0f);
+  // Collapsed to nothing and back, the view projects again and shows its quad.
+  view.SetSize(Core::C2DSize(0, 0));
+  Pump();
+  view.SetSize(Core::C2DSize(kSide, 0));
+  Pump();
+  view.SetSize(Core::C2DSize(kSide, kSide));
+  EXPECT_EQ(Hex(Pixel(kLeft + 40, kTop + 40)), Hex(kQuad));
+  EXPECT_EQ(Hex(Pixel(kLeft + 40 + 28, kTop + 40)), Hex(kCleared));
 }
 
 } // namespace
