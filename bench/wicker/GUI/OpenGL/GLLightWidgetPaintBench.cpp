@@ -1,0 +1,110 @@
+// Light widgets inside an OpenGL window, one whole paint per iteration on
+// the headless EGL views (LP_NUM_THREADS=2): 200 coloured light widgets over
+// a 1000x600 tree drawn by cairo into the device's image, uploaded as a
+// texture, swapped and read back into the root. Beside it the same tree
+// drawn by cairo alone into an image of the same size. Goal: the paint
+// under 3 ms on llvmpipe.
+#include "Wicker/GUI/CWidgetBase.h"
+#include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
+#include "Wicker/GUI/OpenGL/CGLLightWidgetAdapter.h"
+#include "Wicker/GUI/OpenGL/GLDisplayOfThread.h"
+#include "Wicker/Graphics/CColorDrawer.h"
+#include "Wicker/Graphics/CairoDrawSurface.h"
+
+#include <platform/gui/GlContext.h>
+#include <platform/gui/UiThread.h>
+#include <platform/gui/memory/MemoryBackend.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+#include <cstdlib>
+
+namespace {
+
+using namespace Wicker;
+using GUI::LightWidgets::CGraphicsLightWidget;
+
+constexpr int kWidth = 1000, kHeight = 600;
+
+CGraphicsLightWidget* Colour(Graphics::CByteColor c, int x, int y, int w, int h) {
+  auto* drawer = new Graphics::CColorDrawer(c, true);
+  drawer->SetSize(Core::C2DSize(w, h));
+  auto* widget = new CGraphicsLightWidget(drawer, 1);
+  widget->SetPosition({x, y});
+  return widget;
+}
+
+/// A grey root with 200 widgets of 40 x 30 in a grid, a quarter of them translucent.
+CGraphicsLightWidget* Tree() {
+  CGraphicsLightWidget* root = Colour({60, 60, 60}, 0, 0, kWidth, kHeight);
+  for (int i = 0; i < 200; ++i) {
+    CGraphicsLightWidget* child =
+        Colour({std::uint8_t(i * 7), std::uint8_t(255 - i), 90}, 10 + (i % 20) * 49, 10 + (i / 20) * 58, 40, 30);
+    if (i % 4 == 0)
+      child->SetOpacity(0.6f);
+    root->AddChild(child, true);
+  }
+  return root;
+}
+
+class CRoot : public GUI::CWidgetBase {};
+
+void BM_GLLightWidgetPaint(benchmark::State& state) {
+  setenv("LP_NUM_THREADS", "2", 0);
+  auto ui = platform::gui::UiThread::adoptCurrent(std::make_unique<platform::gui::MemoryBackend>());
+  std::string error;
+  auto display = platform::gui::openEglDisplay(error);
+  if (!ui || !display) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  GUI::OpenGL::SetThreadGLDisplay(display.get());
+  platform::gui::ClassRegistry::add({"WickerGLBenchRoot", 0, 0xFF000000u});
+  CRoot root;
+  platform::gui::CreateParams p;
+  p.className = "WickerGLBenchRoot";
+  p.style = platform::gui::ws::kVisible;
+  p.bounds = platform::gui::Rect::ofSize(0, 0, kWidth, kHeight);
+  p.proc = &GUI::CWidgetBase::WidgetProc;
+  p.createParam = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(static_cast<GUI::CWidgetBase*>(&root)));
+  platform::gui::Window* window = platform::gui::Window::create(*ui, p);
+  {
+    GUI::OpenGL::CGLLightWidgetAdapter adapter(Tree(), true);
+    if (window == nullptr || !adapter.CreateNativeWindow(&root) || adapter.GetCairoDevice() == nullptr) {
+      state.SkipWithError("no GL window");
+    } else {
+      ui->pumpUntilIdle();
+      for (auto _ : state) {
+        adapter.InvalidateAll();
+        ui->pumpUntilIdle();
+      }
+    }
+  }
+  if (window != nullptr)
+    window->destroy();
+  ui->pumpUntilIdle();
+  GUI::OpenGL::SetThreadGLDisplay(nullptr);
+  display.reset();
+  ui->stop();
+}
+BENCHMARK(BM_GLLightWidgetPaint)->Unit(benchmark::kMillisecond);
+
+void BM_CairoTreeIntoImage(benchmark::State& state) {
+  std::unique_ptr<CGraphicsLightWidget> tree(Tree());
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+  for (auto _ : state) {
+    cairo_t* context = cairo_create(image);
+    {
+      Graphics::CairoDrawSurface surface(context);
+      cairo_destroy(context);
+      tree->DrawRecursive(surface);
+      surface.Flush();
+    }
+    benchmark::ClobberMemory();
+  }
+  cairo_surface_destroy(image);
+}
+BENCHMARK(BM_CairoTreeIntoImage)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "Wicker/GUI/OpenGL/CairoGLDevice.h"
+
+#include <platform/gui/GlContext.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Wicker::GUI::OpenGL {
+
+cairo_t* CCairoGLDevice::CreateContext(int width, int height) {
+  if (width <= 0 || height <= 0)
+    return nullptr;
+  // A skin can ask for any size: the texture cannot exceed what the driver takes.
+  const int side = mView.display().maxSide();
+  width = std::min(width, side);
+  height = std::min(height, side);
+  if (mImage.isEmpty() || mImage.width() != width || mImage.height() != height)
+    mImage = platform::gui::SharedImage::allocate(width, height);
+  if (mImage.isEmpty())
+    return nullptr;
+  for (int y = 0; y < height; ++y)
+    std::memset(mImage.row(y), 0, std::size_t(width) * 4);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(mImage.row(0)), CAIRO_FORMAT_ARGB32, width, height, mImage.strideBytes());
+  cairo_t* context = cairo_create(surface);
+  // The context keeps the surface alive.
+  cairo_surface_destroy(surface);
+  if (cairo_status(context) != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(context);
+    return nullptr;
+  }
+  return context;
+}
+
+bool CCairoGLDevice::Upload() {
+  return !mImage.isEmpty() && mView.drawImage(mImage);
+}
+
+CCairoGLDevice* CreateCairoGLDevice(platform::gui::GlView* context) {
+  return context != nullptr && context->hasContext() ? new CCairoGLDevice(*context) : nullptr;
+}
+
+cairo_t* CreateCairoForGLDeviceContext(CCairoGLDevice* device, int width, int height) {
+  return device != nullptr ? device->CreateContext(width, height) : nullptr;
+}
+
+} // namespace Wicker::GUI::OpenGL
