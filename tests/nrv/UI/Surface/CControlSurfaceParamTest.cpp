@@ -1,0 +1,348 @@
+// The surface over UI parameters bound to the real audio side of the test
+// definition: points loaded from the gains, count changes, writes back as
+// range writes in one undo step, the hold, the current band through
+// "ui-param-sel" and the selection key.
+#include "AudioTestSupport.h"
+#include "NrvTagRegistration.h"
+#include "ParamBindingFixture.h"
+#include "UI/Params/CUIParam.h"
+#include "UI/Surface/CControlSurface.h"
+#include "UI/Surface/CControlSurfaceLayer.h"
+#include "UI/Surface/CControlSurfaceSelection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using nrv::CTextString;
+using nrv::CUIParam;
+using Ref = nrv::CControlSurfaceStructs::CPointRef;
+using Move = nrv::CControlSurfaceStructs::CPointMove;
+
+namespace {
+
+constexpr const char* kGains = "plugin.modMain.gains";
+
+CUIParam::Values one(double v)
+{
+    CUIParam::Values r;
+    r.v[0] = v;
+    return r;
+}
+
+/// One editable, vertical, balanced layer whose heights are the three
+/// gains (-12..12 dB), counted by a simple UI parameter and with a current
+/// band parameter. position names the gains' role ("ui-param-y" as in the
+/// equalizer, or "ui-param-x").
+struct Bands {
+    explicit Bands(const char* position = "ui-param-y", const char* countMax = "64")
+    {
+        static const bool registered = [] {
+            EXPECT_EQ(nrvtest::registerTags({
+                          {"ui:control-surface", &nrv::CControlSurface::create, &nrv::CControlSurface::registerClass},
+                          {"ui:control-surface-layer", &nrv::CControlSurfaceLayer::create,
+                           &nrv::CControlSurfaceLayer::registerClass},
+                      }),
+                      "");
+            return true;
+        }();
+        (void)registered;
+        bridge = t.addBridge("gains-bridge", kGains);
+        // The surface is driven headless: in the tree, its view never set up.
+        nrv::CObject* child = nullptr;
+        EXPECT_EQ(audiotest::message(
+                      t.ui.root->addChild(child, CTextString("ui:control-surface"), CTextString("surface"), false)),
+                  "");
+        s = dynamic_cast<nrv::CControlSurface*>(child);
+        s->undoGroup.init(t.ui.client);
+        EXPECT_EQ(s->switchSelection(), nullptr);
+        layer = dynamic_cast<nrv::CControlSurfaceLayer*>(t.add(s, "ui:control-surface-layer", "sliders",
+                                                               {{"is-editable", "true"},
+                                                                {"is-vertical", "true"},
+                                                                {"is-balanced", "true"},
+                                                                {"is-fixed-x", "true"},
+                                                                {"point-count", "0"}},
+                                                               false));
+        count = dynamic_cast<CUIParam*>(t.add(layer, "ui:ui-param", "ui-param-count",
+                                              {{"is-simple-attr", "true"},
+                                               {"simple-min-value", "0"},
+                                               {"simple-max-value", countMax},
+                                               {"simple-def-value", "3"},
+                                               {"shared-attribute-value", "3"}}));
+        sel = dynamic_cast<CUIParam*>(t.add(layer, "ui:ui-param", "ui-param-sel",
+                                            {{"is-simple-attr", "true"},
+                                             {"simple-min-value", "0"},
+                                             {"simple-max-value", "999"},
+                                             {"simple-def-value", "0"}}));
+        gains = dynamic_cast<CUIParam*>(t.add(layer, "ui:ui-param", position, {{"bridge", "gains-bridge"}}));
+        EXPECT_EQ(audiotest::message(layer->initChilds()), "");
+        t.poll();
+        EXPECT_EQ(t.error, "");
+    }
+    const nrv::CControlSurfaceStructs::CLayerData& l() const { return *s->layerAt(0); }
+    double y(int i) const { return l().points[std::size_t(i)].y; }
+    double dB(int i) { return t.audio.value(kGains, 0, i); }
+    void setCount(double n)
+    {
+        count->setValues(0, one(n));
+        deliver(count);
+    }
+    /// A simple UI parameter reports its new value when the editor runs
+    /// the queued attribute handlers.
+    void deliver(CUIParam* p)
+    {
+        EXPECT_EQ(audiotest::message(p->runAttrHandlers()), "");
+        t.poll();
+    }
+    void undoLast()
+    {
+        t.audio.base->setHistoryPos(t.audio.base->getLength() - 1, true);
+        t.poll();
+    }
+
+    uiparamtest::Editor t;
+    nrv::CParamBridge* bridge = nullptr;
+    nrv::CControlSurface* s = nullptr;
+    nrv::CControlSurfaceLayer* layer = nullptr;
+    CUIParam* count = nullptr;
+    CUIParam* sel = nullptr;
+    CUIParam* gains = nullptr;
+};
+
+} // namespace
+
+TEST(ControlSurfaceParams, PointsMirrorTheGainsAndSpreadAlongX)
+{
+    Bands b;
+    ASSERT_EQ(b.l().pointCount, 3);
+    const double xs[] = {0.0, 0.5, 1.0};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(b.l().points[std::size_t(i)].x, xs[i]);
+        EXPECT_DOUBLE_EQ(b.y(i), 0.5) << "0 dB in -12..12";
+    }
+    b.t.audio.set(kGains, {-12, 6, 12});
+    b.t.poll();
+    EXPECT_DOUBLE_EQ(b.y(0), 0.0);
+    EXPECT_DOUBLE_EQ(b.y(1), 0.75);
+    EXPECT_DOUBLE_EQ(b.y(2), 1.0);
+}
+
+TEST(ControlSurfaceParams, CountChangesRebuildAndKeepHeights)
+{
+    struct Case {
+        const char* what;
+        double count;
+        std::vector<double> xs;
+    };
+    const Case cases[] = {
+        {"grown to five", 5, {0, 0.25, 0.5, 0.75, 1}},
+        {"one band in the middle", 1, {0.5}},
+        {"none", 0, {}},
+        {"a negative count builds none", -4, {}},
+        {"two", 2, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b;
+        b.t.audio.set(kGains, {6, -6, 12});
+        b.t.poll();
+        b.setCount(c.count);
+        ASSERT_EQ(b.l().pointCount, std::int32_t(c.xs.size()));
+        const double ys[] = {0.75, 0.25, 1.0};
+        for (std::size_t i = 0; i < c.xs.size(); ++i) {
+            EXPECT_EQ(b.l().points[i].x, c.xs[i]);
+            if (i < 3)
+                EXPECT_DOUBLE_EQ(b.l().points[i].y, ys[i]) << "point " << i;
+        }
+    }
+}
+
+TEST(ControlSurfaceParams, AGrownCountLoadsOnlyTheNewPoints)
+{
+    Bands b;
+    b.t.audio.set(kGains, {6, -6, 12});
+    b.t.poll();
+    ASSERT_EQ(b.s->setPointCount(0, 1), nullptr);
+    EXPECT_GE(b.l().points.size(), 3u) << "a shrink keeps the records";
+    b.s->getPoint(0, 0)->y = 0.1; // stale on purpose: must survive the growth
+    b.s->getPoint(0, 0)->filterMode = 7;
+    ASSERT_EQ(b.s->setPointCount(0, 3), nullptr);
+    EXPECT_EQ(b.y(0), 0.1);
+    EXPECT_DOUBLE_EQ(b.y(1), 0.25);
+    EXPECT_DOUBLE_EQ(b.y(2), 1.0);
+    EXPECT_EQ(b.l().points[0].filterMode, 7) << "filter types are not read by a count change";
+}
+
+TEST(ControlSurfaceParams, MovesAreCommittedOnceAndUndoneAsOneStep)
+{
+    struct Case {
+        const char* what;
+        std::vector<Move> moves;
+        std::vector<double> dB;
+    };
+    const Case cases[] = {
+        {"one move of 0.1 is 2.4 dB", {{0, 0.1, false, true, Ref{0, 1}}}, {0, 2.4, 0}},
+        {"two moves of one point do not add up",
+         {{0, 0.1, false, true, Ref{0, 1}}, {0, 0.1, false, true, Ref{0, 1}}},
+         {0, 2.4, 0}},
+        {"clamped at the top", {{0, 0.9, false, true, Ref{0, 2}}}, {0, 0, 12}},
+        {"x moves leave a y-only layer alone", {{0.2, 0.2, true, false, Ref{0, 0}}}, {0, 0, 0}},
+        {"invalid references are skipped",
+         {{0, 0.1, false, true, Ref{0, 3}}, {0, 0.1, false, true, Ref{1, 0}}},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b;
+        const std::int32_t before = b.t.undoCount();
+        for (const Move& m : c.moves)
+            b.s->queueMove(m);
+        ASSERT_EQ(b.s->commitEdits(), nullptr);
+        EXPECT_TRUE(b.s->pendingMoves.empty());
+        b.s->undoGroup.submit(CTextString("Control point position change"));
+        b.t.poll();
+        const bool changed = c.dB != std::vector<double>{0, 0, 0};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(b.dB(i), c.dB[std::size_t(i)], 1e-9) << "gain " << i;
+        EXPECT_EQ(b.t.undoCount(), before + (changed ? 1 : 0));
+        if (!changed)
+            continue;
+        // A step that changed one parameter is named after it.
+        EXPECT_EQ(b.t.lastUndoName().rfind(audiotest::S(b.bridge->getParamInfo()->name) + " change", 0), 0u)
+            << b.t.lastUndoName();
+        EXPECT_NEAR(b.y(1), 0.5 + c.dB[1] / 24, 1e-12) << "the point follows its parameter";
+        b.undoLast();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(b.dB(i), 0, 1e-9);
+        EXPECT_DOUBLE_EQ(b.y(1), 0.5);
+    }
+}
+
+TEST(ControlSurfaceParams, MarkedPointsAreWrittenFromTheirEditPositions)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> marked;
+        bool wholeLayer;
+        std::vector<double> dB;
+    };
+    // Edit heights 0.25, 0.75, 1.0 are -6, 6, 12 dB.
+    const Case cases[] = {
+        {"points 0 and 2 (two runs)", {0, 2}, false, {-6, 0, 12}},
+        {"point 1 only", {1}, false, {0, 6, 0}},
+        {"the whole layer", {}, true, {-6, 6, 12}},
+        {"a point of a layer marked whole adds nothing", {1}, true, {-6, 6, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b;
+        const double edits[] = {0.25, 0.75, 1.0};
+        for (int i = 0; i < 3; ++i)
+            b.s->getPoint(0, i)->editY = edits[i];
+        if (c.wholeLayer)
+            b.s->markLayerForRewrite(0);
+        for (int p : c.marked)
+            b.s->markPointForRewrite(Ref{0, p});
+        if (c.wholeLayer)
+            EXPECT_TRUE(b.s->pointsToRewrite.empty());
+        ASSERT_EQ(b.s->commitEdits(), nullptr);
+        EXPECT_TRUE(b.s->layersToRewrite.empty());
+        EXPECT_TRUE(b.s->pointsToRewrite.empty());
+        b.s->undoGroup.submit(CTextString("Control point position change"));
+        b.t.poll();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(b.dB(i), c.dB[std::size_t(i)], 1e-9) << "gain " << i;
+    }
+}
+
+TEST(ControlSurfaceParams, HeldLayersFollowOnlyAtTheRelease)
+{
+    Bands b;
+    b.s->holdLayerParams();
+    EXPECT_TRUE(b.gains->getIsDeferring());
+    EXPECT_FALSE(b.count->getIsDeferring()) << "the count is not held";
+    b.s->queueMove({0, 0.25, false, true, Ref{0, 0}});
+    ASSERT_EQ(b.s->commitEdits(), nullptr);
+    b.s->undoGroup.submit(CTextString("Control point position change"));
+    b.t.poll();
+    EXPECT_NEAR(b.dB(0), 6, 1e-9);
+    EXPECT_DOUBLE_EQ(b.y(0), 0.5) << "held: the point keeps its place";
+    b.t.audio.set(kGains, {6, 0, -12});
+    b.t.poll();
+    EXPECT_DOUBLE_EQ(b.y(2), 0.5);
+    ASSERT_EQ(b.s->releaseHold(), nullptr);
+    EXPECT_FALSE(b.gains->getIsDeferring());
+    EXPECT_DOUBLE_EQ(b.y(0), 0.75);
+    EXPECT_DOUBLE_EQ(b.y(2), 0.0);
+    ASSERT_EQ(b.s->releaseHold(), nullptr) << "a second release finds nothing held";
+}
+
+TEST(ControlSurfaceParams, TheCurrentBandTravelsThroughItsParameter)
+{
+    Bands b;
+    b.s->getSelection()->setCurrent(Ref{0, 2});
+    b.deliver(b.sel);
+    EXPECT_EQ(b.sel->getValues(0).v[0], 3);
+    EXPECT_EQ(b.s->pendingCurrentPoint, (Ref{0, 2}));
+    EXPECT_TRUE(b.s->currentPoint.isNone()) << "applied at the next paint";
+    b.s->getSelection()->applyPendingCurrent();
+    EXPECT_EQ(b.s->currentPoint, (Ref{0, 2}));
+    EXPECT_EQ(b.s->getAttrInt(CTextString("curpos-band-sel")), 2);
+    EXPECT_TRUE(b.s->pendingCurrentPoint.isNone());
+    EXPECT_EQ(b.s->getSelection()->items(false), (std::vector<Ref>{Ref{0, 2}}));
+
+    // Only a bridged current-band parameter is cleared by the surface; a
+    // simple one is cleared by whoever owns it, and the surface follows.
+    b.s->getSelection()->setCurrent(Ref{});
+    EXPECT_EQ(b.sel->getValues(0).v[0], 3);
+    b.sel->setValues(0, one(0));
+    b.deliver(b.sel);
+    EXPECT_TRUE(b.s->currentPoint.isNone());
+    EXPECT_EQ(b.s->getAttrInt(CTextString("curpos-band-sel")), -1);
+}
+
+TEST(ControlSurfaceParams, TheSelectionKeyNamesGroupAndBridge)
+{
+    struct Case {
+        const char* what;
+        const char* position;
+        bool editable;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"x parameter of the current editable layer", "ui-param-x", true, "Group=0,Bridge="},
+        {"a y-only layer keeps the empty key", "ui-param-y", true, ""},
+        {"not editable", "ui-param-x", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b(c.position);
+        b.s->selectionKey = CTextString("");
+        b.s->layerAt(0)->isEditable = c.editable;
+        b.t.audio.set(kGains, {1, 2, 3});
+        b.t.poll();
+        const std::string expected = c.key.empty() ? "" : c.key + b.bridge->getFullName().toUtf8();
+        EXPECT_EQ(b.s->selectionKey.toUtf8(), expected);
+    }
+}
+
+TEST(ControlSurfaceParams, TheLargestCountCommitsAndSelectsWithoutOverflow)
+{
+    Bands b("ui-param-y", "200");
+    b.setCount(200);
+    ASSERT_EQ(b.l().pointCount, 200);
+    ASSERT_EQ(b.l().order.size(), 200u);
+    EXPECT_NEAR(b.l().points[199].x, 1.0, 1e-12) << "the last band at the right end";
+    for (int i = 0; i < 200; ++i)
+        b.s->getSelection()->add(Ref{0, i}, true);
+    EXPECT_EQ(b.s->getSelection()->items(true).size(), 200u);
+    b.s->markLayerForRewrite(0);
+    b.s->getPoint(0, 1)->editY = 1.0;
+    ASSERT_EQ(b.s->commitEdits(), nullptr);
+    b.s->undoGroup.submit(CTextString("Control point position change"));
+    b.t.poll();
+    EXPECT_NEAR(b.dB(1), 12, 1e-9) << "the gains' own elements are written, the rest ignored";
+    b.setCount(0);
+    b.s->getSelection()->dropInvalid();
+    EXPECT_TRUE(b.s->getSelection()->items(false).empty());
+}
