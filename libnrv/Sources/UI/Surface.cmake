@@ -6,6 +6,7 @@ add_library(nrv_ui_surface STATIC
   Surface/CControlSurface.cpp
   Surface/CControlSurfaceBase.cpp
   Surface/CControlSurfaceCommit.cpp
+  Surface/CControlSurfaceEdit.cpp
   Surface/CControlSurfaceHit.cpp
   Surface/CControlSurfaceLayer.cpp
   Surface/CControlSurfaceLoad.cpp

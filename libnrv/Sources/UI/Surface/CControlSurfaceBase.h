@@ -96,6 +96,36 @@ public:
     void holdLayerParams();
     CError* releaseHold();
 
+    // Adding, removing and resetting bands (band mode: a counted layer).
+    /// Appends a band at a pixel position; isTemp marks the sweep's band
+    /// (no undo step). The new band becomes current.
+    CError* addPoint(std::int32_t layer, double pixelX, double pixelY, bool isTemp, std::int32_t group = -1);
+    /// Moves the last band into the removed one's place and lowers the
+    /// count (never below 0), in group or in each of groups.
+    CError* removePoint(const CPointRef& ref, bool isTemp, std::int32_t group, bool submitUndo,
+                        const std::vector<std::int32_t>* groups = nullptr);
+    void resetPoint(const CPointRef& ref);
+    /// Slider mode: resets the band under the pointer (and with withLinked
+    /// the same band of the linked layer).
+    void resetPointAt(double pixelX, double pixelY, bool withLinked);
+    /// The type of the first auto-type entry whose range holds the band's
+    /// frequency (rounded Hz); 0 without one.
+    std::int32_t getAutoBandType(std::int32_t layer, double normalizedX) const;
+    /// Octaves from the new band to the nearest active band, 0.25..2.5.
+    double getSnapBandwidth(std::int32_t layer, double x, double fallback);
+
+    /// One automatic band type: bands from minHz to maxHz get type.
+    struct CAutoBandType {
+        std::int32_t type = 0;
+        std::int32_t minHz = 0;
+        std::int32_t maxHz = 0;
+        bool operator==(const CAutoBandType& o) const { return type == o.type && minHz == o.minHz && maxHz == o.maxHz; }
+    };
+    /// "min,max,type,min,max,type...": empty pieces dropped, a trailing
+    /// group of one or two pieces ignored, numbers outside 32 bits clamped,
+    /// anything that is not a number read as 0.
+    static std::vector<CAutoBandType> parseAutoBandTypes(const std::string& text);
+
     // Hit testing.
     std::int32_t hitTest(double x, double y, bool editableOnly, bool byXOnly, double radius, bool ignoreRects) const;
     void updateHover(double x, double y);
@@ -144,6 +174,13 @@ public:
     std::set<std::int32_t> layersToRewrite;
     std::map<std::int32_t, std::set<std::int32_t>> pointsToRewrite;
     double snapMarkerX = 0.0, snapMarkerY = 0.0;
+    std::vector<CAutoBandType> autoBandTypes;
+    bool isSnapAddBand = false;
+    // The temporary sweep band's settings: plain bandwidth, filter type (-1
+    // none) and layer (-1 none).
+    double sweepBandwidth = 0.5;
+    std::int32_t sweepFilterMode = -1;
+    std::int32_t sweepLayer = -1;
     bool layoutDirty = false;
     bool isReadoutDirty = false;
     bool tracksChanged = false;

@@ -22,6 +22,8 @@ using Move = nrv::CControlSurfaceStructs::CPointMove;
 namespace {
 
 constexpr const char* kGains = "plugin.modMain.gains";
+// A real parameter of one element serves as a bridged band count.
+constexpr const char* kCount = "plugin.modMain.bypass";
 
 CUIParam::Values one(double v)
 {
@@ -35,7 +37,7 @@ CUIParam::Values one(double v)
 /// band parameter. position names the gains' role ("ui-param-y" as in the
 /// equalizer, or "ui-param-x").
 struct Bands {
-    explicit Bands(const char* position = "ui-param-y", const char* countMax = "64")
+    explicit Bands(const char* position = "ui-param-y", const char* countMax = "64", bool isCountBridged = false)
     {
         static const bool registered = [] {
             EXPECT_EQ(nrvtest::registerTags({
@@ -63,12 +65,18 @@ struct Bands {
                                                                 {"is-fixed-x", "true"},
                                                                 {"point-count", "0"}},
                                                                false));
+        if (isCountBridged)
+            t.addBridge("count-bridge", kCount);
+        const audiotest::Attrs counted = {{"bridge", "count-bridge"}};
         count = dynamic_cast<CUIParam*>(t.add(layer, "ui:ui-param", "ui-param-count",
-                                              {{"is-simple-attr", "true"},
-                                               {"simple-min-value", "0"},
-                                               {"simple-max-value", countMax},
-                                               {"simple-def-value", "3"},
-                                               {"shared-attribute-value", "3"}}));
+                                              isCountBridged ? counted
+                                                             : audiotest::Attrs{{"is-simple-attr", "true"},
+                                                                                {"simple-min-value", "0"},
+                                                                                {"simple-max-value", countMax},
+                                                                                {"simple-def-value", "3"},
+                                                                                {"shared-attribute-value", "3"}}));
+        if (isCountBridged)
+            t.audio.set(kCount, {3});
         sel = dynamic_cast<CUIParam*>(t.add(layer, "ui:ui-param", "ui-param-sel",
                                             {{"is-simple-attr", "true"},
                                              {"simple-min-value", "0"},
@@ -345,4 +353,109 @@ TEST(ControlSurfaceParams, TheLargestCountCommitsAndSelectsWithoutOverflow)
     b.setCount(0);
     b.s->getSelection()->dropInvalid();
     EXPECT_TRUE(b.s->getSelection()->items(false).empty());
+}
+
+TEST(ControlSurfaceEdits, AddingAppendsABandAndMakesItCurrent)
+{
+    Bands b("ui-param-y", "64", true);
+    b.t.audio.set(kCount, {2});
+    b.t.poll();
+    ASSERT_EQ(b.l().pointCount, 2);
+    b.s->setPlotRect(0, 0, 100, 100);
+    const std::int32_t before = b.t.undoCount();
+    ASSERT_EQ(b.s->addPoint(0, 40, 25, false), nullptr);
+    b.deliver(b.sel);
+    EXPECT_EQ(b.t.audio.value(kCount, 0, 0), 3);
+    EXPECT_NEAR(b.dB(2), 6, 1e-9) << "pixel y 25 of 100 is 0.75 of the gain range";
+    EXPECT_EQ(b.t.undoCount(), before + 1);
+    EXPECT_EQ(b.t.lastUndoName().rfind("Control point add", 0), 0u) << b.t.lastUndoName();
+    EXPECT_EQ(b.sel->getValues(0).v[0], 3) << "the new band is current";
+    EXPECT_EQ(b.s->lastAddedPoint, (Ref{0, 2}));
+    EXPECT_EQ(b.l().pointCount, 3);
+    b.undoLast();
+    EXPECT_EQ(b.t.audio.value(kCount, 0, 0), 2);
+    EXPECT_NEAR(b.dB(2), 0, 1e-9);
+}
+
+TEST(ControlSurfaceEdits, RemovingMovesTheLastBandIntoTheHole)
+{
+    struct Case {
+        const char* what;
+        double count;
+        std::int32_t removed;
+        double countAfter;
+        std::vector<double> dB;
+    };
+    const Case cases[] = {
+        {"the first of three takes the last", 3, 0, 2, {12, -6, 12}},
+        {"the last of three", 3, 2, 2, {6, -6, 12}},
+        {"the only band leaves none", 1, 0, 0, {6, -6, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b("ui-param-y", "64", true);
+        b.t.audio.set(kGains, {6, -6, 12});
+        b.t.audio.set(kCount, {c.count});
+        b.t.poll();
+        const std::int32_t before = b.t.undoCount();
+        ASSERT_EQ(b.s->removePoint(Ref{0, c.removed}, false, -1, true), nullptr);
+        b.t.poll();
+        EXPECT_EQ(b.t.audio.value(kCount, 0, 0), c.countAfter);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(b.dB(i), c.dB[std::size_t(i)], 1e-9) << "gain " << i;
+        EXPECT_EQ(b.t.undoCount(), before + 1);
+        EXPECT_EQ(b.t.lastUndoName().rfind("Control point remove", 0), 0u) << b.t.lastUndoName();
+        EXPECT_EQ(b.l().pointCount, std::int32_t(c.countAfter));
+    }
+}
+
+TEST(ControlSurfaceEdits, SeveralRemovalsFormOneStep)
+{
+    Bands b("ui-param-y", "64", true);
+    b.t.audio.set(kGains, {6, -6, 12});
+    b.t.poll();
+    const std::int32_t before = b.t.undoCount();
+    ASSERT_EQ(b.s->removePoint(Ref{0, 2}, false, -1, false), nullptr);
+    ASSERT_EQ(b.s->removePoint(Ref{0, 1}, false, -1, false), nullptr);
+    ASSERT_EQ(b.s->removePoint(Ref{0, 0}, false, -1, true), nullptr);
+    b.t.poll();
+    EXPECT_EQ(b.t.audio.value(kCount, 0, 0), 0);
+    EXPECT_EQ(b.t.undoCount(), before + 1);
+    b.undoLast();
+    EXPECT_EQ(b.t.audio.value(kCount, 0, 0), 3);
+}
+
+TEST(ControlSurfaceEdits, ResettingReturnsTheBandToItsDefault)
+{
+    Bands b;
+    b.t.audio.set(kGains, {6, -6, 12});
+    b.t.poll();
+    b.s->resetPoint(Ref{0, 1});
+    b.s->resetPoint(Ref{0, 7});
+    b.t.poll();
+    EXPECT_NEAR(b.dB(1), 0, 1e-9);
+    EXPECT_NEAR(b.dB(0), 6, 1e-9);
+    EXPECT_DOUBLE_EQ(b.y(1), 0.5);
+}
+
+TEST(ControlSurfaceEdits, AutoBandTypesParse)
+{
+    using T = nrv::CControlSurfaceBase::CAutoBandType;
+    struct Case {
+        const char* text;
+        std::vector<T> types;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"0,100,1,101,20000,2", {{1, 0, 100}, {2, 101, 20000}}},
+        {"0,100,1,7", {{1, 0, 100}}},
+        {",,0,,100,1,,", {{1, 0, 100}}},
+        {"20,30", {}},
+        {"x,100,1", {{1, 0, 100}}},
+        {"0,99999999999,3", {{3, 0, 2147483647}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(nrv::CControlSurfaceBase::parseAutoBandTypes(c.text), c.types);
+    }
 }
