@@ -14,6 +14,7 @@
 #include "UI/Params/CUIParamUndoGroup.h"
 #include "UI/Surface/CControlSurfaceStructs.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -94,7 +95,18 @@ public:
     /// written parameter joining undoGroup; the caller submits.
     CError* commitEdits();
     void holdLayerParams();
+    /// Ends the hold: every held update of the editable layers is delivered.
     CError* releaseHold();
+    /// Called at each release of a gesture: a hold still pending is released
+    /// at once, and the new one ends unholdTime seconds later.
+    CError* startUnholdTimer();
+    /// The timer's tick: releases the hold once its time has come.
+    CError* onUnholdTick();
+    bool isUnholdPending() const { return unholdDeadline >= 0.0; }
+    /// Seconds between the end of a gesture and the release of its hold.
+    double unholdTime = 0.2;
+    /// The clock of the unhold timer (the window clock unless replaced).
+    std::function<double()> clock;
 
     // Adding, removing and resetting bands (band mode: a counted layer).
     /// Appends a band at a pixel position; isTemp marks the sweep's band
@@ -201,6 +213,8 @@ protected:
 private:
     std::map<std::string, std::unique_ptr<CControlSurfaceSelection>> selections;
     std::string currentSelectionKey;
+    /// When the pending hold ends (window-clock seconds); -1 none.
+    double unholdDeadline = -1.0;
     bool hasSelection = false;
 };
 

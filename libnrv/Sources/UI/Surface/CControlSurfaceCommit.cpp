@@ -125,8 +125,25 @@ void CControlSurfaceBase::holdLayerParams()
     }
 }
 
+CError* CControlSurfaceBase::startUnholdTimer()
+{
+    if (isUnholdPending())
+        if (CError* error = releaseHold())
+            return passError(error, kSourcePath, __LINE__, getFullName());
+    unholdDeadline = (clock ? clock() : getTime()) + unholdTime;
+    return nullptr;
+}
+
+CError* CControlSurfaceBase::onUnholdTick()
+{
+    if (!isUnholdPending() || (clock ? clock() : getTime()) < unholdDeadline)
+        return nullptr;
+    return releaseHold();
+}
+
 CError* CControlSurfaceBase::releaseHold()
 {
+    unholdDeadline = -1.0;
     for (const auto& data : layers) {
         if (!data->isEditable)
             continue;

@@ -459,3 +459,48 @@ TEST(ControlSurfaceEdits, AutoBandTypesParse)
         EXPECT_EQ(nrv::CControlSurfaceBase::parseAutoBandTypes(c.text), c.types);
     }
 }
+
+TEST(ControlSurfaceParams, HeldUpdatesFollowTheUnholdTime)
+{
+    struct Step {
+        const char* what;
+        double at;
+        bool press, release;
+        bool moved;
+    };
+    // Gesture 1 released at 1.0; gesture 2 released at 1.1 releases the
+    // first hold at once and starts its own 0.2 s.
+    const Step steps[] = {
+        {"press, move", 0.9, true, false, false},
+        {"release", 1.0, false, true, false},
+        {"0.1 s later: still held", 1.1, false, false, false},
+        {"second press", 1.1, true, false, false},
+        {"second release delivers the first hold", 1.15, false, true, true},
+        {"not yet the second", 1.3, false, false, true},
+        {"0.2 s after the second release", 1.35, false, false, true},
+    };
+    Bands b;
+    double now = 0;
+    b.s->clock = [&now] { return now; };
+    bool pressedOnce = false;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        now = st.at;
+        if (st.press) {
+            b.s->holdLayerParams();
+            if (!pressedOnce) {
+                b.s->queueMove({0, 0.25, false, true, Ref{0, 0}});
+                ASSERT_EQ(b.s->commitEdits(), nullptr);
+                b.s->undoGroup.submit(CTextString("Control point position change"));
+                b.t.poll();
+                pressedOnce = true;
+            }
+        }
+        if (st.release)
+            ASSERT_EQ(b.s->startUnholdTimer(), nullptr);
+        ASSERT_EQ(b.s->onUnholdTick(), nullptr);
+        EXPECT_DOUBLE_EQ(b.y(0), st.moved ? 0.75 : 0.5);
+    }
+    EXPECT_FALSE(b.s->isUnholdPending());
+    EXPECT_FALSE(b.gains->getIsDeferring());
+}
