@@ -2,6 +2,9 @@
 // definition: points loaded from the gains, count changes, writes back as
 // range writes in one undo step, the hold, the current band through
 // "ui-param-sel" and the selection key.
+#include "Audio/Filters/CAudioFilterFIRSplineGen.h"
+#include "Audio/Filters/CAudioFilterGenOutput.h"
+#include "Audio/Filters/CAudioFilterGenParams.h"
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
 #include "ParamBindingFixture.h"
@@ -503,4 +506,110 @@ TEST(ControlSurfaceParams, HeldUpdatesFollowTheUnholdTime)
     }
     EXPECT_FALSE(b.s->isUnholdPending());
     EXPECT_FALSE(b.gains->getIsDeferring());
+}
+
+namespace {
+
+/// The equalizer's spline FIR designed from the three gains as the audio
+/// side holds them (dB to linear band points), 48 kHz.
+std::vector<double> designFromGains(Bands& b)
+{
+    std::vector<std::pair<const char*, double>> named = {
+        {"length", 0.012},   {"min-phase", 0.0},    {"min-freq", 20.0},   {"max-freq", 20000.0},
+        {"precision", 64.0}, {"element-size", 1.0}, {"element-count", 3}, {"point-count", 3}};
+    nrv::CAudioFilterGenParams::NameMap names;
+    std::vector<double> values;
+    for (const auto& [name, value] : named) {
+        names.obtain(CTextString(name))->value = std::int32_t(values.size());
+        values.push_back(value);
+    }
+    std::vector<double> points;
+    for (int i = 0; i < 3; ++i)
+        points.push_back(std::pow(10.0, b.dB(i) / 20.0));
+    nrv::CAudioFilterGenParams params;
+    params.names = &names;
+    params.values = values.data();
+    params.valueCount = std::int32_t(values.size());
+    params.points = points.data();
+    params.pointValueCount = std::int32_t(points.size());
+    nrv::CAudioFilterGenOutput output;
+    nrv::CAudioFilterFIRSplineGen().generate(output, 48000.0, params, nullptr);
+    EXPECT_EQ(output.results.size(), 1u);
+    std::vector<double> taps;
+    if (!output.results.empty())
+        for (std::uint32_t i = 0; i < output.results[0]->numerator.size(); ++i)
+            taps.push_back(output.results[0]->numerator[i]);
+    return taps;
+}
+
+/// Zero-phase response in dB of the symmetric design at f Hz (48 kHz).
+double responseDb(const std::vector<double>& taps, double f)
+{
+    const std::size_t half = (taps.size() + 1) / 2;
+    const double nu = f / 24000.0;
+    long double sum = taps[half - 1];
+    for (std::size_t m = 1; m < half; ++m)
+        sum += 2.0L * taps[half - 1 + m] * std::cos((long double)M_PI * nu * double(m));
+    return 20.0 * std::log10(std::fabs(double(sum)));
+}
+
+} // namespace
+
+TEST(ControlSurfaceParams, AGestureMovesTheGainAndTheFilterAndOneUndoTakesBothBack)
+{
+    Bands b;
+    double now = 0;
+    b.s->clock = [&now] { return now; };
+    b.s->setPlotRect(0, 0, 301, 100);
+    // The drawn sliders: one point per band at its place on the plot.
+    for (int i = 0; i < 3; ++i) {
+        nrv::CControlSurfaceStructs::CGraphPoint g;
+        g.ref = Ref{0, i};
+        g.x = b.s->surfaceToPixelX(b.l().points[std::size_t(i)].x);
+        g.y = b.s->surfaceToPixelY(b.y(i));
+        g.hitRect = {g.x - 10, 0, 20, 100};
+        b.s->graphPoints.push_back(g);
+    }
+    const double band1Hz = std::sqrt(20.0 * 20000.0);
+    const std::vector<double> flat = designFromGains(b);
+    ASSERT_FALSE(flat.empty());
+    EXPECT_NEAR(responseDb(flat, band1Hz), 0.0, 0.05);
+    const std::int32_t before = b.t.undoCount();
+
+    // Press on band 1, drag up by a quarter of the height in two moves
+    // (each relative to what the last commit wrote), release; the hold
+    // ends 0.2 s later.
+    b.s->holdLayerParams();
+    b.s->getSelection()->beginGesture();
+    ASSERT_EQ(b.s->getSelection()->selectAt(150, 50, false, true), nullptr);
+    for (double dy : {0.1, 0.15}) {
+        b.s->queueMove({0, dy, false, true, Ref{0, 1}});
+        ASSERT_EQ(b.s->commitEdits(), nullptr);
+        b.t.poll();
+    }
+    b.s->undoGroup.submit(CTextString("Control point position change"));
+    b.t.poll();
+    ASSERT_EQ(b.s->startUnholdTimer(), nullptr);
+    now = 0.25;
+    ASSERT_EQ(b.s->onUnholdTick(), nullptr);
+
+    EXPECT_EQ(b.s->getSelection()->items(true), (std::vector<Ref>{Ref{0, 1}}));
+    EXPECT_NEAR(b.dB(1), 6.0, 1e-9) << "a quarter of -12..12";
+    EXPECT_NEAR(b.dB(0), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(b.y(1), 0.75);
+    const std::vector<double> raised = designFromGains(b);
+    EXPECT_NEAR(responseDb(raised, band1Hz), 6.0, 0.5) << "the curve passes through the band";
+    // The short design cannot hold 0 dB at 20 Hz next to a raised band,
+    // but the top band stays flat.
+    EXPECT_NEAR(responseDb(raised, 20000.0), 0.0, 0.5);
+    EXPECT_GT(responseDb(raised, band1Hz), responseDb(raised, 20.0) + 3.0);
+    EXPECT_EQ(b.t.undoCount(), before + 1);
+
+    b.undoLast();
+    EXPECT_NEAR(b.dB(1), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(b.y(1), 0.5);
+    const std::vector<double> undone = designFromGains(b);
+    ASSERT_EQ(undone.size(), flat.size());
+    for (std::size_t i = 0; i < flat.size(); ++i)
+        ASSERT_NEAR(undone[i], flat[i], 1e-12) << i;
 }
