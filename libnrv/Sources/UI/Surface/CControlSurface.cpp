@@ -1,6 +1,9 @@
 #include "UI/Surface/CControlSurface.h"
 
+#include "Audio/Interface/CAudioInterfaceClient.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
+
+#include <algorithm>
 
 namespace nrv {
 
@@ -18,9 +21,41 @@ CError* CControlSurface::init()
     if (CError* error = CView::init())
         return passError(error, kSourcePath, __LINE__, getFullName());
     isViewReady = true;
-    isSliderMode = getAttrBool(CTextString("is-slider-mode"));
-    isColorizedBandsOn = getAttrBool(CTextString("colorized-bands-enable"));
     if (CError* error = switchSelection())
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    if (!getAttrText(CTextString("interface-client")).empty()) {
+        auto* client = dynamic_cast<CAudioInterfaceClient*>(findObject(getAttrText(CTextString("interface-client"))));
+        // A client created later in the definition binds at first use of
+        // the undo group by whoever sets it; without one no step is made.
+        if (client)
+            undoGroup.init(client);
+    }
+    isSliderMode = getAttrBool(CTextString("is-slider-mode"));
+    isSnapAddBand = getAttrBool(CTextString("is-snap-add-band"));
+    isColorizedBandsOn = getAttrBool(CTextString("colorized-bands-enable"));
+    if (hasAttr(CTextString("unhold-time")))
+        unholdTime = std::max(0.0, getAttrDouble(CTextString("unhold-time")));
+    layoutDirty = true;
+    const std::pair<const char*, const char*> readouts[] = {
+        {"curpos-active-color", "Default"}, {"curpos-alignment", "bottom"}, {"curpos-band-sel", "-1"},
+        {"curpos-hide-labels", "1"},        {"curpos-hide-spectrum", "1"},  {"curpos-hide-values", "1"},
+        {"curpos-hide-td-values", "1"}};
+    for (const auto& [name, value] : readouts)
+        if (CError* error = setAttrText(CTextString(name), CTextString(value), false))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+    plotWidth = plotHeight = 0.001;
+    autoBandTypes = parseAutoBandTypes(getAttrText(CTextString("add-band-auto-types")).toUtf8());
+    return nullptr;
+}
+
+CError* CControlSurface::initChilds()
+{
+    if (CError* error = CView::initChilds())
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    isReadoutDirty = true;
+    if (CError* error = notify(CTextString("control-surface-ready")))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    if (CError* error = notify(CTextString("colorized-bands-enable-changed")))
         return passError(error, kSourcePath, __LINE__, getFullName());
     return nullptr;
 }

@@ -10,9 +10,14 @@ namespace nrv {
 
 class CControlSurface : public CControlSurfaceBase {
 public:
-    /// The view's init, the model switches ("is-slider-mode",
-    /// "colorized-bands-enable") and the selection of the empty key.
+    /// The view's init, the selection of the empty key, the undo group on
+    /// the "interface-client", the switches ("is-slider-mode",
+    /// "is-snap-add-band", "colorized-bands-enable"), "unhold-time", the
+    /// read-out attributes' starting values and "add-band-auto-types".
     CError* init() override;
+    /// The view's children (the layers build their points), then
+    /// "control-surface-ready" and "colorized-bands-enable-changed".
+    CError* initChilds() override;
     void requestRedraw() override;
 
     /// Replaces a layer's point records, keeping the surviving points'
