@@ -6,7 +6,7 @@
 #include "Audio/Filters/CAudioFilterGenOutput.h"
 #include "Audio/Filters/CAudioFilterGenParams.h"
 #include "AudioTestSupport.h"
-#include "NrvTagRegistration.h"
+#include "SurfaceTestSupport.h"
 #include "ParamBindingFixture.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurface.h"
@@ -42,16 +42,7 @@ CUIParam::Values one(double v)
 struct Bands {
     explicit Bands(const char* position = "ui-param-y", const char* countMax = "64", bool isCountBridged = false)
     {
-        static const bool registered = [] {
-            EXPECT_EQ(nrvtest::registerTags({
-                          {"ui:control-surface", &nrv::CControlSurface::create, &nrv::CControlSurface::registerClass},
-                          {"ui:control-surface-layer", &nrv::CControlSurfaceLayer::create,
-                           &nrv::CControlSurfaceLayer::registerClass},
-                      }),
-                      "");
-            return true;
-        }();
-        (void)registered;
+        surfacetest::registerTags();
         bridge = t.addBridge("gains-bridge", kGains);
         // The surface is driven headless: in the tree, its view never set up.
         nrv::CObject* child = nullptr;

@@ -2,9 +2,8 @@
 // init inside a window tree, the attributes it reads, the undo group bound
 // to the interface client and the layers registering in order.
 #include "AudioTestSupport.h"
-#include "NrvTagRegistration.h"
+#include "SurfaceTestSupport.h"
 #include "ParamBindingFixture.h"
-#include "UI/CViewWindowClock.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
@@ -15,26 +14,10 @@ using nrv::CTextString;
 
 namespace {
 
-class Clock : public nrv::CObject, public nrv::CViewWindowClock {
-public:
-    static nrv::CObject* create() { return new Clock; }
-    double windowTime() const override { return 0.0; }
-};
-
 struct Surface {
     explicit Surface(const audiotest::Attrs& attrs)
     {
-        static const bool registered = [] {
-            EXPECT_EQ(nrvtest::registerTags({
-                          {"ui:control-surface", &nrv::CControlSurface::create, &nrv::CControlSurface::registerClass},
-                          {"ui:control-surface-layer", &nrv::CControlSurfaceLayer::create,
-                           &nrv::CControlSurfaceLayer::registerClass},
-                          {"test:window-clock", &Clock::create, nullptr},
-                      }),
-                      "");
-            return true;
-        }();
-        (void)registered;
+        surfacetest::registerTags();
         t.add(t.ui.bridge, "test:window-clock", "window-shared-data", {});
         t.addBridge("gains-bridge", "plugin.modMain.gains");
         t.addBridge("count-bridge", "plugin.modMain.bypass");
