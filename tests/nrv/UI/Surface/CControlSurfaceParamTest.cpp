@@ -604,3 +604,44 @@ TEST(ControlSurfaceParams, AGestureMovesTheGainAndTheFilterAndOneUndoTakesBothBa
     for (std::size_t i = 0; i < flat.size(); ++i)
         ASSERT_NEAR(undone[i], flat[i], 1e-12) << i;
 }
+
+TEST(ControlSurfaceEdits, AutomaticTypesAndSnappedBandwidthsGoByTheBandsPlainPositions)
+{
+    // The gains serve as the x parameter: plain positions -12..12 stand in
+    // for frequencies.
+    Bands b("ui-param-x");
+    b.s->autoBandTypes = {{1, -12, 0}, {2, 1, 12}};
+    struct Type {
+        double plain;
+        std::int32_t type;
+    };
+    const Type types[] = {{-12, 1}, {0, 1}, {0.4, 1}, {0.6, 2}, {12, 2}};
+    for (const Type& c : types) {
+        SCOPED_TRACE(c.plain);
+        EXPECT_EQ(b.s->getAutoBandType(0, (c.plain + 12) / 24), c.type);
+    }
+    b.s->autoBandTypes = {{1, 0, 5}};
+    EXPECT_EQ(b.s->getAutoBandType(0, 1.0), 0) << "no entry holds 12";
+
+    struct Snap {
+        const char* what;
+        std::vector<double> bands;
+        std::vector<std::int32_t> modes;
+        double newPlain, octaves;
+    };
+    const Snap snaps[] = {
+        {"one octave below the nearest", {4, -12, -12}, {1, 1, 1}, 2, 1.0},
+        {"the same place is at least a quarter", {2, -12, -12}, {1, 1, 1}, 2, 0.25},
+        {"switched-off bands do not count", {4, 8, -12}, {0, 0, 0}, 2, 2.5},
+        {"a nearest band below 1 gives the default", {0.5, -12, -12}, {1, 1, 1}, 2, 2.5},
+        {"far apart is at most 2.5", {12, -12, -12}, {1, 0, 0}, 1, 2.5},
+    };
+    for (const Snap& c : snaps) {
+        SCOPED_TRACE(c.what);
+        b.t.audio.set(kGains, c.bands);
+        b.t.poll();
+        for (int i = 0; i < 3; ++i)
+            b.s->getPoint(0, i)->filterMode = c.modes[std::size_t(i)];
+        EXPECT_NEAR(b.s->getSnapBandwidth(0, (c.newPlain + 12) / 24, 2.5), c.octaves, 1e-12);
+    }
+}
