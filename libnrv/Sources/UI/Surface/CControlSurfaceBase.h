@@ -147,6 +147,29 @@ public:
     static double distanceToSegment(double px, double py, double ax, double ay, double bx, double by,
                                     double* nearestX = nullptr, double* nearestY = nullptr);
     void updateSnapMarker() { snapMarkerX = snapMarkerY = 0.0; }
+    /// Slider mode: redraws only the tracks whose point moved or changed
+    /// its hover or selection state; otherwise rebuilds the drawn states and
+    /// redraws the whole area.
+    void trackDrawnPointChanges();
+    /// A track's column (or row) to redraw, in area pixels.
+    virtual void requestTrackRedraw(const CHitRect& rect);
+
+    /// What was last drawn of a point.
+    struct CDrawnPointState {
+        double x = 0.0;
+        double y = 0.0;
+        CPointRef ref;
+        bool isHovered = false;
+        bool isSelected = false;
+        /// The slider track showing the point; -1 none.
+        std::int32_t trackIndex = -1;
+    };
+    std::vector<CDrawnPointState> drawnPointStates;
+    /// The view's area size in pixels (the layout sets it).
+    double areaWidth = 0.0, areaHeight = 0.0;
+    /// The track redraws asked for since the last clear (for a surface
+    /// outside a window, the only trace they leave).
+    std::vector<CHitRect> trackRedraws;
 
     // Selection.
     /// Makes the selection of selectionKey current, carrying picked points

@@ -2,6 +2,10 @@
 // track, and the hover state built from them.
 #include "UI/Surface/CControlSurfaceBase.h"
 
+#include "UI/Surface/CControlSurfaceSelection.h"
+
+#include <algorithm>
+
 #include <cmath>
 
 namespace nrv {
@@ -121,6 +125,63 @@ double CControlSurfaceBase::distanceToSegment(double px, double py, double ax, d
     if (nearestX)
         *nearestX = nx, *nearestY = ny;
     return std::hypot(px - nx, py - ny);
+}
+
+void CControlSurfaceBase::requestTrackRedraw(const CHitRect& rect)
+{
+    trackRedraws.push_back(rect);
+    // Only a view set up in its window has an area to invalidate.
+    if (rootView())
+        invalidateRect(CRealRect{rect.x, rect.y, rect.width, rect.height});
+}
+
+void CControlSurfaceBase::trackDrawnPointChanges()
+{
+    auto contains = [](const std::vector<CPointRef>& list, const CPointRef& r) {
+        return std::find(list.begin(), list.end(), r) != list.end();
+    };
+    const std::vector<CPointRef> none;
+    const std::vector<CPointRef>& selected = selection ? selection->selected : none;
+    if (isSliderMode && drawnPointStates.size() == graphPoints.size()) {
+        for (CDrawnPointState& st : drawnPointStates) {
+            const CPointData* p = getPointByRef(st.ref);
+            if (!p)
+                continue;
+            const bool hovered = contains(hoverPoints, st.ref);
+            const bool isSel = contains(selected, st.ref);
+            const bool moved = std::fabs(p->x - st.x) > kEpsilon || std::fabs(p->y - st.y) > kEpsilon;
+            if (hovered == st.isHovered && isSel == st.isSelected && !moved)
+                continue;
+            st.isHovered = hovered;
+            st.isSelected = isSel;
+            st.x = p->x;
+            st.y = p->y;
+            if (st.trackIndex < 0 || st.trackIndex >= std::int32_t(sliderTracks.size()))
+                continue;
+            tracksChanged = true;
+            CHitRect r = sliderTracks[std::size_t(st.trackIndex)].rect;
+            const CLayerData* data = layerAt(st.ref.layer);
+            if (data && data->isVertical)
+                r.y = 0.0, r.height = areaHeight;
+            else
+                r.x = 0.0, r.width = areaWidth;
+            requestTrackRedraw(r);
+        }
+        return;
+    }
+    if (isSliderMode) {
+        drawnPointStates.clear();
+        for (const CGraphPoint& g : graphPoints) {
+            CDrawnPointState st;
+            st.ref = g.ref;
+            if (const CPointData* p = getPointByRef(g.ref))
+                st.x = p->x, st.y = p->y;
+            st.isHovered = contains(hoverPoints, g.ref);
+            st.isSelected = contains(selected, g.ref);
+            drawnPointStates.push_back(st);
+        }
+    }
+    requestRedraw();
 }
 
 } // namespace nrv

@@ -95,6 +95,7 @@ CError* CControlSurfaceBase::onLayerParamUpdate(std::int32_t layer, CUIParam* pa
     for (std::int32_t i = first; i <= last; ++i)
         readPointValues(CPointRef{layer, i}, param, xChanged);
     isReadoutDirty = true;
+    trackDrawnPointChanges();
     updateOrder(layer);
     for (std::int32_t i = first; i <= last && i < data->pointCount; ++i) {
         CPointData* p = getPoint(layer, i);

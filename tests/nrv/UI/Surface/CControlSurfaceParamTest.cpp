@@ -645,3 +645,43 @@ TEST(ControlSurfaceEdits, AutomaticTypesAndSnappedBandwidthsGoByTheBandsPlainPos
         EXPECT_NEAR(b.s->getSnapBandwidth(0, (c.newPlain + 12) / 24, 2.5), c.octaves, 1e-12);
     }
 }
+
+TEST(ControlSurfaceParams, InSliderModeAMovedBandRedrawsOnlyItsTrack)
+{
+    Bands b;
+    b.s->isSliderMode = true;
+    b.s->areaWidth = 300, b.s->areaHeight = 120;
+    for (int i = 0; i < 3; ++i) {
+        nrv::CControlSurfaceStructs::CGraphPoint g;
+        g.ref = Ref{0, i};
+        b.s->graphPoints.push_back(g);
+        nrv::CControlSurfaceStructs::CSliderTrack track;
+        track.rect = {100.0 * i + 40, 10, 20, 100};
+        track.ref = g.ref;
+        b.s->sliderTracks.push_back(track);
+    }
+    b.s->trackDrawnPointChanges(); // first pass: the drawn states
+    ASSERT_EQ(b.s->drawnPointStates.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        b.s->drawnPointStates[std::size_t(i)].trackIndex = i;
+    b.s->trackRedraws.clear();
+
+    b.t.audio.set(kGains, {0, 6, 0});
+    b.t.poll();
+    ASSERT_EQ(b.s->trackRedraws.size(), 1u);
+    const auto& r = b.s->trackRedraws[0];
+    EXPECT_EQ(r.x, 140);
+    EXPECT_EQ(r.width, 20);
+    EXPECT_EQ(r.y, 0) << "the whole height of the area";
+    EXPECT_EQ(r.height, 120);
+    EXPECT_TRUE(b.s->tracksChanged);
+
+    b.s->trackRedraws.clear();
+    b.s->getSelection()->add(Ref{0, 2}, false);
+    b.s->trackDrawnPointChanges();
+    ASSERT_EQ(b.s->trackRedraws.size(), 1u) << "a newly selected band";
+    EXPECT_EQ(b.s->trackRedraws[0].x, 240);
+    b.s->trackRedraws.clear();
+    b.s->trackDrawnPointChanges();
+    EXPECT_TRUE(b.s->trackRedraws.empty()) << "nothing changed";
+}
