@@ -1,7 +1,7 @@
 // The control surface model driven headless by an arbitrary program:
 // band counts as presets and automation deliver them (0 up to thousands,
-// negative), drawn points anywhere, hit tests, hover, selection clicks and
-// steps, key switches and removals. After every step the drawing order
+// negative), drawn points anywhere, hit tests, hover and slider-track
+// redraws, selection clicks and steps, key switches and removals. After every step the drawing order
 // covers the live points and, once invalid references are dropped, the
 // selection holds only live points. ASan sees bad accesses.
 #include "UI/Surface/CControlSurface.h"
@@ -54,9 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 2:
             (void)s->hitTest(r.coord(), r.coord(), r.byte() & 1, r.byte() & 1, r.coord(), r.byte() & 1);
             break;
-        case 3:
+        case 3: {
             s->updateHover(r.coord(), r.coord());
+            s->trackDrawnPointChanges();
+            const std::int32_t track = r.i16();
+            if (!s->drawnPointStates.empty())
+                s->drawnPointStates[std::size_t(r.byte()) % s->drawnPointStates.size()].trackIndex = track;
+            if (s->sliderTracks.size() < 64) {
+                nrv::CControlSurfaceStructs::CSliderTrack t;
+                t.rect = {r.coord(), r.coord(), r.coord(), r.coord()};
+                t.ref = Ref{layer, r.i16()};
+                s->sliderTracks.push_back(t);
+            }
             break;
+        }
         case 4:
             delete s->getSelection()->selectAt(r.coord(), r.coord(), r.byte() & 1, r.byte() & 1);
             break;
@@ -75,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 9:
             s->setLayerSorted(layer, r.byte() & 1), s->setLayerVertical(layer, r.byte() & 1);
+            s->isSliderMode = r.byte() & 1;
             break;
         case 10: {
             nrv::CControlSurfaceStructs::CPointMove m;

@@ -167,8 +167,8 @@ public:
     std::vector<CDrawnPointState> drawnPointStates;
     /// The view's area size in pixels (the layout sets it).
     double areaWidth = 0.0, areaHeight = 0.0;
-    /// The track redraws asked for since the last clear (for a surface
-    /// outside a window, the only trace they leave).
+    /// The track redraws of a surface outside a window, kept until the
+    /// caller clears them (a surface in a window invalidates instead).
     std::vector<CHitRect> trackRedraws;
 
     // Selection.

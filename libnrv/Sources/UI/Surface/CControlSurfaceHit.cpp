@@ -129,10 +129,12 @@ double CControlSurfaceBase::distanceToSegment(double px, double py, double ax, d
 
 void CControlSurfaceBase::requestTrackRedraw(const CHitRect& rect)
 {
-    trackRedraws.push_back(rect);
-    // Only a view set up in its window has an area to invalidate.
+    // Only a view set up in its window has an area to invalidate; outside
+    // one the request is kept for whoever drives the surface.
     if (rootView())
         invalidateRect(CRealRect{rect.x, rect.y, rect.width, rect.height});
+    else
+        trackRedraws.push_back(rect);
 }
 
 void CControlSurfaceBase::trackDrawnPointChanges()
