@@ -1,5 +1,6 @@
 #include "UI/Surface/CControlSurfaceLayer.h"
 
+#include "UI/Params/CMinMax.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurface.h"
 
@@ -63,6 +64,17 @@ CError* CControlSurfaceLayer::init()
     if (hasAttr(CTextString("freeform-drawing-point-count")))
         data->freeformPointCount = getAttrInt(CTextString("freeform-drawing-point-count"));
     data->filterModeValueList = getAttrText(CTextString("filter-mode-value-list"));
+    // The axis ranges; an empty text leaves the axis mapped one to one.
+    const std::pair<const char*, CMinMax**> ranges[] = {
+        {"min-max-x", &data->minMaxX}, {"min-max-y", &data->minMaxY}, {"min-max-y-alt", &data->minMaxYAlt}};
+    for (const auto& [attr, slot] : ranges) {
+        if (getAttrText(CTextString(attr)).empty())
+            continue;
+        CMinMax* range = nullptr;
+        if (CError* error = findObjectByAttr(CTextString(attr), range))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+        *slot = range;
+    }
     return nullptr;
 }
 

@@ -7,7 +7,8 @@
 // "is-fixed-y", "is-balanced", "is-vertical", "is-editable", "is-sorted",
 // "is-hidden", "is-drag-segments", "linked-layer", "min-distance",
 // "freeform-drawing-distance-threshold", "freeform-drawing-point-count",
-// "filter-mode-value-list", "point-count".
+// "filter-mode-value-list", "point-count", and the axis ranges
+// "min-max-x", "min-max-y", "min-max-y-alt" (paths of CMinMax objects).
 //
 // Threads: the user-interface thread only.
 #include "Core/CObject.h"

@@ -8,6 +8,7 @@
 #include "AudioTestSupport.h"
 #include "SurfaceTestSupport.h"
 #include "ParamBindingFixture.h"
+#include "UI/Params/CMinMax.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using nrv::CTextString;
 using nrv::CUIParam;
@@ -684,4 +686,53 @@ TEST(ControlSurfaceParams, InSliderModeAMovedBandRedrawsOnlyItsTrack)
     b.s->trackRedraws.clear();
     b.s->trackDrawnPointChanges();
     EXPECT_TRUE(b.s->trackRedraws.empty()) << "nothing changed";
+}
+
+TEST(ControlSurfaceParams, AnAxisRangeMapsTheGainsBothWays)
+{
+    struct Case {
+        const char* what;
+        double lo, hi, power;
+        double dB, position;
+    };
+    // The gains display -12..12 dB.
+    const Case cases[] = {
+        {"a range twice as wide", -24, 24, 1, 12, 0.75},
+        {"the range itself", -12, 12, 1, 6, 0.75},
+        {"power 2 squares the position", -12, 12, 2, 0, 0.25},
+        {"below the range with power 2 is the bottom", 0, 12, 2, -6, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b;
+        std::unique_ptr<nrv::CMinMax> range(new nrv::CMinMax);
+        range->minValue = c.lo, range->maxValue = c.hi, range->scalePower = c.power;
+        b.s->layerAt(0)->minMaxY = range.get();
+        b.t.audio.set(kGains, {c.dB, 0, 0});
+        b.t.poll();
+        EXPECT_NEAR(b.y(0), c.position, 1e-12);
+        const double normalized = (c.dB + 12) / 24;
+        EXPECT_NEAR(b.s->paramToSurface(normalized, 1, 0), c.position, 1e-12);
+        if (c.position > 0)
+            EXPECT_NEAR(b.s->surfaceToParam(c.position, 1, 0), normalized, 1e-12) << "and back";
+        EXPECT_EQ(b.s->paramToSurface(normalized, 0, 0), normalized) << "the x axis has no range";
+        b.s->layerAt(0)->minMaxY = nullptr;
+    }
+}
+
+TEST(ControlSurfaceParams, AnAxisRangeThatNamesNothingIsAnError)
+{
+    uiparamtest::Editor t;
+    surfacetest::registerTags();
+    nrv::CObject* child = nullptr;
+    ASSERT_EQ(audiotest::message(
+                  t.ui.root->addChild(child, CTextString("ui:control-surface"), CTextString("surface"), false)),
+              "");
+    nrv::CObject* layer = nullptr;
+    ASSERT_EQ(audiotest::message(
+                  child->addChild(layer, CTextString("ui:control-surface-layer"), CTextString("sliders"), false)),
+              "");
+    ASSERT_EQ(audiotest::message(layer->setAttrText(CTextString("min-max-y"), CTextString("ui.nowhere"), false)), "");
+    const std::string m = audiotest::message(layer->init());
+    EXPECT_NE(m.find("ui.nowhere"), std::string::npos) << m;
 }
