@@ -78,6 +78,11 @@ struct Bands {
                                              {"simple-min-value", "0"},
                                              {"simple-max-value", "999"},
                                              {"simple-def-value", "0"}}));
+        hide = dynamic_cast<CUIParam*>(t.add(layer, "ui:ui-param", "ui-param-hide-points",
+                                             {{"is-simple-attr", "true"},
+                                              {"simple-min-value", "0"},
+                                              {"simple-max-value", "1"},
+                                              {"shared-attribute-value", "0"}}));
         gains = dynamic_cast<CUIParam*>(t.add(layer, "ui:ui-param", position, {{"bridge", "gains-bridge"}}));
         EXPECT_EQ(audiotest::message(layer->initChilds()), "");
         t.poll();
@@ -111,6 +116,7 @@ struct Bands {
     CUIParam* count = nullptr;
     CUIParam* sel = nullptr;
     CUIParam* gains = nullptr;
+    CUIParam* hide = nullptr;
 };
 
 } // namespace
@@ -735,4 +741,35 @@ TEST(ControlSurfaceParams, AnAxisRangeThatNamesNothingIsAnError)
     ASSERT_EQ(audiotest::message(layer->setAttrText(CTextString("min-max-y"), CTextString("ui.nowhere"), false)), "");
     const std::string m = audiotest::message(layer->init());
     EXPECT_NE(m.find("ui.nowhere"), std::string::npos) << m;
+}
+
+TEST(ControlSurfaceParams, HidingPointsClearsTheSelectionAndShowingDoesNotRestoreIt)
+{
+    Bands b;
+    b.s->getSelection()->add(Ref{0, 1}, true);
+    b.hide->setValues(0, one(1));
+    b.deliver(b.hide);
+    EXPECT_TRUE(b.l().isPointsHidden);
+    EXPECT_TRUE(b.s->getSelection()->items(false).empty());
+    b.s->getSelection()->add(Ref{0, 2}, true);
+    EXPECT_TRUE(b.s->getSelection()->items(false).empty()) << "hidden points cannot be selected";
+    b.hide->setValues(0, one(0));
+    b.deliver(b.hide);
+    EXPECT_FALSE(b.l().isPointsHidden);
+    EXPECT_TRUE(b.s->getSelection()->items(false).empty());
+}
+
+TEST(ControlSurfaceParams, ANoneBandOfAnotherLayerLeavesTheCurrentBand)
+{
+    Bands b;
+    b.s->currentPoint = Ref{1, 0};
+    b.sel->setValues(0, one(0));
+    b.deliver(b.sel);
+    EXPECT_EQ(b.s->currentPoint, (Ref{1, 0}));
+    b.s->currentPoint = Ref{0, 2};
+    b.sel->setValues(0, one(2));
+    b.deliver(b.sel);
+    b.sel->setValues(0, one(0));
+    b.deliver(b.sel);
+    EXPECT_TRUE(b.s->currentPoint.isNone()) << "the layer's own band goes";
 }
