@@ -32,7 +32,7 @@ void CControlSurfaceBase::requestRedraw()
 {
     ++redrawCount;
     // A surface outside a window (headless) has no area to invalidate.
-    if (getParent())
+    if (rootView())
         invalidate();
 }
 
