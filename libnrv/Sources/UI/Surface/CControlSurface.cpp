@@ -8,7 +8,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CControlSurface";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurface";
 } // namespace
 
 void CControlSurface::registerClass(CClassRecord& record)

@@ -10,7 +10,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CControlSurfaceBase";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurfaceBase";
 constexpr double kEpsilon = 2.220446049250313e-16;
 
 const char* const kParamNames[] = {

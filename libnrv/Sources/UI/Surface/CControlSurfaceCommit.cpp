@@ -11,7 +11,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CControlSurfaceBase";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurfaceBase";
 
 using WriteMap = std::map<CUIParam*, std::map<std::int32_t, CUIParam::Values>>;
 

@@ -13,7 +13,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CControlSurfaceBase";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurfaceBase";
 using S = CControlSurfaceStructs;
 
 CUIParam::Values one(double v)

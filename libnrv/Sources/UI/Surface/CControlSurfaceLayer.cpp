@@ -10,7 +10,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CControlSurfaceLayer";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurfaceLayer";
 using S = CControlSurfaceStructs;
 } // namespace
 

@@ -12,7 +12,7 @@
 namespace nrv {
 
 namespace {
-constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CControlSurfaceBase";
+constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurfaceBase";
 
 std::int32_t roundedValue(CUIParam* p, std::int32_t element = 0, std::int32_t group = -1)
 {

@@ -105,7 +105,7 @@ CError* CControlSurfaceSelection::applyCurrentPoint(const CPointRef& p, bool cle
     }
     if (surface->getParent())
         if (CError* error = surface->setAttrInt(CTextString("curpos-band-sel"), surface->currentBandSel))
-            return passError(error, "libnrv/Sources/UI/Controls/CControlSurfaceSelection", __LINE__,
+            return passError(error, "libnrv/Sources/UI/Surface/CControlSurfaceSelection", __LINE__,
                              surface->getFullName());
     if (surface->currentPoint != old)
         surface->requestRedraw();
