@@ -1,0 +1,158 @@
+// The write path: queued moves and marked points become range writes of
+// normalized values, one run per stretch of consecutive elements, each
+// written parameter joining the undo group; and the hold that keeps the
+// surface's own writes from echoing into the points during a gesture.
+#include "UI/Params/CUIParam.h"
+#include "UI/Surface/CControlSurfaceBase.h"
+
+#include <algorithm>
+#include <map>
+
+namespace nrv {
+
+namespace {
+constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurfaceBase";
+
+using WriteMap = std::map<CUIParam*, std::map<std::int32_t, CUIParam::Values>>;
+
+CUIParam::Values one(double v)
+{
+    CUIParam::Values r;
+    r.v[0] = v;
+    return r;
+}
+
+constexpr CControlSurfaceStructs::ParamRole kHeldRoles[] = {CControlSurfaceStructs::kParamXY,
+                                                            CControlSurfaceStructs::kParamX,
+                                                            CControlSurfaceStructs::kParamY,
+                                                            CControlSurfaceStructs::kParamBW,
+                                                            CControlSurfaceStructs::kParamDyn,
+                                                            CControlSurfaceStructs::kParamFilterMode,
+                                                            CControlSurfaceStructs::kParamPrevFilterMode};
+} // namespace
+
+void CControlSurfaceBase::markPointForRewrite(const CPointRef& ref)
+{
+    if (layersToRewrite.count(ref.layer))
+        return;
+    pointsToRewrite[ref.layer].insert(ref.point);
+}
+
+void CControlSurfaceBase::markLayerForRewrite(std::int32_t layer)
+{
+    layersToRewrite.insert(layer);
+    pointsToRewrite.erase(layer);
+}
+
+CError* CControlSurfaceBase::commitEdits()
+{
+    WriteMap writes;
+    for (const CPointMove& m : pendingMoves) {
+        if (!isValidPointRef(m.ref))
+            continue;
+        const CLayerData* data = layerAt(m.ref.layer);
+        const std::int32_t e = m.ref.point;
+        // A later move of the same element replaces the earlier one: each
+        // move is relative to the parameter's value, not to earlier moves.
+        if (CUIParam* xy = data->param(kParamXY); xy && (m.moveX || m.moveY)) {
+            CUIParam::Values v = xy->getNormalizedValues(e);
+            v.v[0] = std::clamp(v.v[0] + m.dx, 0.0, 1.0);
+            v.v[1] = std::clamp(v.v[1] + m.dy, 0.0, 1.0);
+            writes[xy][e] = v;
+        }
+        if (CUIParam* x = data->param(kParamX); x && m.moveX)
+            writes[x][e] = one(std::clamp(x->getNormalizedValues(e).v[0] + m.dx, 0.0, 1.0));
+        if (CUIParam* y = data->param(kParamY); y && m.moveY)
+            writes[y][e] = one(std::clamp(y->getNormalizedValues(e).v[0] + m.dy, 0.0, 1.0));
+    }
+    pendingMoves.clear();
+
+    auto collect = [&](std::int32_t layer, std::int32_t point) {
+        CPointData* p = getPoint(layer, point);
+        const CLayerData* data = layerAt(layer);
+        const double x = surfaceToParam(p->editX, 0, layer);
+        const double y = surfaceToParam(p->editY, 1, layer);
+        if (CUIParam* u = data->param(kParamXY)) {
+            CUIParam::Values v;
+            v.v[0] = x;
+            v.v[1] = y;
+            writes[u][point] = v;
+        }
+        if (CUIParam* u = data->param(kParamX))
+            writes[u][point] = one(x);
+        if (CUIParam* u = data->param(kParamY))
+            writes[u][point] = one(y);
+        if (CUIParam* u = data->param(kParamBW))
+            writes[u][point] = one(p->bw);
+        if (CUIParam* u = data->param(kParamDyn))
+            writes[u][point] = one(p->dyn);
+    };
+    for (std::int32_t layer : layersToRewrite)
+        if (const CLayerData* data = layerAt(layer))
+            for (std::int32_t i = 0; i < data->pointCount; ++i)
+                collect(layer, i);
+    layersToRewrite.clear();
+    for (const auto& [layer, points] : pointsToRewrite)
+        for (std::int32_t point : points)
+            if (isValidPointRef(CPointRef{layer, point}))
+                collect(layer, point);
+    pointsToRewrite.clear();
+
+    std::vector<CUIParam::Values> run;
+    for (auto& [param, elements] : writes) {
+        auto it = elements.begin();
+        while (it != elements.end()) {
+            const std::int32_t first = it->first;
+            run.clear();
+            std::int32_t next = first;
+            for (; it != elements.end() && it->first == next; ++it, ++next)
+                run.push_back(it->second);
+            undoGroup.addParam(param);
+            param->setNormalizedRange(first, std::int32_t(run.size()), run.data(), false);
+        }
+    }
+    return nullptr;
+}
+
+void CControlSurfaceBase::holdLayerParams()
+{
+    for (const auto& data : layers) {
+        if (!data->isEditable)
+            continue;
+        for (ParamRole role : kHeldRoles)
+            if (CUIParam* u = data->param(role); u && !u->getIsDeferring())
+                u->hold();
+    }
+}
+
+CError* CControlSurfaceBase::startUnholdTimer()
+{
+    if (isUnholdPending())
+        if (CError* error = releaseHold())
+            return passError(error, kSourcePath, __LINE__, getFullName());
+    unholdDeadline = (clock ? clock() : getTime()) + unholdTime;
+    return nullptr;
+}
+
+CError* CControlSurfaceBase::onUnholdTick()
+{
+    if (!isUnholdPending() || (clock ? clock() : getTime()) < unholdDeadline)
+        return nullptr;
+    return releaseHold();
+}
+
+CError* CControlSurfaceBase::releaseHold()
+{
+    unholdDeadline = -1.0;
+    for (const auto& data : layers) {
+        if (!data->isEditable)
+            continue;
+        for (ParamRole role : kHeldRoles)
+            if (CUIParam* u = data->param(role))
+                if (CError* error = u->release())
+                    return passError(error, kSourcePath, __LINE__, getFullName());
+    }
+    return nullptr;
+}
+
+} // namespace nrv

@@ -1,0 +1,56 @@
+#pragma once
+// One set of points of a control surface (tag "ui:control-surface-layer",
+// a direct child of the surface): registers with the surface, hands its
+// settings to the surface's layer record, collects its UI parameters by
+// child name and rebuilds its point list when the point count changes.
+// Read at init: "base-point-num", "color", "kind", "is-fixed-x",
+// "is-fixed-y", "is-balanced", "is-vertical", "is-editable", "is-sorted",
+// "is-hidden", "is-drag-segments", "linked-layer", "min-distance",
+// "freeform-drawing-distance-threshold", "freeform-drawing-point-count",
+// "filter-mode-value-list", "point-count", and the axis ranges
+// "min-max-x", "min-max-y", "min-max-y-alt" (paths of CMinMax objects).
+//
+// Threads: the user-interface thread only.
+#include "Core/CObject.h"
+#include "UI/Params/CUIParamUpdateHandler.h"
+#include "UI/Surface/CControlSurfaceStructs.h"
+
+namespace nrv {
+
+class CControlSurface;
+
+class CControlSurfaceLayer : public CObject, public CUIParamUpdateHandler {
+public:
+    CError* init() override;
+    /// The children, then the first point list.
+    CError* initChilds() override;
+
+    void onUIParamCreated(CUIParam* param) override;
+    void onUIParamConnected(CUIParam* param) override;
+    void onUIParamDisconnected(CUIParam* param) override;
+    /// A count change rebuilds the points first; every update then reaches
+    /// the surface's loading.
+    CError* onUIParamUpdate(CUIParam* param, std::int32_t first, std::int32_t count) override;
+
+    /// Points spread evenly over 0..1 along the free axis of a balanced
+    /// layer (x for a vertical one), one at 0.5 when there is only one.
+    CError* buildPoints();
+    /// "anchor" 3, "point" 0, anything else the template's kind.
+    std::int32_t parseKind(const CTextString& text) const;
+
+    std::int32_t getLayerIndex() const { return layerIndex; }
+    const CControlSurfaceStructs::CPointData& getPointTemplate() const { return pointTemplate; }
+
+    static CObject* create() { return new CControlSurfaceLayer; }
+    static void registerClass(CClassRecord& record);
+
+private:
+    CControlSurface* surface = nullptr;
+    std::int32_t layerIndex = -1;
+    CUIParam* countParam = nullptr;
+    CControlSurfaceStructs::CPointData pointTemplate;
+    bool isBalanced = false;
+    bool isVertical = false;
+};
+
+} // namespace nrv

@@ -1,0 +1,775 @@
+// The surface over UI parameters bound to the real audio side of the test
+// definition: points loaded from the gains, count changes, writes back as
+// range writes in one undo step, the hold, the current band through
+// "ui-param-sel" and the selection key.
+#include "Audio/Filters/CAudioFilterFIRSplineGen.h"
+#include "Audio/Filters/CAudioFilterGenOutput.h"
+#include "Audio/Filters/CAudioFilterGenParams.h"
+#include "AudioTestSupport.h"
+#include "SurfaceTestSupport.h"
+#include "ParamBindingFixture.h"
+#include "UI/Params/CMinMax.h"
+#include "UI/Params/CUIParam.h"
+#include "UI/Surface/CControlSurface.h"
+#include "UI/Surface/CControlSurfaceLayer.h"
+#include "UI/Surface/CControlSurfaceSelection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using nrv::CTextString;
+using nrv::CUIParam;
+using Ref = nrv::CControlSurfaceStructs::CPointRef;
+using Move = nrv::CControlSurfaceStructs::CPointMove;
+
+namespace {
+
+constexpr const char* kGains = "plugin.modMain.gains";
+// A real parameter of one element serves as a bridged band count.
+constexpr const char* kCount = "plugin.modMain.bypass";
+
+CUIParam::Values one(double v)
+{
+    CUIParam::Values r;
+    r.v[0] = v;
+    return r;
+}
+
+/// One editable, vertical, balanced layer whose heights are the three
+/// gains (-12..12 dB), counted by a simple UI parameter and with a current
+/// band parameter. position names the gains' role ("ui-param-y" as in the
+/// equalizer, or "ui-param-x").
+struct Bands {
+    explicit Bands(const char* position = "ui-param-y", const char* countMax = "64", bool isCountBridged = false)
+    {
+        surfacetest::registerTags();
+        bridge = t.addBridge("gains-bridge", kGains);
+        // The surface is driven headless: in the tree, its view never set up.
+        nrv::CObject* child = nullptr;
+        EXPECT_EQ(audiotest::message(
+                      t.ui.root->addChild(child, CTextString("ui:control-surface"), CTextString("surface"), false)),
+                  "");
+        s = dynamic_cast<nrv::CControlSurface*>(child);
+        s->undoGroup.init(t.ui.client);
+        EXPECT_EQ(s->switchSelection(), nullptr);
+        layer = dynamic_cast<nrv::CControlSurfaceLayer*>(t.add(s, "ui:control-surface-layer", "sliders",
+                                                               {{"is-editable", "true"},
+                                                                {"is-vertical", "true"},
+                                                                {"is-balanced", "true"},
+                                                                {"is-fixed-x", "true"},
+                                                                {"point-count", "0"}},
+                                                               false));
+        if (isCountBridged)
+            t.addBridge("count-bridge", kCount);
+        const audiotest::Attrs counted = {{"bridge", "count-bridge"}};
+        count = dynamic_cast<CUIParam*>(t.add(layer, "ui:ui-param", "ui-param-count",
+                                              isCountBridged ? counted
+                                                             : audiotest::Attrs{{"is-simple-attr", "true"},
+                                                                                {"simple-min-value", "0"},
+                                                                                {"simple-max-value", countMax},
+                                                                                {"simple-def-value", "3"},
+                                                                                {"shared-attribute-value", "3"}}));
+        if (isCountBridged)
+            t.audio.set(kCount, {3});
+        sel = dynamic_cast<CUIParam*>(t.add(layer, "ui:ui-param", "ui-param-sel",
+                                            {{"is-simple-attr", "true"},
+                                             {"simple-min-value", "0"},
+                                             {"simple-max-value", "999"},
+                                             {"simple-def-value", "0"}}));
+        hide = dynamic_cast<CUIParam*>(t.add(layer, "ui:ui-param", "ui-param-hide-points",
+                                             {{"is-simple-attr", "true"},
+                                              {"simple-min-value", "0"},
+                                              {"simple-max-value", "1"},
+                                              {"shared-attribute-value", "0"}}));
+        gains = dynamic_cast<CUIParam*>(t.add(layer, "ui:ui-param", position, {{"bridge", "gains-bridge"}}));
+        EXPECT_EQ(audiotest::message(layer->initChilds()), "");
+        t.poll();
+        EXPECT_EQ(t.error, "");
+    }
+    const nrv::CControlSurfaceStructs::CLayerData& l() const { return *s->layerAt(0); }
+    double y(int i) const { return l().points[std::size_t(i)].y; }
+    double dB(int i) { return t.audio.value(kGains, 0, i); }
+    void setCount(double n)
+    {
+        count->setValues(0, one(n));
+        deliver(count);
+    }
+    /// A simple UI parameter reports its new value when the editor runs
+    /// the queued attribute handlers.
+    void deliver(CUIParam* p)
+    {
+        EXPECT_EQ(audiotest::message(p->runAttrHandlers()), "");
+        t.poll();
+    }
+    void undoLast()
+    {
+        t.audio.base->setHistoryPos(t.audio.base->getLength() - 1, true);
+        t.poll();
+    }
+
+    uiparamtest::Editor t;
+    nrv::CParamBridge* bridge = nullptr;
+    nrv::CControlSurface* s = nullptr;
+    nrv::CControlSurfaceLayer* layer = nullptr;
+    CUIParam* count = nullptr;
+    CUIParam* sel = nullptr;
+    CUIParam* gains = nullptr;
+    CUIParam* hide = nullptr;
+};
+
+} // namespace
+
+TEST(ControlSurfaceParams, PointsMirrorTheGainsAndSpreadAlongX)
+{
+    Bands b;
+    ASSERT_EQ(b.l().pointCount, 3);
+    const double xs[] = {0.0, 0.5, 1.0};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(b.l().points[std::size_t(i)].x, xs[i]);
+        EXPECT_DOUBLE_EQ(b.y(i), 0.5) << "0 dB in -12..12";
+    }
+    b.t.audio.set(kGains, {-12, 6, 12});
+    b.t.poll();
+    EXPECT_DOUBLE_EQ(b.y(0), 0.0);
+    EXPECT_DOUBLE_EQ(b.y(1), 0.75);
+    EXPECT_DOUBLE_EQ(b.y(2), 1.0);
+}
+
+TEST(ControlSurfaceParams, CountChangesRebuildAndKeepHeights)
+{
+    struct Case {
+        const char* what;
+        double count;
+        std::vector<double> xs;
+    };
+    const Case cases[] = {
+        {"grown to five", 5, {0, 0.25, 0.5, 0.75, 1}},
+        {"one band in the middle", 1, {0.5}},
+        {"none", 0, {}},
+        {"a negative count builds none", -4, {}},
+        {"two", 2, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b;
+        b.t.audio.set(kGains, {6, -6, 12});
+        b.t.poll();
+        b.setCount(c.count);
+        ASSERT_EQ(b.l().pointCount, std::int32_t(c.xs.size()));
+        const double ys[] = {0.75, 0.25, 1.0};
+        for (std::size_t i = 0; i < c.xs.size(); ++i) {
+            EXPECT_EQ(b.l().points[i].x, c.xs[i]);
+            if (i < 3)
+                EXPECT_DOUBLE_EQ(b.l().points[i].y, ys[i]) << "point " << i;
+        }
+    }
+}
+
+TEST(ControlSurfaceParams, AGrownCountLoadsOnlyTheNewPoints)
+{
+    Bands b;
+    b.t.audio.set(kGains, {6, -6, 12});
+    b.t.poll();
+    ASSERT_EQ(b.s->setPointCount(0, 1), nullptr);
+    EXPECT_GE(b.l().points.size(), 3u) << "a shrink keeps the records";
+    b.s->getPoint(0, 0)->y = 0.1; // stale on purpose: must survive the growth
+    b.s->getPoint(0, 0)->filterMode = 7;
+    ASSERT_EQ(b.s->setPointCount(0, 3), nullptr);
+    EXPECT_EQ(b.y(0), 0.1);
+    EXPECT_DOUBLE_EQ(b.y(1), 0.25);
+    EXPECT_DOUBLE_EQ(b.y(2), 1.0);
+    EXPECT_EQ(b.l().points[0].filterMode, 7) << "filter types are not read by a count change";
+}
+
+TEST(ControlSurfaceParams, MovesAreCommittedOnceAndUndoneAsOneStep)
+{
+    struct Case {
+        const char* what;
+        std::vector<Move> moves;
+        std::vector<double> dB;
+    };
+    const Case cases[] = {
+        {"one move of 0.1 is 2.4 dB", {{0, 0.1, false, true, Ref{0, 1}}}, {0, 2.4, 0}},
+        {"two moves of one point do not add up",
+         {{0, 0.1, false, true, Ref{0, 1}}, {0, 0.1, false, true, Ref{0, 1}}},
+         {0, 2.4, 0}},
+        {"clamped at the top", {{0, 0.9, false, true, Ref{0, 2}}}, {0, 0, 12}},
+        {"x moves leave a y-only layer alone", {{0.2, 0.2, true, false, Ref{0, 0}}}, {0, 0, 0}},
+        {"invalid references are skipped",
+         {{0, 0.1, false, true, Ref{0, 3}}, {0, 0.1, false, true, Ref{1, 0}}},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b;
+        const std::int32_t before = b.t.undoCount();
+        for (const Move& m : c.moves)
+            b.s->queueMove(m);
+        ASSERT_EQ(b.s->commitEdits(), nullptr);
+        EXPECT_TRUE(b.s->pendingMoves.empty());
+        b.s->undoGroup.submit(CTextString("Control point position change"));
+        b.t.poll();
+        const bool changed = c.dB != std::vector<double>{0, 0, 0};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(b.dB(i), c.dB[std::size_t(i)], 1e-9) << "gain " << i;
+        EXPECT_EQ(b.t.undoCount(), before + (changed ? 1 : 0));
+        if (!changed)
+            continue;
+        // A step that changed one parameter is named after it.
+        EXPECT_EQ(b.t.lastUndoName().rfind(audiotest::S(b.bridge->getParamInfo()->name) + " change", 0), 0u)
+            << b.t.lastUndoName();
+        EXPECT_NEAR(b.y(1), 0.5 + c.dB[1] / 24, 1e-12) << "the point follows its parameter";
+        b.undoLast();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(b.dB(i), 0, 1e-9);
+        EXPECT_DOUBLE_EQ(b.y(1), 0.5);
+    }
+}
+
+TEST(ControlSurfaceParams, MarkedPointsAreWrittenFromTheirEditPositions)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> marked;
+        bool wholeLayer;
+        std::vector<double> dB;
+    };
+    // Edit heights 0.25, 0.75, 1.0 are -6, 6, 12 dB.
+    const Case cases[] = {
+        {"points 0 and 2 (two runs)", {0, 2}, false, {-6, 0, 12}},
+        {"point 1 only", {1}, false, {0, 6, 0}},
+        {"the whole layer", {}, true, {-6, 6, 12}},
+        {"a point of a layer marked whole adds nothing", {1}, true, {-6, 6, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b;
+        const double edits[] = {0.25, 0.75, 1.0};
+        for (int i = 0; i < 3; ++i)
+            b.s->getPoint(0, i)->editY = edits[i];
+        if (c.wholeLayer)
+            b.s->markLayerForRewrite(0);
+        for (int p : c.marked)
+            b.s->markPointForRewrite(Ref{0, p});
+        if (c.wholeLayer)
+            EXPECT_TRUE(b.s->pointsToRewrite.empty());
+        ASSERT_EQ(b.s->commitEdits(), nullptr);
+        EXPECT_TRUE(b.s->layersToRewrite.empty());
+        EXPECT_TRUE(b.s->pointsToRewrite.empty());
+        b.s->undoGroup.submit(CTextString("Control point position change"));
+        b.t.poll();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(b.dB(i), c.dB[std::size_t(i)], 1e-9) << "gain " << i;
+    }
+}
+
+TEST(ControlSurfaceParams, HeldLayersFollowOnlyAtTheRelease)
+{
+    Bands b;
+    b.s->holdLayerParams();
+    EXPECT_TRUE(b.gains->getIsDeferring());
+    EXPECT_FALSE(b.count->getIsDeferring()) << "the count is not held";
+    b.s->queueMove({0, 0.25, false, true, Ref{0, 0}});
+    ASSERT_EQ(b.s->commitEdits(), nullptr);
+    b.s->undoGroup.submit(CTextString("Control point position change"));
+    b.t.poll();
+    EXPECT_NEAR(b.dB(0), 6, 1e-9);
+    EXPECT_DOUBLE_EQ(b.y(0), 0.5) << "held: the point keeps its place";
+    b.t.audio.set(kGains, {6, 0, -12});
+    b.t.poll();
+    EXPECT_DOUBLE_EQ(b.y(2), 0.5);
+    ASSERT_EQ(b.s->releaseHold(), nullptr);
+    EXPECT_FALSE(b.gains->getIsDeferring());
+    EXPECT_DOUBLE_EQ(b.y(0), 0.75);
+    EXPECT_DOUBLE_EQ(b.y(2), 0.0);
+    ASSERT_EQ(b.s->releaseHold(), nullptr) << "a second release finds nothing held";
+}
+
+TEST(ControlSurfaceParams, TheCurrentBandTravelsThroughItsParameter)
+{
+    Bands b;
+    b.s->getSelection()->setCurrent(Ref{0, 2});
+    b.deliver(b.sel);
+    EXPECT_EQ(b.sel->getValues(0).v[0], 3);
+    EXPECT_EQ(b.s->pendingCurrentPoint, (Ref{0, 2}));
+    EXPECT_TRUE(b.s->currentPoint.isNone()) << "applied at the next paint";
+    b.s->getSelection()->applyPendingCurrent();
+    EXPECT_EQ(b.s->currentPoint, (Ref{0, 2}));
+    EXPECT_EQ(b.s->getAttrInt(CTextString("curpos-band-sel")), 2);
+    EXPECT_TRUE(b.s->pendingCurrentPoint.isNone());
+    EXPECT_EQ(b.s->getSelection()->items(false), (std::vector<Ref>{Ref{0, 2}}));
+
+    // Only a bridged current-band parameter is cleared by the surface; a
+    // simple one is cleared by whoever owns it, and the surface follows.
+    b.s->getSelection()->setCurrent(Ref{});
+    EXPECT_EQ(b.sel->getValues(0).v[0], 3);
+    b.sel->setValues(0, one(0));
+    b.deliver(b.sel);
+    EXPECT_TRUE(b.s->currentPoint.isNone());
+    EXPECT_EQ(b.s->getAttrInt(CTextString("curpos-band-sel")), -1);
+}
+
+TEST(ControlSurfaceParams, TheSelectionKeyNamesGroupAndBridge)
+{
+    struct Case {
+        const char* what;
+        const char* position;
+        bool editable;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"x parameter of the current editable layer", "ui-param-x", true, "Group=0,Bridge="},
+        {"a y-only layer keeps the empty key", "ui-param-y", true, ""},
+        {"not editable", "ui-param-x", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b(c.position);
+        b.s->selectionKey = CTextString("");
+        b.s->layerAt(0)->isEditable = c.editable;
+        b.t.audio.set(kGains, {1, 2, 3});
+        b.t.poll();
+        const std::string expected = c.key.empty() ? "" : c.key + b.bridge->getFullName().toUtf8();
+        EXPECT_EQ(b.s->selectionKey.toUtf8(), expected);
+    }
+}
+
+TEST(ControlSurfaceParams, TheLargestCountCommitsAndSelectsWithoutOverflow)
+{
+    Bands b("ui-param-y", "200");
+    b.setCount(200);
+    ASSERT_EQ(b.l().pointCount, 200);
+    ASSERT_EQ(b.l().order.size(), 200u);
+    EXPECT_NEAR(b.l().points[199].x, 1.0, 1e-12) << "the last band at the right end";
+    for (int i = 0; i < 200; ++i)
+        b.s->getSelection()->add(Ref{0, i}, true);
+    EXPECT_EQ(b.s->getSelection()->items(true).size(), 200u);
+    b.s->markLayerForRewrite(0);
+    b.s->getPoint(0, 1)->editY = 1.0;
+    ASSERT_EQ(b.s->commitEdits(), nullptr);
+    b.s->undoGroup.submit(CTextString("Control point position change"));
+    b.t.poll();
+    EXPECT_NEAR(b.dB(1), 12, 1e-9) << "the gains' own elements are written, the rest ignored";
+    b.setCount(0);
+    b.s->getSelection()->dropInvalid();
+    EXPECT_TRUE(b.s->getSelection()->items(false).empty());
+}
+
+TEST(ControlSurfaceEdits, AddingAppendsABandAndMakesItCurrent)
+{
+    Bands b("ui-param-y", "64", true);
+    b.t.audio.set(kCount, {2});
+    b.t.poll();
+    ASSERT_EQ(b.l().pointCount, 2);
+    b.s->setPlotRect(0, 0, 100, 100);
+    const std::int32_t before = b.t.undoCount();
+    ASSERT_EQ(b.s->addPoint(0, 40, 25, false), nullptr);
+    b.deliver(b.sel);
+    EXPECT_EQ(b.t.audio.value(kCount, 0, 0), 3);
+    EXPECT_NEAR(b.dB(2), 6, 1e-9) << "pixel y 25 of 100 is 0.75 of the gain range";
+    EXPECT_EQ(b.t.undoCount(), before + 1);
+    EXPECT_EQ(b.t.lastUndoName().rfind("Control point add", 0), 0u) << b.t.lastUndoName();
+    EXPECT_EQ(b.sel->getValues(0).v[0], 3) << "the new band is current";
+    EXPECT_EQ(b.s->lastAddedPoint, (Ref{0, 2}));
+    EXPECT_EQ(b.l().pointCount, 3);
+    b.undoLast();
+    EXPECT_EQ(b.t.audio.value(kCount, 0, 0), 2);
+    EXPECT_NEAR(b.dB(2), 0, 1e-9);
+}
+
+TEST(ControlSurfaceEdits, RemovingMovesTheLastBandIntoTheHole)
+{
+    struct Case {
+        const char* what;
+        double count;
+        std::int32_t removed;
+        double countAfter;
+        std::vector<double> dB;
+    };
+    const Case cases[] = {
+        {"the first of three takes the last", 3, 0, 2, {12, -6, 12}},
+        {"the last of three", 3, 2, 2, {6, -6, 12}},
+        {"the only band leaves none", 1, 0, 0, {6, -6, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b("ui-param-y", "64", true);
+        b.t.audio.set(kGains, {6, -6, 12});
+        b.t.audio.set(kCount, {c.count});
+        b.t.poll();
+        const std::int32_t before = b.t.undoCount();
+        ASSERT_EQ(b.s->removePoint(Ref{0, c.removed}, false, -1, true), nullptr);
+        b.t.poll();
+        EXPECT_EQ(b.t.audio.value(kCount, 0, 0), c.countAfter);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(b.dB(i), c.dB[std::size_t(i)], 1e-9) << "gain " << i;
+        EXPECT_EQ(b.t.undoCount(), before + 1);
+        EXPECT_EQ(b.t.lastUndoName().rfind("Control point remove", 0), 0u) << b.t.lastUndoName();
+        EXPECT_EQ(b.l().pointCount, std::int32_t(c.countAfter));
+    }
+}
+
+TEST(ControlSurfaceEdits, SeveralRemovalsFormOneStep)
+{
+    Bands b("ui-param-y", "64", true);
+    b.t.audio.set(kGains, {6, -6, 12});
+    b.t.poll();
+    const std::int32_t before = b.t.undoCount();
+    ASSERT_EQ(b.s->removePoint(Ref{0, 2}, false, -1, false), nullptr);
+    ASSERT_EQ(b.s->removePoint(Ref{0, 1}, false, -1, false), nullptr);
+    ASSERT_EQ(b.s->removePoint(Ref{0, 0}, false, -1, true), nullptr);
+    b.t.poll();
+    EXPECT_EQ(b.t.audio.value(kCount, 0, 0), 0);
+    EXPECT_EQ(b.t.undoCount(), before + 1);
+    b.undoLast();
+    EXPECT_EQ(b.t.audio.value(kCount, 0, 0), 3);
+}
+
+TEST(ControlSurfaceEdits, ResettingReturnsTheBandToItsDefault)
+{
+    Bands b;
+    b.t.audio.set(kGains, {6, -6, 12});
+    b.t.poll();
+    b.s->resetPoint(Ref{0, 1});
+    b.s->resetPoint(Ref{0, 7});
+    b.t.poll();
+    EXPECT_NEAR(b.dB(1), 0, 1e-9);
+    EXPECT_NEAR(b.dB(0), 6, 1e-9);
+    EXPECT_DOUBLE_EQ(b.y(1), 0.5);
+}
+
+TEST(ControlSurfaceEdits, AutoBandTypesParse)
+{
+    using T = nrv::CControlSurfaceBase::CAutoBandType;
+    struct Case {
+        const char* text;
+        std::vector<T> types;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"0,100,1,101,20000,2", {{1, 0, 100}, {2, 101, 20000}}},
+        {"0,100,1,7", {{1, 0, 100}}},
+        {",,0,,100,1,,", {{1, 0, 100}}},
+        {"20,30", {}},
+        {"x,100,1", {{1, 0, 100}}},
+        {"0,99999999999,3", {{3, 0, 2147483647}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(nrv::CControlSurfaceBase::parseAutoBandTypes(c.text), c.types);
+    }
+}
+
+TEST(ControlSurfaceParams, HeldUpdatesFollowTheUnholdTime)
+{
+    struct Step {
+        const char* what;
+        double at;
+        bool press, release;
+        bool moved;
+    };
+    // Gesture 1 released at 1.0; gesture 2 released at 1.1 releases the
+    // first hold at once and starts its own 0.2 s.
+    const Step steps[] = {
+        {"press, move", 0.9, true, false, false},
+        {"release", 1.0, false, true, false},
+        {"0.1 s later: still held", 1.1, false, false, false},
+        {"second press", 1.1, true, false, false},
+        {"second release delivers the first hold", 1.15, false, true, true},
+        {"not yet the second", 1.3, false, false, true},
+        {"0.2 s after the second release", 1.35, false, false, true},
+    };
+    Bands b;
+    double now = 0;
+    b.s->clock = [&now] { return now; };
+    bool pressedOnce = false;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        now = st.at;
+        if (st.press) {
+            b.s->holdLayerParams();
+            if (!pressedOnce) {
+                b.s->queueMove({0, 0.25, false, true, Ref{0, 0}});
+                ASSERT_EQ(b.s->commitEdits(), nullptr);
+                b.s->undoGroup.submit(CTextString("Control point position change"));
+                b.t.poll();
+                pressedOnce = true;
+            }
+        }
+        if (st.release)
+            ASSERT_EQ(b.s->startUnholdTimer(), nullptr);
+        ASSERT_EQ(b.s->onUnholdTick(), nullptr);
+        EXPECT_DOUBLE_EQ(b.y(0), st.moved ? 0.75 : 0.5);
+    }
+    EXPECT_FALSE(b.s->isUnholdPending());
+    EXPECT_FALSE(b.gains->getIsDeferring());
+}
+
+namespace {
+
+/// The equalizer's spline FIR designed from the three gains as the audio
+/// side holds them (dB to linear band points), 48 kHz.
+std::vector<double> designFromGains(Bands& b)
+{
+    std::vector<std::pair<const char*, double>> named = {
+        {"length", 0.012},   {"min-phase", 0.0},    {"min-freq", 20.0},   {"max-freq", 20000.0},
+        {"precision", 64.0}, {"element-size", 1.0}, {"element-count", 3}, {"point-count", 3}};
+    nrv::CAudioFilterGenParams::NameMap names;
+    std::vector<double> values;
+    for (const auto& [name, value] : named) {
+        names.obtain(CTextString(name))->value = std::int32_t(values.size());
+        values.push_back(value);
+    }
+    std::vector<double> points;
+    for (int i = 0; i < 3; ++i)
+        points.push_back(std::pow(10.0, b.dB(i) / 20.0));
+    nrv::CAudioFilterGenParams params;
+    params.names = &names;
+    params.values = values.data();
+    params.valueCount = std::int32_t(values.size());
+    params.points = points.data();
+    params.pointValueCount = std::int32_t(points.size());
+    nrv::CAudioFilterGenOutput output;
+    nrv::CAudioFilterFIRSplineGen().generate(output, 48000.0, params, nullptr);
+    EXPECT_EQ(output.results.size(), 1u);
+    std::vector<double> taps;
+    if (!output.results.empty())
+        for (std::uint32_t i = 0; i < output.results[0]->numerator.size(); ++i)
+            taps.push_back(output.results[0]->numerator[i]);
+    return taps;
+}
+
+/// Zero-phase response in dB of the symmetric design at f Hz (48 kHz).
+double responseDb(const std::vector<double>& taps, double f)
+{
+    const std::size_t half = (taps.size() + 1) / 2;
+    const double nu = f / 24000.0;
+    long double sum = taps[half - 1];
+    for (std::size_t m = 1; m < half; ++m)
+        sum += 2.0L * taps[half - 1 + m] * std::cos((long double)M_PI * nu * double(m));
+    return 20.0 * std::log10(std::fabs(double(sum)));
+}
+
+} // namespace
+
+TEST(ControlSurfaceParams, AGestureMovesTheGainAndTheFilterAndOneUndoTakesBothBack)
+{
+    Bands b;
+    double now = 0;
+    b.s->clock = [&now] { return now; };
+    b.s->setPlotRect(0, 0, 301, 100);
+    // The drawn sliders: one point per band at its place on the plot.
+    for (int i = 0; i < 3; ++i) {
+        nrv::CControlSurfaceStructs::CGraphPoint g;
+        g.ref = Ref{0, i};
+        g.x = b.s->surfaceToPixelX(b.l().points[std::size_t(i)].x);
+        g.y = b.s->surfaceToPixelY(b.y(i));
+        g.hitRect = {g.x - 10, 0, 20, 100};
+        b.s->graphPoints.push_back(g);
+    }
+    const double band1Hz = std::sqrt(20.0 * 20000.0);
+    const std::vector<double> flat = designFromGains(b);
+    ASSERT_FALSE(flat.empty());
+    EXPECT_NEAR(responseDb(flat, band1Hz), 0.0, 0.05);
+    const std::int32_t before = b.t.undoCount();
+
+    // Press on band 1, drag up by a quarter of the height in two moves
+    // (each relative to what the last commit wrote), release; the hold
+    // ends 0.2 s later.
+    b.s->holdLayerParams();
+    b.s->getSelection()->beginGesture();
+    ASSERT_EQ(b.s->getSelection()->selectAt(150, 50, false, true), nullptr);
+    for (double dy : {0.1, 0.15}) {
+        b.s->queueMove({0, dy, false, true, Ref{0, 1}});
+        ASSERT_EQ(b.s->commitEdits(), nullptr);
+        b.t.poll();
+    }
+    b.s->undoGroup.submit(CTextString("Control point position change"));
+    b.t.poll();
+    ASSERT_EQ(b.s->startUnholdTimer(), nullptr);
+    now = 0.25;
+    ASSERT_EQ(b.s->onUnholdTick(), nullptr);
+
+    EXPECT_EQ(b.s->getSelection()->items(true), (std::vector<Ref>{Ref{0, 1}}));
+    EXPECT_NEAR(b.dB(1), 6.0, 1e-9) << "a quarter of -12..12";
+    EXPECT_NEAR(b.dB(0), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(b.y(1), 0.75);
+    const std::vector<double> raised = designFromGains(b);
+    EXPECT_NEAR(responseDb(raised, band1Hz), 6.0, 0.5) << "the curve passes through the band";
+    // The short design cannot hold 0 dB at 20 Hz next to a raised band,
+    // but the top band stays flat.
+    EXPECT_NEAR(responseDb(raised, 20000.0), 0.0, 0.5);
+    EXPECT_GT(responseDb(raised, band1Hz), responseDb(raised, 20.0) + 3.0);
+    EXPECT_EQ(b.t.undoCount(), before + 1);
+
+    b.undoLast();
+    EXPECT_NEAR(b.dB(1), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(b.y(1), 0.5);
+    const std::vector<double> undone = designFromGains(b);
+    ASSERT_EQ(undone.size(), flat.size());
+    for (std::size_t i = 0; i < flat.size(); ++i)
+        ASSERT_NEAR(undone[i], flat[i], 1e-12) << i;
+}
+
+TEST(ControlSurfaceEdits, AutomaticTypesAndSnappedBandwidthsGoByTheBandsPlainPositions)
+{
+    // The gains serve as the x parameter: plain positions -12..12 stand in
+    // for frequencies.
+    Bands b("ui-param-x");
+    b.s->autoBandTypes = {{1, -12, 0}, {2, 1, 12}};
+    struct Type {
+        double plain;
+        std::int32_t type;
+    };
+    const Type types[] = {{-12, 1}, {0, 1}, {0.4, 1}, {0.6, 2}, {12, 2}};
+    for (const Type& c : types) {
+        SCOPED_TRACE(c.plain);
+        EXPECT_EQ(b.s->getAutoBandType(0, (c.plain + 12) / 24), c.type);
+    }
+    b.s->autoBandTypes = {{1, 0, 5}};
+    EXPECT_EQ(b.s->getAutoBandType(0, 1.0), 0) << "no entry holds 12";
+
+    struct Snap {
+        const char* what;
+        std::vector<double> bands;
+        std::vector<std::int32_t> modes;
+        double newPlain, octaves;
+    };
+    const Snap snaps[] = {
+        {"one octave below the nearest", {4, -12, -12}, {1, 1, 1}, 2, 1.0},
+        {"the same place is at least a quarter", {2, -12, -12}, {1, 1, 1}, 2, 0.25},
+        {"switched-off bands do not count", {4, 8, -12}, {0, 0, 0}, 2, 2.5},
+        {"a nearest band below 1 gives the default", {0.5, -12, -12}, {1, 1, 1}, 2, 2.5},
+        {"far apart is at most 2.5", {12, -12, -12}, {1, 0, 0}, 1, 2.5},
+    };
+    for (const Snap& c : snaps) {
+        SCOPED_TRACE(c.what);
+        b.t.audio.set(kGains, c.bands);
+        b.t.poll();
+        for (int i = 0; i < 3; ++i)
+            b.s->getPoint(0, i)->filterMode = c.modes[std::size_t(i)];
+        EXPECT_NEAR(b.s->getSnapBandwidth(0, (c.newPlain + 12) / 24, 2.5), c.octaves, 1e-12);
+    }
+}
+
+TEST(ControlSurfaceParams, InSliderModeAMovedBandRedrawsOnlyItsTrack)
+{
+    Bands b;
+    b.s->isSliderMode = true;
+    b.s->areaWidth = 300, b.s->areaHeight = 120;
+    for (int i = 0; i < 3; ++i) {
+        nrv::CControlSurfaceStructs::CGraphPoint g;
+        g.ref = Ref{0, i};
+        b.s->graphPoints.push_back(g);
+        nrv::CControlSurfaceStructs::CSliderTrack track;
+        track.rect = {100.0 * i + 40, 10, 20, 100};
+        track.ref = g.ref;
+        b.s->sliderTracks.push_back(track);
+    }
+    b.s->trackDrawnPointChanges(); // first pass: the drawn states
+    ASSERT_EQ(b.s->drawnPointStates.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        b.s->drawnPointStates[std::size_t(i)].trackIndex = i;
+    b.s->trackRedraws.clear();
+
+    b.t.audio.set(kGains, {0, 6, 0});
+    b.t.poll();
+    ASSERT_EQ(b.s->trackRedraws.size(), 1u);
+    const auto& r = b.s->trackRedraws[0];
+    EXPECT_EQ(r.x, 140);
+    EXPECT_EQ(r.width, 20);
+    EXPECT_EQ(r.y, 0) << "the whole height of the area";
+    EXPECT_EQ(r.height, 120);
+    EXPECT_TRUE(b.s->tracksChanged);
+
+    b.s->trackRedraws.clear();
+    b.s->getSelection()->add(Ref{0, 2}, false);
+    b.s->trackDrawnPointChanges();
+    ASSERT_EQ(b.s->trackRedraws.size(), 1u) << "a newly selected band";
+    EXPECT_EQ(b.s->trackRedraws[0].x, 240);
+    b.s->trackRedraws.clear();
+    b.s->trackDrawnPointChanges();
+    EXPECT_TRUE(b.s->trackRedraws.empty()) << "nothing changed";
+}
+
+TEST(ControlSurfaceParams, AnAxisRangeMapsTheGainsBothWays)
+{
+    struct Case {
+        const char* what;
+        double lo, hi, power;
+        double dB, position;
+    };
+    // The gains display -12..12 dB.
+    const Case cases[] = {
+        {"a range twice as wide", -24, 24, 1, 12, 0.75},
+        {"the range itself", -12, 12, 1, 6, 0.75},
+        {"power 2 squares the position", -12, 12, 2, 0, 0.25},
+        {"below the range with power 2 is the bottom", 0, 12, 2, -6, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b;
+        std::unique_ptr<nrv::CMinMax> range(new nrv::CMinMax);
+        range->minValue = c.lo, range->maxValue = c.hi, range->scalePower = c.power;
+        b.s->layerAt(0)->minMaxY = range.get();
+        b.t.audio.set(kGains, {c.dB, 0, 0});
+        b.t.poll();
+        EXPECT_NEAR(b.y(0), c.position, 1e-12);
+        const double normalized = (c.dB + 12) / 24;
+        EXPECT_NEAR(b.s->paramToSurface(normalized, 1, 0), c.position, 1e-12);
+        if (c.position > 0)
+            EXPECT_NEAR(b.s->surfaceToParam(c.position, 1, 0), normalized, 1e-12) << "and back";
+        EXPECT_EQ(b.s->paramToSurface(normalized, 0, 0), normalized) << "the x axis has no range";
+        b.s->layerAt(0)->minMaxY = nullptr;
+    }
+}
+
+TEST(ControlSurfaceParams, AnAxisRangeThatNamesNothingIsAnError)
+{
+    uiparamtest::Editor t;
+    surfacetest::registerTags();
+    nrv::CObject* child = nullptr;
+    ASSERT_EQ(audiotest::message(
+                  t.ui.root->addChild(child, CTextString("ui:control-surface"), CTextString("surface"), false)),
+              "");
+    nrv::CObject* layer = nullptr;
+    ASSERT_EQ(audiotest::message(
+                  child->addChild(layer, CTextString("ui:control-surface-layer"), CTextString("sliders"), false)),
+              "");
+    ASSERT_EQ(audiotest::message(layer->setAttrText(CTextString("min-max-y"), CTextString("ui.nowhere"), false)), "");
+    const std::string m = audiotest::message(layer->init());
+    EXPECT_NE(m.find("ui.nowhere"), std::string::npos) << m;
+}
+
+TEST(ControlSurfaceParams, HidingPointsClearsTheSelectionAndShowingDoesNotRestoreIt)
+{
+    Bands b;
+    b.s->getSelection()->add(Ref{0, 1}, true);
+    b.hide->setValues(0, one(1));
+    b.deliver(b.hide);
+    EXPECT_TRUE(b.l().isPointsHidden);
+    EXPECT_TRUE(b.s->getSelection()->items(false).empty());
+    b.s->getSelection()->add(Ref{0, 2}, true);
+    EXPECT_TRUE(b.s->getSelection()->items(false).empty()) << "hidden points cannot be selected";
+    b.hide->setValues(0, one(0));
+    b.deliver(b.hide);
+    EXPECT_FALSE(b.l().isPointsHidden);
+    EXPECT_TRUE(b.s->getSelection()->items(false).empty());
+}
+
+TEST(ControlSurfaceParams, ANoneBandOfAnotherLayerLeavesTheCurrentBand)
+{
+    Bands b;
+    b.s->currentPoint = Ref{1, 0};
+    b.sel->setValues(0, one(0));
+    b.deliver(b.sel);
+    EXPECT_EQ(b.s->currentPoint, (Ref{1, 0}));
+    b.s->currentPoint = Ref{0, 2};
+    b.sel->setValues(0, one(2));
+    b.deliver(b.sel);
+    b.sel->setValues(0, one(0));
+    b.deliver(b.sel);
+    EXPECT_TRUE(b.s->currentPoint.isNone()) << "the layer's own band goes";
+}
