@@ -5,6 +5,7 @@
 #include "ObjectTestSupport.h"
 #include "UI/Params/CControlArray.h"
 #include "UI/Params/CDynListObject.h"
+#include "UI/CViewCommand.h"
 #include "UI/CViewState.h"
 #include "UI/CViewWindowClock.h"
 #include "UI/Params/CValueList.h"
@@ -42,6 +43,20 @@ public:
     double windowTime() const override { return 0.0; }
 };
 
+/// Records the "object-value" of every "pick" run on it.
+class PickLog : public nrv::CObject {
+public:
+    static nrv::CObject* create() { return new PickLog; }
+    static void registerClass(nrv::CClassRecord& record)
+    {
+        record.addArgEvent("pick", [](nrv::CObject* o, nrv::CAttrMap& args) -> nrv::CError* {
+            static_cast<PickLog*>(o)->picks.push_back(nrv::getMapText(args, "object-value").toUtf8());
+            return nullptr;
+        });
+    }
+    std::vector<std::string> picks;
+};
+
 void registerTags()
 {
     static const bool done = [] {
@@ -51,6 +66,8 @@ void registerTags()
                       {"test:levels", &LevelList::create, nullptr},
                       {"test:window-clock", &WindowClock::create, nullptr},
                       {"ui:view-state", &nrv::CViewState::create, nullptr},
+                      {"ui:view-command", &nrv::CViewCommand::create, nullptr},
+                      {"test:pick-log", &PickLog::create, &PickLog::registerClass},
                   }),
                   "");
         return true;
@@ -79,6 +96,7 @@ struct Skin {
                                     "  <template name=\"test:plain\" type=\"core:object\"/>\n"
                                     "  <ui:value-list-manual name=\"titles\"/>\n"
                                     "  <test:levels name=\"levels\"/>\n"
+                                    "  <test:pick-log name=\"picks\"/>\n"
                                     "  <ui:view name=\"root\" is-root-view=\"true\">\n"
                                     "    <ui:control-array name=\"array\" unknown-value-char=\"?\" " +
                                         arrayAttrs + ">" + params +
@@ -325,4 +343,23 @@ TEST(CControlArray, AttributeModeSelectsByText)
     ASSERT_EQ(audiotest::message(s.array->runEvent(CTextString("set-object-value-by-string"), args)), "");
     EXPECT_EQ(s.array->getAttrInt(CTextString("object-value")), 3);
     EXPECT_EQ(s.column("object-value-title"), (std::vector<std::string>{"High", "High"}));
+}
+
+TEST(CControlArray, AttributeModeRunsThePopupCommandsTwicePerPick)
+{
+    Skin s(R"(object-tag="test:slot" object-count="1" object-value-list="skin.levels" is-attr-mode="true"
+              is-call-popup-result="true" object-value="0")",
+           R"(<ui:view-command name="c" on-event="popup-result" run-event="pick" run-event-target="skin.picks"
+                  run-event-forward-params="object-value"/>)");
+    ASSERT_EQ(s.load, "");
+    nrv::CAttrMap args;
+    nrv::setMapText(args, "source", CTextString("skin.root.array.object0"));
+    nrv::setMapInteger(args, "index", 3);
+    ASSERT_EQ(audiotest::message(s.array->runEvent(CTextString("popup-result"), args)), "");
+    EXPECT_EQ(s.array->getAttrInt(CTextString("object-value")), 13) << "the item's recorded value";
+    auto* log = dynamic_cast<PickLog*>(s.skin->findChild(CTextString("picks")));
+    ASSERT_NE(log, nullptr);
+    // First with the added arguments, then with the caller's own.
+    EXPECT_EQ(log->picks, (std::vector<std::string>{"13", ""}));
+    EXPECT_EQ(s.column("object-value-title"), (std::vector<std::string>{"?"}));
 }
