@@ -47,6 +47,7 @@
 #include "UI/Controls/CImageSetObject.h"
 #include "UI/Palette/CDynamicColor.h"
 #include "UI/Palette/CDynamicPalette.h"
+#include "UI/Params/CControlArray.h"
 #include "UI/Params/CDynListPresets.h"
 #include "UI/Params/CDynListValueList.h"
 #include "UI/Params/CDynListWhatsNew.h"
@@ -129,6 +130,7 @@ const CCreatorTableEntry kSharedRows[] = {
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"palette", &CPaletteObject::create, &registerObjectClass},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
+    {"ui:control-array", &CControlArray::create, &CControlArray::registerClass},
     {"ui:dynamic-color", &CDynamicColor::create, &CDynamicColor::registerClass},
     {"ui:dynamic-palette", &CDynamicPalette::create, &CDynamicPalette::registerClass},
     {"ui:dynlist-presets", &CDynListPresets::create, &CDynListPresets::registerClass},

@@ -58,6 +58,15 @@ std::uint8_t* CColor::ownedRampForBuild()
     return mOwned;
 }
 
+void CColor::lendRamp(const std::uint8_t* ramp)
+{
+    if (ramp == mBorrowed && !mOwned)
+        return;
+    freeOwned();
+    mBorrowed = ramp;
+    ++changeCount;
+}
+
 void CColor::getRampColor(int shade, double& red, double& green, double& blue) const
 {
     const std::uint8_t* shades = ramp();

@@ -36,6 +36,9 @@ public:
     /// Gives the colour an owned ramp (kept when present), drops the borrowed
     /// one and raises the change count: what ramp builders call first.
     std::uint8_t* ownedRampForBuild();
+    /// Shows a ramp of 768 bytes owned elsewhere (the owned one is freed);
+    /// a different ramp raises the change count.
+    void lendRamp(const std::uint8_t* ramp);
     /// Shade i (0 … 255) as 0 … 1 components; white above 255 or without a ramp.
     void getRampColor(int shade, double& red, double& green, double& blue) const;
 

@@ -5,6 +5,7 @@
 
 #include "Core/CDebugLog.h"
 #include "Other/CPaletteObject.h"
+#include "UI/CViewColorSource.h"
 #include "UI/Controls/CImageSetObject.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CViewHoverService.h"
@@ -76,6 +77,17 @@ CError* CView::init()
     mRender.attach();
     if (mSharesColors)
         return nullptr;
+
+    // The editor's colour scheme: the root table draws from it while no
+    // static palette is bound, and every table prepares again when it
+    // announces new colours.
+    CObject* scheme = findObject(CTextString("ui.palette"));
+    if (auto* source = dynamic_cast<CViewColorSource*>(scheme)) {
+        if (!parentView())
+            mColors->setDynamicPalette(source);
+        listenObject(scheme->getFullName(), CTextString("dynamic-palette-updated"),
+                     CTextString("dynamic-palette-updated"));
+    }
 
     mColors->setRootTable(mRootCView->mColors);
     mColors->setName(CTextString("Panel"));

@@ -3,6 +3,7 @@
 
 #include "Core/CDebugLog.h"
 #include "Other/CPalette.h"
+#include "UI/CViewColorSource.h"
 
 #include <chrono>
 #include <cstdio>
@@ -85,6 +86,14 @@ void CViewColorTable::setPalette(const CPalette* palette)
     mIsDirty = true;
 }
 
+void CViewColorTable::setDynamicPalette(CViewColorSource* palette)
+{
+    if (palette == mDynamicPalette)
+        return;
+    mDynamicPalette = palette;
+    mIsDirty = true;
+}
+
 void CViewColorTable::setRawColor(std::uint32_t index, const CColor* color)
 {
     while (mRawColors.size() <= index)
@@ -105,7 +114,9 @@ const CColor& CViewColorTable::defaultColor() const
 {
     // Without a palette there is still a colour to draw with (never a null).
     static const CColor kNeutral;
-    return mPalette ? mPalette->defaultColor : kNeutral;
+    if (mPalette)
+        return mPalette->defaultColor;
+    return mDynamicPalette ? mDynamicPalette->defaultViewColor() : kNeutral;
 }
 
 CTextString CViewColorTable::key(const CTextString& colorName, std::uint32_t row) const
@@ -124,9 +135,11 @@ CTextString CViewColorTable::key(const CTextString& colorName, std::uint32_t row
     return k;
 }
 
-const CColor* CViewColorTable::lookup(const CTextString& k) const
+const CColor* CViewColorTable::lookup(const CTextString& k, double position) const
 {
-    return mPalette ? &mPalette->findColor(k, mGradientPhase) : nullptr;
+    if (mPalette)
+        return &mPalette->findColor(k, position);
+    return mDynamicPalette ? &mDynamicPalette->findViewColor(k, position) : nullptr;
 }
 
 void CViewColorTable::prepare()
@@ -137,11 +150,12 @@ void CViewColorTable::prepare()
     }
     if (mIsDirty)
         mPreparedTime = secondsNow();
-    if (!mIsDirty && mPalette == mRootTable->mPalette)
+    if (!mIsDirty && mPalette == mRootTable->mPalette && mDynamicPalette == mRootTable->mDynamicPalette)
         return;
     mIsDirty = false;
     mPalette = mRootTable->mPalette;
-    if (!mPalette) {
+    mDynamicPalette = mRootTable->mDynamicPalette;
+    if (!mPalette && !mDynamicPalette) {
         logText("PALETTE IS NULL", true);
         return;
     }
@@ -153,15 +167,15 @@ void CViewColorTable::prepare()
             const CTextString& n = mColorNames[j];
             // "RAW" beyond the raw colours gives an empty entry (the default).
             mColors[r * colorCount + j] =
-                n == "RAW" ? (j < mRawColors.size() ? mRawColors[j] : nullptr) : lookup(key(n, r));
+                n == "RAW" ? (j < mRawColors.size() ? mRawColors[j] : nullptr) : lookup(key(n, r), mGradientPhase);
         }
     const std::uint32_t slotCount = mSlotNames.count();
     mSlotColors.setSize(rows * slotCount);
     for (std::uint32_t r = 0; r < rows; ++r)
         for (std::uint32_t j = 0; j < slotCount; ++j)
-            mSlotColors[r * slotCount + j] = lookup(key(mSlotNames[j], r));
-    mDisabledColor = &mPalette->findColor(mDisabledColorName, 0.0);
-    mDisabledTextColor = &mPalette->findColor(mDisabledTextColorName, 0.0);
+            mSlotColors[r * slotCount + j] = lookup(key(mSlotNames[j], r), mGradientPhase);
+    mDisabledColor = lookup(mDisabledColorName, 0.0);
+    mDisabledTextColor = lookup(mDisabledTextColorName, 0.0);
 }
 
 const CColor& CViewColorTable::getColor(std::uint32_t index)
@@ -182,10 +196,10 @@ bool CViewColorTable::isColorSet(std::uint32_t index)
 {
     prepare();
     const std::uint64_t at = std::uint64_t(mSelectedRow) * mColorNames.count() + index;
-    if (!mPalette || index >= mColorNames.count() || at >= mColors.size())
+    if ((!mPalette && !mDynamicPalette) || index >= mColorNames.count() || at >= mColors.size())
         return false;
     const CColor* c = mColors[std::uint32_t(at)];
-    return c && c != &mPalette->defaultColor;
+    return c && c != &defaultColor();
 }
 
 const CColor& CViewColorTable::getSlotColor(std::uint32_t index)

@@ -1,7 +1,8 @@
 #pragma once
 // A view's colours by name: a colour list (by colour index) and a slot list
 // (by slot index, the colours of image layers), one row per colour state,
-// resolved through the root table's palette into links to palette colours
+// resolved through the root table's palette (the static palette when one is
+// bound, else the editor's dynamic palette) into links to palette colours
 // once per change (prepare), so drawing reads a colour by index. Lookups
 // never give a null: a missing colour, "RAW" beyond the raw colours, an
 // index beyond a list or a table without palette give the default colour.
@@ -18,6 +19,7 @@
 namespace nrv {
 
 class CPalette;
+class CViewColorSource;
 
 class CViewColorTable : public CCheckedObject {
 public:
@@ -37,6 +39,9 @@ public:
     void setRootTable(CViewColorTable* root) { mRootTable = root; }
     /// The static palette (root table only; the others copy it in prepare).
     void setPalette(const CPalette* palette);
+    /// The dynamic palette, used while no static palette is set (root table
+    /// only; the others copy it in prepare). Not owned.
+    void setDynamicPalette(CViewColorSource* palette);
     /// Colours given directly, for colour names "RAW" (not owned).
     void setRawColor(std::uint32_t index, const CColor* color);
     void setGradientPhase(double phase);
@@ -77,11 +82,14 @@ public:
     std::uint32_t slotNameCount() const { return mSlotNames.count(); }
     const CTextString& slotName(std::uint32_t i) const { return mSlotNames[i]; }
     const CPalette* palette() const { return mPalette; }
+    CViewColorSource* dynamicPalette() const { return mDynamicPalette; }
     double preparedTime() const { return mPreparedTime; }
 
 private:
     CTextString key(const CTextString& colorName, std::uint32_t row) const;
-    const CColor* lookup(const CTextString& key) const;
+    /// The record of a key at a gradient position: the static palette's,
+    /// else the dynamic palette's, else none.
+    const CColor* lookup(const CTextString& key, double position) const;
     static void setListName(CTextStringArray& list, std::uint32_t index, const CTextString& name, bool& dirty);
 
     CTextString mName;
@@ -98,6 +106,7 @@ private:
     double mPreparedTime = 0.0;
     bool mIsDirty = true;
     const CPalette* mPalette = nullptr;
+    CViewColorSource* mDynamicPalette = nullptr;
     CSmallArray<const CColor*, 1> mRawColors;
     CViewColorTable* mRootTable = nullptr;
     CSmallArray<const CColor*, 4> mSlotColors;

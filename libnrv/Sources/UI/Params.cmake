@@ -8,9 +8,11 @@
 # list and the audio value list with its routing labels, the dynamic-list interface with its object base, the value-list
 # adapter, the version-history list and the preset list; the state switch
 # (attribute values and objects chosen by parameter values), the plug-in
-# control (A/B, copy, reset and the user's default preset), and the
-# visual-data exchange.
+# control (A/B, copy, reset and the user's default preset), the control
+# array (a row of controls built per object from a run-time template), and
+# the visual-data exchange.
 add_library(nrv_ui_params STATIC
+  Params/CControlArray.cpp
   Params/CDynList.cpp
   Params/CDynListObject.cpp
   Params/CDynListPresets.cpp

@@ -2,11 +2,14 @@
 
 #include "Audio/Params/CAudioEnv.h"
 #include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamInfo.h"
 #include "Audio/Params/CAudioParamUndoData.h"
 #include "AudioTestSupport.h"
 #include "ConverterFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using audiotest::ConverterTree;
 using audiotest::S;
@@ -89,6 +92,71 @@ TEST(CAudioParamValues, SettersRespectTheDataType)
     bytes.add(7);
     f.text->setRawValue(0, 0, bytes, nullptr, nullptr, nullptr); // not raw: ignored
     EXPECT_EQ(bytes.size(), 1u);
+}
+
+namespace {
+
+// An information record built in code or read from a data set may carry no
+// default groups at all.
+std::unique_ptr<nrv::CAudioParamInfo> bareInfo(const char* name, std::int32_t dataType)
+{
+    auto info = std::make_unique<nrv::CAudioParamInfo>();
+    info->name = nrv::CTextString(name);
+    info->elementSize = 1;
+    info->dataType = dataType;
+    return info;
+}
+
+} // namespace
+
+TEST(CAudioParamValues, InfoWithoutDefaultGroupsStillTakesChanges)
+{
+    ValuesFixture f;
+    auto realInfo = bareInfo("br", nrv::CAudioParamFormat::kReal);
+    CAudioParam* bare = f.collector.obtainParam(nrv::CTextString("plugin.br"));
+    bare->setInfo(realInfo.get(), nullptr, nullptr);
+    ASSERT_TRUE(bare->currentValues().hasFormatSet());
+    EXPECT_EQ(bare->currentValues().getElementCount(0), 0);
+    f.listen(bare);
+    bare->setRealValue(0.25, nullptr, nullptr);
+    EXPECT_EQ(bare->getValue(0, 0, -1), 0.25);
+    EXPECT_EQ(f.recorder.seen, (std::vector<Recorder::Seen>{{0, 0, 1}}));
+    f.set(bare, 1, 0, {3, 4});
+    EXPECT_EQ(bare->getValue(1, 1, -1), 4.0);
+    // Reverting goes to the (empty) reference, not to a missing format.
+    bare->revertToReference(-1, -1, nullptr, nullptr, false);
+    EXPECT_EQ(bare->currentValues().getElementCount(0), 0);
+    bare->setRealValue(0.5, nullptr, nullptr);
+    EXPECT_EQ(bare->getValue(0, 0, -1), 0.5);
+}
+
+TEST(CAudioParamValues, RawValuesCopyLvaluesAndTakeTemporaries)
+{
+    ValuesFixture f;
+    auto rawInfo = bareInfo("w", nrv::CAudioParamFormat::kRaw);
+    CAudioParam* raw = f.collector.obtainParam(nrv::CTextString("plugin.w"));
+    raw->setInfo(rawInfo.get(), nullptr, nullptr);
+    auto stored = [&](int element) {
+        const nrv::CByteArray& b = raw->currentValues().getData().getRaw(std::int32_t(raw->getValue(0, element, -1)));
+        return std::vector<int>(b.begin(), b.end());
+    };
+    nrv::CByteArray kept;
+    kept.add(1);
+    kept.add(2);
+    // The same array sent twice: both elements hold it, and the caller keeps it.
+    raw->setRawValue(0, 0, kept, nullptr, nullptr, nullptr);
+    raw->setRawValue(0, 1, kept, nullptr, nullptr, nullptr);
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_EQ(stored(0), (std::vector<int>{1, 2}));
+    EXPECT_EQ(stored(1), (std::vector<int>{1, 2}));
+    const nrv::CByteArray& constBytes = kept;
+    raw->setRawValue(0, 2, constBytes, nullptr, nullptr, nullptr);
+    EXPECT_EQ(stored(2), (std::vector<int>{1, 2}));
+    nrv::CByteArray taken;
+    taken.add(5);
+    raw->setRawValue(0, 0, static_cast<nrv::CByteArray&&>(taken), nullptr, nullptr, nullptr);
+    EXPECT_EQ(stored(0), (std::vector<int>{5}));
+    EXPECT_EQ(stored(1), (std::vector<int>{1, 2}));
 }
 
 TEST(CAudioParamValues, SaveAndLoadWholeParameterAnnouncesEveryGroup)

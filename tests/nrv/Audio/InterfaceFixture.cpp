@@ -106,8 +106,7 @@ AudioSide::AudioSide(Attrs baseAttrs)
     tree.addObject(modMain, "audio:param", "preset-name",
                    {{"element-size", "1"}, {"data-type", "string"}, {"converter", "/text"}, {"def-values", "Default"}},
                    &error);
-    // Raw bytes that travel with the presets (an editor's colour scheme); a
-    // parameter takes values only once its defaults have set its format.
+    // Raw bytes that travel with the presets (an editor's colour scheme).
     tree.addObject(modMain, "audio:param", "ui-palette",
                    {{"element-size", "1"},
                     {"data-type", "raw"},

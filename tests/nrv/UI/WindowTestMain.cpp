@@ -1,9 +1,11 @@
 // The window-layer tests' application: the shared creator rows, the window
-// layer's rows, the test's tick log and a view that fills itself.
+// layer's rows, the test's tick log, a view that fills itself with a grey
+// and one that fills itself with its first colour.
 #include "Other/CColor.h"
 #include "UI/BitmapKernels.h"
 #include "UI/CSectorMap.h"
 #include "UI/CView.h"
+#include "UI/CViewColorTable.h"
 #include "NrvGraphicsResources.h"
 #include "UI/CWindowCreatorRows.h"
 #include "ViewTreeSupport.h"
@@ -56,6 +58,26 @@ public:
     }
     std::int32_t level = 0;
 };
+/// Fills its clip area with shade 200 of its table's first colour (the
+/// fill applies the colour's opacity; the record is taken on the window's thread before the
+/// pass; the workers only read it).
+class SwatchView : public nrv::CView {
+public:
+    bool prepareDraw() override
+    {
+        colour = &colorTable()->getColor(0);
+        return true;
+    }
+    void drawContent(nrv::CSectorDrawContext& context) const override
+    {
+        nrv::CSectorRect r;
+        if (!colour ||
+            !render().clipArea(0)->getSectorRect(context.sectorColumn, context.sectorRow, context.clipRect, r))
+            return;
+        context.target->fillRect({r.x, r.y, r.width, r.height}, *colour, 200, 1.0);
+    }
+    const nrv::CColor* colour = nullptr;
+};
 } // namespace
 
 nrv::CObject* createFillView()
@@ -66,6 +88,11 @@ nrv::CObject* createFillView()
 void registerFillView(nrv::CClassRecord& record)
 {
     nrv::CView::registerHandlers(record);
+}
+
+nrv::CObject* createSwatchView()
+{
+    return new SwatchView;
 }
 } // namespace windowtest
 
@@ -81,6 +108,7 @@ public:
             std::vector<nrv::CCreatorTableEntry> all(window, window + count);
             all.push_back({"test:tick-log", &windowtest::createTickLog, &windowtest::registerTickLog});
             all.push_back({"test:fill-view", &windowtest::createFillView, &windowtest::registerFillView});
+            all.push_back({"test:swatch-view", &windowtest::createSwatchView, &windowtest::registerFillView});
             return all;
         }();
         static nrv::CCreatorTable table(rows.data(), std::uint32_t(rows.size()));

@@ -34,5 +34,7 @@ void registerTickLog(nrv::CClassRecord& record);
 /// "test:fill-view": a view filled with the grey of its "level" attribute.
 nrv::CObject* createFillView();
 void registerFillView(nrv::CClassRecord& record);
+/// "test:swatch-view" (registered as the fill view).
+nrv::CObject* createSwatchView();
 
 } // namespace windowtest

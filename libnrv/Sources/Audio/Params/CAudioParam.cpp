@@ -155,6 +155,19 @@ void CAudioParam::setInfo(const CAudioParamInfo* newInfo, const CAudioParamLock*
         ctx = *context;
     ctx.undoData = nullptr;
     const CAudioParamStorage& defaults = newInfo->defaults;
+    if (defaults.getGroupCount() == 0) {
+        // Without default values no group carries the format; the storage
+        // would refuse every later change for want of one.
+        CAudioParamChange change;
+        change.group = CAudioParamChange::kFormatGroup;
+        change.first = 0;
+        change.count = 0;
+        change.truncate = true;
+        change.format = newInfo->format();
+        applyChange(change, section.record(), &ctx);
+        reference.apply(change);
+        return;
+    }
     for (std::int32_t j = 0; j < defaults.getGroupCount(); ++j) {
         CAudioParamChange change;
         change.group = j == 0 ? CAudioParamChange::kFormatGroup : j;

@@ -79,6 +79,7 @@ public:
                      const CAudioParamChangeContext* context);
     /// Binds a definition's information: its default groups become the
     /// current and reference values (unless the same definition shape is bound).
+    /// A definition without default values still sets its format, empty.
     void setInfo(const CAudioParamInfo* info, const CAudioParamLock* lock, const CAudioParamChangeContext* context);
 
     // Value operations (CAudioParamValues.cpp); all run in a change section.
@@ -87,7 +88,12 @@ public:
     /// One element of a string (raw) parameter; other types are left alone.
     void setStringValue(std::int32_t group, std::int32_t element, const CTextString& text, CObject* source,
                         const CAudioParamLock* lock, const CAudioParamChangeContext* context);
-    void setRawValue(std::int32_t group, std::int32_t element, CByteArray& bytes, CObject* source,
+    /// One element of a raw parameter; other types are left alone. The
+    /// caller's bytes are copied and stay as they were.
+    void setRawValue(std::int32_t group, std::int32_t element, const CByteArray& bytes, CObject* source,
+                     const CAudioParamLock* lock, const CAudioParamChangeContext* context);
+    /// As above, taking the bytes over (no copy); the array is left empty.
+    void setRawValue(std::int32_t group, std::int32_t element, CByteArray&& bytes, CObject* source,
                      const CAudioParamLock* lock, const CAudioParamChangeContext* context);
     /// The text an element of a string parameter names; empty otherwise.
     CTextString getStringValue(std::int32_t group, std::int32_t element);

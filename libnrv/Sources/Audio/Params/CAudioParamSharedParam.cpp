@@ -107,7 +107,8 @@ void CAudioParamCollector::CSharedParam::readFromAppData()
         CByteArray bytes;
         store->readData(itemName, bytes, kDataId, false);
         if (!bytes.empty())
-            param->setRawValue(0, 0, bytes, reinterpret_cast<CObject*>(this), section.record(), nullptr);
+            param->setRawValue(0, 0, static_cast<CByteArray&&>(bytes), reinterpret_cast<CObject*>(this),
+                               section.record(), nullptr);
         break;
     }
     }

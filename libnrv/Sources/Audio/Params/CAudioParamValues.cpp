@@ -78,7 +78,14 @@ void CAudioParam::setStringValue(std::int32_t group, std::int32_t element, const
     applyChange(change, section.record(), context);
 }
 
-void CAudioParam::setRawValue(std::int32_t group, std::int32_t element, CByteArray& bytes, CObject* source,
+void CAudioParam::setRawValue(std::int32_t group, std::int32_t element, const CByteArray& bytes, CObject* source,
+                              const CAudioParamLock* outer, const CAudioParamChangeContext* context)
+{
+    CByteArray copy(bytes);
+    setRawValue(group, element, static_cast<CByteArray&&>(copy), source, outer, context);
+}
+
+void CAudioParam::setRawValue(std::int32_t group, std::int32_t element, CByteArray&& bytes, CObject* source,
                               const CAudioParamLock* outer, const CAudioParamChangeContext* context)
 {
     Section section(*this, outer);

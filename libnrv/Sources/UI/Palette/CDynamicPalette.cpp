@@ -147,6 +147,37 @@ CColorRamp& CDynamicPalette::findColor(const CTextString& name, double position)
     return *ramp;
 }
 
+const CColor& CDynamicPalette::viewColorOf(const CColorRamp& ramp, double opacity)
+{
+    std::unique_ptr<CColor>& record = viewColors[&ramp];
+    if (!record)
+        record = std::make_unique<CColor>();
+    // A rebuild may give the ramp another table: it is shown anew each time.
+    record->lendRamp(ramp.table());
+    record->opacity = opacity;
+    return *record;
+}
+
+const CColor& CDynamicPalette::findViewColor(const CTextString& name, double position)
+{
+    const CColorRamp& ramp = findColor(name, position);
+    double opacity = 1.0;
+    auto* e = colors.find(name);
+    if (!e)
+        e = hovers.find(name);
+    if (e)
+        if (CDynamicColor* colour = e->value->original(); colour && colour->data && colour->data->opacity >= 0.0)
+            opacity = colour->data->opacity;
+    return viewColorOf(ramp, opacity);
+}
+
+const CColor& CDynamicPalette::defaultViewColor()
+{
+    if (!fallback.table())
+        fallback.fill(0x44);
+    return viewColorOf(fallback, 1.0);
+}
+
 CDynamicColorData* CDynamicPalette::obtainColorData(const CTextString& name, std::int32_t gradientSize, bool hoverable)
 {
     auto* e = dataMap.obtain(name);

@@ -19,16 +19,19 @@
 // Threads: the user-interface thread only; no lock.
 #include "Core/CAppData.h"
 #include "Core/CObject.h"
+#include "UI/CViewColorSource.h"
 #include "UI/Palette/CDynamicColorData.h"
 #include "UI/Params/CUIParamUpdateHandler.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace nrv {
 
 class CDynamicColor;
 
-class CDynamicPalette : public CObject, public CUIParamUpdateHandler {
+class CDynamicPalette : public CObject, public CUIParamUpdateHandler, public CViewColorSource {
 public:
     /// Version of the palette data and of the cache.
     static constexpr std::uint32_t kVersion = 1;
@@ -50,6 +53,11 @@ public:
 
     /// The ramp of a colour (or of a hover name) at a position 0 … 1.
     CColorRamp& findColor(const CTextString& name, double position);
+    /// findColor as the colour record view tables link to: it shows the
+    /// ramp's shades (not copied) with the colour's opacity.
+    const CColor& findViewColor(const CTextString& name, double position) override;
+    /// The record of the grey fallback ramp.
+    const CColor& defaultViewColor() override;
     /// The record of a name when it matches the ramp count and hover
     /// presence, else a new one in its place.
     CDynamicColorData* obtainColorData(const CTextString& name, std::int32_t gradientSize, bool hoverable);
@@ -104,6 +112,9 @@ private:
     CSortedMap<CTextString, CDynamicColor*> colors;
     CSortedMap<CTextString, CDynamicColor*> hovers;
     CColorRamp fallback;
+    const CColor& viewColorOf(const CColorRamp& ramp, double opacity);
+    /// The records view tables link to, one per ramp shown.
+    std::map<const CColorRamp*, std::unique_ptr<CColor>> viewColors;
 };
 
 } // namespace nrv

@@ -35,10 +35,15 @@ public:
 void registerTags()
 {
     static const bool done = [] {
+        // The view-scheme tests register the palette tags too; whichever
+        // runs first does.
+        (void)nrvtest::registerTags(
+            {{"ui:dynamic-palette", &nrv::CDynamicPalette::create, &nrv::CDynamicPalette::registerClass}});
+        (void)nrvtest::registerTags(
+            {{"ui:dynamic-color", &nrv::CDynamicColor::create, &nrv::CDynamicColor::registerClass}});
+        (void)nrvtest::registerTags(
+            {{"ui:value-list-manual", &nrv::CValueList::create, &nrv::CValueList::registerClass}});
         EXPECT_EQ(nrvtest::registerTags({
-                      {"ui:dynamic-palette", &nrv::CDynamicPalette::create, &nrv::CDynamicPalette::registerClass},
-                      {"ui:dynamic-color", &nrv::CDynamicColor::create, &nrv::CDynamicColor::registerClass},
-                      {"ui:value-list-manual", &nrv::CValueList::create, &nrv::CValueList::registerClass},
                       {"test:viewer", &Viewer::create, &Viewer::registerClass},
                   }),
                   "");

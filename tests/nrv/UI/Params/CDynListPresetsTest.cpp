@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 using nrv::CDynListPresets;
@@ -264,3 +265,26 @@ TEST(CDynListPresets, StoredBankListsAreReadWithTheirCountsChecked)
 }
 
 } // namespace
+
+TEST(CDynListPresets, AStoreWriteOnAnotherThreadReloadsThroughTheEventBridge)
+{
+    Presets p;
+    uiparamtest::QueuedEventBridge& bridge = p.t.useEventBridge();
+    nrv::CAudioPresetBank first, second;
+    first.name = CTextString("First");
+    second.name = CTextString("Second");
+    p.capture(first, 3, "One");
+    p.capture(second, 4, "Two");
+    p.storeBanks("banks", {&first});
+    CDynListPresets* list =
+        p.open({{"param-registry", "param-registry"}, {"store-name", "banks"}, {"is-show-banks", "true"}});
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(bridge.deliver(), "");
+    EXPECT_EQ(p.items(*list, 0), (Texts{"Session Bank", "Factory ROM", "First"}));
+    std::thread writer([&] { p.storeBanks("banks", {&first, &second}); });
+    writer.join();
+    ASSERT_GE(bridge.pending(), 1u);
+    EXPECT_EQ(p.items(*list, 0), (Texts{"Session Bank", "Factory ROM", "First"})) << "not reloaded off its thread";
+    ASSERT_EQ(bridge.deliver(), "");
+    EXPECT_EQ(p.items(*list, 0), (Texts{"Session Bank", "Factory ROM", "First", "Second"}));
+}

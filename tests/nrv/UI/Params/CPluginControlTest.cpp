@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 using nrv::CPluginControl;
@@ -144,3 +145,26 @@ TEST(CPluginControl, WithoutAStoredPresetOrARegistry)
 }
 
 } // namespace
+
+TEST(CPluginControl, AStoreWriteOnAnotherThreadReloadsThroughTheEventBridge)
+{
+    Controlled c;
+    uiparamtest::QueuedEventBridge& bridge = c.t.useEventBridge();
+    c.gains(2);
+    c.storeDefault();
+    ASSERT_NE(c.open(), nullptr);
+    ASSERT_EQ(bridge.deliver(), "");
+    c.gains(6);
+    std::thread writer([&c] { c.storeDefault(); });
+    writer.join();
+    // Nothing reloads on the writer's thread; the posted event waits.
+    ASSERT_EQ(bridge.pending(), 1u);
+    c.gains(0);
+    c.run("on-reset");
+    EXPECT_EQ(c.gain(), 2.0) << "still the preset read at init";
+    ASSERT_EQ(bridge.deliver(), "");
+    c.t.poll();
+    c.gains(0);
+    c.run("on-reset");
+    EXPECT_EQ(c.gain(), 6.0) << "the preset the other thread stored";
+}

@@ -26,6 +26,45 @@ void registerTags()
 }
 } // namespace
 
+nrv::CError* QueuedEventBridge::postEvent(nrv::CAttrMap& args)
+{
+    auto copy = std::make_unique<nrv::CAttrMap>();
+    nrv::copyAttrMap(args, *copy);
+    queued.push_back(std::move(copy));
+    return nullptr;
+}
+
+std::string QueuedEventBridge::deliver()
+{
+    std::string first;
+    while (!queued.empty()) {
+        std::unique_ptr<nrv::CAttrMap> args = std::move(queued.front());
+        queued.erase(queued.begin());
+        nrv::CObject* listener = root->findObject(nrv::getMapText(*args, "listener"));
+        if (!listener || listener->getObjectId() != nrv::getMapInteger(*args, "listener-id"))
+            continue;
+        const std::string m = audiotest::message(listener->runEvent(nrv::getMapText(*args, "listener-proc"), *args));
+        if (first.empty())
+            first = m;
+    }
+    return first;
+}
+
+QueuedEventBridge& Editor::useEventBridge()
+{
+    if (!eventBridge) {
+        eventBridge = std::make_unique<QueuedEventBridge>(ui.root);
+        ui.root->becomeThreadOwner(eventBridge.get());
+    }
+    return *eventBridge;
+}
+
+Editor::~Editor()
+{
+    if (eventBridge && ui.root)
+        ui.root->becomeThreadOwner(nullptr);
+}
+
 Editor::Editor()
 {
     registerTags();

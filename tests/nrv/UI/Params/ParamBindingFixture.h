@@ -3,11 +3,13 @@
 // the audio tree and interface base of the interface fixture, the converters
 // the information records name resolved in the user-interface tree, and
 // helpers that add bridges and UI parameters under a recording handler.
+#include "Core/CNotifyServer.h"
 #include "InterfaceFixture.h"
 #include "UI/Params/CParamBridge.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Params/CUIParamUpdateHandler.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,28 @@ public:
     std::vector<std::string> calls;
 };
 
+/// The event bridge of the editor's tree when a test asks for one: bridged
+/// events wait in order until deliver runs them (as the window's message
+/// loop would), each on its listener when that object still exists.
+class QueuedEventBridge : public nrv::CObjectEventBridge {
+public:
+    explicit QueuedEventBridge(nrv::CObject* root) : root(root) {}
+    nrv::CError* postEvent(nrv::CAttrMap& args) override;
+    /// Runs what is queued now (and what that queues); answers the first
+    /// error's message, "" when none.
+    std::string deliver();
+    std::size_t pending() const { return queued.size(); }
+
+private:
+    nrv::CObject* root;
+    std::vector<std::unique_ptr<nrv::CAttrMap>> queued;
+};
+
 class Editor {
 public:
     Editor();
+    /// Withdraws the event bridge before anything else goes.
+    ~Editor();
     /// A bridge "<name>" listening to param (not yet polled).
     nrv::CParamBridge* addBridge(const char* name, const char* param);
     /// A UI parameter "value" under a new handler "<handler>".
@@ -49,6 +70,8 @@ public:
                             bool finish = true);
     /// Delivers what the base queued for the editor.
     void poll() { ui.poll(); }
+    /// Makes the editor's root the thread owner with a queued event bridge.
+    QueuedEventBridge& useEventBridge();
     std::int32_t undoCount() const { return std::int32_t(ui.client->getUndoNames().count()); }
     std::string lastUndoName() const;
 
@@ -57,6 +80,9 @@ public:
     std::string error;
 
     nrv::CObject* add(nrv::CObject* parent, const char* tag, const char* name, const Attrs& attrs, bool finish = true);
+
+private:
+    std::unique_ptr<QueuedEventBridge> eventBridge;
 };
 
 } // namespace uiparamtest
