@@ -38,6 +38,9 @@
 #include "Core/CTimer.h"
 #include "Other/CPaletteObject.h"
 #include "UI/CColorSwatch.h"
+#include "UI/Controls/CColorFill.h"
+#include "UI/Controls/CFrame.h"
+#include "UI/Controls/CGradientBase.h"
 #include "UI/Controls/CPicture.h"
 #include "UI/CView.h"
 #include "UI/CViewColorSlot.h"
@@ -126,12 +129,15 @@ const CCreatorTableEntry kSharedRows[] = {
     {"other:param-interface-client-connector-uni", &CParamInterfaceClientConnectorUni::create,
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"palette", &CPaletteObject::create, &registerObjectClass},
+    {"ui:color-fill", &CColorFill::create, &CColorFill::registerHandlers},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:dynamic-color", &CDynamicColor::create, &CDynamicColor::registerClass},
     {"ui:dynamic-palette", &CDynamicPalette::create, &CDynamicPalette::registerClass},
     {"ui:dynlist-presets", &CDynListPresets::create, &CDynListPresets::registerClass},
     {"ui:dynlist-value-list", &CDynListValueList::create, &CDynListValueList::registerClass},
     {"ui:dynlist-whats-new", &CDynListWhatsNew::create, &registerObjectClass},
+    {"ui:frame", &CFrame::create, &CFrame::registerHandlers},
+    {"ui:gradient-base", &CGradientBase::create, &CGradientBase::registerHandlers},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
@@ -139,6 +145,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
+    {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},

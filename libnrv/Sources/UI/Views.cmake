@@ -27,6 +27,16 @@ add_library(nrv_views STATIC
   CViewState.cpp
   CViewTreeDump.cpp
   CViewWindowServices.cpp
-  Controls/CPicture.cpp)
+  Controls/CColorFill.cpp
+  Controls/CFrame.cpp
+  Controls/CGradientBase.cpp
+  Controls/CPicture.cpp
+  Controls/OverlayKernels.cpp)
 set_target_properties(nrv_views PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_views PUBLIC nrv_view_area nrv_render_core nrv_ui_resources nrv_graphics nrv_core)
+# Only the AVX2 form of the overlay loop gets the -m flags; it runs after a
+# processor check.
+lmx_add_level_object(nrv_views avx2-fma NAMESPACE avx2 NAME avx2_overlays
+  SOURCES Controls/levels/OverlayKernelsAvx2.cpp
+  LIBS nrv_core
+  LABEL nrv)
