@@ -21,7 +21,7 @@ namespace viewtest {
 
 using namespace nrv;
 
-/// Sets the root area's scale in its init, as the window renderer (the root
+/// Sets the root area's scale and image scale in its init, as the window renderer (the root
 /// view's first child) does before the other children exist.
 class ScaleSetter : public CObject {
 public:
@@ -30,8 +30,12 @@ public:
     {
         if (CError* error = CObject::init())
             return error;
-        if (auto* root = dynamic_cast<CView*>(getParent()))
-            root->area()->setScale(getAttrDouble(CTextString("scale")), 1.0);
+        if (auto* root = dynamic_cast<CView*>(getParent())) {
+            const double scale = getAttrDouble(CTextString("scale"));
+            root->area()->setScale(scale, 1.0);
+            // The pair images are drawn at, as the window renderer writes it.
+            root->area()->scalePair()[1] = scale;
+        }
         return nullptr;
     }
 };
