@@ -40,15 +40,15 @@ CButton* addButton(Editor& t, bool withParam)
     // A view finds its window's shared data; the button is a window's root.
     t.add(t.ui.bridge, "test:activity-clock", "window-shared-data", {});
     nrv::CObject* b = nullptr;
-    EXPECT_EQ(audiotest::message(t.ui.root->addChild(b, CTextString("test:button"), CTextString("button"), false)),
-              "");
+    EXPECT_EQ(audiotest::message(t.ui.root->addChild(b, CTextString("test:button"), CTextString("button"), false)), "");
     b->setAttrText(CTextString("is-root-view"), CTextString("true"), false);
     EXPECT_EQ(audiotest::message(b->init()), "");
     EXPECT_EQ(audiotest::message(b->createChilds()), "");
     if (withParam) {
         nrv::CObject* p = nullptr;
-        EXPECT_EQ(audiotest::message(b->addChild(p, CTextString("ui:ui-param"), CTextString("ui-param-activity"), false)),
-                  "");
+        EXPECT_EQ(
+            audiotest::message(b->addChild(p, CTextString("ui:ui-param"), CTextString("ui-param-activity"), false)),
+            "");
         p->setAttrText(CTextString("bridge"), CTextString("gains-bridge"), false);
         EXPECT_EQ(audiotest::message(p->init()), "");
         EXPECT_EQ(audiotest::message(p->createChilds()), "");

@@ -74,7 +74,8 @@ std::string commands()
                               "mouse-cancel-r", "mouse-enter", "mouse-exit", "mouse-xbutton-release"})
         all += std::string("<ui:view-command on-event=\"") + event +
                "\" run-event=\"ping\" run-event-target=\"ui.log\" run-event-forward-params=\"xbutton\" "
-               "run-event-params=\"^p-" + event + "\"/>";
+               "run-event-params=\"^p-" +
+               event + "\"/>";
     return all;
 }
 
@@ -90,8 +91,8 @@ std::string buttonTree(const std::string& attrs, const std::string& listItems = 
            listItems + "\" " + extra +
            "/><ui:view name=\"root\" is-root-view=\"true\" width=\"200\" height=\"100\"><ui:button-base name=\"b\" "
            "width=\"50\" height=\"20\" popup-result-target=\"ui.log\" " +
-           (attrs.find("no-x-button") == std::string::npos ? "is-x-button-allowed=\"true\" " : "") +
-           attrs + ">" + params + commands() + "</ui:button-base></ui:view>";
+           (attrs.find("no-x-button") == std::string::npos ? "is-x-button-allowed=\"true\" " : "") + attrs + ">" +
+           params + commands() + "</ui:button-base></ui:view>";
 }
 
 struct Fixture {
@@ -165,8 +166,7 @@ TEST(Button, StateTableOfTheMouse)
           {"mouse-press-r", "pushed", true, "ping:e=mouse-press-r; "},
           {"mouse-cancel-r", "", false, "ping:e=mouse-cancel-r; "}}},
         // A disabled button ignores hover but still runs the other commands.
-        {"is-disabled=\"true\"",
-         {{"mouse-enter-top", "", false, ""}, {"mouse-exit-top", "", false, ""}}},
+        {"is-disabled=\"true\"", {{"mouse-enter-top", "", false, ""}, {"mouse-exit-top", "", false, ""}}},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -35,8 +35,8 @@ struct FrameSet {
                 w = cornerWidth;
             if (e == 5 || e == 7)
                 w = rightWidth;
-            images.push_back(std::make_unique<OwnBlockImage>(set, std::uint32_t(e + 1), w, 4, 0,
-                                                             std::uint8_t(100 + e)));
+            images.push_back(
+                std::make_unique<OwnBlockImage>(set, std::uint32_t(e + 1), w, 4, 0, std::uint8_t(100 + e)));
         }
         set.setGroup(CTextString("Frame"), 1, 9);
     }
@@ -48,7 +48,8 @@ std::string frameTree(const std::string& attrs, const char* width, double scale 
            "is-root-view=\"true\" width=\"250\" height=\"100\"><test:scale-setter name=\"s\" "
            "scale=\"" +
            std::to_string(scale) + "\"/><ui:frame name=\"f\" color=\"Panel\" placement=\"left\" width=\"" + width +
-           "\" height=\"12\" " + attrs + "/><ui:view name=\"cap\" placement=\"left\" width=\"60\" height=\"5\"/></ui:view>";
+           "\" height=\"12\" " + attrs +
+           "/><ui:view name=\"cap\" placement=\"left\" width=\"60\" height=\"5\"/></ui:view>";
 }
 
 const char* kBordered = "has-borders=\"true\" has-center=\"true\"";
@@ -105,9 +106,9 @@ TEST(Frame, EachPieceInItsPlace)
         std::int32_t x, y, blue; // 20 × 12 frame; blue 100 + the entry, 1 the background
     };
     const Case cases[] = {
-        {0, 0, 106},  {3, 3, 106},   {19, 0, 107}, {16, 3, 107}, {0, 11, 104},  {19, 11, 105},
-        {4, 0, 103},  {15, 3, 103},  {0, 4, 101},  {3, 7, 101},  {19, 5, 102},  {16, 7, 102},
-        {4, 11, 100}, {15, 8, 100},  {20, 0, 1},   {0, 12, 1},   {0, -1, 1},
+        {0, 0, 106},  {3, 3, 106},  {19, 0, 107}, {16, 3, 107}, {0, 11, 104}, {19, 11, 105},
+        {4, 0, 103},  {15, 3, 103}, {0, 4, 101},  {3, 7, 101},  {19, 5, 102}, {16, 7, 102},
+        {4, 11, 100}, {15, 8, 100}, {20, 0, 1},   {0, 12, 1},   {0, -1, 1},
     };
     ViewTree tree("FramePieces.xml", frameTree(kBordered, "20"));
     const Drawn d(tree, &pieces.set);
@@ -146,12 +147,30 @@ TEST(Frame, LayoutOfCornersCaptionAndTextureOffset)
         {"narrow", 10, 4, "8", 1.0, kBordered, {0, 0, 7, 4}, {0, 0, 0, 0}, {7, 0, 1, 4}, {0, 0, 0, 0}, 0},
         {"plain", 4, 4, "208", 1.0, kBordered, {0, 0, 4, 4}, {4, 0, 200, 4}, {204, 0, 4, 4}, {0, 0, 0, 0}, 0},
         // A 60-pixel caption in a 200-pixel middle: halves of 65, opening 70.
-        {"caption", 4, 4, "208", 1.0, "has-borders=\"true\" path-caption=\"^.cap\"",
-         {0, 0, 4, 4}, {4, 0, 65, 4}, {204, 0, 4, 4}, {139, 0, 65, 4}, 0},
+        {"caption",
+         4,
+         4,
+         "208",
+         1.0,
+         "has-borders=\"true\" path-caption=\"^.cap\"",
+         {0, 0, 4, 4},
+         {4, 0, 65, 4},
+         {204, 0, 4, 4},
+         {139, 0, 65, 4},
+         0},
         // An offset of 3 at scale 1.5 is 4.5, rounded away from zero to 5;
         // the corners (6 × 6 window pixels) stay in place.
-        {"offset", 4, 4, "40", 1.5, "has-borders=\"true\" textured-background-offset-x=\"3\"",
-         {0, 0, 6, 6}, {6, 0, 48, 6}, {54, 0, 6, 6}, {0, 0, 0, 0}, 5},
+        {"offset",
+         4,
+         4,
+         "40",
+         1.5,
+         "has-borders=\"true\" textured-background-offset-x=\"3\"",
+         {0, 0, 6, 6},
+         {6, 0, 48, 6},
+         {54, 0, 6, 6},
+         {0, 0, 0, 0},
+         5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -55,8 +55,8 @@ TEST(OverlayKernels, BothFormsFollowTheRuleAndKeepByteThree)
                     const std::vector<std::uint8_t> before(span, span + 4 * count);
                     form->multiplySpan(span, count, k);
                     for (std::int32_t i = 0; i < 4 * count; ++i) {
-                        const std::uint8_t want = i % 4 == 3 ? before[std::size_t(i)]
-                                                             : expectedByte(before[std::size_t(i)], k);
+                        const std::uint8_t want =
+                            i % 4 == 3 ? before[std::size_t(i)] : expectedByte(before[std::size_t(i)], k);
                         ASSERT_EQ(span[i], want) << "byte " << i;
                     }
                     for (std::int32_t i = 0; i < kGuard + offset; ++i)

@@ -139,8 +139,7 @@ CError* CButton::updateDisabled(bool isDisabled)
             connected = param->checkConnected();
     // A required slot that is missing keeps the handler inactive; an
     // optional activity slot without a parameter counts as connected.
-    const bool disabled =
-        !connected || isDisabled || getAttrBool(CTextString("is-item-list-empty"));
+    const bool disabled = !connected || isDisabled || getAttrBool(CTextString("is-item-list-empty"));
     if (CError* error = setDisabled(disabled))
         return located(error, __LINE__);
     return nullptr;

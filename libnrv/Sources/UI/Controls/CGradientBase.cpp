@@ -88,8 +88,8 @@ void CGradientBase::drawContent(CSectorDrawContext& context) const
         return;
     const CViewClipArea* layer = render().clipArea(render().totalAreaIndex());
     CSectorRect r;
-    if (!layer || !layer->getSectorRect(context.sectorColumn, context.sectorRow, context.clipRect, r) ||
-        r.width <= 0 || r.height <= 0)
+    if (!layer || !layer->getSectorRect(context.sectorColumn, context.sectorRow, context.clipRect, r) || r.width <= 0 ||
+        r.height <= 0)
         return;
     const CRealRect& total = area()->totalRect();
     if (!(total.height > 0))
@@ -101,8 +101,8 @@ void CGradientBase::drawContent(CSectorDrawContext& context) const
         std::uint8_t* pixels = context.target->pixelAt(r.x, row);
         if (mIsRgbMode) {
             const CRgb c = rowColor(t);
-            fill.fillSpan(pixels, r.width, std::uint32_t(c.blue) | std::uint32_t(c.green) << 8 |
-                                               std::uint32_t(c.red) << 16,
+            fill.fillSpan(pixels, r.width,
+                          std::uint32_t(c.blue) | std::uint32_t(c.green) << 8 | std::uint32_t(c.red) << 16,
                           kBlendFullWeight);
         } else {
             multiply.multiplySpan(pixels, r.width, multiplierWeight(t, opacity));
