@@ -39,6 +39,7 @@
 #include "Other/CPaletteObject.h"
 #include "UI/CColorSwatch.h"
 #include "UI/Controls/CButton.h"
+#include "UI/Controls/CButtonOK.h"
 #include "UI/Controls/CColorFill.h"
 #include "UI/Controls/CFrame.h"
 #include "UI/Controls/CGradientBase.h"
@@ -131,6 +132,7 @@ const CCreatorTableEntry kSharedRows[] = {
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"palette", &CPaletteObject::create, &registerObjectClass},
     {"ui:button-base", &CButton::create, &CButton::registerHandlers},
+    {"ui:button-ok", &CButtonOK::create, &CButtonOK::registerHandlers},
     {"ui:color-fill", &CColorFill::create, &CColorFill::registerHandlers},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:dynamic-color", &CDynamicColor::create, &CDynamicColor::registerClass},

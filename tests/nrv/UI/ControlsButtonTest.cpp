@@ -9,6 +9,7 @@
 
 #include "Core/CSharedAttribute.h"
 #include "UI/Controls/CButton.h"
+#include "UI/Controls/CButtonOK.h"
 #include "UI/Params/CDynListObject.h"
 
 #include <string>
@@ -348,6 +349,51 @@ TEST(Button, TitleStateAndTheEmptyList)
     ASSERT_EQ(nrvtest::message(list->setAttrText(CTextString("items"), CTextString("a"), true)), "");
     ASSERT_EQ(f.run("item-list-updated"), "");
     EXPECT_FALSE(f.button->isDisabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ButtonOK, ConfirmationTitleWithOneTimerAndTheWidthKept)
+{
+    ViewTree tree("ButtonOK.xml",
+                  R"(<template name="test:ok-timer" type="core:object"/>
+        <ui:view name="root" is-root-view="true" width="200" height="100">
+          <ui:button-ok name="b" placement="left" width="60" height="20" title="Reset" ok-title="OK"
+              ok-title-timeout="0.8" timer-tag="test:ok-timer"/></ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    auto* b = tree.find<CButtonOK>("ui.root.b");
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(nrvtest::message(tree.find("ui.root")->updateNow()), "");
+    const auto timers = [&] {
+        int n = 0;
+        for (std::uint32_t i = 0; i < b->childCount(); ++i)
+            n += b->getChild(i)->getShortName() == "ok-wait-timer";
+        return n;
+    };
+    ASSERT_EQ(nrvtest::message(b->runEvent(CTextString("show-ok-title"))), "");
+    EXPECT_TRUE(b->isOkTitleShown());
+    EXPECT_EQ(b->getAttrText(CTextString("title")).toUtf8(), "OK");
+    // The width is frozen at the button's width in definition units.
+    EXPECT_EQ(b->getAttrDouble(CTextString("width")), 60.0);
+    CObject* timer = b->findChild(CTextString("ok-wait-timer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->getAttrDouble(CTextString("interval")), 0.8);
+    // A second show keeps the first saved title and makes no second timer.
+    ASSERT_EQ(nrvtest::message(b->runEvent(CTextString("show-ok-title"))), "");
+    EXPECT_EQ(timers(), 1);
+    ASSERT_EQ(nrvtest::message(b->runEvent(CTextString("hide-ok-title"))), "");
+    EXPECT_FALSE(b->isOkTitleShown());
+    EXPECT_EQ(b->getAttrText(CTextString("title")).toUtf8(), "Reset");
+    EXPECT_EQ(b->getAttrText(CTextString("width")).toUtf8(), "60");
+    // Without a timer "hide-ok-title" only restores.
+    ASSERT_EQ(nrvtest::message(b->runEvent(CTextString("hide-ok-title"))), "");
+    EXPECT_EQ(b->getAttrText(CTextString("title")).toUtf8(), "Reset");
+    // A timer template that does not exist fails and enters no confirmation.
+    ASSERT_EQ(nrvtest::message(b->setAttrText(CTextString("timer-tag"), CTextString("test:none"), true)), "");
+    EXPECT_NE(nrvtest::message(b->runEvent(CTextString("show-ok-title"))), "");
+    EXPECT_FALSE(b->isOkTitleShown());
 }
 
 } // namespace
