@@ -3,15 +3,19 @@
 // and the computed shadow; the toggle (inverse, checkbox shadow); the
 // drop-down over a test list (one, two and more items, wrapping steps that
 // skip unavailable and "[N/A]" entries, wheel and X buttons, the switches
-// that stop them); the title state and the disabled list; the shared
-// attribute toggle.
+// that stop them); the title state and the disabled list; the picture
+// mode; the confirming button.
+#include "ViewImageSupport.h"
 #include "ViewTreeSupport.h"
 
 #include "Core/CSharedAttribute.h"
+#include "UI/CLinearBitmap.h"
+#include "UI/CViewArea.h"
 #include "UI/Controls/CButton.h"
 #include "UI/Controls/CButtonOK.h"
 #include "UI/Params/CDynListObject.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -394,6 +398,57 @@ TEST(ButtonOK, ConfirmationTitleWithOneTimerAndTheWidthKept)
     ASSERT_EQ(nrvtest::message(b->setAttrText(CTextString("timer-tag"), CTextString("test:none"), true)), "");
     EXPECT_NE(nrvtest::message(b->runEvent(CTextString("show-ok-title"))), "");
     EXPECT_FALSE(b->isOkTitleShown());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Button, PictureModeDrawsTheIndexedImageAligned)
+{
+    CImageSet set;
+    viewtest::OwnBlockImage small(set, 1, 4, 4, 0, 50);
+    viewtest::OwnBlockImage wide(set, 2, 6, 3, 0, 60);
+    set.setGroup(CTextString("Pic"), 1, 2);
+    ViewTree tree("ButtonPicture.xml", R"(<ui:view name="root" is-root-view="true" width="200" height="100">
+          <ui:button-base name="b" placement="left" width="29" height="20" is-picture="true"
+              pic-alignment-h="right" pic-alignment-v="bottom" image-set-index="1"/></ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    auto* b = tree.find<CButton>("ui.root.b");
+    ASSERT_NE(b, nullptr);
+    b->render().setImageSet(&set);
+    ASSERT_EQ(tree.set("ui.root.b", "image-set-range", "Pic"), "");
+    // A new width lays the button out again with its images.
+    ASSERT_EQ(tree.set("ui.root.b", "width", "30"), "");
+    ASSERT_EQ(nrvtest::message(tree.find("ui.root")->updateNow()), "");
+    EXPECT_EQ(b->imageSetIndex(), 1);
+    EXPECT_EQ(b->area()->value(CViewArea::Reg::compactWidth), 6);
+    EXPECT_EQ(b->area()->value(CViewArea::Reg::compactHeight), 3);
+    CLinearBitmap bitmap;
+    ASSERT_EQ(bitmap.resize(256, 128), nullptr);
+    std::memset(bitmap.pixels(), 0, std::size_t(bitmap.stride()) * 128);
+    CSectorDrawContext context;
+    context.target = &bitmap;
+    context.clipRect = {0, 0, 256, 128};
+    ASSERT_TRUE(prepareForPass(b->render(), 1));
+    renderSector(b->render(), context);
+    const CPixelRect& view = b->render().clipArea(b->render().totalAreaIndex())->rect();
+    // Image 2 of the set, 6 × 3, in the bottom-right corner of the 30 × 20 view.
+    int drawn = 0;
+    for (std::int32_t y = 0; y < 128; ++y)
+        for (std::int32_t x = 0; x < 256; ++x)
+            if (bitmap.pixelAt(x, y)[0] == 60) {
+                ++drawn;
+                EXPECT_GE(x - view.x, 24);
+                EXPECT_GE(y - view.y, 17);
+            }
+    EXPECT_EQ(drawn, 18);
+    EXPECT_EQ(bitmap.pixelAt(view.x + 29, view.y + 19)[0], 60);
+    // Another index measures the other image.
+    ASSERT_EQ(tree.set("ui.root.b", "image-set-index", "0"), "");
+    ASSERT_EQ(nrvtest::message(tree.find("ui.root")->updateNow()), "");
+    EXPECT_EQ(b->area()->value(CViewArea::Reg::compactWidth), 4);
+    EXPECT_EQ(b->area()->value(CViewArea::Reg::compactHeight), 4);
 }
 
 } // namespace

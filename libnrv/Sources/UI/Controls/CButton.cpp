@@ -195,8 +195,15 @@ CError* CButton::attrImageSetIndex(CAttrValue* value)
     if (!value || !value->toInteger(index))
         index = 0;
     mImageSetIndex = index;
-    if (mIsPicture)
-        invalidate();
+    if (!mIsPicture)
+        return nullptr;
+    // Invalidating alone neither measures nor aligns again when the
+    // geometry stays: both are redone here for the new image.
+    if (CError* error = updateCompactSize())
+        return located(error, __LINE__);
+    render().getAlignedImageCoords(mImageSetIndex, true, mPicAlignH, mPicAlignV, render().totalAreaIndex(), mPictureX,
+                                   mPictureY);
+    invalidate();
     return nullptr;
 }
 

@@ -48,8 +48,8 @@ CError* CButtonOK::onShowOkTitle()
     CAttrMap init;
     init.obtain(CTextString("interval"))->value.setReal(getAttrDouble(CTextString("ok-title-timeout")));
     CObject* timer = nullptr;
-    if (CError* error = createChild(timer, getAttrText(CTextString("timer-tag")), CTextString("ok-wait-timer"), true,
-                                    &init))
+    if (CError* error =
+            createChild(timer, getAttrText(CTextString("timer-tag")), CTextString("ok-wait-timer"), true, &init))
         return passError(error, kSourcePath, __LINE__, getFullName());
     mOkWaitTimer.init(this, timer->getFullName(), CTextString(), nullptr, CTextString());
     mOkWaitTimer.isRequired = true;
