@@ -134,13 +134,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const char* const kTags[] = {"ui:frame", "ui:shadow", "ui:gradient-base", "ui:color-fill"};
-    const char* const kFrameNames[] = {"has-borders", "has-center", "is-fixed-frame", "is-textured-background",
-                                       "textured-background-offset-x", "path-caption", "second-layer-color",
-                                       "width", "height", nullptr};
-    const char* const kGradientNames[] = {"is-rgb-mode", "mult-top", "mult-center", "mult-bottom", "color-top",
-                                          "color-center", "color-bottom", "draw-opacity", "width", "height"};
+    const char* const kFrameNames[] = {"has-borders",
+                                       "has-center",
+                                       "is-fixed-frame",
+                                       "is-textured-background",
+                                       "textured-background-offset-x",
+                                       "path-caption",
+                                       "second-layer-color",
+                                       "width",
+                                       "height",
+                                       nullptr};
+    const char* const kGradientNames[] = {"is-rgb-mode",  "mult-top",     "mult-center",  "mult-bottom", "color-top",
+                                          "color-center", "color-bottom", "draw-opacity", "width",       "height"};
     const char* const kFillNames[] = {"draw-opacity", "width", "height", "opacity", nullptr,
-                                      nullptr, nullptr, nullptr, nullptr, nullptr};
+                                      nullptr,        nullptr, nullptr,  nullptr,   nullptr};
     const std::uint8_t tag = data[0] & 3;
     const char* const* names = tag < 2 ? kFrameNames : tag == 2 ? kGradientNames : kFillNames;
     nrv::CAttrMap attrs;
