@@ -3,11 +3,12 @@
 // and the computed shadow; the toggle (inverse, checkbox shadow); the
 // drop-down over a test list (one, two and more items, wrapping steps that
 // skip unavailable and "[N/A]" entries, wheel and X buttons, the switches
-// that stop them); the title state and the disabled list; the picture
-// mode; the confirming button.
+// that stop them); the title state and the disabled list; the shared
+// attribute toggle; the picture mode; the confirming button.
 #include "ViewImageSupport.h"
 #include "ViewTreeSupport.h"
 
+#include "Core/CAppData.h"
 #include "Core/CSharedAttribute.h"
 #include "UI/CLinearBitmap.h"
 #include "UI/CViewArea.h"
@@ -16,7 +17,9 @@
 #include "UI/Params/CDynListObject.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace nrv;
@@ -449,6 +452,44 @@ TEST(Button, PictureModeDrawsTheIndexedImageAligned)
     ASSERT_EQ(nrvtest::message(tree.find("ui.root")->updateNow()), "");
     EXPECT_EQ(b->area()->value(CViewArea::Reg::compactWidth), 4);
     EXPECT_EQ(b->area()->value(CViewArea::Reg::compactHeight), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Button, SharedAttributeToggleFlipsTheStoredValue)
+{
+    // The local store writes below a private folder, removed afterwards.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("nrv-button-shared-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    nrv::appDataLocal().setRootFolders(CTextString(folder.string().c_str()), CTextString(""));
+    struct Cleanup {
+        std::filesystem::path path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{folder};
+    ViewTree tree("ButtonShared.xml", R"(<core:shared-attribute name="textures" attribute="ui-textures"
+            storage-type="local" data-name="button-test-textures" def-value="false"/>
+        <ui:view name="root" is-root-view="true" width="200" height="100">
+          <ui:button-base name="b" width="20" height="20" is-checkbox="true" shared-attribute="ui.textures"/>
+          <ui:button-base name="none" width="20" height="20"/></ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    auto* shared = tree.find<CSharedAttribute>("ui.textures");
+    ASSERT_NE(shared, nullptr);
+    auto* b = tree.find<CButton>("ui.root.b");
+    ASSERT_NE(b, nullptr);
+    const bool before = shared->getAttrBool(CTextString("ui-textures"));
+    // The store announces the new value through the event bridge; the
+    // reload it runs there is run here.
+    ASSERT_EQ(nrvtest::message(b->runEvent(CTextString("shared-attr-toggle"))), "");
+    ASSERT_EQ(nrvtest::message(shared->load()), "");
+    EXPECT_EQ(shared->getAttrBool(CTextString("ui-textures")), !before);
+    ASSERT_EQ(nrvtest::message(b->runEvent(CTextString("shared-attr-toggle"))), "");
+    ASSERT_EQ(nrvtest::message(shared->load()), "");
+    EXPECT_EQ(shared->getAttrBool(CTextString("ui-textures")), before);
+    // Without a shared attribute the event does nothing.
+    EXPECT_EQ(nrvtest::message(tree.find("ui.root.none")->runEvent(CTextString("shared-attr-toggle"))), "");
 }
 
 } // namespace
