@@ -43,6 +43,7 @@
 #include "UI/Controls/CColorFill.h"
 #include "UI/Controls/CFrame.h"
 #include "UI/Controls/CGradientBase.h"
+#include "UI/Controls/CGroupLabel.h"
 #include "UI/Controls/CPicture.h"
 #include "UI/CView.h"
 #include "UI/CViewColorSlot.h"
@@ -142,6 +143,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:dynlist-whats-new", &CDynListWhatsNew::create, &registerObjectClass},
     {"ui:frame", &CFrame::create, &CFrame::registerHandlers},
     {"ui:gradient-base", &CGradientBase::create, &CGradientBase::registerHandlers},
+    {"ui:group-label", &CGroupLabel::create, &CGroupLabel::registerHandlers},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},

@@ -4,7 +4,8 @@
 // drop-down over a test list (one, two and more items, wrapping steps that
 // skip unavailable and "[N/A]" entries, wheel and X buttons, the switches
 // that stop them); the title state and the disabled list; the shared
-// attribute toggle; the picture mode; the confirming button.
+// attribute toggle; the picture mode; the confirming button; the group
+// label.
 #include "ViewImageSupport.h"
 #include "ViewTreeSupport.h"
 
@@ -14,6 +15,7 @@
 #include "UI/CViewArea.h"
 #include "UI/Controls/CButton.h"
 #include "UI/Controls/CButtonOK.h"
+#include "UI/Controls/CGroupLabel.h"
 #include "UI/Params/CDynListObject.h"
 
 #include <cstring>
@@ -490,6 +492,43 @@ TEST(Button, SharedAttributeToggleFlipsTheStoredValue)
     EXPECT_EQ(shared->getAttrBool(CTextString("ui-textures")), before);
     // Without a shared attribute the event does nothing.
     EXPECT_EQ(nrvtest::message(tree.find("ui.root.none")->runEvent(CTextString("shared-attr-toggle"))), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(GroupLabel, JoinsTheRoutedChannelsOrSaysNoneAreActive)
+{
+    ViewTree tree("GroupLabel.xml", R"(<ui:view name="root" is-root-view="true" width="200" height="100">
+          <ui:group-label name="g" width="100" height="20" audio-routing-labels=".labels">
+            <ui:value-list-manual name="labels"/></ui:group-label></ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    CView* label = tree.find("ui.root.g");
+    auto* list = tree.find<CValueList>("ui.root.g.labels");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(list, nullptr);
+    // Empty at creation.
+    EXPECT_EQ(label->getAttrText(CTextString("title")).toUtf8(), "No active channels");
+    struct Case {
+        std::vector<const char*> items;
+        const char* title;
+    };
+    const Case cases[] = {
+        {{"In 1", "In 2"}, "In 1, In 2"},
+        {{"Side L"}, "Side L"},
+        {{"A", "B", "C"}, "A, B, C"},
+        {{}, "No active channels"},
+    };
+    for (const Case& c : cases) {
+        CTextStringArray items;
+        for (const char* item : c.items)
+            items.add(CTextString(item));
+        ASSERT_EQ(nrvtest::message(list->setValues(items)), "");
+        // The list's "values-changed" reaches the label as this event.
+        ASSERT_EQ(nrvtest::message(label->runEvent(CTextString("audio-routing-change"))), "");
+        EXPECT_EQ(label->getAttrText(CTextString("title")).toUtf8(), c.title);
+    }
 }
 
 } // namespace
