@@ -45,6 +45,7 @@
 #include "UI/Controls/CGradientBase.h"
 #include "UI/Controls/CGroupLabel.h"
 #include "UI/Controls/CPicture.h"
+#include "UI/Controls/CStatusLineController.h"
 #include "UI/CView.h"
 #include "UI/CViewColorSlot.h"
 #include "UI/CViewCommand.h"
@@ -154,6 +155,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
+    {"ui:status-line-controller", &CStatusLineController::create, &CStatusLineController::registerHandlers},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
     {"ui:value-list", &CValueListAudio::create, &CValueListAudio::registerClass},

@@ -1,13 +1,15 @@
 // The frame over a hand-made image set of nine flat pieces: which piece is
 // drawn where (read back pixel by pixel), corners wider than the frame, the
 // caption's opening in the top edge, the texture offset at a fractional
-// window scale, the centre fill switch, and frames with nothing to draw.
+// window scale, the centre fill switch, frames with nothing to draw, and
+// the status line's flip between bottom and top.
 #include "ViewImageSupport.h"
 #include "ViewTreeSupport.h"
 
 #include "Other/CPaletteObject.h"
 #include "UI/CLinearBitmap.h"
 #include "UI/CViewColorTable.h"
+#include "UI/CViewArea.h"
 #include "UI/Controls/CFrame.h"
 
 #include <memory>
@@ -240,6 +242,44 @@ TEST(Frame, ShadowIsAFrame)
     ASSERT_NE(shadow, nullptr);
     EXPECT_TRUE(shadow->hasBorders());
     EXPECT_GT(shadow->pieceLayer(3, 2), shadow->render().totalAreaIndex());
+}
+
+} // namespace
+
+namespace {
+
+TEST(StatusLine, EveryMouseEntryFlipsItBetweenBottomAndTop)
+{
+    struct Case {
+        const char* placement;
+        std::vector<const char*> after; // the placement after each entry
+    };
+    const Case cases[] = {
+        {"bottom", {"top", "bottom", "top"}},
+        {"top", {"bottom", "top"}},
+        {"left", {"bottom", "top"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        ViewTree tree("StatusLine" + std::to_string(n++) + ".xml",
+                      std::string("<ui:view name=\"root\" is-root-view=\"true\" width=\"200\" height=\"100\">"
+                                  "<ui:status-line-controller name=\"s\" placement=\"") +
+                          c.placement + "\" width=\"100%\" height=\"10\"/></ui:view>");
+        ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+        CView* line = tree.find("ui.root.s");
+        ASSERT_NE(line, nullptr);
+        for (const char* expected : c.after) {
+            ASSERT_EQ(nrvtest::message(line->runEvent(CTextString("mouse-enter"))), "");
+            EXPECT_EQ(line->getAttrText(CTextString("placement")).toUtf8(), expected);
+            ASSERT_EQ(nrvtest::message(tree.find("ui.root")->updateNow()), "");
+            // Placed again at once: at the top edge or the bottom edge.
+            EXPECT_EQ(line->area()->totalRect().y, std::string(expected) == "top" ? 0.0 : 90.0);
+        }
+        // Leaving changes nothing.
+        ASSERT_EQ(nrvtest::message(line->runEvent(CTextString("mouse-exit"))), "");
+        EXPECT_EQ(line->getAttrText(CTextString("placement")).toUtf8(), c.after.back());
+    }
 }
 
 } // namespace
