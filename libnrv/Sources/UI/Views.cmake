@@ -5,6 +5,9 @@
 # draw through), headless. It builds against the renderer without the GUI
 # platform (nrv_render_core): the window layer hands the root view its sector
 # map, so plug-in modules without an editor never link the GUI platform.
+# With it, the controls that need no parameter side: the picture, the frame
+# and shadow, the status line, the colour fill and the gradient overlay with
+# its pixel loop.
 add_library(nrv_views STATIC
   CView.cpp
   CViewAreaUpdate.cpp
