@@ -38,7 +38,14 @@
 #include "Core/CTimer.h"
 #include "Other/CPaletteObject.h"
 #include "UI/CColorSwatch.h"
+#include "UI/Controls/CButton.h"
+#include "UI/Controls/CButtonOK.h"
+#include "UI/Controls/CColorFill.h"
+#include "UI/Controls/CFrame.h"
+#include "UI/Controls/CGradientBase.h"
+#include "UI/Controls/CGroupLabel.h"
 #include "UI/Controls/CPicture.h"
+#include "UI/Controls/CStatusLineController.h"
 #include "UI/CView.h"
 #include "UI/CViewColorSlot.h"
 #include "UI/CViewCommand.h"
@@ -129,6 +136,9 @@ const CCreatorTableEntry kSharedRows[] = {
     {"other:param-interface-client-connector-uni", &CParamInterfaceClientConnectorUni::create,
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"palette", &CPaletteObject::create, &registerObjectClass},
+    {"ui:button-base", &CButton::create, &CButton::registerHandlers},
+    {"ui:button-ok", &CButtonOK::create, &CButtonOK::registerHandlers},
+    {"ui:color-fill", &CColorFill::create, &CColorFill::registerHandlers},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:control-array", &CControlArray::create, &CControlArray::registerClass},
     {"ui:dynamic-color", &CDynamicColor::create, &CDynamicColor::registerClass},
@@ -136,6 +146,9 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:dynlist-presets", &CDynListPresets::create, &CDynListPresets::registerClass},
     {"ui:dynlist-value-list", &CDynListValueList::create, &CDynListValueList::registerClass},
     {"ui:dynlist-whats-new", &CDynListWhatsNew::create, &registerObjectClass},
+    {"ui:frame", &CFrame::create, &CFrame::registerHandlers},
+    {"ui:gradient-base", &CGradientBase::create, &CGradientBase::registerHandlers},
+    {"ui:group-label", &CGroupLabel::create, &CGroupLabel::registerHandlers},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
@@ -143,8 +156,10 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
+    {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
+    {"ui:status-line-controller", &CStatusLineController::create, &CStatusLineController::registerHandlers},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
     {"ui:textview", &CTextView::create, &CTextView::registerHandlers},

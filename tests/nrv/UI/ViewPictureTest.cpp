@@ -2,6 +2,7 @@
 // window scales 1 and 2, "0" and empty crops, alignment words, the compact
 // size, tiling and clipping at the view's edges; and palettes filled from
 // the definition data (tones, opacity, the default colour, refusals).
+#include "ViewImageSupport.h"
 #include "ViewTreeSupport.h"
 
 #include "Other/CColor.h"
@@ -17,31 +18,11 @@
 #include <string>
 
 using namespace nrv;
+using viewtest::OwnBlockImage;
+using viewtest::registerScaleSetter;
 using viewtest::ViewTree;
 
 namespace {
-
-/// Sets the root area's scale in its init, as the window renderer (the root
-/// view's first child) does before the other children exist.
-class ScaleSetter : public CObject {
-public:
-    static CObject* create() { return new ScaleSetter; }
-    CError* init() override
-    {
-        if (CError* error = CObject::init())
-            return error;
-        if (auto* root = dynamic_cast<CView*>(getParent()))
-            root->area()->setScale(getAttrDouble(CTextString("scale")), 1.0);
-        return nullptr;
-    }
-};
-
-void registerScaleSetter()
-{
-    static const std::string refused =
-        nrvtest::registerTags({{"test:scale-setter", &ScaleSetter::create, &registerObjectClass}});
-    ASSERT_EQ(refused, "");
-}
 
 std::string pictureTree(double scale, const std::string& attrs, int width = 10, int height = 40)
 {
@@ -50,37 +31,6 @@ std::string pictureTree(double scale, const std::string& attrs, int width = 10, 
            std::to_string(scale) + "\"/><ui:picture name=\"p\" placement=\"left\" width=\"" + std::to_string(width) +
            "\" height=\"" + std::to_string(height) + "\" " + attrs + "/></ui:view>";
 }
-
-/// A layer with its own run-coded block: rows of `width` opaque pixels
-/// (blue 7, green 8, red 9), drawn one stored pixel per window pixel; the
-/// pad widens the tiling step both ways.
-struct OwnBlockImage {
-    OwnBlockImage(CImageSet& set, std::uint32_t k, std::int32_t width, std::int32_t height, std::int32_t pad)
-    {
-        // Two bytes, a u32 offset per row, then each row as one run.
-        const std::int32_t run = 1 + 3 * width, start = 2 + 4 * height;
-        bytes.assign(std::size_t(start + run * height), 0);
-        for (std::int32_t y = 0; y < height; ++y) {
-            const std::int32_t offset = start + run * y;
-            std::memcpy(&bytes[std::size_t(2 + 4 * y)], &offset, 4);
-            bytes[std::size_t(offset)] = std::uint8_t((width << 3) | 2);
-            for (std::int32_t x = 0; x < width; ++x) {
-                bytes[std::size_t(offset + 1 + 3 * x)] = 7;
-                bytes[std::size_t(offset + 2 + 3 * x)] = 8;
-                bytes[std::size_t(offset + 3 + 3 * x)] = 9;
-            }
-        }
-        CImageLayer& layer = set.createImage(k).addLayer();
-        layer.data.width = width;
-        layer.data.height = height;
-        layer.data.padWidth = pad;
-        layer.data.padHeight = pad;
-        layer.data.bytesPerPixel = 4;
-        layer.data.textureIndex = -1;
-        layer.data.setPixels(bytes.data(), std::uint32_t(bytes.size()));
-    }
-    std::vector<std::uint8_t> bytes;
-};
 
 /// Binds the set, then lays the picture out again (a new width), so its
 /// compact size and image origin follow the set.

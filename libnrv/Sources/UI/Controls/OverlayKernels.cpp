@@ -1,0 +1,36 @@
+#include "UI/Controls/OverlayKernels.h"
+
+#include <platform/os/SimdLevel.h>
+
+namespace nrv {
+namespace {
+
+void multiplySpan(std::uint8_t* pixels, std::int32_t count, std::uint32_t k)
+{
+    for (std::int32_t i = 0; i < count; ++i, pixels += 4) {
+        pixels[0] = multiplyByte(pixels[0], k);
+        pixels[1] = multiplyByte(pixels[1], k);
+        pixels[2] = multiplyByte(pixels[2], k);
+    }
+}
+
+constexpr COverlayKernels kGeneric{multiplySpan};
+
+} // namespace
+
+const COverlayKernels& genericOverlayKernels()
+{
+    return kGeneric;
+}
+
+const COverlayKernels* avx2OverlayKernels()
+{
+    return platform::os::cpuSupportsAvx2Fma() ? &detail::avx2::avx2OverlayKernelTable() : nullptr;
+}
+
+const COverlayKernels& overlayKernels()
+{
+    return platform::os::levelTable(kGeneric, avx2OverlayKernels());
+}
+
+} // namespace nrv

@@ -1,0 +1,157 @@
+// The gradient overlays in a main window from the definition to the pixels
+// presented: a highlight (multipliers 0.6, 1.4, 0.6) over a grey panel and a
+// colour profile beside it, read back on the memory back end, then the same
+// tree embedded in a host's window on a private Xvfb presents the same
+// pixels (kept as build/<tree>/screenshots/nrv-controls-basic.png).
+#include "UI/CWindowClass.h"
+#include "UI/CWindowRenderer.h"
+#include "ViewTreeSupport.h"
+#include "WindowTestSupport.h"
+
+#include <platform/gui/UiThread.h>
+#include <platform/gui/Window.h>
+#include <platform/gui/memory/MemoryBackend.h>
+#include <platform/gui/x11/X11Backend.h>
+#include <platform/vst2/host/EditorHostWindow.h>
+
+#include <XvfbFixture.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace gui = platform::gui;
+using nrv::CTextString;
+
+namespace {
+
+constexpr std::int32_t kWidth = 300;
+constexpr std::int32_t kHeight = 120;
+
+void registerControls(const std::string& name)
+{
+    viewtest::registerDefinition(
+        name, std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
+                  R"(<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
+            <ui:view name="main" is-root-view="true" width="300" height="120">
+              <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0.5">
+                <ui:update-timer name="render-timer" fps="40"/>
+                <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
+                                   update-timer="ui.main.window-renderer.render-timer"/></ui:window-renderer>
+              <test:fill-view name="panel" placement="left" width="150" height="full" level="160">
+                <ui:gradient-base name="highlight" placement="full" width="full" height="full"
+                    mult-top="0.6" mult-center="1.4" mult-bottom="0.6" is-click-through="true"/></test:fill-view>
+              <test:fill-view name="side" placement="left" width="150" height="full" level="40">
+                <ui:gradient-base name="colours" placement="full" width="full" height="full" is-rgb-mode="true"
+                    color-top="14700604" color-center="2646176" color-bottom="2105376"/></test:fill-view>
+            </ui:view></ui:ui-event-bridge></user-interface>)");
+}
+
+struct EditorTree {
+    EditorTree(const std::string& name, std::uint64_t parent)
+    {
+        EXPECT_EQ(nrvtest::message(nrv::CWindowClass::instance().init(CTextString("Test Controls VST2 "))), "");
+        errors = nrvtest::entries(nrv::CApplication::initRootObject(root, CTextString()));
+        if (!root)
+            return;
+        EXPECT_EQ(nrvtest::message(root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
+        if (parent != 0)
+            EXPECT_EQ(nrvtest::message(root->setAttrText(CTextString("ParentWindow"),
+                                                         CTextString(std::to_string(parent).c_str()), true)),
+                      "");
+        errors = nrvtest::entries(root->loadXMLData(CTextString(name.c_str()), true));
+        renderer = dynamic_cast<nrv::CWindowRenderer*>(root->findObject(CTextString("ui.main.window-renderer")));
+    }
+    ~EditorTree()
+    {
+        if (root)
+            nrv::CObject::destroyTree(root);
+    }
+    nrv::CObject* root = nullptr;
+    nrv::CWindowRenderer* renderer = nullptr;
+    std::vector<std::string> errors;
+};
+
+/// The presented picture of the tree on the memory back end.
+gui::SharedImage memoryPicture(const std::string& name)
+{
+    auto backend = std::make_unique<gui::MemoryBackend>();
+    gui::MemoryBackend* memory = backend.get();
+    auto ui = gui::UiThread::adoptCurrent(std::move(backend));
+    registerControls(name);
+    gui::SharedImage image;
+    {
+        EditorTree tree(name, 0);
+        EXPECT_TRUE(tree.errors.empty()) << tree.errors[0];
+        ui->pumpUntilIdle();
+        if (tree.renderer && tree.renderer->window())
+            image = memory->readback(tree.renderer->window()->handle());
+    }
+    ui->pumpUntilIdle();
+    return image;
+}
+
+std::uint32_t rgb(const gui::SharedImage& image, std::int32_t x, std::int32_t y)
+{
+    return image.pixel(x, y) & 0xffffff;
+}
+
+} // namespace
+
+TEST(ControlsWindow, OverlaysPresentTheirProfilesOnXvfbAsInMemory)
+{
+    const gui::SharedImage expected = memoryPicture("ControlsMemory.xml");
+    ASSERT_EQ(expected.width(), kWidth);
+    ASSERT_EQ(expected.height(), kHeight);
+    // Grey 160 under the highlight: the top row at k = ⌊0.6 × 65536⌋ gives
+    // 95, the middle row (t = 0.5) at k = ⌊1.4 × 65536⌋ gives 223.
+    EXPECT_EQ(rgb(expected, 10, 0), 0x5f5f5fu);
+    EXPECT_EQ(rgb(expected, 10, 60), 0xdfdfdfu);
+    EXPECT_EQ(rgb(expected, 140, 60), 0xdfdfdfu);
+    // The colour profile: the top colour at row 0, the centre one at row 60.
+    EXPECT_EQ(rgb(expected, 160, 0), 0xe0503cu);
+    EXPECT_EQ(rgb(expected, 299, 60), 0x2860a0u);
+
+    static lmx::peers::XvfbFixture server;
+    std::string error;
+    ASSERT_TRUE(server.running() || server.start(error)) << error;
+    auto host = platform::vst2::host::EditorHostWindow::create(kWidth, kHeight, "nrv controls", error);
+    ASSERT_TRUE(host) << error;
+    host->pump();
+    auto ui = gui::UiThread::start("nrv-controls", []() -> std::unique_ptr<gui::Backend> {
+        std::string why;
+        auto backend = gui::X11Backend::open({}, why);
+        if (!backend)
+            ADD_FAILURE() << why;
+        return backend;
+    });
+    ASSERT_TRUE(ui);
+    const std::string name = "ControlsX11.xml";
+    registerControls(name);
+    std::unique_ptr<EditorTree> tree;
+    ASSERT_TRUE(ui->callFromHost([&] { tree = std::make_unique<EditorTree>(name, host->windowId()); },
+                                 std::chrono::milliseconds(10000)));
+    ASSERT_TRUE(tree->errors.empty()) << tree->errors[0];
+    // The window paints on its own; poll the server until it shows the picture.
+    bool same = false;
+    platform::vst2::host::Capture c;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!same && std::chrono::steady_clock::now() < end) {
+        host->pump();
+        const std::vector<unsigned long> children = host->children();
+        if (children.size() == 1 && host->capture(children[0], c) && c.width == kWidth && c.height == kHeight) {
+            same = true;
+            for (std::int32_t y = 0; same && y < kHeight; ++y)
+                for (std::int32_t x = 0; same && x < kWidth; ++x)
+                    same = (c.at(x, y) & 0xffffff) == rgb(expected, x, y);
+        }
+        if (!same)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) +
+                                                                        "/nrv-controls-basic.png"));
+    EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
+    ui->stop();
+}
