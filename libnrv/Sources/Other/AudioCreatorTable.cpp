@@ -38,6 +38,8 @@
 #include "Core/CTimer.h"
 #include "Other/CPaletteObject.h"
 #include "UI/CColorSwatch.h"
+#include "UI/Surface/CControlSurface.h"
+#include "UI/Surface/CControlSurfaceLayer.h"
 #include "UI/Controls/CButton.h"
 #include "UI/Controls/CButtonOK.h"
 #include "UI/Controls/CColorFill.h"
@@ -141,6 +143,8 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:color-fill", &CColorFill::create, &CColorFill::registerHandlers},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:control-array", &CControlArray::create, &CControlArray::registerClass},
+    {"ui:control-surface", &CControlSurface::create, &CControlSurface::registerClass},
+    {"ui:control-surface-layer", &CControlSurfaceLayer::create, &CControlSurfaceLayer::registerClass},
     {"ui:dynamic-color", &CDynamicColor::create, &CDynamicColor::registerClass},
     {"ui:dynamic-palette", &CDynamicPalette::create, &CDynamicPalette::registerClass},
     {"ui:dynlist-presets", &CDynListPresets::create, &CDynListPresets::registerClass},

@@ -1,7 +1,8 @@
 # nrv_ui_surface: the equalizer's control surface model, headless: layers
 # and points mirrored from the layers' UI parameters, the pixel / surface /
 # parameter coordinate mapping, loading, the write path with its hold, hit
-# testing and hover, and the point selection per channel group and bridge.
+# testing and hover, the point selection per channel group and bridge, and
+# the temporary band swept across the spectrum.
 add_library(nrv_ui_surface STATIC
   Surface/CControlSurface.cpp
   Surface/CControlSurfaceBase.cpp
@@ -10,6 +11,7 @@ add_library(nrv_ui_surface STATIC
   Surface/CControlSurfaceHit.cpp
   Surface/CControlSurfaceLayer.cpp
   Surface/CControlSurfaceLoad.cpp
-  Surface/CControlSurfaceSelection.cpp)
+  Surface/CControlSurfaceSelection.cpp
+  Surface/CControlSurfaceSweep.cpp)
 set_target_properties(nrv_ui_surface PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_ui_surface PUBLIC nrv_ui_params nrv_views nrv_core)
+target_link_libraries(nrv_ui_surface PUBLIC nrv_ui_params nrv_ui_palette nrv_ui_resources nrv_text_view nrv_views nrv_core)

@@ -138,6 +138,38 @@ void CControlSurfaceBase::setLayerVertical(std::int32_t layer, bool on)
     }
 }
 
+void CControlSurfaceBase::setLayerDragSegments(std::int32_t layer, bool on)
+{
+    if (CLayerData* data = layerAt(layer); data && data->isDragSegments != on) {
+        data->isDragSegments = on;
+        requestRedraw();
+    }
+}
+
+void CControlSurfaceBase::setLayerFreeformThreshold(std::int32_t layer, double value)
+{
+    if (CLayerData* data = layerAt(layer))
+        data->freeformThreshold = value;
+}
+
+void CControlSurfaceBase::setLayerFreeformPointCount(std::int32_t layer, std::int32_t value)
+{
+    if (CLayerData* data = layerAt(layer))
+        data->freeformPointCount = value;
+}
+
+void CControlSurfaceBase::setLayerColorSwatch(std::int32_t layer, CObject* swatch)
+{
+    CLayerData* data = layerAt(layer);
+    if (!data)
+        return;
+    const CTextString name = swatch ? swatch->getFullName() : CTextString();
+    if (name == data->colorSwatchName)
+        return;
+    data->colorSwatchName = name;
+    requestRedraw();
+}
+
 void CControlSurfaceBase::setPlotRect(double left, double top, double width, double height)
 {
     plotLeft = left;

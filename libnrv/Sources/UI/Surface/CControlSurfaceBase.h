@@ -13,6 +13,7 @@
 // Threads: the user-interface thread only; no lock.
 #include "UI/Params/CUIParamUndoGroup.h"
 #include "UI/Surface/CControlSurfaceStructs.h"
+#include "UI/Surface/CControlSurfaceSweep.h"
 
 #include <functional>
 #include <map>
@@ -60,6 +61,12 @@ public:
     void setLayerVisible(std::int32_t layer, bool on);
     void setLayerSorted(std::int32_t layer, bool on);
     void setLayerVertical(std::int32_t layer, bool on);
+    void setLayerDragSegments(std::int32_t layer, bool on);
+    void setLayerFreeformThreshold(std::int32_t layer, double value);
+    void setLayerFreeformPointCount(std::int32_t layer, std::int32_t value);
+    /// Binds the layer's colour swatch by the object's full name (none for
+    /// null); a change redraws.
+    void setLayerColorSwatch(std::int32_t layer, CObject* swatch);
 
     // Coordinates.
     static double positionToValue(double p, double lo, double hi, bool isLog, double power);
@@ -179,6 +186,10 @@ public:
     /// The point that becomes current at the selection's next update.
     void setPendingCurrent(const CPointRef& ref) { pendingCurrentPoint = ref; }
 
+    /// Moves the mouse pointer to a pixel of the view's area; nothing on a
+    /// surface outside a window.
+    virtual void movePointerTo(double x, double y) { (void)x, (void)y; }
+
     /// Redraw requests; counted so that a headless surface can be asked.
     virtual void requestRedraw();
     std::int32_t redrawCount = 0;
@@ -211,11 +222,11 @@ public:
     double snapMarkerX = 0.0, snapMarkerY = 0.0;
     std::vector<CAutoBandType> autoBandTypes;
     bool isSnapAddBand = false;
-    // The temporary sweep band's settings: plain bandwidth, filter type (-1
-    // none) and layer (-1 none).
-    double sweepBandwidth = 0.5;
-    std::int32_t sweepFilterMode = -1;
-    std::int32_t sweepLayer = -1;
+    /// The temporary band swept across the spectrum.
+    CControlSurfaceSweep sweep;
+    /// One "ui-param-xy" list of (x, y) pairs kept sorted by x instead of a
+    /// counted list of bands ("is-simple-xy-param-mode").
+    bool isSimpleXYMode = false;
     bool layoutDirty = false;
     bool isReadoutDirty = false;
     bool tracksChanged = false;

@@ -137,8 +137,8 @@ CError* CControlSurfaceBase::addPoint(std::int32_t layer, double pixelX, double 
             break;
         case kParamFilterMode:
             if (data->param(kParamX)) {
-                const bool isAuto = !isTemp || sweepFilterMode == -1;
-                const double type = isAuto ? getAutoBandType(layer, surfaceToParam(x, 0, layer)) : sweepFilterMode;
+                const bool isAuto = !isTemp || sweep.tempFilterMode == -1;
+                const double type = isAuto ? getAutoBandType(layer, surfaceToParam(x, 0, layer)) : sweep.tempFilterMode;
                 u->setValues(n, one(type), group);
                 break;
             }
@@ -146,7 +146,7 @@ CError* CControlSurfaceBase::addPoint(std::int32_t layer, double pixelX, double 
             break;
         case kParamBW:
             if (isTemp) {
-                u->setValues(n, one(sweepBandwidth), group);
+                u->setValues(n, one(sweep.tempBandwidth), group);
                 break;
             }
             if (isSnapAddBand) {
@@ -201,9 +201,9 @@ CError* CControlSurfaceBase::removePoint(const CPointRef& ref, bool isTemp, std:
     // filter type.
     std::vector<std::pair<std::int32_t, std::int32_t>> taking;
     for (std::int32_t g : work) {
-        if (isTemp && sweepFilterMode != -1 && ref.point < data->pointCount)
+        if (isTemp && sweep.tempFilterMode != -1 && ref.point < data->pointCount)
             if (CUIParam* mode = data->param(kParamFilterMode))
-                if (std::lround(mode->getValues(ref.point, g).v[0]) != sweepFilterMode)
+                if (std::lround(mode->getValues(ref.point, g).v[0]) != sweep.tempFilterMode)
                     continue;
         taking.emplace_back(g, roundedCount(count, g));
     }

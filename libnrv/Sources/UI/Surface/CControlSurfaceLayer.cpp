@@ -1,5 +1,6 @@
 #include "UI/Surface/CControlSurfaceLayer.h"
 
+#include "UI/CColorSwatch.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurface.h"
@@ -14,9 +15,165 @@ constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurfaceLa
 using S = CControlSurfaceStructs;
 } // namespace
 
+namespace {
+
+CControlSurfaceLayer* self(CObject* object)
+{
+    return static_cast<CControlSurfaceLayer*>(object);
+}
+
+bool valueBool(CAttrValue* value)
+{
+    bool out = false;
+    return value && value->toBoolean(out) && out;
+}
+
+std::int32_t valueInt(CAttrValue* value)
+{
+    std::int32_t out = 0;
+    return value && value->toInteger(out) ? out : 0;
+}
+
+double valueReal(CAttrValue* value)
+{
+    double out = 0.0;
+    return value && value->toReal(out) ? out : 0.0;
+}
+
+CTextString valueText(CAttrValue* value)
+{
+    CTextString out;
+    if (value)
+        value->toText(out);
+    return out;
+}
+
+} // namespace
+
 void CControlSurfaceLayer::registerClass(CClassRecord& record)
 {
-    (void)record;
+    // Later changes of the settings; init reads them all at set-up.
+    record.addAttrHandler("base-point-num", [](CObject* o, CAttrValue* v) {
+        const std::string t = valueText(v).toUtf8();
+        return t.empty() ? nullptr : self(o)->setTemplateField(self(o)->pointTemplate.numberBase, std::int32_t(static_cast<unsigned char>(t[0])));
+    });
+    record.addAttrHandler("color", [](CObject* o, CAttrValue* v) {
+        return self(o)->setTemplateField(self(o)->pointTemplate.colorIndex, valueInt(v));
+    });
+    record.addAttrHandler("color-swatch", [](CObject* o, CAttrValue*) { return self(o)->bindColorSwatch(); });
+    record.addAttrHandler("freeform-drawing-distance-threshold", [](CObject* o, CAttrValue* v) -> CError* {
+        if (self(o)->surface)
+            self(o)->surface->setLayerFreeformThreshold(self(o)->layerIndex, valueReal(v));
+        return nullptr;
+    });
+    record.addAttrHandler("freeform-drawing-point-count", [](CObject* o, CAttrValue* v) -> CError* {
+        if (self(o)->surface)
+            self(o)->surface->setLayerFreeformPointCount(self(o)->layerIndex, valueInt(v));
+        return nullptr;
+    });
+    record.addAttrHandler("is-balanced", [](CObject* o, CAttrValue* v) {
+        return self(o)->setTemplateField(self(o)->isBalanced, valueBool(v));
+    });
+    record.addAttrHandler("is-drag-segments", [](CObject* o, CAttrValue* v) -> CError* {
+        if (self(o)->surface)
+            self(o)->surface->setLayerDragSegments(self(o)->layerIndex, valueBool(v));
+        return nullptr;
+    });
+    record.addAttrHandler("is-editable", [](CObject* o, CAttrValue* v) -> CError* {
+        if (self(o)->surface)
+            self(o)->surface->setLayerEditable(self(o)->layerIndex, valueBool(v));
+        return nullptr;
+    });
+    record.addAttrHandler("is-fixed-x", [](CObject* o, CAttrValue* v) {
+        return self(o)->setTemplateField(self(o)->pointTemplate.isFixedX, valueBool(v));
+    });
+    record.addAttrHandler("is-fixed-y", [](CObject* o, CAttrValue* v) {
+        return self(o)->setTemplateField(self(o)->pointTemplate.isFixedY, valueBool(v));
+    });
+    record.addAttrHandler("is-sorted", [](CObject* o, CAttrValue* v) -> CError* {
+        if (self(o)->surface)
+            self(o)->surface->setLayerSorted(self(o)->layerIndex, valueBool(v));
+        return nullptr;
+    });
+    record.addAttrHandler("is-vertical", [](CObject* o, CAttrValue* v) -> CError* {
+        self(o)->isVertical = valueBool(v);
+        if (self(o)->surface)
+            self(o)->surface->setLayerVertical(self(o)->layerIndex, self(o)->isVertical);
+        return nullptr;
+    });
+    record.addAttrHandler("is-hidden", [](CObject* o, CAttrValue* v) -> CError* {
+        if (self(o)->surface)
+            self(o)->surface->setLayerVisible(self(o)->layerIndex, !valueBool(v));
+        return nullptr;
+    });
+    record.addAttrHandler("linked-layer", [](CObject* o, CAttrValue* v) -> CError* {
+        if (self(o)->surface)
+            self(o)->surface->layerAt(self(o)->layerIndex)->linkedLayerName = valueText(v);
+        return nullptr;
+    });
+    record.addAttrHandler("kind", [](CObject* o, CAttrValue* v) {
+        return self(o)->setTemplateField(self(o)->pointTemplate.kind, self(o)->parseKind(valueText(v)));
+    });
+    record.addAttrHandler("min-distance", [](CObject* o, CAttrValue* v) -> CError* {
+        if (self(o)->surface)
+            self(o)->surface->layerAt(self(o)->layerIndex)->minDistance = valueReal(v);
+        return nullptr;
+    });
+    record.addAttrHandler("min-max-x", [](CObject* o, CAttrValue*) { return self(o)->bindRange(0); });
+    record.addAttrHandler("min-max-y", [](CObject* o, CAttrValue*) { return self(o)->bindRange(1); });
+    record.addAttrHandler("min-max-y-alt", [](CObject* o, CAttrValue*) { return self(o)->bindRange(2); });
+}
+
+template <typename T> CError* CControlSurfaceLayer::setTemplateField(T& field, T value)
+{
+    if (field == value)
+        return nullptr;
+    field = value;
+    // Before the layer is set up its init reads every setting itself.
+    if (!surface || !isBuilt)
+        return nullptr;
+    if (CError* error = buildPoints())
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
+}
+
+CError* CControlSurfaceLayer::bindColorSwatch()
+{
+    if (!surface)
+        return nullptr;
+    CColorSwatch* swatch = nullptr;
+    if (!getAttrText(CTextString("color-swatch")).empty())
+        if (CError* error = findObjectByAttr(CTextString("color-swatch"), swatch))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+    surface->setLayerColorSwatch(layerIndex, swatch);
+    return nullptr;
+}
+
+CError* CControlSurfaceLayer::bindRange(std::int32_t axis)
+{
+    if (!surface)
+        return nullptr;
+    static const char* const kAttrs[] = {"min-max-x", "min-max-y", "min-max-y-alt"};
+    S::CLayerData* data = surface->layerAt(layerIndex);
+    CMinMax** slot = axis == 0 ? &data->minMaxX : axis == 1 ? &data->minMaxY : &data->minMaxYAlt;
+    CMinMax* range = nullptr;
+    // An empty text leaves the axis mapped one to one.
+    if (!getAttrText(CTextString(kAttrs[axis])).empty())
+        if (CError* error = findObjectByAttr(CTextString(kAttrs[axis]), range))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+    if (range == *slot)
+        return nullptr;
+    const CTextString event("min-max-update");
+    // The x and y ranges reload the points when they change; a range two
+    // axes share stays listened to while either still uses it.
+    const auto isListened = [&](const CMinMax* r) { return r && (r == data->minMaxX || r == data->minMaxY); };
+    CMinMax* old = *slot;
+    *slot = range;
+    if (old && !isListened(old))
+        surface->unlistenObject(old->getFullName(), event);
+    if (axis < 2 && range)
+        surface->listenObject(range->getFullName(), event, event);
+    return nullptr;
 }
 
 std::int32_t CControlSurfaceLayer::parseKind(const CTextString& text) const
@@ -64,17 +221,11 @@ CError* CControlSurfaceLayer::init()
     if (hasAttr(CTextString("freeform-drawing-point-count")))
         data->freeformPointCount = getAttrInt(CTextString("freeform-drawing-point-count"));
     data->filterModeValueList = getAttrText(CTextString("filter-mode-value-list"));
-    // The axis ranges; an empty text leaves the axis mapped one to one.
-    const std::pair<const char*, CMinMax**> ranges[] = {
-        {"min-max-x", &data->minMaxX}, {"min-max-y", &data->minMaxY}, {"min-max-y-alt", &data->minMaxYAlt}};
-    for (const auto& [attr, slot] : ranges) {
-        if (getAttrText(CTextString(attr)).empty())
-            continue;
-        CMinMax* range = nullptr;
-        if (CError* error = findObjectByAttr(CTextString(attr), range))
+    if (CError* error = bindColorSwatch())
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    for (std::int32_t axis = 0; axis < 3; ++axis)
+        if (CError* error = bindRange(axis))
             return passError(error, kSourcePath, __LINE__, getFullName());
-        *slot = range;
-    }
     return nullptr;
 }
 
@@ -82,6 +233,7 @@ CError* CControlSurfaceLayer::initChilds()
 {
     if (CError* error = CObject::initChilds())
         return passError(error, kSourcePath, __LINE__, getFullName());
+    isBuilt = true;
     if (CError* error = buildPoints())
         return passError(error, kSourcePath, __LINE__, getFullName());
     return nullptr;

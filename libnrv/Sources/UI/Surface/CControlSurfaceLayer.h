@@ -8,7 +8,11 @@
 // "is-hidden", "is-drag-segments", "linked-layer", "min-distance",
 // "freeform-drawing-distance-threshold", "freeform-drawing-point-count",
 // "filter-mode-value-list", "point-count", and the axis ranges
-// "min-max-x", "min-max-y", "min-max-y-alt" (paths of CMinMax objects).
+// "min-max-x", "min-max-y", "min-max-y-alt" (paths of CMinMax objects), and
+// "color-swatch". Changed later, each of them but "point-count",
+// "filter-mode-value-list" and "name" is handed on again; a changed point
+// setting ("base-point-num", "color", "kind", "is-balanced", "is-fixed-x",
+// "is-fixed-y") rebuilds the points.
 //
 // Threads: the user-interface thread only.
 #include "Core/CObject.h"
@@ -45,7 +49,17 @@ public:
     static void registerClass(CClassRecord& record);
 
 private:
+    /// Stores a point setting; a change after set-up rebuilds the points.
+    template <typename T> CError* setTemplateField(T& field, T value);
+    /// The layer's colour swatch from "color-swatch" (none when empty).
+    CError* bindColorSwatch();
+    /// The axis range of "min-max-x" (0), "min-max-y" (1) or
+    /// "min-max-y-alt" (2); the surface listens to the x and y ranges'
+    /// "min-max-update". A failed lookup keeps the previous binding.
+    CError* bindRange(std::int32_t axis);
+
     CControlSurface* surface = nullptr;
+    bool isBuilt = false;
     std::int32_t layerIndex = -1;
     CUIParam* countParam = nullptr;
     CControlSurfaceStructs::CPointData pointTemplate;

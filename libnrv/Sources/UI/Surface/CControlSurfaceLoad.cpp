@@ -101,9 +101,10 @@ CError* CControlSurfaceBase::onLayerParamUpdate(std::int32_t layer, CUIParam* pa
         CPointData* p = getPoint(layer, i);
         if (!p->isMoved)
             continue;
-        // A point pressed in glued mode moved under the pointer: it becomes
-        // the only selected and the current point.
+        // A point pressed in glued mode moved under the pointer: the pointer
+        // follows it, and it becomes the only selected and the current point.
         p->isMoved = false;
+        movePointerTo(surfaceToPixelX(p->x), surfaceToPixelY(p->y));
         if (selection)
             selection->selectOnly(CPointRef{layer, i});
     }
