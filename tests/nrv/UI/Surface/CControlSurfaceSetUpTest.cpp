@@ -4,11 +4,14 @@
 #include "AudioTestSupport.h"
 #include "SurfaceTestSupport.h"
 #include "ParamBindingFixture.h"
+#include "UI/CViewColorTable.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using nrv::CTextString;
 
@@ -103,4 +106,175 @@ TEST(ControlSurfaceSetUp, ResettingAtThePointerResetsTheLinkedLayerToo)
     EXPECT_EQ(u.t.audio.value("plugin.modMain.gains", 0, 1), 0);
     EXPECT_EQ(u.t.audio.value("plugin.modMain.gains", 0, 0), 6);
     EXPECT_TRUE(u.s->hoverTrackPoint.isNone());
+}
+
+TEST(ControlSurfaceSetUp, ReadOnceSettingsSweepAndZoomLabel)
+{
+    struct Case {
+        const char* what;
+        audiotest::Attrs attrs;
+        bool freehand;
+        std::int32_t tempFilterMode;
+        bool isGroupListBound;
+        std::int32_t tempLayer;
+        bool isZoomLabelBound;
+    };
+    const Case cases[] = {
+        {"defaults", {}, false, 0, false, 0, false},
+        {"simple XY allows freehand drawing",
+         {{"is-simple-xy-param-mode", "true"}, {"is-freehand-mode-allowed", "false"}},
+         true, 0, false, 0, false},
+        {"freehand as the definition says", {{"is-freehand-mode-allowed", "true"}}, true, 0, false, 0, false},
+        {"no filter mode binds the group list", {{"temp-point-audio-groups", "ui.groups"}}, false, 0, true, 0, false},
+        {"filter mode -1 leaves it unbound",
+         {{"temp-point-audio-groups", "ui.groups"}, {"temp-point-filter-mode", "-1"}},
+         false, -1, false, 0, false},
+        {"the sweep's layer by name", {{"temp-point-layer-name", "underlays"}}, false, 0, false, 1, false},
+        {"an unknown layer name keeps layer 0", {{"temp-point-layer-name", "slider"}}, false, 0, false, 0, false},
+        {"zoom label only with zooming", {{"zoom-in-label", "ui.label"}}, false, 0, false, 0, false},
+        {"zooming binds the label",
+         {{"zoom-in-label", "ui.label"}, {"is-zooming-enabled", "true"}},
+         false, 0, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u(c.attrs);
+        ASSERT_NE(u.s, nullptr);
+        EXPECT_EQ(u.error, "");
+        EXPECT_EQ(u.s->isFreehandModeAllowed, c.freehand);
+        EXPECT_EQ(u.s->sweep.surface, u.s);
+        EXPECT_EQ(u.s->sweep.tempFilterMode, c.tempFilterMode);
+        EXPECT_EQ(!u.s->sweep.groupList.fullPath().empty(), c.isGroupListBound);
+        EXPECT_EQ(u.s->sweep.tempLayer, c.tempLayer);
+        EXPECT_EQ(u.s->zoomInLabel.owner() == u.s, c.isZoomLabelBound);
+    }
+}
+
+TEST(ControlSurfaceSetUp, ColourSlotsAndSizes)
+{
+    Surface u({{"segment-underlay-color", "/CSSegmentUnderlay"},
+               {"colorized-bands-color-modifier", "/CSPointMod"},
+               {"brush-size-segment", "2.0"},
+               {"brush-size-hovered-segment", "3.0"},
+               {"brush-size-horizon-segment", "1.5"},
+               {"max-point-number-shown", "9"}});
+    ASSERT_NE(u.s, nullptr);
+    const char* const slots[] = {"/CSSelectBG",   "/CSSelectLine",      "/CSSegment", "/CSSegmentUnderlay",
+                                 "/CrosshairLine", "/GraphCurrentLines", "/CSPointMod"};
+    ASSERT_NE(u.s->colorTable(), nullptr);
+    ASSERT_GE(u.s->colorTable()->slotNameCount(), 7u);
+    for (std::uint32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(u.s->colorTable()->slotName(i).toUtf8(), slots[i]) << "slot " << i;
+    EXPECT_EQ(u.s->segmentBrush, 2.0);
+    EXPECT_EQ(u.s->hoveredSegmentBrush, 3.0);
+    EXPECT_EQ(u.s->horizonBrush, 1.5);
+    EXPECT_EQ(u.s->maxPointNumberShown, 9);
+    EXPECT_FALSE(u.s->isCrosshairShown);
+}
+
+TEST(ControlSurfaceSetUp, RulersTakeThePlotExtentAlongTheirAxis)
+{
+    surfacetest::registerTags();
+    // Two names apart by two blanks are two rulers; a third names nothing.
+    Surface u(audiotest::Attrs{{"ruler", "^ruler-gain  ^ruler-freqs ^ruler-none"}});
+    ASSERT_NE(u.s, nullptr);
+    auto* gain = dynamic_cast<surfacetest::Ruler*>(u.t.add(u.t.ui.root, "test:ruler", "ruler-gain", {{"is-vertical", "true"}}));
+    auto* freqs = dynamic_cast<surfacetest::Ruler*>(u.t.add(u.t.ui.root, "test:ruler", "ruler-freqs", {}));
+    ASSERT_NE(gain, nullptr);
+    ASSERT_NE(freqs, nullptr);
+    ASSERT_EQ(u.s->rulerCount(), 3u);
+    EXPECT_EQ(u.s->ruler(2), nullptr);
+    u.s->setPlotRect(10, 20, 100, 50);
+    u.s->updateRulerRanges();
+    EXPECT_EQ(std::make_pair(gain->start, gain->end), std::make_pair(20.0, 69.0));
+    EXPECT_EQ(std::make_pair(freqs->start, freqs->end), std::make_pair(10.0, 109.0));
+}
+
+TEST(ControlSurfaceSetUp, TimerTicksPaletteChangesAndRangeNotices)
+{
+    Surface u({});
+    ASSERT_NE(u.s, nullptr);
+    u.s->isReadoutDirty = false;
+    EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("readout-timer"))), "");
+    EXPECT_FALSE(u.s->isReadoutDirty) << "a read-out tick changes nothing by itself";
+    EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("dynamic-palette-updated"))), "");
+    EXPECT_TRUE(u.s->isReadoutDirty);
+    nrv::CAttrMap args;
+    args.obtain(CTextString("sender"))->value.setText(CTextString("ui.no-such-range"));
+    EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("min-max-update"), args)), "")
+        << "an unknown range is only logged";
+}
+
+TEST(ControlSurfaceSetUp, GluedModeOffUnglues)
+{
+    Surface u(audiotest::Attrs{{"is-glued-mode", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    EXPECT_TRUE(u.s->isGluedMode);
+    u.s->isGluedToCurve = true;
+    EXPECT_EQ(audiotest::message(u.s->setAttrText(CTextString("is-glued-mode"), CTextString("false"), true)), "");
+    EXPECT_FALSE(u.s->isGluedMode);
+    EXPECT_FALSE(u.s->isGluedToCurve);
+}
+
+TEST(ControlSurfaceLayer, SettingsChangedAfterSetUp)
+{
+    using Layer = nrv::CControlSurfaceStructs::CLayerData;
+    struct Case {
+        const char* what;
+        const char* attr;
+        const char* value;
+        std::function<bool(const Layer&)> holds;
+        bool isError = false;
+    };
+    const Case cases[] = {
+        {"an anchor kind rebuilds the points", "kind", "anchor",
+         [](const Layer& l) { return l.points[0].kind == 3 && l.pointDefaults.kind == 3; }},
+        {"an unknown kind keeps the kind", "kind", "", [](const Layer& l) { return l.points[0].kind == 0; }},
+        {"labels from 'A'", "base-point-num", "A", [](const Layer& l) { return l.points[2].numberBase == 'A'; }},
+        {"an empty label base changes nothing", "base-point-num", "",
+         [](const Layer& l) { return l.points[2].numberBase == '1'; }},
+        {"a colour rebuilds", "color", "2", [](const Layer& l) { return l.points[1].colorIndex == 2; }},
+        {"not balanced puts x at 0", "is-balanced", "false",
+         [](const Layer& l) { return l.points[2].x == 0.0 && l.pointCount == 3; }},
+        {"editable", "is-editable", "false", [](const Layer& l) { return !l.isEditable; }},
+        {"hidden", "is-hidden", "true", [](const Layer& l) { return !l.isVisible; }},
+        {"sorted", "is-sorted", "true", [](const Layer& l) { return l.isSorted; }},
+        {"segments dragged", "is-drag-segments", "true", [](const Layer& l) { return l.isDragSegments; }},
+        {"minimum distance", "min-distance", "0.1", [](const Layer& l) { return l.minDistance == 0.1; }},
+        {"linked layer", "linked-layer", "other", [](const Layer& l) { return l.linkedLayerName == "other"; }},
+        {"freeform count", "freeform-drawing-point-count", "12",
+         [](const Layer& l) { return l.freeformPointCount == 12; }},
+        {"freeform threshold", "freeform-drawing-distance-threshold", "0.5",
+         [](const Layer& l) { return l.freeformThreshold == 0.5; }},
+        {"a range that names nothing keeps the axis", "min-max-y", "ui.no-range",
+         [](const Layer& l) { return l.minMaxY == nullptr; }, true},
+        {"a swatch that names nothing", "color-swatch", "ui.no-swatch",
+         [](const Layer& l) { return l.colorSwatchName.empty(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u({});
+        ASSERT_NE(u.s, nullptr);
+        u.t.audio.set("plugin.modMain.gains", {6, -6, 3});
+        u.t.poll();
+        nrv::CObject* layer = u.s->getChild(0);
+        const std::string error =
+            audiotest::message(layer->setAttrText(CTextString(c.attr), CTextString(c.value), true));
+        EXPECT_EQ(!error.empty(), c.isError) << error;
+        EXPECT_TRUE(c.holds(*u.s->layerAt(0)));
+        EXPECT_NEAR(u.s->layerAt(0)->points[0].y, 0.75, 1e-9) << "a rebuild keeps the heights";
+    }
+}
+
+TEST(ControlSurfaceLayer, ASwatchBindsByFullName)
+{
+    Surface u({});
+    ASSERT_NE(u.s, nullptr);
+    nrv::CObject* swatch = u.t.add(u.t.ui.root, "test:color-swatch", "swatch", {});
+    ASSERT_NE(swatch, nullptr) << u.t.error;
+    nrv::CObject* layer = u.s->getChild(0);
+    const std::int32_t redraws = u.s->redrawCount;
+    EXPECT_EQ(audiotest::message(layer->setAttrText(CTextString("color-swatch"), swatch->getFullName(), true)), "");
+    EXPECT_EQ(u.s->layerAt(0)->colorSwatchName.toUtf8(), swatch->getFullName().toUtf8());
+    EXPECT_GT(u.s->redrawCount, redraws);
 }

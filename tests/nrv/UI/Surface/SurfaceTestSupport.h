@@ -1,10 +1,16 @@
 #pragma once
 // The tags the surface tests create, registered once per program: the
-// surface, its layer and a window clock for surfaces set up as views.
+// surface, its layer, a window clock for surfaces set up as views, a ruler
+// and a surface that records its pointer moves.
 #include "NrvTagRegistration.h"
+#include "UI/CColorSwatch.h"
 #include "UI/CViewWindowClock.h"
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
+#include "UI/Surface/CSurfaceRuler.h"
+
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +22,24 @@ public:
     double windowTime() const override { return 0.0; }
 };
 
+/// A ruled scale beside a surface: "is-vertical" says its way; it keeps
+/// the range it was given.
+class Ruler : public nrv::CObject, public nrv::CSurfaceRuler {
+public:
+    static nrv::CObject* create() { return new Ruler; }
+    bool isRulerVertical() const override { return getAttrBool(nrv::CTextString("is-vertical")); }
+    void setRuledRange(double s, double e) override { start = s, end = e; }
+    double start = -1.0, end = -1.0;
+};
+
+/// A surface that keeps where it was asked to move the pointer.
+class PointerSurface : public nrv::CControlSurface {
+public:
+    static nrv::CObject* create() { return new PointerSurface; }
+    void movePointerTo(double x, double y) override { moves.push_back({x, y}); }
+    std::vector<std::pair<double, double>> moves;
+};
+
 inline void registerTags()
 {
     static const bool registered = [] {
@@ -24,6 +48,9 @@ inline void registerTags()
                       {"ui:control-surface-layer", &nrv::CControlSurfaceLayer::create,
                        &nrv::CControlSurfaceLayer::registerClass},
                       {"test:window-clock", &Clock::create, nullptr},
+                      {"test:ruler", &Ruler::create, nullptr},
+                      {"test:color-swatch", &nrv::CColorSwatch::create, nullptr},
+                      {"test:pointer-surface", &PointerSurface::create, &nrv::CControlSurface::registerClass},
                   }),
                   "");
         return true;
