@@ -13,6 +13,7 @@
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
+#include "UI/Surface/CControlSurfaceSweep.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +43,15 @@ CUIParam::Values one(double v)
 /// band parameter. position names the gains' role ("ui-param-y" as in the
 /// equalizer, or "ui-param-x").
 struct Bands {
-    explicit Bands(const char* position = "ui-param-y", const char* countMax = "64", bool isCountBridged = false)
+    explicit Bands(const char* position = "ui-param-y", const char* countMax = "64", bool isCountBridged = false,
+                   const char* tag = "ui:control-surface")
     {
         surfacetest::registerTags();
         bridge = t.addBridge("gains-bridge", kGains);
         // The surface is driven headless: in the tree, its view never set up.
         nrv::CObject* child = nullptr;
         EXPECT_EQ(audiotest::message(
-                      t.ui.root->addChild(child, CTextString("ui:control-surface"), CTextString("surface"), false)),
+                      t.ui.root->addChild(child, CTextString(tag), CTextString("surface"), false)),
                   "");
         s = dynamic_cast<nrv::CControlSurface*>(child);
         s->undoGroup.init(t.ui.client);
@@ -772,4 +774,145 @@ TEST(ControlSurfaceParams, ANoneBandOfAnotherLayerLeavesTheCurrentBand)
     b.sel->setValues(0, one(0));
     b.deliver(b.sel);
     EXPECT_TRUE(b.s->currentPoint.isNone()) << "the layer's own band goes";
+}
+
+TEST(ControlSurfaceSweep, GroupsFromTheValueListItems)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> items;
+        std::vector<std::int32_t> groups;
+    };
+    const Case cases[] = {
+        {"';3' is group 2", {"Left;3"}, {2}},
+        {"a trailing ';' is -1", {"Left;"}, {-1}},
+        {"no ';' gives nothing", {"Left"}, {}},
+        {"the last ';' counts", {"a;b;4"}, {3}},
+        {"no number is -1", {"a;x"}, {-1}},
+        {"each group once, in order", {"x;2", "y;2", "z;1", "w"}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nrv::CTextStringArray items;
+        for (const char* item : c.items)
+            items.add(CTextString(item));
+        EXPECT_EQ(nrv::CControlSurfaceSweep::parseGroups(items), c.groups);
+    }
+}
+
+namespace {
+
+/// The bands with the two unit captions a sweep switches.
+struct SweepBands : Bands {
+    SweepBands()
+    {
+        captionX = t.add(t.ui.root, "core:object", "units-x", {{"title", "Frequency"}});
+        captionY = t.add(t.ui.root, "core:object", "units-y", {{"title", "Gain"}});
+        EXPECT_EQ(s->setAttrText(CTextString("label-units-x"), captionX->getFullName(), false), nullptr);
+        EXPECT_EQ(s->setAttrText(CTextString("label-units-y"), captionY->getFullName(), false), nullptr);
+        s->setPlotRect(0, 0, 100, 100);
+        EXPECT_EQ(s->sweep.init(s), nullptr);
+    }
+    std::string titles() const
+    {
+        return captionX->getAttrText(CTextString("title")).toUtf8() + "/" +
+               captionY->getAttrText(CTextString("title")).toUtf8();
+    }
+    nrv::CObject* captionX = nullptr;
+    nrv::CObject* captionY = nullptr;
+};
+
+} // namespace
+
+TEST(ControlSurfaceSweep, ATemporaryBandLivesFromPressToReleaseWithoutUndoSteps)
+{
+    SweepBands b;
+    ASSERT_EQ(b.titles(), "Frequency/Gain");
+    const std::int32_t steps = b.t.undoCount();
+    ASSERT_EQ(b.s->sweep.begin(50, 25), nullptr);
+    b.t.poll();
+    EXPECT_EQ(b.l().pointCount, 4) << "the band of the count's own group";
+    EXPECT_EQ(b.s->sweep.currentTempPoint, (Ref{0, 3}));
+    EXPECT_EQ(b.s->sweep.tempPoints.size(), 1u);
+    EXPECT_EQ(b.s->getSelection()->items(false), (std::vector<Ref>{Ref{0, 3}}));
+    EXPECT_NEAR(b.y(3), 0.75, 1e-9) << "at the pointer, a quarter down from the top";
+    EXPECT_EQ(b.titles(), "Hz/dB");
+
+    ASSERT_EQ(b.s->sweep.end(), nullptr);
+    b.t.poll();
+    EXPECT_EQ(b.l().pointCount, 3);
+    EXPECT_TRUE(b.s->sweep.tempPoints.empty());
+    EXPECT_TRUE(b.s->sweep.currentTempPoint.isNone());
+    EXPECT_EQ(b.titles(), "Frequency/Gain");
+    EXPECT_EQ(b.t.undoCount(), steps) << "a sweep leaves no undo step";
+}
+
+TEST(ControlSurfaceSweep, ASweepWithoutBandsStillRestoresCaptionsAndLayer)
+{
+    SweepBands b;
+    b.s->isSimpleXYMode = true;
+    b.s->sweep.tempLayer = 7;
+    // The layer the simple XY sweep works on does not exist: no group
+    // takes part and no band is added.
+    ASSERT_EQ(b.s->sweep.begin(50, 50), nullptr);
+    EXPECT_EQ(b.s->currentLayer, 7);
+    EXPECT_TRUE(b.s->sweep.groups.empty());
+    EXPECT_EQ(b.l().pointCount, 3);
+    EXPECT_EQ(b.titles(), "Hz/dB");
+    ASSERT_EQ(b.s->sweep.end(), nullptr);
+    EXPECT_EQ(b.s->currentLayer, 0);
+    EXPECT_EQ(b.s->sweep.savedLayer, -1);
+    EXPECT_EQ(b.titles(), "Frequency/Gain");
+}
+
+TEST(ControlSurfaceSweep, AnEmptyCaptionNameFailsAfterTheBandWasAdded)
+{
+    SweepBands b;
+    ASSERT_EQ(b.s->setAttrText(CTextString("label-units-y"), CTextString(""), false), nullptr);
+    const std::string error = audiotest::message(b.s->sweep.begin(50, 50));
+    EXPECT_NE(error.find("cannot be empty"), std::string::npos) << error;
+    b.t.poll();
+    EXPECT_EQ(b.l().pointCount, 4) << "the band added stays";
+    EXPECT_EQ(b.s->sweep.tempPoints.size(), 1u);
+}
+
+TEST(ControlSurfaceSweep, TheReleasedBandwidthIsTheNextSweepsBandwidth)
+{
+    SweepBands b;
+    CUIParam* bw = dynamic_cast<CUIParam*>(b.t.add(b.layer, "ui:ui-param", "ui-param-bw",
+                                                   {{"is-simple-attr", "true"},
+                                                    {"simple-min-value", "0"},
+                                                    {"simple-max-value", "4"},
+                                                    {"simple-def-value", "1"}}));
+    ASSERT_NE(bw, nullptr);
+    ASSERT_EQ(b.l().param(nrv::CControlSurfaceStructs::kParamBW), bw);
+    ASSERT_EQ(b.s->sweep.begin(50, 50), nullptr);
+    EXPECT_DOUBLE_EQ(bw->getValues(3).v[0], 0.5) << "the first sweep's bandwidth";
+    bw->setValues(3, one(1.75));
+    ASSERT_EQ(b.s->sweep.end(), nullptr);
+    EXPECT_DOUBLE_EQ(b.s->sweep.tempBandwidth, 1.75);
+    ASSERT_EQ(b.s->sweep.begin(20, 50), nullptr);
+    EXPECT_DOUBLE_EQ(bw->getValues(3).v[0], 1.75);
+    ASSERT_EQ(b.s->sweep.end(), nullptr);
+}
+
+TEST(ControlSurfaceParams, AGluedBandMovedFromOutsideTakesThePointerAlong)
+{
+    Bands b("ui-param-y", "64", false, "test:pointer-surface");
+    auto* s = dynamic_cast<surfacetest::PointerSurface*>(b.s);
+    ASSERT_NE(s, nullptr);
+    s->setPlotRect(10, 0, 101, 100);
+    b.t.audio.set(kGains, {0, 0, 0});
+    b.t.poll();
+    s->layerAt(0)->points[1].isMoved = true;
+    b.t.audio.set(kGains, {0, 6, 0});
+    b.t.poll();
+    ASSERT_EQ(s->moves.size(), 1u) << "only the marked band";
+    EXPECT_DOUBLE_EQ(s->moves[0].first, 60.0) << "the middle band of three at the plot's centre";
+    EXPECT_NEAR(s->moves[0].second, 25.0, 1e-9) << "+6 of 12 dB";
+    EXPECT_FALSE(s->layerAt(0)->points[1].isMoved);
+    EXPECT_EQ(s->getSelection()->items(false), (std::vector<Ref>{Ref{0, 1}}));
+    b.t.audio.set(kGains, {0, 3, 0});
+    b.t.poll();
+    EXPECT_EQ(s->moves.size(), 1u) << "the mark is used once";
 }
