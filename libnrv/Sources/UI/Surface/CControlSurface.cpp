@@ -196,8 +196,7 @@ CError* CControlSurface::onMinMaxUpdate(CAttrMap& args)
         const CLayerData* data = layerAt(i);
         const bool isX = data->minMaxX == found;
         const bool isY = data->minMaxY == found;
-        const std::pair<ParamRole, bool> reloads[] = {
-            {kParamXY, isX || isY}, {kParamX, isX}, {kParamY, isY}};
+        const std::pair<ParamRole, bool> reloads[] = {{kParamXY, isX || isY}, {kParamX, isX}, {kParamY, isY}};
         for (const auto& [role, isMapped] : reloads)
             if (isMapped && data->param(role))
                 if (CError* error = onLayerParamUpdate(i, data->param(role), 0, 0))

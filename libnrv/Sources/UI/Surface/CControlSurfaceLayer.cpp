@@ -55,7 +55,9 @@ void CControlSurfaceLayer::registerClass(CClassRecord& record)
     // Later changes of the settings; init reads them all at set-up.
     record.addAttrHandler("base-point-num", [](CObject* o, CAttrValue* v) {
         const std::string t = valueText(v).toUtf8();
-        return t.empty() ? nullptr : self(o)->setTemplateField(self(o)->pointTemplate.numberBase, std::int32_t(static_cast<unsigned char>(t[0])));
+        return t.empty() ? nullptr
+                         : self(o)->setTemplateField(self(o)->pointTemplate.numberBase,
+                                                     std::int32_t(static_cast<unsigned char>(t[0])));
     });
     record.addAttrHandler("color", [](CObject* o, CAttrValue* v) {
         return self(o)->setTemplateField(self(o)->pointTemplate.colorIndex, valueInt(v));

@@ -127,7 +127,7 @@ CError* CControlSurfaceSweep::switchCaptions(bool toUnits)
     CControlSurfaceBase& s = *surface;
     const CTextString title("title");
     const std::pair<const char*, CTextString*> captions[] = {{"label-units-x", &savedTitleX},
-                                                              {"label-units-y", &savedTitleY}};
+                                                             {"label-units-y", &savedTitleY}};
     for (const auto& [attr, saved] : captions) {
         CObject* caption = nullptr;
         if (CError* error = s.findObjectByAttr(CTextString(attr), caption))

@@ -50,9 +50,7 @@ struct Bands {
         bridge = t.addBridge("gains-bridge", kGains);
         // The surface is driven headless: in the tree, its view never set up.
         nrv::CObject* child = nullptr;
-        EXPECT_EQ(audiotest::message(
-                      t.ui.root->addChild(child, CTextString(tag), CTextString("surface"), false)),
-                  "");
+        EXPECT_EQ(audiotest::message(t.ui.root->addChild(child, CTextString(tag), CTextString("surface"), false)), "");
         s = dynamic_cast<nrv::CControlSurface*>(child);
         s->undoGroup.init(t.ui.client);
         EXPECT_EQ(s->switchSelection(), nullptr);
@@ -784,12 +782,9 @@ TEST(ControlSurfaceSweep, GroupsFromTheValueListItems)
         std::vector<std::int32_t> groups;
     };
     const Case cases[] = {
-        {"';3' is group 2", {"Left;3"}, {2}},
-        {"a trailing ';' is -1", {"Left;"}, {-1}},
-        {"no ';' gives nothing", {"Left"}, {}},
-        {"the last ';' counts", {"a;b;4"}, {3}},
-        {"no number is -1", {"a;x"}, {-1}},
-        {"each group once, in order", {"x;2", "y;2", "z;1", "w"}, {1, 0}},
+        {"';3' is group 2", {"Left;3"}, {2}},   {"a trailing ';' is -1", {"Left;"}, {-1}},
+        {"no ';' gives nothing", {"Left"}, {}}, {"the last ';' counts", {"a;b;4"}, {3}},
+        {"no number is -1", {"a;x"}, {-1}},     {"each group once, in order", {"x;2", "y;2", "z;1", "w"}, {1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -879,11 +874,9 @@ TEST(ControlSurfaceSweep, AnEmptyCaptionNameFailsAfterTheBandWasAdded)
 TEST(ControlSurfaceSweep, TheReleasedBandwidthIsTheNextSweepsBandwidth)
 {
     SweepBands b;
-    CUIParam* bw = dynamic_cast<CUIParam*>(b.t.add(b.layer, "ui:ui-param", "ui-param-bw",
-                                                   {{"is-simple-attr", "true"},
-                                                    {"simple-min-value", "0"},
-                                                    {"simple-max-value", "4"},
-                                                    {"simple-def-value", "1"}}));
+    CUIParam* bw = dynamic_cast<CUIParam*>(b.t.add(
+        b.layer, "ui:ui-param", "ui-param-bw",
+        {{"is-simple-attr", "true"}, {"simple-min-value", "0"}, {"simple-max-value", "4"}, {"simple-def-value", "1"}}));
     ASSERT_NE(bw, nullptr);
     ASSERT_EQ(b.l().param(nrv::CControlSurfaceStructs::kParamBW), bw);
     ASSERT_EQ(b.s->sweep.begin(50, 50), nullptr);

@@ -123,18 +123,30 @@ TEST(ControlSurfaceSetUp, ReadOnceSettingsSweepAndZoomLabel)
         {"defaults", {}, false, 0, false, 0, false},
         {"simple XY allows freehand drawing",
          {{"is-simple-xy-param-mode", "true"}, {"is-freehand-mode-allowed", "false"}},
-         true, 0, false, 0, false},
+         true,
+         0,
+         false,
+         0,
+         false},
         {"freehand as the definition says", {{"is-freehand-mode-allowed", "true"}}, true, 0, false, 0, false},
         {"no filter mode binds the group list", {{"temp-point-audio-groups", "ui.groups"}}, false, 0, true, 0, false},
         {"filter mode -1 leaves it unbound",
          {{"temp-point-audio-groups", "ui.groups"}, {"temp-point-filter-mode", "-1"}},
-         false, -1, false, 0, false},
+         false,
+         -1,
+         false,
+         0,
+         false},
         {"the sweep's layer by name", {{"temp-point-layer-name", "underlays"}}, false, 0, false, 1, false},
         {"an unknown layer name keeps layer 0", {{"temp-point-layer-name", "slider"}}, false, 0, false, 0, false},
         {"zoom label only with zooming", {{"zoom-in-label", "ui.label"}}, false, 0, false, 0, false},
         {"zooming binds the label",
          {{"zoom-in-label", "ui.label"}, {"is-zooming-enabled", "true"}},
-         false, 0, false, 0, true},
+         false,
+         0,
+         false,
+         0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,7 +171,7 @@ TEST(ControlSurfaceSetUp, ColourSlotsAndSizes)
                {"brush-size-horizon-segment", "1.5"},
                {"max-point-number-shown", "9"}});
     ASSERT_NE(u.s, nullptr);
-    const char* const slots[] = {"/CSSelectBG",   "/CSSelectLine",      "/CSSegment", "/CSSegmentUnderlay",
+    const char* const slots[] = {"/CSSelectBG",    "/CSSelectLine",      "/CSSegment", "/CSSegmentUnderlay",
                                  "/CrosshairLine", "/GraphCurrentLines", "/CSPointMod"};
     ASSERT_NE(u.s->colorTable(), nullptr);
     ASSERT_GE(u.s->colorTable()->slotNameCount(), 7u);
@@ -178,7 +190,8 @@ TEST(ControlSurfaceSetUp, RulersTakeThePlotExtentAlongTheirAxis)
     // Two names apart by two blanks are two rulers; a third names nothing.
     Surface u(audiotest::Attrs{{"ruler", "^ruler-gain  ^ruler-freqs ^ruler-none"}});
     ASSERT_NE(u.s, nullptr);
-    auto* gain = dynamic_cast<surfacetest::Ruler*>(u.t.add(u.t.ui.root, "test:ruler", "ruler-gain", {{"is-vertical", "true"}}));
+    auto* gain =
+        dynamic_cast<surfacetest::Ruler*>(u.t.add(u.t.ui.root, "test:ruler", "ruler-gain", {{"is-vertical", "true"}}));
     auto* freqs = dynamic_cast<surfacetest::Ruler*>(u.t.add(u.t.ui.root, "test:ruler", "ruler-freqs", {}));
     ASSERT_NE(gain, nullptr);
     ASSERT_NE(freqs, nullptr);
