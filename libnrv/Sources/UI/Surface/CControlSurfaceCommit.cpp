@@ -86,6 +86,22 @@ CError* CControlSurfaceBase::commitEdits()
             writes[u][point] = one(p->bw);
         if (CUIParam* u = data->param(kParamDyn))
             writes[u][point] = one(p->dyn);
+        // A swept band edits every channel group it was added in, at once.
+        if (CPointRef{layer, point} != sweep.currentTempPoint)
+            return;
+        const std::int32_t own = getLayerGroup(layer);
+        for (const auto& [group, ref] : sweep.tempPoints) {
+            if (group == own)
+                continue;
+            CUIParam::Values xy;
+            xy.v[0] = x;
+            xy.v[1] = y;
+            const std::pair<ParamRole, CUIParam::Values> copies[] = {
+                {kParamXY, xy}, {kParamX, one(x)}, {kParamY, one(y)}, {kParamBW, one(p->bw)}, {kParamDyn, one(p->dyn)}};
+            for (const auto& [role, values] : copies)
+                if (CUIParam* u = data->param(role))
+                    u->setNormalizedValues(ref.point, values, group);
+        }
     };
     for (std::int32_t layer : layersToRewrite)
         if (const CLayerData* data = layerAt(layer))

@@ -909,3 +909,30 @@ TEST(ControlSurfaceParams, AGluedBandMovedFromOutsideTakesThePointerAlong)
     b.t.poll();
     EXPECT_EQ(s->moves.size(), 1u) << "the mark is used once";
 }
+
+TEST(ControlSurfaceSweep, ACommitOfTheSweptBandWritesEveryGroupItWasAddedIn)
+{
+    SweepBands b;
+    ASSERT_EQ(b.s->sweep.begin(50, 50), nullptr);
+    b.t.poll();
+    const Ref band = b.s->sweep.currentTempPoint;
+    ASSERT_EQ(band, (Ref{0, 3}));
+    // A second channel group took part, its band at another index.
+    b.s->sweep.tempPoints[1] = Ref{0, 4};
+
+    b.s->getPoint(0, 3)->editY = 1.0;
+    b.s->markPointForRewrite(band);
+    ASSERT_EQ(b.s->commitEdits(), nullptr);
+    b.t.poll();
+    EXPECT_EQ(b.t.audio.value(kGains, 0, 3), 12);
+    EXPECT_EQ(b.t.audio.value(kGains, 1, 4), 12) << "the other group's swept band";
+    EXPECT_EQ(b.t.audio.value(kGains, 1, 3), 0) << "the other group's band at the own index stays";
+
+    // Any other band writes its own group only.
+    b.s->getPoint(0, 0)->editY = 0.0;
+    b.s->markPointForRewrite(Ref{0, 0});
+    ASSERT_EQ(b.s->commitEdits(), nullptr);
+    b.t.poll();
+    EXPECT_EQ(b.t.audio.value(kGains, 0, 0), -12);
+    EXPECT_EQ(b.t.audio.value(kGains, 1, 0), 0);
+}
