@@ -936,3 +936,35 @@ TEST(ControlSurfaceSweep, ACommitOfTheSweptBandWritesEveryGroupItWasAddedIn)
     EXPECT_EQ(b.t.audio.value(kGains, 0, 0), -12);
     EXPECT_EQ(b.t.audio.value(kGains, 1, 0), 0);
 }
+
+TEST(ControlSurfaceParams, ARangeBoundLaterReloadsThePointsWhenItChanges)
+{
+    Bands b;
+    auto* range = dynamic_cast<nrv::CMinMax*>(b.t.add(b.t.ui.root, "test:min-max", "gain-range", {}));
+    ASSERT_NE(range, nullptr) << b.t.error;
+    range->minValue = -24, range->maxValue = 24, range->scalePower = 1;
+    b.t.audio.set(kGains, {12, 0, 0});
+    b.t.poll();
+    EXPECT_DOUBLE_EQ(b.y(0), 1.0);
+    ASSERT_EQ(audiotest::message(b.layer->setAttrText(CTextString("min-max-y"), range->getFullName(), true)), "");
+    EXPECT_EQ(b.l().minMaxY, range);
+
+    // The range widens: its notice reloads the heights through it.
+    range->minValue = -48, range->maxValue = 48;
+    nrv::CAttrMap args;
+    args.obtain(CTextString("sender"))->value.setText(range->getFullName());
+    ASSERT_EQ(audiotest::message(range->notify(CTextString("min-max-update"), args)), "");
+    b.t.poll();
+    EXPECT_DOUBLE_EQ(b.y(0), 0.625);
+
+    // Unbound again, the surface no longer listens to it.
+    ASSERT_EQ(audiotest::message(b.layer->setAttrText(CTextString("min-max-y"), CTextString(""), true)), "");
+    EXPECT_EQ(b.l().minMaxY, nullptr);
+    b.t.audio.set(kGains, {6, 0, 0});
+    b.t.poll();
+    EXPECT_DOUBLE_EQ(b.y(0), 0.75);
+    range->minValue = -12, range->maxValue = 12;
+    ASSERT_EQ(audiotest::message(range->notify(CTextString("min-max-update"), args)), "");
+    b.t.poll();
+    EXPECT_DOUBLE_EQ(b.y(0), 0.75);
+}

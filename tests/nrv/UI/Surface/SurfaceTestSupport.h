@@ -1,9 +1,11 @@
 #pragma once
 // The tags the surface tests create, registered once per program: the
 // surface, its layer, a window clock for surfaces set up as views, a ruler
-// and a surface that records its pointer moves.
+// and a surface that records its pointer moves, a colour swatch and an axis
+// range.
 #include "NrvTagRegistration.h"
 #include "UI/CColorSwatch.h"
+#include "UI/Params/CMinMax.h"
 #include "UI/CViewWindowClock.h"
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
@@ -50,6 +52,7 @@ inline void registerTags()
                       {"test:window-clock", &Clock::create, nullptr},
                       {"test:ruler", &Ruler::create, nullptr},
                       {"test:color-swatch", &nrv::CColorSwatch::create, nullptr},
+                      {"test:min-max", &nrv::CMinMax::create, &nrv::CMinMax::registerClass},
                       {"test:pointer-surface", &PointerSurface::create, &nrv::CControlSurface::registerClass},
                   }),
                   "");
