@@ -74,7 +74,7 @@ public:
     bool isCopyFreqToClipboard = false, isDblClickAddPoint = false, isDrawSegments = false;
     bool isExportX = false, isExportY = false, isExportBW = false, isExportDyn = false;
     bool isFreehandModeAllowed = false, isGainShown = false, isReadoutPositionFixed = false;
-    bool isScaleMultiplePoints = false, isSelectionAreaEnabled = false, isSimpleXYIgnoreMinMax = false;
+    bool isScaleMultiplePoints = false, isSelectionAreaEnabled = false;
     bool isSnapAddBandToCurrent = false, isSweepingEnabled = false, isZoomingEnabled = false;
     bool isShowHairlines = false;
     bool isCrosshairShown = false;

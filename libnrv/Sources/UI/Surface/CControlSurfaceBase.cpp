@@ -229,6 +229,8 @@ AxisBinding axisOf(const CControlSurfaceStructs::CLayerData* data, std::int32_t 
 
 double CControlSurfaceBase::paramToSurface(double value, std::int32_t axis, std::int32_t layer) const
 {
+    if (isSimpleXYMode && isSimpleXYIgnoreMinMax)
+        return value;
     const AxisBinding b = axisOf(layerAt(layer), axis);
     if (!b.range || !b.param)
         return value;
@@ -240,6 +242,8 @@ double CControlSurfaceBase::paramToSurface(double value, std::int32_t axis, std:
 
 double CControlSurfaceBase::surfaceToParam(double position, std::int32_t axis, std::int32_t layer) const
 {
+    if (isSimpleXYMode && isSimpleXYIgnoreMinMax)
+        return position;
     const AxisBinding b = axisOf(layerAt(layer), axis);
     if (!b.range || !b.param)
         return position;

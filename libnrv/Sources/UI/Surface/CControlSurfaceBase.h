@@ -87,7 +87,11 @@ public:
     void onLayerParamConnected(std::int32_t layer);
     void onLayerParamDisconnected(std::int32_t layer);
     CError* setPointCount(std::int32_t layer, std::int32_t n);
+    /// The count parameter's value and maximum; in simple XY mode without
+    /// one, the element count of the first position parameter and
+    /// kSimpleXYMaxPoints. An error for a counted layer without one.
     CError* getPointCount(std::int32_t layer, std::int32_t& count, std::int32_t& max, std::int32_t group = -1);
+    static constexpr std::int32_t kSimpleXYMaxPoints = 999;
     CError* reloadLayer(std::int32_t layer);
     void readPointValues(const CPointRef& ref, CUIParam* param, bool& xChanged);
     void updateOrder(std::int32_t layer);
@@ -227,6 +231,9 @@ public:
     /// One "ui-param-xy" list of (x, y) pairs kept sorted by x instead of a
     /// counted list of bands ("is-simple-xy-param-mode").
     bool isSimpleXYMode = false;
+    /// In simple XY mode the axis ranges are not applied
+    /// ("is-simple-xy-ignore-minmax").
+    bool isSimpleXYIgnoreMinMax = false;
     bool layoutDirty = false;
     bool isReadoutDirty = false;
     bool tracksChanged = false;

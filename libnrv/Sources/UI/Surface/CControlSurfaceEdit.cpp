@@ -63,7 +63,7 @@ std::vector<CControlSurfaceBase::CAutoBandType> CControlSurfaceBase::parseAutoBa
 std::int32_t CControlSurfaceBase::getAutoBandType(std::int32_t layer, double normalizedX) const
 {
     const CLayerData* data = layerAt(layer);
-    CUIParam* position = data ? data->param(kParamX) : nullptr;
+    CUIParam* position = data ? data->param(isSimpleXYMode ? kParamXY : kParamX) : nullptr;
     if (!position || !position->getBridge())
         return 0;
     const long long f = std::llround(position->getBridge()->fromNormalized(normalizedX, 0));

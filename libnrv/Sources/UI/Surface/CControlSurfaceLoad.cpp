@@ -41,7 +41,7 @@ CError* CControlSurfaceBase::onLayerParamUpdate(std::int32_t layer, CUIParam* pa
         return nullptr;
     }
     if (data->isEditable && layer == currentLayer) {
-        CUIParam* position = data->param(kParamX);
+        CUIParam* position = data->param(isSimpleXYMode ? kParamXY : kParamX);
         if (position && position->getBridge())
             selectionKey = CTextString(("Group=" + std::to_string(position->getCurrentGroup()) +
                                         ",Bridge=" + position->getBridge()->getFullName().toUtf8())
@@ -55,12 +55,23 @@ CError* CControlSurfaceBase::onLayerParamUpdate(std::int32_t layer, CUIParam* pa
                 return passError(error, kSourcePath, __LINE__, getFullName());
         return nullptr;
     }
+    if (isSimpleXYMode) {
+        // A simple XY list is as long as its position parameter.
+        std::int32_t n = 0, max = 0;
+        if (CError* error = getPointCount(layer, n, max, -1))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+        if (CError* error = setPointCount(layer, n))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+    }
     if (param == data->param(kParamSel)) {
         const std::int32_t v = roundedValue(param);
         if (v != 0) {
             setPendingCurrent(CPointRef{layer, v - 1});
         } else if (currentPoint.layer == layer) {
             pendingCurrentPoint = CPointRef{};
+            // A simple XY list keeps its current point.
+            if (isSimpleXYMode)
+                return nullptr;
             currentPoint = CPointRef{};
             currentBandSel = -1;
             if (CError* error = publishInt("curpos-band-sel", -1))
@@ -183,6 +194,15 @@ CError* CControlSurfaceBase::getPointCount(std::int32_t layer, std::int32_t& cou
     if (!data)
         return nullptr;
     CUIParam* counter = data->param(kParamCount);
+    if (!counter && isSimpleXYMode) {
+        for (ParamRole role : {kParamXY, kParamX, kParamY})
+            if (CUIParam* u = data->param(role)) {
+                count = u->getElementCount(group);
+                max = kSimpleXYMaxPoints;
+                return nullptr;
+            }
+        return nullptr;
+    }
     if (!counter)
         return addError(nullptr, kSourcePath, __LINE__, getFullName(),
                         CTextString("@nrvstr_CControlSurfaceBase_getPointCount_NoUIParamCount UIParamCount not "

@@ -968,3 +968,92 @@ TEST(ControlSurfaceParams, ARangeBoundLaterReloadsThePointsWhenItChanges)
     b.t.poll();
     EXPECT_DOUBLE_EQ(b.y(0), 0.75);
 }
+
+TEST(ControlSurfaceSimpleXY, AListWithoutCountParameterIsAsLongAsItsPositions)
+{
+    struct Case {
+        const char* what;
+        bool isSimpleXY;
+        std::int32_t count, max;
+        bool isError;
+    };
+    const Case cases[] = {
+        {"simple XY: the element count", true, 3, nrv::CControlSurfaceBase::kSimpleXYMaxPoints, false},
+        {"a counted layer needs its count", false, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b("ui-param-xy");
+        b.s->isSimpleXYMode = c.isSimpleXY;
+        b.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamCount] = nullptr;
+        std::int32_t count = -1, max = -1;
+        const std::string error = audiotest::message(b.s->getPointCount(0, count, max));
+        EXPECT_EQ(error.find("UIParamCount not defined") != std::string::npos, c.isError) << error;
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(max, c.max);
+    }
+    // An update of the list sets the point count from it.
+    Bands b("ui-param-xy");
+    b.s->isSimpleXYMode = true;
+    b.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamCount] = nullptr;
+    ASSERT_EQ(b.s->setPointCount(0, 1), nullptr);
+    b.t.audio.set(kGains, {-12, 0, 12});
+    b.t.poll();
+    EXPECT_EQ(b.l().pointCount, 3);
+    EXPECT_DOUBLE_EQ(b.l().points[2].x, 1.0) << "x is the list's first value";
+}
+
+TEST(ControlSurfaceSimpleXY, TheSelectionKeyAndTheCurrentPointFollowTheList)
+{
+    struct Case {
+        const char* what;
+        bool isSimpleXY;
+        bool hasKey;
+        bool keepsCurrent;
+    };
+    const Case cases[] = {
+        {"simple XY: the xy parameter names the key, the current point stays", true, true, true},
+        {"bands: an xy parameter is no key, a 0 clears the current band", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b("ui-param-xy");
+        b.s->isSimpleXYMode = c.isSimpleXY;
+        b.s->selectionKey = CTextString("");
+        b.t.audio.set(kGains, {1, 2, 3});
+        b.t.poll();
+        EXPECT_EQ(b.s->selectionKey.toUtf8(),
+                  c.hasKey ? "Group=0,Bridge=" + b.bridge->getFullName().toUtf8() : std::string());
+        b.s->currentPoint = Ref{0, 1};
+        b.sel->setValues(0, one(0));
+        b.deliver(b.sel);
+        EXPECT_EQ(b.s->currentPoint.isNone(), !c.keepsCurrent);
+    }
+}
+
+TEST(ControlSurfaceSimpleXY, RangesIgnoredOnlyInSimpleXYModeWhenAsked)
+{
+    struct Case {
+        const char* what;
+        bool isSimpleXY, isIgnoring;
+        double position;
+    };
+    // 6 dB of -12..12 through a range of -24..24.
+    const Case cases[] = {
+        {"simple XY ignoring the range", true, true, 0.75},
+        {"simple XY using it", true, false, 0.625},
+        {"bands always use it", false, true, 0.625},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b;
+        nrv::CMinMax range;
+        range.minValue = -24, range.maxValue = 24, range.scalePower = 1;
+        b.s->layerAt(0)->minMaxY = &range;
+        b.s->isSimpleXYMode = c.isSimpleXY;
+        b.s->isSimpleXYIgnoreMinMax = c.isIgnoring;
+        EXPECT_DOUBLE_EQ(b.s->paramToSurface(0.75, 1, 0), c.position);
+        EXPECT_DOUBLE_EQ(b.s->surfaceToParam(c.position, 1, 0), 0.75);
+        b.s->layerAt(0)->minMaxY = nullptr;
+    }
+}
