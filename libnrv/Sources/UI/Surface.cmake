@@ -12,6 +12,7 @@ add_library(nrv_ui_surface STATIC
   Surface/CControlSurfaceLayer.cpp
   Surface/CControlSurfaceLoad.cpp
   Surface/CControlSurfaceSelection.cpp
-  Surface/CControlSurfaceSweep.cpp)
+  Surface/CControlSurfaceSweep.cpp
+  Surface/CControlSurfaceXYList.cpp)
 set_target_properties(nrv_ui_surface PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_ui_surface PUBLIC nrv_ui_params nrv_ui_palette nrv_ui_resources nrv_text_view nrv_views nrv_core)

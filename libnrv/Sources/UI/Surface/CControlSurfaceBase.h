@@ -11,6 +11,7 @@
 // band count (up to whatever the parameters allow), never to a fixed size.
 //
 // Threads: the user-interface thread only; no lock.
+#include "UI/Params/CUIParam.h"
 #include "UI/Params/CUIParamUndoGroup.h"
 #include "UI/Surface/CControlSurfaceStructs.h"
 #include "UI/Surface/CControlSurfaceSweep.h"
@@ -105,6 +106,14 @@ public:
     /// Writes every queued move and marked point as range writes, each
     /// written parameter joining undoGroup; the caller submits.
     CError* commitEdits();
+    /// Simple XY mode: writes the layer's (x, y) list sorted by x from
+    /// element 0 (with extra inserted when given), the points and the
+    /// references to moved points following; nothing when nothing moved.
+    CError* rewriteXYList(std::int32_t layer, bool enabled, std::int32_t group, const CUIParam::Values* extra);
+    /// Simple XY mode: an end point's y back to its default, committed.
+    CError* resetEndPointY(const CPointRef& ref);
+    /// A point drag is under way (the mouse side knows).
+    virtual bool isPointDragActive() const { return false; }
     void holdLayerParams();
     /// Ends the hold: every held update of the editable layers is delivered.
     CError* releaseHold();
@@ -128,6 +137,12 @@ public:
     CError* removePoint(const CPointRef& ref, bool isTemp, std::int32_t group, bool submitUndo,
                         const std::vector<std::int32_t>* groups = nullptr);
     void resetPoint(const CPointRef& ref);
+    /// Simple XY mode: a user add between the list's ends, entered in x
+    /// order; lastAddedPoint is the point nearest to it afterwards.
+    CError* addListPoint(std::int32_t layer, double x, double y, std::int32_t group);
+    /// Simple XY mode: the list without the point, written from element 0.
+    CError* removeListPoint(const CPointRef& ref, bool isTemp, bool submitUndo,
+                            const std::vector<std::int32_t>& groups);
     /// Slider mode: resets the band under the pointer (and with withLinked
     /// the same band of the linked layer).
     void resetPointAt(double pixelX, double pixelY, bool withLinked);
@@ -234,6 +249,14 @@ public:
     /// In simple XY mode the axis ranges are not applied
     /// ("is-simple-xy-ignore-minmax").
     bool isSimpleXYIgnoreMinMax = false;
+    /// Simple XY mode took its points straight from the bridged parameter.
+    bool isDirectXYList = false;
+    /// The first real step of a point drag was taken: the points, not the
+    /// parameter, are then the source of a simple XY list.
+    bool isDragStarted = false;
+    /// After re-sorting, the dragged segment no longer joins the two
+    /// selected points.
+    bool isDragSegmentStale = false;
     bool layoutDirty = false;
     bool isReadoutDirty = false;
     bool tracksChanged = false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace nrv {
 
@@ -33,6 +34,11 @@ constexpr CControlSurfaceStructs::ParamRole kHeldRoles[] = {CControlSurfaceStruc
 
 void CControlSurfaceBase::markPointForRewrite(const CPointRef& ref)
 {
+    // A list taken straight from the parameter is written whole.
+    if (isSimpleXYMode && isDirectXYList) {
+        markLayerForRewrite(ref.layer);
+        return;
+    }
     if (layersToRewrite.count(ref.layer))
         return;
     pointsToRewrite[ref.layer].insert(ref.point);
@@ -67,6 +73,8 @@ CError* CControlSurfaceBase::commitEdits()
     }
     pendingMoves.clear();
 
+    // The layers whose xy lists were written, sorted again afterwards.
+    std::set<std::int32_t> xyLayers;
     auto collect = [&](std::int32_t layer, std::int32_t point) {
         CPointData* p = getPoint(layer, point);
         const CLayerData* data = layerAt(layer);
@@ -77,6 +85,7 @@ CError* CControlSurfaceBase::commitEdits()
             v.v[0] = x;
             v.v[1] = y;
             writes[u][point] = v;
+            xyLayers.insert(layer);
         }
         if (CUIParam* u = data->param(kParamX))
             writes[u][point] = one(x);
@@ -127,6 +136,10 @@ CError* CControlSurfaceBase::commitEdits()
             param->setNormalizedRange(first, std::int32_t(run.size()), run.data(), false);
         }
     }
+    if (isSimpleXYMode)
+        for (std::int32_t layer : xyLayers)
+            if (CError* error = rewriteXYList(layer, true, -1, nullptr))
+                return passError(error, kSourcePath, __LINE__, getFullName());
     return nullptr;
 }
 

@@ -104,7 +104,7 @@ CError* CControlSurfaceBase::addPoint(std::int32_t layer, double pixelX, double 
 {
     lastAddedPoint = CPointRef{};
     CLayerData* data = layerAt(layer);
-    if (!data || !data->param(kParamCount))
+    if (!data || (!data->param(kParamCount) && !isSimpleXYMode))
         return nullptr;
     hoverPoints.clear();
     hoverPoint = CPointRef{};
@@ -114,8 +114,17 @@ CError* CControlSurfaceBase::addPoint(std::int32_t layer, double pixelX, double 
         selection->clear(false);
         selection->setCurrent(CPointRef{});
     }
+    if (isSimpleXYMode && isDirectXYList) {
+        markLayerForRewrite(layer);
+        if (CError* error = commitEdits())
+            return passError(error, kSourcePath, __LINE__, getFullName());
+    }
     const double x = pixelToSurfaceX(pixelX);
     const double y = pixelToSurfaceY(pixelY);
+    if (isSimpleXYMode && !isTemp)
+        return addListPoint(layer, x, y, group);
+    if (!data->param(kParamCount))
+        return nullptr;
     const std::int32_t n = roundedCount(data->param(kParamCount), group);
     bool isSnapped = false;
     for (ParamRole role :
@@ -179,6 +188,45 @@ CError* CControlSurfaceBase::addPoint(std::int32_t layer, double pixelX, double 
     return nullptr;
 }
 
+CError* CControlSurfaceBase::addListPoint(std::int32_t layer, double x, double y, std::int32_t group)
+{
+    CLayerData* data = layerAt(layer);
+    CUIParam* xy = data->param(kParamXY);
+    // The first and the last point are the list's ends and stay its ends.
+    if (!xy || data->pointCount < 2)
+        return nullptr;
+    const double first = getPoint(layer, 0)->x;
+    const double last = getPoint(layer, data->pointCount - 1)->x;
+    if (!(first + 0.001 <= x && x <= last - 0.001))
+        return nullptr;
+    std::int32_t n = 0, max = 0;
+    if (CError* error = getPointCount(layer, n, max, group))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    CUIParam::Values pair;
+    pair.v[0] = surfaceToParam(x, 0, layer);
+    pair.v[1] = surfaceToParam(y, 1, layer);
+    undoGroup.addParam(xy);
+    if (CError* error = rewriteXYList(layer, true, group, &pair))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    if (CError* error = reloadLayer(layer))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    // The new point is wherever the sorted list put it.
+    const double px = std::clamp(paramToSurface(pair.v[0], 0, layer), 0.0, 1.0);
+    const double py = std::clamp(paramToSurface(pair.v[1], 1, layer), 0.0, 1.0);
+    CPointRef added;
+    double best = 1e10;
+    for (std::int32_t i = 0; i < data->pointCount; ++i) {
+        const CPointData* p = getPoint(layer, i);
+        const double d = std::hypot(p->x - px, p->y - py);
+        if (d < best)
+            best = d, added = CPointRef{layer, i};
+    }
+    if (CError* error = rebuildGraphPoints())
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    lastAddedPoint = added;
+    return nullptr;
+}
+
 CError* CControlSurfaceBase::removePoint(const CPointRef& ref, bool isTemp, std::int32_t group, bool submitUndo,
                                          const std::vector<std::int32_t>* groups)
 {
@@ -193,10 +241,27 @@ CError* CControlSurfaceBase::removePoint(const CPointRef& ref, bool isTemp, std:
         selection->clear(false);
         selection->setCurrent(CPointRef{});
     }
+    if (isSimpleXYMode && isDirectXYList) {
+        markLayerForRewrite(ref.layer);
+        if (CError* error = commitEdits())
+            return passError(error, kSourcePath, __LINE__, getFullName());
+        return nullptr;
+    }
+    const std::vector<std::int32_t> work = groups ? *groups : std::vector<std::int32_t>{group};
+    // A simple XY list other than the sweep's closes over a removed middle
+    // point; its ends only return to their default height.
+    const bool isList = isSimpleXYMode && ref.layer != sweep.tempLayer;
+    if (isList && ref.point >= 0) {
+        if (ref.point == 0 || ref.point == data->pointCount - 1) {
+            if (CError* error = resetEndPointY(ref))
+                return passError(error, kSourcePath, __LINE__, getFullName());
+            return nullptr;
+        }
+        return removeListPoint(ref, isTemp, submitUndo, work);
+    }
     CUIParam* count = data->param(kParamCount);
     if (!count || ref.point < 0)
         return nullptr;
-    const std::vector<std::int32_t> work = groups ? *groups : std::vector<std::int32_t>{group};
     // The temporary band exists only in the groups where it has the sweep's
     // filter type.
     std::vector<std::pair<std::int32_t, std::int32_t>> taking;
@@ -222,6 +287,46 @@ CError* CControlSurfaceBase::removePoint(const CPointRef& ref, bool isTemp, std:
             // The last band takes the removed band's index.
             if (c > 0 && ref.point < c)
                 u->setNormalizedValues(ref.point, u->getNormalizedValues(c - 1, g), g);
+        }
+    }
+    if (submitUndo && !isTemp)
+        undoGroup.submit(CTextString("Control point remove"));
+    if (CError* error = reloadLayer(ref.layer))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
+}
+
+CError* CControlSurfaceBase::removeListPoint(const CPointRef& ref, bool isTemp, bool submitUndo,
+                                             const std::vector<std::int32_t>& groups)
+{
+    CLayerData* data = layerAt(ref.layer);
+    std::vector<std::pair<std::int32_t, std::int32_t>> counts;
+    for (std::int32_t g : groups) {
+        std::int32_t c = 0, max = 0;
+        if (CError* error = getPointCount(ref.layer, c, max, g))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+        counts.emplace_back(g, c);
+    }
+    std::vector<CUIParam::Values> kept;
+    for (ParamRole role :
+         {kParamXY, kParamX, kParamY, kParamBW, kParamDyn, kParamFilterMode, kParamPrevFilterMode, kParamCount}) {
+        CUIParam* u = data->param(role);
+        if (!u)
+            continue;
+        if (!isTemp)
+            undoGroup.addParam(u);
+        for (const auto& [g, c] : counts) {
+            if (role == kParamCount) {
+                u->setValues(0, one(double(std::max(0, c - 1))), g);
+                continue;
+            }
+            if (ref.point >= c)
+                continue;
+            kept.clear();
+            for (std::int32_t i = 0; i < c; ++i)
+                if (i != ref.point)
+                    kept.push_back(u->getNormalizedValues(i, g));
+            u->setNormalizedRange(0, std::int32_t(kept.size()), kept.data(), true, g);
         }
     }
     if (submitUndo && !isTemp)

@@ -1057,3 +1057,93 @@ TEST(ControlSurfaceSimpleXY, RangesIgnoredOnlyInSimpleXYModeWhenAsked)
         b.s->layerAt(0)->minMaxY = nullptr;
     }
 }
+
+namespace {
+
+/// A simple XY list over the gains: x is each element's value, the list as
+/// long as the parameter.
+struct XYList : Bands {
+    XYList() : Bands("ui-param-xy")
+    {
+        s->isSimpleXYMode = true;
+        s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamCount] = nullptr;
+        s->setPlotRect(0, 0, 100, 100);
+        // The sweep's bands live on a layer of their own.
+        s->sweep.tempLayer = 1;
+    }
+    std::vector<double> list()
+    {
+        std::vector<double> out;
+        for (std::int32_t i = 0; i < gains->getElementCount(); ++i)
+            out.push_back(dB(i));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(ControlSurfaceSimpleXY, ACommitSortsTheListAndReferencesFollowTheirPoints)
+{
+    XYList b;
+    b.t.audio.set(kGains, {12, -12, 0});
+    b.t.poll();
+    b.s->getSelection()->selected = {Ref{0, 0}, Ref{0, 2}};
+    b.s->hoverPoints = {Ref{0, 1}};
+    b.s->hoverPoint = Ref{0, 1};
+    b.s->dragPoint = Ref{0, 0};
+    b.s->markPointForRewrite(Ref{0, 0});
+    ASSERT_EQ(b.s->commitEdits(), nullptr);
+    b.t.poll();
+    EXPECT_EQ(b.list(), (std::vector<double>{-12, 0, 12}));
+    EXPECT_EQ(b.s->getSelection()->selected, (std::vector<Ref>{Ref{0, 2}, Ref{0, 1}}));
+    EXPECT_EQ(b.s->hoverPoints, (std::vector<Ref>{Ref{0, 0}}));
+    EXPECT_EQ(b.s->hoverPoint, (Ref{0, 1})) << "moved only while a drag runs";
+    EXPECT_EQ(b.s->dragPoint, (Ref{0, 0}));
+    EXPECT_DOUBLE_EQ(b.l().points[2].x, 1.0);
+
+    // A sorted list is not written again.
+    const std::int32_t redraws = b.s->redrawCount;
+    ASSERT_EQ(b.s->rewriteXYList(0, true, -1, nullptr), nullptr);
+    b.t.poll();
+    EXPECT_EQ(b.s->redrawCount, redraws);
+}
+
+TEST(ControlSurfaceSimpleXY, AddingBetweenTheEndsAndRemovingInside)
+{
+    struct Case {
+        const char* what;
+        double pixelX;
+        std::vector<double> list;
+        Ref added;
+    };
+    const Case cases[] = {
+        {"a quarter in", 25, {-12, -6, 0, 12}, Ref{0, 1}},
+        {"three quarters in", 75, {-12, 0, 6, 12}, Ref{0, 2}},
+        {"closer than 0.001 to the first end", 0.05, {-12, 0, 12}, Ref{}},
+        {"beyond the last end", 100, {-12, 0, 12}, Ref{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XYList b;
+        b.t.audio.set(kGains, {-12, 0, 12});
+        b.t.poll();
+        ASSERT_EQ(b.s->addPoint(0, c.pixelX, 50, false), nullptr);
+        b.t.poll();
+        EXPECT_EQ(b.list(), c.list);
+        EXPECT_EQ(b.s->lastAddedPoint, c.added);
+    }
+
+    XYList b;
+    b.t.audio.set(kGains, {-12, -6, 0, 12});
+    b.t.poll();
+    ASSERT_EQ(b.l().pointCount, 4);
+    const std::int32_t steps = b.t.undoCount();
+    ASSERT_EQ(b.s->removePoint(Ref{0, 1}, false, -1, true), nullptr);
+    b.t.poll();
+    EXPECT_EQ(b.list(), (std::vector<double>{-12, 0, 12})) << "the list closes over the removed point";
+    EXPECT_EQ(b.t.undoCount(), steps + 1) << "one step";
+    ASSERT_EQ(b.s->removePoint(Ref{0, 0}, false, -1, true), nullptr);
+    b.t.poll();
+    EXPECT_EQ(b.list(), (std::vector<double>{-12, 0, 12})) << "an end stays";
+    EXPECT_EQ(b.l().pointCount, 3);
+}
