@@ -1,7 +1,8 @@
 // The control surface model driven headless by an arbitrary program:
 // band counts as presets and automation deliver them (0 up to thousands,
 // negative), drawn points anywhere, hit tests, hover and slider-track
-// redraws, selection clicks and steps, key switches and removals. After every step the drawing order
+// redraws, selection clicks and steps, key switches and removals, in band
+// and in simple XY mode. After every step the drawing order
 // covers the live points and, once invalid references are dropped, the
 // selection holds only live points. ASan sees bad accesses.
 #include "UI/Surface/CControlSurface.h"
@@ -87,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 9:
             s->setLayerSorted(layer, r.byte() & 1), s->setLayerVertical(layer, r.byte() & 1);
             s->isSliderMode = r.byte() & 1;
+            s->isSimpleXYMode = r.byte() & 1, s->isDirectXYList = r.byte() & 1;
             break;
         case 10: {
             nrv::CControlSurfaceStructs::CPointMove m;
