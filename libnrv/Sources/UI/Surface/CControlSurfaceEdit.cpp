@@ -180,7 +180,8 @@ CError* CControlSurfaceBase::addPoint(std::int32_t layer, double pixelX, double 
     if (CError* error = reloadLayer(layer))
         return passError(error, kSourcePath, __LINE__, getFullName());
     const CPointRef added{layer, n};
-    if (selection)
+    // A simple XY sweep's band does not become the current point.
+    if (selection && !isSimpleXYMode)
         selection->setCurrent(added);
     if (CError* error = rebuildGraphPoints())
         return passError(error, kSourcePath, __LINE__, getFullName());
