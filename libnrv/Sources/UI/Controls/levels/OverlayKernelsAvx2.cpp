@@ -1,4 +1,4 @@
-// The AVX2 form of the gradient overlay's pixel loop. Compiled with -mavx2
+// The AVX2 forms of the gradient overlay's and the spotlight's pixel loops. Compiled with -mavx2
 // -mfma; only reached after the processor was found to support both.
 #if !defined(__AVX2__)
 #error "OverlayKernelsAvx2.cpp must be compiled with -mavx2"
@@ -52,7 +52,81 @@ void multiplySpan(std::uint8_t* pixels, std::int32_t count, std::uint32_t k)
     }
 }
 
-constexpr COverlayKernels kAvx2{multiplySpan};
+// Copies of the header's inline spotlight rules, for the tail pixels.
+inline std::int32_t spotlightWeightOne(double dx, const CSpotlightRow& row)
+{
+    const double l = row.k * (dx * dx + row.dy2);
+    const double lc = l < 100.0 ? l : 100.0;
+    const std::int32_t j = static_cast<std::int32_t>(lc);
+    const double w = row.weights[j] + (lc - double(j)) * row.slopes[j];
+    if (!(w > 0))
+        return 0;
+    return w >= double(kSpotlightFullWeight) ? kSpotlightFullWeight : static_cast<std::int32_t>(w);
+}
+
+inline std::uint8_t spotlightOne(std::uint8_t c, std::int32_t color, std::int32_t m)
+{
+    return static_cast<std::uint8_t>(c + (((color - c) * m) >> 15));
+}
+
+// Two pixels widened to eight 32-bit lanes, moved towards the colour by
+// their weights (lanes 3 and 7 weigh 0, so byte 3 comes back unchanged).
+inline __m256i blendPair(const std::uint8_t* p, __m256i weights, __m256i color)
+{
+    const __m256i c = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    const __m256i moved = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(color, c), weights), 15);
+    return _mm256_add_epi32(c, moved);
+}
+
+// Four pixels per step in double lanes, in the generic form's order of
+// operations (no fused multiply-add, so the bytes are the same): the
+// minimum takes 100 for a NaN distance as the comparison there does, the
+// clamp to 0 … 32768 before truncation gives the same weights.
+void spotlightSpan(std::uint8_t* pixels, std::int32_t count, const CSpotlightRow& row)
+{
+    const __m256d lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
+    const __m256d x0 = _mm256_set1_pd(row.x0);
+    const __m256d cx = _mm256_set1_pd(row.centerX);
+    const __m256d dy2 = _mm256_set1_pd(row.dy2);
+    const __m256d k = _mm256_set1_pd(row.k);
+    const __m256d far = _mm256_set1_pd(100.0);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d full = _mm256_set1_pd(double(kSpotlightFullWeight));
+    const __m256i color = _mm256_setr_epi32(row.blue, row.green, row.red, 0, row.blue, row.green, row.red, 0);
+    const __m256i keep3 = _mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m256i first = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i second = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4, pixels += 16) {
+        const __m256d x = _mm256_add_pd(x0, _mm256_add_pd(_mm256_set1_pd(double(i)), lanes));
+        const __m256d dx = _mm256_sub_pd(x, cx);
+        const __m256d l = _mm256_mul_pd(k, _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2));
+        const __m256d lc = _mm256_min_pd(l, far);
+        const __m128i j = _mm256_cvttpd_epi32(lc);
+        const __m256d frac = _mm256_sub_pd(lc, _mm256_cvtepi32_pd(j));
+        const __m256d w = _mm256_add_pd(_mm256_i32gather_pd(row.weights, j, 8),
+                                        _mm256_mul_pd(frac, _mm256_i32gather_pd(row.slopes, j, 8)));
+        const __m128i m = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(w, zero), full));
+        const __m256i m8 = _mm256_castsi128_si256(m);
+        const __m256i a =
+            blendPair(pixels, _mm256_and_si256(_mm256_permutevar8x32_epi32(m8, first), keep3), color);
+        const __m256i b =
+            blendPair(pixels + 8, _mm256_and_si256(_mm256_permutevar8x32_epi32(m8, second), keep3), color);
+        // packus works per 128-bit half: the quads come out as pixels
+        // 0 2 1 3; the permutation puts them in order.
+        const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+        const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), bytes);
+    }
+    for (; i < count; ++i, pixels += 4) {
+        const std::int32_t m = spotlightWeightOne((row.x0 + double(i)) - row.centerX, row);
+        pixels[0] = spotlightOne(pixels[0], row.blue, m);
+        pixels[1] = spotlightOne(pixels[1], row.green, m);
+        pixels[2] = spotlightOne(pixels[2], row.red, m);
+    }
+}
+
+constexpr COverlayKernels kAvx2{multiplySpan, spotlightSpan};
 
 } // namespace
 
