@@ -69,13 +69,13 @@ inline std::uint8_t spotlightOne(std::uint8_t c, std::int32_t color, std::int32_
     return static_cast<std::uint8_t>(c + (((color - c) * m) >> 15));
 }
 
-// Two pixels widened to eight 32-bit lanes, moved towards the colour by
-// their weights (lanes 3 and 7 weigh 0, so byte 3 comes back unchanged).
-inline __m256i blendPair(const std::uint8_t* p, __m256i weights, __m256i color)
+// One pixel (the low four bytes of c) widened to four 32-bit lanes and
+// moved towards the colour by its weight. In-lane 128-bit work only:
+// lane-crossing shuffles are slow on several processors.
+inline __m128i blendOne(__m128i pixel, __m128i weight, __m128i color)
 {
-    const __m256i c = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-    const __m256i moved = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(color, c), weights), 15);
-    return _mm256_add_epi32(c, moved);
+    const __m128i c = _mm_cvtepu8_epi32(pixel);
+    return _mm_add_epi32(c, _mm_srai_epi32(_mm_mullo_epi32(_mm_sub_epi32(color, c), weight), 15));
 }
 
 // Four pixels per step in double lanes, in the generic form's order of
@@ -92,31 +92,49 @@ void spotlightSpan(std::uint8_t* pixels, std::int32_t count, const CSpotlightRow
     const __m256d far = _mm256_set1_pd(100.0);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d full = _mm256_set1_pd(double(kSpotlightFullWeight));
-    const __m256i color = _mm256_setr_epi32(row.blue, row.green, row.red, 0, row.blue, row.green, row.red, 0);
-    const __m256i keep3 = _mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0);
-    const __m256i first = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
-    const __m256i second = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+    const __m128i color = _mm_setr_epi32(row.blue, row.green, row.red, 0);
+    const __m128i keep3 = _mm_set1_epi32(std::int32_t(0xFF000000u));
+    const __m256d four = _mm256_set1_pd(4.0);
+    // The pixel indices as doubles, stepped exactly (whole numbers).
+    __m256d index = lanes;
+    // Weights first, then the blend, a block at a time: the weight's chain
+    // is long, and short loops keep more of its steps in flight.
+    constexpr std::int32_t kBlock = 64;
+    alignas(16) std::int32_t weights[kBlock];
     std::int32_t i = 0;
-    for (; i + 4 <= count; i += 4, pixels += 16) {
-        const __m256d x = _mm256_add_pd(x0, _mm256_add_pd(_mm256_set1_pd(double(i)), lanes));
-        const __m256d dx = _mm256_sub_pd(x, cx);
-        const __m256d l = _mm256_mul_pd(k, _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2));
-        const __m256d lc = _mm256_min_pd(l, far);
-        const __m128i j = _mm256_cvttpd_epi32(lc);
-        const __m256d frac = _mm256_sub_pd(lc, _mm256_cvtepi32_pd(j));
-        const __m256d w = _mm256_add_pd(_mm256_i32gather_pd(row.weights, j, 8),
-                                        _mm256_mul_pd(frac, _mm256_i32gather_pd(row.slopes, j, 8)));
-        const __m128i m = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(w, zero), full));
-        const __m256i m8 = _mm256_castsi128_si256(m);
-        const __m256i a =
-            blendPair(pixels, _mm256_and_si256(_mm256_permutevar8x32_epi32(m8, first), keep3), color);
-        const __m256i b =
-            blendPair(pixels + 8, _mm256_and_si256(_mm256_permutevar8x32_epi32(m8, second), keep3), color);
-        // packus works per 128-bit half: the quads come out as pixels
-        // 0 2 1 3; the permutation puts them in order.
-        const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
-        const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), bytes);
+    while (i + 4 <= count) {
+        const std::int32_t n = count - i >= kBlock ? kBlock : (count - i) & ~3;
+        for (std::int32_t b = 0; b < n; b += 4, index = _mm256_add_pd(index, four)) {
+            const __m256d dx = _mm256_sub_pd(_mm256_add_pd(x0, index), cx);
+            const __m256d l = _mm256_mul_pd(k, _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2));
+            const __m256d lc = _mm256_min_pd(l, far);
+            const __m128i j = _mm256_cvttpd_epi32(lc);
+            const __m256d frac = _mm256_sub_pd(lc, _mm256_cvtepi32_pd(j));
+            // Four loads per table rather than a gather, which is microcoded
+            // and slower on several processors.
+            alignas(16) std::int32_t at[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), j);
+            const __m256d wj =
+                _mm256_setr_pd(row.weights[at[0]], row.weights[at[1]], row.weights[at[2]], row.weights[at[3]]);
+            const __m256d sj =
+                _mm256_setr_pd(row.slopes[at[0]], row.slopes[at[1]], row.slopes[at[2]], row.slopes[at[3]]);
+            const __m256d w = _mm256_add_pd(wj, _mm256_mul_pd(frac, sj));
+            _mm_store_si128(reinterpret_cast<__m128i*>(weights + b),
+                            _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(w, zero), full)));
+        }
+        for (std::int32_t b = 0; b < n; b += 4, pixels += 16) {
+            const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(weights + b));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+            const __m128i p0 = blendOne(before, _mm_shuffle_epi32(m, 0x00), color);
+            const __m128i p1 = blendOne(_mm_srli_si128(before, 4), _mm_shuffle_epi32(m, 0x55), color);
+            const __m128i p2 = blendOne(_mm_srli_si128(before, 8), _mm_shuffle_epi32(m, 0xAA), color);
+            const __m128i p3 = blendOne(_mm_srli_si128(before, 12), _mm_shuffle_epi32(m, 0xFF), color);
+            // Byte 3 of each pixel is taken back from before.
+            const __m128i bytes = _mm_blendv_epi8(
+                _mm_packus_epi16(_mm_packus_epi32(p0, p1), _mm_packus_epi32(p2, p3)), before, keep3);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), bytes);
+        }
+        i += n;
     }
     for (; i < count; ++i, pixels += 4) {
         const std::int32_t m = spotlightWeightOne((row.x0 + double(i)) - row.centerX, row);
