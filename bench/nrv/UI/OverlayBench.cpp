@@ -1,9 +1,12 @@
-// The gradient overlay's pixel loop over a whole window of the equalizer's
-// size (640 × 400), each row at its own weight of a 1.0 / 1.2 / 1.0 profile
-// at opacity 0.66, in the generic and the best form (argument 0 and 1),
-// beside pixman compositing a half-covered solid OVER the same area.
-// Cycles per pixel from the time-stamp counter.
+// The gradient overlay's and the spotlight's pixel loops over a whole window
+// of the equalizer's size (640 × 400): the gradient each row at its own
+// weight of a 1.0 / 1.2 / 1.0 profile at opacity 0.66, the spotlight with the
+// definitions' light (radius 300, centre at 30 % / 20 % of the window, full
+// brightness), in the generic and the best form (argument 0 and 1), beside
+// pixman compositing a half-covered solid OVER the same area. Cycles per
+// pixel from the time-stamp counter.
 #include "SimdForms.h"
+#include "UI/Controls/CSpotlightBase.h"
 #include "UI/Controls/OverlayKernels.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +67,44 @@ void bmGradientOverlay(benchmark::State& state) {
   perPixel(state, cycles);
 }
 BENCHMARK(bmGradientOverlay)->Arg(0)->Arg(1);
+
+void bmSpotlight(benchmark::State& state) {
+  lmx::test::forceGenericSimd(state.range(0) == 0);
+  std::vector<std::uint8_t> pixels = window();
+  double weights[nrv::kSpotlightTableSize], slopes[nrv::kSpotlightTableSize];
+  for (std::int32_t i = 0; i < nrv::kSpotlightTableSize; ++i)
+    weights[i] = 32768.0 * nrv::CSpotlightBase::falloffEntry(i);
+  for (std::int32_t i = 0; i + 1 < nrv::kSpotlightTableSize; ++i)
+    slopes[i] = weights[i + 1] - weights[i];
+  slopes[nrv::kSpotlightTableSize - 1] = 0;
+  nrv::CSpotlightRow row;
+  row.k = (100.0 / 7.0) * (1.5 / 300.0) * (1.5 / 300.0);
+  row.weights = weights;
+  row.slopes = slopes;
+  row.red = 230;
+  row.green = 160;
+  row.blue = 40;
+  row.centerX = 0.3 * kWidth;
+  const double centerY = 0.2 * kHeight;
+  std::uint64_t cycles = 0;
+  for (auto _ : state) {
+    const std::uint64_t start = __rdtsc();
+    const nrv::COverlayKernels& kernels = nrv::overlayKernels();
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+      const double dy = double(y) - centerY;
+      row.dy2 = dy * dy;
+      kernels.spotlightSpan(pixels.data() + std::size_t(y) * kWidth * 4, kWidth, row);
+    }
+    cycles += __rdtsc() - start;
+    benchmark::DoNotOptimize(pixels.data());
+    state.PauseTiming();
+    pixels = window();
+    state.ResumeTiming();
+  }
+  lmx::test::forceGenericSimd(false);
+  perPixel(state, cycles);
+}
+BENCHMARK(bmSpotlight)->Arg(0)->Arg(1);
 
 void bmPixmanOver(benchmark::State& state) {
   std::vector<std::uint8_t> pixels = window();

@@ -41,13 +41,18 @@
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
 #include "UI/Controls/CButton.h"
+#include "UI/Controls/CButtonAB.h"
 #include "UI/Controls/CButtonOK.h"
+#include "UI/Controls/CCaption.h"
 #include "UI/Controls/CColorFill.h"
 #include "UI/Controls/CFrame.h"
 #include "UI/Controls/CGradientBase.h"
 #include "UI/Controls/CGroupLabel.h"
 #include "UI/Controls/CPicture.h"
+#include "UI/Controls/CSpotlightBase.h"
 #include "UI/Controls/CStatusLineController.h"
+#include "UI/Controls/CWinDrag.h"
+#include "UI/Controls/CWinErrorMessage.h"
 #include "UI/CView.h"
 #include "UI/CViewColorSlot.h"
 #include "UI/CViewCommand.h"
@@ -138,8 +143,10 @@ const CCreatorTableEntry kSharedRows[] = {
     {"other:param-interface-client-connector-uni", &CParamInterfaceClientConnectorUni::create,
      &onObject<&CParamInterfaceClientConnectorUni::registerClass>},
     {"palette", &CPaletteObject::create, &registerObjectClass},
+    {"ui:button-ab", &CButtonAB::create, &CButtonAB::registerHandlers},
     {"ui:button-base", &CButton::create, &CButton::registerHandlers},
     {"ui:button-ok", &CButtonOK::create, &CButtonOK::registerHandlers},
+    {"ui:caption", &CCaption::create, &CCaption::registerHandlers},
     {"ui:color-fill", &CColorFill::create, &CColorFill::registerHandlers},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:control-array", &CControlArray::create, &CControlArray::registerClass},
@@ -161,6 +168,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
+    {"ui:spotlight-base", &CSpotlightBase::create, &CSpotlightBase::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
     {"ui:status-line-controller", &CStatusLineController::create, &CStatusLineController::registerHandlers},
@@ -177,6 +185,8 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:view-command", &CViewCommand::create, &registerObjectClass},
     {"ui:view-state", &CViewState::create, &registerObjectClass},
     {"ui:viz-exchange", &CVizExchange::create, &CVizExchange::registerClass},
+    {"ui:win-error-message", &CWinErrorMessage::create, &CWinErrorMessage::registerHandlers},
+    {"ui:window-drag", &CWinDrag::create, &CWinDrag::registerHandlers},
 };
 
 bool tagBefore(const CCreatorTableEntry& a, const CCreatorTableEntry& b)

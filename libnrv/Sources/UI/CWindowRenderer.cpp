@@ -100,6 +100,16 @@ CError* onRetina(CObject* object, CAttrValue* value)
 {
     return static_cast<CWindowRenderer*>(object)->attrIsRetinaMode(value);
 }
+// A new "y" moves an existing window to ("x", "y"): what a window drag sets
+// last. Before the window exists the placement decides.
+CError* onY(CObject* object, CAttrValue* value)
+{
+    auto* renderer = static_cast<CWindowRenderer*>(object);
+    double y = 0;
+    if (renderer->window() && value && value->toReal(y))
+        renderer->moveWindowTo(renderer->getAttrDouble(CTextString("x")), y);
+    return nullptr;
+}
 } // namespace
 
 CWindowRenderer::CWindowRenderer() = default;
@@ -558,6 +568,7 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
 {
     registerObjectClass(record);
     record.addAttrHandler("is-retina-mode", &onRetina);
+    record.addAttrHandler("y", &onY);
     record.addEvent("content-ready", &plainEvent<&CWindowRenderer::onContentReady>);
     record.addArgEvent("paint", &argEvent<&CWindowRenderer::onPaint>);
     record.addEvent("render-timer", &plainEvent<&CWindowRenderer::onRenderTimer>);

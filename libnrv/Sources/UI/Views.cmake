@@ -5,9 +5,10 @@
 # draw through), headless. It builds against the renderer without the GUI
 # platform (nrv_render_core): the window layer hands the root view its sector
 # map, so plug-in modules without an editor never link the GUI platform.
-# With it, the controls that need no parameter side: the picture, the frame
-# and shadow, the status line, the colour fill and the gradient overlay with
-# its pixel loop.
+# With it, the controls that need no parameter side: the caption, the
+# picture, the frame and shadow, the status line, the window drag and the
+# error window's root, the colour fill, and the gradient overlay and the
+# spotlight with their pixel loops.
 add_library(nrv_views STATIC
   CView.cpp
   CViewAreaUpdate.cpp
@@ -30,15 +31,19 @@ add_library(nrv_views STATIC
   CViewState.cpp
   CViewTreeDump.cpp
   CViewWindowServices.cpp
+  Controls/CCaption.cpp
   Controls/CColorFill.cpp
   Controls/CFrame.cpp
   Controls/CGradientBase.cpp
   Controls/CPicture.cpp
+  Controls/CSpotlightBase.cpp
   Controls/CStatusLineController.cpp
+  Controls/CWinDrag.cpp
+  Controls/CWinErrorMessage.cpp
   Controls/OverlayKernels.cpp)
 set_target_properties(nrv_views PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_views PUBLIC nrv_view_area nrv_render_core nrv_ui_resources nrv_graphics nrv_core)
-# Only the AVX2 form of the overlay loop gets the -m flags; it runs after a
+# Only the AVX2 form of the overlay loops gets the -m flags; it runs after a
 # processor check.
 lmx_add_level_object(nrv_views avx2-fma NAMESPACE avx2 NAME avx2_overlays
   SOURCES Controls/levels/OverlayKernelsAvx2.cpp
@@ -46,11 +51,12 @@ lmx_add_level_object(nrv_views avx2-fma NAMESPACE avx2 NAME avx2_overlays
   LABEL nrv)
 
 # nrv_controls: the controls bound to UI parameters and dynamic lists (the
-# push button with its toggle, checkbox and drop-down behaviour, the
-# confirming button, the group label), over the
+# push button with its toggle, checkbox and drop-down behaviour, the A/B
+# switch, the confirming button, the group label), over the
 # views and the editor's parameter side.
 add_library(nrv_controls STATIC
   Controls/CButton.cpp
+  Controls/CButtonAB.cpp
   Controls/CButtonOK.cpp
   Controls/CGroupLabel.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)

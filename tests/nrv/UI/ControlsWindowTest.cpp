@@ -1,8 +1,11 @@
-// The gradient overlays in a main window from the definition to the pixels
-// presented: a highlight (multipliers 0.6, 1.4, 0.6) over a grey panel and a
-// colour profile beside it, read back on the memory back end, then the same
+// The overlays and a caption in a main window from the definition to the
+// pixels presented: a highlight (multipliers 0.6, 1.4, 0.6) over a grey panel
+// and a colour profile beside it, a spotlight over a darker strip below with
+// a caption in a generated font, read back on the memory back end, then the same
 // tree embedded in a host's window on a private Xvfb presents the same
 // pixels (kept as build/<tree>/screenshots/nrv-controls-basic.png).
+#include "Other/CPalette.h"
+#include "UI/CViewColorTable.h"
 #include "UI/CWindowClass.h"
 #include "UI/CWindowRenderer.h"
 #include "ViewTreeSupport.h"
@@ -27,24 +30,34 @@ using nrv::CTextString;
 namespace {
 
 constexpr std::int32_t kWidth = 300;
-constexpr std::int32_t kHeight = 120;
+constexpr std::int32_t kHeight = 180;
 
 void registerControls(const std::string& name)
 {
     viewtest::registerDefinition(
         name, std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
                   R"(<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
-            <ui:view name="main" is-root-view="true" width="300" height="120">
+            <font name="caption-font"><core:object name="regular" is-font-style="true"
+                file="../../../Gfx/Fonts/compact.fnt"/></font>
+            <ui:view name="main" is-root-view="true" width="300" height="180">
               <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0.5">
                 <ui:update-timer name="render-timer" fps="40"/>
                 <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
                                    update-timer="ui.main.window-renderer.render-timer"/></ui:window-renderer>
+              <ui:view name="overlays" placement="top" width="full" height="120">
               <test:fill-view name="panel" placement="left" width="150" height="full" level="160">
                 <ui:gradient-base name="highlight" placement="full" width="full" height="full"
                     mult-top="0.6" mult-center="1.4" mult-bottom="0.6" is-click-through="true"/></test:fill-view>
               <test:fill-view name="side" placement="left" width="150" height="full" level="40">
                 <ui:gradient-base name="colours" placement="full" width="full" height="full" is-rgb-mode="true"
                     color-top="14700604" color-center="2646176" color-bottom="2105376"/></test:fill-view>
+              </ui:view>
+              <test:fill-view name="controls" placement="top" width="full" height="60" level="50">
+                <ui:spotlight-base name="light" color="Light" placement="overlay" width="full" height="full" brightness="1"
+                    center-x="30%" center-y="50%" radius="60" is-click-through="true"/>
+                <ui:caption name="caption" placement="top" width="compact" height="compact" font-name="ui.caption-font"
+                    color="Caption" text-color="Text" title="Buttons, captions and lights" outer-border="L10 T8"/>
+              </test:fill-view>
             </ui:view></ui:ui-event-bridge></user-interface>)");
 }
 
@@ -62,12 +75,19 @@ struct EditorTree {
                       "");
         errors = nrvtest::entries(root->loadXMLData(CTextString(name.c_str()), true));
         renderer = dynamic_cast<nrv::CWindowRenderer*>(root->findObject(CTextString("ui.main.window-renderer")));
+        // The light's and the caption's colours, as the editor's palette
+        // gives them.
+        buildLinearRamp(palette.obtainColor(CTextString("Light")), 250, 200, 120);
+        buildLinearRamp(palette.obtainColor(CTextString("CaptionText")), 235, 235, 235);
+        if (auto* main = dynamic_cast<nrv::CView*>(root->findObject(CTextString("ui.main"))))
+            main->colorTable()->setPalette(&palette);
     }
     ~EditorTree()
     {
         if (root)
             nrv::CObject::destroyTree(root);
     }
+    nrv::CPalette palette;
     nrv::CObject* root = nullptr;
     nrv::CWindowRenderer* renderer = nullptr;
     std::vector<std::string> errors;
@@ -112,6 +132,16 @@ TEST(ControlsWindow, OverlaysPresentTheirProfilesOnXvfbAsInMemory)
     // The colour profile: the top colour at row 0, the centre one at row 60.
     EXPECT_EQ(rgb(expected, 160, 0), 0xe0503cu);
     EXPECT_EQ(rgb(expected, 299, 60), 0x2860a0u);
+    // The light's centre (30 % of 300, half of the strip's 60) is its colour;
+    // far from it the strip keeps nearly its grey 50.
+    EXPECT_EQ(rgb(expected, 90, 150), 0xfac878u);
+    EXPECT_LT(expected.pixel(299, 179) & 0xff, 60u);
+    // The caption's glyphs are drawn in its light text colour.
+    int lit = 0;
+    for (std::int32_t y = 128; y < 146; ++y)
+        for (std::int32_t x = 160; x < 224; ++x)
+            lit += (expected.pixel(x, y) & 0xff) > 160;
+    EXPECT_GT(lit, 20);
 
     static lmx::peers::XvfbFixture server;
     std::string error;

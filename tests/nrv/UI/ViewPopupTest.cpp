@@ -1,10 +1,12 @@
 // Popups and window closing of views: "popup-toggle" opening below the view
 // or at manual coordinates through the window's popup service, closing the
 // popup it opened, "popup-created" for local and tagged popups, the popup's
-// parent, "close-window", "pre-close-window" and killFocus.
+// parent, "close-window", "pre-close-window" and killFocus; a drop-down
+// button's press opening its list.
 #include "ViewTreeSupport.h"
 
 #include "UI/CViewPopupService.h"
+#include "UI/Params/CValueList.h"
 
 using namespace nrv;
 using viewtest::CTestWindow;
@@ -65,6 +67,7 @@ struct PopupTree {
     explicit PopupTree(const std::string& name, const std::string& extra = "")
         : tree((registerOnce(), name),
                R"(<test:window name="win" actual-x="300" actual-y="200"/>
+            <template name="test:dynlist" type="ui:dynlist-value-list"/>
             <test:closer name="closer"/>
             <ui:view name="root" is-root-view="true" window="ui.win" width="640" height="400">
               <ui:view name="v" placement="top" height="20" outer-border="L100 T50" width="120" alignment-h="left"/>)" +
@@ -231,4 +234,51 @@ TEST(ViewPopup, WindowClosingAndFocus)
     EXPECT_EQ(nrvtest::message(bare.find("ui.root.v")->runEvent(CTextString("close-window"))), "");
     EXPECT_EQ(nrvtest::message(bare.find("ui.root.v")->killFocus()), "");
     EXPECT_EQ(bare.find("ui.root.v")->outermostRootView(), nullptr);
+}
+
+namespace {
+
+/// A drop-down button pressed and released as the window dispatches it:
+/// its commands run the popup checks on itself.
+std::string dropDown()
+{
+    return std::string(R"(<ui:value-list-manual name="items"/>
+        <ui:button-base name="b" placement="top" width="50" height="20" item-list="ui.root.items"
+            dynlist-value-list-tag="test:dynlist">
+          <core:object name="p"><ui:param-data attr="popup-tag" value="ui:list"/></core:object>
+          <ui:view-command on-event="mouse-press" run-event="popup-toggle-check-press" run-event-target="ui.root.b"
+              run-event-params="^p"/>
+          <ui:view-command on-event="mouse-release" run-event="popup-toggle-check-release"
+              run-event-target="ui.root.b"/></ui:button-base>)");
+}
+
+} // namespace
+
+TEST(ViewPopup, APressOnADropDownOfThreeItemsOpensItsList)
+{
+    struct Case {
+        std::vector<const char*> items;
+        std::size_t requests; // popups asked for by one click
+    };
+    // One or two items switch on release instead of opening the list.
+    const Case cases[] = {{{"a", "b", "c"}, 1}, {{"a", "b", "c", "d"}, 1}, {{"a", "b"}, 0}, {{"a"}, 0}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items.size());
+        PopupTree t("PopupDropDown" + std::to_string(n++) + ".xml", dropDown());
+        ASSERT_TRUE(t.tree.errors.empty()) << t.tree.errors[0];
+        CTextStringArray items;
+        for (const char* item : c.items)
+            items.add(CTextString(item));
+        ASSERT_EQ(nrvtest::message(t.tree.find<CValueList>("ui.root.items")->setValues(items)), "");
+        CView* b = t.tree.find("ui.root.b");
+        ASSERT_NE(b, nullptr);
+        CAttrMap args;
+        ASSERT_EQ(nrvtest::message(b->runEvent(CTextString("mouse-press"), args)), "");
+        EXPECT_EQ(t.shared()->requests.size(), c.requests);
+        if (c.requests)
+            EXPECT_NE(t.shared()->requests[0].find("|ui:list|"), std::string::npos) << t.shared()->requests[0];
+        ASSERT_EQ(nrvtest::message(b->runEvent(CTextString("mouse-release"), args)), "");
+        EXPECT_EQ(t.shared()->requests.size(), c.requests);
+    }
 }

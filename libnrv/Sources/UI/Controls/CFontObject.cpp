@@ -23,6 +23,18 @@ CFontObject::~CFontObject()
         delete mStyles[i];
 }
 
+void CFontObject::adoptStyle(std::int32_t index, CFont* font)
+{
+    if (index < 0 || index >= kStyleCount) {
+        delete font;
+        return;
+    }
+    while (mStyles.size() < std::uint32_t(kStyleCount))
+        mStyles.add(nullptr);
+    delete mStyles[std::uint32_t(index)];
+    mStyles[std::uint32_t(index)] = font;
+}
+
 std::int32_t CFontObject::styleIndex(const CTextString& name)
 {
     for (std::int32_t i = 0; i < kStyleCount; ++i)

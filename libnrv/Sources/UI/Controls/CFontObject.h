@@ -23,6 +23,10 @@ public:
     /// in its slot.
     CError* initChilds() override;
 
+    /// A font built in memory takes the style's slot (owned from now on; the
+    /// one there before is deleted). Out-of-range indices delete the font.
+    void adoptStyle(std::int32_t index, CFont* font);
+
     /// The font of a style, or null.
     CFont* style(std::int32_t index) const
     {

@@ -14,7 +14,17 @@ void multiplySpan(std::uint8_t* pixels, std::int32_t count, std::uint32_t k)
     }
 }
 
-constexpr COverlayKernels kGeneric{multiplySpan};
+void spotlightSpan(std::uint8_t* pixels, std::int32_t count, const CSpotlightRow& row)
+{
+    for (std::int32_t i = 0; i < count; ++i, pixels += 4) {
+        const std::int32_t m = spotlightWeight((row.x0 + double(i)) - row.centerX, row);
+        pixels[0] = spotlightByte(pixels[0], row.blue, m);
+        pixels[1] = spotlightByte(pixels[1], row.green, m);
+        pixels[2] = spotlightByte(pixels[2], row.red, m);
+    }
+}
+
+constexpr COverlayKernels kGeneric{multiplySpan, spotlightSpan};
 
 } // namespace
 
