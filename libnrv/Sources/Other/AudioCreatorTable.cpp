@@ -38,6 +38,7 @@
 #include "Core/CTimer.h"
 #include "Other/CPaletteObject.h"
 #include "UI/CColorSwatch.h"
+#include "UI/CDragModifier.h"
 #include "UI/Controls/CButton.h"
 #include "UI/Controls/CButtonOK.h"
 #include "UI/Controls/CColorFill.h"
@@ -141,6 +142,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:color-fill", &CColorFill::create, &CColorFill::registerHandlers},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:control-array", &CControlArray::create, &CControlArray::registerClass},
+    {"ui:drag-modifier", &CDragModifier::create, &CDragModifier::registerHandlers},
     {"ui:dynamic-color", &CDynamicColor::create, &CDynamicColor::registerClass},
     {"ui:dynamic-palette", &CDynamicPalette::create, &CDynamicPalette::registerClass},
     {"ui:dynlist-presets", &CDynListPresets::create, &CDynListPresets::registerClass},

@@ -1,6 +1,6 @@
 # nrv_views: the view object and its bases (tree links, placement
 # attributes, input flags and events, the view vocabulary, commands, colour
-# slots and colour tables, states and their morphs, the error popup, the tree dump, the window, mouse and cursor services) and each view's rendering
+# slots and colour tables, states and their morphs, the error popup, the tree dump, the window, mouse and cursor services, the drag record with its response curve and the global settings it reads) and each view's rendering
 # half (the faces the sector map, the rendering pass and the gradient animation
 # draw through), headless. It builds against the renderer without the GUI
 # platform (nrv_render_core): the window layer hands the root view its sector
@@ -9,6 +9,9 @@
 # and shadow, the status line, the colour fill and the gradient overlay with
 # its pixel loop.
 add_library(nrv_views STATIC
+  CDragInfo.cpp
+  CDragModifier.cpp
+  CGlobalSettings.cpp
   CView.cpp
   CViewAreaUpdate.cpp
   CViewBaseCtlEvents.cpp
