@@ -46,6 +46,7 @@
 #include "UI/Controls/CGradientBase.h"
 #include "UI/Controls/CGroupLabel.h"
 #include "UI/Controls/CPicture.h"
+#include "UI/Controls/CUIParamController.h"
 #include "UI/Controls/CStatusLineController.h"
 #include "UI/CView.h"
 #include "UI/CViewColorSlot.h"
@@ -163,6 +164,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
     {"ui:status-line-controller", &CStatusLineController::create, &CStatusLineController::registerHandlers},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
+    {"ui:ui-param-controller", &CUIParamController::create, &CUIParamController::registerHandlers},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
     {"ui:textview", &CTextView::create, &CTextView::registerHandlers},
     {"ui:textview-auto-scroll", &CTextViewAutoScroll::create, &CTextViewAutoScroll::registerHandlers},

@@ -55,6 +55,7 @@ lmx_add_level_object(nrv_views avx2-fma NAMESPACE avx2 NAME avx2_overlays
 add_library(nrv_controls STATIC
   Controls/CButton.cpp
   Controls/CButtonOK.cpp
-  Controls/CGroupLabel.cpp)
+  Controls/CGroupLabel.cpp
+  Controls/CUIParamController.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_controls PUBLIC nrv_ui_params nrv_views nrv_core)
