@@ -46,6 +46,7 @@
 #include "UI/Controls/CGradientBase.h"
 #include "UI/Controls/CGroupLabel.h"
 #include "UI/Controls/CPicture.h"
+#include "UI/Controls/CSimpleSlider.h"
 #include "UI/Controls/CUIParamController.h"
 #include "UI/Controls/CStatusLineController.h"
 #include "UI/CView.h"
@@ -160,6 +161,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
+    {"ui:simple-slider", &CSimpleSlider::create, &CSimpleSlider::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
     {"ui:status-line-controller", &CStatusLineController::create, &CStatusLineController::registerHandlers},

@@ -56,6 +56,7 @@ add_library(nrv_controls STATIC
   Controls/CButton.cpp
   Controls/CButtonOK.cpp
   Controls/CGroupLabel.cpp
+  Controls/CSimpleSlider.cpp
   Controls/CUIParamController.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_controls PUBLIC nrv_ui_params nrv_views nrv_core)
