@@ -46,6 +46,7 @@
 #include "UI/Controls/CGradientBase.h"
 #include "UI/Controls/CGroupLabel.h"
 #include "UI/Controls/CPicture.h"
+#include "UI/Controls/CReadOut.h"
 #include "UI/Controls/CSimpleSlider.h"
 #include "UI/Controls/CUIParamController.h"
 #include "UI/Controls/CStatusLineController.h"
@@ -160,6 +161,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
+    {"ui:readout", &CReadOut::create, &CReadOut::registerHandlers},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:simple-slider", &CSimpleSlider::create, &CSimpleSlider::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},

@@ -56,7 +56,8 @@ add_library(nrv_controls STATIC
   Controls/CButton.cpp
   Controls/CButtonOK.cpp
   Controls/CGroupLabel.cpp
+  Controls/CReadOut.cpp
   Controls/CSimpleSlider.cpp
   Controls/CUIParamController.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_controls PUBLIC nrv_ui_params nrv_views nrv_core)
+target_link_libraries(nrv_controls PUBLIC nrv_ui_params nrv_text_view nrv_views nrv_core)

@@ -25,7 +25,7 @@ void CDragWindow::registerClass(nrv::CClassRecord& record)
         return nullptr;
     });
     // What a root view tells its window; nothing to do here.
-    for (const char* name : {"content-ready", "update-window-bounds"})
+    for (const char* name : {"close-window", "content-ready", "focus-lost", "popup-close", "update-window-bounds"})
         record.addArgEvent(name, [](nrv::CObject*, nrv::CAttrMap&) -> nrv::CError* { return nullptr; });
     record.addEvent("update-window-origin", [](nrv::CObject*) -> nrv::CError* { return nullptr; });
     record.addEvent("wrap-around-mouse-cursor", [](nrv::CObject* o) -> nrv::CError* {
