@@ -47,6 +47,7 @@
 #include "UI/Controls/CGroupLabel.h"
 #include "UI/Controls/CPicture.h"
 #include "UI/Controls/CReadOut.h"
+#include "UI/Controls/CScrollerBar.h"
 #include "UI/Controls/CSimpleSlider.h"
 #include "UI/Controls/CUIParamController.h"
 #include "UI/Controls/CStatusLineController.h"
@@ -162,6 +163,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
     {"ui:readout", &CReadOut::create, &CReadOut::registerHandlers},
+    {"ui:scroller-bar", &CScrollerBar::create, &CScrollerBar::registerHandlers},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:simple-slider", &CSimpleSlider::create, &CSimpleSlider::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},

@@ -57,6 +57,7 @@ add_library(nrv_controls STATIC
   Controls/CButtonOK.cpp
   Controls/CGroupLabel.cpp
   Controls/CReadOut.cpp
+  Controls/CScrollerBar.cpp
   Controls/CSimpleSlider.cpp
   Controls/CUIParamController.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -16,7 +16,7 @@ namespace dragtest {
 class CDragWindowData : public nrv::CObject, public nrv::CViewWindowClock, public nrv::CViewWindowService {
 public:
     static nrv::CObject* create() { return new CDragWindowData; }
-    double windowTime() const override { return 0.0; }
+    double windowTime() const override { return now; }
     bool windowInfo(nrv::CObject*, nrv::CViewWindowInfo& out) override
     {
         out.created = true;
@@ -41,6 +41,8 @@ public:
     bool hidden() const { return mouse.cursorHidden; }
 
     double originX = 100.0, originY = 50.0, scale = 1.0;
+    /// The window clock, seconds.
+    double now = 0.0;
     nrv::CInputState mouse;
     std::vector<bool> shown;
 };
