@@ -40,6 +40,7 @@
 #include "UI/CColorSwatch.h"
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
+#include "UI/CDragModifier.h"
 #include "UI/Controls/CButton.h"
 #include "UI/Controls/CButtonAB.h"
 #include "UI/Controls/CButtonOK.h"
@@ -50,6 +51,10 @@
 #include "UI/Controls/CGroupLabel.h"
 #include "UI/Controls/CPicture.h"
 #include "UI/Controls/CSpotlightBase.h"
+#include "UI/Controls/CReadOut.h"
+#include "UI/Controls/CScrollerBar.h"
+#include "UI/Controls/CSimpleSlider.h"
+#include "UI/Controls/CUIParamController.h"
 #include "UI/Controls/CStatusLineController.h"
 #include "UI/Controls/CWinDrag.h"
 #include "UI/Controls/CWinErrorMessage.h"
@@ -152,6 +157,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:control-array", &CControlArray::create, &CControlArray::registerClass},
     {"ui:control-surface", &CControlSurface::create, &CControlSurface::registerClass},
     {"ui:control-surface-layer", &CControlSurfaceLayer::create, &CControlSurfaceLayer::registerClass},
+    {"ui:drag-modifier", &CDragModifier::create, &CDragModifier::registerHandlers},
     {"ui:dynamic-color", &CDynamicColor::create, &CDynamicColor::registerClass},
     {"ui:dynamic-palette", &CDynamicPalette::create, &CDynamicPalette::registerClass},
     {"ui:dynlist-presets", &CDynListPresets::create, &CDynListPresets::registerClass},
@@ -167,12 +173,16 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
+    {"ui:readout", &CReadOut::create, &CReadOut::registerHandlers},
+    {"ui:scroller-bar", &CScrollerBar::create, &CScrollerBar::registerHandlers},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:spotlight-base", &CSpotlightBase::create, &CSpotlightBase::registerHandlers},
+    {"ui:simple-slider", &CSimpleSlider::create, &CSimpleSlider::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
     {"ui:status-line-controller", &CStatusLineController::create, &CStatusLineController::registerHandlers},
     {"ui:ui-param", &CUIParam::create, &CUIParam::registerClass},
+    {"ui:ui-param-controller", &CUIParamController::create, &CUIParamController::registerHandlers},
     {"ui:ui-param-converter", &CUIParamConverter::create, &registerObjectClass},
     {"ui:textview", &CTextView::create, &CTextView::registerHandlers},
     {"ui:textview-auto-scroll", &CTextViewAutoScroll::create, &CTextViewAutoScroll::registerHandlers},

@@ -1,6 +1,6 @@
 # nrv_views: the view object and its bases (tree links, placement
 # attributes, input flags and events, the view vocabulary, commands, colour
-# slots and colour tables, states and their morphs, the error popup, the tree dump, the window, mouse and cursor services) and each view's rendering
+# slots and colour tables, states and their morphs, the error popup, the tree dump, the window, mouse and cursor services, the drag record with its response curve and the global settings it reads) and each view's rendering
 # half (the faces the sector map, the rendering pass and the gradient animation
 # draw through), headless. It builds against the renderer without the GUI
 # platform (nrv_render_core): the window layer hands the root view its sector
@@ -10,6 +10,9 @@
 # error window's root, the colour fill, and the gradient overlay and the
 # spotlight with their pixel loops.
 add_library(nrv_views STATIC
+  CDragInfo.cpp
+  CDragModifier.cpp
+  CGlobalSettings.cpp
   CView.cpp
   CViewAreaUpdate.cpp
   CViewBaseCtlEvents.cpp
@@ -58,6 +61,10 @@ add_library(nrv_controls STATIC
   Controls/CButton.cpp
   Controls/CButtonAB.cpp
   Controls/CButtonOK.cpp
-  Controls/CGroupLabel.cpp)
+  Controls/CGroupLabel.cpp
+  Controls/CReadOut.cpp
+  Controls/CScrollerBar.cpp
+  Controls/CSimpleSlider.cpp
+  Controls/CUIParamController.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_controls PUBLIC nrv_ui_params nrv_views nrv_core)
+target_link_libraries(nrv_controls PUBLIC nrv_ui_params nrv_text_view nrv_views nrv_core)

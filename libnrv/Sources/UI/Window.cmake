@@ -1,13 +1,12 @@
 # nrv_window: the editor's windows on the GUI platform: the window classes and
 # procedure, the window renderer with its render pass and paint, the window
 # shared data with the input state, the input dispatch, placement and
-# position memory, the keyboard hook, the window opener and closer, the global
-# settings, the style, the URL opener, the update timers and their groups, the
+# position memory, the keyboard hook, the window opener and closer, the
+# style, the URL opener, the update timers and their groups, the
 # interval timer, and the framework's error messages in the platform's
 # message box.
 add_library(nrv_window STATIC
   CErrorMessageBox.cpp
-  CGlobalSettings.cpp
   CInputState.cpp
   CIntervalTimer.cpp
   CKeyboardHook.cpp
