@@ -52,6 +52,7 @@ CTextString valueText(CAttrValue* value)
 
 void CControlSurfaceLayer::registerClass(CClassRecord& record)
 {
+    registerObjectClass(record);
     // Later changes of the settings; init reads them all at set-up.
     record.addAttrHandler("base-point-num", [](CObject* o, CAttrValue* v) {
         const std::string t = valueText(v).toUtf8();
