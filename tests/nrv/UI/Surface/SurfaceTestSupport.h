@@ -1,11 +1,12 @@
 #pragma once
 // The tags the surface tests create, registered once per program: the
 // surface, its layer, a window clock for surfaces set up as views, a ruler
-// and a surface that records its pointer moves, a colour swatch and an axis
-// range.
+// and a surface that records its pointer moves, a colour swatch, an axis
+// range and a value list.
 #include "NrvTagRegistration.h"
 #include "UI/CColorSwatch.h"
 #include "UI/Params/CMinMax.h"
+#include "UI/Params/CValueList.h"
 #include "UI/CViewWindowClock.h"
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
@@ -53,6 +54,7 @@ inline void registerTags()
                       {"test:ruler", &Ruler::create, nullptr},
                       {"test:color-swatch", &nrv::CColorSwatch::create, nullptr},
                       {"test:min-max", &nrv::CMinMax::create, &nrv::CMinMax::registerClass},
+                      {"test:value-list", &nrv::CValueList::create, &nrv::CValueList::registerClass},
                       {"test:pointer-surface", &PointerSurface::create, &nrv::CControlSurface::registerClass},
                   }),
                   "");
