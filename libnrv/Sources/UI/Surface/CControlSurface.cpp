@@ -35,6 +35,7 @@ void CControlSurface::registerClass(CClassRecord& record)
     // with the pointer gestures; until one runs, a tick has nothing to do.
     record.addEvent("auto-scroll-timer", [](CObject*) -> CError* { return nullptr; });
     record.addArgEvent("min-max-update", [](CObject* o, CAttrMap& args) { return self(o)->onMinMaxUpdate(args); });
+    record.addEvent("unhold-timer", [](CObject* o) { return self(o)->releaseHold(); });
     // The read-out is refreshed by the paint that follows a refresh request.
     record.addEvent("readout-timer", [](CObject*) -> CError* { return nullptr; });
 }
