@@ -30,6 +30,8 @@ bool valueBool(CAttrValue* value)
 void CControlSurface::registerClass(CClassRecord& record)
 {
     CView::registerHandlers(record);
+    record.addAttrHandler("colorized-bands-enable",
+                          [](CObject* o, CAttrValue* v) { return self(o)->attrColorizedBandsEnable(v); });
     record.addAttrHandler("is-glued-mode", [](CObject* o, CAttrValue* v) { return self(o)->attrGluedMode(v); });
     // The scrolling that follows a rubber band or a scroll request comes
     // with the pointer gestures; until one runs, a tick has nothing to do.
@@ -155,8 +157,26 @@ CError* CControlSurface::initChilds()
         zoomInLabel.init(this, CTextString(), CTextString(), this, CTextString("zoom-in-label"));
         zoomInLabel.isRequired = true;
     }
+    isSetUp = true;
     if (CError* error = notify(CTextString("control-surface-ready")))
         return passError(error, kSourcePath, __LINE__, getFullName());
+    if (CError* error = notify(CTextString("colorized-bands-enable-changed")))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
+}
+
+CError* CControlSurface::attrColorizedBandsEnable(CAttrValue* value)
+{
+    const bool on = valueBool(value);
+    if (on == isColorizedBandsOn)
+        return nullptr;
+    isColorizedBandsOn = on;
+    isReadoutDirty = true;
+    // Before the children are set up, initChilds raises the notice once.
+    if (!isSetUp) {
+        requestRedraw();
+        return nullptr;
+    }
     if (CError* error = notify(CTextString("colorized-bands-enable-changed")))
         return passError(error, kSourcePath, __LINE__, getFullName());
     return nullptr;

@@ -315,3 +315,27 @@ TEST(ControlSurfaceSetUp, TheUnholdTimersTickReleasesTheHoldAndTheTimer)
     EXPECT_EQ(u.s->childCount(), children - 1) << "the timer is gone";
     EXPECT_TRUE(u.s->unholdTimer.fullPath().empty());
 }
+
+TEST(ControlSurfaceSetUp, ColouredBandsSwitchedLaterRaiseTheirNotice)
+{
+    Surface u({});
+    ASSERT_NE(u.s, nullptr);
+    auto* probe = dynamic_cast<surfacetest::EventProbe*>(u.t.add(u.t.ui.root, "test:event-probe", "probe", {}));
+    ASSERT_NE(probe, nullptr);
+    probe->listenObject(u.s->getFullName(), CTextString("colorized-bands-enable-changed"), CTextString("count"));
+    struct Step {
+        const char* value;
+        bool isOn;
+        int notices;
+    };
+    const Step steps[] = {{"true", true, 1}, {"true", true, 1}, {"false", false, 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.value);
+        u.s->isReadoutDirty = false;
+        EXPECT_EQ(audiotest::message(u.s->setAttrText(CTextString("colorized-bands-enable"),
+                                                      CTextString(step.value), true)),
+                  "");
+        EXPECT_EQ(u.s->isColorizedBands(), step.isOn);
+        EXPECT_EQ(probe->count, step.notices) << "a notice per change";
+    }
+}

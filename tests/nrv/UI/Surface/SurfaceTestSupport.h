@@ -2,7 +2,7 @@
 // The tags the surface tests create, registered once per program: the
 // surface, its layer, a window clock for surfaces set up as views, a ruler
 // and a surface that records its pointer moves, a colour swatch, an axis
-// range and a value list.
+// range, a value list and an event counter.
 #include "NrvTagRegistration.h"
 #include "UI/CColorSwatch.h"
 #include "UI/Params/CMinMax.h"
@@ -43,6 +43,20 @@ public:
     std::vector<std::pair<double, double>> moves;
 };
 
+/// Counts the notices it listens to (handler "count").
+class EventProbe : public nrv::CObject {
+public:
+    static nrv::CObject* create() { return new EventProbe; }
+    static void registerClass(nrv::CClassRecord& record)
+    {
+        record.addEvent("count", [](nrv::CObject* o) -> nrv::CError* {
+            ++static_cast<EventProbe*>(o)->count;
+            return nullptr;
+        });
+    }
+    int count = 0;
+};
+
 inline void registerTags()
 {
     static const bool registered = [] {
@@ -55,6 +69,7 @@ inline void registerTags()
                       {"test:color-swatch", &nrv::CColorSwatch::create, nullptr},
                       {"test:min-max", &nrv::CMinMax::create, &nrv::CMinMax::registerClass},
                       {"test:value-list", &nrv::CValueList::create, &nrv::CValueList::registerClass},
+                      {"test:event-probe", &EventProbe::create, &EventProbe::registerClass},
                       {"test:pointer-surface", &PointerSurface::create, &nrv::CControlSurface::registerClass},
                   }),
                   "");
