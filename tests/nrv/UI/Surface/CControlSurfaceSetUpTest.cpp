@@ -332,9 +332,9 @@ TEST(ControlSurfaceSetUp, ColouredBandsSwitchedLaterRaiseTheirNotice)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.value);
         u.s->isReadoutDirty = false;
-        EXPECT_EQ(audiotest::message(u.s->setAttrText(CTextString("colorized-bands-enable"),
-                                                      CTextString(step.value), true)),
-                  "");
+        EXPECT_EQ(
+            audiotest::message(u.s->setAttrText(CTextString("colorized-bands-enable"), CTextString(step.value), true)),
+            "");
         EXPECT_EQ(u.s->isColorizedBands(), step.isOn);
         EXPECT_EQ(probe->count, step.notices) << "a notice per change";
     }
