@@ -12,9 +12,7 @@ namespace nrv {
 
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurface";
-} // namespace
 
-namespace {
 CControlSurface* self(CObject* object)
 {
     return static_cast<CControlSurface*>(object);
