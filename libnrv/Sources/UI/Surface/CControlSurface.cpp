@@ -12,9 +12,7 @@ namespace nrv {
 
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurface";
-} // namespace
 
-namespace {
 CControlSurface* self(CObject* object)
 {
     return static_cast<CControlSurface*>(object);
@@ -30,11 +28,14 @@ bool valueBool(CAttrValue* value)
 void CControlSurface::registerClass(CClassRecord& record)
 {
     CView::registerHandlers(record);
+    record.addAttrHandler("colorized-bands-enable",
+                          [](CObject* o, CAttrValue* v) { return self(o)->attrColorizedBandsEnable(v); });
     record.addAttrHandler("is-glued-mode", [](CObject* o, CAttrValue* v) { return self(o)->attrGluedMode(v); });
     // The scrolling that follows a rubber band or a scroll request comes
     // with the pointer gestures; until one runs, a tick has nothing to do.
     record.addEvent("auto-scroll-timer", [](CObject*) -> CError* { return nullptr; });
     record.addArgEvent("min-max-update", [](CObject* o, CAttrMap& args) { return self(o)->onMinMaxUpdate(args); });
+    record.addEvent("unhold-timer", [](CObject* o) { return self(o)->releaseHold(); });
     // The read-out is refreshed by the paint that follows a refresh request.
     record.addEvent("readout-timer", [](CObject*) -> CError* { return nullptr; });
 }
@@ -154,8 +155,26 @@ CError* CControlSurface::initChilds()
         zoomInLabel.init(this, CTextString(), CTextString(), this, CTextString("zoom-in-label"));
         zoomInLabel.isRequired = true;
     }
+    isSetUp = true;
     if (CError* error = notify(CTextString("control-surface-ready")))
         return passError(error, kSourcePath, __LINE__, getFullName());
+    if (CError* error = notify(CTextString("colorized-bands-enable-changed")))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
+}
+
+CError* CControlSurface::attrColorizedBandsEnable(CAttrValue* value)
+{
+    const bool on = valueBool(value);
+    if (on == isColorizedBandsOn)
+        return nullptr;
+    isColorizedBandsOn = on;
+    isReadoutDirty = true;
+    // Before the children are set up, initChilds raises the notice once.
+    if (!isSetUp) {
+        requestRedraw();
+        return nullptr;
+    }
     if (CError* error = notify(CTextString("colorized-bands-enable-changed")))
         return passError(error, kSourcePath, __LINE__, getFullName());
     return nullptr;

@@ -40,6 +40,9 @@ public:
     /// A layer's axis range changed: the layers mapped through it reload
     /// their positions. A sender that names no range is only logged.
     CError* onMinMaxUpdate(CAttrMap& args);
+    /// A change refreshes the read-out and, once set up, raises
+    /// "colorized-bands-enable-changed".
+    CError* attrColorizedBandsEnable(CAttrValue* value);
     CError* attrGluedMode(CAttrValue* value);
 
     /// The rulers that resolve get the plot's extent along their axis.
@@ -87,6 +90,8 @@ public:
 
 private:
     bool isViewReady = false;
+    /// initChilds has run.
+    bool isSetUp = false;
     std::vector<std::unique_ptr<CTarget<CObject*>>> hairlineRulers;
 };
 

@@ -11,6 +11,7 @@
 // band count (up to whatever the parameters allow), never to a fixed size.
 //
 // Threads: the user-interface thread only; no lock.
+#include "Core/CTarget.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Params/CUIParamUndoGroup.h"
 #include "UI/Surface/CControlSurfaceStructs.h"
@@ -123,6 +124,9 @@ public:
     /// The timer's tick: releases the hold once its time has come.
     CError* onUnholdTick();
     bool isUnholdPending() const { return unholdDeadline >= 0.0; }
+    /// The interval timer child made from "interval-timer-tag" that ends
+    /// the hold with its "tick" (event "unhold-timer"); unbound without one.
+    CTarget<CObject*> unholdTimer;
     /// Seconds between the end of a gesture and the release of its hold.
     double unholdTime = 0.2;
     /// The clock of the unhold timer (the window clock unless replaced).

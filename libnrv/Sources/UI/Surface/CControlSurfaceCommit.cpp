@@ -160,6 +160,19 @@ CError* CControlSurfaceBase::startUnholdTimer()
         if (CError* error = releaseHold())
             return passError(error, kSourcePath, __LINE__, getFullName());
     unholdDeadline = (clock ? clock() : getTime()) + unholdTime;
+    // In a definition that gives an interval timer template, a timer child
+    // ends the hold; elsewhere the surface clock's deadline does.
+    const CTextString tag = getAttrText(CTextString("interval-timer-tag"));
+    if (tag.empty() || !hasTemplate(tag))
+        return nullptr;
+    CAttrMap initAttrs;
+    initAttrs.obtain(CTextString("interval"))->value.setReal(unholdTime);
+    CObject* timer = nullptr;
+    if (CError* error = createChild(timer, tag, CTextString("unhold-timer"), true, &initAttrs))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    unholdTimer.init(this, timer->getFullName(), CTextString(), this, CTextString());
+    unholdTimer.isRequired = true;
+    unholdTimer.listenTargetEvent(CTextString("tick"), CTextString("unhold-timer"));
     return nullptr;
 }
 
@@ -173,6 +186,13 @@ CError* CControlSurfaceBase::onUnholdTick()
 CError* CControlSurfaceBase::releaseHold()
 {
     unholdDeadline = -1.0;
+    // The timer goes first: the release may run from its own tick, whose
+    // dispatch tolerates a listener and sender leaving meanwhile.
+    if (!unholdTimer.fullPath().empty()) {
+        CObject* timer = unholdTimer.resolve();
+        unholdTimer.reset();
+        destroyTree(timer);
+    }
     for (const auto& data : layers) {
         if (!data->isEditable)
             continue;

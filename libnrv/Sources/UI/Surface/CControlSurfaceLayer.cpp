@@ -13,9 +13,6 @@ namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Surface/CControlSurfaceLayer";
 using S = CControlSurfaceStructs;
-} // namespace
-
-namespace {
 
 CControlSurfaceLayer* self(CObject* object)
 {

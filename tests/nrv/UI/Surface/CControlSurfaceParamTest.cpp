@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 using nrv::CTextString;
@@ -1146,4 +1147,49 @@ TEST(ControlSurfaceSimpleXY, AddingBetweenTheEndsAndRemovingInside)
     b.t.poll();
     EXPECT_EQ(b.list(), (std::vector<double>{-12, 0, 12})) << "an end stays";
     EXPECT_EQ(b.l().pointCount, 3);
+}
+
+TEST(ControlSurfaceSweep, EveryListedGroupGetsItsTemporaryBand)
+{
+    struct Case {
+        const char* what;
+        double otherCount;
+        Ref otherBand;
+    };
+    const Case cases[] = {
+        {"a group without bands gets its first", 0, Ref{0, 0}},
+        {"the same index in both groups is one band removed in both", 3, Ref{0, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bands b("ui-param-y", "64", true);
+        b.t.audio.set(kCount, {c.otherCount}, 1);
+        b.t.poll();
+        auto* list = dynamic_cast<nrv::CValueList*>(b.t.add(b.t.ui.root, "test:value-list", "groups", {}));
+        ASSERT_NE(list, nullptr) << b.t.error;
+        nrv::CTextStringArray items;
+        for (const char* item : {"Left;1", "Right;2", "Both"})
+            items.add(CTextString(item));
+        ASSERT_EQ(list->setValues(items), nullptr);
+        ASSERT_EQ(b.s->setAttrText(CTextString("temp-point-audio-groups"), list->getFullName(), false), nullptr);
+        nrv::CObject* caption = b.t.add(b.t.ui.root, "core:object", "units", {});
+        for (const char* attr : {"label-units-x", "label-units-y"})
+            ASSERT_EQ(b.s->setAttrText(CTextString(attr), caption->getFullName(), false), nullptr);
+        ASSERT_EQ(b.s->sweep.init(b.s), nullptr);
+        ASSERT_EQ(b.s->sweep.tempFilterMode, 0) << "no filter-mode attribute reads as 0";
+        b.s->setPlotRect(0, 0, 100, 100);
+
+        ASSERT_EQ(audiotest::message(b.s->sweep.begin(50, 50)), "");
+        b.t.poll();
+        EXPECT_EQ(b.s->sweep.groups, (std::vector<std::int32_t>{0, 1}));
+        EXPECT_EQ(b.t.audio.value(kCount, 0, 0), 4);
+        EXPECT_EQ(b.t.audio.value(kCount, 1, 0), c.otherCount + 1);
+        EXPECT_EQ(b.s->sweep.tempPoints, (std::map<std::int32_t, Ref>{{0, Ref{0, 3}}, {1, c.otherBand}}));
+        EXPECT_EQ(b.s->sweep.currentTempPoint, (Ref{0, 3}));
+
+        ASSERT_EQ(audiotest::message(b.s->sweep.end()), "");
+        b.t.poll();
+        EXPECT_EQ(b.t.audio.value(kCount, 0, 0), 3);
+        EXPECT_EQ(b.t.audio.value(kCount, 1, 0), c.otherCount);
+    }
 }

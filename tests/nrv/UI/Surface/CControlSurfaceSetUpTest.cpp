@@ -291,3 +291,51 @@ TEST(ControlSurfaceLayer, ASwatchBindsByFullName)
     EXPECT_EQ(u.s->layerAt(0)->colorSwatchName.toUtf8(), swatch->getFullName().toUtf8());
     EXPECT_GT(u.s->redrawCount, redraws);
 }
+
+TEST(ControlSurfaceSetUp, TheUnholdTimersTickReleasesTheHoldAndTheTimer)
+{
+    Surface u({});
+    ASSERT_NE(u.s, nullptr);
+    u.t.audio.set("plugin.modMain.gains", {0, 0, 0});
+    u.t.poll();
+    // The timer a definition's template would give, bound as the surface
+    // binds it.
+    nrv::CObject* timer = u.t.add(u.s, "core:object", "unhold-timer", {});
+    ASSERT_NE(timer, nullptr);
+    const std::uint32_t children = u.s->childCount();
+    u.s->unholdTimer.init(u.s, timer->getFullName(), CTextString(), u.s, CTextString());
+    u.s->unholdTimer.listenTargetEvent(CTextString("tick"), CTextString("unhold-timer"));
+    u.s->holdLayerParams();
+    u.t.audio.set("plugin.modMain.gains", {12, 0, 0});
+    u.t.poll();
+    EXPECT_DOUBLE_EQ(u.s->layerAt(0)->points[0].y, 0.5) << "held";
+    EXPECT_EQ(audiotest::message(timer->notify(CTextString("tick"))), "");
+    u.t.poll();
+    EXPECT_DOUBLE_EQ(u.s->layerAt(0)->points[0].y, 1.0) << "released by the tick";
+    EXPECT_EQ(u.s->childCount(), children - 1) << "the timer is gone";
+    EXPECT_TRUE(u.s->unholdTimer.fullPath().empty());
+}
+
+TEST(ControlSurfaceSetUp, ColouredBandsSwitchedLaterRaiseTheirNotice)
+{
+    Surface u({});
+    ASSERT_NE(u.s, nullptr);
+    auto* probe = dynamic_cast<surfacetest::EventProbe*>(u.t.add(u.t.ui.root, "test:event-probe", "probe", {}));
+    ASSERT_NE(probe, nullptr);
+    probe->listenObject(u.s->getFullName(), CTextString("colorized-bands-enable-changed"), CTextString("count"));
+    struct Step {
+        const char* value;
+        bool isOn;
+        int notices;
+    };
+    const Step steps[] = {{"true", true, 1}, {"true", true, 1}, {"false", false, 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.value);
+        u.s->isReadoutDirty = false;
+        EXPECT_EQ(
+            audiotest::message(u.s->setAttrText(CTextString("colorized-bands-enable"), CTextString(step.value), true)),
+            "");
+        EXPECT_EQ(u.s->isColorizedBands(), step.isOn);
+        EXPECT_EQ(probe->count, step.notices) << "a notice per change";
+    }
+}

@@ -1,11 +1,12 @@
 #pragma once
 // The tags the surface tests create, registered once per program: the
 // surface, its layer, a window clock for surfaces set up as views, a ruler
-// and a surface that records its pointer moves, a colour swatch and an axis
-// range.
+// and a surface that records its pointer moves, a colour swatch, an axis
+// range, a value list and an event counter.
 #include "NrvTagRegistration.h"
 #include "UI/CColorSwatch.h"
 #include "UI/Params/CMinMax.h"
+#include "UI/Params/CValueList.h"
 #include "UI/CViewWindowClock.h"
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
@@ -42,6 +43,20 @@ public:
     std::vector<std::pair<double, double>> moves;
 };
 
+/// Counts the notices it listens to (handler "count").
+class EventProbe : public nrv::CObject {
+public:
+    static nrv::CObject* create() { return new EventProbe; }
+    static void registerClass(nrv::CClassRecord& record)
+    {
+        record.addEvent("count", [](nrv::CObject* o) -> nrv::CError* {
+            ++static_cast<EventProbe*>(o)->count;
+            return nullptr;
+        });
+    }
+    int count = 0;
+};
+
 inline void registerTags()
 {
     static const bool registered = [] {
@@ -53,6 +68,8 @@ inline void registerTags()
                       {"test:ruler", &Ruler::create, nullptr},
                       {"test:color-swatch", &nrv::CColorSwatch::create, nullptr},
                       {"test:min-max", &nrv::CMinMax::create, &nrv::CMinMax::registerClass},
+                      {"test:value-list", &nrv::CValueList::create, &nrv::CValueList::registerClass},
+                      {"test:event-probe", &EventProbe::create, &EventProbe::registerClass},
                       {"test:pointer-surface", &PointerSurface::create, &nrv::CControlSurface::registerClass},
                   }),
                   "");
