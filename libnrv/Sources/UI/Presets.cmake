@@ -7,4 +7,4 @@ add_library(nrv_ui_presets STATIC
   Presets/CPresetManagerCommands.cpp
   Presets/CPresetManagerFiles.cpp)
 set_target_properties(nrv_ui_presets PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_ui_presets PUBLIC nrv_text_view nrv_controls nrv_ui_params nrv_views nrv_core)
+target_link_libraries(nrv_ui_presets PUBLIC nrv_window nrv_text_view nrv_controls nrv_ui_params nrv_views nrv_core)

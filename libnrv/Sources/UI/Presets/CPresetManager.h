@@ -25,7 +25,7 @@
 #include "Core/CTarget.h"
 #include "Core/CUpdateNotifier.h"
 #include "UI/Controls/CFrame.h"
-#include "UI/Presets/CFileDialogRequest.h"
+#include "UI/CFileDialogRequest.h"
 
 #include <memory>
 #include <vector>
@@ -83,8 +83,8 @@ public:
 
     /// Opens the file dialog for a request on the asking view.
     using FileDialogOpener = CError* (*)(CObject& owner, const CFileDialogRequest& request);
-    /// The dialog the file commands open (the framework's file dialog
-    /// registers itself; tests put a recorder in its place).
+    /// The dialog the file commands open (null: CFileDialog; tests put a
+    /// recorder in its place).
     static void setFileDialogOpener(FileDialogOpener opener);
     static FileDialogOpener fileDialogOpener();
     /// One store for both kinds of app data, for tests; null: the plug-in's.

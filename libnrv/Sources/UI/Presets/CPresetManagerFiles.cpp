@@ -3,6 +3,7 @@
 // and the error events the window's definitions turn into popups.
 #include "UI/Presets/CPresetManager.h"
 
+#include "UI/CFileDialog.h"
 #include "UI/Text/CTextView.h"
 
 namespace nrv {
@@ -31,8 +32,7 @@ CError* CPresetManager::openFileDialog(bool save, bool bank)
     request.folderItem = CTextString(bank ? "defpath-bank" : "defpath-preset");
     FileDialogOpener opener = fileDialogOpener();
     if (!opener)
-        return passError(NRV_NEW_ERROR(CTextString("@nrvstr_CPresetManager_NoFileDialog No file dialog.")), kSourcePath,
-                         __LINE__, getFullName());
+        opener = [](CObject& owner, const CFileDialogRequest& r) { return CFileDialog::createDialog(owner, r); };
     return passError(opener(*this, request), kSourcePath, __LINE__, getFullName());
 }
 
