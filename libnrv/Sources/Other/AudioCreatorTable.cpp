@@ -39,6 +39,9 @@
 #include "Other/CPaletteObject.h"
 #include "UI/CColorSwatch.h"
 #include "UI/Controls/CButton.h"
+#include "UI/Controls/CHistory.h"
+#include "UI/Controls/CInstancePresetSelector.h"
+#include "UI/Controls/CParamGroupController.h"
 #include "UI/Controls/CButtonOK.h"
 #include "UI/Controls/CColorFill.h"
 #include "UI/Controls/CFrame.h"
@@ -150,10 +153,13 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:frame", &CFrame::create, &CFrame::registerHandlers},
     {"ui:gradient-base", &CGradientBase::create, &CGradientBase::registerHandlers},
     {"ui:group-label", &CGroupLabel::create, &CGroupLabel::registerHandlers},
+    {"ui:history", &CHistory::create, &CHistory::registerHandlers},
+    {"ui:instance-preset-selector", &CInstancePresetSelector::create, &CInstancePresetSelector::registerHandlers},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
     {"ui:param-data", &make<CObject>, &registerObjectClass},
+    {"ui:param-group-controller", &CParamGroupController::create, &CParamGroupController::registerClass},
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
