@@ -42,6 +42,7 @@
 #include "UI/Controls/CHistory.h"
 #include "UI/Controls/CInstancePresetSelector.h"
 #include "UI/Controls/CParamGroupController.h"
+#include "UI/Controls/CQuickPresetSelector.h"
 #include "UI/Controls/CButtonOK.h"
 #include "UI/Controls/CColorFill.h"
 #include "UI/Controls/CFrame.h"
@@ -164,6 +165,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
     {"ui:preset-manager", &CPresetManager::create, &CPresetManager::registerHandlers},
+    {"ui:quick-preset-selector", &CQuickPresetSelector::create, &CQuickPresetSelector::registerHandlers},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},

@@ -48,7 +48,8 @@ lmx_add_level_object(nrv_views avx2-fma NAMESPACE avx2 NAME avx2_overlays
 # nrv_controls: the controls bound to UI parameters and dynamic lists (the
 # push button with its toggle, checkbox and drop-down behaviour, the
 # confirming button, the group label, the instance preset selector, the
-# undo history control and the parameter-group controller), over the
+# undo history control, the parameter-group controller and the quick preset
+# selector with its file dialog), over the
 # views and the editor's parameter side.
 add_library(nrv_controls STATIC
   Controls/CButton.cpp
@@ -56,6 +57,7 @@ add_library(nrv_controls STATIC
   Controls/CHistory.cpp
   Controls/CInstancePresetSelector.cpp
   Controls/CParamGroupController.cpp
+  Controls/CQuickPresetSelector.cpp
   Controls/CGroupLabel.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_controls PUBLIC nrv_ui_params nrv_views nrv_core)
+target_link_libraries(nrv_controls PUBLIC nrv_window nrv_ui_params nrv_views nrv_core)
