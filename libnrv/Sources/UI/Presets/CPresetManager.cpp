@@ -252,10 +252,10 @@ void CPresetManager::selectQuietly(CTextView* list, std::int32_t paragraph)
         list->editor()->selectParagraph(paragraph);
 }
 
-CError* CPresetManager::openEditBox(CTextView* list, const char* renameEvent)
+CError* CPresetManager::openEditBox(CTextView* list)
 {
-    (void)renameEvent;
-    // Asking first lets the list's rename target refuse fixed names.
+    // Asking first (the list's "editbox-can-rename-event" on its target)
+    // lets the manager refuse fixed names.
     return list->requestEditBox(-1, true);
 }
 
@@ -425,12 +425,12 @@ CError* CPresetManager::onPresetUpdate()
     updateButtonStates();
     if (mRenameBankNext && mBankList) {
         mRenameBankNext = false;
-        if (CError* error = openEditBox(mBankList, "bank-can-rename"))
+        if (CError* error = openEditBox(mBankList))
             return located(error, __LINE__);
     }
     if (mRenamePresetNext) {
         mRenamePresetNext = false;
-        if (CError* error = openEditBox(mPresetList, "preset-can-rename"))
+        if (CError* error = openEditBox(mPresetList))
             return located(error, __LINE__);
     }
     return nullptr;

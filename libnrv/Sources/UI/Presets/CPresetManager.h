@@ -176,7 +176,7 @@ private:
     /// A loaded preset's name under this registry, or false for a foreign one.
     bool adoptName(CAudioPreset& preset);
     void selectQuietly(CTextView* list, std::int32_t paragraph);
-    CError* openEditBox(CTextView* list, const char* renameEvent);
+    CError* openEditBox(CTextView* list);
 
     CTextView* mBankList = nullptr;
     CTextView* mPresetList = nullptr;
