@@ -43,6 +43,10 @@
 #include "UI/CDragModifier.h"
 #include "UI/Controls/CButton.h"
 #include "UI/Controls/CButtonAB.h"
+#include "UI/Controls/CHistory.h"
+#include "UI/Controls/CInstancePresetSelector.h"
+#include "UI/Controls/CParamGroupController.h"
+#include "UI/Controls/CQuickPresetSelector.h"
 #include "UI/Controls/CButtonOK.h"
 #include "UI/Controls/CCaption.h"
 #include "UI/Controls/CColorFill.h"
@@ -74,6 +78,7 @@
 #include "UI/Params/CParamBridge.h"
 #include "UI/Params/CParamGroupSelector.h"
 #include "UI/Params/CPluginControl.h"
+#include "UI/Presets/CPresetManager.h"
 #include "UI/Params/CStateSwitch.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Params/CUIParamConverter.h"
@@ -166,18 +171,23 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:frame", &CFrame::create, &CFrame::registerHandlers},
     {"ui:gradient-base", &CGradientBase::create, &CGradientBase::registerHandlers},
     {"ui:group-label", &CGroupLabel::create, &CGroupLabel::registerHandlers},
+    {"ui:history", &CHistory::create, &CHistory::registerHandlers},
+    {"ui:instance-preset-selector", &CInstancePresetSelector::create, &CInstancePresetSelector::registerHandlers},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
     {"ui:param-data", &make<CObject>, &registerObjectClass},
+    {"ui:param-group-controller", &CParamGroupController::create, &CParamGroupController::registerClass},
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
+    {"ui:preset-manager", &CPresetManager::create, &CPresetManager::registerHandlers},
+    {"ui:quick-preset-selector", &CQuickPresetSelector::create, &CQuickPresetSelector::registerHandlers},
     {"ui:readout", &CReadOut::create, &CReadOut::registerHandlers},
     {"ui:scroller-bar", &CScrollerBar::create, &CScrollerBar::registerHandlers},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
-    {"ui:spotlight-base", &CSpotlightBase::create, &CSpotlightBase::registerHandlers},
     {"ui:simple-slider", &CSimpleSlider::create, &CSimpleSlider::registerHandlers},
+    {"ui:spotlight-base", &CSpotlightBase::create, &CSpotlightBase::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
     {"ui:status-line-controller", &CStatusLineController::create, &CStatusLineController::registerHandlers},

@@ -55,16 +55,23 @@ lmx_add_level_object(nrv_views avx2-fma NAMESPACE avx2 NAME avx2_overlays
 
 # nrv_controls: the controls bound to UI parameters and dynamic lists (the
 # push button with its toggle, checkbox and drop-down behaviour, the A/B
-# switch, the confirming button, the group label), over the
+# switch, the confirming button, the group label, the slider, read-out and
+# scroller bar on the UI-parameter controller, the instance preset selector,
+# the undo history control, the parameter-group controller and the quick
+# preset selector with its file dialog), over the
 # views and the editor's parameter side.
 add_library(nrv_controls STATIC
   Controls/CButton.cpp
   Controls/CButtonAB.cpp
   Controls/CButtonOK.cpp
   Controls/CGroupLabel.cpp
+  Controls/CHistory.cpp
+  Controls/CInstancePresetSelector.cpp
+  Controls/CParamGroupController.cpp
+  Controls/CQuickPresetSelector.cpp
   Controls/CReadOut.cpp
   Controls/CScrollerBar.cpp
   Controls/CSimpleSlider.cpp
   Controls/CUIParamController.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_controls PUBLIC nrv_ui_params nrv_text_view nrv_views nrv_core)
+target_link_libraries(nrv_controls PUBLIC nrv_window nrv_ui_params nrv_text_view nrv_views nrv_core)

@@ -3,10 +3,12 @@
 # shared data with the input state, the input dispatch, placement and
 # position memory, the keyboard hook, the window opener and closer, the
 # style, the URL opener, the update timers and their groups, the
-# interval timer, and the framework's error messages in the platform's
+# interval timer, the file dialog (requests shown in the platform's dialog
+# from the UI loop, results as the requester's event), and the framework's error messages in the platform's
 # message box.
 add_library(nrv_window STATIC
   CErrorMessageBox.cpp
+  CFileDialog.cpp
   CInputState.cpp
   CIntervalTimer.cpp
   CKeyboardHook.cpp

@@ -1,5 +1,7 @@
 #include "Audio/Params/CAudioPreset.h"
 
+#include "Audio/Params/PresetFiles.h"
+#include "Core/CFileReader.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CResourceReader.h"
 #include "Core/CWriteSeqBuffer.h"
@@ -110,6 +112,38 @@ CError* CAudioPreset::loadResource(const CTextString& resourceName)
     NRV_RETURN_IF_ERROR(reader.readCompressedData(bytes, fourCC("aprs")));
     CMemoryReader memory(bytes);
     NRV_RETURN_IF_ERROR(load(memory));
+    return nullptr;
+}
+
+CError* CAudioPreset::saveFile(const CTextString& path) const
+{
+    CWriteSeqBuffer record;
+    NRV_RETURN_IF_ERROR(save(record));
+    CByteArray bytes;
+    record.detachData(bytes);
+    return writeRecordFile(path, bytes, fourCC("aprs"));
+}
+
+CError* CAudioPreset::loadFile(const CTextString& path)
+{
+    CFileReader reader;
+    NRV_RETURN_IF_ERROR(reader.open(path));
+    return loadFileData(reader);
+}
+
+CError* CAudioPreset::loadFileData(CInputStream& stream)
+{
+    CByteArray bytes;
+    NRV_RETURN_IF_ERROR(readRecordFileBlock(stream, fourCC("aprs"), bytes));
+    CMemoryReader memory(bytes);
+    // Read aside: a damaged file leaves the preset as it was.
+    CAudioPreset loaded;
+    NRV_RETURN_IF_ERROR(loaded.load(memory));
+    NRV_RETURN_IF_ERROR(checkRecordEnd(memory));
+    CWriteSeqBuffer again;
+    NRV_RETURN_IF_ERROR(loaded.save(again));
+    NRV_RETURN_IF_ERROR(checkCanonicalRecord(bytes, again));
+    assign(loaded);
     return nullptr;
 }
 

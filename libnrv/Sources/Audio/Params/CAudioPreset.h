@@ -27,6 +27,14 @@ public:
     CError* load(CInputStream& stream);
     /// Reads an "aprs" compressed block from an embedded resource.
     CError* loadResource(const CTextString& resourceName);
+    /// Writes the preset as a ".cpf" file (one "aprs" block) through a
+    /// temporary file renamed over path: a failed save keeps the old file.
+    CError* saveFile(const CTextString& path) const;
+    /// Reads a ".cpf" file; with an error nothing of this preset changes.
+    CError* loadFile(const CTextString& path);
+    /// The file reader over any stream: one "aprs" block holding exactly one
+    /// record, nothing after either. With an error nothing changes.
+    CError* loadFileData(CInputStream& stream);
     void clear();
     void assign(const CAudioPreset& other);
 

@@ -1,7 +1,7 @@
 #include "Audio/Params/CAudioPresetBank.h"
 
+#include "Audio/Params/PresetFiles.h"
 #include "Core/CFileReader.h"
-#include "Core/CFileWriter.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CResourceReader.h"
 #include "Core/CWriteSeqBuffer.h"
@@ -87,28 +87,29 @@ CError* CAudioPresetBank::saveFile(const CTextString& path) const
     NRV_RETURN_IF_ERROR(save(record));
     CByteArray bytes;
     record.detachData(bytes);
-    // Written beside the file and renamed over it: a failed save keeps the old bank.
-    CFileWriter writer;
-    NRV_RETURN_IF_ERROR(writer.openReplacing(path));
-    if (CError* error = writer.writeCompressedData(bytes, fourCC("abnk"))) {
-        writer.abandon();
-        return NRV_PASS_ERROR(error);
-    }
-    if (CError* error = writer.commit()) {
-        discardError(error);
-        return NRV_NEW_ERROR(CTextString("Unable to replace the file '%1'."), path);
-    }
-    return nullptr;
+    return writeRecordFile(path, bytes, fourCC("abnk"));
 }
 
 CError* CAudioPresetBank::loadFile(const CTextString& path)
 {
     CFileReader reader;
     NRV_RETURN_IF_ERROR(reader.open(path));
+    return loadFileData(reader);
+}
+
+CError* CAudioPresetBank::loadFileData(CInputStream& stream)
+{
     CByteArray bytes;
-    NRV_RETURN_IF_ERROR(reader.readCompressedData(bytes, fourCC("abnk")));
+    NRV_RETURN_IF_ERROR(readRecordFileBlock(stream, fourCC("abnk"), bytes));
     CMemoryReader memory(bytes);
-    NRV_RETURN_IF_ERROR(load(memory));
+    // Read aside: a damaged file leaves the bank as it was.
+    CAudioPresetBank loaded;
+    NRV_RETURN_IF_ERROR(loaded.load(memory));
+    NRV_RETURN_IF_ERROR(checkRecordEnd(memory));
+    CWriteSeqBuffer again;
+    NRV_RETURN_IF_ERROR(loaded.save(again));
+    NRV_RETURN_IF_ERROR(checkCanonicalRecord(bytes, again));
+    assign(loaded);
     return nullptr;
 }
 

@@ -25,8 +25,12 @@ public:
     /// in the same folder renamed over it, so a failure never leaves a
     /// damaged or half-written file in place of the user's saved bank.
     CError* saveFile(const CTextString& path) const;
-    /// Reads an "abnk" block from a file.
+    /// Reads a ".cbf" file (one "abnk" block); with an error nothing of this
+    /// bank changes.
     CError* loadFile(const CTextString& path);
+    /// The file reader over any stream: one "abnk" block holding exactly one
+    /// record, nothing after either. With an error nothing changes.
+    CError* loadFileData(CInputStream& stream);
 
     void assign(const CAudioPresetBank& other);
     /// Appends empty presets or deletes from the last.

@@ -1,0 +1,113 @@
+#include "UI/Controls/CInstancePresetSelector.h"
+
+#include "Core/CDebugLog.h"
+
+namespace nrv {
+
+namespace {
+constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CInstancePresetSelector";
+
+CInstancePresetSelector* self(CObject* o)
+{
+    return static_cast<CInstancePresetSelector*>(o);
+}
+} // namespace
+
+void CInstancePresetSelector::registerHandlers(CClassRecord& record)
+{
+    CView::registerHandlers(record);
+    record.addEvent("next-preset", [](CObject* o) { return self(o)->selectPreset(1); });
+    record.addEvent("prev-preset", [](CObject* o) { return self(o)->selectPreset(-1); });
+    record.addEvent("text-changed", [](CObject* o) { return self(o)->renameCurrent(); });
+}
+
+CError* CInstancePresetSelector::init()
+{
+    if (CError* error = CView::init())
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    mClient.init(this, CTextString(), CTextString(), nullptr, CTextString("interface-client"));
+    mClient.isRequired = true;
+    mNameReadout.init(this, CTextString(), CTextString(), nullptr, CTextString("preset-name-readout"));
+    mNameReadout.isRequired = true;
+    mNameReadout.listenTargetEvent(CTextString("text-changed"), CTextString("text-changed"));
+    return nullptr;
+}
+
+CError* CInstancePresetSelector::initChilds()
+{
+    if (CError* error = CView::initChilds())
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    const CTextString registry = getAttrText(CTextString("param-registry"));
+    if (!registry.empty())
+        if (CAudioInterfaceClient* client = mClient.getChecked())
+            mListenerId = client->listenRegistry(registry, this);
+    return nullptr;
+}
+
+void CInstancePresetSelector::unlistenAll()
+{
+    if (mListenerId != -1)
+        if (CAudioInterfaceClient* client = mClient.resolve())
+            client->unlistenRegistry(mListenerId);
+    mListenerId = -1;
+    CView::unlistenAll();
+}
+
+void CInstancePresetSelector::onRegistryUpdate(bool factory, const CTextString& registryName,
+                                               const CTextStringArray& names, std::int32_t current)
+{
+    if (factory)
+        return;
+    mRegistryName = registryName;
+    mPresetNames = names;
+    mCurrentIndex = current;
+    if (CError* error = updateTitle()) {
+        logError(error);
+        delete error;
+    }
+}
+
+CTextString CInstancePresetSelector::currentTitle() const
+{
+    if (mCurrentIndex < 0 || mCurrentIndex >= std::int32_t(mPresetNames.count()))
+        return CTextString();
+    const CTextString& name = mPresetNames[std::uint32_t(mCurrentIndex)];
+    const int colon = name.indexOf(':');
+    return colon < 0 ? name : name.mid(colon + 1);
+}
+
+CError* CInstancePresetSelector::updateTitle()
+{
+    CObject* readout = mNameReadout.getChecked();
+    if (!readout)
+        return nullptr;
+    return passError(readout->setAttrText(CTextString("title"), currentTitle(), true), kSourcePath, __LINE__,
+                     getFullName());
+}
+
+CError* CInstancePresetSelector::selectPreset(std::int32_t step)
+{
+    const std::int32_t count = std::int32_t(mPresetNames.count());
+    if (mListenerId == -1 || count == 0)
+        return nullptr;
+    std::int32_t i = mCurrentIndex + step;
+    if (i < 0)
+        i = count - 1;
+    else if (i >= count)
+        i = 0;
+    if (CAudioInterfaceClient* client = mClient.getChecked())
+        client->setCurrentProgram(mListenerId, i);
+    return nullptr;
+}
+
+CError* CInstancePresetSelector::renameCurrent()
+{
+    CObject* readout = mNameReadout.getChecked();
+    CAudioInterfaceClient* client = mClient.resolve();
+    if (!readout || !client || mListenerId == -1 || mCurrentIndex < 0)
+        return nullptr;
+    client->renamePreset(mListenerId, mCurrentIndex, readout->getAttrText(CTextString("title")));
+    return nullptr;
+}
+
+} // namespace nrv
