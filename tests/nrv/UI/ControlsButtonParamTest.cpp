@@ -140,7 +140,8 @@ TEST(ButtonABParam, ClicksWriteTheStateAndParameterChangesOnlyShowIt)
     t.add(t.ui.bridge, "test:ab-clock", "window-shared-data", {});
     auto* counter = dynamic_cast<CAbCounter*>(t.add(t.ui.bridge, "test:ab-counter", "plugin-control", {}));
     ASSERT_NE(counter, nullptr);
-    auto* ab = dynamic_cast<nrv::CButtonAB*>(t.add(t.ui.root, "test:button-ab", "ab", {{"is-root-view", "true"}}, false));
+    auto* ab =
+        dynamic_cast<nrv::CButtonAB*>(t.add(t.ui.root, "test:button-ab", "ab", {{"is-root-view", "true"}}, false));
     ASSERT_NE(ab, nullptr);
     auto* param = dynamic_cast<CUIParam*>(t.add(ab, "ui:ui-param", "ui-param-ab-state", {{"bridge", "ab-bridge"}}));
     ASSERT_NE(param, nullptr);

@@ -272,6 +272,13 @@ TEST(ControlsInput, AWindowDragFollowsTheMouseAndStaysOnTheScreen)
         }
         EXPECT_FALSE(drag->isDragging());
         EXPECT_EQ(takeLog(), c.commands);
+        // A release without a press (the window's dispatch never sends one)
+        // still constrains a draggable window, and only that.
+        scene.tree->renderer->moveWindowTo(-100, -50);
+        nrv::CAttrMap args;
+        ASSERT_EQ(nrvtest::message(drag->runEvent(CTextString("mouse-release"), args)), "");
+        EXPECT_EQ(scene.tree->bounds().left, c.draggable ? 0 : -100);
+        EXPECT_EQ(scene.tree->bounds().top, c.draggable ? 0 : -50);
     }
 }
 
