@@ -259,8 +259,7 @@ TEST(ControlsWindow, CaptionImagesComeFromTheSharedImageSets)
         // A floored, the image rounded, the last character rounded.
         const double width = std::floor(a) + std::round(fullWidth(*image)) + std::round(b);
         EXPECT_DOUBLE_EQ(caption->measuredWidth(), width);
-        EXPECT_DOUBLE_EQ(caption->measuredHeight(),
-                         std::max(regular->ascent + regular->descent, fullHeight(*image)));
+        EXPECT_DOUBLE_EQ(caption->measuredHeight(), std::max(regular->ascent + regular->descent, fullHeight(*image)));
         ASSERT_TRUE(caption->prepareDraw());
         ASSERT_EQ(caption->itemCount(), 3u);
         const nrv::CRealRect& r = caption->area()->totalRect();
