@@ -1,9 +1,12 @@
-// The frame, the gradient overlay and the colour fill from arbitrary bytes:
-// byte 0 picks the tag (frame, shadow, gradient overlay, colour fill) and
-// the fill's colour, then newline-separated texts give the tag's attributes
-// (switches, offsets, multipliers, colours, opacity, size); the view is made
-// under a small root view beside a caption view, bound to a hand-made image
-// set of nine pieces, laid out, prepared and drawn into two sectors. Any
+// The frame, the gradient overlay, the colour fill, the spotlight and the
+// caption from arbitrary bytes: byte 0 picks the tag (frame, shadow,
+// gradient overlay, colour fill, spotlight, caption) and the fill's colour,
+// then newline-separated texts give the tag's attributes (switches, offsets,
+// multipliers, colours, opacity, size; the light's centre, offsets, radius
+// and brightness; the caption's title with its mark-up and its alignments);
+// the view is made under a small root view beside a caption view, bound to a
+// hand-made image set of nine pieces and a palette, the caption to a font of
+// hand-made glyphs, laid out, prepared and drawn into two sectors. Any
 // outcome but a clean error or a drawn view is a failure; ASan sees bad
 // accesses, the timeout a hang.
 #include "Core/CApplication.h"
@@ -16,9 +19,15 @@
 #include "Other/CImageSet.h"
 #include "UI/CLinearBitmap.h"
 #include "UI/CViewWindowClock.h"
+#include "Other/CFont.h"
+#include "Other/CPalette.h"
+#include "UI/CViewColorTable.h"
+#include "UI/Controls/CCaption.h"
 #include "UI/Controls/CColorFill.h"
+#include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CFrame.h"
 #include "UI/Controls/CGradientBase.h"
+#include "UI/Controls/CSpotlightBase.h"
 #include "XmlReader.h"
 
 #include <cstddef>
@@ -49,17 +58,20 @@ nrv::CObject* createObject()
 
 const nrv::CCreatorTableEntry kCreators[] = {
     {"core:object", &createObject, &nrv::registerObjectClass},
+    {"font", &nrv::CFontObject::create, &nrv::registerObjectClass},
     {"fuzz:window-clock", &Clock::create, &nrv::registerObjectClass},
+    {"ui:caption", &nrv::CCaption::create, &nrv::CCaption::registerHandlers},
     {"ui:color-fill", &nrv::CColorFill::create, &nrv::CColorFill::registerHandlers},
     {"ui:frame", &nrv::CFrame::create, &nrv::CFrame::registerHandlers},
     {"ui:gradient-base", &nrv::CGradientBase::create, &nrv::CGradientBase::registerHandlers},
     {"ui:shadow", &nrv::CFrame::create, &nrv::CFrame::registerHandlers},
+    {"ui:spotlight-base", &nrv::CSpotlightBase::create, &nrv::CSpotlightBase::registerHandlers},
     {"ui:view", &nrv::CView::create, &nrv::CView::registerHandlers},
     {nullptr, nullptr, nullptr},
 };
 
 const char* const kDefinition = R"(<window><core:object name="ui">
-  <fuzz:window-clock name="window-shared-data"/>
+  <fuzz:window-clock name="window-shared-data"/><font name="f"/>
   <ui:view name="root" is-root-view="true" width="300" height="100">
   <ui:view name="cap" placement="left" width="40" height="10"/></ui:view></core:object></window>)";
 
@@ -86,6 +98,36 @@ nrv::CImageSet& imageSet()
         return s;
     }();
     return *set;
+}
+
+// Glyphs for the printable ASCII codes, each the tile with advance 3.
+nrv::CFont* glyphFont()
+{
+    auto* font = new nrv::CFont;
+    font->ascent = 7;
+    font->descent = 2.5;
+    for (std::uint32_t k = 32; k < 127; ++k) {
+        nrv::CImageLayer& layer = font->createImage(k).addLayer();
+        layer.data.width = 2;
+        layer.data.height = 2;
+        layer.data.bytesPerPixel = 4;
+        layer.data.textureIndex = -1;
+        layer.data.advance = 3;
+        layer.data.setPixels(kTile, sizeof kTile);
+    }
+    return font;
+}
+
+const nrv::CPalette& palette()
+{
+    static nrv::CPalette* p = [] {
+        auto* made = new nrv::CPalette;
+        nrv::buildLinearRamp(made->obtainColor(nrv::CTextString("Light")), 250, 200, 120);
+        nrv::buildLinearRamp(made->obtainColor(nrv::CTextString("Text")), 230, 230, 230);
+        nrv::buildLinearRamp(made->defaultColor, 90, 90, 90);
+        return made;
+    }();
+    return *p;
 }
 
 void startOnce()
@@ -133,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     startOnce();
     if (size == 0)
         return 0;
-    const char* const kTags[] = {"ui:frame", "ui:shadow", "ui:gradient-base", "ui:color-fill"};
+    const char* const kTags[] = {"ui:frame",      "ui:shadow",         "ui:gradient-base",
+                                 "ui:color-fill", "ui:spotlight-base", "ui:caption"};
     const char* const kFrameNames[] = {"has-borders",
                                        "has-center",
                                        "is-fixed-frame",
@@ -148,10 +191,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                           "color-center", "color-bottom", "draw-opacity", "width",       "height"};
     const char* const kFillNames[] = {"draw-opacity", "width", "height", "opacity", nullptr,
                                       nullptr,        nullptr, nullptr,  nullptr,   nullptr};
-    const std::uint8_t tag = data[0] & 3;
-    const char* const* names = tag < 2 ? kFrameNames : tag == 2 ? kGradientNames : kFillNames;
+    const char* const kSpotlightNames[] = {
+        "radius", "brightness", "center-x", "center-y", "offset-x", "offset-y", "use-window-size-center",
+        "color",  "width",      "height"};
+    const char* const kCaptionNames[] = {"title",  "text-alignment", "text-alignment-v", "width",
+                                         "height", "text-color",     "inner-border",     "color",
+                                         nullptr,  nullptr};
+    const std::uint8_t tag = data[0] % 6;
+    const char* const* names = tag < 2    ? kFrameNames
+                               : tag == 2 ? kGradientNames
+                               : tag == 3 ? kFillNames
+                               : tag == 4 ? kSpotlightNames
+                                          : kCaptionNames;
     nrv::CAttrMap attrs;
     attrs.obtain(nrv::CTextString("placement"))->value.setText(nrv::CTextString("left"));
+    if (tag == 5)
+        attrs.obtain(nrv::CTextString("font-name"))->value.setText(nrv::CTextString("ui.f"));
     std::size_t at = 1;
     for (int n = 0; n < 10 && names[n]; ++n) {
         std::size_t end = at;
@@ -173,6 +228,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!rootView)
         std::abort();
     root->becomeThreadOwner(nullptr);
+    rootView->colorTable()->setPalette(&palette());
+    if (auto* font = dynamic_cast<nrv::CFontObject*>(root->findObject(nrv::CTextString("ui.f"))))
+        font->adoptStyle(nrv::CFontObject::kRegular, glyphFont());
     nrv::CObject* child = nullptr;
     if (nrv::CError* error =
             rootView->createChild(child, nrv::CTextString(kTags[tag]), nrv::CTextString("v"), false, &attrs, nullptr))

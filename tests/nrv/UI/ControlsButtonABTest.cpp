@@ -48,8 +48,9 @@ std::string abTree(const std::string& copyFirst, const std::string& copyAfter, c
     return std::string(control) +
            "<ui:global-settings name=\"global-settings\"/><ui:view name=\"root\" is-root-view=\"true\" width=\"200\" "
            "height=\"100\">" +
-           copyFirst + "<ui:button-ab name=\"ab\" placement=\"left\" width=\"40\" height=\"20\" "
-                       "copy-button-path=\"^ab-copy\">" +
+           copyFirst +
+           "<ui:button-ab name=\"ab\" placement=\"left\" width=\"40\" height=\"20\" "
+           "copy-button-path=\"^ab-copy\">" +
            labels + "</ui:button-ab>" + copyAfter + "</ui:view>";
 }
 
@@ -144,8 +145,7 @@ TEST(ButtonAB, AMissingPluginControlOrLabelFailsTheDefinition)
     };
     const Case cases[] = {
         {"no plug-in control", kLabels, "", "ui.plugin-control"},
-        {"a plug-in control of another class", kLabels, "<core:object name=\"plugin-control\"/>",
-         "ui.plugin-control"},
+        {"a plug-in control of another class", kLabels, "<core:object name=\"plugin-control\"/>", "ui.plugin-control"},
         {"no labels", "", "<test:plugin-control name=\"plugin-control\"/>", ".labels"},
         {"no label b", "<ui:view name=\"labels\"><ui:view name=\"a\"/></ui:view>",
          "<test:plugin-control name=\"plugin-control\"/>", ".labels.b"},

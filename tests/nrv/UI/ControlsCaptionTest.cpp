@@ -189,8 +189,7 @@ TEST(Caption, OnlyNewTitlesAndFontsMeasureAgain)
     ASSERT_EQ(f.tree.set("ui.root.c", "title", "BA"), "");
     EXPECT_EQ(f.caption->measuredWidth(), 13);
     // Font errors keep the font in use.
-    const std::string empty =
-        nrvtest::message(f.caption->setAttrText(CTextString("font-name"), CTextString(""), true));
+    const std::string empty = nrvtest::message(f.caption->setAttrText(CTextString("font-name"), CTextString(""), true));
     EXPECT_NE(empty.find("Attribute 'font-name' is empty"), std::string::npos) << empty;
     const std::string missing =
         nrvtest::message(f.caption->setAttrText(CTextString("font-name"), CTextString("ui.nothing"), true));

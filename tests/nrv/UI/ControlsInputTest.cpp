@@ -246,9 +246,7 @@ TEST(ControlsInput, AWindowDragFollowsTheMouseAndStaysOnTheScreen)
         // Not draggable: press and release run their commands, nothing moves
         // and the move commands do not run.
         {false,
-         {{K::ButtonDown, 310, 260, 300, 200},
-          {K::PointerMove, 360, 250, 300, 200},
-          {K::ButtonUp, 360, 250, 300, 200}},
+         {{K::ButtonDown, 310, 260, 300, 200}, {K::PointerMove, 360, 250, 300, 200}, {K::ButtonUp, 360, 250, 300, 200}},
          {"mouse-press", "mouse-release"}},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
@@ -274,6 +272,13 @@ TEST(ControlsInput, AWindowDragFollowsTheMouseAndStaysOnTheScreen)
         }
         EXPECT_FALSE(drag->isDragging());
         EXPECT_EQ(takeLog(), c.commands);
+        // A release without a press (the window's dispatch never sends one)
+        // still constrains a draggable window, and only that.
+        scene.tree->renderer->moveWindowTo(-100, -50);
+        nrv::CAttrMap args;
+        ASSERT_EQ(nrvtest::message(drag->runEvent(CTextString("mouse-release"), args)), "");
+        EXPECT_EQ(scene.tree->bounds().left, c.draggable ? 0 : -100);
+        EXPECT_EQ(scene.tree->bounds().top, c.draggable ? 0 : -50);
     }
 }
 
@@ -290,7 +295,10 @@ TEST(ControlsInput, ClicksToggleTheActivityParameterAndSwapAB)
         int abRuns;
     };
     const Step steps[] = {
-        {50, 35, 1.0, true, 0}, {50, 35, 0.0, true, 0}, {150, 35, 0.0, false, 1}, {150, 35, 0.0, true, 2},
+        {50, 35, 1.0, true, 0},
+        {50, 35, 0.0, true, 0},
+        {150, 35, 0.0, false, 1},
+        {150, 35, 0.0, true, 2},
         // A press released outside the button is cancelled: nothing changes.
         {-1, -1, 0.0, true, 2},
     };
@@ -432,8 +440,9 @@ TEST(ControlsInput, XTestClicksAndADragOnARealWindow)
         EXPECT_TRUE(placed(200 + 10 * step, 150 - 8 * step)) << step << ": " << g.x << "," << g.y;
     }
     host->release(1);
-    EXPECT_TRUE(waitFor([&] { return !dynamic_cast<nrv::CWinDrag*>(tree->root->findObject(
-                                          CTextString("ui.main.drag")))->isDragging(); }));
+    EXPECT_TRUE(waitFor([&] {
+        return !dynamic_cast<nrv::CWinDrag*>(tree->root->findObject(CTextString("ui.main.drag")))->isDragging();
+    }));
     const std::vector<std::string> log = takeLog();
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log.front(), "mouse-press");

@@ -231,8 +231,8 @@ TEST(Spotlight, NoRadiusPaintsNothingAndBrightnessSaturatesAtTheColour)
 {
     for (const char* radius : {"0", "-3", "none", ""}) {
         SCOPED_TRACE(radius);
-        Scene s("SpotZero.xml", std::string("brightness=\"1\" center-x=\"50\" center-y=\"40\" radius=\"") + radius +
-                                    "\"");
+        Scene s("SpotZero.xml",
+                std::string("brightness=\"1\" center-x=\"50\" center-y=\"40\" radius=\"") + radius + "\"");
         const Drawn d(s.light, 256);
         for (std::int32_t x : {400, 450, 511})
             EXPECT_EQ(d.rgb(x, 40), (std::vector<int>{0, 0, 0}));

@@ -30,9 +30,9 @@ TEST(ButtonOKTimer, TheTicksOfTheWaitTimerRestoreTheTitle)
 {
     platform::os::MessageQueue queue; // before the tree: the shared data binds to it
     const std::string name = "OkTimer.xml";
-    viewtest::registerDefinition(
-        name, std::string("<window><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
-                  R"(<template name="test:ok-wait" type="ui:interval-timer" update-timer="ui.u"/>
+    viewtest::registerDefinition(name,
+                                 std::string("<window><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
+                                     R"(<template name="test:ok-wait" type="ui:interval-timer" update-timer="ui.u"/>
                   <ui:window-shared-data name="window-shared-data"/><ui:update-timer name="u" interval="0.03"/>
                   <ui:view name="root" is-root-view="true" width="200" height="100">
                     <ui:button-ok name="b" placement="left" width="60" height="20" title="Reset" ok-title="OK"

@@ -6,7 +6,13 @@
 // pixels (kept as build/<tree>/screenshots/nrv-controls-basic.png).
 #include "Other/CPalette.h"
 #include "UI/CViewColorTable.h"
+#include "Other/CFont.h"
+#include "Other/CImage.h"
+#include "UI/CViewArea.h"
 #include "UI/CWindowClass.h"
+#include "UI/Controls/CCaption.h"
+#include "UI/Controls/CFontObject.h"
+#include "UI/Controls/CImageSetObject.h"
 #include "UI/CWindowRenderer.h"
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
@@ -19,7 +25,9 @@
 
 #include <XvfbFixture.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -184,4 +192,84 @@ TEST(ControlsWindow, OverlaysPresentTheirProfilesOnXvfbAsInMemory)
                                                                         "/nrv-controls-basic.png"));
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
     ui->stop();
+}
+
+namespace {
+
+/// The full width and height of an image's first layer at scale 1.
+double fullWidth(const nrv::CImage& image)
+{
+    const nrv::CImageLayerData& d = image.layer(0).data;
+    return double(d.width + d.padWidth) * d.inverseDensity;
+}
+
+double fullHeight(const nrv::CImage& image)
+{
+    const nrv::CImageLayerData& d = image.layer(0).data;
+    return double(d.height + d.padHeight) * d.inverseDensity;
+}
+
+} // namespace
+
+TEST(ControlsWindow, CaptionImagesComeFromTheSharedImageSets)
+{
+    // An image set of the shared object, as the definitions' "shared::is.…".
+    nrv::CObject* shared = nrv::CApplication::sharedObject();
+    ASSERT_NE(shared, nullptr);
+    nrv::CObject* set = shared->findObject(CTextString("caption-is"));
+    if (!set) {
+        ASSERT_EQ(nrvtest::message(shared->addChild(set, CTextString("imageset"), CTextString("caption-is"), false)),
+                  "");
+        ASSERT_EQ(nrvtest::message(
+                      set->setAttrText(CTextString("file"), CTextString("../../../Gfx/Imagesets/button.is"), true)),
+                  "");
+    }
+    nrv::CImage* image = nrv::CImageSetObject::findImage(CTextString("caption-is"), CTextString("NoSuchImage"), true);
+    ASSERT_NE(image, nullptr);
+    ASSERT_GT(image->layerCount(), 0u);
+    nrv::CPalette palette;
+    buildLinearRamp(palette.obtainColor(CTextString("Light")), 250, 200, 120);
+    struct Case {
+        const char* title;
+        bool textColour;
+    };
+    const Case cases[] = {{"A[IMG=caption-is#NoSuchImage]B", true}, {"A[IMG=caption-is#NoSuchImage:Light]B", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        viewtest::ViewTree tree("CaptionImage" + std::to_string(n++) + ".xml",
+                                std::string(R"(<font name="f"><core:object name="regular" is-font-style="true"
+                file="../../../Gfx/Fonts/compact.fnt"/></font>
+            <ui:view name="root" is-root-view="true" width="200" height="40">
+              <ui:caption name="c" placement="left" width="compact" height="30" font-name="ui.f" title=")") +
+                                    c.title + "\"/></ui:view>",
+                                "ui:window-shared-data");
+        ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+        tree.find("ui.root")->colorTable()->setPalette(&palette);
+        auto* caption = tree.find<nrv::CCaption>("ui.root.c");
+        auto* font = tree.find<nrv::CFontObject>("ui.f");
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(font, nullptr);
+        ASSERT_EQ(nrvtest::message(caption->updateCompactSize()), "");
+        ASSERT_EQ(nrvtest::message(tree.find("ui.root")->updateNow()), "");
+        const nrv::CFont* regular = font->style(nrv::CFontObject::kRegular);
+        ASSERT_NE(regular, nullptr);
+        const double a = regular->image('A')->layer(0).data.advance * regular->image('A')->layer(0).data.inverseDensity;
+        const double b = regular->image('B')->layer(0).data.advance * regular->image('B')->layer(0).data.inverseDensity;
+        // A floored, the image rounded, the last character rounded.
+        const double width = std::floor(a) + std::round(fullWidth(*image)) + std::round(b);
+        EXPECT_DOUBLE_EQ(caption->measuredWidth(), width);
+        EXPECT_DOUBLE_EQ(caption->measuredHeight(), std::max(regular->ascent + regular->descent, fullHeight(*image)));
+        ASSERT_TRUE(caption->prepareDraw());
+        ASSERT_EQ(caption->itemCount(), 3u);
+        const nrv::CRealRect& r = caption->area()->totalRect();
+        EXPECT_EQ(caption->item(1).image, &image->layer(0));
+        EXPECT_EQ(caption->item(1).x, std::int32_t(r.x + std::floor(a)));
+        // Centred in the 30 pixels of the area whatever the line.
+        EXPECT_EQ(caption->item(1).y, nrv::CCaption::roundPosition(r.y + (30 - fullHeight(*image)) * 0.5));
+        EXPECT_EQ(caption->item(1).isTextColor, c.textColour);
+        if (!c.textColour)
+            EXPECT_EQ(caption->item(1).color, &palette.findColor(CTextString("Light"), 0.0));
+        EXPECT_EQ(caption->item(2).x, std::int32_t(r.x + std::floor(a) + std::round(fullWidth(*image))));
+    }
 }

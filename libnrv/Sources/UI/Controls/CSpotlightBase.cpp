@@ -78,8 +78,8 @@ void CSpotlightBase::updateGeometry()
     mCenterY = readLength(getAttrText(CTextString("center-y")), window.height, scale);
     mCenterX += readLength(getAttrText(CTextString("offset-x")), view.x, scale);
     mCenterY += readLength(getAttrText(CTextString("offset-y")), view.y, scale);
-    mRadius = readLength(getAttrText(CTextString("radius")), view.width > view.height ? view.width : view.height,
-                         scale);
+    mRadius =
+        readLength(getAttrText(CTextString("radius")), view.width > view.height ? view.width : view.height, scale);
 }
 
 bool CSpotlightBase::prepareDraw()

@@ -130,8 +130,8 @@ void spotlightSpan(std::uint8_t* pixels, std::int32_t count, const CSpotlightRow
             const __m128i p2 = blendOne(_mm_srli_si128(before, 8), _mm_shuffle_epi32(m, 0xAA), color);
             const __m128i p3 = blendOne(_mm_srli_si128(before, 12), _mm_shuffle_epi32(m, 0xFF), color);
             // Byte 3 of each pixel is taken back from before.
-            const __m128i bytes = _mm_blendv_epi8(
-                _mm_packus_epi16(_mm_packus_epi32(p0, p1), _mm_packus_epi32(p2, p3)), before, keep3);
+            const __m128i bytes =
+                _mm_blendv_epi8(_mm_packus_epi16(_mm_packus_epi32(p0, p1), _mm_packus_epi32(p2, p3)), before, keep3);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), bytes);
         }
         i += n;
