@@ -68,6 +68,7 @@
 #include "UI/Params/CValueList.h"
 #include "UI/Params/CValueListAudio.h"
 #include "UI/Params/CVizExchange.h"
+#include "UI/Ruler/CRuler.h"
 #include "UI/Text/CTextView.h"
 #include "UI/Text/CTextViewAutoScroll.h"
 
@@ -156,6 +157,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
+    {"ui:ruler", &CRuler::create, &CRuler::registerHandlers},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},
     {"ui:state-switch", &CStateSwitch::create, &CStateSwitch::registerClass},
