@@ -162,10 +162,12 @@ void CRulerScale::addStepPass(bool coarse, double fine, bool vertical, std::int3
         }
         return;
     }
-    // A zero or unusable step would never end the walk: such a pass adds
-    // nothing. The candidate count is capped for steps tiny against the
-    // range.
+    // A zero or unusable step would never end the walk, and a step that puts
+    // more than four candidates on a pixel only costs time (hairlines keep 2
+    // pixels apart): such a pass adds nothing. The walk is capped as well.
     if (!(std::fabs(F) > kEpsilon) || !std::isfinite(F))
+        return;
+    if (std::fabs(maxValue - minValue) / std::fabs(F) > 4.0 * std::fabs(span) + 64.0)
         return;
     auto beyondMin = [&](double v) { return reversed ? v > minValue : v < minValue; };
     auto beyondMax = [&](double v) { return reversed ? v < maxValue : v > maxValue; };

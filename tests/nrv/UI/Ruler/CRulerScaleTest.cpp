@@ -305,13 +305,20 @@ TEST(RulerScaleTest, WaveformMirrorsStepLabels)
     }
 }
 
-TEST(RulerScaleTest, ZeroAndTinyStepsEnd)
+TEST(RulerScaleTest, ZeroAndTinyStepsAddNothing)
 {
-    for (const char* stepping : {"0/0/0", "1e-300/1e-300/1e-300", "0%/0%/0%"}) {
-        CRulerScale scale = verticalScale(481, -24.0, 24.0, "%.1f", stepping);
+    // 48 units over 480 pixels: a step of 0.025 puts four candidates on a
+    // pixel and still counts; 0.02 puts five and adds nothing.
+    struct Case {
+        const char* stepping;
+        bool hasFine;
+    };
+    for (const Case& c : {Case{"0/0/0", false}, Case{"1e-300/1e-300/1e-300", false}, Case{"0%/0%/0%", false},
+                          Case{"0.02/6/12", false}, Case{"0.025/6/12", true}}) {
+        CRulerScale scale = verticalScale(481, -24.0, 24.0, "%.1f", c.stepping);
         scale.build(true);
-        EXPECT_EQ(levelOf(scale, 3).size(), 3u) << stepping;
-        EXPECT_LE(levelOf(scale, 0).size(), std::size_t(CRulerScale::kMaxStepCandidates)) << stepping;
+        EXPECT_EQ(levelOf(scale, 3).size(), 3u) << c.stepping;
+        EXPECT_EQ(!levelOf(scale, 0).empty(), c.hasFine) << c.stepping;
     }
 }
 
