@@ -1,7 +1,9 @@
 # nrv_ui_surface: the equalizer's control surface model, headless: layers
 # and points mirrored from the layers' UI parameters, the pixel / surface /
 # parameter coordinate mapping, loading, the write path with its hold, hit
-# testing and hover, and the point selection per channel group and bridge.
+# testing and hover, and the point selection per channel group and bridge;
+# the drawn geometry (plot rectangle, graph points, slider tracks) and the
+# draw list with its band tints.
 add_library(nrv_ui_surface STATIC
   Surface/CControlSurface.cpp
   Surface/CControlSurfaceBase.cpp
@@ -10,6 +12,8 @@ add_library(nrv_ui_surface STATIC
   Surface/CControlSurfaceHit.cpp
   Surface/CControlSurfaceLayer.cpp
   Surface/CControlSurfaceLoad.cpp
-  Surface/CControlSurfaceSelection.cpp)
+  Surface/CControlSurfaceSelection.cpp
+  Surface/CSurfaceDrawList.cpp
+  Surface/CSurfaceGeometry.cpp)
 set_target_properties(nrv_ui_surface PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_ui_surface PUBLIC nrv_ui_params nrv_views nrv_core)
