@@ -2,8 +2,8 @@
 # and points mirrored from the layers' UI parameters, the pixel / surface /
 # parameter coordinate mapping, loading, the write path with its hold, hit
 # testing and hover, and the point selection per channel group and bridge;
-# the drawn geometry (plot rectangle, graph points, slider tracks) and the
-# draw list with its band tints.
+# the drawn geometry (plot rectangle, graph points, slider tracks), the
+# draw list with its band tints, and the drawing view over them.
 add_library(nrv_ui_surface STATIC
   Surface/CControlSurface.cpp
   Surface/CControlSurfaceBase.cpp
@@ -13,7 +13,8 @@ add_library(nrv_ui_surface STATIC
   Surface/CControlSurfaceLayer.cpp
   Surface/CControlSurfaceLoad.cpp
   Surface/CControlSurfaceSelection.cpp
+  Surface/CControlSurfaceVisual.cpp
   Surface/CSurfaceDrawList.cpp
   Surface/CSurfaceGeometry.cpp)
 set_target_properties(nrv_ui_surface PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_ui_surface PUBLIC nrv_ui_params nrv_views nrv_core)
+target_link_libraries(nrv_ui_surface PUBLIC nrv_ui_ruler nrv_ui_params nrv_views nrv_core)
