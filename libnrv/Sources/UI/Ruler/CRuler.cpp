@@ -56,10 +56,10 @@ CError* CRuler::init()
         const char* attr;
         bool isTitle;
     };
-    for (const TitleLink& l : {TitleLink{&readoutMaxLink, "readout-max", false},
-                               TitleLink{&readoutMaxTitleLink, "readout-max-title", true},
-                               TitleLink{&readoutMinLink, "readout-min", false},
-                               TitleLink{&readoutMinTitleLink, "readout-min-title", true}}) {
+    for (const TitleLink& l :
+         {TitleLink{&readoutMaxLink, "readout-max", false}, TitleLink{&readoutMaxTitleLink, "readout-max-title", true},
+          TitleLink{&readoutMinLink, "readout-min", false},
+          TitleLink{&readoutMinTitleLink, "readout-min-title", true}}) {
         l.link->init(this, CTextString(), updateRuler, nullptr, CTextString(l.attr));
         if (l.isTitle) {
             l.link->listenTargetEvent(CTextString("editbox-shown"), CTextString("readout-editbox-shown"));
@@ -283,7 +283,8 @@ CRuler::CLine CRuler::hairlineLine(std::int32_t level, std::int32_t x, std::int3
     const auto c = std::int32_t(roundHalfAway(3.0 * s));
     const std::int32_t k = level < 0 ? 0 : (level > 3 ? 3 : level);
     const auto u = std::int32_t(roundHalfAway(hairlineLengths[k] * s));
-    const std::int32_t f = isHairlineInward ? 0 : std::int32_t(roundHalfAway((hairlineLengths[3] - hairlineLengths[k]) * s));
+    const std::int32_t f =
+        isHairlineInward ? 0 : std::int32_t(roundHalfAway((hairlineLengths[3] - hairlineLengths[k]) * s));
     switch (area() ? area()->placement() : CViewArea::placementNone) {
     case CViewArea::placementTop:
         return {x, y - c - f, x, y - c - f - u + 1};

@@ -185,7 +185,7 @@ CError* CRuler::updateLayout()
             }
             X -= roundHalfAway(0.5 * L);
             Y = placement == CViewArea::placementBottom ? T.y + T.height + s * labelShift
-                                                         : T.y - s * (labelFontHeight + labelShift);
+                                                        : T.y - s * (labelFontHeight + labelShift);
         } else if (isVertical) {
             Y = T.y + H;
             if (below(Y, C.y) || below(C.y + C.height, Y)) {
@@ -194,7 +194,7 @@ CError* CRuler::updateLayout()
             }
             Y -= roundHalfAway(0.5 * L);
             X = placement == CViewArea::placementRight ? T.x + T.width + s * labelShift
-                                                        : T.x - s * (rulerSize + labelShift);
+                                                       : T.x - s * (rulerSize + labelShift);
         }
         if (!(label.text == labelTitles[i])) {
             labelTitles.get(i) = label.text;

@@ -54,8 +54,7 @@ void CRulerScale::build(bool vertical)
         return;
     // Ranges and pixels that are not finite lay out nothing, so that no
     // pass walks an endless series.
-    if (!std::isfinite(minValue) || !std::isfinite(maxValue) || !std::isfinite(startPixel) ||
-        !std::isfinite(endPixel))
+    if (!std::isfinite(minValue) || !std::isfinite(maxValue) || !std::isfinite(startPixel) || !std::isfinite(endPixel))
         return;
     if (std::fabs(span) <= kEpsilon) {
         addLabel(startPixel, labelText(maxValue));
@@ -183,7 +182,8 @@ bool CRulerScale::readLabelNumber(const CTextString& text, double& value)
     }
     if (partDigits == 0)
         return false;
-    value = (integer + fraction / std::pow(10.0, fractionDigits)) * std::pow(10.0, exponentNegative ? -exponent : exponent);
+    value =
+        (integer + fraction / std::pow(10.0, fractionDigits)) * std::pow(10.0, exponentNegative ? -exponent : exponent);
     if (negative)
         value = -value;
     return true;

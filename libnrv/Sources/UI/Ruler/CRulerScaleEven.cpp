@@ -67,9 +67,9 @@ double CRulerScale::addTitleLabels()
     for (std::uint32_t i = 0; i < n; ++i) {
         const double g = double(i) / double(n - 1);
         const double h = span * g + startPixel;
-        const bool placed = i == 0 || i == n - 1 ||
-                            (std::fabs(last - h) >= L && std::fabs(startPixel - h) >= L &&
-                             std::fabs(startPixel + span - h) >= L);
+        const bool placed =
+            i == 0 || i == n - 1 ||
+            (std::fabs(last - h) >= L && std::fabs(startPixel - h) >= L && std::fabs(startPixel + span - h) >= L);
         if (!placed)
             continue;
         addLabel(h, formatValue(minValue + g * (maxValue - minValue), isLog, labelFormat, titles, minValue, maxValue));

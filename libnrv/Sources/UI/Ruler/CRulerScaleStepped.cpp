@@ -184,7 +184,8 @@ void CRulerScale::addStepPass(bool coarse, double fine, bool vertical, std::int3
 
 void CRulerScale::thinIntegerLabels(std::int32_t keep)
 {
-    const auto first = std::size_t(std::max<std::int32_t>(0, std::min<std::int32_t>(keep, std::int32_t(labels.size()))));
+    const auto first =
+        std::size_t(std::max<std::int32_t>(0, std::min<std::int32_t>(keep, std::int32_t(labels.size()))));
     std::vector<CRulerLabel> kept(labels.begin(), labels.begin() + std::ptrdiff_t(first));
     for (std::size_t b = first; b < labels.size(); ++b) {
         if (labels[b].text.empty())

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CControlSurfaceVisual";
 
 /// Palette colour slots of the surface (fills and polylines).
-const char* const kSlotColors[] = {"CSSelectBG",   "CSSelectLine",       "CSSegment", "CSSegmentUnderlay",
+const char* const kSlotColors[] = {"CSSelectBG",    "CSSelectLine",      "CSSegment", "CSSegmentUnderlay",
                                    "CrosshairLine", "GraphCurrentLines", "CSPointMod"};
 
 } // namespace
@@ -31,13 +31,22 @@ void CControlSurfaceVisual::frameSize(std::int32_t frame, double& w, double& h) 
     const double s = windowScale;
     switch (frame % 100) {
     case 0:
-    case 1: w = frame >= 100 ? 22 : 12, h = frame >= 100 ? 12 : 12; break;
+    case 1:
+        w = frame >= 100 ? 22 : 12, h = frame >= 100 ? 12 : 12;
+        break;
     case 2:
     case 3:
-    case 4: w = 6, h = 6; break;
-    case 5: w = 24, h = 14; break;
-    case 30: w = 10, h = 10; break;
-    default: break;
+    case 4:
+        w = 6, h = 6;
+        break;
+    case 5:
+        w = 24, h = 14;
+        break;
+    case 30:
+        w = 10, h = 10;
+        break;
+    default:
+        break;
     }
     // Horizontal layers turn the frames a quarter.
     if (frame >= 200 && frame < 300)
@@ -52,9 +61,8 @@ CSurfaceGeometryInput CControlSurfaceVisual::geometryInput()
     input.frameSize = [this](std::int32_t frame, double& w, double& h) { frameSize(frame, w, h); };
     input.surfaceSwatch = dynamic_cast<CColorSwatch*>(findObject(getAttrText(CTextString("color-swatch"))));
     for (const auto& layer : layers)
-        input.layerSwatches.push_back(layer->colorSwatchName.empty()
-                                          ? nullptr
-                                          : dynamic_cast<CColorSwatch*>(findObject(layer->colorSwatchName)));
+        input.layerSwatches.push_back(
+            layer->colorSwatchName.empty() ? nullptr : dynamic_cast<CColorSwatch*>(findObject(layer->colorSwatchName)));
     input.areaLeft = mAreaLeft;
     input.areaTop = mAreaTop;
     return input;

@@ -35,19 +35,31 @@ void CPointTint::hueColor(double h, double& r, double& g, double& b)
     const double f = 6.0 * h - a;
     const int s = ((int(a) % 6) + 6) % 6;
     switch (s) {
-    case 0: r = 1, g = f, b = 0; break;
-    case 1: r = 1 - f, g = 1, b = 0; break;
-    case 2: r = 0, g = 1, b = f; break;
-    case 3: r = 0, g = 1 - f, b = 1; break;
-    case 4: r = f, g = 0, b = 1; break;
-    default: r = 1, g = 0, b = 1 - f; break;
+    case 0:
+        r = 1, g = f, b = 0;
+        break;
+    case 1:
+        r = 1 - f, g = 1, b = 0;
+        break;
+    case 2:
+        r = 0, g = 1, b = f;
+        break;
+    case 3:
+        r = 0, g = 1 - f, b = 1;
+        break;
+    case 4:
+        r = f, g = 0, b = 1;
+        break;
+    default:
+        r = 1, g = 0, b = 1 - f;
+        break;
     }
 }
 
 void CPointTint::normalise(double& r, double& g, double& b)
 {
-    const double L = std::pow(0.299 * std::pow(r, 2.2) + 0.587 * std::pow(g, 2.2) + 0.114 * std::pow(b, 2.2),
-                              1.0 / 2.2);
+    const double L =
+        std::pow(0.299 * std::pow(r, 2.2) + 0.587 * std::pow(g, 2.2) + 0.114 * std::pow(b, 2.2), 1.0 / 2.2);
     if (!(L > 0.0))
         return;
     r = std::clamp(r / L, 0.0, 1.0);
@@ -123,8 +135,8 @@ bool isSurfacePointHighlighted(const CControlSurfaceBase& s, const CSurfaceDrawS
     const bool current = g.ref == s.currentPoint;
     if (st.isAreaSelecting && !st.isZoomDragging) {
         const CControlSurfaceBase::CHitRect& r = st.selectionRect;
-        const bool near = g.x >= r.x - 7.0 && g.x <= r.x + r.width + 7.0 && g.y >= r.y - 7.0 &&
-                          g.y <= r.y + r.height + 7.0;
+        const bool near =
+            g.x >= r.x - 7.0 && g.x <= r.x + r.width + 7.0 && g.y >= r.y - 7.0 && g.y <= r.y + r.height + 7.0;
         if (near) {
             const CControlSurfaceBase::CLayerData* layer = s.layerAt(g.ref.layer);
             if (layer && (layer->isDisconnected || layer->isPointsHidden))

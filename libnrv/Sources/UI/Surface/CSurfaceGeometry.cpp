@@ -81,10 +81,9 @@ CError* rebuildSurfaceGeometry(CControlSurfaceBase& s, const CSurfaceGeometryInp
     s.sliderTracks.clear();
     for (std::int32_t l = s.layerCount() - 1; l >= 0; --l) {
         const auto& layer = *s.layers[std::size_t(l)];
-        const CColorSwatch* swatch =
-            std::size_t(l) < input.layerSwatches.size() && input.layerSwatches[std::size_t(l)]
-                ? input.layerSwatches[std::size_t(l)]
-                : input.surfaceSwatch;
+        const CColorSwatch* swatch = std::size_t(l) < input.layerSwatches.size() && input.layerSwatches[std::size_t(l)]
+                                         ? input.layerSwatches[std::size_t(l)]
+                                         : input.surfaceSwatch;
         if (!swatch)
             return addError(nullptr, kSourcePath, __LINE__, s.getFullName(),
                             CTextString("Unable to locate color swatch"));

@@ -24,7 +24,6 @@ double grid(double position)
     return std::round(position * 1024.0) / 1024.0;
 }
 
-
 Labels labelsOf(const CRulerScale& scale)
 {
     Labels out;
@@ -93,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RulerFormatTest, LongResultIsCutToTheBuffer)
 {
-    const std::string text =
-        CRulerScale::formatValue(1e300, true, CTextString("%.99f"), nullptr, 0.0, 1.0).toUtf8();
+    const std::string text = CRulerScale::formatValue(1e300, true, CTextString("%.99f"), nullptr, 0.0, 1.0).toUtf8();
     EXPECT_EQ(text.size(), CRulerScale::kFormatBuffer - 1 + 1); // 63 characters and the "k"
     EXPECT_EQ(text.back(), 'k');
 }
@@ -104,8 +102,8 @@ TEST(RulerFormatTest, TitlesListPicksNearestEntry)
     nrv::CValueList list;
     for (const char* t : {"low", "mid", "high"})
         list.values.add(CTextString(t));
-    const std::vector<std::pair<double, const char*>> cases = {
-        {2.4, "low"}, {2.5, "mid"}, {7.4, "mid"}, {7.5, "high"}, {11.0, "high"}, {-3.0, "low"}};
+    const std::vector<std::pair<double, const char*>> cases = {{2.4, "low"},  {2.5, "mid"},   {7.4, "mid"},
+                                                               {7.5, "high"}, {11.0, "high"}, {-3.0, "low"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(CRulerScale::formatValue(value, false, CTextString("%.0f"), &list, 0.0, 10.0).toUtf8(), text)
             << value;
@@ -117,9 +115,9 @@ TEST(RulerFormatTest, TitlesListPicksNearestEntry)
 
 TEST(RulerFormatTest, ReadsLabelNumbers)
 {
-    const std::vector<std::pair<const char*, double>> numbers = {
-        {"15", 15.0}, {"-6", -6.0}, {"+3", 3.0}, {"2,5", 2.5}, {"2.25", 2.25}, {"1e3", 1000.0},
-        {"1E-2", 0.01}, {".5", 0.5}, {"2.5e+1", 25.0}};
+    const std::vector<std::pair<const char*, double>> numbers = {{"15", 15.0},   {"-6", -6.0},   {"+3", 3.0},
+                                                                 {"2,5", 2.5},   {"2.25", 2.25}, {"1e3", 1000.0},
+                                                                 {"1E-2", 0.01}, {".5", 0.5},    {"2.5e+1", 25.0}};
     for (const auto& [text, value] : numbers) {
         double x = 0.0;
         EXPECT_TRUE(CRulerScale::readLabelNumber(CTextString(text), x)) << text;
@@ -362,9 +360,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, RulerEvenTest,
                          ::testing::Values(EvenCase{5, 0, 101, {100, 75, 50, 25, 0}, {}},
                                            EvenCase{5, 40, 60, {50}, {56.25, 43.75}},
                                            EvenCase{3, 0, 101, {100, 50, 0}, {}},
-                                           EvenCase{2, 10, 20, {}, {12.5, 18.75}},  // fourth and fifth level
-                                           EvenCase{5, 500, 600, {}, {}},           // window off the ruler
-                                           EvenCase{1000000000, 0, 101, {}, {}}));  // too many lines per level
+                                           EvenCase{2, 10, 20, {}, {12.5, 18.75}}, // fourth and fifth level
+                                           EvenCase{5, 500, 600, {}, {}},          // window off the ruler
+                                           EvenCase{1000000000, 0, 101, {}, {}})); // too many lines per level
 
 struct TitlesCase {
     std::vector<const char*> titles;
@@ -390,10 +388,10 @@ TEST_P(RulerTitlesTest, SpreadsTitles)
     EXPECT_TRUE(scale.labelValues.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, RulerTitlesTest,
-                         ::testing::Values(TitlesCase{{"a", "b", "c", "d"}, 100, 40, {{0, "a"}, {99, "d"}}},
-                                           TitlesCase{{"a", "b", "c", "d"}, 100, 10, {{0, "a"}, {33, "b"}, {66, "c"}, {99, "d"}}},
-                                           TitlesCase{{"only"}, 101, 10, {{50, "only"}}},
-                                           TitlesCase{{}, 101, 10, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RulerTitlesTest,
+    ::testing::Values(TitlesCase{{"a", "b", "c", "d"}, 100, 40, {{0, "a"}, {99, "d"}}},
+                      TitlesCase{{"a", "b", "c", "d"}, 100, 10, {{0, "a"}, {33, "b"}, {66, "c"}, {99, "d"}}},
+                      TitlesCase{{"only"}, 101, 10, {{50, "only"}}}, TitlesCase{{}, 101, 10, {}}));
 
 } // namespace

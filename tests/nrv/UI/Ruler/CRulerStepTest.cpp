@@ -52,24 +52,19 @@ Entry abs3(double a, double b, double c)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RulerSteppingTest,
-    ::testing::Values(
-        SteppingCase{"0.5/1/3 1/3/6 3/6/12 6/12/24", true,
-                     {abs3(0.5, 1, 3), abs3(1, 3, 6), abs3(3, 6, 12), abs3(6, 12, 24)}},
-        SteppingCase{"1/6", true, {abs3(1, 1, 6)}},
-        SteppingCase{"10%/25%", true, {{{true, 0, 0.1}, {true, 0, 0.1}, {true, 0, 0.25}}}},
-        SteppingCase{"1/50%/12", true, {{{false, 1, 0}, {true, 0, 0.5}, {false, 12, 0}}}},
-        SteppingCase{"1//3", true, {abs3(1, 1, 3)}},
-        SteppingCase{"x/2", true, {abs3(0, 0, 2)}},
-        SteppingCase{"1,5/3", true, {abs3(1.5, 1.5, 3)}},
-        SteppingCase{"  1/6 \t 2/12  ", true, {abs3(1, 1, 6), abs3(2, 2, 12)}},
-        SteppingCase{"1e400/2", true, {abs3(0, 0, 2)}}, // not finite: unreadable
-        SteppingCase{"", true, {}},
-        SteppingCase{"   ", true, {}},
-        SteppingCase{"1/2/3/4", false, {}},
-        SteppingCase{"1/6 /3", false, {}},
-        SteppingCase{"50%", false, {}},
-        SteppingCase{"1/6 2", false, {}},
-        SteppingCase{"///", false, {}}));
+    ::testing::Values(SteppingCase{"0.5/1/3 1/3/6 3/6/12 6/12/24",
+                                   true,
+                                   {abs3(0.5, 1, 3), abs3(1, 3, 6), abs3(3, 6, 12), abs3(6, 12, 24)}},
+                      SteppingCase{"1/6", true, {abs3(1, 1, 6)}},
+                      SteppingCase{"10%/25%", true, {{{true, 0, 0.1}, {true, 0, 0.1}, {true, 0, 0.25}}}},
+                      SteppingCase{"1/50%/12", true, {{{false, 1, 0}, {true, 0, 0.5}, {false, 12, 0}}}},
+                      SteppingCase{"1//3", true, {abs3(1, 1, 3)}}, SteppingCase{"x/2", true, {abs3(0, 0, 2)}},
+                      SteppingCase{"1,5/3", true, {abs3(1.5, 1.5, 3)}},
+                      SteppingCase{"  1/6 \t 2/12  ", true, {abs3(1, 1, 6), abs3(2, 2, 12)}},
+                      SteppingCase{"1e400/2", true, {abs3(0, 0, 2)}}, // not finite: unreadable
+                      SteppingCase{"", true, {}}, SteppingCase{"   ", true, {}}, SteppingCase{"1/2/3/4", false, {}},
+                      SteppingCase{"1/6 /3", false, {}}, SteppingCase{"50%", false, {}},
+                      SteppingCase{"1/6 2", false, {}}, SteppingCase{"///", false, {}}));
 
 struct LengthsCase {
     const char* text;
@@ -88,15 +83,12 @@ TEST_P(HairlineLengthsTest, ReadsFourRoundedLengths)
         EXPECT_EQ(lengths[i], c.lengths[i]) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, HairlineLengthsTest,
-                         ::testing::Values(LengthsCase{"4 5 6 8", true, {4, 5, 6, 8}},
-                                           LengthsCase{"  4  5 6 8  ", true, {4, 5, 6, 8}},
-                                           LengthsCase{"4.5 5 6 8", true, {5, 5, 6, 8}},
-                                           LengthsCase{"-4.5 5 6 8", true, {-5, 5, 6, 8}},
-                                           LengthsCase{"4 five 6 8", true, {4, 0, 6, 8}},
-                                           LengthsCase{"1e9 5 6 8", true, {32767, 5, 6, 8}},
-                                           LengthsCase{"4 5 6", false, {-1, -1, -1, -1}},
-                                           LengthsCase{"4 5 6 8 9", false, {-1, -1, -1, -1}},
-                                           LengthsCase{"", false, {-1, -1, -1, -1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HairlineLengthsTest,
+    ::testing::Values(LengthsCase{"4 5 6 8", true, {4, 5, 6, 8}}, LengthsCase{"  4  5 6 8  ", true, {4, 5, 6, 8}},
+                      LengthsCase{"4.5 5 6 8", true, {5, 5, 6, 8}}, LengthsCase{"-4.5 5 6 8", true, {-5, 5, 6, 8}},
+                      LengthsCase{"4 five 6 8", true, {4, 0, 6, 8}}, LengthsCase{"1e9 5 6 8", true, {32767, 5, 6, 8}},
+                      LengthsCase{"4 5 6", false, {-1, -1, -1, -1}}, LengthsCase{"4 5 6 8 9", false, {-1, -1, -1, -1}},
+                      LengthsCase{"", false, {-1, -1, -1, -1}}));
 
 } // namespace

@@ -39,7 +39,9 @@ std::string rulerTree(const std::string& attrs, const std::string& extra = "", c
            "<template name=\"test:ruler-label\" type=\"ui:view\" placement=\"window-overlay\"/>"
            "<ui:min-max name=\"gain\" min=\"-12\" max=\"12\"/><ui:value-list-manual name=\"labels\"/>"
            "<ui:view name=\"root\" is-root-view=\"true\" width=\"256\" height=\"121\">"
-           "<ui:ruler name=\"ruler\" placement=\"" + std::string(placement) + "\" " + fullSide(placement) + " color=\"RulerLabel\" ruled-view=\"^surface\" "
+           "<ui:ruler name=\"ruler\" placement=\"" +
+           std::string(placement) + "\" " + fullSide(placement) +
+           " color=\"RulerLabel\" ruled-view=\"^surface\" "
            "min-max=\"ui.gain\" label-tag=\"test:ruler-label\" label-format=\"%.0f\" label-size=\"10\" "
            "label-shift=\"3\" label-font-height=\"14\" ruler-size=\"29\" ruler-stepping=\"" +
            std::string(stepping) + "\" is-show-labels=\"true\" is-show-hairlines=\"true\" " + attrs + ">" + extra +
@@ -153,13 +155,19 @@ TEST(RulerView, LineOfEachAnchor)
         CRuler::CLine line;
     };
     const Case cases[] = {
-        {"left", false, 0, 1.0, {92, 50, 89, 50}},    {"left", true, 0, 1.0, {96, 50, 93, 50}},
-        {"left", false, 3, 1.0, {96, 50, 89, 50}},    {"left", true, 3, 1.0, {96, 50, 89, 50}},
-        {"right", false, 0, 1.0, {107, 50, 110, 50}}, {"right", true, 1, 1.0, {103, 50, 107, 50}},
-        {"top", false, 2, 1.0, {100, 45, 100, 40}},   {"top", true, 2, 1.0, {100, 47, 100, 42}},
-        {"bottom", false, 0, 1.0, {100, 57, 100, 60}}, {"bottom", true, 3, 1.0, {100, 53, 100, 60}},
+        {"left", false, 0, 1.0, {92, 50, 89, 50}},
+        {"left", true, 0, 1.0, {96, 50, 93, 50}},
+        {"left", false, 3, 1.0, {96, 50, 89, 50}},
+        {"left", true, 3, 1.0, {96, 50, 89, 50}},
+        {"right", false, 0, 1.0, {107, 50, 110, 50}},
+        {"right", true, 1, 1.0, {103, 50, 107, 50}},
+        {"top", false, 2, 1.0, {100, 45, 100, 40}},
+        {"top", true, 2, 1.0, {100, 47, 100, 42}},
+        {"bottom", false, 0, 1.0, {100, 57, 100, 60}},
+        {"bottom", true, 3, 1.0, {100, 53, 100, 60}},
         // At 1.5 the gap is round(4.5) = 5 and the longest line 12 pixels.
-        {"left", true, 3, 1.5, {94, 50, 83, 50}},     {"right", false, 3, 1.5, {105, 50, 116, 50}},
+        {"left", true, 3, 1.5, {94, 50, 83, 50}},
+        {"right", false, 3, 1.5, {105, 50, 116, 50}},
         {"full", false, 3, 1.0, {100, 50, 100, 50}},
     };
     for (const Case& c : cases) {
@@ -211,8 +219,8 @@ TEST(RulerView, LabelsTitledPlacedAndReused)
     using L = Ruler::Label;
     // End marks, zero, coarse then labelled steps; each top is its
     // hairline less half the label size.
-    const std::vector<L> full = {{"12", 1, -5},  {"-12", 1, 115}, {"0", 1, 55},  {"6", 1, 25}, {"-6", 1, 85},
-                                 {"9", 1, 10},   {"3", 1, 40},    {"-3", 1, 70}, {"-9", 1, 100}};
+    const std::vector<L> full = {{"12", 1, -5}, {"-12", 1, 115}, {"0", 1, 55},  {"6", 1, 25},  {"-6", 1, 85},
+                                 {"9", 1, 10},  {"3", 1, 40},    {"-3", 1, 70}, {"-9", 1, 100}};
     EXPECT_EQ(r.labels(), full);
     EXPECT_EQ(r.ruler->labelViewsCreated, 9);
     EXPECT_DOUBLE_EQ(r.ruler->labelViews[0]->area()->totalRect().x, -3.0); // 29 - (29 + 3)
@@ -278,7 +286,7 @@ TEST(RulerView, ReadoutsWhileHoveredOrEditing)
         if (s.event) {
             if (std::string(s.event).rfind("mouse", 0) == 0)
                 EXPECT_EQ(nrvtest::message(std::string(s.event) == "mouse-enter" ? r.ruler->onMouseEnter()
-                                                                                  : r.ruler->onMouseExit()),
+                                                                                 : r.ruler->onMouseExit()),
                           "");
             else
                 EXPECT_EQ(nrvtest::message(r.ruler->runEvent(CTextString(s.event))), "");
@@ -310,8 +318,8 @@ TEST(RulerView, HintExport)
         {"%s and %s", {"A%sB"}, "A%sB and A%sB"},
     };
     for (const Case& c : cases) {
-        Ruler r(std::string(kLengths) + " is-export-channels-to-hint=\"true\" audio-routing-labels=\"ui.labels\" hint=\"" +
-                c.hint + "\"");
+        Ruler r(std::string(kLengths) +
+                " is-export-channels-to-hint=\"true\" audio-routing-labels=\"ui.labels\" hint=\"" + c.hint + "\"");
         ASSERT_TRUE(r.ruler) << r.tree.errors[0];
         CValueList* list = r.tree.find<CValueList>("ui.labels");
         ASSERT_TRUE(list);

@@ -108,7 +108,8 @@ struct Editor {
             for (std::int32_t column = 0; column < kWidth / 256; ++column) {
                 for (std::int32_t y = 0; y < 128; ++y)
                     for (std::int32_t x = 0; x < 256; ++x)
-                        std::memcpy(sector.pixelAt(x, y), &image[std::size_t((row * 128 + y) * kWidth + column * 256 + x)], 4);
+                        std::memcpy(sector.pixelAt(x, y),
+                                    &image[std::size_t((row * 128 + y) * kWidth + column * 256 + x)], 4);
                 CSectorDrawContext context;
                 context.target = &sector;
                 context.sectorX = column * 256;
@@ -177,8 +178,8 @@ TEST(SurfaceEditorPicture, TwoStates)
             EXPECT_TRUE(lmx::test::matchesGoldenCrop(viewOf(image), crops[i],
                                                      std::string(LMX_GOLDEN_DIR) + "/" + names[i] + ".png"));
         }
-        EXPECT_TRUE(platform::gui::writePngFile(viewOf(image), std::string(LMX_SCREENSHOT_DIR) +
-                                                                   "/sorrelgeq-surface-" + s.name + ".png"));
+        EXPECT_TRUE(platform::gui::writePngFile(viewOf(image), std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-surface-" +
+                                                                   s.name + ".png"));
     }
 }
 

@@ -28,9 +28,9 @@ void frameSize(std::int32_t frame, double& w, double& h)
         std::int32_t frame;
         double w, h;
     };
-    static const Size sizes[] = {{0, 12, 12},   {30, 10, 10},  {100, 20, 12}, {101, 20, 12}, {102, 8, 6},
-                                 {104, 8, 6},   {105, 22, 14}, {200, 20, 12}, {201, 20, 12}, {202, 8, 6},
-                                 {204, 8, 6},   {205, 22, 14}};
+    static const Size sizes[] = {{0, 12, 12},   {30, 10, 10}, {100, 20, 12}, {101, 20, 12},
+                                 {102, 8, 6},   {104, 8, 6},  {105, 22, 14}, {200, 20, 12},
+                                 {201, 20, 12}, {202, 8, 6},  {204, 8, 6},   {205, 22, 14}};
     w = h = 0;
     for (const Size& s : sizes)
         if (s.frame == frame)
@@ -133,7 +133,7 @@ TEST(SurfaceGeometry, GraphPointsAndTracks)
     Surface t(3);
     auto* layer = t.s->layerAt(0);
     layer->points[0].x = layer->points[0].editX = -0.5; // beyond the left edge
-    layer->points[1].kind = 3;                           // a fixed anchor
+    layer->points[1].kind = 3;                          // a fixed anchor
     layer->points[1].isFixedY = true;
     layer->points[2].filterMode = 0; // switched off
     layer->params[nrv::CControlSurfaceStructs::kParamFilterMode] = reinterpret_cast<nrv::CUIParam*>(&t.swatch);
@@ -170,8 +170,9 @@ TEST(SurfaceGeometry, MissingSwatchFails)
     Surface t(2);
     t.input.surfaceSwatch = nullptr;
     bool changed = false;
-    EXPECT_NE(nrvtest::message(nrv::rebuildSurfaceGeometry(*t.s, t.input, changed)).find("Unable to locate color swatch"),
-              std::string::npos);
+    EXPECT_NE(
+        nrvtest::message(nrv::rebuildSurfaceGeometry(*t.s, t.input, changed)).find("Unable to locate color swatch"),
+        std::string::npos);
 }
 
 TEST(SurfaceGeometry, AnyBandCountInSliderMode)
@@ -195,11 +196,11 @@ TEST(SurfaceDrawList, SliderModeStates)
     t.s->hoverPoints = {Ref{0, 0}};
     // Tracks, then per band: shadow unless selected, the knob (next frame
     // when selected) in its colour, "_Hover" while hovered.
-    EXPECT_EQ(describe(t.draw()), (std::vector<std::string>{
-                                      "102 CSSliderBarPit 20,26 1.00", "103 CSSliderBarPit 20,26 1.00",
-                                      "104 CSSliderBarPit 20,114 1.00", "102 CSSliderBarPit 199,26 1.00",
-                                      "103 CSSliderBarPit 199,26 1.00", "104 CSSliderBarPit 199,114 1.00",
-                                      "105 Shadow 20,70 1.00", "100 Band1_Hover 20,70 1.00", "101 Band1 199,70 1.00"}));
+    EXPECT_EQ(describe(t.draw()),
+              (std::vector<std::string>{
+                  "102 CSSliderBarPit 20,26 1.00", "103 CSSliderBarPit 20,26 1.00", "104 CSSliderBarPit 20,114 1.00",
+                  "102 CSSliderBarPit 199,26 1.00", "103 CSSliderBarPit 199,26 1.00", "104 CSSliderBarPit 199,114 1.00",
+                  "105 Shadow 20,70 1.00", "100 Band1_Hover 20,70 1.00", "101 Band1 199,70 1.00"}));
     // A disconnected layer draws at a quarter; no shadows when hidden.
     t.s->layerAt(0)->isDisconnected = true;
     t.state.isShadowHidden = true;
@@ -217,10 +218,10 @@ TEST(SurfaceDrawList, PointModeStates)
     t.s->currentPoint = Ref{0, 0};
     t.s->getSelection()->add(Ref{0, 2}, false);
     t.state.isCrosshairShown = true;
-    EXPECT_EQ(describe(t.draw()),
-              (std::vector<std::string>{"fill 4 3", "fill 4 4", "0 Band1 10,70 1.00", "0 Band1 110,70 0.50",
-                                        "0 Band1 209,70 1.00", "20 CSSelectLine 10,70 1.00",
-                                        "10 CSSelectLine 209,70 0.50"}));
+    EXPECT_EQ(
+        describe(t.draw()),
+        (std::vector<std::string>{"fill 4 3", "fill 4 4", "0 Band1 10,70 1.00", "0 Band1 110,70 0.50",
+                                  "0 Band1 209,70 1.00", "20 CSSelectLine 10,70 1.00", "10 CSSelectLine 209,70 0.50"}));
     // Band hiding during a drag: only highlighted points, no outlines.
     t.state.isBandHidingEnabled = true;
     t.state.isPointDragging = true;
