@@ -334,3 +334,47 @@ TEST(RulerView, HintExport)
 }
 
 } // namespace
+
+TEST(RulerView, SteppingParameterFallsBackToTheAttribute)
+{
+    // Without a bound stepping parameter its text reads empty: the ruler
+    // takes its "ruler-stepping" attribute again.
+    Ruler r(kLengths);
+    ASSERT_TRUE(r.ruler) << r.tree.errors[0];
+    ASSERT_TRUE(nrv::parseRulerStepping(CTextString("2/4/8 1/2"), r.ruler->scale.steps));
+    CUIParamUpdateHandler::Change change;
+    change.slot = r.ruler->rulerSteppingParamId;
+    EXPECT_EQ(nrvtest::message(r.ruler->onUIParamChange(change)), "");
+    ASSERT_EQ(r.ruler->scale.steps.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.ruler->scale.steps[0].majorStep, 6.0);
+    // An attribute that no longer parses fails with the stepping error.
+    EXPECT_EQ(r.tree.set("ui.root.ruler", "ruler-stepping", "1/2/3/4"), "Invalid ruler-stepping format.");
+    EXPECT_TRUE(r.ruler->scale.steps.empty());
+    EXPECT_EQ(nrvtest::message(r.ruler->onUIParamChange(change)), "Invalid ruler-stepping format.");
+    // The scale slot only relayouts.
+    change.slot = r.ruler->rulerScaleParamId;
+    const auto passes = r.ruler->layoutCount;
+    EXPECT_EQ(nrvtest::message(r.ruler->onUIParamChange(change)), "");
+    r.update();
+    EXPECT_EQ(r.ruler->layoutCount, passes + 1);
+}
+
+TEST(RulerView, GivenRangeSurvivesRelayout)
+{
+    // A range set by the surface stays through layouts; only the window and
+    // the across-axis edges follow the ruled view.
+    Ruler r(kLengths);
+    ASSERT_TRUE(r.ruler) << r.tree.errors[0];
+    r.ruler->isRangeGiven = true;
+    r.ruler->scale.startPixel = 10.0;
+    r.ruler->scale.endPixel = 110.0;
+    EXPECT_EQ(nrvtest::message(r.ruler->updateLayout()), "");
+    EXPECT_DOUBLE_EQ(r.ruler->scale.startPixel, 10.0);
+    EXPECT_DOUBLE_EQ(r.ruler->scale.endPixel, 110.0);
+    EXPECT_DOUBLE_EQ(r.ruler->scale.windowEnd, 121.0);
+    // The maximum now sits at 10, the minimum at 110 and the zero at 60.
+    EXPECT_EQ(r.anchorsY(3), (std::vector<std::int32_t>{10, 110, 60}));
+    r.ruler->isRangeGiven = false;
+    EXPECT_EQ(nrvtest::message(r.ruler->updateLayout()), "");
+    EXPECT_EQ(r.anchorsY(3), (std::vector<std::int32_t>{0, 120, 60}));
+}
