@@ -1,5 +1,6 @@
 #include "UI/Surface/CControlSurfaceVisual.h"
 
+#include "Core/CAttrValue.h"
 #include "Core/NumberText.h"
 #include "Other/CPalette.h"
 #include "UI/CColorSwatch.h"
@@ -81,6 +82,50 @@ CError* CControlSurfaceVisual::handleViewAreaUpdate(const CRealRect& total, cons
         updateRulerRanges();
     if (CError* error = rebuildGraphPoints())
         return passError(error, kSourcePath, __LINE__, getFullName());
+    if (CError* error = updateHairlines())
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
+}
+
+CError* CControlSurfaceVisual::updateHairlines()
+{
+    if (!isSliderMode)
+        return nullptr;
+    const std::size_t n = sliderTracks.size();
+    const CTextString tag = getAttrText(CTextString("hairlines-tag"));
+    if (tag.empty())
+        return nullptr;
+    bool changed = false;
+    while (hairlineViews.size() < n) {
+        CAttrMap attrs;
+        setMapText(attrs, "min-max", getAttrText(CTextString("min-max")));
+        setMapText(attrs, "ruler-stepping", getAttrText(CTextString("ruler-stepping")));
+        const double width = sliderTracks[hairlineViews.size()].rect.width / (windowScale > 0.0 ? windowScale : 1.0);
+        setMapText(attrs, "width", CTextString(std::to_string(width).c_str()));
+        CObject* child = nullptr;
+        if (CError* error = createChild(child, tag, CTextString("hairlines"), true, nullptr, &attrs))
+            return passError(error, kSourcePath, __LINE__, getFullName());
+        auto* view = dynamic_cast<CView*>(child);
+        if (!view) {
+            destroyTree(child);
+            return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                            CTextString("@nrvstr_CObject_createChild_InvalidObjectClass Object of invalid class "
+                                        "created (child tag '%1', child name '%2')."),
+                            tag, CTextString("hairlines"));
+        }
+        hairlineViews.push_back(view);
+        changed = true;
+    }
+    while (hairlineViews.size() > n) {
+        destroyTree(hairlineViews.back());
+        hairlineViews.pop_back();
+        changed = true;
+    }
+    if (changed)
+        updateRulerRanges();
+    for (std::size_t k = 0; k < n; ++k)
+        if (CViewArea* a = hairlineViews[k]->area())
+            a->setOuterBorderLeft(sliderTracks[k].knobX - 0.5 - mAreaLeft - sliderTracks[k].rect.width / 2.0);
     return nullptr;
 }
 
@@ -97,13 +142,20 @@ CError* CControlSurfaceVisual::rebuildGraphPoints()
 
 void CControlSurfaceVisual::updateRulerRanges()
 {
+    std::vector<CRuler*> rulers;
     const std::string names = getAttrText(CTextString("ruler")).toUtf8();
     std::size_t at = 0;
     while (at < names.size()) {
         const std::size_t end = std::min(names.find(' ', at), names.size());
         const std::string name = names.substr(at, end - at);
         at = end + 1;
-        auto* ruler = name.empty() ? nullptr : dynamic_cast<CRuler*>(findObject(CTextString(name.c_str())));
+        if (!name.empty())
+            rulers.push_back(dynamic_cast<CRuler*>(findObject(CTextString(name.c_str()))));
+    }
+    for (CView* view : hairlineViews)
+        for (const char* name : {".ruler1", ".ruler2"})
+            rulers.push_back(dynamic_cast<CRuler*>(view->findObject(CTextString(name))));
+    for (CRuler* ruler : rulers) {
         if (!ruler || !ruler->area())
             continue;
         const std::int32_t p = ruler->area()->placement();

@@ -34,9 +34,16 @@ public:
     bool prepareDraw() override;
     void drawContent(CSectorDrawContext& context) const override;
 
-    /// Tells every ruler of "ruler" the ruled range (plot top to bottom for
-    /// a vertical ruler, plot right to left for a horizontal one).
+    /// Tells every ruler of "ruler" and of the hairlines views the ruled
+    /// range (plot top to bottom for a vertical ruler, plot right to left for
+    /// a horizontal one).
     void updateRulerRanges();
+    /// Slider mode: one hairlines view per track (template "hairlines-tag",
+    /// given the surface's "min-max" and "ruler-stepping" and the track's
+    /// width), created or released to match the tracks, each placed on its
+    /// track.
+    CError* updateHairlines();
+    std::vector<CView*> hairlineViews;
 
     CSurfaceDrawState drawState;
     std::vector<CDrawOp> drawList;

@@ -44,6 +44,13 @@ const char* const kEditor = R"(
 </palette>
 <ui:color-swatch name="swatch"><core:object name="c1" is-color="true" index="1" color="Band1"/></ui:color-swatch>
 <template name="test:ruler-label" type="ui:view" placement="window-overlay"/>
+<template name="test:surface-hairlines" type="ui:view" placement="overlay" height="full" is-decorative="true">
+  <ui:ruler name="ruler1" placement="left" height="full" ruled-view="^center" min-max="ui.gain" ruler-stepping="1/6"
+    hairline-lengths="4 5 6 8" is-show-hairlines="true" ruler-size="10" label-tag="test:ruler-label" color="RulerLabel"/>
+  <ui:ruler name="ruler2" placement="right" height="full" ruled-view="^center" min-max="ui.gain" ruler-stepping="1/6"
+    hairline-lengths="4 5 6 8" is-show-hairlines="true" ruler-size="10" label-tag="test:ruler-label" color="RulerLabel"/>
+  <ui:view name="center" placement="full" width="full" height="full"/>
+</template>
 <ui:min-max name="gain" min="-24" max="24"/>
 <ui:min-max name="freqs" min="20" max="20000" is-log="true"/>
 <ui:view name="root" is-root-view="true" width="512" height="256">
@@ -55,7 +62,7 @@ const char* const kEditor = R"(
     label-tag="test:ruler-label" label-format="%.1f" label-size="17" label-shift="3" ruler-size="29"
     ruler-stepping="0.5/1/3 1/3/6 3/6/12 6/12/24"/>
   <ui:control-surface name="control-surface" placement="full" width="full" height="full" is-slider-mode="true"
-    color-swatch="ui.swatch" ruler="^ruler-gain ^ruler-freqs"/>
+    color-swatch="ui.swatch" ruler="^ruler-gain ^ruler-freqs" hairlines-tag="test:surface-hairlines"/>
 </ui:view>)";
 
 void registerSurface()
@@ -99,6 +106,8 @@ struct Editor {
         static std::int32_t pass = 100;
         ++pass;
         std::vector<CView*> views;
+        // The hairlines views beside the tracks are as wide as a track, so
+        // their rulers' lines fall outside them; they are not drawn here.
         for (const char* name : {"ui.root.ruler-freqs", "ui.root.ruler-gain", "ui.root.control-surface"})
             if (CView* v = tree.find(name); v && prepareForPass(v->render(), pass))
                 views.push_back(v);
@@ -144,6 +153,12 @@ TEST(SurfaceEditorPicture, TwoStates)
     ASSERT_TRUE(e.tree.errors.empty()) << e.tree.errors[0];
     ASSERT_TRUE(e.surface);
     ASSERT_EQ(e.surface->sliderTracks.size(), std::size_t(kBands));
+    // A hairlines view per track, its rulers ranged to the plot.
+    ASSERT_EQ(e.surface->hairlineViews.size(), std::size_t(kBands));
+    auto* first = dynamic_cast<CRuler*>(e.surface->hairlineViews[0]->findObject(CTextString(".ruler1")));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isRangeGiven);
+    EXPECT_DOUBLE_EQ(first->scale.startPixel, e.surface->plotTop);
     // The surface set the gain ruler's range to its plot rectangle.
     auto* gain = e.tree.find<CRuler>("ui.root.ruler-gain");
     ASSERT_TRUE(gain);
