@@ -52,118 +52,119 @@ const char* const kEditor = R"(
 </ui:view>)";
 
 struct Editor {
-    Editor()
-    {
-        viewtest::ApplicationEnvironment().SetUp();
-        nrvtest::registerTags({{"ui:control-surface", &CControlSurfaceVisual::create,
-                                &CControlSurfaceVisual::registerClass}});
-        tree = std::make_unique<viewtest::ViewTree>("SurfaceDragBench.xml", kEditor);
-        tree->find("ui.root")->colorTable()->setPalette(tree->find<CPaletteObject>("ui.p")->palette());
-        surface = tree->find<CControlSurfaceVisual>("ui.root.control-surface");
-        surface->addLayer(CTextString("sliders"));
-        auto* layer = surface->layerAt(0);
-        layer->isEditable = layer->isVertical = true;
-        layer->pointCount = kBands;
-        for (int i = 0; i < kBands; ++i) {
-            auto* p = surface->getPoint(0, i);
-            p->x = p->editX = double(i) / (kBands - 1);
-            p->y = p->editY = 0.5;
-            p->colorIndex = 1;
-            layer->order.push_back(i);
-        }
-        (void)surface->switchSelection();
-        surface->area()->markChanged();
-        (void)tree->find("ui.root")->updateNow();
-        for (const char* name : {"ui.root.ruler-freqs", "ui.root.ruler-gain", "ui.root.control-surface"})
-            views.push_back(tree->find(name));
-        sector.resize(256, 128);
-        surface->trackDrawnPointChanges(); // records the drawn states
-        (void)surface->rebuildGraphPoints();
-        surface->clearDirty();
+  Editor() {
+    viewtest::ApplicationEnvironment().SetUp();
+    nrvtest::registerTags(
+        {{"ui:control-surface", &CControlSurfaceVisual::create, &CControlSurfaceVisual::registerClass}});
+    tree = std::make_unique<viewtest::ViewTree>("SurfaceDragBench.xml", kEditor);
+    tree->find("ui.root")->colorTable()->setPalette(tree->find<CPaletteObject>("ui.p")->palette());
+    surface = tree->find<CControlSurfaceVisual>("ui.root.control-surface");
+    surface->addLayer(CTextString("sliders"));
+    auto* layer = surface->layerAt(0);
+    layer->isEditable = layer->isVertical = true;
+    layer->pointCount = kBands;
+    for (int i = 0; i < kBands; ++i) {
+      auto* p = surface->getPoint(0, i);
+      p->x = p->editX = double(i) / (kBands - 1);
+      p->y = p->editY = 0.5;
+      p->colorIndex = 1;
+      layer->order.push_back(i);
     }
+    (void)surface->switchSelection();
+    surface->area()->markChanged();
+    (void)tree->find("ui.root")->updateNow();
+    for (const char* name : {"ui.root.ruler-freqs", "ui.root.ruler-gain", "ui.root.control-surface"})
+      views.push_back(tree->find(name));
+    sector.resize(256, 128);
+    surface->trackDrawnPointChanges(); // records the drawn states
+    (void)surface->rebuildGraphPoints();
+    surface->clearDirty();
+  }
 
-    /// One frame: moves the band when asked, lays out and redraws the dirty
-    /// sectors; returns how many were drawn.
-    std::int32_t frame(bool move)
-    {
-        if (move) {
-            phase += 0.05;
-            surface->layerAt(0)->points[5].y = 0.5 + 0.4 * std::sin(phase);
-        }
-        surface->trackDrawnPointChanges();
-        (void)tree->find("ui.root")->updateNow();
-        std::set<std::pair<std::int32_t, std::int32_t>> dirty;
-        const CRealRect& area = surface->area()->totalRect();
-        for (std::uint32_t i = 0; i < surface->dirtyRectCount(); ++i) {
-            const CRealRect& r = surface->dirtyRect(i);
-            const auto x0 = std::int32_t(std::floor(area.x + r.x)) / 256, x1 = std::int32_t(area.x + r.x + r.width) / 256;
-            const auto y0 = std::int32_t(std::floor(area.y + r.y)) / 128, y1 = std::int32_t(area.y + r.y + r.height) / 128;
-            for (std::int32_t c = std::max(0, x0); c <= std::min(kWidth / 256 - 1, x1); ++c)
-                for (std::int32_t row = std::max(0, y0); row <= std::min(kHeight / 128 - 1, y1); ++row)
-                    dirty.insert({c, row});
-        }
-        surface->clearDirty();
-        if (dirty.empty())
-            return 0;
-        ++pass;
-        std::vector<CView*> drawn;
-        for (CView* v : views)
-            if (prepareForPass(v->render(), pass))
-                drawn.push_back(v);
-        for (const auto& [column, row] : dirty) {
-            CSectorDrawContext context;
-            context.target = &sector;
-            context.sectorX = column * 256;
-            context.sectorY = row * 128;
-            context.sectorColumn = column;
-            context.sectorRow = row;
-            context.clipRect = {0, 0, 256, 128};
-            for (CView* v : drawn)
-                renderSector(v->render(), context);
-        }
-        return std::int32_t(dirty.size());
+  /// One frame: moves the band when asked, lays out and redraws the dirty
+  /// sectors; returns how many were drawn.
+  std::int32_t frame(bool move) {
+    if (move) {
+      phase += 0.05;
+      surface->layerAt(0)->points[5].y = 0.5 + 0.4 * std::sin(phase);
     }
+    surface->trackDrawnPointChanges();
+    (void)tree->find("ui.root")->updateNow();
+    std::set<std::pair<std::int32_t, std::int32_t>> dirty;
+    const CRealRect& area = surface->area()->totalRect();
+    for (std::uint32_t i = 0; i < surface->dirtyRectCount(); ++i) {
+      const CRealRect& r = surface->dirtyRect(i);
+      const auto x0 = std::int32_t(std::floor(area.x + r.x)) / 256, x1 = std::int32_t(area.x + r.x + r.width) / 256;
+      const auto y0 = std::int32_t(std::floor(area.y + r.y)) / 128, y1 = std::int32_t(area.y + r.y + r.height) / 128;
+      for (std::int32_t c = std::max(0, x0); c <= std::min(kWidth / 256 - 1, x1); ++c)
+        for (std::int32_t row = std::max(0, y0); row <= std::min(kHeight / 128 - 1, y1); ++row)
+          dirty.insert({c, row});
+    }
+    surface->clearDirty();
+    if (dirty.empty())
+      return 0;
+    ++pass;
+    std::vector<CView*> drawn;
+    for (CView* v : views)
+      if (prepareForPass(v->render(), pass))
+        drawn.push_back(v);
+    for (const auto& [column, row] : dirty) {
+      CSectorDrawContext context;
+      context.target = &sector;
+      context.sectorX = column * 256;
+      context.sectorY = row * 128;
+      context.sectorColumn = column;
+      context.sectorRow = row;
+      context.clipRect = {0, 0, 256, 128};
+      for (CView* v : drawn)
+        renderSector(v->render(), context);
+    }
+    return std::int32_t(dirty.size());
+  }
 
-    std::unique_ptr<viewtest::ViewTree> tree;
-    CControlSurfaceVisual* surface = nullptr;
-    std::vector<CView*> views;
-    CLinearBitmap sector;
-    std::int32_t pass = 1000;
-    double phase = 0.0;
+  std::unique_ptr<viewtest::ViewTree> tree;
+  CControlSurfaceVisual* surface = nullptr;
+  std::vector<CView*> views;
+  CLinearBitmap sector;
+  std::int32_t pass = 1000;
+  double phase = 0.0;
 };
 
-Editor& editor()
-{
-    static Editor e;
-    return e;
+Editor& editor() {
+  static Editor e;
+  return e;
 }
 
-void runFrames(benchmark::State& state, bool move)
-{
-    Editor& e = editor();
-    std::int64_t sectors = 0;
-    timespec start{}, end{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-    for (auto _ : state)
-        sectors += e.frame(move);
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-    const double seconds = double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
-    const auto frames = double(state.iterations());
-    state.counters["sectors_per_frame"] = benchmark::Counter(double(sectors) / frames);
-    // CPU seconds per frame times 40 frames, as a percentage of one core.
-    state.counters["core_pct_at_40fps"] = benchmark::Counter(seconds / frames * 40.0 * 100.0);
+void runFrames(benchmark::State& state, bool move) {
+  Editor& e = editor();
+  std::int64_t sectors = 0;
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  for (auto _ : state)
+    sectors += e.frame(move);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  const double seconds = double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
+  const auto frames = double(state.iterations());
+  state.counters["sectors_per_frame"] = benchmark::Counter(double(sectors) / frames);
+  // CPU seconds per frame times 40 frames, as a percentage of one core.
+  state.counters["core_pct_at_40fps"] = benchmark::Counter(seconds / frames * 40.0 * 100.0);
 }
 
-void BM_SurfaceDragFrame(benchmark::State& state)
+void BM_SurfaceDragFrame(benchmark::State& state) {
+  runFrames(state, true);
+}
+void BM_SurfaceIdleFrame(benchmark::State& state) {
+  runFrames(state, false);
+}
+
+/// Ten seconds of frames at 40 a second: 400 frames of the drag.
+void BM_SurfaceDragTenSeconds(benchmark::State& state)
 {
     runFrames(state, true);
-}
-void BM_SurfaceIdleFrame(benchmark::State& state)
-{
-    runFrames(state, false);
 }
 
 } // namespace
 
 BENCHMARK(BM_SurfaceDragFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SurfaceDragTenSeconds)->Iterations(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SurfaceIdleFrame)->Unit(benchmark::kMicrosecond);
