@@ -158,9 +158,8 @@ void BM_SurfaceIdleFrame(benchmark::State& state) {
 }
 
 /// Ten seconds of frames at 40 a second: 400 frames of the drag.
-void BM_SurfaceDragTenSeconds(benchmark::State& state)
-{
-    runFrames(state, true);
+void BM_SurfaceDragTenSeconds(benchmark::State& state) {
+  runFrames(state, true);
 }
 
 } // namespace
