@@ -38,7 +38,7 @@
 #include "Core/CTimer.h"
 #include "Other/CPaletteObject.h"
 #include "UI/CColorSwatch.h"
-#include "UI/Surface/CControlSurface.h"
+#include "UI/Surface/CControlSurfaceVisual.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
 #include "UI/CDragModifier.h"
 #include "UI/Controls/CButton.h"
@@ -85,6 +85,7 @@
 #include "UI/Params/CValueList.h"
 #include "UI/Params/CValueListAudio.h"
 #include "UI/Params/CVizExchange.h"
+#include "UI/Ruler/CRuler.h"
 #include "UI/Text/CTextView.h"
 #include "UI/Text/CTextViewAutoScroll.h"
 
@@ -160,7 +161,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:color-fill", &CColorFill::create, &CColorFill::registerHandlers},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:control-array", &CControlArray::create, &CControlArray::registerClass},
-    {"ui:control-surface", &CControlSurface::create, &CControlSurface::registerClass},
+    {"ui:control-surface", &CControlSurfaceVisual::create, &CControlSurfaceVisual::registerClass},
     {"ui:control-surface-layer", &CControlSurfaceLayer::create, &CControlSurfaceLayer::registerClass},
     {"ui:drag-modifier", &CDragModifier::create, &CDragModifier::registerHandlers},
     {"ui:dynamic-color", &CDynamicColor::create, &CDynamicColor::registerClass},
@@ -184,6 +185,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:preset-manager", &CPresetManager::create, &CPresetManager::registerHandlers},
     {"ui:quick-preset-selector", &CQuickPresetSelector::create, &CQuickPresetSelector::registerHandlers},
     {"ui:readout", &CReadOut::create, &CReadOut::registerHandlers},
+    {"ui:ruler", &CRuler::create, &CRuler::registerHandlers},
     {"ui:scroller-bar", &CScrollerBar::create, &CScrollerBar::registerHandlers},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:simple-slider", &CSimpleSlider::create, &CSimpleSlider::registerHandlers},

@@ -190,6 +190,9 @@ public:
     void setSpreadRight(double v);
     void setSpreadTop(double v);
     void setUnclipLevel(std::int32_t level);
+    /// Marks the area changed and queues it, so that the next pass reports
+    /// it to its handler even when its rectangles stay the same.
+    void markChanged();
     void setVisible(bool shown);
     /// Root area: `scale` and `pixelRatio` as constants; every program that
     /// reads them follows.

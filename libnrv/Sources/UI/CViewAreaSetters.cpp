@@ -441,6 +441,12 @@ void CViewArea::setUnclipLevel(std::int32_t level)
     mContext->queueAreaUpdate(this);
 }
 
+void CViewArea::markChanged()
+{
+    mChanged = true;
+    mContext->queueAreaUpdate(this);
+}
+
 void CViewArea::setVisible(bool shown)
 {
     if (!mParent)

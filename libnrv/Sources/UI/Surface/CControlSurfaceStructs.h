@@ -123,6 +123,15 @@ public:
         double y = 0.0;
         CPointRef ref;
         CHitRect hitRect;
+        // What the drawing needs: the swatch colour's name, the whole-pixel
+        // window position, the image-set frame, and the point's looks.
+        CTextString colorName;
+        std::int32_t pixelX = 0;
+        std::int32_t pixelY = 0;
+        std::int32_t frameBase = 0;
+        bool hasBar = false;
+        bool isOff = false;
+        bool isInRange = false;
     };
 
     struct CGraphSegment {
@@ -135,6 +144,14 @@ public:
     struct CSliderTrack {
         CHitRect rect;
         CPointRef ref;
+        // For drawing: the frame base (100 vertical, 200 horizontal), the
+        // knob and both end caps in window pixels, and the body's rectangle
+        // relative to the area.
+        std::int32_t frameBase = 0;
+        std::int32_t knobX = 0, knobY = 0;
+        std::int32_t farX = 0, farY = 0;
+        std::int32_t nearX = 0, nearY = 0;
+        CHitRect body;
     };
 };
 
