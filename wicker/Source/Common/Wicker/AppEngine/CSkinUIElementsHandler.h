@@ -36,6 +36,7 @@ class CTableLayoutCell;
 namespace Wicker::GUI {
 class IMenu;
 class ICursor;
+class IWidgetBase;
 namespace Widgets {
 class CTextEditBoxBase;
 class CTooltipBase;
@@ -46,6 +47,7 @@ class I3DObject;
 } // namespace Wicker::GUI
 
 namespace Wicker::Graphics {
+class I2DGraphics;
 class ISharedBitmap;
 class IGraphicResourcesManager;
 class CTextDrawer;
@@ -63,6 +65,7 @@ namespace Wicker::AppEngine {
 
 class ISkinUI;
 class ISkinWidgetOpenList;
+class CSkinGesture;
 
 class CSkinUIElementsHandler {
 public:
@@ -245,6 +248,16 @@ public:
   /// Opacity (not clamped), visibility, position; "<id>.opacity" and
   /// "<id>.visible" published.
   bool Read3DObjectAttributes(GUI::OpenGL::I3DObject& object, const TAttributes& attributes);
+  /// The drag source ("drag_source_ids" not empty) and drop target
+  /// ("drop_target_ids" present) of a widget: captures owned by the skin
+  /// model, connected to their objects when the model links, with
+  /// "<id>.dragging", "<id>.drag_operation", "<id>.dropping" and
+  /// "<id>.drop_operation" published. dragImage: what a drag shows (may be
+  /// null). False when a publication fails.
+  bool ReadDragDropAttributes(GUI::IWidgetBase& widget, const TAttributes& attributes,
+                              Graphics::I2DGraphics* dragImage);
+  /// "drag_operations": ";" tokens, lower-cased; copy 1, move 2, link 4.
+  static std::uint32_t ParseDragOperations(const char* text);
   /// The graphic resources the handler was made with (null: none).
   Graphics::IGraphicResourcesManager* GetGraphicResources() const {
     return static_cast<Graphics::IGraphicResourcesManager*>(mResources);
@@ -393,6 +406,8 @@ private:
   // carry distinct, live pointers.
   std::list<std::unique_ptr<int>> mTokens;
   void* NewToken();
+  // The gesture every drag and drop capture of this skin shares.
+  std::shared_ptr<CSkinGesture> mGesture;
 };
 
 } // namespace Wicker::AppEngine
