@@ -260,15 +260,10 @@ Containers::IConstValueIterator<const char*>* CObjectFileDataReceiver::GetFormat
   return new COneName(System::IClipboard::kFileDropFormat);
 }
 
-bool CObjectFileDataReceiver::CanReceive(System::IClipboard& data) {
-  if (!data.IsFormatAvailable(System::IClipboard::kFileDropFormat))
-    return false;
+bool CObjectFileDataReceiver::AcceptsFile(const std::string& path) const {
   if (mFileTypes.empty() || mFileTypes == "*.*")
     return true;
-  const std::vector<std::string> paths = DroppedPaths(data);
-  if (paths.empty())
-    return false;
-  const std::string pattern = "*" + Extension(paths.front());
+  const std::string pattern = "*" + Extension(path);
   std::size_t start = 0;
   while (start <= mFileTypes.size()) {
     const std::size_t end = std::min(mFileTypes.find(',', start), mFileTypes.size());
@@ -277,6 +272,17 @@ bool CObjectFileDataReceiver::CanReceive(System::IClipboard& data) {
     start = end + 1;
   }
   return false;
+}
+
+bool CObjectFileDataReceiver::CanReceive(System::IClipboard& data) {
+  if (!data.IsFormatAvailable(System::IClipboard::kFileDropFormat))
+    return false;
+  const std::vector<std::string> paths = DroppedPaths(data);
+  // Files from other programs are named only once they are dropped: until
+  // then the offer is taken, and the drop itself checks the file's type.
+  if (paths.empty())
+    return true;
+  return AcceptsFile(paths.front());
 }
 
 std::pair<std::string, int> CObjectFileDataReceiver::RelativeToRoots(const std::string& path,
@@ -296,7 +302,7 @@ std::pair<std::string, int> CObjectFileDataReceiver::RelativeToRoots(const std::
 bool CObjectFileDataReceiver::Receive(System::IClipboard& data) {
   const std::vector<std::string> paths = DroppedPaths(data);
   // Of many files dropped at once, the first is the one loaded.
-  if (paths.empty() || !IsUtf8(paths.front()))
+  if (paths.empty() || !IsUtf8(paths.front()) || !AcceptsFile(paths.front()))
     return false;
   const std::string& path = paths.front();
   if (!mLoader.LoadFromFile(path.c_str()))

@@ -110,8 +110,12 @@ public:
   void SetRootIndexParam(DataModel::ICaptureParam* index) { mRootIndex = index; }
 
   Containers::IConstValueIterator<const char*>* GetFormats() override;
+  /// Files not named yet (another program's drag before its drop) are
+  /// taken; named ones by the first file's extension.
   bool CanReceive(System::IClipboard& data) override;
+  /// The first file, when its extension is among the file types.
   bool Receive(System::IClipboard& data) override;
+  bool AcceptsFile(const std::string& path) const;
 
   /// path below the first root that holds it, and that root's index; the
   /// full path and -1 when none does.
