@@ -207,6 +207,8 @@ TEST(SkinUIImageReader, MaskAndMouseMaskLookups) {
       // A missing or corrupt picture loads nothing and is asked once.
       {{{"image", "missing.png"}}, 0, "image missing.png mask - at 1\nmouse  at 1\n"},
       {{{"image", "broken.cur"}}, 0, "image broken.cur mask - at 1\nmouse  at 1\n"},
+      // A header claiming 10^10 pixels meets the loader's caps.
+      {{{"image", "huge.png"}}, 0, "image huge.png mask - at 1\nmouse  at 1\n"},
       {{}, 0, ""},
   };
   for (const auto& c : cases) {
@@ -224,6 +226,9 @@ TEST(SkinUIImageReader, MaskAndMouseMaskLookups) {
     const std::string label = f.resources.Calls();
     EXPECT_EQ(transparency, c.transparency) << label;
     EXPECT_EQ(f.resources.Calls(), c.calls);
+    if (std::string(c.calls).find("huge") != std::string::npos ||
+        std::string(c.calls).find("broken") != std::string::npos)
+      EXPECT_EQ(image, nullptr) << label;
     delete image;
     delete mouse;
   }
@@ -314,6 +319,7 @@ TEST(SkinUIImageReader, StateImagesGoToTheirIndexes) {
         {"image_pushed", "button_pushed.png"}},
        "10324"},
       {{{"image", "missing.png"}}, ""},
+      {{{"image", "huge.png"}, {"image_hover", "broken.cur"}}, ""},
   };
   for (const auto& c : cases) {
     SReaderFixture f;

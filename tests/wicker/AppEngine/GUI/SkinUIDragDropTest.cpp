@@ -479,3 +479,21 @@ TEST(SkinUIWholeDrags, ForeignApplicativeTypesAreRefused) {
 
 } // namespace
 } // namespace Wicker::AppEngine::Testing
+
+namespace Wicker::AppEngine::Testing {
+namespace {
+
+TEST(SkinUIDragDrop, ARefusedPublicationStillTriesTheNextAndFails) {
+  SSkinFixture f;
+  // The model holds "w.dragging" already: the widget's own is refused.
+  EXPECT_FALSE(f.factory->ParseSkinString(Skin("<PARAM id='a'/><PARAM id='w.dragging' default='1'/>",
+                                               R"(<WIDGET id="w" drag_source_ids="a"/>)", "w.dragging;w.drag_operation")
+                                              .c_str(),
+                                          nullptr));
+  ASSERT_NE(Param(f, "w.drag_operation"), nullptr);
+  EXPECT_NE(Writable(f, "w.dragging"), nullptr) << "the model's own object stays" << f.log.Lines(0);
+  EXPECT_EQ(Parts(f, "w").sources, 1u);
+}
+
+} // namespace
+} // namespace Wicker::AppEngine::Testing
