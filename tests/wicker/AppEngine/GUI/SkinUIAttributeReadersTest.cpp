@@ -17,6 +17,7 @@
 #include "Wicker/DataModel/Controls/IParamViewerConfig.h"
 #include "Wicker/DataModel/Objects/ResponseCurves.h"
 #include "Wicker/GUI/CCursor.h"
+#include "Wicker/GUI/OpenGL/C3DObjectBase.h"
 #include "Wicker/GUI/OpenGL/I3DObject.h"
 #include "Wicker/GUI/Widgets/CTextEditBoxBase.h"
 #include "Wicker/GUI/Widgets/CTooltipBase.h"
@@ -745,6 +746,27 @@ TEST(SkinUI3DObjectReader, OpacityVisibilityPositionAndPublication) {
     f.Writable("g.visible")->SetValue(c.visible ? 0.0 : 1.0);
     EXPECT_EQ(object.visible, !c.visible);
   }
+}
+
+TEST(SkinUI3DObjectReader, TheGLObjectBaseKeepsWhatItIsGivenAndTellsTheView) {
+  SReaderFixture f;
+  f.Require("g.opacity");
+  GUI::OpenGL::C3DCompositeObject object;
+  struct SCount : Core::ICommand {
+    void Execute() override { ++count; }
+    int count = 0;
+  } changes;
+  object.GetChangedEvent()->AddListener(&changes);
+  EXPECT_TRUE(f.Handler().Read3DObjectAttributes(
+      object, Attributes({{"id", "g"}, {"opacity", "1.5"}, {"x_position", "2"}, {"y_position", "-1"}})));
+  EXPECT_EQ(object.GetOpacity(), 1.5f);
+  EXPECT_EQ(object.GetPosition().x, 2.0f);
+  EXPECT_EQ(object.GetPosition().y, -1.0f);
+  EXPECT_GE(changes.count, 2);
+  EXPECT_EQ(f.Param("g.opacity")->GetInfo()->GetMax(), 1.0);
+  f.Writable("g.opacity")->SetValue(0.5);
+  EXPECT_EQ(object.GetOpacity(), 0.5f);
+  object.GetChangedEvent()->RemoveListener(&changes);
 }
 
 } // namespace
