@@ -497,3 +497,24 @@ TEST(SkinUIDragDrop, ARefusedPublicationStillTriesTheNextAndFails) {
 
 } // namespace
 } // namespace Wicker::AppEngine::Testing
+
+namespace Wicker::AppEngine::Testing {
+namespace {
+
+TEST(SkinUIWholeDrags, AMovedStringGoesBackToItsDefault) {
+  SDragScene d;
+  SSkinFixture& f = d.Load(Skin("<STRING id='from_text' default='start'/><STRING id='to_text'/>",
+                                R"(<WIDGET id="from" drag_source_ids="from_text"/>)"
+                                R"(<WIDGET id="to" drop_target_ids="to_text"/>)"));
+  d.Show(f, "from", 0);
+  d.Show(f, "to", 300);
+  Text(f, "from_text")->SetValue("edited");
+  d.Drag(f, "from", 300);
+  EXPECT_STREQ(Text(f, "to_text")->GetValue(), "edited");
+  EXPECT_STREQ(Text(f, "from_text")->GetValue(), "start");
+  EXPECT_EQ(d.begins, 1);
+  EXPECT_EQ(d.ends, 1);
+}
+
+} // namespace
+} // namespace Wicker::AppEngine::Testing

@@ -7,6 +7,7 @@
 #include <platform/gui/ClipboardData.h>
 
 #include "Wicker/AppEngine/ISkinModel.h"
+#include "Wicker/DataModel/Objects/CStringInfo.h"
 #include "Wicker/Core/IConstBuffer.h"
 #include "Wicker/Serialization/CObjectClipboard.h"
 #include "Wicker/Serialization/CXmlDataObject.h"
@@ -330,8 +331,10 @@ void CObjectResetCommand::Execute() {
     mModel->SetEnabled(false);
   if (auto* param = Runtime::GetInterface<DataModel::ICaptureParam>(mObject))
     param->SetValue(param->GetInfo()->GetDefault());
-  else if (auto* text = Runtime::GetInterface<DataModel::ICaptureString>(mObject))
-    text->SetValue("");
+  else if (auto* text = Runtime::GetInterface<DataModel::ICaptureString>(mObject)) {
+    const char* initial = text->GetInfo() != nullptr ? text->GetInfo()->GetDefaultValue() : nullptr;
+    text->SetValue(initial != nullptr ? initial : "");
+  }
   if (enabled)
     mModel->SetEnabled(true);
 }
