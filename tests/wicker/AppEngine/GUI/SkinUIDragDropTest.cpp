@@ -380,15 +380,21 @@ struct SDragScene {
   std::vector<std::unique_ptr<SSkinFixture>> skins;
   int begins = 0;
   int ends = 0;
+  // Per skin, in load order.
+  int skinBegins[2] = {0, 0};
+  int skinEnds[2] = {0, 0};
   std::vector<std::unique_ptr<Wicker::Testing::CCountingCommand>> listeners;
 
   SSkinFixture& Load(const std::string& text) {
     skins.push_back(std::make_unique<SSkinFixture>());
     SSkinFixture& f = *skins.back();
     EXPECT_TRUE(f.factory->ParseSkinString(text.c_str(), nullptr)) << f.log.Lines(0);
-    listeners.push_back(std::make_unique<Wicker::Testing::CCountingCommand>(&begins));
+    const std::size_t index = skins.size() - 1;
+    listeners.push_back(
+        std::make_unique<Wicker::Testing::CCountingCommand>(&skinBegins[index], nullptr, [this] { ++begins; }));
     f.ui.capture.GetBeginCaptureEvent()->AddListener(listeners.back().get());
-    listeners.push_back(std::make_unique<Wicker::Testing::CCountingCommand>(&ends));
+    listeners.push_back(
+        std::make_unique<Wicker::Testing::CCountingCommand>(&skinEnds[index], nullptr, [this] { ++ends; }));
     f.ui.capture.GetEndCaptureEvent()->AddListener(listeners.back().get());
     return f;
   }
@@ -461,8 +467,10 @@ TEST(SkinUIWholeDrags, BetweenTheEditorsOfOneModule) {
   EXPECT_EQ(Param(second, "b")->GetValue(), 9.0);
   EXPECT_EQ(Param(first, "a")->GetValue(), 2.0) << "moved: the source is back at its default";
   // Each editor's model sees one gesture.
-  EXPECT_EQ(d.begins, 2);
-  EXPECT_EQ(d.ends, 2);
+  EXPECT_EQ(d.skinBegins[0], 1);
+  EXPECT_EQ(d.skinEnds[0], 1);
+  EXPECT_EQ(d.skinBegins[1], 1);
+  EXPECT_EQ(d.skinEnds[1], 1);
 }
 
 TEST(SkinUIWholeDrags, ForeignApplicativeTypesAreRefused) {
