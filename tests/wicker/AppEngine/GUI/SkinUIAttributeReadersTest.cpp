@@ -769,5 +769,57 @@ TEST(SkinUI3DObjectReader, TheGLObjectBaseKeepsWhatItIsGivenAndTellsTheView) {
   object.GetChangedEvent()->RemoveListener(&changes);
 }
 
+class CTestControl : public DataModel::Controls::IParamControl {
+public:
+  DataModel::Controls::IParamViewerConfig& GetViewerConfig() override { return config; }
+  void SetFineRatio(int r) override { ratio = r; }
+  int GetFineRatio() const override { return ratio; }
+  double GetControlValue() const override { return value; }
+  void SetControlValue(double v) override { value = v; }
+  Core::IEventProvider* GetControlValueChangedEvent() override { return &changed; }
+  CParamViewerConfig config;
+  int ratio = 0;
+  double value = 0.25;
+  Core::CEventProvider changed;
+};
+
+TEST(SkinUIViewerReader, ControlsReadTheirPrefixAndPublishTheirValue) {
+  const struct {
+    TPairs attributes;
+    const char* prefix;
+    const char* required;
+    int ratio;
+    int positions;
+    const char* published; // null: nothing
+  } cases[] = {
+      {{{"id", "k"}}, nullptr, "k.value", 10, -1, "k.value"},
+      {{{"id", "k"}, {"fine_ratio", "4"}, {"positions_count", "12"}}, nullptr, "k.value", 4, 12, "k.value"},
+      {{{"id", "p"}, {"x_fine_ratio", "3"}, {"fine_ratio", "7"}, {"x_positions_count", "5"}},
+       "x_",
+       "p.x_value",
+       3,
+       5,
+       "p.x_value"},
+      {{{"fine_ratio", "abc"}}, nullptr, "k.value", 10, -1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SReaderFixture f;
+    f.Require(c.required);
+    CTestControl control;
+    EXPECT_TRUE(f.Handler().ReadParamControlAttributes(control, Attributes(c.attributes), c.prefix));
+    EXPECT_EQ(control.ratio, c.ratio);
+    EXPECT_EQ(control.config.GetPositionsCount(), c.positions);
+    EXPECT_EQ(f.ObjectCount(), c.published != nullptr ? 1u : 0u);
+    if (c.published == nullptr)
+      continue;
+    const auto* value = f.Param(c.published);
+    ASSERT_NE(value, nullptr) << c.published;
+    EXPECT_EQ(value->GetValue(), 0.25);
+    EXPECT_EQ(value->GetInfo()->GetType(), 1);
+    f.Writable(c.published)->SetValue(1.0);
+    EXPECT_EQ(control.value, 1.0);
+  }
+}
+
 } // namespace
 } // namespace Wicker::AppEngine::Testing

@@ -58,6 +58,7 @@ class IParamViewerConfig;
 class IXYViewer;
 class IXYZViewer;
 class IParamViewer;
+class IParamControl;
 class IStateImageList;
 } // namespace Wicker::DataModel::Controls
 
@@ -238,6 +239,13 @@ public:
   /// reversal, positions count, zoom and offset published with an "id".
   bool ReadParamViewerConfig(DataModel::Controls::IParamViewerConfig& config, const TAttributes& attributes,
                              const char* prefix);
+  /// The configuration under prefix, prefix + "fine_ratio" (default 10)
+  /// and "<id>.<prefix>value".
+  bool ReadParamControlAttributes(DataModel::Controls::IParamControl& control, const TAttributes& attributes,
+                                  const char* prefix);
+  /// "<id>.<prefix>value" of a control, writable, 0 to 1, integer type.
+  bool ExposeControlValue(DataModel::Controls::IParamControl& control, const TAttributes& attributes,
+                          const char* prefix);
   /// The configuration and the read-only "<id>.value".
   bool ReadParamViewerAttributes(DataModel::Controls::IParamViewer& viewer, const TAttributes& attributes);
   /// prefix + "x_" and prefix + "y_", the unprefixed "orientation" published

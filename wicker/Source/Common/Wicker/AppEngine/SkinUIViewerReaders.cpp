@@ -63,6 +63,26 @@ bool CSkinUIElementsHandler::ReadParamViewerConfig(DataModel::Controls::IParamVi
   return result;
 }
 
+bool CSkinUIElementsHandler::ReadParamControlAttributes(DataModel::Controls::IParamControl& control,
+                                                        const TAttributes& attributes, const char* prefix) {
+  const bool config = ReadParamViewerConfig(control.GetViewerConfig(), attributes, prefix);
+  control.SetFineRatio(GetIntAttribute(attributes, Prefixed(prefix, "fine_ratio").c_str(), 10));
+  const bool value = ExposeControlValue(control, attributes, prefix);
+  return config && value;
+}
+
+bool CSkinUIElementsHandler::ExposeControlValue(DataModel::Controls::IParamControl& control,
+                                                const TAttributes& attributes, const char* prefix) {
+  const char* id = NonEmptyId(attributes);
+  if (id == nullptr)
+    return true;
+  DataModel::Controls::IParamControl* c = &control;
+  return PublishValue(
+      std::string(id) + "." + Prefixed(prefix, "value"), "param_control", "value", [c] { return c->GetControlValue(); },
+      [c](double v) { c->SetControlValue(v); }, 0, 1, nullptr, std::numeric_limits<double>::quiet_NaN(),
+      c->GetControlValueChangedEvent());
+}
+
 bool CSkinUIElementsHandler::ReadParamViewerAttributes(DataModel::Controls::IParamViewer& viewer,
                                                        const TAttributes& attributes) {
   bool result = ReadParamViewerConfig(viewer.GetViewerConfig(), attributes, nullptr);

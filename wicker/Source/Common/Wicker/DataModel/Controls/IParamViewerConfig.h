@@ -47,6 +47,20 @@ public:
   virtual ~IParamViewer() = default;
 };
 
+/// A control of one value in 0..1 shown through a viewer configuration,
+/// with a fine-adjustment ratio; its value changes are gestures of its
+/// capture.
+class IParamControl {
+public:
+  virtual IParamViewerConfig& GetViewerConfig() = 0;
+  virtual void SetFineRatio(int ratio) = 0;
+  virtual int GetFineRatio() const = 0;
+  virtual double GetControlValue() const = 0;
+  virtual void SetControlValue(double value) = 0;
+  virtual Core::IEventProvider* GetControlValueChangedEvent() = 0;
+  virtual ~IParamControl() = default;
+};
+
 /// A curve viewer: an x and a y configuration and an orientation.
 class IXYViewer {
 public:
