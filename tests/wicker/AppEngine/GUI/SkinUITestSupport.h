@@ -61,6 +61,9 @@ public:
       top.cells[id] = cell;
     ++top.registered;
   }
+  void RegisterElementWidget(const char* id, GUI::IWidgetBase* widget) override {
+    widgets[id != nullptr ? id : ""] = widget;
+  }
   ISkinUI* CreateChild() override {
     auto* child = new CTestSkinUI(log);
     child->root = root != nullptr ? root : this;
@@ -88,6 +91,7 @@ public:
   CRecordingOpenList openList;
   std::vector<std::unique_ptr<Layout::ILayoutCell>> topLevel;
   std::map<std::string, Layout::ILayoutCell*> cells;
+  std::map<std::string, GUI::IWidgetBase*> widgets;
   int registered = 0;
   int windowCalls = 0;
   GUI::IWindow* lastWindow = nullptr;

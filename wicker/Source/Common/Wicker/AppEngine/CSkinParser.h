@@ -203,6 +203,10 @@ private:
 
   Core::IMessageLog* mLog;
   boost::unordered_map<Core::CCharString, SFileCacheEntry, Core::CTextHash, Core::CTextEqual> mFileCache;
+  /// The root and allowed folders with their links resolved, as the file
+  /// cache: for the parser's life.
+  std::string ResolvedFolder(const std::string& folder);
+  boost::unordered_map<std::string, std::string> mResolvedFolders;
   THandlerMap<TStartHandler> mStartHandlers;
   THandlerMap<TEndHandler> mEndHandlers;
   bool mSuccess = true;

@@ -106,6 +106,13 @@ bool CSkinParser::ParseFileContent(const char* path) {
   return result && !mStopped;
 }
 
+std::string CSkinParser::ResolvedFolder(const std::string& folder) {
+  auto found = mResolvedFolders.find(folder);
+  if (found == mResolvedFolders.end())
+    found = mResolvedFolders.emplace(folder, ResolveLinks(folder)).first;
+  return found->second;
+}
+
 bool CSkinParser::IsExistingFile(const char* path) {
   if (path == nullptr || *path == 0 || !SkinPaths::IsAbsolute(path))
     return false;
@@ -126,12 +133,12 @@ bool CSkinParser::IsExistingFile(const char* path) {
   // so neither "../" nor a link leads out.
   const std::string& resolved = found->second.resolved;
   if (mRootFolder.GetLength() > 0) {
-    const std::string root = ResolveLinks(SkinPaths::Normalize(mRootFolder.CStr()));
+    const std::string root = ResolvedFolder(SkinPaths::Normalize(mRootFolder.CStr()));
     if (!root.empty() && SkinPaths::IsInside(resolved, root))
       return true;
   }
   for (const std::string& folder : mAllowedFolders) {
-    const std::string allowed = ResolveLinks(folder);
+    const std::string allowed = ResolvedFolder(folder);
     if (!allowed.empty() && SkinPaths::IsInside(resolved, allowed))
       return true;
   }

@@ -22,6 +22,8 @@ namespace Wicker::AppEngine {
 CSkinUIElementsHandler::CHandlerState::CHandlerState() {
   font.weight = 400;
   font.underline = false;
+  // No size mode of its own: an element that picks one differs from it.
+  font.sizeUnit = 0;
 }
 
 CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinUI,
@@ -267,12 +269,11 @@ bool CSkinUIElementsHandler::StartElementScope(const TAttributes& attributes) {
   if (valid && std::isfinite(scaling) && scaling > 0.0)
     mScale = std::min(scaling, kMaxScaling);
   mParser->SetVariable("PIXEL_SCALE_FACTOR", FormatNumber(GetPixelScale()).c_str());
-  Graphics::FontDescriptionValue font = GetCurrentFont();
+  SFontHolder holder = MakeFontHolder();
   if (const char* face = attributes.GetValue("font"); face != nullptr && *face != 0)
-    font.faceName = face;
-  if (attributes.GetValue("font_weight") != nullptr)
-    font.weight = AttributeEquals(attributes, "font_weight", "bold") ? 700 : 400;
-  mFonts.push_back(font);
+    holder.font.faceName = face;
+  ReadFontAttributes(holder, attributes);
+  mFonts.push_back(holder.font);
   mEscapements.push_back(GetDoubleAttribute(attributes, "font_escapement", GetCurrentEscapement()));
   const unsigned current = GetCurrentTextColor();
   const CRGBColor fallback{static_cast<unsigned char>(current & 0xff),
@@ -373,13 +374,14 @@ int CSkinUIElementsHandler::ClampExtent(double value) {
 
 bool CSkinUIElementsHandler::PublishValue(const std::string& name, const char* group, const char* word,
                                           std::function<double()> get, std::function<void(double)> set, double min,
-                                          double max, const char* displayName, double defaultValue) {
+                                          double max, const char* displayName, double defaultValue,
+                                          Core::IEventProvider* changed) {
   if (!mModelFactory.IsWanted(name.c_str()))
     return true;
   const bool writable = static_cast<bool>(set);
   if (!writable)
     set = [](double) {};
-  auto* param = new Detail::TSwitchParam<double>(get, std::move(set), nullptr);
+  auto* param = new Detail::TSwitchParam<double>(get, std::move(set), changed);
   SPublishedProperty row{group, word, displayName, 1, min, max, nullptr, "%.0f", nullptr};
   if (const SPublishedProperty* known = FindPublishedProperty(group, word)) {
     row = *known;

@@ -35,12 +35,38 @@ class CTableLayoutCell;
 
 namespace Wicker::GUI {
 class IMenu;
+class ICursor;
+class IWidgetBase;
+namespace Widgets {
+class CTextEditBoxBase;
+class CTooltipBase;
+} // namespace Widgets
+namespace OpenGL {
+class I3DObject;
 }
+} // namespace Wicker::GUI
+
+namespace Wicker::Graphics {
+class I2DGraphics;
+class ISharedBitmap;
+class IGraphicResourcesManager;
+class CTextDrawer;
+} // namespace Wicker::Graphics
+
+namespace Wicker::DataModel::Controls {
+class IParamViewerConfig;
+class IXYViewer;
+class IXYZViewer;
+class IParamViewer;
+class IParamControl;
+class IStateImageList;
+} // namespace Wicker::DataModel::Controls
 
 namespace Wicker::AppEngine {
 
 class ISkinUI;
 class ISkinWidgetOpenList;
+class CSkinGesture;
 
 class CSkinUIElementsHandler {
 public:
@@ -87,7 +113,8 @@ public:
   using TDepths = std::vector<std::size_t>;
 
   /// parent: the skin this one is built inside (a collection item), or
-  /// null. Registers the build handlers on the parser.
+  /// null. resources: the graphic resources (an IGraphicResourcesManager)
+  /// or null. Registers the build handlers on the parser.
   CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinUI, void* resources,
                          ISkinUI* parent);
   ~CSkinUIElementsHandler();
@@ -172,6 +199,83 @@ public:
   /// 20 significant digits, general format, C locale.
   static std::string FormatNumber(double value);
 
+  // Readers of the widgets' look and data.
+
+  /// A font with the size mode in force for it: the enclosing font's mode,
+  /// copied back after every read.
+  struct SFontHolder {
+    Graphics::FontDescriptionValue font;
+    int sizeMode = 0;
+  };
+  /// "cursor": a system cursor after "system::" or a cursor file; null (a
+  /// warning logged for an unknown name or an unreadable file) keeps the
+  /// widget's default. Owned by the caller.
+  GUI::ICursor* ReadCursor(const TAttributes& attributes);
+  /// The image of the attribute named by parts with its mask and mouse mask,
+  /// at the pixel scale times "image_scaling"; both results owned by the
+  /// caller (null when not loaded). Returns 1 when the image carries
+  /// transparency, else 0.
+  int LoadImageAndMasks(const TAttributes& attributes, const std::vector<const char*>& parts,
+                        Graphics::ISharedBitmap*& image, Graphics::ISharedBitmap*& mouseMask);
+  /// Loads the image of parts and installs it at index of the list; false
+  /// (the list as it was) when no image loads.
+  bool SetWidgetImage(DataModel::Controls::IStateImageList& list, int index, const TAttributes& attributes,
+                      const std::vector<const char*>& parts);
+  /// "image" and its "_disabled", "_hover", "_focus", "_pushed" states at
+  /// indexes 1, 0, 3, 2, 4; then the list updates. True.
+  bool ReadStateImages(DataModel::Controls::IStateImageList& list, const TAttributes& attributes);
+  /// Face, size (absolute, percentage or relative), size mode, weight,
+  /// decoration, style and quality.
+  void ReadFontAttributes(SFontHolder& holder, const TAttributes& attributes);
+  /// Fitting, line breaking and alignment with the current font, text colour
+  /// and escapement. True.
+  bool ReadTextAttributes(Graphics::CTextDrawer& drawer, const TAttributes& attributes);
+  /// Colours, edges, the current font and change-on-type of an edit box.
+  bool ReadEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const TAttributes& attributes);
+  /// Colours (the system tooltip colours by default), delays, show on click
+  /// and the font.
+  void ReadTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const TAttributes& attributes);
+  /// One viewer configuration under the attribute prefix (may be null), its
+  /// reversal, positions count, zoom and offset published with an "id".
+  bool ReadParamViewerConfig(DataModel::Controls::IParamViewerConfig& config, const TAttributes& attributes,
+                             const char* prefix);
+  /// The configuration under prefix, prefix + "fine_ratio" (default 10)
+  /// and "<id>.<prefix>value".
+  bool ReadParamControlAttributes(DataModel::Controls::IParamControl& control, const TAttributes& attributes,
+                                  const char* prefix);
+  /// "<id>.<prefix>value" of a control, writable, 0 to 1, integer type.
+  bool ExposeControlValue(DataModel::Controls::IParamControl& control, const TAttributes& attributes,
+                          const char* prefix);
+  /// The configuration and the read-only "<id>.value".
+  bool ReadParamViewerAttributes(DataModel::Controls::IParamViewer& viewer, const TAttributes& attributes);
+  /// prefix + "x_" and prefix + "y_", the unprefixed "orientation" published
+  /// as "<id>.<prefix>orientation".
+  bool ReadXYViewerConfigs(DataModel::Controls::IXYViewer& viewer, const TAttributes& attributes, const char* prefix);
+  /// prefix + "x_", "y_", "z_".
+  bool ReadXYZViewerConfigs(DataModel::Controls::IXYZViewer& viewer, const TAttributes& attributes, const char* prefix);
+  /// Opacity (not clamped), visibility, position; "<id>.opacity" and
+  /// "<id>.visible" published.
+  bool Read3DObjectAttributes(GUI::OpenGL::I3DObject& object, const TAttributes& attributes);
+  /// The drag source ("drag_source_ids" not empty) and drop target
+  /// ("drop_target_ids" present) of a widget: captures owned by the skin
+  /// model, connected to their objects when the model links, with
+  /// "<id>.dragging", "<id>.drag_operation", "<id>.dropping" and
+  /// "<id>.drop_operation" published. dragImage: what a drag shows (may be
+  /// null). False when a publication fails.
+  bool ReadDragDropAttributes(GUI::IWidgetBase& widget, const TAttributes& attributes,
+                              Graphics::I2DGraphics* dragImage);
+  /// "drag_operations": ";" tokens, lower-cased; copy 1, move 2, link 4.
+  static std::uint32_t ParseDragOperations(const char* text);
+  /// The graphic resources the handler was made with (null: none).
+  Graphics::IGraphicResourcesManager* GetGraphicResources() const {
+    return static_cast<Graphics::IGraphicResourcesManager*>(mResources);
+  }
+  /// The current scale times the current layout's scale (the skin UI's
+  /// without a layout).
+  double GetImagePixelScale() const;
+  /// The current font with its mode, as the next element inherits it.
+  SFontHolder MakeFontHolder() const;
+
   // The pre-parse handlers.
   bool PreParseDragDropIds(const TAttributes& attributes);
   bool PreParseSubSkin(const TAttributes& attributes);
@@ -207,7 +311,8 @@ private:
   /// Read when asked: the cells may go before the model's objects do.
   bool PublishValue(const std::string& name, const char* group, const char* word, std::function<double()> get,
                     std::function<void(double)> set, double min, double max, const char* displayName = nullptr,
-                    double defaultValue = std::numeric_limits<double>::quiet_NaN());
+                    double defaultValue = std::numeric_limits<double>::quiet_NaN(),
+                    Core::IEventProvider* changed = nullptr);
   bool PublishCellGeometry(Layout::IGroupLayoutCell& cell, const TAttributes& attributes);
   SWidgetLevel& CurrentPositionEntry();
 
@@ -309,6 +414,8 @@ private:
   // carry distinct, live pointers.
   std::list<std::unique_ptr<int>> mTokens;
   void* NewToken();
+  // The gesture every drag and drop capture of this skin shares.
+  std::shared_ptr<CSkinGesture> mGesture;
 };
 
 } // namespace Wicker::AppEngine

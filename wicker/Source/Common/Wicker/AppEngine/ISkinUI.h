@@ -8,6 +8,7 @@ class ILayoutCell;
 }
 namespace Wicker::GUI {
 class IWindow;
+class IWidgetBase;
 }
 
 namespace Wicker::AppEngine {
@@ -31,6 +32,9 @@ public:
   /// Every cell placed for an element (its "id", maybe empty), in build
   /// order; not owned. The skin finds its elements' cells through it.
   virtual void RegisterElementCell(const char* id, Layout::ILayoutCell* cell) = 0;
+  /// The widget made for an element that drags or takes drops, owned by
+  /// the skin model; not owned here.
+  virtual void RegisterElementWidget(const char* id, GUI::IWidgetBase* widget) { (void)id, (void)widget; }
   virtual double GetPixelScale() const = 0;
   /// Above 1, native widgets update themselves.
   virtual int GetLevel() const = 0;

@@ -51,6 +51,8 @@ const SPublishedProperty kProperties[] = {
     {"viewer_config", "zoom", nullptr, 2, 1, 10, nullptr, nullptr, nullptr},
     {"viewer_config", "offset", nullptr, 2, 0, 1, nullptr, nullptr, nullptr},
     {"param_viewer", "value", nullptr, 2, 0, 1, nullptr, nullptr, nullptr},
+    {"object_3d", "opacity", nullptr, 2, 0, 1, nullptr, nullptr, nullptr},
+    {"object_3d", "visible", nullptr, 0, 0, 1, "false;true", nullptr, nullptr},
     {"param_control", "value", nullptr, 1, 0, 1, nullptr, nullptr, nullptr},
     {"pushable", "pushed", "Pushed", 0, 0, 1, "up;down", nullptr, nullptr},
     {"param_button", "loop", "Loop", 0, 0, 1, "false;true", nullptr, nullptr},

@@ -13,6 +13,8 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/CSkinUIMenuItemConnect.h"
 #include "Wicker/GUI/CMenuBase.h"
+#include "Wicker/GUI/ICursor.h"
+#include "Wicker/GUI/Widgets/CPanelWidget.h"
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
 #include "Wicker/Layout/CTableLayoutCell.h"
@@ -93,6 +95,10 @@ void CSkinUIElementsHandler::RegisterBuildHandlers() {
 }
 
 namespace {
+bool HasText(const char* value) {
+  return value != nullptr && *value != 0;
+}
+
 /// An absolute size in skin units; "50%" and the like are options, not
 /// sizes, and give -1 (the content decides).
 int AbsoluteSize(const Containers::IConstNamedAttributes& attributes, const char* name) {
@@ -193,6 +199,19 @@ bool CSkinUIElementsHandler::OnWidget(const TAttributes& attributes) {
   OpenLayoutLevel(cell, options);
   OpenWidgetLevel(cell);
   mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
+  // The cursor and the drag and drop steps of the common widget attributes:
+  // an element that drags or takes drops gets a native widget of the
+  // toolkit to carry them (and its cursor).
+  std::unique_ptr<GUI::ICursor> cursor(ReadCursor(attributes));
+  if (!mModelFactory.IsDryBuild() &&
+      (attributes.GetValue("drop_target_ids") != nullptr || HasText(attributes.GetValue("drag_source_ids")))) {
+    auto* widget = new GUI::Widgets::CPanelWidget;
+    AddOwnedObject(mModelFactory.GetTargetModel(), widget);
+    if (cursor)
+      widget->SetCursor(cursor.get());
+    mSkinUI->RegisterElementWidget(attributes.GetValue("id"), widget);
+    result = ReadDragDropAttributes(*widget, attributes, nullptr) && result;
+  }
   return result;
 }
 

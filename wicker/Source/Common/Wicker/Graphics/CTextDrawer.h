@@ -50,6 +50,12 @@ public:
   /// True: no background fill.
   void SetDrawFlag(bool transparent);
   void SetFitMode(int mode);
+  int GetFitMode() const { return mFitMode; }
+  bool IsAutoWidth() const { return mAutoWidth; }
+  bool IsAutoHeight() const { return mAutoHeight; }
+  bool IsTransparentBackground() const { return mTransparent; }
+  /// The font set, null until one is.
+  const IFont* GetFont() const { return mFont; }
   void SetFont(const IFont& font);
   void SetTextOptions(const CTextOptions& options);
   CTextOptions GetTextOptions() const { return mOptions; }

@@ -43,6 +43,10 @@ public:
   void SetEditBackgroundColor(std::uint32_t rgb);
   std::uint32_t GetTextColor() const { return mTextColor; }
   std::uint32_t GetEditBackgroundColor() const { return mEditBackground; }
+  std::uint32_t GetBackgroundColor() const { return mBackground; }
+  bool GetShowEdges() const { return mShowEdges; }
+  /// The font set, null while the box keeps the default GUI font.
+  const Graphics::IFont* GetFont() const { return mFont.get(); }
   void SetChangeOnType(bool on) { mChangeOnType = on; }
   bool GetChangeOnType() const { return mChangeOnType; }
   /// Takes effect at the next creation of the window.

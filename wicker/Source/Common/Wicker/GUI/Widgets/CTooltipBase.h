@@ -77,6 +77,12 @@ public:
   void SetInitialDelay(std::int32_t ms);
   void SetShowTime(std::int32_t ms);
   void SetShowOnClick(bool on) { mShowOnClick = on; }
+  bool GetShowOnClick() const { return mShowOnClick; }
+  /// The values set (-1 for a colour or delay never set).
+  std::int64_t GetBackgroundColor() const { return mBackground ? std::int64_t(*mBackground) : -1; }
+  std::int64_t GetTextColor() const { return mTextColor ? std::int64_t(*mTextColor) : -1; }
+  std::int32_t GetInitialDelay() const { return mInitialDelay.value_or(-1); }
+  std::int32_t GetShowTime() const { return mShowTime.value_or(-1); }
   /// Holds a copy; applied now and at every creation (the tip keeps its own font until set).
   void SetFont(const Graphics::IFont& font);
   /// The font set, null while the tip keeps its own.

@@ -1,0 +1,154 @@
+// A preset file dropped by another X client onto a skin widget's drop
+// target under a private X server: the XDND conversation ends in the
+// widget's file receiver, which loads the object from the file and writes
+// the file's path below its root and its name into the skin's strings.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <platform/gui/ClipboardData.h>
+#include <platform/gui/UiThread.h>
+#include <platform/gui/x11/X11Backend.h>
+
+#include "../../GUI/WidgetTestScene.h"
+#include "SelectionPeer.h"
+#include "SkinUITestSupport.h"
+#include "Wicker/AppEngine/CObjectDataTransfer.h"
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/GUI/CWidgetBase.h"
+#include "X11DataTestSupport.h"
+
+// Last: Xlib's macros would clash with the toolkit's names.
+#include <X11/Xlib.h>
+
+namespace Wicker::AppEngine::Testing {
+namespace {
+
+using platform::gui::Rect;
+using platform::gui::test::SelectionPeer;
+
+class CSender {
+public:
+  CSender() : mDisplay(platform::gui::test::openTestDisplay()) {}
+  ~CSender() {
+    if (mDisplay != nullptr)
+      XCloseDisplay(mDisplay);
+  }
+  bool ok() const { return mDisplay != nullptr; }
+  void Send(unsigned long window, const char* type, long l0, long l1, long l2, long l3, long l4) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(mDisplay, type, False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = l0;
+    ev.xclient.data.l[1] = l1;
+    ev.xclient.data.l[2] = l2;
+    ev.xclient.data.l[3] = l3;
+    ev.xclient.data.l[4] = l4;
+    XSendEvent(mDisplay, window, False, NoEventMask, &ev);
+    XFlush(mDisplay);
+  }
+  long Atom(const char* name) { return long(XInternAtom(mDisplay, name, False)); }
+  const char* Name() const { return DisplayString(mDisplay); }
+
+private:
+  Display* mDisplay;
+};
+
+std::string ReplyTo(SelectionPeer& source, const std::string& prefix) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& m : source.messages())
+      if (m.rfind(prefix, 0) == 0)
+        return m;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return "<none>";
+}
+
+TEST(SkinUIXdndDrop, APresetFileFromAnotherClientLoadsTheObject) {
+  CSender sender;
+  ASSERT_TRUE(sender.ok());
+  SSkinFixture f;
+  const std::string skin =
+      "<SKIN><MODEL><PARAM id='level' max='10' default='1'/><STRING id='where'/><STRING id='file'/></MODEL>"
+      "<WIDGET id='dst' drop_target_ids='level' drop_file_types='*.preset' dropped_file_path_string_ids='where' "
+      "dropped_file_name_string_ids='file' dropped_file_root_paths='/nowhere," +
+      f.folder.string() + "/presets' width='100' height='100'/></SKIN>";
+  ASSERT_TRUE(f.factory->ParseSkinString(skin.c_str(), nullptr)) << f.log.Lines(0);
+  auto* level = Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject("level"));
+  ASSERT_NE(level, nullptr);
+  // The preset: the same parameter at 6, saved below the root.
+  std::filesystem::create_directories(f.folder / "presets" / "drums");
+  const std::string preset = (f.folder / "presets" / "drums" / "kick 1.preset").string();
+  level->SetValue(6.0);
+  ASSERT_TRUE(SaveObjectToFile(f.ui.model.GetObjects().FindObject("level"), preset.c_str(), "", ""));
+  level->SetValue(1.0);
+
+  const std::string display = sender.Name();
+  platform::gui::X11Backend* backend = nullptr;
+  auto ui = platform::gui::UiThread::start("skin-xdnd", [&]() -> std::unique_ptr<platform::gui::Backend> {
+    std::string error;
+    platform::gui::X11Options options;
+    options.displayName = display;
+    auto made = platform::gui::X11Backend::open(options, error);
+    EXPECT_TRUE(made) << error;
+    backend = made.get();
+    return made;
+  });
+  ASSERT_TRUE(ui);
+  auto* widget = dynamic_cast<GUI::CWidgetBase*>(f.ui.widgets.at("dst"));
+  ASSERT_NE(widget, nullptr);
+  unsigned long native = 0;
+  ASSERT_TRUE(ui->callFromHost(
+      [&] {
+        platform::gui::ClassRegistry::add({Wicker::Testing::CWidgetScene::kClass, 0, 0xFF808080u});
+        platform::gui::CreateParams p;
+        p.className = Wicker::Testing::CWidgetScene::kClass;
+        p.bounds = Rect::ofSize(100, 100, 200, 150);
+        p.style = platform::gui::ws::kVisible;
+        p.rootKind = platform::gui::RootKind::HiddenTopLevel;
+        p.proc = &GUI::CWidgetBase::WidgetProc;
+        p.createParam = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(widget));
+        platform::gui::Window* window = platform::gui::Window::create(*ui, p);
+        if (window == nullptr)
+          return;
+        native = static_cast<unsigned long>(backend->nativeWindow(window->handle()));
+        backend->sync();
+      },
+      std::chrono::milliseconds(10000)));
+  ASSERT_NE(native, 0u);
+
+  SelectionPeer source;
+  ASSERT_TRUE(source.ok());
+  const std::string uris = platform::gui::uriListFromPaths(std::vector<std::string>{preset});
+  source.own({{"text/uri-list", {uris.begin(), uris.end()}}}, SelectionPeer::Behaviour::Normal, "XdndSelection");
+  sender.Send(native, "XdndEnter", long(source.window()), 5L << 24, sender.Atom("text/uri-list"), 0, 0);
+  sender.Send(native, "XdndPosition", long(source.window()), 0, (130L << 16) | 140L, CurrentTime,
+              sender.Atom("XdndActionCopy"));
+  EXPECT_EQ(ReplyTo(source, "XdndStatus"), "XdndStatus 3 0 XdndActionCopy");
+  sender.Send(native, "XdndDrop", long(source.window()), 0, CurrentTime, 0, 0);
+  EXPECT_EQ(ReplyTo(source, "XdndFinished").rfind("XdndFinished 1 ", 0), 0u);
+  std::string where, file;
+  double value = 0.0;
+  ui->callFromHost(
+      [&] {
+        value = level->GetValue();
+        auto* w = Runtime::GetInterface<DataModel::ICaptureString>(f.ui.model.GetObjects().FindObject("where"));
+        auto* n = Runtime::GetInterface<DataModel::ICaptureString>(f.ui.model.GetObjects().FindObject("file"));
+        where = w->GetValue();
+        file = n->GetValue();
+      },
+      std::chrono::milliseconds(10000));
+  EXPECT_EQ(value, 6.0);
+  EXPECT_EQ(where, "drums/kick 1.preset");
+  EXPECT_EQ(file, "kick 1.preset");
+  ui->callFromHost([&] { widget->DestroyWindow(); }, std::chrono::milliseconds(10000));
+  ui->stop();
+}
+
+} // namespace
+} // namespace Wicker::AppEngine::Testing
