@@ -48,6 +48,7 @@
 #include "UI/Controls/CPicture.h"
 #include "UI/Controls/CReadOut.h"
 #include "UI/Controls/CScrollerBar.h"
+#include "UI/Controls/CSelectorGroup.h"
 #include "UI/Controls/CSimpleSlider.h"
 #include "UI/Controls/CUIParamController.h"
 #include "UI/Controls/CStatusLineController.h"
@@ -164,6 +165,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
     {"ui:readout", &CReadOut::create, &CReadOut::registerHandlers},
     {"ui:scroller-bar", &CScrollerBar::create, &CScrollerBar::registerHandlers},
+    {"ui:selector-group", &CSelectorGroup::create, &CSelectorGroup::registerHandlers},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:simple-slider", &CSimpleSlider::create, &CSimpleSlider::registerHandlers},
     {"ui:state-data", &make<CObject>, &registerObjectClass},
