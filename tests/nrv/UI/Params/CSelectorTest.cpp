@@ -273,3 +273,40 @@ TEST(SelectorGroup, RightButtonDrivesTheOpposite)
     EXPECT_EQ(opposite->activeIndex(), -1);
     EXPECT_TRUE(active(opposite).empty());
 }
+
+TEST(Selector, BridgedRebuildReleasesTheOldButtonsLater)
+{
+    registerSelectorTags();
+    Window w;
+    // The editor's event bridge is the thread owner "ui" of the views.
+    uiparamtest::QueuedEventBridge bridge(w.t.ui.root);
+    w.t.ui.bridge->becomeThreadOwner(&bridge);
+    nrv::CValueList* list = addTitles(w, "titles", {"A;1", "B;2"});
+    auto* s = dynamic_cast<CSelector*>(w.addView(
+        "test:selector", "sel", selectorAttrs({{"button-title-list", "ui.titles"}, {"separator-char", ";"}})));
+    w.finish();
+    ASSERT_EQ(w.t.error, "");
+    // A rebuild: the old buttons wait for the bridge (one of them may be
+    // running the event that rebuilt), the new row is there at once.
+    const auto isChild = [&](nrv::CObject* o) {
+        for (std::uint32_t i = 0; i < s->childCount(); ++i)
+            if (s->getChild(i) == o)
+                return true;
+        return false;
+    };
+    nrv::CObject* old = s->button(0);
+    setTitles(list, {"A;1", "B;2", "C;3"});
+    ASSERT_EQ(s->buttonCount(), 3u);
+    EXPECT_EQ(s->childCount(), 5u);
+    EXPECT_TRUE(isChild(old));
+    EXPECT_GT(bridge.pending(), 0u);
+    EXPECT_EQ(bridge.deliver(), "");
+    EXPECT_EQ(s->childCount(), 3u);
+    EXPECT_FALSE(isChild(old));
+    // The new buttons survive the release of the old ones.
+    ASSERT_EQ(s->buttonCount(), 3u);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(w.t.ui.root->findObject(s->button(i)->getFullName()), s->button(i)) << i;
+    EXPECT_EQ(text(s->button(2), "title"), "C");
+    w.t.ui.bridge->becomeThreadOwner(nullptr);
+}
