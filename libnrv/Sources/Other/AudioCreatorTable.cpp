@@ -57,6 +57,7 @@
 #include "UI/Controls/CSpotlightBase.h"
 #include "UI/Controls/CReadOut.h"
 #include "UI/Controls/CScrollerBar.h"
+#include "UI/Controls/CSelectorGroup.h"
 #include "UI/Controls/CSimpleSlider.h"
 #include "UI/Controls/CUIParamController.h"
 #include "UI/Controls/CStatusLineController.h"
@@ -187,6 +188,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:readout", &CReadOut::create, &CReadOut::registerHandlers},
     {"ui:ruler", &CRuler::create, &CRuler::registerHandlers},
     {"ui:scroller-bar", &CScrollerBar::create, &CScrollerBar::registerHandlers},
+    {"ui:selector-group", &CSelectorGroup::create, &CSelectorGroup::registerHandlers},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:simple-slider", &CSimpleSlider::create, &CSimpleSlider::registerHandlers},
     {"ui:spotlight-base", &CSpotlightBase::create, &CSpotlightBase::registerHandlers},

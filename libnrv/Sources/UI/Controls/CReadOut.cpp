@@ -233,6 +233,15 @@ CError* CReadOut::onMouseRelease(CAttrMap& args)
     return nullptr;
 }
 
+CError* CReadOut::onMouseCancel()
+{
+    if (mController)
+        mController->endDrag();
+    if (CError* error = CTextView::onMouseCancel())
+        return located(error, __LINE__);
+    return nullptr;
+}
+
 CError* CReadOut::onMouseWheel(CAttrMap& args)
 {
     if (mController)

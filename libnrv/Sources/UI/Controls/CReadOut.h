@@ -45,6 +45,8 @@ public:
 
     CError* onEditboxTextChanged(CAttrMap& args) override;
     CError* onBlur() override;
+    /// A cancelled press ends the controller's drag.
+    CError* onMouseCancel() override;
     CError* onMouseMove(CAttrMap& args) override;
     CError* onMousePress(CAttrMap& args) override;
     CError* onMouseRelease(CAttrMap& args) override;

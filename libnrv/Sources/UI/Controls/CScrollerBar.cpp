@@ -617,6 +617,16 @@ CError* CScrollerBar::onMouseReleaseR(CAttrMap& args)
     return nullptr;
 }
 
+CError* CScrollerBar::onMouseCancel()
+{
+    mIsPressed = false;
+    mDragged = -1;
+    mDrag.stop();
+    mIsScrolling = false;
+    invalidate();
+    return nullptr;
+}
+
 CError* CScrollerBar::onMouseExit()
 {
     mHovered = -1;

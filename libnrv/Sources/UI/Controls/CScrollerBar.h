@@ -66,6 +66,8 @@ public:
     virtual CError* onSwitchSnapshot();
     virtual CError* onUpdateScroller();
 
+    /// A cancelled press ends the drag and the page scroll.
+    CError* onMouseCancel() override;
     CError* onMouseExit() override;
     CError* onMouseMove(CAttrMap& args) override;
     CError* onMousePress(CAttrMap& args) override;

@@ -300,6 +300,12 @@ CError* CSimpleSlider::onMouseRelease(CAttrMap&)
     return nullptr;
 }
 
+CError* CSimpleSlider::onMouseCancel()
+{
+    CAttrMap none;
+    return onMouseRelease(none);
+}
+
 CError* CSimpleSlider::onMouseWheel(CAttrMap& args)
 {
     if (mController)

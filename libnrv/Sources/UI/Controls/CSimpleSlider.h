@@ -38,6 +38,9 @@ public:
     /// Binds ".ui-param-controller" (required, of the controller's class).
     CError* initChilds() override;
 
+    /// A cancelled press (Escape, the capture lost) ends the drag as a
+    /// release does.
+    CError* onMouseCancel() override;
     CError* onMouseExit() override;
     CError* onMouseMove(CAttrMap& args) override;
     CError* onMousePress(CAttrMap& args) override;

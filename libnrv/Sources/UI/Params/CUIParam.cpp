@@ -428,6 +428,11 @@ CError* CUIParam::setSimpleValue(const CTextString& text, bool runHandlerNow)
     if (CError* error = setAttrText(CTextString("shared-attribute-value"), text, runHandlerNow))
         return passError(error, kSourcePath, __LINE__, getFullName());
     simpleValue.assign(text);
+    // Like a bridge's change, a simple write reaches the handler at once:
+    // the attribute's own handler waits in the queue.
+    if (!runHandlerNow && handler && getInitStage() >= 3)
+        if (CError* error = update(-1, 0))
+            return passError(error, kSourcePath, __LINE__, getFullName());
     return notify(CTextString("value-changed"));
 }
 

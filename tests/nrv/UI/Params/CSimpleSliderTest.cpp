@@ -205,3 +205,49 @@ TEST(SimpleSlider, NoTravelStaysFinite)
         s.mouse("mouse-release", 11, 10);
     }
 }
+
+TEST(SimpleSlider, GesturesInAnyOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> events; // "press", "move", "cancel", "release", "wheel", "exit"
+        double value;                    // element 0 afterwards
+        int undoSteps;
+    };
+    const double wheel = nrv::CGlobalSettings::wheelFactorOf(0);
+    const Case cases[] = {
+        {"cancelled drag", {"press", "move", "cancel", "move"}, 0.5, 1},
+        {"release without press", {"release", "move"}, 0.25, 0},
+        {"wheel while writing", {"press", "move", "wheel", "release"}, 0.5, 1},
+        {"wheel before moving", {"press", "wheel", "move", "release"}, 0.5 + wheel, 2},
+        {"exit during the drag", {"press", "exit", "move", "release"}, 0.5, 1},
+        {"press twice", {"press", "press", "move", "release"}, 0.5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Slider s;
+        s.w.setGains({0.25, 0.5, 0.5});
+        const int undo = s.w.t.undoCount();
+        for (const std::string& e : c.events) {
+            if (e == "press")
+                s.mouse("mouse-press", 55, 10);
+            else if (e == "move")
+                s.mouse("mouse-move", 55 + 45, 10);
+            else if (e == "cancel")
+                EXPECT_EQ(audiotest::message(s.slider->runEvent(CTextString("mouse-cancel"))), "");
+            else if (e == "release")
+                s.mouse("mouse-release", 100, 10);
+            else if (e == "wheel")
+                s.mouse("mouse-wheel", 55, 10, {{"delta", "1"}});
+            else if (e == "exit")
+                EXPECT_EQ(audiotest::message(s.slider->runEvent(CTextString("mouse-exit"))), "");
+        }
+        EXPECT_NEAR(s.w.gain(0), c.value, 1e-9);
+        EXPECT_FALSE(s.slider->controller()->isDragActive());
+        EXPECT_FALSE(s.w.data->hidden());
+        EXPECT_EQ(s.w.data->mouse.hiddenCursorCount, 0);
+        EXPECT_EQ(s.w.gains->getEditDepth(), 0);
+        s.w.t.poll();
+        EXPECT_EQ(s.w.t.undoCount(), undo + c.undoSteps);
+    }
+}

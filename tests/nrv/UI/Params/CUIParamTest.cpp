@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using nrv::CTextString;
 using nrv::CUIParam;
 using uiparamtest::Editor;
@@ -228,4 +230,49 @@ TEST(CUIParam, SimpleValuesAreKeptAsTextWithFourDecimals)
     EXPECT_EQ(p->getMaxValue(0), 2.0);
     p->resetToDefault(0, true, false);
     EXPECT_EQ(p->getValues(0).v[0], 0.25);
+}
+
+TEST(CUIParam, SimpleWritesReachTheHandlerAtOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CUIParam*)> write;
+        double value;
+    };
+    const Case cases[] = {
+        {"values", [](CUIParam* p) { p->setValues(0, one(0.75)); }, 0.75},
+        {"normalized", [](CUIParam* p) { p->setNormalizedValues(0, one(0.5)); }, 0.5},
+        {"range",
+         [](CUIParam* p) {
+             const CUIParam::Values r = one(0.125);
+             p->setNormalizedValuesMulti(0, 1, &r, true);
+         },
+         0.125},
+        {"text", [](CUIParam* p) { p->setText(0, CTextString("0.3")); }, 0.3},
+        {"reset", [](CUIParam* p) { p->resetToDefault(0, true, false); }, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor t;
+        CUIParam* p = t.addUIParam("slider", {{"is-simple-attr", "true"},
+                                              {"simple-def-value", "0.25"},
+                                              {"shared-attribute-value", "0.9"},
+                                              {"simple-min-value", "0"},
+                                              {"simple-max-value", "1"}});
+        ASSERT_EQ(t.error, "");
+        uiparamtest::Handler* h = t.handler("slider");
+        ASSERT_NE(h, nullptr);
+        p->checkConnected(); // announced once, at the first check
+        h->calls.clear();
+        c.write(p);
+        EXPECT_EQ(h->calls, (Calls{"update 0 0"}));
+        EXPECT_NEAR(p->getValues(0).v[0], c.value, 1e-9);
+        // Deferred, the write waits for the flush.
+        h->calls.clear();
+        p->deferUpdates();
+        c.write(p);
+        EXPECT_TRUE(h->calls.empty());
+        ASSERT_EQ(audiotest::message(p->flushDeferredUpdates()), "");
+        EXPECT_EQ(h->calls, (Calls{"update 0 0"}));
+    }
 }
