@@ -108,13 +108,18 @@ CError* CTextView::initChilds()
         table->setColorName(kTextColor2, getAttrText(CTextString("text-color2")));
     }
     if (getAttrText(CTextString("title")).empty()) {
-        mEditor->clearParagraphs();
-        CTextString current;
-        collectParagraphs(*this, current);
-        if (!current.empty())
-            addParagraph(current, false);
-        if (CError* error = updateCompactSize())
+        bool bound = false;
+        if (CError* error = bindTextSource(bound))
             return located(error, __LINE__, this);
+        if (!bound) {
+            mEditor->clearParagraphs();
+            CTextString current;
+            collectParagraphs(*this, current);
+            if (!current.empty())
+                addParagraph(current, false);
+            if (CError* error = updateCompactSize())
+                return located(error, __LINE__, this);
+        }
     }
     const std::int32_t items = getAttrInt(CTextString("max-item-count"));
     if (items > 0) {
