@@ -441,6 +441,8 @@ CError* CWindowRenderer::onChangeKeyFocus(CAttrMap& args)
 CError* CWindowRenderer::onFocusLost()
 {
     CWindowSharedData* shared = sharedData();
+    if (shared && shared->windowTime() < mKeyFocusDeadline)
+        return nullptr;
     return shared ? pass(*this, __LINE__, shared->setKeyFocus(nullptr, nullptr, false)) : nullptr;
 }
 

@@ -60,6 +60,8 @@ CError* CTextView::init()
     mIsEditboxOnClick = !mIsEditboxOnDblclick && getAttrBool(CTextString("is-editbox-on-click"));
     mIsSelectAllOnFocus = getAttrBool(CTextString("is-select-all-on-focus"));
     mIsVirtualKeyboardAllowed = getAttrBool(CTextString("is-virtual-keyboard-allowed"));
+    mGlobalSettingsTarget.init(this, CTextString("ui.global-settings"), CTextString(), this, CTextString());
+    mGlobalSettingsTarget.isRequired = true;
     mTextArea = render().totalAreaIndex();
     if (CError* error = joinTabGroup())
         return located(error, __LINE__, this);

@@ -13,6 +13,7 @@
 // opens a popup list beside it (CTextViewMouse.cpp). Keyboard focus and the
 // edit box drive the editor directly.
 #include "Core/CTarget.h"
+#include "UI/CGlobalSettings.h"
 #include "UI/CView.h"
 #include "UI/Params/CDynListObject.h"
 #include "UI/Params/CValueList.h"
@@ -222,6 +223,11 @@ private:
     bool mDoSendSameResult = false;
     CTextStringArray mSourceItems;
     CTarget<CDynListObject*> mDynListTarget;
+    CTarget<CGlobalSettings*> mGlobalSettingsTarget;
+    /// "is-virtual-keyboard-allowed" and the user's "show-virtual-keyboard".
+    bool showsVirtualKeyboard();
+    /// Sets the window's key focus deadline, when it has the guard.
+    void setKeyFocusDeadline(double seconds);
     CTarget<CValueList*> mValueListTarget;
     std::int32_t mDynListId = -1;
     std::int32_t mDynListParentId = 0;

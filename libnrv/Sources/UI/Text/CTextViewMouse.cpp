@@ -180,6 +180,7 @@ CError* CTextView::onMouseReleaseR(CAttrMap& args)
 CError* CTextView::onMouseWheel(CAttrMap& args)
 {
     // Turning the wheel ends the editing of whichever view has the focus.
+    setKeyFocusDeadline(0.0);
     if (CError* error = killFocus())
         return located(error, __LINE__, this);
     if (isScrollable())

@@ -31,6 +31,17 @@ using viewtest::ViewTree;
 
 using namespace texttest;
 
+namespace {
+
+void registerGlobalSettings()
+{
+    static const std::string refused =
+        nrvtest::registerTags({{"ui:global-settings", &CGlobalSettings::create, &CGlobalSettings::registerHandlers}});
+    ASSERT_EQ(refused, "");
+}
+
+} // namespace
+
 TEST(TextView, TheFontTitleAndCompactSizeFollowTheText)
 {
     TextTree tt("TextViewTitle.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" title="Hello [B]world[/B]"
@@ -250,8 +261,9 @@ TEST(TextView, AScrollableViewKeepsItsOffsetsAndScrollsAParagraphIntoTheMiddle)
 namespace {
 
 struct Keys {
-    explicit Keys(const char* name, const std::string& attrs)
-        : tt(name, std::string(R"(<ui:textview name="t" font-name="ui.fonts.base" title="abc" )") + attrs + "/>")
+    explicit Keys(const char* name, const std::string& attrs, const std::string& before = "")
+        : tt(name, std::string(R"(<ui:textview name="t" font-name="ui.fonts.base" title="abc" )") + attrs + "/>",
+             before)
     {
         EXPECT_EQ(tt.t.errors, std::vector<std::string>{});
         window = tt.t.find<KeyWindow>("ui.win");
@@ -689,18 +701,66 @@ TEST(TextViewEditBox, AMissingTemplateLeavesTheParagraphUnpainted)
 
 TEST(TextViewEditBox, TheKeyboardRequestOfAFocusIsCarriedOutByTheNextUpdate)
 {
-    Keys k("TextKeysKeyboardUpdate.xml", R"(is-virtual-keyboard-allowed="true")");
-    CTextView& view = *k.tt.view();
-    ASSERT_EQ(
-        nrvtest::message(k.window->setAttrText(CTextString("last-virtual-keyboard"), CTextString("ui.gone"), true)),
-        "");
-    EXPECT_EQ(k.run("focus", {{"is-tab", 0}}), "");
-    EXPECT_TRUE(view.keyboardRequested());
-    const CRealRect rect{0, 0, view.editor()->availableWidth(), view.editor()->availableHeight()};
-    ASSERT_EQ(nrvtest::message(view.handleViewAreaUpdate(rect, rect)), "");
-    EXPECT_FALSE(view.keyboardRequested());
-    // No keyboard template: no popup, and the window forgets the last one.
-    EXPECT_EQ(k.window->getAttrText(CTextString("last-virtual-keyboard")), "");
+    registerGlobalSettings();
+    // The keyboard needs the view's leave and the user's setting.
+    struct Case {
+        const char* name;
+        const char* attrs;
+        bool settings;
+        bool settingOn;
+        bool requested;
+    };
+    const Case cases[] = {
+        {"both", R"(is-virtual-keyboard-allowed="true")", true, true, true},
+        {"not-allowed", "", true, true, false},
+        {"setting-off", R"(is-virtual-keyboard-allowed="true")", true, false, false},
+        {"no-settings", R"(is-virtual-keyboard-allowed="true")", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = c.settings ? R"(<ui:global-settings name="global-settings"/>)" : "";
+        Keys k((std::string("TextKeysKeyboard-") + c.name + ".xml").c_str(), c.attrs,
+               before + R"(<test:key-window name="kbd"/>)");
+        CTextView& view = *k.tt.view();
+        if (auto* settings = k.tt.t.find<CGlobalSettings>("ui.global-settings"))
+            ASSERT_EQ(nrvtest::message(settings->setAttrText(CTextString("show-virtual-keyboard"),
+                                                             CTextString(c.settingOn ? "true" : "false"), true)),
+                      "");
+        k.tt.t.clock()->now = 3.0;
+        ASSERT_EQ(
+            nrvtest::message(k.window->setAttrText(CTextString("last-virtual-keyboard"), CTextString("ui.gone"), true)),
+            "");
+        EXPECT_EQ(k.run("focus", {{"is-tab", 0}}), "");
+        EXPECT_EQ(view.keyboardRequested(), c.requested);
+        // The window keeps the focus while the keyboard's window opens.
+        EXPECT_DOUBLE_EQ(k.window->keyFocusDeadline, c.requested ? 3.2 : -1.0);
+        const CRealRect rect{0, 0, view.editor()->availableWidth(), view.editor()->availableHeight()};
+        ASSERT_EQ(nrvtest::message(view.handleViewAreaUpdate(rect, rect)), "");
+        EXPECT_FALSE(view.keyboardRequested());
+        // No keyboard template: no popup, and the window forgets the last one.
+        EXPECT_EQ(k.window->getAttrText(CTextString("last-virtual-keyboard")), c.requested ? "" : "ui.gone");
+
+        // The keyboard popup the view has open closes with the blur.
+        CAttrMap created;
+        created.obtain(CTextString("window"))->value.setText(CTextString("ui.kbd"));
+        created.obtain(CTextString("is-local-popup"))->value.setInteger(1);
+        ASSERT_EQ(nrvtest::message(view.runEvent(CTextString("popup-created"), created)), "");
+        EXPECT_EQ(k.run("blur", {}), "");
+        EXPECT_EQ(k.tt.t.find<KeyWindow>("ui.kbd")->closes, c.requested ? 1 : 0);
+    }
+}
+
+TEST(TextViewKeys, EscapeAndTheWheelLiftTheKeyFocusGuard)
+{
+    Keys k("TextKeysGuard.xml", "");
+    EXPECT_EQ(k.run("focus", {{"is-tab", 1}}), "");
+    EXPECT_EQ(k.key('z'), "");
+    k.window->keyFocusDeadline = 9.0;
+    EXPECT_EQ(k.key(CTextEditor::kEscape), "");
+    EXPECT_EQ(k.window->keyFocusDeadline, 0.0);
+    k.window->keyFocusDeadline = 9.0;
+    EXPECT_EQ(k.run("mouse-wheel", {}), "");
+    EXPECT_EQ(k.window->keyFocusDeadline, 0.0);
 }
 
 TEST(TextViewMouse, AutoClickMovesTheSelectionQuietly)

@@ -8,6 +8,7 @@
 #include "NrvGraphicsResources.h"
 #include "Other/CPalette.h"
 #include "Other/CPaletteObject.h"
+#include "UI/CViewKeyFocusGuard.h"
 #include "UI/Text/CTextView.h"
 
 #include <string>
@@ -20,7 +21,7 @@ using viewtest::ViewTree;
 
 /// A window and a listener as far as the text view's keys need them: every
 /// event or notice heard, with its arguments.
-class KeyWindow : public CObject {
+class KeyWindow : public CObject, public CViewKeyFocusGuard {
 public:
     static CObject* create() { return new KeyWindow; }
     static void registerClass(CClassRecord& record)
@@ -38,9 +39,12 @@ public:
         record.addArgEvent("can-rename", &log<9>);
         record.addArgEvent("heard-shown", &log<10>);
         // What a root view tells its window besides: bounds, content, popups.
-        for (const char* quiet :
-             {"update-window-bounds", "content-ready", "close-window", "popup-close", "reset-auto-click"})
+        for (const char* quiet : {"update-window-bounds", "content-ready", "popup-close", "reset-auto-click"})
             record.addArgEvent(quiet, [](CObject*, CAttrMap&) -> CError* { return nullptr; });
+        record.addEvent("close-window", [](CObject* o) -> CError* {
+            ++static_cast<KeyWindow*>(o)->closes;
+            return nullptr;
+        });
     }
     template <int I> static CError* log(CObject* o, CAttrMap& args)
     {
@@ -63,7 +67,10 @@ public:
         static_cast<KeyWindow*>(o)->heard.push_back(line);
         return nullptr;
     }
+    void setKeyFocusDeadline(double seconds) override { keyFocusDeadline = seconds; }
     std::vector<std::string> heard;
+    int closes = 0;
+    double keyFocusDeadline = -1.0;
 };
 
 inline void registerTextTags()
