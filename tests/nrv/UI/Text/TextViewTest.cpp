@@ -8,6 +8,7 @@
 #include "NrvGraphicsResources.h"
 #include "Core/CApplication.h"
 #include "Other/CColor.h"
+#include "Other/CImage.h"
 #include "Other/CPalette.h"
 #include "Other/CPaletteObject.h"
 #include "UI/Params/CValueList.h"
@@ -214,6 +215,35 @@ TEST(TextView, ParagraphsFromTheDefinitionAndAListDrawnInASector)
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
     EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(image),
                                             std::string(LMX_SCREENSHOT_DIR) + "/nrv-text-list.png"));
+}
+
+TEST(TextView, LinkedImageLayersTakeTheColoursOfTheViewsPalette)
+{
+    TextTree tt("TextLinkedImage.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" title="x"
+        text-alignment="left"/>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    CTextView& view = *tt.view();
+    // A two-layer image: colour numbers 0 and 3.
+    static CImage image(nullptr);
+    if (image.layerCount() == 0) {
+        image.addLayer().data.width = 4;
+        CImageLayer& second = image.addLayer();
+        second.data.width = 4;
+        second.colorSlot = 3;
+    }
+    view.editor()->setImageLookup([](const CTextString&, const CTextString&) -> const CImage* { return &image; });
+    ASSERT_EQ(nrvtest::message(view.setAttrText(CTextString("title"), CTextString("[IMG=set#img:go]"), true)), "");
+    prepareForPass(view.render(), 1);
+    const CPalette* palette = view.colorTable()->palette();
+    ASSERT_NE(palette, nullptr);
+    auto* editable = const_cast<CPalette*>(palette);
+    CColor& go = editable->obtainColor(CTextString("go"));
+    prepareForPass(view.render(), 2);
+    const CTextSnapshot& shot = view.snapshot();
+    ASSERT_EQ(shot.colors.size(), 2u);
+    EXPECT_EQ(shot.colors[0], &go);
+    // "go[3]" is not in the palette: its default colour.
+    EXPECT_EQ(shot.colors[1], &palette->defaultColor);
 }
 
 TEST(TextView, AScrollableViewKeepsItsOffsetsAndScrollsAParagraphIntoTheMiddle)
