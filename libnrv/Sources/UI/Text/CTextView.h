@@ -97,6 +97,8 @@ public:
     /// shows "no-items-title" and disables the view.
     CError* updateFromTextSource();
     bool noItemsShown() const { return mNoItemsShown; }
+    /// The view's dump with the editor's layout lines under its header.
+    CError* dumpTree(CObject* object, std::int32_t depth, const CTextStringArray* extraLines) override;
     /// Leaves the tab group, then the parent.
     void detachFromParent() override;
     /// Posts "text-changed".

@@ -10,6 +10,12 @@ namespace nrv {
 
 namespace {
 
+CError* located(CError* error, int line, const CObject* object)
+{
+    return error ? addError(error, "libnrv/Sources/UI/CTextView", line, object->getFullName(), sharedEmptyString())
+                 : nullptr;
+}
+
 // The view's colour table as the snapshot asks for it. The palette names of
 // linked images resolve in the palette the table uses: the static one, else
 // the dynamic one; a table without either gives none (the default colour is
@@ -111,6 +117,17 @@ void CTextView::drawContent(CSectorDrawContext& context) const
     place.top = r.y;
     place.scrollX = mScrollX;
     paintTextSnapshot(mSnapshot, place, canvas);
+}
+
+CError* CTextView::dumpTree(CObject* object, std::int32_t depth, const CTextStringArray* extraLines)
+{
+    // The base dump recurses through this operation for the children and
+    // prints extra lines only at the top: the layout is collected once.
+    if (depth != 0 || !mEditor)
+        return located(CView::dumpTree(object, depth, extraLines), __LINE__, this);
+    CTextStringArray lines;
+    mEditor->dumpLayout(lines);
+    return located(CView::dumpTree(object, depth, &lines), __LINE__, this);
 }
 
 } // namespace nrv

@@ -885,3 +885,28 @@ TEST(TextViewAutoScroll, TheTextGlidesTowardsTheMouseAndTheArrowsFollow)
     EXPECT_FALSE(view->leftArrowShown());
     EXPECT_DOUBLE_EQ(view->scrollX(), 0.0);
 }
+
+TEST(TextView, TheTreeDumpCarriesTheLayoutUnderTheHeader)
+{
+    TextTree tt("TextDump.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" width="200" height="60">
+        <ui:textview-p name="a" content="One"/><ui:textview-p name="b" content="Two"/>
+        <core:object name="note"/></ui:textview>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    CTextView& view = *tt.view();
+    viewtest::LogCapture log;
+    ASSERT_EQ(nrvtest::message(view.dumpTree(nullptr, 0, nullptr)), "");
+    ASSERT_GE(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "<ui:textview> // " + view.getFullName().toUtf8());
+    // The layout lines follow the header, once, indented one level.
+    std::vector<std::string> heads;
+    for (const std::string& line : log.lines)
+        if (line.rfind("    FontAscent ", 0) == 0 || line.rfind("    Paragraph[", 0) == 0 ||
+            line.find("FontAscent") != std::string::npos)
+            heads.push_back(line.substr(0, line.find_last_of(' ')));
+    EXPECT_EQ(log.lines[1].rfind("    FontAscent ", 0), 0u) << log.lines[1];
+    EXPECT_EQ(heads,
+              (std::vector<std::string>{"    FontAscent", "    Paragraph[0].StartY", "    Paragraph[0].Line[0].StartY",
+                                        "    Paragraph[0].Line[0].Height", "    Paragraph[1].StartY",
+                                        "    Paragraph[1].Line[0].StartY", "    Paragraph[1].Line[0].Height"}));
+    EXPECT_EQ(log.lines.back(), "</ui:textview>");
+}
