@@ -215,6 +215,7 @@ public:
 
 private:
     double mKeyFocusDeadline = 0.0;
+    bool mClipboardAttached = false;
     CError* openWindow(bool& opened);
     void drawSector(const CSectorAddress& address, CSector& sector);
     void invalidateDrawnSectors();

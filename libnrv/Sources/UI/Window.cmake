@@ -12,6 +12,7 @@ add_library(nrv_window STATIC
   CIntervalTimer.cpp
   CKeyboardHook.cpp
   CStyle.cpp
+  CSystemClipboard.cpp
   CUpdateTimer.cpp
   CUpdateTimerGroup.cpp
   CURLOpener.cpp

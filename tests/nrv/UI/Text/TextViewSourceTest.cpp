@@ -5,12 +5,15 @@
 // of a sibling's popup, cascades from inside a popup list and "auto-click".
 #include "TextViewTestSupport.h"
 
+#include "Other/CColor.h"
 #include "UI/CViewArea.h"
+#include "UI/CViewColorTable.h"
 #include "UI/CViewPopupService.h"
 #include "UI/CViewWindowClock.h"
 #include "UI/Params/CDynListObject.h"
 #include "UI/Params/CValueList.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -332,4 +335,41 @@ TEST(TextViewSource, AutoClickOpensASubListOnlyOnAnotherParagraph)
     // No report either way.
     EXPECT_TRUE(d.window->heard.empty());
     EXPECT_EQ(d.window->getAttrText(CTextString("chosen")), "");
+}
+
+TEST(TextViewSource, APopupListDrawnInASector)
+{
+    DynTree d("TextSourceDrawn.xml", R"(dynamic-list-parent-id="-1" text-alignment="left" paragraph-hover-color="RAW"
+        paragraph-select-color="RAW" paragraph-select-text-color="RAW" text-color="RAW"
+        disabled-paragraph-opacity="0.5" inner-border="LR6")");
+    ToggleLogView& view = d.view();
+    CColor hover, select, selectText, text;
+    buildLinearRamp(hover, 70, 70, 70);
+    buildLinearRamp(select, 40, 40, 160);
+    buildLinearRamp(selectText, 255, 230, 80);
+    buildLinearRamp(text, 255, 255, 255);
+    view.colorTable()->setRawColor(CTextView::kHoverColor, &hover);
+    view.colorTable()->setRawColor(CTextView::kSelectColor, &select);
+    view.colorTable()->setRawColor(CTextView::kSelectTextColor, &selectText);
+    view.colorTable()->setRawColor(CTextView::kTextColor, &text);
+    view.editor()->hoveredParagraph = 1;
+    const std::vector<std::uint32_t> pixels = drawSector(view, 1, "nrv-text-popup-list.png");
+    ASSERT_EQ(pixels.size(), 256u * 128u);
+    // The brightest green of a paragraph's row: the hovered item in full
+    // white, the unavailable ones at half opacity.
+    auto brightest = [&](std::int32_t paragraph) {
+        const CTextParagraph& p = view.editor()->paragraph(paragraph);
+        std::uint32_t most = 0;
+        for (int y = int(p.startY); y < int(p.startY + p.height) && y < 128; ++y)
+            for (int x = 0; x < 256; ++x)
+                most = std::max(most, (pixels[std::size_t(y * 256 + x)] >> 8) & 0xffu);
+        return most;
+    };
+    EXPECT_GT(brightest(1), 230u);
+    EXPECT_LT(brightest(2), 200u);
+    EXPECT_GT(brightest(2), 60u);
+    EXPECT_LT(brightest(3), 200u);
+    // The selected row in the selected-text yellow (green 230 at most).
+    EXPECT_GT(brightest(0), 150u);
+    EXPECT_LE(brightest(0), 230u);
 }

@@ -910,3 +910,43 @@ TEST(TextView, TheTreeDumpCarriesTheLayoutUnderTheHeader)
                                         "    Paragraph[1].Line[0].StartY", "    Paragraph[1].Line[0].Height"}));
     EXPECT_EQ(log.lines.back(), "</ui:textview>");
 }
+
+TEST(TextViewEditBox, AnEditBoxWithCaretAndSelectionDrawnInASector)
+{
+    TextTree tt("TextEditDrawn.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" title="Edit me here"
+        text-alignment="left" width="256" height="30" inner-border="LR6" text-color="RAW"/>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    CTextView& view = *tt.view();
+    CTextEditor& editor = *view.editor();
+    CColor text;
+    buildLinearRamp(text, 255, 255, 255);
+    view.colorTable()->setRawColor(CTextView::kTextColor, &text);
+    tt.t.root->becomeThreadOwner(nullptr);
+    CAttrMap focus;
+    focus.obtain(CTextString("is-tab"))->value.setInteger(0);
+    ASSERT_EQ(nrvtest::message(view.runEvent(CTextString("focus"), focus)), "");
+    // The caret after "Edit me", the word "me" selected backwards.
+    editor.updateLayout();
+    editor.positionFromIndex(0, 7, editor.caret, false, true, false);
+    editor.collapseSelection(false);
+    for (int k = 0; k < 2; ++k)
+        editor.handleKey(CTextEditor::kLeft, false, true);
+    EXPECT_EQ(editor.selectedText().toUtf8(), "me");
+    const std::vector<std::uint32_t> pixels = drawSector(view, 1, "nrv-text-editbox.png");
+    ASSERT_EQ(pixels.size(), 256u * 128u);
+    const CTextSnapshot& shot = view.snapshot();
+    ASSERT_TRUE(shot.invertSelection);
+    // Inverted on black: the selection's background is lit (most of its
+    // pixels bright in some channel), unlike the black around the text.
+    const CRealRect sel = shot.selectionRects[0];
+    ASSERT_GT(sel.width, 4.0);
+    int lit = 0, total = 0;
+    for (int y = int(sel.y) + 1; y < int(sel.y + sel.height) - 1; ++y)
+        for (int x = int(sel.x) + 1; x < int(sel.x + sel.width) - 1; ++x, ++total) {
+            const std::uint32_t p = pixels[std::size_t(y * 256 + x)];
+            lit += ((p & 0xffu) > 0x80 || ((p >> 8) & 0xffu) > 0x80 || ((p >> 16) & 0xffu) > 0x80) ? 1 : 0;
+        }
+    EXPECT_GT(lit * 2, total);
+    // Beside the selection, on the same line, black stays.
+    EXPECT_EQ(pixels[std::size_t(int(sel.y + sel.height / 2) * 256 + 250)] & 0xffffffu, 0u);
+}

@@ -8,9 +8,16 @@
 #include "NrvGraphicsResources.h"
 #include "Other/CPalette.h"
 #include "Other/CPaletteObject.h"
+#include "UI/CLinearBitmap.h"
 #include "UI/CViewKeyFocusGuard.h"
+#include "UI/CViewPass.h"
 #include "UI/Text/CTextView.h"
 
+#include <platform/gui/PaintContext.h>
+#include <platform/gui/PngWriter.h>
+
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -125,5 +132,35 @@ struct TextTree {
     CTextView* view(const char* name = "t") const { return t.find<CTextView>(std::string("ui.root.") + name); }
     ViewTree t;
 };
+
+/// One pass of the view into the 256 × 128 sector at the window's corner on
+/// black: the pixels as 0xAARRGGBB-ordered words of the bitmap, kept as
+/// build/<tree>/screenshots/<png> when png is not empty.
+inline std::vector<std::uint32_t> drawSector(CTextView& view, std::int32_t pass, const std::string& png)
+{
+    view.updateAreaRects();
+    prepareForPass(view.render(), pass);
+    CSectorDrawContext context;
+    CLinearBitmap picture;
+    std::vector<std::uint32_t> pixels;
+    if (picture.resize(256, 128) != nullptr)
+        return pixels;
+    std::memset(picture.pixels(), 0, std::size_t(picture.stride()) * 128);
+    context.target = &picture;
+    context.clipRect = {0, 0, 256, 128};
+    renderSector(view.render(), context);
+    pixels.resize(256 * 128);
+    platform::gui::SharedImage image = platform::gui::SharedImage::allocate(256, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x) {
+            std::memcpy(&pixels[std::size_t(y * 256 + x)], picture.pixelAt(x, y), 4);
+            image.row(y)[x] = pixels[std::size_t(y * 256 + x)] | 0xff000000u;
+        }
+    if (!png.empty()) {
+        std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+        platform::gui::writePngFile(platform::gui::PixelView::of(image), std::string(LMX_SCREENSHOT_DIR) + "/" + png);
+    }
+    return pixels;
+}
 
 } // namespace texttest
