@@ -164,8 +164,18 @@ public:
     double textDisplayScale() const override;
     void queueTextAreaUpdate() override;
     void updateTextAreaRects() override { updateAreaRects(); }
-    void invalidateTextRect(const CRealRect& rect) override { invalidateRect(rect); }
-    void invalidateText() override { invalidate(); }
+    // The editor's repaints go to the sectors at once (the sector map takes
+    // them under its lock): an edit needs no area update to be drawn.
+    void invalidateTextRect(const CRealRect& rect) override
+    {
+        invalidateRect(rect);
+        render().reportDirty();
+    }
+    void invalidateText() override
+    {
+        invalidate();
+        render().reportDirty();
+    }
 
     // Declared one a line: errors report the declaration's line.
     static constexpr int kTextHandlersLine = __LINE__;
