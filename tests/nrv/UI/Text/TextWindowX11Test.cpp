@@ -2,10 +2,13 @@
 // Xvfb: text typed through XTest (with a composed accented letter) reaches
 // the edit box and is committed by Enter; Ctrl+A Ctrl+C puts it on the
 // CLIPBOARD, where a second X client reads it as UTF-8; what that client
-// then owns pastes in with Ctrl+V.
+// then owns pastes in with Ctrl+V; the window repaints the typed text by
+// itself (kept as build/<tree>/screenshots/nrv-text-editbox-x11.png).
 #include "Core/CApplication.h"
 #include "NrvGraphicsResources.h"
 #include "Other/CColor.h"
+#include "Other/CPalette.h"
+#include "Other/CPaletteObject.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CWindowClass.h"
 #include "UI/CWindowRenderer.h"
@@ -49,15 +52,33 @@ int ignoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
+/// "shared::pal.text": white text over the panel's grey.
+void ensureTextPalette()
+{
+    nrv::CObject* shared = nrv::CApplication::sharedObject()->getRoot();
+    if (shared->findObject(CTextString("pal.text")))
+        return;
+    nrv::CObject* pal = shared->findChild(CTextString("pal"));
+    if (!pal)
+        ASSERT_EQ(nrvtest::message(shared->addChild(pal, CTextString("core:object"), CTextString("pal"), false)), "");
+    nrv::CObject* object = nullptr;
+    ASSERT_EQ(nrvtest::message(pal->addChild(object, CTextString("palette"), CTextString("text"), false)), "");
+    auto* palette = new nrv::CPalette;
+    nrv::buildLinearRamp(palette->defaultColor, 69, 69, 69);
+    nrv::buildLinearRamp(palette->obtainColor(CTextString("Text")), 255, 255, 255);
+    static_cast<nrv::CPaletteObject*>(object)->setPalette(palette);
+}
+
 void registerEditBox(const std::string& name)
 {
+    ensureTextPalette();
     viewtest::registerDefinition(name, std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") +
                                            windowtest::kTimerTemplates +
                                            R"(<core:object name="fonts"><font name="base">
                 <core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/>
               </font></core:object>
             <ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
-            <ui:view name="main" is-root-view="true" width="240" height="40">
+            <ui:view name="main" is-root-view="true" width="240" height="40" palette="text">
               <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0.5">
                 <ui:update-timer name="render-timer" fps="40"/>
                 <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
@@ -65,7 +86,7 @@ void registerEditBox(const std::string& name)
               <test:fill-view name="panel" placement="full" width="full" height="full" level="50">
                 <ui:textview name="edit" placement="full" width="full" height="full" font-name="ui.fonts.base"
                     is-focusable="true" is-accept-enter="true" text-alignment="left" text-alignment-v="center"
-                    inner-border="LR8" text-color="RAW"/></test:fill-view>
+                    inner-border="LR8" text-color="/Text"/></test:fill-view>
             </ui:view></ui:ui-event-bridge></user-interface>)");
 }
 
@@ -149,14 +170,6 @@ TEST(TextWindowX11, TypedTextIsCommittedAndTheClipboardCrossesClients)
                                  std::chrono::milliseconds(10000)));
     ASSERT_TRUE(tree->errors.empty()) << tree->errors[0];
     ASSERT_NE(tree->view, nullptr);
-    static nrv::CColor white;
-    nrv::buildLinearRamp(white, 255, 255, 255);
-    ASSERT_TRUE(ui->callFromHost(
-        [&] {
-            tree->view->colorTable()->setRawColor(nrv::CTextView::kTextColor, &white);
-            tree->view->invalidate();
-        },
-        std::chrono::milliseconds(10000)));
     auto onUi = [&](const std::function<void()>& body) {
         return ui->callFromHost(body, std::chrono::milliseconds(10000));
     };
@@ -183,6 +196,23 @@ TEST(TextWindowX11, TypedTextIsCommittedAndTheClipboardCrossesClients)
     host->key("x");
     host->keyUp("Shift_L");
     EXPECT_TRUE(waitUntil([&] { return text() == "hi\xC3\xA9 X"; }, *host)) << text();
+    // The window repaints on its own after the keys: the white text shows.
+    platform::vst2::host::Capture c;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (!host->capture(child, c))
+                return false;
+            int light = 0;
+            for (std::int32_t y = 0; y < c.height; ++y)
+                for (std::int32_t x = 0; x < c.width; ++x) {
+                    const std::uint32_t p = c.at(x, y);
+                    light += (p & 0xff) > 0xc0 && ((p >> 8) & 0xff) > 0xc0 && ((p >> 16) & 0xff) > 0xc0;
+                }
+            return light > 20;
+        },
+        *host));
+    EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) +
+                                                                        "/nrv-text-editbox-x11.png"));
     host->key("Return");
     EXPECT_TRUE(waitUntil([&] { return !editing(); }, *host));
     EXPECT_EQ(text(), "hi\xC3\xA9 X");
