@@ -13,7 +13,6 @@
 // opens a popup list beside it (CTextViewMouse.cpp). Keyboard focus and the
 // edit box drive the editor directly.
 #include "Core/CTarget.h"
-#include "UI/CGlobalSettings.h"
 #include "UI/CView.h"
 #include "UI/Params/CDynListObject.h"
 #include "UI/Params/CValueList.h"
@@ -235,7 +234,8 @@ private:
     bool mDoSendSameResult = false;
     CTextStringArray mSourceItems;
     CTarget<CDynListObject*> mDynListTarget;
-    CTarget<CGlobalSettings*> mGlobalSettingsTarget;
+    /// The user's settings object ("ui.global-settings"), asked on focus.
+    CTarget<CObject*> mGlobalSettingsTarget;
     /// "is-virtual-keyboard-allowed" and the user's "show-virtual-keyboard".
     bool showsVirtualKeyboard();
     /// Sets the window's key focus deadline, when it has the guard.

@@ -3,6 +3,7 @@
 #include "UI/Text/CTextView.h"
 
 #include "UI/CViewKeyFocusGuard.h"
+#include "UI/CViewUserSettings.h"
 #include "UI/CViewWindowClock.h"
 
 namespace nrv {
@@ -49,7 +50,7 @@ bool CTextView::showsVirtualKeyboard()
 {
     if (!mIsVirtualKeyboardAllowed)
         return false;
-    CGlobalSettings* settings = mGlobalSettingsTarget.resolve();
+    auto* settings = dynamic_cast<CViewUserSettings*>(mGlobalSettingsTarget.resolve());
     return settings && settings->showVirtualKeyboard();
 }
 

@@ -12,6 +12,7 @@
 #include "Other/CPalette.h"
 #include "Other/CPaletteObject.h"
 #include "UI/Params/CValueList.h"
+#include "UI/CGlobalSettings.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CViewPass.h"
 #include "UI/CLinearBitmap.h"
