@@ -8,12 +8,13 @@
 // logarithmic scale: drag 0.05 × 0.02^p, wheel 0.2 × 0.025^p, Shift
 // 1 / (1.5 × (20/3)^p). UI thread only.
 #include "Core/CObject.h"
+#include "UI/CViewUserSettings.h"
 
 #include <cstdint>
 
 namespace nrv {
 
-class CGlobalSettings : public CObject {
+class CGlobalSettings : public CObject, public CViewUserSettings {
 public:
     static double dragFactorOf(double precision);
     static double wheelFactorOf(double precision);
@@ -28,7 +29,7 @@ public:
     bool radialKnobMode() const { return mRadialKnobMode; }
     bool showKnobLabels() const { return mShowKnobLabels; }
     bool showPresetSelector() const { return mShowPresetSelector; }
-    bool showVirtualKeyboard() const { return mShowVirtualKeyboard; }
+    bool showVirtualKeyboard() const override { return mShowVirtualKeyboard; }
     bool tabletMode() const { return mTabletMode; }
 
     static CObject* create();

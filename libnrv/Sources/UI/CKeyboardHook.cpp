@@ -79,10 +79,12 @@ std::uint32_t CKeyboardHook::keyWindow()
 
 bool CKeyboardHook::hookKey(platform::gui::Window& receiver, const platform::gui::Msg& msg)
 {
-    if (!isKeyMessage(msg.id))
+    const bool character = msg.id == platform::gui::msg::kChar;
+    if (!isKeyMessage(msg.id) && !character)
         return false;
     const bool down = msg.id == platform::gui::msg::kKeyDown || msg.id == platform::gui::msg::kSysKeyDown;
-    trackModifier(std::uint32_t(msg.wParam), down);
+    if (!character)
+        trackModifier(std::uint32_t(msg.wParam), down);
     const std::uint32_t handle = keyWindow();
     if (handle == 0)
         return false;
@@ -93,7 +95,7 @@ bool CKeyboardHook::hookKey(platform::gui::Window& receiver, const platform::gui
         return false;
     // The lock is not held while the key runs: the key window's handlers may
     // move the focus, which captures and releases again.
-    target->send(down ? wm::kKeyPress : wm::kKeyRelease, msg.wParam, msg.lParam);
+    target->send(character ? wm::kKeyChar : down ? wm::kKeyPress : wm::kKeyRelease, msg.wParam, msg.lParam);
     return true;
 }
 

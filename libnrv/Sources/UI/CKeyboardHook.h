@@ -32,6 +32,7 @@ public:
     /// our windows: re-sent to the key window of this UI thread, true then
     /// (the key goes no further); false when there is no key window or it
     /// is gone, or for any other message.
+    /// The character messages (Char) follow as 0x1404 with the character.
     static bool hookKey(platform::gui::Window& receiver, const platform::gui::Msg& msg);
     /// The Shift, Ctrl and Alt keys held (mods:: bits) as the key messages
     /// through hookKey told: what GetKeyState says at a key message (the

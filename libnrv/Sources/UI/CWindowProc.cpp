@@ -116,6 +116,50 @@ const void* CWindowProc::rendererSlot()
     return &gRendererSlot;
 }
 
+namespace {
+
+/// A key press whose character the platform's Char message may still give
+/// (an input method composes, a dead key combines): held until that message,
+/// the key's release or the next key, on the UI thread of its window.
+struct PendingKey {
+    bool held = false;
+    gui::WindowHandle window = 0;
+    gui::Msg msg;
+    std::uint32_t modifiers = 0;
+};
+
+thread_local PendingKey gPendingKey;
+
+CError* deliverKey(gui::Window& window, const gui::Msg& msg, const CMessageInput& input)
+{
+    auto* renderer = static_cast<CWindowRenderer*>(window.slot(CWindowProc::rendererSlot()));
+    if (!renderer)
+        return nullptr;
+    std::int64_t result = 0;
+    bool handled = true;
+    return CWindowProc::processMessage(window, msg, input, *renderer, result, handled);
+}
+
+/// The held press with the character of its key alone.
+void flushPendingKey(gui::Window& any)
+{
+    if (!gPendingKey.held)
+        return;
+    gPendingKey.held = false;
+    gui::Window* window = any.thread().tree().find(gPendingKey.window);
+    if (!window || !window->isAlive())
+        return;
+    CMessageInput input;
+    input.modifiers = gPendingKey.modifiers;
+    input.characters = translateVirtualKey(std::uint32_t(gPendingKey.msg.wParam), input.modifiers);
+    if (CError* error = deliverKey(*window, gPendingKey.msg, input)) {
+        logError(error);
+        discardError(error);
+    }
+}
+
+} // namespace
+
 std::int64_t CWindowProc::uiWindowProc(gui::Window& window, const gui::Msg& msg)
 {
     if (msg.id == gui::msg::kEraseBkgnd)
@@ -129,11 +173,44 @@ std::int64_t CWindowProc::uiWindowProc(gui::Window& window, const gui::Msg& msg)
         return 0;
     CMessageInput input;
     input.modifiers = window.thread().tree().modifiers();
-    if (msg.id == wm::kKeyPress || msg.id == wm::kKeyRelease) {
+    if (msg.id == wm::kKeyPress || msg.id == wm::kKeyRelease || msg.id == wm::kKeyChar) {
         // The keys' own modifier state; the pointer's buttons stay.
         const std::uint32_t keys = gui::mods::kShift | gui::mods::kControl | gui::mods::kAlt;
         input.modifiers = (input.modifiers & ~keys) | CKeyboardHook::keyModifiers();
         input.characters = translateVirtualKey(std::uint32_t(msg.wParam), input.modifiers);
+    }
+    if (msg.id == wm::kKeyChar) {
+        // A printable character replaces the held press's own; control
+        // characters came with their keys already.
+        const std::uint32_t code = std::uint32_t(msg.wParam);
+        if (code < 32 || code == 127 || code > 0xFFFF) {
+            flushPendingKey(window);
+            return 0;
+        }
+        gui::Msg press = gPendingKey.held ? gPendingKey.msg : gui::Msg{wm::kKeyPress, 0, msg.lParam, msg.time};
+        if (gPendingKey.held)
+            input.modifiers = gPendingKey.modifiers;
+        gPendingKey.held = false;
+        input.characters = CKeyCharacters{};
+        input.characters.count = 1;
+        input.characters.chars[0] = char16_t(code);
+        if (CError* error = deliverKey(window, press, input)) {
+            logError(error);
+            discardError(error);
+        }
+        return 0;
+    }
+    if (msg.id == wm::kKeyPress || msg.id == wm::kKeyRelease)
+        flushPendingKey(window);
+    if (msg.id == wm::kKeyPress) {
+        const bool chord = (input.modifiers & (gui::mods::kControl | gui::mods::kAlt)) != 0;
+        if (!chord && input.characters.count == 1 && input.characters.chars[0] >= 32) {
+            gPendingKey.held = true;
+            gPendingKey.window = window.handle();
+            gPendingKey.msg = msg;
+            gPendingKey.modifiers = input.modifiers;
+            return 0;
+        }
     }
     std::int64_t result = 0;
     bool handled = true;

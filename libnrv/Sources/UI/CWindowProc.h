@@ -47,6 +47,9 @@ inline constexpr std::uint32_t kBridgeEvent = 0x1400;
 inline constexpr std::uint32_t kKeyPress = 0x1401;
 inline constexpr std::uint32_t kKeyRelease = 0x1402;
 inline constexpr std::uint32_t kFileDialogResult = 0x1403;
+/// The character the platform made of a key (its Char message, input
+/// methods and dead keys included), re-sent by the keyboard hook.
+inline constexpr std::uint32_t kKeyChar = 0x1404;
 } // namespace wm
 
 /// Framework key codes of keys without a character of their own.

@@ -4,6 +4,7 @@
 #include "Core/CNotifyServer.h"
 #include "UI/CIntervalTimer.h"
 #include "UI/CKeyboardHook.h"
+#include "UI/CSystemClipboard.h"
 #include "UI/CUpdateTimer.h"
 #include "UI/CView.h"
 #include "UI/CWindowClass.h"
@@ -426,6 +427,10 @@ CError* CWindowRenderer::createWindow(double width, double height)
                     CTextString("-1"));
     mWindow = window;
     window->setSlot(CWindowProc::rendererSlot(), this);
+    // Copy and paste of the text views go to the back end's clipboard while
+    // an editor window is open.
+    CSystemClipboard::attach(ui->backend().clipboard());
+    mClipboardAttached = true;
     if (mOwnerWindow == 0)
         mOwnerWindow = window->handle();
     if (CError* error = updateActualPosition(false)) {
@@ -471,6 +476,10 @@ void CWindowRenderer::destroyWindow(bool stopTimers)
         if (mWindow->isAlive())
             mWindow->destroy();
         mWindow = nullptr;
+    }
+    if (mClipboardAttached) {
+        mClipboardAttached = false;
+        CSystemClipboard::detach();
     }
     mIsCreated = false;
 }

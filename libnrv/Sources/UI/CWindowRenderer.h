@@ -23,6 +23,7 @@
 // Source position: libnrv/Sources/UI/CWindowRenderer.
 #include "Core/CObject.h"
 #include "UI/CSectorMap.h"
+#include "UI/CViewKeyFocusGuard.h"
 
 #include <platform/gui/Monitors.h>
 
@@ -51,7 +52,7 @@ struct CUIScaleItems {
     CTextString screenScale = CTextString("1.0"); ///< "ui-scale2"
 };
 
-class CWindowRenderer : public CObject {
+class CWindowRenderer : public CObject, public CViewKeyFocusGuard {
 public:
     CWindowRenderer();
     ~CWindowRenderer() override;
@@ -100,7 +101,11 @@ public:
     virtual CError* onKeyPress(CAttrMap& args);
     virtual CError* onKeyRelease(CAttrMap& args);
     virtual CError* onChangeKeyFocus(CAttrMap& args);
+    /// Removes the key focus, unless the window's clock is before the key
+    /// focus deadline (a popup opening for the focused view).
     virtual CError* onFocusLost();
+    void setKeyFocusDeadline(double seconds) override { mKeyFocusDeadline = seconds; }
+    double keyFocusDeadline() const { return mKeyFocusDeadline; }
     virtual CError* onMoveMouseCursor(CAttrMap& args);
     virtual CError* onWrapAroundMouseCursor();
     /// A key to the key-focus view, chords translated.
@@ -209,6 +214,8 @@ public:
     static std::uint32_t registeredCount();
 
 private:
+    double mKeyFocusDeadline = 0.0;
+    bool mClipboardAttached = false;
     CError* openWindow(bool& opened);
     void drawSector(const CSectorAddress& address, CSector& sector);
     void invalidateDrawnSectors();

@@ -6,6 +6,7 @@
 // elsewhere; a press outside an open popup closes it and still reaches the
 // view under the pointer; a drop-down opener's press, dragged into its list,
 // releases on the item. Program-made cursor moves drop the next move.
+#include "UI/CViewArea.h"
 #include "UI/CWindowRenderer.h"
 
 #include "Core/CDebugLog.h"
@@ -411,7 +412,15 @@ CError* CWindowRenderer::dispatchKey(CAttrMap& args, bool press)
     CAttrMap event;
     copyModifiers(args, event);
     setMapInteger(event, "keycode", code);
-    return pass(*this, __LINE__, focus->runEvent(CTextString(press ? "key-press" : "key-release"), event));
+    if (CError* error = focus->runEvent(CTextString(press ? "key-press" : "key-release"), event))
+        return pass(*this, __LINE__, error);
+    // As after a button: what the key changed (typed text, a new size) is
+    // laid out and reaches the sectors now, not at the next mouse event.
+    // The focused view may be gone; the window's root view is not.
+    if (mRootView && mRootView->area())
+        if (CError* error = mRootView->area()->flushPendingUpdates())
+            return pass(*this, __LINE__, error);
+    return nullptr;
 }
 
 CError* CWindowRenderer::onKeyPress(CAttrMap& args)
@@ -441,6 +450,8 @@ CError* CWindowRenderer::onChangeKeyFocus(CAttrMap& args)
 CError* CWindowRenderer::onFocusLost()
 {
     CWindowSharedData* shared = sharedData();
+    if (shared && shared->windowTime() < mKeyFocusDeadline)
+        return nullptr;
     return shared ? pass(*this, __LINE__, shared->setKeyFocus(nullptr, nullptr, false)) : nullptr;
 }
 

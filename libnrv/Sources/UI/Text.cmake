@@ -26,6 +26,7 @@ add_library(nrv_text_view STATIC
   Text/CTextViewMouse.cpp
   Text/CTextViewPaint.cpp
   Text/CTextViewScroll.cpp
+  Text/CTextViewSource.cpp
   Text/CTextViewTabGroup.cpp)
 set_target_properties(nrv_text_view PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_text_view PUBLIC nrv_text nrv_ui_params nrv_views)

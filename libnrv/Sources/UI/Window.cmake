@@ -13,6 +13,7 @@ add_library(nrv_window STATIC
   CIntervalTimer.cpp
   CKeyboardHook.cpp
   CStyle.cpp
+  CSystemClipboard.cpp
   CUpdateTimer.cpp
   CUpdateTimerGroup.cpp
   CURLOpener.cpp

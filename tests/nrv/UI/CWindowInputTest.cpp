@@ -387,9 +387,15 @@ TEST(CWindowInput, KeysGoToTheFocusedViewWithChordsTranslated)
     scene.inject(button(false, kLeft, 300, 80));
     EXPECT_EQ(inputLog(), (std::vector<std::string>{"pad:blur", "grab:focus", "grab:mouse-press 100,80",
                                                     "grab:mouse-release 100,80"}));
-    // Losing the focus to another application clears the key focus and the hook.
+    // While a popup opens for the focused view (the key focus deadline in
+    // the future) losing the focus changes nothing.
     inputLog().clear();
     CAttrMap none;
+    scene.renderer->setKeyFocusDeadline(scene.renderer->sharedData()->windowTime() + 1000.0);
+    ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("focus-lost"), none)), "");
+    EXPECT_EQ(inputLog(), std::vector<std::string>{});
+    // Losing the focus to another application clears the key focus and the hook.
+    scene.renderer->setKeyFocusDeadline(0.0);
     ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("focus-lost"), none)), "");
     EXPECT_EQ(inputLog(), (std::vector<std::string>{"grab:blur"}));
     EXPECT_EQ(nrv::CKeyboardHook::keyWindow(), 0u);

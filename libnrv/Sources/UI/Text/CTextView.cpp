@@ -60,6 +60,8 @@ CError* CTextView::init()
     mIsEditboxOnClick = !mIsEditboxOnDblclick && getAttrBool(CTextString("is-editbox-on-click"));
     mIsSelectAllOnFocus = getAttrBool(CTextString("is-select-all-on-focus"));
     mIsVirtualKeyboardAllowed = getAttrBool(CTextString("is-virtual-keyboard-allowed"));
+    mGlobalSettingsTarget.init(this, CTextString("ui.global-settings"), CTextString(), this, CTextString());
+    mGlobalSettingsTarget.isRequired = true;
     mTextArea = render().totalAreaIndex();
     if (CError* error = joinTabGroup())
         return located(error, __LINE__, this);
@@ -108,13 +110,18 @@ CError* CTextView::initChilds()
         table->setColorName(kTextColor2, getAttrText(CTextString("text-color2")));
     }
     if (getAttrText(CTextString("title")).empty()) {
-        mEditor->clearParagraphs();
-        CTextString current;
-        collectParagraphs(*this, current);
-        if (!current.empty())
-            addParagraph(current, false);
-        if (CError* error = updateCompactSize())
+        bool bound = false;
+        if (CError* error = bindTextSource(bound))
             return located(error, __LINE__, this);
+        if (!bound) {
+            mEditor->clearParagraphs();
+            CTextString current;
+            collectParagraphs(*this, current);
+            if (!current.empty())
+                addParagraph(current, false);
+            if (CError* error = updateCompactSize())
+                return located(error, __LINE__, this);
+        }
     }
     const std::int32_t items = getAttrInt(CTextString("max-item-count"));
     if (items > 0) {

@@ -7,9 +7,15 @@
 // and draws a per-pass snapshot of the text (CTextSnapshot), so drawing
 // threads never read the editor the UI thread changes.
 //
-// Sources of paragraphs from value and dynamic lists attach through
-// setParagraphs; keyboard focus and the edit box drive the editor directly.
+// A view without a title may take its paragraphs from a text source, a
+// dynamic list or a value list named by "text-source" (CTextViewSource.cpp),
+// and follows its changes; an item of a dynamic list that opens a sub-list
+// opens a popup list beside it (CTextViewMouse.cpp). Keyboard focus and the
+// edit box drive the editor directly.
+#include "Core/CTarget.h"
 #include "UI/CView.h"
+#include "UI/Params/CDynListObject.h"
+#include "UI/Params/CValueList.h"
 #include "UI/Text/CTextEditor.h"
 #include "UI/Text/CTextSnapshot.h"
 
@@ -75,6 +81,23 @@ public:
     /// Opens the popup of the sub-list a paragraph opens; opened tells
     /// whether one opened.
     CError* openSubListPopup(std::int32_t paragraph, bool& opened);
+    /// The list the view shows of its bound dynamic list (-1 before a rebuild).
+    std::int32_t dynListId() const { return mDynListId; }
+
+    // Text sources (CTextViewSource.cpp).
+    /// Binds "text-source": a dynamic list when it names one, else a value
+    /// list; each forwards its change event to "text-source-update". Builds
+    /// the paragraphs from the source bound; with none the definition's
+    /// paragraphs stay. Sets bound.
+    CError* bindTextSource(bool& bound);
+    /// Rebuilds every paragraph from the bound source: the sub-list of a
+    /// dynamic list (unavailable items marked "[N/A]") or the values of a
+    /// value list, each cut before the last "separator-char"; an empty source
+    /// shows "no-items-title" and disables the view.
+    CError* updateFromTextSource();
+    bool noItemsShown() const { return mNoItemsShown; }
+    /// The view's dump with the editor's layout lines under its header.
+    CError* dumpTree(CObject* object, std::int32_t depth, const CTextStringArray* extraLines) override;
     /// Leaves the tab group, then the parent.
     void detachFromParent() override;
     /// Posts "text-changed".
@@ -140,8 +163,18 @@ public:
     double textDisplayScale() const override;
     void queueTextAreaUpdate() override;
     void updateTextAreaRects() override { updateAreaRects(); }
-    void invalidateTextRect(const CRealRect& rect) override { invalidateRect(rect); }
-    void invalidateText() override { invalidate(); }
+    // The editor's repaints go to the sectors at once (the sector map takes
+    // them under its lock): an edit needs no area update to be drawn.
+    void invalidateTextRect(const CRealRect& rect) override
+    {
+        invalidateRect(rect);
+        render().reportDirty();
+    }
+    void invalidateText() override
+    {
+        invalidate();
+        render().reportDirty();
+    }
 
     // Declared one a line: errors report the declaration's line.
     static constexpr int kTextHandlersLine = __LINE__;
@@ -168,6 +201,7 @@ public:
     virtual CError* onEditboxTextChanged(CAttrMap& args);
     virtual CError* onEditboxTimer();
     virtual CError* onAutoClick(CAttrMap& args);
+    virtual CError* onTextSourceUpdate();
 
 protected:
     /// The clip area the text is drawn in (the total area unless a derived
@@ -199,6 +233,21 @@ private:
     bool mSkipEditOnRelease = false;
     bool mDoSendSameResult = false;
     CTextStringArray mSourceItems;
+    CTarget<CDynListObject*> mDynListTarget;
+    /// The user's settings object ("ui.global-settings"), asked on focus.
+    CTarget<CObject*> mGlobalSettingsTarget;
+    /// "is-virtual-keyboard-allowed" and the user's "show-virtual-keyboard".
+    bool showsVirtualKeyboard();
+    /// Sets the window's key focus deadline, when it has the guard.
+    void setKeyFocusDeadline(double seconds);
+    CTarget<CValueList*> mValueListTarget;
+    std::int32_t mDynListId = -1;
+    std::int32_t mDynListParentId = 0;
+    std::int32_t mDynListParentItem = 0;
+    CTextString mSeparatorChar;
+    bool mNoItemsShown = false;
+    /// The displayed part of a source item: cut before the last separator.
+    CTextString cutAtSeparator(const CTextString& text) const;
     bool mIsEditboxOnSingleclick = false;
     bool mIsEditboxOnDblclick = false;
     bool mIsEditboxOnClick = false;

@@ -87,6 +87,7 @@ void CTextView::registerHandlers(CClassRecord& record)
     record.addArgEvent("editbox-text-changed", &argThunk<&CTextView::onEditboxTextChanged, 20>);
     record.addEvent("editbox-timer", &plainThunk<&CTextView::onEditboxTimer, 21>);
     record.addEvent("paste", &plainThunk<&CTextView::onPaste, 18>);
+    record.addEvent("text-source-update", &plainThunk<&CTextView::onTextSourceUpdate, 23>);
     record.addArgEvent("virtual-keyboard-press", &argThunk<&CTextView::onVirtualKeyboardPress, 19>);
 }
 

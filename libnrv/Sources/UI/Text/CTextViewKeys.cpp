@@ -2,6 +2,10 @@
 // the on-screen keyboard.
 #include "UI/Text/CTextView.h"
 
+#include "UI/CViewKeyFocusGuard.h"
+#include "UI/CViewUserSettings.h"
+#include "UI/CViewWindowClock.h"
+
 namespace nrv {
 
 namespace {
@@ -42,6 +46,20 @@ CTextString CTextView::cursorTimerName() const
     return root->resolveFullName(CTextString(".window-renderer.cursor-timer"));
 }
 
+bool CTextView::showsVirtualKeyboard()
+{
+    if (!mIsVirtualKeyboardAllowed)
+        return false;
+    auto* settings = dynamic_cast<CViewUserSettings*>(mGlobalSettingsTarget.resolve());
+    return settings && settings->showVirtualKeyboard();
+}
+
+void CTextView::setKeyFocusDeadline(double seconds)
+{
+    if (auto* guard = dynamic_cast<CViewKeyFocusGuard*>(findWindow()))
+        guard->setKeyFocusDeadline(seconds);
+}
+
 CError* CTextView::onFocus(CAttrMap& args)
 {
     isEditing = true;
@@ -49,8 +67,12 @@ CError* CTextView::onFocus(CAttrMap& args)
     listenObject(cursorTimerName(), CTextString("tick"), CTextString("cursor-timer"));
     const bool selectAll = mIsSelectAllOnFocus || boolArg(args, "is-tab");
     mEditor->beginEditing(selectAll, mIsSelectAllOnFocus);
-    if (mIsVirtualKeyboardAllowed) {
+    if (showsVirtualKeyboard()) {
         mKeyboardRequested = true;
+        // The keyboard's window takes the system focus as it opens: the
+        // window keeps the key focus here for that moment.
+        if (windowClock())
+            setKeyFocusDeadline(windowClock()->windowTime() + 0.2);
         queueOwnArea();
     }
     if (CError* error = runCommand(CTextString("focus")))
@@ -60,6 +82,10 @@ CError* CTextView::onFocus(CAttrMap& args)
 
 CError* CTextView::onBlur()
 {
+    // The keyboard popup this view opened closes with the edit.
+    if (showsVirtualKeyboard())
+        if (CError* error = runEvent(CTextString("popup-toggle")))
+            return located(error, __LINE__, this);
     isEditing = false;
     mEditor->resetCaret();
     unlistenObject(cursorTimerName(), CTextString("tick"));
@@ -93,9 +119,12 @@ CError* CTextView::onKeyPress(CAttrMap& args)
     const bool ends = mEditor->handleKey(code, ctrl, shift);
     if (CError* error = updateCompactSize())
         return located(error, __LINE__, this);
-    if (ends)
+    if (ends) {
+        // The focus goes at once, keyboard popup or not.
+        setKeyFocusDeadline(0.0);
         if (CError* error = killFocus())
             return located(error, __LINE__, this);
+    }
     return nullptr;
 }
 

@@ -153,7 +153,15 @@ CError* CTextView::reportSelection(std::int32_t index)
     if (!receiver)
         return nullptr;
     CAttrMap result;
-    result.obtain(CTextString("list-id"))->value.setInteger(-1);
+    CDynListObject* list = mDynListTarget.resolve();
+    if (list) {
+        CAttrMap extra;
+        if (CError* error = list->getItemParams(mDynListId, index, extra))
+            return located(error, __LINE__, this);
+        for (auto* e = extra.first(); e; e = extra.next(e))
+            result.obtain(e->key)->value.setText(e->value.getText());
+    }
+    result.obtain(CTextString("list-id"))->value.setInteger(list ? mDynListId : -1);
     result.obtain(CTextString("index"))->value.setInteger(index);
     const bool fromSource = index >= 0 && std::uint32_t(index) < mSourceItems.count();
     result.obtain(CTextString("text"))
@@ -172,6 +180,7 @@ CError* CTextView::onMouseReleaseR(CAttrMap& args)
 CError* CTextView::onMouseWheel(CAttrMap& args)
 {
     // Turning the wheel ends the editing of whichever view has the focus.
+    setKeyFocusDeadline(0.0);
     if (CError* error = killFocus())
         return located(error, __LINE__, this);
     if (isScrollable())
@@ -194,11 +203,45 @@ CError* CTextView::validateSelection(bool notifyChange)
     return nullptr;
 }
 
-CError* CTextView::openSubListPopup(std::int32_t, bool& opened)
+CError* CTextView::openSubListPopup(std::int32_t paragraph, bool& opened)
 {
-    // Sub-lists come from a bound dynamic list; without one no popup opens.
     opened = false;
-    return nullptr;
+    CDynListObject* list = mDynListTarget.resolve();
+    if (!list)
+        return nullptr;
+    // At most one sub-list popup: the open one closes first, also when the
+    // new paragraph opens none.
+    if (CError* error = runEvent(CTextString("popup-toggle")))
+        return located(error, __LINE__, this);
+    if (list->getChildList(mDynListId, mEditor->selectedParagraph) == -1)
+        return nullptr;
+    opened = true;
+    const double top =
+        paragraph >= 0 && paragraph < mEditor->paragraphCount() ? mEditor->paragraph(paragraph).startY : 0;
+    const double scale = textDisplayScale() > 0 ? textDisplayScale() : 1.0;
+    CAttrMap args;
+    const auto text = [&args](const char* name, const char* value) {
+        args.obtain(CTextString(name))->value.setText(CTextString(value));
+    };
+    const auto integer = [&args](const char* name, std::int32_t value) {
+        args.obtain(CTextString(name))->value.setInteger(value);
+    };
+    text("popup-tag", "ui:window-app-popup-list");
+    integer("is-local-popup", 1);
+    integer("is-popup-window", 0);
+    integer("is-same-width", 0);
+    // Expanded when the popup's attributes are set: every level of a
+    // cascade reports to the object that opened the first popup.
+    text("original-opener", "{original-opener}");
+    integer("popup-dynamic-list-parent-id", mDynListId);
+    integer("popup-dynamic-list-parent-item", paragraph);
+    text("popup-inner-border", "LR6");
+    text("popup-result-target-redirect-attr", "original-opener");
+    text("popup-text-alignment", "left");
+    integer("shift-x", -5);
+    args.obtain(CTextString("shift-y"))->value.setReal(top / scale);
+    text("window-alignment", "right");
+    return located(runEvent(CTextString("popup-toggle"), args), __LINE__, this);
 }
 
 CError* CTextView::onAutoClick(CAttrMap& args)

@@ -1,5 +1,7 @@
 // The text view's clip areas, its per-pass snapshot and its drawing.
 #include "Other/CColor.h"
+#include "Other/CPalette.h"
+#include "UI/CViewColorSource.h"
 #include "UI/CViewColorTable.h"
 #include "UI/Text/CTextPainter.h"
 #include "UI/Text/CTextView.h"
@@ -8,9 +10,16 @@ namespace nrv {
 
 namespace {
 
-// The view's colour table as the snapshot asks for it. Palette names of
-// linked images resolve to none here (the default colour is drawn) until
-// the palette lookup of linked images joins.
+CError* located(CError* error, int line, const CObject* object)
+{
+    return error ? addError(error, "libnrv/Sources/UI/CTextView", line, object->getFullName(), sharedEmptyString())
+                 : nullptr;
+}
+
+// The view's colour table as the snapshot asks for it. The palette names of
+// linked images resolve in the palette the table uses: the static one, else
+// the dynamic one; a table without either gives none (the default colour is
+// drawn), and a palette answers a name it lacks with its default colour.
 class TableColors : public CTextColorSource {
 public:
     explicit TableColors(CViewColorTable* table) : mTable(table) {}
@@ -18,7 +27,16 @@ public:
     {
         return mTable && mTable->isColorSet(std::uint32_t(index)) ? &mTable->getColor(std::uint32_t(index)) : nullptr;
     }
-    const CColor* paletteColor(const CTextString&) override { return nullptr; }
+    const CColor* paletteColor(const CTextString& name) override
+    {
+        if (!mTable)
+            return nullptr;
+        if (const CPalette* palette = mTable->palette())
+            return &palette->findColor(name, 0.0);
+        if (CViewColorSource* dynamic = mTable->dynamicPalette())
+            return &dynamic->findViewColor(name, 0.0);
+        return nullptr;
+    }
     const CColor& defaultColor() override { return mTable ? mTable->defaultColor() : mNeutral; }
 
 private:
@@ -99,6 +117,17 @@ void CTextView::drawContent(CSectorDrawContext& context) const
     place.top = r.y;
     place.scrollX = mScrollX;
     paintTextSnapshot(mSnapshot, place, canvas);
+}
+
+CError* CTextView::dumpTree(CObject* object, std::int32_t depth, const CTextStringArray* extraLines)
+{
+    // The base dump recurses through this operation for the children and
+    // prints extra lines only at the top: the layout is collected once.
+    if (depth != 0 || !mEditor)
+        return located(CView::dumpTree(object, depth, extraLines), __LINE__, this);
+    CTextStringArray lines;
+    mEditor->dumpLayout(lines);
+    return located(CView::dumpTree(object, depth, &lines), __LINE__, this);
 }
 
 } // namespace nrv

@@ -20,6 +20,19 @@ const CImage* definitionImage(const CTextString& set, const CTextString& image)
     return CImageSetObject::findImage(set, image, true);
 }
 
+// Whether the text begins with "[N/A]" (a prefix test: find would scan a
+// long text to its end).
+bool startsUnavailable(const CTextString& text)
+{
+    static const char kMark[] = "[N/A]";
+    if (text.length() < 5)
+        return false;
+    for (std::uint32_t k = 0; k < 5; ++k)
+        if (text.at(k) != std::uint32_t(static_cast<unsigned char>(kMark[k])))
+            return false;
+    return true;
+}
+
 bool changed(double a, double b)
 {
     return std::fabs(a - b) > kEpsilon;
@@ -77,7 +90,7 @@ void CTextWrapper::setParagraphText(std::int32_t index, const CTextString& text)
         return;
     paragraph->isDisabled = false;
     paragraph->text = text;
-    if (text.find("[N/A]") == 0) {
+    if (startsUnavailable(text)) {
         paragraph->isDisabled = true;
         paragraph->text = text.mid(5);
     }

@@ -11,9 +11,19 @@ namespace nrv {
 
 namespace {
 
+// Half away from zero, as std::round, without its library call (the layout
+// rounds every glyph): v - trunc(v) is exact below 2^52, the library beyond.
 double roundAway(double v)
 {
-    return std::round(v);
+    if (!(std::fabs(v) < 4.5e15))
+        return std::round(v);
+    const double t = double(std::int64_t(v));
+    const double f = v - t;
+    if (f >= 0.5)
+        return t + 1.0;
+    if (f <= -0.5)
+        return t - 1.0;
+    return std::copysign(t, v);
 }
 
 struct Style {

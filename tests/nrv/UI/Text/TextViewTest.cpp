@@ -2,15 +2,17 @@
 // object it names, its attribute words and numbers, the title rules, the
 // paragraphs of its definition, its compact size, and a pass that draws
 // its snapshot into a sector (kept as build/<tree>/screenshots/nrv-text-list.png).
-#include "ViewTreeSupport.h"
+#include "TextViewTestSupport.h"
 
 #include "Core/CClassRecord.h"
 #include "NrvGraphicsResources.h"
 #include "Core/CApplication.h"
 #include "Other/CColor.h"
+#include "Other/CImage.h"
 #include "Other/CPalette.h"
 #include "Other/CPaletteObject.h"
 #include "UI/Params/CValueList.h"
+#include "UI/CGlobalSettings.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CViewPass.h"
 #include "UI/CLinearBitmap.h"
@@ -29,103 +31,16 @@
 using namespace nrv;
 using viewtest::ViewTree;
 
+using namespace texttest;
+
 namespace {
 
-/// A window and a listener as far as the text view's keys need them: every
-/// event or notice heard, with its arguments.
-class KeyWindow : public CObject {
-public:
-    static CObject* create() { return new KeyWindow; }
-    static void registerClass(CClassRecord& record)
-    {
-        registerObjectClass(record);
-        record.addArgEvent("change-key-focus", &log<0>);
-        record.addArgEvent("focus-lost", &log<1>);
-        record.addArgEvent("heard-edit", &log<2>);
-        record.addArgEvent("heard-text", &log<3>);
-        record.addArgEvent("heard-selected", &log<4>);
-        record.addArgEvent("popup-result", &log<5>);
-        record.addArgEvent("heard-dbl", &log<6>);
-        record.addArgEvent("heard-hidden", &log<7>);
-        record.addArgEvent("heard-paragraph", &log<8>);
-        record.addArgEvent("can-rename", &log<9>);
-        record.addArgEvent("heard-shown", &log<10>);
-        // What a root view tells its window besides: bounds, content, popups.
-        for (const char* quiet :
-             {"update-window-bounds", "content-ready", "close-window", "popup-close", "reset-auto-click"})
-            record.addArgEvent(quiet, [](CObject*, CAttrMap&) -> CError* { return nullptr; });
-    }
-    template <int I> static CError* log(CObject* o, CAttrMap& args)
-    {
-        static const char* const kNames[] = {"change-key-focus",
-                                             "focus-lost",
-                                             "editbox-text-changed",
-                                             "text-changed",
-                                             "selected",
-                                             "popup-result",
-                                             "paragraph-dbl-clicked",
-                                             "editbox-hidden",
-                                             "paragraph-text-changed",
-                                             "can-rename",
-                                             "editbox-shown"};
-        std::string line = std::string(kNames[I]) + ":";
-        // The notify server's own "event-name" and "sender" are left out.
-        for (auto* e = args.first(); e; e = args.next(e))
-            if (!(e->key == "event-name") && !(e->key == "sender"))
-                line += e->key.toUtf8() + "=" + e->value.getText().toUtf8() + ";";
-        static_cast<KeyWindow*>(o)->heard.push_back(line);
-        return nullptr;
-    }
-    std::vector<std::string> heard;
-};
-
-void registerTextTags()
+void registerGlobalSettings()
 {
-    static const std::string refused = [] {
-        nrvgfx::registerGraphicsResources();
-        viewtest::registerTestWindow();
-        // "ui:textview" and its paragraph elements are shared creator rows.
-        return nrvtest::registerTags({{"test:palette", &CPaletteObject::create, &registerObjectClass},
-                                      {"test:key-window", &KeyWindow::create, &KeyWindow::registerClass}});
-    }();
+    static const std::string refused =
+        nrvtest::registerTags({{"ui:global-settings", &CGlobalSettings::create, &CGlobalSettings::registerHandlers}});
     ASSERT_EQ(refused, "");
 }
-
-const char* kFont = R"(<core:object name="fonts"><font name="base">
-    <core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/>
-    <core:object name="bold" is-font-style="true" file="../../../Gfx/Fonts/base_b.fnt"/>
-  </font></core:object>)";
-
-// "shared::pal.main", a palette the root views bind (the view colours of the
-// tests are given directly, as "RAW" colours, on top of it).
-void addPalette()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    CObject* shared = CApplication::sharedObject()->getRoot();
-    CObject* pal = nullptr;
-    CObject* main = nullptr;
-    ASSERT_EQ(nrvtest::message(shared->addChild(pal, CTextString("core:object"), CTextString("pal"), false)), "");
-    ASSERT_EQ(nrvtest::message(pal->addChild(main, CTextString("test:palette"), CTextString("main"), false)), "");
-    static_cast<CPaletteObject*>(main)->setPalette(new CPalette());
-}
-
-std::string tree(const std::string& textViews)
-{
-    registerTextTags();
-    addPalette();
-    return std::string(kFont) + R"(<test:key-window name="win"/>)" +
-           R"(<ui:view name="root" is-root-view="true" width="400" height="200" palette="main" window="ui.win">)" +
-           textViews + "</ui:view>";
-}
-
-struct TextTree {
-    explicit TextTree(const std::string& name, const std::string& views) : t(name, tree(views)) {}
-    CTextView* view(const char* name = "t") const { return t.find<CTextView>(std::string("ui.root.") + name); }
-    ViewTree t;
-};
 
 } // namespace
 
@@ -303,6 +218,35 @@ TEST(TextView, ParagraphsFromTheDefinitionAndAListDrawnInASector)
                                             std::string(LMX_SCREENSHOT_DIR) + "/nrv-text-list.png"));
 }
 
+TEST(TextView, LinkedImageLayersTakeTheColoursOfTheViewsPalette)
+{
+    TextTree tt("TextLinkedImage.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" title="x"
+        text-alignment="left"/>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    CTextView& view = *tt.view();
+    // A two-layer image: colour numbers 0 and 3.
+    static CImage image(nullptr);
+    if (image.layerCount() == 0) {
+        image.addLayer().data.width = 4;
+        CImageLayer& second = image.addLayer();
+        second.data.width = 4;
+        second.colorSlot = 3;
+    }
+    view.editor()->setImageLookup([](const CTextString&, const CTextString&) -> const CImage* { return &image; });
+    ASSERT_EQ(nrvtest::message(view.setAttrText(CTextString("title"), CTextString("[IMG=set#img:go]"), true)), "");
+    prepareForPass(view.render(), 1);
+    const CPalette* palette = view.colorTable()->palette();
+    ASSERT_NE(palette, nullptr);
+    auto* editable = const_cast<CPalette*>(palette);
+    CColor& go = editable->obtainColor(CTextString("go"));
+    prepareForPass(view.render(), 2);
+    const CTextSnapshot& shot = view.snapshot();
+    ASSERT_EQ(shot.colors.size(), 2u);
+    EXPECT_EQ(shot.colors[0], &go);
+    // "go[3]" is not in the palette: its default colour.
+    EXPECT_EQ(shot.colors[1], &palette->defaultColor);
+}
+
 TEST(TextView, AScrollableViewKeepsItsOffsetsAndScrollsAParagraphIntoTheMiddle)
 {
     std::string items;
@@ -348,8 +292,9 @@ TEST(TextView, AScrollableViewKeepsItsOffsetsAndScrollsAParagraphIntoTheMiddle)
 namespace {
 
 struct Keys {
-    explicit Keys(const char* name, const std::string& attrs)
-        : tt(name, std::string(R"(<ui:textview name="t" font-name="ui.fonts.base" title="abc" )") + attrs + "/>")
+    explicit Keys(const char* name, const std::string& attrs, const std::string& before = "")
+        : tt(name, std::string(R"(<ui:textview name="t" font-name="ui.fonts.base" title="abc" )") + attrs + "/>",
+             before)
     {
         EXPECT_EQ(tt.t.errors, std::vector<std::string>{});
         window = tt.t.find<KeyWindow>("ui.win");
@@ -787,18 +732,66 @@ TEST(TextViewEditBox, AMissingTemplateLeavesTheParagraphUnpainted)
 
 TEST(TextViewEditBox, TheKeyboardRequestOfAFocusIsCarriedOutByTheNextUpdate)
 {
-    Keys k("TextKeysKeyboardUpdate.xml", R"(is-virtual-keyboard-allowed="true")");
-    CTextView& view = *k.tt.view();
-    ASSERT_EQ(
-        nrvtest::message(k.window->setAttrText(CTextString("last-virtual-keyboard"), CTextString("ui.gone"), true)),
-        "");
-    EXPECT_EQ(k.run("focus", {{"is-tab", 0}}), "");
-    EXPECT_TRUE(view.keyboardRequested());
-    const CRealRect rect{0, 0, view.editor()->availableWidth(), view.editor()->availableHeight()};
-    ASSERT_EQ(nrvtest::message(view.handleViewAreaUpdate(rect, rect)), "");
-    EXPECT_FALSE(view.keyboardRequested());
-    // No keyboard template: no popup, and the window forgets the last one.
-    EXPECT_EQ(k.window->getAttrText(CTextString("last-virtual-keyboard")), "");
+    registerGlobalSettings();
+    // The keyboard needs the view's leave and the user's setting.
+    struct Case {
+        const char* name;
+        const char* attrs;
+        bool settings;
+        bool settingOn;
+        bool requested;
+    };
+    const Case cases[] = {
+        {"both", R"(is-virtual-keyboard-allowed="true")", true, true, true},
+        {"not-allowed", "", true, true, false},
+        {"setting-off", R"(is-virtual-keyboard-allowed="true")", true, false, false},
+        {"no-settings", R"(is-virtual-keyboard-allowed="true")", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = c.settings ? R"(<ui:global-settings name="global-settings"/>)" : "";
+        Keys k((std::string("TextKeysKeyboard-") + c.name + ".xml").c_str(), c.attrs,
+               before + R"(<test:key-window name="kbd"/>)");
+        CTextView& view = *k.tt.view();
+        if (auto* settings = k.tt.t.find<CGlobalSettings>("ui.global-settings"))
+            ASSERT_EQ(nrvtest::message(settings->setAttrText(CTextString("show-virtual-keyboard"),
+                                                             CTextString(c.settingOn ? "true" : "false"), true)),
+                      "");
+        k.tt.t.clock()->now = 3.0;
+        ASSERT_EQ(
+            nrvtest::message(k.window->setAttrText(CTextString("last-virtual-keyboard"), CTextString("ui.gone"), true)),
+            "");
+        EXPECT_EQ(k.run("focus", {{"is-tab", 0}}), "");
+        EXPECT_EQ(view.keyboardRequested(), c.requested);
+        // The window keeps the focus while the keyboard's window opens.
+        EXPECT_DOUBLE_EQ(k.window->keyFocusDeadline, c.requested ? 3.2 : -1.0);
+        const CRealRect rect{0, 0, view.editor()->availableWidth(), view.editor()->availableHeight()};
+        ASSERT_EQ(nrvtest::message(view.handleViewAreaUpdate(rect, rect)), "");
+        EXPECT_FALSE(view.keyboardRequested());
+        // No keyboard template: no popup, and the window forgets the last one.
+        EXPECT_EQ(k.window->getAttrText(CTextString("last-virtual-keyboard")), c.requested ? "" : "ui.gone");
+
+        // The keyboard popup the view has open closes with the blur.
+        CAttrMap created;
+        created.obtain(CTextString("window"))->value.setText(CTextString("ui.kbd"));
+        created.obtain(CTextString("is-local-popup"))->value.setInteger(1);
+        ASSERT_EQ(nrvtest::message(view.runEvent(CTextString("popup-created"), created)), "");
+        EXPECT_EQ(k.run("blur", {}), "");
+        EXPECT_EQ(k.tt.t.find<KeyWindow>("ui.kbd")->closes, c.requested ? 1 : 0);
+    }
+}
+
+TEST(TextViewKeys, EscapeAndTheWheelLiftTheKeyFocusGuard)
+{
+    Keys k("TextKeysGuard.xml", "");
+    EXPECT_EQ(k.run("focus", {{"is-tab", 1}}), "");
+    EXPECT_EQ(k.key('z'), "");
+    k.window->keyFocusDeadline = 9.0;
+    EXPECT_EQ(k.key(CTextEditor::kEscape), "");
+    EXPECT_EQ(k.window->keyFocusDeadline, 0.0);
+    k.window->keyFocusDeadline = 9.0;
+    EXPECT_EQ(k.run("mouse-wheel", {}), "");
+    EXPECT_EQ(k.window->keyFocusDeadline, 0.0);
 }
 
 TEST(TextViewMouse, AutoClickMovesTheSelectionQuietly)
@@ -892,4 +885,69 @@ TEST(TextViewAutoScroll, TheTextGlidesTowardsTheMouseAndTheArrowsFollow)
     EXPECT_FALSE(view->rightArrowShown());
     EXPECT_FALSE(view->leftArrowShown());
     EXPECT_DOUBLE_EQ(view->scrollX(), 0.0);
+}
+
+TEST(TextView, TheTreeDumpCarriesTheLayoutUnderTheHeader)
+{
+    TextTree tt("TextDump.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" width="200" height="60">
+        <ui:textview-p name="a" content="One"/><ui:textview-p name="b" content="Two"/>
+        <core:object name="note"/></ui:textview>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    CTextView& view = *tt.view();
+    viewtest::LogCapture log;
+    ASSERT_EQ(nrvtest::message(view.dumpTree(nullptr, 0, nullptr)), "");
+    ASSERT_GE(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "<ui:textview> // " + view.getFullName().toUtf8());
+    // The layout lines follow the header, once, indented one level.
+    std::vector<std::string> heads;
+    for (const std::string& line : log.lines)
+        if (line.rfind("    FontAscent ", 0) == 0 || line.rfind("    Paragraph[", 0) == 0 ||
+            line.find("FontAscent") != std::string::npos)
+            heads.push_back(line.substr(0, line.find_last_of(' ')));
+    EXPECT_EQ(log.lines[1].rfind("    FontAscent ", 0), 0u) << log.lines[1];
+    EXPECT_EQ(heads,
+              (std::vector<std::string>{"    FontAscent", "    Paragraph[0].StartY", "    Paragraph[0].Line[0].StartY",
+                                        "    Paragraph[0].Line[0].Height", "    Paragraph[1].StartY",
+                                        "    Paragraph[1].Line[0].StartY", "    Paragraph[1].Line[0].Height"}));
+    EXPECT_EQ(log.lines.back(), "</ui:textview>");
+}
+
+TEST(TextViewEditBox, AnEditBoxWithCaretAndSelectionDrawnInASector)
+{
+    TextTree tt("TextEditDrawn.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" title="Edit me here"
+        text-alignment="left" width="256" height="30" inner-border="LR6" text-color="RAW"/>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    CTextView& view = *tt.view();
+    CTextEditor& editor = *view.editor();
+    CColor text;
+    buildLinearRamp(text, 255, 255, 255);
+    view.colorTable()->setRawColor(CTextView::kTextColor, &text);
+    tt.t.root->becomeThreadOwner(nullptr);
+    CAttrMap focus;
+    focus.obtain(CTextString("is-tab"))->value.setInteger(0);
+    ASSERT_EQ(nrvtest::message(view.runEvent(CTextString("focus"), focus)), "");
+    // The caret after "Edit me", the word "me" selected backwards.
+    editor.updateLayout();
+    editor.positionFromIndex(0, 7, editor.caret, false, true, false);
+    editor.collapseSelection(false);
+    for (int k = 0; k < 2; ++k)
+        editor.handleKey(CTextEditor::kLeft, false, true);
+    EXPECT_EQ(editor.selectedText().toUtf8(), "me");
+    const std::vector<std::uint32_t> pixels = drawSector(view, 1, "nrv-text-editbox.png");
+    ASSERT_EQ(pixels.size(), 256u * 128u);
+    const CTextSnapshot& shot = view.snapshot();
+    ASSERT_TRUE(shot.invertSelection);
+    // Inverted on black: the selection's background is lit (most of its
+    // pixels bright in some channel), unlike the black around the text.
+    const CRealRect sel = shot.selectionRects[0];
+    ASSERT_GT(sel.width, 4.0);
+    int lit = 0, total = 0;
+    for (int y = int(sel.y) + 1; y < int(sel.y + sel.height) - 1; ++y)
+        for (int x = int(sel.x) + 1; x < int(sel.x + sel.width) - 1; ++x, ++total) {
+            const std::uint32_t p = pixels[std::size_t(y * 256 + x)];
+            lit += ((p & 0xffu) > 0x80 || ((p >> 8) & 0xffu) > 0x80 || ((p >> 16) & 0xffu) > 0x80) ? 1 : 0;
+        }
+    EXPECT_GT(lit * 2, total);
+    // Beside the selection, on the same line, black stays.
+    EXPECT_EQ(pixels[std::size_t(int(sel.y + sel.height / 2) * 256 + 250)] & 0xffffffu, 0u);
 }

@@ -1,0 +1,375 @@
+// Text views fed by text sources: value lists (separator cut, one value or
+// all, the no-items title, a missing source) and dynamic lists (unavailable
+// items marked once, the active paragraph, rebuilds on change, the result's
+// extra arguments); sub-list popups with their argument table, the closing
+// of a sibling's popup, cascades from inside a popup list and "auto-click".
+#include "TextViewTestSupport.h"
+
+#include "Other/CColor.h"
+#include "UI/CViewArea.h"
+#include "UI/CViewColorTable.h"
+#include "UI/CViewPopupService.h"
+#include "UI/CViewWindowClock.h"
+#include "UI/Params/CDynListObject.h"
+#include "UI/Params/CValueList.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using namespace nrv;
+using namespace texttest;
+
+namespace {
+
+/// A tree of lists: 0 (the root) has five items, item 1 opens list 5, whose
+/// item 0 opens list 6. Items 2, 3 and 4 of the root are not available.
+class TestDynList : public CDynListObject {
+public:
+    static CObject* create() { return new TestDynList; }
+    std::int32_t getSelectedItem(std::int32_t) override { return selected; }
+    std::int32_t getChildList(std::int32_t parent, std::int32_t item) override
+    {
+        if (parent == -1)
+            return 0;
+        auto it = children.find({parent, item});
+        return it == children.end() ? -1 : it->second;
+    }
+    void getItems(std::int32_t list, CTextStringArray& items) override
+    {
+        const auto& texts = lists[list];
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            items.add(CTextString(texts[i].c_str()));
+            itemInfo(list, std::int32_t(i)).isNotAvailable = unavailable.count({list, std::int32_t(i)}) > 0;
+        }
+    }
+    CError* getItemParams(std::int32_t list, std::int32_t item, CAttrMap& args) override
+    {
+        args.obtain(CTextString("preset"))
+            ->value.setText(CTextString(("p" + std::to_string(list) + "-" + std::to_string(item)).c_str()));
+        return nullptr;
+    }
+
+    std::map<std::int32_t, std::vector<std::string>> lists{
+        {0, {"Alpha", "Beta|tail", "Gamma", "[N/A]Delta", CDynList::kSeparatorItem}},
+        {5, {"Sub one", "Sub two"}},
+        {6, {"Deep"}}};
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> children{{{0, 1}, 5}, {{5, 0}, 6}};
+    std::set<std::pair<std::int32_t, std::int32_t>> unavailable{{0, 2}, {0, 3}, {0, 4}};
+    std::int32_t selected = 0;
+};
+
+/// A text view that logs every "popup-toggle" it runs with its arguments.
+class ToggleLogView : public CTextView {
+public:
+    static CObject* create() { return new ToggleLogView; }
+    CError* onPopupToggle(CAttrMap& args) override
+    {
+        std::string line;
+        for (auto* e = args.first(); e; e = args.next(e))
+            line += e->key.toUtf8() + "=" + e->value.getText().toUtf8() + ";";
+        toggles.push_back(line);
+        return CTextView::onPopupToggle(args);
+    }
+    std::vector<std::string> toggles;
+};
+
+/// The window's shared data with a popup service that records requests.
+class PopupSharedData : public CObject, public CViewWindowClock, public CViewPopupService {
+public:
+    static CObject* create() { return new PopupSharedData; }
+    double windowTime() const override { return 0.0; }
+    std::int32_t nextPopupNumber() override { return ++counter; }
+    CError* openPopup(const CTextString&, const CTextString& tag, const CTextString&, CAttrMap& args,
+                      const CTextString&, bool) override
+    {
+        auto* y = args.find(CTextString("window-y"));
+        requests.push_back(tag.toUtf8() + " y=" + (y ? y->value.getText().toUtf8() : std::string("?")));
+        return nullptr;
+    }
+    std::int32_t counter = 0;
+    std::vector<std::string> requests;
+};
+
+/// A popup window as far as its opener closes it.
+class PopupWindow : public CObject {
+public:
+    static CObject* create() { return new PopupWindow; }
+    static void registerClass(CClassRecord& record)
+    {
+        registerObjectClass(record);
+        record.addEvent("close-window", [](CObject* o) -> CError* {
+            ++static_cast<PopupWindow*>(o)->closes;
+            return nullptr;
+        });
+    }
+    int closes = 0;
+};
+
+void registerSourceTags()
+{
+    static const std::string refused = nrvtest::registerTags({
+        {"test:dyn-list", &TestDynList::create, &registerObjectClass},
+        {"test:toggle-textview", &ToggleLogView::create, &CTextView::registerHandlers},
+        {"test:popup-data", &PopupSharedData::create, &registerObjectClass},
+        {"test:popup-window", &PopupWindow::create, &PopupWindow::registerClass},
+    });
+    ASSERT_EQ(refused, "");
+}
+
+std::vector<std::string> paragraphs(const CTextView& view)
+{
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; i < view.editor()->paragraphCount(); ++i)
+        out.push_back((view.editor()->paragraph(i).isDisabled ? "-" : "") + view.editor()->paragraphText(i).toUtf8());
+    return out;
+}
+
+} // namespace
+
+TEST(TextViewSource, ValueListsCutSelectAndShowTheNoItemsTitle)
+{
+    const std::string full = R"(<ui:value-list-manual name="vl"><ui:textview-p content="a|x|y"/>
+        <ui:textview-p content="b"/></ui:value-list-manual>)";
+    const std::string empty = R"(<ui:value-list-manual name="vl"/>)";
+    struct Case {
+        const char* name;
+        const std::string* list;
+        const char* attrs;
+        std::vector<std::string> expected;
+        bool disabled;
+        bool noItems;
+    };
+    const Case cases[] = {
+        {"all", &full, R"(text-source-single-value="-1")", {"a|x", "b"}, false, false},
+        {"first", &full, "", {"a|x"}, false, false},
+        {"second", &full, R"(text-source-single-value="1")", {"b"}, false, false},
+        {"past", &full, R"(text-source-single-value="5")", {""}, false, false},
+        {"none",
+         &empty,
+         R"(text-source-single-value="-1" allow-no-paragraphs="true" no-items-title="Nothing")",
+         {"Nothing"},
+         true,
+         true},
+        {"none-untitled", &empty, R"(text-source-single-value="-1" allow-no-paragraphs="true")", {""}, true, true},
+        {"none-kept", &empty, R"(text-source-single-value="-1")", {""}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextTree tt(std::string("TextSourceValues-") + c.name + ".xml",
+                    std::string(R"(<ui:textview name="t" font-name="ui.fonts.base" width="300" height="120"
+            is-read-only="true" text-source="ui.vl" separator-char="|" )") +
+                        c.attrs + R"(><ui:textview-p name="own" content="Own"/></ui:textview>)",
+                    *c.list);
+        ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+        CTextView& view = *tt.view();
+        EXPECT_EQ(paragraphs(view), c.expected);
+        EXPECT_EQ(view.getAttrBool(CTextString("is-disabled")), c.disabled);
+        EXPECT_EQ(view.noItemsShown(), c.noItems);
+    }
+}
+
+TEST(TextViewSource, AMissingSourceLeavesTheDefinitionAndAChangeRebuilds)
+{
+    {
+        viewtest::LogCapture log;
+        TextTree tt("TextSourceMissing.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" width="300"
+            height="120" text-source="ui.nothing" is-text-source-forced="true">
+            <ui:textview-p name="own" content="Own"/></ui:textview>)");
+        ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+        EXPECT_EQ(paragraphs(*tt.view()), std::vector<std::string>{"Own"});
+        EXPECT_TRUE(log.has("Target object not found: ui.nothing (attr: text-source)"));
+    }
+    TextTree tt("TextSourceChange.xml", R"(<ui:textview name="t" font-name="ui.fonts.base" width="300"
+        height="120" is-read-only="true" text-source="ui.vl" text-source-single-value="-1"/>)",
+                R"(<ui:value-list-manual name="vl"><ui:textview-p content="one"/></ui:value-list-manual>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    tt.t.root->becomeThreadOwner(nullptr);
+    auto* list = tt.t.find<CValueList>("ui.vl");
+    CTextStringArray values;
+    values.add(CTextString("two"));
+    values.add(CTextString("three"));
+    ASSERT_EQ(nrvtest::message(list->setValues(values)), "");
+    EXPECT_EQ(paragraphs(*tt.view()), (std::vector<std::string>{"two", "three"}));
+}
+
+namespace {
+
+struct DynTree {
+    /// The root list by default: definitions give its parent as -1.
+    explicit DynTree(const char* name, const char* attrs = R"(dynamic-list-parent-id="-1")")
+        : tt((registerSourceTags(), name),
+             std::string(R"(<test:toggle-textview name="t" font-name="ui.fonts.base" width="300" height="120"
+                is-read-only="true" is-paragraph-selectable="true" text-source="ui.dl" separator-char="|"
+                result-target="ui.win" result-target-index-attr="chosen" result-target-redirect-attr="receiver" )") +
+                 attrs + "/>",
+             R"(<test:dyn-list name="dl"/><test:popup-window name="pop"/>)", "test:popup-data")
+    {
+        EXPECT_EQ(tt.t.errors, std::vector<std::string>{});
+        window = tt.t.find<KeyWindow>("ui.win");
+        EXPECT_EQ(nrvtest::message(window->setAttrText(CTextString("receiver"), CTextString("ui.win"), true)), "");
+        tt.t.root->becomeThreadOwner(nullptr);
+        window->listenObject(view().getFullName(), CTextString("selected-paragraph-changed"),
+                             CTextString("heard-selected"));
+    }
+    ToggleLogView& view() const { return *tt.t.find<ToggleLogView>("ui.root.t"); }
+    TestDynList& list() const { return *tt.t.find<TestDynList>("ui.dl"); }
+    std::string event(const char* name, std::int32_t paragraph)
+    {
+        CAttrMap args;
+        args.obtain(CTextString("x"))->value.setReal(10);
+        args.obtain(CTextString("y"))->value.setReal(view().editor()->paragraph(paragraph).startY + 2);
+        return nrvtest::message(view().runEvent(CTextString(name), args));
+    }
+    std::string click(std::int32_t paragraph)
+    {
+        const std::string press = event("mouse-press", paragraph);
+        return press.empty() ? event("mouse-release", paragraph) : press;
+    }
+    /// The argument list of a sub-list popup of the given list and item.
+    static std::string popupArgs(std::int32_t list, std::int32_t item, double shiftY)
+    {
+        CAttrValue value;
+        value.setReal(shiftY);
+        const std::string y = value.getText().toUtf8();
+        return "is-local-popup=1;is-popup-window=0;is-same-width=0;original-opener={original-opener};"
+               "popup-dynamic-list-parent-id=" +
+               std::to_string(list) + ";popup-dynamic-list-parent-item=" + std::to_string(item) +
+               ";popup-inner-border=LR6;popup-result-target-redirect-attr=original-opener;popup-tag=ui:window-app-"
+               "popup-list;popup-text-alignment=left;shift-x=-5;shift-y=" +
+               y + ";window-alignment=right;";
+    }
+    TextTree tt;
+    KeyWindow* window = nullptr;
+};
+
+} // namespace
+
+TEST(TextViewSource, ADynamicListMarksUnavailableItemsOnceAndFollowsItsChanges)
+{
+    DynTree d("TextSourceDyn.xml");
+    ToggleLogView& view = d.view();
+    EXPECT_EQ(view.dynListId(), 0);
+    // Cut at the separator; "[N/A]" shown as a disabled paragraph, never
+    // twice; the separator item not marked.
+    EXPECT_EQ(paragraphs(view),
+              (std::vector<std::string>{"Alpha", "Beta", "-Gamma", "-Delta", CDynList::kSeparatorItem}));
+    EXPECT_EQ(view.editor()->activeParagraph(), 0);
+    EXPECT_FALSE(view.getAttrBool(CTextString("is-disabled")));
+
+    d.list().lists[0] = {"One", "Two"};
+    d.list().selected = 1;
+    ASSERT_EQ(nrvtest::message(d.list().notifyListUpdated()), "");
+    EXPECT_EQ(paragraphs(view), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(view.editor()->activeParagraph(), 1);
+    EXPECT_EQ(view.editor()->selectedParagraph, 0);
+}
+
+TEST(TextViewSource, ASubListOpensAPopupAndASiblingWithoutOneClosesIt)
+{
+    DynTree d("TextSourcePopup.xml");
+    ToggleLogView& view = d.view();
+    // Two window pixels per definition unit: "shift-y" is the paragraph top
+    // taken back to definition units.
+    view.rootView()->area()->scalePair()[1] = 2.0;
+    ASSERT_EQ(d.click(1), "");
+    const double top1 = view.editor()->paragraph(1).startY;
+    ASSERT_GT(top1, 0.0);
+    EXPECT_EQ(view.toggles, (std::vector<std::string>{"", DynTree::popupArgs(0, 1, top1 / 2)}));
+    // Only the notice: neither the index attribute nor "popup-result".
+    EXPECT_EQ(d.window->heard, std::vector<std::string>{"selected:"});
+    EXPECT_EQ(d.window->getAttrText(CTextString("chosen")), "");
+    auto* shared = d.tt.t.find<PopupSharedData>("ui.window-shared-data");
+    ASSERT_EQ(shared->requests.size(), 1u);
+    EXPECT_EQ(shared->requests[0].rfind("ui:window-app-popup-list y=", 0), 0u);
+
+    // The popup arrives; a sibling without sub-list closes it and reports.
+    CAttrMap created;
+    created.obtain(CTextString("window"))->value.setText(CTextString("ui.pop"));
+    created.obtain(CTextString("is-local-popup"))->value.setInteger(1);
+    ASSERT_EQ(nrvtest::message(view.runEvent(CTextString("popup-created"), created)), "");
+    view.toggles.clear();
+    d.window->heard.clear();
+    ASSERT_EQ(d.click(0), "");
+    EXPECT_EQ(view.toggles, std::vector<std::string>{""});
+    EXPECT_EQ(d.tt.t.find<PopupWindow>("ui.pop")->closes, 1);
+    EXPECT_EQ(d.window->heard,
+              (std::vector<std::string>{"selected:", "popup-result:index=0;list-id=0;preset=p0-0;text=Alpha;"}));
+    EXPECT_EQ(d.window->getAttrInt(CTextString("chosen")), 0);
+    EXPECT_EQ(shared->requests.size(), 1u);
+}
+
+TEST(TextViewSource, APopupListCascadesAndReportsTheWholeItem)
+{
+    // The list inside a popup: the sub-list of root item 1.
+    DynTree d("TextSourceCascade.xml", R"(dynamic-list-parent-id="0" dynamic-list-parent-item="1")");
+    ToggleLogView& view = d.view();
+    EXPECT_EQ(view.dynListId(), 5);
+    EXPECT_EQ(paragraphs(view), (std::vector<std::string>{"Sub one", "Sub two"}));
+    // Selecting the other item, then the one with a sub-list.
+    ASSERT_EQ(d.click(1), "");
+    EXPECT_EQ(d.window->heard,
+              (std::vector<std::string>{"selected:", "popup-result:index=1;list-id=5;preset=p5-1;text=Sub two;"}));
+    view.toggles.clear();
+    ASSERT_EQ(d.click(0), "");
+    EXPECT_EQ(view.toggles, (std::vector<std::string>{"", DynTree::popupArgs(5, 0, 0.0)}));
+
+    // The full source item travels in "text", tail and all.
+    DynTree root("TextSourceWhole.xml");
+    root.list().children.clear();
+    ASSERT_EQ(root.click(1), "");
+    EXPECT_EQ(root.window->heard,
+              (std::vector<std::string>{"selected:", "popup-result:index=1;list-id=0;preset=p0-1;text=Beta|tail;"}));
+}
+
+TEST(TextViewSource, AutoClickOpensASubListOnlyOnAnotherParagraph)
+{
+    DynTree d("TextSourceAutoClick.xml");
+    ToggleLogView& view = d.view();
+    ASSERT_EQ(d.event("auto-click", 0), ""); // already selected
+    EXPECT_TRUE(view.toggles.empty());
+    ASSERT_EQ(d.event("auto-click", 1), "");
+    EXPECT_EQ(view.editor()->selectedParagraph, 1);
+    ASSERT_EQ(view.toggles.size(), 2u);
+    EXPECT_EQ(view.toggles[1], DynTree::popupArgs(0, 1, view.editor()->paragraph(1).startY));
+    // No report either way.
+    EXPECT_TRUE(d.window->heard.empty());
+    EXPECT_EQ(d.window->getAttrText(CTextString("chosen")), "");
+}
+
+TEST(TextViewSource, APopupListDrawnInASector)
+{
+    DynTree d("TextSourceDrawn.xml", R"(dynamic-list-parent-id="-1" text-alignment="left" paragraph-hover-color="RAW"
+        paragraph-select-color="RAW" paragraph-select-text-color="RAW" text-color="RAW"
+        disabled-paragraph-opacity="0.5" inner-border="LR6")");
+    ToggleLogView& view = d.view();
+    CColor hover, select, selectText, text;
+    buildLinearRamp(hover, 70, 70, 70);
+    buildLinearRamp(select, 40, 40, 160);
+    buildLinearRamp(selectText, 255, 230, 80);
+    buildLinearRamp(text, 255, 255, 255);
+    view.colorTable()->setRawColor(CTextView::kHoverColor, &hover);
+    view.colorTable()->setRawColor(CTextView::kSelectColor, &select);
+    view.colorTable()->setRawColor(CTextView::kSelectTextColor, &selectText);
+    view.colorTable()->setRawColor(CTextView::kTextColor, &text);
+    view.editor()->hoveredParagraph = 1;
+    const std::vector<std::uint32_t> pixels = drawSector(view, 1, "nrv-text-popup-list.png");
+    ASSERT_EQ(pixels.size(), 256u * 128u);
+    // The brightest green of a paragraph's row: the hovered item in full
+    // white, the unavailable ones at half opacity.
+    auto brightest = [&](std::int32_t paragraph) {
+        const CTextParagraph& p = view.editor()->paragraph(paragraph);
+        std::uint32_t most = 0;
+        for (int y = int(p.startY); y < int(p.startY + p.height) && y < 128; ++y)
+            for (int x = 0; x < 256; ++x)
+                most = std::max(most, (pixels[std::size_t(y * 256 + x)] >> 8) & 0xffu);
+        return most;
+    };
+    EXPECT_GT(brightest(1), 230u);
+    EXPECT_LT(brightest(2), 200u);
+    EXPECT_GT(brightest(2), 60u);
+    EXPECT_LT(brightest(3), 200u);
+    // The selected row in the selected-text yellow (green 230 at most).
+    EXPECT_GT(brightest(0), 150u);
+    EXPECT_LE(brightest(0), 230u);
+}

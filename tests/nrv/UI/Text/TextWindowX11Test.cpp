@@ -1,0 +1,259 @@
+// A text view in an editor window embedded in a host's window on a private
+// Xvfb: text typed through XTest (with a composed accented letter) reaches
+// the edit box and is committed by Enter; Ctrl+A Ctrl+C puts it on the
+// CLIPBOARD, where a second X client reads it as UTF-8; what that client
+// then owns pastes in with Ctrl+V; the window repaints the typed text by
+// itself (kept as build/<tree>/screenshots/nrv-text-editbox-x11.png).
+#include "Core/CApplication.h"
+#include "NrvGraphicsResources.h"
+#include "Other/CColor.h"
+#include "Other/CPalette.h"
+#include "Other/CPaletteObject.h"
+#include "UI/CViewColorTable.h"
+#include "UI/CWindowClass.h"
+#include "UI/CWindowRenderer.h"
+#include "UI/Text/CTextView.h"
+#include "ViewTreeSupport.h"
+#include "WindowTestSupport.h"
+
+#include <platform/gui/UiThread.h>
+#include <platform/gui/Window.h>
+#include <platform/gui/x11/X11Backend.h>
+#include <platform/vst2/host/EditorHostWindow.h>
+
+#include <SelectionPeer.h>
+#include <XvfbFixture.h>
+
+// After gtest: Xlib's macros would break its templates.
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace gui = platform::gui;
+using nrv::CTextString;
+
+namespace {
+
+constexpr std::int32_t kWidth = 240;
+constexpr std::int32_t kHeight = 40;
+
+lmx::peers::XvfbFixture& server()
+{
+    static lmx::peers::XvfbFixture fixture;
+    return fixture;
+}
+
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/// "shared::pal.text": white text over the panel's grey.
+void ensureTextPalette()
+{
+    nrv::CObject* shared = nrv::CApplication::sharedObject()->getRoot();
+    if (shared->findObject(CTextString("pal.text")))
+        return;
+    nrv::CObject* pal = shared->findChild(CTextString("pal"));
+    if (!pal)
+        ASSERT_EQ(nrvtest::message(shared->addChild(pal, CTextString("core:object"), CTextString("pal"), false)), "");
+    nrv::CObject* object = nullptr;
+    ASSERT_EQ(nrvtest::message(pal->addChild(object, CTextString("palette"), CTextString("text"), false)), "");
+    auto* palette = new nrv::CPalette;
+    nrv::buildLinearRamp(palette->defaultColor, 69, 69, 69);
+    nrv::buildLinearRamp(palette->obtainColor(CTextString("Text")), 255, 255, 255);
+    static_cast<nrv::CPaletteObject*>(object)->setPalette(palette);
+}
+
+void registerEditBox(const std::string& name)
+{
+    ensureTextPalette();
+    viewtest::registerDefinition(name, std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") +
+                                           windowtest::kTimerTemplates +
+                                           R"(<core:object name="fonts"><font name="base">
+                <core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/>
+              </font></core:object>
+            <ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
+            <ui:view name="main" is-root-view="true" width="240" height="40" palette="text">
+              <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0.5">
+                <ui:update-timer name="render-timer" fps="40"/>
+                <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
+                                   update-timer="ui.main.window-renderer.render-timer"/></ui:window-renderer>
+              <test:fill-view name="panel" placement="full" width="full" height="full" level="50">
+                <ui:textview name="edit" placement="full" width="full" height="full" font-name="ui.fonts.base"
+                    is-focusable="true" is-accept-enter="true" text-alignment="left" text-alignment-v="center"
+                    inner-border="LR8" text-color="/Text"/></test:fill-view>
+            </ui:view></ui:ui-event-bridge></user-interface>)");
+}
+
+struct EditorTree {
+    EditorTree(const std::string& name, std::uint64_t parent)
+    {
+        EXPECT_EQ(nrvtest::message(nrv::CWindowClass::instance().init(CTextString("Test Text VST2 "))), "");
+        errors = nrvtest::entries(nrv::CApplication::initRootObject(root, CTextString()));
+        if (!root)
+            return;
+        EXPECT_EQ(nrvtest::message(root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
+        EXPECT_EQ(nrvtest::message(root->setAttrText(CTextString("ParentWindow"),
+                                                     CTextString(std::to_string(parent).c_str()), true)),
+                  "");
+        errors = nrvtest::entries(root->loadXMLData(CTextString(name.c_str()), true));
+        view = dynamic_cast<nrv::CTextView*>(root->findObject(CTextString("ui.main.panel.edit")));
+    }
+    ~EditorTree()
+    {
+        if (root)
+            nrv::CObject::destroyTree(root);
+    }
+    nrv::CObject* root = nullptr;
+    nrv::CTextView* view = nullptr;
+    std::vector<std::string> errors;
+};
+
+bool waitUntil(const std::function<bool()>& pred, platform::vst2::host::EditorHostWindow& host)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        host.pump();
+        if (pred())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::string bytesText(const std::vector<std::uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+// The second client's connection: to the same private server.
+namespace platform::gui::test {
+_XDisplay* openTestDisplay()
+{
+    static const auto previous = XSetErrorHandler(&ignoreErrors);
+    (void)previous;
+    return XOpenDisplay(server().display().c_str());
+}
+} // namespace platform::gui::test
+
+TEST(TextWindowX11, TypedTextIsCommittedAndTheClipboardCrossesClients)
+{
+    std::string error;
+    ASSERT_TRUE(server().running() || server().start(error)) << error;
+    // The local input method composes by the locale's table.
+    const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    auto host = platform::vst2::host::EditorHostWindow::create(kWidth, kHeight, "nrv text", error);
+    ASSERT_TRUE(host) << error;
+    ASSERT_TRUE(host->hasXTest());
+    host->pump();
+    auto ui = gui::UiThread::start("nrv-text", []() -> std::unique_ptr<gui::Backend> {
+        std::string why;
+        auto backend = gui::X11Backend::open({}, why);
+        if (!backend)
+            ADD_FAILURE() << why;
+        return backend;
+    });
+    ASSERT_TRUE(ui);
+    nrvgfx::registerGraphicsResources(); // the fonts' files
+    const std::string name = "TextEditX11.xml";
+    registerEditBox(name);
+    std::unique_ptr<EditorTree> tree;
+    ASSERT_TRUE(ui->callFromHost([&] { tree = std::make_unique<EditorTree>(name, host->windowId()); },
+                                 std::chrono::milliseconds(10000)));
+    ASSERT_TRUE(tree->errors.empty()) << tree->errors[0];
+    ASSERT_NE(tree->view, nullptr);
+    auto onUi = [&](const std::function<void()>& body) {
+        return ui->callFromHost(body, std::chrono::milliseconds(10000));
+    };
+    auto text = [&] {
+        std::string t;
+        onUi([&] { t = tree->view->editor()->paragraphText(0).toUtf8(); });
+        return t;
+    };
+    auto editing = [&] {
+        bool e = false;
+        onUi([&] { e = tree->view->isEditing; });
+        return e;
+    };
+    ASSERT_TRUE(waitUntil([&] { return host->children().size() == 1; }, *host));
+    const unsigned long child = host->children()[0];
+
+    // Click to focus, type, compose é, Enter commits.
+    host->moveTo(child, 20, 20);
+    host->click(1);
+    ASSERT_TRUE(waitUntil(editing, *host));
+    for (const char* key : {"h", "i", "Multi_key", "apostrophe", "e", "space"})
+        host->key(key);
+    host->keyDown("Shift_L");
+    host->key("x");
+    host->keyUp("Shift_L");
+    EXPECT_TRUE(waitUntil([&] { return text() == "hi\xC3\xA9 X"; }, *host)) << text();
+    // The window repaints on its own after the keys: the white text shows.
+    platform::vst2::host::Capture c;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (!host->capture(child, c))
+                return false;
+            int light = 0;
+            for (std::int32_t y = 0; y < c.height; ++y)
+                for (std::int32_t x = 0; x < c.width; ++x) {
+                    const std::uint32_t p = c.at(x, y);
+                    light += (p & 0xff) > 0xc0 && ((p >> 8) & 0xff) > 0xc0 && ((p >> 16) & 0xff) > 0xc0;
+                }
+            return light > 20;
+        },
+        *host));
+    EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) +
+                                                                        "/nrv-text-editbox-x11.png"));
+    host->key("Return");
+    EXPECT_TRUE(waitUntil([&] { return !editing(); }, *host));
+    EXPECT_EQ(text(), "hi\xC3\xA9 X");
+
+    // Copy: the second client reads the text as UTF-8.
+    gui::test::SelectionPeer peer;
+    ASSERT_TRUE(peer.ok());
+    host->moveTo(child, 20, 20);
+    host->click(1);
+    ASSERT_TRUE(waitUntil(editing, *host));
+    auto chord = [&](const char* key) {
+        host->keyDown("Control_L");
+        host->key(key);
+        host->keyUp("Control_L");
+    };
+    chord("a");
+    chord("c");
+    std::pair<bool, std::vector<std::uint8_t>> copied;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            auto answer = peer.fetch("UTF8_STRING");
+            while (answer.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+                host->pump();
+            copied = answer.get();
+            return copied.first && bytesText(copied.second) == "hi\xC3\xA9 X";
+        },
+        *host))
+        << bytesText(copied.second);
+
+    // Paste what the second client owns over the selected text.
+    const std::string offered = "Gr\xC3\xBC\xC3\x9F"
+                                "e \xE2\x9C\x93";
+    peer.own({{"UTF8_STRING", std::vector<std::uint8_t>(offered.begin(), offered.end())}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    chord("a");
+    chord("v");
+    EXPECT_TRUE(waitUntil([&] { return text() == offered; }, *host)) << text();
+    host->key("Return");
+    EXPECT_TRUE(waitUntil([&] { return !editing(); }, *host));
+
+    EXPECT_TRUE(onUi([&] { tree.reset(); }));
+    ui->stop();
+    std::setlocale(LC_CTYPE, oldLocale.c_str());
+}
