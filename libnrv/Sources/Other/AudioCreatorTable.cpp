@@ -47,6 +47,8 @@
 #include "UI/Controls/CGroupLabel.h"
 #include "UI/Controls/CPicture.h"
 #include "UI/Controls/CUIParamController.h"
+#include "UI/Knob/CKnob.h"
+#include "UI/Knob/CKnobLabels.h"
 #include "UI/Controls/CStatusLineController.h"
 #include "UI/CView.h"
 #include "UI/CViewColorSlot.h"
@@ -152,6 +154,8 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:frame", &CFrame::create, &CFrame::registerHandlers},
     {"ui:gradient-base", &CGradientBase::create, &CGradientBase::registerHandlers},
     {"ui:group-label", &CGroupLabel::create, &CGroupLabel::registerHandlers},
+    {"ui:knob", &CKnob::create, &CKnob::registerHandlers},
+    {"ui:knob-labels", &CKnobLabels::create, &CKnobLabels::registerHandlers},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},

@@ -50,12 +50,16 @@ lmx_add_level_object(nrv_views avx2-fma NAMESPACE avx2 NAME avx2_overlays
 
 # nrv_controls: the controls bound to UI parameters and dynamic lists (the
 # push button with its toggle, checkbox and drop-down behaviour, the
-# confirming button, the group label), over the
+# confirming button, the group label, the rotary knob and its label ring),
+# over the
 # views and the editor's parameter side.
 add_library(nrv_controls STATIC
   Controls/CButton.cpp
   Controls/CButtonOK.cpp
   Controls/CGroupLabel.cpp
-  Controls/CUIParamController.cpp)
+  Controls/CUIParamController.cpp
+  Knob/CKnob.cpp
+  Knob/CKnobLabels.cpp
+  Knob/KnobMath.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_controls PUBLIC nrv_ui_params nrv_views nrv_core)
