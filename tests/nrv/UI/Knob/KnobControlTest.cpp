@@ -13,6 +13,8 @@
 #include "UI/CViewStateData.h"
 #include "UI/Controls/CUIParamController.h"
 #include "UI/Knob/CKnob.h"
+#include "Other/CImage.h"
+#include "Other/CImageSet.h"
 #include "UI/Params/CValueList.h"
 
 #include <gtest/gtest.h>
@@ -302,4 +304,95 @@ TEST(Knob, EndOfScaleTitlesNeedExactlyTwoTexts)
         EXPECT_EQ(lo->getAttrText(CTextString("title")).toUtf8(), c.min);
         EXPECT_EQ(hi->getAttrText(CTextString("title")).toUtf8(), c.max);
     }
+}
+
+namespace {
+
+/// Images 0 … count − 1 with the given number of layers each.
+void fillImages(nrv::CImageSet& set, std::uint32_t from, std::uint32_t count, std::uint32_t layers)
+{
+    for (std::uint32_t k = from; k < from + count; ++k) {
+        nrv::CImage& image = set.createImage(k);
+        for (std::uint32_t l = 0; l < layers; ++l)
+            image.addLayer();
+    }
+}
+
+void relayout(CKnob* knob)
+{
+    ASSERT_EQ(msg(knob->handleViewAreaUpdate(knob->render().lastTotalRect(), knob->render().lastClipRect())), "");
+}
+
+} // namespace
+
+TEST(Knob, StripFrameFollowsTheValue)
+{
+    struct Case {
+        double value;
+        std::int32_t frame;
+    };
+    // 85 frames before the label backgrounds; a third layer on frame 0.
+    const Case cases[] = {{0.0, 0}, {0.5, 42}, {0.006, 1}, {0.994, 83}, {1.0, 84}};
+    nrv::CImageSet set;
+    fillImages(set, 0, 85, 2);
+    set.image(0)->addLayer();
+    fillImages(set, 85, 2, 1);
+    set.setGroup(CTextString("LabelBG"), 85, 85);
+    set.setGroup(CTextString("LabelSmallBG"), 86, 86);
+    Window w;
+    CKnob* knob = addKnob(w, "k", {});
+    w.finish();
+    ASSERT_EQ(w.t.error, "");
+    knob->render().setImageSet(&set);
+    relayout(knob);
+    EXPECT_EQ(knob->drawMode(), CKnob::kDrawStrip);
+    EXPECT_EQ(knob->baseRange().first, 0);
+    EXPECT_EQ(knob->baseRange().last, 84);
+    for (const Case& c : cases) {
+        w.setGains({c.value, 0.5, 0.5});
+        EXPECT_TRUE(knob->prepareDraw()) << c.value;
+        EXPECT_EQ(knob->valueImage(), c.frame) << c.value;
+    }
+    // Frame 0 without its third layer is nothing the knob can draw.
+    set.createImage(0).addLayer();
+    EXPECT_FALSE(knob->prepareDraw());
+    knob->render().setImageSet(nullptr);
+}
+
+TEST(Knob, PartsPickBodyPointerAndLed)
+{
+    struct Case {
+        double value;
+        std::int32_t body, pointer, led;
+    };
+    // Background 0; body frames 1 … 10; pointer 11 … 281 (one a degree); LED
+    // 282 … 291; hairlines 292.
+    const Case cases[] = {
+        {0.5, 1, 146, 287}, {1.0 / 270, 7, 12, 282}, {0.0, 6, 11, 282}, {1.0, 6, 281, 291},
+    };
+    nrv::CImageSet set;
+    fillImages(set, 0, 293, 1);
+    set.setGroup(CTextString("BG"), 0, 0);
+    set.setGroup(CTextString("Base"), 1, 10);
+    set.setGroup(CTextString("Indicator"), 11, 281);
+    set.setGroup(CTextString("LED"), 282, 291);
+    set.setGroup(CTextString("Hairlines"), 292, 292);
+    Window w;
+    CKnob* knob = addKnob(w, "k", {});
+    w.finish();
+    knob->render().setImageSet(&set);
+    relayout(knob);
+    EXPECT_EQ(knob->drawMode(), CKnob::kDrawParts);
+    for (const Case& c : cases) {
+        w.setGains({c.value, 0.5, 0.5});
+        EXPECT_TRUE(knob->prepareDraw()) << c.value;
+        EXPECT_EQ(knob->valueImage(), c.body) << c.value;
+        EXPECT_EQ(knob->indicatorImage(), c.pointer) << c.value;
+        EXPECT_EQ(knob->ledImage(), c.led) << c.value;
+    }
+    // Without hairlines the knob is not drawn.
+    set.setGroup(CTextString("Hairlines"), 400, 400);
+    relayout(knob);
+    EXPECT_FALSE(knob->prepareDraw());
+    knob->render().setImageSet(nullptr);
 }
