@@ -368,7 +368,10 @@ TEST(Knob, PartsPickBodyPointerAndLed)
     // Background 0; body frames 1 … 10; pointer 11 … 281 (one a degree); LED
     // 282 … 291; hairlines 292.
     const Case cases[] = {
-        {0.5, 1, 146, 287}, {1.0 / 270, 7, 12, 282}, {0.0, 6, 11, 282}, {1.0, 6, 281, 291},
+        {0.5, 1, 146, 287},
+        {1.0 / 270, 7, 12, 282},
+        {0.0, 6, 11, 282},
+        {1.0, 6, 281, 291},
     };
     nrv::CImageSet set;
     fillImages(set, 0, 293, 1);
