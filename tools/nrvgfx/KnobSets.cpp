@@ -12,9 +12,9 @@ namespace {
 constexpr double kSize = 66;
 constexpr double kCentre = 33;
 constexpr double kBodyRadius = 19;
-constexpr double kArcRadius = 25;
-constexpr double kTickInner = 28.5;
-constexpr double kTickOuter = 31.5;
+constexpr double kArcRadius = 23.5;
+constexpr double kTickInner = 26.5;
+constexpr double kTickOuter = 29;
 constexpr double kPi = 3.141592653589793;
 
 /// Screen angle (radians, clockwise from the right) of a value 0 … 1: the
@@ -69,8 +69,12 @@ void drawLabelBackground(cairo_t* cr, bool small)
 {
     const double c = 50;
     if (!small) {
-        cairo_arc(cr, c, c, 48, 0, 2 * kPi);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
+        // A ring under the labels that leaves the knob itself uncovered.
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_arc(cr, c, c - 3.5, 48, 0, 2 * kPi);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, c, c - 3.5, 30, 0, 2 * kPi);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
         cairo_fill(cr);
         return;
     }

@@ -232,6 +232,15 @@ CError* CKnob::handleViewAreaUpdate(const CRealRect& total, const CRealRect& cli
     mCentreY = total.height * mCenterY;
     mInnerRadiusPx = total.width * mInnerRadius;
     mOuterRadiusPx = total.width * mOuterRadius;
+    updateRanges();
+    return nullptr;
+}
+
+void CKnob::updateRanges()
+{
+    // The image set may be bound after the first layout: the ranges follow
+    // the set the view holds when they are needed.
+    mRangesSet = render().imageSet();
     const CImageSet* set = render().imageSet();
     for (Range& r : mRanges)
         r = Range{};
@@ -242,7 +251,7 @@ CError* CKnob::handleViewAreaUpdate(const CRealRect& total, const CRealRect& cli
     mDrawMode = set && set->findGroup(CTextString("BG")) ? kDrawParts : kDrawStrip;
     if (mDrawMode == kDrawStrip) {
         if (!set)
-            return nullptr;
+            return;
         // Positions count from the start of the view's range, so the strip
         // is kept relative to it.
         CTextString name = stateData() && !stateData()->fromVisual.imageSetRange.empty()
@@ -262,7 +271,6 @@ CError* CKnob::handleViewAreaUpdate(const CRealRect& total, const CRealRect& cli
         for (int i = 0; i < 6; ++i)
             mRanges[i] = named(names[i]);
     }
-    return nullptr;
 }
 
 // ---- hover and labels ------------------------------------------------------
@@ -293,6 +301,12 @@ CError* CKnob::onMouseEnter()
     }
     if (CError* error = labels->setStates(CTextString("show"), false))
         return located(error, __LINE__);
+    // Laid out at once: the ring is placed before its fade is drawn, and
+    // its labels (placed by the ring's own update) with it.
+    if (CViewArea* area = labels->area())
+        for (int pass = 0; pass < 2; ++pass)
+            if (CError* error = area->flushPendingUpdates())
+                return located(error, __LINE__);
     return nullptr;
 }
 
@@ -636,6 +650,8 @@ const CImage* CKnob::imageAt(std::int32_t position) const
 
 bool CKnob::prepareDraw()
 {
+    if (render().imageSet() != mRangesSet)
+        updateRanges();
     const double value = std::max(0.0, mCurrentValue);
     mValuePos = mIndicatorPos = mLedPos = mColorPos = mColorHoverPos = mHairlinesPos = -1;
     for (const CColor*& c : mDrawColors)
@@ -710,7 +726,8 @@ bool CKnob::prepareDraw()
 void CKnob::drawContent(CSectorDrawContext& context) const
 {
     std::int32_t x = 0, y = 0;
-    render().getAlignedImageCoords(0, true, 0, 0, render().totalAreaIndex(), x, y);
+    // Centred across, from the top: the images' centre is the knob's.
+    render().getAlignedImageCoords(0, true, 0, -1, render().totalAreaIndex(), x, y);
     const std::int32_t area = render().totalAreaIndex();
     const auto layer = [&](std::int32_t position, std::uint32_t index, const CColor* colour, double opacity) {
         const CImage* image = imageAt(position);

@@ -38,6 +38,7 @@
 namespace nrv {
 
 class CImage;
+class CImageSet;
 class CKnobLabels;
 class CUIParam;
 class CUIParamController;
@@ -129,6 +130,8 @@ private:
     std::vector<CKnob*> linkedKnobs();
     CGlobalSettings* settings();
     const CImage* imageAt(std::int32_t position) const;
+    /// The draw mode and the six ranges from the view's image set.
+    void updateRanges();
 
     double mCenterX = 0;
     double mCenterY = 0;
@@ -142,6 +145,7 @@ private:
     double mOuterRadiusPx = 0;
     /// Base, Indicator, LED, Color, ColorHover, Hairlines.
     Range mRanges[6];
+    const CImageSet* mRangesSet = nullptr;
     double mDragStartX = 0;
     double mDragStartY = 0;
     /// Draw list: one prepared colour per drawn layer.

@@ -90,8 +90,11 @@ CError* CKnobLabels::onScaleValuesChange()
         }
         mLabels.push_back(view);
     }
-    // A new label's area joins this view's children, which queues this
-    // view for placement: handleViewAreaUpdate places the ring then.
+    // The area is marked changed and queued (re-setting its unclip level
+    // does both), so handleViewAreaUpdate places the new ring at the next
+    // layout even when this view's own rectangle stays the same.
+    if (CViewArea* a = area())
+        a->setUnclipLevel(a->unclipLevel());
     return nullptr;
 }
 

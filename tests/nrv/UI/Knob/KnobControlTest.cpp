@@ -16,6 +16,7 @@
 #include "Other/CImage.h"
 #include "Other/CImageSet.h"
 #include "UI/Params/CValueList.h"
+#include "UI/Params/CValueListAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ void registerKnobTags()
     static const std::string refused = nrvtest::registerTags({
         {"test:knob", &CKnob::create, &CKnob::registerHandlers},
         {"test:value-list", &nrv::CValueList::create, &nrv::CValueList::registerClass},
+        {"ui:value-list", &nrv::CValueListAudio::create, &nrv::CValueListAudio::registerClass},
     });
     ASSERT_EQ(refused, "");
 }
@@ -398,4 +400,18 @@ TEST(Knob, PartsPickBodyPointerAndLed)
     relayout(knob);
     EXPECT_FALSE(knob->prepareDraw());
     knob->render().setImageSet(nullptr);
+}
+
+TEST(Knob, ScaleListFollowsTheBridge)
+{
+    Window w;
+    registerKnobTags();
+    nrv::CObject* list = w.addView("ui:value-list", "scale",
+                                   {{"mode", "audio-min-max"}, {"bridge", "gains-bridge"}, {"value-count", "7"},
+                                    {"format", "%1.0f"}, {"format-id", "knob-circle"}});
+    w.finish();
+    w.t.poll();
+    auto* values = dynamic_cast<nrv::CValueList*>(list);
+    ASSERT_NE(values, nullptr) << w.t.error;
+    EXPECT_EQ(values->values.count(), 7u);
 }
