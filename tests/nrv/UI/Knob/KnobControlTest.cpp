@@ -32,7 +32,7 @@ void registerKnobTags()
     static const std::string refused = nrvtest::registerTags({
         {"test:knob", &CKnob::create, &CKnob::registerHandlers},
         {"test:value-list", &nrv::CValueList::create, &nrv::CValueList::registerClass},
-        {"ui:value-list", &nrv::CValueListAudio::create, &nrv::CValueListAudio::registerClass},
+        {"test:value-list-audio", &nrv::CValueListAudio::create, &nrv::CValueListAudio::registerClass},
     });
     ASSERT_EQ(refused, "");
 }
@@ -406,7 +406,7 @@ TEST(Knob, ScaleListFollowsTheBridge)
 {
     Window w;
     registerKnobTags();
-    nrv::CObject* list = w.addView("ui:value-list", "scale",
+    nrv::CObject* list = w.addView("test:value-list-audio", "scale",
                                    {{"mode", "audio-min-max"}, {"bridge", "gains-bridge"}, {"value-count", "7"},
                                     {"format", "%1.0f"}, {"format-id", "knob-circle"}});
     w.finish();
