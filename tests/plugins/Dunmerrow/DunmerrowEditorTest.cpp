@@ -103,16 +103,6 @@ void save(const Capture& c, const char* name)
     EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/dunmerrow-" + name + ".png"));
 }
 
-/// The number of pixels that differ from the panel colour inside a box.
-int busyPixels(const Capture& c, int x0, int y0, int x1, int y1)
-{
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(c.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(c.width, x1); ++x)
-            n += !near(c.at(x, y), kPanel, 12);
-    return n;
-}
-
 /// The number of pixels within 40 steps of a colour inside a box.
 int pixelsNear(const Capture& c, std::uint32_t colour, int x0, int y0, int x1, int y1)
 {
@@ -122,6 +112,7 @@ int pixelsNear(const Capture& c, std::uint32_t colour, int x0, int y0, int x1, i
             n += near(c.at(x, y), colour, 40);
     return n;
 }
+
 
 // The Pre-delay knob's centre in design units: the parameters group's
 // inner left (3) and the mode selector (70), then the knob's centre 37
@@ -152,14 +143,15 @@ TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
     ASSERT_TRUE(p->openEditor(host->windowId()));
     const unsigned long child = onlyChild(*host);
     ASSERT_NE(child, 0u);
-    EXPECT_EQ(lmx::test::threadsNamed("Dunmerrow-ui"), 1);
+    // Workers the UI thread starts carry its name until they rename themselves.
+    EXPECT_EQ(lmx::test::threadsNamedSettled("Dunmerrow-ui", 1), 1);
     Capture c;
-    // Painted once the knob area is no longer plain panel.
+    // Painted, and the knobs in their own colours once their bridges connect.
     const int kx = px(kPredelayX), ky = px(kPredelayY);
     const bool painted = waitFor(
         [&] {
             return host->capture(child, c) && c.width == kWidth && near(c.at(1, kHeight / 2), kPanel) &&
-                   busyPixels(c, kx - 15, ky - 15, kx + 15, ky + 15) > 200;
+                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
         },
         3s);
     save(c, "main");
@@ -304,7 +296,8 @@ TEST(DunmerrowEditor, CloseAndReopenLeaveNoUiThread)
         // Two instances open at once share the one UI thread.
         ASSERT_TRUE(a->openEditor(hostA->windowId()));
         ASSERT_TRUE(b->openEditor(hostB->windowId()));
-        EXPECT_EQ(lmx::test::threadsNamed("Dunmerrow-ui"), 1);
+        // Workers the UI thread starts carry its name until they rename themselves.
+    EXPECT_EQ(lmx::test::threadsNamedSettled("Dunmerrow-ui", 1), 1);
         a->closeEditor();
         b->closeEditor();
     }
