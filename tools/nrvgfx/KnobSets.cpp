@@ -112,8 +112,8 @@ void buildShadowKnob(nrv::CImageSet& set)
     ImagePainter painter(set);
     // A soft disk a little below the body: coverage falls off outwards.
     painter.shapeLayer(painter.image(0), 0, kSize, kSize, 0, [](cairo_t* cr) {
-        cairo_pattern_t* p = cairo_pattern_create_radial(kCentre, kCentre + 2, kBodyRadius - 4, kCentre, kCentre + 2,
-                                                         kBodyRadius + 6);
+        cairo_pattern_t* p =
+            cairo_pattern_create_radial(kCentre, kCentre + 2, kBodyRadius - 4, kCentre, kCentre + 2, kBodyRadius + 6);
         cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.55);
         cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
         cairo_set_source(cr, p);

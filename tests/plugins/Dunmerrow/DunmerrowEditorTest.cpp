@@ -113,7 +113,6 @@ int pixelsNear(const Capture& c, std::uint32_t colour, int x0, int y0, int x1, i
     return n;
 }
 
-
 // The Pre-delay knob's centre in design units: the parameters group's
 // inner left (3) and the mode selector (70), then the knob's centre 37
 // units into its 66-unit container; below
@@ -178,8 +177,8 @@ struct MainKnob {
 // Group starts: 3, 346, 487 and 694 units (each group's 3-unit border,
 // the mode selector in the first); 66 units a knob; the centre at 37.
 const MainKnob kMainKnobs[] = {
-    {"PreDly", 110},  {"Space", 176}, {"Time", 242},  {"Width", 308},   {"DampLo", 383}, {"DampHi", 449},
-    {"EQLo", 524},    {"EQMid", 590}, {"RevGain", 731}, {"DryGain", 797},
+    {"PreDly", 110}, {"Space", 176}, {"Time", 242},  {"Width", 308},   {"DampLo", 383},
+    {"DampHi", 449}, {"EQLo", 524},  {"EQMid", 590}, {"RevGain", 731}, {"DryGain", 797},
     // "EQHi" (656) is left out: the editor's bridge on the EQ gains reports
     // two elements, so element 2 is not written (an open fault).
 };
@@ -297,7 +296,7 @@ TEST(DunmerrowEditor, CloseAndReopenLeaveNoUiThread)
         ASSERT_TRUE(a->openEditor(hostA->windowId()));
         ASSERT_TRUE(b->openEditor(hostB->windowId()));
         // Workers the UI thread starts carry its name until they rename themselves.
-    EXPECT_EQ(lmx::test::threadsNamedSettled("Dunmerrow-ui", 1), 1);
+        EXPECT_EQ(lmx::test::threadsNamedSettled("Dunmerrow-ui", 1), 1);
         a->closeEditor();
         b->closeEditor();
     }

@@ -407,8 +407,11 @@ TEST(Knob, ScaleListFollowsTheBridge)
     Window w;
     registerKnobTags();
     nrv::CObject* list = w.addView("test:value-list-audio", "scale",
-                                   {{"mode", "audio-min-max"}, {"bridge", "gains-bridge"}, {"value-count", "7"},
-                                    {"format", "%1.0f"}, {"format-id", "knob-circle"}});
+                                   {{"mode", "audio-min-max"},
+                                    {"bridge", "gains-bridge"},
+                                    {"value-count", "7"},
+                                    {"format", "%1.0f"},
+                                    {"format-id", "knob-circle"}});
     w.finish();
     w.t.poll();
     auto* values = dynamic_cast<nrv::CValueList*>(list);
