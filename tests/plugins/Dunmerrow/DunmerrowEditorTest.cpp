@@ -3,7 +3,8 @@
 // thread, paints the panel and the knobs (kept as screenshots of the main
 // window and of a hovered knob for review), an XTest drag on a knob moves
 // its host parameter with audioMasterAutomate between begin and end edit,
-// and close and reopen cycles leave no UI thread after the last effClose.
+// close and reopen cycles leave no UI thread after the last effClose, and
+// sorrelgeq's editor opens beside it on a UI thread of its own.
 #include "XvfbFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -301,4 +302,31 @@ TEST(DunmerrowEditor, CloseAndReopenLeaveNoUiThread)
         b->closeEditor();
     }
     EXPECT_TRUE(waitFor([] { return lmx::test::threadsNamed("Dunmerrow-ui") == 0; }, 5s));
+}
+
+TEST(DunmerrowEditor, OpensBesideTheEqualizerEachOnItsOwnUiThread)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost reverbHost, equalizerHost;
+    auto reverb = loadEditor(reverbHost);
+    std::string error;
+    auto equalizer = Plugin::load(SORRELGEQ_MODULE, equalizerHost, error);
+    ASSERT_TRUE(reverb && equalizer) << error;
+    auto a = makeHost("Dunmerrow beside");
+    std::string hostError;
+    auto b = EditorHostWindow::create(608, 380, "sorrelgeq beside", hostError);
+    ASSERT_TRUE(a && b) << hostError;
+    ASSERT_TRUE(reverb->openEditor(a->windowId()));
+    ASSERT_TRUE(equalizer->openEditor(b->windowId()));
+    EXPECT_EQ(a->children().size(), 1u);
+    EXPECT_EQ(b->children().size(), 1u);
+    EXPECT_EQ(lmx::test::threadsNamedSettled("Dunmerrow-ui", 1), 1);
+    EXPECT_EQ(lmx::test::threadsNamedSettled("sorrelgeq-ui", 1), 1);
+    reverb->closeEditor();
+    equalizer->closeEditor();
+    EXPECT_TRUE(a->children().empty());
+    EXPECT_TRUE(b->children().empty());
+    reverb.reset();
+    EXPECT_TRUE(waitFor([] { return lmx::test::threadsNamed("Dunmerrow-ui") == 0; }, 5s));
+    EXPECT_EQ(lmx::test::threadsNamed("sorrelgeq-ui"), 1); // the equalizer's stays with its instance
 }
