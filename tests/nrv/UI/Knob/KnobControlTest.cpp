@@ -418,3 +418,35 @@ TEST(Knob, ScaleListFollowsTheBridge)
     ASSERT_NE(values, nullptr) << w.t.error;
     EXPECT_EQ(values->values.count(), 7u);
 }
+
+TEST(Knob, KnobsSharingABridgeEditOnlyTheirElement)
+{
+    struct Case {
+        int dragged;
+        std::vector<double> want; // the three elements after 40 px up from 0.3
+    };
+    const Case cases[] = {{0, {0.5, 0.3, 0.3}}, {1, {0.3, 0.5, 0.3}}, {2, {0.3, 0.3, 0.5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dragged);
+        Window w;
+        w.setGains({0.3, 0.3, 0.3});
+        CKnob* knobs[3] = {addKnob(w, "lo", {{"element", "0"}}), addKnob(w, "mid", {{"element", "1"}}),
+                           addKnob(w, "hi", {{"element", "2"}})};
+        w.finish();
+        ASSERT_EQ(w.t.error, "");
+        CKnob* k = knobs[c.dragged];
+        Mouse press(37, 33);
+        ASSERT_EQ(msg(k->onMousePress(press)), "");
+        k->controller()->dragInfo.item(0).factorY = 0.005;
+        w.data->pointAt(200, 110);
+        Mouse move(37, 33);
+        ASSERT_EQ(msg(k->onMouseMove(move)), "");
+        Mouse release(37, 33);
+        ASSERT_EQ(msg(k->onMouseRelease(release)), "");
+        w.t.poll();
+        for (int e = 0; e < 3; ++e) {
+            EXPECT_NEAR(w.gain(e), c.want[std::size_t(e)], 1e-9) << e;
+            EXPECT_NEAR(knobs[e]->currentValue(), c.want[std::size_t(e)], 1e-9) << e;
+        }
+    }
+}
