@@ -450,3 +450,44 @@ TEST(Knob, KnobsSharingABridgeEditOnlyTheirElement)
         }
     }
 }
+
+TEST(Knob, SettingsChangedDuringADragApplyFromTheNextPress)
+{
+    Window w(audiotest::Attrs{{"radial-knob-mode", "false"}, {"show-knob-labels", "true"}});
+    w.setGains({0.3, 0.3, 0.3});
+    CKnob* knob = addKnob(w, "k", {}, true);
+    w.finish();
+    ASSERT_EQ(w.t.error, "");
+    auto* settings = w.t.ui.bridge->findChild(CTextString("global-settings"));
+    ASSERT_NE(settings, nullptr);
+    auto* labels = dynamic_cast<nrv::CView*>(knob->findChild(CTextString("knob-labels")));
+    labels->ensureStateData();
+    const double ringX = knob->centreX() + 25, y = knob->centreY();
+    Mouse press(ringX, y);
+    ASSERT_EQ(msg(knob->onMousePress(press)), "");
+    ASSERT_EQ(knob->dragMode(), CKnob::kDragLinear);
+    // Switched on mid-drag: the drag keeps its kind, a wheel with Shift is
+    // ignored while the drag writes, and the labels follow the setting at
+    // the next entry.
+    ASSERT_EQ(msg(settings->setAttrText(CTextString("radial-knob-mode"), CTextString("true"), true)), "");
+    ASSERT_EQ(msg(settings->setAttrText(CTextString("show-knob-labels"), CTextString("false"), true)), "");
+    knob->controller()->dragInfo.item(0).factorY = 0.005;
+    w.data->pointAt(200, 110);
+    Mouse move(ringX, y);
+    ASSERT_EQ(msg(knob->onMouseMove(move)), "");
+    EXPECT_EQ(knob->dragMode(), CKnob::kDragLinear);
+    EXPECT_NEAR(w.gain(0), 0.5, 1e-9);
+    Mouse wheel(ringX, y, {"is-shift"});
+    wheel.args.obtain(CTextString("delta"))->value.setReal(1.0);
+    ASSERT_EQ(msg(knob->onMouseWheel(wheel)), "");
+    EXPECT_NEAR(w.gain(0), 0.5, 1e-9);
+    ASSERT_EQ(msg(knob->onMouseEnter()), "");
+    EXPECT_FALSE(labels->isStateActive(CTextString("show")));
+    Mouse release(ringX, y);
+    ASSERT_EQ(msg(knob->onMouseRelease(release)), "");
+    Mouse again(ringX, y);
+    ASSERT_EQ(msg(knob->onMousePress(again)), "");
+    EXPECT_EQ(knob->dragMode(), CKnob::kDragRadial);
+    Mouse done(ringX, y);
+    ASSERT_EQ(msg(knob->onMouseRelease(done)), "");
+}
