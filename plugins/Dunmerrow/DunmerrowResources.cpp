@@ -9,6 +9,7 @@ const nrv::CResourceTableEntry* resources()
 {
     static const nrv::CResourceTableEntry table[] = {
         {dunmerrowdata::SharedData, "SharedData.xml"},
+        {dunmerrowdata::UserInterface, "UserInterface.xml"},
         {nullptr, nullptr},
     };
     return table;

@@ -1,18 +1,32 @@
-// The reverb module: its identity, its own object tags beside the shared
-// audio rows, and the VST2 entry.
+// The reverb module: its identity, its own object tags and its editor's
+// window rows beside the shared audio rows, the editor's factory (the
+// editor runs on the module's own UI thread), its error boxes and the VST2
+// entry.
+#include "Audio/VST/CAudioWrapperVSTEditor.h"
 #include "Audio/VST/VstModuleEntry.h"
 #include "DunmerrowCreators.h"
 #include "DunmerrowResources.h"
 #include "NrvGraphicsResources.h"
 #include "Other/AudioCreatorTable.h"
+#include "UI/CErrorMessageBox.h"
+#include "UI/CWindowCreatorRows.h"
+
+#include <vector>
 
 namespace {
 
 const nrv::CCreatorTableEntry* creators()
 {
-    std::uint32_t count = 0;
-    const nrv::CCreatorTableEntry* rows = nrv::dunmerrowCreatorRows(count);
-    static nrv::CCreatorTable table(rows, count);
+    // The reverb's rows and those of its editor's window layer.
+    static const std::vector<nrv::CCreatorTableEntry> rows = [] {
+        std::uint32_t count = 0;
+        const nrv::CCreatorTableEntry* own = nrv::dunmerrowCreatorRows(count);
+        std::vector<nrv::CCreatorTableEntry> all(own, own + count);
+        const nrv::CCreatorTableEntry* window = nrv::windowCreatorRows(count);
+        all.insert(all.end(), window, window + count);
+        return all;
+    }();
+    static nrv::CCreatorTable table(rows.data(), std::uint32_t(rows.size()));
     return table.entries();
 }
 
@@ -23,6 +37,10 @@ struct Identity : nrv::CProductIdentity {
         resources = dunmerrow::resources();
         dunmerrow::registerDataResources();
         nrvgfx::registerGraphicsResources();
+        CAudioWrapperVST::setEditorFactory(&CAudioWrapperVSTEditor::createThreaded);
+        CAudioWrapperVSTEditor::keepGraphicsLibrariesLoaded();
+        // Errors in a message box on the module's UI thread once it runs.
+        nrv::CErrorMessageBox::install([] { return CAudioWrapperVSTEditor::moduleUi().existingThread(); });
     }
 };
 

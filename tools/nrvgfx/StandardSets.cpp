@@ -1,6 +1,7 @@
 #include "StandardSets.h"
 
 #include "ImagePainter.h"
+#include "KnobSets.h"
 
 #include <cmath>
 #include <cstdint>
@@ -453,6 +454,8 @@ const std::vector<SetProgram>& standardSets()
         {"texture", buildTexture},
         {"norvane", buildNorvane},
         {"panel", buildPanel},
+        {"knob", buildKnob},
+        {"shadowknob", buildShadowKnob},
     };
     return sets;
 }

@@ -4,7 +4,8 @@
 // corners and centre, entries 0 … 8 from the range start), the check box
 // with its "Tick", buttons with their state ranges and glyphs (among them
 // the "HR" separator), scroller parts ("VBase", "HBase", "VBar", "HBar"),
-// colour-picker gradients, the background texture, the maker's logo and the plain panel tile.
+// colour-picker gradients, the background texture, the maker's logo, the plain panel tile and the
+// rotary knob's strip and shadow (KnobSets.h).
 #include "Other/CImageSet.h"
 
 #include <vector>

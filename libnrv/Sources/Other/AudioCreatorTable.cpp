@@ -60,6 +60,8 @@
 #include "UI/Controls/CSelectorGroup.h"
 #include "UI/Controls/CSimpleSlider.h"
 #include "UI/Controls/CUIParamController.h"
+#include "UI/Knob/CKnob.h"
+#include "UI/Knob/CKnobLabels.h"
 #include "UI/Controls/CStatusLineController.h"
 #include "UI/Controls/CWinDrag.h"
 #include "UI/Controls/CWinErrorMessage.h"
@@ -175,6 +177,8 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:group-label", &CGroupLabel::create, &CGroupLabel::registerHandlers},
     {"ui:history", &CHistory::create, &CHistory::registerHandlers},
     {"ui:instance-preset-selector", &CInstancePresetSelector::create, &CInstancePresetSelector::registerHandlers},
+    {"ui:knob", &CKnob::create, &CKnob::registerHandlers},
+    {"ui:knob-labels", &CKnobLabels::create, &CKnobLabels::registerHandlers},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},

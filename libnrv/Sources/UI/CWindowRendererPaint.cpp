@@ -3,6 +3,7 @@
 
 #include "Core/CDebugLog.h"
 #include "Core/CWorkerThreadPool.h"
+#include "UI/CView.h"
 #include "UI/CViewPass.h"
 #include "UI/CWindowRendererThread.h"
 #include "UI/CWindowSharedData.h"
@@ -36,6 +37,19 @@ std::int32_t processors()
     const unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : std::int32_t(n);
 }
+
+/// Hands the repaint requests of every view that asked for one since the
+/// last pass (a whole-view invalidation or dirty rectangles) to the sector
+/// map, depth first: a view that changes after the first paint (a knob
+/// turned, a state fading in) is drawn again at the next pass.
+void collectRepaints(CView& view)
+{
+    if (view.isInvalid() || view.dirtyRectCount() != 0)
+        view.render().reportDirty();
+    for (std::uint32_t i = 0; i < view.childCount(); ++i)
+        if (auto* child = dynamic_cast<CView*>(view.getChild(i)))
+            collectRepaints(*child);
+}
 } // namespace
 
 extern std::int32_t gRendererProcessorsForTesting;
@@ -59,6 +73,8 @@ CError* CWindowRenderer::render(bool invalidate)
     }
     if (!mSectorMap || mSectorMap->isResizing())
         return nullptr;
+    if (mRootView)
+        collectRepaints(*mRootView);
     // Every view of a sector prepares its state for this pass first.
     std::vector<CSectorAddress> dirty = mSectorMap->takeDirtySectors();
     for (const CSectorAddress& a : dirty) {

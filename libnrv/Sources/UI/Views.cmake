@@ -58,7 +58,8 @@ lmx_add_level_object(nrv_views avx2-fma NAMESPACE avx2 NAME avx2_overlays
 # switch, the confirming button, the group label, the slider, read-out and
 # scroller bar on the UI-parameter controller, the instance preset selector,
 # the undo history control, the parameter-group controller and the quick
-# preset selector with its file dialog), over the
+# preset selector with its file dialog, the rotary knob and its label
+# ring), over the
 # views and the editor's parameter side.
 add_library(nrv_controls STATIC
   Controls/CButton.cpp
@@ -74,6 +75,9 @@ add_library(nrv_controls STATIC
   Controls/CSelector.cpp
   Controls/CSelectorGroup.cpp
   Controls/CSimpleSlider.cpp
-  Controls/CUIParamController.cpp)
+  Controls/CUIParamController.cpp
+  Knob/CKnob.cpp
+  Knob/CKnobLabels.cpp
+  Knob/KnobMath.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_controls PUBLIC nrv_window nrv_ui_params nrv_text_view nrv_views nrv_core)

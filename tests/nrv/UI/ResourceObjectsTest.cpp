@@ -8,6 +8,9 @@
 #include "NrvGraphicsResources.h"
 #include "NrvTestSupport.h"
 #include "Other/AudioCreatorTable.h"
+#include "Other/CImage.h"
+#include "Other/CImageLayer.h"
+#include "Other/CImageSet.h"
 #include "UI/CColorSwatch.h"
 #include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CImageSetObject.h"
@@ -36,6 +39,7 @@ const char* const kSharedData = R"(<shared>
   <core:object name="is">
     <imageset name="button" file="../../../Gfx/Imagesets/button.is"/>
     <imageset name="checkbox" file="../../../Gfx/Imagesets/checkbox.is"/>
+    <imageset name="knob" file="../../../Gfx/Imagesets/knob.is"/>
   </core:object>
   <ui:color-swatch name="swatch">
     <core:object name="a" is-color="true" index="3" color="#ff0000"/>
@@ -253,4 +257,31 @@ TEST(CImageSetObject, FindImageByNameWithAndWithoutFallback)
     EXPECT_EQ(CImageSetObject::findImage("is.button", "NoSuchImage", true), set->image(1));
     EXPECT_EQ(CImageSetObject::findImage("font.base", "HR", true), nullptr);
     EXPECT_EQ(CImageSetObject::findImage("is.nothing", "HR", true), nullptr);
+}
+
+TEST(CImageSetObject, KnobStripHasItsFramesLayersAndLabelBackgrounds)
+{
+    CImageSet* set = shared<CImageSetObject>("is.knob")->imageSet();
+    ASSERT_NE(set, nullptr);
+    struct Group {
+        const char* name;
+        std::int32_t first, last;
+    };
+    const Group groups[] = {{"", 0, 84}, {"LabelBG", 85, 85}, {"LabelSmallBG", 86, 86}};
+    for (const Group& g : groups) {
+        const CImageSet::Range* range = set->findGroup(CTextString(g.name));
+        ASSERT_NE(range, nullptr) << g.name;
+        EXPECT_EQ(range->first, g.first) << g.name;
+        EXPECT_EQ(range->last, g.last) << g.name;
+    }
+    EXPECT_EQ(set->findGroup(CTextString("BG")), nullptr); // a strip, not parts
+    // Body (slot 0) and pointer (slot 2) on every frame, ticks (slot 3) on the first.
+    for (std::uint32_t k = 0; k < 85; ++k) {
+        const CImage* image = set->image(k);
+        ASSERT_NE(image, nullptr) << k;
+        ASSERT_EQ(image->layerCount(), k == 0 ? 3u : 2u) << k;
+        EXPECT_EQ(image->layer(0).colorSlot, 0) << k;
+        EXPECT_EQ(image->layer(1).colorSlot, 2) << k;
+    }
+    EXPECT_EQ(set->image(0)->layer(2).colorSlot, 3);
 }

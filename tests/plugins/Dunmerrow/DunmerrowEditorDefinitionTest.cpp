@@ -1,0 +1,177 @@
+// The reverb's editor definition as authored: the editor root bound to the
+// reverb module, the shared settings with their defaults, the 18 parameter
+// bridges, and every main-window knob with its title, hint, bridge, element,
+// accepted characters, colour index and the knob unit's fixed attributes;
+// the EQ knobs share one bridge by element.
+#include "XmlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using nrvdefc::XmlElement;
+
+const XmlElement& definition()
+{
+    static std::unique_ptr<XmlElement> root = [] {
+        std::ifstream file(DUNMERROW_USER_INTERFACE);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::unique_ptr<XmlElement> parsed;
+        nrvdefc::XmlError error;
+        EXPECT_TRUE(nrvdefc::parseXml(text.str(), parsed, error)) << error.line << ": " << error.message;
+        return parsed;
+    }();
+    return *root;
+}
+
+std::string attr(const XmlElement* e, const char* name)
+{
+    const std::string* v = e ? e->find(name) : nullptr;
+    return v ? *v : "<absent>";
+}
+
+/// The first element, depth first, of the given tag and name.
+const XmlElement* find(const XmlElement& from, const std::string& tag, const std::string& name)
+{
+    if (from.name == tag && attr(&from, "name") == name)
+        return &from;
+    for (const auto& c : from.children)
+        if (const XmlElement* hit = find(*c, tag, name))
+            return hit;
+    return nullptr;
+}
+
+const XmlElement* child(const XmlElement* parent, const std::string& name)
+{
+    if (!parent)
+        return nullptr;
+    for (const auto& c : parent->children)
+        if (attr(c.get(), "name") == name)
+            return c.get();
+    return nullptr;
+}
+
+} // namespace
+
+TEST(DunmerrowEditorDefinition, RootAndSharedSettings)
+{
+    const XmlElement* ui = find(definition(), "ui:ui-event-bridge", "ui");
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(attr(ui, "mod-name"), "plugin.modMain.modDunmerrow");
+    EXPECT_EQ(attr(ui, "eq"), "true");
+    struct Setting {
+        const char* storage;
+        const char* name;
+        const char* value;
+    };
+    const Setting settings[] = {
+        {"global-data", "mouse-wheel-precision", "0.5"}, {"global-data", "drag-precision", "0.8"},
+        {"global-data", "frames-per-second", "40"},      {"global-data", "show-knob-labels", "true"},
+        {"global-data", "radial-knob-mode", "false"},    {"global-data", "colorized-bands-enable", "true"},
+        {"group-data", "oversampling-level", "1"},       {"group-data", "vst-func-sync", "false"},
+        {"local-data", "palette-name", "Military"},      {"local-data", "ui-scale", "1.0"},
+        {"local-data", "ui-scale-usesr", "true"},
+    };
+    for (const Setting& s : settings)
+        EXPECT_EQ(attr(child(ui, s.storage), s.name), s.value) << s.storage << " " << s.name;
+}
+
+TEST(DunmerrowEditorDefinition, EighteenBridgesOnTheReverbsParameters)
+{
+    const char* const bridges[][2] = {
+        {"predelay-bridge", "predelay"},
+        {"space-bridge", "space"},
+        {"time-bridge", "time"},
+        {"width-bridge", "width"},
+        {"damplo-bridge", "damplo"},
+        {"damphi-bridge", "damphi"},
+        {"eq-gain-bridge", "eq-gain"},
+        {"wetgain-bridge", "wetgain"},
+        {"drygain-bridge", "drygain"},
+        {"drymute-bridge", "drymute"},
+        {"mode-modename-bridge", "mode-params.mode-name"},
+        {"mode-opcount-bridge", "mode-params.op-count"},
+        {"mode-volramp-bridge", "mode-params.vol-ramp"},
+        {"mode-delayramp-bridge", "mode-params.delay-ramp"},
+        {"mode-lenramp-bridge", "mode-params.len-ramp"},
+        {"mode-crossgain-bridge", "mode-params.cross-gain"},
+        {"mode-ramptype-bridge", "mode-params.ramp-type"},
+        {"mode-makeupgain-bridge", "mode-params.makeup-gain"},
+    };
+    for (const auto& b : bridges) {
+        const XmlElement* bridge = find(definition(), "ui:param-bridge", b[0]);
+        ASSERT_NE(bridge, nullptr) << b[0];
+        EXPECT_EQ(attr(bridge, "param"), std::string("plugin.modMain.modDunmerrow.") + b[1]);
+        EXPECT_EQ(attr(bridge, "interface-client"), "ui.interface-client");
+    }
+}
+
+TEST(DunmerrowEditorDefinition, MainWindowKnobs)
+{
+    struct Knob {
+        const char* name;
+        const char* title;
+        const char* bridge;
+        const char* element;
+        const char* colour;
+        const char* hint;
+    };
+    const Knob knobs[] = {
+        {"predelay", "Pre-delay", "predelay-bridge", "<absent>", "0",
+         "Reverb pre-delay time (milliseconds). Lower values produce denser early reflections."},
+        {"space", "Space", "space-bridge", "<absent>", "0",
+         "Reverb space time (milliseconds). Lower values produce plate reverb sound and a denser reverb tail."},
+        {"time", "Time", "time-bridge", "<absent>", "0", "Reverb RT60 time (milliseconds)."},
+        {"width", "Width", "width-bridge", "<absent>", "0", "Reverb stereo width (percent)."},
+        {"damplo", "Damp Lo", "damplo-bridge", "<absent>", "1", "Reverb low-freq damping (Hertz)."},
+        {"damphi", "Damp Hi", "damphi-bridge", "<absent>", "1", "Reverb high-freq damping (Hertz)."},
+        {"eqlo", "EQ Lo", "eq-gain-bridge", "0", "2", "Reverb EQ low band gain (decibel)."},
+        {"eqmid", "EQ Mid", "eq-gain-bridge", "1", "2", "Reverb EQ mid band gain (decibel)."},
+        {"eqhi", "EQ Hi", "eq-gain-bridge", "2", "2", "Reverb EQ high band gain (decibel)."},
+        {"wetgain", "Reverb", "wetgain-bridge", "<absent>", "3", "Reverb signal gain (decibel)."},
+        {"drygain", "Dry", "drygain-bridge", "<absent>", "3", "Dry signal gain (decibel)."},
+    };
+    const XmlElement* window = find(definition(), "ui:view", "main-window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(attr(window, "width"), "826");
+    EXPECT_EQ(attr(window, "height"), "163");
+    for (const Knob& k : knobs) {
+        SCOPED_TRACE(k.name);
+        const XmlElement* unit = find(*window, "ui:view", k.name);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(attr(unit, "hint"), k.hint);
+        const bool damping = std::string(k.name).rfind("damp", 0) == 0;
+        EXPECT_EQ(attr(unit, "accept-chars"), damping ? "0123456789.,Kk" : "0123456789.,-");
+        EXPECT_EQ(attr(child(unit, "caption"), "title"), k.title);
+        const XmlElement* knob = child(unit, "knob-base");
+        ASSERT_NE(knob, nullptr);
+        EXPECT_EQ(knob->name, "ui:knob");
+        const char* const fixed[][2] = {{"center-y", "0.45"},   {"inner-radius", "0.27"}, {"outer-radius", "0.44"},
+                                        {"zone-start", "0.89"}, {"zone-end", "0.60"},     {"width", "74"},
+                                        {"height", "74"}};
+        for (const auto& f : fixed)
+            EXPECT_EQ(attr(knob, f[0]), f[1]) << f[0];
+        EXPECT_EQ(attr(knob, "color-index"), k.colour);
+        EXPECT_EQ(attr(knob, "element"), k.element);
+        // The UI parameter carries no element offset: the knob picks the element.
+        const XmlElement* param = child(knob, "ui-param");
+        EXPECT_EQ(attr(param, "bridge"), std::string("ui.") + k.bridge);
+        EXPECT_EQ(attr(param, "element"), "<absent>");
+        const XmlElement* controller = child(knob, "ui-param-controller");
+        EXPECT_EQ(attr(controller, "is-vertical"), "true");
+        EXPECT_EQ(attr(controller, "sensitivity"), "1.0");
+        const XmlElement* labels = child(knob, "knob-labels");
+        EXPECT_EQ(attr(labels, "label-radius"), "38");
+        const XmlElement* scale = child(labels, "scale");
+        EXPECT_EQ(attr(scale, "mode"), "audio-min-max");
+        EXPECT_EQ(attr(scale, "value-count"), "7");
+        EXPECT_EQ(attr(scale, "format"), "%1.0f");
+        EXPECT_EQ(attr(scale, "bridge"), std::string("ui.") + k.bridge);
+    }
+}
