@@ -49,9 +49,10 @@ inline const std::vector<ModuleCase>& moduleCases()
     return cases;
 }
 
-/// Whether the module reports an editor (effFlagsHasEditor): sorrelgeq only.
+/// Whether the module reports an editor (effFlagsHasEditor): the two nrv
+/// modules.
 inline bool reportsEditor(const ModuleCase& c) {
-  return std::string(c.label) == "sorrelgeq";
+  return std::string(c.label) == "sorrelgeq" || std::string(c.label) == "Dunmerrow";
 }
 
 inline std::ostream& operator<<(std::ostream& out, const ModuleCase& c)
