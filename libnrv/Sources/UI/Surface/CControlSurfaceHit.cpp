@@ -158,9 +158,14 @@ void CControlSurfaceBase::trackDrawnPointChanges()
             st.isSelected = isSel;
             st.x = p->x;
             st.y = p->y;
-            if (st.trackIndex < 0 || st.trackIndex >= std::int32_t(sliderTracks.size()))
-                continue;
             tracksChanged = true;
+            if (st.trackIndex < 0 || st.trackIndex >= std::int32_t(sliderTracks.size())) {
+                // No track known for this point yet (the states were rebuilt
+                // since the last layout): the next draw lays the tracks out
+                // again, so redraw the whole surface.
+                requestRedraw();
+                continue;
+            }
             CHitRect r = sliderTracks[std::size_t(st.trackIndex)].rect;
             const CLayerData* data = layerAt(st.ref.layer);
             if (data && data->isVertical)
@@ -182,6 +187,8 @@ void CControlSurfaceBase::trackDrawnPointChanges()
             st.isSelected = contains(selected, g.ref);
             drawnPointStates.push_back(st);
         }
+        // The new states learn their tracks at the next layout.
+        tracksChanged = true;
     }
     requestRedraw();
 }
