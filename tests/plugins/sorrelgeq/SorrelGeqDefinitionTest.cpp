@@ -23,7 +23,10 @@ namespace {
 using nrv::CObject;
 using nrv::CTextString;
 
-CObject* plainObject() { return new CObject; }
+CObject* plainObject()
+{
+    return new CObject;
+}
 
 std::string msg(nrv::CError* e)
 {
@@ -180,9 +183,9 @@ TEST(SorrelGeqDefinition, RangesSelectorsControlAndVizExchange)
     }
     d.expectAttrs("ui.plugin-control",
                   {{"interface-client", "ui.interface-client"}, {"param-registry", "plugin.param-registry"}});
-    d.expectAttrs("ui.viz-exchange", {{"interface-client", "^interface-client"},
-                                      {"timer-tag", "ui:update-timer"},
-                                      {"inactive-timeout", "0.6"}});
+    d.expectAttrs(
+        "ui.viz-exchange",
+        {{"interface-client", "^interface-client"}, {"timer-tag", "ui:update-timer"}, {"inactive-timeout", "0.6"}});
     d.expectAttrs("ui.global-data", {{"frames-per-second", "40"}});
     d.expectAttrs("ui.main-window", {{"width", "640"}, {"height", "400"}, {"is-root-view", "true"}});
 }
@@ -286,13 +289,18 @@ TEST(SorrelGeqDefinition, BothSurfacesCarryTheAttributeTable)
 TEST(SorrelGeqDefinition, RulersWithTheirAttributesTemplatesListsAndHints)
 {
     const Definition& d = ui();
-    const std::map<std::string, std::string> common = {
-        {"hairline-lengths", "4 5 6 8"},   {"label-font-height", "14"},
-        {"color", "RulerLabel"},           {"readout-max", ".readout-max"},
-        {"readout-max-title", ".readout-max.readout"}, {"readout-min", ".readout-min"},
-        {"readout-min-title", ".readout-min.readout"}, {"is-export-channels-to-hint", "false"},
-        {"is-waveform", "false"},          {"is-ignore-titles-update", "false"},
-        {"line-count", ""},                {"line-count-ui-param", ""}};
+    const std::map<std::string, std::string> common = {{"hairline-lengths", "4 5 6 8"},
+                                                       {"label-font-height", "14"},
+                                                       {"color", "RulerLabel"},
+                                                       {"readout-max", ".readout-max"},
+                                                       {"readout-max-title", ".readout-max.readout"},
+                                                       {"readout-min", ".readout-min"},
+                                                       {"readout-min-title", ".readout-min.readout"},
+                                                       {"is-export-channels-to-hint", "false"},
+                                                       {"is-waveform", "false"},
+                                                       {"is-ignore-titles-update", "false"},
+                                                       {"line-count", ""},
+                                                       {"line-count-ui-param", ""}};
     const char* const stepping = "0.5/1/3 1/3/6 3/6/12 6/12/24";
     const std::string bandValues = "Signal gains of individual bands (in deciBels). [IMG=is.button#IconLMBD:HIDIcon] "
                                    "Dbl-click to enter value.";
@@ -366,14 +374,14 @@ TEST(SorrelGeqDefinition, RulersWithTheirAttributesTemplatesListsAndHints)
         EXPECT_EQ(ruler->getAttrText(CTextString("placement")).toUtf8(),
                   std::string(side) == "ruler1" ? "left" : "right");
         for (const auto& [name, value] : std::map<std::string, std::string>{{"ruled-view", "^center"},
-                                                                          {"is-show-hairlines", "true"},
-                                                                          {"label-tag", "ui:ruler-label"},
-                                                                          {"label-format", "%.0f"},
-                                                                          {"label-size", "13"},
-                                                                          {"label-shift", "3"},
-                                                                          {"ruler-size", "10"},
-                                                                          {"hairline-lengths", "4 5 6 8"},
-                                                                          {"color", "RulerLabel"}})
+                                                                            {"is-show-hairlines", "true"},
+                                                                            {"label-tag", "ui:ruler-label"},
+                                                                            {"label-format", "%.0f"},
+                                                                            {"label-size", "13"},
+                                                                            {"label-shift", "3"},
+                                                                            {"ruler-size", "10"},
+                                                                            {"hairline-lengths", "4 5 6 8"},
+                                                                            {"color", "RulerLabel"}})
             EXPECT_EQ(ruler->getAttrText(CTextString(name.c_str())).toUtf8(), value) << name;
         EXPECT_FALSE(ruler->getAttrBool(CTextString("is-show-labels")));
         EXPECT_FALSE(ruler->getAttrBool(CTextString("is-hairline-inward")));
@@ -393,10 +401,29 @@ TEST(SorrelGeqDefinition, EveryColourTheViewsNameIsInTheScheme)
     EXPECT_EQ(ui().attr("ui.main-window", "palette"), "editor");
     CObject* palette = root->findObject(CTextString("pal.editor"));
     ASSERT_NE(palette, nullptr);
-    for (const char* name : {"Panel", "Logo", "RulerLabel", "Surface", "Band1", "CSPointMod", "CSSegmentUnderlay",
-                             "CSSelectBG", "CSSelectLine", "CSSegment", "CrosshairLine", "GraphCurrentLines",
-                             "CSSliderBarPit", "Shadow", "Selection", "ButtonAB", "Button", "ButtonText",
-                             "StatusBar", "StatusText", "Text", "Frame", "HIDIcon"}) {
+    for (const char* name : {"Panel",
+                             "Logo",
+                             "RulerLabel",
+                             "Surface",
+                             "Band1",
+                             "CSPointMod",
+                             "CSSegmentUnderlay",
+                             "CSSelectBG",
+                             "CSSelectLine",
+                             "CSSegment",
+                             "CrosshairLine",
+                             "GraphCurrentLines",
+                             "CSSliderBarPit",
+                             "Shadow",
+                             "Selection",
+                             "ButtonAB",
+                             "Button",
+                             "ButtonText",
+                             "StatusBar",
+                             "StatusText",
+                             "Text",
+                             "Frame",
+                             "HIDIcon"}) {
         CObject* colour = palette->findChild(CTextString(name));
         ASSERT_NE(colour, nullptr) << name;
         EXPECT_EQ(colour->getAttrText(CTextString("tone")).toUtf8().size(), 6u) << name;

@@ -3,9 +3,8 @@
 // once, a second open refused, painting and timers with no effEditIdle,
 // close and reopen, two instances on one "sorrelgeq-ui" thread, and no such
 // thread after the last effClose; the panel and the logo painted from the
-// definition, read back from the server; host automation moving a band of
-// the surface, and clicks through XTest reaching the host as automation
-// between begin and end edit. The capture of the window is kept as
+// definition, read back from the server; clicks on the bypass button
+// through XTest reaching the host as automation between begin and end edit. The capture of the window is kept as
 // screenshots/sorrelgeq-editor.png for review.
 #include "XvfbFixture.h"
 
@@ -25,7 +24,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -360,19 +358,6 @@ int changedPixels(const Capture& a, const Capture& b, int left = 0, int right = 
         for (int x = left; x < right; ++x)
             n += !near(a.at(x, y), b.at(x, y), 6);
     return n;
-}
-
-/// The leftmost and rightmost columns where two captures differ (-1 none).
-std::pair<int, int> changedColumns(const Capture& a, const Capture& b)
-{
-    int first = -1, last = -1;
-    for (int x = 0; x < kWidth; ++x)
-        if (changedPixels(a, b, x, x + 1) > 0) {
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-    return {first, last};
 }
 
 /// A capture taken once the picture has settled (two equal reads in a row).
