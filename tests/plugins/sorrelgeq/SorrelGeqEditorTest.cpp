@@ -382,8 +382,9 @@ bool settledCapture(EditorHostWindow& host, Capture& out)
 }
 
 // A click on the bypass button reaches the host as its parameter 0: begin
-// edit, automate to 1, end edit; a second click brings it back to 0.
-TEST(SorrelGeqEditor, ClicksReachTheHostAsAutomationBetweenBeginAndEndEdit)
+// edit, automate, end edit; the host's own automation of the bypass moves
+// the button, which the next click shows by turning it the other way.
+TEST(SorrelGeqEditor, BypassClicksAndHostAutomationMeetInTheButton)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
@@ -398,8 +399,21 @@ TEST(SorrelGeqEditor, ClicksReachTheHostAsAutomationBetweenBeginAndEndEdit)
     ASSERT_TRUE(settledCapture(*host, c));
     // The bypass button: 58 × 22 design units at the right end of the top bar.
     const int x = int(603 * 0.95), y = int(16 * 0.95);
-    for (float want : {1.0f, 0.0f}) {
-        SCOPED_TRACE(want);
+    // Each step: the host's own setting first (negative: none), then a
+    // click. A click toggles what the button shows, so after the host set
+    // the bypass the click turns it the other way: host automation reached
+    // the button.
+    const struct {
+        float hostSets;
+        float clickGives;
+    } steps[] = {{-1.0f, 1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.hostSets) + " then a click");
+        if (step.hostSets >= 0.0f) {
+            p->setParameter(0, step.hostSets);
+            // The editor hears it at its next frame.
+            std::this_thread::sleep_for(300ms);
+        }
         recorder.clear();
         ASSERT_TRUE(host->moveTo(onlyChild(*host), x, y));
         host->click(1);
@@ -413,9 +427,10 @@ TEST(SorrelGeqEditor, ClicksReachTheHostAsAutomationBetweenBeginAndEndEdit)
             else if (call.opcode == audioMasterEndEdit)
                 seen.push_back("end " + std::to_string(call.index));
         }
-        const std::vector<std::string> expected = {"begin 0", "automate 0 " + std::to_string(want), "end 0"};
+        const std::vector<std::string> expected = {"begin 0", "automate 0 " + std::to_string(step.clickGives),
+                                                   "end 0"};
         EXPECT_EQ(seen, expected);
-        EXPECT_FLOAT_EQ(p->getParameter(0), want);
+        EXPECT_FLOAT_EQ(p->getParameter(0), step.clickGives);
     }
     p->closeEditor();
 }
