@@ -427,8 +427,7 @@ TEST(SorrelGeqEditor, BypassClicksAndHostAutomationMeetInTheButton)
             else if (call.opcode == audioMasterEndEdit)
                 seen.push_back("end " + std::to_string(call.index));
         }
-        const std::vector<std::string> expected = {"begin 0", "automate 0 " + std::to_string(step.clickGives),
-                                                   "end 0"};
+        const std::vector<std::string> expected = {"begin 0", "automate 0 " + std::to_string(step.clickGives), "end 0"};
         EXPECT_EQ(seen, expected);
         EXPECT_FLOAT_EQ(p->getParameter(0), step.clickGives);
     }
