@@ -280,7 +280,9 @@ TEST(SorrelGeqDefinition, BothSurfacesCarryTheAttributeTable)
         d.expectAttrs(path + ".readout-timer", {{"fps", "60"}});
         EXPECT_EQ(d.at(path + ".auto-scroll-timer") ? d.at(path + ".auto-scroll-timer")->getTag().toUtf8() : "",
                   "ui:update-timer");
-        d.expectAttrs(path + ".sliders", {{"is-editable", "true"}, {"is-vertical", "true"}});
+        d.expectAttrs(
+            path + ".sliders",
+            {{"is-editable", "true"}, {"is-vertical", "true"}, {"min-max-y", std::string(s.slider) + ".min-max-gain"}});
     }
     d.expectAttrs("ui.main-window.c.sliders.control-surface.sliders.ui-param-y", {{"bridge", "ui.gains-bridge"}});
     d.expectAttrs("ui.main-window.c.outgain.control-surface.sliders.ui-param-y", {{"bridge", "ui.outgain-bridge"}});
