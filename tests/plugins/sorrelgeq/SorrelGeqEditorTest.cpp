@@ -3,8 +3,9 @@
 // once, a second open refused, painting and timers with no effEditIdle,
 // close and reopen, two instances on one "sorrelgeq-ui" thread, and no such
 // thread after the last effClose; the panel and the logo painted from the
-// definition, read back from the server. The capture of the window is kept
-// as screenshots/nrv-editor-window.png for review.
+// definition, read back from the server; clicks on the bypass button
+// through XTest reaching the host as automation between begin and end edit. The capture of the window is kept as
+// screenshots/sorrelgeq-editor.png for review.
 #include "XvfbFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -120,8 +121,12 @@ bool near(std::uint32_t pixel, std::uint32_t want, int tolerance = 2)
     return true;
 }
 
-/// Panel colour along every edge; logo colour only in the middle, where
-/// the centred logo (112 × 24 design units, 106 × 22 pixels here) sits.
+// The logo's box in the top bar: 112 × 24 design units at (8, 4) with its
+// picture centred, here about (7.6, 3.8) to (114, 26.6) pixels, with a
+// pixel or two of slack for the picture's own margins.
+constexpr int kLogoLeft = 5, kLogoRight = 118, kLogoTop = 2, kLogoBottom = 32;
+
+/// Panel colour along every edge; logo colour only in the top bar's logo box.
 void expectPanelAndLogo(const Capture& c)
 {
     ASSERT_EQ(c.width, kWidth);
@@ -139,7 +144,7 @@ void expectPanelAndLogo(const Capture& c)
         for (int x = 0; x < kWidth; ++x) {
             if (!near(c.at(x, y), kLogo, 8))
                 continue;
-            const bool inBox = std::abs(x - kWidth / 2) <= 55 && std::abs(y - kHeight / 2) <= 13;
+            const bool inBox = x >= kLogoLeft && x <= kLogoRight && y >= kLogoTop && y <= kLogoBottom;
             ++(inBox ? logo : outside);
         }
     // The mark and the word cover a good part of the box, nothing outside it.
@@ -153,18 +158,17 @@ unsigned long onlyChild(EditorHostWindow& host)
     return kids.size() == 1 ? kids[0] : 0;
 }
 
-/// Whether a pixel of the middle row, where the centred logo's word runs,
-/// has the logo's colour.
+/// Whether a pixel of the logo box's middle row has the logo's colour.
 bool logoShows(const Capture& c)
 {
-    for (int x = kWidth / 2 - 55; x <= kWidth / 2 + 55; ++x)
-        if (near(c.at(x, kHeight / 2), kLogo, 8))
+    for (int x = kLogoLeft; x <= kLogoRight; ++x)
+        if (near(c.at(x, (kLogoTop + kLogoBottom) / 2), kLogo, 8))
             return true;
     return false;
 }
 
 /// The child's capture once its panel colour is at a corner and the logo's
-/// in the middle (2 s at most).
+/// in its box (2 s at most).
 bool capturePainted(EditorHostWindow& host, Capture& c)
 {
     const unsigned long child = onlyChild(host);
@@ -211,11 +215,11 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
     EXPECT_EQ(host->children().size(), 1u);
 
     // Painted from the render timer with no idle: the panel's colour at a
-    // corner and the logo's in the middle within 2 s, then the whole picture.
+    // corner and the logo's in the top bar within 2 s, then the whole picture.
     Capture c;
     const bool painted = capturePainted(*host, c);
     mkdir(LMX_SCREENSHOT_DIR, 0755);
-    EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/nrv-editor-window.png"));
+    EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-editor.png"));
     ASSERT_TRUE(painted) << std::hex << (c.width ? c.at(4, 4) : 0u);
     expectPanelAndLogo(c);
 
@@ -343,6 +347,91 @@ TEST(SorrelGeqEditor, TwoInstancesShareOneUiThreadWhichGoesWithTheLast)
     b->closeEditor();
     b.reset();
     EXPECT_TRUE(waitFor([] { return lmx::test::threadsNamed("sorrelgeq-ui") == 0; }, 5s));
+}
+
+/// The number of pixels that differ between two captures of one size,
+/// counted within the columns [left, right).
+int changedPixels(const Capture& a, const Capture& b, int left = 0, int right = kWidth)
+{
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = left; x < right; ++x)
+            n += !near(a.at(x, y), b.at(x, y), 6);
+    return n;
+}
+
+/// A capture taken once the picture has settled (two equal reads in a row).
+bool settledCapture(EditorHostWindow& host, Capture& out)
+{
+    Capture previous;
+    if (!capturePainted(host, previous))
+        return false;
+    return waitFor(
+        [&] {
+            std::this_thread::sleep_for(150ms);
+            Capture next;
+            if (!host.capture(onlyChild(host), next))
+                return false;
+            const bool same = changedPixels(previous, next) == 0;
+            previous = next;
+            if (same)
+                out = next;
+            return same;
+        },
+        3s);
+}
+
+// A click on the bypass button reaches the host as its parameter 0: begin
+// edit, automate, end edit; the host's own automation of the bypass moves
+// the button, which the next click shows by turning it the other way.
+TEST(SorrelGeqEditor, BypassClicksAndHostAutomationMeetInTheButton)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq clicks");
+    ASSERT_TRUE(host);
+    if (!host->hasXTest())
+        GTEST_SKIP() << "no XTest on the private server";
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+    // The bypass button: 58 × 22 design units at the right end of the top bar.
+    const int x = int(603 * 0.95), y = int(16 * 0.95);
+    // Each step: the host's own setting first (negative: none), then a
+    // click. A click toggles what the button shows, so after the host set
+    // the bypass the click turns it the other way: host automation reached
+    // the button.
+    const struct {
+        float hostSets;
+        float clickGives;
+    } steps[] = {{-1.0f, 1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.hostSets) + " then a click");
+        if (step.hostSets >= 0.0f) {
+            p->setParameter(0, step.hostSets);
+            // The editor hears it at its next frame.
+            std::this_thread::sleep_for(300ms);
+        }
+        recorder.clear();
+        ASSERT_TRUE(host->moveTo(onlyChild(*host), x, y));
+        host->click(1);
+        ASSERT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterEndEdit).empty(); }, 3s));
+        std::vector<std::string> seen;
+        for (const auto& call : recorder.calls()) {
+            if (call.opcode == audioMasterBeginEdit)
+                seen.push_back("begin " + std::to_string(call.index));
+            else if (call.opcode == audioMasterAutomate)
+                seen.push_back("automate " + std::to_string(call.index) + " " + std::to_string(call.opt));
+            else if (call.opcode == audioMasterEndEdit)
+                seen.push_back("end " + std::to_string(call.index));
+        }
+        const std::vector<std::string> expected = {"begin 0", "automate 0 " + std::to_string(step.clickGives), "end 0"};
+        EXPECT_EQ(seen, expected);
+        EXPECT_FLOAT_EQ(p->getParameter(0), step.clickGives);
+    }
+    p->closeEditor();
 }
 
 } // namespace

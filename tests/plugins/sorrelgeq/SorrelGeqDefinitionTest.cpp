@@ -1,0 +1,435 @@
+// The equalizer's editor definition as the build compiled it, checked value
+// by value against what its objects must carry: the compiled
+// "UserInterface.xml" loads (every tag stands in as a plain object here, so
+// the content is checked apart from the classes that read it) and holds the
+// parameter bridges, the range objects, the channel-group selectors, the
+// plug-in control, the viz exchange, the main window at the project's size,
+// both control surfaces with their attribute table and both sets of rulers
+// with their attributes, label templates, value lists and hints; the
+// compiled "SharedData.xml" holds the colours the editor's views name.
+#include "Core/CApplication.h"
+#include "Core/CNotifyServer.h"
+#include "Core/CObject.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nrv::CObject;
+using nrv::CTextString;
+
+CObject* plainObject()
+{
+    return new CObject;
+}
+
+std::string msg(nrv::CError* e)
+{
+    nrv::CTextString text;
+    if (!nrv::errorToText(e, text, false))
+        return "";
+    return text.toUtf8();
+}
+
+void registerStandIns()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    std::ifstream tags(SORRELGEQ_TAGS);
+    ASSERT_TRUE(tags) << SORRELGEQ_TAGS;
+    for (std::string line; std::getline(tags, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        ASSERT_EQ(msg(nrv::registerCreator(CTextString(line.c_str()), &plainObject, &nrv::objectClassRecord())), "")
+            << line;
+    }
+}
+
+/// The shared tree, built once from the compiled "SharedData.xml" (the
+/// editor's trees are made after it, as in the plug-in).
+CObject* shared()
+{
+    registerStandIns();
+    static const std::string error = msg(nrv::CApplication::initSharedObject(CTextString("SharedData.xml")));
+    EXPECT_EQ(error, "");
+    return nrv::CApplication::sharedObject();
+}
+
+/// One compiled definition loaded into a root of its own.
+struct Definition {
+    explicit Definition(const char* name)
+    {
+        shared();
+        root = new CObject;
+        root->initAsRoot(new nrv::CNotifyServer());
+        EXPECT_EQ(msg(root->loadXMLData(CTextString(name), true)), "") << name;
+    }
+    ~Definition() { CObject::destroyTree(root); }
+    Definition(const Definition&) = delete;
+    Definition& operator=(const Definition&) = delete;
+
+    CObject* at(const std::string& path) const
+    {
+        CObject* o = root->findObject(CTextString(path.c_str()));
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+    std::string attr(const std::string& path, const char* name) const
+    {
+        CObject* o = at(path);
+        return o ? o->getAttrText(CTextString(name)).toUtf8() : "<missing>";
+    }
+    /// Each attribute as stated; a stated "false" reads false (it need not
+    /// be kept as text).
+    void expectAttrs(const std::string& path, const std::map<std::string, std::string>& want) const
+    {
+        CObject* o = at(path);
+        if (!o)
+            return;
+        for (const auto& [name, value] : want) {
+            if (value == "false")
+                EXPECT_FALSE(o->getAttrBool(CTextString(name.c_str()))) << path << " " << name;
+            else
+                EXPECT_EQ(o->getAttrText(CTextString(name.c_str())).toUtf8(), value) << path << " " << name;
+        }
+    }
+    CObject* root = nullptr;
+};
+
+const Definition& ui()
+{
+    static const Definition d("UserInterface.xml");
+    return d;
+}
+
+TEST(SorrelGeqDefinition, TwentyFiveBridgesOnTheInterfaceClient)
+{
+    const std::pair<const char*, const char*> bridges[] = {
+        {"ab-state-bridge", "plugin.modMain.ab-state"},
+        // The bypass is the bypass module's "enable" in the process graph.
+        {"bypass-bridge", "plugin.modMain.modBypass.enable"},
+        {"instance-name-bridge", "plugin.modMain.instance-name"},
+        {"host-quality-bridge", "plugin.modMain.host-oversampling-mode"},
+        {"host-offline-bridge", "plugin.modMain.host-offline"},
+        {"host-latency-change-bridge", "plugin.modMain.host-latency-change"},
+        {"globmeter-rmstime-bridge", "plugin.modMain.meter-rmstime"},
+        {"globmeter-releasetime-bridge", "plugin.modMain.meter-releasetime"},
+        {"globmeter-peaktime-bridge", "plugin.modMain.meter-peaktime"},
+        {"groupsel-bridge", "plugin.modMain.groupsel"},
+        {"in-channel-names-bridge", "plugin.modMain.io-params.in-channel-names"},
+        {"group-names-bridge", "plugin.modMain.io-params.group-names"},
+        {"show-all-channels-bridge", "plugin.modMain.io-params.show-all-channels"},
+        {"in-routing-bridge", "plugin.modMain.io-params.in-routing"},
+        {"out-routing-bridge", "plugin.modMain.io-params.out-routing"},
+        {"grouping-bridge", "plugin.modMain.io-params.grouping"},
+        {"group-solo-bridge", "plugin.modMain.io-params.channel-group-solo"},
+        {"ms-pairs-bridge", "plugin.modMain.io-params.ms-pairs"},
+        {"uicolor-palette-bridge", "plugin.modMain.uicolor-params.palette"},
+        {"uicolor-modename-bridge", "plugin.modMain.uicolor-params.mode-name"},
+        {"groupsel2-bridge", "plugin.modMain.modSorrelGEQ.groupsel2"},
+        {"bandcount-bridge", "plugin.modMain.modSorrelGEQ.band-count"},
+        {"gains-bridge", "plugin.modMain.modSorrelGEQ.gains"},
+        {"freqs-bridge", "plugin.modMain.modSorrelGEQ.freqs"},
+        {"outgain-bridge", "plugin.modMain.modOutGain.gain"},
+    };
+    const Definition& d = ui();
+    int count = 0;
+    CObject* bridge = d.at("ui");
+    for (std::uint32_t i = 0; bridge && i < bridge->childCount(); ++i)
+        count += bridge->getChild(i)->getTag() == CTextString("ui:param-bridge");
+    EXPECT_EQ(count, 25);
+    for (const auto& [name, param] : bridges) {
+        const std::string path = std::string("ui.") + name;
+        EXPECT_EQ(d.at(path) ? d.at(path)->getTag().toUtf8() : "", "ui:param-bridge") << name;
+        d.expectAttrs(path, {{"param", param}, {"interface-client", "ui.interface-client"}});
+    }
+}
+
+TEST(SorrelGeqDefinition, RangesSelectorsControlAndVizExchange)
+{
+    const Definition& d = ui();
+    // Two pairs of ranges, three of them bridged to their parameter's range.
+    const struct {
+        const char* path;
+        const char* bridge; // of the child "ui-param-param-min-max"; empty: none
+    } ranges[] = {{"ui.main-window.c.sliders.min-max-freq", "ui.freqs-bridge"},
+                  {"ui.main-window.c.sliders.min-max-gain", "ui.gains-bridge"},
+                  {"ui.main-window.c.outgain.min-max-freq", ""},
+                  {"ui.main-window.c.outgain.min-max-gain", "ui.outgain-bridge"}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.path);
+        EXPECT_EQ(d.at(r.path) ? d.at(r.path)->getTag().toUtf8() : "", "ui:min-max");
+        d.expectAttrs(r.path, {{"is-log", "false"}, {"min", "0.0"}, {"max", "0.0"}, {"scale-power", "1.0"}});
+        CObject* child = d.at(r.path) ? d.at(r.path)->findChild(CTextString("ui-param-param-min-max")) : nullptr;
+        EXPECT_EQ(child ? child->getAttrText(CTextString("bridge")).toUtf8() : "", r.bridge);
+    }
+    const std::pair<const char*, const char*> selectors[] = {{"groupsel", "0"}, {"groupsel2", "1"}};
+    for (const auto& [name, index] : selectors) {
+        const std::string path = std::string("ui.") + name;
+        SCOPED_TRACE(path);
+        d.expectAttrs(path, {{"group-index", index},
+                             {"interface-client", "ui.interface-client"},
+                             {"active-groups-list", ".active-groups-list"}});
+        d.expectAttrs(path + ".active-groups-list",
+                      {{"mode", "audio-routing-labels"}, {"routing-label-mode", "active-groups"}});
+        d.expectAttrs(path + ".ui-param-group", {{"bridge", "ui." + std::string(name) + "-bridge"}});
+    }
+    d.expectAttrs("ui.plugin-control",
+                  {{"interface-client", "ui.interface-client"}, {"param-registry", "plugin.param-registry"}});
+    d.expectAttrs(
+        "ui.viz-exchange",
+        {{"interface-client", "^interface-client"}, {"timer-tag", "ui:update-timer"}, {"inactive-timeout", "0.6"}});
+    d.expectAttrs("ui.global-data", {{"frames-per-second", "40"}});
+    d.expectAttrs("ui.main-window", {{"width", "640"}, {"height", "400"}, {"is-root-view", "true"}});
+}
+
+/// The attribute table every surface of the editor carries (the two
+/// surfaces differ only in their rulers and in the objects they name).
+const std::map<std::string, std::string>& surfaceTable()
+{
+    static const std::map<std::string, std::string> table = {
+        {"freq-notify-tag", "ui:control-surface-freq-notify"},
+        {"hairlines-tag", "ui:control-surface-hairlines"},
+        {"interval-timer-tag", "ui:interval-timer"},
+        {"point-num-tag", "ui:control-surface-point-num"},
+        {"popup-list-tag", "ui:window-app-popup-list"},
+        {"timer-tag", "ui:update-timer"},
+        {"add-band-auto-types", ""},
+        {"auto-scroll-timer", ".auto-scroll-timer"},
+        {"brush-size-horizon-segment", "1.5"},
+        {"brush-size-hovered-segment", "3.0"},
+        {"brush-size-segment", "2.0"},
+        {"colorized-bands-enable", "false"},
+        {"colorized-bands-color-modifier", "/CSPointMod"},
+        {"copy-freq-to-clipboard", "false"},
+        {"csv-table-format", "0"},
+        {"current-graph-point", "-1"},
+        {"freehand-right-button-delta", "3"},
+        {"freq-notify-parent", "ui.main-window.c.offline-holder"},
+        {"graph", ""},
+        {"interface-client", "ui.interface-client"},
+        {"is-band-hiding-enabled", "false"},
+        {"is-dblclick-add-point", "false"},
+        {"is-draw-segments", "false"},
+        {"is-export-bw", "false"},
+        {"is-export-dyn", "false"},
+        {"is-export-x", "false"},
+        {"is-export-y", "false"},
+        {"is-gain-shown", "true"},
+        {"is-glued-mode", "false"},
+        {"is-readout-position-fixed", "false"},
+        {"is-scale-multiple-points", "true"},
+        {"is-selection-area-enabled", "true"},
+        {"is-simple-xy-param-mode", "false"},
+        {"is-simple-xy-ignore-minmax", "true"},
+        {"is-snap-add-band", "false"},
+        {"is-snap-add-band-to-current", "false"},
+        {"is-sweeping-enabled", "true"},
+        {"is-zooming-enabled", "false"},
+        {"label-units-x", ""},
+        {"label-units-y", ""},
+        {"max-point-number-shown", "0"},
+        {"max-point-number-shown-groups", "0"},
+        {"readout-timer", ".readout-timer"},
+        {"ruler-stepping", "1/6"},
+        {"segment-underlay-color", "/CSSegmentUnderlay"},
+        {"scroller-base-view-x", ""},
+        {"scroller-base-view-y", ""},
+        {"scroller-base-view-y-alt", ""},
+        {"spectrum-container", ""},
+        {"temp-point-audio-groups", ""},
+        {"temp-point-filter-mode", "-1"},
+        {"temp-point-layer-name", ""},
+        {"unhold-time", "0.2"},
+        {"zoom-in-label", ""},
+        {"is-freehand-mode-allowed", "true"},
+        {"is-show-hairlines", "true"},
+        {"is-slider-mode", "true"},
+        {"is-dynamic", "true"},
+        {"is-intercepting", "true"},
+        {"is-click-through", "false"},
+        {"has-view-states", "true"},
+        {"placement", "full"},
+    };
+    return table;
+}
+
+TEST(SorrelGeqDefinition, BothSurfacesCarryTheAttributeTable)
+{
+    const Definition& d = ui();
+    const struct {
+        const char* slider; // the view holding the surface, its rulers and ranges
+        const char* rulers;
+    } surfaces[] = {{"ui.main-window.c.sliders", "^ruler-gain ^ruler-values ^ruler-freqs"},
+                    {"ui.main-window.c.outgain", "^ruler-gain ^ruler-values"}};
+    for (const auto& s : surfaces) {
+        const std::string path = std::string(s.slider) + ".control-surface";
+        SCOPED_TRACE(path);
+        EXPECT_EQ(d.at(path) ? d.at(path)->getTag().toUtf8() : "", "ui:control-surface");
+        d.expectAttrs(path, surfaceTable());
+        d.expectAttrs(path, {{"ruler", s.rulers},
+                             {"color-swatch", std::string(s.slider) + ".color-swatch"},
+                             {"min-max", std::string(s.slider) + ".min-max-gain"}});
+        d.expectAttrs(path + ".readout-timer", {{"fps", "60"}});
+        EXPECT_EQ(d.at(path + ".auto-scroll-timer") ? d.at(path + ".auto-scroll-timer")->getTag().toUtf8() : "",
+                  "ui:update-timer");
+        d.expectAttrs(
+            path + ".sliders",
+            {{"is-editable", "true"}, {"is-vertical", "true"}, {"min-max-y", std::string(s.slider) + ".min-max-gain"}});
+    }
+    d.expectAttrs("ui.main-window.c.sliders.control-surface.sliders.ui-param-y", {{"bridge", "ui.gains-bridge"}});
+    d.expectAttrs("ui.main-window.c.outgain.control-surface.sliders.ui-param-y", {{"bridge", "ui.outgain-bridge"}});
+}
+
+TEST(SorrelGeqDefinition, RulersWithTheirAttributesTemplatesListsAndHints)
+{
+    const Definition& d = ui();
+    const std::map<std::string, std::string> common = {{"hairline-lengths", "4 5 6 8"},
+                                                       {"label-font-height", "14"},
+                                                       {"color", "RulerLabel"},
+                                                       {"readout-max", ".readout-max"},
+                                                       {"readout-max-title", ".readout-max.readout"},
+                                                       {"readout-min", ".readout-min"},
+                                                       {"readout-min-title", ".readout-min.readout"},
+                                                       {"is-export-channels-to-hint", "false"},
+                                                       {"is-waveform", "false"},
+                                                       {"is-ignore-titles-update", "false"},
+                                                       {"line-count", ""},
+                                                       {"line-count-ui-param", ""}};
+    const char* const stepping = "0.5/1/3 1/3/6 3/6/12 6/12/24";
+    const std::string bandValues = "Signal gains of individual bands (in deciBels). [IMG=is.button#IconLMBD:HIDIcon] "
+                                   "Dbl-click to enter value.";
+    const std::string outValues = "Overall output signal gain (in deciBels). [IMG=is.button#IconLMBD:HIDIcon] "
+                                  "Dbl-click to enter value.";
+    const std::string freqs =
+        "Frequencies of individual bands (in Hertz). 'K' postfix (as in '1K') means 'kilo' (a thousand).";
+    const struct {
+        const char* path;
+        const char* placement;
+        const char* labels;
+        const char* linear;
+        const char* tag;
+        const char* size;
+        const char* shift;
+        const char* rulerSize;
+        const char* bridge;
+        std::string hint;
+        const char* minMax;
+    } rulers[] = {
+        {"ui.main-window.c.sliders.ruler-freqs", "top", "true", "true", "ui:ruler-label", "32", "0", "17",
+         "ui.freqs-bridge", freqs, "^min-max-freq"},
+        {"ui.main-window.c.sliders.ruler-values", "bottom", "true", "true", "ui:ruler-readout", "32", "0", "17",
+         "ui.gains-bridge", bandValues, "^min-max-gain"},
+        {"ui.main-window.c.sliders.ruler-gain", "left", "true", "false", "ui:ruler-label", "17", "3", "29",
+         "ui.gains-bridge", "Gain scale (in decibels).", "^min-max-gain"},
+        {"ui.main-window.c.outgain.ruler-values", "bottom", "true", "true", "ui:ruler-readout", "32", "0", "17",
+         "ui.outgain-bridge", outValues, "^min-max-gain"},
+        {"ui.main-window.c.outgain.ruler-gain", "left", "true", "false", "ui:ruler-label", "17", "3", "29",
+         "ui.outgain-bridge", "Gain scale (in decibels).", "^min-max-gain"},
+    };
+    for (const auto& r : rulers) {
+        SCOPED_TRACE(r.path);
+        EXPECT_EQ(d.at(r.path) ? d.at(r.path)->getTag().toUtf8() : "", "ui:ruler");
+        d.expectAttrs(r.path, common);
+        d.expectAttrs(r.path, {{"placement", r.placement},
+                               {"ruled-view", "^control-surface"},
+                               {"is-show-labels", r.labels},
+                               {"is-show-hairlines", "false"},
+                               {"is-labels-linear", r.linear},
+                               {"label-tag", r.tag},
+                               {"label-format", "%.1f"},
+                               {"label-size", r.size},
+                               {"label-shift", r.shift},
+                               {"ruler-size", r.rulerSize},
+                               {"ruler-stepping", stepping},
+                               {"is-hairline-inward", "true"},
+                               {"hint", r.hint},
+                               {"min-max", r.minMax}});
+        d.expectAttrs(std::string(r.path) + ".ui-param-ruler-scale", {{"bridge", r.bridge}, {"element", "0"}});
+    }
+    // The band rulers' texts: one per band, the count following the band count.
+    for (const char* path : {"ui.main-window.c.sliders.ruler-freqs", "ui.main-window.c.sliders.ruler-values"}) {
+        SCOPED_TRACE(path);
+        d.expectAttrs(path, {{"titles", ".values"}});
+        d.expectAttrs(std::string(path) + ".values", {{"mode", "audio-min-max"}});
+        d.expectAttrs(std::string(path) + ".values.count.ui-param", {{"bridge", "ui.bandcount-bridge"}});
+    }
+    d.expectAttrs("ui.main-window.c.outgain.ruler-values.values", {{"mode", "audio-min-max"}, {"value-count", "1"}});
+    // The hairline overlay's two rulers, made from its template as the
+    // surface makes them: hairlines only, stepping from the surface.
+    CObject* overlay = nullptr;
+    ASSERT_EQ(msg(d.at("ui")->createChild(overlay, CTextString("ui:control-surface-hairlines"),
+                                          CTextString("hairlines"), true)),
+              "");
+    ASSERT_NE(overlay, nullptr);
+    for (const char* side : {"ruler1", "ruler2"}) {
+        SCOPED_TRACE(side);
+        CObject* ruler = overlay->findChild(CTextString(side));
+        ASSERT_NE(ruler, nullptr);
+        EXPECT_EQ(ruler->getAttrText(CTextString("placement")).toUtf8(),
+                  std::string(side) == "ruler1" ? "left" : "right");
+        for (const auto& [name, value] : std::map<std::string, std::string>{{"ruled-view", "^center"},
+                                                                            {"is-show-hairlines", "true"},
+                                                                            {"label-tag", "ui:ruler-label"},
+                                                                            {"label-format", "%.0f"},
+                                                                            {"label-size", "13"},
+                                                                            {"label-shift", "3"},
+                                                                            {"ruler-size", "10"},
+                                                                            {"hairline-lengths", "4 5 6 8"},
+                                                                            {"color", "RulerLabel"}})
+            EXPECT_EQ(ruler->getAttrText(CTextString(name.c_str())).toUtf8(), value) << name;
+        EXPECT_FALSE(ruler->getAttrBool(CTextString("is-show-labels")));
+        EXPECT_FALSE(ruler->getAttrBool(CTextString("is-hairline-inward")));
+    }
+    CObject::destroyTree(overlay);
+}
+
+TEST(SorrelGeqDefinition, EveryColourTheViewsNameIsInTheScheme)
+{
+    CObject* root = shared();
+    ASSERT_NE(root, nullptr);
+    CObject* project = root->findObject(CTextString("project"));
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->getAttrText(CTextString("ui-width")).toUtf8(), "640");
+    EXPECT_EQ(project->getAttrText(CTextString("ui-height")).toUtf8(), "400");
+    // The main window names the palette "editor" of the shared tree.
+    EXPECT_EQ(ui().attr("ui.main-window", "palette"), "editor");
+    CObject* palette = root->findObject(CTextString("pal.editor"));
+    ASSERT_NE(palette, nullptr);
+    for (const char* name : {"Panel",
+                             "Logo",
+                             "RulerLabel",
+                             "Surface",
+                             "Band1",
+                             "CSPointMod",
+                             "CSSegmentUnderlay",
+                             "CSSelectBG",
+                             "CSSelectLine",
+                             "CSSegment",
+                             "CrosshairLine",
+                             "GraphCurrentLines",
+                             "CSSliderBarPit",
+                             "Shadow",
+                             "Selection",
+                             "ButtonAB",
+                             "Button",
+                             "ButtonText",
+                             "StatusBar",
+                             "StatusText",
+                             "Text",
+                             "Frame",
+                             "HIDIcon"}) {
+        CObject* colour = palette->findChild(CTextString(name));
+        ASSERT_NE(colour, nullptr) << name;
+        EXPECT_EQ(colour->getAttrText(CTextString("tone")).toUtf8().size(), 6u) << name;
+    }
+}
+
+} // namespace
