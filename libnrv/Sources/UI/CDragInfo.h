@@ -20,7 +20,7 @@
 namespace nrv {
 
 class CDragModifier;
-class CRealRect;
+struct CRealRect;
 class CView;
 
 class CDragInfo : public CHIDInfoUpdateHandler {

@@ -94,7 +94,9 @@ CError* CControlSurfaceSweep::end()
     // Each distinct band with the groups it was added in (a band index can
     // be the same in several groups).
     std::vector<std::pair<CPointRef, std::vector<std::int32_t>>> bands;
-    for (const auto& [group, ref] : tempPoints) {
+    for (const auto& entry : tempPoints) {
+        const std::int32_t group = entry.first;
+        const CPointRef& ref = entry.second;
         auto it = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == ref; });
         if (it == bands.end())
             bands.push_back({ref, {group}});
