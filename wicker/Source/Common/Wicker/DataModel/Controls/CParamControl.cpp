@@ -40,15 +40,29 @@ double Snap(double position, int count) {
 
 } // namespace
 
-CParamControl::CParamControl(ICaptureParam* param) : mValueListener(this, &CParamControl::OnValueChanged) {
+CParamControl::CParamControl(ICaptureParam* param)
+    : mValueListener(this, &CParamControl::OnValueChanged), mInfoListener(this, &CParamControl::OnInfoChanged),
+      mTextListener(this, &CParamControl::OnTextChanged) {
   Connect(param);
+  mText.GetEventProvider()->AddListener(&mTextListener);
 }
 
 CParamControl::~CParamControl() {
+  mText.GetEventProvider()->RemoveListener(&mTextListener);
   if (mParam != nullptr) {
     mParam->GetValueChangedEvent()->RemoveListener(&mValueListener);
+    if (const IConstParamInfo* info = mParam->GetInfo())
+      info->GetEventProvider()->RemoveListener(&mInfoListener);
     EndCapture();
   }
+}
+
+void CParamControl::OnInfoChanged() {
+  // A renamed enumeration or a new unit changes every text; the converter's
+  // own event then tells the lists to refill.
+  if (mParam != nullptr && mParam->GetInfo() != nullptr)
+    mText.SetInfo(mParam->GetInfo());
+  mPositionChanged.Notify();
 }
 
 void CParamControl::Connect(ICaptureParam* param) {
@@ -56,6 +70,8 @@ void CParamControl::Connect(ICaptureParam* param) {
     return;
   if (mParam != nullptr) {
     mParam->GetValueChangedEvent()->RemoveListener(&mValueListener);
+    if (const IConstParamInfo* info = mParam->GetInfo())
+      info->GetEventProvider()->RemoveListener(&mInfoListener);
     // Disconnected in the middle of a gesture: the old parameter's is closed.
     EndCapture();
   }
@@ -63,6 +79,18 @@ void CParamControl::Connect(ICaptureParam* param) {
   if (mParam == nullptr)
     return; // disconnecting notifies nothing
   mParam->GetValueChangedEvent()->AddListener(&mValueListener);
+  if (const IConstParamInfo* info = mParam->GetInfo()) {
+    if (!mFormatChosen) {
+      // Stepped parameters count in whole numbers; chosen once, so a skin's
+      // own format survives later connections.
+      const int type = info->GetType();
+      if (type == kParamTypeBoolean || type == kParamTypeInteger || type == kParamTypeTwoState)
+        mText.GetNumberSettings().SetNumberFormat("%.0f");
+    }
+    info->GetEventProvider()->AddListener(&mInfoListener);
+    mText.SetInfo(info);
+  }
+  mFormatChosen = true;
   mChanged.Notify();
   mPositionChanged.Notify();
 }
@@ -114,28 +142,23 @@ void CParamControl::SetPosition(double position) {
 }
 
 std::string CParamControl::ValueToText(double value) const {
-  const IConstParamInfo* info = mParam != nullptr ? mParam->GetInfo() : nullptr;
-  if (info == nullptr)
+  if (mParam == nullptr || mParam->GetInfo() == nullptr)
     return {};
-  if (const IParamValueToText* converter = info->GetValueToText()) {
-    char* text = nullptr;
-    converter->ValueToText(value, &text);
-    const std::unique_ptr<char[]> owned(text);
-    return text != nullptr ? std::string(text) : std::string();
-  }
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, GetDefaultNumberFormat(info->GetType()), value);
-  return buffer;
+  char* text = nullptr;
+  mText.ValueToText(value, &text);
+  const std::unique_ptr<char[]> owned(text);
+  std::string shown = text != nullptr ? std::string(text) : std::string();
+  // "{text_value} {unit}" of a parameter without a unit ends in a blank; a
+  // control shows and edits the text without it.
+  if (!shown.empty() && shown.back() == ' ')
+    shown.pop_back();
+  return shown;
 }
 
 std::string CParamControl::GetText() const {
   if (mParam == nullptr)
     return {};
-  std::string text = ValueToText(mParam->GetValue());
-  const IConstParamInfo* info = mParam->GetInfo();
-  if (info != nullptr && info->GetUnit() != nullptr && *info->GetUnit() != '\0')
-    text.append(" ").append(info->GetUnit());
-  return text;
+  return ValueToText(mParam->GetValue());
 }
 
 bool CParamControl::SetText(const char* text) {
@@ -144,8 +167,8 @@ bool CParamControl::SetText(const char* text) {
   const IConstParamInfo* info = mParam->GetInfo();
   double value = 0.0;
   bool read = false;
-  if (info != nullptr && info->GetValueToText() != nullptr) {
-    read = info->GetValueToText()->TextToValue(text, &value);
+  if (info != nullptr) {
+    read = mText.TextToValue(text, &value);
   } else {
     char* end = nullptr;
     value = std::strtod(text, &end);

@@ -2,12 +2,16 @@
 // The parameter controller the native controls talk to: it follows one
 // parameter (or none), presents its value as a normalised position in [0, 1]
 // over its range, counted in positions, and writes positions and typed texts
-// back inside the parameter's gestures.
+// back inside the parameter's gestures. Texts go through the parameter's own
+// formatting: a template over its description ("{text_value} {unit}" unless
+// set otherwise), so enumerations show their names and numbers their units
+// and precision, and typed text is read back by the parameter's converter.
 
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Core/IEnable.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Objects/CParamDataToText.h"
 
 #include <string>
 
@@ -42,14 +46,19 @@ public:
   void SetPosition(double position);
   /// The value a position stands for (clamped and snapped); 0 without a parameter.
   double PositionToValue(double position) const;
-  /// The parameter's text for a value: its own converter, else its type's number format.
+  /// The text template's text for a value ("" without a parameter).
   std::string ValueToText(double value) const;
-  /// The current value's text followed by the unit ("" without a parameter).
+  /// The current value's text ("" without a parameter).
   std::string GetText() const;
-  /// Reads text with the parameter's converter (else as a number), clamps
+  /// Reads text with the parameter's converter (else by its type), clamps
   /// and writes it; false (nothing written) for an unreadable text, NaN, no
   /// parameter or a disabled control.
   bool SetText(const char* text);
+  /// The template and number settings of the texts; a change of them (or
+  /// of the followed description) notifies the changed event. The number
+  /// format starts as "%.0f" for boolean, integer and two-state parameters
+  /// connected first, else "%.1f".
+  Objects::CParamDataToText& GetTextConverter() { return mText; }
 
   /// A gesture on the parameter; the end closes only what this control opened.
   void BeginCapture();
@@ -65,14 +74,20 @@ public:
 
 private:
   void OnValueChanged() { mPositionChanged.Notify(); }
+  void OnInfoChanged();
+  void OnTextChanged() { mChanged.Notify(); }
 
   ICaptureParam* mParam = nullptr;
   int mStoredCount = 0; // 0: none stored
   bool mEnabled = true;
   bool mCapturing = false; // a gesture this control opened
+  bool mFormatChosen = false;
+  Objects::CParamDataToText mText;
   Core::CEventProvider mPositionChanged;
   Core::CEventProvider mChanged;
   Core::TCommand<CParamControl> mValueListener;
+  Core::TCommand<CParamControl> mInfoListener;
+  Core::TCommand<CParamControl> mTextListener;
 };
 
 } // namespace Wicker::DataModel::Controls
