@@ -9,6 +9,7 @@
 #include "Wicker/DataModel/Controls/CParamTextControl.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamDropDownList.h"
 #include "Wicker/DataModel/Objects/CEnumToText.h"
+#include "Wicker/DataModel/Objects/ResponseCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,105 @@ TEST(ParamControlTextTest, TheDropDownOfAnEnumeratedParameterShowsItsNames) {
   EXPECT_EQ(list.GetSelection(), 1);
   param->SetValue(0);
   EXPECT_EQ(list.GetSelection(), 0);
+}
+
+TEST(ParamViewerConfigTest, TheConfigurationShapesPositionsBothWays) {
+  enum Setting { kNone, kReverse, kZoom, kOffsetZoom, kSquare, kLinearRate, kLogScale, kFour };
+  struct Case {
+    Setting setting;
+    int param;
+    double value;
+    double position; // GetPosition at value
+    double back;     // PositionToValue(position)
+  };
+  // Rate's own mapper is an exponential law over 0..20: position p stands
+  // for 20 * (101^p - 1) / 100.
+  const double rateAtHalf = 20.0 * (std::sqrt(101.0) - 1.0) / 100.0;
+  const Case cases[] = {
+      {kNone, kGain, 10, 0.75, 10},      {kReverse, kGain, 10, 0.25, 10}, {kZoom, kGain, 0, 1.0, 0},
+      {kOffsetZoom, kGain, 0, 0.5, 0},   {kSquare, kGain, 0, 0.25, 0},    {kNone, kRate, rateAtHalf, 0.5, rateAtHalf},
+      {kLinearRate, kRate, 10, 0.5, 10}, {kLogScale, kDelay, 3, 0.5, 3},  {kFour, kGain, 0, 2.0 / 3, 20.0 / 3},
+      {kReverse, kShape, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    auto param = WrenfoldParam(c.param, c.value);
+    if (c.setting == kLogScale)
+      param->GetEditableInfo().SetMin(0.3); // a logarithmic scale needs a positive start
+    CParamControl control(param.get());
+    DataModel::Controls::IParamViewerConfig& config = control.GetViewerConfig();
+    switch (c.setting) {
+    case kReverse:
+      config.SetReverse(true);
+      break;
+    case kZoom:
+      config.SetZoom(2);
+      break;
+    case kOffsetZoom:
+      config.SetZoom(2);
+      config.SetOffset(0.5);
+      break;
+    case kSquare:
+      config.SetResponseCurve(DataModel::Objects::kResponseCurveSquare);
+      break;
+    case kLinearRate:
+      config.SetUseParameterCurve(false);
+      break;
+    case kLogScale:
+      config.SetLogScale(true);
+      break;
+    case kFour:
+      config.SetPositionsCount(4);
+      break;
+    case kNone:
+      break;
+    }
+    SCOPED_TRACE(std::to_string(c.setting) + " at " + std::to_string(c.value));
+    EXPECT_NEAR(control.GetPosition(), c.position, 1e-9);
+    EXPECT_NEAR(control.PositionToValue(c.position), c.back, 1e-9);
+  }
+}
+
+TEST(ParamViewerConfigTest, EverySettingRefreshesTheWidgets) {
+  auto param = WrenfoldParam(kGain, 10);
+  CParamControl control(param.get());
+  Counter changed(control.GetChangedEvent());
+  Counter moved(control.GetPositionChangedEvent());
+  DataModel::Controls::IParamViewerConfig& config = control.GetViewerConfig();
+  config.SetReverse(true);
+  config.SetZoom(1.5f);
+  config.SetOffset(0.1f);
+  config.SetResponseCurve(DataModel::Objects::kResponseCurveExp);
+  config.SetLogScale(false);
+  config.SetUseParameterCurve(false);
+  config.SetPositionsCount(5);
+  EXPECT_EQ(changed.count, 7);
+  EXPECT_EQ(moved.count, 6);
+  EXPECT_EQ(config.GetPositionsCount(), 5);
+  EXPECT_EQ(control.GetPositionsCount(), 5);
+}
+
+TEST(ParamViewerConfigTest, NonsenseSettingsNeverGiveANonsensePositionOrValue) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const float fnan = std::numeric_limits<float>::quiet_NaN();
+  const float finf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float zoom;
+    float offset;
+  };
+  const Case cases[] = {{fnan, 0}, {0, 0}, {-1, 0}, {finf, 0}, {1, fnan}, {1, finf}};
+  for (const Case& c : cases) {
+    auto param = WrenfoldParam(kGain, 5);
+    CParamControl control(param.get());
+    control.GetViewerConfig().SetZoom(c.zoom);
+    control.GetViewerConfig().SetOffset(c.offset);
+    SCOPED_TRACE(std::to_string(c.zoom) + " " + std::to_string(c.offset));
+    const double p = control.GetPosition();
+    EXPECT_TRUE(p >= 0.0 && p <= 1.0);
+    for (double at : {0.0, 0.5, 1.0, nan}) {
+      const double v = control.PositionToValue(at);
+      EXPECT_TRUE(v >= -20.0 && v <= 20.0) << at;
+    }
+  }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "Wicker/DataModel/Objects/IConstParamInfo.h"
 #include "Wicker/DataModel/Objects/ParamTypes.h"
+#include "Wicker/DataModel/Objects/ResponseCurves.h"
+#include "Wicker/Math/IFunction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +117,40 @@ int CParamControl::GetPositionsCount() const {
   return mStoredCount;
 }
 
+void CParamControl::OnConfigChanged() {
+  mChanged.Notify();
+  mPositionChanged.Notify();
+}
+
+double CParamControl::Normalise(double value) const {
+  const IConstParamInfo& info = *mParam->GetInfo();
+  const double min = info.GetMin();
+  const double max = info.GetMax();
+  if (mConfig.GetLogScale()) {
+    if (min == 0.0 || !(value / min > 0.0) || !(max / min > 0.0) || max == min)
+      return 0.0;
+    return std::log(value / min) / std::log(max / min);
+  }
+  if (mConfig.GetUseParameterCurve() && info.GetPositionMapper() != nullptr)
+    return info.GetPositionMapper()->ValueToPosition(value);
+  const double span = max - min;
+  return span != 0.0 ? (value - min) / span : 0.0;
+}
+
+double CParamControl::Denormalise(double position) const {
+  const IConstParamInfo& info = *mParam->GetInfo();
+  const double min = info.GetMin();
+  const double max = info.GetMax();
+  if (mConfig.GetLogScale()) {
+    if (min == 0.0 || !(max / min > 0.0))
+      return min;
+    return min * std::pow(max / min, position);
+  }
+  if (mConfig.GetUseParameterCurve() && info.GetPositionMapper() != nullptr)
+    return info.GetPositionMapper()->PositionToValue(position);
+  return min + position * (max - min);
+}
+
 double CParamControl::GetPosition() const {
   const IConstParamInfo* info = mParam != nullptr ? mParam->GetInfo() : nullptr;
   if (info == nullptr)
@@ -123,16 +159,34 @@ double CParamControl::GetPosition() const {
   const double value = mParam->GetValue();
   if (!(span > 0.0) || !std::isfinite(span) || !std::isfinite(value))
     return 0.0;
-  return Snap(std::clamp((value - info->GetMin()) / span, 0.0, 1.0), GetPositionsCount());
+  double p = std::clamp(Normalise(value), 0.0, 1.0);
+  p = Objects::GetResponseCurveFunctions(mConfig.GetResponseCurve()).curve->Evaluate(p);
+  if (mConfig.IsReverse())
+    p = 1.0 - p;
+  p = Snap(std::clamp(p, 0.0, 1.0), GetPositionsCount());
+  p = p * mConfig.GetZoom() - mConfig.GetOffset();
+  // A NaN zoom or offset from a skin shows the start of the range.
+  return std::isfinite(p) ? std::clamp(p, 0.0, 1.0) : 0.0;
 }
 
 double CParamControl::PositionToValue(double position) const {
   const IConstParamInfo* info = mParam != nullptr ? mParam->GetInfo() : nullptr;
   if (info == nullptr || std::isnan(position))
     return 0.0;
-  const double p = Snap(std::clamp(position, 0.0, 1.0), GetPositionsCount());
-  const double value = info->GetMin() + p * (info->GetMax() - info->GetMin());
-  return QuantizeParamValue(value, info->GetMin(), info->GetMax(), info->GetType());
+  double p = std::clamp(position, 0.0, 1.0);
+  const double zoom = mConfig.GetZoom();
+  if (zoom > 0.0 && std::isfinite(zoom) && std::isfinite(mConfig.GetOffset()))
+    p = (p + mConfig.GetOffset()) / zoom;
+  p = Snap(std::clamp(p, 0.0, 1.0), GetPositionsCount());
+  if (mConfig.IsReverse())
+    p = 1.0 - p;
+  p = Objects::GetResponseCurveFunctions(mConfig.GetResponseCurve()).inverse->Evaluate(p);
+  const double value = Denormalise(std::clamp(p, 0.0, 1.0));
+  if (!std::isfinite(value))
+    return info->GetMin();
+  const double low = std::min(info->GetMin(), info->GetMax());
+  const double high = std::max(info->GetMin(), info->GetMax());
+  return QuantizeParamValue(std::clamp(value, low, high), info->GetMin(), info->GetMax(), info->GetType());
 }
 
 void CParamControl::SetPosition(double position) {

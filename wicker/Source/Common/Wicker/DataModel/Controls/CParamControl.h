@@ -11,6 +11,7 @@
 #include "Wicker/Core/IEnable.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Controls/IParamViewerConfig.h"
 #include "Wicker/DataModel/Objects/CParamDataToText.h"
 
 #include <string>
@@ -38,13 +39,23 @@ public:
   /// parameter when none was stored; -1 continuous, 0 without a parameter.
   int GetPositionsCount() const;
 
-  /// The value's place in its range, quantised to the positions; 0 without
-  /// a parameter or for an empty range.
+  /// How positions map to values, as the skin configures it: the
+  /// positions count (the same as SetPositionsCount), the response curve,
+  /// reversal, zoom and offset, a logarithmic scale and the parameter's own
+  /// position mapper (used unless turned off). Every change notifies the
+  /// changed event and, for a different position, the position event.
+  IParamViewerConfig& GetViewerConfig() { return mConfig; }
+
+  /// The value's place in its range through the viewer configuration:
+  /// normalised (log scale, else the parameter's mapper, else linearly),
+  /// curved, reversed, quantised to the positions, zoomed and offset, then
+  /// clamped into [0, 1]; 0 without a parameter or for an empty range.
   double GetPosition() const;
   /// Clamps into [0, 1], snaps to the positions and writes the value; NaN,
   /// no parameter or a disabled control write nothing.
   void SetPosition(double position);
-  /// The value a position stands for (clamped and snapped); 0 without a parameter.
+  /// The value a position stands for: the inverse of GetPosition, then
+  /// snapped to the parameter's type; 0 without a parameter.
   double PositionToValue(double position) const;
   /// The text template's text for a value ("" without a parameter).
   std::string ValueToText(double value) const;
@@ -73,6 +84,46 @@ public:
   Core::IEventProvider* GetChangedEvent() { return &mChanged; }
 
 private:
+  /// The configuration whose positions count is the control's own and
+  /// whose every setting tells the control.
+  class CConfig : public CParamViewerConfig {
+  public:
+    explicit CConfig(CParamControl& owner) : mOwner(owner) {}
+    void SetPositionsCount(int count) override { mOwner.SetPositionsCount(count); }
+    int GetPositionsCount() const override { return mOwner.GetPositionsCount(); }
+    // Each setting is stored by the plain configuration, then told.
+    void SetResponseCurve(int code) override {
+      CParamViewerConfig::SetResponseCurve(code);
+      mOwner.OnConfigChanged();
+    }
+    void SetZoom(float zoom) override {
+      CParamViewerConfig::SetZoom(zoom);
+      mOwner.OnConfigChanged();
+    }
+    void SetOffset(float offset) override {
+      CParamViewerConfig::SetOffset(offset);
+      mOwner.OnConfigChanged();
+    }
+    void SetLogScale(bool on) override {
+      CParamViewerConfig::SetLogScale(on);
+      mOwner.OnConfigChanged();
+    }
+    void SetUseParameterCurve(bool on) override {
+      CParamViewerConfig::SetUseParameterCurve(on);
+      mOwner.OnConfigChanged();
+    }
+    void SetReverse(bool reversed) override {
+      CParamViewerConfig::SetReverse(reversed);
+      mOwner.OnConfigChanged();
+    }
+
+  private:
+    CParamControl& mOwner;
+  };
+
+  double Normalise(double value) const;
+  double Denormalise(double position) const;
+  void OnConfigChanged();
   void OnValueChanged() { mPositionChanged.Notify(); }
   void OnInfoChanged();
   void OnTextChanged() { mChanged.Notify(); }
@@ -82,6 +133,7 @@ private:
   bool mEnabled = true;
   bool mCapturing = false; // a gesture this control opened
   bool mFormatChosen = false;
+  CConfig mConfig{*this};
   Objects::CParamDataToText mText;
   Core::CEventProvider mPositionChanged;
   Core::CEventProvider mChanged;
