@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 
 namespace Wicker::Testing {
 namespace {
@@ -239,6 +240,49 @@ TEST(ParamViewerConfigTest, NonsenseSettingsNeverGiveANonsensePositionOrValue) {
       EXPECT_TRUE(v >= -20.0 && v <= 20.0) << at;
     }
   }
+}
+
+TEST(ParamControlThreadsTest, WritesFromAnotherThreadAreAnnouncedOnTheUiThreadOnce) {
+  struct Case {
+    int writes;
+    bool deleteBeforePump;
+    int announced; // after the pump, on the UI thread
+  };
+  const Case cases[] = {{0, false, 0}, {1, false, 1}, {50, false, 1}, {3, true, 0}};
+  for (const Case& c : cases) {
+    CControlsScene scene;
+    auto param = WrenfoldParam(kGain, 0);
+    auto control = std::make_unique<CParamControl>(param.get());
+    auto moved = std::make_unique<Counter>(control->GetPositionChangedEvent());
+    std::thread writer([&] {
+      for (int i = 1; i <= c.writes; ++i)
+        param->SetValue(i * 0.25);
+    });
+    writer.join();
+    SCOPED_TRACE(std::to_string(c.writes) + (c.deleteBeforePump ? " deleted" : ""));
+    EXPECT_EQ(moved->count, 0) << "nothing reaches the widgets on the writer's thread";
+    const int seen = moved->count;
+    if (c.deleteBeforePump) {
+      moved.reset();
+      control.reset();
+    }
+    scene.Pump();
+    EXPECT_EQ(moved != nullptr ? moved->count : seen, c.announced);
+    if (control != nullptr && c.writes > 0)
+      EXPECT_DOUBLE_EQ(control->GetPosition(), (20 + c.writes * 0.25) / 40);
+  }
+}
+
+TEST(ParamControlThreadsTest, WritesOnTheUiThreadAreAnnouncedAtOnce) {
+  CControlsScene scene;
+  auto param = WrenfoldParam(kGain, 0);
+  CParamControl control(param.get());
+  Counter moved(control.GetPositionChangedEvent());
+  for (double v : {1.0, 2.0, 3.0})
+    param->SetValue(v);
+  EXPECT_EQ(moved.count, 3);
+  scene.Pump();
+  EXPECT_EQ(moved.count, 3) << "and nothing is posted besides";
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "Wicker/DataModel/Objects/ResponseCurves.h"
 #include "Wicker/Math/IFunction.h"
 
+#include <platform/gui/UiThread.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -44,12 +46,14 @@ double Snap(double position, int count) {
 
 CParamControl::CParamControl(ICaptureParam* param)
     : mValueListener(this, &CParamControl::OnValueChanged), mInfoListener(this, &CParamControl::OnInfoChanged),
-      mTextListener(this, &CParamControl::OnTextChanged) {
+      mTextListener(this, &CParamControl::OnTextChanged), mUi(platform::gui::UiThread::current()) {
+  mPosted->owner = this;
   Connect(param);
   mText.GetEventProvider()->AddListener(&mTextListener);
 }
 
 CParamControl::~CParamControl() {
+  mPosted->owner = nullptr; // announcements still queued find nobody
   mText.GetEventProvider()->RemoveListener(&mTextListener);
   if (mParam != nullptr) {
     mParam->GetValueChangedEvent()->RemoveListener(&mValueListener);
@@ -115,6 +119,25 @@ int CParamControl::GetPositionsCount() const {
   if (natural > 0 && (mStoredCount < 0 || mStoredCount > natural))
     return natural;
   return mStoredCount;
+}
+
+void CParamControl::OnValueChanged() {
+  if (mUi == nullptr || mUi->isCurrent()) {
+    mPositionChanged.Notify();
+    return;
+  }
+  // Another thread wrote the value: the widgets hear of it on their own
+  // thread. Writes before the announcement runs share it.
+  if (mPosted->pending.exchange(true, std::memory_order_acq_rel))
+    return;
+  std::shared_ptr<SPosted> posted = mPosted;
+  const bool queued = mUi->post([posted] {
+    posted->pending.store(false, std::memory_order_release);
+    if (posted->owner != nullptr)
+      posted->owner->mPositionChanged.Notify();
+  });
+  if (!queued)
+    posted->pending.store(false, std::memory_order_release); // a stopped UI: nothing to tell
 }
 
 void CParamControl::OnConfigChanged() {

@@ -14,11 +14,22 @@
 #include "Wicker/DataModel/Controls/IParamViewerConfig.h"
 #include "Wicker/DataModel/Objects/CParamDataToText.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
+
+namespace platform::gui {
+class UiThread;
+}
 
 namespace Wicker::DataModel::Controls {
 
-/// One thread (the window's), as the parameter it follows.
+/// One thread (the window's UI thread, the one that made it). The followed
+/// parameter may be written from other threads (a host's automation): such
+/// a change is posted to the UI thread and announced there, one
+/// announcement for any number of writes before it runs; the writer never
+/// waits on the UI. Writers that may not allocate (the audio thread) write
+/// through the thread-safe parameter proxies instead.
 class CParamControl : public Core::IDisconnect {
 public:
   explicit CParamControl(ICaptureParam* param = nullptr);
@@ -124,7 +135,14 @@ private:
   double Normalise(double value) const;
   double Denormalise(double position) const;
   void OnConfigChanged();
-  void OnValueChanged() { mPositionChanged.Notify(); }
+  void OnValueChanged();
+
+  /// Shared with the posted announcements, so one that runs after the
+  /// control is gone finds no owner.
+  struct SPosted {
+    std::atomic<bool> pending{false};
+    CParamControl* owner = nullptr; // read and cleared on the UI thread only
+  };
   void OnInfoChanged();
   void OnTextChanged() { mChanged.Notify(); }
 
@@ -137,6 +155,8 @@ private:
   Objects::CParamDataToText mText;
   Core::CEventProvider mPositionChanged;
   Core::CEventProvider mChanged;
+  platform::gui::UiThread* mUi = nullptr; // the making thread's, if it is a UI thread
+  std::shared_ptr<SPosted> mPosted = std::make_shared<SPosted>();
   Core::TCommand<CParamControl> mValueListener;
   Core::TCommand<CParamControl> mInfoListener;
   Core::TCommand<CParamControl> mTextListener;
