@@ -123,11 +123,36 @@ TEST(ParamControlTextTest, SteppedParametersConnectedFirstCountInWholeNumbers) {
   EXPECT_EQ(control.GetText(), "4");
 }
 
+TEST(ParamControlTextTest, ModelParametersTypedAfterConstructionShowTheirTypesNumbers) {
+  struct Case {
+    int type;
+    double max;
+    double value;
+    const char* text;
+    const char* item1; // the second item (of four, or of the two a switch has)
+  };
+  const Case cases[] = {{1, 3, 2, "2", "1"}, {0, 1, 1, "1", "1"}, {3, 1, 0, "0", "1"}, {2, 3, 2, "2.00", "1.00"}};
+  for (const Case& c : cases) {
+    CControlsScene scene;
+    auto param = MakeParam(0, c.max, c.value, c.type); // made real, then typed
+    CGUISysParamDropDownList list(param.get());
+    list.GetControl().SetPositionsCount(4);
+    ASSERT_TRUE(scene.Make(list, 10, 10));
+    EXPECT_EQ(list.GetControl().GetText(), c.text) << c.type;
+    ASSERT_GE(list.GetCount(), 2);
+    EXPECT_EQ(list.GetDropList()->itemText(1), c.item1) << c.type;
+  }
+}
+
 TEST(ParamControlTextTest, ARenamedEnumerationRefillsTheTexts) {
+  CControlsScene scene;
   auto param = WrenfoldParam(kShape, 1);
-  CParamControl control(param.get());
+  CGUISysParamDropDownList list(param.get());
+  ASSERT_TRUE(scene.Make(list, 10, 10));
   param->GetEditableInfo().SetValueToText(new DataModel::Objects::CEnumToText("Sine;Saw", 0), true);
-  EXPECT_EQ(control.GetText(), "Saw");
+  EXPECT_EQ(list.GetControl().GetText(), "Saw");
+  ASSERT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetDropList()->itemText(1), "Saw");
 }
 
 TEST(ParamControlTextTest, TheDropDownOfAnEnumeratedParameterShowsItsNames) {
