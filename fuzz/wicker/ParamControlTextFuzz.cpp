@@ -2,7 +2,9 @@
 // drop-down list or check box writes, over any parameter: a typed text is
 // read, clamped and written or refused, positions are never NaN. Input: a
 // settings byte (type, positions count), three 8-byte doubles (minimum,
-// maximum, value) and the typed text (any bytes, no terminator).
+// maximum, value) and the typed text (any bytes, no terminator), which is
+// also the text template of the control's texts and, with the settings' top
+// bit, its response curve, reversal and zoom.
 
 #include "Wicker/DataModel/Controls/CParamTextControl.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamDropDownList.h"
@@ -37,6 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   text.EndCapture();
 
   Controls::CParamControl& control = text.GetControl();
+  control.GetTextConverter().SetTemplate(typed.c_str());
+  (void)control.GetText();
+  if (settings & 0x80) {
+    Controls::IParamViewerConfig& config = control.GetViewerConfig();
+    config.SetResponseCurve(settings & 15);
+    config.SetReverse((settings & 16) != 0);
+    config.SetZoom(static_cast<float>(bounds[2]));
+    config.SetOffset(static_cast<float>(bounds[0]));
+    config.SetLogScale((settings & 32) != 0);
+  }
   const double position = control.GetPosition();
   if (std::isnan(position) || position < 0 || position > 1)
     std::abort();

@@ -140,6 +140,34 @@ TEST(Button, DefaultFrameFollowsTheDefaultFlag) {
   EXPECT_EQ(at(1, 1), controls::syscolor::kBtnFace);
 }
 
+TEST(Button, PushLikeSetAfterCreationLooksAsMadeSoAtTheNextPaint) {
+  struct Case {
+    bool made;
+    bool set;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.made ? "made push-like" : "made plain");
+    ControlBench changed;
+    Button* box = Button::create(changed.place(kPlace, 1, "Solo"), ButtonKind::AutoCheckBox, c.made);
+    ASSERT_NE(box, nullptr);
+    const SharedImage before = changed.pixels();
+    box->setPushLike(c.set);
+    EXPECT_EQ(box->isPushLike(), c.set);
+    EXPECT_EQ(changed.pixels().pixel(kPlace.left + 1, kPlace.top + 1), before.pixel(kPlace.left + 1, kPlace.top + 1))
+        << "a style change asks for no repaint";
+    box->window().invalidate();
+    ControlBench made;
+    ASSERT_NE(Button::create(made.place(kPlace, 1, "Solo"), ButtonKind::AutoCheckBox, c.set), nullptr);
+    const SharedImage want = made.pixels();
+    const SharedImage got = changed.pixels();
+    int differing = 0;
+    for (std::int32_t y = kPlace.top; y < kPlace.bottom; ++y)
+      for (std::int32_t x = kPlace.left; x < kPlace.right; ++x)
+        differing += got.pixel(x, y) != want.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST(Button, FocusRectangleFollowsTheFocus) {
   ControlBench b;
   Button* push = Button::create(b.place(kPlace, 1, "OK"), ButtonKind::Push);

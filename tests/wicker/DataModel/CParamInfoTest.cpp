@@ -66,7 +66,23 @@ TEST(CParamInfo, DefaultConverterFollowsTheType) {
     SCOPED_TRACE(c.type);
     CParamInfo info(c.type, 0, 10, 0, "p");
     EXPECT_EQ(Show(info, c.value), c.expected);
+    // Typed after construction, as the model's objects are: the same text.
+    CParamInfo retyped(c.type == 2 ? 1 : 2, 0, 10, 0, "p");
+    retyped.SetType(c.type);
+    EXPECT_EQ(Show(retyped, c.value), c.expected);
+    const CParamInfo copy(retyped);
+    EXPECT_EQ(Show(copy, c.value), c.expected);
   }
+}
+
+TEST(CParamInfo, AGivenConverterSurvivesATypeChange) {
+  CParamInfo info(2, 0, 10, 0, "p", nullptr, nullptr, new CParamValueToText("%.3f", false, "{value}"));
+  info.SetType(1);
+  EXPECT_EQ(Show(info, 2.5), "2.500");
+  CParamInfo set(2, 0, 10, 0, "p");
+  set.SetValueToText(new CParamValueToText("%.3f", false, "{value}"), true);
+  set.SetType(1);
+  EXPECT_EQ(Show(set, 2.5), "2.500");
 }
 
 TEST(CParamInfo, LinearMapperQuantisationTable) {

@@ -71,13 +71,26 @@ TEST(CGUISysParamCheckBoxTest, WithoutAParameterAClickTogglesOnlyTheBox) {
   EXPECT_FALSE(box.IsChecked());
 }
 
-TEST(CGUISysParamCheckBoxTest, PushLikeIsTakenWhenTheWindowIsMade) {
-  CControlsScene scene;
-  CGUISysParamCheckBox box(nullptr);
-  box.SetPushLike(true);
-  ASSERT_TRUE(scene.Make(box, 10, 10));
-  EXPECT_TRUE(box.GetButton()->isPushLike());
-  EXPECT_EQ(box.GetButton()->text(), "");
+TEST(CGUISysParamCheckBoxTest, PushLikeIsTakenWhenTheWindowIsMadeAndAfter) {
+  struct Case {
+    int before; // -1: not set before creation, else the value set
+    int after;  // -1: not set after creation
+    bool pushLike;
+  };
+  const Case cases[] = {{-1, -1, false}, {1, -1, true}, {-1, 1, true}, {1, 0, false}, {0, 1, true}, {1, 1, true}};
+  for (const Case& c : cases) {
+    CControlsScene scene;
+    CGUISysParamCheckBox box(nullptr);
+    if (c.before >= 0)
+      box.SetPushLike(c.before == 1);
+    ASSERT_TRUE(scene.Make(box, 10, 10));
+    if (c.after >= 0)
+      box.SetPushLike(c.after == 1);
+    SCOPED_TRACE(std::to_string(c.before) + " then " + std::to_string(c.after));
+    EXPECT_EQ(box.GetButton()->isPushLike(), c.pushLike);
+    EXPECT_EQ(box.IsPushLike(), c.pushLike);
+    EXPECT_EQ(box.GetButton()->text(), "");
+  }
 }
 
 class CCountingButton : public CButton {

@@ -11,6 +11,8 @@
 #include "Wicker/Graphics/CFont.h"
 #include "Wicker/Graphics/CFontDescription.h"
 
+#include <platform/gui/Fonts.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -178,7 +180,9 @@ TEST_F(CTooltipTest, AFontSetBeforeCreationIsGivenFirstAndAgainWhenChanged) {
   description.SetFaceName("DejaVu Sans Mono");
   const Graphics::CFont font(description);
   CTooltip tip;
-  EXPECT_EQ(tip.GetFont(), nullptr);
+  ASSERT_NE(tip.GetFont(), nullptr);
+  EXPECT_STREQ(tip.GetFont()->GetDescription()->GetFaceName(),
+               Graphics::GetDefaultFont().GetDescription()->GetFaceName());
   tip.SetFont(font);
   ASSERT_TRUE(tip.CreateNativeWindow(&scene.parentWidget));
   EXPECT_EQ(log.at(1), "font DejaVu Sans Mono");
@@ -218,6 +222,33 @@ TEST(CTooltipPlatformTest, ThePlatformsTipShowsTheTextAfterTheDelay) {
   EXPECT_EQ(drawn->shownLines(), (std::vector<std::string>{"Cutoff"}));
   tip.SetText("Resonance");
   EXPECT_EQ(drawn->shownLines(), (std::vector<std::string>{"Resonance"}));
+}
+
+TEST(CTooltipPlatformTest, GetFontTellsTheFontTheTipDrawsWith) {
+  CControlsScene scene;
+  CTooltip tip;
+  // No font given: only the default is held and the tip keeps its own.
+  ASSERT_TRUE(tip.CreateNativeWindow(&scene.parentWidget));
+  platform::gui::controls::Tooltip* drawn = tip.GetTip()->GetPlatformTip();
+  ASSERT_NE(drawn, nullptr);
+  const Graphics::IFont* first = tip.GetFont();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetHandle()->description(), drawn->font().description());
+  EXPECT_EQ(tip.GetFont(), first) << "nothing changed: the same object";
+  // The tip's font changed behind the tooltip's back: a font of its own.
+  platform::gui::FontDescription serif;
+  serif.face = "DejaVu Serif";
+  serif.height = -15;
+  drawn->setFont(platform::gui::Fonts::instance().resolve(serif));
+  const Graphics::IFont* mine = tip.GetFont();
+  EXPECT_STREQ(mine->GetDescription()->GetFaceName(), "DejaVu Serif");
+  EXPECT_EQ(tip.GetFont(), mine);
+  // One set through the tooltip is what the tip draws with.
+  Graphics::CFontDescription mono;
+  mono.SetFaceName("DejaVu Sans Mono");
+  tip.SetFont(Graphics::CFont(mono));
+  EXPECT_EQ(drawn->font().description().face, "DejaVu Sans Mono");
+  EXPECT_STREQ(tip.GetFont()->GetDescription()->GetFaceName(), "DejaVu Sans Mono");
 }
 
 } // namespace

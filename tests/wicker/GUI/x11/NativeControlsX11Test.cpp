@@ -1,8 +1,11 @@
 // A settings-like window of the native controls under a private X server:
-// tabs, labels, a parameter edit box, a check box, a parameter drop-down
-// list, an action button and the Ok and Cancel buttons, written to
+// tabs, labels, a parameter edit box and a parameter drop-down list on
+// wrenfold's own gain and shape parameters (their formats, unit and names),
+// a check box, an action button and the Ok and Cancel buttons, written to
 // <build>/screenshots/wicker-settings-controls.png for review.
 #include "X11TestSupport.h"
+
+#include "CViriro.h"
 
 #include "Wicker/DataModel/GUIWidgets/CGUISysActionButton.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
@@ -42,6 +45,14 @@ std::unique_ptr<DataModel::Objects::CCaptureParam> Param(double min, double max,
   return param;
 }
 
+/// One of wrenfold's parameters, its description as the plug-in gives it.
+std::unique_ptr<DataModel::Objects::CCaptureParam> WrenfoldParam(int index, double value) {
+  auto param = std::make_unique<DataModel::Objects::CCaptureParam>();
+  param->GetEditableInfo().CopyFrom(&PluginsFilters::GetViriroParamInfos().GetItem(index));
+  param->SetValue(value);
+  return param;
+}
+
 std::unique_ptr<DataModel::Objects::CAction> NamedAction(const char* name) {
   auto action = std::make_unique<DataModel::Objects::CAction>(nullptr, false);
   action->GetWritableInfo().SetName(name);
@@ -50,17 +61,17 @@ std::unique_ptr<DataModel::Objects::CAction> NamedAction(const char* name) {
 
 /// The window and everything in it, made and destroyed on the UI thread.
 struct CSettingsScene {
-  std::unique_ptr<DataModel::Objects::CCaptureParam> gain = Param(-24, 24, 3.5, 2, "Gain");
+  std::unique_ptr<DataModel::Objects::CCaptureParam> gain = WrenfoldParam(0, 3.5);
   std::unique_ptr<DataModel::Objects::CCaptureParam> bypass = Param(0, 1, 1, 0, "Bypass");
-  std::unique_ptr<DataModel::Objects::CCaptureParam> mode = Param(0, 3, 2, 1, "Mode");
+  std::unique_ptr<DataModel::Objects::CCaptureParam> shape = WrenfoldParam(7, 1);
   std::unique_ptr<DataModel::Objects::CAction> apply = NamedAction("Apply");
   GUI::Widgets::CPanelWidget content;
   GUI::Widgets::CTabWidget tabs;
   GUI::Widgets::CPanelWidget general, input, output;
-  GUI::Widgets::CTextWidget gainLabel, bypassLabel, modeLabel;
+  GUI::Widgets::CTextWidget gainLabel, bypassLabel, shapeLabel;
   DataModel::GUIWidgets::CGUISysParamTextEditBox gainBox{gain.get()};
   DataModel::GUIWidgets::CGUISysParamCheckBox bypassBox{bypass.get()};
-  DataModel::GUIWidgets::CGUISysParamDropDownList modeList{mode.get()};
+  DataModel::GUIWidgets::CGUISysParamDropDownList shapeList{shape.get()};
   DataModel::GUIWidgets::CGUISysActionButton applyButton{apply.get()};
   GUI::Widgets::CButton ok, cancel;
   // Last, so it goes first and its content outlives it.
@@ -88,19 +99,18 @@ struct CSettingsScene {
     tabs.AddTab(&general, "General", 0);
     tabs.AddTab(&input, "Control Input", 0);
     tabs.AddTab(&output, "Control Output", 0);
-    gainLabel.SetText("Gain");
+    gainLabel.SetText(gain->GetInfo()->GetName());
     bypassLabel.SetText("Bypass");
-    modeLabel.SetText("Mode");
+    shapeLabel.SetText(shape->GetInfo()->GetName());
     Place(gainLabel, 10, 14, 60, 16);
     Place(gainBox, 80, 10, 100, 23);
     Place(bypassLabel, 10, 48, 60, 16);
     Place(bypassBox, 80, 49, 13, 13);
-    Place(modeLabel, 10, 82, 60, 16);
-    Place(modeList, 80, 78, 100, 23);
+    Place(shapeLabel, 10, 82, 60, 16);
+    Place(shapeList, 80, 78, 100, 23);
     Place(applyButton, 80, 120, 75, 23);
-    modeList.GetControl().SetPositionsCount(4);
     for (GUI::CWidget* w : std::initializer_list<GUI::CWidget*>{&gainLabel, &gainBox, &bypassLabel, &bypassBox,
-                                                                &modeLabel, &modeList, &applyButton})
+                                                                &shapeLabel, &shapeList, &applyButton})
       if (!w->CreateNativeWindow(&general))
         return false;
     ok.SetText("Ok");
@@ -132,6 +142,8 @@ TEST(NativeControlsX11, ASettingsWindowOfNativeControls) {
     ASSERT_NE(editor, nullptr);
     scene = std::make_unique<CSettingsScene>();
     ASSERT_TRUE(scene->Build(editor->handle()));
+    // The shape list shows the shape's name, never its number.
+    EXPECT_EQ(scene->shapeList.GetDropList()->itemText(scene->shapeList.GetSelection()), "Triangle");
     native = x.backend().nativeWindow(scene->window.GetHandle());
   }));
   ASSERT_NE(native, 0u);

@@ -31,6 +31,9 @@ public:
 
   ButtonKind kind() const { return mKind; }
   bool isPushLike() const { return mPushLike; }
+  /// BS_PUSHLIKE set or cleared after creation: the look changes at the
+  /// next paint (a style change asks for no repaint).
+  void setPushLike(bool pushLike) { mPushLike = pushLike; }
   /// BM_SETSTYLE between Push and DefaultPush; a check box ignores it.
   void setDefault(bool isDefault);
   bool isDefault() const { return mKind == ButtonKind::DefaultPush; }

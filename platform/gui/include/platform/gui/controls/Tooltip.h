@@ -62,6 +62,8 @@ public:
   /// TTM_SETTIPBKCOLOR / TTM_SETTIPTEXTCOLOR (opaque ARGB).
   void setColors(std::uint32_t background, std::uint32_t text);
   void setFont(Font font);
+  /// WM_GETFONT: the font the tip draws with (the default GUI font until set).
+  const Font& font() const { return mFont; }
 
   /// TTM_RELAYEVENT: a mouse message as a window of a tool received it.
   void relayEvent(Window& from, const Msg& m);

@@ -2,6 +2,10 @@
 
 #include "Wicker/DataModel/Objects/IConstParamInfo.h"
 #include "Wicker/DataModel/Objects/ParamTypes.h"
+#include "Wicker/DataModel/Objects/ResponseCurves.h"
+#include "Wicker/Math/IFunction.h"
+
+#include <platform/gui/UiThread.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,15 +44,31 @@ double Snap(double position, int count) {
 
 } // namespace
 
-CParamControl::CParamControl(ICaptureParam* param) : mValueListener(this, &CParamControl::OnValueChanged) {
+CParamControl::CParamControl(ICaptureParam* param)
+    : mValueListener(this, &CParamControl::OnValueChanged), mInfoListener(this, &CParamControl::OnInfoChanged),
+      mTextListener(this, &CParamControl::OnTextChanged), mUi(platform::gui::UiThread::current()) {
+  mPosted->owner = this;
   Connect(param);
+  mText.GetEventProvider()->AddListener(&mTextListener);
 }
 
 CParamControl::~CParamControl() {
+  mPosted->owner = nullptr; // announcements still queued find nobody
+  mText.GetEventProvider()->RemoveListener(&mTextListener);
   if (mParam != nullptr) {
     mParam->GetValueChangedEvent()->RemoveListener(&mValueListener);
+    if (const IConstParamInfo* info = mParam->GetInfo())
+      info->GetEventProvider()->RemoveListener(&mInfoListener);
     EndCapture();
   }
+}
+
+void CParamControl::OnInfoChanged() {
+  // A renamed enumeration or a new unit changes every text; the converter's
+  // own event then tells the lists to refill.
+  if (mParam != nullptr && mParam->GetInfo() != nullptr)
+    mText.SetInfo(mParam->GetInfo());
+  mPositionChanged.Notify();
 }
 
 void CParamControl::Connect(ICaptureParam* param) {
@@ -56,6 +76,8 @@ void CParamControl::Connect(ICaptureParam* param) {
     return;
   if (mParam != nullptr) {
     mParam->GetValueChangedEvent()->RemoveListener(&mValueListener);
+    if (const IConstParamInfo* info = mParam->GetInfo())
+      info->GetEventProvider()->RemoveListener(&mInfoListener);
     // Disconnected in the middle of a gesture: the old parameter's is closed.
     EndCapture();
   }
@@ -63,6 +85,18 @@ void CParamControl::Connect(ICaptureParam* param) {
   if (mParam == nullptr)
     return; // disconnecting notifies nothing
   mParam->GetValueChangedEvent()->AddListener(&mValueListener);
+  if (const IConstParamInfo* info = mParam->GetInfo()) {
+    if (!mFormatChosen) {
+      // Stepped parameters count in whole numbers; chosen once, so a skin's
+      // own format survives later connections.
+      const int type = info->GetType();
+      if (type == kParamTypeBoolean || type == kParamTypeInteger || type == kParamTypeTwoState)
+        mText.GetNumberSettings().SetNumberFormat("%.0f");
+    }
+    info->GetEventProvider()->AddListener(&mInfoListener);
+    mText.SetInfo(info);
+  }
+  mFormatChosen = true;
   mChanged.Notify();
   mPositionChanged.Notify();
 }
@@ -87,6 +121,59 @@ int CParamControl::GetPositionsCount() const {
   return mStoredCount;
 }
 
+void CParamControl::OnValueChanged() {
+  if (mUi == nullptr || mUi->isCurrent()) {
+    mPositionChanged.Notify();
+    return;
+  }
+  // Another thread wrote the value: the widgets hear of it on their own
+  // thread. Writes before the announcement runs share it.
+  if (mPosted->pending.exchange(true, std::memory_order_acq_rel))
+    return;
+  std::shared_ptr<SPosted> posted = mPosted;
+  const bool queued = mUi->post([posted] {
+    posted->pending.store(false, std::memory_order_release);
+    if (posted->owner != nullptr)
+      posted->owner->mPositionChanged.Notify();
+  });
+  if (!queued)
+    posted->pending.store(false, std::memory_order_release); // a stopped UI: nothing to tell
+}
+
+void CParamControl::OnConfigChanged() {
+  mChanged.Notify();
+  mPositionChanged.Notify();
+}
+
+double CParamControl::Normalise(double value) const {
+  const IConstParamInfo& info = *mParam->GetInfo();
+  const double min = info.GetMin();
+  const double max = info.GetMax();
+  if (mConfig.GetLogScale()) {
+    if (min == 0.0 || !(value / min > 0.0) || !(max / min > 0.0) || max == min)
+      return 0.0;
+    return std::log(value / min) / std::log(max / min);
+  }
+  if (mConfig.GetUseParameterCurve() && info.GetPositionMapper() != nullptr)
+    return info.GetPositionMapper()->ValueToPosition(value);
+  const double span = max - min;
+  return span != 0.0 ? (value - min) / span : 0.0;
+}
+
+double CParamControl::Denormalise(double position) const {
+  const IConstParamInfo& info = *mParam->GetInfo();
+  const double min = info.GetMin();
+  const double max = info.GetMax();
+  if (mConfig.GetLogScale()) {
+    if (min == 0.0 || !(max / min > 0.0))
+      return min;
+    return min * std::pow(max / min, position);
+  }
+  if (mConfig.GetUseParameterCurve() && info.GetPositionMapper() != nullptr)
+    return info.GetPositionMapper()->PositionToValue(position);
+  return min + position * (max - min);
+}
+
 double CParamControl::GetPosition() const {
   const IConstParamInfo* info = mParam != nullptr ? mParam->GetInfo() : nullptr;
   if (info == nullptr)
@@ -95,16 +182,34 @@ double CParamControl::GetPosition() const {
   const double value = mParam->GetValue();
   if (!(span > 0.0) || !std::isfinite(span) || !std::isfinite(value))
     return 0.0;
-  return Snap(std::clamp((value - info->GetMin()) / span, 0.0, 1.0), GetPositionsCount());
+  double p = std::clamp(Normalise(value), 0.0, 1.0);
+  p = Objects::GetResponseCurveFunctions(mConfig.GetResponseCurve()).curve->Evaluate(p);
+  if (mConfig.IsReverse())
+    p = 1.0 - p;
+  p = Snap(std::clamp(p, 0.0, 1.0), GetPositionsCount());
+  p = p * mConfig.GetZoom() - mConfig.GetOffset();
+  // A NaN zoom or offset from a skin shows the start of the range.
+  return std::isfinite(p) ? std::clamp(p, 0.0, 1.0) : 0.0;
 }
 
 double CParamControl::PositionToValue(double position) const {
   const IConstParamInfo* info = mParam != nullptr ? mParam->GetInfo() : nullptr;
   if (info == nullptr || std::isnan(position))
     return 0.0;
-  const double p = Snap(std::clamp(position, 0.0, 1.0), GetPositionsCount());
-  const double value = info->GetMin() + p * (info->GetMax() - info->GetMin());
-  return QuantizeParamValue(value, info->GetMin(), info->GetMax(), info->GetType());
+  double p = std::clamp(position, 0.0, 1.0);
+  const double zoom = mConfig.GetZoom();
+  if (zoom > 0.0 && std::isfinite(zoom) && std::isfinite(mConfig.GetOffset()))
+    p = (p + mConfig.GetOffset()) / zoom;
+  p = Snap(std::clamp(p, 0.0, 1.0), GetPositionsCount());
+  if (mConfig.IsReverse())
+    p = 1.0 - p;
+  p = Objects::GetResponseCurveFunctions(mConfig.GetResponseCurve()).inverse->Evaluate(p);
+  const double value = Denormalise(std::clamp(p, 0.0, 1.0));
+  if (!std::isfinite(value))
+    return info->GetMin();
+  const double low = std::min(info->GetMin(), info->GetMax());
+  const double high = std::max(info->GetMin(), info->GetMax());
+  return QuantizeParamValue(std::clamp(value, low, high), info->GetMin(), info->GetMax(), info->GetType());
 }
 
 void CParamControl::SetPosition(double position) {
@@ -114,28 +219,23 @@ void CParamControl::SetPosition(double position) {
 }
 
 std::string CParamControl::ValueToText(double value) const {
-  const IConstParamInfo* info = mParam != nullptr ? mParam->GetInfo() : nullptr;
-  if (info == nullptr)
+  if (mParam == nullptr || mParam->GetInfo() == nullptr)
     return {};
-  if (const IParamValueToText* converter = info->GetValueToText()) {
-    char* text = nullptr;
-    converter->ValueToText(value, &text);
-    const std::unique_ptr<char[]> owned(text);
-    return text != nullptr ? std::string(text) : std::string();
-  }
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, GetDefaultNumberFormat(info->GetType()), value);
-  return buffer;
+  char* text = nullptr;
+  mText.ValueToText(value, &text);
+  const std::unique_ptr<char[]> owned(text);
+  std::string shown = text != nullptr ? std::string(text) : std::string();
+  // "{text_value} {unit}" of a parameter without a unit ends in a blank; a
+  // control shows and edits the text without it.
+  if (!shown.empty() && shown.back() == ' ')
+    shown.pop_back();
+  return shown;
 }
 
 std::string CParamControl::GetText() const {
   if (mParam == nullptr)
     return {};
-  std::string text = ValueToText(mParam->GetValue());
-  const IConstParamInfo* info = mParam->GetInfo();
-  if (info != nullptr && info->GetUnit() != nullptr && *info->GetUnit() != '\0')
-    text.append(" ").append(info->GetUnit());
-  return text;
+  return ValueToText(mParam->GetValue());
 }
 
 bool CParamControl::SetText(const char* text) {
@@ -144,8 +244,8 @@ bool CParamControl::SetText(const char* text) {
   const IConstParamInfo* info = mParam->GetInfo();
   double value = 0.0;
   bool read = false;
-  if (info != nullptr && info->GetValueToText() != nullptr) {
-    read = info->GetValueToText()->TextToValue(text, &value);
+  if (info != nullptr) {
+    read = mText.TextToValue(text, &value);
   } else {
     char* end = nullptr;
     value = std::strtod(text, &end);

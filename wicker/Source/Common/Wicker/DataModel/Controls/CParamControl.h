@@ -2,18 +2,34 @@
 // The parameter controller the native controls talk to: it follows one
 // parameter (or none), presents its value as a normalised position in [0, 1]
 // over its range, counted in positions, and writes positions and typed texts
-// back inside the parameter's gestures.
+// back inside the parameter's gestures. Texts go through the parameter's own
+// formatting: a template over its description ("{text_value} {unit}" unless
+// set otherwise), so enumerations show their names and numbers their units
+// and precision, and typed text is read back by the parameter's converter.
 
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Core/IEnable.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Controls/IParamViewerConfig.h"
+#include "Wicker/DataModel/Objects/CParamDataToText.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
+
+namespace platform::gui {
+class UiThread;
+}
 
 namespace Wicker::DataModel::Controls {
 
-/// One thread (the window's), as the parameter it follows.
+/// One thread (the window's UI thread, the one that made it). The followed
+/// parameter may be written from other threads (a host's automation): such
+/// a change is posted to the UI thread and announced there, one
+/// announcement for any number of writes before it runs; the writer never
+/// waits on the UI. Writers that may not allocate (the audio thread) write
+/// through the thread-safe parameter proxies instead.
 class CParamControl : public Core::IDisconnect {
 public:
   explicit CParamControl(ICaptureParam* param = nullptr);
@@ -34,22 +50,37 @@ public:
   /// parameter when none was stored; -1 continuous, 0 without a parameter.
   int GetPositionsCount() const;
 
-  /// The value's place in its range, quantised to the positions; 0 without
-  /// a parameter or for an empty range.
+  /// How positions map to values, as the skin configures it: the
+  /// positions count (the same as SetPositionsCount), the response curve,
+  /// reversal, zoom and offset, a logarithmic scale and the parameter's own
+  /// position mapper (used unless turned off). Every change notifies the
+  /// changed event and, for a different position, the position event.
+  IParamViewerConfig& GetViewerConfig() { return mConfig; }
+
+  /// The value's place in its range through the viewer configuration:
+  /// normalised (log scale, else the parameter's mapper, else linearly),
+  /// curved, reversed, quantised to the positions, zoomed and offset, then
+  /// clamped into [0, 1]; 0 without a parameter or for an empty range.
   double GetPosition() const;
   /// Clamps into [0, 1], snaps to the positions and writes the value; NaN,
   /// no parameter or a disabled control write nothing.
   void SetPosition(double position);
-  /// The value a position stands for (clamped and snapped); 0 without a parameter.
+  /// The value a position stands for: the inverse of GetPosition, then
+  /// snapped to the parameter's type; 0 without a parameter.
   double PositionToValue(double position) const;
-  /// The parameter's text for a value: its own converter, else its type's number format.
+  /// The text template's text for a value ("" without a parameter).
   std::string ValueToText(double value) const;
-  /// The current value's text followed by the unit ("" without a parameter).
+  /// The current value's text ("" without a parameter).
   std::string GetText() const;
-  /// Reads text with the parameter's converter (else as a number), clamps
+  /// Reads text with the parameter's converter (else by its type), clamps
   /// and writes it; false (nothing written) for an unreadable text, NaN, no
   /// parameter or a disabled control.
   bool SetText(const char* text);
+  /// The template and number settings of the texts; a change of them (or
+  /// of the followed description) notifies the changed event. The number
+  /// format starts as "%.0f" for boolean, integer and two-state parameters
+  /// connected first, else "%.1f".
+  Objects::CParamDataToText& GetTextConverter() { return mText; }
 
   /// A gesture on the parameter; the end closes only what this control opened.
   void BeginCapture();
@@ -64,15 +95,71 @@ public:
   Core::IEventProvider* GetChangedEvent() { return &mChanged; }
 
 private:
-  void OnValueChanged() { mPositionChanged.Notify(); }
+  /// The configuration whose positions count is the control's own and
+  /// whose every setting tells the control.
+  class CConfig : public CParamViewerConfig {
+  public:
+    explicit CConfig(CParamControl& owner) : mOwner(owner) {}
+    void SetPositionsCount(int count) override { mOwner.SetPositionsCount(count); }
+    int GetPositionsCount() const override { return mOwner.GetPositionsCount(); }
+    // Each setting is stored by the plain configuration, then told.
+    void SetResponseCurve(int code) override {
+      CParamViewerConfig::SetResponseCurve(code);
+      mOwner.OnConfigChanged();
+    }
+    void SetZoom(float zoom) override {
+      CParamViewerConfig::SetZoom(zoom);
+      mOwner.OnConfigChanged();
+    }
+    void SetOffset(float offset) override {
+      CParamViewerConfig::SetOffset(offset);
+      mOwner.OnConfigChanged();
+    }
+    void SetLogScale(bool on) override {
+      CParamViewerConfig::SetLogScale(on);
+      mOwner.OnConfigChanged();
+    }
+    void SetUseParameterCurve(bool on) override {
+      CParamViewerConfig::SetUseParameterCurve(on);
+      mOwner.OnConfigChanged();
+    }
+    void SetReverse(bool reversed) override {
+      CParamViewerConfig::SetReverse(reversed);
+      mOwner.OnConfigChanged();
+    }
+
+  private:
+    CParamControl& mOwner;
+  };
+
+  double Normalise(double value) const;
+  double Denormalise(double position) const;
+  void OnConfigChanged();
+  void OnValueChanged();
+
+  /// Shared with the posted announcements, so one that runs after the
+  /// control is gone finds no owner.
+  struct SPosted {
+    std::atomic<bool> pending{false};
+    CParamControl* owner = nullptr; // read and cleared on the UI thread only
+  };
+  void OnInfoChanged();
+  void OnTextChanged() { mChanged.Notify(); }
 
   ICaptureParam* mParam = nullptr;
   int mStoredCount = 0; // 0: none stored
   bool mEnabled = true;
   bool mCapturing = false; // a gesture this control opened
+  bool mFormatChosen = false;
+  CConfig mConfig{*this};
+  Objects::CParamDataToText mText;
   Core::CEventProvider mPositionChanged;
   Core::CEventProvider mChanged;
+  platform::gui::UiThread* mUi = nullptr; // the making thread's, if it is a UI thread
+  std::shared_ptr<SPosted> mPosted = std::make_shared<SPosted>();
   Core::TCommand<CParamControl> mValueListener;
+  Core::TCommand<CParamControl> mInfoListener;
+  Core::TCommand<CParamControl> mTextListener;
 };
 
 } // namespace Wicker::DataModel::Controls

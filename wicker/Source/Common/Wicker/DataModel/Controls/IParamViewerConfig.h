@@ -128,7 +128,7 @@ private:
     event.Notify();
   }
   int mPositionsCount = -1;
-  int mResponseCurve = 0;
+  int mResponseCurve = 6; // linear, as an element without "response_curve" reads
   float mZoom = 1.0f;
   float mOffset = 0.0f;
   bool mPositionsZoom = false;

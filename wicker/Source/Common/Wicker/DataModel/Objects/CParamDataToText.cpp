@@ -1,14 +1,69 @@
 #include "Wicker/DataModel/Objects/CParamDataToText.h"
 
+#include "Wicker/CoreUtilities/CStringUtilities.h"
+#include "Wicker/DataModel/Objects/ParamTypes.h"
+
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace Wicker::DataModel::Objects {
 
+namespace {
+
+void AppendText(const char* text, std::string& out) {
+  if (text != nullptr)
+    out += text;
+}
+
+bool ReadInteger(const char* text, double* value) {
+  char* end = nullptr;
+  const long long n = std::strtoll(text, &end, 10);
+  if (end == text)
+    return false;
+  *value = static_cast<double>(n);
+  return true;
+}
+
+bool ReadByType(int type, const char* text, double* value) {
+  switch (type) {
+  case kParamTypeBoolean:
+  case kParamTypeTwoState:
+    for (const char* word : {"true", "yes"})
+      if (strcasecmp(text, word) == 0) {
+        *value = 1.0;
+        return true;
+      }
+    for (const char* word : {"false", "no"})
+      if (strcasecmp(text, word) == 0) {
+        *value = 0.0;
+        return true;
+      }
+    return ReadInteger(text, value);
+  case kParamTypeInteger:
+    return ReadInteger(text, value);
+  default:
+    return CoreUtilities::ParseDouble(text, *value) > 0;
+  }
+}
+
+} // namespace
+
 CParamDataToText::CParamDataToText(const char* numberFormat, bool valueSuffix, const char* textTemplate)
-    : mNumber(numberFormat, valueSuffix, "{value}"), mTemplate(textTemplate == nullptr ? "" : textTemplate) {}
+    : mNumber(numberFormat, valueSuffix, "{value}"), mTemplate(textTemplate == nullptr ? "" : textTemplate),
+      mNumberListener(this, &CParamDataToText::OnNumberChanged) {
+  mNumber.GetEventProvider()->AddListener(&mNumberListener);
+}
 
 CParamDataToText::CParamDataToText(const CParamDataToText& other)
-    : IParamValueToText(), mInfo(other.mInfo), mNumber(other.mNumber), mTemplate(other.mTemplate) {}
+    : IParamValueToText(), mNumber(other.mNumber), mTemplate(other.mTemplate),
+      mNumberListener(this, &CParamDataToText::OnNumberChanged) {
+  mNumber.GetEventProvider()->AddListener(&mNumberListener);
+}
+
+CParamDataToText::~CParamDataToText() {
+  mNumber.GetEventProvider()->RemoveListener(&mNumberListener);
+}
 
 void CParamDataToText::SetInfo(const IConstParamInfo* source) {
   mInfo.CopyFrom(source);
@@ -21,50 +76,104 @@ void CParamDataToText::SetTemplate(const char* textTemplate) {
 }
 
 void CParamDataToText::SetNumberFormat(const char* format) {
+  // The number settings notify only a real change; the template's readers
+  // are told every time, as for the other setters.
   mNumber.SetNumberFormat(format);
   mEvents.Notify();
 }
 
-char* CParamDataToText::ValueToText(double value, char** text) const {
-  std::string result;
-  std::size_t at = 0;
-  while (at < mTemplate.size()) {
-    const std::size_t open = mTemplate.find('{', at);
-    const std::size_t close = open == std::string::npos ? std::string::npos : mTemplate.find('}', open);
-    if (close == std::string::npos) {
-      result.append(mTemplate, at, std::string::npos);
-      break;
-    }
-    result.append(mTemplate, at, open - at);
-    const std::string key = mTemplate.substr(open + 1, close - open - 1);
-    if (key == "text_value") {
-      char* own = nullptr;
-      if (const IParamValueToText* converter = mInfo.GetValueToText())
-        converter->ValueToText(value, &own);
-      result += own == nullptr ? "" : own;
-      delete[] own;
-    } else if (key == "unit") {
-      result += mInfo.GetUnit() == nullptr ? "" : mInfo.GetUnit();
-    } else if (key == "value") {
-      char* number = nullptr;
-      mNumber.ValueToText(value, &number);
-      result += number == nullptr ? "" : number;
-      delete[] number;
-    } else {
-      result.append(mTemplate, open, close - open + 1);
-    }
-    at = close + 1;
+void CParamDataToText::AppendNumber(double value, std::string& out) const {
+  Core::CString number;
+  mNumber.FormatValue(value, number);
+  out += number.CStr();
+}
+
+void CParamDataToText::AppendPlaceholder(const std::string& key, double value, std::string& out) const {
+  if (key == "{text_value}") {
+    char* own = nullptr;
+    if (const IParamValueToText* converter = mInfo.GetValueToText())
+      converter->ValueToText(value, &own);
+    AppendText(own, out);
+    delete[] own;
+  } else if (key == "{value}") {
+    AppendNumber(value, out);
+  } else if (key == "{min}") {
+    AppendNumber(mInfo.GetMin(), out);
+  } else if (key == "{max}") {
+    AppendNumber(mInfo.GetMax(), out);
+  } else if (key == "{default}") {
+    AppendNumber(mInfo.GetDefault(), out);
+  } else if (key == "{unit}") {
+    AppendText(mInfo.GetUnit(), out);
+  } else if (key == "{name}") {
+    AppendText(mInfo.GetName(), out);
+  } else if (key == "{comment}") {
+    AppendText(mInfo.GetComment(), out);
+  } else {
+    out += key;
   }
-  char* owned = new char[result.size() + 1];
-  std::memcpy(owned, result.c_str(), result.size() + 1);
+}
+
+char* CParamDataToText::ValueToText(double value, char** text) const {
+  if (text != nullptr)
+    *text = nullptr;
+  std::string out;
+  // literal: the start of text not yet copied; scan: where the next "{" is
+  // looked for. A "{" inside an unknown placeholder starts one of its own.
+  std::size_t literal = 0;
+  std::size_t scan = 0;
+  for (;;) {
+    const std::size_t open = mTemplate.find('{', scan);
+    if (open == std::string::npos)
+      break;
+    if (literal < open)
+      out.append(mTemplate, literal, open - literal);
+    if (open + 1 < mTemplate.size() && mTemplate[open + 1] == '{') {
+      out += '{';
+      literal = scan = open + 2;
+      continue;
+    }
+    const std::size_t close = mTemplate.find('}', open);
+    if (close == std::string::npos) {
+      literal = open;
+      scan = open + 1;
+      continue;
+    }
+    const std::string key = mTemplate.substr(open, close - open + 1);
+    // An unknown placeholder's text is copied up to the next "{" inside it,
+    // which is then read as a placeholder start of its own.
+    const std::size_t inner = key.find('{', 1);
+    if (inner != std::string::npos && inner < key.size()) {
+      out.append(key, 0, inner);
+      literal = scan = open + inner;
+      continue;
+    }
+    AppendPlaceholder(key, value, out);
+    literal = close + 1;
+    scan = close + 1;
+  }
+  if (literal < mTemplate.size())
+    out.append(mTemplate, literal, std::string::npos);
+  char* owned = new char[out.size() + 1];
+  std::memcpy(owned, out.c_str(), out.size() + 1);
   if (text != nullptr)
     *text = owned;
   return owned;
 }
 
 bool CParamDataToText::TextToValue(const char* text, double* value) const {
+  if (text == nullptr || value == nullptr)
+    return false;
+  double read = 0.0;
   const IParamValueToText* converter = mInfo.GetValueToText();
-  return converter != nullptr && converter->TextToValue(text, value);
+  if (converter != nullptr && converter->TextToValue(text, &read)) {
+    *value = read;
+    return true;
+  }
+  if (!ReadByType(mInfo.GetType(), text, &read))
+    return false;
+  *value = read;
+  return true;
 }
 
 } // namespace Wicker::DataModel::Objects

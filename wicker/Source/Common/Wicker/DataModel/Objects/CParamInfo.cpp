@@ -29,8 +29,10 @@ CParamInfo::CParamInfo(int type, double min, double max, double defaultValue, co
       mDefault(defaultValue), mLinear(type, min, max) {
   if (valueToText != nullptr)
     mValueToText.Set(valueToText, true);
-  else
+  else {
     mValueToText.Set(new CParamValueToText(GetDefaultNumberFormat(type), false, "{value}"), true);
+    mBuiltInText = true;
+  }
   if (mapper != nullptr)
     mMapper.Set(mapper, true);
   else
@@ -41,7 +43,7 @@ CParamInfo::CParamInfo(const CParamInfo& other)
     : IConstObjectInfo(), IObjectInfo(), IConstParamInfo(), IParamInfo(), CObjectInfo(other), mType(other.mType),
       mUnit(CopyText(other.mUnit)), mMin(other.mMin), mMax(other.mMax), mDefault(other.mDefault),
       mLinear(other.mLinear), mValueToText(CloneOf(other.mValueToText.Get()), true),
-      mMapper(CloneOf(other.mMapper.Get()), true) {}
+      mMapper(CloneOf(other.mMapper.Get()), true), mBuiltInText(other.mBuiltInText) {}
 
 CParamInfo::CParamInfo(const IConstParamInfo* source)
     : CObjectInfo(static_cast<const IConstObjectInfo*>(source)), mType(source->GetType()),
@@ -56,6 +58,11 @@ void CParamInfo::SetType(int type) {
     return;
   mType = type;
   mLinear.SetType(type);
+  // A description made without a converter and typed afterwards (as the
+  // model objects are) shows its numbers as its new type does: an integer
+  // parameter never shows "2.00".
+  if (mBuiltInText)
+    mValueToText.Set(new CParamValueToText(GetDefaultNumberFormat(type), false, "{value}"), true);
   Changed();
 }
 
@@ -91,6 +98,7 @@ void CParamInfo::SetMax(double max) {
 
 void CParamInfo::SetValueToText(IParamValueToText* converter, bool owned) {
   mValueToText.Set(converter, owned);
+  mBuiltInText = false;
   Changed();
 }
 
@@ -117,6 +125,8 @@ void CParamInfo::CopyParamFields(const IConstParamInfo* source) {
   IParamPositionMapper* mapper = CloneOf(source->GetPositionMapper());
   mValueToText.Set(converter, true);
   mMapper.Set(mapper, true);
+  const auto* info = dynamic_cast<const CParamInfo*>(source);
+  mBuiltInText = info != nullptr && info->mBuiltInText;
 }
 
 void CParamInfo::CopyFrom(const IConstParamInfo* source) {

@@ -13,7 +13,8 @@ namespace Wicker::DataModel::Objects {
 class CParamInfo : public CObjectInfo, public virtual IParamInfo {
 public:
   /// Without a converter it owns a CParamValueToText ("{value}", no
-  /// suffixes, the type's default format); without a mapper it uses its
+  /// suffixes, the type's default format, which follows later type changes
+  /// until a converter is set or copied in); without a mapper it uses its
   /// built-in linear mapper. Given converter and mapper become owned.
   CParamInfo(int type = kParamTypeReal, double min = 0.0, double max = 0.0, double defaultValue = 0.0,
              const char* name = nullptr, const char* unit = nullptr, const char* comment = nullptr,
@@ -60,6 +61,7 @@ private:
   CLinearPositionMapper mLinear;
   Core::TOwnership<IParamValueToText> mValueToText;
   Core::TOwnership<IParamPositionMapper> mMapper;
+  bool mBuiltInText = false; // mValueToText is the type's own number converter
 };
 
 } // namespace Wicker::DataModel::Objects

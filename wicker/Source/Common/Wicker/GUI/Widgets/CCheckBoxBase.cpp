@@ -29,6 +29,12 @@ bool CCheckBoxBase::CreateNativeWindow(IWidget* parent) {
   return GetLiveWindow() != nullptr;
 }
 
+void CCheckBoxBase::SetPushLike(bool pushLike) {
+  mPushLike = pushLike;
+  if (controls::Button* button = GetButton())
+    button->setPushLike(pushLike);
+}
+
 void CCheckBoxBase::SetChecked(bool checked) {
   if (controls::Button* button = GetButton())
     button->setCheck(checked ? controls::CheckState::Checked : controls::CheckState::Unchecked);

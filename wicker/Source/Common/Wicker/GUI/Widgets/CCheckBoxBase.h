@@ -31,8 +31,9 @@ public:
   void HandleNativeMessage(INativeEvent& event) override;
   virtual IButtonEventsHandler* GetButtonEventsHandler() = 0;
 
-  /// The push-button look; the drawn control takes it when its window is made.
-  void SetPushLike(bool pushLike) { mPushLike = pushLike; }
+  /// The push-button look: the drawn control takes it when its window is
+  /// made, and an existing one changes its style (seen at its next paint).
+  void SetPushLike(bool pushLike);
   bool IsPushLike() const { return mPushLike; }
   /// BM_SETCHECK; nothing without a window. No notification.
   void SetChecked(bool checked);

@@ -3,6 +3,7 @@
 #include "Wicker/GUI/CLightWidget.h"
 #include "Wicker/GUI/INativeEvent.h"
 #include "Wicker/GUI/NativeWindow.h"
+#include "Wicker/Graphics/CFont.h"
 
 namespace Wicker::GUI::Widgets {
 
@@ -25,6 +26,7 @@ public:
   void SetDelay(TipDelay which, std::uint32_t ms) override { mTip.setDelay(which, ms); }
   void Activate(bool active) override { mTip.activate(active); }
   void SetFont(const platform::gui::Font& font) override { mTip.setFont(font); }
+  const platform::gui::Font* GetFont() const override { return &mTip.font(); }
   void RelayEvent(platform::gui::Window& from, const platform::gui::Msg& message) override {
     mTip.relayEvent(from, message);
   }
@@ -51,7 +53,8 @@ void CTooltipBase::SetTipControlFactory(TipControlFactory factory) {
 
 CTooltipBase::CTooltipBase(const Core::TIConstValue<const char*>* text, int tipStyle)
     : mText(text), mTipStyle(tipStyle), mNativeListener(this, &CTooltipBase::OnNativeEvent),
-      mMouseOverListener(this, &CTooltipBase::OnMouseOverChanged), mTextListener(this, &CTooltipBase::OnTextChanged) {
+      mMouseOverListener(this, &CTooltipBase::OnMouseOverChanged), mTextListener(this, &CTooltipBase::OnTextChanged),
+      mFont(Graphics::GetDefaultFont().Clone()) {
   if (mText != nullptr)
     const_cast<Core::TIConstValue<const char*>*>(mText)->GetValueChangedEvent()->AddListener(&mTextListener);
 }
@@ -89,7 +92,8 @@ bool CTooltipBase::CreateTooltipWindow(IWidget* host) {
   if (mTip == nullptr)
     return false;
   mToolWindow = window->handle();
-  if (mFont != nullptr && mFont->GetHandle() != nullptr)
+  // The default font is not sent: the tip keeps its own.
+  if (mFontSet && mFont->GetHandle() != nullptr)
     mTip->SetFont(*mFont->GetHandle());
   mTip->AddWindowTool(*window, "No text");
   mTip->UpdateText(*window, CurrentText());
@@ -143,7 +147,18 @@ void CTooltipBase::SetTextColor(std::uint32_t rgb) {
   ApplyColors();
 }
 
+const Graphics::IFont* CTooltipBase::GetFont() {
+  const platform::gui::Font* drawn = mTip != nullptr ? mTip->GetFont() : nullptr;
+  if (drawn == nullptr || drawn->isNull())
+    return mFont.get();
+  const platform::gui::Font* held = mFont->GetHandle();
+  if (held == nullptr || !(held->description() == drawn->description()))
+    mFont = std::make_unique<Graphics::CFont>(new platform::gui::Font(*drawn));
+  return mFont.get();
+}
+
 void CTooltipBase::SetFont(const Graphics::IFont& font) {
+  mFontSet = true;
   mFont.reset(font.Clone());
   if (mTip != nullptr && mFont->GetHandle() != nullptr)
     mTip->SetFont(*mFont->GetHandle());

@@ -39,6 +39,8 @@ public:
   virtual void SetDelay(platform::gui::controls::TipDelay which, std::uint32_t ms) = 0;
   virtual void Activate(bool active) = 0;
   virtual void SetFont(const platform::gui::Font& font) = 0;
+  /// The font the tip draws with; nullptr when it cannot tell (a recording tip).
+  virtual const platform::gui::Font* GetFont() const { return nullptr; }
   virtual void RelayEvent(platform::gui::Window& from, const platform::gui::Msg& message) = 0;
   /// The drawn tip behind the calls; nullptr for a recording one.
   virtual platform::gui::controls::Tooltip* GetPlatformTip() { return nullptr; }
@@ -83,10 +85,13 @@ public:
   std::int64_t GetTextColor() const { return mTextColor ? std::int64_t(*mTextColor) : -1; }
   std::int32_t GetInitialDelay() const { return mInitialDelay.value_or(-1); }
   std::int32_t GetShowTime() const { return mShowTime.value_or(-1); }
-  /// Holds a copy; applied now and at every creation (the tip keeps its own font until set).
+  /// Holds a copy; applied now and at every creation (the tip keeps its own
+  /// font until one is set).
   void SetFont(const Graphics::IFont& font);
-  /// The font set, null while the tip keeps its own.
-  const Graphics::IFont* GetFont() const { return mFont.get(); }
+  /// The font the tip draws with: asked of the tip while it exists (a font
+  /// of its own replaces the one held), else the one held, which starts as
+  /// the default GUI font. Never null; the same object while nothing changed.
+  const Graphics::IFont* GetFont();
   std::uint32_t GetWindowStyle() const { return mTipStyle == 1 ? kBalloonStyle : kStandardStyle; }
 
   /// The tip while it exists.
@@ -110,6 +115,7 @@ private:
   std::optional<std::int32_t> mShowTime;
   std::unique_ptr<ITipControl> mTip;
   std::unique_ptr<Graphics::IFont> mFont;
+  bool mFontSet = false;
   platform::gui::WindowHandle mToolWindow = 0;
   IWidgetBase* mFollowed = nullptr;
   CLightWidget* mFollowedLight = nullptr;
