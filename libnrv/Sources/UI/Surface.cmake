@@ -2,14 +2,17 @@
 # and points mirrored from the layers' UI parameters, the pixel / surface /
 # parameter coordinate mapping, loading, the write path with its hold, hit
 # testing and hover, the point selection per channel group and bridge, and
-# the temporary band swept across the spectrum; the drawn geometry (plot
+# the temporary band swept across the spectrum; the left button's gestures
+# (press, drag, release over CDragInfo); the drawn geometry (plot
 # rectangle, graph points, slider tracks), the draw list with its band
 # tints, and the drawing view over them.
 add_library(nrv_ui_surface STATIC
   Surface/CControlSurface.cpp
   Surface/CControlSurfaceBase.cpp
   Surface/CControlSurfaceCommit.cpp
+  Surface/CControlSurfaceDrag.cpp
   Surface/CControlSurfaceEdit.cpp
+  Surface/CControlSurfaceEvents.cpp
   Surface/CControlSurfaceHit.cpp
   Surface/CControlSurfaceLayer.cpp
   Surface/CControlSurfaceLoad.cpp

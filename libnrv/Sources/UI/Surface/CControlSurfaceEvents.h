@@ -1,0 +1,103 @@
+#pragma once
+// The pointer side of the control surface: the left button's press, move
+// and release turned into edits of the selected points, and through them
+// into range writes of the layers' UI parameters, one undo step a gesture.
+//
+//   press on a point      selects it (Shift toggles) and grabs it; a drag
+//                         moves every selected point ("Control point
+//                         position change", with two or more selected
+//                         "Control points group position change")
+//   press on empty space  clears the selection; a drag draws a selection
+//                         area (Shift adds); Ctrl with sweeping enabled
+//                         sweeps a temporary band (no undo step)
+//   Shift / Ctrl / Ctrl+Alt during a drag: fine / vertical only /
+//                         horizontal only
+//   Alt drag, left+right  band widths by horizontal movement; with Ctrl
+//                         and both buttons the dynamics values
+//   Ctrl + double click   the selected points' heights to their defaults;
+//                         the release that follows does nothing
+//   click on empty space  with nothing selected before and after: the
+//                         current layer's reset parameter gets 0
+//
+// A move never writes a parameter: it changes the point records and marks
+// them; the marks are written at each "update-timer" tick and at the
+// release. The drag itself is an nrv::CDragInfo (fine factor, pointer
+// hiding and wrap are the framework's).
+//
+// Threads: the user-interface thread only.
+#include "UI/CDragInfo.h"
+#include "UI/Surface/CControlSurface.h"
+
+#include <utility>
+#include <vector>
+
+namespace nrv {
+
+class CControlSurfaceEvents : public CControlSurface {
+public:
+    static CObject* create() { return new CControlSurfaceEvents; }
+    /// The surface's handlers and "update-timer" (writes the marked edits).
+    static void registerClass(CClassRecord& record);
+
+    CError* onMousePress(CAttrMap& args) override;
+    CError* onMouseMove(CAttrMap& args) override;
+    CError* onMouseRelease(CAttrMap& args) override;
+    bool isPointDragActive() const override { return pointDrag.isActive; }
+
+    // The drag operations the pointer handlers call.
+    /// Starts pointDrag as if the pointer were at (startX, startY), finds
+    /// the grabbed point (given, the sweep's, hit, or a segment) and records
+    /// the selected points' start positions and the drag limits.
+    CError* startPointDrag(double x, double y, double startX, double startY, const CPointRef* point);
+    void recordDragStart(bool withGrabOffset);
+    /// One step of the point drag; nothing below 1 pixel from the start.
+    CError* dragStep(bool sliderGroupMove, bool fine);
+    /// One step of a band-width (or dynamics) drag of the selected points.
+    CError* valueDragStep(bool isDyn, bool fine);
+    void endPointDrag();
+    void endValueDrag(bool isDyn);
+    /// Holds (or frees) an axis of pointDrag at its current offset.
+    void lockX(bool on);
+    void lockY(bool on);
+
+    /// The grabbed point's pixel position; false without one.
+    bool grabbedPointPosition(double& x, double& y);
+
+    CDragInfo pointDrag;
+    CDragInfo bandwidthDrag;
+    CDragInfo dynDrag;
+    /// Start position (surface) of each selected point, in selection order.
+    std::vector<std::pair<double, double>> dragStart;
+    std::vector<double> bandwidthStart, dynStart;
+    std::vector<CUIParam*> gestureParams;
+    double grabOffsetX = 0.0, grabOffsetY = 0.0;
+    double pressX = 0.0, pressY = 0.0;
+    CPointRef scaleReference;
+    double scaleDirection = 1.0;
+    bool isDoubleClickPress = false;
+    bool isButtonDown = false;
+    bool isShiftPress = false;
+    bool isAreaSelecting = false;
+    bool isClickConsumed = false;
+    bool hadSelectionAtPress = false;
+    bool restoreCursor = false;
+    bool isBandwidthDragging = false;
+    bool isDynDragging = false;
+    bool isSweepRunning = false;
+    /// The selection area (area pixels) while isAreaSelecting.
+    CHitRect selectionArea;
+    /// The text of the last undo step a gesture submitted ("" for a sweep,
+    /// which submits none).
+    CTextString lastUndoText;
+    /// Undo steps submitted by gestures.
+    std::int32_t gestureUndoCount = 0;
+
+private:
+    CError* pressSelect(double x, double y, bool shift);
+    CError* resetSelectedHeights();
+    CError* finishGesture(bool sweepEnded);
+    void addAreaPoints();
+    CError* located(CError* error, int line);
+};
+
+} // namespace nrv

@@ -1,0 +1,389 @@
+// The surface's left-button gestures with synthesized mouse events in a
+// window of the memory back end, over a layer whose heights are the real
+// gains (-12..12 dB, three bands): what each gesture selects, which gains
+// it writes and which undo step it leaves; the drag limits of a group, the
+// axis locks, the Ctrl + double-click reset that swallows its release, the
+// click on empty space, the selection area's growth and the sweep that
+// leaves no undo step; events out of order.
+#include "ControllerFixture.h"
+
+#include "AudioTestSupport.h"
+#include "NrvTagRegistration.h"
+#include "UI/CColorSwatch.h"
+#include "UI/CViewArea.h"
+#include "UI/Surface/CControlSurfaceLayer.h"
+#include "UI/Surface/CControlSurfaceSelection.h"
+#include "UI/Surface/CControlSurfaceVisual.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+using nrv::CAttrMap;
+using nrv::CTextString;
+using Ref = nrv::CControlSurfaceStructs::CPointRef;
+
+namespace {
+
+using Mods = std::vector<std::pair<const char*, const char*>>;
+
+struct Surface {
+    explicit Surface(const audiotest::Attrs& extra = {})
+    {
+        static const std::string refused = nrvtest::registerTags({
+            {"test:surface", &nrv::CControlSurfaceVisual::create, &nrv::CControlSurfaceVisual::registerClass},
+            {"test:surface-layer", &nrv::CControlSurfaceLayer::create, &nrv::CControlSurfaceLayer::registerClass},
+            {"test:swatch", &nrv::CColorSwatch::create, nullptr},
+        });
+        EXPECT_EQ(refused, "");
+        w.t.add(w.t.ui.bridge, "test:swatch", "swatch", {});
+        captionX = w.t.add(w.t.ui.bridge, "core:object", "units-x", {{"title", "Frequency"}});
+        captionY = w.t.add(w.t.ui.bridge, "core:object", "units-y", {{"title", "Gain"}});
+        audiotest::Attrs attrs = {{"placement", "left"},
+                                  {"width", "200"},
+                                  {"height", "100"},
+                                  {"color-swatch", "ui.swatch"},
+                                  {"interface-client", "ui.interface-client"},
+                                  {"is-selection-area-enabled", "true"},
+                                  {"label-units-x", "ui.units-x"},
+                                  {"label-units-y", "ui.units-y"}};
+        attrs.insert(attrs.end(), extra.begin(), extra.end());
+        s = dynamic_cast<nrv::CControlSurfaceVisual*>(w.t.add(w.root, "test:surface", "surface", attrs, false));
+        if (!s)
+            return;
+        nrv::CObject* layer = w.t.add(s, "test:surface-layer", "bands",
+                                      {{"is-editable", "true"},
+                                       {"is-vertical", "true"},
+                                       {"is-balanced", "true"},
+                                       {"is-fixed-x", "true"},
+                                       {"point-count", "0"}},
+                                      false);
+        w.t.add(layer, "ui:ui-param", "ui-param-count",
+                {{"is-simple-attr", "true"},
+                 {"simple-min-value", "0"},
+                 {"simple-max-value", "64"},
+                 {"simple-def-value", "3"},
+                 {"shared-attribute-value", "3"}});
+        reset = dynamic_cast<nrv::CUIParam*>(w.t.add(layer, "ui:ui-param", "ui-param-reset",
+                                                     {{"is-simple-attr", "true"},
+                                                      {"simple-min-value", "0"},
+                                                      {"simple-max-value", "1"},
+                                                      {"shared-attribute-value", "1"}}));
+        w.t.add(layer, "ui:ui-param", "ui-param-y", {{"bridge", "gains-bridge"}});
+        EXPECT_EQ(audiotest::message(layer->initChilds()), "");
+        w.t.error = audiotest::message(s->initChilds());
+        w.finish();
+        w.t.poll();
+        layout();
+        x0 = s->area()->totalRect().x;
+        y0 = s->area()->totalRect().y;
+    }
+    void layout()
+    {
+        const nrv::CRealRect total = s->area()->totalRect();
+        EXPECT_EQ(audiotest::message(s->handleViewAreaUpdate(total, s->area()->clipRect())), "");
+    }
+    /// Sets the gains (normalized) and lets the points follow.
+    void setGains(const std::vector<double>& g)
+    {
+        w.setGains(g);
+        layout();
+    }
+    /// The drawn position of band i (area pixels).
+    std::pair<double, double> at(int i) const
+    {
+        for (const auto& g : s->graphPoints)
+            if (g.ref == Ref{0, i})
+                return {g.x, g.y};
+        ADD_FAILURE() << "band " << i << " not drawn";
+        return {0, 0};
+    }
+    void mouse(const char* event, double x, double y, const Mods& more = {})
+    {
+        w.data->pointAt(x0 + x, y0 + y);
+        CAttrMap args;
+        args.obtain(CTextString("x"))->value.setReal(x);
+        args.obtain(CTextString("y"))->value.setReal(y);
+        if (std::string(event) == "mouse-move") {
+            args.obtain(CTextString("button"))->value.setInteger(76);
+            args.obtain(CTextString("is-button-l"))->value.setText(CTextString("true"));
+        }
+        for (const auto& [k, v] : more)
+            args.obtain(CTextString(k))->value.setText(CTextString(v));
+        EXPECT_EQ(audiotest::message(s->runEvent(CTextString(event), args)), "") << event;
+    }
+    /// Press at a, moves through the offsets, release at the last.
+    void drag(std::pair<double, double> a, const std::vector<std::pair<double, double>>& offsets, const Mods& mods = {})
+    {
+        mouse("mouse-press", a.first, a.second, mods);
+        double x = a.first, y = a.second;
+        for (const auto& [dx, dy] : offsets) {
+            x = a.first + dx, y = a.second + dy;
+            mouse("mouse-move", x, y, mods);
+        }
+        mouse("mouse-release", x, y, mods);
+        w.t.poll();
+    }
+    std::vector<Ref> selected() const { return s->getSelection()->items(false); }
+    double H() const { return s->plotHeight; }
+
+    controltest::Window w;
+    nrv::CControlSurfaceVisual* s = nullptr;
+    nrv::CUIParam* reset = nullptr;
+    nrv::CObject* captionX = nullptr;
+    nrv::CObject* captionY = nullptr;
+    double x0 = 0, y0 = 0;
+};
+
+} // namespace
+
+TEST(SurfaceGestures, EachGestureWritesItsGainsAndLeavesItsUndoStep)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> gains;
+        /// Bands Shift-clicked before the gesture.
+        std::vector<int> preselect;
+        int grabbed;
+        std::vector<std::pair<double, double>> offsets; // in plot heights
+        Mods mods;
+        std::vector<double> expected;
+        std::vector<Ref> selection;
+        int steps;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a click selects and writes nothing", {0.5, 0.5, 0.5}, {}, 1, {}, {}, {0.5, 0.5, 0.5}, {{0, 1}}, 0, nullptr},
+        {"a drag moves one band",
+         {0.5, 0.5, 0.5},
+         {},
+         1,
+         {{0, -0.1}, {0, -0.25}},
+         {},
+         {0.5, 0.75, 0.5},
+         {{0, 1}},
+         1,
+         "Control point position change"},
+        {"down to the bottom and past it",
+         {0.5, 0.5, 0.5},
+         {},
+         2,
+         {{0, 0.3}, {0, 0.9}},
+         {},
+         {0.5, 0.5, 0.0},
+         {{0, 2}},
+         1,
+         "Control point position change"},
+        {"Ctrl + Alt holds the height",
+         {0.5, 0.5, 0.5},
+         {},
+         0,
+         {{0, -0.25}},
+         {{"is-ctrl", "true"}, {"is-alt", "true"}},
+         {0.5, 0.5, 0.5},
+         {{0, 0}},
+         0,
+         nullptr},
+        {"Ctrl alone moves vertically",
+         {0.5, 0.5, 0.5},
+         {},
+         0,
+         {{0.2, -0.25}},
+         {{"is-ctrl", "true"}},
+         {0.75, 0.5, 0.5},
+         {{0, 0}},
+         1,
+         "Control point position change"},
+        {"a group moves as one step",
+         {0.2, 0.5, 0.4},
+         {0, 2},
+         2,
+         {{0, -0.1}, {0, -0.25}},
+         {},
+         {0.45, 0.5, 0.65},
+         {{0, 0}, {0, 2}},
+         1,
+         "Control points group position change"},
+        {"a group pushed against the top: the last to reach it stops it",
+         {0.5, 0.5, 0.9},
+         {0, 2},
+         0,
+         {{0, -0.3}, {0, -0.7}},
+         {},
+         {1.0, 0.5, 1.0},
+         {{0, 0}, {0, 2}},
+         1,
+         "Control points group position change"},
+        {"and turning back moves at once",
+         {0.5, 0.5, 0.9},
+         {0, 2},
+         0,
+         {{0, -0.7}, {0, -0.6}},
+         {},
+         {0.9, 0.5, 1.0},
+         {{0, 0}, {0, 2}},
+         1,
+         "Control points group position change"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u;
+        ASSERT_NE(u.s, nullptr);
+        ASSERT_EQ(u.w.t.error, "");
+        u.setGains(c.gains);
+        for (int p : c.preselect) {
+            const auto [px, py] = u.at(p);
+            u.mouse("mouse-press", px, py, {{"is-shift", "true"}});
+            u.mouse("mouse-release", px, py, {{"is-shift", "true"}});
+        }
+        u.w.t.poll();
+        const std::int32_t steps = u.w.t.undoCount();
+        const auto grab = u.at(c.grabbed);
+        std::vector<std::pair<double, double>> px;
+        for (const auto& [dx, dy] : c.offsets)
+            px.push_back({dx * u.s->plotWidth, dy * u.H()});
+        u.drag(grab, px, c.mods);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(u.w.gain(i), c.expected[std::size_t(i)], 1e-9) << "band " << i;
+        EXPECT_EQ(u.selected(), c.selection);
+        EXPECT_EQ(u.w.t.undoCount(), steps + c.steps);
+        if (c.text) {
+            EXPECT_EQ(u.s->lastUndoText.toUtf8(), c.text);
+        }
+        EXPECT_FALSE(u.w.data->hidden()) << "the pointer is shown again";
+        if (c.steps > 0) {
+            // One undo takes the whole gesture back.
+            u.w.t.audio.base->setHistoryPos(u.w.t.audio.base->getLength() - 1, true);
+            u.w.t.poll();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(u.w.gain(i), c.gains[std::size_t(i)], 1e-9) << "undone band " << i;
+        }
+    }
+}
+
+TEST(SurfaceGestures, CtrlDoubleClickResetsTheSelectedHeightsAndSwallowsTheRelease)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.9, 0.1, 0.3});
+    for (int p : {0, 1}) {
+        const auto [px, py] = u.at(p);
+        u.mouse("mouse-press", px, py, {{"is-shift", "true"}});
+        u.mouse("mouse-release", px, py, {{"is-shift", "true"}});
+    }
+    u.w.t.poll();
+    const std::int32_t steps = u.w.t.undoCount();
+    const auto [px, py] = u.at(0);
+    u.mouse("mouse-press", px, py, {{"is-ctrl", "true"}, {"is-double-click", "true"}});
+    EXPECT_TRUE(u.s->isClickConsumed);
+    EXPECT_FALSE(u.s->isButtonDown);
+    u.mouse("mouse-release", px, py, {{"is-ctrl", "true"}});
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(0), 0.5, 1e-9);
+    EXPECT_NEAR(u.w.gain(1), 0.5, 1e-9);
+    EXPECT_NEAR(u.w.gain(2), 0.3, 1e-9) << "not selected";
+    EXPECT_EQ(u.w.t.undoCount(), steps + 1) << "the reset, and nothing from the release";
+    EXPECT_FALSE(u.s->isClickConsumed);
+    EXPECT_EQ(u.selected(), (std::vector<Ref>{{0, 0}, {0, 1}})) << "the swallowed release keeps the selection";
+}
+
+TEST(SurfaceGestures, ClicksOnEmptySpaceClearAndResetOnlyFromNothingToNothing)
+{
+    struct Case {
+        const char* what;
+        bool selectFirst;
+        double resetAfter;
+    };
+    const Case cases[] = {{"nothing selected before", false, 0.0}, {"a band was selected", true, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u;
+        ASSERT_NE(u.s, nullptr);
+        if (c.selectFirst)
+            u.drag(u.at(1), {});
+        ASSERT_EQ(u.selected().size(), c.selectFirst ? 1u : 0u);
+        const std::int32_t steps = u.w.t.undoCount();
+        // Halfway between two bands, far above them.
+        const auto a = u.at(0), b = u.at(1);
+        u.drag({(a.first + b.first) / 2, u.s->plotTop + 1}, {});
+        EXPECT_TRUE(u.selected().empty());
+        EXPECT_EQ(u.reset->getValues(0).v[0], c.resetAfter);
+        EXPECT_EQ(u.w.t.undoCount(), steps);
+    }
+}
+
+TEST(SurfaceGestures, TheSelectionAreaGrowsWithThePointerAndSelectsWhatItHolds)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.5, 0.5, 0.5});
+    const auto a = u.at(0), b = u.at(1);
+    const double startX = a.first - 4, startY = a.second - 10;
+    u.mouse("mouse-press", startX, startY, {{"is-shift", "true"}});
+    EXPECT_TRUE(u.s->isAreaSelecting);
+    struct Step {
+        double x, y;
+    };
+    const Step steps[] = {{a.first + 4, a.second + 10}, {b.first + 4, b.second + 10}, {startX - 20, startY - 5}};
+    for (const Step& st : steps) {
+        u.mouse("mouse-move", st.x, st.y, {{"is-shift", "true"}});
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.x, std::min(startX, st.x));
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.y, std::min(startY, st.y));
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.width, std::fabs(st.x - startX));
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.height, std::fabs(st.y - startY));
+    }
+    EXPECT_TRUE(u.selected().empty()) << "nothing is selected before the release";
+    u.mouse("mouse-move", b.first + 4, b.second + 10, {{"is-shift", "true"}});
+    u.mouse("mouse-release", b.first + 4, b.second + 10, {{"is-shift", "true"}});
+    EXPECT_EQ(u.selected(), (std::vector<Ref>{{0, 0}, {0, 1}}));
+    EXPECT_FALSE(u.s->isAreaSelecting);
+    EXPECT_NEAR(u.w.gain(0), 0.5, 1e-12);
+}
+
+TEST(SurfaceGestures, ACtrlPressOnEmptySpaceSweepsATemporaryBandWithoutAnUndoStep)
+{
+    Surface u(audiotest::Attrs{{"is-sweeping-enabled", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    ASSERT_EQ(u.s->layerAt(0)->pointCount, 3);
+    const std::int32_t steps = u.w.t.undoCount();
+    const auto a = u.at(0), b = u.at(1);
+    const double x = (a.first + b.first) / 2, y = u.s->plotTop + u.H() / 4;
+    u.mouse("mouse-press", x, y, {{"is-ctrl", "true"}});
+    u.w.t.poll();
+    EXPECT_EQ(u.s->layerAt(0)->pointCount, 4);
+    EXPECT_EQ(u.captionX->getAttrText(CTextString("title")).toUtf8(), "Hz");
+    u.mouse("mouse-move", x, y + 10, {{"is-ctrl", "true"}});
+    u.mouse("mouse-release", x, y + 10, {{"is-ctrl", "true"}});
+    u.w.t.poll();
+    EXPECT_EQ(u.s->layerAt(0)->pointCount, 3);
+    EXPECT_EQ(u.captionX->getAttrText(CTextString("title")).toUtf8(), "Frequency");
+    EXPECT_EQ(u.w.t.undoCount(), steps) << "a sweep leaves no undo step";
+    EXPECT_TRUE(u.selected().empty()) << "the selection before the sweep comes back";
+}
+
+TEST(SurfaceGestures, EventsOutOfOrderChangeNothingAndLeaveNoDragBehind)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.5, 0.5, 0.5});
+    const std::int32_t steps = u.w.t.undoCount();
+    const auto p = u.at(1);
+    // A release and a move without a press.
+    u.mouse("mouse-release", p.first, p.second);
+    u.mouse("mouse-move", p.first, p.second - 30);
+    EXPECT_FALSE(u.s->isPointDragActive());
+    // Two presses in a row: the first gesture ends at the second press.
+    u.mouse("mouse-press", p.first, p.second);
+    u.mouse("mouse-move", p.first, p.second - u.H() / 4);
+    u.mouse("mouse-press", p.first, p.second - u.H() / 4);
+    u.mouse("mouse-release", p.first, p.second - u.H() / 4);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(1), 0.75, 1e-9);
+    EXPECT_EQ(u.w.t.undoCount(), steps + 1);
+    EXPECT_FALSE(u.s->isPointDragActive());
+    EXPECT_FALSE(u.s->isButtonDown);
+    EXPECT_FALSE(u.w.data->hidden());
+}
