@@ -3,13 +3,15 @@
 # parameter coordinate mapping, loading, the write path with its hold, hit
 # testing and hover, the point selection per channel group and bridge, and
 # the temporary band swept across the spectrum; the left button's gestures
-# (press, drag, release over CDragInfo); the drawn geometry (plot
+# (press, drag, release over CDragInfo); CSV load and save of the bands
+# through the file dialog; the drawn geometry (plot
 # rectangle, graph points, slider tracks), the draw list with its band
 # tints, and the drawing view over them.
 add_library(nrv_ui_surface STATIC
   Surface/CControlSurface.cpp
   Surface/CControlSurfaceBase.cpp
   Surface/CControlSurfaceCommit.cpp
+  Surface/CControlSurfaceCsv.cpp
   Surface/CControlSurfaceDrag.cpp
   Surface/CControlSurfaceEdit.cpp
   Surface/CControlSurfaceEvents.cpp
@@ -20,7 +22,8 @@ add_library(nrv_ui_surface STATIC
   Surface/CControlSurfaceSweep.cpp
   Surface/CControlSurfaceVisual.cpp
   Surface/CControlSurfaceXYList.cpp
+  Surface/CSurfaceCsv.cpp
   Surface/CSurfaceDrawList.cpp
   Surface/CSurfaceGeometry.cpp)
 set_target_properties(nrv_ui_surface PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_ui_surface PUBLIC nrv_ui_ruler nrv_ui_params nrv_ui_palette nrv_ui_resources nrv_text_view nrv_views nrv_core)
+target_link_libraries(nrv_ui_surface PUBLIC nrv_ui_ruler nrv_ui_params nrv_ui_palette nrv_ui_resources nrv_text_view nrv_window nrv_views nrv_core)

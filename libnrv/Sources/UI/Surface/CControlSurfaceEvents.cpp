@@ -60,6 +60,22 @@ void CControlSurfaceEvents::registerClass(CClassRecord& record)
             return s->located(error, __LINE__);
         return nullptr;
     });
+    record.addEvent("csv-load", [](CObject* o) { return self(o)->openCsvDialog(false); });
+    record.addEvent("csv-save", [](CObject* o) { return self(o)->openCsvDialog(true); });
+    record.addArgEvent("perform-csv-load", [](CObject* o, CAttrMap& args) { return self(o)->performCsvLoad(args); });
+    record.addArgEvent("perform-csv-save", [](CObject* o, CAttrMap& args) { return self(o)->performCsvSave(args); });
+}
+
+CError* CControlSurfaceEvents::init()
+{
+    if (CError* error = CControlSurface::init())
+        return located(error, __LINE__);
+    // The file dialog raises its result on the surface; the surface answers
+    // it with the perform handlers.
+    const CTextString me = getFullName();
+    listenObject(me, CTextString("on-csv-load"), CTextString("perform-csv-load"));
+    listenObject(me, CTextString("on-csv-save"), CTextString("perform-csv-save"));
+    return nullptr;
 }
 
 CError* CControlSurfaceEvents::onMousePress(CAttrMap& args)

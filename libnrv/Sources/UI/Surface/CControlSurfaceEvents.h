@@ -28,6 +28,7 @@
 #include "UI/CDragInfo.h"
 #include "UI/Surface/CControlSurface.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     static CObject* create() { return new CControlSurfaceEvents; }
     /// The surface's handlers and "update-timer" (writes the marked edits).
     static void registerClass(CClassRecord& record);
+    /// The surface's init, then its answers to the file dialog's results.
+    CError* init() override;
 
     CError* onMousePress(CAttrMap& args) override;
     CError* onMouseMove(CAttrMap& args) override;
@@ -59,6 +62,25 @@ public:
     /// Holds (or frees) an axis of pointDrag at its current offset.
     void lockX(bool on);
     void lockY(bool on);
+
+    // The current layer's bands as a CSV file ("csv-table-format" 1 or 2;
+    // see CSurfaceCsv.h). "csv-load" / "csv-save" open the file dialog,
+    // whose result ("on-csv-load" / "on-csv-save", also "perform-csv-load" /
+    // "perform-csv-save") carries "path" and "filename".
+    CError* openCsvDialog(bool save);
+    CError* performCsvLoad(CAttrMap& args);
+    CError* performCsvSave(CAttrMap& args);
+    /// Replaces the layer's bands by the file's as one "CSV file load" undo
+    /// step. Nothing is written when the file cannot be read or holds more
+    /// bands than the layer can take: the view command "error-csv-load"
+    /// runs with the reason as "message" (also kept in csvMessage).
+    CError* loadCsvFile(const CTextString& file);
+    /// Writes the layer's bands sorted by frequency through a temporary
+    /// beside the file; "error-csv-save" on a failure. Nothing without both
+    /// axis ranges.
+    CError* saveCsvFile(const CTextString& file);
+    /// Why the last CSV command failed; empty after a success.
+    CTextString csvMessage;
 
     /// The grabbed point's pixel position; false without one.
     bool grabbedPointPosition(double& x, double& y);
@@ -97,6 +119,7 @@ private:
     CError* resetSelectedHeights();
     CError* finishGesture(bool sweepEnded);
     void addAreaPoints();
+    CError* csvFailure(const char* event, const std::string& why);
     CError* located(CError* error, int line);
 };
 

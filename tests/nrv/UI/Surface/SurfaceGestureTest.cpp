@@ -4,20 +4,24 @@
 // it writes and which undo step it leaves; the drag limits of a group, the
 // axis locks, the Ctrl + double-click reset that swallows its release, the
 // click on empty space, the selection area's growth and the sweep that
-// leaves no undo step; events out of order.
+// leaves no undo step; events out of order; CSV files loaded as one undo
+// step (a damaged one loading nothing) and saved through a temporary.
 #include "ControllerFixture.h"
 
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
 #include "UI/CColorSwatch.h"
 #include "UI/CViewArea.h"
+#include "UI/Params/CMinMax.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -386,4 +390,119 @@ TEST(SurfaceGestures, EventsOutOfOrderChangeNothingAndLeaveNoDragBehind)
     EXPECT_FALSE(u.s->isPointDragActive());
     EXPECT_FALSE(u.s->isButtonDown);
     EXPECT_FALSE(u.w.data->hidden());
+}
+
+namespace {
+
+/// A file under the test's temporary folder, removed afterwards.
+struct TempFile {
+    explicit TempFile(const std::string& name, const std::string& text = "", bool create = true)
+        : path(testing::TempDir() + "surface-csv-" + name)
+    {
+        if (create) {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+    std::string read() const
+    {
+        std::string out;
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+                out.append(buffer, n);
+            std::fclose(f);
+        }
+        return out;
+    }
+    std::string path;
+};
+
+std::string rows(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += std::to_string(100 + i) + ",6,1\n";
+    return text;
+}
+
+} // namespace
+
+TEST(SurfaceCsvFiles, ALoadIsOneStepAndADamagedFileLoadsNothing)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool exists;
+        std::int32_t count;
+        std::vector<double> gains; // the first bands, normalized
+        int steps;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"two bands in frequency order", "# gains\n8000;-6;1\n100,12,0.5\n", true, 2, {1.0, 0.25}, 1, ""},
+        // The count is a simple parameter here: it leaves no undo content.
+        {"no usable row: no bands", "abc\n", true, 0, {0.5, 0.5, 0.5}, 0, ""},
+        {"a file that cannot be read", "", false, 3, {0.5, 0.5, 0.5}, 0, "File open error."},
+        {"more rows than bands",
+         rows(65),
+         true,
+         3,
+         {0.5, 0.5, 0.5},
+         0,
+         "65 bands in the file; at most 64 can be loaded."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u(audiotest::Attrs{{"csv-table-format", "2"}});
+        ASSERT_NE(u.s, nullptr);
+        TempFile file("load.csv", c.text, c.exists);
+        const std::int32_t steps = u.w.t.undoCount();
+        CAttrMap args;
+        args.obtain(CTextString("path"))->value.setText(CTextString(testing::TempDir().c_str()));
+        args.obtain(CTextString("filename"))->value.setText(CTextString("surface-csv-load.csv"));
+        EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("perform-csv-load"), args)), "");
+        // The editor runs a simple parameter's queued handlers later.
+        EXPECT_EQ(
+            audiotest::message(u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamCount)->runAttrHandlers()),
+            "");
+        u.w.t.poll();
+        u.layout();
+        EXPECT_EQ(u.s->layerAt(0)->pointCount, c.count);
+        for (std::size_t i = 0; i < c.gains.size(); ++i)
+            EXPECT_NEAR(u.w.gain(std::int32_t(i)), c.gains[i], 1e-9) << i;
+        EXPECT_EQ(u.w.t.undoCount(), steps + c.steps);
+        EXPECT_EQ(u.s->csvMessage.toUtf8(), c.message);
+        if (c.steps)
+            EXPECT_EQ(u.s->lastUndoText.toUtf8(), "CSV file load");
+    }
+}
+
+TEST(SurfaceCsvFiles, ASaveWritesTheGainsSortedAndReplacesTheFileWhole)
+{
+    Surface u(audiotest::Attrs{{"csv-table-format", "2"}});
+    ASSERT_NE(u.s, nullptr);
+    TempFile file("save.csv", "old contents\n");
+    // Without both axis ranges nothing is written.
+    ASSERT_EQ(audiotest::message(u.s->saveCsvFile(CTextString(file.path.c_str()))), "");
+    EXPECT_EQ(file.read(), "old contents\n");
+    nrv::CMinMax range;
+    u.s->layerAt(0)->minMaxX = &range;
+    u.s->layerAt(0)->minMaxY = &range;
+    u.setGains({0.25, 1.0, 0.5});
+    ASSERT_EQ(audiotest::message(u.s->saveCsvFile(CTextString(file.path.c_str()))), "");
+    EXPECT_EQ(u.s->csvMessage.toUtf8(), "");
+    // Only the gains exist: the frequency column stays empty (all sort as 0).
+    std::string text = file.read();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    // The gains' own display texts (their converter keeps two decimals).
+    for (const char* gain : {",-6.00\r\n", ",12.00\r\n", ",0.00\r\n"})
+        EXPECT_NE(text.find(gain), std::string::npos) << gain << " in " << text;
+    // A folder that does not exist: the old file stays, the reason is kept.
+    const std::string missing = testing::TempDir() + "no-such-folder/x.csv";
+    ASSERT_EQ(audiotest::message(u.s->saveCsvFile(CTextString(missing.c_str()))), "");
+    EXPECT_EQ(u.s->csvMessage.toUtf8(), "File write error.");
+    u.s->layerAt(0)->minMaxX = u.s->layerAt(0)->minMaxY = nullptr;
 }
