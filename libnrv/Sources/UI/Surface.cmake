@@ -3,7 +3,8 @@
 # parameter coordinate mapping, loading, the write path with its hold, hit
 # testing and hover, the point selection per channel group and bridge, and
 # the temporary band swept across the spectrum; the left button's gestures
-# (press, drag, release over CDragInfo); CSV load and save of the bands
+# (press, drag, release over CDragInfo), the right button's strokes, the
+# wheel and the extra buttons; CSV load and save of the bands
 # through the file dialog; the drawn geometry (plot
 # rectangle, graph points, slider tracks), the draw list with its band
 # tints, and the drawing view over them.
@@ -18,6 +19,7 @@ add_library(nrv_ui_surface STATIC
   Surface/CControlSurfaceHit.cpp
   Surface/CControlSurfaceLayer.cpp
   Surface/CControlSurfaceLoad.cpp
+  Surface/CControlSurfaceRight.cpp
   Surface/CControlSurfaceSelection.cpp
   Surface/CControlSurfaceSweep.cpp
   Surface/CControlSurfaceVisual.cpp

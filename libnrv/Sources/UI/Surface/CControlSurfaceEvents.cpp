@@ -218,6 +218,10 @@ CError* CControlSurfaceEvents::onMouseMove(CAttrMap& args)
     }
     if (isBandwidthDragging || isDynDragging)
         return nullptr;
+    if (isStroking) {
+        strokeStep(x, y, strokeResets);
+        return nullptr;
+    }
     if (isAreaSelecting) {
         selectionArea.x = std::min(pressX, x);
         selectionArea.y = std::min(pressY, y);

@@ -34,6 +34,8 @@
 
 namespace nrv {
 
+class CGlobalSettings;
+
 class CControlSurfaceEvents : public CControlSurface {
 public:
     static CObject* create() { return new CControlSurfaceEvents; }
@@ -45,6 +47,25 @@ public:
     CError* onMousePress(CAttrMap& args) override;
     CError* onMouseMove(CAttrMap& args) override;
     CError* onMouseRelease(CAttrMap& args) override;
+    /// A right press begins a freehand stroke ("is-freehand-mode-allowed";
+    /// Ctrl: every crossed point to its default); its release submits
+    /// "Control point position change" and, when the stroke stayed below
+    /// "freehand-right-button-delta" pixels (or strokes are not allowed),
+    /// selects every point of the current layer.
+    CError* onMousePressR(CAttrMap& args) override;
+    CError* onMouseReleaseR(CAttrMap& args) override;
+    /// Slider mode: the value of the slider under the pointer; otherwise the
+    /// band width of the hovered point (of the selected ones while the left
+    /// button is held). Shift: fine. Values stay within 0..1.
+    CError* onMouseWheel(CAttrMap& args) override;
+    /// Extra button 1 / 2 over a point: its next / previous filter type,
+    /// wrapping at the ends of the layer's filter-type list.
+    CError* onMouseXButtonPress(CAttrMap& args) override;
+    /// One step of a freehand stroke: every point whose stripe the pointer
+    /// is over, or which the segment since the last step crossed, takes the
+    /// stroke's height there. Outside slider mode nothing is drawn before
+    /// the stroke is "freehand-right-button-delta" pixels long.
+    void strokeStep(double x, double y, bool resetToDefault);
     bool isPointDragActive() const override { return pointDrag.isActive; }
 
     // The drag operations the pointer handlers call.
@@ -106,6 +127,10 @@ public:
     bool isBandwidthDragging = false;
     bool isDynDragging = false;
     bool isSweepRunning = false;
+    bool isRightDown = false;
+    bool isStroking = false;
+    bool strokeResets = false;
+    double strokeLastX = 0.0, strokeLastY = 0.0, strokeLength = 0.0;
     /// The selection area (area pixels) while isAreaSelecting.
     CHitRect selectionArea;
     /// The text of the last undo step a gesture submitted ("" for a sweep,
@@ -119,6 +144,7 @@ private:
     CError* resetSelectedHeights();
     CError* finishGesture(bool sweepEnded);
     void addAreaPoints();
+    CGlobalSettings* settings();
     CError* csvFailure(const char* event, const std::string& why);
     CError* located(CError* error, int line);
 };

@@ -95,7 +95,9 @@ CError* CControlSurfaceSweep::end()
     // be the same in several groups).
     std::vector<std::pair<CPointRef, std::vector<std::int32_t>>> bands;
     for (const auto& [group, ref] : tempPoints) {
-        auto it = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == ref; });
+        // A named copy: not every compiler lets a lambda capture a binding.
+        const CPointRef band = ref;
+        auto it = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == band; });
         if (it == bands.end())
             bands.push_back({ref, {group}});
         else

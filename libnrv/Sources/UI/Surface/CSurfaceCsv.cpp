@@ -85,8 +85,10 @@ std::vector<CSurfaceCsvBand> readCsvBands(const CCSVTable& source, std::int32_t 
     if (layout == 1) {
         bool low = false, high = false;
         for (std::uint32_t r = 0; r < table.rowCount(); ++r) {
+            // Only a row that becomes a band is an end: a lone "20000"
+            // without its value would leave the curve short of the end.
             double x = 0.0;
-            if (table.row(r).count() == 0 || !parseCsvNumber(table.row(r).get(0), x) || !inRange(x))
+            if (table.row(r).count() < 2 || !parseCsvNumber(table.row(r).get(0), x) || !inRange(x))
                 continue;
             low = low || std::fabs(x - 20.0) <= kNear;
             high = high || std::fabs(x - 20000.0) <= kNear;

@@ -7,7 +7,8 @@
 //
 // Only rows whose first cell is a number above 19.99 and below 20000.01
 // count. Layout 1 always reaches both ends of the audio range: a table
-// without a row at 20 (or 20000, each within 0.01) gets one with value 0,
+// without a row of two or more cells at 20 (or 20000, each within 0.01)
+// gets one with value 0,
 // and of rows within 0.01 of each other's frequency the later one wins.
 // Layout 2 reads three columns as the dynamics' default and "Peaking".
 //

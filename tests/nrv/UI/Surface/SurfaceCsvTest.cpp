@@ -56,6 +56,7 @@ TEST(SurfaceCsv, TablesReadAsBands)
          "20:0.0 1000.005:5 20000:0.0"},
         {"ends already present get no anchors; 19.995 counts as 20", 1, "19.995,1\n20000,2\n500,3\n",
          "19.995:1 500:3 20000:2"},
+        {"an end row without its value is no end", 1, "20\n500,1\n20000\n", "20:0.0 500:1 20000:0.0"},
         {"nothing usable: the anchors only", 1, "x,y\n\n# only a comment\nabc\n", "20:0.0 20000:0.0"},
         {"comments, blank lines and out-of-range rows", 1, "# head\n\n500,1 # a note\n19.99,4\n20000.01,4\n",
          "20:0.0 500:1 20000:0.0"},

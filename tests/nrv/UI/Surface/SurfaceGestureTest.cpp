@@ -5,12 +5,14 @@
 // axis locks, the Ctrl + double-click reset that swallows its release, the
 // click on empty space, the selection area's growth and the sweep that
 // leaves no undo step; events out of order; CSV files loaded as one undo
-// step (a damaged one loading nothing) and saved through a temporary.
+// step (a damaged one loading nothing) and saved through a temporary;
+// right-button strokes and the select-all click; the wheel on sliders.
 #include "ControllerFixture.h"
 
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
 #include "UI/CColorSwatch.h"
+#include "UI/CGlobalSettings.h"
 #include "UI/CViewArea.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
@@ -134,7 +136,7 @@ struct Surface {
     std::vector<Ref> selected() const { return s->getSelection()->items(false); }
     double H() const { return s->plotHeight; }
 
-    controltest::Window w;
+    controltest::Window w{audiotest::Attrs{{"shift-key-precision", "0"}, {"mouse-wheel-precision", "0"}}};
     nrv::CControlSurfaceVisual* s = nullptr;
     nrv::CUIParam* reset = nullptr;
     nrv::CObject* captionX = nullptr;
@@ -159,6 +161,7 @@ TEST(SurfaceGestures, EachGestureWritesItsGainsAndLeavesItsUndoStep)
         int steps;
         const char* text;
     };
+    const double fine = nrv::CGlobalSettings::shiftFactorOf(0);
     const Case cases[] = {
         {"a click selects and writes nothing", {0.5, 0.5, 0.5}, {}, 1, {}, {}, {0.5, 0.5, 0.5}, {{0, 1}}, 0, nullptr},
         {"a drag moves one band",
@@ -199,6 +202,16 @@ TEST(SurfaceGestures, EachGestureWritesItsGainsAndLeavesItsUndoStep)
          {{"is-ctrl", "true"}},
          {0.75, 0.5, 0.5},
          {{0, 0}},
+         1,
+         "Control point position change"},
+        {"Shift makes the drag fine",
+         {0.5, 0.5, 0.5},
+         {},
+         1,
+         {{0, -0.25}},
+         {{"is-shift", "true"}},
+         {0.5, 0.5 + 0.25 * fine, 0.5},
+         {{0, 1}},
          1,
          "Control point position change"},
         {"a group moves as one step",
@@ -505,4 +518,100 @@ TEST(SurfaceCsvFiles, ASaveWritesTheGainsSortedAndReplacesTheFileWhole)
     ASSERT_EQ(audiotest::message(u.s->saveCsvFile(CTextString(missing.c_str()))), "");
     EXPECT_EQ(u.s->csvMessage.toUtf8(), "File write error.");
     u.s->layerAt(0)->minMaxX = u.s->layerAt(0)->minMaxY = nullptr;
+}
+
+TEST(SurfaceRightButton, StrokesDrawWhatTheyCrossAndAClickSelectsTheLayer)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> gains;
+        /// Pointer stops in plot fractions (x of the plot width, y down from
+        /// the top); the first is the press.
+        std::vector<std::pair<double, double>> stops;
+        bool ctrl;
+        std::vector<double> expected;
+        int steps;
+        bool selectsAll;
+    };
+    // Band 1's height where the stroke from 0.75 to 0.01 of the width
+    // crossed it (filled in with its drawn position).
+    const double crossed = -1.0;
+    const Case cases[] = {
+        {"a click", {0.5, 0.2, 0.5}, {{0.3, 0.5}}, false, {0.5, 0.2, 0.5}, 0, true},
+        {"two pixels draw nothing", {0.5, 0.2, 0.5}, {{0.3, 0.5}, {0.31, 0.5}}, false, {0.5, 0.2, 0.5}, 0, true},
+        {"a stroke from right to left: under the pointer and crossed",
+         {0.5, 0.5, 0.5},
+         {{0.95, 0.2}, {0.75, 0.2}, {0.01, 0.6}},
+         false,
+         {0.4, crossed, 0.8},
+         1,
+         false},
+        {"Ctrl: every crossed band to its default",
+         {0.9, 0.1, 0.9},
+         {{0.95, 0.2}, {0.75, 0.2}, {0.01, 0.6}},
+         true,
+         {0.5, 0.5, 0.5},
+         1,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u(audiotest::Attrs{{"is-freehand-mode-allowed", "true"}, {"freehand-right-button-delta", "3"}});
+        ASSERT_NE(u.s, nullptr);
+        u.setGains(c.gains);
+        const std::int32_t steps = u.w.t.undoCount();
+        const Mods mods = {{"is-ctrl", c.ctrl ? "true" : "false"}, {"is-button-r", "true"}};
+        const auto pixel = [&](std::pair<double, double> f) {
+            return std::make_pair(u.s->plotLeft + f.first * u.s->plotWidth, u.s->plotTop + f.second * u.H());
+        };
+        auto at = pixel(c.stops.front());
+        u.mouse("mouse-press-r", at.first, at.second, mods);
+        for (std::size_t i = 1; i < c.stops.size(); ++i) {
+            at = pixel(c.stops[i]);
+            u.mouse("mouse-move", at.first, at.second, mods);
+        }
+        u.mouse("mouse-release-r", at.first, at.second, mods);
+        u.w.t.poll();
+        std::vector<double> expected = c.expected;
+        if (expected[1] < 0) {
+            const double from = pixel({0.75, 0}).first, to = pixel({0.01, 0}).first;
+            expected[1] = 0.8 - 0.4 * (u.at(1).first - from) / (to - from);
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(u.w.gain(i), expected[std::size_t(i)], 1e-9) << "band " << i;
+        EXPECT_EQ(u.w.t.undoCount(), steps + c.steps);
+        EXPECT_EQ(u.selected().size(), c.selectsAll ? 3u : 0u);
+    }
+}
+
+TEST(SurfaceWheel, InSliderModeTheWheelStepsTheSliderUnderThePointer)
+{
+    const double wheel = nrv::CGlobalSettings::wheelFactorOf(0);
+    const double fine = nrv::CGlobalSettings::shiftFactorOf(0);
+    struct Case {
+        double delta;
+        bool shift;
+        double expected;
+    };
+    const Case cases[] = {{1, false, 0.5 + wheel},
+                          {-2, false, 0.5 - 2 * wheel},
+                          {1, true, 0.5 + fine * wheel},
+                          {1000, false, 1.0},
+                          {-1000, false, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.delta << (c.shift ? " fine" : ""));
+        Surface u(audiotest::Attrs{{"is-slider-mode", "true"}});
+        ASSERT_NE(u.s, nullptr);
+        u.setGains({0.5, 0.5, 0.5});
+        const std::int32_t steps = u.w.t.undoCount();
+        const auto p = u.at(1);
+        u.mouse("mouse-move", p.first, p.second + 20, {{"is-button-l", "false"}});
+        ASSERT_EQ(u.s->hoverTrackPoint, (Ref{0, 1}));
+        u.mouse("mouse-wheel", p.first, p.second + 20,
+                {{"delta", std::to_string(c.delta).c_str()}, {"is-shift", c.shift ? "true" : "false"}});
+        u.w.t.poll();
+        EXPECT_NEAR(u.w.gain(1), c.expected, 1e-9);
+        EXPECT_NEAR(u.w.gain(0), 0.5, 1e-12);
+        EXPECT_EQ(u.w.t.undoCount(), steps + 1);
+    }
 }
