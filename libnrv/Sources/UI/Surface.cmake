@@ -4,7 +4,8 @@
 # testing and hover, the point selection per channel group and bridge, and
 # the temporary band swept across the spectrum; the left button's gestures
 # (press, drag, release over CDragInfo), the right button's strokes, the
-# wheel and the extra buttons; CSV load and save of the bands
+# wheel and the extra buttons; the selection area, zoom rectangles and
+# panning; CSV load and save of the bands
 # through the file dialog; the drawn geometry (plot
 # rectangle, graph points, slider tracks), the draw list with its band
 # tints, and the drawing view over them.
@@ -24,6 +25,7 @@ add_library(nrv_ui_surface STATIC
   Surface/CControlSurfaceSweep.cpp
   Surface/CControlSurfaceVisual.cpp
   Surface/CControlSurfaceXYList.cpp
+  Surface/CControlSurfaceZoom.cpp
   Surface/CSurfaceCsv.cpp
   Surface/CSurfaceDrawList.cpp
   Surface/CSurfaceGeometry.cpp)

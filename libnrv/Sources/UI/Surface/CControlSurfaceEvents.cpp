@@ -99,6 +99,10 @@ CError* CControlSurfaceEvents::onMousePress(CAttrMap& args)
     isDoubleClickPress = dbl;
     if (!selection)
         return nullptr;
+    if (dbl && alt && isZoomingEnabled) {
+        isZoomDragging = false;
+        return resetZoom();
+    }
     if (dbl && ctrl && !isSliderMode)
         return resetSelectedHeights();
     if (dbl && isSliderMode) {
@@ -122,13 +126,18 @@ CError* CControlSurfaceEvents::onMousePress(CAttrMap& args)
         }
     }
     selectionArea = CHitRect{x, y, 0.0, 0.0};
-    if (isAreaSelecting && !isSelectionAreaEnabled) {
+    const bool zoom = alt && isZoomingEnabled;
+    if (isAreaSelecting && !isSelectionAreaEnabled && !zoom) {
         isAreaSelecting = false;
         return nullptr;
     }
     if (CError* error = startPointDrag(x, y, x, y, nullptr))
         return located(error, __LINE__);
-    (void)alt;
+    if (isAreaSelecting && zoom) {
+        isZoomDragging = true;
+        zoomStartX = x / plotWidth;
+        zoomStartY = y / plotHeight;
+    }
     return nullptr;
 }
 
@@ -222,12 +231,18 @@ CError* CControlSurfaceEvents::onMouseMove(CAttrMap& args)
         strokeStep(x, y, strokeResets);
         return nullptr;
     }
+    if (isPanning) {
+        const double bx = pointDrag.item(0).x, by = pointDrag.item(0).y;
+        pointDrag.update(fine, false);
+        pointDrag.enableMouseWrap();
+        const double s = pointDrag.valueScale != 0.0 ? pointDrag.valueScale : 1.0;
+        if (CError* error =
+                panBy(-s * (pointDrag.item(0).x - bx) / plotWidth, -s * (pointDrag.item(0).y - by) / plotHeight))
+            return located(error, __LINE__);
+        return nullptr;
+    }
     if (isAreaSelecting) {
-        selectionArea.x = std::min(pressX, x);
-        selectionArea.y = std::min(pressY, y);
-        selectionArea.width = std::fabs(x - pressX);
-        selectionArea.height = std::fabs(y - pressY);
-        requestRedraw();
+        updateSelectionArea(x, y);
     } else if (!isButtonDown) {
         updateHover(x, y);
     } else if (CError* error = dragStep(sliderGroupMove, fine)) {
@@ -237,20 +252,6 @@ CError* CControlSurfaceEvents::onMouseMove(CAttrMap& args)
         trackDrawnPointChanges();
     isReadoutDirty = true;
     return nullptr;
-}
-
-void CControlSurfaceEvents::addAreaPoints()
-{
-    const CHitRect& a = selectionArea;
-    for (const CGraphPoint& g : graphPoints) {
-        const CLayerData* data = layerAt(g.ref.layer);
-        if (!data || !data->isEditable)
-            continue;
-        if (g.x >= a.x && g.x <= a.x + a.width && g.y >= a.y && g.y <= a.y + a.height && !selection->contains(g.ref))
-            selection->add(g.ref, false);
-    }
-    if (selection->items(false).size() == 1 && !isValidPointRef(currentPoint))
-        selection->setCurrent(selection->items(false).front());
 }
 
 CError* CControlSurfaceEvents::onMouseRelease(CAttrMap& args)
@@ -293,16 +294,26 @@ CError* CControlSurfaceEvents::onMouseRelease(CAttrMap& args)
         }
     }
     hadSelectionAtPress = false;
-    if (isAreaSelecting && hasArea)
-        addAreaPoints();
-    else
+    if (!isAreaSelecting) {
         selection->endGesture();
+    } else if (isZoomDragging) {
+        if (CError* error = applyZoomRect(x / plotWidth, y / plotHeight))
+            return located(error, __LINE__);
+    } else {
+        addAreaPoints();
+    }
     endPointDrag();
     endValueDrag(false);
     endValueDrag(true);
     isButtonDown = isShiftPress = isAreaSelecting = false;
     isDragSegmentStale = false;
     selectionArea = CHitRect{};
+    if (isZoomDragging) {
+        isZoomDragging = false;
+        if (CTextView* label = zoomInLabel.resolve())
+            if (CError* error = label->setAttrInt(CTextString("is-hidden"), 1))
+                return located(error, __LINE__);
+    }
     return finishGesture(sweepEnded);
 }
 

@@ -103,6 +103,21 @@ public:
     /// Why the last CSV command failed; empty after a success.
     CTextString csvMessage;
 
+    // The selection area, zooming and panning. The scroller views are the
+    // surface's "scroller-base-view-x" and "scroller-base-view-y-alt"
+    // ("offset-x"/"ratio-x"/"min-ratio-x" and the y forms).
+    /// The rubber band from the press to the pointer (covering the pixel
+    /// under it); the zoom label hidden while its diagonal is below 10.
+    void updateSelectionArea(double x, double y);
+    /// Zooms to the rectangle from the press to end (plot fractions);
+    /// nothing below a 10-pixel diagonal; a side narrower than the view's
+    /// minimum ratio grows about its centre; offsets stay within 0..1 - ratio.
+    CError* applyZoomRect(double endX, double endY);
+    /// Offset 0 and ratio 1 on both views (Alt + double click).
+    CError* resetZoom();
+    /// Moves both views' offsets by a fraction, within 0..1 - ratio.
+    CError* panBy(double dx, double dy);
+
     /// The grabbed point's pixel position; false without one.
     bool grabbedPointPosition(double& x, double& y);
 
@@ -128,6 +143,10 @@ public:
     bool isDynDragging = false;
     bool isSweepRunning = false;
     bool isRightDown = false;
+    bool isZoomDragging = false;
+    bool isPanning = false;
+    /// The press as fractions of the plot, for the zoom rectangle.
+    double zoomStartX = 0.0, zoomStartY = 0.0;
     bool isStroking = false;
     bool strokeResets = false;
     double strokeLastX = 0.0, strokeLastY = 0.0, strokeLength = 0.0;

@@ -49,6 +49,13 @@ CError* CControlSurfaceEvents::onMousePressR(CAttrMap& args)
     if (isButtonDown || isStroking)
         return nullptr;
     const double x = realArg(args, "x"), y = realArg(args, "y");
+    if (boolArg(args, "is-alt") && isZoomingEnabled) {
+        // Alt + right drag pans the view.
+        pointDrag.start(this, nullptr, false, true, false);
+        isPanning = true;
+        isRightDown = true;
+        return nullptr;
+    }
     holdLayerParams();
     isRightDown = true;
     strokeLength = 0.0;
@@ -136,6 +143,11 @@ CError* CControlSurfaceEvents::onMouseReleaseR(CAttrMap& args)
     if (!isRightDown)
         return runCommand(CTextString("mouse-release-r"));
     isRightDown = false;
+    if (isPanning) {
+        pointDrag.stop();
+        isPanning = false;
+        return runCommand(CTextString("mouse-release-r"));
+    }
     const double x = realArg(args, "x"), y = realArg(args, "y");
     if (CError* error = commitEdits())
         return located(error, __LINE__);

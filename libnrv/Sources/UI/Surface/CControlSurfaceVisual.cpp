@@ -175,6 +175,15 @@ const CColor* CControlSurfaceVisual::findColor(const CTextString& name) const
 
 bool CControlSurfaceVisual::prepareDraw()
 {
+    // What the gestures are doing decides what is drawn.
+    drawState.isAreaSelecting = isAreaSelecting;
+    drawState.isZoomDragging = isZoomDragging;
+    drawState.isPanning = isPanning;
+    drawState.isPointDragging = pointDrag.isActive && isDragStarted;
+    drawState.isStroking = isStroking;
+    drawState.isButtonDown = isButtonDown;
+    drawState.isDragSegmentStale = isDragSegmentStale;
+    drawState.selectionRect = selectionArea;
     if (tracksChanged) {
         tracksChanged = false;
         if (CError* error = rebuildGraphPoints())

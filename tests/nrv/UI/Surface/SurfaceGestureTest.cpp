@@ -6,7 +6,8 @@
 // click on empty space, the selection area's growth and the sweep that
 // leaves no undo step; events out of order; CSV files loaded as one undo
 // step (a damaged one loading nothing) and saved through a temporary;
-// right-button strokes and the select-all click; the wheel on sliders.
+// right-button strokes and the select-all click; the wheel on sliders;
+// zoom rectangles on the scroller views.
 #include "ControllerFixture.h"
 
 #include "AudioTestSupport.h"
@@ -347,10 +348,13 @@ TEST(SurfaceGestures, TheSelectionAreaGrowsWithThePointerAndSelectsWhatItHolds)
     const Step steps[] = {{a.first + 4, a.second + 10}, {b.first + 4, b.second + 10}, {startX - 20, startY - 5}};
     for (const Step& st : steps) {
         u.mouse("mouse-move", st.x, st.y, {{"is-shift", "true"}});
-        EXPECT_DOUBLE_EQ(u.s->selectionArea.x, std::min(startX, st.x));
-        EXPECT_DOUBLE_EQ(u.s->selectionArea.y, std::min(startY, st.y));
-        EXPECT_DOUBLE_EQ(u.s->selectionArea.width, std::fabs(st.x - startX));
-        EXPECT_DOUBLE_EQ(u.s->selectionArea.height, std::fabs(st.y - startY));
+        // Right of or below the start the frame takes in the pixel under
+        // the pointer.
+        const double ex = st.x > startX ? st.x + 1 : st.x, ey = st.y > startY ? st.y + 1 : st.y;
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.x, std::min(startX, ex));
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.y, std::min(startY, ey));
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.width, std::fabs(ex - startX));
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.height, std::fabs(ey - startY));
     }
     EXPECT_TRUE(u.selected().empty()) << "nothing is selected before the release";
     u.mouse("mouse-move", b.first + 4, b.second + 10, {{"is-shift", "true"}});
@@ -613,5 +617,79 @@ TEST(SurfaceWheel, InSliderModeTheWheelStepsTheSliderUnderThePointer)
         EXPECT_NEAR(u.w.gain(1), c.expected, 1e-9);
         EXPECT_NEAR(u.w.gain(0), 0.5, 1e-12);
         EXPECT_EQ(u.w.t.undoCount(), steps + 1);
+    }
+}
+
+TEST(SurfaceGestures, ASelectionAreaCatchesPointsUpToSevenPixelsOutside)
+{
+    struct Case {
+        double gap;
+        bool caught;
+    };
+    const Case cases[] = {{6.5, true}, {7.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        Surface u;
+        ASSERT_NE(u.s, nullptr);
+        u.setGains({0.5, 0.5, 0.5});
+        const auto b = u.at(1);
+        // A band that ends c.gap pixels left of and above band 1.
+        const double ex = b.first - c.gap - 1, ey = b.second - c.gap - 1;
+        u.mouse("mouse-press", ex - 20, ey - 20, {{"is-shift", "true"}});
+        u.mouse("mouse-move", ex, ey, {{"is-shift", "true"}});
+        u.mouse("mouse-release", ex, ey, {{"is-shift", "true"}});
+        EXPECT_EQ(u.selected(), (c.caught ? std::vector<Ref>{{0, 1}} : std::vector<Ref>{}));
+    }
+}
+
+TEST(SurfaceZoom, ZoomRectanglesSetTheScrollerViewsAndAltDoubleClickResets)
+{
+    struct Case {
+        const char* what;
+        double minRatio;
+        double x0, y0, x1, y1; // plot fractions
+        double ratioX, offsetX, ratioY, offsetY;
+    };
+    const Case cases[] = {
+        {"below 10 pixels nothing changes", 0.0, 0.3, 0.3, 0.32, 0.32, 1.0, 0.0, 1.0, 0.0},
+        {"the dragged rectangle", 0.0, 0.6, 0.5, 0.2, 0.1, 0.4, 0.2, 0.4, 0.1},
+        {"narrower than the minimum grows about its centre, within the view", 0.5, 0.7, 0.2, 0.9, 0.8, 0.5, 0.5, 0.6,
+         0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u(audiotest::Attrs{{"is-zooming-enabled", "true"},
+                                   {"scroller-base-view-x", "ui.root.scroller"},
+                                   {"scroller-base-view-y-alt", "ui.root.scroller"}});
+        ASSERT_NE(u.s, nullptr);
+        const std::string m = std::to_string(c.minRatio);
+        nrv::CObject* view = u.w.addView("test:view", "scroller",
+                                         {{"offset-x", "0"},
+                                          {"ratio-x", "1"},
+                                          {"offset-y", "0"},
+                                          {"ratio-y", "1"},
+                                          {"min-ratio-x", m.c_str()},
+                                          {"min-ratio-y", m.c_str()}});
+        ASSERT_NE(view, nullptr);
+        const auto px = [&](double f) { return u.s->plotLeft + f * u.s->plotWidth; };
+        const auto py = [&](double f) { return u.s->plotTop + f * u.H(); };
+        const Mods alt = {{"is-alt", "true"}};
+        u.mouse("mouse-press", px(c.x0), py(c.y0), alt);
+        EXPECT_TRUE(u.s->isZoomDragging);
+        u.mouse("mouse-move", px(c.x1), py(c.y1), alt);
+        u.mouse("mouse-release", px(c.x1), py(c.y1), alt);
+        EXPECT_FALSE(u.s->isZoomDragging);
+        const auto attr = [&](const char* name) { return view->getAttrDouble(CTextString(name)); };
+        EXPECT_NEAR(attr("ratio-x"), c.ratioX, 1e-12);
+        EXPECT_NEAR(attr("offset-x"), c.offsetX, 1e-12);
+        EXPECT_NEAR(attr("ratio-y"), c.ratioY, 1e-12);
+        EXPECT_NEAR(attr("offset-y"), c.offsetY, 1e-12);
+        EXPECT_TRUE(u.selected().empty());
+        u.mouse("mouse-press", px(0.5), py(0.5), {{"is-alt", "true"}, {"is-double-click", "true"}});
+        u.mouse("mouse-release", px(0.5), py(0.5), alt);
+        EXPECT_EQ(attr("ratio-x"), 1.0);
+        EXPECT_EQ(attr("offset-x"), 0.0);
+        EXPECT_EQ(attr("ratio-y"), 1.0);
+        EXPECT_EQ(attr("offset-y"), 0.0);
     }
 }
