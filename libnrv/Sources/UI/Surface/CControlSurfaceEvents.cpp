@@ -205,6 +205,11 @@ CError* CControlSurfaceEvents::onMouseMove(CAttrMap& args)
     const double x = realArg(args, "x"), y = realArg(args, "y");
     const bool alt = boolArg(args, "is-alt"), ctrl = boolArg(args, "is-ctrl"), shift = boolArg(args, "is-shift");
     const bool rightHeld = boolArg(args, "is-button-r");
+    pointerX = x;
+    pointerY = y;
+    isShiftHeld = shift;
+    isPointerOutside = false;
+    isReadoutDirty = true;
     const bool leftButton = buttonArg(args) == kLeftButton;
     const bool fine = shift || (isSliderMode && leftButton && rightHeld);
     const bool sliderGroupMove = isSliderMode && ctrl;
@@ -251,6 +256,25 @@ CError* CControlSurfaceEvents::onMouseMove(CAttrMap& args)
     if (isButtonDown)
         trackDrawnPointChanges();
     isReadoutDirty = true;
+    return nullptr;
+}
+
+CError* CControlSurfaceEvents::onMouseEnter()
+{
+    isPointerOutside = false;
+    isReadoutDirty = true;
+    return nullptr;
+}
+
+CError* CControlSurfaceEvents::onMouseExit()
+{
+    hoverPoints.clear();
+    hoverPoint = CPointRef{};
+    hoverSegment = -1;
+    snapMarkerX = snapMarkerY = 0.0;
+    isPointerOutside = true;
+    isReadoutDirty = true;
+    trackDrawnPointChanges();
     return nullptr;
 }
 

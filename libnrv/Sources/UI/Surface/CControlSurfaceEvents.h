@@ -103,6 +103,24 @@ public:
     /// Why the last CSV command failed; empty after a success.
     CTextString csvMessage;
 
+    // The read-out of what lies under the pointer.
+    /// Publishes "curpos-x" (the frequency through the layer's x range),
+    /// "curpos-note" and "curpos-detune", "curpos-x-norm", "curpos-y" and
+    /// its opacity (with "is-gain-shown" or Shift), "curpos-bw" and
+    /// "curpos-dyn" with their opacities, and "curpos-hide-labels" /
+    /// "curpos-hide-spectrum" (1 while the pointer is outside), for the
+    /// export groups switched on. Runs at the paint after a change.
+    CError* updateReadout();
+    /// The note name with its octave (A4 at 440 Hz) and the detune in
+    /// cents; both empty, and false, for a frequency of 0 or less or one
+    /// too far from any note.
+    static bool noteOf(double frequency, std::string& note, std::string& detune);
+    CError* onMouseEnter() override;
+    CError* onMouseExit() override;
+    /// The pointer (area pixels) at the last move; Shift held then.
+    double pointerX = 0.0, pointerY = 0.0;
+    bool isShiftHeld = false;
+
     // The selection area, zooming and panning. The scroller views are the
     // surface's "scroller-base-view-x" and "scroller-base-view-y-alt"
     // ("offset-x"/"ratio-x"/"min-ratio-x" and the y forms).
@@ -164,6 +182,7 @@ private:
     CError* finishGesture(bool sweepEnded);
     void addAreaPoints();
     CGlobalSettings* settings();
+    CError* publishText(const char* name, const std::string& text);
     CError* csvFailure(const char* event, const std::string& why);
     CError* located(CError* error, int line);
 };

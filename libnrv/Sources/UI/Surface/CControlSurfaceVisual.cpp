@@ -184,6 +184,11 @@ bool CControlSurfaceVisual::prepareDraw()
     drawState.isButtonDown = isButtonDown;
     drawState.isDragSegmentStale = isDragSegmentStale;
     drawState.selectionRect = selectionArea;
+    if (isReadoutDirty)
+        if (CError* error = updateReadout()) {
+            logError(error);
+            discardError(error);
+        }
     if (tracksChanged) {
         tracksChanged = false;
         if (CError* error = rebuildGraphPoints())

@@ -693,3 +693,68 @@ TEST(SurfaceZoom, ZoomRectanglesSetTheScrollerViewsAndAltDoubleClickResets)
         EXPECT_EQ(attr("offset-y"), 0.0);
     }
 }
+
+TEST(SurfaceReadout, NotesAndDetunes)
+{
+    struct Case {
+        double f;
+        const char* note;
+        const char* detune;
+    };
+    const Case cases[] = {
+        {440.0, "A4", "0"},      {261.6255653, "C4", "0"}, {466.1637615, "A#4", "0"}, {27.5, "A0", "0"},
+        {452.6, "A4", "49"},     {427.6, "A4", "-49"},     {452.9, "A#4", "-50"},     {16.3515978, "C0", "0"},
+        {8.1757989, "C-1", "0"}, {20000.0, "D#10", "8"},   {1e-300, "F-1001", "-32"}, {0.0, "", ""},
+        {-5.0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.f);
+        std::string note = "x", detune = "x";
+        EXPECT_EQ(nrv::CControlSurfaceEvents::noteOf(c.f, note, detune), *c.note != 0);
+        EXPECT_EQ(note, c.note);
+        EXPECT_EQ(detune, c.detune);
+    }
+}
+
+TEST(SurfaceReadout, TheReadOutFollowsThePointerAndTheBandUnderIt)
+{
+    Surface u(audiotest::Attrs{{"is-export-x", "true"}, {"is-export-y", "true"}, {"is-gain-shown", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    nrv::CMinMax range;
+    range.minValue = 20.0;
+    range.maxValue = 20000.0;
+    range.isLog = true;
+    range.scalePower = 1.0;
+    u.s->layerAt(0)->minMaxX = &range;
+    u.setGains({0.5, 0.25, 0.5});
+    const auto text = [&](const char* name) { return u.s->getAttrText(CTextString(name)).toUtf8(); };
+    const auto gainText = [&](double normalized) {
+        CTextString t;
+        u.w.gains->getBridge()->normalizedToText(t, normalized, 0, -1);
+        return t.toUtf8();
+    };
+    const double sx = u.s->plotWidth - 1, sy = u.H() - 1;
+    // 440 Hz lies at ln(22) / ln(1000) of the log range 20..20000.
+    const double x = u.s->plotLeft + sx * std::log(22.0) / std::log(1000.0);
+    const double y = u.s->plotTop + sy * 0.25;
+    u.mouse("mouse-move", x, y, {{"is-button-l", "false"}});
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    EXPECT_EQ(text("curpos-note"), "A4");
+    EXPECT_EQ(text("curpos-detune"), "0");
+    EXPECT_FALSE(text("curpos-x").empty());
+    EXPECT_EQ(text("curpos-y"), gainText(0.75));
+    EXPECT_EQ(u.s->getAttrDouble(CTextString("curpos-y-opacity")), 1.0);
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 0);
+    // Over band 1 the read-out shows the band, not the pointer.
+    const auto b = u.at(1);
+    u.mouse("mouse-move", b.first, b.second + 2, {{"is-button-l", "false"}});
+    ASSERT_EQ(u.s->hoverPoint, (Ref{0, 1}));
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    EXPECT_EQ(text("curpos-y"), gainText(0.25));
+    EXPECT_EQ(text("curpos-note"), "D#5") << "the middle of 20..20000 is 632 Hz";
+    // Outside the view the labels hide.
+    EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("mouse-exit"))), "");
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 1);
+    u.s->layerAt(0)->minMaxX = nullptr;
+}
