@@ -3,7 +3,7 @@
 # parameter coordinate mapping, loading, the write path with its hold, hit
 # testing and hover, the point selection per channel group and bridge, and
 # the temporary band swept across the spectrum; the left button's gestures
-# (press, drag, release over CDragInfo), the right button's strokes, the
+# (press, drag, release over CDragInfo), band on/off, the right button's strokes, the
 # wheel and the extra buttons; the selection area, zoom rectangles and
 # panning; the read-out of the position under the pointer; CSV load and save of the bands
 # through the file dialog; the drawn geometry (plot
@@ -11,6 +11,7 @@
 # tints, and the drawing view over them.
 add_library(nrv_ui_surface STATIC
   Surface/CControlSurface.cpp
+  Surface/CControlSurfaceBands.cpp
   Surface/CControlSurfaceBase.cpp
   Surface/CControlSurfaceCommit.cpp
   Surface/CControlSurfaceCsv.cpp

@@ -171,6 +171,29 @@ CError* CControlSurfaceEvents::dragStep(bool sliderGroupMove, bool fine)
     const auto sel = selection->items(false);
     if (!isDragStarted && (!dragPoint.isNone() || dragSegment >= 0)) {
         isDragStarted = true;
+        // A band that is off comes back on when it is dragged.
+        std::vector<CPointRef> valid;
+        for (const CPointRef& ref : sel)
+            if (isValidPointRef(ref))
+                valid.push_back(ref);
+        for (std::size_t i = 0; i < valid.size(); ++i) {
+            const bool wasOff = !isBandOn(valid[i]);
+            bool glued = false;
+            if (CError* error = toggleBandType(valid[i], true, i + 1 == valid.size(), glued))
+                return located(error, __LINE__);
+            if (wasOff && isGluedToCurve)
+                if (CPointData* p = getPointByRef(valid[i])) {
+                    if (CUIParam* y = layerAt(valid[i].layer)->param(kParamY)) {
+                        undoGroup.addParam(y);
+                        CUIParam::Values half;
+                        half.v[0] = 0.5;
+                        y->setNormalizedValues(valid[i].point, half);
+                    }
+                    p->y = p->editY = 0.5;
+                    recordDragStart(true);
+                    markPointForRewrite(valid[i]);
+                }
+        }
         const CPointRef grabbed = dragSegment >= 0 && std::size_t(dragSegment) < graphSegments.size()
                                       ? graphSegments[std::size_t(dragSegment)].from
                                       : dragPoint;

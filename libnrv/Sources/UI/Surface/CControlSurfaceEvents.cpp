@@ -103,6 +103,28 @@ CError* CControlSurfaceEvents::onMousePress(CAttrMap& args)
         isZoomDragging = false;
         return resetZoom();
     }
+    if (!isSliderMode && dbl && !ctrl) {
+        const std::int32_t hit = hitTest(x, y, true, false, 1e10, false);
+        if (hit >= 0 && !isSimpleXYMode) {
+            if (CError* error = toggleSelectedBands(graphPoints[std::size_t(hit)].ref))
+                return located(error, __LINE__);
+            return nullptr;
+        }
+        if (hit < 0 && isDblClickAddPoint && layerCount() > 0) {
+            const CLayerData* data = layerAt(currentLayer);
+            if (!data || data->isPointsHidden)
+                return nullptr;
+            std::int32_t count = 0, max = 0;
+            if (CError* error = getPointCount(currentLayer, count, max))
+                return located(error, __LINE__);
+            if (count >= max)
+                return nullptr;
+            if (CError* error = addPoint(currentLayer, x, isGluedToCurve ? areaHeight / 2.0 : y, false))
+                return located(error, __LINE__);
+            if (lastAddedPoint != anchorPoint)
+                return nullptr;
+        }
+    }
     if (dbl && ctrl && !isSliderMode)
         return resetSelectedHeights();
     if (dbl && isSliderMode) {

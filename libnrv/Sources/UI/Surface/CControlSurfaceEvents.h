@@ -103,6 +103,19 @@ public:
     /// Why the last CSV command failed; empty after a success.
     CTextString csvMessage;
 
+    // Band on/off (a layer with "ui-param-filter-mode" and
+    // "ui-param-prev-filter-mode").
+    /// Switches a band off (remembering its type), back on, or on with its
+    /// automatic type; onlySwitchOn leaves a band that is on alone. With
+    /// submitUndo the step is "Filter type change". Notifies
+    /// "band-mode-changed" with "index".
+    CError* toggleBandType(const CPointRef& ref, bool onlySwitchOn, bool submitUndo, bool& gluedChanged);
+    /// A double click on a band: the selected bands in its on/off state
+    /// switch, as one step.
+    CError* toggleSelectedBands(const CPointRef& hit);
+    /// A layer without a filter mode counts as on.
+    bool isBandOn(const CPointRef& ref);
+
     // The read-out of what lies under the pointer.
     /// Publishes "curpos-x" (the frequency through the layer's x range),
     /// "curpos-note" and "curpos-detune", "curpos-x-norm", "curpos-y" and

@@ -758,3 +758,55 @@ TEST(SurfaceReadout, TheReadOutFollowsThePointerAndTheBandUnderIt)
     EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 1);
     u.s->layerAt(0)->minMaxX = nullptr;
 }
+
+TEST(SurfaceBands, ADoubleClickSwitchesABandOffAndOnAndADragSwitchesItOn)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    nrv::CObject* layer = u.s->findChild(CTextString("bands"));
+    ASSERT_NE(layer, nullptr);
+    // One-element modes: band 0's type and the type it had before.
+    auto* mode = dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-filter-mode",
+                                                        {{"is-simple-attr", "true"},
+                                                         {"simple-min-value", "0"},
+                                                         {"simple-max-value", "9"},
+                                                         {"shared-attribute-value", "3"}}));
+    auto* prev = dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-prev-filter-mode",
+                                                        {{"is-simple-attr", "true"},
+                                                         {"simple-min-value", "0"},
+                                                         {"simple-max-value", "9"},
+                                                         {"shared-attribute-value", "0"}}));
+    ASSERT_TRUE(mode && prev);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = mode;
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = prev;
+    const auto value = [](nrv::CUIParam* p) { return p->getValues(0).v[0]; };
+    const auto p0 = u.at(0);
+    struct Step {
+        const char* what;
+        bool dbl;
+        double mode, prev;
+    };
+    const Step steps[] = {{"a click only selects", false, 3, 0},
+                          {"a double click switches it off, keeping its type", true, 0, 3},
+                          {"another switches it back on", true, 3, 3}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        u.mouse("mouse-press", p0.first, p0.second, {{"is-double-click", s.dbl ? "true" : "false"}});
+        u.mouse("mouse-release", p0.first, p0.second);
+        EXPECT_EQ(value(mode), s.mode);
+        EXPECT_EQ(value(prev), s.prev);
+        EXPECT_EQ(u.selected(), (std::vector<Ref>{{0, 0}}));
+    }
+    // Off again; the first real step of a drag switches it on.
+    u.mouse("mouse-press", p0.first, p0.second, {{"is-double-click", "true"}});
+    u.mouse("mouse-release", p0.first, p0.second);
+    ASSERT_EQ(value(mode), 0);
+    u.mouse("mouse-press", p0.first, p0.second);
+    u.mouse("mouse-move", p0.first, p0.second - 0.5);
+    EXPECT_EQ(value(mode), 0) << "half a pixel is no step";
+    u.mouse("mouse-move", p0.first, p0.second - 10);
+    EXPECT_EQ(value(mode), 3);
+    u.mouse("mouse-release", p0.first, p0.second - 10);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = nullptr;
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = nullptr;
+}
