@@ -60,6 +60,7 @@ void CControlSurfaceEvents::registerClass(CClassRecord& record)
             return s->located(error, __LINE__);
         return nullptr;
     });
+    record.addAttrHandler("update-fps", [](CObject* o, CAttrValue* v) { return self(o)->attrUpdateFps(v); });
     record.addEvent("csv-load", [](CObject* o) { return self(o)->openCsvDialog(false); });
     record.addEvent("csv-save", [](CObject* o) { return self(o)->openCsvDialog(true); });
     record.addArgEvent("perform-csv-load", [](CObject* o, CAttrMap& args) { return self(o)->performCsvLoad(args); });
@@ -76,6 +77,49 @@ CError* CControlSurfaceEvents::init()
     listenObject(me, CTextString("on-csv-load"), CTextString("perform-csv-load"));
     listenObject(me, CTextString("on-csv-save"), CTextString("perform-csv-save"));
     return nullptr;
+}
+
+CError* CControlSurfaceEvents::attrUpdateFps(CAttrValue* value)
+{
+    std::int32_t fps = 0;
+    if (!value || !value->toInteger(fps))
+        fps = 0;
+    if (fps > 0 && updateTimerObject) {
+        if (CError* error = updateTimerObject->setAttrInt(CTextString("fps"), fps))
+            return located(error, __LINE__);
+        return nullptr;
+    }
+    if (fps > 0) {
+        CTextString tag = getAttrText(CTextString("timer-tag"));
+        if (tag.empty())
+            tag.assign(CTextString("ui:update-timer"));
+        CAttrMap initAttrs;
+        initAttrs.obtain(CTextString("fps"))->value.setInteger(fps);
+        CObject* timer = nullptr;
+        if (CError* error = createChild(timer, tag, CTextString("update-timer"), false, &initAttrs))
+            return located(error, __LINE__);
+        updateTimerObject = timer;
+        return nullptr;
+    }
+    if (updateTimerObject) {
+        listenUpdateTimer(false);
+        CObject* timer = updateTimerObject;
+        updateTimerObject = nullptr;
+        destroyTree(timer);
+    }
+    return nullptr;
+}
+
+void CControlSurfaceEvents::listenUpdateTimer(bool on)
+{
+    if (!updateTimerObject || on == isListeningToTimer)
+        return;
+    isListeningToTimer = on;
+    // The marked edits are written at the timer's rate while a button is held.
+    if (on)
+        listenObject(updateTimerObject->getFullName(), CTextString("tick"), CTextString("update-timer"));
+    else
+        unlistenObject(updateTimerObject->getFullName(), CTextString("tick"));
 }
 
 CError* CControlSurfaceEvents::onMousePress(CAttrMap& args)
@@ -155,6 +199,7 @@ CError* CControlSurfaceEvents::onMousePress(CAttrMap& args)
     }
     if (CError* error = startPointDrag(x, y, x, y, nullptr))
         return located(error, __LINE__);
+    listenUpdateTimer(true);
     if (isAreaSelecting && zoom) {
         isZoomDragging = true;
         zoomStartX = x / plotWidth;
@@ -380,6 +425,7 @@ CError* CControlSurfaceEvents::finishGesture(bool sweepEnded)
         undoGroup.submit(lastUndoText);
         ++gestureUndoCount;
     }
+    listenUpdateTimer(false);
     if (CError* error = startUnholdTimer())
         return located(error, __LINE__);
     isReadoutDirty = true;

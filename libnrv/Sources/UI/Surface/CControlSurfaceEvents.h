@@ -44,6 +44,12 @@ public:
     /// The surface's init, then its answers to the file dialog's results.
     CError* init() override;
 
+    /// "update-fps": a positive rate creates the child "update-timer" (of
+    /// "timer-tag", "ui:update-timer" without one) or re-times it; 0 or
+    /// less removes it. Its "tick" is answered while a button is held.
+    CError* attrUpdateFps(CAttrValue* value);
+    CObject* updateTimerObject = nullptr;
+
     CError* onMousePress(CAttrMap& args) override;
     CError* onMouseMove(CAttrMap& args) override;
     CError* onMouseRelease(CAttrMap& args) override;
@@ -195,6 +201,8 @@ private:
     CError* finishGesture(bool sweepEnded);
     void addAreaPoints();
     CGlobalSettings* settings();
+    void listenUpdateTimer(bool on);
+    bool isListeningToTimer = false;
     CError* publishText(const char* name, const std::string& text);
     CError* csvFailure(const char* event, const std::string& why);
     CError* located(CError* error, int line);

@@ -70,6 +70,7 @@ CError* CControlSurfaceEvents::onMousePressR(CAttrMap& args)
         strokeResets = boolArg(args, "is-ctrl");
         strokeStep(x, y, strokeResets);
     }
+    listenUpdateTimer(true);
     requestRedraw();
     return nullptr;
 }
@@ -157,6 +158,7 @@ CError* CControlSurfaceEvents::onMouseReleaseR(CAttrMap& args)
     gestureParams.clear();
     const bool stroked = isStroking && strokeLength >= freehandRightButtonDelta;
     isStroking = false;
+    listenUpdateTimer(false);
     if (CError* error = startUnholdTimer())
         return located(error, __LINE__);
     endValueDrag(false);

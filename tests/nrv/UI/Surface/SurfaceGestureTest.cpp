@@ -810,3 +810,41 @@ TEST(SurfaceBands, ADoubleClickSwitchesABandOffAndOnAndADragSwitchesItOn)
     u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = nullptr;
     u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = nullptr;
 }
+
+TEST(SurfaceUpdateTimer, TheRateMakesRetimesAndRemovesTheTimerWhoseTicksWriteTheDrag)
+{
+    Surface u(audiotest::Attrs{{"timer-tag", "test:update-timer"}});
+    ASSERT_NE(u.s, nullptr);
+    const auto timer = [&] { return u.s->findChild(CTextString("update-timer")); };
+    struct Step {
+        const char* fps;
+        bool exists;
+        std::int32_t rate;
+    };
+    const Step steps[] = {{"30", true, 30}, {"60", true, 60}, {"0", false, 0}, {"x", false, 0}, {"25", true, 25}};
+    nrv::CObject* first = nullptr;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.fps);
+        ASSERT_EQ(audiotest::message(u.s->setAttrText(CTextString("update-fps"), CTextString(s.fps), true)), "");
+        ASSERT_EQ(timer() != nullptr, s.exists);
+        if (!s.exists)
+            continue;
+        EXPECT_EQ(timer()->getAttrInt(CTextString("fps")), s.rate);
+        if (std::string(s.fps) == "60")
+            EXPECT_EQ(timer(), first) << "re-timed, not made again";
+        first = timer();
+    }
+    // While the drag is held each tick writes the marked edits.
+    u.setGains({0.5, 0.5, 0.5});
+    const auto p = u.at(1);
+    u.mouse("mouse-press", p.first, p.second);
+    u.mouse("mouse-move", p.first, p.second - u.H() / 4);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(1), 0.5, 1e-12) << "a move writes nothing";
+    ASSERT_EQ(audiotest::message(timer()->notify(CTextString("tick"))), "");
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(1), 0.75, 1e-9);
+    u.mouse("mouse-release", p.first, p.second - u.H() / 4);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(1), 0.75, 1e-9);
+}
