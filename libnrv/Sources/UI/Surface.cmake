@@ -5,7 +5,7 @@
 # the temporary band swept across the spectrum; the left button's gestures
 # (press, drag, release over CDragInfo), band on/off, the right button's strokes, the
 # wheel and the extra buttons; the selection area, zoom rectangles and
-# panning; the read-out of the position under the pointer; CSV load and save of the bands
+# panning; the surface's commands; the read-out of the position under the pointer; CSV load and save of the bands
 # through the file dialog; the drawn geometry (plot
 # rectangle, graph points, slider tracks), the draw list with its band
 # tints, and the drawing view over them.
@@ -13,6 +13,7 @@ add_library(nrv_ui_surface STATIC
   Surface/CControlSurface.cpp
   Surface/CControlSurfaceBands.cpp
   Surface/CControlSurfaceBase.cpp
+  Surface/CControlSurfaceCommands.cpp
   Surface/CControlSurfaceCommit.cpp
   Surface/CControlSurfaceCsv.cpp
   Surface/CControlSurfaceDrag.cpp

@@ -127,7 +127,8 @@ CError* CControlSurfaceEvents::loadCsvFile(const CTextString& file)
     if (limit >= 0 && std::int32_t(bands.size()) > limit)
         return csvFailure("error-csv-load", std::to_string(bands.size()) + " bands in the file; at most " +
                                                 std::to_string(limit) + " can be loaded.");
-    data->isFreeformDrawing = false;
+    if (CError* error = setFreeformDrawing(false))
+        return located(error, __LINE__);
     for (ParamRole role : roles)
         if (CUIParam* u = data->param(role))
             undoGroup.addParam(u);

@@ -61,6 +61,16 @@ void CControlSurfaceEvents::registerClass(CClassRecord& record)
         return nullptr;
     });
     record.addAttrHandler("update-fps", [](CObject* o, CAttrValue* v) { return self(o)->attrUpdateFps(v); });
+    record.addArgEvent("reset", [](CObject* o, CAttrMap& args) { return self(o)->onReset(args); });
+    record.addArgEvent("copy-group", [](CObject* o, CAttrMap& args) { return self(o)->onCopyGroup(args); });
+    record.addEvent("sel-next", [](CObject* o) { return self(o)->onSelStep(1); });
+    record.addEvent("sel-prev", [](CObject* o) { return self(o)->onSelStep(-1); });
+    record.addEvent("disable-freeform-drawing", [](CObject* o) { return self(o)->setFreeformDrawing(false); });
+    record.addArgEvent("toggle-freeform-drawing", [](CObject* o, CAttrMap&) {
+        auto* s = self(o);
+        const CLayerData* data = s->layerAt(s->currentLayer);
+        return s->setFreeformDrawing(!(data && data->isFreeformDrawing));
+    });
     record.addEvent("csv-load", [](CObject* o) { return self(o)->openCsvDialog(false); });
     record.addEvent("csv-save", [](CObject* o) { return self(o)->openCsvDialog(true); });
     record.addArgEvent("perform-csv-load", [](CObject* o, CAttrMap& args) { return self(o)->performCsvLoad(args); });

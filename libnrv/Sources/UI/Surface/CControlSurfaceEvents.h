@@ -122,6 +122,21 @@ public:
     /// A layer without a filter mode counts as on.
     bool isBandOn(const CPointRef& ref);
 
+    // Commands by event name.
+    /// "reset" ("title", "group"): every editable, connected layer's band
+    /// parameters to their defaults as one step, named "<title> (<group
+    /// name>) reset" or "Control surface reset".
+    CError* onReset(CAttrMap& args);
+    /// "copy-group" ("text": a 1-based group): each layer's first band
+    /// parameter copied from the current group into that one.
+    CError* onCopyGroup(CAttrMap& args);
+    /// "sel-next" / "sel-prev": the next or previous band becomes the
+    /// selection (not in simple XY mode).
+    CError* onSelStep(std::int32_t step);
+    /// "disable-freeform-drawing" / "toggle-freeform-drawing" on the
+    /// current layer (its flag and "ui-param-freeform-drawing").
+    CError* setFreeformDrawing(bool on);
+
     // The read-out of what lies under the pointer.
     /// Publishes "curpos-x" (the frequency through the layer's x range),
     /// "curpos-note" and "curpos-detune", "curpos-x-norm", "curpos-y" and

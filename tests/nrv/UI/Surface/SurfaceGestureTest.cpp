@@ -79,6 +79,11 @@ struct Surface {
                                                       {"simple-min-value", "0"},
                                                       {"simple-max-value", "1"},
                                                       {"shared-attribute-value", "1"}}));
+        w.t.add(layer, "ui:ui-param", "ui-param-sel",
+                {{"is-simple-attr", "true"},
+                 {"simple-min-value", "0"},
+                 {"simple-max-value", "999"},
+                 {"simple-def-value", "0"}});
         w.t.add(layer, "ui:ui-param", "ui-param-y", {{"bridge", "gains-bridge"}});
         EXPECT_EQ(audiotest::message(layer->initChilds()), "");
         w.t.error = audiotest::message(s->initChilds());
@@ -847,4 +852,22 @@ TEST(SurfaceUpdateTimer, TheRateMakesRetimesAndRemovesTheTimerWhoseTicksWriteThe
     u.mouse("mouse-release", p.first, p.second - u.H() / 4);
     u.w.t.poll();
     EXPECT_NEAR(u.w.gain(1), 0.75, 1e-9);
+}
+
+TEST(SurfaceCommands, ResetIsOneStepThatOneUndoTakesBack)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.9, 0.1, 0.3});
+    const std::int32_t steps = u.w.t.undoCount();
+    CAttrMap none;
+    ASSERT_EQ(audiotest::message(u.s->runEvent(CTextString("reset"), none)), "");
+    u.w.t.poll();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(u.w.gain(i), 0.5, 1e-12) << i;
+    EXPECT_EQ(u.w.t.undoCount(), steps + 1);
+    EXPECT_EQ(u.w.t.lastUndoName(), "Control surface reset");
+    u.w.t.audio.base->setHistoryPos(u.w.t.audio.base->getLength() - 1, true);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(0), 0.9, 1e-12) << "one undo takes the reset back";
 }
