@@ -114,12 +114,14 @@ void CControlSurfaceEvents::recordDragStart(bool withGrabOffset)
         grabOffsetY = pressY - gy;
     }
     dragStart.clear();
+    dragStartRefs.clear();
     double minX = std::numeric_limits<double>::max(), maxX = -minX, minY = minX, maxY = -minX;
     for (const CPointRef& ref : selection->items(false)) {
         CPointData* p = getPointByRef(ref);
         if (!p)
             continue;
         dragStart.push_back({clamp01(p->x), clampPosition(p->y)});
+        dragStartRefs.push_back(ref);
         minX = std::min(minX, clamp01(p->x));
         maxX = std::max(maxX, clamp01(p->x));
         minY = std::min(minY, 1.0 - clamp01(p->y));
@@ -211,21 +213,21 @@ CError* CControlSurfaceEvents::dragStep(bool sliderGroupMove, bool fine)
     double g = 1.0;
     bool proportional = false;
     if (isScaleMultiplePoints && !isSimpleXYMode && sel.size() > 1) {
-        for (std::size_t i = 0; i < sel.size() && i < dragStart.size(); ++i)
-            if (sel[i] == scaleReference) {
+        for (std::size_t i = 0; i < dragStartRefs.size(); ++i)
+            if (dragStartRefs[i] == scaleReference && selection->contains(scaleReference)) {
                 proportional = true;
                 const double u = dragStart[i].second - 0.5;
                 g = std::fabs(u) <= kEpsilon ? 1.0 : (u - s * ay / plotHeight * scaleDirection) / u;
             }
     }
-    std::size_t k = 0;
     for (const CPointRef& ref : sel) {
         CPointData* p = getPointByRef(ref);
-        if (!p)
+        // A point that lost its band during the drag (the count shrank), or
+        // one selected after it began, has no start: it stays.
+        const auto started = std::find(dragStartRefs.begin(), dragStartRefs.end(), ref);
+        if (!p || started == dragStartRefs.end() || ref.point >= layerAt(ref.layer)->pointCount)
             continue;
-        if (k >= dragStart.size())
-            break;
-        const auto [sx, sy] = dragStart[k++];
+        const auto [sx, sy] = dragStart[std::size_t(started - dragStartRefs.begin())];
         const CLayerData* L = layerAt(ref.layer);
         const auto neighbour = [&](std::int32_t index) -> const CPointData* {
             return index >= 0 && index < L->pointCount ? getPointByRef(CPointRef{ref.layer, index}) : nullptr;

@@ -178,6 +178,8 @@ public:
     CDragInfo dynDrag;
     /// Start position (surface) of each selected point, in selection order.
     std::vector<std::pair<double, double>> dragStart;
+    /// The point of each start.
+    std::vector<CPointRef> dragStartRefs;
     std::vector<double> bandwidthStart, dynStart;
     std::vector<CUIParam*> gestureParams;
     double grabOffsetX = 0.0, grabOffsetY = 0.0;

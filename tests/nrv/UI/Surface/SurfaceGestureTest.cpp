@@ -871,3 +871,31 @@ TEST(SurfaceCommands, ResetIsOneStepThatOneUndoTakesBack)
     u.w.t.poll();
     EXPECT_NEAR(u.w.gain(0), 0.9, 1e-12) << "one undo takes the reset back";
 }
+
+TEST(SurfaceGestures, ABandCountShrinkingMidDragMovesOnlyTheBandsLeft)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.5, 0.5, 0.5});
+    for (int p : {0, 2}) {
+        const auto [px, py] = u.at(p);
+        u.mouse("mouse-press", px, py, {{"is-shift", "true"}});
+        u.mouse("mouse-release", px, py, {{"is-shift", "true"}});
+    }
+    const auto p0 = u.at(0);
+    u.mouse("mouse-press", p0.first, p0.second);
+    u.mouse("mouse-move", p0.first, p0.second - u.H() / 10);
+    // The host drops band 2 while the drag is held.
+    auto* count = u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamCount);
+    nrv::CUIParam::Values two;
+    two.v[0] = 2;
+    count->setValues(0, two);
+    EXPECT_EQ(audiotest::message(count->runAttrHandlers()), "");
+    u.w.t.poll();
+    u.mouse("mouse-move", p0.first, p0.second - u.H() / 4);
+    u.mouse("mouse-release", p0.first, p0.second - u.H() / 4);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(0), 0.75, 1e-9);
+    EXPECT_NEAR(u.w.gain(1), 0.5, 1e-12);
+    EXPECT_FALSE(u.s->isPointDragActive());
+}
