@@ -336,6 +336,25 @@ CError* CControlSurfaceEvents::onMouseMove(CAttrMap& args)
     return nullptr;
 }
 
+CError* CControlSurfaceEvents::onMouseCancel()
+{
+    // The release went elsewhere (outside the view or to a popup): the
+    // gesture ends where the pointer was last seen, so that nothing stays
+    // held or hidden.
+    CAttrMap args;
+    args.obtain(CTextString("x"))->value.setReal(pointerX);
+    args.obtain(CTextString("y"))->value.setReal(pointerY);
+    return onMouseRelease(args);
+}
+
+CError* CControlSurfaceEvents::onMouseCancelR()
+{
+    CAttrMap args;
+    args.obtain(CTextString("x"))->value.setReal(pointerX);
+    args.obtain(CTextString("y"))->value.setReal(pointerY);
+    return onMouseReleaseR(args);
+}
+
 CError* CControlSurfaceEvents::onMouseEnter()
 {
     isPointerOutside = false;

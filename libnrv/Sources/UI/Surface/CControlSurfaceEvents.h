@@ -149,6 +149,10 @@ public:
     /// cents; both empty, and false, for a frequency of 0 or less or one
     /// too far from any note.
     static bool noteOf(double frequency, std::string& note, std::string& detune);
+    /// A release that went elsewhere ends the gesture at the last pointer
+    /// position, as a release there would.
+    CError* onMouseCancel() override;
+    CError* onMouseCancelR() override;
     CError* onMouseEnter() override;
     CError* onMouseExit() override;
     /// The pointer (area pixels) at the last move; Shift held then.

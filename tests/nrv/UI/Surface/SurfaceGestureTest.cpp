@@ -412,6 +412,19 @@ TEST(SurfaceGestures, EventsOutOfOrderChangeNothingAndLeaveNoDragBehind)
     EXPECT_FALSE(u.s->isPointDragActive());
     EXPECT_FALSE(u.s->isButtonDown);
     EXPECT_FALSE(u.w.data->hidden());
+    // A release that went elsewhere: the gesture ends where the pointer
+    // was last seen, one step, nothing left held or hidden.
+    const auto q = u.at(0);
+    u.mouse("mouse-press", q.first, q.second);
+    u.mouse("mouse-move", q.first, q.second - u.H() / 4);
+    EXPECT_TRUE(u.w.data->hidden());
+    EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("mouse-cancel"))), "");
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(0), 0.75, 1e-9);
+    EXPECT_EQ(u.w.t.undoCount(), steps + 2);
+    EXPECT_FALSE(u.s->isButtonDown);
+    EXPECT_FALSE(u.s->isPointDragActive());
+    EXPECT_FALSE(u.w.data->hidden());
 }
 
 namespace {
