@@ -912,3 +912,41 @@ TEST(SurfaceGestures, ABandCountShrinkingMidDragMovesOnlyTheBandsLeft)
     EXPECT_NEAR(u.w.gain(1), 0.5, 1e-12);
     EXPECT_FALSE(u.s->isPointDragActive());
 }
+
+TEST(SurfaceGestures, AnAltDragWidensTheBandAndTurnsBackAtOnceFromTheBorder)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    nrv::CObject* layer = u.s->findChild(CTextString("bands"));
+    // A one-element width: band 0's.
+    auto* bw = dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-bw",
+                                                      {{"is-simple-attr", "true"},
+                                                       {"simple-min-value", "0"},
+                                                       {"simple-max-value", "1"},
+                                                       {"shared-attribute-value", "0"}}));
+    ASSERT_NE(bw, nullptr);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamBW] = bw;
+    const auto p = u.at(0);
+    const double w = u.s->plotWidth;
+    const Mods alt = {{"is-alt", "true"}};
+    u.mouse("mouse-press", p.first, p.second, alt);
+    struct Step {
+        double dx; // in plot widths from the press
+        double width;
+    };
+    // The width drag starts at the first move and measures from there.
+    const Step steps[] = {{0.25, 0.0}, {0.5, 0.25}, {2.25, 1.0}, {2.15, 0.9}, {1.0, 0.0}, {0.9, 0.0}, {1.1, 0.2}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.dx);
+        u.mouse("mouse-move", p.first + s.dx * w, p.second, alt);
+        EXPECT_TRUE(u.s->isBandwidthDragging);
+        EXPECT_NEAR(u.s->layerAt(0)->points[0].bw, s.width, 1e-9);
+        EXPECT_NEAR(u.s->layerAt(0)->points[0].y, 0.5, 1e-12) << "the height stays";
+    }
+    u.mouse("mouse-release", p.first + 1.1 * w, p.second, alt);
+    u.w.t.poll();
+    EXPECT_FALSE(u.s->isBandwidthDragging);
+    EXPECT_NEAR(bw->getValues(0).v[0], 0.2, 1e-9);
+    EXPECT_NEAR(u.w.gain(0), 0.5, 1e-12);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamBW] = nullptr;
+}
