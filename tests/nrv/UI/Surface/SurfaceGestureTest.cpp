@@ -950,3 +950,27 @@ TEST(SurfaceGestures, AnAltDragWidensTheBandAndTurnsBackAtOnceFromTheBorder)
     EXPECT_NEAR(u.w.gain(0), 0.5, 1e-12);
     u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamBW] = nullptr;
 }
+
+TEST(SurfaceGestures, ADoubleClickOnEmptySpaceAddsABandOnlyWhenAsked)
+{
+    struct Case {
+        const char* enabled;
+        std::int32_t count;
+    };
+    const Case cases[] = {{"true", 4}, {"false", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enabled);
+        Surface u(audiotest::Attrs{{"is-dblclick-add-point", c.enabled}});
+        ASSERT_NE(u.s, nullptr);
+        const auto a = u.at(0), b = u.at(1);
+        const double x = (a.first + b.first) / 2, y = u.s->plotTop + u.H() / 4;
+        u.mouse("mouse-press", x, y, {{"is-double-click", "true"}});
+        u.mouse("mouse-release", x, y);
+        EXPECT_EQ(
+            audiotest::message(u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamCount)->runAttrHandlers()),
+            "");
+        u.w.t.poll();
+        EXPECT_EQ(u.s->layerAt(0)->pointCount, c.count);
+        EXPECT_FALSE(u.s->isButtonDown);
+    }
+}
