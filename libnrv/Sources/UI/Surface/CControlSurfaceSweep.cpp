@@ -94,10 +94,10 @@ CError* CControlSurfaceSweep::end()
     // Each distinct band with the groups it was added in (a band index can
     // be the same in several groups).
     std::vector<std::pair<CPointRef, std::vector<std::int32_t>>> bands;
-    for (const auto& entry : tempPoints) {
-        const std::int32_t group = entry.first;
-        const CPointRef& ref = entry.second;
-        auto it = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == ref; });
+    for (const auto& [group, ref] : tempPoints) {
+        // A named copy: not every compiler lets a lambda capture a binding.
+        const CPointRef band = ref;
+        auto it = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == band; });
         if (it == bands.end())
             bands.push_back({ref, {group}});
         else

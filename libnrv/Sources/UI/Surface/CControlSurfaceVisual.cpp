@@ -175,6 +175,20 @@ const CColor* CControlSurfaceVisual::findColor(const CTextString& name) const
 
 bool CControlSurfaceVisual::prepareDraw()
 {
+    // What the gestures are doing decides what is drawn.
+    drawState.isAreaSelecting = isAreaSelecting;
+    drawState.isZoomDragging = isZoomDragging;
+    drawState.isPanning = isPanning;
+    drawState.isPointDragging = pointDrag.isActive && isDragStarted;
+    drawState.isStroking = isStroking;
+    drawState.isButtonDown = isButtonDown;
+    drawState.isDragSegmentStale = isDragSegmentStale;
+    drawState.selectionRect = selectionArea;
+    if (isReadoutDirty)
+        if (CError* error = updateReadout()) {
+            logError(error);
+            discardError(error);
+        }
     if (tracksChanged) {
         tracksChanged = false;
         if (CError* error = rebuildGraphPoints())

@@ -11,7 +11,7 @@
 //
 // UI thread, but for drawContent (any drawing thread, only reading).
 #include "Other/CColor.h"
-#include "UI/Surface/CControlSurface.h"
+#include "UI/Surface/CControlSurfaceEvents.h"
 #include "UI/Surface/CSurfaceDrawList.h"
 #include "UI/Surface/CSurfaceGeometry.h"
 
@@ -20,10 +20,10 @@
 
 namespace nrv {
 
-class CControlSurfaceVisual : public CControlSurface {
+class CControlSurfaceVisual : public CControlSurfaceEvents {
 public:
     static CObject* create() { return new CControlSurfaceVisual; }
-    static void registerClass(CClassRecord& record) { CControlSurface::registerClass(record); }
+    static void registerClass(CClassRecord& record) { CControlSurfaceEvents::registerClass(record); }
 
     /// The view's handling, the plot rectangle (and the rulers' ranges when
     /// it changed), then the geometry; "slider-count-changed" when the

@@ -1,0 +1,470 @@
+// The left button's state machine: what a press grabs or starts, what each
+// move does with the modifiers held, and what the release submits.
+#include "UI/Surface/CControlSurfaceEvents.h"
+
+#include "UI/CGlobalSettings.h"
+#include "UI/Surface/CControlSurfaceSelection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nrv {
+
+namespace {
+constexpr std::int32_t kLeftButton = 76; // 'L'
+
+CControlSurfaceEvents* self(CObject* o)
+{
+    return static_cast<CControlSurfaceEvents*>(o);
+}
+
+double realArg(CAttrMap& args, const char* name)
+{
+    double out = 0.0;
+    if (auto* e = args.find(CTextString(name)))
+        if (!e->value.toReal(out) || !std::isfinite(out))
+            out = 0.0;
+    return out;
+}
+
+bool boolArg(CAttrMap& args, const char* name)
+{
+    bool out = false;
+    if (auto* e = args.find(CTextString(name)))
+        if (!e->value.toBoolean(out))
+            out = false;
+    return out;
+}
+
+/// The move's "button": a number (the button's character code) or the
+/// button's letter.
+std::int32_t buttonArg(CAttrMap& args)
+{
+    auto* e = args.find(CTextString("button"));
+    if (!e)
+        return 0;
+    std::int32_t code = 0;
+    if (e->value.toInteger(code))
+        return code;
+    const std::string text = e->value.getText().toUtf8();
+    return text.size() == 1 ? std::int32_t(text[0]) : 0;
+}
+} // namespace
+
+void CControlSurfaceEvents::registerClass(CClassRecord& record)
+{
+    CControlSurface::registerClass(record);
+    record.addEvent("update-timer", [](CObject* o) -> CError* {
+        auto* s = self(o);
+        if (CError* error = s->commitEdits())
+            return s->located(error, __LINE__);
+        return nullptr;
+    });
+    record.addAttrHandler("update-fps", [](CObject* o, CAttrValue* v) { return self(o)->attrUpdateFps(v); });
+    record.addArgEvent("reset", [](CObject* o, CAttrMap& args) { return self(o)->onReset(args); });
+    record.addArgEvent("copy-group", [](CObject* o, CAttrMap& args) { return self(o)->onCopyGroup(args); });
+    record.addEvent("sel-next", [](CObject* o) { return self(o)->onSelStep(1); });
+    record.addEvent("sel-prev", [](CObject* o) { return self(o)->onSelStep(-1); });
+    record.addEvent("disable-freeform-drawing", [](CObject* o) { return self(o)->setFreeformDrawing(false); });
+    record.addArgEvent("toggle-freeform-drawing", [](CObject* o, CAttrMap&) {
+        auto* s = self(o);
+        const CLayerData* data = s->layerAt(s->currentLayer);
+        return s->setFreeformDrawing(!(data && data->isFreeformDrawing));
+    });
+    record.addEvent("csv-load", [](CObject* o) { return self(o)->openCsvDialog(false); });
+    record.addEvent("csv-save", [](CObject* o) { return self(o)->openCsvDialog(true); });
+    record.addArgEvent("perform-csv-load", [](CObject* o, CAttrMap& args) { return self(o)->performCsvLoad(args); });
+    record.addArgEvent("perform-csv-save", [](CObject* o, CAttrMap& args) { return self(o)->performCsvSave(args); });
+}
+
+CError* CControlSurfaceEvents::init()
+{
+    if (CError* error = CControlSurface::init())
+        return located(error, __LINE__);
+    // The file dialog raises its result on the surface; the surface answers
+    // it with the perform handlers.
+    const CTextString me = getFullName();
+    listenObject(me, CTextString("on-csv-load"), CTextString("perform-csv-load"));
+    listenObject(me, CTextString("on-csv-save"), CTextString("perform-csv-save"));
+    return nullptr;
+}
+
+CError* CControlSurfaceEvents::attrUpdateFps(CAttrValue* value)
+{
+    std::int32_t fps = 0;
+    if (!value || !value->toInteger(fps))
+        fps = 0;
+    if (fps > 0 && updateTimerObject) {
+        if (CError* error = updateTimerObject->setAttrInt(CTextString("fps"), fps))
+            return located(error, __LINE__);
+        return nullptr;
+    }
+    if (fps > 0) {
+        CTextString tag = getAttrText(CTextString("timer-tag"));
+        if (tag.empty())
+            tag.assign(CTextString("ui:update-timer"));
+        CAttrMap initAttrs;
+        initAttrs.obtain(CTextString("fps"))->value.setInteger(fps);
+        CObject* timer = nullptr;
+        if (CError* error = createChild(timer, tag, CTextString("update-timer"), false, &initAttrs))
+            return located(error, __LINE__);
+        updateTimerObject = timer;
+        return nullptr;
+    }
+    if (updateTimerObject) {
+        listenUpdateTimer(false);
+        CObject* timer = updateTimerObject;
+        updateTimerObject = nullptr;
+        destroyTree(timer);
+    }
+    return nullptr;
+}
+
+void CControlSurfaceEvents::listenUpdateTimer(bool on)
+{
+    if (!updateTimerObject || on == isListeningToTimer)
+        return;
+    isListeningToTimer = on;
+    // The marked edits are written at the timer's rate while a button is held.
+    if (on)
+        listenObject(updateTimerObject->getFullName(), CTextString("tick"), CTextString("update-timer"));
+    else
+        unlistenObject(updateTimerObject->getFullName(), CTextString("tick"));
+}
+
+CError* CControlSurfaceEvents::onMousePress(CAttrMap& args)
+{
+    if (CError* error = runCommand(CTextString("mouse-press")))
+        return located(error, __LINE__);
+    const double x = realArg(args, "x"), y = realArg(args, "y");
+    const bool alt = boolArg(args, "is-alt"), ctrl = boolArg(args, "is-ctrl"), shift = boolArg(args, "is-shift");
+    const bool dbl = boolArg(args, "is-double-click");
+    if (isButtonDown) {
+        // A second press without a release in between: the first gesture
+        // ends here as if released.
+        CAttrMap release;
+        release.obtain(CTextString("x"))->value.setReal(x);
+        release.obtain(CTextString("y"))->value.setReal(y);
+        if (CError* error = onMouseRelease(release))
+            return located(error, __LINE__);
+    }
+    pressX = x;
+    pressY = y;
+    isDoubleClickPress = dbl;
+    if (!selection)
+        return nullptr;
+    if (dbl && alt && isZoomingEnabled) {
+        isZoomDragging = false;
+        return resetZoom();
+    }
+    if (!isSliderMode && dbl && !ctrl) {
+        const std::int32_t hit = hitTest(x, y, true, false, 1e10, false);
+        if (hit >= 0 && !isSimpleXYMode) {
+            if (CError* error = toggleSelectedBands(graphPoints[std::size_t(hit)].ref))
+                return located(error, __LINE__);
+            return nullptr;
+        }
+        if (hit < 0 && isDblClickAddPoint && layerCount() > 0) {
+            const CLayerData* data = layerAt(currentLayer);
+            if (!data || data->isPointsHidden)
+                return nullptr;
+            std::int32_t count = 0, max = 0;
+            if (CError* error = getPointCount(currentLayer, count, max))
+                return located(error, __LINE__);
+            if (count >= max)
+                return nullptr;
+            if (CError* error = addPoint(currentLayer, x, isGluedToCurve ? areaHeight / 2.0 : y, false))
+                return located(error, __LINE__);
+            if (lastAddedPoint != anchorPoint)
+                return nullptr;
+        }
+    }
+    if (dbl && ctrl && !isSliderMode)
+        return resetSelectedHeights();
+    if (dbl && isSliderMode) {
+        resetPointAt(x, y, ctrl);
+        hoverPoint = CPointRef{};
+        hoverPoints.clear();
+        return nullptr;
+    }
+    if (CError* error = pressSelect(x, y, shift))
+        return located(error, __LINE__);
+    holdLayerParams();
+    isButtonDown = true;
+    isShiftPress = shift;
+    if (selection->items(false).empty()) {
+        if (ctrl && isSweepingEnabled && !isSliderMode && !(isSimpleXYMode && sweep.tempFilterMode == -1)) {
+            if (CError* error = sweep.begin(x, y))
+                return located(error, __LINE__);
+            isSweepRunning = true;
+        } else {
+            isAreaSelecting = true;
+        }
+    }
+    selectionArea = CHitRect{x, y, 0.0, 0.0};
+    const bool zoom = alt && isZoomingEnabled;
+    if (isAreaSelecting && !isSelectionAreaEnabled && !zoom) {
+        isAreaSelecting = false;
+        return nullptr;
+    }
+    if (CError* error = startPointDrag(x, y, x, y, nullptr))
+        return located(error, __LINE__);
+    listenUpdateTimer(true);
+    if (isAreaSelecting && zoom) {
+        isZoomDragging = true;
+        zoomStartX = x / plotWidth;
+        zoomStartY = y / plotHeight;
+    }
+    return nullptr;
+}
+
+CError* CControlSurfaceEvents::pressSelect(double x, double y, bool shift)
+{
+    CControlSurfaceSelection& sel = *selection;
+    sel.beginGesture();
+    hadSelectionAtPress = !sel.items(false).empty();
+    isAreaSelecting = false;
+    const bool hit = hitTest(x, y, true, false, 1e10, false) >= 0;
+    if (sel.containsPosition(x, y)) {
+        if (shift)
+            return sel.selectAt(x, y, true, true);
+        if (sel.items(false).size() < 2)
+            sel.clear(!hit);
+        return sel.selectAt(x, y, false, true);
+    }
+    const std::size_t before = sel.items(false).size();
+    const bool onSegment = !hit && hitTestSegment(x, y, true) >= 0;
+    if (!shift) {
+        sel.previousSelected = sel.selected;
+        if (!onSegment)
+            sel.clear(!hit);
+    }
+    if (onSegment && sel.items(false).size() == 1)
+        sel.clear(true);
+    if (CError* error = sel.selectAt(x, y, shift, true))
+        return error;
+    if (shift && sel.items(false).size() == before)
+        isAreaSelecting = true;
+    return nullptr;
+}
+
+CError* CControlSurfaceEvents::resetSelectedHeights()
+{
+    for (const CPointRef& ref : selection->items(false)) {
+        if (isSimpleXYMode) {
+            if (CError* error = resetEndPointY(ref))
+                return located(error, __LINE__);
+            continue;
+        }
+        const CLayerData* data = layerAt(ref.layer);
+        CUIParam* u = data ? data->param(kParamY) : nullptr;
+        if (!u)
+            continue;
+        // Written as the drag writes, so that the reset joins the undo
+        // group's step.
+        undoGroup.addParam(u);
+        CUIParam::Values values;
+        values.v[0] = u->getDefaultNormalized(ref.point, 0);
+        u->setNormalizedValues(ref.point, values);
+    }
+    undoGroup.submit(CTextString());
+    lastUndoText = CTextString();
+    ++gestureUndoCount;
+    // The release of this click belongs to it.
+    isClickConsumed = true;
+    return nullptr;
+}
+
+CError* CControlSurfaceEvents::onMouseMove(CAttrMap& args)
+{
+    if (CError* error = runCommand(CTextString("mouse-move")))
+        return located(error, __LINE__);
+    const double x = realArg(args, "x"), y = realArg(args, "y");
+    const bool alt = boolArg(args, "is-alt"), ctrl = boolArg(args, "is-ctrl"), shift = boolArg(args, "is-shift");
+    const bool rightHeld = boolArg(args, "is-button-r");
+    pointerX = x;
+    pointerY = y;
+    isShiftHeld = shift;
+    isPointerOutside = false;
+    isReadoutDirty = true;
+    const bool leftButton = buttonArg(args) == kLeftButton;
+    const bool fine = shift || (isSliderMode && leftButton && rightHeld);
+    const bool sliderGroupMove = isSliderMode && ctrl;
+    if (!isSliderMode && !isSweepRunning && pointDrag.isActive) {
+        lockX(ctrl && !alt);
+        lockY(ctrl && alt);
+    }
+    if (isButtonDown && !isSimpleXYMode) {
+        const bool wantDyn = rightHeld && ctrl;
+        const bool wantBw = !wantDyn && leftButton && (rightHeld || (alt && !ctrl));
+        if (isDynDragging && !wantDyn)
+            endValueDrag(true);
+        if (isBandwidthDragging && !wantBw)
+            endValueDrag(false);
+        if ((wantDyn || wantBw) && !isSliderMode && !hoverPoints.empty()) {
+            if (CError* error = valueDragStep(wantDyn, fine))
+                return located(error, __LINE__);
+            return nullptr;
+        }
+    }
+    if (isBandwidthDragging || isDynDragging)
+        return nullptr;
+    if (isStroking) {
+        strokeStep(x, y, strokeResets);
+        return nullptr;
+    }
+    if (isPanning) {
+        const double bx = pointDrag.item(0).x, by = pointDrag.item(0).y;
+        pointDrag.update(fine, false);
+        pointDrag.enableMouseWrap();
+        const double s = pointDrag.valueScale != 0.0 ? pointDrag.valueScale : 1.0;
+        if (CError* error =
+                panBy(-s * (pointDrag.item(0).x - bx) / plotWidth, -s * (pointDrag.item(0).y - by) / plotHeight))
+            return located(error, __LINE__);
+        return nullptr;
+    }
+    if (isAreaSelecting) {
+        updateSelectionArea(x, y);
+    } else if (!isButtonDown) {
+        updateHover(x, y);
+    } else if (CError* error = dragStep(sliderGroupMove, fine)) {
+        return located(error, __LINE__);
+    }
+    if (isButtonDown)
+        trackDrawnPointChanges();
+    isReadoutDirty = true;
+    return nullptr;
+}
+
+CError* CControlSurfaceEvents::onMouseCancel()
+{
+    // The release went elsewhere (outside the view or to a popup): the
+    // gesture ends where the pointer was last seen, so that nothing stays
+    // held or hidden.
+    CAttrMap args;
+    args.obtain(CTextString("x"))->value.setReal(pointerX);
+    args.obtain(CTextString("y"))->value.setReal(pointerY);
+    return onMouseRelease(args);
+}
+
+CError* CControlSurfaceEvents::onMouseCancelR()
+{
+    CAttrMap args;
+    args.obtain(CTextString("x"))->value.setReal(pointerX);
+    args.obtain(CTextString("y"))->value.setReal(pointerY);
+    return onMouseReleaseR(args);
+}
+
+CError* CControlSurfaceEvents::onMouseEnter()
+{
+    isPointerOutside = false;
+    isReadoutDirty = true;
+    return nullptr;
+}
+
+CError* CControlSurfaceEvents::onMouseExit()
+{
+    hoverPoints.clear();
+    hoverPoint = CPointRef{};
+    hoverSegment = -1;
+    snapMarkerX = snapMarkerY = 0.0;
+    isPointerOutside = true;
+    isReadoutDirty = true;
+    trackDrawnPointChanges();
+    return nullptr;
+}
+
+CError* CControlSurfaceEvents::onMouseRelease(CAttrMap& args)
+{
+    const double x = realArg(args, "x"), y = realArg(args, "y");
+    const bool alt = boolArg(args, "is-alt");
+    if (isClickConsumed) {
+        isClickConsumed = false;
+        return nullptr;
+    }
+    if (!isButtonDown) {
+        // A release without its press (the press went to another view).
+        return runCommand(CTextString("mouse-release"));
+    }
+    bool sweepEnded = false;
+    if (isSweepRunning) {
+        isSweepRunning = false;
+        sweepEnded = true;
+        endPointDrag();
+        if (CError* error = sweep.end())
+            return located(error, __LINE__);
+    }
+    const bool hasArea = selectionArea.width >= 0.00001 && selectionArea.height >= 0.00001;
+    if (!isShiftPress && !sweepEnded) {
+        const double moved = pointDrag.isActive ? pointDrag.distanceFromStart() * windowScale : 0.0;
+        if (moved < 1.0 && !isBandwidthDragging && !isDynDragging) {
+            const std::int32_t i = hitTest(x, y, true, false, 1e10, false);
+            if (i < 0 || !selection->contains(graphPoints[std::size_t(i)].ref))
+                selection->clear(true);
+            if (CError* error = selection->selectAt(x, y, false, true))
+                return located(error, __LINE__);
+            if (!alt && !isDoubleClickPress && !hadSelectionAtPress && !hasArea && selection->items(false).empty() &&
+                layerCount() > 0)
+                if (const CLayerData* data = layerAt(currentLayer))
+                    if (CUIParam* reset = data->param(kParamReset)) {
+                        CUIParam::Values zero;
+                        zero.v[0] = 0.0;
+                        reset->setValues(0, zero);
+                    }
+        }
+    }
+    hadSelectionAtPress = false;
+    if (!isAreaSelecting) {
+        selection->endGesture();
+    } else if (isZoomDragging) {
+        if (CError* error = applyZoomRect(x / plotWidth, y / plotHeight))
+            return located(error, __LINE__);
+    } else {
+        addAreaPoints();
+    }
+    endPointDrag();
+    endValueDrag(false);
+    endValueDrag(true);
+    isButtonDown = isShiftPress = isAreaSelecting = false;
+    isDragSegmentStale = false;
+    selectionArea = CHitRect{};
+    if (isZoomDragging) {
+        isZoomDragging = false;
+        if (CTextView* label = zoomInLabel.resolve())
+            if (CError* error = label->setAttrInt(CTextString("is-hidden"), 1))
+                return located(error, __LINE__);
+    }
+    return finishGesture(sweepEnded);
+}
+
+CError* CControlSurfaceEvents::finishGesture(bool sweepEnded)
+{
+    if (CError* error = killFocus())
+        return located(error, __LINE__);
+    if (CError* error = commitEdits())
+        return located(error, __LINE__);
+    if (sweepEnded) {
+        // A sweep leaves no undo step.
+        undoGroup.cancel();
+        lastUndoText = CTextString();
+    } else {
+        const char* text = selection->items(false).size() > 1 ? "Control points group position change"
+                                                              : "Control point position change";
+        lastUndoText = CTextString(text);
+        undoGroup.submit(lastUndoText);
+        ++gestureUndoCount;
+    }
+    listenUpdateTimer(false);
+    if (CError* error = startUnholdTimer())
+        return located(error, __LINE__);
+    isReadoutDirty = true;
+    trackDrawnPointChanges();
+    lastAddedPoint = anchorPoint;
+    if (sweepEnded)
+        selection->restoreGesture();
+    if (CError* error = runCommand(CTextString("mouse-release")))
+        return located(error, __LINE__);
+    return nullptr;
+}
+
+} // namespace nrv

@@ -1,0 +1,976 @@
+// The surface's left-button gestures with synthesized mouse events in a
+// window of the memory back end, over a layer whose heights are the real
+// gains (-12..12 dB, three bands): what each gesture selects, which gains
+// it writes and which undo step it leaves; the drag limits of a group, the
+// axis locks, the Ctrl + double-click reset that swallows its release, the
+// click on empty space, the selection area's growth and the sweep that
+// leaves no undo step; events out of order; CSV files loaded as one undo
+// step (a damaged one loading nothing) and saved through a temporary;
+// right-button strokes and the select-all click; the wheel on sliders;
+// zoom rectangles on the scroller views.
+#include "ControllerFixture.h"
+
+#include "AudioTestSupport.h"
+#include "NrvTagRegistration.h"
+#include "UI/CColorSwatch.h"
+#include "UI/CGlobalSettings.h"
+#include "UI/CViewArea.h"
+#include "UI/Params/CMinMax.h"
+#include "UI/Surface/CControlSurfaceLayer.h"
+#include "UI/Surface/CControlSurfaceSelection.h"
+#include "UI/Surface/CControlSurfaceVisual.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+using nrv::CAttrMap;
+using nrv::CTextString;
+using Ref = nrv::CControlSurfaceStructs::CPointRef;
+
+namespace {
+
+using Mods = std::vector<std::pair<const char*, const char*>>;
+
+struct Surface {
+    explicit Surface(const audiotest::Attrs& extra = {})
+    {
+        static const std::string refused = nrvtest::registerTags({
+            {"test:surface", &nrv::CControlSurfaceVisual::create, &nrv::CControlSurfaceVisual::registerClass},
+            {"test:surface-layer", &nrv::CControlSurfaceLayer::create, &nrv::CControlSurfaceLayer::registerClass},
+            {"test:swatch", &nrv::CColorSwatch::create, nullptr},
+        });
+        EXPECT_EQ(refused, "");
+        w.t.add(w.t.ui.bridge, "test:swatch", "swatch", {});
+        captionX = w.t.add(w.t.ui.bridge, "core:object", "units-x", {{"title", "Frequency"}});
+        captionY = w.t.add(w.t.ui.bridge, "core:object", "units-y", {{"title", "Gain"}});
+        audiotest::Attrs attrs = {{"placement", "left"},
+                                  {"width", "200"},
+                                  {"height", "100"},
+                                  {"color-swatch", "ui.swatch"},
+                                  {"interface-client", "ui.interface-client"},
+                                  {"is-selection-area-enabled", "true"},
+                                  {"label-units-x", "ui.units-x"},
+                                  {"label-units-y", "ui.units-y"}};
+        attrs.insert(attrs.end(), extra.begin(), extra.end());
+        s = dynamic_cast<nrv::CControlSurfaceVisual*>(w.t.add(w.root, "test:surface", "surface", attrs, false));
+        if (!s)
+            return;
+        nrv::CObject* layer = w.t.add(s, "test:surface-layer", "bands",
+                                      {{"is-editable", "true"},
+                                       {"is-vertical", "true"},
+                                       {"is-balanced", "true"},
+                                       {"is-fixed-x", "true"},
+                                       {"point-count", "0"}},
+                                      false);
+        w.t.add(layer, "ui:ui-param", "ui-param-count",
+                {{"is-simple-attr", "true"},
+                 {"simple-min-value", "0"},
+                 {"simple-max-value", "64"},
+                 {"simple-def-value", "3"},
+                 {"shared-attribute-value", "3"}});
+        reset = dynamic_cast<nrv::CUIParam*>(w.t.add(layer, "ui:ui-param", "ui-param-reset",
+                                                     {{"is-simple-attr", "true"},
+                                                      {"simple-min-value", "0"},
+                                                      {"simple-max-value", "1"},
+                                                      {"shared-attribute-value", "1"}}));
+        w.t.add(layer, "ui:ui-param", "ui-param-sel",
+                {{"is-simple-attr", "true"},
+                 {"simple-min-value", "0"},
+                 {"simple-max-value", "999"},
+                 {"simple-def-value", "0"}});
+        w.t.add(layer, "ui:ui-param", "ui-param-y", {{"bridge", "gains-bridge"}});
+        EXPECT_EQ(audiotest::message(layer->initChilds()), "");
+        w.t.error = audiotest::message(s->initChilds());
+        w.finish();
+        w.t.poll();
+        layout();
+        x0 = s->area()->totalRect().x;
+        y0 = s->area()->totalRect().y;
+    }
+    void layout()
+    {
+        const nrv::CRealRect total = s->area()->totalRect();
+        EXPECT_EQ(audiotest::message(s->handleViewAreaUpdate(total, s->area()->clipRect())), "");
+    }
+    /// Sets the gains (normalized) and lets the points follow.
+    void setGains(const std::vector<double>& g)
+    {
+        w.setGains(g);
+        layout();
+    }
+    /// The drawn position of band i (area pixels).
+    std::pair<double, double> at(int i) const
+    {
+        for (const auto& g : s->graphPoints)
+            if (g.ref == Ref{0, i})
+                return {g.x, g.y};
+        ADD_FAILURE() << "band " << i << " not drawn";
+        return {0, 0};
+    }
+    void mouse(const char* event, double x, double y, const Mods& more = {})
+    {
+        w.data->pointAt(x0 + x, y0 + y);
+        CAttrMap args;
+        args.obtain(CTextString("x"))->value.setReal(x);
+        args.obtain(CTextString("y"))->value.setReal(y);
+        if (std::string(event) == "mouse-move") {
+            args.obtain(CTextString("button"))->value.setInteger(76);
+            args.obtain(CTextString("is-button-l"))->value.setText(CTextString("true"));
+        }
+        for (const auto& [k, v] : more)
+            args.obtain(CTextString(k))->value.setText(CTextString(v));
+        EXPECT_EQ(audiotest::message(s->runEvent(CTextString(event), args)), "") << event;
+    }
+    /// Press at a, moves through the offsets, release at the last.
+    void drag(std::pair<double, double> a, const std::vector<std::pair<double, double>>& offsets, const Mods& mods = {})
+    {
+        mouse("mouse-press", a.first, a.second, mods);
+        double x = a.first, y = a.second;
+        for (const auto& [dx, dy] : offsets) {
+            x = a.first + dx, y = a.second + dy;
+            mouse("mouse-move", x, y, mods);
+        }
+        mouse("mouse-release", x, y, mods);
+        w.t.poll();
+    }
+    std::vector<Ref> selected() const { return s->getSelection()->items(false); }
+    double H() const { return s->plotHeight; }
+
+    controltest::Window w{audiotest::Attrs{{"shift-key-precision", "0"}, {"mouse-wheel-precision", "0"}}};
+    nrv::CControlSurfaceVisual* s = nullptr;
+    nrv::CUIParam* reset = nullptr;
+    nrv::CObject* captionX = nullptr;
+    nrv::CObject* captionY = nullptr;
+    double x0 = 0, y0 = 0;
+};
+
+} // namespace
+
+TEST(SurfaceGestures, EachGestureWritesItsGainsAndLeavesItsUndoStep)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> gains;
+        /// Bands Shift-clicked before the gesture.
+        std::vector<int> preselect;
+        int grabbed;
+        std::vector<std::pair<double, double>> offsets; // in plot heights
+        Mods mods;
+        std::vector<double> expected;
+        std::vector<Ref> selection;
+        int steps;
+        const char* text;
+    };
+    const double fine = nrv::CGlobalSettings::shiftFactorOf(0);
+    const Case cases[] = {
+        {"a click selects and writes nothing", {0.5, 0.5, 0.5}, {}, 1, {}, {}, {0.5, 0.5, 0.5}, {{0, 1}}, 0, nullptr},
+        {"a drag moves one band",
+         {0.5, 0.5, 0.5},
+         {},
+         1,
+         {{0, -0.1}, {0, -0.25}},
+         {},
+         {0.5, 0.75, 0.5},
+         {{0, 1}},
+         1,
+         "Control point position change"},
+        {"down to the bottom and past it",
+         {0.5, 0.5, 0.5},
+         {},
+         2,
+         {{0, 0.3}, {0, 0.9}},
+         {},
+         {0.5, 0.5, 0.0},
+         {{0, 2}},
+         1,
+         "Control point position change"},
+        {"Ctrl + Alt holds the height",
+         {0.5, 0.5, 0.5},
+         {},
+         0,
+         {{0, -0.25}},
+         {{"is-ctrl", "true"}, {"is-alt", "true"}},
+         {0.5, 0.5, 0.5},
+         {{0, 0}},
+         0,
+         nullptr},
+        {"Ctrl alone moves vertically",
+         {0.5, 0.5, 0.5},
+         {},
+         0,
+         {{0.2, -0.25}},
+         {{"is-ctrl", "true"}},
+         {0.75, 0.5, 0.5},
+         {{0, 0}},
+         1,
+         "Control point position change"},
+        {"Shift makes the drag fine",
+         {0.5, 0.5, 0.5},
+         {},
+         1,
+         {{0, -0.25}},
+         {{"is-shift", "true"}},
+         {0.5, 0.5 + 0.25 * fine, 0.5},
+         {{0, 1}},
+         1,
+         "Control point position change"},
+        {"a group moves as one step",
+         {0.2, 0.5, 0.4},
+         {0, 2},
+         2,
+         {{0, -0.1}, {0, -0.25}},
+         {},
+         {0.45, 0.5, 0.65},
+         {{0, 0}, {0, 2}},
+         1,
+         "Control points group position change"},
+        {"a group pushed against the top: the last to reach it stops it",
+         {0.5, 0.5, 0.9},
+         {0, 2},
+         0,
+         {{0, -0.3}, {0, -0.7}},
+         {},
+         {1.0, 0.5, 1.0},
+         {{0, 0}, {0, 2}},
+         1,
+         "Control points group position change"},
+        {"and turning back moves at once",
+         {0.5, 0.5, 0.9},
+         {0, 2},
+         0,
+         {{0, -0.7}, {0, -0.6}},
+         {},
+         {0.9, 0.5, 1.0},
+         {{0, 0}, {0, 2}},
+         1,
+         "Control points group position change"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u;
+        ASSERT_NE(u.s, nullptr);
+        ASSERT_EQ(u.w.t.error, "");
+        u.setGains(c.gains);
+        for (int p : c.preselect) {
+            const auto [px, py] = u.at(p);
+            u.mouse("mouse-press", px, py, {{"is-shift", "true"}});
+            u.mouse("mouse-release", px, py, {{"is-shift", "true"}});
+        }
+        u.w.t.poll();
+        const std::int32_t steps = u.w.t.undoCount();
+        const auto grab = u.at(c.grabbed);
+        std::vector<std::pair<double, double>> px;
+        for (const auto& [dx, dy] : c.offsets)
+            px.push_back({dx * u.s->plotWidth, dy * u.H()});
+        u.drag(grab, px, c.mods);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(u.w.gain(i), c.expected[std::size_t(i)], 1e-9) << "band " << i;
+        EXPECT_EQ(u.selected(), c.selection);
+        EXPECT_EQ(u.w.t.undoCount(), steps + c.steps);
+        if (c.text) {
+            EXPECT_EQ(u.s->lastUndoText.toUtf8(), c.text);
+        }
+        EXPECT_FALSE(u.w.data->hidden()) << "the pointer is shown again";
+        if (c.steps > 0) {
+            // One undo takes the whole gesture back.
+            u.w.t.audio.base->setHistoryPos(u.w.t.audio.base->getLength() - 1, true);
+            u.w.t.poll();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(u.w.gain(i), c.gains[std::size_t(i)], 1e-9) << "undone band " << i;
+        }
+    }
+}
+
+TEST(SurfaceGestures, CtrlDoubleClickResetsTheSelectedHeightsAndSwallowsTheRelease)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.9, 0.1, 0.3});
+    for (int p : {0, 1}) {
+        const auto [px, py] = u.at(p);
+        u.mouse("mouse-press", px, py, {{"is-shift", "true"}});
+        u.mouse("mouse-release", px, py, {{"is-shift", "true"}});
+    }
+    u.w.t.poll();
+    const std::int32_t steps = u.w.t.undoCount();
+    const auto [px, py] = u.at(0);
+    u.mouse("mouse-press", px, py, {{"is-ctrl", "true"}, {"is-double-click", "true"}});
+    EXPECT_TRUE(u.s->isClickConsumed);
+    EXPECT_FALSE(u.s->isButtonDown);
+    u.mouse("mouse-release", px, py, {{"is-ctrl", "true"}});
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(0), 0.5, 1e-9);
+    EXPECT_NEAR(u.w.gain(1), 0.5, 1e-9);
+    EXPECT_NEAR(u.w.gain(2), 0.3, 1e-9) << "not selected";
+    EXPECT_EQ(u.w.t.undoCount(), steps + 1) << "the reset, and nothing from the release";
+    EXPECT_FALSE(u.s->isClickConsumed);
+    EXPECT_EQ(u.selected(), (std::vector<Ref>{{0, 0}, {0, 1}})) << "the swallowed release keeps the selection";
+}
+
+TEST(SurfaceGestures, ClicksOnEmptySpaceClearAndResetOnlyFromNothingToNothing)
+{
+    struct Case {
+        const char* what;
+        bool selectFirst;
+        double resetAfter;
+    };
+    const Case cases[] = {{"nothing selected before", false, 0.0}, {"a band was selected", true, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u;
+        ASSERT_NE(u.s, nullptr);
+        if (c.selectFirst)
+            u.drag(u.at(1), {});
+        ASSERT_EQ(u.selected().size(), c.selectFirst ? 1u : 0u);
+        const std::int32_t steps = u.w.t.undoCount();
+        // Halfway between two bands, far above them.
+        const auto a = u.at(0), b = u.at(1);
+        u.drag({(a.first + b.first) / 2, u.s->plotTop + 1}, {});
+        EXPECT_TRUE(u.selected().empty());
+        EXPECT_EQ(u.reset->getValues(0).v[0], c.resetAfter);
+        EXPECT_EQ(u.w.t.undoCount(), steps);
+    }
+}
+
+TEST(SurfaceGestures, TheSelectionAreaGrowsWithThePointerAndSelectsWhatItHolds)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.5, 0.5, 0.5});
+    const auto a = u.at(0), b = u.at(1);
+    const double startX = a.first - 4, startY = a.second - 10;
+    u.mouse("mouse-press", startX, startY, {{"is-shift", "true"}});
+    EXPECT_TRUE(u.s->isAreaSelecting);
+    struct Step {
+        double x, y;
+    };
+    const Step steps[] = {{a.first + 4, a.second + 10}, {b.first + 4, b.second + 10}, {startX - 20, startY - 5}};
+    for (const Step& st : steps) {
+        u.mouse("mouse-move", st.x, st.y, {{"is-shift", "true"}});
+        // Right of or below the start the frame takes in the pixel under
+        // the pointer.
+        const double ex = st.x > startX ? st.x + 1 : st.x, ey = st.y > startY ? st.y + 1 : st.y;
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.x, std::min(startX, ex));
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.y, std::min(startY, ey));
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.width, std::fabs(ex - startX));
+        EXPECT_DOUBLE_EQ(u.s->selectionArea.height, std::fabs(ey - startY));
+    }
+    EXPECT_TRUE(u.selected().empty()) << "nothing is selected before the release";
+    u.mouse("mouse-move", b.first + 4, b.second + 10, {{"is-shift", "true"}});
+    u.mouse("mouse-release", b.first + 4, b.second + 10, {{"is-shift", "true"}});
+    EXPECT_EQ(u.selected(), (std::vector<Ref>{{0, 0}, {0, 1}}));
+    EXPECT_FALSE(u.s->isAreaSelecting);
+    EXPECT_NEAR(u.w.gain(0), 0.5, 1e-12);
+}
+
+TEST(SurfaceGestures, ACtrlPressOnEmptySpaceSweepsATemporaryBandWithoutAnUndoStep)
+{
+    Surface u(audiotest::Attrs{{"is-sweeping-enabled", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    ASSERT_EQ(u.s->layerAt(0)->pointCount, 3);
+    const std::int32_t steps = u.w.t.undoCount();
+    const auto a = u.at(0), b = u.at(1);
+    const double x = (a.first + b.first) / 2, y = u.s->plotTop + u.H() / 4;
+    u.mouse("mouse-press", x, y, {{"is-ctrl", "true"}});
+    u.w.t.poll();
+    EXPECT_EQ(u.s->layerAt(0)->pointCount, 4);
+    EXPECT_EQ(u.captionX->getAttrText(CTextString("title")).toUtf8(), "Hz");
+    u.mouse("mouse-move", x, y + 10, {{"is-ctrl", "true"}});
+    u.mouse("mouse-release", x, y + 10, {{"is-ctrl", "true"}});
+    u.w.t.poll();
+    EXPECT_EQ(u.s->layerAt(0)->pointCount, 3);
+    EXPECT_EQ(u.captionX->getAttrText(CTextString("title")).toUtf8(), "Frequency");
+    EXPECT_EQ(u.w.t.undoCount(), steps) << "a sweep leaves no undo step";
+    EXPECT_TRUE(u.selected().empty()) << "the selection before the sweep comes back";
+}
+
+TEST(SurfaceGestures, EventsOutOfOrderChangeNothingAndLeaveNoDragBehind)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.5, 0.5, 0.5});
+    const std::int32_t steps = u.w.t.undoCount();
+    const auto p = u.at(1);
+    // A release and a move without a press.
+    u.mouse("mouse-release", p.first, p.second);
+    u.mouse("mouse-move", p.first, p.second - 30);
+    EXPECT_FALSE(u.s->isPointDragActive());
+    // Two presses in a row: the first gesture ends at the second press.
+    u.mouse("mouse-press", p.first, p.second);
+    u.mouse("mouse-move", p.first, p.second - u.H() / 4);
+    u.mouse("mouse-press", p.first, p.second - u.H() / 4);
+    u.mouse("mouse-release", p.first, p.second - u.H() / 4);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(1), 0.75, 1e-9);
+    EXPECT_EQ(u.w.t.undoCount(), steps + 1);
+    EXPECT_FALSE(u.s->isPointDragActive());
+    EXPECT_FALSE(u.s->isButtonDown);
+    EXPECT_FALSE(u.w.data->hidden());
+    // A release that went elsewhere: the gesture ends where the pointer
+    // was last seen, one step, nothing left held or hidden.
+    const auto q = u.at(0);
+    u.mouse("mouse-press", q.first, q.second);
+    u.mouse("mouse-move", q.first, q.second - u.H() / 4);
+    EXPECT_TRUE(u.w.data->hidden());
+    EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("mouse-cancel"))), "");
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(0), 0.75, 1e-9);
+    EXPECT_EQ(u.w.t.undoCount(), steps + 2);
+    EXPECT_FALSE(u.s->isButtonDown);
+    EXPECT_FALSE(u.s->isPointDragActive());
+    EXPECT_FALSE(u.w.data->hidden());
+}
+
+namespace {
+
+/// A file under the test's temporary folder, removed afterwards.
+struct TempFile {
+    explicit TempFile(const std::string& name, const std::string& text = "", bool create = true)
+        : path(testing::TempDir() + "surface-csv-" + name)
+    {
+        if (create) {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+    std::string read() const
+    {
+        std::string out;
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+                out.append(buffer, n);
+            std::fclose(f);
+        }
+        return out;
+    }
+    std::string path;
+};
+
+std::string rows(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += std::to_string(100 + i) + ",6,1\n";
+    return text;
+}
+
+} // namespace
+
+TEST(SurfaceCsvFiles, ALoadIsOneStepAndADamagedFileLoadsNothing)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool exists;
+        std::int32_t count;
+        std::vector<double> gains; // the first bands, normalized
+        int steps;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"two bands in frequency order", "# gains\n8000;-6;1\n100,12,0.5\n", true, 2, {1.0, 0.25}, 1, ""},
+        // The count is a simple parameter here: it leaves no undo content.
+        {"no usable row: no bands", "abc\n", true, 0, {0.5, 0.5, 0.5}, 0, ""},
+        {"a file that cannot be read", "", false, 3, {0.5, 0.5, 0.5}, 0, "File open error."},
+        {"more rows than bands",
+         rows(65),
+         true,
+         3,
+         {0.5, 0.5, 0.5},
+         0,
+         "65 bands in the file; at most 64 can be loaded."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u(audiotest::Attrs{{"csv-table-format", "2"}});
+        ASSERT_NE(u.s, nullptr);
+        TempFile file("load.csv", c.text, c.exists);
+        const std::int32_t steps = u.w.t.undoCount();
+        CAttrMap args;
+        args.obtain(CTextString("path"))->value.setText(CTextString(testing::TempDir().c_str()));
+        args.obtain(CTextString("filename"))->value.setText(CTextString("surface-csv-load.csv"));
+        EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("perform-csv-load"), args)), "");
+        // The editor runs a simple parameter's queued handlers later.
+        EXPECT_EQ(
+            audiotest::message(u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamCount)->runAttrHandlers()),
+            "");
+        u.w.t.poll();
+        u.layout();
+        EXPECT_EQ(u.s->layerAt(0)->pointCount, c.count);
+        for (std::size_t i = 0; i < c.gains.size(); ++i)
+            EXPECT_NEAR(u.w.gain(std::int32_t(i)), c.gains[i], 1e-9) << i;
+        EXPECT_EQ(u.w.t.undoCount(), steps + c.steps);
+        EXPECT_EQ(u.s->csvMessage.toUtf8(), c.message);
+        if (c.steps)
+            EXPECT_EQ(u.s->lastUndoText.toUtf8(), "CSV file load");
+    }
+}
+
+TEST(SurfaceCsvFiles, ASaveWritesTheGainsSortedAndReplacesTheFileWhole)
+{
+    Surface u(audiotest::Attrs{{"csv-table-format", "2"}});
+    ASSERT_NE(u.s, nullptr);
+    TempFile file("save.csv", "old contents\n");
+    // Without both axis ranges nothing is written.
+    ASSERT_EQ(audiotest::message(u.s->saveCsvFile(CTextString(file.path.c_str()))), "");
+    EXPECT_EQ(file.read(), "old contents\n");
+    nrv::CMinMax range;
+    u.s->layerAt(0)->minMaxX = &range;
+    u.s->layerAt(0)->minMaxY = &range;
+    u.setGains({0.25, 1.0, 0.5});
+    ASSERT_EQ(audiotest::message(u.s->saveCsvFile(CTextString(file.path.c_str()))), "");
+    EXPECT_EQ(u.s->csvMessage.toUtf8(), "");
+    // Only the gains exist: the frequency column stays empty (all sort as 0).
+    std::string text = file.read();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    // The gains' own display texts (their converter keeps two decimals).
+    for (const char* gain : {",-6.00\r\n", ",12.00\r\n", ",0.00\r\n"})
+        EXPECT_NE(text.find(gain), std::string::npos) << gain << " in " << text;
+    // A folder that does not exist: the old file stays, the reason is kept.
+    const std::string missing = testing::TempDir() + "no-such-folder/x.csv";
+    ASSERT_EQ(audiotest::message(u.s->saveCsvFile(CTextString(missing.c_str()))), "");
+    EXPECT_EQ(u.s->csvMessage.toUtf8(), "File write error.");
+    u.s->layerAt(0)->minMaxX = u.s->layerAt(0)->minMaxY = nullptr;
+}
+
+TEST(SurfaceRightButton, StrokesDrawWhatTheyCrossAndAClickSelectsTheLayer)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> gains;
+        /// Pointer stops in plot fractions (x of the plot width, y down from
+        /// the top); the first is the press.
+        std::vector<std::pair<double, double>> stops;
+        bool ctrl;
+        std::vector<double> expected;
+        int steps;
+        bool selectsAll;
+    };
+    // Band 1's height where the stroke from 0.75 to 0.01 of the width
+    // crossed it (filled in with its drawn position).
+    const double crossed = -1.0;
+    const Case cases[] = {
+        {"a click", {0.5, 0.2, 0.5}, {{0.3, 0.5}}, false, {0.5, 0.2, 0.5}, 0, true},
+        {"two pixels draw nothing", {0.5, 0.2, 0.5}, {{0.3, 0.5}, {0.31, 0.5}}, false, {0.5, 0.2, 0.5}, 0, true},
+        {"a stroke from right to left: under the pointer and crossed",
+         {0.5, 0.5, 0.5},
+         {{0.95, 0.2}, {0.75, 0.2}, {0.01, 0.6}},
+         false,
+         {0.4, crossed, 0.8},
+         1,
+         false},
+        {"Ctrl: every crossed band to its default",
+         {0.9, 0.1, 0.9},
+         {{0.95, 0.2}, {0.75, 0.2}, {0.01, 0.6}},
+         true,
+         {0.5, 0.5, 0.5},
+         1,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u(audiotest::Attrs{{"is-freehand-mode-allowed", "true"}, {"freehand-right-button-delta", "3"}});
+        ASSERT_NE(u.s, nullptr);
+        u.setGains(c.gains);
+        const std::int32_t steps = u.w.t.undoCount();
+        const Mods mods = {{"is-ctrl", c.ctrl ? "true" : "false"}, {"is-button-r", "true"}};
+        const auto pixel = [&](std::pair<double, double> f) {
+            return std::make_pair(u.s->plotLeft + f.first * u.s->plotWidth, u.s->plotTop + f.second * u.H());
+        };
+        auto at = pixel(c.stops.front());
+        u.mouse("mouse-press-r", at.first, at.second, mods);
+        for (std::size_t i = 1; i < c.stops.size(); ++i) {
+            at = pixel(c.stops[i]);
+            u.mouse("mouse-move", at.first, at.second, mods);
+        }
+        u.mouse("mouse-release-r", at.first, at.second, mods);
+        u.w.t.poll();
+        std::vector<double> expected = c.expected;
+        if (expected[1] < 0) {
+            const double from = pixel({0.75, 0}).first, to = pixel({0.01, 0}).first;
+            expected[1] = 0.8 - 0.4 * (u.at(1).first - from) / (to - from);
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(u.w.gain(i), expected[std::size_t(i)], 1e-9) << "band " << i;
+        EXPECT_EQ(u.w.t.undoCount(), steps + c.steps);
+        EXPECT_EQ(u.selected().size(), c.selectsAll ? 3u : 0u);
+    }
+}
+
+TEST(SurfaceWheel, InSliderModeTheWheelStepsTheSliderUnderThePointer)
+{
+    const double wheel = nrv::CGlobalSettings::wheelFactorOf(0);
+    const double fine = nrv::CGlobalSettings::shiftFactorOf(0);
+    struct Case {
+        double delta;
+        bool shift;
+        double expected;
+    };
+    const Case cases[] = {{1, false, 0.5 + wheel},
+                          {-2, false, 0.5 - 2 * wheel},
+                          {1, true, 0.5 + fine * wheel},
+                          {1000, false, 1.0},
+                          {-1000, false, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.delta << (c.shift ? " fine" : ""));
+        Surface u(audiotest::Attrs{{"is-slider-mode", "true"}});
+        ASSERT_NE(u.s, nullptr);
+        u.setGains({0.5, 0.5, 0.5});
+        const std::int32_t steps = u.w.t.undoCount();
+        const auto p = u.at(1);
+        u.mouse("mouse-move", p.first, p.second + 20, {{"is-button-l", "false"}});
+        ASSERT_EQ(u.s->hoverTrackPoint, (Ref{0, 1}));
+        u.mouse("mouse-wheel", p.first, p.second + 20,
+                {{"delta", std::to_string(c.delta).c_str()}, {"is-shift", c.shift ? "true" : "false"}});
+        u.w.t.poll();
+        EXPECT_NEAR(u.w.gain(1), c.expected, 1e-9);
+        EXPECT_NEAR(u.w.gain(0), 0.5, 1e-12);
+        EXPECT_EQ(u.w.t.undoCount(), steps + 1);
+    }
+}
+
+TEST(SurfaceGestures, ASelectionAreaCatchesPointsUpToSevenPixelsOutside)
+{
+    struct Case {
+        double gap;
+        bool caught;
+    };
+    const Case cases[] = {{6.5, true}, {7.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        Surface u;
+        ASSERT_NE(u.s, nullptr);
+        u.setGains({0.5, 0.5, 0.5});
+        const auto b = u.at(1);
+        // A band that ends c.gap pixels left of and above band 1.
+        const double ex = b.first - c.gap - 1, ey = b.second - c.gap - 1;
+        u.mouse("mouse-press", ex - 20, ey - 20, {{"is-shift", "true"}});
+        u.mouse("mouse-move", ex, ey, {{"is-shift", "true"}});
+        u.mouse("mouse-release", ex, ey, {{"is-shift", "true"}});
+        EXPECT_EQ(u.selected(), (c.caught ? std::vector<Ref>{{0, 1}} : std::vector<Ref>{}));
+    }
+}
+
+TEST(SurfaceZoom, ZoomRectanglesSetTheScrollerViewsAndAltDoubleClickResets)
+{
+    struct Case {
+        const char* what;
+        double minRatio;
+        double x0, y0, x1, y1; // plot fractions
+        double ratioX, offsetX, ratioY, offsetY;
+    };
+    const Case cases[] = {
+        {"below 10 pixels nothing changes", 0.0, 0.3, 0.3, 0.32, 0.32, 1.0, 0.0, 1.0, 0.0},
+        {"the dragged rectangle", 0.0, 0.6, 0.5, 0.2, 0.1, 0.4, 0.2, 0.4, 0.1},
+        {"narrower than the minimum grows about its centre, within the view", 0.5, 0.7, 0.2, 0.9, 0.8, 0.5, 0.5, 0.6,
+         0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u(audiotest::Attrs{{"is-zooming-enabled", "true"},
+                                   {"scroller-base-view-x", "ui.root.scroller"},
+                                   {"scroller-base-view-y-alt", "ui.root.scroller"}});
+        ASSERT_NE(u.s, nullptr);
+        const std::string m = std::to_string(c.minRatio);
+        nrv::CObject* view = u.w.addView("test:view", "scroller",
+                                         {{"offset-x", "0"},
+                                          {"ratio-x", "1"},
+                                          {"offset-y", "0"},
+                                          {"ratio-y", "1"},
+                                          {"min-ratio-x", m.c_str()},
+                                          {"min-ratio-y", m.c_str()}});
+        ASSERT_NE(view, nullptr);
+        const auto px = [&](double f) { return u.s->plotLeft + f * u.s->plotWidth; };
+        const auto py = [&](double f) { return u.s->plotTop + f * u.H(); };
+        const Mods alt = {{"is-alt", "true"}};
+        u.mouse("mouse-press", px(c.x0), py(c.y0), alt);
+        EXPECT_TRUE(u.s->isZoomDragging);
+        u.mouse("mouse-move", px(c.x1), py(c.y1), alt);
+        u.mouse("mouse-release", px(c.x1), py(c.y1), alt);
+        EXPECT_FALSE(u.s->isZoomDragging);
+        const auto attr = [&](const char* name) { return view->getAttrDouble(CTextString(name)); };
+        EXPECT_NEAR(attr("ratio-x"), c.ratioX, 1e-12);
+        EXPECT_NEAR(attr("offset-x"), c.offsetX, 1e-12);
+        EXPECT_NEAR(attr("ratio-y"), c.ratioY, 1e-12);
+        EXPECT_NEAR(attr("offset-y"), c.offsetY, 1e-12);
+        EXPECT_TRUE(u.selected().empty());
+        u.mouse("mouse-press", px(0.5), py(0.5), {{"is-alt", "true"}, {"is-double-click", "true"}});
+        u.mouse("mouse-release", px(0.5), py(0.5), alt);
+        EXPECT_EQ(attr("ratio-x"), 1.0);
+        EXPECT_EQ(attr("offset-x"), 0.0);
+        EXPECT_EQ(attr("ratio-y"), 1.0);
+        EXPECT_EQ(attr("offset-y"), 0.0);
+    }
+}
+
+TEST(SurfaceReadout, NotesAndDetunes)
+{
+    struct Case {
+        double f;
+        const char* note;
+        const char* detune;
+    };
+    const Case cases[] = {
+        {440.0, "A4", "0"},      {261.6255653, "C4", "0"}, {466.1637615, "A#4", "0"}, {27.5, "A0", "0"},
+        {452.6, "A4", "49"},     {427.6, "A4", "-49"},     {452.9, "A#4", "-50"},     {16.3515978, "C0", "0"},
+        {8.1757989, "C-1", "0"}, {20000.0, "D#10", "8"},   {1e-300, "F-1001", "-32"}, {0.0, "", ""},
+        {-5.0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.f);
+        std::string note = "x", detune = "x";
+        EXPECT_EQ(nrv::CControlSurfaceEvents::noteOf(c.f, note, detune), *c.note != 0);
+        EXPECT_EQ(note, c.note);
+        EXPECT_EQ(detune, c.detune);
+    }
+}
+
+TEST(SurfaceReadout, TheReadOutFollowsThePointerAndTheBandUnderIt)
+{
+    Surface u(audiotest::Attrs{{"is-export-x", "true"}, {"is-export-y", "true"}, {"is-gain-shown", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    nrv::CMinMax range;
+    range.minValue = 20.0;
+    range.maxValue = 20000.0;
+    range.isLog = true;
+    range.scalePower = 1.0;
+    u.s->layerAt(0)->minMaxX = &range;
+    u.setGains({0.5, 0.25, 0.5});
+    const auto text = [&](const char* name) { return u.s->getAttrText(CTextString(name)).toUtf8(); };
+    const auto gainText = [&](double normalized) {
+        CTextString t;
+        u.w.gains->getBridge()->normalizedToText(t, normalized, 0, -1);
+        return t.toUtf8();
+    };
+    const double sx = u.s->plotWidth - 1, sy = u.H() - 1;
+    // 440 Hz lies at ln(22) / ln(1000) of the log range 20..20000.
+    const double x = u.s->plotLeft + sx * std::log(22.0) / std::log(1000.0);
+    const double y = u.s->plotTop + sy * 0.25;
+    u.mouse("mouse-move", x, y, {{"is-button-l", "false"}});
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    EXPECT_EQ(text("curpos-note"), "A4");
+    EXPECT_EQ(text("curpos-detune"), "0");
+    EXPECT_FALSE(text("curpos-x").empty());
+    EXPECT_EQ(text("curpos-y"), gainText(0.75));
+    EXPECT_EQ(u.s->getAttrDouble(CTextString("curpos-y-opacity")), 1.0);
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 0);
+    // Over band 1 the read-out shows the band, not the pointer.
+    const auto b = u.at(1);
+    u.mouse("mouse-move", b.first, b.second + 2, {{"is-button-l", "false"}});
+    ASSERT_EQ(u.s->hoverPoint, (Ref{0, 1}));
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    EXPECT_EQ(text("curpos-y"), gainText(0.25));
+    EXPECT_EQ(text("curpos-note"), "D#5") << "the middle of 20..20000 is 632 Hz";
+    // Outside the view the labels hide.
+    EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("mouse-exit"))), "");
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 1);
+    u.s->layerAt(0)->minMaxX = nullptr;
+}
+
+TEST(SurfaceBands, ADoubleClickSwitchesABandOffAndOnAndADragSwitchesItOn)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    nrv::CObject* layer = u.s->findChild(CTextString("bands"));
+    ASSERT_NE(layer, nullptr);
+    // One-element modes: band 0's type and the type it had before.
+    auto* mode = dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-filter-mode",
+                                                        {{"is-simple-attr", "true"},
+                                                         {"simple-min-value", "0"},
+                                                         {"simple-max-value", "9"},
+                                                         {"shared-attribute-value", "3"}}));
+    auto* prev = dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-prev-filter-mode",
+                                                        {{"is-simple-attr", "true"},
+                                                         {"simple-min-value", "0"},
+                                                         {"simple-max-value", "9"},
+                                                         {"shared-attribute-value", "0"}}));
+    ASSERT_TRUE(mode && prev);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = mode;
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = prev;
+    const auto value = [](nrv::CUIParam* p) { return p->getValues(0).v[0]; };
+    const auto p0 = u.at(0);
+    struct Step {
+        const char* what;
+        bool dbl;
+        double mode, prev;
+    };
+    const Step steps[] = {{"a click only selects", false, 3, 0},
+                          {"a double click switches it off, keeping its type", true, 0, 3},
+                          {"another switches it back on", true, 3, 3}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        u.mouse("mouse-press", p0.first, p0.second, {{"is-double-click", s.dbl ? "true" : "false"}});
+        u.mouse("mouse-release", p0.first, p0.second);
+        EXPECT_EQ(value(mode), s.mode);
+        EXPECT_EQ(value(prev), s.prev);
+        EXPECT_EQ(u.selected(), (std::vector<Ref>{{0, 0}}));
+    }
+    // Off again; the first real step of a drag switches it on.
+    u.mouse("mouse-press", p0.first, p0.second, {{"is-double-click", "true"}});
+    u.mouse("mouse-release", p0.first, p0.second);
+    ASSERT_EQ(value(mode), 0);
+    u.mouse("mouse-press", p0.first, p0.second);
+    u.mouse("mouse-move", p0.first, p0.second - 0.5);
+    EXPECT_EQ(value(mode), 0) << "half a pixel is no step";
+    u.mouse("mouse-move", p0.first, p0.second - 10);
+    EXPECT_EQ(value(mode), 3);
+    u.mouse("mouse-release", p0.first, p0.second - 10);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = nullptr;
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = nullptr;
+}
+
+TEST(SurfaceUpdateTimer, TheRateMakesRetimesAndRemovesTheTimerWhoseTicksWriteTheDrag)
+{
+    Surface u(audiotest::Attrs{{"timer-tag", "test:update-timer"}});
+    ASSERT_NE(u.s, nullptr);
+    const auto timer = [&] { return u.s->findChild(CTextString("update-timer")); };
+    struct Step {
+        const char* fps;
+        bool exists;
+        std::int32_t rate;
+    };
+    const Step steps[] = {{"30", true, 30}, {"60", true, 60}, {"0", false, 0}, {"x", false, 0}, {"25", true, 25}};
+    nrv::CObject* first = nullptr;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.fps);
+        ASSERT_EQ(audiotest::message(u.s->setAttrText(CTextString("update-fps"), CTextString(s.fps), true)), "");
+        ASSERT_EQ(timer() != nullptr, s.exists);
+        if (!s.exists)
+            continue;
+        EXPECT_EQ(timer()->getAttrInt(CTextString("fps")), s.rate);
+        if (std::string(s.fps) == "60")
+            EXPECT_EQ(timer(), first) << "re-timed, not made again";
+        first = timer();
+    }
+    // While the drag is held each tick writes the marked edits.
+    u.setGains({0.5, 0.5, 0.5});
+    const auto p = u.at(1);
+    u.mouse("mouse-press", p.first, p.second);
+    u.mouse("mouse-move", p.first, p.second - u.H() / 4);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(1), 0.5, 1e-12) << "a move writes nothing";
+    ASSERT_EQ(audiotest::message(timer()->notify(CTextString("tick"))), "");
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(1), 0.75, 1e-9);
+    u.mouse("mouse-release", p.first, p.second - u.H() / 4);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(1), 0.75, 1e-9);
+}
+
+TEST(SurfaceCommands, ResetIsOneStepThatOneUndoTakesBack)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.9, 0.1, 0.3});
+    const std::int32_t steps = u.w.t.undoCount();
+    CAttrMap none;
+    ASSERT_EQ(audiotest::message(u.s->runEvent(CTextString("reset"), none)), "");
+    u.w.t.poll();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(u.w.gain(i), 0.5, 1e-12) << i;
+    EXPECT_EQ(u.w.t.undoCount(), steps + 1);
+    EXPECT_EQ(u.w.t.lastUndoName(), "Control surface reset");
+    u.w.t.audio.base->setHistoryPos(u.w.t.audio.base->getLength() - 1, true);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(0), 0.9, 1e-12) << "one undo takes the reset back";
+}
+
+TEST(SurfaceGestures, ABandCountShrinkingMidDragMovesOnlyTheBandsLeft)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.5, 0.5, 0.5});
+    for (int p : {0, 2}) {
+        const auto [px, py] = u.at(p);
+        u.mouse("mouse-press", px, py, {{"is-shift", "true"}});
+        u.mouse("mouse-release", px, py, {{"is-shift", "true"}});
+    }
+    const auto p0 = u.at(0);
+    u.mouse("mouse-press", p0.first, p0.second);
+    u.mouse("mouse-move", p0.first, p0.second - u.H() / 10);
+    // The host drops band 2 while the drag is held.
+    auto* count = u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamCount);
+    nrv::CUIParam::Values two;
+    two.v[0] = 2;
+    count->setValues(0, two);
+    EXPECT_EQ(audiotest::message(count->runAttrHandlers()), "");
+    u.w.t.poll();
+    u.mouse("mouse-move", p0.first, p0.second - u.H() / 4);
+    u.mouse("mouse-release", p0.first, p0.second - u.H() / 4);
+    u.w.t.poll();
+    EXPECT_NEAR(u.w.gain(0), 0.75, 1e-9);
+    EXPECT_NEAR(u.w.gain(1), 0.5, 1e-12);
+    EXPECT_FALSE(u.s->isPointDragActive());
+}
+
+TEST(SurfaceGestures, AnAltDragWidensTheBandAndTurnsBackAtOnceFromTheBorder)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    nrv::CObject* layer = u.s->findChild(CTextString("bands"));
+    // A one-element width: band 0's.
+    auto* bw = dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", "ui-param-bw",
+                                                      {{"is-simple-attr", "true"},
+                                                       {"simple-min-value", "0"},
+                                                       {"simple-max-value", "1"},
+                                                       {"shared-attribute-value", "0"}}));
+    ASSERT_NE(bw, nullptr);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamBW] = bw;
+    const auto p = u.at(0);
+    const double w = u.s->plotWidth;
+    const Mods alt = {{"is-alt", "true"}};
+    u.mouse("mouse-press", p.first, p.second, alt);
+    struct Step {
+        double dx; // in plot widths from the press
+        double width;
+    };
+    // The width drag starts at the first move and measures from there.
+    const Step steps[] = {{0.25, 0.0}, {0.5, 0.25}, {2.25, 1.0}, {2.15, 0.9}, {1.0, 0.0}, {0.9, 0.0}, {1.1, 0.2}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.dx);
+        u.mouse("mouse-move", p.first + s.dx * w, p.second, alt);
+        EXPECT_TRUE(u.s->isBandwidthDragging);
+        EXPECT_NEAR(u.s->layerAt(0)->points[0].bw, s.width, 1e-9);
+        EXPECT_NEAR(u.s->layerAt(0)->points[0].y, 0.5, 1e-12) << "the height stays";
+    }
+    u.mouse("mouse-release", p.first + 1.1 * w, p.second, alt);
+    u.w.t.poll();
+    EXPECT_FALSE(u.s->isBandwidthDragging);
+    EXPECT_NEAR(bw->getValues(0).v[0], 0.2, 1e-9);
+    EXPECT_NEAR(u.w.gain(0), 0.5, 1e-12);
+    u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamBW] = nullptr;
+}
+
+TEST(SurfaceGestures, ADoubleClickOnEmptySpaceAddsABandOnlyWhenAsked)
+{
+    struct Case {
+        const char* enabled;
+        std::int32_t count;
+    };
+    const Case cases[] = {{"true", 4}, {"false", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enabled);
+        Surface u(audiotest::Attrs{{"is-dblclick-add-point", c.enabled}});
+        ASSERT_NE(u.s, nullptr);
+        const auto a = u.at(0), b = u.at(1);
+        const double x = (a.first + b.first) / 2, y = u.s->plotTop + u.H() / 4;
+        u.mouse("mouse-press", x, y, {{"is-double-click", "true"}});
+        u.mouse("mouse-release", x, y);
+        EXPECT_EQ(
+            audiotest::message(u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamCount)->runAttrHandlers()),
+            "");
+        u.w.t.poll();
+        EXPECT_EQ(u.s->layerAt(0)->pointCount, c.count);
+        EXPECT_FALSE(u.s->isButtonDown);
+    }
+}
