@@ -50,14 +50,17 @@ CError* raise(CWindowRenderer& renderer, const char* event)
     return raise(renderer, event, args);
 }
 
-/// Client coordinates plus the root's place: the pointer's screen position
-/// (the editor windows have no frame).
+/// Client coordinates plus the root's place when the event happened: the
+/// pointer's screen position (the editor windows have no frame). A window a
+/// drag moves is somewhere else by now; its newest place would make the
+/// queued moves overshoot.
 void putScreenPosition(CAttrMap& args, gui::Window& window, std::int64_t lParam)
 {
     gui::Window& root = window.root();
-    const gui::Rect b = root.bounds();
-    setMapInteger(args, "x", gui::lParamX(lParam) + window.rootX() + b.left);
-    setMapInteger(args, "y", gui::lParamY(lParam) + window.rootY() + b.top);
+    std::int32_t left = 0, top = 0;
+    window.thread().tree().eventOrigin(root, left, top);
+    setMapInteger(args, "x", gui::lParamX(lParam) + window.rootX() + left);
+    setMapInteger(args, "y", gui::lParamY(lParam) + window.rootY() + top);
 }
 
 bool focusStaysWithHelper(CWindowRenderer& renderer, std::uint64_t gaining)

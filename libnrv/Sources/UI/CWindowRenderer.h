@@ -112,8 +112,9 @@ public:
     /// Wraps a cursor inside a work area's 70-pixel margins to the other
     /// side; false (nothing changed) when it is in no margin.
     static bool wrapCursor(const platform::gui::Rect& workArea, double& x, double& y);
-    /// Moves the system's pointer (screen pixels); the back end's warp
-    /// where one is set, else nothing moves but the shared position.
+    /// Replaces the system pointer's warp (screen pixels) when set; unset,
+    /// "move-mouse-cursor" has the back end warp the pointer over the
+    /// renderer's root.
     static std::function<void(std::int32_t, std::int32_t)>& cursorMover();
     /// Set by a program-made cursor move: the next "mouse-move" of any
     /// editor window is dropped.

@@ -455,8 +455,15 @@ CError* CWindowRenderer::onMoveMouseCursor(CAttrMap& args)
     }
     skipNextMouseMove() = true;
     const auto round = [](double v) { return std::int32_t(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5)); };
-    if (cursorMover())
+    if (cursorMover()) {
         cursorMover()(round(x), round(y));
+    } else if (mWindow && mWindow->isAlive()) {
+        // The screen point less the root's place: the back end warps in the
+        // root's coordinates, which an embedded root needs.
+        platform::gui::Window& root = mWindow->root();
+        const platform::gui::Rect b = root.bounds();
+        root.warpPointer(round(x) - b.left, round(y) - b.top);
+    }
     return nullptr;
 }
 

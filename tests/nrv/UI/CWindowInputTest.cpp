@@ -440,23 +440,37 @@ TEST(CWindowInput, CursorWrapsInsideTheWorkAreaMargins)
 
 TEST(CWindowInput, AProgramMadeCursorMoveDropsTheNextMove)
 {
-    InputScene scene;
-    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
-    std::vector<std::pair<int, int>> warps;
-    nrv::CWindowRenderer::cursorMover() = [&](std::int32_t x, std::int32_t y) { warps.emplace_back(x, y); };
-    CInputView::logMoves = true;
-    scene.inject(move(20, 100));
-    scene.shared->cursorX = 390; // a drag at the screen's right edge
-    scene.shared->cursorY = 100;
-    CAttrMap none;
-    ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("wrap-around-mouse-cursor"), none)), "");
-    // 10 from the right edge: 400 - 140 to the left; y is in the middle.
-    EXPECT_EQ(warps, (std::vector<std::pair<int, int>>{{130, 100}}));
-    EXPECT_EQ(scene.shared->cursorX, 130);
-    scene.inject(move(130, 100)); // the warp's own move: dropped
-    scene.inject(move(131, 100));
-    EXPECT_EQ(inputLog(), (std::vector<std::string>{"dot:mouse-move 20,25", "pad:mouse-move 131,100"}));
-    nrv::CWindowRenderer::cursorMover() = nullptr;
+    // A mover set in its place, or the back end's warp with the move it causes.
+    for (const bool backendWarp : {false, true}) {
+        SCOPED_TRACE(backendWarp ? "back end warp" : "mover");
+        InputScene scene;
+        ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+        std::vector<std::pair<int, int>> warps;
+        if (!backendWarp)
+            nrv::CWindowRenderer::cursorMover() = [&](std::int32_t x, std::int32_t y) { warps.emplace_back(x, y); };
+        CInputView::logMoves = true;
+        scene.inject(move(20, 100));
+        scene.shared->cursorX = 390; // a drag at the screen's right edge
+        scene.shared->cursorY = 100;
+        CAttrMap none;
+        ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("wrap-around-mouse-cursor"), none)), "");
+        if (backendWarp) {
+            scene.ui->pumpUntilIdle(); // the warp's own move: dropped
+            for (const gui::MemoryBackend::Warp& w : scene.memory->warps()) {
+                EXPECT_EQ(w.root, scene.handle());
+                warps.emplace_back(w.x, w.y);
+            }
+        }
+        // 10 from the right edge: 400 - 140 to the left; y is in the middle.
+        EXPECT_EQ(warps, (std::vector<std::pair<int, int>>{{130, 100}}));
+        EXPECT_EQ(scene.shared->cursorX, 130);
+        if (!backendWarp)
+            scene.inject(move(130, 100)); // the warp's own move: dropped
+        scene.inject(move(131, 100));
+        EXPECT_EQ(inputLog(), (std::vector<std::string>{"dot:mouse-move 20,25", "pad:mouse-move 131,100"}));
+        nrv::CWindowRenderer::cursorMover() = nullptr;
+        nrv::CWindowRenderer::skipNextMouseMove() = false;
+    }
 }
 
 namespace {

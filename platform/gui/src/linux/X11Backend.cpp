@@ -996,6 +996,9 @@ struct X11Backend::Impl {
       const XButtonEvent& b = ev.xbutton;
       e.x = b.x;
       e.y = b.y;
+      e.hasScreen = true;
+      e.screenX = b.x_root;
+      e.screenY = b.y_root;
       e.modifiers = modifiersOf(b.state);
       // Under a popup's grab a press on another shown popup (a parent menu
       // level) is a press there; one outside them all closes the popup.
@@ -1029,6 +1032,9 @@ struct X11Backend::Impl {
       e.kind = InputKind::PointerMove;
       e.x = ev.xmotion.x;
       e.y = ev.xmotion.y;
+      e.hasScreen = true;
+      e.screenX = ev.xmotion.x_root;
+      e.screenY = ev.xmotion.y_root;
       e.modifiers = modifiersOf(ev.xmotion.state);
       sendInput(tree, popupUnder(h, r, ev.xmotion.x_root, ev.xmotion.y_root, e.x, e.y), e);
       return;
@@ -1040,6 +1046,9 @@ struct X11Backend::Impl {
       e.kind = ev.type == EnterNotify ? InputKind::PointerMove : InputKind::PointerLeave;
       e.x = ev.xcrossing.x;
       e.y = ev.xcrossing.y;
+      e.hasScreen = true;
+      e.screenX = ev.xcrossing.x_root;
+      e.screenY = ev.xcrossing.y_root;
       e.modifiers = modifiersOf(ev.xcrossing.state);
       sendInput(tree, h, e);
       return;
@@ -1327,6 +1336,19 @@ bool X11Backend::setRootCursorImage(WindowHandle root, const CursorImage& image)
 std::uint32_t X11Backend::runDragLoop(WindowHandle root, DragSession& session) {
   return mImpl->usable() ? mImpl->runDrag(root, session) : dropop::kNone;
 }
+bool X11Backend::warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) {
+  if (!mImpl->usable())
+    return false;
+  Impl::Root* r = mImpl->live(root);
+  if (!r)
+    return false;
+  // Relative to the root's own window: right for an embedded root too,
+  // whose bounds are its host's coordinates.
+  XWarpPointer(mImpl->display, None, r->window, 0, 0, 0, 0, x, y);
+  XFlush(mImpl->display);
+  return true;
+}
+
 int X11Backend::showCursor(bool show) {
   if (!mImpl->cursors || !mImpl->usable())
     return show ? 0 : -1;
