@@ -135,6 +135,22 @@ public:
     void flipPopupAboveOpener();
     /// Keeps the window inside the work area of its monitor; "constrain-window".
     CError* constrainWindow();
+    /// After a geometry change: sizes the sector map to the root area; for
+    /// a window that is not a child also flips a popup above its opener,
+    /// re-aligns with is-window-alignment-auto and marks the bounds pending,
+    /// applied at once when apply is set, else by the next render pass.
+    /// Nothing before the children are initialised or while the root area
+    /// is under 1 x 1.
+    CError* updateWindowBounds(bool apply);
+    /// Pending bounds to the window: the root area's size over the pixel
+    /// factor and, unless it is a child window, the position.
+    void applyWindowBounds();
+    bool isBoundsPending() const { return mIsBoundsPending; }
+    /// "update-window-bounds": updateWindowBounds without applying.
+    virtual CError* onUpdateWindowBounds();
+    /// The "x" and "y" handlers: the position from both attributes, then
+    /// updateWindowBounds applying at once.
+    CError* onPositionAttr(double x, double y);
     /// The "winpos-" item of the window (nested windows: relative to the
     /// parent in its view units), written on close after a mouse move.
     CError* storeWindowPosition();
@@ -224,6 +240,7 @@ private:
     platform::gui::Window* mWindow = nullptr;
     bool mIsHelperWindow = false;
     bool mIsChildWindow = false;
+    bool mIsBoundsPending = false;
     bool mIsLocalPopup = false;
     bool mIsMainWindow = false;
     bool mIsPluginVst = true;

@@ -57,6 +57,8 @@ CError* CWindowRenderer::render(bool invalidate)
         shared->previousCursorX = shared->cursorX;
         shared->previousCursorY = shared->cursorY;
     }
+    // Bounds a geometry change left pending reach the window first.
+    applyWindowBounds();
     if (!mSectorMap || mSectorMap->isResizing())
         return nullptr;
     // Every view of a sector prepares its state for this pass first.
