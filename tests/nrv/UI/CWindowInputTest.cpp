@@ -350,16 +350,24 @@ TEST(CWindowInput, KeysGoToTheFocusedViewWithChordsTranslated)
 {
     InputScene scene;
     ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
-    // Without a key focus no view gets keys.
-    scene.inject(key(true, 'Q'));
+    // Without a key focus no view gets keys, and the window does not take
+    // them: the host's key path (the editor's key call, the back end's
+    // forwarding) hands them back to the host.
+    for (const bool down : {true, false}) {
+        scene.inject(key(down, 'Q'));
+        EXPECT_FALSE(scene.ui->tree().lastKeyTaken()) << down;
+    }
     EXPECT_TRUE(inputLog().empty());
     EXPECT_EQ(nrv::CKeyboardHook::keyWindow(), 0u);
     scene.inject(button(true, kLeft, 120, 80));
     scene.inject(button(false, kLeft, 120, 80));
     EXPECT_EQ(nrv::CKeyboardHook::keyWindow(), scene.handle());
     inputLog().clear();
+    // With a key window every key is the editor's, one its view ignores too.
     scene.inject(key(true, 'Q'));
+    EXPECT_TRUE(scene.ui->tree().lastKeyTaken());
     scene.inject(key(false, 'Q'));
+    EXPECT_TRUE(scene.ui->tree().lastKeyTaken());
     scene.inject(key(true, gui::vk::kControl));
     scene.inject(key(true, 'Z'));
     scene.inject(key(true, gui::vk::kShift));
@@ -393,6 +401,8 @@ TEST(CWindowInput, KeysGoToTheFocusedViewWithChordsTranslated)
     ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("focus-lost"), none)), "");
     EXPECT_EQ(inputLog(), (std::vector<std::string>{"grab:blur"}));
     EXPECT_EQ(nrv::CKeyboardHook::keyWindow(), 0u);
+    scene.inject(key(true, 'Q'));
+    EXPECT_FALSE(scene.ui->tree().lastKeyTaken());
 }
 
 TEST(CWindowInput, KeyChordTable)
