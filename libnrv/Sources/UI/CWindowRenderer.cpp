@@ -241,6 +241,9 @@ CError* CWindowRenderer::initChilds()
         return pass(*this, __LINE__, error);
     if (CError* error = findObjectChecked(CTextString(".update-actual-pos-timer"), mUpdateActualPosTimer))
         return pass(*this, __LINE__, error);
+    if (mRootView && mRootView->getAttrDouble(CTextString("auto-click-timeout")) > 0)
+        if (CError* error = findObjectChecked(CTextString(".auto-click-timer"), mAutoClickTimer))
+            return pass(*this, __LINE__, error);
     return nullptr;
 }
 
@@ -447,6 +450,12 @@ CError* CWindowRenderer::createWindow(double width, double height)
 
 void CWindowRenderer::listenTimers(bool listen)
 {
+    if (mAutoClickTimer) {
+        if (listen)
+            listenObject(mAutoClickTimer->getFullName(), CTextString("tick"), CTextString("auto-click-timer"));
+        else
+            unlistenObject(mAutoClickTimer->getFullName(), CTextString("tick"));
+    }
     if (mRenderTimer) {
         if (listen)
             listenObject(mRenderTimer->getFullName(), CTextString("tick"), CTextString("render-timer"));
@@ -607,10 +616,11 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
     record.addEvent("close-app", &plainEvent<&CWindowRenderer::onCloseApp>);
     record.addEvent("perform-close-window", &plainEvent<&CWindowRenderer::onPerformCloseWindow>);
     record.addEvent("constrain-window", &plainEvent<&CWindowRenderer::constrainWindow>);
-    // Auto-click and popup position: accepted; their layers handle them.
+    // The popup position timer: accepted, nothing to do.
     record.addEvent("update-window-bounds", &plainEvent<&CWindowRenderer::onUpdateWindowBounds>);
-    for (const char* name : {"auto-click-timer", "popup-position-timer", "reset-auto-click"})
-        record.addEvent(name, &accepted);
+    record.addEvent("auto-click-timer", &plainEvent<&CWindowRenderer::onAutoClick>);
+    record.addEvent("reset-auto-click", &plainEvent<&CWindowRenderer::onResetAutoClick>);
+    record.addEvent("popup-position-timer", &accepted);
 }
 
 } // namespace nrv

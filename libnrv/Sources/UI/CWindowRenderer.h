@@ -14,8 +14,8 @@
 // mouse, wheel, key and focus events reach the views through the input
 // dispatch (CWindowRendererInput.cpp); placement and position memory are in
 // CWindowRendererPlacement.cpp, the popup record and closing in
-// CWindowRendererPopups.cpp. Auto-click, "update-window-bounds" and the
-// popup position timer are accepted and do nothing yet.
+// CWindowRendererPopups.cpp. The popup position timer is accepted and does
+// nothing.
 //
 // Threads: everything on the thread of the nearest event bridge (init
 // refuses any other); a render pass also draws sectors on pooled workers,
@@ -103,6 +103,15 @@ public:
     virtual CError* onFocusLost();
     virtual CError* onMoveMouseCursor(CAttrMap& args);
     virtual CError* onWrapAroundMouseCursor();
+    /// "auto-click-timer" (listened to only with the root view's
+    /// auto-click-timeout above 0): once the timeout passed since the last
+    /// click or reset, the text view under the cursor gets "auto-click"
+    /// at the cursor in its coordinates; the first tick only arms it.
+    virtual CError* onAutoClick();
+    /// "reset-auto-click": the next auto-click a timeout from now.
+    virtual CError* onResetAutoClick();
+    /// The shared-clock time of the next auto-click; below 1 when not armed.
+    double nextAutoClick() const { return mNextAutoClick; }
     /// A key to the key-focus view, chords translated.
     CError* dispatchKey(CAttrMap& args, bool press);
     /// The key code a view receives: Ctrl chords become the edit commands
@@ -252,6 +261,8 @@ private:
     std::int32_t mRenderCount = 0;
     CUpdateTimer* mRenderTimer = nullptr;
     CIntervalTimer* mUpdateActualPosTimer = nullptr;
+    CUpdateTimer* mAutoClickTimer = nullptr; // only with an auto-click timeout
+    double mNextAutoClick = 0.0;
     CView* mRootView = nullptr;
     // The root view's sector map: made here, owned by the root view.
     CSectorMap* mSectorMap = nullptr;

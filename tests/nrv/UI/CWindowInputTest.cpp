@@ -123,10 +123,31 @@ private:
     }
 };
 
+/// "test:click-view": an input view whose class takes "auto-click", as the
+/// text views' classes do; logs it with the view point.
+class CClickView : public CInputView {
+public:
+    static nrv::CObject* create() { return new CClickView; }
+    static void registerHandlers(nrv::CClassRecord& record)
+    {
+        nrv::CView::registerHandlers(record);
+        record.addArgEvent("auto-click", [](nrv::CObject* o, CAttrMap& a) -> CError* {
+            double x = 0, y = 0;
+            a.obtain(CTextString("x"))->value.toReal(x);
+            a.obtain(CTextString("y"))->value.toReal(y);
+            std::lock_guard<std::mutex> hold(inputLogLock());
+            inputLog().push_back(static_cast<CClickView*>(o)->getShortName().toUtf8() + ":auto-click " +
+                                 std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y)));
+            return nullptr;
+        });
+    }
+};
+
 void registerInputView()
 {
     static const std::string refused =
-        nrvtest::registerTags({{"test:input-view", &CInputView::create, &nrv::CView::registerHandlers}});
+        nrvtest::registerTags({{"test:input-view", &CInputView::create, &nrv::CView::registerHandlers},
+                               {"test:click-view", &CClickView::create, &CClickView::registerHandlers}});
     ASSERT_EQ(refused, "");
 }
 
@@ -148,12 +169,30 @@ std::string sceneXml(const std::string& more)
            more + "</ui:view></ui:ui-event-bridge></user-interface>";
 }
 
+/// The scene with "dot" taking auto-click, after timeout seconds (the
+/// root view's auto-click-timeout) and an auto-click timer.
+std::string autoClickSceneXml(const char* timeout)
+{
+    std::string xml = sceneXml("");
+    const auto replace = [&xml](const std::string& from, const std::string& to) {
+        xml.replace(xml.find(from), from.size(), to);
+    };
+    replace(R"(<ui:view name="main" is-root-view="true" width="400" height="200">)",
+            std::string(R"(<ui:view name="main" is-root-view="true" width="400" height="200" auto-click-timeout=")") +
+                timeout + "\">");
+    replace(R"(<ui:update-timer name="render-timer" fps="40"/>)",
+            R"(<ui:update-timer name="render-timer" fps="40"/><ui:update-timer name="auto-click-timer" fps="20"/>)");
+    replace(R"(<test:input-view name="dot")", R"(<test:click-view name="dot")");
+    return xml;
+}
+
 /// A 400 x 200 main window at the screen's origin: "pad" (focusable, with
 /// the child "dot" at its left edge, 50 x 50 from y 75) on the left half, "grab"
 /// (intercepting, focusable) on the right half.
 struct InputScene {
-    /// more: further views of the main root view (a popup's root view).
-    explicit InputScene(const std::string& more = "")
+    /// more: further views of the main root view (a popup's root view);
+    /// xml, when given, the whole definition instead.
+    explicit InputScene(const std::string& more = "", const std::string& xml = "")
     {
         registerInputView();
         // One screen the size of the main window: centred on it, the window
@@ -162,7 +201,8 @@ struct InputScene {
         auto backend = std::make_unique<gui::MemoryBackend>();
         memory = backend.get();
         ui = gui::UiThread::adoptCurrent(std::move(backend));
-        viewtest::registerDefinition("InputScene" + std::to_string(++sceneCount) + ".xml", sceneXml(more));
+        viewtest::registerDefinition("InputScene" + std::to_string(++sceneCount) + ".xml",
+                                     xml.empty() ? sceneXml(more) : xml);
         EXPECT_EQ(nrvtest::message(nrv::CWindowClass::instance().init(CTextString("Test Input VST2 "))), "");
         errors = nrvtest::entries(nrv::CApplication::initRootObject(root, CTextString()));
         if (!root)
@@ -403,6 +443,70 @@ TEST(CWindowInput, KeysGoToTheFocusedViewWithChordsTranslated)
     EXPECT_EQ(nrv::CKeyboardHook::keyWindow(), 0u);
     scene.inject(key(true, 'Q'));
     EXPECT_FALSE(scene.ui->tree().lastKeyTaken());
+}
+
+// Auto-click on the shared clock: the first tick arms, a click follows
+// each timeout while the cursor rests on a view taking it; a reset starts
+// the wait again; other views, a disabled view and a blocked window get none.
+TEST(CWindowInput, AutoClickRepeatsOverViewsThatTakeIt)
+{
+    InputScene scene("", autoClickSceneXml("0.5"));
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    struct Step {
+        const char* what;
+        double clock;
+        double x, y;       // the shared cursor
+        const char* event; // run on the renderer
+        const char* set;   // "view attr value" set first, or nullptr
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"the first tick arms", 2.0, 20, 100, "auto-click-timer", nullptr, nullptr},
+        {"before the timeout", 2.3, 20, 100, "auto-click-timer", nullptr, nullptr},
+        {"at the timeout", 2.5, 20, 100, "auto-click-timer", nullptr, "dot:auto-click 20,25"},
+        {"a view without auto-click", 3.1, 120, 80, "auto-click-timer", nullptr, nullptr},
+        {"back on the view, a timeout later", 3.6, 30, 110, "auto-click-timer", nullptr, "dot:auto-click 30,35"},
+        {"a reset", 3.9, 30, 110, "reset-auto-click", nullptr, nullptr},
+        {"the reset's wait", 4.2, 30, 110, "auto-click-timer", nullptr, nullptr},
+        {"after the reset's wait", 4.4, 30, 110, "auto-click-timer", nullptr, "dot:auto-click 30,35"},
+        {"a disabled view", 5.0, 30, 110, "auto-click-timer", "pad.dot is-disabled true", nullptr},
+        {"enabled again", 5.5, 30, 110, "auto-click-timer", "pad.dot is-disabled false", "dot:auto-click 30,35"},
+        {"a blocked window", 6.0, 30, 110, "auto-click-timer", "main is-blocked true", nullptr},
+        {"unblocked", 6.5, 30, 110, "auto-click-timer", "main is-blocked false", "dot:auto-click 30,35"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.set) {
+            char view[16], attr[32], value[16];
+            ASSERT_EQ(std::sscanf(s.set, "%15s %31s %15s", view, attr, value), 3);
+            nrv::CObject* target =
+                std::string(view) == "main" ? scene.root->findObject(CTextString("ui.main")) : scene.view(view);
+            ASSERT_NE(target, nullptr);
+            ASSERT_EQ(nrvtest::message(target->setAttrText(CTextString(attr), CTextString(value), true)), "");
+        }
+        inputLog().clear();
+        scene.shared->setClockForTesting(s.clock);
+        scene.shared->cursorX = s.x;
+        scene.shared->cursorY = s.y;
+        CAttrMap none;
+        ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString(s.event), none)), "");
+        EXPECT_EQ(inputLog(), s.expected ? std::vector<std::string>{s.expected} : std::vector<std::string>{});
+    }
+}
+
+TEST(CWindowInput, AutoClickIsOffAtMinusOne)
+{
+    InputScene scene("", autoClickSceneXml("-1"));
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    scene.shared->cursorX = 20;
+    scene.shared->cursorY = 100;
+    for (const double clock : {2.0, 3.0, 10.0, 100.0}) {
+        scene.shared->setClockForTesting(clock);
+        CAttrMap none;
+        ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("auto-click-timer"), none)), "");
+        EXPECT_LT(scene.renderer->nextAutoClick(), 1) << clock;
+    }
+    EXPECT_TRUE(inputLog().empty());
 }
 
 TEST(CWindowInput, KeyChordTable)
