@@ -493,6 +493,10 @@ void WindowTree::keyEvent(Window& root, const InputEvent& e) {
     taken = taken || !mKeyDefaulted;
     mKeyDefaulted = outer;
   };
+  // A key sent from inside a handler has its own character; the outer one
+  // is back once it returns.
+  const char32_t outerCharacter = mKeyCharacter;
+  mKeyCharacter = e.kind == InputKind::KeyDown && e.character <= 0x10FFFF ? e.character : 0;
   // lParam: repeat count 1, context bit 29 with Alt, previous state 30, transition 31.
   std::int64_t lParam = 1 | (alt ? (1ll << 29) : 0);
   if (e.kind == InputKind::KeyDown) {
@@ -517,6 +521,7 @@ void WindowTree::keyEvent(Window& root, const InputEvent& e) {
     lParam |= (1ll << 30) | (1ll << 31);
     send(*target, {alt ? msg::kSysKeyUp : msg::kKeyUp, e.vk, lParam, e.time});
   }
+  mKeyCharacter = outerCharacter;
   mKeyTaken = taken;
 }
 

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <thread>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -509,6 +510,64 @@ TEST(CWindowInput, AutoClickIsOffAtMinusOne)
     EXPECT_TRUE(inputLog().empty());
 }
 
+// The back end's character of a key (its layout's, its input method's)
+// reaches the focused view, its release too; Ctrl chords and keys without
+// a printable character keep the virtual key's translation.
+TEST(CWindowInput, KeysCarryTheCharacterTheInputMethodMade)
+{
+    InputScene scene;
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    scene.inject(button(true, kLeft, 120, 80));
+    scene.inject(button(false, kLeft, 120, 80));
+    const auto withCharacter = [](std::uint32_t vk, char32_t c) {
+        gui::InputEvent e = key(true, vk);
+        e.character = c;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<gui::InputEvent> events;
+        std::vector<std::string> expected;
+    };
+    const std::string enter = std::to_string(nrv::keycode::kEnter);
+    const Case cases[] = {
+        {"a composed e acute, pressed and released",
+         {withCharacter('E', U'\u00E9'), key(false, 'E')},
+         {"pad:key-press 233", "pad:key-release 233"}},
+        {"the layout's comma on a key the table does not know",
+         {withCharacter(0xBC, U','), key(false, 0xBC)},
+         {"pad:key-press 44", "pad:key-release 44"}},
+        {"shifted digit", {withCharacter('1', U'!')}, {"pad:key-press 33"}},
+        {"no character: the virtual key's",
+         {withCharacter('E', 0), key(false, 'E')},
+         {"pad:key-press 101", "pad:key-release 101"}},
+        {"a character beyond the first plane: two units",
+         {withCharacter('G', U'\U0001F600')},
+         {"pad:key-press 55357", "pad:key-press 56832"}},
+        {"Enter's control character keeps the key's code",
+         {withCharacter(gui::vk::kReturn, U'\r')},
+         {"pad:key-press " + enter}},
+        {"a lone surrogate is no character", {withCharacter('E', char32_t(0xD800))}, {"pad:key-press 101"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inputLog().clear();
+        for (const gui::InputEvent& e : c.events)
+            scene.inject(e);
+        EXPECT_EQ(inputLog(), c.expected);
+    }
+    // Ctrl held: the chord, not the control character the layout gives.
+    inputLog().clear();
+    scene.inject(key(true, gui::vk::kControl));
+    scene.inject(withCharacter('Z', U'\x1A'));
+    scene.inject(key(false, gui::vk::kControl));
+    std::vector<std::string> chords;
+    for (const std::string& line : inputLog())
+        if (line.find(std::to_string(nrv::keycode::kCtrl)) == std::string::npos)
+            chords.push_back(line);
+    EXPECT_EQ(chords, (std::vector<std::string>{"pad:key-press 32536 ctrl"}));
+}
+
 TEST(CWindowInput, KeyChordTable)
 {
     using R = nrv::CWindowRenderer;
@@ -764,6 +823,10 @@ TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
     ASSERT_TRUE(host) << error;
     ASSERT_TRUE(host->hasXTest());
     host->pump();
+    // The input method composes from the locale's table (Xlib's own, no
+    // input method server needed).
+    const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     auto ui = gui::UiThread::start("nrv-input", []() -> std::unique_ptr<gui::Backend> {
         std::string why;
         auto backend = gui::X11Backend::open({}, why);
@@ -814,6 +877,10 @@ TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
     host->release(1);
     EXPECT_TRUE(host->key("q"));
     EXPECT_TRUE(host->key("Home"));
+    // Multi_key ' e composes one character, released as it was pressed.
+    EXPECT_TRUE(host->key("Multi_key"));
+    EXPECT_TRUE(host->key("apostrophe"));
+    EXPECT_TRUE(host->key("e"));
     const std::vector<std::string> expected = {
         "pad:focus",
         "pad:mouse-press 120,80",
@@ -834,6 +901,8 @@ TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
         "pad:key-release 113",
         "pad:key-press " + std::to_string(nrv::keycode::kHome),
         "pad:key-release " + std::to_string(nrv::keycode::kHome),
+        "pad:key-press 233",
+        "pad:key-release 233",
     };
     std::vector<std::string> got;
     for (int i = 0; i < 500 && got.size() < expected.size(); ++i) {
@@ -847,6 +916,7 @@ TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
     nrv::gFocusOnMouseDown = false;
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
     ui->stop();
+    std::setlocale(LC_CTYPE, oldLocale.c_str());
 }
 
 namespace {

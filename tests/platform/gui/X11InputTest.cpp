@@ -322,6 +322,78 @@ TEST(X11Input, APointerWarpLandsOnTheClientPointAndItsMoveArrives) {
   XCloseDisplay(own);
 }
 
+// The keys of a compose sequence the input method takes (Multi_key and the
+// apostrophe) reach no window and, released, not the host either; the key
+// that completes it comes with the composed character, and its press and
+// release go on to the host as the window leaves them.
+TEST(X11Input, KeysTheInputMethodTookAreReleasedNowhere) {
+  ASSERT_TRUE(privateServer());
+  std::string error;
+  auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "x11 compose test", error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(host->hasXTest());
+  const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  X11Ui x;
+  std::uint64_t native = 0;
+  std::vector<std::string> log;
+  ASSERT_TRUE(x.run([&] {
+    ClassRegistry::add({"LmxX11Compose", 0, 0xFF000000u});
+    CreateParams p;
+    p.className = "LmxX11Compose";
+    p.style = ws::kVisible;
+    p.bounds = Rect::ofSize(0, 0, probe::kWidth, probe::kHeight);
+    p.nativeParent = host->windowId();
+    p.proc = [&](Window& w, const Msg& m) -> std::int64_t {
+      if (m.id == msg::kKeyDown || m.id == msg::kKeyUp || m.id == msg::kChar || m.id == msg::kLButtonUp)
+        log.push_back((m.id == msg::kKeyDown ? "KeyDown "
+                       : m.id == msg::kKeyUp ? "KeyUp "
+                       : m.id == msg::kChar  ? "Char "
+                                             : "click ") +
+                      std::to_string(m.id == msg::kLButtonUp ? 0 : m.wParam));
+      return w.defaultProc(m);
+    };
+    Window* root = Window::create(*x.ui(), p);
+    native = root ? x.backend().nativeWindow(root->handle()) : 0;
+  }));
+  ASSERT_NE(native, 0u);
+  host->moveTo(native, 20, 20);
+  host->click(1); // the keyboard focus
+  ASSERT_TRUE(waitUntil([&] {
+    std::vector<std::string> seen;
+    x.run([&] { seen = log; });
+    return !seen.empty();
+  }));
+  ASSERT_TRUE(x.run([&] { log.clear(); }));
+  host->takeReceivedKeys();
+  host->key("Multi_key");
+  host->key("apostrophe");
+  host->key("e");
+  const std::vector<std::string> expected = {"KeyDown 69", "Char 233", "KeyUp 69"};
+  std::vector<std::string> seen;
+  waitUntil([&] {
+    x.run([&] { seen = log; });
+    return seen.size() >= expected.size();
+  });
+  std::vector<platform::vst2::host::ReceivedKey> keys;
+  waitUntil([&] {
+    for (const auto& k : host->takeReceivedKeys())
+      keys.push_back(k);
+    return keys.size() >= 2;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50)); // room for a wrong extra one
+  for (const auto& k : host->takeReceivedKeys())
+    keys.push_back(k);
+  x.run([&] { seen = log; });
+  EXPECT_EQ(seen, expected) << joined(seen);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_TRUE(keys[0].press);
+  EXPECT_FALSE(keys[1].press);
+  EXPECT_EQ(keys[0].keycode, keys[1].keycode);
+  x.stop();
+  std::setlocale(LC_CTYPE, oldLocale.c_str());
+}
+
 // A root that takes KeyDown of A and nothing else, as Win32-style windows
 // that leave KeyUp to the default do.
 TEST(X11Input, KeysNoWindowTakesGoToTheHostWindowAndTheirReleasesFollowThePress) {

@@ -202,6 +202,9 @@ struct X11Backend::Impl {
   std::set<unsigned int> keysDown;
   std::map<unsigned int, bool> pressPassedOn; // keycode -> its press went to the host
   unsigned int lastFilteredKeycode = 0;
+  // Keys whose press the input method took for a sequence still open (not
+  // the one that completed it): their releases are its too.
+  std::set<unsigned int> filteredKeys;
   std::size_t swallowed = 0;
   std::size_t forwardedKeys = 0;
   unsigned long flushedRequest = 0; // NextRequest() at the last flush
@@ -771,12 +774,18 @@ struct X11Backend::Impl {
         n = 0;
       if (r.xic && status != XLookupKeySym && status != XLookupBoth)
         sym = NoSymbol;
-      if (k.keycode == 0)
+      if (k.keycode == 0) {
         k.keycode = lastFilteredKeycode; // committed text: the key that completed it
-      else
+        filteredKeys.erase(k.keycode);   // its release is ours
+      } else {
         e.repeat = !keysDown.insert(k.keycode).second;
+      }
     } else {
       keysDown.erase(k.keycode);
+      // The input method had the press (Multi_key, a dead key): neither our
+      // windows nor the host get a release without its press.
+      if (filteredKeys.erase(k.keycode))
+        return;
     }
     // The virtual key comes from the unshifted keysym of the key, as Win32's does.
     const KeySym base = k.keycode ? XkbKeycodeToKeysym(display, KeyCode(k.keycode), 0, 0) : sym;
@@ -856,8 +865,10 @@ struct X11Backend::Impl {
       if (XFilterEvent(&ev, None)) {
         // A compose sequence in progress; the text it commits comes without a
         // keycode and takes this key's.
-        if (keycode != 0)
+        if (keycode != 0) {
           lastFilteredKeycode = keycode;
+          filteredKeys.insert(keycode);
+        }
         continue;
       }
       handle(tree, ev);

@@ -312,6 +312,10 @@ public:
   /// The mods:: state of the pointer event being dispatched (the last one
   /// outside dispatch): what GetKeyState would say at that message.
   std::uint32_t modifiers() const { return mModifiers; }
+  /// The character of the KeyDown being dispatched, as the back end's layout
+  /// and input method made it (an XIM-composed one included; what ToUnicode
+  /// would say at that message); 0 for none, during KeyUp and outside a key.
+  char32_t keyCharacter() const { return mKeyCharacter; }
   /// Where a root's client origin was on the screen when the pointer event
   /// being dispatched happened (the event's screen point less its root
   /// point); for an embedded root (placed in its host's coordinates), any
@@ -365,6 +369,7 @@ private:
   std::int32_t mPointerY = 0;
   WindowHandle mPointerWindow = 0;
   std::uint32_t mModifiers = 0;
+  char32_t mKeyCharacter = 0;
   // The root of the pointer event being dispatched and its origin then.
   struct EventOrigin {
     WindowHandle root = 0;
