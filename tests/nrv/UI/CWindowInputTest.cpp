@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -1213,4 +1214,189 @@ TEST(CWindowInput, TheTopViewsHintReachesTheWindowStatus)
         scene.inject(move(s.x, s.y));
         EXPECT_EQ(scene.renderer->rootView()->getAttrText(CTextString("title")).toUtf8(), s.title) << s.x << "," << s.y;
     }
+}
+
+namespace {
+
+/// The fonts the popups' texts use.
+/// The fonts and the ink colour of the popups' texts.
+const char* const kPopupFonts = R"(<core:object name="fonts"><font name="base">
+    <core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/>
+    <core:object name="bold" is-font-style="true" file="../../../Gfx/Fonts/base_b.fnt"/>
+  </font></core:object>
+  <ui:dynamic-palette name="palette" color-list=".color-list"><ui:value-list-manual name="color-list"/>
+    <ui:dynamic-color name="Ink" palette="ui.palette" tone="141820" brightness="0" contrast="0.5" opacity="1"
+                      gradient-size="1"/>
+    <ui:dynamic-color name="Paper" palette="ui.palette" tone="f4f4f0" brightness="0" contrast="0.5" opacity="1"
+                      gradient-size="1"/></ui:dynamic-palette>)";
+
+/// A popup template of a root view: a title bar with title, a body with
+/// message and a row of buttons (grey fills with their titles).
+std::string popupTemplate(const char* name, const char* type, const char* title, const char* message,
+                          const std::vector<std::string>& buttons)
+{
+    // Right-placed: the first button is the rightmost; a gap before each.
+    std::string row;
+    for (const std::string& b : buttons)
+        row += R"(<test:fill-view name="gap-)" + b + R"(" placement="right" width="10" height="full" level="215"/>
+            <test:fill-view name="button-)" +
+               b + R"(" placement="right" width="76" height="full" level="175">
+              <ui:textview name="title" placement="left" width="full" height="full" font-name="ui.fonts.base"
+                           text-color="Ink" text-alignment="center" title=")" +
+               b + R"("/></test:fill-view>)";
+    const auto line = [](const char* id, const char* text, int level) {
+        return std::string(R"(<test:fill-view name="indent-)") + id +
+               R"(" placement="left" width="10" height="full" level=")" + std::to_string(level) +
+               R"("/><ui:textview name=")" + id +
+               R"(" placement="left" width="280" height="full" font-name="ui.fonts.base" text-color="Ink"
+                    text-alignment="left" title=")" +
+               text + R"("/>)";
+    };
+    return std::string(R"(<template name=")") + name + R"(" type=")" + type +
+           R"(" is-root-view="true" is-popup-window="true" width="300" height="124">
+        <ui:window-renderer name="window-renderer" num-threads="0">
+          <ui:update-timer name="render-timer" fps="40"/>
+          <ui:interval-timer name="update-actual-pos-timer" interval="0.3" update-timer=".^.render-timer"/>
+        </ui:window-renderer>
+        <test:fill-view name="bar" placement="top" width="full" height="24" level="190">)" +
+           line("title", title, 190) + R"(</test:fill-view>
+        <test:fill-view name="body" placement="top" width="full" height="64" level="240">)" +
+           line("message", message, 240) + R"(</test:fill-view>
+        <test:fill-view name="spacer" placement="top" width="full" height="8" level="215"/>
+        <test:fill-view name="buttons" placement="top" width="full" height="22" level="215">)" +
+           row + "</test:fill-view></template>";
+}
+
+} // namespace
+
+// The error popup ("showErrorPopup": the view's error-message template,
+// titled, with the error's text) and a close confirmation, each opened
+// from the main window through "popup-toggle", as the server shows them.
+TEST(CWindowInput, ScreenshotsOfTheErrorAndCloseConfirmationPopups)
+{
+    registerInputView();
+    ASSERT_TRUE(privateServer());
+    std::string error;
+    auto host = platform::vst2::host::EditorHostWindow::create(400, 200, "nrv popups", error);
+    ASSERT_TRUE(host) << error;
+    host->pump();
+    gui::X11Backend* x11 = nullptr;
+    auto ui = gui::UiThread::start("nrv-popups", [&x11]() -> std::unique_ptr<gui::Backend> {
+        std::string why;
+        auto backend = gui::X11Backend::open({}, why);
+        if (!backend)
+            ADD_FAILURE() << why;
+        x11 = backend.get();
+        return backend;
+    });
+    ASSERT_TRUE(ui);
+    std::string xml = sceneXml("");
+    const auto replace = [&xml](const std::string& from, const std::string& to) {
+        const std::size_t at = xml.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        xml.replace(at, from.size(), to);
+    };
+    replace(R"(<ui:window-closer name="window-closer"/>)",
+            R"(<ui:window-closer name="window-closer"/><ui:window-opener name="window-opener"
+                 interval-timer-tag="core:timer" update-interval="0.2" wait-timeout="5"/>)");
+    replace(
+        windowtest::kTimerTemplates,
+        std::string(windowtest::kTimerTemplates) + kPopupFonts +
+            popupTemplate("test:error-box", "ui:win-error-message", "{/^.^ title}", "{title-message}", {"OK", "Copy"}) +
+            popupTemplate("test:confirm-close", "ui:view", "Close the preset manager?",
+                          "The changes to Warm Vocal are not saved.", {"Close", "Keep"}));
+    replace(R"(<test:input-view name="pad" placement="left")",
+            R"(<test:input-view name="pad" win-error-message-tag="test:error-box" placement="left")");
+    const std::string name = "XPopupShots.xml";
+    viewtest::registerDefinition(name, xml);
+    std::unique_ptr<EmbeddedTree> tree;
+    ASSERT_TRUE(ui->callFromHost([&] { tree = std::make_unique<EmbeddedTree>(name, host->windowId()); },
+                                 std::chrono::milliseconds(10000)));
+    ASSERT_TRUE(tree->errors.empty()) << tree->errors[0];
+    const struct {
+        const char* shot;
+        std::function<void(nrv::CView&)> open;
+    } cases[] = {
+        {"error",
+         [](nrv::CView& pad) {
+             nrv::CError* e = nrv::addError(nullptr, "libnrv/Sources/Test", 1, CTextString("ui.main.pad"),
+                                            CTextString("The preset file could not be written: disk full."));
+             // The popup takes the error.
+             EXPECT_TRUE(nrv::CView::showErrorPopup(pad, e, CTextString("Saving the preset"), true));
+         }},
+        {"close-confirmation",
+         [](nrv::CView& pad) {
+             CAttrMap args;
+             args.obtain(CTextString("popup-tag"))->value.setText(CTextString("test:confirm-close"));
+             EXPECT_EQ(nrvtest::message(pad.runEvent(CTextString("popup-toggle"), args)), "");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        std::uint64_t popupWindow = 0;
+        nrv::CObject* popupRoot = nullptr;
+        ASSERT_TRUE(ui->callFromHost(
+            [&] {
+                auto* pad = dynamic_cast<nrv::CView*>(tree->root->findObject(CTextString("ui.main.pad")));
+                ASSERT_NE(pad, nullptr);
+                c.open(*pad);
+            },
+            std::chrono::milliseconds(10000)));
+        for (int i = 0; i < 500 && popupWindow == 0; ++i) {
+            host->pump();
+            ASSERT_TRUE(ui->callFromHost(
+                [&] {
+                    auto* shared = dynamic_cast<nrv::CWindowSharedData*>(
+                        tree->root->findObject(CTextString("ui.window-shared-data")));
+                    for (std::uint32_t w = 0; shared && w < shared->windows().count(); ++w)
+                        if (nrv::CWindowRenderer* r = shared->window(w);
+                            r && r->isPopupWindow() && r->window() && r->window()->isAlive()) {
+                            popupWindow = x11->nativeWindow(r->window()->handle());
+                            popupRoot = r->rootView();
+                        }
+                },
+                std::chrono::milliseconds(10000)));
+            if (popupWindow == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_NE(popupWindow, 0u);
+        // Drawn once the body's light grey and the title bar's dark one show.
+        platform::vst2::host::Capture shot;
+        bool drawn = false;
+        for (int i = 0; i < 500 && !drawn; ++i) {
+            host->pump();
+            drawn = host->capture(popupWindow, shot) && shot.width == 300 && shot.height == 124 &&
+                    (shot.at(296, 4) & 0xff) == 190 && (shot.at(296, 40) & 0xff) == 240;
+            if (!drawn)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(drawn);
+        // Some text is drawn in the body: pixels darker than its grey.
+        int ink = 0;
+        for (int y = 26; y < 86; ++y)
+            for (int x = 0; x < 300; ++x)
+                ink += (shot.at(x, y) & 0xff) < 160;
+        EXPECT_GT(ink, 30);
+        // And the title in the bar.
+        int title = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 300; ++x)
+                title += (shot.at(x, y) & 0xff) < 120;
+        EXPECT_GT(title, 20);
+        std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+        EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) +
+                                                                               "/nrv-popup-" + c.shot + ".png"));
+        ASSERT_TRUE(ui->callFromHost(
+            [&] {
+                if (popupRoot)
+                    nrv::CObject::destroyTree(popupRoot);
+            },
+            std::chrono::milliseconds(10000)));
+        for (int i = 0; i < 50; ++i) {
+            host->pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
+    ui->stop();
 }

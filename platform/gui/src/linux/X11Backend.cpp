@@ -859,6 +859,12 @@ struct X11Backend::Impl {
       // messages: the clipboard's and the drop target's, never the tree's.
       if ((clipboard && clipboard->handleEvent(ev)) || (xdnd && xdnd->handleEvent(ev)))
         continue;
+      // A client changed the keyboard map (xmodmap, XTest's spare keycodes):
+      // the keys read from now on use the new one.
+      if (ev.type == MappingNotify) {
+        XRefreshKeyboardMapping(&ev.xmapping);
+        continue;
+      }
       // The local input method rewrites the event it takes (keycode 0) and
       // puts its committed text back in the queue: the key is read first.
       const unsigned int keycode = ev.type == KeyPress ? ev.xkey.keycode : 0;
