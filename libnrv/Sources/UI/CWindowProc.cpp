@@ -50,14 +50,17 @@ CError* raise(CWindowRenderer& renderer, const char* event)
     return raise(renderer, event, args);
 }
 
-/// Client coordinates plus the root's place: the pointer's screen position
-/// (the editor windows have no frame).
+/// Client coordinates plus the root's place when the event happened: the
+/// pointer's screen position (the editor windows have no frame). A window a
+/// drag moves is somewhere else by now; its newest place would make the
+/// queued moves overshoot.
 void putScreenPosition(CAttrMap& args, gui::Window& window, std::int64_t lParam)
 {
     gui::Window& root = window.root();
-    const gui::Rect b = root.bounds();
-    setMapInteger(args, "x", gui::lParamX(lParam) + window.rootX() + b.left);
-    setMapInteger(args, "y", gui::lParamY(lParam) + window.rootY() + b.top);
+    std::int32_t left = 0, top = 0;
+    window.thread().tree().eventOrigin(root, left, top);
+    setMapInteger(args, "x", gui::lParamX(lParam) + window.rootX() + left);
+    setMapInteger(args, "y", gui::lParamY(lParam) + window.rootY() + top);
 }
 
 bool focusStaysWithHelper(CWindowRenderer& renderer, std::uint64_t gaining)
@@ -96,6 +99,42 @@ CKeyCharacters translateVirtualKey(std::uint32_t virtualKey, std::uint32_t modif
     if (c) {
         out.count = 1;
         out.chars[0] = c;
+    }
+    return out;
+}
+
+CKeyCharacters keyCharacters(std::uint32_t virtualKey, std::uint32_t modifiers, char32_t platformCharacter, bool press)
+{
+    // The character of each key's last press, for its release: a composed
+    // or layout character is released as it was pressed. UI thread only.
+    static char32_t pressed[256] = {};
+    char32_t* slot = virtualKey < 256 ? &pressed[virtualKey] : nullptr;
+    char32_t c = 0;
+    if (press) {
+        const bool ctrl = (modifiers & gui::mods::kControl) != 0;
+        // Printable characters of the layout and input method win; Ctrl
+        // chords and the control keys keep the virtual key's translation.
+        const bool printable = platformCharacter >= 0x20 && platformCharacter != 0x7F &&
+                               !(platformCharacter >= 0xD800 && platformCharacter <= 0xDFFF) &&
+                               platformCharacter <= 0x10FFFF;
+        c = printable && !ctrl ? platformCharacter : 0;
+        if (slot)
+            *slot = c;
+    } else if (slot) {
+        c = *slot;
+        *slot = 0;
+    }
+    if (c == 0)
+        return translateVirtualKey(virtualKey, modifiers);
+    CKeyCharacters out;
+    if (c >= 0x10000) {
+        const std::uint32_t v = std::uint32_t(c) - 0x10000;
+        out.count = 2;
+        out.chars[0] = char16_t(0xD800 + (v >> 10));
+        out.chars[1] = char16_t(0xDC00 + (v & 0x3FF));
+    } else {
+        out.count = 1;
+        out.chars[0] = char16_t(c);
     }
     return out;
 }
@@ -177,7 +216,9 @@ std::int64_t CWindowProc::uiWindowProc(gui::Window& window, const gui::Msg& msg)
         // The keys' own modifier state; the pointer's buttons stay.
         const std::uint32_t keys = gui::mods::kShift | gui::mods::kControl | gui::mods::kAlt;
         input.modifiers = (input.modifiers & ~keys) | CKeyboardHook::keyModifiers();
-        input.characters = translateVirtualKey(std::uint32_t(msg.wParam), input.modifiers);
+        input.characters =
+            keyCharacters(std::uint32_t(msg.wParam), input.modifiers,
+                          msg.id == wm::kKeyPress ? window.thread().tree().keyCharacter() : 0, msg.id == wm::kKeyPress);
     }
     if (msg.id == wm::kKeyChar) {
         // A printable character replaces the held press's own; control

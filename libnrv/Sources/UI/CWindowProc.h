@@ -92,6 +92,12 @@ struct CMessageInput {
 /// with a letter its control character). Keys without one give count 0.
 CKeyCharacters translateVirtualKey(std::uint32_t virtualKey, std::uint32_t modifiers);
 
+/// The characters of a key message: on a press the platform's character
+/// (the layout's or the input method's, an XIM-composed one too) when it is
+/// printable and Ctrl is not held, as one or two UTF-16 units; a release
+/// repeats its key's last press; else translateVirtualKey. UI thread only.
+CKeyCharacters keyCharacters(std::uint32_t virtualKey, std::uint32_t modifiers, char32_t platformCharacter, bool press);
+
 class CWindowProc {
 public:
     /// The editor windows' procedure: reads the renderer from the window's

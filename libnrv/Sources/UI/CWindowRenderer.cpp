@@ -101,15 +101,25 @@ CError* onRetina(CObject* object, CAttrValue* value)
 {
     return static_cast<CWindowRenderer*>(object)->attrIsRetinaMode(value);
 }
-// A new "y" moves an existing window to ("x", "y"): what a window drag sets
-// last. Before the window exists the placement decides.
+// A new "x" or "y" moves the window to ("x", "y"); the one given is the
+// new value, the other as stored. A window drag writes "x" quietly and "y"
+// last. A value that is no number changes nothing.
+CError* onX(CObject* object, CAttrValue* value)
+{
+    auto* renderer = static_cast<CWindowRenderer*>(object);
+    double x = 0;
+    if (!value || !value->toReal(x) || !std::isfinite(x))
+        return nullptr;
+    return renderer->onPositionAttr(x, renderer->getAttrDouble(CTextString("y")));
+}
+
 CError* onY(CObject* object, CAttrValue* value)
 {
     auto* renderer = static_cast<CWindowRenderer*>(object);
     double y = 0;
-    if (renderer->window() && value && value->toReal(y))
-        renderer->moveWindowTo(renderer->getAttrDouble(CTextString("x")), y);
-    return nullptr;
+    if (!value || !value->toReal(y) || !std::isfinite(y))
+        return nullptr;
+    return renderer->onPositionAttr(renderer->getAttrDouble(CTextString("x")), y);
 }
 } // namespace
 
@@ -232,6 +242,9 @@ CError* CWindowRenderer::initChilds()
         return pass(*this, __LINE__, error);
     if (CError* error = findObjectChecked(CTextString(".update-actual-pos-timer"), mUpdateActualPosTimer))
         return pass(*this, __LINE__, error);
+    if (mRootView && mRootView->getAttrDouble(CTextString("auto-click-timeout")) > 0)
+        if (CError* error = findObjectChecked(CTextString(".auto-click-timer"), mAutoClickTimer))
+            return pass(*this, __LINE__, error);
     return nullptr;
 }
 
@@ -442,6 +455,12 @@ CError* CWindowRenderer::createWindow(double width, double height)
 
 void CWindowRenderer::listenTimers(bool listen)
 {
+    if (mAutoClickTimer) {
+        if (listen)
+            listenObject(mAutoClickTimer->getFullName(), CTextString("tick"), CTextString("auto-click-timer"));
+        else
+            unlistenObject(mAutoClickTimer->getFullName(), CTextString("tick"));
+    }
     if (mRenderTimer) {
         if (listen)
             listenObject(mRenderTimer->getFullName(), CTextString("tick"), CTextString("render-timer"));
@@ -577,6 +596,7 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
 {
     registerObjectClass(record);
     record.addAttrHandler("is-retina-mode", &onRetina);
+    record.addAttrHandler("x", &onX);
     record.addAttrHandler("y", &onY);
     record.addEvent("content-ready", &plainEvent<&CWindowRenderer::onContentReady>);
     record.addArgEvent("paint", &argEvent<&CWindowRenderer::onPaint>);
@@ -605,9 +625,11 @@ void CWindowRenderer::registerHandlers(CClassRecord& record)
     record.addEvent("close-app", &plainEvent<&CWindowRenderer::onCloseApp>);
     record.addEvent("perform-close-window", &plainEvent<&CWindowRenderer::onPerformCloseWindow>);
     record.addEvent("constrain-window", &plainEvent<&CWindowRenderer::constrainWindow>);
-    // Auto-click, bounds and popup position: accepted; their layers handle them.
-    for (const char* name : {"auto-click-timer", "popup-position-timer", "reset-auto-click", "update-window-bounds"})
-        record.addEvent(name, &accepted);
+    // The popup position timer: accepted, nothing to do.
+    record.addEvent("update-window-bounds", &plainEvent<&CWindowRenderer::onUpdateWindowBounds>);
+    record.addEvent("auto-click-timer", &plainEvent<&CWindowRenderer::onAutoClick>);
+    record.addEvent("reset-auto-click", &plainEvent<&CWindowRenderer::onResetAutoClick>);
+    record.addEvent("popup-position-timer", &accepted);
 }
 
 } // namespace nrv

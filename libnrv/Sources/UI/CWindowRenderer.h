@@ -14,8 +14,8 @@
 // mouse, wheel, key and focus events reach the views through the input
 // dispatch (CWindowRendererInput.cpp); placement and position memory are in
 // CWindowRendererPlacement.cpp, the popup record and closing in
-// CWindowRendererPopups.cpp. Auto-click, "update-window-bounds" and the
-// popup position timer are accepted and do nothing yet.
+// CWindowRendererPopups.cpp. The popup position timer is accepted and does
+// nothing.
 //
 // Threads: everything on the thread of the nearest event bridge (init
 // refuses any other); a render pass also draws sectors on pooled workers,
@@ -108,6 +108,15 @@ public:
     double keyFocusDeadline() const { return mKeyFocusDeadline; }
     virtual CError* onMoveMouseCursor(CAttrMap& args);
     virtual CError* onWrapAroundMouseCursor();
+    /// "auto-click-timer" (listened to only with the root view's
+    /// auto-click-timeout above 0): once the timeout passed since the last
+    /// click or reset, the text view under the cursor gets "auto-click"
+    /// at the cursor in its coordinates; the first tick only arms it.
+    virtual CError* onAutoClick();
+    /// "reset-auto-click": the next auto-click a timeout from now.
+    virtual CError* onResetAutoClick();
+    /// The shared-clock time of the next auto-click; below 1 when not armed.
+    double nextAutoClick() const { return mNextAutoClick; }
     /// A key to the key-focus view, chords translated.
     CError* dispatchKey(CAttrMap& args, bool press);
     /// The key code a view receives: Ctrl chords become the edit commands
@@ -117,8 +126,9 @@ public:
     /// Wraps a cursor inside a work area's 70-pixel margins to the other
     /// side; false (nothing changed) when it is in no margin.
     static bool wrapCursor(const platform::gui::Rect& workArea, double& x, double& y);
-    /// Moves the system's pointer (screen pixels); the back end's warp
-    /// where one is set, else nothing moves but the shared position.
+    /// Replaces the system pointer's warp (screen pixels) when set; unset,
+    /// "move-mouse-cursor" has the back end warp the pointer over the
+    /// renderer's root.
     static std::function<void(std::int32_t, std::int32_t)>& cursorMover();
     /// Set by a program-made cursor move: the next "mouse-move" of any
     /// editor window is dropped.
@@ -139,6 +149,22 @@ public:
     void flipPopupAboveOpener();
     /// Keeps the window inside the work area of its monitor; "constrain-window".
     CError* constrainWindow();
+    /// After a geometry change: sizes the sector map to the root area; for
+    /// a window that is not a child also flips a popup above its opener,
+    /// re-aligns with is-window-alignment-auto and marks the bounds pending,
+    /// applied at once when apply is set, else by the next render pass.
+    /// Nothing before the children are initialised or while the root area
+    /// is under 1 x 1.
+    CError* updateWindowBounds(bool apply);
+    /// Pending bounds to the window: the root area's size over the pixel
+    /// factor and, unless it is a child window, the position.
+    void applyWindowBounds();
+    bool isBoundsPending() const { return mIsBoundsPending; }
+    /// "update-window-bounds": updateWindowBounds without applying.
+    virtual CError* onUpdateWindowBounds();
+    /// The "x" and "y" handlers: the position from both attributes, then
+    /// updateWindowBounds applying at once.
+    CError* onPositionAttr(double x, double y);
     /// The "winpos-" item of the window (nested windows: relative to the
     /// parent in its view units), written on close after a mouse move.
     CError* storeWindowPosition();
@@ -230,6 +256,7 @@ private:
     platform::gui::Window* mWindow = nullptr;
     bool mIsHelperWindow = false;
     bool mIsChildWindow = false;
+    bool mIsBoundsPending = false;
     bool mIsLocalPopup = false;
     bool mIsMainWindow = false;
     bool mIsPluginVst = true;
@@ -241,6 +268,8 @@ private:
     std::int32_t mRenderCount = 0;
     CUpdateTimer* mRenderTimer = nullptr;
     CIntervalTimer* mUpdateActualPosTimer = nullptr;
+    CUpdateTimer* mAutoClickTimer = nullptr; // only with an auto-click timeout
+    double mNextAutoClick = 0.0;
     CView* mRootView = nullptr;
     // The root view's sector map: made here, owned by the root view.
     CSectorMap* mSectorMap = nullptr;

@@ -6,9 +6,11 @@
 // elsewhere; a press outside an open popup closes it and still reaches the
 // view under the pointer; a drop-down opener's press, dragged into its list,
 // releases on the item. Program-made cursor moves drop the next move.
+// Auto-click repeats a click on the text view under a resting cursor.
 #include "UI/CViewArea.h"
 #include "UI/CWindowRenderer.h"
 
+#include "Core/CClassRecord.h"
 #include "Core/CDebugLog.h"
 #include "UI/CView.h"
 #include "UI/CWindowSharedData.h"
@@ -466,8 +468,15 @@ CError* CWindowRenderer::onMoveMouseCursor(CAttrMap& args)
     }
     skipNextMouseMove() = true;
     const auto round = [](double v) { return std::int32_t(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5)); };
-    if (cursorMover())
+    if (cursorMover()) {
         cursorMover()(round(x), round(y));
+    } else if (mWindow && mWindow->isAlive()) {
+        // The screen point less the root's place: the back end warps in the
+        // root's coordinates, which an embedded root needs.
+        platform::gui::Window& root = mWindow->root();
+        const platform::gui::Rect b = root.bounds();
+        root.warpPointer(round(x) - b.left, round(y) - b.top);
+    }
     return nullptr;
 }
 
@@ -509,6 +518,44 @@ CError* CWindowRenderer::onWrapAroundMouseCursor()
     setMapInteger(args, "is-skip-update", 1);
     setMapInteger(args, "is-wrap-around", 1);
     return pass(*this, __LINE__, runEvent(CTextString("move-mouse-cursor"), args));
+}
+
+CError* CWindowRenderer::onResetAutoClick()
+{
+    CWindowSharedData* shared = sharedData();
+    if (shared && mRootView)
+        mNextAutoClick = shared->windowTime() + mRootView->getAttrDouble(CTextString("auto-click-timeout"));
+    return nullptr;
+}
+
+CError* CWindowRenderer::onAutoClick()
+{
+    CWindowSharedData* shared = sharedData();
+    if (!shared || !mRootView)
+        return nullptr;
+    const double now = shared->windowTime();
+    const double timeout = mRootView->getAttrDouble(CTextString("auto-click-timeout"));
+    // Off (the definitions' −1): no timer is listened to, and a tick run by
+    // hand clicks nothing either.
+    if (!(timeout > 0))
+        return nullptr;
+    if (mNextAutoClick < 1) {
+        mNextAutoClick = now + timeout;
+        return nullptr;
+    }
+    if (mNextAutoClick > now)
+        return nullptr;
+    mNextAutoClick = now + timeout;
+    CView* v = upPast(shared->getViewAtPoint(shared->cursorX, shared->cursorY, false), false);
+    // Text views are the views whose class takes "auto-click" (the window
+    // layer does not link the text layer to ask for its type).
+    const CClassRecord* record = v ? v->getClassRecord() : nullptr;
+    if (!record || !record->events.find(CTextString("auto-click")) || v->isDisabledInTree() || windowOf(v) != this ||
+        isBlocked())
+        return nullptr;
+    CAttrMap args;
+    putViewPoint(*this, v, shared->cursorX, shared->cursorY, args);
+    return pass(*this, __LINE__, v->runEvent(CTextString("auto-click"), args));
 }
 
 } // namespace nrv

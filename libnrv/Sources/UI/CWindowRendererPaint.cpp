@@ -71,6 +71,8 @@ CError* CWindowRenderer::render(bool invalidate)
         shared->previousCursorX = shared->cursorX;
         shared->previousCursorY = shared->cursorY;
     }
+    // Bounds a geometry change left pending reach the window first.
+    applyWindowBounds();
     if (!mSectorMap || mSectorMap->isResizing())
         return nullptr;
     if (mRootView)

@@ -106,6 +106,53 @@ void CWindowRenderer::moveWindowTo(double x, double y)
     }
 }
 
+CError* CWindowRenderer::onPositionAttr(double x, double y)
+{
+    mX = std::trunc(x);
+    mY = std::trunc(y);
+    if (!mWindow)
+        return nullptr; // before the window exists the placement decides
+    return pass(*this, __LINE__, updateWindowBounds(true));
+}
+
+CError* CWindowRenderer::onUpdateWindowBounds()
+{
+    return pass(*this, __LINE__, updateWindowBounds(false));
+}
+
+CError* CWindowRenderer::updateWindowBounds(bool apply)
+{
+    if (getInitStage() < 3 || !mSectorMap || !mRootView || rootWidth() < 1 || rootHeight() < 1)
+        return nullptr;
+    if (CError* error = mSectorMap->resize(&mRootView->render(), rootWidth(), rootHeight()))
+        return pass(*this, __LINE__, error);
+    if (mIsChildWindow)
+        return nullptr;
+    flipPopupAboveOpener();
+    if (mRootView->getAttrBool(CTextString("is-window-alignment-auto")))
+        if (CError* error = alignWindow())
+            return pass(*this, __LINE__, error);
+    mIsBoundsPending = true;
+    if (apply)
+        applyWindowBounds();
+    return nullptr;
+}
+
+void CWindowRenderer::applyWindowBounds()
+{
+    if (!mIsBoundsPending || !mWindow || !mWindow->isAlive())
+        return;
+    mIsBoundsPending = false;
+    const std::int32_t w = std::int32_t(roundHalfAway(windowWidth()));
+    const std::int32_t h = std::int32_t(roundHalfAway(windowHeight()));
+    const platform::gui::Rect b = mWindow->bounds();
+    // A child window keeps its place in the host's window.
+    const std::int32_t x = mIsChildWindow ? b.left : std::int32_t(roundHalfAway(mX));
+    const std::int32_t y = mIsChildWindow ? b.top : std::int32_t(roundHalfAway(mY));
+    if (b.left != x || b.top != y || b.width() != w || b.height() != h)
+        mWindow->setBounds({x, y, x + w, y + h});
+}
+
 CError* CWindowRenderer::alignWindow()
 {
     if (!mRootView || rootWidth() < 1 || rootHeight() < 1)

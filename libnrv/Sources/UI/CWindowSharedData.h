@@ -75,6 +75,8 @@ public:
     /// The clock: seconds since its first update (counter seconds).
     void updateClock();
     double windowTime() const override { return mClock; }
+    /// Tests: the clock reads seconds until the next updateClock.
+    void setClockForTesting(double seconds) { mClock = seconds; }
 
     /// The shared cursor position (screen pixels) and the one before it.
     double cursorX = 0.0, cursorY = 0.0, previousCursorX = 0.0, previousCursorY = 0.0;

@@ -434,6 +434,14 @@ void Window::setFocus() {
   }
 }
 
+bool Window::warpPointer(std::int32_t x, std::int32_t y) {
+  if (mDestroying) {
+    return false;
+  }
+  Window& r = root();
+  return mThread.backend().warpPointer(r.mHandle, x + rootX(), y + rootY());
+}
+
 void Window::trackMouse(std::uint32_t flags, std::uint32_t hoverMs) {
   if (!mDestroying) {
     mThread.tree().trackMouse(*this, flags, hoverMs == 0 ? kHoverDefaultMs : hoverMs);

@@ -324,6 +324,8 @@ void WindowTree::dispatchInput(WindowHandle rootHandle, const InputEvent& e) {
     return;
   if (!fitsCoordinate(e.x) || !fitsCoordinate(e.y) || !fitsCoordinate(e.width) || !fitsCoordinate(e.height))
     return;
+  if (e.hasScreen && (!fitsCoordinate(e.screenX) || !fitsCoordinate(e.screenY)))
+    return;
   switch (e.kind) {
   case InputKind::PointerMove:
   case InputKind::ButtonDown:
@@ -367,15 +369,39 @@ Window* WindowTree::hitTest(Window& w, std::int32_t x, std::int32_t y, std::uint
     if (Window* hit = hitTest(**it, x, y, time))
       return hit;
   }
-  const Rect rb = w.root().bounds();
-  const std::int64_t code = w.dispatch({msg::kNcHitTest, 0, makeLParam(x + rb.left, y + rb.top), time});
+  std::int32_t left = 0, top = 0;
+  eventOrigin(w.root(), left, top);
+  const std::int64_t code = w.dispatch({msg::kNcHitTest, 0, makeLParam(x + left, y + top), time});
   if (code == ht::kTransparent || w.mDestroying)
     return nullptr;
   mHitCode = code;
   return &w;
 }
 
+void WindowTree::eventOrigin(const Window& root, std::int32_t& left, std::int32_t& top) const {
+  if (mEventOrigin.root != 0 && mEventOrigin.root == root.mHandle) {
+    left = mEventOrigin.left;
+    top = mEventOrigin.top;
+    return;
+  }
+  left = root.mBounds.left;
+  top = root.mBounds.top;
+}
+
 void WindowTree::pointerEvent(Window& root, const InputEvent& e) {
+  // A handler may dispatch a pointer event of its own; the outer event's
+  // origin is back once it returns.
+  const EventOrigin outer = mEventOrigin;
+  const Rect rb = root.bounds();
+  // An embedded root's bounds are in its host parent's coordinates, not the
+  // screen's: its place comes from the bounds (a drag never moves it).
+  const bool screen = e.hasScreen && root.rootKind() != RootKind::Embedded;
+  mEventOrigin = {root.mHandle, screen ? e.screenX - e.x : rb.left, screen ? e.screenY - e.y : rb.top};
+  pointerEventAt(root, e);
+  mEventOrigin = outer;
+}
+
+void WindowTree::pointerEventAt(Window& root, const InputEvent& e) {
   std::uint32_t modifiers = e.modifiers;
   const std::uint32_t bit = buttonBit(e.button);
   if (e.kind == InputKind::ButtonDown)
@@ -412,8 +438,8 @@ void WindowTree::pointerEvent(Window& root, const InputEvent& e) {
   std::int32_t y = e.y - target->rootY();
   Window& targetRoot = target->root();
   if (&targetRoot != &root) {
-    x += root.bounds().left - targetRoot.bounds().left;
-    y += root.bounds().top - targetRoot.bounds().top;
+    x += mEventOrigin.left - targetRoot.bounds().left;
+    y += mEventOrigin.top - targetRoot.bounds().top;
   }
   const std::uint64_t keys = mkFlags(modifiers);
   switch (e.kind) {
@@ -445,9 +471,8 @@ void WindowTree::pointerEvent(Window& root, const InputEvent& e) {
   case InputKind::Wheel:
   case InputKind::HWheel: {
     // Wheel positions are screen coordinates, as on Windows.
-    const Rect rb = root.bounds();
     target->dispatch({e.kind == InputKind::Wheel ? msg::kMouseWheel : msg::kMouseHWheel, makeWheelWParam(keys, e.delta),
-                      makeLParam(e.x + rb.left, e.y + rb.top), e.time});
+                      makeLParam(e.x + mEventOrigin.left, e.y + mEventOrigin.top), e.time});
     break;
   }
   default:
@@ -468,6 +493,10 @@ void WindowTree::keyEvent(Window& root, const InputEvent& e) {
     taken = taken || !mKeyDefaulted;
     mKeyDefaulted = outer;
   };
+  // A key sent from inside a handler has its own character; the outer one
+  // is back once it returns.
+  const char32_t outerCharacter = mKeyCharacter;
+  mKeyCharacter = e.kind == InputKind::KeyDown && e.character <= 0x10FFFF ? e.character : 0;
   // lParam: repeat count 1, context bit 29 with Alt, previous state 30, transition 31.
   std::int64_t lParam = 1 | (alt ? (1ll << 29) : 0);
   if (e.kind == InputKind::KeyDown) {
@@ -492,6 +521,7 @@ void WindowTree::keyEvent(Window& root, const InputEvent& e) {
     lParam |= (1ll << 30) | (1ll << 31);
     send(*target, {alt ? msg::kSysKeyUp : msg::kKeyUp, e.vk, lParam, e.time});
   }
+  mKeyCharacter = outerCharacter;
   mKeyTaken = taken;
 }
 

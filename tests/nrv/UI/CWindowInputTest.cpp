@@ -22,10 +22,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -123,10 +125,31 @@ private:
     }
 };
 
+/// "test:click-view": an input view whose class takes "auto-click", as the
+/// text views' classes do; logs it with the view point.
+class CClickView : public CInputView {
+public:
+    static nrv::CObject* create() { return new CClickView; }
+    static void registerHandlers(nrv::CClassRecord& record)
+    {
+        nrv::CView::registerHandlers(record);
+        record.addArgEvent("auto-click", [](nrv::CObject* o, CAttrMap& a) -> CError* {
+            double x = 0, y = 0;
+            a.obtain(CTextString("x"))->value.toReal(x);
+            a.obtain(CTextString("y"))->value.toReal(y);
+            std::lock_guard<std::mutex> hold(inputLogLock());
+            inputLog().push_back(static_cast<CClickView*>(o)->getShortName().toUtf8() + ":auto-click " +
+                                 std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y)));
+            return nullptr;
+        });
+    }
+};
+
 void registerInputView()
 {
     static const std::string refused =
-        nrvtest::registerTags({{"test:input-view", &CInputView::create, &nrv::CView::registerHandlers}});
+        nrvtest::registerTags({{"test:input-view", &CInputView::create, &nrv::CView::registerHandlers},
+                               {"test:click-view", &CClickView::create, &CClickView::registerHandlers}});
     ASSERT_EQ(refused, "");
 }
 
@@ -148,12 +171,30 @@ std::string sceneXml(const std::string& more)
            more + "</ui:view></ui:ui-event-bridge></user-interface>";
 }
 
+/// The scene with "dot" taking auto-click, after timeout seconds (the
+/// root view's auto-click-timeout) and an auto-click timer.
+std::string autoClickSceneXml(const char* timeout)
+{
+    std::string xml = sceneXml("");
+    const auto replace = [&xml](const std::string& from, const std::string& to) {
+        xml.replace(xml.find(from), from.size(), to);
+    };
+    replace(R"(<ui:view name="main" is-root-view="true" width="400" height="200">)",
+            std::string(R"(<ui:view name="main" is-root-view="true" width="400" height="200" auto-click-timeout=")") +
+                timeout + "\">");
+    replace(R"(<ui:update-timer name="render-timer" fps="40"/>)",
+            R"(<ui:update-timer name="render-timer" fps="40"/><ui:update-timer name="auto-click-timer" fps="20"/>)");
+    replace(R"(<test:input-view name="dot")", R"(<test:click-view name="dot")");
+    return xml;
+}
+
 /// A 400 x 200 main window at the screen's origin: "pad" (focusable, with
 /// the child "dot" at its left edge, 50 x 50 from y 75) on the left half, "grab"
 /// (intercepting, focusable) on the right half.
 struct InputScene {
-    /// more: further views of the main root view (a popup's root view).
-    explicit InputScene(const std::string& more = "")
+    /// more: further views of the main root view (a popup's root view);
+    /// xml, when given, the whole definition instead.
+    explicit InputScene(const std::string& more = "", const std::string& xml = "")
     {
         registerInputView();
         // One screen the size of the main window: centred on it, the window
@@ -162,7 +203,8 @@ struct InputScene {
         auto backend = std::make_unique<gui::MemoryBackend>();
         memory = backend.get();
         ui = gui::UiThread::adoptCurrent(std::move(backend));
-        viewtest::registerDefinition("InputScene" + std::to_string(++sceneCount) + ".xml", sceneXml(more));
+        viewtest::registerDefinition("InputScene" + std::to_string(++sceneCount) + ".xml",
+                                     xml.empty() ? sceneXml(more) : xml);
         EXPECT_EQ(nrvtest::message(nrv::CWindowClass::instance().init(CTextString("Test Input VST2 "))), "");
         errors = nrvtest::entries(nrv::CApplication::initRootObject(root, CTextString()));
         if (!root)
@@ -350,16 +392,24 @@ TEST(CWindowInput, KeysGoToTheFocusedViewWithChordsTranslated)
 {
     InputScene scene;
     ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
-    // Without a key focus no view gets keys.
-    scene.inject(key(true, 'Q'));
+    // Without a key focus no view gets keys, and the window does not take
+    // them: the host's key path (the editor's key call, the back end's
+    // forwarding) hands them back to the host.
+    for (const bool down : {true, false}) {
+        scene.inject(key(down, 'Q'));
+        EXPECT_FALSE(scene.ui->tree().lastKeyTaken()) << down;
+    }
     EXPECT_TRUE(inputLog().empty());
     EXPECT_EQ(nrv::CKeyboardHook::keyWindow(), 0u);
     scene.inject(button(true, kLeft, 120, 80));
     scene.inject(button(false, kLeft, 120, 80));
     EXPECT_EQ(nrv::CKeyboardHook::keyWindow(), scene.handle());
     inputLog().clear();
+    // With a key window every key is the editor's, one its view ignores too.
     scene.inject(key(true, 'Q'));
+    EXPECT_TRUE(scene.ui->tree().lastKeyTaken());
     scene.inject(key(false, 'Q'));
+    EXPECT_TRUE(scene.ui->tree().lastKeyTaken());
     scene.inject(key(true, gui::vk::kControl));
     scene.inject(key(true, 'Z'));
     scene.inject(key(true, gui::vk::kShift));
@@ -399,6 +449,130 @@ TEST(CWindowInput, KeysGoToTheFocusedViewWithChordsTranslated)
     ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("focus-lost"), none)), "");
     EXPECT_EQ(inputLog(), (std::vector<std::string>{"grab:blur"}));
     EXPECT_EQ(nrv::CKeyboardHook::keyWindow(), 0u);
+    scene.inject(key(true, 'Q'));
+    EXPECT_FALSE(scene.ui->tree().lastKeyTaken());
+}
+
+// Auto-click on the shared clock: the first tick arms, a click follows
+// each timeout while the cursor rests on a view taking it; a reset starts
+// the wait again; other views, a disabled view and a blocked window get none.
+TEST(CWindowInput, AutoClickRepeatsOverViewsThatTakeIt)
+{
+    InputScene scene("", autoClickSceneXml("0.5"));
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    struct Step {
+        const char* what;
+        double clock;
+        double x, y;       // the shared cursor
+        const char* event; // run on the renderer
+        const char* set;   // "view attr value" set first, or nullptr
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"the first tick arms", 2.0, 20, 100, "auto-click-timer", nullptr, nullptr},
+        {"before the timeout", 2.3, 20, 100, "auto-click-timer", nullptr, nullptr},
+        {"at the timeout", 2.5, 20, 100, "auto-click-timer", nullptr, "dot:auto-click 20,25"},
+        {"a view without auto-click", 3.1, 120, 80, "auto-click-timer", nullptr, nullptr},
+        {"back on the view, a timeout later", 3.6, 30, 110, "auto-click-timer", nullptr, "dot:auto-click 30,35"},
+        {"a reset", 3.9, 30, 110, "reset-auto-click", nullptr, nullptr},
+        {"the reset's wait", 4.2, 30, 110, "auto-click-timer", nullptr, nullptr},
+        {"after the reset's wait", 4.4, 30, 110, "auto-click-timer", nullptr, "dot:auto-click 30,35"},
+        {"a disabled view", 5.0, 30, 110, "auto-click-timer", "pad.dot is-disabled true", nullptr},
+        {"enabled again", 5.5, 30, 110, "auto-click-timer", "pad.dot is-disabled false", "dot:auto-click 30,35"},
+        {"a blocked window", 6.0, 30, 110, "auto-click-timer", "main is-blocked true", nullptr},
+        {"unblocked", 6.5, 30, 110, "auto-click-timer", "main is-blocked false", "dot:auto-click 30,35"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.set) {
+            char view[16], attr[32], value[16];
+            ASSERT_EQ(std::sscanf(s.set, "%15s %31s %15s", view, attr, value), 3);
+            nrv::CObject* target =
+                std::string(view) == "main" ? scene.root->findObject(CTextString("ui.main")) : scene.view(view);
+            ASSERT_NE(target, nullptr);
+            ASSERT_EQ(nrvtest::message(target->setAttrText(CTextString(attr), CTextString(value), true)), "");
+        }
+        inputLog().clear();
+        scene.shared->setClockForTesting(s.clock);
+        scene.shared->cursorX = s.x;
+        scene.shared->cursorY = s.y;
+        CAttrMap none;
+        ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString(s.event), none)), "");
+        EXPECT_EQ(inputLog(), s.expected ? std::vector<std::string>{s.expected} : std::vector<std::string>{});
+    }
+}
+
+TEST(CWindowInput, AutoClickIsOffAtMinusOne)
+{
+    InputScene scene("", autoClickSceneXml("-1"));
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    scene.shared->cursorX = 20;
+    scene.shared->cursorY = 100;
+    for (const double clock : {2.0, 3.0, 10.0, 100.0}) {
+        scene.shared->setClockForTesting(clock);
+        CAttrMap none;
+        ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("auto-click-timer"), none)), "");
+        EXPECT_LT(scene.renderer->nextAutoClick(), 1) << clock;
+    }
+    EXPECT_TRUE(inputLog().empty());
+}
+
+// The back end's character of a key (its layout's, its input method's)
+// reaches the focused view, its release too; Ctrl chords and keys without
+// a printable character keep the virtual key's translation.
+TEST(CWindowInput, KeysCarryTheCharacterTheInputMethodMade)
+{
+    InputScene scene;
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+    scene.inject(button(true, kLeft, 120, 80));
+    scene.inject(button(false, kLeft, 120, 80));
+    const auto withCharacter = [](std::uint32_t vk, char32_t c) {
+        gui::InputEvent e = key(true, vk);
+        e.character = c;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<gui::InputEvent> events;
+        std::vector<std::string> expected;
+    };
+    const std::string enter = std::to_string(nrv::keycode::kEnter);
+    const Case cases[] = {
+        {"a composed e acute, pressed and released",
+         {withCharacter('E', U'\u00E9'), key(false, 'E')},
+         {"pad:key-press 233", "pad:key-release 233"}},
+        {"the layout's comma on a key the table does not know",
+         {withCharacter(0xBC, U','), key(false, 0xBC)},
+         {"pad:key-press 44", "pad:key-release 44"}},
+        {"shifted digit", {withCharacter('1', U'!')}, {"pad:key-press 33"}},
+        {"no character: the virtual key's",
+         {withCharacter('E', 0), key(false, 'E')},
+         {"pad:key-press 101", "pad:key-release 101"}},
+        {"a character beyond the first plane: two units",
+         {withCharacter('G', U'\U0001F600')},
+         {"pad:key-press 55357", "pad:key-press 56832"}},
+        {"Enter's control character keeps the key's code",
+         {withCharacter(gui::vk::kReturn, U'\r')},
+         {"pad:key-press " + enter}},
+        {"a lone surrogate is no character", {withCharacter('E', char32_t(0xD800))}, {"pad:key-press 101"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inputLog().clear();
+        for (const gui::InputEvent& e : c.events)
+            scene.inject(e);
+        EXPECT_EQ(inputLog(), c.expected);
+    }
+    // Ctrl held: the chord, not the control character the layout gives.
+    inputLog().clear();
+    scene.inject(key(true, gui::vk::kControl));
+    scene.inject(withCharacter('Z', U'\x1A'));
+    scene.inject(key(false, gui::vk::kControl));
+    std::vector<std::string> chords;
+    for (const std::string& line : inputLog())
+        if (line.find(std::to_string(nrv::keycode::kCtrl)) == std::string::npos)
+            chords.push_back(line);
+    EXPECT_EQ(chords, (std::vector<std::string>{"pad:key-press 32536 ctrl"}));
 }
 
 TEST(CWindowInput, KeyChordTable)
@@ -446,23 +620,37 @@ TEST(CWindowInput, CursorWrapsInsideTheWorkAreaMargins)
 
 TEST(CWindowInput, AProgramMadeCursorMoveDropsTheNextMove)
 {
-    InputScene scene;
-    ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
-    std::vector<std::pair<int, int>> warps;
-    nrv::CWindowRenderer::cursorMover() = [&](std::int32_t x, std::int32_t y) { warps.emplace_back(x, y); };
-    CInputView::logMoves = true;
-    scene.inject(move(20, 100));
-    scene.shared->cursorX = 390; // a drag at the screen's right edge
-    scene.shared->cursorY = 100;
-    CAttrMap none;
-    ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("wrap-around-mouse-cursor"), none)), "");
-    // 10 from the right edge: 400 - 140 to the left; y is in the middle.
-    EXPECT_EQ(warps, (std::vector<std::pair<int, int>>{{130, 100}}));
-    EXPECT_EQ(scene.shared->cursorX, 130);
-    scene.inject(move(130, 100)); // the warp's own move: dropped
-    scene.inject(move(131, 100));
-    EXPECT_EQ(inputLog(), (std::vector<std::string>{"dot:mouse-move 20,25", "pad:mouse-move 131,100"}));
-    nrv::CWindowRenderer::cursorMover() = nullptr;
+    // A mover set in its place, or the back end's warp with the move it causes.
+    for (const bool backendWarp : {false, true}) {
+        SCOPED_TRACE(backendWarp ? "back end warp" : "mover");
+        InputScene scene;
+        ASSERT_TRUE(scene.errors.empty()) << scene.errors[0];
+        std::vector<std::pair<int, int>> warps;
+        if (!backendWarp)
+            nrv::CWindowRenderer::cursorMover() = [&](std::int32_t x, std::int32_t y) { warps.emplace_back(x, y); };
+        CInputView::logMoves = true;
+        scene.inject(move(20, 100));
+        scene.shared->cursorX = 390; // a drag at the screen's right edge
+        scene.shared->cursorY = 100;
+        CAttrMap none;
+        ASSERT_EQ(nrvtest::message(scene.renderer->runEvent(CTextString("wrap-around-mouse-cursor"), none)), "");
+        if (backendWarp) {
+            scene.ui->pumpUntilIdle(); // the warp's own move: dropped
+            for (const gui::MemoryBackend::Warp& w : scene.memory->warps()) {
+                EXPECT_EQ(w.root, scene.handle());
+                warps.emplace_back(w.x, w.y);
+            }
+        }
+        // 10 from the right edge: 400 - 140 to the left; y is in the middle.
+        EXPECT_EQ(warps, (std::vector<std::pair<int, int>>{{130, 100}}));
+        EXPECT_EQ(scene.shared->cursorX, 130);
+        if (!backendWarp)
+            scene.inject(move(130, 100)); // the warp's own move: dropped
+        scene.inject(move(131, 100));
+        EXPECT_EQ(inputLog(), (std::vector<std::string>{"dot:mouse-move 20,25", "pad:mouse-move 131,100"}));
+        nrv::CWindowRenderer::cursorMover() = nullptr;
+        nrv::CWindowRenderer::skipNextMouseMove() = false;
+    }
 }
 
 namespace {
@@ -642,6 +830,10 @@ TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
     ASSERT_TRUE(host) << error;
     ASSERT_TRUE(host->hasXTest());
     host->pump();
+    // The input method composes from the locale's table (Xlib's own, no
+    // input method server needed).
+    const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     auto ui = gui::UiThread::start("nrv-input", []() -> std::unique_ptr<gui::Backend> {
         std::string why;
         auto backend = gui::X11Backend::open({}, why);
@@ -692,6 +884,10 @@ TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
     host->release(1);
     EXPECT_TRUE(host->key("q"));
     EXPECT_TRUE(host->key("Home"));
+    // Multi_key ' e composes one character, released as it was pressed.
+    EXPECT_TRUE(host->key("Multi_key"));
+    EXPECT_TRUE(host->key("apostrophe"));
+    EXPECT_TRUE(host->key("e"));
     const std::vector<std::string> expected = {
         "pad:focus",
         "pad:mouse-press 120,80",
@@ -712,6 +908,8 @@ TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
         "pad:key-release 113",
         "pad:key-press " + std::to_string(nrv::keycode::kHome),
         "pad:key-release " + std::to_string(nrv::keycode::kHome),
+        "pad:key-press 233",
+        "pad:key-release 233",
     };
     std::vector<std::string> got;
     for (int i = 0; i < 500 && got.size() < expected.size(); ++i) {
@@ -725,6 +923,7 @@ TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
     nrv::gFocusOnMouseDown = false;
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
     ui->stop();
+    std::setlocale(LC_CTYPE, oldLocale.c_str());
 }
 
 namespace {
@@ -1021,4 +1220,189 @@ TEST(CWindowInput, TheTopViewsHintReachesTheWindowStatus)
         scene.inject(move(s.x, s.y));
         EXPECT_EQ(scene.renderer->rootView()->getAttrText(CTextString("title")).toUtf8(), s.title) << s.x << "," << s.y;
     }
+}
+
+namespace {
+
+/// The fonts the popups' texts use.
+/// The fonts and the ink colour of the popups' texts.
+const char* const kPopupFonts = R"(<core:object name="fonts"><font name="base">
+    <core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/>
+    <core:object name="bold" is-font-style="true" file="../../../Gfx/Fonts/base_b.fnt"/>
+  </font></core:object>
+  <ui:dynamic-palette name="palette" color-list=".color-list"><ui:value-list-manual name="color-list"/>
+    <ui:dynamic-color name="Ink" palette="ui.palette" tone="141820" brightness="0" contrast="0.5" opacity="1"
+                      gradient-size="1"/>
+    <ui:dynamic-color name="Paper" palette="ui.palette" tone="f4f4f0" brightness="0" contrast="0.5" opacity="1"
+                      gradient-size="1"/></ui:dynamic-palette>)";
+
+/// A popup template of a root view: a title bar with title, a body with
+/// message and a row of buttons (grey fills with their titles).
+std::string popupTemplate(const char* name, const char* type, const char* title, const char* message,
+                          const std::vector<std::string>& buttons)
+{
+    // Right-placed: the first button is the rightmost; a gap before each.
+    std::string row;
+    for (const std::string& b : buttons)
+        row += R"(<test:fill-view name="gap-)" + b + R"(" placement="right" width="10" height="full" level="215"/>
+            <test:fill-view name="button-)" +
+               b + R"(" placement="right" width="76" height="full" level="175">
+              <ui:textview name="title" placement="left" width="full" height="full" font-name="ui.fonts.base"
+                           text-color="Ink" text-alignment="center" title=")" +
+               b + R"("/></test:fill-view>)";
+    const auto line = [](const char* id, const char* text, int level) {
+        return std::string(R"(<test:fill-view name="indent-)") + id +
+               R"(" placement="left" width="10" height="full" level=")" + std::to_string(level) +
+               R"("/><ui:textview name=")" + id +
+               R"(" placement="left" width="280" height="full" font-name="ui.fonts.base" text-color="Ink"
+                    text-alignment="left" title=")" +
+               text + R"("/>)";
+    };
+    return std::string(R"(<template name=")") + name + R"(" type=")" + type +
+           R"(" is-root-view="true" is-popup-window="true" width="300" height="124">
+        <ui:window-renderer name="window-renderer" num-threads="0">
+          <ui:update-timer name="render-timer" fps="40"/>
+          <ui:interval-timer name="update-actual-pos-timer" interval="0.3" update-timer=".^.render-timer"/>
+        </ui:window-renderer>
+        <test:fill-view name="bar" placement="top" width="full" height="24" level="190">)" +
+           line("title", title, 190) + R"(</test:fill-view>
+        <test:fill-view name="body" placement="top" width="full" height="64" level="240">)" +
+           line("message", message, 240) + R"(</test:fill-view>
+        <test:fill-view name="spacer" placement="top" width="full" height="8" level="215"/>
+        <test:fill-view name="buttons" placement="top" width="full" height="22" level="215">)" +
+           row + "</test:fill-view></template>";
+}
+
+} // namespace
+
+// The error popup ("showErrorPopup": the view's error-message template,
+// titled, with the error's text) and a close confirmation, each opened
+// from the main window through "popup-toggle", as the server shows them.
+TEST(CWindowInput, ScreenshotsOfTheErrorAndCloseConfirmationPopups)
+{
+    registerInputView();
+    ASSERT_TRUE(privateServer());
+    std::string error;
+    auto host = platform::vst2::host::EditorHostWindow::create(400, 200, "nrv popups", error);
+    ASSERT_TRUE(host) << error;
+    host->pump();
+    gui::X11Backend* x11 = nullptr;
+    auto ui = gui::UiThread::start("nrv-popups", [&x11]() -> std::unique_ptr<gui::Backend> {
+        std::string why;
+        auto backend = gui::X11Backend::open({}, why);
+        if (!backend)
+            ADD_FAILURE() << why;
+        x11 = backend.get();
+        return backend;
+    });
+    ASSERT_TRUE(ui);
+    std::string xml = sceneXml("");
+    const auto replace = [&xml](const std::string& from, const std::string& to) {
+        const std::size_t at = xml.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        xml.replace(at, from.size(), to);
+    };
+    replace(R"(<ui:window-closer name="window-closer"/>)",
+            R"(<ui:window-closer name="window-closer"/><ui:window-opener name="window-opener"
+                 interval-timer-tag="core:timer" update-interval="0.2" wait-timeout="5"/>)");
+    replace(
+        windowtest::kTimerTemplates,
+        std::string(windowtest::kTimerTemplates) + kPopupFonts +
+            popupTemplate("test:error-box", "ui:win-error-message", "{/^.^ title}", "{title-message}", {"OK", "Copy"}) +
+            popupTemplate("test:confirm-close", "ui:view", "Close the preset manager?",
+                          "The changes to Warm Vocal are not saved.", {"Close", "Keep"}));
+    replace(R"(<test:input-view name="pad" placement="left")",
+            R"(<test:input-view name="pad" win-error-message-tag="test:error-box" placement="left")");
+    const std::string name = "XPopupShots.xml";
+    viewtest::registerDefinition(name, xml);
+    std::unique_ptr<EmbeddedTree> tree;
+    ASSERT_TRUE(ui->callFromHost([&] { tree = std::make_unique<EmbeddedTree>(name, host->windowId()); },
+                                 std::chrono::milliseconds(10000)));
+    ASSERT_TRUE(tree->errors.empty()) << tree->errors[0];
+    const struct {
+        const char* shot;
+        std::function<void(nrv::CView&)> open;
+    } cases[] = {
+        {"error",
+         [](nrv::CView& pad) {
+             nrv::CError* e = nrv::addError(nullptr, "libnrv/Sources/Test", 1, CTextString("ui.main.pad"),
+                                            CTextString("The preset file could not be written: disk full."));
+             // The popup takes the error.
+             EXPECT_TRUE(nrv::CView::showErrorPopup(pad, e, CTextString("Saving the preset"), true));
+         }},
+        {"close-confirmation",
+         [](nrv::CView& pad) {
+             CAttrMap args;
+             args.obtain(CTextString("popup-tag"))->value.setText(CTextString("test:confirm-close"));
+             EXPECT_EQ(nrvtest::message(pad.runEvent(CTextString("popup-toggle"), args)), "");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        std::uint64_t popupWindow = 0;
+        nrv::CObject* popupRoot = nullptr;
+        ASSERT_TRUE(ui->callFromHost(
+            [&] {
+                auto* pad = dynamic_cast<nrv::CView*>(tree->root->findObject(CTextString("ui.main.pad")));
+                ASSERT_NE(pad, nullptr);
+                c.open(*pad);
+            },
+            std::chrono::milliseconds(10000)));
+        for (int i = 0; i < 500 && popupWindow == 0; ++i) {
+            host->pump();
+            ASSERT_TRUE(ui->callFromHost(
+                [&] {
+                    auto* shared = dynamic_cast<nrv::CWindowSharedData*>(
+                        tree->root->findObject(CTextString("ui.window-shared-data")));
+                    for (std::uint32_t w = 0; shared && w < shared->windows().count(); ++w)
+                        if (nrv::CWindowRenderer* r = shared->window(w);
+                            r && r->isPopupWindow() && r->window() && r->window()->isAlive()) {
+                            popupWindow = x11->nativeWindow(r->window()->handle());
+                            popupRoot = r->rootView();
+                        }
+                },
+                std::chrono::milliseconds(10000)));
+            if (popupWindow == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_NE(popupWindow, 0u);
+        // Drawn once the body's light grey and the title bar's dark one show.
+        platform::vst2::host::Capture shot;
+        bool drawn = false;
+        for (int i = 0; i < 500 && !drawn; ++i) {
+            host->pump();
+            drawn = host->capture(popupWindow, shot) && shot.width == 300 && shot.height == 124 &&
+                    (shot.at(296, 4) & 0xff) == 190 && (shot.at(296, 40) & 0xff) == 240;
+            if (!drawn)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(drawn);
+        // Some text is drawn in the body: pixels darker than its grey.
+        int ink = 0;
+        for (int y = 26; y < 86; ++y)
+            for (int x = 0; x < 300; ++x)
+                ink += (shot.at(x, y) & 0xff) < 160;
+        EXPECT_GT(ink, 30);
+        // And the title in the bar.
+        int title = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 300; ++x)
+                title += (shot.at(x, y) & 0xff) < 120;
+        EXPECT_GT(title, 20);
+        std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+        EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) +
+                                                                               "/nrv-popup-" + c.shot + ".png"));
+        ASSERT_TRUE(ui->callFromHost(
+            [&] {
+                if (popupRoot)
+                    nrv::CObject::destroyTree(popupRoot);
+            },
+            std::chrono::milliseconds(10000)));
+        for (int i = 0; i < 50; ++i) {
+            host->pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
+    ui->stop();
 }

@@ -7,6 +7,7 @@
 #include "Core/CMemoryReader.h"
 #include "Core/CSharedAttribute.h"
 #include "Core/CWriteSeqBuffer.h"
+#include "UI/CView.h"
 #include "UI/CWindowClass.h"
 #include "UI/CWindowPlacement.h"
 #include "UI/CWindowRenderer.h"
@@ -336,6 +337,63 @@ TEST(CWindowPlacement, AChangedMonitorSetMovesTheWindowBackOnConstrain)
     EXPECT_EQ(w.bounds().left, 600);
     EXPECT_EQ(w.bounds().top, 300);
     EXPECT_EQ(w.renderer->getAttrDouble(nrv::CTextString("x")), 600);
+    w.close();
+    gui::Monitors::setFake({});
+}
+
+// "x" and "y" move the open window (each with the other as stored; a quiet
+// "x" and then "y" is a window drag's move); a new root size is pending
+// until the next render pass.
+TEST(CWindowPlacement, PositionAttributesMoveTheWindowAndNewSizesWaitForARenderPass)
+{
+    gui::Monitors::setFake({kPrimary});
+    writeItem("");
+    PlacedWindow w(false);
+    ASSERT_TRUE(w.errors.empty()) << w.errors[0];
+    ASSERT_NE(w.renderer, nullptr);
+    ASSERT_NE(w.renderer->window(), nullptr);
+    struct Step {
+        const char* what;
+        const char* x; // nullptr: not written
+        bool quietX;
+        const char* y;
+        std::int32_t left, top;
+    };
+    const Step steps[] = {
+        {"x alone", "120", false, nullptr, 120, 280},
+        {"y alone", nullptr, false, "50", 120, 50},
+        {"x quietly, then y", "10", true, "20", 10, 20},
+        {"x quietly alone: no move", "77", true, nullptr, 10, 20},
+        {"y then takes the quiet x", nullptr, false, "25", 77, 25},
+        {"fractions are cut", "30.7", false, nullptr, 30, 25},
+        {"no number: no move", "left", false, nullptr, 30, 25},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.x) {
+            nrv::CAttrValue v;
+            v.setText(CTextString(s.x));
+            ASSERT_EQ(nrvtest::message(w.renderer->assignAttr(CTextString("x"), v, !s.quietX)), "");
+        }
+        if (s.y)
+            ASSERT_EQ(nrvtest::message(w.renderer->setAttrText(CTextString("y"), CTextString(s.y), true)), "");
+        EXPECT_EQ(w.bounds().left, s.left);
+        EXPECT_EQ(w.bounds().top, s.top);
+        EXPECT_EQ(w.bounds().width(), 400);
+        EXPECT_FALSE(w.renderer->isBoundsPending());
+    }
+    auto* view = dynamic_cast<nrv::CView*>(w.root->findObject(CTextString("ui.main")));
+    ASSERT_NE(view, nullptr);
+    // The root view's new geometry raises "update-window-bounds".
+    ASSERT_EQ(nrvtest::message(view->setAttrDouble(CTextString("width"), 300)), "");
+    ASSERT_EQ(nrvtest::message(view->updateNow()), "");
+    EXPECT_TRUE(w.renderer->isBoundsPending());
+    EXPECT_EQ(w.bounds().width(), 400);
+    ASSERT_EQ(nrvtest::message(w.renderer->render(true)), "");
+    EXPECT_FALSE(w.renderer->isBoundsPending());
+    EXPECT_EQ(w.bounds().width(), 300);
+    EXPECT_EQ(w.bounds().height(), 200);
+    EXPECT_EQ(w.bounds().left, 30);
     w.close();
     gui::Monitors::setFake({});
 }

@@ -1,6 +1,6 @@
 // Window services beside the ordered contract: the class registry, keyed
 // slots, posted and cross-thread messages, wheel routing, moving a child to
-// another parent, roots of each kind.
+// another parent, roots of each kind, the place of a moved root's events.
 #include "GuiTestScene.h"
 
 #include <platform/gui/Keys.h>
@@ -101,6 +101,65 @@ TEST(Window, WheelGoesToTheWindowUnderThePointerAndUpToItsParent) {
   s.input(*root, e, 10);
   // Screen coordinates: the root's origin added.
   EXPECT_EQ(s.log(), (std::vector<std::string>{"child:MouseWheel", "root:MouseWheel"}));
+}
+
+// A top-level root moved since its events were queued (a window drag moves
+// it at each move) places them where it was when they happened; an embedded
+// root's bounds are its host's coordinates and place its events as before.
+TEST(Window, PointerEventsOfAMovedRootKeepItsPlaceOfTheirMoment) {
+  Scene s;
+  Scene::ensureClass("LmxWinOrigin", 0);
+  const struct {
+    const char* name;
+    RootKind kind;
+    bool hasScreen;
+    std::int32_t screenX, screenY; // of the event at client (5, 6)
+    std::int32_t originX, originY; // during the event
+    std::int32_t wheelX, wheelY;   // the wheel's screen point
+  } cases[] = {
+      {"tool window, screen point", RootKind::ToolWindow, true, 105, 206, 100, 200, 105, 206},
+      {"popup, screen point", RootKind::Popup, true, 45, 26, 40, 20, 45, 26},
+      {"tool window, no screen point", RootKind::ToolWindow, false, 0, 0, 300, 400, 305, 406},
+      {"embedded, screen point ignored", RootKind::Embedded, true, 105, 206, 300, 400, 305, 406},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen;
+    CreateParams p;
+    p.className = "LmxWinOrigin";
+    p.style = ws::kVisible;
+    p.rootKind = c.kind;
+    p.bounds = Rect::ofSize(c.originX, c.originY, 50, 50);
+    p.proc = [&](Window& w, const Msg& m) -> std::int64_t {
+      std::int32_t left = 0, top = 0;
+      w.thread().tree().eventOrigin(w, left, top);
+      if (m.id == msg::kMouseMove || m.id == msg::kLButtonDown)
+        seen.push_back(messageName(m.id) + " " + std::to_string(left) + "," + std::to_string(top));
+      if (m.id == msg::kMouseWheel)
+        seen.push_back("wheel " + std::to_string(lParamX(m.lParam)) + "," + std::to_string(lParamY(m.lParam)));
+      return w.defaultProc(m);
+    };
+    Window* root = Window::create(s.ui(), p);
+    ASSERT_NE(root, nullptr);
+    root->setBounds(Rect::ofSize(300, 400, 50, 50)); // moved before the events arrive
+    for (InputKind kind : {InputKind::PointerMove, InputKind::ButtonDown, InputKind::Wheel}) {
+      InputEvent e = pointer(kind, 5, 6, kind == InputKind::ButtonDown ? 1 : 0);
+      e.delta = kWheelDelta;
+      e.hasScreen = c.hasScreen;
+      e.screenX = c.screenX;
+      e.screenY = c.screenY;
+      s.input(*root, e, 10);
+    }
+    const std::string at = std::to_string(c.originX) + "," + std::to_string(c.originY);
+    EXPECT_EQ(seen, (std::vector<std::string>{"MouseMove " + at, "LButtonDown " + at,
+                                              "wheel " + std::to_string(c.wheelX) + "," + std::to_string(c.wheelY)}));
+    // Outside the event: the bounds.
+    std::int32_t left = 0, top = 0;
+    s.ui().tree().eventOrigin(*root, left, top);
+    EXPECT_EQ(left, 300);
+    EXPECT_EQ(top, 400);
+    root->destroy();
+  }
 }
 
 TEST(Window, AChildMovesToAnotherParentAndBothPlacesRepaint) {

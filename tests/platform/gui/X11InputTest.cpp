@@ -149,6 +149,251 @@ TEST(X11Input, XTestActionsArriveAsMessagesInWindowCoordinates) {
   std::setlocale(LC_CTYPE, oldLocale.c_str());
 }
 
+// A tool window that follows the pointer while its button is down, as a
+// window drag does: the screen point of each move is its client point plus
+// the root's place when the move happened. With the root's newest place
+// instead, moves queued before the root moved overshoot.
+TEST(X11Input, AFastDragOfATopLevelRootEndsWhereThePointerWent) {
+  ASSERT_TRUE(privateServer());
+  std::string error;
+  auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "x11 drag test", error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(host->hasXTest());
+  Display* own = XOpenDisplay(nullptr);
+  ASSERT_NE(own, nullptr);
+  const unsigned long screen = DefaultRootWindow(own);
+  X11Ui x;
+  Window* root = nullptr;
+  std::uint64_t native = 0;
+  struct {
+    bool down = false;
+    std::int32_t pointerX = 0, pointerY = 0, left = 0, top = 0;
+    int moves = 0;
+  } drag;
+  ASSERT_TRUE(x.run([&] {
+    ClassRegistry::add({"LmxX11Drag", 0, 0xFF204060u});
+    CreateParams p;
+    p.className = "LmxX11Drag";
+    p.style = ws::kVisible;
+    p.rootKind = RootKind::ToolWindow;
+    p.nativeParent = host->windowId();
+    p.bounds = Rect::ofSize(200, 150, 100, 60);
+    p.proc = [&](Window& w, const Msg& m) -> std::int64_t {
+      std::int32_t left = 0, top = 0;
+      w.thread().tree().eventOrigin(w, left, top);
+      const std::int32_t sx = lParamX(m.lParam) + left, sy = lParamY(m.lParam) + top;
+      if (m.id == msg::kLButtonDown) {
+        w.setCapture();
+        drag = {true, sx, sy, w.bounds().left, w.bounds().top, 0};
+      } else if (m.id == msg::kMouseMove && drag.down) {
+        ++drag.moves;
+        const Rect b = w.bounds();
+        w.setBounds(Rect::ofSize(drag.left + sx - drag.pointerX, drag.top + sy - drag.pointerY, b.width(), b.height()));
+      } else if (m.id == msg::kLButtonUp) {
+        drag.down = false;
+        w.thread().tree().releaseCapture();
+      }
+      return w.defaultProc(m);
+    };
+    root = Window::create(*x.ui(), p);
+    native = root ? x.backend().nativeWindow(root->handle()) : 0;
+  }));
+  ASSERT_NE(native, 0u);
+  const struct {
+    const char* name;
+    int stepX, stepY, steps;
+  } cases[] = {
+      {"right and down", 15, 10, 12},
+      {"left and up", -9, -7, 20},
+      {"one long step", 120, 0, 1},
+  };
+  int startX = 200, startY = 150;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host->moveTo(screen, startX + 10, startY + 10);
+    host->press(1);
+    ASSERT_TRUE(waitUntil([&] {
+      bool down = false;
+      x.run([&] { down = drag.down; });
+      return down;
+    }));
+    // Made while the UI thread is busy: every move queues behind the
+    // others, placed where the root was before the first of them.
+    ASSERT_TRUE(x.run([&] {
+      for (int i = 1; i <= c.steps; ++i)
+        host->moveTo(screen, startX + 10 + c.stepX * i, startY + 10 + c.stepY * i);
+      host->release(1);
+    }));
+    Rect b;
+    ASSERT_TRUE(waitUntil([&] {
+      bool down = true;
+      x.run([&] { down = drag.down, b = root->bounds(); });
+      return !down;
+    }));
+    startX += c.stepX * c.steps;
+    startY += c.stepY * c.steps;
+    EXPECT_EQ(b.left, startX);
+    EXPECT_EQ(b.top, startY);
+    // The X window went there too (no window manager under Xvfb).
+    ::Window child = 0;
+    int wx = 0, wy = 0;
+    ASSERT_TRUE(waitUntil([&] {
+      XTranslateCoordinates(own, ::Window(native), screen, 0, 0, &wx, &wy, &child);
+      return wx == startX && wy == startY;
+    })) << wx
+        << "," << wy;
+  }
+  x.stop();
+  XCloseDisplay(own);
+}
+
+// A warp moves the real pointer to a client point of the window (an
+// embedded root's too, whose bounds are its host's coordinates), and the
+// server's move reaches the window at that point.
+TEST(X11Input, APointerWarpLandsOnTheClientPointAndItsMoveArrives) {
+  ASSERT_TRUE(privateServer());
+  std::string error;
+  auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "x11 warp test", error);
+  ASSERT_TRUE(host) << error;
+  Display* own = XOpenDisplay(nullptr);
+  ASSERT_NE(own, nullptr);
+  X11Ui x;
+  const struct {
+    const char* name;
+    RootKind kind;
+    Rect bounds;
+    std::int32_t childLeft, childTop; // the warped window inside the root
+    std::int32_t x, y;
+  } cases[] = {
+      {"tool window", RootKind::ToolWindow, Rect::ofSize(220, 170, 120, 90), 0, 0, 30, 40},
+      {"embedded root", RootKind::Embedded, Rect::ofSize(15, 25, 200, 150), 0, 0, 45, 33},
+      {"child of a tool window", RootKind::ToolWindow, Rect::ofSize(90, 60, 120, 90), 20, 30, 5, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window* root = nullptr;
+    Window* target = nullptr;
+    std::uint64_t native = 0;
+    std::vector<std::string> moves;
+    bool warped = false;
+    ASSERT_TRUE(x.run([&] {
+      ClassRegistry::add({"LmxX11Warp", 0, 0xFF406020u});
+      CreateParams p;
+      p.className = "LmxX11Warp";
+      p.style = ws::kVisible;
+      p.rootKind = c.kind;
+      p.nativeParent = host->windowId();
+      p.bounds = c.bounds;
+      root = Window::create(*x.ui(), p);
+      if (!root)
+        return;
+      native = x.backend().nativeWindow(root->handle());
+      p.parent = root;
+      p.style = ws::kVisible | ws::kChild;
+      p.bounds = Rect::ofSize(c.childLeft, c.childTop, 60, 50);
+      p.proc = [&](Window& w, const Msg& m) -> std::int64_t {
+        if (m.id == msg::kMouseMove)
+          moves.push_back(std::to_string(lParamX(m.lParam)) + "," + std::to_string(lParamY(m.lParam)));
+        return w.defaultProc(m);
+      };
+      target = Window::create(*x.ui(), p);
+    }));
+    ASSERT_NE(target, nullptr);
+    host->pump();
+    ASSERT_TRUE(x.run([&] { warped = target->warpPointer(c.x, c.y); }));
+    EXPECT_TRUE(warped);
+    const std::string expected = std::to_string(c.x) + "," + std::to_string(c.y);
+    std::vector<std::string> seen;
+    EXPECT_TRUE(waitUntil([&] {
+      x.run([&] { seen = moves; });
+      return !seen.empty() && seen.back() == expected;
+    })) << joined(seen);
+    int wx = 0, wy = 0, px = 0, py = 0, ignored = 0;
+    unsigned int mask = 0;
+    ::Window child = 0, rootWindow = 0;
+    const ::Window screen = DefaultRootWindow(own);
+    ASSERT_TRUE(XTranslateCoordinates(own, ::Window(native), screen, 0, 0, &wx, &wy, &child));
+    ASSERT_TRUE(XQueryPointer(own, screen, &rootWindow, &child, &px, &py, &ignored, &ignored, &mask));
+    EXPECT_EQ(px, wx + c.childLeft + c.x);
+    EXPECT_EQ(py, wy + c.childTop + c.y);
+    ASSERT_TRUE(x.run([&] { root->destroy(); }));
+  }
+  x.stop();
+  XCloseDisplay(own);
+}
+
+// The keys of a compose sequence the input method takes (Multi_key and the
+// apostrophe) reach no window and, released, not the host either; the key
+// that completes it comes with the composed character, and its press and
+// release go on to the host as the window leaves them.
+TEST(X11Input, KeysTheInputMethodTookAreReleasedNowhere) {
+  ASSERT_TRUE(privateServer());
+  std::string error;
+  auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "x11 compose test", error);
+  ASSERT_TRUE(host) << error;
+  ASSERT_TRUE(host->hasXTest());
+  const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  X11Ui x;
+  std::uint64_t native = 0;
+  std::vector<std::string> log;
+  ASSERT_TRUE(x.run([&] {
+    ClassRegistry::add({"LmxX11Compose", 0, 0xFF000000u});
+    CreateParams p;
+    p.className = "LmxX11Compose";
+    p.style = ws::kVisible;
+    p.bounds = Rect::ofSize(0, 0, probe::kWidth, probe::kHeight);
+    p.nativeParent = host->windowId();
+    p.proc = [&](Window& w, const Msg& m) -> std::int64_t {
+      if (m.id == msg::kKeyDown || m.id == msg::kKeyUp || m.id == msg::kChar || m.id == msg::kLButtonUp)
+        log.push_back((m.id == msg::kKeyDown ? "KeyDown "
+                       : m.id == msg::kKeyUp ? "KeyUp "
+                       : m.id == msg::kChar  ? "Char "
+                                             : "click ") +
+                      std::to_string(m.id == msg::kLButtonUp ? 0 : m.wParam));
+      return w.defaultProc(m);
+    };
+    Window* root = Window::create(*x.ui(), p);
+    native = root ? x.backend().nativeWindow(root->handle()) : 0;
+  }));
+  ASSERT_NE(native, 0u);
+  host->moveTo(native, 20, 20);
+  host->click(1); // the keyboard focus
+  ASSERT_TRUE(waitUntil([&] {
+    std::vector<std::string> seen;
+    x.run([&] { seen = log; });
+    return !seen.empty();
+  }));
+  ASSERT_TRUE(x.run([&] { log.clear(); }));
+  host->takeReceivedKeys();
+  host->key("Multi_key");
+  host->key("apostrophe");
+  host->key("e");
+  const std::vector<std::string> expected = {"KeyDown 69", "Char 233", "KeyUp 69"};
+  std::vector<std::string> seen;
+  waitUntil([&] {
+    x.run([&] { seen = log; });
+    return seen.size() >= expected.size();
+  });
+  std::vector<platform::vst2::host::ReceivedKey> keys;
+  waitUntil([&] {
+    for (const auto& k : host->takeReceivedKeys())
+      keys.push_back(k);
+    return keys.size() >= 2;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50)); // room for a wrong extra one
+  for (const auto& k : host->takeReceivedKeys())
+    keys.push_back(k);
+  x.run([&] { seen = log; });
+  EXPECT_EQ(seen, expected) << joined(seen);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_TRUE(keys[0].press);
+  EXPECT_FALSE(keys[1].press);
+  EXPECT_EQ(keys[0].keycode, keys[1].keycode);
+  x.stop();
+  std::setlocale(LC_CTYPE, oldLocale.c_str());
+}
+
 // A root that takes KeyDown of A and nothing else, as Win32-style windows
 // that leave KeyUp to the default do.
 TEST(X11Input, KeysNoWindowTakesGoToTheHostWindowAndTheirReleasesFollowThePress) {

@@ -202,6 +202,9 @@ struct X11Backend::Impl {
   std::set<unsigned int> keysDown;
   std::map<unsigned int, bool> pressPassedOn; // keycode -> its press went to the host
   unsigned int lastFilteredKeycode = 0;
+  // Keys whose press the input method took for a sequence still open (not
+  // the one that completed it): their releases are its too.
+  std::set<unsigned int> filteredKeys;
   std::size_t swallowed = 0;
   std::size_t forwardedKeys = 0;
   unsigned long flushedRequest = 0; // NextRequest() at the last flush
@@ -771,12 +774,18 @@ struct X11Backend::Impl {
         n = 0;
       if (r.xic && status != XLookupKeySym && status != XLookupBoth)
         sym = NoSymbol;
-      if (k.keycode == 0)
+      if (k.keycode == 0) {
         k.keycode = lastFilteredKeycode; // committed text: the key that completed it
-      else
+        filteredKeys.erase(k.keycode);   // its release is ours
+      } else {
         e.repeat = !keysDown.insert(k.keycode).second;
+      }
     } else {
       keysDown.erase(k.keycode);
+      // The input method had the press (Multi_key, a dead key): neither our
+      // windows nor the host get a release without its press.
+      if (filteredKeys.erase(k.keycode))
+        return;
     }
     // The virtual key comes from the unshifted keysym of the key, as Win32's does.
     const KeySym base = k.keycode ? XkbKeycodeToKeysym(display, KeyCode(k.keycode), 0, 0) : sym;
@@ -850,14 +859,22 @@ struct X11Backend::Impl {
       // messages: the clipboard's and the drop target's, never the tree's.
       if ((clipboard && clipboard->handleEvent(ev)) || (xdnd && xdnd->handleEvent(ev)))
         continue;
+      // A client changed the keyboard map (xmodmap, XTest's spare keycodes):
+      // the keys read from now on use the new one.
+      if (ev.type == MappingNotify) {
+        XRefreshKeyboardMapping(&ev.xmapping);
+        continue;
+      }
       // The local input method rewrites the event it takes (keycode 0) and
       // puts its committed text back in the queue: the key is read first.
       const unsigned int keycode = ev.type == KeyPress ? ev.xkey.keycode : 0;
       if (XFilterEvent(&ev, None)) {
         // A compose sequence in progress; the text it commits comes without a
         // keycode and takes this key's.
-        if (keycode != 0)
+        if (keycode != 0) {
           lastFilteredKeycode = keycode;
+          filteredKeys.insert(keycode);
+        }
         continue;
       }
       handle(tree, ev);
@@ -996,6 +1013,9 @@ struct X11Backend::Impl {
       const XButtonEvent& b = ev.xbutton;
       e.x = b.x;
       e.y = b.y;
+      e.hasScreen = true;
+      e.screenX = b.x_root;
+      e.screenY = b.y_root;
       e.modifiers = modifiersOf(b.state);
       // Under a popup's grab a press on another shown popup (a parent menu
       // level) is a press there; one outside them all closes the popup.
@@ -1029,6 +1049,9 @@ struct X11Backend::Impl {
       e.kind = InputKind::PointerMove;
       e.x = ev.xmotion.x;
       e.y = ev.xmotion.y;
+      e.hasScreen = true;
+      e.screenX = ev.xmotion.x_root;
+      e.screenY = ev.xmotion.y_root;
       e.modifiers = modifiersOf(ev.xmotion.state);
       sendInput(tree, popupUnder(h, r, ev.xmotion.x_root, ev.xmotion.y_root, e.x, e.y), e);
       return;
@@ -1040,6 +1063,9 @@ struct X11Backend::Impl {
       e.kind = ev.type == EnterNotify ? InputKind::PointerMove : InputKind::PointerLeave;
       e.x = ev.xcrossing.x;
       e.y = ev.xcrossing.y;
+      e.hasScreen = true;
+      e.screenX = ev.xcrossing.x_root;
+      e.screenY = ev.xcrossing.y_root;
       e.modifiers = modifiersOf(ev.xcrossing.state);
       sendInput(tree, h, e);
       return;
@@ -1327,6 +1353,19 @@ bool X11Backend::setRootCursorImage(WindowHandle root, const CursorImage& image)
 std::uint32_t X11Backend::runDragLoop(WindowHandle root, DragSession& session) {
   return mImpl->usable() ? mImpl->runDrag(root, session) : dropop::kNone;
 }
+bool X11Backend::warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) {
+  if (!mImpl->usable())
+    return false;
+  Impl::Root* r = mImpl->live(root);
+  if (!r)
+    return false;
+  // Relative to the root's own window: right for an embedded root too,
+  // whose bounds are its host's coordinates.
+  XWarpPointer(mImpl->display, None, r->window, 0, 0, 0, 0, x, y);
+  XFlush(mImpl->display);
+  return true;
+}
+
 int X11Backend::showCursor(bool show) {
   if (!mImpl->cursors || !mImpl->usable())
     return show ? 0 : -1;

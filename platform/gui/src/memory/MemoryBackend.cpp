@@ -98,6 +98,31 @@ void MemoryBackend::setRootOpacity(WindowHandle root, std::uint8_t alpha) {
   }
 }
 
+bool MemoryBackend::warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) {
+  {
+    std::lock_guard lock(mMutex);
+    if (mClosed || mRoots.find(root) == mRoots.end()) {
+      return false;
+    }
+    mWarps.push_back({root, x, y});
+    // The move a server reports after a warp into a window.
+    InputEvent move;
+    move.kind = InputKind::PointerMove;
+    move.x = x;
+    move.y = y;
+    move.time = mNow.load(std::memory_order_relaxed);
+    mPending.push_back({root, move});
+  }
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(mWakeFd, &one, sizeof one);
+  return true;
+}
+
+std::vector<MemoryBackend::Warp> MemoryBackend::warps() const {
+  std::lock_guard lock(mMutex);
+  return mWarps;
+}
+
 void MemoryBackend::setRootCursor(WindowHandle root, int kind) {
   std::lock_guard lock(mMutex);
   auto it = mRoots.find(root);

@@ -77,6 +77,13 @@ struct InputEvent {
   std::uint32_t modifiers = 0; ///< mods:: bits, the state before the event
   bool repeat = false;
   std::uint32_t time = 0; ///< milliseconds, the back end's clock
+  /// Pointer events: where the pointer was on the screen when the event
+  /// happened (X11 sends it with each one). A root that moved since (a window
+  /// drag moves its root at every move) keeps its place of that moment for
+  /// the event; without it the root's bounds place the event.
+  bool hasScreen = false;
+  std::int32_t screenX = 0;
+  std::int32_t screenY = 0;
 };
 
 /// UI thread only, except where a back end says otherwise.
@@ -143,6 +150,13 @@ public:
   /// ShowCursor's count over every root and grab: show true raises, false
   /// lowers, below 0 the cursor is hidden. Returns the new count.
   virtual int showCursor(bool show) { return show ? 0 : -1; }
+  /// Moves the system pointer to (x, y) of a root (XWarpPointer on X11);
+  /// the pointer's move reaches the roots under it as any move does. False
+  /// for an unknown root or a back end that cannot (the default).
+  virtual bool warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) {
+    (void)root, (void)x, (void)y;
+    return false;
+  }
   /// The drag loop, on the UI thread: grabs the pointer and keyboard for a
   /// root, hands every pointer and key event to session instead of the tree
   /// (over any of our roots, in the tree's coordinates), shows its feedback

@@ -233,6 +233,9 @@ public:
 
   void setCapture();
   void setFocus();
+  /// SetCursorPos in client coordinates: the back end moves the system
+  /// pointer there. False once destroyed or when the back end cannot.
+  bool warpPointer(std::int32_t x, std::int32_t y);
   /// TRACKMOUSEEVENT with tme:: flags; hoverMs 0 means the default 400 ms.
   void trackMouse(std::uint32_t flags, std::uint32_t hoverMs = 0);
 
@@ -309,6 +312,16 @@ public:
   /// The mods:: state of the pointer event being dispatched (the last one
   /// outside dispatch): what GetKeyState would say at that message.
   std::uint32_t modifiers() const { return mModifiers; }
+  /// The character of the KeyDown being dispatched, as the back end's layout
+  /// and input method made it (an XIM-composed one included; what ToUnicode
+  /// would say at that message); 0 for none, during KeyUp and outside a key.
+  char32_t keyCharacter() const { return mKeyCharacter; }
+  /// Where a root's client origin was on the screen when the pointer event
+  /// being dispatched happened (the event's screen point less its root
+  /// point); for an embedded root (placed in its host's coordinates), any
+  /// other root, or outside a pointer event, its bounds' corner. Client points plus this origin are the event's screen
+  /// points even while the root moves under a drag.
+  void eventOrigin(const Window& root, std::int32_t& left, std::int32_t& top) const;
 
   /// One paint pass: every window with a non-empty update region, parents
   /// first; then the damage of each root is presented. True when anything painted.
@@ -334,6 +347,7 @@ private:
   Window* hitTest(Window& window, std::int32_t x, std::int32_t y, std::uint32_t time);
   std::int64_t mHitCode = 0; // NcHitTest's answer of the last window hitTest found
   void pointerEvent(Window& root, const InputEvent& e);
+  void pointerEventAt(Window& root, const InputEvent& e); // under mEventOrigin
   void keyEvent(Window& root, const InputEvent& e);
   void focusEvent(Window& root, bool in);
   void setCaptureTo(Window* window);
@@ -355,6 +369,13 @@ private:
   std::int32_t mPointerY = 0;
   WindowHandle mPointerWindow = 0;
   std::uint32_t mModifiers = 0;
+  char32_t mKeyCharacter = 0;
+  // The root of the pointer event being dispatched and its origin then.
+  struct EventOrigin {
+    WindowHandle root = 0;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+  } mEventOrigin;
   struct Click {
     WindowHandle window = 0;
     std::uint32_t button = 0;

@@ -42,6 +42,15 @@ public:
   static constexpr int kImageCursor = -100;
   std::optional<int> rootCursor(WindowHandle root) const;
   std::vector<WindowHandle> rootHandles() const;
+  /// The pointer warps asked for, oldest first: the root and its point.
+  /// Each also queues the move it causes, a PointerMove to that root.
+  struct Warp {
+    WindowHandle root = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const Warp&) const = default;
+  };
+  std::vector<Warp> warps() const;
   /// The next drainEvents() reports a fatal failure (a lost connection).
   void failConnection();
 
@@ -56,6 +65,7 @@ public:
   void setRootTitle(WindowHandle root, const std::string& title) override;
   void setRootFrame(WindowHandle root, const RootFrame& frame) override;
   void setRootCursor(WindowHandle root, int kind) override;
+  bool warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) override;
   bool setRootCursorImage(WindowHandle root, const CursorImage& image) override;
   SharedImage makeBackBuffer(WindowHandle root, std::int32_t width, std::int32_t height) override;
   void present(WindowHandle root, const SharedImage& back, const Region& damage) override;
@@ -83,6 +93,7 @@ private:
   mutable std::mutex mMutex;
   std::map<WindowHandle, RootState> mRoots;
   std::deque<Pending> mPending;
+  std::vector<Warp> mWarps;
   bool mFailed = false;
   bool mClosed = false;
   int mWakeFd = -1;

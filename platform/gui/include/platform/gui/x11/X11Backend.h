@@ -84,6 +84,7 @@ public:
   void setRootCursor(WindowHandle root, int kind) override;
   bool setRootCursorImage(WindowHandle root, const CursorImage& image) override;
   int showCursor(bool show) override;
+  bool warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) override;
   std::uint32_t runDragLoop(WindowHandle root, DragSession& session) override;
 
   struct Impl;
