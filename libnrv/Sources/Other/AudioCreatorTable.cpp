@@ -50,6 +50,7 @@
 #include "UI/Controls/CButtonOK.h"
 #include "UI/Controls/CCaption.h"
 #include "UI/Controls/CColorFill.h"
+#include "UI/Controls/CColorPicker.h"
 #include "UI/Controls/CFrame.h"
 #include "UI/Controls/CGradientBase.h"
 #include "UI/Controls/CGroupLabel.h"
@@ -159,6 +160,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:button-ok", &CButtonOK::create, &CButtonOK::registerHandlers},
     {"ui:caption", &CCaption::create, &CCaption::registerHandlers},
     {"ui:color-fill", &CColorFill::create, &CColorFill::registerHandlers},
+    {"ui:color-picker", &CColorPicker::create, &CColorPicker::registerHandlers},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:control-array", &CControlArray::create, &CControlArray::registerClass},
     {"ui:control-surface", &CControlSurfaceVisual::create, &CControlSurfaceVisual::registerClass},

@@ -64,6 +64,7 @@ add_library(nrv_controls STATIC
   Controls/CButton.cpp
   Controls/CButtonAB.cpp
   Controls/CButtonOK.cpp
+  Controls/CColorPicker.cpp
   Controls/CGroupLabel.cpp
   Controls/CHistory.cpp
   Controls/CInstancePresetSelector.cpp
@@ -74,4 +75,4 @@ add_library(nrv_controls STATIC
   Controls/CSimpleSlider.cpp
   Controls/CUIParamController.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_controls PUBLIC nrv_window nrv_ui_params nrv_text_view nrv_views nrv_core)
+target_link_libraries(nrv_controls PUBLIC nrv_window nrv_ui_palette nrv_ui_params nrv_text_view nrv_views nrv_core)
