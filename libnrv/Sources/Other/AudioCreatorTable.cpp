@@ -45,7 +45,9 @@
 #include "UI/Controls/CButtonAB.h"
 #include "UI/Controls/CHistory.h"
 #include "UI/Controls/CInstancePresetSelector.h"
+#include "UI/Controls/CLastCheckDate.h"
 #include "UI/Controls/CParamGroupController.h"
+#include "UI/Controls/CPluginInfoList.h"
 #include "UI/Controls/CQuickPresetSelector.h"
 #include "UI/Controls/CButtonOK.h"
 #include "UI/Controls/CCaption.h"
@@ -176,8 +178,10 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:group-label", &CGroupLabel::create, &CGroupLabel::registerHandlers},
     {"ui:history", &CHistory::create, &CHistory::registerHandlers},
     {"ui:instance-preset-selector", &CInstancePresetSelector::create, &CInstancePresetSelector::registerHandlers},
+    {"ui:last-check-date", &CLastCheckDate::create, &CLastCheckDate::registerHandlers},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
+    {"ui:plugin-infolist", &CPluginInfoList::create, &CPluginInfoList::registerHandlers},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
     {"ui:param-data", &make<CObject>, &registerObjectClass},
     {"ui:param-group-controller", &CParamGroupController::create, &CParamGroupController::registerClass},

@@ -39,6 +39,7 @@ add_library(nrv_views STATIC
   Controls/CFrame.cpp
   Controls/CGradientBase.cpp
   Controls/CPicture.cpp
+  Controls/CPluginInfoList.cpp
   Controls/CSpotlightBase.cpp
   Controls/CStatusLineController.cpp
   Controls/CWinDrag.cpp
@@ -68,6 +69,7 @@ add_library(nrv_controls STATIC
   Controls/CGroupLabel.cpp
   Controls/CHistory.cpp
   Controls/CInstancePresetSelector.cpp
+  Controls/CLastCheckDate.cpp
   Controls/CParamGroupController.cpp
   Controls/CQuickPresetSelector.cpp
   Controls/CReadOut.cpp
