@@ -178,6 +178,9 @@ public:
     bool isHelperWindow() const { return mIsHelperWindow; }
     bool isPopupWindow() const { return mIsPopupWindow; }
     bool isCreated() const { return mIsCreated; }
+    /// Set once the window started closing (onPerformCloseWindow): others
+    /// stop sending it work such as rescaling.
+    bool isClosing() const { return mIsClosing; }
     bool isRenderingEnabled() const { return mIsRenderingEnabled; }
     CWindowSharedData* sharedData() const;
     CView* rootView() const { return mRootView; }
@@ -228,6 +231,7 @@ private:
     bool mIsPluginVst = true;
     bool mIsPopupWindow = false;
     bool mIsCreated = false;
+    bool mIsClosing = false;
     bool mIsRenderingEnabled = false;
     bool mIsWindowPositionStored = false;
     bool mIsWindowPositionStoredGlobally = false;

@@ -74,6 +74,9 @@ add_library(nrv_controls STATIC
   Controls/CQuickPresetSelector.cpp
   Controls/CReadOut.cpp
   Controls/CScrollerBar.cpp
+  Controls/CSelector.cpp
+  Controls/CSelectorFPS.cpp
+  Controls/CSelectorScale.cpp
   Controls/CSimpleSlider.cpp
   Controls/CUIParamController.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)
