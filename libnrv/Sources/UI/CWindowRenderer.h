@@ -41,6 +41,7 @@ namespace nrv {
 
 class CIntervalTimer;
 class CUpdateTimer;
+class CAppData;
 class CView;
 class CWindowSharedData;
 
@@ -49,6 +50,11 @@ struct CUIScaleItems {
     CTextString useScreen = CTextString("true");  ///< "ui-scale-usesr"
     CTextString scale = CTextString("1.0");       ///< "ui-scale"
     CTextString screenScale = CTextString("1.0"); ///< "ui-scale2"
+
+    /// The items as the settings window's shared attributes stored them
+    /// (stream strings, ID "dstr"); the defaults above for missing or
+    /// unreadable items.
+    static CUIScaleItems readStored(CAppData& store);
 };
 
 class CWindowRenderer : public CObject {
