@@ -61,6 +61,7 @@
 #include "UI/Controls/CSelectorScale.h"
 #include "UI/Controls/CSpotlightBase.h"
 #include "UI/Controls/CReadOut.h"
+#include "UI/Controls/CScreenshotSaver.h"
 #include "UI/Controls/CScrollerBar.h"
 #include "UI/Controls/CSimpleSlider.h"
 #include "UI/Controls/CUIParamController.h"
@@ -194,6 +195,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:quick-preset-selector", &CQuickPresetSelector::create, &CQuickPresetSelector::registerHandlers},
     {"ui:readout", &CReadOut::create, &CReadOut::registerHandlers},
     {"ui:ruler", &CRuler::create, &CRuler::registerHandlers},
+    {"ui:screenshot-saver", &CScreenshotSaver::create, &CScreenshotSaver::registerClass},
     {"ui:scroller-bar", &CScrollerBar::create, &CScrollerBar::registerHandlers},
     {"ui:selector-fps", &CSelectorFPS::create, &CSelectorFPS::registerHandlers},
     {"ui:selector-scale", &CSelectorScale::create, &CSelectorScale::registerHandlers},

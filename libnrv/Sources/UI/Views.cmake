@@ -73,6 +73,7 @@ add_library(nrv_controls STATIC
   Controls/CParamGroupController.cpp
   Controls/CQuickPresetSelector.cpp
   Controls/CReadOut.cpp
+  Controls/CScreenshotSaver.cpp
   Controls/CScrollerBar.cpp
   Controls/CSelector.cpp
   Controls/CSelectorFPS.cpp
