@@ -38,7 +38,7 @@ std::string fpsTree(const std::string& attrs, const std::vector<std::string>& ti
 {
     return std::string(kTemplates) +
            R"(<core:shared-attribute name="fps" attribute="frames-per-second" storage-type="local"
-                 data-name="selector-test-fps" def-value="40"/>
+                 data-name="selector-test-fps-)" + std::to_string(::getpid()) + R"(" def-value="40"/>
         <ui:view name="root" is-root-view="true" width="400" height="100">
           <ui:selector-fps name="sel" button-tag="ui:button" button-width="compact"
               run-event-params-tag="ui:run-event-params" param-data-tag="ui:param"
@@ -61,26 +61,19 @@ std::vector<std::string> buttonsOf(const CSelector* s)
     return out;
 }
 
-/// A private local store for the shared attributes, removed afterwards.
+/// The per-user store the shared attributes write (the test program's
+/// private one); items are named per process, so every run starts empty.
 struct LocalStore {
-    LocalStore()
-    {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        appDataLocal().setRootFolders(CTextString((folder.string() + "/").c_str()), CTextString(""));
-    }
-    ~LocalStore() { std::filesystem::remove_all(folder); }
     std::string stored(const char* item) const
     {
-        CByteArray bytes;
-        appDataLocal().readData(CTextString(item), bytes, blockId("dstr"), true);
+        nrv::CByteArray bytes;
+        appDataLocal().readData(CTextString(name(item).c_str()), bytes, blockId("dstr"), true);
         if (bytes.empty())
             return "(none)";
         // One stream string: a 32-bit byte count, then the bytes.
         return std::string(reinterpret_cast<const char*>(bytes.data()) + 4, bytes.size() - 4);
     }
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("nrv-selector-" + std::to_string(::getpid()));
+    static std::string name(const char* item) { return std::string(item) + "-" + std::to_string(::getpid()); }
 };
 
 int treeCount = 0;
@@ -251,9 +244,9 @@ TEST(SelectorScale, AChosenEntryIsStoredForTheActiveScale)
 {
     LocalStore store;
     const std::string xml = R"(<core:shared-attribute name="s1" attribute="scale" storage-type="local"
-              data-name="selector-test-scale" def-value="1.0"/>
+              data-name="selector-test-scale-)" + std::to_string(::getpid()) + R"(" def-value="1.0"/>
         <core:shared-attribute name="s2" attribute="scale2" storage-type="local"
-              data-name="selector-test-scale2" def-value="1.0"/>
+              data-name="selector-test-scale2-)" + std::to_string(::getpid()) + R"(" def-value="1.0"/>
         <ui:view name="root" is-root-view="true" width="400" height="100">
           <ui:selector-scale name="sel" scale="1.1" scale2="0.875" dropdown-button-path=".button"
               shared-attribute="ui.s1" shared-attribute2="ui.s2">
