@@ -16,8 +16,7 @@ std::string resolved(const std::string& from, const std::string& file)
     return !file.empty() && file[0] == '/' ? file : folderOf(from) + file;
 }
 
-bool expand(XmlElement& element, const std::string& sourcePath, const SourceReader& read, int depth,
-            std::string& error)
+bool expand(XmlElement& element, const std::string& sourcePath, const SourceReader& read, int depth, std::string& error)
 {
     for (std::size_t i = 0; i < element.children.size();) {
         XmlElement& child = *element.children[i];

@@ -309,7 +309,8 @@ CError* CWindowRenderer::applyScale(bool onlyCompute)
     const double host = editorRoot ? editorRoot->getAttrDouble(CTextString("VisualScale")) : 0.0;
     // The stored items are read anew: a scale chosen in the settings
     // window applies at the next rescale or the next opening.
-    const double s = computeUIScale(host, CUIScaleItems::readStored(appDataLocal()), platform::gui::Monitors::primary());
+    const double s =
+        computeUIScale(host, CUIScaleItems::readStored(appDataLocal()), platform::gui::Monitors::primary());
     CWindowSharedData* shared = sharedData();
     CWindowRenderer* main = shared ? shared->getMainWindow() : nullptr;
     if (!main && mIsMainWindow)

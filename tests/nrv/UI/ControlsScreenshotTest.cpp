@@ -138,7 +138,8 @@ TEST(ScreenshotSaver, PutsTheWindowsPictureAndCaptionOnTheClipboard)
     for (std::int32_t y = 0; y < 180; ++y)
         for (std::int32_t x = 0; x < 300; ++x)
             differing += (decoded.at(x, y) & 0xffffff) != (presented.pixel(x, y) & 0xffffff);
-    EXPECT_EQ(differing, 0) << std::hex << decoded.at(10, 10) << " " << presented.pixel(10, 10) << " " << decoded.at(200, 170) << " " << presented.pixel(200, 170);
+    EXPECT_EQ(differing, 0) << std::hex << decoded.at(10, 10) << " " << presented.pixel(10, 10) << " "
+                            << decoded.at(200, 170) << " " << presented.pixel(200, 170);
     // Both greys, on both sides of the sector edges at x 256 and y 128.
     EXPECT_NE(decoded.at(10, 10) & 0xffffff, decoded.at(290, 10) & 0xffffff);
     EXPECT_EQ(decoded.at(255, 127), decoded.at(257, 130));

@@ -38,7 +38,8 @@ std::string fpsTree(const std::string& attrs, const std::vector<std::string>& ti
 {
     return std::string(kTemplates) +
            R"(<core:shared-attribute name="fps" attribute="frames-per-second" storage-type="local"
-                 data-name="selector-test-fps-)" + std::to_string(::getpid()) + R"(" def-value="40"/>
+                 data-name="selector-test-fps-)" +
+           std::to_string(::getpid()) + R"(" def-value="40"/>
         <ui:view name="root" is-root-view="true" width="400" height="100">
           <ui:selector-fps name="sel" button-tag="ui:button" button-width="compact"
               run-event-params-tag="ui:run-event-params" param-data-tag="ui:param"
@@ -93,8 +94,9 @@ TEST(Selector, TitlesAreCutBeforeTheLastSeparator)
         const char* key;
     };
     const Case cases[] = {
-        {"Group 1;3", ";", "Group 1", "3"}, {"a;b;c", ";", "a;b", "c"}, {"plain", ";", "plain", "plain"},
-        {"40", "", "40", "40"},             {"x::y", "::", "x", "y"},   {";", ";", "", ""},
+        {"Group 1;3", ";", "Group 1", "3"}, {"a;b;c", ";", "a;b", "c"},
+        {"plain", ";", "plain", "plain"},   {"40", "", "40", "40"},
+        {"x::y", "::", "x", "y"},           {";", ";", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -244,9 +246,11 @@ TEST(SelectorScale, AChosenEntryIsStoredForTheActiveScale)
 {
     LocalStore store;
     const std::string xml = R"(<core:shared-attribute name="s1" attribute="scale" storage-type="local"
-              data-name="selector-test-scale-)" + std::to_string(::getpid()) + R"(" def-value="1.0"/>
+              data-name="selector-test-scale-)" +
+                            std::to_string(::getpid()) + R"(" def-value="1.0"/>
         <core:shared-attribute name="s2" attribute="scale2" storage-type="local"
-              data-name="selector-test-scale2-)" + std::to_string(::getpid()) + R"(" def-value="1.0"/>
+              data-name="selector-test-scale2-)" +
+                            std::to_string(::getpid()) + R"(" def-value="1.0"/>
         <ui:view name="root" is-root-view="true" width="400" height="100">
           <ui:selector-scale name="sel" scale="1.1" scale2="0.875" dropdown-button-path=".button"
               shared-attribute="ui.s1" shared-attribute2="ui.s2">

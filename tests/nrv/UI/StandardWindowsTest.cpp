@@ -41,13 +41,35 @@ bool readFile(const std::string& path, std::string& text)
 }
 
 const char* const kTemplates[] = {
-    "ui:value-list-manual", "ui:ui-param", "ui:update-timer", "ui:interval-timer", "ui:view-command",
-    "ui:run-event-params", "ui:param", "ui:button", "ui:ui-param-controller", "ui:update-timer-group",
-    "ui:win-error-message", "ui:win-message", "ui:win-settings", "ui:win-preset-manager",
-    "ui:window-app-popup-list", "ui:editbox-popup", "ui:virtual-keyboard", "ui:screenshot-saver-notification",
-    "ui:virtual-keyboard-digital", "ui:knob-labels-label", "ui:virtual-keyboard-freq", "core:timer",
-    "ui:win-whatsnew", "ui:uicolor-editor", "ui:dynlist-value-list", "ui:win-global-settings",
-    "ui:win-confirmation", "ui:label-copy-paste", "ui:control-array-buttons-item",
+    "ui:value-list-manual",
+    "ui:ui-param",
+    "ui:update-timer",
+    "ui:interval-timer",
+    "ui:view-command",
+    "ui:run-event-params",
+    "ui:param",
+    "ui:button",
+    "ui:ui-param-controller",
+    "ui:update-timer-group",
+    "ui:win-error-message",
+    "ui:win-message",
+    "ui:win-settings",
+    "ui:win-preset-manager",
+    "ui:window-app-popup-list",
+    "ui:editbox-popup",
+    "ui:virtual-keyboard",
+    "ui:screenshot-saver-notification",
+    "ui:virtual-keyboard-digital",
+    "ui:knob-labels-label",
+    "ui:virtual-keyboard-freq",
+    "core:timer",
+    "ui:win-whatsnew",
+    "ui:uicolor-editor",
+    "ui:dynlist-value-list",
+    "ui:win-global-settings",
+    "ui:win-confirmation",
+    "ui:label-copy-paste",
+    "ui:control-array-buttons-item",
 };
 
 } // namespace
@@ -142,8 +164,9 @@ TEST(StandardWindows, CompileAgainstBothModulesTagLists)
 
 TEST(StandardWindows, TemplatesAreReachableAndTheSmallOnesCreate)
 {
-    ViewTree t("StandardWindows.xml", "<include file=\"" + kShared +
-                                          "\"/><ui:view name=\"root\" is-root-view=\"true\" width=\"200\" height=\"100\"/>");
+    ViewTree t("StandardWindows.xml",
+               "<include file=\"" + kShared +
+                   "\"/><ui:view name=\"root\" is-root-view=\"true\" width=\"200\" height=\"100\"/>");
     ASSERT_TRUE(t.errors.empty()) << t.errors[0];
     CView* root = t.find("ui.root");
     ASSERT_NE(root, nullptr);

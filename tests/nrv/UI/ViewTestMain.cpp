@@ -21,8 +21,8 @@ public:
     void TearDown() override { std::filesystem::remove_all(folder); }
 
 private:
-    std::filesystem::path folder = std::filesystem::path(LMX_SCREENSHOT_DIR).parent_path() /
-                                   ("nrv-views-appdata-" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::path(LMX_SCREENSHOT_DIR).parent_path() / ("nrv-views-appdata-" + std::to_string(::getpid()));
 };
 
 } // namespace

@@ -45,8 +45,9 @@ CError* CPluginInfoList::initChilds()
                               child->getAttrText(CTextString("url"))});
     }
     if (mItems.empty())
-        return addError(nullptr, kSourcePath, __LINE__, getFullName(),
-                        CTextString("@nrvstr_CPluginInfoList_initChilds_NoPlugins No plugins on the plugin info list."));
+        return addError(
+            nullptr, kSourcePath, __LINE__, getFullName(),
+            CTextString("@nrvstr_CPluginInfoList_initChilds_NoPlugins No plugins on the plugin info list."));
     if (CError* error = step(1))
         return located(error, __LINE__);
     return nullptr;

@@ -129,7 +129,8 @@ bool CScreenshotSaver::windowPicture(const CWindowRenderer& renderer, std::vecto
             sector->beginRead();
             for (std::int32_t y = 0; y < h; ++y) {
                 const std::int32_t ty = tile.height() == kSectorHeight ? y : y * tile.height() / kSectorHeight;
-                const auto* line = reinterpret_cast<const std::uint32_t*>(tile.pixels() + std::size_t(ty) * tile.stride());
+                const auto* line =
+                    reinterpret_cast<const std::uint32_t*>(tile.pixels() + std::size_t(ty) * tile.stride());
                 std::uint32_t* out = pixels.data() + std::size_t(y0 + y) * std::size_t(width) + std::size_t(x0);
                 // The sectors leave alpha at 0 (the window is opaque); the
                 // picture says so, or image readers would see it transparent.
@@ -176,8 +177,8 @@ CError* CScreenshotSaver::copyScreenshot()
     const CTextString caption = captionText(getAttrText(CTextString("title")), gStore ? *gStore : appDataLocal());
     const std::string utf8 = caption.toUtf8();
     std::vector<platform::gui::ClipboardItem> items;
-    items.push_back({std::string(platform::gui::clipformat::kUtf8Text),
-                     std::vector<std::uint8_t>(utf8.begin(), utf8.end())});
+    items.push_back(
+        {std::string(platform::gui::clipformat::kUtf8Text), std::vector<std::uint8_t>(utf8.begin(), utf8.end())});
     platform::gui::PixelView picture{pixels.data(), width, height, width * 4};
     std::vector<std::uint8_t> png = platform::gui::encodePng(picture);
     if (!png.empty())

@@ -42,8 +42,8 @@ public:
     /// The window's picture: width × height pixels (native-order
     /// premultiplied ARGB32, rows top down) from the renderer's sectors;
     /// false when the window has no picture.
-    static bool windowPicture(const CWindowRenderer& renderer, std::vector<std::uint32_t>& pixels,
-                              std::int32_t& width, std::int32_t& height);
+    static bool windowPicture(const CWindowRenderer& renderer, std::vector<std::uint32_t>& pixels, std::int32_t& width,
+                              std::int32_t& height);
     /// "<title> Screenshot <scheme name>", the scheme read from store.
     static CTextString captionText(const CTextString& title, CAppData& store);
     /// The clipboard used instead of the UI thread's back end's (tests).

@@ -30,7 +30,7 @@ TEST(ColorPicker, StripCornersGiveHueOneAtTheTopAndZeroAtTheBottom)
         double y, scale, hue;
     };
     const Case cases[] = {
-        {0, 1, 1},    {256, 1, 0}, {128, 1, 0.5}, {-40, 1, 1},  {900, 1, 0},
+        {0, 1, 1},     {256, 1, 0}, {128, 1, 0.5},  {-40, 1, 1},   {900, 1, 0},
         {256, 2, 0.5}, {512, 2, 0}, {64, 2, 0.875}, {128, 0, 0.5}, // a scale of 0 counts as 1
     };
     for (const Case& c : cases) {
