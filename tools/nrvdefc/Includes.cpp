@@ -16,12 +16,13 @@ std::string resolved(const std::string& from, const std::string& file)
     return !file.empty() && file[0] == '/' ? file : folderOf(from) + file;
 }
 
-bool expand(XmlElement& element, const std::string& sourcePath, const SourceReader& read, int depth, std::string& error)
+bool expand(XmlElement& element, const std::string& sourcePath, const SourceReader& read, int depth, int& count,
+            std::string& error)
 {
     for (std::size_t i = 0; i < element.children.size();) {
         XmlElement& child = *element.children[i];
         if (child.name != "include") {
-            if (!expand(child, sourcePath, read, depth, error))
+            if (!expand(child, sourcePath, read, depth, count, error))
                 return false;
             ++i;
             continue;
@@ -34,6 +35,12 @@ bool expand(XmlElement& element, const std::string& sourcePath, const SourceRead
         }
         if (depth >= kMaxIncludeDepth) {
             error = where + "includes nested deeper than " + std::to_string(kMaxIncludeDepth) + " (a cycle?): " + *file;
+            return false;
+        }
+        // Sources that include each other many times would multiply without
+        // bound within the depth limit.
+        if (++count > kMaxIncludes) {
+            error = where + "more than " + std::to_string(kMaxIncludes) + " includes in one source";
             return false;
         }
         const std::string path = resolved(sourcePath, *file);
@@ -49,7 +56,7 @@ bool expand(XmlElement& element, const std::string& sourcePath, const SourceRead
                     xmlError.message;
             return false;
         }
-        if (!expand(*included, path, read, depth + 1, error))
+        if (!expand(*included, path, read, depth + 1, count, error))
             return false;
         // The included root's children take the include's place, in order.
         std::vector<std::unique_ptr<XmlElement>> pieces = std::move(included->children);
@@ -66,7 +73,8 @@ bool expand(XmlElement& element, const std::string& sourcePath, const SourceRead
 bool expandIncludes(XmlElement& root, const std::string& sourcePath, const SourceReader& read, std::string& error)
 {
     error.clear();
-    return expand(root, sourcePath, read, 0, error);
+    int count = 0;
+    return expand(root, sourcePath, read, 0, count, error);
 }
 
 } // namespace nrvdefc

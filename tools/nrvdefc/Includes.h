@@ -3,7 +3,8 @@
 // attributes, no children) is replaced in place by the children of the root
 // element of the named source, read relative to the folder of the source
 // that names it. Included sources may include again, up to kMaxDepth deep,
-// which also ends include cycles with an error.
+// which also ends include cycles with an error, and at most kMaxIncludes
+// includes in all.
 #include "XmlReader.h"
 
 #include <functional>
@@ -15,6 +16,7 @@ namespace nrvdefc {
 using SourceReader = std::function<bool(const std::string& path, std::string& text)>;
 
 inline constexpr int kMaxIncludeDepth = 8;
+inline constexpr int kMaxIncludes = 256;
 
 /// Expands every include under root (sourcePath names root's source, for
 /// relative paths and messages); false with error set, root then partly

@@ -81,6 +81,14 @@ TEST(DefinitionInclude, ExpandsInPlaceOrReportsTheFault)
         {"dir/nested.xml", "<shared><include file=\"two.xml\"/><d/></shared>"},
         {"dir/self.xml", "<shared><include file=\"self.xml\"/></shared>"},
         {"dir/empty.xml", "<shared/>"},
+        {"dir/fan.xml", "<shared><include file=\"fan2.xml\"/><include file=\"fan2.xml\"/><include file=\"fan2.xml\"/>"
+                        "<include file=\"fan2.xml\"/></shared>"},
+        {"dir/fan2.xml", "<shared><include file=\"fan3.xml\"/><include file=\"fan3.xml\"/><include file=\"fan3.xml\"/>"
+                         "<include file=\"fan3.xml\"/></shared>"},
+        {"dir/fan3.xml", "<shared><include file=\"fan4.xml\"/><include file=\"fan4.xml\"/><include file=\"fan4.xml\"/>"
+                         "<include file=\"fan4.xml\"/></shared>"},
+        {"dir/fan4.xml", "<shared><include file=\"empty.xml\"/><include file=\"empty.xml\"/><include file=\"empty.xml\"/>"
+                         "<include file=\"empty.xml\"/></shared>"},
         {"dir/broken.xml", "<shared><b></shared>"},
         {"/abs/one.xml", "<shared><e/></shared>"},
     };
@@ -108,6 +116,8 @@ TEST(DefinitionInclude, ExpandsInPlaceOrReportsTheFault)
         {"<ui><include/></ui>", false, "exactly one attribute"},
         {"<ui><include file=\"two.xml\"><a/></include></ui>", false, "no children"},
         {"<ui><include file=\"broken.xml\"/></ui>", false, "dir/broken.xml:1"},
+        {"<ui><include file=\"fan3.xml\"/></ui>", true, ""},          // 1 + 4 + 16 includes
+        {"<ui><include file=\"fan.xml\"/></ui>", false, "more than 256 includes"}, // 341
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
