@@ -87,8 +87,9 @@ TEST(DefinitionInclude, ExpandsInPlaceOrReportsTheFault)
                          "<include file=\"fan3.xml\"/></shared>"},
         {"dir/fan3.xml", "<shared><include file=\"fan4.xml\"/><include file=\"fan4.xml\"/><include file=\"fan4.xml\"/>"
                          "<include file=\"fan4.xml\"/></shared>"},
-        {"dir/fan4.xml", "<shared><include file=\"empty.xml\"/><include file=\"empty.xml\"/><include file=\"empty.xml\"/>"
-                         "<include file=\"empty.xml\"/></shared>"},
+        {"dir/fan4.xml",
+         "<shared><include file=\"empty.xml\"/><include file=\"empty.xml\"/><include file=\"empty.xml\"/>"
+         "<include file=\"empty.xml\"/></shared>"},
         {"dir/broken.xml", "<shared><b></shared>"},
         {"/abs/one.xml", "<shared><e/></shared>"},
     };
@@ -116,7 +117,7 @@ TEST(DefinitionInclude, ExpandsInPlaceOrReportsTheFault)
         {"<ui><include/></ui>", false, "exactly one attribute"},
         {"<ui><include file=\"two.xml\"><a/></include></ui>", false, "no children"},
         {"<ui><include file=\"broken.xml\"/></ui>", false, "dir/broken.xml:1"},
-        {"<ui><include file=\"fan3.xml\"/></ui>", true, ""},          // 1 + 4 + 16 includes
+        {"<ui><include file=\"fan3.xml\"/></ui>", true, ""},                       // 1 + 4 + 16 includes
         {"<ui><include file=\"fan.xml\"/></ui>", false, "more than 256 includes"}, // 341
     };
     for (const Case& c : cases) {
