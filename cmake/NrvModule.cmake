@@ -7,7 +7,9 @@
 # One nrv plug-in module <name>.so, built the same way for every module:
 # - the definition source is compiled by nrvdefc, always checked against the
 #   module's tag list (a tag with no creator fails the build); so is the
-#   editor's USER_INTERFACE source, embedded as "UserInterface";
+#   editor's USER_INTERFACE source, embedded as "UserInterface"; both may
+#   <include file="..."/> the framework's shared sources (libnrv/Definitions/,
+#   such as the standard windows' run-time templates);
 # - the factory bank is generated from BANK_SOURCE by nrv_make_bank, or taken
 #   from BANK (the output of the module's own generator in the same folder);
 # - the compiled definition ("SharedData"), the bank ("FactoryROM") and any
@@ -28,13 +30,16 @@ function(nrv_add_module name)
     message(FATAL_ERROR "nrv_add_module(${name}): give BANK_SOURCE or BANK")
   endif()
   set(gen "${CMAKE_CURRENT_BINARY_DIR}/generated")
+  # The framework's shared definition sources, which a module's sources may
+  # <include>: a change of any of them compiles the module's sources again.
+  file(GLOB sharedSources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/libnrv/Definitions/*.xml")
   get_filename_component(definition "${A_DEFINITION}" ABSOLUTE)
   get_filename_component(tags "${A_TAGS}" ABSOLUTE)
   set(shared "${gen}/SharedData.blk")
   add_custom_command(OUTPUT "${shared}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${gen}"
     COMMAND nrvdefc --tags "${tags}" --count-prefix "${definition}" "${shared}"
-    DEPENDS nrvdefc "${definition}" "${tags}"
+    DEPENDS nrvdefc "${definition}" "${tags}" ${sharedSources}
     COMMENT "Compiling the definition data of ${name}" VERBATIM)
   set(uiFiles "")
   set(uiNames "")
@@ -44,7 +49,7 @@ function(nrv_add_module name)
     add_custom_command(OUTPUT "${uiBlock}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${gen}"
       COMMAND nrvdefc --tags "${tags}" --count-prefix "${uiSource}" "${uiBlock}"
-      DEPENDS nrvdefc "${uiSource}" "${tags}"
+      DEPENDS nrvdefc "${uiSource}" "${tags}" ${sharedSources}
       COMMENT "Compiling the user interface of ${name}" VERBATIM)
     set(uiFiles "${uiBlock}")
     set(uiNames UserInterface)

@@ -3,8 +3,11 @@
 //   nrvdefc [--tags FILE] [--count-prefix] SOURCE.xml OUTPUT
 // --tags: one known tag a line (blank lines and '#' comments ignored); any
 // other child tag is an error. --count-prefix: the output starts with the
-// block's u32 byte count, as embedded blocks are stored.
+// block's u32 byte count, as embedded blocks are stored. Elements
+// <include file="..."/> are replaced by the children of the named source's
+// root (Includes.h), so modules share definition sources.
 #include "DefinitionWriter.h"
+#include "Includes.h"
 #include "XmlReader.h"
 
 #include <cstdio>
@@ -80,8 +83,12 @@ int main(int argc, char** argv)
                   << "\n";
         return 1;
     }
-    std::vector<std::uint8_t> block;
     std::string error;
+    if (!nrvdefc::expandIncludes(*root, source, readFile, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    std::vector<std::uint8_t> block;
     if (!nrvdefc::compileDefinition(*root, options, block, error)) {
         std::cerr << source << ": error: " << error << "\n";
         return 1;

@@ -45,17 +45,23 @@
 #include "UI/Controls/CButtonAB.h"
 #include "UI/Controls/CHistory.h"
 #include "UI/Controls/CInstancePresetSelector.h"
+#include "UI/Controls/CLastCheckDate.h"
 #include "UI/Controls/CParamGroupController.h"
+#include "UI/Controls/CPluginInfoList.h"
 #include "UI/Controls/CQuickPresetSelector.h"
 #include "UI/Controls/CButtonOK.h"
 #include "UI/Controls/CCaption.h"
 #include "UI/Controls/CColorFill.h"
+#include "UI/Controls/CColorPicker.h"
 #include "UI/Controls/CFrame.h"
 #include "UI/Controls/CGradientBase.h"
 #include "UI/Controls/CGroupLabel.h"
 #include "UI/Controls/CPicture.h"
+#include "UI/Controls/CSelectorFPS.h"
+#include "UI/Controls/CSelectorScale.h"
 #include "UI/Controls/CSpotlightBase.h"
 #include "UI/Controls/CReadOut.h"
+#include "UI/Controls/CScreenshotSaver.h"
 #include "UI/Controls/CScrollerBar.h"
 #include "UI/Controls/CSelectorGroup.h"
 #include "UI/Controls/CSimpleSlider.h"
@@ -162,6 +168,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:button-ok", &CButtonOK::create, &CButtonOK::registerHandlers},
     {"ui:caption", &CCaption::create, &CCaption::registerHandlers},
     {"ui:color-fill", &CColorFill::create, &CColorFill::registerHandlers},
+    {"ui:color-picker", &CColorPicker::create, &CColorPicker::registerHandlers},
     {"ui:color-swatch", &CColorSwatch::create, &registerObjectClass},
     {"ui:control-array", &CControlArray::create, &CControlArray::registerClass},
     {"ui:control-surface", &CControlSurfaceVisual::create, &CControlSurfaceVisual::registerClass},
@@ -179,6 +186,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:instance-preset-selector", &CInstancePresetSelector::create, &CInstancePresetSelector::registerHandlers},
     {"ui:knob", &CKnob::create, &CKnob::registerHandlers},
     {"ui:knob-labels", &CKnobLabels::create, &CKnobLabels::registerHandlers},
+    {"ui:last-check-date", &CLastCheckDate::create, &CLastCheckDate::registerHandlers},
     {"ui:min-max", &CMinMax::create, &CMinMax::registerClass},
     {"ui:param-bridge", &CParamBridge::create, &CParamBridge::registerClass},
     {"ui:ui-event-bridge", &CStdEventBridge::create, &onObject<&CStdEventBridge::registerClass>},
@@ -187,12 +195,16 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:param-group-selector", &CParamGroupSelector::create, &CParamGroupSelector::registerClass},
     {"ui:picture", &CPicture::create, &CPicture::registerHandlers},
     {"ui:plugin-control", &CPluginControl::create, &CPluginControl::registerClass},
+    {"ui:plugin-infolist", &CPluginInfoList::create, &CPluginInfoList::registerHandlers},
     {"ui:preset-manager", &CPresetManager::create, &CPresetManager::registerHandlers},
     {"ui:quick-preset-selector", &CQuickPresetSelector::create, &CQuickPresetSelector::registerHandlers},
     {"ui:readout", &CReadOut::create, &CReadOut::registerHandlers},
     {"ui:ruler", &CRuler::create, &CRuler::registerHandlers},
+    {"ui:screenshot-saver", &CScreenshotSaver::create, &CScreenshotSaver::registerClass},
     {"ui:scroller-bar", &CScrollerBar::create, &CScrollerBar::registerHandlers},
+    {"ui:selector-fps", &CSelectorFPS::create, &CSelectorFPS::registerHandlers},
     {"ui:selector-group", &CSelectorGroup::create, &CSelectorGroup::registerHandlers},
+    {"ui:selector-scale", &CSelectorScale::create, &CSelectorScale::registerHandlers},
     {"ui:shadow", &CFrame::create, &CFrame::registerHandlers},
     {"ui:simple-slider", &CSimpleSlider::create, &CSimpleSlider::registerHandlers},
     {"ui:spotlight-base", &CSpotlightBase::create, &CSpotlightBase::registerHandlers},

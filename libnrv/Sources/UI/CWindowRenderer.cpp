@@ -1,6 +1,9 @@
 #include "UI/CWindowRenderer.h"
 
+#include "Core/CAppData.h"
 #include "Core/CDebugLog.h"
+#include "Core/CMemoryReader.h"
+#include "Core/CSharedAttribute.h"
 #include "Core/CNotifyServer.h"
 #include "UI/CIntervalTimer.h"
 #include "UI/CKeyboardHook.h"
@@ -142,6 +145,29 @@ std::int32_t gRendererProcessorsForTesting = 0;
 void CWindowRenderer::setProcessorCountForTesting(std::int32_t count)
 {
     gRendererProcessorsForTesting = count;
+}
+
+CUIScaleItems CUIScaleItems::readStored(CAppData& store)
+{
+    CUIScaleItems items;
+    const auto read = [&store](const char* name, CTextString& into) {
+        CByteArray bytes;
+        // Read from the file: another instance or editor may have stored it.
+        store.readData(CTextString(name), bytes, blockId("dstr"), true);
+        if (bytes.empty())
+            return;
+        CMemoryReader in(bytes);
+        CTextString text;
+        if (CError* error = in.readString(text)) {
+            delete error; // an unreadable item keeps the default
+            return;
+        }
+        into = text;
+    };
+    read("ui-scale-usesr", items.useScreen);
+    read("ui-scale", items.scale);
+    read("ui-scale2", items.screenScale);
+    return items;
 }
 
 double CWindowRenderer::computeUIScale(double hostScale, const CUIScaleItems& items,
@@ -295,7 +321,10 @@ CError* CWindowRenderer::applyScale(bool onlyCompute)
 {
     CObject* editorRoot = getRoot();
     const double host = editorRoot ? editorRoot->getAttrDouble(CTextString("VisualScale")) : 0.0;
-    const double s = computeUIScale(host, CUIScaleItems{}, platform::gui::Monitors::primary());
+    // The stored items are read anew: a scale chosen in the settings
+    // window applies at the next rescale or the next opening.
+    const double s =
+        computeUIScale(host, CUIScaleItems::readStored(appDataLocal()), platform::gui::Monitors::primary());
     CWindowSharedData* shared = sharedData();
     CWindowRenderer* main = shared ? shared->getMainWindow() : nullptr;
     if (!main && mIsMainWindow)

@@ -42,6 +42,7 @@ namespace nrv {
 
 class CIntervalTimer;
 class CUpdateTimer;
+class CAppData;
 class CView;
 class CWindowSharedData;
 
@@ -50,6 +51,11 @@ struct CUIScaleItems {
     CTextString useScreen = CTextString("true");  ///< "ui-scale-usesr"
     CTextString scale = CTextString("1.0");       ///< "ui-scale"
     CTextString screenScale = CTextString("1.0"); ///< "ui-scale2"
+
+    /// The items as the settings window's shared attributes stored them
+    /// (stream strings, ID "dstr"); the defaults above for missing or
+    /// unreadable items.
+    static CUIScaleItems readStored(CAppData& store);
 };
 
 class CWindowRenderer : public CObject, public CViewKeyFocusGuard {
@@ -209,6 +215,9 @@ public:
     bool isHelperWindow() const { return mIsHelperWindow; }
     bool isPopupWindow() const { return mIsPopupWindow; }
     bool isCreated() const { return mIsCreated; }
+    /// Set once the window started closing (onPerformCloseWindow): others
+    /// stop sending it work such as rescaling.
+    bool isClosing() const { return mIsClosing; }
     bool isRenderingEnabled() const { return mIsRenderingEnabled; }
     CWindowSharedData* sharedData() const;
     CView* rootView() const { return mRootView; }
@@ -262,6 +271,7 @@ private:
     bool mIsPluginVst = true;
     bool mIsPopupWindow = false;
     bool mIsCreated = false;
+    bool mIsClosing = false;
     bool mIsRenderingEnabled = false;
     bool mIsWindowPositionStored = false;
     bool mIsWindowPositionStoredGlobally = false;

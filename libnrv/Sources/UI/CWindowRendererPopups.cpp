@@ -84,6 +84,7 @@ CError* CWindowRenderer::onCloseApp()
 
 CError* CWindowRenderer::onPerformCloseWindow()
 {
+    mIsClosing = true;
     CWindowSharedData* shared = sharedData();
     if (shared && shared->getPopupWindow() == this) {
         CObject* opener = shared->getPopupOpener();

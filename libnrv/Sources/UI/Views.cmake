@@ -39,6 +39,7 @@ add_library(nrv_views STATIC
   Controls/CFrame.cpp
   Controls/CGradientBase.cpp
   Controls/CPicture.cpp
+  Controls/CPluginInfoList.cpp
   Controls/CSpotlightBase.cpp
   Controls/CStatusLineController.cpp
   Controls/CWinDrag.cpp
@@ -65,19 +66,24 @@ add_library(nrv_controls STATIC
   Controls/CButton.cpp
   Controls/CButtonAB.cpp
   Controls/CButtonOK.cpp
+  Controls/CColorPicker.cpp
   Controls/CGroupLabel.cpp
   Controls/CHistory.cpp
   Controls/CInstancePresetSelector.cpp
+  Controls/CLastCheckDate.cpp
   Controls/CParamGroupController.cpp
   Controls/CQuickPresetSelector.cpp
   Controls/CReadOut.cpp
+  Controls/CScreenshotSaver.cpp
   Controls/CScrollerBar.cpp
   Controls/CSelector.cpp
+  Controls/CSelectorFPS.cpp
   Controls/CSelectorGroup.cpp
+  Controls/CSelectorScale.cpp
   Controls/CSimpleSlider.cpp
   Controls/CUIParamController.cpp
   Knob/CKnob.cpp
   Knob/CKnobLabels.cpp
   Knob/KnobMath.cpp)
 set_target_properties(nrv_controls PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(nrv_controls PUBLIC nrv_window nrv_ui_params nrv_text_view nrv_views nrv_core)
+target_link_libraries(nrv_controls PUBLIC nrv_window nrv_ui_palette nrv_ui_params nrv_text_view nrv_views nrv_core)

@@ -8,6 +8,7 @@
 #include "Core/CObject.h"
 #include "Core/CResourceTable.h"
 #include "DefinitionWriter.h"
+#include "Includes.h"
 #include "NrvTagRegistration.h"
 #include "NrvTestSupport.h"
 #include "Other/AudioCreatorTable.h"
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,14 +85,23 @@ inline std::deque<std::vector<std::uint8_t>>& blocks()
     return all;
 }
 
-/// Compiles the XML with nrvdefc and registers the block under the name.
+/// Compiles the XML with nrvdefc (includes read from files, absolute paths)
+/// and registers the block under the name.
 inline void registerDefinition(const std::string& name, const std::string& xml)
 {
     std::unique_ptr<nrvdefc::XmlElement> root;
     nrvdefc::XmlError xmlError;
     ASSERT_TRUE(nrvdefc::parseXml(xml, root, xmlError)) << xmlError.line << ": " << xmlError.message;
-    std::vector<std::uint8_t> block;
     std::string error;
+    const auto readFile = [](const std::string& path, std::string& text) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        text = buffer.str();
+        return bool(in);
+    };
+    ASSERT_TRUE(nrvdefc::expandIncludes(*root, name, readFile, error)) << error;
+    std::vector<std::uint8_t> block;
     ASSERT_TRUE(nrvdefc::compileDefinition(*root, nrvdefc::CompileOptions{}, block, error)) << error;
     blocks().push_back(std::move(block));
     nrv::CResourceTable::instance().registerBytes(nrv::CTextString(name.c_str()), blocks().back().data(),

@@ -5,6 +5,7 @@
 #include "Core/CApplication.h"
 #include "Core/CDebugLog.h"
 #include "Core/CResourceTable.h"
+#include "Core/CSharedAttribute.h"
 #include "Core/CSystem.h"
 #include "Other/CProductIdentity.h"
 #include "Other/ModuleStart.h"
@@ -102,7 +103,8 @@ CAudioWrapperVSTEditor::~CAudioWrapperVSTEditor()
 
 double CAudioWrapperVSTEditor::coreUIScale()
 {
-    return nrv::CWindowRenderer::computeUIScale(0.0, nrv::CUIScaleItems{}, platform::gui::Monitors::primary());
+    return nrv::CWindowRenderer::computeUIScale(0.0, nrv::CUIScaleItems::readStored(nrv::appDataLocal()),
+                                                platform::gui::Monitors::primary());
 }
 
 void CAudioWrapperVSTEditor::updateRect()

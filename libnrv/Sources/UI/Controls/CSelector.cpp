@@ -83,10 +83,28 @@ std::int32_t CSelector::indexArg(CAttrMap& args)
 
 CTextString CSelector::keyOf(const CTextString& title) const
 {
-    const CTextString before = cutBeforeLast(title, mSeparator);
+    return keyOf(title, mSeparator);
+}
+
+CTextString CSelector::keyOf(const CTextString& title, const CTextString& separator)
+{
+    const CTextString before = cutBeforeLast(title, separator);
     if (before.length() == title.length())
         return title;
-    return title.mid(before.length() + mSeparator.length(), title.length() - before.length() - mSeparator.length());
+    return title.mid(before.length() + separator.length(), title.length() - before.length() - separator.length());
+}
+
+CTextString CSelector::shownTitle(const CTextString& title, const CTextString& separator)
+{
+    return cutBeforeLast(title, separator);
+}
+
+std::vector<CObject*> CSelector::buttons() const
+{
+    std::vector<CObject*> all;
+    for (std::uint32_t i = 0; i < mButtons.size(); ++i)
+        all.push_back(mButtons[i]);
+    return all;
 }
 
 CError* CSelector::initChilds()

@@ -19,6 +19,7 @@
 #include "UI/Params/CValueList.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace nrv {
 
@@ -55,10 +56,16 @@ public:
     CError* rebuildButtons();
     /// The key of a title: the text after the last separator, or all of it.
     CTextString keyOf(const CTextString& title) const;
+    /// The same for any separator.
+    static CTextString keyOf(const CTextString& title, const CTextString& separator);
+    /// The text before the last separator (all of it without one).
+    static CTextString shownTitle(const CTextString& title, const CTextString& separator);
 
     std::int32_t activeIndex() const { return mActiveIndex; }
     std::uint32_t buttonCount() const { return mButtons.size(); }
     CObject* button(std::uint32_t index) const { return mButtons[index]; }
+    /// The buttons in row order (a copy).
+    std::vector<CObject*> buttons() const;
 
 protected:
     CError* located(CError* error, int line) const;

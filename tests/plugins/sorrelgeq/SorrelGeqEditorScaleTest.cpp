@@ -1,0 +1,131 @@
+// sorrelgeq.so's editor size follows the user-interface scale stored in
+// the plug-in's per-user data: stored as the settings window's scale
+// selector stores it, the scale reaches the host at the next effEditGetRect
+// once the editor is closed and at the window opened again. A private
+// configuration folder under the build tree keeps the user's own out.
+#include "XvfbFixture.h"
+
+#include "Core/CAppData.h"
+#include "Core/CWriteSeqBuffer.h"
+
+#include <platform/vst2/host/EditorHostWindow.h>
+#include <platform/vst2/host/Plugin.h>
+#include <platform/vst2/host/RecordingHost.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using platform::vst2::host::EditorHostWindow;
+using platform::vst2::host::Plugin;
+using platform::vst2::host::RecordingHost;
+using platform::vst2::host::WindowGeometry;
+
+lmx::peers::XvfbFixture* privateServer()
+{
+    static lmx::peers::XvfbFixture server;
+    if (!server.running()) {
+        std::string error;
+        if (!server.start(error)) {
+            ADD_FAILURE() << "no private X server: " << error;
+            return nullptr;
+        }
+    }
+    return &server;
+}
+
+void store(nrv::CAppData& data, const char* item, const char* text)
+{
+    nrv::CWriteSeqBuffer out;
+    nrv::CError* error = out.writeString(nrv::CTextString(text));
+    ASSERT_EQ(error, nullptr);
+    nrv::CByteArray bytes;
+    out.detachData(bytes);
+    ASSERT_TRUE(data.writeData(nrv::CTextString(item), bytes, nullptr, nrv::blockId("dstr")));
+}
+
+struct Size {
+    int width, height;
+};
+
+Size rectOf(Plugin& p)
+{
+    ERect r{};
+    EXPECT_TRUE(p.editorRect(r));
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+} // namespace
+
+TEST(SorrelGeqEditorScale, AStoredScaleReachesTheHostAfterReopening)
+{
+    const std::filesystem::path config = std::filesystem::path(LMX_SCREENSHOT_DIR).parent_path() /
+                                         ("sorrelgeq-scale-config-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(config);
+    std::filesystem::create_directories(config);
+    struct Cleanup {
+        std::filesystem::path path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{config};
+    // Before the module computes its folders.
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    std::string error;
+    auto p = Plugin::load(SORRELGEQ_MODULE, recorder, error);
+    ASSERT_TRUE(p) << error;
+
+    // Nothing stored: the screen rule on the private server's 1280 × 1024
+    // screen, 1024 / 1080 rounded to 0.95 of 640 × 400.
+    const Size initial = rectOf(*p);
+    EXPECT_EQ(initial.width, 608);
+    EXPECT_EQ(initial.height, 380);
+
+    auto host = EditorHostWindow::create(800, 600, "sorrelgeq scale", error);
+    ASSERT_TRUE(host) << error;
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+
+    // What the scale selector stores, through a store of the same product
+    // in this process; the module reads the file anew.
+    nrv::CAppDataLocal data(nrv::CTextString("Sorrel GEQ"));
+    struct Case {
+        const char* useScreen;
+        const char* scale;
+        const char* screenScale;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"false", "1.2500", "1.0", 800, 500},
+        {"false", "0.8000", "1.0", 512, 320},
+        {"true", "1.2500", "1.5000", 896, 560}, // 1.5 × 1024 / 1080 = 1.42, to 0.05: 1.4
+        {"false", "1.7500", "1.0", 1120, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        store(data, "ui-scale-usesr", c.useScreen);
+        store(data, "ui-scale", c.scale);
+        store(data, "ui-scale2", c.screenScale);
+        // Open, the editor keeps its size until it is opened again.
+        const Size open = rectOf(*p);
+        p->closeEditor();
+        const Size closed = rectOf(*p);
+        EXPECT_EQ(closed.width, c.width);
+        EXPECT_EQ(closed.height, c.height);
+        EXPECT_GT(open.width, 0);
+        ASSERT_TRUE(p->openEditor(host->windowId()));
+        const auto children = host->children();
+        ASSERT_EQ(children.size(), 1u);
+        WindowGeometry g;
+        ASSERT_TRUE(host->geometry(children[0], g));
+        EXPECT_EQ(g.width, c.width);
+        EXPECT_EQ(g.height, c.height);
+        const Size reopened = rectOf(*p);
+        EXPECT_EQ(reopened.width, c.width);
+        EXPECT_EQ(reopened.height, c.height);
+    }
+    p->closeEditor();
+}
