@@ -12,7 +12,9 @@
 #include "Wicker/AppEngine/AddOwnedObject.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/CSkinUIMenuItemConnect.h"
+#include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/GUI/CMenuBase.h"
+#include "Wicker/GUI/CWindow.h"
 #include "Wicker/GUI/ICursor.h"
 #include "Wicker/GUI/Widgets/CPanelWidget.h"
 #include "Wicker/AppEngine/ISkinUI.h"
@@ -217,21 +219,27 @@ bool CSkinUIElementsHandler::OnWidget(const TAttributes& attributes) {
 
 bool CSkinUIElementsHandler::OnWindow(const TAttributes& attributes) {
   // A window opens two levels: the window itself, outside every layout,
-  // and its content, a cell of its own.
+  // and its content, a cell of its own whose size the window takes.
   bool result = StartElementScope(attributes);
-  mLayouts.push_back(nullptr);
-  void* window = NewToken();
-  SWidgetLevel level;
-  level.window = window;
-  CurrentPositionEntry().window = window;
-  mParents.push_back(level);
-  mPositions.push_back(SWidgetLevel());
-  if (!mModelFactory.IsDryBuild())
-    mWindows.push_back(GetCurrentOpenList());
+  auto* window = new GUI::CGenericWindow;
+  AddOwnedObject(mModelFactory.GetTargetModel(), window);
+  ReadWindowStyle(*window, attributes);
   Containers::CNamedAttributes content;
   MakeWindowContentAttributes(content, attributes);
-  result = StartElementScope(content) && result;
   auto* cell = NewGroupCell(content, 0, 0, 0, Layout::kLayoutColumn);
+  QueueWindowOpen(window);
+  bool published = true;
+  CWindowController* controller = ReadWindowAttributes(*window, attributes, cell, published);
+  controller->GetCenterCommand().SetOwner(static_cast<GUI::IWindow*>(GetCurrentParent().window));
+  mSkinUI->RegisterElementWindow(attributes.GetValue("id"), window);
+  result = published && result;
+  mLayouts.push_back(nullptr);
+  SWidgetLevel level;
+  level.window = static_cast<GUI::IWindow*>(window);
+  CurrentPositionEntry().window = level.window;
+  mParents.push_back(level);
+  mPositions.push_back(SWidgetLevel());
+  result = StartElementScope(content) && result;
   OpenLayoutLevel(cell, Layout::CLayoutOptions());
   OpenWidgetLevel(cell);
   mSkinUI->RegisterElementCell(content.GetValue("id"), cell);
