@@ -35,6 +35,7 @@ class CTableLayoutCell;
 
 namespace Wicker::GUI {
 class CGenericWindow;
+class CPopupMenu;
 class IWindow;
 class IMenu;
 class ICursor;
@@ -371,6 +372,9 @@ private:
   bool OnMenuItem(const TAttributes& attributes);
   bool OnMenuSeparator(const TAttributes& attributes);
   bool OnFileSelectMenu(const TAttributes& attributes);
+  /// "<id>.Popup" (when referred): an action named by "name" showing the
+  /// menu over the innermost window.
+  bool PublishPopupAction(const TAttributes& attributes, GUI::CPopupMenu* menu);
   /// The item or separator under the open item or popup menu (null: none).
   CMenuItemConnect* QueueMenuItem(const TAttributes& attributes, bool separator);
   bool OnView3D(const TAttributes& attributes);

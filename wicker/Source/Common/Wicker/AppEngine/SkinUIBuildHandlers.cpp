@@ -3,6 +3,7 @@
 // the widget, a window level with its content level; every end pops
 // exactly what its start pushed.
 
+#include <algorithm>
 #include <string>
 
 #include "Wicker/AppEngine/AttributeReaders.h"
@@ -13,6 +14,9 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/CSkinUIMenuItemConnect.h"
 #include "Wicker/AppEngine/CWindowController.h"
+#include "Wicker/AppEngine/CSkinDirectoryMenuBuilder.h"
+#include "Wicker/DataModel/Objects/CAction.h"
+#include "Wicker/Core/TCommand.h"
 #include "Wicker/GUI/CMenuBase.h"
 #include "Wicker/GUI/CWindow.h"
 #include "Wicker/GUI/ICursor.h"
@@ -99,6 +103,24 @@ void CSkinUIElementsHandler::RegisterBuildHandlers() {
 namespace {
 bool HasText(const char* value) {
   return value != nullptr && *value != 0;
+}
+
+/// ";"-separated folders with the relative ones placed under base.
+std::string ResolveFolders(const char* text, const std::string& base) {
+  std::string out;
+  const std::string all(text);
+  std::size_t start = 0;
+  while (start <= all.size()) {
+    const std::size_t end = std::min(all.find(';', start), all.size());
+    std::string piece = all.substr(start, end - start);
+    if (!piece.empty() && piece[0] != '/' && !base.empty())
+      piece = base + "/" + piece;
+    if (!out.empty())
+      out += ';';
+    out += piece;
+    start = end + 1;
+  }
+  return out;
 }
 
 /// An absolute size in skin units; "50%" and the like are options, not
@@ -258,14 +280,30 @@ bool CSkinUIElementsHandler::OnTooltip(const TAttributes&) {
   return true;
 }
 
-bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes&) {
+bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes& attributes) {
   // The menu lives as long as the skin's model: its items bind to the
   // model's actions and parameters.
   auto* menu = new GUI::CPopupMenu;
   mSkinUI->GetSkinModel()->AddDisconnectable(new CPopupMenuHolder(menu), true);
   mPopupMenus.emplace_back(menu, mMenuItems.size());
   mMenuItems.push_back(nullptr);
+  PublishPopupAction(attributes, menu);
   return true;
+}
+
+bool CSkinUIElementsHandler::PublishPopupAction(const TAttributes& attributes, GUI::CPopupMenu* menu) {
+  const char* id = attributes.GetValue("id");
+  if (!HasText(id))
+    return true;
+  const std::string name = std::string(id) + ".Popup";
+  if (!mModelFactory.IsWanted(name.c_str()))
+    return true;
+  auto* action = new DataModel::Objects::CAction(
+      new CPopupMenuCommand(menu, static_cast<GUI::IWindow*>(GetCurrentParent().window)), true);
+  action->GetWritableInfo().SetName(attributes.GetValue("name"));
+  return mModelFactory.GetTargetModel().AddAction(name.c_str(),
+                                                  static_cast<DataModel::Objects::IConstActionWrapper*>(action),
+                                                  &mModelFactory.GetRequiredIds(), true);
 }
 
 CSkinUIElementsHandler::CMenuItemConnect* CSkinUIElementsHandler::QueueMenuItem(const TAttributes& attributes,
@@ -302,7 +340,50 @@ bool CSkinUIElementsHandler::OnMenuSeparator(const TAttributes& attributes) {
   return true;
 }
 
-bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes&) {
+bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
+  GUI::CMenuBase* menu = nullptr;
+  ISkinModel& model = mModelFactory.GetTargetModel();
+  if (GetCurrentMenuItem() != nullptr || GetCurrentPopupMenu() != nullptr) {
+    // Inside a menu: a sub-menu entry titled "name", filled with the files.
+    Containers::CNamedAttributes entry(attributes);
+    entry.Remove("action");
+    entry.Remove("action_id");
+    CMenuItemConnect* item = QueueMenuItem(entry, false);
+    if (item == nullptr)
+      return true;
+    item->SetHasChildren();
+    menu = dynamic_cast<GUI::CMenuBase*>(item->GetSubMenu());
+  } else {
+    auto* popup = new GUI::CPopupMenu;
+    model.AddDisconnectable(new CPopupMenuHolder(popup), true);
+    PublishPopupAction(attributes, popup);
+    menu = popup;
+  }
+  if (menu == nullptr)
+    return true;
+  auto* builder = new CSkinDirectoryMenuBuilder(menu);
+  model.AddDisconnectable(builder, true);
+  // Relative folders start at the folder of the skin file being read (the
+  // parser's root folder for skin text).
+  std::string base = mParser->GetCurrentFile();
+  base = base.find('/') != std::string::npos ? base.substr(0, base.rfind('/')) : std::string(mParser->GetRootFolder());
+  Containers::CNamedAttributes configured(attributes);
+  for (const char* name : {"directories", "root_path"})
+    if (const char* value = attributes.GetValue(name))
+      configured.SetAttribute(name, ResolveFolders(value, base).c_str());
+  builder->Configure(configured);
+  if (const char* id = attributes.GetValue("id"); HasText(id)) {
+    const std::string refresh = std::string(id) + ".Refresh";
+    if (mModelFactory.IsWanted(refresh.c_str())) {
+      auto* action = new DataModel::Objects::CAction(
+          new Core::TCommand<CSkinDirectoryMenuBuilder>(builder, &CSkinDirectoryMenuBuilder::Rebuild), true);
+      action->GetWritableInfo().SetName("Refresh");
+      model.AddAction(refresh.c_str(), static_cast<DataModel::Objects::IConstActionWrapper*>(action),
+                      &mModelFactory.GetRequiredIds(), true);
+    }
+  }
+  if (!AttributeEquals(attributes, "scan_on_load", "false"))
+    builder->Rebuild();
   return true;
 }
 
