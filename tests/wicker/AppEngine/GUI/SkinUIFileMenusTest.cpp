@@ -147,6 +147,39 @@ TEST(SkinUIFileMenuBuilder, PathsUnderARootAreRelativeAndTheSelectionSurvivesARe
   EXPECT_EQ(Texts(menu.BuildModel()), "dot.d,sub[x],a,a0");
 }
 
+TEST(SkinUIFileMenuBuilder, DeepAndWideFolderTreesStopAtTheirBounds) {
+  const struct {
+    int depth, width;
+    std::size_t entries;
+  } cases[] = {
+      {20, 1, CSkinDirectoryMenuBuilder::kMaxDepth}, // one file per level read
+      {3, 1, 3},
+      {1, 300, CSkinDirectoryMenuBuilder::kMaxFolders - 1}, // the root is one folder read
+  };
+  for (const auto& c : cases) {
+    SSkinFixture fixture;
+    const fs::path root = fixture.folder / "tree";
+    fs::path level = root;
+    for (int d = 0; d < c.depth; ++d) {
+      fs::create_directories(level);
+      if (c.width == 1)
+        std::ofstream(level / "f.preset") << "x";
+      for (int w = 0; c.width > 1 && w < c.width; ++w) {
+        fs::create_directories(level / std::to_string(w));
+        std::ofstream(level / std::to_string(w) / "f.preset") << "x";
+      }
+      level /= "d";
+    }
+    GUI::CPopupMenu menu;
+    CSkinDirectoryMenuBuilder builder(&menu);
+    Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("directories", root.c_str());
+    builder.Configure(attributes);
+    builder.Rebuild();
+    EXPECT_EQ(builder.GetItems().size(), c.entries) << c.depth << "x" << c.width;
+  }
+}
+
 TEST(SkinUIPopupMenus, PopupActionsShowTheirMenus) {
   const struct {
     const char* element;

@@ -64,6 +64,7 @@ public:
   void RegisterElementWidget(const char* id, GUI::IWidgetBase* widget) override {
     widgets[id != nullptr ? id : ""] = widget;
   }
+  void RegisterFont(const char* path) override { fonts.emplace_back(path); }
   void RegisterElementWindow(const char* id, GUI::IWindow* window) override {
     windows[id != nullptr ? id : ""] = window;
   }
@@ -96,6 +97,7 @@ public:
   std::map<std::string, Layout::ILayoutCell*> cells;
   std::map<std::string, GUI::IWidgetBase*> widgets;
   std::map<std::string, GUI::IWindow*> windows;
+  std::vector<std::string> fonts;
   int registered = 0;
   int windowCalls = 0;
   GUI::IWindow* lastWindow = nullptr;

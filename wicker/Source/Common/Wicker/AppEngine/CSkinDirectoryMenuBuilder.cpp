@@ -69,8 +69,9 @@ std::string CSkinDirectoryMenuBuilder::MakeRelative(const std::string& path, int
 }
 
 void CSkinDirectoryMenuBuilder::AddFolder(const std::string& folder, GUI::CMenuBase& menu, int depth) {
-  if (depth >= kMaxDepth)
+  if (depth >= kMaxDepth || mFoldersLeft <= 0)
     return;
+  --mFoldersLeft;
   System::CSortedDirectoryWalker walker(folder.c_str(), 1);
   // Sub-folders first, each filled depth-first, then this folder's files.
   for (walker.First(); !walker.IsEnd(); walker.Next()) {
@@ -122,6 +123,7 @@ void CSkinDirectoryMenuBuilder::Rebuild() {
       selection >= 0 && selection < static_cast<int>(GetItems().size()) ? GetItems()[selection].path.CStr() : "";
   menu->Clear(true);
   GetItems().clear();
+  mFoldersLeft = kMaxFolders;
   for (const Core::CCharString& folder : GetDirectories())
     AddFolder(folder.CStr(), *menu, 0);
   ResetSelection();

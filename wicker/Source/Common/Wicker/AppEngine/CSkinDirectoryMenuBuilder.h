@@ -18,8 +18,10 @@ public:
   /// Folders below this depth are not listed: a skin's folder tree (or a
   /// link loop) cannot make the menu without end.
   static constexpr int kMaxDepth = 16;
-  /// No more items than this in one menu, however full the folders.
+  /// No more items than this in one menu, however full the folders, and
+  /// no more folders read for one rebuild (a skin naming "/" ends soon).
   static constexpr int kMaxItems = 4096;
+  static constexpr int kMaxFolders = 256;
 
   /// "directories", "file_types" ("*.*" lists every file) and "root_path",
   /// each ";"-separated, appended to what is configured.
@@ -33,6 +35,8 @@ private:
   /// The entry's path relative to the first root that holds it (its index
   /// in rootIndex), else the full path and -1.
   std::string MakeRelative(const std::string& path, int& rootIndex) const;
+
+  int mFoldersLeft = 0;
 };
 
 } // namespace Wicker::AppEngine

@@ -372,6 +372,10 @@ private:
   bool OnMenuItem(const TAttributes& attributes);
   bool OnMenuSeparator(const TAttributes& attributes);
   bool OnFileSelectMenu(const TAttributes& attributes);
+  bool OnLoadFont(const TAttributes& attributes);
+  /// The folder relative paths of the element start at: the folder of the
+  /// skin file being read, else the parser's root folder.
+  std::string GetElementFolder() const;
   /// "<id>.Popup" (when referred): an action named by "name" showing the
   /// menu over the innermost window.
   bool PublishPopupAction(const TAttributes& attributes, GUI::CPopupMenu* menu);

@@ -38,6 +38,9 @@ public:
   /// The window made for a WINDOW element (its "id", maybe empty), owned
   /// by the skin model; not owned here.
   virtual void RegisterElementWindow(const char* id, GUI::IWindow* window) { (void)id, (void)window; }
+  /// A font file the skin added to the process's private fonts (LOAD_FONT);
+  /// the skin takes it away again when it unloads.
+  virtual void RegisterFont(const char* path) { (void)path; }
   virtual double GetPixelScale() const = 0;
   /// Above 1, native widgets update themselves.
   virtual int GetLevel() const = 0;

@@ -4,6 +4,7 @@
 // exactly what its start pushed.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "Wicker/AppEngine/AttributeReaders.h"
@@ -15,6 +16,7 @@
 #include "Wicker/AppEngine/CSkinUIMenuItemConnect.h"
 #include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/AppEngine/CSkinDirectoryMenuBuilder.h"
+#include "Wicker/AppEngine/SkinFonts.h"
 #include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/GUI/CMenuBase.h"
@@ -77,6 +79,7 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"MENU_ITEM", &H::OnMenuItem, &H::EndMenuItem});
     r.push_back({"MENU_SEPARATOR", &H::OnMenuSeparator, nullptr});
     r.push_back({"FILE_SELECT_MENU", &H::OnFileSelectMenu, nullptr});
+    r.push_back({"LOAD_FONT", &H::OnLoadFont, nullptr});
     r.push_back({"VIEW_3D", &H::OnView3D, &H::EndView3D});
     for (const char* name : {"XY_CURVES_3D", "COLOR_SURFACE_3D", "GRID_3D", "GL_OBJECT_3D"})
       r.push_back({name, &H::On3DObject, &H::End3D});
@@ -363,10 +366,7 @@ bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
     return true;
   auto* builder = new CSkinDirectoryMenuBuilder(menu);
   model.AddDisconnectable(builder, true);
-  // Relative folders start at the folder of the skin file being read (the
-  // parser's root folder for skin text).
-  std::string base = mParser->GetCurrentFile();
-  base = base.find('/') != std::string::npos ? base.substr(0, base.rfind('/')) : std::string(mParser->GetRootFolder());
+  const std::string base = GetElementFolder();
   Containers::CNamedAttributes configured(attributes);
   for (const char* name : {"directories", "root_path"})
     if (const char* value = attributes.GetValue(name))
@@ -384,6 +384,25 @@ bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
   }
   if (!AttributeEquals(attributes, "scan_on_load", "false"))
     builder->Rebuild();
+  return true;
+}
+
+std::string CSkinUIElementsHandler::GetElementFolder() const {
+  const std::string file = mParser->GetCurrentFile();
+  return file.find('/') != std::string::npos ? file.substr(0, file.rfind('/')) : std::string(mParser->GetRootFolder());
+}
+
+bool CSkinUIElementsHandler::OnLoadFont(const TAttributes& attributes) {
+  // A font the skin cannot add is worth a warning, never a failed load:
+  // its texts fall back to the fonts the system has.
+  std::unique_ptr<char[]> path(GetPathAttribute(attributes, "file", GetElementFolder().c_str()));
+  if (path == nullptr || path[0] == 0)
+    return true;
+  if (!AddSkinFont(path.get())) {
+    mModelFactory.Log(Core::IMessageLog::kWarning, std::string("'") + path.get() + "' : cannot load this font file.");
+    return true;
+  }
+  mSkinUI->RegisterFont(path.get());
   return true;
 }
 
