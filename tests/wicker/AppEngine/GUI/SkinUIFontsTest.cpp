@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <platform/gui/Fonts.h>
 
 #include "SkinUITestSupport.h"
@@ -29,6 +31,9 @@ TEST(SkinUIFonts, LoadFontAddsTheFileOnceOrWarns) {
       {"<LOAD_FONT file='fonts/skin.ttf'/><LOAD_FONT file='fonts/skin.ttf'/>", true, false},
       {"<LOAD_FONT file='fonts/text.ttf'/>", false, true},
       {"<LOAD_FONT file='fonts/missing.ttf'/>", false, true},
+      // A pipe no one writes to would block the reader: never opened.
+      {"<LOAD_FONT file='fonts/pipe.ttf'/>", false, true},
+      {"<LOAD_FONT file='fonts'/>", false, true},
       {"<LOAD_FONT file=''/>", false, false},
       {"<LOAD_FONT/>", false, false},
   };
@@ -39,6 +44,7 @@ TEST(SkinUIFonts, LoadFontAddsTheFileOnceOrWarns) {
     fs::create_directories(f.folder / "fonts");
     fs::copy_file(kSystemFont, f.folder / "fonts/skin.ttf");
     std::ofstream(f.folder / "fonts/text.ttf") << "not a font";
+    ASSERT_EQ(::mkfifo((f.folder / "fonts/pipe.ttf").c_str(), 0600), 0);
     const std::string skin = f.Write("skin.xml", std::string("<SKIN>") + c.element + "</SKIN>");
     EXPECT_TRUE(f.factory->ParseSkinFile(skin.c_str(), nullptr)) << c.element << f.log.Lines(0);
     const std::string font = (f.folder / "fonts/skin.ttf").string();

@@ -395,6 +395,8 @@ std::string CSkinUIElementsHandler::GetElementFolder() const {
 bool CSkinUIElementsHandler::OnLoadFont(const TAttributes& attributes) {
   // A font the skin cannot add is worth a warning, never a failed load:
   // its texts fall back to the fonts the system has.
+  if (!HasText(attributes.GetValue("file")))
+    return true;
   std::unique_ptr<char[]> path(GetPathAttribute(attributes, "file", GetElementFolder().c_str()));
   if (path == nullptr || path[0] == 0)
     return true;
