@@ -1,6 +1,7 @@
 // A skin's window under a private X server: declared with a position and
 // a content size, it appears when the skin is shown, as an X window of that
-// size at that place; kept as <build>/screenshots/skin-window.png.
+// size at that place, its widget's panel over the widget's cell; kept as
+// <build>/screenshots/skin-window.png.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -52,7 +53,8 @@ TEST(SkinUIWindowX11, AShownSkinWindowIsAnXWindowOfItsContentsSize) {
         f->Handler().SetRootContext(state);
         loaded = f->factory->ParseSkinString("<SKIN><WINDOW id='w' title='Skin window' width='240' height='120' "
                                              "h_position='20' v_position='30' visible='true'>"
-                                             "<ROW><WIDGET width='50' height='50'/></ROW></WINDOW></SKIN>",
+                                             "<ROW margin='20'><WIDGET id='a' width='50' height='50'/></ROW></WINDOW>"
+                                             "<IMAGE_PARAM_KNOB param_id='a.focus'/></SKIN>",
                                              nullptr);
         outer.SetOpened(true);
         outer.Execute();
@@ -88,12 +90,18 @@ TEST(SkinUIWindowX11, AShownSkinWindowIsAnXWindowOfItsContentsSize) {
     if (image != nullptr)
       XDestroyImage(image);
     image = XGetImage(peer, native, 0, 0, 240, 120, AllPlanes, ZPixmap);
-    if (image != nullptr && (XGetPixel(image, 120, 60) & 0xFFFFFFu) != 0)
+    if (image != nullptr && (XGetPixel(image, 5, 5) & 0xFFFFFFu) != 0)
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(XGetPixel(image, 120, 60) & 0xFFFFFFu, 0xF0F0F0u) << "the window's background";
+  EXPECT_EQ(XGetPixel(image, 5, 5) & 0xFFFFFFu, 0xF0F0F0u) << "the window's background";
+  // The widget's panel (it paints nothing of its own yet) covers its cell:
+  // the row of 50 + 2 x 20 centred in 240 x 120, the widget inside the
+  // margin.
+  EXPECT_NE(XGetPixel(image, 120, 45) & 0xFFFFFFu, 0xF0F0F0u) << "inside the widget";
+  EXPECT_EQ(XGetPixel(image, 92, 45) & 0xFFFFFFu, 0xF0F0F0u) << "left of the widget";
+  EXPECT_EQ(XGetPixel(image, 120, 72) & 0xFFFFFFu, 0xF0F0F0u) << "below the widget";
   platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(240, 120);
   for (int row = 0; row < 120; ++row)
     for (int column = 0; column < 240; ++column)

@@ -15,6 +15,7 @@
 #include "Wicker/AppEngine/CWidgetOpenList.h"
 #include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/GUI/CWidgetBase.h"
 #include "Wicker/GUI/CWindow.h"
 #include "Wicker/GUI/NativeWindow.h"
 #include "Wicker/GUI/Win32WindowFunctions.h"
@@ -308,6 +309,65 @@ TEST(SkinUIWindows, ATakenFocusNameFailsTheReaderAndPublishesNothingElse) {
   EXPECT_NE(s.f.log.Lines(0).find("'w.focus' : this object identifier already exists"), std::string::npos)
       << s.f.log.Lines(0);
   EXPECT_EQ(s.Param("w.opacity"), nullptr);
+}
+
+TEST(SkinUIWidgets, FocusAndOpacityOfWidgetsPublishedWhenReferred) {
+  const char* const all[] = {"a.focus", "a.opacity", "b.focus", "b.opacity"};
+  const struct {
+    std::initializer_list<const char*> referred;
+    std::initializer_list<const char*> widgets;
+  } cases[] = {
+      {{"a.focus"}, {"a"}},
+      {{"a.opacity", "b.focus"}, {"a", "b"}},
+      {{"b.opacity"}, {"b"}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    SWindowScene s;
+    ASSERT_TRUE(s.Load("<WINDOW id='w'><WIDGET id='a' opacity='50%'/><WIDGET id='b'/><WIDGET/></WINDOW>" +
+                       Referring(c.referred)));
+    for (const char* name : all) {
+      const bool wanted = std::find(c.referred.begin(), c.referred.end(), std::string(name)) != c.referred.end();
+      EXPECT_EQ(s.Param(name) != nullptr, wanted) << name;
+    }
+    EXPECT_EQ(s.f.ui.widgets.size(), c.widgets.size());
+    for (const char* id : c.widgets)
+      EXPECT_EQ(s.f.ui.widgets.count(id), 1u) << id;
+  }
+}
+
+TEST(SkinUIWidgets, WidgetsOpenInTheirWindowAtTheirCellsInOrder) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load("<WINDOW id='w' visible='true'><COLUMN margin='10' spacing='4'>"
+                     "<WIDGET id='a' width='30' height='20' opacity='50%'/><WIDGET id='b' width='40' height='10'/>"
+                     "</COLUMN></WINDOW>" +
+                     Referring({"a.opacity", "a.focus", "b.focus"})))
+      << s.f.log.Lines(0);
+  auto* a = dynamic_cast<GUI::CWidgetBase*>(s.f.ui.widgets.at("a"));
+  auto* b = dynamic_cast<GUI::CWidgetBase*>(s.f.ui.widgets.at("b"));
+  ASSERT_TRUE(a != nullptr && b != nullptr);
+  EXPECT_FALSE(a->HasHandle());
+  EXPECT_FLOAT_EQ(a->GetOpacity(), 0.5f);
+  s.Show();
+  ASSERT_TRUE(a->HasHandle());
+  ASSERT_TRUE(b->HasHandle());
+  platform::gui::Window* wa = GUI::FindWindow(a->GetHandle());
+  platform::gui::Window* wb = GUI::FindWindow(b->GetHandle());
+  // Inside the margin of 10; "a" centred in the column as wide as "b".
+  EXPECT_EQ(wa->bounds(), platform::gui::Rect::ofSize(15, 10, 30, 20));
+  EXPECT_EQ(wb->bounds(), platform::gui::Rect::ofSize(10, 34, 40, 10));
+  EXPECT_EQ(wa->parent(), wb->parent());
+  // b was opened after a: above it.
+  const auto& siblings = wa->parent()->children();
+  EXPECT_LT(std::find(siblings.begin(), siblings.end(), wa) - siblings.begin(),
+            std::find(siblings.begin(), siblings.end(), wb) - siblings.begin());
+  s.Param("a.opacity")->SetValue(0.25);
+  EXPECT_FLOAT_EQ(a->GetOpacity(), 0.25f);
+  s.Param("b.focus")->SetValue(1);
+  s.scene.Pump();
+  EXPECT_TRUE(b->HasFocus());
+  EXPECT_EQ(s.Param("b.focus")->GetValue(), 1.0);
+  EXPECT_EQ(s.Param("a.focus")->GetValue(), 0.0);
 }
 
 } // namespace

@@ -35,6 +35,8 @@ class CTableLayoutCell;
 
 namespace Wicker::GUI {
 class CGenericWindow;
+class CWidget;
+class IObject;
 class CPopupMenu;
 class IWindow;
 class IMenu;
@@ -277,6 +279,14 @@ public:
   /// Queues the creation of the window on the current open list, owned by
   /// the innermost window (nothing in a dry build or without a list).
   void QueueWindowOpen(GUI::CGenericWindow* window);
+  /// Queues the creation of a widget's native window in the innermost
+  /// window, at its cell (may be null), above the level's last native
+  /// widget; nothing in a dry build, without a list or outside a window.
+  void QueueWidgetOpen(GUI::CWidget* widget, Layout::ILayoutCell* cell);
+  /// "opacity" set on the widget, "<id>.focus" and "<id>.opacity" published;
+  /// false when a publication was refused (a refused focus publishes no
+  /// opacity).
+  bool ReadWidgetObjectAttributes(GUI::IObject& object, const TAttributes& attributes);
   /// The drag source ("drag_source_ids" not empty) and drop target
   /// ("drop_target_ids" present) of a widget: captures owned by the skin
   /// model, connected to their objects when the model links, with

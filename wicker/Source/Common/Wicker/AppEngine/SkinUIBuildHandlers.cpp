@@ -224,21 +224,31 @@ bool CSkinUIElementsHandler::OnWidget(const TAttributes& attributes) {
   Layout::CLayoutOptions options;
   ReadLayoutOptions(options, attributes);
   OpenLayoutLevel(cell, options);
-  OpenWidgetLevel(cell);
-  mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
   // The cursor and the drag and drop steps of the common widget attributes:
   // an element that drags or takes drops gets a native widget of the
-  // toolkit to carry them (and its cursor).
+  // toolkit to carry them (and its cursor), and so does an element whose
+  // focus or opacity the skin refers to.
   std::unique_ptr<GUI::ICursor> cursor(ReadCursor(attributes));
-  if (!mModelFactory.IsDryBuild() &&
-      (attributes.GetValue("drop_target_ids") != nullptr || HasText(attributes.GetValue("drag_source_ids")))) {
+  const std::string id = HasText(attributes.GetValue("id")) ? attributes.GetValue("id") : "";
+  const bool dragDrop =
+      attributes.GetValue("drop_target_ids") != nullptr || HasText(attributes.GetValue("drag_source_ids"));
+  const bool referred = !id.empty() && (mModelFactory.IsWanted((id + ".focus").c_str()) ||
+                                        mModelFactory.IsWanted((id + ".opacity").c_str()));
+  if (!mModelFactory.IsDryBuild() && (dragDrop || referred)) {
     auto* widget = new GUI::Widgets::CPanelWidget;
     AddOwnedObject(mModelFactory.GetTargetModel(), widget);
     if (cursor)
       widget->SetCursor(cursor.get());
     mSkinUI->RegisterElementWidget(attributes.GetValue("id"), widget);
-    result = ReadDragDropAttributes(*widget, attributes, nullptr) && result;
+    if (dragDrop)
+      result = ReadDragDropAttributes(*widget, attributes, nullptr) && result;
+    result = ReadWidgetObjectAttributes(*widget, attributes) && result;
+    // Queued before its level opens: it goes above the enclosing level's
+    // last native widget.
+    QueueWidgetOpen(widget, cell);
   }
+  OpenWidgetLevel(cell);
+  mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
   return result;
 }
 

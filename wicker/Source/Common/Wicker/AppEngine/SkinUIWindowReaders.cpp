@@ -12,7 +12,10 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/AppEngine/ISkinUI.h"
+#include "Wicker/GUI/CWidget.h"
+#include "Wicker/GUI/NativeWindow.h"
 #include "Wicker/GUI/CWindow.h"
+#include "Wicker/Layout/ILayoutCell.h"
 
 namespace Wicker::AppEngine {
 
@@ -43,7 +46,78 @@ private:
   GUI::IWindow* mOwner;
 };
 
+/// Creates a skin widget's native window in its window (not as the window's
+/// content: a window holds many), at its cell's place and size, above the
+/// widget placed before it or at the back.
+class COpenWidgetCommand : public Core::TIReturnCommand<bool> {
+public:
+  COpenWidgetCommand(GUI::CWidget* widget, GUI::IWindow* window, GUI::IWidget* after, Layout::ILayoutCell* cell)
+      : mWidget(widget), mWindow(window), mAfter(after), mCell(cell) {}
+  bool Execute() override {
+    if (mWidget->HasHandle())
+      return true;
+    if (!mWindow->HasHandle())
+      return false;
+    // Straight under the window's native window: no adapter object stands
+    // for a window that is not a widget.
+    platform::gui::Window* parent = GUI::FindWindow(mWindow->GetHandle());
+    if (parent == nullptr || !mWidget->CreateChildWindow(parent, true, false))
+      return false;
+    if (mCell != nullptr) {
+      // Cells are placed in their parents' content areas (inside their
+      // margins): the window's content cell is the outermost.
+      Core::C2DPoint at = mCell->GetPosition();
+      for (Layout::IGroupLayoutCell* parent = mCell->GetParent(); parent != nullptr; parent = parent->GetParent()) {
+        const Core::C2DPoint offset = parent->GetPosition();
+        at = Core::C2DPoint(at.GetX() + offset.GetX() + parent->GetHMargin(),
+                            at.GetY() + offset.GetY() + parent->GetVMargin());
+      }
+      mWidget->SetPosition(at);
+      mWidget->SetSize(mCell->GetSize());
+    }
+    if (mAfter != nullptr && mAfter->HasHandle())
+      mWidget->PlaceAbove(mAfter);
+    else
+      mWidget->SendToBack();
+    return true;
+  }
+
+private:
+  GUI::CWidget* mWidget;
+  GUI::IWindow* mWindow;
+  GUI::IWidget* mAfter;
+  Layout::ILayoutCell* mCell;
+};
+
 } // namespace
+
+void CSkinUIElementsHandler::QueueWidgetOpen(GUI::CWidget* widget, Layout::ILayoutCell* cell) {
+  ISkinWidgetOpenList* list = GetCurrentOpenList();
+  auto* window = static_cast<GUI::IWindow*>(GetCurrentParent().window);
+  if (mModelFactory.IsDryBuild() || list == nullptr || widget == nullptr || window == nullptr)
+    return;
+  SWidgetLevel& position = CurrentPositionEntry();
+  list->AddCommand(new COpenWidgetCommand(widget, window, static_cast<GUI::IWidget*>(position.native), cell), true);
+  // The next native widget of this level goes above this one.
+  position.native = static_cast<GUI::IWidget*>(widget);
+}
+
+bool CSkinUIElementsHandler::ReadWidgetObjectAttributes(GUI::IObject& object, const TAttributes& attributes) {
+  object.SetOpacity(float(ReadOpacity(attributes, object.GetOpacity())));
+  const char* id = NonEmptyId(attributes);
+  if (id == nullptr)
+    return true;
+  const std::string base = std::string(id) + ".";
+  GUI::IObject* o = &object;
+  if (!PublishValue(
+          base + "focus", "object", "focus", [o] { return o->HasFocus() ? 1.0 : 0.0; },
+          [o](double v) { o->SetFocus(v >= 0.5); }, 0, 1, id, 0.0, object.GetFocusChangedEvent()))
+    return false;
+  return PublishValue(
+      base + "opacity", "object", "opacity", [o] { return double(o->GetOpacity()); },
+      [o](double v) { o->SetOpacity(float(std::isnan(v) ? o->GetOpacity() : std::clamp(v, 0.0, 1.0))); }, 0, 1, id,
+      std::numeric_limits<double>::quiet_NaN(), object.GetOpacityChangedEvent());
+}
 
 double CSkinUIElementsHandler::ReadOpacity(const TAttributes& attributes, double current) {
   const char* text = attributes.GetValue("opacity");
