@@ -311,6 +311,40 @@ TEST(SkinUIWindows, ATakenFocusNameFailsTheReaderAndPublishesNothingElse) {
   EXPECT_EQ(s.Param("w.opacity"), nullptr);
 }
 
+TEST(SkinUIWindows, AClosedWindowClosesWhatItOpenedUntilOpenedAgain) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load("<WINDOW id='o' width='50' height='50' visible='true'>"
+                     "<WINDOW id='i' width='20' height='20' visible='true'/></WINDOW>" +
+                     Referring({"o.visible", "i.visible"})));
+  s.Show();
+  GUI::IWindow* outer = s.Window("o");
+  GUI::IWindow* inner = s.Window("i");
+  ASSERT_TRUE(outer->HasHandle() && inner->HasHandle());
+  // The user closes the inner window: it stays closed while shown or not.
+  inner->DestroyWindow();
+  s.scene.Pump();
+  EXPECT_FALSE(inner->HasHandle());
+  EXPECT_EQ(s.Param("i.visible")->GetValue(), 0.0);
+  s.Param("i.visible")->SetValue(1);
+  s.scene.Pump();
+  EXPECT_FALSE(inner->HasHandle());
+  // Closing the outer window closes what it opened; when the skin opens
+  // it again (its own list closed and run anew) the outer window is made,
+  // hidden as it went, and showing it makes the inner one again.
+  outer->DestroyWindow();
+  s.scene.Pump();
+  s.outer.CloseAll();
+  s.Show();
+  EXPECT_TRUE(outer->HasHandle());
+  EXPECT_FALSE(inner->HasHandle());
+  EXPECT_EQ(s.Param("o.visible")->GetValue(), 0.0);
+  s.Param("o.visible")->SetValue(1);
+  s.scene.Pump();
+  ASSERT_TRUE(inner->HasHandle());
+  EXPECT_TRUE(s.Live("o")->isVisible());
+  EXPECT_TRUE(s.Live("i")->isVisible()); // asked for while it was closed
+}
+
 TEST(SkinUIWidgets, FocusAndOpacityOfWidgetsPublishedWhenReferred) {
   const char* const all[] = {"a.focus", "a.opacity", "b.focus", "b.opacity"};
   const struct {

@@ -96,6 +96,9 @@ bool CWindowController::Open() {
 }
 
 void CWindowController::Close() {
+  // A window that went away is hidden; what it opened waits for its next
+  // opening.
+  mRequestedVisible = false;
   mOpenList.CloseAll();
   mOpenList.SetOpened(false);
   mOpened = false;
