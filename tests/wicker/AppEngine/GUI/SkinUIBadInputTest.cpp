@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SHostileCase{"positions.xml", true, ""}, SHostileCase{"modal.xml", true, ""},
                       SHostileCase{"collection.xml", false, "Cannot create collection, id field is empty."},
                       SHostileCase{"self_include.xml", false, ""},
-                      SHostileCase{"menus.xml", false, "lost: Unknown identifier (object does not exist)."}));
+                      SHostileCase{"menus.xml", false, "lost: Unknown identifier (object does not exist)."},
+                      SHostileCase{"windows_menus.xml", true, ""}));
 
 TEST(SkinUIBadInputDetails, ExtentsBeyondTheLimitAreClamped) {
   const struct {

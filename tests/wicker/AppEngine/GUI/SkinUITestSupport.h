@@ -64,6 +64,10 @@ public:
   void RegisterElementWidget(const char* id, GUI::IWidgetBase* widget) override {
     widgets[id != nullptr ? id : ""] = widget;
   }
+  void RegisterFont(const char* path) override { fonts.emplace_back(path); }
+  void RegisterElementWindow(const char* id, GUI::IWindow* window) override {
+    windows[id != nullptr ? id : ""] = window;
+  }
   ISkinUI* CreateChild() override {
     auto* child = new CTestSkinUI(log);
     child->root = root != nullptr ? root : this;
@@ -92,6 +96,8 @@ public:
   std::vector<std::unique_ptr<Layout::ILayoutCell>> topLevel;
   std::map<std::string, Layout::ILayoutCell*> cells;
   std::map<std::string, GUI::IWidgetBase*> widgets;
+  std::map<std::string, GUI::IWindow*> windows;
+  std::vector<std::string> fonts;
   int registered = 0;
   int windowCalls = 0;
   GUI::IWindow* lastWindow = nullptr;

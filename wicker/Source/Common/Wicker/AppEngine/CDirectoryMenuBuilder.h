@@ -64,6 +64,8 @@ public:
   void ConnectSelectedIndex(DataModel::ICaptureParam* index);
 
 protected:
+  /// No item selected (the menu's items are gone; no check mark is touched).
+  void ResetSelection() { mSelection = -1; }
   virtual void OnIndexChanged() {}
   virtual void OnPathChanged() {}
 

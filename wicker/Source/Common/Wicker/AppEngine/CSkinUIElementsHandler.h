@@ -34,6 +34,11 @@ class CTableLayoutCell;
 } // namespace Wicker::Layout
 
 namespace Wicker::GUI {
+class CGenericWindow;
+class CWidget;
+class IObject;
+class CPopupMenu;
+class IWindow;
 class IMenu;
 class ICursor;
 class IWidgetBase;
@@ -67,6 +72,7 @@ namespace Wicker::AppEngine {
 class ISkinUI;
 class ISkinWidgetOpenList;
 class CSkinGesture;
+class CWindowController;
 
 class CSkinUIElementsHandler {
 public:
@@ -256,6 +262,31 @@ public:
   /// Opacity (not clamped), visibility, position; "<id>.opacity" and
   /// "<id>.visible" published.
   bool Read3DObjectAttributes(GUI::OpenGL::I3DObject& object, const TAttributes& attributes);
+  /// "opacity": a "%" value times 0.01, else the number, clamped to 0..1;
+  /// no number gives 1, NaN keeps current, absent keeps current.
+  static double ReadOpacity(const TAttributes& attributes, double current);
+  /// The frame flags of a skin window from its "enable_..." attributes,
+  /// "borderless" and "floating". True.
+  static bool ReadWindowStyle(GUI::CGenericWindow& window, const TAttributes& attributes);
+  /// Visibility, modality, enabling, opacity, title, position and centring
+  /// of a window, its controller (owned by the skin model; content: the
+  /// cell the window takes its size from) with its open step queued on the
+  /// current open list and its own list pushed on the window stack (not in
+  /// a dry build), and the window's values published under its "id".
+  /// result: false when a publication was refused.
+  CWindowController* ReadWindowAttributes(GUI::IWindow& window, const TAttributes& attributes,
+                                          Layout::ILayoutCell* content, bool& result);
+  /// Queues the creation of the window on the current open list, owned by
+  /// the innermost window (nothing in a dry build or without a list).
+  void QueueWindowOpen(GUI::CGenericWindow* window);
+  /// Queues the creation of a widget's native window in the innermost
+  /// window, at its cell (may be null), above the level's last native
+  /// widget; nothing in a dry build, without a list or outside a window.
+  void QueueWidgetOpen(GUI::CWidget* widget, Layout::ILayoutCell* cell);
+  /// "opacity" set on the widget, "<id>.focus" and "<id>.opacity" published;
+  /// false when a publication was refused (a refused focus publishes no
+  /// opacity).
+  bool ReadWidgetObjectAttributes(GUI::IObject& object, const TAttributes& attributes);
   /// The drag source ("drag_source_ids" not empty) and drop target
   /// ("drop_target_ids" present) of a widget: captures owned by the skin
   /// model, connected to their objects when the model links, with
@@ -351,6 +382,13 @@ private:
   bool OnMenuItem(const TAttributes& attributes);
   bool OnMenuSeparator(const TAttributes& attributes);
   bool OnFileSelectMenu(const TAttributes& attributes);
+  bool OnLoadFont(const TAttributes& attributes);
+  /// The folder relative paths of the element start at: the folder of the
+  /// skin file being read, else the parser's root folder.
+  std::string GetElementFolder() const;
+  /// "<id>.Popup" (when referred): an action named by "name" showing the
+  /// menu over the innermost window.
+  bool PublishPopupAction(const TAttributes& attributes, GUI::CPopupMenu* menu);
   /// The item or separator under the open item or popup menu (null: none).
   CMenuItemConnect* QueueMenuItem(const TAttributes& attributes, bool separator);
   bool OnView3D(const TAttributes& attributes);

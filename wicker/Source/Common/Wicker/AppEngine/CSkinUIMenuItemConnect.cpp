@@ -4,6 +4,7 @@
 #include "Wicker/AppEngine/CObjectFinder.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/GUI/CMenuBase.h"
+#include "Wicker/GUI/IWindow.h"
 
 namespace Wicker::AppEngine {
 
@@ -88,6 +89,13 @@ CPopupMenuHolder::~CPopupMenuHolder() {
 void CPopupMenuHolder::Disconnect() {
   if (mMenu != nullptr)
     mMenu->Disconnect(true);
+}
+
+void CPopupMenuCommand::Execute() {
+  if (mMenu == nullptr || mOwner == nullptr || !mOwner->HasHandle())
+    return;
+  const Core::C2DPoint at = mOwner->GetPosition();
+  mMenu->Track(mOwner, at.GetX(), at.GetY());
 }
 
 } // namespace Wicker::AppEngine

@@ -13,7 +13,9 @@
 
 namespace Wicker::GUI {
 class IMenu;
-}
+class IWindow;
+class CPopupMenu;
+} // namespace Wicker::GUI
 
 namespace Wicker::AppEngine {
 
@@ -81,6 +83,19 @@ public:
 
 private:
   GUI::IMenu* mMenu;
+};
+
+/// The command behind "<id>.Popup": shows the menu over its owner window,
+/// at the window's top-left (the toolkit reports no pointer position);
+/// nothing while the owner has no native window. Nothing owned.
+class CPopupMenuCommand : public Core::ICommand {
+public:
+  CPopupMenuCommand(GUI::CPopupMenu* menu, GUI::IWindow* owner) : mMenu(menu), mOwner(owner) {}
+  void Execute() override;
+
+private:
+  GUI::CPopupMenu* mMenu;
+  GUI::IWindow* mOwner;
 };
 
 } // namespace Wicker::AppEngine

@@ -35,6 +35,12 @@ public:
   /// The widget made for an element that drags or takes drops, owned by
   /// the skin model; not owned here.
   virtual void RegisterElementWidget(const char* id, GUI::IWidgetBase* widget) { (void)id, (void)widget; }
+  /// The window made for a WINDOW element (its "id", maybe empty), owned
+  /// by the skin model; not owned here.
+  virtual void RegisterElementWindow(const char* id, GUI::IWindow* window) { (void)id, (void)window; }
+  /// A font file the skin added to the process's private fonts (LOAD_FONT);
+  /// the skin takes it away again when it unloads.
+  virtual void RegisterFont(const char* path) { (void)path; }
   virtual double GetPixelScale() const = 0;
   /// Above 1, native widgets update themselves.
   virtual int GetLevel() const = 0;

@@ -3,6 +3,8 @@
 // the widget, a window level with its content level; every end pops
 // exactly what its start pushed.
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "Wicker/AppEngine/AttributeReaders.h"
@@ -12,7 +14,13 @@
 #include "Wicker/AppEngine/AddOwnedObject.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/CSkinUIMenuItemConnect.h"
+#include "Wicker/AppEngine/CWindowController.h"
+#include "Wicker/AppEngine/CSkinDirectoryMenuBuilder.h"
+#include "Wicker/AppEngine/SkinFonts.h"
+#include "Wicker/DataModel/Objects/CAction.h"
+#include "Wicker/Core/TCommand.h"
 #include "Wicker/GUI/CMenuBase.h"
+#include "Wicker/GUI/CWindow.h"
 #include "Wicker/GUI/ICursor.h"
 #include "Wicker/GUI/Widgets/CPanelWidget.h"
 #include "Wicker/AppEngine/ISkinUI.h"
@@ -71,6 +79,7 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"MENU_ITEM", &H::OnMenuItem, &H::EndMenuItem});
     r.push_back({"MENU_SEPARATOR", &H::OnMenuSeparator, nullptr});
     r.push_back({"FILE_SELECT_MENU", &H::OnFileSelectMenu, nullptr});
+    r.push_back({"LOAD_FONT", &H::OnLoadFont, nullptr});
     r.push_back({"VIEW_3D", &H::OnView3D, &H::EndView3D});
     for (const char* name : {"XY_CURVES_3D", "COLOR_SURFACE_3D", "GRID_3D", "GL_OBJECT_3D"})
       r.push_back({name, &H::On3DObject, &H::End3D});
@@ -97,6 +106,24 @@ void CSkinUIElementsHandler::RegisterBuildHandlers() {
 namespace {
 bool HasText(const char* value) {
   return value != nullptr && *value != 0;
+}
+
+/// ";"-separated folders with the relative ones placed under base.
+std::string ResolveFolders(const char* text, const std::string& base) {
+  std::string out;
+  const std::string all(text);
+  std::size_t start = 0;
+  while (start <= all.size()) {
+    const std::size_t end = std::min(all.find(';', start), all.size());
+    std::string piece = all.substr(start, end - start);
+    if (!piece.empty() && piece[0] != '/' && !base.empty())
+      piece = base + "/" + piece;
+    if (!out.empty())
+      out += ';';
+    out += piece;
+    start = end + 1;
+  }
+  return out;
 }
 
 /// An absolute size in skin units; "50%" and the like are options, not
@@ -197,41 +224,57 @@ bool CSkinUIElementsHandler::OnWidget(const TAttributes& attributes) {
   Layout::CLayoutOptions options;
   ReadLayoutOptions(options, attributes);
   OpenLayoutLevel(cell, options);
-  OpenWidgetLevel(cell);
-  mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
   // The cursor and the drag and drop steps of the common widget attributes:
   // an element that drags or takes drops gets a native widget of the
-  // toolkit to carry them (and its cursor).
+  // toolkit to carry them (and its cursor), and so does an element whose
+  // focus or opacity the skin refers to.
   std::unique_ptr<GUI::ICursor> cursor(ReadCursor(attributes));
-  if (!mModelFactory.IsDryBuild() &&
-      (attributes.GetValue("drop_target_ids") != nullptr || HasText(attributes.GetValue("drag_source_ids")))) {
+  const std::string id = HasText(attributes.GetValue("id")) ? attributes.GetValue("id") : "";
+  const bool dragDrop =
+      attributes.GetValue("drop_target_ids") != nullptr || HasText(attributes.GetValue("drag_source_ids"));
+  const bool referred = !id.empty() && (mModelFactory.IsWanted((id + ".focus").c_str()) ||
+                                        mModelFactory.IsWanted((id + ".opacity").c_str()));
+  if (!mModelFactory.IsDryBuild() && (dragDrop || referred)) {
     auto* widget = new GUI::Widgets::CPanelWidget;
     AddOwnedObject(mModelFactory.GetTargetModel(), widget);
     if (cursor)
       widget->SetCursor(cursor.get());
     mSkinUI->RegisterElementWidget(attributes.GetValue("id"), widget);
-    result = ReadDragDropAttributes(*widget, attributes, nullptr) && result;
+    if (dragDrop)
+      result = ReadDragDropAttributes(*widget, attributes, nullptr) && result;
+    result = ReadWidgetObjectAttributes(*widget, attributes) && result;
+    // Queued before its level opens: it goes above the enclosing level's
+    // last native widget.
+    QueueWidgetOpen(widget, cell);
   }
+  OpenWidgetLevel(cell);
+  mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
   return result;
 }
 
 bool CSkinUIElementsHandler::OnWindow(const TAttributes& attributes) {
   // A window opens two levels: the window itself, outside every layout,
-  // and its content, a cell of its own.
+  // and its content, a cell of its own whose size the window takes.
   bool result = StartElementScope(attributes);
-  mLayouts.push_back(nullptr);
-  void* window = NewToken();
-  SWidgetLevel level;
-  level.window = window;
-  CurrentPositionEntry().window = window;
-  mParents.push_back(level);
-  mPositions.push_back(SWidgetLevel());
-  if (!mModelFactory.IsDryBuild())
-    mWindows.push_back(GetCurrentOpenList());
+  auto* window = new GUI::CGenericWindow;
+  AddOwnedObject(mModelFactory.GetTargetModel(), window);
+  ReadWindowStyle(*window, attributes);
   Containers::CNamedAttributes content;
   MakeWindowContentAttributes(content, attributes);
-  result = StartElementScope(content) && result;
   auto* cell = NewGroupCell(content, 0, 0, 0, Layout::kLayoutColumn);
+  QueueWindowOpen(window);
+  bool published = true;
+  CWindowController* controller = ReadWindowAttributes(*window, attributes, cell, published);
+  controller->GetCenterCommand().SetOwner(static_cast<GUI::IWindow*>(GetCurrentParent().window));
+  mSkinUI->RegisterElementWindow(attributes.GetValue("id"), window);
+  result = published && result;
+  mLayouts.push_back(nullptr);
+  SWidgetLevel level;
+  level.window = static_cast<GUI::IWindow*>(window);
+  CurrentPositionEntry().window = level.window;
+  mParents.push_back(level);
+  mPositions.push_back(SWidgetLevel());
+  result = StartElementScope(content) && result;
   OpenLayoutLevel(cell, Layout::CLayoutOptions());
   OpenWidgetLevel(cell);
   mSkinUI->RegisterElementCell(content.GetValue("id"), cell);
@@ -250,14 +293,30 @@ bool CSkinUIElementsHandler::OnTooltip(const TAttributes&) {
   return true;
 }
 
-bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes&) {
+bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes& attributes) {
   // The menu lives as long as the skin's model: its items bind to the
   // model's actions and parameters.
   auto* menu = new GUI::CPopupMenu;
   mSkinUI->GetSkinModel()->AddDisconnectable(new CPopupMenuHolder(menu), true);
   mPopupMenus.emplace_back(menu, mMenuItems.size());
   mMenuItems.push_back(nullptr);
+  PublishPopupAction(attributes, menu);
   return true;
+}
+
+bool CSkinUIElementsHandler::PublishPopupAction(const TAttributes& attributes, GUI::CPopupMenu* menu) {
+  const char* id = attributes.GetValue("id");
+  if (!HasText(id))
+    return true;
+  const std::string name = std::string(id) + ".Popup";
+  if (!mModelFactory.IsWanted(name.c_str()))
+    return true;
+  auto* action = new DataModel::Objects::CAction(
+      new CPopupMenuCommand(menu, static_cast<GUI::IWindow*>(GetCurrentParent().window)), true);
+  action->GetWritableInfo().SetName(attributes.GetValue("name"));
+  return mModelFactory.GetTargetModel().AddAction(name.c_str(),
+                                                  static_cast<DataModel::Objects::IConstActionWrapper*>(action),
+                                                  &mModelFactory.GetRequiredIds(), true);
 }
 
 CSkinUIElementsHandler::CMenuItemConnect* CSkinUIElementsHandler::QueueMenuItem(const TAttributes& attributes,
@@ -294,7 +353,68 @@ bool CSkinUIElementsHandler::OnMenuSeparator(const TAttributes& attributes) {
   return true;
 }
 
-bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes&) {
+bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
+  GUI::CMenuBase* menu = nullptr;
+  ISkinModel& model = mModelFactory.GetTargetModel();
+  if (GetCurrentMenuItem() != nullptr || GetCurrentPopupMenu() != nullptr) {
+    // Inside a menu: a sub-menu entry titled "name", filled with the files.
+    Containers::CNamedAttributes entry(attributes);
+    entry.Remove("action");
+    entry.Remove("action_id");
+    CMenuItemConnect* item = QueueMenuItem(entry, false);
+    if (item == nullptr)
+      return true;
+    item->SetHasChildren();
+    menu = dynamic_cast<GUI::CMenuBase*>(item->GetSubMenu());
+  } else {
+    auto* popup = new GUI::CPopupMenu;
+    model.AddDisconnectable(new CPopupMenuHolder(popup), true);
+    PublishPopupAction(attributes, popup);
+    menu = popup;
+  }
+  if (menu == nullptr)
+    return true;
+  auto* builder = new CSkinDirectoryMenuBuilder(menu);
+  model.AddDisconnectable(builder, true);
+  const std::string base = GetElementFolder();
+  Containers::CNamedAttributes configured(attributes);
+  for (const char* name : {"directories", "root_path"})
+    if (const char* value = attributes.GetValue(name))
+      configured.SetAttribute(name, ResolveFolders(value, base).c_str());
+  builder->Configure(configured);
+  if (const char* id = attributes.GetValue("id"); HasText(id)) {
+    const std::string refresh = std::string(id) + ".Refresh";
+    if (mModelFactory.IsWanted(refresh.c_str())) {
+      auto* action = new DataModel::Objects::CAction(
+          new Core::TCommand<CSkinDirectoryMenuBuilder>(builder, &CSkinDirectoryMenuBuilder::Rebuild), true);
+      action->GetWritableInfo().SetName("Refresh");
+      model.AddAction(refresh.c_str(), static_cast<DataModel::Objects::IConstActionWrapper*>(action),
+                      &mModelFactory.GetRequiredIds(), true);
+    }
+  }
+  if (!AttributeEquals(attributes, "scan_on_load", "false"))
+    builder->Rebuild();
+  return true;
+}
+
+std::string CSkinUIElementsHandler::GetElementFolder() const {
+  const std::string file = mParser->GetCurrentFile();
+  return file.find('/') != std::string::npos ? file.substr(0, file.rfind('/')) : std::string(mParser->GetRootFolder());
+}
+
+bool CSkinUIElementsHandler::OnLoadFont(const TAttributes& attributes) {
+  // A font the skin cannot add is worth a warning, never a failed load:
+  // its texts fall back to the fonts the system has.
+  if (!HasText(attributes.GetValue("file")))
+    return true;
+  std::unique_ptr<char[]> path(GetPathAttribute(attributes, "file", GetElementFolder().c_str()));
+  if (path == nullptr || path[0] == 0)
+    return true;
+  if (!AddSkinFont(path.get())) {
+    mModelFactory.Log(Core::IMessageLog::kWarning, std::string("'") + path.get() + "' : cannot load this font file.");
+    return true;
+  }
+  mSkinUI->RegisterFont(path.get());
   return true;
 }
 

@@ -1,0 +1,64 @@
+// Fonts a skin brings in its folder: LOAD_FONT adds the file to the
+// process's private fonts once and tells the skin UI, a bad or missing file
+// warns and the load goes on.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+
+#include <platform/gui/Fonts.h>
+
+#include "SkinUITestSupport.h"
+#include "Wicker/AppEngine/SkinFonts.h"
+
+namespace Wicker::AppEngine::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+TEST(SkinUIFonts, LoadFontAddsTheFileOnceOrWarns) {
+  const struct {
+    const char* element;
+    bool added; // the file "fonts/skin.ttf" is registered with the skin
+    bool warned;
+  } cases[] = {
+      {"<LOAD_FONT file='fonts/skin.ttf'/>", true, false},
+      // Loaded twice (a skin loaded again): still one count.
+      {"<LOAD_FONT file='fonts/skin.ttf'/><LOAD_FONT file='fonts/skin.ttf'/>", true, false},
+      {"<LOAD_FONT file='fonts/text.ttf'/>", false, true},
+      {"<LOAD_FONT file='fonts/missing.ttf'/>", false, true},
+      // A pipe no one writes to would block the reader: never opened.
+      {"<LOAD_FONT file='fonts/pipe.ttf'/>", false, true},
+      {"<LOAD_FONT file='fonts'/>", false, true},
+      {"<LOAD_FONT file=''/>", false, false},
+      {"<LOAD_FONT/>", false, false},
+  };
+  if (!fs::exists(kSystemFont))
+    GTEST_SKIP() << "no DejaVu Sans to copy";
+  for (const auto& c : cases) {
+    SSkinFixture f;
+    fs::create_directories(f.folder / "fonts");
+    fs::copy_file(kSystemFont, f.folder / "fonts/skin.ttf");
+    std::ofstream(f.folder / "fonts/text.ttf") << "not a font";
+    ASSERT_EQ(::mkfifo((f.folder / "fonts/pipe.ttf").c_str(), 0600), 0);
+    const std::string skin = f.Write("skin.xml", std::string("<SKIN>") + c.element + "</SKIN>");
+    EXPECT_TRUE(f.factory->ParseSkinFile(skin.c_str(), nullptr)) << c.element << f.log.Lines(0);
+    const std::string font = (f.folder / "fonts/skin.ttf").string();
+    bool registered = false;
+    for (const std::string& path : f.ui.fonts)
+      registered = registered || path == font;
+    EXPECT_EQ(registered, c.added) << c.element;
+    EXPECT_EQ(f.log.Lines(1).find("cannot load this font file") != std::string::npos, c.warned)
+        << c.element << f.log.Lines(1);
+    // Exactly one count to take away for an added file, none otherwise.
+    EXPECT_EQ(RemoveSkinFont(font.c_str()), c.added) << c.element;
+    EXPECT_FALSE(RemoveSkinFont(font.c_str())) << c.element;
+  }
+}
+
+} // namespace
+} // namespace Wicker::AppEngine::Testing

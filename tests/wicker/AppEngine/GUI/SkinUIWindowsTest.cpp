@@ -1,0 +1,408 @@
+// Windows declared in a skin on the memory back end: their frame flags,
+// deferred opening from the open list around them, size from their content,
+// first centring, modality over the owner, and the values they publish.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../../GUI/WidgetTestScene.h"
+#include "SkinUITestSupport.h"
+#include "Wicker/AppEngine/CWidgetOpenList.h"
+#include "Wicker/AppEngine/CWindowController.h"
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/GUI/CWidgetBase.h"
+#include "Wicker/GUI/CWindow.h"
+#include "Wicker/GUI/NativeWindow.h"
+#include "Wicker/GUI/Win32WindowFunctions.h"
+
+namespace Wicker::AppEngine::Testing {
+namespace {
+
+/// A host window owning the skin's windows, the skin's outermost open list
+/// (off until the test shows the skin) and the loader.
+struct SWindowScene {
+  Wicker::Testing::CWidgetScene scene;
+  GUI::CGenericWindow host;
+  CWidgetOpenList outer;
+  SSkinFixture f;
+
+  SWindowScene() {
+    host.SetFlags(0x37);
+    host.SetPosition({100, 80});
+    host.SetSize({400, 300});
+    EXPECT_TRUE(host.Create(GUI::kNoWindow));
+    host.SetVisible(true);
+    outer.SetOpened(false);
+    CSkinUIElementsHandler::CHandlerState state;
+    state.parent.window = static_cast<GUI::IWindow*>(&host);
+    state.openList = &outer;
+    f.Handler().SetRootContext(state);
+  }
+  ~SWindowScene() {
+    // The skin's windows go with its model, before the host and the thread.
+    f.ui.model.Clear();
+    host.DestroyWindow();
+  }
+  bool Load(const std::string& body) {
+    const std::string skin = "<SKIN><MODEL><PARAM id='p'/></MODEL>" + body + "</SKIN>";
+    const bool loaded = f.factory->ParseSkinString(skin.c_str(), nullptr);
+    scene.Pump();
+    return loaded;
+  }
+  /// What a skin widget does when it is shown.
+  void Show() {
+    outer.SetOpened(true);
+    outer.Execute();
+    scene.Pump();
+  }
+  DataModel::ICaptureParam* Param(const char* id) {
+    return Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject(id));
+  }
+  GUI::IWindow* Window(const char* id) {
+    auto it = f.ui.windows.find(id);
+    return it == f.ui.windows.end() ? nullptr : it->second;
+  }
+  platform::gui::Window* Live(const char* id) {
+    GUI::IWindow* window = Window(id);
+    return window != nullptr ? GUI::FindWindow(window->GetHandle()) : nullptr;
+  }
+};
+
+/// Knobs on the ids, so that the pre-parse requires them.
+std::string Referring(std::initializer_list<const char*> ids) {
+  std::string knobs;
+  for (const char* id : ids)
+    knobs += std::string("<IMAGE_PARAM_KNOB param_id='") + id + "'/>";
+  return knobs;
+}
+
+TEST(SkinUIWindowStyle, FlagsFromAttributes) {
+  using TPairs = std::vector<std::pair<const char*, const char*>>;
+  const struct {
+    TPairs attributes;
+    std::uint32_t flags;
+  } cases[] = {
+      {{}, 0x37},
+      {{{"enable_close", "false"}}, 0x36},
+      {{{"enable_minimize", "no"}}, 0x37},
+      {{{"enable_maximize", "false"}, {"enable_sys_menu", "false"}}, 0x23},
+      {{{"enable_titlebar", "false"}}, 0x17},
+      {{{"borderless", "true"}, {"floating", "true"}, {"enable_resize", "true"}}, 0xFF},
+      {{{"borderless", "TRUE"}, {"floating", "1"}, {"enable_resize", "yes"}}, 0x37},
+      {{{"enable_close", "false"},
+        {"enable_minimize", "false"},
+        {"enable_maximize", "false"},
+        {"enable_sys_menu", "false"},
+        {"enable_titlebar", "false"}},
+       0x00},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    Containers::CNamedAttributes attributes;
+    for (const auto& [name, value] : c.attributes)
+      attributes.SetAttribute(name, value);
+    GUI::CGenericWindow window;
+    window.SetFlags(0xFFFFFFFFu);
+    EXPECT_TRUE(CSkinUIElementsHandler::ReadWindowStyle(window, attributes));
+    EXPECT_EQ(window.GetFlags(), c.flags) << "row " << row;
+    ++row;
+  }
+}
+
+TEST(SkinUIWindowOpacity, ReadFromTheAttribute) {
+  const double kKeep = 0.25;
+  const struct {
+    const char* value; // null: absent
+    double opacity;
+  } cases[] = {{"50%", 0.5}, {"150%", 1.0},  {"-1", 0.0},  {"", 1.0},        {nullptr, kKeep},
+               {"0.3", 0.3}, {"nan", kKeep}, {"abc", 1.0}, {"12.5%", 0.125}, {"1e400", 1.0}};
+  for (const auto& c : cases) {
+    Containers::CNamedAttributes attributes;
+    if (c.value != nullptr)
+      attributes.SetAttribute("opacity", c.value);
+    EXPECT_DOUBLE_EQ(CSkinUIElementsHandler::ReadOpacity(attributes, kKeep), c.opacity)
+        << (c.value != nullptr ? c.value : "(absent)");
+  }
+}
+
+TEST(SkinUIWidgetOpenList, RunsWhenOnAndAgainAfterCloseAll) {
+  CWidgetOpenList list;
+  int runs = 0;
+  bool succeed = false;
+  struct CStep : Core::TIReturnCommand<bool> {
+    int* runs;
+    bool* succeed;
+    CStep(int* r, bool* s) : runs(r), succeed(s) {}
+    bool Execute() override { return ++*runs, *succeed; }
+  };
+  CStep kept(&runs, &succeed);
+  list.AddCommand(&kept, false); // on: runs at once, fails
+  EXPECT_EQ(runs, 1);
+  list.SetOpened(false);
+  EXPECT_FALSE(list.Execute());
+  EXPECT_EQ(runs, 1);
+  list.SetOpened(true);
+  succeed = true;
+  EXPECT_TRUE(list.Execute());
+  EXPECT_TRUE(list.Execute());
+  EXPECT_EQ(runs, 2); // done steps do not run again
+  list.CloseAll();
+  EXPECT_TRUE(list.ExecuteFirstPending());
+  EXPECT_EQ(runs, 3);
+  list.AddCommand(new CStep(&runs, &succeed), true);
+  EXPECT_EQ(runs, 4);
+  list.Remove(&kept);
+  list.Remove(&kept); // nothing left to remove
+  EXPECT_EQ(list.GetCount(), 1u);
+}
+
+TEST(SkinUIWindows, OpenOnlyWhenTheSkinIsShownAtTheirContentsSize) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load("<WINDOW id='w' title='Tools' width='60' height='40' visible='true'>"
+                     "<WIDGET width='10' height='10'/></WINDOW>"))
+      << s.f.log.Lines(0);
+  GUI::IWindow* window = s.Window("w");
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->HasHandle());
+  s.Show();
+  ASSERT_TRUE(window->HasHandle());
+  EXPECT_TRUE(s.Live("w")->isVisible());
+  EXPECT_EQ(window->GetSize(), Core::C2DSize(60, 40));
+  EXPECT_EQ(window->GetTitle(), "Tools");
+  EXPECT_EQ(dynamic_cast<GUI::CGenericWindow*>(window)->GetFlags(), 0x37u);
+}
+
+TEST(SkinUIWindows, PositionsAndFirstCentring) {
+  const Core::C2DSize screen = GUI::Win32::GetScreenSize();
+  const int cx = (screen.GetWidth() - 60) / 2;
+  const int cy = (screen.GetHeight() - 40) / 2;
+  const struct {
+    const char* attributes;
+    int x, y;
+  } cases[] = {
+      {"", cx, cy},
+      {"h_position='100'", 100, cy},
+      {"v_position='7'", cx, 7},
+      {"h_position='5' v_position='6'", 5, 6},
+      {"h_position='' v_position=''", cx, cy},
+      {"h_position='2147483648' v_position='-2147483648'", 16384, -16384},
+  };
+  for (const auto& c : cases) {
+    SWindowScene s;
+    ASSERT_TRUE(s.Load(std::string("<WINDOW id='w' width='60' height='40' visible='true' ") + c.attributes + "/>"))
+        << c.attributes << s.f.log.Lines(0);
+    s.Show();
+    GUI::IWindow* window = s.Window("w");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetPosition(), Core::C2DPoint(c.x, c.y)) << c.attributes;
+  }
+}
+
+TEST(SkinUIWindows, VisibilityAppliedByTheOpenStep) {
+  const struct {
+    const char* attributes;
+    bool shown;
+  } cases[] = {// Without "visible" a window shows as the toolkit's windows do.
+               {"", true},
+               {"visible='false'", false},
+               {"visible='true'", true},
+               {"visible='yes'", true}};
+  for (const auto& c : cases) {
+    SWindowScene s;
+    ASSERT_TRUE(
+        s.Load(std::string("<WINDOW id='w' width='20' height='20' ") + c.attributes + "/>" + Referring({"w.visible"})))
+        << c.attributes;
+    DataModel::ICaptureParam* visible = s.Param("w.visible");
+    ASSERT_NE(visible, nullptr);
+    EXPECT_EQ(visible->GetValue(), c.shown ? 1.0 : 0.0) << c.attributes;
+    EXPECT_FALSE(s.Window("w")->HasHandle()) << c.attributes;
+    s.Show();
+    ASSERT_NE(s.Live("w"), nullptr) << c.attributes;
+    EXPECT_EQ(s.Live("w")->isVisible(), c.shown) << c.attributes;
+    // From now on the published value shows and hides the window at once.
+    visible->SetValue(c.shown ? 0.0 : 1.0);
+    s.scene.Pump();
+    EXPECT_EQ(s.Live("w")->isVisible(), !c.shown) << c.attributes;
+  }
+}
+
+TEST(SkinUIWindows, AShownModalWindowDisablesItsOwner) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load("<WINDOW id='m' width='30' height='20' modal='true' visible='true'/>" +
+                     Referring({"m.visible", "m.modal"})));
+  platform::gui::Window* host = GUI::FindWindow(s.host.GetHandle());
+  ASSERT_NE(host, nullptr);
+  EXPECT_TRUE(host->isEnabled());
+  s.Show();
+  EXPECT_FALSE(host->isEnabled());
+  const struct {
+    const char* name;
+    double value;
+    bool ownerEnabled;
+  } steps[] = {{"m.visible", 0, true}, {"m.visible", 1, false}, {"m.modal", 0, true},
+               {"m.modal", 1, false},  {"m.modal", 1, false},   {"m.visible", 0, true}};
+  for (const auto& step : steps) {
+    s.Param(step.name)->SetValue(step.value);
+    s.scene.Pump();
+    EXPECT_EQ(host->isEnabled(), step.ownerEnabled) << step.name << "=" << step.value;
+  }
+}
+
+TEST(SkinUIWindows, AnInnerWindowOpensWhenItsOwnerIsShown) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load("<WINDOW id='o' width='50' height='50' visible='false'>"
+                     "<WINDOW id='i' width='20' height='20' visible='true'/></WINDOW>" +
+                     Referring({"o.visible"})));
+  s.Show();
+  EXPECT_TRUE(s.Window("o")->HasHandle());
+  EXPECT_FALSE(s.Window("i")->HasHandle());
+  s.Param("o.visible")->SetValue(1);
+  s.scene.Pump();
+  ASSERT_NE(s.Live("i"), nullptr);
+  EXPECT_TRUE(s.Live("i")->isVisible());
+}
+
+TEST(SkinUIWindows, OnlyTheReferredValuesArePublished) {
+  const char* const all[] = {"w.focus", "w.opacity", "w.visible", "w.modal", "w.h_position", "w.v_position"};
+  const struct {
+    std::initializer_list<const char*> referred;
+  } cases[] = {{{"w.focus"}}, {{"w.opacity", "w.modal"}}, {{"w.h_position", "w.v_position"}}, {{}}};
+  for (const auto& c : cases) {
+    SWindowScene s;
+    ASSERT_TRUE(s.Load("<WINDOW id='w' opacity='50%' h_position='30' v_position='40'/>" + Referring(c.referred)));
+    for (const char* name : all) {
+      const bool wanted = std::find(c.referred.begin(), c.referred.end(), std::string(name)) != c.referred.end();
+      EXPECT_EQ(s.Param(name) != nullptr, wanted) << name;
+    }
+  }
+}
+
+TEST(SkinUIWindows, PublishedValuesReachTheWindow) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load("<WINDOW id='w' opacity='50%' h_position='30' v_position='40' visible='true'/>" +
+                     Referring({"w.opacity", "w.h_position", "w.v_position", "w.focus"})));
+  s.Show();
+  GUI::IWindow* window = s.Window("w");
+  EXPECT_DOUBLE_EQ(s.Param("w.opacity")->GetValue(), 0.5);
+  EXPECT_EQ(s.Param("w.h_position")->GetValue(), 30.0);
+  EXPECT_EQ(s.Param("w.v_position")->GetValue(), 40.0);
+  s.Param("w.opacity")->SetValue(0.25);
+  s.Param("w.h_position")->SetValue(70);
+  s.Param("w.v_position")->SetValue(90);
+  s.scene.Pump();
+  EXPECT_FLOAT_EQ(window->GetOpacity(), 0.25f);
+  EXPECT_EQ(window->GetPosition(), Core::C2DPoint(70, 90));
+  s.Param("w.focus")->SetValue(1);
+  s.scene.Pump();
+  EXPECT_TRUE(window->HasFocus());
+  EXPECT_EQ(s.Param("w.focus")->GetValue(), 1.0);
+}
+
+TEST(SkinUIWindows, ATakenFocusNameFailsTheReaderAndPublishesNothingElse) {
+  SWindowScene s;
+  EXPECT_FALSE(s.Load("<MODEL><PARAM id='w.focus'/></MODEL><WINDOW id='w'/>" + Referring({"w.focus", "w.opacity"})));
+  EXPECT_NE(s.f.log.Lines(0).find("'w.focus' : this object identifier already exists"), std::string::npos)
+      << s.f.log.Lines(0);
+  EXPECT_EQ(s.Param("w.opacity"), nullptr);
+}
+
+TEST(SkinUIWindows, AClosedWindowClosesWhatItOpenedUntilOpenedAgain) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load("<WINDOW id='o' width='50' height='50' visible='true'>"
+                     "<WINDOW id='i' width='20' height='20' visible='true'/></WINDOW>" +
+                     Referring({"o.visible", "i.visible"})));
+  s.Show();
+  GUI::IWindow* outer = s.Window("o");
+  GUI::IWindow* inner = s.Window("i");
+  ASSERT_TRUE(outer->HasHandle() && inner->HasHandle());
+  // The user closes the inner window: it stays closed while shown or not.
+  inner->DestroyWindow();
+  s.scene.Pump();
+  EXPECT_FALSE(inner->HasHandle());
+  EXPECT_EQ(s.Param("i.visible")->GetValue(), 0.0);
+  s.Param("i.visible")->SetValue(1);
+  s.scene.Pump();
+  EXPECT_FALSE(inner->HasHandle());
+  // Closing the outer window closes what it opened; when the skin opens
+  // it again (its own list closed and run anew) the outer window is made,
+  // hidden as it went, and showing it makes the inner one again.
+  outer->DestroyWindow();
+  s.scene.Pump();
+  s.outer.CloseAll();
+  s.Show();
+  EXPECT_TRUE(outer->HasHandle());
+  EXPECT_FALSE(inner->HasHandle());
+  EXPECT_EQ(s.Param("o.visible")->GetValue(), 0.0);
+  s.Param("o.visible")->SetValue(1);
+  s.scene.Pump();
+  ASSERT_TRUE(inner->HasHandle());
+  EXPECT_TRUE(s.Live("o")->isVisible());
+  EXPECT_TRUE(s.Live("i")->isVisible()); // asked for while it was closed
+}
+
+TEST(SkinUIWidgets, FocusAndOpacityOfWidgetsPublishedWhenReferred) {
+  const char* const all[] = {"a.focus", "a.opacity", "b.focus", "b.opacity"};
+  const struct {
+    std::initializer_list<const char*> referred;
+    std::initializer_list<const char*> widgets;
+  } cases[] = {
+      {{"a.focus"}, {"a"}},
+      {{"a.opacity", "b.focus"}, {"a", "b"}},
+      {{"b.opacity"}, {"b"}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    SWindowScene s;
+    ASSERT_TRUE(s.Load("<WINDOW id='w'><WIDGET id='a' opacity='50%'/><WIDGET id='b'/><WIDGET/></WINDOW>" +
+                       Referring(c.referred)));
+    for (const char* name : all) {
+      const bool wanted = std::find(c.referred.begin(), c.referred.end(), std::string(name)) != c.referred.end();
+      EXPECT_EQ(s.Param(name) != nullptr, wanted) << name;
+    }
+    EXPECT_EQ(s.f.ui.widgets.size(), c.widgets.size());
+    for (const char* id : c.widgets)
+      EXPECT_EQ(s.f.ui.widgets.count(id), 1u) << id;
+  }
+}
+
+TEST(SkinUIWidgets, WidgetsOpenInTheirWindowAtTheirCellsInOrder) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load("<WINDOW id='w' visible='true'><COLUMN margin='10' spacing='4'>"
+                     "<WIDGET id='a' width='30' height='20' opacity='50%'/><WIDGET id='b' width='40' height='10'/>"
+                     "</COLUMN></WINDOW>" +
+                     Referring({"a.opacity", "a.focus", "b.focus"})))
+      << s.f.log.Lines(0);
+  auto* a = dynamic_cast<GUI::CWidgetBase*>(s.f.ui.widgets.at("a"));
+  auto* b = dynamic_cast<GUI::CWidgetBase*>(s.f.ui.widgets.at("b"));
+  ASSERT_TRUE(a != nullptr && b != nullptr);
+  EXPECT_FALSE(a->HasHandle());
+  EXPECT_FLOAT_EQ(a->GetOpacity(), 0.5f);
+  s.Show();
+  ASSERT_TRUE(a->HasHandle());
+  ASSERT_TRUE(b->HasHandle());
+  platform::gui::Window* wa = GUI::FindWindow(a->GetHandle());
+  platform::gui::Window* wb = GUI::FindWindow(b->GetHandle());
+  // Inside the margin of 10; "a" centred in the column as wide as "b".
+  EXPECT_EQ(wa->bounds(), platform::gui::Rect::ofSize(15, 10, 30, 20));
+  EXPECT_EQ(wb->bounds(), platform::gui::Rect::ofSize(10, 34, 40, 10));
+  EXPECT_EQ(wa->parent(), wb->parent());
+  // b was opened after a: above it.
+  const auto& siblings = wa->parent()->children();
+  EXPECT_LT(std::find(siblings.begin(), siblings.end(), wa) - siblings.begin(),
+            std::find(siblings.begin(), siblings.end(), wb) - siblings.begin());
+  s.Param("a.opacity")->SetValue(0.25);
+  EXPECT_FLOAT_EQ(a->GetOpacity(), 0.25f);
+  s.Param("b.focus")->SetValue(1);
+  s.scene.Pump();
+  EXPECT_TRUE(b->HasFocus());
+  EXPECT_EQ(s.Param("b.focus")->GetValue(), 1.0);
+  EXPECT_EQ(s.Param("a.focus")->GetValue(), 0.0);
+}
+
+} // namespace
+} // namespace Wicker::AppEngine::Testing

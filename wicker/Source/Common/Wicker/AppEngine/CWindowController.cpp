@@ -1,0 +1,107 @@
+#include "Wicker/AppEngine/CWindowController.h"
+
+#include "Wicker/GUI/IWindow.h"
+#include "Wicker/GUI/WindowFunctions.h"
+#include "Wicker/Layout/ILayoutCell.h"
+
+namespace Wicker::AppEngine {
+
+bool CenterWindowCommand::Execute() {
+  if (mWindow == nullptr)
+    return true;
+  const Core::C2DPoint before = mWindow->GetPosition();
+  if (mHorizontally || mVertically) {
+    GUI::CenterWindow(*mWindow, mOwner != nullptr && mOwner->HasHandle() ? mOwner->GetContentWidget() : nullptr);
+  }
+  Core::C2DPoint after = mWindow->GetPosition();
+  if (!mHorizontally)
+    after.SetX(before.GetX());
+  if (!mVertically)
+    after.SetY(before.GetY());
+  mWindow->SetPosition(after);
+  return true;
+}
+
+CWindowController::CWindowController(GUI::IWindow* window, Layout::ILayoutCell* content)
+    : mWindow(window), mContent(content), mCenter(window), mCloseCommand(this, &CWindowController::Close) {
+  mOpenList.SetOpened(false);
+  if (mWindow != nullptr) {
+    mRequestedVisible = mWindow->GetVisible();
+    mWindow->GetDestroyedEvent()->AddListener(&mCloseCommand);
+  }
+}
+
+CWindowController::~CWindowController() {
+  Disconnect();
+}
+
+void CWindowController::Disconnect() {
+  if (mWindow != nullptr)
+    mWindow->GetDestroyedEvent()->RemoveListener(&mCloseCommand);
+  mWindow = nullptr;
+  mContent = nullptr;
+  mCenter.ForgetWindow();
+}
+
+bool CWindowController::GetVisible() const {
+  if (mWindow == nullptr)
+    return false;
+  return mOpened ? mWindow->GetVisible() : mRequestedVisible;
+}
+
+void CWindowController::UpdateOwner(bool visible) {
+  if (mWindow != nullptr && mWindow->HasHandle())
+    mWindow->SetOwnerDisabled(visible && mModal);
+}
+
+void CWindowController::SetVisible(bool visible) {
+  if (mWindow == nullptr)
+    return;
+  mRequestedVisible = visible;
+  if (!mOpened)
+    return; // the open step applies it
+  if (visible) {
+    mOpenList.SetOpened(true);
+    // The first pending command opens the window itself when its own
+    // opening waits here; the rest need its native window.
+    mOpenList.ExecuteFirstPending();
+    if (mWindow->HasHandle()) {
+      if (mContent != nullptr) {
+        const Core::C2DSize size = mContent->GetSize();
+        if (size.GetWidth() > 0 && size.GetHeight() > 0)
+          mWindow->SetSize(size);
+      }
+      mOpenList.Execute();
+      if (mCenterPending)
+        mCenter.Execute();
+      mCenterPending = !mWindow->HasHandle();
+    }
+  }
+  UpdateOwner(visible);
+  mWindow->SetVisible(visible);
+}
+
+void CWindowController::SetModal(bool modal) {
+  mModal = modal;
+  if (mWindow != nullptr)
+    UpdateOwner(mWindow->GetVisible());
+}
+
+bool CWindowController::Open() {
+  mOpened = true;
+  if (mWindow == nullptr)
+    return true;
+  SetVisible(mRequestedVisible);
+  return mWindow->HasHandle();
+}
+
+void CWindowController::Close() {
+  // A window that went away is hidden; what it opened waits for its next
+  // opening.
+  mRequestedVisible = false;
+  mOpenList.CloseAll();
+  mOpenList.SetOpened(false);
+  mOpened = false;
+}
+
+} // namespace Wicker::AppEngine

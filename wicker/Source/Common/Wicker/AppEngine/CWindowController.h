@@ -1,0 +1,84 @@
+#pragma once
+// A skin window's visibility, modality and first centring. The window
+// appears only once the open list around it has run the controller's open
+// step; from then on showing it opens what it holds (its own open list),
+// centres it the first time along the axes the skin gave no position for,
+// and, when it is modal, disables its owner while it shows.
+
+#include "Wicker/AppEngine/CWidgetOpenList.h"
+#include "Wicker/Core/IEnable.h"
+#include "Wicker/Core/TCommand.h"
+
+namespace Wicker::GUI {
+class IWindow;
+}
+namespace Wicker::Layout {
+class ILayoutCell;
+}
+
+namespace Wicker::AppEngine {
+
+/// Centres a window over its owner (or the screen) along the axes flagged.
+class CenterWindowCommand : public Core::TIReturnCommand<bool> {
+public:
+  explicit CenterWindowCommand(GUI::IWindow* window) : mWindow(window) {}
+  void SetFlags(bool horizontally, bool vertically) { mHorizontally = horizontally, mVertically = vertically; }
+  bool CentersHorizontally() const { return mHorizontally; }
+  bool CentersVertically() const { return mVertically; }
+  /// The window centred over (null: the screen); windows do not report
+  /// their owners, so the skin tells.
+  void SetOwner(GUI::IWindow* owner) { mOwner = owner; }
+  void ForgetWindow() { mWindow = nullptr, mOwner = nullptr; }
+  bool Execute() override;
+
+private:
+  GUI::IWindow* mWindow;
+  GUI::IWindow* mOwner = nullptr;
+  bool mHorizontally = false;
+  bool mVertically = false;
+};
+
+/// Owned by the skin model, which disconnects it before the window goes.
+class CWindowController : public Core::IDisconnect {
+public:
+  /// content: the cell of the window's content (may be null), whose size
+  /// the window takes when it opens.
+  CWindowController(GUI::IWindow* window, Layout::ILayoutCell* content);
+  ~CWindowController() override;
+  CWindowController(const CWindowController&) = delete;
+  CWindowController& operator=(const CWindowController&) = delete;
+
+  void SetVisible(bool visible);
+  void SetModal(bool modal);
+  bool GetVisible() const;
+  bool GetModal() const { return mModal; }
+  bool IsOpened() const { return mOpened; }
+  bool IsCenterPending() const { return mCenterPending; }
+  /// The open step, run from the enclosing open list: the window shows as
+  /// its requested visibility says; true once it has a native window.
+  bool Open();
+  /// The window went away: what it opened is closed and waits for the next
+  /// opening.
+  void Close();
+  void Disconnect() override;
+
+  GUI::IWindow* GetWindow() const { return mWindow; }
+  CWidgetOpenList& GetOpenList() { return mOpenList; }
+  CenterWindowCommand& GetCenterCommand() { return mCenter; }
+
+private:
+  void UpdateOwner(bool visible);
+
+  GUI::IWindow* mWindow;
+  Layout::ILayoutCell* mContent;
+  CWidgetOpenList mOpenList;
+  CenterWindowCommand mCenter;
+  bool mModal = false;
+  bool mOpened = false;
+  bool mCenterPending = true;
+  // Before the open step the requested visibility is only recorded.
+  bool mRequestedVisible = false;
+  Core::TCommand<CWindowController> mCloseCommand;
+};
+
+} // namespace Wicker::AppEngine
