@@ -75,6 +75,10 @@ CError* CControlSurfaceVisual::handleViewAreaUpdate(const CRealRect& total, cons
         return passError(error, kSourcePath, __LINE__, getFullName());
     mAreaLeft = total.x;
     mAreaTop = total.y;
+    // The draw list places the selection and the band tints from the area's
+    // corner in window pixels.
+    drawState.areaLeft = total.x;
+    drawState.areaTop = total.y;
     areaWidth = total.width;
     areaHeight = total.height;
     windowScale = layoutScale();
@@ -213,7 +217,15 @@ bool CControlSurfaceVisual::prepareDraw()
         }
         mOpColors[i] = color;
         CRealRect rect;
-        if (op.kind == CDrawOp::kImage) {
+        if (op.layer == CDrawOp::kSelectionArea) {
+            const CHitRect& r = drawState.selectionRect;
+            if (op.kind == CDrawOp::kLayerFill)
+                rect = {r.x, r.y, r.width, r.height};
+            else if (op.tileH) // an edge along the top or bottom, from the left corner to the right one
+                rect = {op.x - mAreaLeft, op.y - mAreaTop, r.width + 1.0, 1.0};
+            else // an edge down the left or right, from the top corner to the bottom one
+                rect = {op.x - mAreaLeft, op.y - mAreaTop, 1.0, r.height + 1.0};
+        } else if (op.kind == CDrawOp::kImage) {
             double w = 0, h = 0;
             frameSize(op.frame, w, h);
             if (op.layer == CDrawOp::kTrackBody && std::size_t(op.layerIndex) < sliderTracks.size()) {
@@ -227,8 +239,13 @@ bool CControlSurfaceVisual::prepareDraw()
             }
         } else if (op.kind == CDrawOp::kLayerFill && op.layer == CDrawOp::kBar) {
             rect = {op.x - mAreaLeft, 0.0, 1.0, areaHeight};
+        } else if (op.layer == CDrawOp::kCrosshairH || op.layer == CDrawOp::kCrosshairV) {
+            // The read-out places the lines; a hidden one has no size.
+            rect = op.layer == CDrawOp::kCrosshairH ? crosshairH : crosshairV;
+            if (!(rect.width > 0.0 && rect.height > 0.0))
+                continue;
         } else {
-            continue; // crosshair, selection and polylines need their own layers
+            continue; // polylines stroke their points in window pixels
         }
         const std::int32_t area = nextArea();
         render().setClipAreaRect(area, rect);
@@ -241,9 +258,18 @@ bool CControlSurfaceVisual::prepareDraw()
 
 void CControlSurfaceVisual::drawContent(CSectorDrawContext& context) const
 {
-    for (std::size_t i = 0; i < drawList.size() && i < mOpAreas.size(); ++i)
-        if (mOpAreas[i] >= 0 && mOpColors[i])
+    // In list order, so points cover the segments queued before them.
+    for (std::size_t i = 0; i < drawList.size() && i < mOpAreas.size(); ++i) {
+        const CDrawOp& op = drawList[i];
+        if (!mOpColors[i])
+            continue;
+        if (op.kind == CDrawOp::kPolyline)
+            // The op's opacity is in its colour already.
+            render().drawCurve(context, op.points.data(), std::int32_t(op.points.size() / 2), op.brushWidth, 1.0,
+                               *mOpColors[i], 255, false);
+        else if (mOpAreas[i] >= 0)
             render().fillClipArea(context, mOpAreas[i], *mOpColors[i], 255);
+    }
 }
 
 } // namespace nrv

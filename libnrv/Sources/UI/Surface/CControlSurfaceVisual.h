@@ -4,8 +4,10 @@
 // out the plot rectangle, the drawn geometry and the ruled range of the
 // rulers named by "ruler"; before each paint it builds the draw list
 // (CSurfaceDrawList.h), resolves each operation's palette colour (or band
-// tint) and places an image layer per operation; the paint step only fills
-// those layers. Frames come from the view's image set; without one, flat
+// tint) and places an image layer per operation (the crosshair lines where
+// the read-out put them, the selection rectangle and its edges); the paint
+// step fills those layers and strokes the segments' polylines with brushes
+// of the shared CBrushCache, in list order. Frames come from the view's image set; without one, flat
 // frames of fixed sizes stand in (knob 22 × 12, caps and track 6 wide,
 // shadow 24 × 14, point 12 × 12).
 //
@@ -45,6 +47,10 @@ public:
     CError* updateHairlines();
     std::vector<CView*> hairlineViews;
 
+    /// The crosshair lines, relative to the view's area, as the read-out
+    /// places them; a line without width or height is hidden (as both start).
+    CRealRect crosshairH{0.0, 0.0, 0.0, 0.0};
+    CRealRect crosshairV{0.0, 0.0, 0.0, 0.0};
     CSurfaceDrawState drawState;
     std::vector<CDrawOp> drawList;
     std::vector<CPointTint> pointTints;
