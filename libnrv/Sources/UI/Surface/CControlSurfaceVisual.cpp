@@ -138,6 +138,8 @@ CError* CControlSurfaceVisual::rebuildGraphPoints()
     bool sliderCountChanged = false;
     if (CError* error = rebuildSurfaceGeometry(*this, geometryInput(), sliderCountChanged))
         return error;
+    if (CError* error = updatePointNumbers())
+        return error;
     if (sliderCountChanged)
         if (CError* error = notify(CTextString("slider-count-changed")))
             return passError(error, kSourcePath, __LINE__, getFullName());

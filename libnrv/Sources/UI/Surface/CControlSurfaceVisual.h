@@ -22,6 +22,12 @@
 
 namespace nrv {
 
+/// The number character of a point: point + numberBase as one 8-bit
+/// character when 0 <= group < maxShownGroups and 0 <= point < maxShown,
+/// else empty (with base '1', points 0 … 8 read "1" … "9").
+CTextString surfacePointNumber(std::int32_t group, std::int32_t point, std::int32_t numberBase, std::int32_t maxShown,
+                               std::int32_t maxShownGroups);
+
 class CControlSurfaceVisual : public CControlSurface {
 public:
     static CObject* create() { return new CControlSurfaceVisual; }
@@ -46,6 +52,16 @@ public:
     /// track.
     CError* updateHairlines();
     std::vector<CView*> hairlineViews;
+
+    /// The point's number (surfacePointNumber of its layer's channel group),
+    /// empty for the sweep's temporary band or a point that does not exist.
+    virtual CTextString getPointLabel(const CPointRef& ref);
+    /// With "max-point-number-shown" at least 1: a label view per graph
+    /// point (template "point-num-tag", kept once made), titled with its
+    /// number and centred on it (a 20 × 20 label), hidden without a number;
+    /// views beyond the graph points hidden (CSurfacePointNumbers.cpp).
+    CError* updatePointNumbers();
+    std::vector<CView*> pointNumberViews;
 
     /// The crosshair lines, relative to the view's area, as the read-out
     /// places them; a line without width or height is hidden (as both start).
