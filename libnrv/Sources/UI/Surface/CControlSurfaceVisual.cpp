@@ -127,9 +127,29 @@ CError* CControlSurfaceVisual::updateHairlines()
     }
     if (changed)
         updateRulerRanges();
-    for (std::size_t k = 0; k < n; ++k)
-        if (CViewArea* a = hairlineViews[k]->area())
-            a->setOuterBorderLeft(sliderTracks[k].knobX - 0.5 - mAreaLeft - sliderTracks[k].rect.width / 2.0);
+    const double s = windowScale > 0.0 ? windowScale : 1.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        CViewArea* a = hairlineViews[k]->area();
+        if (!a)
+            continue;
+        // The view's centre covers the track; its rulers lie beside it, so
+        // the view grows by their sizes to hold their lines unclipped.
+        double left = 0.0, right = 0.0;
+        for (const char* name : {".ruler1", ".ruler2"})
+            if (auto* ruler = dynamic_cast<CRuler*>(hairlineViews[k]->findObject(CTextString(name)))) {
+                const std::int32_t placement = ruler->area() ? ruler->area()->placement() : -1;
+                if (placement == CViewArea::placementLeft)
+                    left += ruler->rulerSize * s;
+                else if (placement == CViewArea::placementRight)
+                    right += ruler->rulerSize * s;
+            }
+        const double width = sliderTracks[k].rect.width + left + right;
+        if (std::fabs(double(a->value(CViewArea::Reg::width)) - width) > 1e-3)
+            a->setWidthFixed(width);
+        // On the track body as drawn (centred on the knob's whole pixel); half
+        // a pixel less would snap the centre a pixel left of the body.
+        a->setOuterBorderLeft(sliderTracks[k].knobX - mAreaLeft - sliderTracks[k].rect.width / 2.0 - left);
+    }
     return nullptr;
 }
 

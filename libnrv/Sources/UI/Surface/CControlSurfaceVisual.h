@@ -48,8 +48,9 @@ public:
     void updateRulerRanges();
     /// Slider mode: one hairlines view per track (template "hairlines-tag",
     /// given the surface's "min-max" and "ruler-stepping" and the track's
-    /// width), created or released to match the tracks, each placed on its
-    /// track.
+    /// width), created or released to match the tracks, each placed with
+    /// its centre on its track and widened by the sizes of its left and
+    /// right rulers so that their hairlines are not clipped.
     CError* updateHairlines();
     std::vector<CView*> hairlineViews;
 

@@ -119,8 +119,6 @@ struct Editor {
         static std::int32_t pass = 100;
         ++pass;
         std::vector<CView*> views;
-        // The hairlines views beside the tracks are as wide as a track, so
-        // their rulers' lines fall outside them; they are not drawn here.
         std::vector<CView*> drawn;
         for (const char* name : {"ui.root.ruler-freqs", "ui.root.ruler-gain"}) {
             auto* ruler = tree.find<CRuler>(name);
@@ -131,6 +129,11 @@ struct Editor {
             drawn.insert(drawn.end(), ruler->labelViews.begin(), ruler->labelViews.end());
         }
         drawn.push_back(surface);
+        // The hairlines beside every track.
+        for (CView* hairlines : surface->hairlineViews)
+            for (const char* name : {".ruler1", ".ruler2"})
+                if (CView* ruler = dynamic_cast<CView*>(hairlines->findObject(CTextString(name))))
+                    drawn.push_back(ruler);
         for (CView* v : drawn)
             if (v && prepareForPass(v->render(), pass))
                 views.push_back(v);
@@ -182,6 +185,30 @@ TEST(SurfaceEditorPicture, TwoStates)
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isRangeGiven);
     EXPECT_DOUBLE_EQ(first->scale.startPixel, e.surface->plotTop);
+    // Each hairlines view centres on its track with its rulers whole beside it.
+    for (std::size_t k = 0; k < std::size_t(kBands); ++k) {
+        SCOPED_TRACE(k);
+        CView* hairlines = e.surface->hairlineViews[k];
+        auto* center = dynamic_cast<CView*>(hairlines->findObject(CTextString(".center")));
+        ASSERT_TRUE(center && center->area());
+        const auto& track = e.surface->sliderTracks[k];
+        const CRealRect& area = e.surface->area()->totalRect();
+        EXPECT_DOUBLE_EQ(center->area()->totalRect().width, track.rect.width);
+        // Over the track body as drawn, centred on the knob's pixel.
+        EXPECT_DOUBLE_EQ(center->area()->totalRect().x, track.knobX - track.rect.width / 2.0);
+        const CRealRect& clip = hairlines->area()->clipRect();
+        for (const char* name : {".ruler1", ".ruler2"}) {
+            auto* ruler = dynamic_cast<CRuler*>(hairlines->findObject(CTextString(name)));
+            ASSERT_TRUE(ruler && ruler->area());
+            const CRealRect& r = ruler->area()->totalRect();
+            EXPECT_DOUBLE_EQ(r.width, 10.0) << name;
+            // Clipped only by the surface's own edges.
+            if (r.x >= area.x && r.x + r.width <= area.x + area.width) {
+                EXPECT_GE(r.x, clip.x) << name;
+                EXPECT_LE(r.x + r.width, clip.x + clip.width) << name;
+            }
+        }
+    }
     // The surface set the gain ruler's range to its plot rectangle.
     auto* gain = e.tree.find<CRuler>("ui.root.ruler-gain");
     ASSERT_TRUE(gain);
