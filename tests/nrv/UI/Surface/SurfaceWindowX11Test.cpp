@@ -55,10 +55,12 @@ void registerEditor(const std::string& name)
   text-color="RulerLabel" text-alignment="right" is-decorative="true" is-click-through="true"/>
 <template name="test:surface-hairlines" type="ui:view" placement="overlay" height="full" is-decorative="true">
   <ui:ruler name="ruler1" placement="left" height="full" ruled-view="^center" min-max="ui.gain" ruler-stepping="1/6"
-    hairline-lengths="4 5 6 8" is-show-hairlines="true" ruler-size="10" label-tag="test:ruler-label" color="RulerLabel"/>
+    hairline-lengths="4 5 6 8" is-show-hairlines="true" ruler-size="10" label-tag="test:ruler-label" color="RulerLabel"
+    is-decorative="true"/>
   <ui:ruler name="ruler2" placement="right" height="full" ruled-view="^center" min-max="ui.gain" ruler-stepping="1/6"
-    hairline-lengths="4 5 6 8" is-show-hairlines="true" ruler-size="10" label-tag="test:ruler-label" color="RulerLabel"/>
-  <ui:view name="center" placement="full" width="full" height="full"/>
+    hairline-lengths="4 5 6 8" is-show-hairlines="true" ruler-size="10" label-tag="test:ruler-label" color="RulerLabel"
+    is-decorative="true"/>
+  <ui:view name="center" placement="full" width="full" height="full" is-decorative="true"/>
 </template>
 <ui:min-max name="gain" min="-24" max="24"/>
 <ui:min-max name="freqs" min="20" max="20000" is-log="true"/>
