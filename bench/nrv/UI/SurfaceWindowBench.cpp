@@ -86,7 +86,7 @@ std::string definition() {
 <ui:color-swatch name="swatch"><core:object name="c1" is-color="true" index="1" color="Band1"/></ui:color-swatch>
 <font name="ruler-font"><core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/compact.fnt"/></font>
 <template name="test:ruler-label" type="ui:caption" placement="window-overlay" font-name="ui.ruler-font"
-  text-color="RulerLabel" text-alignment="center" is-decorative="true" is-click-through="true"/>
+  text-color="/RulerLabel" text-alignment="center" is-decorative="true" is-click-through="true"/>
 <template name="test:surface-hairlines" type="ui:view" placement="overlay" height="full" is-decorative="true">
   <ui:ruler name="ruler1" placement="left" height="full" ruled-view="^center" min-max="ui.gain" ruler-stepping="1/6"
     hairline-lengths="4 5 6 8" is-show-hairlines="true" ruler-size="10" label-tag="test:ruler-label" color="RulerLabel"

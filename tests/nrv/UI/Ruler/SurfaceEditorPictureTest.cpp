@@ -50,9 +50,9 @@ const char* const kEditor = R"(
 <ui:color-swatch name="swatch"><core:object name="c1" is-color="true" index="1" color="Band1"/></ui:color-swatch>
 <font name="ruler-font"><core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/compact.fnt"/></font>
 <template name="test:ruler-label" type="ui:caption" placement="window-overlay" font-name="ui.ruler-font"
-  text-color="RulerLabel" text-alignment="center" is-decorative="true" is-click-through="true"/>
+  text-color="/RulerLabel" text-alignment="center" is-decorative="true" is-click-through="true"/>
 <template name="test:ruler-label-right" type="ui:caption" placement="window-overlay" font-name="ui.ruler-font"
-  text-color="RulerLabel" text-alignment="right" is-decorative="true" is-click-through="true"/>
+  text-color="/RulerLabel" text-alignment="right" is-decorative="true" is-click-through="true"/>
 <template name="test:surface-hairlines" type="ui:view" placement="overlay" height="full" is-decorative="true">
   <ui:ruler name="ruler1" placement="left" height="full" ruled-view="^center" min-max="ui.gain" ruler-stepping="1/6"
     hairline-lengths="4 5 6 8" is-show-hairlines="true" ruler-size="10" label-tag="test:ruler-label" color="RulerLabel"
@@ -262,6 +262,17 @@ TEST(SurfaceEditorPicture, TwoStates)
         }
         const std::vector<std::uint32_t> image = e.draw();
         const CRealRect& area = e.surface->area()->totalRect();
+        // The gain labels' glyphs reach the ruler's colour (98A4B0).
+        std::uint32_t brightest = 0;
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            for (std::int32_t x = 0; x < std::int32_t(area.x); ++x) {
+                const std::uint32_t px = image[std::size_t(y * kWidth + x)] & 0xffffffu;
+                if ((px & 0xff) > (brightest & 0xff))
+                    brightest = px;
+            }
+        EXPECT_NEAR(double(brightest >> 16 & 255), 0x98, 4.0);
+        EXPECT_NEAR(double(brightest >> 8 & 255), 0xA4, 4.0);
+        EXPECT_NEAR(double(brightest & 255), 0xB0, 4.0);
         const platform::gui::Rect crops[] = {
             platform::gui::Rect::ofSize(0, std::int32_t(area.y), std::int32_t(area.x), 120),
             platform::gui::Rect::ofSize(std::int32_t(area.x), 0, 200, std::int32_t(area.y)),
