@@ -1,9 +1,8 @@
 #include "UI/CStrokeBrush.h"
 
+#include "UI/CBrushCache.h"
+
 #include <cmath>
-#include <map>
-#include <memory>
-#include <mutex>
 
 namespace nrv {
 namespace {
@@ -48,15 +47,7 @@ CStrokeBrush::CStrokeBrush(double requested)
 
 const CStrokeBrush& strokeBrushFor(double width)
 {
-    static std::mutex lock;
-    static std::map<double, std::unique_ptr<CStrokeBrush>> brushes;
-    // A NaN key would break the map's order; it gets the narrowest brush.
-    const double key = width == width ? width : CStrokeBrush::kMinWidth;
-    std::lock_guard<std::mutex> guard(lock);
-    auto& slot = brushes[key];
-    if (!slot)
-        slot = std::make_unique<CStrokeBrush>(key);
-    return *slot;
+    return CBrushCache::shared().brushFor(width);
 }
 
 } // namespace nrv

@@ -36,8 +36,9 @@ private:
     std::vector<std::uint8_t> mMaskBytes;
 };
 
-/// The shared brush of a width (compared exactly), built on first use under
-/// the cache's lock; lives to the end of the process image. Any thread.
+/// The shared brush of a width from CBrushCache::shared() (compared exactly),
+/// built on first use under the cache's lock; lives to the end of the
+/// process image. Any thread.
 const CStrokeBrush& strokeBrushFor(double width);
 
 } // namespace nrv

@@ -10,7 +10,7 @@
 #include "Other/CImage.h"
 #include "Other/CImageLayer.h"
 #include "Other/CImageSet.h"
-#include "UI/CStrokeBrush.h"
+#include "UI/CBrushCache.h"
 #include "UI/CView.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CViewStateData.h"
@@ -326,7 +326,7 @@ void CViewRender::drawCurve(CSectorDrawContext& context, const double* points, s
             return;
     }
     context.target->drawPolyline(points + 2 * skip, std::int32_t(end - skip), -double(context.sectorX),
-                                 -double(context.sectorY), strokeBrushFor(penWidth), areaOf(r), color,
+                                 -double(context.sectorY), CBrushCache::shared().brushFor(penWidth), areaOf(r), color,
                                  std::clamp(tone, 0, 255), opacity * mView.drawOpacityInTree());
 }
 

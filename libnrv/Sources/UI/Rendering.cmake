@@ -9,6 +9,7 @@ add_library(nrv_render_core STATIC
   CGradientAnimation.cpp
   CLinearBitmap.cpp
   CLinearBitmapLayer.cpp
+  CBrushCache.cpp
   CStrokeBrush.cpp
   CStrokeRasterizer.cpp
   CViewClipArea.cpp

@@ -8,7 +8,7 @@
 # panning; the surface's commands; the read-out of the position under the pointer; CSV load and save of the bands
 # through the file dialog; the drawn geometry (plot
 # rectangle, graph points, slider tracks), the draw list with its band
-# tints, and the drawing view over them.
+# tints, the point numbers, and the drawing view over them.
 add_library(nrv_ui_surface STATIC
   Surface/CControlSurface.cpp
   Surface/CControlSurfaceBands.cpp
@@ -31,6 +31,7 @@ add_library(nrv_ui_surface STATIC
   Surface/CControlSurfaceZoom.cpp
   Surface/CSurfaceCsv.cpp
   Surface/CSurfaceDrawList.cpp
-  Surface/CSurfaceGeometry.cpp)
+  Surface/CSurfaceGeometry.cpp
+  Surface/CSurfacePointNumbers.cpp)
 set_target_properties(nrv_ui_surface PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_ui_surface PUBLIC nrv_ui_ruler nrv_ui_params nrv_ui_palette nrv_ui_resources nrv_text_view nrv_window nrv_views nrv_core)

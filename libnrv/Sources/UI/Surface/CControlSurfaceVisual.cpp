@@ -75,6 +75,10 @@ CError* CControlSurfaceVisual::handleViewAreaUpdate(const CRealRect& total, cons
         return passError(error, kSourcePath, __LINE__, getFullName());
     mAreaLeft = total.x;
     mAreaTop = total.y;
+    // The draw list places the selection and the band tints from the area's
+    // corner in window pixels.
+    drawState.areaLeft = total.x;
+    drawState.areaTop = total.y;
     areaWidth = total.width;
     areaHeight = total.height;
     windowScale = layoutScale();
@@ -123,9 +127,29 @@ CError* CControlSurfaceVisual::updateHairlines()
     }
     if (changed)
         updateRulerRanges();
-    for (std::size_t k = 0; k < n; ++k)
-        if (CViewArea* a = hairlineViews[k]->area())
-            a->setOuterBorderLeft(sliderTracks[k].knobX - 0.5 - mAreaLeft - sliderTracks[k].rect.width / 2.0);
+    const double s = windowScale > 0.0 ? windowScale : 1.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        CViewArea* a = hairlineViews[k]->area();
+        if (!a)
+            continue;
+        // The view's centre covers the track; its rulers lie beside it, so
+        // the view grows by their sizes to hold their lines unclipped.
+        double left = 0.0, right = 0.0;
+        for (const char* name : {".ruler1", ".ruler2"})
+            if (auto* ruler = dynamic_cast<CRuler*>(hairlineViews[k]->findObject(CTextString(name)))) {
+                const std::int32_t placement = ruler->area() ? ruler->area()->placement() : -1;
+                if (placement == CViewArea::placementLeft)
+                    left += ruler->rulerSize * s;
+                else if (placement == CViewArea::placementRight)
+                    right += ruler->rulerSize * s;
+            }
+        const double width = sliderTracks[k].rect.width + left + right;
+        if (std::fabs(double(a->value(CViewArea::Reg::width)) - width) > 1e-3)
+            a->setWidthFixed(width);
+        // On the track body as drawn (centred on the knob's whole pixel); half
+        // a pixel less would snap the centre a pixel left of the body.
+        a->setOuterBorderLeft(sliderTracks[k].knobX - mAreaLeft - sliderTracks[k].rect.width / 2.0 - left);
+    }
     return nullptr;
 }
 
@@ -133,6 +157,8 @@ CError* CControlSurfaceVisual::rebuildGraphPoints()
 {
     bool sliderCountChanged = false;
     if (CError* error = rebuildSurfaceGeometry(*this, geometryInput(), sliderCountChanged))
+        return error;
+    if (CError* error = updatePointNumbers())
         return error;
     if (sliderCountChanged)
         if (CError* error = notify(CTextString("slider-count-changed")))
@@ -227,7 +253,15 @@ bool CControlSurfaceVisual::prepareDraw()
         }
         mOpColors[i] = color;
         CRealRect rect;
-        if (op.kind == CDrawOp::kImage) {
+        if (op.layer == CDrawOp::kSelectionArea) {
+            const CHitRect& r = drawState.selectionRect;
+            if (op.kind == CDrawOp::kLayerFill)
+                rect = {r.x, r.y, r.width, r.height};
+            else if (op.tileH) // an edge along the top or bottom, from the left corner to the right one
+                rect = {op.x - mAreaLeft, op.y - mAreaTop, r.width + 1.0, 1.0};
+            else // an edge down the left or right, from the top corner to the bottom one
+                rect = {op.x - mAreaLeft, op.y - mAreaTop, 1.0, r.height + 1.0};
+        } else if (op.kind == CDrawOp::kImage) {
             double w = 0, h = 0;
             frameSize(op.frame, w, h);
             if (op.layer == CDrawOp::kTrackBody && std::size_t(op.layerIndex) < sliderTracks.size()) {
@@ -241,8 +275,13 @@ bool CControlSurfaceVisual::prepareDraw()
             }
         } else if (op.kind == CDrawOp::kLayerFill && op.layer == CDrawOp::kBar) {
             rect = {op.x - mAreaLeft, 0.0, 1.0, areaHeight};
+        } else if (op.layer == CDrawOp::kCrosshairH || op.layer == CDrawOp::kCrosshairV) {
+            // The read-out places the lines; a hidden one has no size.
+            rect = op.layer == CDrawOp::kCrosshairH ? crosshairH : crosshairV;
+            if (!(rect.width > 0.0 && rect.height > 0.0))
+                continue;
         } else {
-            continue; // crosshair, selection and polylines need their own layers
+            continue; // polylines stroke their points in window pixels
         }
         const std::int32_t area = nextArea();
         render().setClipAreaRect(area, rect);
@@ -255,9 +294,18 @@ bool CControlSurfaceVisual::prepareDraw()
 
 void CControlSurfaceVisual::drawContent(CSectorDrawContext& context) const
 {
-    for (std::size_t i = 0; i < drawList.size() && i < mOpAreas.size(); ++i)
-        if (mOpAreas[i] >= 0 && mOpColors[i])
+    // In list order, so points cover the segments queued before them.
+    for (std::size_t i = 0; i < drawList.size() && i < mOpAreas.size(); ++i) {
+        const CDrawOp& op = drawList[i];
+        if (!mOpColors[i])
+            continue;
+        if (op.kind == CDrawOp::kPolyline)
+            // The op's opacity is in its colour already.
+            render().drawCurve(context, op.points.data(), std::int32_t(op.points.size() / 2), op.brushWidth, 1.0,
+                               *mOpColors[i], 255, false);
+        else if (mOpAreas[i] >= 0)
             render().fillClipArea(context, mOpAreas[i], *mOpColors[i], 255);
+    }
 }
 
 } // namespace nrv

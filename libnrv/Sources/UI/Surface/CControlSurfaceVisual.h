@@ -4,8 +4,10 @@
 // out the plot rectangle, the drawn geometry and the ruled range of the
 // rulers named by "ruler"; before each paint it builds the draw list
 // (CSurfaceDrawList.h), resolves each operation's palette colour (or band
-// tint) and places an image layer per operation; the paint step only fills
-// those layers. Frames come from the view's image set; without one, flat
+// tint) and places an image layer per operation (the crosshair lines where
+// the read-out put them, the selection rectangle and its edges); the paint
+// step fills those layers and strokes the segments' polylines with brushes
+// of the shared CBrushCache, in list order. Frames come from the view's image set; without one, flat
 // frames of fixed sizes stand in (knob 22 × 12, caps and track 6 wide,
 // shadow 24 × 14, point 12 × 12).
 //
@@ -19,6 +21,12 @@
 #include <vector>
 
 namespace nrv {
+
+/// The number character of a point: point + numberBase as one 8-bit
+/// character when 0 <= group < maxShownGroups and 0 <= point < maxShown,
+/// else empty (with base '1', points 0 … 8 read "1" … "9").
+CTextString surfacePointNumber(std::int32_t group, std::int32_t point, std::int32_t numberBase, std::int32_t maxShown,
+                               std::int32_t maxShownGroups);
 
 class CControlSurfaceVisual : public CControlSurfaceEvents {
 public:
@@ -40,11 +48,26 @@ public:
     void updateRulerRanges();
     /// Slider mode: one hairlines view per track (template "hairlines-tag",
     /// given the surface's "min-max" and "ruler-stepping" and the track's
-    /// width), created or released to match the tracks, each placed on its
-    /// track.
+    /// width), created or released to match the tracks, each placed with
+    /// its centre on its track and widened by the sizes of its left and
+    /// right rulers so that their hairlines are not clipped.
     CError* updateHairlines();
     std::vector<CView*> hairlineViews;
 
+    /// The point's number (surfacePointNumber of its layer's channel group),
+    /// empty for the sweep's temporary band or a point that does not exist.
+    virtual CTextString getPointLabel(const CPointRef& ref);
+    /// With "max-point-number-shown" at least 1: a label view per graph
+    /// point (template "point-num-tag", kept once made), titled with its
+    /// number and centred on it (a 20 × 20 label), hidden without a number;
+    /// views beyond the graph points hidden (CSurfacePointNumbers.cpp).
+    CError* updatePointNumbers();
+    std::vector<CView*> pointNumberViews;
+
+    /// The crosshair lines, relative to the view's area, as the read-out
+    /// places them; a line without width or height is hidden (as both start).
+    CRealRect crosshairH{0.0, 0.0, 0.0, 0.0};
+    CRealRect crosshairV{0.0, 0.0, 0.0, 0.0};
     CSurfaceDrawState drawState;
     std::vector<CDrawOp> drawList;
     std::vector<CPointTint> pointTints;
