@@ -224,7 +224,9 @@ std::int64_t CWindowProc::uiWindowProc(gui::Window& window, const gui::Msg& msg)
         // A printable character replaces the held press's own; control
         // characters came with their keys already.
         const std::uint32_t code = std::uint32_t(msg.wParam);
-        if (code < 32 || code == 127 || code > 0xFFFF) {
+        // Surrogate halves come after a press that already carried its
+        // character in two units (or none, for a lone half): nothing to add.
+        if (code < 32 || code == 127 || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) {
             flushPendingKey(window);
             return 0;
         }

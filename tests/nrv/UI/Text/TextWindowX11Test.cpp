@@ -154,6 +154,11 @@ TEST(TextWindowX11, TypedTextIsCommittedAndTheClipboardCrossesClients)
     ASSERT_TRUE(host) << error;
     ASSERT_TRUE(host->hasXTest());
     host->pump();
+    // Xvfb's keymap has no Multi_key: bind it now, before the editor's own
+    // connection reads the keymap, so the compose below never races a
+    // keymap change.
+    ASSERT_TRUE(host->key("Multi_key"));
+    host->pump();
     auto ui = gui::UiThread::start("nrv-text", []() -> std::unique_ptr<gui::Backend> {
         std::string why;
         auto backend = gui::X11Backend::open({}, why);
