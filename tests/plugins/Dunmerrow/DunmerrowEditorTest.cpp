@@ -179,9 +179,9 @@ struct MainKnob {
 // the mode selector in the first); 66 units a knob; the centre at 37.
 const MainKnob kMainKnobs[] = {
     {"PreDly", 110}, {"Space", 176}, {"Time", 242},  {"Width", 308},   {"DampLo", 383},
-    {"DampHi", 449}, {"EQLo", 524},  {"EQMid", 590}, {"RevGain", 731}, {"DryGain", 797},
-    // "EQHi" (656) is left out: the editor's bridge on the EQ gains reports
-    // two elements, so element 2 is not written (an open fault).
+    {"DampHi", 449}, {"EQLo", 524},  {"EQMid", 590}, {"EQHi", 656},   {"RevGain", 731},
+    // EQ Hi's element is past the two EQ gains the default program stores.
+    {"DryGain", 797},
 };
 
 int hostIndex(Plugin& p, const std::string& name)
