@@ -177,11 +177,10 @@ struct MainKnob {
 
 // Group starts: 3, 346, 487 and 694 units (each group's 3-unit border,
 // the mode selector in the first); 66 units a knob; the centre at 37.
+// EQ Hi's element is past the two EQ gains the default program stores.
 const MainKnob kMainKnobs[] = {
-    {"PreDly", 110}, {"Space", 176}, {"Time", 242},  {"Width", 308},   {"DampLo", 383},
-    {"DampHi", 449}, {"EQLo", 524},  {"EQMid", 590}, {"EQHi", 656},   {"RevGain", 731},
-    // EQ Hi's element is past the two EQ gains the default program stores.
-    {"DryGain", 797},
+    {"PreDly", 110}, {"Space", 176}, {"Time", 242}, {"Width", 308},   {"DampLo", 383},  {"DampHi", 449},
+    {"EQLo", 524},   {"EQMid", 590}, {"EQHi", 656}, {"RevGain", 731}, {"DryGain", 797},
 };
 
 int hostIndex(Plugin& p, const std::string& name)

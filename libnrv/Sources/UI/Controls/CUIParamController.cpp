@@ -253,8 +253,7 @@ void CUIParamController::dragMove(bool isFine, bool invert, bool stopAtLimit)
     const std::int32_t n = std::int32_t(mStartValues.size());
     // The element count may have shrunk since the press: only elements that
     // still exist are written (all of them when the owner names its own).
-    const std::int32_t count =
-        mIsElementsFixed ? n : std::min(n, std::max(0, getElementCount() - mFirstElement));
+    const std::int32_t count = mIsElementsFixed ? n : std::min(n, std::max(0, getElementCount() - mFirstElement));
     if (mDragModifier) {
         dragInfo.dragModifier = mDragModifier;
         dragInfo.modifierValue = count > 0 ? getElementValue(mFirstElement) : 0.0;
