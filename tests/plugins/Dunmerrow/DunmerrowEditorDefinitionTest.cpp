@@ -1,8 +1,9 @@
 // The reverb's editor definition as authored: the editor root bound to the
 // reverb module, the shared settings with their defaults, the 18 parameter
 // bridges, and every main-window knob with its title, hint, bridge, element,
-// accepted characters, colour index and the knob unit's fixed attributes;
-// the EQ knobs share one bridge by element.
+// accepted characters, colour index and the knob unit's fixed attributes,
+// and its read-out with the edit box; the EQ knobs share one bridge by
+// element.
 #include "XmlReader.h"
 
 #include <gtest/gtest.h>
@@ -173,5 +174,16 @@ TEST(DunmerrowEditorDefinition, MainWindowKnobs)
         EXPECT_EQ(attr(scale, "value-count"), "7");
         EXPECT_EQ(attr(scale, "format"), "%1.0f");
         EXPECT_EQ(attr(scale, "bridge"), std::string("ui.") + k.bridge);
+        // The read-out under the knob edits the same element in its edit
+        // box, which takes the unit's characters (kilohertz for damping).
+        const XmlElement* readout = child(unit, "readout");
+        ASSERT_NE(readout, nullptr);
+        EXPECT_EQ(readout->name, "ui:readout");
+        EXPECT_EQ(attr(readout, "bridge"), std::string("ui.") + k.bridge);
+        EXPECT_EQ(attr(readout, "element"), k.element == std::string("<absent>") ? "0" : k.element);
+        EXPECT_EQ(attr(readout, "accept-chars"), attr(unit, "accept-chars"));
+        EXPECT_EQ(attr(readout, "is-editbox-on-dblclick"), "true");
+        EXPECT_EQ(attr(readout, "is-editbox-full"), "true");
+        EXPECT_NE(find(definition(), "template", attr(readout, "editbox-popup-tag")), nullptr);
     }
 }
