@@ -187,3 +187,16 @@ TEST(DunmerrowEditorDefinition, MainWindowKnobs)
         EXPECT_NE(find(definition(), "template", attr(readout, "editbox-popup-tag")), nullptr);
     }
 }
+
+TEST(DunmerrowEditorDefinition, DryMuteSwitchInTheOutputCaption)
+{
+    const XmlElement* group = find(definition(), "ui:picture", "group-out");
+    ASSERT_NE(group, nullptr);
+    const XmlElement* sw = child(group, "drymute");
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->name, "ui:button-base");
+    EXPECT_EQ(attr(sw, "hint"), "Dry signal mute switch.");
+    EXPECT_EQ(attr(child(sw, "caption"), "title"), "Dry Mute");
+    EXPECT_EQ(attr(child(sw, "ui-param-activity"), "bridge"), "ui.drymute-bridge");
+    EXPECT_EQ(attr(child(sw, "toggle"), "toggle-attr"), "is-active");
+}
