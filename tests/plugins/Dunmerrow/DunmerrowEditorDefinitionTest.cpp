@@ -188,15 +188,28 @@ TEST(DunmerrowEditorDefinition, MainWindowKnobs)
     }
 }
 
-TEST(DunmerrowEditorDefinition, DryMuteSwitchInTheOutputCaption)
+TEST(DunmerrowEditorDefinition, SwitchesOnTheirBridges)
 {
-    const XmlElement* group = find(definition(), "ui:picture", "group-out");
-    ASSERT_NE(group, nullptr);
-    const XmlElement* sw = child(group, "drymute");
-    ASSERT_NE(sw, nullptr);
-    EXPECT_EQ(sw->name, "ui:button-base");
-    EXPECT_EQ(attr(sw, "hint"), "Dry signal mute switch.");
-    EXPECT_EQ(attr(child(sw, "caption"), "title"), "Dry Mute");
-    EXPECT_EQ(attr(child(sw, "ui-param-activity"), "bridge"), "ui.drymute-bridge");
-    EXPECT_EQ(attr(child(sw, "toggle"), "toggle-attr"), "is-active");
+    struct Switch {
+        const char* parent;
+        const char* name;
+        const char* title;
+        const char* hint;
+        const char* bridge;
+    };
+    const Switch switches[] = {
+        {"group-out", "drymute", "Dry Mute", "Dry signal mute switch.", "drymute-bridge"},
+        {"title-bar", "bypass", "Bypass", "Process bypass switch.", "bypass-bridge"},
+    };
+    EXPECT_EQ(attr(find(definition(), "ui:param-bridge", "bypass-bridge"), "param"), "plugin.modMain.bypass-enable");
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.name);
+        const XmlElement* sw = child(find(definition(), "ui:picture", s.parent), s.name);
+        ASSERT_NE(sw, nullptr);
+        EXPECT_EQ(sw->name, "ui:button-base");
+        EXPECT_EQ(attr(sw, "hint"), s.hint);
+        EXPECT_EQ(attr(child(sw, "caption"), "title"), s.title);
+        EXPECT_EQ(attr(child(sw, "ui-param-activity"), "bridge"), std::string("ui.") + s.bridge);
+        EXPECT_EQ(attr(child(sw, "toggle"), "toggle-attr"), "is-active");
+    }
 }

@@ -3,7 +3,8 @@
 // thread, paints the panel and the knobs (kept as screenshots of the main
 // window and of a hovered knob for review), an XTest drag on a knob moves
 // its host parameter with audioMasterAutomate between begin and end edit,
-// the Dry Mute switch flips its host parameter, close and reopen cycles leave no UI thread after the last effClose, and
+// the Dry Mute and bypass switches flip their host parameters, close and
+// reopen cycles leave no UI thread after the last effClose, and
 // sorrelgeq's editor opens beside it on a UI thread of its own.
 #include "XvfbFixture.h"
 
@@ -275,24 +276,32 @@ TEST(DunmerrowEditor, DraggingEachMainKnobAutomatesItsHostParameter)
     p->closeEditor();
 }
 
-// The Dry Mute switch in the output group's caption: each click flips the
-// host parameter, as one automated edit.
-TEST(DunmerrowEditor, DryMuteSwitchTogglesItsHostParameter)
+// The switches: each click flips the host parameter, as one automated edit.
+TEST(DunmerrowEditor, SwitchesToggleTheirHostParameters)
 {
+    struct Switch {
+        const char* hostName;
+        double x, y; // the switch's centre in design units
+    };
+    const Switch switches[] = {
+        // The output group's inner left (694), 2 + 30 units in; 1 + 6 units
+        // below the group's top border.
+        {"DryMute", 694 + 2 + 30, 22 + 3 + 1 + 6},
+        // The title bar's right end: 56 units wide, 22 high.
+        {"Bypass", 826 - 28, 11},
+    };
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
     auto p = loadEditor(recorder);
     ASSERT_TRUE(p);
     p->setup(48000.0f, 256);
     p->resume(true);
-    auto host = makeHost("Dunmerrow dry mute");
+    auto host = makeHost("Dunmerrow switches");
     ASSERT_TRUE(host);
     ASSERT_TRUE(host->hasXTest());
     ASSERT_TRUE(p->openEditor(host->windowId()));
     const unsigned long child = onlyChild(*host);
     ASSERT_NE(child, 0u);
-    const int index = hostIndex(*p, "DryMute");
-    ASSERT_GE(index, 0);
     Capture c;
     const int ky = px(kPredelayY);
     ASSERT_TRUE(waitFor(
@@ -301,30 +310,43 @@ TEST(DunmerrowEditor, DryMuteSwitchTogglesItsHostParameter)
                    pixelsNear(c, kKnobColour, px(kPredelayX) - 12, ky - 12, px(kPredelayX) + 12, ky + 12) > 50;
         },
         5s));
-    // The switch's centre: the output group's inner left (694), 2 + 30
-    // units in; 1 + 6 units below the group's top border.
-    const int x = px(694 + 2 + 30), y = px(22 + 3 + 1 + 6);
-    ASSERT_LT(p->getParameter(index), 0.5f);
-    for (const bool want : {true, false}) {
-        SCOPED_TRACE(want);
-        recorder.clear();
-        ASSERT_TRUE(host->moveTo(child, x, y));
-        host->click(1);
-        EXPECT_TRUE(waitFor(
-            [&] {
-                runBlocks(*p, 1);
-                p->idleEditor();
-                return (p->getParameter(index) > 0.5f) == want &&
-                       firstCall(recorder.calls(), audioMasterAutomate, index) >= 0;
-            },
-            3s))
-            << p->getParameter(index);
-        if (want) {
-            Capture lit;
-            ASSERT_TRUE(host->capture(child, lit));
-            save(lit, "drymute-on");
+    for (const Switch& sw : switches) {
+        const int index = hostIndex(*p, sw.hostName);
+        ASSERT_GE(index, 0) << sw.hostName;
+        ASSERT_LT(p->getParameter(index), 0.5f) << sw.hostName;
+        for (const bool want : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << sw.hostName << " to " << want);
+            recorder.clear();
+            ASSERT_TRUE(host->moveTo(child, px(sw.x), px(sw.y)));
+            host->click(1);
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    runBlocks(*p, 1);
+                    p->idleEditor();
+                    return (p->getParameter(index) > 0.5f) == want &&
+                           firstCall(recorder.calls(), audioMasterAutomate, index) >= 0;
+                },
+                3s))
+                << p->getParameter(index);
         }
     }
+    // Both lit, for review.
+    for (const Switch& sw : switches) {
+        ASSERT_TRUE(host->moveTo(child, px(sw.x), px(sw.y)));
+        host->click(1);
+    }
+    const int bypass = hostIndex(*p, "Bypass");
+    EXPECT_TRUE(waitFor(
+        [&] {
+            runBlocks(*p, 1);
+            p->idleEditor();
+            return p->getParameter(bypass) > 0.5f;
+        },
+        3s));
+    std::this_thread::sleep_for(300ms);
+    Capture lit;
+    ASSERT_TRUE(host->capture(child, lit));
+    save(lit, "switches-on");
     p->closeEditor();
 }
 
