@@ -213,3 +213,23 @@ TEST(DunmerrowEditorDefinition, SwitchesOnTheirBridges)
         EXPECT_EQ(attr(child(sw, "toggle"), "toggle-attr"), "is-active");
     }
 }
+
+TEST(DunmerrowEditorDefinition, UndoAndRedoInTheTitleBar)
+{
+    const XmlElement* history = child(find(definition(), "ui:picture", "title-bar"), "history");
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->name, "ui:history");
+    EXPECT_EQ(attr(history, "interface-client"), "ui.interface-client");
+    const char* const buttons[][3] = {{"button-undo", "Undo change.", "undo-clicked"},
+                                      {"button-redo", "Redo change.", "redo-clicked"}};
+    for (const auto& b : buttons) {
+        const XmlElement* button = child(history, b[0]);
+        ASSERT_NE(button, nullptr) << b[0];
+        EXPECT_EQ(attr(button, "hint"), b[1]);
+        const XmlElement* run = child(button, "run");
+        EXPECT_EQ(attr(run, "run-event"), b[2]);
+        EXPECT_EQ(find(definition(), "ui:history", "history"), history);
+        EXPECT_EQ(attr(run, "run-event-target"), "ui.main-window.panel.title-bar.history");
+    }
+    EXPECT_NE(child(history, "history-list"), nullptr);
+}

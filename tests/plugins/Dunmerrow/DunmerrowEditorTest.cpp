@@ -3,8 +3,8 @@
 // thread, paints the panel and the knobs (kept as screenshots of the main
 // window and of a hovered knob for review), an XTest drag on a knob moves
 // its host parameter with audioMasterAutomate between begin and end edit,
-// the Dry Mute and bypass switches flip their host parameters, close and
-// reopen cycles leave no UI thread after the last effClose, and
+// the Dry Mute and bypass switches flip their host parameters, undo and
+// redo step a knob's drag back and forth, close and reopen cycles leave no UI thread after the last effClose, and
 // sorrelgeq's editor opens beside it on a UI thread of its own.
 #include "XvfbFixture.h"
 
@@ -347,6 +347,70 @@ TEST(DunmerrowEditor, SwitchesToggleTheirHostParameters)
     Capture lit;
     ASSERT_TRUE(host->capture(child, lit));
     save(lit, "switches-on");
+    p->closeEditor();
+}
+
+// Undo and redo in the title bar (left of the 56-unit bypass switch, 24
+// units each): a knob's drag is one step, undone and redone by a click.
+TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    p->setup(48000.0f, 256);
+    p->resume(true);
+    auto host = makeHost("Dunmerrow undo");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->hasXTest());
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    Capture c;
+    const int kx = px(kPredelayX), ky = px(kPredelayY);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return host->capture(child, c) && c.width == kWidth &&
+                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
+        },
+        5s));
+    const int index = hostIndex(*p, "PreDly");
+    ASSERT_GE(index, 0);
+    const float before = p->getParameter(index);
+    host->drag(child, kx, ky, kx, ky + (before > 0.5f ? 30 : -30));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            runBlocks(*p, 1);
+            p->idleEditor();
+            return std::fabs(p->getParameter(index) - before) > 0.01f;
+        },
+        3s));
+    const float after = p->getParameter(index);
+    struct Step {
+        const char* name;
+        double x; // the button's centre in design units
+        float want;
+    };
+    const Step steps[] = {{"undo", 826 - 56 - 48 + 12, before}, {"redo", 826 - 56 - 12, after}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        // The history reaches the buttons through the client's next poll.
+        for (int i = 0; i < 10; ++i) {
+            runBlocks(*p, 1);
+            p->idleEditor();
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_TRUE(host->moveTo(child, px(s.x), px(11)));
+        host->click(1);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                runBlocks(*p, 1);
+                p->idleEditor();
+                return std::fabs(p->getParameter(index) - s.want) < 1e-4f;
+            },
+            3s))
+            << p->getParameter(index) << " want " << s.want;
+    }
     p->closeEditor();
 }
 
