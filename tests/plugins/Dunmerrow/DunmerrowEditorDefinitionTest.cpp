@@ -1,8 +1,9 @@
 // The reverb's editor definition as authored: the editor root bound to the
 // reverb module, the shared settings with their defaults, the 18 parameter
 // bridges, and every main-window knob with its title, hint, bridge, element,
-// accepted characters, colour index and the knob unit's fixed attributes;
-// the EQ knobs share one bridge by element.
+// accepted characters, colour index and the knob unit's fixed attributes,
+// and its read-out with the edit box; the EQ knobs share one bridge by
+// element.
 #include "XmlReader.h"
 
 #include <gtest/gtest.h>
@@ -173,5 +174,62 @@ TEST(DunmerrowEditorDefinition, MainWindowKnobs)
         EXPECT_EQ(attr(scale, "value-count"), "7");
         EXPECT_EQ(attr(scale, "format"), "%1.0f");
         EXPECT_EQ(attr(scale, "bridge"), std::string("ui.") + k.bridge);
+        // The read-out under the knob edits the same element in its edit
+        // box, which takes the unit's characters (kilohertz for damping).
+        const XmlElement* readout = child(unit, "readout");
+        ASSERT_NE(readout, nullptr);
+        EXPECT_EQ(readout->name, "ui:readout");
+        EXPECT_EQ(attr(readout, "bridge"), std::string("ui.") + k.bridge);
+        EXPECT_EQ(attr(readout, "element"), k.element == std::string("<absent>") ? "0" : k.element);
+        EXPECT_EQ(attr(readout, "accept-chars"), attr(unit, "accept-chars"));
+        EXPECT_EQ(attr(readout, "is-editbox-on-dblclick"), "true");
+        EXPECT_EQ(attr(readout, "is-editbox-full"), "true");
+        EXPECT_NE(find(definition(), "template", attr(readout, "editbox-popup-tag")), nullptr);
     }
+}
+
+TEST(DunmerrowEditorDefinition, SwitchesOnTheirBridges)
+{
+    struct Switch {
+        const char* parent;
+        const char* name;
+        const char* title;
+        const char* hint;
+        const char* bridge;
+    };
+    const Switch switches[] = {
+        {"group-out", "drymute", "Dry Mute", "Dry signal mute switch.", "drymute-bridge"},
+        {"title-bar", "bypass", "Bypass", "Process bypass switch.", "bypass-bridge"},
+    };
+    EXPECT_EQ(attr(find(definition(), "ui:param-bridge", "bypass-bridge"), "param"), "plugin.modMain.bypass-enable");
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.name);
+        const XmlElement* sw = child(find(definition(), "ui:picture", s.parent), s.name);
+        ASSERT_NE(sw, nullptr);
+        EXPECT_EQ(sw->name, "ui:button-base");
+        EXPECT_EQ(attr(sw, "hint"), s.hint);
+        EXPECT_EQ(attr(child(sw, "caption"), "title"), s.title);
+        EXPECT_EQ(attr(child(sw, "ui-param-activity"), "bridge"), std::string("ui.") + s.bridge);
+        EXPECT_EQ(attr(child(sw, "toggle"), "toggle-attr"), "is-active");
+    }
+}
+
+TEST(DunmerrowEditorDefinition, UndoAndRedoInTheTitleBar)
+{
+    const XmlElement* history = child(find(definition(), "ui:picture", "title-bar"), "history");
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->name, "ui:history");
+    EXPECT_EQ(attr(history, "interface-client"), "ui.interface-client");
+    const char* const buttons[][3] = {{"button-undo", "Undo change.", "undo-clicked"},
+                                      {"button-redo", "Redo change.", "redo-clicked"}};
+    for (const auto& b : buttons) {
+        const XmlElement* button = child(history, b[0]);
+        ASSERT_NE(button, nullptr) << b[0];
+        EXPECT_EQ(attr(button, "hint"), b[1]);
+        const XmlElement* run = child(button, "run");
+        EXPECT_EQ(attr(run, "run-event"), b[2]);
+        EXPECT_EQ(find(definition(), "ui:history", "history"), history);
+        EXPECT_EQ(attr(run, "run-event-target"), "ui.main-window.panel.title-bar.history");
+    }
+    EXPECT_NE(child(history, "history-list"), nullptr);
 }

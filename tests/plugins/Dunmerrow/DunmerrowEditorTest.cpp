@@ -3,7 +3,8 @@
 // thread, paints the panel and the knobs (kept as screenshots of the main
 // window and of a hovered knob for review), an XTest drag on a knob moves
 // its host parameter with audioMasterAutomate between begin and end edit,
-// close and reopen cycles leave no UI thread after the last effClose, and
+// the Dry Mute and bypass switches flip their host parameters, undo and
+// redo step a knob's drag back and forth, close and reopen cycles leave no UI thread after the last effClose, and
 // sorrelgeq's editor opens beside it on a UI thread of its own.
 #include "XvfbFixture.h"
 
@@ -177,11 +178,10 @@ struct MainKnob {
 
 // Group starts: 3, 346, 487 and 694 units (each group's 3-unit border,
 // the mode selector in the first); 66 units a knob; the centre at 37.
+// EQ Hi's element is past the two EQ gains the default program stores.
 const MainKnob kMainKnobs[] = {
-    {"PreDly", 110}, {"Space", 176}, {"Time", 242},  {"Width", 308},   {"DampLo", 383},
-    {"DampHi", 449}, {"EQLo", 524},  {"EQMid", 590}, {"RevGain", 731}, {"DryGain", 797},
-    // "EQHi" (656) is left out: the editor's bridge on the EQ gains reports
-    // two elements, so element 2 is not written (an open fault).
+    {"PreDly", 110}, {"Space", 176}, {"Time", 242}, {"Width", 308},   {"DampLo", 383},  {"DampHi", 449},
+    {"EQLo", 524},   {"EQMid", 590}, {"EQHi", 656}, {"RevGain", 731}, {"DryGain", 797},
 };
 
 int hostIndex(Plugin& p, const std::string& name)
@@ -272,6 +272,144 @@ TEST(DunmerrowEditor, DraggingEachMainKnobAutomatesItsHostParameter)
         ASSERT_GE(end, 0);
         EXPECT_LT(begin, automate);
         EXPECT_LT(lastCall(calls, audioMasterAutomate, index), end);
+    }
+    p->closeEditor();
+}
+
+// The switches: each click flips the host parameter, as one automated edit.
+TEST(DunmerrowEditor, SwitchesToggleTheirHostParameters)
+{
+    struct Switch {
+        const char* hostName;
+        double x, y; // the switch's centre in design units
+    };
+    const Switch switches[] = {
+        // The output group's inner left (694), 2 + 30 units in; 1 + 6 units
+        // below the group's top border.
+        {"DryMute", 694 + 2 + 30, 22 + 3 + 1 + 6},
+        // The title bar's right end: 56 units wide, 22 high.
+        {"Bypass", 826 - 28, 11},
+    };
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    p->setup(48000.0f, 256);
+    p->resume(true);
+    auto host = makeHost("Dunmerrow switches");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->hasXTest());
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    Capture c;
+    const int ky = px(kPredelayY);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return host->capture(child, c) && c.width == kWidth &&
+                   pixelsNear(c, kKnobColour, px(kPredelayX) - 12, ky - 12, px(kPredelayX) + 12, ky + 12) > 50;
+        },
+        5s));
+    for (const Switch& sw : switches) {
+        const int index = hostIndex(*p, sw.hostName);
+        ASSERT_GE(index, 0) << sw.hostName;
+        ASSERT_LT(p->getParameter(index), 0.5f) << sw.hostName;
+        for (const bool want : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << sw.hostName << " to " << want);
+            recorder.clear();
+            ASSERT_TRUE(host->moveTo(child, px(sw.x), px(sw.y)));
+            host->click(1);
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    runBlocks(*p, 1);
+                    p->idleEditor();
+                    return (p->getParameter(index) > 0.5f) == want &&
+                           firstCall(recorder.calls(), audioMasterAutomate, index) >= 0;
+                },
+                3s))
+                << p->getParameter(index);
+        }
+    }
+    // Both lit, for review.
+    for (const Switch& sw : switches) {
+        ASSERT_TRUE(host->moveTo(child, px(sw.x), px(sw.y)));
+        host->click(1);
+    }
+    const int bypass = hostIndex(*p, "Bypass");
+    EXPECT_TRUE(waitFor(
+        [&] {
+            runBlocks(*p, 1);
+            p->idleEditor();
+            return p->getParameter(bypass) > 0.5f;
+        },
+        3s));
+    std::this_thread::sleep_for(300ms);
+    Capture lit;
+    ASSERT_TRUE(host->capture(child, lit));
+    save(lit, "switches-on");
+    p->closeEditor();
+}
+
+// Undo and redo in the title bar (left of the 56-unit bypass switch, 24
+// units each): a knob's drag is one step, undone and redone by a click.
+TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    p->setup(48000.0f, 256);
+    p->resume(true);
+    auto host = makeHost("Dunmerrow undo");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->hasXTest());
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    Capture c;
+    const int kx = px(kPredelayX), ky = px(kPredelayY);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return host->capture(child, c) && c.width == kWidth &&
+                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
+        },
+        5s));
+    const int index = hostIndex(*p, "PreDly");
+    ASSERT_GE(index, 0);
+    const float before = p->getParameter(index);
+    host->drag(child, kx, ky, kx, ky + (before > 0.5f ? 30 : -30));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            runBlocks(*p, 1);
+            p->idleEditor();
+            return std::fabs(p->getParameter(index) - before) > 0.01f;
+        },
+        3s));
+    const float after = p->getParameter(index);
+    struct Step {
+        const char* name;
+        double x; // the button's centre in design units
+        float want;
+    };
+    const Step steps[] = {{"undo", 826 - 56 - 48 + 12, before}, {"redo", 826 - 56 - 12, after}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        // The history reaches the buttons through the client's next poll.
+        for (int i = 0; i < 10; ++i) {
+            runBlocks(*p, 1);
+            p->idleEditor();
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_TRUE(host->moveTo(child, px(s.x), px(11)));
+        host->click(1);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                runBlocks(*p, 1);
+                p->idleEditor();
+                return std::fabs(p->getParameter(index) - s.want) < 1e-4f;
+            },
+            3s))
+            << p->getParameter(index) << " want " << s.want;
     }
     p->closeEditor();
 }

@@ -252,8 +252,8 @@ void CUIParamController::dragMove(bool isFine, bool invert, bool stopAtLimit)
         return;
     const std::int32_t n = std::int32_t(mStartValues.size());
     // The element count may have shrunk since the press: only elements that
-    // still exist are written.
-    const std::int32_t count = std::min(n, std::max(0, getElementCount() - mFirstElement));
+    // still exist are written (all of them when the owner names its own).
+    const std::int32_t count = mIsElementsFixed ? n : std::min(n, std::max(0, getElementCount() - mFirstElement));
     if (mDragModifier) {
         dragInfo.dragModifier = mDragModifier;
         dragInfo.modifierValue = count > 0 ? getElementValue(mFirstElement) : 0.0;
@@ -342,7 +342,8 @@ void CUIParamController::wheelStep(double delta, std::int32_t first, std::int32_
         return;
     std::int32_t start = 0, n = 0;
     runOf(first, count, start, n);
-    n = std::min(n, std::max(0, getElementCount() - start));
+    if (!mIsElementsFixed || first == -1 || count == -1)
+        n = std::min(n, std::max(0, getElementCount() - start));
     const bool discrete = mUiParam->isDiscrete(0);
     CParamBridge* bridge = mUiParam->getBridge();
     double step = 0.0;

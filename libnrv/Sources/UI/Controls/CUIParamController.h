@@ -64,6 +64,13 @@ public:
     void resetElements(std::int32_t first, std::int32_t count);
     void scaleElements(double factor, std::int32_t first, std::int32_t count);
     bool isDragActive() const { return mIsDragActive; }
+    /// Owners that show one element by number (a knob on one band of a
+    /// parameter) write that element even when the group stores fewer: a
+    /// program may carry fewer elements than the module has, and the bridge
+    /// fills the gap with defaults. Runs of all elements still follow the
+    /// stored count.
+    void setElementsFixed(bool fixed) { mIsElementsFixed = fixed; }
+    bool isElementsFixed() const { return mIsElementsFixed; }
     bool isEditBegun() const { return mIsEditBegun; }
     /// Open to owners: the slider replaces the value-per-pixel factor (the
     /// first item's factors) right after beginDrag.
@@ -116,6 +123,7 @@ private:
     bool mIsAxisZero = false;
     bool mIsEditBegun = false;
     bool mIsDragActive = false;
+    bool mIsElementsFixed = false;
     bool mIsParamMinMaxEnabled = false;
     bool mIsSecondValue = false;
     bool mUseFirstElementReset = false;

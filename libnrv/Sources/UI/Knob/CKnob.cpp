@@ -142,6 +142,10 @@ CError* CKnob::initChilds()
         return located(error, __LINE__);
     if (CError* error = findObjectChecked(CTextString(".ui-param-controller"), mController))
         return located(error, __LINE__);
+    // The knob shows one element by number: a program that stores fewer
+    // elements (a reverb preset with two of its three EQ gains) must not
+    // leave the knob unable to write its own.
+    mController->setElementsFixed(true);
     mLabels.init(this, CTextString(".knob-labels"), CTextString(), nullptr, CTextString());
     mMultichange.init(this, CTextString(), CTextString(), nullptr, CTextString("knob-multichange"));
     if (CError* error = updateDisabled())

@@ -422,14 +422,24 @@ TEST(Knob, ScaleListFollowsTheBridge)
 TEST(Knob, KnobsSharingABridgeEditOnlyTheirElement)
 {
     struct Case {
+        std::vector<double> stored; // the group's elements before the drag
         int dragged;
-        std::vector<double> want; // the three elements after 40 px up from 0.3
+        std::vector<double> want; // the three elements after 40 px up
     };
-    const Case cases[] = {{0, {0.5, 0.3, 0.3}}, {1, {0.3, 0.5, 0.3}}, {2, {0.3, 0.3, 0.5}}};
+    const Case cases[] = {
+        {{0.3, 0.3, 0.3}, 0, {0.5, 0.3, 0.3}},
+        {{0.3, 0.3, 0.3}, 1, {0.3, 0.5, 0.3}},
+        {{0.3, 0.3, 0.3}, 2, {0.3, 0.3, 0.5}},
+        // A program that stores two of the three: the third knob still
+        // writes its element, from the default (0 dB, 0.5).
+        {{0.3, 0.3}, 2, {0.3, 0.3, 0.7}},
+        // One stored: the missing middle element is filled with its default.
+        {{0.3}, 2, {0.3, 0.5, 0.7}},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dragged);
+        SCOPED_TRACE(::testing::Message() << c.stored.size() << " stored, dragged " << c.dragged);
         Window w;
-        w.setGains({0.3, 0.3, 0.3});
+        w.setGains(c.stored, true);
         CKnob* knobs[3] = {addKnob(w, "lo", {{"element", "0"}}), addKnob(w, "mid", {{"element", "1"}}),
                            addKnob(w, "hi", {{"element", "2"}})};
         w.finish();
@@ -444,6 +454,7 @@ TEST(Knob, KnobsSharingABridgeEditOnlyTheirElement)
         Mouse release(37, 33);
         ASSERT_EQ(msg(k->onMouseRelease(release)), "");
         w.t.poll();
+        ASSERT_EQ(w.gains->getElementCount(), 3);
         for (int e = 0; e < 3; ++e) {
             EXPECT_NEAR(w.gain(e), c.want[std::size_t(e)], 1e-9) << e;
             EXPECT_NEAR(knobs[e]->currentValue(), c.want[std::size_t(e)], 1e-9) << e;

@@ -70,12 +70,14 @@ double Window::gain(std::int32_t element)
     return (t.audio.value(kGains, 0, element) + 12.0) / 24.0;
 }
 
-void Window::setGains(const std::vector<double>& normalized)
+void Window::setGains(const std::vector<double>& normalized, bool replacing)
 {
     std::vector<double> plain;
     for (double v : normalized)
         plain.push_back(v * 24.0 - 12.0);
-    t.audio.set(kGains, plain);
+    nrv::CAudioParamChange change = audiotest::realChange(0, 0, plain);
+    change.truncate = replacing;
+    t.audio.param(kGains)->applyChange(change, nullptr, nullptr);
     t.poll();
 }
 

@@ -29,7 +29,9 @@ struct Window {
     void finish();
     /// The gains in the audio side, normalized (−12..12 onto 0..1).
     double gain(std::int32_t element);
-    void setGains(const std::vector<double>& normalized);
+    /// Writes the gains from element 0; replacing drops the elements after
+    /// them, as a program that stores fewer does.
+    void setGains(const std::vector<double>& normalized, bool replacing = false);
 
     uiparamtest::Editor t;
     nrv::CView* root = nullptr;

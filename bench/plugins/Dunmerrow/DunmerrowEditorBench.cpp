@@ -1,0 +1,241 @@
+// Dunmerrow.so's editor in the test host under a private Xvfb: effEditOpen
+// until the first full paint is on the server (the capture shows the panel
+// and the Pre-delay knob in its own colour, which it takes once its bridge
+// connects), the CPU an open, idle editor takes over 10 s, and the CPU while
+// an XTest drag turns the Pre-delay knob at 40 pointer moves a second.
+#include <XvfbFixture.h>
+#include <platform/vst2/host/EditorHostWindow.h>
+#include <platform/vst2/host/Plugin.h>
+#include <platform/vst2/host/RecordingHost.h>
+
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::vst2::host::Capture;
+using platform::vst2::host::EditorHostWindow;
+using platform::vst2::host::Plugin;
+using platform::vst2::host::RecordingHost;
+using Clock = std::chrono::steady_clock;
+
+// The private server's screen gives the UI scale 0.95: 826 × 163 units.
+constexpr int kWidth = 785;
+constexpr int kHeight = 155;
+constexpr double kScale = 0.95;
+// The Pre-delay knob's centre in design units (see the editor's tests).
+constexpr double kKnobX = 3 + 70 + 37;
+constexpr double kKnobY = 22 + 3 + 14 + 12 + 0.45 * 74;
+// The knob body at its layer's shade, 0xRRGGBB.
+constexpr std::uint32_t kKnobColour = 0x8E937F;
+
+int px(double units) {
+  return int(std::lround(units * kScale));
+}
+
+lmx::peers::XvfbFixture& server() {
+  static lmx::peers::XvfbFixture xvfb;
+  if (!xvfb.running()) {
+    std::string error;
+    xvfb.start(error);
+  }
+  return xvfb;
+}
+
+bool near(std::uint32_t pixel, std::uint32_t want) {
+  for (int shift = 0; shift < 24; shift += 8)
+    if (std::abs(int((pixel >> shift) & 0xff) - int((want >> shift) & 0xff)) > 40)
+      return false;
+  return true;
+}
+
+/// The knob painted in its own colour: the editor is fully painted.
+bool knobPainted(const Capture& c) {
+  const int x = px(kKnobX), y = px(kKnobY);
+  int n = 0;
+  for (int j = y - 12; j < y + 12 && j < c.height; ++j)
+    for (int i = x - 12; i < x + 12 && i < c.width; ++i)
+      n += near(c.at(i, j), kKnobColour);
+  return c.width == kWidth && n > 50;
+}
+
+// range(0): 0 a warm instance (open/close cycles), 1 a fresh instance for
+// each open (its UI thread and display start with it).
+void BM_EditorOpenToFirstPaint(benchmark::State& state) {
+  if (!server().running()) {
+    state.SkipWithError("no Xvfb");
+    return;
+  }
+  std::string error;
+  auto host = EditorHostWindow::create(kWidth, kHeight, "Dunmerrow bench", error);
+  if (!host) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const bool fresh = state.range(0) == 1;
+  RecordingHost recorder;
+  std::unique_ptr<Plugin> plugin;
+  if (!fresh)
+    plugin = Plugin::load(DUNMERROW_MODULE, recorder, error);
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (fresh)
+      plugin = Plugin::load(DUNMERROW_MODULE, recorder, error);
+    if (!plugin || !plugin->openEditor(host->windowId())) {
+      state.SkipWithError("the editor did not open");
+      break;
+    }
+    const auto kids = host->children();
+    Capture c;
+    bool painted = false;
+    // Captures poll the server every millisecond until the paint is whole.
+    while (kids.size() == 1 && Clock::now() - t0 < std::chrono::seconds(5)) {
+      if (host->capture(kids[0], c) && knobPainted(c)) {
+        painted = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!painted) {
+      state.SkipWithError("no full paint");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    plugin->closeEditor();
+    if (fresh)
+      plugin.reset();
+  }
+  plugin.reset();
+}
+BENCHMARK(BM_EditorOpenToFirstPaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// CPU clocks of this process's threads of one name: thread tid has the clock
+// ((~tid) << 3) | 6.
+std::vector<clockid_t> threadClocks(const std::string& wanted) {
+  std::vector<clockid_t> clocks;
+  DIR* dir = opendir("/proc/self/task");
+  while (dir) {
+    dirent* e = readdir(dir);
+    if (!e)
+      break;
+    if (e->d_name[0] == '.')
+      continue;
+    std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == wanted)
+      clocks.push_back(static_cast<clockid_t>((~static_cast<unsigned>(std::atoi(e->d_name)) << 3) | 6));
+  }
+  if (dir)
+    closedir(dir);
+  return clocks;
+}
+
+double clockSeconds(const std::vector<clockid_t>& clocks) {
+  double sum = 0;
+  for (clockid_t c : clocks) {
+    timespec ts{};
+    if (clock_gettime(c, &ts) == 0)
+      sum += double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+  }
+  return sum;
+}
+
+double processSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// range(0): 0 idle with a 50 Hz effEditIdle and a block of audio each time;
+// 1 the knob dragged up and down by 40 pointer moves a second, a block and
+// an idle after each (the audio side's work is counted in the process only).
+void BM_EditorCpu(benchmark::State& state) {
+  if (!server().running()) {
+    state.SkipWithError("no Xvfb");
+    return;
+  }
+  std::string error;
+  auto host = EditorHostWindow::create(kWidth, kHeight, "Dunmerrow bench", error);
+  RecordingHost recorder;
+  auto plugin = Plugin::load(DUNMERROW_MODULE, recorder, error);
+  // The audio side runs: parameter changes reach the host through it.
+  if (plugin) {
+    plugin->setup(48000.0f, 256);
+    plugin->resume(true);
+  }
+  if (!host || !plugin || !plugin->openEditor(host->windowId())) {
+    state.SkipWithError("the editor did not open");
+    return;
+  }
+  const bool drag = state.range(0) == 1;
+  std::vector<float> l(256, 0.0f), r(256, 0.0f), ol(256), orr(256);
+  float* in[2] = {l.data(), r.data()};
+  float* out[2] = {ol.data(), orr.data()};
+  if (drag && !host->hasXTest()) {
+    state.SkipWithError("no XTest");
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1)); // first paint and the pool's threads
+  const unsigned long child = host->children().empty() ? 0 : host->children()[0];
+  const int x = px(kKnobX), y = px(kKnobY);
+  // Away from the end the knob is at (the program may hold it at its top).
+  const int direction = plugin->getParameter(1) > 0.5f ? 1 : -1;
+  if (drag) {
+    host->moveTo(child, x, y);
+    host->press(1);
+  }
+  const auto ui = threadClocks("Dunmerrow-ui");
+  const auto workers = threadClocks("worker-thread");
+  double editorPercent = 0, processPercent = 0;
+  for (auto _ : state) {
+    const double e0 = clockSeconds(ui) + clockSeconds(workers);
+    const double p0 = processSeconds();
+    const auto t0 = Clock::now();
+    const auto end = t0 + std::chrono::seconds(10);
+    auto next = t0;
+    int step = 0;
+    while (Clock::now() < end) {
+      if (drag) {
+        // A triangle of 40 steps of 2 pixels: the value keeps changing.
+        const int phase = step++ % 40;
+        host->moveTo(child, x, y + direction * 2 * (phase < 20 ? phase : 40 - phase));
+      }
+      plugin->process(in, out, 256);
+      plugin->idleEditor();
+      next += std::chrono::milliseconds(drag ? 25 : 20);
+      std::this_thread::sleep_until(next);
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    editorPercent = 100.0 * (clockSeconds(ui) + clockSeconds(workers) - e0) / wall;
+    processPercent = 100.0 * (processSeconds() - p0) / wall;
+    state.SetIterationTime(wall);
+  }
+  if (drag)
+    host->release(1);
+  // The drag must have written: the host saw the automation.
+  int automates = 0;
+  for (const auto& call : recorder.calls())
+    automates += call.opcode == audioMasterAutomate;
+  if (drag && automates < 100)
+    state.SkipWithError("the knob did not move");
+  state.counters["automates"] = automates;
+  // The UI thread with the render workers, and the whole process.
+  state.counters["editor_pct"] = editorPercent;
+  state.counters["process_pct"] = processPercent;
+  plugin->closeEditor();
+  plugin.reset();
+}
+BENCHMARK(BM_EditorCpu)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
