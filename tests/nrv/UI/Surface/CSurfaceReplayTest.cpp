@@ -160,11 +160,13 @@ TEST(SurfaceReplay, SegmentsCrosshairAndSelectionInListOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Panning and the area selection are gesture states: the drawing
+        // view copies them into its draw state before each draw.
         CSurfaceDrawState& st = f.surface->drawState;
         st.isCrosshairShown = c.crosshairShown;
-        st.isPanning = c.panning;
-        st.isAreaSelecting = c.selecting;
-        st.selectionRect = {60, 50, 40, 30};
+        f.surface->isPanning = c.panning;
+        f.surface->isAreaSelecting = c.selecting;
+        f.surface->selectionArea = {60, 50, 40, 30};
         f.surface->crosshairH = c.crosshairPlaced ? CRealRect{0, 40, 240, 1} : CRealRect{};
         f.surface->crosshairV = c.crosshairPlaced ? CRealRect{150, 0, 1, 128} : CRealRect{};
         const std::vector<std::uint32_t> image = f.draw();
