@@ -1,8 +1,8 @@
 // Under a private Xvfb: a test editor's main window holds a button whose
 // command asks the window opener for a popup window holding a preset
 // manager. An XTest click on the button opens it; its bank and preset lists
-// show the shared store's banks and the chosen bank's presets, read back
-// from the text views. The window is kept as
+// show the shared store's banks and, after a click on a bank's row, its
+// presets, read back from the text views. The window is kept as
 // build/<tree>/screenshots/nrv-presets-manager.png.
 #include "PresetManagerFixture.h"
 
@@ -16,6 +16,7 @@
 #include "UI/CWindowCreatorRows.h"
 #include "UI/CWindowRenderer.h"
 #include "UI/CWindowSharedData.h"
+#include "UI/Text/CTextParagraph.h"
 #include "UI/Text/CTextView.h"
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
@@ -275,14 +276,26 @@ TEST(PresetsWindow, TheManagerOpensFromAButtonOfTheEditorAndListsTheStore)
     ASSERT_NE(vocals, banks.end()) << ::testing::PrintToString(banks);
     EXPECT_EQ(std::next(vocals), std::find(banks.begin(), banks.end(), "Drums"));
     EXPECT_GE(vocals - banks.begin(), 1) << "the built-in banks come first";
+    // A click on the bank's row (the list sits at the window's left edge)
+    // shows its presets.
+    double rowY = 0;
     ASSERT_TRUE(ui->callFromHost(
         [&] {
-            manager->bankList()->editor()->selectParagraph(std::int32_t(vocals - banks.begin()));
-            EXPECT_EQ(audiotest::message(manager->runEvent(CTextString("preset-update"))), "");
-            presets = side->presets(*manager);
+            const nrv::CTextParagraph& row =
+                manager->bankList()->editor()->paragraph(std::int32_t(vocals - banks.begin()));
+            rowY = row.startY + row.height / 2;
         },
         limit));
-    EXPECT_EQ(presets, (presettest::Texts{"Warm Vocal", "Bright Vocal", "Whisper"}));
+    host->moveTo(native, 30, int(rowY));
+    host->click(1);
+    const presettest::Texts vocalPresets = {"Warm Vocal", "Bright Vocal", "Whisper"};
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            ui->callFromHost([&] { presets = side->presets(*manager); }, limit);
+            return presets == vocalPresets;
+        },
+        *host))
+        << ::testing::PrintToString(presets);
 
     platform::vst2::host::Capture shot;
     ASSERT_TRUE(waitUntil([&] { return host->capture(native, shot) && shot.width == kManagerWidth; }, *host));
