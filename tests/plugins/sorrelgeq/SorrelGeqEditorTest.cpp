@@ -152,6 +152,11 @@ void expectPanelAndLogo(const Capture& c)
     EXPECT_EQ(outside, 0);
 }
 
+// The band surface below the frequency ruler and above the status line, the
+// bands left of the output gain, and the knobs' fill.
+constexpr int kSurfaceTop = 40, kSurfaceBottom = 350, kBandsRight = 540;
+constexpr std::uint32_t kKnob = 0xE8A83A;
+
 unsigned long onlyChild(EditorHostWindow& host)
 {
     const auto kids = host.children();
@@ -431,6 +436,84 @@ TEST(SorrelGeqEditor, BypassClicksAndHostAutomationMeetInTheButton)
         EXPECT_EQ(seen, expected);
         EXPECT_FLOAT_EQ(p->getParameter(0), step.clickGives);
     }
+    p->closeEditor();
+}
+
+/// The band knobs' centres from left to right: the runs of knob-coloured
+/// pixels left of the output gain, split where a column has none.
+std::vector<double> bandKnobCentres(const Capture& c)
+{
+    std::vector<double> centres;
+    double sumY = 0.0;
+    int count = 0;
+    for (int x = 0; x < kBandsRight; ++x) {
+        int inColumn = 0;
+        for (int y = kSurfaceTop; y < kSurfaceBottom; ++y)
+            if (near(c.at(x, y), kKnob, 24)) {
+                sumY += y;
+                ++count;
+                ++inColumn;
+            }
+        if (inColumn == 0 && count > 0) {
+            centres.push_back(sumY / count);
+            sumY = 0.0;
+            count = 0;
+        }
+    }
+    return centres;
+}
+
+// Host automation of a band's gain moves that band's knob by the next
+// frame, and no other: the top of the range above 0 dB, 0 dB halfway
+// between the ends.
+TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq knobs");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+
+
+    const std::vector<double> start = bandKnobCentres(c);
+    ASSERT_EQ(start.size(), 16u);
+    for (double y : start)
+        EXPECT_NEAR(y, start[0], 1.0) << "every band starts at 0 dB";
+    const struct {
+        int band;
+        float value;
+    } steps[] = {{0, 1.0f}, {0, 0.0f}, {7, 1.0f}, {15, 0.0f}, {0, 0.5f}};
+    std::vector<float> values(16, 0.5f);
+    double top0 = -1.0, bottom0 = -1.0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE("band " + std::to_string(step.band) + " to " + std::to_string(step.value));
+        p->setParameter(1 + step.band, step.value);
+        values[std::size_t(step.band)] = step.value;
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(settledCapture(*host, c));
+        const std::vector<double> now = bandKnobCentres(c);
+        ASSERT_EQ(now.size(), 16u);
+        for (std::size_t b = 0; b < 16; ++b) {
+            if (values[b] == 0.5f)
+                EXPECT_NEAR(now[b], start[b], 1.0) << b;
+            else if (values[b] == 1.0f)
+                EXPECT_LT(now[b], start[b] - 40.0) << b;
+            else
+                EXPECT_GT(now[b], start[b] + 40.0) << b;
+        }
+        if (values[0] == 1.0f)
+            top0 = now[0];
+        else if (values[0] == 0.0f)
+            bottom0 = now[0];
+    }
+    // Band 0 went to both ends: 0 dB lies halfway between them.
+    ASSERT_GE(top0, 0.0);
+    ASSERT_GE(bottom0, 0.0);
+    EXPECT_NEAR((top0 + bottom0) / 2.0, start[0], 1.5);
     p->closeEditor();
 }
 
