@@ -73,6 +73,12 @@ CError* CWindowRenderer::render(bool invalidate)
     }
     if (!mSectorMap || mSectorMap->isResizing())
         return nullptr;
+    // Layout queued outside input (a range or value arriving from the
+    // parameters, a timer) is done before the pass, so it shows in this frame
+    // rather than after the next mouse or key event.
+    if (mRootView && mRootView->area())
+        if (CError* error = mRootView->area()->flushPendingUpdates())
+            return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
     if (mRootView)
         collectRepaints(*mRootView);
     // Every view of a sector prepares its state for this pass first.

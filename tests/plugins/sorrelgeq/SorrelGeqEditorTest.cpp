@@ -156,6 +156,8 @@ void expectPanelAndLogo(const Capture& c)
 // bands left of the output gain, and the knobs' fill.
 constexpr int kSurfaceTop = 40, kSurfaceBottom = 350, kBandsRight = 540;
 constexpr std::uint32_t kKnob = 0xE8A83A;
+// The palette's "RulerLabel": ruler labels and hairlines.
+constexpr std::uint32_t kRulerLabel = 0x98A4B0;
 
 unsigned long onlyChild(EditorHostWindow& host)
 {
@@ -184,6 +186,8 @@ bool capturePainted(EditorHostWindow& host, Capture& c)
                              },
                              2s);
 }
+
+bool settledCapture(EditorHostWindow& host, Capture& out);
 
 TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
 {
@@ -223,10 +227,14 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
     // corner and the logo's in the top bar within 2 s, then the whole picture.
     Capture c;
     const bool painted = capturePainted(*host, c);
-    mkdir(LMX_SCREENSHOT_DIR, 0755);
-    EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-editor.png"));
     ASSERT_TRUE(painted) << std::hex << (c.width ? c.at(4, 4) : 0u);
     expectPanelAndLogo(c);
+    // The picture kept for review is the settled one: the parameters
+    // connected, the knobs at their values, the rulers labelled.
+    Capture settled;
+    EXPECT_TRUE(settledCapture(*host, settled));
+    mkdir(LMX_SCREENSHOT_DIR, 0755);
+    EXPECT_TRUE(EditorHostWindow::writePng(settled, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-editor.png"));
 
     p->closeEditor();
     EXPECT_TRUE(host->children().empty());
@@ -514,6 +522,39 @@ TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
     ASSERT_GE(top0, 0.0);
     ASSERT_GE(bottom0, 0.0);
     EXPECT_NEAR((top0 + bottom0) / 2.0, start[0], 1.5);
+    p->closeEditor();
+}
+
+// The rulers once the gain range reached them: the gain scales left of the
+// bands and of the output gain, the band values below, and the hairlines
+// beside the first and the last band's track, in the rulers' colour.
+TEST(SorrelGeqEditor, RulersShowTheirLabelsAndHairlines)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq rulers");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+    const struct {
+        const char* name;
+        int left, top, right, bottom;
+        int atLeast;
+    } regions[] = {
+        {"band gain labels", 0, 55, 30, 340, 100},   {"band value labels", 30, 338, 520, 354, 100},
+        {"output gain labels", 518, 40, 548, 340, 100}, {"first band hairlines", 33, 60, 43, 330, 20},
+        {"last band hairlines", 517, 60, 527, 330, 20},
+    };
+    for (const auto& r : regions) {
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                count += near(c.at(x, y), kRulerLabel, 64);
+        EXPECT_GE(count, r.atLeast) << r.name;
+    }
     p->closeEditor();
 }
 

@@ -123,9 +123,21 @@ CError* CControlSurfaceVisual::updateHairlines()
     }
     if (changed)
         updateRulerRanges();
-    for (std::size_t k = 0; k < n; ++k)
-        if (CViewArea* a = hairlineViews[k]->area())
-            a->setOuterBorderLeft(sliderTracks[k].knobX - 0.5 - mAreaLeft - sliderTracks[k].rect.width / 2.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        CViewArea* a = hairlineViews[k]->area();
+        if (!a)
+            continue;
+        // The hairline rulers stand left and right of the track and draw
+        // their lines inside their own width: the view spans the track and
+        // both rulers, centred on the knob, or the lines fall outside it.
+        double margins = 0.0;
+        for (const char* name : {".ruler1", ".ruler2"})
+            if (auto* ruler = dynamic_cast<CRuler*>(hairlineViews[k]->findObject(CTextString(name))))
+                margins += ruler->getAttrDouble(CTextString("ruler-size")) * windowScale;
+        const double width = sliderTracks[k].rect.width + margins;
+        a->setWidthFixed(width);
+        a->setOuterBorderLeft(sliderTracks[k].knobX - 0.5 - mAreaLeft - width / 2.0);
+    }
     return nullptr;
 }
 
