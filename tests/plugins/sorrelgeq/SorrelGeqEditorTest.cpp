@@ -158,6 +158,8 @@ constexpr int kSurfaceTop = 40, kSurfaceBottom = 350, kBandsRight = 540;
 constexpr std::uint32_t kKnob = 0xE8A83A;
 // The palette's "RulerLabel": ruler labels and hairlines.
 constexpr std::uint32_t kRulerLabel = 0x98A4B0;
+// The A/B switch's letters: the current one and the other one.
+constexpr std::uint32_t kSelection = 0xF5D28A, kButtonAB = 0x7D8794;
 
 unsigned long onlyChild(EditorHostWindow& host)
 {
@@ -554,6 +556,58 @@ TEST(SorrelGeqEditor, RulersShowTheirLabelsAndHairlines)
             for (int x = r.left; x < r.right; ++x)
                 count += near(c.at(x, y), kRulerLabel, 64);
         EXPECT_GE(count, r.atLeast) << r.name;
+    }
+    p->closeEditor();
+}
+
+/// Pixels of a box within a few steps of a colour.
+int countNear(const Capture& c, int left, int top, int right, int bottom, std::uint32_t want, int tolerance = 24)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += near(c.at(x, y), want, tolerance);
+    return count;
+}
+
+// The A/B switch shows the current state's letter in "Selection" and the
+// other in "ButtonAB"; a click swaps them, and so does the host's program
+// switch between the two (the parameter the switch listens to).
+TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq a/b");
+    ASSERT_TRUE(host);
+    if (!host->hasXTest())
+        GTEST_SKIP() << "no XTest on the private server";
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+    // The switch: 40 × 22 design units left of the copy button; each letter
+    // in its half.
+    const int left = 401, middle = 421, right = 441, top = 10, bottom = 27;
+    const struct {
+        bool click;
+        bool isA;
+    } steps[] = {{false, true}, {true, false}, {true, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.click ? "after a click " : "at first ") + (step.isA ? "A" : "B"));
+        if (step.click) {
+            ASSERT_TRUE(host->moveTo(onlyChild(*host), middle, (top + bottom) / 2));
+            host->click(1);
+            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(settledCapture(*host, c));
+        }
+        const int a = countNear(c, left, top, middle, bottom, kSelection);
+        const int b = countNear(c, middle, top, right, bottom, kSelection);
+        const int aOther = countNear(c, left, top, middle, bottom, kButtonAB);
+        const int bOther = countNear(c, middle, top, right, bottom, kButtonAB);
+        EXPECT_GT(step.isA ? a : b, 8) << "the current letter in the selection colour";
+        EXPECT_EQ(step.isA ? b : a, 0) << "only the current letter";
+        EXPECT_GT(step.isA ? bOther : aOther, 8) << "the other letter in its own colour";
     }
     p->closeEditor();
 }
