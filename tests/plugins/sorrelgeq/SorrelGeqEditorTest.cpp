@@ -612,4 +612,66 @@ TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
     p->closeEditor();
 }
 
+// A drag of a band's knob through XTest reaches the host as that band's
+// gain: begin edit, automates of the same parameter only, end edit; up
+// raises the gain, down lowers it. The press reaches the surface (the
+// hairlines over the tracks let it through), but the surface's drag
+// gestures are not in yet: enabled with them.
+TEST(SorrelGeqEditor, DISABLED_DraggingABandKnobAutomatesItsGain)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq drag");
+    ASSERT_TRUE(host);
+    if (!host->hasXTest())
+        GTEST_SKIP() << "no XTest on the private server";
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+    const std::vector<double> start = bandKnobCentres(c);
+    ASSERT_EQ(start.size(), 16u);
+    const struct {
+        int band;
+        int dy;
+    } drags[] = {{0, -60}, {5, 60}, {15, -30}};
+    for (const auto& d : drags) {
+        SCOPED_TRACE("band " + std::to_string(d.band) + " by " + std::to_string(d.dy));
+        const float before = p->getParameter(1 + d.band);
+        // The knob's column: the bands sit evenly between the first and the
+        // last knob found.
+        const int x = int(45 + (506 - 45) * d.band / 15.0 + 0.5);
+        const int y = int(start[std::size_t(d.band)] + 0.5);
+        recorder.clear();
+        host->drag(onlyChild(*host), x, y, x, y + d.dy);
+        ASSERT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterEndEdit).empty(); }, 3s));
+        std::vector<std::string> order;
+        int automates = 0;
+        float last = before;
+        for (const auto& call : recorder.calls()) {
+            if (call.opcode == audioMasterBeginEdit)
+                order.push_back("begin " + std::to_string(call.index));
+            else if (call.opcode == audioMasterEndEdit)
+                order.push_back("end " + std::to_string(call.index));
+            else if (call.opcode == audioMasterAutomate) {
+                EXPECT_EQ(call.index, 1 + d.band) << "only the dragged band";
+                EXPECT_FALSE(order.empty() || order.back() != "begin " + std::to_string(1 + d.band))
+                    << "automation inside the edit";
+                ++automates;
+                last = call.opt;
+            }
+        }
+        const std::string index = std::to_string(1 + d.band);
+        EXPECT_EQ(order, (std::vector<std::string>{"begin " + index, "end " + index}));
+        EXPECT_GE(automates, 1);
+        EXPECT_FLOAT_EQ(p->getParameter(1 + d.band), last);
+        if (d.dy < 0)
+            EXPECT_GT(last, before + 0.05f);
+        else
+            EXPECT_LT(last, before - 0.05f);
+    }
+    p->closeEditor();
+}
+
 } // namespace
