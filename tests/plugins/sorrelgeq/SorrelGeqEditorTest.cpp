@@ -488,7 +488,6 @@ TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
 
-
     const std::vector<double> start = bandKnobCentres(c);
     ASSERT_EQ(start.size(), 16u);
     for (double y : start)
@@ -546,7 +545,7 @@ TEST(SorrelGeqEditor, RulersShowTheirLabelsAndHairlines)
         int left, top, right, bottom;
         int atLeast;
     } regions[] = {
-        {"band gain labels", 0, 55, 30, 340, 100},   {"band value labels", 30, 338, 520, 354, 100},
+        {"band gain labels", 0, 55, 30, 340, 100},      {"band value labels", 30, 338, 520, 354, 100},
         {"output gain labels", 518, 40, 548, 340, 100}, {"first band hairlines", 33, 60, 43, 330, 20},
         {"last band hairlines", 517, 60, 527, 330, 20},
     };
