@@ -4,6 +4,7 @@
 #include "Core/CDebugLog.h"
 #include "Core/CWorkerThreadPool.h"
 #include "UI/CView.h"
+#include "UI/CViewArea.h"
 #include "UI/CViewPass.h"
 #include "UI/CWindowRendererThread.h"
 #include "UI/CWindowSharedData.h"
@@ -50,6 +51,16 @@ void collectRepaints(CView& view)
         if (auto* child = dynamic_cast<CView*>(view.getChild(i)))
             collectRepaints(*child);
 }
+/// Whether an area waiting for its update was marked changed by its view.
+bool hasAreaMarkedChanged(const CViewArea& root)
+{
+    const CViewAreaContext* context = root.context();
+    const CViewArea::CAreaList* queue = context ? context->areaUpdateQueue() : nullptr;
+    for (std::uint32_t i = 0; queue && i < queue->size(); ++i)
+        if ((*queue)[i]->changed())
+            return true;
+    return false;
+}
 } // namespace
 
 extern std::int32_t gRendererProcessorsForTesting;
@@ -75,6 +86,13 @@ CError* CWindowRenderer::render(bool invalidate)
     applyWindowBounds();
     if (!mSectorMap || mSectorMap->isResizing())
         return nullptr;
+    // A view whose layout follows outside data (a ruler whose range arrived
+    // from the parameters) marks its area changed outside any input event:
+    // lay out before the pass, so it shows in this frame rather than after
+    // the next mouse or key event. Other queued work waits for its event.
+    if (mRootView && mRootView->area() && hasAreaMarkedChanged(*mRootView->area()))
+        if (CError* error = mRootView->area()->flushPendingUpdates())
+            return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
     if (mRootView)
         collectRepaints(*mRootView);
     // Every view of a sector prepares its state for this pass first.

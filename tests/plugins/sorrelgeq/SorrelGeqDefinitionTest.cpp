@@ -261,6 +261,26 @@ const std::map<std::string, std::string>& surfaceTable()
     return table;
 }
 
+// The colour scheme's quick preset selector with its stores, title filter,
+// preset files and the title parameter on the scheme name's bridge.
+TEST(SorrelGeqDefinition, TheQuickPresetSelectorWithItsStoresAndFiles)
+{
+    const Definition& d = ui();
+    const std::string path = "ui.main-window.c.top.selector";
+    EXPECT_EQ(d.at(path) ? d.at(path)->getTag().toUtf8() : "", "ui:quick-preset-selector");
+    d.expectAttrs(path, {{"param-registry", "plugin.param-registry-uicolor"},
+                         {"interface-client", "ui.interface-client"},
+                         {"store-name", "uicolor-presets"},
+                         {"store-name-user", "uicolor-presets-user"},
+                         {"is-global-data", "true"},
+                         {"forced-title-filter", "Off*"},
+                         {"preset-file-ext", "ccf"},
+                         {"preset-file-descr", "Norvane compressed color file"},
+                         {"preset-file-defpath", "/defpath-colors"}});
+    EXPECT_EQ(d.attr(path, "forced-title"), "");
+    d.expectAttrs(path + ".ui-param-title", {{"bridge", "ui.uicolor-modename-bridge"}});
+}
+
 TEST(SorrelGeqDefinition, BothSurfacesCarryTheAttributeTable)
 {
     const Definition& d = ui();

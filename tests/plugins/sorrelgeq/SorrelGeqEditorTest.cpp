@@ -152,6 +152,15 @@ void expectPanelAndLogo(const Capture& c)
     EXPECT_EQ(outside, 0);
 }
 
+// The band surface below the frequency ruler and above the status line, the
+// bands left of the output gain, and the knobs' fill.
+constexpr int kSurfaceTop = 40, kSurfaceBottom = 350, kBandsRight = 540;
+constexpr std::uint32_t kKnob = 0xE8A83A;
+// The palette's "RulerLabel": ruler labels and hairlines.
+constexpr std::uint32_t kRulerLabel = 0x98A4B0;
+// The A/B switch's letters: the current one and the other one.
+constexpr std::uint32_t kSelection = 0xF5D28A, kButtonAB = 0x7D8794;
+
 unsigned long onlyChild(EditorHostWindow& host)
 {
     const auto kids = host.children();
@@ -179,6 +188,8 @@ bool capturePainted(EditorHostWindow& host, Capture& c)
                              },
                              2s);
 }
+
+bool settledCapture(EditorHostWindow& host, Capture& out);
 
 TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
 {
@@ -218,10 +229,14 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
     // corner and the logo's in the top bar within 2 s, then the whole picture.
     Capture c;
     const bool painted = capturePainted(*host, c);
-    mkdir(LMX_SCREENSHOT_DIR, 0755);
-    EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-editor.png"));
     ASSERT_TRUE(painted) << std::hex << (c.width ? c.at(4, 4) : 0u);
     expectPanelAndLogo(c);
+    // The picture kept for review is the settled one: the parameters
+    // connected, the knobs at their values, the rulers labelled.
+    Capture settled;
+    EXPECT_TRUE(settledCapture(*host, settled));
+    mkdir(LMX_SCREENSHOT_DIR, 0755);
+    EXPECT_TRUE(EditorHostWindow::writePng(settled, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-editor.png"));
 
     p->closeEditor();
     EXPECT_TRUE(host->children().empty());
@@ -430,6 +445,230 @@ TEST(SorrelGeqEditor, BypassClicksAndHostAutomationMeetInTheButton)
         const std::vector<std::string> expected = {"begin 0", "automate 0 " + std::to_string(step.clickGives), "end 0"};
         EXPECT_EQ(seen, expected);
         EXPECT_FLOAT_EQ(p->getParameter(0), step.clickGives);
+    }
+    p->closeEditor();
+}
+
+/// The band knobs' centres from left to right: the runs of knob-coloured
+/// pixels left of the output gain, split where a column has none.
+std::vector<double> bandKnobCentres(const Capture& c)
+{
+    std::vector<double> centres;
+    double sumY = 0.0;
+    int count = 0;
+    for (int x = 0; x < kBandsRight; ++x) {
+        int inColumn = 0;
+        for (int y = kSurfaceTop; y < kSurfaceBottom; ++y)
+            if (near(c.at(x, y), kKnob, 24)) {
+                sumY += y;
+                ++count;
+                ++inColumn;
+            }
+        if (inColumn == 0 && count > 0) {
+            centres.push_back(sumY / count);
+            sumY = 0.0;
+            count = 0;
+        }
+    }
+    return centres;
+}
+
+// Host automation of a band's gain moves that band's knob by the next
+// frame, and no other: the top of the range above 0 dB, 0 dB halfway
+// between the ends.
+TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq knobs");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+
+    const std::vector<double> start = bandKnobCentres(c);
+    ASSERT_EQ(start.size(), 16u);
+    for (double y : start)
+        EXPECT_NEAR(y, start[0], 1.0) << "every band starts at 0 dB";
+    const struct {
+        int band;
+        float value;
+    } steps[] = {{0, 1.0f}, {0, 0.0f}, {7, 1.0f}, {15, 0.0f}, {0, 0.5f}};
+    std::vector<float> values(16, 0.5f);
+    double top0 = -1.0, bottom0 = -1.0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE("band " + std::to_string(step.band) + " to " + std::to_string(step.value));
+        p->setParameter(1 + step.band, step.value);
+        values[std::size_t(step.band)] = step.value;
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(settledCapture(*host, c));
+        const std::vector<double> now = bandKnobCentres(c);
+        ASSERT_EQ(now.size(), 16u);
+        for (std::size_t b = 0; b < 16; ++b) {
+            if (values[b] == 0.5f)
+                EXPECT_NEAR(now[b], start[b], 1.0) << b;
+            else if (values[b] == 1.0f)
+                EXPECT_LT(now[b], start[b] - 40.0) << b;
+            else
+                EXPECT_GT(now[b], start[b] + 40.0) << b;
+        }
+        if (values[0] == 1.0f)
+            top0 = now[0];
+        else if (values[0] == 0.0f)
+            bottom0 = now[0];
+    }
+    // Band 0 went to both ends: 0 dB lies halfway between them.
+    ASSERT_GE(top0, 0.0);
+    ASSERT_GE(bottom0, 0.0);
+    EXPECT_NEAR((top0 + bottom0) / 2.0, start[0], 1.5);
+    p->closeEditor();
+}
+
+// The rulers once the gain range reached them: the gain scales left of the
+// bands and of the output gain, the band values below, and the hairlines
+// beside the first and the last band's track, in the rulers' colour.
+TEST(SorrelGeqEditor, RulersShowTheirLabelsAndHairlines)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq rulers");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+    const struct {
+        const char* name;
+        int left, top, right, bottom;
+        int atLeast;
+    } regions[] = {
+        {"band gain labels", 0, 55, 30, 340, 100},      {"band value labels", 30, 338, 520, 354, 100},
+        {"output gain labels", 518, 40, 548, 340, 100}, {"first band hairlines", 33, 60, 43, 330, 20},
+        {"last band hairlines", 517, 60, 527, 330, 20},
+    };
+    for (const auto& r : regions) {
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                count += near(c.at(x, y), kRulerLabel, 64);
+        EXPECT_GE(count, r.atLeast) << r.name;
+    }
+    p->closeEditor();
+}
+
+/// Pixels of a box within a few steps of a colour.
+int countNear(const Capture& c, int left, int top, int right, int bottom, std::uint32_t want, int tolerance = 24)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += near(c.at(x, y), want, tolerance);
+    return count;
+}
+
+// The A/B switch shows the current state's letter in "Selection" and the
+// other in "ButtonAB"; a click swaps them, and so does the host's program
+// switch between the two (the parameter the switch listens to).
+TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq a/b");
+    ASSERT_TRUE(host);
+    if (!host->hasXTest())
+        GTEST_SKIP() << "no XTest on the private server";
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+    // The switch: 40 × 22 design units left of the copy button; each letter
+    // in its half.
+    const int left = 401, middle = 421, right = 441, top = 10, bottom = 27;
+    const struct {
+        bool click;
+        bool isA;
+    } steps[] = {{false, true}, {true, false}, {true, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.click ? "after a click " : "at first ") + (step.isA ? "A" : "B"));
+        if (step.click) {
+            ASSERT_TRUE(host->moveTo(onlyChild(*host), middle, (top + bottom) / 2));
+            host->click(1);
+            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(settledCapture(*host, c));
+        }
+        const int a = countNear(c, left, top, middle, bottom, kSelection);
+        const int b = countNear(c, middle, top, right, bottom, kSelection);
+        const int aOther = countNear(c, left, top, middle, bottom, kButtonAB);
+        const int bOther = countNear(c, middle, top, right, bottom, kButtonAB);
+        EXPECT_GT(step.isA ? a : b, 8) << "the current letter in the selection colour";
+        EXPECT_EQ(step.isA ? b : a, 0) << "only the current letter";
+        EXPECT_GT(step.isA ? bOther : aOther, 8) << "the other letter in its own colour";
+    }
+    p->closeEditor();
+}
+
+// A drag of a band's knob through XTest reaches the host as that band's
+// gain: begin edit, automates of the same parameter only, end edit; up
+// raises the gain, down lowers it. The press reaches the surface (the
+// hairlines over the tracks let it through), but the surface's drag
+// gestures are not in yet: enabled with them.
+TEST(SorrelGeqEditor, DISABLED_DraggingABandKnobAutomatesItsGain)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq drag");
+    ASSERT_TRUE(host);
+    if (!host->hasXTest())
+        GTEST_SKIP() << "no XTest on the private server";
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+    const std::vector<double> start = bandKnobCentres(c);
+    ASSERT_EQ(start.size(), 16u);
+    const struct {
+        int band;
+        int dy;
+    } drags[] = {{0, -60}, {5, 60}, {15, -30}};
+    for (const auto& d : drags) {
+        SCOPED_TRACE("band " + std::to_string(d.band) + " by " + std::to_string(d.dy));
+        const float before = p->getParameter(1 + d.band);
+        // The knob's column: the bands sit evenly between the first and the
+        // last knob found.
+        const int x = int(45 + (506 - 45) * d.band / 15.0 + 0.5);
+        const int y = int(start[std::size_t(d.band)] + 0.5);
+        recorder.clear();
+        host->drag(onlyChild(*host), x, y, x, y + d.dy);
+        ASSERT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterEndEdit).empty(); }, 3s));
+        std::vector<std::string> order;
+        int automates = 0;
+        float last = before;
+        for (const auto& call : recorder.calls()) {
+            if (call.opcode == audioMasterBeginEdit)
+                order.push_back("begin " + std::to_string(call.index));
+            else if (call.opcode == audioMasterEndEdit)
+                order.push_back("end " + std::to_string(call.index));
+            else if (call.opcode == audioMasterAutomate) {
+                EXPECT_EQ(call.index, 1 + d.band) << "only the dragged band";
+                EXPECT_FALSE(order.empty() || order.back() != "begin " + std::to_string(1 + d.band))
+                    << "automation inside the edit";
+                ++automates;
+                last = call.opt;
+            }
+        }
+        const std::string index = std::to_string(1 + d.band);
+        EXPECT_EQ(order, (std::vector<std::string>{"begin " + index, "end " + index}));
+        EXPECT_GE(automates, 1);
+        EXPECT_FLOAT_EQ(p->getParameter(1 + d.band), last);
+        if (d.dy < 0)
+            EXPECT_GT(last, before + 0.05f);
+        else
+            EXPECT_LT(last, before - 0.05f);
     }
     p->closeEditor();
 }

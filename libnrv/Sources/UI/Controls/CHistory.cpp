@@ -53,7 +53,11 @@ CError* CHistory::onHistoryChange()
     if (mSelectButton)
         if (CError* error = mSelectButton->setAttrInt(CTextString("selected-item"), position))
             return passError(error, kSourcePath, __LINE__, getFullName());
-    return passError(updateButtons(std::int32_t(names.count()), position), kSourcePath, __LINE__, getFullName());
+    // A success passed on must stay one: passError would make it an
+    // error that has only locations.
+    if (CError* error = updateButtons(std::int32_t(names.count()), position))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
 }
 
 CError* CHistory::updateButtons(std::int32_t count, std::int32_t position)

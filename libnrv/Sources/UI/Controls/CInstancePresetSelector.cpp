@@ -81,8 +81,11 @@ CError* CInstancePresetSelector::updateTitle()
     CObject* readout = mNameReadout.getChecked();
     if (!readout)
         return nullptr;
-    return passError(readout->setAttrText(CTextString("title"), currentTitle(), true), kSourcePath, __LINE__,
-                     getFullName());
+    // A success passed on must stay one: passError would make it an
+    // error that has only locations.
+    if (CError* error = readout->setAttrText(CTextString("title"), currentTitle(), true))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
 }
 
 CError* CInstancePresetSelector::selectPreset(std::int32_t step)

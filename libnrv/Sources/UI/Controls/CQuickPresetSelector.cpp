@@ -125,7 +125,11 @@ CError* CQuickPresetSelector::initChilds()
         mUserListener.listen(&store(), topicOf(mUserStoreName));
     dropError(loadList(mStoreName, false, true));
     dropError(loadList(mUserStoreName, true, true));
-    return passError(updateTitle(), kSourcePath, __LINE__, getFullName());
+    // A success passed on must stay one: passError would make it an
+    // error that has only locations.
+    if (CError* error = updateTitle())
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
 }
 
 void CQuickPresetSelector::unlistenAll()
@@ -162,7 +166,9 @@ CError* CQuickPresetSelector::updateTitle()
         if (!forced.empty() && matchesWildcard(title, getAttrText(CTextString("forced-title-filter"))))
             title = forced;
     }
-    return passError(setAttrText(CTextString("title"), title, true), kSourcePath, __LINE__, getFullName());
+    if (CError* error = setAttrText(CTextString("title"), title, true))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
 }
 
 CError* CQuickPresetSelector::onUIParamChange(const Change& change)
@@ -284,7 +290,9 @@ CError* CQuickPresetSelector::selectAdjacentItem(std::int32_t step, bool combine
     const bool user = mStepIndex >= stored;
     setMapText(args, "selected-list", CTextString(user ? "preset-list-user" : "preset-list"));
     setMapText(args, "selected-index", CTextString::fromInteger(user ? mStepIndex - stored : mStepIndex, 0, 10));
-    return passError(runEvent(CTextString("popup-result"), args), kSourcePath, __LINE__, getFullName());
+    if (CError* error = runEvent(CTextString("popup-result"), args))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
 }
 
 CError* CQuickPresetSelector::openDialog(bool save)
@@ -297,7 +305,9 @@ CError* CQuickPresetSelector::openDialog(bool save)
     request.folderItem = getAttrText(CTextString("preset-file-defpath"));
     if (save)
         request.fileName = titleText();
-    return passError(CFileDialog::createDialog(*this, request), kSourcePath, __LINE__, getFullName());
+    if (CError* error = CFileDialog::createDialog(*this, request))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
 }
 
 CError* CQuickPresetSelector::openLoadDialog()

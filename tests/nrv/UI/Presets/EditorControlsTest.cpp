@@ -6,6 +6,7 @@
 #include "PresetManagerFixture.h"
 
 #include "NrvTagRegistration.h"
+#include "Core/CDebugLog.h"
 #include "UI/Controls/CHistory.h"
 #include "UI/Controls/CInstancePresetSelector.h"
 #include "UI/Controls/CParamGroupController.h"
@@ -13,6 +14,10 @@
 #include "UI/Text/CTextView.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using nrv::CTextString;
 using presettest::Fixture;
@@ -239,4 +244,47 @@ TEST(CHistory, ButtonsFollowTheClientsHistoryAndMovesAreRequests)
     ASSERT_EQ(audiotest::message(h->runEvent(CTextString("redo-clicked"))), "");
     c.f.settle();
     EXPECT_EQ(state(), "u+r+ 1");
+}
+
+namespace {
+/// Every line the debug log receives while it is installed.
+struct LogLines : nrv::CLogSink {
+    LogLines() { nrv::setLogSink(this); }
+    ~LogLines() override { nrv::setLogSink(nullptr); }
+    void receive(const char* text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+};
+} // namespace
+
+// Handlers whose last step succeeds report no error and log nothing: the
+// history's refresh, the instance selector's title after a registry report.
+TEST(EditorControls, SucceedingHandlersReportAndLogNoError)
+{
+    Controls c;
+    nrv::CInstancePresetSelector* s = c.selector();
+    ASSERT_NE(s, nullptr);
+    auto* h = dynamic_cast<nrv::CHistory*>(c.f.t.addParent(
+        "test:history", "history", {{"is-root-view", "true"}, {"interface-client", "ui.interface-client"}},
+        {{"test:view", "button-undo", {}}, {"test:view", "button-redo", {}}, {"test:value-list", "history-list", {}}}));
+    ASSERT_NE(h, nullptr) << c.f.t.error;
+    c.f.settle();
+    LogLines log;
+    const struct {
+        const char* name;
+        std::function<nrv::CError*()> run;
+    } cases[] = {
+        {"history refresh", [&] { return h->onHistoryChange(); }},
+        {"registry report",
+         [&]() -> nrv::CError* {
+             s->onRegistryUpdate(false, CTextString("168a"), nrv::CTextStringArray(), -1);
+             return nullptr;
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        nrv::CError* error = k.run();
+        EXPECT_EQ(error, nullptr);
+        delete error;
+    }
+    EXPECT_EQ(log.lines, std::vector<std::string>{});
 }

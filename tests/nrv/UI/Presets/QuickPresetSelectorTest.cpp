@@ -176,6 +176,14 @@ TEST(CQuickPresetSelector, TheForcedTitleReplacesAMatchingText)
         const std::string text = k.textFor(*q, 2);
         EXPECT_EQ(k.title(*q) == "Custom", c.replaced) << c.filter << " on " << text;
     }
+    // Setting its own title (the last step of its start-up) succeeds
+    // without an error.
+    Quick k;
+    CQuickPresetSelector* q = k.open();
+    ASSERT_NE(q, nullptr);
+    nrv::CError* error = q->updateTitle();
+    EXPECT_EQ(error, nullptr);
+    delete error;
     EXPECT_TRUE(CQuickPresetSelector::matchesWildcard(CTextString("Off (A)"), CTextString("Off*")));
     EXPECT_FALSE(CQuickPresetSelector::matchesWildcard(CTextString("On"), CTextString("Off*")));
     EXPECT_TRUE(CQuickPresetSelector::matchesWildcard(CTextString("abc"), CTextString("a?c")));
