@@ -34,10 +34,14 @@ CError* addError(CError* error, const char* sourcePath, int line, const CTextStr
                  const CTextString& arg2 = sharedEmptyString(), const CTextString& arg3 = sharedEmptyString(),
                  const CTextString& arg4 = sharedEmptyString(), const CTextString& arg5 = sharedEmptyString());
 
-/// Passes a callee's error on with this level's location (no message).
+/// Passes a callee's error on with this level's location (no message); a
+/// success (null) stays a success, so `return passError(call(), ...)` never
+/// turns a call that worked into an error without a message.
 inline CError* passError(CError* error, const char* sourcePath, int line,
                          const CTextString& fullName = sharedEmptyString())
 {
+    if (!error)
+        return nullptr;
     return addError(error, sourcePath, line, fullName, sharedEmptyString());
 }
 

@@ -54,6 +54,15 @@ TEST(CError, AddError_FifthArgumentAndGrowingEntryList)
     delete e;
 }
 
+TEST(CError, PassError_LeavesASuccessASuccess)
+{
+    // "return passError(call(), ...)" after a call that worked.
+    EXPECT_EQ(passError(nullptr, "p", 1), nullptr);
+    CError* e = passError(addError(nullptr, "p", 1, sharedEmptyString(), "x"), "q", 2);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(discardError(e));
+}
+
 TEST(CError, ErrorToText_FirstOrAllEntries)
 {
     CTextString out("stale");

@@ -616,7 +616,7 @@ TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
 // raises the gain, down lowers it. The press reaches the surface (the
 // hairlines over the tracks let it through), but the surface's drag
 // gestures are not in yet: enabled with them.
-TEST(SorrelGeqEditor, DISABLED_DraggingABandKnobAutomatesItsGain)
+TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
