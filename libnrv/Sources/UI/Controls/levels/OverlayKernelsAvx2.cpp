@@ -5,6 +5,7 @@
 #endif
 #include "UI/Controls/OverlayKernels.h"
 
+#include <cmath>
 #include <immintrin.h>
 
 namespace nrv::detail::avx2 {
@@ -52,18 +53,7 @@ void multiplySpan(std::uint8_t* pixels, std::int32_t count, std::uint32_t k)
     }
 }
 
-// Copies of the header's inline spotlight rules, for the tail pixels.
-inline std::int32_t spotlightWeightOne(double dx, const CSpotlightRow& row)
-{
-    const double l = row.k * (dx * dx + row.dy2);
-    const double lc = l < 100.0 ? l : 100.0;
-    const std::int32_t j = static_cast<std::int32_t>(lc);
-    const double w = row.weights[j] + (lc - double(j)) * row.slopes[j];
-    if (!(w > 0))
-        return 0;
-    return w >= double(kSpotlightFullWeight) ? kSpotlightFullWeight : static_cast<std::int32_t>(w);
-}
-
+// A copy of the header's inline blend rule, for the tail pixels.
 inline std::uint8_t spotlightOne(std::uint8_t c, std::int32_t color, std::int32_t m)
 {
     return static_cast<std::uint8_t>(c + (((color - c) * m) >> 15));
@@ -111,71 +101,137 @@ inline void blendEight(std::uint8_t* pixels, __m256i weights, __m256i color16)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), after);
 }
 
-// Four weights in double lanes, in the generic form's order of operations
-// (no fused multiply-add, so the values are the same): the minimum takes
-// 100 for a NaN distance as the comparison there does, the clamp to
-// 0 … 32768 before truncation gives the same weights.
-inline __m128i weightsFour(__m256d index, const CSpotlightRow& row, const CPairTable& table)
+// Pixels per block: the weights are made in two passes over a block, then
+// the block is blended. Each pass is a short loop of independent steps, so
+// the processor keeps many of them in flight; one long step per pixel
+// (distance, table read, interpolation) would wait on its own latency.
+constexpr std::int32_t kBlock = 64;
+
+struct alignas(32) CBlock {
+    double frac[kBlock];
+    /// 2^52 + 2j as a double; its low 32 bits are the pair's offset 2j.
+    double offset[kBlock];
+};
+
+// Pass one for n pixels (a multiple of 4) from index on, in the generic
+// form's order of operations (no fused multiply-add on inexact values, so
+// the values are the same): the minimum takes 100 for a NaN distance as
+// the comparison there does, and rounding towards zero gives the whole
+// part the conversion there gives.
+inline void distances(CBlock& block, std::int32_t n, __m256d index, const CSpotlightRow& row)
 {
-    const __m256d dx = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(row.x0), index), _mm256_set1_pd(row.centerX));
-    const __m256d l =
-        _mm256_mul_pd(_mm256_set1_pd(row.k), _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_set1_pd(row.dy2)));
-    const __m256d lc = _mm256_min_pd(l, _mm256_set1_pd(100.0));
-    // The whole part by rounding towards zero, as the conversion there
-    // does; 2^52 + 2j (exact, a fused step is safe on whole numbers) holds
-    // the pair's offset in its low 32 bits, read back through memory rather
-    // than by slower lane extractions.
-    const __m256d whole = _mm256_round_pd(lc, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m256d frac = _mm256_sub_pd(lc, whole);
-    alignas(32) std::int32_t at[8];
-    _mm256_store_pd(reinterpret_cast<double*>(at),
-                    _mm256_fmadd_pd(whole, _mm256_set1_pd(2.0), _mm256_set1_pd(4503599627370496.0)));
-    // Entries 0 | 2 and 1 | 3; the unpacks give weights 0 1 | 2 3 and the
-    // slopes likewise. Loads rather than a gather, which is microcoded and
-    // slower on several processors.
-    const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(table.pairs + at[0])),
-                                              _mm_load_pd(table.pairs + at[4]), 1);
-    const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(table.pairs + at[2])),
-                                             _mm_load_pd(table.pairs + at[6]), 1);
-    const __m256d wj = _mm256_unpacklo_pd(even, odd);
-    const __m256d sj = _mm256_unpackhi_pd(even, odd);
-    const __m256d w = _mm256_add_pd(wj, _mm256_mul_pd(frac, sj));
-    return _mm256_cvttpd_epi32(
-        _mm256_min_pd(_mm256_max_pd(w, _mm256_setzero_pd()), _mm256_set1_pd(double(kSpotlightFullWeight))));
+    const __m256d x0 = _mm256_set1_pd(row.x0);
+    const __m256d cx = _mm256_set1_pd(row.centerX);
+    const __m256d dy2 = _mm256_set1_pd(row.dy2);
+    const __m256d k = _mm256_set1_pd(row.k);
+    const __m256d far = _mm256_set1_pd(100.0);
+    const __m256d two = _mm256_set1_pd(2.0);
+    const __m256d bias = _mm256_set1_pd(4503599627370496.0);
+    const __m256d four = _mm256_set1_pd(4.0);
+    for (std::int32_t b = 0; b < n; b += 4, index = _mm256_add_pd(index, four)) {
+        const __m256d dx = _mm256_sub_pd(_mm256_add_pd(x0, index), cx);
+        const __m256d l = _mm256_mul_pd(k, _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2));
+        const __m256d lc = _mm256_min_pd(l, far);
+        const __m256d whole = _mm256_round_pd(lc, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        _mm256_store_pd(block.frac + b, _mm256_sub_pd(lc, whole));
+        // Whole numbers: the fused step is exact here.
+        _mm256_store_pd(block.offset + b, _mm256_fmadd_pd(whole, two, bias));
+    }
 }
+
+// Pass two: the table read and the interpolation, clamped to 0 … 32768
+// before truncation as the generic form does.
+inline void interpolate(std::int32_t* out, CBlock& block, std::int32_t n, const CPairTable& table)
+{
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d full = _mm256_set1_pd(double(kSpotlightFullWeight));
+    const auto* offsets = reinterpret_cast<const std::int32_t*>(block.offset);
+    for (std::int32_t b = 0; b < n; b += 4) {
+        // Entries 0 | 2 and 1 | 3; the unpacks give weights 0 1 | 2 3 and
+        // the slopes likewise. Loads rather than a gather, which is
+        // microcoded and slower on several processors.
+        const std::int32_t* at = offsets + 2 * b;
+        const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(table.pairs + at[0])),
+                                                  _mm_load_pd(table.pairs + at[4]), 1);
+        const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(table.pairs + at[2])),
+                                                 _mm_load_pd(table.pairs + at[6]), 1);
+        const __m256d wj = _mm256_unpacklo_pd(even, odd);
+        const __m256d sj = _mm256_unpackhi_pd(even, odd);
+        const __m256d w = _mm256_add_pd(wj, _mm256_mul_pd(_mm256_load_pd(block.frac + b), sj));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b),
+                        _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(w, zero), full)));
+    }
+}
+
+// Weights of pixels start … start + n − 1 into out, which has room for
+// n + 3 (the passes work on groups of four).
+void weightsInto(std::int32_t* out, std::int32_t start, std::int32_t n, const CSpotlightRow& row,
+                 const CPairTable& table)
+{
+    const __m256d lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
+    CBlock block;
+    for (std::int32_t b = 0; b < n; b += kBlock) {
+        const std::int32_t m = ((n - b >= kBlock ? kBlock : n - b) + 3) & ~3;
+        // The pixel indices as doubles, exact (whole numbers).
+        distances(block, m, _mm256_add_pd(lanes, _mm256_set1_pd(double(start + b))), row);
+        interpolate(out + b, block, m, table);
+    }
+}
+
+// Pixels a row holds at most per pass.
+constexpr std::int32_t kChunk = 1024;
 
 void spotlightSpan(std::uint8_t* pixels, std::int32_t count, const CSpotlightRow& row)
 {
-    std::int32_t i = 0;
-    if (count >= 8) {
-        CPairTable table;
-        buildPairs(table, row);
-        const __m256i color16 = _mm256_setr_epi16(std::int16_t(row.blue), std::int16_t(row.green),
-                                                  std::int16_t(row.red), 0, std::int16_t(row.blue),
-                                                  std::int16_t(row.green), std::int16_t(row.red), 0, //
-                                                  std::int16_t(row.blue), std::int16_t(row.green),
-                                                  std::int16_t(row.red), 0, std::int16_t(row.blue),
-                                                  std::int16_t(row.green), std::int16_t(row.red), 0);
-        const __m256d four = _mm256_set1_pd(4.0);
-        // The pixel indices as doubles, stepped exactly (whole numbers).
-        __m256d index = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
-        for (; i + 8 <= count; i += 8, pixels += 32) {
-            const __m128i first = weightsFour(index, row, table);
-            index = _mm256_add_pd(index, four);
-            const __m128i second = weightsFour(index, row, table);
-            index = _mm256_add_pd(index, four);
-            const __m256i weights = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
-            // Weight 0 everywhere (the dark far side) leaves the pixels as they are.
-            if (_mm256_testz_si256(weights, weights))
-                continue;
-            blendEight(pixels, weights, color16);
-        }
+    if (count <= 0)
+        return;
+    CPairTable table;
+    buildPairs(table, row);
+    const auto b16 = std::int16_t(row.blue), g16 = std::int16_t(row.green), r16 = std::int16_t(row.red);
+    const __m256i color16 = _mm256_setr_epi16(b16, g16, r16, 0, b16, g16, r16, 0, b16, g16, r16, 0, b16, g16, r16, 0);
+    // With a whole-pixel start and a centre on a whole or half pixel, every
+    // distance is exact and pixel i has the weight of its mirror
+    // −2 × (x0 − centerX) − i (the same square): the near side of the centre
+    // copies the far side's weights instead of computing them again.
+    constexpr double kExactLimit = 268435456.0;
+    const bool mirrored = row.x0 == std::floor(row.x0) && 2 * row.centerX == std::floor(2 * row.centerX) &&
+                          std::fabs(row.x0) <= kExactLimit && std::fabs(row.centerX) <= kExactLimit;
+    std::int32_t centre = 0, mirrorSum = 0;
+    if (mirrored) {
+        const double d0 = row.x0 - row.centerX;
+        centre = static_cast<std::int32_t>(std::ceil(-d0));
+        mirrorSum = static_cast<std::int32_t>(-2 * d0);
     }
-    for (; i < count; ++i, pixels += 4) {
-        const std::int32_t m = spotlightWeightOne((row.x0 + double(i)) - row.centerX, row);
-        pixels[0] = spotlightOne(pixels[0], row.blue, m);
-        pixels[1] = spotlightOne(pixels[1], row.green, m);
-        pixels[2] = spotlightOne(pixels[2], row.red, m);
+    alignas(32) std::int32_t weights[kChunk + 8];
+    for (std::int32_t s = 0; s < count; s += kChunk, pixels += 4 * kChunk) {
+        const std::int32_t n = count - s >= kChunk ? kChunk : count - s;
+        // Pixels s + copyFrom … s + copyTo − 1 take their mirrors' weights.
+        std::int32_t copyFrom = 0, copyTo = 0;
+        if (mirrored && centre > s && centre < s + n) {
+            copyTo = centre - s;
+            const std::int32_t lowest = mirrorSum - (s + n - 1);
+            copyFrom = lowest > s ? lowest - s : 0;
+            if (copyFrom > copyTo)
+                copyFrom = copyTo;
+        }
+        if (copyFrom > 0)
+            weightsInto(weights, s, copyFrom, row, table);
+        weightsInto(weights + copyTo, s + copyTo, n - copyTo, row, table);
+        for (std::int32_t t = copyFrom; t < copyTo; ++t)
+            weights[t] = weights[mirrorSum - s - t - s];
+        std::int32_t b = 0;
+        for (; b + 8 <= n; b += 8) {
+            const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(weights + b));
+            // Weight 0 everywhere (the dark far side) leaves the pixels as they are.
+            if (!_mm256_testz_si256(w, w))
+                blendEight(pixels + 4 * b, w, color16);
+        }
+        for (; b < n; ++b) {
+            std::uint8_t* p = pixels + 4 * b;
+            p[0] = spotlightOne(p[0], row.blue, weights[b]);
+            p[1] = spotlightOne(p[1], row.green, weights[b]);
+            p[2] = spotlightOne(p[2], row.red, weights[b]);
+        }
     }
 }
 
