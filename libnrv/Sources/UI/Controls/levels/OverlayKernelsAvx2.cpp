@@ -96,8 +96,7 @@ inline void blendEight(std::uint8_t* pixels, __m256i weights, __m256i color16)
     const __m256i dHigh = _mm256_sub_epi16(color16, cHigh);
     const __m256i movedLow = _mm256_sign_epi16(_mm256_mulhi_epi16(_mm256_add_epi16(dLow, dLow), mLow), mLow);
     const __m256i movedHigh = _mm256_sign_epi16(_mm256_mulhi_epi16(_mm256_add_epi16(dHigh, dHigh), mHigh), mHigh);
-    const __m256i after =
-        _mm256_packus_epi16(_mm256_add_epi16(cLow, movedLow), _mm256_add_epi16(cHigh, movedHigh));
+    const __m256i after = _mm256_packus_epi16(_mm256_add_epi16(cLow, movedLow), _mm256_add_epi16(cHigh, movedHigh));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), after);
 }
 
@@ -159,7 +158,7 @@ inline void interpolate(std::int32_t* out, CBlock& block, std::int32_t n, const 
         const __m256d sj = _mm256_unpackhi_pd(even, odd);
         const __m256d w = _mm256_add_pd(wj, _mm256_mul_pd(_mm256_load_pd(block.frac + b), sj));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b),
-                        _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(w, zero), full)));
+                         _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(w, zero), full)));
     }
 }
 
