@@ -67,7 +67,18 @@ struct alignas(32) CPairTable {
 
 inline void buildPairs(CPairTable& table, const CSpotlightRow& row)
 {
-    for (std::int32_t j = 0; j < kSpotlightTableSize; ++j) {
+    // Four entries a step: the unpacks pair them within each 128-bit half,
+    // the permutes put the halves in order.
+    std::int32_t j = 0;
+    for (; j + 4 <= kSpotlightTableSize; j += 4) {
+        const __m256d w = _mm256_loadu_pd(row.weights + j);
+        const __m256d slope = _mm256_loadu_pd(row.slopes + j);
+        const __m256d low = _mm256_unpacklo_pd(w, slope);
+        const __m256d high = _mm256_unpackhi_pd(w, slope);
+        _mm256_store_pd(table.pairs + 2 * j, _mm256_permute2f128_pd(low, high, 0x20));
+        _mm256_store_pd(table.pairs + 2 * j + 4, _mm256_permute2f128_pd(low, high, 0x31));
+    }
+    for (; j < kSpotlightTableSize; ++j) {
         table.pairs[2 * j] = row.weights[j];
         table.pairs[2 * j + 1] = row.slopes[j];
     }
@@ -216,8 +227,17 @@ void spotlightSpan(std::uint8_t* pixels, std::int32_t count, const CSpotlightRow
         if (copyFrom > 0)
             weightsInto(weights, s, copyFrom, row, table);
         weightsInto(weights + copyTo, s + copyTo, n - copyTo, row, table);
-        for (std::int32_t t = copyFrom; t < copyTo; ++t)
-            weights[t] = weights[mirrorSum - s - t - s];
+        // Pixel t's mirror is pixel mirror − t of the chunk; eight at a
+        // time, the mirrors' weights read forwards and reversed.
+        const std::int32_t mirror = mirrorSum - 2 * s;
+        const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+        std::int32_t t = copyFrom;
+        for (; t + 8 <= copyTo; t += 8) {
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + (mirror - t - 7)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(weights + t), _mm256_permutevar8x32_epi32(w, reverse));
+        }
+        for (; t < copyTo; ++t)
+            weights[t] = weights[mirror - t];
         std::int32_t b = 0;
         for (; b + 8 <= n; b += 8) {
             const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(weights + b));
