@@ -79,6 +79,11 @@ TEST(SpotlightKernels, BothFormsFollowTheRuleAndKeepByteThree)
         // Every pixel beyond the table's end.
         {64, 1000, 0, 1e6, 5, 32768},
         {100, -37, 13.25, 7.5, 0.0123, 20000},
+        // Rows longer than the AVX2 form's pass, with the centre on a half
+        // pixel inside, at the far end, and beyond the row.
+        {1500, -700, 99.5, 3, 0.0002, 32768},
+        {1203, 0, 1100, 0, 0.0001, 32768},
+        {1100, -1500, 0, 9, 0.00005, 32768},
     };
     std::vector<const COverlayKernels*> forms{&genericOverlayKernels()};
     if (const COverlayKernels* avx2 = avx2OverlayKernels())

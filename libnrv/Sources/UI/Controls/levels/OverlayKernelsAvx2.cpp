@@ -5,6 +5,7 @@
 #endif
 #include "UI/Controls/OverlayKernels.h"
 
+#include <cmath>
 #include <immintrin.h>
 
 namespace nrv::detail::avx2 {
@@ -52,95 +53,204 @@ void multiplySpan(std::uint8_t* pixels, std::int32_t count, std::uint32_t k)
     }
 }
 
-// Copies of the header's inline spotlight rules, for the tail pixels.
-inline std::int32_t spotlightWeightOne(double dx, const CSpotlightRow& row)
-{
-    const double l = row.k * (dx * dx + row.dy2);
-    const double lc = l < 100.0 ? l : 100.0;
-    const std::int32_t j = static_cast<std::int32_t>(lc);
-    const double w = row.weights[j] + (lc - double(j)) * row.slopes[j];
-    if (!(w > 0))
-        return 0;
-    return w >= double(kSpotlightFullWeight) ? kSpotlightFullWeight : static_cast<std::int32_t>(w);
-}
-
+// A copy of the header's inline blend rule, for the tail pixels.
 inline std::uint8_t spotlightOne(std::uint8_t c, std::int32_t color, std::int32_t m)
 {
     return static_cast<std::uint8_t>(c + (((color - c) * m) >> 15));
 }
 
-// One pixel (the low four bytes of c) widened to four 32-bit lanes and
-// moved towards the colour by its weight. In-lane 128-bit work only:
-// lane-crossing shuffles are slow on several processors.
-inline __m128i blendOne(__m128i pixel, __m128i weight, __m128i color)
+// Builds the falloff table as (weight, slope) pairs, so one 16-byte load
+// fetches both halves of a pixel's entry.
+struct alignas(32) CPairTable {
+    double pairs[2 * kSpotlightTableSize];
+};
+
+inline void buildPairs(CPairTable& table, const CSpotlightRow& row)
 {
-    const __m128i c = _mm_cvtepu8_epi32(pixel);
-    return _mm_add_epi32(c, _mm_srai_epi32(_mm_mullo_epi32(_mm_sub_epi32(color, c), weight), 15));
+    // Four entries a step: the unpacks pair them within each 128-bit half,
+    // the permutes put the halves in order.
+    std::int32_t j = 0;
+    for (; j + 4 <= kSpotlightTableSize; j += 4) {
+        const __m256d w = _mm256_loadu_pd(row.weights + j);
+        const __m256d slope = _mm256_loadu_pd(row.slopes + j);
+        const __m256d low = _mm256_unpacklo_pd(w, slope);
+        const __m256d high = _mm256_unpackhi_pd(w, slope);
+        _mm256_store_pd(table.pairs + 2 * j, _mm256_permute2f128_pd(low, high, 0x20));
+        _mm256_store_pd(table.pairs + 2 * j + 4, _mm256_permute2f128_pd(low, high, 0x31));
+    }
+    for (; j < kSpotlightTableSize; ++j) {
+        table.pairs[2 * j] = row.weights[j];
+        table.pairs[2 * j + 1] = row.slopes[j];
+    }
 }
 
-// Four pixels per step in double lanes, in the generic form's order of
-// operations (no fused multiply-add, so the bytes are the same): the
-// minimum takes 100 for a NaN distance as the comparison there does, the
-// clamp to 0 … 32768 before truncation gives the same weights.
-void spotlightSpan(std::uint8_t* pixels, std::int32_t count, const CSpotlightRow& row)
+// Eight pixels (32 bytes) moved towards the colour by their weights in
+// 16-bit lanes. c + ((d × m) >> 15) with d = colour − c is the high half of
+// the signed product 2d × m; m = 32768 reads there as −32768 and gives −d,
+// which the sign step (the weight's sign is negative only then) turns
+// back into d. Byte 3 has weight 0 and stays. The unpacks and the pack
+// work within each 128-bit half, so the pixels keep their order.
+inline void blendEight(std::uint8_t* pixels, __m256i weights, __m256i color16)
 {
-    const __m256d lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
+    const __m256i lowPick = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, -1, -1, 4, 5, 4, 5, 4, 5, -1, -1, //
+                                             0, 1, 0, 1, 0, 1, -1, -1, 4, 5, 4, 5, 4, 5, -1, -1);
+    const __m256i highPick = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, -1, -1, 12, 13, 12, 13, 12, 13, -1, -1, //
+                                              8, 9, 8, 9, 8, 9, -1, -1, 12, 13, 12, 13, 12, 13, -1, -1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+    // Pixels 0 1 | 4 5 and 2 3 | 6 7, as are the weights: 0 1 2 3 | 4 5 6 7.
+    const __m256i cLow = _mm256_unpacklo_epi8(before, zero);
+    const __m256i cHigh = _mm256_unpackhi_epi8(before, zero);
+    const __m256i mLow = _mm256_shuffle_epi8(weights, lowPick);
+    const __m256i mHigh = _mm256_shuffle_epi8(weights, highPick);
+    const __m256i dLow = _mm256_sub_epi16(color16, cLow);
+    const __m256i dHigh = _mm256_sub_epi16(color16, cHigh);
+    const __m256i movedLow = _mm256_sign_epi16(_mm256_mulhi_epi16(_mm256_add_epi16(dLow, dLow), mLow), mLow);
+    const __m256i movedHigh = _mm256_sign_epi16(_mm256_mulhi_epi16(_mm256_add_epi16(dHigh, dHigh), mHigh), mHigh);
+    const __m256i after = _mm256_packus_epi16(_mm256_add_epi16(cLow, movedLow), _mm256_add_epi16(cHigh, movedHigh));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), after);
+}
+
+// Pixels per block: the weights are made in two passes over a block, then
+// the block is blended. Each pass is a short loop of independent steps, so
+// the processor keeps many of them in flight; one long step per pixel
+// (distance, table read, interpolation) would wait on its own latency.
+constexpr std::int32_t kBlock = 64;
+
+struct alignas(32) CBlock {
+    double frac[kBlock];
+    /// 2^52 + 2j as a double; its low 32 bits are the pair's offset 2j.
+    double offset[kBlock];
+};
+
+// Pass one for n pixels (a multiple of 4) from index on, in the generic
+// form's order of operations (no fused multiply-add on inexact values, so
+// the values are the same): the minimum takes 100 for a NaN distance as
+// the comparison there does, and rounding towards zero gives the whole
+// part the conversion there gives.
+inline void distances(CBlock& block, std::int32_t n, __m256d index, const CSpotlightRow& row)
+{
     const __m256d x0 = _mm256_set1_pd(row.x0);
     const __m256d cx = _mm256_set1_pd(row.centerX);
     const __m256d dy2 = _mm256_set1_pd(row.dy2);
     const __m256d k = _mm256_set1_pd(row.k);
     const __m256d far = _mm256_set1_pd(100.0);
+    const __m256d two = _mm256_set1_pd(2.0);
+    const __m256d bias = _mm256_set1_pd(4503599627370496.0);
+    const __m256d four = _mm256_set1_pd(4.0);
+    for (std::int32_t b = 0; b < n; b += 4, index = _mm256_add_pd(index, four)) {
+        const __m256d dx = _mm256_sub_pd(_mm256_add_pd(x0, index), cx);
+        const __m256d l = _mm256_mul_pd(k, _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2));
+        const __m256d lc = _mm256_min_pd(l, far);
+        const __m256d whole = _mm256_round_pd(lc, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        _mm256_store_pd(block.frac + b, _mm256_sub_pd(lc, whole));
+        // Whole numbers: the fused step is exact here.
+        _mm256_store_pd(block.offset + b, _mm256_fmadd_pd(whole, two, bias));
+    }
+}
+
+// Pass two: the table read and the interpolation, clamped to 0 … 32768
+// before truncation as the generic form does.
+inline void interpolate(std::int32_t* out, CBlock& block, std::int32_t n, const CPairTable& table)
+{
     const __m256d zero = _mm256_setzero_pd();
     const __m256d full = _mm256_set1_pd(double(kSpotlightFullWeight));
-    const __m128i color = _mm_setr_epi32(row.blue, row.green, row.red, 0);
-    const __m128i keep3 = _mm_set1_epi32(std::int32_t(0xFF000000u));
-    const __m256d four = _mm256_set1_pd(4.0);
-    // The pixel indices as doubles, stepped exactly (whole numbers).
-    __m256d index = lanes;
-    // Weights first, then the blend, a block at a time: the weight's chain
-    // is long, and short loops keep more of its steps in flight.
-    constexpr std::int32_t kBlock = 64;
-    alignas(16) std::int32_t weights[kBlock];
-    std::int32_t i = 0;
-    while (i + 4 <= count) {
-        const std::int32_t n = count - i >= kBlock ? kBlock : (count - i) & ~3;
-        for (std::int32_t b = 0; b < n; b += 4, index = _mm256_add_pd(index, four)) {
-            const __m256d dx = _mm256_sub_pd(_mm256_add_pd(x0, index), cx);
-            const __m256d l = _mm256_mul_pd(k, _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2));
-            const __m256d lc = _mm256_min_pd(l, far);
-            const __m128i j = _mm256_cvttpd_epi32(lc);
-            const __m256d frac = _mm256_sub_pd(lc, _mm256_cvtepi32_pd(j));
-            // Four loads per table rather than a gather, which is microcoded
-            // and slower on several processors.
-            alignas(16) std::int32_t at[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(at), j);
-            const __m256d wj =
-                _mm256_setr_pd(row.weights[at[0]], row.weights[at[1]], row.weights[at[2]], row.weights[at[3]]);
-            const __m256d sj =
-                _mm256_setr_pd(row.slopes[at[0]], row.slopes[at[1]], row.slopes[at[2]], row.slopes[at[3]]);
-            const __m256d w = _mm256_add_pd(wj, _mm256_mul_pd(frac, sj));
-            _mm_store_si128(reinterpret_cast<__m128i*>(weights + b),
-                            _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(w, zero), full)));
-        }
-        for (std::int32_t b = 0; b < n; b += 4, pixels += 16) {
-            const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(weights + b));
-            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-            const __m128i p0 = blendOne(before, _mm_shuffle_epi32(m, 0x00), color);
-            const __m128i p1 = blendOne(_mm_srli_si128(before, 4), _mm_shuffle_epi32(m, 0x55), color);
-            const __m128i p2 = blendOne(_mm_srli_si128(before, 8), _mm_shuffle_epi32(m, 0xAA), color);
-            const __m128i p3 = blendOne(_mm_srli_si128(before, 12), _mm_shuffle_epi32(m, 0xFF), color);
-            // Byte 3 of each pixel is taken back from before.
-            const __m128i bytes =
-                _mm_blendv_epi8(_mm_packus_epi16(_mm_packus_epi32(p0, p1), _mm_packus_epi32(p2, p3)), before, keep3);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), bytes);
-        }
-        i += n;
+    const auto* offsets = reinterpret_cast<const std::int32_t*>(block.offset);
+    for (std::int32_t b = 0; b < n; b += 4) {
+        // Entries 0 | 2 and 1 | 3; the unpacks give weights 0 1 | 2 3 and
+        // the slopes likewise. Loads rather than a gather, which is
+        // microcoded and slower on several processors.
+        const std::int32_t* at = offsets + 2 * b;
+        const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(table.pairs + at[0])),
+                                                  _mm_load_pd(table.pairs + at[4]), 1);
+        const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(table.pairs + at[2])),
+                                                 _mm_load_pd(table.pairs + at[6]), 1);
+        const __m256d wj = _mm256_unpacklo_pd(even, odd);
+        const __m256d sj = _mm256_unpackhi_pd(even, odd);
+        const __m256d w = _mm256_add_pd(wj, _mm256_mul_pd(_mm256_load_pd(block.frac + b), sj));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b),
+                         _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(w, zero), full)));
     }
-    for (; i < count; ++i, pixels += 4) {
-        const std::int32_t m = spotlightWeightOne((row.x0 + double(i)) - row.centerX, row);
-        pixels[0] = spotlightOne(pixels[0], row.blue, m);
-        pixels[1] = spotlightOne(pixels[1], row.green, m);
-        pixels[2] = spotlightOne(pixels[2], row.red, m);
+}
+
+// Weights of pixels start … start + n − 1 into out, which has room for
+// n + 3 (the passes work on groups of four).
+void weightsInto(std::int32_t* out, std::int32_t start, std::int32_t n, const CSpotlightRow& row,
+                 const CPairTable& table)
+{
+    const __m256d lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
+    CBlock block;
+    for (std::int32_t b = 0; b < n; b += kBlock) {
+        const std::int32_t m = ((n - b >= kBlock ? kBlock : n - b) + 3) & ~3;
+        // The pixel indices as doubles, exact (whole numbers).
+        distances(block, m, _mm256_add_pd(lanes, _mm256_set1_pd(double(start + b))), row);
+        interpolate(out + b, block, m, table);
+    }
+}
+
+// Pixels a row holds at most per pass.
+constexpr std::int32_t kChunk = 1024;
+
+void spotlightSpan(std::uint8_t* pixels, std::int32_t count, const CSpotlightRow& row)
+{
+    if (count <= 0)
+        return;
+    CPairTable table;
+    buildPairs(table, row);
+    const auto b16 = std::int16_t(row.blue), g16 = std::int16_t(row.green), r16 = std::int16_t(row.red);
+    const __m256i color16 = _mm256_setr_epi16(b16, g16, r16, 0, b16, g16, r16, 0, b16, g16, r16, 0, b16, g16, r16, 0);
+    // With a whole-pixel start and a centre on a whole or half pixel, every
+    // distance is exact and pixel i has the weight of its mirror
+    // −2 × (x0 − centerX) − i (the same square): the near side of the centre
+    // copies the far side's weights instead of computing them again.
+    constexpr double kExactLimit = 268435456.0;
+    const bool mirrored = row.x0 == std::floor(row.x0) && 2 * row.centerX == std::floor(2 * row.centerX) &&
+                          std::fabs(row.x0) <= kExactLimit && std::fabs(row.centerX) <= kExactLimit;
+    std::int32_t centre = 0, mirrorSum = 0;
+    if (mirrored) {
+        const double d0 = row.x0 - row.centerX;
+        centre = static_cast<std::int32_t>(std::ceil(-d0));
+        mirrorSum = static_cast<std::int32_t>(-2 * d0);
+    }
+    alignas(32) std::int32_t weights[kChunk + 8];
+    for (std::int32_t s = 0; s < count; s += kChunk, pixels += 4 * kChunk) {
+        const std::int32_t n = count - s >= kChunk ? kChunk : count - s;
+        // Pixels s + copyFrom … s + copyTo − 1 take their mirrors' weights.
+        std::int32_t copyFrom = 0, copyTo = 0;
+        if (mirrored && centre > s && centre < s + n) {
+            copyTo = centre - s;
+            const std::int32_t lowest = mirrorSum - (s + n - 1);
+            copyFrom = lowest > s ? lowest - s : 0;
+            if (copyFrom > copyTo)
+                copyFrom = copyTo;
+        }
+        if (copyFrom > 0)
+            weightsInto(weights, s, copyFrom, row, table);
+        weightsInto(weights + copyTo, s + copyTo, n - copyTo, row, table);
+        // Pixel t's mirror is pixel mirror − t of the chunk; eight at a
+        // time, the mirrors' weights read forwards and reversed.
+        const std::int32_t mirror = mirrorSum - 2 * s;
+        const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+        std::int32_t t = copyFrom;
+        for (; t + 8 <= copyTo; t += 8) {
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + (mirror - t - 7)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(weights + t), _mm256_permutevar8x32_epi32(w, reverse));
+        }
+        for (; t < copyTo; ++t)
+            weights[t] = weights[mirror - t];
+        std::int32_t b = 0;
+        for (; b + 8 <= n; b += 8) {
+            const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(weights + b));
+            // Weight 0 everywhere (the dark far side) leaves the pixels as they are.
+            if (!_mm256_testz_si256(w, w))
+                blendEight(pixels + 4 * b, w, color16);
+        }
+        for (; b < n; ++b) {
+            std::uint8_t* p = pixels + 4 * b;
+            p[0] = spotlightOne(p[0], row.blue, weights[b]);
+            p[1] = spotlightOne(p[1], row.green, weights[b]);
+            p[2] = spotlightOne(p[2], row.red, weights[b]);
+        }
     }
 }
 
