@@ -6,6 +6,9 @@
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/Core/TOwnership.h"
+// The item records own their actions: the action's full type, so every
+// translation unit that makes a record destroys it through its destructor.
+#include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/GUI/IMenu.h"
 #include "Wicker/GUI/NativeWindow.h"
 
