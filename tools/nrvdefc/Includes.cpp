@@ -56,6 +56,12 @@ bool expand(XmlElement& element, const std::string& sourcePath, const SourceRead
                     xmlError.message;
             return false;
         }
+        // An included source's root only wraps its pieces; an include there
+        // would have nothing to stand in.
+        if (included->name == "include") {
+            error = path + ":" + std::to_string(included->line) + ": an include cannot be a source's root element";
+            return false;
+        }
         if (!expand(*included, path, read, depth + 1, count, error))
             return false;
         // The included root's children take the include's place, in order.
@@ -73,6 +79,11 @@ bool expand(XmlElement& element, const std::string& sourcePath, const SourceRead
 bool expandIncludes(XmlElement& root, const std::string& sourcePath, const SourceReader& read, std::string& error)
 {
     error.clear();
+    // The root has no parent whose children an include could join.
+    if (root.name == "include") {
+        error = sourcePath + ":" + std::to_string(root.line) + ": an include cannot be a source's root element";
+        return false;
+    }
     int count = 0;
     return expand(root, sourcePath, read, 0, count, error);
 }

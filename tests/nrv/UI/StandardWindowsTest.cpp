@@ -81,6 +81,7 @@ TEST(DefinitionInclude, ExpandsInPlaceOrReportsTheFault)
         {"dir/nested.xml", "<shared><include file=\"two.xml\"/><d/></shared>"},
         {"dir/self.xml", "<shared><include file=\"self.xml\"/></shared>"},
         {"dir/empty.xml", "<shared/>"},
+        {"dir/rootinclude.xml", "<include file=\"two.xml\"/>"},
         {"dir/fan.xml", "<shared><include file=\"fan2.xml\"/><include file=\"fan2.xml\"/><include file=\"fan2.xml\"/>"
                         "<include file=\"fan2.xml\"/></shared>"},
         {"dir/fan2.xml", "<shared><include file=\"fan3.xml\"/><include file=\"fan3.xml\"/><include file=\"fan3.xml\"/>"
@@ -117,6 +118,8 @@ TEST(DefinitionInclude, ExpandsInPlaceOrReportsTheFault)
         {"<ui><include/></ui>", false, "exactly one attribute"},
         {"<ui><include file=\"two.xml\"><a/></include></ui>", false, "no children"},
         {"<ui><include file=\"broken.xml\"/></ui>", false, "dir/broken.xml:1"},
+        {"<include file=\"two.xml\"/>", false, "cannot be a source's root element"},
+        {"<ui><include file=\"rootinclude.xml\"/></ui>", false, "dir/rootinclude.xml:1: an include cannot be"},
         {"<ui><include file=\"fan3.xml\"/></ui>", true, ""},                       // 1 + 4 + 16 includes
         {"<ui><include file=\"fan.xml\"/></ui>", false, "more than 256 includes"}, // 341
     };
