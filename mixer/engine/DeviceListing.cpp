@@ -32,6 +32,17 @@ namespace {
 
 std::string Text(const char* S) { return S ? S : ""; }
 
+// Opens an ASIO device to read its channels. A driver whose server did not
+// answer within its bound (a busy machine at start-up) gets one more try: a
+// device listed without channels cannot be used until the next start. A
+// device that is gone or already open is not asked again.
+bool InitForListing(DWORD Device) {
+    if (BASS_ASIO_Init(static_cast<int>(Device), 0)) return true;
+    const int Error = BASS_ASIO_ErrorGetCode();
+    if (Error == BASS_ERROR_DEVICE || Error == BASS_ERROR_ALREADY) return false;
+    return BASS_ASIO_Init(static_cast<int>(Device), 0) != FALSE;
+}
+
 template <class TStream>
 TStream& Add(std::vector<TDeviceNode<TStream>>& Tree, int Level, std::unique_ptr<TStream> S) {
     TStream& Ref = *S;
@@ -127,7 +138,7 @@ void TAudioDeviceList::ListInputDevicesASIO() {
         Root.IsASIORoot = true;
         U.RootInputDevice = &Root;
         try {
-            if (!BASS_ASIO_Init(static_cast<int>(n), 0)) continue;
+            if (!InitForListing(n)) continue;
             BASS_ASIO_INFO Info{};
             BASS_ASIO_GetInfo(&Info);
             U.InputCount = static_cast<int>(Info.inputs);
@@ -190,7 +201,7 @@ void TAudioDeviceList::ListOutputDevicesASIO() {
         Root.Handle = WindowHandle;
         U.RootOutputDevice = &Root;
         try {
-            if (!BASS_ASIO_Init(static_cast<int>(n), 0)) continue;
+            if (!InitForListing(n)) continue;
             BASS_ASIO_INFO Info{};
             BASS_ASIO_GetInfo(&Info);
             U.InputCount = static_cast<int>(Info.inputs);

@@ -829,6 +829,8 @@ TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
     auto host = platform::vst2::host::EditorHostWindow::create(400, 200, "nrv input", error);
     ASSERT_TRUE(host) << error;
     ASSERT_TRUE(host->hasXTest());
+    // Bound before the editor connects: no keymap change while keys are typed.
+    ASSERT_TRUE(host->bindKey("Multi_key"));
     host->pump();
     // The input method composes from the locale's table (Xlib's own, no
     // input method server needed).

@@ -332,6 +332,8 @@ TEST(X11BadInput, WithoutAnInputMethodKeysStillArriveUncomposed) {
   auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "bad input test", error);
   ASSERT_TRUE(host) << error;
   ASSERT_TRUE(host->hasXTest());
+  // Bound before the window connects: no keymap change while keys are typed.
+  ASSERT_TRUE(host->bindKey("Multi_key"));
   const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
   std::setlocale(LC_CTYPE, "C.UTF-8");
   X11Options options;

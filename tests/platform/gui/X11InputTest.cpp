@@ -95,6 +95,8 @@ TEST(X11Input, XTestActionsArriveAsMessagesInWindowCoordinates) {
   auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "x11 input test", error);
   ASSERT_TRUE(host) << error;
   ASSERT_TRUE(host->hasXTest());
+  // Bound before the window connects: no keymap change while keys are typed.
+  ASSERT_TRUE(host->bindKey("Multi_key"));
   // Compose sequences come from the locale's table.
   const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
   std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -332,6 +334,8 @@ TEST(X11Input, KeysTheInputMethodTookAreReleasedNowhere) {
   auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "x11 compose test", error);
   ASSERT_TRUE(host) << error;
   ASSERT_TRUE(host->hasXTest());
+  // Bound before the window connects: no keymap change while keys are typed.
+  ASSERT_TRUE(host->bindKey("Multi_key"));
   const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
   std::setlocale(LC_CTYPE, "C.UTF-8");
   X11Ui x;

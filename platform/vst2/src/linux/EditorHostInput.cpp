@@ -51,9 +51,10 @@ void EditorHostWindow::wheel(int notches) {
 namespace {
 // The key of a keysym; one the keymap lacks (Multi_key, dead keys under Xvfb)
 // is bound to a keycode that has no symbols yet.
-KeyCode keycodeOf(Display* d, const std::string& name) {
+KeyCode keycodeOf(Display* d, std::map<KeySym, KeyCode>& bound, const std::string& name) {
   const KeySym sym = XStringToKeysym(name.c_str());
   if (sym == NoSymbol) return 0;
+  if (const auto it = bound.find(sym); it != bound.end()) return it->second;
   if (const KeyCode code = XKeysymToKeycode(d, sym)) return code;
   int low = 0, high = 0, perCode = 0;
   XDisplayKeycodes(d, &low, &high);
@@ -70,12 +71,17 @@ KeyCode keycodeOf(Display* d, const std::string& name) {
   KeySym syms[2] = {sym, sym};
   XChangeKeyboardMapping(d, spare, 2, syms, 1);
   XSync(d, False);
+  bound[sym] = spare;
   return spare;
 }
 }  // namespace
 
+bool EditorHostWindow::bindKey(const std::string& keysymName) {
+  return keycodeOf(mImpl->display, mImpl->bound, keysymName) != 0;
+}
+
 bool EditorHostWindow::keyDown(const std::string& keysymName) {
-  const KeyCode code = keycodeOf(mImpl->display, keysymName);
+  const KeyCode code = keycodeOf(mImpl->display, mImpl->bound, keysymName);
   if (!code) return false;
   XTestFakeKeyEvent(mImpl->display, code, True, CurrentTime);
   XSync(mImpl->display, False);
@@ -83,7 +89,7 @@ bool EditorHostWindow::keyDown(const std::string& keysymName) {
 }
 
 bool EditorHostWindow::keyUp(const std::string& keysymName) {
-  const KeyCode code = keycodeOf(mImpl->display, keysymName);
+  const KeyCode code = keycodeOf(mImpl->display, mImpl->bound, keysymName);
   if (!code) return false;
   XTestFakeKeyEvent(mImpl->display, code, False, CurrentTime);
   XSync(mImpl->display, False);

@@ -157,7 +157,7 @@ TEST(TextWindowX11, TypedTextIsCommittedAndTheClipboardCrossesClients)
     // Xvfb's keymap has no Multi_key: bind it now, before the editor's own
     // connection reads the keymap, so the compose below never races a
     // keymap change.
-    ASSERT_TRUE(host->key("Multi_key"));
+    ASSERT_TRUE(host->bindKey("Multi_key"));
     host->pump();
     auto ui = gui::UiThread::start("nrv-text", []() -> std::unique_ptr<gui::Backend> {
         std::string why;

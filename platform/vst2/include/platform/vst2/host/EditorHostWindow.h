@@ -74,6 +74,10 @@ class EditorHostWindow {
   void wheel(int notches); ///< positive: up (button 4)
   /// A key by keysym name ("a", "Return", "dead_acute", "Multi_key"); false for an unknown name or key.
   bool key(const std::string& keysymName);
+  /// Gives a keysym the keymap lacks a key now. Call it before the editor's
+  /// connection opens: a keymap change while keys are typed races with the
+  /// editor reading its MappingNotify. False for an unknown name.
+  bool bindKey(const std::string& keysymName);
   bool keyDown(const std::string& keysymName);
   bool keyUp(const std::string& keysymName);
   /// Press button at from, move in steps to to, release there (window coordinates).
