@@ -3,21 +3,17 @@
 // and the Pre-delay knob in its own colour, which it takes once its bridge
 // connects), the CPU an open, idle editor takes over 10 s, and the CPU while
 // an XTest drag turns the Pre-delay knob at 40 pointer moves a second.
-#include <XvfbFixture.h>
+#include "EditorBenchSupport.h"
+
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
 
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
-#include <sys/resource.h>
-#include <time.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -28,6 +24,10 @@ using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::Plugin;
 using platform::vst2::host::RecordingHost;
 using Clock = std::chrono::steady_clock;
+using lmx::bench::clockSeconds;
+using lmx::bench::editorServer;
+using lmx::bench::processSeconds;
+using lmx::bench::threadClocks;
 
 // The private server's screen gives the UI scale 0.95: 826 × 163 units.
 constexpr int kWidth = 785;
@@ -41,15 +41,6 @@ constexpr std::uint32_t kKnobColour = 0x8E937F;
 
 int px(double units) {
   return int(std::lround(units * kScale));
-}
-
-lmx::peers::XvfbFixture& server() {
-  static lmx::peers::XvfbFixture xvfb;
-  if (!xvfb.running()) {
-    std::string error;
-    xvfb.start(error);
-  }
-  return xvfb;
 }
 
 bool near(std::uint32_t pixel, std::uint32_t want) {
@@ -72,7 +63,7 @@ bool knobPainted(const Capture& c) {
 // range(0): 0 a warm instance (open/close cycles), 1 a fresh instance for
 // each open (its UI thread and display start with it).
 void BM_EditorOpenToFirstPaint(benchmark::State& state) {
-  if (!server().running()) {
+  if (!editorServer().running()) {
     state.SkipWithError("no Xvfb");
     return;
   }
@@ -119,49 +110,11 @@ void BM_EditorOpenToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorOpenToFirstPaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// CPU clocks of this process's threads of one name: thread tid has the clock
-// ((~tid) << 3) | 6.
-std::vector<clockid_t> threadClocks(const std::string& wanted) {
-  std::vector<clockid_t> clocks;
-  DIR* dir = opendir("/proc/self/task");
-  while (dir) {
-    dirent* e = readdir(dir);
-    if (!e)
-      break;
-    if (e->d_name[0] == '.')
-      continue;
-    std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name == wanted)
-      clocks.push_back(static_cast<clockid_t>((~static_cast<unsigned>(std::atoi(e->d_name)) << 3) | 6));
-  }
-  if (dir)
-    closedir(dir);
-  return clocks;
-}
-
-double clockSeconds(const std::vector<clockid_t>& clocks) {
-  double sum = 0;
-  for (clockid_t c : clocks) {
-    timespec ts{};
-    if (clock_gettime(c, &ts) == 0)
-      sum += double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-  }
-  return sum;
-}
-
-double processSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
 // range(0): 0 idle with a 50 Hz effEditIdle and a block of audio each time;
 // 1 the knob dragged up and down by 40 pointer moves a second, a block and
 // an idle after each (the audio side's work is counted in the process only).
 void BM_EditorCpu(benchmark::State& state) {
-  if (!server().running()) {
+  if (!editorServer().running()) {
     state.SkipWithError("no Xvfb");
     return;
   }

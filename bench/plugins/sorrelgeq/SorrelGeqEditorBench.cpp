@@ -5,20 +5,15 @@
 // bench waits for it with one XSync-ed round trip of its own), and the CPU an
 // open, idle editor takes (its UI thread, the render workers and the whole
 // process) over 10 s with no effEditIdle and with a 50 Hz idle.
-#include <XvfbFixture.h>
+#include "EditorBenchSupport.h"
+
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
 
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
-#include <sys/resource.h>
-#include <time.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -29,20 +24,15 @@ using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::Plugin;
 using platform::vst2::host::RecordingHost;
 using Clock = std::chrono::steady_clock;
-
-lmx::peers::XvfbFixture& server() {
-  static lmx::peers::XvfbFixture xvfb;
-  if (!xvfb.running()) {
-    std::string error;
-    xvfb.start(error);
-  }
-  return xvfb;
-}
+using lmx::bench::clockSeconds;
+using lmx::bench::editorServer;
+using lmx::bench::processSeconds;
+using lmx::bench::threadClocks;
 
 // range(0): 0 a warm instance (open/close cycles), 1 a fresh instance for
 // each open (its UI thread and display start with it).
 void BM_EditorOpenToFirstPaint(benchmark::State& state) {
-  if (!server().running()) {
+  if (!editorServer().running()) {
     state.SkipWithError("no Xvfb");
     return;
   }
@@ -83,47 +73,9 @@ void BM_EditorOpenToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorOpenToFirstPaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// CPU clocks of this process's threads of one name: thread tid has the clock
-// ((~tid) << 3) | 6.
-std::vector<clockid_t> threadClocks(const std::string& wanted) {
-  std::vector<clockid_t> clocks;
-  DIR* dir = opendir("/proc/self/task");
-  while (dir) {
-    dirent* e = readdir(dir);
-    if (!e)
-      break;
-    if (e->d_name[0] == '.')
-      continue;
-    std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name == wanted)
-      clocks.push_back(static_cast<clockid_t>((~static_cast<unsigned>(std::atoi(e->d_name)) << 3) | 6));
-  }
-  if (dir)
-    closedir(dir);
-  return clocks;
-}
-
-double clockSeconds(const std::vector<clockid_t>& clocks) {
-  double sum = 0;
-  for (clockid_t c : clocks) {
-    timespec ts{};
-    if (clock_gettime(c, &ts) == 0)
-      sum += double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-  }
-  return sum;
-}
-
-double processSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
 // range(0): the host's effEditIdle period in ms (0: none).
 void BM_EditorIdleCpu(benchmark::State& state) {
-  if (!server().running()) {
+  if (!editorServer().running()) {
     state.SkipWithError("no Xvfb");
     return;
   }
