@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "SkinModelFactoryTestSupport.h"
+#include "SkinModelTestObjects.h"
 #include "Wicker/AppEngine/CAppEngineTimer.h"
 #include "Wicker/AppEngine/CForEachSkinCollection.h"
 #include "Wicker/AppEngine/SkinLimits.h"
@@ -93,6 +94,70 @@ TEST(SkinModelParamElements, ValueFormats) {
     ASSERT_TRUE(f.Parse(Model(std::string("<PARAM id='p' max='9' ") + c.format + "/>")));
     EXPECT_EQ(Text(f.Get<IConstCaptureParam>("p"), 1.2345), c.shown) << c.format;
     EXPECT_EQ(f.log.Has("PARAM, 'abc' : Invalid value format. Using default.", 1), c.warned) << c.format;
+  }
+}
+
+// A format written through "<id>.value_format" changes the texts, and the
+// description tells its listeners (the views showing its texts) at once.
+TEST(SkinModelParamElements, APublishedValueFormatRebuildsTheTexts) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<PARAM id='p' max='9' value_format='.2'/>")));
+  const auto* p = f.Get<IConstCaptureParam>("p");
+  auto* format = f.Get<DataModel::ICaptureString>("p.value_format");
+  ASSERT_NE(format, nullptr);
+  EXPECT_STREQ(format->GetValue(), ".2");
+  Testing::CCounter texts, formats;
+  Core::IEventProvider* infoEvents = p->GetInfo()->GetEventProvider();
+  infoEvents->AddListener(&texts);
+  format->GetValueChangedEvent()->AddListener(&formats);
+  struct SStep {
+    const char* written;
+    const char* shown;
+    int toldAfter;
+  };
+  // The same format again, and one refused as empty, change nothing more.
+  const SStep steps[] = {{".3", "1.235", 1}, {".3", "1.235", 1}, {"", "1.2", 2}, {"abc", "1.2", 2}, {"+.1", "+1.2", 3}};
+  for (const SStep& step : steps) {
+    format->SetValue(step.written);
+    EXPECT_EQ(Text(p, 1.2346), step.shown) << step.written;
+    EXPECT_EQ(texts.count, step.toldAfter) << step.written;
+    EXPECT_EQ(formats.count, step.toldAfter) << step.written;
+  }
+  infoEvents->RemoveListener(&texts);
+  format->GetValueChangedEvent()->RemoveListener(&formats);
+}
+
+/// An object the host puts in the model before the skin is read, refreshed
+/// by a timer of the period it is given.
+class CTimedParam : public DataModel::Objects::CCaptureParam, public virtual DataModel::ICaptureParamTimerProxy {
+public:
+  void Update() override {}
+  void EnableUpdates(bool) override {}
+  void SetRefreshTime(int ms) override { refresh = ms; }
+  int GetRefreshTime() const override { return refresh; }
+  int refresh = 100;
+};
+
+// MODEL's "refresh_time_ms" sets every such object's period, "<id>_refresh_time"
+// one object's; without either the periods stay.
+TEST(SkinModelElements, TheModelSetsTheRefreshTimesOfTheHostsObjects) {
+  struct SCase {
+    const char* attributes;
+    int a, b;
+  };
+  const SCase cases[] = {{"refresh_time_ms='50' a_refresh_time='20'", 20, 50},
+                         {"a_refresh_time='20'", 20, 100},
+                         {"refresh_time_ms='50'", 50, 50},
+                         {"", 100, 100}};
+  for (const SCase& c : cases) {
+    SFactoryFixture f;
+    auto* a = new CTimedParam;
+    auto* b = new CTimedParam;
+    ASSERT_TRUE(f.model.AddParam("a", static_cast<DataModel::ICaptureParamTimerProxy*>(a), nullptr, true));
+    ASSERT_TRUE(f.model.AddParam("b", static_cast<DataModel::ICaptureParamTimerProxy*>(b), nullptr, true));
+    ASSERT_TRUE(f.Parse(std::string("<MODEL ") + c.attributes + "/>")) << c.attributes;
+    EXPECT_EQ(a->refresh, c.a) << c.attributes;
+    EXPECT_EQ(b->refresh, c.b) << c.attributes;
   }
 }
 

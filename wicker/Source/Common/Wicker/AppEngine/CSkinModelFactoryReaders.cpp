@@ -14,6 +14,8 @@
 #include "Wicker/AppEngine/SkinLimits.h"
 #include "Wicker/AppEngine/SkinModelSwitchParam.h"
 #include "Wicker/Core/IRefreshTime.h"
+#include "Wicker/Core/TCommand.h"
+#include "Wicker/CoreUtilities/CCallbackHelper.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
 #include "Wicker/DataModel/Objects/CParamTextEnumValueBuilderString.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
@@ -29,6 +31,22 @@ const char* NonEmptyId(const Containers::IConstNamedAttributes& attributes) {
   const char* id = attributes.GetValue("id");
   return id != nullptr && id[0] != 0 ? id : nullptr;
 }
+
+/// Rebuilds a description's texts whenever its published value format
+/// changes. Held in the model's disconnect list: the model disconnects
+/// everything before it destroys its strings, and the listener must leave
+/// the format's event first.
+class CTextsRebuildOnFormat : public Core::IDisconnect {
+public:
+  CTextsRebuildOnFormat(Core::IEventProvider& formatChanged, DataModel::Objects::CParamTextEnumValueBuilderString& texts)
+      : mRebuild(&texts, &DataModel::Objects::CParamTextEnumValueBuilderString::Rebuild),
+        mHelper(std::make_unique<CoreUtilities::CCallbackHelper>(formatChanged, &mRebuild)) {}
+  void Disconnect() override { mHelper.reset(); }
+
+private:
+  Core::TCommand<DataModel::Objects::CParamTextEnumValueBuilderString> mRebuild;
+  std::unique_ptr<CoreUtilities::CCallbackHelper> mHelper;
+};
 } // namespace
 
 template <class T> bool CSkinModelFactory::PublishSwitch(const TAttributes& attributes, const char* prefix,
@@ -157,13 +175,16 @@ bool CSkinModelFactory::ReadParamInfo(DataModel::Objects::IParamInfo& info, cons
   if (id != nullptr && mRequiredIds->IsExposed(formatName.c_str())) {
     using TFormat =
         DataModel::TCaptureValueWrapper<CParamValueToText, IConstStringInfo, CStringInfo, const char*, const char*>;
+    // The string's changed event is the converter's own, so a format set in
+    // code is seen as well as one written through the string.
     auto* format = new TFormat(converter, &CParamValueToText::GetValueFormat, &CParamValueToText::SetValueFormat,
-                               nullptr, nullptr);
+                               converter->GetEventProvider(), nullptr);
     format->GetEditableInfo().SetName(formatName.c_str());
     format->GetEditableInfo().SetDefaultValue(converter->GetNumberFormat());
     result = GetTargetModel().AddString(formatName.c_str(), static_cast<DataModel::ICaptureString*>(format),
                                         mRequiredIds, true) &&
              result;
+    GetTargetModel().AddDisconnectable(new CTextsRebuildOnFormat(*converter->GetEventProvider(), *texts), true);
   }
   return result;
 }

@@ -28,11 +28,16 @@ public:
 
   const CEnumToText& GetEnumConverter() const { return mEnum; }
 
+  /// Installs the converter again (the enumeration's for a list, else the
+  /// ordinary one), so the description tells its listeners that its texts
+  /// changed: after the ordinary converter's format changed, say. Nothing
+  /// once disconnected.
+  void Rebuild();
+
 protected:
   void DoSetValue(const char* text) override;
 
 private:
-  void Rebuild();
   void OnInfoChanged();
   int RoundedMin() const;
 
