@@ -38,7 +38,8 @@ const char* NonEmptyId(const Containers::IConstNamedAttributes& attributes) {
 /// the format's event first.
 class CTextsRebuildOnFormat : public Core::IDisconnect {
 public:
-  CTextsRebuildOnFormat(Core::IEventProvider& formatChanged, DataModel::Objects::CParamTextEnumValueBuilderString& texts)
+  CTextsRebuildOnFormat(Core::IEventProvider& formatChanged,
+                        DataModel::Objects::CParamTextEnumValueBuilderString& texts)
       : mRebuild(&texts, &DataModel::Objects::CParamTextEnumValueBuilderString::Rebuild),
         mHelper(std::make_unique<CoreUtilities::CCallbackHelper>(formatChanged, &mRebuild)) {}
   void Disconnect() override { mHelper.reset(); }
