@@ -12,6 +12,9 @@
 #include "Wicker/DataModel/ICollection.h"
 #include "Wicker/DataModel/IObjectsGroup.h"
 #include "Wicker/DataModel/Objects/CAction.h"
+#include "Wicker/DataModel/Objects/CMTSharedMetadata.h"
+#include "Wicker/DataModel/Objects/IDynamicPropertyValueLoader.h"
+#include "Wicker/Runtime/TObjectFactory.h"
 
 using namespace Wicker;
 using namespace Wicker::AppEngine;
@@ -166,6 +169,79 @@ TEST(SkinModelParamElements, FileTypesNameTheirLoaderAttributes) {
   EXPECT_FALSE(f.Parse(Model("<STRING id='s' load_file_types='*.wav;*.*'/>")));
   EXPECT_TRUE(f.log.Has("missing wav_file_loader attribute", 0));
   EXPECT_TRUE(f.log.Has("missing ANY_file_loader attribute", 0));
+}
+
+constexpr const char* kLoaderInterface = "{B65A11D7-5588-436B-9418-4E0C965068B1}";
+constexpr const char* kWavLoaderClass = "{0D6B3C2E-71A4-4E58-9F13-6C2A8B5E4D90}";
+
+class CWavLoader : public DataModel::Objects::IDynamicPropertyValueLoader {
+public:
+  static const char* GetClassId() { return kWavLoaderClass; }
+  DataModel::Objects::IDynamicPropertyValue* Load(const char*,
+                                                  Core::TIArgCommand<DataModel::Objects::IDynamicPropertyValue*>*) override {
+    return nullptr;
+  }
+};
+const bool gWavLoaderRegistered = Runtime::RegisterObjectFactory(
+    kWavLoaderClass, kLoaderInterface,
+    Runtime::TObjectFactory<CWavLoader, DataModel::Objects::IDynamicPropertyValueLoader>::GetFactory());
+
+const DataModel::Objects::CMTSharedMetadata* MetadataOf(const SFactoryFixture& f, const char* id) {
+  const auto* object = f.Get<IConstCaptureString>(id);
+  return object != nullptr ? dynamic_cast<const DataModel::Objects::CMTSharedMetadata*>(object->GetInfo()->GetMetadata())
+                           : nullptr;
+}
+
+// "locked", the contexts and the file loaders become the description's
+// metadata; a description that names none has no metadata.
+TEST(SkinModelParamElements, MetadataFromTheAttributes) {
+  ASSERT_TRUE(gWavLoaderRegistered);
+  struct SCase {
+    std::string attributes;
+    double locked; // -1: no "locked" item
+    bool lockedWritable;
+    const char* lockContext;
+    const char* persistenceContext;
+    bool wavLoader;
+  };
+  const SCase cases[] = {
+      {"locked='true'", 1, true, nullptr, nullptr, false},
+      {"locked='no'", 0, true, nullptr, nullptr, false},
+      {"locked='always'", 1, false, nullptr, nullptr, false},
+      {"lock_context='a;b' persistence_context='presets'", -1, false, "a;b", "presets", false},
+      {std::string("load_file_types='*.wav' wav_file_loader='") + kWavLoaderClass + "'", -1, false, nullptr, nullptr,
+       true},
+  };
+  for (const SCase& c : cases) {
+    SFactoryFixture f;
+    ASSERT_TRUE(f.Parse(Model("<STRING id='s' " + c.attributes + "/>"))) << c.attributes;
+    const auto* metadata = MetadataOf(f, "s");
+    ASSERT_NE(metadata, nullptr) << c.attributes;
+    Runtime::IDynamicObject* locked = metadata->FindItem("locked");
+    EXPECT_EQ(locked != nullptr, c.locked >= 0) << c.attributes;
+    if (locked != nullptr) {
+      EXPECT_EQ(Runtime::GetInterface<IConstCaptureParam>(locked)->GetValue(), c.locked) << c.attributes;
+      EXPECT_EQ(Runtime::GetInterface<ICaptureParam>(locked) != nullptr, c.lockedWritable) << c.attributes;
+    }
+    for (const auto& [name, want] : {std::pair{"lock_context", c.lockContext},
+                                     std::pair{"persistence_context", c.persistenceContext}}) {
+      Runtime::IDynamicObject* item = metadata->FindItem(name);
+      ASSERT_EQ(item != nullptr, want != nullptr) << c.attributes << " " << name;
+      if (item != nullptr)
+        EXPECT_STREQ(Runtime::GetInterface<IConstCaptureString>(item)->GetValue(), want) << c.attributes;
+    }
+    void* loader = metadata->CreateObject("wav_file_loader", kLoaderInterface, 0);
+    EXPECT_EQ(loader != nullptr, c.wavLoader) << c.attributes;
+    if (loader != nullptr)
+      EXPECT_TRUE(metadata->DestroyObject(loader, kLoaderInterface));
+  }
+  SFactoryFixture plain;
+  ASSERT_TRUE(plain.Parse(Model("<STRING id='s'/>")));
+  ASSERT_NE(plain.Get<IConstCaptureString>("s"), nullptr);
+  EXPECT_EQ(plain.Get<IConstCaptureString>("s")->GetInfo()->GetMetadata(), nullptr);
+  SFactoryFixture unknown;
+  EXPECT_FALSE(unknown.Parse(Model("<STRING id='s' load_file_types='*.wav' wav_file_loader='{nothing}'/>")));
+  EXPECT_TRUE(unknown.log.Has("{nothing}: invalid file loader type", 0));
 }
 
 TEST(SkinModelParamElements, RefusedIdsAndMissingInputs) {

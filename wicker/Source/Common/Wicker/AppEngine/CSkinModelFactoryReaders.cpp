@@ -16,7 +16,10 @@
 #include "Wicker/Core/IRefreshTime.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/CoreUtilities/CCallbackHelper.h"
+#include "Wicker/DataModel/Objects/CMTSharedMetadata.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/DataModel/Objects/IDynamicPropertyValueLoader.h"
+#include "Wicker/Runtime/CObjectsFactory.h"
 #include "Wicker/DataModel/Objects/CParamTextEnumValueBuilderString.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
 #include "Wicker/DataModel/Objects/ParamTypes.h"
@@ -88,7 +91,24 @@ bool CSkinModelFactory::ReadObjectInfo(DataModel::IObjectInfo& info, const TAttr
                                        const char* prefix) {
   info.SetName(attributes.GetValue(Prefixed(prefix, "name").c_str()));
   info.SetComment(attributes.GetValue(Prefixed(prefix, "comment").c_str()));
+  DataModel::Objects::CMTSharedMetadata metadata;
+  bool given = false;
   bool result = true;
+  if (const char* locked = attributes.GetValue(Prefixed(prefix, "locked").c_str())) {
+    // "always": locked whenever presets load, whatever the setting says.
+    if (std::strcmp(locked, "always") == 0)
+      metadata.AddAlwaysLocked();
+    metadata.AddLocked(std::strcmp(locked, "true") == 0);
+    given = true;
+  }
+  if (const char* contexts = attributes.GetValue(Prefixed(prefix, "lock_context").c_str())) {
+    metadata.AddLockContext(contexts);
+    given = true;
+  }
+  if (const char* contexts = attributes.GetValue(Prefixed(prefix, "persistence_context").c_str())) {
+    metadata.AddPersistenceContext(contexts);
+    given = true;
+  }
   const char* types = attributes.GetValue(Prefixed(prefix, "load_file_types").c_str());
   if (types != nullptr && types[0] != 0) {
     // Every piece is checked even after a failure.
@@ -99,9 +119,19 @@ bool CSkinModelFactory::ReadObjectInfo(DataModel::IObjectInfo& info, const TAttr
       if (loader == nullptr || loader[0] == 0) {
         Log(0, "missing " + attribute + " attribute");
         result = false;
+      } else if (Runtime::IsFactoryRegistered(
+                     loader, Runtime::GetInterfaceIdOf<DataModel::Objects::IDynamicPropertyValueLoader>())) {
+        metadata.AddFileLoader(attribute.c_str(), loader);
+        given = true;
+      } else {
+        Log(0, std::string(loader) + ": invalid file loader type");
+        result = false;
       }
     }
   }
+  // The description keeps a clone; nothing is set when no attribute asked.
+  if (given)
+    info.SetMetadata(&metadata);
   return result;
 }
 
