@@ -177,8 +177,8 @@ constexpr const char* kWavLoaderClass = "{0D6B3C2E-71A4-4E58-9F13-6C2A8B5E4D90}"
 class CWavLoader : public DataModel::Objects::IDynamicPropertyValueLoader {
 public:
   static const char* GetClassId() { return kWavLoaderClass; }
-  DataModel::Objects::IDynamicPropertyValue* Load(const char*,
-                                                  Core::TIArgCommand<DataModel::Objects::IDynamicPropertyValue*>*) override {
+  DataModel::Objects::IDynamicPropertyValue*
+  Load(const char*, Core::TIArgCommand<DataModel::Objects::IDynamicPropertyValue*>*) override {
     return nullptr;
   }
 };
@@ -188,8 +188,9 @@ const bool gWavLoaderRegistered = Runtime::RegisterObjectFactory(
 
 const DataModel::Objects::CMTSharedMetadata* MetadataOf(const SFactoryFixture& f, const char* id) {
   const auto* object = f.Get<IConstCaptureString>(id);
-  return object != nullptr ? dynamic_cast<const DataModel::Objects::CMTSharedMetadata*>(object->GetInfo()->GetMetadata())
-                           : nullptr;
+  return object != nullptr
+             ? dynamic_cast<const DataModel::Objects::CMTSharedMetadata*>(object->GetInfo()->GetMetadata())
+             : nullptr;
 }
 
 // "locked", the contexts and the file loaders become the description's
@@ -223,8 +224,8 @@ TEST(SkinModelParamElements, MetadataFromTheAttributes) {
       EXPECT_EQ(Runtime::GetInterface<IConstCaptureParam>(locked)->GetValue(), c.locked) << c.attributes;
       EXPECT_EQ(Runtime::GetInterface<ICaptureParam>(locked) != nullptr, c.lockedWritable) << c.attributes;
     }
-    for (const auto& [name, want] : {std::pair{"lock_context", c.lockContext},
-                                     std::pair{"persistence_context", c.persistenceContext}}) {
+    for (const auto& [name, want] :
+         {std::pair{"lock_context", c.lockContext}, std::pair{"persistence_context", c.persistenceContext}}) {
       Runtime::IDynamicObject* item = metadata->FindItem(name);
       ASSERT_EQ(item != nullptr, want != nullptr) << c.attributes << " " << name;
       if (item != nullptr)
