@@ -121,6 +121,80 @@ int CParamControl::GetPositionsCount() const {
   return mStoredCount;
 }
 
+double CParamControl::GetPositionsZoomFactor() const {
+  const double zoom = mConfig.GetZoom();
+  // A NaN or infinite zoom from a skin refines nothing.
+  if (!mConfig.GetPositionsZoom() || !(zoom >= 1.0) || !std::isfinite(zoom))
+    return 1.0;
+  const int base = mConfig.GetPositionsZoomBaseFactor();
+  double factor = std::floor(zoom);
+  if (base > 1) {
+    // The largest power of the base not above the zoom, by multiplying: a
+    // quotient of logarithms puts 9 just below 2 powers of 3.
+    factor = 1.0;
+    while (factor * base <= zoom)
+      factor *= base;
+  }
+  if (mConfig.GetMaxPositionsZoom() != -1)
+    factor = std::min(factor, double(mConfig.GetMaxPositionsZoom()));
+  return std::max(factor, 1.0);
+}
+
+int CParamControl::GetZoomedPositionsCount() const {
+  const int count = GetPositionsCount();
+  if (count <= 0)
+    return count;
+  // A large zoom over many positions could leave the int range: the count
+  // stops at its largest value.
+  const double zoomed = std::trunc(GetPositionsZoomFactor()) * (count - 1) + 1.0;
+  return zoomed < 2147483647.0 ? static_cast<int>(zoomed) : 2147483647;
+}
+
+double CParamControl::GetVisiblePositionsCount() const {
+  const int count = GetPositionsCount();
+  if (count < 1)
+    return count;
+  const double zoom = mConfig.GetZoom();
+  const double inverse = zoom >= 1.0 && std::isfinite(zoom) ? 1.0 / zoom : 1.0;
+  return GetPositionsZoomFactor() * (count - 1) * inverse + 1.0;
+}
+
+void CParamControl::SetFineMode(bool on) {
+  if (on == mFineMode)
+    return;
+  mFineMode = on;
+  const int count = GetPositionsCount();
+  if (count <= 0)
+    return; // continuous, or nothing followed: only the flag
+  if (on) {
+    const long long wanted = static_cast<long long>(count - 1) * mFineFactor + 1;
+    if (wanted <= 2147483647LL) {
+      SetPositionsCount(static_cast<int>(wanted));
+      if (GetPositionsCount() == wanted)
+        return;
+    }
+    // Refused (a stepped parameter's natural count, or beyond the int
+    // range): the count stays as it was and so does the mode.
+    SetPositionsCount(count);
+    mFineMode = false;
+    return;
+  }
+  SetPositionsCount((count - 1) / mFineFactor + 1);
+}
+
+void CParamControl::SetFineFactor(int factor) {
+  factor = std::max(factor, 1);
+  if (factor == mFineFactor)
+    return;
+  if (!mFineMode) {
+    mFineFactor = factor;
+    return;
+  }
+  SetFineMode(false);
+  mFineFactor = factor;
+  SetFineMode(true);
+}
+
 void CParamControl::OnValueChanged() {
   if (mUi == nullptr || mUi->isCurrent()) {
     mPositionChanged.Notify();
@@ -174,6 +248,19 @@ double CParamControl::Denormalise(double position) const {
   return min + position * (max - min);
 }
 
+double CParamControl::Zoom() const {
+  // Zooming out below the whole range is not a view: the zoom counts from 1.
+  const double zoom = mConfig.GetZoom();
+  return zoom >= 1.0 && std::isfinite(zoom) ? zoom : 1.0;
+}
+
+double CParamControl::ZoomShift() const {
+  // The offset picks which part of the zoomed range is visible: 0 its
+  // start, 1 its end.
+  const double shift = (Zoom() - 1.0) * mConfig.GetOffset();
+  return std::isfinite(shift) ? shift : 0.0;
+}
+
 double CParamControl::GetPosition() const {
   const IConstParamInfo* info = mParam != nullptr ? mParam->GetInfo() : nullptr;
   if (info == nullptr)
@@ -186,8 +273,8 @@ double CParamControl::GetPosition() const {
   p = Objects::GetResponseCurveFunctions(mConfig.GetResponseCurve()).curve->Evaluate(p);
   if (mConfig.IsReverse())
     p = 1.0 - p;
-  p = Snap(std::clamp(p, 0.0, 1.0), GetPositionsCount());
-  p = p * mConfig.GetZoom() - mConfig.GetOffset();
+  p = Snap(std::clamp(p, 0.0, 1.0), GetZoomedPositionsCount());
+  p = p * Zoom() - ZoomShift();
   // A NaN zoom or offset from a skin shows the start of the range.
   return std::isfinite(p) ? std::clamp(p, 0.0, 1.0) : 0.0;
 }
@@ -197,10 +284,8 @@ double CParamControl::PositionToValue(double position) const {
   if (info == nullptr || std::isnan(position))
     return 0.0;
   double p = std::clamp(position, 0.0, 1.0);
-  const double zoom = mConfig.GetZoom();
-  if (zoom > 0.0 && std::isfinite(zoom) && std::isfinite(mConfig.GetOffset()))
-    p = (p + mConfig.GetOffset()) / zoom;
-  p = Snap(std::clamp(p, 0.0, 1.0), GetPositionsCount());
+  p = (p + ZoomShift()) / Zoom();
+  p = Snap(std::clamp(p, 0.0, 1.0), GetZoomedPositionsCount());
   if (mConfig.IsReverse())
     p = 1.0 - p;
   p = Objects::GetResponseCurveFunctions(mConfig.GetResponseCurve()).inverse->Evaluate(p);

@@ -30,7 +30,7 @@ namespace Wicker::DataModel::Controls {
 /// announcement for any number of writes before it runs; the writer never
 /// waits on the UI. Writers that may not allocate (the audio thread) write
 /// through the thread-safe parameter proxies instead.
-class CParamControl : public Core::IDisconnect {
+class CParamControl : public Core::IDisconnect, public IParamControl {
 public:
   explicit CParamControl(ICaptureParam* param = nullptr);
   ~CParamControl() override;
@@ -49,20 +49,32 @@ public:
   /// The count in effect: the stored one, or the natural count of a stepped
   /// parameter when none was stored; -1 continuous, 0 without a parameter.
   int GetPositionsCount() const;
+  /// The factor by which zooming in refines the positions: 1 unless the
+  /// configuration enables positions zoom and the zoom is at least 1; then,
+  /// with base factor b, b^floor(ln zoom / ln b) for b > 1, else floor(zoom);
+  /// at most the maximum positions zoom (unless that is -1), at least 1.
+  double GetPositionsZoomFactor() const;
+  /// The count positions are quantised to: the count in effect when it is 0
+  /// or less, else trunc(factor) * (count - 1) + 1, at most 2^31 - 1.
+  int GetZoomedPositionsCount() const;
+  /// The positions visible through the zoom, a real number that steps of
+  /// wheels and keys divide by: the count in effect when below 1, else
+  /// factor * (count - 1) / zoom + 1.
+  double GetVisiblePositionsCount() const;
 
   /// How positions map to values, as the skin configures it: the
   /// positions count (the same as SetPositionsCount), the response curve,
   /// reversal, zoom and offset, a logarithmic scale and the parameter's own
   /// position mapper (used unless turned off). Every change notifies the
   /// changed event and, for a different position, the position event.
-  IParamViewerConfig& GetViewerConfig() { return mConfig; }
+  IParamViewerConfig& GetViewerConfig() override { return mConfig; }
 
   /// The value's place in its range through the viewer configuration:
   /// normalised (log scale, else the parameter's mapper, else linearly),
-  /// curved, reversed, quantised to the positions, zoomed and offset, then
+  /// curved, reversed, quantised to the zoomed positions, zoomed and offset, then
   /// clamped into [0, 1]; 0 without a parameter or for an empty range.
   double GetPosition() const;
-  /// Clamps into [0, 1], snaps to the positions and writes the value; NaN,
+  /// Clamps into [0, 1], snaps to the zoomed positions and writes the value; NaN,
   /// no parameter or a disabled control write nothing.
   void SetPosition(double position);
   /// The value a position stands for: the inverse of GetPosition, then
@@ -85,6 +97,26 @@ public:
   /// A gesture on the parameter; the end closes only what this control opened.
   void BeginCapture();
   void EndCapture();
+
+  /// Fine mode multiplies the positions count by the fine factor while it is
+  /// on: a count n becomes (n - 1) * factor + 1, and switching off divides
+  /// back. On a continuous display (or without a parameter) only the flag
+  /// changes; when the count cannot grow so far (the natural count of a
+  /// stepped parameter caps it), the count stays and the flag stays off.
+  void SetFineMode(bool on);
+  bool IsFineMode() const { return mFineMode; }
+  /// Below 1 becomes 1 (default 10); a change while fine mode is on
+  /// re-applies the mode with the new factor.
+  void SetFineFactor(int factor);
+  int GetFineFactor() const { return mFineFactor; }
+
+  // The control as the skin readers see it: the fine ratio is the fine
+  // factor, the control value the position.
+  void SetFineRatio(int ratio) override { SetFineFactor(ratio); }
+  int GetFineRatio() const override { return GetFineFactor(); }
+  double GetControlValue() const override { return GetPosition(); }
+  void SetControlValue(double value) override { SetPosition(value); }
+  Core::IEventProvider* GetControlValueChangedEvent() override { return &mPositionChanged; }
 
   bool IsEnabled() const { return mEnabled; }
   void SetEnabled(bool enabled) { mEnabled = enabled; }
@@ -127,11 +159,27 @@ private:
       CParamViewerConfig::SetReverse(reversed);
       mOwner.OnConfigChanged();
     }
+    void SetPositionsZoom(bool on) override {
+      CParamViewerConfig::SetPositionsZoom(on);
+      mOwner.OnConfigChanged();
+    }
+    void SetPositionsZoomBaseFactor(int factor) override {
+      CParamViewerConfig::SetPositionsZoomBaseFactor(factor);
+      mOwner.OnConfigChanged();
+    }
+    void SetMaxPositionsZoom(int zoom) override {
+      CParamViewerConfig::SetMaxPositionsZoom(zoom);
+      mOwner.OnConfigChanged();
+    }
 
   private:
     CParamControl& mOwner;
   };
 
+  /// The zoom in effect (at least 1) and the shift of the visible part,
+  /// (zoom - 1) * offset; both finite.
+  double Zoom() const;
+  double ZoomShift() const;
   double Normalise(double value) const;
   double Denormalise(double position) const;
   void OnConfigChanged();
@@ -151,6 +199,8 @@ private:
   bool mEnabled = true;
   bool mCapturing = false; // a gesture this control opened
   bool mFormatChosen = false;
+  bool mFineMode = false;
+  int mFineFactor = 10;
   CConfig mConfig{*this};
   Objects::CParamDataToText mText;
   Core::CEventProvider mPositionChanged;
