@@ -44,16 +44,16 @@ TEST(ParamControlPositionsTest, ZoomingInRefinesThePositionsWhenEnabled) {
     double visible; // GetVisiblePositionsCount
   };
   const Case cases[] = {
-      {false, 2, -1, 5, 11, 1, 11, 3},    // disabled: only the zoom
-      {true, 2, -1, 5, 11, 4, 41, 9},     // 2^2 <= 5 < 2^3
-      {true, 1, -1, 5, 11, 5, 51, 11},    // base 1: the whole zoom
-      {true, 1, -1, 5.9f, 11, 5, 51, 0},  // ... rounded down (visible not checked)
-      {true, 3, -1, 9, 11, 9, 91, 11},    // an exact power of the base
-      {true, 2, 2, 5, 11, 2, 21, 5},      // the largest factor caps it
-      {true, 2, 0, 8, 11, 1, 11, 2.25},   // a cap below 1 still gives 1
-      {true, 2, -1, 0.5f, 11, 1, 11, 11}, // zoomed out: nothing to refine
-      {true, 2, -1, nan, 11, 1, 11, 11},  // a NaN zoom refines nothing
-      {true, 2, -1, 4, -1, 4, -1, -1},    // continuous stays continuous
+      {false, 2, -1, 5, 11, 1, 11, 3},                                     // disabled: only the zoom
+      {true, 2, -1, 5, 11, 4, 41, 9},                                      // 2^2 <= 5 < 2^3
+      {true, 1, -1, 5, 11, 5, 51, 11},                                     // base 1: the whole zoom
+      {true, 1, -1, 5.9f, 11, 5, 51, 0},                                   // ... rounded down (visible not checked)
+      {true, 3, -1, 9, 11, 9, 91, 11},                                     // an exact power of the base
+      {true, 2, 2, 5, 11, 2, 21, 5},                                       // the largest factor caps it
+      {true, 2, 0, 8, 11, 1, 11, 2.25},                                    // a cap below 1 still gives 1
+      {true, 2, -1, 0.5f, 11, 1, 11, 11},                                  // zoomed out: nothing to refine
+      {true, 2, -1, nan, 11, 1, 11, 11},                                   // a NaN zoom refines nothing
+      {true, 2, -1, 4, -1, 4, -1, -1},                                     // continuous stays continuous
       {true, 10, -1, 1e10f, 11, 1e10, std::numeric_limits<int>::max(), 0}, // the count stops at its largest
   };
   for (const Case& c : cases) {
@@ -87,11 +87,11 @@ TEST(ParamControlPositionsTest, RefinedPositionsReachValuesBetweenTheCoarseOnes)
     double back;     // PositionToValue(0.625)
   };
   const Case cases[] = {
-      {true, 1, 0.625, 1},
-      {false, 1, 0.5, 0}, // snapped to 0 dB: 0.5 of the range
-      {true, 1.4, 0.625, 1},
-      {true, -20, 0, 1},
-      {false, 2.5, 1.0, 0}, // snapped to 4 dB: 0.6 of the range, past the view
+      {true, 1, 0.625, 1},   // on a fine position
+      {false, 1, 0.5, 0},    // snapped to 0 dB: 0.5 of the range
+      {true, 1.4, 0.625, 1}, // snapped to the nearest dB
+      {true, -20, 0, 1},     // before the view
+      {false, 2.5, 1.0, 0},  // snapped to 4 dB: 0.6 of the range, past the view
   };
   for (const Case& c : cases) {
     auto param = WrenfoldParam(kGain, c.value);
@@ -161,8 +161,8 @@ TEST(ParamControlPositionsTest, FineModeMultipliesThePositionsWhileItIsOn) {
       {kGain, 11, 10, 101, true},
       {kGain, 11, 0, 11, true}, // factor 0 is 1
       {kGain, 2, 4, 5, true},
-      {kGain, -1, 10, -1, true},   // continuous: only the flag
-      {kShape, 2, 10, 2, false},   // two names: the natural count caps it
+      {kGain, -1, 10, -1, true},            // continuous: only the flag
+      {kShape, 2, 10, 2, false},            // two names: the natural count caps it
       {kGain, 1 << 30, 10, 1 << 30, false}, // beyond the int range: refused
   };
   for (const Case& c : cases) {
