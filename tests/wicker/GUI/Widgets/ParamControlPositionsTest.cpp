@@ -1,7 +1,8 @@
 // How a parameter control counts its positions: zooming in refines them
 // when the configuration enables it (by powers of a base factor, up to a
 // largest factor), and fine mode multiplies them by the fine factor while
-// it is on; both change what a position writes.
+// it is on; both change what a position writes. A viewer of a read-only
+// parameter shows it through the same configuration.
 
 #include "CViriro.h"
 #include "Wicker/DataModel/Controls/CParamControl.h"
@@ -211,6 +212,68 @@ TEST(ParamControlPositionsTest, TheSkinsViewOfTheControlIsItsPositionAndFineFact
   EXPECT_EQ(control.GetFineFactor(), 3);
   EXPECT_EQ(seen.GetFineRatio(), 3);
   EXPECT_EQ(seen.GetControlValueChangedEvent(), control.GetPositionChangedEvent());
+}
+
+TEST(ParamViewerTest, AReadOnlyParameterIsViewedThroughTheSameConfiguration) {
+  // The viewer and a control over the same parameter and configuration
+  // agree on every position; the viewer follows every write.
+  struct Case {
+    const char* setting;
+    double value;
+    double position;
+  };
+  const Case cases[] = {{"", 10, 0.75}, {"reverse", 10, 0.25}, {"positions", 1, 0.5}, {"zoomed", 1, 0.625}};
+  for (const Case& c : cases) {
+    auto param = WrenfoldParam(kGain, c.value);
+    DataModel::Controls::CParamViewer viewer(param.get());
+    CParamControl control(param.get());
+    for (DataModel::Controls::IParamViewerConfig* config : {&viewer.GetViewerConfig(), &control.GetViewerConfig()}) {
+      const std::string setting = c.setting;
+      config->SetReverse(setting == "reverse");
+      if (setting == "positions" || setting == "zoomed")
+        config->SetPositionsCount(11);
+      if (setting == "zoomed") {
+        config->SetPositionsZoom(true);
+        config->SetPositionsZoomBaseFactor(2);
+        config->SetZoom(5);
+        config->SetOffset(0.5f);
+      }
+    }
+    SCOPED_TRACE(c.setting);
+    EXPECT_NEAR(viewer.GetPosition(), c.position, 1e-9);
+    EXPECT_NEAR(viewer.GetViewedValue(), control.GetPosition(), 1e-12);
+    control.SetPosition(0.3);
+    EXPECT_NEAR(viewer.GetViewedValue(), control.GetPosition(), 1e-12);
+  }
+}
+
+TEST(ParamViewerTest, TheViewerAnnouncesChangesAndLetsGo) {
+  auto param = WrenfoldParam(kGain, 0);
+  auto other = WrenfoldParam(kGain, 20);
+  DataModel::Controls::CParamViewer viewer;
+  int moved = 0;
+  struct Listener {
+    int* count;
+    void On() { ++*count; }
+  } counter{&moved};
+  Core::TCommand<Listener> listener(&counter, &Listener::On);
+  viewer.GetViewedValueChangedEvent()->AddListener(&listener);
+  EXPECT_EQ(viewer.GetViewedValue(), 0.0); // nothing followed
+  viewer.Connect(param.get());
+  EXPECT_DOUBLE_EQ(viewer.GetViewedValue(), 0.5);
+  param->SetValue(10);
+  EXPECT_DOUBLE_EQ(viewer.GetViewedValue(), 0.75);
+  viewer.Connect(other.get());
+  EXPECT_DOUBLE_EQ(viewer.GetViewedValue(), 1.0);
+  const int seen = moved;
+  param->SetValue(-20); // no longer followed
+  EXPECT_EQ(moved, seen);
+  viewer.Disconnect();
+  other->SetValue(0);
+  EXPECT_EQ(moved, seen);
+  EXPECT_EQ(viewer.GetParam(), nullptr);
+  viewer.GetViewedValueChangedEvent()->RemoveListener(&listener);
+  EXPECT_EQ(seen, 3);
 }
 
 } // namespace
