@@ -4,7 +4,9 @@
 // settings byte (type, positions count), three 8-byte doubles (minimum,
 // maximum, value) and the typed text (any bytes, no terminator), which is
 // also the text template of the control's texts and, with the settings' top
-// bit, its response curve, reversal and zoom.
+// bit, its response curve, reversal and zoom; with the next bit, positions
+// refined by the zoom and a fine mode switched on and off again, which
+// leaves the positions count as it was.
 
 #include "Wicker/DataModel/Controls/CParamTextControl.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamDropDownList.h"
@@ -48,6 +50,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config.SetZoom(static_cast<float>(bounds[2]));
     config.SetOffset(static_cast<float>(bounds[0]));
     config.SetLogScale((settings & 32) != 0);
+  }
+  if (settings & 0x40) {
+    Controls::IParamViewerConfig& config = control.GetViewerConfig();
+    config.SetPositionsZoom(true);
+    config.SetPositionsZoomBaseFactor(settings & 7);
+    config.SetMaxPositionsZoom(((settings >> 3) & 7) - 1);
+    const int before = control.GetPositionsCount();
+    const int zoomed = control.GetZoomedPositionsCount();
+    if (before > 0 && zoomed < before)
+      std::abort();
+    control.SetFineFactor(settings & 31);
+    control.SetFineMode(true);
+    (void)control.PositionToValue(0.5);
+    control.SetFineMode(false);
+    if (control.GetPositionsCount() != before)
+      std::abort();
   }
   const double position = control.GetPosition();
   if (std::isnan(position) || position < 0 || position > 1)

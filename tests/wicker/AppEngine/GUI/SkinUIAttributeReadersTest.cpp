@@ -14,7 +14,9 @@
 #include "SkinUITestSupport.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Controls/CBaseParamViewer.h"
 #include "Wicker/DataModel/Controls/IParamViewerConfig.h"
+#include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/DataModel/Objects/ResponseCurves.h"
 #include "Wicker/GUI/CCursor.h"
 #include "Wicker/GUI/OpenGL/C3DObjectBase.h"
@@ -690,6 +692,32 @@ TEST(SkinUIViewerReader, ViewerPublishesItsValueReadOnly) {
   ASSERT_NE(f.Param("m.value"), nullptr);
   EXPECT_EQ(f.Param("m.value")->GetValue(), 0.75);
   EXPECT_EQ(f.Writable("m.value"), nullptr);
+}
+
+TEST(SkinUIViewerReader, ARealViewerShowsItsParameterThroughTheAttributes) {
+  const struct {
+    TPairs attributes;
+    double value;     // of the parameter over 0..1
+    double published; // m.value
+  } cases[] = {
+      {{{"id", "m"}}, 0.3, 0.3},
+      {{{"id", "m"}, {"reverse", "true"}}, 0.3, 0.7},
+      {{{"id", "m"}, {"positions_count", "3"}}, 0.3, 0.5},
+      {{{"id", "m"}, {"zoom", "2"}, {"offset", "1"}}, 0.7, 0.4},
+  };
+  for (const auto& c : cases) {
+    SReaderFixture f;
+    f.Require("m.value");
+    DataModel::Objects::CCaptureParam param;
+    param.GetEditableInfo().SetMax(1);
+    param.SetValue(c.value);
+    DataModel::Controls::CParamViewer viewer(&param);
+    EXPECT_TRUE(f.Handler().ReadParamViewerAttributes(viewer, Attributes(c.attributes)));
+    ASSERT_NE(f.Param("m.value"), nullptr);
+    EXPECT_NEAR(f.Param("m.value")->GetValue(), c.published, 1e-9) << c.value;
+    param.SetValue(0);
+    EXPECT_NEAR(f.Param("m.value")->GetValue(), viewer.GetPosition(), 1e-12);
+  }
 }
 
 // --- 3-D objects ------------------------------------------------------------

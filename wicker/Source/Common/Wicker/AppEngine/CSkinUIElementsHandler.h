@@ -64,6 +64,7 @@ class IXYViewer;
 class IXYZViewer;
 class IParamViewer;
 class IParamControl;
+class CParamControl;
 class IStateImageList;
 } // namespace Wicker::DataModel::Controls
 
@@ -375,6 +376,14 @@ private:
   bool OnTable(const TAttributes& attributes);
   bool OnTableRow(const TAttributes& attributes);
   bool OnWidget(const TAttributes& attributes);
+  /// The native check box and drop-down list bound to "param_id": the
+  /// element's cell as any widget's, the control read from the parameter
+  /// control attributes, connected when the model links, opened in the
+  /// current window with the skin.
+  bool OnSystemParamCheckBox(const TAttributes& attributes);
+  bool OnSystemParamDropDownList(const TAttributes& attributes);
+  bool AddSystemParamControl(const TAttributes& attributes, GUI::CWidget* widget,
+                             DataModel::Controls::CParamControl& control, double width, double height);
   bool OnWindow(const TAttributes& attributes);
   bool OnSvg(const TAttributes& attributes);
   bool OnTooltip(const TAttributes& attributes);

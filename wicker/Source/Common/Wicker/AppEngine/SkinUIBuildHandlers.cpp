@@ -85,8 +85,9 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
       r.push_back({name, &H::On3DObject, &H::End3D});
     r.push_back({"COLLECTION", &H::OnCollection, &H::EndCollection});
     r.push_back({"FOREACH", &H::OnForEach, &H::EndCollection});
-    for (const char* name : {"SYSTEM_PARAM_CHECKBOX", "SYSTEM_PARAM_DROPDOWN_LIST", "SYSTEM_ACTION_BUTTON"})
-      r.push_back({name, &H::OnWidget, &H::EndWidget});
+    r.push_back({"SYSTEM_PARAM_CHECKBOX", &H::OnSystemParamCheckBox, &H::EndWidget});
+    r.push_back({"SYSTEM_PARAM_DROPDOWN_LIST", &H::OnSystemParamDropDownList, &H::EndWidget});
+    r.push_back({"SYSTEM_ACTION_BUTTON", &H::OnWidget, &H::EndWidget});
     return r;
   }();
   return rows;

@@ -1,0 +1,169 @@
+// The native check box and drop-down list of a skin on the memory back end:
+// bound to their parameter when the model links, opened in their window when
+// the skin shows, and shaped by the element's parameter control attributes
+// (reverse, zoom and offset, positions count, fine ratio).
+
+#include <memory>
+#include <string>
+
+#include "../../GUI/WidgetTestScene.h"
+#include "SkinUITestSupport.h"
+#include "Wicker/AppEngine/CWidgetOpenList.h"
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
+#include "Wicker/DataModel/GUIWidgets/CGUISysParamDropDownList.h"
+#include "Wicker/GUI/CWindow.h"
+
+namespace Wicker::AppEngine::Testing {
+namespace {
+
+using DataModel::GUIWidgets::CGUISysParamCheckBox;
+using DataModel::GUIWidgets::CGUISysParamDropDownList;
+
+/// A host window for the skin's windows and the skin's outermost open list,
+/// opened by Show as a shown skin opens it.
+struct SControlsSkin {
+  Wicker::Testing::CWidgetScene scene;
+  GUI::CGenericWindow host;
+  CWidgetOpenList outer;
+  SSkinFixture f;
+
+  SControlsSkin() {
+    host.SetSize({400, 300});
+    EXPECT_TRUE(host.Create(GUI::kNoWindow));
+    host.SetVisible(true);
+    outer.SetOpened(false);
+    CSkinUIElementsHandler::CHandlerState state;
+    state.parent.window = static_cast<GUI::IWindow*>(&host);
+    state.openList = &outer;
+    f.Handler().SetRootContext(state);
+  }
+  ~SControlsSkin() {
+    // The skin's widgets and windows go with its model, before the host.
+    f.ui.model.Clear();
+    host.DestroyWindow();
+  }
+  bool Load(const std::string& model, const std::string& body) {
+    const std::string skin = "<SKIN><MODEL>" + model + "</MODEL><WINDOW id='w'>" + body + "</WINDOW></SKIN>";
+    const bool loaded = f.factory->ParseSkinString(skin.c_str(), nullptr);
+    scene.Pump();
+    return loaded;
+  }
+  void Show() {
+    outer.SetOpened(true);
+    outer.Execute();
+    scene.Pump();
+  }
+  DataModel::ICaptureParam* Param(const char* id) {
+    return Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject(id));
+  }
+  template <class T> T* Widget(const char* id) {
+    auto it = f.ui.widgets.find(id);
+    return it == f.ui.widgets.end() ? nullptr : dynamic_cast<T*>(it->second);
+  }
+};
+
+TEST(SkinUISystemParamControls, TheCheckBoxFollowsItsParameterThroughTheAttributes) {
+  struct Case {
+    const char* attributes;
+    double value;      // of the parameter over 0..1
+    bool checked;      // shown
+    double afterClick; // the value a click writes
+  };
+  const Case cases[] = {
+      {"", 1, true, 0},
+      {"", 0.4, false, 1},
+      {"reverse='true'", 1, false, 0}, // at position 0; checked, position 1 is the minimum
+      {"reverse='true'", 0, true, 1},
+      {"zoom='2'", 0.3, true, 0},                 // 0.3 of the range shows at 0.6
+      {"zoom='2' offset='1'", 0.6, false, 1},     // the upper half: 0.6 shows at 0.2
+      {"response_curve='square'", 0.6, false, 1}, // 0.6 of the range shows at 0.36
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.attributes) + " at " + std::to_string(c.value));
+    SControlsSkin s;
+    ASSERT_TRUE(s.Load("<PARAM id='p' max='1'/>",
+                       std::string("<SYSTEM_PARAM_CHECKBOX id='c' param_id='p' ") + c.attributes + "/>"));
+    auto* box = s.Widget<CGUISysParamCheckBox>("c");
+    ASSERT_NE(box, nullptr);
+    DataModel::ICaptureParam* param = s.Param("p");
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(box->GetControl().GetTargetParam(), param);
+    s.Show();
+    ASSERT_TRUE(box->HasHandle());
+    param->SetValue(c.value);
+    s.scene.Pump();
+    EXPECT_EQ(box->IsChecked(), c.checked);
+    box->GetButton()->click();
+    s.scene.Pump();
+    EXPECT_NEAR(param->GetValue(), c.afterClick, 1e-9);
+  }
+}
+
+TEST(SkinUISystemParamControls, TheDropDownListCountsItsItemsThroughTheAttributes) {
+  struct Case {
+    const char* attributes;
+    int count;
+    double first; // the value of the first item
+    int selected; // at the parameter's value 4
+  };
+  const Case cases[] = {
+      {"", 11, 0, 4},
+      {"positions_count='3'", 3, 0, 1}, // 0, 5, 10: 4 is nearest 5
+      {"reverse='true'", 11, 10, 6},
+      {"positions_count='30'", 11, 0, 4}, // never more than the integer range holds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    SControlsSkin s;
+    ASSERT_TRUE(s.Load("<PARAM id='m' type='integer' max='10' default='4'/>",
+                       std::string("<SYSTEM_PARAM_DROPDOWN_LIST id='d' param_id='m' ") + c.attributes + "/>"));
+    auto* list = s.Widget<CGUISysParamDropDownList>("d");
+    ASSERT_NE(list, nullptr);
+    s.Show();
+    ASSERT_TRUE(list->HasHandle());
+    ASSERT_EQ(list->GetCount(), c.count);
+    // The items read as the parameter's own texts, in position order.
+    EXPECT_EQ(list->GetDropList()->itemText(0), list->GetControl().ValueToText(c.first));
+    EXPECT_NE(list->GetDropList()->itemText(0), list->GetDropList()->itemText(c.count - 1));
+    EXPECT_EQ(list->GetSelection(), c.selected);
+  }
+}
+
+TEST(SkinUISystemParamControls, FineRatioAndPublishedValueReachTheControl) {
+  SControlsSkin s;
+  // The knob asks for the published value.
+  ASSERT_TRUE(s.Load("<PARAM id='p' max='1'/>",
+                     "<SYSTEM_PARAM_CHECKBOX id='c' param_id='p' fine_ratio='4' positions_count='3'/>"
+                     "<IMAGE_PARAM_KNOB param_id='c.value'/>"));
+  auto* box = s.Widget<CGUISysParamCheckBox>("c");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetControl().GetFineFactor(), 4);
+  box->GetControl().SetFineMode(true);
+  EXPECT_EQ(box->GetControl().GetPositionsCount(), 9); // (3 - 1) * 4 + 1
+  box->GetControl().SetFineMode(false);
+  DataModel::ICaptureParam* published = s.Param("c.value");
+  ASSERT_NE(published, nullptr);
+  published->SetValue(1.0);
+  EXPECT_DOUBLE_EQ(s.Param("p")->GetValue(), 1.0);
+}
+
+TEST(SkinUISystemParamControls, AnUnknownParameterLeavesTheControlUnbound) {
+  SControlsSkin s;
+  s.Load("", "<SYSTEM_PARAM_CHECKBOX id='c' param_id='nothing'/><SYSTEM_PARAM_DROPDOWN_LIST id='d'/>");
+  auto* box = s.Widget<CGUISysParamCheckBox>("c");
+  auto* list = s.Widget<CGUISysParamDropDownList>("d");
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(box->GetControl().GetTargetParam(), nullptr);
+  EXPECT_EQ(list->GetControl().GetTargetParam(), nullptr);
+  s.Show();
+  EXPECT_TRUE(box->HasHandle());
+  EXPECT_EQ(list->GetCount(), 0);
+  box->GetButton()->click(); // writes nowhere
+  s.scene.Pump();
+  EXPECT_EQ(box->GetControl().GetPosition(), 0.0);
+}
+
+} // namespace
+} // namespace Wicker::AppEngine::Testing
