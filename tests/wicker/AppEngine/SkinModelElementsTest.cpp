@@ -228,13 +228,15 @@ TEST(SkinModelParamElements, MetadataFromTheAttributes) {
          {std::pair{"lock_context", c.lockContext}, std::pair{"persistence_context", c.persistenceContext}}) {
       Runtime::IDynamicObject* item = metadata->FindItem(name);
       ASSERT_EQ(item != nullptr, want != nullptr) << c.attributes << " " << name;
-      if (item != nullptr)
+      if (item != nullptr) {
         EXPECT_STREQ(Runtime::GetInterface<IConstCaptureString>(item)->GetValue(), want) << c.attributes;
+      }
     }
     void* loader = metadata->CreateObject("wav_file_loader", kLoaderInterface, 0);
     EXPECT_EQ(loader != nullptr, c.wavLoader) << c.attributes;
-    if (loader != nullptr)
+    if (loader != nullptr) {
       EXPECT_TRUE(metadata->DestroyObject(loader, kLoaderInterface));
+    }
   }
   SFactoryFixture plain;
   ASSERT_TRUE(plain.Parse(Model("<STRING id='s'/>")));
