@@ -45,8 +45,8 @@ double Snap(double position, int count) {
 } // namespace
 
 CBaseParamViewer::CBaseParamViewer(IConstCaptureParam* param)
-    : mValueListener(this, &CBaseParamViewer::OnValueChanged), mInfoListener(this, &CBaseParamViewer::OnInfoChanged),
-      mTextListener(this, &CBaseParamViewer::OnTextChanged), mUi(platform::gui::UiThread::current()) {
+    : mUi(platform::gui::UiThread::current()), mValueListener(this, &CBaseParamViewer::OnValueChanged),
+      mInfoListener(this, &CBaseParamViewer::OnInfoChanged), mTextListener(this, &CBaseParamViewer::OnTextChanged) {
   mPosted->owner = this;
   SetParam(param);
   mText.GetEventProvider()->AddListener(&mTextListener);
