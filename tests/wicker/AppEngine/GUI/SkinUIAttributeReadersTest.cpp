@@ -230,8 +230,9 @@ TEST(SkinUIImageReader, MaskAndMouseMaskLookups) {
     EXPECT_EQ(transparency, c.transparency) << label;
     EXPECT_EQ(f.resources.Calls(), c.calls);
     if (std::string(c.calls).find("huge") != std::string::npos ||
-        std::string(c.calls).find("broken") != std::string::npos)
+        std::string(c.calls).find("broken") != std::string::npos) {
       EXPECT_EQ(image, nullptr) << label;
+    }
     delete image;
     delete mouse;
   }

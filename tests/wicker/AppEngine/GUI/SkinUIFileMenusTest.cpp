@@ -206,8 +206,9 @@ TEST(SkinUIPopupMenus, PopupActionsShowTheirMenus) {
     popup->Execute();
     // An empty menu is not shown at all.
     EXPECT_EQ(s.tracker.shown.size(), *c.shown != 0 ? 1u : 0u) << c.element;
-    if (*c.shown != 0 && !s.tracker.shown.empty())
+    if (*c.shown != 0 && !s.tracker.shown.empty()) {
       EXPECT_EQ(s.tracker.shown[0], c.shown) << c.element;
+    }
   }
 }
 

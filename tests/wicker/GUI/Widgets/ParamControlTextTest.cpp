@@ -293,8 +293,9 @@ TEST(ParamControlThreadsTest, WritesFromAnotherThreadAreAnnouncedOnTheUiThreadOn
     }
     scene.Pump();
     EXPECT_EQ(moved != nullptr ? moved->count : seen, c.announced);
-    if (control != nullptr && c.writes > 0)
+    if (control != nullptr && c.writes > 0) {
       EXPECT_DOUBLE_EQ(control->GetPosition(), (20 + c.writes * 0.25) / 40);
+    }
   }
 }
 
