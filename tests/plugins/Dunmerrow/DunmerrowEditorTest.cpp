@@ -116,11 +116,11 @@ int pixelsNear(const Capture& c, std::uint32_t colour, int x0, int y0, int x1, i
 }
 
 // The Pre-delay knob's centre in design units: the parameters group's
-// inner left (3) and the mode selector (70), then the knob's centre 37
-// units into its 66-unit container; below
-// the title bar (22), the group's border (3), its caption (14), the knob
-// caption (12) and 0.45 of the knob's 74 units.
-constexpr double kPredelayX = 3 + 70 + 37;
+// inner left (3) and the mode selector (70), then the knob's centre 33
+// units into its 66-unit container (the 74-unit knob reaches 4 units out
+// on either side); below the title bar (22), the group's border (3), its
+// caption (14), the knob caption (12) and 0.45 of the knob's 74 units.
+constexpr double kPredelayX = 3 + 70 + 33;
 constexpr double kPredelayY = 22 + 3 + 14 + 12 + 0.45 * 74;
 
 int px(double units)
@@ -176,12 +176,12 @@ struct MainKnob {
     double x;             // the knob's centre in design units
 };
 
-// Group starts: 3, 346, 487 and 694 units (each group's 3-unit border,
-// the mode selector in the first); 66 units a knob; the centre at 37.
+// Group starts: 3, 343, 481 and 685 units (each group's 3-unit border,
+// the mode selector in the first); 66 units a knob; the centre at 33.
 // EQ Hi's element is past the two EQ gains the default program stores.
 const MainKnob kMainKnobs[] = {
-    {"PreDly", 110}, {"Space", 176}, {"Time", 242}, {"Width", 308},   {"DampLo", 383},  {"DampHi", 449},
-    {"EQLo", 524},   {"EQMid", 590}, {"EQHi", 656}, {"RevGain", 731}, {"DryGain", 797},
+    {"PreDly", 106}, {"Space", 172}, {"Time", 238}, {"Width", 304},   {"DampLo", 376},  {"DampHi", 442},
+    {"EQLo", 514},   {"EQMid", 580}, {"EQHi", 646}, {"RevGain", 718}, {"DryGain", 784},
 };
 
 int hostIndex(Plugin& p, const std::string& name)
@@ -284,9 +284,9 @@ TEST(DunmerrowEditor, SwitchesToggleTheirHostParameters)
         double x, y; // the switch's centre in design units
     };
     const Switch switches[] = {
-        // The output group's inner left (694), 2 + 30 units in; 1 + 6 units
+        // The output group's inner left (685), 2 + 30 units in; 1 + 6 units
         // below the group's top border.
-        {"DryMute", 694 + 2 + 30, 22 + 3 + 1 + 6},
+        {"DryMute", 685 + 2 + 30, 22 + 3 + 1 + 6},
         // The title bar's right end: 56 units wide, 22 high.
         {"Bypass", 826 - 28, 11},
     };
