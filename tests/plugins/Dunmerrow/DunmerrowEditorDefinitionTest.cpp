@@ -233,3 +233,30 @@ TEST(DunmerrowEditorDefinition, UndoAndRedoInTheTitleBar)
     }
     EXPECT_NE(child(history, "history-list"), nullptr);
 }
+
+TEST(DunmerrowEditorDefinition, ABSwitchAndCopyInTheTitleBar)
+{
+    const XmlElement* bar = find(definition(), "ui:picture", "title-bar");
+    const XmlElement* ab = child(bar, "ab");
+    const XmlElement* copy = child(bar, "ab-copy");
+    ASSERT_NE(ab, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(ab->name, "ui:button-ab");
+    EXPECT_EQ(attr(ab, "hint"), "Swap between plug-in's A and B states.");
+    EXPECT_EQ(attr(ab, "copy-button-path"), "^ab-copy");
+    EXPECT_EQ(attr(child(ab, "ui-param-ab-state"), "bridge"), "ui.ab-state-bridge");
+    const XmlElement* labels = child(ab, "labels");
+    EXPECT_EQ(attr(child(labels, "a"), "title"), "A");
+    EXPECT_EQ(attr(child(labels, "b"), "title"), "B");
+    EXPECT_EQ(attr(find(definition(), "ui:param-bridge", "ab-state-bridge"), "param"), "plugin.modMain.ab-state");
+    EXPECT_EQ(attr(copy, "hint"), "Copy plug-in's current state to an opposite state.");
+    const XmlElement* run = child(copy, "run");
+    EXPECT_EQ(attr(run, "on-event"), "mouse-release");
+    EXPECT_EQ(attr(run, "run-event"), "on-copy");
+    EXPECT_EQ(attr(run, "run-event-target"), "ui.plugin-control");
+    // The switch and the copy button act on the master registry.
+    const XmlElement* control = find(definition(), "ui:plugin-control", "plugin-control");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(attr(control, "param-registry"), "plugin.param-registry");
+    EXPECT_EQ(attr(control, "interface-client"), "ui.interface-client");
+}

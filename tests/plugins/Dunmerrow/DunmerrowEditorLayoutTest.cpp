@@ -3,6 +3,7 @@
 // plug-in) built into a view tree and placed at the window's 826 x 163
 // design units; the geometry is read back from the laid-out areas. Every
 // group, the title bar and the status line lie inside the window, the
+// title bar's controls side by side within it, the
 // groups side by side without overlap, every knob caption clear of its
 // knob's tick ring, the label rings centred on their knobs, and every
 // knob unit inside its group.
@@ -18,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using nrv::CRealRect;
 using viewtest::ViewTree;
@@ -52,11 +54,14 @@ const std::set<std::string> kDropped = {"ui:window-renderer",
 // Attributes that name objects outside the main window.
 const std::set<std::string> kDroppedAttrs = {"image-set", "image-set-range", "font-name", "color-swatch",
                                              "bridge",    "interface-client", "editbox-popup-tag",
-                                             "ui-param-tag", "knob-labels-label-tag", "palette"};
+                                             "ui-param-tag", "knob-labels-label-tag", "palette", "copy-button-path"};
 
 void write(const nrvdefc::XmlElement& e, std::string& out)
 {
-    out += "<" + e.name;
+    // The A/B switch needs the plug-in control; as a plain button it takes
+    // the same place.
+    const std::string tag = e.name == "ui:button-ab" ? "ui:button-base" : e.name;
+    out += "<" + tag;
     for (const auto& [key, value] : e.attributes)
         if (!kDroppedAttrs.count(key))
             out += " " + key + "=\"" + escaped(value) + "\"";
@@ -64,7 +69,7 @@ void write(const nrvdefc::XmlElement& e, std::string& out)
     for (const auto& c : e.children)
         if (!kDropped.count(c->name))
             write(*c, out);
-    out += "</" + e.name + ">";
+    out += "</" + tag + ">";
 }
 
 const nrvdefc::XmlElement* findNamed(const nrvdefc::XmlElement& from, const std::string& name)
@@ -173,6 +178,30 @@ TEST(DunmerrowEditorLayout, BarsAndGroupsLieInsideTheWindow)
         // The caption within its group.
         EXPECT_TRUE(inside(l.rect(std::string("panel.") + g + ".caption"), r));
     }
+}
+
+TEST(DunmerrowEditorLayout, TitleBarControlsSideBySideInsideTheBar)
+{
+    Layout& l = layout();
+    const CRealRect bar = l.rect("panel.title-bar");
+    const char* const controls[] = {"logo", "app-name", "history", "ab", "ab-copy", "bypass"};
+    std::vector<CRealRect> placed;
+    for (const char* c : controls) {
+        SCOPED_TRACE(c);
+        const CRealRect r = l.rect(std::string("panel.title-bar.") + c);
+        EXPECT_GT(r.width, 0);
+        EXPECT_TRUE(inside(r, bar)) << str(r);
+        for (const CRealRect& other : placed)
+            EXPECT_TRUE(r.x >= other.x + other.width - 1e-6 || r.x + r.width <= other.x + 1e-6)
+                << str(r) << " overlaps " << str(other);
+        placed.push_back(r);
+    }
+    // Left to right: undo and redo, A/B, copy, bypass at the right end.
+    EXPECT_LT(l.rect("panel.title-bar.history").x, l.rect("panel.title-bar.ab").x);
+    EXPECT_LT(l.rect("panel.title-bar.ab").x, l.rect("panel.title-bar.ab-copy").x);
+    EXPECT_LT(l.rect("panel.title-bar.ab-copy").x, l.rect("panel.title-bar.bypass").x);
+    const CRealRect bypass = l.rect("panel.title-bar.bypass");
+    EXPECT_NEAR(bypass.x + bypass.width, kWindowWidth, 1e-6);
 }
 
 TEST(DunmerrowEditorLayout, KnobCaptionsClearTheTickRingAndUnitsFitTheirGroups)

@@ -4,7 +4,9 @@
 // window and of a hovered knob for review), an XTest drag on a knob moves
 // its host parameter with audioMasterAutomate between begin and end edit,
 // the Dry Mute and bypass switches flip their host parameters, undo and
-// redo step a knob's drag back and forth, close and reopen cycles leave no UI thread after the last effClose, and
+// redo step a knob's drag back and forth, the A/B switch swaps the two
+// states and its copy button copies the current one into the other, close
+// and reopen cycles leave no UI thread after the last effClose, and
 // sorrelgeq's editor opens beside it on a UI thread of its own.
 #include "XvfbFixture.h"
 
@@ -350,8 +352,9 @@ TEST(DunmerrowEditor, SwitchesToggleTheirHostParameters)
     p->closeEditor();
 }
 
-// Undo and redo in the title bar (left of the 56-unit bypass switch, 24
-// units each): a knob's drag is one step, undone and redone by a click.
+// Undo and redo in the title bar (left of the 56-unit bypass switch, the
+// 36-unit copy button and the 40-unit A/B switch; 24 units each): a knob's
+// drag is one step, undone and redone by a click.
 TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
 {
     ASSERT_TRUE(privateServer());
@@ -391,7 +394,7 @@ TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
         double x; // the button's centre in design units
         float want;
     };
-    const Step steps[] = {{"undo", 826 - 56 - 48 + 12, before}, {"redo", 826 - 56 - 12, after}};
+    const Step steps[] = {{"undo", 826 - 56 - 36 - 40 - 48 + 12, before}, {"redo", 826 - 56 - 36 - 40 - 12, after}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         // The history reaches the buttons through the client's next poll.
@@ -410,6 +413,99 @@ TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
             },
             3s))
             << p->getParameter(index) << " want " << s.want;
+    }
+    p->closeEditor();
+}
+
+// The A/B switch and its copy button in the title bar (left of the 56-unit
+// bypass switch: copy 36 units wide, A/B 40): copy stores the current
+// state as the other one, a click on A/B exchanges the two, so a value set
+// after the copy goes and comes back with two clicks, and a value copied
+// over stays across the swap.
+TEST(DunmerrowEditor, ABSwitchSwapsAndCopyCopiesTheStates)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    p->setup(48000.0f, 256);
+    p->resume(true);
+    auto host = makeHost("Dunmerrow A/B");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->hasXTest());
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    Capture c;
+    const int kx = px(kPredelayX), ky = px(kPredelayY);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return host->capture(child, c) && c.width == kWidth &&
+                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
+        },
+        5s));
+    const int index = hostIndex(*p, "PreDly");
+    const int space = hostIndex(*p, "Space");
+    ASSERT_GE(index, 0);
+    ASSERT_GE(space, 0);
+    const auto settle = [&](int rounds = 5) {
+        for (int i = 0; i < rounds; ++i) {
+            runBlocks(*p, 1);
+            p->idleEditor();
+            std::this_thread::sleep_for(20ms);
+        }
+    };
+    const double abX = 826 - 56 - 36 - 20, copyX = 826 - 56 - 18;
+    struct Step {
+        const char* what;
+        float preDelay, space; // set by the host first (negative: left)
+        double x;              // the button clicked then (0: none)
+        float wantPreDelay, wantSpace;
+    };
+    // Every click changes Space, so each step waits for its click to land;
+    // the copy shows in Pre-delay's 0.7 where B held 0.2 before.
+    const Step steps[] = {
+        {"copy A to B", 0.2f, 0.6f, copyX, 0.2f, 0.6f},
+        {"set A", 0.7f, 0.1f, 0, 0.7f, 0.1f},
+        {"to B", -1, -1, abX, 0.2f, 0.6f},
+        {"back to A", -1, -1, abX, 0.7f, 0.1f},
+        {"copy A over B", -1, -1, copyX, 0.7f, 0.1f},
+        {"raise A's Space", -1, 0.9f, 0, 0.7f, 0.9f},
+        {"to the copy in B", -1, -1, abX, 0.7f, 0.1f},
+        {"A again", -1, -1, abX, 0.7f, 0.9f},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.preDelay >= 0)
+            p->setParameter(index, s.preDelay);
+        if (s.space >= 0)
+            p->setParameter(space, s.space);
+        if (s.x > 0) {
+            // The host's values reach the registry before the click.
+            settle();
+            ASSERT_TRUE(host->moveTo(child, px(s.x), px(11)));
+            host->click(1);
+        }
+        EXPECT_TRUE(waitFor(
+            [&] {
+                runBlocks(*p, 1);
+                p->idleEditor();
+                return std::fabs(p->getParameter(index) - s.wantPreDelay) < 1e-3f &&
+                       std::fabs(p->getParameter(space) - s.wantSpace) < 1e-3f;
+            },
+            3s))
+            << p->getParameter(index) << " want " << s.wantPreDelay << ", space " << p->getParameter(space)
+            << " want " << s.wantSpace;
+        if (s.x == abX && s.wantPreDelay < 0.5f) {
+            // State B lit on the switch, for review.
+            std::this_thread::sleep_for(300ms);
+            Capture b;
+            ASSERT_TRUE(host->capture(child, b));
+            save(b, "ab-state-b");
+        }
+        // A copy changes nothing to see: give it time to land.
+        if (s.x == copyX)
+            settle(25);
     }
     p->closeEditor();
 }
