@@ -5,7 +5,9 @@
 // its host parameter with audioMasterAutomate between begin and end edit,
 // the Dry Mute and bypass switches flip their host parameters, undo and
 // redo step a knob's drag back and forth, the A/B switch swaps the two
-// states and its copy button copies the current one into the other, close
+// states and its copy button copies the current one into the other, keys
+// typed into a read-out's edit box reach the box (not the host window) and
+// Enter writes the value, close
 // and reopen cycles leave no UI thread after the last effClose, and
 // sorrelgeq's editor opens beside it on a UI thread of its own.
 #include "XvfbFixture.h"
@@ -506,6 +508,94 @@ TEST(DunmerrowEditor, ABSwitchSwapsAndCopyCopiesTheStates)
         // A copy changes nothing to see: give it time to land.
         if (s.x == copyX)
             settle(25);
+    }
+    p->closeEditor();
+}
+
+// Typed entry in the read-outs' edit boxes: a double click on a read-out
+// opens its edit box with the focus, the keys typed then reach the box
+// (none reaches the host window) and Enter writes the value; the damping
+// read-outs take kilohertz with "k". The read-outs sit at the bottom of
+// their knob units: 12 units above the groups' bottom border (163 - 14 - 3).
+TEST(DunmerrowEditor, TypedEntryInAReadoutsEditBoxReachesTheBox)
+{
+    struct Entry {
+        const char* hostName;
+        double x; // the read-out's centre in design units
+        std::vector<const char*> keys;
+        const char* display; // the host parameter's display afterwards
+    };
+    const Entry entries[] = {
+        {"PreDly", 106, {"2", "5", "Return"}, "25.0"},
+        {"DampHi", 442, {"3", "period", "5", "k", "Return"}, "3.50k"},
+        {"DampLo", 376, {"4", "0", "0", "Return"}, "400"},
+    };
+    constexpr double kReadoutY = 163 - 14 - 3 - 6;
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    p->setup(48000.0f, 256);
+    p->resume(true);
+    auto host = makeHost("Dunmerrow typing");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->hasXTest());
+    // Every key a keysym, before the editor's connection opens.
+    for (const char* name : {"0", "2", "3", "4", "5", "period", "k", "Return"})
+        ASSERT_TRUE(host->bindKey(name)) << name;
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    Capture c;
+    const int kx = px(kPredelayX), ky = px(kPredelayY);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return host->capture(child, c) && c.width == kWidth &&
+                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
+        },
+        5s));
+    host->takeReceivedKeys();
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.hostName);
+        const int index = hostIndex(*p, e.hostName);
+        ASSERT_GE(index, 0);
+        ASSERT_NE(p->parameterDisplay(index), e.display);
+        ASSERT_TRUE(host->moveTo(child, px(e.x), px(kReadoutY)));
+        host->doubleClick(1);
+        // The box opens on the UI thread; typing waits for it.
+        for (int i = 0; i < 15; ++i) {
+            runBlocks(*p, 1);
+            p->idleEditor();
+            std::this_thread::sleep_for(20ms);
+        }
+        if (e.x == 106) {
+            // The open box, for review.
+            Capture box;
+            ASSERT_TRUE(host->capture(child, box));
+            save(box, "readout-editbox");
+        }
+        for (const char* k : e.keys) {
+            if (e.x == 106 && std::string(k) == "Return") {
+                // The typed text in the box, for review.
+                std::this_thread::sleep_for(200ms);
+                Capture typed;
+                ASSERT_TRUE(host->capture(child, typed));
+                save(typed, "readout-typed");
+            }
+            ASSERT_TRUE(host->key(k)) << k;
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_TRUE(waitFor(
+            [&] {
+                runBlocks(*p, 1);
+                p->idleEditor();
+                return p->parameterDisplay(index) == e.display;
+            },
+            3s))
+            << p->parameterDisplay(index);
+        const auto stray = host->takeReceivedKeys();
+        EXPECT_TRUE(stray.empty()) << stray.size() << " key events reached the host window"
+                                   << (stray.empty() ? "" : stray[0].synthetic ? " (passed on)" : " (focused)");
     }
     p->closeEditor();
 }
