@@ -260,3 +260,43 @@ TEST(DunmerrowEditorDefinition, ABSwitchAndCopyInTheTitleBar)
     EXPECT_EQ(attr(control, "param-registry"), "plugin.param-registry");
     EXPECT_EQ(attr(control, "interface-client"), "ui.interface-client");
 }
+
+TEST(DunmerrowEditorDefinition, HintsSettingsAndPresetsInTheTitleBar)
+{
+    const XmlElement* bar = find(definition(), "ui:picture", "title-bar");
+    struct Opener {
+        const char* name;
+        const char* hint;
+        const char* title;
+        const char* window; // the run-time template it opens
+    };
+    const Opener openers[] = {
+        {"settings", "Open [B]Information and Settings[/B] window.", "Settings", "ui:win-settings"},
+        {"presets", "Open [B]Preset Manager[/B] window.", "Presets", "ui:win-preset-manager"},
+    };
+    for (const Opener& o : openers) {
+        SCOPED_TRACE(o.name);
+        const XmlElement* button = child(bar, o.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(attr(button, "hint"), o.hint);
+        EXPECT_EQ(attr(child(button, "caption"), "title"), o.title);
+        const XmlElement* open = child(button, "open");
+        EXPECT_EQ(attr(open, "on-event"), "mouse-release");
+        EXPECT_EQ(attr(open, "run-event"), "popup-toggle");
+        EXPECT_EQ(attr(open, "run-event-target"), std::string("ui.main-window.panel.title-bar.") + o.name);
+        EXPECT_EQ(attr(open, "run-event-params"), ".params");
+        EXPECT_EQ(attr(child(open, "params"), "popup-tag"), o.window);
+    }
+    const XmlElement* hints = child(bar, "hints");
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(attr(hints, "hint"), "Context hints enable switch.");
+    EXPECT_EQ(attr(child(hints, "caption"), "title"), "?");
+    EXPECT_EQ(attr(hints, "is-active"), "true");
+    EXPECT_EQ(attr(child(hints, "status"), "toggle-attr"), "is-visible");
+    EXPECT_EQ(attr(child(hints, "status"), "toggle-attr-target"), "ui.main-window.panel.status-line");
+    // The hints show in the status line.
+    const XmlElement* window = find(definition(), "ui:view", "main-window");
+    EXPECT_EQ(attr(window, "window-status-path"), "panel.status-line.status-text");
+    EXPECT_EQ(attr(find(definition(), "ui:picture", "status-line"), "hint"),
+              "This is a status line (shows hints and other information).");
+}

@@ -184,7 +184,8 @@ TEST(DunmerrowEditorLayout, TitleBarControlsSideBySideInsideTheBar)
 {
     Layout& l = layout();
     const CRealRect bar = l.rect("panel.title-bar");
-    const char* const controls[] = {"logo", "app-name", "history", "ab", "ab-copy", "bypass"};
+    const char* const controls[] = {"logo", "app-name", "hints", "settings", "presets",
+                                    "history", "ab",   "ab-copy",  "bypass"};
     std::vector<CRealRect> placed;
     for (const char* c : controls) {
         SCOPED_TRACE(c);
@@ -196,7 +197,11 @@ TEST(DunmerrowEditorLayout, TitleBarControlsSideBySideInsideTheBar)
                 << str(r) << " overlaps " << str(other);
         placed.push_back(r);
     }
-    // Left to right: undo and redo, A/B, copy, bypass at the right end.
+    // Left to right: the hints switch, settings, presets, then undo and
+    // redo, A/B, copy, bypass at the right end.
+    EXPECT_LT(l.rect("panel.title-bar.hints").x, l.rect("panel.title-bar.settings").x);
+    EXPECT_LT(l.rect("panel.title-bar.settings").x, l.rect("panel.title-bar.presets").x);
+    EXPECT_LT(l.rect("panel.title-bar.presets").x, l.rect("panel.title-bar.history").x);
     EXPECT_LT(l.rect("panel.title-bar.history").x, l.rect("panel.title-bar.ab").x);
     EXPECT_LT(l.rect("panel.title-bar.ab").x, l.rect("panel.title-bar.ab-copy").x);
     EXPECT_LT(l.rect("panel.title-bar.ab-copy").x, l.rect("panel.title-bar.bypass").x);
