@@ -600,6 +600,60 @@ TEST(DunmerrowEditor, TypedEntryInAReadoutsEditBoxReachesTheBox)
     p->closeEditor();
 }
 
+// The status line (the bottom 14 units) shows the hovered control's hint
+// while the hints switch ("?", 22 units right of the logo's 20 and the
+// name's 200) is on; a click on the switch hides the line, another shows it.
+TEST(DunmerrowEditor, StatusLineShowsHintsWhileTheHintsSwitchIsOn)
+{
+    constexpr std::uint32_t kStatusLine = 0x2C3027, kStatusText = 0xA9AD96;
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("Dunmerrow hints");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->hasXTest());
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    Capture c;
+    const int kx = px(kPredelayX), ky = px(kPredelayY);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return host->capture(child, c) && c.width == kWidth &&
+                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
+        },
+        5s));
+    const int top = px(163 - 14) + 1;
+    // Text right of the idle title's end ("Dunmerrow 2.5"): a hint is longer.
+    const auto hintText = [&](const Capture& shot) { return pixelsNear(shot, kStatusText, px(150), top, kWidth, kHeight); };
+    // The line's own colour, told apart from the groups' (within 40 steps).
+    const auto lineShown = [&](const Capture& shot) {
+        int n = 0;
+        for (int y = top; y < std::min(shot.height, kHeight); ++y)
+            for (int x = 0; x < std::min(shot.width, kWidth); ++x)
+                n += near(shot.at(x, y), kStatusLine, 6);
+        return n > kWidth * 4;
+    };
+    EXPECT_TRUE(lineShown(c));
+    const int idle = hintText(c);
+    ASSERT_TRUE(host->moveTo(child, kx, ky));
+    Capture hovered;
+    EXPECT_TRUE(waitFor([&] { return host->capture(child, hovered) && hintText(hovered) > idle + 30; }, 3s))
+        << idle << " -> " << hintText(hovered);
+    save(hovered, "status-hint");
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "hints on" : "hints off");
+        ASSERT_TRUE(host->moveTo(child, px(220 + 11), px(11)));
+        host->click(1);
+        Capture after;
+        EXPECT_TRUE(waitFor([&] { return host->capture(child, after) && lineShown(after) == shown; }, 3s));
+        if (!shown)
+            save(after, "hints-off");
+    }
+    p->closeEditor();
+}
+
 TEST(DunmerrowEditor, CloseAndReopenLeaveNoUiThread)
 {
     ASSERT_TRUE(privateServer());
