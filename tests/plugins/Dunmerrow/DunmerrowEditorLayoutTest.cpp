@@ -37,11 +37,20 @@ std::string escaped(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -49,12 +58,12 @@ std::string escaped(const std::string& text)
 
 // Children that bind a view to the plug-in or drive it in time; the layout
 // needs none of them.
-const std::set<std::string> kDropped = {"ui:window-renderer",
-                                        "ui:view-command",    "ui:view-state", "ui:value-list"};
+const std::set<std::string> kDropped = {"ui:window-renderer", "ui:view-command", "ui:view-state", "ui:value-list"};
 // Attributes that name objects outside the main window.
-const std::set<std::string> kDroppedAttrs = {"image-set", "image-set-range", "font-name", "color-swatch",
-                                             "bridge",    "interface-client", "editbox-popup-tag",
-                                             "ui-param-tag", "knob-labels-label-tag", "palette", "copy-button-path"};
+const std::set<std::string> kDroppedAttrs = {"image-set",         "image-set-range", "font-name",
+                                             "color-swatch",      "bridge",          "interface-client",
+                                             "editbox-popup-tag", "ui-param-tag",    "knob-labels-label-tag",
+                                             "palette",           "copy-button-path"};
 
 void write(const nrvdefc::XmlElement& e, std::string& out)
 {
@@ -145,10 +154,9 @@ struct KnobUnit {
 };
 
 const KnobUnit kUnits[] = {
-    {"group-params", "predelay"}, {"group-params", "space"},  {"group-params", "time"},
-    {"group-params", "width"},    {"group-damping", "damplo"}, {"group-damping", "damphi"},
-    {"group-eq", "eqlo"},         {"group-eq", "eqmid"},      {"group-eq", "eqhi"},
-    {"group-out", "wetgain"},     {"group-out", "drygain"},
+    {"group-params", "predelay"}, {"group-params", "space"},   {"group-params", "time"}, {"group-params", "width"},
+    {"group-damping", "damplo"},  {"group-damping", "damphi"}, {"group-eq", "eqlo"},     {"group-eq", "eqmid"},
+    {"group-eq", "eqhi"},         {"group-out", "wetgain"},    {"group-out", "drygain"},
 };
 
 const char* const kGroups[] = {"group-params", "group-damping", "group-eq", "group-out"};
@@ -184,8 +192,8 @@ TEST(DunmerrowEditorLayout, TitleBarControlsSideBySideInsideTheBar)
 {
     Layout& l = layout();
     const CRealRect bar = l.rect("panel.title-bar");
-    const char* const controls[] = {"logo", "app-name", "hints", "settings", "presets",
-                                    "history", "ab",   "ab-copy",  "bypass"};
+    const char* const controls[] = {"logo",    "app-name", "hints",   "settings", "presets",
+                                    "history", "ab",       "ab-copy", "bypass"};
     std::vector<CRealRect> placed;
     for (const char* c : controls) {
         SCOPED_TRACE(c);
@@ -230,8 +238,7 @@ TEST(DunmerrowEditorLayout, KnobCaptionsClearTheTickRingAndUnitsFitTheirGroups)
         // Nearest point of the caption to the centre, then its distance.
         const double nx = std::clamp(cx, caption.x, caption.x + caption.width);
         const double ny = std::clamp(cy, caption.y, caption.y + caption.height);
-        EXPECT_GE(std::hypot(nx - cx, ny - cy), ring)
-            << "caption " << str(caption) << " knob " << str(knob);
+        EXPECT_GE(std::hypot(nx - cx, ny - cy), ring) << "caption " << str(caption) << " knob " << str(knob);
         // The label ring centred on the knob (its labels circle the point
         // 3.5 units above its box's centre).
         const CRealRect labels = l.rect(unit + ".knob-base.knob-labels");

@@ -496,8 +496,8 @@ TEST(DunmerrowEditor, ABSwitchSwapsAndCopyCopiesTheStates)
                        std::fabs(p->getParameter(space) - s.wantSpace) < 1e-3f;
             },
             3s))
-            << p->getParameter(index) << " want " << s.wantPreDelay << ", space " << p->getParameter(space)
-            << " want " << s.wantSpace;
+            << p->getParameter(index) << " want " << s.wantPreDelay << ", space " << p->getParameter(space) << " want "
+            << s.wantSpace;
         if (s.x == abX && s.wantPreDelay < 0.5f) {
             // State B lit on the switch, for review.
             std::this_thread::sleep_for(300ms);
@@ -595,7 +595,9 @@ TEST(DunmerrowEditor, TypedEntryInAReadoutsEditBoxReachesTheBox)
             << p->parameterDisplay(index);
         const auto stray = host->takeReceivedKeys();
         EXPECT_TRUE(stray.empty()) << stray.size() << " key events reached the host window"
-                                   << (stray.empty() ? "" : stray[0].synthetic ? " (passed on)" : " (focused)");
+                                   << (stray.empty()        ? ""
+                                       : stray[0].synthetic ? " (passed on)"
+                                                            : " (focused)");
     }
     p->closeEditor();
 }
@@ -626,7 +628,9 @@ TEST(DunmerrowEditor, StatusLineShowsHintsWhileTheHintsSwitchIsOn)
         5s));
     const int top = px(163 - 14) + 1;
     // Text right of the idle title's end ("Dunmerrow 2.5"): a hint is longer.
-    const auto hintText = [&](const Capture& shot) { return pixelsNear(shot, kStatusText, px(150), top, kWidth, kHeight); };
+    const auto hintText = [&](const Capture& shot) {
+        return pixelsNear(shot, kStatusText, px(150), top, kWidth, kHeight);
+    };
     // The line's own colour, told apart from the groups' (within 40 steps).
     const auto lineShown = [&](const Capture& shot) {
         int n = 0;
