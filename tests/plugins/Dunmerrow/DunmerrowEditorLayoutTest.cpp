@@ -5,10 +5,13 @@
 // group, the title bar and the status line lie inside the window, the
 // title bar's controls side by side within it, the
 // groups side by side without overlap, every knob caption clear of its
-// knob's tick ring, the label rings centred on their knobs, and every
-// knob unit inside its group.
+// knob's tick ring, the label rings centred on their knobs, every knob
+// unit inside its group, and every title within its text view as the
+// editor's fonts measure it.
 #include "ViewTreeSupport.h"
 
+#include "NrvGraphicsResources.h"
+#include "UI/Text/CTextView.h"
 #include "XmlReader.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +62,11 @@ std::string escaped(const std::string& text)
 // Children that bind a view to the plug-in or drive it in time; the layout
 // needs none of them.
 const std::set<std::string> kDropped = {"ui:window-renderer", "ui:view-command", "ui:view-state", "ui:value-list"};
-// Attributes that name objects outside the main window.
-const std::set<std::string> kDroppedAttrs = {"image-set",         "image-set-range", "font-name",
-                                             "color-swatch",      "bridge",          "interface-client",
-                                             "editbox-popup-tag", "ui-param-tag",    "knob-labels-label-tag",
-                                             "palette",           "copy-button-path"};
+// Attributes that name objects outside the main window and its fonts.
+const std::set<std::string> kDroppedAttrs = {"image-set",    "image-set-range",       "color-swatch",
+                                             "bridge",       "interface-client",      "editbox-popup-tag",
+                                             "ui-param-tag", "knob-labels-label-tag", "palette",
+                                             "copy-button-path"};
 
 void write(const nrvdefc::XmlElement& e, std::string& out)
 {
@@ -102,15 +105,20 @@ std::string mainWindowViews()
     nrvdefc::XmlError error;
     EXPECT_TRUE(nrvdefc::parseXml(text.str(), root, error)) << error.line << ": " << error.message;
     const nrvdefc::XmlElement* window = root ? findNamed(*root, "main-window") : nullptr;
+    const nrvdefc::XmlElement* fonts = root ? findNamed(*root, "fonts") : nullptr;
     EXPECT_NE(window, nullptr);
+    EXPECT_NE(fonts, nullptr);
     std::string out;
+    // The editor's fonts, so that the text views measure their texts.
+    if (fonts)
+        write(*fonts, out);
     if (window)
         write(*window, out);
     return out;
 }
 
 struct Layout {
-    Layout() : tree("DunmerrowMainWindow.xml", mainWindowViews())
+    Layout() : tree((nrvgfx::registerGraphicsResources(), "DunmerrowMainWindow.xml"), mainWindowViews())
     {
         EXPECT_EQ(tree.errors, std::vector<std::string>{});
         if (nrv::CView* w = tree.find("ui.main-window"))
@@ -246,5 +254,40 @@ TEST(DunmerrowEditorLayout, KnobCaptionsClearTheTickRingAndUnitsFitTheirGroups)
         EXPECT_NEAR(labels.y + labels.height / 2 - 3.5, cy, 1.0) << str(labels);
         // The read-out below the ring's lowest end.
         EXPECT_GE(readout.y, cy + ring * std::sin(3.14159265358979 / 4)) << str(readout);
+    }
+}
+
+namespace {
+
+/// Every text view below the object, depth first.
+void textViews(nrv::CObject* o, std::vector<nrv::CTextView*>& out)
+{
+    if (auto* t = dynamic_cast<nrv::CTextView*>(o))
+        out.push_back(t);
+    for (std::uint32_t i = 0; i < o->childCount(); ++i)
+        textViews(o->getChild(i), out);
+}
+
+} // namespace
+
+TEST(DunmerrowEditorLayout, EveryTitleFitsItsTextView)
+{
+    Layout& l = layout();
+    nrv::CView* window = l.tree.find("ui.main-window");
+    ASSERT_NE(window, nullptr);
+    std::vector<nrv::CTextView*> views;
+    textViews(window, views);
+    ASSERT_GT(views.size(), 20u);
+    for (nrv::CTextView* v : views) {
+        const std::string title = v->getAttrText(nrv::CTextString("title")).toUtf8();
+        if (title.empty())
+            continue;
+        SCOPED_TRACE(v->getFullName().toUtf8() + " \"" + title + "\"");
+        const CRealRect r = v->render().lastTotalRect();
+        const double width = v->getAttrDouble(nrv::CTextString("compact-width"));
+        const double height = v->getAttrDouble(nrv::CTextString("compact-height"));
+        EXPECT_GT(width, 0);
+        EXPECT_LE(width, r.width) << str(r);
+        EXPECT_LE(height, r.height) << str(r);
     }
 }
