@@ -63,10 +63,9 @@ std::string escaped(const std::string& text)
 // needs none of them.
 const std::set<std::string> kDropped = {"ui:window-renderer", "ui:view-command", "ui:view-state", "ui:value-list"};
 // Attributes that name objects outside the main window and its fonts.
-const std::set<std::string> kDroppedAttrs = {"image-set",    "image-set-range",       "color-swatch",
-                                             "bridge",       "interface-client",      "editbox-popup-tag",
-                                             "ui-param-tag", "knob-labels-label-tag", "palette",
-                                             "copy-button-path"};
+const std::set<std::string> kDroppedAttrs = {
+    "image-set",         "image-set-range", "color-swatch",          "bridge",  "interface-client",
+    "editbox-popup-tag", "ui-param-tag",    "knob-labels-label-tag", "palette", "copy-button-path"};
 
 void write(const nrvdefc::XmlElement& e, std::string& out)
 {
