@@ -233,3 +233,70 @@ TEST(DunmerrowEditorDefinition, UndoAndRedoInTheTitleBar)
     }
     EXPECT_NE(child(history, "history-list"), nullptr);
 }
+
+TEST(DunmerrowEditorDefinition, ABSwitchAndCopyInTheTitleBar)
+{
+    const XmlElement* bar = find(definition(), "ui:picture", "title-bar");
+    const XmlElement* ab = child(bar, "ab");
+    const XmlElement* copy = child(bar, "ab-copy");
+    ASSERT_NE(ab, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(ab->name, "ui:button-ab");
+    EXPECT_EQ(attr(ab, "hint"), "Swap between plug-in's A and B states.");
+    EXPECT_EQ(attr(ab, "copy-button-path"), "^ab-copy");
+    EXPECT_EQ(attr(child(ab, "ui-param-ab-state"), "bridge"), "ui.ab-state-bridge");
+    const XmlElement* labels = child(ab, "labels");
+    EXPECT_EQ(attr(child(labels, "a"), "title"), "A");
+    EXPECT_EQ(attr(child(labels, "b"), "title"), "B");
+    EXPECT_EQ(attr(find(definition(), "ui:param-bridge", "ab-state-bridge"), "param"), "plugin.modMain.ab-state");
+    EXPECT_EQ(attr(copy, "hint"), "Copy plug-in's current state to an opposite state.");
+    const XmlElement* run = child(copy, "run");
+    EXPECT_EQ(attr(run, "on-event"), "mouse-release");
+    EXPECT_EQ(attr(run, "run-event"), "on-copy");
+    EXPECT_EQ(attr(run, "run-event-target"), "ui.plugin-control");
+    // The switch and the copy button act on the master registry.
+    const XmlElement* control = find(definition(), "ui:plugin-control", "plugin-control");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(attr(control, "param-registry"), "plugin.param-registry");
+    EXPECT_EQ(attr(control, "interface-client"), "ui.interface-client");
+}
+
+TEST(DunmerrowEditorDefinition, HintsSettingsAndPresetsInTheTitleBar)
+{
+    const XmlElement* bar = find(definition(), "ui:picture", "title-bar");
+    struct Opener {
+        const char* name;
+        const char* hint;
+        const char* title;
+        const char* window; // the run-time template it opens
+    };
+    const Opener openers[] = {
+        {"settings", "Open [B]Information and Settings[/B] window.", "Settings", "ui:win-settings"},
+        {"presets", "Open [B]Preset Manager[/B] window.", "Presets", "ui:win-preset-manager"},
+    };
+    for (const Opener& o : openers) {
+        SCOPED_TRACE(o.name);
+        const XmlElement* button = child(bar, o.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(attr(button, "hint"), o.hint);
+        EXPECT_EQ(attr(child(button, "caption"), "title"), o.title);
+        const XmlElement* open = child(button, "open");
+        EXPECT_EQ(attr(open, "on-event"), "mouse-release");
+        EXPECT_EQ(attr(open, "run-event"), "popup-toggle");
+        EXPECT_EQ(attr(open, "run-event-target"), std::string("ui.main-window.panel.title-bar.") + o.name);
+        EXPECT_EQ(attr(open, "run-event-params"), ".params");
+        EXPECT_EQ(attr(child(open, "params"), "popup-tag"), o.window);
+    }
+    const XmlElement* hints = child(bar, "hints");
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(attr(hints, "hint"), "Context hints enable switch.");
+    EXPECT_EQ(attr(child(hints, "caption"), "title"), "?");
+    EXPECT_EQ(attr(hints, "is-active"), "true");
+    EXPECT_EQ(attr(child(hints, "status"), "toggle-attr"), "is-visible");
+    EXPECT_EQ(attr(child(hints, "status"), "toggle-attr-target"), "ui.main-window.panel.status-line");
+    // The hints show in the status line.
+    const XmlElement* window = find(definition(), "ui:view", "main-window");
+    EXPECT_EQ(attr(window, "window-status-path"), "panel.status-line.status-text");
+    EXPECT_EQ(attr(find(definition(), "ui:picture", "status-line"), "hint"),
+              "This is a status line (shows hints and other information).");
+}

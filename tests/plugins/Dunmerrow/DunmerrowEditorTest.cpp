@@ -4,7 +4,11 @@
 // window and of a hovered knob for review), an XTest drag on a knob moves
 // its host parameter with audioMasterAutomate between begin and end edit,
 // the Dry Mute and bypass switches flip their host parameters, undo and
-// redo step a knob's drag back and forth, close and reopen cycles leave no UI thread after the last effClose, and
+// redo step a knob's drag back and forth, the A/B switch swaps the two
+// states and its copy button copies the current one into the other, keys
+// typed into a read-out's edit box reach the box (not the host window) and
+// Enter writes the value, close
+// and reopen cycles leave no UI thread after the last effClose, and
 // sorrelgeq's editor opens beside it on a UI thread of its own.
 #include "XvfbFixture.h"
 
@@ -116,11 +120,11 @@ int pixelsNear(const Capture& c, std::uint32_t colour, int x0, int y0, int x1, i
 }
 
 // The Pre-delay knob's centre in design units: the parameters group's
-// inner left (3) and the mode selector (70), then the knob's centre 37
-// units into its 66-unit container; below
-// the title bar (22), the group's border (3), its caption (14), the knob
-// caption (12) and 0.45 of the knob's 74 units.
-constexpr double kPredelayX = 3 + 70 + 37;
+// inner left (3) and the mode selector (70), then the knob's centre 33
+// units into its 66-unit container (the 74-unit knob reaches 4 units out
+// on either side); below the title bar (22), the group's border (3), its
+// caption (14), the knob caption (12) and 0.45 of the knob's 74 units.
+constexpr double kPredelayX = 3 + 70 + 33;
 constexpr double kPredelayY = 22 + 3 + 14 + 12 + 0.45 * 74;
 
 int px(double units)
@@ -176,12 +180,12 @@ struct MainKnob {
     double x;             // the knob's centre in design units
 };
 
-// Group starts: 3, 346, 487 and 694 units (each group's 3-unit border,
-// the mode selector in the first); 66 units a knob; the centre at 37.
+// Group starts: 3, 343, 481 and 685 units (each group's 3-unit border,
+// the mode selector in the first); 66 units a knob; the centre at 33.
 // EQ Hi's element is past the two EQ gains the default program stores.
 const MainKnob kMainKnobs[] = {
-    {"PreDly", 110}, {"Space", 176}, {"Time", 242}, {"Width", 308},   {"DampLo", 383},  {"DampHi", 449},
-    {"EQLo", 524},   {"EQMid", 590}, {"EQHi", 656}, {"RevGain", 731}, {"DryGain", 797},
+    {"PreDly", 106}, {"Space", 172}, {"Time", 238}, {"Width", 304},   {"DampLo", 376},  {"DampHi", 442},
+    {"EQLo", 514},   {"EQMid", 580}, {"EQHi", 646}, {"RevGain", 718}, {"DryGain", 784},
 };
 
 int hostIndex(Plugin& p, const std::string& name)
@@ -284,9 +288,9 @@ TEST(DunmerrowEditor, SwitchesToggleTheirHostParameters)
         double x, y; // the switch's centre in design units
     };
     const Switch switches[] = {
-        // The output group's inner left (694), 2 + 30 units in; 1 + 6 units
+        // The output group's inner left (685), 2 + 30 units in; 1 + 6 units
         // below the group's top border.
-        {"DryMute", 694 + 2 + 30, 22 + 3 + 1 + 6},
+        {"DryMute", 685 + 2 + 30, 22 + 3 + 1 + 6},
         // The title bar's right end: 56 units wide, 22 high.
         {"Bypass", 826 - 28, 11},
     };
@@ -350,8 +354,9 @@ TEST(DunmerrowEditor, SwitchesToggleTheirHostParameters)
     p->closeEditor();
 }
 
-// Undo and redo in the title bar (left of the 56-unit bypass switch, 24
-// units each): a knob's drag is one step, undone and redone by a click.
+// Undo and redo in the title bar (left of the 56-unit bypass switch, the
+// 36-unit copy button and the 40-unit A/B switch; 24 units each): a knob's
+// drag is one step, undone and redone by a click.
 TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
 {
     ASSERT_TRUE(privateServer());
@@ -391,7 +396,7 @@ TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
         double x; // the button's centre in design units
         float want;
     };
-    const Step steps[] = {{"undo", 826 - 56 - 48 + 12, before}, {"redo", 826 - 56 - 12, after}};
+    const Step steps[] = {{"undo", 826 - 56 - 36 - 40 - 48 + 12, before}, {"redo", 826 - 56 - 36 - 40 - 12, after}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         // The history reaches the buttons through the client's next poll.
@@ -410,6 +415,245 @@ TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
             },
             3s))
             << p->getParameter(index) << " want " << s.want;
+    }
+    p->closeEditor();
+}
+
+// The A/B switch and its copy button in the title bar (left of the 56-unit
+// bypass switch: copy 36 units wide, A/B 40): copy stores the current
+// state as the other one, a click on A/B exchanges the two, so a value set
+// after the copy goes and comes back with two clicks, and a value copied
+// over stays across the swap.
+TEST(DunmerrowEditor, ABSwitchSwapsAndCopyCopiesTheStates)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    p->setup(48000.0f, 256);
+    p->resume(true);
+    auto host = makeHost("Dunmerrow A/B");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->hasXTest());
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    Capture c;
+    const int kx = px(kPredelayX), ky = px(kPredelayY);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return host->capture(child, c) && c.width == kWidth &&
+                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
+        },
+        5s));
+    const int index = hostIndex(*p, "PreDly");
+    const int space = hostIndex(*p, "Space");
+    ASSERT_GE(index, 0);
+    ASSERT_GE(space, 0);
+    const auto settle = [&](int rounds = 5) {
+        for (int i = 0; i < rounds; ++i) {
+            runBlocks(*p, 1);
+            p->idleEditor();
+            std::this_thread::sleep_for(20ms);
+        }
+    };
+    const double abX = 826 - 56 - 36 - 20, copyX = 826 - 56 - 18;
+    struct Step {
+        const char* what;
+        float preDelay, space; // set by the host first (negative: left)
+        double x;              // the button clicked then (0: none)
+        float wantPreDelay, wantSpace;
+    };
+    // Every click changes Space, so each step waits for its click to land;
+    // the copy shows in Pre-delay's 0.7 where B held 0.2 before.
+    const Step steps[] = {
+        {"copy A to B", 0.2f, 0.6f, copyX, 0.2f, 0.6f},
+        {"set A", 0.7f, 0.1f, 0, 0.7f, 0.1f},
+        {"to B", -1, -1, abX, 0.2f, 0.6f},
+        {"back to A", -1, -1, abX, 0.7f, 0.1f},
+        {"copy A over B", -1, -1, copyX, 0.7f, 0.1f},
+        {"raise A's Space", -1, 0.9f, 0, 0.7f, 0.9f},
+        {"to the copy in B", -1, -1, abX, 0.7f, 0.1f},
+        {"A again", -1, -1, abX, 0.7f, 0.9f},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.preDelay >= 0)
+            p->setParameter(index, s.preDelay);
+        if (s.space >= 0)
+            p->setParameter(space, s.space);
+        if (s.x > 0) {
+            // The host's values reach the registry before the click.
+            settle();
+            ASSERT_TRUE(host->moveTo(child, px(s.x), px(11)));
+            host->click(1);
+        }
+        EXPECT_TRUE(waitFor(
+            [&] {
+                runBlocks(*p, 1);
+                p->idleEditor();
+                return std::fabs(p->getParameter(index) - s.wantPreDelay) < 1e-3f &&
+                       std::fabs(p->getParameter(space) - s.wantSpace) < 1e-3f;
+            },
+            3s))
+            << p->getParameter(index) << " want " << s.wantPreDelay << ", space " << p->getParameter(space) << " want "
+            << s.wantSpace;
+        if (s.x == abX && s.wantPreDelay < 0.5f) {
+            // State B lit on the switch, for review.
+            std::this_thread::sleep_for(300ms);
+            Capture b;
+            ASSERT_TRUE(host->capture(child, b));
+            save(b, "ab-state-b");
+        }
+        // A copy changes nothing to see: give it time to land.
+        if (s.x == copyX)
+            settle(25);
+    }
+    p->closeEditor();
+}
+
+// Typed entry in the read-outs' edit boxes: a double click on a read-out
+// opens its edit box with the focus, the keys typed then reach the box
+// (none reaches the host window) and Enter writes the value; the damping
+// read-outs take kilohertz with "k". The read-outs sit at the bottom of
+// their knob units: 12 units above the groups' bottom border (163 - 14 - 3).
+TEST(DunmerrowEditor, TypedEntryInAReadoutsEditBoxReachesTheBox)
+{
+    struct Entry {
+        const char* hostName;
+        double x; // the read-out's centre in design units
+        std::vector<const char*> keys;
+        const char* display; // the host parameter's display afterwards
+    };
+    const Entry entries[] = {
+        {"PreDly", 106, {"2", "5", "Return"}, "25.0"},
+        {"DampHi", 442, {"3", "period", "5", "k", "Return"}, "3.50k"},
+        {"DampLo", 376, {"4", "0", "0", "Return"}, "400"},
+    };
+    constexpr double kReadoutY = 163 - 14 - 3 - 6;
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    p->setup(48000.0f, 256);
+    p->resume(true);
+    auto host = makeHost("Dunmerrow typing");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->hasXTest());
+    // Every key a keysym, before the editor's connection opens.
+    for (const char* name : {"0", "2", "3", "4", "5", "period", "k", "Return"})
+        ASSERT_TRUE(host->bindKey(name)) << name;
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    Capture c;
+    const int kx = px(kPredelayX), ky = px(kPredelayY);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return host->capture(child, c) && c.width == kWidth &&
+                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
+        },
+        5s));
+    host->takeReceivedKeys();
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.hostName);
+        const int index = hostIndex(*p, e.hostName);
+        ASSERT_GE(index, 0);
+        ASSERT_NE(p->parameterDisplay(index), e.display);
+        ASSERT_TRUE(host->moveTo(child, px(e.x), px(kReadoutY)));
+        host->doubleClick(1);
+        // The box opens on the UI thread; typing waits for it.
+        for (int i = 0; i < 15; ++i) {
+            runBlocks(*p, 1);
+            p->idleEditor();
+            std::this_thread::sleep_for(20ms);
+        }
+        if (e.x == 106) {
+            // The open box, for review.
+            Capture box;
+            ASSERT_TRUE(host->capture(child, box));
+            save(box, "readout-editbox");
+        }
+        for (const char* k : e.keys) {
+            if (e.x == 106 && std::string(k) == "Return") {
+                // The typed text in the box, for review.
+                std::this_thread::sleep_for(200ms);
+                Capture typed;
+                ASSERT_TRUE(host->capture(child, typed));
+                save(typed, "readout-typed");
+            }
+            ASSERT_TRUE(host->key(k)) << k;
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_TRUE(waitFor(
+            [&] {
+                runBlocks(*p, 1);
+                p->idleEditor();
+                return p->parameterDisplay(index) == e.display;
+            },
+            3s))
+            << p->parameterDisplay(index);
+        const auto stray = host->takeReceivedKeys();
+        EXPECT_TRUE(stray.empty()) << stray.size() << " key events reached the host window"
+                                   << (stray.empty()        ? ""
+                                       : stray[0].synthetic ? " (passed on)"
+                                                            : " (focused)");
+    }
+    p->closeEditor();
+}
+
+// The status line (the bottom 14 units) shows the hovered control's hint
+// while the hints switch ("?", 22 units right of the logo's 20 and the
+// name's 200) is on; a click on the switch hides the line, another shows it.
+TEST(DunmerrowEditor, StatusLineShowsHintsWhileTheHintsSwitchIsOn)
+{
+    constexpr std::uint32_t kStatusLine = 0x2C3027, kStatusText = 0xA9AD96;
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("Dunmerrow hints");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->hasXTest());
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    Capture c;
+    const int kx = px(kPredelayX), ky = px(kPredelayY);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return host->capture(child, c) && c.width == kWidth &&
+                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
+        },
+        5s));
+    const int top = px(163 - 14) + 1;
+    // Text right of the idle title's end ("Dunmerrow 2.5"): a hint is longer.
+    const auto hintText = [&](const Capture& shot) {
+        return pixelsNear(shot, kStatusText, px(150), top, kWidth, kHeight);
+    };
+    // The line's own colour, told apart from the groups' (within 40 steps).
+    const auto lineShown = [&](const Capture& shot) {
+        int n = 0;
+        for (int y = top; y < std::min(shot.height, kHeight); ++y)
+            for (int x = 0; x < std::min(shot.width, kWidth); ++x)
+                n += near(shot.at(x, y), kStatusLine, 6);
+        return n > kWidth * 4;
+    };
+    EXPECT_TRUE(lineShown(c));
+    const int idle = hintText(c);
+    ASSERT_TRUE(host->moveTo(child, kx, ky));
+    Capture hovered;
+    EXPECT_TRUE(waitFor([&] { return host->capture(child, hovered) && hintText(hovered) > idle + 30; }, 3s))
+        << idle << " -> " << hintText(hovered);
+    save(hovered, "status-hint");
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "hints on" : "hints off");
+        ASSERT_TRUE(host->moveTo(child, px(220 + 11), px(11)));
+        host->click(1);
+        Capture after;
+        EXPECT_TRUE(waitFor([&] { return host->capture(child, after) && lineShown(after) == shown; }, 3s));
+        if (!shown)
+            save(after, "hints-off");
     }
     p->closeEditor();
 }

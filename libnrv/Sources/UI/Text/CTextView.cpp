@@ -37,8 +37,12 @@ double CTextView::textDisplayScale() const
 
 void CTextView::queueOwnArea()
 {
+    // Marked changed as well as queued: the pass reports an area to its
+    // handler only when its rectangles moved or it is marked, and the
+    // one-shot requests (the edit box, the on-screen keyboard) ride on that
+    // report while the view itself stays where it is.
     if (area() && area()->context())
-        area()->context()->queueAreaUpdate(area());
+        area()->markChanged();
 }
 
 void CTextView::queueTextAreaUpdate()

@@ -664,6 +664,26 @@ TEST(TextViewEditBox, ASecondClickOnTheSelectedParagraphNeedsTheDelayTimer)
     EXPECT_EQ(e.tt.view()->editRequestParagraph(), -1);
 }
 
+// A double click on a laid-out view that stays where it is: the request is
+// carried out by the next layout pass of its window, not only when the
+// view's rectangle moves.
+TEST(TextViewEditBox, ADoubleClickOpensTheBoxAtTheNextLayoutPass)
+{
+    EditBoxTree e("TextEditBoxPass.xml", R"(is-editbox-on-dblclick="true" editbox-popup-tag="box"
+        editbox-placement="overlay"><template name="box" type="ui:view">
+        <ui:textview name="readout" font-name="ui.fonts.base"/></template)");
+    CTextView& view = *e.tt.view();
+    CView* root = e.tt.t.find("ui.root");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(nrvtest::message(root->updateNow()), "");
+    ASSERT_EQ(e.mouse("mouse-press", 0, true), "");
+    EXPECT_TRUE(view.editRequested());
+    ASSERT_EQ(nrvtest::message(view.area()->flushPendingUpdates()), "");
+    EXPECT_FALSE(view.editRequested());
+    EXPECT_EQ(view.editBoxName.toUtf8(), "ui.root.t.temp-editbox");
+    EXPECT_NE(e.tt.t.find<CObject>("ui.root.t.temp-editbox"), nullptr);
+}
+
 TEST(TextViewEditBox, TheBoxIsBuiltOverTheParagraphAndHandsTheTextBack)
 {
     EditBoxTree e("TextEditBoxShown.xml", R"(editbox-popup-tag="box" editbox-text-alignment="inherit"
