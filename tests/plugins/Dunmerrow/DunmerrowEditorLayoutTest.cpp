@@ -120,8 +120,9 @@ struct Layout {
     Layout() : tree((nrvgfx::registerGraphicsResources(), "DunmerrowMainWindow.xml"), mainWindowViews())
     {
         EXPECT_EQ(tree.errors, std::vector<std::string>{});
-        if (nrv::CView* w = tree.find("ui.main-window"))
+        if (nrv::CView* w = tree.find("ui.main-window")) {
             EXPECT_EQ(nrvtest::message(w->updateNow()), "");
+        }
     }
     /// The view's rectangle in window units (empty if there is none).
     CRealRect rect(const std::string& path) const

@@ -773,10 +773,11 @@ TEST(TextViewEditBox, TheKeyboardRequestOfAFocusIsCarriedOutByTheNextUpdate)
         Keys k((std::string("TextKeysKeyboard-") + c.name + ".xml").c_str(), c.attrs,
                before + R"(<test:key-window name="kbd"/>)");
         CTextView& view = *k.tt.view();
-        if (auto* settings = k.tt.t.find<CGlobalSettings>("ui.global-settings"))
+        if (auto* settings = k.tt.t.find<CGlobalSettings>("ui.global-settings")) {
             ASSERT_EQ(nrvtest::message(settings->setAttrText(CTextString("show-virtual-keyboard"),
                                                              CTextString(c.settingOn ? "true" : "false"), true)),
                       "");
+        }
         k.tt.t.clock()->now = 3.0;
         ASSERT_EQ(
             nrvtest::message(k.window->setAttrText(CTextString("last-virtual-keyboard"), CTextString("ui.gone"), true)),
