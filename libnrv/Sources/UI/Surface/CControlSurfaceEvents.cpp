@@ -71,6 +71,8 @@ void CControlSurfaceEvents::registerClass(CClassRecord& record)
         const CLayerData* data = s->layerAt(s->currentLayer);
         return s->setFreeformDrawing(!(data && data->isFreeformDrawing));
     });
+    record.addEvent("auto-scroll-timer", [](CObject* o) { return self(o)->onAutoScrollTimer(); });
+    record.addEvent("freq-notify-timer", [](CObject* o) { return self(o)->onFreqNotifyTimer(); });
     record.addEvent("csv-load", [](CObject* o) { return self(o)->openCsvDialog(false); });
     record.addEvent("csv-save", [](CObject* o) { return self(o)->openCsvDialog(true); });
     record.addArgEvent("perform-csv-load", [](CObject* o, CAttrMap& args) { return self(o)->performCsvLoad(args); });

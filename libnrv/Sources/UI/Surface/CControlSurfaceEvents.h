@@ -122,6 +122,38 @@ public:
     /// A layer without a filter mode counts as on.
     bool isBandOn(const CPointRef& ref);
 
+    // The point menu: the popup list of filter types (CControlSurfacePopup.cpp).
+    /// Outside slider and simple XY modes, on an editable band whose layer
+    /// names a filter-type value list: the band becomes the only selected
+    /// one and the surface runs "popup-toggle" for the template of
+    /// "popup-list-tag" at the pointer, the list as "popup-text-source" and,
+    /// with one band selected, its type (plus the list's index offset) as
+    /// "selected-item". Nothing elsewhere.
+    CError* openBandTypePopup(double pixelX, double pixelY);
+    /// The pick of the point menu ("index"): each selected band with a
+    /// filter-type list takes the type index - the list's index offset, one
+    /// undo step each; the entry just before the types (-2, in simple XY
+    /// mode -1) removes the first such band instead.
+    CError* onPopupResult(CAttrMap& args) override;
+    /// From the menu's opening to its result.
+    bool isTypePopupOpen = false;
+
+    // The frequency notice (CControlSurfaceNotice.cpp).
+    /// "copy-freq-to-clipboard": the frequency under the pointer, with two
+    /// decimals, goes to the clipboard; then a notice of the template
+    /// "freq-notify-tag" named "freq-notify" appears under the object
+    /// "freq-notify-parent", replacing the previous one, until the first
+    /// "tick" of its child "timer". The text is copied even when the notice
+    /// cannot be made.
+    CError* copyFrequencyWithNotice();
+    /// "freq-notify-timer": the notice goes.
+    CError* onFreqNotifyTimer();
+    /// The frequency at an area pixel x through the current layer's x range;
+    /// 1 without a range.
+    double frequencyAtPixel(double x);
+    CObject* freqNotice = nullptr;
+    CTarget<CObject*> freqNoticeTimer;
+
     // Commands by event name.
     /// "reset" ("title", "group"): every editable, connected layer's band
     /// parameters to their defaults as one step, named "<title> (<group
@@ -173,6 +205,26 @@ public:
     CError* resetZoom();
     /// Moves both views' offsets by a fraction, within 0..1 - ratio.
     CError* panBy(double dx, double dy);
+
+    // Automatic scrolling (CControlSurfaceScroll.cpp) over
+    // "scroller-base-view-x" and "scroller-base-view-y".
+    /// Once set up: the scroll targets start at the views' offsets and the
+    /// scrolling is armed.
+    void updateScrollers() override;
+    /// Moves the scroll targets so that the surface position (x, y) lies at
+    /// least 20 pixels inside the visible part; fromCurrent starts from the
+    /// views' offsets instead of the targets.
+    void scrollToShow(double x, double y, bool fromCurrent);
+    /// Moves each view 15 % of the way to its target; the scrolling ends
+    /// when neither moved.
+    CError* applyScrollTarget();
+    /// "auto-scroll-timer": a rubber band follows the pointer past the
+    /// visible part (and grows while the view scrolls under it); otherwise
+    /// an armed scrolling keeps the selected points and the current one in
+    /// view. Nothing in slider mode or during a band-width drag or a stroke.
+    CError* onAutoScrollTimer();
+    double scrollTargetX = 0.0, scrollTargetY = 0.0;
+    bool isScrollPending = false;
 
     /// The grabbed point's pixel position; false without one.
     bool grabbedPointPosition(double& x, double& y);
