@@ -166,8 +166,21 @@ public:
     /// selection (not in simple XY mode).
     CError* onSelStep(std::int32_t step);
     /// "disable-freeform-drawing" / "toggle-freeform-drawing" on the
-    /// current layer (its flag and "ui-param-freeform-drawing").
-    CError* setFreeformDrawing(bool on);
+    /// current layer (CControlSurfaceFreeform.cpp). Switching on replaces
+    /// the layer's (x, y) list by the curve through it at
+    /// "freeform-drawing-point-count" evenly spaced x (2 to
+    /// kMaxFreeformPoints); switching off thins the list back
+    /// (thinFreeformPoints). One "Freeform drawing mode toggle" step; the
+    /// selection is cleared; nothing when the mode is already so.
+    CError* setFreeformDrawing(std::int32_t layer, bool on);
+    static constexpr std::int32_t kMaxFreeformPoints = 1024;
+    /// The distance of p from the line through a and b (from a when a and b
+    /// coincide).
+    static double distanceToLine(double px, double py, double ax, double ay, double bx, double by);
+    /// Drops every inner point that lies closer than threshold to the line
+    /// through its neighbours, testing the same place again after a drop;
+    /// the ends always stay.
+    static void thinFreeformPoints(std::vector<std::pair<double, double>>& points, double threshold);
 
     // The read-out of what lies under the pointer.
     /// Publishes "curpos-x" (the frequency through the layer's x range),

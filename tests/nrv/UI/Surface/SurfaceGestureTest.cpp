@@ -7,7 +7,8 @@
 // leaves no undo step; events out of order; CSV files loaded as one undo
 // step (a damaged one loading nothing) and saved through a temporary;
 // right-button strokes and the select-all click; the wheel on sliders;
-// zoom rectangles on the scroller views.
+// zoom rectangles on the scroller views; band stepping; the point menu's
+// picks; automatic scrolling of a selected band and of a rubber band.
 #include "ControllerFixture.h"
 
 #include "AudioTestSupport.h"
