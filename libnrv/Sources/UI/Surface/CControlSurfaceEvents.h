@@ -135,7 +135,7 @@ public:
     /// undo step each; the entry just before the types (-2, in simple XY
     /// mode -1) removes the first such band instead.
     CError* onPopupResult(CAttrMap& args) override;
-    /// From the menu's opening to its result.
+    /// From the menu's opening to its result or the next paint.
     bool isTypePopupOpen = false;
 
     // The frequency notice (CControlSurfaceNotice.cpp).

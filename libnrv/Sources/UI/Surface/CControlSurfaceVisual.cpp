@@ -221,6 +221,9 @@ bool CControlSurfaceVisual::prepareDraw()
         if (CError* error = rebuildGraphPoints())
             delete error;
     }
+    // The paint after the point menu opened leaves the layout as it was.
+    if (isTypePopupOpen)
+        isTypePopupOpen = layoutDirty = false;
     // A band made current through "ui-param-sel" (band stepping, another
     // control) becomes the current point here.
     if (selection)
