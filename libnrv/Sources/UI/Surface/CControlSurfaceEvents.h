@@ -18,6 +18,8 @@
 //                         the release that follows does nothing
 //   click on empty space  with nothing selected before and after: the
 //                         current layer's reset parameter gets 0
+//   right press on a band without freehand strokes: the point menu of
+//                         filter types ("Filter type" picks, one step each)
 //
 // A move never writes a parameter: it changes the point records and marks
 // them; the marks are written at each "update-timer" tick and at the
@@ -54,7 +56,9 @@ public:
     CError* onMouseMove(CAttrMap& args) override;
     CError* onMouseRelease(CAttrMap& args) override;
     /// A right press begins a freehand stroke ("is-freehand-mode-allowed";
-    /// Ctrl: every crossed point to its default); its release submits
+    /// Ctrl: every crossed point to its default), or else opens the point
+    /// menu (openBandTypePopup); with "copy-freq-to-clipboard" it only
+    /// copies the frequency (copyFrequencyWithNotice). Its release submits
     /// "Control point position change" and, when the stroke stayed below
     /// "freehand-right-button-delta" pixels (or strokes are not allowed),
     /// selects every point of the current layer.
