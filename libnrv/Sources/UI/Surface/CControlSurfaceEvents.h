@@ -19,7 +19,7 @@
 //   click on empty space  with nothing selected before and after: the
 //                         current layer's reset parameter gets 0
 //   right press on a band without freehand strokes: the point menu of
-//                         filter types ("Filter type" picks, one step each)
+//                         filter types; a pick retypes the selected bands
 //
 // A move never writes a parameter: it changes the point records and marks
 // them; the marks are written at each "update-timer" tick and at the
