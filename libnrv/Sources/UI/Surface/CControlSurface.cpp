@@ -31,8 +31,8 @@ void CControlSurface::registerClass(CClassRecord& record)
     record.addAttrHandler("colorized-bands-enable",
                           [](CObject* o, CAttrValue* v) { return self(o)->attrColorizedBandsEnable(v); });
     record.addAttrHandler("is-glued-mode", [](CObject* o, CAttrValue* v) { return self(o)->attrGluedMode(v); });
-    // The scrolling that follows a rubber band or a scroll request comes
-    // with the pointer gestures; until one runs, a tick has nothing to do.
+    // The pointer side (CControlSurfaceEvents) answers the ticks; the model
+    // alone has nothing to scroll.
     record.addEvent("auto-scroll-timer", [](CObject*) -> CError* { return nullptr; });
     record.addArgEvent("min-max-update", [](CObject* o, CAttrMap& args) { return self(o)->onMinMaxUpdate(args); });
     record.addEvent("unhold-timer", [](CObject* o) { return self(o)->releaseHold(); });

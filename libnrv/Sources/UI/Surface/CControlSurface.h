@@ -51,6 +51,8 @@ public:
     /// resolve to a ruled scale.
     std::size_t rulerCount() const { return hairlineRulers.size(); }
     CSurfaceRuler* ruler(std::size_t i);
+    /// initChilds has run (the surface is fully set up).
+    bool isSurfaceSetUp() const { return isSetUp; }
 
     /// Replaces a layer's point records, keeping the surviving points'
     /// free axes and filter types, then reloads the layer.

@@ -1,6 +1,7 @@
 // Commands other controls run on the surface by event name: reset every
 // editable layer, copy the bands to another channel group, step the
-// selection to the next or previous band, freeform drawing off or toggled.
+// selection to the next or previous band, freeform drawing off or toggled
+// (CControlSurfaceFreeform.cpp).
 #include "UI/Surface/CControlSurfaceEvents.h"
 
 #include "Audio/Interface/CAudioInterfaceClient.h"
@@ -83,21 +84,6 @@ CError* CControlSurfaceEvents::onSelStep(std::int32_t step)
         return nullptr;
     if (CError* error = selection->selectNeighbour(step))
         return located(error, __LINE__);
-    return nullptr;
-}
-
-CError* CControlSurfaceEvents::setFreeformDrawing(bool on)
-{
-    CLayerData* data = layerAt(currentLayer);
-    if (!data)
-        return nullptr;
-    data->isFreeformDrawing = on;
-    if (CUIParam* u = data->param(kParamFreeformDrawing)) {
-        CUIParam::Values v;
-        v.v[0] = on ? 1.0 : 0.0;
-        u->setValues(0, v);
-    }
-    requestRedraw();
     return nullptr;
 }
 

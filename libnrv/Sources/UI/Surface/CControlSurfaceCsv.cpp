@@ -127,7 +127,7 @@ CError* CControlSurfaceEvents::loadCsvFile(const CTextString& file)
     if (limit >= 0 && std::int32_t(bands.size()) > limit)
         return csvFailure("error-csv-load", std::to_string(bands.size()) + " bands in the file; at most " +
                                                 std::to_string(limit) + " can be loaded.");
-    if (CError* error = setFreeformDrawing(false))
+    if (CError* error = setFreeformDrawing(currentLayer, false))
         return located(error, __LINE__);
     for (ParamRole role : roles)
         if (CUIParam* u = data->param(role))

@@ -65,12 +65,15 @@ void CControlSurfaceEvents::registerClass(CClassRecord& record)
     record.addArgEvent("copy-group", [](CObject* o, CAttrMap& args) { return self(o)->onCopyGroup(args); });
     record.addEvent("sel-next", [](CObject* o) { return self(o)->onSelStep(1); });
     record.addEvent("sel-prev", [](CObject* o) { return self(o)->onSelStep(-1); });
-    record.addEvent("disable-freeform-drawing", [](CObject* o) { return self(o)->setFreeformDrawing(false); });
+    record.addEvent("disable-freeform-drawing",
+                    [](CObject* o) { return self(o)->setFreeformDrawing(self(o)->currentLayer, false); });
     record.addArgEvent("toggle-freeform-drawing", [](CObject* o, CAttrMap&) {
         auto* s = self(o);
         const CLayerData* data = s->layerAt(s->currentLayer);
-        return s->setFreeformDrawing(!(data && data->isFreeformDrawing));
+        return s->setFreeformDrawing(s->currentLayer, !(data && data->isFreeformDrawing));
     });
+    record.addEvent("auto-scroll-timer", [](CObject* o) { return self(o)->onAutoScrollTimer(); });
+    record.addEvent("freq-notify-timer", [](CObject* o) { return self(o)->onFreqNotifyTimer(); });
     record.addEvent("csv-load", [](CObject* o) { return self(o)->openCsvDialog(false); });
     record.addEvent("csv-save", [](CObject* o) { return self(o)->openCsvDialog(true); });
     record.addArgEvent("perform-csv-load", [](CObject* o, CAttrMap& args) { return self(o)->performCsvLoad(args); });

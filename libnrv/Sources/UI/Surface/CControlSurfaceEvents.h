@@ -18,6 +18,8 @@
 //                         the release that follows does nothing
 //   click on empty space  with nothing selected before and after: the
 //                         current layer's reset parameter gets 0
+//   right press on a band without freehand strokes: the point menu of
+//                         filter types; a pick retypes the selected bands
 //
 // A move never writes a parameter: it changes the point records and marks
 // them; the marks are written at each "update-timer" tick and at the
@@ -54,7 +56,9 @@ public:
     CError* onMouseMove(CAttrMap& args) override;
     CError* onMouseRelease(CAttrMap& args) override;
     /// A right press begins a freehand stroke ("is-freehand-mode-allowed";
-    /// Ctrl: every crossed point to its default); its release submits
+    /// Ctrl: every crossed point to its default), or else opens the point
+    /// menu (openBandTypePopup); with "copy-freq-to-clipboard" it only
+    /// copies the frequency (copyFrequencyWithNotice). Its release submits
     /// "Control point position change" and, when the stroke stayed below
     /// "freehand-right-button-delta" pixels (or strokes are not allowed),
     /// selects every point of the current layer.
@@ -122,6 +126,38 @@ public:
     /// A layer without a filter mode counts as on.
     bool isBandOn(const CPointRef& ref);
 
+    // The point menu: the popup list of filter types (CControlSurfacePopup.cpp).
+    /// Outside slider and simple XY modes, on an editable band whose layer
+    /// names a filter-type value list: the band becomes the only selected
+    /// one and the surface runs "popup-toggle" for the template of
+    /// "popup-list-tag" at the pointer, the list as "popup-text-source" and,
+    /// with one band selected, its type (plus the list's index offset) as
+    /// "selected-item". Nothing elsewhere.
+    CError* openBandTypePopup(double pixelX, double pixelY);
+    /// The pick of the point menu ("index"): each selected band with a
+    /// filter-type list takes the type index - the list's index offset, one
+    /// undo step each; the entry just before the types (-2, in simple XY
+    /// mode -1) removes the first such band instead.
+    CError* onPopupResult(CAttrMap& args) override;
+    /// From the menu's opening to its result or the next paint.
+    bool isTypePopupOpen = false;
+
+    // The frequency notice (CControlSurfaceNotice.cpp).
+    /// "copy-freq-to-clipboard": the frequency under the pointer, with two
+    /// decimals, goes to the clipboard; then a notice of the template
+    /// "freq-notify-tag" named "freq-notify" appears under the object
+    /// "freq-notify-parent", replacing the previous one, until the first
+    /// "tick" of its child "timer". The text is copied even when the notice
+    /// cannot be made.
+    CError* copyFrequencyWithNotice();
+    /// "freq-notify-timer": the notice goes.
+    CError* onFreqNotifyTimer();
+    /// The frequency at an area pixel x through the current layer's x range;
+    /// 1 without a range.
+    double frequencyAtPixel(double x);
+    CObject* freqNotice = nullptr;
+    CTarget<CObject*> freqNoticeTimer;
+
     // Commands by event name.
     /// "reset" ("title", "group"): every editable, connected layer's band
     /// parameters to their defaults as one step, named "<title> (<group
@@ -134,8 +170,21 @@ public:
     /// selection (not in simple XY mode).
     CError* onSelStep(std::int32_t step);
     /// "disable-freeform-drawing" / "toggle-freeform-drawing" on the
-    /// current layer (its flag and "ui-param-freeform-drawing").
-    CError* setFreeformDrawing(bool on);
+    /// current layer (CControlSurfaceFreeform.cpp). Switching on replaces
+    /// the layer's (x, y) list by the curve through it at
+    /// "freeform-drawing-point-count" evenly spaced x (2 to
+    /// kMaxFreeformPoints); switching off thins the list back
+    /// (thinFreeformPoints). One "Freeform drawing mode toggle" step; the
+    /// selection is cleared; nothing when the mode is already so.
+    CError* setFreeformDrawing(std::int32_t layer, bool on);
+    static constexpr std::int32_t kMaxFreeformPoints = 1024;
+    /// The distance of p from the line through a and b (from a when a and b
+    /// coincide).
+    static double distanceToLine(double px, double py, double ax, double ay, double bx, double by);
+    /// Drops every inner point that lies closer than threshold to the line
+    /// through its neighbours, testing the same place again after a drop;
+    /// the ends always stay.
+    static void thinFreeformPoints(std::vector<std::pair<double, double>>& points, double threshold);
 
     // The read-out of what lies under the pointer.
     /// Publishes "curpos-x" (the frequency through the layer's x range),
@@ -173,6 +222,26 @@ public:
     CError* resetZoom();
     /// Moves both views' offsets by a fraction, within 0..1 - ratio.
     CError* panBy(double dx, double dy);
+
+    // Automatic scrolling (CControlSurfaceScroll.cpp) over
+    // "scroller-base-view-x" and "scroller-base-view-y".
+    /// Once set up: the scroll targets start at the views' offsets and the
+    /// scrolling is armed.
+    void updateScrollers() override;
+    /// Moves the scroll targets so that the surface position (x, y) lies at
+    /// least 20 pixels inside the visible part; fromCurrent starts from the
+    /// views' offsets instead of the targets.
+    void scrollToShow(double x, double y, bool fromCurrent);
+    /// Moves each view 15 % of the way to its target; the scrolling ends
+    /// when neither moved.
+    CError* applyScrollTarget();
+    /// "auto-scroll-timer": a rubber band follows the pointer past the
+    /// visible part (and grows while the view scrolls under it); otherwise
+    /// an armed scrolling keeps the selected points and the current one in
+    /// view. Nothing in slider mode or during a band-width drag or a stroke.
+    CError* onAutoScrollTimer();
+    double scrollTargetX = 0.0, scrollTargetY = 0.0;
+    bool isScrollPending = false;
 
     /// The grabbed point's pixel position; false without one.
     bool grabbedPointPosition(double& x, double& y);

@@ -44,6 +44,9 @@ CGlobalSettings* CControlSurfaceEvents::settings()
 
 CError* CControlSurfaceEvents::onMousePressR(CAttrMap& args)
 {
+    // Copying the frequency is all such a press does.
+    if (isCopyFreqToClipboard)
+        return copyFrequencyWithNotice();
     if (CError* error = runCommand(CTextString("mouse-press-r")))
         return located(error, __LINE__);
     if (isButtonDown || isStroking)
@@ -69,6 +72,12 @@ CError* CControlSurfaceEvents::onMousePressR(CAttrMap& args)
         isStroking = true;
         strokeResets = boolArg(args, "is-ctrl");
         strokeStep(x, y, strokeResets);
+    } else {
+        // The point menu.
+        if (CError* error = startUnholdTimer())
+            return located(error, __LINE__);
+        if (CError* error = openBandTypePopup(x, y))
+            return located(error, __LINE__);
     }
     listenUpdateTimer(true);
     requestRedraw();
@@ -141,6 +150,8 @@ void CControlSurfaceEvents::strokeStep(double x, double y, bool resetToDefault)
 
 CError* CControlSurfaceEvents::onMouseReleaseR(CAttrMap& args)
 {
+    if (isCopyFreqToClipboard)
+        return nullptr;
     if (!isRightDown)
         return runCommand(CTextString("mouse-release-r"));
     isRightDown = false;

@@ -7,6 +7,7 @@
 #include "UI/CViewArea.h"
 #include "UI/CViewColorTable.h"
 #include "UI/Ruler/CRuler.h"
+#include "UI/Surface/CControlSurfaceSelection.h"
 
 #include <cmath>
 #include <string>
@@ -220,6 +221,13 @@ bool CControlSurfaceVisual::prepareDraw()
         if (CError* error = rebuildGraphPoints())
             delete error;
     }
+    // The paint after the point menu opened leaves the layout as it was.
+    if (isTypePopupOpen)
+        isTypePopupOpen = layoutDirty = false;
+    // A band made current through "ui-param-sel" (band stepping, another
+    // control) becomes the current point here.
+    if (selection)
+        selection->applyPendingCurrent();
     if (!buildSurfaceDrawList(*this, drawState, pointTints, drawList))
         return false;
     ++drawListBuilds;

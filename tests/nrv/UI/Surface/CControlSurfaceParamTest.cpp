@@ -1,7 +1,8 @@
 // The surface over UI parameters bound to the real audio side of the test
 // definition: points loaded from the gains, count changes, writes back as
 // range writes in one undo step, the hold, the current band through
-// "ui-param-sel" and the selection key.
+// "ui-param-sel" and the selection key; freeform drawing switched on and
+// off over a simple XY list.
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
 #include "Audio/Filters/CAudioFilterGenOutput.h"
 #include "Audio/Filters/CAudioFilterGenParams.h"
@@ -11,6 +12,7 @@
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurface.h"
+#include "UI/Surface/CControlSurfaceEvents.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 #include "UI/Surface/CControlSurfaceSweep.h"
@@ -1192,4 +1194,48 @@ TEST(ControlSurfaceSweep, EveryListedGroupGetsItsTemporaryBand)
         EXPECT_EQ(b.t.audio.value(kCount, 0, 0), 3);
         EXPECT_EQ(b.t.audio.value(kCount, 1, 0), c.otherCount);
     }
+}
+
+TEST(ControlSurfaceFreeform, OnWritesTheDenseCurveAndOffThinsItAsOneStepEach)
+{
+    // A simple XY list over the gains (x is each element's value) on a
+    // surface with the pointer side.
+    static const std::string refused = nrvtest::registerTags(
+        {{"test:events-surface", &nrv::CControlSurfaceEvents::create, &nrv::CControlSurfaceEvents::registerClass}});
+    ASSERT_EQ(refused, "");
+    Bands b("ui-param-xy", "64", false, "test:events-surface");
+    auto* events = dynamic_cast<nrv::CControlSurfaceEvents*>(b.s);
+    ASSERT_NE(events, nullptr);
+    b.s->isSimpleXYMode = true;
+    b.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamCount] = nullptr;
+    const auto list = [&] {
+        std::vector<double> out;
+        for (std::int32_t i = 0; i < b.gains->getElementCount(); ++i)
+            out.push_back(b.dB(i));
+        return out;
+    };
+    b.s->layerAt(0)->freeformPointCount = 9;
+    b.t.audio.set(kGains, {-12, 0, 12});
+    b.t.poll();
+    b.s->getSelection()->add(Ref{0, 1}, false);
+    const std::int32_t steps = b.t.undoCount();
+    ASSERT_EQ(audiotest::message(events->setFreeformDrawing(0, true)), "");
+    b.t.poll();
+    EXPECT_TRUE(b.l().isFreeformDrawing);
+    EXPECT_TRUE(b.s->getSelection()->items(false).empty());
+    // Nine evenly spaced positions from element 0: -12 + 24 × j / 8 dB.
+    ASSERT_EQ(b.gains->getElementCount(), 9);
+    for (int j = 0; j < 9; ++j)
+        EXPECT_NEAR(b.dB(j), -12.0 + 3.0 * j, 1e-9) << j;
+    EXPECT_EQ(b.t.undoCount(), steps + 1);
+    // The same mode again changes nothing.
+    ASSERT_EQ(audiotest::message(events->setFreeformDrawing(0, true)), "");
+    EXPECT_EQ(b.t.undoCount(), steps + 1);
+    // Off: the list (its heights all alike here) thins to its two ends.
+    ASSERT_EQ(audiotest::message(events->setFreeformDrawing(0, false)), "");
+    b.t.poll();
+    EXPECT_FALSE(b.l().isFreeformDrawing);
+    EXPECT_EQ(list(), (std::vector<double>{-12, 12}));
+    EXPECT_EQ(b.t.undoCount(), steps + 2);
+    EXPECT_EQ(events->lastUndoText, "Freeform drawing mode toggle");
 }

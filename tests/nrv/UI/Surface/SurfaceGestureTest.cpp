@@ -7,7 +7,8 @@
 // leaves no undo step; events out of order; CSV files loaded as one undo
 // step (a damaged one loading nothing) and saved through a temporary;
 // right-button strokes and the select-all click; the wheel on sliders;
-// zoom rectangles on the scroller views.
+// zoom rectangles on the scroller views; band stepping; the point menu's
+// picks; automatic scrolling of a selected band and of a rubber band.
 #include "ControllerFixture.h"
 
 #include "AudioTestSupport.h"
@@ -16,6 +17,7 @@
 #include "UI/CGlobalSettings.h"
 #include "UI/CViewArea.h"
 #include "UI/Params/CMinMax.h"
+#include "UI/Params/CValueList.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
@@ -973,4 +975,221 @@ TEST(SurfaceGestures, ADoubleClickOnEmptySpaceAddsABandOnlyWhenAsked)
         EXPECT_EQ(u.s->layerAt(0)->pointCount, c.count);
         EXPECT_FALSE(u.s->isButtonDown);
     }
+}
+
+TEST(SurfaceCommands, BandSteppingSelectsTheNextOrPreviousBandAndWraps)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.setGains({0.5, 0.5, 0.5});
+    auto* sel = u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamSel);
+    ASSERT_NE(sel, nullptr);
+    struct Step {
+        const char* event;
+        int band;
+    };
+    // Without a current band either direction starts at band 0.
+    const Step steps[] = {{"sel-prev", 0}, {"sel-next", 1}, {"sel-next", 2}, {"sel-next", 0},
+                          {"sel-prev", 2}, {"sel-prev", 1}, {"sel-prev", 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.event << " to " << step.band);
+        ASSERT_EQ(audiotest::message(u.s->runEvent(CTextString(step.event))), "");
+        // The current band's parameter reports back; the next paint makes
+        // the band current.
+        ASSERT_EQ(audiotest::message(sel->runAttrHandlers()), "");
+        u.w.t.poll();
+        u.s->prepareDraw();
+        EXPECT_EQ(u.selected(), (std::vector<Ref>{{0, step.band}}));
+        EXPECT_EQ(sel->getValues(0).v[0], step.band + 1) << "the current band's parameter follows";
+        EXPECT_EQ(u.s->currentPoint, (Ref{0, step.band}));
+    }
+    EXPECT_NEAR(u.w.gain(1), 0.5, 1e-12) << "stepping writes no band";
+}
+
+namespace {
+
+/// Filter types for the point menu: two entries before the types ("remove"
+/// and a rule), so the list's index offset is 2.
+struct MenuSurface : Surface {
+    MenuSurface() : Surface(audiotest::Attrs{{"is-freehand-mode-allowed", "false"}})
+    {
+        if (!s)
+            return;
+        types = dynamic_cast<nrv::CValueList*>(
+            w.t.add(w.t.ui.bridge, "ui:value-list-manual", "types", {{"index-offset", "2"}}));
+        nrv::CTextStringArray items;
+        for (const char* item : {"Remove band", "---", "Off", "Bell", "Low shelf", "High shelf"})
+            items.add(CTextString(item));
+        if (types)
+            EXPECT_EQ(audiotest::message(types->setValues(items)), "");
+        nrv::CObject* layer = s->findChild(CTextString("bands"));
+        mode = dynamic_cast<nrv::CUIParam*>(w.t.add(layer, "ui:ui-param", "ui-param-filter-mode",
+                                                    {{"is-simple-attr", "true"},
+                                                     {"simple-min-value", "0"},
+                                                     {"simple-max-value", "9"},
+                                                     {"shared-attribute-value", "1"}}));
+        s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = mode;
+        s->layerAt(0)->filterModeValueList = CTextString("ui.types");
+    }
+    ~MenuSurface()
+    {
+        if (s)
+            s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = nullptr;
+    }
+    std::string pick(std::int32_t index)
+    {
+        CAttrMap args;
+        args.obtain(CTextString("index"))->value.setInteger(index);
+        return audiotest::message(s->runEvent(CTextString("popup-result"), args));
+    }
+    nrv::CValueList* types = nullptr;
+    nrv::CUIParam* mode = nullptr;
+};
+
+} // namespace
+
+TEST(SurfacePointMenu, APickTypesTheBandOrRemovesIt)
+{
+    struct Case {
+        const char* what;
+        std::int32_t index;
+        double mode;
+        std::int32_t count;
+        int surfaceSteps;
+        bool removes;
+    };
+    const Case cases[] = {
+        {"a type", 5, 3, 3, 1, false},
+        {"off", 2, 0, 3, 1, false},
+        {"the rule between remove and the types", 1, 1, 3, 0, false},
+        {"past the list's start", -4, 1, 3, 0, false},
+        {"remove", 0, -1, 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuSurface u;
+        ASSERT_NE(u.s, nullptr);
+        ASSERT_NE(u.types, nullptr);
+        ASSERT_NE(u.mode, nullptr);
+        u.setGains({0.2, 0.5, 0.8});
+        const auto p = u.at(0);
+        u.mouse("mouse-press-r", p.first, p.second);
+        u.mouse("mouse-release-r", p.first, p.second);
+        ASSERT_EQ(u.selected(), (std::vector<Ref>{{0, 0}}));
+        EXPECT_TRUE(u.s->isTypePopupOpen);
+        const std::int32_t steps = u.w.t.undoCount(), surfaceSteps = u.s->gestureUndoCount;
+        ASSERT_EQ(u.pick(c.index), "");
+        u.w.t.poll();
+        EXPECT_FALSE(u.s->isTypePopupOpen);
+        if (c.mode >= 0)
+            EXPECT_EQ(u.mode->getValues(0).v[0], c.mode);
+        EXPECT_EQ(u.s->gestureUndoCount, surfaceSteps + c.surfaceSteps);
+        EXPECT_EQ(
+            audiotest::message(u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamCount)->runAttrHandlers()),
+            "");
+        u.w.t.poll();
+        EXPECT_EQ(u.s->layerAt(0)->pointCount, c.count);
+        if (c.removes) {
+            EXPECT_EQ(u.w.t.undoCount(), steps + 1) << "one step";
+            // The last band took the removed one's place.
+            EXPECT_NEAR(u.w.gain(0), 0.8, 1e-9);
+        }
+    }
+}
+
+TEST(SurfaceAutoScroll, TheSelectedBandIsScrolledIntoViewFifteenPercentATick)
+{
+    struct Case {
+        const char* what;
+        const char* sliderMode;
+        bool moves;
+    };
+    const Case cases[] = {{"band editor", "false", true}, {"slider mode", "true", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u(audiotest::Attrs{{"scroller-base-view-x", "ui.root.scroller"},
+                                   {"scroller-base-view-y", "ui.root.scroller"},
+                                   {"is-slider-mode", c.sliderMode}});
+        ASSERT_NE(u.s, nullptr);
+        nrv::CObject* view = u.w.addView("test:view", "scroller",
+                                         {{"placement", "left"},
+                                          {"width", "150"},
+                                          {"height", "80"},
+                                          {"offset-x", "0"},
+                                          {"ratio-x", "0.5"},
+                                          {"offset-y", "0"},
+                                          {"ratio-y", "1"}});
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(audiotest::message(u.w.root->updateNow()), "");
+        u.setGains({0.5, 0.5, 0.5});
+        const auto offsetX = [&] { return view->getAttrDouble(CTextString("offset-x")); };
+        // A drag of the last band (at the far right) arms the scrolling.
+        const auto p = u.at(2);
+        u.drag(p, {{0, -5}, {0, -10}});
+        ASSERT_EQ(u.selected(), (std::vector<Ref>{{0, 2}}));
+        EXPECT_TRUE(u.s->isScrollPending) << "a drag step arms the scrolling";
+        // The band at x = 1 is past the visible half: the target is the
+        // largest offset, 1 - 0.5; each tick goes 15 % of the way left.
+        double expected = 0.0;
+        for (int tick = 0; tick < 3; ++tick) {
+            ASSERT_EQ(audiotest::message(u.s->runEvent(CTextString("auto-scroll-timer"))), "");
+            if (c.moves)
+                expected = 0.85 * expected + 0.15 * 0.5;
+            EXPECT_NEAR(offsetX(), expected, 1e-12) << "tick " << tick;
+            EXPECT_EQ(view->getAttrDouble(CTextString("offset-y")), 0.0) << "the whole height shows";
+        }
+        if (!c.moves)
+            continue;
+        for (int tick = 0; tick < 400 && u.s->isScrollPending; ++tick)
+            ASSERT_EQ(audiotest::message(u.s->runEvent(CTextString("auto-scroll-timer"))), "");
+        EXPECT_FALSE(u.s->isScrollPending) << "the scrolling ends at its target";
+        EXPECT_NEAR(offsetX(), 0.5, 1e-12);
+    }
+}
+
+TEST(SurfaceAutoScroll, ARubberBandAtTheEdgeKeepsScrollingUnderAStillPointer)
+{
+    Surface u(audiotest::Attrs{{"scroller-base-view-y", "ui.root.scroller"}});
+    ASSERT_NE(u.s, nullptr);
+    nrv::CView* view = dynamic_cast<nrv::CView*>(u.w.addView(
+        "test:view", "scroller",
+        {{"placement", "left"}, {"width", "150"}, {"height", "200"}, {"offset-y", "0"}, {"ratio-y", "0.5"}}));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(audiotest::message(u.w.root->updateNow()), "");
+    u.layout();
+    const double size = view->area()->totalRect().height;
+    ASSERT_GT(size, 160.0);
+    const double height = u.s->areaHeight;
+    ASSERT_GT(height, 40.0);
+    const auto offsetY = [&] { return view->getAttrDouble(CTextString("offset-y")); };
+    // A band from empty space near the top to 5 pixels above the bottom.
+    const auto a = u.at(0), b = u.at(1);
+    const double x0 = (a.first + b.first) / 2, y0 = 5, y1 = height - 5;
+    u.mouse("mouse-press", x0, y0);
+    ASSERT_TRUE(u.s->isAreaSelecting);
+    u.mouse("mouse-move", x0 + 30, y1);
+    // The pointer lies at y1 / height of the surface; the view is to show it
+    // with 20 pixels to spare: (h + 20 - ratio × size) / size, within 0..0.5.
+    const double h = y1 / height * size;
+    const double target = std::clamp((h + 20 - 0.5 * size) / size, 0.0, 0.5);
+    ASSERT_GT(target, 0.0);
+    double expected = 0.0;
+    for (int tick = 0; tick < 4; ++tick) {
+        ASSERT_EQ(audiotest::message(u.s->runEvent(CTextString("auto-scroll-timer"))), "");
+        expected = 0.85 * expected + 0.15 * target;
+        EXPECT_NEAR(offsetY(), expected, 1e-12) << "tick " << tick;
+        // The band follows the pointer, covering the pixel under it.
+        EXPECT_NEAR(u.s->selectionArea.y + u.s->selectionArea.height, y1 + 1, 1e-9);
+    }
+    u.mouse("mouse-release", x0 + 30, y1);
+    // Back at the top, a pointer more than 20 pixels inside the visible
+    // half scrolls nothing.
+    ASSERT_EQ(audiotest::message(view->setAttrDouble(CTextString("offset-y"), 0.0)), "");
+    const double inside = height * 50.0 / size;
+    u.mouse("mouse-press", x0, y0);
+    u.mouse("mouse-move", x0 + 30, inside);
+    ASSERT_EQ(audiotest::message(u.s->runEvent(CTextString("auto-scroll-timer"))), "");
+    EXPECT_EQ(offsetY(), 0.0);
+    u.mouse("mouse-release", x0 + 30, inside);
+    EXPECT_FALSE(u.s->isAreaSelecting);
 }

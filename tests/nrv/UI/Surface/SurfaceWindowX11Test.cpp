@@ -3,12 +3,20 @@
 // track) in a main window embedded in a host's window on a private Xvfb,
 // drawn by the window's render workers at 40 frames a second: the server
 // shows every band's knob in its colour on its track and the rulers' texts
-// (kept as build/<tree>/screenshots/sorrelgeq-surface-x11.png).
+// (kept as build/<tree>/screenshots/sorrelgeq-surface-x11.png). A band
+// editor whose right button opens the point menu: an XTest right click on a
+// band opens the popup list of filter types (kept as
+// sorrelgeq-surface-type-list.png) and a click on a type retypes the band.
+#include "Other/CColor.h"
+#include "Other/CPalette.h"
 #include "Other/CPaletteObject.h"
 #include "UI/CViewArea.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CWindowClass.h"
 #include "UI/CWindowRenderer.h"
+#include "UI/CWindowSharedData.h"
+#include "UI/Text/CTextParagraph.h"
+#include "UI/Text/CTextView.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
 #include "ViewTreeSupport.h"
@@ -22,12 +30,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace gui = platform::gui;
 using namespace nrv;
+using Ref = CControlSurfaceStructs::CPointRef;
 
 namespace {
 
@@ -200,5 +211,245 @@ TEST(SurfaceWindowX11, TheServerShowsTheBandsAndTheRulers)
                                                                             "/sorrelgeq-surface-x11.png"));
     }
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
+    ui->stop();
+}
+
+namespace {
+
+constexpr std::int32_t kMenuWidth = 300;
+constexpr std::int32_t kMenuHeight = 160;
+
+/// A band editor of three bands (not sliders) whose right button opens the
+/// point menu "test:type-list": a popup window listing "ui.types" (named
+/// here; the request's "popup-text-source" is the menu test's) whose rows
+/// report their pick to the opener.
+void registerMenuEditor(const std::string& name)
+{
+    viewtest::registerDefinition(name, std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") +
+                                           windowtest::kTimerTemplates + R"(
+<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group">
+  <ui:window-closer name="window-closer"/>
+  <ui:window-opener name="window-opener" interval-timer-tag="core:timer" update-interval="0.2" wait-timeout="5"/>
+</ui:window-shared-data>
+<ui:color-swatch name="swatch"><core:object name="c1" is-color="true" index="1" color="Band1"/></ui:color-swatch>
+<font name="menu-font"><core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/></font>
+<ui:value-list-manual name="types" index-offset="2">
+  <ui:textview-p content="Remove band"/><ui:textview-p content="---"/><ui:textview-p content="Off"/>
+  <ui:textview-p content="Bell"/><ui:textview-p content="Low shelf"/><ui:textview-p content="High shelf"/>
+</ui:value-list-manual>
+<template name="test:type-list" type="test:swatch-view" is-root-view="true" is-popup-window="true"
+    is-local-popup="true" width="120" height="compact" color="/Menu" palette="menu">
+  <ui:window-renderer name="window-renderer" is-main-window="false" is-popup-window="true" num-threads="0">
+    <ui:update-timer name="render-timer" fps="40"/>
+    <ui:interval-timer name="update-actual-pos-timer" interval="0.3" update-timer="^render-timer"/>
+  </ui:window-renderer>
+  <ui:textview name="list" placement="top" width="full" height="compact" font-name="ui.menu-font" text-color="/Text" text-alignment="left"
+    paragraph-select-color="/Selection" paragraph-select-text-color="/Text"
+    is-read-only="true" is-paragraph-selectable="true" text-source="ui.types" text-source-single-value="-1" inner-border="LR6"
+    result-target="^" result-target-redirect-attr="opener"/>
+</template>
+<test:swatch-view name="main" is-root-view="true" width=")" +
+                                           std::to_string(kMenuWidth) + R"(" height=")" + std::to_string(kMenuHeight) +
+                                           R"(" color="Back" palette="menu">
+  <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0">
+    <ui:update-timer name="render-timer" fps="40"/>
+    <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
+                       update-timer="ui.main.window-renderer.render-timer"/></ui:window-renderer>
+  <ui:control-surface name="control-surface" placement="full" width="full" height="full" color-swatch="ui.swatch"
+    is-freehand-mode-allowed="false" popup-list-tag="test:type-list">
+    <ui:control-surface-layer name="bands" is-editable="true" is-vertical="true" is-balanced="true" is-fixed-x="true"
+      point-count="0" color="1" filter-mode-value-list="ui.types">
+      <ui:ui-param name="ui-param-count" is-simple-attr="true" simple-min-value="0" simple-max-value="8"
+        shared-attribute-value="3"/>
+      <ui:ui-param name="ui-param-y" is-simple-attr="true" simple-min-value="0" simple-max-value="1"
+        shared-attribute-value="0.5"/>
+      <ui:ui-param name="ui-param-filter-mode" is-simple-attr="true" simple-min-value="0" simple-max-value="9"
+        shared-attribute-value="1"/>
+    </ui:control-surface-layer>
+  </ui:control-surface>
+</test:swatch-view></ui:ui-event-bridge></user-interface>)");
+}
+
+/// The shared palette "menu" of both windows.
+void ensureMenuPalette()
+{
+    CObject* shared = CApplication::sharedObject()->getRoot();
+    if (shared->findObject(CTextString("pal.menu")))
+        return;
+    CObject* pal = shared->findChild(CTextString("pal"));
+    if (!pal)
+        ASSERT_EQ(nrvtest::message(shared->addChild(pal, CTextString("core:object"), CTextString("pal"), false)), "");
+    CObject* object = nullptr;
+    ASSERT_EQ(nrvtest::message(pal->addChild(object, CTextString("palette"), CTextString("menu"), false)), "");
+    auto* palette = new CPalette;
+    buildLinearRamp(palette->defaultColor, 0x15, 0x18, 0x1B);
+    buildLinearRamp(palette->obtainColor(CTextString("Text")), 0xE8, 0xEC, 0xF0);
+    buildLinearRamp(palette->obtainColor(CTextString("Menu")), 0x2A, 0x30, 0x38);
+    buildLinearRamp(palette->obtainColor(CTextString("Selection")), 0x3C, 0x6E, 0xAA);
+    buildLinearRamp(palette->obtainColor(CTextString("Band1")), 0xE8, 0xA8, 0x38);
+    buildLinearRamp(palette->obtainColor(CTextString("Back")), 0x15, 0x18, 0x1B);
+    static_cast<CPaletteObject*>(object)->setPalette(palette);
+}
+
+bool waitFor(const std::function<bool()>& pred, platform::vst2::host::EditorHostWindow& host)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        host.pump();
+        if (pred())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return pred();
+}
+
+} // namespace
+
+TEST(SurfaceWindowX11, ARightClickOnABandOpensItsTypeListAndAPickRetypesIt)
+{
+    static lmx::peers::XvfbFixture server;
+    std::string error;
+    ASSERT_TRUE(server.running() || server.start(error)) << error;
+    auto host = platform::vst2::host::EditorHostWindow::create(kMenuWidth, kMenuHeight, "nrv surface menu", error);
+    ASSERT_TRUE(host) << error;
+    ASSERT_TRUE(host->hasXTest());
+    host->pump();
+    gui::X11Backend* backend = nullptr;
+    auto ui = gui::UiThread::start("nrv-surface-menu", [&backend]() -> std::unique_ptr<gui::Backend> {
+        std::string why;
+        auto made = gui::X11Backend::open({}, why);
+        if (!made)
+            ADD_FAILURE() << why;
+        backend = made.get();
+        return made;
+    });
+    ASSERT_TRUE(ui);
+    const std::chrono::milliseconds limit(10000);
+    const std::string name = "SurfaceMenuX11.xml";
+    registerMenuEditor(name);
+    CObject* root = nullptr;
+    CControlSurfaceVisual* surface = nullptr;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ui->callFromHost(
+        [&] {
+            EXPECT_EQ(nrvtest::message(CWindowClass::instance().init(CTextString("Test Surface VST2 "))), "");
+            errors = nrvtest::entries(CApplication::initRootObject(root, CTextString()));
+            if (!root)
+                return;
+            EXPECT_EQ(nrvtest::message(root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
+            EXPECT_EQ(nrvtest::message(root->setAttrText(CTextString("ParentWindow"),
+                                                         CTextString(std::to_string(host->windowId()).c_str()), true)),
+                      "");
+            ensureMenuPalette();
+            errors = nrvtest::entries(root->loadXMLData(CTextString(name.c_str()), true));
+            surface = dynamic_cast<CControlSurfaceVisual*>(root->findObject(CTextString("ui.main.control-surface")));
+        },
+        limit));
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    ASSERT_TRUE(surface);
+
+    unsigned long child = 0;
+    platform::vst2::host::WindowGeometry g;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::vector<unsigned long> children = host->children();
+            child = children.size() == 1 ? children[0] : 0;
+            return child && host->geometry(child, g) && g.mapped;
+        },
+        *host));
+    // Band 0 (the one the one-element type parameter holds), where the
+    // layout put it (window pixels).
+    double bandX = 0, bandY = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            bool laid = false;
+            ui->callFromHost(
+                [&] {
+                    for (const auto& p : surface->graphPoints)
+                        if (p.ref.layer == 0 && p.ref.point == 0) {
+                            bandX = p.x + surface->area()->totalRect().x;
+                            bandY = p.y + surface->area()->totalRect().y;
+                            laid = true;
+                        }
+                },
+                limit);
+            return laid;
+        },
+        *host));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(host->moveTo(child, int(std::lround(bandX)), int(std::lround(bandY))));
+    host->click(3);
+
+    // The opener makes the list's window a moment later.
+    std::uint64_t native = 0;
+    CTextView* list = nullptr;
+    const auto findMenu = [&] {
+        native = 0;
+        list = nullptr;
+        ui->callFromHost(
+            [&] {
+                auto* shared = dynamic_cast<CWindowSharedData*>(root->findObject(CTextString("ui.window-shared-data")));
+                for (std::uint32_t w = 0; shared && w < shared->windows().count(); ++w)
+                    if (CWindowRenderer* r = shared->window(w);
+                        r && r->isPopupWindow() && r->window() && r->window()->isAlive()) {
+                        native = backend->nativeWindow(r->window()->handle());
+                        list = dynamic_cast<CTextView*>(r->rootView()->findChild(CTextString("list")));
+                    }
+            },
+            limit);
+        return native != 0;
+    };
+    ASSERT_TRUE(waitFor(findMenu, *host)) << "no type list after the right click";
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> rows;
+    double shelfY = 0;
+    ASSERT_TRUE(ui->callFromHost(
+        [&] {
+            for (std::int32_t i = 0; i < list->editor()->paragraphCount(); ++i)
+                rows.push_back(list->editor()->paragraphText(i).toUtf8());
+            const CTextParagraph& row = list->editor()->paragraph(4);
+            shelfY = list->area()->totalRect().y + row.startY + row.height / 2;
+        },
+        limit));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Remove band", "---", "Off", "Bell", "Low shelf", "High shelf"}));
+    std::vector<Ref> selected;
+    ui->callFromHost([&] { selected = surface->getSelection()->items(false); }, limit);
+    EXPECT_EQ(selected, (std::vector<Ref>{{0, 0}})) << "the menu's band is the selection";
+
+    // The pointer off the list, so that no row shows hovered.
+    ASSERT_TRUE(host->moveTo(child, kMenuWidth - 10, kMenuHeight - 10));
+    platform::vst2::host::Capture shot;
+    ASSERT_TRUE(waitFor([&] { return host->capture(native, shot) && shot.width > 0; }, *host));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    host->pump();
+    ASSERT_TRUE(host->capture(native, shot));
+    // The rows' texts: pixels much lighter than the menu's grey.
+    int lit = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            lit += (shot.at(x, y) & 0xff) > 0xA0 ? 1 : 0;
+    EXPECT_GT(lit, 100);
+    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) +
+                                                                           "/sorrelgeq-surface-type-list.png"));
+
+    // "Low shelf" is type 4 - 2 = 2.
+    ASSERT_TRUE(host->moveTo(native, 20, int(std::lround(shelfY))));
+    host->click(1);
+    double type = -1;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            ui->callFromHost(
+                [&] {
+                    const auto* data = surface->layerAt(0);
+                    CUIParam* mode = data ? data->param(CControlSurfaceStructs::kParamFilterMode) : nullptr;
+                    type = mode ? mode->getValues(0).v[0] : -1;
+                },
+                limit);
+            return type == 2;
+        },
+        *host))
+        << type;
+    EXPECT_TRUE(ui->callFromHost([&] { CObject::destroyTree(root); }, limit));
     ui->stop();
 }
