@@ -411,6 +411,44 @@ TEST(SorrelGeqDefinition, RulersWithTheirAttributesTemplatesListsAndHints)
     CObject::destroyTree(overlay);
 }
 
+// The band layout the frequency ruler shows: the band count and the band
+// frequencies beside the gains, the multiband filter writing the one from
+// the other, and the frequency converter they name in both trees.
+TEST(SorrelGeqDefinition, TheBandLayoutParametersAndTheirFilter)
+{
+    CObject* root = shared();
+    ASSERT_NE(root, nullptr);
+    const struct {
+        const char* path;
+        std::map<std::string, std::string> attrs;
+    } objects[] = {
+        {"audio.modMain.modSorrelGEQ.band-count",
+         {{"converter", "/real"}, {"min-values", "1"}, {"max-values", "16"}, {"def-values", "16"},
+          {"is-global", "true"}, {"is-storable", "false"}}},
+        {"audio.modMain.modSorrelGEQ.freqs",
+         {{"converter", "/freq"}, {"min-values", "20"}, {"max-values", "20000"}, {"is-global", "true"},
+          {"is-storable", "false"}}},
+        {"audio.modMain.modSorrelGEQ.paramFilterMB", {{"is-iso", "false"}, {"src", "band-count"}, {"dst", "freqs"}}},
+        {"freq", {{"label", "Hz"}, {"scale-power", "1.0"}, {"scale-threshold", "-1.0"}}},
+    };
+    for (const auto& o : objects) {
+        CObject* object = root->findObject(CTextString(o.path));
+        ASSERT_NE(object, nullptr) << o.path;
+        for (const auto& [name, value] : o.attrs) {
+            if (value == "false")
+                EXPECT_FALSE(object->getAttrBool(CTextString(name.c_str()))) << o.path << " " << name;
+            else
+                EXPECT_EQ(object->getAttrText(CTextString(name.c_str())).toUtf8(), value) << o.path << " " << name;
+        }
+    }
+    EXPECT_EQ(root->findObject(CTextString("audio.modMain.modSorrelGEQ.paramFilterMB"))->getTag().toUtf8(),
+              "audio:param-filter-mb");
+    // The editor knows the converter at the same path.
+    ui().expectAttrs("freq", {{"label", "Hz"}, {"scale-power", "1.0"}, {"scale-threshold", "-1.0"}});
+    EXPECT_EQ(ui().attr("ui.freqs-bridge", "param"), "plugin.modMain.modSorrelGEQ.freqs");
+    EXPECT_EQ(ui().attr("ui.bandcount-bridge", "param"), "plugin.modMain.modSorrelGEQ.band-count");
+}
+
 TEST(SorrelGeqDefinition, EveryColourTheViewsNameIsInTheScheme)
 {
     CObject* root = shared();

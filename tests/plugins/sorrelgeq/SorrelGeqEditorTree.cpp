@@ -1,0 +1,166 @@
+#include "SorrelGeqEditorTree.h"
+
+#include "Audio/Interface/CParamInterfaceClientConnectorUni.h"
+#include "Audio/Params/CAudioParam.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Core/CApplication.h"
+#include "Core/CError.h"
+#include "NrvGraphicsResources.h"
+#include "Other/ModuleStart.h"
+#include "SorrelGeqCreators.h"
+#include "SorrelGeqResources.h"
+#include "UI/CView.h"
+#include "UI/CViewArea.h"
+#include "UI/CWindowClass.h"
+#include "UI/CWindowRenderer.h"
+#include "UI/Ruler/CRuler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace sorrelgeqtest {
+namespace {
+
+using nrv::CTextString;
+
+std::vector<std::string> entries(nrv::CError* error)
+{
+    std::vector<std::string> out;
+    if (!error)
+        return out;
+    for (std::uint32_t i = 0; i < error->count(); ++i)
+        out.push_back(error->entry(i).toUtf8());
+    delete error;
+    return out;
+}
+
+// The module's detach at the end of the program, as a module's unload.
+class ModuleEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { nrv::detachModule(); }
+};
+
+} // namespace
+
+void startEqualizerModule()
+{
+    static const bool started = [] {
+        // As the module's first load-time step: the framework's singletons
+        // made below go after the statics, before the allocator's chunks.
+        nrv::prepareModuleUnload();
+        // Settings, presets and scheme lists of this program only.
+        const std::filesystem::path config = std::filesystem::path(SORRELGEQ_TEST_CONFIG) / "config";
+        std::filesystem::remove_all(config);
+        std::filesystem::create_directories(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+        static nrv::CProductIdentity identity{"Norvane", "Sorrel GEQ",          "VST2",
+                                              "Audio Plug-Ins", true, sorrelgeq::creators(),
+                                              sorrelgeq::resources()};
+        sorrelgeq::registerFactoryBank();
+        nrvgfx::registerGraphicsResources();
+        return nrv::attachModule(identity);
+    }();
+    ASSERT_TRUE(started);
+}
+
+EqualizerEditor::EqualizerEditor()
+{
+    startEqualizerModule();
+    core = new RecordingCore();
+    errors = entries(core->init());
+    if (!errors.empty())
+        return;
+    core->finishInit();
+    core->setSampleRate(48000.0);
+    core->setInputFormat(2, false, false, 0, false, false);
+    core->setOutputFormat(2, false, false);
+    core->resume();
+    instance = core->instanceRoot();
+
+    ui = platform::gui::UiThread::adoptCurrent(std::make_unique<platform::gui::MemoryBackend>());
+    if (!ui) {
+        errors.push_back("no UI thread");
+        return;
+    }
+    errors = entries(nrv::CWindowClass::instance().init(CTextString("Sorrel GEQ VST2 ")));
+    if (!errors.empty())
+        return;
+    errors = entries(nrv::CApplication::initRootObject(root, CTextString()));
+    if (!root || !errors.empty())
+        return;
+    nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, &instance);
+    for (auto* e : {root->setAttrText(CTextString("BaseConnectorRootPtr"), CTextString("1"), true),
+                    root->setAttrDouble(CTextString("VisualScale"), 1.0)}) {
+        const std::vector<std::string> more = entries(e);
+        errors.insert(errors.end(), more.begin(), more.end());
+    }
+    const std::vector<std::string> loaded = entries(root->loadXMLData(CTextString("UserInterface.xml"), true));
+    errors.insert(errors.end(), loaded.begin(), loaded.end());
+    renderer = dynamic_cast<nrv::CWindowRenderer*>(find("ui.main-window.window-renderer"));
+    if (!renderer)
+        errors.push_back("no window renderer");
+    ui->pumpUntilIdle();
+}
+
+EqualizerEditor::~EqualizerEditor()
+{
+    if (root) {
+        nrv::CObject::destroyTree(root);
+        nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, nullptr);
+    }
+    if (ui) {
+        ui->pumpUntilIdle();
+        ui->stop();
+    }
+    delete core;
+}
+
+bool EqualizerEditor::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        if (!ui || !ui->iterate(std::chrono::milliseconds(10)))
+            break;
+    }
+    return done();
+}
+
+nrv::CObject* EqualizerEditor::find(const char* path) const
+{
+    return root ? root->findObject(CTextString(path)) : nullptr;
+}
+
+std::vector<RulerLabel> EqualizerEditor::labelsOf(const char* rulerPath) const
+{
+    std::vector<RulerLabel> out;
+    auto* ruler = dynamic_cast<nrv::CRuler*>(find(rulerPath));
+    if (!ruler)
+        return out;
+    const bool vertical = ruler->isRulerVertical();
+    for (nrv::CView* view : ruler->labelViews) {
+        if (!view || view->opacity() <= 0.0 || !view->area())
+            continue;
+        const nrv::CRealRect& r = view->area()->totalRect();
+        out.push_back({view->getAttrText(CTextString("title")).toUtf8(),
+                       vertical ? r.y + r.height / 2.0 : r.x + r.width / 2.0});
+    }
+    std::sort(out.begin(), out.end(), [](const RulerLabel& a, const RulerLabel& b) { return a.centre < b.centre; });
+    return out;
+}
+
+double EqualizerEditor::value(const char* param, std::int32_t group, std::int32_t element) const
+{
+    nrv::CAudioParam* p = core->collector()->findParam(CTextString(param));
+    if (!p)
+        return -1e300;
+    nrv::CAudioParam::Section section(*p, nullptr);
+    return p->currentValues().getValue(group, element, -1e300);
+}
+
+} // namespace sorrelgeqtest
