@@ -16,8 +16,7 @@
 namespace sorrelgeq {
 namespace {
 
-template <typename T>
-nrv::CObject* make()
+template <typename T> nrv::CObject* make()
 {
     return new T;
 }

@@ -423,10 +423,17 @@ TEST(SorrelGeqDefinition, TheBandLayoutParametersAndTheirFilter)
         std::map<std::string, std::string> attrs;
     } objects[] = {
         {"audio.modMain.modSorrelGEQ.band-count",
-         {{"converter", "/real"}, {"min-values", "1"}, {"max-values", "16"}, {"def-values", "16"},
-          {"is-global", "true"}, {"is-storable", "false"}}},
+         {{"converter", "/real"},
+          {"min-values", "1"},
+          {"max-values", "16"},
+          {"def-values", "16"},
+          {"is-global", "true"},
+          {"is-storable", "false"}}},
         {"audio.modMain.modSorrelGEQ.freqs",
-         {{"converter", "/freq"}, {"min-values", "20"}, {"max-values", "20000"}, {"is-global", "true"},
+         {{"converter", "/freq"},
+          {"min-values", "20"},
+          {"max-values", "20000"},
+          {"is-global", "true"},
           {"is-storable", "false"}}},
         {"audio.modMain.modSorrelGEQ.paramFilterMB", {{"is-iso", "false"}, {"src", "band-count"}, {"dst", "freqs"}}},
         {"freq", {{"label", "Hz"}, {"scale-power", "1.0"}, {"scale-threshold", "-1.0"}}},
@@ -447,6 +454,39 @@ TEST(SorrelGeqDefinition, TheBandLayoutParametersAndTheirFilter)
     ui().expectAttrs("freq", {{"label", "Hz"}, {"scale-power", "1.0"}, {"scale-threshold", "-1.0"}});
     EXPECT_EQ(ui().attr("ui.freqs-bridge", "param"), "plugin.modMain.modSorrelGEQ.freqs");
     EXPECT_EQ(ui().attr("ui.bandcount-bridge", "param"), "plugin.modMain.modSorrelGEQ.band-count");
+}
+
+// The colour scheme the quick preset selector sets: its name and its
+// colours, each kept per user in the app data (the registry that captures
+// and applies them is made with each instance: the in-process editor tests
+// read it there).
+TEST(SorrelGeqDefinition, TheColourSchemeParametersAndTheirRegistry)
+{
+    CObject* root = shared();
+    ASSERT_NE(root, nullptr);
+    const struct {
+        const char* path;
+        std::map<std::string, std::string> attrs;
+    } objects[] = {
+        {"audio.modMain.uicolor-params.mode-name",
+         {{"data-type", "string"}, {"def-values", "Default"}, {"is-global", "true"}}},
+        {"audio.modMain.uicolor-params.palette",
+         {{"data-type", "raw"}, {"visual-name", "Palette"}, {"is-global", "true"}}},
+        {"audio.modMain.uicolor-params.shared-mode-name",
+         {{"param", "mode-name"}, {"data-name", "uicolor-name"}, {"storage-type", "local"}}},
+        {"audio.modMain.uicolor-params.shared-palette",
+         {{"param", "palette"}, {"data-name", "uicolor-palette"}, {"storage-type", "local"}}},
+    };
+    for (const auto& o : objects) {
+        CObject* object = root->findObject(CTextString(o.path));
+        ASSERT_NE(object, nullptr) << o.path;
+        for (const auto& [name, value] : o.attrs)
+            EXPECT_EQ(object->getAttrText(CTextString(name.c_str())).toUtf8(), value) << o.path << " " << name;
+    }
+    // The selector names that registry and the scheme name's bridge.
+    EXPECT_EQ(ui().attr("ui.main-window.c.top.selector", "param-registry"), "plugin.param-registry-uicolor");
+    EXPECT_EQ(ui().attr("ui.uicolor-modename-bridge", "param"), "plugin.modMain.uicolor-params.mode-name");
+    EXPECT_EQ(ui().attr("ui.uicolor-palette-bridge", "param"), "plugin.modMain.uicolor-params.palette");
 }
 
 TEST(SorrelGeqDefinition, EveryColourTheViewsNameIsInTheScheme)

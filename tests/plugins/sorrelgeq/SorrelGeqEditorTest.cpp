@@ -547,9 +547,8 @@ TEST(SorrelGeqEditor, RulersShowTheirLabelsAndHairlines)
         int atLeast;
     } regions[] = {
         {"band frequency labels", 30, 44, 520, 59, 100}, {"band gain labels", 0, 55, 30, 340, 100},
-        {"band value labels", 30, 338, 520, 354, 100},
-        {"output gain labels", 518, 40, 548, 340, 100}, {"first band hairlines", 33, 60, 43, 330, 20},
-        {"last band hairlines", 517, 60, 527, 330, 20},
+        {"band value labels", 30, 338, 520, 354, 100},   {"output gain labels", 518, 40, 548, 340, 100},
+        {"first band hairlines", 33, 60, 43, 330, 20},   {"last band hairlines", 517, 60, 527, 330, 20},
     };
     for (const auto& r : regions) {
         int count = 0;

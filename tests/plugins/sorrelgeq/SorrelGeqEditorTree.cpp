@@ -3,6 +3,7 @@
 #include "Audio/Interface/CParamInterfaceClientConnectorUni.h"
 #include "Audio/Params/CAudioParam.h"
 #include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamStorage.h"
 #include "Core/CApplication.h"
 #include "Core/CError.h"
 #include "NrvGraphicsResources.h"
@@ -45,6 +46,12 @@ public:
 
 } // namespace
 
+std::string message(nrv::CError* error)
+{
+    const std::vector<std::string> all = entries(error);
+    return all.empty() ? std::string() : all[0];
+}
+
 void startEqualizerModule()
 {
     static const bool started = [] {
@@ -57,9 +64,8 @@ void startEqualizerModule()
         std::filesystem::create_directories(config);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
-        static nrv::CProductIdentity identity{"Norvane", "Sorrel GEQ",          "VST2",
-                                              "Audio Plug-Ins", true, sorrelgeq::creators(),
-                                              sorrelgeq::resources()};
+        static nrv::CProductIdentity identity{
+            "Norvane", "Sorrel GEQ", "VST2", "Audio Plug-Ins", true, sorrelgeq::creators(), sorrelgeq::resources()};
         sorrelgeq::registerFactoryBank();
         nrvgfx::registerGraphicsResources();
         return nrv::attachModule(identity);
@@ -72,8 +78,16 @@ EqualizerEditor::EqualizerEditor()
     startEqualizerModule();
     core = new RecordingCore();
     errors = entries(core->init());
-    if (!errors.empty())
+    if (!errors.empty()) {
+        // The core names only what it missed: the shared definitions' own
+        // errors, from a second load, say why.
+        nrv::CObject* probe = new nrv::CObject();
+        probe->initAsRoot(nullptr);
+        const std::vector<std::string> more = entries(probe->loadXMLData(CTextString("SharedData.xml"), true));
+        errors.insert(errors.end(), more.begin(), more.end());
+        nrv::CObject::destroyTree(probe);
         return;
+    }
     core->finishInit();
     core->setSampleRate(48000.0);
     core->setInputFormat(2, false, false, 0, false, false);
@@ -147,8 +161,8 @@ std::vector<RulerLabel> EqualizerEditor::labelsOf(const char* rulerPath) const
         if (!view || view->opacity() <= 0.0 || !view->area())
             continue;
         const nrv::CRealRect& r = view->area()->totalRect();
-        out.push_back({view->getAttrText(CTextString("title")).toUtf8(),
-                       vertical ? r.y + r.height / 2.0 : r.x + r.width / 2.0});
+        out.push_back(
+            {view->getAttrText(CTextString("title")).toUtf8(), vertical ? r.y + r.height / 2.0 : r.x + r.width / 2.0});
     }
     std::sort(out.begin(), out.end(), [](const RulerLabel& a, const RulerLabel& b) { return a.centre < b.centre; });
     return out;
@@ -161,6 +175,27 @@ double EqualizerEditor::value(const char* param, std::int32_t group, std::int32_
         return -1e300;
     nrv::CAudioParam::Section section(*p, nullptr);
     return p->currentValues().getValue(group, element, -1e300);
+}
+
+std::string EqualizerEditor::text(const char* param) const
+{
+    nrv::CAudioParam* p = core->collector()->findParam(CTextString(param));
+    if (!p)
+        return {};
+    nrv::CAudioParam::Section section(*p, nullptr);
+    const nrv::CAudioParamStorage& s = p->currentValues();
+    return s.getData().getString(std::int32_t(s.getValue(0, 0, 0.0))).toUtf8();
+}
+
+std::vector<std::uint8_t> EqualizerEditor::raw(const char* param) const
+{
+    nrv::CAudioParam* p = core->collector()->findParam(CTextString(param));
+    if (!p)
+        return {};
+    nrv::CAudioParam::Section section(*p, nullptr);
+    const nrv::CAudioParamStorage& s = p->currentValues();
+    const nrv::CByteArray& bytes = s.getData().getRaw(std::int32_t(s.getValue(0, 0, 0.0)));
+    return std::vector<std::uint8_t>(bytes.data(), bytes.data() + bytes.size());
 }
 
 } // namespace sorrelgeqtest

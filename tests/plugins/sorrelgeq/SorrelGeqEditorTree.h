@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace nrv {
+class CError;
 class CObject;
 class CRuler;
 class CWindowRenderer;
@@ -24,16 +25,16 @@ class CWindowRenderer;
 
 namespace sorrelgeqtest {
 
+/// The first message of an error ("" for none), deleting it.
+std::string message(nrv::CError* error);
+
 /// Starts the module once per program (creators, resources, bank, graphics).
 void startEqualizerModule();
 
 /// A core that records the host's side of its edits.
 class RecordingCore : public nrv::CAudioWrapper {
 public:
-    void onExtParamChanged(std::int32_t hostIndex, double value) override
-    {
-        automated.push_back({hostIndex, value});
-    }
+    void onExtParamChanged(std::int32_t hostIndex, double value) override { automated.push_back({hostIndex, value}); }
     bool updateHostDisplay() override { return true; }
     void beginHostEdit(std::int32_t index) override { edits.push_back("begin " + std::to_string(index)); }
     void endHostEdit(std::int32_t index) override { edits.push_back("end " + std::to_string(index)); }
@@ -64,6 +65,10 @@ public:
     std::vector<RulerLabel> labelsOf(const char* rulerPath) const;
     /// A core parameter's value (group, element).
     double value(const char* param, std::int32_t group, std::int32_t element) const;
+    /// The text of a string parameter (group 0, element 0); empty when none.
+    std::string text(const char* param) const;
+    /// The bytes of a raw-data parameter (group 0, element 0); empty when none.
+    std::vector<std::uint8_t> raw(const char* param) const;
 
     RecordingCore* core = nullptr;
     nrv::CObject* root = nullptr;

@@ -2,11 +2,15 @@
 // its plug-in core: the frequency ruler above the band sliders labels each
 // band with its frequency, left to right and over its own band, once the
 // band layout reaches the editor; the value ruler below labels each band
-// with its gain and follows the host's automation.
+// with its gain and follows the host's automation; the colour scheme's
+// quick preset selector lists the stored schemes and a chosen one sets the
+// core's scheme parameters.
 #include "Audio/Interface/CAudioExtParam.h"
 #include "Audio/Interface/CAudioExtParamList.h"
+#include "Core/CObject.h"
 #include "SorrelGeqEditorTree.h"
 #include "UI/CViewArea.h"
+#include "UI/Controls/CQuickPresetSelector.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +39,15 @@ std::vector<std::string> texts(const std::vector<RulerLabel>& labels)
 // Sixteen bands a ratio of 1000^(1/15) apart from 20 Hz to 20 kHz, as the
 // frequency converter writes them: tenths below 100 Hz, whole hertz below
 // 1 kHz, kilohertz with three figures above.
-const std::vector<std::string> kFrequencies = {"20.0",  "31.7",  "50.2",  "79.6",  "126",   "200",
-                                               "317",   "502",   "796",   "1.26k", "2.00k", "3.17k",
-                                               "5.02k", "7.96k", "12.6k", "20.0k"};
+const std::vector<std::string> kFrequencies = {"20.0", "31.7",  "50.2",  "79.6",  "126",   "200",   "317",   "502",
+                                               "796",  "1.26k", "2.00k", "3.17k", "5.02k", "7.96k", "12.6k", "20.0k"};
 
 } // namespace
 
 TEST(SorrelGeqEditorTree, TheFrequencyRulerNamesEveryBandLeftToRight)
 {
     EqualizerEditor editor;
-    ASSERT_TRUE(editor.errors.empty()) << editor.errors[0];
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
     // The core holds the layout the editor is to show.
     EXPECT_EQ(editor.value("plugin.modMain.modSorrelGEQ.band-count", 0, 0), 16.0);
     for (int i = 0; i < 16; ++i)
@@ -59,8 +62,7 @@ TEST(SorrelGeqEditorTree, TheFrequencyRulerNamesEveryBandLeftToRight)
 
     // Each label stands over its band: the bands share the surface's plot
     // width evenly, the first at its left edge and the last at its right.
-    auto* surface =
-        dynamic_cast<nrv::CControlSurfaceVisual*>(editor.find("ui.main-window.c.sliders.control-surface"));
+    auto* surface = dynamic_cast<nrv::CControlSurfaceVisual*>(editor.find("ui.main-window.c.sliders.control-surface"));
     ASSERT_TRUE(surface && surface->area());
     const double left = surface->area()->totalRect().x + surface->plotLeft;
     const double step = (surface->plotWidth - 1.0) / 15.0;
@@ -72,12 +74,13 @@ TEST(SorrelGeqEditorTree, TheFrequencyRulerNamesEveryBandLeftToRight)
 TEST(SorrelGeqEditorTree, TheValueRulersShowTheGainsAndFollowTheHost)
 {
     EqualizerEditor editor;
-    ASSERT_TRUE(editor.errors.empty()) << editor.errors[0];
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
     const std::vector<std::string> flat(16, "0.0");
     ASSERT_TRUE(editor.runUntil([&] { return texts(editor.labelsOf(kValueRuler)) == flat; }))
         << ::testing::PrintToString(texts(editor.labelsOf(kValueRuler)));
-    ASSERT_TRUE(editor.runUntil([&] { return texts(editor.labelsOf(kOutValueRuler)) == std::vector<std::string>{"0.0"}; }))
-        << ::testing::PrintToString(texts(editor.labelsOf(kOutValueRuler)));
+    ASSERT_TRUE(editor.runUntil([&] {
+        return texts(editor.labelsOf(kOutValueRuler)) == std::vector<std::string>{"0.0"};
+    })) << ::testing::PrintToString(texts(editor.labelsOf(kOutValueRuler)));
 
     // Host automation: band 3 to the top of its range, band 12 to the
     // bottom, the output gain of the first group to the top (host index 17).
@@ -91,8 +94,130 @@ TEST(SorrelGeqEditorTree, TheValueRulersShowTheGainsAndFollowTheHost)
     moved[12] = "-12.0";
     EXPECT_TRUE(editor.runUntil([&] { return texts(editor.labelsOf(kValueRuler)) == moved; }))
         << ::testing::PrintToString(texts(editor.labelsOf(kValueRuler)));
-    EXPECT_TRUE(editor.runUntil([&] { return texts(editor.labelsOf(kOutValueRuler)) == std::vector<std::string>{"12.0"}; }))
-        << ::testing::PrintToString(texts(editor.labelsOf(kOutValueRuler)));
+    EXPECT_TRUE(editor.runUntil([&] {
+        return texts(editor.labelsOf(kOutValueRuler)) == std::vector<std::string>{"12.0"};
+    })) << ::testing::PrintToString(texts(editor.labelsOf(kOutValueRuler)));
     // The frequencies stay where they are.
     EXPECT_EQ(texts(editor.labelsOf(kFreqRuler)), kFrequencies);
+}
+
+namespace {
+
+constexpr const char* kSchemeName = "plugin.modMain.uicolor-params.mode-name";
+constexpr const char* kPalette = "plugin.modMain.uicolor-params.palette";
+
+const std::vector<std::string> kSchemes = {"Gray", "Dark",  "Graphite", "Night Blue", "Slate", "Forest",
+                                           "Plum", "Amber", "Sand",     "Light",      "Beige", "Beige Soft"};
+
+std::vector<std::string> rows(nrv::CQuickPresetSelector& selector)
+{
+    nrv::CTextStringArray items;
+    selector.getItems(0, items);
+    std::vector<std::string> out;
+    for (std::uint32_t i = 0; i < items.count(); ++i)
+        out.push_back(items[i].toUtf8());
+    return out;
+}
+
+/// What the popup does with a chosen row: the row's result attributes,
+/// then the selector's popup result.
+std::string choose(nrv::CQuickPresetSelector& selector, std::int32_t row)
+{
+    nrv::CAttrMap args;
+    std::string error = sorrelgeqtest::message(selector.getItemParams(0, row, args));
+    if (error.empty())
+        error = sorrelgeqtest::message(selector.onPopupResult(args));
+    return error;
+}
+
+/// The palette record list's colour names (version 1 records).
+std::vector<std::string> paletteNames(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    auto u32 = [&](std::uint32_t& v) {
+        if (at + 4 > bytes.size())
+            return false;
+        v = std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+            std::uint32_t(bytes[at + 3]) << 24;
+        at += 4;
+        return true;
+    };
+    std::uint32_t version = 0, length = 0;
+    if (!u32(version) || version != 1)
+        return {"<version>"};
+    while (u32(length) && length > 0 && at + length + 3 * 8 + 3 * 4 <= bytes.size()) {
+        names.emplace_back(reinterpret_cast<const char*>(bytes.data() + at), length);
+        at += length + 3 * 8 + 3 * 4;
+    }
+    if (length != 0 || at != bytes.size())
+        names.push_back("<truncated>");
+    return names;
+}
+
+} // namespace
+
+// The colour scheme's quick preset selector in the top bar lists the stored
+// schemes; a chosen row sets the core's scheme parameters (its name and
+// its colours) through the colour registry, the title follows the name,
+// and stepping wraps from the last scheme to the first.
+TEST(SorrelGeqEditorTree, TheQuickPresetSelectorListsAndSetsTheColourSchemes)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    // The instance's registry of the schemes.
+    nrv::CObject* registry = editor.core->instanceRoot()->findObject(nrv::CTextString("plugin.param-registry-uicolor"));
+    ASSERT_NE(registry, nullptr);
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+             {"id", "NRUS"},
+             {"hierarchy", "plugin.modMain.uicolor-params"},
+             {"preset-naming", "UI color preset"},
+             {"preset-name-param", "plugin.modMain.uicolor-params.mode-name"},
+             {"group-names-param", "plugin.modMain.io-params.group-names"},
+             {"file", ""}})
+        EXPECT_EQ(registry->getAttrText(nrv::CTextString(name)).toUtf8(), value) << name;
+    EXPECT_TRUE(registry->getAttrBool(nrv::CTextString("is-global-param-storable")));
+    for (const char* name : {"is-master", "is-enumerated", "is-element-enum"})
+        EXPECT_FALSE(registry->getAttrBool(nrv::CTextString(name))) << name;
+
+    auto* selector = dynamic_cast<nrv::CQuickPresetSelector*>(editor.find("ui.main-window.c.top.selector"));
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return selector->listenerId() != -1 && rows(*selector).size() == 12; }))
+        << ::testing::PrintToString(rows(*selector));
+    EXPECT_EQ(rows(*selector), kSchemes);
+    EXPECT_TRUE(selector->userPresetNames().count() == 0);
+    EXPECT_EQ(editor.text(kSchemeName), "Default");
+    ASSERT_TRUE(editor.runUntil([&] { return selector->getAttrText(nrv::CTextString("title")).toUtf8() == "Default"; }))
+        << selector->getAttrText(nrv::CTextString("title")).toUtf8();
+
+    editor.core->automated.clear();
+    const struct {
+        std::int32_t row;   // a chosen row, or -1 for a step forward
+        const char* scheme; // what the core and the title then hold
+    } steps[] = {{11, "Beige Soft"}, {3, "Night Blue"},  {1, "Dark"},
+                 {-1, "Graphite"},   {11, "Beige Soft"}, {-1, "Gray"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.scheme) + (step.row < 0 ? " by a step" : " chosen"));
+        const std::string error = step.row >= 0 ? choose(*selector, step.row)
+                                                : sorrelgeqtest::message(selector->selectAdjacentItem(1, false));
+        ASSERT_EQ(error, "");
+        EXPECT_TRUE(editor.runUntil([&] { return editor.text(kSchemeName) == step.scheme; }))
+            << editor.text(kSchemeName);
+        EXPECT_TRUE(editor.runUntil([&] {
+            return selector->getAttrText(nrv::CTextString("title")).toUtf8() == step.scheme;
+        })) << selector->getAttrText(nrv::CTextString("title")).toUtf8();
+        // The scheme's colours came with it: the editor's colour names.
+        EXPECT_EQ(paletteNames(editor.raw(kPalette)),
+                  (std::vector<std::string>{"Band1", "Button", "Panel", "Surface", "Text"}));
+    }
+    // The schemes differ in their colours, not only in their names.
+    ASSERT_EQ(choose(*selector, 0), "");
+    ASSERT_TRUE(editor.runUntil([&] { return editor.text(kSchemeName) == "Gray"; }));
+    const std::vector<std::uint8_t> gray = editor.raw(kPalette);
+    ASSERT_EQ(choose(*selector, 9), "");
+    ASSERT_TRUE(editor.runUntil([&] { return editor.text(kSchemeName) == "Light"; }));
+    EXPECT_NE(editor.raw(kPalette), gray);
+    // None of it is a host parameter's business.
+    EXPECT_TRUE(editor.core->automated.empty())
+        << editor.core->automated.size() << " first " << editor.core->automated[0].first;
 }

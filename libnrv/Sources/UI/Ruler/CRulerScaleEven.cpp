@@ -72,9 +72,8 @@ double CRulerScale::addTitleLabels()
     for (std::uint32_t i = 0; i < n; ++i) {
         const double g = double(i) / double(n - 1);
         const double h = extent * g + from;
-        const bool placed =
-            i == 0 || i == n - 1 ||
-            (std::fabs(last - h) >= L && std::fabs(from - h) >= L && std::fabs(from + extent - h) >= L);
+        const bool placed = i == 0 || i == n - 1 ||
+                            (std::fabs(last - h) >= L && std::fabs(from - h) >= L && std::fabs(from + extent - h) >= L);
         if (!placed)
             continue;
         addLabel(h, formatValue(minValue + g * (maxValue - minValue), isLog, labelFormat, titles, minValue, maxValue));
