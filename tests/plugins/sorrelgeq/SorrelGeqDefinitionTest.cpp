@@ -274,6 +274,7 @@ TEST(SorrelGeqDefinition, TheQuickPresetSelectorWithItsStoresAndFiles)
                          {"store-name-user", "uicolor-presets-user"},
                          {"is-global-data", "true"},
                          {"forced-title-filter", "Off*"},
+                         {"is-x-button-allowed", "true"},
                          {"preset-file-ext", "ccf"},
                          {"preset-file-descr", "Norvane compressed color file"},
                          {"preset-file-defpath", "/defpath-colors"}});

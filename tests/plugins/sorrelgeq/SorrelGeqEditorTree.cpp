@@ -16,6 +16,8 @@
 #include "UI/CWindowRenderer.h"
 #include "UI/Ruler/CRuler.h"
 
+#include <platform/gui/Window.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,7 +97,9 @@ EqualizerEditor::EqualizerEditor()
     core->resume();
     instance = core->instanceRoot();
 
-    ui = platform::gui::UiThread::adoptCurrent(std::make_unique<platform::gui::MemoryBackend>());
+    auto backend = std::make_unique<platform::gui::MemoryBackend>();
+    memory = backend.get();
+    ui = platform::gui::UiThread::adoptCurrent(std::move(backend));
     if (!ui) {
         errors.push_back("no UI thread");
         return;
@@ -143,6 +147,29 @@ bool EqualizerEditor::runUntil(const std::function<bool()>& done, std::chrono::m
             break;
     }
     return done();
+}
+
+bool EqualizerEditor::click(nrv::CObject* object, std::uint32_t button)
+{
+    auto* view = dynamic_cast<nrv::CView*>(object);
+    if (!view || !view->area() || !renderer || !renderer->window())
+        return false;
+    const nrv::CRealRect& r = view->area()->totalRect();
+    for (const platform::gui::InputKind kind :
+         {platform::gui::InputKind::PointerMove, platform::gui::InputKind::ButtonDown,
+          platform::gui::InputKind::ButtonUp}) {
+        platform::gui::InputEvent e;
+        e.kind = kind;
+        e.x = std::int32_t(r.x + r.width / 2.0);
+        e.y = std::int32_t(r.y + r.height / 2.0);
+        e.button = kind == platform::gui::InputKind::PointerMove ? 0 : button;
+        time += 100;
+        e.time = time;
+        if (!memory->inject(renderer->window()->handle(), e, time))
+            return false;
+        ui->pumpUntilIdle();
+    }
+    return true;
 }
 
 nrv::CObject* EqualizerEditor::find(const char* path) const

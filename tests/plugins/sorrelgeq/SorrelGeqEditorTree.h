@@ -59,6 +59,10 @@ public:
     /// Runs the UI loop (timers, the connector's polls, paints) until done
     /// holds or the limit passes; whether done held.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    /// A press and release of a pointer button (1 left, 4 and 5 the X
+    /// buttons) at the middle of a view, through the back end's input;
+    /// false when the view or the window is missing.
+    bool click(nrv::CObject* view, std::uint32_t button);
     /// The object at a path from the editor's root ("ui.main-window...").
     nrv::CObject* find(const char* path) const;
     /// The visible labels of a ruler, left to right (top to bottom).
@@ -77,7 +81,9 @@ public:
 
 private:
     nrv::CObject* instance = nullptr;
+    platform::gui::MemoryBackend* memory = nullptr;
     std::unique_ptr<platform::gui::UiThread> ui;
+    std::uint32_t time = 10000;
 };
 
 } // namespace sorrelgeqtest

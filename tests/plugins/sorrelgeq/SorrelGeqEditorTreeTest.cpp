@@ -206,9 +206,25 @@ TEST(SorrelGeqEditorTree, TheQuickPresetSelectorListsAndSetsTheColourSchemes)
         EXPECT_TRUE(editor.runUntil([&] {
             return selector->getAttrText(nrv::CTextString("title")).toUtf8() == step.scheme;
         })) << selector->getAttrText(nrv::CTextString("title")).toUtf8();
+        // The caption inside the button shows it.
+        nrv::CObject* caption = editor.find("ui.main-window.c.top.selector.title");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->getAttrText(nrv::CTextString("title")).toUtf8(), step.scheme);
         // The scheme's colours came with it: the editor's colour names.
         EXPECT_EQ(paletteNames(editor.raw(kPalette)),
                   (std::vector<std::string>{"Band1", "Button", "Panel", "Surface", "Text"}));
+    }
+    // The mouse's X buttons over the selector step through the schemes:
+    // forward (button 5) from "Gray" to "Dark", back (button 4) again, and
+    // back once more wraps to the last one.
+    for (const auto& [button, scheme] :
+         std::vector<std::pair<std::uint32_t, const char*>>{{5, "Dark"}, {4, "Gray"}, {4, "Beige Soft"}}) {
+        SCOPED_TRACE(std::string("X button ") + std::to_string(button) + " to " + scheme);
+        ASSERT_TRUE(editor.click(selector, button));
+        EXPECT_TRUE(editor.runUntil([&] { return editor.text(kSchemeName) == scheme; })) << editor.text(kSchemeName);
+        EXPECT_TRUE(editor.runUntil([&] {
+            return selector->getAttrText(nrv::CTextString("title")).toUtf8() == scheme;
+        })) << selector->getAttrText(nrv::CTextString("title")).toUtf8();
     }
     // The schemes differ in their colours, not only in their names.
     ASSERT_EQ(choose(*selector, 0), "");
