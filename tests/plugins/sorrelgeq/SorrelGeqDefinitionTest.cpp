@@ -282,6 +282,23 @@ TEST(SorrelGeqDefinition, TheQuickPresetSelectorWithItsStoresAndFiles)
     d.expectAttrs(path + ".ui-param-title", {{"bridge", "ui.uicolor-modename-bridge"}});
 }
 
+// The master preset popup's list under the instance preset selector.
+TEST(SorrelGeqDefinition, TheMasterPresetList)
+{
+    const Definition& d = ui();
+    const std::string path = "ui.main-window.c.top.instance-preset.dynlist-presets";
+    EXPECT_EQ(d.at(path) ? d.at(path)->getTag().toUtf8() : "", "ui:dynlist-presets");
+    d.expectAttrs(path, {{"interface-client", "ui.interface-client"},
+                         {"param-registry", "plugin.param-registry"},
+                         {"store-name", "shared-banks"},
+                         {"store-name-user", ""},
+                         {"is-show-banks", "true"},
+                         {"is-global-data", "false"},
+                         {"is-mid-side", "true"},
+                         {"is-sidechain", "false"},
+                         {"is-check-routing-compatibility", "false"}});
+}
+
 TEST(SorrelGeqDefinition, BothSurfacesCarryTheAttributeTable)
 {
     const Definition& d = ui();

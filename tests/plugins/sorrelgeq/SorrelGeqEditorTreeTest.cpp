@@ -4,13 +4,15 @@
 // band layout reaches the editor; the value ruler below labels each band
 // with its gain and follows the host's automation; the colour scheme's
 // quick preset selector lists the stored schemes and a chosen one sets the
-// core's scheme parameters.
+// core's scheme parameters; the master preset list offers the factory
+// presets and a chosen one sets the gains.
 #include "Audio/Interface/CAudioExtParam.h"
 #include "Audio/Interface/CAudioExtParamList.h"
 #include "Core/CObject.h"
 #include "SorrelGeqEditorTree.h"
 #include "UI/CViewArea.h"
 #include "UI/Controls/CQuickPresetSelector.h"
+#include "UI/Params/CDynListPresets.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
 
 #include <gtest/gtest.h>
@@ -236,4 +238,56 @@ TEST(SorrelGeqEditorTree, TheQuickPresetSelectorListsAndSetsTheColourSchemes)
     // None of it is a host parameter's business.
     EXPECT_TRUE(editor.core->automated.empty())
         << editor.core->automated.size() << " first " << editor.core->automated[0].first;
+}
+
+namespace {
+
+std::vector<std::string> listRows(nrv::CDynListPresets& list, std::int32_t id)
+{
+    nrv::CTextStringArray items;
+    list.getItems(id, items);
+    std::vector<std::string> out;
+    for (std::uint32_t i = 0; i < items.count(); ++i)
+        out.push_back(items[i].toUtf8());
+    return out;
+}
+
+} // namespace
+
+// The master preset popup's rows: the session bank and the factory ROM at
+// the root, the seven factory presets below it; a chosen factory preset
+// reaches the core, whose band and output gains take its values.
+TEST(SorrelGeqEditorTree, TheMasterPresetListActivatesAFactoryPreset)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* list =
+        dynamic_cast<nrv::CDynListPresets*>(editor.find("ui.main-window.c.top.instance-preset.dynlist-presets"));
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> factory = {
+        "Default", "Brighter and Bassy", "Presence", "Side Bass Removal", "Mids Boost", "Lo-Fi", "Ultra Bass Boost"};
+    ASSERT_TRUE(editor.runUntil([&] { return list->registryListenerId != -1 && listRows(*list, 2) == factory; }))
+        << ::testing::PrintToString(listRows(*list, 2));
+    const std::vector<std::string> root = listRows(*list, 0);
+    ASSERT_GE(root.size(), 2u);
+    EXPECT_EQ(root[0], "Session Bank");
+    EXPECT_EQ(root[1], "Factory ROM");
+    EXPECT_EQ(list->getChildList(0, 1), 2);
+
+    // "Ultra Bass Boost": +12 dB at the lowest band, -6 dB out.
+    nrv::CAttrMap args;
+    args.obtain(nrv::CTextString("list-id"))->value.setInteger(2);
+    args.obtain(nrv::CTextString("index"))->value.setInteger(6);
+    ASSERT_EQ(sorrelgeqtest::message(list->activatePreset(args)), "");
+    EXPECT_TRUE(editor.runUntil([&] {
+        return std::fabs(editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 0) - 3.98107170553497) < 1e-9;
+    })) << editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 0);
+    EXPECT_NEAR(editor.value("plugin.modMain.modSorrelGEQ.gains", 1, 3), 1.99526231496888, 1e-9);
+    EXPECT_NEAR(editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 15), 1.0, 1e-12);
+    EXPECT_NEAR(editor.value("plugin.modMain.modOutGain.gain", 0, 0), 0.501187233627272, 1e-9);
+    // The editor's value ruler shows the new lowest band.
+    EXPECT_TRUE(editor.runUntil([&] {
+        const std::vector<RulerLabel> labels = editor.labelsOf(kValueRuler);
+        return !labels.empty() && labels[0].text == "12.0";
+    }));
 }
