@@ -299,6 +299,39 @@ TEST(SorrelGeqDefinition, TheMasterPresetList)
                          {"is-check-routing-compatibility", "false"}});
 }
 
+// The host-state notices and the state switches that show them.
+TEST(SorrelGeqDefinition, TheStateSwitchesOfTheHostNotices)
+{
+    const Definition& d = ui();
+    const std::string holder = "ui.main-window.c.offline-holder";
+    for (const char* name : {"offline-switch", "latency-switch"})
+        d.expectAttrs(holder + "." + name, {{"bridge", ""}, {"element", "0"}, {"group-selector", "ui.groupsel"}});
+    const struct {
+        const char* path;
+        std::map<std::string, std::string> attrs;
+    } states[] = {
+        {"offline-switch.online",
+         {{"if", "ui.host-offline-bridge=0"},
+          {"state-target", "^row.offline"},
+          {"state-attrs", "is-hidden"},
+          {"is-hidden", "true"}}},
+        {"offline-switch.offline", {{"if", ""}, {"state-target", "^row.offline"}, {"state-attrs", "is-hidden"}}},
+        {"latency-switch.settled",
+         {{"if", "ui.host-latency-change-bridge=0"},
+          {"state-target", "^row.latency"},
+          {"state-attrs", "is-hidden"},
+          {"is-hidden", "true"}}},
+        {"latency-switch.changed", {{"if", ""}, {"state-target", "^row.latency"}, {"state-attrs", "is-hidden"}}},
+    };
+    for (const auto& s : states)
+        d.expectAttrs(holder + "." + s.path, s.attrs);
+    EXPECT_FALSE(d.at(holder + ".offline-switch.offline")->getAttrBool(CTextString("is-hidden")));
+    EXPECT_EQ(d.attr("ui.host-offline-bridge", "param"), "plugin.modMain.host-offline");
+    EXPECT_EQ(d.attr("ui.host-latency-change-bridge", "param"), "plugin.modMain.host-latency-change");
+    // The surface's frequency notice opens in the same holder.
+    EXPECT_EQ(d.attr("ui.main-window.c.sliders.control-surface", "freq-notify-parent"), holder);
+}
+
 TEST(SorrelGeqDefinition, BothSurfacesCarryTheAttributeTable)
 {
     const Definition& d = ui();

@@ -16,6 +16,7 @@
 #include "UI/CWindowRenderer.h"
 #include "UI/Ruler/CRuler.h"
 
+#include <platform/gui/PngWriter.h>
 #include <platform/gui/Window.h>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,39 @@ bool EqualizerEditor::click(nrv::CObject* object, std::uint32_t button)
         ui->pumpUntilIdle();
     }
     return true;
+}
+
+int EqualizerEditor::lightPixels(int left, int top, int right, int bottom, int level) const
+{
+    if (!renderer || !renderer->window())
+        return -1;
+    const platform::gui::SharedImage image = memory->readback(renderer->window()->handle());
+    if (image.width() <= 0 || image.height() <= 0)
+        return -1;
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, int(image.height())); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, int(image.width())); ++x) {
+            const std::uint32_t p = image.pixel(x, y);
+            count += int((p >> 16) & 0xff) > level && int((p >> 8) & 0xff) > level && int(p & 0xff) > level;
+        }
+    return count;
+}
+
+bool EqualizerEditor::writePng(const std::string& path) const
+{
+    if (!renderer || !renderer->window())
+        return false;
+    const platform::gui::SharedImage image = memory->readback(renderer->window()->handle());
+    if (image.width() <= 0 || image.height() <= 0)
+        return false;
+    // The window's pixels carry no alpha: the picture is kept opaque.
+    std::vector<std::uint32_t> opaque;
+    for (std::int32_t y = 0; y < image.height(); ++y)
+        for (std::int32_t x = 0; x < image.width(); ++x)
+            opaque.push_back(image.pixel(x, y) | 0xff000000u);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const platform::gui::PixelView view{opaque.data(), image.width(), image.height(), image.width() * 4};
+    return platform::gui::writePngFile(view, path);
 }
 
 nrv::CObject* EqualizerEditor::find(const char* path) const

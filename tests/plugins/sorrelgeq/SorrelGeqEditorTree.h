@@ -63,6 +63,11 @@ public:
     /// buttons) at the middle of a view, through the back end's input;
     /// false when the view or the window is missing.
     bool click(nrv::CObject* view, std::uint32_t button);
+    /// Presented pixels in a window rectangle whose three channels all
+    /// exceed a level (light text on the dark scheme); -1 without a picture.
+    int lightPixels(int left, int top, int right, int bottom, int level) const;
+    /// Writes the window's presented pixels as a PNG; false when there are none.
+    bool writePng(const std::string& path) const;
     /// The object at a path from the editor's root ("ui.main-window...").
     nrv::CObject* find(const char* path) const;
     /// The visible labels of a ruler, left to right (top to bottom).

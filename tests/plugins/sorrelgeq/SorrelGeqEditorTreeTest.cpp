@@ -291,3 +291,49 @@ TEST(SorrelGeqEditorTree, TheMasterPresetListActivatesAFactoryPreset)
         return !labels.empty() && labels[0].text == "12.0";
     }));
 }
+
+// The host's state in the editor: the offline notice shows while the core
+// renders offline and the latency notice while a latency change waits for
+// the host, painted over the status line; each hides again, and leaves the
+// line as it was, when its parameter returns to 0 (kept as
+// build/<tree>/screenshots/sorrelgeq-notices.png with both shown).
+TEST(SorrelGeqEditorTree, StateSwitchesShowTheOfflineAndLatencyNotices)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    nrv::CObject* offline = editor.find("ui.main-window.c.offline-holder.row.offline");
+    nrv::CObject* latency = editor.find("ui.main-window.c.offline-holder.row.latency");
+    ASSERT_TRUE(offline && latency);
+    const auto hidden = [](nrv::CObject* o) { return o->getAttrBool(nrv::CTextString("is-hidden")); };
+    // The switches made their UI parameters and applied the states once.
+    ASSERT_TRUE(editor.runUntil(
+        [&] { return editor.find("ui.main-window.c.offline-holder.offline-switch.ui-param-dynamic") != nullptr; }));
+    // Online from the start (the latency notice waits for the first resume
+    // of a host adapter, which this core has not got).
+    EXPECT_TRUE(hidden(offline));
+
+    const struct {
+        bool offline, latencyChange;
+    } steps[] = {{true, false}, {true, true}, {false, true}, {false, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.offline ? "offline" : "online") +
+                     (step.latencyChange ? ", latency changed" : ", latency settled"));
+        editor.core->setOffline(step.offline);
+        editor.core->setLatencyChangeParam(step.latencyChange ? 1.0 : 0.0);
+        EXPECT_EQ(editor.value("plugin.modMain.host-offline", 0, 0), step.offline ? 1.0 : 0.0);
+        EXPECT_TRUE(editor.runUntil([&] {
+            return hidden(offline) == !step.offline && hidden(latency) == !step.latencyChange;
+        })) << "offline hidden "
+            << hidden(offline) << ", latency hidden " << hidden(latency);
+        // Painted over the status line (the offline notice on its right),
+        // and gone from it again once hidden.
+        EXPECT_TRUE(editor.runUntil([&] {
+            const int right = editor.lightPixels(500, 376, 640, 398, 0xC0);
+            const int middle = editor.lightPixels(60, 376, 480, 398, 0xC0);
+            return (right > 20) == step.offline && (middle > 20) == step.latencyChange;
+        })) << editor.lightPixels(500, 376, 640, 398, 0xC0)
+            << " " << editor.lightPixels(60, 376, 480, 398, 0xC0);
+        if (step.offline && step.latencyChange)
+            EXPECT_TRUE(editor.writePng(std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-notices.png"));
+    }
+}
