@@ -18,8 +18,12 @@ const nrv::CResourceTableEntry* resources()
 void registerFactoryBank()
 {
     static const bool done = [] {
-        nrv::CResourceTable::instance().registerBytes(nrv::CTextString("FactoryROM.cbf"), sorrelgeqdata::FactoryROM,
-                                                      std::int32_t(sorrelgeqdata::FactoryROM_size));
+        nrv::CResourceTable& table = nrv::CResourceTable::instance();
+        table.registerBytes(nrv::CTextString("FactoryROM.cbf"), sorrelgeqdata::FactoryROM,
+                            std::int32_t(sorrelgeqdata::FactoryROM_size));
+        // The stored colour schemes, the default of the global app-data item.
+        table.registerBytes(nrv::CTextString("AppDataGlobal_uicolor-presets"), sorrelgeqdata::UiColorPresets,
+                            std::int32_t(sorrelgeqdata::UiColorPresets_size));
         return true;
     }();
     (void)done;

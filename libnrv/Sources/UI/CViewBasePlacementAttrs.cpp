@@ -482,8 +482,13 @@ CError* CViewBasePlacement::attrIsHidden(CAttrValue* value)
     if (hidden == !mArea->shown())
         return nullptr;
     // The sector map joins with the rendering pass; until then a hidden
-    // view only leaves the layout.
+    // view only leaves the layout. Its rectangle is redrawn either way: a
+    // view shown draws there, one hidden leaves what lies below.
+    if (hidden)
+        invalidate();
     mArea->setVisible(!hidden);
+    if (!hidden)
+        invalidate();
     if (!getAttrBool(CTextString("is-weak-hide")))
         NRV_RETURN_IF_ERROR(updateNow());
     return nullptr;

@@ -274,11 +274,62 @@ TEST(SorrelGeqDefinition, TheQuickPresetSelectorWithItsStoresAndFiles)
                          {"store-name-user", "uicolor-presets-user"},
                          {"is-global-data", "true"},
                          {"forced-title-filter", "Off*"},
+                         {"is-x-button-allowed", "true"},
                          {"preset-file-ext", "ccf"},
                          {"preset-file-descr", "Norvane compressed color file"},
                          {"preset-file-defpath", "/defpath-colors"}});
     EXPECT_EQ(d.attr(path, "forced-title"), "");
     d.expectAttrs(path + ".ui-param-title", {{"bridge", "ui.uicolor-modename-bridge"}});
+}
+
+// The master preset popup's list under the instance preset selector.
+TEST(SorrelGeqDefinition, TheMasterPresetList)
+{
+    const Definition& d = ui();
+    const std::string path = "ui.main-window.c.top.instance-preset.dynlist-presets";
+    EXPECT_EQ(d.at(path) ? d.at(path)->getTag().toUtf8() : "", "ui:dynlist-presets");
+    d.expectAttrs(path, {{"interface-client", "ui.interface-client"},
+                         {"param-registry", "plugin.param-registry"},
+                         {"store-name", "shared-banks"},
+                         {"store-name-user", ""},
+                         {"is-show-banks", "true"},
+                         {"is-global-data", "false"},
+                         {"is-mid-side", "true"},
+                         {"is-sidechain", "false"},
+                         {"is-check-routing-compatibility", "false"}});
+}
+
+// The host-state notices and the state switches that show them.
+TEST(SorrelGeqDefinition, TheStateSwitchesOfTheHostNotices)
+{
+    const Definition& d = ui();
+    const std::string holder = "ui.main-window.c.offline-holder";
+    for (const char* name : {"offline-switch", "latency-switch"})
+        d.expectAttrs(holder + "." + name, {{"bridge", ""}, {"element", "0"}, {"group-selector", "ui.groupsel"}});
+    const struct {
+        const char* path;
+        std::map<std::string, std::string> attrs;
+    } states[] = {
+        {"offline-switch.online",
+         {{"if", "ui.host-offline-bridge=0"},
+          {"state-target", "^row.offline"},
+          {"state-attrs", "is-hidden"},
+          {"is-hidden", "true"}}},
+        {"offline-switch.offline", {{"if", ""}, {"state-target", "^row.offline"}, {"state-attrs", "is-hidden"}}},
+        {"latency-switch.settled",
+         {{"if", "ui.host-latency-change-bridge=0"},
+          {"state-target", "^row.latency"},
+          {"state-attrs", "is-hidden"},
+          {"is-hidden", "true"}}},
+        {"latency-switch.changed", {{"if", ""}, {"state-target", "^row.latency"}, {"state-attrs", "is-hidden"}}},
+    };
+    for (const auto& s : states)
+        d.expectAttrs(holder + "." + s.path, s.attrs);
+    EXPECT_FALSE(d.at(holder + ".offline-switch.offline")->getAttrBool(CTextString("is-hidden")));
+    EXPECT_EQ(d.attr("ui.host-offline-bridge", "param"), "plugin.modMain.host-offline");
+    EXPECT_EQ(d.attr("ui.host-latency-change-bridge", "param"), "plugin.modMain.host-latency-change");
+    // The surface's frequency notice opens in the same holder.
+    EXPECT_EQ(d.attr("ui.main-window.c.sliders.control-surface", "freq-notify-parent"), holder);
 }
 
 TEST(SorrelGeqDefinition, BothSurfacesCarryTheAttributeTable)
@@ -409,6 +460,84 @@ TEST(SorrelGeqDefinition, RulersWithTheirAttributesTemplatesListsAndHints)
         EXPECT_FALSE(ruler->getAttrBool(CTextString("is-hairline-inward")));
     }
     CObject::destroyTree(overlay);
+}
+
+// The band layout the frequency ruler shows: the band count and the band
+// frequencies beside the gains, the multiband filter writing the one from
+// the other, and the frequency converter they name in both trees.
+TEST(SorrelGeqDefinition, TheBandLayoutParametersAndTheirFilter)
+{
+    CObject* root = shared();
+    ASSERT_NE(root, nullptr);
+    const struct {
+        const char* path;
+        std::map<std::string, std::string> attrs;
+    } objects[] = {
+        {"audio.modMain.modSorrelGEQ.band-count",
+         {{"converter", "/real"},
+          {"min-values", "1"},
+          {"max-values", "16"},
+          {"def-values", "16"},
+          {"is-global", "true"},
+          {"is-storable", "false"}}},
+        {"audio.modMain.modSorrelGEQ.freqs",
+         {{"converter", "/freq"},
+          {"min-values", "20"},
+          {"max-values", "20000"},
+          {"is-global", "true"},
+          {"is-storable", "false"}}},
+        {"audio.modMain.modSorrelGEQ.paramFilterMB", {{"is-iso", "false"}, {"src", "band-count"}, {"dst", "freqs"}}},
+        {"freq", {{"label", "Hz"}, {"scale-power", "1.0"}, {"scale-threshold", "-1.0"}}},
+    };
+    for (const auto& o : objects) {
+        CObject* object = root->findObject(CTextString(o.path));
+        ASSERT_NE(object, nullptr) << o.path;
+        for (const auto& [name, value] : o.attrs) {
+            if (value == "false")
+                EXPECT_FALSE(object->getAttrBool(CTextString(name.c_str()))) << o.path << " " << name;
+            else
+                EXPECT_EQ(object->getAttrText(CTextString(name.c_str())).toUtf8(), value) << o.path << " " << name;
+        }
+    }
+    EXPECT_EQ(root->findObject(CTextString("audio.modMain.modSorrelGEQ.paramFilterMB"))->getTag().toUtf8(),
+              "audio:param-filter-mb");
+    // The editor knows the converter at the same path.
+    ui().expectAttrs("freq", {{"label", "Hz"}, {"scale-power", "1.0"}, {"scale-threshold", "-1.0"}});
+    EXPECT_EQ(ui().attr("ui.freqs-bridge", "param"), "plugin.modMain.modSorrelGEQ.freqs");
+    EXPECT_EQ(ui().attr("ui.bandcount-bridge", "param"), "plugin.modMain.modSorrelGEQ.band-count");
+}
+
+// The colour scheme the quick preset selector sets: its name and its
+// colours, each kept per user in the app data (the registry that captures
+// and applies them is made with each instance: the in-process editor tests
+// read it there).
+TEST(SorrelGeqDefinition, TheColourSchemeParametersAndTheirRegistry)
+{
+    CObject* root = shared();
+    ASSERT_NE(root, nullptr);
+    const struct {
+        const char* path;
+        std::map<std::string, std::string> attrs;
+    } objects[] = {
+        {"audio.modMain.uicolor-params.mode-name",
+         {{"data-type", "string"}, {"def-values", "Default"}, {"is-global", "true"}}},
+        {"audio.modMain.uicolor-params.palette",
+         {{"data-type", "raw"}, {"visual-name", "Palette"}, {"is-global", "true"}}},
+        {"audio.modMain.uicolor-params.shared-mode-name",
+         {{"param", "mode-name"}, {"data-name", "uicolor-name"}, {"storage-type", "local"}}},
+        {"audio.modMain.uicolor-params.shared-palette",
+         {{"param", "palette"}, {"data-name", "uicolor-palette"}, {"storage-type", "local"}}},
+    };
+    for (const auto& o : objects) {
+        CObject* object = root->findObject(CTextString(o.path));
+        ASSERT_NE(object, nullptr) << o.path;
+        for (const auto& [name, value] : o.attrs)
+            EXPECT_EQ(object->getAttrText(CTextString(name.c_str())).toUtf8(), value) << o.path << " " << name;
+    }
+    // The selector names that registry and the scheme name's bridge.
+    EXPECT_EQ(ui().attr("ui.main-window.c.top.selector", "param-registry"), "plugin.param-registry-uicolor");
+    EXPECT_EQ(ui().attr("ui.uicolor-modename-bridge", "param"), "plugin.modMain.uicolor-params.mode-name");
+    EXPECT_EQ(ui().attr("ui.uicolor-palette-bridge", "param"), "plugin.modMain.uicolor-params.palette");
 }
 
 TEST(SorrelGeqDefinition, EveryColourTheViewsNameIsInTheScheme)

@@ -5,7 +5,7 @@
 // thread after the last effClose; the panel and the logo painted from the
 // definition, read back from the server; clicks on the bypass button
 // through XTest reaching the host as automation between begin and end edit. The capture of the window is kept as
-// screenshots/sorrelgeq-editor.png for review.
+// screenshots/sorrelgeq-main.png for review.
 #include "XvfbFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -236,7 +236,7 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
     Capture settled;
     EXPECT_TRUE(settledCapture(*host, settled));
     mkdir(LMX_SCREENSHOT_DIR, 0755);
-    EXPECT_TRUE(EditorHostWindow::writePng(settled, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-editor.png"));
+    EXPECT_TRUE(EditorHostWindow::writePng(settled, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-main.png"));
 
     p->closeEditor();
     EXPECT_TRUE(host->children().empty());
@@ -526,8 +526,9 @@ TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
     p->closeEditor();
 }
 
-// The rulers once the gain range reached them: the gain scales left of the
-// bands and of the output gain, the band values below, and the hairlines
+// The rulers once the gain range reached them: the band frequencies above
+// the bands, the gain scales left of the bands and of the output gain, the
+// band values below, and the hairlines
 // beside the first and the last band's track, in the rulers' colour.
 TEST(SorrelGeqEditor, RulersShowTheirLabelsAndHairlines)
 {
@@ -545,9 +546,9 @@ TEST(SorrelGeqEditor, RulersShowTheirLabelsAndHairlines)
         int left, top, right, bottom;
         int atLeast;
     } regions[] = {
-        {"band gain labels", 0, 55, 30, 340, 100},      {"band value labels", 30, 338, 520, 354, 100},
-        {"output gain labels", 518, 40, 548, 340, 100}, {"first band hairlines", 33, 60, 43, 330, 20},
-        {"last band hairlines", 517, 60, 527, 330, 20},
+        {"band frequency labels", 30, 44, 520, 59, 100}, {"band gain labels", 0, 55, 30, 340, 100},
+        {"band value labels", 30, 338, 520, 354, 100},   {"output gain labels", 518, 40, 548, 340, 100},
+        {"first band hairlines", 33, 60, 43, 330, 20},   {"last band hairlines", 517, 60, 527, 330, 20},
     };
     for (const auto& r : regions) {
         int count = 0;

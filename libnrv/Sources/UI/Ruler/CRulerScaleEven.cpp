@@ -57,8 +57,13 @@ double CRulerScale::addTitleLabels()
     if (!titles || titles->values.count() == 0)
         return 0.0;
     const std::uint32_t n = titles->values.count();
+    // The entries run from the low pixel end, in the order of what they
+    // name: top to bottom beside a vertical view, left to right along a
+    // horizontal one (whose maximum, at startPixel, lies on the right).
+    const double from = lowPixel;
+    const double extent = std::fabs(span);
     if (n == 1) {
-        const double position = startPixel + 0.5 * span;
+        const double position = from + 0.5 * extent;
         addLabel(position, formatValue(minValue, isLog, labelFormat, titles, minValue, maxValue));
         return position;
     }
@@ -66,10 +71,9 @@ double CRulerScale::addTitleLabels()
     double last = 0.0;
     for (std::uint32_t i = 0; i < n; ++i) {
         const double g = double(i) / double(n - 1);
-        const double h = span * g + startPixel;
-        const bool placed =
-            i == 0 || i == n - 1 ||
-            (std::fabs(last - h) >= L && std::fabs(startPixel - h) >= L && std::fabs(startPixel + span - h) >= L);
+        const double h = extent * g + from;
+        const bool placed = i == 0 || i == n - 1 ||
+                            (std::fabs(last - h) >= L && std::fabs(from - h) >= L && std::fabs(from + extent - h) >= L);
         if (!placed)
             continue;
         addLabel(h, formatValue(minValue + g * (maxValue - minValue), isLog, labelFormat, titles, minValue, maxValue));

@@ -34,6 +34,9 @@ public:
 void startModule()
 {
     static const bool started = [] {
+        // As the module's first load-time step: the resources registered
+        // below go with the statics, before the allocator's chunks.
+        nrv::prepareModuleUnload();
         static const nrv::CCreatorTableEntry rows[] = {
             {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create, &nrv::registerObjectClass},
             {"audio:modFilterFIR", &nrv::CModFilterFIRDef::create, &nrv::registerObjectClass},

@@ -388,6 +388,31 @@ TEST_P(RulerTitlesTest, SpreadsTitles)
     EXPECT_TRUE(scale.labelValues.empty());
 }
 
+// Along a horizontal ruler, whose maximum lies on the right, the titles
+// still run left to right: entry 0 stands over what the ruled view shows
+// first (the lowest band of the equalizer).
+TEST(RulerTitles, RunLeftToRightAlongAHorizontalRuler)
+{
+    nrv::CValueList list;
+    for (const char* t : {"20.0", "200", "2.00k", "20.0k"})
+        list.values.add(CTextString(t));
+    for (const bool rangeFromRight : {true, false}) {
+        SCOPED_TRACE(rangeFromRight ? "maximum on the right" : "maximum on the left");
+        CRulerScale scale = verticalScale(100.0, 20.0, 20000.0, "%.1f", "");
+        scale.startPixel = rangeFromRight ? 99.0 : 0.0;
+        scale.endPixel = rangeFromRight ? 0.0 : 99.0;
+        scale.isLabelsLinear = true;
+        scale.titles = &list;
+        scale.build(false);
+        EXPECT_EQ(labelsOf(scale), (Labels{{0, "20.0"}, {33, "200"}, {66, "2.00k"}, {99, "20.0k"}}));
+        nrv::CValueList one;
+        one.values.add(CTextString("only"));
+        scale.titles = &one;
+        scale.build(false);
+        EXPECT_EQ(labelsOf(scale), (Labels{{49.5, "only"}}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, RulerTitlesTest,
     ::testing::Values(TitlesCase{{"a", "b", "c", "d"}, 100, 40, {{0, "a"}, {99, "d"}}},

@@ -1,0 +1,262 @@
+#include "SorrelGeqEditorTree.h"
+
+#include "Audio/Interface/CParamInterfaceClientConnectorUni.h"
+#include "Audio/Params/CAudioParam.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamStorage.h"
+#include "Core/CApplication.h"
+#include "Core/CError.h"
+#include "NrvGraphicsResources.h"
+#include "Other/ModuleStart.h"
+#include "SorrelGeqCreators.h"
+#include "SorrelGeqResources.h"
+#include "UI/CView.h"
+#include "UI/CViewArea.h"
+#include "UI/CWindowClass.h"
+#include "UI/CWindowRenderer.h"
+#include "UI/Ruler/CRuler.h"
+
+#include <platform/gui/PngWriter.h>
+#include <platform/gui/Window.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace sorrelgeqtest {
+namespace {
+
+using nrv::CTextString;
+
+std::vector<std::string> entries(nrv::CError* error)
+{
+    std::vector<std::string> out;
+    if (!error)
+        return out;
+    for (std::uint32_t i = 0; i < error->count(); ++i)
+        out.push_back(error->entry(i).toUtf8());
+    delete error;
+    return out;
+}
+
+// The module's detach at the end of the program, as a module's unload.
+class ModuleEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { nrv::detachModule(); }
+};
+
+} // namespace
+
+std::string message(nrv::CError* error)
+{
+    const std::vector<std::string> all = entries(error);
+    return all.empty() ? std::string() : all[0];
+}
+
+void startEqualizerModule()
+{
+    static const bool started = [] {
+        // As the module's first load-time step: the framework's singletons
+        // made below go after the statics, before the allocator's chunks.
+        nrv::prepareModuleUnload();
+        // Settings, presets and scheme lists of this program only.
+        const std::filesystem::path config = std::filesystem::path(SORRELGEQ_TEST_CONFIG) / "config";
+        std::filesystem::remove_all(config);
+        std::filesystem::create_directories(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+        static nrv::CProductIdentity identity{
+            "Norvane", "Sorrel GEQ", "VST2", "Audio Plug-Ins", true, sorrelgeq::creators(), sorrelgeq::resources()};
+        sorrelgeq::registerFactoryBank();
+        nrvgfx::registerGraphicsResources();
+        return nrv::attachModule(identity);
+    }();
+    ASSERT_TRUE(started);
+}
+
+EqualizerEditor::EqualizerEditor()
+{
+    startEqualizerModule();
+    core = new RecordingCore();
+    errors = entries(core->init());
+    if (!errors.empty()) {
+        // The core names only what it missed: the shared definitions' own
+        // errors, from a second load, say why.
+        nrv::CObject* probe = new nrv::CObject();
+        probe->initAsRoot(nullptr);
+        const std::vector<std::string> more = entries(probe->loadXMLData(CTextString("SharedData.xml"), true));
+        errors.insert(errors.end(), more.begin(), more.end());
+        nrv::CObject::destroyTree(probe);
+        return;
+    }
+    core->finishInit();
+    core->setSampleRate(48000.0);
+    core->setInputFormat(2, false, false, 0, false, false);
+    core->setOutputFormat(2, false, false);
+    core->resume();
+    instance = core->instanceRoot();
+
+    auto backend = std::make_unique<platform::gui::MemoryBackend>();
+    memory = backend.get();
+    ui = platform::gui::UiThread::adoptCurrent(std::move(backend));
+    if (!ui) {
+        errors.push_back("no UI thread");
+        return;
+    }
+    errors = entries(nrv::CWindowClass::instance().init(CTextString("Sorrel GEQ VST2 ")));
+    if (!errors.empty())
+        return;
+    errors = entries(nrv::CApplication::initRootObject(root, CTextString()));
+    if (!root || !errors.empty())
+        return;
+    nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, &instance);
+    for (auto* e : {root->setAttrText(CTextString("BaseConnectorRootPtr"), CTextString("1"), true),
+                    root->setAttrDouble(CTextString("VisualScale"), 1.0)}) {
+        const std::vector<std::string> more = entries(e);
+        errors.insert(errors.end(), more.begin(), more.end());
+    }
+    const std::vector<std::string> loaded = entries(root->loadXMLData(CTextString("UserInterface.xml"), true));
+    errors.insert(errors.end(), loaded.begin(), loaded.end());
+    renderer = dynamic_cast<nrv::CWindowRenderer*>(find("ui.main-window.window-renderer"));
+    if (!renderer)
+        errors.push_back("no window renderer");
+    ui->pumpUntilIdle();
+}
+
+EqualizerEditor::~EqualizerEditor()
+{
+    if (root) {
+        nrv::CObject::destroyTree(root);
+        nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, nullptr);
+    }
+    if (ui) {
+        ui->pumpUntilIdle();
+        ui->stop();
+    }
+    delete core;
+}
+
+bool EqualizerEditor::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        if (!ui || !ui->iterate(std::chrono::milliseconds(10)))
+            break;
+    }
+    return done();
+}
+
+bool EqualizerEditor::click(nrv::CObject* object, std::uint32_t button)
+{
+    auto* view = dynamic_cast<nrv::CView*>(object);
+    if (!view || !view->area() || !renderer || !renderer->window())
+        return false;
+    const nrv::CRealRect& r = view->area()->totalRect();
+    for (const platform::gui::InputKind kind :
+         {platform::gui::InputKind::PointerMove, platform::gui::InputKind::ButtonDown,
+          platform::gui::InputKind::ButtonUp}) {
+        platform::gui::InputEvent e;
+        e.kind = kind;
+        e.x = std::int32_t(r.x + r.width / 2.0);
+        e.y = std::int32_t(r.y + r.height / 2.0);
+        e.button = kind == platform::gui::InputKind::PointerMove ? 0 : button;
+        time += 100;
+        e.time = time;
+        if (!memory->inject(renderer->window()->handle(), e, time))
+            return false;
+        ui->pumpUntilIdle();
+    }
+    return true;
+}
+
+int EqualizerEditor::lightPixels(int left, int top, int right, int bottom, int level) const
+{
+    if (!renderer || !renderer->window())
+        return -1;
+    const platform::gui::SharedImage image = memory->readback(renderer->window()->handle());
+    if (image.width() <= 0 || image.height() <= 0)
+        return -1;
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, int(image.height())); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, int(image.width())); ++x) {
+            const std::uint32_t p = image.pixel(x, y);
+            count += int((p >> 16) & 0xff) > level && int((p >> 8) & 0xff) > level && int(p & 0xff) > level;
+        }
+    return count;
+}
+
+bool EqualizerEditor::writePng(const std::string& path) const
+{
+    if (!renderer || !renderer->window())
+        return false;
+    const platform::gui::SharedImage image = memory->readback(renderer->window()->handle());
+    if (image.width() <= 0 || image.height() <= 0)
+        return false;
+    // The window's pixels carry no alpha: the picture is kept opaque.
+    std::vector<std::uint32_t> opaque;
+    for (std::int32_t y = 0; y < image.height(); ++y)
+        for (std::int32_t x = 0; x < image.width(); ++x)
+            opaque.push_back(image.pixel(x, y) | 0xff000000u);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const platform::gui::PixelView view{opaque.data(), image.width(), image.height(), image.width() * 4};
+    return platform::gui::writePngFile(view, path);
+}
+
+nrv::CObject* EqualizerEditor::find(const char* path) const
+{
+    return root ? root->findObject(CTextString(path)) : nullptr;
+}
+
+std::vector<RulerLabel> EqualizerEditor::labelsOf(const char* rulerPath) const
+{
+    std::vector<RulerLabel> out;
+    auto* ruler = dynamic_cast<nrv::CRuler*>(find(rulerPath));
+    if (!ruler)
+        return out;
+    const bool vertical = ruler->isRulerVertical();
+    for (nrv::CView* view : ruler->labelViews) {
+        if (!view || view->opacity() <= 0.0 || !view->area())
+            continue;
+        const nrv::CRealRect& r = view->area()->totalRect();
+        out.push_back(
+            {view->getAttrText(CTextString("title")).toUtf8(), vertical ? r.y + r.height / 2.0 : r.x + r.width / 2.0});
+    }
+    std::sort(out.begin(), out.end(), [](const RulerLabel& a, const RulerLabel& b) { return a.centre < b.centre; });
+    return out;
+}
+
+double EqualizerEditor::value(const char* param, std::int32_t group, std::int32_t element) const
+{
+    nrv::CAudioParam* p = core->collector()->findParam(CTextString(param));
+    if (!p)
+        return -1e300;
+    nrv::CAudioParam::Section section(*p, nullptr);
+    return p->currentValues().getValue(group, element, -1e300);
+}
+
+std::string EqualizerEditor::text(const char* param) const
+{
+    nrv::CAudioParam* p = core->collector()->findParam(CTextString(param));
+    if (!p)
+        return {};
+    nrv::CAudioParam::Section section(*p, nullptr);
+    const nrv::CAudioParamStorage& s = p->currentValues();
+    return s.getData().getString(std::int32_t(s.getValue(0, 0, 0.0))).toUtf8();
+}
+
+std::vector<std::uint8_t> EqualizerEditor::raw(const char* param) const
+{
+    nrv::CAudioParam* p = core->collector()->findParam(CTextString(param));
+    if (!p)
+        return {};
+    nrv::CAudioParam::Section section(*p, nullptr);
+    const nrv::CAudioParamStorage& s = p->currentValues();
+    const nrv::CByteArray& bytes = s.getData().getRaw(std::int32_t(s.getValue(0, 0, 0.0)));
+    return std::vector<std::uint8_t>(bytes.data(), bytes.data() + bytes.size());
+}
+
+} // namespace sorrelgeqtest

@@ -1,0 +1,94 @@
+#pragma once
+// The equalizer in process: its plug-in core over the embedded definitions
+// and creator table, and its whole editor built from "UserInterface.xml" on
+// the memory back end of a UI thread that the calling thread runs, joined to
+// the core's interface base. The settings live in a configuration folder of
+// the test's own.
+#include "Audio/VST/CAudioWrapper.h"
+#include "Core/CTextString.h"
+
+#include <platform/gui/UiThread.h>
+#include <platform/gui/memory/MemoryBackend.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nrv {
+class CError;
+class CObject;
+class CRuler;
+class CWindowRenderer;
+} // namespace nrv
+
+namespace sorrelgeqtest {
+
+/// The first message of an error ("" for none), deleting it.
+std::string message(nrv::CError* error);
+
+/// Starts the module once per program (creators, resources, bank, graphics).
+void startEqualizerModule();
+
+/// A core that records the host's side of its edits.
+class RecordingCore : public nrv::CAudioWrapper {
+public:
+    void onExtParamChanged(std::int32_t hostIndex, double value) override { automated.push_back({hostIndex, value}); }
+    bool updateHostDisplay() override { return true; }
+    void beginHostEdit(std::int32_t index) override { edits.push_back("begin " + std::to_string(index)); }
+    void endHostEdit(std::int32_t index) override { edits.push_back("end " + std::to_string(index)); }
+
+    std::vector<std::pair<std::int32_t, double>> automated;
+    std::vector<std::string> edits;
+};
+
+/// One label of a ruler as laid out: its text and the centre of its view.
+struct RulerLabel {
+    std::string text;
+    double centre = 0.0;
+};
+
+class EqualizerEditor {
+public:
+    EqualizerEditor();
+    ~EqualizerEditor();
+    EqualizerEditor(const EqualizerEditor&) = delete;
+    EqualizerEditor& operator=(const EqualizerEditor&) = delete;
+
+    /// Runs the UI loop (timers, the connector's polls, paints) until done
+    /// holds or the limit passes; whether done held.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    /// A press and release of a pointer button (1 left, 4 and 5 the X
+    /// buttons) at the middle of a view, through the back end's input;
+    /// false when the view or the window is missing.
+    bool click(nrv::CObject* view, std::uint32_t button);
+    /// Presented pixels in a window rectangle whose three channels all
+    /// exceed a level (light text on the dark scheme); -1 without a picture.
+    int lightPixels(int left, int top, int right, int bottom, int level) const;
+    /// Writes the window's presented pixels as a PNG; false when there are none.
+    bool writePng(const std::string& path) const;
+    /// The object at a path from the editor's root ("ui.main-window...").
+    nrv::CObject* find(const char* path) const;
+    /// The visible labels of a ruler, left to right (top to bottom).
+    std::vector<RulerLabel> labelsOf(const char* rulerPath) const;
+    /// A core parameter's value (group, element).
+    double value(const char* param, std::int32_t group, std::int32_t element) const;
+    /// The text of a string parameter (group 0, element 0); empty when none.
+    std::string text(const char* param) const;
+    /// The bytes of a raw-data parameter (group 0, element 0); empty when none.
+    std::vector<std::uint8_t> raw(const char* param) const;
+
+    RecordingCore* core = nullptr;
+    nrv::CObject* root = nullptr;
+    nrv::CWindowRenderer* renderer = nullptr;
+    std::vector<std::string> errors;
+
+private:
+    nrv::CObject* instance = nullptr;
+    platform::gui::MemoryBackend* memory = nullptr;
+    std::unique_ptr<platform::gui::UiThread> ui;
+    std::uint32_t time = 10000;
+};
+
+} // namespace sorrelgeqtest

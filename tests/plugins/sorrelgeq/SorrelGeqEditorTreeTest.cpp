@@ -1,0 +1,343 @@
+// The equalizer's whole editor in process on the memory back end, joined to
+// its plug-in core: the frequency ruler above the band sliders labels each
+// band with its frequency, left to right and over its own band, once the
+// band layout reaches the editor; the value ruler below labels each band
+// with its gain and follows the host's automation; the colour scheme's
+// quick preset selector lists the stored schemes and a chosen one sets the
+// core's scheme parameters; the master preset list offers the factory
+// presets and a chosen one sets the gains.
+#include "Audio/Interface/CAudioExtParam.h"
+#include "Audio/Interface/CAudioExtParamList.h"
+#include "Core/CObject.h"
+#include "SorrelGeqEditorTree.h"
+#include "UI/CViewArea.h"
+#include "UI/Controls/CQuickPresetSelector.h"
+#include "UI/Params/CDynListPresets.h"
+#include "UI/Surface/CControlSurfaceVisual.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sorrelgeqtest::EqualizerEditor;
+using sorrelgeqtest::RulerLabel;
+
+constexpr const char* kFreqRuler = "ui.main-window.c.sliders.ruler-freqs";
+constexpr const char* kValueRuler = "ui.main-window.c.sliders.ruler-values";
+constexpr const char* kOutValueRuler = "ui.main-window.c.outgain.ruler-values";
+
+std::vector<std::string> texts(const std::vector<RulerLabel>& labels)
+{
+    std::vector<std::string> out;
+    for (const RulerLabel& l : labels)
+        out.push_back(l.text);
+    return out;
+}
+
+// Sixteen bands a ratio of 1000^(1/15) apart from 20 Hz to 20 kHz, as the
+// frequency converter writes them: tenths below 100 Hz, whole hertz below
+// 1 kHz, kilohertz with three figures above.
+const std::vector<std::string> kFrequencies = {"20.0", "31.7",  "50.2",  "79.6",  "126",   "200",   "317",   "502",
+                                               "796",  "1.26k", "2.00k", "3.17k", "5.02k", "7.96k", "12.6k", "20.0k"};
+
+} // namespace
+
+TEST(SorrelGeqEditorTree, TheFrequencyRulerNamesEveryBandLeftToRight)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    // The core holds the layout the editor is to show.
+    EXPECT_EQ(editor.value("plugin.modMain.modSorrelGEQ.band-count", 0, 0), 16.0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(editor.value("plugin.modMain.modSorrelGEQ.freqs", 0, i), 20.0 * std::pow(1000.0, i / 15.0),
+                    1e-6 * (1 << i))
+            << i;
+
+    ASSERT_TRUE(editor.runUntil([&] { return editor.labelsOf(kFreqRuler).size() == 16; }))
+        << editor.labelsOf(kFreqRuler).size() << " labels";
+    const std::vector<RulerLabel> labels = editor.labelsOf(kFreqRuler);
+    EXPECT_EQ(texts(labels), kFrequencies);
+
+    // Each label stands over its band: the bands share the surface's plot
+    // width evenly, the first at its left edge and the last at its right.
+    auto* surface = dynamic_cast<nrv::CControlSurfaceVisual*>(editor.find("ui.main-window.c.sliders.control-surface"));
+    ASSERT_TRUE(surface && surface->area());
+    const double left = surface->area()->totalRect().x + surface->plotLeft;
+    const double step = (surface->plotWidth - 1.0) / 15.0;
+    ASSERT_GT(step, 20.0);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        EXPECT_NEAR(labels[i].centre, left + step * double(i), 3.0) << labels[i].text;
+}
+
+TEST(SorrelGeqEditorTree, TheValueRulersShowTheGainsAndFollowTheHost)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    const std::vector<std::string> flat(16, "0.0");
+    ASSERT_TRUE(editor.runUntil([&] { return texts(editor.labelsOf(kValueRuler)) == flat; }))
+        << ::testing::PrintToString(texts(editor.labelsOf(kValueRuler)));
+    ASSERT_TRUE(editor.runUntil([&] {
+        return texts(editor.labelsOf(kOutValueRuler)) == std::vector<std::string>{"0.0"};
+    })) << ::testing::PrintToString(texts(editor.labelsOf(kOutValueRuler)));
+
+    // Host automation: band 3 to the top of its range, band 12 to the
+    // bottom, the output gain of the first group to the top (host index 17).
+    nrv::CAudioExtParamList* host = editor.core->extParams();
+    ASSERT_NE(host, nullptr);
+    host->at(1 + 3)->setNormalizedValue(1.0);
+    host->at(1 + 12)->setNormalizedValue(0.0);
+    host->at(17)->setNormalizedValue(1.0);
+    std::vector<std::string> moved = flat;
+    moved[3] = "12.0";
+    moved[12] = "-12.0";
+    EXPECT_TRUE(editor.runUntil([&] { return texts(editor.labelsOf(kValueRuler)) == moved; }))
+        << ::testing::PrintToString(texts(editor.labelsOf(kValueRuler)));
+    EXPECT_TRUE(editor.runUntil([&] {
+        return texts(editor.labelsOf(kOutValueRuler)) == std::vector<std::string>{"12.0"};
+    })) << ::testing::PrintToString(texts(editor.labelsOf(kOutValueRuler)));
+    // The frequencies stay where they are.
+    EXPECT_EQ(texts(editor.labelsOf(kFreqRuler)), kFrequencies);
+}
+
+namespace {
+
+constexpr const char* kSchemeName = "plugin.modMain.uicolor-params.mode-name";
+constexpr const char* kPalette = "plugin.modMain.uicolor-params.palette";
+
+const std::vector<std::string> kSchemes = {"Gray", "Dark",  "Graphite", "Night Blue", "Slate", "Forest",
+                                           "Plum", "Amber", "Sand",     "Light",      "Beige", "Beige Soft"};
+
+std::vector<std::string> rows(nrv::CQuickPresetSelector& selector)
+{
+    nrv::CTextStringArray items;
+    selector.getItems(0, items);
+    std::vector<std::string> out;
+    for (std::uint32_t i = 0; i < items.count(); ++i)
+        out.push_back(items[i].toUtf8());
+    return out;
+}
+
+/// What the popup does with a chosen row: the row's result attributes,
+/// then the selector's popup result.
+std::string choose(nrv::CQuickPresetSelector& selector, std::int32_t row)
+{
+    nrv::CAttrMap args;
+    std::string error = sorrelgeqtest::message(selector.getItemParams(0, row, args));
+    if (error.empty())
+        error = sorrelgeqtest::message(selector.onPopupResult(args));
+    return error;
+}
+
+/// The palette record list's colour names (version 1 records).
+std::vector<std::string> paletteNames(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    auto u32 = [&](std::uint32_t& v) {
+        if (at + 4 > bytes.size())
+            return false;
+        v = std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+            std::uint32_t(bytes[at + 3]) << 24;
+        at += 4;
+        return true;
+    };
+    std::uint32_t version = 0, length = 0;
+    if (!u32(version) || version != 1)
+        return {"<version>"};
+    while (u32(length) && length > 0 && at + length + 3 * 8 + 3 * 4 <= bytes.size()) {
+        names.emplace_back(reinterpret_cast<const char*>(bytes.data() + at), length);
+        at += length + 3 * 8 + 3 * 4;
+    }
+    if (length != 0 || at != bytes.size())
+        names.push_back("<truncated>");
+    return names;
+}
+
+} // namespace
+
+// The colour scheme's quick preset selector in the top bar lists the stored
+// schemes; a chosen row sets the core's scheme parameters (its name and
+// its colours) through the colour registry, the title follows the name,
+// and stepping wraps from the last scheme to the first.
+TEST(SorrelGeqEditorTree, TheQuickPresetSelectorListsAndSetsTheColourSchemes)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    // The instance's registry of the schemes.
+    nrv::CObject* registry = editor.core->instanceRoot()->findObject(nrv::CTextString("plugin.param-registry-uicolor"));
+    ASSERT_NE(registry, nullptr);
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+             {"id", "NRUS"},
+             {"hierarchy", "plugin.modMain.uicolor-params"},
+             {"preset-naming", "UI color preset"},
+             {"preset-name-param", "plugin.modMain.uicolor-params.mode-name"},
+             {"group-names-param", "plugin.modMain.io-params.group-names"},
+             {"file", ""}})
+        EXPECT_EQ(registry->getAttrText(nrv::CTextString(name)).toUtf8(), value) << name;
+    EXPECT_TRUE(registry->getAttrBool(nrv::CTextString("is-global-param-storable")));
+    for (const char* name : {"is-master", "is-enumerated", "is-element-enum"})
+        EXPECT_FALSE(registry->getAttrBool(nrv::CTextString(name))) << name;
+
+    auto* selector = dynamic_cast<nrv::CQuickPresetSelector*>(editor.find("ui.main-window.c.top.selector"));
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return selector->listenerId() != -1 && rows(*selector).size() == 12; }))
+        << ::testing::PrintToString(rows(*selector));
+    EXPECT_EQ(rows(*selector), kSchemes);
+    EXPECT_TRUE(selector->userPresetNames().count() == 0);
+    // The scheme this user chose last, "Default" in a fresh store (the
+    // program starts with one; a repeated run finds the last choice).
+    const std::string start = editor.text(kSchemeName);
+    EXPECT_TRUE(start == "Default" || std::find(kSchemes.begin(), kSchemes.end(), start) != kSchemes.end()) << start;
+    ASSERT_TRUE(editor.runUntil([&] { return selector->getAttrText(nrv::CTextString("title")).toUtf8() == start; }))
+        << selector->getAttrText(nrv::CTextString("title")).toUtf8();
+
+    editor.core->automated.clear();
+    const struct {
+        std::int32_t row;   // a chosen row, or -1 for a step forward
+        const char* scheme; // what the core and the title then hold
+    } steps[] = {{11, "Beige Soft"}, {3, "Night Blue"},  {1, "Dark"},
+                 {-1, "Graphite"},   {11, "Beige Soft"}, {-1, "Gray"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.scheme) + (step.row < 0 ? " by a step" : " chosen"));
+        const std::string error = step.row >= 0 ? choose(*selector, step.row)
+                                                : sorrelgeqtest::message(selector->selectAdjacentItem(1, false));
+        ASSERT_EQ(error, "");
+        EXPECT_TRUE(editor.runUntil([&] { return editor.text(kSchemeName) == step.scheme; }))
+            << editor.text(kSchemeName);
+        EXPECT_TRUE(editor.runUntil([&] {
+            return selector->getAttrText(nrv::CTextString("title")).toUtf8() == step.scheme;
+        })) << selector->getAttrText(nrv::CTextString("title")).toUtf8();
+        // The caption inside the button shows it.
+        nrv::CObject* caption = editor.find("ui.main-window.c.top.selector.title");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->getAttrText(nrv::CTextString("title")).toUtf8(), step.scheme);
+        // The scheme's colours came with it: the editor's colour names.
+        EXPECT_EQ(paletteNames(editor.raw(kPalette)),
+                  (std::vector<std::string>{"Band1", "Button", "Panel", "Surface", "Text"}));
+    }
+    // The mouse's X buttons over the selector step through the schemes:
+    // forward (button 5) from "Gray" to "Dark", back (button 4) again, and
+    // back once more wraps to the last one.
+    for (const auto& [button, scheme] :
+         std::vector<std::pair<std::uint32_t, const char*>>{{5, "Dark"}, {4, "Gray"}, {4, "Beige Soft"}}) {
+        SCOPED_TRACE(std::string("X button ") + std::to_string(button) + " to " + scheme);
+        ASSERT_TRUE(editor.click(selector, button));
+        EXPECT_TRUE(editor.runUntil([&] { return editor.text(kSchemeName) == scheme; })) << editor.text(kSchemeName);
+        EXPECT_TRUE(editor.runUntil([&] {
+            return selector->getAttrText(nrv::CTextString("title")).toUtf8() == scheme;
+        })) << selector->getAttrText(nrv::CTextString("title")).toUtf8();
+    }
+    // The schemes differ in their colours, not only in their names.
+    ASSERT_EQ(choose(*selector, 0), "");
+    ASSERT_TRUE(editor.runUntil([&] { return editor.text(kSchemeName) == "Gray"; }));
+    const std::vector<std::uint8_t> gray = editor.raw(kPalette);
+    ASSERT_EQ(choose(*selector, 9), "");
+    ASSERT_TRUE(editor.runUntil([&] { return editor.text(kSchemeName) == "Light"; }));
+    EXPECT_NE(editor.raw(kPalette), gray);
+    // None of it is a host parameter's business.
+    EXPECT_TRUE(editor.core->automated.empty())
+        << editor.core->automated.size() << " first " << editor.core->automated[0].first;
+}
+
+namespace {
+
+std::vector<std::string> listRows(nrv::CDynListPresets& list, std::int32_t id)
+{
+    nrv::CTextStringArray items;
+    list.getItems(id, items);
+    std::vector<std::string> out;
+    for (std::uint32_t i = 0; i < items.count(); ++i)
+        out.push_back(items[i].toUtf8());
+    return out;
+}
+
+} // namespace
+
+// The master preset popup's rows: the session bank and the factory ROM at
+// the root, the seven factory presets below it; a chosen factory preset
+// reaches the core, whose band and output gains take its values.
+TEST(SorrelGeqEditorTree, TheMasterPresetListActivatesAFactoryPreset)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* list =
+        dynamic_cast<nrv::CDynListPresets*>(editor.find("ui.main-window.c.top.instance-preset.dynlist-presets"));
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> factory = {
+        "Default", "Brighter and Bassy", "Presence", "Side Bass Removal", "Mids Boost", "Lo-Fi", "Ultra Bass Boost"};
+    ASSERT_TRUE(editor.runUntil([&] { return list->registryListenerId != -1 && listRows(*list, 2) == factory; }))
+        << ::testing::PrintToString(listRows(*list, 2));
+    const std::vector<std::string> root = listRows(*list, 0);
+    ASSERT_GE(root.size(), 2u);
+    EXPECT_EQ(root[0], "Session Bank");
+    EXPECT_EQ(root[1], "Factory ROM");
+    EXPECT_EQ(list->getChildList(0, 1), 2);
+
+    // "Ultra Bass Boost": +12 dB at the lowest band, -6 dB out.
+    nrv::CAttrMap args;
+    args.obtain(nrv::CTextString("list-id"))->value.setInteger(2);
+    args.obtain(nrv::CTextString("index"))->value.setInteger(6);
+    ASSERT_EQ(sorrelgeqtest::message(list->activatePreset(args)), "");
+    EXPECT_TRUE(editor.runUntil([&] {
+        return std::fabs(editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 0) - 3.98107170553497) < 1e-9;
+    })) << editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 0);
+    EXPECT_NEAR(editor.value("plugin.modMain.modSorrelGEQ.gains", 1, 3), 1.99526231496888, 1e-9);
+    EXPECT_NEAR(editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 15), 1.0, 1e-12);
+    EXPECT_NEAR(editor.value("plugin.modMain.modOutGain.gain", 0, 0), 0.501187233627272, 1e-9);
+    // The editor's value ruler shows the new lowest band.
+    EXPECT_TRUE(editor.runUntil([&] {
+        const std::vector<RulerLabel> labels = editor.labelsOf(kValueRuler);
+        return !labels.empty() && labels[0].text == "12.0";
+    }));
+}
+
+// The host's state in the editor: the offline notice shows while the core
+// renders offline and the latency notice while a latency change waits for
+// the host, painted over the status line; each hides again, and leaves the
+// line as it was, when its parameter returns to 0 (kept as
+// build/<tree>/screenshots/sorrelgeq-notices.png with both shown).
+TEST(SorrelGeqEditorTree, StateSwitchesShowTheOfflineAndLatencyNotices)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    nrv::CObject* offline = editor.find("ui.main-window.c.offline-holder.row.offline");
+    nrv::CObject* latency = editor.find("ui.main-window.c.offline-holder.row.latency");
+    ASSERT_TRUE(offline && latency);
+    const auto hidden = [](nrv::CObject* o) { return o->getAttrBool(nrv::CTextString("is-hidden")); };
+    // The switches made their UI parameters and applied the states once.
+    ASSERT_TRUE(editor.runUntil(
+        [&] { return editor.find("ui.main-window.c.offline-holder.offline-switch.ui-param-dynamic") != nullptr; }));
+    // Online from the start (the latency notice waits for the first resume
+    // of a host adapter, which this core has not got).
+    EXPECT_TRUE(hidden(offline));
+
+    const struct {
+        bool offline, latencyChange;
+    } steps[] = {{true, false}, {true, true}, {false, true}, {false, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.offline ? "offline" : "online") +
+                     (step.latencyChange ? ", latency changed" : ", latency settled"));
+        editor.core->setOffline(step.offline);
+        editor.core->setLatencyChangeParam(step.latencyChange ? 1.0 : 0.0);
+        EXPECT_EQ(editor.value("plugin.modMain.host-offline", 0, 0), step.offline ? 1.0 : 0.0);
+        EXPECT_TRUE(editor.runUntil([&] {
+            return hidden(offline) == !step.offline && hidden(latency) == !step.latencyChange;
+        })) << "offline hidden "
+            << hidden(offline) << ", latency hidden " << hidden(latency);
+        // Painted over the status line (the offline notice on its right),
+        // and gone from it again once hidden.
+        EXPECT_TRUE(editor.runUntil([&] {
+            const int right = editor.lightPixels(500, 376, 640, 398, 0xC0);
+            const int middle = editor.lightPixels(60, 376, 480, 398, 0xC0);
+            return (right > 20) == step.offline && (middle > 20) == step.latencyChange;
+        })) << editor.lightPixels(500, 376, 640, 398, 0xC0)
+            << " " << editor.lightPixels(60, 376, 480, 398, 0xC0);
+        if (step.offline && step.latencyChange)
+            EXPECT_TRUE(editor.writePng(std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-notices.png"));
+    }
+}
