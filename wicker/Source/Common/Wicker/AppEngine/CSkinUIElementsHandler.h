@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Wicker/AppEngine/CImagePathCache.h"
 #include "Wicker/AppEngine/CSkinModelFactory.h"
 #include "Wicker/AppEngine/CSkinParser.h"
 #include "Wicker/Containers/CNamedAttributes.h"
@@ -454,6 +455,8 @@ private:
   void* NewToken();
   // The gesture every drag and drop capture of this skin shares.
   std::shared_ptr<CSkinGesture> mGesture;
+  // The image readers' file lookups, kept for one parse.
+  CImagePathCache mImagePaths;
 };
 
 } // namespace Wicker::AppEngine
