@@ -14,6 +14,7 @@
 
 #include "../../GUI/WidgetTestScene.h"
 #include "SkinUITestSupport.h"
+#include "Wicker/AppEngine/CRecursiveWidgetGraphics.h"
 #include "Wicker/AppEngine/CWidgetOpenList.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/DataModel/CaptureTypes.h"
@@ -23,6 +24,7 @@
 #include "Wicker/GUI/OpenGL/C3DObjectBase.h"
 #include "Wicker/GUI/OpenGL/I3DObject.h"
 #include "Wicker/GUI/CWindow.h"
+#include "Wicker/GUI/IDragDrop.h"
 #include "Wicker/GUI/Widgets/CPanelWidget.h"
 #include "Wicker/GUI/Widgets/CTooltip.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
@@ -547,8 +549,28 @@ public:
     autoUpdate = on;
     CPanelWidget::SetAutoUpdate(on);
   }
+  void AddDragSource(GUI::IDragDropSource* source) override {
+    sources.push_back(source);
+    CPanelWidget::AddDragSource(source);
+  }
+  Graphics::I2DDrawer* GetDrawer() override { return drawer != nullptr ? drawer : CPanelWidget::GetDrawer(); }
   std::optional<EDoubleBuffer> mode;
   std::optional<bool> autoUpdate;
+  std::vector<GUI::IDragDropSource*> sources;
+  Graphics::I2DDrawer* drawer = nullptr;
+};
+
+/// A drawer telling what it was asked.
+class CRecordingDrawer : public Graphics::I2DDrawer {
+public:
+  void Draw(Graphics::IDrawSurface&) override {}
+  bool HitTest(const Core::C2DPoint& point) override { return point.GetX() < 5; }
+  bool SetOpacity(double value) override {
+    opacities.push_back(value);
+    return answer;
+  }
+  std::vector<double> opacities;
+  bool answer = true;
 };
 
 TEST(SkinUINativeWidgetReader, DoubleBufferingAndAutomaticUpdate) {
@@ -579,6 +601,59 @@ TEST(SkinUINativeWidgetReader, DoubleBufferingAndAutomaticUpdate) {
       EXPECT_EQ(panel.autoUpdate, level > 1 ? std::optional<bool>(true) : std::nullopt);
     }
   }
+}
+
+TEST(SkinUINativeWidgetReader, ADragShowsTheWidgetItself) {
+  SReaderFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString("<SKIN><MODEL><PARAM id='a'/></MODEL></SKIN>", nullptr));
+  CRecordingPanel panel;
+  panel.SetSize({30, 12});
+  EXPECT_TRUE(f.Handler().ReadNativeWidgetAttributes(panel, Attributes({{"drag_source_ids", "a"}})));
+  // The source is connected when the model links (a second build of the
+  // whole model, whose other stages are not what this test looks at).
+  f.Handler().GetModelFactory().BuildModel();
+  ASSERT_EQ(panel.sources.size(), 1u);
+  auto* image = dynamic_cast<CRecursiveWidgetGraphics*>(panel.sources[0]->GetDragImage());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(&image->GetWidget(), static_cast<GUI::IWidget*>(&panel));
+  // Size and transparency are the widget's, both ways.
+  EXPECT_EQ(image->GetSize(), Core::C2DSize(30, 12));
+  image->SetSize({40, 10});
+  EXPECT_EQ(panel.GetSize(), Core::C2DSize(40, 10));
+  EXPECT_EQ(image->GetSizeChangedEvent(), panel.GetSizeChangedEvent());
+  EXPECT_EQ(image->IsTransparent(), panel.IsTransparent());
+  // Drawing goes to the widget's drawer, faded by the widget's opacity.
+  CRecordingDrawer drawer;
+  panel.drawer = &drawer;
+  panel.SetOpacity(0.5f);
+  EXPECT_FALSE(image->SetOpacity(0.5));
+  EXPECT_EQ(drawer.opacities, (std::vector<double>{0.25}));
+  EXPECT_TRUE(image->HitTest({2, 2}));
+  EXPECT_FALSE(image->HitTest({7, 2}));
+  // No drag source: no picture made for one.
+  CRecordingPanel plain;
+  const std::size_t objects = f.ObjectCount();
+  EXPECT_TRUE(f.Handler().ReadNativeWidgetAttributes(plain, Attributes({})));
+  EXPECT_TRUE(plain.sources.empty());
+  EXPECT_EQ(f.ObjectCount(), objects);
+}
+
+TEST(SkinUINativeWidgetReader, ADragImageOverChildWindowsIsDrawnOpaque) {
+  Wicker::Testing::CWidgetScene scene;
+  CRecordingPanel panel;
+  GUI::Widgets::CPanelWidget child;
+  platform::gui::Window* window = scene.Create(panel, nullptr, {0, 0, 60, 40});
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(scene.Create(child, window, {5, 5, 10, 10}), nullptr);
+  CRecordingDrawer drawer;
+  panel.drawer = &drawer;
+  panel.SetOpacity(0.5f);
+  CRecursiveWidgetGraphics image(panel);
+  // The child windows cannot be faded: full opacity, the drawer's answer.
+  EXPECT_TRUE(image.SetOpacity(0.4));
+  drawer.answer = false;
+  EXPECT_FALSE(image.SetOpacity(0.4));
+  EXPECT_EQ(drawer.opacities, (std::vector<double>{1.0, 1.0}));
 }
 
 TEST(SkinUIWidgetReader, VisibilityFocusOpacityAndCursor) {

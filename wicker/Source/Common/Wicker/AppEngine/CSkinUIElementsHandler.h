@@ -258,7 +258,8 @@ public:
   /// A widget with a native window: double buffering ("offscreen_type"
   /// "card" on, "none" off, else the system's; "anti_flicker" or "buffered"
   /// with any text but "true" off), automatic update inside another skin,
-  /// then ReadWidgetAttributes.
+  /// then ReadWidgetAttributes, a drag showing the widget itself (graphics
+  /// owned by the skin model) when "drag_source_ids" is present.
   bool ReadNativeWidgetAttributes(GUI::IWidget& widget, const TAttributes& attributes);
   /// Puts a native widget in place: a cell of width by height (held to
   /// 0..kMaxExtent; automatic on an axis when asked; the widget given that

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "Wicker/AppEngine/AddOwnedObject.h"
 #include "Wicker/AppEngine/AttributeReaders.h"
+#include "Wicker/AppEngine/CRecursiveWidgetGraphics.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/GUI/CCursor.h"
@@ -80,9 +82,14 @@ bool CSkinUIElementsHandler::ReadNativeWidgetAttributes(GUI::IWidget& widget, co
   // A skin inside another is drawn with its host: it updates on its own.
   if (mSkinUI != nullptr && mSkinUI->GetLevel() > 1)
     widget.SetAutoUpdate(true);
-  // What a drag of this widget shows: nothing until the widget graphics
-  // that draw a native widget's tree exist.
-  return ReadWidgetAttributes(widget, attributes, nullptr);
+  // A drag of this widget shows the widget itself; the skin model keeps
+  // the graphics as long as the captures that show them.
+  CRecursiveWidgetGraphics* dragImage = nullptr;
+  if (attributes.GetValue("drag_source_ids") != nullptr) {
+    dragImage = new CRecursiveWidgetGraphics(widget);
+    AddOwnedObject(mModelFactory.GetTargetModel(), dragImage);
+  }
+  return ReadWidgetAttributes(widget, attributes, dragImage);
 }
 
 bool CSkinUIElementsHandler::PlaceNativeWidget(GUI::CWidget* widget, const TAttributes& attributes, int width,
