@@ -1,11 +1,8 @@
 // Image widgets' pictures: the image, its transparency mask and its mouse
 // mask from file attributes, at the pixel scale, and the images per state.
-#include <cmath>
-#include <cstring>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/CImagePathCache.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/ISkinUI.h"
