@@ -1,8 +1,9 @@
 // 200 image elements, each a PNG with a "_mask" companion that also serves
 // as its mouse mask, read through LoadImageAndMasks (file attribute lookups
 // and companion tests included) beside the graphic resources' plain loads
-// of the same files; once with the cache emptied before every round
-// (cold), once with it kept (warm).
+// of the same files; once with the caches emptied before every round
+// (cold: the graphic resources' pictures and the answers the image reader
+// keeps for a parse), once with them kept (warm).
 
 #include <benchmark/benchmark.h>
 
@@ -104,17 +105,21 @@ SImages& Images() {
 void ThroughReader(benchmark::State& state, bool warm) {
   SImages& images = Images();
   CSkinUIElementsHandler& handler = images.factory->GetElementsHandler();
+  // The attribute name as the element starts hand it over, made once.
+  const std::vector<const char*> parts{"image"};
   images.resources.PurgeCache(true);
   for (auto _ : state) {
     if (!warm) {
       state.PauseTiming();
       images.resources.PurgeCache(true);
+      // As a new parse would: the reader's kept lookups go.
+      images.parser.SetRootFolder(images.folder.path().c_str());
       state.ResumeTiming();
     }
     for (const auto& attributes : images.elements) {
       Graphics::ISharedBitmap* image = nullptr;
       Graphics::ISharedBitmap* mouse = nullptr;
-      benchmark::DoNotOptimize(handler.LoadImageAndMasks(attributes, {"image"}, image, mouse));
+      benchmark::DoNotOptimize(handler.LoadImageAndMasks(attributes, parts, image, mouse));
       delete image;
       delete mouse;
     }

@@ -109,6 +109,30 @@ TEST_F(FilesFixture, ExistenceIsCachedForTheParsersLife) {
   EXPECT_FALSE(fresh.IsExistingFile("late.png"));
 }
 
+TEST_F(FilesFixture, FileLookupSerialMovesWithEveryChangeOfWhatLookupsSee) {
+  std::uint64_t last = parser.GetFileLookupSerial();
+  auto moved = [&] {
+    const std::uint64_t now = parser.GetFileLookupSerial();
+    const bool changed = now != last;
+    last = now;
+    return changed;
+  };
+  parser.SetRootFolder(root.c_str());
+  EXPECT_TRUE(moved());
+  parser.AddAllowedFolder(folder.subdir("allowed").c_str());
+  EXPECT_TRUE(moved());
+  // A relative folder is not taken, so nothing changes.
+  parser.AddAllowedFolder("relative/folder");
+  EXPECT_FALSE(moved());
+  EXPECT_FALSE(parser.IsExistingFile((root + "/none.png").c_str()));
+  EXPECT_FALSE(moved());
+  Write("skin.xml", "<SKIN/>");
+  EXPECT_TRUE(parser.ParseFile((root + "/skin.xml").c_str()));
+  EXPECT_TRUE(moved());
+  EXPECT_TRUE(parser.ParseString("<SKIN/>"));
+  EXPECT_TRUE(moved());
+}
+
 TEST_F(FilesFixture, FindFileAttributeInItsThreeCases) {
   Write("knob.png", "x");
   parser.SetRootFolder((root + "/").c_str());

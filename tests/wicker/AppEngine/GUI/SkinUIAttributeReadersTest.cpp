@@ -7,11 +7,15 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../../GUI/WidgetTestScene.h"
 #include "SkinUITestSupport.h"
+#include "Wicker/AppEngine/CRecursiveWidgetGraphics.h"
+#include "Wicker/AppEngine/CWidgetOpenList.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Controls/CBaseParamViewer.h"
@@ -21,6 +25,11 @@
 #include "Wicker/GUI/CCursor.h"
 #include "Wicker/GUI/OpenGL/C3DObjectBase.h"
 #include "Wicker/GUI/OpenGL/I3DObject.h"
+#include "Wicker/GUI/CWindow.h"
+#include "Wicker/GUI/IDragDrop.h"
+#include "Wicker/GUI/Widgets/CPanelWidget.h"
+#include "Wicker/GUI/Widgets/CTooltip.h"
+#include "Wicker/Layout/CGroupLayoutCell.h"
 #include "Wicker/GUI/Widgets/CTextEditBoxBase.h"
 #include "Wicker/GUI/Widgets/CTooltipBase.h"
 #include "Wicker/Graphics/CFont.h"
@@ -528,6 +537,287 @@ TEST(SkinUITooltipReader, ColoursDelaysAndFont) {
     const int defaultSize = Graphics::GetDefaultFontDescription().GetSize();
     EXPECT_EQ(tooltip.GetFont()->GetDescription()->GetSize(), c.size < 0 ? defaultSize : c.size);
   }
+}
+
+// --- Native widgets ----------------------------------------------------------
+
+/// A panel telling how it was asked to draw and update.
+class CRecordingPanel : public GUI::Widgets::CPanelWidget {
+public:
+  void SetDoubleBuffered(EDoubleBuffer m) override {
+    mode = m;
+    CPanelWidget::SetDoubleBuffered(m);
+  }
+  void SetAutoUpdate(bool on) override {
+    autoUpdate = on;
+    CPanelWidget::SetAutoUpdate(on);
+  }
+  void AddDragSource(GUI::IDragDropSource* source) override {
+    sources.push_back(source);
+    CPanelWidget::AddDragSource(source);
+  }
+  Graphics::I2DDrawer* GetDrawer() override { return drawer != nullptr ? drawer : CPanelWidget::GetDrawer(); }
+  std::optional<EDoubleBuffer> mode;
+  std::optional<bool> autoUpdate;
+  std::vector<GUI::IDragDropSource*> sources;
+  Graphics::I2DDrawer* drawer = nullptr;
+};
+
+/// A drawer telling what it was asked.
+class CRecordingDrawer : public Graphics::I2DDrawer {
+public:
+  void Draw(Graphics::IDrawSurface&) override {}
+  bool HitTest(const Core::C2DPoint& point) override { return point.GetX() < 5; }
+  bool SetOpacity(double value) override {
+    opacities.push_back(value);
+    return answer;
+  }
+  std::vector<double> opacities;
+  bool answer = true;
+};
+
+TEST(SkinUINativeWidgetReader, DoubleBufferingAndAutomaticUpdate) {
+  using E = GUI::IWidget::EDoubleBuffer;
+  const struct {
+    TPairs attributes;
+    E mode;
+  } cases[] = {
+      {{}, E::kSystem},
+      {{{"offscreen_type", "card"}}, E::kOn},
+      {{{"offscreen_type", "none"}}, E::kOff},
+      {{{"offscreen_type", "Card"}}, E::kSystem},
+      // Either switch with any text but "true" turns buffering off.
+      {{{"offscreen_type", "card"}, {"buffered", "yes"}}, E::kOff},
+      {{{"offscreen_type", "card"}, {"buffered", "true"}, {"anti_flicker", "true"}}, E::kOn},
+      {{{"anti_flicker", "false"}}, E::kOff},
+      {{{"anti_flicker", ""}}, E::kOff},
+  };
+  for (int level : {1, 2}) {
+    for (const auto& c : cases) {
+      SReaderFixture f;
+      f.ui.level = level;
+      CRecordingPanel panel;
+      EXPECT_TRUE(f.Handler().ReadNativeWidgetAttributes(panel, Attributes(c.attributes)));
+      ASSERT_TRUE(panel.mode.has_value());
+      EXPECT_EQ(*panel.mode, c.mode);
+      // Only a skin inside another switches automatic update on.
+      EXPECT_EQ(panel.autoUpdate, level > 1 ? std::optional<bool>(true) : std::nullopt);
+    }
+  }
+}
+
+TEST(SkinUINativeWidgetReader, ADragShowsTheWidgetItself) {
+  SReaderFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString("<SKIN><MODEL><PARAM id='a'/></MODEL></SKIN>", nullptr));
+  CRecordingPanel panel;
+  panel.SetSize({30, 12});
+  EXPECT_TRUE(f.Handler().ReadNativeWidgetAttributes(panel, Attributes({{"drag_source_ids", "a"}})));
+  // The source is connected when the model links (a second build of the
+  // whole model, whose other stages are not what this test looks at).
+  f.Handler().GetModelFactory().BuildModel();
+  ASSERT_EQ(panel.sources.size(), 1u);
+  auto* image = dynamic_cast<CRecursiveWidgetGraphics*>(panel.sources[0]->GetDragImage());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(&image->GetWidget(), static_cast<GUI::IWidget*>(&panel));
+  // Size and transparency are the widget's, both ways.
+  EXPECT_EQ(image->GetSize(), Core::C2DSize(30, 12));
+  image->SetSize({40, 10});
+  EXPECT_EQ(panel.GetSize(), Core::C2DSize(40, 10));
+  EXPECT_EQ(image->GetSizeChangedEvent(), panel.GetSizeChangedEvent());
+  EXPECT_EQ(image->IsTransparent(), panel.IsTransparent());
+  // Drawing goes to the widget's drawer, faded by the widget's opacity.
+  CRecordingDrawer drawer;
+  panel.drawer = &drawer;
+  panel.SetOpacity(0.5f);
+  EXPECT_FALSE(image->SetOpacity(0.5));
+  EXPECT_EQ(drawer.opacities, (std::vector<double>{0.25}));
+  EXPECT_TRUE(image->HitTest({2, 2}));
+  EXPECT_FALSE(image->HitTest({7, 2}));
+  // No drag source: no picture made for one.
+  CRecordingPanel plain;
+  const std::size_t objects = f.ObjectCount();
+  EXPECT_TRUE(f.Handler().ReadNativeWidgetAttributes(plain, Attributes({})));
+  EXPECT_TRUE(plain.sources.empty());
+  EXPECT_EQ(f.ObjectCount(), objects);
+}
+
+TEST(SkinUINativeWidgetReader, ADragImageOverChildWindowsIsDrawnOpaque) {
+  Wicker::Testing::CWidgetScene scene;
+  CRecordingPanel panel;
+  GUI::Widgets::CPanelWidget child;
+  platform::gui::Window* window = scene.Create(panel, nullptr, {0, 0, 60, 40});
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(scene.Create(child, window, {5, 5, 10, 10}), nullptr);
+  CRecordingDrawer drawer;
+  panel.drawer = &drawer;
+  panel.SetOpacity(0.5f);
+  CRecursiveWidgetGraphics image(panel);
+  // The child windows cannot be faded: full opacity, the drawer's answer.
+  EXPECT_TRUE(image.SetOpacity(0.4));
+  drawer.answer = false;
+  EXPECT_FALSE(image.SetOpacity(0.4));
+  EXPECT_EQ(drawer.opacities, (std::vector<double>{1.0, 1.0}));
+}
+
+TEST(SkinUIWidgetReader, VisibilityFocusOpacityAndCursor) {
+  const struct {
+    TPairs attributes;
+    bool visible;
+    bool autoFocus;
+    float opacity;
+  } cases[] = {
+      {{}, true, false, 0.25f},
+      {{{"visible", "false"}}, false, false, 0.25f},
+      {{{"visible", "FALSE"}}, true, false, 0.25f},
+      {{{"auto_focus", "no"}}, true, true, 0.25f},
+      {{{"auto_focus", "false"}}, true, false, 0.25f},
+      {{{"opacity", "50%"}}, true, false, 0.5f},
+      {{{"opacity", "150%"}}, true, false, 1.0f},
+      {{{"opacity", "-1"}}, true, false, 0.0f},
+      {{{"opacity", "0.75"}}, true, false, 0.75f},
+      // Empty: left as it was.
+      {{{"opacity", ""}}, true, false, 0.25f},
+  };
+  for (const auto& c : cases) {
+    SReaderFixture f;
+    CRecordingPanel panel;
+    panel.SetVisible(false);
+    panel.SetOpacity(0.25f);
+    EXPECT_TRUE(f.Handler().ReadWidgetAttributes(panel, Attributes(c.attributes), nullptr));
+    EXPECT_EQ(panel.GetVisible(), c.visible);
+    EXPECT_EQ(panel.GetAutoFocus(), c.autoFocus);
+    EXPECT_FLOAT_EQ(panel.GetOpacity(), c.opacity);
+    EXPECT_EQ(f.ObjectCount(), 0u);
+  }
+  SReaderFixture f;
+  CRecordingPanel panel;
+  EXPECT_TRUE(f.Handler().ReadWidgetAttributes(panel, Attributes({{"cursor", "system::Ibeam"}}), nullptr));
+  ASSERT_NE(panel.GetCursor(), nullptr);
+}
+
+TEST(SkinUIWidgetReader, PublishesOnlyWhatTheSkinRefersTo) {
+  {
+    SReaderFixture f;
+    f.Require("w.focus");
+    CRecordingPanel panel;
+    EXPECT_TRUE(f.Handler().ReadWidgetAttributes(panel, Attributes({{"id", "w"}}), nullptr));
+    EXPECT_EQ(f.ObjectCount(), 1u);
+    ASSERT_NE(f.Writable("w.focus"), nullptr);
+  }
+  {
+    SReaderFixture f;
+    f.Require("w.mouse_over;w.opacity");
+    CRecordingPanel panel;
+    panel.SetOpacity(0.5f);
+    EXPECT_TRUE(f.Handler().ReadWidgetAttributes(panel, Attributes({{"id", "w"}}), nullptr));
+    EXPECT_EQ(f.ObjectCount(), 2u);
+    // The mouse is read, never written; the opacity goes both ways.
+    ASSERT_NE(f.Param("w.mouse_over"), nullptr);
+    EXPECT_EQ(f.Writable("w.mouse_over"), nullptr);
+    EXPECT_EQ(f.Param("w.mouse_over")->GetValue(), 0.0);
+    EXPECT_EQ(f.Param("w.opacity")->GetValue(), 0.5);
+    f.Writable("w.opacity")->SetValue(0.25);
+    EXPECT_FLOAT_EQ(panel.GetOpacity(), 0.25f);
+  }
+  {
+    // Without an id nothing is published, whatever is referred.
+    SReaderFixture f;
+    f.Require(".focus;.opacity");
+    CRecordingPanel panel;
+    EXPECT_TRUE(f.Handler().ReadWidgetAttributes(panel, Attributes({{"id", ""}}), nullptr));
+    EXPECT_EQ(f.ObjectCount(), 0u);
+  }
+}
+
+TEST(SkinUIEditBoxReader, PlacedAtItsSizeAndRegistered) {
+  const struct {
+    TPairs attributes;
+    int width;
+    int height;
+  } cases[] = {
+      {{{"id", "e"}}, 100, 20},
+      {{{"id", "e"}, {"width", "150"}, {"height", "30"}}, 150, 30},
+      {{{"id", "e"}, {"width", "-5"}}, 0, 20},
+      {{{"id", "e"}, {"height", "99999"}}, 100, 16384},
+      {{{"id", "e"}, {"width", "wide"}}, 100, 20},
+  };
+  for (const auto& c : cases) {
+    SReaderFixture f;
+    GUI::Widgets::CTextEditBoxBase box(nullptr);
+    const CSkinUIElementsHandler::TDepths before = f.Handler().GetStackDepths();
+    EXPECT_TRUE(f.Handler().ReadEditBoxAttributes(box, Attributes(c.attributes)));
+    const CSkinUIElementsHandler::TDepths after = f.Handler().GetStackDepths();
+    // One level each of layout, parent and position; nothing else moves.
+    const std::vector<std::size_t> grown = {1, 0, 0, 1, 1, 0, 0, 0, 0, 0};
+    ASSERT_EQ(after.size(), grown.size());
+    for (std::size_t i = 0; i < grown.size(); ++i)
+      EXPECT_EQ(after[i], before[i] + grown[i]) << i;
+    Layout::IGroupLayoutCell* cell = f.Handler().GetCurrentLayout();
+    ASSERT_NE(cell, nullptr);
+    auto* group = dynamic_cast<Layout::CGroupLayoutCell*>(cell);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetPresetSize(), Core::C2DSize(c.width, c.height));
+    EXPECT_EQ(box.GetSize(), Core::C2DSize(c.width, c.height));
+    // Children of the box go into it; it has none yet.
+    EXPECT_EQ(f.Handler().GetCurrentParent().native, static_cast<void*>(static_cast<GUI::IWidget*>(&box)));
+    EXPECT_EQ(f.Handler().GetCurrentPosition().native, nullptr);
+    EXPECT_EQ(f.ui.widgets["e"], static_cast<GUI::IWidgetBase*>(&box));
+  }
+}
+
+TEST(SkinUIEditBoxReader, CreatedInItsWindowWhenTheWindowOpens) {
+  Wicker::Testing::CWidgetScene scene;
+  GUI::CGenericWindow host;
+  host.SetSize({300, 200});
+  ASSERT_TRUE(host.Create(GUI::kNoWindow));
+  {
+    CWidgetOpenList list;
+    list.SetOpened(false);
+    SReaderFixture f;
+    CSkinUIElementsHandler::CHandlerState state;
+    state.parent.window = static_cast<GUI::IWindow*>(&host);
+    state.openList = &list;
+    f.Handler().SetRootContext(state);
+    GUI::Widgets::CTextEditBoxBase box(nullptr);
+    EXPECT_TRUE(f.Handler().ReadEditBoxAttributes(box, Attributes({{"width", "120"}, {"height", "24"}})));
+    EXPECT_FALSE(box.HasHandle());
+    // The skin's cells are laid out before its window shows.
+    f.Handler().ExecutePostOpenCommands();
+    list.SetOpened(true);
+    EXPECT_TRUE(list.Execute());
+    scene.Pump();
+    EXPECT_TRUE(box.HasHandle());
+    EXPECT_EQ(box.GetSize(), Core::C2DSize(120, 24));
+    box.DestroyWindow();
+  }
+  host.DestroyWindow();
+}
+
+TEST(SkinUITooltipFont, TheTipsFontOnceWithoutAWindowTheDefault) {
+  {
+    SReaderFixture f;
+    const Graphics::IFont& font = f.Handler().GetTooltipFont();
+    EXPECT_EQ(&f.Handler().GetTooltipFont(), &font);
+    const Graphics::IFontDescription& fallback = Graphics::GetDefaultFontDescription();
+    EXPECT_STREQ(font.GetDescription()->GetFaceName(), fallback.GetFaceName());
+    EXPECT_EQ(font.GetDescription()->GetSize(), fallback.GetSize());
+  }
+  Wicker::Testing::CWidgetScene scene;
+  // What a tip drawn on this back end uses, asked of a tip directly.
+  GUI::Widgets::CPanelWidget panel;
+  ASSERT_NE(scene.Create(panel, nullptr, {0, 0, 50, 20}), nullptr);
+  GUI::Widgets::CTooltip tip;
+  ASSERT_TRUE(tip.CreateNativeWindow(&panel));
+  const Graphics::IFontDescription& drawn = *tip.GetFont()->GetDescription();
+  SReaderFixture f;
+  const Graphics::IFont& font = f.Handler().GetTooltipFont();
+  EXPECT_STREQ(font.GetDescription()->GetFaceName(), drawn.GetFaceName());
+  EXPECT_EQ(font.GetDescription()->GetSize(), drawn.GetSize());
+  // The tooltip reader starts from it: 200% doubles the tip's size.
+  GUI::Widgets::CTooltipBase tooltip(nullptr, 0);
+  f.Handler().ReadTooltipAttributes(tooltip, Attributes({{"font_size", "200%"}}));
+  EXPECT_EQ(tooltip.GetFont()->GetDescription()->GetSize(), drawn.GetSize() * 2);
+  EXPECT_STREQ(tooltip.GetFont()->GetDescription()->GetFaceName(), drawn.GetFaceName());
 }
 
 // --- Viewer configurations --------------------------------------------------

@@ -77,7 +77,7 @@ public:
   }
   void SetOpened() override { opened = true; }
   double GetPixelScale() const override { return pixelScale; }
-  int GetLevel() const override { return 1; }
+  int GetLevel() const override { return level; }
   ISkinWidgetOpenList* GetOpenList() override { return &openList; }
   ISkinUI* GetSkinUI() override { return this; }
 
@@ -102,6 +102,8 @@ public:
   int windowCalls = 0;
   GUI::IWindow* lastWindow = nullptr;
   double pixelScale = 1.0;
+  /// 1 for a skin of its own, above for one inside another skin.
+  int level = 1;
 };
 
 /// The skin UI, a parser rooted in a folder of its own and a loader.

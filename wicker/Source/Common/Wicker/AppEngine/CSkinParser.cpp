@@ -106,11 +106,16 @@ void CSkinParser::ResetElementHandlers() {
 
 void CSkinParser::SetRootElementName(const char* name) { mRootElementName = name; }
 
-void CSkinParser::SetRootFolder(const char* folder) { mRootFolder = folder; }
+void CSkinParser::SetRootFolder(const char* folder) {
+  mRootFolder = folder;
+  ++mFileLookupSerial;
+}
 
 void CSkinParser::AddAllowedFolder(const char* folder) {
-  if (folder != nullptr && SkinPaths::IsAbsolute(folder))
+  if (folder != nullptr && SkinPaths::IsAbsolute(folder)) {
     mAllowedFolders.push_back(SkinPaths::Normalize(folder));
+    ++mFileLookupSerial;
+  }
 }
 
 void CSkinParser::SetVariable(const char* name, const char* value) { mVariables.SetAttribute(name, value); }
@@ -136,6 +141,7 @@ bool CSkinParser::ParseFile(const char* path) {
   // Relative paths of the whole skin are resolved against the root file's
   // folder, whatever file names them.
   mRootFolder = SkinPaths::FolderOf(full).c_str();
+  ++mFileLookupSerial;
   const bool result = ParseFileContent(full.c_str()) && !mStopped;
   EndParse();
   return result;
@@ -187,6 +193,8 @@ bool CSkinParser::ReadText(const char* bytes, std::size_t length) {
 }
 
 void CSkinParser::BeginParse() {
+  // Lookups kept from an earlier parse are not trusted in this one.
+  ++mFileLookupSerial;
   mRepeatRecorder.Clear();
   mRepeat = SRepeatState{};
   mIncludeOnce.clear();
@@ -229,6 +237,7 @@ bool CSkinParser::EndParse() {
   mInUndefine = false;
   mRecordingTemplate = false;
   mRootFolder = "";
+  ++mFileLookupSerial;
   mDepth = 0;
   mOpenElements = 0;
   mStoppedParse = mStopped;

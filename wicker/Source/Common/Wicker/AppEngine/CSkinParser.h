@@ -2,6 +2,7 @@
 
 #include <boost/unordered_map.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
@@ -73,6 +74,12 @@ public:
   const char* GetRootFolder() const { return mRootFolder.CStr(); }
   /// A further folder files may be read from (the plug-in's data folder).
   void AddAllowedFolder(const char* folder);
+  /// Changes when a parse begins or ends and whenever the root folder or
+  /// the allowed folders change. While it stays the same, the file lookups
+  /// below give the same answers for the same attribute values, so their
+  /// results may be kept (the existence cache keeps its own answers for the
+  /// parser's life in any case).
+  std::uint64_t GetFileLookupSerial() const { return mFileLookupSerial; }
 
   bool ParseFile(const char* path);
   /// Null: false. The root folder is whatever was set.
@@ -238,6 +245,7 @@ private:
 
   // Bounds of one parse (SkinLimits.h).
   std::vector<std::string> mAllowedFolders;
+  std::uint64_t mFileLookupSerial = 0;
   std::vector<std::string> mFilesBeingRead;
   bool mStopped = false;
   bool mStoppedParse = false;

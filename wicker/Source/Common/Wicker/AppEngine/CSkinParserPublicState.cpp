@@ -29,6 +29,7 @@ bool CSkinParser::CPublicState::DeSerialize(Serialization::IReadDataStream* stre
     return false;
   bool ok = true;
   if (mFlags & kPaths) {
+    ++mParser.mFileLookupSerial;
     char* text = nullptr;
     if (stream->ReadString("rootFilePath", text)) {
       if (text != nullptr)

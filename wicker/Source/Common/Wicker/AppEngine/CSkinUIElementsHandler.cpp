@@ -1,4 +1,5 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
+#include "Wicker/Graphics/IFont.h"
 
 #include <algorithm>
 #include <charconv>

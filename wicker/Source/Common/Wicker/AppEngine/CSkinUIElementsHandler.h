@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Wicker/AppEngine/CImagePathCache.h"
 #include "Wicker/AppEngine/CSkinModelFactory.h"
 #include "Wicker/AppEngine/CSkinParser.h"
 #include "Wicker/Containers/CNamedAttributes.h"
@@ -41,6 +42,7 @@ class CPopupMenu;
 class IWindow;
 class IMenu;
 class ICursor;
+class IWidget;
 class IWidgetBase;
 namespace Widgets {
 class CTextEditBoxBase;
@@ -54,6 +56,7 @@ class I3DObject;
 namespace Wicker::Graphics {
 class I2DGraphics;
 class ISharedBitmap;
+class IFont;
 class IGraphicResourcesManager;
 class CTextDrawer;
 } // namespace Wicker::Graphics
@@ -237,11 +240,41 @@ public:
   /// Fitting, line breaking and alignment with the current font, text colour
   /// and escapement. True.
   bool ReadTextAttributes(Graphics::CTextDrawer& drawer, const TAttributes& attributes);
-  /// Colours, edges, the current font and change-on-type of an edit box.
+  /// Colours, edges, the current font and change-on-type of an edit box,
+  /// its native-widget attributes, and its placement at "width" (default
+  /// 100) by "height" (default 20), created now; false when the attributes
+  /// or the placement failed.
   bool ReadEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const TAttributes& attributes);
   /// Colours (the system tooltip colours by default), delays, show on click
-  /// and the font.
+  /// and the font: the tooltip font changed by the element's font
+  /// attributes under the size mode in force.
   void ReadTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const TAttributes& attributes);
+  /// What native and light widgets share: "cursor" (a copy kept), "visible"
+  /// (shown unless "false"), "auto_focus" (when present: not "false"),
+  /// "<id>.enabled", a non-empty "opacity", drag and drop (dragImage: what a
+  /// drag shows, may be null), then "<id>.mouse_over", "<id>.focus" and
+  /// "<id>.opacity" where referred, each only while the earlier ones were
+  /// taken. False when drag and drop or a publication failed.
+  bool ReadWidgetAttributes(GUI::IWidgetBase& widget, const TAttributes& attributes, Graphics::I2DGraphics* dragImage);
+  /// A widget with a native window: double buffering ("offscreen_type"
+  /// "card" on, "none" off, else the system's; "anti_flicker" or "buffered"
+  /// with any text but "true" off), automatic update inside another skin,
+  /// then ReadWidgetAttributes, a drag showing the widget itself (graphics
+  /// owned by the skin model) when "drag_source_ids" is present.
+  bool ReadNativeWidgetAttributes(GUI::IWidget& widget, const TAttributes& attributes);
+  /// Puts a native widget in place: a cell of width by height (held to
+  /// 0..kMaxExtent; automatic on an axis when asked; the widget given that
+  /// size with applySize) opened as the current layout with the element's
+  /// layout options; with createNow and no native window yet, its opening
+  /// queued in the innermost window and the widget registered under "id";
+  /// then the widget's parent level (its window, this widget) and an empty
+  /// position level. The widget is not owned. True when the cell was made.
+  bool PlaceNativeWidget(GUI::CWidget* widget, const TAttributes& attributes, int width, int height, bool autoWidth,
+                         bool autoHeight, bool applySize, bool createNow);
+  /// The font native tooltips draw with, found once by a tip made over a
+  /// disabled window of its own (the default font when no window can be
+  /// made); kept as long as the handler.
+  const Graphics::IFont& GetTooltipFont();
   /// One viewer configuration under the attribute prefix (may be null), its
   /// reversal, positions count, zoom and offset published with an "id".
   bool ReadParamViewerConfig(DataModel::Controls::IParamViewerConfig& config, const TAttributes& attributes,
@@ -463,6 +496,9 @@ private:
   void* NewToken();
   // The gesture every drag and drop capture of this skin shares.
   std::shared_ptr<CSkinGesture> mGesture;
+  // The image readers' file lookups, kept for one parse.
+  CImagePathCache mImagePaths;
+  std::unique_ptr<Graphics::IFont> mTooltipFont;
 };
 
 } // namespace Wicker::AppEngine

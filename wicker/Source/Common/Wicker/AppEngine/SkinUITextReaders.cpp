@@ -168,7 +168,10 @@ bool CSkinUIElementsHandler::ReadEditBoxAttributes(GUI::Widgets::CTextEditBoxBas
   box.SetShowEdges(!AttributeEquals(attributes, "show_edges", "false"));
   box.SetFont(MakeFont(GetCurrentFont()));
   box.SetChangeOnType(AttributeEquals(attributes, "change_on_type", "true"));
-  return true;
+  const bool read = ReadNativeWidgetAttributes(box, attributes);
+  const bool placed = PlaceNativeWidget(&box, attributes, GetExtentAttribute(attributes, "width", 100),
+                                        GetExtentAttribute(attributes, "height", 20), false, false, true, true);
+  return read && placed;
 }
 
 void CSkinUIElementsHandler::ReadTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const TAttributes& attributes) {
@@ -179,7 +182,7 @@ void CSkinUIElementsHandler::ReadTooltipAttributes(GUI::Widgets::CTooltipBase& t
   tooltip.SetShowTime(GetIntAttribute(attributes, "show_time_ms", -1));
   tooltip.SetShowOnClick(AttributeEquals(attributes, "show_on_click", "true"));
   SFontHolder holder;
-  holder.font = Graphics::CFontDescription::ValueOf(Graphics::GetDefaultFontDescription());
+  holder.font = Graphics::CFontDescription::ValueOf(*GetTooltipFont().GetDescription());
   holder.sizeMode = GetCurrentFont().sizeUnit;
   ReadFontAttributes(holder, attributes);
   tooltip.SetFont(MakeFont(holder.font));
