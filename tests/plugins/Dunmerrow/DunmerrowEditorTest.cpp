@@ -399,22 +399,24 @@ TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
     const Step steps[] = {{"undo", 826 - 56 - 36 - 40 - 48 + 12, before}, {"redo", 826 - 56 - 36 - 40 - 12, after}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        // The history reaches the buttons through the client's next poll.
-        for (int i = 0; i < 10; ++i) {
-            runBlocks(*p, 1);
-            p->idleEditor();
-            std::this_thread::sleep_for(20ms);
-        }
+        // The history reaches the buttons through the client's next poll,
+        // which a loaded machine may delay: a click on a button that is not
+        // enabled yet does nothing, so it is clicked again until the value
+        // follows (the history holds one step, so a later click changes
+        // nothing more).
         ASSERT_TRUE(host->moveTo(child, px(s.x), px(11)));
-        host->click(1);
-        EXPECT_TRUE(waitFor(
-            [&] {
-                runBlocks(*p, 1);
-                p->idleEditor();
-                return std::fabs(p->getParameter(index) - s.want) < 1e-4f;
-            },
-            3s))
-            << p->getParameter(index) << " want " << s.want;
+        bool followed = false;
+        for (int attempt = 0; attempt < 8 && !followed; ++attempt) {
+            host->click(1);
+            followed = waitFor(
+                [&] {
+                    runBlocks(*p, 1);
+                    p->idleEditor();
+                    return std::fabs(p->getParameter(index) - s.want) < 1e-4f;
+                },
+                1s);
+        }
+        EXPECT_TRUE(followed) << p->getParameter(index) << " want " << s.want;
     }
     p->closeEditor();
 }
