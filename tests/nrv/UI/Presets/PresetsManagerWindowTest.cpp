@@ -384,15 +384,20 @@ public:
             ADD_FAILURE() << "no manager window after the click";
             return;
         }
-        // The lists once the client has the registry.
+        // The lists once the client has the registry, and the registry's
+        // first report (captures wait for its id).
         presettest::Texts banks;
+        std::string registryId;
         if (!waitUntil(
                 [&] {
-                    call([&] { banks = side->banks(*manager); });
-                    return std::find(banks.begin(), banks.end(), "Drums") != banks.end();
+                    call([&] {
+                        banks = side->banks(*manager);
+                        registryId = manager->registryId().toUtf8();
+                    });
+                    return std::find(banks.begin(), banks.end(), "Drums") != banks.end() && !registryId.empty();
                 },
                 *host))
-            ADD_FAILURE() << ::testing::PrintToString(banks);
+            ADD_FAILURE() << ::testing::PrintToString(banks) << " registry '" << registryId << "'";
         else
             ready = true;
     }
@@ -575,16 +580,15 @@ TEST(PresetsWindow, ClicksOnTheButtonsRunTheirCommands)
     ASSERT_TRUE(w.ready);
     ASSERT_EQ(w.banks(), (presettest::Texts{"Session Bank", "Factory ROM", "Vocals", "Drums"}));
 
-    // In "Vocals": preset "Delete" removes the second preset.
+    // In "Vocals": preset "Add" captures the current state as a fourth
+    // preset, preset "Delete" removes the second one.
     ASSERT_TRUE(w.clickRow(true, 2));
     ASSERT_TRUE(waitUntil([&] { return w.presets().size() == 3; }, *w.host));
+    w.clickButton(false, 0);
+    EXPECT_TRUE(waitUntil([&] { return w.presets().size() == 4; }, *w.host)) << ::testing::PrintToString(w.presets());
     ASSERT_TRUE(w.clickRow(false, 1));
     w.clickButton(false, 1);
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return w.presets() == presettest::Texts{"Warm Vocal", "Whisper"};
-        },
-        *w.host))
+    EXPECT_TRUE(waitUntil([&] { return w.presets().size() == 3 && w.presets()[1] == "Whisper"; }, *w.host))
         << ::testing::PrintToString(w.presets());
     // Bank "Delete" on "Drums", then bank "Add" appends a bank named after
     // defbankname.
