@@ -463,8 +463,8 @@ public:
             },
             *host);
     }
-    /// An XTest click on the n-th button of a row, once the button has
-    /// seen the mouse arrive (a press before that would miss it).
+    /// An XTest click on the n-th button of a row, once the button shows
+    /// the mouse over it.
     void clickButton(bool bankRow, int index)
     {
         const int x = bankRow ? kBankButtonWidth * index + kBankButtonWidth / 2
