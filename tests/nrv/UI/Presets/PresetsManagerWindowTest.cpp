@@ -657,6 +657,7 @@ TEST(PresetsWindow, EachErrorEventOpensItsMessage)
         if (!shotTaken) {
             platform::vst2::host::Capture shot;
             shotTaken = w.capture(native, shot) && shot.width > 0;
+            std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
             EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) +
                                                                                    "/nrv-presets-message.png"));
         }
