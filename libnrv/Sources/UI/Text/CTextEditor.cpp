@@ -302,9 +302,12 @@ bool CTextEditor::selectParagraph(std::int32_t index)
         index = paragraph(selectedParagraph).isDisabled && selectedParagraph >= 0 ? -1 : selectedParagraph;
     if (!isParagraphSelectable || index == selectedParagraph)
         return false;
-    repaintRow(selectedParagraph);
-    repaintRow(index);
+    // The repaint takes the highlight's area from the selection, so the
+    // new one is in place before either row is repainted.
+    const std::int32_t previous = selectedParagraph;
     selectedParagraph = index;
+    repaintRow(previous);
+    repaintRow(index);
     return true;
 }
 

@@ -1,9 +1,14 @@
 // Under a private Xvfb: a test editor's main window holds a button whose
 // command asks the window opener for a popup window holding a preset
-// manager. An XTest click on the button opens it; its bank and preset lists
-// show the shared store's banks and, after a click on a bank's row, its
-// presets, read back from the text views. The window is kept as
-// build/<tree>/screenshots/nrv-presets-manager.png.
+// manager, laid out as the plug-in's: a bank column and a preset column,
+// each a list over a row of buttons, on the panel colour. An XTest click on
+// the editor's button opens it; its lists show the shared store's banks
+// and, after a click on a bank's row, its presets, read back from the text
+// views; the selected rows are read back from the window's pixels; clicks
+// on the buttons run their commands; each error event of the manager opens
+// the message window with its title and text. The windows are kept as
+// build/<tree>/screenshots/nrv-presets-manager.png and
+// nrv-presets-message.png.
 #include "PresetManagerFixture.h"
 
 #include "Core/CApplication.h"
@@ -41,8 +46,20 @@ using std::chrono::milliseconds;
 
 namespace {
 
-constexpr int kManagerWidth = 360;
-constexpr int kManagerHeight = 220;
+constexpr int kManagerWidth = 560;
+constexpr int kManagerHeight = 240;
+constexpr int kBankColumnWidth = 200;
+constexpr int kListHeight = 200;
+constexpr int kButtonRowY = kListHeight + 20; // the buttons' middle
+constexpr int kBankButtonWidth = kBankColumnWidth / 4;
+constexpr int kPresetButtonWidth = (kManagerWidth - kBankColumnWidth) / 7;
+
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb kPanel = {43, 49, 58};
+constexpr Rgb kSelection = {60, 110, 170};
+constexpr Rgb kHover = {90, 90, 96};
 
 /// The shared and window creator rows this program's application lacks
 /// (it starts with the object tests' few; the fixtures add their own).
@@ -70,8 +87,8 @@ void registerEditorTags()
     (void)done;
 }
 
-/// The palette "pal.manager" of the shared tree: white text, the selected
-/// row white on blue.
+/// The palette "pal.manager" of the shared tree: white text on the panel,
+/// the selected row white on blue, the row under the mouse a lighter grey.
 void ensurePalette()
 {
     nrv::CObject* shared = nrv::CApplication::sharedObject()->getRoot();
@@ -84,33 +101,114 @@ void ensurePalette()
     ASSERT_EQ(nrvtest::message(pal->addChild(object, CTextString("palette"), CTextString("manager"), false)), "");
     auto* palette = new nrv::CPalette;
     nrv::buildLinearRamp(palette->defaultColor, 69, 69, 69);
+    nrv::buildLinearRamp(palette->obtainColor(CTextString("Panel")), kPanel.r, kPanel.g, kPanel.b);
     nrv::buildLinearRamp(palette->obtainColor(CTextString("Text")), 255, 255, 255);
-    nrv::buildLinearRamp(palette->obtainColor(CTextString("Selection")), 60, 110, 170);
+    nrv::buildLinearRamp(palette->obtainColor(CTextString("Selection")), kSelection.r, kSelection.g, kSelection.b);
+    nrv::buildLinearRamp(palette->obtainColor(CTextString("Hover")), kHover.r, kHover.g, kHover.b);
+    nrv::buildLinearRamp(palette->obtainColor(CTextString("Button")), 78, 88, 104);
+    nrv::buildLinearRamp(palette->obtainColor(CTextString("Disabled")), 58, 64, 74);
+    nrv::buildLinearRamp(palette->obtainColor(CTextString("DisabledText")), 130, 130, 130);
     nrv::buildLinearRamp(palette->obtainColor(CTextString("SelectedText")), 255, 255, 255);
     static_cast<nrv::CPaletteObject*>(object)->setPalette(palette);
 }
 
-/// A list of the manager window: selectable paragraphs, renamed in place.
-std::string listXml(const char* name, const char* placement, const char* renameEvent)
+/// A list of the manager window: selectable paragraphs, renamed in place,
+/// the selected row filled (the fill is drawn only with a hover colour).
+std::string listXml(const char* renameEvent)
 {
-    return std::string(R"(<ui:textview name=")") + name + R"(" placement=")" + placement +
-           R"(" width="50%" height="full" font-name="ui.fonts.base" text-color="/Text" inner-border="LR8 TB6"
-               text-alignment="left" paragraph-select-color="/Selection" paragraph-select-text-color="/SelectedText"
-               is-paragraph-selectable="true" editbox-can-rename-target="^" allow-no-paragraphs="true"
-               editbox-can-rename-event=")" +
+    return std::string(R"(<ui:textview name="list" placement="top" width="full" height=")") +
+           std::to_string(kListHeight) +
+           R"(" font-name="ui.fonts.base" text-color="/Text" inner-border="LR8 TB6"
+               text-alignment="left" paragraph-hover-color="/Hover" paragraph-select-color="/Selection"
+               paragraph-select-text-color="/SelectedText" is-paragraph-selectable="true"
+               editbox-can-rename-target="^^" allow-no-paragraphs="true" editbox-can-rename-event=")" +
            renameEvent + R"(" active-paragraph-prefix="&gt; "/>)";
 }
 
+/// One button of a row: its caption and the manager's command on release
+/// (the button's parent is the row, the row's the column, then the manager).
+std::string buttonXml(const char* name, const char* title, const char* event, int width, const char* target = "^^^")
+{
+    return std::string(R"(<ui:button-base name=")") + name + R"(" placement="left" width=")" + std::to_string(width) +
+           R"(" height="full" image-set="ui.is.button" has-borders="true"
+               has-center="true" color="Button" outer-border="LR2">
+             <ui:caption name="caption" placement="full" width="full" height="full" font-name="ui.fonts.base"
+                 text-color="/Text" text-alignment="center" is-decorative="true" title=")" +
+           title + R"("/>
+             <ui:view-command name="cmd" on-event="mouse-release" run-event=")" +
+           event + R"(" run-event-target=")" + target + R"("/>
+</ui:button-base>)";
+}
+
+/// How a test brings the manager to an error: the result of a file dialog
+/// naming a file that cannot be read or written, or (for failures of the
+/// parameter side and the store, which this editor cannot provoke) the
+/// event run as the manager runs it.
+enum class Trigger { kNotice, kCommand };
+
+/// The manager's error events and the messages the window shows for them.
+struct Message {
+    const char* event;
+    const char* title;
+    const char* text;
+    Trigger trigger;
+    const char* notice; // with kNotice: the dialog's result event
+    const char* file;
+};
+constexpr Message kMessages[] = {
+    {"error-bank-load", "Bank file load", "Unsupported file or file read error.", Trigger::kNotice, "on-bank-load",
+     "missing.cbf"},
+    {"error-bank-save", "Bank file save", "File write error.", Trigger::kNotice, "on-bank-save", "Vocals.cbf"},
+    {"error-preset-load", "Preset file load", "Unsupported file or file read error.", Trigger::kNotice,
+     "on-preset-load", "missing.cpf"},
+    {"error-preset-save", "Preset file save", "File write error.", Trigger::kNotice, "on-preset-save",
+     "Warm Vocal.cpf"},
+    {"error-preset-type", "Preset file load", "Unsupported preset type.", Trigger::kCommand, "", ""},
+    {"error-store-save", "Preset banks save", "File write error.", Trigger::kCommand, "", ""},
+};
+
+/// Each error event opens "ui:win-message" owned by the manager's window,
+/// even while an earlier message is still open.
+std::string messageCommandsXml()
+{
+    std::string out;
+    for (const Message& m : kMessages)
+        out += std::string(R"(<core:object name="msg-)") + m.event + R"(" popup-tag="ui:win-message">
+                 <ui:param-data attr="title" value=")" +
+               m.title + R"("/><ui:param-data attr="message" value=")" + m.text + R"("/>
+                 <ui:param-data attr="is-popup-toggle-always-create" value="true"/></core:object>
+               <ui:view-command name="on-)" +
+               m.event + R"(" on-event=")" + m.event + R"(" run-event="popup-toggle" run-event-target="."
+                   run-event-params="^msg-)" +
+               m.event + R"("/>)";
+    return out;
+}
+
 /// The editor: an interface client on the test's audio side, a window
-/// opener, a main window with the "Presets…" button and the template of
-/// the manager's window.
+/// opener, a main window with the "Presets…" button, the template of the
+/// manager's window and the message window's.
 std::string editorXml()
 {
     std::string bankButtons, presetButtons;
-    for (const char* n : {"add", "delete", "load", "save"})
-        bankButtons += std::string(R"(<ui:view name=")") + n + R"("/>)";
-    for (const char* n : {"add", "delete", "replace", "load", "save", "activate", "set-default"})
-        presetButtons += std::string(R"(<ui:view name=")") + n + R"("/>)";
+    const char* bank[][3] = {{"add", "Add", "bank-add"},
+                             {"delete", "Delete", "bank-delete"},
+                             {"load", "Load", "bank-load"},
+                             {"save", "Save", "bank-save"}};
+    for (const auto& b : bank)
+        bankButtons += buttonXml(b[0], b[1], b[2], kBankButtonWidth - 4);
+    const char* preset[][3] = {{"add", "Add", "preset-add"},
+                               {"delete", "Delete", "preset-delete"},
+                               {"replace", "Update", "preset-replace"},
+                               {"load", "Load", "preset-load"},
+                               {"save", "Save", "preset-save"},
+                               {"activate", "Activate", "preset-activate"},
+                               {"set-default", "Default", "preset-set-default"}};
+    for (const auto& b : preset)
+        presetButtons += buttonXml(b[0], b[1], b[2], kPresetButtonWidth - 4);
+    const std::string renderer = R"(<ui:window-renderer name="window-renderer" is-popup-window="true" num-threads="0">
+                  <ui:update-timer name="render-timer" fps="40"/>
+                  <ui:interval-timer name="update-actual-pos-timer" interval="0.3" update-timer="^render-timer"/>
+                </ui:window-renderer>)";
     return std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
            R"(<other:param-interface-client-connector-uni name="interface-client-connector"
                 base-connector="/interface-base-connector" timer-tag="core:timer" fps="20"/>
@@ -118,21 +216,31 @@ std::string editorXml()
               <core:object name="fonts"><font name="base">
                 <core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/>
               </font></core:object>
+              <core:object name="is"><imageset name="popup" file="../../../Gfx/Imagesets/popup.is"/>
+                <imageset name="button" file="../../../Gfx/Imagesets/button.is"/></core:object>
+              <template name="ui:win-message" type="ui:window-drag" is-root-view="true" is-popup-window="true"
+                  is-window-draggable="true" width="300" height="90" palette="manager" image-set="ui.is.popup"
+                  title="Message">)" +
+           renderer + R"(<ui:caption name="label" placement="top" width="full" height="20" font-name="ui.fonts.base"
+                    text-color="/Text" title="{title}" outer-border="L10 T6"/>
+                <ui:textview name="message" placement="top" width="full" height="40" font-name="ui.fonts.base"
+                    text-color="/Text" title="{message}" is-read-only="true" text-alignment="left"
+                    inner-border="LR10 TB4"/>)" +
+           buttonXml("ok", "OK", "close-window", 60, "^") + R"(</template>
               <template name="test:preset-manager-window" type="ui:preset-manager" is-root-view="true"
                   is-popup-window="true" width=")" +
            std::to_string(kManagerWidth) + R"(" height=")" + std::to_string(kManagerHeight) +
-           R"(" palette="manager"
+           R"(" palette="manager" image-set="ui.is.popup" title="Preset Manager"
                   interface-client="ui.interface-client" param-registry="param-registry" store-name="shared-banks"
-                  defbankname="Bank" defpresetname="Preset" bank-list-path="banks" preset-list-path="presets"
-                  bank-buttons-path="bb" preset-buttons-path="pb" filename-prefix="Sorrel_">
-                <ui:window-renderer name="window-renderer" is-popup-window="true" num-threads="0">
-                  <ui:update-timer name="render-timer" fps="40"/>
-                  <ui:interval-timer name="update-actual-pos-timer" interval="0.3" update-timer="^render-timer"/>
-                </ui:window-renderer>)" +
-           listXml("banks", "left", "bank-can-rename") + listXml("presets", "left", "preset-can-rename") +
-           R"(<ui:view name="bb" placement="overlay" width="0" height="0">)" + bankButtons +
-           R"(</ui:view><ui:view name="pb" placement="overlay" width="0" height="0">)" + presetButtons +
-           R"(</ui:view></template>
+                  defbankname="Bank" defpresetname="Preset" bank-list-path="bcol.list" preset-list-path="pcol.list"
+                  bank-buttons-path="bcol.bb" preset-buttons-path="pcol.pb" filename-prefix="Sorrel_">)" +
+           renderer + R"(<ui:view name="bcol" placement="left" width=")" + std::to_string(kBankColumnWidth) +
+           R"(" height="full">)" + listXml("bank-can-rename") +
+           R"(<ui:view name="bb" placement="top" width="full" height="40" inner-border="TB8">)" + bankButtons +
+           R"(</ui:view></ui:view><ui:view name="pcol" placement="left" width=")" +
+           std::to_string(kManagerWidth - kBankColumnWidth) + R"(" height="full">)" + listXml("preset-can-rename") +
+           R"(<ui:view name="pb" placement="top" width="full" height="40" inner-border="TB8">)" + presetButtons +
+           R"(</ui:view></ui:view>)" + messageCommandsXml() + R"(</template>
               <ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group">
                 <ui:window-closer name="window-closer"/>
                 <ui:window-opener name="window-opener" interval-timer-tag="core:timer" update-interval="0.2"
@@ -186,139 +294,385 @@ bool waitUntil(const std::function<bool()>& pred, platform::vst2::host::EditorHo
     return pred();
 }
 
+bool near(std::uint32_t pixel, Rgb want)
+{
+    const int r = int(pixel >> 16 & 0xff), g = int(pixel >> 8 & 0xff), b = int(pixel & 0xff);
+    return std::abs(r - want.r) <= 3 && std::abs(g - want.g) <= 3 && std::abs(b - want.b) <= 3;
+}
+
+std::string hex(std::uint32_t pixel)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "#%06x", unsigned(pixel & 0xffffff));
+    return text;
+}
+
+/// The editor in the host's window with the store's banks, and the manager
+/// window opened by an XTest click on the editor's button.
+class ManagerWindow {
+public:
+    ManagerWindow()
+    {
+        static lmx::peers::XvfbFixture server;
+        std::string error;
+        if (!server.running() && !server.start(error)) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        host = platform::vst2::host::EditorHostWindow::create(200, 60, "nrv preset manager", error);
+        if (!host || !host->hasXTest()) {
+            ADD_FAILURE() << error << " (or no XTest)";
+            return;
+        }
+        host->pump();
+        ui = gui::UiThread::start("nrv-preset-manager", [this]() -> std::unique_ptr<gui::Backend> {
+            std::string why;
+            auto made = gui::X11Backend::open({}, why);
+            if (!made)
+                ADD_FAILURE() << why;
+            backend = made.get();
+            return made;
+        });
+        if (!ui) {
+            ADD_FAILURE() << "no UI thread";
+            return;
+        }
+        const std::string name = "PresetManagerEditor.xml";
+        // The fixtures register their tags first; the editor takes the rest.
+        if (!call([&] {
+                side = std::make_unique<presettest::Fixture>();
+                registerEditorTags();
+                ensurePalette();
+                side->storeBanks({{"Vocals", {"Warm Vocal", "Bright Vocal", "Whisper"}}, {"Drums", {"Tight Kick"}}});
+                viewtest::registerDefinition(name, editorXml());
+                tree = std::make_unique<EditorTree>(name, host->windowId(), &side->t.audio.rootVariable);
+            }))
+            return;
+        if (!tree->errors.empty()) {
+            ADD_FAILURE() << tree->errors[0];
+            return;
+        }
+        unsigned long child = 0;
+        platform::vst2::host::WindowGeometry g;
+        if (!waitUntil(
+                [&] {
+                    const std::vector<unsigned long> children = host->children();
+                    child = children.size() == 1 ? children[0] : 0;
+                    return child && host->geometry(child, g) && g.mapped;
+                },
+                *host)) {
+            ADD_FAILURE() << "the editor's window did not map";
+            return;
+        }
+        editor = child;
+        std::this_thread::sleep_for(milliseconds(300));
+        host->moveTo(editor, 100, 30);
+        host->click(1);
+        // The opener makes the manager's window a moment later.
+        if (!waitUntil(
+                [&] {
+                    call([&] {
+                        if (nrv::CWindowRenderer* r = popupWith(
+                                [](nrv::CView* root) { return dynamic_cast<nrv::CPresetManager*>(root) != nullptr; })) {
+                            native = backend->nativeWindow(r->window()->handle());
+                            manager = dynamic_cast<nrv::CPresetManager*>(r->rootView());
+                        }
+                    });
+                    return native != 0;
+                },
+                *host)) {
+            ADD_FAILURE() << "no manager window after the click";
+            return;
+        }
+        // The lists once the client has the registry, and the registry's
+        // first report (captures wait for its id).
+        presettest::Texts banks;
+        std::string registryId;
+        if (!waitUntil(
+                [&] {
+                    call([&] {
+                        banks = side->banks(*manager);
+                        registryId = manager->registryId().toUtf8();
+                    });
+                    return std::find(banks.begin(), banks.end(), "Drums") != banks.end() && !registryId.empty();
+                },
+                *host))
+            ADD_FAILURE() << ::testing::PrintToString(banks) << " registry '" << registryId << "'";
+        else
+            ready = true;
+    }
+    ~ManagerWindow()
+    {
+        if (ui) {
+            call([&] {
+                tree.reset();
+                side.reset();
+            });
+            ui->stop();
+        }
+    }
+
+    bool call(const std::function<void()>& f) { return ui->callFromHost(f, milliseconds(10000)); }
+
+    /// An open popup window whose root view passes the test (UI thread).
+    nrv::CWindowRenderer* popupWith(const std::function<bool(nrv::CView*)>& test)
+    {
+        auto* shared =
+            dynamic_cast<nrv::CWindowSharedData*>(tree->root->findObject(CTextString("ui.window-shared-data")));
+        for (std::uint32_t w = 0; shared && w < shared->windows().count(); ++w)
+            if (nrv::CWindowRenderer* r = shared->window(w); r && r->isPopupWindow() && r->window() &&
+                                                             r->window()->isAlive() && r->rootView() &&
+                                                             test(r->rootView()))
+                return r;
+        return nullptr;
+    }
+
+    presettest::Texts banks()
+    {
+        presettest::Texts out;
+        call([&] { out = side->banks(*manager); });
+        return out;
+    }
+    presettest::Texts presets()
+    {
+        presettest::Texts out;
+        call([&] { out = side->presets(*manager); });
+        return out;
+    }
+    /// The middle of a list's paragraph in the manager window.
+    int rowY(bool bankList, std::int32_t paragraph)
+    {
+        double y = 0;
+        call([&] {
+            nrv::CTextView* list = bankList ? manager->bankList() : manager->presetList();
+            const nrv::CTextParagraph& row = list->editor()->paragraph(paragraph);
+            y = row.startY + row.height / 2;
+        });
+        return int(y);
+    }
+    /// An XTest click on a paragraph of a list; waits until it is selected.
+    bool clickRow(bool bankList, std::int32_t paragraph)
+    {
+        host->moveTo(native, bankList ? 30 : kBankColumnWidth + 30, rowY(bankList, paragraph));
+        host->click(1);
+        return waitUntil(
+            [&] {
+                std::int32_t selected = -2;
+                call([&] { selected = bankList ? manager->bankParagraph() : manager->presetParagraph(); });
+                return selected == paragraph;
+            },
+            *host);
+    }
+    /// An XTest click on the n-th button of a row, once the button shows
+    /// the mouse over it.
+    void clickButton(bool bankRow, int index)
+    {
+        const int x = bankRow ? kBankButtonWidth * index + kBankButtonWidth / 2
+                              : kBankColumnWidth + kPresetButtonWidth * index + kPresetButtonWidth / 2;
+        const auto which = nrv::CPresetManager::Button(
+            (bankRow ? nrv::CPresetManager::kBankAdd : nrv::CPresetManager::kPresetAdd) + index);
+        host->moveTo(native, x, kButtonRowY);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                bool hover = false;
+                call([&] {
+                    nrv::CView* button = manager->button(which);
+                    hover = button && button->isStateActive(CTextString("hover"));
+                });
+                return hover;
+            },
+            *host))
+            << "no hover on button " << int(which);
+        host->click(1);
+    }
+    /// The window once drawn again after the last change.
+    bool capture(unsigned long window, platform::vst2::host::Capture& shot)
+    {
+        std::this_thread::sleep_for(milliseconds(500));
+        host->pump();
+        return host->capture(window, shot);
+    }
+
+    std::unique_ptr<platform::vst2::host::EditorHostWindow> host;
+    std::unique_ptr<gui::UiThread> ui;
+    gui::X11Backend* backend = nullptr;
+    std::unique_ptr<presettest::Fixture> side;
+    std::unique_ptr<EditorTree> tree;
+    unsigned long editor = 0;
+    std::uint64_t native = 0;
+    nrv::CPresetManager* manager = nullptr;
+    bool ready = false;
+};
+
 } // namespace
 
 TEST(PresetsWindow, TheManagerOpensFromAButtonOfTheEditorAndListsTheStore)
 {
-    static lmx::peers::XvfbFixture server;
-    std::string error;
-    ASSERT_TRUE(server.running() || server.start(error)) << error;
-    auto host = platform::vst2::host::EditorHostWindow::create(200, 60, "nrv preset manager", error);
-    ASSERT_TRUE(host) << error;
-    ASSERT_TRUE(host->hasXTest());
-    host->pump();
-    gui::X11Backend* backend = nullptr;
-    auto ui = gui::UiThread::start("nrv-preset-manager", [&backend]() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto made = gui::X11Backend::open({}, why);
-        if (!made)
-            ADD_FAILURE() << why;
-        backend = made.get();
-        return made;
-    });
-    ASSERT_TRUE(ui);
-    const milliseconds limit(10000);
-
-    // The store every manager shares: two user banks after the built-in ones.
-    std::unique_ptr<presettest::Fixture> side;
-    std::unique_ptr<EditorTree> tree;
-    const std::string name = "PresetManagerEditor.xml";
-    ASSERT_TRUE(ui->callFromHost(
-        [&] {
-            // The fixtures register their tags first; the editor takes the rest.
-            side = std::make_unique<presettest::Fixture>();
-            registerEditorTags();
-            ensurePalette();
-            side->storeBanks({{"Vocals", {"Warm Vocal", "Bright Vocal", "Whisper"}}, {"Drums", {"Tight Kick"}}});
-            viewtest::registerDefinition(name, editorXml());
-            tree = std::make_unique<EditorTree>(name, host->windowId(), &side->t.audio.rootVariable);
-        },
-        limit));
-    ASSERT_TRUE(tree->errors.empty()) << tree->errors[0];
-
-    unsigned long child = 0;
-    platform::vst2::host::WindowGeometry g;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::vector<unsigned long> children = host->children();
-            child = children.size() == 1 ? children[0] : 0;
-            return child && host->geometry(child, g) && g.mapped;
-        },
-        *host));
-    std::this_thread::sleep_for(milliseconds(300));
-    host->moveTo(child, 100, 30);
-    host->click(1);
-
-    // The opener makes the manager's window a moment later.
-    std::uint64_t native = 0;
-    nrv::CPresetManager* manager = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            ui->callFromHost(
-                [&] {
-                    auto* shared = dynamic_cast<nrv::CWindowSharedData*>(
-                        tree->root->findObject(CTextString("ui.window-shared-data")));
-                    for (std::uint32_t w = 0; shared && w < shared->windows().count(); ++w)
-                        if (nrv::CWindowRenderer* r = shared->window(w);
-                            r && r->isPopupWindow() && r->window() && r->window()->isAlive()) {
-                            native = backend->nativeWindow(r->window()->handle());
-                            manager = dynamic_cast<nrv::CPresetManager*>(r->rootView());
-                        }
-                },
-                limit);
-            return native != 0;
-        },
-        *host))
-        << "no manager window after the click";
-    ASSERT_NE(manager, nullptr);
-
-    // The lists once the client has the registry: the built-in banks and
-    // the store's, then the presets of the chosen user bank.
-    presettest::Texts banks, presets;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            ui->callFromHost([&] { banks = side->banks(*manager); }, limit);
-            return std::find(banks.begin(), banks.end(), "Drums") != banks.end();
-        },
-        *host))
-        << ::testing::PrintToString(banks);
+    ManagerWindow w;
+    ASSERT_TRUE(w.ready);
+    const presettest::Texts banks = w.banks();
     const auto vocals = std::find(banks.begin(), banks.end(), "Vocals");
     ASSERT_NE(vocals, banks.end()) << ::testing::PrintToString(banks);
     EXPECT_EQ(std::next(vocals), std::find(banks.begin(), banks.end(), "Drums"));
     EXPECT_GE(vocals - banks.begin(), 1) << "the built-in banks come first";
-    // A click on the bank's row (the list sits at the window's left edge)
-    // shows its presets.
-    double rowY = 0;
-    ASSERT_TRUE(ui->callFromHost(
-        [&] {
-            const nrv::CTextParagraph& row =
-                manager->bankList()->editor()->paragraph(std::int32_t(vocals - banks.begin()));
-            rowY = row.startY + row.height / 2;
-        },
-        limit));
-    host->moveTo(native, 30, int(rowY));
-    host->click(1);
+    const auto vocalsRow = std::int32_t(vocals - banks.begin());
+
+    // A click on the bank's row shows its presets; a click on a preset
+    // selects it. The mouse then leaves the window, so no row is hovered.
+    ASSERT_TRUE(w.clickRow(true, vocalsRow));
     const presettest::Texts vocalPresets = {"Warm Vocal", "Bright Vocal", "Whisper"};
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            ui->callFromHost([&] { presets = side->presets(*manager); }, limit);
-            return presets == vocalPresets;
-        },
-        *host))
-        << ::testing::PrintToString(presets);
+    EXPECT_TRUE(waitUntil([&] { return w.presets() == vocalPresets; }, *w.host))
+        << ::testing::PrintToString(w.presets());
+    ASSERT_TRUE(w.clickRow(false, 1));
+    w.host->moveTo(w.editor, 5, 5);
 
     platform::vst2::host::Capture shot;
-    ASSERT_TRUE(waitUntil([&] { return host->capture(native, shot) && shot.width == kManagerWidth; }, *host));
-    std::this_thread::sleep_for(milliseconds(500));
-    host->pump();
-    ASSERT_TRUE(host->capture(native, shot));
-    EXPECT_EQ(shot.height, kManagerHeight);
-    // Text is drawn in both halves: pixels much lighter than the grey.
-    int left = 0, right = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if ((shot.at(x, y) & 0xff) > 160)
-                ++(x < shot.width / 2 ? left : right);
-    EXPECT_GT(left, 50);
-    EXPECT_GT(right, 50);
+    ASSERT_TRUE(waitUntil([&] { return w.host->capture(w.native, shot) && shot.width == kManagerWidth; }, *w.host));
+    ASSERT_TRUE(w.capture(w.native, shot));
+    ASSERT_EQ(shot.height, kManagerHeight);
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
     EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) +
                                                                            "/nrv-presets-manager.png"));
-    ASSERT_TRUE(ui->callFromHost(
+
+    // The rows' right ends hold no text: the selected row of each list is
+    // filled with the selection colour, the other rows show the panel.
+    struct Row {
+        bool bankList;
+        std::int32_t paragraph;
+        Rgb background;
+    };
+    const Row rows[] = {
+        {true, vocalsRow, kSelection},
+        {true, vocalsRow + 1, kPanel},
+        {true, 0, kPanel},
+        {false, 1, kSelection},
+        {false, 0, kPanel},
+        {false, 2, kPanel},
+    };
+    for (const Row& r : rows) {
+        const int x = r.bankList ? kBankColumnWidth - 12 : kManagerWidth - 12;
+        const int y = w.rowY(r.bankList, r.paragraph);
+        EXPECT_TRUE(near(shot.at(x, y), r.background))
+            << (r.bankList ? "bank " : "preset ") << r.paragraph << ": " << hex(shot.at(x, y));
+    }
+    // The selected rows' text stays light on the fill: pixels much lighter
+    // than it inside each row.
+    for (const Row& r : rows) {
+        if (r.background.r != kSelection.r)
+            continue;
+        const int y = w.rowY(r.bankList, r.paragraph);
+        const int from = r.bankList ? 0 : kBankColumnWidth;
+        int light = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int x = from; x < from + 120; ++x)
+                if ((shot.at(x, y + dy) & 0xff) > 230 && (shot.at(x, y + dy) >> 16 & 0xff) > 230)
+                    ++light;
+        EXPECT_GT(light, 20) << (r.bankList ? "bank row" : "preset row");
+    }
+    // Below the lists' rows and between the buttons: the panel colour.
+    EXPECT_TRUE(near(shot.at(kBankColumnWidth / 2, kListHeight - 10), kPanel)) << hex(shot.at(100, kListHeight - 10));
+    EXPECT_TRUE(near(shot.at(kManagerWidth - 4, kManagerHeight - 4), kPanel));
+}
+
+TEST(PresetsWindow, ClicksOnTheButtonsRunTheirCommands)
+{
+    ManagerWindow w;
+    ASSERT_TRUE(w.ready);
+    ASSERT_EQ(w.banks(), (presettest::Texts{"Session Bank", "Factory ROM", "Vocals", "Drums"}));
+
+    // In "Vocals": preset "Add" captures the current state as a fourth
+    // preset, preset "Delete" removes the second one.
+    ASSERT_TRUE(w.clickRow(true, 2));
+    ASSERT_TRUE(waitUntil([&] { return w.presets().size() == 3; }, *w.host));
+    w.clickButton(false, 0);
+    EXPECT_TRUE(waitUntil([&] { return w.presets().size() == 4; }, *w.host)) << ::testing::PrintToString(w.presets());
+    ASSERT_TRUE(w.clickRow(false, 1));
+    w.clickButton(false, 1);
+    EXPECT_TRUE(waitUntil([&] { return w.presets().size() == 3 && w.presets()[1] == "Whisper"; }, *w.host))
+        << ::testing::PrintToString(w.presets());
+    // Bank "Delete" on "Drums", then bank "Add" appends a bank named after
+    // defbankname.
+    ASSERT_TRUE(w.clickRow(true, 3));
+    w.clickButton(true, 1);
+    EXPECT_TRUE(waitUntil([&] { return w.banks().size() == 3; }, *w.host)) << ::testing::PrintToString(w.banks());
+    w.clickButton(true, 0);
+    EXPECT_TRUE(waitUntil(
         [&] {
-            tree.reset();
-            side.reset();
+            return w.banks() == presettest::Texts{"Session Bank", "Factory ROM", "Vocals", "Bank"};
         },
-        limit));
-    ui->stop();
+        *w.host))
+        << ::testing::PrintToString(w.banks());
+}
+
+TEST(PresetsWindow, EachErrorEventOpensItsMessage)
+{
+    ManagerWindow w;
+    ASSERT_TRUE(w.ready);
+    bool shotTaken = false;
+    for (const Message& m : kMessages) {
+        SCOPED_TRACE(m.event);
+        std::string error = "not run";
+        ASSERT_TRUE(w.call([&] {
+            nrv::CPresetManager& pm = *w.manager;
+            if (m.trigger == Trigger::kCommand) {
+                error = nrvtest::message(pm.runCommand(CTextString(m.event)));
+                return;
+            }
+            // "Vocals" and its first preset chosen; the folder does not exist.
+            pm.bankList()->editor()->selectParagraph(2);
+            if ((error = nrvtest::message(pm.onPresetUpdate())) != "")
+                return;
+            pm.presetList()->editor()->selectParagraph(0);
+            nrv::CAttrMap args;
+            nrv::setMapText(args, "path", CTextString("/nonexistent-lmx-folder/"));
+            nrv::setMapText(args, "filename", CTextString(m.file));
+            error = nrvtest::message(pm.notify(CTextString(m.notice), args));
+        }));
+        EXPECT_EQ(error, "");
+        // The message window: its title, its text in the message view.
+        std::uint64_t native = 0;
+        std::string title, text;
+        nrv::CView* root = nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                w.call([&] {
+                    nrv::CWindowRenderer* r = w.popupWith(
+                        [](nrv::CView* v) { return v->getAttrText(CTextString("message")).toUtf8().size() > 0; });
+                    if (!r)
+                        return;
+                    root = r->rootView();
+                    native = w.backend->nativeWindow(r->window()->handle());
+                    title = root->getAttrText(CTextString("title")).toUtf8();
+                    auto* view = dynamic_cast<nrv::CTextView*>(root->findObject(CTextString(".message")));
+                    text = view && view->editor()->paragraphCount() > 0 ? view->editor()->paragraphText(0).toUtf8()
+                                                                        : std::string();
+                });
+                return native != 0 && !text.empty();
+            },
+            *w.host));
+        EXPECT_EQ(title, m.title);
+        EXPECT_EQ(text, m.text);
+        if (!native)
+            continue;
+        if (!shotTaken) {
+            platform::vst2::host::Capture shot;
+            shotTaken = w.capture(native, shot) && shot.width > 0;
+            std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+            EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) +
+                                                                                   "/nrv-presets-message.png"));
+        }
+        // Closed by its "OK" button before the next event.
+        platform::vst2::host::Capture shot;
+        ASSERT_TRUE(w.host->capture(native, shot));
+        w.host->moveTo(native, 30, shot.height - 14);
+        w.host->click(1);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                bool open = true;
+                w.call([&] { open = w.popupWith([&](nrv::CView* v) { return v == root; }) != nullptr; });
+                return !open;
+            },
+            *w.host))
+            << "the OK button closes the message";
+    }
 }

@@ -467,3 +467,43 @@ TEST(TextEditor, UndoAfterTheWrappingChangedPlacesTheCaretInItsParagraph)
     EXPECT_EQ(e.edit.caret.index, 1);
     EXPECT_DOUBLE_EQ(e.edit.caret.y, 40.0);
 }
+
+namespace {
+
+/// Records the selection each time the owner is asked to move its
+/// highlight areas.
+struct AreaOwner : Owner {
+    const CTextEditor* editor = nullptr;
+    std::vector<std::int32_t> selections;
+    void updateTextAreaRects() override { selections.push_back(editor->selectedParagraph); }
+};
+
+} // namespace
+
+TEST(TextEditor, TheHighlightAreasMoveWithANewSelection)
+{
+    AreaOwner owner;
+    CTextEditor edit(&owner);
+    owner.editor = &edit;
+    MonoFonts fonts;
+    fonts.install(edit);
+    edit.setAvailableWidth(200.0);
+    edit.clearParagraphs();
+    for (const char* t : {"one", "two", "three"})
+        edit.addParagraph(CTextString(t));
+    edit.updateLayout();
+    edit.isParagraphSelectable = true;
+    struct Case {
+        std::int32_t select;
+        std::int32_t seen; // the selection every area update sees
+    };
+    const Case cases[] = {{0, 0}, {2, 2}, {1, 1}, {-1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.select);
+        owner.selections.clear();
+        EXPECT_TRUE(edit.selectParagraph(c.select));
+        ASSERT_FALSE(owner.selections.empty());
+        for (std::int32_t seen : owner.selections)
+            EXPECT_EQ(seen, c.seen);
+    }
+}
