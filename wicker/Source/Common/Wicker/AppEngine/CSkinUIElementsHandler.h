@@ -272,10 +272,16 @@ public:
   /// of a window, its controller (owned by the skin model; content: the
   /// cell the window takes its size from) with its open step queued on the
   /// current open list and its own list pushed on the window stack (not in
-  /// a dry build), and the window's values published under its "id".
+  /// a dry build), and the window's values published under its "id"
+  /// ("<id>.focus", ".opacity", ".visible", ".modal", ".title",
+  /// ".h_position", ".v_position").
   /// result: false when a publication was refused.
   CWindowController* ReadWindowAttributes(GUI::IWindow& window, const TAttributes& attributes,
                                           Layout::ILayoutCell* content, bool& result);
+  /// "<id>.title" (name) when the skin refers to it: a writable string of
+  /// the model over the window's title, named id, its default the title
+  /// now. True when unwanted, else the model's answer.
+  bool PublishWindowTitle(GUI::IWindow& window, const std::string& name, const char* id);
   /// Queues the creation of the window on the current open list, owned by
   /// the innermost window (nothing in a dry build or without a list).
   void QueueWindowOpen(GUI::CGenericWindow* window);
