@@ -218,6 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
         SPreParseCase{"<FILE_SELECT_MENU file_name_string_id=\"n\" file_path_string_id=\"p\" "
                       "drag_source_ids=\"no\"/>",
                       "n\np\n"},
+        SPreParseCase{"<FILE_SELECT_MENU root_path_index_param_id=\"r\" checked_param_id=\"c\" "
+                      "action_id=\"no\"/>",
+                      "c\nr\n"},
         SPreParseCase{"<CANVAS requires=\"r1;r2\"/>", "r1\nr2\n"},
         SPreParseCase{"<GL_OBJECT_3D requires=\"g\" drag_source_ids=\"no\"/>", "g\n"},
         SPreParseCase{"<VIEW_3D id=\"v\" persistent_viewpoint=\"true\"/>",

@@ -73,6 +73,7 @@ class ISkinUI;
 class ISkinWidgetOpenList;
 class CSkinGesture;
 class CWindowController;
+class CDirectoryMenuBuilder;
 
 class CSkinUIElementsHandler {
 public:
@@ -346,6 +347,15 @@ private:
   /// parameter over get and set (read-only without set), described by the
   /// row of group and word (or by fallback), its default the value now.
   /// Read when asked: the cells may go before the model's objects do.
+  /// FILE_SELECT_MENU's link commands: "file_path_string_id",
+  /// "file_name_string_id" and "root_path_index_param_id", each when given.
+  void QueueFileMenuConnections(CDirectoryMenuBuilder& builder, const TAttributes& attributes);
+  /// "<id>.selected_file_index" when wanted: an integer parameter "Selection"
+  /// from -1 to -1 (the builder widens it at every scan), at -1, connected
+  /// to the builder. False when the model refuses the name.
+  bool PublishFileMenuSelection(CDirectoryMenuBuilder& builder, const char* id);
+  /// "<id>.item_selected" when wanted: the menu's item-chosen event.
+  bool PublishItemSelected(const TAttributes& attributes, GUI::IMenu& menu);
   bool PublishValue(const std::string& name, const char* group, const char* word, std::function<double()> get,
                     std::function<void(double)> set, double min, double max, const char* displayName = nullptr,
                     double defaultValue = std::numeric_limits<double>::quiet_NaN(),

@@ -159,6 +159,9 @@ bool CSkinUIElementsHandler::PreMenuItem(const TAttributes& attributes) {
 bool CSkinUIElementsHandler::PreFileSelectMenu(const TAttributes& attributes) {
   mModelFactory.RequireAttributeId(attributes, "file_path_string_id");
   mModelFactory.RequireAttributeId(attributes, "file_name_string_id");
+  // The menu links these too: an object only it names must still be built.
+  mModelFactory.RequireAttributeId(attributes, "root_path_index_param_id");
+  mModelFactory.RequireAttributeId(attributes, "checked_param_id");
   return true;
 }
 
