@@ -12,9 +12,11 @@
 
 #include "../../GUI/WidgetTestScene.h"
 #include "SkinUITestSupport.h"
+#include "Wicker/AppEngine/CSkinCollection.h"
 #include "Wicker/AppEngine/CWidgetOpenList.h"
 #include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/ICollection.h"
 #include "Wicker/GUI/CWidgetBase.h"
 #include "Wicker/GUI/CWindow.h"
 #include "Wicker/GUI/NativeWindow.h"
@@ -470,6 +472,29 @@ TEST(SkinUIOpenListAfterClear, AListDestroyedBeforeTheModelIsNotReachedByTheClea
   EXPECT_TRUE(s.Window("o")->HasHandle());
   list.reset();
   s.f.ui.model.Clear();
+}
+
+TEST(SkinUIOpenListAfterClear, ItemsRemovedFromACollectionLeaveNothingInTheirWindowsList) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load("<WINDOW id='o' width='50' height='50' visible='true'><COLUMN>"
+                     "<COLLECTION id='rows' count='3'><WIDGET id='$item_id$.w' width='5' height='5'/>"
+                     "<IMAGE_PARAM_KNOB param_id='$item_id$.w.focus'/></COLLECTION></COLUMN></WINDOW>"))
+      << s.f.log.Lines(0);
+  auto* rows = dynamic_cast<CSkinCollection*>(
+      Runtime::GetInterface<DataModel::IConstCollection>(s.f.ui.model.GetObjects().FindObject("rows")));
+  ASSERT_NE(rows, nullptr);
+  // Each item's widget is native (its focus is referred).
+  ASSERT_NE(s.Param("rows[2].w.focus"), nullptr);
+  // Items 1 and 2 go with their models while their widgets' open commands
+  // wait in the window's list; showing the window runs that list.
+  rows->SetCount(1);
+  s.Show();
+  ASSERT_TRUE(s.Window("o")->HasHandle());
+  EXPECT_EQ(s.Param("rows[1].w.focus"), nullptr);
+  // The item kept opened its widget: it takes the focus.
+  s.Param("rows[0].w.focus")->SetValue(1);
+  s.scene.Pump();
+  EXPECT_EQ(s.Param("rows[0].w.focus")->GetValue(), 1.0);
 }
 
 TEST(SkinUIWidgets, FocusAndOpacityOfWidgetsPublishedWhenReferred) {

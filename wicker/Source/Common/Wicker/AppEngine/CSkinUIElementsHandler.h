@@ -283,6 +283,9 @@ public:
   /// the model over the window's title, named id, its default the title
   /// now. True when unwanted, else the model's answer.
   bool PublishWindowTitle(GUI::IWindow& window, const std::string& name, const char* id);
+  /// The model the queued open commands are bound to (they go when it
+  /// disconnects): the skin UI's own, whose cells they refer to.
+  ISkinModel& OpenCommandsModel() const;
   /// Queues the creation of the window on the current open list, owned by
   /// the innermost window (nothing in a dry build or without a list).
   void QueueWindowOpen(GUI::CGenericWindow* window);

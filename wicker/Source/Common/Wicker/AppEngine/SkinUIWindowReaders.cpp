@@ -113,14 +113,20 @@ private:
 
 } // namespace
 
+ISkinModel& CSkinUIElementsHandler::OpenCommandsModel() const {
+  // The skin's own model, not the target: a collection item publishes its
+  // objects in its parent's model, but its cells go with the item, and the
+  // item's model is disconnected before they do.
+  return *mSkinUI->GetSkinModel();
+}
+
 void CSkinUIElementsHandler::QueueWidgetOpen(GUI::CWidget* widget, Layout::ILayoutCell* cell) {
   ISkinWidgetOpenList* list = GetCurrentOpenList();
   auto* window = static_cast<GUI::IWindow*>(GetCurrentParent().window);
   if (mModelFactory.IsDryBuild() || list == nullptr || widget == nullptr || window == nullptr)
     return;
   SWidgetLevel& position = CurrentPositionEntry();
-  // Bound to the model that owns the widget: the list may outlive it.
-  QueueModelBoundOpenCommand(*list, mModelFactory.GetTargetModel(),
+  QueueModelBoundOpenCommand(*list, OpenCommandsModel(),
                              new COpenWidgetCommand(widget, window, static_cast<GUI::IWidget*>(position.native), cell));
   // The next native widget of this level goes above this one.
   position.native = static_cast<GUI::IWidget*>(widget);
@@ -189,7 +195,7 @@ void CSkinUIElementsHandler::QueueWindowOpen(GUI::CGenericWindow* window) {
     return;
   // The light and native parents of the levels are still layout cells, so
   // the owner is the innermost window (none: the window stands alone).
-  QueueModelBoundOpenCommand(*list, mModelFactory.GetTargetModel(),
+  QueueModelBoundOpenCommand(*list, OpenCommandsModel(),
                              new COpenWindowCommand(window, static_cast<GUI::IWindow*>(GetCurrentParent().window)));
 }
 
@@ -227,7 +233,7 @@ CWindowController* CSkinUIElementsHandler::ReadWindowAttributes(GUI::IWindow& wi
   window.SetOpacity(float(ReadOpacity(attributes, window.GetOpacity())));
   window.SetTitle(attributes.GetValue("title"));
   if (ISkinWidgetOpenList* list = GetCurrentOpenList(); list != nullptr && !mModelFactory.IsDryBuild())
-    QueueModelBoundOpenCommand(*list, model,
+    QueueModelBoundOpenCommand(*list, OpenCommandsModel(),
                                new Core::TReturnCommand<CWindowController, bool>(controller, &CWindowController::Open));
 
   Core::C2DPoint position = window.GetPosition();
