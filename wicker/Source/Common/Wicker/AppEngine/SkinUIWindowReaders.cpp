@@ -115,8 +115,8 @@ private:
 
 ISkinModel& CSkinUIElementsHandler::OpenCommandsModel() const {
   // The skin's own model, not the target: a collection item publishes its
-  // objects in its parent's model, but its cells go with the item, and the
-  // item's model is disconnected before they do.
+  // objects in its parent's model, but its cells go with the item, and so
+  // does the item's own model, cleared before any list can run again.
   return *mSkinUI->GetSkinModel();
 }
 
