@@ -218,6 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
         SPreParseCase{"<FILE_SELECT_MENU file_name_string_id=\"n\" file_path_string_id=\"p\" "
                       "drag_source_ids=\"no\"/>",
                       "n\np\n"},
+        SPreParseCase{"<FILE_SELECT_MENU root_path_index_param_id=\"r\" checked_param_id=\"c\" "
+                      "action_id=\"no\"/>",
+                      "c\nr\n"},
         SPreParseCase{"<CANVAS requires=\"r1;r2\"/>", "r1\nr2\n"},
         SPreParseCase{"<GL_OBJECT_3D requires=\"g\" drag_source_ids=\"no\"/>", "g\n"},
         SPreParseCase{"<VIEW_3D id=\"v\" persistent_viewpoint=\"true\"/>",
@@ -251,6 +254,69 @@ TEST(SkinUIWindowContent, ContentAttributesLeaveTheWindowsOwn) {
   anonymous.SetAttribute("id", "");
   CSkinUIElementsHandler::MakeWindowContentAttributes(out, anonymous);
   EXPECT_STREQ(out.GetValue("id"), "");
+}
+
+TEST(SkinUISubSkinPreParse, TheIdsASubSkinNamesAreMarkedInThisSkin) {
+  const struct {
+    const char* element; // "$F" stands for the sub-skin file
+    const char* ids;
+  } cases[] = {
+      // Ids under this model's name ("editor") are this model's own.
+      {"<SKARN_WIDGET src='sub.xml'/>", "editor\ngain\nsub\nsub.s\n"},
+      {"<SKARN_WIDGET src='' innerSKARN='&lt;SKIN&gt;&lt;TEXT string_id=\"in\"/&gt;&lt;/SKIN&gt;'/>", "in\n"},
+      {"<SKARN_WINDOW id='w' src='sub.xml'/>", "editor\ngain\nsub\nsub.s\n"},
+      {"<SKARN_WIDGET src='missing.xml'/>", ""},
+      {"<SKARN_WIDGET/>", ""},
+  };
+  for (const auto& c : cases) {
+    SSkinFixture f;
+    f.Write("sub.xml", "<SKIN><TEXT string_id='sub.s'/><IMAGE_PARAM_KNOB param_id='editor.gain'/></SKIN>");
+    const std::string path = f.Write("skin.xml", std::string("<SKIN id='editor'>") + c.element + "</SKIN>");
+    const bool missing = std::string(c.element).find("missing") != std::string::npos;
+    EXPECT_EQ(f.factory->PreParseSkinFile(path.c_str()), !missing) << c.element << f.log.Lines(0);
+    EXPECT_EQ(f.RequiredIds(), c.ids) << c.element;
+  }
+}
+
+TEST(SkinUISubSkinPreParse, SubSkinsNestedMoreThanEightDeepStopTheLoad) {
+  const struct {
+    int depth;
+    bool loads;
+  } cases[] = {{8, true}, {9, false}};
+  for (const auto& c : cases) {
+    SSkinFixture f;
+    // s1.xml holds s2.xml ... up to the last, which holds a text only.
+    for (int level = 1; level <= c.depth; ++level) {
+      const std::string inner = level < c.depth ? "<SKARN_WIDGET src='s" + std::to_string(level + 1) + ".xml'/>"
+                                                : std::string("<TEXT string_id='deepest'/>");
+      f.Write("s" + std::to_string(level) + ".xml", "<SKIN>" + inner + "</SKIN>");
+    }
+    const std::string path = f.Write("skin.xml", "<SKIN><SKARN_WIDGET src='s1.xml'/></SKIN>");
+    EXPECT_EQ(f.factory->ParseSkinFile(path.c_str(), nullptr), c.loads) << c.depth << f.log.Lines(0);
+    if (c.loads) {
+      EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+      EXPECT_TRUE(f.factory->PreParseSkinFile(path.c_str()));
+      EXPECT_EQ(f.RequiredIds(), "deepest\n");
+    } else {
+      EXPECT_EQ(f.log.Lines(0), "'s9.xml': sub-skins nested more than 8 deep, reading stopped.\n"
+                                "Fatal error: skin loading failed\n");
+    }
+  }
+}
+
+TEST(SkinUISubSkinPreParse, ASelfIncludingSubSkinStopsAndTheFactoryLoadsAGoodSkinNext) {
+  SSkinFixture f;
+  const std::string self = f.Write("self.xml", "<SKIN><ROW id='r'/><SKARN_WIDGET src='self.xml'/></SKIN>");
+  EXPECT_FALSE(f.factory->ParseSkinFile(self.c_str(), nullptr));
+  EXPECT_EQ(f.log.Lines(0), "'self.xml': sub-skins nested more than 8 deep, reading stopped.\n"
+                            "Fatal error: skin loading failed\n");
+  // Nothing of the stopped load was built.
+  EXPECT_EQ(f.ui.Cell("r"), nullptr);
+  EXPECT_EQ(f.ui.windowCalls, 0);
+  f.log.entries.clear();
+  const std::string good = f.Write("good.xml", "<SKIN><ROW id='g'/></SKIN>");
+  EXPECT_TRUE(f.factory->ParseSkinFile(good.c_str(), nullptr)) << f.log.Lines(0);
+  EXPECT_NE(f.ui.Cell("g"), nullptr);
 }
 
 } // namespace

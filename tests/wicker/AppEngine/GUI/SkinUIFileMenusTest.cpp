@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "SkinUITestSupport.h"
 #include "Wicker/AppEngine/CSkinDirectoryMenuBuilder.h"
 #include "Wicker/DataModel/Objects/CAction.h"
+#include "Wicker/DataModel/Objects/CCaptureParam.h"
+#include "Wicker/DataModel/Objects/CCaptureString.h"
 #include "Wicker/GUI/CMenuBase.h"
 #include "Wicker/GUI/CWindow.h"
 
@@ -86,7 +89,187 @@ struct SMenuScene {
   DataModel::Objects::IConstAction* Action(const char* id) {
     return Runtime::GetInterface<DataModel::Objects::IConstAction>(f.ui.model.GetObjects().FindObject(id));
   }
+  template <class T> T* Find(const char* id) {
+    return Runtime::GetInterface<T>(f.ui.model.GetObjects().FindObject(id));
+  }
 };
+
+/// Records, in order, which connected object was written and with what.
+struct SWrites {
+  struct SListener : Core::ICommand {
+    SListener(SWrites* owner, std::string name, std::function<std::string()> read)
+        : owner(owner), name(std::move(name)), read(std::move(read)) {}
+    void Execute() override { owner->log.push_back(name + "=" + read()); }
+    SWrites* owner;
+    std::string name;
+    std::function<std::string()> read;
+  };
+  std::vector<std::string> log;
+  std::vector<std::unique_ptr<SListener>> listeners;
+  void Watch(Core::IEventProvider* event, const char* name, std::function<std::string()> read) {
+    listeners.push_back(std::make_unique<SListener>(this, name, std::move(read)));
+    event->AddListener(listeners.back().get());
+  }
+};
+
+/// Counts the notifications of one event.
+struct SCount : Core::ICommand {
+  explicit SCount(int* n) : n(n) {}
+  void Execute() override { ++*n; }
+  int* n;
+};
+
+std::string Number(double value) {
+  return std::to_string(static_cast<int>(value));
+}
+
+/// A builder over two roots, each holding "a.preset" (and the first also
+/// "b.preset"), with every connection a plain model object.
+struct SConnectedBuilder {
+  GUI::CPopupMenu menu;
+  CSkinDirectoryMenuBuilder builder{&menu};
+  DataModel::Objects::CCaptureString path;
+  DataModel::Objects::CCaptureString name;
+  DataModel::Objects::CCaptureParam root;
+  DataModel::Objects::CCaptureParam index;
+  explicit SConnectedBuilder(const fs::path& folder) {
+    for (const char* sub : {"one", "two"})
+      fs::create_directories(folder / sub);
+    for (const char* file : {"one/a.preset", "one/b.preset", "two/a.preset"})
+      std::ofstream(folder / file) << "x";
+    Containers::CNamedAttributes attributes;
+    const std::string one = (folder / "one").string(), two = (folder / "two").string();
+    attributes.SetAttribute("directories", (one + ";" + two).c_str());
+    attributes.SetAttribute("root_path", (one + ";" + two).c_str());
+    builder.Configure(attributes);
+    for (DataModel::Objects::CCaptureParam* p : {&root, &index}) {
+      p->GetEditableInfo().SetMin(-1);
+      p->GetEditableInfo().SetMax(100);
+      p->SetValue(-1);
+    }
+    builder.SetNameString(&name);
+    builder.SetRootIndexParam(&root);
+    builder.SetIndexParam(&index, &index.GetEditableInfo());
+    builder.SetPathString(&path);
+    builder.Rebuild();
+  }
+  ~SConnectedBuilder() {
+    builder.Disconnect();
+    menu.Clear(true);
+  }
+};
+
+TEST(SkinUIFileMenuBuilder, ChoosingAnEntryWritesRootPathNameThenIndex) {
+  SSkinFixture fixture;
+  SConnectedBuilder b(fixture.folder);
+  ASSERT_EQ(b.builder.GetItems().size(), 3u);
+  EXPECT_EQ(b.index.GetInfo()->GetMax(), 2.0);
+  SWrites writes;
+  writes.Watch(b.root.GetValueChangedEvent(), "root", [&] { return Number(b.root.GetValue()); });
+  writes.Watch(b.path.GetValueChangedEvent(), "path", [&] { return std::string(b.path.GetValue()); });
+  writes.Watch(b.name.GetValueChangedEvent(), "name", [&] { return std::string(b.name.GetValue()); });
+  writes.Watch(b.index.GetValueChangedEvent(), "index", [&] { return Number(b.index.GetValue()); });
+  int chosen = 0;
+  SWrites::SListener menuChosen(&writes, "menu", [&] { return std::to_string(++chosen); });
+  b.menu.GetItemChosenEvent()->AddListener(&menuChosen);
+  // Chosen in the menu: the entry of the second root.
+  EXPECT_EQ(b.menu.HandleChoice({2}), 2);
+  EXPECT_EQ(writes.log, (std::vector<std::string>{"root=1", "path=a.preset", "name=a", "index=2", "menu=1"}));
+  EXPECT_EQ(Texts(b.menu.BuildModel()), "a,b,a*");
+  EXPECT_EQ(b.builder.GetSelection(), 2);
+  b.menu.GetItemChosenEvent()->RemoveListener(&menuChosen);
+}
+
+TEST(SkinUIFileMenuBuilder, TheIndexParameterSelectsAndSignalsTheMenu) {
+  const struct {
+    double value;
+    int selection;
+    const char* menu;
+    int signals;
+  } cases[] = {{1, 1, "a,b*,a", 1},
+               {1.9, 1, "a,b*,a", 1},
+               {-1, -1, "a,b,a", 0},
+               // The range follows the entries: beyond it the last one.
+               {7, 2, "a,b,a*", 1}};
+  for (const auto& c : cases) {
+    SSkinFixture fixture;
+    SConnectedBuilder b(fixture.folder);
+    int signals = 0;
+    SCount count(&signals);
+    b.menu.GetItemChosenEvent()->AddListener(&count);
+    b.index.SetValue(c.value);
+    EXPECT_EQ(b.builder.GetSelection(), c.selection) << c.value;
+    EXPECT_EQ(Texts(b.menu.BuildModel()), c.menu) << c.value;
+    EXPECT_EQ(signals, c.signals) << c.value;
+    if (c.selection >= 0) {
+      EXPECT_STREQ(b.path.GetValue(), b.builder.GetItems()[c.selection].path.CStr());
+      EXPECT_STREQ(b.name.GetValue(), c.selection == 1 ? "b" : "a");
+    }
+    b.menu.GetItemChosenEvent()->RemoveListener(&count);
+  }
+}
+
+TEST(SkinUIFileMenuBuilder, ThePathStringSelectsByPathAndRoot) {
+  const struct {
+    const char* path;
+    double root;
+    int selection;
+    const char* menu;
+  } cases[] = {
+      {"a.preset", 1, 2, "a,b,a*"},       {"a.preset", 0, 0, "a*,b,a"},
+      {"a.preset", 5, 0, "a*,b,a"}, // no such root: the first with the path
+      {"a.preset", -1, 0, "a*,b,a"},      {"b.preset", 1, 1, "a,b*,a"},
+      {"missing.preset", 0, -1, "a,b,a"},
+  };
+  for (const auto& c : cases) {
+    SSkinFixture fixture;
+    SConnectedBuilder b(fixture.folder);
+    b.index.SetValue(1); // something current first: a miss takes its check mark away
+    b.root.SetValue(c.root);
+    b.path.SetValue(c.path);
+    EXPECT_EQ(b.builder.GetSelection(), c.selection) << c.path << " " << c.root;
+    EXPECT_EQ(Texts(b.menu.BuildModel()), c.menu) << c.path << " " << c.root;
+    if (c.selection >= 0)
+      EXPECT_EQ(b.index.GetValue(), double(c.selection)) << c.path;
+  }
+}
+
+TEST(SkinUIFileMenuBuilder, ARebuildKeepsTheConnectedPathAndWidensTheIndexRange) {
+  SSkinFixture fixture;
+  SConnectedBuilder b(fixture.folder);
+  b.root.SetValue(1);
+  b.path.SetValue("a.preset");
+  ASSERT_EQ(b.builder.GetSelection(), 2);
+  for (const char* file : {"one/0.preset", "one/1.preset"})
+    std::ofstream(fixture.folder / file) << "x";
+  SWrites writes;
+  writes.Watch(b.index.GetValueChangedEvent(), "index", [&] { return Number(b.index.GetValue()); });
+  b.builder.Rebuild();
+  EXPECT_EQ(b.index.GetInfo()->GetMax(), 4.0);
+  EXPECT_EQ(b.builder.GetSelection(), 4);
+  EXPECT_EQ(Texts(b.menu.BuildModel()), "0,1,a,b,a*");
+  EXPECT_EQ(writes.log, std::vector<std::string>{"index=4"});
+  // Found at the same place again: marked, nothing written.
+  writes.log.clear();
+  b.builder.Rebuild();
+  EXPECT_EQ(b.builder.GetSelection(), 4);
+  EXPECT_EQ(Texts(b.menu.BuildModel()), "0,1,a,b,a*");
+  EXPECT_TRUE(writes.log.empty());
+}
+
+TEST(SkinUIFileMenuBuilder, ADisconnectedBuilderNoLongerFollowsItsObjects) {
+  SSkinFixture fixture;
+  SConnectedBuilder b(fixture.folder);
+  b.builder.Disconnect();
+  EXPECT_EQ(b.builder.GetPathString(), nullptr);
+  EXPECT_EQ(b.builder.GetIndexParam(), nullptr);
+  EXPECT_EQ(b.builder.GetRootIndexParam(), nullptr);
+  b.index.SetValue(1);
+  b.path.SetValue("b.preset");
+  EXPECT_EQ(b.builder.GetSelection(), -1);
+  b.menu.HandleChoice({0});
+  EXPECT_STREQ(b.name.GetValue(), "");
+}
 
 TEST(SkinUIFileMenuBuilder, FoldersFirstThenFilesOfTheListedTypes) {
   const struct {
@@ -231,6 +414,103 @@ TEST(SkinUIPopupMenus, AChosenFileIsCheckedAndRefreshListsNewFiles) {
   EXPECT_EQ(s.tracker.shown[0], "dot.d,sub[x],a,b");
   EXPECT_EQ(s.tracker.shown[1], "dot.d,sub[x],a,b*");
   EXPECT_EQ(s.tracker.shown[2], "dot.d,sub[x],a,b*,z");
+}
+
+/// A skin with a file menu of "presets" connected to model objects.
+std::string FileMenuSkin(const fs::path& presets, const std::string& extra) {
+  return "<SKIN><MODEL><STRING id='path'/><STRING id='name'/><PARAM id='root' min='-1' max='9' default='-1'/>"
+         "</MODEL><FILE_SELECT_MENU id='f' directories='" +
+         presets.string() + "' root_path='" + presets.string() +
+         "' file_types='*.preset' file_path_string_id='path' file_name_string_id='name' "
+         "root_path_index_param_id='root'" +
+         extra +
+         "/><INVISIBLE_ACTION_BUTTON action_id='f.Popup'/>"
+         "<CANVAS requires='f.selected_file_index;f.item_selected'/></SKIN>";
+}
+
+TEST(SkinUIPopupMenus, AFileMenuWritesItsConnectedObjectsAndPublishesItsSelection) {
+  SMenuScene s;
+  const fs::path presets = MakePresets(s.f.folder);
+  ASSERT_TRUE(s.f.factory->ParseSkinString(FileMenuSkin(presets, "").c_str(), nullptr)) << s.f.log.Lines(0);
+  auto* index = s.Find<DataModel::ICaptureParam>("f.selected_file_index");
+  auto* chosen = s.Find<Core::IEventProvider>("f.item_selected");
+  ASSERT_TRUE(index != nullptr && chosen != nullptr);
+  EXPECT_STREQ(index->GetInfo()->GetName(), "Selection");
+  EXPECT_EQ(index->GetInfo()->GetType(), 1);
+  EXPECT_EQ(index->GetInfo()->GetDefault(), -1.0);
+  EXPECT_EQ(index->GetInfo()->GetMin(), -1.0);
+  // Scanned during the build: sub/x, a and b.
+  EXPECT_EQ(index->GetInfo()->GetMax(), 2.0);
+  EXPECT_EQ(index->GetValue(), -1.0);
+  int signals = 0;
+  SCount count(&signals);
+  chosen->AddListener(&count);
+  s.tracker.choices = {MenuPath{2}}; // "sub" is at 1, "a" at 2
+  s.Action("f.Popup")->Execute();
+  EXPECT_STREQ(s.Find<DataModel::ICaptureString>("path")->GetValue(), "a.preset");
+  EXPECT_STREQ(s.Find<DataModel::ICaptureString>("name")->GetValue(), "a");
+  EXPECT_EQ(s.Find<DataModel::ICaptureParam>("root")->GetValue(), 0.0);
+  EXPECT_EQ(index->GetValue(), 1.0);
+  EXPECT_EQ(signals, 1);
+  // The skin moves the choice through the path string.
+  s.Find<DataModel::ICaptureString>("path")->SetValue("sub/x.preset");
+  EXPECT_EQ(index->GetValue(), 0.0);
+  s.Action("f.Popup")->Execute();
+  ASSERT_EQ(s.tracker.shown.size(), 2u);
+  EXPECT_EQ(s.tracker.shown[1], "dot.d,sub[x*],a,b");
+  chosen->RemoveListener(&count);
+}
+
+TEST(SkinUIPopupMenus, AFileMenuWithoutAScanHasAnEmptyIndexRangeUntilRefreshed) {
+  SMenuScene s;
+  const fs::path presets = MakePresets(s.f.folder);
+  ASSERT_TRUE(s.f.factory->ParseSkinString(FileMenuSkin(presets, " scan_on_load='false'").c_str(), nullptr));
+  auto* index = s.Find<DataModel::ICaptureParam>("f.selected_file_index");
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->GetInfo()->GetMax(), -1.0);
+  index->SetValue(1);
+  EXPECT_EQ(index->GetValue(), -1.0);
+}
+
+TEST(SkinUIPopupMenus, AFileMenuConnectionToAMissingObjectFailsTheLink) {
+  const char* const attributes[] = {"file_path_string_id='nope'", "file_name_string_id='nope'",
+                                    "root_path_index_param_id='nope'"};
+  for (const char* attribute : attributes) {
+    SMenuScene s;
+    const fs::path presets = MakePresets(s.f.folder);
+    const std::string skin = "<SKIN><FILE_SELECT_MENU id='f' directories='" + presets.string() + "' " + attribute +
+                             "/><INVISIBLE_ACTION_BUTTON action_id='f.Popup'/></SKIN>";
+    s.f.factory->ParseSkinString(skin.c_str(), nullptr);
+    EXPECT_NE(s.f.log.Lines(0).find("nope"), std::string::npos) << attribute << s.f.log.Lines(0);
+    // The menu still works.
+    s.Action("f.Popup")->Execute();
+    EXPECT_EQ(s.tracker.shown.size(), 1u) << attribute;
+  }
+}
+
+TEST(SkinUIPopupMenus, APopupMenuPublishesItsItemChosenEventWhenReferred) {
+  const struct {
+    const char* referred;
+    bool published;
+  } cases[] = {{"m.item_selected", true}, {"m.other", false}};
+  for (const auto& c : cases) {
+    SMenuScene s;
+    const std::string skin = std::string("<SKIN><POPUP_MENU id='m'><MENU_ITEM name='A'/></POPUP_MENU>"
+                                         "<INVISIBLE_ACTION_BUTTON action_id='m.Popup'/><CANVAS requires='") +
+                             c.referred + "'/></SKIN>";
+    ASSERT_TRUE(s.f.factory->ParseSkinString(skin.c_str(), nullptr)) << s.f.log.Lines(0);
+    auto* chosen = s.Find<Core::IEventProvider>("m.item_selected");
+    EXPECT_EQ(chosen != nullptr, c.published) << c.referred;
+    if (chosen == nullptr)
+      continue;
+    int signals = 0;
+    SCount count(&signals);
+    chosen->AddListener(&count);
+    s.tracker.choices = {MenuPath{0}};
+    s.Action("m.Popup")->Execute();
+    EXPECT_EQ(signals, 1);
+    chosen->RemoveListener(&count);
+  }
 }
 
 TEST(SkinUIPopupMenus, WithoutAReferenceOrAnIdNoActionIsMade) {

@@ -12,9 +12,11 @@
 
 #include "../../GUI/WidgetTestScene.h"
 #include "SkinUITestSupport.h"
+#include "Wicker/AppEngine/CSkinCollection.h"
 #include "Wicker/AppEngine/CWidgetOpenList.h"
 #include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/ICollection.h"
 #include "Wicker/GUI/CWidgetBase.h"
 #include "Wicker/GUI/CWindow.h"
 #include "Wicker/GUI/NativeWindow.h"
@@ -31,7 +33,8 @@ struct SWindowScene {
   CWidgetOpenList outer;
   SSkinFixture f;
 
-  SWindowScene() {
+  /// viaOuter false: the open commands go on the skin UI's own list.
+  explicit SWindowScene(bool viaOuter = true) {
     host.SetFlags(0x37);
     host.SetPosition({100, 80});
     host.SetSize({400, 300});
@@ -40,7 +43,7 @@ struct SWindowScene {
     outer.SetOpened(false);
     CSkinUIElementsHandler::CHandlerState state;
     state.parent.window = static_cast<GUI::IWindow*>(&host);
-    state.openList = &outer;
+    state.openList = viaOuter ? &outer : nullptr;
     f.Handler().SetRootContext(state);
   }
   ~SWindowScene() {
@@ -62,6 +65,9 @@ struct SWindowScene {
   }
   DataModel::ICaptureParam* Param(const char* id) {
     return Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject(id));
+  }
+  DataModel::ICaptureString* Text(const char* id) {
+    return Runtime::GetInterface<DataModel::ICaptureString>(f.ui.model.GetObjects().FindObject(id));
   }
   GUI::IWindow* Window(const char* id) {
     auto it = f.ui.windows.find(id);
@@ -267,6 +273,67 @@ TEST(SkinUIWindows, AnInnerWindowOpensWhenItsOwnerIsShown) {
   EXPECT_TRUE(s.Live("i")->isVisible());
 }
 
+/// Counts the notifications of one event.
+struct SChanges : Core::ICommand {
+  void Execute() override { ++count; }
+  int count = 0;
+};
+
+/// Texts on the ids, so that the pre-parse requires them as strings.
+std::string ReferringTexts(std::initializer_list<const char*> ids) {
+  std::string texts;
+  for (const char* id : ids)
+    texts += std::string("<TEXT string_id='") + id + "'/>";
+  return texts;
+}
+
+TEST(SkinUIWindows, TheTitleIsAWritableStringOfTheModel) {
+  const struct {
+    const char* attribute; // the WINDOW's title attribute, null: absent
+    const char* shown;
+  } cases[] = {{"Tools", "Tools"}, {"", ""}, {nullptr, ""}, {"A &amp; B", "A & B"}};
+  for (const auto& c : cases) {
+    SWindowScene s;
+    const std::string title = c.attribute != nullptr ? std::string(" title='") + c.attribute + "'" : "";
+    ASSERT_TRUE(s.Load("<WINDOW id='w' visible='true'" + title + "/>" + ReferringTexts({"w.title"})))
+        << s.f.log.Lines(0);
+    DataModel::ICaptureString* text = s.Text("w.title");
+    ASSERT_NE(text, nullptr) << c.shown;
+    EXPECT_STREQ(text->GetValue(), c.shown);
+    EXPECT_STREQ(text->GetInfo()->GetDefaultValue(), c.shown);
+    EXPECT_STREQ(text->GetInfo()->GetName(), "w");
+    SChanges changes;
+    text->GetValueChangedEvent()->AddListener(&changes);
+    text->SetValue("Mixer");
+    EXPECT_EQ(s.Window("w")->GetTitle(), "Mixer");
+    EXPECT_EQ(changes.count, 1);
+    // Read from the window each time: a title set there shows in the model.
+    s.Show();
+    s.Window("w")->SetTitle("Other");
+    EXPECT_STREQ(text->GetValue(), "Other");
+    text->GetValueChangedEvent()->RemoveListener(&changes);
+  }
+}
+
+TEST(SkinUIWindows, TheTitleIsPublishedOnlyWhileTheRowsBeforeItWere) {
+  // "w.visible" is taken: the rows after it (the title among them) are not
+  // tried; "w.v_position" is tried whatever came before.
+  SWindowScene s;
+  EXPECT_FALSE(s.Load("<MODEL><PARAM id='w.visible'/></MODEL><WINDOW id='w' title='T'/>" +
+                      Referring({"w.visible", "w.h_position", "w.v_position"}) + ReferringTexts({"w.title"})));
+  EXPECT_EQ(s.Text("w.title"), nullptr);
+  EXPECT_EQ(s.Param("w.h_position"), nullptr);
+  EXPECT_NE(s.Param("w.v_position"), nullptr);
+}
+
+TEST(SkinUIWindows, ATitleAlonePublishesNothingElse) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load("<WINDOW id='w' title='T'/>" + ReferringTexts({"w.title"})));
+  EXPECT_NE(s.Text("w.title"), nullptr);
+  for (const char* name : {"w.focus", "w.opacity", "w.visible", "w.modal", "w.h_position", "w.v_position"})
+    EXPECT_EQ(s.Param(name), nullptr) << name;
+}
+
 TEST(SkinUIWindows, OnlyTheReferredValuesArePublished) {
   const char* const all[] = {"w.focus", "w.opacity", "w.visible", "w.modal", "w.h_position", "w.v_position"};
   const struct {
@@ -279,6 +346,7 @@ TEST(SkinUIWindows, OnlyTheReferredValuesArePublished) {
       const bool wanted = std::find(c.referred.begin(), c.referred.end(), std::string(name)) != c.referred.end();
       EXPECT_EQ(s.Param(name) != nullptr, wanted) << name;
     }
+    EXPECT_EQ(s.Text("w.title"), nullptr);
   }
 }
 
@@ -343,6 +411,90 @@ TEST(SkinUIWindows, AClosedWindowClosesWhatItOpenedUntilOpenedAgain) {
   ASSERT_TRUE(inner->HasHandle());
   EXPECT_TRUE(s.Live("o")->isVisible());
   EXPECT_TRUE(s.Live("i")->isVisible()); // asked for while it was closed
+}
+
+// A skin with a window holding a native widget and an inner window: the
+// outermost list gets the window's creation and its open step.
+const char* const kNestedWindows = "<WINDOW id='o' width='50' height='50' visible='true'>"
+                                   "<WIDGET id='a' width='10' height='10'/>"
+                                   "<WINDOW id='i' width='20' height='20' visible='true'/></WINDOW>"
+                                   "<IMAGE_PARAM_KNOB param_id='a.focus'/>";
+
+TEST(SkinUIOpenListAfterClear, RunningTheOuterListAfterTheModelClearedOpensNothing) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load(kNestedWindows)) << s.f.log.Lines(0);
+  EXPECT_EQ(s.outer.GetCount(), 2u);
+  s.f.ui.model.Clear();
+  // The commands went with the windows they would have opened.
+  EXPECT_EQ(s.outer.GetCount(), 0u);
+  s.Show();
+  EXPECT_TRUE(s.outer.Execute());
+  s.outer.CloseAll();
+  EXPECT_TRUE(s.outer.ExecuteFirstPending());
+}
+
+TEST(SkinUIOpenListAfterClear, AShownSkinClearedThenClosedAndShownAgain) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load(kNestedWindows)) << s.f.log.Lines(0);
+  s.Show();
+  ASSERT_TRUE(s.Window("i")->HasHandle());
+  s.f.ui.model.Clear();
+  // What a skin widget does when it is hidden and shown again: every step
+  // would run anew on the windows that are gone.
+  s.outer.CloseAll();
+  s.Show();
+  EXPECT_EQ(s.outer.GetCount(), 0u);
+}
+
+TEST(SkinUIOpenListAfterClear, TheSkinUIsOwnListHoldsOnlyFinishedCommandsAfterTheClear) {
+  SWindowScene s(false);
+  ASSERT_TRUE(s.Load(kNestedWindows)) << s.f.log.Lines(0);
+  ASSERT_EQ(s.f.ui.openList.commands.size(), 2u);
+  s.f.ui.model.Clear();
+  for (auto& [command, owned] : s.f.ui.openList.commands) {
+    EXPECT_TRUE(owned);
+    EXPECT_TRUE(command->Execute());
+    if (auto* closable = dynamic_cast<ISkinOpenCommandClose*>(command))
+      closable->Close();
+  }
+}
+
+TEST(SkinUIOpenListAfterClear, AListDestroyedBeforeTheModelIsNotReachedByTheClear) {
+  SWindowScene s;
+  auto list = std::make_unique<CWidgetOpenList>();
+  CSkinUIElementsHandler::CHandlerState state;
+  state.parent.window = static_cast<GUI::IWindow*>(&s.host);
+  state.openList = list.get();
+  s.f.Handler().SetRootContext(state);
+  ASSERT_TRUE(s.Load(kNestedWindows)) << s.f.log.Lines(0);
+  EXPECT_TRUE(list->Execute());
+  s.scene.Pump();
+  EXPECT_TRUE(s.Window("o")->HasHandle());
+  list.reset();
+  s.f.ui.model.Clear();
+}
+
+TEST(SkinUIOpenListAfterClear, ItemsRemovedFromACollectionLeaveNothingInTheirWindowsList) {
+  SWindowScene s;
+  ASSERT_TRUE(s.Load("<WINDOW id='o' width='50' height='50' visible='true'><COLUMN>"
+                     "<COLLECTION id='rows' count='3'><WIDGET id='$item_id$.w' width='5' height='5'/>"
+                     "<IMAGE_PARAM_KNOB param_id='$item_id$.w.focus'/></COLLECTION></COLUMN></WINDOW>"))
+      << s.f.log.Lines(0);
+  auto* rows = dynamic_cast<CSkinCollection*>(
+      Runtime::GetInterface<DataModel::IConstCollection>(s.f.ui.model.GetObjects().FindObject("rows")));
+  ASSERT_NE(rows, nullptr);
+  // Each item's widget is native (its focus is referred).
+  ASSERT_NE(s.Param("rows[2].w.focus"), nullptr);
+  // Items 1 and 2 go with their models while their widgets' open commands
+  // wait in the window's list; showing the window runs that list.
+  rows->SetCount(1);
+  s.Show();
+  ASSERT_TRUE(s.Window("o")->HasHandle());
+  EXPECT_EQ(s.Param("rows[1].w.focus"), nullptr);
+  // The item kept opened its widget: it takes the focus.
+  s.Param("rows[0].w.focus")->SetValue(1);
+  s.scene.Pump();
+  EXPECT_EQ(s.Param("rows[0].w.focus")->GetValue(), 1.0);
 }
 
 TEST(SkinUIWidgets, FocusAndOpacityOfWidgetsPublishedWhenReferred) {

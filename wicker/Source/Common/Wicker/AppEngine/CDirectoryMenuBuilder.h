@@ -2,9 +2,9 @@
 // The object that fills a menu from folders (subfolders as submenus, files
 // of accepted types as items bound to actions) and keeps the chosen file in
 // step with strings and parameters of the skin's data model. Reading its
-// attributes, walking the folders, selecting, refreshing and connecting are
-// the skin engine's; here are its state, the item records and the command
-// each file item carries.
+// attributes and walking the folders are the skin engine's
+// (CSkinDirectoryMenuBuilder); here are its state, the item records, the
+// command each file item carries, the selection and the connections.
 #include "Wicker/Core/CCharString.h"
 #include "Wicker/Core/IEnable.h"
 #include "Wicker/Core/TCommand.h"
@@ -15,6 +15,9 @@
 
 namespace Wicker::GUI {
 class CMenuBase;
+}
+namespace Wicker::DataModel::Objects {
+class CParamInfo;
 }
 
 namespace Wicker::AppEngine {
@@ -39,35 +42,61 @@ public:
   /// Frees its own state only: neither the menu nor anything connected.
   ~CDirectoryMenuBuilder() override = default;
 
-  /// Unregisters from the connected string and parameter and forgets them.
+  /// Unregisters from the connected path string and index parameter and
+  /// forgets every connection.
   void Disconnect() override;
 
   /// The command a file item's action carries: selects the item of that
   /// index in the records (owned by the caller).
   Core::ICommand* CreateItemCommand(int index);
-  /// Selects the item (the skin engine's selection; here the index and the
-  /// check mark); an index outside the records selects nothing.
+  /// Makes an entry current. A valid index writes, each inside a capture,
+  /// the entry's root index, path and name into the connected objects, then
+  /// the index into the index parameter (not listened to meanwhile); the
+  /// check mark moves to the entry's item. An index outside the records
+  /// writes nothing and leaves no entry current.
   virtual void SelectItem(int index);
+  /// The first entry with this path (compared normalised) and root index;
+  /// with none and root not -1, the first with this path whatever its root;
+  /// else -1.
+  int FindEntry(const char* path, int root) const;
 
   GUI::CMenuBase* GetMenu() const { return mMenu; }
   std::vector<Core::CCharString>& GetDirectories() { return mDirectories; }
   std::set<Core::CCharString>& GetFileTypes() { return mFileTypes; }
   std::vector<Core::CCharString>& GetRootPaths() { return mRootPaths; }
   std::vector<CItem>& GetItems() { return mItems; }
+  const std::vector<CItem>& GetItems() const { return mItems; }
   int GetSelection() const { return mSelection; }
   bool GetCheckSelection() const { return mCheckSelection; }
   void SetCheckSelection(bool check) { mCheckSelection = check; }
 
-  /// Connections (not owned); the listeners go on the path string and the
-  /// index parameter.
-  void ConnectFilePath(DataModel::ICaptureString* path);
-  void ConnectSelectedIndex(DataModel::ICaptureParam* index);
+  /// Connections (not owned, null disconnects). The path string is
+  /// listened to and read at once: a path it holds selects its entry.
+  void SetPathString(DataModel::ICaptureString* path);
+  void SetNameString(DataModel::ICaptureString* name) { mFileName = name; }
+  /// Listened to, not read now: a value naming an entry selects it and
+  /// notifies the menu's item-chosen event.
+  void SetIndexParam(DataModel::ICaptureParam* index);
+  /// As SetIndexParam, with the description whose maximum follows the entry
+  /// count (minus 1) at every rebuild; info may be null.
+  void SetIndexParam(DataModel::ICaptureParam* index, DataModel::Objects::CParamInfo* info);
+  void SetRootIndexParam(DataModel::ICaptureParam* root) { mRootPathIndex = root; }
+  DataModel::ICaptureString* GetPathString() const { return mFilePath; }
+  DataModel::ICaptureParam* GetIndexParam() const { return mSelectedIndex; }
+  DataModel::ICaptureParam* GetRootIndexParam() const { return mRootPathIndex; }
 
 protected:
   /// No item selected (the menu's items are gone; no check mark is touched).
   void ResetSelection() { mSelection = -1; }
-  virtual void OnIndexChanged() {}
-  virtual void OnPathChanged() {}
+  /// Makes a valid entry current with its check mark (when checking) and
+  /// writes nothing.
+  void MarkCurrent(int index);
+  /// The connected index range's maximum, when its description was given.
+  void SetIndexMaximum(double maximum);
+  /// The root index parameter's value, truncated; -1 without one.
+  int GetWantedRoot() const;
+  void OnIndexChanged();
+  void OnPathChanged();
 
 private:
   std::vector<Core::CCharString> mDirectories;
@@ -82,7 +111,11 @@ private:
   DataModel::ICaptureString* mFileName = nullptr;
   DataModel::ICaptureParam* mSelectedIndex = nullptr;
   DataModel::ICaptureParam* mRootPathIndex = nullptr;
+  DataModel::Objects::CParamInfo* mIndexInfo = nullptr;
   int mSelection = -1;
+  // Set while a selection writes the connected objects: their own change
+  // events then do not select again.
+  bool mWriting = false;
 };
 
 } // namespace Wicker::AppEngine

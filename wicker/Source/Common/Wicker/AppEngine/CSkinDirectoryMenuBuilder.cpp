@@ -118,20 +118,28 @@ void CSkinDirectoryMenuBuilder::Rebuild() {
   GUI::CMenuBase* menu = GetMenu();
   if (menu == nullptr)
     return;
+  // The file to keep: the current entry's, or the connected path's.
   const int selection = GetSelection();
-  const std::string wanted =
+  std::string wanted =
       selection >= 0 && selection < static_cast<int>(GetItems().size()) ? GetItems()[selection].path.CStr() : "";
+  if (GetPathString() != nullptr) {
+    const char* path = GetPathString()->GetValue();
+    wanted = path != nullptr ? path : "";
+  }
   menu->Clear(true);
   GetItems().clear();
   mFoldersLeft = kMaxFolders;
   for (const Core::CCharString& folder : GetDirectories())
     AddFolder(folder.CStr(), *menu, 0);
+  SetIndexMaximum(double(GetItems().size()) - 1.0);
+  const int found = wanted.empty() ? -1 : FindEntry(wanted.c_str(), GetWantedRoot());
+  // The items are new: no check mark is on, whatever was current. The same
+  // entry found again is marked without writing the connected objects anew.
   ResetSelection();
-  for (std::size_t i = 0; !wanted.empty() && i < GetItems().size(); ++i)
-    if (wanted == GetItems()[i].path.CStr()) {
-      SelectItem(static_cast<int>(i));
-      break;
-    }
+  if (found != selection)
+    SelectItem(found);
+  else if (found >= 0)
+    MarkCurrent(found);
 }
 
 } // namespace Wicker::AppEngine

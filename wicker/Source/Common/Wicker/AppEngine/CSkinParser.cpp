@@ -130,7 +130,8 @@ void CSkinParser::Log(int level, const std::string& text) const {
 void CSkinParser::StopReading(const std::string& text) {
   if (mStopped)
     return;
-  Log(Core::IMessageLog::kError, text);
+  if (!text.empty())
+    Log(Core::IMessageLog::kError, text);
   mStopped = true;
   mSuccess = false;
 }

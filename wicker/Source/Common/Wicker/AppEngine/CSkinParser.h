@@ -131,6 +131,10 @@ public:
   bool StartElement(const char* name, Containers::INamedAttributes& attributes) override;
   bool EndElement(const char* name) override;
   bool IsReadingStopped() const override { return mStopped; }
+  /// Logs the text at level 0 (nothing when it is empty: a stop already
+  /// reported, by a parser reading inside this one) and stops every reader
+  /// and playback; the parse answers false. Once per parse.
+  void StopReading(const std::string& text);
   bool ExpandParameters(const Containers::IConstNamedAttributes& parameters,
                         Containers::CNamedAttributes& attributes) override;
 
@@ -176,8 +180,6 @@ private:
   void BeginParse();
   bool EndParse();
   bool ReadText(const char* bytes, std::size_t length);
-  /// Logs the text at level 0 and stops every reader and playback.
-  void StopReading(const std::string& text);
   bool StartElementRules(const char* name, Containers::INamedAttributes& attributes, int chain);
   bool EndElementRules(const char* name, int chain);
   bool ExpandVariables(Containers::INamedAttributes& attributes);

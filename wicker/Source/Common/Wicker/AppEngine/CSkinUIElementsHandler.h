@@ -77,6 +77,7 @@ class ISkinUI;
 class ISkinWidgetOpenList;
 class CSkinGesture;
 class CWindowController;
+class CDirectoryMenuBuilder;
 
 class CSkinUIElementsHandler {
 public:
@@ -306,10 +307,19 @@ public:
   /// of a window, its controller (owned by the skin model; content: the
   /// cell the window takes its size from) with its open step queued on the
   /// current open list and its own list pushed on the window stack (not in
-  /// a dry build), and the window's values published under its "id".
+  /// a dry build), and the window's values published under its "id"
+  /// ("<id>.focus", ".opacity", ".visible", ".modal", ".title",
+  /// ".h_position", ".v_position").
   /// result: false when a publication was refused.
   CWindowController* ReadWindowAttributes(GUI::IWindow& window, const TAttributes& attributes,
                                           Layout::ILayoutCell* content, bool& result);
+  /// "<id>.title" (name) when the skin refers to it: a writable string of
+  /// the model over the window's title, named id, its default the title
+  /// now. True when unwanted, else the model's answer.
+  bool PublishWindowTitle(GUI::IWindow& window, const std::string& name, const char* id);
+  /// The model the queued open commands are bound to (they go when it
+  /// disconnects): the skin UI's own, whose cells they refer to.
+  ISkinModel& OpenCommandsModel() const;
   /// Queues the creation of the window on the current open list, owned by
   /// the innermost window (nothing in a dry build or without a list).
   void QueueWindowOpen(GUI::CGenericWindow* window);
@@ -374,6 +384,15 @@ private:
   /// parameter over get and set (read-only without set), described by the
   /// row of group and word (or by fallback), its default the value now.
   /// Read when asked: the cells may go before the model's objects do.
+  /// FILE_SELECT_MENU's link commands: "file_path_string_id",
+  /// "file_name_string_id" and "root_path_index_param_id", each when given.
+  void QueueFileMenuConnections(CDirectoryMenuBuilder& builder, const TAttributes& attributes);
+  /// "<id>.selected_file_index" when wanted: an integer parameter "Selection"
+  /// from -1 to -1 (the builder widens it at every scan), at -1, connected
+  /// to the builder. False when the model refuses the name.
+  bool PublishFileMenuSelection(CDirectoryMenuBuilder& builder, const char* id);
+  /// "<id>.item_selected" when wanted: the menu's item-chosen event.
+  bool PublishItemSelected(const TAttributes& attributes, GUI::IMenu& menu);
   bool PublishValue(const std::string& name, const char* group, const char* word, std::function<double()> get,
                     std::function<void(double)> set, double min, double max, const char* displayName = nullptr,
                     double defaultValue = std::numeric_limits<double>::quiet_NaN(),

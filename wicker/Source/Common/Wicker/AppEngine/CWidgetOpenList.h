@@ -17,6 +17,14 @@ public:
   virtual ~ISkinOpenCommandClose() = default;
 };
 
+/// A queued open command whose target went away: it has nothing left to
+/// open, and the list drops it.
+class ISkinOpenCommandExpiry {
+public:
+  virtual bool IsExpired() const = 0;
+  virtual ~ISkinOpenCommandExpiry() = default;
+};
+
 /// Switched on when made. One thread (the skin's UI thread).
 class CWidgetOpenList : public ISkinWidgetOpenList {
 public:
@@ -37,7 +45,8 @@ public:
   void CloseAll() override;
   /// Unlinks (and frees, when owned) the first entry holding command.
   void Remove(TCommand* command);
-  std::size_t GetCount() const { return mEntries.size(); }
+  /// The entries whose commands have not expired.
+  std::size_t GetCount() const;
 
 private:
   struct SEntry {
@@ -45,6 +54,11 @@ private:
     bool owned;
     bool done;
   };
+  /// Unlinks (and frees, when owned) the expired commands; never while the
+  /// list runs.
+  void DropExpired();
+  static bool IsExpired(const SEntry& entry);
+
   std::list<SEntry> mEntries;
   bool mOpened = true;
   // A command may add to this list while it runs (a window opening its

@@ -44,7 +44,10 @@ public:
   virtual double GetPixelScale() const = 0;
   /// Above 1, native widgets update themselves.
   virtual int GetLevel() const = 0;
-  /// The outermost open list.
+  /// The outermost open list. The commands the skin's objects queue on it
+  /// are bound to the model: once the model disconnects they open nothing
+  /// and the list may drop them, so the list may go before or after the
+  /// model.
   virtual ISkinWidgetOpenList* GetOpenList() = 0;
   /// A child skin (a collection item) with a model of its own, the same
   /// pixel scale, level and open list; the caller owns it.

@@ -26,12 +26,16 @@ inline constexpr long long kMaxRepeatCount = 10000;
 inline constexpr long kMaxElements = 200000;
 /// Length of one attribute value, read or expanded.
 inline constexpr std::size_t kMaxAttributeLength = 1u << 20;
+/// Sub-skins (SKARN_WIDGET, SKARN_WINDOW) read inside one another, the
+/// skin itself not counted.
+inline constexpr int kMaxSubSkinDepth = 8;
 /// Text produced by reference expansion in one parse.
 inline constexpr std::size_t kMaxExpandedText = 64u << 20;
 
 /// The texts, ending the sentence the subject begins.
 inline constexpr const char* kIncludesItself = ": file includes itself, reading stopped.";
 inline constexpr const char* kIncludeTooDeep = ": includes nested more than 32 deep, reading stopped.";
+inline constexpr const char* kSubSkinsTooDeep = ": sub-skins nested more than 8 deep, reading stopped.";
 inline constexpr const char* kFileTooLarge = ": file larger than 8 MiB, reading stopped.";
 inline constexpr const char* kDefinitionChainTooLong = ": definition chain longer than 32, reading stopped.";
 inline constexpr const char* kElementsTooDeep = "elements nested more than 256 deep, reading stopped.";

@@ -17,6 +17,8 @@
 #include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/AppEngine/CSkinDirectoryMenuBuilder.h"
 #include "Wicker/AppEngine/SkinFonts.h"
+#include "Wicker/AppEngine/TConnectCommand.h"
+#include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/GUI/CMenuBase.h"
@@ -302,6 +304,7 @@ bool CSkinUIElementsHandler::OnPopupMenu(const TAttributes& attributes) {
   mPopupMenus.emplace_back(menu, mMenuItems.size());
   mMenuItems.push_back(nullptr);
   PublishPopupAction(attributes, menu);
+  PublishItemSelected(attributes, *menu);
   return true;
 }
 
@@ -383,6 +386,7 @@ bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
     if (const char* value = attributes.GetValue(name))
       configured.SetAttribute(name, ResolveFolders(value, base).c_str());
   builder->Configure(configured);
+  QueueFileMenuConnections(*builder, attributes);
   if (const char* id = attributes.GetValue("id"); HasText(id)) {
     const std::string refresh = std::string(id) + ".Refresh";
     if (mModelFactory.IsWanted(refresh.c_str())) {
@@ -392,10 +396,56 @@ bool CSkinUIElementsHandler::OnFileSelectMenu(const TAttributes& attributes) {
       model.AddAction(refresh.c_str(), static_cast<DataModel::Objects::IConstActionWrapper*>(action),
                       &mModelFactory.GetRequiredIds(), true);
     }
+    // A name the model refuses is logged there; the element never fails.
+    PublishFileMenuSelection(*builder, id);
+    PublishItemSelected(attributes, *menu);
   }
   if (!AttributeEquals(attributes, "scan_on_load", "false"))
     builder->Rebuild();
   return true;
+}
+
+void CSkinUIElementsHandler::QueueFileMenuConnections(CDirectoryMenuBuilder& builder, const TAttributes& attributes) {
+  using TStringConnect = TConnectCommand<CDirectoryMenuBuilder, DataModel::ICaptureString>;
+  using TParamConnect = TConnectCommand<CDirectoryMenuBuilder, DataModel::ICaptureParam>;
+  const CObjectFinder* finder = mModelFactory.GetFinder();
+  // Each only when its attribute is there; a missing object fails the link.
+  if (const char* id = attributes.GetValue("file_path_string_id"))
+    mModelFactory.QueueLinkCommand(new TStringConnect(finder, &builder, &CDirectoryMenuBuilder::SetPathString, id));
+  if (const char* id = attributes.GetValue("file_name_string_id"))
+    mModelFactory.QueueLinkCommand(new TStringConnect(finder, &builder, &CDirectoryMenuBuilder::SetNameString, id));
+  if (const char* id = attributes.GetValue("root_path_index_param_id"))
+    mModelFactory.QueueLinkCommand(new TParamConnect(finder, &builder, &CDirectoryMenuBuilder::SetRootIndexParam, id));
+}
+
+bool CSkinUIElementsHandler::PublishFileMenuSelection(CDirectoryMenuBuilder& builder, const char* id) {
+  const std::string name = std::string(id) + ".selected_file_index";
+  if (!mModelFactory.IsWanted(name.c_str()))
+    return true;
+  auto* param = new DataModel::Objects::CCaptureParam;
+  DataModel::Objects::CParamInfo& info = param->GetEditableInfo();
+  info.SetName("Selection");
+  info.SetType(1);
+  // The maximum follows the entries from the first scan on.
+  info.SetMin(-1);
+  info.SetMax(-1);
+  info.SetDefault(-1);
+  param->SetValue(-1);
+  if (!mModelFactory.GetTargetModel().AddParam(name.c_str(), param, &mModelFactory.GetRequiredIds(), true))
+    return false;
+  builder.SetIndexParam(param, &info);
+  return true;
+}
+
+bool CSkinUIElementsHandler::PublishItemSelected(const TAttributes& attributes, GUI::IMenu& menu) {
+  const char* id = attributes.GetValue("id");
+  if (!HasText(id))
+    return true;
+  const std::string name = std::string(id) + ".item_selected";
+  if (!mModelFactory.IsWanted(name.c_str()))
+    return true;
+  return mModelFactory.GetTargetModel().AddEventProvider(name.c_str(), menu.GetItemChosenEvent(),
+                                                         &mModelFactory.GetRequiredIds(), false);
 }
 
 std::string CSkinUIElementsHandler::GetElementFolder() const {

@@ -1,10 +1,19 @@
 // The pre-parse handlers of the GUI elements: each marks the ids its
 // element names as required, so the build pass publishes only those.
 
+#include <memory>
 #include <string>
 
 #include "Wicker/AppEngine/AttributeReaders.h"
+#include "Wicker/AppEngine/AttributeVocabularies.h"
+#include "Wicker/AppEngine/CSkinParserPublicState.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
+#include "Wicker/AppEngine/CSkinUIFactory.h"
+#include "Wicker/AppEngine/ISkinModel.h"
+#include "Wicker/AppEngine/ISkinUI.h"
+#include "Wicker/AppEngine/SkinLimits.h"
+#include "Wicker/AppEngine/SkinPaths.h"
+#include "Wicker/Serialization/CMemDataObject.h"
 
 namespace Wicker::AppEngine {
 
@@ -159,6 +168,9 @@ bool CSkinUIElementsHandler::PreMenuItem(const TAttributes& attributes) {
 bool CSkinUIElementsHandler::PreFileSelectMenu(const TAttributes& attributes) {
   mModelFactory.RequireAttributeId(attributes, "file_path_string_id");
   mModelFactory.RequireAttributeId(attributes, "file_name_string_id");
+  // The menu links these too: an object only it names must still be built.
+  mModelFactory.RequireAttributeId(attributes, "root_path_index_param_id");
+  mModelFactory.RequireAttributeId(attributes, "checked_param_id");
   return true;
 }
 
@@ -178,15 +190,68 @@ bool CSkinUIElementsHandler::PreParseSkinWindow(const TAttributes& attributes) {
   return PreParseSubSkin(content);
 }
 
+namespace {
+
+// Sub-skins being pre-parsed on this thread, one inside another: each has a
+// parser and handler of its own, so the count cannot live in either.
+thread_local int tSubSkinDepth = 0;
+
+/// The child skin UI as the sub-skin's loader takes it.
+class CSubSkinWidget : public ISkinWidget {
+public:
+  explicit CSubSkinWidget(ISkinUI* ui) : mUI(ui) {}
+  ISkinUI* GetSkinUI() override { return mUI.get(); }
+
+private:
+  std::unique_ptr<ISkinUI> mUI;
+};
+
+} // namespace
+
 bool CSkinUIElementsHandler::PreParseSubSkin(const TAttributes& attributes) {
   const bool result = PreParseDragDropIds(attributes);
   const char* src = attributes.GetValue("src");
   const char* inner = attributes.GetValue("innerSKARN");
-  if ((src == nullptr || *src == 0) && (inner == nullptr || *inner == 0))
+  const bool fromFile = src != nullptr && *src != 0;
+  if (!fromFile && (inner == nullptr || *inner == 0))
     return result;
-  // The sub-skin's own pass belongs to the sub-skin widget, which is not
-  // built yet: the ids it would add stay unmarked.
-  return result;
+  if (tSubSkinDepth >= SkinLimits::kMaxSubSkinDepth) {
+    // A skin reading itself as its own sub-skin ends here, not in a stack
+    // overflow.
+    mParser->StopReading("'" + std::string(src != nullptr ? src : "") + "'" + SkinLimits::kSubSkinsTooDeep);
+    return false;
+  }
+  // The sub-skin reads with this skin's state as its imports ask.
+  const int flags = ReadSubSkinImports(attributes);
+  Serialization::CMemDataObject state;
+  if (std::unique_ptr<CSkinParser::CPublicState> own(mParser->CreatePublicState(flags)); own != nullptr)
+    own->Serialize(&state);
+  CSkinParser parser(mLog);
+  CSkinParser::CPublicState(parser, flags).DeSerialize(&state);
+  const char* root = attributes.GetValue("root_path");
+  const std::string folder =
+      root != nullptr && *root != 0 ? SkinPaths::MakeAbsolute(root, GetElementFolder()) : GetElementFolder();
+  parser.SetRootFolder(folder.c_str());
+  // A temporary skin of its own: only the ids it refers to are kept.
+  CSubSkinWidget widget(mSkinUI->CreateChild());
+  bool read = false;
+  {
+    CSkinUIFactory factory(mLog, &parser, &widget, mResources, nullptr);
+    ++tSubSkinDepth;
+    read = fromFile ? factory.PreParseSkinFile(src) : factory.PreParseSkinString(inner);
+    --tSubSkinDepth;
+    if (read) {
+      // Ids under this model's name refer to this model's objects.
+      const char* name = mSkinUI->GetSkinModel()->GetName();
+      factory.GetElementsHandler().GetModelFactory().GetRequiredIds().CopyTo(
+          mModelFactory.GetRequiredIds(), name != nullptr && *name != 0 ? name : nullptr, nullptr);
+    }
+    factory.GetElementsHandler().ResetContext();
+  }
+  // A stop inside (a limit crossed) stops this skin too; it was logged.
+  if (parser.IsReadingStopped())
+    mParser->StopReading("");
+  return read;
 }
 
 } // namespace Wicker::AppEngine

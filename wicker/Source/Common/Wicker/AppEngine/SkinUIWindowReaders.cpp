@@ -8,10 +8,13 @@
 
 #include <platform/os/ClassicLocale.h>
 
+#include "Wicker/AppEngine/AddOwnedObject.h"
 #include "Wicker/AppEngine/AttributeReaders.h"
+#include "Wicker/AppEngine/CModelBoundOpenCommand.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/AppEngine/ISkinUI.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/CWidget.h"
 #include "Wicker/GUI/NativeWindow.h"
 #include "Wicker/GUI/CWindow.h"
@@ -29,6 +32,25 @@ const char* NonEmptyId(const Containers::IConstNamedAttributes& attributes) {
 bool HasText(const char* value) {
   return value != nullptr && *value != 0;
 }
+
+/// A window's title as a string of the model reads and writes it. The text
+/// read stays valid until the next read.
+class CWindowTitle {
+public:
+  explicit CWindowTitle(GUI::IWindow* window) : mWindow(window) {}
+  const char* GetTitle() const {
+    mText = mWindow->GetTitle();
+    return mText.c_str();
+  }
+  void SetTitle(const char* title) { mWindow->SetTitle(title); }
+
+private:
+  GUI::IWindow* mWindow;
+  mutable std::string mText;
+};
+
+using TWindowTitleString = DataModel::TCaptureValueWrapper<CWindowTitle, DataModel::Objects::IConstStringInfo,
+                                                           DataModel::Objects::CStringInfo, const char*, const char*>;
 
 /// Creates a skin window in its owner window (none: a window of its own)
 /// when the enclosing open list runs.
@@ -91,13 +113,21 @@ private:
 
 } // namespace
 
+ISkinModel& CSkinUIElementsHandler::OpenCommandsModel() const {
+  // The skin's own model, not the target: a collection item publishes its
+  // objects in its parent's model, but its cells go with the item, and so
+  // does the item's own model, cleared before any list can run again.
+  return *mSkinUI->GetSkinModel();
+}
+
 void CSkinUIElementsHandler::QueueWidgetOpen(GUI::CWidget* widget, Layout::ILayoutCell* cell) {
   ISkinWidgetOpenList* list = GetCurrentOpenList();
   auto* window = static_cast<GUI::IWindow*>(GetCurrentParent().window);
   if (mModelFactory.IsDryBuild() || list == nullptr || widget == nullptr || window == nullptr)
     return;
   SWidgetLevel& position = CurrentPositionEntry();
-  list->AddCommand(new COpenWidgetCommand(widget, window, static_cast<GUI::IWidget*>(position.native), cell), true);
+  QueueModelBoundOpenCommand(*list, OpenCommandsModel(),
+                             new COpenWidgetCommand(widget, window, static_cast<GUI::IWidget*>(position.native), cell));
   // The next native widget of this level goes above this one.
   position.native = static_cast<GUI::IWidget*>(widget);
 }
@@ -165,7 +195,22 @@ void CSkinUIElementsHandler::QueueWindowOpen(GUI::CGenericWindow* window) {
     return;
   // The light and native parents of the levels are still layout cells, so
   // the owner is the innermost window (none: the window stands alone).
-  list->AddCommand(new COpenWindowCommand(window, static_cast<GUI::IWindow*>(GetCurrentParent().window)), true);
+  QueueModelBoundOpenCommand(*list, OpenCommandsModel(),
+                             new COpenWindowCommand(window, static_cast<GUI::IWindow*>(GetCurrentParent().window)));
+}
+
+bool CSkinUIElementsHandler::PublishWindowTitle(GUI::IWindow& window, const std::string& name, const char* id) {
+  if (!mModelFactory.IsWanted(name.c_str()))
+    return true;
+  ISkinModel& model = mModelFactory.GetTargetModel();
+  // Added to the model after the window, so it goes before the window.
+  auto* title = new CWindowTitle(&window);
+  AddOwnedObject(model, title);
+  auto* text = new TWindowTitleString(title, &CWindowTitle::GetTitle, &CWindowTitle::SetTitle, nullptr, nullptr);
+  text->GetEditableInfo().SetName(id);
+  text->GetEditableInfo().SetDefaultValue(window.GetTitle().c_str());
+  return model.AddString(name.c_str(), static_cast<DataModel::ICaptureString*>(text), &mModelFactory.GetRequiredIds(),
+                         true);
 }
 
 CWindowController* CSkinUIElementsHandler::ReadWindowAttributes(GUI::IWindow& window, const TAttributes& attributes,
@@ -188,7 +233,8 @@ CWindowController* CSkinUIElementsHandler::ReadWindowAttributes(GUI::IWindow& wi
   window.SetOpacity(float(ReadOpacity(attributes, window.GetOpacity())));
   window.SetTitle(attributes.GetValue("title"));
   if (ISkinWidgetOpenList* list = GetCurrentOpenList(); list != nullptr && !mModelFactory.IsDryBuild())
-    list->AddCommand(new Core::TReturnCommand<CWindowController, bool>(controller, &CWindowController::Open), true);
+    QueueModelBoundOpenCommand(*list, OpenCommandsModel(),
+                               new Core::TReturnCommand<CWindowController, bool>(controller, &CWindowController::Open));
 
   Core::C2DPoint position = window.GetPosition();
   const bool hasX = HasText(attributes.GetValue("h_position"));
@@ -228,6 +274,7 @@ CWindowController* CSkinUIElementsHandler::ReadWindowAttributes(GUI::IWindow& wi
   result = result && PublishValue(
                          base + "modal", "window", "modal", [c] { return c->GetModal() ? 1.0 : 0.0; },
                          [c](double v) { c->SetModal(v >= 0.5); }, 0, 1, id);
+  result = result && PublishWindowTitle(window, base + "title", id);
   constexpr double kIntMax = 2147483647.0;
   auto setX = [w](double v) {
     Core::C2DPoint p = w->GetPosition();
