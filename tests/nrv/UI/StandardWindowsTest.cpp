@@ -6,6 +6,7 @@
 #include "ViewTreeSupport.h"
 
 #include "Includes.h"
+#include "NrvGraphicsResources.h"
 #include "UI/Controls/CButton.h"
 
 #include <fstream>
@@ -178,6 +179,8 @@ TEST(StandardWindows, CompileAgainstBothModulesTagLists)
 
 TEST(StandardWindows, TemplatesAreReachableAndTheSmallOnesCreate)
 {
+    // The windows' own fonts and image sets load with the tree.
+    nrvgfx::registerGraphicsResources();
     ViewTree t("StandardWindows.xml",
                "<include file=\"" + kShared +
                    "\"/><ui:view name=\"root\" is-root-view=\"true\" width=\"200\" height=\"100\"/>");
