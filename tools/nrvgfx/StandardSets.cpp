@@ -480,6 +480,42 @@ template <int Corner, int Softness> void shadowFrame(nrv::CImageSet& set)
     frameFamily(set, style);
 }
 
+void buildSurface(nrv::CImageSet& set)
+{
+    plainFrame<4, 2, 5, 255>(set);
+    // The simple slider's pieces, entries 0 ... 5 of "Slider" in the view's
+    // colour: the thumb, the thumb while dragged, the track's start cap,
+    // middle piece and end cap (a dim shade of the colour) and the shadow
+    // under the thumb.
+    ImagePainter painter(set);
+    const auto thumb = [](cairo_t* cr) {
+        roundedRect(cr, 1, 1, 10, 14, 3);
+        cairo_fill(cr);
+    };
+    painter.shapeLayer(painter.image(16), 0, 12, 16, 255, thumb);
+    painter.shapeLayer(painter.image(17), 0, 12, 16, 200, thumb);
+    painter.shapeLayer(painter.image(18), 0, 3, 16, 70, [](cairo_t* cr) {
+        cairo_arc(cr, 3, 8, 2, 0.5 * kPi, 1.5 * kPi);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    });
+    painter.shapeLayer(painter.image(19), 0, 8, 16, 70, [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 6, 8, 4);
+        cairo_fill(cr);
+    });
+    painter.shapeLayer(painter.image(20), 0, 3, 16, 70, [](cairo_t* cr) {
+        cairo_arc(cr, 0, 8, 2, -0.5 * kPi, 0.5 * kPi);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    });
+    painter.shapeLayer(painter.image(21), 0, 12, 16, 0, [](cairo_t* cr) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+        roundedRect(cr, 1.5, 2, 10, 14, 3);
+        cairo_fill(cr);
+    });
+    set.setGroup("Slider", 16, 21);
+}
+
 } // namespace
 
 const std::vector<SetProgram>& standardSets()
@@ -490,7 +526,7 @@ const std::vector<SetProgram>& standardSets()
         {"buttonab", plainFrame<4, 3, 5, 240>},
         {"checkbox", buildCheckbox},
         {"colorpicker", buildColorPicker},
-        {"csurface", plainFrame<4, 2, 5, 255>},
+        {"csurface", buildSurface},
         {"editbox", plainFrame<3, 2, 5, 255>},
         {"frame", plainFrame<5, 4, 5, 255>},
         {"framex1", plainFrame<4, 3, 10, 255>},
