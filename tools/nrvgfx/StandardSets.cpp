@@ -339,9 +339,63 @@ void buildColorPicker(nrv::CImageSet& set)
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     });
+    // The colour editor's own sizes: a strip of 32 x 256 and its marker of
+    // twice that height (the picker puts the marker's middle on the chosen
+    // hue), the 256-unit square as a white and a black layer over the hue's
+    // fill, and the 30-unit cross-hair whose centre marks the point.
+    painter.colorLayer(painter.image(4), 0, 32, 256, [](cairo_t* cr) {
+        cairo_pattern_t* hue = cairo_pattern_create_linear(0, 0, 0, 256);
+        for (int i = 0; i <= 12; ++i) {
+            double r, g, b;
+            hueToRgb(i / 12.0, r, g, b);
+            cairo_pattern_add_color_stop_rgb(hue, i / 12.0, r, g, b);
+        }
+        cairo_set_source(cr, hue);
+        cairo_paint(cr);
+        cairo_pattern_destroy(hue);
+    });
+    painter.colorLayer(painter.image(5), 0, 32, 512, [](cairo_t* cr) {
+        // Two bars with a dark edge, so the marker shows on every hue.
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
+        cairo_rectangle(cr, 0, 253, 32, 6);
+        cairo_fill(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        cairo_rectangle(cr, 0, 254.5, 32, 3);
+        cairo_fill(cr);
+    });
+    painter.colorLayer(painter.image(6), 0, 256, 256, [](cairo_t* cr) {
+        cairo_pattern_t* saturation = cairo_pattern_create_linear(0, 0, 256, 0);
+        cairo_pattern_add_color_stop_rgba(saturation, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(saturation, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, saturation);
+        cairo_paint(cr);
+        cairo_pattern_destroy(saturation);
+    });
+    painter.colorLayer(painter.image(7), 0, 256, 256, [](cairo_t* cr) {
+        cairo_pattern_t* value = cairo_pattern_create_linear(0, 0, 0, 256);
+        cairo_pattern_add_color_stop_rgba(value, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(value, 1, 0, 0, 0, 1);
+        cairo_set_source(cr, value);
+        cairo_paint(cr);
+        cairo_pattern_destroy(value);
+    });
+    painter.colorLayer(painter.image(8), 0, 30, 30, [](cairo_t* cr) {
+        cairo_arc(cr, 15, 15, 7, 0, 2 * kPi);
+        cairo_set_line_width(cr, 3);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 1.5);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        cairo_stroke(cr);
+    });
     set.setGroup("Hue", 1, 1);
     set.setGroup("SatVal", 2, 2);
     set.setGroup("Cursor", 3, 3);
+    set.setGroup("Spectrum", 4, 4);
+    set.setGroup("SpectrumSelector", 5, 5);
+    set.setGroup("GradWhite", 6, 6);
+    set.setGroup("GradBlack", 7, 7);
+    set.setGroup("GradSelector", 8, 8);
 }
 
 void buildTexture(nrv::CImageSet& set)
@@ -426,6 +480,42 @@ template <int Corner, int Softness> void shadowFrame(nrv::CImageSet& set)
     frameFamily(set, style);
 }
 
+void buildSurface(nrv::CImageSet& set)
+{
+    plainFrame<4, 2, 5, 255>(set);
+    // The simple slider's pieces, entries 0 ... 5 of "Slider" in the view's
+    // colour: the thumb, the thumb while dragged, the track's start cap,
+    // middle piece and end cap (a dim shade of the colour) and the shadow
+    // under the thumb.
+    ImagePainter painter(set);
+    const auto thumb = [](cairo_t* cr) {
+        roundedRect(cr, 1, 1, 10, 14, 3);
+        cairo_fill(cr);
+    };
+    painter.shapeLayer(painter.image(16), 0, 12, 16, 255, thumb);
+    painter.shapeLayer(painter.image(17), 0, 12, 16, 200, thumb);
+    painter.shapeLayer(painter.image(18), 0, 3, 16, 70, [](cairo_t* cr) {
+        cairo_arc(cr, 3, 8, 2, 0.5 * kPi, 1.5 * kPi);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    });
+    painter.shapeLayer(painter.image(19), 0, 8, 16, 70, [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 6, 8, 4);
+        cairo_fill(cr);
+    });
+    painter.shapeLayer(painter.image(20), 0, 3, 16, 70, [](cairo_t* cr) {
+        cairo_arc(cr, 0, 8, 2, -0.5 * kPi, 0.5 * kPi);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    });
+    painter.shapeLayer(painter.image(21), 0, 12, 16, 0, [](cairo_t* cr) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+        roundedRect(cr, 1.5, 2, 10, 14, 3);
+        cairo_fill(cr);
+    });
+    set.setGroup("Slider", 16, 21);
+}
+
 } // namespace
 
 const std::vector<SetProgram>& standardSets()
@@ -436,7 +526,7 @@ const std::vector<SetProgram>& standardSets()
         {"buttonab", plainFrame<4, 3, 5, 240>},
         {"checkbox", buildCheckbox},
         {"colorpicker", buildColorPicker},
-        {"csurface", plainFrame<4, 2, 5, 255>},
+        {"csurface", buildSurface},
         {"editbox", plainFrame<3, 2, 5, 255>},
         {"frame", plainFrame<5, 4, 5, 255>},
         {"framex1", plainFrame<4, 3, 10, 255>},

@@ -6,6 +6,7 @@
 #include "ViewTreeSupport.h"
 
 #include "Includes.h"
+#include "NrvGraphicsResources.h"
 #include "UI/Controls/CButton.h"
 
 #include <fstream>
@@ -178,12 +179,27 @@ TEST(StandardWindows, CompileAgainstBothModulesTagLists)
 
 TEST(StandardWindows, TemplatesAreReachableAndTheSmallOnesCreate)
 {
-    ViewTree t("StandardWindows.xml",
-               "<include file=\"" + kShared +
-                   "\"/><ui:view name=\"root\" is-root-view=\"true\" width=\"200\" height=\"100\"/>");
-    ASSERT_TRUE(t.errors.empty()) << t.errors[0];
-    CView* root = t.find("ui.root");
+    // The windows' own fonts and image sets load with the tree; the source
+    // goes to the tree's root, as the modules include it, so the windows'
+    // paths to them ("standard-gfx...") hold.
+    nrvgfx::registerGraphicsResources();
+    viewtest::registerDefinition("StandardWindows.xml",
+                                 "<window><include file=\"" + kShared +
+                                     "\"/><core:object name=\"ui\"><test:window-clock name=\"window-shared-data\"/>"
+                                     "<ui:view name=\"root\" is-root-view=\"true\" width=\"200\" height=\"100\"/>"
+                                     "</core:object></window>");
+    CObject* tree = nullptr;
+    const std::vector<std::string> errors =
+        nrvtest::entries(CApplication::initRootObject(tree, CTextString("StandardWindows.xml")));
+    struct TreeGuard {
+        CObject*& tree;
+        ~TreeGuard() { CObject::destroyTree(tree); }
+    } guard{tree};
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    auto* root = dynamic_cast<CView*>(tree->findObject(CTextString("ui.root")));
     ASSERT_NE(root, nullptr);
+    EXPECT_NE(tree->findObject(CTextString("standard-gfx.font.base")), nullptr);
+    EXPECT_NE(tree->findObject(CTextString("standard-data.frames-per-second")), nullptr);
     for (const char* name : kTemplates)
         EXPECT_TRUE(root->hasTemplate(CTextString(name))) << name;
     struct Case {
