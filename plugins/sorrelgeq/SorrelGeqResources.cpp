@@ -1,6 +1,7 @@
 #include "SorrelGeqResources.h"
 
 #include "Core/CResourceTable.h"
+#include "Other/ModuleStart.h"
 #include "sorrelgeq_resources_embedded.h"
 
 namespace sorrelgeq {
@@ -17,6 +18,11 @@ const nrv::CResourceTableEntry* resources()
 
 void registerFactoryBank()
 {
+    // The table's names live in the module's allocator, whose chunks go once
+    // the module's statics are gone: the hook that frees them is registered
+    // before the table exists, so the table is destroyed first (a host loads
+    // the module that way; test and fuzz programs may register first).
+    nrv::prepareModuleUnload();
     static const bool done = [] {
         nrv::CResourceTable& table = nrv::CResourceTable::instance();
         table.registerBytes(nrv::CTextString("FactoryROM.cbf"), sorrelgeqdata::FactoryROM,

@@ -390,7 +390,18 @@ TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
             return std::fabs(p->getParameter(index) - before) > 0.01f;
         },
         3s));
-    const float after = p->getParameter(index);
+    // The drag's writes are paced by the editor's update timer: the step is
+    // whole once the value has stopped moving.
+    float after = p->getParameter(index);
+    for (auto still = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - still < 500ms;) {
+        runBlocks(*p, 1);
+        p->idleEditor();
+        std::this_thread::sleep_for(20ms);
+        if (p->getParameter(index) != after) {
+            after = p->getParameter(index);
+            still = std::chrono::steady_clock::now();
+        }
+    }
     struct Step {
         const char* name;
         double x; // the button's centre in design units
@@ -404,6 +415,11 @@ TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
         // enabled yet does nothing, so it is clicked again until the value
         // follows (the history holds one step, so a later click changes
         // nothing more).
+        for (int i = 0; i < 10; ++i) {
+            runBlocks(*p, 1);
+            p->idleEditor();
+            std::this_thread::sleep_for(20ms);
+        }
         ASSERT_TRUE(host->moveTo(child, px(s.x), px(11)));
         bool followed = false;
         for (int attempt = 0; attempt < 8 && !followed; ++attempt) {
