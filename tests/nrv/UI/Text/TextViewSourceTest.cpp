@@ -373,3 +373,47 @@ TEST(TextViewSource, APopupListDrawnInASector)
     EXPECT_GT(brightest(0), 150u);
     EXPECT_LE(brightest(0), 230u);
 }
+
+TEST(TextViewSource, TheStandardPopupListShowsTheRowsItsOpenerNames)
+{
+    // The drop-down's popup window, made the way the window opener makes it:
+    // the opener's arguments set on the new root, whose list then takes its
+    // source from that root.
+    const std::string shared = std::string(LMX_SOURCE_DIR) + "/libnrv/Definitions/StandardWindows.xml";
+    TextTree tt("TextSourceStandardPopup.xml", "",
+                "<include file=\"" + shared + R"("/><ui:value-list-manual name="vl">
+        <ui:textview-p content="Off"/><ui:textview-p content="Bell"/><ui:textview-p content="Low shelf"/>
+        </ui:value-list-manual>)");
+    ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
+    CView* root = tt.t.find("ui.root");
+    ASSERT_NE(root, nullptr);
+    // The template's palette "editor", beside the tree's "main".
+    CObject* pal = CApplication::sharedObject()->getRoot()->findChild(CTextString("pal"));
+    ASSERT_NE(pal, nullptr);
+    if (!pal->findChild(CTextString("editor"))) {
+        CObject* editor = nullptr;
+        ASSERT_EQ(nrvtest::message(pal->addChild(editor, CTextString("test:palette"), CTextString("editor"), false)),
+                  "");
+        static_cast<CPaletteObject*>(editor)->setPalette(new CPalette());
+    }
+    // And its font "shared::font.base".
+    CObject* sharedRoot = CApplication::sharedObject()->getRoot();
+    if (!sharedRoot->findObject(CTextString("font.base"))) {
+        viewtest::registerDefinition("TextSourceSharedFont.xml", R"(<shared><core:object name="font"><font name="base">
+            <core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/>
+            </font></core:object></shared>)");
+        ASSERT_EQ(nrvtest::entries(sharedRoot->loadXMLData(CTextString("TextSourceSharedFont.xml"), true)),
+                  std::vector<std::string>{});
+    }
+    CAttrMap args;
+    args.obtain(CTextString("popup-text-source"))->value.setText(CTextString("ui.vl"));
+    CObject* popup = nullptr;
+    ASSERT_EQ(nrvtest::message(root->createChild(popup, CTextString("ui:window-app-popup-list"), CTextString("popup"),
+                                                 true, &args, nullptr)),
+              "");
+    ASSERT_NE(popup, nullptr);
+    auto* list = dynamic_cast<CTextView*>(popup->findChild(CTextString("list")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getAttrText(CTextString("text-source")).toUtf8(), "ui.vl");
+    EXPECT_EQ(paragraphs(*list), (std::vector<std::string>{"Off", "Bell", "Low shelf"}));
+}
