@@ -380,8 +380,7 @@ TEST(TextViewSource, TheStandardPopupListShowsTheRowsItsOpenerNames)
     // the opener's arguments set on the new root, whose list then takes its
     // source from that root.
     const std::string shared = std::string(LMX_SOURCE_DIR) + "/libnrv/Definitions/StandardWindows.xml";
-    TextTree tt("TextSourceStandardPopup.xml", "",
-                "<include file=\"" + shared + R"("/><ui:value-list-manual name="vl">
+    TextTree tt("TextSourceStandardPopup.xml", "", "<include file=\"" + shared + R"("/><ui:value-list-manual name="vl">
         <ui:textview-p content="Off"/><ui:textview-p content="Bell"/><ui:textview-p content="Low shelf"/>
         </ui:value-list-manual>)");
     ASSERT_EQ(tt.t.errors, std::vector<std::string>{});
