@@ -399,12 +399,12 @@ struct StandardWindowTree {
         if (!pal->findChild(CTextString("editor"))) {
             CObject* editor = nullptr;
             ASSERT_EQ(
-                nrvtest::message(pal->addChild(editor, CTextString("test:palette"), CTextString("editor"), false)),
-                "");
+                nrvtest::message(pal->addChild(editor, CTextString("test:palette"), CTextString("editor"), false)), "");
             static_cast<CPaletteObject*>(editor)->setPalette(new CPalette());
         }
         if (!shared->findObject(CTextString("font.base"))) {
-            viewtest::registerDefinition("TextSourceSharedFont.xml", R"(<shared><core:object name="font"><font name="base">
+            viewtest::registerDefinition("TextSourceSharedFont.xml",
+                                         R"(<shared><core:object name="font"><font name="base">
             <core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/>
             </font></core:object></shared>)");
             ASSERT_EQ(nrvtest::entries(shared->loadXMLData(CTextString("TextSourceSharedFont.xml"), true)),
@@ -423,8 +423,8 @@ struct StandardWindowTree {
         CAttrMap args;
         args.obtain(CTextString(arg))->value.setText(CTextString(value));
         CObject* window = nullptr;
-        EXPECT_EQ(nrvtest::message(root->createChild(window, CTextString(tag), CTextString(tag).mid(3), true, &args,
-                                                     nullptr)),
+        EXPECT_EQ(nrvtest::message(
+                      root->createChild(window, CTextString(tag), CTextString(tag).mid(3), true, &args, nullptr)),
                   "");
         return window;
     }
