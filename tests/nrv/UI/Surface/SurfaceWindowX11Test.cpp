@@ -6,7 +6,9 @@
 // (kept as build/<tree>/screenshots/sorrelgeq-surface-x11.png). A band
 // editor whose right button opens the point menu: an XTest right click on a
 // band opens the popup list of filter types (kept as
-// sorrelgeq-surface-type-list.png) and a click on a type retypes the band.
+// sorrelgeq-surface-type-list.png) and a click on a type retypes the band;
+// with the framework's standard popup list as the menu the same click lists
+// the layer's types (sorrelgeq-surface-standard-type-list.png).
 #include "Other/CColor.h"
 #include "Other/CPalette.h"
 #include "Other/CPaletteObject.h"
@@ -30,6 +32,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -219,14 +222,18 @@ namespace {
 constexpr std::int32_t kMenuWidth = 300;
 constexpr std::int32_t kMenuHeight = 160;
 
+const std::string kStandardWindows = std::string(LMX_SOURCE_DIR) + "/libnrv/Definitions/StandardWindows.xml";
+
 /// A band editor of three bands (not sliders) whose right button opens the
-/// point menu "test:type-list": a popup window listing "ui.types" (named
-/// here; the request's "popup-text-source" is the menu test's) whose rows
-/// report their pick to the opener.
-void registerMenuEditor(const std::string& name)
+/// point menu popupTag: "test:type-list", a popup window listing "ui.types"
+/// (named here) whose rows report their pick to the opener, or a template
+/// of the framework's standard windows (included when standard is set),
+/// which lists the request's "popup-text-source".
+void registerMenuEditor(const std::string& name, const std::string& popupTag, bool standard)
 {
-    viewtest::registerDefinition(name, std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") +
-                                           windowtest::kTimerTemplates + R"(
+    const std::string templates =
+        standard ? "<include file=\"" + kStandardWindows + "\"/>" : std::string(windowtest::kTimerTemplates);
+    viewtest::registerDefinition(name, std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") + templates + R"(
 <ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group">
   <ui:window-closer name="window-closer"/>
   <ui:window-opener name="window-opener" interval-timer-tag="core:timer" update-interval="0.2" wait-timeout="5"/>
@@ -256,7 +263,8 @@ void registerMenuEditor(const std::string& name)
     <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
                        update-timer="ui.main.window-renderer.render-timer"/></ui:window-renderer>
   <ui:control-surface name="control-surface" placement="full" width="full" height="full" color-swatch="ui.swatch"
-    is-freehand-mode-allowed="false" popup-list-tag="test:type-list">
+    is-freehand-mode-allowed="false" popup-list-tag=")" +
+                                           popupTag + R"(">
     <ui:control-surface-layer name="bands" is-editable="true" is-vertical="true" is-balanced="true" is-fixed-x="true"
       point-count="0" color="1" filter-mode-value-list="ui.types">
       <ui:ui-param name="ui-param-count" is-simple-attr="true" simple-min-value="0" simple-max-value="8"
@@ -270,25 +278,44 @@ void registerMenuEditor(const std::string& name)
 </test:swatch-view></ui:ui-event-bridge></user-interface>)");
 }
 
-/// The shared palette "menu" of both windows.
-void ensureMenuPalette()
+/// The shared palettes of both windows: "menu" (the editor's and the test's
+/// list) and "editor" (the standard popup list's).
+void ensureMenuPalettes()
 {
     CObject* shared = CApplication::sharedObject()->getRoot();
-    if (shared->findObject(CTextString("pal.menu")))
-        return;
     CObject* pal = shared->findChild(CTextString("pal"));
-    if (!pal)
+    if (!pal) {
         ASSERT_EQ(nrvtest::message(shared->addChild(pal, CTextString("core:object"), CTextString("pal"), false)), "");
-    CObject* object = nullptr;
-    ASSERT_EQ(nrvtest::message(pal->addChild(object, CTextString("palette"), CTextString("menu"), false)), "");
-    auto* palette = new CPalette;
-    buildLinearRamp(palette->defaultColor, 0x15, 0x18, 0x1B);
-    buildLinearRamp(palette->obtainColor(CTextString("Text")), 0xE8, 0xEC, 0xF0);
-    buildLinearRamp(palette->obtainColor(CTextString("Menu")), 0x2A, 0x30, 0x38);
-    buildLinearRamp(palette->obtainColor(CTextString("Selection")), 0x3C, 0x6E, 0xAA);
-    buildLinearRamp(palette->obtainColor(CTextString("Band1")), 0xE8, 0xA8, 0x38);
-    buildLinearRamp(palette->obtainColor(CTextString("Back")), 0x15, 0x18, 0x1B);
-    static_cast<CPaletteObject*>(object)->setPalette(palette);
+    }
+    for (const char* name : {"menu", "editor"}) {
+        if (pal->findChild(CTextString(name)))
+            continue;
+        CObject* object = nullptr;
+        ASSERT_EQ(nrvtest::message(pal->addChild(object, CTextString("palette"), CTextString(name), false)), "");
+        auto* palette = new CPalette;
+        buildLinearRamp(palette->defaultColor, 0x15, 0x18, 0x1B);
+        buildLinearRamp(palette->obtainColor(CTextString("Text")), 0xE8, 0xEC, 0xF0);
+        // "Text" of a view without a colour name of its own (the standard list).
+        buildLinearRamp(palette->obtainColor(CTextString("PanelText")), 0xE8, 0xEC, 0xF0);
+        buildLinearRamp(palette->obtainColor(CTextString("Menu")), 0x2A, 0x30, 0x38);
+        buildLinearRamp(palette->obtainColor(CTextString("Selection")), 0x3C, 0x6E, 0xAA);
+        buildLinearRamp(palette->obtainColor(CTextString("Band1")), 0xE8, 0xA8, 0x38);
+        buildLinearRamp(palette->obtainColor(CTextString("Back")), 0x15, 0x18, 0x1B);
+        static_cast<CPaletteObject*>(object)->setPalette(palette);
+    }
+}
+
+/// The shared font "shared::font.base" the standard windows write with.
+void ensureSharedFont()
+{
+    CObject* shared = CApplication::sharedObject()->getRoot();
+    if (shared->findObject(CTextString("font.base")))
+        return;
+    viewtest::registerDefinition("SurfaceMenuSharedFont.xml", R"(<shared><core:object name="font"><font name="base">
+        <core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/>
+        </font></core:object></shared>)");
+    ASSERT_EQ(nrvtest::entries(shared->loadXMLData(CTextString("SurfaceMenuSharedFont.xml"), true)),
+              std::vector<std::string>{});
 }
 
 bool waitFor(const std::function<bool()>& pred, platform::vst2::host::EditorHostWindow& host)
@@ -303,153 +330,208 @@ bool waitFor(const std::function<bool()>& pred, platform::vst2::host::EditorHost
     return pred();
 }
 
+/// The band editor of registerMenuEditor in a host window on the private
+/// server, its point menu opened by an XTest right click on band 0: the
+/// menu's window and its list. Fatal failures end open() early.
+struct MenuSession {
+    ~MenuSession()
+    {
+        if (ui) {
+            if (root)
+                ui->callFromHost([&] { CObject::destroyTree(root); }, limit);
+            ui->stop();
+        }
+    }
+
+    void open(const std::string& name, const std::string& popupTag, bool standard)
+    {
+        static lmx::peers::XvfbFixture server;
+        std::string error;
+        ASSERT_TRUE(server.running() || server.start(error)) << error;
+        host = platform::vst2::host::EditorHostWindow::create(kMenuWidth, kMenuHeight, "nrv surface menu", error);
+        ASSERT_TRUE(host) << error;
+        ASSERT_TRUE(host->hasXTest());
+        host->pump();
+        ui = gui::UiThread::start("nrv-surface-menu", [this]() -> std::unique_ptr<gui::Backend> {
+            std::string why;
+            auto made = gui::X11Backend::open({}, why);
+            if (!made)
+                ADD_FAILURE() << why;
+            backend = made.get();
+            return made;
+        });
+        ASSERT_TRUE(ui);
+        registerMenuEditor(name, popupTag, standard);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(ui->callFromHost(
+            [&] {
+                EXPECT_EQ(nrvtest::message(CWindowClass::instance().init(CTextString("Test Surface VST2 "))), "");
+                errors = nrvtest::entries(CApplication::initRootObject(root, CTextString()));
+                if (!root)
+                    return;
+                EXPECT_EQ(nrvtest::message(root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
+                EXPECT_EQ(
+                    nrvtest::message(root->setAttrText(CTextString("ParentWindow"),
+                                                       CTextString(std::to_string(host->windowId()).c_str()), true)),
+                    "");
+                ensureMenuPalettes();
+                ensureSharedFont();
+                errors = nrvtest::entries(root->loadXMLData(CTextString(name.c_str()), true));
+                surface =
+                    dynamic_cast<CControlSurfaceVisual*>(root->findObject(CTextString("ui.main.control-surface")));
+            },
+            limit));
+        ASSERT_TRUE(errors.empty()) << errors[0];
+        ASSERT_TRUE(surface);
+
+        platform::vst2::host::WindowGeometry g;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const std::vector<unsigned long> children = host->children();
+                child = children.size() == 1 ? children[0] : 0;
+                return child && host->geometry(child, g) && g.mapped;
+            },
+            *host));
+        // Band 0 (the one the one-element type parameter holds), where the
+        // layout put it (window pixels).
+        double bandX = 0, bandY = 0;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                bool laid = false;
+                ui->callFromHost(
+                    [&] {
+                        for (const auto& p : surface->graphPoints)
+                            if (p.ref.layer == 0 && p.ref.point == 0) {
+                                bandX = p.x + surface->area()->totalRect().x;
+                                bandY = p.y + surface->area()->totalRect().y;
+                                laid = true;
+                            }
+                    },
+                    limit);
+                return laid;
+            },
+            *host));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(host->moveTo(child, int(std::lround(bandX)), int(std::lround(bandY))));
+        host->click(3);
+
+        // The opener makes the list's window a moment later.
+        const auto findMenu = [&] {
+            native = 0;
+            list = nullptr;
+            ui->callFromHost(
+                [&] {
+                    auto* shared =
+                        dynamic_cast<CWindowSharedData*>(root->findObject(CTextString("ui.window-shared-data")));
+                    for (std::uint32_t w = 0; shared && w < shared->windows().count(); ++w)
+                        if (CWindowRenderer* r = shared->window(w);
+                            r && r->isPopupWindow() && r->window() && r->window()->isAlive()) {
+                            native = backend->nativeWindow(r->window()->handle());
+                            list = dynamic_cast<CTextView*>(r->rootView()->findChild(CTextString("list")));
+                        }
+                },
+                limit);
+            return native != 0;
+        };
+        ASSERT_TRUE(waitFor(findMenu, *host)) << "no type list after the right click";
+        ASSERT_NE(list, nullptr);
+    }
+
+    /// The list's rows as it holds them.
+    std::vector<std::string> rows()
+    {
+        std::vector<std::string> out;
+        ui->callFromHost(
+            [&] {
+                for (std::int32_t i = 0; i < list->editor()->paragraphCount(); ++i)
+                    out.push_back(list->editor()->paragraphText(i).toUtf8());
+            },
+            limit);
+        return out;
+    }
+
+    /// The menu's window as the server shows it with the pointer off the
+    /// list (so that no row shows hovered), kept as screenshots/png; the
+    /// number of pixels far from the colour of its corner (the rows' texts
+    /// on the menu's background).
+    int litPixels(const std::string& png)
+    {
+        EXPECT_TRUE(host->moveTo(child, kMenuWidth - 10, kMenuHeight - 10));
+        platform::vst2::host::Capture shot;
+        EXPECT_TRUE(waitFor([&] { return host->capture(native, shot) && shot.width > 0; }, *host));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        host->pump();
+        EXPECT_TRUE(host->capture(native, shot));
+        int lit = 0;
+        const int back = shot.width > 0 ? int(shot.at(0, 0) & 0xff) : 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                lit += std::abs(int(shot.at(x, y) & 0xff) - back) > 0x60 ? 1 : 0;
+        std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+        EXPECT_TRUE(
+            platform::vst2::host::EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/" + png));
+        return lit;
+    }
+
+    const std::chrono::milliseconds limit{10000};
+    std::unique_ptr<platform::vst2::host::EditorHostWindow> host;
+    std::unique_ptr<gui::UiThread> ui;
+    gui::X11Backend* backend = nullptr;
+    CObject* root = nullptr;
+    CControlSurfaceVisual* surface = nullptr;
+    unsigned long child = 0;
+    std::uint64_t native = 0;
+    CTextView* list = nullptr;
+};
+
+const std::vector<std::string> kTypeRows{"Remove band", "---", "Off", "Bell", "Low shelf", "High shelf"};
+
 } // namespace
 
 TEST(SurfaceWindowX11, ARightClickOnABandOpensItsTypeListAndAPickRetypesIt)
 {
-    static lmx::peers::XvfbFixture server;
-    std::string error;
-    ASSERT_TRUE(server.running() || server.start(error)) << error;
-    auto host = platform::vst2::host::EditorHostWindow::create(kMenuWidth, kMenuHeight, "nrv surface menu", error);
-    ASSERT_TRUE(host) << error;
-    ASSERT_TRUE(host->hasXTest());
-    host->pump();
-    gui::X11Backend* backend = nullptr;
-    auto ui = gui::UiThread::start("nrv-surface-menu", [&backend]() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto made = gui::X11Backend::open({}, why);
-        if (!made)
-            ADD_FAILURE() << why;
-        backend = made.get();
-        return made;
-    });
-    ASSERT_TRUE(ui);
-    const std::chrono::milliseconds limit(10000);
-    const std::string name = "SurfaceMenuX11.xml";
-    registerMenuEditor(name);
-    CObject* root = nullptr;
-    CControlSurfaceVisual* surface = nullptr;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(ui->callFromHost(
-        [&] {
-            EXPECT_EQ(nrvtest::message(CWindowClass::instance().init(CTextString("Test Surface VST2 "))), "");
-            errors = nrvtest::entries(CApplication::initRootObject(root, CTextString()));
-            if (!root)
-                return;
-            EXPECT_EQ(nrvtest::message(root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
-            EXPECT_EQ(nrvtest::message(root->setAttrText(CTextString("ParentWindow"),
-                                                         CTextString(std::to_string(host->windowId()).c_str()), true)),
-                      "");
-            ensureMenuPalette();
-            errors = nrvtest::entries(root->loadXMLData(CTextString(name.c_str()), true));
-            surface = dynamic_cast<CControlSurfaceVisual*>(root->findObject(CTextString("ui.main.control-surface")));
-        },
-        limit));
-    ASSERT_TRUE(errors.empty()) << errors[0];
-    ASSERT_TRUE(surface);
-
-    unsigned long child = 0;
-    platform::vst2::host::WindowGeometry g;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const std::vector<unsigned long> children = host->children();
-            child = children.size() == 1 ? children[0] : 0;
-            return child && host->geometry(child, g) && g.mapped;
-        },
-        *host));
-    // Band 0 (the one the one-element type parameter holds), where the
-    // layout put it (window pixels).
-    double bandX = 0, bandY = 0;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            bool laid = false;
-            ui->callFromHost(
-                [&] {
-                    for (const auto& p : surface->graphPoints)
-                        if (p.ref.layer == 0 && p.ref.point == 0) {
-                            bandX = p.x + surface->area()->totalRect().x;
-                            bandY = p.y + surface->area()->totalRect().y;
-                            laid = true;
-                        }
-                },
-                limit);
-            return laid;
-        },
-        *host));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(host->moveTo(child, int(std::lround(bandX)), int(std::lround(bandY))));
-    host->click(3);
-
-    // The opener makes the list's window a moment later.
-    std::uint64_t native = 0;
-    CTextView* list = nullptr;
-    const auto findMenu = [&] {
-        native = 0;
-        list = nullptr;
-        ui->callFromHost(
-            [&] {
-                auto* shared = dynamic_cast<CWindowSharedData*>(root->findObject(CTextString("ui.window-shared-data")));
-                for (std::uint32_t w = 0; shared && w < shared->windows().count(); ++w)
-                    if (CWindowRenderer* r = shared->window(w);
-                        r && r->isPopupWindow() && r->window() && r->window()->isAlive()) {
-                        native = backend->nativeWindow(r->window()->handle());
-                        list = dynamic_cast<CTextView*>(r->rootView()->findChild(CTextString("list")));
-                    }
-            },
-            limit);
-        return native != 0;
-    };
-    ASSERT_TRUE(waitFor(findMenu, *host)) << "no type list after the right click";
-    ASSERT_NE(list, nullptr);
-    std::vector<std::string> rows;
+    MenuSession m;
+    m.open("SurfaceMenuX11.xml", "test:type-list", false);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_EQ(m.rows(), kTypeRows);
     double shelfY = 0;
-    ASSERT_TRUE(ui->callFromHost(
+    ASSERT_TRUE(m.ui->callFromHost(
         [&] {
-            for (std::int32_t i = 0; i < list->editor()->paragraphCount(); ++i)
-                rows.push_back(list->editor()->paragraphText(i).toUtf8());
-            const CTextParagraph& row = list->editor()->paragraph(4);
-            shelfY = list->area()->totalRect().y + row.startY + row.height / 2;
+            const CTextParagraph& row = m.list->editor()->paragraph(4);
+            shelfY = m.list->area()->totalRect().y + row.startY + row.height / 2;
         },
-        limit));
-    EXPECT_EQ(rows, (std::vector<std::string>{"Remove band", "---", "Off", "Bell", "Low shelf", "High shelf"}));
+        m.limit));
     std::vector<Ref> selected;
-    ui->callFromHost([&] { selected = surface->getSelection()->items(false); }, limit);
+    m.ui->callFromHost([&] { selected = m.surface->getSelection()->items(false); }, m.limit);
     EXPECT_EQ(selected, (std::vector<Ref>{{0, 0}})) << "the menu's band is the selection";
-
-    // The pointer off the list, so that no row shows hovered.
-    ASSERT_TRUE(host->moveTo(child, kMenuWidth - 10, kMenuHeight - 10));
-    platform::vst2::host::Capture shot;
-    ASSERT_TRUE(waitFor([&] { return host->capture(native, shot) && shot.width > 0; }, *host));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    host->pump();
-    ASSERT_TRUE(host->capture(native, shot));
-    // The rows' texts: pixels much lighter than the menu's grey.
-    int lit = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            lit += (shot.at(x, y) & 0xff) > 0xA0 ? 1 : 0;
-    EXPECT_GT(lit, 100);
-    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-    EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) +
-                                                                           "/sorrelgeq-surface-type-list.png"));
+    EXPECT_GT(m.litPixels("sorrelgeq-surface-type-list.png"), 100);
 
     // "Low shelf" is type 4 - 2 = 2.
-    ASSERT_TRUE(host->moveTo(native, 20, int(std::lround(shelfY))));
-    host->click(1);
+    ASSERT_TRUE(m.host->moveTo(m.native, 20, int(std::lround(shelfY))));
+    m.host->click(1);
     double type = -1;
     EXPECT_TRUE(waitFor(
         [&] {
-            ui->callFromHost(
+            m.ui->callFromHost(
                 [&] {
-                    const auto* data = surface->layerAt(0);
+                    const auto* data = m.surface->layerAt(0);
                     CUIParam* mode = data ? data->param(CControlSurfaceStructs::kParamFilterMode) : nullptr;
                     type = mode ? mode->getValues(0).v[0] : -1;
                 },
-                limit);
+                m.limit);
             return type == 2;
         },
-        *host))
+        *m.host))
         << type;
-    EXPECT_TRUE(ui->callFromHost([&] { CObject::destroyTree(root); }, limit));
-    ui->stop();
+}
+
+TEST(SurfaceWindowX11, TheStandardPopupListShowsTheTypesTheSurfaceNames)
+{
+    // The framework's own popup list, which takes its rows from the
+    // request's "popup-text-source" ("ui.types", the layer's list).
+    MenuSession m;
+    m.open("SurfaceMenuStandardX11.xml", "ui:window-app-popup-list", true);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_EQ(m.rows(), kTypeRows);
+    EXPECT_GT(m.litPixels("sorrelgeq-surface-standard-type-list.png"), 100);
 }

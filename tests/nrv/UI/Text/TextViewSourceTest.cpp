@@ -373,3 +373,103 @@ TEST(TextViewSource, APopupListDrawnInASector)
     EXPECT_GT(brightest(0), 150u);
     EXPECT_LE(brightest(0), 230u);
 }
+
+namespace {
+
+/// A tree holding the framework's standard windows and the value list
+/// "ui.vl" (three rows), with the palette "editor" and the font
+/// "shared::font.base" they use; open() makes a window the way the window
+/// opener makes it, the opener's arguments set on the new root.
+struct StandardWindowTree {
+    StandardWindowTree()
+        : tt("TextSourceStandardWindows.xml", "",
+             "<include file=\"" + std::string(LMX_SOURCE_DIR) + R"(/libnrv/Definitions/StandardWindows.xml"/>
+        <ui:value-list-manual name="vl"><ui:textview-p content="Off"/><ui:textview-p content="Bell"/>
+        <ui:textview-p content="Low shelf"/></ui:value-list-manual>)")
+    {
+        addSharedResources();
+    }
+
+    /// The palette and the font the standard windows ask for.
+    void addSharedResources()
+    {
+        CObject* shared = CApplication::sharedObject()->getRoot();
+        CObject* pal = shared->findChild(CTextString("pal"));
+        ASSERT_NE(pal, nullptr);
+        if (!pal->findChild(CTextString("editor"))) {
+            CObject* editor = nullptr;
+            ASSERT_EQ(
+                nrvtest::message(pal->addChild(editor, CTextString("test:palette"), CTextString("editor"), false)), "");
+            static_cast<CPaletteObject*>(editor)->setPalette(new CPalette());
+        }
+        if (!shared->findObject(CTextString("font.base"))) {
+            viewtest::registerDefinition("TextSourceSharedFont.xml",
+                                         R"(<shared><core:object name="font"><font name="base">
+            <core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/>
+            </font></core:object></shared>)");
+            ASSERT_EQ(nrvtest::entries(shared->loadXMLData(CTextString("TextSourceSharedFont.xml"), true)),
+                      std::vector<std::string>{});
+        }
+    }
+
+    /// The window of the tag with one argument; null (and a failure) when
+    /// it cannot be made.
+    CObject* open(const char* tag, const char* arg, const char* value)
+    {
+        CView* root = tt.t.find("ui.root");
+        EXPECT_NE(root, nullptr);
+        if (!root)
+            return nullptr;
+        CAttrMap args;
+        args.obtain(CTextString(arg))->value.setText(CTextString(value));
+        CObject* window = nullptr;
+        EXPECT_EQ(nrvtest::message(
+                      root->createChild(window, CTextString(tag), CTextString(tag).mid(3), true, &args, nullptr)),
+                  "");
+        return window;
+    }
+
+    TextTree tt;
+};
+
+} // namespace
+
+TEST(TextViewSource, TheStandardPopupListShowsTheRowsItsOpenerNames)
+{
+    StandardWindowTree w;
+    ASSERT_EQ(w.tt.t.errors, std::vector<std::string>{});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    CObject* popup = w.open("ui:window-app-popup-list", "popup-text-source", "ui.vl");
+    ASSERT_NE(popup, nullptr);
+    auto* list = dynamic_cast<CTextView*>(popup->findChild(CTextString("list")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getAttrText(CTextString("text-source")).toUtf8(), "ui.vl");
+    EXPECT_EQ(paragraphs(*list), (std::vector<std::string>{"Off", "Bell", "Low shelf"}));
+}
+
+TEST(TextViewSource, TheStandardMessageWindowsShowTheTextTheirOpenerGives)
+{
+    StandardWindowTree w;
+    ASSERT_EQ(w.tt.t.errors, std::vector<std::string>{});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    struct Case {
+        const char* tag;
+        const char* arg;
+        const char* view;
+    };
+    const Case cases[] = {
+        {"ui:win-error-message", "title-message", "message"},
+        {"ui:win-message", "message", "message"},
+        {"ui:win-confirmation", "message", "message"},
+        {"ui:win-whatsnew", "history", "history"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::string text = std::string("Text of ") + c.tag;
+        CObject* window = w.open(c.tag, c.arg, text.c_str());
+        ASSERT_NE(window, nullptr);
+        auto* view = dynamic_cast<CTextView*>(window->findChild(CTextString(c.view)));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getAttrText(CTextString("title")).toUtf8(), text);
+    }
+}
