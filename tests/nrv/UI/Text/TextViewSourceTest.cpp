@@ -12,6 +12,7 @@
 #include "UI/CViewWindowClock.h"
 #include "UI/Params/CDynListObject.h"
 #include "UI/Params/CValueList.h"
+#include "NrvGraphicsResources.h"
 
 #include <algorithm>
 #include <map>
@@ -382,12 +383,20 @@ namespace {
 /// opener makes it, the opener's arguments set on the new root.
 struct StandardWindowTree {
     StandardWindowTree()
-        : tt("TextSourceStandardWindows.xml", "",
+        : graphics((nrvgfx::registerGraphicsResources(), true)), tt("TextSourceStandardWindows.xml", "",
              "<include file=\"" + std::string(LMX_SOURCE_DIR) + R"(/libnrv/Definitions/StandardWindows.xml"/>
         <ui:value-list-manual name="vl"><ui:textview-p content="Off"/><ui:textview-p content="Bell"/>
         <ui:textview-p content="Low shelf"/></ui:value-list-manual>)")
     {
         addSharedResources();
+        // The windows' fonts and image sets sit at the tree's root, where an
+        // editor's include of the standard windows puts them.
+        viewtest::registerDefinition("TextSourceStandardGraphics.xml",
+                                     "<graphics><include file=\"" + std::string(LMX_SOURCE_DIR) +
+                                         "/libnrv/Definitions/StandardWindowGraphics.xml\"/></graphics>");
+        if (tt.t.root)
+            EXPECT_EQ(nrvtest::entries(tt.t.root->loadXMLData(CTextString("TextSourceStandardGraphics.xml"), true)),
+                      std::vector<std::string>{});
     }
 
     /// The palette and the font the standard windows ask for.
@@ -429,6 +438,7 @@ struct StandardWindowTree {
         return window;
     }
 
+    bool graphics; ///< the standard windows' image sets load from the embedded files
     TextTree tt;
 };
 
