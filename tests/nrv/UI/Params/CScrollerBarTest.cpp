@@ -35,7 +35,7 @@ struct Bar {
             w.t.add(w.root, "test:view", "text", {{"placement", "left"}, {"width", "200"}, {"height", "100"}}, false));
         nrv::CObject* holder =
             w.t.add(text, "test:view", "holder",
-                   {{"scrolled-view", "^"}, {"placement", "top"}, {"width", "200"}, {"height", "10"}}, false);
+                    {{"scrolled-view", "^"}, {"placement", "top"}, {"width", "200"}, {"height", "10"}}, false);
         for (const auto& a : audiotest::Attrs{{"width", "200"},
                                               {"height", "10"},
                                               {"scroll-timer", "ui.tick"},
@@ -239,8 +239,7 @@ TEST(ScrollerBar, HoveredPartsDrawInTheirStates)
     tinttest::TintBlockImage middle(set, 0, 2, 10), endCap(set, 1, 4, 10), startCap(set, 2, 4, 10),
         endEdge(set, 3, 3, 10), startEdge(set, 4, 3, 10);
     const Rgb plain{100, 100, 100}, hilite{0, 200, 255}, hover{255, 128, 0}, none{0, 0, 0};
-    tinttest::FlatPalette colours{
-        {"ScrollerBar", plain}, {"ScrollerBar_Hilite", hilite}, {"ScrollerBar_Hover", hover}};
+    tinttest::FlatPalette colours{{"ScrollerBar", plain}, {"ScrollerBar_Hilite", hilite}, {"ScrollerBar_Hover", hover}};
     // Offset 0.25, ratio 0.5 on 200 px: the thumb over 50 … 149, the start
     // cap 50 … 53 under the start edge 50 … 52, the end cap 146 … 149 under
     // the end edge 147 … 149. Probes: start edge, start cap, middle, end
@@ -267,7 +266,10 @@ TEST(ScrollerBar, HoveredPartsDrawInTheirStates)
          {{"normal", [](Bar&) {}, {plain, plain, plain, plain, plain, none}},
           {"hover", move(100), {hilite, hilite, hilite, hilite, hilite, none}},
           {"pressed", press(100), {hilite, hilite, hilite, hilite, hilite, none}},
-          {"released", [](Bar& b) { b.mouse("mouse-release", {{"x", "100"}, {"y", "5"}}); },
+          {"released",
+           [](Bar& b) {
+               b.mouse("mouse-release", {{"x", "100"}, {"y", "5"}});
+           },
            {hilite, hilite, hilite, hilite, hilite, none}},
           {"left", [](Bar& b) { b.mouse("mouse-exit", {}); }, {plain, plain, plain, plain, plain, none}}}},
         {"true",
@@ -278,7 +280,10 @@ TEST(ScrollerBar, HoveredPartsDrawInTheirStates)
           {"middle", move(100), {plain, hilite, hilite, hilite, plain, none}},
           {"beside", move(20), {plain, plain, plain, plain, plain, none}},
           {"end edge pressed", [&](Bar& b) { move(148)(b), press(148)(b); }, {plain, plain, plain, plain, hover, none}},
-          {"wheel", [](Bar& b) { b.mouse("mouse-wheel", {{"delta", "0"}, {"x", "-1"}, {"y", "5"}}); },
+          {"wheel",
+           [](Bar& b) {
+               b.mouse("mouse-wheel", {{"delta", "0"}, {"x", "-1"}, {"y", "5"}});
+           },
            {plain, plain, plain, plain, hover, none}}}},
     };
     for (const Case& c : cases) {
