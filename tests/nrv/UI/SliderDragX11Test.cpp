@@ -1,7 +1,13 @@
 // A simple slider in an editor window embedded in a host's window on a
 // private Xvfb, driven by XTest: a drag of the thumb raises its value step
 // by step with the pointer hidden, the release shows the pointer again on
-// the thumb where it was grabbed, a double click resets the default.
+// the thumb where it was grabbed, a double click resets the default. The
+// thumb lights up in its hover colour under the pointer (the window is kept
+// as build/<tree>/screenshots/nrv-slider-hover-x11.png).
+#include "Core/CApplication.h"
+#include "Other/CColor.h"
+#include "Other/CPalette.h"
+#include "Other/CPaletteObject.h"
 #include "UI/CWindowClass.h"
 #include "UI/CWindowRenderer.h"
 #include "UI/CViewArea.h"
@@ -19,7 +25,9 @@
 #include <XvfbFixture.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -32,8 +40,42 @@ namespace {
 constexpr std::int32_t kWidth = 300;
 constexpr std::int32_t kHeight = 200;
 
+constexpr std::uint32_t kBar = 0x3c78b4, kHover = 0xf0a028;
+
+/// Within 3 per channel: the tile's edge shade and the window's conversion
+/// may round each channel by a step or two.
+bool near(std::uint32_t a, std::uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 3)
+            return false;
+    return true;
+}
+
+/// "shared::pal.slider": the thumb's colours, plain and hovered.
+void ensureSliderPalette()
+{
+    nrv::CObject* shared = nrv::CApplication::sharedObject()->getRoot();
+    if (shared->findObject(CTextString("pal.slider")))
+        return;
+    nrv::CObject* pal = shared->findChild(CTextString("pal"));
+    if (!pal)
+        ASSERT_EQ(nrvtest::message(shared->addChild(pal, CTextString("core:object"), CTextString("pal"), false)), "");
+    nrv::CObject* object = nullptr;
+    ASSERT_EQ(nrvtest::message(pal->addChild(object, CTextString("palette"), CTextString("slider"), false)), "");
+    auto* palette = new nrv::CPalette;
+    const auto flat = [palette](const char* name, std::uint32_t rgb) {
+        nrv::buildLinearRamp(palette->obtainColor(CTextString(name)), int(rgb >> 16), int((rgb >> 8) & 0xff),
+                             int(rgb & 0xff));
+    };
+    flat("CSSliderBar", kBar);
+    flat("CSSliderBar_Hover", kHover);
+    static_cast<nrv::CPaletteObject*>(object)->setPalette(palette);
+}
+
 void registerSliderWindow(const std::string& name)
 {
+    ensureSliderPalette();
     viewtest::registerDefinition(
         name,
         std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") + windowtest::kTimerTemplates +
@@ -41,7 +83,7 @@ void registerSliderWindow(const std::string& name)
             <ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
             <ui:global-settings name="global-settings" drag-precision="0" shift-key-precision="0"
                                 mouse-wheel-precision="0"/>
-            <ui:view name="main" is-root-view="true" width="300" height="200">
+            <ui:view name="main" is-root-view="true" width="300" height="200" palette="slider">
               <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0.5">
                 <ui:update-timer name="render-timer" fps="40"/>
                 <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
@@ -172,8 +214,34 @@ TEST(SliderDragX11, XTestDragMovesTheValueWithThePointerHidden)
     // Value 0.25: the thumb centre is 16 + 57 = 73 px along, in the middle
     // across; grabbed 3 px right of it.
     const int grabX = int(area.x) + 76, grabY = int(area.y + area.height / 2);
+    // The thumb in its colour, then lit under the pointer.
+    const auto thumbColour = [&](std::uint32_t want, bool keep) {
+        platform::vst2::host::Capture shot;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::uint32_t seen = 0;
+        do {
+            host->pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (host->capture(editor, shot) && shot.width > grabX && shot.height > grabY)
+                seen = shot.at(grabX - 3, grabY) & 0xffffff;
+        } while (!near(seen, want) && std::chrono::steady_clock::now() < until);
+        if (keep) {
+            std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+            EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) +
+                                                                                   "/nrv-slider-hover-x11.png"));
+        }
+        return seen;
+    };
+    ASSERT_TRUE(host->moveTo(editor, grabX, grabY - 30)); // above the slider
+    const std::uint32_t plain = thumbColour(kBar, false);
+    EXPECT_TRUE(near(plain, kBar)) << std::hex << plain;
     ASSERT_TRUE(host->moveTo(editor, grabX, grabY));
     waitFor([](const Seen&) { return false; }, 1); // let the move arrive
+    bool hovered = false;
+    ui->callFromHost([&] { hovered = tree->slider->isHovered(); }, std::chrono::milliseconds(5000));
+    EXPECT_TRUE(hovered);
+    const std::uint32_t lit = thumbColour(kHover, true);
+    EXPECT_TRUE(near(lit, kHover)) << std::hex << lit;
     host->press(1);
     Seen s = waitFor([](const Seen& v) { return v.dragging; });
     ASSERT_TRUE(s.dragging);

@@ -2,6 +2,7 @@
 
 #include "Core/CDebugLog.h"
 #include "UI/CViewArea.h"
+#include "UI/CViewColorTable.h"
 #include "UI/CViewPass.h"
 #include "UI/Params/CUIParam.h"
 
@@ -652,10 +653,31 @@ CError* CScrollerBar::onMouseWheel(CAttrMap& args)
     return onMouseMove(args);
 }
 
+const char* CScrollerBar::imageState(std::int32_t index) const
+{
+    if (index <= 2)
+        return mHovered == kMiddle ? "Hilite" : "";
+    // The edges light up one at a time, and only where they can be dragged.
+    if (!mIsResizeable)
+        return "";
+    if (index == 3)
+        return mHovered == kEndEdge ? "Hover" : "";
+    return mHovered == kStartEdge ? "Hover" : "";
+}
+
 bool CScrollerBar::prepareDraw()
 {
-    for (std::int32_t i = 0; i < 5; ++i)
+    CViewColorTable* table = colorTable();
+    // The hovered part's images take the state's row of the view's colour;
+    // the view's own row is selected again afterwards.
+    const CTextString viewRow = table ? table->rowName(std::uint32_t(table->selectedRow())) : CTextString();
+    for (std::int32_t i = 0; i < 5; ++i) {
+        if (table)
+            table->selectRow(CTextString(imageState(i)));
         render().prepareImageColors(i, true, mColors[i]);
+    }
+    if (table)
+        table->selectRow(viewRow);
     return true;
 }
 

@@ -12,6 +12,8 @@
 // double click switches between two stored positions. A resizeable bar
 // changes the ratio from its edges, by right drag and by wheel. A thumb
 // shorter than 40 pixels is drawn 40 long and keeps the true range inside.
+// The hovered part is drawn in a colour state of the view's colour (see
+// imageState).
 //
 // Repeated steps run from the ticks of "scroll-timer"; times are the window
 // clock. Without a scrolled view presses do nothing; a bar shorter than 0.1
@@ -87,6 +89,11 @@ public:
     double displayLength() const { return mDisplayLength; }
     bool isScrolling() const { return mIsScrolling; }
     std::int32_t hoveredPart() const { return mHovered; }
+    /// The colour state an image index draws in: "Hilite" for the thumb's
+    /// middle and caps (0 to 2) while the middle is hovered, "Hover" for an
+    /// edge of a resizeable bar (3 end, 4 start) while that edge is; else
+    /// none.
+    const char* imageState(std::int32_t index) const;
     std::int32_t draggedPart() const { return mDragged; }
     /// A part's rectangle in the bar's pixels.
     const CRealRect& part(std::int32_t index) const { return mParts[index]; }

@@ -2,6 +2,7 @@
 
 #include "Core/CDebugLog.h"
 #include "UI/CViewArea.h"
+#include "UI/CViewColorTable.h"
 #include "UI/CViewPass.h"
 #include "UI/Controls/CUIParamController.h"
 #include "UI/Params/CUIParam.h"
@@ -200,6 +201,24 @@ bool CSimpleSlider::isOnThumb(double x, double y) const
     return cx - 0.4 * w <= x && x <= cx + 0.4 * w && cy - 0.4 * h <= y && y <= cy + 0.4 * h;
 }
 
+void CSimpleSlider::prepareInColor(std::int32_t index, const char* color, const char* state,
+                                   CViewRender::CPreparedColors& colors)
+{
+    CViewColorTable* table = colorTable();
+    if (!table) {
+        render().prepareImageColors(index, true, colors);
+        return;
+    }
+    // The slider's parts do not take the view's colour: each has its own
+    // palette colour. The row is the view's again afterwards, so its visual
+    // states keep theirs.
+    const CTextString viewRow = table->rowName(std::uint32_t(table->selectedRow()));
+    table->setName(CTextString(color));
+    table->selectRow(CTextString(state));
+    render().prepareImageColors(index, true, colors);
+    table->selectRow(viewRow);
+}
+
 bool CSimpleSlider::prepareDraw()
 {
     double x = 0, y = 0;
@@ -207,11 +226,11 @@ bool CSimpleSlider::prepareDraw()
     mThumbCenterX = std::int32_t(x);
     mThumbCenterY = std::int32_t(y);
     for (int i = 0; i < 3; ++i)
-        render().prepareImageColors(2 + i, true, mTrackColors[i]);
+        prepareInColor(2 + i, "CSSliderBarPit", "", mTrackColors[i]);
     if (!mIsShadowHidden)
-        render().prepareImageColors(5, true, mShadowColors);
+        prepareInColor(5, "Shadow", "", mShadowColors);
     const bool dragging = mController && mController->isDragActive();
-    render().prepareImageColors(dragging ? 1 : 0, true, mThumbColors);
+    prepareInColor(dragging ? 1 : 0, "CSSliderBar", mIsHovered ? "Hover" : "", mThumbColors);
     return true;
 }
 

@@ -12,6 +12,9 @@
 // puts value 0 at the top (its controller is then vertical too, and the
 // slider inverts the travel so the thumb follows the mouse down);
 // "ui-style-shadow-hidden" hides the shadow.
+// Colours (the window palette's): the track "CSSliderBarPit", the shadow
+// "Shadow", the thumb "CSSliderBar", in its state "Hover" while the mouse is
+// over the thumb.
 // Only the central 80 % of the thumb image takes presses; a press beside
 // the thumb does nothing. UI thread, but for prepareDraw (the pass's thread
 // while the UI thread waits) and drawContent (drawing threads, reading).
@@ -75,6 +78,9 @@ private:
     CError* located(CError* error, int line) const;
     /// The thumb centre for the current value (window coordinates).
     void thumbCenterNow(double& x, double& y) const;
+    /// The colours of an image in a palette colour and colour state of the
+    /// slider's own, whatever the view's "color".
+    void prepareInColor(std::int32_t index, const char* color, const char* state, CViewRender::CPreparedColors& colors);
 
     double mValuePerPixel = 0.0;
     double mGrabOffsetX = 0.0, mGrabOffsetY = 0.0;

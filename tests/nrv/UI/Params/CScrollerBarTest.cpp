@@ -2,14 +2,20 @@
 // 40-pixel thumb that keeps the true range inside, page steps towards the
 // pointer and the arrows' continuous steps from the timer's ticks, the ratio
 // about the centre at the end, the wheel, thumb drags within the travel and
-// the two snapshots.
+// the two snapshots; and the hovered part's colour state, read back from
+// drawn pixels.
 #include "ControllerFixture.h"
+#include "TintedImageSupport.h"
 
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
+#include "UI/CViewArea.h"
+#include "UI/CViewColorTable.h"
 #include "UI/Controls/CScrollerBar.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using controltest::Window;
 using nrv::CAttrMap;
@@ -28,7 +34,8 @@ struct Bar {
         text = dynamic_cast<nrv::CView*>(
             w.t.add(w.root, "test:view", "text", {{"placement", "left"}, {"width", "200"}, {"height", "100"}}, false));
         nrv::CObject* holder =
-            w.t.add(text, "test:view", "holder", {{"scrolled-view", "^"}, {"width", "200"}, {"height", "10"}}, false);
+            w.t.add(text, "test:view", "holder",
+                    {{"scrolled-view", "^"}, {"placement", "top"}, {"width", "200"}, {"height", "10"}}, false);
         for (const auto& a : audiotest::Attrs{{"width", "200"},
                                               {"height", "10"},
                                               {"scroll-timer", "ui.tick"},
@@ -222,4 +229,78 @@ TEST(ScrollerBar, DoubleClickSwitchesBetweenTwoSnapshots)
     plain.show(0.3, 0.2);
     plain.mouse("mouse-press", {{"x", "70"}, {"y", "5"}, {"is-double-click", "true"}});
     EXPECT_NEAR(plain.viewOffset(), 0.3, 1e-12);
+}
+
+TEST(ScrollerBar, HoveredPartsDrawInTheirStates)
+{
+    using tinttest::Rgb;
+    // Middle 2 wide (tiled), caps 4, edges 3; all 10 high.
+    nrv::CImageSet set;
+    tinttest::TintBlockImage middle(set, 0, 2, 10), endCap(set, 1, 4, 10), startCap(set, 2, 4, 10),
+        endEdge(set, 3, 3, 10), startEdge(set, 4, 3, 10);
+    const Rgb plain{100, 100, 100}, hilite{0, 200, 255}, hover{255, 128, 0}, none{0, 0, 0};
+    tinttest::FlatPalette colours{{"ScrollerBar", plain}, {"ScrollerBar_Hilite", hilite}, {"ScrollerBar_Hover", hover}};
+    // Offset 0.25, ratio 0.5 on 200 px: the thumb over 50 … 149, the start
+    // cap 50 … 53 under the start edge 50 … 52, the end cap 146 … 149 under
+    // the end edge 147 … 149. Probes: start edge, start cap, middle, end
+    // cap, end edge, the track beside the thumb.
+    const double probes[] = {50, 53, 100, 146, 149, 20};
+    struct Step {
+        const char* what;
+        std::function<void(Bar&)> act;
+        std::vector<Rgb> want; // one per probe
+    };
+    const auto move = [](double x) {
+        return [x](Bar& b) { b.mouse("mouse-move", {{"x", std::to_string(x)}, {"y", "5"}}); };
+    };
+    const auto press = [](double x) {
+        return [x](Bar& b) { b.mouse("mouse-press", {{"x", std::to_string(x)}, {"y", "5"}}); };
+    };
+    struct Case {
+        const char* resizeable;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        // Without edges the caps are drawn to the thumb's ends.
+        {"false",
+         {{"normal", [](Bar&) {}, {plain, plain, plain, plain, plain, none}},
+          {"hover", move(100), {hilite, hilite, hilite, hilite, hilite, none}},
+          {"pressed", press(100), {hilite, hilite, hilite, hilite, hilite, none}},
+          {"released",
+           [](Bar& b) {
+               b.mouse("mouse-release", {{"x", "100"}, {"y", "5"}});
+           },
+           {hilite, hilite, hilite, hilite, hilite, none}},
+          {"left", [](Bar& b) { b.mouse("mouse-exit", {}); }, {plain, plain, plain, plain, plain, none}}}},
+        {"true",
+         {{"normal", [](Bar&) {}, {plain, plain, plain, plain, plain, none}},
+          {"end edge", move(148), {plain, plain, plain, plain, hover, none}},
+          {"start edge", move(51), {hover, plain, plain, plain, plain, none}},
+          // The middle lights its caps and not the edges over them.
+          {"middle", move(100), {plain, hilite, hilite, hilite, plain, none}},
+          {"beside", move(20), {plain, plain, plain, plain, plain, none}},
+          {"end edge pressed", [&](Bar& b) { move(148)(b), press(148)(b); }, {plain, plain, plain, plain, hover, none}},
+          {"wheel",
+           [](Bar& b) {
+               b.mouse("mouse-wheel", {{"delta", "0"}, {"x", "-1"}, {"y", "5"}});
+           },
+           {plain, plain, plain, plain, hover, none}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resizeable);
+        Bar b({{"placement", "full"}, {"color", "ScrollerBar"}, {"is-resizeable", c.resizeable}});
+        ASSERT_NE(b.bar, nullptr);
+        b.w.root->colorTable()->setPalette(&colours.palette);
+        b.bar->render().setImageSet(&set);
+        b.show(0.25, 0.5);
+        ASSERT_EQ(audiotest::message(b.w.root->updateNow()), "");
+        const nrv::CRealRect total = b.bar->area()->totalRect();
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.what);
+            step.act(b);
+            const tinttest::Drawn drawn(*b.bar, total.x, total.y);
+            for (std::size_t i = 0; i < std::size(probes); ++i)
+                EXPECT_EQ(drawn.at(total.x + probes[i], total.y + 5), step.want[i]) << probes[i];
+        }
+    }
 }

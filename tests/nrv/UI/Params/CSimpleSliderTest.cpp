@@ -1,20 +1,24 @@
 // The simple slider over its controller and the real parameter binding: the
 // thumb's hit box, drags that follow the mouse one to one (finer with
 // Shift, pinned at the ends), the pointer put back on the thumb, the double
-// click reset, the wheel, the vertical orientation and a travel of zero.
+// click reset, the wheel, the vertical orientation and a travel of zero;
+// and the palette colours of its parts, read back from drawn pixels.
 #include "ControllerFixture.h"
+#include "TintedImageSupport.h"
 #include "ViewImageSupport.h"
 
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
 #include "UI/CGlobalSettings.h"
 #include "UI/CViewArea.h"
+#include "UI/CViewColorTable.h"
 #include "UI/Controls/CSimpleSlider.h"
 #include "UI/Controls/CUIParamController.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using controltest::Window;
 using nrv::CAttrMap;
@@ -249,5 +253,62 @@ TEST(SimpleSlider, GesturesInAnyOrder)
         EXPECT_EQ(s.w.gains->getEditDepth(), 0);
         s.w.t.poll();
         EXPECT_EQ(s.w.t.undoCount(), undo + c.undoSteps);
+    }
+}
+
+TEST(SimpleSlider, PartsDrawInTheirOwnColours)
+{
+    using tinttest::Rgb;
+    // Thumb 20 × 10, 16 wide while dragged; a shadow 2 wider each side.
+    nrv::CImageSet set;
+    tinttest::TintBlockImage thumb(set, 0, 20, 10), dragged(set, 1, 16, 10), start(set, 2, 4, 10),
+        middle(set, 3, 2, 10), end(set, 4, 4, 10), shadow(set, 5, 24, 10);
+    // The view's own colour ("Panel") must not show anywhere.
+    const Rgb pit{40, 60, 80}, bar{200, 10, 10}, hover{250, 200, 0}, shade{5, 90, 5}, panel{255, 255, 255};
+    tinttest::FlatPalette colours{
+        {"CSSliderBarPit", pit}, {"CSSliderBar", bar},   {"CSSliderBar_Hover", hover}, {"Shadow", shade},
+        {"Panel", panel},        {"Panel_Hover", panel}, {"Shadow_Hover", panel},      {"CSSliderBarPit_Hover", panel}};
+    Slider s;
+    s.slider->render().setImageSet(&set);
+    const nrv::CRealRect total = s.slider->area()->totalRect();
+    ASSERT_EQ(nrvtest::message(s.slider->handleViewAreaUpdate(total, s.slider->area()->clipRect())), "");
+    s.w.root->colorTable()->setPalette(&colours.palette);
+
+    // Value 0.5: the thumb centre at (100, 10), the thumb over 90 … 109,
+    // the shadow over 88 … 111, rows 5 … 14.
+    struct Probe {
+        double x, y;
+    };
+    const Probe probes[] = {{100, 10}, {91, 10}, {89, 10}, {30, 10}, {1, 6}, {198, 13}, {100, 2}};
+    const Rgb none{0, 0, 0};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<Rgb> want; // one per probe
+    };
+    const Step steps[] = {
+        {"normal", [] {}, {bar, bar, shade, pit, pit, pit, none}},
+        {"beside the thumb", [&] { s.mouse("mouse-move", 30, 10); }, {bar, bar, shade, pit, pit, pit, none}},
+        {"hover", [&] { s.mouse("mouse-move", 100, 10); }, {hover, hover, shade, pit, pit, pit, none}},
+        // Dragging: the narrower thumb image, no shadow.
+        {"pressed", [&] { s.mouse("mouse-press", 100, 10); }, {hover, pit, pit, pit, pit, pit, none}},
+        {"released", [&] { s.mouse("mouse-release", 100, 10); }, {hover, hover, shade, pit, pit, pit, none}},
+        {"left", [&] { s.mouse("mouse-exit", 300, 10); }, {bar, bar, shade, pit, pit, pit, none}},
+        {"shadow hidden",
+         [&] {
+             ASSERT_EQ(nrvtest::message(
+                           s.slider->setAttrText(CTextString("ui-style-shadow-hidden"), CTextString("true"), true)),
+                       "");
+         },
+         {bar, bar, pit, pit, pit, pit, none}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_NEAR(s.slider->value(), 0.5, 1e-12);
+        const tinttest::Drawn drawn(*s.slider, s.x0, s.y0);
+        for (std::size_t i = 0; i < std::size(probes); ++i)
+            EXPECT_EQ(drawn.at(s.x0 + probes[i].x, s.y0 + probes[i].y), step.want[i])
+                << probes[i].x << "," << probes[i].y;
     }
 }
