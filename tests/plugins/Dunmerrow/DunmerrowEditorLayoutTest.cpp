@@ -11,6 +11,10 @@
 #include "ViewTreeSupport.h"
 
 #include "NrvGraphicsResources.h"
+#include "Other/CFont.h"
+#include "UI/CViewArea.h"
+#include "UI/Controls/CCaption.h"
+#include "UI/Controls/CFontObject.h"
 #include "UI/Text/CTextView.h"
 #include "XmlReader.h"
 
@@ -289,5 +293,33 @@ TEST(DunmerrowEditorLayout, EveryTitleFitsItsTextView)
         EXPECT_GT(width, 0);
         EXPECT_LE(width, r.width) << str(r);
         EXPECT_LE(height, r.height) << str(r);
+    }
+}
+
+// The A/B switch's captions stand in the middle of the bar, as their
+// "text-alignment-v" asks: each glyph's baseline sits half the line below
+// the centre of the caption's box (a centred line of ascent + descent).
+TEST(DunmerrowEditorLayout, ABCaptionsAreCentredVertically)
+{
+    Layout& l = layout();
+    for (const char* name : {"a", "b"}) {
+        SCOPED_TRACE(name);
+        auto* caption = dynamic_cast<nrv::CCaption*>(
+            l.tree.find(std::string("ui.main-window.panel.title-bar.ab.labels.") + name));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->alignV(), 0);
+        EXPECT_EQ(caption->alignH(), 0);
+        ASSERT_TRUE(caption->prepareDraw());
+        ASSERT_EQ(caption->itemCount(), 1u);
+        const nrv::CFont* font = caption->font() ? caption->font()->style(nrv::CFontObject::kRegular) : nullptr;
+        ASSERT_NE(font, nullptr);
+        const CRealRect box = caption->area()->totalRect();
+        const double s = caption->area()->scale();
+        const double line = (font->ascent + font->descent) * s;
+        ASSERT_GT(box.height, line + 2) << str(box);
+        const double baseline = box.y + (box.height - line) / 2 + font->ascent * s;
+        EXPECT_NEAR(caption->item(0).y, baseline, 1.0) << str(box);
+        // Well below where a top-aligned line would put it.
+        EXPECT_GT(caption->item(0).y, box.y + font->ascent * s + 1.0) << str(box);
     }
 }
