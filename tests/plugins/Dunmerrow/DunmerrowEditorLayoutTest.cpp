@@ -204,8 +204,8 @@ TEST(DunmerrowEditorLayout, TitleBarControlsSideBySideInsideTheBar)
 {
     Layout& l = layout();
     const CRealRect bar = l.rect("panel.title-bar");
-    const char* const controls[] = {"logo",    "app-name", "hints",   "settings", "presets",
-                                    "history", "ab",       "ab-copy", "bypass"};
+    const char* const controls[] = {"logo",    "app-name",        "hints", "settings", "presets", "quick-preset",
+                                    "history", "instance-preset", "ab",    "ab-copy",  "bypass"};
     std::vector<CRealRect> placed;
     for (const char* c : controls) {
         SCOPED_TRACE(c);
@@ -217,12 +217,25 @@ TEST(DunmerrowEditorLayout, TitleBarControlsSideBySideInsideTheBar)
                 << str(r) << " overlaps " << str(other);
         placed.push_back(r);
     }
-    // Left to right: the hints switch, settings, presets, then undo and
-    // redo, A/B, copy, bypass at the right end.
+    // Left to right: the hints switch, settings, presets, the quick preset
+    // selector, then undo and redo, the instance's program, A/B, copy,
+    // bypass at the right end.
     EXPECT_LT(l.rect("panel.title-bar.hints").x, l.rect("panel.title-bar.settings").x);
     EXPECT_LT(l.rect("panel.title-bar.settings").x, l.rect("panel.title-bar.presets").x);
-    EXPECT_LT(l.rect("panel.title-bar.presets").x, l.rect("panel.title-bar.history").x);
-    EXPECT_LT(l.rect("panel.title-bar.history").x, l.rect("panel.title-bar.ab").x);
+    EXPECT_LT(l.rect("panel.title-bar.presets").x, l.rect("panel.title-bar.quick-preset").x);
+    EXPECT_LT(l.rect("panel.title-bar.quick-preset").x, l.rect("panel.title-bar.history").x);
+    EXPECT_LT(l.rect("panel.title-bar.history").x, l.rect("panel.title-bar.instance-preset").x);
+    EXPECT_LT(l.rect("panel.title-bar.instance-preset").x, l.rect("panel.title-bar.ab").x);
+    // The instance selector's buttons either side of its read-out.
+    const CRealRect instance = l.rect("panel.title-bar.instance-preset");
+    const CRealRect prev = l.rect("panel.title-bar.instance-preset.prev");
+    const CRealRect name = l.rect("panel.title-bar.instance-preset.preset-name");
+    const CRealRect next = l.rect("panel.title-bar.instance-preset.next");
+    for (const CRealRect& r : {prev, name, next})
+        EXPECT_TRUE(inside(r, instance)) << str(r) << " in " << str(instance);
+    EXPECT_LE(prev.x + prev.width, name.x + 1e-6);
+    EXPECT_LE(name.x + name.width, next.x + 1e-6);
+    EXPECT_GT(name.width, 80);
     EXPECT_LT(l.rect("panel.title-bar.ab").x, l.rect("panel.title-bar.ab-copy").x);
     EXPECT_LT(l.rect("panel.title-bar.ab-copy").x, l.rect("panel.title-bar.bypass").x);
     const CRealRect bypass = l.rect("panel.title-bar.bypass");
