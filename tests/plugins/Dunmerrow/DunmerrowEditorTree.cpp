@@ -11,8 +11,13 @@
 #include "NrvGraphicsResources.h"
 #include "Other/AudioCreatorTable.h"
 #include "Other/ModuleStart.h"
+#include "UI/CView.h"
+#include "UI/CViewArea.h"
 #include "UI/CWindowClass.h"
 #include "UI/CWindowCreatorRows.h"
+#include "UI/CWindowRenderer.h"
+
+#include <platform/gui/Window.h>
 
 #include <gtest/gtest.h>
 
@@ -99,7 +104,9 @@ ReverbEditor::ReverbEditor()
     core->resume();
     instance = core->instanceRoot();
 
-    ui = platform::gui::UiThread::adoptCurrent(std::make_unique<platform::gui::MemoryBackend>());
+    auto backend = std::make_unique<platform::gui::MemoryBackend>();
+    memory = backend.get();
+    ui = platform::gui::UiThread::adoptCurrent(std::move(backend));
     if (!ui) {
         errors.push_back("no UI thread");
         return;
@@ -118,6 +125,9 @@ ReverbEditor::ReverbEditor()
     }
     const std::vector<std::string> loaded = entries(root->loadXMLData(CTextString("UserInterface.xml"), true));
     errors.insert(errors.end(), loaded.begin(), loaded.end());
+    renderer = dynamic_cast<nrv::CWindowRenderer*>(find("ui.main-window.window-renderer"));
+    if (!renderer)
+        errors.push_back("no window renderer");
     ui->pumpUntilIdle();
 }
 
@@ -144,6 +154,29 @@ bool ReverbEditor::runUntil(const std::function<bool()>& done, std::chrono::mill
             break;
     }
     return done();
+}
+
+bool ReverbEditor::click(nrv::CObject* object)
+{
+    auto* view = dynamic_cast<nrv::CView*>(object);
+    if (!view || !view->area() || !renderer || !renderer->window())
+        return false;
+    const nrv::CRealRect& r = view->area()->totalRect();
+    for (const platform::gui::InputKind kind :
+         {platform::gui::InputKind::PointerMove, platform::gui::InputKind::ButtonDown,
+          platform::gui::InputKind::ButtonUp}) {
+        platform::gui::InputEvent e;
+        e.kind = kind;
+        e.x = std::int32_t(r.x + r.width / 2.0);
+        e.y = std::int32_t(r.y + r.height / 2.0);
+        e.button = kind == platform::gui::InputKind::PointerMove ? 0 : 1;
+        time += 100;
+        e.time = time;
+        if (!memory->inject(renderer->window()->handle(), e, time))
+            return false;
+        ui->pumpUntilIdle();
+    }
+    return true;
 }
 
 nrv::CObject* ReverbEditor::find(const char* path) const

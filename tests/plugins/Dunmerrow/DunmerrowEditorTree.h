@@ -18,6 +18,7 @@
 namespace nrv {
 class CError;
 class CObject;
+class CWindowRenderer;
 } // namespace nrv
 
 namespace dunmerrowtest {
@@ -44,6 +45,10 @@ public:
     /// Runs the UI loop (timers, the connector's polls, paints) until done
     /// holds or the limit passes; whether done held.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    /// A press and release of the left pointer button at the middle of a
+    /// view, through the back end's input; false when the view or the
+    /// window is missing.
+    bool click(nrv::CObject* view);
     /// The object at a path from the editor's root ("ui.main-window...").
     nrv::CObject* find(const char* path) const;
     /// A core parameter's value (group 0, element).
@@ -57,6 +62,9 @@ public:
 
 private:
     nrv::CObject* instance = nullptr;
+    nrv::CWindowRenderer* renderer = nullptr;
+    platform::gui::MemoryBackend* memory = nullptr;
+    std::uint32_t time = 10000;
     std::unique_ptr<platform::gui::UiThread> ui;
 };
 

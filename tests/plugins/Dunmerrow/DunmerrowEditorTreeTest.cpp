@@ -64,7 +64,7 @@ const Program kLast = {"BrackwenSinger", 80.033, 10.986, 10000, 79.882, 306.736,
 
 } // namespace
 
-// The selector's steps, each followed by the program the core then holds
+// The selector's steps by its buttons, each followed by the program the core then holds
 // and the name the read-out and the quick selector show.
 TEST(DunmerrowEditorTree, TheInstancePresetSelectorStepsThroughThePrograms)
 {
@@ -86,9 +86,8 @@ TEST(DunmerrowEditorTree, TheInstancePresetSelectorStepsThroughThePrograms)
                  {1, &kDefault}};
     for (const auto& s : steps) {
         SCOPED_TRACE(std::string(s.step > 0 ? "next to " : "previous to ") + s.program->name);
-        const std::string error = dunmerrowtest::message(
-            selector->runEvent(nrv::CTextString(s.step > 0 ? "next-preset" : "prev-preset")));
-        ASSERT_EQ(error, "");
+        // A click on the selector's own button.
+        ASSERT_TRUE(editor.click(editor.find((std::string(kSelector) + (s.step > 0 ? ".next" : ".prev")).c_str())));
         EXPECT_TRUE(editor.runUntil([&] { return title(readout) == s.program->name; })) << title(readout);
         expectProgram(editor, *s.program);
         EXPECT_TRUE(editor.runUntil([&] { return title(quick) == s.program->name; })) << title(quick);
