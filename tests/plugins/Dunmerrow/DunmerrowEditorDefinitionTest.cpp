@@ -313,16 +313,15 @@ TEST(DunmerrowEditorDefinition, PresetSelectorsInTheTitleBar)
     const XmlElement* quick = child(bar, "quick-preset");
     ASSERT_NE(quick, nullptr);
     EXPECT_EQ(quick->name, "ui:quick-preset-selector");
-    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
-             {"hint", "Quick preset selector."},
-             {"param-registry", "plugin.param-registry"},
-             {"interface-client", "ui.interface-client"},
-             {"store-name", "shared-banks"}})
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, const char*>>{{"hint", "Quick preset selector."},
+                                                          {"param-registry", "plugin.param-registry"},
+                                                          {"interface-client", "ui.interface-client"},
+                                                          {"store-name", "shared-banks"}})
         EXPECT_EQ(attr(quick, name), value) << name;
     const XmlElement* title = child(quick, "ui-param-title");
     EXPECT_EQ(attr(title, "bridge"), "ui.preset-name-bridge");
-    EXPECT_EQ(attr(find(definition(), "ui:param-bridge", "preset-name-bridge"), "param"),
-              "plugin.modMain.preset-name");
+    EXPECT_EQ(attr(find(definition(), "ui:param-bridge", "preset-name-bridge"), "param"), "plugin.modMain.preset-name");
     EXPECT_EQ(attr(child(quick, "title"), "title"), "{*/^ title}");
 
     const XmlElement* instance = child(bar, "instance-preset");

@@ -317,8 +317,8 @@ TEST(DunmerrowEditorLayout, ABCaptionsAreCentredVertically)
     Layout& l = layout();
     for (const char* name : {"a", "b"}) {
         SCOPED_TRACE(name);
-        auto* caption = dynamic_cast<nrv::CCaption*>(
-            l.tree.find(std::string("ui.main-window.panel.title-bar.ab.labels.") + name));
+        auto* caption =
+            dynamic_cast<nrv::CCaption*>(l.tree.find(std::string("ui.main-window.panel.title-bar.ab.labels.") + name));
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->alignV(), 0);
         EXPECT_EQ(caption->alignH(), 0);

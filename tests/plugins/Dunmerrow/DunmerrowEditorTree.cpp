@@ -73,8 +73,8 @@ void startReverbModule()
         std::filesystem::create_directories(config);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
-        static nrv::CProductIdentity identity{
-            "Norvane", "Dunmerrow", "VST2", "Audio Plug-Ins", true, creators(), dunmerrow::resources()};
+        static nrv::CProductIdentity identity{"Norvane",  "Dunmerrow",           "VST2", "Audio Plug-Ins", true,
+                                              creators(), dunmerrow::resources()};
         dunmerrow::registerDataResources();
         nrvgfx::registerGraphicsResources();
         return nrv::attachModule(identity);

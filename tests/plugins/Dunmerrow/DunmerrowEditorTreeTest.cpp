@@ -82,8 +82,8 @@ TEST(DunmerrowEditorTree, TheInstancePresetSelectorStepsThroughThePrograms)
     const struct {
         std::int32_t step;
         const Program* program;
-    } steps[] = {{1, &kBrightStudio}, {1, &kWarmHall}, {-1, &kBrightStudio}, {-1, &kDefault}, {-1, &kLast},
-                 {1, &kDefault}};
+    } steps[] = {{1, &kBrightStudio}, {1, &kWarmHall}, {-1, &kBrightStudio},
+                 {-1, &kDefault},     {-1, &kLast},    {1, &kDefault}};
     for (const auto& s : steps) {
         SCOPED_TRACE(std::string(s.step > 0 ? "next to " : "previous to ") + s.program->name);
         // A click on the selector's own button.
