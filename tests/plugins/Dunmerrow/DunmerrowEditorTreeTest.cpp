@@ -4,8 +4,12 @@
 // which sets the reverb's parameters; its preset list offers the session
 // bank and the factory ROM and a chosen factory preset sets the
 // parameters; the quick preset selector's title follows the current
-// program's name.
+// program's name, and it lists and activates the presets of the stored
+// banks.
+#include "Audio/Params/CAudioPresetBank.h"
+#include "Core/CAppData.h"
 #include "Core/CObject.h"
+#include "Core/CWriteSeqBuffer.h"
 #include "DunmerrowEditorTree.h"
 #include "UI/Controls/CInstancePresetSelector.h"
 #include "UI/Controls/CQuickPresetSelector.h"
@@ -139,4 +143,71 @@ TEST(DunmerrowEditorTree, ThePresetListActivatesAFactoryPreset)
     const double eq[] = {-5.97, 0.0, -6.02};
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(param(editor, "eq-gain", i), std::pow(10.0, eq[i] / 20.0), 1e-6) << i;
+}
+
+namespace {
+
+std::vector<std::string> rows(nrv::CQuickPresetSelector& selector)
+{
+    nrv::CTextStringArray items;
+    selector.getItems(0, items);
+    std::vector<std::string> out;
+    for (std::uint32_t i = 0; i < items.count(); ++i)
+        out.push_back(items[i].toUtf8());
+    return out;
+}
+
+/// What the popup does with a chosen row: the row's result attributes,
+/// then the selector's popup result.
+std::string choose(nrv::CQuickPresetSelector& selector, std::int32_t row)
+{
+    nrv::CAttrMap args;
+    std::string error = dunmerrowtest::message(selector.getItemParams(0, row, args));
+    if (error.empty())
+        error = dunmerrowtest::message(selector.onPopupResult(args));
+    return error;
+}
+
+} // namespace
+
+// The quick preset selector lists the presets of the first bank the preset
+// manager stored (here the factory bank, stored as the manager stores a
+// bank list); a chosen row sets the reverb's parameters and the title
+// follows; a step forward takes the next row.
+TEST(DunmerrowEditorTree, TheQuickPresetSelectorListsAndActivatesTheStoredPresets)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* quick = dynamic_cast<nrv::CQuickPresetSelector*>(editor.find(kQuick));
+    ASSERT_NE(quick, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return quick->listenerId() != -1; }));
+    EXPECT_TRUE(rows(*quick).empty()) << ::testing::PrintToString(rows(*quick));
+
+    nrv::CAudioPresetBank bank;
+    ASSERT_EQ(dunmerrowtest::message(bank.loadResource(nrv::CTextString("FactoryROM.cbf"))), "");
+    ASSERT_EQ(bank.count(), 19);
+    nrv::CWriteSeqBuffer out;
+    ASSERT_EQ(out.writeUInt32(1), nullptr);
+    ASSERT_EQ(dunmerrowtest::message(bank.save(out)), "");
+    nrv::CByteArray bytes;
+    out.detachData(bytes);
+    ASSERT_TRUE(nrv::appDataLocal().writeData(nrv::CTextString("shared-banks"), bytes, nullptr, nrv::blockId("alst")));
+    ASSERT_TRUE(editor.runUntil([&] { return rows(*quick).size() == 19; }))
+        << ::testing::PrintToString(rows(*quick));
+    const std::vector<std::string> listed = rows(*quick);
+    EXPECT_EQ(listed[0], "Default");
+    EXPECT_EQ(listed[1], "Bright Studio");
+    EXPECT_EQ(listed[2], "Warm Hall");
+    EXPECT_EQ(listed[18], "BrackwenSinger");
+
+    ASSERT_EQ(choose(*quick, 2), "");
+    expectProgram(editor, kWarmHall);
+    EXPECT_TRUE(editor.runUntil([&] { return title(quick) == "Warm Hall"; })) << title(quick);
+    ASSERT_EQ(choose(*quick, 18), "");
+    expectProgram(editor, kLast);
+    EXPECT_TRUE(editor.runUntil([&] { return title(quick) == "BrackwenSinger"; })) << title(quick);
+    // Forward from the last row wraps to the first.
+    ASSERT_EQ(dunmerrowtest::message(quick->selectAdjacentItem(1, false)), "");
+    expectProgram(editor, kDefault);
+    EXPECT_TRUE(editor.runUntil([&] { return title(quick) == "Default"; })) << title(quick);
 }
