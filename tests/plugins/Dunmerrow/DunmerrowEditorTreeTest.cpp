@@ -192,8 +192,7 @@ TEST(DunmerrowEditorTree, TheQuickPresetSelectorListsAndActivatesTheStoredPreset
     nrv::CByteArray bytes;
     out.detachData(bytes);
     ASSERT_TRUE(nrv::appDataLocal().writeData(nrv::CTextString("shared-banks"), bytes, nullptr, nrv::blockId("alst")));
-    ASSERT_TRUE(editor.runUntil([&] { return rows(*quick).size() == 19; }))
-        << ::testing::PrintToString(rows(*quick));
+    ASSERT_TRUE(editor.runUntil([&] { return rows(*quick).size() == 19; })) << ::testing::PrintToString(rows(*quick));
     const std::vector<std::string> listed = rows(*quick);
     EXPECT_EQ(listed[0], "Default");
     EXPECT_EQ(listed[1], "Bright Studio");
