@@ -11,6 +11,10 @@
 #include "Core/CObject.h"
 #include "Core/CWriteSeqBuffer.h"
 #include "DunmerrowEditorTree.h"
+#include "Other/CFont.h"
+#include "UI/CViewArea.h"
+#include "UI/Controls/CCaption.h"
+#include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CInstancePresetSelector.h"
 #include "UI/Controls/CQuickPresetSelector.h"
 #include "UI/Params/CDynListPresets.h"
@@ -209,4 +213,29 @@ TEST(DunmerrowEditorTree, TheQuickPresetSelectorListsAndActivatesTheStoredPreset
     ASSERT_EQ(dunmerrowtest::message(quick->selectAdjacentItem(1, false)), "");
     expectProgram(editor, kDefault);
     EXPECT_TRUE(editor.runUntil([&] { return title(quick) == "Default"; })) << title(quick);
+}
+
+// The A/B switch's captions in the running editor stand in the middle of
+// the bar, as their "text-alignment-v" asks: a glyph's baseline half a line
+// below the centre of the caption's box.
+TEST(DunmerrowEditorTree, TheABCaptionsStandCentredInTheBar)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    for (const char* name : {"a", "b"}) {
+        SCOPED_TRACE(name);
+        auto* caption = dynamic_cast<nrv::CCaption*>(
+            editor.find((std::string("ui.main-window.panel.title-bar.ab.labels.") + name).c_str()));
+        ASSERT_NE(caption, nullptr);
+        ASSERT_TRUE(editor.runUntil([&] { return caption->itemCount() == 1; })) << caption->itemCount();
+        EXPECT_EQ(caption->alignV(), 0);
+        const nrv::CFont* font = caption->font() ? caption->font()->style(nrv::CFontObject::kRegular) : nullptr;
+        ASSERT_NE(font, nullptr);
+        const nrv::CRealRect box = caption->area()->totalRect();
+        const double s = caption->area()->scale();
+        const double line = (font->ascent + font->descent) * s;
+        ASSERT_GT(box.height, line + 2) << box.y << " " << box.height;
+        EXPECT_NEAR(caption->item(0).y, box.y + (box.height - line) / 2 + font->ascent * s, 1.0)
+            << box.y << " " << box.height << " line " << line;
+    }
 }
