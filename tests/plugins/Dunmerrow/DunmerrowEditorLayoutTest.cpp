@@ -218,14 +218,14 @@ TEST(DunmerrowEditorLayout, TitleBarControlsSideBySideInsideTheBar)
         placed.push_back(r);
     }
     // Left to right: the hints switch, settings, presets, the quick preset
-    // selector, then undo and redo, the instance's program, A/B, copy,
+    // selector, then the instance's program, undo and redo, A/B, copy,
     // bypass at the right end.
     EXPECT_LT(l.rect("panel.title-bar.hints").x, l.rect("panel.title-bar.settings").x);
     EXPECT_LT(l.rect("panel.title-bar.settings").x, l.rect("panel.title-bar.presets").x);
     EXPECT_LT(l.rect("panel.title-bar.presets").x, l.rect("panel.title-bar.quick-preset").x);
-    EXPECT_LT(l.rect("panel.title-bar.quick-preset").x, l.rect("panel.title-bar.history").x);
-    EXPECT_LT(l.rect("panel.title-bar.history").x, l.rect("panel.title-bar.instance-preset").x);
-    EXPECT_LT(l.rect("panel.title-bar.instance-preset").x, l.rect("panel.title-bar.ab").x);
+    EXPECT_LT(l.rect("panel.title-bar.quick-preset").x, l.rect("panel.title-bar.instance-preset").x);
+    EXPECT_LT(l.rect("panel.title-bar.instance-preset").x, l.rect("panel.title-bar.history").x);
+    EXPECT_LT(l.rect("panel.title-bar.history").x, l.rect("panel.title-bar.ab").x);
     // The instance selector's buttons either side of its read-out.
     const CRealRect instance = l.rect("panel.title-bar.instance-preset");
     const CRealRect prev = l.rect("panel.title-bar.instance-preset.prev");
