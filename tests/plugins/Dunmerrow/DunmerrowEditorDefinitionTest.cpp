@@ -12,6 +12,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -299,4 +301,54 @@ TEST(DunmerrowEditorDefinition, HintsSettingsAndPresetsInTheTitleBar)
     EXPECT_EQ(attr(window, "window-status-path"), "panel.status-line.status-text");
     EXPECT_EQ(attr(find(definition(), "ui:picture", "status-line"), "hint"),
               "This is a status line (shows hints and other information).");
+}
+
+// The quick preset selector shows the current program's name and offers
+// the master registry's stored banks; the instance's selector steps
+// through the session programs with its two buttons and names the current
+// one in its read-out.
+TEST(DunmerrowEditorDefinition, PresetSelectorsInTheTitleBar)
+{
+    const XmlElement* bar = find(definition(), "ui:picture", "title-bar");
+    const XmlElement* quick = child(bar, "quick-preset");
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->name, "ui:quick-preset-selector");
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, const char*>>{{"hint", "Quick preset selector."},
+                                                          {"param-registry", "plugin.param-registry"},
+                                                          {"interface-client", "ui.interface-client"},
+                                                          {"store-name", "shared-banks"}})
+        EXPECT_EQ(attr(quick, name), value) << name;
+    const XmlElement* title = child(quick, "ui-param-title");
+    EXPECT_EQ(attr(title, "bridge"), "ui.preset-name-bridge");
+    EXPECT_EQ(attr(find(definition(), "ui:param-bridge", "preset-name-bridge"), "param"), "plugin.modMain.preset-name");
+    EXPECT_EQ(attr(child(quick, "title"), "title"), "{*/^ title}");
+
+    const XmlElement* instance = child(bar, "instance-preset");
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->name, "ui:instance-preset-selector");
+    EXPECT_EQ(attr(instance, "hint"), "This plug-in instance's preset selector.");
+    EXPECT_EQ(attr(instance, "param-registry"), "plugin.param-registry");
+    EXPECT_EQ(attr(instance, "interface-client"), "ui.interface-client");
+    EXPECT_EQ(attr(instance, "preset-name-readout"), ".preset-name.readout");
+    const char* const steps[][3] = {{"prev", "Previous preset.", "prev-preset"},
+                                    {"next", "Next preset.", "next-preset"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s[0]);
+        const XmlElement* button = child(instance, s[0]);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(attr(button, "hint"), s[1]);
+        const XmlElement* run = child(button, "run");
+        EXPECT_EQ(attr(run, "on-event"), "mouse-release");
+        EXPECT_EQ(attr(run, "run-event"), s[2]);
+        EXPECT_EQ(attr(run, "run-event-target"), "ui.main-window.panel.title-bar.instance-preset");
+    }
+    const XmlElement* readout = child(child(instance, "preset-name"), "readout");
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(attr(readout, "hint"), "Current preset name.");
+    const XmlElement* list = child(instance, "dynlist-presets");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->name, "ui:dynlist-presets");
+    EXPECT_EQ(attr(list, "store-name"), "shared-banks");
+    EXPECT_EQ(attr(list, "param-registry"), "plugin.param-registry");
 }

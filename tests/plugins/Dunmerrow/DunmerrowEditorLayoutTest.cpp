@@ -11,6 +11,10 @@
 #include "ViewTreeSupport.h"
 
 #include "NrvGraphicsResources.h"
+#include "Other/CFont.h"
+#include "UI/CViewArea.h"
+#include "UI/Controls/CCaption.h"
+#include "UI/Controls/CFontObject.h"
 #include "UI/Text/CTextView.h"
 #include "XmlReader.h"
 
@@ -200,8 +204,8 @@ TEST(DunmerrowEditorLayout, TitleBarControlsSideBySideInsideTheBar)
 {
     Layout& l = layout();
     const CRealRect bar = l.rect("panel.title-bar");
-    const char* const controls[] = {"logo",    "app-name", "hints",   "settings", "presets",
-                                    "history", "ab",       "ab-copy", "bypass"};
+    const char* const controls[] = {"logo",    "app-name",        "hints", "settings", "presets", "quick-preset",
+                                    "history", "instance-preset", "ab",    "ab-copy",  "bypass"};
     std::vector<CRealRect> placed;
     for (const char* c : controls) {
         SCOPED_TRACE(c);
@@ -213,12 +217,25 @@ TEST(DunmerrowEditorLayout, TitleBarControlsSideBySideInsideTheBar)
                 << str(r) << " overlaps " << str(other);
         placed.push_back(r);
     }
-    // Left to right: the hints switch, settings, presets, then undo and
-    // redo, A/B, copy, bypass at the right end.
+    // Left to right: the hints switch, settings, presets, the quick preset
+    // selector, then the instance's program, undo and redo, A/B, copy,
+    // bypass at the right end.
     EXPECT_LT(l.rect("panel.title-bar.hints").x, l.rect("panel.title-bar.settings").x);
     EXPECT_LT(l.rect("panel.title-bar.settings").x, l.rect("panel.title-bar.presets").x);
-    EXPECT_LT(l.rect("panel.title-bar.presets").x, l.rect("panel.title-bar.history").x);
+    EXPECT_LT(l.rect("panel.title-bar.presets").x, l.rect("panel.title-bar.quick-preset").x);
+    EXPECT_LT(l.rect("panel.title-bar.quick-preset").x, l.rect("panel.title-bar.instance-preset").x);
+    EXPECT_LT(l.rect("panel.title-bar.instance-preset").x, l.rect("panel.title-bar.history").x);
     EXPECT_LT(l.rect("panel.title-bar.history").x, l.rect("panel.title-bar.ab").x);
+    // The instance selector's buttons either side of its read-out.
+    const CRealRect instance = l.rect("panel.title-bar.instance-preset");
+    const CRealRect prev = l.rect("panel.title-bar.instance-preset.prev");
+    const CRealRect name = l.rect("panel.title-bar.instance-preset.preset-name");
+    const CRealRect next = l.rect("panel.title-bar.instance-preset.next");
+    for (const CRealRect& r : {prev, name, next})
+        EXPECT_TRUE(inside(r, instance)) << str(r) << " in " << str(instance);
+    EXPECT_LE(prev.x + prev.width, name.x + 1e-6);
+    EXPECT_LE(name.x + name.width, next.x + 1e-6);
+    EXPECT_GT(name.width, 80);
     EXPECT_LT(l.rect("panel.title-bar.ab").x, l.rect("panel.title-bar.ab-copy").x);
     EXPECT_LT(l.rect("panel.title-bar.ab-copy").x, l.rect("panel.title-bar.bypass").x);
     const CRealRect bypass = l.rect("panel.title-bar.bypass");
@@ -289,5 +306,33 @@ TEST(DunmerrowEditorLayout, EveryTitleFitsItsTextView)
         EXPECT_GT(width, 0);
         EXPECT_LE(width, r.width) << str(r);
         EXPECT_LE(height, r.height) << str(r);
+    }
+}
+
+// The A/B switch's captions stand in the middle of the bar, as their
+// "text-alignment-v" asks: each glyph's baseline sits half the line below
+// the centre of the caption's box (a centred line of ascent + descent).
+TEST(DunmerrowEditorLayout, ABCaptionsAreCentredVertically)
+{
+    Layout& l = layout();
+    for (const char* name : {"a", "b"}) {
+        SCOPED_TRACE(name);
+        auto* caption =
+            dynamic_cast<nrv::CCaption*>(l.tree.find(std::string("ui.main-window.panel.title-bar.ab.labels.") + name));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->alignV(), 0);
+        EXPECT_EQ(caption->alignH(), 0);
+        ASSERT_TRUE(caption->prepareDraw());
+        ASSERT_EQ(caption->itemCount(), 1u);
+        const nrv::CFont* font = caption->font() ? caption->font()->style(nrv::CFontObject::kRegular) : nullptr;
+        ASSERT_NE(font, nullptr);
+        const CRealRect box = caption->area()->totalRect();
+        const double s = caption->area()->scale();
+        const double line = (font->ascent + font->descent) * s;
+        ASSERT_GT(box.height, line + 2) << str(box);
+        const double baseline = box.y + (box.height - line) / 2 + font->ascent * s;
+        EXPECT_NEAR(caption->item(0).y, baseline, 1.0) << str(box);
+        // Well below where a top-aligned line would put it.
+        EXPECT_GT(caption->item(0).y, box.y + font->ascent * s + 1.0) << str(box);
     }
 }

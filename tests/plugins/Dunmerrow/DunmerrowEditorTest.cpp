@@ -1,7 +1,8 @@
 // Dunmerrow.so's editor in the test host under a private X server: it
 // opens at its effEditGetRect size on the module's own "Dunmerrow-ui"
 // thread, paints the panel and the knobs (kept as screenshots of the main
-// window and of a hovered knob for review), an XTest drag on a knob moves
+// window and of a hovered knob for review) with the A/B captions in the
+// title bar's middle rows, an XTest drag on a knob moves
 // its host parameter with audioMasterAutomate between begin and end edit,
 // the Dry Mute and bypass switches flip their host parameters, undo and
 // redo step a knob's drag back and forth, the A/B switch swaps the two
@@ -161,6 +162,22 @@ TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
         3s);
     save(c, "main");
     ASSERT_TRUE(painted);
+    // The A/B captions stand in the bar's middle rows, as their vertical
+    // alignment asks: the switch's 40 units left of the copy button (36)
+    // and the bypass switch (56); its 22-unit height in thirds.
+    const int abLeft = px(826 - 56 - 36 - 40), abRight = px(826 - 56 - 36), third = px(22) / 3;
+    const auto light = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = abLeft; x < abRight; ++x) {
+                const std::uint32_t v = c.at(x, y);
+                n += ((v >> 16 & 0xff) + (v >> 8 & 0xff) + (v & 0xff)) / 3 > 100;
+            }
+        return n;
+    };
+    EXPECT_GT(light(third, 2 * third + 1), 8);
+    EXPECT_EQ(light(0, third - 1), 0);
+    EXPECT_EQ(light(2 * third + 2, px(22)), 0);
 
     // Hovered: the label ring fades in around the knob.
     ASSERT_TRUE(host->moveTo(child, kx, ky));

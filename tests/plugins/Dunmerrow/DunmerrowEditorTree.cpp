@@ -1,0 +1,206 @@
+#include "DunmerrowEditorTree.h"
+
+#include "Audio/Interface/CParamInterfaceClientConnectorUni.h"
+#include "Audio/Params/CAudioParam.h"
+#include "Audio/Params/CAudioParamCollector.h"
+#include "Audio/Params/CAudioParamStorage.h"
+#include "Core/CApplication.h"
+#include "Core/CError.h"
+#include "DunmerrowCreators.h"
+#include "DunmerrowResources.h"
+#include "NrvGraphicsResources.h"
+#include "Other/AudioCreatorTable.h"
+#include "Other/ModuleStart.h"
+#include "UI/CView.h"
+#include "UI/CViewArea.h"
+#include "UI/CWindowClass.h"
+#include "UI/CWindowCreatorRows.h"
+#include "UI/CWindowRenderer.h"
+
+#include <platform/gui/Window.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace dunmerrowtest {
+namespace {
+
+using nrv::CTextString;
+
+std::vector<std::string> entries(nrv::CError* error)
+{
+    std::vector<std::string> out;
+    if (!error)
+        return out;
+    for (std::uint32_t i = 0; i < error->count(); ++i)
+        out.push_back(error->entry(i).toUtf8());
+    delete error;
+    return out;
+}
+
+// The module's detach at the end of the program, as a module's unload.
+class ModuleEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { nrv::detachModule(); }
+};
+
+/// The reverb's rows and those of its editor's window layer, as the module merges them.
+const nrv::CCreatorTableEntry* creators()
+{
+    static const std::vector<nrv::CCreatorTableEntry> rows = [] {
+        std::uint32_t count = 0;
+        const nrv::CCreatorTableEntry* own = nrv::dunmerrowCreatorRows(count);
+        std::vector<nrv::CCreatorTableEntry> all(own, own + count);
+        const nrv::CCreatorTableEntry* window = nrv::windowCreatorRows(count);
+        all.insert(all.end(), window, window + count);
+        return all;
+    }();
+    static nrv::CCreatorTable table(rows.data(), std::uint32_t(rows.size()));
+    return table.entries();
+}
+
+void startReverbModule()
+{
+    static const bool started = [] {
+        // As the module's first load-time step: the framework's singletons
+        // made below go after the statics, before the allocator's chunks.
+        nrv::prepareModuleUnload();
+        // Settings and preset stores of this program only.
+        const std::filesystem::path config = std::filesystem::path(DUNMERROW_TEST_CONFIG) / "config";
+        std::filesystem::remove_all(config);
+        std::filesystem::create_directories(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+        static nrv::CProductIdentity identity{"Norvane",  "Dunmerrow",           "VST2", "Audio Plug-Ins", true,
+                                              creators(), dunmerrow::resources()};
+        dunmerrow::registerDataResources();
+        nrvgfx::registerGraphicsResources();
+        return nrv::attachModule(identity);
+    }();
+    ASSERT_TRUE(started);
+}
+
+} // namespace
+
+std::string message(nrv::CError* error)
+{
+    const std::vector<std::string> all = entries(error);
+    return all.empty() ? std::string() : all[0];
+}
+
+ReverbEditor::ReverbEditor()
+{
+    startReverbModule();
+    core = new HeadlessCore();
+    errors = entries(core->init());
+    if (!errors.empty())
+        return;
+    core->finishInit();
+    core->setSampleRate(48000.0);
+    core->setInputFormat(2, false, false, 0, false, false);
+    core->setOutputFormat(2, false, false);
+    core->resume();
+    instance = core->instanceRoot();
+
+    auto backend = std::make_unique<platform::gui::MemoryBackend>();
+    memory = backend.get();
+    ui = platform::gui::UiThread::adoptCurrent(std::move(backend));
+    if (!ui) {
+        errors.push_back("no UI thread");
+        return;
+    }
+    errors = entries(nrv::CWindowClass::instance().init(CTextString("Dunmerrow VST2 ")));
+    if (!errors.empty())
+        return;
+    errors = entries(nrv::CApplication::initRootObject(root, CTextString()));
+    if (!root || !errors.empty())
+        return;
+    nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, &instance);
+    for (auto* e : {root->setAttrText(CTextString("BaseConnectorRootPtr"), CTextString("1"), true),
+                    root->setAttrDouble(CTextString("VisualScale"), 1.0)}) {
+        const std::vector<std::string> more = entries(e);
+        errors.insert(errors.end(), more.begin(), more.end());
+    }
+    const std::vector<std::string> loaded = entries(root->loadXMLData(CTextString("UserInterface.xml"), true));
+    errors.insert(errors.end(), loaded.begin(), loaded.end());
+    renderer = dynamic_cast<nrv::CWindowRenderer*>(find("ui.main-window.window-renderer"));
+    if (!renderer)
+        errors.push_back("no window renderer");
+    ui->pumpUntilIdle();
+}
+
+ReverbEditor::~ReverbEditor()
+{
+    if (root) {
+        nrv::CObject::destroyTree(root);
+        nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, nullptr);
+    }
+    if (ui) {
+        ui->pumpUntilIdle();
+        ui->stop();
+    }
+    delete core;
+}
+
+bool ReverbEditor::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        if (!ui || !ui->iterate(std::chrono::milliseconds(10)))
+            break;
+    }
+    return done();
+}
+
+bool ReverbEditor::click(nrv::CObject* object)
+{
+    auto* view = dynamic_cast<nrv::CView*>(object);
+    if (!view || !view->area() || !renderer || !renderer->window())
+        return false;
+    const nrv::CRealRect& r = view->area()->totalRect();
+    for (const platform::gui::InputKind kind :
+         {platform::gui::InputKind::PointerMove, platform::gui::InputKind::ButtonDown,
+          platform::gui::InputKind::ButtonUp}) {
+        platform::gui::InputEvent e;
+        e.kind = kind;
+        e.x = std::int32_t(r.x + r.width / 2.0);
+        e.y = std::int32_t(r.y + r.height / 2.0);
+        e.button = kind == platform::gui::InputKind::PointerMove ? 0 : 1;
+        time += 100;
+        e.time = time;
+        if (!memory->inject(renderer->window()->handle(), e, time))
+            return false;
+        ui->pumpUntilIdle();
+    }
+    return true;
+}
+
+nrv::CObject* ReverbEditor::find(const char* path) const
+{
+    return root ? root->findObject(CTextString(path)) : nullptr;
+}
+
+double ReverbEditor::value(const char* param, std::int32_t element) const
+{
+    nrv::CAudioParam* p = core->collector()->findParam(CTextString(param));
+    if (!p)
+        return -1e300;
+    nrv::CAudioParam::Section section(*p, nullptr);
+    return p->currentValues().getValue(0, element, -1e300);
+}
+
+std::string ReverbEditor::text(const char* param) const
+{
+    nrv::CAudioParam* p = core->collector()->findParam(CTextString(param));
+    if (!p)
+        return {};
+    nrv::CAudioParam::Section section(*p, nullptr);
+    const nrv::CAudioParamStorage& s = p->currentValues();
+    return s.getData().getString(std::int32_t(s.getValue(0, 0, 0.0))).toUtf8();
+}
+
+} // namespace dunmerrowtest

@@ -1,0 +1,71 @@
+#pragma once
+// The reverb in process: its plug-in core over the embedded definitions and
+// creator table, and its whole editor built from "UserInterface.xml" on the
+// memory back end of a UI thread that the calling thread runs, joined to
+// the core's interface base. The settings live in a configuration folder of
+// the test's own.
+#include "Audio/VST/CAudioWrapper.h"
+
+#include <platform/gui/UiThread.h>
+#include <platform/gui/memory/MemoryBackend.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nrv {
+class CError;
+class CObject;
+class CWindowRenderer;
+} // namespace nrv
+
+namespace dunmerrowtest {
+
+/// The first message of an error ("" for none), deleting it.
+std::string message(nrv::CError* error);
+
+/// A core with a host that takes every request and records nothing.
+class HeadlessCore : public nrv::CAudioWrapper {
+public:
+    void onExtParamChanged(std::int32_t, double) override {}
+    bool updateHostDisplay() override { return true; }
+    void beginHostEdit(std::int32_t) override {}
+    void endHostEdit(std::int32_t) override {}
+};
+
+class ReverbEditor {
+public:
+    ReverbEditor();
+    ~ReverbEditor();
+    ReverbEditor(const ReverbEditor&) = delete;
+    ReverbEditor& operator=(const ReverbEditor&) = delete;
+
+    /// Runs the UI loop (timers, the connector's polls, paints) until done
+    /// holds or the limit passes; whether done held.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    /// A press and release of the left pointer button at the middle of a
+    /// view, through the back end's input; false when the view or the
+    /// window is missing.
+    bool click(nrv::CObject* view);
+    /// The object at a path from the editor's root ("ui.main-window...").
+    nrv::CObject* find(const char* path) const;
+    /// A core parameter's value (group 0, element).
+    double value(const char* param, std::int32_t element = 0) const;
+    /// The text of a string parameter (group 0, element 0); empty when none.
+    std::string text(const char* param) const;
+
+    HeadlessCore* core = nullptr;
+    nrv::CObject* root = nullptr;
+    std::vector<std::string> errors;
+
+private:
+    nrv::CObject* instance = nullptr;
+    nrv::CWindowRenderer* renderer = nullptr;
+    platform::gui::MemoryBackend* memory = nullptr;
+    std::uint32_t time = 10000;
+    std::unique_ptr<platform::gui::UiThread> ui;
+};
+
+} // namespace dunmerrowtest

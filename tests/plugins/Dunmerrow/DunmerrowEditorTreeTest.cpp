@@ -1,0 +1,241 @@
+// The reverb's whole editor in process on the memory back end, joined to its
+// plug-in core: the instance's preset selector names the current program
+// and its steps activate the next or previous one (wrapping at both ends),
+// which sets the reverb's parameters; its preset list offers the session
+// bank and the factory ROM and a chosen factory preset sets the
+// parameters; the quick preset selector's title follows the current
+// program's name, and it lists and activates the presets of the stored
+// banks.
+#include "Audio/Params/CAudioPresetBank.h"
+#include "Core/CAppData.h"
+#include "Core/CObject.h"
+#include "Core/CWriteSeqBuffer.h"
+#include "DunmerrowEditorTree.h"
+#include "Other/CFont.h"
+#include "UI/CViewArea.h"
+#include "UI/Controls/CCaption.h"
+#include "UI/Controls/CFontObject.h"
+#include "UI/Controls/CInstancePresetSelector.h"
+#include "UI/Controls/CQuickPresetSelector.h"
+#include "UI/Params/CDynListPresets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dunmerrowtest::ReverbEditor;
+
+constexpr const char* kSelector = "ui.main-window.panel.title-bar.instance-preset";
+constexpr const char* kReadout = "ui.main-window.panel.title-bar.instance-preset.preset-name.readout";
+constexpr const char* kQuick = "ui.main-window.panel.title-bar.quick-preset";
+constexpr const char* kList = "ui.main-window.panel.title-bar.instance-preset.dynlist-presets";
+constexpr const char* kReverb = "plugin.modMain.modDunmerrow.";
+
+std::string title(nrv::CObject* o)
+{
+    return o ? o->getAttrText(nrv::CTextString("title")).toUtf8() : "<none>";
+}
+
+double param(ReverbEditor& editor, const char* name, std::int32_t element = 0)
+{
+    return editor.value((std::string(kReverb) + name).c_str(), element);
+}
+
+/// A factory program as the factory bank's table gives it, in the
+/// parameters' stored units (seconds, fractions, Hz, linear gains).
+struct Program {
+    const char* name;
+    double preDelayMs, spaceMs, timeMs, widthPercent, dampLo, dampHi, revGainDb;
+};
+
+void expectProgram(ReverbEditor& editor, const Program& p)
+{
+    SCOPED_TRACE(p.name);
+    EXPECT_TRUE(editor.runUntil([&] { return std::fabs(param(editor, "time") - p.timeMs / 1000.0) < 1e-6; }))
+        << param(editor, "time");
+    EXPECT_NEAR(param(editor, "predelay"), p.preDelayMs / 1000.0, 1e-6);
+    EXPECT_NEAR(param(editor, "space"), p.spaceMs / 1000.0, 1e-6);
+    EXPECT_NEAR(param(editor, "width"), p.widthPercent / 100.0, 1e-6);
+    EXPECT_NEAR(param(editor, "damplo"), p.dampLo, 1e-3);
+    EXPECT_NEAR(param(editor, "damphi"), p.dampHi, 1e-3);
+    EXPECT_NEAR(param(editor, "wetgain"), std::pow(10.0, p.revGainDb / 20.0), 1e-6);
+}
+
+const Program kDefault = {"Default", 50, 70, 2000, 75, 90, 5500, -6};
+const Program kBrightStudio = {"Bright Studio", 60, 60, 1350, 100, 60, 7000, -6.02};
+const Program kWarmHall = {"Warm Hall", 100, 100.055, 3400, 75, 150, 6000, -2.99};
+const Program kLast = {"BrackwenSinger", 80.033, 10.986, 10000, 79.882, 306.736, 6092.639, -10.04};
+
+} // namespace
+
+// The selector's steps by its buttons, each followed by the program the core then holds
+// and the name the read-out and the quick selector show.
+TEST(DunmerrowEditorTree, TheInstancePresetSelectorStepsThroughThePrograms)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* selector = dynamic_cast<nrv::CInstancePresetSelector*>(editor.find(kSelector));
+    ASSERT_NE(selector, nullptr);
+    nrv::CObject* readout = editor.find(kReadout);
+    auto* quick = dynamic_cast<nrv::CQuickPresetSelector*>(editor.find(kQuick));
+    ASSERT_TRUE(readout && quick);
+    ASSERT_TRUE(editor.runUntil([&] { return selector->listenerId() != -1 && title(readout) == "Default"; }))
+        << title(readout);
+    expectProgram(editor, kDefault);
+
+    const struct {
+        std::int32_t step;
+        const Program* program;
+    } steps[] = {{1, &kBrightStudio}, {1, &kWarmHall}, {-1, &kBrightStudio},
+                 {-1, &kDefault},     {-1, &kLast},    {1, &kDefault}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.step > 0 ? "next to " : "previous to ") + s.program->name);
+        // A click on the selector's own button.
+        ASSERT_TRUE(editor.click(editor.find((std::string(kSelector) + (s.step > 0 ? ".next" : ".prev")).c_str())));
+        EXPECT_TRUE(editor.runUntil([&] { return title(readout) == s.program->name; })) << title(readout);
+        expectProgram(editor, *s.program);
+        EXPECT_TRUE(editor.runUntil([&] { return title(quick) == s.program->name; })) << title(quick);
+        EXPECT_EQ(title(editor.find("ui.main-window.panel.title-bar.quick-preset.title")), s.program->name);
+    }
+}
+
+namespace {
+
+std::vector<std::string> listRows(nrv::CDynListPresets& list, std::int32_t id)
+{
+    nrv::CTextStringArray items;
+    list.getItems(id, items);
+    std::vector<std::string> out;
+    for (std::uint32_t i = 0; i < items.count(); ++i)
+        out.push_back(items[i].toUtf8());
+    return out;
+}
+
+} // namespace
+
+// The preset popup's rows: the session bank and the factory ROM at the
+// root, the factory presets below it; a chosen factory preset reaches the
+// core.
+TEST(DunmerrowEditorTree, ThePresetListActivatesAFactoryPreset)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* list = dynamic_cast<nrv::CDynListPresets*>(editor.find(kList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return list->registryListenerId != -1 && listRows(*list, 2).size() == 19; }))
+        << ::testing::PrintToString(listRows(*list, 2));
+    const std::vector<std::string> factory = listRows(*list, 2);
+    EXPECT_EQ(factory.front(), "Default");
+    EXPECT_EQ(factory[2], "Warm Hall");
+    EXPECT_EQ(factory.back(), "BrackwenSinger");
+    const std::vector<std::string> root = listRows(*list, 0);
+    ASSERT_GE(root.size(), 2u);
+    EXPECT_EQ(root[0], "Session Bank");
+    EXPECT_EQ(root[1], "Factory ROM");
+    EXPECT_EQ(list->getChildList(0, 1), 2);
+
+    nrv::CAttrMap args;
+    args.obtain(nrv::CTextString("list-id"))->value.setInteger(2);
+    args.obtain(nrv::CTextString("index"))->value.setInteger(2);
+    ASSERT_EQ(dunmerrowtest::message(list->activatePreset(args)), "");
+    expectProgram(editor, kWarmHall);
+    // The EQ bands of "Warm Hall": -5.97, 0, -6.02 dB.
+    const double eq[] = {-5.97, 0.0, -6.02};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(param(editor, "eq-gain", i), std::pow(10.0, eq[i] / 20.0), 1e-6) << i;
+}
+
+namespace {
+
+std::vector<std::string> rows(nrv::CQuickPresetSelector& selector)
+{
+    nrv::CTextStringArray items;
+    selector.getItems(0, items);
+    std::vector<std::string> out;
+    for (std::uint32_t i = 0; i < items.count(); ++i)
+        out.push_back(items[i].toUtf8());
+    return out;
+}
+
+/// What the popup does with a chosen row: the row's result attributes,
+/// then the selector's popup result.
+std::string choose(nrv::CQuickPresetSelector& selector, std::int32_t row)
+{
+    nrv::CAttrMap args;
+    std::string error = dunmerrowtest::message(selector.getItemParams(0, row, args));
+    if (error.empty())
+        error = dunmerrowtest::message(selector.onPopupResult(args));
+    return error;
+}
+
+} // namespace
+
+// The quick preset selector lists the presets of the first bank the preset
+// manager stored (here the factory bank, stored as the manager stores a
+// bank list); a chosen row sets the reverb's parameters and the title
+// follows; a step forward takes the next row.
+TEST(DunmerrowEditorTree, TheQuickPresetSelectorListsAndActivatesTheStoredPresets)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* quick = dynamic_cast<nrv::CQuickPresetSelector*>(editor.find(kQuick));
+    ASSERT_NE(quick, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return quick->listenerId() != -1; }));
+    EXPECT_TRUE(rows(*quick).empty()) << ::testing::PrintToString(rows(*quick));
+
+    nrv::CAudioPresetBank bank;
+    ASSERT_EQ(dunmerrowtest::message(bank.loadResource(nrv::CTextString("FactoryROM.cbf"))), "");
+    ASSERT_EQ(bank.count(), 19);
+    nrv::CWriteSeqBuffer out;
+    ASSERT_EQ(out.writeUInt32(1), nullptr);
+    ASSERT_EQ(dunmerrowtest::message(bank.save(out)), "");
+    nrv::CByteArray bytes;
+    out.detachData(bytes);
+    ASSERT_TRUE(nrv::appDataLocal().writeData(nrv::CTextString("shared-banks"), bytes, nullptr, nrv::blockId("alst")));
+    ASSERT_TRUE(editor.runUntil([&] { return rows(*quick).size() == 19; })) << ::testing::PrintToString(rows(*quick));
+    const std::vector<std::string> listed = rows(*quick);
+    EXPECT_EQ(listed[0], "Default");
+    EXPECT_EQ(listed[1], "Bright Studio");
+    EXPECT_EQ(listed[2], "Warm Hall");
+    EXPECT_EQ(listed[18], "BrackwenSinger");
+
+    ASSERT_EQ(choose(*quick, 2), "");
+    expectProgram(editor, kWarmHall);
+    EXPECT_TRUE(editor.runUntil([&] { return title(quick) == "Warm Hall"; })) << title(quick);
+    ASSERT_EQ(choose(*quick, 18), "");
+    expectProgram(editor, kLast);
+    EXPECT_TRUE(editor.runUntil([&] { return title(quick) == "BrackwenSinger"; })) << title(quick);
+    // Forward from the last row wraps to the first.
+    ASSERT_EQ(dunmerrowtest::message(quick->selectAdjacentItem(1, false)), "");
+    expectProgram(editor, kDefault);
+    EXPECT_TRUE(editor.runUntil([&] { return title(quick) == "Default"; })) << title(quick);
+}
+
+// The A/B switch's captions in the running editor stand in the middle of
+// the bar, as their "text-alignment-v" asks: a glyph's baseline half a line
+// below the centre of the caption's box.
+TEST(DunmerrowEditorTree, TheABCaptionsStandCentredInTheBar)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    for (const char* name : {"a", "b"}) {
+        SCOPED_TRACE(name);
+        auto* caption = dynamic_cast<nrv::CCaption*>(
+            editor.find((std::string("ui.main-window.panel.title-bar.ab.labels.") + name).c_str()));
+        ASSERT_NE(caption, nullptr);
+        ASSERT_TRUE(editor.runUntil([&] { return caption->itemCount() == 1; })) << caption->itemCount();
+        EXPECT_EQ(caption->alignV(), 0);
+        const nrv::CFont* font = caption->font() ? caption->font()->style(nrv::CFontObject::kRegular) : nullptr;
+        ASSERT_NE(font, nullptr);
+        const nrv::CRealRect box = caption->area()->totalRect();
+        const double s = caption->area()->scale();
+        const double line = (font->ascent + font->descent) * s;
+        ASSERT_GT(box.height, line + 2) << box.y << " " << box.height;
+        EXPECT_NEAR(caption->item(0).y, box.y + (box.height - line) / 2 + font->ascent * s, 1.0)
+            << box.y << " " << box.height << " line " << line;
+    }
+}
