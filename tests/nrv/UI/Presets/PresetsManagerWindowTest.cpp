@@ -5,10 +5,13 @@
 // the editor's button opens it; its lists show the shared store's banks
 // and, after a click on a bank's row, its presets, read back from the text
 // views; the selected rows are read back from the window's pixels; clicks
-// on the buttons run their commands; each error event of the manager opens
+// on the buttons run their commands, Delete, Update and Default only after
+// "Yes" in their confirmation window ("No" leaves everything), a right
+// click on an Add button inserts; each error event of the manager opens
 // the message window with its title and text. The windows are kept as
-// build/<tree>/screenshots/nrv-presets-manager.png and
-// nrv-presets-message.png.
+// build/<tree>/screenshots/nrv-presets-manager.png, nrv-presets-confirm.png
+// and nrv-presets-message.png.
+#include "PresetConfirmations.h"
 #include "PresetManagerFixture.h"
 
 #include "Core/CApplication.h"
@@ -126,18 +129,58 @@ std::string listXml(const char* renameEvent)
 }
 
 /// One button of a row: its caption and the manager's command on release
-/// (the button's parent is the row, the row's the column, then the manager).
-std::string buttonXml(const char* name, const char* title, const char* event, int width, const char* target = "^^^")
+/// (the button's parent is the row, the row's the column, then the manager);
+/// extra children and attributes as given.
+std::string buttonXml(const char* name, const char* title, const std::string& commands, int width,
+                      const char* attrs = "")
 {
     return std::string(R"(<ui:button-base name=")") + name + R"(" placement="left" width=")" + std::to_string(width) +
            R"(" height="full" image-set="ui.is.button" has-borders="true"
-               has-center="true" color="Button" outer-border="LR2">
+               has-center="true" color="Button" outer-border="LR2" )" +
+           attrs + R"(>
              <ui:caption name="caption" placement="full" width="full" height="full" font-name="ui.fonts.base"
                  text-color="/Text" text-alignment="center" is-decorative="true" title=")" +
-           title + R"("/>
-             <ui:view-command name="cmd" on-event="mouse-release" run-event=")" +
-           event + R"(" run-event-target=")" + target + R"("/>
-</ui:button-base>)";
+           title + R"("/>)" + commands + R"(</ui:button-base>)";
+}
+
+std::string commandXml(const char* name, const char* onEvent, const char* event, const char* target,
+                       const char* params = "")
+{
+    return std::string(R"(<ui:view-command name=")") + name + R"(" on-event=")" + onEvent + R"(" run-event=")" + event +
+           R"(" run-event-target=")" + target + (*params ? std::string(R"(" run-event-params=")") + params : "") +
+           R"("/>)";
+}
+
+std::string buttonXml(const char* name, const char* title, const char* event, int width, const char* target = "^^^")
+{
+    return buttonXml(name, title, commandXml("cmd", "mouse-release", event, target), width);
+}
+
+/// A manager's button as the editor defines it: a confirmed command opens
+/// the confirmation window first; "Add" also answers the right button,
+/// inserting; the others run their command at once.
+std::string managerButtonXml(const char* name, const char* title, const char* event, int width)
+{
+    const std::string e(event);
+    for (const presettest::Confirmation& c : presettest::kConfirmations)
+        if (e == c.event)
+            return buttonXml(name, title,
+                             std::string(R"(<core:object name="ask" popup-tag="test:win-confirm">
+                                 <ui:param-data attr="title" value=")") +
+                                 c.title + R"("/><ui:param-data attr="message" value=")" + c.question +
+                                 R"("/><ui:param-data attr="confirm-event" value=")" + c.event +
+                                 R"("/><ui:param-data attr="confirm-target" value="^^^"/>
+                                 <ui:param-data attr="is-popup-toggle-always-create" value="true"/></core:object>)" +
+                                 commandXml("cmd", "mouse-release", "popup-toggle", ".", "^ask"),
+                             width);
+    if (e == "bank-add" || e == "preset-add")
+        return buttonXml(
+            name, title,
+            commandXml("cmd", "mouse-release", event, "^^^") +
+                R"(<core:object name="insert"><ui:param-data attr="is-insert" value="true"/></core:object>)" +
+                commandXml("cmd-r", "mouse-release-r", event, "^^^", "^insert"),
+            width, R"(is-right-click-allowed="true")");
+    return buttonXml(name, title, event, width);
 }
 
 /// How a test brings the manager to an error: the result of a file dialog
@@ -195,7 +238,7 @@ std::string editorXml()
                              {"load", "Load", "bank-load"},
                              {"save", "Save", "bank-save"}};
     for (const auto& b : bank)
-        bankButtons += buttonXml(b[0], b[1], b[2], kBankButtonWidth - 4);
+        bankButtons += managerButtonXml(b[0], b[1], b[2], kBankButtonWidth - 4);
     const char* preset[][3] = {{"add", "Add", "preset-add"},
                                {"delete", "Delete", "preset-delete"},
                                {"replace", "Update", "preset-replace"},
@@ -204,7 +247,7 @@ std::string editorXml()
                                {"activate", "Activate", "preset-activate"},
                                {"set-default", "Default", "preset-set-default"}};
     for (const auto& b : preset)
-        presetButtons += buttonXml(b[0], b[1], b[2], kPresetButtonWidth - 4);
+        presetButtons += managerButtonXml(b[0], b[1], b[2], kPresetButtonWidth - 4);
     const std::string renderer = R"(<ui:window-renderer name="window-renderer" is-popup-window="true" num-threads="0">
                   <ui:update-timer name="render-timer" fps="40"/>
                   <ui:interval-timer name="update-actual-pos-timer" interval="0.3" update-timer="^render-timer"/>
@@ -227,6 +270,19 @@ std::string editorXml()
                     text-color="/Text" title="{message}" is-read-only="true" text-alignment="left"
                     inner-border="LR10 TB4"/>)" +
            buttonXml("ok", "OK", "close-window", 60, "^") + R"(</template>
+              <template name="test:win-confirm" type="ui:window-drag" is-root-view="true" is-popup-window="true"
+                  is-window-draggable="true" width="300" height="90" palette="manager" image-set="ui.is.popup"
+                  title="Confirm">)" +
+           renderer + R"(<ui:caption name="label" placement="top" width="full" height="20" font-name="ui.fonts.base"
+                    text-color="/Text" title="{title}" outer-border="L10 T6"/>
+                <ui:textview name="message" placement="top" width="full" height="40" font-name="ui.fonts.base"
+                    text-color="/Text" title="{message}" is-read-only="true" text-alignment="left"
+                    inner-border="LR10 TB4"/>)" +
+           buttonXml("yes", "Yes",
+                     commandXml("cmd", "mouse-release", presettest::kYesEvent, presettest::kYesTarget) +
+                         commandXml("close", "mouse-release", "close-window", "^"),
+                     60) +
+           buttonXml("no", "No", "close-window", 60, "^") + R"(</template>
               <template name="test:preset-manager-window" type="ui:preset-manager" is-root-view="true"
                   is-popup-window="true" width=")" +
            std::to_string(kManagerWidth) + R"(" height=")" + std::to_string(kManagerHeight) +
@@ -465,7 +521,7 @@ public:
     }
     /// An XTest click on the n-th button of a row, once the button shows
     /// the mouse over it.
-    void clickButton(bool bankRow, int index)
+    void clickButton(bool bankRow, int index, unsigned mouseButton = 1)
     {
         const int x = bankRow ? kBankButtonWidth * index + kBankButtonWidth / 2
                               : kBankColumnWidth + kPresetButtonWidth * index + kPresetButtonWidth / 2;
@@ -483,7 +539,69 @@ public:
             },
             *host))
             << "no hover on button " << int(which);
+        host->click(mouseButton);
+    }
+    /// The open confirmation window: waits for it, reads its title and
+    /// question, keeps it as a screenshot when asked, clicks "Yes" or "No"
+    /// and waits until it has closed.
+    bool answer(bool yes, std::string& title, std::string& question, const char* screenshot = nullptr)
+    {
+        std::uint64_t window = 0;
+        nrv::CView* root = nullptr;
+        waitUntil(
+            [&] {
+                call([&] {
+                    nrv::CWindowRenderer* r =
+                        popupWith([](nrv::CView* v) { return !v->getAttrText(CTextString("confirm-event")).empty(); });
+                    if (!r)
+                        return;
+                    root = r->rootView();
+                    window = backend->nativeWindow(r->window()->handle());
+                    title = root->getAttrText(CTextString("title")).toUtf8();
+                    auto* view = dynamic_cast<nrv::CTextView*>(root->findObject(CTextString(".message")));
+                    question = view && view->editor()->paragraphCount() > 0 ? view->editor()->paragraphText(0).toUtf8()
+                                                                            : std::string();
+                });
+                return window != 0 && !question.empty();
+            },
+            *host);
+        if (!window) {
+            std::string open;
+            call([&] {
+                popupWith([&](nrv::CView* v) {
+                    open += v->getFullName().toUtf8() + " ";
+                    return false;
+                });
+            });
+            ADD_FAILURE() << "no confirmation window; open: " << open;
+            return false;
+        }
+        platform::vst2::host::Capture shot;
+        if (!capture(window, shot) || shot.width == 0) {
+            ADD_FAILURE() << "no capture";
+            return false;
+        }
+        if (screenshot) {
+            std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+            EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(shot, std::string(LMX_SCREENSHOT_DIR) + "/" +
+                                                                                   screenshot));
+        }
+        host->moveTo(window, yes ? 30 : 90, shot.height - 14);
         host->click(1);
+        return waitUntil(
+            [&] {
+                bool open = true;
+                call([&] { open = popupWith([&](nrv::CView* v) { return v == root; }) != nullptr; });
+                return !open;
+            },
+            *host);
+    }
+    /// Clicks a button that asks first and answers "Yes".
+    bool clickConfirmed(bool bankRow, int index)
+    {
+        clickButton(bankRow, index);
+        std::string title, question;
+        return answer(true, title, question);
     }
     /// The window once drawn again after the last change.
     bool capture(unsigned long window, platform::vst2::host::Capture& shot)
@@ -587,13 +705,13 @@ TEST(PresetsWindow, ClicksOnTheButtonsRunTheirCommands)
     w.clickButton(false, 0);
     EXPECT_TRUE(waitUntil([&] { return w.presets().size() == 4; }, *w.host)) << ::testing::PrintToString(w.presets());
     ASSERT_TRUE(w.clickRow(false, 1));
-    w.clickButton(false, 1);
+    EXPECT_TRUE(w.clickConfirmed(false, 1));
     EXPECT_TRUE(waitUntil([&] { return w.presets().size() == 3 && w.presets()[1] == "Whisper"; }, *w.host))
         << ::testing::PrintToString(w.presets());
     // Bank "Delete" on "Drums", then bank "Add" appends a bank named after
     // defbankname.
     ASSERT_TRUE(w.clickRow(true, 3));
-    w.clickButton(true, 1);
+    EXPECT_TRUE(w.clickConfirmed(true, 1));
     EXPECT_TRUE(waitUntil([&] { return w.banks().size() == 3; }, *w.host)) << ::testing::PrintToString(w.banks());
     w.clickButton(true, 0);
     EXPECT_TRUE(waitUntil(
@@ -675,4 +793,101 @@ TEST(PresetsWindow, EachErrorEventOpensItsMessage)
             *w.host))
             << "the OK button closes the message";
     }
+}
+
+TEST(PresetsWindow, ConfirmedButtonsAskFirstAndOnlyYesRunsThem)
+{
+    ManagerWindow w;
+    ASSERT_TRUE(w.ready);
+    // "Vocals" and its second preset; the current state differs from every
+    // stored preset, so a replaced preset changes the store.
+    ASSERT_TRUE(w.clickRow(true, 2));
+    ASSERT_TRUE(waitUntil([&] { return w.presets().size() == 3; }, *w.host));
+    ASSERT_TRUE(w.clickRow(false, 1));
+    ASSERT_TRUE(w.call([&] { w.side->t.audio.set("plugin.modMain.gains", {7, 7, 7}); }));
+    struct State {
+        presettest::Texts banks, presets;
+        std::string store, defaultPreset;
+        bool operator==(const State&) const = default;
+    };
+    const auto state = [&] {
+        State out;
+        w.call([&] {
+            out = {w.side->banks(*w.manager), w.side->presets(*w.manager), w.side->storedBytes(), {}};
+            nrv::CByteArray bytes;
+            w.side->store.readData(CTextString("default-preset"), bytes, nrv::blockId("aprs"), true);
+            out.defaultPreset.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        });
+        return out;
+    };
+    // The least destructive first; each is asked, refused, asked again and
+    // confirmed.
+    const presettest::Confirmation* order[] = {
+        presettest::confirmationOf(nrv::CPresetManager::kPresetSetDefault),
+        presettest::confirmationOf(nrv::CPresetManager::kPresetReplace),
+        presettest::confirmationOf(nrv::CPresetManager::kPresetDelete),
+        presettest::confirmationOf(nrv::CPresetManager::kBankDelete),
+    };
+    bool first = true;
+    for (const presettest::Confirmation* c : order) {
+        ASSERT_NE(c, nullptr);
+        SCOPED_TRACE(c->event);
+        const bool bankRow = c->button < nrv::CPresetManager::kPresetAdd;
+        const int index = c->button - (bankRow ? nrv::CPresetManager::kBankAdd : nrv::CPresetManager::kPresetAdd);
+        const State before = state();
+        w.clickButton(bankRow, index);
+        std::string title, question;
+        ASSERT_TRUE(w.answer(false, title, question, first ? "nrv-presets-confirm.png" : nullptr));
+        first = false;
+        EXPECT_EQ(title, c->title);
+        EXPECT_EQ(question, c->question);
+        std::this_thread::sleep_for(milliseconds(200));
+        EXPECT_EQ(state(), before) << "\"No\" leaves everything";
+
+        w.clickButton(bankRow, index);
+        ASSERT_TRUE(w.answer(true, title, question));
+        State want = before;
+        if (c->button == nrv::CPresetManager::kPresetDelete)
+            want.presets = {"Warm Vocal", "Whisper"};
+        if (c->button == nrv::CPresetManager::kBankDelete)
+            want.banks = {"Session Bank", "Factory ROM", "Drums"}, want.presets = {"Tight Kick"};
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const State now = state();
+                const bool stored = c->button == nrv::CPresetManager::kPresetSetDefault
+                                        ? !now.defaultPreset.empty() && now.store == before.store
+                                        : now.store != before.store;
+                return stored && now.banks == want.banks && now.presets == want.presets;
+            },
+            *w.host))
+            << ::testing::PrintToString(state().banks) << ::testing::PrintToString(state().presets);
+    }
+}
+
+TEST(PresetsWindow, ARightClickOnAddInserts)
+{
+    ManagerWindow w;
+    ASSERT_TRUE(w.ready);
+    ASSERT_TRUE(w.clickRow(true, 2));
+    ASSERT_TRUE(waitUntil([&] { return w.presets().size() == 3; }, *w.host));
+    ASSERT_TRUE(w.clickRow(false, 1));
+    // A right click on preset "Add" captures the state right at the
+    // selection; the selected preset moves down.
+    w.clickButton(false, 0, 3);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const presettest::Texts p = w.presets();
+            return p.size() == 4 && p[0] == "Warm Vocal" && p[2] == "Bright Vocal" && p[3] == "Whisper";
+        },
+        *w.host))
+        << ::testing::PrintToString(w.presets());
+    // On bank "Add" it inserts a bank before the selected user bank.
+    ASSERT_TRUE(w.clickRow(true, 3));
+    w.clickButton(true, 0, 3);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return w.banks() == presettest::Texts{"Session Bank", "Factory ROM", "Vocals", "Bank", "Drums"};
+        },
+        *w.host))
+        << ::testing::PrintToString(w.banks());
 }
