@@ -235,10 +235,11 @@ void registerMenuEditor(const std::string& name, const std::string& popupTag, bo
         standard ? "<include file=\"" + kStandardWindows + "\"/>" : std::string(windowtest::kTimerTemplates);
     // The standard windows' fonts and image sets sit at the tree's root, where
     // an editor's include of the standard windows puts them.
-    const std::string graphics =
-        standard ? "<include file=\"" + std::string(LMX_SOURCE_DIR) + "/libnrv/Definitions/StandardWindowGraphics.xml\"/>"
-                 : std::string();
-    viewtest::registerDefinition(name, "<user-interface>" + graphics + "<ui:ui-event-bridge name=\"ui\">" + templates + R"(
+    const std::string graphics = standard ? "<include file=\"" + std::string(LMX_SOURCE_DIR) +
+                                                "/libnrv/Definitions/StandardWindowGraphics.xml\"/>"
+                                          : std::string();
+    viewtest::registerDefinition(name, "<user-interface>" + graphics + "<ui:ui-event-bridge name=\"ui\">" + templates +
+                                           R"(
 <ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group">
   <ui:window-closer name="window-closer"/>
   <ui:window-opener name="window-opener" interval-timer-tag="core:timer" update-interval="0.2" wait-timeout="5"/>

@@ -383,7 +383,8 @@ namespace {
 /// opener makes it, the opener's arguments set on the new root.
 struct StandardWindowTree {
     StandardWindowTree()
-        : graphics((nrvgfx::registerGraphicsResources(), true)), tt("TextSourceStandardWindows.xml", "",
+        : graphics((nrvgfx::registerGraphicsResources(), true)),
+          tt("TextSourceStandardWindows.xml", "",
              "<include file=\"" + std::string(LMX_SOURCE_DIR) + R"(/libnrv/Definitions/StandardWindows.xml"/>
         <ui:value-list-manual name="vl"><ui:textview-p content="Off"/><ui:textview-p content="Bell"/>
         <ui:textview-p content="Low shelf"/></ui:value-list-manual>)")
