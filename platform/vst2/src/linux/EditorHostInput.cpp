@@ -54,7 +54,8 @@ namespace {
 KeyCode keycodeOf(Display* d, std::map<KeySym, KeyCode>& bound, const std::string& name) {
   const KeySym sym = XStringToKeysym(name.c_str());
   if (sym == NoSymbol) return 0;
-  if (const auto it = bound.find(sym); it != bound.end()) return it->second;
+  if (const auto it = bound.find(sym); it != bound.end())
+    return it->second;
   if (const KeyCode code = XKeysymToKeycode(d, sym)) return code;
   int low = 0, high = 0, perCode = 0;
   XDisplayKeycodes(d, &low, &high);
