@@ -1,7 +1,9 @@
 #include "Wicker/AppEngine/CSkinModel.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Wicker/AppEngine/SkinModelKinds.h"
@@ -203,6 +205,60 @@ void CSkinModel::RemoveDisconnectable(Core::IDisconnect* object) {
 void CSkinModel::AddOwnedObject(Core::IDestroy* object) {
   if (object != nullptr)
     mOwnedObjects.push_back(object);
+}
+
+namespace {
+template <class T> std::vector<T*> EntriesAfter(const std::list<T*>& list, std::size_t count) {
+  if (list.size() <= count)
+    return {};
+  return std::vector<T*>(std::next(list.begin(), static_cast<std::ptrdiff_t>(count)), list.end());
+}
+
+// Takes the entries out of list and answers those it held, newest first.
+// From the back, stopping once all are found: the items removed most often
+// are the latest, whose entries lie at the end.
+template <class T> std::vector<T*> TakeEntries(std::list<T*>& list, const std::vector<T*>& entries) {
+  std::vector<T*> taken;
+  if (entries.empty())
+    return taken;
+  // Counted: one object may be listed twice (an add and its own face).
+  std::unordered_map<T*, std::size_t> wanted;
+  for (T* entry : entries)
+    ++wanted[entry];
+  for (auto it = list.end(); it != list.begin() && !wanted.empty();) {
+    --it;
+    auto found = wanted.find(*it);
+    if (found == wanted.end())
+      continue;
+    if (--found->second == 0)
+      wanted.erase(found);
+    taken.push_back(*it);
+    it = list.erase(it);
+  }
+  return taken;
+}
+} // namespace
+
+SModelListsMark CSkinModel::MarkLists() const {
+  return {mPausables.size(), mDisconnectables.size(), mProxies.size(), mOwnedObjects.size()};
+}
+
+SModelAdditions CSkinModel::GetAddedSince(const SModelListsMark& mark) const {
+  return {EntriesAfter(mPausables, mark.pausables), EntriesAfter(mDisconnectables, mark.disconnectables),
+          EntriesAfter(mProxies, mark.proxies), EntriesAfter(mOwnedObjects, mark.owned)};
+}
+
+void CSkinModel::DropAdditions(const SModelAdditions& additions) {
+  // Every connection goes before anything is destroyed, as in Clear.
+  for (Core::IDisconnect* entry : TakeEntries(mDisconnectables, additions.disconnectables))
+    entry->Disconnect();
+  for (IDisconnectAndPause* entry : TakeEntries(mPausables, additions.pausables))
+    entry->Disconnect();
+  TakeEntries(mProxies, additions.proxies);
+  // Taken out of the list before the first is destroyed: a destructor that
+  // adds to or drops from the model meets a consistent list.
+  for (Core::IDestroy* entry : TakeEntries(mOwnedObjects, additions.owned))
+    delete entry;
 }
 
 bool CSkinModel::AddExposedObject(const char* id, Runtime::IDynamicObject* object) {

@@ -59,6 +59,10 @@ void CSkinModelCollectionItem::Disconnect() {
   mPublished.clear();
   for (const std::string& id : ids)
     mParent.RemoveObject(id.c_str());
+  // The item's own connections go before the parent destroys its objects.
+  mModel.DisconnectAll();
+  mParent.DropAdditions(mAdditions);
+  mAdditions = {};
   mModel.Clear();
 }
 
@@ -111,6 +115,7 @@ bool CSkinModelCollectionItemFactory::Create(int index, const Containers::IConst
   // What the build adds to the parent is the item's: its disconnection
   // takes exactly those ids away again.
   CAddedIdsRecorder added(mParent.GetObjects());
+  const SModelListsMark mark = mParent.MarkLists();
   bool result = true;
   {
     CoreUtilities::CMemMessageLog log;
@@ -137,7 +142,7 @@ bool CSkinModelCollectionItemFactory::Create(int index, const Containers::IConst
     // The parser keeps handlers of the factory: both go together here.
     parser.ClearElementHandlers();
   }
-  item->SetPublishedIds(added.Take());
+  item->SetPublished(added.Take(), mParent.GetAddedSince(mark));
   mItems[static_cast<std::size_t>(index)] = item;
   return result;
 }

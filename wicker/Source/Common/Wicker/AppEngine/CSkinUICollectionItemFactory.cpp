@@ -23,10 +23,11 @@ CSkinUICollectionItem::~CSkinUICollectionItem() {
 }
 
 void CSkinUICollectionItem::SetPlaced(Layout::IGroupLayoutCell* container, std::vector<Layout::ILayoutCell*> cells,
-                                      std::vector<std::string> ids) {
+                                      std::vector<std::string> ids, SModelAdditions additions) {
   mContainer = container;
   mCells = std::move(cells);
   mIds = std::move(ids);
+  mAdditions = std::move(additions);
 }
 
 void CSkinUICollectionItem::Disconnect() {
@@ -39,7 +40,14 @@ void CSkinUICollectionItem::Disconnect() {
   for (const std::string& id : mIds)
     parentModel.RemoveObject(id.c_str());
   mIds.clear();
-  mSkin->GetSkinModel()->Clear();
+  // The item's own model lets go first: its open commands on the parent's
+  // lists refer to the widgets and windows destroyed next.
+  ISkinModel& own = *mSkin->GetSkinModel();
+  own.DisconnectAll();
+  if (&own != &parentModel)
+    parentModel.DropAdditions(mAdditions);
+  mAdditions = {};
+  own.Clear();
 }
 
 CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& parent, IParsedTemplate* content, void* resources,
@@ -96,6 +104,9 @@ bool CSkinUICollectionItemFactory::Create(int index, const Containers::IConstNam
     return false;
   auto* item = new CSkinUICollectionItem(mParent);
   CAddedIdsRecorder added(parentModel.GetObjects());
+  // The item builds into the parent's model: what it adds to the lists
+  // there is its own, to go with it.
+  const SModelListsMark mark = parentModel.MarkLists();
   const auto slot = static_cast<std::size_t>(index);
   bool result = true;
   std::vector<Layout::ILayoutCell*> cells;
@@ -133,7 +144,7 @@ bool CSkinUICollectionItemFactory::Create(int index, const Containers::IConstNam
     handler.ResetContext();
     parser.ClearElementHandlers();
   }
-  item->SetPlaced(mStates[slot].layout, std::move(cells), added.Take());
+  item->SetPlaced(mStates[slot].layout, std::move(cells), added.Take(), parentModel.GetAddedSince(mark));
   mItems[slot] = item;
   return result;
 }
