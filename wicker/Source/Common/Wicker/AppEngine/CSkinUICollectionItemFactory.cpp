@@ -31,22 +31,26 @@ void CSkinUICollectionItem::SetPlaced(Layout::IGroupLayoutCell* container, std::
 }
 
 void CSkinUICollectionItem::Disconnect() {
-  // The cells first (they may show the objects), newest first.
-  if (mContainer != nullptr)
-    for (auto it = mCells.rbegin(); it != mCells.rend(); ++it)
-      mContainer->RemoveCell(*it, true);
-  mCells.clear();
+  // The ids first, while their objects are whole (the model unwatches them).
   ISkinModel& parentModel = *mParent.GetSkinModel();
   for (const std::string& id : mIds)
     parentModel.RemoveObject(id.c_str());
   mIds.clear();
-  // The item's own model lets go first: its open commands on the parent's
-  // lists refer to the widgets and windows destroyed next.
+  // The item's own model lets go next: its open commands on the parent's
+  // lists refer to the widgets and windows destroyed below.
   ISkinModel& own = *mSkin->GetSkinModel();
   own.DisconnectAll();
+  // Then what the item made in the parent's model, before its cells:
+  // collections inside the item take their items out of the item's cells,
+  // which must still stand. This is the order of a Clear of the parent.
   if (&own != &parentModel)
     parentModel.DropAdditions(mAdditions);
   mAdditions = {};
+  // Newest first.
+  if (mContainer != nullptr)
+    for (auto it = mCells.rbegin(); it != mCells.rend(); ++it)
+      mContainer->RemoveCell(*it, true);
+  mCells.clear();
   own.Clear();
 }
 
