@@ -249,6 +249,9 @@ SModelAdditions CSkinModel::GetAddedSince(const SModelListsMark& mark) const {
 }
 
 void CSkinModel::DropAdditions(const SModelAdditions& additions) {
+  // Safe within DisconnectAll (a collection there disconnecting its items):
+  // only the item's own entries go, all after the collection's, so the
+  // walk of the lists goes on over what is left.
   // Every connection goes before anything is destroyed, as in Clear.
   for (Core::IDisconnect* entry : TakeEntries(mDisconnectables, additions.disconnectables))
     entry->Disconnect();

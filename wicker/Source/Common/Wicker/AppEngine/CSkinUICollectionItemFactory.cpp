@@ -61,11 +61,19 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& parent, IPar
 }
 
 CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory() {
-  for (CSkinUICollectionItem* item : mItems)
-    delete item;
+  for (auto item = mItems.rbegin(); item != mItems.rend(); ++item)
+    delete *item;
 }
 
 void CSkinUICollectionItemFactory::BeginResize(int delta) {
+  // The items about to go let go newest first: each one's entries in the
+  // parent's model then lie at the end of its lists, where taking them out
+  // is quick. The collection's own disconnects that follow find nothing.
+  if (delta < 0)
+    for (std::size_t i = mItems.size(), left = static_cast<std::size_t>(-static_cast<long long>(delta));
+         i > 0 && left > 0; --i, --left)
+      if (mItems[i - 1] != nullptr)
+        mItems[i - 1]->Disconnect();
   // One layout of the container for the whole change.
   if (Layout::IGroupLayoutCell* container = mStates.front().layout) {
     mSavedAutoUpdate = container->IsLayoutEnabled();
@@ -85,8 +93,9 @@ void CSkinUICollectionItemFactory::EndResize(int delta) {
   const std::size_t drop = static_cast<std::size_t>(-static_cast<long long>(delta));
   if (drop > mItems.size())
     return;
-  for (std::size_t i = mItems.size() - drop; i < mItems.size(); ++i)
-    delete mItems[i];
+  // Newest first: quick to take out of the parent's lists.
+  for (std::size_t i = mItems.size(); i > mItems.size() - drop; --i)
+    delete mItems[i - 1];
   mItems.resize(mItems.size() - drop);
   mStates.resize(mItems.size() + 1);
 }
