@@ -1,5 +1,6 @@
 #include "Wicker/AppEngine/CSkinModel.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -215,8 +216,10 @@ template <class T> std::vector<T*> EntriesAfter(const std::list<T*>& list, std::
 }
 
 // Takes the entries out of list and answers those it held, newest first.
-// From the back, stopping once all are found: the items removed most often
-// are the latest, whose entries lie at the end.
+// One item's entries lie together (whole stretches of other items go, never
+// parts): found from both ends at once, then taken around the hit, so items
+// leaving oldest first (a Clear) or newest first (a count falling) cost
+// what they hold. Anything not found so lands in a full walk.
 template <class T> std::vector<T*> TakeEntries(std::list<T*>& list, const std::vector<T*>& entries) {
   std::vector<T*> taken;
   if (entries.empty())
@@ -225,16 +228,39 @@ template <class T> std::vector<T*> TakeEntries(std::list<T*>& list, const std::v
   std::unordered_map<T*, std::size_t> wanted;
   for (T* entry : entries)
     ++wanted[entry];
-  for (auto it = list.end(); it != list.begin() && !wanted.empty();) {
-    --it;
+  const auto isWanted = [&wanted](T* entry) { return wanted.find(entry) != wanted.end(); };
+  const auto take = [&](typename std::list<T*>::iterator it) {
     auto found = wanted.find(*it);
-    if (found == wanted.end())
-      continue;
     if (--found->second == 0)
       wanted.erase(found);
     taken.push_back(*it);
-    it = list.erase(it);
+    return list.erase(it);
+  };
+  auto hit = list.end();
+  for (auto front = list.begin(), back = list.end(); front != back;) {
+    if (isWanted(*front)) {
+      hit = front;
+      break;
+    }
+    if (++front == back)
+      break;
+    if (isWanted(*--back)) {
+      hit = back;
+      break;
+    }
   }
+  if (hit == list.end())
+    return taken;
+  while (hit != list.begin() && isWanted(*std::prev(hit)))
+    --hit;
+  while (hit != list.end() && isWanted(*hit))
+    hit = take(hit);
+  for (auto it = list.end(); it != list.begin() && !wanted.empty();) {
+    --it;
+    if (isWanted(*it))
+      it = take(it);
+  }
+  std::reverse(taken.begin(), taken.end());
   return taken;
 }
 } // namespace
