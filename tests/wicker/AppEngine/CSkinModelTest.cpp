@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,40 @@ TEST(CSkinModel, RemoveDisconnectableDropsEveryOccurrence) {
   m.model.DisconnectAll();
   EXPECT_EQ(twice.disconnects, 0);
   EXPECT_EQ(kept.disconnects, 1);
+}
+
+TEST(CSkinModel, DroppedAdditionsGoWhateverTheOrderAndOthersStay) {
+  // Three stretches, each a disconnectable listed twice, an owned pausable
+  // and an owned value; dropped middle, newest, oldest.
+  SModel m;
+  const SModelListsMark empty = m.model.MarkLists();
+  int destroyed = 0;
+  CRecordingDisconnect links[3];
+  std::vector<SModelAdditions> stretches;
+  for (CRecordingDisconnect& link : links) {
+    const SModelListsMark mark = m.model.MarkLists();
+    m.model.AddDisconnectable(&link, false);
+    m.model.AddDisconnectable(&link, false);
+    m.model.AddPausable(new CRecordingPausable, true);
+    m.model.AddParam(nullptr, MakeParam("Gain", 0, 1, 0, &destroyed), nullptr, true);
+    stretches.push_back(m.model.GetAddedSince(mark));
+    EXPECT_EQ(stretches.back().disconnectables.size(), 2u);
+    EXPECT_EQ(stretches.back().owned.size(), 2u);
+  }
+  const int order[] = {1, 2, 0};
+  for (int step = 0; step < 3; ++step) {
+    m.model.DropAdditions(stretches[static_cast<std::size_t>(order[step])]);
+    EXPECT_EQ(destroyed, step + 1);
+    for (int k = 0; k < 3; ++k) {
+      const bool gone = std::find(order, order + step + 1, k) != order + step + 1;
+      EXPECT_EQ(links[k].disconnects, gone ? 2 : 0) << "step " << step << ", stretch " << k;
+    }
+    EXPECT_EQ(m.model.MarkLists().owned, static_cast<std::size_t>(2 * (2 - step)));
+  }
+  EXPECT_EQ(m.model.MarkLists(), empty);
+  // Dropped again, or after a Clear took the entries: nothing happens.
+  m.model.DropAdditions(stretches[0]);
+  EXPECT_EQ(destroyed, 3);
 }
 
 TEST(CSkinModel, ClearIsHarmlessOnAnEmptyModelAndTwice) {

@@ -3,6 +3,8 @@
 // parent's objects, removed again with their ids; the check item reports
 // the content's errors once; a top-level model holds a bounded number.
 
+#include <string>
+
 #include "SkinModelFactoryTestSupport.h"
 #include "Wicker/AppEngine/CSkinCollection.h"
 #include "Wicker/AppEngine/CSkinModelCollectionItemFactory.h"
@@ -56,6 +58,57 @@ TEST(SkinModelCollectionItems, AnItemConnectsToItsParentsObject) {
   ASSERT_NE(level, nullptr);
   master->SetValue(7.0);
   EXPECT_EQ(level->GetValue(), 7.0);
+}
+
+TEST(SkinModelCollectionItems, RemovedItemsTakeTheirObjectsAndLinksOutOfTheParent) {
+  const auto skin = [](int count) {
+    return "<MODEL><PARAM id=\"master\" max=\"10\"/><COLLECTION id=\"ch\" count=\"" + std::to_string(count) +
+           "\"><PARAM id=\"$item_id$.level\" max=\"10\"/><PARAM_LINK from=\"master\" to=\"$item_id$.level\"/>"
+           "</COLLECTION></MODEL>";
+  };
+  const struct {
+    int loaded;
+    int kept;
+  } cases[] = {{3, 1}, {2, 0}, {4, 2}, {1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("loaded " + std::to_string(c.loaded) + ", kept " + std::to_string(c.kept));
+    // The parent's lists (owned objects, links) of a model loaded with the
+    // kept count from the start.
+    SModelListsMark expected;
+    {
+      SFactoryFixture fresh;
+      ASSERT_TRUE(fresh.Parse(skin(c.kept).c_str())) << fresh.log.Lines(0);
+      expected = fresh.model.MarkLists();
+    }
+    SFactoryFixture f;
+    ASSERT_TRUE(f.Parse(skin(c.loaded).c_str())) << f.log.Lines(0);
+    const SModelListsMark loaded = f.model.MarkLists();
+    if (c.loaded > c.kept)
+      EXPECT_GT(loaded.owned, expected.owned);
+    CollectionOf(f, "ch")->SetCount(c.kept);
+    const SModelListsMark after = f.model.MarkLists();
+    EXPECT_EQ(after.pausables, expected.pausables);
+    EXPECT_EQ(after.disconnectables, expected.disconnectables);
+    EXPECT_EQ(after.proxies, expected.proxies);
+    EXPECT_EQ(after.owned, expected.owned);
+    // The kept items' links still follow the parent's value; the removed
+    // ones are not reached.
+    auto* master = f.Get<DataModel::ICaptureParam>("master");
+    ASSERT_NE(master, nullptr);
+    master->SetValue(6.0);
+    for (int i = 0; i < c.kept; ++i) {
+      auto* level = f.Get<DataModel::IConstCaptureParam>(("ch[" + std::to_string(i) + "].level").c_str());
+      ASSERT_NE(level, nullptr);
+      EXPECT_EQ(level->GetValue(), 6.0);
+    }
+    // Items made again after the removal link like the first ones.
+    CollectionOf(f, "ch")->SetCount(c.loaded);
+    EXPECT_EQ(f.model.MarkLists(), loaded);
+    master->SetValue(2.0);
+    auto* last = f.Get<DataModel::IConstCaptureParam>(("ch[" + std::to_string(c.loaded - 1) + "].level").c_str());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetValue(), 2.0);
+  }
 }
 
 TEST(SkinModelCollectionItems, CheckItemErrorsReachTheBuildOnceBehindTheId) {

@@ -2,6 +2,8 @@
 // layout where the previous one ended, go with their cells and ids, and
 // show the summary of their own errors.
 
+#include <string>
+
 #include "SkinUITestSupport.h"
 #include "Wicker/AppEngine/CSkinCollection.h"
 #include "Wicker/AppEngine/CSkinModelCollectionItemFactory.h"
@@ -68,6 +70,36 @@ TEST(SkinUICollections, ItemObjectsArePublishedInTheParentAndGoWithTheirItem) {
   CollectionOf(f, "ch")->SetCount(0);
   EXPECT_EQ(f.ui.model.GetObjects().FindObject("ch[0].gain"), nullptr);
   EXPECT_EQ(CSkinModelCollectionItemFactory::LiveItems(f.ui.model), 0);
+}
+
+TEST(SkinUICollections, ItemsInsideItemsGoWithTheirOuterItem) {
+  const auto skin = [](int outer) {
+    return "<SKIN><COLUMN id=\"col\"><COLLECTION id=\"out\" count=\"" + std::to_string(outer) +
+           "\"><MODEL><PARAM id=\"$item_id$.gain\"/></MODEL><ROW><COLLECTION id=\"$item_id$.in\" count=\"2\">"
+           "<WIDGET width=\"3\" height=\"2\"/><IMAGE_PARAM_KNOB param_id=\"$item_id$.gain\"/></COLLECTION></ROW>"
+           "<IMAGE_PARAM_KNOB param_id=\"$item_id$.gain\"/></COLLECTION></COLUMN></SKIN>";
+  };
+  SModelListsMark expected;
+  {
+    SSkinFixture fresh;
+    ASSERT_TRUE(fresh.factory->ParseSkinString(skin(1).c_str(), nullptr)) << fresh.log.Lines(0);
+    expected = fresh.ui.model.MarkLists();
+  }
+  SSkinFixture f;
+  ASSERT_TRUE(f.factory->ParseSkinString(skin(3).c_str(), nullptr)) << f.log.Lines(0);
+  EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+  CSkinCollection* outer = CollectionOf(f, "out");
+  ASSERT_NE(outer, nullptr);
+  outer->SetCount(1);
+  EXPECT_EQ(f.ui.model.MarkLists(), expected);
+  EXPECT_EQ(f.ui.Cell("col")->GetSize(), Core::C2DSize(6, 2));
+  outer->SetCount(2);
+  EXPECT_EQ(f.ui.Cell("col")->GetSize(), Core::C2DSize(6, 4));
+  outer->SetCount(0);
+  EXPECT_EQ(CSkinModelCollectionItemFactory::LiveItems(f.ui.model), 0);
+  outer->SetCount(2);
+  f.ui.model.Clear();
+  EXPECT_EQ(f.ui.model.MarkLists(), SModelListsMark{});
 }
 
 TEST(SkinUICollections, ACollectionWithoutContentEndsTrueAndOneWithoutIdDropsIt) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -495,6 +496,85 @@ TEST(SkinUIOpenListAfterClear, ItemsRemovedFromACollectionLeaveNothingInTheirWin
   s.Param("rows[0].w.focus")->SetValue(1);
   s.scene.Pump();
   EXPECT_EQ(s.Param("rows[0].w.focus")->GetValue(), 1.0);
+}
+
+/// What a skin keeps alive: its model's list entries (owned objects among
+/// them), the commands waiting in the outer open list and the back end's
+/// windows.
+struct SLive {
+  SModelListsMark lists;
+  std::size_t commands = 0;
+  std::size_t roots = 0;
+  bool operator==(const SLive&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SLive& live) {
+  return out << "lists " << live.lists.pausables << "/" << live.lists.disconnectables << "/" << live.lists.proxies
+             << "/" << live.lists.owned << ", commands " << live.commands << ", roots " << live.roots;
+}
+
+SLive LiveOf(SWindowScene& s) {
+  return {s.f.ui.model.MarkLists(), s.outer.GetCount(), s.scene.backend_->rootHandles().size()};
+}
+
+/// count items, each with a value, a window of its own holding a native
+/// widget, and knobs referring to both.
+std::string ItemsWithWindows(int count) {
+  return "<COLUMN><COLLECTION id='rows' count='" + std::to_string(count) +
+         "'><MODEL><PARAM id='$item_id$.gain'/></MODEL>"
+         "<WINDOW id='$item_id$.win' width='20' height='20' visible='true'><COLUMN>"
+         "<WIDGET id='$item_id$.w' width='5' height='5'/></COLUMN></WINDOW>"
+         "<IMAGE_PARAM_KNOB param_id='$item_id$.gain'/><IMAGE_PARAM_KNOB param_id='$item_id$.w.focus'/>"
+         "</COLLECTION></COLUMN>" +
+         Referring({"p"});
+}
+
+TEST(SkinUIRemovedItems, TakeTheirWindowsWidgetsAndListEntriesWithThem) {
+  const struct {
+    int loaded;
+    int kept;
+    bool shownFirst; // the items' windows exist before the change
+  } cases[] = {{3, 1, true}, {3, 1, false}, {2, 0, true}, {4, 2, true}, {1, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("loaded " + std::to_string(c.loaded) + ", kept " + std::to_string(c.kept) +
+                 (c.shownFirst ? ", shown first" : ""));
+    // A skin loaded with the kept count from the start: what must be alive.
+    SLive expected;
+    {
+      SWindowScene fresh;
+      ASSERT_TRUE(fresh.Load(ItemsWithWindows(c.kept))) << fresh.f.log.Lines(0);
+      fresh.Show();
+      expected = LiveOf(fresh);
+      EXPECT_EQ(expected.roots, 1u + static_cast<std::size_t>(c.kept));
+    }
+    SWindowScene s;
+    ASSERT_TRUE(s.Load(ItemsWithWindows(c.loaded))) << s.f.log.Lines(0);
+    if (c.shownFirst) {
+      s.Show();
+      EXPECT_EQ(LiveOf(s).roots, 1u + static_cast<std::size_t>(c.loaded));
+    }
+    auto* rows = dynamic_cast<CSkinCollection*>(
+        Runtime::GetInterface<DataModel::IConstCollection>(s.f.ui.model.GetObjects().FindObject("rows")));
+    ASSERT_NE(rows, nullptr);
+    rows->SetCount(c.kept);
+    s.Show();
+    EXPECT_EQ(LiveOf(s), expected);
+    // Hidden and shown again: every step of the outer list runs anew.
+    s.outer.CloseAll();
+    s.Show();
+    EXPECT_EQ(LiveOf(s), expected);
+    // What the parent and the kept items own stays and works.
+    EXPECT_NE(s.Param("p"), nullptr);
+    EXPECT_EQ(s.Param(("rows[" + std::to_string(c.kept) + "].gain").c_str()), nullptr);
+    if (c.kept > 0) {
+      ASSERT_NE(s.Param("rows[0].gain"), nullptr);
+      s.Param("rows[0].w.focus")->SetValue(1);
+      s.scene.Pump();
+      EXPECT_EQ(s.Param("rows[0].w.focus")->GetValue(), 1.0);
+    }
+    s.f.ui.model.Clear();
+    EXPECT_EQ(LiveOf(s), (SLive{{}, 0, 1}));
+  }
 }
 
 TEST(SkinUIWidgets, FocusAndOpacityOfWidgetsPublishedWhenReferred) {

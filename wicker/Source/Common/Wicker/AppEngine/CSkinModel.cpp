@@ -1,7 +1,10 @@
 #include "Wicker/AppEngine/CSkinModel.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Wicker/AppEngine/SkinModelKinds.h"
@@ -203,6 +206,88 @@ void CSkinModel::RemoveDisconnectable(Core::IDisconnect* object) {
 void CSkinModel::AddOwnedObject(Core::IDestroy* object) {
   if (object != nullptr)
     mOwnedObjects.push_back(object);
+}
+
+namespace {
+template <class T> std::vector<T*> EntriesAfter(const std::list<T*>& list, std::size_t count) {
+  if (list.size() <= count)
+    return {};
+  return std::vector<T*>(std::next(list.begin(), static_cast<std::ptrdiff_t>(count)), list.end());
+}
+
+// Takes the entries out of list and answers those it held, newest first.
+// One item's entries lie together (whole stretches of other items go, never
+// parts): found from both ends at once, then taken around the hit, so items
+// leaving oldest first (a Clear) or newest first (a count falling) cost
+// what they hold. Anything not found so lands in a full walk.
+template <class T> std::vector<T*> TakeEntries(std::list<T*>& list, const std::vector<T*>& entries) {
+  std::vector<T*> taken;
+  if (entries.empty())
+    return taken;
+  // Counted: one object may be listed twice (an add and its own face).
+  std::unordered_map<T*, std::size_t> wanted;
+  for (T* entry : entries)
+    ++wanted[entry];
+  const auto isWanted = [&wanted](T* entry) { return wanted.find(entry) != wanted.end(); };
+  const auto take = [&](typename std::list<T*>::iterator it) {
+    auto found = wanted.find(*it);
+    if (--found->second == 0)
+      wanted.erase(found);
+    taken.push_back(*it);
+    return list.erase(it);
+  };
+  auto hit = list.end();
+  for (auto front = list.begin(), back = list.end(); front != back;) {
+    if (isWanted(*front)) {
+      hit = front;
+      break;
+    }
+    if (++front == back)
+      break;
+    if (isWanted(*--back)) {
+      hit = back;
+      break;
+    }
+  }
+  if (hit == list.end())
+    return taken;
+  while (hit != list.begin() && isWanted(*std::prev(hit)))
+    --hit;
+  while (hit != list.end() && isWanted(*hit))
+    hit = take(hit);
+  for (auto it = list.end(); it != list.begin() && !wanted.empty();) {
+    --it;
+    if (isWanted(*it))
+      it = take(it);
+  }
+  std::reverse(taken.begin(), taken.end());
+  return taken;
+}
+} // namespace
+
+SModelListsMark CSkinModel::MarkLists() const {
+  return {mPausables.size(), mDisconnectables.size(), mProxies.size(), mOwnedObjects.size()};
+}
+
+SModelAdditions CSkinModel::GetAddedSince(const SModelListsMark& mark) const {
+  return {EntriesAfter(mPausables, mark.pausables), EntriesAfter(mDisconnectables, mark.disconnectables),
+          EntriesAfter(mProxies, mark.proxies), EntriesAfter(mOwnedObjects, mark.owned)};
+}
+
+void CSkinModel::DropAdditions(const SModelAdditions& additions) {
+  // Safe within DisconnectAll (a collection there disconnecting its items):
+  // only the item's own entries go, all after the collection's, so the
+  // walk of the lists goes on over what is left.
+  // Every connection goes before anything is destroyed, as in Clear.
+  for (Core::IDisconnect* entry : TakeEntries(mDisconnectables, additions.disconnectables))
+    entry->Disconnect();
+  for (IDisconnectAndPause* entry : TakeEntries(mPausables, additions.pausables))
+    entry->Disconnect();
+  TakeEntries(mProxies, additions.proxies);
+  // Taken out of the list before the first is destroyed: a destructor that
+  // adds to or drops from the model meets a consistent list.
+  for (Core::IDestroy* entry : TakeEntries(mOwnedObjects, additions.owned))
+    delete entry;
 }
 
 bool CSkinModel::AddExposedObject(const char* id, Runtime::IDynamicObject* object) {

@@ -114,6 +114,9 @@ public:
   void AddDisconnectable(Core::IDisconnect* object, bool owned) override;
   void RemoveDisconnectable(Core::IDisconnect* object) override;
   void AddOwnedObject(Core::IDestroy* object) override;
+  SModelListsMark MarkLists() const override;
+  SModelAdditions GetAddedSince(const SModelListsMark& mark) const override;
+  void DropAdditions(const SModelAdditions& additions) override;
   ISkinModelExposure& GetRequiredObjects() override { return mRequiredIds; }
   ISkinModelExposure& GetExposedIds() override { return mExposedIds; }
   /// With no proxies: true (nothing refused the switch).

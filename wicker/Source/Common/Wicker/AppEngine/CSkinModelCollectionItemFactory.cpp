@@ -59,6 +59,10 @@ void CSkinModelCollectionItem::Disconnect() {
   mPublished.clear();
   for (const std::string& id : ids)
     mParent.RemoveObject(id.c_str());
+  // The item's own connections go before the parent destroys its objects.
+  mModel.DisconnectAll();
+  mParent.DropAdditions(mAdditions);
+  mAdditions = {};
   mModel.Clear();
 }
 
@@ -72,11 +76,19 @@ CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& par
 
 CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() {
   // The collection destroyed the items before; any left go now.
-  for (CSkinModelCollectionItem* item : mItems)
-    delete item;
+  for (auto item = mItems.rbegin(); item != mItems.rend(); ++item)
+    delete *item;
 }
 
 void CSkinModelCollectionItemFactory::BeginResize(int delta) {
+  // The items about to go let go newest first: each one's entries in the
+  // parent's model then lie at the end of its lists, where taking them out
+  // is quick. The collection's own disconnects that follow find nothing.
+  if (delta < 0)
+    for (std::size_t i = mItems.size(), left = static_cast<std::size_t>(-static_cast<long long>(delta));
+         i > 0 && left > 0; --i, --left)
+      if (mItems[i - 1] != nullptr)
+        mItems[i - 1]->Disconnect();
   if (delta > 0)
     mItems.resize(mItems.size() + static_cast<std::size_t>(delta), nullptr);
 }
@@ -87,8 +99,9 @@ void CSkinModelCollectionItemFactory::EndResize(int delta) {
   const std::size_t drop = static_cast<std::size_t>(-static_cast<long long>(delta));
   if (drop > mItems.size())
     return;
-  for (std::size_t i = mItems.size() - drop; i < mItems.size(); ++i)
-    delete mItems[i];
+  // Newest first: quick to take out of the parent's lists.
+  for (std::size_t i = mItems.size(); i > mItems.size() - drop; --i)
+    delete mItems[i - 1];
   mItems.resize(mItems.size() - drop);
 }
 
@@ -111,6 +124,7 @@ bool CSkinModelCollectionItemFactory::Create(int index, const Containers::IConst
   // What the build adds to the parent is the item's: its disconnection
   // takes exactly those ids away again.
   CAddedIdsRecorder added(mParent.GetObjects());
+  const SModelListsMark mark = mParent.MarkLists();
   bool result = true;
   {
     CoreUtilities::CMemMessageLog log;
@@ -137,7 +151,7 @@ bool CSkinModelCollectionItemFactory::Create(int index, const Containers::IConst
     // The parser keeps handlers of the factory: both go together here.
     parser.ClearElementHandlers();
   }
-  item->SetPublishedIds(added.Take());
+  item->SetPublished(added.Take(), mParent.GetAddedSince(mark));
   mItems[static_cast<std::size_t>(index)] = item;
   return result;
 }

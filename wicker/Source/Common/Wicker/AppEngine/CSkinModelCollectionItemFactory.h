@@ -44,18 +44,24 @@ public:
   explicit CSkinModelCollectionItem(ISkinModel& parent);
   /// Disconnects, then the model goes.
   ~CSkinModelCollectionItem() override;
-  /// The parent forgets every id of the item's model, which is cleared.
+  /// The parent forgets every id of the item's model and what the item's
+  /// build added to its lists (destroying what the item owned there); the
+  /// item's model is cleared.
   void Disconnect() override;
   CSkinModel& GetModel() { return mModel; }
   /// The ids the item's build published in the parent (its own model
-  /// holds what only it sees).
-  void SetPublishedIds(std::vector<std::string> ids) { mPublished = std::move(ids); }
+  /// holds what only it sees) and the entries it added to the parent's lists.
+  void SetPublished(std::vector<std::string> ids, SModelAdditions additions) {
+    mPublished = std::move(ids);
+    mAdditions = std::move(additions);
+  }
   const std::vector<std::string>& GetPublishedIds() const { return mPublished; }
 
 private:
   ISkinModel& mParent;
   CSkinModel mModel;
   std::vector<std::string> mPublished;
+  SModelAdditions mAdditions;
 };
 
 class CSkinModelCollectionItemFactory : public ISkinCollectionItemFactory {

@@ -23,23 +23,35 @@ CSkinUICollectionItem::~CSkinUICollectionItem() {
 }
 
 void CSkinUICollectionItem::SetPlaced(Layout::IGroupLayoutCell* container, std::vector<Layout::ILayoutCell*> cells,
-                                      std::vector<std::string> ids) {
+                                      std::vector<std::string> ids, SModelAdditions additions) {
   mContainer = container;
   mCells = std::move(cells);
   mIds = std::move(ids);
+  mAdditions = std::move(additions);
 }
 
 void CSkinUICollectionItem::Disconnect() {
-  // The cells first (they may show the objects), newest first.
-  if (mContainer != nullptr)
-    for (auto it = mCells.rbegin(); it != mCells.rend(); ++it)
-      mContainer->RemoveCell(*it, true);
-  mCells.clear();
+  // The ids first, while their objects are whole (the model unwatches them).
   ISkinModel& parentModel = *mParent.GetSkinModel();
   for (const std::string& id : mIds)
     parentModel.RemoveObject(id.c_str());
   mIds.clear();
-  mSkin->GetSkinModel()->Clear();
+  // The item's own model lets go next: its open commands on the parent's
+  // lists refer to the widgets and windows destroyed below.
+  ISkinModel& own = *mSkin->GetSkinModel();
+  own.DisconnectAll();
+  // Then what the item made in the parent's model, before its cells:
+  // collections inside the item take their items out of the item's cells,
+  // which must still stand. This is the order of a Clear of the parent.
+  if (&own != &parentModel)
+    parentModel.DropAdditions(mAdditions);
+  mAdditions = {};
+  // Newest first.
+  if (mContainer != nullptr)
+    for (auto it = mCells.rbegin(); it != mCells.rend(); ++it)
+      mContainer->RemoveCell(*it, true);
+  mCells.clear();
+  own.Clear();
 }
 
 CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& parent, IParsedTemplate* content, void* resources,
@@ -49,11 +61,19 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& parent, IPar
 }
 
 CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory() {
-  for (CSkinUICollectionItem* item : mItems)
-    delete item;
+  for (auto item = mItems.rbegin(); item != mItems.rend(); ++item)
+    delete *item;
 }
 
 void CSkinUICollectionItemFactory::BeginResize(int delta) {
+  // The items about to go let go newest first: each one's entries in the
+  // parent's model then lie at the end of its lists, where taking them out
+  // is quick. The collection's own disconnects that follow find nothing.
+  if (delta < 0)
+    for (std::size_t i = mItems.size(), left = static_cast<std::size_t>(-static_cast<long long>(delta));
+         i > 0 && left > 0; --i, --left)
+      if (mItems[i - 1] != nullptr)
+        mItems[i - 1]->Disconnect();
   // One layout of the container for the whole change.
   if (Layout::IGroupLayoutCell* container = mStates.front().layout) {
     mSavedAutoUpdate = container->IsLayoutEnabled();
@@ -73,8 +93,9 @@ void CSkinUICollectionItemFactory::EndResize(int delta) {
   const std::size_t drop = static_cast<std::size_t>(-static_cast<long long>(delta));
   if (drop > mItems.size())
     return;
-  for (std::size_t i = mItems.size() - drop; i < mItems.size(); ++i)
-    delete mItems[i];
+  // Newest first: quick to take out of the parent's lists.
+  for (std::size_t i = mItems.size(); i > mItems.size() - drop; --i)
+    delete mItems[i - 1];
   mItems.resize(mItems.size() - drop);
   mStates.resize(mItems.size() + 1);
 }
@@ -96,6 +117,9 @@ bool CSkinUICollectionItemFactory::Create(int index, const Containers::IConstNam
     return false;
   auto* item = new CSkinUICollectionItem(mParent);
   CAddedIdsRecorder added(parentModel.GetObjects());
+  // The item builds into the parent's model: what it adds to the lists
+  // there is its own, to go with it.
+  const SModelListsMark mark = parentModel.MarkLists();
   const auto slot = static_cast<std::size_t>(index);
   bool result = true;
   std::vector<Layout::ILayoutCell*> cells;
@@ -133,7 +157,7 @@ bool CSkinUICollectionItemFactory::Create(int index, const Containers::IConstNam
     handler.ResetContext();
     parser.ClearElementHandlers();
   }
-  item->SetPlaced(mStates[slot].layout, std::move(cells), added.Take());
+  item->SetPlaced(mStates[slot].layout, std::move(cells), added.Take(), parentModel.GetAddedSince(mark));
   mItems[slot] = item;
   return result;
 }

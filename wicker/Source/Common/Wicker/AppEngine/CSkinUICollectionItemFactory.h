@@ -13,6 +13,7 @@
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/IParsedTemplate.h"
 #include "Wicker/AppEngine/ISkinCollectionItemFactory.h"
+#include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 
 namespace Wicker::AppEngine {
@@ -22,12 +23,14 @@ public:
   /// A child skin of the parent.
   explicit CSkinUICollectionItem(ISkinUI& parent);
   ~CSkinUICollectionItem() override;
-  /// Takes the item's cells out of the layout and its ids out of the
-  /// parent's model; the child skin's model is cleared.
+  /// Takes the item's cells out of the layout, its ids out of the parent's
+  /// model and what it added to the parent's lists (its widgets, windows,
+  /// controllers, links) out of them, destroying what it owned there; the
+  /// child skin's model is cleared. What others added stays.
   void Disconnect() override;
   ISkinUI& GetSkinUI() { return *mSkin; }
   void SetPlaced(Layout::IGroupLayoutCell* container, std::vector<Layout::ILayoutCell*> cells,
-                 std::vector<std::string> ids);
+                 std::vector<std::string> ids, SModelAdditions additions);
 
 private:
   ISkinUI& mParent;
@@ -35,6 +38,7 @@ private:
   Layout::IGroupLayoutCell* mContainer = nullptr;
   std::vector<Layout::ILayoutCell*> mCells;
   std::vector<std::string> mIds;
+  SModelAdditions mAdditions;
 };
 
 class CSkinUICollectionItemFactory : public ISkinCollectionItemFactory {

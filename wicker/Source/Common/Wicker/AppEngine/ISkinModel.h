@@ -5,6 +5,9 @@
 // sub-objects its id record wants, owned (when asked) until Clear, paused
 // while the model is disabled, and saved as the model's "state".
 
+#include <cstddef>
+#include <vector>
+
 #include "Wicker/AppEngine/CAppObjectsDictionary.h"
 #include "Wicker/AppEngine/CModelState.h"
 #include "Wicker/AppEngine/IAppScriptEngine.h"
@@ -25,6 +28,25 @@ class IValueSerializerFactory;
 } // namespace Wicker::Serialization
 
 namespace Wicker::AppEngine {
+
+/// Where a model's lists (pausables, disconnectables, proxies, owned
+/// objects) stood at one moment: their lengths.
+struct SModelListsMark {
+  std::size_t pausables = 0;
+  std::size_t disconnectables = 0;
+  std::size_t proxies = 0;
+  std::size_t owned = 0;
+  bool operator==(const SModelListsMark&) const = default;
+};
+
+/// The list entries a model gained in one stretch (a collection item built
+/// into its parent's model), each list in the order of adding.
+struct SModelAdditions {
+  std::vector<DataModel::IDisconnectAndPause*> pausables;
+  std::vector<Core::IDisconnect*> disconnectables;
+  std::vector<DataModel::IProxyValueUpdate*> proxies;
+  std::vector<Core::IDestroy*> owned;
+};
 
 /// The skin model's operations. Every add takes the id, the object, the
 /// filter (the id record deciding which ids are registered; null admits
@@ -128,6 +150,15 @@ public:
   /// Every occurrence; nothing is destroyed.
   virtual void RemoveDisconnectable(Core::IDisconnect* object) = 0;
   virtual void AddOwnedObject(Core::IDestroy* object) = 0;
+  /// The lists' lengths now, for GetAddedSince.
+  virtual SModelListsMark MarkLists() const = 0;
+  /// The entries added after mark (nothing of a list shorter than at mark).
+  virtual SModelAdditions GetAddedSince(const SModelListsMark& mark) const = 0;
+  /// Takes the entries of additions still in the lists out of them: the
+  /// pausables and disconnectables disconnected, then the owned objects
+  /// destroyed, newest first. Entries already gone (a Clear since) are
+  /// skipped; everything else in the lists stays.
+  virtual void DropAdditions(const SModelAdditions& additions) = 0;
   virtual ISkinModelExposure& GetRequiredObjects() = 0;
   virtual ISkinModelExposure& GetExposedIds() = 0;
   virtual bool EnableProxyUpdates(bool enable) = 0;
