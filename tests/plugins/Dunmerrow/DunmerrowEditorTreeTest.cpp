@@ -83,8 +83,11 @@ TEST(DunmerrowEditorTree, TheInstancePresetSelectorStepsThroughThePrograms)
     nrv::CObject* readout = editor.find(kReadout);
     auto* quick = dynamic_cast<nrv::CQuickPresetSelector*>(editor.find(kQuick));
     ASSERT_TRUE(readout && quick);
-    ASSERT_TRUE(editor.runUntil([&] { return selector->listenerId() != -1 && title(readout) == "Default"; }))
-        << title(readout);
+    // The read-out's title comes through its bridge; the selector steps only
+    // once the registry's first report (the names and the current index) is in.
+    ASSERT_TRUE(editor.runUntil([&] {
+        return selector->listenerId() != -1 && selector->currentIndex() >= 0 && title(readout) == "Default";
+    })) << title(readout);
     expectProgram(editor, kDefault);
 
     const struct {
