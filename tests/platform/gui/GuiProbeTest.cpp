@@ -400,6 +400,8 @@ TEST(GuiProbe, XKeysNobodyTakesGoOnToTheHostWindow) {
   host->moveTo(w, 200, 150);
   host->click(1);
   ASSERT_TRUE(waitUntil([&] { return decodeEchoes(recorder).size() >= 2; }));
+  // Typed before the focus change reached the server, the keys would go elsewhere.
+  ASSERT_TRUE(waitUntil([&] { return host->focusWithin(w); }));
   host->takeReceivedKeys();
   recorder.clear();
   host->key("a");  // taken by the editor

@@ -11,6 +11,34 @@ bool EditorHostWindow::hasXTest() const {
   return XTestQueryExtension(mImpl->display, &event, &error, &major, &minor);
 }
 
+bool EditorHostWindow::focusWithin(unsigned long window) const {
+  Display* d = mImpl->display;
+  Window focus = 0;
+  int revert = 0;
+  trapErrors();
+  XGetInputFocus(d, &focus, &revert);
+  // Up from the focus window to the root: a foreign window may go meanwhile,
+  // which ends the walk.
+  for (int depth = 0; focus != 0 && focus != PointerRoot && depth < 64; ++depth) {
+    if (focus == window) {
+      untrapErrors(d);
+      return true;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, focus, &root, &parent, &children, &count))
+      break;
+    if (children)
+      XFree(children);
+    if (parent == root)
+      break;
+    focus = parent;
+  }
+  untrapErrors(d);
+  return false;
+}
+
 bool EditorHostWindow::moveTo(unsigned long window, int x, int y) {
   Display* d = mImpl->display;
   int sx = 0, sy = 0;

@@ -72,6 +72,9 @@ class EditorHostWindow {
   void click(unsigned button);
   void doubleClick(unsigned button);
   void wheel(int notches); ///< positive: up (button 4)
+  /// Whether the server's input focus is window or a window inside it (a
+  /// click's focus change reaches the server asynchronously).
+  bool focusWithin(unsigned long window) const;
   /// A key by keysym name ("a", "Return", "dead_acute", "Multi_key"); false for an unknown name or key.
   bool key(const std::string& keysymName);
   /// Gives a keysym the keymap lacks a key now. Call it before the editor's
