@@ -181,7 +181,11 @@ std::unique_ptr<JackDevice> JackDevice::open(const std::string& server, const de
 int JackDevice::setUp(const std::string& server, const detail::OpenRequest& request) {
     if (!claimServer(server)) return 46;
     mClaimed = true;
-    waitForCloses(kServerCallBoundMs);
+    // libjack's process-wide state goes with its last client: an open while
+    // another client of this process is still closing can fail (a loaded
+    // machine makes closes slow). This thread may wait as long as open()
+    // waits for it; past that the caller has given up anyway.
+    waitForCloses(kOpenBoundMs);
     jack_status_t status{};
     // Never start a server: a driver whose server is not running is an error.
     mClient = jack_client_open("lanternmix", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
