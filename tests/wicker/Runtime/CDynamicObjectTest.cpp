@@ -71,7 +71,13 @@ TEST(CDynamicObject, PreSizedTableWorksLikeTheDefault) {
                                     id.c_str()));
   }
   EXPECT_EQ(object.GetInterfaceCount(), 100);
-  EXPECT_EQ(static_cast<const Math::IFunction*>(object.GetInterface("{42}"))->Evaluate(0), 42.0);
+  // The first few live inside the object, the rest in its table: all answer.
+  for (int i = 0; i < 100; ++i) {
+    const std::string id = "{" + std::to_string(i) + "}";
+    ASSERT_NE(object.GetInterface(id.c_str()), nullptr) << id;
+    EXPECT_EQ(static_cast<const Math::IFunction*>(object.GetInterface(id.c_str()))->Evaluate(0), i) << id;
+  }
+  EXPECT_EQ(object.GetInterface("{100}"), nullptr);
 }
 
 TEST(CDynamicObject, TypedAndTextLookupsAgreeWhereverTheIdTextLives) {

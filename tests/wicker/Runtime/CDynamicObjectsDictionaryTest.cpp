@@ -1,10 +1,13 @@
 #include "Wicker/Containers/TConstValueIteratorMux.h"
+#include "Wicker/Math/CConstantFunction.h"
 #include "Wicker/Runtime/CDynamicObject.h"
 #include "Wicker/Runtime/CDynamicObjectsDictionary.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,6 +112,79 @@ TEST(CDynamicObjectsDictionary, ListenerRemovingDuringClearIsSafe) {
   dictionary.Clear();
   EXPECT_EQ(deaths, 2);
   EXPECT_EQ(dictionary.GetCount(), 0);
+}
+
+// Lookups agree with a plain map through a long run of adds, removals,
+// detaches and clears over ids of every length around the word size (the
+// lookup index grows, and removals shift runs of its slots back).
+TEST(CDynamicObjectsDictionary, LookupsAgreeWithAMapThroughAddsAndRemovals) {
+  std::vector<std::string> universe{"", "a", "ab", "gain", "gain2", "1234567", "12345678", "123456789"};
+  for (int i = 0; i < 300; ++i)
+    universe.push_back((i % 3 == 0 ? "knob" : i % 3 == 1 ? "param.value_changed." : "x") + std::to_string(i));
+  int deaths = 0;
+  CDynamicObjectsDictionary dictionary;
+  std::map<std::string, IDynamicObject*> reference;
+  std::mt19937 random(7);
+  for (int step = 0; step < 6000; ++step) {
+    const std::string& id = universe[random() % universe.size()];
+    const unsigned action = random() % 10;
+    if (action < 6) {
+      auto* object = new CCounted(deaths);
+      const bool added = dictionary.AddObject(id.c_str(), object, 1);
+      EXPECT_EQ(added, reference.count(id) == 0) << id;
+      if (added)
+        reference[id] = object;
+    } else if (action < 9) {
+      dictionary.RemoveObject(id.c_str());
+      reference.erase(id);
+    } else if (step % 1000 == 999) {
+      dictionary.Clear();
+      reference.clear();
+    } else {
+      int ownership = -1;
+      std::unique_ptr<IDynamicObject> detached(dictionary.DetachObject(id.c_str(), ownership));
+      EXPECT_EQ(detached.get(), reference.count(id) != 0 ? reference[id] : nullptr) << id;
+      reference.erase(id);
+    }
+    if (step % 50 == 0 || step > 5900)
+      for (const std::string& each : universe) {
+        const auto it = reference.find(each);
+        ASSERT_EQ(dictionary.FindObject(each.c_str()), it == reference.end() ? nullptr : it->second)
+            << "step " << step << " id '" << each << "'";
+      }
+  }
+  EXPECT_EQ(dictionary.GetCount(), static_cast<int>(reference.size()));
+}
+
+TEST(CDynamicObjectsDictionary, TypedLookupsFollowTheObjectUnderAnId) {
+  using Math::IFunction;
+  const char* faceId = TTypeInfo<IFunction>::GetId();
+  const std::uint64_t faceHash = TTypeInfo<IFunction>::GetIdHash();
+  Math::CConstantFunction first(1);
+  Math::CConstantFunction second(2);
+  CDynamicObjectsDictionary dictionary;
+  auto* object = new CDynamicObject;
+  dictionary.AddObject("f", object, 1);
+  IDynamicObject* found = nullptr;
+  EXPECT_EQ(dictionary.FindObjectInterface("f", faceId, faceHash, &found), nullptr) << "not offered yet";
+  EXPECT_EQ(found, object);
+  object->AddInterfaceOf<IFunction>(&first, false);
+  EXPECT_EQ(dictionary.FindObjectInterface("f", faceId, faceHash, &found), static_cast<IFunction*>(&first))
+      << "an interface added after a failed lookup";
+  EXPECT_EQ(dictionary.FindObjectInterface("f", faceId, faceHash, &found), static_cast<IFunction*>(&first));
+  const std::string copy = faceId; // the same id at another address
+  EXPECT_EQ(dictionary.FindObjectInterface("f", copy.c_str(), faceHash, &found), static_cast<IFunction*>(&first));
+  EXPECT_EQ(dictionary.FindObjectInterface("f", "{other}", Core::HashText("{other}"), &found), nullptr);
+  dictionary.RemoveObject("f");
+  EXPECT_EQ(dictionary.FindObjectInterface("f", faceId, faceHash, &found), nullptr);
+  EXPECT_EQ(found, nullptr);
+  auto* replacement = new CDynamicObject;
+  replacement->AddInterfaceOf<IFunction>(&second, false);
+  dictionary.AddObject("f", replacement, 1);
+  EXPECT_EQ(dictionary.FindObjectInterface("f", faceId, faceHash, &found), static_cast<IFunction*>(&second))
+      << "the new object's interface, not the one kept for the old";
+  EXPECT_EQ(found, replacement);
+  EXPECT_EQ(dictionary.FindObjectInterface(nullptr, faceId, faceHash, &found), nullptr);
 }
 
 TEST(TConstValueIteratorMux, JoinsTwoSources) {

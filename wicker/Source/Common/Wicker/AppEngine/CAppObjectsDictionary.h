@@ -33,6 +33,10 @@ public:
   explicit CAppObjectsDictionary(Core::IMessageLog* log = nullptr) : mLog(log) {}
 
   Runtime::IDynamicObject* FindObject(const char* id) const override { return mInner.FindObject(id); }
+  void* FindObjectInterface(const char* id, const char* faceId, std::uint64_t faceHash,
+                            Runtime::IDynamicObject** object) const override {
+    return mInner.FindObjectInterface(id, faceId, faceHash, object);
+  }
   Containers::IIterator<Runtime::IDynamicObject>* CreateIterator() const override { return mInner.CreateIterator(); }
   Containers::IConstIterator<Runtime::IDynamicObject>* CreateConstIterator() const override {
     return mInner.CreateConstIterator();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "Wicker/Core/IMessageLog.h"
 #include "Wicker/DataModel/CaptureTypes.h"
@@ -42,13 +43,20 @@ public:
   /// The object of id offering Source, or null (logged when report is on).
   /// A null id finds nothing.
   template <class Source> Source* Find(const char* id, bool report) const {
-    Runtime::IDynamicObject* object = (id == nullptr || mObjects == nullptr) ? nullptr : mObjects->FindObject(id);
+    Runtime::IDynamicObject* object = nullptr;
+    Source* face = nullptr;
+    if (id != nullptr && mObjects != nullptr) {
+      if constexpr (std::is_same_v<Source, Runtime::IDynamicObject>)
+        face = object = mObjects->FindObject(id);
+      else
+        face = static_cast<Source*>(mObjects->FindObjectInterface(id, Runtime::TTypeInfo<Source>::GetId(),
+                                                                  Runtime::TTypeInfo<Source>::GetIdHash(), &object));
+    }
     if (object == nullptr) {
       if (report)
         Report(id, ": Unknown identifier (object does not exist).");
       return nullptr;
     }
-    Source* face = Runtime::GetInterface<Source>(object);
     if (face == nullptr && report)
       Report(id, (std::string(": Unknown ") + TSourceKind<Source>::kWord + " identifier (wrong object type).").c_str());
     return face;

@@ -8,7 +8,8 @@ CDynamicObject::CDynamicObject() : CDynamicObject(4) {}
 
 CDynamicObject::CDynamicObject(int expectedCount) {
   if (expectedCount > 0) {
-    mHashes.reserve(static_cast<std::size_t>(expectedCount));
+    if (static_cast<std::size_t>(expectedCount) > kQuickCount)
+      mHashes.reserve(static_cast<std::size_t>(expectedCount) - kQuickCount);
     mInterfaces.reserve(static_cast<std::size_t>(expectedCount));
   }
 }
@@ -21,9 +22,13 @@ CDynamicObject::~CDynamicObject() {
 }
 
 int CDynamicObject::Find(const char* id, std::uint64_t idHash) const {
-  const std::size_t count = mHashes.size();
-  for (std::size_t i = 0; i < count; ++i)
-    if (mHashes[i] == idHash && (mInterfaces[i].recordId == id || mInterfaces[i].id == id))
+  const std::size_t count = mInterfaces.size();
+  const std::size_t quick = count < kQuickCount ? count : kQuickCount;
+  for (std::size_t i = 0; i < quick; ++i)
+    if (mQuick[i].hash == idHash && (mQuick[i].recordId == id || mInterfaces[i].id == id))
+      return static_cast<int>(i);
+  for (std::size_t i = quick; i < count; ++i)
+    if (mHashes[i - quick] == idHash && (mInterfaces[i].recordId == id || mInterfaces[i].id == id))
       return static_cast<int>(i);
   return -1;
 }
@@ -36,7 +41,11 @@ bool CDynamicObject::Add(Core::IVoid* holder, const char* id, bool recordId) {
   }
   mInterfaces.push_back(
       SEntry{recordId ? id : nullptr, holder != nullptr ? holder->GetVoid() : nullptr, Core::CCharString(id), holder});
-  mHashes.push_back(hash);
+  const SEntry& added = mInterfaces.back();
+  if (mInterfaces.size() <= kQuickCount)
+    mQuick[mInterfaces.size() - 1] = SQuick{hash, added.recordId, added.target};
+  else
+    mHashes.push_back(hash);
   return true;
 }
 
@@ -57,7 +66,10 @@ const void* CDynamicObject::FindInterface(const char* id, std::uint64_t idHash) 
   if (id == nullptr)
     return nullptr;
   const int index = Find(id, idHash);
-  return index < 0 ? nullptr : mInterfaces[static_cast<std::size_t>(index)].target;
+  if (index < 0)
+    return nullptr;
+  const auto at = static_cast<std::size_t>(index);
+  return at < kQuickCount ? mQuick[at].target : mInterfaces[at].target;
 }
 
 void* CDynamicObject::FindInterface(const char* id, std::uint64_t idHash) {

@@ -22,9 +22,9 @@ inline constexpr const char* kNamedObjectsFactoryId = "{DAAB4E88-C323-49DE-A272-
 /// thread-safe; AddInterface allocates, lookups never do.
 ///
 /// An object offers a handful of interfaces, so they sit in one reserved
-/// array, each with its id's hash: a lookup compares hashes in a single
-/// block of memory and the text only of the one that matches, instead of
-/// walking a hashed table's buckets and nodes (a typed lookup over a large
+/// array, each with its id's hash, the first few also inside the object: a
+/// lookup compares hashes and the text only of the one that matches, instead
+/// of walking a hashed table's buckets and nodes (a typed lookup over a large
 /// skin model is mostly waiting for memory).
 class CDynamicObject : public virtual IDynamicObject {
 public:
@@ -75,8 +75,19 @@ private:
   /// The index of id's entry, or -1.
   int Find(const char* id, std::uint64_t idHash) const;
 
-  // The ids' hashes (Core::HashText) apart from the entries, in the same
-  // order: a lookup scans a few packed words and reads one entry.
+  /// What a lookup needs of an entry, kept inside the object for the first
+  /// few: a typed lookup reads the object and nothing else (the entries'
+  /// own block is one more wait for memory).
+  struct SQuick {
+    std::uint64_t hash; ///< Core::HashText of the id
+    const char* recordId;
+    void* target;
+  };
+  static constexpr std::size_t kQuickCount = 4;
+
+  SQuick mQuick[kQuickCount] = {};
+  // The hashes of the entries past the quick ones, in the same order: a
+  // lookup scans a few packed words and reads one entry.
   std::vector<std::uint64_t> mHashes;
   std::vector<SEntry> mInterfaces;
 };

@@ -1,5 +1,7 @@
 #include "Wicker/Runtime/CDynamicObjectsDictionary.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,94 @@ CDynamicObjectsDictionary::CDynamicObjectsDictionary()
     : mEntries(0, SKeyHash(), SKeyEqual(), CMap::allocator_type(&mPool)) {
   mEntries.max_load_factor(1.0f);
   mEntries.rehash(16);
+  mIndex.assign(32, SIndexSlot{0, nullptr});
+}
+
+std::uint64_t CDynamicObjectsDictionary::IndexHash(const char* id, std::size_t length) {
+  // Words of eight bytes folded by multiplication, then a full 64-bit mix
+  // (the low bits choose the slot).
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t hash = length * kMul;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, id + i, 8);
+    hash = (hash ^ word) * kMul;
+    hash ^= hash >> 32;
+  }
+  if (i < length) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, id + i, length - i);
+    hash = (hash ^ word) * kMul;
+  }
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53ull;
+  hash ^= hash >> 33;
+  return hash;
+}
+
+const CDynamicObjectsDictionary::CMap::value_type* CDynamicObjectsDictionary::IndexFind(const char* id) const {
+  const std::size_t length = std::strlen(id);
+  const std::uint64_t hash = IndexHash(id, length);
+  const std::size_t mask = mIndex.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const SIndexSlot& slot = mIndex[i];
+    if (slot.node == nullptr)
+      return nullptr;
+    if (slot.hash == hash && slot.node->first.size() == length &&
+        std::memcmp(slot.node->first.data(), id, length) == 0)
+      return slot.node;
+  }
+}
+
+void CDynamicObjectsDictionary::IndexInsert(const CMap::value_type* node) {
+  if ((mIndexCount + 1) * 2 > mIndex.size())
+    IndexGrow();
+  const std::uint64_t hash = IndexHash(node->first.data(), node->first.size());
+  const std::size_t mask = mIndex.size() - 1;
+  std::size_t i = hash & mask;
+  while (mIndex[i].node != nullptr)
+    i = (i + 1) & mask;
+  mIndex[i] = SIndexSlot{hash, node};
+  ++mIndexCount;
+}
+
+void CDynamicObjectsDictionary::IndexErase(const CMap::value_type* node) {
+  const std::size_t mask = mIndex.size() - 1;
+  std::size_t i = IndexHash(node->first.data(), node->first.size()) & mask;
+  while (mIndex[i].node != node) {
+    if (mIndex[i].node == nullptr)
+      return; // not indexed (cannot happen while the two agree)
+    i = (i + 1) & mask;
+  }
+  // Backward-shift deletion: move later slots of the run into the hole when
+  // their home lies at or before it, so probes never need tombstones.
+  std::size_t hole = i;
+  for (std::size_t j = (hole + 1) & mask; mIndex[j].node != nullptr; j = (j + 1) & mask) {
+    const std::size_t home = mIndex[j].hash & mask;
+    if (((j - home) & mask) >= ((j - hole) & mask)) {
+      mIndex[hole] = mIndex[j];
+      hole = j;
+    }
+  }
+  mIndex[hole] = SIndexSlot{0, nullptr};
+  --mIndexCount;
+}
+
+void CDynamicObjectsDictionary::IndexGrow() {
+  std::vector<SIndexSlot> old(mIndex.size() * 2, SIndexSlot{0, nullptr});
+  old.swap(mIndex);
+  const std::size_t mask = mIndex.size() - 1;
+  for (const SIndexSlot& slot : old) {
+    if (slot.node == nullptr)
+      continue;
+    std::size_t i = slot.hash & mask;
+    while (mIndex[i].node != nullptr)
+      i = (i + 1) & mask;
+    mIndex[i] = slot;
+  }
 }
 
 CDynamicObjectsDictionary::~CDynamicObjectsDictionary() { Clear(); }
@@ -17,8 +107,29 @@ CDynamicObjectsDictionary::~CDynamicObjectsDictionary() { Clear(); }
 IDynamicObject* CDynamicObjectsDictionary::FindObject(const char* id) const {
   if (id == nullptr)
     return nullptr;
-  const auto it = mEntries.find(id, SKeyHash(), SKeyEqual());
-  return it == mEntries.end() ? nullptr : it->second.object;
+  const CMap::value_type* node = IndexFind(id);
+  return node == nullptr ? nullptr : node->second.object;
+}
+
+void* CDynamicObjectsDictionary::FindObjectInterface(const char* id, const char* faceId, std::uint64_t faceHash,
+                                                     IDynamicObject** object) const {
+  const CMap::value_type* node = id == nullptr ? nullptr : IndexFind(id);
+  if (node == nullptr) {
+    *object = nullptr;
+    return nullptr;
+  }
+  const SSlot& slot = node->second;
+  *object = slot.object;
+  if (slot.face != nullptr && slot.faceId == faceId && slot.faceHash == faceHash)
+    return slot.face;
+  void* face = slot.object->FindInterface(faceId, faceHash);
+  // Only answers found are kept: an interface added later must be seen.
+  if (face != nullptr) {
+    slot.faceId = faceId;
+    slot.faceHash = faceHash;
+    slot.face = face;
+  }
+  return face;
 }
 
 Containers::IIterator<IDynamicObject>* CDynamicObjectsDictionary::CreateIterator() const {
@@ -50,6 +161,8 @@ void CDynamicObjectsDictionary::Clear() {
   for (auto& entry : mEntries)
     delete entry.second.holder;
   mEntries.clear();
+  std::fill(mIndex.begin(), mIndex.end(), SIndexSlot{0, nullptr});
+  mIndexCount = 0;
 }
 
 bool CDynamicObjectsDictionary::AddObject(const char* id, IDynamicObject* object, int ownership) {
@@ -59,6 +172,7 @@ bool CDynamicObjectsDictionary::AddObject(const char* id, IDynamicObject* object
   const auto result = mEntries.emplace(std::string(id), SSlot{holder.get(), object});
   if (!result.second)
     return false; // the holder deletes an owned object now
+  IndexInsert(&*result.first);
   CHolder* kept = holder.release();
   mAdded.Notify(Entry{result.first->first.c_str(), kept->Get()});
   return true;
@@ -76,6 +190,7 @@ void CDynamicObjectsDictionary::RemoveObject(const char* id) {
   if (again == mEntries.end())
     return;
   CHolder* holder = again->second.holder;
+  IndexErase(&*again);
   mEntries.erase(again);
   delete holder;
 }
@@ -92,6 +207,7 @@ IDynamicObject* CDynamicObjectsDictionary::DetachObject(const char* id, int& own
   if (again == mEntries.end())
     return nullptr;
   CHolder* holder = again->second.holder;
+  IndexErase(&*again);
   mEntries.erase(again);
   IDynamicObject* object = holder->Release();
   delete holder;

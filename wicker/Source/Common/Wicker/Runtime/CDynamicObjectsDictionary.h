@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory_resource>
 #include <string>
+#include <vector>
 
 #include <boost/unordered_map.hpp>
 
@@ -22,6 +24,10 @@ public:
   ~CDynamicObjectsDictionary() override;
 
   IDynamicObject* FindObject(const char* id) const override;
+  /// Keeps the last interface found per entry (by the id text's address and
+  /// hash), so a repeated typed lookup reads the entry and not the object.
+  void* FindObjectInterface(const char* id, const char* faceId, std::uint64_t faceHash,
+                            IDynamicObject** object) const override;
   Containers::IIterator<IDynamicObject>* CreateIterator() const override;
   Containers::IConstIterator<IDynamicObject>* CreateConstIterator() const override;
   Containers::IConstValueIterator<const char*>* CreateIdIterator() const override;
@@ -44,6 +50,10 @@ private:
   struct SSlot {
     CHolder* holder;
     IDynamicObject* object;
+    // The last interface a typed lookup found (null: none yet).
+    mutable const char* faceId = nullptr;
+    mutable std::uint64_t faceHash = 0;
+    mutable void* face = nullptr;
   };
   // A lookup over a large model is mostly waiting for memory: the keys are
   // held in the node (ids up to 15 bytes need no block of their own) and
@@ -64,8 +74,26 @@ private:
   using CMap = boost::unordered_map<std::string, SSlot, SKeyHash, SKeyEqual,
                                     std::pmr::polymorphic_allocator<std::pair<const std::string, SSlot>>>;
 
+  // The lookup index beside the table: open addressing with linear probing
+  // over (hash, node) pairs in one array, at most half full, so a lookup
+  // reads one slot of it and the one node whose hash matches, instead of a
+  // bucket, the node before the chain and the chain (two dependent reads
+  // before the first key). Its hash reads the id eight bytes at a time (the
+  // table's own stays the framework's, so the walking order is unchanged).
+  struct SIndexSlot {
+    std::uint64_t hash;
+    const CMap::value_type* node; ///< null: free
+  };
+  static std::uint64_t IndexHash(const char* id, std::size_t length);
+  const CMap::value_type* IndexFind(const char* id) const;
+  void IndexInsert(const CMap::value_type* node);
+  void IndexErase(const CMap::value_type* node);
+  void IndexGrow();
+
   std::pmr::unsynchronized_pool_resource mPool;
   CMap mEntries;
+  std::vector<SIndexSlot> mIndex; ///< power-of-two size
+  std::size_t mIndexCount = 0;
   CEntryEvent mAdded;
   CEntryEvent mRemoved;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Wicker/Containers/IConstValueIterator.h"
 #include "Wicker/Core/TArgEventProvider.h"
 #include "Wicker/Runtime/IDynamicObject.h"
@@ -19,6 +21,17 @@ public:
 
   /// Null for a null or absent id.
   virtual IDynamicObject* FindObject(const char* id) const = 0;
+  /// The interface (faceId, faceHash: an id text and its Core::HashText)
+  /// of id's object, or null; object receives the object itself (null for
+  /// a null or absent id). A dictionary may keep an answer it found: an
+  /// object's answer for an interface it offers does not change while it is
+  /// in a dictionary (interfaces are added, never taken away).
+  virtual void* FindObjectInterface(const char* id, const char* faceId, std::uint64_t faceHash,
+                                    IDynamicObject** object) const {
+    IDynamicObject* found = FindObject(id);
+    *object = found;
+    return found == nullptr ? nullptr : found->FindInterface(faceId, faceHash);
+  }
   virtual Containers::IIterator<IDynamicObject>* CreateIterator() const = 0;
   virtual Containers::IConstIterator<IDynamicObject>* CreateConstIterator() const = 0;
   virtual Containers::IConstValueIterator<const char*>* CreateIdIterator() const = 0;
