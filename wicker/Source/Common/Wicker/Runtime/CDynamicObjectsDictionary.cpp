@@ -48,8 +48,7 @@ const CDynamicObjectsDictionary::CMap::value_type* CDynamicObjectsDictionary::In
     const SIndexSlot& slot = mIndex[i];
     if (slot.node == nullptr)
       return nullptr;
-    if (slot.hash == hash && slot.node->first.size() == length &&
-        std::memcmp(slot.node->first.data(), id, length) == 0)
+    if (slot.hash == hash && slot.node->first.size() == length && std::memcmp(slot.node->first.data(), id, length) == 0)
       return slot.node;
   }
 }
