@@ -132,6 +132,12 @@ void TAudioDeviceStream::LoadState(const TIniFile& File) {
     if (B > 0.0 && B <= 10.0) E.Bandwith = static_cast<float>(B);
     for (int b = 0; b < TEqualizerSettings::kBandCount; ++b)
         E.Band(b) = std::clamp(File.ReadInteger(S, kEqKeys[b], E.Band(b)), -15, 15);
+    // A saved section holds one line per parameter value, so the values all
+    // plug-ins declare together never outnumber its lines. Counts beyond that
+    // come from a damaged file; bounding them by the lines keeps reading
+    // linear in the file's size (256 declarations of 10 000 values each made a
+    // 15 KB file take millions of lookups).
+    std::size_t ParamLines = File.ReadSection(S).size();
     for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxStatePlugins); ++i) {
         const std::string K = PluginKey(i);
         const std::string PluginName = File.ReadString(S, K, kEndOfList);
@@ -139,7 +145,9 @@ void TAudioDeviceStream::LoadState(const TIniFile& File) {
         auto P = std::make_unique<TVSTDSPPluginAssigned>();
         P->Name = PluginName;
         P->Activate = File.ReadBool(S, K + " - Activate", false);
-        const int Count = std::clamp(File.ReadInteger(S, K + " - Param count", 0), 0, kMaxStatePluginParams);
+        const int Declared = std::clamp(File.ReadInteger(S, K + " - Param count", 0), 0, kMaxStatePluginParams);
+        const int Count = static_cast<int>(std::min(static_cast<std::size_t>(Declared), ParamLines));
+        ParamLines -= static_cast<std::size_t>(Count);
         P->Params.resize(static_cast<std::size_t>(Count));
         for (int j = 0; j < Count; ++j)
             P->Params[static_cast<std::size_t>(j)] =

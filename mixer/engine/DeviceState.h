@@ -3,7 +3,9 @@
 // state file, named by its Device ID. Reading fills the stream object and its
 // route and plug-in records only; starting devices and routes is the shell's.
 // A section is outside input: counts, channel numbers and enumerations are
-// bounded, and a missing or broken value reads as its default.
+// bounded, and a missing or broken value reads as its default. The parameter
+// values of a section's plug-ins are at most kMaxStatePluginParams each and,
+// together, at most as many as the section has lines.
 #include "AudioDevices.h"
 
 namespace lanternmix {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 
 using namespace lanternmix;
@@ -234,7 +235,8 @@ TEST(DeviceStateTest, OutOfRangeValues_AreBoundedOrFallBackToDefaults) {
     EXPECT_EQ(in.EqualizerSettings->Equalizer1K, 15);
     EXPECT_EQ(in.EqualizerSettings->Bandwith, 2.0f);
     ASSERT_EQ(in.VSTDSPs.size(), 1u);
-    EXPECT_EQ(in.VSTDSPs[0]->Params.size(), static_cast<std::size_t>(kMaxStatePluginParams));
+    // Declared far beyond what the section holds: bounded by its lines.
+    EXPECT_EQ(in.VSTDSPs[0]->Params.size(), f.ReadSection("S").size());
     ASSERT_EQ(in.OutputChannels.size(), 2u);
     EXPECT_TRUE(in.OutputChannels[0].MixingMatrix.empty());
     EXPECT_EQ(in.OutputChannels[1].MixingMatrix.size(), static_cast<std::size_t>(kMaxMatrixChannels));
@@ -243,6 +245,55 @@ TEST(DeviceStateTest, OutOfRangeValues_AreBoundedOrFallBackToDefaults) {
     EXPECT_EQ(in.DeviceRecording.BitDepth, abd32bitfloat);
     EXPECT_EQ(in.DeviceRecording.SampleRate, 44100);
     in.OutputChannels.clear();
+}
+
+TEST(DeviceStateTest, DeclaredParameterCounts_AreBoundedTogetherByTheSectionsLines) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::size_t> counts;
+    };
+    std::string many = "[S]\n";
+    for (int i = 0; i < 256; ++i)
+        many += "VST DSP plugin " + std::to_string(i) + "=P\nVST DSP plugin " + std::to_string(i) +
+                " - Param count=10000\n";
+    std::vector<std::size_t> manyCounts;
+    std::size_t lines = 512;
+    for (int i = 0; i < 256; ++i) {
+        const std::size_t n = std::min<std::size_t>(10000, lines);
+        manyCounts.push_back(n);
+        lines -= n;
+    }
+    const Case cases[] = {
+        {"values stored for every declared one",
+         "[S]\nVST DSP plugin 0=P\nVST DSP plugin 0 - Param count=2\nVST DSP plugin 0 - Param 0=0.5\n"
+         "VST DSP plugin 0 - Param 1=0.25\n",
+         {2}},
+        {"a few missing values read as 0 within the lines",
+         "[S]\nVST DSP plugin 0=P\nVST DSP plugin 0 - Param count=3\nVST DSP plugin 0 - Param 2=1\n", {3}},
+        {"the first declaration takes the lines, later ones what is left",
+         "[S]\nVST DSP plugin 0=P\nVST DSP plugin 0 - Param count=5\nVST DSP plugin 1=Q\n"
+         "VST DSP plugin 1 - Param count=5\n",
+         {4, 0}},
+        {"256 declarations of 10 000 values in a few kilobytes", many, manyCounts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TIniFile f;
+        f.LoadFromText(c.text);
+        TInputAudioDeviceStream in;
+        in.ID = "S";
+        in.LoadState(f, false);
+        ASSERT_EQ(in.VSTDSPs.size(), c.counts.size());
+        for (std::size_t i = 0; i < c.counts.size(); ++i) EXPECT_EQ(in.VSTDSPs[i]->Params.size(), c.counts[i]) << i;
+    }
+    // Values that are there are read, missing ones are 0.
+    TIniFile f;
+    f.LoadFromText(cases[1].text);
+    TInputAudioDeviceStream in;
+    in.ID = "S";
+    in.LoadState(f, false);
+    EXPECT_EQ(in.VSTDSPs[0]->Params, (std::vector<float>{0.0f, 0.0f, 1.0f}));
 }
 
 TEST(DeviceStateTest, OutputMonoChannel_WritesItsOwnId_ReadsTheEarlierOneWhenItsOwnIsMissing) {
