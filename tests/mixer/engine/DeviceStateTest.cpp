@@ -255,8 +255,7 @@ TEST(DeviceStateTest, DeclaredParameterCounts_AreBoundedTogetherByTheSectionsLin
     };
     std::string many = "[S]\n";
     for (int i = 0; i < 256; ++i)
-        many += "VST DSP plugin " + std::to_string(i) + "=P\nVST DSP plugin " + std::to_string(i) +
-                " - Param count=10000\n";
+        many += "VST DSP plugin " + std::to_string(i) + "=P\nVST DSP plugin " + std::to_string(i) + " - Param count=10000\n";
     std::vector<std::size_t> manyCounts;
     std::size_t lines = 512;
     for (int i = 0; i < 256; ++i) {
@@ -270,7 +269,8 @@ TEST(DeviceStateTest, DeclaredParameterCounts_AreBoundedTogetherByTheSectionsLin
          "VST DSP plugin 0 - Param 1=0.25\n",
          {2}},
         {"a few missing values read as 0 within the lines",
-         "[S]\nVST DSP plugin 0=P\nVST DSP plugin 0 - Param count=3\nVST DSP plugin 0 - Param 2=1\n", {3}},
+         "[S]\nVST DSP plugin 0=P\nVST DSP plugin 0 - Param count=3\nVST DSP plugin 0 - Param 2=1\n",
+         {3}},
         {"the first declaration takes the lines, later ones what is left",
          "[S]\nVST DSP plugin 0=P\nVST DSP plugin 0 - Param count=5\nVST DSP plugin 1=Q\n"
          "VST DSP plugin 1 - Param count=5\n",
