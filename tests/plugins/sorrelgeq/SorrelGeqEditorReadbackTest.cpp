@@ -7,6 +7,8 @@
 // then with the pointer resting on a band (XTest on the server, an injected
 // move in memory): the hovered band and its hint in the status line. The
 // captures are kept as build/<tree>/screenshots/sorrelgeq-readback*.png.
+// Retina mode draws what pixel factor 1 draws: the logo and the top bar's
+// texts cover as many pixels at either factor.
 #include "SorrelGeqEditorTree.h"
 
 #include "UI/CView.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -190,6 +193,51 @@ TEST_P(SorrelGeqReadback, TheServersCaptureEqualsTheMemoryBackEndsPicture)
     const std::string hovered = awaitEqualCapture(*host, expected.hovered, c);
     EXPECT_TRUE(hovered.empty()) << "hovered: " << hovered;
     keep(c, "sorrelgeq-readback-hover" + suffix + ".png");
+}
+
+/// Pixels of a box within a few steps of a colour (0xRRGGBB), or with all
+/// three channels above a level when the colour is 0.
+int countPixels(const platform::gui::SharedImage& image, int left, int top, int right, int bottom, std::uint32_t colour,
+                int level = 0)
+{
+    int count = 0;
+    for (int y = top; y < bottom && y < image.height(); ++y)
+        for (int x = left; x < right && x < image.width(); ++x) {
+            const std::uint32_t p = image.pixel(x, y);
+            const int r = int((p >> 16) & 0xff), g = int((p >> 8) & 0xff), b = int(p & 0xff);
+            if (colour == 0) {
+                count += r > level && g > level && b > level;
+            } else {
+                count += std::abs(r - int((colour >> 16) & 0xff)) <= 24 &&
+                         std::abs(g - int((colour >> 8) & 0xff)) <= 24 && std::abs(b - int(colour & 0xff)) <= 24;
+            }
+        }
+    return count;
+}
+
+TEST(SorrelGeqReadbackScale, RetinaModeDrawsThePicturesAndTextsOfFactorOne)
+{
+    const Pictures one = memoryPictures(false);
+    const Pictures two = memoryPictures(true);
+    ASSERT_EQ(one.opened.width(), kWidth);
+    ASSERT_EQ(two.opened.width(), kWidth);
+    // The logo in its 112 x 24 box at (8, 4) of the top bar, in the
+    // palette's logo colour; the top bar's light texts (the program name
+    // and the buttons' titles) right of it.
+    constexpr std::uint32_t kLogo = 0xE3B65C;
+    const struct {
+        const char* what;
+        int left, top, right, bottom;
+        std::uint32_t colour;
+        int level;
+    } boxes[] = {{"logo", 4, 2, 124, 30, kLogo, 0}, {"top bar texts", 124, 2, 640, 30, 0, 0xB0}};
+    for (const auto& box : boxes) {
+        const int a = countPixels(one.opened, box.left, box.top, box.right, box.bottom, box.colour, box.level);
+        const int b = countPixels(two.opened, box.left, box.top, box.right, box.bottom, box.colour, box.level);
+        EXPECT_GT(a, 50) << box.what;
+        EXPECT_GT(b, a * 3 / 4) << box.what << " at factor 2: " << b << " pixels against " << a;
+        EXPECT_LT(b, a * 4 / 3) << box.what << " at factor 2: " << b << " pixels against " << a;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelFactor, SorrelGeqReadback, ::testing::Values(false, true),
