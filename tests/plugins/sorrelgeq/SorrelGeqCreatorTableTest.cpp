@@ -4,12 +4,19 @@
 // below with their reason); every tag creates an object of the class its
 // row names (tags sharing a creator share the class, yet each keeps the
 // class tables of its own row), and every class knows the event
-// "release-child-bridged".
+// "release-child-bridged". An object whose class has a second base (a
+// listener, notifier or handler interface) is destroyed and freed whole,
+// once, when deleted through that base (the sanitizer tree checks the free).
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
 #include "Core/CObject.h"
 #include "SorrelGeqCreators.h"
 #include "SorrelGeqEditorTree.h"
+#include "Audio/Interface/CParamInterfaceRegistryListener.h"
+#include "Core/CUpdateNotifier.h"
+#include "UI/CViewAreaUpdateHandler.h"
+#include "UI/Params/CDynList.h"
+#include "UI/Params/CUIParamUpdateHandler.h"
 #include "UI/Surface/CControlSurface.h"
 
 #include <gtest/gtest.h>
@@ -219,4 +226,50 @@ TEST(SorrelGeqCreatorTable, EveryTagCreatesItsClassWithItsOwnTables)
         }
         nrv::CObject::destroyTree(object);
     }
+}
+
+namespace {
+
+/// Deletes the object through the first second base it has; false when it
+/// has none (its CObject part is the whole of its bases).
+bool deleteThroughSecondBase(nrv::CObject* object, std::string& base)
+{
+    const auto through = [&](auto* part, const char* name) {
+        if (!part || static_cast<void*>(part) == static_cast<void*>(object))
+            return false;
+        base = name;
+        delete part;
+        return true;
+    };
+    return through(dynamic_cast<nrv::CUpdateNotifier*>(object), "CUpdateNotifier") ||
+           through(dynamic_cast<nrv::CUpdateListener*>(object), "CUpdateListener") ||
+           through(dynamic_cast<nrv::CUIParamUpdateHandler*>(object), "CUIParamUpdateHandler") ||
+           through(dynamic_cast<nrv::CParamInterfaceRegistryListener*>(object), "CParamInterfaceRegistryListener") ||
+           through(dynamic_cast<nrv::CViewAreaUpdateHandler*>(object), "CViewAreaUpdateHandler") ||
+           through(dynamic_cast<nrv::CDynList*>(object), "CDynList");
+}
+
+} // namespace
+
+TEST(SorrelGeqCreatorTable, ADeleteThroughASecondBaseFreesTheWholeObjectOnce)
+{
+    sorrelgeqtest::startEqualizerModule();
+    std::vector<std::string> deleted;
+    for (const TagRow& row : kRows) {
+        SCOPED_TRACE(row.tag);
+        nrv::CCreatorFunction creator = nullptr;
+        const nrv::CClassRecord* record = nullptr;
+        ASSERT_TRUE(nrv::CApplication::findCreator(nrv::CTextString(row.tag), creator, record));
+        nrv::CObject* object = creator();
+        ASSERT_NE(object, nullptr);
+        std::string base;
+        if (deleteThroughSecondBase(object, base))
+            deleted.push_back(std::string(row.tag) + " as " + base);
+        else
+            nrv::CObject::destroyTree(object);
+    }
+    // The families with a second base: notifiers (collectors, registries),
+    // listeners (external parameters, shared attributes), the UI-parameter
+    // handlers (controls) and the dynamic lists among them.
+    EXPECT_GE(deleted.size(), 10u) << ::testing::PrintToString(deleted);
 }
