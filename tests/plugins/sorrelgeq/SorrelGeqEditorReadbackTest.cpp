@@ -13,6 +13,7 @@
 
 #include "UI/CView.h"
 #include "UI/CViewArea.h"
+#include "UI/CWindowRenderer.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 
@@ -117,16 +118,18 @@ std::string awaitEqualCapture(EditorHostWindow& host, const platform::gui::Share
     return difference;
 }
 
-/// A point on the sixth band's track, in window pixels: the band surface's
-/// view rectangle as laid out, a sixteenth of its width per band.
+/// The sixth band's knob at 0 dB, in window pixels: the band surface's view
+/// rectangle as laid out, a sixteenth of its width per band, 0 dB halfway.
 bool bandPoint(const EqualizerEditor& editor, int& x, int& y)
 {
     auto* surface = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.c.sliders.control-surface"));
     if (!surface || !surface->area())
         return false;
+    // The area is in sector pixels: pixel-factor times the window's.
+    const double g = editor.renderer ? editor.renderer->pixelFactor() : 1.0;
     const nrv::CRealRect& r = surface->area()->totalRect();
-    x = int(r.x + r.width * (5.5 / 16.0));
-    y = int(r.y + r.height * 0.3);
+    x = int((r.x + r.width * (5.5 / 16.0)) / g);
+    y = int((r.y + r.height * 0.5) / g);
     return true;
 }
 
