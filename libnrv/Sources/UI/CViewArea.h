@@ -195,7 +195,7 @@ public:
     void markChanged();
     void setVisible(bool shown);
     /// Root area: `scale` and `pixelRatio` as constants; every program that
-    /// reads them follows.
+    /// reads them follows, and the scale pair takes both.
     void setScale(double scale, double pixelRatio);
     /// The view whose geometry placement "match" follows (not owned).
     void setMatchTarget(CViewArea* target) { mMatchTarget = target; }
@@ -235,7 +235,8 @@ public:
     std::uint16_t pixelRatioRegister() const { return mPixelRatioReg; }
     float scale() const { return *mScaleValue; }
     float pixelRatio() const { return *mPixelRatioValue; }
-    /// The root's pair {pixel ratio, scale}, which the window renderer writes.
+    /// The root's pair {pixel ratio, scale}, which the window renderer writes
+    /// through setScale.
     double* scalePair() const { return mScalePair; }
 
     std::int32_t placement() const { return mPlacement; }

@@ -476,6 +476,13 @@ void CViewArea::setScale(double scale, double pixelRatio)
 {
     mContext->setConstant(mScaleReg, float(scale));
     mContext->setConstant(mPixelRatioReg, float(pixelRatio));
+    // The pair the views draw by (images, text, popup offsets): without it
+    // they kept drawing at 1 while the geometry followed the window scale,
+    // so a retina window showed its pictures and text at half size.
+    if (mRoot == this && mScalePair) {
+        mScalePair[0] = pixelRatio;
+        mScalePair[1] = scale;
+    }
 }
 
 } // namespace nrv

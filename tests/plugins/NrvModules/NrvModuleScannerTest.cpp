@@ -3,7 +3,8 @@
 // and its MIDI ports: the nrv modules one input and no output (the core
 // answers "receiveVstMidiEvent", its controller table maps MIDI controllers
 // to parameters, and never sends MIDI); wrenfold one of each (it sends its
-// output controllers and passes MIDI through while bypassed).
+// output controllers and passes MIDI through while bypassed). The nrv
+// modules are indexed with an editor, wrenfold without.
 #include "ArdourVstScan.h"
 #include "NrvModuleCases.h"
 
@@ -34,7 +35,8 @@ TEST_P(NrvModuleScanner, ArdoursScannerReportsNameVendorCategoryAndChannels)
           "id=\"" + std::to_string(m.uniqueId) + "\"", "n_inputs=\"" + io + "\"", "n_outputs=\"" + io + "\"",
           std::string("category=\"") + m.category + "\"", std::string("can_process_replace=\"1\""),
           std::string("is_instrument=\"0\""), "n_midi_inputs=\"" + std::to_string(m.midiInputs) + "\"",
-          "n_midi_outputs=\"" + std::to_string(m.midiOutputs) + "\""})
+          "n_midi_outputs=\"" + std::to_string(m.midiOutputs) + "\"",
+          std::string("has_editor=\"") + (nrvmodules::reportsEditor(m) ? "1" : "0") + "\""})
         EXPECT_NE(scan.record.find(expected), std::string::npos) << expected << "\n" << scan.record;
 }
 

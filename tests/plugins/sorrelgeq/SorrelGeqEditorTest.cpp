@@ -5,7 +5,8 @@
 // thread after the last effClose; the panel and the logo painted from the
 // definition, read back from the server; clicks on the bypass button
 // through XTest reaching the host as automation between begin and end edit. The capture of the window is kept as
-// screenshots/sorrelgeq-main.png for review.
+// screenshots/sorrelgeq-main.png for review, its first painted picture as
+// screenshots/nrv-editor-window.png.
 #include "XvfbFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -231,6 +232,9 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
     const bool painted = capturePainted(*host, c);
     ASSERT_TRUE(painted) << std::hex << (c.width ? c.at(4, 4) : 0u);
     expectPanelAndLogo(c);
+    // The first picture the host's window shows, as the window layer drew it.
+    mkdir(LMX_SCREENSHOT_DIR, 0755);
+    EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/nrv-editor-window.png"));
     // The picture kept for review is the settled one: the parameters
     // connected, the knobs at their values, the rulers labelled.
     Capture settled;
@@ -612,11 +616,30 @@ TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
     p->closeEditor();
 }
 
-// A drag of a band's knob through XTest reaches the host as that band's
-// gain: begin edit, automates of the same parameter only, end edit; up
-// raises the gain, down lowers it. The press reaches the surface (the
-// hairlines over the tracks let it through), but the surface's drag
-// gestures are not in yet: enabled with them.
+/// The output gain's knob: its centre in the columns right of the bands;
+/// x and y stay unset when it is not drawn.
+bool outGainKnob(const Capture& c, int& x, int& y)
+{
+    long sx = 0, sy = 0;
+    int count = 0;
+    for (int yy = kSurfaceTop; yy < kSurfaceBottom; ++yy)
+        for (int xx = kBandsRight + 10; xx < kWidth; ++xx)
+            if (near(c.at(xx, yy), kKnob, 24)) {
+                sx += xx;
+                sy += yy;
+                ++count;
+            }
+    if (count < 10)
+        return false;
+    x = int(sx / count);
+    y = int(sy / count);
+    return true;
+}
+
+// A drag of a band's knob, or of the output gain's, through XTest reaches
+// the host as that parameter: begin edit, automates of the same parameter
+// only, end edit; up raises the gain, down lowers it. The press reaches the
+// surface (the hairlines over the tracks let it through).
 TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
 {
     ASSERT_TRUE(privateServer());
@@ -632,17 +655,33 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     ASSERT_TRUE(settledCapture(*host, c));
     const std::vector<double> start = bandKnobCentres(c);
     ASSERT_EQ(start.size(), 16u);
+    int outX = 0, outY = 0;
+    ASSERT_TRUE(outGainKnob(c, outX, outY));
+    // Host parameter 1 + band for a band; 17 the output gain of the first
+    // channel group.
+    constexpr int kOutGain = 17;
     const struct {
-        int band;
+        int param;
         int dy;
-    } drags[] = {{0, -60}, {5, 60}, {15, -30}};
+    } drags[] = {{1 + 0, -60}, {1 + 5, 60}, {1 + 15, -30}, {kOutGain, -50}, {kOutGain, 80}};
     for (const auto& d : drags) {
-        SCOPED_TRACE("band " + std::to_string(d.band) + " by " + std::to_string(d.dy));
-        const float before = p->getParameter(1 + d.band);
-        // The knob's column: the bands sit evenly between the first and the
-        // last knob found.
-        const int x = int(45 + (506 - 45) * d.band / 15.0 + 0.5);
-        const int y = int(start[std::size_t(d.band)] + 0.5);
+        SCOPED_TRACE("parameter " + std::to_string(d.param) + " by " + std::to_string(d.dy));
+        const float before = p->getParameter(d.param);
+        int x = outX, y = outY;
+        if (d.param != kOutGain) {
+            // The knob's column: the bands sit evenly between the first and
+            // the last knob found.
+            const int band = d.param - 1;
+            x = int(45 + (506 - 45) * band / 15.0 + 0.5);
+            y = int(start[std::size_t(band)] + 0.5);
+        } else {
+            // The knob where the last drag left it, not hovered (the pointer
+            // off the surface).
+            ASSERT_TRUE(host->moveTo(onlyChild(*host), 4, 4));
+            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(settledCapture(*host, c));
+            ASSERT_TRUE(outGainKnob(c, x, y));
+        }
         recorder.clear();
         host->drag(onlyChild(*host), x, y, x, y + d.dy);
         ASSERT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterEndEdit).empty(); }, 3s));
@@ -655,21 +694,22 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
             else if (call.opcode == audioMasterEndEdit)
                 order.push_back("end " + std::to_string(call.index));
             else if (call.opcode == audioMasterAutomate) {
-                EXPECT_EQ(call.index, 1 + d.band) << "only the dragged band";
-                EXPECT_FALSE(order.empty() || order.back() != "begin " + std::to_string(1 + d.band))
+                EXPECT_EQ(call.index, d.param) << "only the dragged parameter";
+                EXPECT_FALSE(order.empty() || order.back() != "begin " + std::to_string(d.param))
                     << "automation inside the edit";
                 ++automates;
                 last = call.opt;
             }
         }
-        const std::string index = std::to_string(1 + d.band);
+        const std::string index = std::to_string(d.param);
         EXPECT_EQ(order, (std::vector<std::string>{"begin " + index, "end " + index}));
         EXPECT_GE(automates, 1);
-        EXPECT_FLOAT_EQ(p->getParameter(1 + d.band), last);
-        if (d.dy < 0)
+        EXPECT_FLOAT_EQ(p->getParameter(d.param), last);
+        if (d.dy < 0) {
             EXPECT_GT(last, before + 0.05f);
-        else
+        } else {
             EXPECT_LT(last, before - 0.05f);
+        }
     }
     p->closeEditor();
 }

@@ -18,12 +18,14 @@
 
 #include <platform/gui/PngWriter.h>
 #include <platform/gui/Window.h>
+#include <platform/gui/x11/X11Backend.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace sorrelgeqtest {
 namespace {
@@ -76,7 +78,7 @@ void startEqualizerModule()
     ASSERT_TRUE(started);
 }
 
-EqualizerEditor::EqualizerEditor()
+EqualizerEditor::EqualizerEditor(const EditorPlacement& placement)
 {
     startEqualizerModule();
     core = new RecordingCore();
@@ -96,15 +98,37 @@ EqualizerEditor::EqualizerEditor()
     core->setInputFormat(2, false, false, 0, false, false);
     core->setOutputFormat(2, false, false);
     core->resume();
+    // As a host adapter's first resume leaves it: the latency reported, no
+    // change waiting for the host (the editor opens without the notice).
+    core->setLatencyChangeParam(0.0);
     instance = core->instanceRoot();
 
-    auto backend = std::make_unique<platform::gui::MemoryBackend>();
-    memory = backend.get();
-    ui = platform::gui::UiThread::adoptCurrent(std::move(backend));
-    if (!ui) {
-        errors.push_back("no UI thread");
+    if (placement.x11Parent == 0) {
+        auto backend = std::make_unique<platform::gui::MemoryBackend>();
+        memory = backend.get();
+        ui = platform::gui::UiThread::adoptCurrent(std::move(backend));
+        if (!ui) {
+            errors.push_back("no UI thread");
+            return;
+        }
+        buildTree(placement);
+        ui->pumpUntilIdle();
         return;
     }
+    ui = platform::gui::UiThread::start("sorrelgeq-readback", []() -> std::unique_ptr<platform::gui::Backend> {
+        std::string why;
+        return platform::gui::X11Backend::open({}, why);
+    });
+    if (!ui) {
+        errors.push_back("no X11 UI thread");
+        return;
+    }
+    if (!ui->callFromHost([&] { buildTree(placement); }, std::chrono::seconds(20)))
+        errors.push_back("the editor was not built on its UI thread");
+}
+
+void EqualizerEditor::buildTree(const EditorPlacement& placement)
+{
     errors = entries(nrv::CWindowClass::instance().init(CTextString("Sorrel GEQ VST2 ")));
     if (!errors.empty())
         return;
@@ -112,30 +136,68 @@ EqualizerEditor::EqualizerEditor()
     if (!root || !errors.empty())
         return;
     nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, &instance);
-    for (auto* e : {root->setAttrText(CTextString("BaseConnectorRootPtr"), CTextString("1"), true),
-                    root->setAttrDouble(CTextString("VisualScale"), 1.0)}) {
+    std::vector<nrv::CError*> attributes = {
+        root->setAttrText(CTextString("BaseConnectorRootPtr"), CTextString("1"), true),
+        root->setAttrDouble(CTextString("VisualScale"), 1.0)};
+    if (placement.x11Parent != 0)
+        attributes.push_back(root->setAttrText(CTextString("ParentWindow"),
+                                               CTextString(std::to_string(placement.x11Parent).c_str()), true));
+    for (auto* e : attributes) {
         const std::vector<std::string> more = entries(e);
         errors.insert(errors.end(), more.begin(), more.end());
     }
     const std::vector<std::string> loaded = entries(root->loadXMLData(CTextString("UserInterface.xml"), true));
     errors.insert(errors.end(), loaded.begin(), loaded.end());
     renderer = dynamic_cast<nrv::CWindowRenderer*>(find("ui.main-window.window-renderer"));
-    if (!renderer)
+    if (!renderer) {
         errors.push_back("no window renderer");
-    ui->pumpUntilIdle();
+        return;
+    }
+    if (placement.retina) {
+        const std::vector<std::string> more =
+            entries(renderer->setAttrText(CTextString("is-retina-mode"), CTextString("true"), true));
+        errors.insert(errors.end(), more.begin(), more.end());
+    }
 }
 
 EqualizerEditor::~EqualizerEditor()
 {
-    if (root) {
-        nrv::CObject::destroyTree(root);
-        nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, nullptr);
-    }
-    if (ui) {
-        ui->pumpUntilIdle();
+    const auto destroy = [this] {
+        if (root) {
+            nrv::CObject::destroyTree(root);
+            nrv::CParamInterfaceClientConnectorUni::setBaseConnectorRootPtr(root, nullptr);
+        }
+    };
+    if (ui && !memory) {
+        ui->callFromHost(destroy, std::chrono::seconds(20));
         ui->stop();
+    } else {
+        destroy();
+        if (ui) {
+            ui->pumpUntilIdle();
+            ui->stop();
+        }
     }
     delete core;
+}
+
+bool EqualizerEditor::onUiThread(const std::function<void()>& body)
+{
+    if (!ui)
+        return false;
+    if (memory) {
+        body();
+        ui->pumpUntilIdle();
+        return true;
+    }
+    return ui->callFromHost(body, std::chrono::seconds(20));
+}
+
+platform::gui::SharedImage EqualizerEditor::presented() const
+{
+    if (!memory || !renderer || !renderer->window())
+        return platform::gui::SharedImage();
+    return memory->readback(renderer->window()->handle());
 }
 
 bool EqualizerEditor::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
@@ -144,7 +206,11 @@ bool EqualizerEditor::runUntil(const std::function<bool()>& done, std::chrono::m
     while (std::chrono::steady_clock::now() < end) {
         if (done())
             return true;
-        if (!ui || !ui->iterate(std::chrono::milliseconds(10)))
+        if (!ui)
+            break;
+        if (!memory)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        else if (!ui->iterate(std::chrono::milliseconds(10)))
             break;
     }
     return done();
@@ -153,7 +219,7 @@ bool EqualizerEditor::runUntil(const std::function<bool()>& done, std::chrono::m
 bool EqualizerEditor::click(nrv::CObject* object, std::uint32_t button)
 {
     auto* view = dynamic_cast<nrv::CView*>(object);
-    if (!view || !view->area() || !renderer || !renderer->window())
+    if (!memory || !view || !view->area() || !renderer || !renderer->window())
         return false;
     const nrv::CRealRect& r = view->area()->totalRect();
     for (const platform::gui::InputKind kind :
@@ -173,11 +239,25 @@ bool EqualizerEditor::click(nrv::CObject* object, std::uint32_t button)
     return true;
 }
 
+bool EqualizerEditor::pointAt(int x, int y)
+{
+    if (!memory || !renderer || !renderer->window())
+        return false;
+    platform::gui::InputEvent e;
+    e.kind = platform::gui::InputKind::PointerMove;
+    e.x = x;
+    e.y = y;
+    time += 100;
+    e.time = time;
+    if (!memory->inject(renderer->window()->handle(), e, time))
+        return false;
+    ui->pumpUntilIdle();
+    return true;
+}
+
 int EqualizerEditor::lightPixels(int left, int top, int right, int bottom, int level) const
 {
-    if (!renderer || !renderer->window())
-        return -1;
-    const platform::gui::SharedImage image = memory->readback(renderer->window()->handle());
+    const platform::gui::SharedImage image = presented();
     if (image.width() <= 0 || image.height() <= 0)
         return -1;
     int count = 0;
@@ -191,9 +271,7 @@ int EqualizerEditor::lightPixels(int left, int top, int right, int bottom, int l
 
 bool EqualizerEditor::writePng(const std::string& path) const
 {
-    if (!renderer || !renderer->window())
-        return false;
-    const platform::gui::SharedImage image = memory->readback(renderer->window()->handle());
+    const platform::gui::SharedImage image = presented();
     if (image.width() <= 0 || image.height() <= 0)
         return false;
     // The window's pixels carry no alpha: the picture is kept opaque.

@@ -3,7 +3,9 @@
 // and creator table, and its whole editor built from "UserInterface.xml" on
 // the memory back end of a UI thread that the calling thread runs, joined to
 // the core's interface base. The settings live in a configuration folder of
-// the test's own.
+// the test's own. The same editor can instead be built on an X11 UI thread
+// of its own, as a child root of a host's window (the differential readback
+// of the two back ends).
 #include "Audio/VST/CAudioWrapper.h"
 #include "Core/CTextString.h"
 
@@ -49,25 +51,42 @@ struct RulerLabel {
     double centre = 0.0;
 };
 
+/// Where the editor's main window goes and how it draws.
+struct EditorPlacement {
+    /// 0: the memory back end on the calling thread; else the X window the
+    /// main window is a child root of, on an X11 UI thread of its own.
+    std::uint64_t x11Parent = 0;
+    /// Sectors drawn at twice the density (pixel factor 2).
+    bool retina = false;
+};
+
 class EqualizerEditor {
 public:
-    EqualizerEditor();
+    explicit EqualizerEditor(const EditorPlacement& placement = {});
     ~EqualizerEditor();
     EqualizerEditor(const EqualizerEditor&) = delete;
     EqualizerEditor& operator=(const EqualizerEditor&) = delete;
 
     /// Runs the UI loop (timers, the connector's polls, paints) until done
-    /// holds or the limit passes; whether done held.
+    /// holds or the limit passes; whether done held. On X11 the UI thread
+    /// runs on its own and done is polled.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
     /// A press and release of a pointer button (1 left, 4 and 5 the X
     /// buttons) at the middle of a view, through the back end's input;
     /// false when the view or the window is missing.
     bool click(nrv::CObject* view, std::uint32_t button);
+    /// A pointer move to a window point through the back end's input (the
+    /// hover it starts); false on X11 or without a window.
+    bool pointAt(int x, int y);
     /// Presented pixels in a window rectangle whose three channels all
     /// exceed a level (light text on the dark scheme); -1 without a picture.
     int lightPixels(int left, int top, int right, int bottom, int level) const;
     /// Writes the window's presented pixels as a PNG; false when there are none.
     bool writePng(const std::string& path) const;
+    /// The window's presented pixels on the memory back end (empty on X11).
+    platform::gui::SharedImage presented() const;
+    /// Runs body on the editor's UI thread and waits for it.
+    bool onUiThread(const std::function<void()>& body);
     /// The object at a path from the editor's root ("ui.main-window...").
     nrv::CObject* find(const char* path) const;
     /// The visible labels of a ruler, left to right (top to bottom).
@@ -85,6 +104,8 @@ public:
     std::vector<std::string> errors;
 
 private:
+    void buildTree(const EditorPlacement& placement);
+
     nrv::CObject* instance = nullptr;
     platform::gui::MemoryBackend* memory = nullptr;
     std::unique_ptr<platform::gui::UiThread> ui;

@@ -8,9 +8,12 @@
 // presets and a chosen one sets the gains.
 #include "Audio/Interface/CAudioExtParam.h"
 #include "Audio/Interface/CAudioExtParamList.h"
+#include "Core/CDebugLog.h"
 #include "Core/CObject.h"
 #include "SorrelGeqEditorTree.h"
+#include "UI/CView.h"
 #include "UI/CViewArea.h"
+#include "UI/CWindowRenderer.h"
 #include "UI/Controls/CQuickPresetSelector.h"
 #include "UI/Params/CDynListPresets.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
@@ -312,9 +315,10 @@ TEST(SorrelGeqEditorTree, StateSwitchesShowTheOfflineAndLatencyNotices)
     // The switches made their UI parameters and applied the states once.
     ASSERT_TRUE(editor.runUntil(
         [&] { return editor.find("ui.main-window.c.offline-holder.offline-switch.ui-param-dynamic") != nullptr; }));
-    // Online from the start (the latency notice waits for the first resume
-    // of a host adapter, which this core has not got).
+    // Online and settled from the start (the core's latency reported as a
+    // host adapter's first resume reports it).
     EXPECT_TRUE(hidden(offline));
+    EXPECT_TRUE(editor.runUntil([&] { return hidden(latency); }));
 
     const struct {
         bool offline, latencyChange;
@@ -337,7 +341,69 @@ TEST(SorrelGeqEditorTree, StateSwitchesShowTheOfflineAndLatencyNotices)
             return (right > 20) == step.offline && (middle > 20) == step.latencyChange;
         })) << editor.lightPixels(500, 376, 640, 398, 0xC0)
             << " " << editor.lightPixels(60, 376, 480, 398, 0xC0);
-        if (step.offline && step.latencyChange)
+        if (step.offline && step.latencyChange) {
             EXPECT_TRUE(editor.writePng(std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-notices.png"));
+        }
     }
+}
+
+namespace {
+
+/// Every line the framework logs while it lives.
+class LogLines : public nrv::CLogSink {
+public:
+    LogLines() { nrv::setLogSink(this); }
+    ~LogLines() override { nrv::setLogSink(nullptr); }
+    void receive(const char* text) override { lines.emplace_back(text); }
+    /// The lines holding any of the parts.
+    std::vector<std::string> holding(const std::vector<std::string>& parts) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& l : lines)
+            for (const std::string& part : parts)
+                if (l.find(part) != std::string::npos) {
+                    out.push_back(l);
+                    break;
+                }
+        return out;
+    }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+// The whole definition builds, lays out and renders headlessly, and the
+// dump of its tree (every object with its attributes and every view's
+// geometry) names every view of the main window and logs no failed lookup
+// ("not found") and no null reference ("NULL pointer usage"); neither does
+// anything logged while the editor was built and settled.
+TEST(SorrelGeqEditorTree, TheTreeDumpHasNoFailedLookups)
+{
+    LogLines log;
+    std::size_t dumpStart = 0;
+    {
+        EqualizerEditor editor;
+        ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+        ASSERT_NE(editor.renderer, nullptr);
+        // Rendered: the value ruler's sixteen labels are laid out and the
+        // window presents a picture.
+        ASSERT_TRUE(editor.runUntil([&] { return editor.labelsOf(kValueRuler).size() == 16; }));
+        ASSERT_GT(editor.renderer->renderCount(), 0);
+        ASSERT_GT(editor.lightPixels(0, 0, 640, 400, 100), 0);
+        auto* main = dynamic_cast<nrv::CView*>(editor.find("ui.main-window"));
+        ASSERT_NE(main, nullptr);
+        dumpStart = log.lines.size();
+        ASSERT_EQ(sorrelgeqtest::message(main->dumpTree(nullptr, 0, nullptr)), "");
+    }
+    ASSERT_GT(log.lines.size(), dumpStart + 1000) << "the dump is the whole tree";
+    std::string dump;
+    for (std::size_t i = dumpStart; i < log.lines.size(); ++i)
+        dump += log.lines[i] + "\n";
+    // The root's header, then each control's tag line.
+    EXPECT_NE(dump.find("<ui:view> // ui.main-window\n"), std::string::npos);
+    for (const char* tag : {"<ui:button-base>", "<ui:history>", "<ui:button-ab>", "<ui:quick-preset-selector>",
+                            "<ui:instance-preset-selector>", "<ui:status-line-controller>", "<ui:ruler>",
+                            "<ui:control-surface>", "<ui:control-surface-layer>", "<ui:state-switch>"})
+        EXPECT_NE(dump.find(tag), std::string::npos) << tag;
+    EXPECT_EQ(log.holding({"not found", "NULL pointer usage"}), std::vector<std::string>{});
 }
