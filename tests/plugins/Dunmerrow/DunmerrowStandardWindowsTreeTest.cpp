@@ -4,7 +4,11 @@
 // which lists the session bank and the factory ROM, shows the factory's
 // programs on a click on its row, activates a clicked program into the core,
 // adds a bank to the shared store, captures a preset into it and deletes it
-// after the confirmation window's Yes, and closes by its own button.
+// after the confirmation window's Yes, and closes by its own button; the
+// Settings button opens the settings window, whose scale button pops up the
+// standard popup list of scales, and the scale clicked there is the one the
+// plug-in's editor sizes itself by at the next effEditGetRect.
+#include "Audio/VST/CAudioWrapperVSTEditor.h"
 #include "Core/CAppData.h"
 #include "Core/CObject.h"
 #include "Core/CSharedAttribute.h"
@@ -17,6 +21,7 @@
 #include "UI/Text/CTextParagraph.h"
 #include "UI/Text/CTextView.h"
 
+#include <platform/gui/Monitors.h>
 #include <platform/gui/Window.h>
 
 #include <gtest/gtest.h>
@@ -152,4 +157,44 @@ TEST(DunmerrowStandardWindows, ThePresetsButtonOpensTheSharedPresetManagerOverTh
     ASSERT_TRUE(clickView(editor, window, "close"));
     EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:win-preset-manager") == nullptr; }));
     EXPECT_NE(editor.find("ui.main-window.window-renderer"), nullptr);
+}
+
+TEST(DunmerrowStandardWindows, TheScaleClickedInTheSettingsWindowSizesTheNextEditorRect)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    const double before = CAudioWrapperVSTEditor::coreUIScale();
+    ASSERT_TRUE(editor.click(editor.find((std::string(kTitleBar) + "settings").c_str())));
+    nrv::CWindowRenderer* settings = nullptr;
+    ASSERT_TRUE(editor.runUntil([&] { return (settings = popupOf(editor, "ui:win-settings")) != nullptr; }));
+    EXPECT_EQ(below(settings, "scale-row.scale-selector.button")->getAttrText(CTextString("title")).toUtf8(), "100%");
+
+    // The scale button pops up the list of scales.
+    ASSERT_TRUE(clickView(editor, settings, "scale-row.scale-selector.button"));
+    nrv::CWindowRenderer* popup = nullptr;
+    ASSERT_TRUE(editor.runUntil([&] { return (popup = popupOf(editor, "ui:window-app-popup-list")) != nullptr; }));
+    auto* list = dynamic_cast<nrv::CTextView*>(below(popup, "list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return rows(list).size() == 7; })) << ::testing::PrintToString(rows(list));
+    std::int32_t row = -1;
+    for (std::int32_t p = 0; p < std::int32_t(rows(list).size()); ++p)
+        if (rows(list)[std::size_t(p)].rfind("125%", 0) == 0)
+            row = p;
+    ASSERT_EQ(row, 4) << ::testing::PrintToString(rows(list));
+
+    // "125%" clicked: stored for the screen rule (the default), titled, and
+    // the scale the editor's rect is computed with once closed.
+    ASSERT_TRUE(clickRow(editor, popup, list, row));
+    nrv::CUIScaleItems items;
+    ASSERT_TRUE(editor.runUntil([&] {
+        items = nrv::CUIScaleItems::readStored(nrv::appDataLocal());
+        return items.screenScale.toUtf8() == "1.2500";
+    })) << items.screenScale.toUtf8();
+    EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:window-app-popup-list") == nullptr; }));
+    EXPECT_TRUE(editor.runUntil([&] {
+        return below(settings, "scale-row.scale-selector.button")->getAttrText(CTextString("title")).toUtf8() == "125%";
+    }));
+    const double after = CAudioWrapperVSTEditor::coreUIScale();
+    EXPECT_DOUBLE_EQ(after, nrv::CWindowRenderer::computeUIScale(0.0, items, platform::gui::Monitors::primary()));
+    EXPECT_NEAR(after / before, 1.25, 0.05);
 }
