@@ -4,7 +4,8 @@
 // which lists the session bank and the factory ROM, shows the factory's
 // programs on a click on its row, activates a clicked program into the core,
 // adds a bank to the shared store, captures a preset into it and deletes it
-// after the confirmation window's Yes, and closes by its own button; the
+// after the confirmation window's Yes, shows a raised error in the message
+// window, and closes by its own button; the
 // Settings button opens the settings window, whose scale button pops up the
 // standard popup list of scales, and the scale clicked there is the one the
 // plug-in's editor sizes itself by at the next effEditGetRect.
@@ -152,6 +153,15 @@ TEST(DunmerrowStandardWindows, ThePresetsButtonOpensTheSharedPresetManagerOverTh
     ASSERT_TRUE(clickView(editor, question, "yes"));
     EXPECT_TRUE(editor.runUntil([&] { return rows(presets).empty(); })) << ::testing::PrintToString(rows(presets));
     EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:win-confirmation") == nullptr; }));
+
+    // An error the manager raises (its commands for the event, as it runs
+    // them) opens the standard message window with the error's text.
+    ASSERT_EQ(dunmerrowtest::message(manager->runCommand(CTextString("error-preset-type"))), "");
+    nrv::CWindowRenderer* note = nullptr;
+    ASSERT_TRUE(editor.runUntil([&] { return (note = popupOf(editor, "ui:win-message")) != nullptr; }));
+    EXPECT_EQ(below(note, "message")->getAttrText(CTextString("title")).toUtf8(), "Unsupported preset type.");
+    ASSERT_TRUE(clickView(editor, note, "ok"));
+    EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:win-message") == nullptr; }));
 
     // Its own Close button ends the window, not the editor.
     ASSERT_TRUE(clickView(editor, window, "close"));
