@@ -7,8 +7,8 @@
 // after the confirmation window's Yes, shows a raised error in the message
 // window, and closes by its own button; the
 // Settings button opens the settings window, whose scale button pops up the
-// standard popup list of scales, and the scale clicked there is the one the
-// plug-in's editor sizes itself by at the next effEditGetRect.
+// standard popup list of scales, and the scale clicked there is the one a
+// closed VST editor's effEditGetRect answers with.
 #include "Audio/VST/CAudioWrapperVSTEditor.h"
 #include "Core/CAppData.h"
 #include "Core/CObject.h"
@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,16 @@ TEST(DunmerrowStandardWindows, TheScaleClickedInTheSettingsWindowSizesTheNextEdi
     ReverbEditor editor;
     ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
     const double before = CAudioWrapperVSTEditor::coreUIScale();
+    // A closed editor's rect, as effEditGetRect reads it (without an
+    // adapter the editor keeps its 640 x 400 design size).
+    const auto closedRect = [] {
+        CAudioWrapperVSTEditor closed(nullptr);
+        ERect* r = nullptr;
+        EXPECT_TRUE(closed.getRect(&r));
+        return r ? std::pair<int, int>(r->right - r->left, r->bottom - r->top) : std::pair<int, int>(0, 0);
+    };
+    const std::pair<int, int> sizeBefore = closedRect();
+    EXPECT_EQ(sizeBefore.first, int(std::lround(640 * before)));
     ASSERT_TRUE(editor.click(editor.find((std::string(kTitleBar) + "settings").c_str())));
     nrv::CWindowRenderer* settings = nullptr;
     ASSERT_TRUE(editor.runUntil([&] { return (settings = popupOf(editor, "ui:win-settings")) != nullptr; }));
@@ -207,4 +218,8 @@ TEST(DunmerrowStandardWindows, TheScaleClickedInTheSettingsWindowSizesTheNextEdi
     const double after = CAudioWrapperVSTEditor::coreUIScale();
     EXPECT_DOUBLE_EQ(after, nrv::CWindowRenderer::computeUIScale(0.0, items, platform::gui::Monitors::primary()));
     EXPECT_NEAR(after / before, 1.25, 0.05);
+    const std::pair<int, int> sizeAfter = closedRect();
+    EXPECT_EQ(sizeAfter.first, int(std::lround(640 * after)));
+    EXPECT_EQ(sizeAfter.second, int(std::lround(400 * after)));
+    EXPECT_GT(sizeAfter.first, sizeBefore.first);
 }
