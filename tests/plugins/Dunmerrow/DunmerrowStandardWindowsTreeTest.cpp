@@ -3,7 +3,8 @@
 // includes: the title bar's Presets button opens the shared preset manager,
 // which lists the session bank and the factory ROM, shows the factory's
 // programs on a click on its row, activates a clicked program into the core,
-// adds a bank to the shared store, captures a preset into it and deletes it
+// adds a bank to the shared store and opens its name in the standard edit
+// box, captures a preset into it and deletes it
 // after the confirmation window's Yes, shows a raised error in the message
 // window, and closes by its own button; the
 // Settings button opens the settings window, whose scale button pops up the
@@ -128,6 +129,11 @@ TEST(DunmerrowStandardWindows, ThePresetsButtonOpensTheSharedPresetManagerOverTh
     ASSERT_TRUE(clickView(editor, window, "preset-manager.banks.buttons.add"));
     ASSERT_TRUE(editor.runUntil([&] { return rows(banks).size() == 3; })) << ::testing::PrintToString(rows(banks));
     EXPECT_EQ(rows(banks)[2], "Bank");
+    // Its name opens for editing in the standard edit box over the row.
+    nrv::CObject* box = nullptr;
+    EXPECT_TRUE(editor.runUntil([&] { return (box = banks->findObject(CTextString(".temp-editbox.readout"))); }));
+    if (box)
+        EXPECT_EQ(box->getAttrText(CTextString("title")).toUtf8(), "Bank");
     nrv::CByteArray stored;
     nrv::appDataLocal().readData(CTextString("shared-banks"), stored, nrv::blockId("alst"), true);
     EXPECT_FALSE(stored.empty());
