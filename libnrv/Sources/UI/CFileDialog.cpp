@@ -8,8 +8,11 @@
 #include "Core/CSortedMap.h"
 #include "Core/CWriteSeqBuffer.h"
 #include "Core/UTF8.h"
+#include "UI/CView.h"
+#include "UI/CWindowRenderer.h"
 
 #include <platform/gui/UiThread.h>
+#include <platform/gui/Window.h>
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +27,8 @@ struct Entry {
     CFileDialogRequest request;
     CTextString senderName;
     std::int32_t serverId = 0;
+    /// The requester's window: the dialog stands over it and holds it.
+    platform::gui::WindowHandle owner = 0;
 };
 
 struct State {
@@ -196,6 +201,12 @@ CError* CFileDialog::createDialog(CObject& requester, CFileDialogRequest request
     entry.request = adjusted(request);
     entry.senderName = requester.getFullName();
     entry.serverId = requester.getNotifyServerId();
+    // A stale handle is harmless: the platform looks the owner up when the
+    // dialog opens and centres on the screen without it.
+    if (const auto* view = dynamic_cast<const CView*>(&requester))
+        if (auto* renderer = dynamic_cast<CWindowRenderer*>(view->findWindow()))
+            if (platform::gui::Window* window = renderer->window())
+                entry.owner = window->handle();
     CTextString item;
     if (CAppData* store = folderStore(entry.request.folderItem, item)) {
         CByteArray bytes;
@@ -240,11 +251,14 @@ CError* CFileDialog::handleEvent(std::int32_t id)
     CTextStringArray paths;
     const CFileDialogRequest& r = entry.request;
     if (r.mode == CFileDialogRequest::kOpen || r.mode == CFileDialogRequest::kSave) {
-        if (std::optional<FileChoice> choice = dialogService().chooseFile(platformRequest(r)))
+        FileRequest asked = platformRequest(r);
+        asked.owner = entry.owner;
+        if (std::optional<FileChoice> choice = dialogService().chooseFile(asked))
             for (const std::string& p : choice->paths)
                 paths.add(fromUtf8(p));
     } else if (r.mode == CFileDialogRequest::kFolder) {
         FolderRequest folder;
+        folder.owner = entry.owner;
         if (!(r.folder == CTextString(".")))
             folder.initialFolder = utf8(slashes(r.folder));
         if (std::optional<std::string> chosen = dialogService().chooseFolder(folder))

@@ -159,23 +159,41 @@ bool ReverbEditor::runUntil(const std::function<bool()>& done, std::chrono::mill
 bool ReverbEditor::click(nrv::CObject* object)
 {
     auto* view = dynamic_cast<nrv::CView*>(object);
-    if (!view || !view->area() || !renderer || !renderer->window())
+    if (!view || !view->area())
         return false;
     const nrv::CRealRect& r = view->area()->totalRect();
+    return clickAt(renderer, int(r.x + r.width / 2.0), int(r.y + r.height / 2.0));
+}
+
+bool ReverbEditor::clickAt(nrv::CWindowRenderer* window, int x, int y, int button)
+{
     for (const platform::gui::InputKind kind :
          {platform::gui::InputKind::PointerMove, platform::gui::InputKind::ButtonDown,
-          platform::gui::InputKind::ButtonUp}) {
-        platform::gui::InputEvent e;
-        e.kind = kind;
-        e.x = std::int32_t(r.x + r.width / 2.0);
-        e.y = std::int32_t(r.y + r.height / 2.0);
-        e.button = kind == platform::gui::InputKind::PointerMove ? 0 : 1;
-        time += 100;
-        e.time = time;
-        if (!memory->inject(renderer->window()->handle(), e, time))
+          platform::gui::InputKind::ButtonUp})
+        if (!inject(window, kind, x, y, kind == platform::gui::InputKind::PointerMove ? 0 : button))
             return false;
-        ui->pumpUntilIdle();
-    }
+    return true;
+}
+
+bool ReverbEditor::pointAt(nrv::CWindowRenderer* window, int x, int y)
+{
+    return inject(window, platform::gui::InputKind::PointerMove, x, y, 0);
+}
+
+bool ReverbEditor::inject(nrv::CWindowRenderer* window, platform::gui::InputKind kind, int x, int y, int button)
+{
+    if (!window || !window->window())
+        return false;
+    platform::gui::InputEvent e;
+    e.kind = kind;
+    e.x = std::int32_t(x);
+    e.y = std::int32_t(y);
+    e.button = button;
+    time += 100;
+    e.time = time;
+    if (!memory->inject(window->window()->handle(), e, time))
+        return false;
+    ui->pumpUntilIdle();
     return true;
 }
 

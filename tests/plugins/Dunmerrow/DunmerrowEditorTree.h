@@ -49,6 +49,11 @@ public:
     /// view, through the back end's input; false when the view or the
     /// window is missing.
     bool click(nrv::CObject* view);
+    /// A press and release of a pointer button at (x, y) of a window of the
+    /// editor (the main window or a popup), through the back end's input.
+    bool clickAt(nrv::CWindowRenderer* window, int x, int y, int button = 1);
+    /// The pointer moved to (x, y) of a window of the editor, no button held.
+    bool pointAt(nrv::CWindowRenderer* window, int x, int y);
     /// The object at a path from the editor's root ("ui.main-window...").
     nrv::CObject* find(const char* path) const;
     /// A core parameter's value (group 0, element).
@@ -61,6 +66,8 @@ public:
     std::vector<std::string> errors;
 
 private:
+    bool inject(nrv::CWindowRenderer* window, platform::gui::InputKind kind, int x, int y, int button);
+
     nrv::CObject* instance = nullptr;
     nrv::CWindowRenderer* renderer = nullptr;
     platform::gui::MemoryBackend* memory = nullptr;

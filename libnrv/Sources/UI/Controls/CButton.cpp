@@ -439,6 +439,21 @@ CError* CButton::onPopupToggleCheckPress(CAttrMap& args)
     CTextStringArray items;
     if (readItems(items) && items.count() < 3)
         return nullptr;
+    // The popup list shows "dropdown-text-source" (a path from the button)
+    // unless the arguments name a source: the list lives in another window,
+    // so it gets the full name, and "popup-text-sep" cuts its rows.
+    const CTextString dropdown = getAttrText(CTextString("dropdown-text-source"));
+    if (!dropdown.empty() && !args.find(CTextString("popup-text-source")))
+        if (CObject* source = findObject(dropdown)) {
+            CAttrMap more;
+            for (auto* e = args.first(); e; e = args.next(e))
+                more.obtain(e->key)->value.assign(e->value);
+            more.obtain(CTextString("popup-text-source"))->value.setText(source->getFullName());
+            more.obtain(CTextString("popup-text-sep"))->value.setText(getAttrText(CTextString("popup-text-sep")));
+            if (CError* error = runEvent(CTextString("popup-toggle"), more))
+                return located(error, __LINE__);
+            return nullptr;
+        }
     if (CError* error = runEvent(CTextString("popup-toggle"), args))
         return located(error, __LINE__);
     return nullptr;

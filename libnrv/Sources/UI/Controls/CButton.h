@@ -55,6 +55,8 @@ public:
 
     // Events.
     virtual CError* onItemListUpdated();
+    /// "popup-toggle" unless one or two items switch on release; the
+    /// popup's rows from "dropdown-text-source" unless args name a source.
     virtual CError* onPopupToggleCheckPress(CAttrMap& args);
     virtual CError* onPopupToggleCheckRelease();
     virtual CError* onSharedAttrToggle();

@@ -17,6 +17,33 @@ CObject* CWinDrag::create()
 void CWinDrag::registerHandlers(CClassRecord& record)
 {
     CFrame::registerHandlers(record);
+    record.addEvent("confirmed", [](CObject* o) { return static_cast<CWinDrag*>(o)->onConfirmed(); });
+}
+
+CError* CWinDrag::onConfirmed()
+{
+    const CTextString event = getAttrText(CTextString("confirm-event"));
+    if (event.empty())
+        return nullptr;
+    // The path is composed here, at the answer: written as a reference in
+    // the opener's arguments it would be expanded where the opener lives.
+    CTextString path = getAttrText(CTextString("opener"));
+    const CTextString relative = getAttrText(CTextString("confirm-target"));
+    if (!relative.empty()) {
+        path.appendNarrow(".");
+        path.append(relative);
+    }
+    CObject* target = path.empty() ? nullptr : findObject(path);
+    if (!target) {
+        const CTextString* args[] = {&path};
+        return addError(nullptr, kSourcePath, __LINE__, getFullName(),
+                        CTextString("@nrvstr_CWinDrag_onConfirmed_NoTarget The confirmed command's target '%1' was "
+                                    "not found.")
+                            .formatArgs(args, 1));
+    }
+    if (CError* error = target->runEvent(event))
+        return passError(error, kSourcePath, __LINE__, getFullName());
+    return nullptr;
 }
 
 CError* CWinDrag::init()

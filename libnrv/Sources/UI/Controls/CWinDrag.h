@@ -9,6 +9,13 @@
 // commands do not run. The window is the object the root view's "window"
 // names; without one a press starts no drag.
 //
+// A confirmation window's root answers "confirmed" (its Yes): it runs the
+// event its "confirm-event" names on the object "confirm-target" names
+// from the window's opener (a path relative to the opening view, the
+// opener itself when empty), so a question asked by a button reaches the
+// object that button works on. Without a "confirm-event" it does nothing;
+// a target that is not found is an error.
+//
 // UI thread only.
 #include "UI/Controls/CFrame.h"
 
@@ -17,7 +24,7 @@ namespace nrv {
 class CWinDrag : public CFrame {
 public:
     static CObject* create();
-    /// The frame's tables; the drag adds no handlers of its own.
+    /// The frame's tables plus "confirmed".
     static void registerHandlers(CClassRecord& record);
 
     /// The frame's init, then whether the window may be dragged.
@@ -25,6 +32,8 @@ public:
     CError* onMousePress(CAttrMap& args) override;
     CError* onMouseMove(CAttrMap& args) override;
     CError* onMouseRelease(CAttrMap& args) override;
+    /// The opener's confirmed command, as above.
+    CError* onConfirmed();
 
     bool isEnabled() const { return mIsEnabled; }
     bool isDragging() const { return mIsDragging; }

@@ -996,6 +996,32 @@ struct X11Backend::Impl {
     }
   }
 
+  /// Whether the queue already holds a FocusIn on a root of ours other than
+  /// window (the events stay queued).
+  bool focusInQueuedElsewhere(::Window window) {
+    struct Scan {
+      const std::map<::Window, WindowHandle>* known;
+      ::Window from;
+      bool found;
+    } scan{&byWindow, window, false};
+    // A FocusIn our own request caused comes with this FocusOut: the round
+    // trip puts it into the queue.
+    XSync(display, False);
+    XEvent unused;
+    XCheckIfEvent(
+        display, &unused,
+        [](Display*, XEvent* e, XPointer arg) -> Bool {
+          auto* s = reinterpret_cast<Scan*>(arg);
+          if (e->type == FocusIn && e->xfocus.window != s->from && e->xfocus.mode != NotifyGrab &&
+              e->xfocus.mode != NotifyUngrab && e->xfocus.detail != NotifyPointer &&
+              s->known->count(e->xfocus.window) != 0)
+            s->found = true;
+          return False; // look, never take
+        },
+        reinterpret_cast<XPointer>(&scan));
+    return scan.found;
+  }
+
   void handle(WindowTree& tree, XEvent& ev) {
     if (handleDrag(ev))
       return;
@@ -1077,6 +1103,12 @@ struct X11Backend::Impl {
     case FocusIn:
     case FocusOut:
       if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab)
+        return;
+      // The focus moving to another of our roots (a dialog this thread
+      // opened) is no leave of the program: the FocusIn that follows
+      // deactivates this root alone, as Win32 sends no WM_ACTIVATEAPP for a
+      // switch between a program's own windows.
+      if (ev.type == FocusOut && focusInQueuedElsewhere(ev.xany.window))
         return;
       if (r.xic)
         (ev.type == FocusIn ? XSetICFocus : XUnsetICFocus)(r.xic);

@@ -1,0 +1,231 @@
+// The reverb's whole editor in process on the memory back end, joined to its
+// plug-in core, with the framework's standard windows its definition
+// includes: the title bar's Presets button opens the shared preset manager,
+// which lists the session bank and the factory ROM, shows the factory's
+// programs on a click on its row, activates a clicked program into the core,
+// adds a bank to the shared store and opens its name in the standard edit
+// box, captures a preset into it and deletes it
+// after the confirmation window's Yes, shows a raised error in the message
+// window, and closes by its own button; the
+// Settings button opens the settings window, whose scale button pops up the
+// standard popup list of scales, and the scale clicked there is the one a
+// closed VST editor's effEditGetRect answers with.
+#include "Audio/VST/CAudioWrapperVSTEditor.h"
+#include "Core/CAppData.h"
+#include "Core/CObject.h"
+#include "Core/CSharedAttribute.h"
+#include "DunmerrowEditorTree.h"
+#include "UI/CView.h"
+#include "UI/CViewArea.h"
+#include "UI/CWindowRenderer.h"
+#include "UI/CWindowSharedData.h"
+#include "UI/Presets/CPresetManager.h"
+#include "UI/Text/CTextParagraph.h"
+#include "UI/Text/CTextView.h"
+
+#include <platform/gui/Monitors.h>
+#include <platform/gui/Window.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dunmerrowtest::ReverbEditor;
+using nrv::CTextString;
+
+constexpr const char* kTitleBar = "ui.main-window.panel.title-bar.";
+constexpr const char* kReverb = "plugin.modMain.modDunmerrow.";
+
+/// The open popup window whose root view came from the template.
+nrv::CWindowRenderer* popupOf(ReverbEditor& editor, const std::string& tag)
+{
+    auto* shared = dynamic_cast<nrv::CWindowSharedData*>(editor.find("ui.window-shared-data"));
+    for (std::uint32_t w = 0; shared && w < shared->windows().count(); ++w)
+        if (nrv::CWindowRenderer* r = shared->window(w);
+            r && r->isPopupWindow() && r->rootView() && r->window() && r->window()->isAlive()) {
+            const nrv::CObject* source = r->rootView()->getTemplateSource();
+            if (source && source->getShortName().toUtf8() == tag)
+                return r;
+        }
+    return nullptr;
+}
+
+nrv::CObject* below(nrv::CWindowRenderer* window, const char* path)
+{
+    return window && window->rootView() ? window->rootView()->findObject(CTextString((std::string(".") + path).c_str()))
+                                        : nullptr;
+}
+
+/// A click at the middle of a view of a window.
+bool clickView(ReverbEditor& editor, nrv::CWindowRenderer* window, const char* path, int button = 1)
+{
+    auto* view = dynamic_cast<nrv::CView*>(below(window, path));
+    if (!view || !view->area())
+        return false;
+    const nrv::CRealRect& r = view->area()->totalRect();
+    return editor.clickAt(window, int(r.x + r.width / 2), int(r.y + r.height / 2), button);
+}
+
+std::vector<std::string> rows(nrv::CTextView* list)
+{
+    std::vector<std::string> out;
+    for (std::int32_t p = 0; list && p < list->editor()->paragraphCount(); ++p)
+        out.push_back(list->editor()->paragraphText(p).toUtf8());
+    return out;
+}
+
+/// A click on the middle of a paragraph of a list, a little in from its
+/// left edge (the paragraphs' rows count from the list's top).
+bool clickRow(ReverbEditor& editor, nrv::CWindowRenderer* window, nrv::CTextView* list, std::int32_t paragraph)
+{
+    if (!list || !list->area() || paragraph >= list->editor()->paragraphCount())
+        return false;
+    const nrv::CTextParagraph& row = list->editor()->paragraph(paragraph);
+    const nrv::CRealRect& r = list->area()->totalRect();
+    return editor.clickAt(window, int(r.x + 20), int(r.y + row.startY + row.height / 2));
+}
+
+} // namespace
+
+TEST(DunmerrowStandardWindows, ThePresetsButtonOpensTheSharedPresetManagerOverTheReverbsPrograms)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    ASSERT_TRUE(editor.click(editor.find((std::string(kTitleBar) + "presets").c_str())));
+    nrv::CWindowRenderer* window = nullptr;
+    ASSERT_TRUE(editor.runUntil([&] { return (window = popupOf(editor, "ui:win-preset-manager")) != nullptr; }));
+    auto* manager = dynamic_cast<nrv::CPresetManager*>(below(window, "preset-manager"));
+    ASSERT_NE(manager, nullptr);
+    nrv::CTextView* banks = manager->bankList();
+    nrv::CTextView* presets = manager->presetList();
+    ASSERT_NE(banks, nullptr);
+    ASSERT_NE(presets, nullptr);
+    // The program's store starts empty: the two fixed banks.
+    ASSERT_TRUE(editor.runUntil([&] { return rows(banks).size() == 2; })) << ::testing::PrintToString(rows(banks));
+    EXPECT_EQ(rows(banks), (std::vector<std::string>{"Session Bank", "Factory ROM"}));
+
+    // A click on the factory's row lists its nineteen programs.
+    ASSERT_TRUE(clickRow(editor, window, banks, 1));
+    ASSERT_TRUE(editor.runUntil([&] { return rows(presets).size() == 19; })) << ::testing::PrintToString(rows(presets));
+    EXPECT_EQ(manager->bankParagraph(), 1);
+    EXPECT_EQ(rows(presets)[0], "Default");
+    EXPECT_EQ(rows(presets)[2], "Warm Hall");
+    EXPECT_EQ(rows(presets)[18], "BrackwenSinger");
+
+    // "Warm Hall" clicked, then Activate: the core holds its decay time.
+    ASSERT_TRUE(clickRow(editor, window, presets, 2));
+    ASSERT_TRUE(editor.runUntil([&] { return manager->presetParagraph() == 2; }));
+    ASSERT_TRUE(clickView(editor, window, "preset-manager.presets.buttons.activate"));
+    const std::string time = std::string(kReverb) + "time";
+    EXPECT_TRUE(editor.runUntil([&] { return std::fabs(editor.value(time.c_str()) - 3.4) < 1e-6; }))
+        << editor.value(time.c_str());
+
+    // Add makes a user bank after the fixed ones and writes the shared store.
+    ASSERT_TRUE(clickView(editor, window, "preset-manager.banks.buttons.add"));
+    ASSERT_TRUE(editor.runUntil([&] { return rows(banks).size() == 3; })) << ::testing::PrintToString(rows(banks));
+    EXPECT_EQ(rows(banks)[2], "Bank");
+    // Its name opens for editing in the standard edit box over the row.
+    nrv::CObject* box = nullptr;
+    EXPECT_TRUE(editor.runUntil([&] { return (box = banks->findObject(CTextString(".temp-editbox.readout"))); }));
+    if (box)
+        EXPECT_EQ(box->getAttrText(CTextString("title")).toUtf8(), "Bank");
+    nrv::CByteArray stored;
+    nrv::appDataLocal().readData(CTextString("shared-banks"), stored, nrv::blockId("alst"), true);
+    EXPECT_FALSE(stored.empty());
+
+    // In the new bank, Add captures the core's program as a preset.
+    if (manager->bankParagraph() != 2) {
+        ASSERT_TRUE(clickRow(editor, window, banks, 2));
+    }
+    ASSERT_TRUE(editor.runUntil([&] { return manager->bankParagraph() == 2; }));
+    ASSERT_TRUE(clickView(editor, window, "preset-manager.presets.buttons.add"));
+    ASSERT_TRUE(editor.runUntil([&] { return rows(presets).size() == 1; })) << ::testing::PrintToString(rows(presets));
+    if (manager->presetParagraph() != 0) {
+        ASSERT_TRUE(clickRow(editor, window, presets, 0));
+    }
+    ASSERT_TRUE(editor.runUntil([&] { return manager->presetParagraph() == 0; }));
+
+    // Delete asks first in the standard confirmation window; its Yes
+    // deletes the preset and closes the question.
+    ASSERT_TRUE(clickView(editor, window, "preset-manager.presets.buttons.delete"));
+    nrv::CWindowRenderer* question = nullptr;
+    ASSERT_TRUE(editor.runUntil([&] { return (question = popupOf(editor, "ui:win-confirmation")) != nullptr; }));
+    EXPECT_EQ(below(question, "message")->getAttrText(CTextString("title")).toUtf8(), "Delete the selected preset?");
+    EXPECT_EQ(rows(presets).size(), 1u);
+    ASSERT_TRUE(clickView(editor, question, "yes"));
+    EXPECT_TRUE(editor.runUntil([&] { return rows(presets).empty(); })) << ::testing::PrintToString(rows(presets));
+    EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:win-confirmation") == nullptr; }));
+
+    // An error the manager raises (its commands for the event, as it runs
+    // them) opens the standard message window with the error's text.
+    ASSERT_EQ(dunmerrowtest::message(manager->runCommand(CTextString("error-preset-type"))), "");
+    nrv::CWindowRenderer* note = nullptr;
+    ASSERT_TRUE(editor.runUntil([&] { return (note = popupOf(editor, "ui:win-message")) != nullptr; }));
+    EXPECT_EQ(below(note, "message")->getAttrText(CTextString("title")).toUtf8(), "Unsupported preset type.");
+    ASSERT_TRUE(clickView(editor, note, "ok"));
+    EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:win-message") == nullptr; }));
+
+    // Its own Close button ends the window, not the editor.
+    ASSERT_TRUE(clickView(editor, window, "close"));
+    EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:win-preset-manager") == nullptr; }));
+    EXPECT_NE(editor.find("ui.main-window.window-renderer"), nullptr);
+}
+
+TEST(DunmerrowStandardWindows, TheScaleClickedInTheSettingsWindowSizesTheNextEditorRect)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    const double before = CAudioWrapperVSTEditor::coreUIScale();
+    // A closed editor's rect, as effEditGetRect reads it (without an
+    // adapter the editor keeps its 640 x 400 design size).
+    const auto closedRect = [] {
+        CAudioWrapperVSTEditor closed(nullptr);
+        ERect* r = nullptr;
+        EXPECT_TRUE(closed.getRect(&r));
+        return r ? std::pair<int, int>(r->right - r->left, r->bottom - r->top) : std::pair<int, int>(0, 0);
+    };
+    const std::pair<int, int> sizeBefore = closedRect();
+    EXPECT_EQ(sizeBefore.first, int(std::lround(640 * before)));
+    ASSERT_TRUE(editor.click(editor.find((std::string(kTitleBar) + "settings").c_str())));
+    nrv::CWindowRenderer* settings = nullptr;
+    ASSERT_TRUE(editor.runUntil([&] { return (settings = popupOf(editor, "ui:win-settings")) != nullptr; }));
+    EXPECT_EQ(below(settings, "scale-row.scale-selector.button")->getAttrText(CTextString("title")).toUtf8(), "100%");
+
+    // The scale button pops up the list of scales.
+    ASSERT_TRUE(clickView(editor, settings, "scale-row.scale-selector.button"));
+    nrv::CWindowRenderer* popup = nullptr;
+    ASSERT_TRUE(editor.runUntil([&] { return (popup = popupOf(editor, "ui:window-app-popup-list")) != nullptr; }));
+    auto* list = dynamic_cast<nrv::CTextView*>(below(popup, "list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return rows(list).size() == 7; })) << ::testing::PrintToString(rows(list));
+    std::int32_t row = -1;
+    for (std::int32_t p = 0; p < std::int32_t(rows(list).size()); ++p)
+        if (rows(list)[std::size_t(p)].rfind("125%", 0) == 0)
+            row = p;
+    ASSERT_EQ(row, 4) << ::testing::PrintToString(rows(list));
+
+    // "125%" clicked: stored for the screen rule (the default), titled, and
+    // the scale the editor's rect is computed with once closed.
+    ASSERT_TRUE(clickRow(editor, popup, list, row));
+    nrv::CUIScaleItems items;
+    ASSERT_TRUE(editor.runUntil([&] {
+        items = nrv::CUIScaleItems::readStored(nrv::appDataLocal());
+        return items.screenScale.toUtf8() == "1.2500";
+    })) << items.screenScale.toUtf8();
+    EXPECT_TRUE(editor.runUntil([&] { return popupOf(editor, "ui:window-app-popup-list") == nullptr; }));
+    EXPECT_TRUE(editor.runUntil([&] {
+        return below(settings, "scale-row.scale-selector.button")->getAttrText(CTextString("title")).toUtf8() == "125%";
+    }));
+    const double after = CAudioWrapperVSTEditor::coreUIScale();
+    EXPECT_DOUBLE_EQ(after, nrv::CWindowRenderer::computeUIScale(0.0, items, platform::gui::Monitors::primary()));
+    EXPECT_NEAR(after / before, 1.25, 0.05);
+    const std::pair<int, int> sizeAfter = closedRect();
+    EXPECT_EQ(sizeAfter.first, int(std::lround(640 * after)));
+    EXPECT_EQ(sizeAfter.second, int(std::lround(400 * after)));
+    EXPECT_GT(sizeAfter.first, sizeBefore.first);
+}
