@@ -4,7 +4,8 @@
 // stepped mode sets the seven mode parameters; a click on its glyph opens
 // the mode editor (one at a time), whose six knobs each move their
 // own mode parameter under a drag, whose ramp-type selector switches the
-// ramp type and shows its name, and whose close button closes it.
+// ramp type and shows its name, and whose close button closes it; the
+// title bar's settings button opens its window.
 #include "Core/CObject.h"
 #include "DunmerrowEditorTree.h"
 #include "UI/CView.h"
@@ -166,4 +167,15 @@ TEST(DunmerrowModeEditorTree, TheGlyphOpensTheModeEditorWhoseKnobsMoveTheModePar
     // Its close button closes it.
     ASSERT_TRUE(editor.click(under(root, "title-bar.close")));
     EXPECT_TRUE(editor.runUntil([&] { return editor.popups("ui:mode-editor").empty(); }));
+}
+
+// The title bar's settings button opens its standard window through the
+// window shared data's opener.
+TEST(DunmerrowModeEditorTree, TheSettingsButtonOpensItsWindow)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    ASSERT_TRUE(editor.popups("ui:win-settings").empty());
+    ASSERT_TRUE(editor.click(editor.find("ui.main-window.panel.title-bar.settings")));
+    EXPECT_TRUE(editor.runUntil([&] { return editor.popups("ui:win-settings").size() == 1; }));
 }
