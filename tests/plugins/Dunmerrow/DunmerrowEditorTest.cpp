@@ -50,8 +50,6 @@ constexpr int kWidth = 785;
 constexpr int kHeight = 155;
 // The palette's panel colour, 0xRRGGBB.
 constexpr std::uint32_t kPanel = 0x3A3F33;
-// The knob labels' text.
-constexpr std::uint32_t kLabelText = 0xE4E0C8;
 // The knob body at its layer's shade (235 of 255 of the palette's 9AA08A).
 constexpr std::uint32_t kKnobColour = 0x8E937F;
 
@@ -171,7 +169,7 @@ TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
     // alignment asks: the switch's 40 units left of the copy button (36)
     // and the bypass switch (56); its 22-unit height in thirds.
     const int abLeft = px(826 - 56 - 36 - 40), abRight = px(826 - 56 - 36), third = px(22) / 3;
-    const auto light = [&](int y0, int y1) {
+    const auto abLight = [&](int y0, int y1) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = abLeft; x < abRight; ++x) {
@@ -180,9 +178,9 @@ TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
             }
         return n;
     };
-    EXPECT_GT(light(third, 2 * third + 1), 8);
-    EXPECT_EQ(light(0, third - 1), 0);
-    EXPECT_EQ(light(2 * third + 2, px(22)), 0);
+    EXPECT_GT(abLight(third, 2 * third + 1), 8);
+    EXPECT_EQ(abLight(0, third - 1), 0);
+    EXPECT_EQ(abLight(2 * third + 2, px(22)), 0);
 
     // Hovered: the label ring fades in around the knob.
     ASSERT_TRUE(host->moveTo(child, kx, ky));
@@ -190,9 +188,21 @@ TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
     Capture hovered;
     ASSERT_TRUE(host->capture(child, hovered));
     save(hovered, "knob-hover");
-    // The ring's seven labels add light text around the knob.
-    EXPECT_GT(pixelsNear(hovered, kLabelText, kx - 50, ky - 50, kx + 50, ky + 50),
-              pixelsNear(c, kLabelText, kx - 50, ky - 50, kx + 50, ky + 50) + 40);
+    // The ring's dark disk stands round the knob, and its labels in light
+    // text: the one at nine o'clock 31 to 47 units left of the knob's
+    // centre, where the panel shows nothing light before.
+    const int x0 = kx - px(47), x1 = kx - px(31), y0 = ky - px(6), y1 = ky + px(6);
+    EXPECT_GT(pixelsNear(hovered, 0x0A0B08, x0, y0, x1, y1), pixelsNear(c, 0x0A0B08, x0, y0, x1, y1) + 40);
+    const auto light = [&](const Capture& shot) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t v = shot.at(x, y);
+                n += ((v >> 16 & 0xff) + (v >> 8 & 0xff) + (v & 0xff)) / 3 > 110;
+            }
+        return n;
+    };
+    EXPECT_GT(light(hovered), light(c) + 5);
     p->closeEditor();
     EXPECT_TRUE(host->children().empty());
 }
@@ -818,7 +828,7 @@ bool screenPosition(unsigned long window, int& x, int& y)
 // parameters are not the host's); its close button closes it.
 TEST(DunmerrowEditor, TheModeEditorOpensFromTheGlyphAndItsKnobsMoveTheirParameters)
 {
-    constexpr double kGlyphX = 3 + 70 - 3 - 7, kGlyphY = 22 + 3 + 14 + 14 + 8;
+    constexpr double kGlyphX = 3 + 70 - 3 - 7, kGlyphY = 22 + 3 + 14 + 14 + 9;
     const int editorWidth = px(478), editorHeight = px(163);
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
