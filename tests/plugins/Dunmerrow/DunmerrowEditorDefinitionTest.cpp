@@ -3,7 +3,8 @@
 // bridges, and every main-window knob with its title, hint, bridge, element,
 // accepted characters, colour index and the knob unit's fixed attributes,
 // and its read-out with the edit box; the EQ knobs share one bridge by
-// element.
+// element; the mode selector on the mode registry and the mode editor
+// window with its ramp-type selector and six knobs.
 #include "XmlReader.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,73 @@ const XmlElement* child(const XmlElement* parent, const std::string& name)
         if (attr(c.get(), "name") == name)
             return c.get();
     return nullptr;
+}
+
+/// The main window (the mode editor's template has views of the same names).
+const XmlElement& mainWindow()
+{
+    const XmlElement* window = find(definition(), "ui:view", "main-window");
+    EXPECT_NE(window, nullptr);
+    return window ? *window : definition();
+}
+
+struct Knob {
+    const char* name;
+    const char* title;
+    const char* bridge;
+    const char* element;
+    const char* colour;
+    const char* hint;
+};
+
+/// A knob unit under a window: its hint, accepted characters and caption,
+/// the knob with the unit's fixed attributes, colour index and element, its
+/// UI parameter, controller and label ring on the bridge, and the read-out
+/// with its edit box on the same element.
+void expectKnobUnit(const XmlElement& window, const Knob& k)
+{
+    SCOPED_TRACE(k.name);
+    const XmlElement* unit = find(window, "ui:view", k.name);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(attr(unit, "hint"), k.hint);
+    const bool damping = std::string(k.name).rfind("damp", 0) == 0;
+    EXPECT_EQ(attr(unit, "accept-chars"), damping ? "0123456789.,Kk" : "0123456789.,-");
+    EXPECT_EQ(attr(child(unit, "caption"), "title"), k.title);
+    const XmlElement* knob = child(unit, "knob-base");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->name, "ui:knob");
+    const char* const fixed[][2] = {{"center-y", "0.45"},   {"inner-radius", "0.27"}, {"outer-radius", "0.44"},
+                                    {"zone-start", "0.89"}, {"zone-end", "0.60"},     {"width", "74"},
+                                    {"height", "74"}};
+    for (const auto& f : fixed)
+        EXPECT_EQ(attr(knob, f[0]), f[1]) << f[0];
+    EXPECT_EQ(attr(knob, "color-index"), k.colour);
+    EXPECT_EQ(attr(knob, "element"), k.element);
+    // The UI parameter carries no element offset: the knob picks the element.
+    const XmlElement* param = child(knob, "ui-param");
+    EXPECT_EQ(attr(param, "bridge"), std::string("ui.") + k.bridge);
+    EXPECT_EQ(attr(param, "element"), "<absent>");
+    const XmlElement* controller = child(knob, "ui-param-controller");
+    EXPECT_EQ(attr(controller, "is-vertical"), "true");
+    EXPECT_EQ(attr(controller, "sensitivity"), "1.0");
+    const XmlElement* labels = child(knob, "knob-labels");
+    EXPECT_EQ(attr(labels, "label-radius"), "38");
+    const XmlElement* scale = child(labels, "scale");
+    EXPECT_EQ(attr(scale, "mode"), "audio-min-max");
+    EXPECT_EQ(attr(scale, "value-count"), "7");
+    EXPECT_EQ(attr(scale, "format"), "%1.0f");
+    EXPECT_EQ(attr(scale, "bridge"), std::string("ui.") + k.bridge);
+    // The read-out under the knob edits the same element in its edit
+    // box, which takes the unit's characters (kilohertz for damping).
+    const XmlElement* readout = child(unit, "readout");
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(readout->name, "ui:readout");
+    EXPECT_EQ(attr(readout, "bridge"), std::string("ui.") + k.bridge);
+    EXPECT_EQ(attr(readout, "element"), k.element == std::string("<absent>") ? "0" : k.element);
+    EXPECT_EQ(attr(readout, "accept-chars"), attr(unit, "accept-chars"));
+    EXPECT_EQ(attr(readout, "is-editbox-on-dblclick"), "true");
+    EXPECT_EQ(attr(readout, "is-editbox-full"), "true");
+    EXPECT_NE(find(definition(), "template", attr(readout, "editbox-popup-tag")), nullptr);
 }
 
 } // namespace
@@ -117,14 +185,6 @@ TEST(DunmerrowEditorDefinition, EighteenBridgesOnTheReverbsParameters)
 
 TEST(DunmerrowEditorDefinition, MainWindowKnobs)
 {
-    struct Knob {
-        const char* name;
-        const char* title;
-        const char* bridge;
-        const char* element;
-        const char* colour;
-        const char* hint;
-    };
     const Knob knobs[] = {
         {"predelay", "Pre-delay", "predelay-bridge", "<absent>", "0",
          "Reverb pre-delay time (milliseconds). Lower values produce denser early reflections."},
@@ -144,50 +204,8 @@ TEST(DunmerrowEditorDefinition, MainWindowKnobs)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(attr(window, "width"), "826");
     EXPECT_EQ(attr(window, "height"), "163");
-    for (const Knob& k : knobs) {
-        SCOPED_TRACE(k.name);
-        const XmlElement* unit = find(*window, "ui:view", k.name);
-        ASSERT_NE(unit, nullptr);
-        EXPECT_EQ(attr(unit, "hint"), k.hint);
-        const bool damping = std::string(k.name).rfind("damp", 0) == 0;
-        EXPECT_EQ(attr(unit, "accept-chars"), damping ? "0123456789.,Kk" : "0123456789.,-");
-        EXPECT_EQ(attr(child(unit, "caption"), "title"), k.title);
-        const XmlElement* knob = child(unit, "knob-base");
-        ASSERT_NE(knob, nullptr);
-        EXPECT_EQ(knob->name, "ui:knob");
-        const char* const fixed[][2] = {{"center-y", "0.45"},   {"inner-radius", "0.27"}, {"outer-radius", "0.44"},
-                                        {"zone-start", "0.89"}, {"zone-end", "0.60"},     {"width", "74"},
-                                        {"height", "74"}};
-        for (const auto& f : fixed)
-            EXPECT_EQ(attr(knob, f[0]), f[1]) << f[0];
-        EXPECT_EQ(attr(knob, "color-index"), k.colour);
-        EXPECT_EQ(attr(knob, "element"), k.element);
-        // The UI parameter carries no element offset: the knob picks the element.
-        const XmlElement* param = child(knob, "ui-param");
-        EXPECT_EQ(attr(param, "bridge"), std::string("ui.") + k.bridge);
-        EXPECT_EQ(attr(param, "element"), "<absent>");
-        const XmlElement* controller = child(knob, "ui-param-controller");
-        EXPECT_EQ(attr(controller, "is-vertical"), "true");
-        EXPECT_EQ(attr(controller, "sensitivity"), "1.0");
-        const XmlElement* labels = child(knob, "knob-labels");
-        EXPECT_EQ(attr(labels, "label-radius"), "38");
-        const XmlElement* scale = child(labels, "scale");
-        EXPECT_EQ(attr(scale, "mode"), "audio-min-max");
-        EXPECT_EQ(attr(scale, "value-count"), "7");
-        EXPECT_EQ(attr(scale, "format"), "%1.0f");
-        EXPECT_EQ(attr(scale, "bridge"), std::string("ui.") + k.bridge);
-        // The read-out under the knob edits the same element in its edit
-        // box, which takes the unit's characters (kilohertz for damping).
-        const XmlElement* readout = child(unit, "readout");
-        ASSERT_NE(readout, nullptr);
-        EXPECT_EQ(readout->name, "ui:readout");
-        EXPECT_EQ(attr(readout, "bridge"), std::string("ui.") + k.bridge);
-        EXPECT_EQ(attr(readout, "element"), k.element == std::string("<absent>") ? "0" : k.element);
-        EXPECT_EQ(attr(readout, "accept-chars"), attr(unit, "accept-chars"));
-        EXPECT_EQ(attr(readout, "is-editbox-on-dblclick"), "true");
-        EXPECT_EQ(attr(readout, "is-editbox-full"), "true");
-        EXPECT_NE(find(definition(), "template", attr(readout, "editbox-popup-tag")), nullptr);
-    }
+    for (const Knob& k : knobs)
+        expectKnobUnit(*window, k);
 }
 
 TEST(DunmerrowEditorDefinition, SwitchesOnTheirBridges)
@@ -206,7 +224,7 @@ TEST(DunmerrowEditorDefinition, SwitchesOnTheirBridges)
     EXPECT_EQ(attr(find(definition(), "ui:param-bridge", "bypass-bridge"), "param"), "plugin.modMain.bypass-enable");
     for (const Switch& s : switches) {
         SCOPED_TRACE(s.name);
-        const XmlElement* sw = child(find(definition(), "ui:picture", s.parent), s.name);
+        const XmlElement* sw = child(find(mainWindow(), "ui:picture", s.parent), s.name);
         ASSERT_NE(sw, nullptr);
         EXPECT_EQ(sw->name, "ui:button-base");
         EXPECT_EQ(attr(sw, "hint"), s.hint);
@@ -218,7 +236,7 @@ TEST(DunmerrowEditorDefinition, SwitchesOnTheirBridges)
 
 TEST(DunmerrowEditorDefinition, UndoAndRedoInTheTitleBar)
 {
-    const XmlElement* history = child(find(definition(), "ui:picture", "title-bar"), "history");
+    const XmlElement* history = child(find(mainWindow(), "ui:picture", "title-bar"), "history");
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->name, "ui:history");
     EXPECT_EQ(attr(history, "interface-client"), "ui.interface-client");
@@ -238,7 +256,7 @@ TEST(DunmerrowEditorDefinition, UndoAndRedoInTheTitleBar)
 
 TEST(DunmerrowEditorDefinition, ABSwitchAndCopyInTheTitleBar)
 {
-    const XmlElement* bar = find(definition(), "ui:picture", "title-bar");
+    const XmlElement* bar = find(mainWindow(), "ui:picture", "title-bar");
     const XmlElement* ab = child(bar, "ab");
     const XmlElement* copy = child(bar, "ab-copy");
     ASSERT_NE(ab, nullptr);
@@ -265,7 +283,7 @@ TEST(DunmerrowEditorDefinition, ABSwitchAndCopyInTheTitleBar)
 
 TEST(DunmerrowEditorDefinition, HintsSettingsAndPresetsInTheTitleBar)
 {
-    const XmlElement* bar = find(definition(), "ui:picture", "title-bar");
+    const XmlElement* bar = find(mainWindow(), "ui:picture", "title-bar");
     struct Opener {
         const char* name;
         const char* hint;
@@ -299,7 +317,7 @@ TEST(DunmerrowEditorDefinition, HintsSettingsAndPresetsInTheTitleBar)
     // The hints show in the status line.
     const XmlElement* window = find(definition(), "ui:view", "main-window");
     EXPECT_EQ(attr(window, "window-status-path"), "panel.status-line.status-text");
-    EXPECT_EQ(attr(find(definition(), "ui:picture", "status-line"), "hint"),
+    EXPECT_EQ(attr(find(mainWindow(), "ui:picture", "status-line"), "hint"),
               "This is a status line (shows hints and other information).");
 }
 
@@ -309,7 +327,7 @@ TEST(DunmerrowEditorDefinition, HintsSettingsAndPresetsInTheTitleBar)
 // one in its read-out.
 TEST(DunmerrowEditorDefinition, PresetSelectorsInTheTitleBar)
 {
-    const XmlElement* bar = find(definition(), "ui:picture", "title-bar");
+    const XmlElement* bar = find(mainWindow(), "ui:picture", "title-bar");
     const XmlElement* quick = child(bar, "quick-preset");
     ASSERT_NE(quick, nullptr);
     EXPECT_EQ(quick->name, "ui:quick-preset-selector");
@@ -351,4 +369,96 @@ TEST(DunmerrowEditorDefinition, PresetSelectorsInTheTitleBar)
     EXPECT_EQ(list->name, "ui:dynlist-presets");
     EXPECT_EQ(attr(list, "store-name"), "shared-banks");
     EXPECT_EQ(attr(list, "param-registry"), "plugin.param-registry");
+}
+
+namespace {
+
+/// A popup command's parameter (ui:param-data by attribute), or "<absent>".
+std::string popupArg(const XmlElement* params, const std::string& name)
+{
+    if (params)
+        for (const auto& c : params->children)
+            if (c->name == "ui:param-data" && attr(c.get(), "attr") == name)
+                return attr(c.get(), "value");
+    return "<absent>";
+}
+
+} // namespace
+
+TEST(DunmerrowEditorDefinition, ModeSelectorOnTheModeRegistry)
+{
+    const XmlElement* window = find(definition(), "ui:view", "main-window");
+    ASSERT_NE(window, nullptr);
+    const XmlElement* unit = find(*window, "ui:view", "mode-selector");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(attr(unit, "hint"), "Reverb mode selector.");
+    EXPECT_EQ(attr(child(unit, "caption"), "title"), "Mode");
+    const XmlElement* row = child(unit, "row");
+    const XmlElement* selector = child(row, "selector");
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->name, "ui:quick-preset-selector");
+    EXPECT_EQ(attr(selector, "param-registry"), "plugin.param-registry-mode");
+    EXPECT_EQ(attr(selector, "store-name"), "mode-presets");
+    EXPECT_EQ(attr(selector, "store-name-user"), "mode-presets-user");
+    EXPECT_EQ(attr(child(selector, "ui-param-title"), "bridge"), "ui.mode-modename-bridge");
+    // The glyph's release opens the mode editor, centred, with its stores and registry.
+    const XmlElement* open = child(child(row, "glyph"), "open");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(attr(open, "on-event"), "mouse-release");
+    EXPECT_EQ(attr(open, "run-event"), "popup-toggle");
+    const XmlElement* params = child(open, "params");
+    EXPECT_EQ(attr(params, "popup-tag"), "ui:mode-editor");
+    EXPECT_EQ(popupArg(params, "store-name"), "mode-presets");
+    EXPECT_EQ(popupArg(params, "store-name-user"), "mode-presets-user");
+    EXPECT_EQ(popupArg(params, "param-registry"), "plugin.param-registry-mode");
+}
+
+TEST(DunmerrowEditorDefinition, ModeEditorWindow)
+{
+    const XmlElement* editor = find(definition(), "template", "ui:mode-editor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(attr(editor, "title"), "Reverb Mode Editor");
+    EXPECT_EQ(attr(editor, "hint"), "Reverb module settings.");
+    EXPECT_EQ(attr(editor, "is-popup-window"), "true");
+    EXPECT_EQ(attr(editor, "window-alignment"), "center");
+    EXPECT_EQ(attr(editor, "width"), "478");
+    const XmlElement* bar = child(editor, "title-bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(attr(child(bar, "close"), "hint"), "Close this window.");
+    EXPECT_EQ(attr(child(child(bar, "close"), "cmd"), "run-event"), "close-window");
+    EXPECT_EQ(attr(child(bar, "hints"), "hint"), "Context hints enable switch.");
+    EXPECT_EQ(attr(child(child(bar, "hints"), "status"), "toggle-attr-target"), "^^status-line");
+    const XmlElement* presets = child(bar, "presets");
+    EXPECT_EQ(attr(presets, "hint"), "User reverb mode presets.");
+    const XmlElement* presetParams = child(child(presets, "open"), "params");
+    EXPECT_EQ(attr(presetParams, "popup-tag"), "ui:win-preset-manager");
+    EXPECT_EQ(popupArg(presetParams, "title"), "Reverb Mode Presets");
+    EXPECT_EQ(popupArg(presetParams, "param-registry"), "plugin.param-registry-mode");
+    EXPECT_EQ(popupArg(presetParams, "store-name-user"), "mode-presets-user");
+    const XmlElement* group = child(editor, "group-mode");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(attr(child(group, "caption"), "title"), "Reverb Mode Parameters");
+    const XmlElement* ramp = child(group, "ramp-type");
+    EXPECT_EQ(attr(ramp, "hint"), "Delay ramp type.");
+    EXPECT_EQ(attr(child(ramp, "caption"), "title"), "Ramp Type");
+    const XmlElement* rampSelector = child(ramp, "selector");
+    EXPECT_EQ(attr(child(rampSelector, "ui-param-activity"), "bridge"), "ui.mode-ramptype-bridge");
+    EXPECT_EQ(attr(child(rampSelector, "readout"), "bridge"), "ui.mode-ramptype-bridge");
+    // The mode editor's hints keep their two spaces between sentences.
+    const Knob knobs[] = {
+        {"opcount", "Op Count", "mode-opcount-bridge", "<absent>", "0",
+         "Reverb operator count.  Higher count produces a denser reverb, but may sound flangy."},
+        {"volramp", "Vol Ramp", "mode-volramp-bridge", "<absent>", "1",
+         "Operator volume ramp.  Affects overall spatialization of the reverb.  Positive values produce reversed "
+         "reverb."},
+        {"delayramp", "Dly Ramp", "mode-delayramp-bridge", "<absent>", "2",
+         "Operator delay ramp.  Affects reverb's pre-delay spatialization."},
+        {"lenramp", "Len Ramp", "mode-lenramp-bridge", "<absent>", "3",
+         "Operator length ramp.  Affects reverb's density."},
+        {"crossgain", "Cross Gain", "mode-crossgain-bridge", "<absent>", "4",
+         "Channel cross gain (decibel).  Affects reverb's stereo width."},
+        {"makeupgain", "Mkup Gain", "mode-makeupgain-bridge", "<absent>", "5", "Makeup gain (decibel)."},
+    };
+    for (const Knob& k : knobs)
+        expectKnobUnit(*group, k);
 }

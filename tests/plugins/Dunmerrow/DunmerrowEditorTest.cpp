@@ -8,7 +8,9 @@
 // redo step a knob's drag back and forth, the A/B switch swaps the two
 // states and its copy button copies the current one into the other, keys
 // typed into a read-out's edit box reach the box (not the host window) and
-// Enter writes the value, close
+// Enter writes the value, the mode selector's glyph opens the mode editor
+// centred over the window and a drag on each of its six knobs changes the
+// program's state (kept as screenshots), close
 // and reopen cycles leave no UI thread after the last effClose, and
 // sorrelgeq's editor opens beside it on a UI thread of its own.
 #include "XvfbFixture.h"
@@ -29,6 +31,9 @@
 #include <thread>
 #include <vector>
 
+// Last: its macros (None, Status, ...) would reach the headers above.
+#include <X11/Xlib.h>
+
 namespace {
 
 using platform::vst2::host::Capture;
@@ -45,8 +50,6 @@ constexpr int kWidth = 785;
 constexpr int kHeight = 155;
 // The palette's panel colour, 0xRRGGBB.
 constexpr std::uint32_t kPanel = 0x3A3F33;
-// The knob labels' text.
-constexpr std::uint32_t kLabelText = 0xE4E0C8;
 // The knob body at its layer's shade (235 of 255 of the palette's 9AA08A).
 constexpr std::uint32_t kKnobColour = 0x8E937F;
 
@@ -166,7 +169,7 @@ TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
     // alignment asks: the switch's 40 units left of the copy button (36)
     // and the bypass switch (56); its 22-unit height in thirds.
     const int abLeft = px(826 - 56 - 36 - 40), abRight = px(826 - 56 - 36), third = px(22) / 3;
-    const auto light = [&](int y0, int y1) {
+    const auto abLight = [&](int y0, int y1) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = abLeft; x < abRight; ++x) {
@@ -175,9 +178,9 @@ TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
             }
         return n;
     };
-    EXPECT_GT(light(third, 2 * third + 1), 8);
-    EXPECT_EQ(light(0, third - 1), 0);
-    EXPECT_EQ(light(2 * third + 2, px(22)), 0);
+    EXPECT_GT(abLight(third, 2 * third + 1), 8);
+    EXPECT_EQ(abLight(0, third - 1), 0);
+    EXPECT_EQ(abLight(2 * third + 2, px(22)), 0);
 
     // Hovered: the label ring fades in around the knob.
     ASSERT_TRUE(host->moveTo(child, kx, ky));
@@ -185,9 +188,21 @@ TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
     Capture hovered;
     ASSERT_TRUE(host->capture(child, hovered));
     save(hovered, "knob-hover");
-    // The ring's seven labels add light text around the knob.
-    EXPECT_GT(pixelsNear(hovered, kLabelText, kx - 50, ky - 50, kx + 50, ky + 50),
-              pixelsNear(c, kLabelText, kx - 50, ky - 50, kx + 50, ky + 50) + 40);
+    // The ring's dark disk stands round the knob, and its labels in light
+    // text: the one at nine o'clock 31 to 47 units left of the knob's
+    // centre, where the panel shows nothing light before.
+    const int x0 = kx - px(47), x1 = kx - px(31), y0 = ky - px(6), y1 = ky + px(6);
+    EXPECT_GT(pixelsNear(hovered, 0x0A0B08, x0, y0, x1, y1), pixelsNear(c, 0x0A0B08, x0, y0, x1, y1) + 40);
+    const auto light = [&](const Capture& shot) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t v = shot.at(x, y);
+                n += ((v >> 16 & 0xff) + (v >> 8 & 0xff) + (v & 0xff)) / 3 > 110;
+            }
+        return n;
+    };
+    EXPECT_GT(light(hovered), light(c) + 5);
     p->closeEditor();
     EXPECT_TRUE(host->children().empty());
 }
@@ -746,4 +761,160 @@ TEST(DunmerrowEditor, OpensBesideTheEqualizerEachOnItsOwnUiThread)
     reverb.reset();
     EXPECT_TRUE(waitFor([] { return lmx::test::threadsNamed("Dunmerrow-ui") == 0; }, 5s));
     EXPECT_EQ(lmx::test::threadsNamed("sorrelgeq-ui"), 1); // the equalizer's stays with its instance
+}
+
+namespace {
+
+/// A viewable window of the given size anywhere on the private server's
+/// screen other than skip (the editor's popups are windows of their own),
+/// or 0.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+unsigned long findWindowOfSize(int width, int height, unsigned long skip)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    // A window may go while the walk reads it.
+    const auto previous = XSetErrorHandler(ignoreXError);
+    unsigned long found = 0;
+    std::vector<Window> pending{DefaultRootWindow(display)};
+    while (!pending.empty() && !found) {
+        const Window w = pending.back();
+        pending.pop_back();
+        Window rootReturn = 0, parent = 0;
+        Window* kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, w, &rootReturn, &parent, &kids, &count))
+            continue;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes a{};
+            if (kids[i] != skip && XGetWindowAttributes(display, kids[i], &a) && a.map_state == IsViewable &&
+                std::abs(a.width - width) <= 1 && std::abs(a.height - height) <= 1)
+                found = kids[i];
+            pending.push_back(kids[i]);
+        }
+        if (kids)
+            XFree(kids);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return found;
+}
+
+/// A window's top left corner on the screen.
+bool screenPosition(unsigned long window, int& x, int& y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    Window child = 0;
+    const bool ok = XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XCloseDisplay(display);
+    return ok;
+}
+
+} // namespace
+
+// The mode selector's glyph (the right 14 units of the selector, which
+// stands 3 units in from the mode column's sides below the group's and the
+// column's captions) opens the mode editor centred over the window, kept
+// as a screenshot with a hovered knob's labels; a drag on each of its six
+// knobs changes the program's state and no host parameter (the mode
+// parameters are not the host's); its close button closes it.
+TEST(DunmerrowEditor, TheModeEditorOpensFromTheGlyphAndItsKnobsMoveTheirParameters)
+{
+    constexpr double kGlyphX = 3 + 70 - 3 - 7, kGlyphY = 22 + 3 + 14 + 14 + 9;
+    const int editorWidth = px(478), editorHeight = px(163);
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    p->setup(48000.0f, 256);
+    p->resume(true);
+    auto host = makeHost("Dunmerrow modes");
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->hasXTest());
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    Capture c;
+    const int kx = px(kPredelayX), ky = px(kPredelayY);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return host->capture(child, c) && c.width == kWidth &&
+                   pixelsNear(c, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
+        },
+        5s));
+    save(c, "mode-selector");
+    ASSERT_EQ(findWindowOfSize(editorWidth, editorHeight, child), 0u);
+    ASSERT_TRUE(host->moveTo(child, px(kGlyphX), px(kGlyphY)));
+    host->click(1);
+    unsigned long editor = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            p->idleEditor();
+            editor = findWindowOfSize(editorWidth, editorHeight, child);
+            return editor != 0;
+        },
+        5s));
+    // Centred over the editor's window.
+    int mainX = 0, mainY = 0, popupX = 0, popupY = 0;
+    ASSERT_TRUE(screenPosition(child, mainX, mainY));
+    ASSERT_TRUE(screenPosition(editor, popupX, popupY));
+    EXPECT_NEAR(popupX + editorWidth / 2.0, mainX + kWidth / 2.0, 3.0);
+    EXPECT_NEAR(popupY + editorHeight / 2.0, mainY + kHeight / 2.0, 3.0);
+    Capture shot;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return host->capture(editor, shot) && shot.width == editorWidth &&
+                   pixelsNear(shot, kKnobColour, kx - 12, ky - 12, kx + 12, ky + 12) > 50;
+        },
+        5s));
+    save(shot, "mode-editor");
+
+    std::vector<float> hostValues;
+    for (int i = 0; i < p->numParams(); ++i)
+        hostValues.push_back(p->getParameter(i));
+    for (int knob = 0; knob < 6; ++knob) {
+        SCOPED_TRACE(knob);
+        // Right of the ramp-type column (70 units), 66 units a knob.
+        const int x = px(3 + 70 + 33 + 66 * knob);
+        const std::vector<std::uint8_t> before = p->getChunk(true);
+        if (knob == 0) {
+            ASSERT_TRUE(host->moveTo(editor, x, ky));
+            std::this_thread::sleep_for(600ms);
+            Capture hovered;
+            ASSERT_TRUE(host->capture(editor, hovered));
+            save(hovered, "mode-knob-hover");
+        }
+        host->drag(editor, x, ky, x, ky - 30);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                runBlocks(*p, 1);
+                p->idleEditor();
+                return p->getChunk(true) != before;
+            },
+            3s));
+    }
+    for (int i = 0; i < p->numParams(); ++i)
+        EXPECT_EQ(p->getParameter(i), hostValues[std::size_t(i)]) << p->parameterName(i);
+    Capture turned;
+    ASSERT_TRUE(host->capture(editor, turned));
+    save(turned, "mode-editor-turned");
+
+    // Close: the right 48 units of its title bar.
+    ASSERT_TRUE(host->moveTo(editor, px(478 - 24), px(11)));
+    host->click(1);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            p->idleEditor();
+            return findWindowOfSize(editorWidth, editorHeight, child) == 0;
+        },
+        5s));
+    p->closeEditor();
 }

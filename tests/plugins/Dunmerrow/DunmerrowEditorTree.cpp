@@ -16,6 +16,7 @@
 #include "UI/CWindowClass.h"
 #include "UI/CWindowCreatorRows.h"
 #include "UI/CWindowRenderer.h"
+#include "UI/CWindowSharedData.h"
 
 #include <platform/gui/Window.h>
 
@@ -156,38 +157,29 @@ bool ReverbEditor::runUntil(const std::function<bool()>& done, std::chrono::mill
     return done();
 }
 
-bool ReverbEditor::click(nrv::CObject* object)
+namespace {
+
+/// The window renderer a view is drawn in: the one whose root view is the
+/// view's root.
+nrv::CWindowRenderer* windowOf(nrv::CObject* root, nrv::CView* view)
 {
-    auto* view = dynamic_cast<nrv::CView*>(object);
-    if (!view || !view->area())
-        return false;
-    const nrv::CRealRect& r = view->area()->totalRect();
-    return clickAt(renderer, int(r.x + r.width / 2.0), int(r.y + r.height / 2.0));
+    auto* shared = dynamic_cast<nrv::CWindowSharedData*>(root->findObject(CTextString("ui.window-shared-data")));
+    const nrv::CView* viewRoot = view->rootCView();
+    for (std::uint32_t w = 0; shared && w < shared->windows().count(); ++w)
+        if (nrv::CWindowRenderer* r = shared->window(w); r && r->rootView() == viewRoot)
+            return r;
+    return nullptr;
 }
 
-bool ReverbEditor::clickAt(nrv::CWindowRenderer* window, int x, int y, int button)
-{
-    for (const platform::gui::InputKind kind :
-         {platform::gui::InputKind::PointerMove, platform::gui::InputKind::ButtonDown,
-          platform::gui::InputKind::ButtonUp})
-        if (!inject(window, kind, x, y, kind == platform::gui::InputKind::PointerMove ? 0 : button))
-            return false;
-    return true;
-}
+} // namespace
 
-bool ReverbEditor::pointAt(nrv::CWindowRenderer* window, int x, int y)
+bool ReverbEditor::inject(nrv::CWindowRenderer* window, platform::gui::InputKind kind, int x, int y,
+                          std::uint32_t button)
 {
-    return inject(window, platform::gui::InputKind::PointerMove, x, y, 0);
-}
-
-bool ReverbEditor::inject(nrv::CWindowRenderer* window, platform::gui::InputKind kind, int x, int y, int button)
-{
-    if (!window || !window->window())
-        return false;
     platform::gui::InputEvent e;
     e.kind = kind;
-    e.x = std::int32_t(x);
-    e.y = std::int32_t(y);
+    e.x = x;
+    e.y = y;
     e.button = button;
     time += 100;
     e.time = time;
@@ -195,6 +187,70 @@ bool ReverbEditor::inject(nrv::CWindowRenderer* window, platform::gui::InputKind
         return false;
     ui->pumpUntilIdle();
     return true;
+}
+
+bool ReverbEditor::click(nrv::CObject* object)
+{
+    auto* view = dynamic_cast<nrv::CView*>(object);
+    nrv::CWindowRenderer* window = view && view->area() && root ? windowOf(root, view) : nullptr;
+    if (!window || !window->window())
+        return false;
+    const nrv::CRealRect& r = view->area()->totalRect();
+    const int x = int(r.x + r.width / 2.0), y = int(r.y + r.height / 2.0);
+    using platform::gui::InputKind;
+    // A second apart: two gestures never make a double click.
+    time += 1000;
+    return inject(window, InputKind::PointerMove, x, y, 0) && inject(window, InputKind::ButtonDown, x, y, 1) &&
+           inject(window, InputKind::ButtonUp, x, y, 1);
+}
+
+bool ReverbEditor::clickAt(nrv::CWindowRenderer* window, int x, int y, int button)
+{
+    if (!window || !window->window())
+        return false;
+    for (const platform::gui::InputKind kind :
+         {platform::gui::InputKind::PointerMove, platform::gui::InputKind::ButtonDown,
+          platform::gui::InputKind::ButtonUp})
+        if (!inject(window, kind, x, y, kind == platform::gui::InputKind::PointerMove ? 0u : std::uint32_t(button)))
+            return false;
+    return true;
+}
+
+bool ReverbEditor::pointAt(nrv::CWindowRenderer* window, int x, int y)
+{
+    return window && window->window() && inject(window, platform::gui::InputKind::PointerMove, x, y, 0);
+}
+
+bool ReverbEditor::drag(nrv::CObject* object, int dx, int dy)
+{
+    auto* view = dynamic_cast<nrv::CView*>(object);
+    nrv::CWindowRenderer* window = view && view->area() && root ? windowOf(root, view) : nullptr;
+    if (!window || !window->window())
+        return false;
+    const nrv::CRealRect& r = view->area()->totalRect();
+    const int x = int(r.x + r.width / 2.0), y = int(r.y + r.height / 2.0);
+    using platform::gui::InputKind;
+    time += 1000;
+    if (!inject(window, InputKind::PointerMove, x, y, 0) || !inject(window, InputKind::ButtonDown, x, y, 1))
+        return false;
+    for (int step = 1; step <= 10; ++step)
+        if (!inject(window, InputKind::PointerMove, x + dx * step / 10, y + dy * step / 10, 0))
+            return false;
+    return inject(window, InputKind::ButtonUp, x + dx, y + dy, 1);
+}
+
+std::vector<nrv::CWindowRenderer*> ReverbEditor::popups(const char* tag) const
+{
+    std::vector<nrv::CWindowRenderer*> found;
+    auto* shared =
+        root ? dynamic_cast<nrv::CWindowSharedData*>(root->findObject(CTextString("ui.window-shared-data"))) : nullptr;
+    for (std::uint32_t w = 0; shared && w < shared->windows().count(); ++w)
+        if (nrv::CWindowRenderer* r = shared->window(w); r && r->isPopupWindow() && r->rootView()) {
+            const nrv::CObject* source = r->rootView()->getTemplateSource();
+            if (source && source->getShortName().toUtf8() == tag)
+                found.push_back(r);
+        }
+    return found;
 }
 
 nrv::CObject* ReverbEditor::find(const char* path) const

@@ -46,14 +46,21 @@ public:
     /// holds or the limit passes; whether done held.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
     /// A press and release of the left pointer button at the middle of a
-    /// view, through the back end's input; false when the view or the
-    /// window is missing.
+    /// view, through the back end's input, a second after the last gesture
+    /// (never a double click); false when the view or its window is missing.
     bool click(nrv::CObject* view);
     /// A press and release of a pointer button at (x, y) of a window of the
     /// editor (the main window or a popup), through the back end's input.
     bool clickAt(nrv::CWindowRenderer* window, int x, int y, int button = 1);
     /// The pointer moved to (x, y) of a window of the editor, no button held.
     bool pointAt(nrv::CWindowRenderer* window, int x, int y);
+    /// A left-button drag from the middle of a view by (dx, dy) pixels in
+    /// ten moves, in the window the view is drawn in (the main window or a
+    /// popup); false when the view or its window is missing.
+    bool drag(nrv::CObject* view, int dx, int dy);
+    /// The open popup windows whose root view came from the run-time
+    /// template tag (e.g. "ui:mode-editor").
+    std::vector<nrv::CWindowRenderer*> popups(const char* tag) const;
     /// The object at a path from the editor's root ("ui.main-window...").
     nrv::CObject* find(const char* path) const;
     /// A core parameter's value (group 0, element).
@@ -66,7 +73,8 @@ public:
     std::vector<std::string> errors;
 
 private:
-    bool inject(nrv::CWindowRenderer* window, platform::gui::InputKind kind, int x, int y, int button);
+    /// Injects one pointer event at (x, y) into the window and runs the loop dry.
+    bool inject(nrv::CWindowRenderer* window, platform::gui::InputKind kind, int x, int y, std::uint32_t button);
 
     nrv::CObject* instance = nullptr;
     nrv::CWindowRenderer* renderer = nullptr;

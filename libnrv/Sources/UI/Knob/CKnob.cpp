@@ -297,20 +297,24 @@ CError* CKnob::onMouseEnter()
     CGlobalSettings* global = settings();
     if (!labels || !global || !global->showKnobLabels())
         return nullptr;
-    const CRealRect& mine = render().lastTotalRect();
-    const CRealRect& theirs = labels->render().lastTotalRect();
-    if (CViewArea* area = labels->area()) {
-        area->setOuterBorderLeft(knob::snapPixel(0.5 * (mine.width - theirs.width)));
-        area->setOuterBorderTop(knob::snapPixel(0.5 * (mine.height - theirs.height)));
-    }
     if (CError* error = labels->setStates(CTextString("show"), false))
         return located(error, __LINE__);
-    // Laid out at once: the ring is placed before its fade is drawn, and
-    // its labels (placed by the ring's own update) with it.
-    if (CViewArea* area = labels->area())
-        for (int pass = 0; pass < 2; ++pass)
-            if (CError* error = area->flushPendingUpdates())
-                return located(error, __LINE__);
+    CViewArea* area = labels->area();
+    if (!area)
+        return nullptr;
+    // Measured once shown and laid out: a ring that stays hidden until now
+    // (so that it takes no pointer input over its neighbours) has no size
+    // before. Then placed and laid out again at once, before its fade is
+    // drawn, with its labels (placed by the ring's own update).
+    if (CError* error = area->flushPendingUpdates())
+        return located(error, __LINE__);
+    const CRealRect& mine = render().lastTotalRect();
+    const CRealRect theirs = area->totalRect();
+    area->setOuterBorderLeft(knob::snapPixel(0.5 * (mine.width - theirs.width)));
+    area->setOuterBorderTop(knob::snapPixel(0.5 * (mine.height - theirs.height)));
+    for (int pass = 0; pass < 2; ++pass)
+        if (CError* error = area->flushPendingUpdates())
+            return located(error, __LINE__);
     return nullptr;
 }
 

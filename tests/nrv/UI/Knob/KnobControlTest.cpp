@@ -3,13 +3,15 @@
 // without "radial-knob-mode", radial positions read back from the audio
 // side, a linear drag as one edit, the double-click reset, the wheel,
 // linked knobs (the right button, self-links skipped), the element switch
-// at run time, the labels' "show" state following "show-knob-labels", the
+// at run time, the labels' "show" state following "show-knob-labels" (a
+// ring hidden until shown centred all the same), the
 // end-of-scale titles and the strip frame choice.
 #include "ControllerFixture.h"
 
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
 #include "UI/CGlobalSettings.h"
+#include "UI/CViewState.h"
 #include "UI/CViewStateData.h"
 #include "UI/Controls/CUIParamController.h"
 #include "UI/Knob/CKnob.h"
@@ -33,6 +35,7 @@ void registerKnobTags()
         {"test:knob", &CKnob::create, &CKnob::registerHandlers},
         {"test:value-list", &nrv::CValueList::create, &nrv::CValueList::registerClass},
         {"test:value-list-audio", &nrv::CValueListAudio::create, &nrv::CValueListAudio::registerClass},
+        {"test:view-state", &nrv::CViewState::create, &nrv::registerObjectClass},
     });
     ASSERT_EQ(refused, "");
 }
@@ -275,6 +278,34 @@ TEST(Knob, LabelsShowOnEnterOnlyWithTheSetting)
         ASSERT_EQ(msg(knob->onMouseExit()), "");
         EXPECT_FALSE(labels->isStateActive(CTextString("show")));
     }
+}
+
+// A ring hidden until its "show" state makes it visible (so that it takes
+// no pointer input over the neighbouring controls) has no size before: it
+// is measured once shown, and centred on the knob all the same.
+TEST(Knob, ARingHiddenUntilShownIsCentredOnTheKnob)
+{
+    Window w(audiotest::Attrs{{"show-knob-labels", "true"}});
+    CKnob* knob = addKnob(w, "k", {});
+    // Over the knob, as the definitions place it.
+    auto* labels = dynamic_cast<nrv::CView*>(w.addView(
+        "test:view", "knob-labels",
+        {{"width", "100"}, {"height", "100"}, {"placement", "overlay"}, {"is-visible", "false"}},
+        {{"test:view-state", "show", {{"state-name", "show"}, {"state-attrs", "is-visible"}, {"is-visible", "true"}}}},
+        knob));
+    ASSERT_NE(labels, nullptr);
+    w.finish();
+    ASSERT_EQ(w.t.error, "");
+    ASSERT_EQ(labels->area()->totalRect().width, 0.0);
+    ASSERT_EQ(msg(knob->onMouseEnter()), "");
+    EXPECT_TRUE(labels->isStateActive(CTextString("show")));
+    EXPECT_TRUE(labels->getAttrBool(CTextString("is-visible")));
+    // The 100-unit ring around the 74-unit knob: 13 units out on each side.
+    const nrv::CRealRect& ring = labels->area()->totalRect();
+    const nrv::CRealRect& mine = knob->area()->totalRect();
+    EXPECT_EQ(ring.width, 100.0);
+    EXPECT_DOUBLE_EQ(ring.x, mine.x - 13);
+    EXPECT_DOUBLE_EQ(ring.y, mine.y - 13);
 }
 
 TEST(Knob, EndOfScaleTitlesNeedExactlyTwoTexts)
