@@ -146,6 +146,46 @@ TEST_F(CWidgetTest, BitmapBufferingRepaintsOnlyTheInvalidatedRectangle) {
   EXPECT_EQ(widget.GetPendingUpdate(), nullptr);
 }
 
+TEST_F(CWidgetTest, TheBitmapBackBufferHoldsWhatWasPaintedWhenAskedFor) {
+  CFillGraphics fill("fill", kRed, &log);
+  CTestChildWidget widget(&fill);
+  widget.SetDoubleBuffered(GUI::IWidget::EDoubleBuffer::kSystem);
+  EXPECT_EQ(widget.GetBackBuffer(), nullptr);          // nothing painted yet
+  ASSERT_TRUE(widget.Make(rootWidget, 0, 0, 101, 80)); // an odd width: the row's last pixels one by one
+  Screen();
+  // Bytes blue, green, red of a pixel of the 24-bit buffer.
+  auto bgr = [&](int x, int y) {
+    const Graphics::CDIBBitmap* back = widget.GetBackBuffer();
+    EXPECT_NE(back, nullptr);
+    if (back == nullptr)
+      return 0u;
+    const std::uint8_t* p = back->GetHandle()->row(y) + x * 3;
+    return std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+  };
+  EXPECT_EQ(bgr(0, 0), 0xFF0000u);
+  EXPECT_EQ(bgr(100, 79), 0xFF0000u);
+  // Two repaints in a row before anyone looks: both rectangles are there.
+  fill.argb = kBlue;
+  widget.InvalidateRect(Core::C2DRectangle(10, 20, 30, 15));
+  Screen();
+  fill.argb = kGreen;
+  widget.InvalidateRect(Core::C2DRectangle(70, 5, 31, 10));
+  const auto screen = Screen();
+  const struct {
+    int x, y;
+    std::uint32_t rgb;
+  } cases[] = {{10, 20, 0x0000FFu},  {39, 34, 0x0000FFu},  {40, 34, 0xFF0000u}, {70, 5, 0x00FF00u},
+               {100, 14, 0x00FF00u}, {100, 15, 0xFF0000u}, {69, 5, 0xFF0000u},  {5, 70, 0xFF0000u}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(bgr(c.x, c.y), c.rgb) << c.x << "," << c.y;
+    EXPECT_EQ(PixelAt(screen, c.x, c.y), c.rgb) << c.x << "," << c.y;
+  }
+  // Other modes keep no 24-bit buffer.
+  widget.SetDoubleBuffered(GUI::IWidget::EDoubleBuffer::kOn);
+  Screen();
+  EXPECT_EQ(widget.GetBackBuffer(), nullptr);
+}
+
 TEST_F(CWidgetTest, OffscreenBufferingCopiesTheWholeBuffer) {
   CFillGraphics red("red", kRed, &log);
   CTestChildWidget widget(&red);
