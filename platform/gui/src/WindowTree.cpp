@@ -256,6 +256,7 @@ bool WindowTree::needsPaint() const {
 
 bool WindowTree::paintAll() {
   bool painted = false;
+  ++mPaintPass;
   // Parents before children, bottom to top; copies, as handlers may change the tree.
   std::vector<Window*> stack;
   const std::vector<Window*> roots = mRootOrder;

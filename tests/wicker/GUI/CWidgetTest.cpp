@@ -228,6 +228,55 @@ TEST_F(CWidgetTest, TransparentChildPaintsItsParentAndTheSiblingsBelowFirst) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(CWidgetTest, TranslucentChildrenOverABufferedParentBlendOnceWhateverIsRepainted) {
+  // A buffered parent under two translucent children, one of them over an
+  // opaque sibling: the parent is drawn only for its own invalidations, the
+  // children take its pixels from its buffer or from what it just put on the
+  // screen, and every pixel is blended once, whichever of them repaints.
+  CFillGraphics parentFill("parent", kRed, &log), belowFill("below", kGreen, &log);
+  CFillGraphics glassFill("glass", 0x800000FFu, &log), overFill("over", 0x800000FFu, &log);
+  glassFill.transparent = overFill.transparent = true;
+  CTestChildWidget parent(&parentFill), below(&belowFill), glass(&glassFill), over(&overFill);
+  parent.SetDoubleBuffered(GUI::IWidget::EDoubleBuffer::kSystem);
+  ASSERT_TRUE(parent.Make(rootWidget, 0, 0, 150, 100));
+  ASSERT_TRUE(below.Make(parent, 100, 10, 40, 40));
+  ASSERT_TRUE(glass.Make(parent, 10, 10, 40, 40));
+  ASSERT_TRUE(over.Make(parent, 90, 0, 40, 40)); // half over the opaque sibling
+  ASSERT_TRUE(glass.IsTransparent());
+  const auto first = Screen();
+  const std::uint32_t onRed = PixelAt(first, 20, 20), onGreen = PixelAt(first, 110, 20),
+                      onRedBesideGreen = PixelAt(first, 95, 20);
+  EXPECT_NE(onRed, 0xFF0000u);
+  EXPECT_NE(onGreen, 0x00FF00u);
+  EXPECT_EQ(onRedBesideGreen, onRed);
+  const struct {
+    const char* what;
+    std::function<void()> invalidate;
+    int parentDraws; // how often the parent's graphics draw for it
+  } cases[] = {
+      {"the parent through the widget", [&] { parent.InvalidateRect(Core::C2DRectangle(0, 0, 150, 100)); }, 1},
+      {"the parent's window alone", [&] { parent.GetLiveWindow()->invalidate(); }, 0},
+      {"one child", [&] { glass.GetLiveWindow()->invalidate(); }, 0},
+      {"the child over the sibling", [&] { over.GetLiveWindow()->invalidate(); }, 0},
+      {"both children",
+       [&] {
+         glass.GetLiveWindow()->invalidate();
+         over.GetLiveWindow()->invalidate();
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    const int before = parentFill.draws;
+    c.invalidate();
+    const auto screen = Screen();
+    EXPECT_EQ(parentFill.draws - before, c.parentDraws) << c.what;
+    EXPECT_EQ(PixelAt(screen, 20, 20), onRed) << c.what;
+    EXPECT_EQ(PixelAt(screen, 95, 20), onRedBesideGreen) << c.what;
+    EXPECT_EQ(PixelAt(screen, 110, 20), onGreen) << c.what;
+    EXPECT_EQ(PixelAt(screen, 70, 70), 0xFF0000u) << c.what;
+  }
+}
+
 TEST_F(CWidgetTest, HalfOpacityComposesWithAlpha128) {
   EXPECT_EQ(GUI::CWidgetDrawer::AlphaOf(0.5f), 128);
   EXPECT_EQ(GUI::CWidgetDrawer::AlphaOf(0.0f), 0);

@@ -670,6 +670,22 @@ void CWidget::OnPaint(INativeEvent& event) {
   } else {
     dc->copyFrom(pixels, client, 0, 0);
   }
+  mScreenCopy.pass = window->thread().tree().paintPass();
+  mScreenCopy.target = dc->target().data();
+  mScreenCopy.originX = dc->originX();
+  mScreenCopy.originY = dc->originY();
+  mScreenCopy.area = region;
+}
+
+bool CWidget::ShowsOwnPaintIn(Graphics::HDC dc, const Region& region) const {
+  Window* window = GetLiveWindow();
+  if (mBuffering == kBufferNone || window == nullptr || dc == nullptr || mScreenCopy.target == nullptr ||
+      mScreenCopy.pass != window->thread().tree().paintPass() || mScreenCopy.target != dc->target().data() ||
+      mScreenCopy.originX != dc->originX() || mScreenCopy.originY != dc->originY())
+    return false;
+  Region outside(region);
+  outside.subtract(mScreenCopy.area);
+  return outside.isEmpty();
 }
 
 bool CWidget::CopyBufferInto(Graphics::HDC dc, const Region& region) {
@@ -718,22 +734,41 @@ void CWidget::PaintBehind(Graphics::HDC dc, const Region& region) {
   inParent.offset(at.left, at.top);
   dc->save();
   dc->translate(-at.left, -at.top);
-  // A buffered parent's pixels are its own painting as the screen shows
-  // it: copied rather than drawn again for each transparent child.
-  if (auto* parentWidget = dynamic_cast<CWidget*>(parent)) {
-    if (!parentWidget->CopyBufferInto(dc, inParent))
-      parentWidget->PaintInto(dc, inParent);
-  } else
-    parent->GetWidgetDrawer().Draw(dc);
-  // The siblings below, bottom to top (the widget iterator's order, without
-  // its list): only the toolkit's widgets paint here.
+  // The siblings below that reach the region, bottom to top (the widget
+  // iterator's order, without its list): only the toolkit's widgets paint here.
+  auto belowInRegion = [&](Window* siblingWindow) -> CWidgetBase* {
+    if (!siblingWindow->isAlive() || !inParent.intersects(siblingWindow->bounds()))
+      return nullptr;
+    auto* sibling = dynamic_cast<CWidgetBase*>(WidgetOf(*siblingWindow));
+    if (sibling == nullptr || sibling->GetLiveWindow() != siblingWindow || !sibling->GetVisible())
+      return nullptr;
+    return sibling;
+  };
+  bool siblingsBelow = false;
   for (Window* siblingWindow : parentWindow->children()) {
     if (siblingWindow == window)
       break;
-    if (!siblingWindow->isAlive() || !inParent.intersects(siblingWindow->bounds()))
-      continue;
-    auto* sibling = dynamic_cast<CWidgetBase*>(WidgetOf(*siblingWindow));
-    if (sibling == nullptr || sibling->GetLiveWindow() != siblingWindow || !sibling->GetVisible())
+    if (belowInRegion(siblingWindow) != nullptr) {
+      siblingsBelow = true;
+      break;
+    }
+  }
+  // A buffered parent's pixels are its own painting as the screen shows
+  // it: copied rather than drawn again for each transparent child, and left
+  // as they are where the parent copied them in this paint pass and no
+  // sibling below has painted over them since (this widget's first paint
+  // of the pass: one painting on erase paints again).
+  if (auto* parentWidget = dynamic_cast<CWidget*>(parent)) {
+    const bool shown = !siblingsBelow && !mPaintOnErase && parentWidget->ShowsOwnPaintIn(dc, inParent);
+    if (!shown && !parentWidget->CopyBufferInto(dc, inParent))
+      parentWidget->PaintInto(dc, inParent);
+  } else
+    parent->GetWidgetDrawer().Draw(dc);
+  for (Window* siblingWindow : parentWindow->children()) {
+    if (siblingWindow == window)
+      break;
+    CWidgetBase* sibling = siblingsBelow ? belowInRegion(siblingWindow) : nullptr;
+    if (sibling == nullptr)
       continue;
     const Rect sb = siblingWindow->bounds();
     Region part(inParent);

@@ -119,6 +119,10 @@ private:
   /// a transparent child's background; false (nothing copied) without a
   /// painted buffer of the client's size or with a repaint pending there.
   bool CopyBufferInto(Graphics::HDC dc, const platform::gui::Region& region);
+  /// True when dc's target already shows this widget's own painting over
+  /// region (client coordinates): the widget copied it there earlier in the
+  /// tree's current paint pass, at dc's origin.
+  bool ShowsOwnPaintIn(Graphics::HDC dc, const platform::gui::Region& region) const;
   /// The buffer of the current mode at the client size; null for an empty one.
   bool EnsureBuffer(const platform::gui::Rect& client);
   void FreeBuffers();
@@ -135,6 +139,14 @@ private:
   platform::gui::Region mBackBufferBehind;
   /// The buffer was painted since it was made (its pixels are the widget's).
   bool mBufferPainted = false;
+  /// Where the last paint copied the buffer: the tree's paint pass, the
+  /// target's pixels and origin, and the area (client coordinates).
+  struct CScreenCopy {
+    std::uint64_t pass = 0;
+    const void* target = nullptr;
+    std::int32_t originX = 0, originY = 0;
+    platform::gui::Region area;
+  } mScreenCopy;
   std::optional<platform::gui::Region> mPending;
   bool mReleasingCapture = false;
   CNativeMouseTarget mMouseTarget;
