@@ -463,7 +463,13 @@ bool UiThread::iterate(std::chrono::milliseconds timeout) {
       }
     }
   }
-  mQueue->pump(std::chrono::milliseconds(0));
+  if (mNestedUntil != nullptr) {
+    // A posted message that ends the nested loop is the last of the batch
+    // this loop runs; the rest waits for the loop below.
+    mQueue->pump(std::chrono::milliseconds(0), [this] { return nestedLoopEnding(); });
+  } else {
+    mQueue->pump(std::chrono::milliseconds(0));
+  }
   if (callsReady && !nestedLoopEnding()) {
     drainCalls();
   }

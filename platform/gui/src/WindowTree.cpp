@@ -2,6 +2,7 @@
 #include "platform/gui/UiThread.h"
 #include "platform/gui/Window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::gui {
@@ -10,18 +11,6 @@ namespace {
 
 Rect rootRect(const Window& w) {
   return Rect::ofSize(w.rootX(), w.rootY(), w.bounds().width(), w.bounds().height());
-}
-
-bool isAbove(const std::vector<Window*>& siblings, const Window* a, const Window* b) {
-  // Children are kept bottom to top: a later index is above.
-  std::size_t ia = 0, ib = 0;
-  for (std::size_t i = 0; i < siblings.size(); ++i) {
-    if (siblings[i] == a)
-      ia = i;
-    if (siblings[i] == b)
-      ib = i;
-  }
-  return ia > ib;
 }
 
 std::uint32_t buttonBit(std::uint32_t button) {
@@ -202,9 +191,12 @@ Region WindowTree::visibleRegion(const Window& w) const {
   for (const Window* x = &w; x->mParent; x = x->mParent) {
     if (!(x->mStyle & ws::kClipSiblings))
       continue;
-    for (const Window* s : x->mParent->mChildren) {
-      if (s != x && s->isVisible() && isAbove(x->mParent->mChildren, s, x)) {
-        r.subtract(rootRect(*s));
+    // Children are kept bottom to top: those after x are above it.
+    const std::vector<Window*>& siblings = x->mParent->mChildren;
+    auto at = std::find(siblings.begin(), siblings.end(), x);
+    for (auto s = at == siblings.end() ? at : std::next(at); s != siblings.end(); ++s) {
+      if ((*s)->isVisible()) {
+        r.subtract(rootRect(**s));
       }
     }
   }
@@ -264,6 +256,7 @@ bool WindowTree::needsPaint() const {
 
 bool WindowTree::paintAll() {
   bool painted = false;
+  ++mPaintPass;
   // Parents before children, bottom to top; copies, as handlers may change the tree.
   std::vector<Window*> stack;
   const std::vector<Window*> roots = mRootOrder;

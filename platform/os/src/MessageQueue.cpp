@@ -387,6 +387,11 @@ bool MessageQueue::stopTimer(std::uint32_t timerId)
 
 std::size_t MessageQueue::pump(std::chrono::milliseconds timeout)
 {
+    return pump(timeout, {});
+}
+
+std::size_t MessageQueue::pump(std::chrono::milliseconds timeout, const std::function<bool()>& stopAfter)
+{
     // A handler may destroy this queue; the state stays valid until we return.
     const std::shared_ptr<QueueState> keep = mState;
     QueueState& s = *keep;
@@ -412,9 +417,19 @@ std::size_t MessageQueue::pump(std::chrono::milliseconds timeout)
     // raises it again and the next poll wakes.
     s.waker.clear();
     std::size_t calls = 0;
+    bool stopped = false;
+    // Asked after each handler call, outside the lock (the predicate may post).
+    auto stopNow = [&] {
+        if (!stopAfter)
+            return false;
+        lock.unlock();
+        stopped = stopAfter();
+        lock.lock();
+        return stopped;
+    };
 
     // Only what is queued now: a handler that posts to itself runs again next pump.
-    for (std::size_t budget = s.queue.size(); budget > 0 && s.open && !s.queue.empty(); --budget) {
+    for (std::size_t budget = s.queue.size(); budget > 0 && s.open && !s.queue.empty() && !stopped; --budget) {
         Pending p = std::move(s.queue.front());
         s.queue.pop_front();
         auto it = s.handlers.find(p.target);
@@ -427,6 +442,7 @@ std::size_t MessageQueue::pump(std::chrono::milliseconds timeout)
         ++calls;
         if (p.slot)
             p.slot->complete(result);
+        stopNow();
     }
 
     const std::int64_t now = performanceCounter();
@@ -434,7 +450,11 @@ std::size_t MessageQueue::pump(std::chrono::milliseconds timeout)
     for (const detail::Timer& t : s.timers)
         if (t.dueNs <= now)
             due.push_back(t.id);
+    if (stopped)
+        due.clear(); // their ticks stay due for the next pump
     for (std::uint32_t id : due) {
+        if (stopped)
+            break;
         // Earlier ticks may have stopped this timer or removed its handler.
         auto t = std::find_if(s.timers.begin(), s.timers.end(), [id](const detail::Timer& x) { return x.id == id; });
         if (!s.open || t == s.timers.end())
@@ -449,6 +469,7 @@ std::size_t MessageQueue::pump(std::chrono::milliseconds timeout)
             s.timers.erase(t);
         s.call(lock, target, it->second, Message{kTimerMessage, id, 0});
         ++calls;
+        stopNow();
     }
     if (s.open) {
         s.rearmLocked();

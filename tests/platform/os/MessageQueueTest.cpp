@@ -351,6 +351,47 @@ TEST(MessageQueue, APostFromAHandlerRunsInTheNextPump)
     EXPECT_EQ(calls, 3);
 }
 
+TEST(MessageQueue, APumpThatIsToldToStopLeavesTheRestOfItsBatchQueued)
+{
+    MessageQueue q;
+    std::vector<std::uint64_t> ran;
+    bool stop = false;
+    MessageTarget target = q.addHandler([&](const Message& m) {
+        ran.push_back(m.wParam);
+        if (m.wParam == 2)
+            stop = true; // the handler that ends the caller's loop
+        return 0;
+    });
+    for (std::uint64_t i = 1; i <= 4; ++i)
+        target.post(1, i);
+    int asked = 0;
+    // The predicate runs outside the lock: it may post.
+    auto stopAfter = [&] {
+        ++asked;
+        if (asked == 1)
+            target.post(1, 5);
+        return stop;
+    };
+    EXPECT_EQ(q.pump(0ms, stopAfter), 2u);
+    EXPECT_EQ(ran, (std::vector<std::uint64_t>{1, 2}));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(q.pendingCount(), 3u);
+    EXPECT_TRUE(isReadable(q.pollFd(), 0)); // the rest wakes the next poll
+    stop = false;
+    EXPECT_EQ(q.pump(0ms), 3u);
+    EXPECT_EQ(ran, (std::vector<std::uint64_t>{1, 2, 3, 4, 5}));
+    // A due timer also waits for the next pump when the stop came first.
+    ran.clear();
+    std::uint32_t id = q.startTimer(target, 1ms, false);
+    std::this_thread::sleep_for(3ms);
+    target.post(1, 2);
+    EXPECT_EQ(q.pump(0ms, [&] { return stop; }), 1u);
+    EXPECT_EQ(ran, (std::vector<std::uint64_t>{2}));
+    stop = false;
+    EXPECT_EQ(q.pump(0ms), 1u);
+    EXPECT_EQ(ran, (std::vector<std::uint64_t>{2, id}));
+}
+
 TEST(MessageQueue, SendWithATimeoutWithdrawsAMessageNotYetStarted)
 {
     MessageQueue q;

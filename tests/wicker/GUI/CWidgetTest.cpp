@@ -146,6 +146,46 @@ TEST_F(CWidgetTest, BitmapBufferingRepaintsOnlyTheInvalidatedRectangle) {
   EXPECT_EQ(widget.GetPendingUpdate(), nullptr);
 }
 
+TEST_F(CWidgetTest, TheBitmapBackBufferHoldsWhatWasPaintedWhenAskedFor) {
+  CFillGraphics fill("fill", kRed, &log);
+  CTestChildWidget widget(&fill);
+  widget.SetDoubleBuffered(GUI::IWidget::EDoubleBuffer::kSystem);
+  EXPECT_EQ(widget.GetBackBuffer(), nullptr);          // nothing painted yet
+  ASSERT_TRUE(widget.Make(rootWidget, 0, 0, 101, 80)); // an odd width: the row's last pixels one by one
+  Screen();
+  // Bytes blue, green, red of a pixel of the 24-bit buffer.
+  auto bgr = [&](int x, int y) {
+    const Graphics::CDIBBitmap* back = widget.GetBackBuffer();
+    EXPECT_NE(back, nullptr);
+    if (back == nullptr)
+      return 0u;
+    const std::uint8_t* p = back->GetHandle()->row(y) + x * 3;
+    return std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+  };
+  EXPECT_EQ(bgr(0, 0), 0xFF0000u);
+  EXPECT_EQ(bgr(100, 79), 0xFF0000u);
+  // Two repaints in a row before anyone looks: both rectangles are there.
+  fill.argb = kBlue;
+  widget.InvalidateRect(Core::C2DRectangle(10, 20, 30, 15));
+  Screen();
+  fill.argb = kGreen;
+  widget.InvalidateRect(Core::C2DRectangle(70, 5, 31, 10));
+  const auto screen = Screen();
+  const struct {
+    int x, y;
+    std::uint32_t rgb;
+  } cases[] = {{10, 20, 0x0000FFu},  {39, 34, 0x0000FFu},  {40, 34, 0xFF0000u}, {70, 5, 0x00FF00u},
+               {100, 14, 0x00FF00u}, {100, 15, 0xFF0000u}, {69, 5, 0xFF0000u},  {5, 70, 0xFF0000u}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(bgr(c.x, c.y), c.rgb) << c.x << "," << c.y;
+    EXPECT_EQ(PixelAt(screen, c.x, c.y), c.rgb) << c.x << "," << c.y;
+  }
+  // Other modes keep no 24-bit buffer.
+  widget.SetDoubleBuffered(GUI::IWidget::EDoubleBuffer::kOn);
+  Screen();
+  EXPECT_EQ(widget.GetBackBuffer(), nullptr);
+}
+
 TEST_F(CWidgetTest, OffscreenBufferingCopiesTheWholeBuffer) {
   CFillGraphics red("red", kRed, &log);
   CTestChildWidget widget(&red);
@@ -186,6 +226,55 @@ TEST_F(CWidgetTest, TransparentChildPaintsItsParentAndTheSiblingsBelowFirst) {
   plain.GetLiveWindow()->invalidate();
   Screen();
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CWidgetTest, TranslucentChildrenOverABufferedParentBlendOnceWhateverIsRepainted) {
+  // A buffered parent under two translucent children, one of them over an
+  // opaque sibling: the parent is drawn only for its own invalidations, the
+  // children take its pixels from its buffer or from what it just put on the
+  // screen, and every pixel is blended once, whichever of them repaints.
+  CFillGraphics parentFill("parent", kRed, &log), belowFill("below", kGreen, &log);
+  CFillGraphics glassFill("glass", 0x800000FFu, &log), overFill("over", 0x800000FFu, &log);
+  glassFill.transparent = overFill.transparent = true;
+  CTestChildWidget parent(&parentFill), below(&belowFill), glass(&glassFill), over(&overFill);
+  parent.SetDoubleBuffered(GUI::IWidget::EDoubleBuffer::kSystem);
+  ASSERT_TRUE(parent.Make(rootWidget, 0, 0, 150, 100));
+  ASSERT_TRUE(below.Make(parent, 100, 10, 40, 40));
+  ASSERT_TRUE(glass.Make(parent, 10, 10, 40, 40));
+  ASSERT_TRUE(over.Make(parent, 90, 0, 40, 40)); // half over the opaque sibling
+  ASSERT_TRUE(glass.IsTransparent());
+  const auto first = Screen();
+  const std::uint32_t onRed = PixelAt(first, 20, 20), onGreen = PixelAt(first, 110, 20),
+                      onRedBesideGreen = PixelAt(first, 95, 20);
+  EXPECT_NE(onRed, 0xFF0000u);
+  EXPECT_NE(onGreen, 0x00FF00u);
+  EXPECT_EQ(onRedBesideGreen, onRed);
+  const struct {
+    const char* what;
+    std::function<void()> invalidate;
+    int parentDraws; // how often the parent's graphics draw for it
+  } cases[] = {
+      {"the parent through the widget", [&] { parent.InvalidateRect(Core::C2DRectangle(0, 0, 150, 100)); }, 1},
+      {"the parent's window alone", [&] { parent.GetLiveWindow()->invalidate(); }, 0},
+      {"one child", [&] { glass.GetLiveWindow()->invalidate(); }, 0},
+      {"the child over the sibling", [&] { over.GetLiveWindow()->invalidate(); }, 0},
+      {"both children",
+       [&] {
+         glass.GetLiveWindow()->invalidate();
+         over.GetLiveWindow()->invalidate();
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    const int before = parentFill.draws;
+    c.invalidate();
+    const auto screen = Screen();
+    EXPECT_EQ(parentFill.draws - before, c.parentDraws) << c.what;
+    EXPECT_EQ(PixelAt(screen, 20, 20), onRed) << c.what;
+    EXPECT_EQ(PixelAt(screen, 95, 20), onRedBesideGreen) << c.what;
+    EXPECT_EQ(PixelAt(screen, 110, 20), onGreen) << c.what;
+    EXPECT_EQ(PixelAt(screen, 70, 70), 0xFF0000u) << c.what;
+  }
 }
 
 TEST_F(CWidgetTest, HalfOpacityComposesWithAlpha128) {

@@ -387,6 +387,39 @@ TEST_F(CWindowTest, EndModalReturnsRightAfterTheHandlerThatCalledIt) {
   EXPECT_EQ(EditorCount(msg::kKeyDown), 1);
 }
 
+TEST_F(CWindowTest, EndModalFromAPostedCommandLeavesTheRestOfTheBatchForTheLoopBelow) {
+  CTestWindow window;
+  window.SetFlags(0xB7);
+  ASSERT_TRUE(window.Create(editor->handle()));
+  // Three commands posted in one batch, the first ending the loop: the loop
+  // returns right after it, and the others run once it is gone.
+  std::vector<int> order;
+  int runs = 0;
+  bool loopRunningAfter = true;
+  System::IThreadInvoker* invoker = window.GetThreadInvoker();
+  ASSERT_TRUE(invoker->AsyncExecute(new CCountingCommand(&runs, nullptr,
+                                                         [&] {
+                                                           order.push_back(1);
+                                                           window.EndModal();
+                                                         }),
+                                    true));
+  for (int i : {2, 3})
+    ASSERT_TRUE(invoker->AsyncExecute(new CCountingCommand(&runs, nullptr,
+                                                           [&order, &window, &loopRunningAfter, i] {
+                                                             order.push_back(i);
+                                                             loopRunningAfter = window.IsModalRunning();
+                                                           }),
+                                      true));
+  window.RunModal(true);
+  EXPECT_EQ(order, (std::vector<int>{1}));
+  EXPECT_FALSE(window.IsModalRunning());
+  EXPECT_TRUE(editor->isEnabled());
+  scene.Pump();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(loopRunningAfter);
+  EXPECT_EQ(runs, 3);
+}
+
 TEST_F(CWindowTest, EndModalFromAnotherThreadThroughTheInvoker) {
   CTestWindow window;
   window.SetFlags(0xB7);

@@ -95,8 +95,8 @@ public:
   /// to end: a depth-0 call is pending, the thread stops or died (false).
   /// Once a handler makes until() true, the loop returns right after that
   /// handler: the iteration runs nothing more (input is held for the loop
-  /// below, see WindowTree::dispatchInput). Messages of the queue's batch
-  /// already under way still run first.
+  /// below, see WindowTree::dispatchInput; the rest of the queue's batch and
+  /// its due timers stay queued for it).
   bool runNested(const std::function<bool()>& until);
   /// True while the innermost nested loop's condition holds: it is about to return.
   bool nestedLoopEnding() const { return mNestedUntil != nullptr && (*mNestedUntil)(); }

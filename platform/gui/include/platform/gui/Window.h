@@ -327,6 +327,10 @@ public:
   /// first; then the damage of each root is presented. True when anything painted.
   bool paintAll();
   bool needsPaint() const;
+  /// Counts the paint passes: the same number for every paint of one pass,
+  /// so a window painting can tell what an earlier window of the pass left
+  /// in the back buffer.
+  std::uint64_t paintPass() const { return mPaintPass; }
   /// Destroys every root (thread shutdown).
   void destroyAll();
   /// Frees windows whose NcDestroy is done and no handler runs.
@@ -400,6 +404,7 @@ private:
     InputEvent event;
   };
   std::deque<HeldInput> mHeld;
+  std::uint64_t mPaintPass = 0;
   bool mKeyDefaulted = false; // a key message of the dispatch in progress reached defaultProc
   platform::os::MessageTarget mHoverTarget;
   std::uint32_t mHoverTimer = 0;

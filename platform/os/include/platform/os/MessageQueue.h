@@ -124,6 +124,12 @@ public:
     /// closed, or when called from another thread. Handlers may post, send,
     /// start timers, add and remove handlers, and pump (nested) themselves.
     std::size_t pump(std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
+    /// The same, but stops right after the first handler call that leaves
+    /// stopAfter() true (asked outside the queue's lock, so it may post): the
+    /// rest of the batch and the due timers stay queued for the next pump, and
+    /// pollFd() stays readable. A nested loop whose end a handler decided
+    /// returns without running what came after that handler.
+    std::size_t pump(std::chrono::milliseconds timeout, const std::function<bool()>& stopAfter);
 
     /// Readable while there is work for pump(). Owned by the queue; poll it only.
     /// -1 once closed: a loop stops polling it then.

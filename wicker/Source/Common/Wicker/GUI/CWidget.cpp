@@ -2,7 +2,6 @@
 
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWidgetDrawer.h"
-#include "Wicker/GUI/CWidgetIterator.h"
 #include "Wicker/GUI/CWin32TypedEvents.h"
 #include "Wicker/GUI/CWin32WindowClassManager.h"
 #include "Wicker/GUI/IInputTargets.h"
@@ -313,6 +312,8 @@ void CWidget::FreeBuffers() {
   mBitmapBuffer.reset();
   mOffscreen = {};
   mShadow = {};
+  mBackBufferBehind = Region();
+  mBufferPainted = false;
   mPending.reset();
 }
 
@@ -607,8 +608,10 @@ bool CWidget::EnsureBuffer(const Rect& client) {
   if (mBuffering == kBufferOffscreen) {
     mBitmapBuffer.reset();
     mShadow = {};
-    if (mOffscreen.width() != client.width() || mOffscreen.height() != client.height())
+    if (mOffscreen.width() != client.width() || mOffscreen.height() != client.height()) {
       mOffscreen = platform::gui::SharedImage::allocate(client.width(), client.height());
+      mBufferPainted = false;
+    }
     return !mOffscreen.isEmpty();
   }
   mOffscreen = {};
@@ -617,6 +620,8 @@ bool CWidget::EnsureBuffer(const Rect& client) {
   if (mBitmapBuffer == nullptr) {
     mBitmapBuffer = std::make_unique<Graphics::CDIBBitmap>(Core::C2DSize(client.width(), client.height()), 24);
     mShadow = platform::gui::SharedImage::allocate(client.width(), client.height());
+    mBackBufferBehind = Region();
+    mBufferPainted = false;
   }
   return mBitmapBuffer->GetHandle() != nullptr && !mShadow.isEmpty();
 }
@@ -642,18 +647,18 @@ void CWidget::OnPaint(INativeEvent& event) {
   const platform::gui::SharedImage& pixels = mBuffering == kBufferOffscreen ? mOffscreen : mShadow;
   Graphics::HBITMAP bitmap = mBuffering == kBufferBitmap ? mBitmapBuffer->GetHandle() : nullptr;
   // The 32-bit pixels are the shadow the 24-bit buffer is painted through:
-  // made with it, written back after each repaint, so they always hold what
-  // it holds and need no copy in.
+  // made with it and always ahead of it, so they need no copy in; the
+  // repainted part is written back to the 24-bit bytes when they are asked
+  // for (GetBackBuffer), which keeps the paint to one conversion-free copy.
   if (mPending) {
     Region part(*mPending);
     part.intersect(region);
     if (!part.isEmpty()) {
       PaintContext memory(pixels, 0, 0, part);
       PaintInto(&memory, part);
-      if (bitmap != nullptr) {
-        for (const Rect& r : part.rects())
-          WordsToBitmap(pixels, *bitmap, r.intersect(client));
-      }
+      mBufferPainted = true;
+      if (bitmap != nullptr)
+        mBackBufferBehind.unite(part);
     }
     mPending->subtract(part);
     if (mPending->isEmpty())
@@ -665,6 +670,51 @@ void CWidget::OnPaint(INativeEvent& event) {
   } else {
     dc->copyFrom(pixels, client, 0, 0);
   }
+  mScreenCopy.pass = window->thread().tree().paintPass();
+  mScreenCopy.target = dc->target().data();
+  mScreenCopy.originX = dc->originX();
+  mScreenCopy.originY = dc->originY();
+  mScreenCopy.area = region;
+}
+
+bool CWidget::ShowsOwnPaintIn(Graphics::HDC dc, const Region& region) const {
+  Window* window = GetLiveWindow();
+  if (mBuffering == kBufferNone || window == nullptr || dc == nullptr || mScreenCopy.target == nullptr ||
+      mScreenCopy.pass != window->thread().tree().paintPass() || mScreenCopy.target != dc->target().data() ||
+      mScreenCopy.originX != dc->originX() || mScreenCopy.originY != dc->originY())
+    return false;
+  Region outside(region);
+  outside.subtract(mScreenCopy.area);
+  return outside.isEmpty();
+}
+
+bool CWidget::CopyBufferInto(Graphics::HDC dc, const Region& region) {
+  Window* window = LiveWindow();
+  if (mBuffering == kBufferNone || !mBufferPainted || window == nullptr || dc == nullptr)
+    return false;
+  const platform::gui::SharedImage& pixels = mBuffering == kBufferOffscreen ? mOffscreen : mShadow;
+  const Rect client = window->clientRect();
+  if (pixels.isEmpty() || pixels.width() != client.width() || pixels.height() != client.height())
+    return false;
+  if (mPending) {
+    Region stale(*mPending);
+    stale.intersect(region);
+    if (!stale.isEmpty())
+      return false;
+  }
+  for (const Rect& r : region.rects())
+    dc->copyFrom(pixels, r, r.left, r.top);
+  return true;
+}
+
+const Graphics::CDIBBitmap* CWidget::GetBackBuffer() {
+  if (mBuffering != kBufferBitmap || mBitmapBuffer == nullptr || mBitmapBuffer->GetHandle() == nullptr)
+    return nullptr;
+  const Rect all = Rect::ofSize(0, 0, mShadow.width(), mShadow.height());
+  for (const Rect& r : mBackBufferBehind.rects())
+    WordsToBitmap(mShadow, *mBitmapBuffer->GetHandle(), r.intersect(all));
+  mBackBufferBehind = Region();
+  return mBitmapBuffer.get();
 }
 
 void CWidget::PaintInto(Graphics::HDC dc, const Region& region) {
@@ -684,17 +734,41 @@ void CWidget::PaintBehind(Graphics::HDC dc, const Region& region) {
   inParent.offset(at.left, at.top);
   dc->save();
   dc->translate(-at.left, -at.top);
-  if (auto* parentWidget = dynamic_cast<CWidget*>(parent))
-    parentWidget->PaintInto(dc, inParent);
-  else
-    parent->GetWidgetDrawer().Draw(dc);
-  CWidgetIterator it(parent, false);
-  for (it.First(); !it.IsEnd(); it.Next()) {
-    auto* sibling = dynamic_cast<CWidgetBase*>(it.GetValue());
-    if (sibling == this)
+  // The siblings below that reach the region, bottom to top (the widget
+  // iterator's order, without its list): only the toolkit's widgets paint here.
+  auto belowInRegion = [&](Window* siblingWindow) -> CWidgetBase* {
+    if (!siblingWindow->isAlive() || !inParent.intersects(siblingWindow->bounds()))
+      return nullptr;
+    auto* sibling = dynamic_cast<CWidgetBase*>(WidgetOf(*siblingWindow));
+    if (sibling == nullptr || sibling->GetLiveWindow() != siblingWindow || !sibling->GetVisible())
+      return nullptr;
+    return sibling;
+  };
+  bool siblingsBelow = false;
+  for (Window* siblingWindow : parentWindow->children()) {
+    if (siblingWindow == window)
       break;
-    Window* siblingWindow = sibling != nullptr ? sibling->GetLiveWindow() : nullptr;
-    if (siblingWindow == nullptr || !sibling->GetVisible() || !inParent.intersects(siblingWindow->bounds()))
+    if (belowInRegion(siblingWindow) != nullptr) {
+      siblingsBelow = true;
+      break;
+    }
+  }
+  // A buffered parent's pixels are its own painting as the screen shows
+  // it: copied rather than drawn again for each transparent child, and left
+  // as they are where the parent copied them in this paint pass and no
+  // sibling below has painted over them since (this widget's first paint
+  // of the pass: one painting on erase paints again).
+  if (auto* parentWidget = dynamic_cast<CWidget*>(parent)) {
+    const bool shown = !siblingsBelow && !mPaintOnErase && parentWidget->ShowsOwnPaintIn(dc, inParent);
+    if (!shown && !parentWidget->CopyBufferInto(dc, inParent))
+      parentWidget->PaintInto(dc, inParent);
+  } else
+    parent->GetWidgetDrawer().Draw(dc);
+  for (Window* siblingWindow : parentWindow->children()) {
+    if (siblingWindow == window)
+      break;
+    CWidgetBase* sibling = siblingsBelow ? belowInRegion(siblingWindow) : nullptr;
+    if (sibling == nullptr)
       continue;
     const Rect sb = siblingWindow->bounds();
     Region part(inParent);

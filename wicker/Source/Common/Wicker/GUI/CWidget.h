@@ -80,6 +80,12 @@ public:
   int GetBufferingMode() const { return mBuffering; }
   /// The area invalidated and not yet repainted into the buffer.
   const platform::gui::Region* GetPendingUpdate() const { return mPending ? &*mPending : nullptr; }
+  /// Bitmap buffering's 24-bit back buffer (bytes blue, green, red) holding
+  /// what was painted; null in the other modes or before the first paint.
+  /// A paint goes to its 32-bit shadow and is copied from there to the
+  /// screen; the 24-bit bytes of the repainted rectangles are brought into
+  /// step here, when someone looks, not on every paint.
+  const Graphics::CDIBBitmap* GetBackBuffer();
 
 protected:
   /// Where a drawn control goes under the parent widget's window: the
@@ -109,6 +115,14 @@ private:
   void OnSize(INativeEvent& event);
   void ReleaseMouseCapture();
   void PaintBehind(Graphics::HDC dc, const platform::gui::Region& region);
+  /// Copies what the buffer holds of region (client coordinates) into dc, as
+  /// a transparent child's background; false (nothing copied) without a
+  /// painted buffer of the client's size or with a repaint pending there.
+  bool CopyBufferInto(Graphics::HDC dc, const platform::gui::Region& region);
+  /// True when dc's target already shows this widget's own painting over
+  /// region (client coordinates): the widget copied it there earlier in the
+  /// tree's current paint pass, at dc's origin.
+  bool ShowsOwnPaintIn(Graphics::HDC dc, const platform::gui::Region& region) const;
   /// The buffer of the current mode at the client size; null for an empty one.
   bool EnsureBuffer(const platform::gui::Rect& client);
   void FreeBuffers();
@@ -121,6 +135,18 @@ private:
   platform::gui::SharedImage mOffscreen;
   /// The 32-bit pixels the 24-bit buffer is painted and copied through.
   platform::gui::SharedImage mShadow;
+  /// Repainted in the shadow since the 24-bit bytes were last written.
+  platform::gui::Region mBackBufferBehind;
+  /// The buffer was painted since it was made (its pixels are the widget's).
+  bool mBufferPainted = false;
+  /// Where the last paint copied the buffer: the tree's paint pass, the
+  /// target's pixels and origin, and the area (client coordinates).
+  struct CScreenCopy {
+    std::uint64_t pass = 0;
+    const void* target = nullptr;
+    std::int32_t originX = 0, originY = 0;
+    platform::gui::Region area;
+  } mScreenCopy;
   std::optional<platform::gui::Region> mPending;
   bool mReleasingCapture = false;
   CNativeMouseTarget mMouseTarget;

@@ -460,10 +460,11 @@ void CWidgetBase::InvalidateRect(Core::C2DRectangle rect, bool children) {
   window->invalidate(&area);
   if (mAutoUpdate && !mUpdatePending.load())
     mUpdatePending.store(mInvoker.AsyncExecute(&mUpdateCommand, false));
-  std::unique_ptr<Containers::IIterator<IWidget>> it(CreateChildIterator(false));
-  for (it->First(); !it->IsEnd(); it->Next()) {
-    IWidget* child = it->GetValue();
-    if (!(child->IsTransparent() || children) || !child->GetVisible())
+  // The child widgets in the iterator's order, walked without its list (an
+  // invalidation changes no window of the tree).
+  for (Window* childWindow : window->children()) {
+    IWidget* child = childWindow->isAlive() ? WidgetOf(*childWindow) : nullptr;
+    if (child == nullptr || !(child->IsTransparent() || children) || !child->GetVisible())
       continue;
     const Core::C2DPoint at = child->GetPositionInWindow();
     const Core::C2DRectangle part = Core::C2DRectangle::Intersection(rect, Core::C2DRectangle(at, child->GetSize()));

@@ -4,6 +4,8 @@
 #include "Wicker/GUI/NativeWindow.h"
 #include "Wicker/GUI/WindowFunctions.h"
 
+#include <platform/gui/controls/Control.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -20,6 +22,8 @@ CDropDownDialog::CDropDownDialog()
     : mOkCommand(this, &CDropDownDialog::OnOk), mCancelCommand(this, &CDropDownDialog::OnCancel) {
   SetFlags(kFlagTitleBar | kFlagClose | kFlagSystemMenu);
   mPrompt.SetText("");
+  // The dialog's face between its controls, as its window class paints it.
+  mContent.SetBackgroundColor(platform::gui::controls::syscolor::kBtnFace);
   GetDefaultButtonManager()->AddButton(&mOk);
   GetDefaultButtonManager()->AddButton(&mCancel);
 }
