@@ -70,7 +70,10 @@ public:
     /// null); a change redraws.
     void setLayerColorSwatch(std::int32_t layer, CObject* swatch);
 
-    // Coordinates.
+    // Coordinates. A range's scale power is a root taken of the position;
+    // one that is 0 (a range without "scale-power"), negative or not finite
+    // maps linearly, as 1 does, instead of collapsing every position onto
+    // one end.
     static double positionToValue(double p, double lo, double hi, bool isLog, double power);
     static double valueToPosition(double v, double lo, double hi, bool isLog, double power);
     double paramToSurface(double value, std::int32_t axis, std::int32_t layer) const;
