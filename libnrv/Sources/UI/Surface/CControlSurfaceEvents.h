@@ -192,8 +192,16 @@ public:
     /// its opacity (with "is-gain-shown" or Shift), "curpos-bw" and
     /// "curpos-dyn" with their opacities, and "curpos-hide-labels" /
     /// "curpos-hide-spectrum" (1 while the pointer is outside), for the
-    /// export groups switched on. Runs at the paint after a change.
+    /// export groups switched on. Runs at the paint after a change. Places
+    /// the crosshair lines: the vertical one at the read-out's x with the
+    /// frequency group, the horizontal one at its y with the gain group
+    /// (an anchor's 15 pixels above the plot's bottom), each out of sight
+    /// at -1 otherwise; both hidden without any export group.
     CError* updateReadout();
+    /// The crosshair lines, relative to the view's area, as the read-out
+    /// places them; a line without width or height is hidden (as both start).
+    CRealRect crosshairH{0.0, 0.0, 0.0, 0.0};
+    CRealRect crosshairV{0.0, 0.0, 0.0, 0.0};
     /// The note name with its octave (A4 at 440 Hz) and the detune in
     /// cents; both empty, and false, for a frequency of 0 or less or one
     /// too far from any note.

@@ -56,8 +56,13 @@ CError* CControlSurfaceEvents::publishText(const char* name, const std::string& 
 CError* CControlSurfaceEvents::updateReadout()
 {
     isReadoutDirty = false;
-    if ((!isExportX && !isExportY && !isExportBW && !isExportDyn) || layers.empty())
+    if ((!isExportX && !isExportY && !isExportBW && !isExportDyn) || layers.empty()) {
+        crosshairH = crosshairV = CRealRect{0.0, 0.0, 0.0, 0.0};
         return nullptr;
+    }
+    // Both lines start just outside the area; a group that reads out moves
+    // its line onto the read-out position.
+    CRealRect lineH{0.0, -1.0, areaWidth, 1.0}, lineV{-1.0, 0.0, 1.0, areaHeight};
     const double sx = std::max(1.1, plotWidth) - 1.0, sy = std::max(1.1, plotHeight) - 1.0;
     const bool quiet = isPointerOutside || isPanning;
     double px = pointerX, py = pointerY;
@@ -79,6 +84,7 @@ CError* CControlSurfaceEvents::updateReadout()
     const CPointData* p = hasPoint ? getPointByRef(r) : nullptr;
     if (isExportX && !quiet) {
         const double l = p ? p->x : std::clamp((px - plotLeft) / sx, 0.0, 1.0);
+        lineV.x = plotLeft + sx * l;
         std::string x, note, detune;
         if (const CMinMax* range = data->minMaxX) {
             const double f = positionToValue(l, range->minValue, range->maxValue, range->isLog, range->scalePower);
@@ -100,6 +106,7 @@ CError* CControlSurfaceEvents::updateReadout()
             return located(error, __LINE__);
     if (isExportY && !quiet) {
         const double m = p ? (isGluedToCurve ? p->curveY : p->y) : std::clamp(1.0 - (py - plotTop) / sy, 0.0, 1.0);
+        lineH.y = p && p->kind == 3 ? sy + plotTop - 15.0 * windowScale : (1.0 - m) * sy + plotTop;
         const double v = surfaceToParam(m, 1, layer);
         CTextString text;
         if (CUIParam* xy = data->param(kParamXY); xy && xy->getBridge())
@@ -135,6 +142,8 @@ CError* CControlSurfaceEvents::updateReadout()
     for (const char* name : {"curpos-hide-labels", "curpos-hide-spectrum"})
         if (CError* error = setAttrInt(CTextString(name), quiet ? 1 : 0))
             return located(error, __LINE__);
+    crosshairH = lineH;
+    crosshairV = lineV;
     return nullptr;
 }
 

@@ -243,7 +243,7 @@ CError* CControlSurfaceEvents::onMouseWheel(CAttrMap& args)
         undoGroup.submit(CTextString());
         ++gestureUndoCount;
     }
-    isReadoutDirty = true;
+    requestReadout();
     return nullptr;
 }
 

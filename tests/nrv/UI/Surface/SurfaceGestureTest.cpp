@@ -757,7 +757,9 @@ TEST(SurfaceReadout, TheReadOutFollowsThePointerAndTheBandUnderIt)
     // 440 Hz lies at ln(22) / ln(1000) of the log range 20..20000.
     const double x = u.s->plotLeft + sx * std::log(22.0) / std::log(1000.0);
     const double y = u.s->plotTop + sy * 0.25;
+    const std::int32_t redraws = u.s->redrawCount;
     u.mouse("mouse-move", x, y, {{"is-button-l", "false"}});
+    EXPECT_GT(u.s->redrawCount, redraws) << "a move asks for the paint that reads out";
     ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
     EXPECT_EQ(text("curpos-note"), "A4");
     EXPECT_EQ(text("curpos-detune"), "0");
@@ -765,6 +767,13 @@ TEST(SurfaceReadout, TheReadOutFollowsThePointerAndTheBandUnderIt)
     EXPECT_EQ(text("curpos-y"), gainText(0.75));
     EXPECT_EQ(u.s->getAttrDouble(CTextString("curpos-y-opacity")), 1.0);
     EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 0);
+    // The crosshair crosses at the pointer, one pixel thick, across the area.
+    EXPECT_NEAR(u.s->crosshairV.x, x, 1e-9);
+    EXPECT_NEAR(u.s->crosshairH.y, y, 1e-9);
+    EXPECT_EQ(u.s->crosshairV.width, 1.0);
+    EXPECT_EQ(u.s->crosshairV.height, u.s->areaHeight);
+    EXPECT_EQ(u.s->crosshairH.width, u.s->areaWidth);
+    EXPECT_EQ(u.s->crosshairH.height, 1.0);
     // Over band 1 the read-out shows the band, not the pointer.
     const auto b = u.at(1);
     u.mouse("mouse-move", b.first, b.second + 2, {{"is-button-l", "false"}});
@@ -776,7 +785,20 @@ TEST(SurfaceReadout, TheReadOutFollowsThePointerAndTheBandUnderIt)
     EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("mouse-exit"))), "");
     ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
     EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 1);
+    EXPECT_EQ(u.s->crosshairV.x, -1.0) << "outside, the lines stand just out of sight";
+    EXPECT_EQ(u.s->crosshairH.y, -1.0);
     u.s->layerAt(0)->minMaxX = nullptr;
+}
+
+TEST(SurfaceReadout, WithoutAnExportedGroupTheCrosshairIsHidden)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.mouse("mouse-move", 50, 40, {{"is-button-l", "false"}});
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    EXPECT_EQ(u.s->crosshairV.width, 0.0);
+    EXPECT_EQ(u.s->crosshairH.height, 0.0);
+    EXPECT_EQ(u.s->getAttrText(CTextString("curpos-x")).toUtf8(), "") << "nothing published";
 }
 
 TEST(SurfaceBands, ADoubleClickSwitchesABandOffAndOnAndADragSwitchesItOn)
@@ -1192,4 +1214,50 @@ TEST(SurfaceAutoScroll, ARubberBandAtTheEdgeKeepsScrollingUnderAStillPointer)
     EXPECT_EQ(offsetY(), 0.0);
     u.mouse("mouse-release", x0 + 30, inside);
     EXPECT_FALSE(u.s->isAreaSelecting);
+}
+
+namespace {
+
+/// How many queued draw operations of the list satisfy a test.
+template <typename Test> int countOps(const nrv::CControlSurfaceVisual& s, Test test)
+{
+    return int(std::count_if(s.drawList.begin(), s.drawList.end(), test));
+}
+
+} // namespace
+
+// The drawing switches of the definition's bindings, changed after set-up,
+// reach the next paint's list: the crosshair lines, slider mode (laid out
+// again into tracks) and the knobs' shadows.
+TEST(SurfaceDrawing, SwitchesChangedLaterReachTheNextPaint)
+{
+    Surface u(audiotest::Attrs{{"is-export-x", "true"}, {"is-export-y", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    const auto set = [&](const char* name, const char* value) {
+        EXPECT_EQ(audiotest::message(u.s->setAttrText(CTextString(name), CTextString(value), true)), "") << name;
+        u.layout();
+        u.s->prepareDraw();
+    };
+    const auto crosshair = [](const nrv::CDrawOp& op) {
+        return op.layer == nrv::CDrawOp::kCrosshairH || op.layer == nrv::CDrawOp::kCrosshairV;
+    };
+    const auto shadow = [](const nrv::CDrawOp& op) { return op.colorName.toUtf8() == "Shadow"; };
+    u.s->prepareDraw();
+    EXPECT_EQ(countOps(*u.s, crosshair), 0);
+    set("is-crosshair-shown", "true");
+    EXPECT_EQ(countOps(*u.s, crosshair), 2) << "both lines";
+    set("is-crosshair-shown", "false");
+    EXPECT_EQ(countOps(*u.s, crosshair), 0);
+
+    ASSERT_TRUE(u.s->sliderTracks.empty());
+    set("is-slider-mode", "true");
+    EXPECT_EQ(u.s->sliderTracks.size(), 3u) << "a track per band";
+    EXPECT_EQ(countOps(*u.s, shadow), 3) << "every unselected knob over its shadow";
+    set("ui-style-shadow-hidden", "true");
+    EXPECT_EQ(countOps(*u.s, shadow), 0);
+    set("ui-style-shadow-hidden", "false");
+    EXPECT_EQ(countOps(*u.s, shadow), 3);
+    set("is-slider-mode", "false");
+    EXPECT_TRUE(u.s->sliderTracks.empty());
+    EXPECT_EQ(countOps(*u.s, shadow), 0);
 }
