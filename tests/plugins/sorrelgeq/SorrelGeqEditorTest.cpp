@@ -614,9 +614,8 @@ TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
 
 // A drag of a band's knob through XTest reaches the host as that band's
 // gain: begin edit, automates of the same parameter only, end edit; up
-// raises the gain, down lowers it. The press reaches the surface (the
-// hairlines over the tracks let it through), but the surface's drag
-// gestures are not in yet: enabled with them.
+// raises the gain, down lowers it. The press reaches the surface through
+// the hairlines over the tracks, and the surface's drag writes the gain.
 TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
 {
     ASSERT_TRUE(privateServer());
