@@ -88,6 +88,10 @@ public:
     void setPlotRect(double left, double top, double width, double height);
 
     // Loading.
+    /// A layer's UI parameter changed (count 0: all of it). In simple XY
+    /// mode, when the current channel group holds no list and the (x, y)
+    /// parameter is bridged and connected, the points are the first group
+    /// that holds one, read as they are (isDirectXYList).
     CError* onLayerParamUpdate(std::int32_t layer, CUIParam* param, std::int32_t start, std::int32_t count);
     void onLayerParamConnected(std::int32_t layer);
     void onLayerParamDisconnected(std::int32_t layer);
