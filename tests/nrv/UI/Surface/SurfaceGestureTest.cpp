@@ -86,6 +86,11 @@ struct Surface {
                  {"simple-min-value", "0"},
                  {"simple-max-value", "999"},
                  {"simple-def-value", "0"}});
+        hover = dynamic_cast<nrv::CUIParam*>(w.t.add(layer, "ui:ui-param", "ui-param-hover",
+                                                     {{"is-simple-attr", "true"},
+                                                      {"simple-min-value", "0"},
+                                                      {"simple-max-value", "999"},
+                                                      {"simple-def-value", "0"}}));
         w.t.add(layer, "ui:ui-param", "ui-param-y", {{"bridge", "gains-bridge"}});
         EXPECT_EQ(audiotest::message(layer->initChilds()), "");
         w.t.error = audiotest::message(s->initChilds());
@@ -147,6 +152,7 @@ struct Surface {
     controltest::Window w{audiotest::Attrs{{"shift-key-precision", "0"}, {"mouse-wheel-precision", "0"}}};
     nrv::CControlSurfaceVisual* s = nullptr;
     nrv::CUIParam* reset = nullptr;
+    nrv::CUIParam* hover = nullptr;
     nrv::CObject* captionX = nullptr;
     nrv::CObject* captionY = nullptr;
     double x0 = 0, y0 = 0;
@@ -1260,4 +1266,134 @@ TEST(SurfaceDrawing, SwitchesChangedLaterReachTheNextPaint)
     set("is-slider-mode", "false");
     EXPECT_TRUE(u.s->sliderTracks.empty());
     EXPECT_EQ(countOps(*u.s, shadow), 0);
+}
+
+namespace {
+
+/// A surface reading out the gain over a range of -12..12 dB.
+struct ReadoutSurface : Surface {
+    explicit ReadoutSurface(const audiotest::Attrs& extra = {}) : Surface(withExports(extra))
+    {
+        range.minValue = -12.0;
+        range.maxValue = 12.0;
+        range.scalePower = 1.0;
+        if (s)
+            s->layerAt(0)->minMaxY = &range;
+    }
+    ~ReadoutSurface()
+    {
+        if (s)
+            s->layerAt(0)->minMaxY = nullptr;
+    }
+    static audiotest::Attrs withExports(audiotest::Attrs extra)
+    {
+        extra.push_back({"is-export-y", "true"});
+        extra.push_back({"is-gain-shown", "true"});
+        return extra;
+    }
+    /// Moves over empty space a quarter across at area pixel y and reads out.
+    void readAt(double y)
+    {
+        mouse("mouse-move", s->plotLeft + 0.25 * (s->plotWidth - 1), y, {{"is-button-l", "false"}});
+        EXPECT_EQ(audiotest::message(s->updateReadout()), "");
+    }
+    std::string text(const char* name) const { return s->getAttrText(CTextString(name)).toUtf8(); }
+    nrv::CMinMax range;
+};
+
+} // namespace
+
+// The read-out panel leaves the edge the read-out comes within 30 pixels
+// of; kept at the top, it only ever moves there.
+TEST(SurfaceReadout, ThePanelLeavesTheEdgeTheReadOutComesNear)
+{
+    struct Step {
+        double y;
+        const char* alignment;
+    };
+    struct Case {
+        const char* what;
+        bool isFixed;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"free", false, {{50, "bottom"}, {85, "top"}, {50, "top"}, {15, "bottom"}, {65, "bottom"}}},
+        {"kept at the top", true, {{50, "top"}, {15, "top"}, {85, "top"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadoutSurface u(c.isFixed ? audiotest::Attrs{{"is-readout-position-fixed", "true"}} : audiotest::Attrs{});
+        ASSERT_NE(u.s, nullptr);
+        ASSERT_EQ(u.text("curpos-alignment"), "bottom") << "as set up";
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.y);
+            u.readAt(step.y);
+            EXPECT_EQ(u.text("curpos-alignment"), step.alignment);
+        }
+    }
+}
+
+// Which values the current band's read-out shows, its colour, and the
+// band under the pointer in the layer's hover parameter.
+TEST(SurfaceReadout, TheCurrentBandsGroupColourAndHover)
+{
+    ReadoutSurface u;
+    ASSERT_NE(u.s, nullptr);
+    u.readAt(20);
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-values")), 1) << "no current band";
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-td-values")), 1);
+    EXPECT_EQ(u.hover->getValues(0).v[0], 0) << "nothing under the pointer";
+    const auto b = u.at(1);
+    u.mouse("mouse-press", b.first, b.second);
+    u.mouse("mouse-release", b.first, b.second);
+    // The click's current band comes back through its parameter and is
+    // made current at the next paint.
+    auto* sel = u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamSel);
+    ASSERT_NE(sel, nullptr);
+    ASSERT_EQ(audiotest::message(sel->runAttrHandlers()), "");
+    u.w.t.poll();
+    u.s->prepareDraw();
+    ASSERT_EQ(u.s->currentPoint, (Ref{0, 1}));
+    u.mouse("mouse-move", b.first, b.second + 1, {{"is-button-l", "false"}});
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-values")), 0) << "a band of the current layer";
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-td-values")), 1);
+    EXPECT_EQ(u.hover->getValues(0).v[0], 2) << "band 1 under the pointer, 1-based";
+    std::string name;
+    for (const auto& g : u.s->graphPoints)
+        if (g.ref == Ref{0, 1})
+            name = g.colorName.toUtf8();
+    EXPECT_EQ(u.text("curpos-active-color"), name);
+    // Coloured by frequency, the band in the middle of the area takes the
+    // hue of its place as #rrggbb.
+    u.s->isColorizedBandsOn = true;
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    const std::string colour = u.text("curpos-active-color");
+    ASSERT_EQ(colour.size(), 7u) << colour;
+    EXPECT_EQ(colour[0], '#');
+    EXPECT_EQ(colour.find_first_not_of("0123456789abcdef", 1), std::string::npos) << colour;
+    EXPECT_NE(colour, name);
+}
+
+// A range read out whose parameter lost its audio side hides every
+// read-out group and both lines instead of showing stale numbers.
+TEST(SurfaceReadout, ALostRangeHidesEveryGroupAndTheLines)
+{
+    ReadoutSurface u;
+    ASSERT_NE(u.s, nullptr);
+    u.readAt(50);
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 0);
+    EXPECT_GT(u.s->crosshairH.width, 0.0);
+    u.range.uiParamMin = u.reset;
+    u.range.isMinConnected = false;
+    u.readAt(60);
+    for (const char* name :
+         {"curpos-hide-labels", "curpos-hide-spectrum", "curpos-hide-values", "curpos-hide-td-values"})
+        EXPECT_EQ(u.s->getAttrInt(CTextString(name)), 1) << name;
+    EXPECT_EQ(u.s->crosshairH.width, 0.0);
+    EXPECT_EQ(u.s->crosshairV.height, 0.0);
+    u.range.isMinConnected = true;
+    u.readAt(60);
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 0) << "connected again";
+    u.range.uiParamMin = nullptr;
 }
