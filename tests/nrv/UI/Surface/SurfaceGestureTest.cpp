@@ -1397,3 +1397,59 @@ TEST(SurfaceReadout, ALostRangeHidesEveryGroupAndTheLines)
     EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 0) << "connected again";
     u.range.uiParamMin = nullptr;
 }
+
+// Band on/off by its filter type: off remembers the type, on restores it
+// without an automatic choice, a band never typed gets the automatic type
+// (0 here: the bands' x has no bridged parameter to give a frequency), and
+// switching on a band that is on changes nothing; each change one "Filter
+// type change" step.
+TEST(SurfaceBands, ToggledTypesRememberTheirTypeAndSwitchingOnLeavesABandThatIsOn)
+{
+    struct Case {
+        const char* what;
+        double mode, prev;
+        bool onlySwitchOn;
+        double modeAfter, prevAfter;
+        bool isStep;
+    };
+    const Case cases[] = {
+        {"type 3 off, remembering it", 3, 0, false, 0, 3, true},
+        {"back on with the remembered type", 0, 3, false, 3, 3, true},
+        {"a band never typed takes the automatic type", 0, 0, false, 0, 0, true},
+        {"switching on a band that is on changes nothing", 2, 0, true, 2, 0, false},
+        {"switching on a band that is off", 0, 4, true, 4, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u;
+        ASSERT_NE(u.s, nullptr);
+        nrv::CObject* layer = u.s->findChild(CTextString("bands"));
+        ASSERT_NE(layer, nullptr);
+        const auto typeParam = [&](const char* name, double value) {
+            return dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", name,
+                                                          {{"is-simple-attr", "true"},
+                                                           {"simple-min-value", "0"},
+                                                           {"simple-max-value", "9"},
+                                                           {"shared-attribute-value", std::to_string(value)}}));
+        };
+        nrv::CUIParam* mode = typeParam("ui-param-filter-mode", c.mode);
+        nrv::CUIParam* prev = typeParam("ui-param-prev-filter-mode", c.prev);
+        ASSERT_TRUE(mode && prev);
+        u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = mode;
+        u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = prev;
+        // The types are the surface's own here (no audio side): the step
+        // is the one the surface submits.
+        const std::int32_t steps = u.s->gestureUndoCount;
+        u.s->lastUndoText = CTextString();
+        bool glued = true;
+        ASSERT_EQ(audiotest::message(u.s->toggleBandType(Ref{0, 0}, c.onlySwitchOn, true, glued)), "");
+        u.w.t.poll();
+        EXPECT_FALSE(glued) << "not in glued mode";
+        EXPECT_EQ(mode->getValues(0).v[0], c.modeAfter);
+        EXPECT_EQ(prev->getValues(0).v[0], c.prevAfter);
+        EXPECT_EQ(u.s->gestureUndoCount, steps + (c.isStep ? 1 : 0));
+        EXPECT_EQ(u.s->lastUndoText.toUtf8(), c.isStep ? "Filter type change" : "");
+        u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = nullptr;
+        u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = nullptr;
+    }
+}
