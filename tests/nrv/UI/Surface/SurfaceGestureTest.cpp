@@ -899,20 +899,43 @@ TEST(SurfaceUpdateTimer, TheRateMakesRetimesAndRemovesTheTimerWhoseTicksWriteThe
 
 TEST(SurfaceCommands, ResetIsOneStepThatOneUndoTakesBack)
 {
-    Surface u;
-    ASSERT_NE(u.s, nullptr);
-    u.setGains({0.9, 0.1, 0.3});
-    const std::int32_t steps = u.w.t.undoCount();
-    CAttrMap none;
-    ASSERT_EQ(audiotest::message(u.s->runEvent(CTextString("reset"), none)), "");
-    u.w.t.poll();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(u.w.gain(i), 0.5, 1e-12) << i;
-    EXPECT_EQ(u.w.t.undoCount(), steps + 1);
-    EXPECT_EQ(u.w.t.lastUndoName(), "Control surface reset");
-    u.w.t.audio.base->setHistoryPos(u.w.t.audio.base->getLength() - 1, true);
-    u.w.t.poll();
-    EXPECT_NEAR(u.w.gain(0), 0.9, 1e-12) << "one undo takes the reset back";
+    struct Case {
+        const char* what;
+        const char* title;
+        const char* group;
+        bool isNamed;
+    };
+    const Case cases[] = {
+        {"without a title", nullptr, nullptr, false},
+        {"a title names the step with its group", "Band gains", "1", true},
+        {"an empty title", "", "1", false},
+        {"a group that does not read as a number is group 0", "Band gains", "x", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u;
+        ASSERT_NE(u.s, nullptr);
+        u.setGains({0.9, 0.1, 0.3});
+        const std::int32_t steps = u.w.t.undoCount();
+        CAttrMap args;
+        if (c.title)
+            args.obtain(CTextString("title"))->value.setText(CTextString(c.title));
+        if (c.group)
+            args.obtain(CTextString("group"))->value.setText(CTextString(c.group));
+        ASSERT_EQ(audiotest::message(u.s->runEvent(CTextString("reset"), args)), "");
+        u.w.t.poll();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(u.w.gain(i), 0.5, 1e-12) << i;
+        EXPECT_EQ(u.w.t.undoCount(), steps + 1);
+        const std::int32_t group = c.group && std::string(c.group) == "1" ? 1 : 0;
+        const std::string name =
+            c.isNamed ? std::string(c.title) + " (" + u.w.t.ui.client->getGroupName(group).toUtf8() + ") reset"
+                      : std::string("Control surface reset");
+        EXPECT_EQ(u.w.t.lastUndoName(), name);
+        u.w.t.audio.base->setHistoryPos(u.w.t.audio.base->getLength() - 1, true);
+        u.w.t.poll();
+        EXPECT_NEAR(u.w.gain(0), 0.9, 1e-12) << "one undo takes the reset back";
+    }
 }
 
 TEST(SurfaceGestures, ABandCountShrinkingMidDragMovesOnlyTheBandsLeft)
