@@ -1476,3 +1476,44 @@ TEST(SurfaceBands, ToggledTypesRememberTheirTypeAndSwitchingOnLeavesABandThatIsO
         u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = nullptr;
     }
 }
+
+// The extra buttons over a band step its filter type through the layer's
+// list (four types after the offset of 2), wrapping at both ends; another
+// button, or the extra buttons away from every band, do nothing.
+TEST(SurfaceExtraButtons, TheyStepTheTypeOfTheBandUnderThePointerAndWrap)
+{
+    MenuSurface u;
+    ASSERT_NE(u.s, nullptr);
+    ASSERT_NE(u.mode, nullptr);
+    u.setGains({0.2, 0.5, 0.8});
+    const auto p = u.at(0);
+    const auto press = [&](const char* button) {
+        CAttrMap args;
+        args.obtain(CTextString("xbutton"))->value.setText(CTextString(button));
+        EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("mouse-xbutton-press"), args)), "");
+    };
+    struct Step {
+        const char* button;
+        double type;
+        bool isStep;
+    };
+    // The band starts as type 1.
+    const Step steps[] = {{"1", 2, true}, {"1", 3, true}, {"1", 0, true},
+                          {"2", 3, true}, {"2", 2, true}, {"7", 2, false}};
+    u.mouse("mouse-move", p.first, p.second, {{"is-button-l", "false"}});
+    ASSERT_EQ(u.s->hoverPoint, (Ref{0, 0}));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "button " << step.button << " to " << step.type);
+        const std::int32_t before = u.s->gestureUndoCount;
+        press(step.button);
+        EXPECT_EQ(u.mode->getValues(0).v[0], step.type);
+        EXPECT_EQ(u.s->gestureUndoCount, before + (step.isStep ? 1 : 0)) << "one step a press";
+    }
+    // Off every band: nothing.
+    u.mouse("mouse-move", p.first + 0.25 * u.s->plotWidth, 5, {{"is-button-l", "false"}});
+    ASSERT_TRUE(u.s->hoverPoint.isNone());
+    const std::int32_t before = u.s->gestureUndoCount;
+    press("1");
+    EXPECT_EQ(u.mode->getValues(0).v[0], 2);
+    EXPECT_EQ(u.s->gestureUndoCount, before);
+}
