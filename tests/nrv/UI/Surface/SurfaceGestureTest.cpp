@@ -1517,3 +1517,54 @@ TEST(SurfaceExtraButtons, TheyStepTheTypeOfTheBandUnderThePointerAndWrap)
     EXPECT_EQ(u.mode->getValues(0).v[0], 2);
     EXPECT_EQ(u.s->gestureUndoCount, before);
 }
+
+// With "is-scale-multiple-points" a group drag scales the bands' distances
+// from the middle: grabbing the band farthest from it moves that band with
+// the pointer and the others by the same factor (the middle stays); when
+// the current band grabbed lies on the other side, the group follows its
+// direction.
+TEST(SurfaceGestures, AProportionalGroupDragScalesAboutTheMiddle)
+{
+    struct Case {
+        const char* what;
+        int grabbed;
+        double dy; // plot heights, up negative
+        double grabbedMoves;
+    };
+    const Case cases[] = {
+        {"the farthest band moves with the pointer", 2, -0.05, 0.05},
+        {"a band below the middle takes the group its way", 0, -0.05, 0.0375},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u(audiotest::Attrs{{"is-scale-multiple-points", "true"}});
+        ASSERT_NE(u.s, nullptr);
+        const std::vector<double> start = {0.2, 0.5, 0.9};
+        u.setGains(start);
+        for (int p : {0, 1, 2}) {
+            const auto [px, py] = u.at(p);
+            u.mouse("mouse-press", px, py, {{"is-shift", "true"}});
+            u.mouse("mouse-release", px, py, {{"is-shift", "true"}});
+        }
+        u.w.t.poll();
+        ASSERT_EQ(u.selected().size(), 3u);
+        // The grabbed band is the current one (its direction decides), as
+        // after a paint that followed a click on it.
+        u.s->getSelection()->setCurrent(Ref{0, c.grabbed});
+        auto* sel = u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamSel);
+        ASSERT_NE(sel, nullptr);
+        ASSERT_EQ(audiotest::message(sel->runAttrHandlers()), "");
+        u.w.t.poll();
+        u.s->prepareDraw();
+        ASSERT_EQ(u.s->currentPoint, (Ref{0, c.grabbed}));
+        const std::int32_t steps = u.w.t.undoCount();
+        u.drag(u.at(c.grabbed), {{0, c.dy * u.H()}});
+        EXPECT_NEAR(u.w.gain(c.grabbed) - start[std::size_t(c.grabbed)], c.grabbedMoves, 1e-9);
+        EXPECT_NEAR(u.w.gain(1), 0.5, 1e-9) << "the middle stays";
+        // Every distance from the middle scaled by one factor.
+        const double factor = (u.w.gain(2) - 0.5) / (start[2] - 0.5);
+        EXPECT_NEAR((u.w.gain(0) - 0.5) / (start[0] - 0.5), factor, 1e-9);
+        EXPECT_EQ(u.w.t.undoCount(), steps + 1);
+        EXPECT_EQ(u.s->lastUndoText.toUtf8(), "Control points group position change");
+    }
+}
