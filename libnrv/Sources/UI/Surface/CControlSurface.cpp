@@ -1,6 +1,7 @@
 #include "UI/Surface/CControlSurface.h"
 
 #include "Audio/Interface/CAudioInterfaceClient.h"
+#include "UI/CViewArea.h"
 #include "UI/CViewColorTable.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
@@ -31,6 +32,13 @@ void CControlSurface::registerClass(CClassRecord& record)
     record.addAttrHandler("colorized-bands-enable",
                           [](CObject* o, CAttrValue* v) { return self(o)->attrColorizedBandsEnable(v); });
     record.addAttrHandler("is-glued-mode", [](CObject* o, CAttrValue* v) { return self(o)->attrGluedMode(v); });
+    record.addAttrHandler("is-band-hiding-enabled",
+                          [](CObject* o, CAttrValue* v) { return self(o)->attrBandHidingEnabled(v); });
+    record.addAttrHandler("is-crosshair-shown",
+                          [](CObject* o, CAttrValue* v) { return self(o)->attrCrosshairShown(v); });
+    record.addAttrHandler("is-slider-mode", [](CObject* o, CAttrValue* v) { return self(o)->attrSliderMode(v); });
+    record.addAttrHandler("ui-style-shadow-hidden",
+                          [](CObject* o, CAttrValue* v) { return self(o)->attrShadowHidden(v); });
     // The pointer side (CControlSurfaceEvents) answers the ticks; the model
     // alone has nothing to scroll.
     record.addEvent("auto-scroll-timer", [](CObject*) -> CError* { return nullptr; });
@@ -101,9 +109,12 @@ CError* CControlSurface::init()
         *flag = getAttrBool(attr(name));
     maxPointNumberShown = getAttrInt(attr("max-point-number-shown"));
     maxPointNumberShownGroups = getAttrInt(attr("max-point-number-shown-groups"));
-    // Simple XY lists are drawn freehand whatever the definition says.
-    if (isSimpleXYMode)
+    // Simple XY lists are drawn freehand whatever the definition says, and
+    // never coloured by frequency.
+    if (isSimpleXYMode) {
         isFreehandModeAllowed = true;
+        isColorizedBandsOn = false;
+    }
     if (hasAttr(attr("unhold-time")))
         unholdTime = std::max(0.0, getAttrDouble(attr("unhold-time")));
     layoutDirty = true;
@@ -165,7 +176,9 @@ CError* CControlSurface::initChilds()
 
 CError* CControlSurface::attrColorizedBandsEnable(CAttrValue* value)
 {
-    const bool on = valueBool(value);
+    // A simple XY list is never coloured by frequency: the switch can only
+    // turn the colouring off there.
+    const bool on = valueBool(value) && !isSimpleXYMode;
     if (on == isColorizedBandsOn)
         return nullptr;
     isColorizedBandsOn = on;
@@ -185,6 +198,50 @@ CError* CControlSurface::attrGluedMode(CAttrValue* value)
     isGluedMode = valueBool(value);
     if (!isGluedMode)
         isGluedToCurve = false;
+    requestRedraw();
+    return nullptr;
+}
+
+CError* CControlSurface::attrBandHidingEnabled(CAttrValue* value)
+{
+    const bool on = valueBool(value);
+    if (on == isBandHidingEnabled)
+        return nullptr;
+    isBandHidingEnabled = on;
+    requestRedraw();
+    return nullptr;
+}
+
+CError* CControlSurface::attrCrosshairShown(CAttrValue* value)
+{
+    const bool on = valueBool(value);
+    if (on == isCrosshairShown)
+        return nullptr;
+    isCrosshairShown = on;
+    // The read-out places the lines; the paint after this one shows them.
+    isReadoutDirty = true;
+    requestRedraw();
+    return nullptr;
+}
+
+CError* CControlSurface::attrSliderMode(CAttrValue* value)
+{
+    const bool on = valueBool(value);
+    if (on == isSliderMode)
+        return nullptr;
+    isSliderMode = on;
+    // Tracks and hit rectangles change with the mode: the next layout pass
+    // rebuilds the drawn points.
+    layoutDirty = true;
+    if (isViewReady && area())
+        area()->markChanged();
+    requestRedraw();
+    return nullptr;
+}
+
+CError* CControlSurface::attrShadowHidden(CAttrValue* value)
+{
+    isShadowHidden = valueBool(value);
     requestRedraw();
     return nullptr;
 }
@@ -252,6 +309,13 @@ void CControlSurface::requestRedraw()
     // Before the view's init (a surface driven headless) there is no area.
     if (isViewReady)
         invalidate();
+}
+
+void CControlSurface::requestReadout()
+{
+    isReadoutDirty = true;
+    if (isExportX || isExportY || isExportBW || isExportDyn)
+        requestRedraw();
 }
 
 CError* CControlSurface::setLayerPoints(std::int32_t layer, std::vector<CPointData> points)

@@ -33,6 +33,11 @@ public:
     /// "colorized-bands-enable-changed".
     CError* initChilds() override;
     void requestRedraw() override;
+    /// Marks the read-out for the next paint and, while any read-out group
+    /// is exported, asks for that paint: the texts and the crosshair follow
+    /// the pointer over a surface where nothing else changed. Without an
+    /// exported group nothing is shown, so nothing is redrawn.
+    void requestReadout();
     void movePointerTo(double x, double y) override;
     /// A palette change refreshes the read-out; the view's own re-reading
     /// of its colour slots is not wanted here.
@@ -44,6 +49,15 @@ public:
     /// "colorized-bands-enable-changed".
     CError* attrColorizedBandsEnable(CAttrValue* value);
     CError* attrGluedMode(CAttrValue* value);
+    /// The drawing switches: "is-band-hiding-enabled" and
+    /// "is-crosshair-shown" redraw (the crosshair also refreshes the
+    /// read-out that places its lines), "is-slider-mode" lays the surface
+    /// out again, "ui-style-shadow-hidden" redraws on every write. A value
+    /// that does not parse reads as false; an unchanged one does nothing.
+    CError* attrBandHidingEnabled(CAttrValue* value);
+    CError* attrCrosshairShown(CAttrValue* value);
+    CError* attrSliderMode(CAttrValue* value);
+    CError* attrShadowHidden(CAttrValue* value);
 
     /// The rulers that resolve get the plot's extent along their axis.
     void updateRulerRanges();
@@ -82,7 +96,8 @@ public:
     bool isScaleMultiplePoints = false, isSelectionAreaEnabled = false;
     bool isSnapAddBandToCurrent = false, isSweepingEnabled = false, isZoomingEnabled = false;
     bool isShowHairlines = false;
-    bool isCrosshairShown = false;
+    // The drawing switches (their handlers keep them current).
+    bool isCrosshairShown = false, isBandHidingEnabled = false, isShadowHidden = false;
     /// "is-glued-mode" (its handler keeps it current).
     bool isGluedMode = false;
     std::int32_t maxPointNumberShown = 0, maxPointNumberShownGroups = 0;

@@ -178,8 +178,16 @@ void CControlSurfaceBase::setPlotRect(double left, double top, double width, dou
     plotHeight = std::max(height, 0.001);
 }
 
+namespace {
+double usablePower(double power)
+{
+    return power > 0.0 && std::isfinite(power) ? power : 1.0;
+}
+} // namespace
+
 double CControlSurfaceBase::positionToValue(double p, double lo, double hi, bool isLog, double power)
 {
+    power = usablePower(power);
     if (isLog && (lo <= 0.0 || hi <= 0.0))
         return lo;
     if (std::fabs(power - 1.0) > kEpsilon)
@@ -191,6 +199,7 @@ double CControlSurfaceBase::positionToValue(double p, double lo, double hi, bool
 
 double CControlSurfaceBase::valueToPosition(double v, double lo, double hi, bool isLog, double power)
 {
+    power = usablePower(power);
     double r = 0.0;
     if (isLog)
         r = (lo <= 0.0 || hi <= 0.0) ? 0.0 : std::log(v / lo) / std::log(hi / lo);

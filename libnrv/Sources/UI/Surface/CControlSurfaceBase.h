@@ -70,7 +70,10 @@ public:
     /// null); a change redraws.
     void setLayerColorSwatch(std::int32_t layer, CObject* swatch);
 
-    // Coordinates.
+    // Coordinates. A range's scale power is a root taken of the position;
+    // one that is 0 (a range without "scale-power"), negative or not finite
+    // maps linearly, as 1 does, instead of collapsing every position onto
+    // one end.
     static double positionToValue(double p, double lo, double hi, bool isLog, double power);
     static double valueToPosition(double v, double lo, double hi, bool isLog, double power);
     double paramToSurface(double value, std::int32_t axis, std::int32_t layer) const;
@@ -85,6 +88,10 @@ public:
     void setPlotRect(double left, double top, double width, double height);
 
     // Loading.
+    /// A layer's UI parameter changed (count 0: all of it). In simple XY
+    /// mode, when the current channel group holds no list and the (x, y)
+    /// parameter is bridged and connected, the points are the first group
+    /// that holds one, read as they are (isDirectXYList).
     CError* onLayerParamUpdate(std::int32_t layer, CUIParam* param, std::int32_t start, std::int32_t count);
     void onLayerParamConnected(std::int32_t layer);
     void onLayerParamDisconnected(std::int32_t layer);

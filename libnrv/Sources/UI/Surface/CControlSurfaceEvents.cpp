@@ -289,7 +289,7 @@ CError* CControlSurfaceEvents::onMouseMove(CAttrMap& args)
     pointerY = y;
     isShiftHeld = shift;
     isPointerOutside = false;
-    isReadoutDirty = true;
+    requestReadout();
     const bool leftButton = buttonArg(args) == kLeftButton;
     const bool fine = shift || (isSliderMode && leftButton && rightHeld);
     const bool sliderGroupMove = isSliderMode && ctrl;
@@ -335,7 +335,7 @@ CError* CControlSurfaceEvents::onMouseMove(CAttrMap& args)
     }
     if (isButtonDown)
         trackDrawnPointChanges();
-    isReadoutDirty = true;
+    requestReadout();
     return nullptr;
 }
 
@@ -361,7 +361,7 @@ CError* CControlSurfaceEvents::onMouseCancelR()
 CError* CControlSurfaceEvents::onMouseEnter()
 {
     isPointerOutside = false;
-    isReadoutDirty = true;
+    requestReadout();
     return nullptr;
 }
 
@@ -372,7 +372,7 @@ CError* CControlSurfaceEvents::onMouseExit()
     hoverSegment = -1;
     snapMarkerX = snapMarkerY = 0.0;
     isPointerOutside = true;
-    isReadoutDirty = true;
+    requestReadout();
     trackDrawnPointChanges();
     return nullptr;
 }
@@ -460,7 +460,7 @@ CError* CControlSurfaceEvents::finishGesture(bool sweepEnded)
     listenUpdateTimer(false);
     if (CError* error = startUnholdTimer())
         return located(error, __LINE__);
-    isReadoutDirty = true;
+    requestReadout();
     trackDrawnPointChanges();
     lastAddedPoint = anchorPoint;
     if (sweepEnded)

@@ -192,8 +192,29 @@ public:
     /// its opacity (with "is-gain-shown" or Shift), "curpos-bw" and
     /// "curpos-dyn" with their opacities, and "curpos-hide-labels" /
     /// "curpos-hide-spectrum" (1 while the pointer is outside), for the
-    /// export groups switched on. Runs at the paint after a change.
+    /// export groups switched on; all four "curpos-hide-" attributes 1 and
+    /// no lines while a parameter or range read out lost its audio side;
+    /// "curpos-alignment" (placeReadout), "curpos-hide-values" /
+    /// "curpos-hide-td-values" (the current band is of the current layer /
+    /// of another), "curpos-active-color" (the band's colour, "#rrggbb"
+    /// from its hue with coloured bands) and the current layer's
+    /// "ui-param-hover" (the band under the pointer, 1-based; 0 none).
+    /// Runs at the paint after a change. Places
+    /// the crosshair lines: the vertical one at the read-out's x with the
+    /// frequency group, the horizontal one at its y with the gain group
+    /// (an anchor's 15 pixels above the plot's bottom), each out of sight
+    /// at -1 otherwise; both hidden without any export group.
     CError* updateReadout();
+    /// "curpos-alignment": with "is-readout-position-fixed" a "bottom"
+    /// read-out moves to the top; otherwise a read-out height (0..1 up the
+    /// area) within 30 pixels of the visible bottom moves a bottom panel to
+    /// the top, one within 30 pixels of the visible top moves a top panel
+    /// to the bottom. Written only when it changes.
+    CError* placeReadout(bool hasHeight, double height);
+    /// The crosshair lines, relative to the view's area, as the read-out
+    /// places them; a line without width or height is hidden (as both start).
+    CRealRect crosshairH{0.0, 0.0, 0.0, 0.0};
+    CRealRect crosshairV{0.0, 0.0, 0.0, 0.0};
     /// The note name with its octave (A4 at 440 Hz) and the detune in
     /// cents; both empty, and false, for a frequency of 0 or less or one
     /// too far from any note.

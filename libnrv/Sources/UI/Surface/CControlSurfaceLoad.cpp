@@ -102,6 +102,34 @@ CError* CControlSurfaceBase::onLayerParamUpdate(std::int32_t layer, CUIParam* pa
         for (std::int32_t i = first; i <= last && i < data->pointCount; ++i)
             getPoint(layer, i)->filterMode = roundedValue(param, i);
     }
+    CUIParam* xy = data->param(kParamXY);
+    if (isSimpleXYMode && first > last && xy && xy->getIsConnected() && xy->getBridge()) {
+        // The current channel group holds no list: the first group that
+        // holds one is shown as it is, without the axis mapping.
+        isDirectXYList = true;
+        const CParamBridge* bridge = xy->getBridge();
+        const std::int32_t groups = bridge->getStorage().getGroupCount();
+        for (std::int32_t g = 0; g < groups; ++g) {
+            const std::int32_t n = std::min(bridge->getElementCount(g), kSimpleXYMaxPoints);
+            if (n <= 0)
+                continue;
+            data->pointCount = n;
+            getPoint(layer, n - 1);
+            for (std::int32_t j = 0; j < n; ++j) {
+                CParamBridge::Values v;
+                bridge->getNormalizedValues(g, j, v);
+                CPointData* p = getPoint(layer, j);
+                p->x = p->editX = v.v[0];
+                p->y = p->editY = v.v[1];
+            }
+            updateOrder(layer);
+            requestRedraw();
+            break;
+        }
+        return nullptr;
+    }
+    if (first <= last)
+        isDirectXYList = false;
     bool xChanged = false;
     for (std::int32_t i = first; i <= last; ++i)
         readPointValues(CPointRef{layer, i}, param, xChanged);

@@ -243,7 +243,7 @@ CError* CControlSurfaceEvents::onMouseWheel(CAttrMap& args)
         undoGroup.submit(CTextString());
         ++gestureUndoCount;
     }
-    isReadoutDirty = true;
+    requestReadout();
     return nullptr;
 }
 
@@ -262,9 +262,13 @@ CError* CControlSurfaceEvents::onMouseXButtonPress(CAttrMap& args)
     if (auto* e = args.find(CTextString("xbutton")))
         if (!e->value.toInteger(button))
             button = 0;
+    // Only the two extra buttons step; another leaves the type and makes
+    // no undo step.
+    if (button != 1 && button != 2)
+        return nullptr;
     const double value = mode->getValues(hoverPoint.point).v[0];
     const std::int32_t current = std::int32_t(std::lround(std::clamp(value, -1e9, 1e9)));
-    std::int32_t next = current + (button == 1 ? 1 : button == 2 ? -1 : 0);
+    std::int32_t next = current + (button == 1 ? 1 : -1);
     const std::int32_t last = std::int32_t(list->values.count()) - list->indexOffset - 1;
     if (last < 0)
         return nullptr;

@@ -211,6 +211,16 @@ bool CControlSurfaceVisual::prepareDraw()
     drawState.isButtonDown = isButtonDown;
     drawState.isDragSegmentStale = isDragSegmentStale;
     drawState.selectionRect = selectionArea;
+    // The switches and sizes of the surface's attributes; a brush the
+    // definition leaves out keeps its usual width, so segments never vanish.
+    drawState.isCrosshairShown = isCrosshairShown;
+    drawState.isBandHidingEnabled = isBandHidingEnabled;
+    drawState.isShadowHidden = isShadowHidden;
+    drawState.isDrawSegments = isDrawSegments;
+    if (segmentBrush > 0.0)
+        drawState.brushSegment = segmentBrush;
+    if (hoveredSegmentBrush > 0.0)
+        drawState.brushHoveredSegment = hoveredSegmentBrush;
     if (isReadoutDirty)
         if (CError* error = updateReadout()) {
             logError(error);

@@ -64,10 +64,6 @@ public:
     CError* updatePointNumbers();
     std::vector<CView*> pointNumberViews;
 
-    /// The crosshair lines, relative to the view's area, as the read-out
-    /// places them; a line without width or height is hidden (as both start).
-    CRealRect crosshairH{0.0, 0.0, 0.0, 0.0};
-    CRealRect crosshairV{0.0, 0.0, 0.0, 0.0};
     CSurfaceDrawState drawState;
     std::vector<CDrawOp> drawList;
     std::vector<CPointTint> pointTints;

@@ -86,6 +86,10 @@ TEST(ControlSurfaceCoordinates, DegenerateRanges)
         {"position of an empty linear range is 0", false, 3, 4, 4, false, 1, 0},
         {"power 2 below lo is 0, not a square", false, -5, 0, 10, false, 2, 0},
         {"power 2 above hi goes past 1", false, 20, 0, 10, false, 2, 4},
+        {"power 0 (no scale-power) maps linearly", true, 0.25, 0, 100, false, 0, 25},
+        {"position with power 0 is linear", false, 25, 0, 100, false, 0, 0.25},
+        {"a negative power maps linearly", true, 0.25, 0, 100, false, -2, 25},
+        {"an infinite power maps linearly", false, 25, 0, 100, false, HUGE_VAL, 0.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

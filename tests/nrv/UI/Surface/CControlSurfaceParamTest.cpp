@@ -1239,3 +1239,34 @@ TEST(ControlSurfaceFreeform, OnWritesTheDenseCurveAndOffThinsItAsOneStepEach)
     EXPECT_EQ(b.t.undoCount(), steps + 2);
     EXPECT_EQ(events->lastUndoText, "Freeform drawing mode toggle");
 }
+
+TEST(ControlSurfaceSimpleXY, AnEmptyGroupShowsTheFirstGroupThatHoldsAList)
+{
+    XYList b;
+    const auto emptyGroup = [&](std::int32_t group) {
+        nrv::CAudioParamChange change = audiotest::realChange(group, 0, {});
+        change.truncate = true;
+        b.t.audio.param(kGains)->applyChange(change, nullptr, nullptr);
+        b.t.poll();
+    };
+    // Group 1 holds a list, the current group 0 none.
+    b.t.audio.set(kGains, {-12, 0, 12}, 1);
+    emptyGroup(0);
+    ASSERT_EQ(b.gains->getElementCount(), 0) << "the current group is empty";
+    ASSERT_EQ(audiotest::message(b.s->onLayerParamUpdate(0, b.gains, 0, 0)), "");
+    EXPECT_TRUE(b.s->isDirectXYList);
+    ASSERT_EQ(b.l().pointCount, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(b.l().points[std::size_t(i)].x, 0.5 * i) << "group 1's list as it is, point " << i;
+    // With no group holding a list there is nothing to show.
+    emptyGroup(1);
+    ASSERT_EQ(audiotest::message(b.s->onLayerParamUpdate(0, b.gains, 0, 0)), "");
+    EXPECT_EQ(b.l().pointCount, 0);
+    // The current group's own list again: read through the layer as usual.
+    b.t.audio.set(kGains, {6, -6}, 0);
+    b.t.poll();
+    ASSERT_EQ(audiotest::message(b.s->onLayerParamUpdate(0, b.gains, 0, 0)), "");
+    EXPECT_FALSE(b.s->isDirectXYList);
+    EXPECT_EQ(b.l().pointCount, 2);
+    EXPECT_DOUBLE_EQ(b.l().points[0].x, 0.75);
+}

@@ -339,3 +339,66 @@ TEST(ControlSurfaceSetUp, ColouredBandsSwitchedLaterRaiseTheirNotice)
         EXPECT_EQ(probe->count, step.notices) << "a notice per change";
     }
 }
+
+TEST(ControlSurfaceSetUp, DrawingSwitchesChangedLater)
+{
+    using S = nrv::CControlSurface;
+    struct Case {
+        const char* what;
+        /// Set "true" in the definition (none for null).
+        const char* startOn;
+        const char* attr;
+        const char* value;
+        bool S::*flag;
+        bool isOn;
+        bool redraws;
+        bool relayout;
+        bool refreshesReadout;
+    };
+    const Case cases[] = {
+        {"band hiding on", nullptr, "is-band-hiding-enabled", "true", &S::isBandHidingEnabled, true, true, false,
+         false},
+        {"band hiding unchanged", nullptr, "is-band-hiding-enabled", "false", &S::isBandHidingEnabled, false, false,
+         false, false},
+        {"band hiding from text that does not parse", "is-band-hiding-enabled", "is-band-hiding-enabled", "maybe",
+         &S::isBandHidingEnabled, false, true, false, false},
+        {"crosshair on refreshes the read-out", nullptr, "is-crosshair-shown", "true", &S::isCrosshairShown, true, true,
+         false, true},
+        {"crosshair off", "is-crosshair-shown", "is-crosshair-shown", "false", &S::isCrosshairShown, false, true, false,
+         true},
+        {"crosshair unchanged", nullptr, "is-crosshair-shown", "false", &S::isCrosshairShown, false, false, false,
+         false},
+        {"slider mode off lays out again", "is-slider-mode", "is-slider-mode", "false", &S::isSliderMode, false, true,
+         true, false},
+        {"slider mode on", nullptr, "is-slider-mode", "true", &S::isSliderMode, true, true, true, false},
+        {"slider mode unchanged", "is-slider-mode", "is-slider-mode", "true", &S::isSliderMode, true, false, false,
+         false},
+        {"shadow hidden", nullptr, "ui-style-shadow-hidden", "true", &S::isShadowHidden, true, true, false, false},
+        {"shadow hidden redraws even when unchanged", nullptr, "ui-style-shadow-hidden", "false", &S::isShadowHidden,
+         false, true, false, false},
+        {"coloured bands in simple XY mode stay off", "is-simple-xy-param-mode", "colorized-bands-enable", "true",
+         &S::isColorizedBandsOn, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u(c.startOn ? audiotest::Attrs{{c.startOn, "true"}} : audiotest::Attrs{});
+        ASSERT_NE(u.s, nullptr);
+        ASSERT_EQ(u.error, "");
+        u.s->layoutDirty = false;
+        u.s->isReadoutDirty = false;
+        const std::int32_t redraws = u.s->redrawCount;
+        EXPECT_EQ(audiotest::message(u.s->setAttrText(CTextString(c.attr), CTextString(c.value), true)), "");
+        EXPECT_EQ((*u.s).*c.flag, c.isOn);
+        EXPECT_EQ(u.s->redrawCount > redraws, c.redraws);
+        EXPECT_EQ(u.s->layoutDirty, c.relayout);
+        EXPECT_EQ(u.s->isReadoutDirty, c.refreshesReadout);
+    }
+}
+
+TEST(ControlSurfaceSetUp, SimpleXYModeStartsWithoutColouredBands)
+{
+    Surface u({{"is-simple-xy-param-mode", "true"}, {"colorized-bands-enable", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    EXPECT_FALSE(u.s->isColorizedBands());
+    EXPECT_TRUE(u.s->isFreehandModeAllowed);
+}

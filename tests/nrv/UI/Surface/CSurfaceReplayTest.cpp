@@ -160,15 +160,17 @@ TEST(SurfaceReplay, SegmentsCrosshairAndSelectionInListOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Panning and the area selection are gesture states: the drawing
-        // view copies them into its draw state before each draw.
-        CSurfaceDrawState& st = f.surface->drawState;
-        st.isCrosshairShown = c.crosshairShown;
+        // The crosshair switch, panning and the area selection are the
+        // surface's states: the drawing view copies them into its draw
+        // state before each draw.
+        f.surface->isCrosshairShown = c.crosshairShown;
         f.surface->isPanning = c.panning;
         f.surface->isAreaSelecting = c.selecting;
         f.surface->selectionArea = {60, 50, 40, 30};
+        // The lines as a read-out placed them (none runs before this draw).
         f.surface->crosshairH = c.crosshairPlaced ? CRealRect{0, 40, 240, 1} : CRealRect{};
         f.surface->crosshairV = c.crosshairPlaced ? CRealRect{150, 0, 1, 128} : CRealRect{};
+        f.surface->isReadoutDirty = false;
         const std::vector<std::uint32_t> image = f.draw();
         for (const Probe& p : c.probes)
             EXPECT_EQ(classify(image[std::size_t(p.y * 256 + p.x)]), p.paint) << p.x << ", " << p.y;

@@ -86,6 +86,11 @@ struct Surface {
                  {"simple-min-value", "0"},
                  {"simple-max-value", "999"},
                  {"simple-def-value", "0"}});
+        hover = dynamic_cast<nrv::CUIParam*>(w.t.add(layer, "ui:ui-param", "ui-param-hover",
+                                                     {{"is-simple-attr", "true"},
+                                                      {"simple-min-value", "0"},
+                                                      {"simple-max-value", "999"},
+                                                      {"simple-def-value", "0"}}));
         w.t.add(layer, "ui:ui-param", "ui-param-y", {{"bridge", "gains-bridge"}});
         EXPECT_EQ(audiotest::message(layer->initChilds()), "");
         w.t.error = audiotest::message(s->initChilds());
@@ -147,6 +152,7 @@ struct Surface {
     controltest::Window w{audiotest::Attrs{{"shift-key-precision", "0"}, {"mouse-wheel-precision", "0"}}};
     nrv::CControlSurfaceVisual* s = nullptr;
     nrv::CUIParam* reset = nullptr;
+    nrv::CUIParam* hover = nullptr;
     nrv::CObject* captionX = nullptr;
     nrv::CObject* captionY = nullptr;
     double x0 = 0, y0 = 0;
@@ -757,7 +763,9 @@ TEST(SurfaceReadout, TheReadOutFollowsThePointerAndTheBandUnderIt)
     // 440 Hz lies at ln(22) / ln(1000) of the log range 20..20000.
     const double x = u.s->plotLeft + sx * std::log(22.0) / std::log(1000.0);
     const double y = u.s->plotTop + sy * 0.25;
+    const std::int32_t redraws = u.s->redrawCount;
     u.mouse("mouse-move", x, y, {{"is-button-l", "false"}});
+    EXPECT_GT(u.s->redrawCount, redraws) << "a move asks for the paint that reads out";
     ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
     EXPECT_EQ(text("curpos-note"), "A4");
     EXPECT_EQ(text("curpos-detune"), "0");
@@ -765,6 +773,13 @@ TEST(SurfaceReadout, TheReadOutFollowsThePointerAndTheBandUnderIt)
     EXPECT_EQ(text("curpos-y"), gainText(0.75));
     EXPECT_EQ(u.s->getAttrDouble(CTextString("curpos-y-opacity")), 1.0);
     EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 0);
+    // The crosshair crosses at the pointer, one pixel thick, across the area.
+    EXPECT_NEAR(u.s->crosshairV.x, x, 1e-9);
+    EXPECT_NEAR(u.s->crosshairH.y, y, 1e-9);
+    EXPECT_EQ(u.s->crosshairV.width, 1.0);
+    EXPECT_EQ(u.s->crosshairV.height, u.s->areaHeight);
+    EXPECT_EQ(u.s->crosshairH.width, u.s->areaWidth);
+    EXPECT_EQ(u.s->crosshairH.height, 1.0);
     // Over band 1 the read-out shows the band, not the pointer.
     const auto b = u.at(1);
     u.mouse("mouse-move", b.first, b.second + 2, {{"is-button-l", "false"}});
@@ -776,7 +791,20 @@ TEST(SurfaceReadout, TheReadOutFollowsThePointerAndTheBandUnderIt)
     EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("mouse-exit"))), "");
     ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
     EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 1);
+    EXPECT_EQ(u.s->crosshairV.x, -1.0) << "outside, the lines stand just out of sight";
+    EXPECT_EQ(u.s->crosshairH.y, -1.0);
     u.s->layerAt(0)->minMaxX = nullptr;
+}
+
+TEST(SurfaceReadout, WithoutAnExportedGroupTheCrosshairIsHidden)
+{
+    Surface u;
+    ASSERT_NE(u.s, nullptr);
+    u.mouse("mouse-move", 50, 40, {{"is-button-l", "false"}});
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    EXPECT_EQ(u.s->crosshairV.width, 0.0);
+    EXPECT_EQ(u.s->crosshairH.height, 0.0);
+    EXPECT_EQ(u.s->getAttrText(CTextString("curpos-x")).toUtf8(), "") << "nothing published";
 }
 
 TEST(SurfaceBands, ADoubleClickSwitchesABandOffAndOnAndADragSwitchesItOn)
@@ -871,20 +899,43 @@ TEST(SurfaceUpdateTimer, TheRateMakesRetimesAndRemovesTheTimerWhoseTicksWriteThe
 
 TEST(SurfaceCommands, ResetIsOneStepThatOneUndoTakesBack)
 {
-    Surface u;
-    ASSERT_NE(u.s, nullptr);
-    u.setGains({0.9, 0.1, 0.3});
-    const std::int32_t steps = u.w.t.undoCount();
-    CAttrMap none;
-    ASSERT_EQ(audiotest::message(u.s->runEvent(CTextString("reset"), none)), "");
-    u.w.t.poll();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(u.w.gain(i), 0.5, 1e-12) << i;
-    EXPECT_EQ(u.w.t.undoCount(), steps + 1);
-    EXPECT_EQ(u.w.t.lastUndoName(), "Control surface reset");
-    u.w.t.audio.base->setHistoryPos(u.w.t.audio.base->getLength() - 1, true);
-    u.w.t.poll();
-    EXPECT_NEAR(u.w.gain(0), 0.9, 1e-12) << "one undo takes the reset back";
+    struct Case {
+        const char* what;
+        const char* title;
+        const char* group;
+        bool isNamed;
+    };
+    const Case cases[] = {
+        {"without a title", nullptr, nullptr, false},
+        {"a title names the step with its group", "Band gains", "1", true},
+        {"an empty title", "", "1", false},
+        {"a group that does not read as a number is group 0", "Band gains", "x", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u;
+        ASSERT_NE(u.s, nullptr);
+        u.setGains({0.9, 0.1, 0.3});
+        const std::int32_t steps = u.w.t.undoCount();
+        CAttrMap args;
+        if (c.title)
+            args.obtain(CTextString("title"))->value.setText(CTextString(c.title));
+        if (c.group)
+            args.obtain(CTextString("group"))->value.setText(CTextString(c.group));
+        ASSERT_EQ(audiotest::message(u.s->runEvent(CTextString("reset"), args)), "");
+        u.w.t.poll();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(u.w.gain(i), 0.5, 1e-12) << i;
+        EXPECT_EQ(u.w.t.undoCount(), steps + 1);
+        const std::int32_t group = c.group && std::string(c.group) == "1" ? 1 : 0;
+        const std::string name =
+            c.isNamed ? std::string(c.title) + " (" + u.w.t.ui.client->getGroupName(group).toUtf8() + ") reset"
+                      : std::string("Control surface reset");
+        EXPECT_EQ(u.w.t.lastUndoName(), name);
+        u.w.t.audio.base->setHistoryPos(u.w.t.audio.base->getLength() - 1, true);
+        u.w.t.poll();
+        EXPECT_NEAR(u.w.gain(0), 0.9, 1e-12) << "one undo takes the reset back";
+    }
 }
 
 TEST(SurfaceGestures, ABandCountShrinkingMidDragMovesOnlyTheBandsLeft)
@@ -1192,4 +1243,328 @@ TEST(SurfaceAutoScroll, ARubberBandAtTheEdgeKeepsScrollingUnderAStillPointer)
     EXPECT_EQ(offsetY(), 0.0);
     u.mouse("mouse-release", x0 + 30, inside);
     EXPECT_FALSE(u.s->isAreaSelecting);
+}
+
+namespace {
+
+/// How many queued draw operations of the list satisfy a test.
+template <typename Test> int countOps(const nrv::CControlSurfaceVisual& s, Test test)
+{
+    return int(std::count_if(s.drawList.begin(), s.drawList.end(), test));
+}
+
+} // namespace
+
+// The drawing switches of the definition's bindings, changed after set-up,
+// reach the next paint's list: the crosshair lines, slider mode (laid out
+// again into tracks) and the knobs' shadows.
+TEST(SurfaceDrawing, SwitchesChangedLaterReachTheNextPaint)
+{
+    Surface u(audiotest::Attrs{{"is-export-x", "true"}, {"is-export-y", "true"}});
+    ASSERT_NE(u.s, nullptr);
+    const auto set = [&](const char* name, const char* value) {
+        EXPECT_EQ(audiotest::message(u.s->setAttrText(CTextString(name), CTextString(value), true)), "") << name;
+        u.layout();
+        u.s->prepareDraw();
+    };
+    const auto crosshair = [](const nrv::CDrawOp& op) {
+        return op.layer == nrv::CDrawOp::kCrosshairH || op.layer == nrv::CDrawOp::kCrosshairV;
+    };
+    const auto shadow = [](const nrv::CDrawOp& op) { return op.colorName.toUtf8() == "Shadow"; };
+    u.s->prepareDraw();
+    EXPECT_EQ(countOps(*u.s, crosshair), 0);
+    set("is-crosshair-shown", "true");
+    EXPECT_EQ(countOps(*u.s, crosshair), 2) << "both lines";
+    set("is-crosshair-shown", "false");
+    EXPECT_EQ(countOps(*u.s, crosshair), 0);
+
+    ASSERT_TRUE(u.s->sliderTracks.empty());
+    set("is-slider-mode", "true");
+    EXPECT_EQ(u.s->sliderTracks.size(), 3u) << "a track per band";
+    EXPECT_EQ(countOps(*u.s, shadow), 3) << "every unselected knob over its shadow";
+    set("ui-style-shadow-hidden", "true");
+    EXPECT_EQ(countOps(*u.s, shadow), 0);
+    set("ui-style-shadow-hidden", "false");
+    EXPECT_EQ(countOps(*u.s, shadow), 3);
+    set("is-slider-mode", "false");
+    EXPECT_TRUE(u.s->sliderTracks.empty());
+    EXPECT_EQ(countOps(*u.s, shadow), 0);
+}
+
+namespace {
+
+/// A surface reading out the gain over a range of -12..12 dB.
+struct ReadoutSurface : Surface {
+    explicit ReadoutSurface(const audiotest::Attrs& extra = {}) : Surface(withExports(extra))
+    {
+        range.minValue = -12.0;
+        range.maxValue = 12.0;
+        range.scalePower = 1.0;
+        if (s)
+            s->layerAt(0)->minMaxY = &range;
+    }
+    ~ReadoutSurface()
+    {
+        if (s)
+            s->layerAt(0)->minMaxY = nullptr;
+    }
+    static audiotest::Attrs withExports(audiotest::Attrs extra)
+    {
+        extra.push_back({"is-export-y", "true"});
+        extra.push_back({"is-gain-shown", "true"});
+        return extra;
+    }
+    /// Moves over empty space a quarter across at area pixel y and reads out.
+    void readAt(double y)
+    {
+        mouse("mouse-move", s->plotLeft + 0.25 * (s->plotWidth - 1), y, {{"is-button-l", "false"}});
+        EXPECT_EQ(audiotest::message(s->updateReadout()), "");
+    }
+    std::string text(const char* name) const { return s->getAttrText(CTextString(name)).toUtf8(); }
+    nrv::CMinMax range;
+};
+
+} // namespace
+
+// The read-out panel leaves the edge the read-out comes within 30 pixels
+// of; kept at the top, it only ever moves there.
+TEST(SurfaceReadout, ThePanelLeavesTheEdgeTheReadOutComesNear)
+{
+    struct Step {
+        double y;
+        const char* alignment;
+    };
+    struct Case {
+        const char* what;
+        bool isFixed;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"free", false, {{50, "bottom"}, {85, "top"}, {50, "top"}, {15, "bottom"}, {65, "bottom"}}},
+        {"kept at the top", true, {{50, "top"}, {15, "top"}, {85, "top"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadoutSurface u(c.isFixed ? audiotest::Attrs{{"is-readout-position-fixed", "true"}} : audiotest::Attrs{});
+        ASSERT_NE(u.s, nullptr);
+        ASSERT_EQ(u.text("curpos-alignment"), "bottom") << "as set up";
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.y);
+            u.readAt(step.y);
+            EXPECT_EQ(u.text("curpos-alignment"), step.alignment);
+        }
+    }
+}
+
+// Which values the current band's read-out shows, its colour, and the
+// band under the pointer in the layer's hover parameter.
+TEST(SurfaceReadout, TheCurrentBandsGroupColourAndHover)
+{
+    ReadoutSurface u;
+    ASSERT_NE(u.s, nullptr);
+    u.readAt(20);
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-values")), 1) << "no current band";
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-td-values")), 1);
+    EXPECT_EQ(u.hover->getValues(0).v[0], 0) << "nothing under the pointer";
+    const auto b = u.at(1);
+    u.mouse("mouse-press", b.first, b.second);
+    u.mouse("mouse-release", b.first, b.second);
+    // The click's current band comes back through its parameter and is
+    // made current at the next paint.
+    auto* sel = u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamSel);
+    ASSERT_NE(sel, nullptr);
+    ASSERT_EQ(audiotest::message(sel->runAttrHandlers()), "");
+    u.w.t.poll();
+    u.s->prepareDraw();
+    ASSERT_EQ(u.s->currentPoint, (Ref{0, 1}));
+    u.mouse("mouse-move", b.first, b.second + 1, {{"is-button-l", "false"}});
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-values")), 0) << "a band of the current layer";
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-td-values")), 1);
+    EXPECT_EQ(u.hover->getValues(0).v[0], 2) << "band 1 under the pointer, 1-based";
+    std::string name;
+    for (const auto& g : u.s->graphPoints)
+        if (g.ref == Ref{0, 1})
+            name = g.colorName.toUtf8();
+    EXPECT_EQ(u.text("curpos-active-color"), name);
+    // Coloured by frequency, the band in the middle of the area takes the
+    // hue of its place as #rrggbb.
+    u.s->isColorizedBandsOn = true;
+    ASSERT_EQ(audiotest::message(u.s->updateReadout()), "");
+    const std::string colour = u.text("curpos-active-color");
+    ASSERT_EQ(colour.size(), 7u) << colour;
+    EXPECT_EQ(colour[0], '#');
+    EXPECT_EQ(colour.find_first_not_of("0123456789abcdef", 1), std::string::npos) << colour;
+    EXPECT_NE(colour, name);
+}
+
+// A range read out whose parameter lost its audio side hides every
+// read-out group and both lines instead of showing stale numbers.
+TEST(SurfaceReadout, ALostRangeHidesEveryGroupAndTheLines)
+{
+    ReadoutSurface u;
+    ASSERT_NE(u.s, nullptr);
+    u.readAt(50);
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 0);
+    EXPECT_GT(u.s->crosshairH.width, 0.0);
+    u.range.uiParamMin = u.reset;
+    u.range.isMinConnected = false;
+    u.readAt(60);
+    for (const char* name :
+         {"curpos-hide-labels", "curpos-hide-spectrum", "curpos-hide-values", "curpos-hide-td-values"})
+        EXPECT_EQ(u.s->getAttrInt(CTextString(name)), 1) << name;
+    EXPECT_EQ(u.s->crosshairH.width, 0.0);
+    EXPECT_EQ(u.s->crosshairV.height, 0.0);
+    u.range.isMinConnected = true;
+    u.readAt(60);
+    EXPECT_EQ(u.s->getAttrInt(CTextString("curpos-hide-labels")), 0) << "connected again";
+    u.range.uiParamMin = nullptr;
+}
+
+// Band on/off by its filter type: off remembers the type, on restores it
+// without an automatic choice, a band never typed gets the automatic type
+// (0 here: the bands' x has no bridged parameter to give a frequency), and
+// switching on a band that is on changes nothing; each change one "Filter
+// type change" step.
+TEST(SurfaceBands, ToggledTypesRememberTheirTypeAndSwitchingOnLeavesABandThatIsOn)
+{
+    struct Case {
+        const char* what;
+        double mode, prev;
+        bool onlySwitchOn;
+        double modeAfter, prevAfter;
+        bool isStep;
+    };
+    const Case cases[] = {
+        {"type 3 off, remembering it", 3, 0, false, 0, 3, true},
+        {"back on with the remembered type", 0, 3, false, 3, 3, true},
+        {"a band never typed takes the automatic type", 0, 0, false, 0, 0, true},
+        {"switching on a band that is on changes nothing", 2, 0, true, 2, 0, false},
+        {"switching on a band that is off", 0, 4, true, 4, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u;
+        ASSERT_NE(u.s, nullptr);
+        nrv::CObject* layer = u.s->findChild(CTextString("bands"));
+        ASSERT_NE(layer, nullptr);
+        const auto typeParam = [&](const char* name, double value) {
+            return dynamic_cast<nrv::CUIParam*>(u.w.t.add(layer, "ui:ui-param", name,
+                                                          {{"is-simple-attr", "true"},
+                                                           {"simple-min-value", "0"},
+                                                           {"simple-max-value", "9"},
+                                                           {"shared-attribute-value", std::to_string(value)}}));
+        };
+        nrv::CUIParam* mode = typeParam("ui-param-filter-mode", c.mode);
+        nrv::CUIParam* prev = typeParam("ui-param-prev-filter-mode", c.prev);
+        ASSERT_TRUE(mode && prev);
+        u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = mode;
+        u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = prev;
+        // The types are the surface's own here (no audio side): the step
+        // is the one the surface submits.
+        const std::int32_t steps = u.s->gestureUndoCount;
+        u.s->lastUndoText = CTextString();
+        bool glued = true;
+        ASSERT_EQ(audiotest::message(u.s->toggleBandType(Ref{0, 0}, c.onlySwitchOn, true, glued)), "");
+        u.w.t.poll();
+        EXPECT_FALSE(glued) << "not in glued mode";
+        EXPECT_EQ(mode->getValues(0).v[0], c.modeAfter);
+        EXPECT_EQ(prev->getValues(0).v[0], c.prevAfter);
+        EXPECT_EQ(u.s->gestureUndoCount, steps + (c.isStep ? 1 : 0));
+        EXPECT_EQ(u.s->lastUndoText.toUtf8(), c.isStep ? "Filter type change" : "");
+        u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamFilterMode] = nullptr;
+        u.s->layerAt(0)->params[nrv::CControlSurfaceStructs::kParamPrevFilterMode] = nullptr;
+    }
+}
+
+// The extra buttons over a band step its filter type through the layer's
+// list (four types after the offset of 2), wrapping at both ends; another
+// button, or the extra buttons away from every band, do nothing.
+TEST(SurfaceExtraButtons, TheyStepTheTypeOfTheBandUnderThePointerAndWrap)
+{
+    MenuSurface u;
+    ASSERT_NE(u.s, nullptr);
+    ASSERT_NE(u.mode, nullptr);
+    u.setGains({0.2, 0.5, 0.8});
+    const auto p = u.at(0);
+    const auto press = [&](const char* button) {
+        CAttrMap args;
+        args.obtain(CTextString("xbutton"))->value.setText(CTextString(button));
+        EXPECT_EQ(audiotest::message(u.s->runEvent(CTextString("mouse-xbutton-press"), args)), "");
+    };
+    struct Step {
+        const char* button;
+        double type;
+        bool isStep;
+    };
+    // The band starts as type 1.
+    const Step steps[] = {{"1", 2, true}, {"1", 3, true}, {"1", 0, true},
+                          {"2", 3, true}, {"2", 2, true}, {"7", 2, false}};
+    u.mouse("mouse-move", p.first, p.second, {{"is-button-l", "false"}});
+    ASSERT_EQ(u.s->hoverPoint, (Ref{0, 0}));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "button " << step.button << " to " << step.type);
+        const std::int32_t before = u.s->gestureUndoCount;
+        press(step.button);
+        EXPECT_EQ(u.mode->getValues(0).v[0], step.type);
+        EXPECT_EQ(u.s->gestureUndoCount, before + (step.isStep ? 1 : 0)) << "one step a press";
+    }
+    // Off every band: nothing.
+    u.mouse("mouse-move", p.first + 0.25 * u.s->plotWidth, 5, {{"is-button-l", "false"}});
+    ASSERT_TRUE(u.s->hoverPoint.isNone());
+    const std::int32_t before = u.s->gestureUndoCount;
+    press("1");
+    EXPECT_EQ(u.mode->getValues(0).v[0], 2);
+    EXPECT_EQ(u.s->gestureUndoCount, before);
+}
+
+// With "is-scale-multiple-points" a group drag scales the bands' distances
+// from the middle: grabbing the band farthest from it moves that band with
+// the pointer and the others by the same factor (the middle stays); when
+// the current band grabbed lies on the other side, the group follows its
+// direction.
+TEST(SurfaceGestures, AProportionalGroupDragScalesAboutTheMiddle)
+{
+    struct Case {
+        const char* what;
+        int grabbed;
+        double dy; // plot heights, up negative
+        double grabbedMoves;
+    };
+    const Case cases[] = {
+        {"the farthest band moves with the pointer", 2, -0.05, 0.05},
+        {"a band below the middle takes the group its way", 0, -0.05, 0.0375},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface u(audiotest::Attrs{{"is-scale-multiple-points", "true"}});
+        ASSERT_NE(u.s, nullptr);
+        const std::vector<double> start = {0.2, 0.5, 0.9};
+        u.setGains(start);
+        for (int p : {0, 1, 2}) {
+            const auto [px, py] = u.at(p);
+            u.mouse("mouse-press", px, py, {{"is-shift", "true"}});
+            u.mouse("mouse-release", px, py, {{"is-shift", "true"}});
+        }
+        u.w.t.poll();
+        ASSERT_EQ(u.selected().size(), 3u);
+        // The grabbed band is the current one (its direction decides), as
+        // after a paint that followed a click on it.
+        u.s->getSelection()->setCurrent(Ref{0, c.grabbed});
+        auto* sel = u.s->layerAt(0)->param(nrv::CControlSurfaceStructs::kParamSel);
+        ASSERT_NE(sel, nullptr);
+        ASSERT_EQ(audiotest::message(sel->runAttrHandlers()), "");
+        u.w.t.poll();
+        u.s->prepareDraw();
+        ASSERT_EQ(u.s->currentPoint, (Ref{0, c.grabbed}));
+        const std::int32_t steps = u.w.t.undoCount();
+        u.drag(u.at(c.grabbed), {{0, c.dy * u.H()}});
+        EXPECT_NEAR(u.w.gain(c.grabbed) - start[std::size_t(c.grabbed)], c.grabbedMoves, 1e-9);
+        EXPECT_NEAR(u.w.gain(1), 0.5, 1e-9) << "the middle stays";
+        // Every distance from the middle scaled by one factor.
+        const double factor = (u.w.gain(2) - 0.5) / (start[2] - 0.5);
+        EXPECT_NEAR((u.w.gain(0) - 0.5) / (start[0] - 0.5), factor, 1e-9);
+        EXPECT_EQ(u.w.t.undoCount(), steps + 1);
+        EXPECT_EQ(u.s->lastUndoText.toUtf8(), "Control points group position change");
+    }
 }

@@ -32,6 +32,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -307,6 +308,7 @@ void ensureMenuPalettes()
         buildLinearRamp(palette->obtainColor(CTextString("Selection")), 0x3C, 0x6E, 0xAA);
         buildLinearRamp(palette->obtainColor(CTextString("Band1")), 0xE8, 0xA8, 0x38);
         buildLinearRamp(palette->obtainColor(CTextString("Back")), 0x15, 0x18, 0x1B);
+        buildLinearRamp(palette->obtainColor(CTextString("CrosshairLine")), 0x5A, 0x8C, 0xC8);
         static_cast<CPaletteObject*>(object)->setPalette(palette);
     }
 }
@@ -540,4 +542,171 @@ TEST(SurfaceWindowX11, TheStandardPopupListShowsTheTypesTheSurfaceNames)
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_EQ(m.rows(), kTypeRows);
     EXPECT_GT(m.litPixels("sorrelgeq-surface-standard-type-list.png"), 100);
+}
+
+namespace {
+
+/// A band editor of three bands over a logarithmic frequency axis and a
+/// gain axis that exports its read-out, with the crosshair shown, and two
+/// captions below it bound to "curpos-note" and "curpos-y".
+void registerReadoutEditor(const std::string& name)
+{
+    viewtest::registerDefinition(name, std::string("<user-interface><ui:ui-event-bridge name=\"ui\">") +
+                                           windowtest::kTimerTemplates + R"(
+<ui:window-shared-data name="window-shared-data" update-timer-group-tag="ui:update-timer-group"/>
+<ui:color-swatch name="swatch"><core:object name="c1" is-color="true" index="1" color="Band1"/></ui:color-swatch>
+<font name="menu-font"><core:object name="regular" is-font-style="true" file="../../../Gfx/Fonts/base.fnt"/></font>
+<ui:min-max name="freqs" min="20" max="20000" is-log="true"/>
+<ui:min-max name="gain" min="-24" max="24"/>
+<test:swatch-view name="main" is-root-view="true" width=")" +
+                                           std::to_string(kMenuWidth) + R"(" height=")" + std::to_string(kMenuHeight) +
+                                           R"(" color="Back" palette="menu">
+  <ui:window-renderer name="window-renderer" is-main-window="true" num-threads="0">
+    <ui:update-timer name="render-timer" fps="40"/>
+    <ui:interval-timer name="update-actual-pos-timer" interval="0.3"
+                       update-timer="ui.main.window-renderer.render-timer"/></ui:window-renderer>
+  <ui:control-surface name="control-surface" placement="top" width="full" height="112" color-swatch="ui.swatch"
+    is-export-x="true" is-export-y="true" is-gain-shown="true" is-crosshair-shown="true">
+    <ui:control-surface-layer name="bands" is-editable="true" is-vertical="true" is-balanced="true" is-fixed-x="true"
+      point-count="0" color="1" min-max-x="ui.freqs" min-max-y="ui.gain">
+      <ui:ui-param name="ui-param-count" is-simple-attr="true" simple-min-value="0" simple-max-value="8"
+        shared-attribute-value="3"/>
+      <ui:ui-param name="ui-param-y" is-simple-attr="true" simple-min-value="0" simple-max-value="1"
+        shared-attribute-value="0.5"/>
+    </ui:control-surface-layer>
+  </ui:control-surface>
+  <ui:caption name="note" placement="bottom" width="150" height="24" font-name="ui.menu-font" text-color="/Text"
+    text-alignment="left" title="{*/ui.main.control-surface curpos-note}" is-click-through="true"/>
+  <ui:caption name="gain" placement="bottom" width="150" height="24" font-name="ui.menu-font" text-color="/Text"
+    text-alignment="left" title="{*/ui.main.control-surface curpos-y}" is-click-through="true"/>
+</test:swatch-view></ui:ui-event-bridge></user-interface>)");
+}
+
+} // namespace
+
+// The read-out under the pointer: XTest moves over empty space of the plot
+// at 440 Hz and at 880 Hz, a quarter and three quarters up, publish the note
+// and the gain there, the captions bound to them show the texts, and the
+// crosshair's vertical line follows the pointer in the server's pixels
+// (kept as build/<tree>/screenshots/sorrelgeq-surface-readout.png).
+TEST(SurfaceWindowX11, TheReadOutFollowsThePointer)
+{
+    MenuSession m;
+    static lmx::peers::XvfbFixture server;
+    std::string error;
+    ASSERT_TRUE(server.running() || server.start(error)) << error;
+    m.host = platform::vst2::host::EditorHostWindow::create(kMenuWidth, kMenuHeight, "nrv surface read-out", error);
+    ASSERT_TRUE(m.host) << error;
+    ASSERT_TRUE(m.host->hasXTest());
+    m.host->pump();
+    m.ui = gui::UiThread::start("nrv-surface-readout", []() -> std::unique_ptr<gui::Backend> {
+        std::string why;
+        auto made = gui::X11Backend::open({}, why);
+        if (!made)
+            ADD_FAILURE() << why;
+        return made;
+    });
+    ASSERT_TRUE(m.ui);
+    const std::string name = "SurfaceReadoutX11.xml";
+    registerReadoutEditor(name);
+    std::vector<std::string> errors;
+    CView* note = nullptr;
+    CView* gain = nullptr;
+    ASSERT_TRUE(m.ui->callFromHost(
+        [&] {
+            EXPECT_EQ(nrvtest::message(CWindowClass::instance().init(CTextString("Test Surface VST2 "))), "");
+            errors = nrvtest::entries(CApplication::initRootObject(m.root, CTextString()));
+            if (!m.root)
+                return;
+            EXPECT_EQ(nrvtest::message(m.root->setAttrDouble(CTextString("VisualScale"), 1.0)), "");
+            EXPECT_EQ(nrvtest::message(m.root->setAttrText(
+                          CTextString("ParentWindow"), CTextString(std::to_string(m.host->windowId()).c_str()), true)),
+                      "");
+            ensureMenuPalettes();
+            errors = nrvtest::entries(m.root->loadXMLData(CTextString(name.c_str()), true));
+            m.surface =
+                dynamic_cast<CControlSurfaceVisual*>(m.root->findObject(CTextString("ui.main.control-surface")));
+            note = dynamic_cast<CView*>(m.root->findObject(CTextString("ui.main.note")));
+            gain = dynamic_cast<CView*>(m.root->findObject(CTextString("ui.main.gain")));
+        },
+        m.limit));
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    ASSERT_TRUE(m.surface);
+    ASSERT_TRUE(note && gain);
+    platform::vst2::host::WindowGeometry g;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::vector<unsigned long> children = m.host->children();
+            m.child = children.size() == 1 ? children[0] : 0;
+            return m.child && m.host->geometry(m.child, g) && g.mapped;
+        },
+        *m.host));
+    // The plot in window pixels, once laid out.
+    double left = 0, top = 0, width = 0, height = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            m.ui->callFromHost(
+                [&] {
+                    const CRealRect area = m.surface->area()->totalRect();
+                    left = area.x + m.surface->plotLeft;
+                    top = area.y + m.surface->plotTop;
+                    width = m.surface->plotWidth;
+                    height = m.surface->plotHeight;
+                },
+                m.limit);
+            return width > 10 && height > 10;
+        },
+        *m.host));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const struct {
+        double hz, up;
+        const char* note;
+    } spots[] = {{440, 0.25, "A4"}, {880, 0.75, "A5"}};
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(spot.note);
+        // Between the bands (at 0, 0.5 and 1 of the plot, half way up), the
+        // pointer's own position is read out. The ranges give no scale
+        // power, so they map linearly (log for the frequencies).
+        const double at = std::log(spot.hz / 20.0) / std::log(1000.0);
+        const int x = int(std::lround(left + (width - 1) * at));
+        const int y = int(std::lround(top + (height - 1) * (1.0 - spot.up)));
+        // The gain at the pixel the pointer reaches, with one decimal.
+        char want[32];
+        std::snprintf(want, sizeof want, "%.1f", -24.0 + 48.0 * (1.0 - (y - top) / (height - 1)));
+        ASSERT_TRUE(m.host->moveTo(m.child, x, y));
+        std::string shownNote, shownGain, published;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                m.ui->callFromHost(
+                    [&] {
+                        published = m.surface->getAttrText(CTextString("curpos-note")).toUtf8();
+                        shownNote = note->getAttrText(CTextString("title")).toUtf8();
+                        shownGain = gain->getAttrText(CTextString("title")).toUtf8();
+                    },
+                    m.limit);
+                return shownNote == spot.note && shownGain == want;
+            },
+            *m.host))
+            << "published " << published << ", shown " << shownNote << " and " << shownGain << ", not " << want;
+        // The crosshair's vertical line stands at the pointer: a column of
+        // the line's colour through the plot at x, none a few pixels away.
+        platform::vst2::host::Capture c;
+        const auto lineRows = [&](int column) {
+            int rows = 0;
+            for (int row = int(top) + 2; row < int(top + height) - 2; ++row)
+                rows += near(c.at(column, row), 0x5A8CC8, 12) ? 1 : 0;
+            return rows;
+        };
+        EXPECT_TRUE(waitFor(
+            [&] { return m.host->capture(m.child, c) && c.width == kMenuWidth && lineRows(x) > int(height) / 2; },
+            *m.host))
+            << lineRows(x);
+        EXPECT_LT(lineRows(x + 6), 3);
+        EXPECT_LT(lineRows(x - 6), 3);
+        if (spot.hz == 880) {
+            std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+            EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) +
+                                                                                "/sorrelgeq-surface-readout.png"));
+        }
+    }
 }
