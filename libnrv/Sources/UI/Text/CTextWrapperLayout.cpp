@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace nrv {
 
@@ -151,24 +152,28 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     if (mIsWrapped && K < 1)
         return;
 
-    CTextString text;
+    // The stored text is read in place; a masked or prefixed one is built.
+    CTextString built;
+    const bool prefixed = index == mActiveParagraph && !activePrefix.empty();
     if (isPassword) {
-        text.resize(paragraph->text.length(), false);
-        std::memset(text.narrowChars(), '*', text.length());
-    } else {
-        text = paragraph->text;
+        built.resize(paragraph->text.length(), false);
+        std::memset(built.narrowChars(), '*', built.length());
     }
-    if (index == mActiveParagraph && !activePrefix.empty()) {
-        CTextString prefixed = activePrefix;
-        prefixed.append(text);
-        text = std::move(prefixed);
+    if (prefixed) {
+        CTextString whole = activePrefix;
+        whole.append(isPassword ? built : paragraph->text);
+        built = std::move(whole);
     }
+    const CTextString& text = isPassword || prefixed ? built : paragraph->text;
 
     const double halfSpacing = roundAway(mLineSpacing * 0.5);
     const double textContent = mAscent + mDescent;
     const std::uint32_t n = text.length();
 
+    // The spaces of the line being built: room for a usual line's at once,
+    // not a growth step every few words.
     std::vector<SpaceMark> marks;
+    marks.reserve(16);
     LineState state;
     state.contentHeight = isSeparator(index) ? 0.0 : textContent;
     auto* line = new CTextLine();
@@ -243,7 +248,14 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
             marks.push_back({line->runs.size(), at, state});
         if (state.hasRule)
             run.isRule = 1;
-        line->runs.add(run);
+        // Copied straight into the line: the array's by-value add went
+        // through the stack on every glyph.
+        CSmallArray<CTextRun, 1>& runs = line->runs;
+        if (runs.size() == runs.capacity())
+            runs.reserve(2 * runs.capacity() + 1);
+        const std::uint32_t slot = runs.size();
+        runs.setSize(slot + 1);
+        std::memcpy(static_cast<void*>(&runs[slot]), &run, sizeof(CTextRun));
         if (run.isSpace)
             ++state.spaces;
         state.penX += run.advance;
