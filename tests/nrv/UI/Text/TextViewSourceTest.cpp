@@ -8,6 +8,7 @@
 #include "Core/CNotifyServer.h"
 #include "Other/CColor.h"
 #include "UI/CViewArea.h"
+#include "UI/Controls/CImageSetObject.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CViewPopupService.h"
 #include "UI/CViewWindowClock.h"
@@ -375,6 +376,34 @@ TEST(TextViewSource, APopupListDrawnInASector)
     // The selected row in the selected-text yellow (green 230 at most).
     EXPECT_GT(brightest(0), 150u);
     EXPECT_LE(brightest(0), 230u);
+}
+
+// A row whose item opens a sub-list ends in the arrow "DynListArrow" of the
+// shared "is.button" (the generated button set): every line of such a
+// paragraph carries the mark in the pass's snapshot, the others none.
+TEST(TextViewSource, TheRowsThatOpenASubListEndInTheArrow)
+{
+    CObject* shared = CApplication::sharedObject()->getRoot();
+    if (!shared->findObject(CTextString("is.button"))) {
+        viewtest::registerDefinition("TextSourceButtonSet.xml", R"(<shared><core:object name="is">
+            <imageset name="button" file="../../../Gfx/Imagesets/button.is"/></core:object></shared>)");
+        ASSERT_EQ(nrvtest::entries(shared->loadXMLData(CTextString("TextSourceButtonSet.xml"), true)),
+                  std::vector<std::string>{});
+    }
+    DynTree d("TextSourceArrow.xml");
+    ToggleLogView& view = d.view();
+    drawSector(view, 1, "");
+    const CTextSnapshot& s = view.snapshot();
+    ASSERT_NE(s.arrow, nullptr);
+    EXPECT_EQ(s.arrow, CImageSetObject::findImage(CTextString("is.button"), CTextString("DynListArrow"), false));
+    int marked = 0, plain = 0;
+    for (const CTextSnapshot::Line& line : s.lines) {
+        const bool opens = d.list().getChildList(view.dynListId(), line.paragraph) != -1;
+        EXPECT_EQ(line.hasArrow, opens) << line.paragraph;
+        ++(opens ? marked : plain);
+    }
+    EXPECT_GT(marked, 0);
+    EXPECT_GT(plain, 0);
 }
 
 namespace {
