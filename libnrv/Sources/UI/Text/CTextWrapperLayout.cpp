@@ -145,7 +145,31 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     CTextParagraph* paragraph = mutableParagraph(index);
     if (!paragraph)
         return;
-    paragraph->clearLayout();
+    // The earlier layout's lines are filled again (a relayout of an
+    // unchanged width allocates nothing); those left over go at the end.
+    std::vector<CTextLine*> spare;
+    paragraph->releaseLines(spare);
+    std::reverse(spare.begin(), spare.end());
+    struct SpareLines {
+        std::vector<CTextLine*>& lines;
+        ~SpareLines()
+        {
+            for (CTextLine* line : lines)
+                delete line;
+        }
+    } leftOver{spare};
+    const auto newLine = [&spare]() {
+        if (spare.empty())
+            return new CTextLine();
+        CTextLine* line = spare.back();
+        spare.pop_back();
+        line->runs.setSize(0);
+        line->height = 0.0;
+        line->next = line->prev = nullptr;
+        line->startIndex = line->paragraphIndex = 0;
+        line->x = line->y = line->baselineShift = line->width = line->justifyExtra = 0.0;
+        return line;
+    };
     mPositionsDirty = true;
     const double J = mScale;
     const double K = mAvailableWidth - marginLeft - marginRight;
@@ -176,7 +200,7 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     marks.reserve(16);
     LineState state;
     state.contentHeight = isSeparator(index) ? 0.0 : textContent;
-    auto* line = new CTextLine();
+    CTextLine* line = newLine();
     std::uint32_t lineStart = 0;
 
     auto endLine = [&](bool byWrap, double width) {
@@ -209,7 +233,7 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     const auto reserveRuns = [&](std::uint32_t at) { line->runs.reserve(std::min<std::uint32_t>(n - at, 40)); };
     reserveRuns(0);
     auto startLine = [&](std::uint32_t at) {
-        line = new CTextLine();
+        line = newLine();
         reserveRuns(at);
         lineStart = at;
         const Style style = state.style;
