@@ -258,6 +258,14 @@ void buildButton(nrv::CImageSet& set)
         cairo_line_to(cr, 1.5, 6.5);
         cairo_stroke(cr);
     });
+    // After a list row that opens a sub-list: a small solid arrow to the right.
+    addGlyph(set, 41, "DynListArrow", 6, 8, [](cairo_t* cr) {
+        cairo_move_to(cr, 1.5, 1);
+        cairo_line_to(cr, 5, 4);
+        cairo_line_to(cr, 1.5, 7);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    });
     addGlyph(set, 40, "GlyphUndo", 10, 9, [](cairo_t* cr) {
         strokeStyle(cr, 1.1);
         cairo_arc(cr, 5.5, 5, 3, -kPi / 2, kPi / 2);

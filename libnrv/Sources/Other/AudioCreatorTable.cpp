@@ -70,6 +70,7 @@
 #include "UI/Knob/CKnobLabels.h"
 #include "UI/Controls/CStatusLineController.h"
 #include "UI/Controls/CWinDrag.h"
+#include "UI/Controls/CWinKeyboard.h"
 #include "UI/Controls/CWinErrorMessage.h"
 #include "UI/CView.h"
 #include "UI/CViewColorSlot.h"
@@ -227,6 +228,7 @@ const CCreatorTableEntry kSharedRows[] = {
     {"ui:viz-exchange", &CVizExchange::create, &CVizExchange::registerClass},
     {"ui:win-error-message", &CWinErrorMessage::create, &CWinErrorMessage::registerHandlers},
     {"ui:window-drag", &CWinDrag::create, &CWinDrag::registerHandlers},
+    {"ui:window-keyboard", &CWinKeyboard::create, &CWinKeyboard::registerHandlers},
 };
 
 bool tagBefore(const CCreatorTableEntry& a, const CCreatorTableEntry& b)

@@ -100,7 +100,13 @@ CError* CWindowOpener::open(CRequest& r)
     setMapInteger(created, "is-local-popup", isLocal || isPopup ? 1 : 0);
     setMapText(created, "window", child->getAttrText(CTextString("window")));
     setMapText(created, "window-tag", r.windowTag);
-    if (CError* error = parent->runEvent(CTextString("popup-created"), created))
+    // The view that asked for the popup hears of it (popups hang under the
+    // outermost root view, but their opener closes them by its next toggle
+    // and a text view closes its keyboard on blur); a request that names no
+    // opener, or one that is gone, reports to the parent.
+    auto* opener = dynamic_cast<CView*>(findObject(getMapText(r.arguments, "opener")));
+    CView* told = opener ? opener : parent;
+    if (CError* error = told->runEvent(CTextString("popup-created"), created))
         return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
     return nullptr;
 }

@@ -215,7 +215,10 @@ CError* CWindowRenderer::onMouseButton(CAttrMap& args)
                 s = pressed;
             if (s != pressed)
                 return nullptr;
-        } else if (!(s == pressed || (inside(pressed, opener) && inside(s, popupRoot)))) {
+        } else if (!(s == pressed || (inside(pressed, opener) && inside(s, popupRoot) && !popup->isHelperWindow()))) {
+            // A drop-down's list takes the release of a press on its opener;
+            // a helper (an on-screen keyboard opening under a double click)
+            // takes only releases of presses on itself.
             return nullptr;
         }
     } else if (popup && opener && !inside(s, popupRoot)) {

@@ -44,6 +44,7 @@ add_library(nrv_views STATIC
   Controls/CStatusLineController.cpp
   Controls/CWinDrag.cpp
   Controls/CWinErrorMessage.cpp
+  Controls/CWinKeyboard.cpp
   Controls/OverlayKernels.cpp)
 set_target_properties(nrv_views PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(nrv_views PUBLIC nrv_view_area nrv_render_core nrv_ui_resources nrv_graphics nrv_core)

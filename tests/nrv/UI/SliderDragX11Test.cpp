@@ -1,9 +1,10 @@
 // A simple slider in an editor window embedded in a host's window on a
 // private Xvfb, driven by XTest: a drag of the thumb raises its value step
 // by step with the pointer hidden, the release shows the pointer again on
-// the thumb where it was grabbed, a double click resets the default. The
-// thumb lights up in its hover colour under the pointer (the window is kept
-// as build/<tree>/screenshots/nrv-slider-hover-x11.png).
+// the thumb where it was grabbed (as a second X client reads it), a double
+// click on the moved thumb resets the default. The thumb lights up in its hover
+// colour under the pointer (the window is kept as
+// build/<tree>/screenshots/nrv-slider-hover-x11.png).
 #include "Core/CApplication.h"
 #include "Other/CColor.h"
 #include "Other/CPalette.h"
@@ -23,6 +24,9 @@
 #include <platform/vst2/host/EditorHostWindow.h>
 
 #include <XvfbFixture.h>
+
+// After gtest: Xlib's macros would break its templates.
+#include <X11/Xlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -261,6 +265,26 @@ TEST(SliderDragX11, XTestDragMovesTheValueWithThePointerHidden)
     EXPECT_FALSE(s.dragging);
     EXPECT_FALSE(s.hidden);
     EXPECT_NEAR(s.value, 0.25 + 108.0 / 228.0, 1e-4);
+    // The server's pointer is back on the thumb where it was grabbed (3 px
+    // right of its centre, which moved 108 px), as a second client sees it.
+    const int backX = grabX + 108;
+    Display* display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    int pointerX = -1, pointerY = -1;
+    const auto pointerBack = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        host->pump();
+        Window rootWindow = 0, childWindow = 0;
+        int rootX = 0, rootY = 0;
+        unsigned int mask = 0;
+        XQueryPointer(display, editor, &rootWindow, &childWindow, &rootX, &rootY, &pointerX, &pointerY, &mask);
+        if (pointerX == backX && pointerY == grabY)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < pointerBack);
+    XCloseDisplay(display);
+    EXPECT_EQ(pointerX, backX);
+    EXPECT_EQ(pointerY, grabY);
 
     // A double click on the thumb (now at 16 + round(0.7237 × 228) = 181)
     // resets the default.

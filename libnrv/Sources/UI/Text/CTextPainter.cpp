@@ -47,6 +47,22 @@ void paintTextSnapshot(const CTextSnapshot& s, const CTextPaintArea& area, CText
             if (x > sectorRight)
                 break;
         }
+        if (line.hasArrow && s.arrow && s.arrow->layerCount() > 0) {
+            // At the area's right end, centred on the line, in the colour
+            // of the line's plain text (the selected text's when selected),
+            // else the hover colour.
+            const CImageLayer& layer = s.arrow->layer(0);
+            const double ls = layer.data.inverseDensity * area.scale;
+            const double w = std::trunc((double(layer.data.originX) + layer.data.width) * ls);
+            const double h = std::trunc((double(layer.data.originY) + layer.data.height) * ls);
+            const CColor* color = selected && line.hasPlainText ? s.selectTextColor : line.plainColor;
+            if (!color)
+                color = s.hoverColor ? s.hoverColor : s.fallbackColor;
+            if (color)
+                canvas.drawLayer(layer, std::int32_t(std::round(area.right - w)),
+                                 std::int32_t(std::round(top + line.y + (line.height - h) * 0.5 + line.baselineShift)),
+                                 *color, 1.0);
+        }
     }
 
     if (s.invertSelection) {

@@ -32,6 +32,8 @@ struct CTextPaintArea {
     double left = 0.0;
     double top = 0.0;
     double scrollX = 0.0;
+    double right = 0.0; ///< the text area's right edge: where sub-list arrows end
+    double scale = 1.0; ///< the display scale the layout used
 };
 
 /// Only reads the snapshot: several sectors may be painted at once.

@@ -6,6 +6,7 @@
 #include "Core/CTextString.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace nrv {
 
@@ -52,6 +53,17 @@ public:
     {
         for (CTextLine* line : lines)
             delete line;
+        lines.reset();
+        for (CTextString* link : links)
+            delete link;
+        links.reset();
+    }
+    /// Hands the laid-out lines to spare (a new layout reuses them and the
+    /// room of their runs) and drops the links, as clearLayout does.
+    void releaseLines(std::vector<CTextLine*>& spare)
+    {
+        for (CTextLine* line : lines)
+            spare.push_back(line);
         lines.reset();
         for (CTextString* link : links)
             delete link;

@@ -26,6 +26,7 @@ void CTextSnapshot::take(CTextEditor& editor, CTextColorSource& source, double a
     // A hover colour without a selection colour, a palette name the palette
     // lacks and an unset text colour all draw in the default colour.
     auto orDefault = [&](const CColor* color) { return color ? color : &fallback; };
+    fallbackColor = &fallback;
     hoverColor = source.textColor(0);
     selectColor = orDefault(source.textColor(1));
     selectTextColor = orDefault(source.textColor(2));
@@ -53,6 +54,11 @@ void CTextSnapshot::take(CTextEditor& editor, CTextColorSource& source, double a
             r.isSpace = run.isSpace;
             r.isRule = run.isRule;
             r.isLinked = run.linkIndex != -1;
+            if (!r.isLinked && run.image) {
+                copy.hasPlainText = true;
+                if (run.colorIndex == 0)
+                    copy.plainColor = runColors[0];
+            }
             const std::uint32_t layers = run.image ? run.image->layerCount() : 0;
             for (std::uint32_t k = 0; k < layers; ++k) {
                 if (r.isLinked) {

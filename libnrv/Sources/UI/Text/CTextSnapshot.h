@@ -50,6 +50,13 @@ struct CTextSnapshot {
         bool isDisabled = false;
         std::uint32_t firstRun = 0;
         std::uint32_t runCount = 0;
+        /// The colour of the line's last plain run (text colour 0, not
+        /// linked); null when it has none.
+        const CColor* plainColor = nullptr;
+        bool hasPlainText = false; ///< a run that a selection recolours
+        /// The sub-list arrow goes at the right end of the line (the owner
+        /// sets it after take, with arrow).
+        bool hasArrow = false;
     };
 
     /// Copies the editor's layout (laid out first) and state. areaWidth is
@@ -77,6 +84,10 @@ struct CTextSnapshot {
     std::int32_t editedParagraph = -1; ///< under the edit box: not drawn
     double disabledOpacity = 0.0;
     bool isDisabledInTree = false;
+    /// The arrow after a paragraph that opens a sub-list (its first layer);
+    /// null draws none.
+    const CImage* arrow = nullptr;
+    const CColor* fallbackColor = nullptr; ///< the default colour of take
 };
 
 } // namespace nrv

@@ -242,6 +242,9 @@ private:
     void setKeyFocusDeadline(double seconds);
     CTarget<CValueList*> mValueListTarget;
     std::int32_t mDynListId = -1;
+    /// The image "DynListArrow" of "is.button", found when a dynamic list is
+    /// bound; null draws no sub-list arrows.
+    const CImage* mArrowImage = nullptr;
     std::int32_t mDynListParentId = 0;
     std::int32_t mDynListParentItem = 0;
     CTextString mSeparatorChar;

@@ -48,7 +48,11 @@ CError* CTextView::showEditBox()
     };
     const CTextString self = getFullName();
     copied("accept-chars", "accept-chars");
-    copied("virtual-keyboard-tag", "virtual-keyboard-tag");
+    // A view that names no keyboard gives its box the standard one (the box
+    // opens it only when it allows a keyboard and the user wants one).
+    const CTextString keyboard = getAttrText(CTextString("virtual-keyboard-tag"));
+    attrs.obtain(CTextString("virtual-keyboard-tag"))
+        ->value.setText(keyboard.empty() ? CTextString("ui:virtual-keyboard") : keyboard);
     attrs.obtain(CTextString("max-paragraph-length"))->value.setInteger(mEditor->maxParagraphLength);
     attrs.obtain(CTextString("paragraph-index"))->value.setInteger(paragraph);
     copied("placement", "editbox-placement");

@@ -2,6 +2,7 @@
 // the on-screen keyboard.
 #include "UI/Text/CTextView.h"
 
+#include "UI/CViewArea.h"
 #include "UI/CViewKeyFocusGuard.h"
 #include "UI/CViewUserSettings.h"
 #include "UI/CViewWindowClock.h"
@@ -198,7 +199,20 @@ CError* CTextView::onVirtualKeyboardPress(CAttrMap& args)
     press.obtain(CTextString("is-ctrl"))->value.setInteger(0);
     press.obtain(CTextString("is-shift"))->value.setInteger(0);
     press.obtain(CTextString("keycode"))->value.setInteger(code);
-    return located(runEvent(CTextString("key-press"), press), __LINE__, this);
+    // The root view is looked up first: the key may end the edit and take
+    // an edit box's read-out (this view) away.
+    CView* root = rootCView();
+    const CTextString rootName = root ? root->getFullName() : CTextString();
+    if (CError* error = runEvent(CTextString("key-press"), press))
+        return located(error, __LINE__, this);
+    // The keys come from another window (the keyboard's) by the event
+    // bridge, after that window's own pass: what they changed is laid out
+    // and reaches this window's sectors now, as after a key of its own.
+    auto* live = root ? dynamic_cast<CView*>(findObject(rootName)) : nullptr;
+    if (live && live->area())
+        if (CError* error = live->area()->flushPendingUpdates())
+            return located(error, __LINE__, this);
+    return nullptr;
 }
 
 } // namespace nrv

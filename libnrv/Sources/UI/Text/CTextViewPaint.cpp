@@ -95,6 +95,14 @@ bool CTextView::prepareDraw()
     TableColors colors(colorTable());
     mSnapshot.take(*mEditor, colors, area() ? area()->totalRect().width : mEditor->availableWidth(),
                    mSelectionAreasUsed);
+    // The arrow after every line of a paragraph whose item opens a sub-list.
+    mSnapshot.arrow = nullptr;
+    if (mArrowImage)
+        if (CDynListObject* list = mDynListTarget.resolve()) {
+            mSnapshot.arrow = mArrowImage;
+            for (CTextSnapshot::Line& line : mSnapshot.lines)
+                line.hasArrow = list->getChildList(mDynListId, line.paragraph) != -1;
+        }
     mSnapshot.editedParagraph = editedParagraph;
     mSnapshot.disabledOpacity = mDisabledParagraphOpacity;
     mSnapshot.isDisabledInTree = render().passState().isDisabledInTreeNow;
@@ -116,6 +124,8 @@ void CTextView::drawContent(CSectorDrawContext& context) const
     place.left = r.x;
     place.top = r.y;
     place.scrollX = mScrollX;
+    place.right = r.x + r.width;
+    place.scale = textDisplayScale() > 0 ? textDisplayScale() : 1.0;
     paintTextSnapshot(mSnapshot, place, canvas);
 }
 

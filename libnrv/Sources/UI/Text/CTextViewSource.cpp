@@ -2,6 +2,8 @@
 // value list and rebuilding the paragraphs from it whenever it changes.
 #include "UI/Text/CTextView.h"
 
+#include "UI/Controls/CImageSetObject.h"
+
 namespace nrv {
 
 namespace {
@@ -41,8 +43,10 @@ CError* CTextView::bindTextSource(bool& bound)
     mSeparatorChar = getAttrText(CTextString("separator-char"));
     const CTextString attr("text-source");
     mDynListTarget.init(this, CTextString(), CTextString(), this, attr);
+    mArrowImage = nullptr;
     if (mDynListTarget.resolve()) {
         bound = true;
+        mArrowImage = CImageSetObject::findImage(CTextString("is.button"), CTextString("DynListArrow"), false);
         mEditor->clearParagraphs();
         mDynListParentId = getAttrInt(CTextString("dynamic-list-parent-id"));
         mDynListParentItem = getAttrInt(CTextString("dynamic-list-parent-item"));

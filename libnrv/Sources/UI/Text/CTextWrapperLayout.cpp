@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace nrv {
 
@@ -144,34 +145,62 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     CTextParagraph* paragraph = mutableParagraph(index);
     if (!paragraph)
         return;
-    paragraph->clearLayout();
+    // The earlier layout's lines are filled again (a relayout of an
+    // unchanged width allocates nothing); those left over go at the end.
+    std::vector<CTextLine*> spare;
+    paragraph->releaseLines(spare);
+    std::reverse(spare.begin(), spare.end());
+    struct SpareLines {
+        std::vector<CTextLine*>& lines;
+        ~SpareLines()
+        {
+            for (CTextLine* line : lines)
+                delete line;
+        }
+    } leftOver{spare};
+    const auto newLine = [&spare]() {
+        if (spare.empty())
+            return new CTextLine();
+        CTextLine* line = spare.back();
+        spare.pop_back();
+        line->runs.setSize(0);
+        line->height = 0.0;
+        line->next = line->prev = nullptr;
+        line->startIndex = line->paragraphIndex = 0;
+        line->x = line->y = line->baselineShift = line->width = line->justifyExtra = 0.0;
+        return line;
+    };
     mPositionsDirty = true;
     const double J = mScale;
     const double K = mAvailableWidth - marginLeft - marginRight;
     if (mIsWrapped && K < 1)
         return;
 
-    CTextString text;
+    // The stored text is read in place; a masked or prefixed one is built.
+    CTextString built;
+    const bool prefixed = index == mActiveParagraph && !activePrefix.empty();
     if (isPassword) {
-        text.resize(paragraph->text.length(), false);
-        std::memset(text.narrowChars(), '*', text.length());
-    } else {
-        text = paragraph->text;
+        built.resize(paragraph->text.length(), false);
+        std::memset(built.narrowChars(), '*', built.length());
     }
-    if (index == mActiveParagraph && !activePrefix.empty()) {
-        CTextString prefixed = activePrefix;
-        prefixed.append(text);
-        text = std::move(prefixed);
+    if (prefixed) {
+        CTextString whole = activePrefix;
+        whole.append(isPassword ? built : paragraph->text);
+        built = std::move(whole);
     }
+    const CTextString& text = isPassword || prefixed ? built : paragraph->text;
 
     const double halfSpacing = roundAway(mLineSpacing * 0.5);
     const double textContent = mAscent + mDescent;
     const std::uint32_t n = text.length();
 
+    // The spaces of the line being built: room for a usual line's at once,
+    // not a growth step every few words.
     std::vector<SpaceMark> marks;
+    marks.reserve(16);
     LineState state;
     state.contentHeight = isSeparator(index) ? 0.0 : textContent;
-    auto* line = new CTextLine();
+    CTextLine* line = newLine();
     std::uint32_t lineStart = 0;
 
     auto endLine = [&](bool byWrap, double width) {
@@ -204,7 +233,7 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     const auto reserveRuns = [&](std::uint32_t at) { line->runs.reserve(std::min<std::uint32_t>(n - at, 40)); };
     reserveRuns(0);
     auto startLine = [&](std::uint32_t at) {
-        line = new CTextLine();
+        line = newLine();
         reserveRuns(at);
         lineStart = at;
         const Style style = state.style;
@@ -243,7 +272,14 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
             marks.push_back({line->runs.size(), at, state});
         if (state.hasRule)
             run.isRule = 1;
-        line->runs.add(run);
+        // Copied straight into the line: the array's by-value add went
+        // through the stack on every glyph.
+        CSmallArray<CTextRun, 1>& runs = line->runs;
+        if (runs.size() == runs.capacity())
+            runs.reserve(2 * runs.capacity() + 1);
+        const std::uint32_t slot = runs.size();
+        runs.setSize(slot + 1);
+        std::memcpy(static_cast<void*>(&runs[slot]), &run, sizeof(CTextRun));
         if (run.isSpace)
             ++state.spaces;
         state.penX += run.advance;

@@ -274,3 +274,60 @@ TEST(TextPaint, TheSnapshotIsNotTouchedByLaterEdits)
     ASSERT_EQ(g.size(), 2u);
     EXPECT_EQ(g[1].layer, s.glyph('b'));
 }
+
+// A line whose paragraph opens a sub-list ends in the arrow: at the area's
+// right edge less its scaled width, centred on the line, in the colour of
+// the line's last plain run, the selected text's colour on the selected
+// row, else the hover colour, else the default colour. Lines without the
+// mark and a snapshot without an arrow image draw none.
+TEST(TextPaint, TheSubListArrowEndsTheLineInItsColour)
+{
+    struct Case {
+        const char* name;
+        bool hover;    // a hover colour is set
+        bool selected; // paragraph 0 is the selected one
+        int colour;    // palette index expected, -1 the default colour
+    };
+    const Case cases[] = {
+        {"plain text", true, false, 3},
+        {"selected row", true, true, 2},
+        {"only C1 text, hover set", true, false, 0},
+        {"only C1 text, no hover", false, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool onlyC1 = std::string(c.name).find("C1") != std::string::npos;
+        Scene s({onlyC1 ? "[C1]ab[/C1]" : "ab", "cd"});
+        s.palette.set[0] = c.hover;
+        s.palette.set[2] = true;
+        if (c.selected)
+            s.edit.selectedParagraph = 0;
+        s.snapshot.take(s.edit, s.palette, 400, s.used);
+        const CImage* arrow = TestImages::instance().dot.get(); // 6 × 6
+        s.snapshot.arrow = arrow;
+        ASSERT_EQ(s.snapshot.lines.size(), 2u);
+        s.snapshot.lines[0].hasArrow = true;
+        Recorder r;
+        CTextPaintArea area{{0, 0, 400, 400}, 5, 7, 0};
+        area.right = 205;
+        area.scale = 1.0;
+        paintTextSnapshot(s.snapshot, area, r);
+        std::vector<Call> arrows;
+        for (const Call& g : r.glyphs())
+            if (g.layer == &arrow->layer(0))
+                arrows.push_back(g);
+        ASSERT_EQ(arrows.size(), 1u);
+        const CTextSnapshot::Line& line = s.snapshot.lines[0];
+        EXPECT_EQ(arrows[0].x, 205 - 6);
+        EXPECT_EQ(arrows[0].y, std::int32_t(std::round(7 + line.y + (line.height - 6) * 0.5 + line.baselineShift)));
+        EXPECT_EQ(arrows[0].color, c.colour < 0 ? &s.palette.fallback : &s.palette.index[c.colour]);
+        EXPECT_DOUBLE_EQ(arrows[0].opacity, 1.0);
+
+        // Without the image nothing marks the line.
+        s.snapshot.arrow = nullptr;
+        Recorder none;
+        paintTextSnapshot(s.snapshot, area, none);
+        for (const Call& g : none.glyphs())
+            EXPECT_NE(g.layer, &arrow->layer(0));
+    }
+}

@@ -5,8 +5,10 @@
 // of a sibling's popup, cascades from inside a popup list and "auto-click".
 #include "TextViewTestSupport.h"
 
+#include "Core/CNotifyServer.h"
 #include "Other/CColor.h"
 #include "UI/CViewArea.h"
+#include "UI/Controls/CImageSetObject.h"
 #include "UI/CViewColorTable.h"
 #include "UI/CViewPopupService.h"
 #include "UI/CViewWindowClock.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 using namespace nrv;
@@ -375,6 +378,34 @@ TEST(TextViewSource, APopupListDrawnInASector)
     EXPECT_LE(brightest(0), 230u);
 }
 
+// A row whose item opens a sub-list ends in the arrow "DynListArrow" of the
+// shared "is.button" (the generated button set): every line of such a
+// paragraph carries the mark in the pass's snapshot, the others none.
+TEST(TextViewSource, TheRowsThatOpenASubListEndInTheArrow)
+{
+    CObject* shared = CApplication::sharedObject()->getRoot();
+    if (!shared->findObject(CTextString("is.button"))) {
+        viewtest::registerDefinition("TextSourceButtonSet.xml", R"(<shared><core:object name="is">
+            <imageset name="button" file="../../../Gfx/Imagesets/button.is"/></core:object></shared>)");
+        ASSERT_EQ(nrvtest::entries(shared->loadXMLData(CTextString("TextSourceButtonSet.xml"), true)),
+                  std::vector<std::string>{});
+    }
+    DynTree d("TextSourceArrow.xml");
+    ToggleLogView& view = d.view();
+    drawSector(view, 1, "");
+    const CTextSnapshot& s = view.snapshot();
+    ASSERT_NE(s.arrow, nullptr);
+    EXPECT_EQ(s.arrow, CImageSetObject::findImage(CTextString("is.button"), CTextString("DynListArrow"), false));
+    int marked = 0, plain = 0;
+    for (const CTextSnapshot::Line& line : s.lines) {
+        const bool opens = d.list().getChildList(view.dynListId(), line.paragraph) != -1;
+        EXPECT_EQ(line.hasArrow, opens) << line.paragraph;
+        ++(opens ? marked : plain);
+    }
+    EXPECT_GT(marked, 0);
+    EXPECT_GT(plain, 0);
+}
+
 namespace {
 
 /// A tree holding the framework's standard windows and the value list
@@ -382,9 +413,11 @@ namespace {
 /// "shared::font.base" they use; open() makes a window the way the window
 /// opener makes it, the opener's arguments set on the new root.
 struct StandardWindowTree {
-    StandardWindowTree()
+    /// views: text views under the root view beside the standard windows.
+    explicit StandardWindowTree(const std::string& name = "TextSourceStandardWindows.xml",
+                                const std::string& views = "")
         : graphics((nrvgfx::registerGraphicsResources(), true)),
-          tt("TextSourceStandardWindows.xml", "",
+          tt(name, views,
              "<include file=\"" + std::string(LMX_SOURCE_DIR) + R"(/libnrv/Definitions/StandardWindows.xml"/>
         <ui:value-list-manual name="vl"><ui:textview-p content="Off"/><ui:textview-p content="Bell"/>
         <ui:textview-p content="Low shelf"/></ui:value-list-manual>)")
@@ -483,4 +516,150 @@ TEST(TextViewSource, TheStandardMessageWindowsShowTheTextTheirOpenerGives)
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->getAttrText(CTextString("title")).toUtf8(), text);
     }
+}
+
+namespace {
+
+/// Bridged events queued until deliver() runs them on their listener (the
+/// listener gone by then hears nothing).
+class QueuedBridge : public CObjectEventBridge {
+public:
+    explicit QueuedBridge(CObject* root) : root(root) {}
+    CError* postEvent(CAttrMap& args) override
+    {
+        auto copy = std::make_unique<CAttrMap>();
+        copyAttrMap(args, *copy);
+        queued.push_back(std::move(copy));
+        return nullptr;
+    }
+    std::string deliver()
+    {
+        std::string first;
+        while (!queued.empty()) {
+            std::unique_ptr<CAttrMap> args = std::move(queued.front());
+            queued.erase(queued.begin());
+            CObject* listener = root->findObject(getMapText(*args, "listener"));
+            if (!listener || listener->getObjectId() != getMapInteger(*args, "listener-id"))
+                continue;
+            const std::string m = nrvtest::message(listener->runEvent(getMapText(*args, "listener-proc"), *args));
+            if (first.empty())
+                first = m;
+        }
+        return first;
+    }
+    std::size_t pending() const { return queued.size(); }
+
+private:
+    CObject* root;
+    std::vector<std::unique_ptr<CAttrMap>> queued;
+};
+
+} // namespace
+
+// The standard on-screen keyboards type into the text view that opened them:
+// each key's release reaches the keyboard's root, which hands the key's
+// name to its opener through the event bridge.
+TEST(TextViewSource, TheStandardKeyboardsTypeIntoTheirOpener)
+{
+    StandardWindowTree w("TextSourceKeyboards.xml",
+                         R"(<ui:textview name="t" font-name="ui.fonts.base" width="200" title="abc"
+                              is-focusable="true" is-accept-enter="true"/><ui:view name="plain"/>)");
+    ASSERT_EQ(w.tt.t.errors, std::vector<std::string>{});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QueuedBridge bridge(w.tt.t.root);
+    w.tt.t.root->becomeThreadOwner(&bridge);
+    CTextView& view = *w.tt.view();
+    auto* window = w.tt.t.find<KeyWindow>("ui.win");
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* tag;
+        std::vector<const char*> keys; // button paths in the keyboard
+        const char* typed;             // the opener's text afterwards
+    };
+    const Case cases[] = {
+        {"ui:virtual-keyboard", {"row1.key0", "row0.key6", "row3.key2", "row2.key8"}, "q7cl"},
+        {"ui:virtual-keyboard", {"row0.key0", "row0.key1", "backspace", "row1.key2"}, "1e"},
+        {"ui:virtual-keyboard-digital", {"row0.key2", "row3.key1", "row2.key0", "row3.key2"}, "9.1-"},
+        {"ui:virtual-keyboard-freq", {"row1.key0", "row3.key2", "backspace", "backspace", "row3.key0"}, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ASSERT_EQ(nrvtest::message(view.runEvent(CTextString("focus"))), "");
+        ASSERT_TRUE(view.isEditing);
+        CTextEditor& editor = *view.editor();
+        editor.setParagraphTextIfChanged(0, CTextString());
+        editor.positionFromIndex(0, 0, editor.caret, false, true, false);
+        editor.collapseSelection(false);
+        CObject* keyboard = w.open(c.tag, "opener", "ui.root.t");
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_EQ(keyboard->getTag().toUtf8(), "ui:window-keyboard");
+        for (const char* key : c.keys) {
+            SCOPED_TRACE(key);
+            auto* button = dynamic_cast<CView*>(keyboard->findObject(CTextString((std::string(".") + key).c_str())));
+            ASSERT_NE(button, nullptr);
+            CAttrMap none;
+            ASSERT_EQ(nrvtest::message(button->runCommand(CTextString("mouse-release"), &none)), "");
+            // Nothing is typed until the bridge delivers the press.
+            EXPECT_EQ(bridge.pending(), 1u);
+            EXPECT_EQ(bridge.deliver(), "");
+        }
+        EXPECT_EQ(view.editor()->paragraphText(0).toUtf8(), c.typed);
+        // Enter ends the edit: the view asks its window to move the focus on.
+        window->heard.clear();
+        auto* enter = dynamic_cast<CView*>(keyboard->findObject(CTextString(".enter")));
+        ASSERT_NE(enter, nullptr);
+        CAttrMap none;
+        ASSERT_EQ(nrvtest::message(enter->runCommand(CTextString("mouse-release"), &none)), "");
+        EXPECT_EQ(bridge.deliver(), "");
+        ASSERT_FALSE(window->heard.empty());
+        EXPECT_EQ(window->heard.back().rfind("change-key-focus:", 0), 0u) << window->heard.back();
+        ASSERT_EQ(nrvtest::message(view.runEvent(CTextString("blur"))), "");
+        CObject::destroyTree(keyboard);
+    }
+
+    // A keyboard whose opener has no keyboard event, or is gone, or that
+    // names none, sends nothing.
+    for (const char* opener : {"ui.root.plain", "ui.root.gone", ""}) {
+        SCOPED_TRACE(opener);
+        CObject* keyboard = w.open("ui:virtual-keyboard-digital", "opener", opener);
+        ASSERT_NE(keyboard, nullptr);
+        CAttrMap none;
+        auto* key = dynamic_cast<CView*>(keyboard->findObject(CTextString(".row0.key0")));
+        ASSERT_NE(key, nullptr);
+        ASSERT_EQ(nrvtest::message(key->runCommand(CTextString("mouse-release"), &none)), "");
+        EXPECT_EQ(bridge.pending(), 0u);
+        CObject::destroyTree(keyboard);
+    }
+    w.tt.t.root->becomeThreadOwner(nullptr);
+}
+
+// The standard edit box is a child view whose read-out edits the title its
+// owner gives and asks for the standard keyboard when the owner names none.
+TEST(TextViewSource, TheStandardEditBoxEditsTheParagraphAndNamesTheKeyboard)
+{
+    StandardWindowTree w("TextSourceEditBox.xml",
+                         R"(<ui:textview name="t" font-name="ui.fonts.base" width="200" is-read-only="true"
+                              editbox-popup-tag="ui:editbox-popup" editbox-placement="overlay" accept-chars="0123456789."><ui:textview-p
+                              content="1.5"/><ui:textview-p content="2.5"/></ui:textview>)");
+    ASSERT_EQ(w.tt.t.errors, std::vector<std::string>{});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // Notifications reach listeners on the thread that owns the tree.
+    w.tt.t.root->becomeThreadOwner(nullptr);
+    CTextView& view = *w.tt.view();
+    ASSERT_EQ(nrvtest::message(view.requestEditBox(1, false)), "");
+    const CRealRect rect{0, 0, view.editor()->availableWidth(), view.editor()->availableHeight()};
+    ASSERT_EQ(nrvtest::message(view.handleViewAreaUpdate(rect, rect)), "");
+    auto* readout = w.tt.t.find<CTextView>("ui.root.t.temp-editbox.readout");
+    ASSERT_NE(readout, nullptr);
+    auto attr = [&](const char* name) { return readout->getAttrText(CTextString(name)).toUtf8(); };
+    EXPECT_EQ(readout->editor()->paragraphText(0).toUtf8(), "2.5");
+    EXPECT_EQ(attr("accept-chars"), "0123456789.");
+    EXPECT_EQ(attr("virtual-keyboard-tag"), "ui:virtual-keyboard");
+    EXPECT_EQ(readout->getAttrInt(CTextString("paragraph-index")), 1);
+    // Typed and ended, the text goes back into the owner's paragraph.
+    ASSERT_EQ(nrvtest::message(readout->runEvent(CTextString("focus"))), "");
+    readout->editor()->setParagraphTextIfChanged(0, CTextString("3.75"));
+    ASSERT_EQ(nrvtest::message(readout->runEvent(CTextString("blur"))), "");
+    EXPECT_EQ(view.editor()->paragraphText(1).toUtf8(), "3.75");
+    EXPECT_EQ(view.editBoxName, "");
 }
