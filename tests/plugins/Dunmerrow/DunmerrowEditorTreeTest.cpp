@@ -17,6 +17,7 @@
 #include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CInstancePresetSelector.h"
 #include "UI/Controls/CQuickPresetSelector.h"
+#include "UI/Text/CTextView.h"
 #include "UI/Params/CDynListPresets.h"
 
 #include <gtest/gtest.h>
@@ -240,5 +241,42 @@ TEST(DunmerrowEditorTree, TheABCaptionsStandCentredInTheBar)
         ASSERT_GT(box.height, line + 2) << box.y << " " << box.height;
         EXPECT_NEAR(caption->item(0).y, box.y + (box.height - line) / 2 + font->ascent * s, 1.0)
             << box.y << " " << box.height << " line " << line;
+    }
+}
+
+// A read-out's edit box starts with the read-out's own text (all of it
+// selected, so typing replaces it) and takes only the characters the unit
+// accepts: its template links both from the box the read-out makes.
+TEST(DunmerrowEditorTree, AReadoutsEditBoxStartsWithItsTextAndTakesItsUnitsCharacters)
+{
+    struct Case {
+        const char* unit;
+        const char* accepted;
+    };
+    const Case cases[] = {
+        {"ui.main-window.panel.group-params.predelay", "0123456789.,-"},
+        {"ui.main-window.panel.group-damping.damphi", "0123456789.,Kk"},
+    };
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.root);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const std::string path = std::string(c.unit) + ".readout";
+        auto* readout = dynamic_cast<nrv::CTextView*>(editor.find(path.c_str()));
+        ASSERT_NE(readout, nullptr);
+        // The value reaches the read-out through the bridge's first poll.
+        ASSERT_TRUE(editor.runUntil([&] {
+            return readout->getAttrText(nrv::CTextString("title")).toUtf8().find_first_not_of(' ') != std::string::npos;
+        }));
+        ASSERT_EQ(readout->requestEditBox(0, false), nullptr);
+        // The box is made at the next layout pass.
+        ASSERT_TRUE(editor.runUntil([&] { return editor.find((path + ".temp-editbox.readout").c_str()) != nullptr; }));
+        nrv::CObject* box = editor.find((path + ".temp-editbox").c_str());
+        nrv::CObject* edit = editor.find((path + ".temp-editbox.readout").c_str());
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(title(box), title(readout));
+        EXPECT_EQ(title(edit), title(box));
+        EXPECT_EQ(edit->getAttrText(nrv::CTextString("accept-chars")).toUtf8(), c.accepted);
     }
 }
