@@ -218,8 +218,10 @@ private:
 // `width` texels wide, neighbours clamped to its last texel, opacity weight o.
 struct Columns {
     std::vector<std::int32_t> left, right, colorLeft, colorRight, coverLeft, coverRight;
+    std::int32_t rowBytes;
 
     Columns(std::int32_t count, double start, double step, std::int32_t width, std::int32_t n, std::int32_t o)
+        : rowBytes(width * n)
     {
         for (std::int32_t j = 0; j < count; ++j) {
             const double column = start + j * step;
@@ -235,7 +237,8 @@ struct Columns {
     }
     nrv::CLayerColumns table() const
     {
-        return {left.data(), right.data(), colorLeft.data(), colorRight.data(), coverLeft.data(), coverRight.data()};
+        return {left.data(),      right.data(),      colorLeft.data(), colorRight.data(),
+                coverLeft.data(), coverRight.data(), rowBytes};
     }
 };
 
@@ -249,8 +252,10 @@ TEST(BitmapKernels, Avx2LayerRowEqualsGenericInEveryFormatWithinItsRows)
         double start, step;
         std::int32_t opacity;
     };
-    // From the row's first texel (the groups that must not read before it),
-    // inside the row, at stored size, enlarged and reduced, faint and opaque.
+    // From the row's first texel, up to its last (each page ends with the last
+    // column's neighbour, so the lanes there must not read past it; the
+    // narrowest rows have fewer than four bytes), at stored size, enlarged
+    // and reduced, faint and opaque.
     const Case cases[] = {{0.0, 1.0, 64}, {0.0, 0.37, 64}, {0.5, 2.9, 33}, {3.25, 1.0, 1},
                           {7.6, 0.5, 64}, {1.0, 1.5, 17},  {0.0, 3.0, 64}, {2.125, 0.8125, 48}};
     const std::int32_t formats[] = {1, 2, 4};

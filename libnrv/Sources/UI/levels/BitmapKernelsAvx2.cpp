@@ -247,70 +247,78 @@ std::int32_t fullColourRow(std::uint8_t* out, const std::uint8_t* upper, const s
 // Eight palette-coloured pixels at a time: format 2 holds a ramp index in
 // byte 0 and the coverage in byte 1, format 1 the coverage alone, coloured
 // by the ramp's last entry. A texel is narrower than a gather lane, so each
-// lane reads the four bytes that end with the texel (its offset moved back
-// by 4 − n): they lie in the row once every offset of the group is at least
-// 4 − n, and a group with a smaller offset (the row's first texel) takes the
-// generic row. Reading forward instead would pass the row's last texel.
-// The ramp's three planes are gathered the same way: red and green from the
-// index on, blue from the three bytes before it, so no lane leaves its
-// 768 bytes.
+// lane reads the four bytes from min(offset, rowBytes − 4), which lie in the
+// row, and shifts its texel down to byte 0. The ramp's three planes are
+// gathered the same way: red and green from the index on, blue from the
+// three bytes before it, so no lane leaves its 768 bytes. The row's last
+// group (fewer than eight pixels; icons are rows of a few dozen) runs masked:
+// its lanes past the row neither read nor store.
+template <int N, bool kMasked>
+inline void paletteGroup(std::uint8_t* out, const int* up, const int* low, const CLayerColumns& t, std::int32_t j,
+                         __m256i mask, __m256i lastStart, __m256i vInv, __m256i vPsi, const std::uint8_t* ramp)
+{
+    const auto load = [mask](const std::int32_t* p) {
+        return kMasked ? _mm256_maskload_epi32(p, mask) : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    };
+    const auto gather = [mask](const int* base, __m256i offsets) {
+        return kMasked ? _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, offsets, mask, 1)
+                       : _mm256_i32gather_epi32(base, offsets, 1);
+    };
+    const auto texels = [&](const int* row, __m256i offsets) {
+        const __m256i start = _mm256_min_epi32(offsets, lastStart);
+        return _mm256_srlv_epi32(gather(row, start), _mm256_slli_epi32(_mm256_sub_epi32(offsets, start), 3));
+    };
+    const __m256i l = load(t.left + j), r = load(t.right + j);
+    const Samples s{texels(up, l), texels(up, r), texels(low, l), texels(low, r)};
+    const __m256i coverage =
+        _mm256_srai_epi32(mixLanes(s, N - 1, load(t.coverLeft + j), load(t.coverRight + j), vInv, vPsi), 8);
+    __m256i red, green, blue;
+    if constexpr (N == 2) {
+        const __m256i index =
+            _mm256_srai_epi32(mixLanes(s, 0, load(t.colorLeft + j), load(t.colorRight + j), vInv, vPsi), 16);
+        red = channel(_mm256_i32gather_epi32(reinterpret_cast<const int*>(ramp), index, 1), 0);
+        green = channel(_mm256_i32gather_epi32(reinterpret_cast<const int*>(ramp + 256), index, 1), 0);
+        blue = _mm256_srli_epi32(_mm256_i32gather_epi32(reinterpret_cast<const int*>(ramp + 509), index, 1), 24);
+    } else {
+        red = _mm256_set1_epi32(ramp[255]);
+        green = _mm256_set1_epi32(ramp[511]);
+        blue = _mm256_set1_epi32(ramp[767]);
+    }
+    int* pixels = reinterpret_cast<int*>(out);
+    const __m256i d =
+        kMasked ? _mm256_maskload_epi32(pixels, mask) : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+    __m256i result = _mm256_and_si256(d, _mm256_set1_epi32(static_cast<int>(0xff000000u)));
+    result = towardCoverage(result, d, blue, coverage, 0);
+    result = towardCoverage(result, d, green, coverage, 1);
+    result = towardCoverage(result, d, red, coverage, 2);
+    if (kMasked)
+        _mm256_maskstore_epi32(pixels, mask, result);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), result);
+}
+
 template <int N> std::int32_t paletteRow(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t* lower,
                                          const CLayerColumns& t, std::int32_t count, std::int32_t psi,
                                          const std::uint8_t* ramp)
 {
     static_assert(N == 1 || N == 2);
-    constexpr int kBack = 4 - N;
-    // Lane byte 3 holds the texel's last byte (the coverage), byte 2 format 2's index.
-    constexpr int kCoverByte = 3, kIndexByte = 2;
+    // A row narrower than a lane has no four bytes to read: the generic row.
+    if (t.rowBytes < 4)
+        return 0;
     const __m256i vPsi = _mm256_set1_epi32(psi), vInv = _mm256_set1_epi32(256 - psi);
-    const __m256i keep = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-    const __m256i back = _mm256_set1_epi32(kBack);
+    const __m256i lastStart = _mm256_set1_epi32(t.rowBytes - 4);
     const int* up = reinterpret_cast<const int*>(upper);
     const int* low = reinterpret_cast<const int*>(lower);
-    const int* reds = reinterpret_cast<const int*>(ramp);
-    const int* greens = reinterpret_cast<const int*>(ramp + 256);
-    const int* blues = reinterpret_cast<const int*>(ramp + 509);
-    // Format 1's colour is the same for every pixel.
-    const __m256i red1 = _mm256_set1_epi32(ramp[255]), green1 = _mm256_set1_epi32(ramp[511]),
-                  blue1 = _mm256_set1_epi32(ramp[767]);
+    const __m256i all = _mm256_set1_epi32(-1);
     std::int32_t j = 0;
-    while (j + 8 <= count) {
-        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.left + j));
-        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.right + j));
-        if (!_mm256_testz_si256(_mm256_cmpgt_epi32(back, _mm256_min_epi32(l, r)), _mm256_set1_epi32(-1))) {
-            // Only a group with an offset below 4 − n gets here.
-            const CLayerColumns group{t.left + j,       t.right + j,     t.colorLeft + j,
-                                      t.colorRight + j, t.coverLeft + j, t.coverRight + j};
-            genericBitmapKernels().layerRow(out, upper, lower, group, 8, psi, N, ramp);
-            j += 8;
-            out += 32;
-            continue;
-        }
-        const __m256i lb = _mm256_sub_epi32(l, back), rb = _mm256_sub_epi32(r, back);
-        const Samples s{_mm256_i32gather_epi32(up, lb, 1), _mm256_i32gather_epi32(up, rb, 1),
-                        _mm256_i32gather_epi32(low, lb, 1), _mm256_i32gather_epi32(low, rb, 1)};
-        const __m256i al = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.coverLeft + j));
-        const __m256i ar = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.coverRight + j));
-        const __m256i coverage = _mm256_srai_epi32(mixLanes(s, kCoverByte, al, ar, vInv, vPsi), 8);
-        __m256i red = red1, green = green1, blue = blue1;
-        if constexpr (N == 2) {
-            const __m256i cl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.colorLeft + j));
-            const __m256i cr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.colorRight + j));
-            const __m256i index = _mm256_srai_epi32(mixLanes(s, kIndexByte, cl, cr, vInv, vPsi), 16);
-            red = channel(_mm256_i32gather_epi32(reds, index, 1), 0);
-            green = channel(_mm256_i32gather_epi32(greens, index, 1), 0);
-            blue = _mm256_srli_epi32(_mm256_i32gather_epi32(blues, index, 1), 24);
-        }
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
-        __m256i result = _mm256_and_si256(d, keep);
-        result = towardCoverage(result, d, blue, coverage, 0);
-        result = towardCoverage(result, d, green, coverage, 1);
-        result = towardCoverage(result, d, red, coverage, 2);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
-        j += 8;
-        out += 32;
+    for (; j + 8 <= count; j += 8)
+        paletteGroup<N, false>(out + std::ptrdiff_t(j) * 4, up, low, t, j, all, lastStart, vInv, vPsi, ramp);
+    if (j < count) {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - j), lanes);
+        paletteGroup<N, true>(out + std::ptrdiff_t(j) * 4, up, low, t, j, mask, lastStart, vInv, vPsi, ramp);
     }
-    return j;
+    return count;
 }
 
 void layerRow(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t* lower, const CLayerColumns& t,
@@ -324,8 +332,8 @@ void layerRow(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t* 
     else if (n == 1)
         j = paletteRow<1>(out, upper, lower, t, count, psi, ramp);
     if (j < count) {
-        const CLayerColumns rest{t.left + j,       t.right + j,     t.colorLeft + j,
-                                 t.colorRight + j, t.coverLeft + j, t.coverRight + j};
+        const CLayerColumns rest{t.left + j,      t.right + j,      t.colorLeft + j, t.colorRight + j,
+                                 t.coverLeft + j, t.coverRight + j, t.rowBytes};
         genericBitmapKernels().layerRow(out + std::ptrdiff_t(j) * 4, upper, lower, rest, count - j, psi, n, ramp);
     }
 }
