@@ -15,13 +15,16 @@
 #include "UI/CViewArea.h"
 #include "UI/CWindowRenderer.h"
 #include "UI/Controls/CQuickPresetSelector.h"
+#include "UI/Params/CParamGroupSelector.h"
 #include "UI/Params/CDynListPresets.h"
+#include "UI/Params/CValueList.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -406,4 +409,87 @@ TEST(SorrelGeqEditorTree, TheTreeDumpHasNoFailedLookups)
                             "<ui:control-surface>", "<ui:control-surface-layer>", "<ui:state-switch>"})
         EXPECT_NE(dump.find(tag), std::string::npos) << tag;
     EXPECT_EQ(log.holding({"not found", "NULL pointer usage"}), std::vector<std::string>{});
+}
+
+// Both channel-group selectors of the main window: one button per entry of
+// its selector's list of active groups, titled with the entry's text before
+// the ";", the button of the selector's current group active (the edit row
+// on the first group, the underlay row on the second); a click on another
+// button of one row makes its group current in that row's selector only
+// (kept as build/<tree>/screenshots/sorrelgeq-groups.png, before the clicks).
+TEST(SorrelGeqEditorTree, BothGroupSelectorsShowTheActiveGroupsAndSelectOne)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    struct Row {
+        const char* row;
+        const char* selector;
+        std::int32_t startGroup;
+    };
+    const Row rows[] = {{"ui.main-window.c.groups.edit.selector", "ui.groupsel", 0},
+                        {"ui.main-window.c.groups.underlay.selector", "ui.groupsel2", 1}};
+    const auto button = [&](const Row& r, std::uint32_t i) {
+        return editor.find((std::string(r.row) + ".button" + std::to_string(i)).c_str());
+    };
+    const auto groupOf = [](nrv::CObject* b) {
+        const std::string real = b->getAttrText(nrv::CTextString("real-title")).toUtf8();
+        return std::atoi(real.substr(real.rfind(';') + 1).c_str()) - 1;
+    };
+    // The index of the one active button, -1 for none, -2 for several.
+    const auto activeIndex = [&](const Row& r, std::uint32_t count) {
+        std::int32_t active = -1;
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (button(r, i)->getAttrBool(nrv::CTextString("is-active")))
+                active = active == -1 ? std::int32_t(i) : -2;
+        return active;
+    };
+    std::uint32_t counts[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const Row& r = rows[k];
+        SCOPED_TRACE(r.row);
+        auto* list =
+            dynamic_cast<nrv::CValueList*>(editor.find((std::string(r.selector) + ".active-groups-list").c_str()));
+        auto* selector = dynamic_cast<nrv::CParamGroupSelector*>(editor.find(r.selector));
+        ASSERT_TRUE(list && selector);
+        // More than one group is active: the click below has a choice.
+        ASSERT_TRUE(editor.runUntil([&] { return list->values.count() > 1 && button(r, list->values.count() - 1); }));
+        counts[k] = list->values.count();
+        EXPECT_EQ(button(r, counts[k]), nullptr);
+        for (std::uint32_t i = 0; i < counts[k]; ++i) {
+            const std::string entry = list->values[i].toUtf8();
+            nrv::CObject* b = button(r, i);
+            EXPECT_EQ(b->getAttrText(nrv::CTextString("real-title")).toUtf8(), entry);
+            EXPECT_EQ(b->getAttrText(nrv::CTextString("title")).toUtf8(), entry.substr(0, entry.rfind(';')));
+        }
+        EXPECT_EQ(selector->getGroup(), r.startGroup);
+        ASSERT_TRUE(editor.runUntil([&] {
+            const std::int32_t a = activeIndex(r, counts[k]);
+            return a >= 0 && groupOf(button(r, std::uint32_t(a))) == r.startGroup;
+        })) << activeIndex(r, counts[k]);
+    }
+    EXPECT_TRUE(editor.writePng(std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-groups.png"));
+
+    // Each row in turn: a click on the button of the other start group.
+    std::int32_t current[2] = {rows[0].startGroup, rows[1].startGroup};
+    for (int k = 0; k < 2; ++k) {
+        const Row& r = rows[k];
+        SCOPED_TRACE(std::string("click in ") + r.row);
+        const std::int32_t target = rows[1 - k].startGroup;
+        nrv::CObject* wanted = nullptr;
+        for (std::uint32_t i = 0; i < counts[k]; ++i)
+            if (groupOf(button(r, i)) == target)
+                wanted = button(r, i);
+        ASSERT_NE(wanted, nullptr);
+        ASSERT_TRUE(editor.click(wanted, 1));
+        current[k] = target;
+        ASSERT_TRUE(editor.runUntil([&] {
+            return dynamic_cast<nrv::CParamGroupSelector*>(editor.find(rows[0].selector))->getGroup() == current[0] &&
+                   dynamic_cast<nrv::CParamGroupSelector*>(editor.find(rows[1].selector))->getGroup() == current[1] &&
+                   wanted->getAttrBool(nrv::CTextString("is-active"));
+        })) << "groups "
+            << dynamic_cast<nrv::CParamGroupSelector*>(editor.find(rows[0].selector))->getGroup() << " "
+            << dynamic_cast<nrv::CParamGroupSelector*>(editor.find(rows[1].selector))->getGroup();
+        EXPECT_GE(activeIndex(r, counts[k]), 0);
+    }
+    EXPECT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
 }
