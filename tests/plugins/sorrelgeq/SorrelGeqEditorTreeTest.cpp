@@ -416,7 +416,8 @@ TEST(SorrelGeqEditorTree, TheTreeDumpHasNoFailedLookups)
 // the ";", the button of the selector's current group active (the edit row
 // on the first group, the underlay row on the second); a click on another
 // button of one row makes its group current in that row's selector only
-// (kept as build/<tree>/screenshots/sorrelgeq-groups.png, before the clicks).
+// (kept as build/<tree>/screenshots/sorrelgeq-groups.png before the clicks,
+// sorrelgeq-group2.png with the second group edited).
 TEST(SorrelGeqEditorTree, BothGroupSelectorsShowTheActiveGroupsAndSelectOne)
 {
     EqualizerEditor editor;
@@ -490,6 +491,12 @@ TEST(SorrelGeqEditorTree, BothGroupSelectorsShowTheActiveGroupsAndSelectOne)
             << dynamic_cast<nrv::CParamGroupSelector*>(editor.find(rows[0].selector))->getGroup() << " "
             << dynamic_cast<nrv::CParamGroupSelector*>(editor.find(rows[1].selector))->getGroup();
         EXPECT_GE(activeIndex(r, counts[k]), 0);
+        if (k == 0) {
+            // The second group edited, the second underlaid: a few frames
+            // for the new active button to be painted.
+            editor.runUntil([] { return false; }, std::chrono::milliseconds(200));
+            EXPECT_TRUE(editor.writePng(std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-group2.png"));
+        }
     }
     EXPECT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
 }
