@@ -500,3 +500,77 @@ TEST(SorrelGeqEditorTree, BothGroupSelectorsShowTheActiveGroupsAndSelectOne)
     }
     EXPECT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
 }
+
+// The top bar's history and A/B buttons clicked on the memory back end: a
+// click on Bypass is one undo step, undo restores the bypass and redo sets
+// it again, each reported to the host (host parameter 0); A/B keeps each
+// state's gains (the first switch to B starts it from A), and Copy copies
+// the current state into the other one.
+TEST(SorrelGeqEditorTree, UndoRedoAndCopyButtonsReachTheCore)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    const std::string top = "ui.main-window.c.top";
+    nrv::CObject* bypass = editor.find((top + ".bypass").c_str());
+    nrv::CObject* undo = editor.find((top + ".history.button-undo").c_str());
+    nrv::CObject* redo = editor.find((top + ".history.button-redo").c_str());
+    nrv::CObject* ab = editor.find((top + ".ab").c_str());
+    nrv::CObject* copy = editor.find((top + ".ab-copy").c_str());
+    ASSERT_TRUE(bypass && undo && redo && ab && copy);
+    const auto bypassed = [&] { return editor.value("plugin.modMain.modBypass.enable", 0, 0); };
+    const auto gain = [&] { return editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 0); };
+    const auto lastReported = [&](std::int32_t index) {
+        double last = -1.0;
+        for (const auto& [i, v] : editor.core->automated)
+            if (i == index)
+                last = v;
+        return last;
+    };
+    ASSERT_TRUE(editor.runUntil([&] { return bypassed() == 0.0; }));
+    const struct {
+        const char* name;
+        nrv::CObject* button;
+        double bypass;
+    } history[] = {{"bypass", bypass, 1.0}, {"undo", undo, 0.0}, {"redo", redo, 1.0}, {"undo again", undo, 0.0}};
+    for (const auto& step : history) {
+        SCOPED_TRACE(step.name);
+        // The history reaches the buttons a poll after the change: a click
+        // on a disabled button does nothing.
+        ASSERT_TRUE(editor.runUntil([&] { return !step.button->getAttrBool(nrv::CTextString("is-disabled")); }));
+        editor.core->automated.clear();
+        ASSERT_TRUE(editor.click(step.button, 1));
+        EXPECT_TRUE(editor.runUntil([&] { return bypassed() == step.bypass; })) << bypassed();
+        if (step.button == bypass) {
+            EXPECT_TRUE(editor.runUntil([&] { return lastReported(0) == step.bypass; })) << lastReported(0);
+        }
+    }
+
+    // Gains by the host in each state (band 1 is host parameter 1).
+    nrv::CAudioExtParamList* host = editor.core->extParams();
+    ASSERT_NE(host, nullptr);
+    host->at(1)->setNormalizedValue(0.9);
+    ASSERT_TRUE(editor.runUntil([&] { return gain() > 2.0; })) << gain();
+    const double inA = gain();
+    const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-6 * std::fabs(b); };
+    const auto abState = [&] { return editor.value("plugin.modMain.ab-state", 0, 0); };
+    // First to B (a copy of A), set there, back to A and to B again.
+    ASSERT_TRUE(editor.click(ab, 1));
+    ASSERT_TRUE(editor.runUntil([&] { return abState() == 1.0; }));
+    EXPECT_TRUE(near(gain(), inA)) << gain();
+    host->at(1)->setNormalizedValue(0.2);
+    ASSERT_TRUE(editor.runUntil([&] { return gain() < 1.0; })) << gain();
+    const double inB = gain();
+    const struct {
+        const char* name;
+        nrv::CObject* button;
+        double abState, gain;
+    } steps[] = {
+        {"to A", ab, 0.0, inA}, {"to B", ab, 1.0, inB}, {"copy B into A", copy, 1.0, inB}, {"to A", ab, 0.0, inB}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(editor.click(step.button, 1));
+        EXPECT_TRUE(editor.runUntil([&] { return abState() == step.abState && near(gain(), step.gain); }))
+            << abState() << " " << gain() << " for " << step.gain;
+    }
+    EXPECT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+}
