@@ -138,8 +138,9 @@ public:
 };
 
 // The first band's knob column and its 0 dB row at the private server's
-// scale (608 x 380): the drag runs 60 rows either side of it.
-constexpr int kBandX = 45, kBandRow = 195;
+// scale (608 x 380), above the channel-group rows: the drag runs 60 rows
+// either side of it.
+constexpr int kBandX = 45, kBandRow = 186;
 
 /// Drags the first band's knob up and down at 40 steps a second until
 /// stopped (XTest on the bench's own connection).

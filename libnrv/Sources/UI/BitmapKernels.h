@@ -18,7 +18,9 @@ constexpr std::int32_t kBlendFullWeight = 65536;
 /// The column table of a texture-layer draw, one entry per drawn column:
 /// byte offsets of the left and right samples in a page row, the colour
 /// weights (256 − ⌊256φ⌋, ⌊256φ⌋) and the coverage weights
-/// (514·O − O·⌊514φ⌋, O·⌊514φ⌋) for opacity weight O ≤ 64.
+/// (514·O − O·⌊514φ⌋, O·⌊514φ⌋) for opacity weight O ≤ 64, and the bytes
+/// of a page row: every offset's texel lies inside them, and no form reads
+/// outside them (0 is allowed: the AVX2 form then takes the generic row).
 struct CLayerColumns {
     const std::int32_t* left;
     const std::int32_t* right;
@@ -26,6 +28,7 @@ struct CLayerColumns {
     const std::int32_t* colorRight;
     const std::int32_t* coverLeft;
     const std::int32_t* coverRight;
+    std::int32_t rowBytes;
 };
 
 struct CBitmapKernels {

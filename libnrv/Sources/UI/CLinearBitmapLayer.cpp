@@ -135,7 +135,14 @@ void drawFromTexture(CLinearBitmap& target, const CImageLayerData& data, const C
         coverRight[j] = o * std::int32_t(514.0 * phi);
         coverLeft[j] = 514 * o - coverRight[j];
     }
-    const CLayerColumns cols{left, right, colorLeft, colorRight, coverLeft, coverRight};
+    // Rows past 2^31 bytes cannot occur with int32 offsets; the clamp keeps the bound true.
+    const CLayerColumns cols{left,
+                             right,
+                             colorLeft,
+                             colorRight,
+                             coverLeft,
+                             coverRight,
+                             std::int32_t(rowBytes < INT32_MAX ? rowBytes : INT32_MAX)};
 
     const CBitmapKernels& kernels = bitmapKernels();
     const std::uint8_t* pixels = page.pixels();

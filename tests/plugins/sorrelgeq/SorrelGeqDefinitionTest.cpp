@@ -332,6 +332,45 @@ TEST(SorrelGeqDefinition, TheStateSwitchesOfTheHostNotices)
     EXPECT_EQ(d.attr("ui.main-window.c.sliders.control-surface", "freq-notify-parent"), holder);
 }
 
+// The two channel-group rows of the main window: the edit row on "ui.groupsel"
+// and the underlay row on "ui.groupsel2", each selector paired with the
+// other through its row's "groupsel-opposite", with the selectors' shared
+// attributes, the underlay's button colour, the captions and the hints.
+TEST(SorrelGeqDefinition, TheChannelGroupRowsWithTheirSelectors)
+{
+    const Definition& d = ui();
+    const std::string row = "ui.main-window.c.groups";
+    const struct {
+        const char* name;
+        const char* selector;
+        const char* opposite;
+        const char* caption;
+        const char* hint;
+    } rows[] = {
+        {"edit", "ui.groupsel", "underlay", "Edit group",
+         "Select channel group to edit. Press Routing to define groups."},
+        {"underlay", "ui.groupsel2", "edit", "Underlay", "Channel group to show under the selected [B]Edit group[/B]."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string view = row + "." + r.name;
+        d.expectAttrs(view, {{"groupsel-opposite", row + "." + r.opposite + ".selector"}, {"hint", r.hint}});
+        d.expectAttrs(view + ".label", {{"title", r.caption}});
+        d.expectAttrs(view + ".selector", {{"group-selector", r.selector},
+                                           {"group-label", ""},
+                                           // "{groupsel-opposite}", read through the row.
+                                           {"group-selector-opposite", row + "." + r.opposite + ".selector"},
+                                           {"button-tag", "ui:button-groupsel"},
+                                           {"separator-char", ";"},
+                                           {"button-width", "balanced"},
+                                           {"button-title-list", std::string(r.selector) + ".active-groups-list"},
+                                           {"is-right-click-allowed", "true"},
+                                           {"view-command-tag", "ui:view-command"}});
+    }
+    EXPECT_EQ(d.attr(row + ".underlay.selector", "button-color"), "ButtonUnderlay");
+    EXPECT_EQ(d.attr(row + ".edit.selector", "button-color"), "");
+}
+
 TEST(SorrelGeqDefinition, BothSurfacesCarryTheAttributeTable)
 {
     const Definition& d = ui();

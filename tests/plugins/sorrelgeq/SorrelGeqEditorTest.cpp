@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
@@ -710,6 +711,74 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
         } else {
             EXPECT_LT(last, before - 0.05f);
         }
+    }
+    p->closeEditor();
+}
+
+// Bypass, undo, redo, A/B and Copy clicked through XTest in the running
+// editor, as the host sees them: Bypass is one undo step, undo clears it
+// and redo sets it again; A/B keeps each state's band gains (the first
+// switch to B starts B from A), and Copy copies the current state into the
+// other one.
+TEST(SorrelGeqEditor, UndoRedoAndCopyClickedInTheRunningEditor)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq history");
+    ASSERT_TRUE(host);
+    if (!host->hasXTest())
+        GTEST_SKIP() << "no XTest on the private server";
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+    // The top bar's buttons in design units x 0.95, 22 units high from
+    // y 5: Bypass 574 to 632, undo 512 to 540 and redo 542 to 570, Copy
+    // 468 to 508, the A/B switch 424 to 464.
+    constexpr int kRow = 15, kBypass = 574, kUndo = 500, kRedo = 528, kCopy = 464, kSwitch = 421;
+    const auto click = [&](int x) {
+        ASSERT_TRUE(host->moveTo(onlyChild(*host), x, kRow));
+        host->click(1);
+    };
+    const auto same = [](float a, float b) { return std::fabs(a - b) < 0.002f; };
+    const struct {
+        const char* name;
+        int x;
+        float bypass;
+    } history[] = {
+        {"bypass", kBypass, 1.0f}, {"undo", kUndo, 0.0f}, {"redo", kRedo, 1.0f}, {"undo again", kUndo, 0.0f}};
+    for (const auto& step : history) {
+        SCOPED_TRACE(step.name);
+        // The history reaches the buttons some polls after the change, and
+        // a click on a disabled button does nothing: a second to settle.
+        std::this_thread::sleep_for(1s);
+        click(step.x);
+        EXPECT_TRUE(waitFor([&] { return same(p->getParameter(0), step.bypass); }, 3s))
+            << p->getParameter(0) << " for " << step.bypass;
+    }
+
+    // Band 1's gain (host parameter 1) set by the host in each state.
+    constexpr int kBand = 1;
+    p->setParameter(kBand, 0.9f);
+    const float inA = p->getParameter(kBand);
+    click(kSwitch);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(same(p->getParameter(kBand), inA)) << "B starts from A: " << p->getParameter(kBand);
+    p->setParameter(kBand, 0.2f);
+    const float inB = p->getParameter(kBand);
+    ASSERT_FALSE(same(inA, inB));
+    const struct {
+        const char* name;
+        int x;
+        float gain;
+    } steps[] = {{"to A", kSwitch, inA}, {"to B", kSwitch, inB}, {"copy B into A", kCopy, inB}, {"to A", kSwitch, inB}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        click(step.x);
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(waitFor([&] { return same(p->getParameter(kBand), step.gain); }, 3s))
+            << p->getParameter(kBand) << " for " << step.gain;
     }
     p->closeEditor();
 }

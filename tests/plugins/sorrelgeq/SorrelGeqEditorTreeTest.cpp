@@ -15,13 +15,16 @@
 #include "UI/CViewArea.h"
 #include "UI/CWindowRenderer.h"
 #include "UI/Controls/CQuickPresetSelector.h"
+#include "UI/Params/CParamGroupSelector.h"
 #include "UI/Params/CDynListPresets.h"
+#include "UI/Params/CValueList.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -406,4 +409,168 @@ TEST(SorrelGeqEditorTree, TheTreeDumpHasNoFailedLookups)
                             "<ui:control-surface>", "<ui:control-surface-layer>", "<ui:state-switch>"})
         EXPECT_NE(dump.find(tag), std::string::npos) << tag;
     EXPECT_EQ(log.holding({"not found", "NULL pointer usage"}), std::vector<std::string>{});
+}
+
+// Both channel-group selectors of the main window: one button per entry of
+// its selector's list of active groups, titled with the entry's text before
+// the ";", the button of the selector's current group active (the edit row
+// on the first group, the underlay row on the second); a click on another
+// button of one row makes its group current in that row's selector only
+// (kept as build/<tree>/screenshots/sorrelgeq-groups.png before the clicks,
+// sorrelgeq-group2.png with the second group edited).
+TEST(SorrelGeqEditorTree, BothGroupSelectorsShowTheActiveGroupsAndSelectOne)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    struct Row {
+        const char* row;
+        const char* selector;
+        std::int32_t startGroup;
+    };
+    const Row rows[] = {{"ui.main-window.c.groups.edit.selector", "ui.groupsel", 0},
+                        {"ui.main-window.c.groups.underlay.selector", "ui.groupsel2", 1}};
+    const auto button = [&](const Row& r, std::uint32_t i) {
+        return editor.find((std::string(r.row) + ".button" + std::to_string(i)).c_str());
+    };
+    const auto groupOf = [](nrv::CObject* b) {
+        const std::string real = b->getAttrText(nrv::CTextString("real-title")).toUtf8();
+        return std::atoi(real.substr(real.rfind(';') + 1).c_str()) - 1;
+    };
+    // The index of the one active button, -1 for none, -2 for several.
+    const auto activeIndex = [&](const Row& r, std::uint32_t count) {
+        std::int32_t active = -1;
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (button(r, i)->getAttrBool(nrv::CTextString("is-active")))
+                active = active == -1 ? std::int32_t(i) : -2;
+        return active;
+    };
+    std::uint32_t counts[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const Row& r = rows[k];
+        SCOPED_TRACE(r.row);
+        auto* list =
+            dynamic_cast<nrv::CValueList*>(editor.find((std::string(r.selector) + ".active-groups-list").c_str()));
+        auto* selector = dynamic_cast<nrv::CParamGroupSelector*>(editor.find(r.selector));
+        ASSERT_TRUE(list && selector);
+        // More than one group is active: the click below has a choice.
+        ASSERT_TRUE(editor.runUntil([&] { return list->values.count() > 1 && button(r, list->values.count() - 1); }));
+        counts[k] = list->values.count();
+        EXPECT_EQ(button(r, counts[k]), nullptr);
+        for (std::uint32_t i = 0; i < counts[k]; ++i) {
+            const std::string entry = list->values[i].toUtf8();
+            nrv::CObject* b = button(r, i);
+            EXPECT_EQ(b->getAttrText(nrv::CTextString("real-title")).toUtf8(), entry);
+            EXPECT_EQ(b->getAttrText(nrv::CTextString("title")).toUtf8(), entry.substr(0, entry.rfind(';')));
+        }
+        EXPECT_EQ(selector->getGroup(), r.startGroup);
+        ASSERT_TRUE(editor.runUntil([&] {
+            const std::int32_t a = activeIndex(r, counts[k]);
+            return a >= 0 && groupOf(button(r, std::uint32_t(a))) == r.startGroup;
+        })) << activeIndex(r, counts[k]);
+    }
+    EXPECT_TRUE(editor.writePng(std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-groups.png"));
+
+    // Each row in turn: a click on the button of the other start group.
+    std::int32_t current[2] = {rows[0].startGroup, rows[1].startGroup};
+    for (int k = 0; k < 2; ++k) {
+        const Row& r = rows[k];
+        SCOPED_TRACE(std::string("click in ") + r.row);
+        const std::int32_t target = rows[1 - k].startGroup;
+        nrv::CObject* wanted = nullptr;
+        for (std::uint32_t i = 0; i < counts[k]; ++i)
+            if (groupOf(button(r, i)) == target)
+                wanted = button(r, i);
+        ASSERT_NE(wanted, nullptr);
+        ASSERT_TRUE(editor.click(wanted, 1));
+        current[k] = target;
+        ASSERT_TRUE(editor.runUntil([&] {
+            return dynamic_cast<nrv::CParamGroupSelector*>(editor.find(rows[0].selector))->getGroup() == current[0] &&
+                   dynamic_cast<nrv::CParamGroupSelector*>(editor.find(rows[1].selector))->getGroup() == current[1] &&
+                   wanted->getAttrBool(nrv::CTextString("is-active"));
+        })) << "groups "
+            << dynamic_cast<nrv::CParamGroupSelector*>(editor.find(rows[0].selector))->getGroup() << " "
+            << dynamic_cast<nrv::CParamGroupSelector*>(editor.find(rows[1].selector))->getGroup();
+        EXPECT_GE(activeIndex(r, counts[k]), 0);
+        if (k == 0) {
+            // The second group edited, the second underlaid: a few frames
+            // for the new active button to be painted.
+            editor.runUntil([] { return false; }, std::chrono::milliseconds(200));
+            EXPECT_TRUE(editor.writePng(std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-group2.png"));
+        }
+    }
+    EXPECT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+}
+
+// The top bar's history and A/B buttons clicked on the memory back end: a
+// click on Bypass is one undo step, undo restores the bypass and redo sets
+// it again, each reported to the host (host parameter 0); A/B keeps each
+// state's gains (the first switch to B starts it from A), and Copy copies
+// the current state into the other one.
+TEST(SorrelGeqEditorTree, UndoRedoAndCopyButtonsReachTheCore)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    const std::string top = "ui.main-window.c.top";
+    nrv::CObject* bypass = editor.find((top + ".bypass").c_str());
+    nrv::CObject* undo = editor.find((top + ".history.button-undo").c_str());
+    nrv::CObject* redo = editor.find((top + ".history.button-redo").c_str());
+    nrv::CObject* ab = editor.find((top + ".ab").c_str());
+    nrv::CObject* copy = editor.find((top + ".ab-copy").c_str());
+    ASSERT_TRUE(bypass && undo && redo && ab && copy);
+    const auto bypassed = [&] { return editor.value("plugin.modMain.modBypass.enable", 0, 0); };
+    const auto gain = [&] { return editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 0); };
+    const auto lastReported = [&](std::int32_t index) {
+        double last = -1.0;
+        for (const auto& [i, v] : editor.core->automated)
+            if (i == index)
+                last = v;
+        return last;
+    };
+    ASSERT_TRUE(editor.runUntil([&] { return bypassed() == 0.0; }));
+    const struct {
+        const char* name;
+        nrv::CObject* button;
+        double bypass;
+    } history[] = {{"bypass", bypass, 1.0}, {"undo", undo, 0.0}, {"redo", redo, 1.0}, {"undo again", undo, 0.0}};
+    for (const auto& step : history) {
+        SCOPED_TRACE(step.name);
+        // The history reaches the buttons a poll after the change: a click
+        // on a disabled button does nothing.
+        ASSERT_TRUE(editor.runUntil([&] { return !step.button->getAttrBool(nrv::CTextString("is-disabled")); }));
+        editor.core->automated.clear();
+        ASSERT_TRUE(editor.click(step.button, 1));
+        EXPECT_TRUE(editor.runUntil([&] { return bypassed() == step.bypass; })) << bypassed();
+        if (step.button == bypass) {
+            EXPECT_TRUE(editor.runUntil([&] { return lastReported(0) == step.bypass; })) << lastReported(0);
+        }
+    }
+
+    // Gains by the host in each state (band 1 is host parameter 1).
+    nrv::CAudioExtParamList* host = editor.core->extParams();
+    ASSERT_NE(host, nullptr);
+    host->at(1)->setNormalizedValue(0.9);
+    ASSERT_TRUE(editor.runUntil([&] { return gain() > 2.0; })) << gain();
+    const double inA = gain();
+    const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-6 * std::fabs(b); };
+    const auto abState = [&] { return editor.value("plugin.modMain.ab-state", 0, 0); };
+    // First to B (a copy of A), set there, back to A and to B again.
+    ASSERT_TRUE(editor.click(ab, 1));
+    ASSERT_TRUE(editor.runUntil([&] { return abState() == 1.0; }));
+    EXPECT_TRUE(near(gain(), inA)) << gain();
+    host->at(1)->setNormalizedValue(0.2);
+    ASSERT_TRUE(editor.runUntil([&] { return gain() < 1.0; })) << gain();
+    const double inB = gain();
+    const struct {
+        const char* name;
+        nrv::CObject* button;
+        double abState, gain;
+    } steps[] = {
+        {"to A", ab, 0.0, inA}, {"to B", ab, 1.0, inB}, {"copy B into A", copy, 1.0, inB}, {"to A", ab, 0.0, inB}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(editor.click(step.button, 1));
+        EXPECT_TRUE(editor.runUntil([&] { return abState() == step.abState && near(gain(), step.gain); }))
+            << abState() << " " << gain() << " for " << step.gain;
+    }
+    EXPECT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
 }

@@ -189,51 +189,152 @@ inline __m256i channel(__m256i v, int byte)
     return _mm256_and_si256(_mm256_srli_epi32(v, 8 * byte), _mm256_set1_epi32(0xff));
 }
 
+// The bilinear mix of one byte of the four samples: ((ul·wl + ur·wr)(256 − ψ)
+// + (ll·wl + lr·wr)ψ), every product below 2^31 as in the generic form.
+struct Samples {
+    __m256i ul, ur, ll, lr;
+};
+
+inline __m256i mixLanes(const Samples& s, int byte, __m256i wl, __m256i wr, __m256i vInv, __m256i vPsi)
+{
+    const __m256i top =
+        _mm256_add_epi32(_mm256_mullo_epi32(channel(s.ul, byte), wl), _mm256_mullo_epi32(channel(s.ur, byte), wr));
+    const __m256i bottom =
+        _mm256_add_epi32(_mm256_mullo_epi32(channel(s.ll, byte), wl), _mm256_mullo_epi32(channel(s.lr, byte), wr));
+    return _mm256_add_epi32(_mm256_mullo_epi32(top, vInv), _mm256_mullo_epi32(bottom, vPsi));
+}
+
+// Byte b of the result: d + floor(C × (c − d) / 2^23), C < 2^23 and |c − d| ≤ 255.
+inline __m256i towardCoverage(__m256i result, __m256i d, __m256i c, __m256i coverage, int byte)
+{
+    const __m256i db = channel(d, byte);
+    const __m256i moved = _mm256_srai_epi32(_mm256_mullo_epi32(coverage, _mm256_sub_epi32(c, db)), 23);
+    return _mm256_or_si256(result, _mm256_slli_epi32(_mm256_add_epi32(db, moved), 8 * byte));
+}
+
 // Eight full-colour pixels at a time in 32-bit lanes, the four samples of each
 // gathered from the page rows (offsets are whole texels inside the rows).
 // Every product stays below 2^31, as in the generic form, so the lanes give
-// its bytes exactly. Coverage and colour formats 1 and 2 use the generic row.
+// its bytes exactly.
+std::int32_t fullColourRow(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t* lower,
+                           const CLayerColumns& t, std::int32_t count, std::int32_t psi)
+{
+    const __m256i vPsi = _mm256_set1_epi32(psi), vInv = _mm256_set1_epi32(256 - psi);
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const int* up = reinterpret_cast<const int*>(upper);
+    const int* low = reinterpret_cast<const int*>(lower);
+    std::int32_t j = 0;
+    for (; j + 8 <= count; j += 8, out += 32) {
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.left + j));
+        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.right + j));
+        const Samples s{_mm256_i32gather_epi32(up, l, 1), _mm256_i32gather_epi32(up, r, 1),
+                        _mm256_i32gather_epi32(low, l, 1), _mm256_i32gather_epi32(low, r, 1)};
+        const __m256i cl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.colorLeft + j));
+        const __m256i cr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.colorRight + j));
+        const __m256i al = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.coverLeft + j));
+        const __m256i ar = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.coverRight + j));
+        const __m256i coverage = _mm256_srai_epi32(mixLanes(s, 3, al, ar, vInv, vPsi), 8);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+        __m256i result = _mm256_and_si256(d, keep);
+        for (int byte = 0; byte < 3; ++byte)
+            result =
+                towardCoverage(result, d, _mm256_srai_epi32(mixLanes(s, byte, cl, cr, vInv, vPsi), 16), coverage, byte);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+    }
+    return j;
+}
+
+// Eight palette-coloured pixels at a time: format 2 holds a ramp index in
+// byte 0 and the coverage in byte 1, format 1 the coverage alone, coloured
+// by the ramp's last entry. A texel is narrower than a gather lane, so each
+// lane reads the four bytes from min(offset, rowBytes − 4), which lie in the
+// row, and shifts its texel down to byte 0. The ramp's three planes are
+// gathered the same way: red and green from the index on, blue from the
+// three bytes before it, so no lane leaves its 768 bytes. The row's last
+// group (fewer than eight pixels; icons are rows of a few dozen) runs masked:
+// its lanes past the row neither read nor store.
+template <int N, bool kMasked>
+inline void paletteGroup(std::uint8_t* out, const int* up, const int* low, const CLayerColumns& t, std::int32_t j,
+                         __m256i mask, __m256i lastStart, __m256i vInv, __m256i vPsi, const std::uint8_t* ramp)
+{
+    const auto load = [mask](const std::int32_t* p) {
+        return kMasked ? _mm256_maskload_epi32(p, mask) : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    };
+    const auto gather = [mask](const int* base, __m256i offsets) {
+        return kMasked ? _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, offsets, mask, 1)
+                       : _mm256_i32gather_epi32(base, offsets, 1);
+    };
+    const auto texels = [&](const int* row, __m256i offsets) {
+        const __m256i start = _mm256_min_epi32(offsets, lastStart);
+        return _mm256_srlv_epi32(gather(row, start), _mm256_slli_epi32(_mm256_sub_epi32(offsets, start), 3));
+    };
+    const __m256i l = load(t.left + j), r = load(t.right + j);
+    const Samples s{texels(up, l), texels(up, r), texels(low, l), texels(low, r)};
+    const __m256i coverage =
+        _mm256_srai_epi32(mixLanes(s, N - 1, load(t.coverLeft + j), load(t.coverRight + j), vInv, vPsi), 8);
+    __m256i red, green, blue;
+    if constexpr (N == 2) {
+        const __m256i index =
+            _mm256_srai_epi32(mixLanes(s, 0, load(t.colorLeft + j), load(t.colorRight + j), vInv, vPsi), 16);
+        red = channel(_mm256_i32gather_epi32(reinterpret_cast<const int*>(ramp), index, 1), 0);
+        green = channel(_mm256_i32gather_epi32(reinterpret_cast<const int*>(ramp + 256), index, 1), 0);
+        blue = _mm256_srli_epi32(_mm256_i32gather_epi32(reinterpret_cast<const int*>(ramp + 509), index, 1), 24);
+    } else {
+        red = _mm256_set1_epi32(ramp[255]);
+        green = _mm256_set1_epi32(ramp[511]);
+        blue = _mm256_set1_epi32(ramp[767]);
+    }
+    int* pixels = reinterpret_cast<int*>(out);
+    const __m256i d =
+        kMasked ? _mm256_maskload_epi32(pixels, mask) : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+    __m256i result = _mm256_and_si256(d, _mm256_set1_epi32(static_cast<int>(0xff000000u)));
+    result = towardCoverage(result, d, blue, coverage, 0);
+    result = towardCoverage(result, d, green, coverage, 1);
+    result = towardCoverage(result, d, red, coverage, 2);
+    if (kMasked)
+        _mm256_maskstore_epi32(pixels, mask, result);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), result);
+}
+
+template <int N> std::int32_t paletteRow(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t* lower,
+                                         const CLayerColumns& t, std::int32_t count, std::int32_t psi,
+                                         const std::uint8_t* ramp)
+{
+    static_assert(N == 1 || N == 2);
+    // A row narrower than a lane has no four bytes to read: the generic row.
+    if (t.rowBytes < 4)
+        return 0;
+    const __m256i vPsi = _mm256_set1_epi32(psi), vInv = _mm256_set1_epi32(256 - psi);
+    const __m256i lastStart = _mm256_set1_epi32(t.rowBytes - 4);
+    const int* up = reinterpret_cast<const int*>(upper);
+    const int* low = reinterpret_cast<const int*>(lower);
+    const __m256i all = _mm256_set1_epi32(-1);
+    std::int32_t j = 0;
+    for (; j + 8 <= count; j += 8)
+        paletteGroup<N, false>(out + std::ptrdiff_t(j) * 4, up, low, t, j, all, lastStart, vInv, vPsi, ramp);
+    if (j < count) {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - j), lanes);
+        paletteGroup<N, true>(out + std::ptrdiff_t(j) * 4, up, low, t, j, mask, lastStart, vInv, vPsi, ramp);
+    }
+    return count;
+}
+
 void layerRow(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t* lower, const CLayerColumns& t,
               std::int32_t count, std::int32_t psi, std::int32_t n, const std::uint8_t* ramp)
 {
     std::int32_t j = 0;
-    if (n == 4) {
-        const __m256i vPsi = _mm256_set1_epi32(psi), vInv = _mm256_set1_epi32(256 - psi);
-        const __m256i keep = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-        const int* up = reinterpret_cast<const int*>(upper);
-        const int* low = reinterpret_cast<const int*>(lower);
-        for (; j + 8 <= count; j += 8, out += 32) {
-            const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.left + j));
-            const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.right + j));
-            const __m256i ul = _mm256_i32gather_epi32(up, l, 1), ur = _mm256_i32gather_epi32(up, r, 1);
-            const __m256i ll = _mm256_i32gather_epi32(low, l, 1), lr = _mm256_i32gather_epi32(low, r, 1);
-            const __m256i cl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.colorLeft + j));
-            const __m256i cr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.colorRight + j));
-            const __m256i al = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.coverLeft + j));
-            const __m256i ar = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.coverRight + j));
-            auto mix = [&](int byte, __m256i wl, __m256i wr) {
-                const __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(channel(ul, byte), wl),
-                                                     _mm256_mullo_epi32(channel(ur, byte), wr));
-                const __m256i bottom = _mm256_add_epi32(_mm256_mullo_epi32(channel(ll, byte), wl),
-                                                        _mm256_mullo_epi32(channel(lr, byte), wr));
-                return _mm256_add_epi32(_mm256_mullo_epi32(top, vInv), _mm256_mullo_epi32(bottom, vPsi));
-            };
-            const __m256i coverage = _mm256_srai_epi32(mix(3, al, ar), 8);
-            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
-            __m256i result = _mm256_and_si256(d, keep);
-            for (int byte = 0; byte < 3; ++byte) {
-                const __m256i c = _mm256_srai_epi32(mix(byte, cl, cr), 16);
-                const __m256i db = channel(d, byte);
-                const __m256i moved = _mm256_srai_epi32(_mm256_mullo_epi32(coverage, _mm256_sub_epi32(c, db)), 23);
-                result = _mm256_or_si256(result, _mm256_slli_epi32(_mm256_add_epi32(db, moved), 8 * byte));
-            }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
-        }
-    }
+    if (n == 4)
+        j = fullColourRow(out, upper, lower, t, count, psi);
+    else if (n == 2)
+        j = paletteRow<2>(out, upper, lower, t, count, psi, ramp);
+    else if (n == 1)
+        j = paletteRow<1>(out, upper, lower, t, count, psi, ramp);
     if (j < count) {
-        const CLayerColumns rest{t.left + j,       t.right + j,     t.colorLeft + j,
-                                 t.colorRight + j, t.coverLeft + j, t.coverRight + j};
-        genericBitmapKernels().layerRow(out, upper, lower, rest, count - j, psi, n, ramp);
+        const CLayerColumns rest{t.left + j,      t.right + j,      t.colorLeft + j, t.colorRight + j,
+                                 t.coverLeft + j, t.coverRight + j, t.rowBytes};
+        genericBitmapKernels().layerRow(out + std::ptrdiff_t(j) * 4, upper, lower, rest, count - j, psi, n, ramp);
     }
 }
 
