@@ -159,10 +159,11 @@ const TagRow kRows[] = {
 
 // Rows the shared tables add: the static palette the editor's colour scheme
 // is drawn with, the drag response curve, the line break inside a text
-// view's content, and the reverb's knob and its labels (the window layer's
-// rows serve both editors).
+// view's content, the reverb's knob and its labels (the window layer's
+// rows serve both editors), and the on-screen keyboards' root, which the
+// shared standard windows name.
 const std::vector<std::string> kSharedExtras = {"palette", "ui:drag-modifier", "ui:knob", "ui:knob-labels",
-                                                "ui:textview-br"};
+                                                "ui:textview-br", "ui:window-keyboard"};
 
 std::string className(const nrv::CObject& object)
 {
