@@ -17,6 +17,7 @@
 #include "UI/Controls/CQuickPresetSelector.h"
 #include "UI/Params/CParamGroupSelector.h"
 #include "UI/Params/CDynListPresets.h"
+#include "UI/Params/CParamBridge.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
 
@@ -528,6 +529,12 @@ TEST(SorrelGeqEditorTree, UndoRedoAndCopyButtonsReachTheCore)
         return last;
     };
     ASSERT_TRUE(editor.runUntil([&] { return bypassed() == 0.0; }));
+    // The bypass button toggles its parameter only once its bridge knows
+    // it; before that a click lands on nothing (a warm process builds the
+    // editor faster than the interface answers).
+    auto* bypassBridge = dynamic_cast<nrv::CParamBridge*>(editor.find("ui.bypass-bridge"));
+    ASSERT_NE(bypassBridge, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return bypassBridge->hasParamInfo(); }));
     const struct {
         const char* name;
         nrv::CObject* button;
