@@ -68,6 +68,25 @@ struct UndoFixture {
     CAudioParam *a = nullptr, *b = nullptr, *p = nullptr, *s = nullptr;
 };
 
+/// Records the edit hooks with the element's value when each runs.
+class HookedUndo : public nrv::CAudioParamUndo {
+public:
+    void onParamEditBegin(CAudioParam* param, std::int32_t group, std::int32_t element) override
+    {
+        seen.push_back(entry("begin", param, group, element));
+    }
+    void onParamEditEnd(CAudioParam* param, std::int32_t group, std::int32_t element) override
+    {
+        seen.push_back(entry("end", param, group, element));
+    }
+    static std::string entry(const char* what, CAudioParam* param, std::int32_t group, std::int32_t element)
+    {
+        return std::string(what) + " " + S(param->getName()) + " " + std::to_string(group) + "." +
+               std::to_string(element) + " at " + std::to_string(int(param->getValue(group, element, -1)));
+    }
+    std::vector<std::string> seen;
+};
+
 std::vector<std::string> history(nrv::CAudioParamUndo& undo, int* position)
 {
     nrv::CTextStringArray names;
@@ -192,4 +211,45 @@ TEST(CAudioParamUndo, StringStepsRestoreTextsThroughNewItems)
     EXPECT_EQ(text(), "Left");
     f.undo.setHistoryPos(0, false);
     EXPECT_EQ(text(), "L");
+}
+
+// An applied step brackets each element it moved with the edit hooks, the
+// old value still in place at the begin and the restored one at the end;
+// an element the step wrote without moving it is left out, and a jump over
+// several steps brackets each step in the order it is applied.
+TEST(CAudioParamUndo, AppliedStepsBracketTheMovedElementsWithEditHooks)
+{
+    UndoFixture f;
+    HookedUndo undo;
+    undo.setCollector(&f.collector);
+    undo.setUndoCountMax(8);
+    CAudioParamUndoData* first = f.step(f.a, 0, 0, 5);
+    nrv::CAudioParamChangeContext context;
+    context.undoData = first;
+    const double same = 0.0;
+    CAudioParamChange unmoved;
+    unmoved.first = 2;
+    unmoved.count = 1;
+    unmoved.values = &same;
+    f.a->applyChange(unmoved, nullptr, &context);
+    undo.submitUndoData(first);
+    undo.submitUndoData(f.step(f.b, 0, 1, 7));
+    ASSERT_EQ(undo.getLength(), 2);
+    const struct {
+        const char* name;
+        int target;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {"undo", 1, {"begin b 0.1 at 7", "end b 0.1 at 0"}},
+        {"redo", 2, {"begin b 0.1 at 0", "end b 0.1 at 7"}},
+        {"undo both", 0, {"begin b 0.1 at 7", "end b 0.1 at 0", "begin a 0.0 at 5", "end a 0.0 at 0"}},
+        {"redo both", 2, {"begin a 0.0 at 0", "end a 0.0 at 5", "begin b 0.1 at 0", "end b 0.1 at 7"}},
+        {"no move", 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        undo.seen.clear();
+        undo.setHistoryPos(c.target, false);
+        EXPECT_EQ(undo.seen, c.seen);
+    }
 }

@@ -138,6 +138,16 @@ TEST(CParamInterfaceBase, EditHooksFireOncePerElementOfAnUndoGesture)
     EXPECT_EQ(t.ui.client->getUndoPosition(), 1);
     // Undo through the interface restores the values before the gesture.
     EXPECT_EQ(t.audio.value("plugin.modMain.gains", 0, 2), 4.0);
+    // Undo and redo bracket each element the gesture moved, as the gesture did.
+    for (const int position : {0, 1}) {
+        SCOPED_TRACE(position);
+        provider.begins.clear();
+        provider.ends.clear();
+        t.ui.client->setUndoHistoryPos(position);
+        EXPECT_EQ(provider.begins, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}}));
+        EXPECT_EQ(provider.ends, provider.begins);
+    }
+    EXPECT_EQ(t.audio.value("plugin.modMain.gains", 0, 1), 3.0);
     t.ui.client->setUndoHistoryPos(0);
     EXPECT_EQ(t.audio.value("plugin.modMain.gains", 0, 1), 0.0);
     t.audio.base->setDataProvider(nullptr);

@@ -401,6 +401,21 @@ bool settledCapture(EditorHostWindow& host, Capture& out)
         3s);
 }
 
+/// The host's edit calls in order: "begin I", "automate I V", "end I".
+std::vector<std::string> editCalls(const RecordingHost& recorder)
+{
+    std::vector<std::string> seen;
+    for (const auto& call : recorder.calls()) {
+        if (call.opcode == audioMasterBeginEdit)
+            seen.push_back("begin " + std::to_string(call.index));
+        else if (call.opcode == audioMasterAutomate)
+            seen.push_back("automate " + std::to_string(call.index) + " " + std::to_string(call.opt));
+        else if (call.opcode == audioMasterEndEdit)
+            seen.push_back("end " + std::to_string(call.index));
+    }
+    return seen;
+}
+
 // A click on the bypass button reaches the host as its parameter 0: begin
 // edit, automate, end edit; the host's own automation of the bypass moves
 // the button, which the next click shows by turning it the other way.
@@ -438,15 +453,7 @@ TEST(SorrelGeqEditor, BypassClicksAndHostAutomationMeetInTheButton)
         ASSERT_TRUE(host->moveTo(onlyChild(*host), x, y));
         host->click(1);
         ASSERT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterEndEdit).empty(); }, 3s));
-        std::vector<std::string> seen;
-        for (const auto& call : recorder.calls()) {
-            if (call.opcode == audioMasterBeginEdit)
-                seen.push_back("begin " + std::to_string(call.index));
-            else if (call.opcode == audioMasterAutomate)
-                seen.push_back("automate " + std::to_string(call.index) + " " + std::to_string(call.opt));
-            else if (call.opcode == audioMasterEndEdit)
-                seen.push_back("end " + std::to_string(call.index));
-        }
+        const std::vector<std::string> seen = editCalls(recorder);
         const std::vector<std::string> expected = {"begin 0", "automate 0 " + std::to_string(step.clickGives), "end 0"};
         EXPECT_EQ(seen, expected);
         EXPECT_FLOAT_EQ(p->getParameter(0), step.clickGives);
@@ -717,7 +724,8 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
 
 // Bypass, undo, redo, A/B and Copy clicked through XTest in the running
 // editor, as the host sees them: Bypass is one undo step, undo clears it
-// and redo sets it again; A/B keeps each state's band gains (the first
+// and redo sets it again, each reaching the host as one edit of the bypass
+// (begin, the value, end); A/B keeps each state's band gains (the first
 // switch to B starts B from A), and Copy copies the current state into the
 // other one.
 TEST(SorrelGeqEditor, UndoRedoAndCopyClickedInTheRunningEditor)
@@ -753,9 +761,15 @@ TEST(SorrelGeqEditor, UndoRedoAndCopyClickedInTheRunningEditor)
         // The history reaches the buttons some polls after the change, and
         // a click on a disabled button does nothing: a second to settle.
         std::this_thread::sleep_for(1s);
+        recorder.clear();
         click(step.x);
         EXPECT_TRUE(waitFor([&] { return same(p->getParameter(0), step.bypass); }, 3s))
             << p->getParameter(0) << " for " << step.bypass;
+        // The host hears an undo or a redo as it heard the click: one edit
+        // of the bypass carrying the value restored.
+        ASSERT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterEndEdit).empty(); }, 3s));
+        EXPECT_EQ(editCalls(recorder),
+                  (std::vector<std::string>{"begin 0", "automate 0 " + std::to_string(step.bypass), "end 0"}));
     }
 
     // Band 1's gain (host parameter 1) set by the host in each state.

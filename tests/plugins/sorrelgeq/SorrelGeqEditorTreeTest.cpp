@@ -17,6 +17,7 @@
 #include "UI/Controls/CQuickPresetSelector.h"
 #include "UI/Params/CParamGroupSelector.h"
 #include "UI/Params/CDynListPresets.h"
+#include "UI/Params/CParamBridge.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
 
@@ -503,7 +504,8 @@ TEST(SorrelGeqEditorTree, BothGroupSelectorsShowTheActiveGroupsAndSelectOne)
 
 // The top bar's history and A/B buttons clicked on the memory back end: a
 // click on Bypass is one undo step, undo restores the bypass and redo sets
-// it again, each reported to the host (host parameter 0); A/B keeps each
+// it again, each reported to the host as one edit of its parameter 0 (its
+// begin, the new value, its end); A/B keeps each
 // state's gains (the first switch to B starts it from A), and Copy copies
 // the current state into the other one.
 TEST(SorrelGeqEditorTree, UndoRedoAndCopyButtonsReachTheCore)
@@ -527,6 +529,12 @@ TEST(SorrelGeqEditorTree, UndoRedoAndCopyButtonsReachTheCore)
         return last;
     };
     ASSERT_TRUE(editor.runUntil([&] { return bypassed() == 0.0; }));
+    // The bypass button toggles its parameter only once its bridge knows
+    // it; before that a click lands on nothing (a warm process builds the
+    // editor faster than the interface answers).
+    auto* bypassBridge = dynamic_cast<nrv::CParamBridge*>(editor.find("ui.bypass-bridge"));
+    ASSERT_NE(bypassBridge, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return bypassBridge->hasParamInfo(); }));
     const struct {
         const char* name;
         nrv::CObject* button;
@@ -538,11 +546,14 @@ TEST(SorrelGeqEditorTree, UndoRedoAndCopyButtonsReachTheCore)
         // on a disabled button does nothing.
         ASSERT_TRUE(editor.runUntil([&] { return !step.button->getAttrBool(nrv::CTextString("is-disabled")); }));
         editor.core->automated.clear();
+        editor.core->edits.clear();
         ASSERT_TRUE(editor.click(step.button, 1));
         EXPECT_TRUE(editor.runUntil([&] { return bypassed() == step.bypass; })) << bypassed();
-        if (step.button == bypass) {
-            EXPECT_TRUE(editor.runUntil([&] { return lastReported(0) == step.bypass; })) << lastReported(0);
-        }
+        // The click, the undo and the redo alike: the host hears the value
+        // it moved to, inside one begin and end edit.
+        EXPECT_TRUE(editor.runUntil([&] { return lastReported(0) == step.bypass; })) << lastReported(0);
+        EXPECT_TRUE(editor.runUntil([&] { return editor.core->edits.size() >= 2; }));
+        EXPECT_EQ(editor.core->edits, (std::vector<std::string>{"begin 0", "end 0"}));
     }
 
     // Gains by the host in each state (band 1 is host parameter 1).

@@ -97,9 +97,6 @@ void CParamInterfaceBase::onHistoryChanged()
     sendUndoHistory(-1);
 }
 
-void CParamInterfaceBase::onParamEditBegin(CAudioParam*, std::int32_t, std::int32_t) {}
-void CParamInterfaceBase::onParamEditEnd(CAudioParam*, std::int32_t, std::int32_t) {}
-
 void CParamInterfaceBase::sendUndoHistory(std::int32_t clientIndex)
 {
     CTextStringArray names;

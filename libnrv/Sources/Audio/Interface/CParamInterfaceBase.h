@@ -59,10 +59,10 @@ public:
 
     /// History lock held: "update-undo-history" to every client.
     void onHistoryChanged() override;
-    /// History lock held: an undoable change touches an element for the
-    /// first time within its undo data, and its end. Empty here.
-    virtual void onParamEditBegin(CAudioParam* param, std::int32_t group, std::int32_t element);
-    virtual void onParamEditEnd(CAudioParam* param, std::int32_t group, std::int32_t element);
+    // onParamEditBegin and onParamEditEnd (the undo part's hooks) also run,
+    // history lock held, when an undoable change touches an element for the
+    // first time within its undo data, and when that data is submitted or
+    // removed.
 
     // Commands (client to base); each reads its payload from the reader.
     virtual CError* onCreateUndoData();

@@ -117,11 +117,27 @@ void CAudioParamUndo::setHistoryPos(std::int32_t target, bool notify)
         target == history->position)
         return;
     while (history->position < target)
-        history->steps[std::uint32_t(history->position++)]->redo(*collector);
+        applyStep(*history->steps[std::uint32_t(history->position++)], false);
     while (history->position > target)
-        history->steps[std::uint32_t(--history->position)]->undo(*collector);
+        applyStep(*history->steps[std::uint32_t(--history->position)], true);
     if (notify)
         onHistoryChanged();
+}
+
+void CAudioParamUndo::applyStep(CAudioParamUndoData& step, bool undo)
+{
+    // Each parameter's change leaves its own section, which delivers the
+    // host's notification (the automation) there: between begin and end.
+    CSmallArray<CAudioParamUndoData::CMovedElement, 8> moved;
+    step.collectMoved(*collector, moved);
+    for (const auto& m : moved)
+        onParamEditBegin(m.param, m.group, m.element);
+    if (undo)
+        step.undo(*collector);
+    else
+        step.redo(*collector);
+    for (const auto& m : moved)
+        onParamEditEnd(m.param, m.group, m.element);
 }
 
 } // namespace nrv

@@ -16,6 +16,12 @@ public:
     CError* init() override;
     /// Called with the lock held whenever the visible history changed.
     virtual void onHistoryChanged() {}
+    /// Lock held: an edit of one element begins and ends. Undo and redo
+    /// bracket each element a step moves, so the host hears an applied step
+    /// as it heard the edit; the interface base also calls them for user
+    /// gestures. Empty here.
+    virtual void onParamEditBegin(CAudioParam*, std::int32_t, std::int32_t) {}
+    virtual void onParamEditEnd(CAudioParam*, std::int32_t, std::int32_t) {}
 
     void setCollector(CAudioParamCollector* owner) { collector = owner; }
     void setUndoCountMax(std::int32_t count) { undoCountMax = count < 4 ? 4 : count; }
@@ -50,6 +56,10 @@ public:
     };
 
 private:
+    /// Writes one step back (old values for undo) between the edit hooks
+    /// of the elements it moves.
+    void applyStep(CAudioParamUndoData& step, bool undo);
+
     CCriticalSection lock;
     CAudioParamCollector* collector = nullptr;
     std::int32_t undoCountMax = 4;

@@ -102,6 +102,34 @@ void CAudioParamUndoData::storeNewValues(const CTextString& param, std::int32_t 
     takeValues(storage, group, noValues, s->newCount, s->newValues, s->data);
 }
 
+void CAudioParamUndoData::collectMoved(CAudioParamCollector& collector, CSmallArray<CMovedElement, 8>& out) const
+{
+    for (auto* e = params.first(); e; e = params.next(e)) {
+        CAudioParam* param = nullptr;
+        for (const CSnapshot* s : e->value->snapshots) {
+            const std::int32_t size = s->format.elementSize > 0 ? s->format.elementSize : 1;
+            const std::int32_t common = s->oldCount < s->newCount ? s->oldCount : s->newCount;
+            const std::int32_t most = s->oldCount < s->newCount ? s->newCount : s->oldCount;
+            for (std::int32_t k = 0; k < most; ++k) {
+                bool moved = k >= common;
+                for (std::int32_t v = 0; !moved && v < size; ++v) {
+                    const std::uint32_t at = std::uint32_t(k * size + v);
+                    moved = s->oldValues[at] != s->newValues[at];
+                }
+                if (!moved)
+                    continue;
+                if (!param)
+                    param = collector.obtainParam(e->key);
+                CMovedElement m;
+                m.param = param;
+                m.group = s->group;
+                m.element = k;
+                out.add(m);
+            }
+        }
+    }
+}
+
 std::uint32_t CAudioParamUndoData::snapshotCount() const
 {
     std::uint32_t n = 0;

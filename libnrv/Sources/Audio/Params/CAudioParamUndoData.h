@@ -45,6 +45,15 @@ public:
     void storeNewValues(const CTextString& param, std::int32_t group, const CAudioParamStorage& storage, bool noValues);
     /// The record of the parameter, inserted empty when missing.
     CParamRecord* findParam(const CTextString& param);
+    /// An element a step moved: its values differ between before and after,
+    /// or only one side holds it (data items compare by their ids).
+    struct CMovedElement {
+        CAudioParam* param = nullptr;
+        std::int32_t group = 0;
+        std::int32_t element = 0;
+    };
+    /// Appends the step's moved elements, parameters by name from the collector.
+    void collectMoved(CAudioParamCollector& collector, CSmallArray<CMovedElement, 8>& out) const;
     /// Folds next into this step when both touch the same parameters,
     /// groups and element counts; false changes nothing.
     bool merge(const CAudioParamUndoData& next);
