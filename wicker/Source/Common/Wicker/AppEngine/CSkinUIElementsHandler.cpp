@@ -10,6 +10,8 @@
 
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/GUIActionFactories.h"
+#include "Wicker/AppEngine/ICustomWidgetFactory.h"
+#include "Wicker/AppEngine/SkinUICustomWidgetParser.h"
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/AppEngine/ISkinWidgetOpenList.h"
 #include "Wicker/AppEngine/PublishedProperties.h"
@@ -77,6 +79,7 @@ void CSkinUIElementsHandler::ResetContext() {
   mTopLevelCells.clear();
   mBaseLevelCells.clear();
   mSvgAttributes.Clear();
+  mLightWidgets.clear();
 }
 
 CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::MakeContextSnapshot() const {

@@ -104,6 +104,7 @@ void CSkinUIElementsHandler::RegisterBuildHandlers() {
     if (row.end != nullptr)
       mParser->RegisterEndHandler(row.name, this, row.end);
   }
+  RegisterCustomWidgetHandlers(true);
 }
 
 namespace {
