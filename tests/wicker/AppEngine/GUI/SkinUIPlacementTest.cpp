@@ -13,6 +13,10 @@
 #include "Wicker/AppEngine/ICustomWidgetFactory.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/Core/TCommand.h"
+#include "Wicker/DataModel/Controls/CActionControl.h"
+#include "Wicker/DataModel/Controls/CBaseParamViewer.h"
+#include "Wicker/DataModel/Controls/CParamControl.h"
+#include "Wicker/DataModel/Controls/CStringControl.h"
 #include "Wicker/DataModel/GUIWidgets/CPushableWidgetState.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/GUI/CLightWidget.h"
@@ -371,6 +375,79 @@ TEST(SkinUICustomWidgets, AFactoryWithoutWidgetFailsTheLoadAndKeepsTheStacks) {
   // The elements inside and after still have their cells.
   EXPECT_NE(f.ui.Cell("c"), nullptr);
   EXPECT_NE(f.ui.Cell("r"), nullptr);
+}
+
+/// Objects to bind to, built into the skin's model by a model factory of
+/// their own.
+void BuildBindingObjects(SPlacementFixture& f) {
+  CSkinParser modelParser(&f.log);
+  modelParser.SetRootFolder(f.folder.c_str());
+  CSkinModelFactory models(&f.log, &modelParser, &f.ui.model, nullptr);
+  const std::string path = f.Write("bind.model", "<MODEL><PARAM id='gain'/><PARAM id='alt'/><STRING id='s'/>"
+                                                 "<FUNCTION_INVOKE_ACTION id='a1' function='OpenUrl' arg_url=\"'x'\"/>"
+                                                 "<FUNCTION_INVOKE_ACTION id='a2' function='OpenUrl' arg_url=\"'y'\"/>"
+                                                 "</MODEL>");
+  ASSERT_TRUE(models.ParseModel(path.c_str(), false)) << f.log.Lines(0);
+  f.log.entries.clear();
+}
+
+TEST(SkinUIControlBindings, ActionWinsOverActionIdAlsoUnderAPrefix) {
+  const struct {
+    TPairs attributes;
+    const char* prefix;
+    const char* bound; // null: the lookup fails at linking
+  } cases[] = {
+      {{{"action", "a1"}, {"action_id", "a2"}}, "", "a1"},
+      {{{"action_id", "a2"}}, "", "a2"},
+      {{{"action", "a1"}}, nullptr, "a1"},
+      {{{"x_action", "a1"}, {"x_action_id", "a2"}}, "x_", "a1"},
+      {{{"action", "a1"}, {"x_action_id", "a2"}}, "x_", "a2"},
+      {{{"action", "nowhere"}, {"action_id", "a2"}}, "", nullptr},
+      {{}, "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SPlacementFixture f;
+    BuildBindingObjects(f);
+    DataModel::Controls::CActionControl control;
+    f.H().BindControl("action_id", control, Attributes(c.attributes), c.prefix);
+    EXPECT_EQ(control.GetAction(), nullptr) << "nothing before the link stage";
+    EXPECT_EQ(f.H().GetModelFactory().BuildModel(), c.bound != nullptr);
+    const auto* expected =
+        c.bound != nullptr
+            ? Runtime::GetInterface<DataModel::Objects::IConstAction>(f.ui.model.GetObjects().FindObject(c.bound))
+            : nullptr;
+    EXPECT_EQ(control.GetAction(), expected);
+    if (c.bound == nullptr)
+      EXPECT_NE(f.log.Lines(0).find("Unknown identifier"), std::string::npos) << f.log.Lines(0);
+    // The model disconnects what it bound.
+    f.ui.model.Clear();
+    EXPECT_EQ(control.GetAction(), nullptr);
+  }
+}
+
+TEST(SkinUIControlBindings, ParametersStringsAndViewersFindTheirObjects) {
+  SPlacementFixture f;
+  BuildBindingObjects(f);
+  DataModel::Controls::CParamControl param;
+  DataModel::Controls::CStringControl text;
+  DataModel::Controls::CParamViewer viewer;
+  DataModel::Controls::CStringControl wrongType;
+  f.H().BindControl("param_id", param, Attributes({{"param_id", "gain"}}), "");
+  f.H().BindControl("string_id", text, Attributes({{"string_id", "s"}}), nullptr);
+  f.H().BindControl("param_id", viewer, Attributes({{"x_param_id", "alt"}}), "x_");
+  f.H().BindControl("string_id", wrongType, Attributes({{"string_id", "gain"}}), "");
+  EXPECT_FALSE(f.H().GetModelFactory().BuildModel());
+  EXPECT_EQ(static_cast<const void*>(param.GetParam()),
+            static_cast<const void*>(
+                Runtime::GetInterface<DataModel::IConstCaptureParam>(f.ui.model.GetObjects().FindObject("gain"))));
+  EXPECT_EQ(text.GetTarget(),
+            Runtime::GetInterface<DataModel::ICaptureString>(f.ui.model.GetObjects().FindObject("s")));
+  EXPECT_EQ(viewer.GetParam(),
+            Runtime::GetInterface<DataModel::IConstCaptureParam>(f.ui.model.GetObjects().FindObject("alt")));
+  EXPECT_EQ(wrongType.GetTarget(), nullptr);
+  EXPECT_NE(f.log.Lines(0).find("gain: Unknown string identifier (wrong object type)."), std::string::npos)
+      << f.log.Lines(0);
+  f.ui.model.Clear();
 }
 
 } // namespace

@@ -627,6 +627,9 @@ TEST(SkinUIWidgets, WidgetsOpenInTheirWindowAtTheirCellsInOrder) {
   const auto& siblings = wa->parent()->children();
   EXPECT_LT(std::find(siblings.begin(), siblings.end(), wa) - siblings.begin(),
             std::find(siblings.begin(), siblings.end(), wb) - siblings.begin());
+  // a had no widget before it: it went to the back.
+  ASSERT_FALSE(siblings.empty());
+  EXPECT_EQ(siblings.front(), wa);
   s.Param("a.opacity")->SetValue(0.25);
   EXPECT_FLOAT_EQ(a->GetOpacity(), 0.25f);
   s.Param("b.focus")->SetValue(1);

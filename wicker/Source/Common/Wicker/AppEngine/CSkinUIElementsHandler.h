@@ -75,6 +75,9 @@ class IParamViewer;
 class IParamControl;
 class CParamControl;
 class IStateImageList;
+class CActionControl;
+class CStringControl;
+class CParamViewer;
 } // namespace Wicker::DataModel::Controls
 
 namespace Wicker::AppEngine {
@@ -317,6 +320,22 @@ public:
   /// the levels are pushed either way.
   bool AddLightWidget(GUI::CLightWidget* widget, const TAttributes& attributes, bool forceSensitive, int width,
                       int height, bool autoWidth, bool autoHeight, bool applySize, bool registerWidget);
+  /// Binds a control to the model object the attribute names (prefix +
+  /// name; for "action_id", prefix + "action" wins when present) when the
+  /// model links; an absent attribute still binds, failing there with the
+  /// lookup's message. The skin model disconnects the control, which must
+  /// outlive it.
+  void BindControl(const char* name, DataModel::Controls::CParamControl& control, const TAttributes& attributes,
+                   const char* prefix);
+  void BindControl(const char* name, DataModel::Controls::CStringControl& control, const TAttributes& attributes,
+                   const char* prefix);
+  void BindControl(const char* name, DataModel::Controls::CActionControl& control, const TAttributes& attributes,
+                   const char* prefix);
+  void BindControl(const char* name, DataModel::Controls::CParamViewer& viewer, const TAttributes& attributes,
+                   const char* prefix);
+  /// The attribute BindControl reads: prefix + name, or prefix + "action"
+  /// in place of "action_id" when the element has it.
+  static std::string BindingAttributeName(const char* name, const TAttributes& attributes, const char* prefix);
   /// Whether object is a light widget this handler placed or hosts (the
   /// stand-in levels carry cells).
   bool IsLightWidget(const void* object) const;
