@@ -352,12 +352,12 @@ TEST(SkinUICustomWidgets, ANameOfABuiltInElementReplacesItInBothPasses) {
   EXPECT_EQ(factory.preParses, 1);
   EXPECT_EQ(factory.builds, 2);
   ASSERT_EQ(factory.made.size(), 2u);
-  auto* cell = dynamic_cast<GUI::CWidgetLayoutCell*>(f.ui.Cell("t"));
+  // The skin's root is a light widget in a host of its own; the
+  // application's widgets go into its tree, the inner into the outer.
+  auto* cell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(f.ui.Cell("t"));
   ASSERT_NE(cell, nullptr);
-  auto* host = dynamic_cast<GUI::CLightWidgetAdapter*>(cell->GetWidget());
-  ASSERT_NE(host, nullptr);
-  EXPECT_EQ(host->GetRootWidget(), factory.made[0]);
-  // The inner element goes into the outer one's light tree.
+  EXPECT_EQ(cell->GetWidget(), factory.made[0]);
+  ASSERT_NE(factory.made[0]->GetParent(), nullptr);
   EXPECT_EQ(factory.made[1]->GetParent(), factory.made[0]);
   EXPECT_EQ(cell->GetPresetSize(), Core::C2DSize(30, 12));
   EXPECT_EQ(f.H().GetStackDepths(), before);

@@ -424,7 +424,9 @@ const char* const kNestedWindows = "<WINDOW id='o' width='50' height='50' visibl
 TEST(SkinUIOpenListAfterClear, RunningTheOuterListAfterTheModelClearedOpensNothing) {
   SWindowScene s;
   ASSERT_TRUE(s.Load(kNestedWindows)) << s.f.log.Lines(0);
-  EXPECT_EQ(s.outer.GetCount(), 2u);
+  // The skin root's light-widget host, the window's creation and its open
+  // step.
+  EXPECT_EQ(s.outer.GetCount(), 3u);
   s.f.ui.model.Clear();
   // The commands went with the windows they would have opened.
   EXPECT_EQ(s.outer.GetCount(), 0u);
@@ -450,7 +452,9 @@ TEST(SkinUIOpenListAfterClear, AShownSkinClearedThenClosedAndShownAgain) {
 TEST(SkinUIOpenListAfterClear, TheSkinUIsOwnListHoldsOnlyFinishedCommandsAfterTheClear) {
   SWindowScene s(false);
   ASSERT_TRUE(s.Load(kNestedWindows)) << s.f.log.Lines(0);
-  ASSERT_EQ(s.f.ui.openList.commands.size(), 2u);
+  // The skin root's light-widget host, the window's creation and its open
+  // step.
+  ASSERT_EQ(s.f.ui.openList.commands.size(), 3u);
   s.f.ui.model.Clear();
   for (auto& [command, owned] : s.f.ui.openList.commands) {
     EXPECT_TRUE(owned);

@@ -17,7 +17,7 @@
 #include <list>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "Wicker/AppEngine/CImagePathCache.h"
@@ -298,12 +298,13 @@ public:
   /// step failed; the cell stays made and on the layout stack either way.
   Layout::CGroupLayoutCell* CreateLightGroupCell(GUI::CLightWidget* widget, const TAttributes& attributes, int width,
                                                  int height, bool autoWidth, bool autoHeight, bool applySize);
-  /// owned: a host widget the cell destroys after itself (null: none).
+  /// owned: a share of a host widget the cell keeps alive until after
+  /// itself (null: none).
   Layout::CGroupLayoutCell* CreateNativeGroupCell(GUI::IWidget* widget, const TAttributes& attributes, int width,
                                                   int height, bool autoWidth, bool autoHeight, bool applySize,
-                                                  GUI::CWidget* owned = nullptr);
+                                                  std::shared_ptr<GUI::CWidget> owned = nullptr);
   /// A native widget hosting light widgets (root its root light widget),
-  /// owned by its group cell from then on: the cell, its opening queued in
+  /// kept from then on by the cells of its tree: the cell, its opening queued in
   /// its window, then its parent
   /// level (the host, root, inside a GL host when "opengl" is "true" or the
   /// level was) and an empty position level. True when the cell was made.
@@ -313,10 +314,11 @@ public:
   /// light child (owned by the parent) unless there is none, hosting is off
   /// or the element asks for a system widget ("system_widget" "true", or
   /// "opengl" "true" outside a GL host); then it gets a native host of its
-  /// own (a GL adapter for "opengl", owned by its cell) placed by
+  /// own (a GL adapter for "opengl", kept by the cells of its tree) placed by
   /// PlaceLightWidgetHost. Mouse sensitive: with forceSensitive (also for
   /// drag sources) unless "mouse_sensitive" is "false", else only when it
-  /// is "true". The widget is owned from then on. False when a step failed;
+  /// is "true". The widget is owned from then on. registerWidget: the skin
+  /// UI told of the widget (and of its host). False when a step failed;
   /// the levels are pushed either way.
   bool AddLightWidget(GUI::CLightWidget* widget, const TAttributes& attributes, bool forceSensitive, int width,
                       int height, bool autoWidth, bool autoHeight, bool applySize, bool registerWidget);
@@ -593,9 +595,11 @@ private:
   // The image readers' file lookups, kept for one parse.
   CImagePathCache mImagePaths;
   std::unique_ptr<Graphics::IFont> mTooltipFont;
-  // The light widgets placed or hosted during this build, so that a level
-  // whose light parent is a stand-in cell is never taken for one.
-  std::unordered_set<const void*> mLightWidgets;
+  // The light widgets placed or hosted during this build with the native
+  // host of their tree, so that a level whose light parent is a stand-in
+  // cell is never taken for one, and every cell placing one of them keeps
+  // the host alive.
+  std::unordered_map<const void*, std::shared_ptr<GUI::CWidget>> mLightWidgets;
   class CCustomWidgetParser;
   std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
   void RegisterCustomWidgetHandlers(bool build);

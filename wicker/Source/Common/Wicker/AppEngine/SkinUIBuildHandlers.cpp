@@ -25,6 +25,8 @@
 #include "Wicker/GUI/CWindow.h"
 #include "Wicker/GUI/ICursor.h"
 #include "Wicker/GUI/Widgets/CPanelWidget.h"
+#include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
+#include "Wicker/Graphics/C2DEmptyGraphics.h"
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
 #include "Wicker/Layout/CTableLayoutCell.h"
@@ -223,36 +225,46 @@ bool CSkinUIElementsHandler::OnTableRow(const TAttributes& attributes) {
 
 bool CSkinUIElementsHandler::OnWidget(const TAttributes& attributes) {
   bool result = StartElementScope(attributes);
-  auto* cell = NewGroupCell(attributes, 0, 0, 0, Layout::kLayoutColumn);
-  cell->SetDisplay(!AttributeEquals(attributes, "visible", "false"));
-  Layout::CLayoutOptions options;
-  ReadLayoutOptions(options, attributes);
-  OpenLayoutLevel(cell, options);
+  // The least widget of the row: a light widget over empty graphics that
+  // hit inside their bounds, placed as every light widget is.
+  auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::C2DEmptyGraphics(true, true), 1);
+  const int width = AbsoluteSize(attributes, "width");
+  const int height = AbsoluteSize(attributes, "height");
   // The cursor and the drag and drop steps of the common widget attributes:
-  // an element that drags or takes drops gets a native widget of the
+  // an element that drags or takes drops needs a native widget of the
   // toolkit to carry them (and its cursor), and so does an element whose
   // focus or opacity the skin refers to.
-  std::unique_ptr<GUI::ICursor> cursor(ReadCursor(attributes));
   const std::string id = HasText(attributes.GetValue("id")) ? attributes.GetValue("id") : "";
   const bool dragDrop =
       attributes.GetValue("drop_target_ids") != nullptr || HasText(attributes.GetValue("drag_source_ids"));
   const bool referred = !id.empty() && (mModelFactory.IsWanted((id + ".focus").c_str()) ||
                                         mModelFactory.IsWanted((id + ".opacity").c_str()));
-  if (!mModelFactory.IsDryBuild() && (dragDrop || referred)) {
-    auto* widget = new GUI::Widgets::CPanelWidget;
-    AddOwnedObject(mModelFactory.GetTargetModel(), widget);
-    if (cursor)
-      widget->SetCursor(cursor.get());
-    mSkinUI->RegisterElementWidget(attributes.GetValue("id"), widget);
+  const SWidgetLevel enclosing = GetCurrentParent();
+  result =
+      AddLightWidget(widget, attributes, false, width, height, width < 0, height < 0, true, dragDrop || referred) &&
+      result;
+  Layout::IGroupLayoutCell* cell = GetCurrentLayout();
+  // A hidden widget leaves its place to the others.
+  if (AttributeEquals(attributes, "visible", "false"))
+    cell->SetDisplay(false);
+  // A widget that got a native host of its own has them there already.
+  const bool hosted = GetCurrentParent().native != enclosing.native;
+  if (!hosted && !mModelFactory.IsDryBuild() && (dragDrop || referred)) {
+    auto* panel = new GUI::Widgets::CPanelWidget;
+    AddOwnedObject(mModelFactory.GetTargetModel(), panel);
+    if (std::unique_ptr<GUI::ICursor> cursor{ReadCursor(attributes)})
+      panel->SetCursor(cursor.get());
+    mSkinUI->RegisterElementWidget(attributes.GetValue("id"), panel);
     if (dragDrop)
-      result = ReadDragDropAttributes(*widget, attributes, nullptr) && result;
-    result = ReadWidgetObjectAttributes(*widget, attributes) && result;
-    // Queued before its level opens: it goes above the enclosing level's
-    // last native widget.
-    QueueWidgetOpen(widget, cell);
+      result = ReadDragDropAttributes(*panel, attributes, nullptr) && result;
+    result = ReadWidgetObjectAttributes(*panel, attributes) && result;
+    // It goes above the enclosing level's last native widget: queued from
+    // that level, the widget's own level set aside meanwhile.
+    const SWidgetLevel inner = mPositions.back();
+    mPositions.pop_back();
+    QueueWidgetOpen(panel, cell);
+    mPositions.push_back(inner);
   }
-  OpenWidgetLevel(cell);
-  mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
   return result;
 }
 

@@ -56,20 +56,24 @@ bool CSkinUIElementsHandler::ReadLightWidgetAttributes(GUI::CLightWidget& widget
 }
 
 namespace {
-/// Holds a host widget for the cell that places it; a base ahead of the
-/// cell's, so the widget goes after the cell stopped listening to it.
-struct SHeldWidget {
-  std::unique_ptr<GUI::CWidget> widget;
+/// A share of a native host and its light tree, held by every cell that
+/// places one of them; a base ahead of the cell's, so the host goes after
+/// the cell stopped listening to its widget, whichever cell goes last.
+struct SHeldHost {
+  std::shared_ptr<GUI::CWidget> host;
 };
 
-/// The cell of a native host the skin made: the cell owns it, so the host
-/// and its light tree go with the layout (after the skin model's objects
-/// that refer to them, as the skins tear down).
-class CHostLayoutCell : private SHeldWidget, public GUI::CWidgetLayoutCell {
+class CHostLayoutCell : private SHeldHost, public GUI::CWidgetLayoutCell {
 public:
-  CHostLayoutCell(GUI::CWidget* host, int hMargin, int vMargin, int spacing, Layout::ELayoutType type)
-      : SHeldWidget{std::unique_ptr<GUI::CWidget>(host)},
-        CWidgetLayoutCell(static_cast<GUI::IWidget*>(host), hMargin, vMargin, spacing, type) {}
+  CHostLayoutCell(std::shared_ptr<GUI::CWidget> host, int hMargin, int vMargin, int spacing, Layout::ELayoutType type)
+      : SHeldHost{host}, CWidgetLayoutCell(static_cast<GUI::IWidget*>(host.get()), hMargin, vMargin, spacing, type) {}
+};
+
+class CHeldLightLayoutCell : private SHeldHost, public GUI::CLightWidgetLayoutCell {
+public:
+  CHeldLightLayoutCell(std::shared_ptr<GUI::CWidget> host, GUI::CLightWidget* widget, int hMargin, int vMargin,
+                       int spacing, Layout::ELayoutType type)
+      : SHeldHost{std::move(host)}, CLightWidgetLayoutCell(widget, hMargin, vMargin, spacing, type) {}
 };
 
 Layout::ELayoutType ReadLayoutType(const Containers::IConstNamedAttributes& attributes) {
@@ -114,7 +118,11 @@ Layout::CGroupLayoutCell* CSkinUIElementsHandler::CreateLightGroupCell(GUI::CLig
                                                                        int height, bool autoWidth, bool autoHeight,
                                                                        bool applySize) {
   const SCellSpacing s = ReadCellSpacing(attributes);
-  auto* cell = new GUI::CLightWidgetLayoutCell(widget, s.hMargin, s.vMargin, s.spacing, ReadLayoutType(attributes));
+  // The cell keeps the widget's host (and so the widget) while it lives:
+  // a skin's cells and widgets may go in any order.
+  const auto held = mLightWidgets.find(widget);
+  auto* cell = new CHeldLightLayoutCell(held != mLightWidgets.end() ? held->second : nullptr, widget, s.hMargin,
+                                        s.vMargin, s.spacing, ReadLayoutType(attributes));
   bool ok = true;
   FinishWidgetCell(*this, cell, attributes, width, height, autoWidth, autoHeight, applySize, ok);
   mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
@@ -131,11 +139,12 @@ Layout::CGroupLayoutCell* CSkinUIElementsHandler::CreateLightGroupCell(GUI::CLig
 Layout::CGroupLayoutCell* CSkinUIElementsHandler::CreateNativeGroupCell(GUI::IWidget* widget,
                                                                         const TAttributes& attributes, int width,
                                                                         int height, bool autoWidth, bool autoHeight,
-                                                                        bool applySize, GUI::CWidget* owned) {
+                                                                        bool applySize,
+                                                                        std::shared_ptr<GUI::CWidget> owned) {
   const SCellSpacing s = ReadCellSpacing(attributes);
   const Layout::ELayoutType type = ReadLayoutType(attributes);
   GUI::CWidgetLayoutCell* cell = owned != nullptr
-                                     ? new CHostLayoutCell(owned, s.hMargin, s.vMargin, s.spacing, type)
+                                     ? new CHostLayoutCell(std::move(owned), s.hMargin, s.vMargin, s.spacing, type)
                                      : new GUI::CWidgetLayoutCell(widget, s.hMargin, s.vMargin, s.spacing, type);
   bool ok = true;
   FinishWidgetCell(*this, cell, attributes, width, height, autoWidth, autoHeight, applySize, ok);
@@ -154,11 +163,12 @@ bool CSkinUIElementsHandler::PlaceLightWidgetHost(GUI::CWidget* host, GUI::CLigh
                                                   const TAttributes& attributes, int width, int height, bool autoWidth,
                                                   bool autoHeight, bool applySize) {
   const SWidgetLevel parent = GetCurrentParent();
+  std::shared_ptr<GUI::CWidget> held(host);
+  mLightWidgets[root] = held;
   Layout::CGroupLayoutCell* cell =
-      CreateNativeGroupCell(host, attributes, width, height, autoWidth, autoHeight, applySize, host);
+      CreateNativeGroupCell(host, attributes, width, height, autoWidth, autoHeight, applySize, held);
   if (!host->HasHandle())
     QueueWidgetOpen(host, GetCurrentLayout());
-  mLightWidgets.insert(root);
   const SWidgetLevel position = GetCurrentPosition();
   SWidgetLevel level;
   level.window = parent.window;
@@ -187,6 +197,9 @@ bool CSkinUIElementsHandler::AddLightWidget(GUI::CLightWidget* widget, const TAt
                                            : AttributeEquals(attributes, "mouse_sensitive", "true"));
   if (lightParent != nullptr && mLightHosting && !system) {
     const bool attributesRead = ReadLightWidgetAttributes(*widget, attributes);
+    // The widget lives as long as its parent's host.
+    const std::shared_ptr<GUI::CWidget> host = mLightWidgets[lightParent];
+    mLightWidgets[widget] = host;
     Layout::CGroupLayoutCell* cell =
         CreateLightGroupCell(widget, attributes, width, height, autoWidth, autoHeight, applySize);
     SWidgetLevel& position = CurrentPositionEntry();
@@ -196,7 +209,6 @@ bool CSkinUIElementsHandler::AddLightWidget(GUI::CLightWidget* widget, const TAt
     if (sibling != nullptr && sibling->GetParent() != lightParent)
       sibling = nullptr;
     lightParent->AddChild(widget, true, sibling);
-    mLightWidgets.insert(widget);
     if (registerWidget)
       mSkinUI->RegisterElementLightWidget(attributes.GetValue("id"), widget);
     SWidgetLevel level = parent;
@@ -216,7 +228,8 @@ bool CSkinUIElementsHandler::AddLightWidget(GUI::CLightWidget* widget, const TAt
     host = new GUI::OpenGL::CGLLightWidgetAdapter(widget, true);
   else
     host = new GUI::CLightWidgetAdapter(widget, true);
-  mSkinUI->RegisterElementWidget(attributes.GetValue("id"), host);
+  if (registerWidget)
+    mSkinUI->RegisterElementWidget(attributes.GetValue("id"), host);
   // The widget takes its own attributes; the host those of a native one.
   bool result = ReadLightWidgetAttributes(*widget, attributes);
   result = ReadNativeWidgetAttributes(*host, attributes) && result;
