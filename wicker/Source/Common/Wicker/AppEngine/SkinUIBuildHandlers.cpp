@@ -27,6 +27,10 @@
 #include "Wicker/GUI/Widgets/CPanelWidget.h"
 #include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Wicker/Graphics/C2DEmptyGraphics.h"
+#include "Wicker/Graphics/CSVGGraphics.h"
+#include "Wicker/AppEngine/CSkinParserToXmlString.h"
+#include "Wicker/AppEngine/IParsedTemplate.h"
+#include <cmath>
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
 #include "Wicker/Layout/CTableLayoutCell.h"
@@ -564,12 +568,46 @@ bool CSkinUIElementsHandler::EndSvg() {
   Containers::INamedAttributes* attributes = nullptr;
   std::unique_ptr<IParsedTemplate> content(mParser->TakeRecordedContent(attributes));
   bool result = content != nullptr;
+  std::string xml;
   if (result) {
-    // The element's own size in skin units; the SVG drawing that would
-    // measure an absent one comes with the graphics widgets.
-    Containers::CNamedAttributes saved(mSvgAttributes);
-    result = OnWidget(saved);
-    EndWidget();
+    // The subtree written back out as the SVG document's body.
+    CSkinParserToXmlString writer(mLog);
+    std::unique_ptr<IParsedTemplateInstance> instance(content->Instantiate(nullptr, &writer));
+    if (instance != nullptr)
+      instance->Play();
+    xml = writer.GetXmlString().CStr();
+    result = !xml.empty();
+  }
+  if (result) {
+    const Containers::CNamedAttributes saved(mSvgAttributes);
+    // The document takes the element's attributes but its size, which the
+    // widget decides.
+    Containers::CNamedAttributes document(saved);
+    document.Remove("width");
+    document.Remove("height");
+    result = StartElementScope(saved);
+    const double scale = GetPixelScale();
+    auto* graphics = new Graphics::CSVGSourceGraphics;
+    graphics->SetSource(xml.c_str(), document);
+    graphics->SetScale(scale);
+    const double margin = GetDoubleAttribute(saved, "margin", 0.0);
+    graphics->SetMarginX(GetDoubleAttribute(saved, "h_margin", margin) * scale);
+    graphics->SetMarginY(GetDoubleAttribute(saved, "v_margin", margin) * scale);
+    graphics->UpdateNaturalSize();
+    auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(graphics, 1);
+    const int width = GetExtentAttribute(saved, "width", -1);
+    const int height = GetExtentAttribute(saved, "height", -1);
+    // In skin units: the picture's own size where the element gives none.
+    auto unscaled = [scale](int pixels) { return scale > 0.0 ? int(std::lround(pixels / scale)) : 0; };
+    const Core::C2DSize natural = graphics->GetSize();
+    const int cellWidth = width != -1 ? width : unscaled(natural.GetWidth());
+    const int cellHeight = height != -1 ? height : unscaled(natural.GetHeight());
+    result = AddLightWidget(widget, saved, false, cellWidth, cellHeight, false, false, true, true) && result;
+    if (width != -1 && height != -1)
+      widget->SetSize(Core::C2DSize(int(std::lround(std::clamp(width, 0, kMaxExtent) * scale)),
+                                    int(std::lround(std::clamp(height, 0, kMaxExtent) * scale))));
+    PopWidgetContext();
+    PopStyleScope();
   }
   mSvgAttributes.Clear();
   return result;
