@@ -531,6 +531,11 @@ private:
   CMenuItemConnect* QueueMenuItem(const TAttributes& attributes, bool separator);
   bool OnView3D(const TAttributes& attributes);
   bool On3DObject(const TAttributes& attributes);
+  bool OnGLObject3D(const TAttributes& attributes);
+  /// Puts a 3-D object into the current container (owned by it, or by the
+  /// skin model outside a view), reads its attributes and makes it the
+  /// container of the elements inside.
+  bool Place3DObject(GUI::OpenGL::I3DObject* object, const TAttributes& attributes);
 
   // End handlers.
   bool EndLayout();

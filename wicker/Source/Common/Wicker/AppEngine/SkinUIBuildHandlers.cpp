@@ -27,6 +27,8 @@
 #include "Wicker/GUI/Widgets/CPanelWidget.h"
 #include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Wicker/Graphics/C2DEmptyGraphics.h"
+#include "Wicker/AppEngine/C3DGLScriptObject.h"
+#include "Wicker/GUI/OpenGL/C3DObjectBase.h"
 #include "Wicker/Graphics/CSVGGraphics.h"
 #include "Wicker/AppEngine/CSkinParserToXmlString.h"
 #include "Wicker/AppEngine/IParsedTemplate.h"
@@ -89,8 +91,9 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"FILE_SELECT_MENU", &H::OnFileSelectMenu, nullptr});
     r.push_back({"LOAD_FONT", &H::OnLoadFont, nullptr});
     r.push_back({"VIEW_3D", &H::OnView3D, &H::EndView3D});
-    for (const char* name : {"XY_CURVES_3D", "COLOR_SURFACE_3D", "GRID_3D", "GL_OBJECT_3D"})
+    for (const char* name : {"XY_CURVES_3D", "COLOR_SURFACE_3D", "GRID_3D"})
       r.push_back({name, &H::On3DObject, &H::End3D});
+    r.push_back({"GL_OBJECT_3D", &H::OnGLObject3D, &H::End3D});
     r.push_back({"COLLECTION", &H::OnCollection, &H::EndCollection});
     r.push_back({"FOREACH", &H::OnForEach, &H::EndCollection});
     r.push_back({"SYSTEM_PARAM_CHECKBOX", &H::OnSystemParamCheckBox, &H::EndWidget});
@@ -488,17 +491,36 @@ bool CSkinUIElementsHandler::OnLoadFont(const TAttributes& attributes) {
 
 bool CSkinUIElementsHandler::OnView3D(const TAttributes& attributes) {
   const bool result = OnWidget(attributes);
-  m3DContainers.push_back(NewToken());
+  // The view's root object, which the 3-D elements inside go into; the
+  // viewer that draws it comes with the GL widgets' elements.
+  auto* root = new GUI::OpenGL::C3DCompositeObject;
+  AddOwnedObject(mModelFactory.GetTargetModel(), root);
+  m3DContainers.push_back(static_cast<GUI::OpenGL::I3DObject*>(root));
   mLast3D = nullptr;
   return result;
 }
-
-bool CSkinUIElementsHandler::On3DObject(const TAttributes&) {
-  m3DContainers.push_back(NewToken());
-  mLast3D = nullptr;
-  return true;
+bool CSkinUIElementsHandler::On3DObject(const TAttributes& attributes) {
+  // The least object of the row: a group of its children.
+  return Place3DObject(new GUI::OpenGL::C3DCompositeObject, attributes);
 }
 
+bool CSkinUIElementsHandler::OnGLObject3D(const TAttributes& attributes) {
+  // Drawn by a script, which comes with the script engine.
+  return Place3DObject(new C3DGLScriptObject(nullptr), attributes);
+}
+
+bool CSkinUIElementsHandler::Place3DObject(GUI::OpenGL::I3DObject* object, const TAttributes& attributes) {
+  // Into the current container (which owns it), after the objects placed
+  // before it; outside a view the skin model keeps it.
+  if (auto* container = static_cast<GUI::OpenGL::I3DObject*>(GetCurrent3DContainer()))
+    container->AddChild(object, nullptr);
+  else
+    AddOwnedObject(mModelFactory.GetTargetModel(), object);
+  const bool result = Read3DObjectAttributes(*object, attributes);
+  m3DContainers.push_back(object);
+  mLast3D = nullptr;
+  return result;
+}
 bool CSkinUIElementsHandler::EndLayout() {
   PopStyleScope();
   return true;
