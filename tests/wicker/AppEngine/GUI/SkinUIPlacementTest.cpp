@@ -205,8 +205,12 @@ TEST(SkinUILightPlacement, LightAttributesAndBufferingSwitch) {
       {{{"buffered", "true"}, {"anti_flicker", "false"}}, true},
       {{{"buffered", "TRUE"}}, false},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(CSkinUIElementsHandler::WantsBufferedLightWidget(Attributes(c.attributes)), c.buffered);
+    // A placed widget draws through its off-screen cache exactly then.
+    EXPECT_EQ(f.Place(c.attributes)->IsHelperObjectEnabled(), c.buffered);
+    f.End();
+  }
 }
 
 TEST(SkinUILightPlacement, GroupCellsTakeTypeMarginsAndPublishVisibilityOnlyWhenReferred) {

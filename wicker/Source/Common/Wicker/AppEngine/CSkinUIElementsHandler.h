@@ -287,8 +287,9 @@ public:
   /// Whether a light widget draws through an off-screen surface: "buffered"
   /// decides when present, else "anti_flicker"; only "true" switches it on.
   static bool WantsBufferedLightWidget(const TAttributes& attributes);
-  /// The light-widget attributes ("blend_mode" by BlendModeFromName), then
-  /// ReadWidgetAttributes with the widget's own graphics as drag image.
+  /// The light-widget attributes (buffered drawing switched on where
+  /// WantsBufferedLightWidget says, "blend_mode" by BlendModeFromName), then
+  /// the cursor, visibility and opacity every widget reads.
   bool ReadLightWidgetAttributes(GUI::CLightWidget& widget, const TAttributes& attributes);
   /// The group cell of a placed widget: "layout_type" (row, layer_stack,
   /// else column), "margin", "h_margin", "v_margin", "spacing", automatic

@@ -43,8 +43,10 @@ bool CSkinUIElementsHandler::WantsBufferedLightWidget(const TAttributes& attribu
 }
 
 bool CSkinUIElementsHandler::ReadLightWidgetAttributes(GUI::CLightWidget& widget, const TAttributes& attributes) {
-  // Buffered drawing (WantsBufferedLightWidget) waits for the light widgets'
-  // off-screen switch; they compose translucent subtrees off screen already.
+  // Buffered: the widget keeps its composed subtree off screen. Nothing
+  // here switches it off.
+  if (WantsBufferedLightWidget(attributes))
+    widget.SetHelperObjectEnabled(true);
   if (const char* mode = attributes.GetValue("blend_mode"))
     widget.SetBlendMode(static_cast<int>(BlendModeFromName(mode)));
   if (std::unique_ptr<GUI::ICursor> cursor{ReadCursor(attributes)})
