@@ -497,5 +497,37 @@ TEST(SkinUI3DObjects, AViewHoldsItsObjectsAndObjectsOutsideOneAreKept) {
   EXPECT_NE(f.ui.Cell("v"), nullptr);
 }
 
+/// A light widget telling when it goes.
+class CNotedLightWidget : public GUI::LightWidgets::CGraphicsLightWidget {
+public:
+  explicit CNotedLightWidget(bool* gone)
+      : CGraphicsLightWidget(new Graphics::C2DEmptyGraphics(true, true), 1), mGone(gone) {}
+  ~CNotedLightWidget() override { *mGone = true; }
+
+private:
+  bool* mGone;
+};
+
+class CNotedWidgetFactory : public ICustomWidgetFactory {
+public:
+  bool PreParse(CSkinUIElementsHandler&, const Containers::IConstNamedAttributes&) override { return true; }
+  CLightWidget* CreateWidget(CSkinUIElementsHandler&, const Containers::IConstNamedAttributes&) override {
+    return new CNotedLightWidget(&gone);
+  }
+  bool gone = false;
+};
+
+TEST(SkinUICustomWidgets, TheWidgetsGoWithTheCellsOnceTheBuildIsOver) {
+  SPlacementFixture f;
+  CNotedWidgetFactory factory;
+  f.H().AddCustomWidgetElement("GAUGE", &factory, false);
+  ASSERT_TRUE(f.factory->ParseSkinString("<SKIN><ROW><GAUGE id='g' width='5' height='5'/></ROW></SKIN>", nullptr));
+  EXPECT_FALSE(factory.gone);
+  // The skin lets its cells go (as a reload does) while the loader stays.
+  f.ui.cells.clear();
+  f.ui.topLevel.clear();
+  EXPECT_TRUE(factory.gone);
+}
+
 } // namespace
 } // namespace Wicker::AppEngine::Testing

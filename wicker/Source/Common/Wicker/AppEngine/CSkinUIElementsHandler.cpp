@@ -257,6 +257,9 @@ bool CSkinUIElementsHandler::ExecutePostOpenCommands() {
     if (!mWindows.empty())
       mWindows.pop_back();
   }
+  // The build is over: the cells alone keep the light widgets' hosts, so
+  // a skin that lets its cells go lets its widgets go with them.
+  mLightWidgets.clear();
   mModelFactory.Log(2, "Building widgets...");
   if (!dry)
     mSkinUI->SetWindow(static_cast<GUI::IWindow*>(mBaseState.parent.window));
