@@ -612,9 +612,14 @@ bool CSkinUIElementsHandler::EndSvg() {
     auto* graphics = new Graphics::CSVGSourceGraphics;
     graphics->SetSource(xml.c_str(), document);
     graphics->SetScale(scale);
-    const double margin = GetDoubleAttribute(saved, "margin", 0.0);
-    graphics->SetMarginX(GetDoubleAttribute(saved, "h_margin", margin) * scale);
-    graphics->SetMarginY(GetDoubleAttribute(saved, "v_margin", margin) * scale);
+    // Margins from the skin held like every extent, so the sizes they add
+    // up to stay integers.
+    auto extent = [](double v) {
+      return std::isfinite(v) ? std::clamp(v, double(-kMaxExtent), double(kMaxExtent)) : 0.0;
+    };
+    const double margin = extent(GetDoubleAttribute(saved, "margin", 0.0));
+    graphics->SetMarginX(extent(GetDoubleAttribute(saved, "h_margin", margin)) * scale);
+    graphics->SetMarginY(extent(GetDoubleAttribute(saved, "v_margin", margin)) * scale);
     graphics->UpdateNaturalSize();
     auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(graphics, 1);
     const int width = GetExtentAttribute(saved, "width", -1);
