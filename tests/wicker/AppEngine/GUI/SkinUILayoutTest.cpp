@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "SkinUITestSupport.h"
+#include "Wicker/GUI/CLightWidget.h"
+#include "Wicker/GUI/CLightWidgetLayoutCell.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
 
@@ -156,6 +158,39 @@ TEST(SkinUILayout, SvgIsPlacedAtItsEndWithItsOwnSize) {
   ASSERT_NE(f.ui.Cell("s"), nullptr);
   EXPECT_EQ(f.ui.Cell("s")->GetSize(), Core::C2DSize(12, 9));
   EXPECT_EQ(f.log.Count(1), 0) << f.log.Lines(1);
+}
+
+TEST(SkinUILayout, SvgTakesBothSizesTimesThePixelScaleOrTheOtherFromThePicture) {
+  const struct {
+    const char* attributes;
+    Core::C2DSize preset; // skin units
+    Core::C2DSize widget; // pixels after the layout
+  } cases[] = {
+      {"width='12' height='9'", {12, 9}, {24, 18}},
+      {"width='12' viewBox='0 0 30 20'", {12, 20}, {24, 40}},
+      {"height='5' viewBox='0 0 30 20'", {30, 5}, {60, 10}},
+      {"viewBox='0 0 30 20' margin='1'", {32, 22}, {64, 44}},
+  };
+  for (const auto& c : cases) {
+    SSkinFixture f;
+    f.ui.pixelScale = 2.0;
+    const std::string skin =
+        std::string("<SKIN><svg id='s' ") + c.attributes + "><rect width='3' height='3'/></svg></SKIN>";
+    ASSERT_TRUE(f.factory->ParseSkinString(skin.c_str(), nullptr)) << f.log.Lines(0);
+    auto* cell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(f.ui.Cell("s"));
+    ASSERT_NE(cell, nullptr) << c.attributes;
+    EXPECT_EQ(cell->GetPresetSize(), c.preset) << c.attributes;
+    EXPECT_EQ(cell->GetWidget()->GetSize(), c.widget) << c.attributes;
+  }
+}
+
+TEST(SkinUILayout, AnSvgWithoutContentPlacesNothingAndFails) {
+  SSkinFixture f;
+  const CSkinUIElementsHandler::TDepths before = f.Handler().GetStackDepths();
+  EXPECT_FALSE(f.factory->ParseSkinString("<SKIN><svg id='s' width='3' height='3'/><ROW id='r'/></SKIN>", nullptr));
+  EXPECT_EQ(f.ui.Cell("s"), nullptr);
+  EXPECT_NE(f.ui.Cell("r"), nullptr);
+  EXPECT_EQ(f.Handler().GetStackDepths(), before);
 }
 
 } // namespace

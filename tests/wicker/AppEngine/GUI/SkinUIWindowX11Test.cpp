@@ -96,7 +96,7 @@ TEST(SkinUIWindowX11, AShownSkinWindowIsAnXWindowOfItsContentsSize) {
   }
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(XGetPixel(image, 5, 5) & 0xFFFFFFu, 0xF0F0F0u) << "the window's background";
-  // The widget's panel (it paints nothing of its own yet) covers its cell:
+  // The widget's native host (its empty graphics paint nothing) covers its cell:
   // the row of 50 + 2 x 20 centred in 240 x 120, the widget inside the
   // margin.
   EXPECT_NE(XGetPixel(image, 120, 45) & 0xFFFFFFu, 0xF0F0F0u) << "inside the widget";

@@ -424,7 +424,9 @@ const char* const kNestedWindows = "<WINDOW id='o' width='50' height='50' visibl
 TEST(SkinUIOpenListAfterClear, RunningTheOuterListAfterTheModelClearedOpensNothing) {
   SWindowScene s;
   ASSERT_TRUE(s.Load(kNestedWindows)) << s.f.log.Lines(0);
-  EXPECT_EQ(s.outer.GetCount(), 2u);
+  // The skin root's light-widget host, the window's creation and its open
+  // step.
+  EXPECT_EQ(s.outer.GetCount(), 3u);
   s.f.ui.model.Clear();
   // The commands went with the windows they would have opened.
   EXPECT_EQ(s.outer.GetCount(), 0u);
@@ -450,7 +452,9 @@ TEST(SkinUIOpenListAfterClear, AShownSkinClearedThenClosedAndShownAgain) {
 TEST(SkinUIOpenListAfterClear, TheSkinUIsOwnListHoldsOnlyFinishedCommandsAfterTheClear) {
   SWindowScene s(false);
   ASSERT_TRUE(s.Load(kNestedWindows)) << s.f.log.Lines(0);
-  ASSERT_EQ(s.f.ui.openList.commands.size(), 2u);
+  // The skin root's light-widget host, the window's creation and its open
+  // step.
+  ASSERT_EQ(s.f.ui.openList.commands.size(), 3u);
   s.f.ui.model.Clear();
   for (auto& [command, owned] : s.f.ui.openList.commands) {
     EXPECT_TRUE(owned);
@@ -627,6 +631,9 @@ TEST(SkinUIWidgets, WidgetsOpenInTheirWindowAtTheirCellsInOrder) {
   const auto& siblings = wa->parent()->children();
   EXPECT_LT(std::find(siblings.begin(), siblings.end(), wa) - siblings.begin(),
             std::find(siblings.begin(), siblings.end(), wb) - siblings.begin());
+  // a had no widget before it: it went to the back.
+  ASSERT_FALSE(siblings.empty());
+  EXPECT_EQ(siblings.front(), wa);
   s.Param("a.opacity")->SetValue(0.25);
   EXPECT_FLOAT_EQ(a->GetOpacity(), 0.25f);
   s.Param("b.focus")->SetValue(1);

@@ -10,6 +10,8 @@
 
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/GUIActionFactories.h"
+#include "Wicker/AppEngine/ICustomWidgetFactory.h"
+#include "Wicker/AppEngine/SkinUICustomWidgetParser.h"
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/AppEngine/ISkinWidgetOpenList.h"
 #include "Wicker/AppEngine/PublishedProperties.h"
@@ -77,6 +79,7 @@ void CSkinUIElementsHandler::ResetContext() {
   mTopLevelCells.clear();
   mBaseLevelCells.clear();
   mSvgAttributes.Clear();
+  mLightWidgets.clear();
 }
 
 CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::MakeContextSnapshot() const {
@@ -254,6 +257,9 @@ bool CSkinUIElementsHandler::ExecutePostOpenCommands() {
     if (!mWindows.empty())
       mWindows.pop_back();
   }
+  // The build is over: the cells alone keep the light widgets' hosts, so
+  // a skin that lets its cells go lets its widgets go with them.
+  mLightWidgets.clear();
   mModelFactory.Log(2, "Building widgets...");
   if (!dry)
     mSkinUI->SetWindow(static_cast<GUI::IWindow*>(mBaseState.parent.window));

@@ -17,6 +17,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Wicker/AppEngine/CImagePathCache.h"
@@ -36,6 +37,7 @@ class CTableLayoutCell;
 
 namespace Wicker::GUI {
 class CGenericWindow;
+class CLightWidget;
 class CWidget;
 class IObject;
 class CPopupMenu;
@@ -61,6 +63,10 @@ class IGraphicResourcesManager;
 class CTextDrawer;
 } // namespace Wicker::Graphics
 
+namespace Wicker::DataModel::GUIWidgets {
+class CPushableWidgetState;
+}
+
 namespace Wicker::DataModel::Controls {
 class IParamViewerConfig;
 class IXYViewer;
@@ -69,6 +75,9 @@ class IParamViewer;
 class IParamControl;
 class CParamControl;
 class IStateImageList;
+class CActionControl;
+class CStringControl;
+class CParamViewer;
 } // namespace Wicker::DataModel::Controls
 
 namespace Wicker::AppEngine {
@@ -77,6 +86,7 @@ class ISkinUI;
 class ISkinWidgetOpenList;
 class CSkinGesture;
 class CWindowController;
+class ICustomWidgetFactory;
 class CDirectoryMenuBuilder;
 
 class CSkinUIElementsHandler {
@@ -116,7 +126,9 @@ public:
     double escapement = 0.0;
     /// Red in bits 0..7, green 8..15, blue 16..23.
     unsigned textColor = 0;
-    bool lightHosting = false;
+    /// Light widgets go into a light parent where there is one (else each
+    /// gets a native host of its own).
+    bool lightHosting = true;
   };
 
   /// The stack depths, in a fixed order (layout, table, 3-D, parent,
@@ -272,6 +284,72 @@ public:
   /// position level. The widget is not owned. True when the cell was made.
   bool PlaceNativeWidget(GUI::CWidget* widget, const TAttributes& attributes, int width, int height, bool autoWidth,
                          bool autoHeight, bool applySize, bool createNow);
+  /// Whether a light widget draws through an off-screen surface: "buffered"
+  /// decides when present, else "anti_flicker"; only "true" switches it on.
+  static bool WantsBufferedLightWidget(const TAttributes& attributes);
+  /// The light-widget attributes (buffered drawing switched on where
+  /// WantsBufferedLightWidget says, "blend_mode" by BlendModeFromName), then
+  /// the cursor, visibility and opacity every widget reads.
+  bool ReadLightWidgetAttributes(GUI::CLightWidget& widget, const TAttributes& attributes);
+  /// The group cell of a placed widget: "layout_type" (row, layer_stack,
+  /// else column), "margin", "h_margin", "v_margin", "spacing", automatic
+  /// width and height (the size given to the cell where one is off and
+  /// applySize is set), the group cell attributes, the cell opened as the
+  /// current layout, "<id>.visible" published where referred. Null when a
+  /// step failed; the cell stays made and on the layout stack either way.
+  Layout::CGroupLayoutCell* CreateLightGroupCell(GUI::CLightWidget* widget, const TAttributes& attributes, int width,
+                                                 int height, bool autoWidth, bool autoHeight, bool applySize);
+  /// owned: a share of a host widget the cell keeps alive until after
+  /// itself (null: none).
+  Layout::CGroupLayoutCell* CreateNativeGroupCell(GUI::IWidget* widget, const TAttributes& attributes, int width,
+                                                  int height, bool autoWidth, bool autoHeight, bool applySize,
+                                                  std::shared_ptr<GUI::CWidget> owned = nullptr);
+  /// A native widget hosting light widgets (root its root light widget),
+  /// kept from then on by the cells of its tree: the cell, its opening queued in
+  /// its window, then its parent
+  /// level (the host, root, inside a GL host when "opengl" is "true" or the
+  /// level was) and an empty position level. True when the cell was made.
+  bool PlaceLightWidgetHost(GUI::CWidget* host, GUI::CLightWidget* root, const TAttributes& attributes, int width,
+                            int height, bool autoWidth, bool autoHeight, bool applySize);
+  /// Places a light widget: inside the current light parent after its last
+  /// light child (owned by the parent) unless there is none, hosting is off
+  /// or the element asks for a system widget ("system_widget" "true", or
+  /// "opengl" "true" outside a GL host); then it gets a native host of its
+  /// own (a GL adapter for "opengl", kept by the cells of its tree) placed by
+  /// PlaceLightWidgetHost. Mouse sensitive: with forceSensitive (also for
+  /// drag sources) unless "mouse_sensitive" is "false", else only when it
+  /// is "true". The widget is owned from then on. registerWidget: the skin
+  /// UI told of the widget (and of its host). False when a step failed;
+  /// the levels are pushed either way.
+  bool AddLightWidget(GUI::CLightWidget* widget, const TAttributes& attributes, bool forceSensitive, int width,
+                      int height, bool autoWidth, bool autoHeight, bool applySize, bool registerWidget);
+  /// Binds a control to the model object the attribute names (prefix +
+  /// name; for "action_id", prefix + "action" wins when present) when the
+  /// model links; an absent attribute still binds, failing there with the
+  /// lookup's message. The skin model disconnects the control, which must
+  /// outlive it.
+  void BindControl(const char* name, DataModel::Controls::CParamControl& control, const TAttributes& attributes,
+                   const char* prefix);
+  void BindControl(const char* name, DataModel::Controls::CStringControl& control, const TAttributes& attributes,
+                   const char* prefix);
+  void BindControl(const char* name, DataModel::Controls::CActionControl& control, const TAttributes& attributes,
+                   const char* prefix);
+  void BindControl(const char* name, DataModel::Controls::CParamViewer& viewer, const TAttributes& attributes,
+                   const char* prefix);
+  /// The attribute BindControl reads: prefix + name, or prefix + "action"
+  /// in place of "action_id" when the element has it.
+  static std::string BindingAttributeName(const char* name, const TAttributes& attributes, const char* prefix);
+  /// Whether object is a light widget this handler placed or hosts (the
+  /// stand-in levels carry cells).
+  bool IsLightWidget(const void* object) const;
+  /// "<id>.pushed" where referred: a writable boolean over the state, "up"
+  /// and "down". True when unwanted, else the model's answer.
+  bool ExposePushedState(DataModel::GUIWidgets::CPushableWidgetState& state, const TAttributes& attributes);
+  /// A skin element made by the application: the factory's widget placed
+  /// as a light widget, registered for both passes after the built-in
+  /// elements (so it replaces one of the same name). owned: the handler
+  /// destroys the factory. True.
+  bool AddCustomWidgetElement(const char* name, ICustomWidgetFactory* factory, bool owned);
   /// The font native tooltips draw with, found once by a tip made over a
   /// disabled window of its own (the default font when no window can be
   /// made); kept as long as the handler.
@@ -454,6 +532,11 @@ private:
   CMenuItemConnect* QueueMenuItem(const TAttributes& attributes, bool separator);
   bool OnView3D(const TAttributes& attributes);
   bool On3DObject(const TAttributes& attributes);
+  bool OnGLObject3D(const TAttributes& attributes);
+  /// Puts a 3-D object into the current container (owned by it, or by the
+  /// skin model outside a view), reads its attributes and makes it the
+  /// container of the elements inside.
+  bool Place3DObject(GUI::OpenGL::I3DObject* object, const TAttributes& attributes);
 
   // End handlers.
   bool EndLayout();
@@ -518,6 +601,14 @@ private:
   // The image readers' file lookups, kept for one parse.
   CImagePathCache mImagePaths;
   std::unique_ptr<Graphics::IFont> mTooltipFont;
+  // The light widgets placed or hosted during this build with the native
+  // host of their tree, so that a level whose light parent is a stand-in
+  // cell is never taken for one, and every cell placing one of them keeps
+  // the host alive.
+  std::unordered_map<const void*, std::shared_ptr<GUI::CWidget>> mLightWidgets;
+  class CCustomWidgetParser;
+  std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
+  void RegisterCustomWidgetHandlers(bool build);
 };
 
 } // namespace Wicker::AppEngine

@@ -7,6 +7,7 @@ namespace Wicker::Layout {
 class ILayoutCell;
 }
 namespace Wicker::GUI {
+class CLightWidget;
 class IWindow;
 class IWidgetBase;
 }
@@ -35,6 +36,9 @@ public:
   /// The widget made for an element that drags or takes drops, owned by
   /// the skin model; not owned here.
   virtual void RegisterElementWidget(const char* id, GUI::IWidgetBase* widget) { (void)id, (void)widget; }
+  /// A light widget placed for an element (its "id", maybe empty), owned by
+  /// its light parent or host; not owned here.
+  virtual void RegisterElementLightWidget(const char* id, GUI::CLightWidget* widget) { (void)id, (void)widget; }
   /// The window made for a WINDOW element (its "id", maybe empty), owned
   /// by the skin model; not owned here.
   virtual void RegisterElementWindow(const char* id, GUI::IWindow* window) { (void)id, (void)window; }

@@ -25,6 +25,14 @@
 #include "Wicker/GUI/CWindow.h"
 #include "Wicker/GUI/ICursor.h"
 #include "Wicker/GUI/Widgets/CPanelWidget.h"
+#include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
+#include "Wicker/Graphics/C2DEmptyGraphics.h"
+#include "Wicker/AppEngine/C3DGLScriptObject.h"
+#include "Wicker/GUI/OpenGL/C3DObjectBase.h"
+#include "Wicker/Graphics/CSVGGraphics.h"
+#include "Wicker/AppEngine/CSkinParserToXmlString.h"
+#include "Wicker/AppEngine/IParsedTemplate.h"
+#include <cmath>
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
 #include "Wicker/Layout/CTableLayoutCell.h"
@@ -83,8 +91,9 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"FILE_SELECT_MENU", &H::OnFileSelectMenu, nullptr});
     r.push_back({"LOAD_FONT", &H::OnLoadFont, nullptr});
     r.push_back({"VIEW_3D", &H::OnView3D, &H::EndView3D});
-    for (const char* name : {"XY_CURVES_3D", "COLOR_SURFACE_3D", "GRID_3D", "GL_OBJECT_3D"})
+    for (const char* name : {"XY_CURVES_3D", "COLOR_SURFACE_3D", "GRID_3D"})
       r.push_back({name, &H::On3DObject, &H::End3D});
+    r.push_back({"GL_OBJECT_3D", &H::OnGLObject3D, &H::End3D});
     r.push_back({"COLLECTION", &H::OnCollection, &H::EndCollection});
     r.push_back({"FOREACH", &H::OnForEach, &H::EndCollection});
     r.push_back({"SYSTEM_PARAM_CHECKBOX", &H::OnSystemParamCheckBox, &H::EndWidget});
@@ -104,6 +113,7 @@ void CSkinUIElementsHandler::RegisterBuildHandlers() {
     if (row.end != nullptr)
       mParser->RegisterEndHandler(row.name, this, row.end);
   }
+  RegisterCustomWidgetHandlers(true);
 }
 
 namespace {
@@ -222,36 +232,46 @@ bool CSkinUIElementsHandler::OnTableRow(const TAttributes& attributes) {
 
 bool CSkinUIElementsHandler::OnWidget(const TAttributes& attributes) {
   bool result = StartElementScope(attributes);
-  auto* cell = NewGroupCell(attributes, 0, 0, 0, Layout::kLayoutColumn);
-  cell->SetDisplay(!AttributeEquals(attributes, "visible", "false"));
-  Layout::CLayoutOptions options;
-  ReadLayoutOptions(options, attributes);
-  OpenLayoutLevel(cell, options);
+  // The least widget of the row: a light widget over empty graphics that
+  // hit inside their bounds, placed as every light widget is.
+  auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::C2DEmptyGraphics(true, true), 1);
+  const int width = AbsoluteSize(attributes, "width");
+  const int height = AbsoluteSize(attributes, "height");
   // The cursor and the drag and drop steps of the common widget attributes:
-  // an element that drags or takes drops gets a native widget of the
+  // an element that drags or takes drops needs a native widget of the
   // toolkit to carry them (and its cursor), and so does an element whose
   // focus or opacity the skin refers to.
-  std::unique_ptr<GUI::ICursor> cursor(ReadCursor(attributes));
   const std::string id = HasText(attributes.GetValue("id")) ? attributes.GetValue("id") : "";
   const bool dragDrop =
       attributes.GetValue("drop_target_ids") != nullptr || HasText(attributes.GetValue("drag_source_ids"));
   const bool referred = !id.empty() && (mModelFactory.IsWanted((id + ".focus").c_str()) ||
                                         mModelFactory.IsWanted((id + ".opacity").c_str()));
-  if (!mModelFactory.IsDryBuild() && (dragDrop || referred)) {
-    auto* widget = new GUI::Widgets::CPanelWidget;
-    AddOwnedObject(mModelFactory.GetTargetModel(), widget);
-    if (cursor)
-      widget->SetCursor(cursor.get());
-    mSkinUI->RegisterElementWidget(attributes.GetValue("id"), widget);
+  const SWidgetLevel enclosing = GetCurrentParent();
+  result =
+      AddLightWidget(widget, attributes, false, width, height, width < 0, height < 0, true, dragDrop || referred) &&
+      result;
+  Layout::IGroupLayoutCell* cell = GetCurrentLayout();
+  // A hidden widget leaves its place to the others.
+  if (AttributeEquals(attributes, "visible", "false"))
+    cell->SetDisplay(false);
+  // A widget that got a native host of its own has them there already.
+  const bool hosted = GetCurrentParent().native != enclosing.native;
+  if (!hosted && !mModelFactory.IsDryBuild() && (dragDrop || referred)) {
+    auto* panel = new GUI::Widgets::CPanelWidget;
+    AddOwnedObject(mModelFactory.GetTargetModel(), panel);
+    if (std::unique_ptr<GUI::ICursor> cursor{ReadCursor(attributes)})
+      panel->SetCursor(cursor.get());
+    mSkinUI->RegisterElementWidget(attributes.GetValue("id"), panel);
     if (dragDrop)
-      result = ReadDragDropAttributes(*widget, attributes, nullptr) && result;
-    result = ReadWidgetObjectAttributes(*widget, attributes) && result;
-    // Queued before its level opens: it goes above the enclosing level's
-    // last native widget.
-    QueueWidgetOpen(widget, cell);
+      result = ReadDragDropAttributes(*panel, attributes, nullptr) && result;
+    result = ReadWidgetObjectAttributes(*panel, attributes) && result;
+    // It goes above the enclosing level's last native widget: queued from
+    // that level, the widget's own level set aside meanwhile.
+    const SWidgetLevel inner = mPositions.back();
+    mPositions.pop_back();
+    QueueWidgetOpen(panel, cell);
+    mPositions.push_back(inner);
   }
-  OpenWidgetLevel(cell);
-  mSkinUI->RegisterElementCell(attributes.GetValue("id"), cell);
   return result;
 }
 
@@ -471,17 +491,36 @@ bool CSkinUIElementsHandler::OnLoadFont(const TAttributes& attributes) {
 
 bool CSkinUIElementsHandler::OnView3D(const TAttributes& attributes) {
   const bool result = OnWidget(attributes);
-  m3DContainers.push_back(NewToken());
+  // The view's root object, which the 3-D elements inside go into; the
+  // viewer that draws it comes with the GL widgets' elements.
+  auto* root = new GUI::OpenGL::C3DCompositeObject;
+  AddOwnedObject(mModelFactory.GetTargetModel(), root);
+  m3DContainers.push_back(static_cast<GUI::OpenGL::I3DObject*>(root));
   mLast3D = nullptr;
   return result;
 }
-
-bool CSkinUIElementsHandler::On3DObject(const TAttributes&) {
-  m3DContainers.push_back(NewToken());
-  mLast3D = nullptr;
-  return true;
+bool CSkinUIElementsHandler::On3DObject(const TAttributes& attributes) {
+  // The least object of the row: a group of its children.
+  return Place3DObject(new GUI::OpenGL::C3DCompositeObject, attributes);
 }
 
+bool CSkinUIElementsHandler::OnGLObject3D(const TAttributes& attributes) {
+  // Drawn by a script, which comes with the script engine.
+  return Place3DObject(new C3DGLScriptObject(nullptr), attributes);
+}
+
+bool CSkinUIElementsHandler::Place3DObject(GUI::OpenGL::I3DObject* object, const TAttributes& attributes) {
+  // Into the current container (which owns it), after the objects placed
+  // before it; outside a view the skin model keeps it.
+  if (auto* container = static_cast<GUI::OpenGL::I3DObject*>(GetCurrent3DContainer()))
+    container->AddChild(object, nullptr);
+  else
+    AddOwnedObject(mModelFactory.GetTargetModel(), object);
+  const bool result = Read3DObjectAttributes(*object, attributes);
+  m3DContainers.push_back(object);
+  mLast3D = nullptr;
+  return result;
+}
 bool CSkinUIElementsHandler::EndLayout() {
   PopStyleScope();
   return true;
@@ -551,12 +590,51 @@ bool CSkinUIElementsHandler::EndSvg() {
   Containers::INamedAttributes* attributes = nullptr;
   std::unique_ptr<IParsedTemplate> content(mParser->TakeRecordedContent(attributes));
   bool result = content != nullptr;
+  std::string xml;
   if (result) {
-    // The element's own size in skin units; the SVG drawing that would
-    // measure an absent one comes with the graphics widgets.
-    Containers::CNamedAttributes saved(mSvgAttributes);
-    result = OnWidget(saved);
-    EndWidget();
+    // The subtree written back out as the SVG document's body.
+    CSkinParserToXmlString writer(mLog);
+    std::unique_ptr<IParsedTemplateInstance> instance(content->Instantiate(nullptr, &writer));
+    if (instance != nullptr)
+      instance->Play();
+    xml = writer.GetXmlString().CStr();
+    result = !xml.empty();
+  }
+  if (result) {
+    const Containers::CNamedAttributes saved(mSvgAttributes);
+    // The document takes the element's attributes but its size, which the
+    // widget decides.
+    Containers::CNamedAttributes document(saved);
+    document.Remove("width");
+    document.Remove("height");
+    result = StartElementScope(saved);
+    const double scale = GetPixelScale();
+    auto* graphics = new Graphics::CSVGSourceGraphics;
+    graphics->SetSource(xml.c_str(), document);
+    graphics->SetScale(scale);
+    // Margins from the skin held like every extent, so the sizes they add
+    // up to stay integers.
+    auto extent = [](double v) {
+      return std::isfinite(v) ? std::clamp(v, double(-kMaxExtent), double(kMaxExtent)) : 0.0;
+    };
+    const double margin = extent(GetDoubleAttribute(saved, "margin", 0.0));
+    graphics->SetMarginX(extent(GetDoubleAttribute(saved, "h_margin", margin)) * scale);
+    graphics->SetMarginY(extent(GetDoubleAttribute(saved, "v_margin", margin)) * scale);
+    graphics->UpdateNaturalSize();
+    auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(graphics, 1);
+    const int width = GetExtentAttribute(saved, "width", -1);
+    const int height = GetExtentAttribute(saved, "height", -1);
+    // In skin units: the picture's own size where the element gives none.
+    auto unscaled = [scale](int pixels) { return scale > 0.0 ? int(std::lround(pixels / scale)) : 0; };
+    const Core::C2DSize natural = graphics->GetSize();
+    const int cellWidth = width != -1 ? width : unscaled(natural.GetWidth());
+    const int cellHeight = height != -1 ? height : unscaled(natural.GetHeight());
+    result = AddLightWidget(widget, saved, false, cellWidth, cellHeight, false, false, true, true) && result;
+    if (width != -1 && height != -1)
+      widget->SetSize(Core::C2DSize(int(std::lround(std::clamp(width, 0, kMaxExtent) * scale)),
+                                    int(std::lround(std::clamp(height, 0, kMaxExtent) * scale))));
+    PopWidgetContext();
+    PopStyleScope();
   }
   mSvgAttributes.Clear();
   return result;

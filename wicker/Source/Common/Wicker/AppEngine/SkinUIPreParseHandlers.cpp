@@ -74,6 +74,7 @@ void CSkinUIElementsHandler::RegisterPreParseHandlers() {
   p.RegisterStartHandler("VIEW_3D", this, &H::PreView3D);
   // GL objects name the ids their script requires, as SCRIPT does.
   p.RegisterStartHandler("GL_OBJECT_3D", this, &H::PreRequiresOnly);
+  RegisterCustomWidgetHandlers(false);
 }
 
 bool CSkinUIElementsHandler::PreParseDragDropIds(const TAttributes& attributes) {

@@ -13,6 +13,10 @@ namespace Wicker::Graphics {
 namespace {
 
 int RoundHalfAway(double v) {
+  // Sizes come from skins' pictures: held inside the int range, NaN as 0.
+  if (std::isnan(v))
+    return 0;
+  v = std::clamp(v, -1.0e9, 1.0e9);
   return int(v >= 0 ? v + 0.5 : v - 0.5);
 }
 
