@@ -5,9 +5,10 @@
 namespace Wicker::AppEngine {
 
 void CSkinModelExposure::Insert(const std::string& id) {
-  if (id.find('*') != std::string::npos)
-    mPatterns.insert(id);
-  else
+  if (id.find('*') != std::string::npos) {
+    if (mPatterns.insert(id).second)
+      mPatternScan.push_back(id);
+  } else
     mIds.insert(id);
 }
 
@@ -49,9 +50,9 @@ bool CSkinModelExposure::Matches(const char* pattern, const char* text) {
 bool CSkinModelExposure::IsExposed(const char* id) const {
   if (id == nullptr)
     return false;
-  if (mIds.count(id) != 0)
+  if (mIds.find(std::string_view(id)) != mIds.end())
     return true;
-  for (const std::string& pattern : mPatterns)
+  for (const std::string& pattern : mPatternScan)
     if (Matches(pattern.c_str(), id))
       return true;
   return false;
@@ -67,7 +68,7 @@ void CSkinModelExposure::CopyTo(ISkinModelExposure& target, const char* prefix, 
       target.AddId(entry.c_str());
   };
   // The target may be this record: copy first.
-  const std::unordered_set<std::string> ids = mIds;
+  const auto ids = mIds;
   const std::set<std::string> patterns = mPatterns;
   for (const std::string& entry : ids)
     pass(entry);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "Wicker/AppEngine/ISkinModelExposure.h"
 
@@ -18,6 +21,7 @@ public:
   void Clear() {
     mIds.clear();
     mPatterns.clear();
+    mPatternScan.clear();
   }
   bool IsEmpty() const { return mIds.empty() && mPatterns.empty(); }
 
@@ -28,8 +32,17 @@ public:
 private:
   void Insert(const std::string& id);
 
-  std::unordered_set<std::string> mIds;
+  // Looked up by the asked text itself: a build asks for every id it may
+  // make, so no copy of the text is made per question.
+  struct SIdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+  std::unordered_set<std::string, SIdHash, std::equal_to<>> mIds;
   std::set<std::string> mPatterns;
+  // The same patterns side by side in the order they came, for the scan of
+  // every question that no exact id answers.
+  std::vector<std::string> mPatternScan;
 };
 
 } // namespace Wicker::AppEngine
