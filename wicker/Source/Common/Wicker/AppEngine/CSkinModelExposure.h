@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
   void Clear() {
     mIds.clear();
     mPatterns.clear();
-    mPatternScan.clear();
+    mPatternsByHead.clear();
+    mHeadLengths.clear();
   }
   bool IsEmpty() const { return mIds.empty() && mPatterns.empty(); }
 
@@ -40,9 +42,11 @@ private:
   };
   std::unordered_set<std::string, SIdHash, std::equal_to<>> mIds;
   std::set<std::string> mPatterns;
-  // The same patterns side by side in the order they came, for the scan of
-  // every question that no exact id answers.
-  std::vector<std::string> mPatternScan;
+  // The same patterns by their text before the first '*' (their head): an id
+  // is matched only against the patterns whose head it starts with, found by
+  // one lookup per head length in use, not by a scan of every pattern.
+  std::unordered_map<std::string, std::vector<std::string>, SIdHash, std::equal_to<>> mPatternsByHead;
+  std::vector<std::size_t> mHeadLengths; ///< ascending, each once
 };
 
 } // namespace Wicker::AppEngine
