@@ -344,6 +344,8 @@ TEST(SkinModelCurveElements, HistoriesAndSurfaceReadings) {
       << f.log.Lines(0);
   EXPECT_EQ(f.Get<IConstCaptureParam>("h.paused")->GetValue(), 1.0);
   EXPECT_EQ(f.Get<IConstCaptureParam>("h.refresh_time_ms")->GetValue(), 40.0);
+  // Without "duration_ms" the histories keep 5000 ms: the time axis starts 5 s back.
+  EXPECT_EQ(f.Get<DataModel::IConstCaptureCurve>("h")->GetInfo()->GetXInfo()->GetMin(), -5.0);
   EXPECT_EQ(f.Get<IConstCaptureParam>("at")->GetValue(), 7.0);
   // An animator moves its target over time (the recorder never ticks: it
   // only has to be running).
@@ -358,6 +360,7 @@ TEST(SkinModelCurveElements, HistoriesAndSurfaceReadings) {
   SFactoryFixture b(nullptr, &timers);
   ASSERT_TRUE(b.Parse(Model("<CURVE id='c'/><SURFACE_FROM_CURVE_OVER_TIME id='sh' curve_id='c'/>"))) << b.log.Lines(0);
   EXPECT_EQ(b.Get<IConstCaptureParam>("sh.paused")->GetValue(), 0.0);
+  EXPECT_EQ(b.Get<DataModel::IConstCaptureSurface>("sh")->GetInfo()->GetXInfo()->GetMin(), -5.0);
   EXPECT_FALSE(b.Parse(Model("<SURFACE_FROM_CURVE_OVER_TIME curve_id='c'/>")));
   EXPECT_EQ(a.Get<DataModel::IConstCaptureCurve>("sum")->GetValue().Evaluate(2), 6.0);
   SFactoryFixture g;
