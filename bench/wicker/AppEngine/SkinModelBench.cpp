@@ -1,6 +1,7 @@
 // A generated model (20 included files, 50 template instances, about 2 000
-// MODEL elements of the parameter, curve, string, link, action and timer
-// families, a fifth of them links) preprocessed alone into a counting
+// MODEL elements of the parameter, curve and surface, string and property,
+// link, action, trigger and timer, collection, group and list families, a
+// fifth of them links) preprocessed alone into a counting
 // handler, then pre-parsed and built through the model factory with its
 // stages. Bytes per element are the heap bytes the built model keeps
 // (glibc's count, allocator overhead included).
@@ -35,23 +36,40 @@ std::string Element(int file, int i) {
   const std::string id = "f" + std::to_string(file) + "_" + std::to_string(i);
   // The parameter two elements before (elements 0, 5, 10, ... are ones).
   const std::string before = "f" + std::to_string(file) + "_" + std::to_string(i - 2);
+  const std::string fileId = "f" + std::to_string(file) + "_";
   switch (i % 5) {
   case 0:
     return "<PARAM id='" + id + "' min='0' max='$RANGE$' default='1' persistent='true'/>";
   case 1:
-    return i % 10 == 1 ? "<STRING id='" + id + "' default='text " + id + "' persistent='true'/>"
-                       : "<CURVE id='" + id + "' persistent='true'/>";
+    if (i % 10 == 1)
+      return "<STRING id='" + id + "' default='text " + id + "' persistent='true'/>";
+    return i % 20 == 6 ? "<CURVE id='" + id + "' persistent='true'/>"
+                       : "<SURFACE id='" + id + "' z_default='0.5' persistent='true'/>";
   case 2:
-    return i % 10 == 2 ? "<FORMULA_PARAM id='" + id + "' formula='2*" + before + "' max='100' persistent='true'/>"
-                       : "<TIMER id='" + id + "' refresh_time_ms='100' enabled='false'/>";
+    if (i % 10 == 2)
+      return "<FORMULA_PARAM id='" + id + "' formula='2*" + before + "' max='100' persistent='true'/>";
+    // Every other timer runs the action after it.
+    return "<TIMER id='" + id + "' refresh_time_ms='100' enabled='false'/>" +
+           (i % 20 == 7
+                ? "<ACTION_TRIGGER event_id='" + id + ".elapsed' action_id='" + fileId + std::to_string(i + 1) + "'/>"
+                : std::string());
   case 3:
+    if (i % 20 == 13)
+      return "<GROUP id='" + id + "' object_ids='" + fileId + std::to_string(i - 3) + "' persistent='true'/>";
+    if (i % 20 == 18)
+      return "<PROPERTY id='" + id + "' persistent='true'/>";
     return "<FUNCTION_INVOKE_ACTION id='" + id +
            "' function='OpenUrl' arg_url=\"'https://a.example/'\" "
            "persistent='true'/>";
   default:
-    return "<PARAM_LINK from='f" + std::to_string(file) + "_" + std::to_string(i - 4) + "' to='" + id + "_t'/>" +
-           "<PARAM id='" + id + "_t' max='$RANGE$' persistent='true'/>";
+    return "<PARAM_LINK from='" + fileId + std::to_string(i - 4) + "' to='" + id + "_t'/>" + "<PARAM id='" + id +
+           "_t' max='$RANGE$' persistent='true'/>";
   }
+}
+
+// The elements Element(file, i) writes.
+int ElementCount(int i) {
+  return i % 5 == 4 || i % 20 == 7 ? 2 : 1;
 }
 
 struct SGeneratedModel {
@@ -71,8 +89,15 @@ struct SGeneratedModel {
       std::string part = "<MODEL_PART>\n";
       for (int i = 0; i < kPerFile; ++i) {
         part += Element(f, i) + "\n";
-        elements += i % 5 == 4 ? 2 : 1;
+        elements += ElementCount(i);
       }
+      // A collection of two items and an id list per file.
+      const std::string fileId = "f" + std::to_string(f) + "_";
+      part += "<COLLECTION id='" + fileId +
+              "bands' count='2' persistent='true'><PARAM id='$item_id$.gain' "
+              "persistent='true'/></COLLECTION>\n<EXPOSED_OBJECTS object_ids='" +
+              fileId + "0;" + fileId + "5'/>\n";
+      elements += 3;
       part += "</MODEL_PART>\n";
       lmx::test::writeFile(folder.path() + "/" + name, part);
     }
@@ -102,8 +127,9 @@ struct SCountingHandler {
 void BM_PreprocessGeneratedModel(benchmark::State& state) {
   CSkinParser parser(nullptr);
   SCountingHandler counter;
-  for (const char* name : {"MODEL", "PARAM", "STRING", "CURVE", "FORMULA_PARAM", "TIMER", "FUNCTION_INVOKE_ACTION",
-                           "PARAM_LINK", "MODEL_PART"})
+  for (const char* name :
+       {"MODEL", "PARAM", "STRING", "CURVE", "SURFACE", "FORMULA_PARAM", "TIMER", "ACTION_TRIGGER",
+        "FUNCTION_INVOKE_ACTION", "GROUP", "PROPERTY", "PARAM_LINK", "COLLECTION", "EXPOSED_OBJECTS", "MODEL_PART"})
     parser.RegisterStartHandler(name, &counter, &SCountingHandler::Start);
   parser.SetRootElementName("MODEL");
   for (auto _ : state) {

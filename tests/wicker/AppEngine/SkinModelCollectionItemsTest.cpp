@@ -127,6 +127,20 @@ TEST(SkinModelCollectionItems, EmptyIdDropsTheContent) {
   EXPECT_TRUE(f.log.Has("Cannot create collection, id field is empty.", 0));
 }
 
+TEST(SkinModelCollectionItems, ALaterItemLinkedToAnEarlierItemsObjectsLetsGoFirst) {
+  // The second item's link finds the first item's parameters in the parent
+  // (its own are refused as duplicates); clearing the model must end that
+  // link before the first item's parameters are destroyed.
+  SFactoryFixture f;
+  f.Parse("<MODEL><COLLECTION id='many' count='2'><PARAM id='left' max='10' default='3'/><PARAM id='right' "
+          "max='10'/><PARAM_LINK from='left' to='right'/></COLLECTION></MODEL>");
+  ASSERT_TRUE(f.Has("left"));
+  EXPECT_EQ(f.Get<DataModel::IConstCaptureParam>("right")->GetValue(), 3.0);
+  f.model.Clear();
+  EXPECT_FALSE(f.Has("left"));
+  EXPECT_FALSE(f.Has("many"));
+}
+
 TEST(SkinModelCollectionItems, ATopLevelModelHoldsAtMost16384Items) {
   SFactoryFixture f;
   std::unique_ptr<CSkinParser::CPublicState> state(f.parser.CreatePublicState(CSkinParser::CPublicState::kPaths));

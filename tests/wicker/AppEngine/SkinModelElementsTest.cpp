@@ -2,7 +2,11 @@
 // switches, actions of the registered types, scripts through a recording
 // engine, timers and the id lists.
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "SkinModelFactoryTestSupport.h"
 #include "SkinModelTestObjects.h"
@@ -340,6 +344,8 @@ TEST(SkinModelCurveElements, HistoriesAndSurfaceReadings) {
       << f.log.Lines(0);
   EXPECT_EQ(f.Get<IConstCaptureParam>("h.paused")->GetValue(), 1.0);
   EXPECT_EQ(f.Get<IConstCaptureParam>("h.refresh_time_ms")->GetValue(), 40.0);
+  // Without "duration_ms" the histories keep 5000 ms: the time axis starts 5 s back.
+  EXPECT_EQ(f.Get<DataModel::IConstCaptureCurve>("h")->GetInfo()->GetXInfo()->GetMin(), -5.0);
   EXPECT_EQ(f.Get<IConstCaptureParam>("at")->GetValue(), 7.0);
   // An animator moves its target over time (the recorder never ticks: it
   // only has to be running).
@@ -354,6 +360,7 @@ TEST(SkinModelCurveElements, HistoriesAndSurfaceReadings) {
   SFactoryFixture b(nullptr, &timers);
   ASSERT_TRUE(b.Parse(Model("<CURVE id='c'/><SURFACE_FROM_CURVE_OVER_TIME id='sh' curve_id='c'/>"))) << b.log.Lines(0);
   EXPECT_EQ(b.Get<IConstCaptureParam>("sh.paused")->GetValue(), 0.0);
+  EXPECT_EQ(b.Get<DataModel::IConstCaptureSurface>("sh")->GetInfo()->GetXInfo()->GetMin(), -5.0);
   EXPECT_FALSE(b.Parse(Model("<SURFACE_FROM_CURVE_OVER_TIME curve_id='c'/>")));
   EXPECT_EQ(a.Get<DataModel::IConstCaptureCurve>("sum")->GetValue().Evaluate(2), 6.0);
   SFactoryFixture g;
@@ -386,6 +393,104 @@ TEST(SkinModelLinkElements, EnabledSwitchesAndModes) {
     EXPECT_EQ(f.Get<IConstCaptureParam>("l.enabled")->GetValue(), c.enabled) << c.attributes;
     EXPECT_EQ(f.Get<IConstCaptureParam>("l.mode")->GetValue(), c.mode) << c.attributes;
   }
+}
+
+TEST(SkinModelLinkElements, OnlyModifyHoldsTheValueBackUntilTheSourceMoves) {
+  struct SCase {
+    const char* condition;
+    double target; // after the build
+  };
+  for (const SCase& c : {SCase{"modify", 0}, SCase{"Modify", 3}, SCase{"", 3}}) {
+    SFactoryFixture f;
+    ASSERT_TRUE(f.Parse(Model(std::string("<PARAM id='a' max='10' default='3'/><PARAM id='b' max='10'/>"
+                                          "<PARAM_LINK from='a' to='b' trigger_condition='") +
+                              c.condition + "'/>")));
+    EXPECT_EQ(f.Get<IConstCaptureParam>("b")->GetValue(), c.target) << c.condition;
+    f.Get<ICaptureParam>("a")->SetValue(4);
+    EXPECT_EQ(f.Get<IConstCaptureParam>("b")->GetValue(), 4.0) << c.condition;
+  }
+}
+
+TEST(SkinModelLinkElements, AFormulaWinsOverTheResponseCurve) {
+  // The target after the source moved to 3, for a link's response settings.
+  auto follow = [](const char* response) {
+    SFactoryFixture f;
+    EXPECT_TRUE(f.Parse(Model(std::string("<PARAM id='a' max='10'/><PARAM id='b' max='100'/>"
+                                          "<PARAM_LINK from='a' to='b' ") +
+                              response + "/>")));
+    f.Get<ICaptureParam>("a")->SetValue(3);
+    return f.Get<IConstCaptureParam>("b")->GetValue();
+  };
+  const double formula = follow("formula='2*x'");
+  EXPECT_EQ(follow("formula='2*x' response_curve='square'"), formula);
+  EXPECT_NE(follow("response_curve='square'"), follow(""));
+}
+
+TEST(SkinModelLinkElements, ALinkWithoutIdPublishesNoSwitches) {
+  SFactoryFixture f;
+  ASSERT_TRUE(f.Parse(Model("<PARAM id='a'/><PARAM id='b'/><PARAM_LINK from='a' to='b' mode='diff' enabled='false'/>"
+                            "<PARAM_CONNECTION id1='a' id2='b'/>")));
+  std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(f.model.GetObjects().CreateIdIterator());
+  std::vector<std::string> published;
+  // Everything but the parameters' own sub-objects and the model's "alive".
+  for (ids->First(); !ids->IsEnd(); ids->Next()) {
+    const std::string id = ids->GetValue();
+    if (id.rfind("a.", 0) != 0 && id.rfind("b.", 0) != 0 && id.rfind("alive", 0) != 0)
+      published.push_back(id);
+  }
+  std::sort(published.begin(), published.end());
+  EXPECT_EQ(published, std::vector<std::string>({"a", "b"}));
+}
+
+TEST(SkinModelLinkElements, AnEmptyTriggerMinHoldsBackSourcesBelowZero) {
+  struct SCase {
+    const char* attributes;
+    double afterNegative; // the target once the source went to -5
+  };
+  for (const SCase& c : {SCase{"", -5}, SCase{"trigger_min=''", 2}, SCase{"trigger_min='-6'", -5}}) {
+    SFactoryFixture f;
+    ASSERT_TRUE(f.Parse(Model(std::string("<PARAM id='a' min='-10' max='10' default='1'/>"
+                                          "<PARAM id='out' min='-10' max='10'/>"
+                                          "<PARAM_MULTI_LINK from='a' to='out' mux_function='max' ") +
+                              c.attributes + "/>")))
+        << f.log.Lines(0);
+    f.Get<ICaptureParam>("a")->SetValue(2);
+    EXPECT_EQ(f.Get<IConstCaptureParam>("out")->GetValue(), 2.0) << c.attributes;
+    f.Get<ICaptureParam>("a")->SetValue(-5);
+    EXPECT_EQ(f.Get<IConstCaptureParam>("out")->GetValue(), c.afterNegative) << c.attributes;
+    f.Get<ICaptureParam>("a")->SetValue(5);
+    EXPECT_EQ(f.Get<IConstCaptureParam>("out")->GetValue(), 5.0) << c.attributes;
+  }
+}
+
+TEST(SkinModelLinkElements, OnlyConstraintFalseFreesAConnection) {
+  struct SCase {
+    const char* constraint; // null: absent
+    bool constrained;
+  };
+  for (const SCase& c : {SCase{nullptr, true}, SCase{"no", true}, SCase{"False", true}, SCase{"false", false}}) {
+    SFactoryFixture f;
+    std::string element = "<PARAM_CONNECTION id1='wide' id2='narrow' ";
+    if (c.constraint != nullptr)
+      element += std::string("constraint='") + c.constraint + "'";
+    ASSERT_TRUE(
+        f.Parse(Model("<PARAM id='wide' min='0' max='10'/><PARAM id='narrow' min='0' max='5'/>" + element + "/>")))
+        << f.log.Lines(0);
+    f.Get<ICaptureParam>("wide")->SetValue(8);
+    const double narrow = f.Get<IConstCaptureParam>("narrow")->GetValue();
+    EXPECT_EQ(narrow, 5.0) << (c.constraint ? c.constraint : "(absent)");
+    // Constrained, the first end is held where the second could follow.
+    EXPECT_EQ(f.Get<IConstCaptureParam>("wide")->GetValue(), c.constrained ? narrow : 8.0)
+        << (c.constraint ? c.constraint : "(absent)");
+  }
+}
+
+TEST(SkinModelLinkElements, AOneToOneLinkTakesItsEndsWhole) {
+  SFactoryFixture f;
+  EXPECT_FALSE(f.Parse(Model("<STRING id='a' default='x'/><STRING id='b'/><STRING id='c'/>"
+                             "<STRING_LINK from='a;b' to='c'/>")));
+  EXPECT_TRUE(f.log.Has("a;b: Unknown identifier (object does not exist).", 0)) << f.log.Lines(0);
+  EXPECT_STREQ(f.Get<IConstCaptureString>("c")->GetValue(), "");
 }
 
 TEST(SkinModelLinkElements, AMultiLinkMixesItsSources) {

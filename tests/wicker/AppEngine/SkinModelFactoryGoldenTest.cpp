@@ -44,8 +44,8 @@ TEST_P(SkinModelFactoryGolden, ListsItsGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, SkinModelFactoryGolden,
-                         ::testing::Values("params", "curves", "surfaces", "strings", "links", "actions", "lists",
-                                           "collections"));
+                         ::testing::Values("params", "curves", "surfaces", "strings", "links", "connections", "actions",
+                                           "lists", "collections"));
 
 TEST(SkinModelFactoryGoldenDuplicate, ADuplicateIdAnswersFalseWithTheModelsMessage) {
   CFactoryLog log;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SkinModelTestObjects.h"
+#include "Wicker/AppEngine/CSkinCollection.h"
 #include "Wicker/AppEngine/CSkinModel.h"
 #include "Wicker/DataModel/Objects/CCaptureCurve.h"
 #include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
@@ -52,6 +53,7 @@ struct SAllKinds {
                             true);
     model.AddConstCustomProperty(
         "snapshot", static_cast<IConstCaptureCustomProperty*>(new Objects::CCaptureCustomProperty), nullptr, true);
+    model.AddCollection("bands", static_cast<DataModel::ICollection*>(new CSkinCollection("bands")), nullptr, true);
     log.entries.clear();
   }
 };
@@ -69,6 +71,7 @@ const SKindRow kRows[] = {
     {"read only custom property", "snapshot", "gain", Lookup<IConstCaptureCustomProperty>()},
     {"action", "reset", "gain", Lookup<Objects::IConstAction>()},
     {"event", "tick", "gain", Lookup<Core::IEventProvider>()},
+    {"read only collection", "bands", "gain", Lookup<DataModel::IConstCollection>()},
     {"parameter info", "gain.info", "gain", Lookup<Objects::IConstParamInfo>()},
 };
 

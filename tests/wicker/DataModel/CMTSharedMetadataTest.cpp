@@ -9,6 +9,8 @@
 #include "TestMetadata.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
+#include "Wicker/Serialization/CMemDataObject.h"
+#include "Wicker/Serialization/IValueSerializable.h"
 
 namespace Wicker::DataModel::Objects {
 namespace {
@@ -105,6 +107,58 @@ TEST(CMTSharedMetadata, FactoriesAreAskedFirstAndInOrder) {
 }
 
 // The persistence policy reads the standard items through the proxies.
+// A model state saves an item through its value writer, restores it through
+// its reader and hears it change through its event; each comes from the
+// metadata as a proxy of its own.
+TEST(CMTSharedMetadata, ItemsAnswerTheirSerialisationDescriptionAndEvent) {
+  CMTSharedMetadata metadata;
+  metadata.AddLocked(false);
+  metadata.AddPersistenceContext("preset");
+  struct SCounter : Core::ICommand {
+    void Execute() override { ++count; }
+    int count = 0;
+  } changed;
+  const char* eventId = TTypeInfo<Core::IValueChangedEventProvider>::GetId();
+  auto* event = static_cast<Core::IValueChangedEventProvider*>(metadata.CreateObject("locked", eventId, 0));
+  ASSERT_NE(event, nullptr);
+  event->GetValueChangedEvent()->AddListener(&changed);
+
+  const char* infoId = TTypeInfo<IConstObjectInfo>::GetId();
+  auto* info = static_cast<IConstObjectInfo*>(metadata.CreateObject("locked", infoId, 0));
+  ASSERT_NE(info, nullptr);
+  EXPECT_STREQ(info->GetName(), "Locked");
+  EXPECT_TRUE(metadata.DestroyObject(info, infoId));
+
+  // Written as the writable item, read back into it: the value and the
+  // event travel.
+  const char* serialId = TTypeInfo<Serialization::IValueSerializable>::GetId();
+  auto* value = static_cast<Serialization::IValueSerializable*>(metadata.CreateObject("locked", serialId, 0));
+  ASSERT_NE(value, nullptr);
+  Serialization::CMemDataObject one;
+  auto* param = static_cast<ICaptureParam*>(metadata.CreateObject("locked", TTypeInfo<ICaptureParam>::GetId(), 0));
+  ASSERT_NE(param, nullptr);
+  param->SetValue(1);
+  EXPECT_EQ(changed.count, 1);
+  ASSERT_TRUE(value->Serialize(&one));
+  param->SetValue(0);
+  ASSERT_TRUE(value->DeSerialize(&one));
+  EXPECT_EQ(ReadItem<IConstCaptureParam>(metadata, "locked"), 1.0);
+  EXPECT_EQ(changed.count, 3);
+  EXPECT_TRUE(metadata.DestroyObject(param, TTypeInfo<ICaptureParam>::GetId()));
+  EXPECT_TRUE(metadata.DestroyObject(value, serialId));
+
+  // The read-only item can be written out but offers no reader.
+  const char* readerId = TTypeInfo<Serialization::IValueDeSerialize>::GetId();
+  EXPECT_EQ(metadata.CreateObject("persistence_context", readerId, 0), nullptr);
+  const char* writerId = TTypeInfo<Serialization::IValueSerialize>::GetId();
+  void* writer = metadata.CreateObject("persistence_context", writerId, 0);
+  EXPECT_NE(writer, nullptr);
+  EXPECT_TRUE(metadata.DestroyObject(writer, writerId));
+
+  event->GetValueChangedEvent()->RemoveListener(&changed);
+  EXPECT_TRUE(metadata.DestroyObject(event, eventId));
+}
+
 TEST(CMTSharedMetadata, PolicyHonoursStandardItems) {
   struct CContext : Containers::IConstNamedAttributes {
     const char* name;

@@ -6,11 +6,13 @@
 #include <string>
 #include <unordered_set>
 
+#include "Wicker/AppEngine/MetadataStateProxies.h"
 #include "Wicker/AppEngine/ModelStateInterfaces.h"
 #include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Objects/CCurveInfo.h"
 #include "Wicker/DataModel/Objects/CSurfaceInfo.h"
+#include "Wicker/Runtime/CDynamicObjectsDictionary.h"
 #include "Wicker/Serialization/TStdContainerSerializer.h"
 
 namespace Wicker::AppEngine {
@@ -98,10 +100,25 @@ bool CModelState::Capture(const Runtime::IConstDynamicObjectsDictionary& objects
   if (context != nullptr)
     mContext = *context;
   mPartial = partial;
-  return CaptureAt(objects, 0);
+  return CaptureAt(objects, 0, 0);
 }
 
-bool CModelState::CaptureAt(const Runtime::IConstDynamicObjectsDictionary& objects, int depth) {
+void CModelState::CaptureMetadata(const char* id, const IConstObjectInfo* info, int depth, int metadataDepth) {
+  const Runtime::IClonableNamedObjectsFactory* metadata = info != nullptr ? info->GetMetadata() : nullptr;
+  // Metadata may describe itself again; deeper levels are not kept.
+  if (metadata == nullptr || metadataDepth >= kMaxMetadataDepth)
+    return;
+  Runtime::CDynamicObjectsDictionary items;
+  if (!BuildMetadataProxiesForSave(*metadata, items, &mContext, &Policy()))
+    return;
+  meta.emplace_back((std::string(id) + ".meta").c_str(), CModelState());
+  CModelState& nested = meta.back().value;
+  nested.mContext = mContext;
+  nested.mPartial = mPartial;
+  nested.CaptureAt(items, depth, metadataDepth + 1);
+}
+
+bool CModelState::CaptureAt(const Runtime::IConstDynamicObjectsDictionary& objects, int depth, int metadataDepth) {
   std::unique_ptr<Containers::IConstIterator<IDynamicObject>> it(objects.CreateConstIterator());
   std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(objects.CreateIdIterator());
   if (it && ids) {
@@ -114,6 +131,7 @@ bool CModelState::CaptureAt(const Runtime::IConstDynamicObjectsDictionary& objec
       const char* id = ids->GetValue();
       const IConstObjectInfo* info = GetInterface<IConstObjectInfo>(object);
       const bool saved = Policy().IsSaved(context, info);
+      CaptureMetadata(id, info, depth, metadataDepth);
       if (const auto* param = GetInterface<ICaptureParam>(object); param && saved)
         params.emplace_back(id, param->GetValue());
       if (const auto* curve = GetInterface<ICaptureCurve>(object); curve && saved)
@@ -134,7 +152,7 @@ bool CModelState::CaptureAt(const Runtime::IConstDynamicObjectsDictionary& objec
           CModelState& nested = groups.back().value;
           nested.mContext = mContext;
           nested.mPartial = mPartial;
-          nested.CaptureAt(*dictionary, depth + 1);
+          nested.CaptureAt(*dictionary, depth + 1, metadataDepth);
         }
       }
     }
@@ -144,8 +162,26 @@ bool CModelState::CaptureAt(const Runtime::IConstDynamicObjectsDictionary& objec
 }
 
 bool CModelState::Apply(Runtime::IConstDynamicObjectsDictionary& objects) const {
-  ApplyAt(objects, 0);
+  ApplyAt(objects, 0, 0);
   return false;
+}
+
+void CModelState::ApplyMetadata(Runtime::IConstDynamicObjectsDictionary& objects, int depth, int metadataDepth) const {
+  if (metadataDepth >= kMaxMetadataDepth)
+    return;
+  for (const auto& entry : meta) {
+    std::string id;
+    if (!StripSuffix(entry.name, ".meta", id))
+      continue;
+    const auto* info =
+        GetInterface<IConstObjectInfo>(static_cast<const IDynamicObject*>(objects.FindObject(id.c_str())));
+    const Runtime::IClonableNamedObjectsFactory* metadata = info != nullptr ? info->GetMetadata() : nullptr;
+    if (metadata == nullptr)
+      continue;
+    Runtime::CDynamicObjectsDictionary items;
+    if (BuildMetadataProxiesForRestore(*metadata, items, &mContext, &Policy()))
+      entry.value.ApplyAt(items, depth, metadataDepth + 1);
+  }
 }
 
 void CModelState::ApplyCounts(Runtime::IConstDynamicObjectsDictionary& objects) const {
@@ -210,18 +246,19 @@ void CModelState::ApplyDefaults(Runtime::IConstDynamicObjectsDictionary& objects
   }
 }
 
-void CModelState::ApplyAt(Runtime::IConstDynamicObjectsDictionary& objects, int depth) const {
+void CModelState::ApplyAt(Runtime::IConstDynamicObjectsDictionary& objects, int depth, int metadataDepth) const {
   const Containers::IConstNamedAttributes* context = &mContext;
   auto restored = [&](IDynamicObject* object) {
     return Policy().IsRestored(context, GetInterface<IConstObjectInfo>(static_cast<const IDynamicObject*>(object)));
   };
   ApplyCounts(objects);
+  ApplyMetadata(objects, depth, metadataDepth);
   if (depth < kMaxDepth)
     for (const auto& entry : groups) {
       auto* group = GetInterface<IObjectsGroup>(objects.FindObject(entry.name.CStr()));
       if (group != nullptr && Policy().IsRestored(context, group->GetInfo()))
         if (auto* dictionary = group->GetObjectsDictionary())
-          entry.value.ApplyAt(*dictionary, depth + 1);
+          entry.value.ApplyAt(*dictionary, depth + 1, metadataDepth);
     }
   if (!mPartial)
     ApplyDefaults(objects);

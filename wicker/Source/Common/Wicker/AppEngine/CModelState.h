@@ -4,6 +4,7 @@
 
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/Core/CCharString.h"
+#include "Wicker/DataModel/IConstObjectInfo.h"
 #include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
 #include "Wicker/Math/IFunction.h"
 #include "Wicker/Runtime/IDynamicObjectsDictionary.h"
@@ -14,7 +15,8 @@ namespace Wicker::AppEngine {
 
 /// The persisted state of a data model: for every named model object its
 /// value (parameters, curves, surfaces, strings, custom properties), the
-/// count of every collection and, recursively, the states of object groups.
+/// count of every collection and, recursively, the states of object groups
+/// and of the metadata of objects (named by the object's id and ".meta").
 /// Captured from a dictionary of live objects, written and read as named
 /// values, applied back to a dictionary. Which objects take part is the
 /// default persistency policy's choice from each object's description and
@@ -26,13 +28,15 @@ namespace Wicker::AppEngine {
 /// by version (2, 3, 4, 5) unless the stream is partial.
 ///
 /// Stored data is outside input: collection-count restarts are bounded,
-/// names without their ".count" suffix are skipped, and nesting of groups is
-/// limited to kMaxDepth. Copies share the objects of curves, surfaces and
+/// names without their ".count" suffix are skipped, nesting of groups is
+/// limited to kMaxDepth and metadata describing metadata to
+/// kMaxMetadataDepth levels. Copies share the objects of curves, surfaces and
 /// properties. One thread at a time (the model's thread); no lock.
 class CModelState : public virtual Serialization::ISerializable {
 public:
   static constexpr int kVersion = 5;
   static constexpr int kMaxDepth = 64;
+  static constexpr int kMaxMetadataDepth = 8;
 
   using CParam = Serialization::TSerializableNamedValue<double>;
   using CString = Serialization::TSerializableNamedValue<Core::CCharString>;
@@ -73,8 +77,10 @@ public:
   std::list<CNested> meta;
 
 private:
-  bool CaptureAt(const Runtime::IConstDynamicObjectsDictionary& objects, int depth);
-  void ApplyAt(Runtime::IConstDynamicObjectsDictionary& objects, int depth) const;
+  bool CaptureAt(const Runtime::IConstDynamicObjectsDictionary& objects, int depth, int metadataDepth);
+  void ApplyAt(Runtime::IConstDynamicObjectsDictionary& objects, int depth, int metadataDepth) const;
+  void CaptureMetadata(const char* id, const DataModel::IConstObjectInfo* info, int depth, int metadataDepth);
+  void ApplyMetadata(Runtime::IConstDynamicObjectsDictionary& objects, int depth, int metadataDepth) const;
   void ApplyCounts(Runtime::IConstDynamicObjectsDictionary& objects) const;
   void ApplyDefaults(Runtime::IConstDynamicObjectsDictionary& objects) const;
   bool DeSerializeAt(Serialization::IReadDataStream& stream);

@@ -37,9 +37,12 @@ void CSkinCollectionBase::Disconnect() {
   if (mFactory == nullptr)
     return;
   // As one change: the container is laid out once, not once per item.
+  // Newest first: an item may have linked to what an older one put in the
+  // parent (never the other way round), so its links go before those
+  // objects do.
   mFactory->BeginResize(0);
-  for (int i = 0; i < mFactory->GetCount(); ++i)
-    if (ISkinCollectionItem* item = mFactory->GetItem(i))
+  for (int i = mFactory->GetCount(); i > 0; --i)
+    if (ISkinCollectionItem* item = mFactory->GetItem(i - 1))
       item->Disconnect();
   mFactory->EndResize(0);
 }

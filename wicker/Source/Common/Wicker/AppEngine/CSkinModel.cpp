@@ -209,10 +209,13 @@ void CSkinModel::AddOwnedObject(Core::IDestroy* object) {
 }
 
 namespace {
+// The entries after the first count, reached from the end: a collection item
+// marks the lists as it starts and asks at its end, so the walk costs what
+// the item added, not what the model held before it.
 template <class T> std::vector<T*> EntriesAfter(const std::list<T*>& list, std::size_t count) {
   if (list.size() <= count)
     return {};
-  return std::vector<T*>(std::next(list.begin(), static_cast<std::ptrdiff_t>(count)), list.end());
+  return std::vector<T*>(std::prev(list.end(), static_cast<std::ptrdiff_t>(list.size() - count)), list.end());
 }
 
 // Takes the entries out of list and answers those it held, newest first.

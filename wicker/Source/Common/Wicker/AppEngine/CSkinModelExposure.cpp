@@ -1,14 +1,22 @@
 #include "Wicker/AppEngine/CSkinModelExposure.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Wicker::AppEngine {
 
 void CSkinModelExposure::Insert(const std::string& id) {
-  if (id.find('*') != std::string::npos)
-    mPatterns.insert(id);
-  else
+  const std::size_t star = id.find('*');
+  if (star != std::string::npos) {
+    if (!mPatterns.insert(id).second)
+      return;
+    mPatternsByHead[id.substr(0, star)].push_back(id);
+    const auto at = std::lower_bound(mHeadLengths.begin(), mHeadLengths.end(), star);
+    if (at == mHeadLengths.end() || *at != star)
+      mHeadLengths.insert(at, star);
+  } else {
     mIds.insert(id);
+  }
 }
 
 void CSkinModelExposure::AddId(const char* id) {
@@ -49,11 +57,19 @@ bool CSkinModelExposure::Matches(const char* pattern, const char* text) {
 bool CSkinModelExposure::IsExposed(const char* id) const {
   if (id == nullptr)
     return false;
-  if (mIds.count(id) != 0)
+  if (mIds.find(std::string_view(id)) != mIds.end())
     return true;
-  for (const std::string& pattern : mPatterns)
-    if (Matches(pattern.c_str(), id))
-      return true;
+  const std::string_view text(id);
+  for (const std::size_t length : mHeadLengths) {
+    if (length > text.size())
+      break;
+    const auto found = mPatternsByHead.find(text.substr(0, length));
+    if (found == mPatternsByHead.end())
+      continue;
+    for (const std::string& pattern : found->second)
+      if (Matches(pattern.c_str(), id))
+        return true;
+  }
   return false;
 }
 
@@ -67,7 +83,7 @@ void CSkinModelExposure::CopyTo(ISkinModelExposure& target, const char* prefix, 
       target.AddId(entry.c_str());
   };
   // The target may be this record: copy first.
-  const std::unordered_set<std::string> ids = mIds;
+  const auto ids = mIds;
   const std::set<std::string> patterns = mPatterns;
   for (const std::string& entry : ids)
     pass(entry);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "Wicker/AppEngine/ISkinModelExposure.h"
 
@@ -18,6 +22,8 @@ public:
   void Clear() {
     mIds.clear();
     mPatterns.clear();
+    mPatternsByHead.clear();
+    mHeadLengths.clear();
   }
   bool IsEmpty() const { return mIds.empty() && mPatterns.empty(); }
 
@@ -28,8 +34,19 @@ public:
 private:
   void Insert(const std::string& id);
 
-  std::unordered_set<std::string> mIds;
+  // Looked up by the asked text itself: a build asks for every id it may
+  // make, so no copy of the text is made per question.
+  struct SIdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+  std::unordered_set<std::string, SIdHash, std::equal_to<>> mIds;
   std::set<std::string> mPatterns;
+  // The same patterns by their text before the first '*' (their head): an id
+  // is matched only against the patterns whose head it starts with, found by
+  // one lookup per head length in use, not by a scan of every pattern.
+  std::unordered_map<std::string, std::vector<std::string>, SIdHash, std::equal_to<>> mPatternsByHead;
+  std::vector<std::size_t> mHeadLengths; ///< ascending, each once
 };
 
 } // namespace Wicker::AppEngine

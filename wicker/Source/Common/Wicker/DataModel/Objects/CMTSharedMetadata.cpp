@@ -1,6 +1,9 @@
 #include "Wicker/DataModel/Objects/CMTSharedMetadata.h"
 
+#include <type_traits>
+
 #include "Wicker/Containers/TConstValueIteratorMux.h"
+#include "Wicker/DataModel/CaptureDynamicObjects.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Objects/CEnumToText.h"
 #include "Wicker/DataModel/Objects/CNamedObjectsMTProxyFactory.h"
@@ -15,6 +18,29 @@ namespace {
 
 CParamInfo LockedInfo(double value, const char* comment) {
   return CParamInfo(kParamTypeBoolean, 0, 1, value, "Locked", nullptr, comment, new CEnumToText("Off;On", 0));
+}
+
+// The dynamic object of an item, owning it: the builder's, so that an item
+// answers its value writer and reader (a model state saves and restores it)
+// beside its value, event and description. The builder has no writable
+// custom-property form (its reader needs an init factory): that one offers
+// the value faces alone.
+template <class I, class IConst, class TObject> Runtime::CDynamicObject* BuildItem(TObject* object, bool writable) {
+  if (!writable)
+    return CreateConstCaptureDynamicObject(static_cast<IConst*>(object), true, 0);
+  if constexpr (std::is_same_v<I, ICaptureCustomProperty>) {
+    auto* dynamic = new Runtime::CDynamicObject(6);
+    // The object sits behind its read-only pointer; the first holder owns it.
+    dynamic->AddInterfaceOf<IConst>(object, true);
+    dynamic->AddInterfaceOf<I>(object, false);
+    dynamic->AddInterfaceOf<Core::ICapture>(object, false);
+    dynamic->AddInterfaceOf<Core::IValueChangedEventProvider>(object, false);
+    dynamic->AddInterfaceOf<Core::IConstCapture>(object, false);
+    dynamic->AddInterfaceOf<IConstObjectInfo>(const_cast<IConstCustomPropertyInfo*>(object->GetInfo()), false);
+    return dynamic;
+  } else {
+    return CreateCaptureDynamicObject(static_cast<I*>(object), true, 0);
+  }
 }
 
 } // namespace
@@ -72,18 +98,7 @@ bool CMTSharedMetadata::AddItem(const char* name, const TInfo* info, bool writab
     object->SetValueLocked(valueSource->GetValue());
   else
     object->SetValueLocked(TCaptureKind<TInfo>::Default(*object->GetInfo()));
-  auto* dynamic = new Runtime::CDynamicObject(6);
-  // The object sits behind a read-only pointer in both forms; the read-only
-  // form simply offers no writable interface. The first holder owns it.
-  dynamic->AddInterfaceOf<IConst>(object, true);
-  if (writable) {
-    dynamic->AddInterfaceOf<I>(object, false);
-    dynamic->AddInterfaceOf<Core::ICapture>(object, false);
-  }
-  dynamic->AddInterfaceOf<Core::IValueChangedEventProvider>(object, false);
-  dynamic->AddInterfaceOf<Core::IConstCapture>(object, false);
-  dynamic->AddInterfaceOf<IConstObjectInfo>(const_cast<TInfo*>(object->GetInfo()), false);
-  return mItems.AddObject(name, dynamic, 1);
+  return mItems.AddObject(name, BuildItem<I, IConst>(object, writable), 1);
 }
 
 bool CMTSharedMetadata::AddParam(const char* name, const IConstParamInfo* info) {

@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "Wicker/Core/ICapture.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/IConstObjectInfo.h"
 #include "Wicker/DataModel/Objects/CCurveInfo.h"
 #include "Wicker/DataModel/Objects/CSurfaceInfo.h"
+#include "Wicker/Serialization/IValueSerializable.h"
 
 namespace Wicker::DataModel::Objects {
 
@@ -57,6 +60,75 @@ private:
   TICaptureObject<T, TInfo>* mObject;
 };
 
+// The faces beside the values, so that a model state saves and restores an
+// item and a model hears its changes: writing and reading the value run
+// under the lock; the description and the event are the item's own (the
+// event a thread-safe one).
+class CValueSerializeProxy : public virtual Serialization::IValueSerialize {
+public:
+  CValueSerializeProxy(Serialization::IValueSerialize* source, Core::ILock* lock) : mSource(source), mLock(lock) {}
+  bool Serialize(Serialization::IWriteDataStream* stream) override {
+    Core::CScopedLock hold(mLock);
+    return mSource->Serialize(stream);
+  }
+
+private:
+  Serialization::IValueSerialize* mSource;
+  Core::ILock* mLock;
+};
+
+class CValueDeSerializeProxy : public virtual Serialization::IValueDeSerialize {
+public:
+  CValueDeSerializeProxy(Serialization::IValueDeSerialize* source, Core::ILock* lock) : mSource(source), mLock(lock) {}
+  bool DeSerialize(Serialization::IReadDataStream* stream) override {
+    Core::CScopedLock hold(mLock);
+    return mSource->DeSerialize(stream);
+  }
+
+private:
+  Serialization::IValueDeSerialize* mSource;
+  Core::ILock* mLock;
+};
+
+class CValueSerializableProxy : public virtual Serialization::IValueSerializable,
+                                public CValueDeSerializeProxy,
+                                public CValueSerializeProxy {
+public:
+  CValueSerializableProxy(Serialization::IValueSerializable* source, Core::ILock* lock)
+      : CValueDeSerializeProxy(source, lock), CValueSerializeProxy(source, lock) {}
+};
+
+class CConstObjectInfoProxy : public virtual IConstObjectInfo {
+public:
+  CConstObjectInfoProxy(IConstObjectInfo* source, Core::ILock* lock) : mSource(source), mLock(lock) {}
+  const char* GetName() const override {
+    Core::CScopedLock hold(mLock);
+    return mSource->GetName();
+  }
+  const char* GetComment() const override {
+    Core::CScopedLock hold(mLock);
+    return mSource->GetComment();
+  }
+  const Runtime::IClonableNamedObjectsFactory* GetMetadata() const override {
+    Core::CScopedLock hold(mLock);
+    return mSource->GetMetadata();
+  }
+  Core::IEventProvider* GetEventProvider() const override { return mSource->GetEventProvider(); }
+
+private:
+  IConstObjectInfo* mSource;
+  Core::ILock* mLock;
+};
+
+class CValueChangedEventProviderProxy : public virtual Core::IValueChangedEventProvider {
+public:
+  CValueChangedEventProviderProxy(Core::IValueChangedEventProvider* source, Core::ILock*) : mSource(source) {}
+  Core::IEventProvider* GetValueChangedEvent() override { return mSource->GetValueChangedEvent(); }
+
+private:
+  Core::IValueChangedEventProvider* mSource;
+};
+
 // One entry per value interface: makes and deletes its proxy.
 struct SKind {
   const char* id;
@@ -85,6 +157,11 @@ const SKind* FindKind(const char* typeId) {
       MakeKind<IConstCaptureSurface, TConstProxy<const Math::IBinaryFunction&, IConstSurfaceInfo>>(),
       MakeKind<ICaptureCustomProperty, TProxy<const IDynamicPropertyValue&, IConstCustomPropertyInfo>>(),
       MakeKind<IConstCaptureCustomProperty, TConstProxy<const IDynamicPropertyValue&, IConstCustomPropertyInfo>>(),
+      MakeKind<Serialization::IValueSerialize, CValueSerializeProxy>(),
+      MakeKind<Serialization::IValueDeSerialize, CValueDeSerializeProxy>(),
+      MakeKind<Serialization::IValueSerializable, CValueSerializableProxy>(),
+      MakeKind<IConstObjectInfo, CConstObjectInfoProxy>(),
+      MakeKind<Core::IValueChangedEventProvider, CValueChangedEventProviderProxy>(),
   };
   if (typeId == nullptr)
     return nullptr;

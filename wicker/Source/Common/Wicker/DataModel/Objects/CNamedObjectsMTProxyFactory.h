@@ -8,7 +8,9 @@ namespace Wicker::DataModel::Objects {
 
 /// Hands out thread-safe proxies of the value objects of a dictionary: the
 /// proxy of a name's interface (any of the ten value interfaces, writable or
-/// read-only) runs every call under the lock, on the calling thread. The
+/// read-only, the value's writer and reader, its description and its
+/// value-changed event) runs every call under the lock, on the calling
+/// thread. The
 /// dictionary and the lock are not owned and must outlive the proxies.
 class CNamedObjectsMTProxyFactory : public virtual Runtime::INamedObjectsFactory {
 public:
@@ -17,7 +19,7 @@ public:
 
   /// Null when the name, the interface or the type id is unknown.
   void* CreateObject(const char* name, const char* typeId, int flags) const override;
-  /// Deletes a proxy made here; true when the type id is a value interface.
+  /// Deletes a proxy made here; true when the type id is one it makes.
   bool DestroyObject(void* object, const char* typeId) const override;
   Containers::IConstValueIterator<const char*>* CreateNamesIterator() const override;
 
