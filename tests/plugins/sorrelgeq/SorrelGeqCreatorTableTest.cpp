@@ -162,8 +162,8 @@ const TagRow kRows[] = {
 // view's content, the reverb's knob and its labels (the window layer's
 // rows serve both editors), and the on-screen keyboards' root, which the
 // shared standard windows name.
-const std::vector<std::string> kSharedExtras = {"palette", "ui:drag-modifier", "ui:knob", "ui:knob-labels",
-                                                "ui:textview-br", "ui:window-keyboard"};
+const std::vector<std::string> kSharedExtras = {"palette",        "ui:drag-modifier", "ui:knob",
+                                                "ui:knob-labels", "ui:textview-br",   "ui:window-keyboard"};
 
 std::string className(const nrv::CObject& object)
 {
