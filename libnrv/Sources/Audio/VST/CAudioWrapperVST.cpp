@@ -297,7 +297,13 @@ void CAudioWrapperVST::processDoubleReplacing(double** inputs, double** outputs,
 
 void CAudioWrapperVST::setParameter(VstInt32 index, float value)
 {
-    if (onAudioThread() && mHostChanges) {
+    // A host that processes on the thread that resumed the plug-in serialises
+    // its calls with its blocks and expects the next block to use the value,
+    // as with programs: the full path. Handed over, the value reached the
+    // audio side at once, but a program set just before could overwrite it
+    // there at the next exchange until the hand-over thread caught up, so
+    // what the next blocks used depended on the clock.
+    if (onAudioThread() && !onResumeThread() && mHostChanges) {
         if (!mOffline.load(std::memory_order_relaxed)) {
             setParameterOnAudioThread(index, double(value));
             return;

@@ -16,9 +16,9 @@
 // side takes its values at a later exchange); on any other thread they run
 // the full change path. Offline (process level 4) the audio thread's
 // changes take the full path too, after what real time handed over, so a
-// render is decided by sample position alone; so do program changes of a
-// host that processes on the thread that resumed the plug-in (it serialises
-// its calls with its blocks). The host-call lock keeps resume, suspend and
+// render is decided by sample position alone; so do program and value
+// changes of a host that processes on the thread that resumed the plug-in
+// (it serialises its calls with its blocks). The host-call lock keeps resume, suspend and
 // both process calls apart for every host (when the host serialises them
 // itself, as it must, the audio thread's try of the lock takes it at once).
 #include "Audio/VST/CAudioWrapper.h"
