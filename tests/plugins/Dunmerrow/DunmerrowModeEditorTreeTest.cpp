@@ -121,9 +121,14 @@ TEST(DunmerrowModeEditorTree, TheGlyphOpensTheModeEditorWhoseKnobsMoveTheModePar
     nrv::CView* root = modeEditor(editor);
     EXPECT_EQ(title(root), "Reverb Mode Editor");
     // A press outside a popup closes it, so a second click makes a new
-    // one: one mode editor at a time.
+    // one: one mode editor at a time. The first is marked, since the new
+    // one may well be made at the address the first was freed from.
+    ASSERT_EQ(root->setAttrText(nrv::CTextString("test-first"), nrv::CTextString("1"), false), nullptr);
     ASSERT_TRUE(editor.click(glyph));
-    ASSERT_TRUE(editor.runUntil([&] { return modeEditor(editor) != nullptr && modeEditor(editor) != root; }));
+    ASSERT_TRUE(editor.runUntil([&] {
+        nrv::CView* now = modeEditor(editor);
+        return now != nullptr && now->getAttrText(nrv::CTextString("test-first")).empty();
+    }));
     EXPECT_EQ(editor.popups("ui:mode-editor").size(), 1u);
     root = modeEditor(editor);
 
