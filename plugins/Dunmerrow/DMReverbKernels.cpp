@@ -9,6 +9,58 @@ namespace {
 #include "DMReverbLoops.inc"
 #undef RV_MADD
 
+// Two lanes to a vector of the compiler's own (any target with 128-bit
+// vectors runs them in pairs; others lower it to scalars). The plain loop
+// of eight scalar recursions needs more registers than a baseline x86-64
+// has, so its states went to the stack every sample; in pairs the eight
+// states fit in eight registers. The operations per lane are those of
+// writeLoopImpl, in the same order, so the bits are the same.
+using DPair = double __attribute__((vector_size(16)));
+
+void writeLoopsPairs(const DMReverbLanes& l, std::int32_t n)
+{
+    constexpr int K = DMReverbLanes::kCount, P = K / 2;
+    DPair s1[P], s2[P], a[P], b[P], g[P];
+    // Local copies: the stores below could otherwise be taken to change
+    // the pointers the loop reads, which would be reloaded every sample.
+    double* dst[K];
+    const double* loop[K];
+    for (int p = 0; p < P; ++p) {
+        const DMReverbDamping* d0 = l.damping[2 * p];
+        const DMReverbDamping* d1 = l.damping[2 * p + 1];
+        s1[p] = DPair{d0->s1, d1->s1};
+        s2[p] = DPair{d0->s2, d1->s2};
+        a[p] = DPair{d0->a, d1->a};
+        b[p] = DPair{d0->b, d1->b};
+        g[p] = DPair{l.gain[2 * p], l.gain[2 * p + 1]};
+    }
+    for (int k = 0; k < K; ++k) {
+        dst[k] = l.dst[k];
+        loop[k] = l.loop[k];
+    }
+    const double* inL = l.in[0];
+    const double* inR = l.in[1];
+    for (std::int32_t t = 0; t < n; ++t) {
+        // Even lanes are fed by the left input, odd ones by the right.
+        const DPair x{inL[t], inR[t]};
+        for (int p = 0; p < P; ++p) {
+            const DPair y{loop[2 * p][t], loop[2 * p + 1][t]};
+            const DPair u = g[p] * y + x;
+            s1[p] = a[p] * (u - s1[p]) + s1[p];
+            s2[p] = b[p] * (s1[p] - s2[p]) + s2[p];
+            const DPair out = s1[p] - s2[p];
+            dst[2 * p][t] = out[0];
+            dst[2 * p + 1][t] = out[1];
+        }
+    }
+    for (int p = 0; p < P; ++p) {
+        l.damping[2 * p]->s1 = s1[p][0];
+        l.damping[2 * p + 1]->s1 = s1[p][1];
+        l.damping[2 * p]->s2 = s2[p][0];
+        l.damping[2 * p + 1]->s2 = s2[p][1];
+    }
+}
+
 void crossFeedGeneric(double* tl, double* tr, const double* l, const double* r, double c, std::int32_t n)
 {
     for (std::int32_t t = 0; t < n; ++t) {
@@ -30,7 +82,7 @@ void accumulateGeneric(double* out, double g, const double* y, std::int32_t n)
         out[t] = g * y[t] + out[t];
 }
 
-const DMReverbKernels kGeneric{&writeLoopImpl, &addLoopInputImpl, &writeLoopsImpl, &crossFeedGeneric, &scaleGeneric,
+const DMReverbKernels kGeneric{&writeLoopImpl, &addLoopInputImpl, &writeLoopsPairs, &crossFeedGeneric, &scaleGeneric,
                                &accumulateGeneric};
 
 } // namespace
