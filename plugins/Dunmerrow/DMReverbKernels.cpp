@@ -82,8 +82,8 @@ void accumulateGeneric(double* out, double g, const double* y, std::int32_t n)
         out[t] = g * y[t] + out[t];
 }
 
-const DMReverbKernels kGeneric{&writeLoopImpl, &addLoopInputImpl, &writeLoopsPairs, &crossFeedGeneric, &scaleGeneric,
-                               &accumulateGeneric};
+const DMReverbKernels kGeneric{&writeLoopImpl,    &addLoopInputImpl, &writeLoopsPairs,
+                               &crossFeedGeneric, &scaleGeneric,     &accumulateGeneric};
 
 } // namespace
 
