@@ -112,7 +112,8 @@ BENCHMARK(BM_EditorOpenToFirstPaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benc
 
 // range(0): 0 idle with a 50 Hz effEditIdle and a block of audio each time;
 // 1 the knob dragged up and down by 40 pointer moves a second, a block and
-// an idle after each (the audio side's work is counted in the process only).
+// an idle after each (the audio side's work is counted in the process only);
+// 2 idle as 0 with no effEditIdle at all (a host that never idles).
 void BM_EditorCpu(benchmark::State& state) {
   if (!editorServer().running()) {
     state.SkipWithError("no Xvfb");
@@ -132,6 +133,7 @@ void BM_EditorCpu(benchmark::State& state) {
     return;
   }
   const bool drag = state.range(0) == 1;
+  const bool idleCalls = state.range(0) != 2;
   std::vector<float> l(256, 0.0f), r(256, 0.0f), ol(256), orr(256);
   float* in[2] = {l.data(), r.data()};
   float* out[2] = {ol.data(), orr.data()};
@@ -165,7 +167,8 @@ void BM_EditorCpu(benchmark::State& state) {
         host->moveTo(child, x, y + direction * 2 * (phase < 20 ? phase : 40 - phase));
       }
       plugin->process(in, out, 256);
-      plugin->idleEditor();
+      if (idleCalls)
+        plugin->idleEditor();
       next += std::chrono::milliseconds(drag ? 25 : 20);
       std::this_thread::sleep_until(next);
     }
@@ -189,6 +192,6 @@ void BM_EditorCpu(benchmark::State& state) {
   plugin->closeEditor();
   plugin.reset();
 }
-BENCHMARK(BM_EditorCpu)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_EditorCpu)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

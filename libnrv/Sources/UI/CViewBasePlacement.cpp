@@ -6,8 +6,10 @@
 #include "Core/CDebugLog.h"
 #include "Core/NumberText.h"
 #include "UI/CViewAreaContext.h"
+#include "UI/CViewRepaintRequests.h"
 #include "UI/CViewWindowClock.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace nrv {
@@ -139,10 +141,25 @@ void CViewBasePlacement::queueArea()
         mArea->context()->queueAreaUpdate(mArea.get());
 }
 
+namespace {
+std::atomic<std::uint64_t> gRepaintRequests{0};
+} // namespace
+
+std::uint64_t viewRepaintRequests()
+{
+    return gRepaintRequests.load(std::memory_order_acquire);
+}
+
+void detail::countViewRepaintRequest()
+{
+    gRepaintRequests.fetch_add(1, std::memory_order_acq_rel);
+}
+
 void CViewBasePlacement::invalidate()
 {
     mPreparedPass = 0;
     mIsInvalid = true;
+    detail::countViewRepaintRequest();
     queueArea();
 }
 
@@ -169,6 +186,7 @@ void CViewBasePlacement::invalidateRect(const CRealRect& rect)
         moved->y += mArea->totalRect().y;
     }
     mDirtyRects.add(moved);
+    detail::countViewRepaintRequest();
     queueArea();
 }
 

@@ -281,6 +281,10 @@ private:
     CUpdateTimer* mAutoClickTimer = nullptr; // only with an auto-click timeout
     double mNextAutoClick = 0.0;
     CView* mRootView = nullptr;
+    /// The root and repaint count (viewRepaintRequests) of
+    /// the last walk over the views.
+    CView* mWalkedRoot = nullptr;
+    std::uint64_t mWalkedRequests = 0;
     // The root view's sector map: made here, owned by the root view.
     CSectorMap* mSectorMap = nullptr;
     std::int32_t mWindowId = 0;

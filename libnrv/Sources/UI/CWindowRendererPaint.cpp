@@ -6,6 +6,7 @@
 #include "UI/CView.h"
 #include "UI/CViewArea.h"
 #include "UI/CViewPass.h"
+#include "UI/CViewRepaintRequests.h"
 #include "UI/CWindowRendererThread.h"
 #include "UI/CWindowSharedData.h"
 
@@ -75,7 +76,9 @@ CError* CWindowRenderer::render(bool invalidate)
     if (!mIsRenderingEnabled)
         return nullptr;
     ++mRenderCount;
-    if (CError* error = notify(CTextString("render")))
+    // Made once: the render timer names it 40 times a second.
+    static const CTextString& kRender = *new CTextString("render");
+    if (CError* error = notify(kRender))
         return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
     if (CWindowSharedData* shared = sharedData()) {
         shared->updateClock();
@@ -93,8 +96,15 @@ CError* CWindowRenderer::render(bool invalidate)
     if (mRootView && mRootView->area() && hasAreaMarkedChanged(*mRootView->area()))
         if (CError* error = mRootView->area()->flushPendingUpdates())
             return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
-    if (mRootView)
+    // The walk over every view only when one may have asked since the last
+    // one (each report clears its view's marks): an idle editor's passes
+    // then cost no visit of its views.
+    const std::uint64_t requests = viewRepaintRequests();
+    if (mRootView && (mRootView != mWalkedRoot || requests != mWalkedRequests)) {
         collectRepaints(*mRootView);
+        mWalkedRoot = mRootView;
+        mWalkedRequests = requests;
+    }
     // Every view of a sector prepares its state for this pass first.
     std::vector<CSectorAddress> dirty = mSectorMap->takeDirtySectors();
     for (const CSectorAddress& a : dirty) {

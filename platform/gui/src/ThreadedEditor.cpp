@@ -134,8 +134,8 @@ struct ThreadedEditor::Core : std::enable_shared_from_this<Core> {
 };
 
 ThreadedEditor::ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor,
-                               HostCallback host, Limits limits)
-    : AEffEditor(effect), mModule(module), mLimits(limits),
+                               HostCallback host, Limits limits, IdleTicks idle)
+    : AEffEditor(effect), mModule(module), mLimits(limits), mIdle(idle),
       mCore(std::make_shared<Core>(std::move(editor), std::move(host), limits.outbox)) {}
 
 ThreadedEditor::~ThreadedEditor() {
@@ -229,8 +229,9 @@ bool ThreadedEditor::isOpen() {
 }
 
 void ThreadedEditor::idle() {
-  // An idle tick for the editor, never waiting; then what waits for a host thread.
-  UiThread* t = mModule.existingThread();
+  // An idle tick for the editor that wants one, never waiting; then what
+  // waits for a host thread.
+  UiThread* t = mIdle == IdleTicks::Wanted ? mModule.existingThread() : nullptr;
   if (t && !t->isDead()) {
     t->post([core = mCore] {
       if (core->editor)

@@ -67,6 +67,7 @@ bool Process::start(const std::vector<std::string>& argv, const Env& env,
     stop();
     int fd = -1;
     if (!logFile.empty()) fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    mExitStatus = -1;
     mPid = spawn(argv, env, fd);
     if (fd >= 0) ::close(fd);
     return mPid > 0;
@@ -77,8 +78,9 @@ bool Process::running() {
     int status = 0;
     const pid_t r = ::waitpid(mPid, &status, WNOHANG);
     if (r == mPid || (r < 0 && errno == ECHILD)) {
-        mPid = -1;
-        return false;
+      mExitStatus = r == mPid ? status : -1;
+      mPid = -1;
+      return false;
     }
     return true;
 }

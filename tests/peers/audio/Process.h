@@ -32,6 +32,10 @@ public:
     /// SIGTERM, wait up to `graceMs`, then SIGKILL; reaps the child. Idempotent.
     void stop(int graceMs = 2000);
     pid_t pid() const { return mPid; }
+    /// The wait status (WIFEXITED and friends) of the last child once
+    /// running() found it ended; -1 while it runs or when it was reaped
+    /// elsewhere or killed by stop().
+    int exitStatus() const { return mExitStatus; }
     /// Sends `sig` to the child (fault injection: SIGKILL, SIGTERM, SIGSTOP,
     /// SIGCONT). A stopped child is continued by stop(). False when none runs.
     bool signal(int sig);
@@ -43,6 +47,7 @@ public:
 
 private:
     pid_t mPid = -1;
+    int mExitStatus = -1;
 };
 
 }  // namespace lmx::peer

@@ -333,6 +333,38 @@ TEST_F(ThreadedEditorTest, TimersTickWithoutAnyIdleCall) {
   module.releaseInstance();
 }
 
+TEST_F(ThreadedEditorTest, AnEditorThatWantsNoIdleTicksGetsNoneAndItsOutboxStillRunsOnIdle) {
+  StubEditor::Shared shared;
+  ModuleUi module("lmxnoidle", factory());
+  module.retainInstance();
+  auto editor = std::make_unique<ThreadedEditor>(nullptr, module, std::make_unique<StubEditor>(shared), host.callback(),
+                                                 ThreadedEditor::IdleTicks::NotWanted);
+  ASSERT_TRUE(editor->open(parent));
+  UiThread* ui = editor->uiThread();
+  ASSERT_NE(ui, nullptr);
+  for (int i = 0; i < 50; ++i)
+    editor->idle();
+  // Posts run in order: once this one has run, any tick idle() had posted would have too.
+  std::atomic<bool> marker{false};
+  ASSERT_TRUE(ui->post([&] { marker = true; }));
+  ASSERT_TRUE(eventually([&] { return marker.load(); }));
+  EXPECT_EQ(shared.idles.load(), 0);
+  // Painting and timers need no idle, and the host's idle still takes the outbox.
+  EXPECT_TRUE(eventually([&] { return shared.ticks.load() >= 5; }));
+  ThreadedEditor* raw = editor.get();
+  ASSERT_TRUE(ui->post([raw] { raw->callHost(audioMasterSizeWindow, 320, 160); }));
+  ASSERT_TRUE(eventually([&] { return editor->outboxSize() == 1; }));
+  editor->idle();
+  const auto calls = host.of(audioMasterSizeWindow);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].thread, std::this_thread::get_id());
+  EXPECT_EQ(shared.idles.load(), 0);
+  editor->close();
+  EXPECT_EQ(shared.closes.load(), 1);
+  editor.reset();
+  module.releaseInstance();
+}
+
 TEST_F(ThreadedEditorTest, TwoEditorsShareOneThreadAndOneKeepsPaintingWhileTheOtherIsModal) {
   StubEditor::Shared sa, sb;
   ModuleUi module("lmxtwo", factory());

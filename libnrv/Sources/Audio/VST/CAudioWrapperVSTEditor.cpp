@@ -53,11 +53,15 @@ struct CUiInstance {
 
 class CThreadedVSTEditor : private CUiInstance, public platform::gui::ThreadedEditor {
 public:
+    // The editor paints from its render timer and polls through its update
+    // timers: a host's idle has nothing to give it.
     CThreadedVSTEditor(CAudioWrapperVST* adapter, std::unique_ptr<AEffEditor> editor)
-        : ThreadedEditor(adapter, CAudioWrapperVSTEditor::moduleUi(), std::move(editor),
-                         [adapter](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
-                             return adapter->hostCall(opcode, index, value, ptr, opt);
-                         })
+        : ThreadedEditor(
+              adapter, CAudioWrapperVSTEditor::moduleUi(), std::move(editor),
+              [adapter](VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+                  return adapter->hostCall(opcode, index, value, ptr, opt);
+              },
+              IdleTicks::NotWanted)
     {
     }
 };

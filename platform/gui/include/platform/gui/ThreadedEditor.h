@@ -27,7 +27,7 @@ namespace platform::gui {
 /// windows (KeyDown with its Char, or KeyUp) on the root holding the focus,
 /// else the active root, else the editor's root in the host's window; it is
 /// handled when a window took it (WindowTree::lastKeyTaken).
-/// | idle | an idle tick (the editor's idle()) | runs the outbox; never waits |
+/// | idle | an idle tick (the editor's idle()), unless it wants none | runs the outbox; never waits |
 ///
 /// open() while open and close() while closed do nothing (false). An open
 /// that finishes after its time-out is closed at once. close() runs at depth 0
@@ -49,12 +49,19 @@ public:
     std::chrono::milliseconds outbox{250};
   };
 
+  /// Whether the framework's editor wants the host's idle ticks. One that
+  /// paints and ticks from its own timers wants none: idle() then only runs
+  /// the outbox on the host's thread and never wakes the UI thread, so a
+  /// host idling at 50 Hz costs the editor nothing.
+  enum class IdleTicks { Wanted, NotWanted };
+
   /// editor: the framework's editor, made on any thread, used and deleted on
   /// the UI thread. host: the plug-in's host callback (audioMaster with its effect).
   ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor, HostCallback host,
-                 Limits limits);
-  ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor, HostCallback host)
-      : ThreadedEditor(effect, module, std::move(editor), std::move(host), Limits{}) {}
+                 Limits limits, IdleTicks idle = IdleTicks::Wanted);
+  ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor, HostCallback host,
+                 IdleTicks idle = IdleTicks::Wanted)
+      : ThreadedEditor(effect, module, std::move(editor), std::move(host), Limits{}, idle) {}
   /// Closes an open editor and deletes the framework's editor on the UI thread.
   ~ThreadedEditor() override;
 
@@ -92,6 +99,7 @@ private:
 
   ModuleUi& mModule;
   Limits mLimits;
+  IdleTicks mIdle;
   std::shared_ptr<Core> mCore;
   std::mutex mRectMutex;
   ERect mRect{};

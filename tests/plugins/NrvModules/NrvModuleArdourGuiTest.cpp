@@ -1,0 +1,458 @@
+// Each nrv module's editor inside Debian's Ardour 7 GUI: a session with one
+// track carrying the plug-in, made by ardour7-lua on a JACK server of the
+// test's own (dummy driver), then opened by Ardour's GUI on a private X
+// server with the plug-in's window recorded as open (Ardour reopens the
+// plug-in windows a session saved as visible, as a user who left one open
+// finds it). A second X client then checks what the user would see: our
+// editor's root inside Ardour's plug-in window at effEditGetRect's size,
+// painted, on the module's own UI thread inside Ardour; the window is closed
+// as a window manager closes it, Ardour is quit with Ctrl+Q and exits by
+// itself, and its log names no crash.
+//
+// Ardour is not built with our sanitizers and hangs with their runtimes
+// preloaded (see ArdourVstScan.cpp), so the test runs against optimized
+// modules: in the Release tree configured with LMX_BUILD_TESTS=ON. In the
+// sanitizer tree it is skipped with that message.
+#include "ArdourVstScan.h"
+#include "JackServerFixture.h"
+#include "Process.h"
+#include "TempFolder.h"
+#include "XvfbFixture.h"
+
+#include <platform/vst2/host/EditorHostWindow.h>
+#include <platform/vst2/host/Plugin.h>
+#include <platform/vst2/host/RecordingHost.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xlibint.h> // the connection's resource mask tells clients' windows apart
+#include <X11/Xutil.h>
+#undef min // Xlibint.h's
+#undef max
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::vst2::host::Capture;
+using platform::vst2::host::EditorHostWindow;
+using platform::vst2::host::Plugin;
+using platform::vst2::host::RecordingHost;
+
+constexpr const char* kArdour = "/usr/bin/ardour";
+constexpr const char* kArdourLua = "/usr/bin/ardour7-lua";
+
+struct GuiCase {
+    const char* label;
+    const char* module;
+    const char* pluginName; ///< as Ardour lists it
+    const char* uiThread;   ///< the module's UI thread
+    const char* screenshot;
+};
+
+const GuiCase kCases[] = {
+    {"sorrelgeq", SORRELGEQ_MODULE, "Sorrel GEQ", "sorrelgeq-ui", "ardour-sorrelgeq.png"},
+    {"Dunmerrow", DUNMERROW_MODULE, "Dunmerrow", "Dunmerrow-ui", "ardour-dunmerrow.png"},
+};
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe))
+            out += line;
+        pclose(pipe);
+    }
+    return out;
+}
+
+/// Ardour's user configuration for a run without questions: the first-run
+/// wizard seen, the memory-lock warning off, the engine started at once on
+/// the running JACK server, and our folder as the only Linux VST path.
+void writeArdourConfig(const std::string& config, const std::string& plugins)
+{
+    const std::string dir = config + "/ardour7";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/.a7");
+    std::ofstream(dir + "/instant.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<instant>\n"
+                                           "  <no-memory-warning/>\n</instant>\n";
+    std::ofstream(dir + "/config")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Ardour>\n  <Config>\n"
+           "    <Option name=\"try-autostart-engine\" value=\"1\"/>\n"
+           "    <Option name=\"plugin-path-lxvst\" value=\""
+        << plugins
+        << "\"/>\n  </Config>\n  <Extra>\n    <AudioMIDISetup>\n      <EngineStates>\n"
+           "        <State backend=\"JACK\" driver=\"\" device=\"\" input-device=\"\" output-device=\"\" "
+           "sample-rate=\"48000\" buffer-size=\"256\" n-periods=\"0\" input-latency=\"0\" output-latency=\"0\" "
+           "lm-input=\"\" lm-output=\"\" active=\"1\" use-buffered-io=\"0\" midi-option=\"\" lru=\"1\">\n"
+           "          <MIDIDevices/>\n        </State>\n      </EngineStates>\n    </AudioMIDISetup>\n"
+           "  </Extra>\n</Ardour>\n";
+}
+
+/// Makes the session (one stereo track, the plug-in as its first
+/// processor) and prints the route's and the plug-in's ids.
+std::string sessionScript(const std::string& dir, const char* pluginName)
+{
+    std::ostringstream s;
+    s << "AudioEngine:set_backend (\"JACK\", \"\", \"\")\n"
+         "assert (AudioEngine:start (false) == 0, \"no engine\")\n"
+         "assert (create_session (\""
+      << dir
+      << "\", \"gui\", 48000), \"no session\")\n"
+         "local t = Session:new_audio_track (2, 2, nil, 1, \"T\", ARDOUR.PresentationInfo.max_order, "
+         "ARDOUR.TrackMode.Normal, true):front ()\n"
+         "local p = ARDOUR.LuaAPI.new_plugin (Session, \""
+      << pluginName
+      << "\", ARDOUR.PluginType.LXVST, \"\")\n"
+         "assert (not p:isnil (), \"no plugin\")\n"
+         "t:add_processor_by_index (p, 0, nil, true)\n"
+         "print (\"ids\", t:to_stateful ():id ():to_s (), p:to_stateful ():id ():to_s ())\n"
+         "Session:save_state (\"\", false, false, false, false, false)\n"
+         "close_session ()\n";
+    return s.str();
+}
+
+/// Records the plug-in's window ("P-<route>-<processor>", its own editor) as
+/// open in the session's GUI state; false when the file has no place for it.
+bool markEditorOpen(const std::string& sessionFile, const std::string& route, const std::string& processor)
+{
+    std::string xml = readAll(sessionFile);
+    if (xml.find("<UI>") != std::string::npos)
+        return false;
+    const std::string ui =
+        "<UI><Window name=\"P-" + route + "-" + processor +
+        "\" visible=\"1\" x-off=\"0\" y-off=\"0\" x-size=\"-1\" y-size=\"-1\" custom-ui=\"1\"/></UI>";
+    const std::size_t extra = xml.find("<Extra>");
+    if (extra != std::string::npos) {
+        xml.insert(extra + 7, ui);
+    } else {
+        const std::size_t end = xml.rfind("</Session>");
+        if (end == std::string::npos)
+            return false;
+        xml.insert(end, "<Extra>" + ui + "</Extra>\n");
+    }
+    std::ofstream(sessionFile) << xml;
+    return true;
+}
+
+/// The second X client: reads the window tree as any outside tool would.
+class TreeReader {
+public:
+    TreeReader() : mDisplay(XOpenDisplay(nullptr)) {}
+    ~TreeReader()
+    {
+        if (mDisplay)
+            XCloseDisplay(mDisplay);
+    }
+    TreeReader(const TreeReader&) = delete;
+    TreeReader& operator=(const TreeReader&) = delete;
+    bool ok() const { return mDisplay != nullptr; }
+
+    struct Node {
+        Window window = 0;
+        XWindowAttributes attributes{};
+    };
+
+    std::vector<Window> children(Window w) const
+    {
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned n = 0;
+        std::vector<Window> out;
+        if (XQueryTree(mDisplay, w, &root, &parent, &list, &n)) {
+            out.assign(list, list + n);
+            if (list)
+                XFree(list);
+        }
+        return out;
+    }
+    Window parent(Window w) const
+    {
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(mDisplay, w, &root, &parent, &list, &n))
+            return 0;
+        if (list)
+            XFree(list);
+        return parent;
+    }
+    std::string name(Window w) const
+    {
+        char* n = nullptr;
+        std::string out;
+        if (XFetchName(mDisplay, w, &n) && n) {
+            out = n;
+            XFree(n);
+        }
+        return out;
+    }
+    bool attributes(Window w, XWindowAttributes& a) const { return XGetWindowAttributes(mDisplay, w, &a) != 0; }
+    Window root() const { return DefaultRootWindow(mDisplay); }
+    /// Which client made a window (its resource base).
+    unsigned long client(Window w) const { return w & ~mDisplay->resource_mask; }
+    /// A viewable top-level whose title holds both parts.
+    Window topLevel(const std::string& part, const std::string& other) const
+    {
+        XSync(mDisplay, False);
+        for (Window w : children(root())) {
+            XWindowAttributes a{};
+            const std::string n = name(w);
+            if (n.find(part) != std::string::npos && n.find(other) != std::string::npos && attributes(w, a) &&
+                a.map_state == IsViewable)
+                return w;
+        }
+        return 0;
+    }
+    /// The deepest window below top of the given size, depth first.
+    Window deepestOfSize(Window top, int width, int height) const
+    {
+        Window found = 0;
+        std::function<void(Window)> walk = [&](Window w) {
+            for (Window c : children(w)) {
+                XWindowAttributes a{};
+                if (attributes(c, a) && a.width == width && a.height == height)
+                    found = c;
+                walk(c);
+            }
+        };
+        walk(top);
+        return found;
+    }
+
+private:
+    Display* mDisplay;
+};
+
+int threadsNamed(pid_t pid, const std::string& name)
+{
+    int n = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* d = opendir(tasks.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.')
+                continue;
+            std::string comm = readAll(tasks + "/" + e->d_name + "/comm");
+            while (!comm.empty() && comm.back() == '\n')
+                comm.pop_back();
+            n += comm == name;
+        }
+        closedir(d);
+    }
+    return n;
+}
+
+/// Colours in a capture (painted, not one cleared colour).
+std::size_t distinctColours(const Capture& c)
+{
+    std::vector<std::uint32_t> p = c.pixels;
+    std::sort(p.begin(), p.end());
+    return static_cast<std::size_t>(std::unique(p.begin(), p.end()) - p.begin());
+}
+
+class NrvModuleArdourGui : public ::testing::TestWithParam<GuiCase> {};
+
+} // namespace
+
+TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
+{
+    const GuiCase& m = GetParam();
+    if (!lmx_test::ardourVstScannerInstalled() || !std::filesystem::exists(kArdourLua) ||
+        !std::filesystem::exists(kArdour))
+        GTEST_SKIP() << "Debian's ardour package is not installed (scripts/packages/peers.txt)";
+    if (std::string(LMX_SCAN_PRELOAD).find_first_not_of(' ') != std::string::npos)
+        GTEST_SKIP() << "the module is built with sanitizers and Ardour hangs with their runtimes preloaded: "
+                        "this test runs in the Release tree (configured with -DLMX_BUILD_TESTS=ON)";
+
+    lmx::peers::XvfbFixture x;
+    std::string error;
+    ASSERT_TRUE(x.start(error)) << error;
+    lmx::peer::JackServerFixture jack({48000, 256, 2, 2});
+    ASSERT_TRUE(jack.start(20000)) << readAll(jack.logPath());
+    jack.makeDefault();
+
+    // effEditGetRect as any host asks it before opening.
+    ERect rect{};
+    {
+        RecordingHost recorder;
+        auto p = Plugin::load(m.module, recorder, error);
+        ASSERT_TRUE(p) << error;
+        ASSERT_TRUE(p->hasEditor());
+        ASSERT_TRUE(p->editorRect(rect));
+    }
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+
+    lmx::test::TempFolder tmp("ardour-gui");
+    const std::string plugins = tmp.subdir("vst");
+    const std::string home = tmp.subdir("home");
+    const std::string cache = home + "/.cache", config = home + "/.config";
+    std::filesystem::create_directories(home + "/.local/share");
+    const std::string module = plugins + "/" + std::filesystem::path(m.module).filename().string();
+    std::filesystem::copy_file(m.module, module);
+    // An index no newer than its module counts as stale (whole seconds).
+    std::filesystem::last_write_time(module, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    const lmx_test::ArdourVstScan scan = lmx_test::scanWithArdour(module, cache, "");
+    ASSERT_FALSE(scan.record.empty()) << scan.output;
+    writeArdourConfig(config, plugins);
+
+    const std::string env = "HOME='" + home + "' XDG_CACHE_HOME='" + cache + "' XDG_CONFIG_HOME='" + config +
+                            "' XDG_DATA_HOME='" + home + "/.local/share'";
+    const std::string sessionDir = tmp.file("session");
+    const std::string lua = tmp.file("session.lua");
+    std::ofstream(lua) << sessionScript(sessionDir, m.pluginName);
+    const std::string made =
+        run("cd '" + tmp.path() + "' && " + env + " timeout 120 " + kArdourLua + " '" + lua + "' 2>&1");
+    std::string route, processor;
+    {
+        std::istringstream lines(made);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string word;
+            if (fields >> word && word == "ids")
+                fields >> route >> processor;
+        }
+    }
+    ASSERT_FALSE(processor.empty()) << made;
+    const std::string sessionFile = sessionDir + "/gui.ardour";
+    ASSERT_TRUE(markEditorOpen(sessionFile, route, processor)) << readAll(sessionFile);
+
+    const std::string log = tmp.file("ardour.log");
+    lmx::peer::Process ardour;
+    ASSERT_TRUE(ardour.start({kArdour, "-n", "-a", sessionFile},
+                             {{"HOME", home},
+                              {"XDG_CACHE_HOME", cache},
+                              {"XDG_CONFIG_HOME", config},
+                              {"XDG_DATA_HOME", home + "/.local/share"}},
+                             log));
+
+    TreeReader tree;
+    ASSERT_TRUE(tree.ok());
+    std::string hostError;
+    auto shooter = EditorHostWindow::create(1, 1, "ardour gui test", hostError);
+    ASSERT_TRUE(shooter) << hostError;
+
+    // Ardour's plug-in window ("T: <name> (by <maker>) [VST]") and, inside
+    // it, our root: made by a connection other than Ardour's window's and
+    // its parent's, mapped at effEditGetRect's size.
+    Window plugin = 0, child = 0;
+    const bool found = waitFor(
+        [&] {
+            if (!ardour.running())
+                return true;
+            plugin = tree.topLevel(std::string(m.pluginName) + " (by", "[VST]");
+            child = plugin ? tree.deepestOfSize(plugin, width, height) : 0;
+            XWindowAttributes a{};
+            return child && tree.attributes(child, a) && a.map_state == IsViewable;
+        },
+        180s);
+    ASSERT_TRUE(found && ardour.running()) << readAll(log);
+    ASSERT_NE(child, 0u) << "no window of " << width << " x " << height << " in Ardour's plug-in window\n"
+                         << readAll(log);
+    const Window parent = tree.parent(child);
+    EXPECT_NE(tree.client(child), tree.client(plugin));
+    EXPECT_NE(tree.client(child), tree.client(parent));
+    XWindowAttributes a{};
+    ASSERT_TRUE(tree.attributes(child, a));
+    EXPECT_EQ(a.width, width);
+    EXPECT_EQ(a.height, height);
+    EXPECT_EQ(a.map_state, IsViewable);
+    // Inside the plug-in window's area.
+    XWindowAttributes top{};
+    ASSERT_TRUE(tree.attributes(plugin, top));
+    EXPECT_LE(a.width, top.width);
+    EXPECT_LE(a.height, top.height);
+    EXPECT_EQ(threadsNamed(ardour.pid(), m.uiThread), 1);
+
+    // Painted from its own timers inside Ardour: more than a cleared window.
+    Capture editor;
+    EXPECT_TRUE(waitFor([&] { return shooter->capture(child, editor) && distinctColours(editor) >= 16; }, 20s))
+        << distinctColours(editor) << " colours";
+    Capture window;
+    ASSERT_TRUE(shooter->capture(plugin, window));
+    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(EditorHostWindow::writePng(window, std::string(LMX_SCREENSHOT_DIR) + "/" + m.screenshot));
+
+    // Closed as a window manager closes a window: Ardour hides it.
+    XEvent close{};
+    {
+        Display* d = XOpenDisplay(nullptr);
+        ASSERT_NE(d, nullptr);
+        close.xclient.type = ClientMessage;
+        close.xclient.window = plugin;
+        close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, plugin, False, NoEventMask, &close);
+        XSync(d, False);
+        XCloseDisplay(d);
+    }
+    EXPECT_TRUE(waitFor(
+        [&] {
+            XWindowAttributes t{};
+            return !tree.attributes(plugin, t) || t.map_state != IsViewable;
+        },
+        20s));
+    // Ardour keeps a VST editor open behind its hidden window (effEditClose
+    // comes when the window goes, at the latest on quitting): our root is
+    // still there, no longer viewable.
+    XWindowAttributes hidden{};
+    EXPECT_TRUE(tree.attributes(child, hidden) && hidden.map_state != IsViewable);
+
+    // Quit with Ctrl+Q over Ardour's main window; Ardour ends by itself, the
+    // editor closed on the way out, with no crash in its log.
+    const Window main = tree.topLevel(" - Ardour", "");
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(shooter->hasXTest());
+    ASSERT_TRUE(shooter->moveTo(main, 300, 300));
+    shooter->keyDown("Control_L");
+    shooter->key("q");
+    shooter->keyUp("Control_L");
+    const bool quit = waitFor([&] { return !ardour.running(); }, 60s);
+    EXPECT_TRUE(quit) << readAll(log);
+    if (quit) {
+        const int status = ardour.exitStatus();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << readAll(log);
+    }
+    const std::string text = readAll(log);
+    for (const char* crash : {"Segmentation", "SIGSEGV", "SIGABRT", "Aborted", "crash", "backtrace", "terminate called",
+                              "X Window System error"})
+        EXPECT_EQ(text.find(crash), std::string::npos) << crash << " in Ardour's log:\n" << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, NrvModuleArdourGui, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<GuiCase>& i) { return std::string(i.param.label); });
