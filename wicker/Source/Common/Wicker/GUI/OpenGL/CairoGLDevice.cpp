@@ -33,7 +33,11 @@ cairo_t* CCairoGLDevice::CreateContext(int width, int height) {
 }
 
 bool CCairoGLDevice::Upload() {
-  return !mImage.isEmpty() && mView.drawImage(mImage);
+  // The image holds the whole tree over a cleared (transparent) image, and
+  // the paint cleared the window to OpenGL's default transparent black
+  // first: the premultiplied image over it is the image itself, so it is
+  // copied rather than blended (a framebuffer copy where the view allows).
+  return !mImage.isEmpty() && mView.drawImage(mImage, platform::gui::GlImageMode::Replace);
 }
 
 CCairoGLDevice* CreateCairoGLDevice(platform::gui::GlView* context) {
