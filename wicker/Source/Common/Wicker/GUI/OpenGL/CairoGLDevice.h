@@ -30,6 +30,9 @@ public:
   /// Sends the image to the view (context current), replacing the view's
   /// pixels; false when there is nothing to send or no context.
   bool Upload();
+  /// Whether the image has the view's size, so that Upload() replaces every
+  /// pixel of the view.
+  bool CoversView() const;
 
 private:
   platform::gui::GlView& mView;
