@@ -1,9 +1,10 @@
 // The texture path that stands in for cairo's GL back end: a 1000x600
-// premultiplied ARGB32 image uploaded to the view's texture, drawn as a quad
-// over the whole view and swapped (headless: the frame read back into the
-// root; GLX under a private Xvfb: glXSwapBuffers, then glFinish), beside a
-// bare glTexSubImage2D of the same bytes. Goal: the whole frame under 3 ms on
-// llvmpipe with LP_NUM_THREADS=2.
+// premultiplied ARGB32 image uploaded to the view's texture, put over the
+// whole view (blended quad, or the opaque copy) and swapped (headless: the
+// frame read back into the root; GLX under a private Xvfb: glXSwapBuffers,
+// then glFinish), beside a bare glTexSubImage2D of the same bytes into a
+// texture of the view's internal format and into a GL_RGBA8 one. Goal: the
+// whole frame under 3 ms on llvmpipe with LP_NUM_THREADS=2.
 #include <XvfbFixture.h>
 #include <platform/gui/GlContext.h>
 #include <platform/gui/UiThread.h>
@@ -20,7 +21,7 @@ namespace {
 using namespace platform::gui;
 
 constexpr int kWidth = 1000, kHeight = 600;
-constexpr std::uint32_t kTexture2D = 0x0DE1, kBgra = 0x80E1, kUnsignedByte = 0x1401, kRgba8 = 0x8058;
+constexpr std::uint32_t kTexture2D = 0x0DE1, kBgra = 0x80E1, kUnsignedByte = 0x1401, kRgba = 0x1908, kRgba8 = 0x8058;
 
 lmx::peers::XvfbFixture& server() {
   static lmx::peers::XvfbFixture xvfb;
@@ -136,7 +137,7 @@ SharedImage testImage() {
 
 // range(0): 1 GLX under Xvfb, 0 EGL headless; range(1): 1 a 4-sample format
 // (what the OpenGL widgets choose), 0 the plain one; range(2): 1 with the
-// swap, 0 upload and quad only.
+// swap, 0 upload and quad only; range(3): 0 GlImageMode::Over, 1 Replace.
 void BM_GlUploadQuadSwap(benchmark::State& state) {
   std::string error;
   Rig rig(state.range(0) == 1, state.range(1) == 1, error);
@@ -147,10 +148,11 @@ void BM_GlUploadQuadSwap(benchmark::State& state) {
   const SharedImage image = testImage();
   Gl gl;
   const bool swap = state.range(2) == 1;
+  const GlImageMode mode = state.range(3) == 1 ? GlImageMode::Replace : GlImageMode::Over;
   rig.work = [&](GlView& v) {
     if (!gl.finish)
       gl.load(v);
-    v.drawImage(image);
+    v.drawImage(image, mode);
     if (swap)
       v.swapBuffers();
     gl.finish();
@@ -160,9 +162,10 @@ void BM_GlUploadQuadSwap(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * std::int64_t(image.byteSize()));
 }
 
+// range(0) as above; range(1): 0 the view's unsized GL_RGBA, 1 GL_RGBA8.
 void BM_GlTexSubImageAlone(benchmark::State& state) {
   std::string error;
-  Rig rig(state.range(0) == 1, state.range(1) == 1, error);
+  Rig rig(state.range(0) == 1, false, error);
   if (!rig.ok) {
     state.SkipWithError(error.c_str());
     return;
@@ -170,12 +173,13 @@ void BM_GlTexSubImageAlone(benchmark::State& state) {
   const SharedImage image = testImage();
   Gl gl;
   std::uint32_t texture = 0;
+  const int internalFormat = int(state.range(1) == 1 ? kRgba8 : kRgba);
   rig.work = [&](GlView& v) {
     if (!gl.finish) {
       gl.load(v);
       gl.genTextures(1, &texture);
       gl.bindTexture(kTexture2D, texture);
-      gl.texImage2D(kTexture2D, 0, int(kRgba8), kWidth, kHeight, 0, kBgra, kUnsignedByte, nullptr);
+      gl.texImage2D(kTexture2D, 0, internalFormat, kWidth, kHeight, 0, kBgra, kUnsignedByte, nullptr);
     }
     gl.bindTexture(kTexture2D, texture);
     gl.texSubImage2D(kTexture2D, 0, 0, 0, kWidth, kHeight, kBgra, kUnsignedByte, image.data());
@@ -187,13 +191,13 @@ void BM_GlTexSubImageAlone(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GlUploadQuadSwap)
-    ->ArgNames({"glx", "msaa", "swap"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"glx", "msaa", "swap", "replace"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_GlTexSubImageAlone)
-    ->ArgNames({"glx", "msaa"})
-    ->ArgsProduct({{0, 1}, {0}})
+    ->ArgNames({"glx", "rgba8"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -299,6 +299,93 @@ TEST_F(GlEgl, ErrorsAreDrainedAndTheViewGoesWithItsWindow) {
   scene.view.reset();
 }
 
+// Errors are logged once per view, however many come in however many
+// messages; a second view logs its own first one.
+TEST_F(GlEgl, GlErrorsAreLoggedOncePerView) {
+  GlScene a, b;
+  ASSERT_TRUE(buildGlScene(*ui, *display, a));
+  ASSERT_TRUE(buildGlScene(*ui, *display, b));
+  pump();
+  auto raise = [](GlScene& scene, int errors) {
+    GlView* view = scene.view.get();
+    int drained = -1;
+    scene.glWindow->setProc(glViewProc([&drained, view, errors](Window& w, const Msg& m) -> std::int64_t {
+      if (m.id == msg::kUser && view->makeCurrent()) {
+        GlCalls gl;
+        if (gl.load(*view)) {
+          for (int i = 0; i < errors; ++i)
+            gl.bindTexture(0xFFFFu, 1); // GL_INVALID_ENUM
+          drained = view->drainErrors();
+        }
+      }
+      return w.defaultProc(m);
+    }));
+    scene.glWindow->send(msg::kUser);
+    return drained;
+  };
+  auto lines = [](const std::string& log) {
+    std::size_t n = 0;
+    for (std::size_t at = log.find("gl view: EGL error 0x0500"); at != std::string::npos;
+         at = log.find("gl view: EGL error 0x0500", at + 1))
+      ++n;
+    return n;
+  };
+  ::testing::internal::CaptureStderr();
+  const int first = raise(a, 1), second = raise(a, 3), third = raise(a, 1);
+  const std::string logA = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1); // GL keeps one error of a kind until it is read
+  EXPECT_EQ(third, 1);
+  EXPECT_EQ(lines(logA), 1u) << logA;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(raise(b, 2), 1);
+  const std::string logB = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines(logB), 1u) << logB;
+  pump();
+}
+
+// The debug check between messages: a context made current behind the
+// views' back (the view's own, bound again through EGL directly once its
+// message ended) stops the next message of a GL window.
+TEST_F(GlEgl, AContextLeftCurrentBetweenMessagesStopsTheNextMessage) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is an assertion of debug builds";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GlScene scene;
+  ASSERT_TRUE(buildGlScene(*ui, *display, scene));
+  pump();
+  using GetCurrent = void* (*)();
+  using GetCurrentSurface = void* (*)(std::int32_t);
+  using MakeCurrent = unsigned (*)(void*, void*, void*, void*);
+  GlView* view = scene.view.get();
+  auto getDisplay = reinterpret_cast<GetCurrent>(view->getProc("eglGetCurrentDisplay"));
+  auto getContext = reinterpret_cast<GetCurrent>(view->getProc("eglGetCurrentContext"));
+  auto getSurface = reinterpret_cast<GetCurrentSurface>(view->getProc("eglGetCurrentSurface"));
+  auto makeCurrent = reinterpret_cast<MakeCurrent>(view->getProc("eglMakeCurrent"));
+  ASSERT_TRUE(getDisplay && getContext && getSurface && makeCurrent);
+  void *eglDisplay = nullptr, *surface = nullptr, *context = nullptr;
+  scene.glWindow->setProc(glViewProc([&](Window& w, const Msg& m) -> std::int64_t {
+    if (m.id == msg::kUser && view->makeCurrent()) {
+      eglDisplay = getDisplay();
+      context = getContext();
+      surface = getSurface(0x3059); // EGL_DRAW
+    }
+    return w.defaultProc(m);
+  }));
+  scene.glWindow->send(msg::kUser);
+  ASSERT_TRUE(eglDisplay && surface && context);
+  EXPECT_FALSE(display->anyCurrent()); // released when the message ended
+  EXPECT_DEATH(
+      {
+        makeCurrent(eglDisplay, surface, surface, context);
+        scene.glWindow->send(msg::kUser);
+      },
+      "left current between messages");
+  EXPECT_FALSE(display->anyCurrent());
+#endif
+}
+
 // Premultiplied ARGB32 through the texture path: halves of two colours, and a
 // half-transparent pixel blended over the cleared black.
 TEST_F(GlEgl, AnImageUploadedAsATextureFillsTheView) {
@@ -318,6 +405,56 @@ TEST_F(GlEgl, AnImageUploadedAsATextureFillsTheView) {
   EXPECT_EQ(hex(img.pixel(ox + 10, oy + 50)), "FFCC0000"); // bottom left
   // Premultiplied over black: the colour itself, opaque in the window.
   EXPECT_EQ(hex(img.pixel(ox + 90, oy + 50)), "FF004000");
+}
+
+// The two image modes over a red backdrop, through each way the view puts
+// the texture on: the copy (Replace, the view's size, no multisampling),
+// and the quad (blended for Over; stretched; multisampled).
+TEST_F(GlEgl, ImageModesReplaceOrBlendOverWhatTheViewHolds) {
+  struct Case {
+    const char* what;
+    GlImageMode mode;
+    bool multisampled;
+    bool halfSize;
+    std::uint32_t translucent; // what the half-transparent corner shows
+  };
+  const Case cases[] = {
+      {"over, plain", GlImageMode::Over, false, false, 0xFF7F4000u},
+      {"over, multisampled", GlImageMode::Over, true, false, 0xFF7F4000u},
+      {"replace, plain: the copy", GlImageMode::Replace, false, false, 0xFF004000u},
+      {"replace, plain, stretched", GlImageMode::Replace, false, true, 0xFF004000u},
+      {"replace, multisampled", GlImageMode::Replace, true, false, 0xFF004000u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GlScene scene;
+    const std::int32_t w = kGlViewRect.width() / (c.halfSize ? 2 : 1), h = kGlViewRect.height() / (c.halfSize ? 2 : 1);
+    SharedImage image = SharedImage::allocate(w, h);
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w; ++x)
+        image.row(y)[x] = y < h / 2 ? 0xFF336699u : (x < w / 2 ? 0xFFCC0000u : 0x80004000u);
+    scene.picture.image = image;
+    scene.picture.imageMode = c.mode;
+    scene.picture.imageBackdrop = 0xFFFF0000u;
+    GlSceneOptions options;
+    if (!c.multisampled)
+      options.config = display->chooser().choose(GlFormat{24, true, 0});
+    ASSERT_TRUE(buildGlScene(*ui, *display, scene, options));
+    pump();
+    ASSERT_TRUE(scene.view && scene.view->hasContext());
+    EXPECT_EQ(scene.view->config().format.samples > 0, c.multisampled);
+    // Painted twice: the second upload is a sub-image into the kept texture.
+    scene.glWindow->invalidate();
+    pump();
+    EXPECT_EQ(scene.paints, 2);
+    const SharedImage img = backend->readback(scene.root->handle());
+    ASSERT_FALSE(img.isEmpty());
+    const std::int32_t ox = kGlViewRect.left, oy = kGlViewRect.top;
+    EXPECT_EQ(hex(img.pixel(ox + 10, oy + 5)), "FF336699"); // the top stays up
+    EXPECT_EQ(hex(img.pixel(ox + 90, oy + 25)), "FF336699");
+    EXPECT_EQ(hex(img.pixel(ox + 10, oy + 50)), "FFCC0000");
+    EXPECT_EQ(hex(img.pixel(ox + 90, oy + 50)), hex(c.translucent));
+  }
 }
 
 } // namespace

@@ -42,9 +42,9 @@ std::int64_t glHandler(GlScene& scene, GlDisplay& display, const std::optional<G
     const GlPicture& p = scene.picture;
     gl.viewport(0, 0, view->width(), view->height());
     if (!p.image.isEmpty()) {
-      gl.clearColor(0.f, 0.f, 0.f, 1.f);
+      gl.clearColor(channel(p.imageBackdrop, 16), channel(p.imageBackdrop, 8), channel(p.imageBackdrop, 0), 1.f);
       gl.clear(kColorBufferBit);
-      view->drawImage(p.image);
+      view->drawImage(p.image, p.imageMode);
     } else {
       gl.clearColor(channel(p.clear, 16), channel(p.clear, 8), channel(p.clear, 0), 1.f);
       gl.clear(kColorBufferBit);

@@ -42,8 +42,11 @@ struct GlCalls {
 struct GlPicture {
   std::uint32_t clear = 0xFF0000FFu; ///< ARGB, opaque
   std::uint32_t quad = 0xFFFF0000u;
-  /// Instead of the clear and quad: this image through GlView::drawImage().
+  /// Instead of the clear and quad: this image through GlView::drawImage(),
+  /// in imageMode, after a clear to imageBackdrop (ARGB, opaque).
   SharedImage image;
+  GlImageMode imageMode = GlImageMode::Over;
+  std::uint32_t imageBackdrop = 0xFF000000u;
 };
 
 /// Destroying the scene destroys its root (its handlers refer to the scene).

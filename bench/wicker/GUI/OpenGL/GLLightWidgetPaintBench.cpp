@@ -19,6 +19,7 @@
 
 #include <cairo.h>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -50,6 +51,21 @@ CGraphicsLightWidget* Tree() {
 
 class CRoot : public GUI::CWidgetBase {};
 
+/// The driver's configs without the multisampled ones, as on a driver that
+/// has none: the adapter keeps its classic window.
+class CNoMultisampling : public platform::gui::GlChooser {
+public:
+  explicit CNoMultisampling(platform::gui::GlChooser& driver) : mDriver(driver) {}
+  std::optional<platform::gui::GlConfig> choose(const platform::gui::GlFormat& wanted) override {
+    return wanted.samples > 0 ? std::nullopt : mDriver.choose(wanted);
+  }
+
+private:
+  platform::gui::GlChooser& mDriver;
+};
+
+// range(0): 1 the driver's choice (llvmpipe grants 4 samples), 0 no
+// multisampling offered.
 void BM_GLLightWidgetPaint(benchmark::State& state) {
   setenv("LP_NUM_THREADS", "2", 0);
   auto ui = platform::gui::UiThread::adoptCurrent(std::make_unique<platform::gui::MemoryBackend>());
@@ -59,6 +75,8 @@ void BM_GLLightWidgetPaint(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  if (state.range(0) == 0)
+    display->installChooser(std::make_unique<CNoMultisampling>(display->driverChooser()));
   GUI::OpenGL::SetThreadGLDisplay(display.get());
   platform::gui::ClassRegistry::add({"WickerGLBenchRoot", 0, 0xFF000000u});
   CRoot root;
@@ -79,6 +97,7 @@ void BM_GLLightWidgetPaint(benchmark::State& state) {
         adapter.InvalidateAll();
         ui->pumpUntilIdle();
       }
+      state.counters["samples"] = adapter.GetSamples();
     }
   }
   if (window != nullptr)
@@ -88,7 +107,7 @@ void BM_GLLightWidgetPaint(benchmark::State& state) {
   display.reset();
   ui->stop();
 }
-BENCHMARK(BM_GLLightWidgetPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLLightWidgetPaint)->ArgName("multisampled")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_CairoTreeIntoImage(benchmark::State& state) {
   std::unique_ptr<CGraphicsLightWidget> tree(Tree());

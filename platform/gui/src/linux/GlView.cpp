@@ -137,12 +137,18 @@ void GlView::detach() {
   if (!mWindow)
     return;
   doneCurrent();
-  if (mTexture != 0 && !mDrawableDead && bindContext()) {
+  if ((mTexture != 0 || mCopyFramebuffer != 0) && !mDrawableDead && bindContext()) {
     const GLuint texture = mTexture;
-    glDeleteTextures(1, &texture);
+    if (texture != 0)
+      glDeleteTextures(1, &texture);
+    const GLuint framebuffer = mCopyFramebuffer;
+    if (framebuffer != 0 && glDeleteFramebuffers)
+      glDeleteFramebuffers(1, &framebuffer);
     unbindContext();
   }
   mTexture = 0;
+  mTextureWidth = mTextureHeight = 0;
+  mCopyFramebuffer = 0;
   releaseDrawable();
   mDrawableDead = true;
   if (of(*mWindow) == this)
@@ -199,31 +205,73 @@ void GlView::readFrame(SharedImage& frame) const {
   }
 }
 
-bool GlView::drawImage(const SharedImage& image) {
+bool GlView::drawImage(const SharedImage& image, GlImageMode mode) {
   if (image.isEmpty() || !isCurrent())
     return false;
   if (mTexture == 0) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     mTexture = texture;
+    mTextureWidth = mTextureHeight = 0;
   }
   glBindTexture(GL_TEXTURE_2D, mTexture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, image.strideBytes() / 4);
-  // The texture keeps its storage while the size stays: a re-upload is a sub-image.
-  GLint tw = 0, th = 0;
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
-  if (tw == image.width() && th == image.height())
+  // The texture keeps its storage while the size stays: a re-upload is a
+  // sub-image. The unsized internal format lets Mesa store the BGRA bytes
+  // as they come (GL_RGBA8 would make it swizzle every texel to RGBA order
+  // on each upload, some 0.8 ms a frame at 1000x600 here).
+  if (mTextureWidth == image.width() && mTextureHeight == image.height()) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.data());
-  else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, image.data());
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, image.data());
+    mTextureWidth = image.width();
+    mTextureHeight = image.height();
+    mCopyRefused = false; // a new storage: the copy framebuffer is checked again
+  }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  if (mode != GlImageMode::Replace || !copyTexture(image.width(), image.height()))
+    drawTextureQuad(mode);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  drainErrors();
+  return true;
+}
 
+bool GlView::copyTexture(std::int32_t width, std::int32_t height) {
+  // A copy into a multisampled drawable is not allowed everywhere (GLES
+  // refuses it), and a stretch is the quad's job.
+  if (mCopyRefused || mConfig.format.samples > 0 || width != mWidth || height != mHeight || !glBlitFramebuffer ||
+      !glGenFramebuffers || !glFramebufferTexture2D || !glCheckFramebufferStatus)
+    return false;
+  GLint previousRead = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+  if (mCopyFramebuffer == 0) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    mCopyFramebuffer = framebuffer;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mCopyFramebuffer);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);
+  if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    mCopyRefused = true;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previousRead));
+    return false;
+  }
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  // Texture row 0 is the image's top row: the copy runs it to the top of
+  // the view. On a window's drawable, stored top row first, that is a plain
+  // row-for-row copy for the driver.
+  glBlitFramebuffer(0, 0, width, height, 0, mHeight, mWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previousRead));
+  return true;
+}
+
+void GlView::drawTextureQuad(GlImageMode mode) {
   // One quad over the viewport, in its own state: the caller's matrices,
   // blending and depth test are put back afterwards.
   glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
@@ -232,9 +280,13 @@ bool GlView::drawImage(const SharedImage& image) {
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
   glEnable(GL_TEXTURE_2D);
-  // Premultiplied source over what is there.
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (mode == GlImageMode::Over) {
+    // Premultiplied source over what is there.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
@@ -257,10 +309,7 @@ bool GlView::drawImage(const SharedImage& image) {
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
-  glBindTexture(GL_TEXTURE_2D, 0);
   glPopAttrib();
-  drainErrors();
-  return true;
 }
 
 int GlView::drainErrors() {

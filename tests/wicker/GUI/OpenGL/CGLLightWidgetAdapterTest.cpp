@@ -69,6 +69,34 @@ TEST_F(CGLLightWidgetAdapterTest, TheTreeShowsThroughTheViewAndTheWindowFollowsI
   EXPECT_EQ(Hex(At(55, 30)), Hex(0xFF00A000u));
 }
 
+// A translucent tree shows as over the cleared window (OpenGL's default
+// transparent black), made opaque in the root: whether the upload is the
+// framebuffer copy of a plain window or the quad of a multisampled one.
+TEST_F(CGLLightWidgetAdapterTest, ATranslucentTreeShowsAsOverTheClearedWindow) {
+  for (const bool multisampled : {false, true}) {
+    SCOPED_TRACE(multisampled ? "multisampled" : "plain");
+    display->installChooser(std::make_unique<platform::gui::test::FakeGlChooser>(
+        display->driverChooser(), multisampled ? std::set<int>{4} : std::set<int>{}));
+    CGraphicsLightWidget* root = Colour({200, 30, 30}, 0, 0, 60, 40);
+    root->SetOpacity(0.5f);
+    CGLLightWidgetAdapter adapter(root, true);
+    ASSERT_TRUE(Make(adapter));
+    EXPECT_EQ(adapter.GetSamples(), multisampled ? 4 : 0);
+    // Half of each channel, premultiplied by cairo; twice, the second
+    // paint over the first one's pixels.
+    for (int paint = 0; paint < 2; ++paint) {
+      const std::uint32_t p = At(30, 20);
+      EXPECT_EQ(p >> 24, 0xFFu);
+      EXPECT_NEAR(int((p >> 16) & 255), 100, 2);
+      EXPECT_NEAR(int((p >> 8) & 255), 15, 2);
+      EXPECT_NEAR(int(p & 255), 15, 2);
+      adapter.InvalidateAll();
+      Pump();
+    }
+  }
+  display->installChooser(nullptr);
+}
+
 TEST_F(CGLLightWidgetAdapterTest, TheHitTestAsksTheHostedTreeAndTheWindowFollowsItsEnabledState) {
   CGraphicsLightWidget* root = Colour({200, 30, 30}, 0, 0, 60, 40);
   root->SetMouseSensitive(false);

@@ -48,6 +48,12 @@ public:
   virtual std::optional<GlConfig> choose(const GlFormat& wanted) = 0;
 };
 
+/// How GlView::drawImage() puts an image on the view.
+enum class GlImageMode {
+  Over,    ///< premultiplied source over what the view holds (a blended quad)
+  Replace, ///< the image's pixels replace the view's, alpha included
+};
+
 /// The choice of a view that takes multisampling when the driver offers it:
 /// multisampled with 4 samples, else with 2, else the classic format. nullopt
 /// when even the classic format is refused (the view then has no context).
@@ -96,10 +102,14 @@ public:
   const std::string& version() const { return mVersion; }
 
   /// The texture path for 2-D content (context current): premultiplied
-  /// ARGB32 uploaded to a GL_BGRA texture and drawn as a quad over the whole
-  /// view. The image is stretched when its size is not the view's. False
-  /// without a current context or for an empty image.
-  bool drawImage(const SharedImage& image);
+  /// ARGB32 uploaded to a GL_BGRA texture and put over the whole view into
+  /// the draw framebuffer, through the viewport of the view and the caller's
+  /// scissor. The image is stretched when its size is not the view's.
+  /// Replace at the view's size on a drawable without multisampling is a
+  /// framebuffer copy (llvmpipe: one memcpy, no rasterizing); otherwise a
+  /// quad, blended only for Over. False without a current context or for an
+  /// empty image.
+  bool drawImage(const SharedImage& image, GlImageMode mode = GlImageMode::Over);
   /// Reads glGetError() until it is clear; the first error of the view is
   /// logged once. Answers how many it read.
   int drainErrors();
@@ -150,6 +160,10 @@ protected:
   std::string mVersion;
   bool mErrorLogged = false;
   unsigned mTexture = 0;
+  std::int32_t mTextureWidth = 0; ///< the texture's storage; 0: none yet
+  std::int32_t mTextureHeight = 0;
+  unsigned mCopyFramebuffer = 0; ///< the read framebuffer over mTexture
+  bool mCopyRefused = false;     ///< that framebuffer is not complete here
 
 private:
   friend WindowProc glViewProc(WindowProc inner);
@@ -158,6 +172,10 @@ private:
   /// syncGeometry(), with the window's own visibility given when it is
   /// about to change (ShowWindow comes before the style bit does).
   void follow(std::optional<bool> visibleSelf);
+  /// Replace at the view's size as a framebuffer copy; false when the
+  /// drawable or the driver cannot (the caller then draws the quad).
+  bool copyTexture(std::int32_t width, std::int32_t height);
+  void drawTextureQuad(GlImageMode mode);
   /// The window's Paint began / ended (under the wrapper).
   virtual void paintBegins() {}
   virtual void paintEnds() {}

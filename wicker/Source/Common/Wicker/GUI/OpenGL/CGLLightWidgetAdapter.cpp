@@ -54,11 +54,17 @@ void CGLLightWidgetAdapter::ReleaseGL() {
 
 void CGLLightWidgetAdapter::PaintGL(Core::C2DRectangle area) {
   (void)area; // the whole tree, every paint
-  glClear(GL_COLOR_BUFFER_BIT);
-  if (mHosted == nullptr)
-    return;
-  const Core::C2DSize size = mHosted->GetSize();
-  cairo_t* context = CreateCairoForGLDeviceContext(mCairoDevice.get(), size.GetWidth(), size.GetHeight());
+  cairo_t* context = nullptr;
+  if (mHosted != nullptr) {
+    const Core::C2DSize size = mHosted->GetSize();
+    context = CreateCairoForGLDeviceContext(mCairoDevice.get(), size.GetWidth(), size.GetHeight());
+  }
+  // The window is cleared to OpenGL's default colour, unless the upload
+  // replaces every pixel of it anyway (the image at the window's size: the
+  // tree drawn over a transparent image is what a clear and a blend would
+  // give, and the clear is a pass of its own over the window on llvmpipe).
+  if (context == nullptr || !mCairoDevice->CoversView())
+    glClear(GL_COLOR_BUFFER_BIT);
   // No device or an empty tree: the cleared window stays.
   if (context == nullptr)
     return;

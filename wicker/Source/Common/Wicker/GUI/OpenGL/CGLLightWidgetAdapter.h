@@ -1,6 +1,7 @@
 #pragma once
 // A native OpenGL window hosting a tree of light widgets: the tree is drawn
-// whole by cairo at every paint and composed by GL over the cleared window;
+// whole by cairo at every paint and copied by GL over the window (cleared
+// first when the image does not cover it);
 // input, focus and capture go through a light-widget input manager, and the
 // window follows the hosted widget's size and enabled state.
 //

@@ -33,7 +33,15 @@ cairo_t* CCairoGLDevice::CreateContext(int width, int height) {
 }
 
 bool CCairoGLDevice::Upload() {
-  return !mImage.isEmpty() && mView.drawImage(mImage);
+  // The image holds the whole tree over a cleared (transparent) image, and
+  // the window is OpenGL's default transparent black beneath it: the
+  // premultiplied image over that is the image itself, so it is copied
+  // rather than blended (a framebuffer copy where the view allows).
+  return !mImage.isEmpty() && mView.drawImage(mImage, platform::gui::GlImageMode::Replace);
+}
+
+bool CCairoGLDevice::CoversView() const {
+  return !mImage.isEmpty() && mImage.width() == mView.width() && mImage.height() == mView.height();
 }
 
 CCairoGLDevice* CreateCairoGLDevice(platform::gui::GlView* context) {

@@ -27,9 +27,12 @@ public:
   /// each side held to [1, the display's largest drawable side]; the caller
   /// owns the returned reference. Null for an empty size.
   cairo_t* CreateContext(int width, int height);
-  /// Sends the image to the view (context current); false when there is
-  /// nothing to send or no context.
+  /// Sends the image to the view (context current), replacing the view's
+  /// pixels; false when there is nothing to send or no context.
   bool Upload();
+  /// Whether the image has the view's size, so that Upload() replaces every
+  /// pixel of the view.
+  bool CoversView() const;
 
 private:
   platform::gui::GlView& mView;
