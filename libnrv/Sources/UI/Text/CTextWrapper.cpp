@@ -200,6 +200,8 @@ void CTextWrapper::updateLayout()
     mScale = mOwner ? mOwner->textDisplayScale() : 1.0;
     if (mParagraphs.empty() && !allowNoParagraphs)
         addParagraph(CTextString());
+    if ((mMetricsDirty && mFonts[kRegular]) || !mDirtyParagraphs.empty())
+        beginLayoutPass();
     if (mMetricsDirty && mFonts[kRegular]) {
         mMetricsDirty = false;
         refreshMetrics();
