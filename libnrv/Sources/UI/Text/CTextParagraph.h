@@ -32,8 +32,10 @@ struct CTextRun {
 /// colour, link, kind, rule mark and y offset) is stored once per span of
 /// runs made by consecutive characters in that style, every inline image a
 /// span of its own; per run only its image, whole-pixel advance and space
-/// mark. Run k reads back as a whole CTextRun by value: the layout writes a
-/// third of the bytes a record per glyph took, and readers index as before.
+/// mark. The records of all lines of a paragraph lie in two arrays of the
+/// paragraph, reserved for its text at once; a line's list names its share.
+/// Run k reads back as a whole CTextRun by value: the layout writes a third
+/// of the bytes a record per glyph took, and readers index as before.
 class CTextRunList {
 public:
     /// A run's advance that is no whole number of int32 range (NaN, huge):
@@ -45,7 +47,7 @@ public:
         double advance = 0.0; ///< of its run when that reads kAdvanceInSpan
         std::int32_t colorIndex = 0;
         std::int32_t linkIndex = -1;
-        std::uint32_t first = 0;    ///< index of its first run
+        std::uint32_t first = 0;    ///< its first run, in the paragraph's array
         std::int32_t firstChar = 0; ///< charIndex of its first run; run first + j has firstChar + j
         std::int16_t fontSlot = -1;
         std::uint8_t isUnlinked = 1;
@@ -55,7 +57,7 @@ public:
     struct Glyph {
         const CImage* image;
         std::int32_t advance;    ///< whole pixels, or kAdvanceInSpan
-        std::uint32_t span : 31; ///< index into the spans
+        std::uint32_t span : 31; ///< in the paragraph's span array
         std::uint32_t isSpace : 1;
     };
 
@@ -81,20 +83,21 @@ public:
         std::uint32_t mIndex;
     };
 
-    std::uint32_t size() const { return glyphs.size(); }
-    bool empty() const { return glyphs.empty(); }
+    std::uint32_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
     /// Run k (k < size()), assembled from its glyph and span.
     CTextRun operator[](std::uint32_t k) const
     {
-        const Glyph& g = glyphs[k];
-        const Span& s = spans[g.span];
+        const std::uint32_t at = mFirst + k;
+        const Glyph& g = mGlyphs[at];
+        const Span& s = mSpans[g.span];
         CTextRun run;
         run.image = g.image;
         run.advance = g.advance == kAdvanceInSpan ? s.advance : double(g.advance);
         run.yOffset = s.yOffset;
         run.colorIndex = s.colorIndex;
         run.linkIndex = s.linkIndex;
-        run.charIndex = s.firstChar + std::int32_t(k - s.first);
+        run.charIndex = s.firstChar + std::int32_t(at - s.first);
         run.fontSlot = s.fontSlot;
         run.isUnlinked = s.isUnlinked;
         run.isGlyph = s.isGlyph;
@@ -104,15 +107,39 @@ public:
     }
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(this, size()); }
-    /// Empty, storage kept for the next layout.
-    void clear()
+
+    /// The spans of the line in order; span j covers the runs from
+    /// spanStart(j) to spanStart(j + 1) (or size()).
+    std::uint32_t spanCount() const { return mSpanCount; }
+    const Span& span(std::uint32_t j) const { return mSpans[mFirstSpan + j]; }
+    std::uint32_t spanStart(std::uint32_t j) const { return span(j).first - mFirst; }
+
+    /// Names the line's share of its paragraph's arrays (the layout only).
+    void assign(const Glyph* glyphs, std::uint32_t first, std::uint32_t count, const Span* spans,
+                std::uint32_t firstSpan, std::uint32_t spanCount)
     {
-        glyphs.clear();
-        spans.clear();
+        mGlyphs = glyphs;
+        mFirst = first;
+        mCount = count;
+        mSpans = spans;
+        mFirstSpan = firstSpan;
+        mSpanCount = spanCount;
     }
 
-    CSmallArray<Span, 1> spans;   ///< in order; span k covers runs [first, next span's first)
-    CSmallArray<Glyph, 1> glyphs; ///< one per run
+    /// The arrays' addresses once the paragraph's layout is complete.
+    void rebase(const Glyph* glyphs, const Span* spans)
+    {
+        mGlyphs = glyphs;
+        mSpans = spans;
+    }
+
+private:
+    const Glyph* mGlyphs = nullptr;
+    const Span* mSpans = nullptr;
+    std::uint32_t mFirst = 0;
+    std::uint32_t mCount = 0;
+    std::uint32_t mFirstSpan = 0;
+    std::uint32_t mSpanCount = 0;
 };
 
 struct CTextLine {
@@ -161,6 +188,9 @@ public:
     std::int32_t length() const { return std::int32_t(text.length()); }
 
     CSmallArray<CTextString*, 1> links; ///< owned
+    /// The run records of all its lines (see CTextRunList).
+    CSmallArray<CTextRunList::Glyph, 1> runGlyphs;
+    CSmallArray<CTextRunList::Span, 1> runSpans;
     double height = 0.0;
     bool isDisabled = false;          ///< the text began with "[N/A]"
     CSmallArray<CTextLine*, 3> lines; ///< owned

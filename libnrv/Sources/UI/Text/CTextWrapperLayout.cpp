@@ -219,12 +219,21 @@ void measureGlyph(const CFont* font, std::uint32_t c, double J, GlyphEntry& out)
     out.whole = wholeAdvance(out.floorAdvance, out.floorWhole) && wholeAdvance(out.roundAdvance, out.roundWhole);
 }
 
+// The paragraph's run arrays and where the line being built begins in them.
+struct RunStore {
+    CSmallArray<CTextRunList::Glyph, 1>& glyphs;
+    CSmallArray<CTextRunList::Span, 1>& spans;
+    std::uint32_t firstGlyph = 0;
+    std::uint32_t firstSpan = 0;
+    bool empty() const { return glyphs.size() == firstGlyph; }
+};
+
 // Opens the span of glyphs in a style from character at, unless the line's
 // last span is in that style and ends just before at (a tag that changed
 // nothing drawn keeps a span going).
-void openStyleSpan(CTextRunList& runs, const CTextRunList::Span& style, std::uint32_t at)
+void openStyleSpan(RunStore& runs, const CTextRunList::Span& style, std::uint32_t at)
 {
-    const CTextRunList::Span* last = runs.spans.empty() ? nullptr : &runs.spans[runs.spans.size() - 1];
+    const CTextRunList::Span* last = runs.spans.size() == runs.firstSpan ? nullptr : &runs.spans[runs.spans.size() - 1];
     if (last && last->isGlyph && last->fontSlot == style.fontSlot && last->colorIndex == style.colorIndex &&
         last->yOffset == style.yOffset && last->isRule == style.isRule && last->advance == 0.0 &&
         last->firstChar + std::int32_t(runs.glyphs.size() - last->first) == std::int32_t(at))
@@ -269,7 +278,7 @@ struct PlainScan {
 // steps, its pen went back to the stack at every glyph.
 [[gnu::noinline]] std::uint32_t scanPlainGlyphs(const PlainScan& in, const CTextRunList::Span& style, std::uint32_t i,
                                                 Pen& pen, SpaceMark& mark, bool& markNeedsState, bool& spanOpen,
-                                                CTextRunList& runs)
+                                                RunStore& runs)
 {
     double x = pen.x;
     double edge = pen.rightEdge;
@@ -361,6 +370,8 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     const double K = mAvailableWidth - marginLeft - marginRight;
     if (mIsWrapped && K < 1) {
         paragraph->clearLines();
+        paragraph->runGlyphs.clear();
+        paragraph->runSpans.clear();
         return;
     }
 
@@ -391,7 +402,14 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     CSmallArray<CTextLine*, 3>& lines = paragraph->lines;
     std::uint32_t used = 0;
     CTextLine* line = nullptr;
-    CTextRunList* runs = nullptr;
+    paragraph->runGlyphs.clear();
+    paragraph->runSpans.clear();
+    // Every character makes at most one run (a wrap drops the runs it moves
+    // down before the rescan): room for all at once.
+    paragraph->runGlyphs.reserve(n);
+    paragraph->runSpans.reserve(std::min<std::uint32_t>(n, 16));
+    RunStore store{paragraph->runGlyphs, paragraph->runSpans};
+    RunStore* runs = &store;
     std::uint32_t lineStart = 0;
     LineState state;
     Pen pen;
@@ -423,7 +441,6 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     const auto startLine = [&](std::uint32_t at) {
         if (used < lines.size()) {
             line = lines[used];
-            line->runs.clear();
             line->height = 0.0;
             line->next = line->prev = nullptr;
             line->startIndex = line->paragraphIndex = 0;
@@ -432,10 +449,8 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
             line = new CTextLine();
             lines.add(line);
         }
-        runs = &line->runs;
-        // Room for the runs a line usually holds, so few lines grow theirs.
-        runs->glyphs.reserve(std::min<std::uint32_t>(n - at, 64));
-        runs->spans.reserve(8);
+        store.firstGlyph = store.glyphs.size();
+        store.firstSpan = store.spans.size();
         lineStart = at;
         const Style style = state.style;
         const std::uint32_t links = state.linkCount;
@@ -454,6 +469,9 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
         line->paragraphIndex = index;
         line->baselineShift = state.baselineShift;
         line->width = width;
+        // The arrays may still grow: the addresses are set at the end.
+        line->runs.assign(nullptr, store.firstGlyph, store.glyphs.size() - store.firstGlyph, nullptr, store.firstSpan,
+                          store.spans.size() - store.firstSpan);
         if (!state.hasRule) {
             switch (mAlignment) {
             case kLeft:
@@ -484,13 +502,13 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
             startLine(at + 1);
             return at + 1;
         }
-        if (mark.valid && mark.runIndex >= 1) {
+        if (mark.valid && mark.runIndex >= store.firstGlyph + 1) {
             // Break at the line's last space: the word after it moves down
             // with the style and links it started with.
             const std::uint32_t cut = mark.runIndex;
             const std::uint32_t restart = mark.charIndex + 1;
             runs->glyphs.setSize(cut);
-            while (!runs->spans.empty() && runs->spans[runs->spans.size() - 1].first >= cut)
+            while (runs->spans.size() > store.firstSpan && runs->spans[runs->spans.size() - 1].first >= cut)
                 runs->spans.setSize(runs->spans.size() - 1);
             if (!markNeedsState)
                 state = mark.before;
@@ -671,7 +689,7 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
         }
         if (isSpace) {
             mark.valid = true;
-            mark.runIndex = runs->size();
+            mark.runIndex = runs->glyphs.size();
             mark.charIndex = i;
             mark.penX = pen.x;
             mark.rightEdge = pen.rightEdge;
@@ -694,6 +712,8 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     for (std::uint32_t k = used; k < lines.size(); ++k)
         delete lines[k];
     lines.setSize(used);
+    for (CTextLine* done : lines)
+        done->runs.rebase(paragraph->runGlyphs.data(), paragraph->runSpans.data());
 }
 
 } // namespace nrv
