@@ -263,42 +263,82 @@ struct PlainScan {
     const unsigned char* chars;
     std::uint32_t n;
     const CTextString* text;
-    GlyphEntry* row; ///< the cache entries of the style's font slot
-    const CFont* font;
+    GlyphCache* cache;
+    const CFont* const* fonts; ///< the five style slots
     double J;
     std::uint32_t stamp;
     bool wrapped;
     double K;
+    double plainOffset; ///< a glyph's y offset, and a superscript one's
+    double raisedOffset;
 };
 
-// Lays out plain glyphs of one style from i (8-bit text, codes below 128, no
-// tag or break) with the pen in registers. Stops before anything else, a
-// glyph that would wrap and an advance that is no whole int32 included;
-// answers where it stopped. Kept out of line: inlined into the general
-// steps, its pen went back to the stack at every glyph.
-[[gnu::noinline]] std::uint32_t scanPlainGlyphs(const PlainScan& in, const CTextRunList::Span& style, std::uint32_t i,
-                                                Pen& pen, SpaceMark& mark, bool& markNeedsState, bool& spanOpen,
-                                                RunStore& runs)
+// Lays out plain glyphs from i (8-bit text, codes below 128) and the style
+// tags among them with the pen in registers. Stops before anything else
+// (other tags, breaks, a glyph that would wrap, an advance that is no whole
+// int32); answers where it stopped. A style tag changes state.style, the
+// space mark's copy of the state taken first. Kept out of line: inlined
+// into the general steps, its pen went back to the stack at every glyph.
+[[gnu::noinline]] std::uint32_t scanPlainGlyphs(const PlainScan& in, LineState& state, std::uint32_t i, Pen& pen,
+                                                SpaceMark& mark, bool& markNeedsState, bool& spanOpen, RunStore& runs)
 {
+    CTextRunList::Span style;
+    GlyphEntry* row = nullptr;
+    const CFont* font = nullptr;
+    const auto takeStyle = [&]() {
+        const std::int32_t slot = state.style.fontSlot();
+        row = in.cache->entries[slot];
+        font = in.fonts[slot];
+        style.fontSlot = std::int16_t(slot);
+        style.colorIndex = state.style.colorIndex();
+        style.yOffset = state.style.superscript ? in.raisedOffset : in.plainOffset;
+        style.isRule = state.hasRule ? 1 : 0;
+    };
+    takeStyle();
     double x = pen.x;
     double edge = pen.rightEdge;
     std::int32_t spaces = pen.spaces;
+    // The inputs and the run array's fields in locals: with the runs
+    // written through a pointer, they would be read again after every run.
     const std::uint32_t n = in.n;
-    // The run array's fields in locals: written through a glyph pointer,
-    // they would be read again after every run.
+    const unsigned char* const chars = in.chars;
+    const std::uint32_t stamp = in.stamp;
+    const bool wrapped = in.wrapped;
+    const double K = in.K;
     CSmallArray<CTextRunList::Glyph, 1>& glyphs = runs.glyphs;
     CTextRunList::Glyph* data = glyphs.data();
     std::uint32_t count = glyphs.size();
     std::uint32_t capacity = glyphs.capacity();
     std::uint32_t span = runs.spans.size() - 1;
     while (i < n) {
-        const std::uint32_t c = in.chars[i];
-        if (c >= GlyphCache::kCodes || c == '[' || c == '\n')
+        const std::uint32_t c = chars[i];
+        if (c >= GlyphCache::kCodes || c == '\n')
             break;
-        GlyphEntry& e = in.row[c];
-        if (e.stamp != in.stamp) {
-            measureGlyph(in.font, c, in.J, e);
-            e.stamp = in.stamp;
+        if (c == '[') {
+            // A style tag spelled here (its ']' the first after the '[');
+            // anything else for the general steps.
+            std::uint32_t close = i + 1;
+            while (close < n && close < i + 6 && chars[close] != ']')
+                ++close;
+            if (close >= n || chars[close] != ']')
+                break;
+            Style next = state.style;
+            if (!applyStyleTag(*in.text, i + 1, close, next))
+                break;
+            if (markNeedsState) {
+                mark.before = state;
+                markNeedsState = false;
+            }
+            state.style = next;
+            takeStyle();
+            spanOpen = false;
+            i = close + 1;
+            continue;
+        }
+        GlyphEntry& e = row[c];
+        if (e.stamp != stamp) {
+            measureGlyph(font, c, in.J, e);
+            e.stamp = stamp;
         }
         if (!e.image) {
             edge = x;
@@ -308,10 +348,10 @@ struct PlainScan {
         }
         if (!e.whole)
             break;
-        const std::uint32_t d = i + 1 < n ? in.chars[i + 1] : '\n';
+        const std::uint32_t d = i + 1 < n ? chars[i + 1] : '\n';
         const bool rounded = d == '\n' || (d == '[' && breakFollows(*in.text, i + 1, n));
         const double advance = rounded ? e.roundAdvance : e.floorAdvance;
-        if (in.wrapped && x + advance > in.K)
+        if (wrapped && x + advance > K)
             break;
         const bool isSpace = c == ' ';
         if (isSpace) {
@@ -583,13 +623,15 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
     // before anything else, the general steps after it included a glyph
     // that would wrap.
     const unsigned char* narrow = text.isWide() ? nullptr : reinterpret_cast<const unsigned char*>(text.narrowChars());
+    const PlainScan scan{narrow, n, &text, &cache, mFonts, J, stamp, mIsWrapped, K, plainOffset, raisedOffset};
     CloseFinder closer;
     std::uint32_t i = 0;
     while (true) {
-        if (narrow && i < n && narrow[i] != '[' && !(state.contentHeight < 0.0)) {
-            PlainScan scan{narrow, n, &text, cache.entries[slot], mFonts[slot], J, stamp, mIsWrapped, K};
-            const CTextRunList::Span style = glyphStyle();
-            i = scanPlainGlyphs(scan, style, i, pen, mark, markNeedsState, spanOpen, *runs);
+        if (narrow && !(state.contentHeight < 0.0)) {
+            i = scanPlainGlyphs(scan, state, i, pen, mark, markNeedsState, spanOpen, *runs);
+            slot = state.style.fontSlot();
+            colour = state.style.colorIndex();
+            glyphOffset = state.style.superscript ? raisedOffset : plainOffset;
         }
         if (i >= n) {
             endLine(false, pen.x);
