@@ -322,14 +322,15 @@ struct PlainScan {
                 ++close;
             if (close >= n || chars[close] != ']')
                 break;
-            Style next = state.style;
-            if (!applyStyleTag(*in.text, i + 1, close, next))
-                break;
+            // The mark takes the state first (unchanged when this is no
+            // style tag); the tag then sets its flag in place: set on a copy
+            // and copied back, the flag was read before its write landed.
             if (markNeedsState) {
                 mark.before = state;
                 markNeedsState = false;
             }
-            state.style = next;
+            if (!applyStyleTag(*in.text, i + 1, close, state.style))
+                break;
             takeStyle();
             spanOpen = false;
             i = close + 1;
