@@ -213,7 +213,7 @@ CError* CTextView::openSubListPopup(std::int32_t paragraph, bool& opened)
     // new paragraph opens none.
     if (CError* error = runEvent(CTextString("popup-toggle")))
         return located(error, __LINE__, this);
-    if (list->getChildList(mDynListId, mEditor->selectedParagraph) == -1)
+    if (list->getChildList(mDynListId, paragraph) == -1)
         return nullptr;
     opened = true;
     const double top =

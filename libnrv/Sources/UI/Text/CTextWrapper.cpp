@@ -200,6 +200,8 @@ void CTextWrapper::updateLayout()
     mScale = mOwner ? mOwner->textDisplayScale() : 1.0;
     if (mParagraphs.empty() && !allowNoParagraphs)
         addParagraph(CTextString());
+    if ((mMetricsDirty && mFonts[kRegular]) || !mDirtyParagraphs.empty())
+        beginLayoutPass();
     if (mMetricsDirty && mFonts[kRegular]) {
         mMetricsDirty = false;
         refreshMetrics();
@@ -220,9 +222,14 @@ void CTextWrapper::placeLines()
     double y = 0.0;
     CTextLine* previous = nullptr;
     mTextWidth = 0.0;
+    mLineIndex.clear();
+    // Top-aligned text has no offset to wait for: its tops are rounded and
+    // indexed in the same walk (a second walk over every line was a good
+    // share of a relayout after one edit).
+    const bool atTop = mIsTopAligned;
     for (std::int32_t p = 0; p < paragraphCount(); ++p) {
         CTextParagraph& paragraph = *mParagraphs[std::uint32_t(p)];
-        paragraph.startY = y;
+        paragraph.startY = atTop ? std::round(y) : y;
         paragraph.height = 0.0;
         if (p > 0)
             y += mParagraphSpacing * mScale;
@@ -232,20 +239,23 @@ void CTextWrapper::placeLines()
             if (previous)
                 previous->next = line;
             previous = line;
-            line->y = y;
+            line->y = atTop ? std::round(y) : y;
+            if (atTop)
+                mLineIndex.push_back({line->y, line});
             paragraph.height += line->height;
             y += line->height;
             mTextWidth = std::max(mTextWidth, line->width);
         }
     }
     mTextHeight = previous ? y : mAscent + mDescent;
-    const double offset = mIsTopAligned ? 0.0 : (mAvailableHeight - mTextHeight) * 0.5;
-    mLineIndex.clear();
-    for (CTextParagraph* paragraph : mParagraphs) {
-        paragraph->startY = std::round(paragraph->startY + offset);
-        for (CTextLine* line : paragraph->lines) {
-            line->y = std::round(line->y + offset);
-            mLineIndex.push_back({line->y, line});
+    if (!atTop) {
+        const double offset = (mAvailableHeight - mTextHeight) * 0.5;
+        for (CTextParagraph* paragraph : mParagraphs) {
+            paragraph->startY = std::round(paragraph->startY + offset);
+            for (CTextLine* line : paragraph->lines) {
+                line->y = std::round(line->y + offset);
+                mLineIndex.push_back({line->y, line});
+            }
         }
     }
     // Negative line spacing can make tops fall back: keep the index sorted,

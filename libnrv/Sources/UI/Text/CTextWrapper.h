@@ -131,6 +131,8 @@ private:
         CTextLine* line;
     };
 
+    /// Starts a pass of layoutParagraph calls (fonts and scale fixed).
+    static void beginLayoutPass();
     void layoutParagraph(std::int32_t index);
     void placeLines();
     void refreshMetrics();

@@ -201,11 +201,12 @@ namespace {
 
 struct DynTree {
     /// The root list by default: definitions give its parent as -1.
-    explicit DynTree(const char* name, const char* attrs = R"(dynamic-list-parent-id="-1")")
+    explicit DynTree(const char* name, const char* attrs = R"(dynamic-list-parent-id="-1")", const char* width = "300")
         : tt((registerSourceTags(), name),
-             std::string(R"(<test:toggle-textview name="t" font-name="ui.fonts.base" width="300" height="120"
+             std::string(R"(<test:toggle-textview name="t" font-name="ui.fonts.base" width=")") + width +
+                 R"(" height="120"
                 is-read-only="true" is-paragraph-selectable="true" text-source="ui.dl" separator-char="|"
-                result-target="ui.win" result-target-index-attr="chosen" result-target-redirect-attr="receiver" )") +
+                result-target="ui.win" result-target-index-attr="chosen" result-target-redirect-attr="receiver" )" +
                  attrs + "/>",
              R"(<test:dyn-list name="dl"/><test:popup-window name="pop"/>)", "test:popup-data")
     {
@@ -326,6 +327,33 @@ TEST(TextViewSource, APopupListCascadesAndReportsTheWholeItem)
               (std::vector<std::string>{"selected:", "popup-result:index=1;list-id=0;preset=p0-1;text=Beta|tail;"}));
 }
 
+// The sub-list opened is the one of the paragraph asked for, whichever
+// paragraph is selected: item 1 of the root list opens list 5, item 0 none.
+TEST(TextViewSource, ASubListPopupOpensForTheParagraphAskedNotTheSelectedOne)
+{
+    struct Case {
+        std::int32_t selected;
+        std::int32_t asked;
+        bool opens;
+    };
+    const Case cases[] = {{0, 1, true}, {1, 0, false}, {1, 1, true}, {-1, 1, true}, {1, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.selected) + " selected, " + std::to_string(c.asked) + " asked");
+        DynTree d("TextSourceSubListAsked.xml");
+        ToggleLogView& view = d.view();
+        view.editor()->selectParagraph(c.selected);
+        ASSERT_EQ(view.editor()->selectedParagraph, c.selected);
+        bool opened = !c.opens;
+        ASSERT_EQ(nrvtest::message(view.openSubListPopup(c.asked, opened)), "");
+        EXPECT_EQ(opened, c.opens);
+        // The open popup closes first; the new one names the item asked.
+        std::vector<std::string> expected{""};
+        if (c.opens)
+            expected.push_back(DynTree::popupArgs(0, c.asked, view.editor()->paragraph(c.asked).startY));
+        EXPECT_EQ(view.toggles, expected);
+    }
+}
+
 TEST(TextViewSource, AutoClickOpensASubListOnlyOnAnotherParagraph)
 {
     DynTree d("TextSourceAutoClick.xml");
@@ -341,11 +369,35 @@ TEST(TextViewSource, AutoClickOpensASubListOnlyOnAnotherParagraph)
     EXPECT_EQ(d.window->getAttrText(CTextString("chosen")), "");
 }
 
+namespace {
+
+/// The shared "is.button" set (the generated button set) that holds the
+/// sub-list arrow "DynListArrow" and the rule "HR".
+void loadButtonSet()
+{
+    CObject* shared = CApplication::sharedObject()->getRoot();
+    if (shared->findObject(CTextString("is.button")))
+        return;
+    viewtest::registerDefinition("TextSourceButtonSet.xml", R"(<shared><core:object name="is">
+            <imageset name="button" file="../../../Gfx/Imagesets/button.is"/></core:object></shared>)");
+    EXPECT_EQ(nrvtest::entries(shared->loadXMLData(CTextString("TextSourceButtonSet.xml"), true)),
+              std::vector<std::string>{});
+}
+
+} // namespace
+
+// The popup list of the root list as drawn (build/<tree>/screenshots/
+// nrv-text-popup-list.png): the selected, hovered and unavailable rows, the
+// separator's rule, and the arrow at the right end of the row whose item
+// opens a sub-list ("Beta").
 TEST(TextViewSource, APopupListDrawnInASector)
 {
+    loadButtonSet();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     DynTree d("TextSourceDrawn.xml", R"(dynamic-list-parent-id="-1" text-alignment="left" paragraph-hover-color="RAW"
         paragraph-select-color="RAW" paragraph-select-text-color="RAW" text-color="RAW"
-        disabled-paragraph-opacity="0.5" inner-border="LR6")");
+        disabled-paragraph-opacity="0.5" inner-border="LR6")",
+              "200");
     ToggleLogView& view = d.view();
     CColor hover, select, selectText, text;
     buildLinearRamp(hover, 70, 70, 70);
@@ -376,6 +428,21 @@ TEST(TextViewSource, APopupListDrawnInASector)
     // The selected row in the selected-text yellow (green 230 at most).
     EXPECT_GT(brightest(0), 150u);
     EXPECT_LE(brightest(0), 230u);
+
+    // The arrow: drawn at the right end of the 200 px view on Beta's row
+    // only (the rows' texts end far to the left of x 150).
+    ASSERT_NE(view.snapshot().arrow, nullptr);
+    auto litAtTheEnd = [&](std::int32_t paragraph) {
+        const CTextParagraph& p = view.editor()->paragraph(paragraph);
+        int lit = 0;
+        for (int y = int(p.startY); y < int(p.startY + p.height) && y < 128; ++y)
+            for (int x = 150; x < 200; ++x)
+                lit += ((pixels[std::size_t(y * 256 + x)] >> 8) & 0xffu) > 120u ? 1 : 0;
+        return lit;
+    };
+    EXPECT_GT(litAtTheEnd(1), 4);
+    EXPECT_EQ(litAtTheEnd(0), 0);
+    EXPECT_EQ(litAtTheEnd(2), 0);
 }
 
 // A row whose item opens a sub-list ends in the arrow "DynListArrow" of the
@@ -383,13 +450,8 @@ TEST(TextViewSource, APopupListDrawnInASector)
 // paragraph carries the mark in the pass's snapshot, the others none.
 TEST(TextViewSource, TheRowsThatOpenASubListEndInTheArrow)
 {
-    CObject* shared = CApplication::sharedObject()->getRoot();
-    if (!shared->findObject(CTextString("is.button"))) {
-        viewtest::registerDefinition("TextSourceButtonSet.xml", R"(<shared><core:object name="is">
-            <imageset name="button" file="../../../Gfx/Imagesets/button.is"/></core:object></shared>)");
-        ASSERT_EQ(nrvtest::entries(shared->loadXMLData(CTextString("TextSourceButtonSet.xml"), true)),
-                  std::vector<std::string>{});
-    }
+    loadButtonSet();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     DynTree d("TextSourceArrow.xml");
     ToggleLogView& view = d.view();
     drawSector(view, 1, "");
