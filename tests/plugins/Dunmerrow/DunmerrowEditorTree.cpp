@@ -249,6 +249,13 @@ bool ReverbEditor::drag(nrv::CObject* object, int dx, int dy, std::uint32_t modi
     return inject(window, InputKind::ButtonUp, x + dx, y + dy, 1, modifiers);
 }
 
+platform::gui::SharedImage ReverbEditor::mainPicture() const
+{
+    if (!renderer || !renderer->window() || !memory)
+        return {};
+    return memory->readback(renderer->window()->handle());
+}
+
 std::vector<nrv::CWindowRenderer*> ReverbEditor::popups(const char* tag) const
 {
     std::vector<nrv::CWindowRenderer*> found;

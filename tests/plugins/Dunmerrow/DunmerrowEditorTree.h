@@ -64,6 +64,9 @@ public:
     /// The open popup windows whose root view came from the run-time
     /// template tag (e.g. "ui:mode-editor").
     std::vector<nrv::CWindowRenderer*> popups(const char* tag) const;
+    /// The main window's pixels as last presented (0xAARRGGBB); empty
+    /// when the window is missing.
+    platform::gui::SharedImage mainPicture() const;
     /// The object at a path from the editor's root ("ui.main-window...").
     nrv::CObject* find(const char* path) const;
     /// A core parameter's value (group 0, element).

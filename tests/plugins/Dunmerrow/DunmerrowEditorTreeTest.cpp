@@ -13,6 +13,7 @@
 #include "DunmerrowEditorTree.h"
 #include "Other/CFont.h"
 #include "UI/CViewArea.h"
+#include "UI/CWindowRenderer.h"
 #include "UI/CWindowSharedData.h"
 #include "UI/Controls/CCaption.h"
 #include "UI/Controls/CFontObject.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <platform/gui/Keys.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -349,4 +351,52 @@ TEST(DunmerrowEditorTree, AltOnAKnobOpensNoPanelAndDragsItsOneGroup)
     EXPECT_TRUE(editor.runUntil([&] { return param(editor, "predelay") > before + 1e-4; }))
         << before << " -> " << param(editor, "predelay");
     EXPECT_FALSE(knob->isMultichangeShown());
+}
+
+// A hovered knob's label ring is drawn over its neighbour, whose knob
+// reaches into the ring's disk (the knobs stand 66 units apart, the ring's
+// disk is 48 units round): every pixel of the disk that lies over the
+// neighbouring Space knob's own rectangle, away from the labels, is dark
+// (the disk lets 15 % through: the knob's light body and its bright arc
+// stay far below their own levels), and so is the disk over the panel.
+TEST(DunmerrowEditorTree, AHoveredKnobsRingCoversItsNeighbourWhereTheyMeet)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.root);
+    auto* knob = dynamic_cast<nrv::CKnob*>(editor.find("ui.main-window.panel.group-params.predelay.knob-base"));
+    auto* ring =
+        dynamic_cast<nrv::CView*>(editor.find("ui.main-window.panel.group-params.predelay.knob-base.knob-labels"));
+    auto* neighbour = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.panel.group-params.space.knob-base"));
+    ASSERT_TRUE(knob && ring && neighbour);
+    ASSERT_TRUE(editor.runUntil([&] { return !knob->isDisabledInTree(); }));
+    const nrv::CRealRect& k = knob->area()->totalRect();
+    auto* window = dynamic_cast<nrv::CWindowRenderer*>(editor.find("ui.main-window.window-renderer"));
+    ASSERT_TRUE(editor.pointAt(window, int(k.x + k.width / 2), int(k.y + k.height * 0.45)));
+    // The ring's 0.2 s fade, and a frame after it.
+    editor.runUntil([] { return false; }, std::chrono::milliseconds(600));
+    ASSERT_GE(ring->opacityInTree(), 0.999);
+    const platform::gui::SharedImage picture = editor.mainPicture();
+    ASSERT_FALSE(picture.isEmpty());
+    // The disk's centre: the ring's middle, 3.5 units up.
+    const nrv::CRealRect& r = ring->area()->totalRect();
+    const double cx = r.x + r.width / 2, cy = r.y + r.height / 2 - 3.5;
+    const nrv::CRealRect& n = neighbour->area()->clipRect();
+    const auto dark = [&](int x, int y) {
+        const std::uint32_t v = picture.pixel(x, y);
+        return std::max({(v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff}) < 90;
+    };
+    EXPECT_TRUE(dark(int(cx - 40), int(cy - 12)));
+    int covered = 0, shown = 0;
+    for (int y = int(cy - 40); y <= int(cy + 40); ++y)
+        for (int x = int(n.x); x < int(n.x + n.width); ++x) {
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            // Inside the disk's band, clear of its anti-aliased edges and
+            // of the two labels at its right (38 units out, 18 × 12).
+            if (d < 32 || d > 46 || std::fabs(y + 0.5 - cy) < 10 || (y > cy + 14 && y < cy + 30))
+                continue;
+            ++covered;
+            shown += dark(x, y);
+        }
+    EXPECT_GT(covered, 40);
+    EXPECT_EQ(shown, covered) << "the neighbour shows through at " << covered - shown << " of " << covered;
 }
