@@ -132,13 +132,27 @@ std::set<unsigned long> viewableWindows()
     return found;
 }
 
-/// A viewable window that was not among those before, or 0.
+/// The largest viewable window that was not among those before (a popup
+/// and not one of its inner windows), or 0.
 unsigned long newWindow(const std::set<unsigned long>& before)
 {
-    for (unsigned long w : viewableWindows())
-        if (!before.count(w))
-            return w;
-    return 0;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    const auto previous = XSetErrorHandler(ignoreXError);
+    unsigned long found = 0;
+    long largest = 0;
+    for (unsigned long w : viewableWindows()) {
+        XWindowAttributes a{};
+        if (!before.count(w) && XGetWindowAttributes(display, w, &a) && long(a.width) * a.height > largest) {
+            largest = long(a.width) * a.height;
+            found = w;
+        }
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return found;
 }
 
 void save(const Capture& c, const char* name)
