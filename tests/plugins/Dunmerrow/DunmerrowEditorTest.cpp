@@ -203,6 +203,24 @@ TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
         return n;
     };
     EXPECT_GT(light(hovered), light(c) + 5);
+    // The ring covers the neighbouring Space knob where its disk (48 units
+    // round, centred 3.5 units above the ring's middle) reaches over that
+    // knob's column (from 139 units): dark there, away from the two labels
+    // at its right, as on the server so in memory.
+    const double rx = kPredelayX * kScale, ry = 84.5 * kScale;
+    int covered = 0, dark = 0;
+    for (int y = int(ry - px(40)); y <= int(ry + px(40)); ++y)
+        for (int x = px(139); x < px(205); ++x) {
+            const double d = std::hypot(x + 0.5 - rx, y + 0.5 - ry) / kScale;
+            const double dy = (y + 0.5 - ry) / kScale;
+            if (d < 32 || d > 46 || std::fabs(dy) < 10 || (dy > 14 && dy < 30))
+                continue;
+            ++covered;
+            const std::uint32_t v = hovered.at(x, y);
+            dark += std::max({(v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff}) < 90;
+        }
+    EXPECT_GT(covered, 30);
+    EXPECT_EQ(dark, covered) << "the neighbour shows through at " << covered - dark << " of " << covered;
     p->closeEditor();
     EXPECT_TRUE(host->children().empty());
 }

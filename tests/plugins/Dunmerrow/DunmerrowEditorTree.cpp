@@ -174,13 +174,14 @@ nrv::CWindowRenderer* windowOf(nrv::CObject* root, nrv::CView* view)
 } // namespace
 
 bool ReverbEditor::inject(nrv::CWindowRenderer* window, platform::gui::InputKind kind, int x, int y,
-                          std::uint32_t button)
+                          std::uint32_t button, std::uint32_t modifiers)
 {
     platform::gui::InputEvent e;
     e.kind = kind;
     e.x = x;
     e.y = y;
     e.button = button;
+    e.modifiers = modifiers;
     time += 100;
     e.time = time;
     if (!memory->inject(window->window()->handle(), e, time))
@@ -223,6 +224,12 @@ bool ReverbEditor::pointAt(nrv::CWindowRenderer* window, int x, int y)
 
 bool ReverbEditor::drag(nrv::CObject* object, int dx, int dy)
 {
+    return drag(object, dx, dy, 0, {});
+}
+
+bool ReverbEditor::drag(nrv::CObject* object, int dx, int dy, std::uint32_t modifiers,
+                        const std::function<void()>& whileHeld)
+{
     auto* view = dynamic_cast<nrv::CView*>(object);
     nrv::CWindowRenderer* window = view && view->area() && root ? windowOf(root, view) : nullptr;
     if (!window || !window->window())
@@ -231,12 +238,22 @@ bool ReverbEditor::drag(nrv::CObject* object, int dx, int dy)
     const int x = int(r.x + r.width / 2.0), y = int(r.y + r.height / 2.0);
     using platform::gui::InputKind;
     time += 1000;
-    if (!inject(window, InputKind::PointerMove, x, y, 0) || !inject(window, InputKind::ButtonDown, x, y, 1))
+    if (!inject(window, InputKind::PointerMove, x, y, 0, modifiers) ||
+        !inject(window, InputKind::ButtonDown, x, y, 1, modifiers))
         return false;
     for (int step = 1; step <= 10; ++step)
-        if (!inject(window, InputKind::PointerMove, x + dx * step / 10, y + dy * step / 10, 0))
+        if (!inject(window, InputKind::PointerMove, x + dx * step / 10, y + dy * step / 10, 0, modifiers))
             return false;
-    return inject(window, InputKind::ButtonUp, x + dx, y + dy, 1);
+    if (whileHeld)
+        whileHeld();
+    return inject(window, InputKind::ButtonUp, x + dx, y + dy, 1, modifiers);
+}
+
+platform::gui::SharedImage ReverbEditor::mainPicture() const
+{
+    if (!renderer || !renderer->window() || !memory)
+        return {};
+    return memory->readback(renderer->window()->handle());
 }
 
 std::vector<nrv::CWindowRenderer*> ReverbEditor::popups(const char* tag) const

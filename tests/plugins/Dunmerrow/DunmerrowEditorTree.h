@@ -58,9 +58,15 @@ public:
     /// ten moves, in the window the view is drawn in (the main window or a
     /// popup); false when the view or its window is missing.
     bool drag(nrv::CObject* view, int dx, int dy);
+    /// The same drag with modifier keys held (platform::gui::mods bits);
+    /// whileHeld runs after the last move, before the button is released.
+    bool drag(nrv::CObject* view, int dx, int dy, std::uint32_t modifiers, const std::function<void()>& whileHeld);
     /// The open popup windows whose root view came from the run-time
     /// template tag (e.g. "ui:mode-editor").
     std::vector<nrv::CWindowRenderer*> popups(const char* tag) const;
+    /// The main window's pixels as last presented (0xAARRGGBB); empty
+    /// when the window is missing.
+    platform::gui::SharedImage mainPicture() const;
     /// The object at a path from the editor's root ("ui.main-window...").
     nrv::CObject* find(const char* path) const;
     /// A core parameter's value (group 0, element).
@@ -74,7 +80,8 @@ public:
 
 private:
     /// Injects one pointer event at (x, y) into the window and runs the loop dry.
-    bool inject(nrv::CWindowRenderer* window, platform::gui::InputKind kind, int x, int y, std::uint32_t button);
+    bool inject(nrv::CWindowRenderer* window, platform::gui::InputKind kind, int x, int y, std::uint32_t button,
+                std::uint32_t modifiers = 0);
 
     nrv::CObject* instance = nullptr;
     nrv::CWindowRenderer* renderer = nullptr;

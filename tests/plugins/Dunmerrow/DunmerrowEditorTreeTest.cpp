@@ -13,15 +13,20 @@
 #include "DunmerrowEditorTree.h"
 #include "Other/CFont.h"
 #include "UI/CViewArea.h"
+#include "UI/CWindowRenderer.h"
+#include "UI/CWindowSharedData.h"
 #include "UI/Controls/CCaption.h"
 #include "UI/Controls/CFontObject.h"
 #include "UI/Controls/CInstancePresetSelector.h"
 #include "UI/Controls/CQuickPresetSelector.h"
+#include "UI/Knob/CKnob.h"
 #include "UI/Text/CTextView.h"
 #include "UI/Params/CDynListPresets.h"
 
 #include <gtest/gtest.h>
+#include <platform/gui/Keys.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -279,4 +284,119 @@ TEST(DunmerrowEditorTree, AReadoutsEditBoxStartsWithItsTextAndTakesItsUnitsChara
         EXPECT_EQ(title(edit), title(box));
         EXPECT_EQ(edit->getAttrText(nrv::CTextString("accept-chars")).toUtf8(), c.accepted);
     }
+}
+
+// The ring around each knob reads the seven texts of its parameter's knob
+// display, from the minimum to the maximum: the time converter's compact
+// text shows milliseconds below 100 and thousands of them (seconds) with a
+// "*" from 100 on, the percent converter whole percents.
+TEST(DunmerrowEditorTree, TheKnobRingsReadTheirParametersKnobTexts)
+{
+    struct Case {
+        const char* unit;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        // 10 + 140 ms · (i/6)², the time converter's squared travel.
+        {"group-params.predelay", {"10", "14", "26", "45", "72", "0.1*", "0.2*"}},
+        {"group-params.space", {"10", "14", "26", "45", "72", "0.1*", "0.2*"}},
+        // 0.2 + 9.8 s · (i/6)².
+        {"group-params.time", {"0.2*", "0.5*", "1.3*", "2.7*", "4.6*", "7.0*", "10.0*"}},
+        {"group-params.width", {"0", "17", "33", "50", "67", "83", "100"}},
+    };
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.root);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const std::string path = std::string("ui.main-window.panel.") + c.unit + ".knob-base.knob-labels";
+        nrv::CObject* ring = editor.find(path.c_str());
+        ASSERT_NE(ring, nullptr);
+        std::vector<std::string> shown;
+        // The scale fills once the bridge knows its parameter.
+        EXPECT_TRUE(editor.runUntil([&] {
+            shown.clear();
+            for (std::uint32_t i = 0; i < ring->childCount(); ++i)
+                if (auto* label = dynamic_cast<nrv::CTextView*>(ring->getChild(i)))
+                    shown.push_back(title(label));
+            return shown == c.labels;
+        })) << ::testing::PrintToString(shown);
+    }
+}
+
+// The reverb has one channel group and its knobs name no multichange view:
+// Alt on a knob opens no panel and the drag moves the one group's value as
+// any drag does.
+TEST(DunmerrowEditorTree, AltOnAKnobOpensNoPanelAndDragsItsOneGroup)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.root);
+    auto* knob = dynamic_cast<nrv::CKnob*>(editor.find("ui.main-window.panel.group-params.predelay.knob-base"));
+    ASSERT_NE(knob, nullptr);
+    auto* shared = dynamic_cast<nrv::CWindowSharedData*>(editor.find("ui.window-shared-data"));
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return !knob->isDisabledInTree(); }));
+    const double before = param(editor, "predelay");
+    const std::uint32_t windows = shared->windows().count();
+    const std::uint32_t children = knob->childCount();
+    bool shownWhileHeld = true;
+    std::uint32_t windowsWhileHeld = 0, childrenWhileHeld = 0;
+    ASSERT_TRUE(editor.drag(knob, 0, -40, platform::gui::mods::kAlt, [&] {
+        shownWhileHeld = knob->isMultichangeShown();
+        windowsWhileHeld = shared->windows().count();
+        childrenWhileHeld = knob->childCount();
+    }));
+    EXPECT_FALSE(shownWhileHeld);
+    EXPECT_EQ(windowsWhileHeld, windows);
+    EXPECT_EQ(childrenWhileHeld, children);
+    EXPECT_TRUE(editor.runUntil([&] { return param(editor, "predelay") > before + 1e-4; }))
+        << before << " -> " << param(editor, "predelay");
+    EXPECT_FALSE(knob->isMultichangeShown());
+}
+
+// A hovered knob's label ring is drawn over its neighbour, whose knob
+// reaches into the ring's disk (the knobs stand 66 units apart, the ring's
+// disk is 48 units round): every pixel of the disk that lies over the
+// neighbouring Space knob's own rectangle, away from the labels, is dark
+// (the disk lets 15 % through: the knob's light body and its bright arc
+// stay far below their own levels), and so is the disk over the panel.
+TEST(DunmerrowEditorTree, AHoveredKnobsRingCoversItsNeighbourWhereTheyMeet)
+{
+    ReverbEditor editor;
+    ASSERT_TRUE(editor.root);
+    auto* knob = dynamic_cast<nrv::CKnob*>(editor.find("ui.main-window.panel.group-params.predelay.knob-base"));
+    auto* ring =
+        dynamic_cast<nrv::CView*>(editor.find("ui.main-window.panel.group-params.predelay.knob-base.knob-labels"));
+    auto* neighbour = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.panel.group-params.space.knob-base"));
+    ASSERT_TRUE(knob && ring && neighbour);
+    ASSERT_TRUE(editor.runUntil([&] { return !knob->isDisabledInTree(); }));
+    const nrv::CRealRect& k = knob->area()->totalRect();
+    auto* window = dynamic_cast<nrv::CWindowRenderer*>(editor.find("ui.main-window.window-renderer"));
+    ASSERT_TRUE(editor.pointAt(window, int(k.x + k.width / 2), int(k.y + k.height * 0.45)));
+    // The ring's 0.2 s fade, and a frame after it.
+    editor.runUntil([] { return false; }, std::chrono::milliseconds(600));
+    ASSERT_GE(ring->opacityInTree(), 0.999);
+    const platform::gui::SharedImage picture = editor.mainPicture();
+    ASSERT_FALSE(picture.isEmpty());
+    // The disk's centre: the ring's middle, 3.5 units up.
+    const nrv::CRealRect& r = ring->area()->totalRect();
+    const double cx = r.x + r.width / 2, cy = r.y + r.height / 2 - 3.5;
+    const nrv::CRealRect& n = neighbour->area()->clipRect();
+    const auto dark = [&](int x, int y) {
+        const std::uint32_t v = picture.pixel(x, y);
+        return std::max({(v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff}) < 90;
+    };
+    EXPECT_TRUE(dark(int(cx - 40), int(cy - 12)));
+    int covered = 0, shown = 0;
+    for (int y = int(cy - 40); y <= int(cy + 40); ++y)
+        for (int x = int(n.x); x < int(n.x + n.width); ++x) {
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            // Inside the disk's band, clear of its anti-aliased edges and
+            // of the two labels at its right (38 units out, 18 × 12).
+            if (d < 32 || d > 46 || std::fabs(y + 0.5 - cy) < 10 || (y > cy + 14 && y < cy + 30))
+                continue;
+            ++covered;
+            shown += dark(x, y);
+        }
+    EXPECT_GT(covered, 40);
+    EXPECT_EQ(shown, covered) << "the neighbour shows through at " << covered - shown << " of " << covered;
 }

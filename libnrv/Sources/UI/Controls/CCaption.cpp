@@ -165,7 +165,7 @@ CCaption::CMarkupItem CCaption::nextItem(const CFont& font, std::int32_t i) cons
     const std::int32_t nameEnd = colon >= 0 ? colon : end;
     const CTextString name = mTitle.mid(hash + 1, nameEnd - hash - 1);
     out.colorName = colon >= 0 ? mTitle.mid(colon + 1, end - colon - 1) : CTextString("Text");
-    if (CImage* image = CImageSetObject::findImage(path, name, true))
+    if (CImage* image = CImageSetObject::findImage(this, path, name, true))
         if (image->layerCount() > 0)
             out.picture = &image->layer(0);
     out.last = end;

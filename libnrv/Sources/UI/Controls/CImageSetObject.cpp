@@ -53,8 +53,16 @@ CError* CImageSetObject::loadFile(const CTextString& file)
 
 CImage* CImageSetObject::findImage(const CTextString& path, const CTextString& name, bool fallbackToFirst)
 {
+    return findImage(nullptr, path, name, fallbackToFirst);
+}
+
+CImage* CImageSetObject::findImage(const CObject* context, const CTextString& path, const CTextString& name,
+                                   bool fallbackToFirst)
+{
     CObject* shared = CApplication::sharedObject();
     auto* object = shared ? dynamic_cast<CImageSetObject*>(shared->findObject(path)) : nullptr;
+    if ((!object || !object->mImageSet) && context && !path.empty())
+        object = dynamic_cast<CImageSetObject*>(context->findObject(path));
     CImageSet* set = object ? object->mImageSet : nullptr;
     if (!set)
         return nullptr;

@@ -25,6 +25,12 @@ public:
     /// that is no image-set object, an object without a set, or an unknown
     /// name without fallback.
     static CImage* findImage(const CTextString& path, const CTextString& name, bool fallbackToFirst);
+    /// The same, and where the shared object holds no set at path, the set
+    /// the path names from the view's tree (its root for a plain path): the
+    /// mark-up of the framework's lists and hints names "is.button", which
+    /// an editor's tree carries at its root with the standard windows.
+    static CImage* findImage(const CObject* context, const CTextString& path, const CTextString& name,
+                             bool fallbackToFirst);
 
 private:
     static CError* attrFile(CObject* object, CAttrValue* value);

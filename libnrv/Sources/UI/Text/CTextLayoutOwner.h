@@ -7,6 +7,9 @@
 
 namespace nrv {
 
+class CImage;
+class CTextString;
+
 class CTextLayoutOwner {
 public:
     virtual ~CTextLayoutOwner() = default;
@@ -20,6 +23,14 @@ public:
     virtual void invalidateTextRect(const CRealRect& rect) { (void)rect; }
     /// The text's size may have changed: place and draw the view again.
     virtual void invalidateText() {}
+    /// The image of an "[IMG=set#image]" tag that the wrapper's own lookup
+    /// does not find (null: the tag stays text).
+    virtual const CImage* findTextImage(const CTextString& set, const CTextString& image) const
+    {
+        (void)set;
+        (void)image;
+        return nullptr;
+    }
 };
 
 } // namespace nrv

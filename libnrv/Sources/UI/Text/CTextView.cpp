@@ -3,6 +3,7 @@
 #include "UI/Text/CTextView.h"
 
 #include "Core/CDebugLog.h"
+#include "UI/Controls/CImageSetObject.h"
 #include "UI/CViewArea.h"
 #include "UI/CViewAreaContext.h"
 #include "UI/CViewColorTable.h"
@@ -33,6 +34,11 @@ CTextView::~CTextView() = default;
 double CTextView::textDisplayScale() const
 {
     return render().windowScale();
+}
+
+const CImage* CTextView::findTextImage(const CTextString& set, const CTextString& image) const
+{
+    return CImageSetObject::findImage(this, set, image, true);
 }
 
 void CTextView::queueOwnArea()

@@ -161,6 +161,7 @@ public:
 
     // CTextLayoutOwner
     double textDisplayScale() const override;
+    const CImage* findTextImage(const CTextString& set, const CTextString& image) const override;
     void queueTextAreaUpdate() override;
     void updateTextAreaRects() override { updateAreaRects(); }
     // The editor's repaints go to the sectors at once (the sector map takes

@@ -46,7 +46,7 @@ CError* CTextView::bindTextSource(bool& bound)
     mArrowImage = nullptr;
     if (mDynListTarget.resolve()) {
         bound = true;
-        mArrowImage = CImageSetObject::findImage(CTextString("is.button"), CTextString("DynListArrow"), false);
+        mArrowImage = CImageSetObject::findImage(this, CTextString("is.button"), CTextString("DynListArrow"), false);
         mEditor->clearParagraphs();
         mDynListParentId = getAttrInt(CTextString("dynamic-list-parent-id"));
         mDynListParentItem = getAttrInt(CTextString("dynamic-list-parent-item"));

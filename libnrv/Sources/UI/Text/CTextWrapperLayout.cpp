@@ -667,6 +667,8 @@ void CTextWrapper::layoutParagraph(std::int32_t index)
                 const CTextString setName = names.count() > 0 ? names[0] : CTextString();
                 const CTextString imageName = names.count() > 1 ? names[1] : CTextString();
                 const CImage* image = names.count() > 0 && mImageLookup ? mImageLookup(setName, imageName) : nullptr;
+                if (!image && names.count() > 0 && mOwner)
+                    image = mOwner->findTextImage(setName, imageName);
                 if (image) {
                     const bool isRule = setName == "is.button" && imageName == "HR";
                     const CImageLayerData* layer = firstLayer(image);

@@ -1,0 +1,279 @@
+// Dunmerrow.so's editor in the test host under a private X server, the
+// scale chosen through its own windows: XTest clicks on the title bar's
+// Settings button, on the settings window's scale button and on the "125%"
+// row of the list it pops up, each at the place the editor definition's
+// layout gives it (design units times the window scale); once the editor
+// is closed, effEditGetRect answers at the new scale, and the editor opens
+// again at that size. A private configuration folder under the build tree
+// keeps the user's own settings out (the module reads its folders at load).
+#include "XvfbFixture.h"
+
+#include <platform/vst2/host/EditorHostWindow.h>
+#include <platform/vst2/host/Plugin.h>
+#include <platform/vst2/host/RecordingHost.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// Last: its macros (None, Status, ...) would reach the headers above.
+#include <X11/Xlib.h>
+
+namespace {
+
+using platform::vst2::host::Capture;
+using platform::vst2::host::EditorHostWindow;
+using platform::vst2::host::Plugin;
+using platform::vst2::host::RecordingHost;
+using platform::vst2::host::WindowGeometry;
+using namespace std::chrono_literals;
+
+// Nothing stored: the screen rule on the private server's 1280 × 1024
+// screen, 1024 / 1080 to the nearest 0.05.
+constexpr double kScale = 0.95;
+// "125%" for the screen rule: 1.25 × 1024 / 1080 = 1.185, to 0.05: 1.2.
+constexpr double kChosen = 1.2;
+constexpr int kDesignWidth = 826, kDesignHeight = 163;
+
+// Where the definition's layout puts what the test clicks, in design
+// units of the window that holds it: the title bar's Settings button
+// (48 × 22 at x 242), the settings window's scale button (56 × 24 at
+// 53, 66) and, in the popup list of scales, the fifth row ("125%", 18
+// units high from 72) 20 units in.
+constexpr double kSettingsX = 242 + 24, kSettingsY = 11;
+constexpr double kScaleButtonX = 53 + 28, kScaleButtonY = 66 + 12;
+constexpr double kRowX = 20, kRowY = 72 + 9;
+
+int px(double units)
+{
+    return int(std::lround(units * kScale));
+}
+
+lmx::peers::XvfbFixture* privateServer()
+{
+    static lmx::peers::XvfbFixture server;
+    if (!server.running()) {
+        std::string error;
+        if (!server.start(error)) {
+            ADD_FAILURE() << "no private X server: " << error;
+            return nullptr;
+        }
+    }
+    return &server;
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return done();
+}
+
+struct Size {
+    int width, height;
+};
+
+Size rectOf(Plugin& p)
+{
+    ERect r{};
+    EXPECT_TRUE(p.editorRect(r));
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/// Every viewable window on the private server's screen.
+std::set<unsigned long> viewableWindows()
+{
+    std::set<unsigned long> found;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return found;
+    // A window may go while the walk reads it.
+    const auto previous = XSetErrorHandler(ignoreXError);
+    std::vector<Window> pending{DefaultRootWindow(display)};
+    while (!pending.empty()) {
+        const Window w = pending.back();
+        pending.pop_back();
+        Window rootReturn = 0, parent = 0;
+        Window* kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, w, &rootReturn, &parent, &kids, &count))
+            continue;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(display, kids[i], &a) && a.map_state == IsViewable)
+                found.insert(kids[i]);
+            pending.push_back(kids[i]);
+        }
+        if (kids)
+            XFree(kids);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return found;
+}
+
+/// The largest viewable window that was not among those before (a popup
+/// and not one of its inner windows), or 0.
+unsigned long newWindow(const std::set<unsigned long>& before)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    const auto previous = XSetErrorHandler(ignoreXError);
+    unsigned long found = 0;
+    long largest = 0;
+    for (unsigned long w : viewableWindows()) {
+        XWindowAttributes a{};
+        if (!before.count(w) && XGetWindowAttributes(display, w, &a) && long(a.width) * a.height > largest) {
+            largest = long(a.width) * a.height;
+            found = w;
+        }
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return found;
+}
+
+void save(const Capture& c, const char* name)
+{
+    mkdir(LMX_SCREENSHOT_DIR, 0755);
+    EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/dunmerrow-" + name + ".png"));
+}
+
+} // namespace
+
+TEST(DunmerrowEditorScale, TheScalePickedInTheSettingsWindowSizesTheReopenedEditor)
+{
+    const std::filesystem::path config = std::filesystem::path(LMX_SCREENSHOT_DIR).parent_path() /
+                                         ("dunmerrow-scale-config-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(config);
+    std::filesystem::create_directories(config);
+    struct Cleanup {
+        std::filesystem::path path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{config};
+    // Before the module computes its folders.
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    std::string error;
+    auto p = Plugin::load(DUNMERROW_MODULE, recorder, error);
+    ASSERT_TRUE(p) << error;
+    p->setup(48000.0f, 256);
+    p->resume(true);
+
+    const Size initial = rectOf(*p);
+    EXPECT_EQ(initial.width, px(kDesignWidth));
+    EXPECT_EQ(initial.height, px(kDesignHeight));
+    auto host = EditorHostWindow::create(initial.width, initial.height, "Dunmerrow scale", error);
+    ASSERT_TRUE(host) << error;
+    ASSERT_TRUE(host->hasXTest());
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    unsigned long child = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            host->pump();
+            const auto kids = host->children();
+            child = kids.size() == 1 ? kids[0] : 0;
+            WindowGeometry g;
+            return child && host->geometry(child, g) && g.mapped;
+        },
+        5s));
+    // The first frames drawn before the click.
+    std::this_thread::sleep_for(500ms);
+
+    // Settings: its window is the one new window of 420 × 242 units.
+    std::set<unsigned long> before = viewableWindows();
+    ASSERT_TRUE(host->moveTo(child, px(kSettingsX), px(kSettingsY)));
+    host->click(1);
+    unsigned long settings = 0;
+    WindowGeometry sg;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            p->idleEditor();
+            settings = newWindow(before);
+            return settings && host->geometry(settings, sg);
+        },
+        5s))
+        << "no settings window after the Settings button";
+    // Its rows are as high as their text, whose line heights the fonts
+    // round at the window's scale: a few pixels more than the units say.
+    EXPECT_NEAR(sg.width, 420 * kScale, 1.0);
+    EXPECT_NEAR(sg.height, 242 * kScale, 5.0);
+    std::this_thread::sleep_for(300ms);
+
+    // The scale button pops up the list of scales.
+    before = viewableWindows();
+    ASSERT_TRUE(host->moveTo(settings, px(kScaleButtonX), px(kScaleButtonY)));
+    host->click(1);
+    unsigned long list = 0;
+    WindowGeometry lg;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            p->idleEditor();
+            list = newWindow(before);
+            return list && host->geometry(list, lg);
+        },
+        5s))
+        << "no list of scales after the scale button";
+    // Seven rows of 18 units and the list's border.
+    EXPECT_NEAR(lg.height, 130 * kScale, 5.0);
+    std::this_thread::sleep_for(300ms);
+    Capture shot;
+    if (host->capture(list, shot))
+        save(shot, "scale-list");
+
+    // "125%": the list closes after the pick.
+    ASSERT_TRUE(host->moveTo(list, px(kRowX), px(kRowY)));
+    host->click(1);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            p->idleEditor();
+            return !viewableWindows().count(list);
+        },
+        5s))
+        << "the list of scales is still open";
+
+    // Closed, the editor's rect is the new scale's; opened again, its
+    // window is that size and so is the rect.
+    p->closeEditor();
+    const Size closed = rectOf(*p);
+    EXPECT_EQ(closed.width, int(std::lround(kDesignWidth * kChosen)));
+    EXPECT_EQ(closed.height, int(std::lround(kDesignHeight * kChosen)));
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    WindowGeometry g;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            host->pump();
+            const auto kids = host->children();
+            return kids.size() == 1 && host->geometry(kids[0], g) && g.mapped;
+        },
+        5s));
+    EXPECT_EQ(g.width, closed.width);
+    EXPECT_EQ(g.height, closed.height);
+    const Size reopened = rectOf(*p);
+    EXPECT_EQ(reopened.width, closed.width);
+    EXPECT_EQ(reopened.height, closed.height);
+    p->closeEditor();
+}
