@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -120,11 +121,15 @@ public:
   CursorKind feedbackCursor() const;
   /// The window under the pointer that has a target, or null.
   Window* currentWindow() const { return mWindow; }
+  /// Told the operation each time the target's answer changes during the
+  /// drag (the source's feedback; it may set the cursor). Empty: none.
+  void setFeedback(std::function<void(std::uint32_t operation)> feedback) { mFeedback = std::move(feedback); }
 
 private:
   Window* windowAt(std::int32_t screenX, std::int32_t screenY, std::int32_t& clientX, std::int32_t& clientY) const;
   void track(std::int32_t screenX, std::int32_t screenY, std::uint32_t modifiers);
   void leaveCurrent();
+  void answered(std::uint32_t operation, std::uint32_t before);
 
   WindowTree& mTree;
   DragData mData;
@@ -134,6 +139,7 @@ private:
   std::uint32_t mOperation = dropop::kNone;
   std::uint32_t mResult = dropop::kNone;
   bool mFinished = false;
+  std::function<void(std::uint32_t)> mFeedback;
 };
 
 } // namespace platform::gui
