@@ -220,6 +220,12 @@ struct X11Backend::Impl {
     return it == byWindow.end() ? std::nullopt : std::optional<WindowHandle>(it->second);
   }};
   std::unique_ptr<XdndTarget> xdnd;
+  // Windows of other clients watched for their destruction (the host's).
+  struct Foreign {
+    ForeignWindowWatcher* watcher = nullptr;
+    long previousMask = 0; // our connection's mask on it before the watch
+  };
+  std::map<::Window, Foreign> foreign;
 
   ~Impl() { shutdown(); }
 
@@ -303,6 +309,10 @@ struct X11Backend::Impl {
     cursors.reset();
     clipboard.reset();
     dropBridge.setTree(nullptr);
+    if (display && !lost)
+      for (auto& [w, f] : foreign)
+        XSelectInput(display, w, f.previousMask); // the host's window stays as it was
+    foreign.clear();
     if (display) {
       if (!lost) {
         for (auto& [h, r] : roots)
@@ -859,6 +869,9 @@ struct X11Backend::Impl {
       // messages: the clipboard's and the drop target's, never the tree's.
       if ((clipboard && clipboard->handleEvent(ev)) || (xdnd && xdnd->handleEvent(ev)))
         continue;
+      // A watched window of another client: only its destruction is news.
+      if (takeForeign(ev))
+        continue;
       // A client changed the keyboard map (xmodmap, XTest's spare keycodes):
       // the keys read from now on use the new one.
       if (ev.type == MappingNotify) {
@@ -880,6 +893,66 @@ struct X11Backend::Impl {
       handle(tree, ev);
     }
     return !lost;
+  }
+
+  // ---- Foreign windows ----
+
+  bool takeForeign(const XEvent& ev) {
+    if (foreign.empty())
+      return false;
+    auto it = foreign.find(ev.xany.window);
+    if (it == foreign.end())
+      return false;
+    if (ev.type == DestroyNotify && ev.xdestroywindow.window == it->first) {
+      ForeignWindowWatcher* watcher = it->second.watcher;
+      foreign.erase(it); // the watch ends before the watcher hears (it may watch again)
+      watcher->foreignWindowDestroyed(static_cast<std::uint64_t>(ev.xdestroywindow.window));
+    }
+    return true; // moves and other notices of the window are not the tree's
+  }
+
+  bool watchForeign(::Window w, ForeignWindowWatcher& watcher) {
+    if (w == 0 || byWindow.count(w) != 0)
+      return false;
+    if (auto it = foreign.find(w); it != foreign.end())
+      return it->second.watcher == &watcher;
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(display, w, &attrs))
+      return false; // no such window (the error is swallowed)
+    XSelectInput(display, w, attrs.your_event_mask | StructureNotifyMask);
+    // Gone between the two requests: the selection failed, nothing will come.
+    XSync(display, False);
+    XWindowAttributes again{};
+    if (!XGetWindowAttributes(display, w, &again))
+      return false;
+    foreign[w] = Foreign{&watcher, attrs.your_event_mask};
+    return true;
+  }
+
+  void unwatchForeign(::Window w) {
+    auto it = foreign.find(w);
+    if (it == foreign.end())
+      return;
+    XSelectInput(display, w, it->second.previousMask); // an error if it went meanwhile: swallowed
+    XFlush(display);
+    foreign.erase(it);
+  }
+
+  bool foreignGeometry(::Window w, ForeignGeometry& g) {
+    if (foreign.count(w) == 0)
+      return false;
+    ::Window rootWindow = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, w, &rootWindow, &x, &y, &width, &height, &border, &depth))
+      return false;
+    int sx = 0, sy = 0;
+    if (!XTranslateCoordinates(display, w, rootWindow, 0, 0, &sx, &sy, &child))
+      return false;
+    g.bounds = Rect::ofSize(x, y, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    g.screenX = sx;
+    g.screenY = sy;
+    return true;
   }
 
   // ---- The drag loop ----
@@ -1384,6 +1457,21 @@ bool X11Backend::setRootCursorImage(WindowHandle root, const CursorImage& image)
 }
 std::uint32_t X11Backend::runDragLoop(WindowHandle root, DragSession& session) {
   return mImpl->usable() ? mImpl->runDrag(root, session) : dropop::kNone;
+}
+bool X11Backend::watchForeignWindow(std::uint64_t nativeWindow, ForeignWindowWatcher& watcher) {
+  return mImpl->usable() && mImpl->watchForeign(static_cast<::Window>(nativeWindow), watcher);
+}
+void X11Backend::unwatchForeignWindow(std::uint64_t nativeWindow) {
+  if (mImpl->usable())
+    mImpl->unwatchForeign(static_cast<::Window>(nativeWindow));
+  else
+    mImpl->foreign.erase(static_cast<::Window>(nativeWindow));
+}
+bool X11Backend::foreignWindowGeometry(std::uint64_t nativeWindow, ForeignGeometry& geometry) {
+  return mImpl->usable() && mImpl->foreignGeometry(static_cast<::Window>(nativeWindow), geometry);
+}
+std::size_t X11Backend::foreignWindowCount() const {
+  return mImpl->foreign.size();
 }
 bool X11Backend::warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) {
   if (!mImpl->usable())
