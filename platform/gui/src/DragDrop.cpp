@@ -197,6 +197,19 @@ bool DragSession::handleInput(const InputEvent& e, std::int32_t rootScreenX, std
   }
 }
 
+void DragSession::answerFromOutside(std::uint32_t operation) {
+  if (!mFinished && mWindow == nullptr)
+    answered(allowedAnswer(operation, mAllowed), mOperation);
+}
+
+void DragSession::finishOutside(std::uint32_t operation) {
+  if (mFinished)
+    return;
+  leaveCurrent();
+  mResult = allowedAnswer(operation, mAllowed);
+  mFinished = true;
+}
+
 CursorKind DragSession::feedbackCursor() const {
   return mOperation == dropop::kNone ? CursorKind::No : CursorKind::Arrow;
 }

@@ -21,6 +21,7 @@ constexpr InputKind kFocusOutKind = InputKind::FocusOut;
 
 #include "platform/gui/x11/X11Clipboard.h"
 #include "platform/gui/x11/X11Cursors.h"
+#include "platform/gui/x11/XdndSource.h"
 #include "platform/gui/x11/XdndTarget.h"
 
 #include <X11/XKBlib.h>
@@ -220,6 +221,7 @@ struct X11Backend::Impl {
     return it == byWindow.end() ? std::nullopt : std::optional<WindowHandle>(it->second);
   }};
   std::unique_ptr<XdndTarget> xdnd;
+  std::unique_ptr<XdndSource> xdndSource; // our drags over other programs' windows
   // Windows of other clients watched for their destruction (the host's).
   struct Foreign {
     ForeignWindowWatcher* watcher = nullptr;
@@ -281,6 +283,7 @@ struct X11Backend::Impl {
     clipboard = std::make_unique<X11Clipboard>(display);
     cursors = std::make_unique<X11Cursors>(display);
     xdnd = std::make_unique<XdndTarget>(display, dropBridge);
+    xdndSource = std::make_unique<XdndSource>(display);
     return true;
   }
 
@@ -306,6 +309,7 @@ struct X11Backend::Impl {
     // Before the display: each frees what it made on it (after a loss Xlib
     // only drops the requests).
     xdnd.reset();
+    xdndSource.reset();
     cursors.reset();
     clipboard.reset();
     dropBridge.setTree(nullptr);
@@ -869,6 +873,14 @@ struct X11Backend::Impl {
       // messages: the clipboard's and the drop target's, never the tree's.
       if ((clipboard && clipboard->handleEvent(ev)) || (xdnd && xdnd->handleEvent(ev)))
         continue;
+      if (xdndSource && xdndSource->handleEvent(ev)) {
+        // Another program's status: the drag's answer (and cursor) follow it.
+        if (drag != nullptr && xdndSource->hasTarget()) {
+          drag->answerFromOutside(xdndSource->answer());
+          XChangeActivePointerGrab(display, kDragPointerEvents, dragCursor(*drag), CurrentTime);
+        }
+        continue;
+      }
       // A watched window of another client: only its destruction is news.
       if (takeForeign(ev))
         continue;
@@ -989,9 +1001,13 @@ struct X11Backend::Impl {
     XFlush(display);
     drag = &session;
     dragRoot = h;
+    if (xdndSource)
+      xdndSource->begin(session.data(), session.allowed());
     ui->runNested([&] { return session.finished() || !usable(); });
     if (!session.finished())
       session.keyDown(vk::kEscape); // the loops were asked to end: nothing is dropped
+    if (xdndSource && usable())
+      xdndSource->end(); // a window of another program still entered is left
     drag = nullptr;
     dragPlaces.clear();
     if (usable()) {
@@ -1028,7 +1044,19 @@ struct X11Backend::Impl {
     e.x = screenX - place.left;
     e.y = screenY - place.top;
     e.time = lastServerTime;
+    // Outside our roots another program's window may take the drag (XDND).
+    if (xdndSource && !found && e.kind == InputKind::ButtonUp && e.button == 1 && xdndSource->hasTarget()) {
+      drag->finishOutside(xdndSource->drop(lastServerTime));
+      return;
+    }
+    if (xdndSource && found && xdndSource->hasTarget()) {
+      xdndSource->leave(); // back over our own windows
+      drag->answerFromOutside(dropop::kNone);
+    }
     drag->handleInput(e, it->second.spec.bounds.left, it->second.spec.bounds.top);
+    if (xdndSource && !found && !drag->finished() &&
+        (e.kind == InputKind::PointerMove || e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp))
+      drag->answerFromOutside(xdndSource->pointerAt(screenX, screenY, e.modifiers, lastServerTime));
     if (usable())
       XChangeActivePointerGrab(display, kDragPointerEvents, dragCursor(*drag), CurrentTime);
   }

@@ -112,6 +112,18 @@ public:
   /// True when the event belonged to the drag.
   bool handleInput(const InputEvent& event, std::int32_t rootScreenX, std::int32_t rootScreenY);
 
+  /// The pointer is over another program's window, which answered this
+  /// operation (the X11 back end's XDND source): it becomes the current
+  /// answer, for the cursor and the feedback.
+  void answerFromOutside(std::uint32_t operation);
+  /// The drag ended over another program's window, which performed this
+  /// operation (none: it refused or failed).
+  void finishOutside(std::uint32_t operation);
+
+  /// The data the drag carries and the operations its source allows.
+  DragData& data() { return mData; }
+  std::uint32_t allowed() const { return mAllowed; }
+
   bool finished() const { return mFinished; }
   /// The operation performed (none when cancelled or refused).
   std::uint32_t result() const { return mResult; }

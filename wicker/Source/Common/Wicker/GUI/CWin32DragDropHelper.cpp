@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace Wicker::GUI {
 
@@ -22,6 +23,9 @@ CWin32DragDropHelper::TDragLoop gLoop;
 /// The source's formats as the session reads them: through the drag's data
 /// object, which renders a format on its first request into its store
 /// (the session asks each at most once; the store answers any later ask).
+/// Files and text are also named in the platform's forms, which other
+/// programs are offered (the X11 back end's XDND source): the dropped-files
+/// block as it is, the text up to its NUL.
 class CSourceProvider : public platform::gui::DragDataProvider {
 public:
   explicit CSourceProvider(Win32DragDataObject& data) : mData(data) {}
@@ -32,20 +36,34 @@ public:
       if (std::find(names.begin(), names.end(), it.GetValue()) == names.end())
         names.emplace_back(it.GetValue());
     }
+    for (const auto& [framework, platformName] : kPlatformForms)
+      if (std::find(names.begin(), names.end(), framework) != names.end())
+        names.emplace_back(platformName);
     return names;
   }
   bool data(std::string_view format, std::vector<std::uint8_t>& bytes) override {
-    const std::string name(format);
+    std::string name(format);
+    bool text = false;
+    for (const auto& [framework, platformName] : kPlatformForms)
+      if (format == platformName) {
+        text = framework == std::string_view(System::IClipboard::kTextFormat);
+        name = framework;
+      }
     Win32DataObjectClipboard clipboard(&mData);
     std::unique_ptr<Core::IConstBuffer> buffer(clipboard.GetData(name.c_str()));
     if (!buffer)
       return false;
     const auto* first = static_cast<const std::uint8_t*>(buffer->GetData());
-    bytes.assign(first, first + buffer->GetSize());
+    const auto* last = first + buffer->GetSize();
+    bytes.assign(first, text ? std::find(first, last, std::uint8_t(0)) : last);
     return true;
   }
 
 private:
+  static constexpr std::pair<std::string_view, std::string_view> kPlatformForms[] = {
+      {System::IClipboard::kFileDropFormat, platform::gui::dragformat::kDroppedFiles},
+      {System::IClipboard::kTextFormat, platform::gui::dragformat::kText},
+  };
   Win32DragDataObject& mData;
 };
 
