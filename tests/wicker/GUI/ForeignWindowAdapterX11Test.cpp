@@ -175,4 +175,22 @@ TEST_F(ForeignWindowAdapterX11, AtUnloadLetsGoOfTheHostsWindowWithoutTouchingIt)
   EXPECT_EQ(destroyed.count.load(), 0);
 }
 
+TEST_F(ForeignWindowAdapterX11, LetsGoWhenItsUiThreadEndsFirst) {
+  const unsigned long window = HostWindow(5, 5, 60, 60);
+  CCount destroyed;
+  Run([&] {
+    IWidget* adapter = CWidgetAdapter::FindOrCreateForeign(window);
+    ASSERT_NE(adapter, nullptr);
+    adapter->GetDestroyedEvent()->AddListener(&destroyed);
+  });
+  ui->stop(); // the back end closes with the adapter still there
+  ui.reset();
+  EXPECT_EQ(CWidgetAdapter::GetAdapterCount(), 0u);
+  EXPECT_EQ(destroyed.count.load(), 0); // the window was not destroyed
+  XWindowAttributes attrs{};
+  ASSERT_TRUE(XGetWindowAttributes(host, window, &attrs));
+  EXPECT_EQ(attrs.your_event_mask, ExposureMask);
+  EXPECT_EQ(attrs.all_event_masks & StructureNotifyMask, 0);
+}
+
 } // namespace

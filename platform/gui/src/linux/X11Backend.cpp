@@ -316,7 +316,10 @@ struct X11Backend::Impl {
     if (display && !lost)
       for (auto& [w, f] : foreign)
         XSelectInput(display, w, f.previousMask); // the host's window stays as it was
+    const auto watched = std::move(foreign);
     foreign.clear();
+    for (const auto& [w, f] : watched)
+      f.watcher->foreignWatchEnded(static_cast<std::uint64_t>(w));
     if (display) {
       if (!lost) {
         for (auto& [h, r] : roots)

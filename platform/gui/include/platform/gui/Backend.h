@@ -93,6 +93,9 @@ public:
   virtual ~ForeignWindowWatcher() = default;
   /// The window was destroyed by its owner; the watch has ended with it.
   virtual void foreignWindowDestroyed(std::uint64_t nativeWindow) = 0;
+  /// The back end closed (the UI thread ends): the watch ended, the window
+  /// lives on untouched.
+  virtual void foreignWatchEnded(std::uint64_t nativeWindow) = 0;
 };
 
 /// Where a foreign window is: its bounds in its parent, and its client

@@ -89,6 +89,12 @@ void CWidgetAdapter::foreignWindowDestroyed(std::uint64_t nativeWindow) {
   delete this;
 }
 
+void CWidgetAdapter::foreignWatchEnded(std::uint64_t nativeWindow) {
+  (void)nativeWindow;
+  mNative = 0; // the back end is closing: nothing of it is asked again
+  delete this;
+}
+
 bool CWidgetAdapter::ForeignGeometry(platform::gui::ForeignGeometry& geometry) const {
   return mNative != 0 && mBackend != nullptr && mBackend->foreignWindowGeometry(mNative, geometry);
 }

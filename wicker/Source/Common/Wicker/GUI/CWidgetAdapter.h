@@ -34,6 +34,7 @@ public:
 /// reads the window's geometry from the system and hears of its
 /// destruction, raising its destroyed event and then deleting itself; it
 /// never destroys, subclasses, draws on or takes input from that window.
+/// When its UI thread's back end closes first, it lets go and is deleted.
 ///
 /// At module unload DetachAll lets go of every window, destroying none. The
 /// window's thread.
@@ -75,6 +76,7 @@ private:
   CWidgetAdapter(platform::gui::Backend& backend, std::uint64_t nativeWindow);
   ~CWidgetAdapter() override;
   void foreignWindowDestroyed(std::uint64_t nativeWindow) override;
+  void foreignWatchEnded(std::uint64_t nativeWindow) override;
   bool ForeignGeometry(platform::gui::ForeignGeometry& geometry) const;
 
   platform::gui::Backend* mBackend = nullptr; // a foreign adapter's
