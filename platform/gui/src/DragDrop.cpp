@@ -99,6 +99,13 @@ void DragSession::leaveCurrent() {
   mOperation = dropop::kNone;
 }
 
+void DragSession::answered(std::uint32_t operation, std::uint32_t before) {
+  const bool changed = operation != before;
+  mOperation = operation;
+  if (changed && mFeedback)
+    mFeedback(operation);
+}
+
 void DragSession::track(std::int32_t sx, std::int32_t sy, std::uint32_t modifiers) {
   mScreenX = sx;
   mScreenY = sy;
@@ -106,15 +113,18 @@ void DragSession::track(std::int32_t sx, std::int32_t sy, std::uint32_t modifier
   Window* under = windowAt(sx, sy, cx, cy);
   if (mWindow != nullptr && !mWindow->isAlive())
     mWindow = nullptr;
+  const std::uint32_t before = mOperation;
   if (under != mWindow) {
     leaveCurrent();
     mWindow = under;
-    if (mWindow != nullptr)
-      mOperation = allowedAnswer(dropTargetOf(*mWindow)->dragEnter(mData, {cx, cy, modifiers, mAllowed}), mAllowed);
+    answered(mWindow != nullptr
+                 ? allowedAnswer(dropTargetOf(*mWindow)->dragEnter(mData, {cx, cy, modifiers, mAllowed}), mAllowed)
+                 : dropop::kNone,
+             before);
     return;
   }
   if (mWindow != nullptr)
-    mOperation = allowedAnswer(dropTargetOf(*mWindow)->dragOver(mData, {cx, cy, modifiers, mAllowed}), mAllowed);
+    answered(allowedAnswer(dropTargetOf(*mWindow)->dragOver(mData, {cx, cy, modifiers, mAllowed}), mAllowed), before);
 }
 
 void DragSession::pointerMoved(std::int32_t sx, std::int32_t sy, std::uint32_t modifiers) {
@@ -185,6 +195,19 @@ bool DragSession::handleInput(const InputEvent& e, std::int32_t rootScreenX, std
   default:
     return false;
   }
+}
+
+void DragSession::answerFromOutside(std::uint32_t operation) {
+  if (!mFinished && mWindow == nullptr)
+    answered(allowedAnswer(operation, mAllowed), mOperation);
+}
+
+void DragSession::finishOutside(std::uint32_t operation) {
+  if (mFinished)
+    return;
+  leaveCurrent();
+  mResult = allowedAnswer(operation, mAllowed);
+  mFinished = true;
 }
 
 CursorKind DragSession::feedbackCursor() const {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -186,6 +187,47 @@ TEST_F(DragSessionTest, HiddenWindowsAndUnboundTargetsAreSkipped) {
   drag.pointerMoved(250, 20, mods::kLButton);
   EXPECT_EQ(drag.currentWindow(), nullptr);
   EXPECT_TRUE(log.empty());
+}
+
+// The feedback hears each change of the answer, over our windows and over
+// another program's (as the X11 back end's XDND source reports it), and a
+// drag that ends over another program's window takes what it did.
+TEST_F(DragSessionTest, FeedbackAndAnswersFromOutside) {
+  DragSession drag(scene.ui().tree(), provider, dropop::kCopy | dropop::kMove);
+  std::vector<std::uint32_t> told;
+  drag.setFeedback([&](std::uint32_t operation) { told.push_back(operation); });
+  struct {
+    const char* step;
+    std::function<void()> act;
+    std::uint32_t operation;
+  } const steps[] = {
+      {"into the child", [&] { drag.pointerMoved(20, 25, mods::kLButton); }, dropop::kMove},
+      {"the same answer again", [&] { drag.pointerMoved(21, 25, mods::kLButton); }, dropop::kMove},
+      {"Control", [&] { drag.modifiersChanged(mods::kLButton | mods::kControl); }, dropop::kCopy},
+      {"out of our windows", [&] { drag.pointerMoved(600, 600, mods::kLButton); }, dropop::kNone},
+      {"another program answers link, not allowed", [&] { drag.answerFromOutside(dropop::kLink); }, dropop::kNone},
+      {"another program answers copy", [&] { drag.answerFromOutside(dropop::kCopy); }, dropop::kCopy},
+  };
+  std::vector<std::uint32_t> expected;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    EXPECT_EQ(drag.currentOperation(), s.operation);
+    if (expected.empty() || expected.back() != s.operation)
+      expected.push_back(s.operation);
+    EXPECT_EQ(told, expected);
+  }
+  EXPECT_EQ(drag.feedbackCursor(), CursorKind::Arrow);
+  drag.finishOutside(dropop::kCopy | dropop::kLink);
+  EXPECT_TRUE(drag.finished());
+  EXPECT_EQ(drag.result(), dropop::kCopy);
+  drag.finishOutside(dropop::kMove); // once only
+  EXPECT_EQ(drag.result(), dropop::kCopy);
+  // Over one of our targets the outside's answer is not taken.
+  DragSession second(scene.ui().tree(), provider, dropop::kCopy | dropop::kMove);
+  second.pointerMoved(20, 25, mods::kLButton);
+  second.answerFromOutside(dropop::kCopy);
+  EXPECT_EQ(second.currentOperation(), dropop::kMove);
 }
 
 } // namespace

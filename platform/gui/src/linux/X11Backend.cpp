@@ -21,6 +21,7 @@ constexpr InputKind kFocusOutKind = InputKind::FocusOut;
 
 #include "platform/gui/x11/X11Clipboard.h"
 #include "platform/gui/x11/X11Cursors.h"
+#include "platform/gui/x11/XdndSource.h"
 #include "platform/gui/x11/XdndTarget.h"
 
 #include <X11/XKBlib.h>
@@ -220,6 +221,13 @@ struct X11Backend::Impl {
     return it == byWindow.end() ? std::nullopt : std::optional<WindowHandle>(it->second);
   }};
   std::unique_ptr<XdndTarget> xdnd;
+  std::unique_ptr<XdndSource> xdndSource; // our drags over other programs' windows
+  // Windows of other clients watched for their destruction (the host's).
+  struct Foreign {
+    ForeignWindowWatcher* watcher = nullptr;
+    long previousMask = 0; // our connection's mask on it before the watch
+  };
+  std::map<::Window, Foreign> foreign;
 
   ~Impl() { shutdown(); }
 
@@ -275,6 +283,7 @@ struct X11Backend::Impl {
     clipboard = std::make_unique<X11Clipboard>(display);
     cursors = std::make_unique<X11Cursors>(display);
     xdnd = std::make_unique<XdndTarget>(display, dropBridge);
+    xdndSource = std::make_unique<XdndSource>(display);
     return true;
   }
 
@@ -300,9 +309,17 @@ struct X11Backend::Impl {
     // Before the display: each frees what it made on it (after a loss Xlib
     // only drops the requests).
     xdnd.reset();
+    xdndSource.reset();
     cursors.reset();
     clipboard.reset();
     dropBridge.setTree(nullptr);
+    if (display && !lost)
+      for (auto& [w, f] : foreign)
+        XSelectInput(display, w, f.previousMask); // the host's window stays as it was
+    const auto watched = std::move(foreign);
+    foreign.clear();
+    for (const auto& [w, f] : watched)
+      f.watcher->foreignWatchEnded(static_cast<std::uint64_t>(w));
     if (display) {
       if (!lost) {
         for (auto& [h, r] : roots)
@@ -859,6 +876,17 @@ struct X11Backend::Impl {
       // messages: the clipboard's and the drop target's, never the tree's.
       if ((clipboard && clipboard->handleEvent(ev)) || (xdnd && xdnd->handleEvent(ev)))
         continue;
+      if (xdndSource && xdndSource->handleEvent(ev)) {
+        // Another program's status: the drag's answer (and cursor) follow it.
+        if (drag != nullptr && xdndSource->hasTarget()) {
+          drag->answerFromOutside(xdndSource->answer());
+          XChangeActivePointerGrab(display, kDragPointerEvents, dragCursor(*drag), CurrentTime);
+        }
+        continue;
+      }
+      // A watched window of another client: only its destruction is news.
+      if (takeForeign(ev))
+        continue;
       // A client changed the keyboard map (xmodmap, XTest's spare keycodes):
       // the keys read from now on use the new one.
       if (ev.type == MappingNotify) {
@@ -880,6 +908,66 @@ struct X11Backend::Impl {
       handle(tree, ev);
     }
     return !lost;
+  }
+
+  // ---- Foreign windows ----
+
+  bool takeForeign(const XEvent& ev) {
+    if (foreign.empty())
+      return false;
+    auto it = foreign.find(ev.xany.window);
+    if (it == foreign.end())
+      return false;
+    if (ev.type == DestroyNotify && ev.xdestroywindow.window == it->first) {
+      ForeignWindowWatcher* watcher = it->second.watcher;
+      foreign.erase(it); // the watch ends before the watcher hears (it may watch again)
+      watcher->foreignWindowDestroyed(static_cast<std::uint64_t>(ev.xdestroywindow.window));
+    }
+    return true; // moves and other notices of the window are not the tree's
+  }
+
+  bool watchForeign(::Window w, ForeignWindowWatcher& watcher) {
+    if (w == 0 || byWindow.count(w) != 0)
+      return false;
+    if (auto it = foreign.find(w); it != foreign.end())
+      return it->second.watcher == &watcher;
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(display, w, &attrs))
+      return false; // no such window (the error is swallowed)
+    XSelectInput(display, w, attrs.your_event_mask | StructureNotifyMask);
+    // Gone between the two requests: the selection failed, nothing will come.
+    XSync(display, False);
+    XWindowAttributes again{};
+    if (!XGetWindowAttributes(display, w, &again))
+      return false;
+    foreign[w] = Foreign{&watcher, attrs.your_event_mask};
+    return true;
+  }
+
+  void unwatchForeign(::Window w) {
+    auto it = foreign.find(w);
+    if (it == foreign.end())
+      return;
+    XSelectInput(display, w, it->second.previousMask); // an error if it went meanwhile: swallowed
+    XFlush(display);
+    foreign.erase(it);
+  }
+
+  bool foreignGeometry(::Window w, ForeignGeometry& g) {
+    if (foreign.count(w) == 0)
+      return false;
+    ::Window rootWindow = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, w, &rootWindow, &x, &y, &width, &height, &border, &depth))
+      return false;
+    int sx = 0, sy = 0;
+    if (!XTranslateCoordinates(display, w, rootWindow, 0, 0, &sx, &sy, &child))
+      return false;
+    g.bounds = Rect::ofSize(x, y, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    g.screenX = sx;
+    g.screenY = sy;
+    return true;
   }
 
   // ---- The drag loop ----
@@ -916,9 +1004,13 @@ struct X11Backend::Impl {
     XFlush(display);
     drag = &session;
     dragRoot = h;
+    if (xdndSource)
+      xdndSource->begin(session.data(), session.allowed());
     ui->runNested([&] { return session.finished() || !usable(); });
     if (!session.finished())
       session.keyDown(vk::kEscape); // the loops were asked to end: nothing is dropped
+    if (xdndSource && usable())
+      xdndSource->end(); // a window of another program still entered is left
     drag = nullptr;
     dragPlaces.clear();
     if (usable()) {
@@ -955,7 +1047,19 @@ struct X11Backend::Impl {
     e.x = screenX - place.left;
     e.y = screenY - place.top;
     e.time = lastServerTime;
+    // Outside our roots another program's window may take the drag (XDND).
+    if (xdndSource && !found && e.kind == InputKind::ButtonUp && e.button == 1 && xdndSource->hasTarget()) {
+      drag->finishOutside(xdndSource->drop(lastServerTime));
+      return;
+    }
+    if (xdndSource && found && xdndSource->hasTarget()) {
+      xdndSource->leave(); // back over our own windows
+      drag->answerFromOutside(dropop::kNone);
+    }
     drag->handleInput(e, it->second.spec.bounds.left, it->second.spec.bounds.top);
+    if (xdndSource && !found && !drag->finished() &&
+        (e.kind == InputKind::PointerMove || e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp))
+      drag->answerFromOutside(xdndSource->pointerAt(screenX, screenY, e.modifiers, lastServerTime));
     if (usable())
       XChangeActivePointerGrab(display, kDragPointerEvents, dragCursor(*drag), CurrentTime);
   }
@@ -1384,6 +1488,21 @@ bool X11Backend::setRootCursorImage(WindowHandle root, const CursorImage& image)
 }
 std::uint32_t X11Backend::runDragLoop(WindowHandle root, DragSession& session) {
   return mImpl->usable() ? mImpl->runDrag(root, session) : dropop::kNone;
+}
+bool X11Backend::watchForeignWindow(std::uint64_t nativeWindow, ForeignWindowWatcher& watcher) {
+  return mImpl->usable() && mImpl->watchForeign(static_cast<::Window>(nativeWindow), watcher);
+}
+void X11Backend::unwatchForeignWindow(std::uint64_t nativeWindow) {
+  if (mImpl->usable())
+    mImpl->unwatchForeign(static_cast<::Window>(nativeWindow));
+  else
+    mImpl->foreign.erase(static_cast<::Window>(nativeWindow));
+}
+bool X11Backend::foreignWindowGeometry(std::uint64_t nativeWindow, ForeignGeometry& geometry) {
+  return mImpl->usable() && mImpl->foreignGeometry(static_cast<::Window>(nativeWindow), geometry);
+}
+std::size_t X11Backend::foreignWindowCount() const {
+  return mImpl->foreign.size();
 }
 bool X11Backend::warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) {
   if (!mImpl->usable())

@@ -86,6 +86,26 @@ struct InputEvent {
   std::int32_t screenY = 0;
 };
 
+/// Told about a window of another client that a back end watches (the
+/// host's window, one given by the host). UI thread.
+class ForeignWindowWatcher {
+public:
+  virtual ~ForeignWindowWatcher() = default;
+  /// The window was destroyed by its owner; the watch has ended with it.
+  virtual void foreignWindowDestroyed(std::uint64_t nativeWindow) = 0;
+  /// The back end closed (the UI thread ends): the watch ended, the window
+  /// lives on untouched.
+  virtual void foreignWatchEnded(std::uint64_t nativeWindow) = 0;
+};
+
+/// Where a foreign window is: its bounds in its parent, and its client
+/// origin on the screen.
+struct ForeignGeometry {
+  Rect bounds;
+  std::int32_t screenX = 0;
+  std::int32_t screenY = 0;
+};
+
 /// UI thread only, except where a back end says otherwise.
 class Backend {
 public:
@@ -155,6 +175,23 @@ public:
   /// for an unknown root or a back end that cannot (the default).
   virtual bool warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) {
     (void)root, (void)x, (void)y;
+    return false;
+  }
+  /// Watches a native window of another client without changing it: never
+  /// destroyed, re-parented, drawn on or given input; the watcher hears of
+  /// its destruction (DestroyNotify on X11). False when the window does not
+  /// exist, is one of our roots, is watched by another watcher, or the back
+  /// end cannot (the default). Watching again with the same watcher is true.
+  virtual bool watchForeignWindow(std::uint64_t nativeWindow, ForeignWindowWatcher& watcher) {
+    (void)nativeWindow, (void)watcher;
+    return false;
+  }
+  /// Ends a watch; the watcher hears nothing more. Unknown windows: nothing.
+  virtual void unwatchForeignWindow(std::uint64_t nativeWindow) { (void)nativeWindow; }
+  /// The geometry of a watched window, read from the system; false when it
+  /// is not watched or is gone.
+  virtual bool foreignWindowGeometry(std::uint64_t nativeWindow, ForeignGeometry& geometry) {
+    (void)nativeWindow, (void)geometry;
     return false;
   }
   /// The drag loop, on the UI thread: grabs the pointer and keyboard for a

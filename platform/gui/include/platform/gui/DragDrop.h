@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -111,6 +112,18 @@ public:
   /// True when the event belonged to the drag.
   bool handleInput(const InputEvent& event, std::int32_t rootScreenX, std::int32_t rootScreenY);
 
+  /// The pointer is over another program's window, which answered this
+  /// operation (the X11 back end's XDND source): it becomes the current
+  /// answer, for the cursor and the feedback.
+  void answerFromOutside(std::uint32_t operation);
+  /// The drag ended over another program's window, which performed this
+  /// operation (none: it refused or failed).
+  void finishOutside(std::uint32_t operation);
+
+  /// The data the drag carries and the operations its source allows.
+  DragData& data() { return mData; }
+  std::uint32_t allowed() const { return mAllowed; }
+
   bool finished() const { return mFinished; }
   /// The operation performed (none when cancelled or refused).
   std::uint32_t result() const { return mResult; }
@@ -120,11 +133,15 @@ public:
   CursorKind feedbackCursor() const;
   /// The window under the pointer that has a target, or null.
   Window* currentWindow() const { return mWindow; }
+  /// Told the operation each time the target's answer changes during the
+  /// drag (the source's feedback; it may set the cursor). Empty: none.
+  void setFeedback(std::function<void(std::uint32_t operation)> feedback) { mFeedback = std::move(feedback); }
 
 private:
   Window* windowAt(std::int32_t screenX, std::int32_t screenY, std::int32_t& clientX, std::int32_t& clientY) const;
   void track(std::int32_t screenX, std::int32_t screenY, std::uint32_t modifiers);
   void leaveCurrent();
+  void answered(std::uint32_t operation, std::uint32_t before);
 
   WindowTree& mTree;
   DragData mData;
@@ -134,6 +151,7 @@ private:
   std::uint32_t mOperation = dropop::kNone;
   std::uint32_t mResult = dropop::kNone;
   bool mFinished = false;
+  std::function<void(std::uint32_t)> mFeedback;
 };
 
 } // namespace platform::gui

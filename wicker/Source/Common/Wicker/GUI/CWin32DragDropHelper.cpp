@@ -2,7 +2,7 @@
 
 #include "Wicker/GUI/CDragDataClipboard.h"
 #include "Wicker/GUI/CDragDropMouseEvent.h"
-#include "Wicker/System/CMemClipboard.h"
+#include "Wicker/GUI/CWin32DragDropObjects.h"
 
 #include <platform/gui/Keys.h>
 #include <platform/gui/UiThread.h>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace Wicker::GUI {
 
@@ -19,37 +20,59 @@ namespace {
 std::mutex gLoopMutex;
 CWin32DragDropHelper::TDragLoop gLoop;
 
-/// The source's formats, rendered on request into a scratch clipboard; the
-/// session asks each at most once.
+/// The source's formats as the session reads them: through the drag's data
+/// object, which renders a format on its first request into its store
+/// (the session asks each at most once; the store answers any later ask).
+/// Files and text are also named in the platform's forms, which other
+/// programs are offered (the X11 back end's XDND source): the dropped-files
+/// block as it is, the text up to its NUL.
 class CSourceProvider : public platform::gui::DragDataProvider {
 public:
-  explicit CSourceProvider(IDragDropSource& source) : mSource(source) {}
+  explicit CSourceProvider(Win32DragDataObject& data) : mData(data) {}
   std::vector<std::string> formats() const override {
     std::vector<std::string> names;
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> it(mSource.GetFormats());
-    if (!it)
-      return names;
-    for (it->First(); !it->IsEnd(); it->Next()) {
-      if (const char* name = it->GetValue())
-        names.emplace_back(name);
+    Win32DataObjectFormatsIter it(&mData);
+    for (it.First(); !it.IsEnd(); it.Next()) {
+      if (std::find(names.begin(), names.end(), it.GetValue()) == names.end())
+        names.emplace_back(it.GetValue());
     }
+    for (const auto& [framework, platformName] : kPlatformForms)
+      if (std::find(names.begin(), names.end(), framework) != names.end())
+        names.emplace_back(platformName);
     return names;
   }
   bool data(std::string_view format, std::vector<std::uint8_t>& bytes) override {
-    const std::string name(format);
-    System::CMemClipboard scratch;
-    if (!mSource.GetData(scratch, name.c_str()))
-      return false;
-    std::unique_ptr<Core::IConstBuffer> buffer(scratch.GetData(name.c_str()));
+    std::string name(format);
+    bool text = false;
+    for (const auto& [framework, platformName] : kPlatformForms)
+      if (format == platformName) {
+        text = framework == std::string_view(System::IClipboard::kTextFormat);
+        name = framework;
+      }
+    Win32DataObjectClipboard clipboard(&mData);
+    std::unique_ptr<Core::IConstBuffer> buffer(clipboard.GetData(name.c_str()));
     if (!buffer)
       return false;
     const auto* first = static_cast<const std::uint8_t*>(buffer->GetData());
-    bytes.assign(first, first + buffer->GetSize());
+    const auto* last = first + buffer->GetSize();
+    bytes.assign(first, text ? std::find(first, last, std::uint8_t(0)) : last);
     return true;
   }
 
 private:
-  IDragDropSource& mSource;
+  static constexpr std::pair<std::string_view, std::string_view> kPlatformForms[] = {
+      {System::IClipboard::kFileDropFormat, platform::gui::dragformat::kDroppedFiles},
+      {System::IClipboard::kTextFormat, platform::gui::dragformat::kText},
+  };
+  Win32DragDataObject& mData;
+};
+
+/// Releases a component object at the end of a scope.
+struct CReleaser {
+  void operator()(Win32::IUnknown* object) const {
+    if (object != nullptr)
+      object->Release();
+  }
 };
 
 } // namespace
@@ -90,11 +113,7 @@ public:
 
 private:
   IDragDropTarget* TargetAt(const platform::gui::DragState& state) const {
-    for (IDragDropTarget* target : mHelper.mTargets) {
-      if (target->HitTest(Core::C2DPoint(state.x, state.y)))
-        return target;
-    }
-    return nullptr;
+    return mHelper.FindDropTarget(Core::C2DPoint(state.x, state.y));
   }
 
   std::uint32_t Track(platform::gui::DragData& data, const platform::gui::DragState& state) {
@@ -182,13 +201,33 @@ void CWin32DragDropHelper::Revoke() {
   mRegistered = kNoWindow;
 }
 
+IDragDropSource* CWin32DragDropHelper::FindDragSource(Core::C2DPoint point) const {
+  for (IDragDropSource* source : mSources)
+    if (source->HitTest(point))
+      return source;
+  return nullptr;
+}
+
+IDragDropTarget* CWin32DragDropHelper::FindDropTarget(Core::C2DPoint point) const {
+  for (IDragDropTarget* target : mTargets)
+    if (target->HitTest(point))
+      return target;
+  return nullptr;
+}
+
+Core::C2DPoint CWin32DragDropHelper::ScreenToClient(Win32::POINTL point) const {
+  platform::gui::Window* window = FindWindow(mWindow);
+  if (window == nullptr)
+    return Core::C2DPoint(point.x, point.y);
+  const platform::gui::Rect root = window->root().bounds();
+  return Core::C2DPoint(point.x - root.left - window->rootX(), point.y - root.top - window->rootY());
+}
+
 bool CWin32DragDropHelper::OnButtonDown(Core::C2DPoint point, std::uint32_t keyState) {
   mPress.reset();
-  for (IDragDropSource* source : mSources) {
-    if (source->HitTest(point)) {
-      mPress = CPress{point, source, keyState};
-      return true;
-    }
+  if (IDragDropSource* source = FindDragSource(point)) {
+    mPress = CPress{point, source, keyState};
+    return true;
   }
   return false;
 }
@@ -223,8 +262,15 @@ std::uint32_t CWin32DragDropHelper::DoDragDrop(IDragDropSource& source, IMouseEv
   platform::gui::Window* window = FindWindow(mWindow);
   std::uint32_t result = kDragNone;
   if (thread != nullptr && (loop || window != nullptr)) {
-    CSourceProvider provider(source);
+    // The drag's objects: its data object and the source's side of the loop.
+    std::unique_ptr<Win32DragDataObject, CReleaser> data(new Win32DragDataObject(&source));
+    std::unique_ptr<CWin32DropSource, CReleaser> dropSource(new CWin32DropSource(*this, data.get()));
+    mDragged = &source;
+    CSourceProvider provider(*data);
     platform::gui::DragSession session(thread->tree(), provider, allowed);
+    // What the target under the pointer would do reaches the source as the
+    // drop source's feedback.
+    session.setFeedback([&](std::uint32_t operation) { dropSource->GiveFeedback(operation); });
     // Without an installed loop the back end runs it (the X11 one grabs the
     // pointer for the window's root; one that cannot grab ends at once).
     const bool ran =
@@ -232,6 +278,7 @@ std::uint32_t CWin32DragDropHelper::DoDragDrop(IDragDropSource& source, IMouseEv
     // A loop that fails gives the source a refused drag, never a half state.
     if (ran && session.finished())
       result = session.result() & kDragAll;
+    mDragged = nullptr;
   }
   source.EndDrag(result);
   return result;

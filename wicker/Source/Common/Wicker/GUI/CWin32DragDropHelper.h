@@ -2,6 +2,7 @@
 
 #include "Wicker/GUI/IDragDrop.h"
 #include "Wicker/GUI/NativeWindow.h"
+#include "Wicker/GUI/Win32Com.h"
 
 #include <platform/gui/DragDrop.h>
 
@@ -61,6 +62,14 @@ public:
   /// The key-state word of the tree's modifier bits (MK_ bits, Alt 0x20).
   static std::uint32_t KeyStateOf(std::uint32_t modifiers);
 
+  /// The source a press armed, or the one being dragged; null at rest.
+  IDragDropSource* GetPendingDragSource() const { return mPress ? mPress->source : mDragged; }
+  /// The first source, or target, hit at a client point (list order); null when none.
+  IDragDropSource* FindDragSource(Core::C2DPoint point) const;
+  IDragDropTarget* FindDropTarget(Core::C2DPoint point) const;
+  /// A screen point in the window's client coordinates (unchanged without a window).
+  Core::C2DPoint ScreenToClient(Win32::POINTL point) const;
+
 private:
   class CWindowTarget;
   friend class CWindowTarget;
@@ -79,6 +88,7 @@ private:
     std::uint32_t keyState;
   };
   std::optional<CPress> mPress;
+  IDragDropSource* mDragged = nullptr;
 };
 
 } // namespace Wicker::GUI

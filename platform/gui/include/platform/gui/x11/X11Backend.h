@@ -86,6 +86,14 @@ public:
   int showCursor(bool show) override;
   bool warpPointer(WindowHandle root, std::int32_t x, std::int32_t y) override;
   std::uint32_t runDragLoop(WindowHandle root, DragSession& session) override;
+  /// StructureNotify of our connection on the window (the owner's own event
+  /// masks are untouched); our earlier mask on it is put back on unwatch.
+  bool watchForeignWindow(std::uint64_t nativeWindow, ForeignWindowWatcher& watcher) override;
+  void unwatchForeignWindow(std::uint64_t nativeWindow) override;
+  /// XGetGeometry, and the client origin through XTranslateCoordinates.
+  bool foreignWindowGeometry(std::uint64_t nativeWindow, ForeignGeometry& geometry) override;
+  /// How many foreign windows are watched.
+  std::size_t foreignWindowCount() const;
 
   struct Impl;
 

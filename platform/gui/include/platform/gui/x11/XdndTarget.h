@@ -1,7 +1,8 @@
 // Drops from other programs (file managers, editors) onto our roots: the
 // target side of XDND version 5 (Enter, Position, Status, Leave, Drop,
 // Finished). Files arrive as the dropped-files block, text as UTF-8, large
-// ones through INCR (up to the clipboard's cap). We are never an XDND source.
+// ones through INCR (up to the clipboard's cap). Our own drags reach other
+// programs through the source side (XdndSource.h).
 #pragma once
 
 #include <chrono>
