@@ -610,9 +610,9 @@ TEST(SorrelGeqDefinition, ThePaletteHoldsTheSchemesColours)
     EXPECT_EQ(ui().attr("ui.uicolor-palette-bridge", "param"), "plugin.modMain.uicolor-params.palette");
     EXPECT_EQ(ui().at("ui.palette.color-list")->getTag().toUtf8(), "ui:value-list-manual");
     // No window names a static palette: the main window none at all, the
-    // standard windows the empty "window-palette" of the shared settings.
+    // standard windows "none" through the shared settings' "window-palette".
     EXPECT_EQ(ui().attr("ui.main-window", "palette"), "");
-    EXPECT_EQ(ui().attr("ui.global-data", "window-palette"), "");
+    EXPECT_EQ(ui().attr("ui.global-data", "window-palette"), "none");
     EXPECT_EQ(shared()->findObject(CTextString("pal.editor")), nullptr);
 
     std::vector<CObject*> colours;
@@ -695,6 +695,8 @@ TEST(SorrelGeqDefinition, ThePaletteHoldsTheSchemesColours)
         {"HIDIcon", "RulerLabel", false},
         {"SelectionText", "Selection", false},
         {"ButtonABText", "ButtonAB", false},
+        {"PanelButton", "Button", false},
+        {"PanelButtonOn", "ButtonOn", false},
         {"CSPoint", "Band1", false},
         {"CSSegment", "Band1", false},
         {"CrosshairLine", "CSSelectLine", false},
