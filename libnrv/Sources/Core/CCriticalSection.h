@@ -13,6 +13,9 @@ namespace nrv {
 class CCriticalSection : public CCheckedObject {
 public:
     explicit CCriticalSection(std::uint32_t spinCount = 0) : mSection(spinCount) {}
+    ~CCriticalSection() { CTeardownProbe::report(CTeardownProbe::Step::Lock, this); }
+    CCriticalSection(const CCriticalSection&) = delete;
+    CCriticalSection& operator=(const CCriticalSection&) = delete;
     void enter() { mSection.lock(); }
     bool tryEnter() { return mSection.tryLock(); }
     void leave() { mSection.unlock(); }

@@ -84,6 +84,7 @@ CObject::CObject() : mClassRecord(&objectClassRecord()), mEventTable(&objectClas
 
 CObject::~CObject()
 {
+    CTeardownProbe::report(CTeardownProbe::Step::ObjectCore, this);
     if (!mParent)
         delete mNotifyServer;
     for (auto* e = mObservers.first(); e; e = mObservers.next(e))

@@ -54,7 +54,11 @@ public:
     CTarget(const CTarget&) = delete;
     CTarget& operator=(const CTarget&) = delete;
     /// Removes the owner's listener registrations this reference made.
-    virtual ~CTarget() { reset(); }
+    virtual ~CTarget()
+    {
+        reset();
+        CTeardownProbe::report(CTeardownProbe::Step::Reference, this);
+    }
 
     /// Configures the reference (again, when in use): the receiver of the
     /// change event defaults to the owner; isRequired is cleared. Listener
@@ -155,8 +159,11 @@ public:
     void reset()
     {
         if (!mFullPath.empty() && mOwner)
-            for (auto* e = mEventHandlers.first(); e; e = mEventHandlers.next(e))
+            for (auto* e = mEventHandlers.first(); e; e = mEventHandlers.next(e)) {
                 mOwner->unlistenObject(mFullPath, e->key);
+                if (CTeardownProbe::active())
+                    CTeardownProbe::report(CTeardownProbe::Step::Unlisten, this, e->key.toUtf8().c_str());
+            }
         mFullPath = CTextString();
         mAttrName = CTextString();
         mChangeEvent = CTextString();

@@ -34,6 +34,7 @@ CUpdateNotifier::CUpdateNotifier()
 
 CUpdateNotifier::~CUpdateNotifier()
 {
+    CTeardownProbe::report(CTeardownProbe::Step::Notifier, this);
     // Leaving the registry and detaching the listeners happen under the
     // bucket lock together: a listener that then finds this notifier gone
     // can never be left in its tables (and be freed while they name it).
@@ -143,6 +144,7 @@ CUpdateNotifier* CUpdateListener::notifier()
 
 CUpdateListener::~CUpdateListener()
 {
+    CTeardownProbe::report(CTeardownProbe::Step::Listener, this);
     CCriticalSectionLock hold(mLock);
     detachLocked();
 }

@@ -35,6 +35,7 @@ CDragInfo::CDragInfo()
 
 CDragInfo::~CDragInfo()
 {
+    CTeardownProbe::report(CTeardownProbe::Step::First, this, "stop the drag");
     stop();
     globalSettings.reset();
     for (Item* i : items)

@@ -266,7 +266,10 @@ CError* CView::attrPalette(CAttrValue* value)
 }
 CError* CView::updatePalette(const CTextString& name)
 {
-    if (parentView() || !mColors || name.empty())
+    // "none" names no static palette (as an empty name does): the window
+    // draws from the editor's dynamic palette. It is what a shared window
+    // definition can be given where empty attributes are not kept.
+    if (parentView() || !mColors || name.empty() || name == "none")
         return nullptr;
     CTextString path("shared::pal.");
     path.append(name);

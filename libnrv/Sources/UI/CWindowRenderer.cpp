@@ -130,6 +130,7 @@ CWindowRenderer::CWindowRenderer() = default;
 
 CWindowRenderer::~CWindowRenderer()
 {
+    CTeardownProbe::report(CTeardownProbe::Step::First, this, "close the window and its workers");
     destroyWindow(true);
 }
 

@@ -5,8 +5,8 @@
 // parameter bridges, the range objects, the channel-group selectors, the
 // plug-in control, the viz exchange, the main window at the project's size,
 // both control surfaces with their attribute table and both sets of rulers
-// with their attributes, label templates, value lists and hints; the
-// compiled "SharedData.xml" holds the colours the editor's views name.
+// with their attributes, label templates, value lists and hints, and the
+// colour scheme's palette with its 245 dynamic colours.
 #include "Core/CApplication.h"
 #include "Core/CNotifyServer.h"
 #include "Core/CObject.h"
@@ -579,45 +579,162 @@ TEST(SorrelGeqDefinition, TheColourSchemeParametersAndTheirRegistry)
     EXPECT_EQ(ui().attr("ui.uicolor-palette-bridge", "param"), "plugin.modMain.uicolor-params.palette");
 }
 
-TEST(SorrelGeqDefinition, EveryColourTheViewsNameIsInTheScheme)
+/// The dynamic colours under an object, depth first in child order.
+void collectColours(CObject* o, std::vector<CObject*>& out)
 {
-    CObject* root = shared();
-    ASSERT_NE(root, nullptr);
-    CObject* project = root->findObject(CTextString("project"));
-    ASSERT_NE(project, nullptr);
-    EXPECT_EQ(project->getAttrText(CTextString("ui-width")).toUtf8(), "640");
-    EXPECT_EQ(project->getAttrText(CTextString("ui-height")).toUtf8(), "400");
-    // The main window names the palette "editor" of the shared tree.
-    EXPECT_EQ(ui().attr("ui.main-window", "palette"), "editor");
-    CObject* palette = root->findObject(CTextString("pal.editor"));
-    ASSERT_NE(palette, nullptr);
-    for (const char* name : {"Panel",
-                             "Logo",
-                             "RulerLabel",
-                             "Surface",
-                             "Band1",
-                             "CSPointMod",
-                             "CSSegmentUnderlay",
-                             "CSSelectBG",
-                             "CSSelectLine",
-                             "CSSegment",
-                             "CrosshairLine",
-                             "GraphCurrentLines",
-                             "CSSliderBarPit",
-                             "Shadow",
-                             "Selection",
-                             "ButtonAB",
-                             "Button",
-                             "ButtonText",
-                             "StatusBar",
-                             "StatusText",
-                             "Text",
-                             "Frame",
-                             "HIDIcon"}) {
-        CObject* colour = palette->findChild(CTextString(name));
-        ASSERT_NE(colour, nullptr) << name;
-        EXPECT_EQ(colour->getAttrText(CTextString("tone")).toUtf8().size(), 6u) << name;
+    for (std::uint32_t i = 0; i < o->childCount(); ++i) {
+        CObject* c = o->getChild(i);
+        if (c->getTag() == "ui:dynamic-color")
+            out.push_back(c);
+        collectColours(c, out);
     }
+}
+
+// The editor's colour scheme: one palette "ui.palette" with the defaults its
+// colours take over, its palette parameter's UI parameter and the colour
+// editor's list, group titles and 245 dynamic colours; every colour the
+// views and the framework's classes name is among them, and the windows
+// draw from it (no static palette is named).
+TEST(SorrelGeqDefinition, ThePaletteHoldsTheSchemesColours)
+{
+    ui().expectAttrs("ui.palette", {{"color-list", ".color-list"},
+                                    {"brightness", "0"},
+                                    {"contrast", "0.5"},
+                                    {"gradient-size", "1"},
+                                    {"opacity", "1.0"},
+                                    {"tone", "454545"},
+                                    {"tone2", ""},
+                                    {"tone3", ""}});
+    EXPECT_EQ(ui().at("ui.palette")->getTag().toUtf8(), "ui:dynamic-palette");
+    EXPECT_EQ(ui().attr("ui.palette.ui-param-palette", "bridge"), "ui.uicolor-palette-bridge");
+    EXPECT_EQ(ui().attr("ui.uicolor-palette-bridge", "param"), "plugin.modMain.uicolor-params.palette");
+    EXPECT_EQ(ui().at("ui.palette.color-list")->getTag().toUtf8(), "ui:value-list-manual");
+    // No window names a static palette: the main window none at all, the
+    // standard windows "none" through the shared settings' "window-palette".
+    EXPECT_EQ(ui().attr("ui.main-window", "palette"), "");
+    EXPECT_EQ(ui().attr("ui.global-data", "window-palette"), "none");
+    EXPECT_EQ(shared()->findObject(CTextString("pal.editor")), nullptr);
+
+    std::vector<CObject*> colours;
+    collectColours(ui().at("ui.palette"), colours);
+    EXPECT_EQ(colours.size(), 245u);
+    std::map<std::string, CObject*> byName;
+    std::size_t editable = 0, copies = 0;
+    for (CObject* c : colours) {
+        const std::string name = c->getShortName().toUtf8();
+        EXPECT_TRUE(byName.emplace(name, c).second) << "twice: " << name;
+        EXPECT_EQ(c->getAttrText(CTextString("palette")).toUtf8(), "ui.palette") << name;
+        if (c->getAttrBool(CTextString("is-copy-parent-color"))) {
+            ++copies;
+            EXPECT_EQ(c->getParent()->getTag().toUtf8(), "ui:dynamic-color") << "a copy's parent: " << name;
+            continue;
+        }
+        const std::string tone = c->getAttrText(CTextString("tone")).toUtf8();
+        EXPECT_TRUE(tone.size() == 6 && tone.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos)
+            << name << " " << tone;
+        if (c->getAttrBool(CTextString("is-editable"))) {
+            ++editable;
+            // Editable colours sit right under the palette, titled, with the
+            // palette's shaping values.
+            EXPECT_EQ(c->getParent(), ui().at("ui.palette")) << name;
+            EXPECT_FALSE(c->getAttrText(CTextString("title")).empty()) << name;
+            EXPECT_EQ(c->getAttrText(CTextString("brightness")).toUtf8(), "0") << name;
+            EXPECT_EQ(c->getAttrText(CTextString("contrast")).toUtf8(), "0.5") << name;
+            EXPECT_EQ(c->getAttrText(CTextString("opacity")).toUtf8(), "1.0") << name;
+            EXPECT_EQ(c->getAttrText(CTextString("gradient-size")).toUtf8(), "1") << name;
+        } else {
+            // The others follow the tone of the colour they are nested in.
+            CObject* parent = c->getParent();
+            ASSERT_EQ(parent->getTag().toUtf8(), "ui:dynamic-color") << name;
+            EXPECT_EQ(c->getAttrText(CTextString("tone")), parent->getAttrText(CTextString("tone"))) << name;
+        }
+    }
+    EXPECT_GT(editable, 60u);
+    EXPECT_GT(copies, 40u);
+
+    // The colours as the scheme states them: the definitions' tone, and the
+    // colour a copy stands for.
+    const struct {
+        const char* name;
+        const char* tone; // RRGGBB, or the parent a copy aliases
+        bool editable;
+    } stated[] = {
+        {"Panel", "2B313A", true},
+        {"Logo", "E3B65C", true},
+        {"CaptionText", "E3B65C", true},
+        {"Button", "3A424D", true},
+        {"ButtonOn", "B0603A", true},
+        {"ButtonUnderlay", "34404A", true},
+        {"ButtonAB", "7D8794", true},
+        {"Text", "D5DBE2", true},
+        {"RulerLabel", "98A4B0", true},
+        {"Selection", "F5D28A", true},
+        {"Disabled", "30363F", true},
+        {"DisabledText", "6A737E", true},
+        {"Surface", "1A1E24", true},
+        {"Band1", "E8A838", true},
+        {"CSPointMod", "FFFFFF", true},
+        {"CSSliderBarPit", "2A2F36", true},
+        {"CSSliderBar", "5A6470", true},
+        {"CSSegmentUnderlay", "3A2F1C", true},
+        {"CSSelectBG", "2E3845", true},
+        {"CSSelectLine", "6E8096", true},
+        {"GraphCurrentLines", "FFFFFF", true},
+        {"Shadow", "0C0E10", true},
+        {"SpotlightColor", "FFFFFF", true},
+        {"HintPanel", "262C34", true},
+        {"Border", "151A20", true},
+        {"OfflineRender", "B0603A", true},
+        {"RealisticPanel", "323A44", true},
+        {"PanelText", "Text", false},
+        {"ButtonText", "Text", false},
+        {"PanelButtonText", "Text", false},
+        {"StatusText", "RulerLabel", false},
+        {"PanelStatusText", "RulerLabel", false},
+        {"PanelRulerLabel", "RulerLabel", false},
+        {"HIDIcon", "RulerLabel", false},
+        {"SelectionText", "Selection", false},
+        {"ButtonABText", "ButtonAB", false},
+        {"PanelButton", "Button", false},
+        {"PanelButtonOn", "ButtonOn", false},
+        {"CSPoint", "Band1", false},
+        {"CSSegment", "Band1", false},
+        {"CrosshairLine", "CSSelectLine", false},
+    };
+    for (const auto& c : stated) {
+        SCOPED_TRACE(c.name);
+        auto found = byName.find(c.name);
+        ASSERT_NE(found, byName.end());
+        CObject* o = found->second;
+        EXPECT_EQ(o->getAttrBool(CTextString("is-editable")), c.editable);
+        if (c.editable)
+            EXPECT_EQ(o->getAttrText(CTextString("tone")).toUtf8(), c.tone);
+        else
+            EXPECT_EQ(o->getParent()->getShortName().toUtf8(), c.tone);
+    }
+    // Shades of a colour: the window frame, the captions and the status bar
+    // follow the panel; the hover ramps of the bands and buttons, the
+    // gradients and the shadow's light one.
+    for (const char* name : {"Frame", "Caption", "StatusBar", "PanelGradient", "RealisticPanelGradient", "ShadowLight",
+                             "CSSliderBarUnderlay", "OfflineRender_Active"})
+        EXPECT_NE(byName.find(name), byName.end()) << name;
+    for (const char* name : {"Frame", "Caption", "StatusBar"})
+        EXPECT_EQ(byName[name]->getParent()->getShortName().toUtf8(), "Panel") << name;
+    EXPECT_EQ(byName["PanelGradient"]->getAttrText(CTextString("gradient-size")).toUtf8(), "16");
+    for (const char* name : {"Band1", "Band16", "Button", "ButtonOn", "CSSliderBar"})
+        EXPECT_TRUE(byName[name]->getAttrBool(CTextString("is-hoverable"))) << name;
+    // The schemes' colours are editable (a scheme sets only those).
+    for (const char* name : {"Band1", "Button", "Panel", "Surface", "Text"})
+        EXPECT_TRUE(byName[name]->getAttrBool(CTextString("is-editable"))) << name;
+
+    // Group titles of the colour editor, before their colours.
+    std::vector<std::string> titles;
+    CObject* palette = ui().at("ui.palette");
+    for (std::uint32_t i = 0; i < palette->childCount(); ++i)
+        if (palette->getChild(i)->getTag() == "core:object")
+            titles.push_back(palette->getChild(i)->getAttrText(CTextString("title")).toUtf8());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Panels", "Texts", "Buttons", "Control surface", "Bands",
+                                                "Channel groups", "Windows"}));
 }
 
 } // namespace

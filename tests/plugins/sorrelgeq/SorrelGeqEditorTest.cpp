@@ -108,7 +108,7 @@ std::unique_ptr<EditorHostWindow> makeHost(const char* title)
     return host;
 }
 
-// The palette "editor" of the definition: the panel and the logo at full
+// The definition's colour scheme: the panel and the logo at full
 // shade, as 0xRRGGBB.
 constexpr std::uint32_t kPanel = 0x2B313A;
 constexpr std::uint32_t kLogo = 0xE3B65C;

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,46 @@ std::vector<std::string> paletteNames(const std::vector<std::uint8_t>& bytes)
     return names;
 }
 
+/// The tone a palette record list stores for a colour; -2 when it names none.
+std::int32_t paletteTone(const std::vector<std::uint8_t>& bytes, const std::string& name)
+{
+    std::size_t at = 4;
+    while (at + 4 <= bytes.size()) {
+        std::uint32_t length = 0;
+        std::memcpy(&length, bytes.data() + at, 4);
+        at += 4;
+        if (length == 0 || at + length + 3 * 8 + 3 * 4 > bytes.size())
+            break;
+        const std::string found(reinterpret_cast<const char*>(bytes.data() + at), length);
+        at += length + 3 * 8;
+        std::int32_t tone = 0;
+        std::memcpy(&tone, bytes.data() + at, 4);
+        at += 3 * 4;
+        if (found == name)
+            return tone;
+    }
+    return -2;
+}
+
+/// Within a few steps in every channel of 0xRRGGBB (the tiles are sampled
+/// from their texture page).
+bool nearTone(std::uint32_t pixel, std::uint32_t want, int tolerance = 3)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((pixel >> shift) & 0xff) - int((want >> shift) & 0xff)) > tolerance)
+            return false;
+    return true;
+}
+
+/// The presented pixel (0xRRGGBB) at a window point; 0xFFFFFFFF without a picture.
+std::uint32_t pixelAt(const EqualizerEditor& editor, int x, int y)
+{
+    const platform::gui::SharedImage image = editor.presented();
+    if (x >= image.width() || y >= image.height())
+        return 0xFFFFFFFFu;
+    return image.pixel(x, y) & 0xFFFFFFu;
+}
+
 } // namespace
 
 // The colour scheme's quick preset selector in the top bar lists the stored
@@ -243,12 +284,80 @@ TEST(SorrelGeqEditorTree, TheQuickPresetSelectorListsAndSetsTheColourSchemes)
     ASSERT_EQ(choose(*selector, 0), "");
     ASSERT_TRUE(editor.runUntil([&] { return editor.text(kSchemeName) == "Gray"; }));
     const std::vector<std::uint8_t> gray = editor.raw(kPalette);
+    EXPECT_TRUE(editor.runUntil([&] { return nearTone(pixelAt(editor, 320, 0), 0x454545); }))
+        << std::hex << pixelAt(editor, 320, 0);
     ASSERT_EQ(choose(*selector, 9), "");
     ASSERT_TRUE(editor.runUntil([&] { return editor.text(kSchemeName) == "Light"; }));
     EXPECT_NE(editor.raw(kPalette), gray);
+    // The running editor takes the scheme: a light panel along the top edge
+    // and dark texts (kept as build/<tree>/screenshots/sorrelgeq-scheme-light.png).
+    EXPECT_TRUE(editor.runUntil([&] {
+        const std::uint32_t p = pixelAt(editor, 320, 0);
+        return (p >> 16 & 0xff) > 0xC0 && (p >> 8 & 0xff) > 0xC0 && (p & 0xff) > 0xC0 &&
+               selector->getAttrText(nrv::CTextString("title")).toUtf8() == "Light";
+    })) << std::hex
+        << pixelAt(editor, 320, 0);
+    editor.runUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(editor.writePng(std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-scheme-light.png"));
+    // The scheme stays with this user: the program's later editors start
+    // with the dark one again.
+    ASSERT_EQ(choose(*selector, 1), "");
+    ASSERT_TRUE(editor.runUntil([&] { return editor.text(kSchemeName) == "Dark"; }));
+    EXPECT_TRUE(editor.runUntil([&] { return (pixelAt(editor, 320, 0) >> 16 & 0xff) < 0x40; }))
+        << std::hex << pixelAt(editor, 320, 0);
     // None of it is a host parameter's business.
     EXPECT_TRUE(editor.core->automated.empty())
         << editor.core->automated.size() << " first " << editor.core->automated[0].first;
+}
+
+// A colour edited as the colour editor does (the dynamic colour's "tone")
+// recolours the running editor: the panel along the top edge and the
+// status bar (a shade of the panel) take the new tone on the memory back
+// end's picture, the logo keeps its own, and the edit is written into the
+// scheme's palette parameter; the definition's tone brings the panel back.
+TEST(SorrelGeqEditorTree, AnEditedColourRecoloursTheViewsThatUseIt)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    nrv::CObject* panel = editor.find("ui.palette.Panel");
+    ASSERT_NE(panel, nullptr);
+    const std::string defined = panel->getAttrText(nrv::CTextString("tone")).toUtf8();
+    ASSERT_TRUE(editor.runUntil([&] { return nearTone(pixelAt(editor, 320, 0), 0x2B313A); }))
+        << std::hex << pixelAt(editor, 320, 0);
+    // The first frames settled (the knobs and labels drawn).
+    editor.runUntil([] { return false; }, std::chrono::milliseconds(300));
+    const std::uint32_t bar = pixelAt(editor, 320, 395);
+    // A pixel of the logo in its own colour (inside a letter).
+    int logoX = -1, logoY = -1;
+    for (int y = 4; y < 28 && logoX < 0; ++y)
+        for (int x = 8; x < 120 && logoX < 0; ++x)
+            if (nearTone(pixelAt(editor, x, y), 0xE3B65C, 2))
+                logoX = x, logoY = y;
+    ASSERT_GE(logoX, 0);
+    const std::uint32_t logo = pixelAt(editor, logoX, logoY);
+
+    const struct {
+        const char* tone;
+        std::uint32_t panel; // the top edge then, as 0xRRGGBB
+    } steps[] = {{"3060a0", 0x3060A0}, {"a04830", 0xA04830}, {nullptr, 0x2B313A}};
+    for (const auto& step : steps) {
+        const std::string tone = step.tone ? step.tone : defined;
+        SCOPED_TRACE(tone);
+        ASSERT_EQ(
+            sorrelgeqtest::message(panel->setAttrText(nrv::CTextString("tone"), nrv::CTextString(tone.c_str()), true)),
+            "");
+        EXPECT_TRUE(editor.runUntil([&] { return nearTone(pixelAt(editor, 320, 0), step.panel); }))
+            << std::hex << pixelAt(editor, 320, 0);
+        if (step.tone)
+            EXPECT_NE(pixelAt(editor, 320, 395), bar) << "the status bar follows the panel";
+        else
+            EXPECT_TRUE(editor.runUntil([&] { return pixelAt(editor, 320, 395) == bar; }))
+                << std::hex << pixelAt(editor, 320, 395) << " " << bar;
+        EXPECT_TRUE(nearTone(pixelAt(editor, logoX, logoY), logo, 2)) << "the logo has its own colour";
+        EXPECT_TRUE(editor.runUntil([&] {
+            return paletteTone(editor.raw(kPalette), "Panel") == std::int32_t(step.panel);
+        })) << paletteTone(editor.raw(kPalette), "Panel");
+    }
 }
 
 namespace {

@@ -48,10 +48,12 @@ private:
         void onUpdate(const CUpdateRecord&) override {}
     };
 
+    // Released in the reverse order: the lock, then the listener (detached
+    // already by unlistenAll).
+    CItemListener itemListener;
     CCriticalSection tableLock;
     CAudioParam* slots[kSlotCount] = {};
     CAppData* appData = nullptr;
-    CItemListener itemListener;
     std::uint32_t skipped = 0;
 };
 

@@ -30,6 +30,7 @@ CAudioParamFilter::~CAudioParamFilter()
 {
     if (!attached)
         return;
+    CTeardownProbe::report(CTeardownProbe::Step::First, this, "leave the sources");
     std::optional<CAudioParam::Section> sections[kMaxParams];
     for (std::uint32_t i = 0; i < sources.size(); ++i)
         sections[i].emplace(*sources[i], nullptr);

@@ -153,6 +153,11 @@ private:
     CTextString presetNaming;
     CAudioParamUndo* undo = nullptr;
     CCriticalSection registryLock;
+    // After the map and pending locks, before the registry lock that its
+    // rename takes (it is detached already when the registry leaves its
+    // collector).
+    friend class CAudioParamRegistryNameListener;
+    CAudioParamRegistryNameListener nameListener;
     std::int32_t currentProgram = 0;
     CAudioParam* presetNameParam = nullptr;
     CAudioParam* groupNamesParam = nullptr;
@@ -169,8 +174,6 @@ private:
     CAudioPresetBank* selectorList = nullptr;
     CError* loadSelectorList();
     CSmallArray<void*, 8> programHistories; // CAudioParamUndo::History*
-    friend class CAudioParamRegistryNameListener;
-    CAudioParamRegistryNameListener nameListener;
     bool nameListening = false;
 };
 

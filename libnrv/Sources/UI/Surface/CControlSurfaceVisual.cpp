@@ -5,6 +5,7 @@
 #include "Other/CPalette.h"
 #include "UI/CColorSwatch.h"
 #include "UI/CViewArea.h"
+#include "UI/CViewColorSource.h"
 #include "UI/CViewColorTable.h"
 #include "UI/Ruler/CRuler.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
@@ -194,9 +195,17 @@ void CControlSurfaceVisual::updateRulerRanges()
 
 const CColor* CControlSurfaceVisual::findColor(const CTextString& name) const
 {
-    for (const CView* v = this; v; v = v->parentCView())
-        if (v->colorTable() && v->colorTable()->palette())
-            return &v->colorTable()->palette()->findColor(name, 0.0);
+    // The static palette when one is bound, else the editor's dynamic
+    // palette (the table that has either: the root's, which the others copy).
+    for (const CView* v = this; v; v = v->parentCView()) {
+        CViewColorTable* table = v->colorTable();
+        if (!table)
+            continue;
+        if (table->palette())
+            return &table->palette()->findColor(name, 0.0);
+        if (table->dynamicPalette())
+            return &table->dynamicPalette()->findViewColor(name, 0.0);
+    }
     return nullptr;
 }
 
