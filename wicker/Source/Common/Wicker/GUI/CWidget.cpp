@@ -665,8 +665,7 @@ void CWidget::OnPaint(INativeEvent& event) {
       mPending.reset();
   }
   if (bitmap != nullptr) {
-    for (const Rect& r : region.rects())
-      dc->copyFrom(pixels, r, r.left, r.top);
+    region.forEachRect([&](const Rect& r) { dc->copyFrom(pixels, r, r.left, r.top); });
   } else {
     dc->copyFrom(pixels, client, 0, 0);
   }
@@ -702,8 +701,7 @@ bool CWidget::CopyBufferInto(Graphics::HDC dc, const Region& region) {
     if (!stale.isEmpty())
       return false;
   }
-  for (const Rect& r : region.rects())
-    dc->copyFrom(pixels, r, r.left, r.top);
+  region.forEachRect([&](const Rect& r) { dc->copyFrom(pixels, r, r.left, r.top); });
   return true;
 }
 
@@ -711,8 +709,8 @@ const Graphics::CDIBBitmap* CWidget::GetBackBuffer() {
   if (mBuffering != kBufferBitmap || mBitmapBuffer == nullptr || mBitmapBuffer->GetHandle() == nullptr)
     return nullptr;
   const Rect all = Rect::ofSize(0, 0, mShadow.width(), mShadow.height());
-  for (const Rect& r : mBackBufferBehind.rects())
-    WordsToBitmap(mShadow, *mBitmapBuffer->GetHandle(), r.intersect(all));
+  mBackBufferBehind.forEachRect(
+      [&](const Rect& r) { WordsToBitmap(mShadow, *mBitmapBuffer->GetHandle(), r.intersect(all)); });
   mBackBufferBehind = Region();
   return mBitmapBuffer.get();
 }
