@@ -9,6 +9,7 @@
 #include "Wicker/GUI/NativeWindow.h"
 #include "Wicker/Graphics/CAdaptedCairoSurface.h"
 #include "Wicker/Graphics/CBitmap.h"
+#include "Wicker/Graphics/CairoBridge.h"
 #include "Wicker/Graphics/C2DGraphicsBase.h"
 
 #include <platform/gui/PixelBuffer.h>
@@ -254,8 +255,12 @@ void CWidget::PrintTo(Graphics::HDC dc) {
   // The surface takes the context's origin into cairo; the context gets its
   // own back when the surface is gone.
   dc->save();
-  if (std::unique_ptr<Graphics::IAdaptedDrawSurface> surface{Graphics::CreateAdaptedSurfaceForDC(dc)})
-    drawer->Draw(*surface);
+  // On the stack: a paint draws through one such surface per widget.
+  if (cairo_t* cr = Graphics::CreateCairoContextForDC(dc)) {
+    Graphics::CAdaptedCairoSurface surface(cr, dc);
+    cairo_destroy(cr);
+    drawer->Draw(surface);
+  }
   dc->restore();
 }
 
@@ -715,10 +720,18 @@ const Graphics::CDIBBitmap* CWidget::GetBackBuffer() {
   return mBitmapBuffer.get();
 }
 
+namespace {
+
+CWidgetBase* BaseOf(CWidgetRoot* root) {
+  return root != nullptr ? root->AsWidgetBase() : nullptr;
+}
+
+} // namespace
+
 void CWidget::PaintInto(Graphics::HDC dc, const Region& region) {
   Window* window = LiveWindow();
   if (window != nullptr && IsChildWindow(window) && IsTransparent() && window->parent() != nullptr &&
-      dynamic_cast<CWidgetBase*>(WidgetOf(*window->parent())) != nullptr)
+      BaseOf(WidgetOf(*window->parent())) != nullptr)
     PaintBehind(dc, region);
   GetWidgetDrawer().Draw(dc);
 }
@@ -726,7 +739,7 @@ void CWidget::PaintInto(Graphics::HDC dc, const Region& region) {
 void CWidget::PaintBehind(Graphics::HDC dc, const Region& region) {
   Window* window = LiveWindow();
   Window* parentWindow = window->parent();
-  auto* parent = dynamic_cast<CWidgetBase*>(WidgetOf(*parentWindow));
+  CWidgetBase* parent = BaseOf(WidgetOf(*parentWindow));
   const Rect at = window->bounds();
   Region inParent(region);
   inParent.offset(at.left, at.top);
@@ -737,7 +750,7 @@ void CWidget::PaintBehind(Graphics::HDC dc, const Region& region) {
   auto belowInRegion = [&](Window* siblingWindow) -> CWidgetBase* {
     if (!siblingWindow->isAlive() || !inParent.intersects(siblingWindow->bounds()))
       return nullptr;
-    auto* sibling = dynamic_cast<CWidgetBase*>(WidgetOf(*siblingWindow));
+    CWidgetBase* sibling = BaseOf(WidgetOf(*siblingWindow));
     if (sibling == nullptr || sibling->GetLiveWindow() != siblingWindow || !sibling->GetVisible())
       return nullptr;
     return sibling;
@@ -756,7 +769,7 @@ void CWidget::PaintBehind(Graphics::HDC dc, const Region& region) {
   // as they are where the parent copied them in this paint pass and no
   // sibling below has painted over them since (this widget's first paint
   // of the pass: one painting on erase paints again).
-  if (auto* parentWidget = dynamic_cast<CWidget*>(parent)) {
+  if (CWidget* parentWidget = parent->AsWidget()) {
     const bool shown = !siblingsBelow && !mPaintOnErase && parentWidget->ShowsOwnPaintIn(dc, inParent);
     if (!shown && !parentWidget->CopyBufferInto(dc, inParent))
       parentWidget->PaintInto(dc, inParent);

@@ -90,7 +90,7 @@ std::int64_t CWidgetBase::WidgetProc(Window& window, const platform::gui::Msg& m
     widget->Attach(window);
   }
   CWidgetRoot* bound = WidgetOf(window);
-  auto* widget = dynamic_cast<CWidgetBase*>(bound);
+  CWidgetBase* widget = bound != nullptr ? bound->AsWidgetBase() : nullptr;
   if (widget == nullptr || widget->mWindow.load() != window.handle())
     return window.defaultProc(message);
   TrackModifiers(message.id, message.wParam);

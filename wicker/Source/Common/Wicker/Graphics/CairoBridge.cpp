@@ -103,11 +103,12 @@ public:
 
   /// A new reference on a surface over target, or null.
   cairo_surface_t* Take(const platform::gui::SharedImage& target) {
-    SKept* free = nullptr;
-    for (SKept& kept : mKept) {
-      // A surface whose pixels nobody but itself holds keeps them no longer.
+    // A surface whose pixels nobody but itself holds keeps them no longer.
+    for (SKept& kept : mKept)
       if (kept.surface != nullptr && KeeperOf(kept.surface)->isSoleOwner())
         Drop(kept);
+    SKept* free = nullptr;
+    for (SKept& kept : mKept) {
       if (kept.surface == nullptr) {
         if (free == nullptr)
           free = &kept;
