@@ -191,10 +191,17 @@ Region WindowTree::visibleRegion(const Window& w) const {
   Region r(box);
   // Only what reaches the box can cut it: the others are told by a
   // rectangle test, without a region operation.
-  auto cut = [&](const Window& other) {
-    const Rect o = rootRect(other);
-    if (!o.intersect(box).isEmpty())
-      r.subtract(o);
+  // Children of one parent: their root rectangles are their bounds moved by
+  // the parent's root origin, found once.
+  auto cutChildren = [&](const Window& parent, auto first, auto last) {
+    const std::int32_t px = parent.rootX(), py = parent.rootY();
+    for (auto c = first; c != last; ++c) {
+      if (!(*c)->isVisible())
+        continue;
+      const Rect o = (*c)->mBounds.offsetBy(px, py);
+      if (!o.intersect(box).isEmpty())
+        r.subtract(o);
+    }
   };
   // WS_CLIPSIBLINGS of the window and of each ancestor: siblings above cut it.
   for (const Window* x = &w; x->mParent; x = x->mParent) {
@@ -203,17 +210,10 @@ Region WindowTree::visibleRegion(const Window& w) const {
     // Children are kept bottom to top: those after x are above it.
     const std::vector<Window*>& siblings = x->mParent->mChildren;
     auto at = std::find(siblings.begin(), siblings.end(), x);
-    for (auto s = at == siblings.end() ? at : std::next(at); s != siblings.end(); ++s) {
-      if ((*s)->isVisible())
-        cut(**s);
-    }
+    cutChildren(*x->mParent, at == siblings.end() ? at : std::next(at), siblings.end());
   }
-  if (w.mStyle & ws::kClipChildren) {
-    for (const Window* c : w.mChildren) {
-      if (c->isVisible())
-        cut(*c);
-    }
-  }
+  if (w.mStyle & ws::kClipChildren)
+    cutChildren(w, w.mChildren.begin(), w.mChildren.end());
   return r;
 }
 

@@ -743,12 +743,15 @@ void CWidget::PaintBehind(Graphics::HDC dc, const Region& region) {
   const Rect at = window->bounds();
   Region inParent(region);
   inParent.offset(at.left, at.top);
+  const Rect inBox = inParent.bounds();
   dc->save();
   dc->translate(-at.left, -at.top);
   // The siblings below that reach the region, bottom to top (the widget
   // iterator's order, without its list): only the toolkit's widgets paint here.
   auto belowInRegion = [&](Window* siblingWindow) -> CWidgetBase* {
-    if (!siblingWindow->isAlive() || !inParent.intersects(siblingWindow->bounds()))
+    const Rect sb = siblingWindow->bounds();
+    // A rectangle test first: most siblings lie away from the region.
+    if (!siblingWindow->isAlive() || inBox.intersect(sb).isEmpty() || !inParent.intersects(sb))
       return nullptr;
     CWidgetBase* sibling = BaseOf(WidgetOf(*siblingWindow));
     if (sibling == nullptr || sibling->GetLiveWindow() != siblingWindow || !sibling->GetVisible())
