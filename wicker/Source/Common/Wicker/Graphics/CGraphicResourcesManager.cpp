@@ -54,6 +54,11 @@ std::size_t ResourceKeyHash::operator()(const ResourceKey& key) const {
   return std::size_t(h ^ (s + 0x9E3779B9ull + (h << 6) + (h >> 2)));
 }
 
+std::uint64_t CGraphicResourcesManagerBase::FirstGeneration() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(std::uint64_t(1) << 32, std::memory_order_relaxed);
+}
+
 CGraphicResourcesManagerBase::~CGraphicResourcesManagerBase() {
   Purge(mImages, mImageBytes, true);
   Purge(mBitmaps, mBitmapBytes, true);

@@ -105,7 +105,10 @@ private:
   std::int64_t mBitmapBytes = 0;
   std::int64_t mBudget = 0;
   // Read without the lock by callers that only compare it; changed under it.
-  std::atomic<std::uint64_t> mGeneration{1};
+  // Each manager starts far from every other, so that a manager made where
+  // another was never answers a generation kept from that one.
+  std::atomic<std::uint64_t> mGeneration{FirstGeneration()};
+  static std::uint64_t FirstGeneration();
   std::recursive_mutex mSection;
 };
 
