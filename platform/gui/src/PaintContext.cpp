@@ -18,6 +18,10 @@ Region PaintContext::localClip() const {
 }
 
 void PaintContext::save() {
+  // A paint nests a few saves (a widget over its parent and siblings): room
+  // for them at once instead of growing step by step.
+  if (mStack.capacity() == 0)
+    mStack.reserve(4);
   mStack.push_back({mOriginX, mOriginY, mClip});
 }
 
@@ -50,7 +54,7 @@ void PaintContext::fillRect(const Rect& local, std::uint32_t argb) {
   if (target.isEmpty()) {
     return;
   }
-  for (const Rect& c : mClip.rects()) {
+  mClip.forEachRect([&](const Rect& c) {
     const Rect r = c.intersect(target);
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
       std::uint32_t* row = mTarget.row(y);
@@ -58,7 +62,7 @@ void PaintContext::fillRect(const Rect& local, std::uint32_t argb) {
         row[x] = argb;
       }
     }
-  }
+  });
 }
 
 void PaintContext::copyFrom(const SharedImage& src, const Rect& srcRect, std::int32_t x, std::int32_t y) {
@@ -70,13 +74,13 @@ void PaintContext::copyFrom(const SharedImage& src, const Rect& srcRect, std::in
   const std::int32_t dx = x + mOriginX + (from.left - srcRect.left);
   const std::int32_t dy = y + mOriginY + (from.top - srcRect.top);
   const Rect target = Rect::ofSize(dx, dy, from.width(), from.height());
-  for (const Rect& c : mClip.rects()) {
+  mClip.forEachRect([&](const Rect& c) {
     const Rect r = c.intersect(target);
     for (std::int32_t row = r.top; row < r.bottom; ++row) {
       const std::uint32_t* s = src.row(from.top + (row - dy)) + from.left + (r.left - dx);
       std::memcpy(mTarget.row(row) + r.left, s, std::size_t(r.width()) * 4u);
     }
-  }
+  });
 }
 
 } // namespace platform::gui

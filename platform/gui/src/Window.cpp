@@ -1,6 +1,8 @@
 #include "platform/gui/UiThread.h"
 #include "platform/gui/Window.h"
 
+#include <algorithm>
+
 #include <atomic>
 
 namespace platform::gui {
@@ -283,8 +285,8 @@ void Window::invalidate(const Region& region) {
     // Without WS_CLIPCHILDREN this window paints over everything inside it:
     // all its descendants there repaint after it.
     r.offset(rootX(), rootY());
-    const std::vector<Window*> children = mChildren;
-    for (Window* child : children) {
+    // No handler runs while invalidating: the tree stays as it is.
+    for (Window* child : mChildren) {
       mThread.tree().invalidateBelow(*child, r);
     }
   }
@@ -449,16 +451,22 @@ void Window::trackMouse(std::uint32_t flags, std::uint32_t hoverMs) {
 }
 
 void Window::setSlot(const void* key, void* value) {
+  auto it = std::find_if(mSlots.begin(), mSlots.end(), [&](const auto& slot) { return slot.first == key; });
   if (value) {
-    mSlots[key] = value;
-  } else {
-    mSlots.erase(key);
+    if (it != mSlots.end())
+      it->second = value;
+    else
+      mSlots.emplace_back(key, value);
+  } else if (it != mSlots.end()) {
+    mSlots.erase(it);
   }
 }
 
 void* Window::slot(const void* key) const {
-  auto it = mSlots.find(key);
-  return it == mSlots.end() ? nullptr : it->second;
+  for (const auto& [k, value] : mSlots)
+    if (k == key)
+      return value;
+  return nullptr;
 }
 
 } // namespace platform::gui

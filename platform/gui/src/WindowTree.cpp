@@ -136,6 +136,7 @@ void WindowTree::forget(Window& w) {
   mThread.queue().removeHandler(w.mTarget);
   w.mTimers.clear();
   w.mDestroyed = true;
+  ++mForgotten;
   w.mPaint = nullptr;
   if (w.isRoot()) {
     mThread.backend().destroyRoot(w.mHandle);
@@ -183,10 +184,25 @@ void WindowTree::destroyAll() {
 // ---- Paint ----
 
 Region WindowTree::visibleRegion(const Window& w) const {
-  Region r(rootRect(w));
+  Rect box = rootRect(w);
   for (const Window* a = w.mParent; a; a = a->mParent) {
-    r.intersect(rootRect(*a));
+    box = box.intersect(rootRect(*a));
   }
+  Region r(box);
+  // Only what reaches the box can cut it: the others are told by a
+  // rectangle test, without a region operation.
+  // Children of one parent: their root rectangles are their bounds moved by
+  // the parent's root origin, found once.
+  auto cutChildren = [&](const Window& parent, auto first, auto last) {
+    const std::int32_t px = parent.rootX(), py = parent.rootY();
+    for (auto c = first; c != last; ++c) {
+      if (!(*c)->isVisible())
+        continue;
+      const Rect o = (*c)->mBounds.offsetBy(px, py);
+      if (!o.intersect(box).isEmpty())
+        r.subtract(o);
+    }
+  };
   // WS_CLIPSIBLINGS of the window and of each ancestor: siblings above cut it.
   for (const Window* x = &w; x->mParent; x = x->mParent) {
     if (!(x->mStyle & ws::kClipSiblings))
@@ -194,33 +210,31 @@ Region WindowTree::visibleRegion(const Window& w) const {
     // Children are kept bottom to top: those after x are above it.
     const std::vector<Window*>& siblings = x->mParent->mChildren;
     auto at = std::find(siblings.begin(), siblings.end(), x);
-    for (auto s = at == siblings.end() ? at : std::next(at); s != siblings.end(); ++s) {
-      if ((*s)->isVisible()) {
-        r.subtract(rootRect(**s));
-      }
-    }
+    cutChildren(*x->mParent, at == siblings.end() ? at : std::next(at), siblings.end());
   }
-  if (w.mStyle & ws::kClipChildren) {
-    for (const Window* c : w.mChildren) {
-      if (c->isVisible())
-        r.subtract(rootRect(*c));
-    }
-  }
+  if (w.mStyle & ws::kClipChildren)
+    cutChildren(w, w.mChildren.begin(), w.mChildren.end());
   return r;
 }
 
 void WindowTree::invalidateBelow(Window& w, const Region& rootArea) {
   if (w.mDestroying)
     return;
+  // A window the area's box misses takes nothing, nor do its children (they
+  // lie inside it): told without a region operation.
+  const std::int32_t x = w.rootX(), y = w.rootY();
+  const Rect client = w.clientRect();
+  if (rootArea.bounds().intersect(client.offsetBy(x, y)).isEmpty())
+    return;
   Region local(rootArea);
-  local.offset(-w.rootX(), -w.rootY());
-  local.intersect(w.clientRect());
+  local.offset(-x, -y);
+  local.intersect(client);
   if (local.isEmpty())
     return;
   w.mUpdate.unite(local);
   w.mErase = true;
-  const std::vector<Window*> children = w.mChildren;
-  for (Window* c : children) {
+  // No handler runs while invalidating: the tree stays as it is.
+  for (Window* c : w.mChildren) {
     invalidateBelow(*c, rootArea);
   }
 }
@@ -257,23 +271,37 @@ bool WindowTree::needsPaint() const {
 bool WindowTree::paintAll() {
   bool painted = false;
   ++mPaintPass;
-  // Parents before children, bottom to top; copies, as handlers may change the tree.
-  std::vector<Window*> stack;
-  const std::vector<Window*> roots = mRootOrder;
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+  // The outermost pass reuses its lists; one inside a handler's nested loop
+  // (the outer pass still walks its own) makes new ones.
+  std::vector<Window*> ownStack;
+  std::vector<PaintEntry> ownOrder;
+  const bool outermost = mPaintDepth == 0;
+  std::vector<Window*>& stack = outermost ? mPaintStack : ownStack;
+  std::vector<PaintEntry>& order = outermost ? mPaintOrder : ownOrder;
+  stack.clear();
+  order.clear();
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(mPaintDepth);
+  // Parents before children, bottom to top, listed before any handler runs
+  // (handlers may change the tree).
+  for (auto it = mRootOrder.rbegin(); it != mRootOrder.rend(); ++it)
     stack.push_back(*it);
-  std::vector<WindowHandle> order;
   while (!stack.empty()) {
     Window* w = stack.back();
     stack.pop_back();
     if (w->mDestroying || !w->isVisible())
       continue;
-    order.push_back(w->mHandle);
+    order.push_back({w, w->mHandle});
     for (auto c = w->mChildren.rbegin(); c != w->mChildren.rend(); ++c)
       stack.push_back(*c);
   }
-  for (WindowHandle h : order) {
-    Window* w = find(h);
+  const std::uint64_t forgotten = mForgotten;
+  for (const PaintEntry& entry : order) {
+    // While no window went, every listed one is still there.
+    Window* w = mForgotten == forgotten ? entry.window : find(entry.handle);
     if (w && !w->mDestroying && w->isShown() && !w->mUpdate.isEmpty()) {
       paintWindow(*w);
       painted = true;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,65 @@ TEST(CairoBridgeTest, ViewportOriginMovesIntoTheCairoMatrix) {
   EXPECT_EQ(target.pixel(9, 19), 0u);
   EXPECT_EQ(target.pixel(0, 0), 0u);
   EXPECT_EQ(GetCairoContextDC(cr.get()), &dc);
+}
+
+// Contexts over the same pixels, one after the other, draw on one kept
+// surface; one made while another still draws gets a surface (and device
+// context) of its own; the pixels are never kept alive by the reuse alone.
+TEST(CairoBridgeTest, ContextsReuseTheSurfaceOfTheirPixelsWhenNoneDrawsOnIt) {
+  SharedImage target = SharedImage::allocate(8, 8);
+  PaintContext first(target, 0, 0, Region(Rect{0, 0, 8, 8}));
+  cairo_surface_t* kept = nullptr;
+  {
+    ContextPtr cr(CreateCairoContextForDC(&first));
+    ASSERT_NE(cr, nullptr);
+    kept = cairo_get_target(cr.get());
+    EXPECT_EQ(GetCairoContextDC(cr.get()), &first);
+  }
+  // Written by other means between the contexts: the next one sees it.
+  target.row(1)[1] = 0xFF00FF00u;
+  PaintContext second(target, 0, 0, Region(Rect{0, 0, 8, 8}));
+  ContextPtr outer(CreateCairoContextForDC(&second));
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(cairo_get_target(outer.get()), kept) << "the same pixels, no context on them: the kept surface";
+  EXPECT_EQ(GetCairoContextDC(outer.get()), &second);
+  cairo_surface_t* read = cairo_get_target(outer.get());
+  cairo_surface_flush(read);
+  const std::size_t row = std::size_t(cairo_image_surface_get_stride(read)) / 4;
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(read))[row + 1], 0xFF00FF00u);
+  // Nested: the outer context still draws on the kept surface.
+  PaintContext nested(target, 2, 2, Region(Rect{2, 2, 4, 4}));
+  ContextPtr inner(CreateCairoContextForDC(&nested));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_NE(cairo_get_target(inner.get()), cairo_get_target(outer.get()));
+  EXPECT_EQ(GetCairoContextDC(inner.get()), &nested);
+  EXPECT_EQ(GetCairoContextDC(outer.get()), &second) << "the nested context leaves the outer one's device context";
+  cairo_set_source_rgb(inner.get(), 1, 0, 0);
+  cairo_paint(inner.get());
+  inner.reset();
+  cairo_set_source_rgb(outer.get(), 0, 0, 1);
+  cairo_rectangle(outer.get(), 6, 6, 1, 1);
+  cairo_fill(outer.get());
+  outer.reset();
+  EXPECT_EQ(target.pixel(3, 3), 0xFFFF0000u);
+  EXPECT_EQ(target.pixel(6, 6), 0xFF0000FFu);
+  EXPECT_EQ(target.pixel(0, 0), 0u);
+  // Pixels nobody else holds any more are let go at the next context.
+  std::weak_ptr<int> alive;
+  std::vector<std::uint32_t> pixels(16);
+  {
+    auto keeper = std::make_shared<int>(0);
+    alive = keeper;
+    SharedImage adopted = SharedImage::adopt(pixels.data(), 4, 4, 16, keeper);
+    keeper.reset();
+    PaintContext dc(adopted, 0, 0, Region(Rect{0, 0, 4, 4}));
+    ContextPtr cr(CreateCairoContextForDC(&dc));
+    ASSERT_NE(cr, nullptr);
+  }
+  EXPECT_FALSE(alive.expired()) << "kept with its surface until the next context";
+  PaintContext again(target, 0, 0, Region(Rect{0, 0, 8, 8}));
+  ContextPtr cr(CreateCairoContextForDC(&again));
+  EXPECT_TRUE(alive.expired());
 }
 
 TEST(CairoBridgeTest, PaintContextClipBoundsTheDrawing) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,50 @@ TEST(GraphicResourcesManagerTest, PurgeAndTrim) {
   EXPECT_EQ(manager.GetCachedBytes(), 0);
   manager.PurgeCache(true);
   EXPECT_EQ(manager.GetEntryCount(), 0u);
+}
+
+// The generation moves exactly when an earlier answer may no longer be the
+// one a repeat gets: entries leaving, or an answer the cache does not keep.
+TEST(GraphicResourcesManagerTest, GenerationMovesWhenAnAnswerMayChange) {
+  Files files;
+  CountingManager manager;
+  std::unique_ptr<ISharedBitmap> held;
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    bool moves;
+  } steps[] = {
+      {"a load", [&] { held.reset(manager.GetImage(files("opaque.png").c_str(), 1.0, nullptr)); }, false},
+      {"a remembered failure", [&] { delete manager.GetImage(files("missing.png").c_str(), 1.0, nullptr); }, false},
+      {"a kept masked image",
+       [&] { delete manager.GetMaskedImage(files("alpha.png").c_str(), files("mask.png").c_str(), 1.0, nullptr); },
+       false},
+      {"a mask that fails",
+       [&] { delete manager.GetMaskedImage(files("alpha.png").c_str(), files("nomask.png").c_str(), 1.0, nullptr); },
+       true},
+      {"a repeat of what is kept", [&] { delete manager.GetMonochromeBitmap(files("opaque.png").c_str(), 1.0); },
+       false},
+      {"a trim within the budget",
+       [&] {
+         manager.SetCacheBudget(1 << 20);
+         manager.TrimCache();
+       },
+       false},
+      {"a trim over the budget",
+       [&] {
+         manager.SetCacheBudget(0);
+         manager.TrimCache();
+       },
+       true},
+      {"a purge of nothing unused", [&] { manager.PurgeCache(false); }, false},
+      {"a full purge", [&] { manager.PurgeCache(true); }, true},
+      {"a full purge of nothing", [&] { manager.PurgeCache(true); }, false},
+  };
+  for (const auto& s : steps) {
+    const std::uint64_t before = manager.GetCacheGeneration();
+    s.run();
+    EXPECT_EQ(manager.GetCacheGeneration() != before, s.moves) << s.step;
+  }
 }
 
 TEST(GraphicResourcesManagerTest, HandlesOutliveAFullPurge) {

@@ -203,20 +203,20 @@ void MemoryBackend::present(WindowHandle root, const SharedImage& back, const Re
     return;
   }
   const Rect all{0, 0, back.width(), back.height()};
-  for (const Rect& d : damage.rects()) {
+  damage.forEachRect([&](const Rect& d) {
     const Rect r = d.intersect(all);
     if (r.isEmpty())
-      continue;
+      return;
     const std::size_t bytes = std::size_t(r.width()) * 4u;
     if (r.left == 0 && r.right == all.right && front.strideBytes() == back.strideBytes()) {
       // Whole rows: one copy for the band.
       std::memcpy(front.row(r.top), back.row(r.top), std::size_t(back.strideBytes()) * std::size_t(r.height()));
-      continue;
+      return;
     }
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
       std::memcpy(front.row(y) + r.left, back.row(y) + r.left, bytes);
     }
-  }
+  });
   ++it->second.presents;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -259,6 +260,62 @@ TEST(SkinUIImageReader, ScaleFollowsTheElementAndTheSkin) {
   EXPECT_EQ(image->GetSize().GetWidth(), 24);
   delete image;
   delete mouse;
+}
+
+// Within a parse the reader shares again what it loaded for the same files
+// at the same scale while the cache's answers stay; anything that may change
+// them (a purge, another scale, a mask that fails) asks the cache again.
+TEST(SkinUIImageReader, RepeatsShareTheFirstAnswerWhileTheCacheKeepsIt) {
+  SReaderFixture f;
+  const auto masked = Attributes({{"image", "plate.png"}, {"ignore_mask_file", "false"}});
+  const auto equal = Attributes({{"ignore_mask_file", "false"}, {"image", "plate.png"}});
+  // A mask that does not decode: the cache keeps no answer with it (and
+  // remembers the failed mouse mask).
+  f.Write("broken_mask.png", "not a picture");
+  const auto failing =
+      Attributes({{"image", "sprite.png"}, {"image_mask", "broken_mask.png"}, {"ignore_mask_file", "false"}});
+  const char* const maskedCalls = "image plate.png mask plate_mask.png at 1\nmouse plate_mask.png at 1\n";
+  const char* const failingCalls = "image sprite.png mask broken_mask.png at 1\nmouse broken_mask.png at 1\n";
+  const struct {
+    const char* step;
+    const Containers::CNamedAttributes* attributes;
+    std::function<void()> before;
+    const char* calls; // asked of the cache by this load
+  } steps[] = {
+      {"first load", &masked, nullptr, maskedCalls},
+      {"repeat", &masked, nullptr, ""},
+      {"an equal element", &equal, nullptr, ""},
+      {"after a full purge", &masked, [&] { f.resources.PurgeCache(true); }, maskedCalls},
+      {"repeat after it", &masked, nullptr, ""},
+      {"another scale", &masked, [&] { f.ui.pixelScale = 2; },
+       "image plate.png mask plate_mask.png at 2\nmouse "
+       "plate_mask.png at 2\n"},
+      {"back to the first scale", &masked, [&] { f.ui.pixelScale = 1; }, maskedCalls},
+      {"a failing mask", &failing, nullptr, failingCalls},
+      {"its repeat", &failing, nullptr, failingCalls},
+  };
+  std::unique_ptr<Graphics::ISharedBitmap> first;
+  for (const auto& step : steps) {
+    if (step.before)
+      step.before();
+    f.resources.calls.clear();
+    Graphics::ISharedBitmap* image = nullptr;
+    Graphics::ISharedBitmap* mouse = nullptr;
+    const int transparency = f.Handler().LoadImageAndMasks(*step.attributes, {"image"}, image, mouse);
+    std::unique_ptr<Graphics::ISharedBitmap> imageOwned(image), mouseOwned(mouse);
+    EXPECT_EQ(f.resources.Calls(), step.calls) << step.step;
+    EXPECT_EQ(transparency, 1) << step.step;
+    ASSERT_NE(image, nullptr) << step.step;
+    EXPECT_EQ(mouse != nullptr, step.attributes != &failing) << step.step;
+    if (step.attributes != &failing && f.ui.pixelScale == 1 && *step.calls == '\0') {
+      // The same bitmap the cache handed out first, through a new sharer.
+      ASSERT_NE(first, nullptr);
+      EXPECT_NE(image, first.get()) << step.step;
+      EXPECT_EQ(image->GetHandle(), first->GetHandle()) << step.step;
+    }
+    if (step.attributes == &masked && f.ui.pixelScale == 1 && *step.calls != '\0')
+      first.reset(image->Share());
+  }
 }
 
 /// Premultiplied BGRA of a 32-bit picture at (x, y).

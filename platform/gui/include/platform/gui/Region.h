@@ -57,6 +57,13 @@ public:
   Rect bounds() const;
   /// The rectangles, top to bottom, left to right within a band.
   std::vector<Rect> rects() const;
+  /// Calls visit(rect) for each rectangle in rects()' order, without a list.
+  template <class TVisit> void forEachRect(TVisit visit) const {
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&mRegion), &n);
+    for (int i = 0; i < n; ++i)
+      visit(Rect{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+  }
   std::size_t rectCount() const;
   bool contains(std::int32_t x, std::int32_t y) const;
   /// True when the region and the rectangle share a pixel.

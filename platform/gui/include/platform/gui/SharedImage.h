@@ -30,6 +30,9 @@ public:
   std::uint32_t pixel(std::int32_t x, std::int32_t y) const { return row(y)[x]; }
   std::uint32_t* data() const { return mPixels; }
   std::size_t byteSize() const { return std::size_t(mStride) * std::size_t(mHeight); }
+  /// True when no other image shares the pixels (nor did adopt's keeper's
+  /// other owners): dropping this one frees them.
+  bool isSoleOwner() const { return mKeeper != nullptr && mKeeper.use_count() == 1; }
 
 private:
   std::uint32_t* mPixels = nullptr;

@@ -42,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform::gui {
@@ -270,7 +271,8 @@ private:
   int mDispatchDepth = 0;
   platform::os::MessageTarget mTarget;
   std::map<std::uint64_t, std::uint32_t> mTimers; // caller's id -> queue timer id
-  std::unordered_map<const void*, void*> mSlots;
+  // A window holds a slot or two: a short list beats a hash map.
+  std::vector<std::pair<const void*, void*>> mSlots;
   std::string mTitle;
   // Roots only.
   SharedImage mBackBuffer;
@@ -405,6 +407,18 @@ private:
   };
   std::deque<HeldInput> mHeld;
   std::uint64_t mPaintPass = 0;
+  // Windows forgotten so far: a pass that saw none go uses the windows it
+  // listed without looking their handles up again.
+  std::uint64_t mForgotten = 0;
+  // The outermost pass's lists, kept between passes (a pass inside a
+  // handler's nested loop makes its own).
+  struct PaintEntry {
+    Window* window;
+    WindowHandle handle;
+  };
+  std::vector<Window*> mPaintStack;
+  std::vector<PaintEntry> mPaintOrder;
+  int mPaintDepth = 0;
   bool mKeyDefaulted = false; // a key message of the dispatch in progress reached defaultProc
   platform::os::MessageTarget mHoverTarget;
   std::uint32_t mHoverTimer = 0;

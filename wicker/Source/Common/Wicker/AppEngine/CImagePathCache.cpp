@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 
@@ -51,12 +52,16 @@ unsigned LookupOptions(const Containers::IConstNamedAttributes& attributes) {
 constexpr const char* kSwitches[] = {"ignore_mask_files", "ignore_mask_file", "ignore_mouse_mask_file",
                                      "image_scaling"};
 
-bool IsSwitch(const char* name) {
+/// Their lengths, in the order of kSwitches.
+constexpr std::size_t kSwitchLengths[] = {sizeof "ignore_mask_files" - 1, sizeof "ignore_mask_file" - 1,
+                                          sizeof "ignore_mouse_mask_file" - 1, sizeof "image_scaling" - 1};
+
+bool IsSwitch(const std::string& name) {
   // Every switch starts with "i"; most attribute names of an element do not.
-  if (name[0] != 'i')
+  if (name.empty() || name[0] != 'i')
     return false;
-  for (const char* s : kSwitches)
-    if (std::strcmp(name, s) == 0)
+  for (std::size_t i = 0; i < std::size(kSwitches); ++i)
+    if (name.size() == kSwitchLengths[i] && std::memcmp(name.data(), kSwitches[i], kSwitchLengths[i]) == 0)
       return true;
   return false;
 }
@@ -148,14 +153,17 @@ bool CImagePathCache::BuildKey(const Containers::IConstNamedAttributes& attribut
     // in name order stand for all of them. Another map lists every name the
     // lookups may read instead.
     mKey.push_back('w');
+    // The texts as the map holds them: their lengths come without a strlen.
     struct SPair {
-      const char* name;
-      const char* value;
+      const std::string* name;
+      const std::string* value;
     } picked[kMaxPicked];
     std::size_t count = 0;
+    std::size_t total = mKey.size();
     bool overflow = false;
-    map->ForEach([&](const char* name, const char* value) {
-      const bool prefixed = firstLength == 0 || (name[0] == first[0] && std::strncmp(name, first, firstLength) == 0);
+    map->ForEachString([&](const std::string& name, const std::string& value) {
+      const bool prefixed = firstLength == 0 || (name.size() >= firstLength && name[0] == first[0] &&
+                                                 std::memcmp(name.data(), first, firstLength) == 0);
       if (!prefixed && !IsSwitch(name))
         return;
       if (count == kMaxPicked) {
@@ -164,32 +172,26 @@ bool CImagePathCache::BuildKey(const Containers::IConstNamedAttributes& attribut
       }
       // Kept in name order, so that the order the map walks in does not matter.
       std::size_t at = count++;
-      for (; at > 0 && std::strcmp(picked[at - 1].name, name) > 0; --at)
+      for (; at > 0 && *picked[at - 1].name > name; --at)
         picked[at] = picked[at - 1];
-      picked[at] = {name, value};
+      picked[at] = {&name, &value};
+      total += 2 * sizeof(std::uint32_t) + name.size() + value.size();
     });
     if (overflow)
       return false;
-    std::size_t lengths[2 * kMaxPicked];
-    std::size_t total = mKey.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      lengths[2 * i] = std::strlen(picked[i].name);
-      lengths[2 * i + 1] = std::strlen(picked[i].value);
-      total += 2 * sizeof(std::uint32_t) + lengths[2 * i] + lengths[2 * i + 1];
-    }
     // Written in place: one size change for the whole key.
     std::size_t at = mKey.size();
     mKey.resize(total);
     char* out = mKey.data();
-    auto put = [&](const char* text, std::size_t length) {
-      const std::uint32_t n = static_cast<std::uint32_t>(length);
+    auto put = [&](const std::string& text) {
+      const std::uint32_t n = static_cast<std::uint32_t>(text.size());
       std::memcpy(out + at, &n, sizeof n);
-      std::memcpy(out + at + sizeof n, text, length);
-      at += sizeof n + length;
+      std::memcpy(out + at + sizeof n, text.data(), text.size());
+      at += sizeof n + text.size();
     };
     for (std::size_t i = 0; i < count; ++i) {
-      put(picked[i].name, lengths[2 * i]);
-      put(picked[i].value, lengths[2 * i + 1]);
+      put(*picked[i].name);
+      put(*picked[i].value);
     }
     return true;
   }
@@ -260,19 +262,21 @@ CImagePathCache::SLookup& CImagePathCache::AddEntry(std::uint64_t hash, SLookup 
   return mEntries.back().lookup;
 }
 
-const CImagePathCache::SLookup& CImagePathCache::Find(CSkinParser& parser,
-                                                      const Containers::IConstNamedAttributes& attributes,
-                                                      const std::vector<const char*>& parts) {
+CImagePathCache::SLookup& CImagePathCache::Find(CSkinParser& parser,
+                                                const Containers::IConstNamedAttributes& attributes,
+                                                const std::vector<const char*>& parts) {
   const std::uint64_t serial = parser.GetFileLookupSerial();
   if (!mSerialKnown || serial != mSerial) {
     Clear();
     mSerial = serial;
     mSerialKnown = true;
   }
+  mLastKept = false;
   if (!BuildKey(attributes, parts)) {
     mUncached = Lookup(parser, attributes, parts);
     return mUncached;
   }
+  mLastKept = true;
   const std::uint64_t hash = HashKey(mKey);
   if (SLookup* kept = FindEntry(hash))
     return *kept;

@@ -11,10 +11,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Wicker/Containers/IConstNamedAttributes.h"
+#include "Wicker/Graphics/CGraphicResourcesManager.h"
 
 namespace Wicker::AppEngine {
 
@@ -44,6 +46,21 @@ public:
     bool hasImage = false;
     bool hasMask = false;
     bool hasMouseMask = false;
+    /// What the image reader last loaded for these files: the pictures,
+    /// the manager, scale and manager generation they were loaded with,
+    /// and the transparency. Its own sharers, shared again for a repeat
+    /// while the generation stays (the manager would answer the same
+    /// bitmaps); they go with the entry, so for one parse at most. Kept
+    /// entries only.
+    struct SLoaded {
+      const Graphics::IGraphicResourcesManager* resources = nullptr;
+      std::uint64_t generation = 0;
+      double scale = 0.0;
+      int transparency = 0;
+      std::unique_ptr<Graphics::ISharedBitmap> image;
+      std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
+    };
+    std::unique_ptr<SLoaded> loaded;
   };
 
   /// Entries kept at most: a skin of more distinct pictures starts over.
@@ -57,9 +74,12 @@ public:
   /// (with kMouseMask) with "_mouse", "_mask". The answer is the one kept
   /// for the same parts and the same values of the attributes it depends on
   /// since the parser's file lookup serial last changed, else looked up and
-  /// kept. Valid until the next call.
-  const SLookup& Find(CSkinParser& parser, const Containers::IConstNamedAttributes& attributes,
-                      const std::vector<const char*>& parts);
+  /// kept. Valid until the next call; its `loaded` is the caller's to fill
+  /// (an answer that is not kept has none and keeps none).
+  SLookup& Find(CSkinParser& parser, const Containers::IConstNamedAttributes& attributes,
+                const std::vector<const char*>& parts);
+  /// True when the answer of the last Find is a kept one.
+  bool LastFoundKept() const { return mLastKept; }
   /// The same answer, looked up every time.
   static SLookup Lookup(CSkinParser& parser, const Containers::IConstNamedAttributes& attributes,
                         const std::vector<const char*>& parts);
@@ -89,6 +109,7 @@ private:
   std::vector<std::uint32_t> mSlots;
   std::uint64_t mSerial = 0;
   bool mSerialKnown = false;
+  bool mLastKept = false;
   // Reused between calls, so that a kept answer costs no allocation.
   std::string mKey;
   SLookup mUncached;

@@ -1,11 +1,14 @@
 // Image widgets' pictures: the image, its transparency mask and its mouse
 // mask from file attributes, at the pixel scale, and the images per state.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Wicker/AppEngine/CImagePathCache.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/ISkinUI.h"
+#include "Wicker/Core/ILock.h"
 #include "Wicker/DataModel/Controls/IParamViewerConfig.h"
 #include "Wicker/Graphics/CGraphicResourcesManager.h"
 #include "Wicker/Layout/ILayoutCell.h"
@@ -25,10 +28,21 @@ int CSkinUIElementsHandler::LoadImageAndMasks(const TAttributes& attributes, con
   Graphics::IGraphicResourcesManager* resources = GetGraphicResources();
   if (resources == nullptr)
     return 0;
-  const CImagePathCache::SLookup& files = mImagePaths.Find(*mParser, attributes, parts);
+  CImagePathCache::SLookup& files = mImagePaths.Find(*mParser, attributes, parts);
   if (!files.hasImage || files.image.empty())
     return 0;
   const double scale = GetImagePixelScale() * files.imageScaling;
+  // Under the manager's lock, so that no purge on another thread comes
+  // between its generation and the answers it stands for.
+  const Core::CScopedLock locked(resources);
+  const std::uint64_t generation = resources->GetCacheGeneration();
+  if (const CImagePathCache::SLookup::SLoaded* kept = files.loaded.get();
+      kept != nullptr && kept->resources == resources && kept->generation == generation && kept->scale == scale) {
+    // The answers the manager gave for these files before, and would again.
+    image = kept->image != nullptr ? kept->image->Share() : nullptr;
+    mouseMask = kept->mouseMask != nullptr ? kept->mouseMask->Share() : nullptr;
+    return kept->transparency;
+  }
   bool hasAlpha = false;
   image =
       resources->GetMaskedImage(files.image.c_str(), files.hasMask ? files.mask.c_str() : nullptr, scale, &hasAlpha);
@@ -42,6 +56,20 @@ int CSkinUIElementsHandler::LoadImageAndMasks(const TAttributes& attributes, con
     // No mouse mask file is read, yet the picture's own transparency still
     // tells where the mouse hits.
     mouseMask = resources->GetAlphaMask(files.image.c_str(), scale);
+  }
+  // Kept only when every answer was one the manager keeps too (an answer
+  // it does not keep moves its generation).
+  if (mImagePaths.LastFoundKept() && resources->GetCacheGeneration() == generation) {
+    auto loaded = std::make_unique<CImagePathCache::SLookup::SLoaded>();
+    loaded->resources = resources;
+    loaded->generation = generation;
+    loaded->scale = scale;
+    loaded->transparency = transparency;
+    loaded->image.reset(image != nullptr ? image->Share() : nullptr);
+    loaded->mouseMask.reset(mouseMask != nullptr ? mouseMask->Share() : nullptr);
+    files.loaded = std::move(loaded);
+  } else {
+    files.loaded.reset();
   }
   return transparency;
 }

@@ -41,6 +41,12 @@ public:
     for (const auto& entry : mMap)
       visit(entry.first.c_str(), entry.second.c_str());
   }
+  /// The same walk with the texts as strings, for callers that need their
+  /// lengths (no strlen per text).
+  template <class TVisit> void ForEachString(TVisit visit) const {
+    for (const auto& entry : mMap)
+      visit(entry.first, entry.second);
+  }
 
 private:
   // Names and values sit in the map's nodes (texts up to 15 bytes need no

@@ -9,6 +9,7 @@
 #include "Wicker/GUI/NativeWindow.h"
 #include "Wicker/Graphics/CAdaptedCairoSurface.h"
 #include "Wicker/Graphics/CBitmap.h"
+#include "Wicker/Graphics/CairoBridge.h"
 #include "Wicker/Graphics/C2DGraphicsBase.h"
 
 #include <platform/gui/PixelBuffer.h>
@@ -254,8 +255,12 @@ void CWidget::PrintTo(Graphics::HDC dc) {
   // The surface takes the context's origin into cairo; the context gets its
   // own back when the surface is gone.
   dc->save();
-  if (std::unique_ptr<Graphics::IAdaptedDrawSurface> surface{Graphics::CreateAdaptedSurfaceForDC(dc)})
-    drawer->Draw(*surface);
+  // On the stack: a paint draws through one such surface per widget.
+  if (cairo_t* cr = Graphics::CreateCairoContextForDC(dc)) {
+    Graphics::CAdaptedCairoSurface surface(cr, dc);
+    cairo_destroy(cr);
+    drawer->Draw(surface);
+  }
   dc->restore();
 }
 
@@ -665,8 +670,7 @@ void CWidget::OnPaint(INativeEvent& event) {
       mPending.reset();
   }
   if (bitmap != nullptr) {
-    for (const Rect& r : region.rects())
-      dc->copyFrom(pixels, r, r.left, r.top);
+    region.forEachRect([&](const Rect& r) { dc->copyFrom(pixels, r, r.left, r.top); });
   } else {
     dc->copyFrom(pixels, client, 0, 0);
   }
@@ -702,8 +706,7 @@ bool CWidget::CopyBufferInto(Graphics::HDC dc, const Region& region) {
     if (!stale.isEmpty())
       return false;
   }
-  for (const Rect& r : region.rects())
-    dc->copyFrom(pixels, r, r.left, r.top);
+  region.forEachRect([&](const Rect& r) { dc->copyFrom(pixels, r, r.left, r.top); });
   return true;
 }
 
@@ -711,16 +714,24 @@ const Graphics::CDIBBitmap* CWidget::GetBackBuffer() {
   if (mBuffering != kBufferBitmap || mBitmapBuffer == nullptr || mBitmapBuffer->GetHandle() == nullptr)
     return nullptr;
   const Rect all = Rect::ofSize(0, 0, mShadow.width(), mShadow.height());
-  for (const Rect& r : mBackBufferBehind.rects())
-    WordsToBitmap(mShadow, *mBitmapBuffer->GetHandle(), r.intersect(all));
+  mBackBufferBehind.forEachRect(
+      [&](const Rect& r) { WordsToBitmap(mShadow, *mBitmapBuffer->GetHandle(), r.intersect(all)); });
   mBackBufferBehind = Region();
   return mBitmapBuffer.get();
 }
 
+namespace {
+
+CWidgetBase* BaseOf(CWidgetRoot* root) {
+  return root != nullptr ? root->AsWidgetBase() : nullptr;
+}
+
+} // namespace
+
 void CWidget::PaintInto(Graphics::HDC dc, const Region& region) {
   Window* window = LiveWindow();
   if (window != nullptr && IsChildWindow(window) && IsTransparent() && window->parent() != nullptr &&
-      dynamic_cast<CWidgetBase*>(WidgetOf(*window->parent())) != nullptr)
+      BaseOf(WidgetOf(*window->parent())) != nullptr)
     PaintBehind(dc, region);
   GetWidgetDrawer().Draw(dc);
 }
@@ -728,18 +739,21 @@ void CWidget::PaintInto(Graphics::HDC dc, const Region& region) {
 void CWidget::PaintBehind(Graphics::HDC dc, const Region& region) {
   Window* window = LiveWindow();
   Window* parentWindow = window->parent();
-  auto* parent = dynamic_cast<CWidgetBase*>(WidgetOf(*parentWindow));
+  CWidgetBase* parent = BaseOf(WidgetOf(*parentWindow));
   const Rect at = window->bounds();
   Region inParent(region);
   inParent.offset(at.left, at.top);
+  const Rect inBox = inParent.bounds();
   dc->save();
   dc->translate(-at.left, -at.top);
   // The siblings below that reach the region, bottom to top (the widget
   // iterator's order, without its list): only the toolkit's widgets paint here.
   auto belowInRegion = [&](Window* siblingWindow) -> CWidgetBase* {
-    if (!siblingWindow->isAlive() || !inParent.intersects(siblingWindow->bounds()))
+    const Rect sb = siblingWindow->bounds();
+    // A rectangle test first: most siblings lie away from the region.
+    if (!siblingWindow->isAlive() || inBox.intersect(sb).isEmpty() || !inParent.intersects(sb))
       return nullptr;
-    auto* sibling = dynamic_cast<CWidgetBase*>(WidgetOf(*siblingWindow));
+    CWidgetBase* sibling = BaseOf(WidgetOf(*siblingWindow));
     if (sibling == nullptr || sibling->GetLiveWindow() != siblingWindow || !sibling->GetVisible())
       return nullptr;
     return sibling;
@@ -758,7 +772,7 @@ void CWidget::PaintBehind(Graphics::HDC dc, const Region& region) {
   // as they are where the parent copied them in this paint pass and no
   // sibling below has painted over them since (this widget's first paint
   // of the pass: one painting on erase paints again).
-  if (auto* parentWidget = dynamic_cast<CWidget*>(parent)) {
+  if (CWidget* parentWidget = parent->AsWidget()) {
     const bool shown = !siblingsBelow && !mPaintOnErase && parentWidget->ShowsOwnPaintIn(dc, inParent);
     if (!shown && !parentWidget->CopyBufferInto(dc, inParent))
       parentWidget->PaintInto(dc, inParent);

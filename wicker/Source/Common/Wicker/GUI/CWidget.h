@@ -29,6 +29,7 @@ class IWindow;
 /// Window's thread only, as its base.
 class CWidget : public CWidgetBase {
 public:
+  CWidget* AsWidget() override { return this; }
   /// Buffering modes: none, a 32-bit offscreen copied whole, a 24-bit bitmap
   /// kept between paints and copied per painted rectangle.
   enum EBuffering : int { kBufferNone = 0, kBufferOffscreen = 1, kBufferBitmap = 2 };

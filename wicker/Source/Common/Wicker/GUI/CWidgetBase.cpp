@@ -90,7 +90,7 @@ std::int64_t CWidgetBase::WidgetProc(Window& window, const platform::gui::Msg& m
     widget->Attach(window);
   }
   CWidgetRoot* bound = WidgetOf(window);
-  auto* widget = dynamic_cast<CWidgetBase*>(bound);
+  CWidgetBase* widget = bound != nullptr ? bound->AsWidgetBase() : nullptr;
   if (widget == nullptr || widget->mWindow.load() != window.handle())
     return window.defaultProc(message);
   TrackModifiers(message.id, message.wParam);
@@ -464,14 +464,16 @@ void CWidgetBase::InvalidateRect(Core::C2DRectangle rect, bool children) {
   // invalidation changes no window of the tree).
   for (Window* childWindow : window->children()) {
     IWidget* child = childWindow->isAlive() ? WidgetOf(*childWindow) : nullptr;
-    if (child == nullptr || !(child->IsTransparent() || children) || !child->GetVisible())
+    if (child == nullptr)
       continue;
+    // The overlap first: it is cheaper to ask than the child's transparency.
     const Core::C2DPoint at = child->GetPositionInWindow();
     const Core::C2DRectangle part = Core::C2DRectangle::Intersection(rect, Core::C2DRectangle(at, child->GetSize()));
-    if (part.GetWidth() > 0 && part.GetHeight() > 0)
-      child->InvalidateRect(
-          Core::C2DRectangle(part.GetX() - at.GetX(), part.GetY() - at.GetY(), part.GetWidth(), part.GetHeight()),
-          children);
+    if (part.GetWidth() <= 0 || part.GetHeight() <= 0 || !(children || child->IsTransparent()) || !child->GetVisible())
+      continue;
+    child->InvalidateRect(
+        Core::C2DRectangle(part.GetX() - at.GetX(), part.GetY() - at.GetY(), part.GetWidth(), part.GetHeight()),
+        children);
   }
 }
 

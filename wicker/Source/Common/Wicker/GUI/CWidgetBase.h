@@ -40,6 +40,7 @@ struct CNotifyHeader {
 /// window refuses it, i.e. during teardown).
 class CWidgetBase : public CWidgetRoot {
 public:
+  CWidgetBase* AsWidgetBase() override { return this; }
   /// Win32's reflection: the control receives kReflectBase + the message.
   static constexpr std::uint32_t kReflectBase = 0xBC00;
   static constexpr std::uint32_t kHoverDefault = 0xFFFFFFFFu;

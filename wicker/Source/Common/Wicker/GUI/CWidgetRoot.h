@@ -11,6 +11,8 @@
 namespace Wicker::GUI {
 
 class ILightWidget;
+class CWidget;
+class CWidgetBase;
 
 /// The root of every widget that owns a native window: the window handle, the
 /// state kept before the window exists, the change events, and what the
@@ -24,6 +26,11 @@ public:
   CWidgetRoot& operator=(const CWidgetRoot&) = delete;
 
   virtual Core::IEventProvider* GetAuxiliaryEvent() { return &mAuxiliaryEvent; }
+  /// This widget as the native widget base or the native widget, or null:
+  /// what a dynamic_cast answers, without its cost on the paint and message
+  /// paths that ask it for every window.
+  virtual CWidgetBase* AsWidgetBase() { return nullptr; }
+  virtual CWidget* AsWidget() { return nullptr; }
 
   // IConstEnable / IEnable
   bool IsEnabled() const override { return mEnabled.load(); }

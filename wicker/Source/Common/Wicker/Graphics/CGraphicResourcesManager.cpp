@@ -54,6 +54,11 @@ std::size_t ResourceKeyHash::operator()(const ResourceKey& key) const {
   return std::size_t(h ^ (s + 0x9E3779B9ull + (h << 6) + (h >> 2)));
 }
 
+std::uint64_t CGraphicResourcesManagerBase::FirstGeneration() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(std::uint64_t(1) << 32, std::memory_order_relaxed);
+}
+
 CGraphicResourcesManagerBase::~CGraphicResourcesManagerBase() {
   Purge(mImages, mImageBytes, true);
   Purge(mBitmaps, mBitmapBytes, true);
@@ -135,39 +140,47 @@ ISharedBitmap* CGraphicResourcesManagerBase::GetMaskedImage(const char* name, co
     Entry entry{loaded != nullptr ? loaded->Share() : nullptr, alpha};
     mImageBytes += SizeOf(entry.bitmap);
     mImages.emplace(std::move(key), entry);
+  } else {
+    // Asked again, the mask is tried again: this answer is not for keeping.
+    NextGeneration();
   }
   if (loaded != nullptr && hasAlpha != nullptr)
     *hasAlpha = alpha;
   return loaded;
 }
 
-void CGraphicResourcesManagerBase::Purge(Map& map, std::int64_t& bytes, bool all) {
+bool CGraphicResourcesManagerBase::Purge(Map& map, std::int64_t& bytes, bool all) {
+  bool removed = false;
   for (auto it = map.begin(); it != map.end();) {
     ISharedBitmap* bitmap = it->second.bitmap;
     if (all || (bitmap != nullptr && bitmap->GetShareCount() == 1)) {
       bytes -= SizeOf(bitmap);
       delete bitmap;
       it = map.erase(it);
+      removed = true;
     } else {
       ++it;
     }
   }
   if (all)
     bytes = 0;
+  return removed;
 }
 
 void CGraphicResourcesManagerBase::PurgeCache(bool all) {
   Guard guard(*this);
-  Purge(mImages, mImageBytes, all);
-  Purge(mBitmaps, mBitmapBytes, all);
+  const bool images = Purge(mImages, mImageBytes, all);
+  if (Purge(mBitmaps, mBitmapBytes, all) || images)
+    NextGeneration();
 }
 
 void CGraphicResourcesManagerBase::TrimCache() {
   Guard guard(*this);
   if (mBitmapBytes + mImageBytes <= mBudget)
     return;
-  Purge(mImages, mImageBytes, false);
-  Purge(mBitmaps, mBitmapBytes, false);
+  const bool images = Purge(mImages, mImageBytes, false);
+  if (Purge(mBitmaps, mBitmapBytes, false) || images)
+    NextGeneration();
 }
 
 // --- the file loaders -----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "Wicker/Core/ILock.h"
 #include "Wicker/Graphics/IBitmap.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -29,6 +30,12 @@ public:
   /// The unused entries, when the cache holds more than the budget.
   virtual void TrimCache() = 0;
   virtual void SetCacheBudget(std::int64_t bytes) = 0;
+  /// Changes whenever an answer may no longer be the one given before: an
+  /// entry left the cache, or an answer was given without being kept (a
+  /// masked image whose mask failed). While it stays, every call repeated
+  /// with the same arguments answers a sharer of the same bitmap, so a
+  /// caller may keep its answers and share them again (under the lock).
+  virtual std::uint64_t GetCacheGeneration() const = 0;
 };
 
 /// Name and scale; the scale compared exactly (-0.0 as 0.0).
@@ -59,6 +66,7 @@ public:
   void PurgeCache(bool all) override;
   void TrimCache() override;
   void SetCacheBudget(std::int64_t bytes) override { mBudget = bytes; }
+  std::uint64_t GetCacheGeneration() const override { return mGeneration.load(std::memory_order_acquire); }
 
   std::int64_t GetCachedBytes() const { return mImageBytes + mBitmapBytes; }
   std::size_t GetEntryCount() const { return mImages.size() + mBitmaps.size(); }
@@ -86,7 +94,9 @@ private:
   };
 
   ISharedBitmap* FromBitmaps(ResourceKey key, bool alphaMask);
-  static void Purge(Map& map, std::int64_t& bytes, bool all);
+  /// True when an entry went.
+  static bool Purge(Map& map, std::int64_t& bytes, bool all);
+  void NextGeneration() { mGeneration.fetch_add(1, std::memory_order_acq_rel); }
   static std::int64_t SizeOf(const ISharedBitmap* bitmap);
 
   Map mBitmaps;
@@ -94,6 +104,11 @@ private:
   std::int64_t mImageBytes = 0;
   std::int64_t mBitmapBytes = 0;
   std::int64_t mBudget = 0;
+  // Read without the lock by callers that only compare it; changed under it.
+  // Each manager starts far from every other, so that a manager made where
+  // another was never answers a generation kept from that one.
+  std::atomic<std::uint64_t> mGeneration{FirstGeneration()};
+  static std::uint64_t FirstGeneration();
   std::recursive_mutex mSection;
 };
 

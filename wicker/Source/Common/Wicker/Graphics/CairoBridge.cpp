@@ -10,6 +10,7 @@
 #include "platform/gui/Region.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace Wicker::Graphics {
@@ -83,6 +84,97 @@ cairo_surface_t* ShadowSurface(const platform::gui::PixelBuffer& pixels) {
   return surface;
 }
 
+/// The image surfaces last made over paint targets, kept for the next
+/// context over the same pixels: a paint makes one context per widget
+/// drawn, over a few targets (the root's back buffer, the buffered widgets'
+/// own pixels). A kept surface is handed out again only while no context
+/// uses it (the cache holds its only reference), so that a context made
+/// while another draws on the same pixels gets its own surface and device
+/// context (GetCairoSurfaceDC stays right for nested drawing).
+class CKeptTargetSurfaces {
+public:
+  CKeptTargetSurfaces() = default;
+  CKeptTargetSurfaces(const CKeptTargetSurfaces&) = delete;
+  CKeptTargetSurfaces& operator=(const CKeptTargetSurfaces&) = delete;
+  ~CKeptTargetSurfaces() {
+    for (SKept& kept : mKept)
+      Drop(kept);
+  }
+
+  /// A new reference on a surface over target, or null.
+  cairo_surface_t* Take(const platform::gui::SharedImage& target) {
+    // A surface whose pixels nobody but itself holds keeps them no longer.
+    for (SKept& kept : mKept)
+      if (kept.surface != nullptr && KeeperOf(kept.surface)->isSoleOwner())
+        Drop(kept);
+    SKept* free = nullptr;
+    for (SKept& kept : mKept) {
+      if (kept.surface == nullptr) {
+        if (free == nullptr)
+          free = &kept;
+        continue;
+      }
+      if (kept.data != target.data() || kept.width != target.width() || kept.height != target.height() ||
+          kept.stride != target.strideBytes() || cairo_surface_get_reference_count(kept.surface) != 1)
+        continue;
+      double x = 0, y = 0, sx = 1, sy = 1;
+      cairo_surface_get_device_offset(kept.surface, &x, &y);
+      cairo_surface_get_device_scale(kept.surface, &sx, &sy);
+      if (x != 0 || y != 0 || sx != 1 || sy != 1 || cairo_surface_status(kept.surface) != CAIRO_STATUS_SUCCESS) {
+        Drop(kept);
+        free = free != nullptr ? free : &kept;
+        continue;
+      }
+      // The pixels changed by other means since (copies, other surfaces).
+      cairo_surface_mark_dirty(kept.surface);
+      return cairo_surface_reference(kept.surface);
+    }
+    cairo_surface_t* surface = Make(target);
+    if (surface == nullptr)
+      return nullptr;
+    SKept& slot = free != nullptr ? *free : mKept[mNext++ % std::size(mKept)];
+    Drop(slot);
+    slot = {cairo_surface_reference(surface), target.data(), target.width(), target.height(), target.strideBytes()};
+    return surface;
+  }
+
+private:
+  struct SKept {
+    cairo_surface_t* surface = nullptr;
+    const std::uint32_t* data = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t stride = 0;
+  };
+
+  static platform::gui::SharedImage* KeeperOf(cairo_surface_t* surface) {
+    return static_cast<platform::gui::SharedImage*>(cairo_surface_get_user_data(surface, &kKeeperKey));
+  }
+  static void Drop(SKept& kept) {
+    if (kept.surface != nullptr)
+      cairo_surface_destroy(kept.surface);
+    kept = {};
+  }
+  static cairo_surface_t* Make(const platform::gui::SharedImage& target) {
+    cairo_surface_t* surface = Checked(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()), CAIRO_FORMAT_ARGB32,
+                                            target.width(), target.height(), target.strideBytes()));
+    if (surface == nullptr)
+      return nullptr;
+    auto* keeper = new platform::gui::SharedImage(target);
+    if (cairo_surface_set_user_data(surface, &kKeeperKey, keeper, &DeleteKeeper<platform::gui::SharedImage>) !=
+        CAIRO_STATUS_SUCCESS) {
+      delete keeper;
+      cairo_surface_destroy(surface);
+      return nullptr;
+    }
+    return surface;
+  }
+
+  SKept mKept[4];
+  std::size_t mNext = 0;
+};
+
 std::int32_t RoundHalfAway(double v) {
   return std::int32_t(v >= 0 ? v + 0.5 : v - 0.5);
 }
@@ -92,19 +184,11 @@ std::int32_t RoundHalfAway(double v) {
 cairo_t* CreateCairoContextForDC(HDC dc) {
   if (dc == nullptr || dc->target().isEmpty())
     return nullptr;
-  const platform::gui::SharedImage& target = dc->target();
-  cairo_surface_t* surface =
-      Checked(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()), CAIRO_FORMAT_ARGB32,
-                                                  target.width(), target.height(), target.strideBytes()));
+  // Paints happen on the UI thread; each thread keeps its own surfaces.
+  thread_local CKeptTargetSurfaces kept;
+  cairo_surface_t* surface = kept.Take(dc->target());
   if (surface == nullptr)
     return nullptr;
-  auto* keeper = new platform::gui::SharedImage(target);
-  if (cairo_surface_set_user_data(surface, &kKeeperKey, keeper, &DeleteKeeper<platform::gui::SharedImage>) !=
-      CAIRO_STATUS_SUCCESS) {
-    delete keeper;
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
   AttachDC(surface, dc);
   cairo_t* cr = cairo_create(surface);
   cairo_surface_destroy(surface);
@@ -181,8 +265,8 @@ void ClipCairoToRegion(const platform::gui::Region& region, cairo_t* context) {
   cairo_new_path(context);
   // An empty clip region means nothing is visible (a paint context always
   // has one), so it clips to nothing rather than leaving cairo unclipped.
-  for (const platform::gui::Rect& r : region.rects())
-    cairo_rectangle(context, r.left, r.top, r.width(), r.height());
+  region.forEachRect(
+      [&](const platform::gui::Rect& r) { cairo_rectangle(context, r.left, r.top, r.width(), r.height()); });
   cairo_clip(context);
 }
 
