@@ -85,9 +85,17 @@ void BM_MixRoutes(benchmark::State& state) {
 // Args: routes, mixer threads, frames per pull. Wall-clock time: with mixer
 // threads the caller's CPU time leaves out the workers'.
 BENCHMARK(BM_MixRoutes)
-    ->Args({64, 1, kBlock})->Args({64, 2, kBlock})->Args({64, 4, kBlock})->Args({16, 1, kBlock})->Args({16, 4, kBlock})
-    ->Args({64, 1, 1024})->Args({64, 2, 1024})->Args({64, 4, 1024})
-    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+    ->Args({64, 1, kBlock})
+    ->Args({64, 2, kBlock})
+    ->Args({64, 4, kBlock})
+    ->Args({16, 1, kBlock})
+    ->Args({16, 2, kBlock})
+    ->Args({16, 4, kBlock})
+    ->Args({64, 1, 1024})
+    ->Args({64, 2, 1024})
+    ->Args({64, 4, 1024})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The same routes fed as a device graph feeds them: the blocks are queued by
 // another thread (a capture device's), so they reach the mixing thread or
@@ -129,9 +137,17 @@ void BM_MixRoutesFedByAnotherThread(benchmark::State& state) {
 }
 // Args: routes, mixer threads, frames per pull.
 BENCHMARK(BM_MixRoutesFedByAnotherThread)
-    ->Args({64, 1, kBlock})->Args({64, 2, kBlock})->Args({64, 4, kBlock})
-    ->Args({64, 1, 1024})->Args({64, 2, 1024})->Args({64, 4, 1024})
-    ->Unit(benchmark::kMicrosecond)->UseManualTime();
+    ->Args({64, 1, kBlock})
+    ->Args({64, 2, kBlock})
+    ->Args({64, 4, kBlock})
+    ->Args({16, 1, kBlock})
+    ->Args({16, 2, kBlock})
+    ->Args({16, 4, kBlock})
+    ->Args({64, 1, 1024})
+    ->Args({64, 2, 1024})
+    ->Args({64, 4, 1024})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 // N splits of one input (one master, the rest slaves): the matrix mix without
 // N push queues.
