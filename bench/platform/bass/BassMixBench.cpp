@@ -85,9 +85,17 @@ void BM_MixRoutes(benchmark::State& state) {
 // Args: routes, mixer threads, frames per pull. Wall-clock time: with mixer
 // threads the caller's CPU time leaves out the workers'.
 BENCHMARK(BM_MixRoutes)
-    ->Args({64, 1, kBlock})->Args({64, 2, kBlock})->Args({64, 4, kBlock})->Args({16, 1, kBlock})->Args({16, 4, kBlock})
-    ->Args({64, 1, 1024})->Args({64, 2, 1024})->Args({64, 4, 1024})
-    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+    ->Args({64, 1, kBlock})
+    ->Args({64, 2, kBlock})
+    ->Args({64, 4, kBlock})
+    ->Args({16, 1, kBlock})
+    ->Args({16, 2, kBlock})
+    ->Args({16, 4, kBlock})
+    ->Args({64, 1, 1024})
+    ->Args({64, 2, 1024})
+    ->Args({64, 4, 1024})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The same routes fed as a device graph feeds them: the blocks are queued by
 // another thread (a capture device's), so they reach the mixing thread or
@@ -102,12 +110,17 @@ void BM_MixRoutesFedByAnotherThread(benchmark::State& state) {
   const DWORD frames = DWORD(state.range(2));
   const auto block = tone(frames, 2, 0.01);
   std::vector<float> out(frames * 2);
+  // Args 4: the feeder sleeps in the kernel between its blocks, as a capture
+  // device's thread waits for its next period (and the mixing threads park
+  // between pulls when the feeding takes longer than they spin); else it spins.
+  const bool sleeper = state.range(3) != 0;
   std::atomic<int> turn{0};  // 1: feed now, 2: fed, -1: stop
   std::thread feeder([&] {
     for (;;) {
       int t;
-      while ((t = turn.load(std::memory_order_acquire)) != 1 && t != -1) {
-      }
+      while ((t = turn.load(std::memory_order_acquire)) != 1 && t != -1)
+        if (sleeper)
+          turn.wait(t, std::memory_order_acquire);
       if (t == -1) return;
       for (HSTREAM in : g.inputs) BASS_StreamPutData(in, block.data(), DWORD(block.size() * 4));
       turn.store(2, std::memory_order_release);
@@ -115,6 +128,8 @@ void BM_MixRoutesFedByAnotherThread(benchmark::State& state) {
   });
   for (auto _ : state) {
     turn.store(1, std::memory_order_release);
+    if (sleeper)
+      turn.notify_one();
     while (turn.load(std::memory_order_acquire) != 2) {
     }
     const auto start = std::chrono::steady_clock::now();
@@ -122,16 +137,31 @@ void BM_MixRoutesFedByAnotherThread(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   turn.store(-1, std::memory_order_release);
+  turn.notify_one();
   feeder.join();
   const double items = double(sources) * frames;
   state.counters["ns_per_source_frame"] =
       benchmark::Counter(items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-// Args: routes, mixer threads, frames per pull.
+// Args: routes, mixer threads, frames per pull, feeder sleeps.
 BENCHMARK(BM_MixRoutesFedByAnotherThread)
-    ->Args({64, 1, kBlock})->Args({64, 2, kBlock})->Args({64, 4, kBlock})
-    ->Args({64, 1, 1024})->Args({64, 2, 1024})->Args({64, 4, 1024})
-    ->Unit(benchmark::kMicrosecond)->UseManualTime();
+    ->Args({64, 1, kBlock, 0})
+    ->Args({64, 2, kBlock, 0})
+    ->Args({64, 4, kBlock, 0})
+    ->Args({16, 1, kBlock, 0})
+    ->Args({16, 2, kBlock, 0})
+    ->Args({16, 4, kBlock, 0})
+    ->Args({64, 1, 1024, 0})
+    ->Args({64, 2, 1024, 0})
+    ->Args({64, 4, 1024, 0})
+    ->Args({64, 1, kBlock, 1})
+    ->Args({64, 2, kBlock, 1})
+    ->Args({64, 4, kBlock, 1})
+    ->Args({16, 1, kBlock, 1})
+    ->Args({16, 2, kBlock, 1})
+    ->Args({16, 4, kBlock, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 // N splits of one input (one master, the rest slaves): the matrix mix without
 // N push queues.

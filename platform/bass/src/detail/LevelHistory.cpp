@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::bass::detail {
 
@@ -16,16 +17,77 @@ LevelHistory::LevelHistory(uint32_t chans)
   }
 }
 
+namespace {
+
+// Peak and sum of squares per channel of `frames` interleaved frames. Every
+// pulled block of every channel passes through here (a route's input, its
+// split and the mixer each publish), so this runs over all the audio a pull
+// moves. The sums run in kLanes independent lanes (lane j holds channel
+// j mod chans) and are added lane by lane at the end: the compiler keeps the
+// lanes in vector registers instead of waiting on one chain of additions per
+// channel. The peaks are the same as a frame-by-frame pass (a maximum does
+// not depend on its order); the sums differ from one only in rounding.
+constexpr uint32_t kLanes = 16;
+typedef float Lanes4 __attribute__((vector_size(16)));
+typedef int32_t Bits4 __attribute__((vector_size(16)));
+
+inline Lanes4 load4(const float* p) {
+  Lanes4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline Lanes4 abs4(Lanes4 v) { return Lanes4(Bits4(v) & 0x7FFFFFFF); }
+// As std::max(a, b): a NaN in b leaves a.
+inline Lanes4 max4(Lanes4 a, Lanes4 b) { return a < b ? b : a; }
+
+void levelsInLanes(const float* samples, std::size_t n, uint32_t chans, float* peak, float* sum) {
+  Lanes4 p0{}, p1{}, p2{}, p3{}, s0{}, s1{}, s2{}, s3{};
+  std::size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    const Lanes4 v0 = load4(samples + i), v1 = load4(samples + i + 4), v2 = load4(samples + i + 8),
+                 v3 = load4(samples + i + 12);
+    p0 = max4(p0, abs4(v0));
+    p1 = max4(p1, abs4(v1));
+    p2 = max4(p2, abs4(v2));
+    p3 = max4(p3, abs4(v3));
+    s0 += v0 * v0;
+    s1 += v1 * v1;
+    s2 += v2 * v2;
+    s3 += v3 * v3;
+  }
+  const Lanes4 lanePeaks[4] = {p0, p1, p2, p3}, laneSums[4] = {s0, s1, s2, s3};
+  float lanePeak[kLanes], laneSum[kLanes];
+  for (uint32_t j = 0; j < kLanes; ++j) {
+    lanePeak[j] = lanePeaks[j / 4][j % 4];
+    laneSum[j] = laneSums[j / 4][j % 4];
+  }
+  for (uint32_t j = 0; j < kLanes; ++j) {
+    peak[j % chans] = std::max(peak[j % chans], lanePeak[j]);
+    sum[j % chans] += laneSum[j];
+  }
+  for (; i < n; ++i) {  // whole frames: i % chans is the channel
+    const float v = samples[i];
+    peak[i % chans] = std::max(peak[i % chans], std::fabs(v));
+    sum[i % chans] += v * v;
+  }
+}
+
+}  // namespace
+
 void LevelHistory::publish(const float* samples, uint32_t frames) noexcept {
   if (!frames) return;
   float peak[kMaxChannels] = {};
   float sum[kMaxChannels] = {};
-  for (uint32_t f = 0; f < frames; ++f) {
-    const float* frame = samples + std::size_t(f) * mChans;
-    for (uint32_t c = 0; c < mChans; ++c) {
-      const float v = frame[c];
-      peak[c] = std::max(peak[c], std::fabs(v));
-      sum[c] += v * v;
+  if (kLanes % mChans == 0) {
+    levelsInLanes(samples, std::size_t(frames) * mChans, mChans, peak, sum);
+  } else {
+    for (uint32_t f = 0; f < frames; ++f) {
+      const float* frame = samples + std::size_t(f) * mChans;
+      for (uint32_t c = 0; c < mChans; ++c) {
+        const float v = frame[c];
+        peak[c] = std::max(peak[c], std::fabs(v));
+        sum[c] += v * v;
+      }
     }
   }
   // One writer at a time (the pulls' audio lock orders them), so plain
@@ -46,6 +108,14 @@ void LevelHistory::publish(const float* samples, uint32_t frames) noexcept {
   }
   s.sequence.store(seq + 2, std::memory_order_release);
   mPublished.store(block + 1, std::memory_order_release);
+  // The next block's slot and levels were last written kSlots blocks ago and
+  // have left the core's caches since (a mixer's routes cycle through far
+  // more than a core keeps): fetched now, they are there when it comes
+  // instead of stalling the pull on three misses per channel.
+  const uint64_t next = (block + 1) % kSlots;
+  __builtin_prefetch(&mSlots[next], 1);
+  __builtin_prefetch(&mPeaks[std::size_t(next) * mChans], 1);
+  __builtin_prefetch(&mSums[std::size_t(next) * mChans], 1);
 }
 
 uint64_t LevelHistory::collect(uint64_t frames, int64_t maxAgeNs, float* peaks, double* sums) const noexcept {

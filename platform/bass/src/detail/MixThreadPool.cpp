@@ -2,6 +2,7 @@
 
 #include <platform/os/CpuRelax.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform::bass::detail {
@@ -30,22 +31,21 @@ MixThreadPool::MixThreadPool(unsigned workers) {
 }
 
 MixThreadPool::~MixThreadPool() {
-  {
-    std::lock_guard<std::mutex> g(mLock);
-    mStop.store(true);
-  }
-  mWake.notify_all();
+  mStop.store(true);
+  mWakeWord.fetch_add(1);
+  mWakeWord.notify_all();
   for (std::thread& t : mThreads) t.join();
 }
 
-void MixThreadPool::drain(uint64_t generation) {
+void MixThreadPool::drain(uint64_t generation, uint32_t leave) {
   uint64_t v = mNext.load();
   for (;;) {
-    if ((v >> 40) != generation || (v & 0xFFFFFu) >= ((v >> 20) & 0xFFFFFu)) return;
+    const uint32_t next = uint32_t(v & 0xFFFFFu), count = uint32_t((v >> 20) & 0xFFFFFu);
+    if ((v >> 40) != generation || next + leave >= count) return;
     if (mNext.compare_exchange_weak(v, v + 1)) {
       // A claimed index keeps its run from ending, so no later run has
       // replaced the job yet.
-      mJob.load()(mContext.load(), uint32_t(v & 0xFFFFFu));
+      mJob.load()(mContext.load(), next);
       mDone.fetch_add(1, std::memory_order_acq_rel);
       v = mNext.load();
     }
@@ -63,19 +63,28 @@ void MixThreadPool::workerLoop() {
       generation = mNext.load() >> 40;
       if (spins % 64 == 0 && nowNs() >= spinEnd) break;
     }
+    // Never a run's last job; woken through the kernel, none of its later
+    // half (see the header).
+    uint32_t leave = 1;
     if (generation == seen) {
-      std::unique_lock<std::mutex> g(mLock);
-      // Counted before the check, so run() either sees a sleeper or this
-      // check sees its run.
+      // Counted before the check, so run() either sees a sleeper and raises
+      // the wake word, or this check sees its run; the wait returns at once
+      // when the word moved after it was read.
+      const uint32_t word = mWakeWord.load();
       mSleepers.fetch_add(1);
-      mWake.wait(g, [&] { return mStop.load() || (mNext.load() >> 40) != seen; });
+      while (!mStop.load() && (mNext.load() >> 40) == seen) {
+        mWakeWord.wait(word);
+        if (mWakeWord.load() != word) break;
+      }
       mSleepers.fetch_sub(1);
       if (mStop.load()) return;
-      generation = mNext.load() >> 40;
+      const uint64_t v = mNext.load();
+      generation = v >> 40;
+      leave = std::max(leave, uint32_t((v >> 20) & 0xFFFFFu) / 2);
     }
     if (mStop.load()) return;
     seen = generation;
-    drain(generation);
+    drain(generation, leave);
   }
 }
 
@@ -91,11 +100,11 @@ void MixThreadPool::run(uint32_t count, Job job, void* context) {
   mDone.store(0);
   mNext.store(generation << 40 | uint64_t(count) << 20);
   if (mSleepers.load()) {
-    // Taking the lock orders this run after a sleeper's check.
-    { std::lock_guard<std::mutex> g(mLock); }
-    mWake.notify_all();
+    // No lock: a woken worker that loses its core cannot hold up this call.
+    mWakeWord.fetch_add(1);
+    mWakeWord.notify_all();
   }
-  drain(generation);
+  drain(generation, 0);
   // The jobs left are running on workers: spin briefly, then yield so that a
   // descheduled worker gets the core back instead of this thread burning it.
   for (unsigned spins = 0; mDone.load(std::memory_order_acquire) < count; ++spins) {

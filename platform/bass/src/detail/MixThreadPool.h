@@ -3,15 +3,21 @@
 // job is done. Between runs a worker first spins on the run counter for a
 // short while (about 200 us: blocks follow each other closely, and a wake
 // through the kernel costs more than a block's share of work), then sleeps on
-// a condition variable; run() goes through the kernel only when a worker sleeps. Jobs
-// carry the run's generation, so a worker that wakes late never runs a job of
-// a later run with an earlier run's function.
+// a wake word (an atomic wait, no lock the caller could find held); run() goes
+// through the kernel only when a worker sleeps. Jobs carry the run's
+// generation, so a worker that wakes late never runs a job of a later run with
+// an earlier run's function.
+//
+// The caller only ever waits for jobs a worker has claimed, so a worker may
+// never claim late: it leaves a run's last job to the caller, and a worker
+// woken through the kernel joins only while more than half of the jobs are
+// unclaimed (it comes tens of microseconds after the run began, its caches
+// cold). A worker that does not come at all costs nothing: the caller runs
+// every job nobody claimed.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,11 +37,12 @@ public:
 
 private:
   void workerLoop();
-  void drain(uint64_t generation);
+  /// Runs jobs of `generation` while more than `leave` are unclaimed.
+  void drain(uint64_t generation, uint32_t leave);
 
   std::vector<std::thread> mThreads;
-  std::mutex mLock;
-  std::condition_variable mWake;
+  // Raised (and waited on) to wake sleeping workers.
+  std::atomic<uint32_t> mWakeWord{0};
   std::atomic<bool> mStop{false};
   std::atomic<unsigned> mSleepers{0};
   // The run's job, written before mNext publishes its generation.

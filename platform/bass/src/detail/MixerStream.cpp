@@ -154,7 +154,7 @@ void MixerStream::pull(MixerSource& s, uint32_t frames) {
 
 namespace {
 
-constexpr std::size_t kThreadedWork = 8192;
+constexpr std::size_t kThreadedWork = 4096;
 
 // Output bytes -> envelope level, linear between nodes, held outside them;
 // for `n` frames `step` bytes apart from `bytes` on. The node search moves
@@ -303,8 +303,9 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
     if (reset && s->resampler) s->resampler->reset();
   }
   // A small block (sources x frames) costs less on one thread than handing
-  // it out and collecting it again: about 8192 source frames are some 10 us
-  // of work, a hand-off a few us, a worker taken off its core far more.
+  // it out and collecting it again: 4096 source frames (16 routes of 256
+  // frames) are some 10 us of work fed from another core, a hand-off a
+  // microsecond or two.
   const std::size_t groups = list->groups();
   const bool threaded = pool && groups > 1 && list->sources.size() * frames >= kThreadedWork;
   // First the pulls that must keep their order, on this thread.

@@ -111,8 +111,8 @@ protected:
 
 private:
   /// Sources per group (see the file comment); fixed, so that the sums do
-  /// not depend on the thread count.
-  static constexpr std::size_t kMixGroup = 8;
+  /// not depend on the thread count. Four: 16 routes make four jobs.
+  static constexpr std::size_t kMixGroup = 4;
   /// What pulls walk: the sources and, per group after the first, a buffer
   /// for its sum (kBlockFrames frames), with the group's length this block.
   struct SourceList {

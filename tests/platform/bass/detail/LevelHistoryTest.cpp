@@ -116,4 +116,33 @@ TEST(LevelHistory, AQueryRacingThePullsSeesWholeBlocksOnly) {
   EXPECT_EQ(torn, 0u);
 }
 
+// Every channel count and block length, the lanes' tail included: the peaks
+// are those of a frame-by-frame pass, the sums the same but for rounding.
+TEST(LevelHistory, EachChannelGetsThePeakAndSumOfItsOwnSamples) {
+  for (uint32_t chans : {1u, 2u, 3u, 4u, 6u, 8u}) {
+    for (uint32_t frames : {1u, 7u, 8u, 100u, 257u, 4096u}) {
+      SCOPED_TRACE(testing::Message() << chans << " channels, " << frames << " frames");
+      std::vector<float> v(std::size_t(frames) * chans);
+      for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = float(std::sin(0.37 * double(i)) * (1.0 + double(i % chans)) * 0.25);
+      LevelHistory h(chans);
+      h.publish(v.data(), frames);
+      std::vector<float> peaks(chans);
+      std::vector<double> sums(chans);
+      ASSERT_EQ(h.collect(frames, kAnyAge, peaks.data(), sums.data()), frames);
+      for (uint32_t c = 0; c < chans; ++c) {
+        float peak = 0.0f;
+        double sum = 0.0;
+        for (uint32_t f = 0; f < frames; ++f) {
+          const float x = v[std::size_t(f) * chans + c];
+          peak = std::max(peak, std::fabs(x));
+          sum += double(x) * x;
+        }
+        EXPECT_EQ(peaks[c], peak) << "channel " << c;
+        EXPECT_NEAR(sums[c], sum, 1e-5 * std::max(1.0, sum)) << "channel " << c;
+      }
+    }
+  }
+}
+
 }  // namespace

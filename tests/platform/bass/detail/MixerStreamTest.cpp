@@ -209,10 +209,15 @@ TEST_F(MixerStream, ThreadedMixingOfSplitsEqualsSingleThreadedBitForBit) {
     bool envelopes;
     bool fades;
     bool dsp;
+    int routes = 12;
+    uint32_t block = 3000; ///< frames per pull
   };
+  // 16 routes in blocks of 256 are the smallest work the mixer hands out.
   const Case cases[] = {{"plain", false, false, false},
                         {"envelopes", true, false, false},
-                        {"fades and a DSP", false, true, true}};
+                        {"fades and a DSP", false, true, true},
+                        {"16 routes, blocks of 256", true, true, false, 16, 256},
+                        {"64 routes, blocks of 256", false, false, false, 64, 256}};
   auto halve = [](HDSP, DWORD, void* buffer, DWORD length, void*) {
     auto* x = static_cast<float*>(buffer);
     for (DWORD i = 0; i < length / 4; ++i) x[i] *= 0.5f;
@@ -223,7 +228,7 @@ TEST_F(MixerStream, ThreadedMixingOfSplitsEqualsSingleThreadedBitForBit) {
       HSTREAM mix = BASS_Mixer_StreamCreate(48000, 2, kMixFlags);
       BASS_ChannelSetAttribute(mix, BASS_ATTRIB_MIXER_THREADS, float(threads));
       std::vector<HSTREAM> ins;
-      for (int i = 0; i < 12; ++i) {
+      for (int i = 0; i < c.routes; ++i) {
         const uint32_t chans = i == 5 ? 1 : 2;
         HSTREAM in = makePush(48000, chans);
         if (c.dsp && i == 3) BASS_ChannelSetDSP(in, halve, nullptr, 0);
@@ -247,11 +252,11 @@ TEST_F(MixerStream, ThreadedMixingOfSplitsEqualsSingleThreadedBitForBit) {
       for (int b = 0; b < 40; ++b) {
         for (std::size_t i = 0; i < ins.size(); ++i) {
           const uint32_t chans = i == 5 ? 1 : 2;
-          put(ins[i], frames(3000, chans, [&](uint32_t f, uint32_t ch) {
-            return float(std::sin(0.0007 * double(i + 1) * (b * 3000 + f) + ch));
-          }));
+          put(ins[i], frames(c.block, chans, [&](uint32_t f, uint32_t ch) {
+                return float(std::sin(0.0007 * double(i + 1) * (b * c.block + f) + ch));
+              }));
         }
-        auto part = pull(mix, 3000, 2);
+        auto part = pull(mix, c.block, 2);
         all.insert(all.end(), part.begin(), part.end());
       }
       BASS_StreamFree(mix);
@@ -259,7 +264,7 @@ TEST_F(MixerStream, ThreadedMixingOfSplitsEqualsSingleThreadedBitForBit) {
       return all;
     };
     const auto one = run(1);
-    ASSERT_EQ(one.size(), 40u * 3000 * 2);
+    ASSERT_EQ(one.size(), 40u * c.block * 2);
     for (int threads : {2, 4}) {
       SCOPED_TRACE(threads);
       const auto many = run(threads);
