@@ -9,10 +9,14 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Optional, as with libFuzzer: a target's process-wide set-up.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 int main(int argc, char** argv)
 {
     std::size_t count = 0;
+    if (LLVMFuzzerInitialize != nullptr)
+      LLVMFuzzerInitialize(&argc, &argv);
     // The empty input always runs: it is the first case every reader must survive.
     LLVMFuzzerTestOneInput(nullptr, 0);
     for (int i = 1; i < argc; ++i) {

@@ -5,6 +5,12 @@
 // that histories, animations, timers and animated links are built too; the
 // model's state is then
 // written to a memory data object and read back, and the model cleared.
+//
+// The collection bounds are lowered for this target (64 items a collection,
+// 256 alive; the product's are 4096 and 16384, tested by the unit tests):
+// items cost their content's elements each, so an input of a few KB at the
+// product's bounds builds hundreds of thousands of objects, tens of seconds
+// under the sanitizers. The clamping runs as ever, at the lower numbers.
 
 #include <unistd.h>
 
@@ -18,6 +24,7 @@
 
 #include "Wicker/AppEngine/CSkinModel.h"
 #include "Wicker/AppEngine/CSkinModelFactory.h"
+#include "Wicker/AppEngine/SkinItemBounds.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 #include "Wicker/System/ITimerProvider.h"
 
@@ -82,6 +89,11 @@ const std::filesystem::path& Folder() {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SkinItemBounds::LowerForTesting(64, 256);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::filesystem::path path = Folder() / "input.model";

@@ -2,6 +2,12 @@
 // through the skin loader (pre-parse, build, post-open layout) into a skin
 // that owns its cells, then the element handler is reset and everything
 // destroyed: every stack, cell and queued command must go without a leak.
+//
+// The collection bounds are lowered for this target (64 items a collection,
+// 256 alive; the product's are 4096 and 16384, tested by the unit tests):
+// each item builds its content's cells and widgets, so a skin of a few KB
+// at the product's bounds takes tens of seconds under the sanitizers. The
+// clamping runs as ever, at the lower numbers.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +18,7 @@
 #include "Wicker/AppEngine/CSkinUIFactory.h"
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/AppEngine/ISkinWidgetOpenList.h"
+#include "Wicker/AppEngine/SkinItemBounds.h"
 #include "Wicker/Core/CCapture.h"
 #include "Wicker/Layout/ILayoutCell.h"
 
@@ -62,31 +69,15 @@ private:
   std::vector<std::unique_ptr<Layout::ILayoutCell>> mCells;
 };
 
-// A collection may hold up to the loader's bound of live items (16 384),
-// and building that many takes seconds under the sanitizers: longer than a
-// fuzz input may run on a loaded machine. The bound itself is tested by the
-// unit tests; here inputs naming larger counts are left out.
-bool NamesALargeCount(const std::string& text) {
-  constexpr long kMaxFuzzedCount = 1024;
-  for (std::size_t at = text.find("count"); at != std::string::npos; at = text.find("count", at + 1)) {
-    std::size_t p = at + 5;
-    while (p < text.size() && p < at + 9 && !(text[p] >= '0' && text[p] <= '9'))
-      ++p;
-    long value = 0;
-    for (int digits = 0; p < text.size() && text[p] >= '0' && text[p] <= '9' && digits < 12; ++p, ++digits)
-      value = value * 10 + (text[p] - '0');
-    if (value > kMaxFuzzedCount)
-      return true;
-  }
-  return false;
-}
-
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SkinItemBounds::LowerForTesting(64, 256);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (NamesALargeCount(text))
-    return 0;
   CQuietLog log;
   CSkinParser parser(&log);
   CSkin skin(&log);

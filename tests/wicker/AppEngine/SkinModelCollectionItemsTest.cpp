@@ -9,6 +9,8 @@
 #include "Wicker/AppEngine/CSkinCollection.h"
 #include "Wicker/AppEngine/CSkinModelCollectionItemFactory.h"
 #include "Wicker/AppEngine/CSkinParserPublicState.h"
+#include "Wicker/AppEngine/SkinItemBounds.h"
+#include "Wicker/AppEngine/SkinLimits.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/ICollection.h"
 
@@ -141,6 +143,26 @@ TEST(SkinModelCollectionItems, ALaterItemLinkedToAnEarlierItemsObjectsLetsGoFirs
   EXPECT_FALSE(f.Has("many"));
 }
 
+TEST(SkinModelCollectionItems, TheParentsLinksToItemObjectsLetGoBeforeTheItems) {
+  // A link of the parent model, outside the collection, reaching a
+  // parameter only an item publishes (a forward reference), before or after
+  // the collection in the file: clearing the model ends the link before the
+  // item's parameter is destroyed (ASan saw the link touch it after).
+  for (const char* text : {"<MODEL><PARAM id='left' max='10' default='3'/><PARAM_LINK from='left' to='right'/>"
+                           "<COLLECTION id='many' count='2'><PARAM id='right' max='10'/></COLLECTION></MODEL>",
+                           "<MODEL><COLLECTION id='many' count='2'><PARAM id='right' max='10'/></COLLECTION>"
+                           "<PARAM id='left' max='10' default='3'/><PARAM_LINK from='left' to='right'/></MODEL>"}) {
+    SCOPED_TRACE(text);
+    SFactoryFixture f;
+    f.Parse(text);
+    ASSERT_TRUE(f.Has("right"));
+    EXPECT_EQ(f.Get<DataModel::IConstCaptureParam>("right")->GetValue(), 3.0);
+    f.model.Clear();
+    EXPECT_FALSE(f.Has("right"));
+    EXPECT_FALSE(f.Has("many"));
+  }
+}
+
 TEST(SkinModelCollectionItems, ATopLevelModelHoldsAtMost16384Items) {
   SFactoryFixture f;
   std::unique_ptr<CSkinParser::CPublicState> state(f.parser.CreatePublicState(CSkinParser::CPublicState::kPaths));
@@ -158,6 +180,49 @@ TEST(SkinModelCollectionItems, ATopLevelModelHoldsAtMost16384Items) {
   EXPECT_TRUE(factory.CreateItem(limit, none));
   factory.EndResize(-(limit + 1));
   EXPECT_EQ(CSkinModelCollectionItemFactory::LiveItems(f.model), 0);
+}
+
+// The fuzz targets' seam: lowered bounds clamp as the product's do, at the
+// lower numbers, and the seam never raises them.
+TEST(SkinModelCollectionItems, LoweredBoundsClampAtTheLowerNumbers) {
+  struct SRestore {
+    ~SRestore() { SkinItemBounds::LowerForTesting(0, 0); }
+  } restore;
+  SkinItemBounds::LowerForTesting(3, 5);
+  ASSERT_EQ(SkinItemBounds::PerCollection(), 3);
+  ASSERT_EQ(SkinItemBounds::Live(), 5);
+  {
+    SFactoryFixture f;
+    ASSERT_TRUE(f.Parse("<MODEL><COLLECTION id='band' count='9' max_count='100'>"
+                        "<PARAM id='$item_id$.gain' max='10'/></COLLECTION></MODEL>"))
+        << f.log.Lines(0);
+    CSkinCollection* band = CollectionOf(f, "band");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->GetCount(), 3);
+    EXPECT_TRUE(f.Has("band[2].gain"));
+    EXPECT_FALSE(f.Has("band[3].gain"));
+    band->SetCount(2147483647);
+    EXPECT_EQ(band->GetCount(), 3);
+  }
+  {
+    SFactoryFixture f;
+    std::unique_ptr<CSkinParser::CPublicState> state(f.parser.CreatePublicState(CSkinParser::CPublicState::kPaths));
+    CSkinModelCollectionItemFactory factory(f.model, nullptr, *state);
+    factory.BeginResize(6);
+    const Containers::CNamedAttributes none;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_TRUE(factory.CreateItem(i, none)) << i;
+    EXPECT_FALSE(factory.CreateItem(5, none));
+    EXPECT_EQ(factory.GetItem(5), nullptr);
+    factory.EndResize(-6);
+  }
+  SkinItemBounds::LowerForTesting(1 << 30, 1 << 30);
+  EXPECT_EQ(SkinItemBounds::PerCollection(), kMaxCollectionCount);
+  EXPECT_EQ(SkinItemBounds::Live(), CSkinModelCollectionItemFactory::kMaxLiveItems);
+  SkinItemBounds::LowerForTesting(3, 5);
+  SkinItemBounds::LowerForTesting(0, -1);
+  EXPECT_EQ(SkinItemBounds::PerCollection(), kMaxCollectionCount);
+  EXPECT_EQ(SkinItemBounds::Live(), CSkinModelCollectionItemFactory::kMaxLiveItems);
 }
 
 } // namespace

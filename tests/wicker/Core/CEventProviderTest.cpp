@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Wicker::Core {
 namespace {
@@ -88,6 +91,79 @@ TEST(CEventProvider, DoubleRegistration) {
   EXPECT_EQ(log, "AAA");
   ICommand* null = nullptr;
   events.RemoveListenerSafe(null, true);
+}
+
+// Many listeners (the provider then counts registrations per command):
+// removal in any order, of doubly registered commands, and during a
+// notification leaves exactly the registrations a plain list would.
+TEST(CEventProvider, ManyListenersRemoveLikeAPlainList) {
+  struct SCase {
+    const char* name;
+    std::string registered; // one letter per registration, in order
+    std::string removed;    // RemoveListener per letter, in order
+    std::string notified;   // what a notification then reaches
+  };
+  const SCase cases[] = {
+      {"newest first", "abcdefghijklmnopqrst", "tsrqponmlk", "abcdefghij"},
+      {"oldest first", "abcdefghijklmnopqrst", "abcdefghij", "klmnopqrst"},
+      {"doubles", "abcdefghijklmnopqrsta", "a", "bcdefghijklmnopqrst"},
+      {"doubles apart", "aabcdefghijklmnopqrsa", "ab", "cdefghijklmnopqrs"},
+      {"unknown", "abcdefghijklmnopqrst", "xyz", "abcdefghijklmnopqrst"},
+      {"all, then again", "abcdefghijklmnopqrst", "abcdefghijklmnopqrst", ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string log;
+    std::map<char, std::unique_ptr<CProbe>> probes;
+    auto probe = [&](char name) -> CProbe* {
+      auto& slot = probes[name];
+      if (!slot)
+        slot = std::make_unique<CProbe>(log, name);
+      return slot.get();
+    };
+    CEventProvider events;
+    for (char name : c.registered)
+      events.AddListener(probe(name));
+    for (char name : c.removed)
+      events.RemoveListener(probe(name));
+    events.Notify();
+    EXPECT_EQ(log, c.notified);
+    EXPECT_EQ(events.GetListenerCount(), static_cast<int>(c.notified.size()));
+    if (c.notified.empty()) {
+      // Emptied, the provider takes registrations as before.
+      events.AddListener(probe('a'));
+      events.AddListener(probe('a'));
+      events.Notify();
+      EXPECT_EQ(log, "aa");
+    }
+  }
+}
+
+TEST(CEventProvider, ManyListenersRemovedDuringNotify) {
+  std::string log;
+  CEventProvider events;
+  std::vector<std::unique_ptr<CProbe>> probes;
+  for (char name = 'a'; name <= 't'; ++name)
+    probes.push_back(std::make_unique<CProbe>(log, name));
+  // The first listener removes the last three and itself; a removed
+  // command later re-registered is not run in this walk.
+  probes[0]->action = [&] {
+    for (int i = 19; i >= 17; --i)
+      events.RemoveListener(probes[static_cast<std::size_t>(i)].get());
+    events.RemoveListener(probes[0].get());
+    ICommand* second = probes[1].get();
+    events.RemoveListenerSafe(second, false);
+  };
+  for (auto& p : probes)
+    events.AddListener(p.get());
+  events.Notify();
+  EXPECT_EQ(log, "acdefghijklmnopq");
+  EXPECT_EQ(events.GetListenerCount(), 15);
+  log.clear();
+  ICommand* third = probes[2].get();
+  events.RemoveListenerSafe(third, false);
+  events.Notify();
+  EXPECT_EQ(log, "defghijklmnopq");
 }
 
 TEST(CEventProvider, SuppressedNotificationsAreCountedNotReplayed) {

@@ -13,8 +13,8 @@ class CSkinCollection : public CSkinCollectionBase,
 public:
   explicit CSkinCollection(const char* id) : CSkinCollectionBase(id) {}
   int GetCount() const override { return CSkinCollectionBase::GetCount(); }
-  /// Below 0 counts as 0, above kMaxCollectionCount as that; then the items
-  /// follow.
+  /// Below 0 counts as 0, above kMaxCollectionCount (the bound in force,
+  /// SkinItemBounds) as that; then the items follow.
   void SetCount(int count) override {
     StoreCount(count);
     UpdateItems();

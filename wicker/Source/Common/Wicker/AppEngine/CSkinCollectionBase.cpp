@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "Wicker/AppEngine/SkinLimits.h"
+#include "Wicker/AppEngine/SkinItemBounds.h"
 
 namespace Wicker::AppEngine {
 
@@ -30,7 +30,8 @@ CSkinCollectionBase::~CSkinCollectionBase() {
 
 void CSkinCollectionBase::StoreCount(int count) {
   // Counts come from skins, scripts and stored states.
-  mCount = count < 0 ? 0 : (count > kMaxCollectionCount ? kMaxCollectionCount : count);
+  const int most = SkinItemBounds::PerCollection();
+  mCount = count < 0 ? 0 : (count > most ? most : count);
 }
 
 void CSkinCollectionBase::Disconnect() {

@@ -336,9 +336,15 @@ void CSkinModel::DisconnectAll() {
   for (auto& [object, chain] : mMetadataWatches)
     delete chain;
   mMetadataWatches.clear();
-  for (Core::IDisconnect* entry : mDisconnectables)
-    entry->Disconnect();
+  // The links and connections first: the model's own may reach objects a
+  // collection's item published here (a forward reference to an item's
+  // parameter), and the items destroy those as they go. The links an item
+  // added to these lists are then disconnected again as it goes, which
+  // every link allows. The items take their entries out of the lists while
+  // the walk of the others runs (only entries after the collection's).
   for (IDisconnectAndPause* entry : mPausables)
+    entry->Disconnect();
+  for (Core::IDisconnect* entry : mDisconnectables)
     entry->Disconnect();
   mPausables.clear();
   mDisconnectables.clear();

@@ -6,6 +6,7 @@
 
 #include "Wicker/AppEngine/CSkinModelFactory.h"
 #include "Wicker/AppEngine/CSkinParserPublicState.h"
+#include "Wicker/AppEngine/SkinItemBounds.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/CoreUtilities/CMemMessageLog.h"
 
@@ -118,7 +119,7 @@ bool CSkinModelCollectionItemFactory::Create(int index, const Containers::IConst
   if (!InRange(index))
     return false;
   DestroyItem(index);
-  if (LiveItems(mParent) >= kMaxLiveItems)
+  if (LiveItems(mParent) >= SkinItemBounds::Live())
     return false;
   auto* item = new CSkinModelCollectionItem(mParent);
   // What the build adds to the parent is the item's: its disconnection

@@ -6,6 +6,7 @@
 #include "Wicker/AppEngine/CSkinParserPublicState.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/ISkinUI.h"
+#include "Wicker/AppEngine/SkinItemBounds.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/CoreUtilities/CMemMessageLog.h"
 #include "Wicker/Layout/ILayoutCell.h"
@@ -113,7 +114,7 @@ bool CSkinUICollectionItemFactory::Create(int index, const Containers::IConstNam
     return false;
   DestroyItem(index);
   ISkinModel& parentModel = *mParent.GetSkinModel();
-  if (CSkinModelCollectionItemFactory::LiveItems(parentModel) >= CSkinModelCollectionItemFactory::kMaxLiveItems)
+  if (CSkinModelCollectionItemFactory::LiveItems(parentModel) >= SkinItemBounds::Live())
     return false;
   auto* item = new CSkinUICollectionItem(mParent);
   CAddedIdsRecorder added(parentModel.GetObjects());

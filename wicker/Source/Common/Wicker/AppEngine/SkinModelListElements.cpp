@@ -18,6 +18,7 @@
 #include "Wicker/AppEngine/CSkinParserPublicState.h"
 #include "Wicker/AppEngine/IParsedTemplate.h"
 #include "Wicker/AppEngine/PublishedProperties.h"
+#include "Wicker/AppEngine/SkinItemBounds.h"
 #include "Wicker/AppEngine/SkinLimits.h"
 #include "Wicker/AppEngine/SkinModelSwitchParam.h"
 #include "Wicker/AppEngine/TConnectCommand.h"
@@ -221,8 +222,9 @@ namespace {
 struct SCountRange {
   int lo, hi, count;
   explicit SCountRange(const Containers::IConstNamedAttributes& a) {
-    hi = std::min(GetIntAttribute(a, "max_count", 2147483647), kMaxCollectionCount);
-    lo = std::clamp(GetIntAttribute(a, "min_count", 0), 0, kMaxCollectionCount);
+    const int most = SkinItemBounds::PerCollection();
+    hi = std::min(GetIntAttribute(a, "max_count", 2147483647), most);
+    lo = std::clamp(GetIntAttribute(a, "min_count", 0), 0, most);
     count = std::max(GetIntAttribute(a, "count", 0), lo);
     count = std::min(count, hi);
     count = std::max(count, 0);

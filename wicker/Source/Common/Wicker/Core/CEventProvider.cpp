@@ -1,10 +1,21 @@
 #include "Wicker/Core/CEventProvider.h"
 
+#include <iterator>
+
 namespace Wicker::Core {
 
 CEventProvider::~CEventProvider() = default;
 
-void CEventProvider::AddListener(ICommand* command) { mListeners.push_back(CEntry{command, false}); }
+void CEventProvider::AddListener(ICommand* command) {
+  mListeners.push_back(CEntry{command, false});
+  if (mIndexed) {
+    ++mCounts[command];
+  } else if (mListeners.size() >= kIndexFrom) {
+    for (const CEntry& entry : mListeners)
+      ++mCounts[entry.command];
+    mIndexed = true;
+  }
+}
 
 void CEventProvider::Unlink(CList::iterator node) {
   for (CFrame* frame = mFrame; frame != nullptr; frame = frame->outer)
@@ -12,20 +23,46 @@ void CEventProvider::Unlink(CList::iterator node) {
       frame->current = nullptr;
   if (node == mNext)
     ++mNext;
+  if (mIndexed) {
+    auto count = mCounts.find(node->command);
+    if (count != mCounts.end() && --count->second <= 0)
+      mCounts.erase(count);
+  }
   mListeners.erase(node);
+  if (mListeners.empty() && mIndexed) {
+    mCounts.clear();
+    mIndexed = false;
+  }
 }
 
 void CEventProvider::RemoveListener(ICommand* command) {
-  // Safe during a notification too, unlike a plain list erase.
-  for (auto it = mListeners.begin(); it != mListeners.end();) {
-    auto node = it++;
-    if (node->command == command)
+  // Safe during a notification too, unlike a plain list erase. Newest
+  // first; with the counts, the walk ends at the command's last
+  // registration (its oldest).
+  int left = -1;
+  if (mIndexed) {
+    auto count = mCounts.find(command);
+    if (count == mCounts.end())
+      return;
+    left = count->second;
+  }
+  for (auto it = mListeners.end(); left != 0 && it != mListeners.begin();) {
+    auto node = std::prev(it);
+    if (node->command == command) {
+      // it stays valid: it is past the node that goes.
       Unlink(node);
+      if (left > 0)
+        --left;
+    } else {
+      it = node;
+    }
   }
 }
 
 void CEventProvider::RemoveListenerSafe(ICommand*& command, bool deleteCommand) {
   if (command == nullptr)
+    return;
+  if (mIndexed && mCounts.find(command) == mCounts.end())
     return;
   for (auto it = mListeners.begin(); it != mListeners.end(); ++it)
     if (it->command == command) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <list>
+#include <unordered_map>
 
 #include "Wicker/Core/IEventProvider.h"
 
@@ -15,6 +17,11 @@ namespace Wicker::Core {
 /// a running listener is never re-entered, and a nested Notify ends the outer
 /// walk after the listener that started it, so each listener runs at most once
 /// per cascade.
+///
+/// Removal walks from the newest registration. A provider with many
+/// listeners (a parent's parameter that every collection item links to)
+/// keeps a count per command, so that owners leaving in the reverse order
+/// of their arrival each find their registrations at once and stop there.
 class CEventProvider : public virtual IEventProvider, public virtual INotify {
 public:
   CEventProvider() = default;
@@ -46,9 +53,15 @@ private:
     CFrame* outer;
   };
 
+  // From this many registrations on, mCounts is kept.
+  static constexpr std::size_t kIndexFrom = 16;
+
   void Unlink(CList::iterator node);
 
   CList mListeners;
+  // Registrations per command while mIndexed; empty otherwise.
+  std::unordered_map<ICommand*, int> mCounts;
+  bool mIndexed = false;
   CList::iterator mNext = mListeners.end();
   CFrame* mFrame = nullptr;
   int mSuppressedCount = 0;
