@@ -4,6 +4,8 @@
 #include <platform/gui/DragDrop.h>
 #include <platform/gui/Keys.h>
 
+#include "XdndMessage.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -76,19 +78,7 @@ struct XdndSource::State {
   }
 
   void send(::Window to, Atom type, long l0, long l1, long l2, long l3, long l4) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.display = dpy;
-    ev.xclient.window = to;
-    ev.xclient.message_type = type;
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = l0;
-    ev.xclient.data.l[1] = l1;
-    ev.xclient.data.l[2] = l2;
-    ev.xclient.data.l[3] = l3;
-    ev.xclient.data.l[4] = l4;
-    XSendEvent(dpy, to, False, NoEventMask, &ev);
-    XFlush(dpy);
+    x11::sendXdndMessage(dpy, to, type, l0, l1, l2, l3, l4);
   }
 
   void addOffer(Atom a, const std::string& format, Kind kind) {
