@@ -5,6 +5,7 @@
 #include "basswasapi.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace lanternmix {
 
@@ -125,6 +126,31 @@ void TAudioDeviceList::ListOutputDevicesWASAPI() {
     }
 }
 
+const TAudioDeviceList::TASIOChannels& TAudioDeviceList::ReadASIOChannels(unsigned long Device) {
+    if (ASIOChannels.size() <= Device) ASIOChannels.resize(Device + 1);
+    if (ASIOChannels[Device]) return *ASIOChannels[Device];
+    auto C = std::make_unique<TASIOChannels>();
+    if (InitForListing(static_cast<DWORD>(Device))) {
+        C->Opened = true;
+        BASS_ASIO_INFO Info{};
+        BASS_ASIO_GetInfo(&Info);
+        // A JACK server runs at one rate and refuses any other.
+        C->ServerRate = static_cast<int>(std::lround(BASS_ASIO_GetRate()));
+        auto Names = [](BOOL Input, DWORD Count, std::vector<std::string>& Out) {
+            for (DWORD i = 0; i < Count; ++i) {
+                BASS_ASIO_CHANNELINFO Ch{};
+                BASS_ASIO_ChannelGetInfo(Input, i, &Ch);
+                Out.emplace_back(Ch.name, strnlen(Ch.name, sizeof Ch.name));
+            }
+        };
+        Names(TRUE, Info.inputs, C->InputNames);
+        Names(FALSE, Info.outputs, C->OutputNames);
+        BASS_ASIO_Free();
+    }
+    ASIOChannels[Device] = std::move(C);
+    return *ASIOChannels[Device];
+}
+
 void TAudioDeviceList::ListInputDevicesASIO() {
     BASS_ASIO_DEVICEINFO Dev{};
     for (DWORD n = 0; BASS_ASIO_GetDeviceInfo(n, &Dev); ++n) {
@@ -137,45 +163,35 @@ void TAudioDeviceList::ListInputDevicesASIO() {
         Root.ASIODeviceUsage = &U;
         Root.IsASIORoot = true;
         U.RootInputDevice = &Root;
-        try {
-            if (!InitForListing(n)) continue;
-            BASS_ASIO_INFO Info{};
-            BASS_ASIO_GetInfo(&Info);
-            U.InputCount = static_cast<int>(Info.inputs);
-            U.OutputCount = static_cast<int>(Info.outputs);
-            // A JACK server runs at one rate and refuses any other.
-            const int ServerRate = static_cast<int>(std::lround(BASS_ASIO_GetRate()));
-            UseServerRate(Root, ServerRate);
-            for (int i = 0; i < U.InputCount / 2; ++i) {
-                BASS_ASIO_CHANNELINFO Ch{};
-                BASS_ASIO_ChannelGetInfo(TRUE, static_cast<DWORD>(2 * i), &Ch);
-                const std::string PairText = ASIOPairText(DeviceName, i, Ch.name);
-                auto Pair = std::make_unique<TInputAudioDeviceStreamASIO>();
-                Identify(*Pair, PairText, DeviceIDASIO(true, PairText, Driver), static_cast<int>(n), dtASIO);
-                Pair->ChannelName = Ch.name;
-                Pair->ASIODeviceUsage = &U;
-                Pair->Channel1 = 2 * i;
-                Pair->Channel2 = 2 * i + 1;
-                UseServerRate(*Pair, ServerRate);
-                U.InputDevices.push_back(Pair.get());
-                Add<TInputAudioDeviceStream>(Inputs, 1, std::move(Pair));
-                for (int j = 0; j < 2; ++j) {
-                    BASS_ASIO_CHANNELINFO MonoInfo{};
-                    BASS_ASIO_ChannelGetInfo(TRUE, static_cast<DWORD>(2 * i + j), &MonoInfo);
-                    const std::string MonoText = ASIOMonoText(DeviceName, 2 * i + j, MonoInfo.name);
-                    auto Mono = std::make_unique<TInputAudioDeviceStreamASIOChannel>();
-                    Identify(*Mono, MonoText, DeviceIDASIO(true, MonoText, Driver), static_cast<int>(n), dtASIO);
-                    Mono->ChannelName = MonoInfo.name;
-                    Mono->ASIODeviceUsage = &U;
-                    Mono->ChannelNumber = 2 * i + j;
-                    UseServerRate(*Mono, ServerRate);
-                    U.InputDevices.push_back(Mono.get());
-                    Add<TInputAudioDeviceStream>(Inputs, 2, std::move(Mono));
-                }
+        const TASIOChannels& C = ReadASIOChannels(n);
+        if (!C.Opened) continue;
+        U.InputCount = static_cast<int>(C.InputNames.size());
+        U.OutputCount = static_cast<int>(C.OutputNames.size());
+        UseServerRate(Root, C.ServerRate);
+        for (int i = 0; i < U.InputCount / 2; ++i) {
+            const std::string& ChName = C.InputNames[static_cast<std::size_t>(2 * i)];
+            const std::string PairText = ASIOPairText(DeviceName, i, ChName);
+            auto Pair = std::make_unique<TInputAudioDeviceStreamASIO>();
+            Identify(*Pair, PairText, DeviceIDASIO(true, PairText, Driver), static_cast<int>(n), dtASIO);
+            Pair->ChannelName = ChName;
+            Pair->ASIODeviceUsage = &U;
+            Pair->Channel1 = 2 * i;
+            Pair->Channel2 = 2 * i + 1;
+            UseServerRate(*Pair, C.ServerRate);
+            U.InputDevices.push_back(Pair.get());
+            Add<TInputAudioDeviceStream>(Inputs, 1, std::move(Pair));
+            for (int j = 0; j < 2; ++j) {
+                const std::string& MonoName = C.InputNames[static_cast<std::size_t>(2 * i + j)];
+                const std::string MonoText = ASIOMonoText(DeviceName, 2 * i + j, MonoName);
+                auto Mono = std::make_unique<TInputAudioDeviceStreamASIOChannel>();
+                Identify(*Mono, MonoText, DeviceIDASIO(true, MonoText, Driver), static_cast<int>(n), dtASIO);
+                Mono->ChannelName = MonoName;
+                Mono->ASIODeviceUsage = &U;
+                Mono->ChannelNumber = 2 * i + j;
+                UseServerRate(*Mono, C.ServerRate);
+                U.InputDevices.push_back(Mono.get());
+                Add<TInputAudioDeviceStream>(Inputs, 2, std::move(Mono));
             }
-            BASS_ASIO_Free();
-        } catch (...) {
-            // One device that fails to list leaves the others listed.
         }
     }
 }
@@ -200,48 +216,39 @@ void TAudioDeviceList::ListOutputDevicesASIO() {
         Root.IsASIORoot = true;
         Root.Handle = WindowHandle;
         U.RootOutputDevice = &Root;
-        try {
-            if (!InitForListing(n)) continue;
-            BASS_ASIO_INFO Info{};
-            BASS_ASIO_GetInfo(&Info);
-            U.InputCount = static_cast<int>(Info.inputs);
-            U.OutputCount = static_cast<int>(Info.outputs);
-            // A JACK server runs at one rate and refuses any other.
-            const int ServerRate = static_cast<int>(std::lround(BASS_ASIO_GetRate()));
-            UseServerRate(Root, ServerRate);
-            for (int i = 0; i < U.OutputCount / 2; ++i) {
-                BASS_ASIO_CHANNELINFO Ch{};
-                BASS_ASIO_ChannelGetInfo(FALSE, static_cast<DWORD>(2 * i), &Ch);
-                const std::string PairText = ASIOPairText(DeviceName, i, Ch.name);
-                auto Pair = std::make_unique<TOutputAudioDeviceStreamASIO>();
-                Identify(*Pair, PairText, DeviceIDASIO(false, PairText, Driver), static_cast<int>(n), dtASIO);
-                Pair->ChannelName = Ch.name;
-                Pair->ASIODeviceUsage = &U;
-                Pair->Channel1 = 2 * i;
-                Pair->Channel2 = 2 * i + 1;
-                UseServerRate(*Pair, ServerRate);
-                U.OutputDevices.push_back(Pair.get());
-                Add<TOutputAudioDeviceStream>(Outputs, 1, std::move(Pair));
-                for (int j = 0; j < 2; ++j) {
-                    BASS_ASIO_CHANNELINFO MonoInfo{};
-                    BASS_ASIO_ChannelGetInfo(FALSE, static_cast<DWORD>(2 * i + j), &MonoInfo);
-                    const std::string MonoText = ASIOMonoText(DeviceName, 2 * i + j, MonoInfo.name);
-                    auto Mono = std::make_unique<TOutputAudioDeviceStreamASIOChannel>();
-                    // Output mono channels carry the output prefix, so they no
-                    // longer share a state section with the input mono channel
-                    // of the same number; the earlier ID is read as a fallback.
-                    Identify(*Mono, MonoText, DeviceIDASIO(false, MonoText, Driver), static_cast<int>(n), dtASIO);
-                    Mono->LegacyID = LegacyDeviceIDASIOOutputMono(MonoText, Driver);
-                    Mono->ChannelName = MonoInfo.name;
-                    Mono->ASIODeviceUsage = &U;
-                    Mono->ChannelNumber = 2 * i + j;
-                    UseServerRate(*Mono, ServerRate);
-                    U.OutputDevices.push_back(Mono.get());
-                    Add<TOutputAudioDeviceStream>(Outputs, 2, std::move(Mono));
-                }
+        const TASIOChannels& C = ReadASIOChannels(n);
+        if (!C.Opened) continue;
+        U.InputCount = static_cast<int>(C.InputNames.size());
+        U.OutputCount = static_cast<int>(C.OutputNames.size());
+        UseServerRate(Root, C.ServerRate);
+        for (int i = 0; i < U.OutputCount / 2; ++i) {
+            const std::string& ChName = C.OutputNames[static_cast<std::size_t>(2 * i)];
+            const std::string PairText = ASIOPairText(DeviceName, i, ChName);
+            auto Pair = std::make_unique<TOutputAudioDeviceStreamASIO>();
+            Identify(*Pair, PairText, DeviceIDASIO(false, PairText, Driver), static_cast<int>(n), dtASIO);
+            Pair->ChannelName = ChName;
+            Pair->ASIODeviceUsage = &U;
+            Pair->Channel1 = 2 * i;
+            Pair->Channel2 = 2 * i + 1;
+            UseServerRate(*Pair, C.ServerRate);
+            U.OutputDevices.push_back(Pair.get());
+            Add<TOutputAudioDeviceStream>(Outputs, 1, std::move(Pair));
+            for (int j = 0; j < 2; ++j) {
+                const std::string& MonoName = C.OutputNames[static_cast<std::size_t>(2 * i + j)];
+                const std::string MonoText = ASIOMonoText(DeviceName, 2 * i + j, MonoName);
+                auto Mono = std::make_unique<TOutputAudioDeviceStreamASIOChannel>();
+                // Output mono channels carry the output prefix, so they no
+                // longer share a state section with the input mono channel
+                // of the same number; the earlier ID is read as a fallback.
+                Identify(*Mono, MonoText, DeviceIDASIO(false, MonoText, Driver), static_cast<int>(n), dtASIO);
+                Mono->LegacyID = LegacyDeviceIDASIOOutputMono(MonoText, Driver);
+                Mono->ChannelName = MonoName;
+                Mono->ASIODeviceUsage = &U;
+                Mono->ChannelNumber = 2 * i + j;
+                UseServerRate(*Mono, C.ServerRate);
+                U.OutputDevices.push_back(Mono.get());
+                Add<TOutputAudioDeviceStream>(Outputs, 2, std::move(Mono));
             }
-            BASS_ASIO_Free();
-        } catch (...) {
         }
     }
 }
@@ -273,6 +280,7 @@ void TAudioDeviceList::Clear() {
     Inputs.clear();
     Outputs.clear();
     ASIODevicesUsage.clear();
+    ASIOChannels.clear();
 }
 
 }  // namespace lanternmix

@@ -57,6 +57,19 @@ public:
     /// Disables and frees every stream, then the ASIO records.
     void Clear();
     ~TAudioDeviceList() { Clear(); }
+
+private:
+    /// What an ASIO device reported when it was opened for listing. Both
+    /// passes read it from here, so a device is opened once per listing: a
+    /// second open right after the first one's close could fail on a loaded
+    /// machine and leave one direction without channels.
+    struct TASIOChannels {
+        bool Opened = false;
+        int ServerRate = 0;
+        std::vector<std::string> InputNames, OutputNames;
+    };
+    std::vector<std::unique_ptr<TASIOChannels>> ASIOChannels;
+    const TASIOChannels& ReadASIOChannels(unsigned long Device);
 };
 
 }  // namespace lanternmix

@@ -7,6 +7,7 @@
 #include "DeviceListing.h"
 
 #include "JackServerFixture.h"
+#include "Process.h"
 #include "TempFolder.h"
 #include "Signals.h"
 #include "Wait.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 using namespace lanternmix;
@@ -60,6 +63,46 @@ protected:
     TAudioDeviceList list;
     TASIODeviceUsage* usage = nullptr;
 };
+
+// Clients of the server that registered, as JACK's event monitor saw them.
+int Registrations(const std::string& Log, const std::string& Client) {
+    std::ifstream In(Log);
+    int N = 0;
+    for (std::string Line; std::getline(In, Line);)
+        N += Line.find("Client " + Client) != std::string::npos && Line.find(" registered") != std::string::npos &&
+             Line.find("unregistered") == std::string::npos;
+    return N;
+}
+
+// A listing reads both directions of a device from one open: a second open
+// right after the first one's close could fail on a busy machine and leave
+// the outputs without channels.
+TEST(EngineJackListing, OpensEachDeviceOnceForBothDirections) {
+    lmx::test::TempFolder Tmp("evmon");
+    const std::string Log = Tmp.file("evmon.log");
+    lmx::peer::Process Monitor;
+    ASSERT_TRUE(Monitor.start({"stdbuf", "-oL", "jack_evmon"},
+                              {{"JACK_DEFAULT_SERVER", gJack->name()}, {"JACK_NO_START_SERVER", "1"}}, Log));
+    // The monitor is listening once it reports a client of ours coming.
+    ASSERT_TRUE(lmx::peer::waitUntil(
+        [&] {
+            if (BASS_ASIO_Init(0, 0)) BASS_ASIO_Free();
+            return Registrations(Log, "lanternmix") > 0;
+        },
+        20s, 200ms));
+    std::this_thread::sleep_for(500ms);  // the last probe's events arrive
+    const int Before = Registrations(Log, "lanternmix");
+
+    TAudioDeviceList List;
+    List.ListInputDevicesASIO();
+    List.ListOutputDevicesASIO();
+    ASSERT_EQ(List.ASIODevicesUsage.size(), 1u);
+    EXPECT_EQ(List.ASIODevicesUsage[0]->InputDevices.size(), 12u);
+    EXPECT_EQ(List.ASIODevicesUsage[0]->OutputDevices.size(), 12u);
+    ASSERT_TRUE(lmx::peer::waitUntil([&] { return Registrations(Log, "lanternmix") > Before; }, 20s, 50ms));
+    std::this_thread::sleep_for(1s);  // a second open would have registered by now
+    EXPECT_EQ(Registrations(Log, "lanternmix") - Before, 1);
+}
 
 TEST_F(EngineJackTest, Listing_GivesTheTreeAndTheDeviceIds) {
     BASS_ASIO_DEVICEINFO dev{};
