@@ -195,7 +195,7 @@ TEST(FormMainTest, Trees_ListTheServersDevicesWithTheirIdsAndTexts) {
     }
     QTreeWidgetItem* OutDevice = Group(Form.TreeViewOutputDevices, "ASIO")->child(0);
     ASSERT_NE(OutDevice, nullptr);
-    ASSERT_EQ(OutDevice->childCount(), 2);
+    ASSERT_EQ(OutDevice->childCount(), 2) << AsioOpenError();
     QTreeWidgetItem* OutPair2 = OutDevice->child(1);
     EXPECT_EQ(OutPair2->text(0).toStdString(), Name + " 3/4 " + Form.StreamOf(OutPair2)->ChannelName);
     EXPECT_GE(Form.ComboBoxMonitorOutput->findText("ASIO: " + OutPair2->text(0)), 1);

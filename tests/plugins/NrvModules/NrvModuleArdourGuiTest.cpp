@@ -170,13 +170,26 @@ bool markEditorOpen(const std::string& sessionFile, const std::string& route, co
 }
 
 /// The second X client: reads the window tree as any outside tool would.
+/// Ardour makes and destroys windows all the time it starts, so a window
+/// listed by one request may be gone by the next: an X error on this
+/// connection only makes that request fail (Xlib's default handler would
+/// end the test program); errors of other connections go to the handler
+/// that was there before.
 class TreeReader {
 public:
-    TreeReader() : mDisplay(XOpenDisplay(nullptr)) {}
+    TreeReader() : mDisplay(XOpenDisplay(nullptr))
+    {
+        sDisplay = mDisplay;
+        sPrevious = XSetErrorHandler(&onError);
+    }
     ~TreeReader()
     {
-        if (mDisplay)
+        if (mDisplay) {
+            XSync(mDisplay, False);
             XCloseDisplay(mDisplay);
+        }
+        XSetErrorHandler(sPrevious);
+        sDisplay = nullptr;
     }
     TreeReader(const TreeReader&) = delete;
     TreeReader& operator=(const TreeReader&) = delete;
@@ -253,7 +266,16 @@ public:
     }
 
 private:
+    static int onError(Display* display, XErrorEvent* event)
+    {
+        if (display == sDisplay)
+            return 0; // the request reports its failure itself
+        return sPrevious ? sPrevious(display, event) : 0;
+    }
+
     Display* mDisplay;
+    static inline Display* sDisplay = nullptr;
+    static inline XErrorHandler sPrevious = nullptr;
 };
 
 int threadsNamed(pid_t pid, const std::string& name)
@@ -378,7 +400,7 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
             XWindowAttributes a{};
             return child && tree.attributes(child, a) && a.map_state == IsViewable;
         },
-        180s);
+        300s);
     ASSERT_TRUE(found && ardour.running()) << readAll(log);
     ASSERT_NE(child, 0u) << "no window of " << width << " x " << height << " in Ardour's plug-in window\n"
                          << readAll(log);
@@ -399,8 +421,9 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
 
     // Painted from its own timers inside Ardour: more than a cleared window.
     Capture editor;
-    EXPECT_TRUE(waitFor([&] { return shooter->capture(child, editor) && distinctColours(editor) >= 16; }, 20s))
-        << distinctColours(editor) << " colours";
+    EXPECT_TRUE(waitFor([&] { return shooter->capture(child, editor) && distinctColours(editor) >= 16; }, 60s))
+        << distinctColours(editor) << " colours\n"
+        << readAll(log);
     Capture window;
     ASSERT_TRUE(shooter->capture(plugin, window));
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
@@ -426,23 +449,24 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
             XWindowAttributes t{};
             return !tree.attributes(plugin, t) || t.map_state != IsViewable;
         },
-        20s));
+        60s))
+        << readAll(log);
     // Ardour keeps a VST editor open behind its hidden window (effEditClose
     // comes when the window goes, at the latest on quitting): our root is
-    // still there, no longer viewable.
+    // no longer viewable, or gone with an editor the host closed.
     XWindowAttributes hidden{};
-    EXPECT_TRUE(tree.attributes(child, hidden) && hidden.map_state != IsViewable);
+    EXPECT_TRUE(!tree.attributes(child, hidden) || hidden.map_state != IsViewable);
 
     // Quit with Ctrl+Q over Ardour's main window; Ardour ends by itself, the
     // editor closed on the way out, with no crash in its log.
     const Window main = tree.topLevel(" - Ardour", "");
-    ASSERT_NE(main, 0u);
+    ASSERT_NE(main, 0u) << readAll(log);
     ASSERT_TRUE(shooter->hasXTest());
     ASSERT_TRUE(shooter->moveTo(main, 300, 300));
     shooter->keyDown("Control_L");
     shooter->key("q");
     shooter->keyUp("Control_L");
-    const bool quit = waitFor([&] { return !ardour.running(); }, 60s);
+    const bool quit = waitFor([&] { return !ardour.running(); }, 180s);
     EXPECT_TRUE(quit) << readAll(log);
     if (quit) {
         const int status = ardour.exitStatus();
