@@ -28,10 +28,16 @@ Process::Env JackServerFixture::env() const {
 
 bool JackServerFixture::launch() {
     mKilled = false;  // a start under the same name takes the killed server's row again
-    const std::vector<std::string> argv = {
-        "jackd", "-n", mName, "--no-realtime", "-d", "dummy",
-        "-r", std::to_string(mConfig.rate), "-p", std::to_string(mConfig.period),
-        "-C", std::to_string(mConfig.capture), "-P", std::to_string(mConfig.playback)};
+    std::vector<std::string> argv = {"jackd", "-n", mName, "--no-realtime"};
+    if (mConfig.clientTimeoutMs > 0) {
+      argv.push_back("-t");
+      argv.push_back(std::to_string(mConfig.clientTimeoutMs));
+    }
+    for (const std::string& a :
+         {std::string("-d"), std::string("dummy"), std::string("-r"), std::to_string(mConfig.rate), std::string("-p"),
+          std::to_string(mConfig.period), std::string("-C"), std::to_string(mConfig.capture), std::string("-P"),
+          std::to_string(mConfig.playback)})
+      argv.push_back(a);
     return mServer.start(argv, env(), logPath());
 }
 

@@ -23,6 +23,10 @@ public:
         int period = 256;      ///< frames per period (-p)
         int capture = 8;       ///< physical capture ports (-C)
         int playback = 8;      ///< physical playback ports (-P)
+        /// How long the server waits for a client's cycle before it drops
+        /// the client (-t); 0: jackd's own default (500 ms at this version),
+        /// which a peer host on a loaded machine can miss.
+        int clientTimeoutMs = 0;
     };
 
     explicit JackServerFixture(Config config);

@@ -321,7 +321,10 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     lmx::peers::XvfbFixture x;
     std::string error;
     ASSERT_TRUE(x.start(error)) << error;
-    lmx::peer::JackServerFixture jack({48000, 256, 2, 2});
+    // Ardour's clients may miss a cycle by far on a loaded machine: the
+    // server keeps them instead of dropping them (which ends in a crash of
+    // Ardour's session tool).
+    lmx::peer::JackServerFixture jack({48000, 256, 2, 2, 20000});
     ASSERT_TRUE(jack.start(20000)) << readAll(jack.logPath());
     jack.makeDefault();
 
@@ -356,20 +359,27 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     const std::string sessionDir = tmp.file("session");
     const std::string lua = tmp.file("session.lua");
     std::ofstream(lua) << sessionScript(sessionDir, m.pluginName);
-    const std::string made =
-        run("cd '" + tmp.path() + "' && " + env + " timeout 120 " + kArdourLua + " '" + lua + "' 2>&1");
-    std::string route, processor;
-    {
-        std::istringstream lines(made);
+    // Ardour's session tool is a peer that can crash on a loaded machine: a
+    // try counts when it printed the ids and left the session file; a second
+    // and third try start from nothing.
+    const std::string sessionFile = sessionDir + "/gui.ardour";
+    std::string made, route, processor;
+    for (int attempt = 0; attempt < 3 && processor.empty(); ++attempt) {
+        std::filesystem::remove_all(sessionDir);
+        const std::string out =
+            run("cd '" + tmp.path() + "' && " + env + " timeout 120 " + kArdourLua + " '" + lua + "' 2>&1");
+        made += out;
+        std::istringstream lines(out);
         for (std::string line; std::getline(lines, line);) {
             std::istringstream fields(line);
             std::string word;
             if (fields >> word && word == "ids")
                 fields >> route >> processor;
         }
+        if (!std::filesystem::exists(sessionFile))
+            processor.clear();
     }
     ASSERT_FALSE(processor.empty()) << made;
-    const std::string sessionFile = sessionDir + "/gui.ardour";
     ASSERT_TRUE(markEditorOpen(sessionFile, route, processor)) << readAll(sessionFile);
 
     const std::string log = tmp.file("ardour.log");
