@@ -248,10 +248,17 @@ inline void radix4Kernel(Cplx* x, int64_t n, const double* triples) {
     radix4StagesFrom(x, n, n, firstStages(x, n, n, log2n, triples), n, triples);
     return;
   }
+  // A pair over all n holds values m/4 apart; from 4 KiB apart (m = 1024)
+  // its sixteen loads fall in one cache set, so that stage runs alone, in
+  // block, and the last after it.
   int64_t m = 0;
-  for (int64_t b = 0; b < n; b += kBlock)
-    m = radix4StagesFrom(x + b, kBlock, n, firstStages(x + b, kBlock, n, log2n, triples), kBlock,
-                         triples);
+  for (int64_t b = 0; b < n; b += kBlock) {
+    m = firstStages(x + b, kBlock, n, log2n, triples);
+    for (; 4 * m <= kBlock; m *= 16)
+      radix4StagePair(x + b, kBlock, n, m, triples);
+    if (m <= kBlock && m >= 1024) radix4Stage(x + b, kBlock, n, m, triples);
+  }
+  if (m <= kBlock && m >= 1024) m *= 4;
   radix4StagesFrom(x, n, n, m, n, triples);
 }
 
