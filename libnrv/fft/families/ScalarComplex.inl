@@ -158,72 +158,108 @@ inline void firstTwoStages(Cplx* x, int64_t count, int64_t n, bool odd, const do
   }
 }
 
-/// The stages of the n-point kernel (n = 2^log2n) of lengths from..to (4 is
-/// the first stage, 8 the radix-2 one of odd log2n) on the count values at x;
-/// the twiddles are those of n points.
-inline void radix4Stages(Cplx* x, int64_t count, int64_t n, int32_t log2n, int64_t from, int64_t to,
-                         const double* triples) {
-  const bool odd = (log2n & 1) != 0;
-  const int64_t second = odd ? 8 : 16;
-  bool secondDone = false;
-  if (from <= 4 && to >= 4) {
-    if (to >= second && n >= second) {
-      firstTwoStages(x, count, n, odd, triples);
-      secondDone = true;
-    } else {
-      for (int64_t g = 0; g < count; g += 4) {
-        R2 x0 = rld(x + g), x1 = rld(x + g + 1), x2 = rld(x + g + 2), x3 = rld(x + g + 3);
-        firstStageRegs(x0, x1, x2, x3);
-        rst(x + g, x0);
-        rst(x + g + 1, x1);
-        rst(x + g + 2, x2);
-        rst(x + g + 3, x3);
-      }
-    }
-  }
-  int64_t m = 16;
-  if (odd) {
-    if (!secondDone && from <= 8 && to >= 8) {
-      const Cplx w1 = ld(triples + 6 * (n / 8));  // W_8^1
-      const R2 w1r = _mm_set1_pd(w1.re), w1i = _mm_set1_pd(w1.im);
-      const R2 w3r = _mm_set1_pd(-w1.re);  // W_8^3 = (-w1.re, w1.im)
-      for (int64_t g = 0; g < count; g += 8) {
-        Cplx* p = x + g;
-        const R2 t0 = rld(p + 4), t1 = rmul(w1r, w1i, rld(p + 5)), t2 = rtimesMinusI(rld(p + 6));
-        const R2 t3 = rmul(w3r, w1i, rld(p + 7));
-        const R2 x0 = rld(p), x1 = rld(p + 1), x2 = rld(p + 2), x3 = rld(p + 3);
-        rst(p + 4, _mm_sub_pd(x0, t0)); rst(p, _mm_add_pd(x0, t0));
-        rst(p + 5, _mm_sub_pd(x1, t1)); rst(p + 1, _mm_add_pd(x1, t1));
-        rst(p + 6, _mm_sub_pd(x2, t2)); rst(p + 2, _mm_add_pd(x2, t2));
-        rst(p + 7, _mm_sub_pd(x3, t3)); rst(p + 3, _mm_add_pd(x3, t3));
-      }
-    }
-    m = 32;
-  }
-  for (; m <= n && m <= 4096; m *= 4) {
-    if (m < from || m > to || (m == second && secondDone)) continue;
-    const int64_t s = m / 4, step = n / m;
-    for (int64_t g = 0; g < count; g += m) {
-      butterfly4(x + g, s, nullptr);  // k = 0 needs no multiplication
-      for (int64_t k = 1; k < s; ++k) butterfly4(x + g + k, s, triples + 6 * (k * step));
-    }
+/// Two radix-4 stages in one sweep, lengths m1 and 4 m1 (m1 >= 16), on the
+/// count values at x (whole groups of 4 m1); the twiddles are those of n
+/// points. The 16 values k + i m1/4 of a group stay in registers between the
+/// two, and every butterfly does what butterfly4 does, so the bits are those
+/// of the stages run one after the other.
+template <bool kFirstColumn> inline void stagePairColumn(Cplx* p, int64_t s1, int64_t k,
+                                                         int64_t step1, int64_t step2,
+                                                         const double* triples) {
+  R2 v[16];
+  for (int i = 0; i < 16; ++i)
+    v[i] = rld(p + i * s1);
+  const double* w1 = kFirstColumn ? nullptr : triples + 6 * (k * step1);
+  for (int q = 0; q < 16; q += 4)
+    butterfly4Regs(v[q], v[q + 1], v[q + 2], v[q + 3], w1);
+  // k = 0 of the longer stage needs no multiplication either.
+  butterfly4Regs(v[0], v[4], v[8], v[12], kFirstColumn ? nullptr : triples + 6 * (k * step2));
+  for (int q = 1; q < 4; ++q)
+    butterfly4Regs(v[q], v[q + 4], v[q + 8], v[q + 12], triples + 6 * ((k + s1 * q) * step2));
+  for (int i = 0; i < 16; ++i)
+    rst(p + i * s1, v[i]);
+}
+inline void radix4StagePair(Cplx* x, int64_t count, int64_t n, int64_t m1, const double* triples) {
+  const int64_t s1 = m1 / 4, m2 = 4 * m1, step1 = n / m1, step2 = n / m2;
+  for (int64_t g = 0; g < count; g += m2) {
+    stagePairColumn<true>(x + g, s1, 0, step1, step2, triples);
+    for (int64_t k = 1; k < s1; ++k)
+      stagePairColumn<false>(x + g + k, s1, k, step1, step2, triples);
   }
 }
 
+/// One radix-4 stage of length m on the count values at x (whole groups).
+inline void radix4Stage(Cplx* x, int64_t count, int64_t n, int64_t m, const double* triples) {
+  const int64_t s = m / 4, step = n / m;
+  for (int64_t g = 0; g < count; g += m) {
+    butterfly4(x + g, s, nullptr); // k = 0 needs no multiplication
+    for (int64_t k = 1; k < s; ++k)
+      butterfly4(x + g + k, s, triples + 6 * (k * step));
+  }
+}
+
+/// The radix-4 stages of the n-point kernel (n = 2^log2n) from length m up
+/// to `to`, two at a time where both fit, on the count values at x; returns
+/// the length of the stage after them.
+inline int64_t radix4StagesFrom(Cplx* x, int64_t count, int64_t n, int64_t m, int64_t to,
+                                const double* triples) {
+  for (; m <= to; m *= 16) {
+    if (4 * m > to) {
+      radix4Stage(x, count, n, m, triples);
+      return 4 * m;
+    }
+    radix4StagePair(x, count, n, m, triples);
+  }
+  return m;
+}
+
+/// The first stage and, where n has it, the one after it (8 for odd log2n,
+/// else 16) on the count values at x; returns the next stage's length.
+inline int64_t firstStages(Cplx* x, int64_t count, int64_t n, int32_t log2n,
+                           const double* triples) {
+  const bool odd = (log2n & 1) != 0;
+  const int64_t second = odd ? 8 : 16;
+  if (n >= second) {
+    firstTwoStages(x, count, n, odd, triples);
+    return 4 * second;
+  }
+  for (int64_t g = 0; g < count; g += 4) {
+    R2 x0 = rld(x + g), x1 = rld(x + g + 1), x2 = rld(x + g + 2), x3 = rld(x + g + 3);
+    firstStageRegs(x0, x1, x2, x3);
+    rst(x + g, x0);
+    rst(x + g + 1, x1);
+    rst(x + g + 2, x2);
+    rst(x + g + 3, x3);
+  }
+  return 4 * second;
+}
+
 /// In-place forward FFT of n (4..4096) bit-reversed values to natural order.
-/// Above 1024 values the stages up to length 1024 run block by block on
-/// 16 KiB (each block holds whole sub-transforms), the longer ones after.
+/// The radix-4 stages after the first two run in pairs (16 values of a
+/// column in registers between them) from the shortest on; above 1024
+/// values the pairs whose groups fit in 16 KiB run block by block (each
+/// block holds whole sub-transforms), the longer ones after over all n.
 inline void radix4Kernel(Cplx* x, int64_t n, const double* triples) {
   if (n < 4) return;
   int32_t log2n = 0;
   while ((int64_t{1} << log2n) < n) ++log2n;
   constexpr int64_t kBlock = 1024;
   if (n <= kBlock) {
-    radix4Stages(x, n, n, log2n, 4, n, triples);
+    radix4StagesFrom(x, n, n, firstStages(x, n, n, log2n, triples), n, triples);
     return;
   }
-  for (int64_t b = 0; b < n; b += kBlock) radix4Stages(x + b, kBlock, n, log2n, 4, kBlock, triples);
-  radix4Stages(x, n, n, log2n, 2 * kBlock, n, triples);
+  // A pair over all n holds values m/4 apart; from 4 KiB apart (m = 1024)
+  // its sixteen loads fall in one cache set, so that stage runs alone, in
+  // block, and the last after it.
+  int64_t m = 0;
+  for (int64_t b = 0; b < n; b += kBlock) {
+    m = firstStages(x + b, kBlock, n, log2n, triples);
+    for (; 4 * m <= kBlock; m *= 16)
+      radix4StagePair(x + b, kBlock, n, m, triples);
+    if (m <= kBlock && m >= 1024) radix4Stage(x + b, kBlock, n, m, triples);
+  }
+  if (m <= kBlock && m >= 1024) m *= 4;
+  radix4StagesFrom(x, n, n, m, n, triples);
 }
 
 inline void scaleRun(Cplx* x, int64_t count, double factor) {
