@@ -21,6 +21,10 @@
 
 namespace nrv {
 
+namespace detail {
+alignas(64) std::atomic<bool> gMemSinglesWaiting[256];
+} // namespace detail
+
 namespace {
 
 // The table is built on first use so that allocations made by static
@@ -102,11 +106,11 @@ void CMemSizeClass::setup(std::uint32_t blockSize, std::uint8_t classIndex)
 {
     mFreeList.popAll();
     mBatches.popAll();
-    mSinglesWaiting.store(false, std::memory_order_relaxed);
     mChunks = nullptr;
     mChunkTotal = 0;
-    mStride = ((blockSize < 16 ? 16 : blockSize) + 16) & ~std::uint32_t(15);
     mClassIndex = classIndex;
+    setSinglesWaiting(false);
+    mStride = ((blockSize < 16 ? 16 : blockSize) + 16) & ~std::uint32_t(15);
     mNextChunkCount = 1;
     mLargestChunkCount = mStride < 2048 ? 128 : 64;
     // Large enough that the shared lists see one operation per many blocks,
@@ -130,7 +134,7 @@ void CMemSizeClass::releaseChunks()
     mChunkTotal = 0;
     mFreeList.popAll();
     mBatches.popAll();
-    mSinglesWaiting.store(false, std::memory_order_relaxed);
+    setSinglesWaiting(false);
     mNextChunkCount = 1;
 }
 

@@ -29,12 +29,22 @@ constexpr int kMemClassCount = 255;
 constexpr std::size_t kMemLargestClassSize = 4080;
 constexpr std::uint8_t kMemLargeBlockClass = 255;
 
+namespace detail {
+// The classes' "single blocks waiting" hints, packed (64 classes a cache
+// line) rather than one in each class's record: every cached allocation reads
+// its class's hint, and a thread spread over many classes then keeps 4 lines
+// in its core's cache for them instead of one line a class. Written only when
+// a hint changes. A plain global of each module's copy, as the table is.
+extern std::atomic<bool> gMemSinglesWaiting[256];
+} // namespace detail
+
 /// One size class: its shared lists (single blocks, batches of batchSize
 /// blocks), its refill lock and its chunks.
 // Aligned to a cache line each, so threads working on neighbouring classes
 // do not contend for one line; the batch list, swapped by threads whose
-// caches spill and refill, has a line of its own, so checking the single
-// list (mostly empty, read on every cached allocation) stays a local read.
+// caches spill and refill, has a line of its own. The hint that the single
+// list holds blocks (read on every cached allocation) lies apart, in
+// detail::gMemSinglesWaiting, so checking it stays a local read.
 class alignas(64) CMemSizeClass : public CCheckedObject {
 public:
     /// Sets stride, class byte and chunk counts for a block size (16 … 4080).
@@ -61,14 +71,21 @@ public:
     /// False once a block was pushed on the single list, true again after a
     /// pop found it empty: a hint only (a push racing such a pop may leave it
     /// false); the caches also pop the single list before they refill.
-    bool singlesLookEmpty() const { return !mSinglesWaiting.load(std::memory_order_relaxed); }
+    bool singlesLookEmpty() const { return singlesLookEmpty(mClassIndex); }
+    /// singlesLookEmpty of the class of an index, without reading its record.
+    static bool singlesLookEmpty(int classIndex)
+    {
+        return !detail::gMemSinglesWaiting[classIndex].load(std::memory_order_relaxed);
+    }
 
     /// Pops a free block, null when the list is empty. Any thread, lock-free.
     void* pop()
     {
         void* block = mFreeList.pop();
-        if (!block)
-            mSinglesWaiting.store(false, std::memory_order_relaxed);
+        // Written only when it changes: every cached allocation of the class
+        // on every thread reads this line.
+        if (!block && !singlesLookEmpty())
+            setSinglesWaiting(false);
         return block;
     }
     /// Pushes a block of this class back. Any thread, lock-free. A free block
@@ -76,7 +93,8 @@ public:
     void push(void* block)
     {
         mFreeList.push(new (block) platform::os::StackNode);
-        mSinglesWaiting.store(true, std::memory_order_relaxed);
+        if (singlesLookEmpty())
+            setSinglesWaiting(true);
     }
     /// Pushes a batch: batchSize blocks chained by CMemThreadCache::linkOf,
     /// the last link null. Any thread, lock-free.
@@ -88,10 +106,14 @@ private:
     friend void* memRefill(CMemSizeClass& sizeClass);
     friend void* memRefillChain(CMemSizeClass& sizeClass, void*& rest, std::uint32_t& restCount);
 
+    void setSinglesWaiting(bool waiting)
+    {
+        detail::gMemSinglesWaiting[mClassIndex].store(waiting, std::memory_order_relaxed);
+    }
+
     // The blocks stay mapped while the class is in use (chunks go back to the
     // heap only in releaseChunks), as the stack's memory rule asks.
     platform::os::LockFreeStack mFreeList;
-    std::atomic<bool> mSinglesWaiting{false};
     std::uint32_t mStride = 32;
     std::uint8_t mClassIndex = 0;
     std::uint32_t mNextChunkCount = 1;

@@ -10,7 +10,9 @@ namespace nrv {
 
 namespace detail {
 __thread CMemThreadSlot tMemThreadSlot = {nullptr, 0, false};
-std::atomic<std::uint32_t> gMemGeneration{1};
+// A cache line of its own: read on every call, written only by the unload
+// step, it must not share a line with data that other code writes.
+alignas(64) std::atomic<std::uint32_t> gMemGeneration{1};
 } // namespace detail
 
 namespace {
@@ -99,6 +101,7 @@ void CMemThreadCache::reset()
 {
     mClasses = &memSizeClass(0);
     mBytes = 0;
+    mTrimNext = 0;
     for (int i = 0; i < kMemClassCount; ++i) {
         const CMemSizeClass& c = memSizeClass(i);
         mBins[i] = Bin{nullptr, 0, std::uint16_t(c.cacheLimit()), std::uint16_t(c.batchSize())};
@@ -160,6 +163,39 @@ void CMemThreadCache::spill(Bin& bin, int classIndex)
     bin.count -= bin.batch;
     mBytes -= bin.batch * strideOf(classIndex);
     memSizeClass(classIndex).pushBatch(first);
+}
+
+void CMemThreadCache::trim(int keep)
+{
+    // Down to three quarters, so a thread freeing on past the budget trims
+    // once per quarter of it, not on every block. The classes are taken in
+    // turn from where the last trim stopped, so no class is always first.
+    constexpr std::size_t target = kMemThreadCacheBytes - kMemThreadCacheBytes / 4;
+    for (int pass = 0; pass < 2 && mBytes > target; ++pass) {
+        for (int n = 0; n < kMemClassCount && mBytes > target; ++n) {
+            const int i = mTrimNext;
+            mTrimNext = i + 1 == kMemClassCount ? 0 : i + 1;
+            if (i == keep)
+                continue;
+            Bin& bin = mBins[i];
+            while (bin.count >= bin.batch && mBytes > target)
+                spill(bin, i);
+            // Single blocks only once whole batches were not enough.
+            if (pass == 1) {
+                CMemSizeClass& c = memSizeClass(i);
+                while (bin.head && mBytes > target) {
+                    void* block = bin.head;
+                    bin.head = linkOf(block);
+                    --bin.count;
+                    mBytes -= strideOf(i);
+                    c.push(block);
+                }
+            }
+        }
+    }
+    Bin& own = mBins[keep];
+    while (mBytes > kMemThreadCacheBytes && own.count >= own.batch)
+        spill(own, keep);
 }
 
 void CMemThreadCache::returnAll()

@@ -9,10 +9,14 @@
 // first 8 hold the shared lists' link, which another thread's failing pop may
 // still read); a batch on the shared batch list is such a chain of exactly
 // batchSize blocks. A cache keeps at most cacheLimit blocks of a class (about
-// 64 KiB, at least two batches) and about kMemThreadCacheBytes in all, and
-// hands the newest batch of a class on beyond that: a thread that frees what
-// it allocated keeps reusing its own blocks, still warm in its core's cache,
-// instead of passing them through the shared lists to another core.
+// 64 KiB, at least two batches), handing the newest batch of the class on
+// beyond that: a thread that frees what it allocated keeps reusing its own
+// blocks, still warm in its core's cache, instead of passing them through the
+// shared lists to another core. In all it keeps about kMemThreadCacheBytes;
+// past that it trims the other classes first (trim), so blocks of classes the
+// thread has moved on from go back to the shared lists and the class it frees
+// now stays its own, rather than passing a batch through the shared lists
+// (and often to another core) every batchSize frees.
 //
 // Lifetime: records come from the C heap on a thread's first allocation and
 // are never freed while the allocator is in use; when a thread ends its blocks
@@ -27,10 +31,12 @@
 
 namespace nrv {
 
-/// The bytes of blocks one thread's cache keeps before it spills; a spill
-/// moves whole batches, so a cache may pass this by less than a batch of
-/// each class.
-constexpr std::size_t kMemThreadCacheBytes = 1 << 20;
+/// The bytes of blocks one thread's cache keeps: freeing past this trims
+/// the cache to three quarters of it (CMemThreadCache::trim). 2 MiB: a thread
+/// holding a few hundred blocks of 1-4 KiB keeps them and up to a batch more
+/// in each of the 192 classes they fall in, about 1.2 MiB, and a smaller
+/// budget passes blocks through the shared lists on every such round.
+constexpr std::size_t kMemThreadCacheBytes = 2 << 20;
 
 // A cache line of its own at each end, so no other thread's data shares the
 // lines its owner writes on every call.
@@ -51,7 +57,7 @@ public:
     void* take(int classIndex)
     {
         CMemSizeClass& c = mClasses[classIndex];
-        if (!c.singlesLookEmpty())
+        if (!CMemSizeClass::singlesLookEmpty(classIndex))
             if (void* block = c.pop())
                 return block;
         Bin& bin = mBins[classIndex];
@@ -71,13 +77,23 @@ public:
         linkOf(block) = bin.head;
         bin.head = block;
         mBytes += strideOf(classIndex);
-        if (++bin.count > bin.limit || (mBytes > kMemThreadCacheBytes && bin.count >= bin.batch))
+        if (++bin.count > bin.limit)
             spill(bin, classIndex);
+        else if (mBytes > kMemThreadCacheBytes)
+            trim(classIndex);
     }
+    /// Hands blocks back to the shared lists until the cache holds at most
+    /// three quarters of kMemThreadCacheBytes: whole batches of the other
+    /// classes in turn, then their remaining single blocks; blocks of class
+    /// keep go last (only past the whole budget, which its limit never
+    /// reaches alone). Only the owning thread.
+    void trim(int keep);
     /// Hands every block back to the shared lists (thread exit).
     void returnAll();
     /// Blocks this cache holds of a class (tests and diagnostics).
     std::uint32_t countOf(int classIndex) const { return mBins[classIndex].count; }
+    /// Strides of the blocks this cache holds (tests and diagnostics).
+    std::size_t bytes() const { return mBytes; }
 
     static void*& linkOf(void* block) { return static_cast<void**>(block)[1]; }
     static std::size_t strideOf(int classIndex) { return (std::size_t(classIndex) + 2) * 16; }
@@ -93,6 +109,7 @@ private:
     CMemThreadCache* mNextRecord = nullptr;
     CMemSizeClass* mClasses = nullptr; ///< the process-wide table
     std::size_t mBytes = 0;            ///< strides of the blocks held
+    int mTrimNext = 0;                 ///< the class trim starts at
     Bin mBins[kMemClassCount];
 };
 

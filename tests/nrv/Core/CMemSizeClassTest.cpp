@@ -335,6 +335,72 @@ TEST(CMemSizeClass, ThreadCache_KeepsAtMostItsLimitWhileTheThreadRuns)
     }
 }
 
+TEST(CMemSizeClass, ThreadCache_PastItsBudget_TrimsTheClassesNotBeingFreed)
+{
+    // A thread fills its cache with blocks of many large classes, past its
+    // budget; then it works on one small class. The small class's blocks stay
+    // in the cache (none pass through the shared lists), the cache stays in
+    // its budget, and what it trimmed reaches the shared lists at once.
+    constexpr std::size_t kSmall = 64;
+    constexpr int kSmallCount = 256;
+    std::vector<std::size_t> sizes;
+    std::size_t bytes = 0;
+    for (std::size_t size = 1024; bytes < kMemThreadCacheBytes * 3 / 2 && size <= kMemLargestClassSize; size += 16) {
+        sizes.push_back(size);
+        bytes += memSizeClass(memClassOf(size)).cacheLimit() * CMemThreadCache::strideOf(memClassOf(size));
+    }
+    ASSERT_GT(bytes, kMemThreadCacheBytes);
+    std::mutex m;
+    std::condition_variable cv;
+    bool freed = false, drained = false;
+    std::vector<void*> large;
+    std::size_t keptBytes = 0, keptBytesAfterSmall = 0;
+    std::uint32_t keptOfFirst = 0, keptSmall = 0;
+    std::thread holder([&] {
+        for (std::size_t size : sizes)
+            for (std::uint32_t i = 0; i < memSizeClass(memClassOf(size)).cacheLimit(); ++i)
+                large.push_back(memAlloc(size));
+        for (void* p : large)
+            memFree(p);
+        const CMemThreadCache* cache = memThreadCacheIfAny();
+        keptBytes = cache->bytes();
+        keptOfFirst = cache->countOf(memClassOf(sizes.front()));
+        std::vector<void*> small;
+        for (int i = 0; i < kSmallCount; ++i)
+            small.push_back(memAlloc(kSmall));
+        for (void* p : small)
+            memFree(p);
+        keptSmall = cache->countOf(memClassOf(kSmall));
+        keptBytesAfterSmall = cache->bytes();
+        std::unique_lock<std::mutex> lock(m);
+        freed = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return drained; });
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return freed; });
+    }
+    const std::set<void*> back = drainClass(sizes.front());
+    {
+        std::lock_guard<std::mutex> lock(m);
+        drained = true;
+    }
+    cv.notify_all();
+    holder.join();
+    EXPECT_LE(keptBytes, kMemThreadCacheBytes);
+    EXPECT_LE(keptBytesAfterSmall, kMemThreadCacheBytes);
+    EXPECT_GE(keptSmall, std::uint32_t(kSmallCount));
+    // The first class is trimmed first; its blocks not kept are on the
+    // shared lists, where this thread finds them.
+    const std::uint32_t firstCount = memSizeClass(memClassOf(sizes.front())).cacheLimit();
+    EXPECT_LT(keptOfFirst, firstCount);
+    std::size_t returned = 0;
+    for (std::size_t i = 0; i < firstCount; ++i)
+        returned += back.count(large[i]);
+    EXPECT_GE(returned + keptOfFirst, firstCount);
+}
+
 TEST(CMemSizeClass, ThreadCache_LimitsFollowTheBlockSize)
 {
     struct Case {
