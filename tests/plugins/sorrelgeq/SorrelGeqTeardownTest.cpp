@@ -145,7 +145,8 @@ const Family kFamilies[] = {
     {"audio:ext-param-list", ""},
     {"audio:fltgen-array", ""},
     // No owned update-listener object before init (an unset pointer is
-    // skipped); then the interface base's lock and the undo history's.
+    // skipped; after init it goes first, below); then the interface base's
+    // lock and the undo history's.
     {"audio:interface-base", "LL"},
     {"audio:interface-client", "L"},
     {"audio:param", ""},
@@ -201,7 +202,9 @@ const Family kFamilies[] = {
     {"ui:picture", ""},
     {"ui:plugin-control", "UR"},
     {"ui:plugin-infolist", ""},
-    // The window drag part holds no typed reference of its own (below).
+    // Its listener and interface client, then the frame's caption: it is a
+    // frame here, not a window drag (which would take over the view's mouse
+    // press, move and release), so it has no window reference of a drag.
     {"ui:preset-manager", "URR"},
     {"ui:quick-preset-selector", "UURRRRR"},
     {"ui:readout", "RRR"},
@@ -215,8 +218,7 @@ const Family kFamilies[] = {
     {"ui:spotlight-base", ""},
     {"ui:state-switch", ""},
     {"ui:status-line-controller", "R"},
-    // The window's shared data is looked up when a style applies, not held.
-    {"ui:style", ""},
+    {"ui:style", "R"},
     {"ui:textview", "RRR"},
     {"ui:textview-auto-scroll", "RRR"},
     {"ui:ui-event-bridge", ""},
@@ -230,16 +232,17 @@ const Family kFamilies[] = {
     {"ui:value-list-manual", ""},
     {"ui:view", ""},
     {"ui:viz-exchange", "R"},
-    {"ui:win-error-message", "R"},
+    {"ui:win-error-message", "RR"},
     {"ui:window-closer", ""},
-    // The frame's reference only: the window drag holds none of its own.
-    {"ui:window-drag", "R"},
+    // Its window, then the frame's caption.
+    {"ui:window-drag", "RR"},
     {"ui:window-opener", ""},
-    // Its shared data and global settings are not held as typed references.
-    {"ui:window-renderer", "F"},
-    // Opener and closer are its children, found by name ("window-opener",
-    // "window-closer"), not held as typed references; it has no lock.
-    {"ui:window-shared-data", ""},
+    // The worker pool emptied first, then its shared data. No reference to
+    // the global settings: the renderer reads none of them, and a
+    // reference never resolved would only stand in the table.
+    {"ui:window-renderer", "FR"},
+    // Opener, closer, then the lock of the window clock.
+    {"ui:window-shared-data", "RRL"},
 };
 
 } // namespace
@@ -279,6 +282,48 @@ TEST(SorrelGeqTeardown, EveryFamilyReleasesInItsOrderAndIsFreedOnce)
         }
     }
     EXPECT_EQ(report, "");
+}
+
+// An interface base that ran its init made its export-slot-name listener;
+// taking it down deletes that listener first, then the base's lock and the
+// undo history's, the core after them and the block once, last.
+TEST(SorrelGeqTeardown, AnInterfaceBaseAfterInitReleasesItsListenerFirst)
+{
+    sorrelgeqtest::startEqualizerModule();
+    auto* root = new nrv::CObject;
+    root->initAsRoot(new nrv::CNotifyServer());
+    nrv::CObject* connector = nullptr;
+    nrv::CObject* collector = nullptr;
+    nrv::CObject* base = nullptr;
+    ASSERT_EQ(
+        sorrelgeqtest::message(root->addChild(connector, nrv::CTextString("other:param-interface-base-connector-uni"),
+                                              nrv::CTextString("connector"), false)),
+        "");
+    ASSERT_EQ(sorrelgeqtest::message(root->addChild(collector, nrv::CTextString("audio:param-collector"),
+                                                    nrv::CTextString("collector"), false)),
+              "");
+    ASSERT_EQ(sorrelgeqtest::message(
+                  root->addChild(base, nrv::CTextString("audio:interface-base"), nrv::CTextString("base"), false)),
+              "");
+    ASSERT_EQ(
+        sorrelgeqtest::message(base->setAttrText(nrv::CTextString("base-connector"), connector->getFullName(), false)),
+        "");
+    ASSERT_EQ(
+        sorrelgeqtest::message(base->setAttrText(nrv::CTextString("param-collector"), collector->getFullName(), false)),
+        "");
+    ASSERT_EQ(sorrelgeqtest::message(base->init()), "");
+    const void* start = dynamic_cast<void*>(base);
+    Observed seen;
+    {
+        Recorder recorder;
+        nrv::CObject::destroyTree(base);
+        seen = observe(recorder.steps, start, base);
+    }
+    EXPECT_EQ(seen.order, "ULL");
+    EXPECT_TRUE(seen.coreSeen);
+    EXPECT_EQ(seen.frees, 1);
+    EXPECT_TRUE(seen.freeLast);
+    nrv::CObject::destroyTree(root);
 }
 
 namespace {
