@@ -151,7 +151,10 @@ const Family kFamilies[] = {
     {"audio:interface-client", "L"},
     {"audio:param", ""},
     // One lock more than the three of the collector's tables: the exchange
-    // lock it uses while it has no environment.
+    // lock it uses while it has no environment (before its init, or built
+    // by hand). Kept: without it such a collector would have to lend one of
+    // its table locks to the exchange, and the audio side's try-lock, which
+    // never waits, would then fail on unrelated table work.
     {"audio:param-collector", "LLLLN"},
     {"audio:param-filter-mb", ""},
     {"audio:param-registry", "LLULN"},
@@ -159,8 +162,12 @@ const Family kFamilies[] = {
     {"audio:param-shared-storage", ""},
     {"audio:process-def", ""},
     {"audio:process-link", ""},
-    // No owned update-listener objects before init (unset pointers are
-    // skipped).
+    // Five locks and the notifier part; no listener objects at all. Kept:
+    // the slot labels are published and the slots taken when export is
+    // enabled (again when a slot a failed request waits for comes free);
+    // listeners on the export, name and colour parameters would publish
+    // (allocating, under the slot manager's lock) on whatever thread sets a
+    // parameter, the host's audio thread for automation among them.
     {"audio:viz-collector", "LLLLLN"},
     {"core:object", ""},
     {"core:shared-attribute", "U"},
@@ -179,7 +186,10 @@ const Family kFamilies[] = {
     {"ui:control-array", "RRR"},
     // As this surface declares its parts: three drag states first (each
     // with its settings reference), then fifteen references where the
-    // order of the surface's families has sixteen.
+    // order of the surface's families has sixteen, with a drag state among
+    // them. Kept: its layers are cut differently here (the drag states
+    // live in the events layer above the layer of the references), and the
+    // references release nothing that depends on their order.
     {"ui:control-surface", "FRFRFRRRRRRRRRRRRRRRR"},
     {"ui:control-surface-layer", ""},
     {"ui:dynamic-color", ""},
