@@ -55,13 +55,13 @@ CError* CStyle::updateStyle()
     if (CError* e = setAttrText(CTextString("panel-gradient-color"), CTextString(gradient), true))
         return fail(e, __LINE__);
 
-    auto* shared = dynamic_cast<CWindowSharedData*>(findObject(CTextString("ui.window-shared-data")));
-    if (!shared) {
-        logText("NULL pointer usage detected!", true);
-        logText(("Owner: " + getFullName().toUtf8()).c_str(), true);
-        logText("ObjectName: ui.window-shared-data", true);
+    // Bound at the first update: the switches may be set before the style
+    // has its place in the tree, and the path is the same for every style.
+    if (!mSharedData.owner())
+        mSharedData.init(this, CTextString("ui.window-shared-data"), CTextString(), nullptr, CTextString());
+    CWindowSharedData* shared = mSharedData.getChecked();
+    if (!shared)
         return nullptr;
-    }
     for (std::uint32_t i = 0; i < shared->windows().count(); ++i)
         if (CObject* window = findObject(shared->windows()[i]))
             if (auto* root = dynamic_cast<CView*>(window->getParent()))

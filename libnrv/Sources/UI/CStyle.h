@@ -6,8 +6,12 @@
 // "overlay-gradient-opacity", "scroller-shadow-opacity",
 // "overlay-texture-opacity", "panel-color", "panel-gradient-color"). Every
 // switch set recomputes all of them and has the root view of every open
-// window placed and drawn again. UI thread only.
+// window placed and drawn again. The window shared data is held as a typed
+// reference to "ui.window-shared-data", resolved at every update (so a
+// shared data made anew is found). UI thread only.
 #include "Core/CObject.h"
+#include "Core/CTarget.h"
+#include "UI/CWindowSharedData.h"
 
 namespace nrv {
 
@@ -19,6 +23,9 @@ public:
 
     static CObject* create();
     static void registerHandlers(CClassRecord& record);
+
+private:
+    CTarget<CWindowSharedData*> mSharedData;
 };
 
 } // namespace nrv

@@ -198,7 +198,10 @@ std::int32_t CWindowRenderer::workerCount(double numThreads, std::int32_t proces
 
 CWindowSharedData* CWindowRenderer::sharedData() const
 {
-    return dynamic_cast<CWindowSharedData*>(findObject(CTextString("ui.window-shared-data")));
+    if (!mSharedData.owner())
+        mSharedData.init(const_cast<CWindowRenderer*>(this), CTextString("ui.window-shared-data"), CTextString(),
+                         nullptr, CTextString());
+    return mSharedData.resolve();
 }
 
 CError* CWindowRenderer::init()

@@ -22,8 +22,10 @@
 // ceil(num-threads × processors) − 1 of them, at most dirty sectors − 1.
 // Source position: libnrv/Sources/UI/CWindowRenderer.
 #include "Core/CObject.h"
+#include "Core/CTarget.h"
 #include "UI/CSectorMap.h"
 #include "UI/CViewKeyFocusGuard.h"
+#include "UI/CWindowSharedData.h"
 
 #include <platform/gui/Monitors.h>
 
@@ -289,6 +291,10 @@ private:
     CSectorMap* mSectorMap = nullptr;
     std::int32_t mWindowId = 0;
     CTextString mUniqueName;
+    // "ui.window-shared-data" as a typed reference, bound at the first use
+    // and resolved at every one (UI thread), so a shared data made anew is
+    // found.
+    mutable CTarget<CWindowSharedData*> mSharedData;
     double mActualX = 0, mActualY = 0;
     double mBaseX = 0, mBaseY = 0;
     double mX = 0, mY = 0;

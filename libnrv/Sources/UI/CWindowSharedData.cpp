@@ -17,6 +17,16 @@ constexpr const char* kSourcePath = "libnrv/Sources/UI/CWindowSharedData";
 /// The queue message that destroys retired groups.
 constexpr std::uint32_t kSweepMessage = 0x1404;
 
+/// The error the lookup of a missing child gives (not found, or of another
+/// class); an internal error when the lookup succeeds after all.
+template <typename T> CError* lookupFailure(const CObject& self, const CTextString& path, T* found)
+{
+    if (CError* error = self.findObjectChecked(path, found))
+        return error;
+    return addError(nullptr, kSourcePath, __LINE__, self.getFullName(),
+                    CTextString("@nrvstr_CWindowSharedData_NoChild A window child was found but not bound."));
+}
+
 double nowSeconds()
 {
     using namespace std::chrono;
@@ -41,6 +51,35 @@ CError* CWindowSharedData::init()
             return 0;
         });
     return nullptr;
+}
+
+CError* CWindowSharedData::initChilds()
+{
+    bindChildren();
+    return CObject::initChilds();
+}
+
+void CWindowSharedData::bindChildren()
+{
+    mCloser.init(this, CTextString(".window-closer"), CTextString(), nullptr, CTextString());
+    mCloser.isRequired = true;
+    mOpener.init(this, CTextString(".window-opener"), CTextString(), nullptr, CTextString());
+    mOpener.isRequired = true;
+}
+
+CWindowOpener* CWindowSharedData::opener()
+{
+    // A shared data put together by hand (no initChilds) binds at first use.
+    if (!mOpener.owner())
+        bindChildren();
+    return mOpener.getChecked();
+}
+
+CWindowCloser* CWindowSharedData::closer()
+{
+    if (!mCloser.owner())
+        bindChildren();
+    return mCloser.getChecked();
 }
 
 void CWindowSharedData::unlistenAll()
@@ -209,9 +248,22 @@ CUpdateTimerGroup* CWindowSharedData::group(std::int32_t milliseconds) const
     return it == mGroups.end() ? nullptr : it->second;
 }
 
+double CWindowSharedData::windowTime() const
+{
+    CCriticalSectionLock hold(mLock);
+    return mClock;
+}
+
+void CWindowSharedData::setClockForTesting(double seconds)
+{
+    CCriticalSectionLock hold(mLock);
+    mClock = seconds;
+}
+
 void CWindowSharedData::updateClock()
 {
     const double now = nowSeconds();
+    CCriticalSectionLock hold(mLock);
     if (!mClockStarted) {
         mClockStarted = true;
         mClockStart = now;
@@ -223,9 +275,9 @@ CError* CWindowSharedData::openPopup(const CTextString& parentName, const CTextS
                                      const CTextString& windowName, CAttrMap& args, const CTextString& closedWindow,
                                      bool showErrors)
 {
-    CWindowOpener* opener = nullptr;
-    if (CError* error = findObjectChecked(CTextString(".window-opener"), opener))
-        return NRV_PASS_ERROR(error);
+    CWindowOpener* opener = this->opener();
+    if (!opener)
+        return NRV_PASS_ERROR(lookupFailure(*this, CTextString(".window-opener"), opener));
     if (CError* error = opener->requestOpen(parentName, popupTag, windowName, args, closedWindow, showErrors))
         return NRV_PASS_ERROR(error);
     return nullptr;
@@ -233,9 +285,9 @@ CError* CWindowSharedData::openPopup(const CTextString& parentName, const CTextS
 
 CError* CWindowSharedData::closeWindow(CWindowRenderer* renderer)
 {
-    CWindowCloser* closer = nullptr;
-    if (CError* error = findObjectChecked(CTextString(".window-closer"), closer))
-        return NRV_PASS_ERROR(error);
+    CWindowCloser* closer = this->closer();
+    if (!closer)
+        return NRV_PASS_ERROR(lookupFailure(*this, CTextString(".window-closer"), closer));
     CView* root = renderer ? renderer->rootView() : nullptr;
     if (!root)
         return nullptr;

@@ -10,10 +10,17 @@
 // the captured button and the pressed and intercepting views.
 //
 // Objects are kept by full name and resolved on use, so a destroyed one just
-// stops resolving. A group that loses its last timer while it ticks is
-// retired after its pass: it leaves the registry at once and is destroyed
-// from the thread's queue once the pass is over. UI thread only.
+// stops resolving. The children "window-opener" and "window-closer" are held
+// as typed references, bound at initChilds and resolved at every opening
+// and closing (required: a missing one is a fault of the definitions). A
+// group that loses its last timer while it ticks is retired after its pass:
+// it leaves the registry at once and is destroyed from the thread's queue
+// once the pass is over. UI thread only, but for the window clock: it is
+// reached through CViewWindowClock, which any view may ask from whatever
+// thread draws it, so it is read and written under the shared data's lock.
+#include "Core/CCriticalSection.h"
 #include "Core/CObject.h"
+#include "Core/CTarget.h"
 #include "Core/CTextStringArray.h"
 #include "UI/CInputState.h"
 #include "UI/CViewHoverChain.h"
@@ -21,6 +28,8 @@
 #include "UI/CViewPopupService.h"
 #include "UI/CViewWindowService.h"
 #include "UI/CViewWindowClock.h"
+#include "UI/CWindowCloser.h"
+#include "UI/CWindowOpener.h"
 
 #include <platform/os/MessageQueue.h>
 
@@ -45,6 +54,8 @@ public:
     CWindowSharedData() = default;
     ~CWindowSharedData() override;
     CError* init() override;
+    /// Binds the opener and the closer, then CObject's.
+    CError* initChilds() override;
     /// Destroys retired groups, then CObject's.
     void unlistenAll() override;
 
@@ -74,9 +85,9 @@ public:
 
     /// The clock: seconds since its first update (counter seconds).
     void updateClock();
-    double windowTime() const override { return mClock; }
+    double windowTime() const override;
     /// Tests: the clock reads seconds until the next updateClock.
-    void setClockForTesting(double seconds) { mClock = seconds; }
+    void setClockForTesting(double seconds);
 
     /// The shared cursor position (screen pixels) and the one before it.
     double cursorX = 0.0, cursorY = 0.0, previousCursorX = 0.0, previousCursorY = 0.0;
@@ -144,6 +155,16 @@ public:
 
 private:
     void sweepRetired();
+    /// Binds the two children's references (again).
+    void bindChildren();
+    /// The children, resolved (getChecked: a missing one is logged).
+    CWindowOpener* opener();
+    CWindowCloser* closer();
+
+    // Declared first, so that they go last, the lock after the references.
+    mutable CCriticalSection mLock{4000};
+    CTarget<CWindowCloser*> mCloser;
+    CTarget<CWindowOpener*> mOpener;
 
     CTextStringArray mWindows;
     CTextString mMainWindow;

@@ -64,3 +64,30 @@ TEST(CStyle, WithoutSharedDataTheRefreshIsLoggedAndSkipped)
     EXPECT_TRUE(log.has("Owner: ui.style"));
     EXPECT_EQ(style->getAttrInt(CTextString("is-shadow-hidden")), 0);
 }
+
+// The style holds the shared data as a reference resolved at every update:
+// one that replaces a missing or wrong object (an editor's shared data made
+// anew) is found at the next switch, and one taken away is missed again.
+TEST(CStyle, TheSharedDataIsFoundAnewAtEveryUpdate)
+{
+    viewtest::ViewTree tree("StyleAnew.xml", R"(<ui:style name="style"/>)", "core:object");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    auto* style = tree.find<nrv::CStyle>("ui.style");
+    auto* ui = tree.find<nrv::CObject>("ui");
+    ASSERT_NE(style, nullptr);
+    ASSERT_NE(ui, nullptr);
+    const auto update = [&](const char* on) {
+        viewtest::LogCapture log;
+        EXPECT_EQ(nrvtest::message(style->setAttrText(CTextString("ui-shadows"), CTextString(on), true)), "");
+        return log.has("NULL pointer usage detected!");
+    };
+    EXPECT_TRUE(update("1")) << "a plain object is no shared data";
+    nrv::CObject::destroyTree(tree.find<nrv::CObject>("ui.window-shared-data"));
+    nrv::CObject* shared = nullptr;
+    ASSERT_EQ(nrvtest::message(
+                  ui->addChild(shared, CTextString("ui:window-shared-data"), CTextString("window-shared-data"), false)),
+              "");
+    EXPECT_FALSE(update("0")) << "the new shared data is found";
+    nrv::CObject::destroyTree(shared);
+    EXPECT_TRUE(update("1")) << "and missed once it is gone";
+}

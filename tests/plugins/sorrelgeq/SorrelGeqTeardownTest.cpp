@@ -145,12 +145,16 @@ const Family kFamilies[] = {
     {"audio:ext-param-list", ""},
     {"audio:fltgen-array", ""},
     // No owned update-listener object before init (an unset pointer is
-    // skipped); then the interface base's lock and the undo history's.
+    // skipped; after init it goes first, below); then the interface base's
+    // lock and the undo history's.
     {"audio:interface-base", "LL"},
     {"audio:interface-client", "L"},
     {"audio:param", ""},
     // One lock more than the three of the collector's tables: the exchange
-    // lock it uses while it has no environment.
+    // lock it uses while it has no environment (before its init, or built
+    // by hand). Kept: without it such a collector would have to lend one of
+    // its table locks to the exchange, and the audio side's try-lock, which
+    // never waits, would then fail on unrelated table work.
     {"audio:param-collector", "LLLLN"},
     {"audio:param-filter-mb", ""},
     {"audio:param-registry", "LLULN"},
@@ -158,8 +162,12 @@ const Family kFamilies[] = {
     {"audio:param-shared-storage", ""},
     {"audio:process-def", ""},
     {"audio:process-link", ""},
-    // No owned update-listener objects before init (unset pointers are
-    // skipped).
+    // Five locks and the notifier part; no listener objects at all. Kept:
+    // the slot labels are published and the slots taken when export is
+    // enabled (again when a slot a failed request waits for comes free);
+    // listeners on the export, name and colour parameters would publish
+    // (allocating, under the slot manager's lock) on whatever thread sets a
+    // parameter, the host's audio thread for automation among them.
     {"audio:viz-collector", "LLLLLN"},
     {"core:object", ""},
     {"core:shared-attribute", "U"},
@@ -178,7 +186,10 @@ const Family kFamilies[] = {
     {"ui:control-array", "RRR"},
     // As this surface declares its parts: three drag states first (each
     // with its settings reference), then fifteen references where the
-    // order of the surface's families has sixteen.
+    // order of the surface's families has sixteen, with a drag state among
+    // them. Kept: its layers are cut differently here (the drag states
+    // live in the events layer above the layer of the references), and the
+    // references release nothing that depends on their order.
     {"ui:control-surface", "FRFRFRRRRRRRRRRRRRRRR"},
     {"ui:control-surface-layer", ""},
     {"ui:dynamic-color", ""},
@@ -201,7 +212,9 @@ const Family kFamilies[] = {
     {"ui:picture", ""},
     {"ui:plugin-control", "UR"},
     {"ui:plugin-infolist", ""},
-    // The window drag part holds no typed reference of its own (below).
+    // Its listener and interface client, then the frame's caption: it is a
+    // frame here, not a window drag (which would take over the view's mouse
+    // press, move and release), so it has no window reference of a drag.
     {"ui:preset-manager", "URR"},
     {"ui:quick-preset-selector", "UURRRRR"},
     {"ui:readout", "RRR"},
@@ -215,8 +228,7 @@ const Family kFamilies[] = {
     {"ui:spotlight-base", ""},
     {"ui:state-switch", ""},
     {"ui:status-line-controller", "R"},
-    // The window's shared data is looked up when a style applies, not held.
-    {"ui:style", ""},
+    {"ui:style", "R"},
     {"ui:textview", "RRR"},
     {"ui:textview-auto-scroll", "RRR"},
     {"ui:ui-event-bridge", ""},
@@ -230,16 +242,17 @@ const Family kFamilies[] = {
     {"ui:value-list-manual", ""},
     {"ui:view", ""},
     {"ui:viz-exchange", "R"},
-    {"ui:win-error-message", "R"},
+    {"ui:win-error-message", "RR"},
     {"ui:window-closer", ""},
-    // The frame's reference only: the window drag holds none of its own.
-    {"ui:window-drag", "R"},
+    // Its window, then the frame's caption.
+    {"ui:window-drag", "RR"},
     {"ui:window-opener", ""},
-    // Its shared data and global settings are not held as typed references.
-    {"ui:window-renderer", "F"},
-    // Opener and closer are its children, found by name ("window-opener",
-    // "window-closer"), not held as typed references; it has no lock.
-    {"ui:window-shared-data", ""},
+    // The worker pool emptied first, then its shared data. No reference to
+    // the global settings: the renderer reads none of them, and a
+    // reference never resolved would only stand in the table.
+    {"ui:window-renderer", "FR"},
+    // Opener, closer, then the lock of the window clock.
+    {"ui:window-shared-data", "RRL"},
 };
 
 } // namespace
@@ -279,6 +292,48 @@ TEST(SorrelGeqTeardown, EveryFamilyReleasesInItsOrderAndIsFreedOnce)
         }
     }
     EXPECT_EQ(report, "");
+}
+
+// An interface base that ran its init made its export-slot-name listener;
+// taking it down deletes that listener first, then the base's lock and the
+// undo history's, the core after them and the block once, last.
+TEST(SorrelGeqTeardown, AnInterfaceBaseAfterInitReleasesItsListenerFirst)
+{
+    sorrelgeqtest::startEqualizerModule();
+    auto* root = new nrv::CObject;
+    root->initAsRoot(new nrv::CNotifyServer());
+    nrv::CObject* connector = nullptr;
+    nrv::CObject* collector = nullptr;
+    nrv::CObject* base = nullptr;
+    ASSERT_EQ(
+        sorrelgeqtest::message(root->addChild(connector, nrv::CTextString("other:param-interface-base-connector-uni"),
+                                              nrv::CTextString("connector"), false)),
+        "");
+    ASSERT_EQ(sorrelgeqtest::message(root->addChild(collector, nrv::CTextString("audio:param-collector"),
+                                                    nrv::CTextString("collector"), false)),
+              "");
+    ASSERT_EQ(sorrelgeqtest::message(
+                  root->addChild(base, nrv::CTextString("audio:interface-base"), nrv::CTextString("base"), false)),
+              "");
+    ASSERT_EQ(
+        sorrelgeqtest::message(base->setAttrText(nrv::CTextString("base-connector"), connector->getFullName(), false)),
+        "");
+    ASSERT_EQ(
+        sorrelgeqtest::message(base->setAttrText(nrv::CTextString("param-collector"), collector->getFullName(), false)),
+        "");
+    ASSERT_EQ(sorrelgeqtest::message(base->init()), "");
+    const void* start = dynamic_cast<void*>(base);
+    Observed seen;
+    {
+        Recorder recorder;
+        nrv::CObject::destroyTree(base);
+        seen = observe(recorder.steps, start, base);
+    }
+    EXPECT_EQ(seen.order, "ULL");
+    EXPECT_TRUE(seen.coreSeen);
+    EXPECT_EQ(seen.frees, 1);
+    EXPECT_TRUE(seen.freeLast);
+    nrv::CObject::destroyTree(root);
 }
 
 namespace {

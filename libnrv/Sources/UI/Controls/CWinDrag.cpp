@@ -52,6 +52,12 @@ CError* CWinDrag::init()
         return passError(error, kSourcePath, __LINE__, getFullName());
     mIsEnabled = rootCView() && rootCView()->isWindowDraggable();
     mIsDragging = false;
+    // The attribute lives on the root view, which the renderer gives its
+    // name when it opens (possibly after this init): read there at each use.
+    if (CView* root = rootCView())
+        mWindow.init(root, CTextString(), CTextString(), nullptr, CTextString("window"));
+    else
+        mWindow.reset();
     return nullptr;
 }
 
@@ -71,7 +77,7 @@ CError* CWinDrag::onMousePress(CAttrMap& args)
         return passError(error, kSourcePath, __LINE__, getFullName());
     if (!mIsEnabled)
         return nullptr;
-    CObject* window = findWindow();
+    CObject* window = mWindow.resolve();
     if (!window || !mouseOnScreen(mMouseStart[0], mMouseStart[1]))
         return nullptr;
     mIsDragging = true;
@@ -86,7 +92,7 @@ CError* CWinDrag::onMouseMove(CAttrMap& args)
         return nullptr;
     if (CError* error = runCommand(CTextString("mouse-move"), &args))
         return passError(error, kSourcePath, __LINE__, getFullName());
-    CObject* window = findWindow();
+    CObject* window = mWindow.resolve();
     double mx = 0, my = 0;
     if (!window || !mouseOnScreen(mx, my))
         return nullptr;
@@ -108,7 +114,7 @@ CError* CWinDrag::onMouseRelease(CAttrMap& args)
         return nullptr;
     mIsDragging = false;
     // A click without movement is constrained too.
-    if (CObject* window = findWindow())
+    if (CObject* window = mWindow.resolve())
         if (CError* error = window->runEvent(CTextString("constrain-window")))
             return passError(error, kSourcePath, __LINE__, getFullName());
     return nullptr;

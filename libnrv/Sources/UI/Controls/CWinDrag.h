@@ -7,7 +7,9 @@
 // "is-window-draggable", as read at the root's init; without it the press
 // and release commands still run but the window never moves and the move
 // commands do not run. The window is the object the root view's "window"
-// names; without one a press starts no drag.
+// names; without one a press starts no drag. The drag holds the window as
+// a typed reference bound at init to the root view's "window" and resolved
+// at every press, move and release, so a window made anew is followed.
 //
 // A confirmation window's root answers "confirmed" (its Yes): it runs the
 // event its "confirm-event" names on the object "confirm-target" names
@@ -47,6 +49,7 @@ private:
     bool mIsEnabled = false;
     bool mIsDragging = false;
     double mWindowStart[2] = {0, 0};
+    CTarget<CObject*> mWindow;
 };
 
 } // namespace nrv
