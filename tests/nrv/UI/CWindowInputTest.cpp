@@ -15,10 +15,8 @@
 #include <platform/gui/UiThread.h>
 #include <platform/gui/Window.h>
 #include <platform/gui/memory/MemoryBackend.h>
-#include <platform/gui/x11/X11Backend.h>
-#include <platform/vst2/host/EditorHostWindow.h>
 
-#include <XvfbFixture.h>
+#include <NrvX11Editor.h>
 
 #include <algorithm>
 #include <chrono>
@@ -777,19 +775,6 @@ TEST(CWindowInput, OnlyTheLastModalWindowTakesInput)
 
 namespace {
 
-lmx::peers::XvfbFixture* privateServer()
-{
-    static lmx::peers::XvfbFixture server;
-    if (!server.running()) {
-        std::string error;
-        if (!server.start(error)) {
-            ADD_FAILURE() << "no private X server: " << error;
-            return nullptr;
-        }
-    }
-    return &server;
-}
-
 /// The scene's tree on the calling UI thread, embedded in a host window.
 struct EmbeddedTree {
     EmbeddedTree(const std::string& name, std::uint64_t parent)
@@ -824,26 +809,18 @@ std::vector<std::string> logCopy()
 TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
 {
     registerInputView();
-    ASSERT_TRUE(privateServer());
     std::string error;
-    auto host = platform::vst2::host::EditorHostWindow::create(400, 200, "nrv input", error);
-    ASSERT_TRUE(host) << error;
-    ASSERT_TRUE(host->hasXTest());
+    nrvtest::X11EditorStart how{400, 200, "nrv input", "nrv-input"};
     // Bound before the editor connects: no keymap change while keys are typed.
-    ASSERT_TRUE(host->bindKey("Multi_key"));
-    host->pump();
+    how.beforeUi = [](platform::vst2::host::EditorHostWindow& window) { return window.bindKey("Multi_key"); };
     // The input method composes from the locale's table (Xlib's own, no
     // input method server needed).
     const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    auto ui = gui::UiThread::start("nrv-input", []() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto backend = gui::X11Backend::open({}, why);
-        if (!backend)
-            ADD_FAILURE() << why;
-        return backend;
-    });
-    ASSERT_TRUE(ui);
+    auto session = nrvtest::X11EditorHost::start(how, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
     const std::string name = "XInputScene.xml";
     viewtest::registerDefinition(name, sceneXml(""));
     // The host lets the editor take the keyboard focus on a press.
@@ -924,7 +901,7 @@ TEST(CWindowInput, XTestInputReachesTheViewsOfAnEmbeddedEditor)
     EXPECT_TRUE(host->takeReceivedKeys().empty());
     nrv::gFocusOnMouseDown = false;
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
-    ui->stop();
+    session->stop();
     std::setlocale(LC_CTYPE, oldLocale.c_str());
 }
 
@@ -1112,23 +1089,14 @@ TEST(CWindowInput, AViewWithoutAWindowAnswersNeutrally)
 TEST(CWindowInput, AnX11PopupGrabsThePointerAndAPressOutsideClosesIt)
 {
     registerInputView();
-    ASSERT_TRUE(privateServer());
     std::string error;
-    auto host = platform::vst2::host::EditorHostWindow::create(400, 200, "nrv popup", error);
-    ASSERT_TRUE(host) << error;
-    host->pump();
+    auto session = nrvtest::X11EditorHost::start({400, 200, "nrv popup", "nrv-popup", false}, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
+    gui::X11Backend* const x11 = session->backend();
     platform::vst2::host::WindowGeometry hostPlace;
     ASSERT_TRUE(host->geometry(host->windowId(), hostPlace));
-    gui::X11Backend* x11 = nullptr;
-    auto ui = gui::UiThread::start("nrv-popup", [&x11]() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto backend = gui::X11Backend::open({}, why);
-        if (!backend)
-            ADD_FAILURE() << why;
-        x11 = backend.get();
-        return backend;
-    });
-    ASSERT_TRUE(ui);
     // A list of two rows under pad, at (250, 100) of the host window on the
     // screen: a light row over a dark one.
     const std::string list =
@@ -1198,7 +1166,7 @@ TEST(CWindowInput, AnX11PopupGrabsThePointerAndAPressOutsideClosesIt)
     EXPECT_EQ(got, (std::vector<std::string>{"list:close-window", "list:pre-close-window", "pad:popup-closed"}));
     CInputView::closes = false;
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
-    ui->stop();
+    session->stop();
 }
 
 TEST(CWindowInput, TheTopViewsHintReachesTheWindowStatus)
@@ -1283,21 +1251,12 @@ std::string popupTemplate(const char* name, const char* type, const char* title,
 TEST(CWindowInput, ScreenshotsOfTheErrorAndCloseConfirmationPopups)
 {
     registerInputView();
-    ASSERT_TRUE(privateServer());
     std::string error;
-    auto host = platform::vst2::host::EditorHostWindow::create(400, 200, "nrv popups", error);
-    ASSERT_TRUE(host) << error;
-    host->pump();
-    gui::X11Backend* x11 = nullptr;
-    auto ui = gui::UiThread::start("nrv-popups", [&x11]() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto backend = gui::X11Backend::open({}, why);
-        if (!backend)
-            ADD_FAILURE() << why;
-        x11 = backend.get();
-        return backend;
-    });
-    ASSERT_TRUE(ui);
+    auto session = nrvtest::X11EditorHost::start({400, 200, "nrv popups", "nrv-popups", false}, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
+    gui::X11Backend* const x11 = session->backend();
     std::string xml = sceneXml("");
     const auto replace = [&xml](const std::string& from, const std::string& to) {
         const std::size_t at = xml.find(from);
@@ -1406,5 +1365,5 @@ TEST(CWindowInput, ScreenshotsOfTheErrorAndCloseConfirmationPopups)
         }
     }
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
-    ui->stop();
+    session->stop();
 }

@@ -13,17 +13,14 @@
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
 
-#include <platform/gui/UiThread.h>
 #include <platform/gui/Window.h>
 #include <platform/gui/memory/MemoryBackend.h>
-#include <platform/gui/x11/X11Backend.h>
-#include <platform/vst2/host/EditorHostWindow.h>
 
 #include "Other/CColor.h"
 #include "Other/CPalette.h"
 #include "Other/CPaletteObject.h"
 
-#include <XvfbFixture.h>
+#include <NrvX11Editor.h>
 
 #include <chrono>
 #include <thread>
@@ -195,19 +192,6 @@ TEST(CWindowPaint, RetinaModeDrawsAtTwiceTheDensityAndPresentsTheSamePicture)
 
 namespace {
 
-lmx::peers::XvfbFixture* privateServer()
-{
-    static lmx::peers::XvfbFixture server;
-    if (!server.running()) {
-        std::string error;
-        if (!server.start(error)) {
-            ADD_FAILURE() << "no private X server: " << error;
-            return nullptr;
-        }
-    }
-    return &server;
-}
-
 /// The first differing pixel (colour bytes only; a depth-24 window's alpha
 /// reads 0xFF), or empty when the capture equals the image.
 std::string firstDifference(const platform::vst2::host::Capture& c, const gui::SharedImage& image)
@@ -248,19 +232,11 @@ TEST_P(X11Paint, EmbeddedInAHostWindowPresentsWhatTheMemoryBackEndDoes)
     for (std::int32_t x = 300; x < 600; ++x)
         logo += (expected.pixel(x, 220) & 0xffffff) != tile;
     EXPECT_GT(logo, 10);
-    ASSERT_TRUE(privateServer());
     std::string error;
-    auto host = platform::vst2::host::EditorHostWindow::create(600, 300, "nrv paint", error);
-    ASSERT_TRUE(host) << error;
-    host->pump();
-    auto ui = gui::UiThread::start("nrv-paint", []() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto backend = gui::X11Backend::open({}, why);
-        if (!backend)
-            ADD_FAILURE() << why;
-        return backend;
-    });
-    ASSERT_TRUE(ui);
+    auto session = nrvtest::X11EditorHost::start({600, 300, "nrv paint", "nrv-paint", false}, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
     const std::string name = "X11Embedded" + suffix;
     ensureScenePalette();
     registerScene(name, retina, true);
@@ -285,7 +261,7 @@ TEST_P(X11Paint, EmbeddedInAHostWindowPresentsWhatTheMemoryBackEndDoes)
         EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) +
                                                                             "/nrv-window-paint.png"));
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
-    ui->stop();
+    session->stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelFactor, X11Paint, ::testing::Values(false, true),

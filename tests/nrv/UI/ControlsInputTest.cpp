@@ -22,10 +22,7 @@
 #include <platform/gui/UiThread.h>
 #include <platform/gui/Window.h>
 #include <platform/gui/memory/MemoryBackend.h>
-#include <platform/gui/x11/X11Backend.h>
-#include <platform/vst2/host/EditorHostWindow.h>
-
-#include <XvfbFixture.h>
+#include <NrvX11Editor.h>
 
 #include <chrono>
 #include <mutex>
@@ -336,39 +333,15 @@ TEST(ControlsInput, TheErrorWindowCopiesItsMessage)
     }
 }
 
-namespace {
-
-lmx::peers::XvfbFixture* server()
-{
-    static lmx::peers::XvfbFixture fixture;
-    std::string error;
-    if (!fixture.running() && !fixture.start(error)) {
-        ADD_FAILURE() << error;
-        return nullptr;
-    }
-    return &fixture;
-}
-
-} // namespace
-
 TEST(ControlsInput, XTestClicksAndADragOnARealWindow)
 {
     registerTestTags();
-    ASSERT_TRUE(server());
     std::string error;
     // The host window only gives the XTest pointer its coordinates.
-    auto host = platform::vst2::host::EditorHostWindow::create(100, 100, "nrv drag", error);
-    ASSERT_TRUE(host) << error;
-    ASSERT_TRUE(host->hasXTest());
-    host->pump();
-    auto ui = gui::UiThread::start("nrv-drag", []() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto backend = gui::X11Backend::open({}, why);
-        if (!backend)
-            ADD_FAILURE() << why;
-        return backend;
-    });
-    ASSERT_TRUE(ui);
+    auto session = nrvtest::X11EditorHost::start({100, 100, "nrv drag", "nrv-drag"}, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
     const std::string name = "XDragScene.xml";
     viewtest::registerDefinition(name, sceneXml(true));
     std::unique_ptr<Tree> tree;
@@ -448,5 +421,5 @@ TEST(ControlsInput, XTestClicksAndADragOnARealWindow)
     EXPECT_EQ(log.front(), "mouse-press");
     EXPECT_EQ(log.back(), "mouse-release");
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
-    ui->stop();
+    session->stop();
 }

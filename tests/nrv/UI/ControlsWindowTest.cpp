@@ -17,13 +17,10 @@
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
 
-#include <platform/gui/UiThread.h>
 #include <platform/gui/Window.h>
 #include <platform/gui/memory/MemoryBackend.h>
-#include <platform/gui/x11/X11Backend.h>
-#include <platform/vst2/host/EditorHostWindow.h>
 
-#include <XvfbFixture.h>
+#include <NrvX11Editor.h>
 
 #include <algorithm>
 #include <chrono>
@@ -151,20 +148,11 @@ TEST(ControlsWindow, OverlaysPresentTheirProfilesOnXvfbAsInMemory)
             lit += (expected.pixel(x, y) & 0xff) > 160;
     EXPECT_GT(lit, 20);
 
-    static lmx::peers::XvfbFixture server;
     std::string error;
-    ASSERT_TRUE(server.running() || server.start(error)) << error;
-    auto host = platform::vst2::host::EditorHostWindow::create(kWidth, kHeight, "nrv controls", error);
-    ASSERT_TRUE(host) << error;
-    host->pump();
-    auto ui = gui::UiThread::start("nrv-controls", []() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto backend = gui::X11Backend::open({}, why);
-        if (!backend)
-            ADD_FAILURE() << why;
-        return backend;
-    });
-    ASSERT_TRUE(ui);
+    auto session = nrvtest::X11EditorHost::start({kWidth, kHeight, "nrv controls", "nrv-controls", false}, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
     const std::string name = "ControlsX11.xml";
     registerControls(name);
     std::unique_ptr<EditorTree> tree;
@@ -191,7 +179,7 @@ TEST(ControlsWindow, OverlaysPresentTheirProfilesOnXvfbAsInMemory)
     EXPECT_TRUE(platform::vst2::host::EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) +
                                                                         "/nrv-controls-basic.png"));
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
-    ui->stop();
+    session->stop();
 }
 
 namespace {

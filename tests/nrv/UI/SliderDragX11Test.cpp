@@ -19,11 +19,7 @@
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
 
-#include <platform/gui/UiThread.h>
-#include <platform/gui/x11/X11Backend.h>
-#include <platform/vst2/host/EditorHostWindow.h>
-
-#include <XvfbFixture.h>
+#include <NrvX11Editor.h>
 
 // After gtest: Xlib's macros would break its templates.
 #include <X11/Xlib.h>
@@ -143,21 +139,11 @@ struct Seen {
 
 TEST(SliderDragX11, XTestDragMovesTheValueWithThePointerHidden)
 {
-    static lmx::peers::XvfbFixture server;
     std::string error;
-    ASSERT_TRUE(server.running() || server.start(error)) << error;
-    auto host = platform::vst2::host::EditorHostWindow::create(kWidth, kHeight, "nrv slider", error);
-    ASSERT_TRUE(host) << error;
-    ASSERT_TRUE(host->hasXTest());
-    host->pump();
-    auto ui = gui::UiThread::start("nrv-slider", []() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto backend = gui::X11Backend::open({}, why);
-        if (!backend)
-            ADD_FAILURE() << why;
-        return backend;
-    });
-    ASSERT_TRUE(ui);
+    auto session = nrvtest::X11EditorHost::start({kWidth, kHeight, "nrv slider", "nrv-slider"}, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
     const std::string name = "SliderX11.xml";
     registerSliderWindow(name);
     std::unique_ptr<EditorTree> tree;
@@ -192,16 +178,7 @@ TEST(SliderDragX11, XTestDragMovesTheValueWithThePointerHidden)
         return s;
     };
     // The window shows itself; the slider has laid out (travel 260 − 32).
-    unsigned long editor = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (editor == 0 && std::chrono::steady_clock::now() < end) {
-        host->pump();
-        const std::vector<unsigned long> children = host->children();
-        if (children.size() == 1)
-            editor = children[0];
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const unsigned long editor = session->editorWindow();
     ASSERT_NE(editor, 0u);
     double travel = 0;
     nrv::CRealRect area;
@@ -268,7 +245,7 @@ TEST(SliderDragX11, XTestDragMovesTheValueWithThePointerHidden)
     // The server's pointer is back on the thumb where it was grabbed (3 px
     // right of its centre, which moved 108 px), as a second client sees it.
     const int backX = grabX + 108;
-    Display* display = XOpenDisplay(server.display().c_str());
+    Display* display = XOpenDisplay(session->server().display().c_str());
     ASSERT_NE(display, nullptr);
     int pointerX = -1, pointerY = -1;
     const auto pointerBack = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -297,5 +274,5 @@ TEST(SliderDragX11, XTestDragMovesTheValueWithThePointerHidden)
     EXPECT_FALSE(s.hidden);
 
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
-    ui->stop();
+    session->stop();
 }

@@ -4,9 +4,13 @@
 // close and reopen, two instances on one "sorrelgeq-ui" thread, and no such
 // thread after the last effClose; the panel and the logo painted from the
 // definition, read back from the server; clicks on the bypass button
-// through XTest reaching the host as automation between begin and end edit. The capture of the window is kept as
+// through XTest reaching the host as automation between begin and end edit;
+// each band slider and the output gain dragged, and one table of the other
+// controls (hints, the colour scheme's X-button steps, the channel-group
+// rows) checked by read-back. The capture of the window is kept as
 // screenshots/sorrelgeq-main.png for review, its first painted picture as
-// screenshots/nrv-editor-window.png.
+// screenshots/nrv-editor-window.png, the editor after the controls' run as
+// screenshots/sorrelgeq-controls.png and sorrelgeq-bands-dragged.png.
 #include "XvfbFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -21,11 +25,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,6 +48,25 @@ using namespace std::chrono_literals;
 // window of the definition is 608 × 380 pixels.
 constexpr int kWidth = 608;
 constexpr int kHeight = 380;
+
+// The editor keeps the colour scheme, its palette cache and window
+// positions per user: this program keeps them in a folder of its own under
+// the build tree (before the module first computes its folders), so a
+// scheme stepped here never reaches the user's settings or other programs.
+class ConfigFolder : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        path = std::filesystem::path(LMX_SCREENSHOT_DIR).parent_path() /
+               ("sorrelgeq-editor-config-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        setenv("XDG_CONFIG_HOME", path.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+[[maybe_unused]] ::testing::Environment* const kConfigFolder = ::testing::AddGlobalTestEnvironment(new ConfigFolder);
 
 lmx::peers::XvfbFixture* privateServer()
 {
@@ -644,7 +669,7 @@ bool outGainKnob(const Capture& c, int& x, int& y)
     return true;
 }
 
-// A drag of a band's knob, or of the output gain's, through XTest reaches
+// A drag of each band's knob, or of the output gain's, through XTest reaches
 // the host as that parameter: begin edit, automates of the same parameter
 // only, end edit; up raises the gain, down lowers it. The press reaches the
 // surface (the hairlines over the tracks let it through).
@@ -668,10 +693,16 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     // Host parameter 1 + band for a band; 17 the output gain of the first
     // channel group.
     constexpr int kOutGain = 17;
-    const struct {
+    struct Drag {
         int param;
         int dy;
-    } drags[] = {{1 + 0, -60}, {1 + 5, 60}, {1 + 15, -30}, {kOutGain, -50}, {kOutGain, 80}};
+    };
+    std::vector<Drag> drags = {{1 + 0, -60}, {1 + 5, 60}, {1 + 15, -30}, {kOutGain, -50}, {kOutGain, 80}};
+    // Every other band too, up from 0 dB: each of the sixteen sliders moves
+    // its own parameter.
+    for (int band = 1; band < 15; ++band)
+        if (band != 5)
+            drags.insert(drags.end() - 2, Drag{1 + band, -40});
     for (const auto& d : drags) {
         SCOPED_TRACE("parameter " + std::to_string(d.param) + " by " + std::to_string(d.dy));
         const float before = p->getParameter(d.param);
@@ -719,6 +750,11 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
             EXPECT_LT(last, before - 0.05f);
         }
     }
+    // Every band where its drag left it, kept for review.
+    ASSERT_TRUE(host->moveTo(onlyChild(*host), 4, 4));
+    ASSERT_TRUE(settledCapture(*host, c));
+    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-bands-dragged.png"));
     p->closeEditor();
 }
 
@@ -794,6 +830,206 @@ TEST(SorrelGeqEditor, UndoRedoAndCopyClickedInTheRunningEditor)
         EXPECT_TRUE(waitFor([&] { return same(p->getParameter(kBand), step.gain); }, 3s))
             << p->getParameter(kBand) << " for " << step.gain;
     }
+    p->closeEditor();
+}
+
+// The status line's rows (18 design units over a bottom margin of 4).
+constexpr int kStatusTop = 361, kStatusBottom = 375, kStatusLeft = 8, kStatusRight = 600;
+
+std::vector<std::uint32_t> statusPixels(const Capture& c)
+{
+    std::vector<std::uint32_t> out;
+    for (int y = kStatusTop; y < kStatusBottom; ++y)
+        for (int x = kStatusLeft; x < kStatusRight; ++x)
+            out.push_back(c.at(x, y) & 0xffffff);
+    return out;
+}
+
+// The colour scheme's selector: 58 x 22 design units left of A/B.
+std::vector<std::uint32_t> schemeSelectorPixels(const Capture& c)
+{
+    std::vector<std::uint32_t> out;
+    for (int y = 6; y < 26; ++y)
+        for (int x = 345; x < 398; ++x)
+            out.push_back(c.at(x, y) & 0xffffff);
+    return out;
+}
+
+// The channel-group rows' buttons: their centres (a quarter each of the row
+// right of its label) on the row's middle line.
+constexpr int kGroupRow = 347;
+constexpr int kEditGroupButtons[4] = {107, 165, 220, 277};
+constexpr int kUnderlayButtons[4] = {400, 458, 515, 572};
+
+enum class Answer {
+    Hint,       ///< hovered, its hint and no other control's in the status line
+    SameHint,   ///< hovered, the status line as for the control named
+    SchemeStep, ///< an X button steps the colour scheme: the selector's title changes
+    Highlight,  ///< a click moves its row's highlight to the clicked button
+};
+
+struct ControlCase {
+    const char* name;
+    Answer answer;
+    int x, y;                     ///< window pixels: the design position x 0.95
+    unsigned button = 0;          ///< SchemeStep: 9 forward, 8 back
+    const char* sameAs = nullptr; ///< SameHint
+    const int* row = nullptr;     ///< Highlight: the row's button centres
+};
+
+// Every other control of the main window, driven through XTest in the
+// running editor and checked by what the server shows: hovered, each
+// control puts its own hint in the status line (the two gain scales share
+// theirs); the mouse's X buttons over the colour scheme's selector step to
+// the next scheme and the one after, and back again to the one before; a
+// click on a button of either channel-group row moves that row's
+// highlight to it. The band sliders, the output gain, bypass, undo, redo,
+// A/B and Copy are driven by the cases above.
+TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
+{
+    ASSERT_TRUE(privateServer());
+    RecordingHost recorder;
+    auto p = loadEditor(recorder);
+    ASSERT_TRUE(p);
+    auto host = makeHost("sorrelgeq controls");
+    ASSERT_TRUE(host);
+    if (!host->hasXTest())
+        GTEST_SKIP() << "no XTest on the private server";
+    // The pointer off the editor before it opens: no hint at first.
+    ASSERT_TRUE(host->moveTo(host->windowId(), kWidth + 40, kHeight + 40));
+    ASSERT_TRUE(p->openEditor(host->windowId()));
+    Capture c;
+    ASSERT_TRUE(settledCapture(*host, c));
+    const unsigned long child = onlyChild(*host);
+    ASSERT_NE(child, 0u);
+    // A part of the window once two reads 150 ms apart agree and it differs
+    // from before (empty when it did not within 5 s).
+    const auto settledChange = [&](const std::function<std::vector<std::uint32_t>(const Capture&)>& part,
+                                   const std::vector<std::uint32_t>& before) {
+        std::vector<std::uint32_t> previous, settled;
+        waitFor(
+            [&] {
+                std::this_thread::sleep_for(150ms);
+                Capture now;
+                if (!host->capture(child, now) || now.width != kWidth || now.height != kHeight)
+                    return false;
+                std::vector<std::uint32_t> seen = part(now);
+                const bool done = seen == previous && seen != before;
+                previous = std::move(seen);
+                if (done)
+                    settled = previous;
+                return done;
+            },
+            5s);
+        return settled;
+    };
+
+    const ControlCase cases[] = {
+        {"logo", Answer::Hint, 60, 15},
+        {"instance program", Answer::Hint, 231, 15},
+        {"colour scheme", Answer::Hint, 371, 15},
+        {"A/B", Answer::Hint, 421, 15},
+        {"Copy", Answer::Hint, 464, 15},
+        {"undo", Answer::Hint, 500, 15},
+        {"redo", Answer::Hint, 528, 15},
+        {"bypass", Answer::Hint, 572, 15},
+        {"frequency ruler", Answer::Hint, 200, 53},
+        {"band gain scale", Answer::Hint, 14, 100},
+        {"band surface", Answer::Hint, 200, 250},
+        {"band value ruler", Answer::Hint, 200, 323},
+        {"output gain scale", Answer::SameHint, 533, 100, 0, "band gain scale"},
+        {"output gain surface", Answer::Hint, 573, 250},
+        {"output value ruler", Answer::Hint, 567, 323},
+        {"edit group row", Answer::Hint, 30, 347},
+        {"underlay row", Answer::Hint, 330, 347},
+        {"next colour scheme", Answer::SchemeStep, 371, 15, 9},
+        {"the scheme after it", Answer::SchemeStep, 371, 15, 9},
+        {"the scheme before", Answer::SchemeStep, 371, 15, 8},
+        {"edit group 3", Answer::Highlight, kEditGroupButtons[2], kGroupRow, 0, nullptr, kEditGroupButtons},
+        {"underlay 4", Answer::Highlight, kUnderlayButtons[3], kGroupRow, 0, nullptr, kUnderlayButtons},
+    };
+    const std::vector<std::uint32_t> empty = statusPixels(c);
+    std::vector<std::pair<std::string, std::vector<std::uint32_t>>> hints;
+    std::vector<std::uint32_t> lastHint = empty;
+    std::vector<std::vector<std::uint32_t>> schemes = {schemeSelectorPixels(c)};
+    for (const ControlCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        switch (k.answer) {
+        case Answer::Hint:
+        case Answer::SameHint: {
+            ASSERT_TRUE(host->moveTo(child, k.x, k.y));
+            // Each hovered control's hint differs from its neighbour's in the
+            // table before it: the status line changes to it.
+            const std::vector<std::uint32_t> seen = settledChange(statusPixels, lastHint);
+            ASSERT_FALSE(seen.empty()) << "the status line changes";
+            EXPECT_NE(seen, empty) << "a hint shows";
+            for (const auto& [name, pixels] : hints) {
+                if (k.answer == Answer::SameHint && name == k.sameAs)
+                    EXPECT_EQ(pixels, seen) << "the same hint as the " << name;
+                else
+                    EXPECT_NE(pixels, seen) << "a hint other than the " << name << "'s";
+            }
+            hints.emplace_back(k.name, seen);
+            lastHint = seen;
+            break;
+        }
+        case Answer::SchemeStep: {
+            ASSERT_TRUE(host->moveTo(child, k.x, k.y));
+            host->click(k.button);
+            const std::vector<std::uint32_t> seen = settledChange(schemeSelectorPixels, schemes.back());
+            ASSERT_FALSE(seen.empty()) << "X button " << k.button << " changes the scheme";
+            if (k.button == 8) {
+                ASSERT_GE(schemes.size(), 2u);
+                EXPECT_EQ(seen, schemes[schemes.size() - 2]) << "back to the scheme before";
+            } else {
+                for (const auto& before : schemes)
+                    EXPECT_NE(seen, before) << "a scheme not shown yet";
+            }
+            schemes.push_back(seen);
+            break;
+        }
+        case Answer::Highlight: {
+            // The pointer away from the row while it is read.
+            ASSERT_TRUE(host->moveTo(child, 300, 200));
+            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(host->capture(child, c));
+            const auto colourAt = [&](const Capture& shot, int button) {
+                return shot.at(k.row[button] - 18, kGroupRow) & 0xffffff;
+            };
+            int clicked = -1, active = -1;
+            for (int b = 0; b < 4; ++b) {
+                clicked = k.row[b] == k.x ? b : clicked;
+                // The highlighted button: the one whose colour the others lack.
+                int same = 0;
+                for (int o = 0; o < 4; ++o)
+                    same += near(colourAt(c, b), colourAt(c, o), 6);
+                if (same == 1)
+                    active = b;
+            }
+            ASSERT_GE(clicked, 0) << "the case clicks one of the row's buttons";
+            ASSERT_GE(active, 0) << "one button highlighted";
+            ASSERT_NE(active, clicked);
+            const std::uint32_t lit = colourAt(c, active), plain = colourAt(c, clicked);
+            ASSERT_TRUE(host->moveTo(child, k.x, k.y));
+            host->click(1);
+            ASSERT_TRUE(host->moveTo(child, 300, 200));
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    Capture now;
+                    return host->capture(child, now) && now.width == kWidth && near(colourAt(now, clicked), lit, 6) &&
+                           near(colourAt(now, active), plain, 6);
+                },
+                5s))
+                << "the highlight moves from button " << active + 1 << " to " << clicked + 1;
+            break;
+        }
+        }
+    }
+    // The editor after the run, kept for review.
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(host->capture(child, c));
+    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-controls.png"));
     p->closeEditor();
 }
 

@@ -23,11 +23,7 @@
 #include "ViewTreeSupport.h"
 #include "WrapperFixture.h"
 
-#include <platform/gui/UiThread.h>
-#include <platform/gui/x11/X11Backend.h>
-#include <platform/vst2/host/EditorHostWindow.h>
-
-#include <XvfbFixture.h>
+#include <NrvX11Editor.h>
 
 #include <algorithm>
 #include <chrono>
@@ -216,24 +212,14 @@ struct EditorTree {
 
 TEST(SliderHostX11, AnXTestDragReachesTheHostBetweenBeginAndEndEdit)
 {
-    static lmx::peers::XvfbFixture server;
-    std::string error;
-    ASSERT_TRUE(server.running() || server.start(error)) << error;
     Core core;
     ASSERT_EQ(core.error, "");
     nrvgfx::registerGraphicsResources();
-    auto host = platform::vst2::host::EditorHostWindow::create(kWidth, kHeight, "nrv slider host", error);
-    ASSERT_TRUE(host) << error;
-    ASSERT_TRUE(host->hasXTest());
-    host->pump();
-    auto ui = gui::UiThread::start("nrv-slider-host", []() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto backend = gui::X11Backend::open({}, why);
-        if (!backend)
-            ADD_FAILURE() << why;
-        return backend;
-    });
-    ASSERT_TRUE(ui);
+    std::string error;
+    auto session = nrvtest::X11EditorHost::start({kWidth, kHeight, "nrv slider host", "nrv-slider-host"}, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
     const std::string name = "SliderHostX11.xml";
     registerSliderEditor(name);
     const auto limit = std::chrono::milliseconds(10000);
@@ -344,5 +330,5 @@ TEST(SliderHostX11, AnXTestDragReachesTheHostBetweenBeginAndEndEdit)
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << ::testing::PrintToString(values);
     EXPECT_GT(values.back(), values.front());
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, limit));
-    ui->stop();
+    session->stop();
 }

@@ -29,11 +29,8 @@
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
 
-#include <XvfbFixture.h>
-#include <platform/gui/UiThread.h>
+#include <NrvX11Editor.h>
 #include <platform/gui/Window.h>
-#include <platform/gui/x11/X11Backend.h>
-#include <platform/vst2/host/EditorHostWindow.h>
 
 #include <gtest/gtest.h>
 
@@ -369,30 +366,15 @@ class ManagerWindow {
 public:
     ManagerWindow()
     {
-        static lmx::peers::XvfbFixture server;
         std::string error;
-        if (!server.running() && !server.start(error)) {
-            ADD_FAILURE() << error;
-            return;
-        }
-        host = platform::vst2::host::EditorHostWindow::create(200, 60, "nrv preset manager", error);
-        if (!host || !host->hasXTest()) {
+        session = nrvtest::X11EditorHost::start({200, 60, "nrv preset manager", "nrv-preset-manager"}, error);
+        if (!session) {
             ADD_FAILURE() << error << " (or no XTest)";
             return;
         }
-        host->pump();
-        ui = gui::UiThread::start("nrv-preset-manager", [this]() -> std::unique_ptr<gui::Backend> {
-            std::string why;
-            auto made = gui::X11Backend::open({}, why);
-            if (!made)
-                ADD_FAILURE() << why;
-            backend = made.get();
-            return made;
-        });
-        if (!ui) {
-            ADD_FAILURE() << "no UI thread";
-            return;
-        }
+        host = &session->host();
+        ui = &session->ui();
+        backend = session->backend();
         const std::string name = "PresetManagerEditor.xml";
         // The fixtures register their tags first; the editor takes the rest.
         if (!call([&] {
@@ -464,7 +446,7 @@ public:
                 tree.reset();
                 side.reset();
             });
-            ui->stop();
+            session->stop();
         }
     }
 
@@ -611,8 +593,9 @@ public:
         return host->capture(window, shot);
     }
 
-    std::unique_ptr<platform::vst2::host::EditorHostWindow> host;
-    std::unique_ptr<gui::UiThread> ui;
+    std::unique_ptr<nrvtest::X11EditorHost> session;
+    platform::vst2::host::EditorHostWindow* host = nullptr;
+    gui::UiThread* ui = nullptr;
     gui::X11Backend* backend = nullptr;
     std::unique_ptr<presettest::Fixture> side;
     std::unique_ptr<EditorTree> tree;

@@ -10,11 +10,8 @@
 #include "UI/CFileDialog.h"
 #include "UI/Text/CTextView.h"
 
-#include <XvfbFixture.h>
-#include <platform/gui/UiThread.h>
+#include <NrvX11Editor.h>
 #include <platform/gui/Window.h>
-#include <platform/gui/x11/X11Backend.h>
-#include <platform/vst2/host/EditorHostWindow.h>
 
 #include <gtest/gtest.h>
 
@@ -53,23 +50,12 @@ void remember(nrv::CAppData& store, const std::string& folder)
 
 TEST(PresetsWindow, APresetSavedThroughTheDrawnDialogLoadsInASecondInstance)
 {
-    static lmx::peers::XvfbFixture server;
     std::string error;
-    ASSERT_TRUE(server.running() || server.start(error)) << error;
-    auto host = platform::vst2::host::EditorHostWindow::create(64, 64, "nrv presets", error);
-    ASSERT_TRUE(host) << error;
-    ASSERT_TRUE(host->hasXTest());
-    host->pump();
-    gui::X11Backend* backend = nullptr;
-    auto ui = gui::UiThread::start("nrv-presets", [&backend]() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto made = gui::X11Backend::open({}, why);
-        if (!made)
-            ADD_FAILURE() << why;
-        backend = made.get();
-        return made;
-    });
-    ASSERT_TRUE(ui);
+    auto session = nrvtest::X11EditorHost::start({64, 64, "nrv presets", "nrv-presets"}, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
+    gui::X11Backend* const backend = session->backend();
     const std::string folder =
         (std::filesystem::temp_directory_path() / ("lmx-presets-x11-" + std::to_string(::getpid()))).string() + "/";
     std::filesystem::remove_all(folder);
@@ -162,6 +148,6 @@ TEST(PresetsWindow, APresetSavedThroughTheDrawnDialogLoadsInASecondInstance)
     EXPECT_EQ(values[0], 3.0);
     EXPECT_EQ(values[1], 4.0);
     EXPECT_EQ(values[2], 5.0);
-    ui->stop();
+    session->stop();
     std::filesystem::remove_all(folder);
 }

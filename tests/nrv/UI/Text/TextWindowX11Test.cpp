@@ -21,13 +21,10 @@
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
 
-#include <platform/gui/UiThread.h>
 #include <platform/gui/Window.h>
-#include <platform/gui/x11/X11Backend.h>
-#include <platform/vst2/host/EditorHostWindow.h>
 
 #include <SelectionPeer.h>
-#include <XvfbFixture.h>
+#include <NrvX11Editor.h>
 
 // After gtest: Xlib's macros would break its templates.
 #include <X11/Xlib.h>
@@ -49,12 +46,6 @@ namespace {
 
 constexpr std::int32_t kWidth = 240;
 constexpr std::int32_t kHeight = 40;
-
-lmx::peers::XvfbFixture& server()
-{
-    static lmx::peers::XvfbFixture fixture;
-    return fixture;
-}
 
 int ignoreErrors(Display*, XErrorEvent*)
 {
@@ -148,34 +139,26 @@ _XDisplay* openTestDisplay()
 {
     static const auto previous = XSetErrorHandler(&ignoreErrors);
     (void)previous;
-    return XOpenDisplay(server().display().c_str());
+    lmx::peers::XvfbFixture* server = nrvtest::privateServer();
+    return server ? XOpenDisplay(server->display().c_str()) : nullptr;
 }
 } // namespace platform::gui::test
 
 TEST(TextWindowX11, TypedTextIsCommittedAndTheClipboardCrossesClients)
 {
-    std::string error;
-    ASSERT_TRUE(server().running() || server().start(error)) << error;
     // The local input method composes by the locale's table.
     const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    auto host = platform::vst2::host::EditorHostWindow::create(kWidth, kHeight, "nrv text", error);
-    ASSERT_TRUE(host) << error;
-    ASSERT_TRUE(host->hasXTest());
-    host->pump();
+    std::string error;
+    nrvtest::X11EditorStart how{kWidth, kHeight, "nrv text", "nrv-text"};
     // Xvfb's keymap has no Multi_key: bind it now, before the editor's own
     // connection reads the keymap, so the compose below never races a
     // keymap change.
-    ASSERT_TRUE(host->bindKey("Multi_key"));
-    host->pump();
-    auto ui = gui::UiThread::start("nrv-text", []() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto backend = gui::X11Backend::open({}, why);
-        if (!backend)
-            ADD_FAILURE() << why;
-        return backend;
-    });
-    ASSERT_TRUE(ui);
+    how.beforeUi = [](platform::vst2::host::EditorHostWindow& window) { return window.bindKey("Multi_key"); };
+    auto session = nrvtest::X11EditorHost::start(how, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
     nrvgfx::registerGraphicsResources(); // the fonts' files
     const std::string name = "TextEditX11.xml";
     registerEditBox(name);
@@ -268,7 +251,7 @@ TEST(TextWindowX11, TypedTextIsCommittedAndTheClipboardCrossesClients)
     EXPECT_TRUE(waitUntil([&] { return !editing(); }, *host));
 
     EXPECT_TRUE(onUi([&] { tree.reset(); }));
-    ui->stop();
+    session->stop();
     std::setlocale(LC_CTYPE, oldLocale.c_str());
 }
 
@@ -334,21 +317,11 @@ void registerKeyboardEditor(const std::string& name)
 TEST(TextWindowX11, TheOnScreenKeyboardTypesIntoTheEditBox)
 {
     std::string error;
-    ASSERT_TRUE(server().running() || server().start(error)) << error;
-    auto host = platform::vst2::host::EditorHostWindow::create(kWidth, kHeight, "nrv keyboard", error);
-    ASSERT_TRUE(host) << error;
-    ASSERT_TRUE(host->hasXTest());
-    host->pump();
-    gui::X11Backend* backend = nullptr;
-    auto ui = gui::UiThread::start("nrv-keyboard", [&backend]() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto made = gui::X11Backend::open({}, why);
-        if (!made)
-            ADD_FAILURE() << why;
-        backend = made.get();
-        return made;
-    });
-    ASSERT_TRUE(ui);
+    auto session = nrvtest::X11EditorHost::start({kWidth, kHeight, "nrv keyboard", "nrv-keyboard"}, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
+    gui::X11Backend* const backend = session->backend();
     nrvgfx::registerGraphicsResources();
     const std::string name = "TextKeyboardX11.xml";
     registerKeyboardEditor(name);
@@ -490,5 +463,5 @@ TEST(TextWindowX11, TheOnScreenKeyboardTypesIntoTheEditBox)
     EXPECT_TRUE(waitUntil([&] { return keyboard().native == 0; }, *host));
 
     EXPECT_TRUE(onUi([&] { tree.reset(); }));
-    ui->stop();
+    session->stop();
 }
