@@ -87,7 +87,11 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
   const int kFirst = _mm256_cvtsi256_si32(k);
   const int tableAt = kFirst & s.TableMask;
   const __m256i dk = _mm256_sub_epi32(k, _mm256_set1_epi32(kFirst));
-  if (tableAt + 8 <= s.TableMask + 1 && AllWithin(dk, 0, 6)) {
+  if (_mm256_testz_si256(dk, dk) != 0) {
+    // Most often all eight positions lie in one entry: two broadcasts.
+    t0 = _mm256_broadcast_ss(s.Table + tableAt);
+    t1 = _mm256_broadcast_ss(s.Table + ((kFirst + 1) & s.TableMask));
+  } else if (tableAt + 8 <= s.TableMask + 1 && AllWithin(dk, 0, 6)) {
     const __m256 row = _mm256_loadu_ps(s.Table + tableAt);
     t0 = _mm256_permutevar8x32_ps(row, dk);
     t1 = _mm256_permutevar8x32_ps(row, _mm256_add_epi32(dk, one));
@@ -125,7 +129,13 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
   const int rBase = _mm256_cvtsi256_si32(r) - 4;
   const int lineAt = rBase & s.LineMask;
   const __m256i dr = _mm256_sub_epi32(r, _mm256_set1_epi32(rBase));
-  if (lineAt + 16 <= lineSize && AllWithin(dr, 1, 15)) {
+  const __m256i dm = _mm256_sub_epi32(m, _mm256_set1_epi32(_mm256_cvtsi256_si32(m)));
+  if (_mm256_testz_si256(dm, dm) != 0 && lineAt + 12 <= lineSize) {
+    // One whole delay for the batch (the common case): the positions are
+    // consecutive, and two unaligned loads read them.
+    s0 = _mm256_loadu_ps(s.Line + lineAt + 4);
+    s1 = _mm256_loadu_ps(s.Line + lineAt + 3);
+  } else if (lineAt + 16 <= lineSize && AllWithin(dr, 1, 15)) {
     const __m256 lo = _mm256_loadu_ps(s.Line + lineAt);
     const __m256 hi = _mm256_loadu_ps(s.Line + lineAt + 8);
     s0 = Pick16(lo, hi, dr);
