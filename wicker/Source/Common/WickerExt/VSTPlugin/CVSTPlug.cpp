@@ -271,10 +271,10 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames
       for (VstInt32 k = 0; !loud && k < frames; ++k)
         loud = static_cast<double>(std::fabs(x[k])) > 1e-10;
     }
-    mInputStreams[static_cast<std::size_t>(i)] = CAudioStream(x, frames, 0, 1, false);
+    mInputStreams[static_cast<std::size_t>(i)].Borrow(x, frames);
   }
   for (int j = 0; j < nOut; ++j)
-    mOutputStreams[static_cast<std::size_t>(j)] = CAudioStream(outputs[j], frames, 0, 1, false);
+    mOutputStreams[static_cast<std::size_t>(j)].Borrow(outputs[j], frames);
   CAudioStreams in(nIn, mInputStreams.empty() ? nullptr : mInputStreams.data(), false);
   CAudioStreams out(nOut, mOutputStreams.empty() ? nullptr : mOutputStreams.data(), false);
 
