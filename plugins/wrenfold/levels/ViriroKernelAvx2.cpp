@@ -44,12 +44,35 @@ struct CBatchConstants {
         dryGain(_mm256_set1_ps(s.DryGain)), wetGain(_mm256_set1_ps(s.WetGain)), offset(_mm256_set1_pd(s.Offset)) {}
 };
 
+// A batch's eight oscillator accumulators (the state's and seven more) and
+// the next batch's. They advance by repeated addition exactly as in the
+// generic form; a closed form a + n * i would round differently, and the
+// delay amplifies a phase difference of one ulp into many at the output. The
+// eight accumulators go to the vectors in registers: eight scalar stores read
+// back as two vectors would stall the store forwarding.
+struct CAccumulatorChain {
+  __m256d first, second;
+  double next;
+  CAccumulatorChain(double a0, double increment) {
+    const double a1 = a0 + increment;
+    const double a2 = a1 + increment;
+    const double a3 = a2 + increment;
+    const double a4 = a3 + increment;
+    const double a5 = a4 + increment;
+    const double a6 = a5 + increment;
+    const double a7 = a6 + increment;
+    next = a7 + increment;
+    first = _mm256_setr_pd(a0, a1, a2, a3);
+    second = _mm256_setr_pd(a4, a5, a6, a7);
+  }
+};
+
 // Eight samples of one channel: in[0 … 7] -> out[0 … 7]. Inlined into both
 // loops, so that the stereo loop's two channels interleave: each channel's
 // accumulator is a chain of eight dependent additions per batch, and two
 // independent chains keep the core busy where one leaves it waiting.
-__attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const CBatchConstants& c, const float* in,
-                                                    float* out) {
+__attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const CBatchConstants& c,
+                                                    const CAccumulatorChain& chain, const float* in, float* out) {
   const int lineSize = s.LineMask + 1;
   const __m256i zero = _mm256_setzero_si256();
   const __m256i one = _mm256_set1_epi32(1);
@@ -58,22 +81,8 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
   const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
   const __m256 floatMax = _mm256_set1_ps(std::numeric_limits<float>::max());
 
-  // The accumulator advances by repeated addition exactly as in the
-  // generic form; a closed form a + n * i would round differently, and the
-  // delay amplifies a phase difference of one ulp into many at the output.
-  // The eight accumulators go to the vectors in registers: eight scalar
-  // stores read back as two vectors would stall the store forwarding.
-  const double a0 = s.Accumulator;
-  const double a1 = a0 + s.Increment;
-  const double a2 = a1 + s.Increment;
-  const double a3 = a2 + s.Increment;
-  const double a4 = a3 + s.Increment;
-  const double a5 = a4 + s.Increment;
-  const double a6 = a5 + s.Increment;
-  const double a7 = a6 + s.Increment;
-  const double a = a7 + s.Increment;
-  const __m256d p0 = _mm256_add_pd(_mm256_setr_pd(a0, a1, a2, a3), c.offset);
-  const __m256d p1 = _mm256_add_pd(_mm256_setr_pd(a4, a5, a6, a7), c.offset);
+  const __m256d p0 = _mm256_add_pd(chain.first, c.offset);
+  const __m256d p1 = _mm256_add_pd(chain.second, c.offset);
   const __m128i k0 = _mm256_cvttpd_epi32(p0);
   const __m128i k1 = _mm256_cvttpd_epi32(p1);
   const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_sub_pd(p1, _mm256_cvtepi32_pd(k1))),
@@ -109,7 +118,7 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
       out[l] = ViriroSample(s, in[l]);
     return;
   }
-  s.Accumulator = a;
+  s.Accumulator = chain.next;
   const __m256 g = _mm256_sub_ps(d, _mm256_cvtepi32_ps(m));
   const __m256 x = _mm256_loadu_ps(in);
   const int w = s.WriteIndex;
@@ -170,7 +179,7 @@ void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* 
   const CBatchConstants c(s);
   int j = 0;
   for (; j + 8 <= count; j += 8)
-    RunBatch(s, c, in + j, out + j);
+    RunBatch(s, c, CAccumulatorChain(s.Accumulator, s.Increment), in + j, out + j);
   for (; j < count; ++j)
     out[j] = ViriroSample(s, in[j]);
   state = s;
@@ -181,9 +190,20 @@ void ProcessViriroStereoBlock(CViriroKernelState& leftState, CViriroKernelState&
   CViriroKernelState l = leftState, r = rightState;
   const CBatchConstants cl(l), cr(r);
   int j = 0;
-  for (; j + 8 <= count; j += 8) {
-    RunBatch(l, cl, inLeft + j, outLeft + j);
-    RunBatch(r, cr, inRight + j, outRight + j);
+  if (l.Accumulator == r.Accumulator && l.Increment == r.Increment) {
+    // The channels' oscillators differ only in their offsets (the spread):
+    // one chain serves both, and stays shared, since every path advances
+    // an accumulator by the same additions.
+    for (; j + 8 <= count; j += 8) {
+      const CAccumulatorChain chain(l.Accumulator, l.Increment);
+      RunBatch(l, cl, chain, inLeft + j, outLeft + j);
+      RunBatch(r, cr, chain, inRight + j, outRight + j);
+    }
+  } else {
+    for (; j + 8 <= count; j += 8) {
+      RunBatch(l, cl, CAccumulatorChain(l.Accumulator, l.Increment), inLeft + j, outLeft + j);
+      RunBatch(r, cr, CAccumulatorChain(r.Accumulator, r.Increment), inRight + j, outRight + j);
+    }
   }
   for (; j < count; ++j) {
     outLeft[j] = ViriroSample(l, inLeft[j]);
