@@ -18,6 +18,12 @@ public:
 
   Wicker::Audio::DSP::IFilter* Clone() const override { return new CStereoViriro(*this); }
   const Wicker::Audio::DSP::CFilterProductInfo& GetProductInfo() const override;
+  /// Blocks without variations run both channels in one pass
+  /// (CViriro::ProcessPair); every other block channel by channel.
+  void Process(const Wicker::Audio::DSP::CProcessBlock* block) override {
+    if (block == nullptr || !CViriro::ProcessPair(GetLeft(), GetRight(), *block))
+      TStereoModulationFilter::Process(block);
+  }
 };
 
 /// The plug-in's filter factory: a new CStereoViriro, owned by the caller.

@@ -116,4 +116,40 @@ void CViriro::Process(AudioStreams* inputs, AudioStreams* outputs, std::int32_t 
     SetInputValues(variations->GetEndProperties());
 }
 
+namespace {
+
+bool Disjoint(const float* a, const float* b, std::int32_t n) {
+  return a + n <= b || b + n <= a;
+}
+
+// Samples of a stride-1 stream covering n frames, or null.
+const float* Plain(const IAudioStream& s, std::int32_t n) {
+  return s.GetStride() == 1 && s.GetLength() >= n ? s.GetConstSamples() : nullptr;
+}
+
+} // namespace
+
+bool CViriro::ProcessPair(CViriro& left, CViriro& right, const CProcessBlock& block) {
+  const std::int32_t n = block.Count;
+  if (block.Variations != nullptr || block.Inputs == nullptr || block.Outputs == nullptr || n <= 0 ||
+      block.Inputs->GetCount() < 2 || block.Outputs->GetCount() < 2 || !left.mEngine.HasLine() ||
+      !right.mEngine.HasLine())
+    return false;
+  const float* x0 = Plain(block.Inputs->GetItem(0), n);
+  const float* x1 = Plain(block.Inputs->GetItem(1), n);
+  const float* c0 = Plain(block.Outputs->GetItem(0), n);
+  const float* c1 = Plain(block.Outputs->GetItem(1), n);
+  // One channel after the other, the left output is written before the
+  // right input is read; interleaved, only disjoint buffers give the same.
+  if (x0 == nullptr || x1 == nullptr || c0 == nullptr || c1 == nullptr || !Disjoint(c0, x1, n) ||
+      !Disjoint(c1, x0, n) || !Disjoint(c0, c1, n))
+    return false;
+  float* y0 = block.Outputs->GetItem(0).GetSamples();
+  float* y1 = block.Outputs->GetItem(1).GetSamples();
+  left.NoteInputBlock(n);
+  right.NoteInputBlock(n);
+  detail::CViriroEngine::ProcessPair(left.mEngine, right.mEngine, x0, x1, y0, y1, n);
+  return true;
+}
+
 } // namespace PluginsFilters

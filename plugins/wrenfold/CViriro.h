@@ -27,6 +27,15 @@ public:
   /// The signal side, for inspection.
   const detail::CViriroEngine& GetEngine() const { return mEngine; }
 
+  /// A block of a stereo pair without variations, both channels in one
+  /// pass (the same bits as left.Process(left's channel) and then
+  /// right.Process(right's)): taken when both collections hold two
+  /// stride-1 streams with samples for the whole count, both filters have
+  /// their delay lines and neither channel's output overlaps the other's
+  /// buffers. Returns false, having changed nothing, for any other block.
+  /// Audio thread: no allocation, no lock.
+  static bool ProcessPair(CViriro& left, CViriro& right, const Wicker::Audio::DSP::CProcessBlock& block);
+
   /// Gain in dB -> linear factor through the shared 1024-point table.
   static double DecibelsToGain(double db) { return detail::CViriroEngine::DecibelsToGain(db); }
 
@@ -35,6 +44,8 @@ protected:
   void Skip(std::int32_t count) override;
   void OnSampleRateChanged(const Wicker::Audio::DSP::CFilterSetup& setup) override;
   void DoReset() override { mEngine.Reset(); }
+  // Nothing happens after a block; ProcessPair relies on it, hence final.
+  void OnBlockProcessed(const Wicker::Audio::DSP::CProcessBlock&) final {}
   void Process(Wicker::Audio::DSP::AudioStreams* inputs, Wicker::Audio::DSP::AudioStreams* outputs,
                std::int32_t count, const Wicker::Audio::DSP::IConstFilterPropertiesVariations* variations) override;
 

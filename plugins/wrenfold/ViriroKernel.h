@@ -32,13 +32,26 @@ struct CViriroKernelState {
 void ProcessViriroBlock(CViriroKernelState& state, const float* in, int inStride, float* out, int outStride,
                         int count);
 
+/// Both channels of a stereo viriro in one pass: exactly what
+/// ProcessViriroBlock(left, inLeft, 1, outLeft, 1, count) and then the same
+/// for the right channel give, bit for bit, as long as neither channel's
+/// output overlaps the other channel's input or output (each channel may
+/// run in place). The two channels' independent sample chains interleave,
+/// which is what makes it faster. Audio thread: no allocation, no lock.
+void ProcessViriroStereoBlock(CViriroKernelState& left, CViriroKernelState& right, const float* inLeft,
+                              const float* inRight, float* outLeft, float* outRight, int count);
+
 namespace detail {
 void ProcessViriroBlockGeneric(CViriroKernelState& state, const float* in, int inStride, float* out,
                                int outStride, int count);
+void ProcessViriroStereoBlockGeneric(CViriroKernelState& left, CViriroKernelState& right, const float* inLeft,
+                                     const float* inRight, float* outLeft, float* outRight, int count);
 namespace avx2 {
-/// The AVX2+FMA form (levels/ViriroKernelAvx2.cpp, its own level namespace).
+/// The AVX2+FMA forms (levels/ViriroKernelAvx2.cpp, their own level namespace).
 void ProcessViriroBlock(CViriroKernelState& state, const float* in, int inStride, float* out, int outStride,
                         int count);
+void ProcessViriroStereoBlock(CViriroKernelState& left, CViriroKernelState& right, const float* inLeft,
+                              const float* inRight, float* outLeft, float* outRight, int count);
 } // namespace avx2
 } // namespace detail
 

@@ -1,8 +1,10 @@
 // wrenfold.so at its defaults through the test host, beside the bare
 // stereo viriro driven directly and Debian's sox "chorus" effect run on the
 // same input file, 44.1 kHz stereo, blocks of 64, 512 and 4096. Counter "ns_per_frame":
-// nanoseconds per stereo frame, shown with the unit "s" by the library (for sox: the whole run of the program over
-// the file, start-up and file I/O included, divided by its frames).
+// nanoseconds of CPU time per stereo frame, shown with the unit "s" by the library (for sox: the CPU time of the
+// program's whole run over the file, start-up and file I/O included, divided by its frames). With
+// WRENFOLD_BENCH_BEFORE naming another build of the module, rows "WrenfoldModule/before" run it in the same
+// process (--benchmark_enable_random_interleaving mixes their repetitions with the others').
 
 #include "CStereoViriro.h"
 
@@ -12,6 +14,8 @@
 #include "platform/vst2/host/RecordingHost.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -58,12 +62,12 @@ void NsPerFrame(benchmark::State& state, double framesPerIteration) {
       benchmark::Counter(framesPerIteration * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void WrenfoldModule(benchmark::State& state) {
+void WrenfoldModule(benchmark::State& state, const char* path) {
   const int frames = static_cast<int>(state.range(0));
   const Input& input = SharedInput();
   platform::vst2::host::RecordingHost host;
   std::string error;
-  auto plugin = platform::vst2::host::Plugin::load(WRENFOLD_MODULE, host, error);
+  auto plugin = platform::vst2::host::Plugin::load(path, host, error);
   if (!plugin) {
     state.SkipWithError(error.c_str());
     return;
@@ -112,24 +116,46 @@ void BareFilter(benchmark::State& state) {
   NsPerFrame(state, frames);
 }
 
+double ChildrenCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 void SoxChorus(benchmark::State& state) {
   const Input& input = SharedInput();
   const std::string out = input.rawPath + ".chorus.f32";
   const std::string command = "sox -q -t f32 -r 44100 -c 2 '" + input.rawPath + "' -t f32 '" + out +
                               "' chorus 0.7 0.9 20 0.5 0.4 2 -s";
   for (auto _ : state) {
+    // The child's own CPU time (the shell's included), as the module rows
+    // count their thread's.
+    const double before = ChildrenCpuSeconds();
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("sox did not run (Debian package sox)");
       return;
     }
+    state.SetIterationTime(ChildrenCpuSeconds() - before);
   }
   NsPerFrame(state, kFrames);
   std::filesystem::remove(out);
 }
 
-// Wall-clock time throughout: sox runs in a child process.
-BENCHMARK(WrenfoldModule)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BareFilter)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(SoxChorus)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// CPU time for the rows in this process; sox's is its child process's.
+BENCHMARK_CAPTURE(WrenfoldModule, now, WRENFOLD_MODULE)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareFilter)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SoxChorus)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+const bool kBeforeRegistered = [] {
+  static const char* path = std::getenv("WRENFOLD_BENCH_BEFORE");
+  if (path != nullptr && *path != '\0')
+    benchmark::RegisterBenchmark("WrenfoldModule/before", WrenfoldModule, path)
+        ->Arg(64)
+        ->Arg(512)
+        ->Arg(4096)
+        ->Unit(benchmark::kMicrosecond);
+  return true;
+}();
 
 } // namespace

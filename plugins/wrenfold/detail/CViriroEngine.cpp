@@ -153,6 +153,19 @@ void CViriroEngine::Process(const float* in, int inStride, float* out, int outSt
   mCurrent->Wrap();
 }
 
+void CViriroEngine::ProcessPair(CViriroEngine& left, CViriroEngine& right, const float* inLeft, const float* inRight,
+                                float* outLeft, float* outRight, int count) {
+  if (count <= 0)
+    return;
+  CViriroKernelState l = left.MakeState();
+  CViriroKernelState r = right.MakeState();
+  ProcessViriroStereoBlock(l, r, inLeft, inRight, outLeft, outRight, count);
+  left.TakeState(l);
+  right.TakeState(r);
+  left.mCurrent->Wrap();
+  right.mCurrent->Wrap();
+}
+
 void CViriroEngine::Skip(int count) {
   mLine.WriteZeros(count);
   if (mCurrent != nullptr)

@@ -43,6 +43,15 @@ public:
   /// the parameters sample by sample; sample 0 runs with the start values.
   /// Before the delay line exists (no sample rate yet) the output is silence.
   void Process(const float* in, int inStride, float* out, int outStride, int count, int orders);
+  /// Both channels of a stereo pair over count samples with their current
+  /// coefficients (no variations), in one pass: the same bits as left's
+  /// Process(inLeft, 1, outLeft, 1, count, 0) followed by right's, given that
+  /// neither channel's output overlaps the other's buffers. Both delay lines
+  /// must exist (HasLine).
+  static void ProcessPair(CViriroEngine& left, CViriroEngine& right, const float* inLeft, const float* inRight,
+                          float* outLeft, float* outRight, int count);
+  /// Whether the delay line exists (a sample rate was set).
+  bool HasLine() const { return mLine.GetSize() != 0; }
   /// One sample through the current coefficients.
   float ProcessSample(float x);
   /// Advances over count samples of silence without computing output.

@@ -29,129 +29,188 @@ inline bool AllWithin(__m256i v, int lo, int hi) {
   return _mm256_testz_si256(outside, outside) != 0;
 }
 
+// What a channel's batches read besides its state, set up once per block.
+struct CBatchConstants {
+  __m256i maxDelay, tableMask, lineMask;
+  __m256 depth, delay, dryGain, wetGain;
+  __m256d offset;
+  explicit CBatchConstants(const CViriroKernelState& s)
+      // Eight samples go at once: their eight inputs are written to the line
+      // before any of them is read. That equals the sample-by-sample order as
+      // long as no read of the batch reaches a position written later in it,
+      // i.e. 0 <= m and m + 1 + 7 < size; batches outside that fall back.
+      : maxDelay(_mm256_set1_epi32(s.LineMask + 1 - 10)), tableMask(_mm256_set1_epi32(s.TableMask)),
+        lineMask(_mm256_set1_epi32(s.LineMask)), depth(_mm256_set1_ps(s.Depth)), delay(_mm256_set1_ps(s.Delay)),
+        dryGain(_mm256_set1_ps(s.DryGain)), wetGain(_mm256_set1_ps(s.WetGain)), offset(_mm256_set1_pd(s.Offset)) {}
+};
+
+// A batch's eight oscillator accumulators (the state's and seven more) and
+// the next batch's. They advance by repeated addition exactly as in the
+// generic form; a closed form a + n * i would round differently, and the
+// delay amplifies a phase difference of one ulp into many at the output. The
+// eight accumulators go to the vectors in registers: eight scalar stores read
+// back as two vectors would stall the store forwarding.
+struct CAccumulatorChain {
+  __m256d first, second;
+  double next;
+  CAccumulatorChain(double a0, double increment) {
+    const double a1 = a0 + increment;
+    const double a2 = a1 + increment;
+    const double a3 = a2 + increment;
+    const double a4 = a3 + increment;
+    const double a5 = a4 + increment;
+    const double a6 = a5 + increment;
+    const double a7 = a6 + increment;
+    next = a7 + increment;
+    first = _mm256_setr_pd(a0, a1, a2, a3);
+    second = _mm256_setr_pd(a4, a5, a6, a7);
+  }
+};
+
+// Eight samples of one channel: in[0 … 7] -> out[0 … 7]. Inlined into both
+// loops, so that the stereo loop's two channels interleave: each channel's
+// accumulator is a chain of eight dependent additions per batch, and two
+// independent chains keep the core busy where one leaves it waiting.
+__attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const CBatchConstants& c,
+                                                    const CAccumulatorChain& chain, const float* in, float* out) {
+  const int lineSize = s.LineMask + 1;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256 oneF = _mm256_set1_ps(1.0f);
+  const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+  const __m256 floatMax = _mm256_set1_ps(std::numeric_limits<float>::max());
+
+  const __m256d p0 = _mm256_add_pd(chain.first, c.offset);
+  const __m256d p1 = _mm256_add_pd(chain.second, c.offset);
+  const __m128i k0 = _mm256_cvttpd_epi32(p0);
+  const __m128i k1 = _mm256_cvttpd_epi32(p1);
+  const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_sub_pd(p1, _mm256_cvtepi32_pd(k1))),
+                                   _mm256_cvtpd_ps(_mm256_sub_pd(p0, _mm256_cvtepi32_pd(k0))));
+  const __m256i k = _mm256_set_m128i(k1, k0);
+  // While the oscillator moves less than 6/7 of a table entry per sample
+  // (rates up to about 10 Hz at 48 kHz), the eight positions and their
+  // successors lie in the eight entries from lane 0's: one load and two
+  // permutations read them faster than two gathers (same values).
+  __m256 t0, t1;
+  const int kFirst = _mm256_cvtsi256_si32(k);
+  const int tableAt = kFirst & s.TableMask;
+  const __m256i dk = _mm256_sub_epi32(k, _mm256_set1_epi32(kFirst));
+  if (_mm256_testz_si256(dk, dk) != 0) {
+    // Most often all eight positions lie in one entry: two broadcasts.
+    t0 = _mm256_broadcast_ss(s.Table + tableAt);
+    t1 = _mm256_broadcast_ss(s.Table + ((kFirst + 1) & s.TableMask));
+  } else if (tableAt + 8 <= s.TableMask + 1 && AllWithin(dk, 0, 6)) {
+    const __m256 row = _mm256_loadu_ps(s.Table + tableAt);
+    t0 = _mm256_permutevar8x32_ps(row, dk);
+    t1 = _mm256_permutevar8x32_ps(row, _mm256_add_epi32(dk, one));
+  } else {
+    t0 = _mm256_i32gather_ps(s.Table, _mm256_and_si256(k, c.tableMask), 4);
+    t1 = _mm256_i32gather_ps(s.Table, _mm256_and_si256(_mm256_add_epi32(k, one), c.tableMask), 4);
+  }
+  // No fusing up to the delay: it must equal the generic form bit for bit.
+  const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t1, t0), f), t0);
+  const __m256 d = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(v, c.depth), oneF), c.delay);
+  const __m256i m = _mm256_cvttps_epi32(d);
+  const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(zero, m), _mm256_cmpgt_epi32(m, c.maxDelay));
+  if (!_mm256_testz_si256(outside, outside)) {
+    for (int l = 0; l < 8; ++l)
+      out[l] = ViriroSample(s, in[l]);
+    return;
+  }
+  s.Accumulator = chain.next;
+  const __m256 g = _mm256_sub_ps(d, _mm256_cvtepi32_ps(m));
+  const __m256 x = _mm256_loadu_ps(in);
+  const int w = s.WriteIndex;
+  if (w + 8 <= lineSize) {
+    _mm256_storeu_ps(s.Line + w, x);
+  } else {
+    alignas(32) float xs[8];
+    _mm256_store_ps(xs, x);
+    for (int l = 0; l < 8; ++l)
+      s.Line[(w + l) & s.LineMask] = xs[l];
+  }
+  const __m256i r = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(w), lanes), m);
+  // The delay changes slowly too: the read positions r - 1 … r of the
+  // batch usually fit in the 16 line samples from lane 0's r - 4, two loads
+  // and four permutations instead of two gathers (same values).
+  __m256 s0, s1;
+  const int rBase = _mm256_cvtsi256_si32(r) - 4;
+  const int lineAt = rBase & s.LineMask;
+  const __m256i dr = _mm256_sub_epi32(r, _mm256_set1_epi32(rBase));
+  const __m256i dm = _mm256_sub_epi32(m, _mm256_set1_epi32(_mm256_cvtsi256_si32(m)));
+  if (_mm256_testz_si256(dm, dm) != 0 && lineAt + 12 <= lineSize) {
+    // One whole delay for the batch (the common case): the positions are
+    // consecutive, and two unaligned loads read them.
+    s0 = _mm256_loadu_ps(s.Line + lineAt + 4);
+    s1 = _mm256_loadu_ps(s.Line + lineAt + 3);
+  } else if (lineAt + 16 <= lineSize && AllWithin(dr, 1, 15)) {
+    const __m256 lo = _mm256_loadu_ps(s.Line + lineAt);
+    const __m256 hi = _mm256_loadu_ps(s.Line + lineAt + 8);
+    s0 = Pick16(lo, hi, dr);
+    s1 = Pick16(lo, hi, _mm256_sub_epi32(dr, one));
+  } else {
+    s0 = _mm256_i32gather_ps(s.Line, _mm256_and_si256(r, c.lineMask), 4);
+    s1 = _mm256_i32gather_ps(s.Line, _mm256_and_si256(_mm256_sub_epi32(r, one), c.lineMask), 4);
+  }
+  const __m256 wet = _mm256_fmadd_ps(_mm256_sub_ps(s1, s0), g, s0);
+  const __m256 y = _mm256_fmadd_ps(wet, c.wetGain, _mm256_mul_ps(x, c.dryGain));
+  _mm256_storeu_ps(out, y);
+  // Lanes that left the float range (or became NaN: unordered) are mixed
+  // again as the generic form does; ordinary batches pass one test.
+  const __m256 overflowed = _mm256_cmp_ps(_mm256_and_ps(y, absMask), floatMax, _CMP_NLE_UQ);
+  if (!_mm256_testz_ps(overflowed, overflowed)) {
+    alignas(32) float lo[8], hi[8], frac[8], xs[8];
+    _mm256_store_ps(lo, s0);
+    _mm256_store_ps(hi, s1);
+    _mm256_store_ps(frac, g);
+    _mm256_store_ps(xs, x);
+    for (int l = 0; l < 8; ++l)
+      if (!(std::fabs(out[l]) <= std::numeric_limits<float>::max()))
+        out[l] = ViriroSaturatedMix(lo[l], hi[l], frac[l], xs[l], s.WetGain, s.DryGain);
+  }
+  s.WriteIndex = (w + 8) & s.LineMask;
+}
+
 } // namespace
 
 void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* out, int, int count) {
   CViriroKernelState s = state;
-  const int lineSize = s.LineMask + 1;
-  // Eight samples go at once: their eight inputs are written to the line
-  // before any of them is read. That equals the sample-by-sample order as
-  // long as no read of the batch reaches a position written later in it,
-  // i.e. 0 <= m and m + 1 + 7 < size; batches outside that fall back.
-  const __m256i maxDelay = _mm256_set1_epi32(lineSize - 10);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i one = _mm256_set1_epi32(1);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i tableMask = _mm256_set1_epi32(s.TableMask);
-  const __m256i lineMask = _mm256_set1_epi32(s.LineMask);
-  const __m256 depth = _mm256_set1_ps(s.Depth);
-  const __m256 delay = _mm256_set1_ps(s.Delay);
-  const __m256 oneF = _mm256_set1_ps(1.0f);
-  const __m256 dryGain = _mm256_set1_ps(s.DryGain);
-  const __m256 wetGain = _mm256_set1_ps(s.WetGain);
-  const __m256d offset = _mm256_set1_pd(s.Offset);
-  const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-  const __m256 floatMax = _mm256_set1_ps(std::numeric_limits<float>::max());
-
+  const CBatchConstants c(s);
   int j = 0;
-  for (; j + 8 <= count; j += 8) {
-    // The accumulator advances by repeated addition exactly as in the
-    // generic form; a closed form a + n * i would round differently, and the
-    // delay amplifies a phase difference of one ulp into many at the output.
-    // The eight accumulators go to the vectors in registers: eight scalar
-    // stores read back as two vectors would stall the store forwarding.
-    const double a0 = s.Accumulator;
-    const double a1 = a0 + s.Increment;
-    const double a2 = a1 + s.Increment;
-    const double a3 = a2 + s.Increment;
-    const double a4 = a3 + s.Increment;
-    const double a5 = a4 + s.Increment;
-    const double a6 = a5 + s.Increment;
-    const double a7 = a6 + s.Increment;
-    const double a = a7 + s.Increment;
-    const __m256d p0 = _mm256_add_pd(_mm256_setr_pd(a0, a1, a2, a3), offset);
-    const __m256d p1 = _mm256_add_pd(_mm256_setr_pd(a4, a5, a6, a7), offset);
-    const __m128i k0 = _mm256_cvttpd_epi32(p0);
-    const __m128i k1 = _mm256_cvttpd_epi32(p1);
-    const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_sub_pd(p1, _mm256_cvtepi32_pd(k1))),
-                                     _mm256_cvtpd_ps(_mm256_sub_pd(p0, _mm256_cvtepi32_pd(k0))));
-    const __m256i k = _mm256_set_m128i(k1, k0);
-    // While the oscillator moves less than 6/7 of a table entry per sample
-    // (rates up to about 10 Hz at 48 kHz), the eight positions and their
-    // successors lie in the eight entries from lane 0's: one load and two
-    // permutations read them faster than two gathers (same values).
-    __m256 t0, t1;
-    const int kFirst = _mm256_cvtsi256_si32(k);
-    const int tableAt = kFirst & s.TableMask;
-    const __m256i dk = _mm256_sub_epi32(k, _mm256_set1_epi32(kFirst));
-    if (tableAt + 8 <= s.TableMask + 1 && AllWithin(dk, 0, 6)) {
-      const __m256 row = _mm256_loadu_ps(s.Table + tableAt);
-      t0 = _mm256_permutevar8x32_ps(row, dk);
-      t1 = _mm256_permutevar8x32_ps(row, _mm256_add_epi32(dk, one));
-    } else {
-      t0 = _mm256_i32gather_ps(s.Table, _mm256_and_si256(k, tableMask), 4);
-      t1 = _mm256_i32gather_ps(s.Table, _mm256_and_si256(_mm256_add_epi32(k, one), tableMask), 4);
-    }
-    // No fusing up to the delay: it must equal the generic form bit for bit.
-    const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t1, t0), f), t0);
-    const __m256 d = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(v, depth), oneF), delay);
-    const __m256i m = _mm256_cvttps_epi32(d);
-    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(zero, m), _mm256_cmpgt_epi32(m, maxDelay));
-    if (!_mm256_testz_si256(outside, outside)) {
-      for (int l = 0; l < 8; ++l)
-        out[j + l] = ViriroSample(s, in[j + l]);
-      continue;
-    }
-    s.Accumulator = a;
-    const __m256 g = _mm256_sub_ps(d, _mm256_cvtepi32_ps(m));
-    const __m256 x = _mm256_loadu_ps(in + j);
-    const int w = s.WriteIndex;
-    if (w + 8 <= lineSize) {
-      _mm256_storeu_ps(s.Line + w, x);
-    } else {
-      alignas(32) float xs[8];
-      _mm256_store_ps(xs, x);
-      for (int l = 0; l < 8; ++l)
-        s.Line[(w + l) & s.LineMask] = xs[l];
-    }
-    const __m256i r = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(w), lanes), m);
-    // The delay changes slowly too: the read positions r - 1 … r of the
-    // batch usually fit in the 16 line samples from lane 0's r - 4, two loads
-    // and four permutations instead of two gathers (same values).
-    __m256 s0, s1;
-    const int rBase = _mm256_cvtsi256_si32(r) - 4;
-    const int lineAt = rBase & s.LineMask;
-    const __m256i dr = _mm256_sub_epi32(r, _mm256_set1_epi32(rBase));
-    if (lineAt + 16 <= lineSize && AllWithin(dr, 1, 15)) {
-      const __m256 lo = _mm256_loadu_ps(s.Line + lineAt);
-      const __m256 hi = _mm256_loadu_ps(s.Line + lineAt + 8);
-      s0 = Pick16(lo, hi, dr);
-      s1 = Pick16(lo, hi, _mm256_sub_epi32(dr, one));
-    } else {
-      s0 = _mm256_i32gather_ps(s.Line, _mm256_and_si256(r, lineMask), 4);
-      s1 = _mm256_i32gather_ps(s.Line, _mm256_and_si256(_mm256_sub_epi32(r, one), lineMask), 4);
-    }
-    const __m256 wet = _mm256_fmadd_ps(_mm256_sub_ps(s1, s0), g, s0);
-    const __m256 y = _mm256_fmadd_ps(wet, wetGain, _mm256_mul_ps(x, dryGain));
-    _mm256_storeu_ps(out + j, y);
-    // Lanes that left the float range (or became NaN: unordered) are mixed
-    // again as the generic form does; ordinary batches pass one test.
-    const __m256 overflowed = _mm256_cmp_ps(_mm256_and_ps(y, absMask), floatMax, _CMP_NLE_UQ);
-    if (!_mm256_testz_ps(overflowed, overflowed)) {
-      alignas(32) float lo[8], hi[8], frac[8], xs[8];
-      _mm256_store_ps(lo, s0);
-      _mm256_store_ps(hi, s1);
-      _mm256_store_ps(frac, g);
-      _mm256_store_ps(xs, x);
-      for (int l = 0; l < 8; ++l)
-        if (!(std::fabs(out[j + l]) <= std::numeric_limits<float>::max()))
-          out[j + l] = ViriroSaturatedMix(lo[l], hi[l], frac[l], xs[l], s.WetGain, s.DryGain);
-    }
-    s.WriteIndex = (w + 8) & s.LineMask;
-  }
+  for (; j + 8 <= count; j += 8)
+    RunBatch(s, c, CAccumulatorChain(s.Accumulator, s.Increment), in + j, out + j);
   for (; j < count; ++j)
     out[j] = ViriroSample(s, in[j]);
   state = s;
+}
+
+void ProcessViriroStereoBlock(CViriroKernelState& leftState, CViriroKernelState& rightState, const float* inLeft,
+                              const float* inRight, float* outLeft, float* outRight, int count) {
+  CViriroKernelState l = leftState, r = rightState;
+  const CBatchConstants cl(l), cr(r);
+  int j = 0;
+  if (l.Accumulator == r.Accumulator && l.Increment == r.Increment) {
+    // The channels' oscillators differ only in their offsets (the spread):
+    // one chain serves both, and stays shared, since every path advances
+    // an accumulator by the same additions.
+    for (; j + 8 <= count; j += 8) {
+      const CAccumulatorChain chain(l.Accumulator, l.Increment);
+      RunBatch(l, cl, chain, inLeft + j, outLeft + j);
+      RunBatch(r, cr, chain, inRight + j, outRight + j);
+    }
+  } else {
+    for (; j + 8 <= count; j += 8) {
+      RunBatch(l, cl, CAccumulatorChain(l.Accumulator, l.Increment), inLeft + j, outLeft + j);
+      RunBatch(r, cr, CAccumulatorChain(r.Accumulator, r.Increment), inRight + j, outRight + j);
+    }
+  }
+  for (; j < count; ++j) {
+    outLeft[j] = ViriroSample(l, inLeft[j]);
+    outRight[j] = ViriroSample(r, inRight[j]);
+  }
+  leftState = l;
+  rightState = r;
 }
 
 } // namespace PluginsFilters::detail::avx2

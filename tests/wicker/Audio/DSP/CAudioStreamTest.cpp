@@ -94,6 +94,24 @@ TEST(CAudioStream, CopiesOwnOrShareMemory) {
   EXPECT_EQ(shared.GetConstSamples(), mem);
 }
 
+TEST(CAudioStream, BorrowRepointsInPlaceAsAnAssignmentWould) {
+  float mem[3] = {5, 6, 7};
+  // From an owning, offset, strided, silent stream: the owned memory goes
+  // (LeakSanitizer checks), the view becomes the borrowed one.
+  CAudioStream s(new float[4]{1, 2, 3, 4}, 2, 1, 2, true);
+  s.SetSilent(true);
+  s.Borrow(mem, 3);
+  EXPECT_EQ(s.GetConstSamples(), mem);
+  EXPECT_EQ(s.GetLength(), 3);
+  EXPECT_EQ(s.GetStride(), 1);
+  EXPECT_FALSE(s.IsSilent());
+  const CAudioStream copy(s); // a borrowing stream's copy shares its memory
+  EXPECT_EQ(copy.GetConstSamples(), mem);
+  s.Borrow(mem + 1, 2);
+  EXPECT_EQ(s.GetConstSamples()[0], 6.0f);
+  EXPECT_EQ(s.GetLength(), 2);
+}
+
 TEST(StreamCollections, CountsAndItems) {
   CEmptyStreams empty(2, 512);
   EXPECT_EQ(empty.GetCount(), 2);

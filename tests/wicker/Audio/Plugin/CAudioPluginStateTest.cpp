@@ -327,6 +327,14 @@ TEST(CAudioPluginMIDI, ControllersMoveListeningParametersWithinACapture) {
   rig.core->AdvanceCaptureCountdowns(1);
   EXPECT_FALSE(rig.params->GetItem(1).IsCapturing());
   EXPECT_FALSE(rig.core->ProcessMidiEvent(CMIDIEvent(0x90, 7, 1), last)); // not a controller
+  // Once no countdown runs, blocks skip them; a new controller starts one again.
+  rig.core->AdvanceCaptureCountdowns(64);
+  rig.core->ProcessMidiEvent(CMIDIEvent(0xB0, 7, 64), last);
+  EXPECT_TRUE(rig.params->GetItem(1).IsCapturing());
+  rig.core->AdvanceCaptureCountdowns(22049);
+  EXPECT_TRUE(rig.params->GetItem(1).IsCapturing());
+  rig.core->AdvanceCaptureCountdowns(1);
+  EXPECT_FALSE(rig.params->GetItem(1).IsCapturing());
 }
 
 TEST(CAudioPluginMIDI, OutputControllerIsSentOnceAfterPrepare) {

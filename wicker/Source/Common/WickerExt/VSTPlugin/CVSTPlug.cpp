@@ -43,21 +43,43 @@ Wicker::Audio::DSP::IProcessInfo& ProcessInfo(Wicker::Audio::DSP::IFilter& filte
 
 // Whether every sample is finite. Four at a time without a branch: the
 // common all-finite block costs a fraction of a test sample by sample.
-bool AllFinite(const float* x, VstInt32 count) {
+// The largest float whose magnitude counts as silence: a sample is loud
+// when its magnitude, in double precision, exceeds 1e-10.
+const float kQuietest = [] {
+  float f = static_cast<float>(1e-10);
+  while (static_cast<double>(f) > 1e-10)
+    f = std::nextafter(f, 0.0f);
+  return f;
+}();
+
+// One pass over a channel's block: whether every sample is finite, and,
+// when so, loud |= whether any is above silence. (A channel with a NaN or
+// an infinity is cleaned and scanned again.)
+bool ScanFinite(const float* x, VstInt32 count, bool& loud) {
   VstInt32 k = 0;
+  bool above = false;
 #if defined(__SSE2__)
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128 largest = _mm_set1_ps(FLT_MAX);
-  __m128 bad = _mm_setzero_ps();
-  for (; k + 4 <= count; k += 4)
+  const __m128 quietest = _mm_set1_ps(kQuietest);
+  __m128 bad = _mm_setzero_ps(), any = _mm_setzero_ps();
+  for (; k + 8 <= count; k += 8) {
+    const __m128 a = _mm_and_ps(_mm_loadu_ps(x + k), magnitude);
+    const __m128 b = _mm_and_ps(_mm_loadu_ps(x + k + 4), magnitude);
     // Not below or at the largest finite value: infinite, or NaN (unordered).
-    bad = _mm_or_ps(bad, _mm_cmpnle_ps(_mm_and_ps(_mm_loadu_ps(x + k), magnitude), largest));
+    bad = _mm_or_ps(bad, _mm_or_ps(_mm_cmpnle_ps(a, largest), _mm_cmpnle_ps(b, largest)));
+    any = _mm_or_ps(any, _mm_or_ps(_mm_cmpgt_ps(a, quietest), _mm_cmpgt_ps(b, quietest)));
+  }
   if (_mm_movemask_ps(bad) != 0)
     return false;
+  above = _mm_movemask_ps(any) != 0;
 #endif
-  for (; k < count; ++k)
+  for (; k < count; ++k) {
     if (!std::isfinite(x[k]))
       return false;
+    above = above || std::fabs(x[k]) > kQuietest;
+  }
+  loud = loud || above;
   return true;
 }
 
@@ -240,19 +262,19 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames
     float* x = inputs[i];
     // NaN and infinities never reach the DSP: such a channel goes through
     // a cleaned copy (or is cleaned in place beyond the copy's length).
-    if (!AllFinite(x, frames)) {
+    if (!ScanFinite(x, frames, loud)) {
       auto& clean = mCleanInputs[static_cast<std::size_t>(i)];
       float* y = frames <= static_cast<VstInt32>(clean.size()) ? clean.data() : x;
       for (VstInt32 k = 0; k < frames; ++k)
         y[k] = std::isfinite(x[k]) ? x[k] : 0.0f;
       x = y;
+      for (VstInt32 k = 0; !loud && k < frames; ++k)
+        loud = static_cast<double>(std::fabs(x[k])) > 1e-10;
     }
-    mInputStreams[static_cast<std::size_t>(i)] = CAudioStream(x, frames, 0, 1, false);
-    for (VstInt32 k = 0; !loud && k < frames; ++k)
-      loud = static_cast<double>(std::fabs(x[k])) > 1e-10;
+    mInputStreams[static_cast<std::size_t>(i)].Borrow(x, frames);
   }
   for (int j = 0; j < nOut; ++j)
-    mOutputStreams[static_cast<std::size_t>(j)] = CAudioStream(outputs[j], frames, 0, 1, false);
+    mOutputStreams[static_cast<std::size_t>(j)].Borrow(outputs[j], frames);
   CAudioStreams in(nIn, mInputStreams.empty() ? nullptr : mInputStreams.data(), false);
   CAudioStreams out(nOut, mOutputStreams.empty() ? nullptr : mOutputStreams.data(), false);
 

@@ -21,6 +21,17 @@ CAudioStream& CAudioStream::operator=(const CAudioStream& other) {
   return *this;
 }
 
+void CAudioStream::Borrow(float* samples, std::int32_t length) {
+  if (mOwns)
+    delete[] mSamples;
+  mSamples = samples;
+  mFirstIndex = 0;
+  mLength = length;
+  mStride = 1;
+  mOwns = false;
+  mSilent = false;
+}
+
 void CAudioStream::CopyFrom(const CAudioStream& other) {
   mFirstIndex = other.mFirstIndex;
   mLength = other.mLength;

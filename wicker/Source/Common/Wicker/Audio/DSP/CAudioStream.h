@@ -26,6 +26,11 @@ struct CAudioStream : public virtual IAudioStream {
   /// the single value for stride 0). A stream without memory is not touched.
   void SetSilent(bool silent) override;
 
+  /// What assigning CAudioStream(samples, length, 0, 1, false) gives, in
+  /// place (the adapters repoint their streams at the host's buffers every
+  /// block): owned memory is freed, the stream borrows samples, not silent.
+  void Borrow(float* samples, std::int32_t length);
+
   /// Sets the length, e.g. after trimming a capture; the memory is unchanged.
   void SetLength(std::int32_t length) { mLength = length; }
 

@@ -129,6 +129,14 @@ protected:
   /// The filter's own reset (IFilter::Reset calls it).
   virtual void DoReset() {}
   virtual void OnBlockProcessed(const CProcessBlock&) {}
+  /// The bookkeeping Process(const CProcessBlock*) does for a block with
+  /// input of count samples, for a filter whose signal work ran by another
+  /// route (a pair of filters processed in one pass); OnBlockProcessed is
+  /// the caller's to call.
+  void NoteInputBlock(std::int32_t count) {
+    mSamplesSinceInput = 0;
+    mHasHadInput = mHasHadInput || count > 0;
+  }
   virtual bool IsAlwaysActive() const { return false; }
   /// The signal work of one block; inputs and outputs are not null.
   virtual void Process(AudioStreams*, AudioStreams*, std::int32_t, const IConstFilterPropertiesVariations*) {}

@@ -84,6 +84,7 @@ CAudioPluginInternals::CAudioPluginInternals(const CAudioPluginDescription& d)
   mInputCC.assign(static_cast<std::size_t>(inputs), CInputMIDICCSetting());
   mOutputCC.assign(static_cast<std::size_t>(outputs), CMIDICCSetting(false));
   mCaptureCountdowns.assign(static_cast<std::size_t>(inputs), 0);
+  mCaptureCountdownsArmed = false;
   mLastOutputCCValues.assign(static_cast<std::size_t>(outputs), -1);
   const int privates = mFilter != nullptr ? mFilter->GetPrivateOutputParamInfos().GetCount() : 0;
   mPublished.assign(static_cast<std::size_t>(outputs + privates), 0.0);
@@ -247,20 +248,37 @@ void CAudioPluginInternals::BeginProcessing() {
   mProcessingHint.store(true);
 }
 
+// The audio thread's marks: a flag already set is left alone, so a block
+// whose marks stand (every block but the first after an idle tick) pays a
+// load instead of a full-barrier store. Skipping the store equals a store
+// made just before the flag was last seen set.
+void CAudioPluginInternals::MarkProcessed() {
+  if (!mProcessed.load(std::memory_order_relaxed))
+    mProcessed.store(true);
+}
+
+void CAudioPluginInternals::MarkProcessingHint() {
+  if (!mProcessingHint.load(std::memory_order_relaxed))
+    mProcessingHint.store(true);
+}
+
 bool CAudioPluginInternals::TryBeginProcessing() {
   // Marked first either way: the idle tick sees the host is back and stops
   // its refreshes after the one it runs.
-  mProcessed.store(true);
-  mProcessingHint.store(true);
+  MarkProcessed();
+  MarkProcessingHint();
   if (!mProcessingLock.TryLock())
     return false;
   mProcessingLock.SetValue(true);
+  // The idle tick clears the hint only under the lock: seen from inside it,
+  // a clear made before it was taken shows, and the hint is set again.
+  MarkProcessingHint();
   return true;
 }
 
 void CAudioPluginInternals::EndProcessing() {
   mProcessingLock.Unlock();
-  mProcessed.store(true);
+  MarkProcessed();
 }
 
 void CAudioPluginInternals::Suspend() {
@@ -281,13 +299,15 @@ DSP::CFilterProperties* CAudioPluginInternals::CollectInputChanges(bool mayWait)
   DSP::CFilterProperties& next = mVariations.GetNextPropertiesForWriting();
   bool changed = false;
   const int n = FilterParamCount();
-  if (HostParams() != nullptr) {
+  if (CPluginParameters* host = HostParams(); host != nullptr) {
     const auto& values = next.GetParamsValues();
-    const int count = std::min({n, HostParams()->GetCount() - 1, values.GetCount()});
+    // Fetched once: the loop runs every block.
+    const auto& start = mVariations.GetStartProperties().GetParamsValues();
+    const int count = std::min({n, host->GetCount() - 1, values.GetCount()});
     for (int i = 0; i < count; ++i) {
       // Index 0 is Bypass, which never reaches the filter.
-      const double v = HostParams()->GetItem(i + 1).GetValue();
-      const double current = mVariations.GetStartProperties().GetParamsValues().GetValue(i);
+      const double v = host->GetItem(i + 1).GetValue();
+      const double current = start.GetValue(i);
       if (IsNan(v) || IsNan(current) || v == current)
         continue;
       next.SetParamValue(i, v);

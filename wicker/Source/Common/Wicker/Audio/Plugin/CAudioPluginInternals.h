@@ -277,6 +277,10 @@ private:
   double mSampleRate = 0.0;
   double mMaxBlockSize = 0.0;
   std::vector<std::int32_t> mCaptureCountdowns;
+  // Whether any countdown may be running: set when one is armed, cleared by
+  // the pass that finds none left, so that blocks without MIDI captures skip
+  // the pass. The audio thread's, like the countdowns.
+  bool mCaptureCountdownsArmed = false;
   std::int32_t mCaptureHoldSamples = 1;
   std::vector<std::int32_t> mLastOutputCCValues;
   // Written by the audio thread before mProgramChangePending is set and
@@ -318,6 +322,8 @@ private:
   std::atomic<Core::ICommand*> mHostListener{nullptr};
   std::atomic<Core::ICommand*> mHostNotifier{nullptr};
   CPluginParameters* HostParams() const { return mHostParams.load(std::memory_order_acquire); }
+  void MarkProcessed();
+  void MarkProcessingHint();
 
   System::CMessageLoop mMessageLoop;
   Core::TCommand<CAudioPluginInternals> mIdleCommand;

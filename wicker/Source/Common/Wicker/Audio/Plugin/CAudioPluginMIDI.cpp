@@ -67,12 +67,16 @@ bool CAudioPluginInternals::ProcessMidiEvent(const IConstMIDIEvent& event, CMIDI
     p.BeginCaptureFromAudioThread();
     p.SetValueFromAudioThread(v);
     mCaptureCountdowns[static_cast<std::size_t>(i)] = mCaptureHoldSamples;
+    mCaptureCountdownsArmed = true;
   }
   mCCSettingsLock.Unlock();
   return true;
 }
 
 void CAudioPluginInternals::AdvanceCaptureCountdowns(int frames) {
+  if (!mCaptureCountdownsArmed)
+    return;
+  bool running = false;
   for (std::size_t i = 0; i < mCaptureCountdowns.size(); ++i) {
     std::int32_t& left = mCaptureCountdowns[i];
     if (left <= 0)
@@ -80,7 +84,9 @@ void CAudioPluginInternals::AdvanceCaptureCountdowns(int frames) {
     left -= frames;
     if (left < 1 && HostParams() != nullptr && static_cast<int>(i) < HostParams()->GetCount())
       HostParams()->At(static_cast<int>(i)).EndCaptureFromAudioThread();
+    running = running || left > 0;
   }
+  mCaptureCountdownsArmed = running;
 }
 
 double CAudioPluginInternals::CCValueToParamValue(int inputIndex, int ccValue) const {

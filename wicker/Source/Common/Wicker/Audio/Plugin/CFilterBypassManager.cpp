@@ -198,6 +198,13 @@ void CFilterBypassManager::Process(const CAudioProcessContext& context) {
     SetFadeTime(mFadeTime);
   }
   CProcessBlock block = MakeBlock(context);
+  if (mState == kSteady && mActive && mLatency == 0) {
+    // The common block: nothing reads the dry signal and no delay line
+    // needs feeding, so the filter runs at once. A block that changes
+    // state points the dry signal anew before it reads it.
+    mFilter->Process(&block);
+    return;
+  }
   const std::int32_t n = context.count;
   ComputeDry(context.inputs, n);
   const int nIn = FilterInputs();
