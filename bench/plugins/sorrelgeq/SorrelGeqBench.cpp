@@ -151,9 +151,11 @@ void runEqualizer(benchmark::State& state)
             x = x * 1664525u + 1013904223u;
             in.channel(c)[std::size_t(i)] = c < channels ? float(x >> 8) / float(1u << 24) - 0.5f : 0.0f;
         }
-    // Warm up: filters designed, buffers taken, latency settled.
-    for (int i = 0; i < 64; ++i)
-        p.process(in.data(), out.data(), block);
+    // Warm up: filters designed, buffers taken, latency settled, and at
+    // least 32768 samples through, past LSP's 12288 of latency, so that the
+    // output checked below carries the signal even after one timed block.
+    for (int i = 0; i < 64 || i * block < 32768; ++i)
+      p.process(in.data(), out.data(), block);
     for (auto _ : state) {
         p.process(in.data(), out.data(), block);
         benchmark::DoNotOptimize(out.channel(0).data());
