@@ -2,7 +2,8 @@
 // at its defaults and with all 16 bands of both groups moved, and LSP's
 // Graphic Equalizer x16 Stereo in FIR and FFT mode with its bands moved the
 // same way. Reported: time per sample and channel (counter "per_sample_ch", s)
-// and the plug-in's latency after the first blocks (counter "latency").
+// and the plug-in's latency after the first blocks (counter "latency"); the
+// last output block's level (counter "out_rms", an error when silent).
 // Plugin 6 is sorrelgeq in a host that never asks for an arrangement (all
 // eight pins, two of them fed; the definition's routing runs those two),
 // plugin 7 sorrelgeq as bass_vst runs it on a stereo stream (interleaved, in
@@ -49,6 +50,25 @@ platform::vst2::host::HostConfig quietHost()
     platform::vst2::host::HostConfig config;
     config.recordCalls = false;
     return config;
+}
+
+/// The root mean square of the first `channels` outputs as counter "out_rms";
+/// false (and the run marked as an error) when it is zero or not finite, so a
+/// figure never stands for a module that stopped processing.
+template <class Channel> bool checkOutput(benchmark::State& state, Channel channel, int channels, int samples) {
+  double sum = 0.0;
+  for (int c = 0; c < channels; ++c) {
+    const float* data = channel(c);
+    for (int i = 0; i < samples; ++i)
+      sum += double(data[i]) * double(data[i]);
+  }
+  const double rms = std::sqrt(sum / double(channels * samples));
+  state.counters["out_rms"] = rms;
+  if (!(rms > 0.0) || !std::isfinite(rms)) {
+    state.SkipWithError("output silent or not finite");
+    return false;
+  }
+  return true;
 }
 
 struct Subject {
@@ -131,13 +151,19 @@ void runEqualizer(benchmark::State& state)
             x = x * 1664525u + 1013904223u;
             in.channel(c)[std::size_t(i)] = c < channels ? float(x >> 8) / float(1u << 24) - 0.5f : 0.0f;
         }
-    // Warm up: filters designed, buffers taken, latency settled.
-    for (int i = 0; i < 64; ++i)
-        p.process(in.data(), out.data(), block);
+    // Warm up: filters designed, buffers taken, latency settled, and at
+    // least 32768 samples through, past LSP's 12288 of latency, so that the
+    // output checked below carries the signal even after one timed block.
+    for (int i = 0; i < 64 || i * block < 32768; ++i)
+      p.process(in.data(), out.data(), block);
     for (auto _ : state) {
         p.process(in.data(), out.data(), block);
         benchmark::DoNotOptimize(out.channel(0).data());
     }
+    // The output checked: the fed channels carry a finite, non-silent signal.
+    if (!checkOutput(
+            state, [&](int c) { return out.channel(c).data(); }, channels, block))
+      return;
     // The latency the host sees after a resume.
     p.suspend();
     p.resume();
@@ -185,6 +211,10 @@ void runBassVstStereo(benchmark::State& state)
         instance->process(buffer.data(), bytes);
         benchmark::DoNotOptimize(buffer.data());
     }
+    // Interleaved: the whole block as one channel of 2 x block samples.
+    if (!checkOutput(
+            state, [&](int) { return buffer.data(); }, 1, int(samples)))
+      return;
     state.counters["latency"] = double(instance->plugin().effect()->initialDelay);
     state.counters["pins"] = double(instance->plugin().numInputs());
     state.counters["per_sample_ch"] = benchmark::Counter(double(state.iterations()) * block * 2,

@@ -1,6 +1,8 @@
 #include "Audio/Process/AudioKernels.h"
 
 #include <cstring>
+#include <emmintrin.h>
+#include <limits>
 
 #include <platform/os/SimdLevel.h>
 
@@ -115,8 +117,75 @@ void gainProducts(double* a, double ga, const double* ra, double* b, double gb, 
     }
 }
 
-const CAudioKernels kGeneric = {reduceSum4, reduceMax4, sum2, sum3,     max2,        max3,     scale1,      scale2,
-                                scale3,     copy,       fill, fadeBlend, mixFeedback, addInput, gainProducts};
+// The edges in two lanes at a time (the x86-64 baseline has them; the
+// compiler leaves the plain loops scalar at -O2): the ordered comparisons of
+// the one-sample forms as masks, so NaN reads as 0 and every result has the
+// scalar's bits.
+inline __m128d cleanLanes(__m128d x)
+{
+    const __m128d a = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
+    const __m128d keep = _mm_and_pd(_mm_cmpge_pd(a, _mm_set1_pd(1e-30)),
+                                    _mm_cmple_pd(a, _mm_set1_pd(std::numeric_limits<double>::max())));
+    return _mm_and_pd(keep, x);
+}
+
+inline __m128d cleanOutLanes(__m128d x)
+{
+    const __m128d a = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
+    return _mm_and_pd(_mm_cmple_pd(a, _mm_set1_pd(std::numeric_limits<double>::max())), x);
+}
+
+inline __m128d floatRangeLanes(__m128d x)
+{
+    const __m128d limit = _mm_set1_pd(std::numeric_limits<float>::max());
+    return _mm_min_pd(_mm_max_pd(x, _mm_sub_pd(_mm_setzero_pd(), limit)), limit);
+}
+
+void fromFloats(double* out, const float* in, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 f = _mm_loadu_ps(in + i);
+        _mm_storeu_pd(out + i, cleanLanes(_mm_cvtps_pd(f)));
+        _mm_storeu_pd(out + i + 2, cleanLanes(_mm_cvtps_pd(_mm_movehl_ps(f, f))));
+    }
+    for (; i < n; ++i)
+        out[i] = cleanEdgeInput(double(in[i]));
+}
+
+void fromDoubles(double* out, const double* in, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 2 <= n; i += 2)
+        _mm_storeu_pd(out + i, cleanLanes(_mm_loadu_pd(in + i)));
+    for (; i < n; ++i)
+        out[i] = cleanEdgeInput(in[i]);
+}
+
+void toFloats(float* out, const double* in, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 lo = _mm_cvtpd_ps(floatRangeLanes(cleanOutLanes(_mm_loadu_pd(in + i))));
+        const __m128 hi = _mm_cvtpd_ps(floatRangeLanes(cleanOutLanes(_mm_loadu_pd(in + i + 2))));
+        _mm_storeu_ps(out + i, _mm_movelh_ps(lo, hi));
+    }
+    for (; i < n; ++i)
+        out[i] = edgeFloat(in[i]);
+}
+
+void toDoubles(double* out, const double* in, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 2 <= n; i += 2)
+        _mm_storeu_pd(out + i, cleanOutLanes(_mm_loadu_pd(in + i)));
+    for (; i < n; ++i)
+        out[i] = cleanEdgeOutput(in[i]);
+}
+
+const CAudioKernels kGeneric = {reduceSum4,   reduceMax4, sum2,        sum3,     max2,      max3,        scale1,
+                                scale2,       scale3,     copy,        fill,     fadeBlend, mixFeedback, addInput,
+                                gainProducts, fromFloats, fromDoubles, toFloats, toDoubles};
 
 std::uint32_t detectFeatures()
 {

@@ -44,7 +44,36 @@ struct CAudioKernels {
     /// a[i] = ga * ra[i], b[i] = gb * rb[i].
     void (*gainProducts)(double* a, double ga, const double* ra, double* b, double gb, const double* rb,
                          std::int32_t n);
+    /// The plug-in core's edges, the same bits in both forms. Into the graph:
+    /// a host sample that is not finite or below 1e-30 in size reads as 0.
+    void (*fromFloats)(double* out, const float* in, std::int32_t n);
+    void (*fromDoubles)(double* out, const double* in, std::int32_t n);
+    /// Out of the graph: a sample that is not finite leaves as 0; a 32-bit
+    /// host gets the rest held to the float range (no infinity from a
+    /// finite double beyond it).
+    void (*toFloats)(float* out, const double* in, std::int32_t n);
+    void (*toDoubles)(double* out, const double* in, std::int32_t n);
 };
+
+/// One sample of fromFloats and fromDoubles: plain comparisons (NaN fails both).
+inline double cleanEdgeInput(double x)
+{
+    const double a = x < 0.0 ? -x : x;
+    return a >= 1e-30 && a <= 1.7976931348623157e308 ? x : 0.0;
+}
+/// One sample of toDoubles.
+inline double cleanEdgeOutput(double x)
+{
+    const double a = x < 0.0 ? -x : x;
+    return a <= 1.7976931348623157e308 ? x : 0.0;
+}
+/// One sample of toFloats.
+inline float edgeFloat(double x)
+{
+    constexpr double limit = 3.4028234663852886e38;
+    const double c = cleanEdgeOutput(x);
+    return float(c < -limit ? -limit : (c > limit ? limit : c));
+}
 
 /// Bits of the processor feature word: bit 0 set once filled in; the AVX2
 /// and FMA form runs when (word & kAvx2FmaMask) == kAvx2FmaMask.

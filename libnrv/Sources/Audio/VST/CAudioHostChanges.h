@@ -61,10 +61,17 @@ public:
     /// The latest requested program while it is not applied yet.
     bool programOf(std::int32_t& program) const;
     /// Calls f(index, value) for every slot written and not applied yet
-    /// (the audio thread re-asserts them over older pending changes).
+    /// (the audio thread re-asserts them over older pending changes). Every
+    /// block asks, and almost always the hand-over thread has taken all
+    /// that was posted: then no slot is outstanding and none is read.
     template <typename F>
     void forEachOutstanding(F&& f) const
     {
+        // The writer's own count, and what the hand-over thread published
+        // after applying up to it (slot by slot before that): equal, every
+        // slot's latest write is applied.
+        if (mTaken.load(std::memory_order_acquire) == mPosted.load(std::memory_order_acquire))
+            return;
         for (std::int32_t i = 0; i < mSlotCount; ++i) {
             double value = 0.0;
             if (valueOf(i, value))

@@ -1,6 +1,7 @@
 // The audio path of the plug-in core: pieces, events, the exchange with the
 // user-interface side, sample conversion at the edges; and the host-state
 // operations with the silent reset run.
+#include "Audio/Process/AudioKernels.h"
 #include "Audio/Process/CAudioBufferPool.h"
 #include "Audio/Params/CAudioEnv.h"
 #include "Audio/Interface/CAudioExtParam.h"
@@ -31,90 +32,9 @@ private:
     unsigned mSaved;
 };
 
-/// Host samples that are not finite enter the graph as silence; tiny ones as 0.
-// Written as plain comparisons (NaN fails both) so that the loops over them
-// vectorize: not finite, or a denormal-sized input, reads as 0.
-inline double clean(double x)
-{
-    const double a = std::fabs(x);
-    return a >= 1e-30 && a <= std::numeric_limits<double>::max() ? x : 0.0;
-}
-
-inline double cleanOut(double x) { return std::fabs(x) <= std::numeric_limits<double>::max() ? x : 0.0; }
-
-// The planar edges in two lanes at a time (the compiler leaves the plain
-// loops scalar at -O2): the same ordered comparisons as clean and cleanOut,
-// as masks, so NaN reads as 0 and every result has the scalar's bits.
-inline __m128d cleanLanes(__m128d x)
-{
-    const __m128d a = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
-    const __m128d keep = _mm_and_pd(_mm_cmpge_pd(a, _mm_set1_pd(1e-30)),
-                                    _mm_cmple_pd(a, _mm_set1_pd(std::numeric_limits<double>::max())));
-    return _mm_and_pd(keep, x);
-}
-
-inline __m128d cleanOutLanes(__m128d x)
-{
-    const __m128d a = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
-    return _mm_and_pd(_mm_cmple_pd(a, _mm_set1_pd(std::numeric_limits<double>::max())), x);
-}
-
-void cleanFromFloats(const float* s, double* b, std::int32_t n)
-{
-    std::int32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128 f = _mm_loadu_ps(s + i);
-        _mm_storeu_pd(b + i, cleanLanes(_mm_cvtps_pd(f)));
-        _mm_storeu_pd(b + i + 2, cleanLanes(_mm_cvtps_pd(_mm_movehl_ps(f, f))));
-    }
-    for (; i < n; ++i)
-        b[i] = clean(double(s[i]));
-}
-
-void cleanFromDoubles(const double* s, double* b, std::int32_t n)
-{
-    std::int32_t i = 0;
-    for (; i + 2 <= n; i += 2)
-        _mm_storeu_pd(b + i, cleanLanes(_mm_loadu_pd(s + i)));
-    for (; i < n; ++i)
-        b[i] = clean(s[i]);
-}
-
-// A 32-bit host gets the graph's samples held to the float range: a finite
-// double beyond +-FLT_MAX (full-scale float input with gain, a dry and a wet
-// path summed) would become an infinity in the conversion.
-inline float toFloat(double x)
-{
-    constexpr double limit = std::numeric_limits<float>::max();
-    return float(x < -limit ? -limit : (x > limit ? limit : x));
-}
-
-inline __m128d floatRangeLanes(__m128d x)
-{
-    const __m128d limit = _mm_set1_pd(std::numeric_limits<float>::max());
-    return _mm_min_pd(_mm_max_pd(x, _mm_sub_pd(_mm_setzero_pd(), limit)), limit);
-}
-
-void cleanToFloats(const double* b, float* t, std::int32_t n)
-{
-    std::int32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128 lo = _mm_cvtpd_ps(floatRangeLanes(cleanOutLanes(_mm_loadu_pd(b + i))));
-        const __m128 hi = _mm_cvtpd_ps(floatRangeLanes(cleanOutLanes(_mm_loadu_pd(b + i + 2))));
-        _mm_storeu_ps(t + i, _mm_movelh_ps(lo, hi));
-    }
-    for (; i < n; ++i)
-        t[i] = toFloat(cleanOut(b[i]));
-}
-
-void cleanToDoubles(const double* b, double* t, std::int32_t n)
-{
-    std::int32_t i = 0;
-    for (; i + 2 <= n; i += 2)
-        _mm_storeu_pd(t + i, cleanOutLanes(_mm_loadu_pd(b + i)));
-    for (; i < n; ++i)
-        t[i] = cleanOut(b[i]);
-}
+// The edge conversions (cleaning, the float range) are kernels of the
+// process engine (Audio/Process/AudioKernels.h), in the generic and the
+// AVX2 form.
 } // namespace
 
 bool CAudioWrapper::queueEvent(const CAudioEvent& event)
@@ -176,6 +96,7 @@ void CAudioWrapper::exchange(bool firstPiece)
 void CAudioWrapper::copyInputs(void* const* inputs, std::int32_t offset, std::int32_t length)
 {
     double* buffers[kAudioPortChannels];
+    const CAudioKernels& kernels = audioKernels();
     const std::int32_t count = mInput.declaredCount;
     const std::int32_t hostCount = mInputCount;
     for (std::int32_t c = 0; c < count; ++c) {
@@ -189,12 +110,13 @@ void CAudioWrapper::copyInputs(void* const* inputs, std::int32_t offset, std::in
         } else if (mInputInterleaved) {
             for (std::int32_t i = 0; i < length; ++i) {
                 const std::size_t at = std::size_t(offset + i) * std::size_t(hostCount) + std::size_t(c);
-                b[i] = clean(mInput64 ? static_cast<const double*>(source)[at] : static_cast<const float*>(source)[at]);
+                b[i] = cleanEdgeInput(mInput64 ? static_cast<const double*>(source)[at]
+                                               : static_cast<const float*>(source)[at]);
             }
         } else if (mInput64) {
-            cleanFromDoubles(static_cast<const double*>(source) + offset, b, length);
+            kernels.fromDoubles(b, static_cast<const double*>(source) + offset, length);
         } else {
-            cleanFromFloats(static_cast<const float*>(source) + offset, b, length);
+            kernels.fromFloats(b, static_cast<const float*>(source) + offset, length);
         }
         buffers[c] = b;
     }
@@ -215,6 +137,7 @@ void CAudioWrapper::writeOutputs(void* const* outputs, std::int32_t offset, std:
         return;
     const CAudioPort* port = mOutput->mainPort;
     const std::int32_t produced = port ? port->channelCount : 0;
+    const CAudioKernels& kernels = audioKernels();
     for (std::int32_t c = 0; c < mOutputCount; ++c) {
         void* target = mOutputInterleaved ? outputs[0] : outputs[c];
         if (!target)
@@ -228,24 +151,24 @@ void CAudioWrapper::writeOutputs(void* const* outputs, std::int32_t offset, std:
         if (!mOutputInterleaved) {
             if (mOutput64) {
                 double* t = static_cast<double*>(target) + offset;
-                cleanToDoubles(b, t, n);
+                kernels.toDoubles(t, b, n);
                 for (std::int32_t i = n; i < length; ++i)
                     t[i] = 0.0;
             } else {
                 float* t = static_cast<float*>(target) + offset;
-                cleanToFloats(b, t, n);
+                kernels.toFloats(t, b, n);
                 for (std::int32_t i = n; i < length; ++i)
                     t[i] = 0.0f;
             }
             continue;
         }
         for (std::int32_t i = 0; i < length; ++i) {
-            const double v = i < n ? cleanOut(b[i]) : 0.0;
+            const double v = i < n ? cleanEdgeOutput(b[i]) : 0.0;
             const std::size_t at = std::size_t(offset + i) * std::size_t(mOutputCount) + std::size_t(c);
             if (mOutput64)
                 static_cast<double*>(target)[at] = v;
             else
-                static_cast<float*>(target)[at] = toFloat(v);
+                static_cast<float*>(target)[at] = edgeFloat(v);
         }
     }
 }

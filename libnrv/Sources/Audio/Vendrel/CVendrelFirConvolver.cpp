@@ -67,8 +67,8 @@ bool CVendrelFirConvolver::init(CVendrelBlockSource& pool, std::int32_t order, s
     // would all fall into the same cache sets, and the product pass reads
     // them side by side.
     // Rows of whole cache lines (8 doubles), one line apart.
-    const std::int32_t tapSize = (splitTapSpectrumSize(mN) + 7) & ~7;
-    const std::int32_t stride = tapSize + 8 + 2 * mN + 8;
+    const std::int32_t spectrumSize = (splitSpectrumSize(mN) + 7) & ~7;
+    const std::int32_t stride = 2 * (spectrumSize + 8);
     const std::int64_t total = std::int64_t(stride) * partitions + 16;
     if (total > 0x7fffffff)
         return false;
@@ -78,20 +78,20 @@ bool CVendrelFirConvolver::init(CVendrelBlockSource& pool, std::int32_t order, s
     for (std::int32_t j = 0; j < partitions; ++j) {
         double* base = mStore + std::size_t(stride) * std::size_t(j);
         double* h = base;
-        double* x = h + tapSize + 8;
+        double* x = h + spectrumSize + 8;
         mTaps[j] = h;
         mSpectra[j] = x;
         ++mPartitionCount;
-        // Transformed in the spectrum's place, kept in the form the products read.
+        // Transformed in the output block, kept in the form the products read.
         const std::int32_t count = remaining < mN ? (remaining > 0 ? remaining : 0) : mN;
         for (std::int32_t i = 0; i < count; ++i)
-            x[i] = scale * taps[i];
-        std::memset(x + count, 0, sizeof(double) * std::size_t(2 * mN - count));
+            mOutput[i] = scale * taps[i];
+        std::memset(mOutput + count, 0, sizeof(double) * std::size_t(2 * mN - count));
         taps += count;
         remaining -= count;
-        fftRealForward(x, x, mSetup->spec, mSetup->workBuffer);
-        mDcSum += x[0];
-        splitTapSpectrum(x, h, mN);
+        fftRealForward(mOutput, mOutput, mSetup->spec, mSetup->workBuffer);
+        mDcSum += mOutput[0];
+        splitSpectrum(mOutput, h, mN);
     }
     mReady = true;
     return true;
@@ -101,7 +101,10 @@ void CVendrelFirConvolver::completeBlock()
 {
     // The newest block's spectrum enters the ring in place of the oldest.
     mNewest = mNewest + 1 < mPartitionCount ? mNewest + 1 : 0;
-    fftRealForward(mFftBuffer, mSpectra[mNewest], mSetup->spec, mSetup->workBuffer);
+    // Transformed in the output block (free until the products fill it),
+    // kept in the form the products read.
+    fftRealForward(mFftBuffer, mOutput, mSetup->spec, mSetup->workBuffer);
+    splitSpectrum(mOutput, mSpectra[mNewest], mN);
     // The transform left its input alone: the block just done becomes the
     // one before the next.
     copyDoubles(mFftBuffer, mFftBuffer + mN, mN);
@@ -110,7 +113,7 @@ void CVendrelFirConvolver::completeBlock()
         mOrdered[j] = mSpectra[slot];
         slot = slot > 0 ? slot - 1 : mPartitionCount - 1;
     }
-    multiplyPackedSpectra(mOrdered, mTaps, mPartitionCount, mOutput, mN);
+    multiplySplitSpectra(mOrdered, mTaps, mPartitionCount, mOutput, mN);
     fftRealInverse(mOutput, mOutput, mSetup->spec, mSetup->workBuffer);
     mToBlockEnd = mN;
 }
@@ -138,7 +141,7 @@ void CVendrelFirConvolver::process(const double* input, double* output, std::int
         // (the unscaled transform of 2N samples of x0), so the first blocks
         // leave in the steady state of that constant.
         for (std::int32_t j = 0; j < mPartitionCount; ++j) {
-            std::memset(mSpectra[j], 0, sizeof(double) * std::size_t(2 * mN));
+            std::memset(mSpectra[j], 0, sizeof(double) * std::size_t(splitSpectrumSize(mN)));
             mSpectra[j][0] = mRestartInput;
         }
     }

@@ -59,7 +59,8 @@ private:
     /// The output spectrum, then (inverse transformed) the output block.
     double* mOutput = nullptr;
     /// Frequency-domain delay line: the spectra of the last P input blocks
-    /// (a ring, mNewest the latest) beside the P partition spectra; each
+    /// (a ring, mNewest the latest) beside the P partition spectra, all in
+    /// the split form of splitSpectrum (VendrelKernels.h); each
     /// block's output is one pass over both (no accumulator per partition).
     double* mStore = nullptr;  ///< holds every array of mSpectra and mTaps
     double** mSpectra = nullptr;

@@ -6,22 +6,38 @@ namespace nrv {
 
 bool vendrelUsesFma() { return platform::os::simdLevel() == platform::os::SimdLevel::Avx2Fma; }
 
-std::int32_t splitTapSpectrumSize(std::int32_t n)
+std::int32_t splitSpectrumSize(std::int32_t n)
 {
-    return 2 * n;
+    return 8 + 8 * ((n + 2) / 4);
 }
 
-void splitTapSpectrum(const double* packed, double* split, std::int32_t n)
-{
-    for (std::int32_t i = 0; i < 2 * n; ++i)
-        split[i] = packed[i];
-}
-
-void multiplyPackedSpectra(const double* const* x, const double* const* h, std::int32_t count, double* out,
-                           std::int32_t n)
+void splitSpectrum(const double* packed, double* split, std::int32_t n)
 {
     if (vendrelUsesFma()) {
-        detail::avx2::multiplyPackedSpectraFma(x, h, count, out, n);
+        detail::avx2::splitSpectrumAvx2(packed, split, n);
+        return;
+    }
+    split[0] = packed[0];
+    split[1] = packed[1];
+    for (std::int32_t i = 2; i < 8; ++i)
+        split[i] = 0.0;
+    const std::int32_t bins = n - 1;
+    const std::int32_t groups = (bins + 3) / 4;
+    for (std::int32_t g = 0; g < groups; ++g) {
+        double* group = split + 8 + 8 * g;
+        for (std::int32_t l = 0; l < 4; ++l) {
+            const std::int32_t m = 4 * g + l;
+            group[l] = m < bins ? packed[2 + 2 * m] : 0.0;
+            group[4 + l] = m < bins ? packed[3 + 2 * m] : 0.0;
+        }
+    }
+}
+
+void multiplySplitSpectra(const double* const* x, const double* const* h, std::int32_t count, double* out,
+                          std::int32_t n)
+{
+    if (vendrelUsesFma()) {
+        detail::avx2::multiplySplitSpectraFma(x, h, count, out, n);
         return;
     }
     // The same fused steps in the same order as the vector form, so both
@@ -35,9 +51,10 @@ void multiplyPackedSpectra(const double* const* x, const double* const* h, std::
     out[1] = nyquist;
     const std::int32_t bins = n - 1;
     for (std::int32_t m = 0; m < bins; ++m) {
+        const std::int32_t re = 8 + 8 * (m / 4) + m % 4;
         double rr = 0.0, ri = 0.0, cr = 0.0, ci = 0.0;
         for (std::int32_t j = 0; j < count; ++j) {
-            const double a = x[j][2 + 2 * m], b = x[j][3 + 2 * m], c = h[j][2 + 2 * m], d = h[j][3 + 2 * m];
+            const double a = x[j][re], b = x[j][re + 4], c = h[j][re], d = h[j][re + 4];
             rr = __builtin_fma(a, c, rr);
             ri = __builtin_fma(b, c, ri);
             ci = __builtin_fma(a, d, ci);

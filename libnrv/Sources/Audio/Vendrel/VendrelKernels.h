@@ -20,19 +20,24 @@ double dotDoubles(const double* a, const double* b, std::int32_t n);
 void weightedRowPair(const double* a, const double* b, double wA, double wB, double* out,
                      std::int32_t n, bool accumulate);
 
-/// Doubles of a tap spectrum in the form of splitTapSpectrum (n >= 1): 2n.
-std::int32_t splitTapSpectrumSize(std::int32_t n);
+/// Doubles of a spectrum in the split form (n >= 1): the DC and Nyquist
+/// terms, six doubles of padding, then the n - 1 complex bins in groups of
+/// four, each group its four real parts then its four imaginary parts (the
+/// last group padded with zeros): 8 + 8 * ceil((n - 1) / 4), at least 2n.
+std::int32_t splitSpectrumSize(std::int32_t n);
 /// Writes a packed spectrum of a real transform of 2n points (element 0 the
 /// DC term, 1 the Nyquist term, then n - 1 complex bins as re, im) in the
-/// form the products read. That form is the packed one itself: the vector
-/// products swap the parts in registers, so the taps take no more cache
-/// than the spectra they meet.
-void splitTapSpectrum(const double* packed, double* split, std::int32_t n);
-/// out = sum over j < count of x[j] times h[j]: x packed spectra of real
-/// transforms of 2n points, h tap spectra in the form of splitTapSpectrum, out packed. count
-/// >= 1; out is distinct from the inputs.
-void multiplyPackedSpectra(const double* const* x, const double* const* h, std::int32_t count, double* out,
-                           std::int32_t n);
+/// split form the products read, for input spectra and tap spectra alike:
+/// the vector products then load whole registers of real and of imaginary
+/// parts and need no shuffle per partition. split is distinct from packed.
+void splitSpectrum(const double* packed, double* split, std::int32_t n);
+/// out = sum over j < count of x[j] times h[j]: x and h spectra of real
+/// transforms of 2n points in the split form, out packed (2n doubles).
+/// count >= 1; out is distinct from the inputs. Each bin's sums run over j
+/// in order, in fused steps, the real part as (sum re re) - (sum im im), the
+/// imaginary one as (sum im re) + (sum re im), in both forms alike.
+void multiplySplitSpectra(const double* const* x, const double* const* h, std::int32_t count, double* out,
+                          std::int32_t n);
 
 /// True when the AVX2/FMA forms are in use (processor support, not forced off).
 bool vendrelUsesFma();
@@ -44,8 +49,9 @@ void addDoublesAvx2(const double* src, double* dst, std::int32_t n);
 double dotDoublesFma(const double* a, const double* b, std::int32_t n);
 void weightedRowPairFma(const double* a, const double* b, double wA, double wB, double* out,
                         std::int32_t n, bool accumulate);
-void multiplyPackedSpectraFma(const double* const* x, const double* const* h, std::int32_t count, double* out,
-                              std::int32_t n);
+void splitSpectrumAvx2(const double* packed, double* split, std::int32_t n);
+void multiplySplitSpectraFma(const double* const* x, const double* const* h, std::int32_t count, double* out,
+                             std::int32_t n);
 } // namespace detail::avx2
 
 } // namespace nrv

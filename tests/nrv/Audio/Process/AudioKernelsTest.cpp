@@ -165,3 +165,86 @@ TEST(AudioKernels, Avx2FadeAndFeedbackAgreeWithinRounding)
     for (int i = 0; i < n; ++i)
         EXPECT_NEAR(x[i], y[i], 1e-10) << i;
 }
+
+namespace {
+/// Edge samples: ordinary values among every case the cleaning decides
+/// (not finite, tiny, denormal, signed zero, beyond the float range).
+std::vector<double> edgeValues(std::mt19937_64& rng, int n)
+{
+    std::uniform_real_distribution<double> d(-2.0, 2.0);
+    const double special[] = {std::numeric_limits<double>::quiet_NaN(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::infinity(),
+                              1e-31,
+                              -1e-30,
+                              4.9e-324,
+                              -0.0,
+                              1e39,
+                              -1e300,
+                              double(std::numeric_limits<float>::max()),
+                              std::numeric_limits<double>::max()};
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = i % 3 == 1 ? special[(i / 3) % (sizeof special / sizeof special[0])] : d(rng);
+    return v;
+}
+
+bool sameFloatBits(const float* a, const float* b, int n, int* first)
+{
+    for (int i = 0; i < n; ++i)
+        if (std::memcmp(a + i, b + i, sizeof(float)) != 0) {
+            *first = i;
+            return false;
+        }
+    return true;
+}
+} // namespace
+
+TEST(AudioKernels, EdgeConversionsCleanAsTheOneSampleFormsInBothForms)
+{
+    std::vector<const CAudioKernels*> forms{&nrv::genericAudioKernels()};
+    if (const CAudioKernels* v = avx2OrSkip())
+        forms.push_back(v);
+    std::mt19937_64 rng(13);
+    for (int n : {0, 1, 3, 4, 7, 8, 9, 33, 64, 257}) {
+        SCOPED_TRACE(n);
+        const auto in = edgeValues(rng, n);
+        std::vector<float> inFloats(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            inFloats[std::size_t(i)] = float(in[std::size_t(i)]);
+        std::vector<double> fromF(static_cast<std::size_t>(n)), fromD(static_cast<std::size_t>(n)),
+            toD(static_cast<std::size_t>(n));
+        std::vector<float> toF(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            fromF[std::size_t(i)] = nrv::cleanEdgeInput(double(inFloats[std::size_t(i)]));
+            fromD[std::size_t(i)] = nrv::cleanEdgeInput(in[std::size_t(i)]);
+            toD[std::size_t(i)] = nrv::cleanEdgeOutput(in[std::size_t(i)]);
+            toF[std::size_t(i)] = nrv::edgeFloat(in[std::size_t(i)]);
+            // What the cleaning means, not only that the forms agree.
+            EXPECT_TRUE(std::isfinite(toD[std::size_t(i)]) && std::isfinite(toF[std::size_t(i)])) << i;
+            EXPECT_TRUE(fromD[std::size_t(i)] == 0.0 || std::fabs(fromD[std::size_t(i)]) >= 1e-30) << i;
+        }
+        for (const CAudioKernels* k : forms) {
+            SCOPED_TRACE(k == forms.front() ? "generic" : "avx2");
+            std::vector<double> x(std::size_t(n) + 1, 7.0);
+            std::vector<float> f(std::size_t(n) + 1, 7.0f);
+            int at = -1;
+            k->fromFloats(x.data(), inFloats.data(), n);
+            EXPECT_TRUE(sameBits(x.data(), fromF.data(), n, &at)) << "fromFloats at " << at;
+            k->fromDoubles(x.data(), in.data(), n);
+            EXPECT_TRUE(sameBits(x.data(), fromD.data(), n, &at)) << "fromDoubles at " << at;
+            k->toDoubles(x.data(), in.data(), n);
+            EXPECT_TRUE(sameBits(x.data(), toD.data(), n, &at)) << "toDoubles at " << at;
+            k->toFloats(f.data(), in.data(), n);
+            EXPECT_TRUE(sameFloatBits(f.data(), toF.data(), n, &at)) << "toFloats at " << at;
+            EXPECT_EQ(x[std::size_t(n)], 7.0);
+            EXPECT_EQ(f[std::size_t(n)], 7.0f);
+        }
+    }
+    // The cases themselves.
+    EXPECT_EQ(nrv::cleanEdgeInput(1e-31), 0.0);
+    EXPECT_EQ(nrv::cleanEdgeInput(-0.25), -0.25);
+    EXPECT_EQ(nrv::edgeFloat(1e39), std::numeric_limits<float>::max());
+    EXPECT_EQ(nrv::edgeFloat(-1e300), -std::numeric_limits<float>::max());
+    EXPECT_EQ(nrv::edgeFloat(std::numeric_limits<double>::infinity()), 0.0f);
+}

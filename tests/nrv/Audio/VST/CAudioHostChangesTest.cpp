@@ -12,6 +12,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,4 +94,39 @@ TEST(CAudioHostChanges, AFullRingKeepsTheOrderOfValuesAndPrograms)
     // Nothing of slot 2 was applied before the program.
     for (int i = 0; i < programAt; ++i)
         EXPECT_NE(target.log[std::size_t(i)].index, 2) << i;
+}
+
+TEST(CAudioHostChanges, OutstandingValuesAreListedUntilTheHandOverThreadTookThem)
+{
+    CRecordingTarget target;
+    nrv::CAudioHostChanges changes(4);
+    auto outstanding = [&changes] {
+        std::vector<std::pair<std::int32_t, double>> seen;
+        changes.forEachOutstanding([&seen](std::int32_t index, double value) { seen.emplace_back(index, value); });
+        return seen;
+    };
+    EXPECT_TRUE(outstanding().empty());
+    changes.start(&target);
+    // Held in its first apply: both writes stay outstanding, each with its latest value.
+    ASSERT_TRUE(changes.write(1, 0.25));
+    while (!target.entered.load())
+        std::this_thread::yield();
+    ASSERT_TRUE(changes.write(3, 0.5));
+    ASSERT_TRUE(changes.write(3, 0.75));
+    const auto held = outstanding();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0], std::make_pair(std::int32_t(1), 0.25));
+    EXPECT_EQ(held[1], std::make_pair(std::int32_t(3), 0.75));
+    target.released.store(true);
+    ASSERT_TRUE(changes.flush(20.0));
+    EXPECT_TRUE(outstanding().empty());
+    // A write after everything was taken is listed again.
+    ASSERT_TRUE(changes.write(0, 1.0));
+    const auto again = outstanding();
+    if (!again.empty()) {
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0], std::make_pair(std::int32_t(0), 1.0));
+    }
+    ASSERT_TRUE(changes.flush(20.0));
+    EXPECT_TRUE(outstanding().empty());
 }

@@ -244,26 +244,31 @@ TEST(VendrelKernels, GenericAndFmaFormsAgree)
 TEST(VendrelKernels, SpectrumProductsSumEveryPartitionAndAgreeBitForBit)
 {
     // Packed spectra of 2n points: DC and Nyquist reals, then n - 1 complex bins.
-    for (const std::int32_t n : {2, 3, 8, 9, 128}) {
+    for (const std::int32_t n : {1, 2, 3, 5, 8, 9, 13, 128}) {
         SCOPED_TRACE(n);
         const std::int32_t count = 3;
-        std::vector<std::vector<double>> x, packed, split;
+        std::vector<std::vector<double>> x, packed, xSplit, split;
         for (std::int32_t j = 0; j < count; ++j) {
             x.push_back(randomTaps(2 * n, 71 + unsigned(j)));
             packed.push_back(randomTaps(2 * n, 83 + unsigned(j)));
-            split.emplace_back(std::size_t(nrv::splitTapSpectrumSize(n)));
-            nrv::splitTapSpectrum(packed.back().data(), split.back().data(), n);
+            xSplit.emplace_back(std::size_t(nrv::splitSpectrumSize(n)));
+            nrv::splitSpectrum(x.back().data(), xSplit.back().data(), n);
+            split.emplace_back(std::size_t(nrv::splitSpectrumSize(n)));
+            nrv::splitSpectrum(packed.back().data(), split.back().data(), n);
         }
         std::vector<const double*> xs, hs;
         for (std::int32_t j = 0; j < count; ++j) {
-            xs.push_back(x[std::size_t(j)].data());
+            xs.push_back(xSplit[std::size_t(j)].data());
             hs.push_back(split[std::size_t(j)].data());
         }
         std::vector<double> fast(std::size_t(2 * n)), generic(std::size_t(2 * n));
-        nrv::multiplyPackedSpectra(xs.data(), hs.data(), count, fast.data(), n);
+        nrv::multiplySplitSpectra(xs.data(), hs.data(), count, fast.data(), n);
         lmx::test::forceGenericSimd(true);
-        nrv::multiplyPackedSpectra(xs.data(), hs.data(), count, generic.data(), n);
+        nrv::multiplySplitSpectra(xs.data(), hs.data(), count, generic.data(), n);
+        std::vector<double> genericSplit(std::size_t(nrv::splitSpectrumSize(n)));
+        nrv::splitSpectrum(x.back().data(), genericSplit.data(), n);
         lmx::test::forceGenericSimd(false);
+        EXPECT_EQ(genericSplit, xSplit.back());
         EXPECT_EQ(fast, generic);
         for (std::int32_t k = 0; k < 2 * n; k += 2) {
             long double re = 0.0L, im = 0.0L;

@@ -204,8 +204,71 @@ void gainProducts(double* a, double ga, const double* ra, double* b, double gb, 
     }
 }
 
-const CAudioKernels kAvx2 = {reduceSum4, reduceMax4, sum2, sum3,     max2,        max3,     scale1,      scale2,
-                             scale3,     copy,       fill, fadeBlend, mixFeedback, addInput, gainProducts};
+// The edges four lanes at a time: the masks of the generic form, so every
+// result has its bits.
+inline __m256d cleanLanes(__m256d x)
+{
+    const __m256d a = _mm256_andnot_pd(_mm256_set1_pd(-0.0), x);
+    const __m256d keep = _mm256_and_pd(_mm256_cmp_pd(a, _mm256_set1_pd(1e-30), _CMP_GE_OQ),
+                                       _mm256_cmp_pd(a, _mm256_set1_pd(1.7976931348623157e308), _CMP_LE_OQ));
+    return _mm256_and_pd(keep, x);
+}
+
+inline __m256d cleanOutLanes(__m256d x)
+{
+    const __m256d a = _mm256_andnot_pd(_mm256_set1_pd(-0.0), x);
+    return _mm256_and_pd(_mm256_cmp_pd(a, _mm256_set1_pd(1.7976931348623157e308), _CMP_LE_OQ), x);
+}
+
+void fromFloats(double* out, const float* in, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        _mm256_storeu_pd(out + i, cleanLanes(_mm256_cvtps_pd(_mm_loadu_ps(in + i))));
+        _mm256_storeu_pd(out + i + 4, cleanLanes(_mm256_cvtps_pd(_mm_loadu_ps(in + i + 4))));
+    }
+    for (; i < n; ++i)
+        out[i] = cleanEdgeInput(double(in[i]));
+}
+
+void fromDoubles(double* out, const double* in, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm256_storeu_pd(out + i, cleanLanes(_mm256_loadu_pd(in + i)));
+    for (; i < n; ++i)
+        out[i] = cleanEdgeInput(in[i]);
+}
+
+void toFloats(float* out, const double* in, std::int32_t n)
+{
+    // The clamp after the clean: max and min take the second operand when
+    // either is NaN, and none is left by then.
+    const __m256d limit = _mm256_set1_pd(3.4028234663852886e38);
+    const __m256d negative = _mm256_set1_pd(-3.4028234663852886e38);
+    std::int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256d a = cleanOutLanes(_mm256_loadu_pd(in + i));
+        const __m256d b = cleanOutLanes(_mm256_loadu_pd(in + i + 4));
+        _mm_storeu_ps(out + i, _mm256_cvtpd_ps(_mm256_min_pd(_mm256_max_pd(a, negative), limit)));
+        _mm_storeu_ps(out + i + 4, _mm256_cvtpd_ps(_mm256_min_pd(_mm256_max_pd(b, negative), limit)));
+    }
+    for (; i < n; ++i)
+        out[i] = edgeFloat(in[i]);
+}
+
+void toDoubles(double* out, const double* in, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm256_storeu_pd(out + i, cleanOutLanes(_mm256_loadu_pd(in + i)));
+    for (; i < n; ++i)
+        out[i] = cleanEdgeOutput(in[i]);
+}
+
+const CAudioKernels kAvx2 = {reduceSum4,   reduceMax4, sum2,        sum3,     max2,      max3,        scale1,
+                             scale2,       scale3,     copy,        fill,     fadeBlend, mixFeedback, addInput,
+                             gainProducts, fromFloats, fromDoubles, toFloats, toDoubles};
 
 } // namespace
 

@@ -64,69 +64,113 @@ void weightedRowPairFma(const double* a, const double* b, double wA, double wB, 
     }
 }
 
-void multiplyPackedSpectraFma(const double* const* x, const double* const* h, std::int32_t count, double* out,
-                              std::int32_t n)
+void splitSpectrumAvx2(const double* packed, double* split, std::int32_t n)
+{
+    split[0] = packed[0];
+    split[1] = packed[1];
+    for (std::int32_t i = 2; i < 8; ++i)
+        split[i] = 0.0;
+    const std::int32_t bins = n - 1;
+    std::int32_t g = 0;
+    // Whole groups: bins (0 1 | 2 3) as (re im re im | re im re im) become
+    // (re re re re) and (im im im im).
+    for (; 4 * g + 4 <= bins; ++g) {
+        const double* p = packed + 2 + 8 * g;
+        const __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4);
+        const __m256d lo = _mm256_permute2f128_pd(a, b, 0x20); // bins 0, 2
+        const __m256d hi = _mm256_permute2f128_pd(a, b, 0x31); // bins 1, 3
+        _mm256_storeu_pd(split + 8 + 8 * g, _mm256_unpacklo_pd(lo, hi));
+        _mm256_storeu_pd(split + 12 + 8 * g, _mm256_unpackhi_pd(lo, hi));
+    }
+    for (; 4 * g < bins; ++g) {
+        double* group = split + 8 + 8 * g;
+        for (std::int32_t l = 0; l < 4; ++l) {
+            const std::int32_t m = 4 * g + l;
+            group[l] = m < bins ? packed[2 + 2 * m] : 0.0;
+            group[4 + l] = m < bins ? packed[3 + 2 * m] : 0.0;
+        }
+    }
+}
+
+namespace {
+/// Four bins' sums (rr - cr, ri + ci) written packed: bins (0 1 | 2 3) as
+/// (re im re im | re im re im), only the first `bins` of them (1..4).
+inline void storePackedGroup(__m256d rr, __m256d ri, __m256d ci, __m256d cr, double* out, std::int32_t bins)
+{
+    const __m256d re = _mm256_sub_pd(rr, cr);
+    const __m256d im = _mm256_add_pd(ri, ci);
+    const __m256d lo = _mm256_unpacklo_pd(re, im); // bins 0, 2
+    const __m256d hi = _mm256_unpackhi_pd(re, im); // bins 1, 3
+    const __m256d first = _mm256_permute2f128_pd(lo, hi, 0x20);
+    const __m256d second = _mm256_permute2f128_pd(lo, hi, 0x31);
+    if (bins >= 4) {
+        _mm256_storeu_pd(out, first);
+        _mm256_storeu_pd(out + 4, second);
+        return;
+    }
+    alignas(32) double lanes[8];
+    _mm256_store_pd(lanes, first);
+    _mm256_store_pd(lanes + 4, second);
+    for (std::int32_t i = 0; i < 2 * bins; ++i)
+        out[i] = lanes[i];
+}
+} // namespace
+
+void multiplySplitSpectraFma(const double* const* x, const double* const* h, std::int32_t count, double* out,
+                             std::int32_t n)
 {
     double dc = 0.0, nyquist = 0.0;
     for (std::int32_t j = 0; j < count; ++j) {
         dc = __builtin_fma(x[j][0], h[j][0], dc);
         nyquist = __builtin_fma(x[j][1], h[j][1], nyquist);
     }
-    // Two complex bins per register, both sides packed (re, im). Per
-    // partition: straight = x * h sums (re re, im im), crossed = x * h with
-    // h's parts swapped in the register (re im, im re); the taps stay as
-    // compact as the spectra, so a channel's delay line and taps fit the
-    // first-level cache together. Joined once at the end (re: straight's
-    // difference, im: crossed's sum), the same roundings as the generic form.
+    // Split groups of four bins: one register of real parts and one of
+    // imaginary parts per group and side, so each partition is four fused
+    // multiply-adds per group on whole registers, no shuffle; two groups per
+    // step give eight independent sums along the partitions. The same
+    // roundings as the generic form.
     const std::int32_t bins = n - 1;
-    std::int32_t m = 0;
-    // Eight bins per step: eight independent sums keep the fused
-    // multiply-adds from waiting on each other along the partitions.
-    for (; m + 8 <= bins; m += 8) {
-        __m256d straight[4], crossed[4];
-        for (int r = 0; r < 4; ++r)
-            straight[r] = crossed[r] = _mm256_setzero_pd();
+    const std::int32_t groups = (bins + 3) / 4;
+    std::int32_t g = 0;
+    for (; g + 2 <= groups; g += 2) {
+        __m256d rr0 = _mm256_setzero_pd(), ri0 = rr0, ci0 = rr0, cr0 = rr0;
+        __m256d rr1 = rr0, ri1 = rr0, ci1 = rr0, cr1 = rr0;
+        const std::int32_t at = 8 + 8 * g;
         for (std::int32_t j = 0; j < count; ++j) {
-            const double* xj = x[j] + 2 + 2 * m;
-            const double* hj = h[j] + 2 + 2 * m;
-            for (int r = 0; r < 4; ++r) {
-                const __m256d v = _mm256_loadu_pd(xj + 4 * r);
-                const __m256d t = _mm256_loadu_pd(hj + 4 * r);
-                straight[r] = _mm256_fmadd_pd(v, t, straight[r]);
-                crossed[r] = _mm256_fmadd_pd(v, _mm256_permute_pd(t, 0x5), crossed[r]);
-            }
+            const double* xj = x[j] + at;
+            const double* hj = h[j] + at;
+            __m256d xr = _mm256_loadu_pd(xj), xi = _mm256_loadu_pd(xj + 4);
+            __m256d hr = _mm256_loadu_pd(hj), hi = _mm256_loadu_pd(hj + 4);
+            rr0 = _mm256_fmadd_pd(xr, hr, rr0);
+            ri0 = _mm256_fmadd_pd(xi, hr, ri0);
+            ci0 = _mm256_fmadd_pd(xr, hi, ci0);
+            cr0 = _mm256_fmadd_pd(xi, hi, cr0);
+            xr = _mm256_loadu_pd(xj + 8);
+            xi = _mm256_loadu_pd(xj + 12);
+            hr = _mm256_loadu_pd(hj + 8);
+            hi = _mm256_loadu_pd(hj + 12);
+            rr1 = _mm256_fmadd_pd(xr, hr, rr1);
+            ri1 = _mm256_fmadd_pd(xi, hr, ri1);
+            ci1 = _mm256_fmadd_pd(xr, hi, ci1);
+            cr1 = _mm256_fmadd_pd(xi, hi, cr1);
         }
-        for (int r = 0; r < 4; r += 2) {
-            // hsub/hadd of two registers give bins (0, 2 | 1, 3) of the four.
-            const __m256d re = _mm256_hsub_pd(straight[r], straight[r + 1]);
-            const __m256d im = _mm256_hadd_pd(crossed[r], crossed[r + 1]);
-            double* o = out + 2 + 2 * m + 4 * r;
-            _mm256_storeu_pd(o, _mm256_unpacklo_pd(re, im));
-            _mm256_storeu_pd(o + 4, _mm256_unpackhi_pd(re, im));
-        }
+        const std::int32_t m = 4 * g;
+        storePackedGroup(rr0, ri0, ci0, cr0, out + 2 + 2 * m, bins - m);
+        storePackedGroup(rr1, ri1, ci1, cr1, out + 10 + 2 * m, bins - m - 4);
     }
-    for (; m + 2 <= bins; m += 2) {
-        __m256d straight = _mm256_setzero_pd(), crossed = _mm256_setzero_pd();
+    for (; g < groups; ++g) {
+        __m256d rr = _mm256_setzero_pd(), ri = rr, ci = rr, cr = rr;
+        const std::int32_t at = 8 + 8 * g;
         for (std::int32_t j = 0; j < count; ++j) {
-            const __m256d v = _mm256_loadu_pd(x[j] + 2 + 2 * m);
-            const __m256d t = _mm256_loadu_pd(h[j] + 2 + 2 * m);
-            straight = _mm256_fmadd_pd(v, t, straight);
-            crossed = _mm256_fmadd_pd(v, _mm256_permute_pd(t, 0x5), crossed);
+            const __m256d xr = _mm256_loadu_pd(x[j] + at), xi = _mm256_loadu_pd(x[j] + at + 4);
+            const __m256d hr = _mm256_loadu_pd(h[j] + at), hi = _mm256_loadu_pd(h[j] + at + 4);
+            rr = _mm256_fmadd_pd(xr, hr, rr);
+            ri = _mm256_fmadd_pd(xi, hr, ri);
+            ci = _mm256_fmadd_pd(xr, hi, ci);
+            cr = _mm256_fmadd_pd(xi, hi, cr);
         }
-        _mm256_storeu_pd(out + 2 + 2 * m,
-                         _mm256_unpacklo_pd(_mm256_hsub_pd(straight, straight), _mm256_hadd_pd(crossed, crossed)));
-    }
-    for (; m < bins; ++m) {
-        double rr = 0.0, ri = 0.0, cr = 0.0, ci = 0.0;
-        for (std::int32_t j = 0; j < count; ++j) {
-            const double a = x[j][2 + 2 * m], b = x[j][3 + 2 * m], c = h[j][2 + 2 * m], d = h[j][3 + 2 * m];
-            rr = __builtin_fma(a, c, rr);
-            ri = __builtin_fma(b, c, ri);
-            ci = __builtin_fma(a, d, ci);
-            cr = __builtin_fma(b, d, cr);
-        }
-        out[2 + 2 * m] = rr - cr;
-        out[3 + 2 * m] = ri + ci;
+        const std::int32_t m = 4 * g;
+        storePackedGroup(rr, ri, ci, cr, out + 2 + 2 * m, bins - m);
     }
     out[0] = dc;
     out[1] = nyquist;
