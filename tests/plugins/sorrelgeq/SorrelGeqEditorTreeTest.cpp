@@ -694,3 +694,70 @@ TEST(SorrelGeqEditorTree, UndoRedoAndCopyButtonsReachTheCore)
     }
     EXPECT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
 }
+
+// Bands dragged up and down repaint only what the drag changed (the moved
+// knobs' tracks and read-outs, not the whole surface and its rulers), and
+// what that leaves in the window while the button is still held equals the
+// same state drawn again from nothing, pixel for pixel: no stale knob, bar,
+// hairline or label anywhere. The bands lie in either sector column and at
+// both edges of the surface; each drag ends before the next begins.
+TEST(SorrelGeqEditorTree, DraggedBandsLeaveThePictureAWholeRedrawDraws)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* surface = dynamic_cast<nrv::CControlSurfaceVisual*>(editor.find("ui.main-window.c.sliders.control-surface"));
+    auto* window = dynamic_cast<nrv::CView*>(editor.find("ui.main-window"));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::string> flat(16, "0.0");
+    ASSERT_TRUE(editor.runUntil([&] {
+        return surface->sliderTracks.size() == 16 && texts(editor.labelsOf(kValueRuler)) == flat;
+    }));
+    editor.runUntil([] { return false; }, std::chrono::milliseconds(300));
+    const auto rgb = [](const platform::gui::SharedImage& a, std::int32_t x, std::int32_t y) {
+        return a.pixel(x, y) & 0xFFFFFFu;
+    };
+    const auto differences = [&](const platform::gui::SharedImage& a, const platform::gui::SharedImage& b) {
+        if (a.isEmpty() || a.width() != b.width() || a.height() != b.height())
+            return std::string("no picture or another size");
+        int count = 0, left = a.width(), top = a.height(), right = -1, bottom = -1;
+        for (std::int32_t y = 0; y < a.height(); ++y)
+            for (std::int32_t x = 0; x < a.width(); ++x)
+                if (rgb(a, x, y) != rgb(b, x, y)) {
+                    ++count;
+                    left = std::min(left, int(x)), right = std::max(right, int(x));
+                    top = std::min(top, int(y)), bottom = std::max(bottom, int(y));
+                }
+        if (count == 0)
+            return std::string();
+        return std::to_string(count) + " pixels differ within " + std::to_string(left) + "," + std::to_string(top) +
+               " .. " + std::to_string(right) + "," + std::to_string(bottom);
+    };
+    const struct {
+        std::size_t band;
+        std::vector<int> steps; // pointer rows relative to the knob
+    } drags[] = {{0, {-4, -12, -30, -45, -20, 10, 35, 50}},
+                 {4, {6, 18, 40, 25, -5, -25}},
+                 {9, {-50, -60, -60, -10}},
+                 {15, {3, 9, 27, 60, 44}}};
+    for (const auto& d : drags) {
+        SCOPED_TRACE("band " + std::to_string(d.band));
+        const nrv::CControlSurfaceBase::CSliderTrack track = surface->sliderTracks[d.band];
+        const std::string gain = texts(editor.labelsOf(kValueRuler))[d.band];
+        const platform::gui::SharedImage before = editor.presented();
+        ASSERT_TRUE(editor.drag(track.knobX, track.knobY, d.steps, true));
+        EXPECT_TRUE(editor.runUntil([&] { return texts(editor.labelsOf(kValueRuler))[d.band] != gain; }))
+            << ::testing::PrintToString(texts(editor.labelsOf(kValueRuler)));
+        editor.runUntil([] { return false; }, std::chrono::milliseconds(150));
+        const platform::gui::SharedImage dragged = editor.presented();
+        EXPECT_NE(differences(before, dragged), "");
+        // Every sector drawn again from nothing, the button still down.
+        const std::int32_t passes = editor.renderer->renderCount();
+        window->invalidate();
+        editor.runUntil([&] { return editor.renderer->renderCount() > passes + 1; });
+        editor.runUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(differences(dragged, editor.presented()), "");
+        ASSERT_TRUE(editor.drag(track.knobX, track.knobY + d.steps.back(), {}));
+        editor.runUntil([] { return false; }, std::chrono::milliseconds(150));
+    }
+}
