@@ -710,9 +710,8 @@ TEST(SorrelGeqEditorTree, DraggedBandsLeaveThePictureAWholeRedrawDraws)
     ASSERT_NE(surface, nullptr);
     ASSERT_NE(window, nullptr);
     const std::vector<std::string> flat(16, "0.0");
-    ASSERT_TRUE(editor.runUntil([&] {
-        return surface->sliderTracks.size() == 16 && texts(editor.labelsOf(kValueRuler)) == flat;
-    }));
+    ASSERT_TRUE(editor.runUntil(
+        [&] { return surface->sliderTracks.size() == 16 && texts(editor.labelsOf(kValueRuler)) == flat; }));
     editor.runUntil([] { return false; }, std::chrono::milliseconds(300));
     const auto rgb = [](const platform::gui::SharedImage& a, std::int32_t x, std::int32_t y) {
         return a.pixel(x, y) & 0xFFFFFFu;

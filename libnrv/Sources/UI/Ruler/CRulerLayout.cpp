@@ -242,8 +242,8 @@ bool CRuler::takeHairlineChange()
     const double s = render().windowScale();
     const std::int32_t placement = area() ? area()->placement() : CViewArea::placementNone;
     const bool same = mDrawn.isValid && mDrawn.anchors == hairlineAnchors && mDrawn.clip.x == clip.x &&
-                      mDrawn.clip.y == clip.y && mDrawn.clip.width == clip.width &&
-                      mDrawn.clip.height == clip.height && mDrawn.scale == s && mDrawn.placement == placement &&
+                      mDrawn.clip.y == clip.y && mDrawn.clip.width == clip.width && mDrawn.clip.height == clip.height &&
+                      mDrawn.scale == s && mDrawn.placement == placement &&
                       std::equal(std::begin(hairlineLengths), std::end(hairlineLengths), std::begin(mDrawn.lengths)) &&
                       mDrawn.isInward == isHairlineInward && mDrawn.isShown == isShowHairlines;
     if (same)
