@@ -773,15 +773,15 @@ TEST(SorrelGeqEditorTree, UndoRedoAndCopyButtonsReachTheCore)
     EXPECT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
 }
 
-// Bands dragged up and down repaint only what the drag changed (the moved
-// knobs' tracks and read-outs, not the whole surface and its rulers), and
-// what that leaves in the window while the button is still held equals the
-// same state drawn again from nothing, pixel for pixel: no stale knob, bar,
-// hairline or label anywhere. The bands lie in either sector column and at
-// both edges of the surface; each drag ends before the next begins.
-TEST(SorrelGeqEditorTree, DraggedBandsLeaveThePictureAWholeRedrawDraws)
+namespace {
+
+void dragBandsAndRedraw(bool retina)
 {
-    EqualizerEditor editor;
+    sorrelgeqtest::EditorPlacement placement;
+    placement.retina = retina;
+    EqualizerEditor editor(placement);
+    // Input comes in window pixels; the surface lays out in bitmap pixels.
+    const int g = retina ? 2 : 1;
     ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
     auto* surface = dynamic_cast<nrv::CControlSurfaceVisual*>(editor.find("ui.main-window.c.sliders.control-surface"));
     auto* window = dynamic_cast<nrv::CView*>(editor.find("ui.main-window"));
@@ -822,7 +822,7 @@ TEST(SorrelGeqEditorTree, DraggedBandsLeaveThePictureAWholeRedrawDraws)
         const nrv::CControlSurfaceBase::CSliderTrack track = surface->sliderTracks[d.band];
         const std::string gain = texts(editor.labelsOf(kValueRuler))[d.band];
         const platform::gui::SharedImage before = editor.presented();
-        ASSERT_TRUE(editor.drag(track.knobX, track.knobY, d.steps, true));
+        ASSERT_TRUE(editor.drag(track.knobX / g, track.knobY / g, d.steps, true));
         EXPECT_TRUE(editor.runUntil([&] { return texts(editor.labelsOf(kValueRuler))[d.band] != gain; }))
             << ::testing::PrintToString(texts(editor.labelsOf(kValueRuler)));
         editor.runUntil([] { return false; }, std::chrono::milliseconds(150));
@@ -834,7 +834,24 @@ TEST(SorrelGeqEditorTree, DraggedBandsLeaveThePictureAWholeRedrawDraws)
         editor.runUntil([&] { return editor.renderer->renderCount() > passes + 1; });
         editor.runUntil([] { return false; }, std::chrono::milliseconds(100));
         EXPECT_EQ(differences(dragged, editor.presented()), "");
-        ASSERT_TRUE(editor.drag(track.knobX, track.knobY + d.steps.back(), {}));
+        ASSERT_TRUE(editor.drag(track.knobX / g, track.knobY / g + d.steps.back(), {}));
         editor.runUntil([] { return false; }, std::chrono::milliseconds(150));
+    }
+}
+
+} // namespace
+
+// Bands dragged up and down repaint only what the drag changed (the moved
+// knobs' tracks and read-outs, not the whole surface and its rulers, and of
+// each sector only its changed rectangle), and what that leaves in the
+// window while the button is still held equals the same state drawn again
+// from nothing, pixel for pixel: no stale knob, bar, hairline or label
+// anywhere. The bands lie in either sector column and at both edges of the
+// surface; each drag ends before the next begins; at pixel factor 1 and 2.
+TEST(SorrelGeqEditorTree, DraggedBandsLeaveThePictureAWholeRedrawDraws)
+{
+    for (const bool retina : {false, true}) {
+        SCOPED_TRACE(retina ? "pixel factor 2" : "pixel factor 1");
+        dragBandsAndRedraw(retina);
     }
 }
