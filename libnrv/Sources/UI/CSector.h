@@ -46,6 +46,10 @@ public:
     CLinearBitmapDC picture;
     bool isDrawn = false;
     CRealRect dirtyRect;
+    /// Listed dirty without a rectangle that covers what changed (made,
+    /// resized, a view hidden or a cached one gone): the next draw redraws
+    /// all of it; otherwise only dirtyRect is drawn again.
+    bool isWhollyDirty = true;
     CLinearBitmap background;
     std::vector<CSectorView*> cachedViews;
     /// Views by z-index, each list in the order the views were added.

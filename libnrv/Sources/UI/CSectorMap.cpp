@@ -91,8 +91,10 @@ CError* CSectorMap::resize(CSectorView* root, double width, double height)
                 if (!(column < mColumns && row < mRows))
                     delete fresh[std::size_t(column + row * columns)];
         for (std::int32_t row = 0; row < mRows; ++row)
-            for (std::int32_t column = 0; column < mColumns; ++column)
+            for (std::int32_t column = 0; column < mColumns; ++column) {
+                mSectors[std::size_t(column + row * mColumns)]->isWhollyDirty = true;
                 listDirty({column, row});
+            }
         mIsResizing = false;
         return NRV_PASS_ERROR(error);
     }
@@ -110,6 +112,7 @@ CError* CSectorMap::resize(CSectorView* root, double width, double height)
         for (std::int32_t column = 0; column < columns; ++column) {
             CSector& s = *mSectors[std::size_t(column + row * columns)];
             s.isDrawn = false;
+            s.isWhollyDirty = true;
             s.cachedViews.clear();
             s.zLayers.clear();
             if (root)
@@ -152,10 +155,12 @@ void CSectorMap::addView(const CSectorAddress& address, CSectorView* view)
 
 void CSectorMap::forgetCached(CSector& s, CSectorView* view, const CRealRect& rect)
 {
-    if (!view->isDynamic() && s.isCached(view))
+    if (!view->isDynamic() && s.isCached(view)) {
         s.cachedViews.clear();
-    else
+        s.isWhollyDirty = true;
+    } else {
         s.uniteDirty(rect);
+    }
 }
 
 void CSectorMap::moveView(CSectorView* view, const CRealRect& oldRect, const CRealRect& newRect)
@@ -218,6 +223,7 @@ void CSectorMap::markHidden(const CRealRect& rect, const CSectorView* view)
             CSector& s = *sector({c, r});
             if (s.isCached(view))
                 s.cachedViews.clear();
+            s.isWhollyDirty = true;
             listDirty({c, r});
         }
 }

@@ -70,6 +70,7 @@ void CViewRender::detach()
     CSectorRegistry* map = sectorMap();
     if (map && map != mSectorMap.get())
         map->removeView(this, mClipRect);
+    mIsPlaced = false;
 }
 
 void CViewRender::markHidden()
@@ -114,9 +115,13 @@ bool CViewRender::applyAreaUpdate(const CRealRect& total, const CRealRect& clip)
     // cells follow the new clip (derived views move them afterwards).
     for (std::uint32_t i = 2; i < mClipAreas.size(); ++i)
         mClipAreas[i]->refresh();
-    if (CSectorRegistry* map = sectorMap())
-        map->moveView(this, mClipRect, clip);
     const bool changed = rectsDiffer(mClipRect, clip) || rectsDiffer(mTotalRect, total);
+    // An update that leaves both rectangles where they were (a ruler laid
+    // out again as a band moves) dirties nothing: what the view shows
+    // changed, if at all, through its own invalidation.
+    if (CSectorRegistry* map = sectorMap(); map && (changed || !mIsPlaced))
+        map->moveView(this, mClipRect, clip);
+    mIsPlaced = true;
     mClipRect = clip;
     mTotalRect = total;
     return changed;

@@ -206,6 +206,8 @@ private:
     std::int32_t mTotalAreaIndex = 1;
     CRealRect mClipRect;
     CRealRect mTotalRect;
+    /// Registered in the sector map by an area update since the last detach.
+    bool mIsPlaced = false;
     CViewPassState mPassState;
     CViewMorph mMorph;
     CGradientAnimation mGradient;

@@ -162,8 +162,11 @@ CError* CWindowRenderer::render(bool invalidate)
     if (error) {
         // What was not drawn stays dirty for the next pass.
         std::lock_guard<std::mutex> hold(mPassLock);
-        for (const CSectorAddress& a : mDirty)
+        for (const CSectorAddress& a : mDirty) {
+            if (CSector* s = mSectorMap->sector(a))
+                s->isWhollyDirty = true;
             mSectorMap->listDirty(a);
+        }
         mDirty.clear();
         return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
     }
@@ -205,13 +208,35 @@ void CWindowRenderer::drawSector(const CSectorAddress& address, CSector& sector)
     context.sectorColumn = address.column;
     context.sectorRow = address.row;
     context.clipRect = {0, 0, CSector::kWidth, CSector::kHeight};
-    // A full redraw: the views by z-index, each list in order.
-    std::memset(sector.picture.pixels(), 0, std::size_t(sector.picture.stride()) * sector.picture.height());
+    // A sector drawn before whose change has a rectangle draws only that
+    // rectangle again, rounded out to whole pixels (a knob dragged along
+    // its track is a few columns of the sector); the views clip every
+    // operation to it, so its pixels come out as a full redraw draws them.
+    if (sector.isDrawn && !sector.isWhollyDirty && !sector.dirtyRect.isEmpty()) {
+        const CRealRect& d = sector.dirtyRect;
+        const auto clampTo = [](double v, std::int32_t size) {
+            return std::int32_t(std::fmax(0.0, std::fmin(double(size), v)));
+        };
+        const std::int32_t left = clampTo(std::floor(d.x) - context.sectorX, CSector::kWidth);
+        const std::int32_t right = clampTo(std::ceil(d.x + d.width) - context.sectorX, CSector::kWidth);
+        const std::int32_t top = clampTo(std::floor(d.y) - context.sectorY, CSector::kHeight);
+        const std::int32_t bottom = clampTo(std::ceil(d.y + d.height) - context.sectorY, CSector::kHeight);
+        context.clipRect = {left, top, right - left, bottom - top};
+    }
+    const CSectorRect& c = context.clipRect;
+    // The views by z-index, each list in order, onto cleared pixels.
+    if (c.width == CSector::kWidth && c.height == CSector::kHeight) {
+        std::memset(sector.picture.pixels(), 0, std::size_t(sector.picture.stride()) * sector.picture.height());
+    } else {
+        for (std::int32_t y = c.y; y < c.y + c.height; ++y)
+            std::memset(sector.picture.pixelAt(c.x, y), 0, std::size_t(c.width) * 4);
+    }
     for (auto& layer : sector.zLayers)
         for (CSectorView* v : layer.second)
             if (auto* pv = dynamic_cast<CPassView*>(v); pv && pv->passState().hasContent)
                 renderSector(*pv, context);
     sector.dirtyRect = CRealRect();
+    sector.isWhollyDirty = false;
     sector.isDrawn = true;
 }
 

@@ -255,6 +255,34 @@ bool EqualizerEditor::pointAt(int x, int y)
     return true;
 }
 
+bool EqualizerEditor::drag(int x, int y, const std::vector<int>& dys, bool hold)
+{
+    if (!memory || !renderer || !renderer->window())
+        return false;
+    const auto send = [&](platform::gui::InputKind kind, int dy) {
+        platform::gui::InputEvent e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y + dy;
+        e.button = kind == platform::gui::InputKind::PointerMove ? 0 : 1;
+        time += 25;
+        e.time = time;
+        if (!memory->inject(renderer->window()->handle(), e, time))
+            return false;
+        ui->pumpUntilIdle();
+        return true;
+    };
+    if (!send(platform::gui::InputKind::PointerMove, 0) || !send(platform::gui::InputKind::ButtonDown, 0))
+        return false;
+    for (const int dy : dys) {
+        if (!send(platform::gui::InputKind::PointerMove, dy))
+            return false;
+        // A frame between the steps, as the render timer gives a real drag.
+        runUntil([] { return false; }, std::chrono::milliseconds(30));
+    }
+    return hold || send(platform::gui::InputKind::ButtonUp, dys.empty() ? 0 : dys.back());
+}
+
 int EqualizerEditor::lightPixels(int left, int top, int right, int bottom, int level) const
 {
     const platform::gui::SharedImage image = presented();

@@ -78,6 +78,11 @@ public:
     /// A pointer move to a window point through the back end's input (the
     /// hover it starts); false on X11 or without a window.
     bool pointAt(int x, int y);
+    /// A left-button drag through the back end's input: a press at (x, y),
+    /// a move to (x, y + dy) for each dy in turn, each pumped before the
+    /// next, and (unless hold) the release at the last; false on X11 or
+    /// without a window.
+    bool drag(int x, int y, const std::vector<int>& dys, bool hold = false);
     /// Presented pixels in a window rectangle whose three channels all
     /// exceed a level (light text on the dark scheme); -1 without a picture.
     int lightPixels(int left, int top, int right, int bottom, int level) const;

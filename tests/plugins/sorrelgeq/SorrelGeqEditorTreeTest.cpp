@@ -206,6 +206,68 @@ std::uint32_t pixelAt(const EqualizerEditor& editor, int x, int y)
     return image.pixel(x, y) & 0xFFFFFFu;
 }
 
+/// The relative luminance of 0xRRGGBB (sRGB channels linearised, then
+/// weighted 0.2126, 0.7152, 0.0722).
+double luminance(std::uint32_t rgb)
+{
+    double sum = 0.0;
+    const double weights[3] = {0.0722, 0.7152, 0.2126}; // blue, green, red
+    for (int c = 0; c < 3; ++c) {
+        const double v = double((rgb >> (8 * c)) & 0xff) / 255.0;
+        sum += weights[c] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+/// (L1 + 0.05) / (L2 + 0.05) of the lighter and the darker colour.
+double contrastRatio(std::uint32_t a, std::uint32_t b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct StatusContrast {
+    std::uint32_t background = 0, text = 0;
+    double ratio = 0.0;
+    int textPixels = 0;
+};
+
+/// The status line's background (its most common pixel) against the pixel
+/// of the line that stands out from it most (the full text colour in a
+/// letter's stem), and how many pixels differ from the background.
+StatusContrast statusContrast(const EqualizerEditor& editor, const nrv::CRealRect& line)
+{
+    StatusContrast out;
+    const platform::gui::SharedImage image = editor.presented();
+    std::vector<std::pair<std::uint32_t, int>> counts;
+    const int left = std::max(0, int(line.x)), right = std::min(int(image.width()), int(line.x + line.width));
+    const int top = std::max(0, int(line.y)), bottom = std::min(int(image.height()), int(line.y + line.height));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = image.pixel(x, y) & 0xFFFFFFu;
+            auto at = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == p; });
+            if (at == counts.end())
+                counts.push_back({p, 1});
+            else
+                ++at->second;
+        }
+    if (counts.empty())
+        return out;
+    out.background = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                         return a.second < b.second;
+                     })->first;
+    for (const auto& [p, n] : counts) {
+        if (p != out.background)
+            out.textPixels += n;
+        const double r = contrastRatio(p, out.background);
+        if (r > out.ratio) {
+            out.ratio = r;
+            out.text = p;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 // The colour scheme's quick preset selector in the top bar lists the stored
@@ -266,7 +328,9 @@ TEST(SorrelGeqEditorTree, TheQuickPresetSelectorListsAndSetsTheColourSchemes)
         EXPECT_EQ(caption->getAttrText(nrv::CTextString("title")).toUtf8(), step.scheme);
         // The scheme's colours came with it: the editor's colour names.
         EXPECT_EQ(paletteNames(editor.raw(kPalette)),
-                  (std::vector<std::string>{"Band1", "Button", "Panel", "Surface", "Text"}));
+                  (std::vector<std::string>{"Band1", "Border", "Button", "ButtonUnderlay", "CaptionText", "Disabled",
+                                            "DisabledText", "HintPanel", "Panel", "Popup", "RulerLabel", "Selection",
+                                            "Surface", "Text"}));
     }
     // The mouse's X buttons over the selector step through the schemes:
     // forward (button 5) from "Gray" to "Dark", back (button 4) again, and
@@ -297,7 +361,21 @@ TEST(SorrelGeqEditorTree, TheQuickPresetSelectorListsAndSetsTheColourSchemes)
                selector->getAttrText(nrv::CTextString("title")).toUtf8() == "Light";
     })) << std::hex
         << pixelAt(editor, 320, 0);
+    // The status line stays readable: with the pointer on a band its hint
+    // stands out of the status bar by a contrast of at least 4.5 (the
+    // common floor for small text), measured from the picture.
+    auto* surface = dynamic_cast<nrv::CControlSurfaceVisual*>(editor.find("ui.main-window.c.sliders.control-surface"));
+    auto* status = dynamic_cast<nrv::CView*>(editor.find("ui.main-window.c.status.text"));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(status && status->area());
+    ASSERT_TRUE(editor.runUntil([&] { return surface->sliderTracks.size() == 16; }));
+    ASSERT_TRUE(editor.pointAt(surface->sliderTracks[6].knobX, surface->sliderTracks[6].knobY));
+    ASSERT_TRUE(editor.runUntil([&] { return !status->getAttrText(nrv::CTextString("title")).empty(); }));
     editor.runUntil([] { return false; }, std::chrono::milliseconds(200));
+    const nrv::CRealRect line = status->area()->totalRect();
+    const StatusContrast measured = statusContrast(editor, line);
+    EXPECT_GT(measured.textPixels, 50) << "no hint drawn in the status line";
+    EXPECT_GE(measured.ratio, 4.5) << std::hex << "bar " << measured.background << " text " << measured.text;
     EXPECT_TRUE(editor.writePng(std::string(SORRELGEQ_SCREENSHOT_DIR) + "/sorrelgeq-scheme-light.png"));
     // The scheme stays with this user: the program's later editors start
     // with the dark one again.
@@ -693,4 +771,87 @@ TEST(SorrelGeqEditorTree, UndoRedoAndCopyButtonsReachTheCore)
             << abState() << " " << gain() << " for " << step.gain;
     }
     EXPECT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+}
+
+namespace {
+
+void dragBandsAndRedraw(bool retina)
+{
+    sorrelgeqtest::EditorPlacement placement;
+    placement.retina = retina;
+    EqualizerEditor editor(placement);
+    // Input comes in window pixels; the surface lays out in bitmap pixels.
+    const int g = retina ? 2 : 1;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* surface = dynamic_cast<nrv::CControlSurfaceVisual*>(editor.find("ui.main-window.c.sliders.control-surface"));
+    auto* window = dynamic_cast<nrv::CView*>(editor.find("ui.main-window"));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::string> flat(16, "0.0");
+    ASSERT_TRUE(editor.runUntil(
+        [&] { return surface->sliderTracks.size() == 16 && texts(editor.labelsOf(kValueRuler)) == flat; }));
+    editor.runUntil([] { return false; }, std::chrono::milliseconds(300));
+    const auto rgb = [](const platform::gui::SharedImage& a, std::int32_t x, std::int32_t y) {
+        return a.pixel(x, y) & 0xFFFFFFu;
+    };
+    const auto differences = [&](const platform::gui::SharedImage& a, const platform::gui::SharedImage& b) {
+        if (a.isEmpty() || a.width() != b.width() || a.height() != b.height())
+            return std::string("no picture or another size");
+        int count = 0, left = a.width(), top = a.height(), right = -1, bottom = -1;
+        for (std::int32_t y = 0; y < a.height(); ++y)
+            for (std::int32_t x = 0; x < a.width(); ++x)
+                if (rgb(a, x, y) != rgb(b, x, y)) {
+                    ++count;
+                    left = std::min(left, int(x)), right = std::max(right, int(x));
+                    top = std::min(top, int(y)), bottom = std::max(bottom, int(y));
+                }
+        if (count == 0)
+            return std::string();
+        return std::to_string(count) + " pixels differ within " + std::to_string(left) + "," + std::to_string(top) +
+               " .. " + std::to_string(right) + "," + std::to_string(bottom);
+    };
+    const struct {
+        std::size_t band;
+        std::vector<int> steps; // pointer rows relative to the knob
+    } drags[] = {{0, {-4, -12, -30, -45, -20, 10, 35, 50}},
+                 {4, {6, 18, 40, 25, -5, -25}},
+                 {9, {-50, -60, -60, -10}},
+                 {15, {3, 9, 27, 60, 44}}};
+    for (const auto& d : drags) {
+        SCOPED_TRACE("band " + std::to_string(d.band));
+        const nrv::CControlSurfaceBase::CSliderTrack track = surface->sliderTracks[d.band];
+        const std::string gain = texts(editor.labelsOf(kValueRuler))[d.band];
+        const platform::gui::SharedImage before = editor.presented();
+        ASSERT_TRUE(editor.drag(track.knobX / g, track.knobY / g, d.steps, true));
+        EXPECT_TRUE(editor.runUntil([&] { return texts(editor.labelsOf(kValueRuler))[d.band] != gain; }))
+            << ::testing::PrintToString(texts(editor.labelsOf(kValueRuler)));
+        editor.runUntil([] { return false; }, std::chrono::milliseconds(150));
+        const platform::gui::SharedImage dragged = editor.presented();
+        EXPECT_NE(differences(before, dragged), "");
+        // Every sector drawn again from nothing, the button still down.
+        const std::int32_t passes = editor.renderer->renderCount();
+        window->invalidate();
+        editor.runUntil([&] { return editor.renderer->renderCount() > passes + 1; });
+        editor.runUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(differences(dragged, editor.presented()), "");
+        ASSERT_TRUE(editor.drag(track.knobX / g, track.knobY / g + d.steps.back(), {}));
+        editor.runUntil([] { return false; }, std::chrono::milliseconds(150));
+    }
+}
+
+} // namespace
+
+// Bands dragged up and down repaint only what the drag changed (the moved
+// knobs' tracks and read-outs, not the whole surface and its rulers, and of
+// each sector only its changed rectangle), and what that leaves in the
+// window while the button is still held equals the same state drawn again
+// from nothing, pixel for pixel: no stale knob, bar, hairline or label
+// anywhere. The bands lie in either sector column and at both edges of the
+// surface; each drag ends before the next begins; at pixel factor 1 and 2.
+TEST(SorrelGeqEditorTree, DraggedBandsLeaveThePictureAWholeRedrawDraws)
+{
+    for (const bool retina : {false, true}) {
+        SCOPED_TRACE(retina ? "pixel factor 2" : "pixel factor 1");
+        dragBandsAndRedraw(retina);
+    }
 }

@@ -91,6 +91,7 @@ public:
     struct CAnchor {
         std::int32_t x = 0;
         std::int32_t y = 0;
+        bool operator==(const CAnchor& o) const { return x == o.x && y == o.y; }
     };
 
     // State (read by the tests and the control surface).
@@ -128,6 +129,23 @@ public:
     CTarget<CView*> ruledViewLink;
 
 private:
+    /// What the last invalidating layout drew from: a layout that changes
+    /// none of it (a band moved, the scale did not) leaves the ruler's
+    /// pixels as they are; its labels invalidate themselves.
+    struct CDrawnHairlines {
+        bool isValid = false;
+        std::map<std::int32_t, std::vector<CAnchor>> anchors;
+        CRealRect clip;
+        double scale = 0.0;
+        std::int32_t placement = 0;
+        std::int32_t lengths[4] = {0, 0, 0, 0};
+        bool isInward = false;
+        bool isShown = false;
+    };
+    /// Whether the hairlines differ from the drawn ones; records them.
+    bool takeHairlineChange();
+    CDrawnHairlines mDrawn;
+
     /// Marks the area for the next update pass.
     void queueAreaUpdate();
     CError* steppingError();

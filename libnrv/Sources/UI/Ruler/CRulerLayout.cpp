@@ -8,7 +8,9 @@
 #include "UI/Params/CUIParam.h"
 #include "UI/Ruler/CRuler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace nrv {
 namespace {
@@ -229,8 +231,32 @@ CError* CRuler::updateLayout()
         readoutMax->setOpacity(maxPlaced ? 1.0 : 0.0);
     if (CError* error = notify(CTextString("hairlines-update")))
         return passError(error, kSourcePath, __LINE__, getFullName());
-    invalidate();
+    if (takeHairlineChange())
+        invalidate();
     return nullptr;
+}
+
+bool CRuler::takeHairlineChange()
+{
+    const CRealRect clip = area() ? area()->clipRect() : CRealRect();
+    const double s = render().windowScale();
+    const std::int32_t placement = area() ? area()->placement() : CViewArea::placementNone;
+    const bool same = mDrawn.isValid && mDrawn.anchors == hairlineAnchors && mDrawn.clip.x == clip.x &&
+                      mDrawn.clip.y == clip.y && mDrawn.clip.width == clip.width && mDrawn.clip.height == clip.height &&
+                      mDrawn.scale == s && mDrawn.placement == placement &&
+                      std::equal(std::begin(hairlineLengths), std::end(hairlineLengths), std::begin(mDrawn.lengths)) &&
+                      mDrawn.isInward == isHairlineInward && mDrawn.isShown == isShowHairlines;
+    if (same)
+        return false;
+    mDrawn.isValid = true;
+    mDrawn.anchors = hairlineAnchors;
+    mDrawn.clip = clip;
+    mDrawn.scale = s;
+    mDrawn.placement = placement;
+    std::copy(std::begin(hairlineLengths), std::end(hairlineLengths), std::begin(mDrawn.lengths));
+    mDrawn.isInward = isHairlineInward;
+    mDrawn.isShown = isShowHairlines;
+    return true;
 }
 
 } // namespace nrv

@@ -188,6 +188,8 @@ public:
     /// its hover or selection state; otherwise rebuilds the drawn states and
     /// redraws the whole area.
     void trackDrawnPointChanges();
+    /// What a change of one slider track's knob repaints (area coordinates).
+    CHitRect trackRedrawRect(std::int32_t track, const CLayerData* data) const;
     /// A track's column (or row) to redraw, in area pixels.
     virtual void requestTrackRedraw(const CHitRect& rect);
 

@@ -291,7 +291,14 @@ CError* CControlSurfaceEvents::dragStep(bool sliderGroupMove, bool fine)
         updateOrder(layer);
     updateScrollers();
     layoutDirty = true;
-    requestRedraw();
+    // A slider surface whose drawn points know their tracks repaints only
+    // the tracks of the knobs that moved: the move's trackDrawnPointChanges,
+    // which follows every step, invalidates them (a band dragged at 40 steps
+    // a second would otherwise draw the whole surface each step).
+    if (isSliderMode && drawnPointStates.size() == graphPoints.size())
+        ++redrawCount;
+    else
+        requestRedraw();
     return nullptr;
 }
 

@@ -137,6 +137,38 @@ void CControlSurfaceBase::requestTrackRedraw(const CHitRect& rect)
         trackRedraws.push_back(rect);
 }
 
+CControlSurfaceBase::CHitRect CControlSurfaceBase::trackRedrawRect(std::int32_t track, const CLayerData* data) const
+{
+    // The track across the whole surface, and sideways up to half way to
+    // each neighbour (the surface's edge for the first and last): the knob,
+    // its shadow and its bar are wider than the track's hit rectangle but
+    // stay clear of the next track's knob.
+    const bool vertical = data && data->isVertical;
+    const auto centre = [&](std::size_t k) {
+        const CHitRect& r = sliderTracks[k].rect;
+        return vertical ? r.x + r.width / 2.0 : r.y + r.height / 2.0;
+    };
+    const std::size_t k = std::size_t(track);
+    const double extent = vertical ? areaWidth : areaHeight;
+    const double own = centre(k);
+    // The nearest tracks on either side by position (tracks of another
+    // layer at the same place are no neighbours).
+    double from = 0.0, to = extent;
+    for (std::size_t i = 0; i < sliderTracks.size(); ++i) {
+        const double c = centre(i);
+        if (c < own - 0.5)
+            from = std::max(from, (c + own) / 2.0);
+        else if (c > own + 0.5)
+            to = std::min(to, (c + own) / 2.0);
+    }
+    CHitRect r = sliderTracks[k].rect;
+    if (vertical)
+        r.x = from, r.width = to - from, r.y = 0.0, r.height = areaHeight;
+    else
+        r.y = from, r.height = to - from, r.x = 0.0, r.width = areaWidth;
+    return r;
+}
+
 void CControlSurfaceBase::trackDrawnPointChanges()
 {
     auto contains = [](const std::vector<CPointRef>& list, const CPointRef& r) {
@@ -166,13 +198,7 @@ void CControlSurfaceBase::trackDrawnPointChanges()
                 requestRedraw();
                 continue;
             }
-            CHitRect r = sliderTracks[std::size_t(st.trackIndex)].rect;
-            const CLayerData* data = layerAt(st.ref.layer);
-            if (data && data->isVertical)
-                r.y = 0.0, r.height = areaHeight;
-            else
-                r.x = 0.0, r.width = areaWidth;
-            requestTrackRedraw(r);
+            requestTrackRedraw(trackRedrawRect(st.trackIndex, layerAt(st.ref.layer)));
         }
         return;
     }

@@ -681,8 +681,10 @@ TEST(ControlSurfaceParams, InSliderModeAMovedBandRedrawsOnlyItsTrack)
     b.t.poll();
     ASSERT_EQ(b.s->trackRedraws.size(), 1u);
     const auto& r = b.s->trackRedraws[0];
-    EXPECT_EQ(r.x, 140);
-    EXPECT_EQ(r.width, 20);
+    // Sideways half way to each neighbour's centre (50 | 150 | 250): the
+    // knob and its shadow are wider than the 20-pixel track.
+    EXPECT_EQ(r.x, 100);
+    EXPECT_EQ(r.width, 100);
     EXPECT_EQ(r.y, 0) << "the whole height of the area";
     EXPECT_EQ(r.height, 120);
     EXPECT_TRUE(b.s->tracksChanged);
@@ -691,7 +693,8 @@ TEST(ControlSurfaceParams, InSliderModeAMovedBandRedrawsOnlyItsTrack)
     b.s->getSelection()->add(Ref{0, 2}, false);
     b.s->trackDrawnPointChanges();
     ASSERT_EQ(b.s->trackRedraws.size(), 1u) << "a newly selected band";
-    EXPECT_EQ(b.s->trackRedraws[0].x, 240);
+    EXPECT_EQ(b.s->trackRedraws[0].x, 200);
+    EXPECT_EQ(b.s->trackRedraws[0].width, 100) << "the last band up to the area's edge";
     b.s->trackRedraws.clear();
     b.s->trackDrawnPointChanges();
     EXPECT_TRUE(b.s->trackRedraws.empty()) << "nothing changed";

@@ -304,7 +304,14 @@ TEST(SurfaceDrawList, DragRedrawsOnlyTheMovedTrack)
     t.s->layerAt(0)->points[5].y = 0.8;
     t.s->trackDrawnPointChanges();
     ASSERT_EQ(t.s->trackRedraws.size(), 1u);
-    EXPECT_DOUBLE_EQ(t.s->trackRedraws[0].x, t.s->sliderTracks[5].rect.x);
+    // The track's column from half way to the left neighbour's centre to
+    // half way to the right one's.
+    const auto centre = [&](std::size_t k) {
+        return t.s->sliderTracks[k].rect.x + t.s->sliderTracks[k].rect.width / 2.0;
+    };
+    EXPECT_DOUBLE_EQ(t.s->trackRedraws[0].x, (centre(4) + centre(5)) / 2.0);
+    EXPECT_DOUBLE_EQ(t.s->trackRedraws[0].width, (centre(6) - centre(4)) / 2.0);
+    EXPECT_LT(t.s->trackRedraws[0].x, t.s->sliderTracks[5].rect.x);
     EXPECT_DOUBLE_EQ(t.s->trackRedraws[0].height, 100.0);
     EXPECT_EQ(t.s->redrawCount, redraws) << "no whole-area redraw";
 }
