@@ -275,6 +275,8 @@ void MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t lengt
 
 void MixerStream::groupJob(void* self, uint32_t group) {
   auto* m = static_cast<MixerStream*>(self);
+  // On a worker: the group's pulls share one clock reading (PullScope::now()).
+  PullScope scope;
   SourceList& list = *m->mBlock;
   const std::size_t first = std::size_t(group) * kMixGroup;
   const std::size_t last = std::min(first + kMixGroup, list.sources.size());
