@@ -352,6 +352,10 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   const std::size_t work = list->sources.size() * frames;
   const bool threadable = pool && groups > 1 && work >= kThreadedWork;
   const bool threaded = threadable && chooseThreads();
+  // Leaving the pool for a while: its workers stop spinning on cores this
+  // thread may need.
+  if (threadable && !threaded && mPoolBusy) pool->park();
+  mPoolBusy = threaded;
   const int64_t startNs = threadable ? monotonicNs() : 0;
   // First the pulls that must keep their order, on this thread.
   for (MixerSource* sp : list->sources) {

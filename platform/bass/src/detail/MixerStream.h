@@ -151,6 +151,7 @@ private:
   uint32_t mProbeLeft = 0;     ///< blocks left of the other way's trial
   float mProbeSum = 0.0f;      ///< its costs so far (warm blocks only)
   uint32_t mProbeCounted = 0;
+  bool mPoolBusy = false;  ///< the last block went to the pool
   // The block being mixed (audio side): its sources, frames and output.
   SourceList* mBlock = nullptr;
   uint32_t mBlockFrames = 0;
