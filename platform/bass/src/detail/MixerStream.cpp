@@ -198,9 +198,29 @@ void envelopeGains(const std::vector<EnvelopeNode>& env, uint64_t bytes, uint64_
 // from +0, so it is left out of the stereo kernels).
 // The stereo kernels take the run's first frame as their start; source and
 // output never overlap, which lets the compiler use vector instructions.
+typedef float Frames2 __attribute__((vector_size(16)));  // two stereo frames
+
+inline Frames2 load2(const float* p) {
+  Frames2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store2(float* p, Frames2 v) { std::memcpy(p, &v, sizeof v); }
+
+// Two frames at a time: with v = (l0, r0, l1, r1) and its pairs swapped,
+// v * (m00, m11, ..) + swapped * (m01, m10, ..) gives m00 l + m01 r on the
+// left lanes and m11 r + m10 l on the right, the scalar sums exactly (an
+// addition of two terms does not depend on their order).
 void mixStereo(const float* m, const float* __restrict x, float* __restrict out, std::size_t n) {
   const float m00 = m[0], m01 = m[1], m10 = m[2], m11 = m[3];
-  for (std::size_t f = 0; f < n; ++f) {
+  const Frames2 a = {m00, m11, m00, m11}, b = {m01, m10, m01, m10};
+  std::size_t f = 0;
+  for (; f + 2 <= n; f += 2) {
+    const Frames2 v = load2(x + 2 * f);
+    const Frames2 swapped = __builtin_shufflevector(v, v, 1, 0, 3, 2);
+    store2(out + 2 * f, load2(out + 2 * f) + (v * a + swapped * b));
+  }
+  for (; f < n; ++f) {
     const float l = x[2 * f], r = x[2 * f + 1];
     out[2 * f] += m00 * l + m01 * r;
     out[2 * f + 1] += m10 * l + m11 * r;
@@ -210,7 +230,15 @@ void mixStereo(const float* m, const float* __restrict x, float* __restrict out,
 void mixStereoGain(const float* m, const float* __restrict x, const float* __restrict g,
                    float* __restrict out, std::size_t n) {
   const float m00 = m[0], m01 = m[1], m10 = m[2], m11 = m[3];
-  for (std::size_t f = 0; f < n; ++f) {
+  const Frames2 a = {m00, m11, m00, m11}, b = {m01, m10, m01, m10};
+  std::size_t f = 0;
+  for (; f + 2 <= n; f += 2) {
+    const Frames2 v = load2(x + 2 * f);
+    const Frames2 swapped = __builtin_shufflevector(v, v, 1, 0, 3, 2);
+    const Frames2 gain = {g[f], g[f], g[f + 1], g[f + 1]};
+    store2(out + 2 * f, load2(out + 2 * f) + (v * a + swapped * b) * gain);
+  }
+  for (; f < n; ++f) {
     const float l = x[2 * f], r = x[2 * f + 1];
     out[2 * f] += (m00 * l + m01 * r) * g[f];
     out[2 * f + 1] += (m10 * l + m11 * r) * g[f];
