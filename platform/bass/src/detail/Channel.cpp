@@ -43,7 +43,7 @@ uint32_t Channel::read(float* out, uint32_t frames) {
     }
   }
   const uint32_t total = pullSteps(out, frames);
-  levels.publish(out, total);
+  publishLevels(out, total);
   mReading = false;
   return total;
 }
@@ -61,9 +61,16 @@ const float* Channel::readView(float* scratch, uint32_t frames, uint32_t& got) {
   PullScope scope;
   const float* p = produceView(scratch, frames, got);
   position.fetch_add(got, std::memory_order_relaxed);
-  levels.publish(p, got);
+  publishLevels(p, got);
   mReading = false;
   return p;
+}
+
+void Channel::publishLevels(const float* samples, uint32_t frames) {
+  // A split's levels are read through its source (the frames it delivers
+  // are its source's, through its map), so measuring them again would only
+  // cost a pass over every route's every block.
+  if (type != ChannelType::Split) levels.publish(samples, frames);
 }
 
 uint32_t Channel::pullSteps(float* out, uint32_t frames) {

@@ -69,8 +69,13 @@ public:
   }
   std::unique_ptr<SplitRing> ring;   ///< shared buffer of the splits, made with the first
   MixerStream* mixer = nullptr;      ///< mixer this channel feeds (public or a device's)
-  std::atomic<uint64_t> position{0}; ///< frames delivered (or skipped) by read()
-  /// The levels of the blocks read() and readView() delivered (after the chain).
+  // From here on, what every pull of the channel writes, on cache lines of
+  // their own: with mixer threads a worker pulls the channel while the
+  // pulling thread reads the fields above (type, chain, splits) of every
+  // source, which would otherwise move between their cores on every block.
+  alignas(64) std::atomic<uint64_t> position{0};  ///< frames delivered (or skipped) by read()
+  /// The levels of the blocks read() and readView() delivered (after the
+  /// chain); not kept for a split, whose level queries read its source's.
   LevelHistory levels;
   bool playing = false;
 
@@ -85,6 +90,7 @@ protected:
 
 private:
   uint32_t pullSteps(float* out, uint32_t frames);
+  void publishLevels(const float* samples, uint32_t frames);
   bool mReading = false;
   std::atomic<uint32_t> mSkip{0};
 };

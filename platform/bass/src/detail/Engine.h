@@ -261,6 +261,10 @@ struct PullScope {
   PullScope();
   ~PullScope();
   static bool active();
+  /// monotonicNs() as of the calling thread's outermost pull: taken once per
+  /// pull, however many blocks it publishes (a clock query per channel and
+  /// block was a noticeable share of a many-route pull). Outside a pull, now.
+  static int64_t now();
 };
 
 }  // namespace platform::bass::detail

@@ -99,7 +99,7 @@ void LevelHistory::publish(const float* samples, uint32_t frames) noexcept {
   std::atomic_thread_fence(std::memory_order_release);
   s.block.store(block, std::memory_order_relaxed);
   s.frames.store(frames, std::memory_order_relaxed);
-  s.atNs.store(monotonicNs(), std::memory_order_relaxed);
+  s.atNs.store(PullScope::now(), std::memory_order_relaxed);
   std::atomic<float>* p = &mPeaks[std::size_t(block % kSlots) * mChans];
   std::atomic<float>* q = &mSums[std::size_t(block % kSlots) * mChans];
   for (uint32_t c = 0; c < mChans; ++c) {

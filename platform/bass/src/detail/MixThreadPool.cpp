@@ -18,6 +18,12 @@ inline void pause() { os::cpuRelax(); }
 // instructions, whose length differs tenfold between processors.
 constexpr int64_t kWorkerSpinNs = 200000;
 
+// A worker that meets a run this soon after it began was spinning on a core
+// of its own: it is as likely to finish a job in time as the caller, even the
+// last one (with four jobs and two threads, leaving the last to the caller
+// would make it do three).
+constexpr int64_t kPromptNs = 3000;
+
 int64_t nowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -61,11 +67,12 @@ void MixThreadPool::workerLoop() {
       pause();
       if (mStop.load(std::memory_order_relaxed)) return;
       generation = mNext.load() >> 40;
-      if (spins % 64 == 0 && nowNs() >= spinEnd) break;
+      if (spins % 64 == 0 && (nowNs() >= spinEnd || mParked.load(std::memory_order_relaxed))) break;
     }
-    // Never a run's last job; woken through the kernel, none of its later
-    // half (see the header).
-    uint32_t leave = 1;
+    // A worker that saw the run at once may take any of its jobs; one that
+    // came late never its last; one woken through the kernel none of its
+    // later half (see the header).
+    uint32_t leave = nowNs() - mRunNs.load(std::memory_order_relaxed) < kPromptNs ? 0 : 1;
     if (generation == seen) {
       // Counted before the check, so run() either sees a sleeper and raises
       // the wake word, or this check sees its run; the wait returns at once
@@ -98,6 +105,8 @@ void MixThreadPool::run(uint32_t count, Job job, void* context) {
   mJob.store(job);
   mContext.store(context);
   mDone.store(0);
+  mParked.store(false, std::memory_order_relaxed);
+  mRunNs.store(nowNs(), std::memory_order_relaxed);
   mNext.store(generation << 40 | uint64_t(count) << 20);
   if (mSleepers.load()) {
     // No lock: a woken worker that loses its core cannot hold up this call.

@@ -9,7 +9,9 @@
 // an earlier run's function.
 //
 // The caller only ever waits for jobs a worker has claimed, so a worker may
-// never claim late: it leaves a run's last job to the caller, and a worker
+// never claim late: unless it met the run within microseconds of its start
+// (it was spinning on a core of its own), it leaves a run's last job to the
+// caller, and a worker
 // woken through the kernel joins only while more than half of the jobs are
 // unclaimed (it comes tens of microseconds after the run began, its caches
 // cold). A worker that does not come at all costs nothing: the caller runs
@@ -34,6 +36,9 @@ public:
   /// call only to wake a sleeping worker.
   void run(uint32_t count, Job job, void* context);
   unsigned workers() const { return unsigned(mThreads.size()); }
+  /// The caller will not run jobs for a while: spinning workers go to sleep
+  /// now instead of taking cores from it. The next run() wakes them.
+  void park() { mParked.store(true, std::memory_order_relaxed); }
 
 private:
   void workerLoop();
@@ -44,10 +49,12 @@ private:
   // Raised (and waited on) to wake sleeping workers.
   std::atomic<uint32_t> mWakeWord{0};
   std::atomic<bool> mStop{false};
+  std::atomic<bool> mParked{false};
   std::atomic<unsigned> mSleepers{0};
   // The run's job, written before mNext publishes its generation.
   std::atomic<Job> mJob{nullptr};
   std::atomic<void*> mContext{nullptr};
+  std::atomic<int64_t> mRunNs{0};  // when the run began
   uint64_t mGeneration = 0;  // run() only
   // The two counters every job touches, each on a cache line of its own: the
   // claims of one core do not evict the completions of another, nor the job

@@ -156,6 +156,18 @@ namespace {
 
 constexpr std::size_t kThreadedWork = 4096;
 
+// Threads or not, block by block. Whether the pool pays off depends on what
+// else the machine runs: spread over cores that are busy elsewhere, a group
+// waits for a worker the scheduler put aside, and the block costs more than
+// on the pulling thread alone. So the mixer keeps the recent cost of both
+// ways (a moving average of the way in use; the other way is tried for a few
+// blocks now and then) and takes the cheaper. The groups and the order of
+// their sums are the same either way, so the choice never changes a bit of
+// the output.
+constexpr uint32_t kProbeEvery = 128;  ///< blocks between trials of the other way
+constexpr uint32_t kProbeBlocks = 8;   ///< blocks per trial
+constexpr uint32_t kProbeWarm = 2;     ///< of those, not counted (workers waking, caches cold)
+
 // Output bytes -> envelope level, linear between nodes, held outside them;
 // for `n` frames `step` bytes apart from `bytes` on. The node search moves
 // on with the position instead of starting again per frame; the levels are
@@ -186,9 +198,29 @@ void envelopeGains(const std::vector<EnvelopeNode>& env, uint64_t bytes, uint64_
 // from +0, so it is left out of the stereo kernels).
 // The stereo kernels take the run's first frame as their start; source and
 // output never overlap, which lets the compiler use vector instructions.
+typedef float Frames2 __attribute__((vector_size(16)));  // two stereo frames
+
+inline Frames2 load2(const float* p) {
+  Frames2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store2(float* p, Frames2 v) { std::memcpy(p, &v, sizeof v); }
+
+// Two frames at a time: with v = (l0, r0, l1, r1) and its pairs swapped,
+// v * (m00, m11, ..) + swapped * (m01, m10, ..) gives m00 l + m01 r on the
+// left lanes and m11 r + m10 l on the right, the scalar sums exactly (an
+// addition of two terms does not depend on their order).
 void mixStereo(const float* m, const float* __restrict x, float* __restrict out, std::size_t n) {
   const float m00 = m[0], m01 = m[1], m10 = m[2], m11 = m[3];
-  for (std::size_t f = 0; f < n; ++f) {
+  const Frames2 a = {m00, m11, m00, m11}, b = {m01, m10, m01, m10};
+  std::size_t f = 0;
+  for (; f + 2 <= n; f += 2) {
+    const Frames2 v = load2(x + 2 * f);
+    const Frames2 swapped = __builtin_shufflevector(v, v, 1, 0, 3, 2);
+    store2(out + 2 * f, load2(out + 2 * f) + (v * a + swapped * b));
+  }
+  for (; f < n; ++f) {
     const float l = x[2 * f], r = x[2 * f + 1];
     out[2 * f] += m00 * l + m01 * r;
     out[2 * f + 1] += m10 * l + m11 * r;
@@ -198,7 +230,15 @@ void mixStereo(const float* m, const float* __restrict x, float* __restrict out,
 void mixStereoGain(const float* m, const float* __restrict x, const float* __restrict g,
                    float* __restrict out, std::size_t n) {
   const float m00 = m[0], m01 = m[1], m10 = m[2], m11 = m[3];
-  for (std::size_t f = 0; f < n; ++f) {
+  const Frames2 a = {m00, m11, m00, m11}, b = {m01, m10, m01, m10};
+  std::size_t f = 0;
+  for (; f + 2 <= n; f += 2) {
+    const Frames2 v = load2(x + 2 * f);
+    const Frames2 swapped = __builtin_shufflevector(v, v, 1, 0, 3, 2);
+    const Frames2 gain = {g[f], g[f], g[f + 1], g[f + 1]};
+    store2(out + 2 * f, load2(out + 2 * f) + (v * a + swapped * b) * gain);
+  }
+  for (; f < n; ++f) {
     const float l = x[2 * f], r = x[2 * f + 1];
     out[2 * f] += (m00 * l + m01 * r) * g[f];
     out[2 * f + 1] += (m10 * l + m11 * r) * g[f];
@@ -275,6 +315,8 @@ void MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t lengt
 
 void MixerStream::groupJob(void* self, uint32_t group) {
   auto* m = static_cast<MixerStream*>(self);
+  // On a worker: the group's pulls share one clock reading (PullScope::now()).
+  PullScope scope;
   SourceList& list = *m->mBlock;
   const std::size_t first = std::size_t(group) * kMixGroup;
   const std::size_t last = std::min(first + kMixGroup, list.sources.size());
@@ -287,6 +329,34 @@ void MixerStream::groupJob(void* self, uint32_t group) {
   }
   m->mixSources(first, last, length, group == 0 ? m->mOut : list.sums[group - 1].data());
   list.lengths[group] = length;
+}
+
+bool MixerStream::chooseThreads() {
+  if (mProbeLeft == 0 && --mUntilProbe == 0) {
+    mUntilProbe = kProbeEvery;
+    mProbeLeft = kProbeBlocks;
+    mProbeSum = 0.0f;
+    mProbeCounted = 0;
+  }
+  return mProbeLeft ? !mPreferThreads : mPreferThreads;
+}
+
+void MixerStream::noteBlockCost(bool threaded, int64_t ns, std::size_t work) {
+  const float x = float(std::max<int64_t>(ns, 0)) / float(work);
+  float& cost = mCostNs[threaded ? 1 : 0];
+  if (mProbeLeft) {
+    if (kProbeBlocks - mProbeLeft >= kProbeWarm) {
+      mProbeSum += x;
+      ++mProbeCounted;
+    }
+    if (--mProbeLeft == 0) cost = mProbeSum / float(mProbeCounted);
+  } else if (cost == 0.0f) {
+    cost = x;
+  } else {
+    // A block the scheduler held up counts, but not as much as a run of them.
+    cost += (std::min(x, 4.0f * cost) - cost) * 0.125f;
+  }
+  if (mCostNs[0] > 0.0f && mCostNs[1] > 0.0f) mPreferThreads = mCostNs[1] < mCostNs[0];
 }
 
 uint32_t MixerStream::produce(float* out, uint32_t frames) {
@@ -307,7 +377,14 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   // frames) are some 10 us of work fed from another core, a hand-off a
   // microsecond or two.
   const std::size_t groups = list->groups();
-  const bool threaded = pool && groups > 1 && list->sources.size() * frames >= kThreadedWork;
+  const std::size_t work = list->sources.size() * frames;
+  const bool threadable = pool && groups > 1 && work >= kThreadedWork;
+  const bool threaded = threadable && chooseThreads();
+  // Leaving the pool for a while: its workers stop spinning on cores this
+  // thread may need.
+  if (threadable && !threaded && mPoolBusy) pool->park();
+  mPoolBusy = threaded;
+  const int64_t startNs = threadable ? monotonicNs() : 0;
   // First the pulls that must keep their order, on this thread.
   for (MixerSource* sp : list->sources) {
     MixerSource& s = *sp;
@@ -322,6 +399,7 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   } else {
     for (uint32_t g = 0; g < groups; ++g) groupJob(this, g);
   }
+  if (threadable) noteBlockCost(threaded, monotonicNs() - startNs, work);
   // The groups' sums, in group order; group 0 is already in place.
   uint32_t longest = list->lengths[0];
   for (std::size_t g = 1; g < groups; ++g) {

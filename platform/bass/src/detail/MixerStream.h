@@ -69,9 +69,11 @@ struct alignas(64) MixerSource {
   std::unique_ptr<Resampler> resampler;     ///< set when the source rate differs
   std::vector<float> input;        ///< pulled frames (kBlockFrames x inChans)
   std::vector<float> gain;         ///< envelope level per frame this block (kBlockFrames)
-  const float* frames = nullptr;   ///< this block's source frames: `input` or a ring
-  uint32_t got = 0;                ///< frames this block
   bool leaf = false;               ///< this block: pulled on a mixer thread (see MixerStream)
+  // Written by the source's group (with mixer threads, on a worker): on a
+  // cache line apart from the settings the pulling thread writes per block.
+  alignas(64) const float* frames = nullptr;  ///< this block's source frames: `input` or a ring
+  uint32_t got = 0;                           ///< frames this block
 
   /// API side: the matrix in effect now (mid-fade: the interpolated one).
   std::vector<float> currentMatrix() const;
@@ -137,6 +139,19 @@ private:
   std::atomic<MixThreadPool*> mPool{nullptr};  ///< owned; nullptr: one thread
   std::atomic<uint32_t> mResetRequests{0};     ///< resetPosition(): resamplers start over
   uint32_t mResetsDone = 0;                    ///< audio side
+  /// Whether this block goes to the pool (audio side): the pool only while
+  /// it paid off over recent blocks (see ThreadChoice in MixerStream.cpp).
+  bool chooseThreads();
+  void noteBlockCost(bool threaded, int64_t ns, std::size_t work);
+  // Recent cost of a block on one thread ([0]) and on the pool ([1]), in ns
+  // per source frame; 0: not measured yet. Audio side.
+  float mCostNs[2] = {0.0f, 0.0f};
+  bool mPreferThreads = true;  ///< the cheaper of the two as last measured
+  uint32_t mUntilProbe = 16;   ///< blocks until the other way is tried (the first time soon)
+  uint32_t mProbeLeft = 0;     ///< blocks left of the other way's trial
+  float mProbeSum = 0.0f;      ///< its costs so far (warm blocks only)
+  uint32_t mProbeCounted = 0;
+  bool mPoolBusy = false;  ///< the last block went to the pool
   // The block being mixed (audio side): its sources, frames and output.
   SourceList* mBlock = nullptr;
   uint32_t mBlockFrames = 0;

@@ -1,6 +1,7 @@
 // The level history a channel's pulls publish and level queries read: what
 // a query over a span counts, what the ring keeps, and that a query racing
 // the pulls never sees a block half rewritten.
+#include "detail/Engine.h"
 #include "detail/LevelHistory.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,36 @@ TEST(LevelHistory, EachChannelGetsThePeakAndSumOfItsOwnSamples) {
       }
     }
   }
+}
+
+TEST(LevelHistory, BlocksOfOnePullCarryTheTimeTheOutermostPullFirstAskedFor) {
+  using platform::bass::detail::monotonicNs;
+  using platform::bass::detail::PullScope;
+  const int64_t before = monotonicNs();
+  int64_t first = 0;
+  {
+    PullScope pull;
+    first = PullScope::now();
+    EXPECT_GE(first, before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(PullScope::now(), first);
+    {
+      PullScope nested; // a channel read inside the pull
+      EXPECT_EQ(PullScope::now(), first);
+    }
+    // One clock reading serves every block the pull publishes.
+    LevelHistory h(2);
+    h.publish(block(10, 0.5f, 0.5f).data(), 10);
+    h.publish(block(10, 0.25f, 0.25f).data(), 10);
+    float peaks[2];
+    double sums[2];
+    EXPECT_EQ(h.collect(20, monotonicNs() - first + 1000000, peaks, sums), 20u);
+  }
+  // Outside a pull the clock is read each time; the next pull reads it anew.
+  const int64_t outside = PullScope::now();
+  EXPECT_GT(outside, first);
+  PullScope next;
+  EXPECT_GE(PullScope::now(), outside);
 }
 
 }  // namespace

@@ -67,6 +67,48 @@ TEST_F(MixerStream, SetMatrix_IsExact) {
   BASS_StreamFree(src);
 }
 
+TEST_F(MixerStream, StereoMatrixIsExact_WithAndWithoutAnEnvelope) {
+  // Stereo to stereo runs two frames at a time: each sample is still exactly
+  // m0 l + m1 r (times the envelope's level), odd lengths included.
+  const struct {
+    const char* name;
+    uint32_t frames;
+    bool envelope;
+  } cases[] = {{"plain, even", 256, false},
+               {"plain, odd", 257, false},
+               {"envelope, even", 256, true},
+               {"envelope, odd", 3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HSTREAM mix = BASS_Mixer_StreamCreate(48000, 2, kMixFlags);
+    HSTREAM src = makePush(48000, 2);
+    ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, src, 0x12000));
+    const float m[] = {0.3f, -0.7f, 0.45f, 0.9f};
+    ASSERT_TRUE(BASS_Mixer_ChannelSetMatrix(src, m));
+    const float level = 0.375f;
+    if (c.envelope) {
+      const BASS_MIXER_NODE held[1] = {{0, level}};
+      ASSERT_TRUE(BASS_Mixer_ChannelSetEnvelope(src, BASS_MIXER_ENV_VOL, held, 1));
+    }
+    auto in = frames(c.frames, 2, [](uint32_t f, uint32_t ch) { return float(std::sin(0.37 * f + ch)); });
+    put(src, in);
+    auto out = pull(mix, c.frames, 2);
+    ASSERT_EQ(out.size(), std::size_t(c.frames) * 2);
+    for (uint32_t f = 0; f < c.frames; ++f) {
+      const float l = in[f * 2], r = in[f * 2 + 1];
+      float left = m[0] * l + m[1] * r, right = m[2] * l + m[3] * r;
+      if (c.envelope) {
+        left *= level;
+        right *= level;
+      }
+      EXPECT_EQ(out[f * 2], left) << f;
+      EXPECT_EQ(out[f * 2 + 1], right) << f;
+    }
+    BASS_StreamFree(mix);
+    BASS_StreamFree(src);
+  }
+}
+
 TEST_F(MixerStream, SetMatrixEx_FadesLinearlyOverTheGivenSeconds) {
   const DWORD rate = 8000;
   HSTREAM mix = BASS_Mixer_StreamCreate(rate, 1, kMixFlags);

@@ -152,3 +152,31 @@ TEST_F(SplitStream, SourceEffectsApplyToEverySplit) {
   EXPECT_EQ(x[3], 0.375f);
   BASS_StreamFree(src);
 }
+
+TEST_F(SplitStream, ASplitInAMixerShowsTheLevelsOfWhatItDelivers) {
+  // A split keeps no levels of its own: a query reads its source's, through
+  // the split's map. At 1 kHz, 0.05 s spans 50 frames.
+  const struct {
+    const char* name;
+    std::vector<int> map; ///< empty: the source's channels in order
+    float left, right;
+  } cases[] = {{"identity", {}, 0.25f, 0.5f}, {"swapped", {1, 0, -1}, 0.5f, 0.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HSTREAM src = makePush(1000, 2);
+    HSTREAM split = BASS_Split_StreamCreate(src, kDecode, c.map.empty() ? nullptr : c.map.data());
+    HSTREAM mix = BASS_Mixer_StreamCreate(1000, 2, BASS_SAMPLE_FLOAT | kDecode | 0x3000);
+    ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, split, 0x12000));
+    put(src, frames(50, 2, [](uint32_t, uint32_t ch) { return ch ? -0.5f : 0.25f; }));
+    ASSERT_EQ(pull(mix, 50, 2).size(), 100u);
+    float levels[2] = {};
+    ASSERT_TRUE(BASS_ChannelGetLevelEx(split, levels, 0.05f, 0));
+    EXPECT_EQ(levels[0], c.left);
+    EXPECT_EQ(levels[1], c.right);
+    ASSERT_TRUE(BASS_ChannelGetLevelEx(split, levels, 0.05f, BASS_LEVEL_RMS));
+    EXPECT_NEAR(levels[0], c.left, 1e-6);
+    EXPECT_NEAR(levels[1], c.right, 1e-6);
+    BASS_StreamFree(mix);
+    BASS_StreamFree(src);
+  }
+}
