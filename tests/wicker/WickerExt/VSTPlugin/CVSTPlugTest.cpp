@@ -181,6 +181,35 @@ TEST(CVSTPlug, MidiIsCappedAt2048EventsEachWay) {
   EXPECT_EQ(r.filter->eventsSeen, 2048);
 }
 
+TEST(CVSTPlug, AMidiCaptureLastsOneMaximumBlockAndHalfASecondOfProcessedAudio) {
+  PlugRig r;
+  ASSERT_NE(r.plug, nullptr);
+  auto& cc = r.plug->GetCore().GetInputCCSettings()[1];
+  cc.SetMidiEnabled(true);
+  cc.SetChannel(0);
+  cc.SetNumber(7);
+  VstMidiEvent record{};
+  record.type = kVstMidiType;
+  record.byteSize = sizeof(VstMidiEvent);
+  record.midiData[0] = static_cast<char>(0xB0);
+  record.midiData[1] = 7;
+  record.midiData[2] = 100;
+  std::vector<unsigned char> storage(sizeof(VstEvents) + sizeof(VstEvent*));
+  auto* events = reinterpret_cast<VstEvents*>(storage.data());
+  events->numEvents = 1;
+  reinterpret_cast<VstEvent**>(storage.data() + offsetof(VstEvents, events))[0] = reinterpret_cast<VstEvent*>(&record);
+  ASSERT_EQ(r.Dispatch(effProcessEvents, 0, 0, events), 1);
+  const auto& param = r.plug->GetCore().GetHostParameters()->GetItem(1);
+  ASSERT_TRUE(param.IsCapturing());
+  // 64 frames a block at 44.1 kHz: 64 + 22050 frames are 345.5 blocks.
+  int blocks = 0;
+  while (param.IsCapturing() && blocks < 1000) {
+    r.Block(Constant(2, 64, 0.5f));
+    ++blocks;
+  }
+  EXPECT_EQ(blocks, 346);
+}
+
 TEST(CVSTPlug, LatencyChangeIsToldToTheHostOnce) {
   PlugRig r;
   ASSERT_NE(r.plug, nullptr);

@@ -241,7 +241,7 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames
     DryBlock(inputs, outputs, frames);
     return;
   }
-  core.AdvanceCaptureCountdowns(frames);
+  // The block's frames count towards MIDI captures once, in EndBlock.
   core.GetBypassManager().SetBypass(mBypassed.load());
 
   int nIn = 0, nOut = 0;

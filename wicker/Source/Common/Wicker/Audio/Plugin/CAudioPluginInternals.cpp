@@ -409,7 +409,8 @@ void CAudioPluginInternals::RefreshOutputs() {
 
 void CAudioPluginInternals::ProcessBlock(const CAudioProcessContext& context) {
   BeginProcessing();
-  AdvanceCaptureCountdowns(context.count);
+  // The block's frames count towards MIDI captures once, in EndBlock (which
+  // the idle tick also runs while the host is away).
   const bool bypass = HostParams() != nullptr && HostParams()->GetCount() > 0 && HostParams()->GetItem(0).GetValue() >= 0.5;
   mBypass.SetBypass(bypass);
   bool silent = context.inputs == nullptr || DSP::IsBelowThreshold(*context.inputs, 1e-10f);
