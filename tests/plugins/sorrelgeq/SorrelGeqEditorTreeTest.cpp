@@ -14,6 +14,7 @@
 #include "UI/CView.h"
 #include "UI/CViewArea.h"
 #include "UI/CWindowRenderer.h"
+#include "UI/Controls/CInstancePresetSelector.h"
 #include "UI/Controls/CQuickPresetSelector.h"
 #include "UI/Params/CParamGroupSelector.h"
 #include "UI/Params/CDynListPresets.h"
@@ -488,6 +489,41 @@ TEST(SorrelGeqEditorTree, TheMasterPresetListActivatesAFactoryPreset)
         const std::vector<RulerLabel> labels = editor.labelsOf(kValueRuler);
         return !labels.empty() && labels[0].text == "12.0";
     }));
+}
+
+// The instance preset selector's buttons step through the session programs,
+// wrapping at both ends: the read-out names the program the core then
+// holds, whose gains reach the band parameters.
+TEST(SorrelGeqEditorTree, TheInstancePresetSelectorsButtonsStepThroughThePrograms)
+{
+    constexpr const char* kSelector = "ui.main-window.c.top.instance-preset";
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* selector = dynamic_cast<nrv::CInstancePresetSelector*>(editor.find(kSelector));
+    ASSERT_NE(selector, nullptr);
+    nrv::CObject* readout = editor.find("ui.main-window.c.top.instance-preset.preset-name.readout");
+    ASSERT_NE(readout, nullptr);
+    const auto title = [&] { return readout->getAttrText(nrv::CTextString("title")).toUtf8(); };
+    ASSERT_TRUE(editor.runUntil([&] {
+        return selector->listenerId() != -1 && selector->currentIndex() >= 0 && title() == "Default";
+    })) << title();
+    const struct {
+        const char* button;
+        const char* program;
+        double lowestBandGain; ///< linear
+    } steps[] = {{"next", "Brighter and Bassy", -1.0},
+                 {"prev", "Default", 1.0},
+                 {"prev", "Ultra Bass Boost", 3.98107170553497},
+                 {"next", "Default", 1.0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.button) + " to " + s.program);
+        ASSERT_TRUE(editor.click(editor.find((std::string(kSelector) + "." + s.button).c_str()), 1));
+        EXPECT_TRUE(editor.runUntil([&] { return title() == s.program; })) << title();
+        if (s.lowestBandGain > 0)
+            EXPECT_TRUE(editor.runUntil([&] {
+                return std::fabs(editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 0) - s.lowestBandGain) < 1e-9;
+            })) << editor.value("plugin.modMain.modSorrelGEQ.gains", 0, 0);
+    }
 }
 
 // The host's state in the editor: the offline notice shows while the core
