@@ -100,6 +100,9 @@ bool CAudioParam::applyStored(const CAudioParamChange& change, const CAudioParam
 void CAudioParam::announceStored(const CAudioParamChange& change, const CAudioParamLock* record,
                                  const CAudioParamChangeContext* context)
 {
+    // Counted once the values are stored and before anything is told: a
+    // pass that reads the count and then the values never misses a change.
+    changeCount.fetch_add(1, std::memory_order_acq_rel);
     if (context && context->batchList)
         context->batchList->add(new CAudioParamPendingChange(this, change));
     else if (collector)

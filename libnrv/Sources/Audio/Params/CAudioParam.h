@@ -9,6 +9,9 @@
 #include "Core/CCriticalSection.h"
 #include "Core/CSmallArray.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace nrv {
 
 class CAudioParam;
@@ -145,6 +148,11 @@ public:
     /// The current value of an element-size-1 parameter (fallback without values).
     double getValue(std::int32_t group, std::int32_t element, double fallback);
 
+    /// Moves on every announced change of the current values (any thread,
+    /// lock-free): readers that must not run work on the setter's thread
+    /// compare it with the count they saw and do their work on their own pass.
+    std::uint32_t getChangeCount() const { return changeCount.load(std::memory_order_acquire); }
+
     const CAudioParamInfo* getInfo() const { return info; }
     const CTextString& getName() const { return *name; }
     CAudioParamCollector* getCollector() const { return collector; }
@@ -181,6 +189,7 @@ private:
     CAudioParamAllocNode* bindingHead = nullptr;
     CAudioParamAllocNode* bindingTail = nullptr;
     CCriticalSection bindingLock; // without collector
+    std::atomic<std::uint32_t> changeCount{0};
 };
 
 } // namespace nrv

@@ -232,6 +232,9 @@ CError* CAudioVizCollector::writeVizData(COutputStream& stream, double rate)
         delete r;
     bool labelsMoved = false;
     if (slotManager) {
+        // Labels whose parameters changed since they were published are
+        // rebuilt here, on this thread, never on the thread that set them.
+        refreshSlotLabels();
         CCriticalSectionLock guard(exportReadLock);
         const std::int32_t counter = slotManager->getChangeCounter();
         labelsMoved = counter != lastLabelCounterSent;
@@ -254,6 +257,8 @@ CError* CAudioVizCollector::writeExportSlotNames(COutputStream& stream)
         NRV_RETURN_IF_ERROR(stream.writeUInt32(0));
         return nullptr;
     }
+    // A reply carries the labels of the parameters as they are now.
+    refreshSlotLabels();
     NRV_RETURN_IF_ERROR(slotManager->writeLabels(stream));
     return nullptr;
 }

@@ -7,6 +7,14 @@
 // Listener changes from the user-interface side are queued and applied on
 // the audio thread by processAudio, once per host block.
 //
+// The export settings (the export-slot and colour parameters, the group
+// names, the instance name) are followed through the parameters' change
+// counts, never through listeners: a parameter may be set on the host's
+// audio thread, where building labels (allocation, the manager's lock) must
+// not run. processAudio moves the slots when the export-slot count moved;
+// the interface thread's writeVizData and writeExportSlotNames republish
+// the labels when any of the four counts moved.
+//
 // Threads: listen operations, writeVizData and writeExportSlotNames on the
 // interface's thread; takeAudioPending/processAudio on the audio thread.
 // Short locks only (pending list, data sets, local data).
@@ -15,9 +23,12 @@
 #include "Audio/Viz/CAudioVizSource.h"
 #include "Core/CObject.h"
 
+#include <atomic>
+
 namespace nrv {
 
 class CAudioEnv;
+class CAudioParam;
 class CAudioParamCollector;
 class CAudioParamDef;
 
@@ -85,9 +96,12 @@ public:
     void enableExport(CAudioVizSlotManager* manager, std::int32_t id, const CTextString& exportSlotParamName,
                       const CTextString& colourParamName);
     /// Re-reads the export-slot parameter on the next processAudio.
-    void exportSettingsChanged() { exportChanged = true; }
+    void exportSettingsChanged() { exportChanged.store(true, std::memory_order_release); }
     /// Rebuilds the labels of every exported group and publishes them.
     void publishSlotLabels();
+    /// Interface thread: publishSlotLabels when one of the four parameters
+    /// changed since the last publication; true when it ran.
+    bool refreshSlotLabels();
     std::int32_t getInstanceId() const { return instanceId; }
     std::int32_t groupSlot(std::int32_t g) const { return groupSlots[g]; }
     bool ownsSlotOf(std::int32_t g) const { return ownedSlots[g] != nullptr; }
@@ -112,12 +126,22 @@ private:
     std::int32_t groupSlots[kGroups] = {-1, -1, -1, -1, -1, -1, -1, -1};
     CAudioVizSlotManager::CSlot* ownedSlots[kGroups] = {};
     std::int32_t ownedSlotCount = 0;
-    bool exportChanged = true;
+    std::atomic<bool> exportChanged{true};
     bool acquireFailed = false;
     std::int32_t lastLabelCounterAudio = -1;
     std::int32_t lastLabelCounterSent = -1;
     CTextString exportSlotParamName;
     CTextString colourParamName;
+    /// Obtained by enableExport; owned by the parameter collector.
+    CAudioParam* exportSlotParam = nullptr;
+    CAudioParam* colourParam = nullptr;
+    CAudioParam* groupNamesParam = nullptr;
+    CAudioParam* instanceNameParam = nullptr;
+    /// The export-slot parameter's change count processAudio last applied.
+    std::uint32_t exportSlotCountSeen = 0;
+    /// The four change counts the published labels were built from.
+    std::uint32_t labelCountsSeen[4] = {};
+    CCriticalSection labelLock{4000};
     CCriticalSection exportReadLock{4000};
     CCriticalSection pendingSlotLock{4000};
     /// (slot, change) per name, not yet merged by writeVizData.

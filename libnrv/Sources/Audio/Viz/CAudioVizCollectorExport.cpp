@@ -29,34 +29,73 @@ void CAudioVizCollector::enableExport(CAudioVizSlotManager* manager, std::int32_
     instanceId = id;
     exportSlotParamName = exportName;
     colourParamName = colourName;
+    if (paramCollector) {
+        // Obtained once here: the audio thread never looks a name up.
+        exportSlotParam = paramCollector->obtainParam(exportSlotParamName);
+        colourParam = paramCollector->obtainParam(colourParamName);
+        groupNamesParam = paramCollector->obtainParam(CTextString("plugin.modMain.io-params.group-names"));
+        instanceNameParam = paramCollector->obtainParam(CTextString("plugin.modMain.instance-name"));
+    }
+    exportSlotCountSeen = exportSlotParam ? exportSlotParam->getChangeCount() : 0;
     exportChanged = true;
     lastLabelCounterAudio = lastLabelCounterSent = -1;
     publishSlotLabels();
 }
 
+namespace {
+
+/// The change counts of the parameters a label is made of (0 for a missing one).
+void labelCounts(CAudioParam* const (&params)[4], std::uint32_t (&counts)[4])
+{
+    for (std::uint32_t i = 0; i < 4; ++i)
+        counts[i] = params[i] ? params[i]->getChangeCount() : 0;
+}
+
+} // namespace
+
 void CAudioVizCollector::publishSlotLabels()
 {
     if (!slotManager || !paramCollector)
         return;
-    CAudioParam* exportParam = paramCollector->obtainParam(exportSlotParamName);
-    CAudioParam* colourParam = paramCollector->obtainParam(colourParamName);
-    CAudioParam* names = paramCollector->obtainParam(CTextString("plugin.modMain.io-params.group-names"));
-    CAudioParam* instance = paramCollector->obtainParam(CTextString("plugin.modMain.instance-name"));
-    const CTextString instanceName = instance ? instance->getStringValue(0, 0) : CTextString();
+    CCriticalSectionLock guard(labelLock);
+    // The counts are taken before the values: a change racing with this
+    // reading moves a count past them and is published on the next pass.
+    CAudioParam* const params[4] = {exportSlotParam, colourParam, groupNamesParam, instanceNameParam};
+    labelCounts(params, labelCountsSeen);
+    const CTextString instanceName = instanceNameParam ? instanceNameParam->getStringValue(0, 0) : CTextString();
     CSortedMap<std::int32_t, CTextString> labels;
     for (std::int32_t g = 0; g < kGroups; ++g) {
-        const std::int32_t slot = exportSlotOf(exportParam ? exportParam->getValue(0, g, 0.0) : 0.0);
+        const std::int32_t slot = exportSlotOf(exportSlotParam ? exportSlotParam->getValue(0, g, 0.0) : 0.0);
         if (slot < 0)
             continue;
-        const CTextString groupName = names ? names->getStringValue(0, g) : CTextString();
+        const CTextString groupName = groupNamesParam ? groupNamesParam->getStringValue(0, g) : CTextString();
         labels.obtain(slot)->value = formatSlotLabel(slot, instanceName, groupName, roundedValue(colourParam, g));
     }
     slotManager->publishLabels(labels, instanceId);
 }
 
+bool CAudioVizCollector::refreshSlotLabels()
+{
+    if (!slotManager || !paramCollector)
+        return false;
+    {
+        CCriticalSectionLock guard(labelLock);
+        CAudioParam* const params[4] = {exportSlotParam, colourParam, groupNamesParam, instanceNameParam};
+        std::uint32_t counts[4];
+        labelCounts(params, counts);
+        bool moved = false;
+        for (std::uint32_t i = 0; i < 4; ++i)
+            moved = moved || counts[i] != labelCountsSeen[i];
+        if (!moved)
+            return false;
+    }
+    publishSlotLabels();
+    return true;
+}
+
 void CAudioVizCollector::updateExportSlots()
 {
-    CAudioParam* exportParam = paramCollector ? paramCollector->obtainParam(exportSlotParamName) : nullptr;
+    CAudioParam* exportParam = exportSlotParam;
     acquireFailed = false;
     for (std::int32_t g = 0; g < kGroups; ++g) {
         const std::int32_t s = exportSlotOf(exportParam ? exportParam->getValue(0, g, 0.0) : 0.0);
@@ -89,8 +128,16 @@ void CAudioVizCollector::updateExportSlots()
 
 void CAudioVizCollector::processSlots()
 {
-    bool update = exportChanged;
-    exportChanged = false;
+    // The export-slot parameter may have been set on any thread, the host's
+    // audio thread included; its change count is all that thread touched.
+    if (exportSlotParam) {
+        const std::uint32_t count = exportSlotParam->getChangeCount();
+        if (count != exportSlotCountSeen) {
+            exportSlotCountSeen = count;
+            exportChanged.store(true, std::memory_order_release);
+        }
+    }
+    bool update = exportChanged.exchange(false, std::memory_order_acq_rel);
     if (acquireFailed) {
         const std::int32_t counter = slotManager->getChangeCounter();
         update = update || counter != lastLabelCounterAudio;

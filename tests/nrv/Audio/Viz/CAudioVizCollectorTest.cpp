@@ -7,6 +7,7 @@
 #include "Core/CMemoryReader.h"
 #include "Core/CWriteSeqBuffer.h"
 #include "ConverterFixture.h"
+#include "VizExportFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -197,4 +198,74 @@ TEST(CAudioVizCollector, IsTheVisualDataSourceOfTheInterface)
     source->addSlotReference(h);
     static_cast<nrv::CAudioVizCollector*>(object.get())->processAudio();
     EXPECT_EQ(static_cast<nrv::CAudioVizCollector*>(object.get())->dataSet(h)->listeners, 1);
+}
+
+TEST(CAudioVizCollector, LabelsFollowTheExportSettingsAfterExportIsOn)
+{
+    using viztest::ExportFixture;
+    using viztest::Labels;
+    struct Case {
+        const char* what;
+        void (*change)(ExportFixture&);
+        Labels after;
+        int ownedSlot; ///< the slot group 0 owns once the audio side ran
+    };
+    const Labels before = {{2, "3: Vocals (Main)|color=5"}};
+    const Case cases[] = {
+        {"export slot",
+         [](ExportFixture& f) { ExportFixture::setReal(*f.exportSlot, 0, 7); },
+         {{6, "7: Vocals (Main)|color=5"}},
+         6},
+        {"colour",
+         [](ExportFixture& f) { ExportFixture::setReal(*f.colour, 0, 9); },
+         {{2, "3: Vocals (Main)|color=9"}},
+         2},
+        {"group name",
+         [](ExportFixture& f) { ExportFixture::setText(*f.groupNames, 0, "Lead"); },
+         {{2, "3: Vocals (Lead)|color=5"}},
+         2},
+        {"instance name",
+         [](ExportFixture& f) { ExportFixture::setText(*f.instanceName, 0, "Choir"); },
+         {{2, "3: Choir (Main)|color=5"}},
+         2},
+        {"second group exported",
+         [](ExportFixture& f) {
+             ExportFixture::setReal(*f.exportSlot, 1, 12);
+             ExportFixture::setText(*f.groupNames, 1, "Bus");
+         },
+         {{2, "3: Vocals (Main)|color=5"}, {11, "12: Vocals (Bus)|color=1"}},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nrv::CAudioVizSlotManager manager;
+        ExportFixture a(manager);
+        ExportFixture b(manager, "0,0,0,0,0,0,0,0"); // another instance: reads the shared labels
+        a.viz.processAudio();
+        EXPECT_EQ(ExportFixture::labelsOf(a.viz), before);
+        c.change(a);
+        a.viz.processAudio();
+        EXPECT_EQ(a.viz.groupSlot(0), c.ownedSlot);
+        EXPECT_TRUE(a.viz.ownsSlotOf(0));
+        // The old slot is free for anyone once the group moved away.
+        EXPECT_EQ(manager.slot(2)->owner, c.ownedSlot == 2 ? a.viz.getInstanceId() : -1);
+        // The instance's data pass republishes; the other instance sees it.
+        nrv::CWriteSeqBuffer data;
+        ASSERT_EQ(a.viz.writeVizData(data, 30.0), nullptr);
+        EXPECT_EQ(ExportFixture::labelsOf(b.viz), c.after);
+        EXPECT_EQ(ExportFixture::labelsOf(a.viz), c.after);
+    }
+}
+
+TEST(CAudioVizCollector, ALabelReplyCarriesTheSettingsAsTheyAreNow)
+{
+    using viztest::ExportFixture;
+    nrv::CAudioVizSlotManager manager;
+    ExportFixture a(manager);
+    ExportFixture::setReal(*a.colour, 0, 4);
+    ExportFixture::setText(*a.instanceName, 0, "Drums");
+    // No data pass in between: the reply itself publishes first.
+    EXPECT_EQ(ExportFixture::labelsOf(a.viz), (viztest::Labels{{2, "3: Drums (Main)|color=4"}}));
+    ExportFixture::setReal(*a.exportSlot, 0, 0);
+    EXPECT_EQ(ExportFixture::labelsOf(a.viz), viztest::Labels{});
 }
