@@ -5,6 +5,7 @@
 #include "Audio/Viz/CAudioVizCollector.h"
 #include "Audio/Viz/CAudioVizDataMeter.h"
 #include "Core/CMemoryReader.h"
+#include "Core/CUpdateNotifier.h"
 #include "Core/CWriteSeqBuffer.h"
 #include "ConverterFixture.h"
 #include "VizExportFixture.h"
@@ -200,6 +201,16 @@ TEST(CAudioVizCollector, IsTheVisualDataSourceOfTheInterface)
     EXPECT_EQ(static_cast<nrv::CAudioVizCollector*>(object.get())->dataSet(h)->listeners, 1);
 }
 
+namespace {
+
+/// Counts the collector's announcements of changed labels.
+struct Announcements : nrv::CUpdateListener {
+    void onUpdate(const nrv::CUpdateRecord&) override { ++count; }
+    int count = 0;
+};
+
+} // namespace
+
 TEST(CAudioVizCollector, LabelsFollowTheExportSettingsAfterExportIsOn)
 {
     using viztest::ExportFixture;
@@ -242,7 +253,11 @@ TEST(CAudioVizCollector, LabelsFollowTheExportSettingsAfterExportIsOn)
         ExportFixture a(manager);
         ExportFixture b(manager, "0,0,0,0,0,0,0,0"); // another instance: reads the shared labels
         a.viz.processAudio();
+        nrv::CWriteSeqBuffer first;
+        ASSERT_EQ(a.viz.writeVizData(first, 30.0), nullptr); // the labels as enabled are announced
         EXPECT_EQ(ExportFixture::labelsOf(a.viz), before);
+        Announcements announced;
+        announced.listen(&a.viz, 0);
         c.change(a);
         a.viz.processAudio();
         EXPECT_EQ(a.viz.groupSlot(0), c.ownedSlot);
@@ -252,8 +267,12 @@ TEST(CAudioVizCollector, LabelsFollowTheExportSettingsAfterExportIsOn)
         // The instance's data pass republishes; the other instance sees it.
         nrv::CWriteSeqBuffer data;
         ASSERT_EQ(a.viz.writeVizData(data, 30.0), nullptr);
+        EXPECT_EQ(announced.count, 1) << "the interface hears of the new labels once";
         EXPECT_EQ(ExportFixture::labelsOf(b.viz), c.after);
         EXPECT_EQ(ExportFixture::labelsOf(a.viz), c.after);
+        nrv::CWriteSeqBuffer again;
+        ASSERT_EQ(a.viz.writeVizData(again, 30.0), nullptr);
+        EXPECT_EQ(announced.count, 1);
     }
 }
 
