@@ -13,11 +13,12 @@
 // audio thread, where building labels (allocation, the manager's lock) must
 // not run. processAudio moves the slots when the export-slot count moved;
 // the interface thread's writeVizData and writeExportSlotNames republish
-// the labels when any of the four counts moved.
+// the labels when any of the four counts moved (an instance whose interface
+// asks for nothing, its editor closed, republishes when it next asks).
 //
 // Threads: listen operations, writeVizData and writeExportSlotNames on the
 // interface's thread; takeAudioPending/processAudio on the audio thread.
-// Short locks only (pending list, data sets, local data).
+// Short locks only (pending list, data sets, local data, labels).
 #include "Audio/Viz/CAudioVizData.h"
 #include "Audio/Viz/CAudioVizSlotManager.h"
 #include "Audio/Viz/CAudioVizSource.h"
