@@ -300,7 +300,6 @@ void CAudioPluginInternals::Suspend() {
 DSP::CFilterProperties* CAudioPluginInternals::CollectInputChanges(bool mayWait) {
   DSP::CFilterProperties& next = mVariations.GetNextPropertiesForWriting();
   bool changed = false;
-  const int n = FilterParamCount();
   CPluginParameters* host = HostParams();
   // The pass is skipped while the host's values are those the last pass
   // found equal to the current ones and nothing changed either side since.
@@ -309,7 +308,7 @@ DSP::CFilterProperties* CAudioPluginInternals::CollectInputChanges(bool mayWait)
     const auto& values = next.GetParamsValues();
     // Fetched once: the loop runs every block.
     const auto& start = mVariations.GetStartProperties().GetParamsValues();
-    const int count = std::min({n, host->GetCount() - 1, values.GetCount()});
+    const int count = std::min({FilterParamCount(), host->GetCount() - 1, values.GetCount()});
     for (int i = 0; i < count; ++i) {
       // Index 0 is Bypass, which never reaches the filter.
       const double v = host->GetItem(i + 1).GetValue();
