@@ -397,8 +397,9 @@ bool CAudioPluginInternals::PublishOutputs(bool wait) {
 }
 
 DSP::IOutputDataSync& CAudioPluginInternals::GetOutputDataSync() {
-  if (mFilter != nullptr && mFilter->GetOutputDataSync() != nullptr)
-    return *mFilter->GetOutputDataSync();
+  // Asked once: the adapters call this every block.
+  if (DSP::IOutputDataSync* own = mFilter != nullptr ? mFilter->GetOutputDataSync() : nullptr; own != nullptr)
+    return *own;
   return mOutputDataSync;
 }
 
