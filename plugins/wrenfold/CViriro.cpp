@@ -135,17 +135,19 @@ bool CViriro::ProcessPair(CViriro& left, CViriro& right, const CProcessBlock& bl
       block.Inputs->GetCount() < 2 || block.Outputs->GetCount() < 2 || !left.mEngine.HasLine() ||
       !right.mEngine.HasLine())
     return false;
+  IAudioStream& out0 = block.Outputs->GetItem(0);
+  IAudioStream& out1 = block.Outputs->GetItem(1);
   const float* x0 = Plain(block.Inputs->GetItem(0), n);
   const float* x1 = Plain(block.Inputs->GetItem(1), n);
-  const float* c0 = Plain(block.Outputs->GetItem(0), n);
-  const float* c1 = Plain(block.Outputs->GetItem(1), n);
+  const float* c0 = Plain(out0, n);
+  const float* c1 = Plain(out1, n);
   // One channel after the other, the left output is written before the
   // right input is read; interleaved, only disjoint buffers give the same.
   if (x0 == nullptr || x1 == nullptr || c0 == nullptr || c1 == nullptr || !Disjoint(c0, x1, n) ||
       !Disjoint(c1, x0, n) || !Disjoint(c0, c1, n))
     return false;
-  float* y0 = block.Outputs->GetItem(0).GetSamples();
-  float* y1 = block.Outputs->GetItem(1).GetSamples();
+  float* y0 = out0.GetSamples();
+  float* y1 = out1.GetSamples();
   left.NoteInputBlock(n);
   right.NoteInputBlock(n);
   detail::CViriroEngine::ProcessPair(left.mEngine, right.mEngine, x0, x1, y0, y1, n);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <memory>
 #include <thread>
 
 using namespace PluginTest;
@@ -69,6 +72,89 @@ TEST(CAudioPluginInternals, PrepareHandsEverythingOverAndLaterChangesAreRamped) 
   rig.params->At(0).SetValue(0.0);
   Block(rig, b, 64);
   EXPECT_EQ(rig.filter->variationSlots, -1);
+}
+
+TEST(CAudioPluginInternals, HostParametersCountTheirChangesAndNothingElse) {
+  CoreRig rig;
+  rig.Build();
+  Wicker::Audio::Plugin::CPluginParameters& params = *rig.params;
+  const std::uint64_t start = params.GetChangeCount();
+  struct Case {
+    const char* name;
+    bool fromAudioThread;
+    double value;
+    std::uint64_t counted; // after the step, from start
+  };
+  const Case cases[] = {{"a new value", false, 0.25, 1},
+                        {"the same value", false, 0.25, 1},
+                        {"NaN", false, std::nan(""), 1},
+                        {"from the audio thread", true, 0.75, 2},
+                        {"the same, audio thread", true, 0.75, 2},
+                        {"NaN, audio thread", true, std::nan(""), 2},
+                        {"back again", false, 0.25, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fromAudioThread)
+      params.At(1).SetValueFromAudioThread(c.value);
+    else
+      params.At(1).SetValue(c.value);
+    EXPECT_EQ(params.GetChangeCount() - start, c.counted);
+  }
+  // Another collection's count never meets this one's.
+  Wicker::Audio::Plugin::CPluginParameters other(rig.core->GetInputParamInfos());
+  EXPECT_NE(other.GetChangeCount(), params.GetChangeCount());
+  EXPECT_NE(other.GetChangeCount(), start);
+}
+
+TEST(CAudioPluginInternals, ChangesAfterSettledBlocksStillReachTheFilter) {
+  // Blocks whose host values equal the current ones skip the comparison;
+  // a change by either setter, a preparation or a new host after them is
+  // still handed over (a ramp's start and step show the value it left).
+  CoreRig rig;
+  rig.Build();
+  rig.core->Prepare(44100, BlockSetup(64));
+  CBuffers b(1, 64);
+  b.Fill(0.5f);
+  rig.params->At(1).SetValue(0.9);
+  Block(rig, b, 64);
+  ASSERT_EQ(rig.filter->startValue, 0.9);
+  for (int k = 0; k < 3; ++k) {
+    Block(rig, b, 64);
+    EXPECT_EQ(rig.filter->variationSlots, -1);
+  }
+  rig.params->At(1).SetValue(0.3);
+  Block(rig, b, 64);
+  EXPECT_EQ(rig.filter->variationSlots, 1);
+  EXPECT_EQ(rig.filter->startValue, 0.9);
+  EXPECT_NEAR(rig.filter->firstStep, (0.3 - 0.9) / 64, 1e-15);
+  Block(rig, b, 64);
+  Block(rig, b, 64);
+  EXPECT_EQ(rig.filter->variationSlots, -1);
+  rig.params->At(1).SetValueFromAudioThread(0.6);
+  Block(rig, b, 64);
+  EXPECT_EQ(rig.filter->variationSlots, 1);
+  EXPECT_EQ(rig.filter->startValue, 0.3);
+  EXPECT_NEAR(rig.filter->firstStep, (0.6 - 0.3) / 64, 1e-15);
+  Block(rig, b, 64);
+  EXPECT_EQ(rig.filter->variationSlots, -1);
+  // A preparation hands everything over again.
+  const int calls = rig.filter->inputCalls;
+  rig.core->Prepare(44100, BlockSetup(64));
+  Block(rig, b, 64);
+  EXPECT_GT(rig.filter->inputCalls, calls);
+  ASSERT_EQ(rig.filter->lastValues.size(), 2u);
+  EXPECT_EQ(rig.filter->lastValues[0], 0.6);
+  Block(rig, b, 64);
+  EXPECT_EQ(rig.filter->variationSlots, -1);
+  // A new host collection in the settled state: its own value counts.
+  auto fresh = std::make_unique<Wicker::Audio::Plugin::CPluginParameters>(rig.core->GetInputParamInfos());
+  fresh->At(1).SetValue(0.2);
+  rig.core->ConnectHost(fresh.get(), nullptr, &rig.notifier);
+  Block(rig, b, 64);
+  EXPECT_EQ(rig.filter->variationSlots, 1);
+  EXPECT_EQ(rig.filter->startValue, 0.6);
+  EXPECT_NEAR(rig.filter->firstStep, (0.2 - 0.6) / 64, 1e-15);
+  rig.core->ConnectHost(rig.params.get(), nullptr, &rig.notifier);
 }
 
 TEST(CAudioPluginInternals, BypassParameterCrossfadesToTheDrySignal) {

@@ -102,3 +102,23 @@ TEST(CLFO, NonFiniteValuesNeverReachThePhase) {
   lfo.Wrap();
   EXPECT_EQ(lfo.GetAccumulator(), 0.0);
 }
+
+TEST(CLFO, WrapGivesWhatTheRemainderGivesForEveryAccumulator) {
+  // Wrap leaves the division out inside the table; its results are those
+  // of fmod followed by the finite check, bit for bit.
+  const double size = 4096.0;
+  const double cases[] = {0.0,          -0.0,     0.5,       4095.999999, std::nextafter(size, 0.0),
+                          size,         4096.5,   8192.0,    9000.25,     -0.25,
+                          -4095.5,      -size,    -5000.75,  1e300,       -1e300,
+                          std::nan(""), HUGE_VAL, -HUGE_VAL, 5e-324};
+  for (double a : cases) {
+    SCOPED_TRACE(a);
+    CLFO lfo(4096);
+    lfo.SetAccumulator(a);
+    lfo.Wrap();
+    const double r = std::fmod(a, size);
+    const double expected = std::isfinite(r) ? r : 0.0;
+    EXPECT_EQ(std::signbit(lfo.GetAccumulator()), std::signbit(expected));
+    EXPECT_EQ(lfo.GetAccumulator(), expected);
+  }
+}

@@ -309,7 +309,11 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames
   SyncOutputs();
   if (Filter() != nullptr && CurrentConfiguration(*Filter()).GetOutputs().GetCount() == 0)
     PassThrough(inputs, outputs, frames);
-  mTailSize.store(Filter() != nullptr ? Filter()->GetTailSize() : 0);
+  // Stored only when it moved: a steady block pays a load, not a full
+  // barrier (the host's query reads the same value either way).
+  const VstInt32 tail = Filter() != nullptr ? Filter()->GetTailSize() : 0;
+  if (mTailSize.load(std::memory_order_relaxed) != tail)
+    mTailSize.store(tail);
   mIncoming.clear();
   // Inside the processing bracket: the latency command of the core's idle
   // refresh, which also sets the initial delay, runs only outside it.

@@ -158,6 +158,7 @@ void CAudioPluginInternals::Shutdown() {
   mFilter = nullptr;
   mBypass.Prepare(nullptr, 0.0, 0);
   mVariations.ReleaseValues();
+  mHostParamsSettled = false;
   // Everything old goes now, on this thread, whatever the binding.
   for (int i = 0; i < mInputCustomProperties->GetCount(); ++i)
     mInputCustomProperties->GetAt(i).Unbind();
@@ -226,6 +227,7 @@ void CAudioPluginInternals::Prepare(double sampleRate, const CProcessSetup& setu
   mBypass.Prepare(mFilter, sampleRate, setup.maxBlockSize);
   mBypass.SetFadeTime(10.0);
   mInputsApplied = false;
+  mHostParamsSettled = false;
   mRampsEnabled = false;
   PrepareCustomPropertyValues();
   ApplyInputChanges();
@@ -298,12 +300,15 @@ void CAudioPluginInternals::Suspend() {
 DSP::CFilterProperties* CAudioPluginInternals::CollectInputChanges(bool mayWait) {
   DSP::CFilterProperties& next = mVariations.GetNextPropertiesForWriting();
   bool changed = false;
-  const int n = FilterParamCount();
-  if (CPluginParameters* host = HostParams(); host != nullptr) {
+  CPluginParameters* host = HostParams();
+  // The pass is skipped while the host's values are those the last pass
+  // found equal to the current ones and nothing changed either side since.
+  const std::uint64_t hostChanges = host != nullptr ? host->GetChangeCount() : 0;
+  if (host != nullptr && !(mHostParamsSettled && host == mSettledHost && hostChanges == mSettledHostChanges)) {
     const auto& values = next.GetParamsValues();
     // Fetched once: the loop runs every block.
     const auto& start = mVariations.GetStartProperties().GetParamsValues();
-    const int count = std::min({n, host->GetCount() - 1, values.GetCount()});
+    const int count = std::min({FilterParamCount(), host->GetCount() - 1, values.GetCount()});
     for (int i = 0; i < count; ++i) {
       // Index 0 is Bypass, which never reaches the filter.
       const double v = host->GetItem(i + 1).GetValue();
@@ -313,6 +318,9 @@ DSP::CFilterProperties* CAudioPluginInternals::CollectInputChanges(bool mayWait)
       next.SetParamValue(i, v);
       changed = true;
     }
+    mSettledHost = host;
+    mSettledHostChanges = hostChanges;
+    mHostParamsSettled = !changed;
   }
   if (CollectObjectChanges(next, mayWait))
     changed = true;
@@ -323,8 +331,12 @@ DSP::CFilterProperties* CAudioPluginInternals::CollectInputChanges(bool mayWait)
       for (int i = 0; i < flags.GetCount(); ++i)
         flags.GetItem(i).SetDirty();
     }
+    mHostParamsSettled = false;
     return &next;
   }
+  // What is handed over becomes the current values: the next pass runs.
+  if (changed)
+    mHostParamsSettled = false;
   return changed ? &next : nullptr;
 }
 
@@ -351,6 +363,7 @@ void CAudioPluginInternals::ApplyInputChanges() {
     LeaveDSPStateLock();
   }
   mVariations.CommitBlock(true);
+  mHostParamsSettled = false;
 }
 
 void CAudioPluginInternals::EndBlock(int frames) {
@@ -384,8 +397,9 @@ bool CAudioPluginInternals::PublishOutputs(bool wait) {
 }
 
 DSP::IOutputDataSync& CAudioPluginInternals::GetOutputDataSync() {
-  if (mFilter != nullptr && mFilter->GetOutputDataSync() != nullptr)
-    return *mFilter->GetOutputDataSync();
+  // Asked once: the adapters call this every block.
+  if (DSP::IOutputDataSync* own = mFilter != nullptr ? mFilter->GetOutputDataSync() : nullptr; own != nullptr)
+    return *own;
   return mOutputDataSync;
 }
 

@@ -21,6 +21,7 @@
 #include "Wicker/System/CMessageLoop.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,6 +297,13 @@ private:
   bool mOutputRetryPending = false;
   bool mRampsEnabled = false;
   bool mInputsApplied = false;
+  // The input-change pass's skip (CollectInputChanges): the last pass found
+  // every host value equal to the current one (or NaN) and handed nothing
+  // over, at mSettledHostChanges of mSettledHost; cleared wherever the
+  // current values may change by another way. The processing thread's.
+  bool mHostParamsSettled = false;
+  const CPluginParameters* mSettledHost = nullptr;
+  std::uint64_t mSettledHostChanges = 0;
   bool mHasDSPState = false;
 
   mutable System::CCriticalSection mInputLock;

@@ -265,6 +265,7 @@ void CAudioPluginInternals::SeedSnapshotFromFactories() {
     ForEach(*mInputCustomProperties, [&](int i, auto& f) { next.ShareCustomProperty(i, f.GetCurrentItem()); });
   }
   mVariations.CommitBlock(true);
+  mHostParamsSettled = false;
 }
 
 bool CAudioPluginInternals::HasInputObjects() const {

@@ -1,17 +1,26 @@
 #include "Wicker/Audio/Plugin/CPluginParameters.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace Wicker::Audio::Plugin {
 
-CPluginParameter::CPluginParameter(const DataModel::Objects::IConstParamInfo& info)
-    : mInfo(&info), mValue(info.GetDefault()) {}
+CPluginParameter::CPluginParameter(const DataModel::Objects::IConstParamInfo& info, std::atomic<std::uint64_t>* changes)
+    : mInfo(&info), mValue(info.GetDefault()), mChanges(changes) {}
+
+// After the store: a reader that sees the new count sees the new value.
+void CPluginParameter::CountChange() {
+  if (mChanges != nullptr)
+    mChanges->fetch_add(1, std::memory_order_release);
+}
 
 void CPluginParameter::SetValue(double value) {
   if (std::isnan(value))
     return;
-  if (mValue.exchange(value, std::memory_order_acq_rel) != value)
+  if (mValue.exchange(value, std::memory_order_acq_rel) != value) {
+    CountChange();
     mChanged.Notify();
+  }
 }
 
 void CPluginParameter::BeginCapture() {
@@ -27,8 +36,10 @@ void CPluginParameter::EndCapture() {
 void CPluginParameter::SetValueFromAudioThread(double value) {
   if (std::isnan(value))
     return;
-  if (mValue.exchange(value, std::memory_order_acq_rel) != value)
+  if (mValue.exchange(value, std::memory_order_acq_rel) != value) {
+    CountChange();
     mPending.fetch_or(1, std::memory_order_release);
+  }
 }
 
 void CPluginParameter::BeginCaptureFromAudioThread() {
@@ -52,9 +63,19 @@ void CPluginParameter::DeliverPendingNotifications() {
     mEnd.Notify();
 }
 
-CPluginParameters::CPluginParameters(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& infos) {
+namespace {
+// Each collection's count starts far from every other's, so that a reader
+// holding a count of one never matches a later collection at its address.
+std::uint64_t FreshChangeCountBase() {
+  static std::atomic<std::uint64_t> next{0};
+  return next.fetch_add(std::uint64_t{1} << 40, std::memory_order_relaxed);
+}
+} // namespace
+
+CPluginParameters::CPluginParameters(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& infos)
+    : mChanges(FreshChangeCountBase()) {
   for (int i = 0; i < infos.GetCount(); ++i)
-    mParams.push_back(std::make_unique<CPluginParameter>(infos.GetItem(i)));
+    mParams.push_back(std::make_unique<CPluginParameter>(infos.GetItem(i), &mChanges));
 }
 
 void CPluginParameters::DeliverPendingNotifications() {

@@ -6,6 +6,7 @@
 #include "Wicker/System/CMTEventProvider.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,10 @@ namespace Wicker::Audio::Plugin {
 /// its own thread, so the audio thread never takes an event lock.
 class CPluginParameter : public virtual DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo> {
 public:
-  explicit CPluginParameter(const DataModel::Objects::IConstParamInfo& info);
+  /// changes, when given, is counted up after every change of the value
+  /// (CPluginParameters::GetChangeCount); it must outlive the parameter.
+  explicit CPluginParameter(const DataModel::Objects::IConstParamInfo& info,
+                            std::atomic<std::uint64_t>* changes = nullptr);
 
   double GetValue() const override { return mValue.load(std::memory_order_acquire); }
   /// NaN is ignored; an unchanged value notifies nothing.
@@ -40,8 +44,11 @@ public:
   void DeliverPendingNotifications();
 
 private:
+  void CountChange();
+
   DataModel::Objects::CParamInfo mInfo;
   std::atomic<double> mValue;
+  std::atomic<std::uint64_t>* mChanges;
   std::atomic<bool> mCapturing{false};
   std::atomic<int> mPending{0}; // bit 0 changed, bit 1 begin, bit 2 end
   System::CMTEventProvider mChanged, mBegin, mEnd;
@@ -55,8 +62,13 @@ public:
   const CPluginParameter& GetItem(int index) const override { return *mParams[static_cast<std::size_t>(index)]; }
   CPluginParameter& At(int index) { return *mParams[static_cast<std::size_t>(index)]; }
   void DeliverPendingNotifications();
+  /// How many value changes the parameters have had, counted after each
+  /// new value is stored: a reader that finds the count it saw last knows
+  /// that no value changed since it read them (any thread, no lock).
+  std::uint64_t GetChangeCount() const { return mChanges.load(std::memory_order_acquire); }
 
 private:
+  std::atomic<std::uint64_t> mChanges;
   std::vector<std::unique_ptr<CPluginParameter>> mParams;
 };
 

@@ -65,8 +65,12 @@ void CLFO::Advance(double samples) {
 }
 
 void CLFO::Wrap() {
-  if (mTable.GetSize() != 0)
-    mAccumulator = Finite(std::fmod(mAccumulator, static_cast<double>(mTable.GetSize())));
+  const double size = static_cast<double>(mTable.GetSize());
+  // fmod returns an accumulator of smaller magnitude than size unchanged:
+  // the division is left to the block whose accumulator left the table
+  // (and to a NaN or an infinity, which fail the test).
+  if (size != 0.0 && !(std::fabs(mAccumulator) < size))
+    mAccumulator = Finite(std::fmod(mAccumulator, size));
 }
 
 double CLFO::Finite(double accumulator) { return std::isfinite(accumulator) ? accumulator : 0.0; }
