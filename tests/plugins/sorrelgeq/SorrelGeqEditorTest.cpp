@@ -10,7 +10,8 @@
 // rows) checked by read-back. The capture of the window is kept as
 // screenshots/sorrelgeq-main.png for review, its first painted picture as
 // screenshots/nrv-editor-window.png, the editor after the controls' run as
-// screenshots/sorrelgeq-controls.png and sorrelgeq-bands-dragged.png.
+// screenshots/sorrelgeq-controls.png and sorrelgeq-bands-dragged.png, a
+// band's value typed into its read-out's box as sorrelgeq-value-typed.png.
 #include "SorrelGeqFixture.h"
 #include "XvfbFixture.h"
 
@@ -923,6 +924,12 @@ constexpr int kUnderlayButtons[4] = {400, 458, 515, 572};
 // The instance preset selector's "<" and ">" (128 to 146 and 336 to 354
 // design units).
 constexpr int kPrevPreset = 130, kNextPreset = 328;
+// The value rulers' read-outs: the row's middle, and a band's column.
+constexpr int kValueRow = 323;
+constexpr int kBandX(int band)
+{
+    return int(45 + (506 - 45) * band / 15.0 + 0.5);
+}
 
 enum class Answer {
     Hint,       ///< hovered, its hint and no other control's in the status line
@@ -930,6 +937,7 @@ enum class Answer {
     SchemeStep, ///< an X button steps the colour scheme: the selector's title changes
     Highlight,  ///< a click moves its row's highlight to the clicked button
     Program,    ///< a click steps the instance's program: the host sees its number, name and parameters
+    TypedValue, ///< a double-click opens an edit box; the typed value reaches the host as one edit
 };
 
 struct ControlCase {
@@ -941,7 +949,15 @@ struct ControlCase {
     const int* row = nullptr;     ///< Highlight: the row's button centres
     const char* program = nullptr; ///< Program: the program's name the host then reads
     float lowestBand = -1.0f;      ///< Program: host parameter 1 then (negative: not checked)
+    int param = -1;                ///< TypedValue: the host parameter edited
+    const char* typed = nullptr;   ///< TypedValue: the keys typed (then Return), in dB
 };
+
+/// The keysym of a character typed into an edit box.
+std::string keysymOf(char c)
+{
+    return c == '.' ? "period" : c == '-' ? "minus" : std::string(1, c);
+}
 
 // Every other control of the main window, driven through XTest in the
 // running editor and checked by what the server shows: hovered, each
@@ -952,7 +968,11 @@ struct ControlCase {
 // highlight to it; the instance preset selector's "<" and ">" step the
 // session programs (wrapping at both ends), and the host reads the new
 // program's number and name, is told to update its display, and reads the
-// program's parameter values. The band sliders, the output gain, bypass,
+// program's parameter values; a double-click on a value ruler's read-out
+// opens its edit box, and the value typed there (Return) reaches the host
+// as begin edit, automation of that band's (or the output gain's)
+// parameter, end edit, its display showing the typed decibels. The band
+// sliders, the output gain, bypass,
 // undo, redo, A/B and Copy are driven by the cases above.
 TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
 {
@@ -964,8 +984,11 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
     ASSERT_TRUE(host);
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
-    // The pointer off the editor before it opens: no hint at first.
+    // The pointer off the editor before it opens: no hint at first. Every
+    // key typed a keysym before the editor's connection opens.
     ASSERT_TRUE(host->moveTo(host->windowId(), kWidth + 40, kHeight + 40));
+    for (const char* name : {"0", "3", "4", "5", "6", "period", "minus", "Return"})
+        ASSERT_TRUE(host->bindKey(name)) << name;
     ASSERT_TRUE(p->openEditor(host->windowId()));
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
@@ -1016,6 +1039,25 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
         {"the scheme before", Answer::SchemeStep, 371, 15, 8},
         {"edit group 3", Answer::Highlight, kEditGroupButtons[2], kGroupRow, 0, nullptr, kEditGroupButtons},
         {"underlay 4", Answer::Highlight, kUnderlayButtons[3], kGroupRow, 0, nullptr, kUnderlayButtons},
+        // The value rulers' read-outs below band 4, band 12 and the output gain.
+        {.name = "band 4's value typed",
+         .answer = Answer::TypedValue,
+         .x = kBandX(3),
+         .y = kValueRow,
+         .param = 4,
+         .typed = "6.5"},
+        {.name = "band 12's value typed",
+         .answer = Answer::TypedValue,
+         .x = kBandX(11),
+         .y = kValueRow,
+         .param = 12,
+         .typed = "-3"},
+        {.name = "the output gain typed",
+         .answer = Answer::TypedValue,
+         .x = 567,
+         .y = kValueRow,
+         .param = 17,
+         .typed = "-4.5"},
         // The selector's buttons: 18 design units at each end of its frame.
         {"next preset", Answer::Program, kNextPreset, 15, 0, nullptr, nullptr, "Brighter and Bassy"},
         {"previous preset", Answer::Program, kPrevPreset, 15, 0, nullptr, nullptr, "Default", 0.5f},
@@ -1095,6 +1137,46 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
                 },
                 5s))
                 << "the highlight moves from button " << active + 1 << " to " << clicked + 1;
+            break;
+        }
+        case Answer::TypedValue: {
+            ASSERT_NE(std::stod(p->parameterDisplay(k.param)), std::stod(k.typed));
+            recorder.clear();
+            ASSERT_TRUE(host->moveTo(child, k.x, k.y));
+            host->doubleClick(1);
+            // The box opens on the UI thread: typing waits for it.
+            std::this_thread::sleep_for(500ms);
+            for (const char* c = k.typed; *c; ++c) {
+                ASSERT_TRUE(host->key(keysymOf(*c)));
+                std::this_thread::sleep_for(20ms);
+            }
+            if (k.param == 4) {
+                // The open box with the typed text, kept for review.
+                std::this_thread::sleep_for(200ms);
+                Capture typed;
+                ASSERT_TRUE(host->capture(child, typed));
+                std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+                EXPECT_TRUE(
+                    EditorHostWindow::writePng(typed, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-value-typed.png"));
+            }
+            ASSERT_TRUE(host->key("Return"));
+            ASSERT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterEndEdit).empty(); }, 3s))
+                << "no end edit; the display reads " << p->parameterDisplay(k.param);
+            std::vector<std::string> order;
+            for (const auto& call : recorder.calls()) {
+                if (call.opcode == audioMasterBeginEdit)
+                    order.push_back("begin " + std::to_string(call.index));
+                else if (call.opcode == audioMasterEndEdit)
+                    order.push_back("end " + std::to_string(call.index));
+                else if (call.opcode == audioMasterAutomate && (order.empty() || order.back() != "automate"))
+                    order.push_back(call.index == k.param ? "automate" : "automate " + std::to_string(call.index));
+            }
+            const std::string index = std::to_string(k.param);
+            EXPECT_EQ(order, (std::vector<std::string>{"begin " + index, "automate", "end " + index}));
+            EXPECT_NEAR(std::stod(p->parameterDisplay(k.param)), std::stod(k.typed), 0.05)
+                << p->parameterDisplay(k.param);
+            const auto stray = host->takeReceivedKeys();
+            EXPECT_TRUE(stray.empty()) << stray.size() << " key events reached the host window";
             break;
         }
         case Answer::Program: {
