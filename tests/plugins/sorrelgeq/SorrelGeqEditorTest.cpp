@@ -532,9 +532,17 @@ bool outGainKnob(const Capture& c, int& x, int& y)
     return true;
 }
 
-// Host automation of each band's gain and of the output gain moves that
-// knob by the next frame, and no other: the top of the range above 0 dB,
-// 0 dB halfway between the ends.
+// The channel-group rows' buttons: their centres (a quarter each of the row
+// right of its label) on the row's middle line.
+constexpr int kGroupRow = 347;
+constexpr int kEditGroupButtons[4] = {107, 165, 220, 277};
+constexpr int kUnderlayButtons[4] = {400, 458, 515, 572};
+
+// Host automation of every band's gain and of the output gain of both
+// channel groups moves that knob by the next frame, and no other: the top
+// of the range above 0 dB, 0 dB halfway between the ends. The second
+// group's knobs show once its edit-group button is clicked (XTest), the
+// first group's moves left behind.
 TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
 {
     ASSERT_TRUE(privateServer());
@@ -543,6 +551,9 @@ TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
     ASSERT_TRUE(p);
     auto host = makeHost("sorrelgeq knobs");
     ASSERT_TRUE(host);
+    if (!host->hasXTest())
+        GTEST_SKIP() << "no XTest on the private server";
+    ASSERT_TRUE(host->moveTo(host->windowId(), kWidth + 40, kHeight + 40));
     ASSERT_TRUE(p->openEditor(host->windowId()));
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
@@ -553,53 +564,73 @@ TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
         EXPECT_NEAR(y, start[0], 1.0) << "every band starts at 0 dB";
     int outX = 0, outStart = 0;
     ASSERT_TRUE(outGainKnob(c, outX, outStart));
-    // Host parameter 1 + band for a band, 17 the output gain.
-    constexpr int kOutGain = 17;
-    struct Step {
-        int param;
-        float value;
-    };
-    // Every band to one end of its range (even bands up, odd ones down),
-    // then band 0 to the other end and back to 0 dB, and the output gain
-    // up and down.
-    std::vector<Step> steps;
-    for (int band = 0; band < 16; ++band)
-        steps.push_back({1 + band, band % 2 ? 0.0f : 1.0f});
-    steps.insert(steps.end(), {{1, 0.0f}, {kOutGain, 1.0f}, {kOutGain, 0.0f}, {1, 0.5f}});
-    std::vector<float> values(16, 0.5f);
-    float outValue = p->getParameter(kOutGain);
-    double top0 = -1.0, bottom0 = -1.0;
-    for (const Step& step : steps) {
-        SCOPED_TRACE("parameter " + std::to_string(step.param) + " to " + std::to_string(step.value));
-        p->setParameter(step.param, step.value);
-        if (step.param == kOutGain)
-            outValue = step.value;
-        else
-            values[std::size_t(step.param - 1)] = step.value;
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(settledCapture(*host, c));
+    // Host parameters per channel group g: 1 + 17 g + band for a band,
+    // 17 + 17 g the output gain.
+    std::vector<float> values;
+    for (int i = 0; i < p->numParams(); ++i)
+        values.push_back(p->getParameter(i));
+    ASSERT_EQ(values.size(), 35u);
+    ASSERT_EQ(values[17], values[34]) << "both output gains start alike";
+    // What the knobs show for group g, from the host's values.
+    const auto expectKnobs = [&](int g) {
         const std::vector<double> now = bandKnobCentres(c);
         ASSERT_EQ(now.size(), 16u);
         for (std::size_t b = 0; b < 16; ++b) {
-            if (values[b] == 0.5f)
+            const float v = values[1 + 17 * std::size_t(g) + b];
+            if (v == 0.5f)
                 EXPECT_NEAR(now[b], start[b], 1.0) << b;
-            else if (values[b] == 1.0f)
+            else if (v == 1.0f)
                 EXPECT_LT(now[b], start[b] - 40.0) << b;
             else
                 EXPECT_GT(now[b], start[b] + 40.0) << b;
         }
         int x = 0, y = 0;
         ASSERT_TRUE(outGainKnob(c, x, y));
-        if (outValue == 1.0f)
+        const float out = values[17 + 17 * std::size_t(g)];
+        if (out == 1.0f)
             EXPECT_LT(y, outStart - 40) << "the output gain's knob up";
-        else if (outValue == 0.0f)
+        else if (out == 0.0f)
             EXPECT_GT(y, outStart + 40) << "the output gain's knob down";
         else
             EXPECT_NEAR(y, outStart, 1) << "the output gain's knob where it was";
-        if (step.param == 1 && values[0] == 1.0f)
-            top0 = now[0];
-        else if (step.param == 1 && values[0] == 0.0f)
-            bottom0 = now[0];
+    };
+    struct Step {
+        int param;
+        float value;
+    };
+    // In each group every band to one end of its range (even bands up, odd
+    // ones down), then band 0 to the other end and back to 0 dB, and the
+    // output gain up and down.
+    std::vector<Step> steps;
+    for (int g = 0; g < 2; ++g) {
+        for (int band = 0; band < 16; ++band)
+            steps.push_back({1 + 17 * g + band, band % 2 ? 0.0f : 1.0f});
+        steps.insert(steps.end(), {{1 + 17 * g, 0.0f}, {17 + 17 * g, 1.0f}, {17 + 17 * g, 0.0f}, {1 + 17 * g, 0.5f}});
+    }
+    int shown = 0;
+    double top0 = -1.0, bottom0 = -1.0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("parameter " + std::to_string(step.param) + " to " + std::to_string(step.value));
+        const int g = step.param > 17 ? 1 : 0;
+        if (g != shown) {
+            ASSERT_TRUE(host->moveTo(onlyChild(*host), kEditGroupButtons[g], kGroupRow));
+            host->click(1);
+            ASSERT_TRUE(host->moveTo(onlyChild(*host), kWidth - 4, 4));
+            shown = g;
+            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(settledCapture(*host, c));
+            SCOPED_TRACE("group " + std::to_string(g + 1) + " shown");
+            expectKnobs(g);
+        }
+        p->setParameter(step.param, step.value);
+        values[std::size_t(step.param)] = step.value;
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(settledCapture(*host, c));
+        expectKnobs(g);
+        if (step.param == 1 && step.value == 1.0f)
+            top0 = bandKnobCentres(c)[0];
+        else if (step.param == 1 && step.value == 0.0f)
+            bottom0 = bandKnobCentres(c)[0];
     }
     // Band 0 went to both ends: 0 dB lies halfway between them.
     ASSERT_GE(top0, 0.0);
@@ -916,11 +947,6 @@ std::vector<std::uint32_t> schemeSelectorPixels(const Capture& c)
     return out;
 }
 
-// The channel-group rows' buttons: their centres (a quarter each of the row
-// right of its label) on the row's middle line.
-constexpr int kGroupRow = 347;
-constexpr int kEditGroupButtons[4] = {107, 165, 220, 277};
-constexpr int kUnderlayButtons[4] = {400, 458, 515, 572};
 // The instance preset selector's "<" and ">" (128 to 146 and 336 to 354
 // design units).
 constexpr int kPrevPreset = 130, kNextPreset = 328;
@@ -1037,9 +1063,8 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
         {"next colour scheme", Answer::SchemeStep, 371, 15, 9},
         {"the scheme after it", Answer::SchemeStep, 371, 15, 9},
         {"the scheme before", Answer::SchemeStep, 371, 15, 8},
-        {"edit group 3", Answer::Highlight, kEditGroupButtons[2], kGroupRow, 0, nullptr, kEditGroupButtons},
-        {"underlay 4", Answer::Highlight, kUnderlayButtons[3], kGroupRow, 0, nullptr, kUnderlayButtons},
-        // The value rulers' read-outs below band 4, band 12 and the output gain.
+        // The value rulers' read-outs below band 4, band 12 and the output gain,
+        // while the first group is edited.
         {.name = "band 4's value typed",
          .answer = Answer::TypedValue,
          .x = kBandX(3),
@@ -1058,6 +1083,8 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
          .y = kValueRow,
          .param = 17,
          .typed = "-4.5"},
+        {"edit group 3", Answer::Highlight, kEditGroupButtons[2], kGroupRow, 0, nullptr, kEditGroupButtons},
+        {"underlay 4", Answer::Highlight, kUnderlayButtons[3], kGroupRow, 0, nullptr, kUnderlayButtons},
         // The selector's buttons: 18 design units at each end of its frame.
         {"next preset", Answer::Program, kNextPreset, 15, 0, nullptr, nullptr, "Brighter and Bassy"},
         {"previous preset", Answer::Program, kPrevPreset, 15, 0, nullptr, nullptr, "Default", 0.5f},
