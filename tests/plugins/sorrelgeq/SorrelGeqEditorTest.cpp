@@ -997,9 +997,9 @@ std::string keysymOf(char c)
 // program's parameter values; a double-click on a value ruler's read-out
 // opens its edit box, and the value typed there (Return) reaches the host
 // as begin edit, automation of that band's (or the output gain's)
-// parameter, end edit, its display showing the typed decibels. The band
-// sliders, the output gain, bypass,
-// undo, redo, A/B and Copy are driven by the cases above.
+// parameter (of the group edited), end edit, its display showing the
+// typed decibels. The band sliders, the output gain, bypass, undo, redo,
+// A/B and Copy are driven by the cases above.
 TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
 {
     ASSERT_TRUE(privateServer());
@@ -1085,6 +1085,14 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
          .typed = "-4.5"},
         {"edit group 3", Answer::Highlight, kEditGroupButtons[2], kGroupRow, 0, nullptr, kEditGroupButtons},
         {"underlay 4", Answer::Highlight, kUnderlayButtons[3], kGroupRow, 0, nullptr, kUnderlayButtons},
+        // The second group edited: its band 4 is host parameter 18 + 3.
+        {"edit group 2", Answer::Highlight, kEditGroupButtons[1], kGroupRow, 0, nullptr, kEditGroupButtons},
+        {.name = "band 4's value typed in group 2",
+         .answer = Answer::TypedValue,
+         .x = kBandX(3),
+         .y = kValueRow,
+         .param = 21,
+         .typed = "-6"},
         // The selector's buttons: 18 design units at each end of its frame.
         {"next preset", Answer::Program, kNextPreset, 15, 0, nullptr, nullptr, "Brighter and Bassy"},
         {"previous preset", Answer::Program, kPrevPreset, 15, 0, nullptr, nullptr, "Default", 0.5f},
