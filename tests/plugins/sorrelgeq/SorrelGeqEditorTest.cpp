@@ -10,7 +10,9 @@
 // rows) checked by read-back. The capture of the window is kept as
 // screenshots/sorrelgeq-main.png for review, its first painted picture as
 // screenshots/nrv-editor-window.png, the editor after the controls' run as
-// screenshots/sorrelgeq-controls.png and sorrelgeq-bands-dragged.png.
+// screenshots/sorrelgeq-controls.png and sorrelgeq-bands-dragged.png, a
+// band's value typed into its read-out's box as sorrelgeq-value-typed.png.
+#include "SorrelGeqFixture.h"
 #include "XvfbFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -510,9 +512,37 @@ std::vector<double> bandKnobCentres(const Capture& c)
     return centres;
 }
 
-// Host automation of a band's gain moves that band's knob by the next
-// frame, and no other: the top of the range above 0 dB, 0 dB halfway
-// between the ends.
+/// The output gain's knob: its centre in the columns right of the bands;
+/// x and y stay unset when it is not drawn.
+bool outGainKnob(const Capture& c, int& x, int& y)
+{
+    long sx = 0, sy = 0;
+    int count = 0;
+    for (int yy = kSurfaceTop; yy < kSurfaceBottom; ++yy)
+        for (int xx = kBandsRight + 10; xx < kWidth; ++xx)
+            if (near(c.at(xx, yy), kKnob, 24)) {
+                sx += xx;
+                sy += yy;
+                ++count;
+            }
+    if (count < 10)
+        return false;
+    x = int(sx / count);
+    y = int(sy / count);
+    return true;
+}
+
+// The channel-group rows' buttons: their centres (a quarter each of the row
+// right of its label) on the row's middle line.
+constexpr int kGroupRow = 347;
+constexpr int kEditGroupButtons[4] = {107, 165, 220, 277};
+constexpr int kUnderlayButtons[4] = {400, 458, 515, 572};
+
+// Host automation of every band's gain and of the output gain of both
+// channel groups moves that knob by the next frame, and no other: the top
+// of the range above 0 dB, 0 dB halfway between the ends. The second
+// group's knobs show once its edit-group button is clicked (XTest), the
+// first group's moves left behind.
 TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
 {
     ASSERT_TRUE(privateServer());
@@ -521,6 +551,9 @@ TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
     ASSERT_TRUE(p);
     auto host = makeHost("sorrelgeq knobs");
     ASSERT_TRUE(host);
+    if (!host->hasXTest())
+        GTEST_SKIP() << "no XTest on the private server";
+    ASSERT_TRUE(host->moveTo(host->windowId(), kWidth + 40, kHeight + 40));
     ASSERT_TRUE(p->openEditor(host->windowId()));
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
@@ -529,32 +562,75 @@ TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
     ASSERT_EQ(start.size(), 16u);
     for (double y : start)
         EXPECT_NEAR(y, start[0], 1.0) << "every band starts at 0 dB";
-    const struct {
-        int band;
-        float value;
-    } steps[] = {{0, 1.0f}, {0, 0.0f}, {7, 1.0f}, {15, 0.0f}, {0, 0.5f}};
-    std::vector<float> values(16, 0.5f);
-    double top0 = -1.0, bottom0 = -1.0;
-    for (const auto& step : steps) {
-        SCOPED_TRACE("band " + std::to_string(step.band) + " to " + std::to_string(step.value));
-        p->setParameter(1 + step.band, step.value);
-        values[std::size_t(step.band)] = step.value;
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(settledCapture(*host, c));
+    int outX = 0, outStart = 0;
+    ASSERT_TRUE(outGainKnob(c, outX, outStart));
+    // Host parameters per channel group g: 1 + 17 g + band for a band,
+    // 17 + 17 g the output gain.
+    std::vector<float> values;
+    for (int i = 0; i < p->numParams(); ++i)
+        values.push_back(p->getParameter(i));
+    ASSERT_EQ(values.size(), 35u);
+    ASSERT_EQ(values[17], values[34]) << "both output gains start alike";
+    // What the knobs show for group g, from the host's values.
+    const auto expectKnobs = [&](int g) {
         const std::vector<double> now = bandKnobCentres(c);
         ASSERT_EQ(now.size(), 16u);
         for (std::size_t b = 0; b < 16; ++b) {
-            if (values[b] == 0.5f)
+            const float v = values[1 + 17 * std::size_t(g) + b];
+            if (v == 0.5f)
                 EXPECT_NEAR(now[b], start[b], 1.0) << b;
-            else if (values[b] == 1.0f)
+            else if (v == 1.0f)
                 EXPECT_LT(now[b], start[b] - 40.0) << b;
             else
                 EXPECT_GT(now[b], start[b] + 40.0) << b;
         }
-        if (values[0] == 1.0f)
-            top0 = now[0];
-        else if (values[0] == 0.0f)
-            bottom0 = now[0];
+        int x = 0, y = 0;
+        ASSERT_TRUE(outGainKnob(c, x, y));
+        const float out = values[17 + 17 * std::size_t(g)];
+        if (out == 1.0f)
+            EXPECT_LT(y, outStart - 40) << "the output gain's knob up";
+        else if (out == 0.0f)
+            EXPECT_GT(y, outStart + 40) << "the output gain's knob down";
+        else
+            EXPECT_NEAR(y, outStart, 1) << "the output gain's knob where it was";
+    };
+    struct Step {
+        int param;
+        float value;
+    };
+    // In each group every band to one end of its range (even bands up, odd
+    // ones down), then band 0 to the other end and back to 0 dB, and the
+    // output gain up and down.
+    std::vector<Step> steps;
+    for (int g = 0; g < 2; ++g) {
+        for (int band = 0; band < 16; ++band)
+            steps.push_back({1 + 17 * g + band, band % 2 ? 0.0f : 1.0f});
+        steps.insert(steps.end(), {{1 + 17 * g, 0.0f}, {17 + 17 * g, 1.0f}, {17 + 17 * g, 0.0f}, {1 + 17 * g, 0.5f}});
+    }
+    int shown = 0;
+    double top0 = -1.0, bottom0 = -1.0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("parameter " + std::to_string(step.param) + " to " + std::to_string(step.value));
+        const int g = step.param > 17 ? 1 : 0;
+        if (g != shown) {
+            ASSERT_TRUE(host->moveTo(onlyChild(*host), kEditGroupButtons[g], kGroupRow));
+            host->click(1);
+            ASSERT_TRUE(host->moveTo(onlyChild(*host), kWidth - 4, 4));
+            shown = g;
+            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(settledCapture(*host, c));
+            SCOPED_TRACE("group " + std::to_string(g + 1) + " shown");
+            expectKnobs(g);
+        }
+        p->setParameter(step.param, step.value);
+        values[std::size_t(step.param)] = step.value;
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(settledCapture(*host, c));
+        expectKnobs(g);
+        if (step.param == 1 && step.value == 1.0f)
+            top0 = bandKnobCentres(c)[0];
+        else if (step.param == 1 && step.value == 0.0f)
+            bottom0 = bandKnobCentres(c)[0];
     }
     // Band 0 went to both ends: 0 dB lies halfway between them.
     ASSERT_GE(top0, 0.0);
@@ -649,30 +725,16 @@ TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
     p->closeEditor();
 }
 
-/// The output gain's knob: its centre in the columns right of the bands;
-/// x and y stay unset when it is not drawn.
-bool outGainKnob(const Capture& c, int& x, int& y)
-{
-    long sx = 0, sy = 0;
-    int count = 0;
-    for (int yy = kSurfaceTop; yy < kSurfaceBottom; ++yy)
-        for (int xx = kBandsRight + 10; xx < kWidth; ++xx)
-            if (near(c.at(xx, yy), kKnob, 24)) {
-                sx += xx;
-                sy += yy;
-                ++count;
-            }
-    if (count < 10)
-        return false;
-    x = int(sx / count);
-    y = int(sy / count);
-    return true;
-}
-
 // A drag of each band's knob, or of the output gain's, through XTest reaches
 // the host as that parameter: begin edit, automates of the same parameter
 // only, end edit; up raises the gain, down lowers it. The press reaches the
-// surface (the hairlines over the tracks let it through).
+// surface (the hairlines over the tracks let it through). The audio output
+// follows the parameter: a sine at the band's centre frequency (1 kHz for
+// the output gain) comes out of the edited instance as it comes out of a
+// second one, without an editor, whose parameters the host set to the
+// values it saw, and louder or softer by the decibels the host's parameter
+// display moved (in the direction only below 300 Hz, where the filter's
+// length smears a band over its neighbours).
 TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
 {
     ASSERT_TRUE(privateServer());
@@ -683,6 +745,16 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     ASSERT_TRUE(host);
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
+    constexpr double kRate = 48000.0;
+    p->setup(float(kRate), 8192);
+    p->resume();
+    std::vector<double> response = sorrelgeqtest::settledResponse(*p);
+    RecordingHost referenceHost;
+    auto reference = loadEditor(referenceHost);
+    ASSERT_TRUE(reference);
+    reference->setup(float(kRate), 8192);
+    reference->resume();
+    std::vector<double> referenceResponse = sorrelgeqtest::settledResponse(*reference);
     ASSERT_TRUE(p->openEditor(host->windowId()));
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
@@ -693,6 +765,9 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     // Host parameter 1 + band for a band; 17 the output gain of the first
     // channel group.
     constexpr int kOutGain = 17;
+    // The bands' curve passes near each band's gain at its centre; its
+    // neighbours, dragged before, pull it a little.
+    constexpr double kSweepSlackDb = 1.0;
     struct Drag {
         int param;
         int dy;
@@ -706,6 +781,10 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     for (const auto& d : drags) {
         SCOPED_TRACE("parameter " + std::to_string(d.param) + " by " + std::to_string(d.dy));
         const float before = p->getParameter(d.param);
+        // Bands sit on a logarithmic axis from 20 Hz to 20 kHz.
+        const double frequency = d.param == kOutGain ? 1000.0 : 20.0 * std::pow(1000.0, (d.param - 1) / 15.0);
+        const double shownBefore = std::stod(p->parameterDisplay(d.param));
+        const double soundBefore = sorrelgeqtest::sineGainDb(*p, frequency, kRate);
         int x = outX, y = outY;
         if (d.param != kOutGain) {
             // The knob's column: the bands sit evenly between the first and
@@ -748,6 +827,19 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
             EXPECT_GT(last, before + 0.05f);
         } else {
             EXPECT_LT(last, before - 0.05f);
+        }
+        response = sorrelgeqtest::settledResponse(*p, response);
+        for (int i = 0; i < p->numParams(); ++i)
+            reference->setParameter(i, p->getParameter(i));
+        referenceResponse = sorrelgeqtest::settledResponse(*reference, referenceResponse);
+        const double soundAfter = sorrelgeqtest::sineGainDb(*p, frequency, kRate);
+        EXPECT_NEAR(soundAfter, sorrelgeqtest::sineGainDb(*reference, frequency, kRate), 0.01)
+            << "at " << frequency << " Hz, as the host's values give";
+        const double shown = std::stod(p->parameterDisplay(d.param)) - shownBefore;
+        const double sound = soundAfter - soundBefore;
+        EXPECT_GT(sound * shown, 0.0) << "at " << frequency << " Hz, " << sound << " dB for " << shown;
+        if (frequency >= 300.0) {
+            EXPECT_NEAR(sound, shown, kSweepSlackDb) << "at " << frequency << " Hz";
         }
     }
     // Every band where its drag left it, kept for review.
@@ -855,17 +947,23 @@ std::vector<std::uint32_t> schemeSelectorPixels(const Capture& c)
     return out;
 }
 
-// The channel-group rows' buttons: their centres (a quarter each of the row
-// right of its label) on the row's middle line.
-constexpr int kGroupRow = 347;
-constexpr int kEditGroupButtons[4] = {107, 165, 220, 277};
-constexpr int kUnderlayButtons[4] = {400, 458, 515, 572};
+// The instance preset selector's "<" and ">" (128 to 146 and 336 to 354
+// design units).
+constexpr int kPrevPreset = 130, kNextPreset = 328;
+// The value rulers' read-outs: the row's middle, and a band's column.
+constexpr int kValueRow = 323;
+constexpr int kBandX(int band)
+{
+    return int(45 + (506 - 45) * band / 15.0 + 0.5);
+}
 
 enum class Answer {
     Hint,       ///< hovered, its hint and no other control's in the status line
     SameHint,   ///< hovered, the status line as for the control named
     SchemeStep, ///< an X button steps the colour scheme: the selector's title changes
     Highlight,  ///< a click moves its row's highlight to the clicked button
+    Program,    ///< a click steps the instance's program: the host sees its number, name and parameters
+    TypedValue, ///< a double-click opens an edit box; the typed value reaches the host as one edit
 };
 
 struct ControlCase {
@@ -875,7 +973,17 @@ struct ControlCase {
     unsigned button = 0;          ///< SchemeStep: 9 forward, 8 back
     const char* sameAs = nullptr; ///< SameHint
     const int* row = nullptr;     ///< Highlight: the row's button centres
+    const char* program = nullptr; ///< Program: the program's name the host then reads
+    float lowestBand = -1.0f;      ///< Program: host parameter 1 then (negative: not checked)
+    int param = -1;                ///< TypedValue: the host parameter edited
+    const char* typed = nullptr;   ///< TypedValue: the keys typed (then Return), in dB
 };
+
+/// The keysym of a character typed into an edit box.
+std::string keysymOf(char c)
+{
+    return c == '.' ? "period" : c == '-' ? "minus" : std::string(1, c);
+}
 
 // Every other control of the main window, driven through XTest in the
 // running editor and checked by what the server shows: hovered, each
@@ -883,7 +991,14 @@ struct ControlCase {
 // theirs); the mouse's X buttons over the colour scheme's selector step to
 // the next scheme and the one after, and back again to the one before; a
 // click on a button of either channel-group row moves that row's
-// highlight to it. The band sliders, the output gain, bypass, undo, redo,
+// highlight to it; the instance preset selector's "<" and ">" step the
+// session programs (wrapping at both ends), and the host reads the new
+// program's number and name, is told to update its display, and reads the
+// program's parameter values; a double-click on a value ruler's read-out
+// opens its edit box, and the value typed there (Return) reaches the host
+// as begin edit, automation of that band's (or the output gain's)
+// parameter (of the group edited), end edit, its display showing the
+// typed decibels. The band sliders, the output gain, bypass, undo, redo,
 // A/B and Copy are driven by the cases above.
 TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
 {
@@ -895,8 +1010,11 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
     ASSERT_TRUE(host);
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
-    // The pointer off the editor before it opens: no hint at first.
+    // The pointer off the editor before it opens: no hint at first. Every
+    // key typed a keysym before the editor's connection opens.
     ASSERT_TRUE(host->moveTo(host->windowId(), kWidth + 40, kHeight + 40));
+    for (const char* name : {"0", "3", "4", "5", "6", "period", "minus", "Return"})
+        ASSERT_TRUE(host->bindKey(name)) << name;
     ASSERT_TRUE(p->openEditor(host->windowId()));
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
@@ -945,8 +1063,41 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
         {"next colour scheme", Answer::SchemeStep, 371, 15, 9},
         {"the scheme after it", Answer::SchemeStep, 371, 15, 9},
         {"the scheme before", Answer::SchemeStep, 371, 15, 8},
+        // The value rulers' read-outs below band 4, band 12 and the output gain,
+        // while the first group is edited.
+        {.name = "band 4's value typed",
+         .answer = Answer::TypedValue,
+         .x = kBandX(3),
+         .y = kValueRow,
+         .param = 4,
+         .typed = "6.5"},
+        {.name = "band 12's value typed",
+         .answer = Answer::TypedValue,
+         .x = kBandX(11),
+         .y = kValueRow,
+         .param = 12,
+         .typed = "-3"},
+        {.name = "the output gain typed",
+         .answer = Answer::TypedValue,
+         .x = 567,
+         .y = kValueRow,
+         .param = 17,
+         .typed = "-4.5"},
         {"edit group 3", Answer::Highlight, kEditGroupButtons[2], kGroupRow, 0, nullptr, kEditGroupButtons},
         {"underlay 4", Answer::Highlight, kUnderlayButtons[3], kGroupRow, 0, nullptr, kUnderlayButtons},
+        // The second group edited: its band 4 is host parameter 18 + 3.
+        {"edit group 2", Answer::Highlight, kEditGroupButtons[1], kGroupRow, 0, nullptr, kEditGroupButtons},
+        {.name = "band 4's value typed in group 2",
+         .answer = Answer::TypedValue,
+         .x = kBandX(3),
+         .y = kValueRow,
+         .param = 21,
+         .typed = "-6"},
+        // The selector's buttons: 18 design units at each end of its frame.
+        {"next preset", Answer::Program, kNextPreset, 15, 0, nullptr, nullptr, "Brighter and Bassy"},
+        {"previous preset", Answer::Program, kPrevPreset, 15, 0, nullptr, nullptr, "Default", 0.5f},
+        {"previous preset, wrapping", Answer::Program, kPrevPreset, 15, 0, nullptr, nullptr, "Ultra Bass Boost", 1.0f},
+        {"next preset, wrapping back", Answer::Program, kNextPreset, 15, 0, nullptr, nullptr, "Default", 0.5f},
     };
     const std::vector<std::uint32_t> empty = statusPixels(c);
     std::vector<std::pair<std::string, std::vector<std::uint32_t>>> hints;
@@ -1021,6 +1172,75 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
                 },
                 5s))
                 << "the highlight moves from button " << active + 1 << " to " << clicked + 1;
+            break;
+        }
+        case Answer::TypedValue: {
+            ASSERT_NE(std::stod(p->parameterDisplay(k.param)), std::stod(k.typed));
+            recorder.clear();
+            ASSERT_TRUE(host->moveTo(child, k.x, k.y));
+            host->doubleClick(1);
+            // The box opens on the UI thread: typing waits for it.
+            std::this_thread::sleep_for(500ms);
+            for (const char* c = k.typed; *c; ++c) {
+                ASSERT_TRUE(host->key(keysymOf(*c)));
+                std::this_thread::sleep_for(20ms);
+            }
+            if (k.param == 4) {
+                // The open box with the typed text, kept for review.
+                std::this_thread::sleep_for(200ms);
+                Capture typed;
+                ASSERT_TRUE(host->capture(child, typed));
+                std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+                EXPECT_TRUE(
+                    EditorHostWindow::writePng(typed, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-value-typed.png"));
+            }
+            ASSERT_TRUE(host->key("Return"));
+            ASSERT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterEndEdit).empty(); }, 3s))
+                << "no end edit; the display reads " << p->parameterDisplay(k.param);
+            std::vector<std::string> order;
+            for (const auto& call : recorder.calls()) {
+                if (call.opcode == audioMasterBeginEdit)
+                    order.push_back("begin " + std::to_string(call.index));
+                else if (call.opcode == audioMasterEndEdit)
+                    order.push_back("end " + std::to_string(call.index));
+                else if (call.opcode == audioMasterAutomate && (order.empty() || order.back() != "automate"))
+                    order.push_back(call.index == k.param ? "automate" : "automate " + std::to_string(call.index));
+            }
+            const std::string index = std::to_string(k.param);
+            EXPECT_EQ(order, (std::vector<std::string>{"begin " + index, "automate", "end " + index}));
+            EXPECT_NEAR(std::stod(p->parameterDisplay(k.param)), std::stod(k.typed), 0.05)
+                << p->parameterDisplay(k.param);
+            const auto stray = host->takeReceivedKeys();
+            EXPECT_TRUE(stray.empty()) << stray.size() << " key events reached the host window";
+            break;
+        }
+        case Answer::Program: {
+            const int before = p->program();
+            std::vector<float> values;
+            for (int i = 0; i < p->numParams(); ++i)
+                values.push_back(p->getParameter(i));
+            recorder.clear();
+            ASSERT_TRUE(host->moveTo(child, k.x, k.y));
+            host->click(1);
+            EXPECT_TRUE(waitFor([&] { return p->program() != before && p->programName() == k.program; }, 5s))
+                << "program " << p->program() << " \"" << p->programName() << "\" for \"" << k.program << "\"";
+            EXPECT_EQ(p->programNameIndexed(p->program()), k.program);
+            EXPECT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterUpdateDisplay).empty(); }, 3s))
+                << "the host is told to update its display";
+            // The program's own values reach the host's parameters.
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    for (int i = 0; i < p->numParams(); ++i)
+                        if (std::fabs(p->getParameter(i) - values[std::size_t(i)]) > 0.002f)
+                            return true;
+                    return false;
+                },
+                3s))
+                << "the parameters change with the program";
+            if (k.lowestBand >= 0.0f) {
+                EXPECT_TRUE(waitFor([&] { return std::fabs(p->getParameter(1) - k.lowestBand) < 0.002f; }, 3s))
+                    << p->getParameter(1) << " for " << k.lowestBand;
+            }
             break;
         }
         }

@@ -98,9 +98,12 @@ CError* CInstancePresetSelector::selectPreset(std::int32_t step)
         i = count - 1;
     else if (i >= count)
         i = 0;
-    if (CAudioInterfaceClient* client = mClient.getChecked())
-        client->setCurrentProgram(mListenerId, i);
-    return nullptr;
+    CAudioInterfaceClient* client = mClient.getChecked();
+    if (!client)
+        return nullptr;
+    client->setCurrentProgram(mListenerId, i);
+    mCurrentIndex = i;
+    return updateTitle();
 }
 
 CError* CInstancePresetSelector::renameCurrent()

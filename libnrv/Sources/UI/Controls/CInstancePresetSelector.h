@@ -30,6 +30,9 @@ public:
     void onRegistryUpdate(bool factory, const CTextString& registryName, const CTextStringArray& names,
                           std::int32_t current) override;
     /// Asks for program current + step, wrapping; nothing without a registry.
+    /// The asked-for program is current (and shown) at once: the registry's
+    /// answer comes some polls later, and a second step before it steps on
+    /// from the program asked for, not again from the old one.
     CError* selectPreset(std::int32_t step);
     /// Sends the read-out's title as the current program's name.
     CError* renameCurrent();

@@ -98,6 +98,19 @@ TEST(CInstancePresetSelector, StepsWrapAndTheReadoutRenamesTheCurrentProgram)
     ASSERT_EQ(audiotest::message(s->runEvent(CTextString("next-preset"))), "");
     c.f.settle();
     EXPECT_EQ(s->currentIndex(), 0) << "the last steps on to the first";
+    // Two steps before the registry answers the first: the second steps on
+    // from the program the first asked for, which the read-out shows at once.
+    ASSERT_EQ(audiotest::message(s->runEvent(CTextString("next-preset"))), "");
+    EXPECT_EQ(s->currentIndex(), 1);
+    EXPECT_EQ(c.readoutTitle(), audiotest::S(s->currentTitle()));
+    ASSERT_EQ(audiotest::message(s->runEvent(CTextString("next-preset"))), "");
+    c.f.settle();
+    EXPECT_EQ(s->currentIndex(), 2) << "two steps on";
+    EXPECT_EQ(c.readoutTitle(), audiotest::S(s->currentTitle()));
+    ASSERT_EQ(audiotest::message(s->runEvent(CTextString("prev-preset"))), "");
+    ASSERT_EQ(audiotest::message(s->runEvent(CTextString("prev-preset"))), "");
+    c.f.settle();
+    EXPECT_EQ(s->currentIndex(), 0) << "and two back";
 
     nrv::CObject* readout = c.f.t.ui.root->findChild(CTextString("readout"));
     ASSERT_EQ(audiotest::message(readout->setAttrText(CTextString("title"), CTextString("Mine"), true)), "");
