@@ -162,13 +162,13 @@ const Family kFamilies[] = {
     {"audio:param-shared-storage", ""},
     {"audio:process-def", ""},
     {"audio:process-link", ""},
-    // Five locks and the notifier part; no listener objects at all. Kept:
-    // the slot labels are published and the slots taken when export is
-    // enabled (again when a slot a failed request waits for comes free);
-    // listeners on the export, name and colour parameters would publish
-    // (allocating, under the slot manager's lock) on whatever thread sets a
-    // parameter, the host's audio thread for automation among them.
-    {"audio:viz-collector", "LLLLLN"},
+    // Six locks (the labels' own among them) and the notifier part; no
+    // listener objects at all. Kept: the collector follows the export,
+    // name and colour parameters through their change counts on its own
+    // passes; listeners on them would publish (allocating, under the slot
+    // manager's lock) on whatever thread sets a parameter, the host's audio
+    // thread for automation among them.
+    {"audio:viz-collector", "LLLLLLN"},
     {"core:object", ""},
     {"core:shared-attribute", "U"},
     {"core:timer", ""},
