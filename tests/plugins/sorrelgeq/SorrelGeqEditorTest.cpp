@@ -969,10 +969,10 @@ enum class Answer {
 struct ControlCase {
     const char* name;
     Answer answer;
-    int x, y;                     ///< window pixels: the design position x 0.95
-    unsigned button = 0;          ///< SchemeStep: 9 forward, 8 back
-    const char* sameAs = nullptr; ///< SameHint
-    const int* row = nullptr;     ///< Highlight: the row's button centres
+    int x, y;                      ///< window pixels: the design position x 0.95
+    unsigned button = 0;           ///< SchemeStep: 9 forward, 8 back
+    const char* sameAs = nullptr;  ///< SameHint
+    const int* row = nullptr;      ///< Highlight: the row's button centres
     const char* program = nullptr; ///< Program: the program's name the host then reads
     float lowestBand = -1.0f;      ///< Program: host parameter 1 then (negative: not checked)
     int param = -1;                ///< TypedValue: the host parameter edited
