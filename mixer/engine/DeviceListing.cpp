@@ -65,6 +65,43 @@ void UseServerRate(TAudioDeviceStream& S, int Rate) {
     S.SampleRate = Rate;
 }
 
+/// One direction of an ASIO device below its root: a pair per two channels
+/// (channels 2i, 2i+1), each followed by its two mono channels, in tree order.
+template <class TPair, class TMono, class TBase>
+void AddASIOChannels(std::vector<TDeviceNode<TBase>>& Tree, std::vector<TBase*>& Devices, const std::vector<std::string>& Names,
+                     bool Input, const std::string& DeviceName, const std::string& Driver, int Number, TASIODeviceUsage& U,
+                     int ServerRate) {
+    for (int i = 0; i < static_cast<int>(Names.size()) / 2; ++i) {
+        const std::string& ChName = Names[static_cast<std::size_t>(2 * i)];
+        const std::string PairText = ASIOPairText(DeviceName, i, ChName);
+        auto Pair = std::make_unique<TPair>();
+        Identify(*Pair, PairText, DeviceIDASIO(Input, PairText, Driver), Number, dtASIO);
+        Pair->ChannelName = ChName;
+        Pair->ASIODeviceUsage = &U;
+        Pair->Channel1 = 2 * i;
+        Pair->Channel2 = 2 * i + 1;
+        UseServerRate(*Pair, ServerRate);
+        Devices.push_back(Pair.get());
+        Add<TBase>(Tree, 1, std::move(Pair));
+        for (int j = 0; j < 2; ++j) {
+            const std::string& MonoName = Names[static_cast<std::size_t>(2 * i + j)];
+            const std::string MonoText = ASIOMonoText(DeviceName, 2 * i + j, MonoName);
+            auto Mono = std::make_unique<TMono>();
+            Identify(*Mono, MonoText, DeviceIDASIO(Input, MonoText, Driver), Number, dtASIO);
+            // Output mono channels carry the output prefix, so they no
+            // longer share a state section with the input mono channel of
+            // the same number; the earlier ID is read as a fallback.
+            if (!Input) Mono->LegacyID = LegacyDeviceIDASIOOutputMono(MonoText, Driver);
+            Mono->ChannelName = MonoName;
+            Mono->ASIODeviceUsage = &U;
+            Mono->ChannelNumber = 2 * i + j;
+            UseServerRate(*Mono, ServerRate);
+            Devices.push_back(Mono.get());
+            Add<TBase>(Tree, 2, std::move(Mono));
+        }
+    }
+}
+
 }  // namespace
 
 void TAudioDeviceList::ListDevices() {
@@ -168,31 +205,8 @@ void TAudioDeviceList::ListInputDevicesASIO() {
         U.InputCount = static_cast<int>(C.InputNames.size());
         U.OutputCount = static_cast<int>(C.OutputNames.size());
         UseServerRate(Root, C.ServerRate);
-        for (int i = 0; i < U.InputCount / 2; ++i) {
-            const std::string& ChName = C.InputNames[static_cast<std::size_t>(2 * i)];
-            const std::string PairText = ASIOPairText(DeviceName, i, ChName);
-            auto Pair = std::make_unique<TInputAudioDeviceStreamASIO>();
-            Identify(*Pair, PairText, DeviceIDASIO(true, PairText, Driver), static_cast<int>(n), dtASIO);
-            Pair->ChannelName = ChName;
-            Pair->ASIODeviceUsage = &U;
-            Pair->Channel1 = 2 * i;
-            Pair->Channel2 = 2 * i + 1;
-            UseServerRate(*Pair, C.ServerRate);
-            U.InputDevices.push_back(Pair.get());
-            Add<TInputAudioDeviceStream>(Inputs, 1, std::move(Pair));
-            for (int j = 0; j < 2; ++j) {
-                const std::string& MonoName = C.InputNames[static_cast<std::size_t>(2 * i + j)];
-                const std::string MonoText = ASIOMonoText(DeviceName, 2 * i + j, MonoName);
-                auto Mono = std::make_unique<TInputAudioDeviceStreamASIOChannel>();
-                Identify(*Mono, MonoText, DeviceIDASIO(true, MonoText, Driver), static_cast<int>(n), dtASIO);
-                Mono->ChannelName = MonoName;
-                Mono->ASIODeviceUsage = &U;
-                Mono->ChannelNumber = 2 * i + j;
-                UseServerRate(*Mono, C.ServerRate);
-                U.InputDevices.push_back(Mono.get());
-                Add<TInputAudioDeviceStream>(Inputs, 2, std::move(Mono));
-            }
-        }
+        AddASIOChannels<TInputAudioDeviceStreamASIO, TInputAudioDeviceStreamASIOChannel>(
+            Inputs, U.InputDevices, C.InputNames, true, DeviceName, Driver, static_cast<int>(n), U, C.ServerRate);
     }
 }
 
@@ -221,35 +235,8 @@ void TAudioDeviceList::ListOutputDevicesASIO() {
         U.InputCount = static_cast<int>(C.InputNames.size());
         U.OutputCount = static_cast<int>(C.OutputNames.size());
         UseServerRate(Root, C.ServerRate);
-        for (int i = 0; i < U.OutputCount / 2; ++i) {
-            const std::string& ChName = C.OutputNames[static_cast<std::size_t>(2 * i)];
-            const std::string PairText = ASIOPairText(DeviceName, i, ChName);
-            auto Pair = std::make_unique<TOutputAudioDeviceStreamASIO>();
-            Identify(*Pair, PairText, DeviceIDASIO(false, PairText, Driver), static_cast<int>(n), dtASIO);
-            Pair->ChannelName = ChName;
-            Pair->ASIODeviceUsage = &U;
-            Pair->Channel1 = 2 * i;
-            Pair->Channel2 = 2 * i + 1;
-            UseServerRate(*Pair, C.ServerRate);
-            U.OutputDevices.push_back(Pair.get());
-            Add<TOutputAudioDeviceStream>(Outputs, 1, std::move(Pair));
-            for (int j = 0; j < 2; ++j) {
-                const std::string& MonoName = C.OutputNames[static_cast<std::size_t>(2 * i + j)];
-                const std::string MonoText = ASIOMonoText(DeviceName, 2 * i + j, MonoName);
-                auto Mono = std::make_unique<TOutputAudioDeviceStreamASIOChannel>();
-                // Output mono channels carry the output prefix, so they no
-                // longer share a state section with the input mono channel
-                // of the same number; the earlier ID is read as a fallback.
-                Identify(*Mono, MonoText, DeviceIDASIO(false, MonoText, Driver), static_cast<int>(n), dtASIO);
-                Mono->LegacyID = LegacyDeviceIDASIOOutputMono(MonoText, Driver);
-                Mono->ChannelName = MonoName;
-                Mono->ASIODeviceUsage = &U;
-                Mono->ChannelNumber = 2 * i + j;
-                UseServerRate(*Mono, C.ServerRate);
-                U.OutputDevices.push_back(Mono.get());
-                Add<TOutputAudioDeviceStream>(Outputs, 2, std::move(Mono));
-            }
-        }
+        AddASIOChannels<TOutputAudioDeviceStreamASIO, TOutputAudioDeviceStreamASIOChannel>(
+            Outputs, U.OutputDevices, C.OutputNames, false, DeviceName, Driver, static_cast<int>(n), U, C.ServerRate);
     }
 }
 
