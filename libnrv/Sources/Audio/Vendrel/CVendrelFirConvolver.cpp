@@ -30,7 +30,7 @@ void CVendrelFirConvolver::freeAll()
     mPartitionCount = 0;
     mPool->release(mOutput);
     mPool->release(mFftBuffer);
-    mOutput = mFftBuffer = nullptr;
+    mOutput = mFftBuffer = mBlock = nullptr;
 }
 
 bool CVendrelFirConvolver::init(CVendrelBlockSource& pool, std::int32_t order, std::int32_t partitions,
@@ -52,7 +52,12 @@ bool CVendrelFirConvolver::init(CVendrelBlockSource& pool, std::int32_t order, s
     }
     if (!mSetup)
         mSetup = CVendrelFftSetupPool::instance().acquire(order + 1);
-    mFftBuffer = pool.take(2 * mN);
+    // Up to 16 KiB of input blocks (at least the two the transform reads).
+    mRingBlocks = mN < 2048 ? 2048 / mN : 1;
+    if (mRingBlocks > 8)
+        mRingBlocks = 8;
+    mFftBuffer = pool.take((mRingBlocks + 1) * mN);
+    mBlock = mFftBuffer;
     mOutput = pool.take(2 * mN);
     if (!mSetup || !mFftBuffer || !mOutput || partitions < 1)
         return false;
@@ -103,11 +108,17 @@ void CVendrelFirConvolver::completeBlock()
     mNewest = mNewest + 1 < mPartitionCount ? mNewest + 1 : 0;
     // Transformed in the output block (free until the products fill it),
     // kept in the form the products read.
-    fftRealForward(mFftBuffer, mOutput, mSetup->spec, mSetup->workBuffer);
+    fftRealForward(mBlock, mOutput, mSetup->spec, mSetup->workBuffer);
     splitSpectrum(mOutput, mSpectra[mNewest], mN);
     // The transform left its input alone: the block just done becomes the
-    // one before the next.
-    copyDoubles(mFftBuffer, mFftBuffer + mN, mN);
+    // one before the next, which is filled just below it (at the bottom,
+    // the block just done moves to the top first).
+    if (mBlock == mFftBuffer) {
+        mBlock = mFftBuffer + std::size_t(mRingBlocks - 1) * std::size_t(mN);
+        copyDoubles(mFftBuffer, mBlock + mN, mN);
+    } else {
+        mBlock -= mN;
+    }
     std::int32_t slot = mNewest;
     for (std::int32_t j = 0; j < mPartitionCount; ++j) {
         mOrdered[j] = mSpectra[slot];
@@ -133,8 +144,9 @@ void CVendrelFirConvolver::process(const double* input, double* output, std::int
         mRestartInput = x0 / mSetup->scale;
         mRestartOutput = mRestartInput * mDcSum;
         mToBlockEnd = mN;
+        mBlock = mFftBuffer + std::size_t(mRingBlocks - 1) * std::size_t(mN);
         for (std::int32_t i = 0; i < mN; ++i) {
-            mFftBuffer[mN + i] = x0;
+            mBlock[mN + i] = x0;
             mOutput[i] = mRestartOutput;
         }
         // Every earlier block was the constant x0: a spectrum of DC alone
@@ -149,7 +161,7 @@ void CVendrelFirConvolver::process(const double* input, double* output, std::int
         const std::int32_t c = n < mToBlockEnd ? n : mToBlockEnd;
         const std::int32_t d = mN - mToBlockEnd;
         // The transform's input: the block being filled, then the one before it.
-        copyDoubles(input, mFftBuffer + d, c);
+        copyDoubles(input, mBlock + d, c);
         if (mFirst)
             copyDoubles(mOutput + d, output, c);
         else

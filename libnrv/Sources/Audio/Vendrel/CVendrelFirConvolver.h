@@ -54,8 +54,14 @@ private:
     double mRestartInput = 0.0;
     double mRestartOutput = 0.0;
     double mDcSum = 0.0;
-    /// The transform's input: the block being filled, then the one before.
+    /// The input blocks, newest lowest: mBlock is the one being filled,
+    /// the one before follows it, so the transform reads its 2N samples of
+    /// input in place. Each block goes one N lower than the one before, and
+    /// only at the bottom of the mRingBlocks + 1 blocks is the newest copied
+    /// to the top: one copy per mRingBlocks blocks instead of one per block.
     double* mFftBuffer = nullptr;
+    double* mBlock = nullptr;
+    std::int32_t mRingBlocks = 1;
     /// The output spectrum, then (inverse transformed) the output block.
     double* mOutput = nullptr;
     /// Frequency-domain delay line: the spectra of the last P input blocks

@@ -313,3 +313,34 @@ TEST(CVendrelPartitionedFir, TheFftLevelChangesOnlyRounding)
         ASSERT_NEAR(selected[i], reference[i], tolerance(taps)) << i << " level " << before << " -> " << fftGetCpuLevel();
 }
 } // namespace
+
+// Each segment keeps its input blocks in a ring of several blocks and moves
+// the newest to the top only when the ring is full: across many wraps of the
+// rings of every size (16-sample partitions up to 1024), and after a restart
+// in the middle of a ring, the output is still the direct convolution and a
+// restarted convolver continues exactly as a fresh one.
+TEST(CVendrelPartitionedFir, InputRingsWrapAndRestartWithoutTrace)
+{
+    for (const std::int32_t first : {16, 128, 1024}) {
+        SCOPED_TRACE(first);
+        const std::int32_t tapCount = 2 * first + 3;
+        const auto taps = randomTaps(tapCount, 31);
+        const auto input = randomTaps(std::size_t(21 * first + 5), 37);
+        CVendrelPartitionedFir fir(CVendrelBlockSource::heap(), first, taps.data(), tapCount);
+        const auto out = run(fir, input, {first / 2 + 1, 3 * first});
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            long double expected = 0.0L;
+            for (std::int64_t m = 0; m < tapCount; ++m) {
+                const std::int64_t j = std::int64_t(i) - first - m;
+                expected += (long double)taps[std::size_t(m)] * (j >= 0 ? input[std::size_t(j)] : input[0]);
+            }
+            ASSERT_NEAR(out[i], double(expected), tolerance(taps)) << "sample " << i;
+        }
+        // A restart 13 blocks (and a part) in, against a fresh convolver.
+        const std::vector<double> tail(input.begin() + 13 * first + 7, input.end());
+        fir.restart();
+        const auto again = run(fir, tail, {first});
+        CVendrelPartitionedFir fresh(CVendrelBlockSource::heap(), first, taps.data(), tapCount);
+        EXPECT_EQ(again, run(fresh, tail, {first}));
+    }
+}
