@@ -1,7 +1,7 @@
 // The equalizer's filter path: the partitioned convolver per 128-sample block
 // of one channel for the default 575-tap filter, side by side with a
-// direct-form FIR of the same taps; and a full rebuild after a band change
-// (design on a new gain set, then the new convolver), up to the point where
+// direct-form FIR of the same taps, and at other first partition sizes; and
+// a full rebuild after a band change (design on a new gain set, then the new convolver), up to the point where
 // the new filter could start its crossfade.
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
 #include "Audio/Vendrel/CDSPFIREQ.h"
@@ -68,6 +68,29 @@ void BM_PartitionedConvolver575(benchmark::State& state)
     lmx::test::forceGenericSimd(false);
 }
 BENCHMARK(BM_PartitionedConvolver575)->Arg(0)->Arg(1);
+
+// The same filter at other first partition sizes (the latency), fed in
+// 4096-sample blocks: what the convolution alone costs per sample as the
+// latency grows (the planner lays out the segments for each size).
+void BM_PartitionedConvolver575AtFirstSize(benchmark::State& state) {
+  setForm(state);
+  const auto taps = defaultTaps();
+  const auto first = std::int32_t(state.range(1));
+  nrv::CVendrelPartitionedFir fir(nrv::CVendrelBlockSource::heap(), first, taps.data(), std::int32_t(taps.size()));
+  constexpr std::int32_t kLong = 4096;
+  const auto in = signal(kLong * 8);
+  std::vector<double> out(kLong);
+  std::size_t pos = 0;
+  for (auto _ : state) {
+    fir.process(in.data() + pos, out.data(), kLong);
+    benchmark::DoNotOptimize(out.data());
+    pos = (pos + kLong) % in.size();
+  }
+  state.SetItemsProcessed(state.iterations() * kLong);
+  state.counters["segments"] = fir.segmentCount();
+  lmx::test::forceGenericSimd(false);
+}
+BENCHMARK(BM_PartitionedConvolver575AtFirstSize)->ArgsProduct({{1}, {64, 128, 256, 512, 1024, 2048}});
 
 // Direct form of the same taps: a doubled delay line and one dot product per sample.
 void BM_DirectFormFir575(benchmark::State& state)
