@@ -86,27 +86,55 @@ __attribute__((noinline, cold)) void MixAgainSaturated(__m256 s0, __m256 s1, __m
       out[l] = ViriroSaturatedMix(lo[l], hi[l], frac[l], xs[l], wetGain, dryGain);
 }
 
-// A batch's eight oscillator accumulators (the state's and seven more) and
-// the next batch's. They advance by repeated addition exactly as in the
-// generic form; a closed form a + n * i would round differently, and the
-// delay amplifies a phase difference of one ulp into many at the output. The
-// eight accumulators go to the vectors in registers: eight scalar stores read
-// back as two vectors would stall the store forwarding.
+// A batch's eight oscillator accumulators and the next batch's first.
 struct CAccumulatorChain {
   __m256d first, second;
   double next;
-  CAccumulatorChain(double a0, double increment) {
-    const double a1 = a0 + increment;
-    const double a2 = a1 + increment;
-    const double a3 = a2 + increment;
-    const double a4 = a3 + increment;
-    const double a5 = a4 + increment;
-    const double a6 = a5 + increment;
-    const double a7 = a6 + increment;
-    next = a7 + increment;
-    first = _mm256_setr_pd(a0, a1, a2, a3);
-    second = _mm256_setr_pd(a4, a5, a6, a7);
+};
+
+// The accumulators of a chunk's batches, in order. Where the running sum
+// of the increments has a closed form of the same bits (ViriroStepsInClosedForm:
+// almost always), each batch's come from the chunk's start alone, so that the
+// batches do not wait on one another; else by repeated addition exactly as
+// the generic form adds (a closed form of other bits would not do: the delay
+// amplifies a phase difference of one ulp into many at the output). The
+// accumulators go to the vectors in registers: eight scalar stores read back
+// as two vectors would stall the store forwarding.
+class CChunkAccumulators {
+public:
+  CChunkAccumulators(double start, double increment, int batches)
+      : mStart(start), mIncrement(increment), mNext(start),
+        mClosed(ViriroStepsInClosedForm(start, increment, 8 * batches, mStep)) {}
+
+  /// The accumulator the next batch starts from.
+  double Start() const { return mNext; }
+  /// The next batch's chain.
+  CAccumulatorChain Next() {
+    CAccumulatorChain chain;
+    if (mClosed) {
+      // Every product and sum is exact here.
+      const __m256d start = _mm256_set1_pd(mStart), step = _mm256_set1_pd(mStep);
+      const __m256d n = _mm256_set1_pd(8.0 * mBatch);
+      chain.first = _mm256_add_pd(start, _mm256_mul_pd(_mm256_add_pd(n, _mm256_setr_pd(0, 1, 2, 3)), step));
+      chain.second = _mm256_add_pd(start, _mm256_mul_pd(_mm256_add_pd(n, _mm256_setr_pd(4, 5, 6, 7)), step));
+      ++mBatch;
+      chain.next = mStart + (8.0 * mBatch) * mStep;
+    } else {
+      const double a0 = mNext, i = mIncrement;
+      const double a1 = a0 + i, a2 = a1 + i, a3 = a2 + i, a4 = a3 + i, a5 = a4 + i, a6 = a5 + i, a7 = a6 + i;
+      chain.first = _mm256_setr_pd(a0, a1, a2, a3);
+      chain.second = _mm256_setr_pd(a4, a5, a6, a7);
+      chain.next = a7 + i;
+    }
+    mNext = chain.next;
+    return chain;
   }
+
+private:
+  double mStart, mIncrement, mNext;
+  double mStep = 0.0;
+  int mBatch = 0;
+  bool mClosed;
 };
 
 // A block runs in chunks of up to kChunkBatches batches, in two passes: the
@@ -226,16 +254,14 @@ void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* 
   int j = 0;
   while (j + 8 <= count) {
     const int batches = std::min((count - j) / 8, kChunkBatches);
-    double a = s.Accumulator;
+    CChunkAccumulators accumulators(s.Accumulator, s.Increment, batches);
     for (int b = 0; b < batches; ++b) {
-      const CAccumulatorChain chain(a, s.Increment);
-      starts[b] = a;
-      _mm256_store_ps(delays[b], BatchDelay(s, c, chain));
-      a = chain.next;
+      starts[b] = accumulators.Start();
+      _mm256_store_ps(delays[b], BatchDelay(s, c, accumulators.Next()));
     }
     for (int b = 0; b < batches; ++b, j += 8)
       RunBatch(s, c, _mm256_load_ps(delays[b]), starts[b], in + j, out + j);
-    s.Accumulator = a;
+    s.Accumulator = accumulators.Start();
   }
   for (; j < count; ++j)
     out[j] = ViriroSample(s, in[j]);
@@ -255,33 +281,30 @@ void ProcessViriroStereoBlock(CViriroKernelState& leftState, CViriroKernelState&
   int j = 0;
   while (j + 8 <= count) {
     const int batches = std::min((count - j) / 8, kChunkBatches);
-    double a = l.Accumulator, b = r.Accumulator;
+    CChunkAccumulators left(l.Accumulator, l.Increment, batches);
     if (shared) {
       for (int k = 0; k < batches; ++k) {
-        const CAccumulatorChain chain(a, l.Increment);
-        startsLeft[k] = startsRight[k] = a;
+        startsLeft[k] = startsRight[k] = left.Start();
+        const CAccumulatorChain chain = left.Next();
         _mm256_store_ps(delaysLeft[k], BatchDelay(l, cl, chain));
         _mm256_store_ps(delaysRight[k], BatchDelay(r, cr, chain));
-        a = chain.next;
       }
-      b = a;
+      l.Accumulator = r.Accumulator = left.Start();
     } else {
+      CChunkAccumulators right(r.Accumulator, r.Increment, batches);
       for (int k = 0; k < batches; ++k) {
-        const CAccumulatorChain left(a, l.Increment), right(b, r.Increment);
-        startsLeft[k] = a;
-        startsRight[k] = b;
-        _mm256_store_ps(delaysLeft[k], BatchDelay(l, cl, left));
-        _mm256_store_ps(delaysRight[k], BatchDelay(r, cr, right));
-        a = left.next;
-        b = right.next;
+        startsLeft[k] = left.Start();
+        startsRight[k] = right.Start();
+        _mm256_store_ps(delaysLeft[k], BatchDelay(l, cl, left.Next()));
+        _mm256_store_ps(delaysRight[k], BatchDelay(r, cr, right.Next()));
       }
+      l.Accumulator = left.Start();
+      r.Accumulator = right.Start();
     }
     for (int k = 0; k < batches; ++k, j += 8) {
       RunBatch(l, cl, _mm256_load_ps(delaysLeft[k]), startsLeft[k], inLeft + j, outLeft + j);
       RunBatch(r, cr, _mm256_load_ps(delaysRight[k]), startsRight[k], inRight + j, outRight + j);
     }
-    l.Accumulator = a;
-    r.Accumulator = b;
   }
   for (; j < count; ++j) {
     outLeft[j] = ViriroSample(l, inLeft[j]);
