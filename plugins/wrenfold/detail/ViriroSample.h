@@ -83,10 +83,11 @@ static inline bool ViriroStepsInClosedForm(double accumulator, double increment,
   return true;
 }
 
-/// One sample: read the oscillator (old accumulator), write the input into
-/// the line, read the line at the modulated delay, mix. Single precision
-/// except the oscillator's position.
-static inline float ViriroSample(CViriroKernelState& s, float x) {
+/// The oscillator's half of one sample: reads the oscillator at the old
+/// accumulator, advances it and returns the modulated delay in samples.
+/// Independent of the delay line, so a loop may run it ahead for many
+/// samples (ViriroSample is this followed by ViriroLineMix).
+static inline float ViriroDelay(CViriroKernelState& s) {
   const double p = s.Accumulator + s.Offset;
   s.Accumulator += s.Increment;
   const std::int32_t k = TruncToInt32(p);
@@ -97,11 +98,15 @@ static inline float ViriroSample(CViriroKernelState& s, float x) {
   const float t0 = s.Table[uk & static_cast<std::uint32_t>(s.TableMask)];
   const float t1 = s.Table[(uk + 1u) & static_cast<std::uint32_t>(s.TableMask)];
   const float v = (t1 - t0) * f + t0;
+  return (v * s.Depth + 1.0f) * s.Delay;
+}
 
+/// The line's half of one sample at delay d (from ViriroDelay): write the
+/// input into the line, read the line at the delay, mix.
+static inline float ViriroLineMix(CViriroKernelState& s, float d, float x) {
   const std::int32_t w = s.WriteIndex;
   s.Line[w] = x; // written first: a delay of 0 reads the input itself
   const float dry = x * s.DryGain;
-  const float d = (v * s.Depth + 1.0f) * s.Delay;
   const std::int32_t m = TruncToInt32(d);
   const float g = d - static_cast<float>(m);
   const std::uint32_t r = static_cast<std::uint32_t>(w) - static_cast<std::uint32_t>(m);
@@ -113,6 +118,13 @@ static inline float ViriroSample(CViriroKernelState& s, float x) {
   // Written so that a NaN fails the test too.
   return std::fabs(y) <= std::numeric_limits<float>::max() ? y
                                                            : ViriroSaturatedMix(s0, s1, g, x, s.WetGain, s.DryGain);
+}
+
+/// One sample: read the oscillator (old accumulator), write the input into
+/// the line, read the line at the modulated delay, mix. Single precision
+/// except the oscillator's position.
+static inline float ViriroSample(CViriroKernelState& s, float x) {
+  return ViriroLineMix(s, ViriroDelay(s), x);
 }
 
 } // namespace PluginsFilters::detail
