@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -48,10 +49,45 @@ static inline float ViriroSaturatedMix(float s0, float s1, float g, float x, flo
   return static_cast<float>(y < -limit ? -limit : (y > limit ? limit : y));
 }
 
-/// One sample: read the oscillator (old accumulator), write the input into
-/// the line, read the line at the modulated delay, mix. Single precision
-/// except the oscillator's position.
-static inline float ViriroSample(CViriroKernelState& s, float x) {
+/// Whether count additions of increment to accumulator, one after the other
+/// (a += increment, as ViriroSample advances the oscillator), give exactly
+/// accumulator + i * step after the i-th for every i up to count; step is
+/// set when so. Holds while the sums stay in the accumulator's binade: each
+/// sum is then a multiple of the binade's ulp u, and rounding the addition
+/// adds increment rounded to a multiple of u, the same every time, unless
+/// increment lies exactly halfway between two multiples (ties go to the even
+/// sum, which alternates), which is refused, as are accumulators that are not
+/// positive normal numbers. Lets the vector loops compute a block's phases
+/// independently of one another with the same bits as the running sum.
+static inline bool ViriroStepsInClosedForm(double accumulator, double increment, int count, double& step) {
+  if (!(accumulator > 0.0) || !(increment >= 0.0) || count < 0)
+    return false;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &accumulator, sizeof bits);
+  const std::uint64_t biased = bits >> 52; // the sign bit is 0
+  if (biased <= 52 || biased >= 0x7fe)
+    return false; // the ulp would be subnormal, or the binade's top infinite
+  const std::uint64_t ulpBits = (biased - 52) << 52, topBits = (biased + 1) << 52;
+  double ulp = 0.0, top = 0.0;
+  std::memcpy(&ulp, &ulpBits, sizeof ulp);
+  std::memcpy(&top, &topBits, sizeof top);
+  const double q = (accumulator + increment) - accumulator; // exact: both multiples of ulp below top
+  const double rest = increment - q;                        // exact (q is within a factor 2 of increment, or 0)
+  if (rest == 0.5 * ulp || rest == -0.5 * ulp)
+    return false;
+  // count * q and the sum are exact when the sum stays below top; rounding
+  // is monotonic, so a sum that does not shows at or above top.
+  if (!(accumulator + static_cast<double>(count) * q < top))
+    return false;
+  step = q;
+  return true;
+}
+
+/// The oscillator's half of one sample: reads the oscillator at the old
+/// accumulator, advances it and returns the modulated delay in samples.
+/// Independent of the delay line, so a loop may run it ahead for many
+/// samples (ViriroSample is this followed by ViriroLineMix).
+static inline float ViriroDelay(CViriroKernelState& s) {
   const double p = s.Accumulator + s.Offset;
   s.Accumulator += s.Increment;
   const std::int32_t k = TruncToInt32(p);
@@ -62,11 +98,15 @@ static inline float ViriroSample(CViriroKernelState& s, float x) {
   const float t0 = s.Table[uk & static_cast<std::uint32_t>(s.TableMask)];
   const float t1 = s.Table[(uk + 1u) & static_cast<std::uint32_t>(s.TableMask)];
   const float v = (t1 - t0) * f + t0;
+  return (v * s.Depth + 1.0f) * s.Delay;
+}
 
+/// The line's half of one sample at delay d (from ViriroDelay): write the
+/// input into the line, read the line at the delay, mix.
+static inline float ViriroLineMix(CViriroKernelState& s, float d, float x) {
   const std::int32_t w = s.WriteIndex;
   s.Line[w] = x; // written first: a delay of 0 reads the input itself
   const float dry = x * s.DryGain;
-  const float d = (v * s.Depth + 1.0f) * s.Delay;
   const std::int32_t m = TruncToInt32(d);
   const float g = d - static_cast<float>(m);
   const std::uint32_t r = static_cast<std::uint32_t>(w) - static_cast<std::uint32_t>(m);
@@ -78,6 +118,13 @@ static inline float ViriroSample(CViriroKernelState& s, float x) {
   // Written so that a NaN fails the test too.
   return std::fabs(y) <= std::numeric_limits<float>::max() ? y
                                                            : ViriroSaturatedMix(s0, s1, g, x, s.WetGain, s.DryGain);
+}
+
+/// One sample: read the oscillator (old accumulator), write the input into
+/// the line, read the line at the modulated delay, mix. Single precision
+/// except the oscillator's position.
+static inline float ViriroSample(CViriroKernelState& s, float x) {
+  return ViriroLineMix(s, ViriroDelay(s), x);
 }
 
 } // namespace PluginsFilters::detail

@@ -9,7 +9,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace PluginsFilters::detail::avx2 {
@@ -44,42 +46,112 @@ struct CBatchConstants {
         dryGain(_mm256_set1_ps(s.DryGain)), wetGain(_mm256_set1_ps(s.WetGain)), offset(_mm256_set1_pd(s.Offset)) {}
 };
 
-// A batch's eight oscillator accumulators (the state's and seven more) and
-// the next batch's. They advance by repeated addition exactly as in the
-// generic form; a closed form a + n * i would round differently, and the
-// delay amplifies a phase difference of one ulp into many at the output. The
-// eight accumulators go to the vectors in registers: eight scalar stores read
-// back as two vectors would stall the store forwarding.
+// The rare ways of a batch, kept out of line and given values, not the
+// state's address: inlined, or with the state passed by reference, they kept
+// the common path's state and constants in memory.
+
+// Eight samples one by one from the accumulator start (a batch whose delay
+// leaves the line); returns the write index after them.
+__attribute__((noinline, cold)) std::int32_t RunBatchBySample(CViriroKernelState s, double start, const float* in,
+                                                              float* out) {
+  s.Accumulator = start;
+  for (int l = 0; l < 8; ++l)
+    out[l] = ViriroSample(s, in[l]);
+  return s.WriteIndex;
+}
+
+// base[index[i] & mask] for each lane (every lane may be the same entry).
+__attribute__((noinline, cold)) __m256 GatherMasked(const float* base, __m256i index, __m256i mask) {
+  return _mm256_i32gather_ps(base, _mm256_and_si256(index, mask), 4);
+}
+
+// The batch's inputs written from w on, wrapping at the line's end.
+__attribute__((noinline, cold)) void WriteAcrossTheEnd(float* line, std::int32_t lineMask, int w, __m256 x) {
+  alignas(32) float xs[8];
+  _mm256_store_ps(xs, x);
+  for (int l = 0; l < 8; ++l)
+    line[(w + l) & lineMask] = xs[l];
+}
+
+// Lanes whose float mix left the range, mixed again as the generic form does.
+__attribute__((noinline, cold)) void MixAgainSaturated(__m256 s0, __m256 s1, __m256 g, __m256 x, float wetGain,
+                                                       float dryGain, float* out) {
+  alignas(32) float lo[8], hi[8], frac[8], xs[8];
+  _mm256_store_ps(lo, s0);
+  _mm256_store_ps(hi, s1);
+  _mm256_store_ps(frac, g);
+  _mm256_store_ps(xs, x);
+  for (int l = 0; l < 8; ++l)
+    if (!(std::fabs(out[l]) <= std::numeric_limits<float>::max()))
+      out[l] = ViriroSaturatedMix(lo[l], hi[l], frac[l], xs[l], wetGain, dryGain);
+}
+
+// A batch's eight oscillator accumulators and the next batch's first.
 struct CAccumulatorChain {
   __m256d first, second;
   double next;
-  CAccumulatorChain(double a0, double increment) {
-    const double a1 = a0 + increment;
-    const double a2 = a1 + increment;
-    const double a3 = a2 + increment;
-    const double a4 = a3 + increment;
-    const double a5 = a4 + increment;
-    const double a6 = a5 + increment;
-    const double a7 = a6 + increment;
-    next = a7 + increment;
-    first = _mm256_setr_pd(a0, a1, a2, a3);
-    second = _mm256_setr_pd(a4, a5, a6, a7);
-  }
 };
 
-// Eight samples of one channel: in[0 … 7] -> out[0 … 7]. Inlined into both
-// loops, so that the stereo loop's two channels interleave: each channel's
-// accumulator is a chain of eight dependent additions per batch, and two
-// independent chains keep the core busy where one leaves it waiting.
-__attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const CBatchConstants& c,
-                                                    const CAccumulatorChain& chain, const float* in, float* out) {
-  const int lineSize = s.LineMask + 1;
-  const __m256i zero = _mm256_setzero_si256();
+// The accumulators of a chunk's batches, in order. Where the running sum
+// of the increments has a closed form of the same bits (ViriroStepsInClosedForm:
+// almost always), each batch's come from the chunk's start alone, so that the
+// batches do not wait on one another; else by repeated addition exactly as
+// the generic form adds (a closed form of other bits would not do: the delay
+// amplifies a phase difference of one ulp into many at the output). The
+// accumulators go to the vectors in registers: eight scalar stores read back
+// as two vectors would stall the store forwarding.
+class CChunkAccumulators {
+public:
+  CChunkAccumulators(double start, double increment, int batches)
+      : mStart(start), mIncrement(increment), mNext(start),
+        mClosed(ViriroStepsInClosedForm(start, increment, 8 * batches, mStep)) {}
+
+  /// The accumulator the next batch starts from.
+  double Start() const { return mNext; }
+  /// The next batch's chain.
+  CAccumulatorChain Next() {
+    CAccumulatorChain chain;
+    if (mClosed) {
+      // Every product and sum is exact here.
+      const __m256d start = _mm256_set1_pd(mStart), step = _mm256_set1_pd(mStep);
+      const __m256d n = _mm256_set1_pd(8.0 * mBatch);
+      chain.first = _mm256_add_pd(start, _mm256_mul_pd(_mm256_add_pd(n, _mm256_setr_pd(0, 1, 2, 3)), step));
+      chain.second = _mm256_add_pd(start, _mm256_mul_pd(_mm256_add_pd(n, _mm256_setr_pd(4, 5, 6, 7)), step));
+      ++mBatch;
+      chain.next = mStart + (8.0 * mBatch) * mStep;
+    } else {
+      const double a0 = mNext, i = mIncrement;
+      const double a1 = a0 + i, a2 = a1 + i, a3 = a2 + i, a4 = a3 + i, a5 = a4 + i, a6 = a5 + i, a7 = a6 + i;
+      chain.first = _mm256_setr_pd(a0, a1, a2, a3);
+      chain.second = _mm256_setr_pd(a4, a5, a6, a7);
+      chain.next = a7 + i;
+    }
+    mNext = chain.next;
+    return chain;
+  }
+
+private:
+  double mStart, mIncrement, mNext;
+  double mStep = 0.0;
+  int mBatch = 0;
+  bool mClosed;
+};
+
+// A block runs in chunks of up to kChunkBatches batches, in two passes: the
+// oscillator and the modulated delay of every batch of the chunk first, then
+// the delay line's writes, reads and the mix. Each pass's batches depend on
+// one another only through the accumulator or the write index, so the core
+// overlaps many of them; in one pass a batch's long chain of latencies (table
+// read, delay, line read, mix) left it waiting at the start of every block
+// and between batches. Same operations, same order per sample: same bits.
+constexpr int kChunkBatches = 32;
+
+// The first pass for eight samples of one channel: their delays in samples,
+// from the accumulators in chain.
+__attribute__((always_inline)) inline __m256 BatchDelay(const CViriroKernelState& s, const CBatchConstants& c,
+                                                        const CAccumulatorChain& chain) {
   const __m256i one = _mm256_set1_epi32(1);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256 oneF = _mm256_set1_ps(1.0f);
-  const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-  const __m256 floatMax = _mm256_set1_ps(std::numeric_limits<float>::max());
 
   const __m256d p0 = _mm256_add_pd(chain.first, c.offset);
   const __m256d p1 = _mm256_add_pd(chain.second, c.offset);
@@ -96,40 +168,48 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
   const int kFirst = _mm256_cvtsi256_si32(k);
   const int tableAt = kFirst & s.TableMask;
   const __m256i dk = _mm256_sub_epi32(k, _mm256_set1_epi32(kFirst));
-  if (_mm256_testz_si256(dk, dk) != 0) {
-    // Most often all eight positions lie in one entry: two broadcasts.
-    t0 = _mm256_broadcast_ss(s.Table + tableAt);
-    t1 = _mm256_broadcast_ss(s.Table + ((kFirst + 1) & s.TableMask));
-  } else if (tableAt + 8 <= s.TableMask + 1 && AllWithin(dk, 0, 6)) {
+  // The row serves the batches on one entry too (the permutations then
+  // broadcast it): at slow rates about every third batch crosses an entry,
+  // and a branch between the two would guess wrong on those.
+  if (tableAt + 8 <= s.TableMask + 1 && AllWithin(dk, 0, 6)) {
     const __m256 row = _mm256_loadu_ps(s.Table + tableAt);
     t0 = _mm256_permutevar8x32_ps(row, dk);
     t1 = _mm256_permutevar8x32_ps(row, _mm256_add_epi32(dk, one));
   } else {
-    t0 = _mm256_i32gather_ps(s.Table, _mm256_and_si256(k, c.tableMask), 4);
-    t1 = _mm256_i32gather_ps(s.Table, _mm256_and_si256(_mm256_add_epi32(k, one), c.tableMask), 4);
+    t0 = GatherMasked(s.Table, k, c.tableMask);
+    t1 = GatherMasked(s.Table, _mm256_add_epi32(k, one), c.tableMask);
   }
   // No fusing up to the delay: it must equal the generic form bit for bit.
   const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(t1, t0), f), t0);
   const __m256 d = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(v, c.depth), oneF), c.delay);
+  return d;
+}
+
+// The second pass for eight samples of one channel: in[0 … 7] -> out[0 … 7]
+// at the delays d, which the first pass computed from the accumulator start.
+__attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const CBatchConstants& c, __m256 d,
+                                                    double start, const float* in, float* out) {
+  const int lineSize = s.LineMask + 1;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+  const __m256 floatMax = _mm256_set1_ps(std::numeric_limits<float>::max());
   const __m256i m = _mm256_cvttps_epi32(d);
   const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(zero, m), _mm256_cmpgt_epi32(m, c.maxDelay));
   if (!_mm256_testz_si256(outside, outside)) {
-    for (int l = 0; l < 8; ++l)
-      out[l] = ViriroSample(s, in[l]);
+    // The samples advance a copy of the accumulator from the batch's start
+    // by the same additions as the chain; the chunk sets the state's.
+    s.WriteIndex = RunBatchBySample(s, start, in, out);
     return;
   }
-  s.Accumulator = chain.next;
   const __m256 g = _mm256_sub_ps(d, _mm256_cvtepi32_ps(m));
   const __m256 x = _mm256_loadu_ps(in);
   const int w = s.WriteIndex;
-  if (w + 8 <= lineSize) {
+  if (w + 8 <= lineSize)
     _mm256_storeu_ps(s.Line + w, x);
-  } else {
-    alignas(32) float xs[8];
-    _mm256_store_ps(xs, x);
-    for (int l = 0; l < 8; ++l)
-      s.Line[(w + l) & s.LineMask] = xs[l];
-  }
+  else
+    WriteAcrossTheEnd(s.Line, s.LineMask, w, x);
   const __m256i r = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(w), lanes), m);
   // The delay changes slowly too: the read positions r - 1 … r of the
   // batch usually fit in the 16 line samples from lane 0's r - 4, two loads
@@ -150,8 +230,8 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
     s0 = Pick16(lo, hi, dr);
     s1 = Pick16(lo, hi, _mm256_sub_epi32(dr, one));
   } else {
-    s0 = _mm256_i32gather_ps(s.Line, _mm256_and_si256(r, c.lineMask), 4);
-    s1 = _mm256_i32gather_ps(s.Line, _mm256_and_si256(_mm256_sub_epi32(r, one), c.lineMask), 4);
+    s0 = GatherMasked(s.Line, r, c.lineMask);
+    s1 = GatherMasked(s.Line, _mm256_sub_epi32(r, one), c.lineMask);
   }
   const __m256 wet = _mm256_fmadd_ps(_mm256_sub_ps(s1, s0), g, s0);
   const __m256 y = _mm256_fmadd_ps(wet, c.wetGain, _mm256_mul_ps(x, c.dryGain));
@@ -159,16 +239,8 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
   // Lanes that left the float range (or became NaN: unordered) are mixed
   // again as the generic form does; ordinary batches pass one test.
   const __m256 overflowed = _mm256_cmp_ps(_mm256_and_ps(y, absMask), floatMax, _CMP_NLE_UQ);
-  if (!_mm256_testz_ps(overflowed, overflowed)) {
-    alignas(32) float lo[8], hi[8], frac[8], xs[8];
-    _mm256_store_ps(lo, s0);
-    _mm256_store_ps(hi, s1);
-    _mm256_store_ps(frac, g);
-    _mm256_store_ps(xs, x);
-    for (int l = 0; l < 8; ++l)
-      if (!(std::fabs(out[l]) <= std::numeric_limits<float>::max()))
-        out[l] = ViriroSaturatedMix(lo[l], hi[l], frac[l], xs[l], s.WetGain, s.DryGain);
-  }
+  if (!_mm256_testz_ps(overflowed, overflowed))
+    MixAgainSaturated(s0, s1, g, x, s.WetGain, s.DryGain, out);
   s.WriteIndex = (w + 8) & s.LineMask;
 }
 
@@ -177,9 +249,20 @@ __attribute__((always_inline)) inline void RunBatch(CViriroKernelState& s, const
 void ProcessViriroBlock(CViriroKernelState& state, const float* in, int, float* out, int, int count) {
   CViriroKernelState s = state;
   const CBatchConstants c(s);
+  alignas(32) float delays[kChunkBatches][8];
+  double starts[kChunkBatches];
   int j = 0;
-  for (; j + 8 <= count; j += 8)
-    RunBatch(s, c, CAccumulatorChain(s.Accumulator, s.Increment), in + j, out + j);
+  while (j + 8 <= count) {
+    const int batches = std::min((count - j) / 8, kChunkBatches);
+    CChunkAccumulators accumulators(s.Accumulator, s.Increment, batches);
+    for (int b = 0; b < batches; ++b) {
+      starts[b] = accumulators.Start();
+      _mm256_store_ps(delays[b], BatchDelay(s, c, accumulators.Next()));
+    }
+    for (int b = 0; b < batches; ++b, j += 8)
+      RunBatch(s, c, _mm256_load_ps(delays[b]), starts[b], in + j, out + j);
+    s.Accumulator = accumulators.Start();
+  }
   for (; j < count; ++j)
     out[j] = ViriroSample(s, in[j]);
   state = s;
@@ -189,20 +272,38 @@ void ProcessViriroStereoBlock(CViriroKernelState& leftState, CViriroKernelState&
                               const float* inRight, float* outLeft, float* outRight, int count) {
   CViriroKernelState l = leftState, r = rightState;
   const CBatchConstants cl(l), cr(r);
+  alignas(32) float delaysLeft[kChunkBatches][8], delaysRight[kChunkBatches][8];
+  double startsLeft[kChunkBatches], startsRight[kChunkBatches];
+  // The channels' oscillators differ only in their offsets (the spread):
+  // one chain serves both, and stays shared, since every path advances
+  // an accumulator by the same additions.
+  const bool shared = l.Accumulator == r.Accumulator && l.Increment == r.Increment;
   int j = 0;
-  if (l.Accumulator == r.Accumulator && l.Increment == r.Increment) {
-    // The channels' oscillators differ only in their offsets (the spread):
-    // one chain serves both, and stays shared, since every path advances
-    // an accumulator by the same additions.
-    for (; j + 8 <= count; j += 8) {
-      const CAccumulatorChain chain(l.Accumulator, l.Increment);
-      RunBatch(l, cl, chain, inLeft + j, outLeft + j);
-      RunBatch(r, cr, chain, inRight + j, outRight + j);
+  while (j + 8 <= count) {
+    const int batches = std::min((count - j) / 8, kChunkBatches);
+    CChunkAccumulators left(l.Accumulator, l.Increment, batches);
+    if (shared) {
+      for (int k = 0; k < batches; ++k) {
+        startsLeft[k] = startsRight[k] = left.Start();
+        const CAccumulatorChain chain = left.Next();
+        _mm256_store_ps(delaysLeft[k], BatchDelay(l, cl, chain));
+        _mm256_store_ps(delaysRight[k], BatchDelay(r, cr, chain));
+      }
+      l.Accumulator = r.Accumulator = left.Start();
+    } else {
+      CChunkAccumulators right(r.Accumulator, r.Increment, batches);
+      for (int k = 0; k < batches; ++k) {
+        startsLeft[k] = left.Start();
+        startsRight[k] = right.Start();
+        _mm256_store_ps(delaysLeft[k], BatchDelay(l, cl, left.Next()));
+        _mm256_store_ps(delaysRight[k], BatchDelay(r, cr, right.Next()));
+      }
+      l.Accumulator = left.Start();
+      r.Accumulator = right.Start();
     }
-  } else {
-    for (; j + 8 <= count; j += 8) {
-      RunBatch(l, cl, CAccumulatorChain(l.Accumulator, l.Increment), inLeft + j, outLeft + j);
-      RunBatch(r, cr, CAccumulatorChain(r.Accumulator, r.Increment), inRight + j, outRight + j);
+    for (int k = 0; k < batches; ++k, j += 8) {
+      RunBatch(l, cl, _mm256_load_ps(delaysLeft[k]), startsLeft[k], inLeft + j, outLeft + j);
+      RunBatch(r, cr, _mm256_load_ps(delaysRight[k]), startsRight[k], inRight + j, outRight + j);
     }
   }
   for (; j < count; ++j) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -329,5 +330,57 @@ TEST(CViriroEngine, NonFiniteRateNeverReachesThePhase) {
         ASSERT_EQ(out[j], fresh[j]) << j;
     }
     Wicker::Audio::DSP::ResetSimdLevel();
+  }
+}
+
+// The generic block loop runs the oscillator ahead of the line in chunks:
+// sample for sample the same bits as the one-sample step, across chunk
+// boundaries, with strides, and where the delay leaves the line or the mix
+// leaves the float range.
+TEST(CViriroEngine, GenericBlocksEqualTheSampleStepBitForBit) {
+  Params wide;
+  wide.depth = 100;
+  wide.delay = 30;
+  wide.rate = 7;
+  wide.phase = 33;
+  Params tri;
+  tri.shape = 1;
+  tri.gain = -7;
+  tri.rate = 20;
+  Params none;
+  none.delay = 0;
+  none.depth = 0;
+  Params negative;
+  negative.depth = 150;
+  Params beyond;
+  beyond.delay = 200;
+  Params loud;
+  loud.gain = 20;
+  loud.wet = 100;
+  const struct {
+    double rate;
+    Params p;
+    float scale; // of the noise; FLT_MAX bursts drive the mix past the float range
+  } cases[] = {{44100, {}, 1.0f},       {8000, wide, 1.0f},    {96000, tri, 1.0f},    {48000, none, 1.0f},
+               {48000, negative, 1.0f}, {48000, beyond, 1.0f}, {22050, loud, 3.0e38f}};
+  ForceGeneric force;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const int n = 3001;
+    std::vector<float> in = Noise(n, 9);
+    for (float& x : in)
+      x *= c.scale;
+    for (int stride : {1, 2}) {
+      SCOPED_TRACE(stride);
+      CViriroEngine a = Ready(c.rate, c.p), b = Ready(c.rate, c.p);
+      std::vector<float> spaced(static_cast<std::size_t>(n) * stride), block(static_cast<std::size_t>(n) * stride);
+      for (int j = 0; j < n; ++j)
+        spaced[static_cast<std::size_t>(j) * stride] = in[j];
+      a.Process(spaced.data(), stride, block.data(), stride, n, 0);
+      for (int j = 0; j < n; ++j) {
+        const float y = b.ProcessSample(in[j]);
+        ASSERT_EQ(std::memcmp(&y, &block[static_cast<std::size_t>(j) * stride], sizeof y), 0) << j;
+      }
+    }
   }
 }
