@@ -5,6 +5,7 @@
 // probe, makes no heap call and takes no blocking lock in any block (it
 // never waits on the editor's side). The output follows the drag: a sine at
 // the band's frequency comes out louder once the band is raised.
+#include "PrivateConfigFolder.h"
 #include "RealTimeProbe.h"
 #include "XvfbFixture.h"
 
@@ -31,6 +32,11 @@ using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::PlanarBuffer;
 using platform::vst2::host::Plugin;
 using namespace std::chrono_literals;
+
+// The editor keeps its palette cache and window positions per user: in a
+// folder of this program's own (before the module first computes its
+// folders), never the user's.
+[[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("sorrelgeq-realtime-config");
 
 lmx::peers::XvfbFixture* privateServer()
 {

@@ -12,6 +12,7 @@
 // screenshots/nrv-editor-window.png, the editor after the controls' run as
 // screenshots/sorrelgeq-controls.png and sorrelgeq-bands-dragged.png, a
 // band's value typed into its read-out's box as sorrelgeq-value-typed.png.
+#include "PrivateConfigFolder.h"
 #include "SorrelGeqFixture.h"
 #include "XvfbFixture.h"
 
@@ -52,23 +53,10 @@ constexpr int kWidth = 608;
 constexpr int kHeight = 380;
 
 // The editor keeps the colour scheme, its palette cache and window
-// positions per user: this program keeps them in a folder of its own under
-// the build tree (before the module first computes its folders), so a
-// scheme stepped here never reaches the user's settings or other programs.
-class ConfigFolder : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        path = std::filesystem::path(LMX_SCREENSHOT_DIR).parent_path() /
-               ("sorrelgeq-editor-config-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        setenv("XDG_CONFIG_HOME", path.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
-[[maybe_unused]] ::testing::Environment* const kConfigFolder = ::testing::AddGlobalTestEnvironment(new ConfigFolder);
+// positions per user: this program keeps them in a folder of its own
+// (before the module first computes its folders), so a scheme stepped here
+// never reaches the user's settings or other programs.
+[[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("sorrelgeq-editor-config");
 
 lmx::peers::XvfbFixture* privateServer()
 {

@@ -9,6 +9,7 @@
 // every close leaves none, nothing crashes or hangs (each host call has a
 // deadline through the test's time-out), the sanitizers see no fault or
 // leak, and no "sorrelgeq-ui" thread is left after the last effClose.
+#include "PrivateConfigFolder.h"
 #include "XvfbFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -39,6 +40,11 @@ using namespace std::chrono_literals;
 // The private server's UI scale 0.95: the 640 x 400 window is 608 x 380.
 constexpr int kWidth = 608, kHeight = 380;
 constexpr int kRounds = 1000;
+
+// The editor keeps its palette cache and window positions per user: in a
+// folder of this program's own (before the module first computes its
+// folders), never the user's.
+[[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("sorrelgeq-torture-config");
 
 lmx::peers::XvfbFixture* privateServer()
 {

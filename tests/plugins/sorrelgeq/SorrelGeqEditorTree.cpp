@@ -8,6 +8,7 @@
 #include "Core/CError.h"
 #include "NrvGraphicsResources.h"
 #include "Other/ModuleStart.h"
+#include "PrivateConfigFolder.h"
 #include "SorrelGeqCreators.h"
 #include "SorrelGeqResources.h"
 #include "UI/CView.h"
@@ -63,11 +64,9 @@ void startEqualizerModule()
         // As the module's first load-time step: the framework's singletons
         // made below go after the statics, before the allocator's chunks.
         nrv::prepareModuleUnload();
-        // Settings, presets and scheme lists of this program only.
-        const std::filesystem::path config = std::filesystem::path(SORRELGEQ_TEST_CONFIG) / "config";
-        std::filesystem::remove_all(config);
-        std::filesystem::create_directories(config);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        // Settings, presets and scheme lists of this program only (the
+        // folder goes after the module's environment).
+        lmx::test::usePrivateConfigFolder("sorrelgeq-editor-config");
         ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
         static nrv::CProductIdentity identity{
             "Norvane", "Sorrel GEQ", "VST2", "Audio Plug-Ins", true, sorrelgeq::creators(), sorrelgeq::resources()};

@@ -24,11 +24,7 @@
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
 
-#include <platform/gui/UiThread.h>
-#include <platform/gui/x11/X11Backend.h>
-#include <platform/vst2/host/EditorHostWindow.h>
-
-#include <XvfbFixture.h>
+#include <NrvX11Editor.h>
 
 #include <chrono>
 #include <cmath>
@@ -154,20 +150,12 @@ bool near(std::uint32_t pixel, std::uint32_t rgb, int tolerance)
 
 TEST(SurfaceWindowX11, TheServerShowsTheBandsAndTheRulers)
 {
-    static lmx::peers::XvfbFixture server;
+    // Only the server's picture is read here: no XTest needed.
     std::string error;
-    ASSERT_TRUE(server.running() || server.start(error)) << error;
-    auto host = platform::vst2::host::EditorHostWindow::create(kWidth, kHeight, "nrv surface", error);
-    ASSERT_TRUE(host) << error;
-    host->pump();
-    auto ui = gui::UiThread::start("nrv-surface", []() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto backend = gui::X11Backend::open({}, why);
-        if (!backend)
-            ADD_FAILURE() << why;
-        return backend;
-    });
-    ASSERT_TRUE(ui);
+    auto session = nrvtest::X11EditorHost::start({kWidth, kHeight, "nrv surface", "nrv-surface", false}, error);
+    ASSERT_TRUE(session) << error;
+    platform::vst2::host::EditorHostWindow* const host = &session->host();
+    gui::UiThread* const ui = &session->ui();
     const std::string name = "SurfaceX11.xml";
     registerEditor(name);
     std::unique_ptr<EditorTree> tree;
@@ -215,7 +203,7 @@ TEST(SurfaceWindowX11, TheServerShowsTheBandsAndTheRulers)
                                                                             "/sorrelgeq-surface-x11.png"));
     }
     EXPECT_TRUE(ui->callFromHost([&] { tree.reset(); }, std::chrono::milliseconds(10000)));
-    ui->stop();
+    session->stop();
 }
 
 namespace {
@@ -347,28 +335,29 @@ struct MenuSession {
         if (ui) {
             if (root)
                 ui->callFromHost([&] { CObject::destroyTree(root); }, limit);
-            ui->stop();
+            session->stop();
         }
+    }
+
+    /// The starter's host window (with XTest) and UI thread; false with a
+    /// test failure added when they cannot be had.
+    bool start(const char* title, const char* threadName)
+    {
+        std::string error;
+        session = nrvtest::X11EditorHost::start({kMenuWidth, kMenuHeight, title, threadName}, error);
+        if (!session) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        host = &session->host();
+        ui = &session->ui();
+        backend = session->backend();
+        return true;
     }
 
     void open(const std::string& name, const std::string& popupTag, bool standard)
     {
-        static lmx::peers::XvfbFixture server;
-        std::string error;
-        ASSERT_TRUE(server.running() || server.start(error)) << error;
-        host = platform::vst2::host::EditorHostWindow::create(kMenuWidth, kMenuHeight, "nrv surface menu", error);
-        ASSERT_TRUE(host) << error;
-        ASSERT_TRUE(host->hasXTest());
-        host->pump();
-        ui = gui::UiThread::start("nrv-surface-menu", [this]() -> std::unique_ptr<gui::Backend> {
-            std::string why;
-            auto made = gui::X11Backend::open({}, why);
-            if (!made)
-                ADD_FAILURE() << why;
-            backend = made.get();
-            return made;
-        });
-        ASSERT_TRUE(ui);
+        ASSERT_TRUE(start("nrv surface menu", "nrv-surface-menu"));
         registerMenuEditor(name, popupTag, standard);
         std::vector<std::string> errors;
         ASSERT_TRUE(ui->callFromHost(
@@ -482,8 +471,9 @@ struct MenuSession {
     }
 
     const std::chrono::milliseconds limit{10000};
-    std::unique_ptr<platform::vst2::host::EditorHostWindow> host;
-    std::unique_ptr<gui::UiThread> ui;
+    std::unique_ptr<nrvtest::X11EditorHost> session;
+    platform::vst2::host::EditorHostWindow* host = nullptr;
+    gui::UiThread* ui = nullptr;
     gui::X11Backend* backend = nullptr;
     CObject* root = nullptr;
     CControlSurfaceVisual* surface = nullptr;
@@ -592,21 +582,7 @@ void registerReadoutEditor(const std::string& name)
 TEST(SurfaceWindowX11, TheReadOutFollowsThePointer)
 {
     MenuSession m;
-    static lmx::peers::XvfbFixture server;
-    std::string error;
-    ASSERT_TRUE(server.running() || server.start(error)) << error;
-    m.host = platform::vst2::host::EditorHostWindow::create(kMenuWidth, kMenuHeight, "nrv surface read-out", error);
-    ASSERT_TRUE(m.host) << error;
-    ASSERT_TRUE(m.host->hasXTest());
-    m.host->pump();
-    m.ui = gui::UiThread::start("nrv-surface-readout", []() -> std::unique_ptr<gui::Backend> {
-        std::string why;
-        auto made = gui::X11Backend::open({}, why);
-        if (!made)
-            ADD_FAILURE() << why;
-        return made;
-    });
-    ASSERT_TRUE(m.ui);
+    ASSERT_TRUE(m.start("nrv surface read-out", "nrv-surface-readout"));
     const std::string name = "SurfaceReadoutX11.xml";
     registerReadoutEditor(name);
     std::vector<std::string> errors;
