@@ -1,9 +1,10 @@
 // The controls under the window's input dispatch: the window drag moves its
 // window while the left button is held and asks it to stay on the screen at
-// every release (and does neither in a window that may not be dragged), a
-// button click toggles its activity parameter, the A/B switch swaps on a
-// click; the error window's root copies its message; then the same clicks
-// and a drag given by XTest to a real window on a private Xvfb.
+// every release (and does neither in a window that may not be dragged, nor
+// for a press-drag on a control inside it), a button click toggles its
+// activity parameter, the A/B switch swaps on a click; the error window's
+// root copies its message; then the same clicks and a drag given by XTest
+// to a real window on a private Xvfb.
 #include "UI/CWindowClass.h"
 #include "UI/CWindowRenderer.h"
 #include "ViewTreeSupport.h"
@@ -245,6 +246,11 @@ TEST(ControlsInput, AWindowDragFollowsTheMouseAndStaysOnTheScreen)
         {false,
          {{K::ButtonDown, 310, 260, 300, 200}, {K::PointerMove, 360, 250, 300, 200}, {K::ButtonUp, 360, 250, 300, 200}},
          {"mouse-press", "mouse-release"}},
+        // A press-drag on the button inside it is the button's: the window
+        // stays where it was and the drag's commands do not run.
+        {true,
+         {{K::ButtonDown, 350, 235, 300, 200}, {K::PointerMove, 380, 205, 300, 200}, {K::ButtonUp, 380, 205, 300, 200}},
+         {}},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (int i = 1; i <= 45; ++i) {

@@ -77,6 +77,29 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
     return done();
 }
 
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/// Whether the pointer stands at (x, y) of window, give or take a pixel;
+/// false when the window is gone.
+bool pointerAt(unsigned long window, int x, int y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const auto previous = XSetErrorHandler(ignoreXError);
+    Window rootReturn = 0, childReturn = 0;
+    int rootX = 0, rootY = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    const bool ok = XQueryPointer(display, window, &rootReturn, &childReturn, &rootX, &rootY, &wx, &wy, &mask);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return ok && std::abs(wx - x) <= 1 && std::abs(wy - y) <= 1;
+}
+
 bool near(std::uint32_t pixel, std::uint32_t want, int tolerance = 3)
 {
     for (int shift = 0; shift < 24; shift += 8)
@@ -316,6 +339,14 @@ TEST(DunmerrowEditor, DraggingEachMainKnobAutomatesItsHostParameter)
             },
             3s);
         ASSERT_TRUE(moved) << before << " -> " << p->getParameter(index);
+        // The end of the edit is told before the drag puts the pointer back
+        // where the press was: the next knob's press waits for that too.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                p->idleEditor();
+                return pointerAt(child, px(k.x), y);
+            },
+            5s));
         EXPECT_EQ(p->getParameter(index) > before, dy < 0);
         const auto calls = recorder.calls();
         const int begin = firstCall(calls, audioMasterBeginEdit, index);
@@ -786,11 +817,6 @@ namespace {
 /// A viewable window of the given size anywhere on the private server's
 /// screen other than skip (the editor's popups are windows of their own),
 /// or 0.
-int ignoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
 unsigned long findWindowOfSize(int width, int height, unsigned long skip)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -911,6 +937,18 @@ TEST(DunmerrowEditor, TheModeEditorOpensFromTheGlyphAndItsKnobsMoveTheirParamete
             save(hovered, "mode-knob-hover");
         }
         host->drag(editor, x, ky, x, ky - 30);
+        // The next press waits until the editor has handled this drag to its
+        // release, which puts the pointer back where the press was. Until
+        // then a late motion may still wrap the pointer round the screen
+        // (the popup sits at the screen's top, so the drag comes within the
+        // wrapping margin): a press sent meanwhile lands at the far edge,
+        // outside the popup, and closes it.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                p->idleEditor();
+                return pointerAt(editor, x, ky);
+            },
+            5s));
         EXPECT_TRUE(waitFor(
             [&] {
                 runBlocks(*p, 1);
