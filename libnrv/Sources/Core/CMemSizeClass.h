@@ -131,8 +131,8 @@ private:
     void* mChunks = nullptr;
     std::uint32_t mChunkTotal = 0;
     alignas(64) platform::os::LockFreeStack mBatches;
-    // Taken once per thread that starts on the class, so it shares the
-    // batches' line.
+    // Popped only by a cache that ran empty and found no batch, so it shares
+    // the batches' line.
     platform::os::LockFreeStack mParked;
     alignas(64) CCriticalSection mLock;
 };
