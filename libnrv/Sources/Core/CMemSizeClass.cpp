@@ -106,6 +106,7 @@ void CMemSizeClass::setup(std::uint32_t blockSize, std::uint8_t classIndex)
 {
     mFreeList.popAll();
     mBatches.popAll();
+    mParked.popAll();
     mChunks = nullptr;
     mChunkTotal = 0;
     mClassIndex = classIndex;
@@ -134,6 +135,7 @@ void CMemSizeClass::releaseChunks()
     mChunkTotal = 0;
     mFreeList.popAll();
     mBatches.popAll();
+    mParked.popAll();
     setSinglesWaiting(false);
     mNextChunkCount = 1;
 }

@@ -42,7 +42,8 @@ extern std::atomic<bool> gMemSinglesWaiting[256];
 /// blocks), its refill lock and its chunks.
 // Aligned to a cache line each, so threads working on neighbouring classes
 // do not contend for one line; the batch list, swapped by threads whose
-// caches spill and refill, has a line of its own. The hint that the single
+// caches spill and refill, has a line of its own (with the ended threads'
+// caches, see CMemThreadCache.h). The hint that the single
 // list holds blocks (read on every cached allocation) lies apart, in
 // detail::gMemSinglesWaiting, so checking it stays a local read.
 class alignas(64) CMemSizeClass : public CCheckedObject {
@@ -101,6 +102,13 @@ public:
     void pushBatch(void* first) { mBatches.push(new (first) platform::os::StackNode); }
     /// Pops a batch (as pushBatch gave it), null when there is none.
     void* popBatch() { return mBatches.pop(); }
+    /// Pushes the whole cache of the class of a thread that ends: blocks
+    /// chained by CMemThreadCache::linkOf, the last link null, any count.
+    /// Any thread, lock-free.
+    void pushParked(void* first) { mParked.push(new (first) platform::os::StackNode); }
+    /// Pops one ended thread's blocks (as pushParked gave them), null when
+    /// there are none.
+    void* popParked() { return mParked.pop(); }
 
 private:
     friend void* memRefill(CMemSizeClass& sizeClass);
@@ -123,6 +131,9 @@ private:
     void* mChunks = nullptr;
     std::uint32_t mChunkTotal = 0;
     alignas(64) platform::os::LockFreeStack mBatches;
+    // Popped only by a cache that ran empty and found no batch, so it shares
+    // the batches' line.
+    platform::os::LockFreeStack mParked;
     alignas(64) CCriticalSection mLock;
 };
 

@@ -118,6 +118,17 @@ void* CMemThreadCache::refill(Bin& bin, CMemSizeClass& c)
         mBytes += (bin.batch - 1u) * strideOf(c.classIndex());
         return batch;
     }
+    if (void* parked = c.popParked()) {
+        // An ended thread's blocks, taken whole: counted once, as this
+        // thread starts on the class.
+        std::uint32_t n = 0;
+        for (void* block = linkOf(parked); block; block = linkOf(block))
+            ++n;
+        bin.head = linkOf(parked);
+        bin.count = n;
+        mBytes += n * strideOf(c.classIndex());
+        return parked;
+    }
     void* rest;
     std::uint32_t n;
     void* first = memRefillChain(c, rest, n);
@@ -200,15 +211,18 @@ void CMemThreadCache::trim(int keep)
 
 void CMemThreadCache::returnAll()
 {
+    // Each class's blocks go back as one set, for one thread to take whole:
+    // split into batches, the ended thread's blocks would be dealt to the
+    // threads taking batches in turn, and each page of them would hold
+    // blocks of several threads. Threads writing blocks a few lines apart in
+    // one page lose their lines to each other's prefetches (4 threads on one
+    // class ran 2-3 times slower per thread after threads had come and gone,
+    // with not one line shared).
     for (int i = 0; i < kMemClassCount; ++i) {
         Bin& bin = mBins[i];
-        while (bin.count >= bin.batch)
-            spill(bin, i);
-        CMemSizeClass& c = memSizeClass(i);
-        while (void* block = bin.head) {
-            bin.head = linkOf(block);
-            c.push(block);
-        }
+        if (void* first = bin.head)
+            memSizeClass(i).pushParked(first);
+        bin.head = nullptr;
         bin.count = 0;
     }
     mBytes = 0;

@@ -20,7 +20,9 @@
 //
 // Lifetime: records come from the C heap on a thread's first allocation and
 // are never freed while the allocator is in use; when a thread ends its blocks
-// go back to the classes' shared lists and the record is free for the next new
+// go back to the classes' shared lists, each class's as one set (a thread
+// whose cache of the class runs empty takes such a set whole, after the
+// batches and before the heap), and the record is free for the next new
 // thread. memReleaseAll frees every record and starts a new generation, after
 // which every thread takes a fresh record (a module reloaded without being
 // unmapped finds no stale blocks).
@@ -53,7 +55,8 @@ public:
     /// A block of class index. Single blocks on the class's shared list come
     /// first (those of ending threads and of threads without a cache are
     /// reused before this thread's own), then the cache, then a batch of the
-    /// shared list or the heap. Only the owning thread.
+    /// shared list, an ended thread's blocks of the class or the heap. Only
+    /// the owning thread.
     void* take(int classIndex)
     {
         CMemSizeClass& c = mClasses[classIndex];
@@ -88,7 +91,8 @@ public:
     /// keep go last (only past the whole budget, which its limit never
     /// reaches alone). Only the owning thread.
     void trim(int keep);
-    /// Hands every block back to the shared lists (thread exit).
+    /// Hands every block back to the shared lists, each class's blocks as
+    /// one set (thread exit).
     void returnAll();
     /// Blocks this cache holds of a class (tests and diagnostics).
     std::uint32_t countOf(int classIndex) const { return mBins[classIndex].count; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -290,6 +291,93 @@ TEST(CMemSizeClass, ThreadCache_BlocksFreedOnAThreadThatEnded_ComeBackToOthers)
     }
 }
 
+namespace {
+
+// Takes blocks of size on this thread, at least count and then every block
+// its cache still holds of the class, so the cache holds none; returns them.
+std::vector<void*> takeCacheWhole(std::size_t size, int count)
+{
+    std::vector<void*> blocks;
+    for (int i = 0; i < count; ++i)
+        blocks.push_back(memAlloc(size));
+    for (std::uint32_t n = memThreadCacheIfAny()->countOf(memClassOf(size)); n > 0; --n)
+        blocks.push_back(memAlloc(size));
+    return blocks;
+}
+
+} // namespace
+
+TEST(CMemSizeClass, ThreadCache_AThreadThatStartsTakesTheBlocksOfOneEndedThreadWhole)
+{
+    // Two threads hold sets of one class at once, free them and end; a third
+    // thread takes the blocks of one of them, every block of that set and no
+    // other (split into batches and single blocks, the sets would be dealt
+    // out mixed, and threads would write neighbouring blocks of one page).
+    constexpr std::size_t kSize = 456;
+    const int index = memClassOf(kSize);
+    const CMemSizeClass& c = memSizeClass(index);
+    // Other tests leave blocks of every class on the shared lists: a thread
+    // that stays alive to the end takes them all first.
+    std::mutex m;
+    std::condition_variable cv;
+    bool drained = false, done = false;
+    std::vector<void*> held;
+    std::thread holder([&] {
+        const std::uint32_t chunks = c.chunkCount();
+        while (c.chunkCount() == chunks)
+            held.push_back(memAlloc(kSize));
+        std::unique_lock<std::mutex> lock(m);
+        drained = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return done; });
+        for (void* p : held)
+            memFree(p);
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return drained; });
+    }
+    std::vector<void*> sets[2];
+    std::barrier both(2);
+    auto holdFreeEnd = [&](int which) {
+        if (which == 1)
+            both.arrive_and_wait(); // the first has its set
+        sets[which] = takeCacheWhole(kSize, 20);
+        if (which == 0)
+            both.arrive_and_wait();
+        both.arrive_and_wait(); // both hold their sets
+        for (void* p : sets[which])
+            memFree(p);
+        EXPECT_EQ(memThreadCacheIfAny()->countOf(index), sets[which].size());
+    };
+    std::thread first(holdFreeEnd, 0);
+    std::thread second(holdFreeEnd, 1);
+    first.join();
+    second.join();
+    const std::set<void*> setOf[2] = {{sets[0].begin(), sets[0].end()}, {sets[1].begin(), sets[1].end()}};
+    ASSERT_EQ(setOf[0].size(), sets[0].size());
+    ASSERT_GE(sets[0].size(), 20u);
+    ASSERT_GE(sets[1].size(), 20u);
+    std::thread([&] {
+        void* p = memAlloc(kSize);
+        const int which = setOf[0].count(p) ? 0 : 1;
+        ASSERT_EQ(setOf[which].count(p), 1u) << "a block of neither set";
+        EXPECT_EQ(memThreadCacheIfAny()->countOf(index), sets[which].size() - 1);
+        std::set<void*> taken = {p};
+        for (std::size_t i = 1; i < sets[which].size(); ++i)
+            taken.insert(memAlloc(kSize));
+        EXPECT_EQ(taken, setOf[which]);
+        for (void* q : taken)
+            memFree(q);
+    }).join();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    holder.join();
+}
+
 TEST(CMemSizeClass, ThreadCache_KeepsAtMostItsLimitWhileTheThreadRuns)
 {
     // A thread frees far more blocks than its cache keeps and stays alive:
@@ -456,7 +544,7 @@ int ReleaseAllThenUseAgain()
     }
     cv.notify_all();
     other.join();
-    if (c.freeCountUnsafe() != 0 || c.popBatch() != nullptr)
+    if (c.freeCountUnsafe() != 0 || c.popBatch() != nullptr || c.popParked() != nullptr)
         return 3;
     // A fresh cache and a fresh chunk, not the old cache's blocks.
     void* p = memAlloc(kSize);
