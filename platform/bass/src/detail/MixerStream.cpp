@@ -245,6 +245,40 @@ void mixStereoGain(const float* m, const float* __restrict x, const float* __res
   }
 }
 
+// A whole group of plain stereo sources (no fade, no envelope, each with
+// frames for the group's whole length) in one pass: each output frame is
+// summed in registers, source after source, as 0 + c0 + c1 + ... exactly
+// as the source-by-source passes sum it in the group's buffer, but stored
+// once instead of being loaded and stored again per source.
+template <std::size_t N>
+void mixStereoGroup(const float* const* m, const float* const* x, float* __restrict out, std::size_t n) {
+  Frames2 a[N], b[N];
+  for (std::size_t k = 0; k < N; ++k) {
+    a[k] = Frames2{m[k][0], m[k][3], m[k][0], m[k][3]};
+    b[k] = Frames2{m[k][1], m[k][2], m[k][1], m[k][2]};
+  }
+  std::size_t f = 0;
+  for (; f + 2 <= n; f += 2) {
+    Frames2 acc = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (std::size_t k = 0; k < N; ++k) {
+      const Frames2 v = load2(x[k] + 2 * f);
+      const Frames2 swapped = __builtin_shufflevector(v, v, 1, 0, 3, 2);
+      acc = acc + (v * a[k] + swapped * b[k]);
+    }
+    store2(out + 2 * f, acc);
+  }
+  for (; f < n; ++f) {
+    float l0 = 0.0f, r0 = 0.0f;
+    for (std::size_t k = 0; k < N; ++k) {
+      const float l = x[k][2 * f], r = x[k][2 * f + 1];
+      l0 += m[k][0] * l + m[k][1] * r;
+      r0 += m[k][2] * l + m[k][3] * r;
+    }
+    out[2 * f] = l0;
+    out[2 * f + 1] = r0;
+  }
+}
+
 void mixGeneral(const float* m, uint32_t in, uint32_t outChans, const float* x, const float* g,
                 float* out, uint32_t from, uint32_t to) {
   for (uint32_t f = from; f < to; ++f) {
@@ -295,6 +329,27 @@ void MixerStream::prepare(MixerSource& s, uint32_t frames) {
 }
 
 void MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t length, float* out) const {
+  if (chans == 2 && last - first <= kMixGroup && length > 0) {
+    const float* m[kMixGroup];
+    const float* x[kMixGroup];
+    std::size_t n = 0;
+    for (std::size_t k = first; k < last; ++k, ++n) {
+      const MixerSource& s = *mBlock->sources[k];
+      if (s.inChans != 2 || s.got < length || s.fading() || !s.p->envelope.empty()) break;
+      m[n] = s.p->matrix.data();
+      x[n] = s.frames;
+    }
+    if (n == last - first) {
+      static_assert(kMixGroup == 4, "one case per group size");
+      switch (n) {
+      case 1: return mixStereoGroup<1>(m, x, out, length);
+      case 2: return mixStereoGroup<2>(m, x, out, length);
+      case 3: return mixStereoGroup<3>(m, x, out, length);
+      case 4: return mixStereoGroup<4>(m, x, out, length);
+      default: break;
+      }
+    }
+  }
   std::memset(out, 0, std::size_t(length) * chans * sizeof(float));
   for (std::size_t k = first; k < last; ++k) {
     const MixerSource& s = *mBlock->sources[k];
