@@ -53,10 +53,14 @@ private:
   };
   void pushLocked(const uint8_t* data, std::size_t bytes);
 
-  std::atomic_flag mQueueLock = ATOMIC_FLAG_INIT;
-  std::vector<uint8_t> mQueue;  // ring of bytes
+  // What producers and the puller both touch per block, on one cache line of
+  // its own: a producer on another core takes the line, the puller fetches it
+  // back once, and the channel's own fields (the puller's alone) stay where
+  // they were instead of sharing the lock's line.
+  alignas(64) std::atomic_flag mQueueLock = ATOMIC_FLAG_INIT;
   std::size_t mHead = 0;        // first queued byte
   std::size_t mSize = 0;        // queued bytes
+  std::vector<uint8_t> mQueue;  // ring of bytes
   std::size_t mMaxBytes = 0;    // recording: drop the oldest beyond this; 0 = push stream
   std::size_t mFlushBytes = 0;  // push stream: empty first when more than this is queued
   std::vector<int16_t> mConvert16;  // producer-side conversion for putFloat
