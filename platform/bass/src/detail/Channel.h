@@ -50,6 +50,10 @@ public:
   virtual uint32_t availableFrames() { return 0; }
   /// BASS_ChannelSetPosition(0): drop what is queued or buffered.
   virtual void resetPosition() {}
+  /// The pull: a read of this channel comes next (a mixer hints its next
+  /// source while it pulls the one before). Starts fetching what another
+  /// thread wrote that the read touches first; changes nothing.
+  virtual void prefetchRead() const {}
 
   const ChannelType type;
   const uint32_t rate;

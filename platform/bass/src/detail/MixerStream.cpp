@@ -378,6 +378,7 @@ void MixerStream::groupJob(void* self, uint32_t group) {
   uint32_t length = 0;
   for (std::size_t k = first; k < last; ++k) {
     MixerSource& s = *list.sources[k];
+    if (k + 1 < last && list.sources[k + 1]->leaf) list.sources[k + 1]->channel->prefetchRead();
     if (s.leaf) m->pull(s, m->mBlockFrames);
     m->prepare(s, m->mBlockFrames);
     length = std::max(length, s.got);
@@ -441,10 +442,16 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   mPoolBusy = threaded;
   const int64_t startNs = threadable ? monotonicNs() : 0;
   // First the pulls that must keep their order, on this thread.
-  for (MixerSource* sp : list->sources) {
-    MixerSource& s = *sp;
+  const std::size_t count = list->sources.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    MixerSource& s = *list->sources[k];
     s.leaf = threaded && isLeaf(*s.channel);
-    if (!s.leaf) pull(s, frames);
+    if (s.leaf) continue;
+    // What the next source's read first waits for (a queue another core
+    // fills) comes in while this one is pulled (threaded, a group's job
+    // pulls the next source on its own core, and hints its own).
+    if (!threaded && k + 1 < count) list->sources[k + 1]->channel->prefetchRead();
+    pull(s, frames);
   }
   // Then every group: the other pulls, resampling, envelopes and its sum.
   mBlockFrames = frames;
