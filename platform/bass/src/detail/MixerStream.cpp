@@ -156,17 +156,8 @@ namespace {
 
 constexpr std::size_t kThreadedWork = 4096;
 
-// Threads or not, block by block. Whether the pool pays off depends on what
-// else the machine runs: spread over cores that are busy elsewhere, a group
-// waits for a worker the scheduler put aside, and the block costs more than
-// on the pulling thread alone. So the mixer keeps the recent cost of both
-// ways (a moving average of the way in use; the other way is tried for a few
-// blocks now and then) and takes the cheaper. The groups and the order of
-// their sums are the same either way, so the choice never changes a bit of
-// the output.
-constexpr uint32_t kProbeEvery = 128;  ///< blocks between trials of the other way
-constexpr uint32_t kProbeBlocks = 8;   ///< blocks per trial
-constexpr uint32_t kProbeWarm = 2;     ///< of those, not counted (workers waking, caches cold)
+// Threads or not is chosen block by block from what each way cost lately
+// (MixWayChoice).
 
 // Output bytes -> envelope level, linear between nodes, held outside them;
 // for `n` frames `step` bytes apart from `bytes` on. The node search moves
@@ -387,34 +378,6 @@ void MixerStream::groupJob(void* self, uint32_t group) {
   list.lengths[group] = length;
 }
 
-bool MixerStream::chooseThreads() {
-  if (mProbeLeft == 0 && --mUntilProbe == 0) {
-    mUntilProbe = kProbeEvery;
-    mProbeLeft = kProbeBlocks;
-    mProbeSum = 0.0f;
-    mProbeCounted = 0;
-  }
-  return mProbeLeft ? !mPreferThreads : mPreferThreads;
-}
-
-void MixerStream::noteBlockCost(bool threaded, int64_t ns, std::size_t work) {
-  const float x = float(std::max<int64_t>(ns, 0)) / float(work);
-  float& cost = mCostNs[threaded ? 1 : 0];
-  if (mProbeLeft) {
-    if (kProbeBlocks - mProbeLeft >= kProbeWarm) {
-      mProbeSum += x;
-      ++mProbeCounted;
-    }
-    if (--mProbeLeft == 0) cost = mProbeSum / float(mProbeCounted);
-  } else if (cost == 0.0f) {
-    cost = x;
-  } else {
-    // A block the scheduler held up counts, but not as much as a run of them.
-    cost += (std::min(x, 4.0f * cost) - cost) * 0.125f;
-  }
-  if (mCostNs[0] > 0.0f && mCostNs[1] > 0.0f) mPreferThreads = mCostNs[1] < mCostNs[0];
-}
-
 uint32_t MixerStream::produce(float* out, uint32_t frames) {
   // This block's snapshots: the list, the pool and every source's settings.
   SourceList* list = mLive.load(std::memory_order_seq_cst);
@@ -435,7 +398,7 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   const std::size_t groups = list->groups();
   const std::size_t work = list->sources.size() * frames;
   const bool threadable = pool && groups > 1 && work >= kThreadedWork;
-  const bool threaded = threadable && chooseThreads();
+  const bool threaded = threadable && mWay.next();
   // Leaving the pool for a while: its workers stop spinning on cores this
   // thread may need.
   if (threadable && !threaded && mPoolBusy) pool->park();
@@ -461,7 +424,7 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   } else {
     for (uint32_t g = 0; g < groups; ++g) groupJob(this, g);
   }
-  if (threadable) noteBlockCost(threaded, monotonicNs() - startNs, work);
+  if (threadable) mWay.note(threaded, float(std::max<int64_t>(monotonicNs() - startNs, 0)) / float(work));
   // The groups' sums, in group order; group 0 is already in place.
   uint32_t longest = list->lengths[0];
   for (std::size_t g = 1; g < groups; ++g) {
