@@ -319,7 +319,7 @@ BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
   // A split moves to the newest data of its source; a mixer forgets its
   // resampler history.
   c->resetPosition();  // asks the pull, which owns cursors and resampler history
-  c->position.store(0, std::memory_order_relaxed);
+  c->restartDeliveredCount();
   return ok();
 }
 
@@ -332,7 +332,7 @@ QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode) {
     return QWORD(-1);
   }
   setError(BASS_OK);
-  return c->position.load(std::memory_order_relaxed) * c->frameBytes();
+  return c->deliveredFrames() * c->frameBytes();
 }
 
 BOOL BASS_ChannelGetLevelEx(DWORD handle, float* levels, float length, DWORD flags) {

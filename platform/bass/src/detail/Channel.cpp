@@ -60,7 +60,7 @@ const float* Channel::readView(float* scratch, uint32_t frames, uint32_t& got) {
   mReading = true;
   PullScope scope;
   const float* p = produceView(scratch, frames, got);
-  position.fetch_add(got, std::memory_order_relaxed);
+  countDelivered(got);
   publishLevels(p, got);
   mReading = false;
   return p;
@@ -83,7 +83,7 @@ uint32_t Channel::pullSteps(float* out, uint32_t frames) {
     total += n;
     if (n < step) break;
   }
-  position.fetch_add(total, std::memory_order_relaxed);
+  countDelivered(total);
   return total;
 }
 

@@ -50,6 +50,10 @@ public:
   virtual uint32_t availableFrames() { return 0; }
   /// BASS_ChannelSetPosition(0): drop what is queued or buffered.
   virtual void resetPosition() {}
+  /// The pull: a read of this channel comes next (a mixer hints its next
+  /// source while it pulls the one before). Starts fetching what another
+  /// thread wrote that the read touches first; changes nothing.
+  virtual void prefetchRead() const {}
 
   const ChannelType type;
   const uint32_t rate;
@@ -73,7 +77,15 @@ public:
   // their own: with mixer threads a worker pulls the channel while the
   // pulling thread reads the fields above (type, chain, splits) of every
   // source, which would otherwise move between their cores on every block.
-  alignas(64) std::atomic<uint64_t> position{0};  ///< frames delivered (or skipped) by read()
+  /// Any thread: frames delivered (or skipped) by read() since the position
+  /// was last set back to 0.
+  uint64_t deliveredFrames() const {
+    return position.load(std::memory_order_relaxed) - positionBase.load(std::memory_order_relaxed);
+  }
+  /// API side: the delivered count starts again from 0.
+  void restartDeliveredCount() {
+    positionBase.store(position.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  }
   /// The levels of the blocks read() and readView() delivered (after the
   /// chain); not kept for a split, whose level queries read its source's.
   LevelHistory levels;
@@ -89,6 +101,14 @@ protected:
   }
 
 private:
+  // Frames delivered ever: only the pull writes it (a plain store: a locked
+  // add per block waited for the block's stores to drain), so a restart
+  // moves a base of its own instead of writing it.
+  alignas(64) std::atomic<uint64_t> position{0};
+  std::atomic<uint64_t> positionBase{0};  ///< API side
+  void countDelivered(uint32_t frames) {
+    position.store(position.load(std::memory_order_relaxed) + frames, std::memory_order_relaxed);
+  }
   uint32_t pullSteps(float* out, uint32_t frames);
   void publishLevels(const float* samples, uint32_t frames);
   bool mReading = false;

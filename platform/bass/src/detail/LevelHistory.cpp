@@ -40,7 +40,13 @@ inline Lanes4 abs4(Lanes4 v) { return Lanes4(Bits4(v) & 0x7FFFFFFF); }
 // As std::max(a, b): a NaN in b leaves a.
 inline Lanes4 max4(Lanes4 a, Lanes4 b) { return a < b ? b : a; }
 
+// `Chans` divides kLanes; 0: known only at run time (`chans`). Every pulled
+// block passes here, most of them a few hundred frames of one or two
+// channels, so the fixed part counts too: with the width known at compile
+// time the lanes fold onto their channels without a division each.
+template <uint32_t Chans>
 void levelsInLanes(const float* samples, std::size_t n, uint32_t chans, float* peak, float* sum) {
+  if constexpr (Chans != 0) chans = Chans;
   Lanes4 p0{}, p1{}, p2{}, p3{}, s0{}, s1{}, s2{}, s3{};
   std::size_t i = 0;
   for (; i + kLanes <= n; i += kLanes) {
@@ -56,14 +62,10 @@ void levelsInLanes(const float* samples, std::size_t n, uint32_t chans, float* p
     s3 += v3 * v3;
   }
   const Lanes4 lanePeaks[4] = {p0, p1, p2, p3}, laneSums[4] = {s0, s1, s2, s3};
-  float lanePeak[kLanes], laneSum[kLanes];
   for (uint32_t j = 0; j < kLanes; ++j) {
-    lanePeak[j] = lanePeaks[j / 4][j % 4];
-    laneSum[j] = laneSums[j / 4][j % 4];
-  }
-  for (uint32_t j = 0; j < kLanes; ++j) {
-    peak[j % chans] = std::max(peak[j % chans], lanePeak[j]);
-    sum[j % chans] += laneSum[j];
+    const uint32_t c = j % chans;
+    peak[c] = std::max(peak[c], lanePeaks[j / 4][j % 4]);
+    sum[c] += laneSums[j / 4][j % 4];
   }
   for (; i < n; ++i) {  // whole frames: i % chans is the channel
     const float v = samples[i];
@@ -76,10 +78,18 @@ void levelsInLanes(const float* samples, std::size_t n, uint32_t chans, float* p
 
 void LevelHistory::publish(const float* samples, uint32_t frames) noexcept {
   if (!frames) return;
-  float peak[kMaxChannels] = {};
-  float sum[kMaxChannels] = {};
-  if (kLanes % mChans == 0) {
-    levelsInLanes(samples, std::size_t(frames) * mChans, mChans, peak, sum);
+  // Only the channels in use start at zero (a whole kMaxChannels array
+  // cleared per block costs more than a short block's levels).
+  float peak[kMaxChannels];
+  float sum[kMaxChannels];
+  for (uint32_t c = 0; c < mChans; ++c) peak[c] = sum[c] = 0.0f;
+  const std::size_t n = std::size_t(frames) * mChans;
+  if (mChans == 2) {
+    levelsInLanes<2>(samples, n, 2, peak, sum);
+  } else if (mChans == 1) {
+    levelsInLanes<1>(samples, n, 1, peak, sum);
+  } else if (kLanes % mChans == 0) {
+    levelsInLanes<0>(samples, n, mChans, peak, sum);
   } else {
     for (uint32_t f = 0; f < frames; ++f) {
       const float* frame = samples + std::size_t(f) * mChans;

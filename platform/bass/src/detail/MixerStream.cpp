@@ -156,17 +156,8 @@ namespace {
 
 constexpr std::size_t kThreadedWork = 4096;
 
-// Threads or not, block by block. Whether the pool pays off depends on what
-// else the machine runs: spread over cores that are busy elsewhere, a group
-// waits for a worker the scheduler put aside, and the block costs more than
-// on the pulling thread alone. So the mixer keeps the recent cost of both
-// ways (a moving average of the way in use; the other way is tried for a few
-// blocks now and then) and takes the cheaper. The groups and the order of
-// their sums are the same either way, so the choice never changes a bit of
-// the output.
-constexpr uint32_t kProbeEvery = 128;  ///< blocks between trials of the other way
-constexpr uint32_t kProbeBlocks = 8;   ///< blocks per trial
-constexpr uint32_t kProbeWarm = 2;     ///< of those, not counted (workers waking, caches cold)
+// Threads or not is chosen block by block from what each way cost lately
+// (MixWayChoice).
 
 // Output bytes -> envelope level, linear between nodes, held outside them;
 // for `n` frames `step` bytes apart from `bytes` on. The node search moves
@@ -245,6 +236,40 @@ void mixStereoGain(const float* m, const float* __restrict x, const float* __res
   }
 }
 
+// A whole group of plain stereo sources (no fade, no envelope, each with
+// frames for the group's whole length) in one pass: each output frame is
+// summed in registers, source after source, as 0 + c0 + c1 + ... exactly
+// as the source-by-source passes sum it in the group's buffer, but stored
+// once instead of being loaded and stored again per source.
+template <std::size_t N>
+void mixStereoGroup(const float* const* m, const float* const* x, float* __restrict out, std::size_t n) {
+  Frames2 a[N], b[N];
+  for (std::size_t k = 0; k < N; ++k) {
+    a[k] = Frames2{m[k][0], m[k][3], m[k][0], m[k][3]};
+    b[k] = Frames2{m[k][1], m[k][2], m[k][1], m[k][2]};
+  }
+  std::size_t f = 0;
+  for (; f + 2 <= n; f += 2) {
+    Frames2 acc = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (std::size_t k = 0; k < N; ++k) {
+      const Frames2 v = load2(x[k] + 2 * f);
+      const Frames2 swapped = __builtin_shufflevector(v, v, 1, 0, 3, 2);
+      acc = acc + (v * a[k] + swapped * b[k]);
+    }
+    store2(out + 2 * f, acc);
+  }
+  for (; f < n; ++f) {
+    float l0 = 0.0f, r0 = 0.0f;
+    for (std::size_t k = 0; k < N; ++k) {
+      const float l = x[k][2 * f], r = x[k][2 * f + 1];
+      l0 += m[k][0] * l + m[k][1] * r;
+      r0 += m[k][2] * l + m[k][3] * r;
+    }
+    out[2 * f] = l0;
+    out[2 * f + 1] = r0;
+  }
+}
+
 void mixGeneral(const float* m, uint32_t in, uint32_t outChans, const float* x, const float* g,
                 float* out, uint32_t from, uint32_t to) {
   for (uint32_t f = from; f < to; ++f) {
@@ -295,6 +320,27 @@ void MixerStream::prepare(MixerSource& s, uint32_t frames) {
 }
 
 void MixerStream::mixSources(std::size_t first, std::size_t last, uint32_t length, float* out) const {
+  if (chans == 2 && last - first <= kMixGroup && length > 0) {
+    const float* m[kMixGroup];
+    const float* x[kMixGroup];
+    std::size_t n = 0;
+    for (std::size_t k = first; k < last; ++k, ++n) {
+      const MixerSource& s = *mBlock->sources[k];
+      if (s.inChans != 2 || s.got < length || s.fading() || !s.p->envelope.empty()) break;
+      m[n] = s.p->matrix.data();
+      x[n] = s.frames;
+    }
+    if (n == last - first) {
+      static_assert(kMixGroup == 4, "one case per group size");
+      switch (n) {
+      case 1: return mixStereoGroup<1>(m, x, out, length);
+      case 2: return mixStereoGroup<2>(m, x, out, length);
+      case 3: return mixStereoGroup<3>(m, x, out, length);
+      case 4: return mixStereoGroup<4>(m, x, out, length);
+      default: break;
+      }
+    }
+  }
   std::memset(out, 0, std::size_t(length) * chans * sizeof(float));
   for (std::size_t k = first; k < last; ++k) {
     const MixerSource& s = *mBlock->sources[k];
@@ -323,40 +369,13 @@ void MixerStream::groupJob(void* self, uint32_t group) {
   uint32_t length = 0;
   for (std::size_t k = first; k < last; ++k) {
     MixerSource& s = *list.sources[k];
+    if (k + 1 < last && list.sources[k + 1]->leaf) list.sources[k + 1]->channel->prefetchRead();
     if (s.leaf) m->pull(s, m->mBlockFrames);
     m->prepare(s, m->mBlockFrames);
     length = std::max(length, s.got);
   }
   m->mixSources(first, last, length, group == 0 ? m->mOut : list.sums[group - 1].data());
   list.lengths[group] = length;
-}
-
-bool MixerStream::chooseThreads() {
-  if (mProbeLeft == 0 && --mUntilProbe == 0) {
-    mUntilProbe = kProbeEvery;
-    mProbeLeft = kProbeBlocks;
-    mProbeSum = 0.0f;
-    mProbeCounted = 0;
-  }
-  return mProbeLeft ? !mPreferThreads : mPreferThreads;
-}
-
-void MixerStream::noteBlockCost(bool threaded, int64_t ns, std::size_t work) {
-  const float x = float(std::max<int64_t>(ns, 0)) / float(work);
-  float& cost = mCostNs[threaded ? 1 : 0];
-  if (mProbeLeft) {
-    if (kProbeBlocks - mProbeLeft >= kProbeWarm) {
-      mProbeSum += x;
-      ++mProbeCounted;
-    }
-    if (--mProbeLeft == 0) cost = mProbeSum / float(mProbeCounted);
-  } else if (cost == 0.0f) {
-    cost = x;
-  } else {
-    // A block the scheduler held up counts, but not as much as a run of them.
-    cost += (std::min(x, 4.0f * cost) - cost) * 0.125f;
-  }
-  if (mCostNs[0] > 0.0f && mCostNs[1] > 0.0f) mPreferThreads = mCostNs[1] < mCostNs[0];
 }
 
 uint32_t MixerStream::produce(float* out, uint32_t frames) {
@@ -379,17 +398,23 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   const std::size_t groups = list->groups();
   const std::size_t work = list->sources.size() * frames;
   const bool threadable = pool && groups > 1 && work >= kThreadedWork;
-  const bool threaded = threadable && chooseThreads();
+  const bool threaded = threadable && mWay.next();
   // Leaving the pool for a while: its workers stop spinning on cores this
   // thread may need.
   if (threadable && !threaded && mPoolBusy) pool->park();
   mPoolBusy = threaded;
   const int64_t startNs = threadable ? monotonicNs() : 0;
   // First the pulls that must keep their order, on this thread.
-  for (MixerSource* sp : list->sources) {
-    MixerSource& s = *sp;
+  const std::size_t count = list->sources.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    MixerSource& s = *list->sources[k];
     s.leaf = threaded && isLeaf(*s.channel);
-    if (!s.leaf) pull(s, frames);
+    if (s.leaf) continue;
+    // What the next source's read first waits for (a queue another core
+    // fills) comes in while this one is pulled (threaded, a group's job
+    // pulls the next source on its own core, and hints its own).
+    if (!threaded && k + 1 < count) list->sources[k + 1]->channel->prefetchRead();
+    pull(s, frames);
   }
   // Then every group: the other pulls, resampling, envelopes and its sum.
   mBlockFrames = frames;
@@ -399,7 +424,7 @@ uint32_t MixerStream::produce(float* out, uint32_t frames) {
   } else {
     for (uint32_t g = 0; g < groups; ++g) groupJob(this, g);
   }
-  if (threadable) noteBlockCost(threaded, monotonicNs() - startNs, work);
+  if (threadable) mWay.note(threaded, float(std::max<int64_t>(monotonicNs() - startNs, 0)) / float(work));
   // The groups' sums, in group order; group 0 is already in place.
   uint32_t longest = list->lengths[0];
   for (std::size_t g = 1; g < groups; ++g) {

@@ -28,6 +28,7 @@
 
 #include "detail/Channel.h"
 #include "detail/MixThreadPool.h"
+#include "detail/MixWayChoice.h"
 #include "detail/Resampler.h"
 
 namespace platform::bass::detail {
@@ -139,18 +140,9 @@ private:
   std::atomic<MixThreadPool*> mPool{nullptr};  ///< owned; nullptr: one thread
   std::atomic<uint32_t> mResetRequests{0};     ///< resetPosition(): resamplers start over
   uint32_t mResetsDone = 0;                    ///< audio side
-  /// Whether this block goes to the pool (audio side): the pool only while
-  /// it paid off over recent blocks (see ThreadChoice in MixerStream.cpp).
-  bool chooseThreads();
-  void noteBlockCost(bool threaded, int64_t ns, std::size_t work);
-  // Recent cost of a block on one thread ([0]) and on the pool ([1]), in ns
-  // per source frame; 0: not measured yet. Audio side.
-  float mCostNs[2] = {0.0f, 0.0f};
-  bool mPreferThreads = true;  ///< the cheaper of the two as last measured
-  uint32_t mUntilProbe = 16;   ///< blocks until the other way is tried (the first time soon)
-  uint32_t mProbeLeft = 0;     ///< blocks left of the other way's trial
-  float mProbeSum = 0.0f;      ///< its costs so far (warm blocks only)
-  uint32_t mProbeCounted = 0;
+  /// Whether a block goes to the pool (audio side): only while it paid off
+  /// over recent blocks.
+  MixWayChoice mWay;
   bool mPoolBusy = false;  ///< the last block went to the pool
   // The block being mixed (audio side): its sources, frames and output.
   SourceList* mBlock = nullptr;

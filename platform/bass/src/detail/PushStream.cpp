@@ -18,6 +18,7 @@ PushStream::PushStream(ChannelType t, uint32_t r, uint32_t c, uint32_t f, double
     mFlushBytes = static_cast<std::size_t>(kPushFlushSeconds * r) * fb;
   }
   if (!isFloat()) mConvert16.resize(std::size_t(kBlockFrames) * c);
+  mQueueStart = mQueue.data();
 }
 
 void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {

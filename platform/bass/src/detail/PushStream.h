@@ -38,6 +38,13 @@ public:
 
   uint32_t availableFrames() override;
   void resetPosition() override;
+  /// The queue's shared line and the first lines of its data as they lie
+  /// when a consumer keeps up (from the queue's start): a producer on
+  /// another core last wrote them, so a read stalls on each.
+  void prefetchRead() const override {
+    __builtin_prefetch(&mQueueLock, 1);
+    for (std::size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(mQueueStart + at);
+  }
 
 protected:
   uint32_t produce(float* out, uint32_t frames) override;
@@ -53,10 +60,16 @@ private:
   };
   void pushLocked(const uint8_t* data, std::size_t bytes);
 
-  std::atomic_flag mQueueLock = ATOMIC_FLAG_INIT;
-  std::vector<uint8_t> mQueue;  // ring of bytes
+  static constexpr std::size_t kPrefetchBytes = 256;
+  const uint8_t* mQueueStart = nullptr;  // mQueue.data(), on a line no producer writes
+  // What producers and the puller both touch per block, on one cache line of
+  // its own: a producer on another core takes the line, the puller fetches it
+  // back once, and the channel's own fields (the puller's alone) stay where
+  // they were instead of sharing the lock's line.
+  alignas(64) std::atomic_flag mQueueLock = ATOMIC_FLAG_INIT;
   std::size_t mHead = 0;        // first queued byte
   std::size_t mSize = 0;        // queued bytes
+  std::vector<uint8_t> mQueue;  // ring of bytes
   std::size_t mMaxBytes = 0;    // recording: drop the oldest beyond this; 0 = push stream
   std::size_t mFlushBytes = 0;  // push stream: empty first when more than this is queued
   std::vector<int16_t> mConvert16;  // producer-side conversion for putFloat

@@ -109,6 +109,68 @@ TEST_F(MixerStream, StereoMatrixIsExact_WithAndWithoutAnEnvelope) {
   }
 }
 
+TEST_F(MixerStream, FourStereoSourcesSumInSourceOrderExactly) {
+  // Four sources make one group: each output sample is exactly
+  // 0 + c0 + c1 + c2 + c3 (c = m0 l + m1 r of each source), whether the group
+  // is summed in one pass (all plain, all full) or source by source (one runs
+  // short, one has an envelope), odd lengths included.
+  const struct {
+    const char* name;
+    uint32_t frames;
+    uint32_t shortBy; ///< source 2 delivers this many frames less
+    bool envelope;    ///< source 1 has a held envelope level
+  } cases[] = {{"plain, even", 256, 0, false},
+               {"plain, odd", 255, 0, false},
+               {"one short", 256, 9, false},
+               {"one with an envelope, odd", 7, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HSTREAM mix = BASS_Mixer_StreamCreate(48000, 2, kMixFlags);
+    std::vector<HSTREAM> srcs;
+    std::vector<std::vector<float>> ins;
+    const float m[4][4] = {{0.3f, -0.7f, 0.45f, 0.9f},
+                           {1.1f, 0.2f, -0.35f, 0.6f},
+                           {-0.8f, 0.55f, 0.15f, -1.25f},
+                           {0.05f, 0.95f, 0.7f, 0.33f}};
+    const float level = 0.625f;
+    for (int k = 0; k < 4; ++k) {
+      HSTREAM src = makePush(48000, 2);
+      ASSERT_TRUE(BASS_Mixer_StreamAddChannel(mix, src, 0x12000));
+      ASSERT_TRUE(BASS_Mixer_ChannelSetMatrix(src, m[k]));
+      if (c.envelope && k == 1) {
+        const BASS_MIXER_NODE held[1] = {{0, level}};
+        ASSERT_TRUE(BASS_Mixer_ChannelSetEnvelope(src, BASS_MIXER_ENV_VOL, held, 1));
+      }
+      const uint32_t n = k == 2 ? c.frames - c.shortBy : c.frames;
+      ins.push_back(frames(n, 2, [k](uint32_t f, uint32_t ch) { return float(std::sin(0.37 * f + ch + k)); }));
+      put(src, ins.back());
+      srcs.push_back(src);
+    }
+    auto out = pull(mix, c.frames, 2);
+    ASSERT_EQ(out.size(), std::size_t(c.frames) * 2);
+    for (uint32_t f = 0; f < c.frames; ++f) {
+      float left = 0.0f, right = 0.0f;
+      for (int k = 0; k < 4; ++k) {
+        if (f * 2 >= ins[k].size())
+          continue;
+        const float l = ins[k][f * 2], r = ins[k][f * 2 + 1];
+        float cl = m[k][0] * l + m[k][1] * r, cr = m[k][2] * l + m[k][3] * r;
+        if (c.envelope && k == 1) {
+          cl *= level;
+          cr *= level;
+        }
+        left += cl;
+        right += cr;
+      }
+      ASSERT_EQ(out[f * 2], left) << f;
+      ASSERT_EQ(out[f * 2 + 1], right) << f;
+    }
+    BASS_StreamFree(mix);
+    for (HSTREAM s : srcs)
+      BASS_StreamFree(s);
+  }
+}
+
 TEST_F(MixerStream, SetMatrixEx_FadesLinearlyOverTheGivenSeconds) {
   const DWORD rate = 8000;
   HSTREAM mix = BASS_Mixer_StreamCreate(rate, 1, kMixFlags);

@@ -119,6 +119,24 @@ TEST_F(SplitStream, ResetAndSetPositionJumpToNewestData) {
   BASS_StreamFree(src);
 }
 
+TEST_F(SplitStream, PositionCountsDeliveredBytesAndSetPositionStartsItAgain) {
+  // The delivered-bytes position of a split (frames in place and copied) and
+  // of its push source; setting a split's position to 0 counts from there.
+  HSTREAM src = makePush(44100, 2);
+  HSTREAM split = BASS_Split_StreamCreate(src, kDecode, nullptr);
+  put(src, frames(300, 2, ramp));
+  EXPECT_EQ(pull(split, 100, 2).size(), 200u);
+  EXPECT_EQ(BASS_ChannelGetPosition(split, BASS_POS_BYTE), QWORD(100 * 8));
+  EXPECT_EQ(BASS_ChannelGetPosition(src, BASS_POS_BYTE), QWORD(100 * 8));
+  ASSERT_TRUE(BASS_ChannelSetPosition(split, 0, BASS_POS_BYTE));
+  EXPECT_EQ(BASS_ChannelGetPosition(split, BASS_POS_BYTE), QWORD(0));
+  put(src, frames(300, 2, ramp));
+  EXPECT_EQ(pull(split, 50, 2).size(), 100u);
+  EXPECT_EQ(BASS_ChannelGetPosition(split, BASS_POS_BYTE), QWORD(50 * 8));
+  EXPECT_EQ(BASS_ChannelGetPosition(src, BASS_POS_BYTE), QWORD(150 * 8));
+  BASS_StreamFree(src);
+}
+
 TEST_F(SplitStream, SlaveFarBehindLosesOldestData) {
   HSTREAM src = makePush(8000, 1);
   HSTREAM master = BASS_Split_StreamCreate(src, kDecode, nullptr);
