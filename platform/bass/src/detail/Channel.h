@@ -80,11 +80,16 @@ public:
   /// Any thread: frames delivered (or skipped) by read() since the position
   /// was last set back to 0.
   uint64_t deliveredFrames() const {
-    return position.load(std::memory_order_relaxed) - positionBase.load(std::memory_order_relaxed);
+    // The base first: it was taken from the count, which only grows, so a
+    // count read after it is at least the base even while another thread
+    // sets the position back.
+    const uint64_t base = positionBase.load(std::memory_order_acquire);
+    const uint64_t count = position.load(std::memory_order_relaxed);
+    return count > base ? count - base : 0;
   }
   /// API side: the delivered count starts again from 0.
   void restartDeliveredCount() {
-    positionBase.store(position.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    positionBase.store(position.load(std::memory_order_relaxed), std::memory_order_release);
   }
   /// The levels of the blocks read() and readView() delivered (after the
   /// chain); not kept for a split, whose level queries read its source's.
