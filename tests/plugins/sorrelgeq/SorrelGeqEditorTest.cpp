@@ -13,6 +13,7 @@
 // screenshots/sorrelgeq-controls.png and sorrelgeq-bands-dragged.png, a
 // band's value typed into its read-out's box as sorrelgeq-value-typed.png.
 #include "SorrelGeqFixture.h"
+#include "SorrelGeqRoutedState.h"
 #include "XvfbFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -734,12 +735,14 @@ TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
 // second one, without an editor, whose parameters the host set to the
 // values it saw, and louder or softer by the decibels the host's parameter
 // display moved (in the direction only below 300 Hz, where the filter's
-// length smears a band over its neighbours). With the second channel
-// group's Edit group button clicked, a drag reaches the host as that
-// group's parameter (18 + band, 34 the output gain) and none of the first
-// group's; the default layout of the host's channels puts every channel in
-// the first group, so the output keeps its level, as the reference with
-// the host's values gives.
+// length smears a band over its neighbours). Both instances take a stored
+// program, written by the equalizer's own core, that routes host channels 1
+// and 2 through the first channel group and 3 and 4 through the second:
+// each row measures a host channel its group processes, and a channel of
+// the other group keeps its level. With the second group's Edit group
+// button clicked, a drag reaches the host as that group's parameter
+// (18 + band, 34 the output gain) and none of the first group's, and moves
+// host channel 3 as the display says while channel 1 stays.
 TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
 {
     ASSERT_TRUE(privateServer());
@@ -750,16 +753,35 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     ASSERT_TRUE(host);
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
+    // Host channels 1 and 2 carry internal channels 1 and 2 (the first
+    // group), host channels 3 and 4 internal channels 3 and 4 (the second
+    // group); the other host channels none.
+    const std::vector<std::uint8_t> routed =
+        sorrelgeqtest::routedProgramChunk({1, 2, 3, 4, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3});
+    ASSERT_FALSE(routed.empty());
+    ASSERT_TRUE(p->setChunk(routed, true));
     constexpr double kRate = 48000.0;
+    constexpr int kTaps = 2048;
+    // The host channels measured: one of each group.
+    constexpr int kFirstGroupChannel = 0, kSecondGroupChannel = 2;
     p->setup(float(kRate), 8192);
     p->resume();
-    std::vector<double> response = sorrelgeqtest::settledResponse(*p);
+    // The last settled response of each measured output.
+    std::vector<std::vector<double>> response(std::size_t(p->numOutputs()));
+    for (int ch : {kFirstGroupChannel, kSecondGroupChannel})
+        response[std::size_t(ch)] = sorrelgeqtest::settledResponse(*p, {}, kTaps, ch);
+    // Routed, the second group processes its channels as the first does its
+    // own: every gain at 0 dB.
+    EXPECT_EQ(response[kSecondGroupChannel], response[kFirstGroupChannel]);
     RecordingHost referenceHost;
     auto reference = loadEditor(referenceHost);
     ASSERT_TRUE(reference);
+    ASSERT_TRUE(reference->setChunk(routed, true));
     reference->setup(float(kRate), 8192);
     reference->resume();
-    std::vector<double> referenceResponse = sorrelgeqtest::settledResponse(*reference);
+    std::vector<std::vector<double>> referenceResponse(response.size());
+    for (int ch : {kFirstGroupChannel, kSecondGroupChannel})
+        referenceResponse[std::size_t(ch)] = sorrelgeqtest::settledResponse(*reference, {}, kTaps, ch);
     ASSERT_TRUE(p->openEditor(host->windowId()));
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
@@ -776,7 +798,9 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     struct Drag {
         int param;
         int dy;
-        int group = 0; ///< the channel group edited (its Edit group button clicked first)
+        int group = 0;                    ///< the channel group edited (its Edit group button clicked first)
+        int channel = kFirstGroupChannel; ///< the host output measured: one the group processes
+        int other = kSecondGroupChannel;  ///< a host output of the other group: it keeps its level
     };
     std::vector<Drag> drags = {{1 + 0, -60}, {1 + 5, 60}, {1 + 15, -30}, {kOutGain, -50}, {kOutGain, 80}};
     // Every other band too, up from 0 dB: each of the sixteen sliders moves
@@ -786,7 +810,11 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
             drags.insert(drags.end() - 2, Drag{1 + band, -40});
     // The second group edited: a low, a middle and a high band and its
     // output gain.
-    drags.insert(drags.end(), {{18 + 2, -50, 1}, {18 + 9, 40, 1}, {18 + 14, -30, 1}, {kOutGain2, -40, 1}});
+    constexpr int kG2 = kSecondGroupChannel, kG1 = kFirstGroupChannel;
+    drags.insert(drags.end(), {{18 + 2, -50, 1, kG2, kG1},
+                               {18 + 9, 40, 1, kG2, kG1},
+                               {18 + 14, -30, 1, kG2, kG1},
+                               {kOutGain2, -40, 1, kG2, kG1}});
     int edited = 0;
     for (const auto& d : drags) {
         SCOPED_TRACE("parameter " + std::to_string(d.param) + " by " + std::to_string(d.dy) + " in group " +
@@ -819,7 +847,8 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
         // Bands sit on a logarithmic axis from 20 Hz to 20 kHz.
         const double frequency = isOutGain ? 1000.0 : 20.0 * std::pow(1000.0, bandOf / 15.0);
         const double shownBefore = std::stod(p->parameterDisplay(d.param));
-        const double soundBefore = sorrelgeqtest::sineGainDb(*p, frequency, kRate);
+        const double soundBefore = sorrelgeqtest::sineGainDb(*p, frequency, kRate, d.channel);
+        const double otherBefore = sorrelgeqtest::sineGainDb(*p, frequency, kRate, d.other);
         int x = outX, y = outY;
         if (!isOutGain) {
             // The knob's column: the bands sit evenly between the first and
@@ -863,24 +892,25 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
         } else {
             EXPECT_LT(last, before - 0.05f);
         }
-        // A second group's change leaves the measured response as it was:
-        // settled is two equal responses in a row then.
-        const std::vector<double> none;
-        response = sorrelgeqtest::settledResponse(*p, d.group > 0 ? none : response);
+        // The edited group's output settles on a new response; the other
+        // group's is the one it had.
+        const std::size_t ch = std::size_t(d.channel);
+        response[ch] = sorrelgeqtest::settledResponse(*p, response[ch], kTaps, d.channel);
         for (int i = 0; i < p->numParams(); ++i)
             reference->setParameter(i, p->getParameter(i));
-        referenceResponse = sorrelgeqtest::settledResponse(*reference, d.group > 0 ? none : referenceResponse);
-        const double soundAfter = sorrelgeqtest::sineGainDb(*p, frequency, kRate);
-        EXPECT_NEAR(soundAfter, sorrelgeqtest::sineGainDb(*reference, frequency, kRate), 0.01)
-            << "at " << frequency << " Hz, as the host's values give";
+        referenceResponse[ch] = sorrelgeqtest::settledResponse(*reference, referenceResponse[ch], kTaps, d.channel);
+        const double soundAfter = sorrelgeqtest::sineGainDb(*p, frequency, kRate, d.channel);
+        EXPECT_NEAR(soundAfter, sorrelgeqtest::sineGainDb(*reference, frequency, kRate, d.channel), 0.01)
+            << "at " << frequency << " Hz on host channel " << d.channel + 1 << ", as the host's values give";
+        const double otherAfter = sorrelgeqtest::sineGainDb(*p, frequency, kRate, d.other);
+        EXPECT_NEAR(otherAfter, otherBefore, 0.01) << "host channel " << d.other + 1 << " of the other group";
+        EXPECT_NEAR(otherAfter, sorrelgeqtest::sineGainDb(*reference, frequency, kRate, d.other), 0.01)
+            << "host channel " << d.other + 1 << ", as the host's values give";
+        EXPECT_EQ(sorrelgeqtest::impulseResponse(*p, kTaps, d.other), response[std::size_t(d.other)])
+            << "host channel " << d.other + 1 << "'s response";
         const double shown = std::stod(p->parameterDisplay(d.param)) - shownBefore;
         const double sound = soundAfter - soundBefore;
-        if (d.group > 0) {
-            // No host channel in the second group: its gains leave the output.
-            EXPECT_GT(std::fabs(shown), 1.0) << "the display moves";
-            EXPECT_NEAR(sound, 0.0, 0.01) << "at " << frequency << " Hz";
-            continue;
-        }
+        EXPECT_GT(std::fabs(shown), 1.0) << "the display moves";
         EXPECT_GT(sound * shown, 0.0) << "at " << frequency << " Hz, " << sound << " dB for " << shown;
         if (frequency >= 300.0) {
             EXPECT_NEAR(sound, shown, kSweepSlackDb) << "at " << frequency << " Hz";
