@@ -1,15 +1,19 @@
 // Hosts that feed fewer channels than the equalizer's eight pins: whatever
 // the host connects, the channels it feeds come out processed on the
 // matching outputs and every other output is silent. One row per way hosts
-// wire a stereo track to an eight-channel plug-in.
+// wire a stereo track to an eight-channel plug-in. A routed program: each
+// channel group's gains reach only the host channels routed to it.
 #include "SorrelGeqFixture.h"
+#include "SorrelGeqRoutedState.h"
 
 #include "platform/vst2/host/SpeakerArrangementBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using platform::vst2::host::RecordingHost;
 using platform::vst2::host::SpeakerArrangementBuffer;
@@ -145,5 +149,64 @@ TEST(SorrelGeqChannels, FedChannelsComeOutOnTheirOutputsAndTheOthersAreSilent)
             SCOPED_TRACE(std::string(w.name) + (level == kVstProcessLevelOffline ? ", offline" : ", real time"));
             runWiring(w, level);
         }
+    }
+}
+
+// A stored program, written by the equalizer's own core, that routes host
+// channels 1 and 2 through the first channel group and 3 and 4 through the
+// second (the other host channels carry none): a gain of one group changes
+// the impulse response of that group's channels and leaves the other
+// group's bit for bit as it was. Before the process graph stacked the
+// equalizer per group, every channel took the first group's gains.
+TEST(SorrelGeqChannels, AGroupsGainsMoveOnlyTheChannelsRoutedToIt)
+{
+    struct Row {
+        const char* name;
+        /// Host parameter 1 + 17 g + band for a band of group g, 17 + 17 g
+        /// its output gain.
+        int param;
+        float value;
+        /// The host channels of the group edited (the other two keep theirs).
+        int moved[2];
+        int kept[2];
+    };
+    const Row rows[] = {
+        {"first group's band 8", 1 + 7, 0.8f, {0, 1}, {2, 3}},
+        {"second group's band 8", 18 + 7, 0.8f, {2, 3}, {0, 1}},
+        {"first group's band 3 lowered", 1 + 2, 0.2f, {0, 1}, {2, 3}},
+        {"first group's output gain", 17, 0.3f, {0, 1}, {2, 3}},
+        {"second group's output gain", 34, 0.3f, {2, 3}, {0, 1}},
+    };
+    const std::vector<std::uint8_t> routed = routedProgramChunk({1, 2, 3, 4, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3});
+    ASSERT_FALSE(routed.empty());
+    constexpr int kTaps = 2048;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        RecordingHost host;
+        auto plugin = load(host);
+        ASSERT_TRUE(plugin);
+        ASSERT_TRUE(plugin->setChunk(routed, true));
+        plugin->setup(48000.0f, 4096);
+        plugin->resume();
+        std::vector<std::vector<double>> before(4);
+        for (int ch = 0; ch < 4; ++ch)
+            before[std::size_t(ch)] = settledResponse(*plugin, {}, kTaps, ch);
+        // At 0 dB both groups process their channels alike.
+        EXPECT_EQ(before[2], before[0]);
+        plugin->setParameter(r.param, r.value);
+        // The first moved channel settles on the new response (a response
+        // equal to the one before does not count); then every channel is
+        // measured from a clean start.
+        settledResponse(*plugin, before[std::size_t(r.moved[0])], kTaps, r.moved[0]);
+        for (int ch : r.moved) {
+            SCOPED_TRACE("moved host channel " + std::to_string(ch + 1));
+            EXPECT_NE(impulseResponse(*plugin, kTaps, ch), before[std::size_t(ch)]);
+        }
+        for (int ch : r.kept) {
+            SCOPED_TRACE("kept host channel " + std::to_string(ch + 1));
+            EXPECT_EQ(impulseResponse(*plugin, kTaps, ch), before[std::size_t(ch)]);
+        }
+        // Both channels of the edited group take the same response.
+        EXPECT_EQ(impulseResponse(*plugin, kTaps, r.moved[1]), impulseResponse(*plugin, kTaps, r.moved[0]));
     }
 }

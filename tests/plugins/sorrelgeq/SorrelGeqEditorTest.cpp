@@ -14,6 +14,7 @@
 // band's value typed into its read-out's box as sorrelgeq-value-typed.png.
 #include "PrivateConfigFolder.h"
 #include "SorrelGeqFixture.h"
+#include "SorrelGeqRoutedState.h"
 #include "XvfbFixture.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
@@ -722,7 +723,14 @@ TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
 // second one, without an editor, whose parameters the host set to the
 // values it saw, and louder or softer by the decibels the host's parameter
 // display moved (in the direction only below 300 Hz, where the filter's
-// length smears a band over its neighbours).
+// length smears a band over its neighbours). Both instances take a stored
+// program, written by the equalizer's own core, that routes host channels 1
+// and 2 through the first channel group and 3 and 4 through the second:
+// each row measures a host channel its group processes, and a channel of
+// the other group keeps its level. With the second group's Edit group
+// button clicked, a drag reaches the host as that group's parameter
+// (18 + band, 34 the output gain) and none of the first group's, and moves
+// host channel 3 as the display says while channel 1 stays.
 TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
 {
     ASSERT_TRUE(privateServer());
@@ -733,16 +741,35 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     ASSERT_TRUE(host);
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
+    // Host channels 1 and 2 carry internal channels 1 and 2 (the first
+    // group), host channels 3 and 4 internal channels 3 and 4 (the second
+    // group); the other host channels none.
+    const std::vector<std::uint8_t> routed =
+        sorrelgeqtest::routedProgramChunk({1, 2, 3, 4, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3});
+    ASSERT_FALSE(routed.empty());
+    ASSERT_TRUE(p->setChunk(routed, true));
     constexpr double kRate = 48000.0;
+    constexpr int kTaps = 2048;
+    // The host channels measured: one of each group.
+    constexpr int kFirstGroupChannel = 0, kSecondGroupChannel = 2;
     p->setup(float(kRate), 8192);
     p->resume();
-    std::vector<double> response = sorrelgeqtest::settledResponse(*p);
+    // The last settled response of each measured output.
+    std::vector<std::vector<double>> response(std::size_t(p->numOutputs()));
+    for (int ch : {kFirstGroupChannel, kSecondGroupChannel})
+        response[std::size_t(ch)] = sorrelgeqtest::settledResponse(*p, {}, kTaps, ch);
+    // Routed, the second group processes its channels as the first does its
+    // own: every gain at 0 dB.
+    EXPECT_EQ(response[kSecondGroupChannel], response[kFirstGroupChannel]);
     RecordingHost referenceHost;
     auto reference = loadEditor(referenceHost);
     ASSERT_TRUE(reference);
+    ASSERT_TRUE(reference->setChunk(routed, true));
     reference->setup(float(kRate), 8192);
     reference->resume();
-    std::vector<double> referenceResponse = sorrelgeqtest::settledResponse(*reference);
+    std::vector<std::vector<double>> referenceResponse(response.size());
+    for (int ch : {kFirstGroupChannel, kSecondGroupChannel})
+        referenceResponse[std::size_t(ch)] = sorrelgeqtest::settledResponse(*reference, {}, kTaps, ch);
     ASSERT_TRUE(p->openEditor(host->windowId()));
     Capture c;
     ASSERT_TRUE(settledCapture(*host, c));
@@ -750,15 +777,18 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     ASSERT_EQ(start.size(), 16u);
     int outX = 0, outY = 0;
     ASSERT_TRUE(outGainKnob(c, outX, outY));
-    // Host parameter 1 + band for a band; 17 the output gain of the first
-    // channel group.
-    constexpr int kOutGain = 17;
+    // Host parameter 1 + 17 g + band for a band of channel group g; 17 + 17 g
+    // its output gain.
+    constexpr int kOutGain = 17, kOutGain2 = 34;
     // The bands' curve passes near each band's gain at its centre; its
     // neighbours, dragged before, pull it a little.
     constexpr double kSweepSlackDb = 1.0;
     struct Drag {
         int param;
         int dy;
+        int group = 0;                    ///< the channel group edited (its Edit group button clicked first)
+        int channel = kFirstGroupChannel; ///< the host output measured: one the group processes
+        int other = kSecondGroupChannel;  ///< a host output of the other group: it keeps its level
     };
     std::vector<Drag> drags = {{1 + 0, -60}, {1 + 5, 60}, {1 + 15, -30}, {kOutGain, -50}, {kOutGain, 80}};
     // Every other band too, up from 0 dB: each of the sixteen sliders moves
@@ -766,18 +796,52 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     for (int band = 1; band < 15; ++band)
         if (band != 5)
             drags.insert(drags.end() - 2, Drag{1 + band, -40});
+    // The second group edited: a low, a middle and a high band and its
+    // output gain.
+    constexpr int kG2 = kSecondGroupChannel, kG1 = kFirstGroupChannel;
+    drags.insert(drags.end(), {{18 + 2, -50, 1, kG2, kG1},
+                               {18 + 9, 40, 1, kG2, kG1},
+                               {18 + 14, -30, 1, kG2, kG1},
+                               {kOutGain2, -40, 1, kG2, kG1}});
+    int edited = 0;
     for (const auto& d : drags) {
-        SCOPED_TRACE("parameter " + std::to_string(d.param) + " by " + std::to_string(d.dy));
+        SCOPED_TRACE("parameter " + std::to_string(d.param) + " by " + std::to_string(d.dy) + " in group " +
+                     std::to_string(d.group + 1));
+        if (d.group != edited) {
+            ASSERT_TRUE(host->moveTo(onlyChild(*host), kEditGroupButtons[d.group], kGroupRow));
+            host->click(1);
+            edited = d.group;
+            // Its knobs, all at 0 dB, shown before the drag.
+            ASSERT_TRUE(host->moveTo(onlyChild(*host), 4, 4));
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    std::this_thread::sleep_for(150ms);
+                    if (!settledCapture(*host, c))
+                        return false;
+                    const std::vector<double> now = bandKnobCentres(c);
+                    if (now.size() != 16)
+                        return false;
+                    for (std::size_t b = 0; b < 16; ++b)
+                        if (std::fabs(now[b] - start[b]) > 1.0)
+                            return false;
+                    return true;
+                },
+                5s))
+                << "group " << d.group + 1 << "'s knobs at 0 dB";
+        }
         const float before = p->getParameter(d.param);
+        const bool isOutGain = d.param == kOutGain || d.param == kOutGain2;
+        const int bandOf = (d.param - 1) % 17;
         // Bands sit on a logarithmic axis from 20 Hz to 20 kHz.
-        const double frequency = d.param == kOutGain ? 1000.0 : 20.0 * std::pow(1000.0, (d.param - 1) / 15.0);
+        const double frequency = isOutGain ? 1000.0 : 20.0 * std::pow(1000.0, bandOf / 15.0);
         const double shownBefore = std::stod(p->parameterDisplay(d.param));
-        const double soundBefore = sorrelgeqtest::sineGainDb(*p, frequency, kRate);
+        const double soundBefore = sorrelgeqtest::sineGainDb(*p, frequency, kRate, d.channel);
+        const double otherBefore = sorrelgeqtest::sineGainDb(*p, frequency, kRate, d.other);
         int x = outX, y = outY;
-        if (d.param != kOutGain) {
+        if (!isOutGain) {
             // The knob's column: the bands sit evenly between the first and
             // the last knob found.
-            const int band = d.param - 1;
+            const int band = bandOf;
             x = int(45 + (506 - 45) * band / 15.0 + 0.5);
             y = int(start[std::size_t(band)] + 0.5);
         } else {
@@ -816,22 +880,35 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
         } else {
             EXPECT_LT(last, before - 0.05f);
         }
-        response = sorrelgeqtest::settledResponse(*p, response);
+        // The edited group's output settles on a new response; the other
+        // group's is the one it had.
+        const std::size_t ch = std::size_t(d.channel);
+        response[ch] = sorrelgeqtest::settledResponse(*p, response[ch], kTaps, d.channel);
         for (int i = 0; i < p->numParams(); ++i)
             reference->setParameter(i, p->getParameter(i));
-        referenceResponse = sorrelgeqtest::settledResponse(*reference, referenceResponse);
-        const double soundAfter = sorrelgeqtest::sineGainDb(*p, frequency, kRate);
-        EXPECT_NEAR(soundAfter, sorrelgeqtest::sineGainDb(*reference, frequency, kRate), 0.01)
-            << "at " << frequency << " Hz, as the host's values give";
+        referenceResponse[ch] = sorrelgeqtest::settledResponse(*reference, referenceResponse[ch], kTaps, d.channel);
+        const double soundAfter = sorrelgeqtest::sineGainDb(*p, frequency, kRate, d.channel);
+        EXPECT_NEAR(soundAfter, sorrelgeqtest::sineGainDb(*reference, frequency, kRate, d.channel), 0.01)
+            << "at " << frequency << " Hz on host channel " << d.channel + 1 << ", as the host's values give";
+        const double otherAfter = sorrelgeqtest::sineGainDb(*p, frequency, kRate, d.other);
+        EXPECT_NEAR(otherAfter, otherBefore, 0.01) << "host channel " << d.other + 1 << " of the other group";
+        EXPECT_NEAR(otherAfter, sorrelgeqtest::sineGainDb(*reference, frequency, kRate, d.other), 0.01)
+            << "host channel " << d.other + 1 << ", as the host's values give";
+        EXPECT_EQ(sorrelgeqtest::impulseResponse(*p, kTaps, d.other), response[std::size_t(d.other)])
+            << "host channel " << d.other + 1 << "'s response";
         const double shown = std::stod(p->parameterDisplay(d.param)) - shownBefore;
         const double sound = soundAfter - soundBefore;
+        EXPECT_GT(std::fabs(shown), 1.0) << "the display moves";
         EXPECT_GT(sound * shown, 0.0) << "at " << frequency << " Hz, " << sound << " dB for " << shown;
         if (frequency >= 300.0) {
             EXPECT_NEAR(sound, shown, kSweepSlackDb) << "at " << frequency << " Hz";
         }
     }
-    // Every band where its drag left it, kept for review.
+    // Every band of the first group where its drag left it, kept for review.
+    ASSERT_TRUE(host->moveTo(onlyChild(*host), kEditGroupButtons[0], kGroupRow));
+    host->click(1);
     ASSERT_TRUE(host->moveTo(onlyChild(*host), 4, 4));
+    std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(settledCapture(*host, c));
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
     EXPECT_TRUE(EditorHostWindow::writePng(c, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-bands-dragged.png"));
@@ -952,6 +1029,7 @@ enum class Answer {
     Highlight,  ///< a click moves its row's highlight to the clicked button
     Program,    ///< a click steps the instance's program: the host sees its number, name and parameters
     TypedValue, ///< a double-click opens an edit box; the typed value reaches the host as one edit
+    Untouched,  ///< a double-click opens an edit box; what is typed there changes nothing
 };
 
 struct ControlCase {
@@ -964,13 +1042,32 @@ struct ControlCase {
     const char* program = nullptr; ///< Program: the program's name the host then reads
     float lowestBand = -1.0f;      ///< Program: host parameter 1 then (negative: not checked)
     int param = -1;                ///< TypedValue: the host parameter edited
-    const char* typed = nullptr;   ///< TypedValue: the keys typed (then Return), in dB
+    const char* typed = nullptr;   ///< TypedValue, Untouched: the keys typed, in dB
+    const char* finish = "Return"; ///< TypedValue, Untouched: the key that closes the box
 };
 
 /// The keysym of a character typed into an edit box.
 std::string keysymOf(char c)
 {
     return c == '.' ? "period" : c == '-' ? "minus" : std::string(1, c);
+}
+
+/// The read-out below a value ruler's column x (a band's or the output
+/// gain's), as the server shows it.
+std::vector<std::uint32_t> readoutPixels(const Capture& c, int x)
+{
+    std::vector<std::uint32_t> out;
+    for (int y = 316; y < 331; ++y)
+        for (int xx = x - 13; xx <= x + 13; ++xx)
+            out.push_back(c.at(xx, y) & 0xffffff);
+    return out;
+}
+
+/// The host's value of a gain parameter for a text in decibels, as the
+/// gain converter reads it: decibels on a scale from -12 to +12 dB.
+float normalizedGain(const char* dB)
+{
+    return float((std::stod(dB) + 12.0) / 24.0);
 }
 
 // Every other control of the main window, driven through XTest in the
@@ -985,8 +1082,11 @@ std::string keysymOf(char c)
 // program's parameter values; a double-click on a value ruler's read-out
 // opens its edit box, and the value typed there (Return) reaches the host
 // as begin edit, automation of that band's (or the output gain's)
-// parameter (of the group edited), end edit, its display showing the
-// typed decibels. The band sliders, the output gain, bypass, undo, redo,
+// parameter (of the group edited) with the value the converter makes of
+// the text, end edit, its display showing the typed decibels and the
+// read-out the value as host automation of it shows it; a value dropped
+// with Escape, and a text that does not parse, close the box and leave the
+// parameter, the host and the read-out as they were. The band sliders, the output gain, bypass, undo, redo,
 // A/B and Copy are driven by the cases above.
 TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
 {
@@ -1001,7 +1101,7 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
     // The pointer off the editor before it opens: no hint at first. Every
     // key typed a keysym before the editor's connection opens.
     ASSERT_TRUE(host->moveTo(host->windowId(), kWidth + 40, kHeight + 40));
-    for (const char* name : {"0", "3", "4", "5", "6", "period", "minus", "Return"})
+    for (const char* name : {"0", "3", "4", "5", "6", "period", "minus", "Return", "Escape"})
         ASSERT_TRUE(host->bindKey(name)) << name;
     ASSERT_TRUE(p->openEditor(host->windowId()));
     Capture c;
@@ -1071,6 +1171,28 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
          .y = kValueRow,
          .param = 17,
          .typed = "-4.5"},
+        // Escape drops the typed value; texts the converter cannot read
+        // (a sign inside the number, a sign and a point without a digit)
+        // are dropped on Return.
+        {.name = "band 7's value dropped with Escape",
+         .answer = Answer::Untouched,
+         .x = kBandX(6),
+         .y = kValueRow,
+         .param = 7,
+         .typed = "5",
+         .finish = "Escape"},
+        {.name = "band 9's text that does not parse",
+         .answer = Answer::Untouched,
+         .x = kBandX(8),
+         .y = kValueRow,
+         .param = 9,
+         .typed = "3-3"},
+        {.name = "the output gain's sign and point alone",
+         .answer = Answer::Untouched,
+         .x = 567,
+         .y = kValueRow,
+         .param = 17,
+         .typed = "-."},
         {"edit group 3", Answer::Highlight, kEditGroupButtons[2], kGroupRow, 0, nullptr, kEditGroupButtons},
         {"underlay 4", Answer::Highlight, kUnderlayButtons[3], kGroupRow, 0, nullptr, kUnderlayButtons},
         // The second group edited: its band 4 is host parameter 18 + 3.
@@ -1162,42 +1284,101 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
                 << "the highlight moves from button " << active + 1 << " to " << clicked + 1;
             break;
         }
-        case Answer::TypedValue: {
-            ASSERT_NE(std::stod(p->parameterDisplay(k.param)), std::stod(k.typed));
+        case Answer::TypedValue:
+        case Answer::Untouched: {
+            const bool takes = k.answer == Answer::TypedValue;
+            const float before = p->getParameter(k.param);
+            const std::string shownBefore = p->parameterDisplay(k.param);
+            if (takes) {
+                ASSERT_NE(std::stod(shownBefore), std::stod(k.typed));
+            }
+            // The read-out before, the pointer off it (the box takes the
+            // pointer's place when it opens).
+            ASSERT_TRUE(host->moveTo(child, 300, 200));
+            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(host->capture(child, c));
+            const std::vector<std::uint32_t> readoutBefore = readoutPixels(c, k.x);
             recorder.clear();
             ASSERT_TRUE(host->moveTo(child, k.x, k.y));
             host->doubleClick(1);
             // The box opens on the UI thread: typing waits for it.
             std::this_thread::sleep_for(500ms);
-            for (const char* c = k.typed; *c; ++c) {
-                ASSERT_TRUE(host->key(keysymOf(*c)));
+            for (const char* ch = k.typed; *ch; ++ch) {
+                ASSERT_TRUE(host->key(keysymOf(*ch)));
                 std::this_thread::sleep_for(20ms);
             }
+            // The open box with the typed text, kept for review.
+            std::this_thread::sleep_for(200ms);
+            Capture typed;
+            ASSERT_TRUE(host->capture(child, typed));
+            EXPECT_NE(readoutPixels(typed, k.x), readoutBefore) << "the box shows the typed text";
             if (k.param == 4) {
-                // The open box with the typed text, kept for review.
-                std::this_thread::sleep_for(200ms);
-                Capture typed;
-                ASSERT_TRUE(host->capture(child, typed));
                 std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
                 EXPECT_TRUE(
                     EditorHostWindow::writePng(typed, std::string(LMX_SCREENSHOT_DIR) + "/sorrelgeq-value-typed.png"));
             }
-            ASSERT_TRUE(host->key("Return"));
+            ASSERT_TRUE(host->key(k.finish));
+            ASSERT_TRUE(host->moveTo(child, 300, 200));
+            if (!takes) {
+                // The box closes on the read-out as it was; nothing reaches
+                // the host, the parameter keeps its value.
+                const std::vector<std::uint32_t> seen = settledChange(
+                    [&](const Capture& now) { return readoutPixels(now, k.x); }, readoutPixels(typed, k.x));
+                EXPECT_EQ(seen, readoutBefore) << "the box closed on the value before";
+                EXPECT_TRUE(recorder.callsOf(audioMasterBeginEdit).empty());
+                EXPECT_TRUE(recorder.callsOf(audioMasterAutomate).empty());
+                EXPECT_TRUE(recorder.callsOf(audioMasterEndEdit).empty());
+                EXPECT_EQ(p->getParameter(k.param), before);
+                EXPECT_EQ(p->parameterDisplay(k.param), shownBefore);
+                const auto stray = host->takeReceivedKeys();
+                EXPECT_TRUE(stray.empty()) << stray.size() << " key events reached the host window";
+                break;
+            }
             ASSERT_TRUE(waitFor([&] { return !recorder.callsOf(audioMasterEndEdit).empty(); }, 3s))
                 << "no end edit; the display reads " << p->parameterDisplay(k.param);
             std::vector<std::string> order;
+            float automated = -1.0f;
             for (const auto& call : recorder.calls()) {
                 if (call.opcode == audioMasterBeginEdit)
                     order.push_back("begin " + std::to_string(call.index));
                 else if (call.opcode == audioMasterEndEdit)
                     order.push_back("end " + std::to_string(call.index));
-                else if (call.opcode == audioMasterAutomate && (order.empty() || order.back() != "automate"))
-                    order.push_back(call.index == k.param ? "automate" : "automate " + std::to_string(call.index));
+                else if (call.opcode == audioMasterAutomate) {
+                    if (order.empty() || order.back() != "automate")
+                        order.push_back(call.index == k.param ? "automate" : "automate " + std::to_string(call.index));
+                    if (call.index == k.param)
+                        automated = call.opt;
+                }
             }
             const std::string index = std::to_string(k.param);
             EXPECT_EQ(order, (std::vector<std::string>{"begin " + index, "automate", "end " + index}));
+            // The host hears the value the converter makes of the text, as
+            // the plug-in's own text-to-parameter call for the host gives.
+            EXPECT_NEAR(automated, normalizedGain(k.typed), 1e-4) << k.typed << " dB";
+            {
+                RecordingHost otherHost;
+                auto other = loadEditor(otherHost);
+                ASSERT_TRUE(other);
+                std::string text = k.typed;
+                EXPECT_NE(other->dispatch(effString2Parameter, k.param, 0, text.data()), 0);
+                EXPECT_NEAR(automated, other->getParameter(k.param), 1e-6);
+            }
+            EXPECT_FLOAT_EQ(p->getParameter(k.param), automated);
             EXPECT_NEAR(std::stod(p->parameterDisplay(k.param)), std::stod(k.typed), 0.05)
                 << p->parameterDisplay(k.param);
+            // The read-out shows the new value, as host automation of the
+            // value shows it: back to the old value and to the new again.
+            const std::vector<std::uint32_t> readoutTyped =
+                settledChange([&](const Capture& now) { return readoutPixels(now, k.x); }, readoutBefore);
+            ASSERT_FALSE(readoutTyped.empty()) << "the read-out changes";
+            p->setParameter(k.param, before);
+            EXPECT_EQ(settledChange([&](const Capture& now) { return readoutPixels(now, k.x); }, readoutTyped),
+                      readoutBefore)
+                << "the old value's read-out";
+            p->setParameter(k.param, automated);
+            EXPECT_EQ(settledChange([&](const Capture& now) { return readoutPixels(now, k.x); }, readoutBefore),
+                      readoutTyped)
+                << "the typed value's read-out is the host's value's";
             const auto stray = host->takeReceivedKeys();
             EXPECT_TRUE(stray.empty()) << stray.size() << " key events reached the host window";
             break;

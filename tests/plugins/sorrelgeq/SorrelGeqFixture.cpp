@@ -59,24 +59,25 @@ std::vector<double> run64(platform::vst2::host::Plugin& plugin, const std::vecto
     return run<double>(plugin, input, c, true);
 }
 
-std::vector<double> impulseResponse(platform::vst2::host::Plugin& plugin, int taps)
+std::vector<double> impulseResponse(platform::vst2::host::Plugin& plugin, int taps, int c)
 {
     plugin.suspend();
     plugin.resume();
     std::vector<double> in(std::size_t(taps), 0.0);
     in[0] = 1.0;
-    return run64(plugin, in);
+    return run64(plugin, in, c);
 }
 
-std::vector<double> settledResponse(platform::vst2::host::Plugin& plugin, const std::vector<double>& before, int taps)
+std::vector<double> settledResponse(platform::vst2::host::Plugin& plugin, const std::vector<double>& before, int taps,
+                                    int c)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::vector<double> last = impulseResponse(plugin, taps);
+    std::vector<double> last = impulseResponse(plugin, taps, c);
     while (std::chrono::steady_clock::now() < deadline) {
         for (int i = 0; i < 8; ++i)
             run64(plugin, noise(4096, unsigned(i)));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::vector<double> next = impulseResponse(plugin, taps);
+        std::vector<double> next = impulseResponse(plugin, taps, c);
         if (next == last && next != before)
             return next;
         last = std::move(next);
@@ -85,7 +86,7 @@ std::vector<double> settledResponse(platform::vst2::host::Plugin& plugin, const 
     return last;
 }
 
-double sineGainDb(platform::vst2::host::Plugin& plugin, double f, double rate)
+double sineGainDb(platform::vst2::host::Plugin& plugin, double f, double rate, int c)
 {
     constexpr double kPi = 3.14159265358979323846;
     plugin.suspend();
@@ -94,7 +95,7 @@ double sineGainDb(platform::vst2::host::Plugin& plugin, double f, double rate)
     std::vector<double> in(static_cast<std::size_t>(n), 0.0);
     for (int i = 0; i < n; ++i)
         in[std::size_t(i)] = 0.25 * std::sin(2.0 * kPi * f * i / rate);
-    const auto out = run64(plugin, in);
+    const auto out = run64(plugin, in, c);
     double ein = 0.0, eout = 0.0;
     for (int i = n / 2; i < n; ++i) {
         ein += in[std::size_t(i)] * in[std::size_t(i)];

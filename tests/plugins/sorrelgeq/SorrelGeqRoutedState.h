@@ -1,0 +1,17 @@
+#pragma once
+// A program chunk of the equalizer written by its own core, in process, for
+// a channel layout of the test's choosing: what a host stores after a user
+// routed the channels, and gives back with effSetChunk.
+#include <cstdint>
+#include <vector>
+
+namespace sorrelgeqtest {
+
+/// The program chunk (with the host's 16-byte head) of a fresh equalizer
+/// whose host channel b, in and out, carries internal channel routing[b]
+/// (numbered from 1; 0: none, the output silent), and whose internal
+/// channel i is in channel group grouping[i] (from 0). Empty, with a test
+/// failure, when the core does not start or write.
+std::vector<std::uint8_t> routedProgramChunk(const std::vector<double>& routing, const std::vector<double>& grouping);
+
+} // namespace sorrelgeqtest
