@@ -1,6 +1,8 @@
 #include "SorrelGeqRoutedState.h"
 
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
+#include "Audio/Filters/CAudioParamFilterBypassMS.h"
+#include "Audio/Modules/CModMSCoderDef.h"
 #include "Audio/Params/CAudioParam.h"
 #include "Audio/Params/CAudioParamChange.h"
 #include "Audio/Params/CAudioParamCollector.h"
@@ -57,17 +59,26 @@ bool setReals(nrv::CAudioWrapper& core, const char* name, const std::vector<doub
     return true;
 }
 
+nrv::CObject* createBypassMSFilterDef()
+{
+    return new nrv::CAudioParamFilterBypassMSDef;
+}
+
 } // namespace
 
-std::vector<std::uint8_t> routedProgramChunk(const std::vector<double>& routing, const std::vector<double>& grouping)
+std::vector<std::uint8_t> routedProgramChunk(const std::vector<double>& routing, const std::vector<double>& grouping,
+                                             const std::vector<double>& msPairs)
 {
-    // The core of the module's own definitions; the filter's two classes are
-    // all it needs beyond the audio creators.
+    // The core of the module's own definitions; the filter's two classes and
+    // the mid/side coder with its bypass filter are all it needs beyond the
+    // audio creators.
     static const nrv::CCreatorTableEntry rows[] = {
         {"audio:fltgen-firspline", &nrv::CAudioFilterFIRSplineGen::create, &nrv::registerObjectClass},
         {"audio:modFilterFIR", &nrv::CModFilterFIRDef::create, &nrv::registerObjectClass},
+        {"audio:modMSCoder", &nrv::CModMSCoderDef::create, &nrv::registerObjectClass},
+        {"audio:param-filter-bypass-ms", &createBypassMSFilterDef, &nrv::registerObjectClass},
     };
-    static nrv::CCreatorTable table(rows, 2);
+    static nrv::CCreatorTable table(rows, 4);
     static nrv::CProductIdentity identity{"Norvane",       "Sorrel GEQ",          "VST2", "Audio Plug-Ins", true,
                                           table.entries(), sorrelgeq::resources()};
     std::vector<std::uint8_t> out;
@@ -88,6 +99,9 @@ std::vector<std::uint8_t> routedProgramChunk(const std::vector<double>& routing,
             // The core fits its own layout to the channels it knows of first:
             // the grouping is set whatever it holds.
             EXPECT_TRUE(setReals(core, "plugin.modMain.io-params.grouping", grouping));
+            if (!msPairs.empty()) {
+                EXPECT_TRUE(setReals(core, "plugin.modMain.io-params.ms-pairs", msPairs));
+            }
             nrv::CByteArray chunk;
             EXPECT_EQ(takeMessage(core.acquireChunk(chunk, true, true)), "");
             out.assign(chunk.data(), chunk.data() + chunk.size());

@@ -11,7 +11,9 @@ namespace sorrelgeqtest {
 /// whose host channel b, in and out, carries internal channel routing[b]
 /// (numbered from 1; 0: none, the output silent), and whose internal
 /// channel i is in channel group grouping[i] (from 0). Empty, with a test
-/// failure, when the core does not start or write.
-std::vector<std::uint8_t> routedProgramChunk(const std::vector<double>& routing, const std::vector<double>& grouping);
+/// failure, when the core does not start or write. msPairs, when given,
+/// is the mid/side pair number of each internal channel (0: none).
+std::vector<std::uint8_t> routedProgramChunk(const std::vector<double>& routing, const std::vector<double>& grouping,
+                                             const std::vector<double>& msPairs = {});
 
 } // namespace sorrelgeqtest
