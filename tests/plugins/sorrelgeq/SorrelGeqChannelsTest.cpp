@@ -373,3 +373,53 @@ TEST(SorrelGeqChannels, AMidSidePairTakesTheMidAndSideGroupsGains)
     EXPECT_EQ(pairResponse(*plugin, 1.0, 0.0, kTaps), plainLeft);
     EXPECT_EQ(pairResponse(*plugin, 1.0, 1.0, kTaps), plainMono);
 }
+
+// Group solo, in the equalizer's own core: host channels 1 and 2 in the
+// first channel group, 3 and 4 in the second. While a group is soloed the
+// channels of the other group carry only the anti-denormal noise (at most
+// 1e-11) and the soloed group's are as they were; two soloed groups both
+// sound; solo off gives back the output of before, bit for bit.
+TEST(SorrelGeqChannels, AGroupSoloSilencesTheOtherGroupsChannels)
+{
+    struct Row {
+        const char* name;
+        std::vector<double> solo;
+        /// Host channels 1 to 4: silent while the phase holds.
+        bool silent[4];
+    };
+    const Row rows[] = {
+        {"no group soloed", {0, 0}, {false, false, false, false}},
+        {"first group soloed", {1, 0}, {false, false, true, true}},
+        {"second group soloed", {0, 1}, {true, true, false, false}},
+        {"both groups soloed", {1, 1}, {false, false, false, false}},
+        {"solo off again", {0, 0}, {false, false, false, false}},
+    };
+    std::vector<std::vector<double>> phases;
+    for (const Row& r : rows)
+        phases.push_back(r.solo);
+    const auto outputs = soloedOutputs({1, 2, 3, 4, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3}, phases);
+    ASSERT_EQ(outputs.size(), std::size(rows));
+    const std::vector<std::vector<double>>& open = outputs.front();
+    for (int c = 0; c < 4; ++c) {
+        double loudest = 0.0;
+        for (double v : open[std::size_t(c)])
+            loudest = std::fmax(loudest, std::fabs(v));
+        EXPECT_GT(loudest, 0.1) << "host channel " << c + 1 << " is silent without a solo";
+    }
+    for (std::size_t p = 0; p < std::size(rows); ++p) {
+        const Row& r = rows[p];
+        SCOPED_TRACE(r.name);
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE("host channel " + std::to_string(c + 1));
+            const std::vector<double>& y = outputs[p][std::size_t(c)];
+            if (r.silent[c]) {
+                double loudest = 0.0;
+                for (double v : y)
+                    loudest = std::fmax(loudest, std::fabs(v));
+                EXPECT_LE(loudest, 1e-11);
+            } else {
+                EXPECT_EQ(y, open[std::size_t(c)]);
+            }
+        }
+    }
+}
