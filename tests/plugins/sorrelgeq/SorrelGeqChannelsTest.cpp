@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 using platform::vst2::host::RecordingHost;
@@ -208,5 +210,216 @@ TEST(SorrelGeqChannels, AGroupsGainsMoveOnlyTheChannelsRoutedToIt)
         }
         // Both channels of the edited group take the same response.
         EXPECT_EQ(impulseResponse(*plugin, kTaps, r.moved[1]), impulseResponse(*plugin, kTaps, r.moved[0]));
+    }
+}
+
+namespace {
+
+/// Host outputs 1 and 2, one after the other, for a unit impulse scaled by
+/// left on input 1 and by right on input 2 (the other inputs silent), 64-bit,
+/// from a clean start.
+std::vector<double> pairResponse(platform::vst2::host::Plugin& plugin, double left, double right, int taps)
+{
+    plugin.suspend();
+    plugin.resume();
+    const int pins = plugin.numInputs();
+    std::vector<std::vector<double>> in(std::size_t(pins), std::vector<double>(std::size_t(taps), 0.0));
+    std::vector<std::vector<double>> out(std::size_t(plugin.numOutputs()), std::vector<double>(std::size_t(taps), 0.0));
+    in[0][0] = left;
+    in[1][0] = right;
+    std::vector<double*> ins, outs;
+    for (auto& c : in)
+        ins.push_back(c.data());
+    for (auto& c : out)
+        outs.push_back(c.data());
+    EXPECT_TRUE(plugin.processDouble(ins.data(), outs.data(), taps));
+    std::vector<double> both = out[0];
+    both.insert(both.end(), out[1].begin(), out[1].end());
+    return both;
+}
+
+/// The pair response to a left-only impulse once the designs have settled on
+/// one that differs from `before` (see settledResponse).
+std::vector<double> settledPairResponse(platform::vst2::host::Plugin& plugin, const std::vector<double>& before,
+                                        int taps)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::vector<double> last = pairResponse(plugin, 1.0, 0.0, taps);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < 8; ++i)
+            run64(plugin, noise(4096, unsigned(i)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::vector<double> next = pairResponse(plugin, 1.0, 0.0, taps);
+        if (next == last && next != before)
+            return next;
+        last = std::move(next);
+    }
+    ADD_FAILURE() << "the filter did not settle";
+    return last;
+}
+
+/// Half the sum (mid) or half the difference (side) of the two outputs of
+/// a pair response.
+std::vector<double> midOf(const std::vector<double>& both, double sign)
+{
+    const std::size_t n = both.size() / 2;
+    std::vector<double> out(n);
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = 0.5 * (both[i] + sign * both[n + i]);
+    return out;
+}
+
+double largestDifference(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double worst = a.size() == b.size() ? 0.0 : 1e300;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        worst = std::fmax(worst, std::fabs(a[i] - b[i]));
+    return worst;
+}
+
+} // namespace
+
+// A mid/side pair on host channels 1 and 2 (internal channels 1 and 2, the
+// first in the first channel group, the second in the second): the first
+// group's gains shape the mid (L + R) / 2, the second group's the side
+// (L - R) / 2, and the outputs come back as left and right. A pair number
+// of "---" takes the coders out of the graph: the output is bit for bit that
+// of the same layout without a pair.
+TEST(SorrelGeqChannels, AMidSidePairTakesTheMidAndSideGroupsGains)
+{
+    struct Row {
+        const char* name;
+        int param;
+        float value;
+        /// The impulse on inputs 1 and 2.
+        double left, right;
+        /// Which of the two outputs' mid and side the gain moves.
+        bool midMoves, sideMoves;
+    };
+    const Row rows[] = {
+        {"mono through the side group's band 8", 18 + 7, 0.8f, 1.0, 1.0, false, false},
+        {"mono through the mid group's band 8", 1 + 7, 0.8f, 1.0, 1.0, true, false},
+        {"left only through the side group's band 8", 18 + 7, 0.8f, 1.0, 0.0, false, true},
+        {"left only through the mid group's band 3 lowered", 1 + 2, 0.2f, 1.0, 0.0, true, false},
+        {"left only through the side group's output gain", 34, 0.3f, 1.0, 0.0, false, true},
+    };
+    const std::vector<double> routing = {1, 2, 0, 0, 0, 0, 0, 0};
+    const std::vector<double> grouping = {0, 1, 1, 1, 2, 2, 3, 3};
+    const std::vector<std::uint8_t> paired = routedProgramChunk(routing, grouping, {1, 1, 0, 0, 0, 0, 0, 0});
+    const std::vector<std::uint8_t> unpaired = routedProgramChunk(routing, grouping, {0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_FALSE(paired.empty());
+    ASSERT_FALSE(unpaired.empty());
+    constexpr int kTaps = 2048;
+
+    // The same layout without a pair, as the reference.
+    std::vector<double> plainLeft, plainMono;
+    {
+        RecordingHost host;
+        auto plugin = load(host);
+        ASSERT_TRUE(plugin);
+        ASSERT_TRUE(plugin->setChunk(unpaired, true));
+        plugin->setup(48000.0f, 4096);
+        plugin->resume();
+        settledResponse(*plugin, {}, kTaps, 0);
+        plainLeft = pairResponse(*plugin, 1.0, 0.0, kTaps);
+        plainMono = pairResponse(*plugin, 1.0, 1.0, kTaps);
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        RecordingHost host;
+        auto plugin = load(host);
+        ASSERT_TRUE(plugin);
+        ASSERT_TRUE(plugin->setChunk(paired, true));
+        plugin->setup(48000.0f, 4096);
+        plugin->resume();
+        settledResponse(*plugin, {}, kTaps, 0);
+        const std::vector<double> beforeLeft = pairResponse(*plugin, 1.0, 0.0, kTaps);
+        const std::vector<double> before = pairResponse(*plugin, r.left, r.right, kTaps);
+        // At 0 dB the pair comes back as left and right.
+        EXPECT_LT(largestDifference(beforeLeft, plainLeft), 1e-12);
+        EXPECT_LT(largestDifference(pairResponse(*plugin, 1.0, 1.0, kTaps), plainMono), 1e-12);
+
+        plugin->setParameter(r.param, r.value);
+        settledPairResponse(*plugin, beforeLeft, kTaps);
+        const std::vector<double> after = pairResponse(*plugin, r.left, r.right, kTaps);
+        if (!r.midMoves && !r.sideMoves) {
+            // A mono input has no side: the side group's gain leaves it bit for bit.
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        for (const double sign : {1.0, -1.0}) {
+            const bool moves = sign > 0 ? r.midMoves : r.sideMoves;
+            SCOPED_TRACE(sign > 0 ? "mid" : "side");
+            const double change = largestDifference(midOf(after, sign), midOf(before, sign));
+            if (moves)
+                EXPECT_GT(change, 1e-6);
+            else
+                EXPECT_LT(change, 1e-12);
+        }
+    }
+
+    // Back to "---" in the same instance: the coders drop out and the output
+    // is the unpaired layout's bit for bit.
+    RecordingHost host;
+    auto plugin = load(host);
+    ASSERT_TRUE(plugin);
+    ASSERT_TRUE(plugin->setChunk(paired, true));
+    plugin->setup(48000.0f, 4096);
+    plugin->resume();
+    settledResponse(*plugin, {}, kTaps, 0);
+    ASSERT_TRUE(plugin->setChunk(unpaired, true));
+    for (int i = 0; i < 8; ++i)
+        run64(*plugin, noise(4096, unsigned(i)));
+    EXPECT_EQ(pairResponse(*plugin, 1.0, 0.0, kTaps), plainLeft);
+    EXPECT_EQ(pairResponse(*plugin, 1.0, 1.0, kTaps), plainMono);
+}
+
+// Group solo, in the equalizer's own core: host channels 1 and 2 in the
+// first channel group, 3 and 4 in the second. While a group is soloed the
+// channels of the other group carry only the anti-denormal noise (at most
+// 1e-11) and the soloed group's are as they were; two soloed groups both
+// sound; solo off gives back the output of before, bit for bit.
+TEST(SorrelGeqChannels, AGroupSoloSilencesTheOtherGroupsChannels)
+{
+    struct Row {
+        const char* name;
+        std::vector<double> solo;
+        /// Host channels 1 to 4: silent while the phase holds.
+        bool silent[4];
+    };
+    const Row rows[] = {
+        {"no group soloed", {0, 0}, {false, false, false, false}},
+        {"first group soloed", {1, 0}, {false, false, true, true}},
+        {"second group soloed", {0, 1}, {true, true, false, false}},
+        {"both groups soloed", {1, 1}, {false, false, false, false}},
+        {"solo off again", {0, 0}, {false, false, false, false}},
+    };
+    std::vector<std::vector<double>> phases;
+    for (const Row& r : rows)
+        phases.push_back(r.solo);
+    const auto outputs = soloedOutputs({1, 2, 3, 4, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3}, phases);
+    ASSERT_EQ(outputs.size(), std::size(rows));
+    const std::vector<std::vector<double>>& open = outputs.front();
+    for (int c = 0; c < 4; ++c) {
+        double loudest = 0.0;
+        for (double v : open[std::size_t(c)])
+            loudest = std::fmax(loudest, std::fabs(v));
+        EXPECT_GT(loudest, 0.1) << "host channel " << c + 1 << " is silent without a solo";
+    }
+    for (std::size_t p = 0; p < std::size(rows); ++p) {
+        const Row& r = rows[p];
+        SCOPED_TRACE(r.name);
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE("host channel " + std::to_string(c + 1));
+            const std::vector<double>& y = outputs[p][std::size_t(c)];
+            if (r.silent[c]) {
+                double loudest = 0.0;
+                for (double v : y)
+                    loudest = std::fmax(loudest, std::fabs(v));
+                EXPECT_LE(loudest, 1e-11);
+            } else {
+                EXPECT_EQ(y, open[std::size_t(c)]);
+            }
+        }
     }
 }
