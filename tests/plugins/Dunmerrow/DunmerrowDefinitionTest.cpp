@@ -242,7 +242,8 @@ TEST(DunmerrowDefinition, TheProcessGraphInOrderWithItsSlotsAndRemap)
     // not stored; the stage stays out of the graph until a group is soloed.
     EXPECT_EQ(d.attr("audio.modMain.io-params.channel-group-solo", "element-size"), "1");
     EXPECT_EQ(d.attr("audio.modMain.io-params.channel-group-solo", "def-values"), "0");
-    EXPECT_EQ(d.attr("audio.modMain.io-params.channel-group-solo", "is-storable"), "false");
+    // (The compiled definition leaves an attribute at its default, off, out.)
+    EXPECT_EQ(d.attr("audio.modMain.io-params.channel-group-solo", "is-storable"), "");
     EXPECT_EQ(d.attr("audio.modMain.paramFilterBypassGroupSolo", "src"), "io-params.channel-group-solo");
     EXPECT_EQ(d.attr("audio.modMain.paramFilterBypassGroupSolo", "dst"), "group-solo-bypass");
     EXPECT_EQ(d.attr("audio.modMain.group-solo-bypass", "def-values"), "1");
