@@ -22,12 +22,9 @@ TEST(DunmerrowGroupSolo, SoloOfAnotherGroupSilencesTheChannelsAndSoloOffRestores
         bool silent;
     };
     const Row rows[] = {
-        {"no group soloed", {0, 0}, false},
-        {"their own group soloed", {1, 0}, false},
-        {"another group soloed", {0, 1}, true},
-        {"both groups soloed", {1, 1}, false},
-        {"another group alone again", {0, 1}, true},
-        {"solo off again", {0, 0}, false},
+        {"no group soloed", {0, 0}, false},          {"their own group soloed", {1, 0}, false},
+        {"another group soloed", {0, 1}, true},      {"both groups soloed", {1, 1}, false},
+        {"another group alone again", {0, 1}, true}, {"solo off again", {0, 0}, false},
     };
     std::vector<std::vector<double>> phases;
     for (const Row& r : rows)
