@@ -238,6 +238,15 @@ TEST(DunmerrowDefinition, TheProcessGraphInOrderWithItsSlotsAndRemap)
     EXPECT_EQ(d.remap("audio.modMain.modBypass.remap"), "enable = ^bypass-enable;");
     EXPECT_EQ(d.remap("audio.modMain.modGroupSolo.remap"),
               "group-solo = ^io-params.channel-group-solo;");
+    // The switch the stage and its filter name: one element per group, off,
+    // not stored; the stage stays out of the graph until a group is soloed.
+    EXPECT_EQ(d.attr("audio.modMain.io-params.channel-group-solo", "element-size"), "1");
+    EXPECT_EQ(d.attr("audio.modMain.io-params.channel-group-solo", "def-values"), "0");
+    // (The compiled definition leaves an attribute at its default, off, out.)
+    EXPECT_EQ(d.attr("audio.modMain.io-params.channel-group-solo", "is-storable"), "");
+    EXPECT_EQ(d.attr("audio.modMain.paramFilterBypassGroupSolo", "src"), "io-params.channel-group-solo");
+    EXPECT_EQ(d.attr("audio.modMain.paramFilterBypassGroupSolo", "dst"), "group-solo-bypass");
+    EXPECT_EQ(d.attr("audio.modMain.group-solo-bypass", "def-values"), "1");
 }
 
 TEST(DunmerrowDefinition, StageAndModeParametersHaveTheirRangesAndDefaults)
