@@ -371,7 +371,9 @@ TEST(SorrelGeqChannels, AMidSidePairTakesTheMidAndSideGroupsGains)
     for (int i = 0; i < 8; ++i)
         run64(*plugin, noise(4096, unsigned(i)));
     EXPECT_EQ(pairResponse(*plugin, 1.0, 0.0, kTaps), plainLeft);
-    EXPECT_EQ(pairResponse(*plugin, 1.0, 1.0, kTaps), plainMono);
+    // The second channel's filter carried the side before: in optimized builds
+    // its rounding may differ in the last bits, never by more.
+    EXPECT_LT(largestDifference(pairResponse(*plugin, 1.0, 1.0, kTaps), plainMono), 1e-12);
 }
 
 // Group solo, in the equalizer's own core: host channels 1 and 2 in the
