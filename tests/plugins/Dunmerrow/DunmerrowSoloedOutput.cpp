@@ -8,6 +8,7 @@
 #include "Audio/VST/CAudioWrapper.h"
 #include "DunmerrowCreators.h"
 #include "DunmerrowResources.h"
+#include "NrvQuietCore.h"
 #include "Other/AudioCreatorTable.h"
 #include "Other/ModuleStart.h"
 
@@ -20,24 +21,8 @@
 namespace dunmerrowtest {
 namespace {
 
-/// A core with no host behind it: nothing to tell.
-class QuietCore : public nrv::CAudioWrapper {
-public:
-    void onExtParamChanged(std::int32_t, double) override {}
-    bool updateHostDisplay() override { return true; }
-    void beginHostEdit(std::int32_t) override {}
-    void endHostEdit(std::int32_t) override {}
-};
-
-/// The first message of an error, deleting it ("" for none).
-std::string takeMessage(nrv::CError* error)
-{
-    if (!error)
-        return "";
-    const std::string text = error->count() > 0 ? error->entry(0).toUtf8() : "an error";
-    nrv::discardError(error);
-    return text;
-}
+using lmx::test::QuietCore;
+using lmx::test::takeMessage;
 
 /// Starts the module's core in process with the reverb's own creator table
 /// (its editor's window rows aside); false with nothing started.
@@ -56,20 +41,10 @@ bool attachReverb()
 /// Element 0 of group g of a real parameter, as a user's edit sets it.
 bool setGroupReal(nrv::CAudioWrapper& core, const char* name, std::int32_t g, double value)
 {
-    nrv::CAudioParam* param = core.collector()->obtainParam(nrv::CTextString(name));
-    if (!param || !param->getInfo()) {
-        ADD_FAILURE() << name << " is not found";
-        return false;
-    }
-    nrv::CAudioParam::Section section(*param, nullptr);
-    nrv::CAudioParamChange change;
-    change.group = g;
-    change.count = 1;
-    change.format = param->getInfo()->format();
-    change.values = &value;
-    nrv::CAudioParamChangeContext context;
-    param->applyChange(change, section.record(), &context);
-    return param->currentValues().getValue(g, 0, -1.0) == value;
+    if (lmx::test::setGroupReals(core, name, g, {value}))
+        return true;
+    ADD_FAILURE() << name << " is not found or not set";
+    return false;
 }
 
 } // namespace

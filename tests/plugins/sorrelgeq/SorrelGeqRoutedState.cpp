@@ -14,6 +14,7 @@
 #include "Core/CClassRecord.h"
 #include "Other/AudioCreatorTable.h"
 #include "Other/ModuleStart.h"
+#include "NrvQuietCore.h"
 #include "SorrelGeqResources.h"
 
 #include <gtest/gtest.h>
@@ -25,42 +26,14 @@
 namespace sorrelgeqtest {
 namespace {
 
-/// A core with no host behind it: nothing to tell.
-class QuietCore : public nrv::CAudioWrapper {
-public:
-    void onExtParamChanged(std::int32_t, double) override {}
-    bool updateHostDisplay() override { return true; }
-    void beginHostEdit(std::int32_t) override {}
-    void endHostEdit(std::int32_t) override {}
-};
-
-/// The first message of an error, deleting it ("" for none).
-std::string takeMessage(nrv::CError* error)
-{
-    if (!error)
-        return "";
-    const std::string text = error->count() > 0 ? error->entry(0).toUtf8() : "an error";
-    nrv::discardError(error);
-    return text;
-}
+using lmx::test::QuietCore;
+using lmx::test::setGroupReals;
+using lmx::test::takeMessage;
 
 /// Elements 0..n-1 of a real parameter's first group, as a user's edit sets them.
 bool setReals(nrv::CAudioWrapper& core, const char* name, const std::vector<double>& values)
 {
-    nrv::CAudioParam* param = core.collector()->obtainParam(nrv::CTextString(name));
-    if (!param || !param->getInfo())
-        return false;
-    nrv::CAudioParam::Section section(*param, nullptr);
-    nrv::CAudioParamChange change;
-    change.count = std::int32_t(values.size());
-    change.format = param->getInfo()->format();
-    change.values = values.data();
-    nrv::CAudioParamChangeContext context;
-    param->applyChange(change, section.record(), &context);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (param->currentValues().getValue(0, std::int32_t(i), -1.0) != values[i])
-            return false;
-    return true;
+    return setGroupReals(core, name, 0, values);
 }
 
 template <typename T> nrv::CObject* createFilterDef()
@@ -93,18 +66,7 @@ bool attachEqualizer()
 /// Element 0 of group g of a real parameter, as a user's edit sets it.
 bool setGroupReal(nrv::CAudioWrapper& core, const char* name, std::int32_t g, double value)
 {
-    nrv::CAudioParam* param = core.collector()->obtainParam(nrv::CTextString(name));
-    if (!param || !param->getInfo())
-        return false;
-    nrv::CAudioParam::Section section(*param, nullptr);
-    nrv::CAudioParamChange change;
-    change.group = g;
-    change.count = 1;
-    change.format = param->getInfo()->format();
-    change.values = &value;
-    nrv::CAudioParamChangeContext context;
-    param->applyChange(change, section.record(), &context);
-    return param->currentValues().getValue(g, 0, -1.0) == value;
+    return setGroupReals(core, name, g, {value});
 }
 
 } // namespace
