@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <sys/statvfs.h>
+#include <platform/os/File.h>
 
 #include <cmath>
 #include <filesystem>
@@ -240,11 +240,10 @@ void TFrameRecording::UpdateInputRecordingStatus() {
     const auto Size = std::filesystem::file_size(R.FileName, Ec);
     const std::int64_t Bytes = !Ec && Size > 0 ? static_cast<std::int64_t>(Size) : 1;
     LabelFileSizeV->setText(QString::fromStdString(FormatByteSize(Bytes)));
-    struct statvfs Fs {};
+    std::uint64_t Free = 0;
     const std::string Folder = std::filesystem::path(R.FileName).parent_path().string();
-    if (statvfs(Folder.empty() ? "." : Folder.c_str(), &Fs) != 0) return;  // a missing folder leaves the rest as it is
-    const std::int64_t Remaining =
-        EstimatedRemainingMs(Ms, static_cast<std::uint64_t>(Fs.f_bavail) * Fs.f_frsize, Bytes);
+    if (platform::os::freeSpace(Folder.empty() ? "." : Folder, Free) != 0) return;  // a missing folder leaves the rest as it is
+    const std::int64_t Remaining = EstimatedRemainingMs(Ms, Free, Bytes);
     LabelEstTimeV->setText(Remaining < 0 ? QString(">24:00:00")
                                          : "~" + QString::fromStdString(FormatMilliseconds(Remaining)));
     LabelAverageBitRateValue->setText("~" + QString::number(AverageBitRateKbps(Bytes, Ms)) + " kbps");

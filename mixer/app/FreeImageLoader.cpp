@@ -2,9 +2,10 @@
 
 #include <FreeImage.h>
 
-#include <dlfcn.h>
+#include <platform/os/SharedLibrary.h>
 
 #include <cstring>
+#include <string>
 
 namespace lanternmix {
 
@@ -22,7 +23,7 @@ constexpr const char* kFunctions[] = {
     "FreeImage_AcquireMemory", "FreeImage_GetMetadata",         "FreeImage_GetTagValue"};
 
 struct TFreeImage {
-    void* Library = nullptr;
+    platform::os::SharedLibrary Library;
     bool Bound = false;
     bool Tried = false;
     FIMEMORY* (*OpenMemory)(BYTE*, DWORD) = nullptr;
@@ -41,9 +42,8 @@ TFreeImage& Lib() {
     return L;
 }
 
-template <class F>
-void Take(void* Library, const char* Name, F& Out) {
-    Out = reinterpret_cast<F>(dlsym(Library, Name));
+template <class F> void Take(const platform::os::SharedLibrary& Library, const char* Name, F& Out) {
+    Out = reinterpret_cast<F>(Library.symbol(Name));
 }
 
 }  // namespace
@@ -54,11 +54,11 @@ void BindFreeImage() {
     TFreeImage& L = Lib();
     if (L.Tried) return;
     L.Tried = true;
-    L.Library = dlopen("libfreeimage.so.3", RTLD_NOW | RTLD_LOCAL);
-    if (!L.Library) return;
+    std::string Error;
+    if (!L.Library.open("libfreeimage.so.3", Error)) return;
     // A library that lacks a function stays loaded but decodes nothing.
     for (const char* Name : kFunctions)
-        if (!dlsym(L.Library, Name)) return;
+        if (!L.Library.symbol(Name)) return;
     Take(L.Library, "FreeImage_OpenMemory", L.OpenMemory);
     Take(L.Library, "FreeImage_GetFileTypeFromMemory", L.GetFileTypeFromMemory);
     Take(L.Library, "FreeImage_LoadFromMemory", L.LoadFromMemory);
@@ -73,8 +73,7 @@ void BindFreeImage() {
 
 void ReleaseFreeImage() {
     TFreeImage& L = Lib();
-    if (L.Library && dlclose(L.Library) == 0) {
-        L.Library = nullptr;
+    if (L.Library.isOpen() && L.Library.close()) {
         L.Bound = false;
     }
 }

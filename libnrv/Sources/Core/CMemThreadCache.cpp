@@ -1,8 +1,7 @@
 #include "Core/CMemThreadCache.h"
 
 #include <platform/os/CpuRelax.h>
-
-#include <pthread.h>
+#include <platform/os/ThreadExitKey.h>
 
 #include <cstdlib>
 
@@ -67,7 +66,7 @@ namespace {
 // step, so no thread calls into an unmapped module when it ends.
 enum : int { kKeyNone, kKeyMaking, kKeyReady, kKeyFailed };
 std::atomic<int> gKeyState{kKeyNone};
-pthread_key_t gKey;
+platform::os::ThreadExitKey gKey;
 
 void threadEnds(void* value)
 {
@@ -84,7 +83,7 @@ bool keyReady()
     if (state == kKeyNone) {
         int expected = kKeyNone;
         if (gKeyState.compare_exchange_strong(expected, kKeyMaking, std::memory_order_acquire)) {
-            state = pthread_key_create(&gKey, &threadEnds) == 0 ? kKeyReady : kKeyFailed;
+            state = gKey.create(&threadEnds) ? kKeyReady : kKeyFailed;
             gKeyState.store(state, std::memory_order_release);
             return state == kKeyReady;
         }
@@ -237,7 +236,7 @@ CMemThreadCache* memThreadCacheSlow()
     if (slot.exited)
         return nullptr;
     CMemThreadCache* cache = keyReady() ? CMemThreadCacheRegistry::acquire() : nullptr;
-    if (cache && pthread_setspecific(gKey, cache) != 0) {
+    if (cache && !gKey.set(cache)) {
         CMemThreadCacheRegistry::release(cache);
         cache = nullptr;
     }
@@ -251,7 +250,7 @@ CMemThreadCache* memThreadCacheSlow()
 void memReleaseThreadCaches()
 {
     if (gKeyState.load(std::memory_order_acquire) == kKeyReady)
-        pthread_key_delete(gKey);
+        gKey.destroy();
     gKeyState.store(kKeyNone, std::memory_order_release);
     CMemThreadCacheRegistry::freeAll();
     detail::gMemGeneration.fetch_add(1, std::memory_order_relaxed);

@@ -2,7 +2,7 @@
 
 #include "UI/CWindowRenderer.h"
 
-#include <pthread.h>
+#include <platform/os/Thread.h>
 
 namespace nrv {
 namespace {
@@ -15,7 +15,7 @@ CError* CWindowRendererThread::doJob()
     static thread_local bool named = false;
     if (!named) {
         named = true;
-        pthread_setname_np(pthread_self(), "worker-thread");
+        platform::os::setCurrentThreadName("worker-thread");
     }
     CError* error = nullptr;
     bool more = true;

@@ -2,8 +2,6 @@
 
 #include <system_error>
 
-#include "detail/ThreadName.h"
-
 namespace platform::os {
 
 Thread::Thread(std::string name) : mName(std::move(name)) {}
@@ -17,7 +15,7 @@ bool Thread::start(std::function<void()> body, ThreadPriority priority)
     mStop.reset();
     try {
         mThread = std::thread([this, body = std::move(body), priority] {
-            detail::setCurrentThreadName(mName);
+            setCurrentThreadName(mName);
             if (priority != ThreadPriority::Normal)
                 setCurrentThreadPriority(priority);
             body();

@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 #include "TestFiles.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -117,6 +118,20 @@ TEST(File, StatusOfPaths)
     EXPECT_EQ(platform::os::makeDirectory(dir.file("d")), 0);
     EXPECT_EQ(platform::os::makeDirectory(dir.file("d")), EEXIST);
     EXPECT_EQ(platform::os::removeFile(dir.file("missing")), ENOENT);
+}
+
+TEST(File, FreeSpaceIsWhatTheFileSystemLeavesToUsers)
+{
+    lmx::test::TempFolder dir;
+    std::uint64_t bytes = 7;
+    EXPECT_EQ(platform::os::freeSpace(dir.file("missing"), bytes), ENOENT);
+    EXPECT_EQ(bytes, 7u) << "left as it was";
+    ASSERT_EQ(platform::os::freeSpace(dir.path(), bytes), 0);
+    const auto reference = std::filesystem::space(dir.path()).available;
+    // Other programs write to the same disk between the two reads.
+    const std::uint64_t slack = 256ull << 20;
+    EXPECT_LE(bytes, reference + slack);
+    EXPECT_GE(bytes + slack, reference);
 }
 
 TEST(ReplacingFile, CommitReplacesAndAbandonKeepsTheOldFile)

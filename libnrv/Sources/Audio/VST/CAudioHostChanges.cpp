@@ -1,7 +1,6 @@
 #include "Audio/VST/CAudioHostChanges.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <vector>
 
@@ -11,16 +10,14 @@ CAudioHostChanges::CAudioHostChanges(std::int32_t slots)
     : mSlotCount(slots > 0 ? slots : 0), mSlots(new Slot[std::size_t(slots > 0 ? slots : 1)]),
       mRing(new Entry[kRingSize])
 {
-    sem_init(&mWake, 0, 0);
 }
 
 CAudioHostChanges::~CAudioHostChanges()
 {
     mStop.store(true);
-    sem_post(&mWake);
+    mWake.post();
     if (mThread.joinable())
         mThread.join();
-    sem_destroy(&mWake);
 }
 
 void CAudioHostChanges::start(CTarget* target)
@@ -73,8 +70,8 @@ void CAudioHostChanges::enqueue(const Entry& entry)
         mHead.store(head + 1, std::memory_order_release);
     }
     mPosted.fetch_add(1, std::memory_order_release);
-    // sem_post neither locks nor allocates (a futex wake at most).
-    sem_post(&mWake);
+    // A semaphore's post neither locks nor allocates (a futex wake at most).
+    mWake.post();
 }
 
 bool CAudioHostChanges::valueOf(std::int32_t index, double& value) const
@@ -160,8 +157,7 @@ void CAudioHostChanges::resynchronise()
 void CAudioHostChanges::run()
 {
     while (!mStop.load(std::memory_order_acquire)) {
-        while (sem_wait(&mWake) != 0 && errno == EINTR) {
-        }
+        mWake.wait();
         // Every write publishes its entry (or the overflow) before it counts
         // its post, so what is counted now is in the ring or in the flag.
         const std::uint64_t posted = mPosted.load(std::memory_order_acquire);

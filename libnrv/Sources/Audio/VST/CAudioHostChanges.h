@@ -15,10 +15,11 @@
 // destructor on the host's calling thread.
 #include "Core/CCheckedObject.h"
 
+#include <platform/os/Semaphore.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <semaphore.h>
 #include <thread>
 
 namespace nrv {
@@ -114,7 +115,7 @@ private:
     std::atomic<std::uint64_t> mTaken{0};
     std::atomic<std::uint64_t> mPosted{0};
     std::atomic<bool> mStop{false};
-    sem_t mWake;
+    platform::os::Semaphore mWake;
     CTarget* mTarget = nullptr;
     std::thread mThread;
 };

@@ -15,8 +15,7 @@
 #include <platform/gui/Monitors.h>
 #include <platform/gui/ThreadedEditor.h>
 #include <platform/gui/x11/X11Backend.h>
-
-#include <dlfcn.h>
+#include <platform/os/SharedLibrary.h>
 
 #include <cmath>
 #include <cstdio>
@@ -209,6 +208,5 @@ void CAudioWrapperVSTEditor::keepGraphicsLibrariesLoaded()
 {
     // Already loaded with the module: no new reference, only the flag.
     for (const char* name : {"libpixman-1.so.0", "libcairo.so.2"})
-        if (void* handle = dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
-            dlclose(handle);
+        platform::os::pinLoadedLibrary(name);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -147,5 +148,15 @@ int renamePath(const std::string& from, const std::string& to) noexcept
 int removeFile(const std::string& path) noexcept { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
 int makeDirectory(const std::string& path) noexcept { return ::mkdir(path.c_str(), 0755) == 0 ? 0 : errno; }
+
+int freeSpace(const std::string& folder, std::uint64_t& bytes) noexcept
+{
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) != 0)
+        return errno;
+    // f_bavail: the blocks left to users without the reserve root keeps.
+    bytes = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+    return 0;
+}
 
 } // namespace platform::os

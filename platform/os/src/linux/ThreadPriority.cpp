@@ -8,8 +8,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "detail/ThreadName.h"
-
 namespace platform::os {
 
 namespace {
@@ -52,8 +50,6 @@ bool setCurrentThreadPriority(ThreadPriority priority) noexcept
     return setpriority(PRIO_PROCESS, tid, niceFor(priority)) == 0;
 }
 
-namespace detail {
-
 void setCurrentThreadName(std::string_view name) noexcept
 {
     if (name.empty())
@@ -62,7 +58,5 @@ void setCurrentThreadName(std::string_view name) noexcept
     std::memcpy(shortName, name.data(), std::min<std::size_t>(name.size(), sizeof shortName - 1));
     pthread_setname_np(pthread_self(), shortName);
 }
-
-} // namespace detail
 
 } // namespace platform::os

@@ -74,6 +74,9 @@ int renamePath(const std::string& from, const std::string& to) noexcept;
 int removeFile(const std::string& path) noexcept;
 /// Creates one folder (mode 0755 less the umask); an existing folder is EEXIST.
 int makeDirectory(const std::string& path) noexcept;
+/// The bytes an unprivileged user may still write on the file system that
+/// holds the folder; a missing folder is ENOENT (bytes left as they were).
+int freeSpace(const std::string& folder, std::uint64_t& bytes) noexcept;
 
 /// A file written under a temporary name beside its target and renamed over
 /// the target on commit, so a failed or abandoned save keeps the old file

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <platform/os/Event.h>
@@ -23,6 +24,10 @@ enum class ThreadPriority {
 /// Applies a priority to the calling thread; false when the system refused it.
 /// Never blocks; no allocation.
 bool setCurrentThreadPriority(ThreadPriority priority) noexcept;
+
+/// Names the calling thread for debuggers and `top` (the system keeps its
+/// first 15 bytes; an empty name changes nothing). Best effort.
+void setCurrentThreadName(std::string_view name) noexcept;
 
 /// A named thread with a stop event. The body runs once per start() and is asked
 /// to finish through the stop event (manual-reset, so a body sees it whenever it

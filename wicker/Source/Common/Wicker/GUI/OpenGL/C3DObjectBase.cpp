@@ -1,6 +1,6 @@
 #include "Wicker/GUI/OpenGL/C3DObjectBase.h"
 
-#include <GL/gl.h>
+#include <platform/gui/GlApi.h>
 
 #include <algorithm>
 

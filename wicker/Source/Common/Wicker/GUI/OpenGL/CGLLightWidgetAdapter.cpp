@@ -2,7 +2,7 @@
 
 #include "Wicker/Graphics/CairoDrawSurface.h"
 
-#include <GL/gl.h>
+#include <platform/gui/GlApi.h>
 
 namespace Wicker::GUI::OpenGL {
 

@@ -2,8 +2,7 @@
 
 #include "Wicker/GUI/ITypedEvents.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include <platform/gui/GlApi.h>
 
 #include <algorithm>
 #include <cmath>

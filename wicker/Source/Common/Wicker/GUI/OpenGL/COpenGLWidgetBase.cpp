@@ -2,7 +2,7 @@
 
 #include "Wicker/GUI/OpenGL/GLDisplayOfThread.h"
 
-#include <GL/gl.h>
+#include <platform/gui/GlApi.h>
 
 #include <platform/gui/Msg.h>
 

@@ -1,6 +1,6 @@
 #include "Wicker/GUI/OpenGL/GLPrimitiveSink.h"
 
-#include <GL/gl.h>
+#include <platform/gui/GlApi.h>
 
 namespace Wicker::GUI::OpenGL {
 
