@@ -5,6 +5,7 @@
 #include <platform/gui/PaintContext.h>
 #include <platform/gui/Region.h>
 
+#include <platform/vst2/HostKeys.h>
 #include <platform/vst2/Vst2Abi.h>
 
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ TEST(Keys, HostKeyCodesBecomeVirtualKeys) {
       {{-5, 0, 0}, 0, 0, 0},
   };
   for (const Row& r : rows) {
-    const HostKey k = fromVstKeyCode(r.in);
+    const vst2::HostKey k = vst2::fromVstKeyCode(r.in);
     EXPECT_EQ(k.vk, r.vk) << int(r.in.virt) << "/" << r.in.character;
     EXPECT_EQ(k.character, r.character);
     EXPECT_EQ(k.modifiers, r.modifiers);

@@ -3,8 +3,8 @@
 // bad host call orders, and no thread or leak left behind.
 #include "GuiTestScene.h"
 
-#include <platform/gui/ThreadedEditor.h>
 #include <platform/vst2/Vst2Opcodes.h>
+#include <platform/vst2/ThreadedEditor.h>
 
 #include <ProcessThreads.h>
 #include <gtest/gtest.h>
@@ -19,6 +19,8 @@
 
 namespace platform::gui::test {
 namespace {
+
+using platform::vst2::ThreadedEditor;
 
 using namespace std::chrono_literals;
 

@@ -13,9 +13,9 @@
 #include "UI/CWindowRenderer.h"
 
 #include <platform/gui/Monitors.h>
-#include <platform/gui/ThreadedEditor.h>
 #include <platform/gui/x11/X11Backend.h>
 #include <platform/os/SharedLibrary.h>
+#include <platform/vst2/ThreadedEditor.h>
 
 #include <cmath>
 #include <cstdio>
@@ -50,7 +50,7 @@ struct CUiInstance {
     ~CUiInstance() { CAudioWrapperVSTEditor::moduleUi().releaseInstance(); }
 };
 
-class CThreadedVSTEditor : private CUiInstance, public platform::gui::ThreadedEditor {
+class CThreadedVSTEditor : private CUiInstance, public platform::vst2::ThreadedEditor {
 public:
     // The editor paints from its render timer and polls through its update
     // timers: a host's idle has nothing to give it.

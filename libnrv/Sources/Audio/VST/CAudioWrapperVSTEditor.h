@@ -3,7 +3,7 @@
 // compiled definition "UserInterface.xml" under a new root object (with
 // "BaseConnectorRootPtr", "ParentWindow", "VisualScale" and "plugin-tech"),
 // holds "ui.main-window.window-renderer" while open and tears the tree down
-// on close. The adapter wraps it in platform::gui::ThreadedEditor, so
+// on close. The adapter wraps it in platform::vst2::ThreadedEditor, so
 // getRect, open, close, the wheel and the destructor run on the module's UI
 // thread ("<module>-ui"): every editor object, and the event bridge that
 // binds to that thread's queue, is made there.

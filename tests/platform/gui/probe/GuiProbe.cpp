@@ -4,15 +4,17 @@
 #include <platform/gui/Clipboard.h>
 #include <platform/gui/DragDrop.h>
 #include <platform/gui/Keys.h>
-#include <platform/gui/ThreadedEditor.h>
 #include <platform/gui/x11/X11Backend.h>
 #include <platform/vst2/AudioEffectX.h>
+#include <platform/vst2/ThreadedEditor.h>
 
 #include <atomic>
 #include <cstdio>
 
 namespace platform::gui::probe {
 namespace {
+
+using platform::vst2::ThreadedEditor;
 
 // The module's one UI thread, shared by all its instances.
 ModuleUi& moduleUi() {

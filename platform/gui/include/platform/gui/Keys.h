@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-struct VstKeyCode;
-
 namespace platform::gui {
 
 namespace vk {
@@ -75,15 +73,5 @@ inline constexpr std::uint32_t kXButton2 = 1u << 12;
 
 /// The MK_ flags of a mouse message's wParam for a modifier state.
 std::uint64_t mkFlags(std::uint32_t modifiers);
-
-/// A host key (effEditKeyDown/Up) as a virtual-key code and the character it
-/// carries: VST virtual keys map through a table, plain characters to their
-/// letter or digit keys. vk 0 when the key means nothing to us.
-struct HostKey {
-  std::uint32_t vk = 0;
-  char32_t character = 0;
-  std::uint32_t modifiers = 0;
-};
-HostKey fromVstKeyCode(const VstKeyCode& key);
 
 } // namespace platform::gui

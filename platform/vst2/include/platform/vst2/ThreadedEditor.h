@@ -3,8 +3,7 @@
 // the host can take them.
 #pragma once
 
-#include "platform/gui/UiThread.h"
-
+#include <platform/gui/UiThread.h>
 #include <platform/vst2/AEffEditor.h>
 
 #include <atomic>
@@ -14,7 +13,7 @@
 #include <memory>
 #include <mutex>
 
-namespace platform::gui {
+namespace platform::vst2 {
 
 /// Host thread side (the AEffEditor calls): any host thread, several at once.
 ///
@@ -57,9 +56,9 @@ public:
 
   /// editor: the framework's editor, made on any thread, used and deleted on
   /// the UI thread. host: the plug-in's host callback (audioMaster with its effect).
-  ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor, HostCallback host,
+  ThreadedEditor(AudioEffect* effect, gui::ModuleUi& module, std::unique_ptr<AEffEditor> editor, HostCallback host,
                  Limits limits, IdleTicks idle = IdleTicks::Wanted);
-  ThreadedEditor(AudioEffect* effect, ModuleUi& module, std::unique_ptr<AEffEditor> editor, HostCallback host,
+  ThreadedEditor(AudioEffect* effect, gui::ModuleUi& module, std::unique_ptr<AEffEditor> editor, HostCallback host,
                  IdleTicks idle = IdleTicks::Wanted)
       : ThreadedEditor(effect, module, std::move(editor), std::move(host), Limits{}, idle) {}
   /// Closes an open editor and deletes the framework's editor on the UI thread.
@@ -84,7 +83,7 @@ public:
   VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
 
   /// The UI thread, started when needed; nullptr when it cannot run.
-  UiThread* uiThread() { return mModule.thread(); }
+  gui::UiThread* uiThread() { return mModule.thread(); }
   std::size_t outboxSize() const;
 
 private:
@@ -97,7 +96,7 @@ private:
   bool onUi(const std::function<void()>& body, std::chrono::milliseconds limit, bool atDepthZero = false,
             std::function<void()> late = {});
 
-  ModuleUi& mModule;
+  gui::ModuleUi& mModule;
   Limits mLimits;
   IdleTicks mIdle;
   std::shared_ptr<Core> mCore;
@@ -105,4 +104,4 @@ private:
   ERect mRect{};
 };
 
-} // namespace platform::gui
+} // namespace platform::vst2

@@ -1,10 +1,13 @@
-#include "platform/gui/ThreadedEditor.h"
+#include <platform/vst2/ThreadedEditor.h>
 
-#include "platform/gui/Keys.h"
-
+#include <platform/gui/Window.h>
+#include <platform/vst2/HostKeys.h>
 #include <platform/vst2/Vst2Opcodes.h>
 
-namespace platform::gui {
+namespace platform::vst2 {
+
+// The window tree's types, which every call here works with.
+using namespace platform::gui;
 
 namespace {
 
@@ -319,4 +322,4 @@ std::size_t ThreadedEditor::outboxSize() const {
   return mCore->outbox.size();
 }
 
-} // namespace platform::gui
+} // namespace platform::vst2
