@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <locale.h>
 #include <memory>
@@ -132,47 +133,61 @@ TEST(ParamValueHelpers, ParseReadsTheLongestNumberAndTheFourWords) {
   EXPECT_FALSE(ParseParamValueText("1", nullptr, 2));
 }
 
-// A host that switched the process (or its thread) to a comma locale must
-// not change what is written or read: "0.50" stays 0.5 and 0.5 stays "0.50".
-class ParamValueHelpersCommaLocale : public testing::Test {
+// A host that switched the process (setlocale) or its thread (uselocale) to
+// a comma locale must not change what is written or read: "0.50" stays 0.5
+// and 0.5 stays "0.50". The parameter says which of the two the host did.
+class ParamValueHelpersCommaLocale : public testing::TestWithParam<bool> {
 protected:
   void SetUp() override {
-    mLocale = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+    mLocale = newlocale(LC_ALL_MASK, kName, static_cast<locale_t>(nullptr));
     if (mLocale == static_cast<locale_t>(nullptr))
-      GTEST_SKIP() << "no de_DE.UTF-8 locale (made by the build through localedef into LOCPATH, "
+      GTEST_SKIP() << "no " << kName << " locale (made by the build through localedef into LOCPATH, "
                    << "or installed): the comma-locale cases cannot run here";
+    if (GetParam()) {
+      mPreviousGlobal = std::setlocale(LC_ALL, nullptr);
+      ASSERT_NE(std::setlocale(LC_ALL, kName), nullptr);
+    } else {
+      mPrevious = uselocale(mLocale);
+    }
     char probe[16];
-    mPrevious = uselocale(mLocale);
     std::snprintf(probe, sizeof probe, "%.2f", 0.5);
     ASSERT_STREQ(probe, "0,50") << "the locale writes a comma, so the cases below mean something";
   }
   void TearDown() override {
-    if (mLocale != static_cast<locale_t>(nullptr)) {
+    if (mLocale == static_cast<locale_t>(nullptr))
+      return;
+    if (GetParam())
+      std::setlocale(LC_ALL, mPreviousGlobal.c_str());
+    else
       uselocale(mPrevious);
-      freelocale(mLocale);
-    }
+    freelocale(mLocale);
   }
 
+  static constexpr const char* kName = "de_DE.UTF-8";
   locale_t mLocale = static_cast<locale_t>(nullptr);
   locale_t mPrevious = static_cast<locale_t>(nullptr);
+  std::string mPreviousGlobal;
 };
 
-TEST_F(ParamValueHelpersCommaLocale, FormatAndParseKeepThePoint) {
-  EXPECT_EQ(Format(0.5, 2), "0.50");
-  EXPECT_EQ(Format(3.14159, 7), "3.14");
-  EXPECT_EQ(Format(1, 0), "1");
-  EXPECT_EQ(Format(-12.5, 1), "-12");
-  double out = 0.0;
-  EXPECT_TRUE(ParseParamValueText("0.50", &out, 2));
-  EXPECT_EQ(out, 0.5);
-  EXPECT_TRUE(ParseParamValueText("0,50", &out, 2));
-  EXPECT_EQ(out, 0.0) << "a comma ends the number as in the C locale";
-  EXPECT_TRUE(ParseParamValueText("12abc", &out, 1));
-  EXPECT_EQ(out, 12);
-  EXPECT_EQ(ConstrainParamValue(2.5, 0, 10, 1), 3);
+INSTANTIATE_TEST_SUITE_P(HostSetLocale, ParamValueHelpersCommaLocale, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Process" : "Thread"; });
+
+TEST_P(ParamValueHelpersCommaLocale, FormatAndParseKeepThePoint) {
+  for (const SFormatCase& c : kFormatCases) {
+    SCOPED_TRACE(testing::Message() << c.value << " type " << c.type);
+    EXPECT_EQ(Format(c.value, c.type), c.text);
+  }
+  for (const SParseCase& c : kParseCases) {
+    SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" type " << c.type);
+    double out = -777.0;
+    EXPECT_EQ(ParseParamValueText(c.text, &out, c.type), c.ok);
+    EXPECT_EQ(out, c.ok ? c.value : -777.0);
+  }
+  for (const SConstrainCase& c : kConstrainCases)
+    EXPECT_EQ(ConstrainParamValue(c.value, c.min, c.max, c.type), c.expected);
 }
 
-TEST_F(ParamValueHelpersCommaLocale, FormattedValuesParseBackToTheirConstrainedValue) {
+TEST_P(ParamValueHelpersCommaLocale, FormattedValuesParseBackToTheirConstrainedValue) {
   const struct {
     double value, min, max;
     int type;
