@@ -60,6 +60,33 @@ function(lmx_add_vst2_module name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
 
+# lmx_add_vst3_module(<name> SOURCES … BUNDLE_DIR dir [LIBS …] [EXPORTS sym…] [OUTPUT_NAME n])
+# A VST3 module as a Linux bundle: <dir>/<n>.vst3/Contents/x86_64-linux/<n>.so,
+# exporting only GetPluginFactory, ModuleEntry and ModuleExit (plus EXPORTS),
+# with the same isolation as a VST2 module (hidden, -Bsymbolic, no undefined).
+function(lmx_add_vst3_module name)
+  cmake_parse_arguments(A "" "OUTPUT_NAME;BUNDLE_DIR" "SOURCES;LIBS;EXPORTS" ${ARGN})
+  if(NOT A_OUTPUT_NAME)
+    set(A_OUTPUT_NAME ${name})
+  endif()
+  add_library(${name} MODULE ${A_SOURCES})
+  set(exports GetPluginFactory ModuleEntry ModuleExit ${A_EXPORTS})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.map")
+  list(JOIN exports "; " joined)
+  file(WRITE "${script}.in" "{\n  global: ${joined};\n  local: *;\n};\n")
+  configure_file("${script}.in" "${script}" COPYONLY)
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" OUTPUT_NAME "${A_OUTPUT_NAME}"
+    LIBRARY_OUTPUT_DIRECTORY "${A_BUNDLE_DIR}/${A_OUTPUT_NAME}.vst3/Contents/x86_64-linux"
+    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS "${script}")
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+  target_link_options(${name} PRIVATE
+    "-Wl,--version-script=${script}" -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
+
 # lmx_embed_files(<target> NAMESPACE ns FILES f… [NAMES n…])
 # Turns files into byte arrays linked into <target>, in place of resources.
 # Generates <target>_embedded.h declaring `extern const unsigned char ns::<name>[]`

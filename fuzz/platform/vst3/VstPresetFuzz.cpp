@@ -1,0 +1,100 @@
+// Arbitrary bytes as a ".vstpreset" file: the list is read and checked,
+// then loaded into a component and a controller that read their chunks to
+// the end, seeking about on the way, as plug-ins do.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/vst3/MemoryStream.h"
+#include "platform/vst3/PresetFile.h"
+
+using namespace platform::vst3;
+
+namespace {
+
+const Uid kClass = Uid::fromWords(0x11223344, 0x55667788, 0x99AABBCC, 0xDDEEFF00);
+
+// Reads the stream in small pieces, checks that no read goes past its
+// window, seeks to its end and back.
+tresult drain(IBStream* stream) {
+  int64_t end = -1;
+  if (stream->seek(0, kIBSeekEnd, &end) != kResultOk || end < 0) {
+    __builtin_trap();
+  }
+  stream->seek(0, kIBSeekSet, nullptr);
+  int64_t total = 0;
+  char buffer[97];
+  for (;;) {
+    int32_t got = -1;
+    if (stream->read(buffer, sizeof buffer, &got) != kResultOk || got <= 0) {
+      break;
+    }
+    total += got;
+  }
+  if (total != end) {
+    __builtin_trap();
+  }
+  return kResultOk;
+}
+
+class ReadingComponent final : public Object<IComponent> {
+public:
+  tresult initialize(FUnknown*) override { return kResultOk; }
+  tresult terminate() override { return kResultOk; }
+  tresult getControllerClassId(TUID) override { return kNotImplemented; }
+  tresult setIoMode(IoMode) override { return kNotImplemented; }
+  int32_t getBusCount(MediaType, BusDirection) override { return 0; }
+  tresult getBusInfo(MediaType, BusDirection, int32_t, BusInfo&) override { return kNotImplemented; }
+  tresult getRoutingInfo(RoutingInfo&, RoutingInfo&) override { return kNotImplemented; }
+  tresult activateBus(MediaType, BusDirection, int32_t, TBool) override { return kNotImplemented; }
+  tresult setActive(TBool) override { return kNotImplemented; }
+  tresult setState(IBStream* s) override { return drain(s); }
+  tresult getState(IBStream*) override { return kNotImplemented; }
+};
+
+class ReadingController final : public Object<IEditController> {
+public:
+  tresult initialize(FUnknown*) override { return kResultOk; }
+  tresult terminate() override { return kResultOk; }
+  tresult setComponentState(IBStream* s) override { return drain(s); }
+  tresult setState(IBStream* s) override { return drain(s); }
+  tresult getState(IBStream*) override { return kNotImplemented; }
+  int32_t getParameterCount() override { return 0; }
+  tresult getParameterInfo(int32_t, ParameterInfo&) override { return kNotImplemented; }
+  tresult getParamStringByValue(ParamID, ParamValue, String128) override { return kNotImplemented; }
+  tresult getParamValueByString(ParamID, TChar*, ParamValue&) override { return kNotImplemented; }
+  ParamValue normalizedParamToPlain(ParamID, ParamValue v) override { return v; }
+  ParamValue plainParamToNormalized(ParamID, ParamValue v) override { return v; }
+  ParamValue getParamNormalized(ParamID) override { return 0; }
+  tresult setParamNormalized(ParamID, ParamValue) override { return kNotImplemented; }
+  tresult setComponentHandler(IComponentHandler*) override { return kNotImplemented; }
+  IPlugView* createView(FIDString) override { return nullptr; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  auto stream = Ptr<MemoryStream>::adopt(MemoryStream::create(data, size));
+  auto component = Ptr<ReadingComponent>::adopt(new ReadingComponent());
+  auto controller = Ptr<ReadingController>::adopt(new ReadingController());
+  std::string error;
+  // The file's own class id is accepted too, so damaged chunk lists with
+  // any id reach the chunk reads.
+  PresetFile probe(stream.get());
+  const bool listed = probe.readChunkList(error);
+  const Uid others[] = {probe.classId()};
+  const bool loaded = PresetFile::loadPreset(stream.get(), kClass, component.get(), controller.get(), others, error);
+  if (loaded && !listed) {
+    __builtin_trap();
+  }
+  if (listed) {
+    for (const PresetFile::Entry& entry : probe.entries()) {
+      if (entry.offset < 0 || entry.size < 0 || entry.offset + entry.size > static_cast<int64_t>(size)) {
+        __builtin_trap();
+      }
+      auto chunk = Ptr<IBStream>::adopt(probe.openChunk(entry));
+      drain(chunk.get());
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,51 @@
+// What the VST3 test module offers, shared by the module and the tests
+// that drive it: class ids, parameter ids, sizes, exported log calls.
+#pragma once
+
+#include "platform/vst3/Vst3Types.h"
+
+namespace lmx::vst3test {
+
+using platform::vst3::Uid;
+
+/// Factory order: gain processor, controller, synth processor.
+constexpr Uid kGainClass = Uid::fromWords(0x4C4D5833, 0x4741494E, 0x10000001, 0x0000A001);
+constexpr Uid kControllerClass = Uid::fromWords(0x4C4D5833, 0x4354524C, 0x10000001, 0x0000A002);
+constexpr Uid kSynthClass = Uid::fromWords(0x4C4D5833, 0x53594E54, 0x10000001, 0x0000A003);
+
+constexpr const char* kGainName = "Lantern Gain";
+constexpr const char* kControllerName = "Lantern Controller";
+constexpr const char* kSynthName = "Lantern Synth";
+constexpr const char* kGainSubCategories = "Fx|Dynamics";
+constexpr const char* kSynthSubCategories = "Instrument|Synth";
+constexpr const char* kVendor = "Lanternmix Tests";
+constexpr const char* kVersion = "1.2.3";
+
+/// Parameters, in the controller's order. The bypass parameter exists only
+/// for the gain class (the component tells its controller on connect).
+constexpr uint32_t kGainParam = 100;    ///< plain gain = 2 x normalised, default 0.5
+constexpr uint32_t kProgramParam = 200; ///< program change, 4 steps (5 programs)
+constexpr uint32_t kBypassParam = 300;  ///< bypass, 1 step
+constexpr int32_t kProgramCount = 5;
+constexpr int32_t kProgramListId = 1;
+/// Latency the component reports; its output is its input delayed by it.
+constexpr int32_t kLatency = 32;
+/// The MIDI controller mapped to the gain parameter (and channel pressure).
+constexpr int16_t kGainController = 7;
+
+/// The view: its first size and the size it asks for once attached.
+constexpr int32_t kViewWidth = 400;
+constexpr int32_t kViewHeight = 300;
+constexpr int32_t kGrownWidth = 480;
+constexpr int32_t kGrownHeight = 320;
+/// The view's pattern: four vertical bars of equal width, left to right.
+constexpr uint32_t kBarColours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+
+/// Exports besides the VST3 entry points: the log of every call the
+/// module's objects received, one per line, and its reset.
+using LogProc = const char* (*)();
+using LogClearProc = void (*)();
+constexpr const char* kLogExport = "lmxVst3TestLog";
+constexpr const char* kLogClearExport = "lmxVst3TestLogClear";
+
+} // namespace lmx::vst3test
