@@ -154,6 +154,10 @@ public:
 
   /// Installs a base state; the position stack starts at its entry.
   void SetRootContext(const CHandlerState& state);
+  /// The light widget at the root of the skin's tree (a skin widget's root
+  /// or a nested skin's widget; not owned, null for none): light widgets
+  /// placed with it as light parent go into it.
+  void SetRootLightWidget(GUI::CLightWidget* root) { mRootLightWidget = root; }
   /// Empties every stack but the 3-D and window stacks, destroys the
   /// post-open commands never run and forgets the top-level cells.
   void ResetContext();
@@ -587,6 +591,7 @@ private:
   ISkinUI* mParentSkinUI;
   bool mLayOutOnOpen = true;
   CHandlerState mBaseState;
+  const void* mRootLightWidget = nullptr;
   std::list<TCommand*> mPostOpenCommands;
   std::list<Layout::ILayoutCell*> mTopLevelCells;
   std::vector<Layout::ILayoutCell*> mBaseLevelCells;
