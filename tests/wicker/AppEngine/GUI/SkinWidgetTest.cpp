@@ -13,6 +13,7 @@
 
 #include "WidgetTestScene.h"
 #include "Wicker/AppEngine/CGUISkinWidget.h"
+#include "Wicker/AppEngine/CGUISubSkinLightWidget.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/SkinObjectEntries.h"
 #include "Wicker/DataModel/CaptureTypes.h"
@@ -268,6 +269,90 @@ TEST_F(SkinWidgetTest, TheStateRoundTripsWithVersionTwo) {
   widget.DeSerialize(&empty);
   ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
   EXPECT_EQ(Param("gain")->GetValue(), 2.0) << "back to the default";
+}
+
+/// The first nested-skin widget of the tree, or null.
+CGUISubSkinLightWidget* FindSubSkin(GUI::CLightWidget& widget) {
+  if (auto* sub = dynamic_cast<CGUISubSkinLightWidget*>(&widget))
+    return sub;
+  CGUISubSkinLightWidget* found = nullptr;
+  widget.ForEachChild([&](GUI::CLightWidget* child) {
+    if (found == nullptr)
+      found = FindSubSkin(*child);
+  });
+  return found;
+}
+
+TEST_F(SkinWidgetTest, ANestedSkinLoadsWhenTheSkinOpensAndReloadsOnTheGUIThreadWhenItsSourceChanges) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_FALSE(sub->IsLoaded()) << "not before the skin opens";
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  EXPECT_TRUE(sub->IsLoaded());
+  EXPECT_EQ(sub->GetLoadCount(), 1);
+  EXPECT_TRUE(sub->GetSkinData().IsOpened());
+  const auto pixel = [&] {
+    scene.Pump();
+    return scene.backend_->readback(top->handle()).pixel(10 + 20, 10 + 15) & 0xFFFFFFu;
+  };
+  EXPECT_EQ(pixel(), 0x20B040u) << "the first nested skin";
+
+  auto* choice = Runtime::GetInterface<DataModel::ICaptureString>(
+      widget.GetSkinData().GetModel().GetObjects().FindObject("choice"));
+  ASSERT_NE(choice, nullptr);
+  choice->SetValue("inner_b.xml");
+  // The change returns before the load: it follows on the GUI thread.
+  EXPECT_EQ(sub->GetLoadCount(), 1);
+  EXPECT_EQ(sub->GetPendingCount(), 1u);
+  EXPECT_EQ(sub->GetSourceText(), "inner_b.xml");
+  ASSERT_TRUE(PumpUntil([&] { return sub->GetLoadCount() == 2; }));
+  EXPECT_TRUE(sub->IsLoaded());
+  EXPECT_EQ(pixel(), 0xE0D020u) << "the second nested skin";
+  // The nested skin sees the showing skin's objects.
+  auto* copy = Runtime::GetInterface<DataModel::IConstCaptureParam>(
+      sub->GetSkinData().GetModel().GetObjects().FindObject("copy"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetValue(), 3.0);
+
+  // Changes that come while a reload is pending make one reload, of the
+  // newest source; the same file written differently is no change.
+  choice->SetValue("inner_a.xml");
+  choice->SetValue("./inner_b.xml");
+  EXPECT_EQ(sub->GetPendingCount(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return sub->GetPendingCount() == 0; }));
+  EXPECT_EQ(sub->GetLoadCount(), 3);
+  choice->SetValue("inner_b.xml");
+  EXPECT_EQ(sub->GetPendingCount(), 0u) << "the same file normalised";
+
+  // Unloading the showing skin unloads the nested one before its objects go.
+  widget.UnloadSkin();
+  EXPECT_EQ(widget.GetRootLightWidget().GetChildCount(), 0u);
+}
+
+TEST_F(SkinWidgetTest, ANestedSkinThatFailsLeavesItsWidgetEmptyAndTheShowingSkinRunning) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  ASSERT_TRUE(sub->IsLoaded());
+  // Markup that does not parse: no fallback, the widget ends empty and its
+  // log is shown.
+  sub->SetInlineMarkup("<SKIN><ROW></SKIN>");
+  ASSERT_TRUE(PumpUntil([&] { return sub->GetPendingCount() == 0; }));
+  EXPECT_FALSE(sub->IsLoaded());
+  EXPECT_EQ(sub->GetChildCount(), 0u);
+  EXPECT_TRUE(widget.IsOpened()) << "the showing skin runs on";
+  auto records = boxes.service.GetRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].caption, "SKARN Loading Error");
+  // A missing file: the element's own file is loaded instead, and no box
+  // comes for the missing one.
+  sub->SetSourceFile("missing.xml");
+  ASSERT_TRUE(PumpUntil([&] { return sub->GetPendingCount() == 0; }));
+  EXPECT_TRUE(sub->IsLoaded());
+  EXPECT_GT(sub->GetChildCount(), 0u);
+  EXPECT_EQ(boxes.service.GetRecords().size(), 1u);
 }
 
 } // namespace

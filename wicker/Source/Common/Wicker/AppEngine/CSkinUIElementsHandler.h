@@ -88,6 +88,7 @@ class CSkinGesture;
 class CWindowController;
 class ICustomWidgetFactory;
 class CDirectoryMenuBuilder;
+class CGUISubSkinLightWidget;
 
 class CSkinUIElementsHandler {
 public:
@@ -510,6 +511,10 @@ private:
   bool OnTable(const TAttributes& attributes);
   bool OnTableRow(const TAttributes& attributes);
   bool OnWidget(const TAttributes& attributes);
+  /// SKARN_WIDGET: a nested skin in a light widget of its own when this
+  /// skin runs in a skin widget (a plain widget otherwise).
+  bool OnSubSkinWidget(const TAttributes& attributes);
+  bool PublishSubSkinSource(CGUISubSkinLightWidget& widget, const std::string& name, int index, const char* id);
   /// The native check box and drop-down list bound to "param_id": the
   /// element's cell as any widget's, the control read from the parameter
   /// control attributes, connected when the model links, opened in the
