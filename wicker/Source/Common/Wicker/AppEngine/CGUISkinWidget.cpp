@@ -31,7 +31,7 @@ CGUISkinWidget::CGUISkinWidget()
     : CLightWidgetAdapter(root.get(), false), mSkinRoot(*root), mThreadedTimer(GetThreadInvoker(), false),
       mTimerSerializer(GetTimerProvider(), false),
       mModelInvoker(GetThreadInvoker(), &mTimerSerializer, kModelRefreshMs),
-      mSkinData(&mTimerSerializer, &mModelInvoker, nullptr, &mLog), mParser(&mLog) {
+      mSkinData(&mTimerSerializer, &mModelInvoker, nullptr, &mLog) {
   mSkinData.SetGUIThreadInvoker(GetThreadInvoker());
 }
 
@@ -96,7 +96,10 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
   mSkinData.SetZoom(zoom);
   bool ok = false;
   {
-    CSkinUIFactory factory(&mLog, &mParser, this, nullptr, nullptr);
+    // A parser of its own for every load: nothing a skin defined (variables,
+    // templates, file lookups) reaches the next one.
+    CSkinParser parser(&mLog);
+    CSkinUIFactory factory(&mLog, &parser, this, nullptr, nullptr);
     CSkinUIElementsHandler::CHandlerState base;
     base.parent.native = static_cast<GUI::IWidget*>(this);
     base.parent.light = &mSkinRoot;

@@ -9,7 +9,6 @@
 
 #include "Wicker/AppEngine/CGUISkinData.h"
 #include "Wicker/AppEngine/CModelState.h"
-#include "Wicker/AppEngine/CSkinParser.h"
 #include "Wicker/AppEngine/CSkinUIFactory.h"
 #include "Wicker/AppEngine/SkinLightWidgets.h"
 #include "Wicker/Core/CEventProvider.h"
@@ -155,7 +154,6 @@ private:
   System::CTimerSerializer mTimerSerializer;
   System::CThreadInvokerSerializer mModelInvoker;
   CGUISkinData mSkinData;
-  CSkinParser mParser;
   std::string mLoadedPath;
   double mLoadedZoom = 0.0;
   double mOpacity = 1.0;
