@@ -137,6 +137,24 @@ TEST_F(SkinWidgetTest, ASkinWithOneErrorIsReleasedAndItsLogShown) {
   EXPECT_FALSE(widget.IsLoaded());
 }
 
+TEST_F(SkinWidgetTest, AStoppedLoadLeavesNoPartialTreeAndTheNextLoadWorks) {
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  const std::string panel = kFixtures + "panel.xml";
+  ASSERT_TRUE(widget.LoadSkin(panel.c_str(), 1.0));
+  Param("gain")->SetValue(6);
+  // A skin that reads itself as its own sub-skin: the pre-parse stops the
+  // load nine levels in, with its first element already built.
+  const std::string stopped = std::string(LMX_SKIN_UI_FIXTURES) + "/hostile/self_sub_skin.xml";
+  EXPECT_FALSE(widget.LoadSkin(stopped.c_str(), 1.0));
+  EXPECT_FALSE(widget.IsLoaded());
+  EXPECT_EQ(widget.GetRootLightWidget().GetChildCount(), 0u);
+  EXPECT_EQ(widget.GetSkinData().GetTopLevelCellCount(), 0u);
+  // The state the first skin left is still there for the next load.
+  ASSERT_TRUE(widget.LoadSkin(panel.c_str(), 1.0));
+  EXPECT_TRUE(widget.IsOpened());
+  EXPECT_EQ(Param("gain")->GetValue(), 6.0);
+}
+
 TEST_F(SkinWidgetTest, IsSameSkinNeedsThePathAndTheZoom) {
   const std::string path = kFixtures + "panel.xml";
   const std::string other = kFixtures + "one_error.xml";
