@@ -225,6 +225,30 @@ TEST_F(SkinWidgetTest, ModelCommandsRunOnTheWindowsThreadAtEveryPriority) {
   }
 }
 
+TEST_F(SkinWidgetTest, ModelChangesReachTheValueChangedEventOnTheWindowsThread) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  const std::thread::id windowThread = std::this_thread::get_id();
+  int count = 0;
+  bool onWindowThread = true;
+  CProbe listener([&] {
+    ++count;
+    onWindowThread = onWindowThread && std::this_thread::get_id() == windowThread;
+  });
+  widget.GetValueChangedEvent()->AddListener(&listener);
+  Param("gain")->SetValue(5);
+  EXPECT_GT(count, 0) << "on the window's thread: at once";
+  const int before = count;
+  // The model written from another thread (the window's thread waits):
+  // the notification is posted to the window's thread.
+  std::thread other([&] { Param("gain")->SetValue(6); });
+  other.join();
+  EXPECT_EQ(count, before);
+  EXPECT_TRUE(PumpUntil([&] { return count > before; }));
+  EXPECT_TRUE(onWindowThread);
+  widget.GetValueChangedEvent()->RemoveListener(&listener);
+}
+
 TEST_F(SkinWidgetTest, TheOwnerWindowTakesTheOpacityAlpha) {
   const struct {
     double opacity;
