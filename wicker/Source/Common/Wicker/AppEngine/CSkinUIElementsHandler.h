@@ -88,6 +88,7 @@ class CSkinGesture;
 class CWindowController;
 class ICustomWidgetFactory;
 class CDirectoryMenuBuilder;
+class CGUISubSkinLightWidget;
 
 class CSkinUIElementsHandler {
 public:
@@ -154,6 +155,10 @@ public:
 
   /// Installs a base state; the position stack starts at its entry.
   void SetRootContext(const CHandlerState& state);
+  /// The light widget at the root of the skin's tree (a skin widget's root
+  /// or a nested skin's widget; not owned, null for none): light widgets
+  /// placed with it as light parent go into it.
+  void SetRootLightWidget(GUI::CLightWidget* root) { mRootLightWidget = root; }
   /// Empties every stack but the 3-D and window stacks, destroys the
   /// post-open commands never run and forgets the top-level cells.
   void ResetContext();
@@ -506,6 +511,10 @@ private:
   bool OnTable(const TAttributes& attributes);
   bool OnTableRow(const TAttributes& attributes);
   bool OnWidget(const TAttributes& attributes);
+  /// SKARN_WIDGET: a nested skin in a light widget of its own when this
+  /// skin runs in a skin widget (a plain widget otherwise).
+  bool OnSubSkinWidget(const TAttributes& attributes);
+  bool PublishSubSkinSource(CGUISubSkinLightWidget& widget, const std::string& name, int index, const char* id);
   /// The native check box and drop-down list bound to "param_id": the
   /// element's cell as any widget's, the control read from the parameter
   /// control attributes, connected when the model links, opened in the
@@ -587,6 +596,7 @@ private:
   ISkinUI* mParentSkinUI;
   bool mLayOutOnOpen = true;
   CHandlerState mBaseState;
+  const void* mRootLightWidget = nullptr;
   std::list<TCommand*> mPostOpenCommands;
   std::list<Layout::ILayoutCell*> mTopLevelCells;
   std::vector<Layout::ILayoutCell*> mBaseLevelCells;

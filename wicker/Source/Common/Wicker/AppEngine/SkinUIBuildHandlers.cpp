@@ -54,7 +54,7 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
         {"WIDGET", &H::OnWidget, &H::EndWidget},
         {"CANVAS", &H::OnWidget, &H::EndWidget},
         {"SKARN_WINDOW", &H::OnWindow, &H::EndWindow},
-        {"SKARN_WIDGET", &H::OnWidget, &H::EndWidget},
+        {"SKARN_WIDGET", &H::OnSubSkinWidget, &H::EndWidget},
         {"svg", &H::OnSvg, &H::EndSvg},
     };
     for (const char* name : {"TEXT",

@@ -32,7 +32,7 @@ bool HasText(const char* value) {
 } // namespace
 
 bool CSkinUIElementsHandler::IsLightWidget(const void* object) const {
-  return object != nullptr && mLightWidgets.count(object) != 0;
+  return object != nullptr && (object == mRootLightWidget || mLightWidgets.count(object) != 0);
 }
 
 bool CSkinUIElementsHandler::WantsBufferedLightWidget(const TAttributes& attributes) {

@@ -1,0 +1,401 @@
+// The skin widget on the memory back end: a fixture skin goes empty ->
+// loaded -> opened and paints; a skin with one error is released with its
+// log shown; the same-skin test, the refresh priority switch, the opacity
+// alpha, the persisted state, and model commands run on the window's thread
+// through "wickerUI.model_thread".
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "WidgetTestScene.h"
+#include "Wicker/AppEngine/CGUISkinWidget.h"
+#include "Wicker/AppEngine/CGUISubSkinLightWidget.h"
+#include "Wicker/AppEngine/ISkinModel.h"
+#include "Wicker/AppEngine/SkinObjectEntries.h"
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/GUI/CWidgetAdapter.h"
+#include "Wicker/GUI/CWindow.h"
+#include "Wicker/Serialization/CMemDataObject.h"
+#include "Wicker/System/CScriptedMessageBoxService.h"
+
+namespace Wicker::AppEngine {
+namespace {
+
+using platform::gui::Rect;
+
+const std::string kFixtures = LMX_SKIN_UI_FIXTURES "/widget/";
+
+/// Runs a function (the test's probe).
+class CProbe : public Core::ICommand {
+public:
+  explicit CProbe(std::function<void()> body) : mBody(std::move(body)) {}
+  void Execute() override { mBody(); }
+
+private:
+  std::function<void()> mBody;
+};
+
+/// Boxes recorded instead of shown, for the test's lifetime.
+struct SRecordedBoxes {
+  System::CScriptedMessageBoxService service;
+  System::IMessageBoxService* previous;
+  SRecordedBoxes() : previous(System::SetMessageBoxService(&service)) { service.SetEchoUnanswered(false); }
+  ~SRecordedBoxes() { System::SetMessageBoxService(previous); }
+};
+
+class SkinWidgetTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    top = scene.Create(editor, nullptr, Rect::ofSize(0, 0, 300, 200));
+    ASSERT_NE(top, nullptr);
+  }
+  DataModel::ICaptureParam* Param(const char* id) {
+    return Runtime::GetInterface<DataModel::ICaptureParam>(widget.GetSkinData().GetModel().GetObjects().FindObject(id));
+  }
+  /// Pumps the window's thread until done() holds or two seconds passed.
+  template <class F> bool PumpUntil(F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      scene.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+
+  Testing::CWidgetScene scene;
+  Testing::CRecordingWidget editor;
+  platform::gui::Window* top = nullptr;
+  SRecordedBoxes boxes;
+  CGUISkinWidget widget;
+};
+
+TEST_F(SkinWidgetTest, AFixtureSkinGoesFromEmptyToLoadedToOpenedAndPaints) {
+  EXPECT_FALSE(widget.IsLoaded());
+  EXPECT_FALSE(widget.IsOpened());
+  const std::string path = kFixtures + "panel.xml";
+  ASSERT_TRUE(widget.LoadSkin(path.c_str(), 1.0));
+  // Loaded before the window exists: not opened.
+  EXPECT_TRUE(widget.IsLoaded());
+  EXPECT_FALSE(widget.IsOpened());
+  EXPECT_EQ(widget.GetLoadedPath(), path);
+  EXPECT_EQ(widget.GetRootLightWidget().GetSize(), Core::C2DSize(150, 60));
+  EXPECT_NE(Param("gain"), nullptr);
+  // The widget's objects are published to the skin.
+  auto& objects = widget.GetSkinData().GetModel().GetObjects();
+  EXPECT_EQ(Runtime::GetInterface<System::IThreadInvoker>(objects.FindObject("wickerUI.model_thread")),
+            &widget.GetModelInvoker());
+  EXPECT_EQ(Runtime::GetInterface<GUI::IWidget>(objects.FindObject("wickerUI.widget")),
+            static_cast<GUI::IWidget*>(&widget));
+
+  // Creating the window opens the skin.
+  widget.SetPosition(Core::C2DPoint(5, 5));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  EXPECT_TRUE(widget.IsOpened());
+  EXPECT_EQ(widget.GetSize(), Core::C2DSize(150, 60));
+  scene.Pump();
+  platform::gui::SharedImage screen = scene.backend_->readback(top->handle());
+  EXPECT_EQ(screen.pixel(5 + 10 + 30, 5 + 10 + 20) & 0xFFFFFFu, 0xD02020u) << "the first panel";
+  EXPECT_EQ(screen.pixel(5 + 80 + 30, 5 + 10 + 20) & 0xFFFFFFu, 0x2040D0u) << "the second panel";
+  EXPECT_TRUE(boxes.service.GetRecords().empty()) << "no box for a clean load";
+
+  widget.UnloadSkin();
+  EXPECT_FALSE(widget.IsLoaded());
+  EXPECT_FALSE(widget.IsOpened());
+  EXPECT_EQ(widget.GetRootLightWidget().GetChildCount(), 0u);
+  EXPECT_EQ(Param("gain"), nullptr);
+}
+
+TEST_F(SkinWidgetTest, ASkinWithOneErrorIsReleasedAndItsLogShown) {
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  const std::string bad = kFixtures + "one_error.xml";
+  EXPECT_FALSE(widget.LoadSkin(bad.c_str(), 1.0));
+  EXPECT_FALSE(widget.IsLoaded());
+  EXPECT_FALSE(widget.IsOpened());
+  EXPECT_FALSE(widget.IsSameSkin(bad.c_str(), 1.0));
+  EXPECT_EQ(widget.GetRootLightWidget().GetChildCount(), 0u) << "the partial tree is gone";
+  EXPECT_EQ(Param("twice"), nullptr);
+  const auto records = boxes.service.GetRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].caption, "SKARN Loading Error");
+  EXPECT_NE(records[0].text.find("one_error.xml"), std::string::npos);
+
+  // Usable for the next load; with the log off no box comes, even for an
+  // error.
+  const std::string good = kFixtures + "panel.xml";
+  EXPECT_TRUE(widget.LoadSkin(good.c_str(), 1.0));
+  EXPECT_TRUE(widget.IsOpened());
+  widget.SetShowLog(false);
+  EXPECT_FALSE(widget.LoadSkin(bad.c_str(), 1.0));
+  EXPECT_EQ(boxes.service.GetRecords().size(), 1u);
+  EXPECT_FALSE(widget.IsLoaded());
+  // A markup that does not parse fails the same way.
+  EXPECT_FALSE(widget.LoadSkinString("<SKIN><ROW></SKIN>", 1.0));
+  EXPECT_FALSE(widget.IsLoaded());
+}
+
+TEST_F(SkinWidgetTest, AStoppedLoadLeavesNoPartialTreeAndTheNextLoadWorks) {
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  const std::string panel = kFixtures + "panel.xml";
+  ASSERT_TRUE(widget.LoadSkin(panel.c_str(), 1.0));
+  Param("gain")->SetValue(6);
+  // A skin that reads itself as its own sub-skin: the pre-parse stops the
+  // load nine levels in, with its first element already built.
+  const std::string stopped = std::string(LMX_SKIN_UI_FIXTURES) + "/hostile/self_sub_skin.xml";
+  EXPECT_FALSE(widget.LoadSkin(stopped.c_str(), 1.0));
+  EXPECT_FALSE(widget.IsLoaded());
+  EXPECT_EQ(widget.GetRootLightWidget().GetChildCount(), 0u);
+  EXPECT_EQ(widget.GetSkinData().GetTopLevelCellCount(), 0u);
+  // The state the first skin left is still there for the next load.
+  ASSERT_TRUE(widget.LoadSkin(panel.c_str(), 1.0));
+  EXPECT_TRUE(widget.IsOpened());
+  EXPECT_EQ(Param("gain")->GetValue(), 6.0);
+}
+
+TEST_F(SkinWidgetTest, IsSameSkinNeedsThePathAndTheZoom) {
+  const std::string path = kFixtures + "panel.xml";
+  const std::string other = kFixtures + "one_error.xml";
+  EXPECT_FALSE(widget.IsSameSkin(path.c_str(), 0.0)) << "nothing loaded";
+  ASSERT_TRUE(widget.LoadSkin(path.c_str(), 1.5));
+  const struct {
+    const std::string* path;
+    double zoom;
+    bool same;
+  } cases[] = {
+      {&path, 1.5, true},
+      {&path, 1.0, false},
+      {&path, 0.0, false},
+      {&other, 1.5, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(widget.IsSameSkin(c.path->c_str(), c.zoom), c.same) << *c.path << " at " << c.zoom;
+  EXPECT_FALSE(widget.IsSameSkin(nullptr, 1.5));
+  EXPECT_DOUBLE_EQ(widget.GetSkinData().GetPixelScale(), 1.5) << "the zoom scales the skin";
+}
+
+TEST_F(SkinWidgetTest, TheRefreshPrioritySwitchesTheModelsTimer) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  EXPECT_EQ(widget.GetRefreshPriority(), 0);
+  EXPECT_FALSE(widget.IsThreadedRefresh());
+  const struct {
+    int priority;
+    bool threaded;
+  } steps[] = {{1, true}, {2, true}, {2, true}, {0, false}, {0, false}, {1, true}};
+  for (const auto& s : steps) {
+    widget.SetRefreshPriority(s.priority);
+    EXPECT_EQ(widget.GetRefreshPriority(), s.priority);
+    EXPECT_EQ(widget.IsThreadedRefresh(), s.threaded) << "priority " << s.priority;
+  }
+  // Closed, no timer runs; opened again, the threaded one does.
+  widget.UnloadSkin();
+  EXPECT_FALSE(widget.IsThreadedRefresh());
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+  EXPECT_TRUE(widget.IsThreadedRefresh());
+}
+
+TEST_F(SkinWidgetTest, ModelCommandsRunOnTheWindowsThreadAtEveryPriority) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  auto* invoker = Runtime::GetInterface<System::IThreadInvoker>(
+      widget.GetSkinData().GetModel().GetObjects().FindObject("wickerUI.model_thread"));
+  ASSERT_NE(invoker, nullptr);
+  const std::thread::id windowThread = std::this_thread::get_id();
+  for (int priority : {0, 1}) {
+    widget.SetRefreshPriority(priority);
+    std::atomic<int> runs{0};
+    std::atomic<bool> onWindowThread{true};
+    // Posted from another thread, as a model's worker would.
+    std::thread poster([&] {
+      for (int i = 0; i < 3; ++i)
+        invoker->AsyncExecute(new CProbe([&] {
+                                if (std::this_thread::get_id() != windowThread)
+                                  onWindowThread = false;
+                                ++runs;
+                              }),
+                              true);
+    });
+    poster.join();
+    EXPECT_EQ(runs.load(), 0) << "nothing runs before a tick";
+    EXPECT_TRUE(PumpUntil([&] { return runs.load() == 3; })) << "priority " << priority;
+    EXPECT_TRUE(onWindowThread.load());
+  }
+}
+
+TEST_F(SkinWidgetTest, ModelChangesReachTheValueChangedEventOnTheWindowsThread) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  const std::thread::id windowThread = std::this_thread::get_id();
+  int count = 0;
+  bool onWindowThread = true;
+  CProbe listener([&] {
+    ++count;
+    onWindowThread = onWindowThread && std::this_thread::get_id() == windowThread;
+  });
+  widget.GetValueChangedEvent()->AddListener(&listener);
+  Param("gain")->SetValue(5);
+  EXPECT_GT(count, 0) << "on the window's thread: at once";
+  const int before = count;
+  // The model written from another thread (the window's thread waits):
+  // the notification is posted to the window's thread.
+  std::thread other([&] { Param("gain")->SetValue(6); });
+  other.join();
+  EXPECT_EQ(count, before);
+  EXPECT_TRUE(PumpUntil([&] { return count > before; }));
+  EXPECT_TRUE(onWindowThread);
+  widget.GetValueChangedEvent()->RemoveListener(&listener);
+}
+
+TEST_F(SkinWidgetTest, TheOwnerWindowTakesTheOpacityAlpha) {
+  const struct {
+    double opacity;
+    float alpha;
+  } table[] = {{0.0, 35.5f / 255}, {0.5, 145.5f / 255}, {1.0, 255.5f / 255}, {0.25, 90.5f / 255}};
+  for (const auto& row : table)
+    EXPECT_FLOAT_EQ(CGUISkinWidget::WindowAlphaForOpacity(row.opacity), row.alpha) << row.opacity;
+
+  GUI::CGenericWindow window;
+  ASSERT_TRUE(window.Create(editor.GetHandle()));
+  widget.SetSize(Core::C2DSize(50, 40));
+  ASSERT_TRUE(widget.CreateInNativeParent(&window));
+  ASSERT_EQ(widget.GetOwnerWindow(), &window);
+  Testing::CCountingListener changed;
+  widget.GetSkinOpacityChangedEvent()->AddListener(&changed);
+  EXPECT_DOUBLE_EQ(widget.GetSkinOpacity(), 1.0);
+  widget.SetSkinOpacity(0.0);
+  scene.Pump();
+  EXPECT_FLOAT_EQ(window.GetOpacity(), 35.5f / 255);
+  EXPECT_DOUBLE_EQ(widget.GetSkinOpacity(), 0.0);
+  EXPECT_EQ(changed.count, 1);
+  widget.SetSkinOpacity(0.0);
+  EXPECT_EQ(changed.count, 1) << "no change, no event";
+  widget.SetSkinOpacity(1.0);
+  scene.Pump();
+  EXPECT_GE(window.GetOpacity(), 1.0f) << "opaque again";
+  EXPECT_DOUBLE_EQ(widget.GetSkinOpacity(), 1.0);
+  EXPECT_EQ(changed.count, 2);
+  widget.GetSkinOpacityChangedEvent()->RemoveListener(&changed);
+  widget.DestroyWindow();
+  window.DestroyWindow();
+  // The window's passive adapter goes with the window.
+  GUI::CWidgetAdapter::CollectGone();
+}
+
+TEST_F(SkinWidgetTest, TheStateRoundTripsWithVersionTwo) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  ASSERT_NE(Param("gain"), nullptr);
+  Param("gain")->SetValue(7);
+  Serialization::CMemDataObject stored;
+  ASSERT_TRUE(widget.Serialize(&stored));
+  std::int32_t version = 0;
+  ASSERT_TRUE(stored.ReadInt("version", version));
+  EXPECT_EQ(version, 2);
+  EXPECT_TRUE(stored.Contains("state"));
+
+  Param("gain")->SetValue(4);
+  ASSERT_TRUE(widget.DeSerialize(&stored));
+  EXPECT_EQ(Param("gain")->GetValue(), 7.0) << "restored into the running model";
+  // The state outlives a reload: the value comes back with the skin.
+  Param("gain")->SetValue(9);
+  widget.UnloadSkin();
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+  EXPECT_EQ(Param("gain")->GetValue(), 9.0);
+
+  // A full stream without "state" clears the widget's state.
+  Serialization::CMemDataObject empty;
+  widget.UnloadSkin();
+  widget.DeSerialize(&empty);
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "panel.xml").c_str(), 1.0));
+  EXPECT_EQ(Param("gain")->GetValue(), 2.0) << "back to the default";
+}
+
+/// The first nested-skin widget of the tree, or null.
+CGUISubSkinLightWidget* FindSubSkin(GUI::CLightWidget& widget) {
+  if (auto* sub = dynamic_cast<CGUISubSkinLightWidget*>(&widget))
+    return sub;
+  CGUISubSkinLightWidget* found = nullptr;
+  widget.ForEachChild([&](GUI::CLightWidget* child) {
+    if (found == nullptr)
+      found = FindSubSkin(*child);
+  });
+  return found;
+}
+
+TEST_F(SkinWidgetTest, ANestedSkinLoadsWhenTheSkinOpensAndReloadsOnTheGUIThreadWhenItsSourceChanges) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_FALSE(sub->IsLoaded()) << "not before the skin opens";
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  EXPECT_TRUE(sub->IsLoaded());
+  EXPECT_EQ(sub->GetLoadCount(), 1);
+  EXPECT_TRUE(sub->GetSkinData().IsOpened());
+  const auto pixel = [&] {
+    scene.Pump();
+    return scene.backend_->readback(top->handle()).pixel(10 + 20, 10 + 15) & 0xFFFFFFu;
+  };
+  EXPECT_EQ(pixel(), 0x20B040u) << "the first nested skin";
+
+  auto* choice = Runtime::GetInterface<DataModel::ICaptureString>(
+      widget.GetSkinData().GetModel().GetObjects().FindObject("choice"));
+  ASSERT_NE(choice, nullptr);
+  choice->SetValue("inner_b.xml");
+  // The change returns before the load: it follows on the GUI thread.
+  EXPECT_EQ(sub->GetLoadCount(), 1);
+  EXPECT_EQ(sub->GetPendingCount(), 1u);
+  EXPECT_EQ(sub->GetSourceText(), "inner_b.xml");
+  ASSERT_TRUE(PumpUntil([&] { return sub->GetLoadCount() == 2; }));
+  EXPECT_TRUE(sub->IsLoaded());
+  EXPECT_EQ(pixel(), 0xE0D020u) << "the second nested skin";
+  // The nested skin sees the showing skin's objects.
+  auto* copy = Runtime::GetInterface<DataModel::IConstCaptureParam>(
+      sub->GetSkinData().GetModel().GetObjects().FindObject("copy"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetValue(), 3.0);
+
+  // Changes that come while a reload is pending make one reload, of the
+  // newest source; the same file written differently is no change.
+  choice->SetValue("inner_a.xml");
+  choice->SetValue("./inner_b.xml");
+  EXPECT_EQ(sub->GetPendingCount(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return sub->GetPendingCount() == 0; }));
+  EXPECT_EQ(sub->GetLoadCount(), 3);
+  choice->SetValue("inner_b.xml");
+  EXPECT_EQ(sub->GetPendingCount(), 0u) << "the same file normalised";
+
+  // Unloading the showing skin unloads the nested one before its objects go.
+  widget.UnloadSkin();
+  EXPECT_EQ(widget.GetRootLightWidget().GetChildCount(), 0u);
+}
+
+TEST_F(SkinWidgetTest, ANestedSkinThatFailsLeavesItsWidgetEmptyAndTheShowingSkinRunning) {
+  ASSERT_TRUE(widget.LoadSkin((kFixtures + "host.xml").c_str(), 1.0));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  CGUISubSkinLightWidget* sub = FindSubSkin(widget.GetRootLightWidget());
+  ASSERT_NE(sub, nullptr);
+  ASSERT_TRUE(sub->IsLoaded());
+  // Markup that does not parse: no fallback, the widget ends empty and its
+  // log is shown.
+  sub->SetInlineMarkup("<SKIN><ROW></SKIN>");
+  ASSERT_TRUE(PumpUntil([&] { return sub->GetPendingCount() == 0; }));
+  EXPECT_FALSE(sub->IsLoaded());
+  EXPECT_EQ(sub->GetChildCount(), 0u);
+  EXPECT_TRUE(widget.IsOpened()) << "the showing skin runs on";
+  auto records = boxes.service.GetRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].caption, "SKARN Loading Error");
+  // A missing file: the element's own file is loaded instead, and no box
+  // comes for the missing one.
+  sub->SetSourceFile("missing.xml");
+  ASSERT_TRUE(PumpUntil([&] { return sub->GetPendingCount() == 0; }));
+  EXPECT_TRUE(sub->IsLoaded());
+  EXPECT_GT(sub->GetChildCount(), 0u);
+  EXPECT_EQ(boxes.service.GetRecords().size(), 1u);
+}
+
+} // namespace
+} // namespace Wicker::AppEngine

@@ -1,0 +1,224 @@
+// A skin widget under a private X server: the fixture skin opens inside a
+// test host window and paints there (kept as
+// <build>/screenshots/skin-widget.png), and 500 loads and unloads of a skin
+// with a nested skin and a window of its own leave the heap flat within
+// 1 MB and no thread or X window behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <platform/gui/PngWriter.h>
+#include <platform/gui/UiThread.h>
+#include <platform/gui/x11/X11Backend.h>
+
+#include "ProcessThreads.h"
+#include "Wicker/AppEngine/CGUISkinWidget.h"
+#include "Wicker/GUI/CWidgetAdapter.h"
+#include "Wicker/GUI/CWindow.h"
+#include "X11DataTestSupport.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of live heap bytes.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Last: Xlib's macros would clash with the toolkit's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace Wicker::AppEngine {
+namespace {
+
+const std::string kFixtures = LMX_SKIN_UI_FIXTURES "/widget/";
+
+/// The memory the process keeps: the live heap under the address
+/// sanitizer (its quarantine holds freed blocks, so the resident size
+/// would grow with every free), else the resident size.
+long KeptKb() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::atol(line.c_str() + 6);
+  return 0;
+#endif
+}
+
+/// Every window under the screen's root, as another client sees them.
+int CountWindows(Display* display, Window window) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+    return 0;
+  int all = static_cast<int>(count);
+  for (unsigned i = 0; i < count; ++i)
+    all += CountWindows(display, children[i]);
+  if (children != nullptr)
+    XFree(children);
+  return all;
+}
+
+struct SX11Scene {
+  Display* peer = nullptr;
+  platform::gui::X11Backend* backend = nullptr;
+  std::unique_ptr<platform::gui::UiThread> ui;
+  std::unique_ptr<GUI::CGenericWindow> host;
+  std::unique_ptr<CGUISkinWidget> widget;
+
+  bool Start(const char* name) {
+    peer = platform::gui::test::openTestDisplay();
+    if (peer == nullptr)
+      return false;
+    const std::string display = DisplayString(peer);
+    ui = platform::gui::UiThread::start(name, [&]() -> std::unique_ptr<platform::gui::Backend> {
+      std::string error;
+      platform::gui::X11Options options;
+      options.displayName = display;
+      auto made = platform::gui::X11Backend::open(options, error);
+      backend = made.get();
+      return made;
+    });
+    return ui != nullptr && backend != nullptr;
+  }
+  /// Runs f on the UI thread and waits for it.
+  template <class F> bool On(F f) { return ui->callFromHost(f, std::chrono::milliseconds(60000)); }
+  /// The host window with the skin widget inside (no skin yet).
+  bool MakeHost(int width, int height) {
+    bool ok = false;
+    On([&] {
+      host = std::make_unique<GUI::CGenericWindow>();
+      host->SetFlags(GUI::CGenericWindow::kFlagTitleBar | GUI::CGenericWindow::kFlagClose);
+      host->SetTitle("Skin widget host");
+      host->SetSize(Core::C2DSize(width, height));
+      widget = std::make_unique<CGUISkinWidget>();
+      widget->SetShowLog(false);
+      ok = host->Create(0) && widget->CreateInNativeParent(host.get());
+      host->SetVisible(true);
+      backend->sync();
+    });
+    return ok;
+  }
+  unsigned long Native() {
+    unsigned long native = 0;
+    On([&] { native = static_cast<unsigned long>(backend->nativeWindow(host->GetHandle())); });
+    return native;
+  }
+  ~SX11Scene() {
+    if (ui != nullptr) {
+      On([&] {
+        // The window goes first: it knows its content widget.
+        if (host != nullptr)
+          host->DestroyWindow();
+        widget.reset();
+        host.reset();
+        GUI::CWidgetAdapter::CollectGone();
+      });
+      ui->stop();
+    }
+    if (peer != nullptr)
+      XCloseDisplay(peer);
+  }
+};
+
+TEST(SkinWidgetX11, TheFixtureSkinOpensAndPaintsInsideTheHostWindow) {
+  SX11Scene s;
+  ASSERT_TRUE(s.Start("skin-widget-x11"));
+  ASSERT_TRUE(s.MakeHost(170, 80));
+  bool loaded = false;
+  bool opened = false;
+  ASSERT_TRUE(s.On([&] {
+    loaded = s.widget->LoadSkin((kFixtures + "panel.xml").c_str(), 1.0);
+    opened = s.widget->IsOpened();
+    s.backend->sync();
+  }));
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(opened);
+  const unsigned long native = s.Native();
+  ASSERT_NE(native, 0u);
+  XWindowAttributes attributes{};
+  bool mapped = false;
+  for (int i = 0; i < 250 && !mapped; ++i) {
+    mapped = XGetWindowAttributes(s.peer, native, &attributes) != 0 && attributes.map_state == IsViewable;
+    if (!mapped)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(mapped);
+  const int width = attributes.width;
+  const int height = attributes.height;
+  XImage* image = nullptr;
+  for (int i = 0; i < 250; ++i) {
+    if (image != nullptr)
+      XDestroyImage(image);
+    image = XGetImage(s.peer, native, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image != nullptr && (XGetPixel(image, 40, 30) & 0xFFFFFFu) == 0xD02020u)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(XGetPixel(image, 10 + 30, 10 + 20) & 0xFFFFFFu, 0xD02020u) << "the first panel";
+  EXPECT_EQ(XGetPixel(image, 80 + 30, 10 + 20) & 0xFFFFFFu, 0x2040D0u) << "the second panel";
+  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(width, height);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      shot.row(row)[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row)) | 0xFF000000u;
+  XDestroyImage(image);
+  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
+                                          std::string(LMX_SCREENSHOT_DIR) + "/skin-widget.png"));
+}
+
+TEST(SkinWidgetX11, FiveHundredLoadsAndUnloadsLeaveNothingBehind) {
+  SX11Scene s;
+  ASSERT_TRUE(s.Start("skin-widget-cycles"));
+  ASSERT_TRUE(s.MakeHost(200, 100));
+  const std::string path = kFixtures + "cycle.xml";
+  int failures = 0;
+  // One round: load (opening the skin, its nested skin and its window),
+  // then unload; every other round with the threaded refresh, so its
+  // thread starts and stops too.
+  const auto rounds = [&](int from, int to) {
+    return s.On([&] {
+      for (int i = from; i < to; ++i) {
+        s.widget->SetRefreshPriority(i % 2);
+        if (!s.widget->LoadSkin(path.c_str(), 1.0) || !s.widget->IsOpened())
+          ++failures;
+        s.ui->pumpUntilIdle();
+        s.widget->UnloadSkin();
+        GUI::CWidgetAdapter::CollectGone();
+      }
+      s.backend->sync();
+    });
+  };
+  ASSERT_TRUE(rounds(0, 50)); // caches and pools reach their size
+  XSync(s.peer, False);
+  const int windowsBefore = CountWindows(s.peer, DefaultRootWindow(s.peer));
+  const std::size_t threadsBefore = lmx::test::threadNames().size();
+  const long keptBefore = KeptKb();
+  ASSERT_TRUE(rounds(50, 500));
+  XSync(s.peer, False);
+  const long keptAfter = KeptKb();
+  EXPECT_EQ(failures, 0);
+  ::testing::Test::RecordProperty("kept_kb_growth", std::to_string(keptAfter - keptBefore));
+  ::testing::Test::RecordProperty("x_windows", std::to_string(windowsBefore));
+  EXPECT_LT(keptAfter - keptBefore, 1024) << "kB kept over 450 rounds";
+  EXPECT_EQ(CountWindows(s.peer, DefaultRootWindow(s.peer)), windowsBefore) << "X windows left";
+  // A joined thread can stay listed for a moment.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (lmx::test::threadNames().size() != threadsBefore && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(lmx::test::threadNames().size(), threadsBefore) << "threads left";
+}
+
+} // namespace
+} // namespace Wicker::AppEngine

@@ -1,0 +1,277 @@
+#include "Wicker/AppEngine/CGUISkinWidget.h"
+
+#include <cstdint>
+
+#include "Wicker/AppEngine/ISkinModel.h"
+#include "Wicker/AppEngine/SkinObjectEntries.h"
+#include "Wicker/GUI/IWindow.h"
+#include "Wicker/Layout/ILayoutCell.h"
+
+namespace Wicker::AppEngine {
+
+namespace {
+
+/// Notifies the widget's value-changed event on the window's thread.
+class CNotifyCommand : public Core::ICommand {
+public:
+  explicit CNotifyCommand(Core::CEventProvider* event) : mEvent(event) {}
+  void Execute() override { mEvent->Notify(); }
+
+private:
+  Core::CEventProvider* mEvent;
+};
+
+} // namespace
+
+float CGUISkinWidget::WindowAlphaForOpacity(double opacity) {
+  return static_cast<float>((opacity * 220.0 + 35.5) / 255.0);
+}
+
+CGUISkinWidget::CGUISkinWidget()
+    : CLightWidgetAdapter(root.get(), false), mSkinRoot(*root), mThreadedTimer(GetThreadInvoker(), false),
+      mTimerSerializer(GetTimerProvider(), false),
+      mModelInvoker(GetThreadInvoker(), &mTimerSerializer, kModelRefreshMs),
+      mSkinData(&mTimerSerializer, &mModelInvoker, nullptr, &mLog) {
+  mSkinData.SetGUIThreadInvoker(GetThreadInvoker());
+}
+
+CGUISkinWidget::~CGUISkinWidget() {
+  CloseSkin();
+  ReleaseSkin();
+}
+
+bool CGUISkinWidget::CreateNativeWindow(GUI::IWidget* parent) {
+  if (!CLightWidgetAdapter::CreateNativeWindow(parent))
+    return false;
+  if (IsLoaded())
+    OpenSkin();
+  return true;
+}
+
+bool CGUISkinWidget::CEvents::OnCreate(GUI::IWindowCreateEvent& event) {
+  mOwner->mOpacity = 1.0;
+  if (!Next().OnCreate(event))
+    return false;
+  // However the window was made (in a parent widget or as a window's
+  // content), a loaded skin opens in it.
+  if (mOwner->IsLoaded() && mOwner->HasHandle())
+    mOwner->OpenSkin();
+  return true;
+}
+
+void CGUISkinWidget::CEvents::OnDestroy(GUI::IEvent& event) {
+  // The skin's values are kept while its widgets still exist.
+  mOwner->CloseSkin();
+  Next().OnDestroy(event);
+}
+
+bool CGUISkinWidget::IsSameSkin(const char* path, double zoom) const {
+  return path != nullptr && zoom == mLoadedZoom && mLoadedPath == path;
+}
+
+bool CGUISkinWidget::LoadSkin(const char* path, double zoom) {
+  return Load(path, true, zoom);
+}
+
+bool CGUISkinWidget::LoadSkinString(const char* text, double zoom) {
+  return Load(text, false, zoom);
+}
+
+void CGUISkinWidget::RegisterWidgetObjects() {
+  IAppObjectsDictionary& objects = mSkinData.GetModel().GetObjects();
+  // The dictionary owns the entries, not what they stand for.
+  objects.AddObject(kModelThreadId, new TInterfaceEntry<System::IThreadInvoker>(&mModelInvoker), 1);
+  objects.AddObject(kWidgetId, new TInterfaceEntry<GUI::IWidget>(this), 1);
+}
+
+bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
+  if (source == nullptr)
+    return false;
+  // A load replaces what is there: nothing of the previous tree survives.
+  CloseSkin();
+  ReleaseSkin();
+  mLoadedPath.clear();
+  mLoadedZoom = 0.0;
+  RegisterWidgetObjects();
+  mSkinData.SetZoom(zoom);
+  bool ok = false;
+  {
+    // A parser of its own for every load: nothing a skin defined (variables,
+    // templates, file lookups) reaches the next one.
+    CSkinParser parser(&mLog);
+    CSkinUIFactory factory(&mLog, &parser, this, nullptr, nullptr);
+    CSkinUIElementsHandler::CHandlerState base;
+    base.parent.native = static_cast<GUI::IWidget*>(this);
+    base.parent.light = &mSkinRoot;
+    base.position = base.parent;
+    base.position.light = nullptr;
+    factory.GetElementsHandler().SetRootContext(base);
+    factory.GetElementsHandler().SetRootLightWidget(&mSkinRoot);
+    ok = fromFile ? factory.ParseSkinFile(source, &mModelState) : factory.ParseSkinString(source, &mModelState);
+    // A stopped load leaves a partial tree on the stacks; the factory's
+    // reset takes it off before the skin is released below.
+    factory.GetElementsHandler().ResetContext();
+  }
+  const int errors = mLog.GetMessagesCount(Core::IMessageLog::kError);
+  mSkinData.GetModel().SetEnabled(true);
+  if (mShowLog) {
+    GUI::IWindow* owner = GetOwnerWindow();
+    mLog.ShowLoadingSummary(owner != nullptr ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(owner->GetHandle()))
+                                             : nullptr,
+                            mShowWarnings, mShowInfo, fromFile ? source : "");
+  }
+  mLog.Clear();
+  if (!ok || errors > 0) {
+    CloseSkin();
+    ReleaseSkin();
+    return false;
+  }
+  mLoadedZoom = zoom;
+  mLoadedPath = fromFile ? source : "";
+  // The root takes the size of the skin's root cell; the adapter follows.
+  if (Layout::ILayoutCell* cell = mSkinData.GetRootCell())
+    mSkinRoot.SetSize(cell->GetSize());
+  if (HasHandle())
+    OpenSkin();
+  return true;
+}
+
+void CGUISkinWidget::OpenSkin() {
+  if (mSkinData.IsOpened())
+    return;
+  CSkinModel& model = mSkinData.GetModel();
+  model.SetEnabled(true);
+  CWidgetOpenList& list = mSkinData.GetWidgetOpenList();
+  list.SetOpened(true);
+  list.Execute();
+  if (!mRelaySubscribed) {
+    model.GetObjectChangedEvent()->AddListener(&mModelChangedRelay);
+    mRelaySubscribed = true;
+  }
+  mModelInvoker.StartRefresh();
+  if (mSkinData.GetRefreshPriority() != CGUISkinData::kLowPriority)
+    mThreadedTimer.SetEnabled(true);
+  mTimerSerializer.SetEnabled(true);
+  mModelInvoker.Flush();
+  mSkinData.SetOpenedState(true);
+}
+
+void CGUISkinWidget::CloseSkin() {
+  if (!mSkinData.IsOpened())
+    return;
+  CSkinModel& model = mSkinData.GetModel();
+  if (HasHandle())
+    model.StoreState(mModelState, nullptr, 0);
+  mThreadedTimer.SetEnabled(false);
+  mTimerSerializer.SetEnabled(false);
+  mModelInvoker.Flush();
+  mModelInvoker.StopRefresh();
+  if (mRelaySubscribed) {
+    model.GetObjectChangedEvent()->RemoveListener(&mModelChangedRelay);
+    mRelaySubscribed = false;
+  }
+  CWidgetOpenList& list = mSkinData.GetWidgetOpenList();
+  list.SetOpened(false);
+  list.CloseAll();
+  model.SetEnabled(false);
+  mSkinData.Close();
+  mSkinData.SetOpenedState(false);
+}
+
+void CGUISkinWidget::StopTimers() {
+  mThreadedTimer.SetEnabled(false);
+  mTimerSerializer.SetEnabled(false);
+  mModelInvoker.StopRefresh();
+  mModelInvoker.Purge();
+}
+
+void CGUISkinWidget::ReleaseSkin() {
+  StopTimers();
+  if (mRelaySubscribed) {
+    mSkinData.GetModel().GetObjectChangedEvent()->RemoveListener(&mModelChangedRelay);
+    mRelaySubscribed = false;
+  }
+  mSkinData.Unload();
+  // The cells are gone; the light widgets they placed go with the root's
+  // children.
+  Clear();
+  mModelInvoker.Purge();
+}
+
+void CGUISkinWidget::UnloadSkin() {
+  CloseSkin();
+  ReleaseSkin();
+  mLoadedPath.clear();
+  mLoadedZoom = 0.0;
+}
+
+void CGUISkinWidget::SetRefreshPriority(int priority) {
+  if (priority == mSkinData.GetRefreshPriority())
+    return;
+  mSkinData.SetRefreshPriority(priority);
+  const bool threaded = priority != CGUISkinData::kLowPriority;
+  mTimerSerializer.SetTimerProvider(threaded ? static_cast<System::ITimerProvider*>(&mThreadedTimer)
+                                             : GetTimerProvider());
+  if (mSkinData.IsOpened())
+    mThreadedTimer.SetEnabled(threaded);
+}
+
+bool CGUISkinWidget::IsThreadedRefresh() const {
+  return mSkinData.GetRefreshPriority() != CGUISkinData::kLowPriority && mThreadedTimer.IsEnabled();
+}
+
+void CGUISkinWidget::SetSkinOpacity(double opacity) {
+  const double previous = mOpacity;
+  mOpacity = opacity;
+  if (GUI::IWindow* owner = GetOwnerWindow())
+    owner->SetOpacity(WindowAlphaForOpacity(opacity));
+  if (opacity != previous)
+    mOpacityChanged.Notify();
+}
+
+double CGUISkinWidget::GetSkinOpacity() const {
+  GUI::IWindow* owner = const_cast<CGUISkinWidget*>(this)->GetOwnerWindow();
+  if (owner != nullptr && owner->GetOpacity() >= 1.0f)
+    return 1.0;
+  return mOpacity;
+}
+
+void CGUISkinWidget::OnModelChanged() {
+  if (!HasHandle())
+    return;
+  System::IThreadInvoker* invoker = GetThreadInvoker();
+  if (invoker->IsInvokerThread()) {
+    NotifyValueChanged();
+    return;
+  }
+  invoker->AsyncExecute(new CNotifyCommand(&mValueChanged), true);
+}
+
+bool CGUISkinWidget::Serialize(Serialization::IWriteDataStream* stream) const {
+  if (stream == nullptr)
+    return false;
+  auto* self = const_cast<CGUISkinWidget*>(this);
+  if (HasHandle() && mSkinData.IsOpened())
+    self->mSkinData.GetModel().StoreState(self->mModelState, nullptr, 0);
+  const std::int32_t version = kStateVersion;
+  return stream->WriteInt("version", version) && stream->WriteObject("state", mModelState);
+}
+
+bool CGUISkinWidget::ReadState(Serialization::IReadDataStream* stream, CModelState& state) {
+  if (stream == nullptr)
+    return true;
+  if (stream->IsPartial() && HasHandle() && mSkinData.IsOpened())
+    mSkinData.GetModel().StoreState(state, nullptr, 0);
+  if (!stream->ReadObject("state", state) && !stream->IsPartial())
+    state.Clear();
+  return true;
+}
+
+bool CGUISkinWidget::DeSerialize(Serialization::IReadDataStream* stream) {
+  ReadState(stream, mModelState);
+  const CModelState copy(mModelState);
+  mSkinData.GetModel().RestoreState(copy);
+  return true;
+}
+
+} // namespace Wicker::AppEngine

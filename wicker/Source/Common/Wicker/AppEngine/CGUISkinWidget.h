@@ -1,0 +1,166 @@
+#pragma once
+// The native widget that loads and runs one skin: the skin's runtime record
+// with its model, the loader, the log of a load, the timers and the
+// serialised invoker on which the model's work runs, and the persisted
+// state of the skin's values.
+
+#include <memory>
+#include <string>
+
+#include "Wicker/AppEngine/CGUISkinData.h"
+#include "Wicker/AppEngine/CModelState.h"
+#include "Wicker/AppEngine/CSkinUIFactory.h"
+#include "Wicker/AppEngine/SkinLightWidgets.h"
+#include "Wicker/Core/CEventProvider.h"
+#include "Wicker/CoreUtilities/CMemMessageLog.h"
+#include "Wicker/GUI/CLightWidgetAdapter.h"
+#include "Wicker/Serialization/ISerializable.h"
+#include "Wicker/System/CThreadInvokerSerializer.h"
+#include "Wicker/System/CThreadedTimer.h"
+#include "Wicker/System/CTimerSerializer.h"
+
+namespace Wicker::AppEngine {
+
+/// The root light widget, made before the adapter that hosts it.
+struct SSkinWidgetRoot {
+  std::unique_ptr<CInternalSkinLightWidget> root = std::make_unique<CInternalSkinLightWidget>();
+};
+
+/// States: empty -> loaded (path and zoom kept, closed) -> opened (timers
+/// and the model invoker running, the skin's windows open). A load goes
+/// from any state to loaded, or to opened when the window exists; a failed
+/// load ends empty. Creating the window opens a loaded skin, destroying it
+/// closes the skin. The model state outlives loads: a load restores the
+/// values from it, closing refreshes it.
+///
+/// Threads: everything on the window's thread. Model commands sent to
+/// "wickerUI.model_thread" from any thread queue in the model invoker and
+/// run on the window's thread every 50 ms; the value-changed relay may be
+/// called on any thread and posts itself to the window's thread.
+class CGUISkinWidget : private SSkinWidgetRoot,
+                       public GUI::CLightWidgetAdapter,
+                       public ISkinWidget,
+                       public virtual Serialization::ISerializable {
+public:
+  static constexpr int kModelRefreshMs = 50;
+  static constexpr int kStateVersion = 2;
+  static constexpr const char* kModelThreadId = "wickerUI.model_thread";
+  static constexpr const char* kWidgetId = "wickerUI.widget";
+
+  /// The owner window's alpha for a skin opacity v: (v * 220 + 35.5) / 255,
+  /// so that even opacity 0 leaves the window visible.
+  static float WindowAlphaForOpacity(double opacity);
+
+  CGUISkinWidget();
+  /// Releases the skin first.
+  ~CGUISkinWidget() override;
+  CGUISkinWidget(const CGUISkinWidget&) = delete;
+  CGUISkinWidget& operator=(const CGUISkinWidget&) = delete;
+
+  /// The adapter's window; a loaded skin opens once it exists.
+  bool CreateNativeWindow(GUI::IWidget* parent) override;
+  GUI::IWidgetEventsTarget* GetEventsTarget() override { return &mEvents; }
+
+  /// True for the loaded path at the loaded zoom (the shell need not load).
+  bool IsSameSkin(const char* path, double zoom) const;
+  /// Builds the skin of the file at the zoom (any loaded skin is released
+  /// first). False on a parse failure or when the log holds any error: the
+  /// widget is then empty and ready for the next load. The log is shown
+  /// when the show-log flag is on ("SKARN Loading Error" for errors) and
+  /// cleared in any case.
+  bool LoadSkin(const char* path, double zoom);
+  /// The same from skin text; the text's "path" is empty.
+  bool LoadSkinString(const char* text, double zoom);
+  /// Closes and releases the skin: empty.
+  void UnloadSkin();
+  bool IsLoaded() const { return mLoadedZoom != 0.0; }
+  bool IsOpened() const { return mSkinData.IsOpened(); }
+  const std::string& GetLoadedPath() const { return mLoadedPath; }
+  double GetLoadedZoom() const { return mLoadedZoom; }
+
+  /// 0 low: the model's ticks are window timer messages; 1 normal and 2 high:
+  /// they come from a threaded timer and run on the window's thread.
+  /// Nothing when unchanged.
+  void SetRefreshPriority(int priority);
+  int GetRefreshPriority() const { return mSkinData.GetRefreshPriority(); }
+  /// Whether the model's ticks come from the threaded timer now.
+  bool IsThreadedRefresh() const;
+
+  /// Stores the opacity and gives the owner window its alpha; the event
+  /// fires when the value changed.
+  void SetSkinOpacity(double opacity);
+  /// 1.0 while the owner window is opaque, else the stored value.
+  double GetSkinOpacity() const;
+  Core::IEventProvider* GetSkinOpacityChangedEvent() { return &mOpacityChanged; }
+
+  void SetShowLog(bool on) { mShowLog = on; }
+  void SetShowWarnings(bool on) { mShowWarnings = on; }
+  void SetShowInfo(bool on) { mShowInfo = on; }
+
+  /// Installs the root light widget's drawn content (owned) at its size.
+  void SetRootGraphics(Graphics::C2DGraphicsBase* graphics) { mSkinRoot.SetRootGraphics(graphics); }
+  CInternalSkinLightWidget& GetRootLightWidget() { return mSkinRoot; }
+
+  ISkinUI* GetSkinUI() override { return &mSkinData; }
+  CGUISkinData& GetSkinData() { return mSkinData; }
+  System::CThreadInvokerSerializer& GetModelInvoker() { return mModelInvoker; }
+  CModelState& GetModelState() { return mModelState; }
+  /// Fired on the window's thread when a value of the skin's model changed.
+  Core::IEventProvider* GetValueChangedEvent() { return &mValueChanged; }
+
+  /// "version" 2 and "state" (the model's values, refreshed first while the
+  /// window exists).
+  bool Serialize(Serialization::IWriteDataStream* stream) const override;
+  /// Reads "state" into the widget's model state and applies a copy to the
+  /// running model.
+  bool DeSerialize(Serialization::IReadDataStream* stream) override;
+  /// "state" into state. A partial stream keeps what state holds where it
+  /// says nothing (the running model's values first, while the window
+  /// exists); a full stream without "state" clears it. Always true.
+  bool ReadState(Serialization::IReadDataStream* stream, CModelState& state);
+
+private:
+  class CEvents : public GUI::IWidgetEventsTarget {
+  public:
+    explicit CEvents(CGUISkinWidget* owner) : mOwner(owner) {}
+    bool OnCreate(GUI::IWindowCreateEvent& event) override;
+    void OnDestroy(GUI::IEvent& event) override;
+    void OnSize(GUI::ISizeEvent& event) override { Next().OnSize(event); }
+    void OnMove(GUI::IPositionEvent& event) override { Next().OnMove(event); }
+    void OnEnable(GUI::IEnableEvent& event) override { Next().OnEnable(event); }
+
+  private:
+    GUI::IWidgetEventsTarget& Next() { return *mOwner->GUI::CLightWidgetAdapter::GetEventsTarget(); }
+    CGUISkinWidget* mOwner;
+  };
+
+  bool Load(const char* source, bool fromFile, double zoom);
+  void RegisterWidgetObjects();
+  void OpenSkin();
+  void CloseSkin();
+  void ReleaseSkin();
+  void StopTimers();
+  void OnModelChanged();
+  void NotifyValueChanged() { mValueChanged.Notify(); }
+
+  CInternalSkinLightWidget& mSkinRoot;
+  CoreUtilities::CMemMessageLog mLog;
+  bool mShowWarnings = true;
+  bool mShowInfo = false;
+  bool mShowLog = true;
+  Core::CEventProvider mValueChanged;
+  Core::CEventProvider mOpacityChanged;
+  System::CThreadedTimer mThreadedTimer;
+  System::CTimerSerializer mTimerSerializer;
+  System::CThreadInvokerSerializer mModelInvoker;
+  CGUISkinData mSkinData;
+  std::string mLoadedPath;
+  double mLoadedZoom = 0.0;
+  double mOpacity = 1.0;
+  CModelState mModelState;
+  Core::TCommand<CGUISkinWidget> mModelChangedRelay{this, &CGUISkinWidget::OnModelChanged};
+  bool mRelaySubscribed = false;
+  CEvents mEvents{this};
+};
+
+} // namespace Wicker::AppEngine

@@ -1,0 +1,234 @@
+#include "Wicker/AppEngine/CGUISubSkinLightWidget.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Wicker/AppEngine/CSkinParserPublicState.h"
+#include "Wicker/AppEngine/ISkinModel.h"
+#include "Wicker/AppEngine/SkinPaths.h"
+#include "Wicker/Layout/ILayoutCell.h"
+#include "Wicker/System/IThreadInvoker.h"
+
+namespace Wicker::AppEngine {
+
+/// Carries a reload request to the loading thread; owned by the invoker. A
+/// request whose widget went away does nothing.
+class CGUISubSkinLightWidget::CRequestCommand : public Core::ICommand {
+public:
+  explicit CRequestCommand(std::shared_ptr<SRequest> request) : mRequest(std::move(request)) {}
+  void Execute() override {
+    if (CGUISubSkinLightWidget* owner = mRequest->owner)
+      owner->RunRequest(mRequest);
+  }
+
+private:
+  std::shared_ptr<SRequest> mRequest;
+};
+
+CGUISubSkinLightWidget::CGUISubSkinLightWidget(CGUISkinData& parent, void* resources)
+    : mParent(parent), mResources(resources),
+      mSkinData(parent.GetModel().GetTimerProvider(), parent.GetModel().GetThreadInvoker(), &parent, &mLog) {
+  mParent.AddUnloadCommand(&mUnloadRelay);
+  mParent.AddCloseCommand(&mCloseRelay);
+}
+
+CGUISubSkinLightWidget::~CGUISubSkinLightWidget() {
+  for (const auto& request : mPending)
+    request->owner = nullptr;
+  mPending.clear();
+  mParent.RemoveUnloadCommand(&mUnloadRelay);
+  mParent.RemoveCloseCommand(&mCloseRelay);
+  Unload();
+}
+
+void CGUISubSkinLightWidget::SetImports(const Serialization::CMemDataObject& state, int flags) {
+  mImports = std::make_unique<Serialization::CMemDataObject>(state);
+  mImportFlags = flags;
+}
+
+void CGUISubSkinLightWidget::SetInitialSource(const char* text, int index) {
+  mIndex = index == kInline ? kInline : kFile;
+  mSources[mIndex] = text != nullptr ? text : "";
+}
+
+std::string CGUISubSkinLightWidget::FilePath(const std::string& source) const {
+  return SkinPaths::MakeAbsolute(source, mFolder);
+}
+
+void CGUISubSkinLightWidget::SetSource(const char* text, int index, const CModelState* state) {
+  const std::string next = text != nullptr ? text : "";
+  index = index == kInline ? kInline : kFile;
+  const std::string& current = mSources[index];
+  bool changed = index != mIndex;
+  if (!changed)
+    changed = index == kFile ? FilePath(next) != FilePath(current) : next != current;
+  if (!changed) {
+    if (state != nullptr)
+      mSkinData.GetModel().RestoreState(*state);
+    return;
+  }
+  mIndex = index;
+  mSources[index] = next;
+  // While the showing skin runs, the load waits for its thread's next turn;
+  // a change during a load waits for that load to end.
+  if (mLoading || mSkinData.IsOpened() || mParent.GetModel().IsEnabled())
+    QueueReload(state);
+  else
+    Load(state);
+  mSourceChanged[index].Notify();
+}
+
+void CGUISubSkinLightWidget::QueueReload(const CModelState* state) {
+  // The pending request loads the newest source when it runs.
+  if (state == nullptr && !mPending.empty())
+    return;
+  auto request = std::make_shared<SRequest>();
+  request->owner = this;
+  if (state != nullptr)
+    request->state = std::make_unique<CModelState>(*state);
+  mPending.push_back(request);
+  System::IThreadInvoker* invoker =
+      mSkinData.IsOpened() ? mParent.GetGUIThreadInvoker() : mParent.GetModel().GetThreadInvoker();
+  if (invoker != nullptr && invoker->AsyncExecute(new CRequestCommand(request), true))
+    return;
+  // Refused (or nowhere to go): the load runs here and now.
+  mPending.erase(std::remove(mPending.begin(), mPending.end(), request), mPending.end());
+  request->owner = nullptr;
+  Load(state);
+}
+
+void CGUISubSkinLightWidget::RunRequest(const std::shared_ptr<SRequest>& request) {
+  // Out of the list first: a change during this load queues a new request.
+  mPending.erase(std::remove(mPending.begin(), mPending.end(), request), mPending.end());
+  request->owner = nullptr;
+  if (mAccepting)
+    Load(request->state.get());
+}
+
+bool CGUISubSkinLightWidget::LoadIfNotLoaded() {
+  if (!mLoaded)
+    return Load(nullptr);
+  // Opened again with the showing skin.
+  if (mParent.IsOpened()) {
+    mSkinData.GetWidgetOpenList().SetOpened(true);
+    mSkinData.GetWidgetOpenList().Execute();
+    mSkinData.SetOpenedState(true);
+  }
+  return true;
+}
+
+void CGUISubSkinLightWidget::OnParentClosing() {
+  mSkinData.Close();
+  mSkinData.GetWidgetOpenList().SetOpened(false);
+  mSkinData.GetWidgetOpenList().CloseAll();
+  mSkinData.SetOpenedState(false);
+}
+
+bool CGUISubSkinLightWidget::Load(const CModelState* state) {
+  ++mLoadCount;
+  mLoading = true;
+  CModelState current;
+  if (state == nullptr) {
+    if (mLoaded)
+      mSkinData.GetModel().StoreState(current, nullptr, 0);
+    state = &current;
+  }
+  Unload();
+  bool ok = false;
+  const std::string source = mSources[mIndex];
+  if (!source.empty()) {
+    const bool isInline = mIndex == kInline;
+    const std::string title = isInline ? "innerSKARN" : FilePath(source);
+    bool exists = true;
+    ok = LoadSource(source, isInline, state, exists);
+    if (!ok && exists && mShowLog)
+      mLog.ShowLoadingSummary(nullptr, true, false, title.c_str());
+    mLog.Clear();
+    if (!ok && !isInline && !mFallback.empty() && FilePath(mFallback) != FilePath(source)) {
+      Unload();
+      bool fallbackExists = true;
+      ok = LoadSource(mFallback, false, state, fallbackExists);
+      // The fallback's log is shown only when the first file was missing.
+      if (!ok && !exists && mShowLog)
+        mLog.ShowLoadingSummary(nullptr, true, false, FilePath(mFallback).c_str());
+      mLog.Clear();
+    }
+    if (!ok)
+      Unload();
+  }
+  mLoaded = ok;
+  mLoading = false;
+  return ok;
+}
+
+void CGUISubSkinLightWidget::ImportParentObjects() {
+  // The nested skin refers to the showing skin's objects by their ids; its
+  // dictionary holds them without owning them, and unloads before they go.
+  IAppObjectsDictionary& mine = mSkinData.GetModel().GetObjects();
+  IAppObjectsDictionary& theirs = mParent.GetModel().GetObjects();
+  std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(theirs.CreateIdIterator());
+  if (ids == nullptr)
+    return;
+  std::vector<std::string> names;
+  for (ids->First(); !ids->IsEnd(); ids->Next())
+    names.emplace_back(ids->GetValue());
+  for (const std::string& id : names)
+    if (mine.FindObject(id.c_str()) == nullptr)
+      mine.AddObject(id.c_str(), theirs.FindObject(id.c_str()), 0);
+}
+
+bool CGUISubSkinLightWidget::LoadSource(const std::string& source, bool isInline, const CModelState* state,
+                                        bool& fileExists) {
+  fileExists = true;
+  CSkinParser parser(&mLog);
+  if (mImports != nullptr)
+    CSkinParser::CPublicState(parser, mImportFlags).DeSerialize(mImports.get());
+  if (!mFolder.empty())
+    parser.SetRootFolder(mFolder.c_str());
+  if (!isInline) {
+    std::error_code error;
+    fileExists = std::filesystem::is_regular_file(FilePath(source), error);
+  }
+  ImportParentObjects();
+  mSkinData.SetZoom(mParent.GetZoom());
+  bool ok = false;
+  {
+    CSkinUIFactory factory(&mLog, &parser, this, mResources, nullptr);
+    CSkinUIElementsHandler::CHandlerState base;
+    base.parent.native = GetHostWidget();
+    base.parent.light = static_cast<GUI::CLightWidget*>(this);
+    base.position = base.parent;
+    base.position.light = nullptr;
+    CSkinUIElementsHandler& handler = factory.GetElementsHandler();
+    handler.SetRootContext(base);
+    handler.SetRootLightWidget(this);
+    const std::string path = isInline ? source : FilePath(source);
+    ok = isInline ? factory.ParseSkinString(source.c_str(), state) : factory.ParseSkinFile(path.c_str(), state);
+    handler.ResetContext();
+  }
+  ok = ok && mLog.GetMessagesCount(Core::IMessageLog::kError) == 0;
+  if (!ok)
+    return false;
+  CSkinModel& model = mSkinData.GetModel();
+  model.SetEnabled(mParent.GetModel().IsEnabled());
+  // A widget placed without a size takes its skin's.
+  if (Layout::ILayoutCell* cell = mSkinData.GetRootCell(); cell != nullptr && GetSize() == Core::C2DSize())
+    SetSize(cell->GetSize());
+  if (mParent.IsOpened()) {
+    mSkinData.GetWidgetOpenList().SetOpened(true);
+    mSkinData.GetWidgetOpenList().Execute();
+  }
+  mSkinData.SetOpenedState(true);
+  return true;
+}
+
+void CGUISubSkinLightWidget::Unload() {
+  mSkinData.Close();
+  mSkinData.GetWidgetOpenList().SetOpened(false);
+  mSkinData.Unload();
+  RemoveAllChildren();
+  mSkinData.SetOpenedState(false);
+  mLoaded = false;
+}
+
+} // namespace Wicker::AppEngine

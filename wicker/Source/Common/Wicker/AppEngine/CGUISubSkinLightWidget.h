@@ -1,0 +1,115 @@
+#pragma once
+// A light widget that runs a nested skin (the SKARN_WIDGET element) from a
+// file or from inline markup, inside the skin that shows it, with a runtime
+// record, a log and a reload queue of its own.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Wicker/AppEngine/CGUISkinData.h"
+#include "Wicker/AppEngine/CModelState.h"
+#include "Wicker/AppEngine/CSkinUIFactory.h"
+#include "Wicker/AppEngine/SkinLightWidgets.h"
+#include "Wicker/CoreUtilities/CMemMessageLog.h"
+#include "Wicker/Serialization/CMemDataObject.h"
+
+namespace Wicker::AppEngine {
+
+/// Sources: 0 a skin file (relative paths under the skin folder), 1 inline
+/// markup. The nested skin sees the objects of the skin that shows it, its
+/// gestures count as that skin's, it unloads before that skin's objects go,
+/// and it is opened while that skin is.
+///
+/// Threads: the GUI thread of the skin. A source change while the showing
+/// skin is opened (or its model enabled) does not load at once: a reload
+/// request goes to the GUI thread's invoker (the model's invoker while the
+/// skin is closed) and loads the newest source there; changes that come
+/// while a request is pending, or while a load runs, make that one request,
+/// so a change during a load reloads once after it.
+class CGUISubSkinLightWidget : public CSkinLightWidgetBase, public ISkinWidget {
+public:
+  enum ESource : int { kFile = 0, kInline = 1 };
+
+  /// parent: the record of the skin that shows this one (not owned; it
+  /// outlives this widget). resources: the showing skin's graphic resources
+  /// (may be null).
+  CGUISubSkinLightWidget(CGUISkinData& parent, void* resources);
+  /// Drops the pending requests (they then do nothing), then unloads.
+  ~CGUISubSkinLightWidget() override;
+  CGUISubSkinLightWidget(const CGUISubSkinLightWidget&) = delete;
+  CGUISubSkinLightWidget& operator=(const CGUISubSkinLightWidget&) = delete;
+
+  /// Where relative file sources are found (absolute).
+  void SetSkinFolder(const std::string& folder) { mFolder = folder; }
+  /// The showing parser's variables, templates and defines the nested skin
+  /// starts with (a serialised public state), and its import flags.
+  void SetImports(const Serialization::CMemDataObject& state, int flags);
+  /// The file tried when a file source fails to load (the element's "src").
+  void SetFallbackSource(const std::string& path) { mFallback = path; }
+
+  /// Stores the source without loading (the element's; the load follows
+  /// when the showing skin opens).
+  void SetInitialSource(const char* text, int index);
+  /// Changes the source: a file path is compared normalised. Loads at once
+  /// while the showing skin is closed and its model disabled, else queues a
+  /// reload. An unchanged source with a state applies the state.
+  void SetSource(const char* text, int index, const CModelState* state);
+  void SetSourceFile(const char* path) { SetSource(path, kFile, nullptr); }
+  void SetInlineMarkup(const char* text) { SetSource(text, kInline, nullptr); }
+  const std::string& GetSourceText() const { return mSources[mIndex]; }
+  int GetSourceIndex() const { return mIndex; }
+  /// Loads unless loaded; true when loaded.
+  bool LoadIfNotLoaded();
+  bool IsLoaded() const { return mLoaded; }
+  /// Loads made so far (every attempt, also failed ones).
+  int GetLoadCount() const { return mLoadCount; }
+  std::size_t GetPendingCount() const { return mPending.size(); }
+  /// Off, queued requests load nothing when they run.
+  void SetAcceptingReloads(bool on) { mAccepting = on; }
+  void SetShowLog(bool on) { mShowLog = on; }
+
+  ISkinUI* GetSkinUI() override { return &mSkinData; }
+  CGUISkinData& GetSkinData() { return mSkinData; }
+  /// Fired after a file source (0) or an inline source (1) changed.
+  Core::IEventProvider* GetSourceChangedEvent(int index) { return &mSourceChanged[index == kInline ? 1 : 0]; }
+
+private:
+  struct SRequest {
+    CGUISubSkinLightWidget* owner;
+    std::unique_ptr<CModelState> state;
+  };
+  class CRequestCommand;
+
+  bool Load(const CModelState* state);
+  bool LoadSource(const std::string& source, bool isInline, const CModelState* state, bool& fileExists);
+  void Unload();
+  void ImportParentObjects();
+  void QueueReload(const CModelState* state);
+  void RunRequest(const std::shared_ptr<SRequest>& request);
+  void OnParentUnloading() { Unload(); }
+  void OnParentClosing();
+  std::string FilePath(const std::string& source) const;
+
+  CGUISkinData& mParent;
+  void* mResources;
+  std::string mFallback;
+  std::string mSources[2];
+  int mIndex = kFile;
+  std::string mFolder;
+  std::unique_ptr<Serialization::CMemDataObject> mImports;
+  int mImportFlags = 0;
+  CoreUtilities::CMemMessageLog mLog;
+  CGUISkinData mSkinData;
+  bool mLoaded = false;
+  bool mLoading = false;
+  bool mAccepting = true;
+  bool mShowLog = true;
+  int mLoadCount = 0;
+  std::vector<std::shared_ptr<SRequest>> mPending;
+  Core::CEventProvider mSourceChanged[2];
+  Core::TCommand<CGUISubSkinLightWidget> mUnloadRelay{this, &CGUISubSkinLightWidget::OnParentUnloading};
+  Core::TCommand<CGUISubSkinLightWidget> mCloseRelay{this, &CGUISubSkinLightWidget::OnParentClosing};
+};
+
+} // namespace Wicker::AppEngine
