@@ -99,7 +99,7 @@ bool CBaseParamViewer::SetCapturing(bool capturing) {
 
 void CBaseParamViewer::OnValueChanged() {
   if (mUi == nullptr || mUi->isCurrent()) {
-    Update();
+    OnValueChangedHere();
     return;
   }
   // Another thread wrote the value: the widgets hear of it on their own
@@ -110,7 +110,7 @@ void CBaseParamViewer::OnValueChanged() {
   const bool queued = mUi->post([posted] {
     posted->pending.store(false, std::memory_order_release);
     if (posted->owner != nullptr)
-      posted->owner->Update();
+      posted->owner->OnValueChangedHere();
   });
   if (!queued)
     posted->pending.store(false, std::memory_order_release); // a stopped UI: nothing to tell

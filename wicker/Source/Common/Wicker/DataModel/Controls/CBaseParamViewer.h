@@ -79,6 +79,9 @@ public:
   /// Notified when the configuration, the texts or the followed parameter
   /// change.
   Core::IEventProvider* GetChangedEvent() { return &mChanged; }
+  /// Notified (on the viewer's thread) after each change of the followed
+  /// value, before the position is updated: what texts follow.
+  Core::IEventProvider* GetValueChangedEvent() { return &mValueChanged; }
   /// Recomputes the position; notifies when it changed.
   void Update();
 
@@ -107,6 +110,10 @@ protected:
 private:
   void OnConfigChanged();
   void OnValueChanged();
+  void OnValueChangedHere() {
+    mValueChanged.Notify();
+    Update();
+  }
   void OnInfoChanged();
   void OnTextChanged() { mChanged.Notify(); }
   void OnParamBegin() { mParamCapture.BeginCapture(); }
@@ -128,6 +135,7 @@ private:
   IConstCaptureParam* mParam = nullptr;
   Core::CEventProvider mPositionChanged;
   Core::CEventProvider mChanged;
+  Core::CEventProvider mValueChanged;
   bool mFormatChosen = false;
   Objects::CParamDataToText mText;
   platform::gui::UiThread* mUi = nullptr; // the making thread's, if it is a UI thread
