@@ -154,5 +154,33 @@ TEST(SurfaceViewerTest, PositionsOfTheSurfaceThroughTheThreeAxes) {
   EXPECT_EQ(&none.GetConfig(2), &none.GetZConfig());
 }
 
+TEST(FunctionViewersAs3DSourcesTest, TheAxesAndPositionsAreTheViewers) {
+  CCaptureSurface surface(new Math::TBinaryFunction<Math::FunctionsLibrary::Product>(), true);
+  const CParamInfo x(kParamTypeInteger, 0, 4, 2);
+  const CParamInfo z(kParamTypeReal, 0, 1, 0.25);
+  surface.GetEditableInfo().SetXInfo(&x);
+  surface.GetEditableInfo().SetYInfo(&z);
+  surface.GetEditableInfo().SetZInfo(&z);
+  CSurfaceViewer viewer(&surface);
+  viewer.GetXConfig().SetZoom(2);
+  GUIWidgets::I3DSurfaceSource& source = viewer;
+  EXPECT_EQ(source.GetXAxisConfig().GetZoomedPositionsCount(), 5);
+  EXPECT_DOUBLE_EQ(source.GetXAxisConfig().GetPositionsCount(), 4.0 / 2 + 1); // visible through the zoom
+  EXPECT_DOUBLE_EQ(source.GetXAxisConfig().GetDefaultPosition(false), 1.0);
+  EXPECT_DOUBLE_EQ(source.GetValueAxisConfig().GetDefaultPosition(true), 0.25);
+  EXPECT_DOUBLE_EQ(source.GetValueAxisConfig().GetRangeEndPosition(true), 1.0);
+  EXPECT_DOUBLE_EQ(source.GetPositionAt(0.25, 0.5, true), viewer.GetPositionAt(0.25, 0.5, true));
+  EXPECT_EQ(source.GetChangedEvent(), viewer.GetChangedEvent());
+  EXPECT_EQ(source.GetYAxisConfig().GetConfigChangedEvent(), viewer.GetYConfig().GetConfigChangedEvent());
+
+  CCaptureCurve curve(new Math::TFunction<Math::FunctionsLibrary::Square>(), true);
+  SetAxes(curve, 0, 1, 0, 1);
+  CCurveViewer curveViewer(&curve);
+  GUIWidgets::I3DCurveSource& curveSource = curveViewer;
+  EXPECT_DOUBLE_EQ(curveSource.GetPositionAt(0.5, true), 0.25);
+  EXPECT_DOUBLE_EQ(curveSource.GetYAxisConfig().GetRangeStartPosition(true), 0.0);
+  EXPECT_EQ(curveSource.GetXAxisConfig().GetZoomedPositionsCount(), -1);
+}
+
 } // namespace
 } // namespace Wicker::DataModel::Controls

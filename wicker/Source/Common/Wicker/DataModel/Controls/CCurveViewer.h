@@ -6,6 +6,7 @@
 #include "Wicker/Core/IEnable.h"
 #include "Wicker/Core/TIConnect.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Controls/CAxisConfigSource.h"
 #include "Wicker/DataModel/Controls/TAxesViewer.h"
 
 namespace Wicker::DataModel::Controls {
@@ -15,6 +16,7 @@ namespace Wicker::DataModel::Controls {
 /// disconnecting notifies nothing.
 class CCurveViewer : public TAxesViewer<IConstCaptureCurve, 2>,
                      public IXYViewer,
+                     public GUIWidgets::I3DCurveSource,
                      public Core::TIConnect<IConstCaptureCurve>,
                      public Core::IDisconnect {
 public:
@@ -40,10 +42,17 @@ public:
   /// The y position of the curve at an x position: the x axis's value of
   /// the position, the curve's function there, the y axis's position of
   /// the result (clamped when asked); 0 without a curve.
-  double GetPositionAt(double x, bool clamp) const;
+  double GetPositionAt(double x, bool clamp) const override;
+
+  // The viewer as the 3-D curves read it.
+  GUIWidgets::I3DAxisConfig& GetXAxisConfig() override { return mXSource; }
+  GUIWidgets::I3DAxisConfig& GetYAxisConfig() override { return mYSource; }
+  Core::IEventProvider* GetChangedEvent() override { return TAxesViewer::GetChangedEvent(); }
 
 private:
   bool mDisplayFlag = false;
+  CAxisConfigSource mXSource{GetAxis(0)};
+  CAxisConfigSource mYSource{GetAxis(1)};
 };
 
 } // namespace Wicker::DataModel::Controls

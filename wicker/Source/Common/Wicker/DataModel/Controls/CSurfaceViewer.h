@@ -6,6 +6,7 @@
 #include "Wicker/Core/IEnable.h"
 #include "Wicker/Core/TIConnect.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Controls/CAxisConfigSource.h"
 #include "Wicker/DataModel/Controls/TAxesViewer.h"
 
 namespace Wicker::DataModel::Controls {
@@ -15,6 +16,7 @@ namespace Wicker::DataModel::Controls {
 /// its own; disconnecting notifies nothing.
 class CSurfaceViewer : public TAxesViewer<IConstCaptureSurface, 3>,
                        public IXYZViewer,
+                       public GUIWidgets::I3DSurfaceSource,
                        public Core::TIConnect<IConstCaptureSurface>,
                        public Core::IDisconnect {
 public:
@@ -34,7 +36,18 @@ public:
   /// The z position of the surface at an x and a y position (each axis's
   /// value of its position, the surface's function there, the z axis's
   /// position of the result, clamped when asked); 0 without a surface.
-  double GetPositionAt(double x, double y, bool clamp) const;
+  double GetPositionAt(double x, double y, bool clamp) const override;
+
+  // The viewer as the 3-D surface reads it.
+  GUIWidgets::I3DAxisConfig& GetXAxisConfig() override { return mXSource; }
+  GUIWidgets::I3DAxisConfig& GetYAxisConfig() override { return mYSource; }
+  GUIWidgets::I3DAxisConfig& GetValueAxisConfig() override { return mZSource; }
+  Core::IEventProvider* GetChangedEvent() override { return TAxesViewer::GetChangedEvent(); }
+
+private:
+  CAxisConfigSource mXSource{GetAxis(0)};
+  CAxisConfigSource mYSource{GetAxis(1)};
+  CAxisConfigSource mZSource{GetAxis(2)};
 };
 
 } // namespace Wicker::DataModel::Controls
