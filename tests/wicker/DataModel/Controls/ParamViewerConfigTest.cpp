@@ -323,6 +323,13 @@ TEST(ParamViewerConfigEventsTest, ANonNumberZoomShowsTheWholeRange) {
   CParamViewerConfig config(&info);
   config.SetZoom(std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(config.GetZoom(), 1.0);
+  config.SetPositionsCount(11);
+  config.SetPositionsZoom(true);
+  config.SetPositionsZoomBaseFactor(2);
+  config.SetZoom(std::numeric_limits<double>::infinity()); // refines nothing
+  EXPECT_EQ(config.GetZoom(), 1.0);
+  EXPECT_EQ(config.GetZoomedPositionsCount(), 11);
+  config.SetPositionsCount(-1);
   config.SetZoom(3);
   config.SetOffset(std::numeric_limits<double>::infinity());
   EXPECT_DOUBLE_EQ(config.ValueToPosition(5, false), 1.5);

@@ -151,8 +151,9 @@ void CParamViewerConfig::SetResponseCurveFunctions(const Math::IFunction* curve,
 void CParamViewerConfig::SetZoom(double zoom) {
   if (zoom == mZoom)
     return;
-  // Zooming out below the whole range is not a view; NaN neither.
-  mZoom = zoom >= 1.0 ? zoom : 1.0;
+  // Zooming out below the whole range is not a view; NaN and an infinite
+  // zoom neither (the positions zoom would never stop refining).
+  mZoom = zoom >= 1.0 && std::isfinite(zoom) ? zoom : 1.0;
   mInverseZoom = 1.0 / mZoom;
   const double shift = (mZoom - 1.0) * mOffset;
   mZoomShift = std::isfinite(shift) ? shift : 0.0;

@@ -52,7 +52,7 @@ public:
   /// Two laws of the caller's (not owned; null is the identity): the curve
   /// from normalised value to position and its inverse.
   virtual void SetResponseCurveFunctions(const Math::IFunction* curve, const Math::IFunction* inverse) = 0;
-  /// Below 1 (or NaN) is stored as 1.
+  /// Below 1, NaN or infinite is stored as 1.
   virtual void SetZoom(double zoom) = 0;
   virtual double GetZoom() const = 0;
   virtual Core::IEventProvider* GetZoomChangedEvent() = 0;
