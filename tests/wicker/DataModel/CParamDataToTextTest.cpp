@@ -34,8 +34,11 @@ TEST(CParamDataToText, TemplatesAndPlaceholders) {
       {"{{value}", "%.1f", "{value}"},
       {"a{b", "%.1f", "a{b"},
       {"", "%.1f", ""},
-      {"{Value}", "%.1f", "{Value}"},   // case counts
-      {"x{a{value}", "%.1f", "x{a3.1"}, // a "{" inside starts its own placeholder
+      {"{Value}", "%.1f", "{Value}"},          // case counts
+      {"x{a{value}", "%.1f", "x{a{value}3.1"}, // a "{" inside starts its own placeholder
+      {"{a{value}", "%.2f", "{a{value}3.14"},
+      {"{x{unit}} end", "%.1f", "{x{unit}dB} end"},
+      {"{value}{{", "%.1f", "3.1{"},
       {"}{unit}{", "%.1f", "}dB{"},
   };
   for (const Case& c : cases) {

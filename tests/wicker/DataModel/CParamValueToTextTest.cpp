@@ -35,14 +35,16 @@ TEST(CParamValueToText, TemplateExpansionTable) {
 TEST(CParamValueToText, SuffixesAndTrimmingTable) {
   struct Case { double value; bool suffix; bool drop; bool space; int digits; const char* format; const char* expected; };
   const Case cases[] = {
-      {1500, true, false, false, -1, "%.2f", "1.50k"},   {999, true, false, false, -1, "%.2f", "999.00"},
-      {0.005, true, false, false, -1, "%.2f", "0.01"},   {0.0005, true, false, false, -1, "%.2f", "0.50m"},
-      {5e-10, true, false, false, -1, "%.2f", "0.50p"},  {-1500, true, false, false, -1, "%.2f", "-1500.00"},
-      {1500, true, false, true, -1, "%.2f", "1.50 k"},   {2e6, true, false, false, -1, "%.1f", "2.0M"},
-      {123.456, false, true, false, 3, "%.6f", "123"},   {1.5, false, true, false, -1, "%.3f", "1.5"},
-      {2, false, true, false, -1, "%.3f", "2"},          {0, false, true, false, -1, "%.3f", "0"},
-      {100, false, true, false, -1, "%.0f", "100"},      {0.0123, false, false, false, 2, "%.4f", "0.0100"},
-      {7, false, false, true, -1, "%.0f", "7 "},         {0, true, false, false, -1, "%.1f", "0.0"},
+      {1500, true, false, false, -1, "%.2f", "1.50k"},  {999, true, false, false, -1, "%.2f", "999.00"},
+      {0.005, true, false, false, -1, "%.2f", "0.01"},  {0.0005, true, false, false, -1, "%.2f", "0.50m"},
+      {5e-10, true, false, false, -1, "%.2f", "0.50n"}, {-1500, true, false, false, -1, "%.2f", "-1500.00"},
+      {1500, true, false, true, -1, "%.2f", "1.50 k"},  {2e6, true, false, false, -1, "%.1f", "2.0M"},
+      {123.456, false, true, false, 3, "%.6f", "123"},  {1.5, false, true, false, -1, "%.3f", "1.5"},
+      {2, false, true, false, -1, "%.3f", "2"},         {0, false, true, false, -1, "%.3f", "0"},
+      {100, false, true, false, -1, "%.0f", "100"},     {0.0123, false, false, false, 2, "%.4f", "0.0100"},
+      {7, false, false, true, -1, "%.0f", "7 "},        {0, true, false, false, -1, "%.1f", "0.0"},
+      {1e-9, true, false, false, -1, "%.1f", "1.0n"},   {1e-12, true, false, false, -1, "%.1f", "1.0p"},
+      {1e-15, true, false, false, -1, "%.1f", "0.0"},   {2e-10, true, false, false, -1, "%.2f", "0.20n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " " + c.format);
@@ -57,8 +59,8 @@ TEST(CParamValueToText, SuffixesAndTrimmingTable) {
 TEST(CParamValueToText, ParsingTable) {
   struct Case { const char* text; bool ok; double value; };
   const Case cases[] = {
-      {"1.5k", true, 1500}, {"2 M", true, 2e6}, {"250u", true, 0.00025}, {"1e3k", true, 1000},
-      {"3K", true, 3},      {"0.5p", true, 5e-10}, {"-2m", true, -0.002},
+      {"1.5k", true, 1500}, {"2 M", true, 2e6},    {"250u", true, 0.00025}, {"1e3k", true, 1000},
+      {"3K", true, 3},      {"0.5n", true, 5e-10}, {"47p", true, 4.7e-11},  {"-2m", true, -0.002},
   };
   CParamValueToText converter("%.2f", true, "{value}");
   for (const Case& c : cases) {

@@ -20,7 +20,7 @@
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Controls/CBaseParamViewer.h"
-#include "Wicker/DataModel/Controls/IParamViewerConfig.h"
+#include "Wicker/DataModel/Controls/CParamViewerConfig.h"
 #include "Wicker/DataModel/Objects/CCaptureParam.h"
 #include "Wicker/DataModel/Objects/ResponseCurves.h"
 #include "Wicker/GUI/CCursor.h"
@@ -891,9 +891,9 @@ TEST(SkinUIViewerReader, ConfigurationAttributes) {
     bool useCurve;
   } cases[] = {
       {{}, nullptr, 7, 1.0f, 0.0f, false, false, true},
-      {{{"positions_count", "0"}}, nullptr, 0, 1.0f, 0.0f, false, false, true},
+      {{{"positions_count", "0"}}, nullptr, 1, 1.0f, 0.0f, false, false, true}, // one position
       {{{"positions_count", "-1"}}, nullptr, 7, 1.0f, 0.0f, false, false, true},
-      {{{"positions_count", "-2"}}, nullptr, -2, 1.0f, 0.0f, false, false, true},
+      {{{"positions_count", "-2"}}, nullptr, -1, 1.0f, 0.0f, false, false, true}, // continuous
       {{{"scale", "log"}, {"reverse", "true"}, {"use_parameter_curve", "false"}}, nullptr, 7, 1, 0, true, true, false},
       {{{"scale", "LOG"}, {"reverse", "TRUE"}, {"use_parameter_curve", "no"}}, nullptr, 7, 1, 0, false, false, true},
       // Any value reaches the configuration as read.

@@ -237,8 +237,10 @@ TEST(ParamViewerConfigTest, EverySettingRefreshesTheWidgets) {
   config.SetLogScale(false);
   config.SetUseParameterCurve(false);
   config.SetPositionsCount(5);
-  EXPECT_EQ(changed.count, 7);
-  EXPECT_EQ(moved.count, 6);
+  // Six real changes (the scale was linear already); the position moves
+  // with all but the parameter curve, which is linear for gain.
+  EXPECT_EQ(changed.count, 6);
+  EXPECT_EQ(moved.count, 5);
   EXPECT_EQ(config.GetPositionsCount(), 5);
   EXPECT_EQ(control.GetPositionsCount(), 5);
 }

@@ -4,7 +4,7 @@
 
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
-#include "Wicker/DataModel/Controls/IParamViewerConfig.h"
+#include "Wicker/DataModel/Controls/CParamViewerConfig.h"
 #include "Wicker/DataModel/Objects/ResponseCurves.h"
 #include "Wicker/GUI/OpenGL/I3DObject.h"
 

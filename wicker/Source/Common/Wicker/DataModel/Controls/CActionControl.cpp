@@ -3,26 +3,43 @@
 namespace Wicker::DataModel::Controls {
 
 CActionControl::CActionControl(Objects::IConstAction* action)
-    : mEnabledListener(this, &CActionControl::OnEnabledChanged) {
+    : mEnabledListener(this, &CActionControl::OnEnabledChanged),
+      mDescriptionListener(this, &CActionControl::OnDescriptionChanged) {
   Connect(action);
 }
 
 CActionControl::~CActionControl() {
-  if (mAction != nullptr)
+  Listen(false);
+}
+
+void CActionControl::Listen(bool on) {
+  if (mAction == nullptr)
+    return;
+  Core::IEventProvider* description = mAction->GetInfo() != nullptr ? mAction->GetInfo()->GetEventProvider() : nullptr;
+  if (on) {
+    mAction->GetEnabledChangedEvent()->AddListener(&mEnabledListener);
+    if (description != nullptr)
+      description->AddListener(&mDescriptionListener);
+  } else {
     mAction->GetEnabledChangedEvent()->RemoveListener(&mEnabledListener);
+    if (description != nullptr)
+      description->RemoveListener(&mDescriptionListener);
+  }
 }
 
 void CActionControl::Connect(Objects::IConstAction* action) {
   if (action == mAction)
     return;
-  if (mAction != nullptr)
-    mAction->GetEnabledChangedEvent()->RemoveListener(&mEnabledListener);
+  const bool wasEnabled = IsEnabled();
+  Listen(false);
   mAction = action;
   if (mAction == nullptr)
-    return;
-  mAction->GetEnabledChangedEvent()->AddListener(&mEnabledListener);
+    return; // disconnecting notifies nothing, though the state reads disabled
+  Listen(true);
+  mActionChanged.Notify();
+  if (IsEnabled() != wasEnabled)
+    mEnabledChanged.Notify();
   mDescriptionChanged.Notify();
-  mEnabledChanged.Notify();
 }
 
 } // namespace Wicker::DataModel::Controls

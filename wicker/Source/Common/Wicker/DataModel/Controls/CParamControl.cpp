@@ -31,23 +31,25 @@ void CParamControl::SetFineMode(bool on) {
   if (on == mFineMode)
     return;
   mFineMode = on;
-  const int count = GetPositionsCount();
-  if (count <= 0)
-    return; // continuous, or nothing followed: only the flag
+  CParamViewerConfig& config = GetConfig();
+  const int count = config.GetPositionsCount();
+  if (count == -1)
+    return; // continuous: only the flag
   if (on) {
     const long long wanted = static_cast<long long>(count - 1) * mFineFactor + 1;
     if (wanted <= 2147483647LL) {
-      SetPositionsCount(static_cast<int>(wanted));
-      if (GetPositionsCount() == wanted)
+      config.SetPositionsCount(static_cast<int>(wanted));
+      if (config.GetPositionsCount() == wanted)
         return;
     }
-    // Refused (a stepped parameter's natural count, or beyond the int
-    // range): the count stays as it was and so does the mode.
-    SetPositionsCount(count);
+    // Refused (a stepped parameter's natural count caps it, or beyond the
+    // int range): the count goes back and the mode stays off.
+    config.SetPositionsCount(count);
     mFineMode = false;
     return;
   }
-  SetPositionsCount((count - 1) / mFineFactor + 1);
+  // Back without a notification: the position follows at the next update.
+  config.ApplyPositionsCount((count - 1) / mFineFactor + 1);
 }
 
 void CParamControl::SetFineFactor(int factor) {
@@ -64,13 +66,24 @@ void CParamControl::SetFineFactor(int factor) {
 }
 
 void CParamControl::SetPosition(double position) {
-  if (mTarget == nullptr || !mEnabled || std::isnan(position))
+  if (mTarget == nullptr || !IsEnabled() || std::isnan(position))
     return;
-  mTarget->SetValue(PositionToValue(position));
+  const double value = PositionToValue(position);
+  // A scale that cannot place the position (a logarithmic one over a range
+  // through 0) writes nothing.
+  if (std::isnan(value))
+    return;
+  mTarget->SetValue(value);
+}
+
+void CParamControl::ResetToDefault() {
+  if (mTarget == nullptr || !IsEnabled() || mTarget->GetInfo() == nullptr)
+    return;
+  mTarget->SetValue(mTarget->GetInfo()->GetDefault());
 }
 
 bool CParamControl::SetText(const char* text) {
-  if (mTarget == nullptr || !mEnabled || text == nullptr)
+  if (mTarget == nullptr || !IsEnabled() || text == nullptr)
     return false;
   const IConstParamInfo* info = mTarget->GetInfo();
   double value = 0.0;
@@ -93,17 +106,17 @@ bool CParamControl::SetText(const char* text) {
 }
 
 void CParamControl::BeginCapture() {
-  if (mTarget == nullptr || mCapturing)
+  if (!SetCapturing(true))
     return;
-  mCapturing = true;
-  mTarget->BeginCapture();
+  if (mTarget != nullptr)
+    mTarget->BeginCapture();
 }
 
 void CParamControl::EndCapture() {
-  if (mTarget == nullptr || !mCapturing)
+  if (!SetCapturing(false))
     return;
-  mCapturing = false;
-  mTarget->EndCapture();
+  if (mTarget != nullptr)
+    mTarget->EndCapture();
 }
 
 } // namespace Wicker::DataModel::Controls

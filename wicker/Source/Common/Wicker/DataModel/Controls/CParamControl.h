@@ -5,6 +5,7 @@
 // parameter's converter; a fine mode multiplies the positions while a
 // gesture wants finer steps.
 
+#include "Wicker/Core/CEnable.h"
 #include "Wicker/DataModel/Controls/CBaseParamViewer.h"
 
 namespace Wicker::DataModel::Controls {
@@ -26,19 +27,31 @@ public:
   IParamViewerConfig& GetViewerConfig() override { return CBaseParamViewer::GetViewerConfig(); }
 
   /// Clamps into [0, 1], snaps to the zoomed positions and writes the value;
-  /// NaN, no parameter or a disabled control write nothing.
+  /// NaN (a position, or the value a scale makes of it), no parameter or a
+  /// disabled control write nothing.
   void SetPosition(double position);
+  /// Writes the description's default; nothing without a parameter or when
+  /// disabled.
+  void ResetToDefault();
   /// Reads text with the parameter's converter (else by its type), clamps
   /// and writes it; false (nothing written) for an unreadable text, NaN, no
   /// parameter or a disabled control.
   bool SetText(const char* text);
 
-  /// A gesture on the parameter; the end closes only what this control opened.
+  /// The widget's gesture: the first begin sets the flag, notifies the
+  /// begin event, then begins one on the parameter (when there is one); the
+  /// end the reverse. Repeated calls do nothing.
   void BeginCapture();
   void EndCapture();
+  /// The parameter's own gesture, for widgets that start it themselves.
+  Core::ICapture& GetWritableParamCapture() { return CBaseParamViewer::GetWritableParamCapture(); }
 
-  bool IsEnabled() const { return mEnabled; }
-  void SetEnabled(bool enabled) { mEnabled = enabled; }
+  /// A disabled control writes nothing; enabled after construction.
+  bool IsEnabled() const { return mEnable.IsEnabled(); }
+  void SetEnabled(bool enabled) { mEnable.SetEnabled(enabled); }
+  Core::IEventProvider* GetEnabledChangedEvent() { return mEnable.GetEnabledChangedEvent(); }
+  /// The factor of a knob's large keyboard steps.
+  static constexpr double GetLargeStepFactor() { return 5.0; }
 
   /// Fine mode multiplies the positions count by the fine factor while it is
   /// on: a count n becomes (n - 1) * factor + 1, and switching off divides
@@ -61,9 +74,8 @@ public:
   Core::IEventProvider* GetControlValueChangedEvent() override { return GetPositionChangedEvent(); }
 
 private:
+  Core::CEnable mEnable;
   ICaptureParam* mTarget = nullptr;
-  bool mEnabled = true;
-  bool mCapturing = false; // a gesture this control opened
   bool mFineMode = false;
   int mFineFactor = 10;
 };

@@ -1,13 +1,26 @@
 #include "Wicker/DataModel/Controls/CParamTextControl.h"
 
+#include <utility>
+
 namespace Wicker::DataModel::Controls {
 
 CParamTextControl::CParamTextControl(ICaptureParam* param)
-    : mChangedListener(this, &CParamTextControl::OnChanged), mBeginListener(this, &CParamTextControl::OnBegin),
-      mEndListener(this, &CParamTextControl::OnEnd), mFollowListener(this, &CParamTextControl::Follow) {
-  mControl.GetPositionChangedEvent()->AddListener(&mChangedListener);
+    : mChangedListener(this, &CParamTextControl::OnChanged), mValueListener(this, &CParamTextControl::OnChanged),
+      mBeginListener(this, &CParamTextControl::OnBegin), mEndListener(this, &CParamTextControl::OnEnd),
+      mFollowListener(this, &CParamTextControl::Follow) {
+  mControl.GetChangedEvent()->AddListener(&mChangedListener);
+  mControl.GetValueChangedEvent()->AddListener(&mValueListener);
   mControl.GetChangedEvent()->AddListener(&mFollowListener);
   mControl.Connect(param);
+}
+
+void CParamTextControl::OnChanged() {
+  std::string shown = mControl.GetText();
+  if (shown == mShown)
+    return;
+  mShown = std::move(shown);
+  ++mNotified;
+  mTextChanged.Notify();
 }
 
 CParamTextControl::~CParamTextControl() {
@@ -16,7 +29,8 @@ CParamTextControl::~CParamTextControl() {
     mFollowed->GetEndCaptureEvent()->RemoveListener(&mEndListener);
   }
   mControl.GetChangedEvent()->RemoveListener(&mFollowListener);
-  mControl.GetPositionChangedEvent()->RemoveListener(&mChangedListener);
+  mControl.GetValueChangedEvent()->RemoveListener(&mValueListener);
+  mControl.GetChangedEvent()->RemoveListener(&mChangedListener);
 }
 
 void CParamTextControl::Follow() {

@@ -36,20 +36,20 @@ public:
   void EndCapture() override;
 
 private:
-  void OnChanged() {
-    ++mNotified;
-    mTextChanged.Notify();
-  }
+  /// Notifies when the shown text really changed.
+  void OnChanged();
   void OnBegin() { mBegin.Notify(); }
   void OnEnd() { mEnd.Notify(); }
   void Follow();
 
   CParamControl mControl;
   mutable std::string mText;
+  std::string mShown; // the text last notified
   Core::CEventProvider mTextChanged;
   Core::CEventProvider mBegin;
   Core::CEventProvider mEnd;
   Core::TCommand<CParamTextControl> mChangedListener;
+  Core::TCommand<CParamTextControl> mValueListener;
   Core::TCommand<CParamTextControl> mBeginListener;
   Core::TCommand<CParamTextControl> mEndListener;
   Core::TCommand<CParamTextControl> mFollowListener;

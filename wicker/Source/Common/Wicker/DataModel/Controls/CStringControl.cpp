@@ -1,65 +1,84 @@
 #include "Wicker/DataModel/Controls/CStringControl.h"
 
+#include <cstring>
+#include <string>
+
 namespace Wicker::DataModel::Controls {
 
-CStringControl::CStringControl(ICaptureString* string)
-    : mChangedListener(this, &CStringControl::OnChanged), mBeginListener(this, &CStringControl::OnBegin),
-      mEndListener(this, &CStringControl::OnEnd) {
+CBaseStringViewer::CBaseStringViewer() : mChangedListener(this, &CBaseStringViewer::OnChanged) {}
+
+CBaseStringViewer::~CBaseStringViewer() {
+  SetString(nullptr);
+}
+
+const char* CBaseStringViewer::GetValue() const {
+  const char* text = mString != nullptr ? mString->GetValue() : nullptr;
+  return text != nullptr ? text : "";
+}
+
+const Objects::IConstStringInfo* CBaseStringViewer::GetInfo() const {
+  const Objects::IConstStringInfo* info = mString != nullptr ? mString->GetInfo() : nullptr;
+  return info != nullptr ? info : &mNoInfo;
+}
+
+void CBaseStringViewer::SetString(IConstCaptureString* string) {
+  if (string == mString)
+    return;
+  std::string before;
+  if (mString != nullptr) {
+    mString->GetValueChangedEvent()->RemoveListener(&mChangedListener);
+    before = GetValue();
+  }
+  mString = string;
+  if (mString == nullptr)
+    return;
+  mString->GetValueChangedEvent()->AddListener(&mChangedListener);
+  if (before != GetValue())
+    mChanged.Notify();
+}
+
+bool CBaseStringViewer::SetCapturing(bool capturing) {
+  if (capturing == mCapturing)
+    return false;
+  mCapturing = capturing;
+  (capturing ? mBegin : mEnd).Notify();
+  return true;
+}
+
+CStringControl::CStringControl(ICaptureString* string) {
   Connect(string);
 }
 
 CStringControl::~CStringControl() {
   EndCapture();
-  Listen(false);
-}
-
-void CStringControl::Listen(bool on) {
-  if (mString == nullptr)
-    return;
-  if (on) {
-    mString->GetValueChangedEvent()->AddListener(&mChangedListener);
-    mString->GetBeginCaptureEvent()->AddListener(&mBeginListener);
-    mString->GetEndCaptureEvent()->AddListener(&mEndListener);
-  } else {
-    mString->GetValueChangedEvent()->RemoveListener(&mChangedListener);
-    mString->GetBeginCaptureEvent()->RemoveListener(&mBeginListener);
-    mString->GetEndCaptureEvent()->RemoveListener(&mEndListener);
-  }
+  SetString(nullptr);
 }
 
 void CStringControl::Connect(ICaptureString* string) {
-  if (string == mString)
+  if (string == mTarget)
     return;
   EndCapture();
-  Listen(false);
-  mString = string;
-  Listen(true);
-  if (mString != nullptr)
-    mChanged.Notify();
-}
-
-const char* CStringControl::GetValue() const {
-  const char* text = mString != nullptr ? mString->GetValue() : nullptr;
-  return text != nullptr ? text : "";
+  mTarget = string;
+  SetString(string);
 }
 
 void CStringControl::SetValue(const char* text) {
-  if (mString != nullptr)
-    mString->SetValue(text);
+  if (mTarget != nullptr)
+    mTarget->SetValue(text);
 }
 
 void CStringControl::BeginCapture() {
-  if (mString == nullptr || mCapturing)
+  if (!SetCapturing(true))
     return;
-  mCapturing = true;
-  mString->BeginCapture();
+  if (mTarget != nullptr)
+    mTarget->BeginCapture();
 }
 
 void CStringControl::EndCapture() {
-  if (mString == nullptr || !mCapturing)
+  if (!SetCapturing(false))
     return;
-  mCapturing = false;
-  mString->EndCapture();
+  if (mTarget != nullptr)
+    mTarget->EndCapture();
 }
 
 } // namespace Wicker::DataModel::Controls

@@ -3,6 +3,7 @@
 // curve, zoom and offset of the visible range, logarithmic scale, reversal;
 // and the objects that hold one configuration per axis, a viewed value or
 // images per state. The skin readers fill them; the controls read them.
+// CParamViewerConfig.h holds the configuration itself.
 
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/DataModel/IDisconnectAndPause.h"
@@ -10,21 +11,54 @@
 namespace Wicker::Graphics {
 class ISharedBitmap;
 }
+namespace Wicker::Math {
+class IFunction;
+}
+namespace Wicker::DataModel::Objects {
+class IConstParamInfo;
+}
 
 namespace Wicker::DataModel::Controls {
 
+/// How a widget maps a value of its description to a normalised position
+/// in [0, 1] and back: discrete positions, response curve, reversal, zoom and
+/// offset of the visible part, positions zoom, logarithmic scale and the
+/// description's own position mapper.
 class IParamViewerConfig : public virtual IReverse {
 public:
-  /// -1: continuous.
+  /// The followed description; null when none.
+  virtual const Objects::IConstParamInfo* GetParamInfo() const = 0;
+  /// -1: continuous; 0 is stored as 1; a stepped description's natural count
+  /// caps it (negative counts become the natural count there).
   virtual void SetPositionsCount(int count) = 0;
+  /// The count in effect.
   virtual int GetPositionsCount() const = 0;
+  /// The natural count of the followed description.
+  virtual void ResetPositionsCount() = 0;
+  /// The count positions are quantised to: the count when it is 0 or less,
+  /// else trunc(factor) * (count - 1) + 1 (at most the largest int).
+  virtual int GetZoomedPositionsCount() const = 0;
+  /// The positions visible through the zoom, which steps of wheels and keys
+  /// divide by: the count when below 1, else factor * (count - 1) / zoom + 1.
+  virtual double GetVisiblePositionsCount() const = 0;
+  /// 1 unless positions zoom is on and the zoom is at least 1; then, with
+  /// base b, the largest power of b not above the zoom (b > 1) or
+  /// floor(zoom); at most the maximum positions zoom unless that is -1; at
+  /// least 1.
+  virtual double GetPositionsZoomFactor() const = 0;
+  /// Both laws by code (6 linear); notifies even for the same code.
   virtual void SetResponseCurve(int code) = 0;
   virtual int GetResponseCurve() const = 0;
-  virtual void SetZoom(float zoom) = 0;
-  virtual float GetZoom() const = 0;
+  /// Two laws of the caller's (not owned; null is the identity): the curve
+  /// from normalised value to position and its inverse.
+  virtual void SetResponseCurveFunctions(const Math::IFunction* curve, const Math::IFunction* inverse) = 0;
+  /// Below 1, NaN or infinite is stored as 1.
+  virtual void SetZoom(double zoom) = 0;
+  virtual double GetZoom() const = 0;
   virtual Core::IEventProvider* GetZoomChangedEvent() = 0;
-  virtual void SetOffset(float offset) = 0;
-  virtual float GetOffset() const = 0;
+  /// 0 shows the start of the zoomed range, 1 its end.
+  virtual void SetOffset(double offset) = 0;
+  virtual double GetOffset() const = 0;
   virtual Core::IEventProvider* GetOffsetChangedEvent() = 0;
   virtual void SetPositionsZoom(bool on) = 0;
   virtual bool GetPositionsZoom() const = 0;
@@ -36,6 +70,22 @@ public:
   virtual bool GetLogScale() const = 0;
   virtual void SetUseParameterCurve(bool on) = 0;
   virtual bool GetUseParameterCurve() const = 0;
+  /// Positions of the default, the start and the end of the range (reversal
+  /// swaps the ends); 0 without a description.
+  virtual double GetDefaultPosition(bool clamp) const = 0;
+  virtual double GetRangeStartPosition(bool clamp) const = 0;
+  virtual double GetRangeEndPosition(bool clamp) const = 0;
+  /// The value's position: normalised, through the curve, reversed,
+  /// quantised, zoomed and offset, then clamped into [0, 1] when asked.
+  virtual double ValueToPosition(double value, bool clamp) const = 0;
+  /// The value of a position (the way back, quantised to the positions and
+  /// to the description's type); 0 without a description.
+  virtual double PositionToValue(double position) const = 0;
+  /// Every change of the mapping.
+  virtual Core::IEventProvider* GetConfigChangedEvent() = 0;
+  /// After a new description was followed.
+  virtual Core::IEventProvider* GetParamInfoChangedEvent() = 0;
+  virtual ~IParamViewerConfig() = default;
 };
 
 /// A viewer of one value in 0..1.
@@ -89,57 +139,6 @@ public:
   /// Redraws with the images now held.
   virtual void UpdateImages() = 0;
   virtual ~IStateImageList() = default;
-};
-
-/// The configuration as plain values; changes of zoom, offset and reversal
-/// are notified.
-class CParamViewerConfig : public IParamViewerConfig {
-public:
-  void SetPositionsCount(int count) override { mPositionsCount = count; }
-  int GetPositionsCount() const override { return mPositionsCount; }
-  void SetResponseCurve(int code) override { mResponseCurve = code; }
-  int GetResponseCurve() const override { return mResponseCurve; }
-  void SetZoom(float zoom) override { Change(mZoom, zoom, mZoomChanged); }
-  float GetZoom() const override { return mZoom; }
-  Core::IEventProvider* GetZoomChangedEvent() override { return &mZoomChanged; }
-  void SetOffset(float offset) override { Change(mOffset, offset, mOffsetChanged); }
-  float GetOffset() const override { return mOffset; }
-  Core::IEventProvider* GetOffsetChangedEvent() override { return &mOffsetChanged; }
-  void SetPositionsZoom(bool on) override { mPositionsZoom = on; }
-  bool GetPositionsZoom() const override { return mPositionsZoom; }
-  void SetPositionsZoomBaseFactor(int factor) override { mPositionsZoomBaseFactor = factor; }
-  int GetPositionsZoomBaseFactor() const override { return mPositionsZoomBaseFactor; }
-  void SetMaxPositionsZoom(int zoom) override { mMaxPositionsZoom = zoom; }
-  int GetMaxPositionsZoom() const override { return mMaxPositionsZoom; }
-  void SetLogScale(bool on) override { mLogScale = on; }
-  bool GetLogScale() const override { return mLogScale; }
-  void SetUseParameterCurve(bool on) override { mUseParameterCurve = on; }
-  bool GetUseParameterCurve() const override { return mUseParameterCurve; }
-  void SetReverse(bool reversed) override { Change(mReverse, reversed, mReverseChanged); }
-  bool IsReverse() const override { return mReverse; }
-  Core::IEventProvider* GetReverseChangedEvent() override { return &mReverseChanged; }
-
-private:
-  template <class T> static void Change(T& field, T value, Core::CEventProvider& event) {
-    // NaN never equals itself: it is stored and notified like any change.
-    if (field == value)
-      return;
-    field = value;
-    event.Notify();
-  }
-  int mPositionsCount = -1;
-  int mResponseCurve = 6; // linear, as an element without "response_curve" reads
-  float mZoom = 1.0f;
-  float mOffset = 0.0f;
-  bool mPositionsZoom = false;
-  int mPositionsZoomBaseFactor = 1;
-  int mMaxPositionsZoom = -1;
-  bool mLogScale = false;
-  bool mUseParameterCurve = true;
-  bool mReverse = false;
-  Core::CEventProvider mZoomChanged;
-  Core::CEventProvider mOffsetChanged;
-  Core::CEventProvider mReverseChanged;
 };
 
 } // namespace Wicker::DataModel::Controls

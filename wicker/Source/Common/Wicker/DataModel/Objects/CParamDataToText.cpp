@@ -119,7 +119,9 @@ char* CParamDataToText::ValueToText(double value, char** text) const {
     *text = nullptr;
   std::string out;
   // literal: the start of text not yet copied; scan: where the next "{" is
-  // looked for. A "{" inside an unknown placeholder starts one of its own.
+  // looked for. After a placeholder the scan goes on just behind its "{",
+  // so a "{" inside an unknown one starts a placeholder of its own:
+  // "{a{value}" shows as "{a{value}" followed by the value.
   std::size_t literal = 0;
   std::size_t scan = 0;
   for (;;) {
@@ -135,22 +137,13 @@ char* CParamDataToText::ValueToText(double value, char** text) const {
     }
     const std::size_t close = mTemplate.find('}', open);
     if (close == std::string::npos) {
-      literal = open;
+      literal = open; // the "{" stays literal text
       scan = open + 1;
       continue;
     }
-    const std::string key = mTemplate.substr(open, close - open + 1);
-    // An unknown placeholder's text is copied up to the next "{" inside it,
-    // which is then read as a placeholder start of its own.
-    const std::size_t inner = key.find('{', 1);
-    if (inner != std::string::npos && inner < key.size()) {
-      out.append(key, 0, inner);
-      literal = scan = open + inner;
-      continue;
-    }
-    AppendPlaceholder(key, value, out);
+    AppendPlaceholder(mTemplate.substr(open, close - open + 1), value, out);
     literal = close + 1;
-    scan = close + 1;
+    scan = open + 1;
   }
   if (literal < mTemplate.size())
     out.append(mTemplate, literal, std::string::npos);

@@ -14,7 +14,8 @@ namespace Wicker::DataModel::Objects {
 /// number in the number settings ("%.1f" by default), "{min}", "{max}" and
 /// "{default}" the description's numbers in the same settings, "{unit}",
 /// "{name}" and "{comment}" its texts; "{{" is a literal "{", anything else
-/// stays as written. Holds a copy of the description. Every change of the
+/// stays as written, and a "{" inside it starts a placeholder of its own
+/// ("{a{value}" shows "{a{value}" then the value). Holds a copy of the description. Every change of the
 /// description, template or number settings notifies the event. One
 /// thread; ValueToText allocates.
 class CParamDataToText : public virtual IParamValueToText {

@@ -18,9 +18,10 @@ struct CSuffix {
   double factor;
   int group;
 };
-// "p" is 1e-9 in both directions, as stored texts have always used it.
-constexpr CSuffix kSuffixes[] = {{'k', 1e3, 1},   {'M', 1e6, 2},  {'G', 1e9, 3}, {'T', 1e12, 4},
-                                 {'m', 1e-3, -1}, {'u', 1e-6, -2}, {'p', 1e-9, -3}};
+// The SI prefixes of each group of three decades, both ways: "n" is 1e-9
+// and "p" 1e-12 (a nano value never prints as pico).
+constexpr CSuffix kSuffixes[] = {{'k', 1e3, 1},   {'M', 1e6, 2},   {'G', 1e9, 3},   {'T', 1e12, 4},
+                                 {'m', 1e-3, -1}, {'u', 1e-6, -2}, {'n', 1e-9, -3}, {'p', 1e-12, -4}};
 
 const CSuffix* SuffixOfGroup(int group) {
   for (const CSuffix& s : kSuffixes)
