@@ -112,9 +112,13 @@ BOOL BASS_StreamFree(HSTREAM handle) {
 }
 
 BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info) {
-  QueryLock g;
-  Channel* c = channelOrError(handle);
-  if (!c) return FALSE;
+  // Lock-free: device callbacks ask it between pulls (what they hand on is
+  // float or 16-bit), and a real-time thread must not wait for an API caller
+  // that holds the graph lock. What it reads never changes after creation,
+  // but the flags, one atomic word.
+  Pin p(Engine::instance().handles(), handle);
+  Channel* c = pinnedChannel(p);
+  if (!c) return fail(BASS_ERROR_HANDLE);
   if (!info) return fail(BASS_ERROR_ILLPARAM);
   std::memset(info, 0, sizeof *info);
   info->freq = c->rate;
