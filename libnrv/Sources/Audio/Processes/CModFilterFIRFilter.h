@@ -11,17 +11,15 @@ public:
     CModFilterFIRFilter(CVendrelBlockSource& pool, const double* taps, std::int32_t tapCount,
                         std::int32_t firstPartitionSize, bool zeroLatency, std::int32_t generatorLatency)
         : CVendrelChannelFilter(pool, taps, tapCount, firstPartitionSize, zeroLatency),
-          mAddedLatency(generatorLatency + latency()), mTapCount(tapCount)
+          mAddedLatency(generatorLatency + latency())
     {
     }
 
     /// Samples between the module's input and output.
     std::int32_t addedLatency() const { return mAddedLatency; }
-    std::int32_t tapCount() const { return mTapCount; }
 
 private:
     std::int32_t mAddedLatency = 0;
-    std::int32_t mTapCount = 0;
 };
 
 } // namespace nrv

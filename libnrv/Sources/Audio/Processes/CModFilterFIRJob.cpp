@@ -10,9 +10,12 @@ namespace nrv {
 namespace {
 // Large enough for the hosts' usual blocks; longer ones are split by the handover.
 constexpr std::int32_t kLongestPiece = 2048;
+// Input kept to warm a new filter up with before it fades in: the
+// equalizer's designs (taps and delay) fit with room to spare.
+constexpr std::int32_t kWarmUpHistory = 32768;
 } // namespace
 
-CModFilterFIRJob::CModFilterFIRJob(std::int32_t fadeSamples) : handover(fadeSamples, kLongestPiece)
+CModFilterFIRJob::CModFilterFIRJob(std::int32_t fadeSamples) : handover(fadeSamples, kLongestPiece, kWarmUpHistory)
 {
     queueNode.job = this;
     handover.setAutoTake(false);

@@ -9,6 +9,7 @@ CVendrelChannelFilter::CVendrelChannelFilter(CVendrelBlockSource& pool, const do
 {
     if (!taps || tapCount <= 0)
         return;
+    mTapCount = tapCount;
     if (zeroLatency) {
         const std::int32_t headTaps = tapCount < CVendrelDirectFir::kMaxTaps ? tapCount : CVendrelDirectFir::kMaxTaps;
         mHead = new CVendrelDirectFir(pool, taps, headTaps);

@@ -25,6 +25,11 @@ public:
 
     /// Samples of delay: 0 in zero-latency mode, else the first partition size.
     std::int32_t latency() const { return mLatency; }
+    /// The taps it was built with (0 when it outputs silence).
+    std::int32_t tapCount() const { return mTapCount; }
+    /// Input samples a fresh filter must be run over before its output is
+    /// that of one that ran all along: its taps and its delay.
+    std::int32_t warmUpSamples() const { return mTapCount + mLatency; }
     /// False when nothing could be built; such a filter should not be used.
     bool isReady() const { return mReady; }
     /// The direct head (zero-latency mode), or null.
@@ -36,6 +41,7 @@ private:
     CVendrelDirectFir* mHead = nullptr;
     CVendrelPartitionedFir* mConvolver = nullptr;
     std::int32_t mLatency = 0;
+    std::int32_t mTapCount = 0;
     bool mReady = false;
 };
 

@@ -5,8 +5,11 @@
 
 namespace nrv {
 
-CVendrelFilterHandover::CVendrelFilterHandover(std::int32_t fadeSamples, std::int32_t maxBlock)
+CVendrelFilterHandover::CVendrelFilterHandover(std::int32_t fadeSamples, std::int32_t maxBlock,
+                                               std::int32_t historySamples)
 {
+    if (historySamples > 0)
+        mHistory.setSize(std::uint32_t(historySamples));
     mFadeLength = fadeSamples < 1 ? 1 : fadeSamples;
     mMaxBlock = maxBlock < 1 ? 1 : maxBlock;
     mRamp.setSize(std::uint32_t(mFadeLength));
@@ -68,6 +71,42 @@ void CVendrelFilterHandover::process(const double* input, double* output, std::i
     }
 }
 
+void CVendrelFilterHandover::remember(const double* input, std::int32_t n)
+{
+    const std::int32_t capacity = std::int32_t(mHistory.size());
+    if (capacity == 0)
+        return;
+    if (n > capacity) {
+        input += n - capacity;
+        n = capacity;
+    }
+    const std::int32_t first = n < capacity - mHistoryNext ? n : capacity - mHistoryNext;
+    std::memcpy(mHistory.data() + mHistoryNext, input, sizeof(double) * std::size_t(first));
+    std::memcpy(mHistory.data(), input + first, sizeof(double) * std::size_t(n - first));
+    mHistoryNext = (mHistoryNext + n) % capacity;
+    mHistoryFill = mHistoryFill + n < capacity ? mHistoryFill + n : capacity;
+}
+
+void CVendrelFilterHandover::warmUp(CVendrelChannelFilter* filter)
+{
+    if (!filter || mHistoryFill == 0)
+        return;
+    const std::int32_t capacity = std::int32_t(mHistory.size());
+    const std::int32_t need = filter->warmUpSamples();
+    std::int32_t left = need < mHistoryFill ? need : mHistoryFill;
+    // From the oldest sample wanted to the newest, in pieces that fit the
+    // scratch and do not cross the ring's end.
+    std::int32_t at = (mHistoryNext - left + capacity) % capacity;
+    while (left > 0) {
+        std::int32_t c = left < mMaxBlock ? left : mMaxBlock;
+        if (c > capacity - at)
+            c = capacity - at;
+        filter->process(mHistory.data() + at, mScratch.data(), c);
+        at = (at + c) % capacity;
+        left -= c;
+    }
+}
+
 void CVendrelFilterHandover::retire(CVendrelChannelFilter* filter)
 {
     CVendrelChannelFilter* expected = nullptr;
@@ -105,6 +144,7 @@ bool CVendrelFilterHandover::takeOffer(std::uint32_t minGeneration)
             retire(next);
         return false;
     }
+    warmUp(next);
     mOld = mCurrent;
     mCurrent = next;
     mCurrentGeneration = generation;
@@ -119,6 +159,7 @@ bool CVendrelFilterHandover::fadeIn(CVendrelChannelFilter* filter, std::uint32_t
     // The same rule as for offers: one fade at a time, at most one filter on its way back.
     if (mFading || mHeld)
         return false;
+    warmUp(filter);
     mOld = mCurrent;
     mCurrent = filter;
     mCurrentGeneration = generation;
@@ -129,6 +170,7 @@ bool CVendrelFilterHandover::fadeIn(CVendrelChannelFilter* filter, std::uint32_t
 
 void CVendrelFilterHandover::restart()
 {
+    mHistoryFill = 0;
     if (mCurrent)
         mCurrent->restart();
     if (mOld)
@@ -141,6 +183,7 @@ void CVendrelFilterHandover::processChunk(const double* input, double* output, s
     if (mAutoTake)
         takeOffer();
     run(mCurrent, input, output, n);
+    remember(input, n);
     if (!mFading)
         return;
     double* old = mScratch.data();

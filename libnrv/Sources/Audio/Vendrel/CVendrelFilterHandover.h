@@ -5,6 +5,13 @@
 // process); neither ever waits for the other, and the audio thread neither
 // allocates nor frees: filters it is done with wait in a return slot until
 // the producer collects them. Without a filter the audio passes through.
+//
+// A filter taken in the middle of a stream has heard none of it: faded in
+// as it is, its first taps-plus-delay samples lack the input before it came
+// and the fade lets that gap out (a flat equalizer re-designed mid-render
+// played a 0.2 error over some milliseconds). The consumer therefore keeps
+// the newest input samples (historySamples) and runs each filter it takes
+// over the part of them it needs, output dropped, before it fades it in.
 #include "Audio/Vendrel/CVendrelChannelFilter.h"
 #include "Core/CSmallArray.h"
 
@@ -16,8 +23,10 @@ class CVendrelFilterHandover : public CCheckedObject {
 public:
     /// fadeSamples: crossfade length (at least 1; 0.025 s at the sample rate
     /// for the equalizer); maxBlock: the longest block process is called with
-    /// in one piece (longer calls are split). Allocates.
-    CVendrelFilterHandover(std::int32_t fadeSamples, std::int32_t maxBlock);
+    /// in one piece (longer calls are split); historySamples: input kept to
+    /// warm taken filters up with (0: none; a filter longer than it is warmed
+    /// over what there is). Allocates.
+    CVendrelFilterHandover(std::int32_t fadeSamples, std::int32_t maxBlock, std::int32_t historySamples = 0);
     /// Deletes every filter it still holds; the audio thread must have stopped.
     ~CVendrelFilterHandover();
     CVendrelFilterHandover(const CVendrelFilterHandover&) = delete;
@@ -82,7 +91,8 @@ public:
         mFading = false;
         return old;
     }
-    /// Consumer: restarts the current filter and one fading out.
+    /// Consumer: restarts the current filter and one fading out; the input
+    /// kept so far no longer counts as the stream's.
     void restart();
     /// Consumer: true when process would copy its input unchanged (no
     /// filter, no fade, nothing held for return).
@@ -97,6 +107,11 @@ public:
 private:
     void processChunk(const double* input, double* output, std::int32_t n);
     static void run(CVendrelChannelFilter* filter, const double* input, double* output, std::int32_t n);
+    /// Runs a filter just taken over the newest kept input it needs (its
+    /// output dropped), so that it goes on from the stream's state.
+    void warmUp(CVendrelChannelFilter* filter);
+    /// Keeps the newest input samples.
+    void remember(const double* input, std::int32_t n);
 
     /// Hands a filter the consumer is done with to the producer (return
     /// slot, else held until it is free).
@@ -129,6 +144,9 @@ private:
     std::int32_t mMaxBlock = 1;
     CSmallArray<double, 4> mRamp;     ///< new filter's weight per fade sample
     CSmallArray<double, 4> mScratch;  ///< old filter's output, maxBlock
+    CSmallArray<double, 4> mHistory;  ///< ring of the newest input, historySamples
+    std::int32_t mHistoryNext = 0;    ///< where the next input sample goes
+    std::int32_t mHistoryFill = 0;    ///< kept samples of this stream
 };
 
 } // namespace nrv

@@ -24,17 +24,26 @@ std::vector<uint32_t>& heldLocks() {
   return held;
 }
 
-// How long an API pull tries the audio lock before it gives up: far longer
-// than any edit, so only a thread descheduled inside an edit makes it miss;
-// short against a device period (the ASIO/JACK procedures pull this way).
-constexpr int64_t kApiPullTryNs = 1000000;
+// How long an API pull tries the audio lock before it gives up: half the
+// block it asks for, at least 1 ms, at most 50 ms. The lock orders the pulls
+// of every device, and another device's pull holds it for as long as its
+// plug-ins take (milliseconds a block), far longer than any edit; a device
+// procedure (the ASIO/JACK ones pull this way) asks for one period and still
+// has half of it for its own block after the wait. Giving up after a fixed
+// millisecond instead silenced whole periods of a JACK output beside
+// PulseAudio routes with plug-ins.
+constexpr int64_t kApiPullTryMinNs = 1000000;
+constexpr int64_t kApiPullTryMaxNs = 50000000;
 
-// When this thread's last API pull missed the audio lock. A procedure that
-// pulls several mixers in one block waits once, not once per mixer.
-thread_local int64_t tMissedAtNs = 0;
+// Until when this thread's API pulls do not wait: the rest of the block whose
+// pull missed the lock. A procedure that pulls several mixers in one block
+// waits once, not once per mixer.
+thread_local int64_t tNoWaitUntilNs = 0;
 
-int64_t pullTryNs() {
-  return monotonicNs() - tMissedAtNs < kApiPullTryNs ? 0 : kApiPullTryNs;
+int64_t pullTryNs(uint32_t frames, uint32_t rate) {
+  if (monotonicNs() < tNoWaitUntilNs) return 0;
+  const int64_t half = int64_t(frames) * 500000000 / std::max<int64_t>(rate, 1);
+  return std::clamp(half, kApiPullTryMinNs, kApiPullTryMaxNs);
 }
 
 // How much older than the span a level query asks for a block may be and
@@ -112,9 +121,13 @@ BOOL BASS_StreamFree(HSTREAM handle) {
 }
 
 BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info) {
-  QueryLock g;
-  Channel* c = channelOrError(handle);
-  if (!c) return FALSE;
+  // Lock-free: device callbacks ask it between pulls (what they hand on is
+  // float or 16-bit), and a real-time thread must not wait for an API caller
+  // that holds the graph lock. What it reads never changes after creation,
+  // but the flags, one atomic word.
+  Pin p(Engine::instance().handles(), handle);
+  Channel* c = pinnedChannel(p);
+  if (!c) return fail(BASS_ERROR_HANDLE);
   if (!info) return fail(BASS_ERROR_ILLPARAM);
   std::memset(info, 0, sizeof *info);
   info->freq = c->rate;
@@ -155,12 +168,14 @@ DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length) {
     setError(BASS_ERROR_ILLPARAM);
     return DWORD(-1);
   }
-  PullGuard lock(pullTryNs());
+  const uint32_t askedFrames = available ? 0 : (length & 0x0FFFFFFFu) / (c->chans * (asFloat ? 4u : 2u));
+  const int64_t tryNs = pullTryNs(askedFrames, c->rate);
+  PullGuard lock(tryNs);
   if (!lock.locked()) {
-    // Never a wait: nothing now, and the frames asked for are skipped on the
-    // next pull so the caller's delay does not grow.
-    tMissedAtNs = monotonicNs();
-    if (!available) c->skip((length & 0x0FFFFFFFu) / (c->chans * (asFloat ? 4u : 2u)));
+    // Past the bounded wait: nothing now, and the frames asked for are
+    // skipped on the next pull so the caller's delay does not grow.
+    tNoWaitUntilNs = monotonicNs() + std::max(tryNs, kApiPullTryMinNs);
+    if (!available) c->skip(askedFrames);
     setError(BASS_OK);
     return 0;
   }

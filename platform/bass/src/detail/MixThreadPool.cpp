@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <pthread.h>
+
 namespace platform::bass::detail {
 
 namespace {
@@ -59,7 +61,7 @@ void MixThreadPool::drain(uint64_t generation, uint32_t leave) {
 }
 
 void MixThreadPool::workerLoop() {
-  uint64_t seen = 0;
+  uint64_t seen = 0, schedule = 0;
   for (;;) {
     uint64_t generation = mNext.load() >> 40;
     const int64_t spinEnd = nowNs() + kWorkerSpinNs;
@@ -91,6 +93,13 @@ void MixThreadPool::workerLoop() {
     }
     if (mStop.load()) return;
     seen = generation;
+    // The caller's scheduling before its jobs: the caller may wait for them.
+    if (const uint64_t wanted = mSchedule.load(std::memory_order_acquire); wanted != schedule) {
+      sched_param param{};
+      param.sched_priority = int(uint32_t(wanted));
+      pthread_setschedparam(pthread_self(), int((wanted >> 32) & 0x7FFFFFFFu), &param);
+      schedule = wanted;
+    }
     drain(generation, leave);
   }
 }
@@ -102,6 +111,14 @@ void MixThreadPool::run(uint32_t count, Job job, void* context) {
   }
   uint64_t generation = ++mGeneration & 0xFFFFFFu;
   if (!generation) generation = ++mGeneration & 0xFFFFFFu;  // 0 is "no run yet"
+  if (std::this_thread::get_id() != mScheduledFor) {
+    mScheduledFor = std::this_thread::get_id();
+    int policy = SCHED_OTHER;
+    sched_param param{};
+    if (pthread_getschedparam(pthread_self(), &policy, &param) == 0)
+      mSchedule.store(uint64_t(1) << 63 | uint64_t(uint32_t(policy)) << 32 | uint32_t(param.sched_priority),
+                      std::memory_order_release);
+  }
   mJob.store(job);
   mContext.store(context);
   mDone.store(0);

@@ -16,6 +16,12 @@
 // unclaimed (it comes tens of microseconds after the run began, its caches
 // cold). A worker that does not come at all costs nothing: the caller runs
 // every job nobody claimed.
+//
+// A claimed job is waited for, so a worker runs with the scheduling of the
+// thread that runs the pool (a real-time audio thread): a worker of ordinary
+// priority, preempted inside its job, would keep a real-time caller spinning
+// until the scheduler let the worker back, under real-time throttling most of
+// a second.
 #pragma once
 
 #include <atomic>
@@ -33,7 +39,8 @@ public:
   ~MixThreadPool();
   /// Runs job(context, i) for i in [0, count) (count < 2^20) across the workers and the caller;
   /// returns when all are done. One run at a time. No allocation; a system
-  /// call only to wake a sleeping worker.
+  /// call only to wake a sleeping worker, and once per calling thread to read
+  /// its scheduling, which the workers take before their next jobs.
   void run(uint32_t count, Job job, void* context);
   unsigned workers() const { return unsigned(mThreads.size()); }
   /// The caller will not run jobs for a while: spinning workers go to sleep
@@ -56,6 +63,10 @@ private:
   std::atomic<void*> mContext{nullptr};
   std::atomic<int64_t> mRunNs{0};  // when the run began
   uint64_t mGeneration = 0;  // run() only
+  std::thread::id mScheduledFor;  // run() only: the caller whose scheduling was read
+  // The caller's scheduling for the workers: 1 << 63 | policy << 32 | priority
+  // (0 before any run), written before mNext publishes the run.
+  std::atomic<uint64_t> mSchedule{0};
   // The two counters every job touches, each on a cache line of its own: the
   // claims of one core do not evict the completions of another, nor the job
   // the spinning workers read.

@@ -24,11 +24,12 @@ PushStream::PushStream(ChannelType t, uint32_t r, uint32_t c, uint32_t f, double
 void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
   const std::size_t cap = mQueue.size();
   const std::size_t fb = frameBytes();
-  if (mFlushBytes && mSize > mFlushBytes) {
+  std::size_t size = mSize.load(std::memory_order_relaxed);
+  if (mFlushBytes && size > mFlushBytes) {
     // A consumer more than the flush length behind: start again from now
     // instead of carrying the delay for ever.
     mHead = 0;
-    mSize = 0;
+    size = 0;
   }
   if (bytes > cap) {
     // Only the newest part of an oversized block can be kept (whole frames).
@@ -36,25 +37,25 @@ void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
     data += bytes - keep;
     bytes = keep;
   }
-  if (mSize + bytes > cap) {
+  if (size + bytes > cap) {
     // Drop the oldest whole frames so the queue keeps the newest audio.
-    std::size_t drop = mSize + bytes - cap;
+    std::size_t drop = size + bytes - cap;
     drop = (drop + fb - 1) / fb * fb;
-    drop = std::min(drop, mSize);
+    drop = std::min(drop, size);
     mHead = (mHead + drop) % cap;
-    mSize -= drop;
+    size -= drop;
   }
-  std::size_t tail = (mHead + mSize) % cap;
+  std::size_t tail = (mHead + size) % cap;
   const std::size_t first = std::min(bytes, cap - tail);
   std::memcpy(mQueue.data() + tail, data, first);
   std::memcpy(mQueue.data(), data + first, bytes - first);
-  mSize += bytes;
+  mSize.store(size + bytes, std::memory_order_release);
 }
 
 uint32_t PushStream::put(const void* data, uint32_t bytes) {
-  SpinGuard g(mQueueLock);
+  QueueGuard g(mQueueLock);
   if (data && bytes) pushLocked(static_cast<const uint8_t*>(data), bytes);
-  return static_cast<uint32_t>(std::min<std::size_t>(mSize, 0xFFFFFFFEu));
+  return static_cast<uint32_t>(std::min<std::size_t>(mSize.load(std::memory_order_relaxed), 0xFFFFFFFEu));
 }
 
 void PushStream::putFloat(const float* frames, uint32_t count) {
@@ -62,11 +63,11 @@ void PushStream::putFloat(const float* frames, uint32_t count) {
     const uint32_t step = std::min(count, kBlockFrames);
     const std::size_t samples = std::size_t(step) * chans;
     if (isFloat()) {
-      SpinGuard g(mQueueLock);
+      QueueGuard g(mQueueLock);
       pushLocked(reinterpret_cast<const uint8_t*>(frames), samples * 4);
     } else {
       floatToInt16(frames, mConvert16.data(), samples);
-      SpinGuard g(mQueueLock);
+      QueueGuard g(mQueueLock);
       pushLocked(reinterpret_cast<const uint8_t*>(mConvert16.data()), samples * 2);
     }
     frames += samples;
@@ -77,22 +78,27 @@ void PushStream::putFloat(const float* frames, uint32_t count) {
 uint32_t PushStream::queuedBytes() { return put(nullptr, 0); }
 
 uint32_t PushStream::availableFrames() {
-  SpinGuard g(mQueueLock);
-  return static_cast<uint32_t>(mSize / frameBytes());
+  // No lock: it is asked under the audio lock, where waiting for a producer
+  // would hold up every device's pull.
+  return static_cast<uint32_t>(mSize.load(std::memory_order_acquire) / frameBytes());
 }
 
 void PushStream::resetPosition() {
-  SpinGuard g(mQueueLock);
+  QueueGuard g(mQueueLock);
   mHead = 0;
-  mSize = 0;
+  mSize.store(0, std::memory_order_relaxed);
 }
 
 uint32_t PushStream::produce(float* out, uint32_t frames) {
+  // A producer holding the queue (perhaps preempted in its copy) is never
+  // waited for: this pull takes nothing, the frames stay queued in order and
+  // the next pull takes them.
+  if (!mQueueLock.tryLockForPull()) return 0;
   // Straight from the queue into `out` (at most two pieces, each whole
   // frames), under the queue lock: no copy in between.
   const std::size_t fb = frameBytes();
-  SpinGuard g(mQueueLock);
-  const std::size_t bytes = std::min<std::size_t>(std::size_t(frames) * fb, mSize / fb * fb);
+  std::size_t size = mSize.load(std::memory_order_relaxed);
+  const std::size_t bytes = std::min<std::size_t>(std::size_t(frames) * fb, size / fb * fb);
   const std::size_t cap = mQueue.size();
   const std::size_t first = std::min(bytes, cap - mHead);
   if (isFloat()) {
@@ -102,10 +108,12 @@ uint32_t PushStream::produce(float* out, uint32_t frames) {
     int16ToFloat(reinterpret_cast<const int16_t*>(mQueue.data() + mHead), out, first / 2);
     int16ToFloat(reinterpret_cast<const int16_t*>(mQueue.data()), out + first / 2, (bytes - first) / 2);
   }
-  mSize -= bytes;
+  size -= bytes;
   // An emptied queue starts again at its beginning, so a consumer that keeps
   // up works in the same few cache lines instead of streaming the whole ring.
-  mHead = mSize ? (mHead + bytes) % cap : 0;
+  mHead = size ? (mHead + bytes) % cap : 0;
+  mSize.store(size, std::memory_order_release);
+  mQueueLock.unlock();
   return static_cast<uint32_t>(bytes / fb);
 }
 

@@ -1,13 +1,14 @@
 // A push stream (BASS_StreamCreate with STREAMPROC_PUSH) and, with a bounded
 // queue, a recording channel. Producers (device callbacks, any thread) queue
-// bytes under the queue's own spin lock, never the graph lock; the puller
-// takes whole frames. The queue is allocated once, when the stream is made,
-// and never grows.
+// bytes under the queue's own lock (QueueLock), never the graph lock; the
+// puller takes whole frames and never waits for a producer: when one holds
+// the queue it takes nothing this time and finds the frames on its next pull. The queue is allocated once, when the
+// stream is made, and never grows.
 #pragma once
 
 #include "detail/Channel.h"
 
-#include <platform/os/CpuRelax.h>
+#include "detail/QueueLock.h"
 
 #include <atomic>
 
@@ -36,7 +37,11 @@ public:
   void putFloat(const float* frames, uint32_t count);
   uint32_t queuedBytes();
 
+  /// Any thread, no lock: the whole frames queued.
   uint32_t availableFrames() override;
+  /// The queue's lock; holding it defers pulls (they take nothing) and holds
+  /// producers off.
+  QueueLock& queueLock() { return mQueueLock; }
   void resetPosition() override;
   /// The queue's shared line and the first lines of its data as they lie
   /// when a consumer keeps up (from the queue's start): a producer on
@@ -47,17 +52,11 @@ public:
   }
 
 protected:
+  /// The pull: nothing (and the queue untouched) when a producer holds the
+  /// queue for QueueLock::kPullAttempts tries.
   uint32_t produce(float* out, uint32_t frames) override;
 
 private:
-  struct SpinGuard {
-    explicit SpinGuard(std::atomic_flag& f) : flag(f) {
-      while (flag.test_and_set(std::memory_order_acquire))
-        os::cpuRelax();
-    }
-    ~SpinGuard() { flag.clear(std::memory_order_release); }
-    std::atomic_flag& flag;
-  };
   void pushLocked(const uint8_t* data, std::size_t bytes);
 
   static constexpr std::size_t kPrefetchBytes = 256;
@@ -66,9 +65,9 @@ private:
   // its own: a producer on another core takes the line, the puller fetches it
   // back once, and the channel's own fields (the puller's alone) stay where
   // they were instead of sharing the lock's line.
-  alignas(64) std::atomic_flag mQueueLock = ATOMIC_FLAG_INIT;
+  alignas(64) QueueLock mQueueLock;
   std::size_t mHead = 0;        // first queued byte
-  std::size_t mSize = 0;        // queued bytes
+  std::atomic<std::size_t> mSize{0};  // queued bytes; changed under the lock, read anywhere
   std::vector<uint8_t> mQueue;  // ring of bytes
   std::size_t mMaxBytes = 0;    // recording: drop the oldest beyond this; 0 = push stream
   std::size_t mFlushBytes = 0;  // push stream: empty first when more than this is queued

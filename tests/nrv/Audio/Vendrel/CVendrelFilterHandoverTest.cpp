@@ -254,3 +254,65 @@ TEST(CVendrelFilterHandover, FadeInStartsTheConsumersOwnFilterBetweenFades)
     handover.process(ones, y, 8);
     EXPECT_TRUE(handover.isPassThrough());
 }
+
+namespace {
+
+// A long decaying filter of fixed taps.
+std::vector<double> longTaps(std::int32_t n)
+{
+    std::vector<double> t(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i)
+        t[std::size_t(i)] = std::exp(-double(i) / 300.0) * std::cos(0.05 * double(i));
+    return t;
+}
+
+} // namespace
+
+// A filter taken in the middle of a stream goes on from the stream's state:
+// an identical design faded in over the running one leaves the output as it
+// was, whether it comes as an offer or as the consumer's own, partitioned or
+// zero-latency; without the kept input its first taps would miss what came
+// before it.
+TEST(CVendrelFilterHandover, AFilterTakenMidStreamIsWarmedUpOnTheInputBeforeIt)
+{
+    struct Case {
+        const char* name;
+        bool zeroLatency;
+        bool asOffer;
+    };
+    const Case cases[] = {{"partitioned, offer", false, true},
+                          {"partitioned, fade-in", false, false},
+                          {"zero latency, offer", true, true}};
+    const std::vector<double> taps = longTaps(3000);
+    auto make = [&](bool zeroLatency) {
+        return new CVendrelChannelFilter(CVendrelBlockSource::heap(), taps.data(), std::int32_t(taps.size()), 256,
+                                         zeroLatency);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVendrelFilterHandover handover(1200, 512, 8192);
+        handover.setAutoTake(false);
+        CVendrelChannelFilter reference(CVendrelBlockSource::heap(), taps.data(), std::int32_t(taps.size()), 256,
+                                        c.zeroLatency);
+        delete handover.installNow(make(c.zeroLatency));
+        const auto x = ramp(20000);
+        std::vector<double> y(x.size()), want(x.size());
+        reference.process(x.data(), want.data(), std::int32_t(x.size()));
+        double worst = 0.0;
+        for (std::size_t pos = 0; pos < x.size(); pos += 500) {
+            if (pos == 6000) {
+                if (c.asOffer) {
+                    EXPECT_EQ(handover.offer(make(c.zeroLatency), 1), nullptr);
+                    ASSERT_TRUE(handover.takeOffer());
+                } else {
+                    ASSERT_TRUE(handover.fadeIn(make(c.zeroLatency), 1));
+                }
+            }
+            handover.process(x.data() + pos, y.data() + pos, 500);
+        }
+        for (std::size_t i = 0; i < x.size(); ++i)
+            worst = std::max(worst, std::fabs(y[i] - want[i]));
+        EXPECT_LT(worst, 1e-9);
+        delete handover.collect();
+    }
+}

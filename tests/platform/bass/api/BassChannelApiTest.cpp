@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 using namespace bass_test;
@@ -382,6 +383,62 @@ TEST_F(BassChannelApi, ChannelLock_ReleasesOnlyWhatThisThreadTook) {
   }).join();
   EXPECT_EQ(got, 0u);
   BASS_StreamFree(a);
+}
+
+TEST_F(BassChannelApi, DeviceCallbackCalls_NeverWaitForAnApiCallerHoldingTheGraph) {
+  // The calls the mixer's device callbacks make on their real-time threads,
+  // each run on a thread of its own while this one holds the graph lock: a
+  // call that waited for the lock has not returned while it is held (the
+  // deadline only bounds how long a failing run takes).
+  HSTREAM s = makePush(48000, 2);
+  put(s, frames(64, 2, ramp));
+  struct Case {
+    const char* name;
+    std::function<bool()> call;
+  };
+  const Case cases[] = {
+      {"GetInfo",
+       [&] {
+         BASS_CHANNELINFO info{};
+         return BASS_ChannelGetInfo(s, &info) && info.freq == 48000 && info.chans == 2;
+       }},
+      {"PutData (ask)", [&] { return BASS_StreamPutData(s, nullptr, 0) == 64u * 8; }},
+      {"Seconds2Bytes", [&] { return BASS_ChannelSeconds2Bytes(s, 1.0) == 48000u * 8; }},
+      {"GetData",
+       [&] {
+         float buf[2 * 16];
+         return BASS_ChannelGetData(s, buf, sizeof buf) == sizeof buf;
+       }},
+  };
+  ASSERT_TRUE(BASS_ChannelLock(s, TRUE));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> returned{false};
+    bool answered = false;
+    std::thread t([&] {
+      answered = c.call();
+      returned.store(true);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!returned.load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool returnedWhileHeld = returned.load();
+    if (!returnedWhileHeld)
+      EXPECT_TRUE(BASS_ChannelLock(s, FALSE));
+    t.join();
+    EXPECT_TRUE(returnedWhileHeld) << "waited for the graph lock";
+    EXPECT_TRUE(answered);
+    if (!returnedWhileHeld)
+      ASSERT_TRUE(BASS_ChannelLock(s, TRUE));
+  }
+  EXPECT_TRUE(BASS_ChannelLock(s, FALSE));
+  // A freed handle gives the handle error without the lock too.
+  BASS_StreamFree(s);
+  BASS_CHANNELINFO info{};
+  EXPECT_FALSE(BASS_ChannelGetInfo(s, &info));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+  EXPECT_FALSE(BASS_ChannelGetInfo(0, &info));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
 }
 
 TEST_F(BassChannelApi, Play_RefusesDecodingChannels) {
