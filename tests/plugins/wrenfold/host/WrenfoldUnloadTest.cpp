@@ -23,8 +23,8 @@ VstIntPtr QuietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float
 struct UnloadCase {
   const char* name;
   int instances;
-  bool opened;    ///< effOpen sent
-  bool resumed;   ///< set up, resumed and a few blocks processed
+  bool opened;  ///< effOpen sent
+  bool resumed; ///< set up, resumed and a few blocks processed
 };
 
 /// In the child: loads the module, leaves its instances open, unloads it and
@@ -70,8 +70,7 @@ TEST_P(WrenfoldUnload, TheHostSurvivesUnloadingTheModuleWithInstancesOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostStates, WrenfoldUnload,
-                         ::testing::Values(UnloadCase{"Created", 1, false, false},
-                                           UnloadCase{"Opened", 1, true, false},
+                         ::testing::Values(UnloadCase{"Created", 1, false, false}, UnloadCase{"Opened", 1, true, false},
                                            UnloadCase{"Resumed", 1, true, true},
                                            UnloadCase{"TwoResumed", 2, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
