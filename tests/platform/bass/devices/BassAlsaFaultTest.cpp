@@ -7,6 +7,7 @@
 // and once the server is back BASS_Init plays again. A device listing once a
 // second meanwhile changes nothing for the audio.
 #include "bass.h"
+#include "bassmix.h"
 
 #include "AsoundrcWriter.h"
 #include "JackServerFixture.h"
@@ -171,6 +172,35 @@ TEST_P(JackPcm, AChannelStoppedBeforeTheFailureIsRefusedItsNextPlay) {
   BOOL freed = FALSE;
   const auto t0 = Clock::now();
   freed = BASS_Free();
+  EXPECT_LT(Clock::now() - t0, kHang);
+  EXPECT_TRUE(freed);
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK) << "a Free that worked leaves no error";
+  revive(fault);
+  expectPlaysAgain(dev);
+}
+
+// The program's own output graph: a decoding mixer whose split plays on the device.
+TEST_P(JackPcm, AMixersSplitOnTheFailedDeviceIsRefusedItsPlaysAlike) {
+  const Fault fault = GetParam();
+  const int dev = findDevice("lmx_jack");
+  ASSERT_GT(dev, 0);
+  ASSERT_TRUE(BASS_Init(dev, 48000, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+  const HSTREAM mixer =
+      BASS_Mixer_StreamCreate(48000, 2, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT | BASS_MIXER_RESUME | BASS_MIXER_POSEX);
+  ASSERT_NE(mixer, 0u) << BASS_ErrorGetCode();
+  const HSTREAM split = BASS_Split_StreamCreate(mixer, 0, nullptr);
+  ASSERT_NE(split, 0u) << BASS_ErrorGetCode();
+  ASSERT_TRUE(BASS_ChannelPlay(split, TRUE)) << BASS_ErrorGetCode();
+  std::this_thread::sleep_for(300ms);
+  inject(fault);
+  EXPECT_TRUE(waitUntil([&] { return BASS_ChannelIsActive(split) == BASS_ACTIVE_STOPPED; }, 5s));
+  EXPECT_FALSE(BASS_ChannelPlay(split, TRUE));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT);
+  EXPECT_TRUE(BASS_ChannelStop(split));
+  EXPECT_FALSE(BASS_ChannelPlay(split, TRUE));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT) << "after a stop";
+  const auto t0 = Clock::now();
+  const BOOL freed = BASS_Free();
   EXPECT_LT(Clock::now() - t0, kHang);
   EXPECT_TRUE(freed);
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK) << "a Free that worked leaves no error";
