@@ -156,7 +156,11 @@ CError* CWindowSharedData::setHintView()
     CView* root = w ? w->rootView() : nullptr;
     if (!root)
         return nullptr;
-    const CTextString path(("." + root->getAttrText(CTextString("window-status-path")).toUtf8()).c_str());
+    // Appended to a named string: GCC's Release build saw an overlapping copy
+    // (-Wrestrict) in the temporaries of "." + std::string.
+    std::string dotted = ".";
+    dotted.append(root->getAttrText(CTextString("window-status-path")).toUtf8());
+    const CTextString path(dotted.c_str());
     CObject* status = root->findObject(path);
     if (!status)
         return addError(nullptr, kSourcePath, __LINE__, getFullName(),

@@ -5,6 +5,7 @@
 
 #include "SkinParserTestSupport.h"
 #include "Wicker/AppEngine/CSkinParserToXmlString.h"
+#include "Wicker/AppEngine/SkinLimits.h"
 
 using namespace Wicker;
 using namespace Wicker::AppEngine;
@@ -59,16 +60,49 @@ TEST_F(TemplatesFixture, TwoMarkersGiveOneWarning) {
 }
 
 TEST_F(TemplatesFixture, SelfInstantiationStopsAt128) {
-  int starts = 0;
-  parser.RegisterStartHandler("A", new skintest::CStartCommand([&](const Containers::IConstNamedAttributes&) {
-                                ++starts;
-                                return true;
-                              }));
-  EXPECT_FALSE(Parse("<TEMPLATE id='T'><T/><A/></TEMPLATE><T/>"));
-  EXPECT_EQ(1, log.Count(1)) << log.Lines();
-  EXPECT_EQ("Recursion detected: 'T has been recursively instantiated more than 128 times.", log.messages.at(0).text);
-  EXPECT_EQ(128, starts);
-  EXPECT_FALSE(parser.WasStopped());
+  // Wherever the body instantiates its template, beside its elements or
+  // inside them, the recursion ends with a warning and the rest of the file
+  // is read; a body that nests deeper ends where its next level would cross
+  // the element depth bound (256), with a warning of its own.
+  struct SCase {
+    const char* body;
+    int starts; // of A
+    const char* warning;
+  };
+  const std::string recursion = "Recursion detected: 'T has been recursively instantiated more than 128 times.";
+  const std::string tooDeep = std::string("'T'") + SkinLimits::kRecursionTooDeep;
+  const SCase cases[] = {
+      {"<T/><A/>", 128, recursion.c_str()},
+      {"<A/><T/>", 128, recursion.c_str()},
+      {"<A><T/></A>", 128, recursion.c_str()},
+      {"<A><T/><A/></A>", 256, recursion.c_str()},
+      {"<A><A><T/></A></A>", 2 * 127, tooDeep.c_str()},
+      {"<A><A><A><T/></A></A></A>", 3 * 85, tooDeep.c_str()},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.body);
+    CRecordingLog caseLog;
+    CSkinParser caseParser{&caseLog};
+    caseParser.SetRootElementName("SKIN");
+    int starts = 0, siblings = 0;
+    caseParser.RegisterStartHandler("SKIN", new skintest::CStartCommand([](const auto&) { return true; }));
+    caseParser.RegisterStartHandler("A", new skintest::CStartCommand([&](const Containers::IConstNamedAttributes&) {
+                                      ++starts;
+                                      return true;
+                                    }));
+    caseParser.RegisterStartHandler("B", new skintest::CStartCommand([&](const Containers::IConstNamedAttributes&) {
+                                      ++siblings;
+                                      return true;
+                                    }));
+    EXPECT_FALSE(caseParser.ParseString(
+        (std::string("<SKIN><TEMPLATE id='T'>") + c.body + "</TEMPLATE><T/><B/></SKIN>").c_str()));
+    EXPECT_EQ(1, caseLog.Count(1)) << caseLog.Lines();
+    EXPECT_TRUE(caseLog.Contains(c.warning)) << caseLog.Lines();
+    EXPECT_EQ(0, caseLog.Count(0)) << caseLog.Lines();
+    EXPECT_EQ(c.starts, starts);
+    EXPECT_EQ(1, siblings) << "the element after the instance is read";
+    EXPECT_FALSE(caseParser.WasStopped());
+  }
 }
 
 TEST_F(TemplatesFixture, DuplicateAndMissingIds) {

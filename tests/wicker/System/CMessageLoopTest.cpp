@@ -203,3 +203,32 @@ TEST(CMessageLoop, ServesATimerSerialiserOnItsThread) {
   EXPECT_TRUE(onLoop.load());
   EXPECT_EQ(loop.GetTimerCount(), 0u);
 }
+
+TEST(CMessageLoop, StopAllRunningStopsEveryRunningLoopAndTheyStartAgain) {
+  CMessageLoop ticking, idle, stopped;
+  ASSERT_TRUE(ticking.Start());
+  ASSERT_TRUE(idle.Start());
+  std::atomic<int> ticks{0};
+  CLambda tick([&] { ++ticks; });
+  ASSERT_TRUE(ticking.StartTimer(1, &tick));
+  while (ticks.load() < 3)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  // Loops made elsewhere in this program may run too (none in this suite).
+  EXPECT_GE(CMessageLoop::StopAllRunning(), 2);
+  EXPECT_FALSE(ticking.IsRunning());
+  EXPECT_FALSE(idle.IsRunning());
+  EXPECT_FALSE(stopped.IsRunning());
+  const int after = ticks.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(ticks.load(), after) << "no timer runs once its loop was stopped";
+  EXPECT_EQ(CMessageLoop::StopAllRunning(), 0);
+
+  // The timer stayed for the next start, as after Stop.
+  ASSERT_TRUE(ticking.Start());
+  while (ticks.load() < after + 3)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ticking.StopTimer(&tick, false);
+  CLambda ran([] {});
+  EXPECT_TRUE(ticking.SyncExecute(&ran, false));
+}

@@ -123,14 +123,16 @@ std::string normalPath(std::string_view path) {
     }
     start = end + 1;
   }
+  // Built once with its final text: assigning "." to the emptied string made
+  // GCC's optimizer see an overlapping copy (-Wrestrict) that never happens.
+  if (parts.empty())
+    return absolute ? "/" : ".";
   std::string out = absolute ? "/" : "";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0)
       out += '/';
     out += parts[i];
   }
-  if (out.empty())
-    out = ".";
   return out;
 }
 

@@ -7,6 +7,7 @@
 // and once the server is back BASS_Init plays again. A device listing once a
 // second meanwhile changes nothing for the audio.
 #include "bass.h"
+#include "bassmix.h"
 
 #include "AsoundrcWriter.h"
 #include "JackServerFixture.h"
@@ -98,6 +99,14 @@ void expectFailedAndFree(int device, HSTREAM s) {
         EXPECT_FALSE(BASS_ChannelPlay(s, FALSE)) << "attempt " << attempt;
         EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT) << "attempt " << attempt;
     }
+    // Stopped and played again, or played with a restart: still the failed
+    // device's answer, never a FALSE without an error.
+    EXPECT_TRUE(BASS_ChannelStop(s));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
+    for (BOOL restart : {FALSE, TRUE}) {
+      EXPECT_FALSE(BASS_ChannelPlay(s, restart)) << "after a stop, restart " << restart;
+      EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT) << "after a stop, restart " << restart;
+    }
     BOOL freed = FALSE;
     const auto t0 = Clock::now();
     freed = BASS_Free();
@@ -108,28 +117,33 @@ void expectFailedAndFree(int device, HSTREAM s) {
 
 enum class Fault { Kill, Terminate, Freeze };
 
-class JackPcm : public ::testing::TestWithParam<Fault> {};
+void inject(Fault fault) {
+  if (fault == Fault::Kill) {
+    ASSERT_TRUE(gJack->kill());
+  }
+  if (fault == Fault::Terminate) {
+    ASSERT_TRUE(gJack->terminate());
+  }
+  if (fault == Fault::Freeze) {
+    ASSERT_TRUE(gJack->freeze());
+  }
+}
 
-TEST_P(JackPcm, ServerFailureFailsTheDeviceAndFreeReturns) {
-    const Fault fault = GetParam();
-    const int dev = findDevice("lmx_jack");
-    ASSERT_GT(dev, 0);
-    const HSTREAM s = playOn(dev);
-    ASSERT_TRUE(waitUntil([&] { return BASS_StreamPutData(s, nullptr, 0) < 48000 * 8 - 8192; }, 5s))
-        << "the PCM takes audio";
-    if (fault == Fault::Kill) { ASSERT_TRUE(gJack->kill()); }
-    if (fault == Fault::Terminate) { ASSERT_TRUE(gJack->terminate()); }
-    if (fault == Fault::Freeze) { ASSERT_TRUE(gJack->freeze()); }
-    expectFailedAndFree(dev, s);
-    if (fault == Fault::Freeze) {
-        ASSERT_TRUE(gJack->thaw());
-    } else {
-        gJack->stop();
-        ASSERT_TRUE(gJack->start());
-    }
-    // Back: a new Init plays again (the PCM's plug-in may need a moment).
-    EXPECT_TRUE(waitUntil([&] {
-        if (!BASS_Init(dev, 48000, 0, nullptr, nullptr)) return false;
+void revive(Fault fault) {
+  if (fault == Fault::Freeze) {
+    ASSERT_TRUE(gJack->thaw());
+  } else {
+    gJack->stop();
+    ASSERT_TRUE(gJack->start());
+  }
+}
+
+// Back: a new Init plays again (the PCM's plug-in may need a moment).
+void expectPlaysAgain(int dev) {
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        if (!BASS_Init(dev, 48000, 0, nullptr, nullptr))
+          return false;
         HSTREAM again = BASS_StreamCreate(48000, 2, BASS_SAMPLE_FLOAT, STREAMPROC_PUSH, nullptr);
         std::vector<float> block(4800 * 2, 0.25f);
         BASS_StreamPutData(again, block.data(), DWORD(block.size() * 4));
@@ -137,7 +151,74 @@ TEST_P(JackPcm, ServerFailureFailsTheDeviceAndFreeReturns) {
         const bool moved = waitUntil([&] { return BASS_StreamPutData(again, nullptr, 0) == 0; }, 3s);
         BASS_Free();
         return moved;
-    }, 15s));
+      },
+      15s));
+}
+
+class JackPcm : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(JackPcm, AChannelStoppedBeforeTheFailureIsRefusedItsNextPlay) {
+  const Fault fault = GetParam();
+  const int dev = findDevice("lmx_jack");
+  ASSERT_GT(dev, 0);
+  const HSTREAM s = playOn(dev);
+  ASSERT_TRUE(waitUntil([&] { return BASS_StreamPutData(s, nullptr, 0) < 48000 * 8 - 8192; }, 5s));
+  EXPECT_TRUE(BASS_ChannelStop(s));
+  inject(fault);
+  // The device goes on writing (silence) and so finds the failure.
+  EXPECT_TRUE(waitUntil([&] { return (flagsOf(dev) & BASS_DEVICE_ENABLED) == 0; }, 5s));
+  EXPECT_FALSE(BASS_ChannelPlay(s, FALSE));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT);
+  BOOL freed = FALSE;
+  const auto t0 = Clock::now();
+  freed = BASS_Free();
+  EXPECT_LT(Clock::now() - t0, kHang);
+  EXPECT_TRUE(freed);
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK) << "a Free that worked leaves no error";
+  revive(fault);
+  expectPlaysAgain(dev);
+}
+
+// The program's own output graph: a decoding mixer whose split plays on the device.
+TEST_P(JackPcm, AMixersSplitOnTheFailedDeviceIsRefusedItsPlaysAlike) {
+  const Fault fault = GetParam();
+  const int dev = findDevice("lmx_jack");
+  ASSERT_GT(dev, 0);
+  ASSERT_TRUE(BASS_Init(dev, 48000, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+  const HSTREAM mixer =
+      BASS_Mixer_StreamCreate(48000, 2, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT | BASS_MIXER_RESUME | BASS_MIXER_POSEX);
+  ASSERT_NE(mixer, 0u) << BASS_ErrorGetCode();
+  const HSTREAM split = BASS_Split_StreamCreate(mixer, 0, nullptr);
+  ASSERT_NE(split, 0u) << BASS_ErrorGetCode();
+  ASSERT_TRUE(BASS_ChannelPlay(split, TRUE)) << BASS_ErrorGetCode();
+  std::this_thread::sleep_for(300ms);
+  inject(fault);
+  EXPECT_TRUE(waitUntil([&] { return BASS_ChannelIsActive(split) == BASS_ACTIVE_STOPPED; }, 5s));
+  EXPECT_FALSE(BASS_ChannelPlay(split, TRUE));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT);
+  EXPECT_TRUE(BASS_ChannelStop(split));
+  EXPECT_FALSE(BASS_ChannelPlay(split, TRUE));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_REINIT) << "after a stop";
+  const auto t0 = Clock::now();
+  const BOOL freed = BASS_Free();
+  EXPECT_LT(Clock::now() - t0, kHang);
+  EXPECT_TRUE(freed);
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK) << "a Free that worked leaves no error";
+  revive(fault);
+  expectPlaysAgain(dev);
+}
+
+TEST_P(JackPcm, ServerFailureFailsTheDeviceAndFreeReturns) {
+  const Fault fault = GetParam();
+  const int dev = findDevice("lmx_jack");
+  ASSERT_GT(dev, 0);
+  const HSTREAM s = playOn(dev);
+  ASSERT_TRUE(waitUntil([&] { return BASS_StreamPutData(s, nullptr, 0) < 48000 * 8 - 8192; }, 5s))
+      << "the PCM takes audio";
+  inject(fault);
+  expectFailedAndFree(dev, s);
+  revive(fault);
+  expectPlaysAgain(dev);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFaults, JackPcm, ::testing::Values(Fault::Kill, Fault::Terminate, Fault::Freeze));
@@ -179,6 +260,7 @@ TEST(PulsePcm, RecordingChannelStopsWhenTheServerDies) {
     const auto t0 = Clock::now();
     EXPECT_TRUE(BASS_RecordFree());
     EXPECT_LT(Clock::now() - t0, kHang);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK) << "a Free that worked leaves no error";
     gPulse->stop();
     ASSERT_TRUE(gPulse->start());
 }

@@ -68,6 +68,34 @@ TEST(SkinUIBadInputDetails, ExtentsBeyondTheLimitAreClamped) {
   }
 }
 
+TEST(SkinUIBadInputDetails, WindowAndWidgetSizesBeyondTheLimitAreClampedWithAWarning) {
+  const struct {
+    const char* skin;
+    const char* warning; // "" for none
+  } cases[] = {
+      {"<WINDOW id='win' width='20' height='-2147483648'><ROW/></WINDOW>",
+       "WINDOW height=-2147483648: size beyond 16384 either way, clamped."},
+      {"<WINDOW id='win' width='2147483648' height='20'><ROW/></WINDOW>",
+       "WINDOW width=2147483648: size beyond 16384 either way, clamped."},
+      {"<ROW><WIDGET id='w' width='2' height='-2147483648'/></ROW>",
+       "WIDGET height=-2147483648: size beyond 16384 either way, clamped."},
+      {"<ROW><WIDGET id='w' width='40000' height='2'/></ROW>",
+       "WIDGET width=40000: size beyond 16384 either way, clamped."},
+      {"<ROW><WIDGET id='w' width='16384' height='-16384'/></ROW>", ""},
+      {"<WINDOW id='win' width='240' height='120'><ROW/></WINDOW>", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skin);
+    SSkinFixture f;
+    EXPECT_TRUE(f.factory->ParseSkinString((std::string("<SKIN>") + c.skin + "</SKIN>").c_str(), nullptr))
+        << f.log.Lines(0);
+    EXPECT_EQ(f.log.Count(1), *c.warning != 0 ? 1 : 0) << f.log.Lines(1);
+    if (*c.warning != 0) {
+      EXPECT_TRUE(f.log.Has(c.warning, 1)) << f.log.Lines(1);
+    }
+  }
+}
+
 TEST(SkinUIBadInputDetails, OrphansPlaceNothingOfTheirOwn) {
   SSkinFixture f;
   ASSERT_TRUE(f.factory->ParseSkinFile((kHostile + "orphans.xml").c_str(), nullptr));

@@ -264,7 +264,10 @@ Containers::IConstValueIterator<const char*>* CObjectFileDataReceiver::GetFormat
 bool CObjectFileDataReceiver::AcceptsFile(const std::string& path) const {
   if (mFileTypes.empty() || mFileTypes == "*.*")
     return true;
-  const std::string pattern = "*" + Extension(path);
+  // Built by appending: "*" + a temporary made GCC's Release build warn of an
+  // overlapping copy (-Wrestrict) that cannot happen.
+  std::string pattern = "*";
+  pattern.append(Extension(path));
   std::size_t start = 0;
   while (start <= mFileTypes.size()) {
     const std::size_t end = std::min(mFileTypes.find(',', start), mFileTypes.size());

@@ -24,6 +24,19 @@ const Containers::IConstNamedAttributes& ReadView(Containers::INamedAttributes& 
   return view != nullptr ? *view : kEmpty;
 }
 
+/// How deep a template's body nests the elements it plays: template
+/// instances and the inner-content marker are not played as elements and
+/// add nothing (an instance's own body is measured when it is played).
+/// Recorded bodies are at most a file's element depth deep.
+int PlayedDepth(const CTemplateNode& node, const CTemplateParser::CTemplatesMap& templates) {
+  int deepest = 0;
+  for (const auto& child : node.GetChildren())
+    deepest = std::max(deepest, PlayedDepth(*child, templates));
+  const bool played = dynamic_cast<const CTemplateContentNode*>(&node) == nullptr &&
+                      templates.FindRoot(node.GetName().CStr()) == nullptr;
+  return deepest + (played ? 1 : 0);
+}
+
 bool Equals(const char* a, const char* b) { return std::strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0; }
 
 /// Removes an instance and the barrier in front of it (when there is one)
@@ -208,6 +221,7 @@ void CSkinParser::BeginParse() {
   mStopped = false;
   mStoppedParse = false;
   mOpenElements = 0;
+  mOpenInstanceElements = 0;
   mElementCount = 0;
   mExpandedBytes = 0;
   mFilesBeingRead.clear();
@@ -241,6 +255,7 @@ bool CSkinParser::EndParse() {
   ++mFileLookupSerial;
   mDepth = 0;
   mOpenElements = 0;
+  mOpenInstanceElements = 0;
   mStoppedParse = mStopped;
   mStopped = false;
   return true;
@@ -349,7 +364,13 @@ bool CSkinParser::StartElement(const char* name, Containers::INamedAttributes& a
     StopReading(SkinLimits::kTooManyElements);
     return false;
   }
-  if (++mOpenElements > SkinLimits::kMaxElementDepth) {
+  // Template-instance elements are never dispatched: only what they play
+  // nests, so a template that instantiates itself inside an element reaches
+  // the recursion limit as one that does so beside it. (Recorded raw, an
+  // instance is a node of the body like any other and counts.)
+  const bool instance = !mRepeat.recording && !mRecordingTemplate && !mInDefine && !mInUndefine &&
+                        mTemplates.GetTemplates().FindRoot(name) != nullptr;
+  if (++mOpenElements - mOpenInstanceElements - (instance ? 1 : 0) > SkinLimits::kMaxElementDepth) {
     StopReading(SkinLimits::kElementsTooDeep);
     return false;
   }
@@ -477,9 +498,20 @@ bool CSkinParser::EndElementRules(const char* name, int chain) {
 
 bool CSkinParser::InstantiateTemplate(CTemplateRootNode* root, const char* name,
                                       Containers::INamedAttributes& attributes) {
+  ++mOpenInstanceElements;
   if (root->GetInstanceCount() >= kMaxTemplateInstances) {
     Log(Core::IMessageLog::kWarning,
         std::string("Recursion detected: '") + name + " has been recursively instantiated more than 128 times.");
+    mTemplateInstances.push_back(nullptr);
+    return false;
+  }
+  // A recursion whose next level would nest its body past the element
+  // depth bound ends here as at the live-instance limit, rather than
+  // stopping the whole parse in the middle of its playback.
+  if (root->GetInstanceCount() > 0 &&
+      mOpenElements - mOpenInstanceElements + PlayedDepth(*root, mTemplates.GetTemplates()) >
+          SkinLimits::kMaxElementDepth) {
+    Log(Core::IMessageLog::kWarning, std::string("'") + name + "'" + SkinLimits::kRecursionTooDeep);
     mTemplateInstances.push_back(nullptr);
     return false;
   }
@@ -507,6 +539,7 @@ void CSkinParser::FinishTemplateInstance() {
     return;
   IParsedTemplateInstance* instance = mTemplateInstances.back();
   mTemplateInstances.pop_back();
+  --mOpenInstanceElements;
   if (instance == nullptr)
     return;
   instance->Play();

@@ -253,6 +253,8 @@ private:
   bool mStoppedParse = false;
   int mParseNesting = 0;
   int mOpenElements = 0;
+  // Of those, template-instance elements (started, their end not yet read).
+  int mOpenInstanceElements = 0;
   long mElementCount = 0;
   std::size_t mExpandedBytes = 0;
   bool mSystemFoldersKnown = false;

@@ -504,6 +504,21 @@ int CSkinUIElementsHandler::GetExtentAttribute(const TAttributes& attributes, co
   return static_cast<int>(std::clamp<long>(number, -kMaxExtent, kMaxExtent));
 }
 
+void CSkinUIElementsHandler::WarnOfClampedSize(const TAttributes& attributes) {
+  for (const char* name : {"width", "height"}) {
+    const char* text = attributes.GetValue(name);
+    if (text == nullptr)
+      continue;
+    char* end = nullptr;
+    const long number = platform::os::parseLongClassic(text, &end, 10);
+    if (end == text || (number >= -kMaxExtent && number <= kMaxExtent))
+      continue;
+    mModelFactory.Log(Core::IMessageLog::kWarning, std::string(mParser->GetCurrentElementName()) + " " + name + "=" +
+                                                       text + ": size beyond " + std::to_string(kMaxExtent) +
+                                                       " either way, clamped.");
+  }
+}
+
 std::string CSkinUIElementsHandler::FormatNumber(double value) {
   char text[64];
   const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 20);

@@ -221,6 +221,9 @@ public:
   /// The leading integer of the attribute (the default without one),
   /// clamped into +-kMaxExtent.
   static int GetExtentAttribute(const TAttributes& attributes, const char* name, int defaultValue);
+  /// Warns (level 1) of a window's or widget's "width" or "height" that
+  /// GetExtentAttribute will clamp, naming the element and the value.
+  void WarnOfClampedSize(const TAttributes& attributes);
   /// A published value written back to a cell: rounded, clamped into
   /// +-kMaxExtent, 0 for NaN.
   static int ClampExtent(double value);

@@ -39,6 +39,9 @@ inline constexpr const char* kSubSkinsTooDeep = ": sub-skins nested more than 8 
 inline constexpr const char* kFileTooLarge = ": file larger than 8 MiB, reading stopped.";
 inline constexpr const char* kDefinitionChainTooLong = ": definition chain longer than 32, reading stopped.";
 inline constexpr const char* kElementsTooDeep = "elements nested more than 256 deep, reading stopped.";
+/// A warning (level 1), not a stop: that instance is not expanded.
+inline constexpr const char* kRecursionTooDeep =
+    ": recursive instance not expanded, its elements would nest more than 256 deep.";
 inline constexpr const char* kRepeatCountPrefix = "REPEAT: count ";
 inline constexpr const char* kRepeatCountSuffix = " above 10000, reading stopped.";
 inline constexpr const char* kTooManyElements = "more than 200000 elements, reading stopped.";

@@ -279,6 +279,7 @@ bool CSkinUIElementsHandler::OnWindow(const TAttributes& attributes) {
   // A window opens two levels: the window itself, outside every layout,
   // and its content, a cell of its own whose size the window takes.
   bool result = StartElementScope(attributes);
+  WarnOfClampedSize(attributes);
   auto* window = new GUI::CGenericWindow;
   AddOwnedObject(mModelFactory.GetTargetModel(), window);
   ReadWindowStyle(*window, attributes);

@@ -189,6 +189,7 @@ bool CSkinUIElementsHandler::PlaceLightWidgetHost(GUI::CWidget* host, GUI::CLigh
 bool CSkinUIElementsHandler::AddLightWidget(GUI::CLightWidget* widget, const TAttributes& attributes,
                                             bool forceSensitive, int width, int height, bool autoWidth, bool autoHeight,
                                             bool applySize, bool registerWidget) {
+  WarnOfClampedSize(attributes);
   const SWidgetLevel parent = GetCurrentParent();
   auto* lightParent = IsLightWidget(parent.light) ? static_cast<GUI::CLightWidget*>(parent.light) : nullptr;
   const bool opengl = AttributeEquals(attributes, "opengl", "true");

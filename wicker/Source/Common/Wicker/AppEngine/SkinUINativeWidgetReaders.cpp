@@ -95,6 +95,7 @@ bool CSkinUIElementsHandler::ReadNativeWidgetAttributes(GUI::IWidget& widget, co
 bool CSkinUIElementsHandler::PlaceNativeWidget(GUI::CWidget* widget, const TAttributes& attributes, int width,
                                                int height, bool autoWidth, bool autoHeight, bool applySize,
                                                bool createNow) {
+  WarnOfClampedSize(attributes);
   // A size below 0 would reach the layout's sums as a negative extent.
   width = std::clamp(width, 0, kMaxExtent);
   height = std::clamp(height, 0, kMaxExtent);

@@ -219,7 +219,11 @@ bool CSkinUIElementsHandler::PreParseSubSkin(const TAttributes& attributes) {
   if (tSubSkinDepth >= SkinLimits::kMaxSubSkinDepth) {
     // A skin reading itself as its own sub-skin ends here, not in a stack
     // overflow.
-    mParser->StopReading("'" + std::string(src != nullptr ? src : "") + "'" + SkinLimits::kSubSkinsTooDeep);
+    // Appended to a named string: GCC's Release build saw an overlapping copy
+    // (-Wrestrict) in the temporaries of "'" + std::string.
+    std::string text = "'";
+    text.append(src != nullptr ? src : "").append("'").append(SkinLimits::kSubSkinsTooDeep);
+    mParser->StopReading(text);
     return false;
   }
   // The sub-skin reads with this skin's state as its imports ask.

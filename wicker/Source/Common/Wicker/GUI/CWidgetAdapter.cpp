@@ -37,7 +37,7 @@ CWidgetAdapter::CWidgetAdapter(platform::gui::Window& window) : mOwnInvoker(Curr
 }
 
 CWidgetAdapter::CWidgetAdapter(platform::gui::Backend& backend, std::uint64_t nativeWindow)
-    : mOwnInvoker(CurrentQueue()), mBackend(&backend), mNative(nativeWindow) {
+    : mBackend(&backend), mNative(nativeWindow), mOwnInvoker(CurrentQueue()) {
   std::lock_guard<std::mutex> lock(RegistryMutex());
   Registry().push_back(this);
 }

@@ -2,15 +2,46 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <type_traits>
 
 namespace Wicker::System {
+namespace {
+
+/// Every loop of this module that exists, for StopAllRunning: a list through
+/// the loops themselves. Nothing here has a destructor or owns memory, so
+/// loops destroyed after the module's static objects still find it, and an
+/// unloaded module leaves nothing behind.
+std::mutex gLoopsLock;
+CMessageLoop* gFirstLoop = nullptr;
+static_assert(std::is_trivially_destructible_v<std::mutex>, "the lock must outlive every loop");
+
+// Runs as the module is unloaded (dlclose) or the process exits, before the
+// static objects' destructors: a loop whose owner was never destroyed (an
+// instance the host did not close) would otherwise run on in unmapped code.
+__attribute__((destructor)) void StopLoopsBeforeTheCodeGoes() {
+  CMessageLoop::StopAllRunning();
+}
+
+} // namespace
 
 CMessageLoop::CMessageLoop()
-    : mThread(std::make_unique<CThread>(&ThreadBody, this, false)),
-      mFrequency(CPreciseCPUWatch().GetFrequency()),
-      mSerializer(std::make_unique<CTimerSerializer>(this, true)) {}
+    : mThread(std::make_unique<CThread>(&ThreadBody, this, false)), mFrequency(CPreciseCPUWatch().GetFrequency()),
+      mSerializer(std::make_unique<CTimerSerializer>(this, true)) {
+  std::lock_guard<std::mutex> hold(gLoopsLock);
+  mNextLoop = gFirstLoop;
+  if (gFirstLoop != nullptr)
+    gFirstLoop->mPreviousLoop = this;
+  gFirstLoop = this;
+}
 
 CMessageLoop::~CMessageLoop() {
+  {
+    std::lock_guard<std::mutex> hold(gLoopsLock);
+    (mPreviousLoop != nullptr ? mPreviousLoop->mNextLoop : gFirstLoop) = mNextLoop;
+    if (mNextLoop != nullptr)
+      mNextLoop->mPreviousLoop = mPreviousLoop;
+  }
   Stop();
   // The serialiser is a timer of this loop; it goes with the table below.
   Discard();
@@ -43,6 +74,23 @@ void CMessageLoop::Stop() {
   mWake.Set();
   if (!mThread->IsCurrentThread())
     mThread->Wait(-1);
+}
+
+int CMessageLoop::StopAllRunning() {
+  // Held throughout: a loop destroyed meanwhile waits to leave the list.
+  std::lock_guard<std::mutex> hold(gLoopsLock);
+  int stopped = 0;
+  for (CMessageLoop* loop = gFirstLoop; loop != nullptr; loop = loop->mNextLoop) {
+    if (!loop->mRunning.load() && !loop->mKeepRunning.load())
+      continue;
+    loop->mKeepRunning = false;
+    loop->mWake.Set();
+    // Bounded: a command blocked for good must not hang the host's unload
+    // or the process's exit.
+    if (loop->mThread->Join(2000))
+      ++stopped;
+  }
+  return stopped;
 }
 
 bool CMessageLoop::IsInvokerThread() const { return mThread->IsCurrentThread(); }

@@ -30,6 +30,12 @@ namespace Wicker::System {
 /// false; after StopTimer returns, its command never runs again (a run in
 /// progress on the loop thread finishes first). Commands may start and stop
 /// timers of their own loop, also their own.
+///
+/// Unloading: when the module that holds this code is unloaded (or the
+/// process exits) with loops still running, as a host that unloads a
+/// plug-in without closing its instances leaves them, every such loop is
+/// stopped and its thread joined before the code goes (a loop busy in a
+/// command for more than two seconds is left as it is).
 class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvider {
 public:
   CMessageLoop();
@@ -60,6 +66,11 @@ public:
   CTimerSerializer& GetTimerSerializer() { return *mSerializer; }
   std::size_t GetTimerCount() const;
   std::size_t GetQueuedCount() const;
+
+  /// Stops every loop of this module that still runs and joins its thread;
+  /// the number stopped. Called as the module is unloaded; loops may be
+  /// started again afterwards.
+  static int StopAllRunning();
 
 private:
   struct CCompletion {
@@ -100,6 +111,9 @@ private:
   std::unique_ptr<CThread> mThread;
   std::int64_t mFrequency;
   std::unique_ptr<CTimerSerializer> mSerializer;
+  // This module's loops, linked under a lock of the .cpp (StopAllRunning).
+  CMessageLoop* mPreviousLoop = nullptr;
+  CMessageLoop* mNextLoop = nullptr;
 };
 
 /// The process-wide loop, started when it is made (on first use).

@@ -72,6 +72,17 @@ bool CThread::Terminate() { return false; }
 
 bool CThread::Wait(int milliseconds) { return mEnded->Wait(milliseconds); }
 
+bool CThread::Join(int milliseconds) {
+  if (IsCurrentThread())
+    return false;
+  if (!mEnded->Wait(milliseconds))
+    return false;
+  // The run has ended; the thread still returns through this code.
+  if (mThread.joinable())
+    mThread.join();
+  return true;
+}
+
 bool CThread::IsCurrentThread() const {
   return mId != std::thread::id() && mId == std::this_thread::get_id();
 }

@@ -37,6 +37,10 @@ public:
   /// Waits up to milliseconds (negative: no limit) for the run to end; true
   /// when it ended (or none was started).
   virtual bool Wait(int milliseconds);
+  /// Waits as Wait does, then for the thread itself to exit, so that none of
+  /// its code runs any more; true when it exited (or none was started).
+  /// False from the thread itself and when the run did not end in time.
+  bool Join(int milliseconds);
   virtual std::thread::id GetThreadId() const { return mId; }
   virtual bool IsCurrentThread() const;
   /// The exit code of the last finished run (0 before).

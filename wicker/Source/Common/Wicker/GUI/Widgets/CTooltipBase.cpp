@@ -52,9 +52,9 @@ void CTooltipBase::SetTipControlFactory(TipControlFactory factory) {
 }
 
 CTooltipBase::CTooltipBase(const Core::TIConstValue<const char*>* text, int tipStyle)
-    : mText(text), mTipStyle(tipStyle), mNativeListener(this, &CTooltipBase::OnNativeEvent),
-      mMouseOverListener(this, &CTooltipBase::OnMouseOverChanged), mTextListener(this, &CTooltipBase::OnTextChanged),
-      mFont(Graphics::GetDefaultFont().Clone()) {
+    : mText(text), mTipStyle(tipStyle), mFont(Graphics::GetDefaultFont().Clone()),
+      mNativeListener(this, &CTooltipBase::OnNativeEvent), mMouseOverListener(this, &CTooltipBase::OnMouseOverChanged),
+      mTextListener(this, &CTooltipBase::OnTextChanged) {
   if (mText != nullptr)
     const_cast<Core::TIConstValue<const char*>*>(mText)->GetValueChangedEvent()->AddListener(&mTextListener);
 }
