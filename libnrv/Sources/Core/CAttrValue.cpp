@@ -2,6 +2,8 @@
 
 #include "Core/NumberText.h"
 
+#include <cmath>
+
 namespace nrv {
 
 void CAttrValue::resetForms()
@@ -256,5 +258,39 @@ std::int32_t getMapInteger(CAttrMap& map, const char* name)
         entry->value.toInteger(value);
     return value;
 }
+
+bool getMapBoolean(CAttrMap& map, const char* name)
+{
+    bool value = false;
+    auto* entry = map.find(CTextString(name));
+    return entry && entry->value.toBoolean(value) && value;
+}
+
+std::int32_t getMapConvertedInteger(CAttrMap& map, const char* name, std::int32_t fallback)
+{
+    std::int32_t value = 0;
+    auto* entry = map.find(CTextString(name));
+    return entry && entry->value.toInteger(value) ? value : fallback;
+}
+
+double getMapReal(CAttrMap& map, const char* name)
+{
+    double value = 0.0;
+    auto* entry = map.find(CTextString(name));
+    return entry && entry->value.toReal(value) ? value : 0.0;
+}
+
+double getMapFiniteReal(CAttrMap& map, const char* name)
+{
+    const double value = getMapReal(map, name);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+void setMapReal(CAttrMap& map, const char* name, double value)
+{
+    map.obtain(CTextString(name))->value.setReal(value);
+}
+
+void setMapBoolean(CAttrMap& map, const char* name, bool value) { setMapInteger(map, name, value ? 1 : 0); }
 
 } // namespace nrv

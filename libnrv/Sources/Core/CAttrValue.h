@@ -84,4 +84,17 @@ CTextString getMapText(CAttrMap& map, const char* name);
 /// The integer of a pair, 0 when absent or not an integer.
 std::int32_t getMapInteger(CAttrMap& map, const char* name);
 
+// Event arguments, read and written the one way every view and control does.
+/// True only when the pair is present, converts to a boolean and is true.
+bool getMapBoolean(CAttrMap& map, const char* name);
+/// The pair converted to an integer (from any form that converts), else the fallback.
+std::int32_t getMapConvertedInteger(CAttrMap& map, const char* name, std::int32_t fallback = 0);
+/// The pair converted to a real, 0 when absent or not a number.
+double getMapReal(CAttrMap& map, const char* name);
+/// As getMapReal, and 0 for an infinite or NaN value (pointer positions, deltas).
+double getMapFiniteReal(CAttrMap& map, const char* name);
+/// Stores a real / a boolean (as the integer 1 or 0) under a name.
+void setMapReal(CAttrMap& map, const char* name, double value);
+void setMapBoolean(CAttrMap& map, const char* name, bool value);
+
 } // namespace nrv

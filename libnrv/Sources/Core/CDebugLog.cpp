@@ -1,6 +1,7 @@
 #include "Core/CDebugLog.h"
 
 #include "Core/CCriticalSection.h"
+#include "Core/CError.h"
 
 #include <atomic>
 #include <cstdio>
@@ -72,6 +73,14 @@ void logError(const CError* error)
         char buffer[1024];
         std::snprintf(buffer, sizeof(buffer), "%s", narrow.narrowChars());
         logText(buffer, true);
+    }
+}
+
+void logAndDiscardError(CError* error)
+{
+    if (error) {
+        logError(error);
+        discardError(error);
     }
 }
 

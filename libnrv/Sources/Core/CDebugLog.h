@@ -21,6 +21,9 @@ void logLine(const char* line, const CTextString& context);
 /// Logs every entry of the error (8-bit copies, cut to 1023 characters);
 /// the error stays with the caller.
 void logError(const CError* error);
+/// Logs the error, if any, and deletes it: for a step whose failure is worth
+/// a line in the log but must not stop what called it.
+void logAndDiscardError(CError* error);
 
 /// The log file path; the build's NRV_DEBUG_LOG_FILE by default (empty).
 const char* logFilePath();

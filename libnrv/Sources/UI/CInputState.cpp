@@ -3,34 +3,12 @@
 #include <platform/gui/Keys.h>
 
 namespace nrv {
-namespace {
-
-bool boolArg(CAttrMap& args, const char* name)
-{
-    bool value = false;
-    if (auto* entry = args.find(CTextString(name)))
-        if (!entry->value.toBoolean(value))
-            value = false;
-    return value;
-}
-
-double realArg(CAttrMap& args, const char* name)
-{
-    double value = 0.0;
-    if (auto* entry = args.find(CTextString(name)))
-        if (!entry->value.toReal(value))
-            value = 0.0;
-    return value;
-}
-
-} // namespace
-
 void CInputState::readEventArgs(CAttrMap& args)
 {
-    x = realArg(args, "x");
-    y = realArg(args, "y");
-    isButtonL = boolArg(args, "is-button-l");
-    isButtonR = boolArg(args, "is-button-r");
+    x = getMapReal(args, "x");
+    y = getMapReal(args, "y");
+    isButtonL = getMapBoolean(args, "is-button-l");
+    isButtonR = getMapBoolean(args, "is-button-r");
     readModifiers(args);
     previousX = x;
     previousY = y;
@@ -38,9 +16,9 @@ void CInputState::readEventArgs(CAttrMap& args)
 
 void CInputState::readModifiers(CAttrMap& args)
 {
-    isAlt = boolArg(args, "is-alt");
-    isCtrl = boolArg(args, "is-ctrl");
-    isShift = boolArg(args, "is-shift");
+    isAlt = getMapBoolean(args, "is-alt");
+    isCtrl = getMapBoolean(args, "is-ctrl");
+    isShift = getMapBoolean(args, "is-shift");
 }
 
 void CInputState::readSystem(std::uint32_t modifiers, const double* position, bool setPrevious)

@@ -27,26 +27,6 @@ constexpr int kMaxWindowNesting = 32;
 constexpr const char* kPlacementArgs[] = {"do-showerror", "is-manual-coords", "is-same-width", "shift-x", "shift-y",
                                           "tag",          "width-modif"};
 
-bool argBool(CAttrMap& args, const char* name)
-{
-    bool value = false;
-    auto* entry = args.find(CTextString(name));
-    return entry && entry->value.toBoolean(value) && value;
-}
-
-double argReal(CAttrMap& args, const char* name)
-{
-    double value = 0.0;
-    auto* entry = args.find(CTextString(name));
-    return entry && entry->value.toReal(value) ? value : 0.0;
-}
-
-CTextString argText(CAttrMap& args, const char* name)
-{
-    auto* entry = args.find(CTextString(name));
-    return entry ? entry->value.getText() : CTextString();
-}
-
 bool isPlacementArg(const CTextString& name)
 {
     for (const char* arg : kPlacementArgs)
@@ -92,8 +72,8 @@ CTextString CView::popupWindowFor(const CTextString& tag) const
 
 CError* CView::onPopupToggle(CAttrMap& args)
 {
-    const CTextString tag = argText(args, "popup-tag");
-    const bool alwaysCreate = argBool(args, "is-popup-toggle-always-create");
+    const CTextString tag = getMapText(args, "popup-tag");
+    const bool alwaysCreate = getMapBoolean(args, "is-popup-toggle-always-create");
     CTextString closedWindow;
 
     // The local popup: closed when it is still there, forgotten when not.
@@ -129,7 +109,7 @@ CError* CView::onPopupToggle(CAttrMap& args)
 
     if (tag.empty() || !window)
         return nullptr;
-    const bool showErrors = argBool(args, "do-showerror");
+    const bool showErrors = getMapBoolean(args, "do-showerror");
     CAttrMap popupArgs;
     for (auto* e = args.first(); e; e = args.next(e))
         if (!isPlacementArg(e->key))
@@ -142,9 +122,9 @@ CError* CView::onPopupToggle(CAttrMap& args)
     const double s0 = pair && pair[0] > 0 ? pair[0] : 1.0;
     const double s1 = pair && pair[1] > 0 ? pair[1] : 1.0;
     const CRealRect& rect = area()->totalRect();
-    double dx = argReal(args, "shift-x") * s1;
-    double dy = argReal(args, "shift-y") * s1;
-    if (argBool(args, "is-manual-coords")) {
+    double dx = getMapReal(args, "shift-x") * s1;
+    double dy = getMapReal(args, "shift-y") * s1;
+    if (getMapBoolean(args, "is-manual-coords")) {
         popupArgs.obtain(CTextString("is-manual-coords"))->value.setInteger(1);
     } else {
         // Below the view.
@@ -153,9 +133,9 @@ CError* CView::onPopupToggle(CAttrMap& args)
     }
     popupArgs.obtain(CTextString("window-x"))->value.setReal(window->getAttrDouble(CTextString("actual-x")) + dx / s0);
     popupArgs.obtain(CTextString("window-y"))->value.setReal(window->getAttrDouble(CTextString("actual-y")) + dy / s0);
-    if (argBool(args, "is-same-width"))
+    if (getMapBoolean(args, "is-same-width"))
         popupArgs.obtain(CTextString("popup-width"))
-            ->value.setReal((rect.width + argReal(args, "width-modif") * s1) / s1);
+            ->value.setReal((rect.width + getMapReal(args, "width-modif") * s1) / s1);
     else
         popupArgs.obtain(CTextString("popup-width"))->value.setText(CTextString("compact"));
     popupArgs.obtain(CTextString("window-tag"))->value.setText(tag);
@@ -177,15 +157,15 @@ CError* CView::onPopupToggle(CAttrMap& args)
 
 CError* CView::onPopupCreated(CAttrMap& args)
 {
-    const CTextString window = argText(args, "window");
-    if (argBool(args, "is-local-popup")) {
+    const CTextString window = getMapText(args, "window");
+    if (getMapBoolean(args, "is-local-popup")) {
         mLocalPopupName = window;
         mHasPopup = true;
         return nullptr;
     }
     if (findWindow())
         if (CView* outermost = outermostRootView())
-            outermost->mPopupWindows.obtain(argText(args, "window-tag"))->value = window;
+            outermost->mPopupWindows.obtain(getMapText(args, "window-tag"))->value = window;
     return nullptr;
 }
 
@@ -212,7 +192,7 @@ CError* CView::answerCloseRequest(CAttrMap& args)
     if (auto* id = args.find(CTextString("queue-id")); !id || !id->value.toInteger(queueId))
         queueId = 0;
     CObject* closer = nullptr;
-    if (CError* error = findObjectChecked(argText(args, "window-closer"), closer))
+    if (CError* error = findObjectChecked(getMapText(args, "window-closer"), closer))
         return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
     CAttrMap answer;
     answer.obtain(CTextString("queue-id"))->value.setInteger(queueId);

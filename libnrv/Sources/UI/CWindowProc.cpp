@@ -32,11 +32,6 @@ constexpr std::uint32_t kKeyTable[][2] = {
 
 const char gRendererSlot = 0;
 
-void putBool(CAttrMap& args, const char* name, bool value)
-{
-    setMapInteger(args, name, value ? 1 : 0);
-}
-
 CError* raise(CWindowRenderer& renderer, const char* event, CAttrMap& args)
 {
     if (CError* error = renderer.runEvent(CTextString(event), args))
@@ -337,11 +332,11 @@ CError* CWindowProc::processMessage(gui::Window& window, const gui::Msg& msg, co
         }
         CAttrMap args;
         putScreenPosition(args, window, msg.lParam);
-        putBool(args, "is-button-l", msg.wParam & gui::mk::kLButton);
-        putBool(args, "is-button-r", msg.wParam & gui::mk::kRButton);
-        putBool(args, "is-alt", alt);
-        putBool(args, "is-ctrl", msg.wParam & gui::mk::kControl);
-        putBool(args, "is-shift", msg.wParam & gui::mk::kShift);
+        setMapBoolean(args, "is-button-l", msg.wParam & gui::mk::kLButton);
+        setMapBoolean(args, "is-button-r", msg.wParam & gui::mk::kRButton);
+        setMapBoolean(args, "is-alt", alt);
+        setMapBoolean(args, "is-ctrl", msg.wParam & gui::mk::kControl);
+        setMapBoolean(args, "is-shift", msg.wParam & gui::mk::kShift);
         return raise(renderer, "mouse-move", args);
     }
     case gui::msg::kLButtonDown:
@@ -360,14 +355,14 @@ CError* CWindowProc::processMessage(gui::Window& window, const gui::Msg& msg, co
             window.setFocus();
         CAttrMap args;
         putScreenPosition(args, window, msg.lParam);
-        putBool(args, "is-button-l", msg.wParam & gui::mk::kLButton);
-        putBool(args, "is-button-r", msg.wParam & gui::mk::kRButton);
-        putBool(args, "is-alt", alt);
-        putBool(args, "is-ctrl", msg.wParam & gui::mk::kControl);
-        putBool(args, "is-shift", msg.wParam & gui::mk::kShift);
+        setMapBoolean(args, "is-button-l", msg.wParam & gui::mk::kLButton);
+        setMapBoolean(args, "is-button-r", msg.wParam & gui::mk::kRButton);
+        setMapBoolean(args, "is-alt", alt);
+        setMapBoolean(args, "is-ctrl", msg.wParam & gui::mk::kControl);
+        setMapBoolean(args, "is-shift", msg.wParam & gui::mk::kShift);
         setMapInteger(args, "button", button);
-        putBool(args, "is-button-down", kind != 1);
-        putBool(args, "is-double-click", kind == 2);
+        setMapBoolean(args, "is-button-down", kind != 1);
+        setMapBoolean(args, "is-double-click", kind == 2);
         return raise(renderer, "mouse-button", args);
     }
     case gui::msg::kXButtonDown:
@@ -375,19 +370,19 @@ CError* CWindowProc::processMessage(gui::Window& window, const gui::Msg& msg, co
     case gui::msg::kXButtonDblClk: {
         CAttrMap args;
         putScreenPosition(args, window, msg.lParam);
-        putBool(args, "is-button-down", msg.id != gui::msg::kXButtonUp);
-        putBool(args, "is-ctrl", msg.wParam & gui::mk::kControl);
-        putBool(args, "is-shift", msg.wParam & gui::mk::kShift);
+        setMapBoolean(args, "is-button-down", msg.id != gui::msg::kXButtonUp);
+        setMapBoolean(args, "is-ctrl", msg.wParam & gui::mk::kControl);
+        setMapBoolean(args, "is-shift", msg.wParam & gui::mk::kShift);
         // The two bits and the numbers cross over, as the framework has them.
-        putBool(args, "is-xbutton1", msg.wParam & gui::mk::kXButton2);
-        putBool(args, "is-xbutton2", msg.wParam & gui::mk::kXButton1);
+        setMapBoolean(args, "is-xbutton1", msg.wParam & gui::mk::kXButton2);
+        setMapBoolean(args, "is-xbutton2", msg.wParam & gui::mk::kXButton1);
         const std::uint32_t which = std::uint32_t(msg.wParam >> 16) & 0xFFFF;
         if (which == 1)
             setMapInteger(args, "xbutton", 2);
         else if (which == 2)
             setMapInteger(args, "xbutton", 1);
         setMapInteger(args, "button", 'X');
-        putBool(args, "is-double-click", msg.id == gui::msg::kXButtonDblClk);
+        setMapBoolean(args, "is-double-click", msg.id == gui::msg::kXButtonDblClk);
         return raise(renderer, "mouse-xbutton", args);
     }
     case gui::msg::kMouseWheel: {
@@ -396,11 +391,11 @@ CError* CWindowProc::processMessage(gui::Window& window, const gui::Msg& msg, co
         // Wheel positions arrive in screen coordinates already.
         setMapInteger(args, "x", gui::lParamX(msg.lParam));
         setMapInteger(args, "y", gui::lParamY(msg.lParam));
-        putBool(args, "is-button-l", msg.wParam & gui::mk::kLButton);
-        putBool(args, "is-button-r", msg.wParam & gui::mk::kRButton);
-        putBool(args, "is-alt", alt);
-        putBool(args, "is-ctrl", msg.wParam & gui::mk::kControl);
-        putBool(args, "is-shift", msg.wParam & gui::mk::kShift);
+        setMapBoolean(args, "is-button-l", msg.wParam & gui::mk::kLButton);
+        setMapBoolean(args, "is-button-r", msg.wParam & gui::mk::kRButton);
+        setMapBoolean(args, "is-alt", alt);
+        setMapBoolean(args, "is-ctrl", msg.wParam & gui::mk::kControl);
+        setMapBoolean(args, "is-shift", msg.wParam & gui::mk::kShift);
         return raise(renderer, "mouse-wheel", args);
     }
     case gui::msg::kMouseLeave:
@@ -442,9 +437,9 @@ CError* CWindowProc::processMessage(gui::Window& window, const gui::Msg& msg, co
             if (ctrl && v >= 1 && v <= 26)
                 v += 64;
             CAttrMap args;
-            putBool(args, "is-alt", alt);
-            putBool(args, "is-ctrl", ctrl);
-            putBool(args, "is-shift", shift);
+            setMapBoolean(args, "is-alt", alt);
+            setMapBoolean(args, "is-ctrl", ctrl);
+            setMapBoolean(args, "is-shift", shift);
             setMapInteger(args, "keycode", v);
             if (CError* error = raise(renderer, event, args))
                 return error;

@@ -31,38 +31,10 @@ CError* pass(const CWindowRenderer& r, int line, CError* error)
     return error ? addError(error, kSourcePath, line, r.getFullName(), sharedEmptyString()) : nullptr;
 }
 
-bool boolArg(CAttrMap& args, const char* name)
-{
-    bool value = false;
-    if (auto* entry = args.find(CTextString(name)))
-        if (!entry->value.toBoolean(value))
-            value = false;
-    return value;
-}
-
-double realArg(CAttrMap& args, const char* name)
-{
-    double value = 0.0;
-    if (auto* entry = args.find(CTextString(name)))
-        if (!entry->value.toReal(value) || !std::isfinite(value))
-            value = 0.0;
-    return value;
-}
-
-void putReal(CAttrMap& args, const char* name, double value)
-{
-    args.obtain(CTextString(name))->value.setReal(value);
-}
-
-void putBool(CAttrMap& args, const char* name, bool value)
-{
-    setMapInteger(args, name, value ? 1 : 0);
-}
-
 void copyModifiers(CAttrMap& from, CAttrMap& to)
 {
     for (const char* name : {"is-alt", "is-ctrl", "is-shift"})
-        putBool(to, name, boolArg(from, name));
+        setMapBoolean(to, name, getMapBoolean(from, name));
 }
 
 CWindowRenderer* windowOf(const CView* view)
@@ -101,8 +73,8 @@ void putViewPoint(CWindowRenderer& window, CView* view, double x, double y, CAtt
         left = area->totalRect().x;
         top = area->totalRect().y;
     }
-    putReal(out, "x", (x - window.actualX()) * g - left);
-    putReal(out, "y", (y - window.actualY()) * g - top);
+    setMapReal(out, "x", (x - window.actualX()) * g - left);
+    setMapReal(out, "y", (y - window.actualY()) * g - top);
 }
 
 } // namespace
@@ -129,14 +101,14 @@ CError* CWindowRenderer::onMouseButton(CAttrMap& args)
     CWindowSharedData* shared = sharedData();
     if (!shared)
         return nullptr;
-    const double px = realArg(args, "x"), py = realArg(args, "y");
+    const double px = getMapFiniteReal(args, "x"), py = getMapFiniteReal(args, "y");
     shared->inputState.readEventArgs(args);
     shared->cursorX = px;
     shared->cursorY = py;
     if (CError* error = updateActualPosition(true))
         return pass(*this, __LINE__, error);
     const std::int32_t button = getMapInteger(args, "button");
-    const bool down = boolArg(args, "is-button-down");
+    const bool down = getMapBoolean(args, "is-button-down");
     platform::gui::Window* captor = mWindow && mWindow->isAlive() ? mWindow : nullptr;
     if (!down) {
         if (button != shared->capturedButton) {
@@ -179,7 +151,7 @@ CError* CWindowRenderer::onMouseButton(CAttrMap& args)
         else if (!s)
             return nullptr;
     } else {
-        if (down && boolArg(args, "is-double-click") && s) {
+        if (down && getMapBoolean(args, "is-double-click") && s) {
             const CTextString saver = s->getAttrText(CTextString("is-screenshot-on-double-click"));
             if (!saver.empty())
                 if (CObject* target = s->findObject(saver))
@@ -243,15 +215,15 @@ CError* CWindowRenderer::onMouseButton(CAttrMap& args)
         }
         if (s->isIntercepting())
             shared->setInterceptingView(s);
-        putBool(event, "is-double-click", boolArg(args, "is-double-click"));
+        setMapBoolean(event, "is-double-click", getMapBoolean(args, "is-double-click"));
     }
     const char* name =
         button == 'L' ? (down ? "mouse-press" : "mouse-release") : (down ? "mouse-press-r" : "mouse-release-r");
     const std::int32_t xbutton = getMapInteger(args, "xbutton");
     if (xbutton > 0) {
         setMapInteger(event, "xbutton", xbutton);
-        putBool(event, "is-xbutton1", boolArg(args, "is-xbutton1"));
-        putBool(event, "is-xbutton2", boolArg(args, "is-xbutton2"));
+        setMapBoolean(event, "is-xbutton1", getMapBoolean(args, "is-xbutton1"));
+        setMapBoolean(event, "is-xbutton2", getMapBoolean(args, "is-xbutton2"));
         name = down ? "mouse-xbutton-press" : "mouse-xbutton-release";
     }
     if (s->isDisabledInTree())
@@ -283,7 +255,7 @@ CError* CWindowRenderer::onMouseMove(CAttrMap& args)
     CWindowSharedData* shared = sharedData();
     if (!shared)
         return nullptr;
-    const double px = realArg(args, "x"), py = realArg(args, "y");
+    const double px = getMapFiniteReal(args, "x"), py = getMapFiniteReal(args, "y");
     shared->inputState.readEventArgs(args);
     shared->previousCursorX = shared->cursorX;
     shared->previousCursorY = shared->cursorY;
@@ -332,10 +304,10 @@ CError* CWindowRenderer::onMouseMove(CAttrMap& args)
         CAttrMap event;
         putViewPoint(*w, s, px, py, event);
         setMapInteger(event, "button", shared->capturedButton);
-        putBool(event, "is-button-l", boolArg(args, "is-button-l"));
-        putBool(event, "is-button-r", boolArg(args, "is-button-r"));
+        setMapBoolean(event, "is-button-l", getMapBoolean(args, "is-button-l"));
+        setMapBoolean(event, "is-button-r", getMapBoolean(args, "is-button-r"));
         copyModifiers(args, event);
-        const double delta = realArg(args, "delta");
+        const double delta = getMapFiniteReal(args, "delta");
         if (delta != 0) {
             setMapInteger(event, "delta", delta < 0 ? -1 : 1);
             if (CError* error = s->runEvent(CTextString("mouse-wheel"), event))
@@ -406,7 +378,7 @@ std::int32_t CWindowRenderer::translateKeyChord(std::int32_t keycode, bool ctrl,
 
 CError* CWindowRenderer::dispatchKey(CAttrMap& args, bool press)
 {
-    const bool ctrl = boolArg(args, "is-ctrl"), shift = boolArg(args, "is-shift");
+    const bool ctrl = getMapBoolean(args, "is-ctrl"), shift = getMapBoolean(args, "is-shift");
     const std::int32_t code = translateKeyChord(getMapInteger(args, "keycode"), ctrl, shift);
     if (code == 0)
         return nullptr;
@@ -462,7 +434,7 @@ CError* CWindowRenderer::onFocusLost()
 
 CError* CWindowRenderer::onMoveMouseCursor(CAttrMap& args)
 {
-    const double x = realArg(args, "x"), y = realArg(args, "y");
+    const double x = getMapFiniteReal(args, "x"), y = getMapFiniteReal(args, "y");
     if (CWindowSharedData* shared = sharedData()) {
         shared->cursorX = shared->previousCursorX = x;
         shared->cursorY = shared->previousCursorY = y;
@@ -516,8 +488,8 @@ CError* CWindowRenderer::onWrapAroundMouseCursor()
     if (!on || !wrapCursor(on->workArea, x, y))
         return nullptr;
     CAttrMap args;
-    putReal(args, "x", x);
-    putReal(args, "y", y);
+    setMapReal(args, "x", x);
+    setMapReal(args, "y", y);
     setMapInteger(args, "is-skip-update", 1);
     setMapInteger(args, "is-wrap-around", 1);
     return pass(*this, __LINE__, runEvent(CTextString("move-mouse-cursor"), args));

@@ -36,20 +36,6 @@ std::int32_t decodeAlignment(const CTextString& text, const char* centre, const 
     return -1;
 }
 
-std::int32_t argInt(CAttrMap& args, const char* name)
-{
-    auto* entry = args.find(CTextString(name));
-    std::int32_t out = 0;
-    return entry && entry->value.toInteger(out) ? out : 0;
-}
-
-double argReal(CAttrMap& args, const char* name)
-{
-    auto* entry = args.find(CTextString(name));
-    double out = 0;
-    return entry && entry->value.toReal(out) ? out : 0.0;
-}
-
 } // namespace
 
 CObject* CButton::create()
@@ -370,7 +356,7 @@ CError* CButton::onMouseWheel(CAttrMap& args)
     if (!settings || !settings->getAttrBool(CTextString("is-mouse-wheel-on-lists")))
         return nullptr;
     CAttrMap step;
-    step.obtain(CTextString("xbutton"))->value.setInteger(argReal(args, "delta") > 0 ? 1 : 2);
+    step.obtain(CTextString("xbutton"))->value.setInteger(getMapReal(args, "delta") > 0 ? 1 : 2);
     return onMouseXButtonRelease(step);
 }
 
@@ -382,7 +368,7 @@ CError* CButton::onMouseXButtonRelease(CAttrMap& args)
         return located(error, __LINE__);
     if (!mIsXButtonAllowed)
         return nullptr;
-    const std::int32_t button = argInt(args, "xbutton");
+    const std::int32_t button = getMapConvertedInteger(args, "xbutton");
     if (button == 1 || button == 2)
         if (CError* error = selectAdjacentItem(button == 1 ? 1 : -1, true))
             return located(error, __LINE__);

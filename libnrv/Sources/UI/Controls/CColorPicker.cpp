@@ -24,15 +24,6 @@ CColorPicker* self(CObject* object)
     return static_cast<CColorPicker*>(object);
 }
 
-double realArg(CAttrMap& args, const char* name)
-{
-    double out = 0.0;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toReal(out) || !std::isfinite(out))
-            out = 0.0;
-    return out;
-}
-
 bool same(double a, double b)
 {
     return std::fabs(a - b) <= kEpsilon;
@@ -413,8 +404,8 @@ bool CColorPicker::pointIn(CPicture* picture, CAttrMap& args, double& x, double&
         return false;
     // The event's point is relative to this view; the picture's areas are
     // in window pixels.
-    x = realArg(args, "x") + mine->totalRect().x - theirs->totalRect().x;
-    y = realArg(args, "y") + mine->totalRect().y - theirs->totalRect().y;
+    x = getMapFiniteReal(args, "x") + mine->totalRect().x - theirs->totalRect().x;
+    y = getMapFiniteReal(args, "y") + mine->totalRect().y - theirs->totalRect().y;
     return true;
 }
 

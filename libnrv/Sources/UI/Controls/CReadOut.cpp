@@ -11,32 +11,6 @@ namespace {
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Controls/CReadOut";
 
-double realArg(CAttrMap& args, const char* name)
-{
-    double out = 0.0;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toReal(out) || !std::isfinite(out))
-            out = 0.0;
-    return out;
-}
-
-bool boolArg(CAttrMap& args, const char* name)
-{
-    bool out = false;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toBoolean(out))
-            out = false;
-    return out;
-}
-
-void logAndDrop(CError* error)
-{
-    if (error) {
-        logError(error);
-        discardError(error);
-    }
-}
-
 void putText(CAttrMap& map, const char* name, const CTextString& text)
 {
     map.obtain(CTextString(name))->value.setText(text);
@@ -184,7 +158,7 @@ CError* CReadOut::commitText(const CTextString& typed, bool raise)
 
 CError* CReadOut::onEditboxTextChanged(CAttrMap& args)
 {
-    if (boolArg(args, "is-cancelled"))
+    if (getMapBoolean(args, "is-cancelled"))
         return CTextView::onEditboxTextChanged(args);
     hideEditBox();
     CTextString text;
@@ -209,7 +183,7 @@ CError* CReadOut::onBlur()
 CError* CReadOut::onMouseMove(CAttrMap& args)
 {
     if (mController && !mIsDragDisabled)
-        mController->dragMove(boolArg(args, "is-shift"), false, true);
+        mController->dragMove(getMapBoolean(args, "is-shift"), false, true);
     if (CError* error = CTextView::onMouseMove(args))
         return located(error, __LINE__);
     return nullptr;
@@ -245,7 +219,7 @@ CError* CReadOut::onMouseCancel()
 CError* CReadOut::onMouseWheel(CAttrMap& args)
 {
     if (mController)
-        mController->wheelStep(realArg(args, "delta"), mElement, 1, boolArg(args, "is-shift"));
+        mController->wheelStep(getMapFiniteReal(args, "delta"), mElement, 1, getMapBoolean(args, "is-shift"));
     if (CError* error = CTextView::onMouseWheel(args))
         return located(error, __LINE__);
     return nullptr;
@@ -259,13 +233,13 @@ void CReadOut::onUIParamCreated(CUIParam* param)
 void CReadOut::onUIParamConnected(CUIParam* param)
 {
     if (param == mUiParam)
-        logAndDrop(updateDisabled());
+        logAndDiscardError(updateDisabled());
 }
 
 void CReadOut::onUIParamDisconnected(CUIParam* param)
 {
     if (param == mUiParam)
-        logAndDrop(updateDisabled());
+        logAndDiscardError(updateDisabled());
 }
 
 CError* CReadOut::onUIParamUpdate(CUIParam* param, std::int32_t, std::int32_t)

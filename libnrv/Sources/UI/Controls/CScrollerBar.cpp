@@ -37,38 +37,12 @@ bool same(double a, double b)
     return std::fabs(a - b) <= kEpsilon;
 }
 
-double realArg(CAttrMap& args, const char* name)
-{
-    double out = 0.0;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toReal(out) || !std::isfinite(out))
-            out = 0.0;
-    return out;
-}
-
-bool boolArg(CAttrMap& args, const char* name)
-{
-    bool out = false;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toBoolean(out))
-            out = false;
-    return out;
-}
-
 double finiteAttr(const CObject& o, const char* name, double fallback)
 {
     if (!o.hasAttr(CTextString(name)))
         return fallback;
     const double v = o.getAttrDouble(CTextString(name));
     return std::isfinite(v) ? v : fallback;
-}
-
-void logAndDrop(CError* error)
-{
-    if (error) {
-        logError(error);
-        discardError(error);
-    }
 }
 
 } // namespace
@@ -337,7 +311,7 @@ void CScrollerBar::beginPress(double x, double y, bool right, bool pan, bool all
         if (p != mDragged) {
             mDragged = p;
             mIsWrapAllowed = !mIsPopupDrag && (right || pan || p != kMiddle || mDisplayLength > mRatio);
-            logAndDrop(mDrag.start(this, nullptr, mIsVertical, false, false));
+            logAndDiscardError(mDrag.start(this, nullptr, mIsVertical, false, false));
             if (!mIsResizeable)
                 mDrag.setLimits(-mOffset * L, (1.0 - mRatio - mOffset) * L);
         }
@@ -346,7 +320,7 @@ void CScrollerBar::beginPress(double x, double y, bool right, bool pan, bool all
     if (allowPageScroll && !right && L >= 0.1) {
         const double pos = mIsVertical ? y : x;
         const double start = mIsVertical ? mParts[kMiddle].y : mParts[kMiddle].x;
-        logAndDrop(startScroll(pos < start ? -1 : 1, true, pos / L));
+        logAndDiscardError(startScroll(pos < start ? -1 : 1, true, pos / L));
     }
 }
 
@@ -435,12 +409,12 @@ CError* CScrollerBar::onChangeRatioBy(CAttrMap& args)
 {
     if (!mIsResizeable)
         return nullptr;
-    return setRatio(mRatio + realArg(args, "delta"), 0, true);
+    return setRatio(mRatio + getMapFiniteReal(args, "delta"), 0, true);
 }
 
 CError* CScrollerBar::onScrollStart(CAttrMap& args)
 {
-    return startScroll(realArg(args, "delta") > 0 ? 1 : -1, false, -1.0);
+    return startScroll(getMapFiniteReal(args, "delta") > 0 ? 1 : -1, false, -1.0);
 }
 
 CError* CScrollerBar::onScrollStop()
@@ -507,10 +481,10 @@ CError* CScrollerBar::onMousePress(CAttrMap& args)
     mIsPressed = true;
     if (!mScrolledView.resolve())
         return nullptr;
-    const bool pan = boolArg(args, "is-pan");
-    if (boolArg(args, "is-double-click") && !pan && mIsSnapshotsEnabled)
+    const bool pan = getMapBoolean(args, "is-pan");
+    if (getMapBoolean(args, "is-double-click") && !pan && mIsSnapshotsEnabled)
         return switchSnapshot();
-    beginPress(realArg(args, "x"), realArg(args, "y"), false, pan, true);
+    beginPress(getMapFiniteReal(args, "x"), getMapFiniteReal(args, "y"), false, pan, true);
     if (pan)
         mHovered = kMiddle;
     return nullptr;
@@ -520,8 +494,8 @@ CError* CScrollerBar::onMousePressR(CAttrMap& args)
 {
     if (CError* error = runCommand(CTextString("mouse-press-r")))
         return located(error, __LINE__);
-    const bool pan = boolArg(args, "is-pan");
-    beginPress(realArg(args, "x"), realArg(args, "y"), true, pan, true);
+    const bool pan = getMapBoolean(args, "is-pan");
+    beginPress(getMapFiniteReal(args, "x"), getMapFiniteReal(args, "y"), true, pan, true);
     if (pan)
         mHovered = kMiddle;
     return nullptr;
@@ -534,11 +508,11 @@ CError* CScrollerBar::onMouseMove(CAttrMap& args)
     const double L = length();
     if (L < 0.1)
         return nullptr;
-    const double x = realArg(args, "x"), y = realArg(args, "y");
-    const bool pan = boolArg(args, "is-pan");
+    const double x = getMapFiniteReal(args, "x"), y = getMapFiniteReal(args, "y");
+    const bool pan = getMapBoolean(args, "is-pan");
     auto* button = args.find(CTextString("button"));
     const bool right = button && button->value.getText() == "R";
-    if (rootCView() && rootCView()->getAttrBool(CTextString("is-popup-window")) && boolArg(args, "is-button-l") &&
+    if (rootCView() && rootCView()->getAttrBool(CTextString("is-popup-window")) && getMapBoolean(args, "is-button-l") &&
         !mIsPressed) {
         mIsPopupDrag = true;
         beginPress(x, y, false, pan, false);
@@ -555,7 +529,7 @@ CError* CScrollerBar::onMouseMove(CAttrMap& args)
         }
         if (p != mDragged)
             continue;
-        mDrag.update(boolArg(args, "is-shift"), false);
+        mDrag.update(getMapBoolean(args, "is-shift"), false);
         const double pos = mIsVertical ? y : x;
         if (mIsWrapAllowed && (pan ? ++mPanMoves % 10 == 0 : (pos < 0 || pos > L)))
             mDrag.enableMouseWrap();
@@ -595,7 +569,7 @@ CError* CScrollerBar::onMouseRelease(CAttrMap& args)
     if (mouse && mouse->cursorHidden && mDragged >= 0)
         putCursorOn(mDragged);
     mDragged = -1;
-    if (boolArg(args, "is-pan"))
+    if (getMapBoolean(args, "is-pan"))
         mHovered = -1;
     mDrag.stop();
     mIsScrolling = false;
@@ -608,7 +582,7 @@ CError* CScrollerBar::onMouseReleaseR(CAttrMap& args)
     if (CError* error = runCommand(CTextString("mouse-release-r")))
         return located(error, __LINE__);
     if (mDragged >= 0) {
-        if (boolArg(args, "is-pan"))
+        if (getMapBoolean(args, "is-pan"))
             mHovered = -1;
         else
             putCursorOn(mDragged);
@@ -645,7 +619,7 @@ CError* CScrollerBar::onMouseWheel(CAttrMap& args)
     if (mDragged >= 0)
         return nullptr;
     mHovered = -1;
-    const double delta = realArg(args, "delta");
+    const double delta = getMapFiniteReal(args, "delta");
     CError* error =
         mIsResizeable ? setRatio(mRatio + 0.1 * delta, 0, true) : setOffset(mOffset - 0.1 * delta, true, true);
     if (error)

@@ -20,32 +20,6 @@ std::int32_t roundHalfAway(double v)
     return std::int32_t(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
 }
 
-double realArg(CAttrMap& args, const char* name)
-{
-    double out = 0.0;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toReal(out) || !std::isfinite(out))
-            out = 0.0;
-    return out;
-}
-
-bool boolArg(CAttrMap& args, const char* name)
-{
-    bool out = false;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toBoolean(out))
-            out = false;
-    return out;
-}
-
-void logAndDrop(CError* error)
-{
-    if (error) {
-        logError(error);
-        discardError(error);
-    }
-}
-
 } // namespace
 
 CObject* CSimpleSlider::create()
@@ -97,12 +71,12 @@ CError* CSimpleSlider::attrUiStyleShadowHidden(CAttrValue* value)
 
 void CSimpleSlider::onUIParamConnected(CUIParam*)
 {
-    logAndDrop(setDisabled(false));
+    logAndDiscardError(setDisabled(false));
 }
 
 void CSimpleSlider::onUIParamDisconnected(CUIParam*)
 {
-    logAndDrop(setDisabled(true));
+    logAndDiscardError(setDisabled(true));
 }
 
 CError* CSimpleSlider::onUIParamUpdate(CUIParam* param, std::int32_t, std::int32_t)
@@ -264,23 +238,23 @@ CError* CSimpleSlider::onMouseExit()
 
 CError* CSimpleSlider::onMouseMove(CAttrMap& args)
 {
-    const bool hovered = isOnThumb(realArg(args, "x"), realArg(args, "y"));
+    const bool hovered = isOnThumb(getMapFiniteReal(args, "x"), getMapFiniteReal(args, "y"));
     if (hovered != mIsHovered) {
         mIsHovered = hovered;
         invalidate();
     }
     // A vertical slider has 0 at the top: the thumb follows the mouse down.
     if (mController)
-        mController->dragMove(boolArg(args, "is-shift"), mIsVertical, true);
+        mController->dragMove(getMapBoolean(args, "is-shift"), mIsVertical, true);
     return nullptr;
 }
 
 CError* CSimpleSlider::onMousePress(CAttrMap& args)
 {
-    const double x = realArg(args, "x"), y = realArg(args, "y");
+    const double x = getMapFiniteReal(args, "x"), y = getMapFiniteReal(args, "y");
     if (!mController || !isOnThumb(x, y))
         return nullptr;
-    if (boolArg(args, "is-double-click")) {
+    if (getMapBoolean(args, "is-double-click")) {
         mController->resetElements(-1, -1);
         return nullptr;
     }
@@ -328,7 +302,7 @@ CError* CSimpleSlider::onMouseCancel()
 CError* CSimpleSlider::onMouseWheel(CAttrMap& args)
 {
     if (mController)
-        mController->wheelStep(realArg(args, "delta"), 0, 1, boolArg(args, "is-shift"));
+        mController->wheelStep(getMapFiniteReal(args, "delta"), 0, 1, getMapBoolean(args, "is-shift"));
     return nullptr;
 }
 

@@ -28,33 +28,6 @@ double roundHalfAway(double v)
     return v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5);
 }
 
-/// An integer argument, or fallback when absent or not convertible.
-std::int32_t intArg(CAttrMap& args, const char* name, std::int32_t fallback)
-{
-    std::int32_t out = fallback;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toInteger(out))
-            out = fallback;
-    return out;
-}
-
-bool boolArg(CAttrMap& args, const char* name)
-{
-    bool out = false;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toBoolean(out))
-            out = false;
-    return out;
-}
-
-void logAndDrop(CError* error)
-{
-    if (error) {
-        logError(error);
-        discardError(error);
-    }
-}
-
 /// The window's zoom (window coordinates per screen pixel); 1 without one.
 double windowScaleOf(CView* view)
 {
@@ -74,7 +47,7 @@ template <typename T> T* lookUp(CObject& owner, const char* attrName)
     if (owner.getAttrText(CTextString(attrName)).empty())
         return nullptr;
     if (CError* error = owner.findObjectByAttr(CTextString(attrName), found)) {
-        logAndDrop(error);
+        logAndDiscardError(error);
         return nullptr;
     }
     return found;
@@ -129,7 +102,7 @@ void CUIParamController::resolveLinks()
         mControlSurface = lookUp<CControlSurfaceExtern>(*this, "control-surface");
         // The surface's rate paces the writes; read once, when it binds.
         if (mControlSurface)
-            logAndDrop(setUpdateFps(mControlSurface->getAttrInt(CTextString("update-fps"))));
+            logAndDiscardError(setUpdateFps(mControlSurface->getAttrInt(CTextString("update-fps"))));
     }
     if (!mDragModifier)
         mDragModifier = lookUp<CDragModifier>(*this, "drag-modifier");
@@ -232,7 +205,7 @@ void CUIParamController::beginDrag(std::int32_t mode, std::int32_t first, std::i
     mMaster = master ? master : dynamic_cast<CUIParamController*>(mForcedMaster.resolve());
     if (mMaster == this)
         mMaster = nullptr;
-    logAndDrop(dragInfo.start(parentCView() ? parentCView() : this, mMaster ? &mMaster->dragInfo : nullptr, mIsVertical,
+    logAndDiscardError(dragInfo.start(parentCView() ? parentCView() : this, mMaster ? &mMaster->dragInfo : nullptr, mIsVertical,
                               true, true));
     mIsEditBegun = false;
     mIsDragActive = true;
@@ -276,7 +249,7 @@ void CUIParamController::dragMove(bool isFine, bool invert, bool stopAtLimit)
             f = mScaleCenter + (s - mScaleCenter) * g;
             if (mScaleReadout) {
                 const std::string percent = std::to_string(std::int64_t(roundHalfAway(100.0 * g))) + "%";
-                logAndDrop(mScaleReadout->setAttrText(CTextString("title"), CTextString(percent.c_str()), true));
+                logAndDiscardError(mScaleReadout->setAttrText(CTextString("title"), CTextString(percent.c_str()), true));
             }
         }
         if (stopAtLimit && (f < -0.0001 || f > 1.0001) && factor != 0.0) {
@@ -320,7 +293,7 @@ void CUIParamController::dragMove(bool isFine, bool invert, bool stopAtLimit)
 void CUIParamController::endDrag()
 {
     if (mUpdateTimer)
-        logAndDrop(flushPending());
+        logAndDiscardError(flushPending());
     if (mIsEditBegun) {
         if (mUiParam)
             mUiParam->endEdit();
@@ -455,7 +428,7 @@ CError* CUIParamController::attrUpdateFps(CAttrValue* value)
 
 CError* CUIParamController::onAdvance(CAttrMap& args)
 {
-    dragMove(boolArg(args, "is-shift"), false, false);
+    dragMove(getMapBoolean(args, "is-shift"), false, false);
     return nullptr;
 }
 
@@ -480,7 +453,7 @@ CError* CUIParamController::onScale(CAttrMap& args)
     if (auto* e = args.find(CTextString("scale")))
         if (!e->value.toReal(factor))
             factor = 0.0;
-    scaleElements(factor, intArg(args, "element", -1), intArg(args, "element-count", -1));
+    scaleElements(factor, getMapConvertedInteger(args, "element", -1), getMapConvertedInteger(args, "element-count", -1));
     return nullptr;
 }
 
@@ -495,13 +468,13 @@ CError* CUIParamController::onStartScale(CAttrMap& args)
             if (CError* error = frame->setAttrInt(CTextString("is-hidden"), 0))
                 return located(error, __LINE__);
     }
-    beginDrag(kModeScale, intArg(args, "element", -1), intArg(args, "element-count", -1), nullptr);
+    beginDrag(kModeScale, getMapConvertedInteger(args, "element", -1), getMapConvertedInteger(args, "element-count", -1), nullptr);
     return nullptr;
 }
 
 CError* CUIParamController::onStartShift(CAttrMap& args)
 {
-    beginDrag(kModeOffset, intArg(args, "element", -1), intArg(args, "element-count", -1), nullptr);
+    beginDrag(kModeOffset, getMapConvertedInteger(args, "element", -1), getMapConvertedInteger(args, "element-count", -1), nullptr);
     return nullptr;
 }
 

@@ -27,35 +27,6 @@ CKnob* self(CObject* object)
     return static_cast<CKnob*>(object);
 }
 
-bool argBool(CAttrMap& args, const char* name)
-{
-    auto* entry = args.find(CTextString(name));
-    bool out = false;
-    return entry && entry->value.toBoolean(out) && out;
-}
-
-double argReal(CAttrMap& args, const char* name)
-{
-    auto* entry = args.find(CTextString(name));
-    double out = 0;
-    return entry && entry->value.toReal(out) ? out : 0.0;
-}
-
-std::int32_t argInt(CAttrMap& args, const char* name)
-{
-    auto* entry = args.find(CTextString(name));
-    std::int32_t out = 0;
-    return entry && entry->value.toInteger(out) ? out : 0;
-}
-
-void logAndDrop(CError* error)
-{
-    if (error) {
-        logError(error);
-        delete error;
-    }
-}
-
 /// The last component of a full name (the whole name without a ".").
 CTextString lastComponent(const CTextString& name)
 {
@@ -172,7 +143,7 @@ CError* CKnob::updateDisabled()
 void CKnob::onUIParamConnected(CUIParam* param)
 {
     if (param == mUiParam)
-        logAndDrop(updateDisabled());
+        logAndDiscardError(updateDisabled());
 }
 
 void CKnob::onUIParamDisconnected(CUIParam* param)
@@ -433,7 +404,7 @@ void CKnob::endEdit()
         mIsRadialEditBegun = false;
         mUiParam->endEdit();
     }
-    logAndDrop(onUIParamUpdate(mUiParam, 0, 0));
+    logAndDiscardError(onUIParamUpdate(mUiParam, 0, 0));
     if (mIsLinksActive) {
         for (CKnob* knob : linkedKnobs())
             knob->endEdit();
@@ -445,10 +416,10 @@ CError* CKnob::press(CAttrMap& args, bool linkRequest)
 {
     if (isDisabledInTree())
         return nullptr;
-    const double x = argReal(args, "x"), y = argReal(args, "y");
-    const bool isDouble = argBool(args, "is-double-click");
+    const double x = getMapReal(args, "x"), y = getMapReal(args, "y");
+    const bool isDouble = getMapBoolean(args, "is-double-click");
     const knob::Zone zone = knob::hitZone(x - mCentreX, y - mCentreY, mInnerRadiusPx, mOuterRadiusPx);
-    if (zone == knob::Zone::Inner || argBool(args, "is-from-level-meter")) {
+    if (zone == knob::Zone::Inner || getMapBoolean(args, "is-from-level-meter")) {
         if (CError* error = beginEdit(true, x, y, isDouble, nullptr))
             return located(error, __LINE__);
         if (CError* error = setLinksActive(linkRequest, x, y, isDouble))
@@ -459,7 +430,7 @@ CError* CKnob::press(CAttrMap& args, bool linkRequest)
         if (CError* error = setLinksActive(linkRequest, x, y, isDouble))
             return located(error, __LINE__);
     }
-    if (CError* error = showMultichange(argBool(args, "is-alt")))
+    if (CError* error = showMultichange(getMapBoolean(args, "is-alt")))
         return located(error, __LINE__);
     if (CError* error = updateMultichange())
         return located(error, __LINE__);
@@ -468,7 +439,7 @@ CError* CKnob::press(CAttrMap& args, bool linkRequest)
 
 CError* CKnob::onMousePress(CAttrMap& args)
 {
-    return press(args, argBool(args, "is-ctrl"));
+    return press(args, getMapBoolean(args, "is-ctrl"));
 }
 
 CError* CKnob::onMousePressR(CAttrMap& args)
@@ -480,18 +451,18 @@ CError* CKnob::onMouseMove(CAttrMap& args)
 {
     if (isDisabledInTree())
         return nullptr;
-    const double x = argReal(args, "x"), y = argReal(args, "y");
+    const double x = getMapReal(args, "x"), y = getMapReal(args, "y");
     setHover(mDragMode != kDragIdle || knob::isInside(x - mCentreX, y - mCentreY, mOuterRadiusPx));
     if (mDragMode == kDragIdle)
         return nullptr;
-    const std::int32_t button = argInt(args, "button");
+    const std::int32_t button = getMapConvertedInteger(args, "button");
     const bool isRight = button == 'R';
-    const bool fine = argBool(args, "is-shift") || (isRight && argBool(args, "is-button-l")) ||
-                      (button == 'L' && argBool(args, "is-button-r"));
-    const bool ctrl = argBool(args, "is-ctrl");
+    const bool fine = getMapBoolean(args, "is-shift") || (isRight && getMapBoolean(args, "is-button-l")) ||
+                      (button == 'L' && getMapBoolean(args, "is-button-r"));
+    const bool ctrl = getMapBoolean(args, "is-ctrl");
     const bool linkRequest = isRight || ctrl;
     bool inverse = isRight ? (ctrl != mIsLinkInversed) : false;
-    const bool meterInverse = argBool(args, "is-from-level-meter-and-inverse");
+    const bool meterInverse = getMapBoolean(args, "is-from-level-meter-and-inverse");
     if (meterInverse)
         inverse = !inverse;
     if (inverse != mLinkInversion) {
@@ -555,11 +526,11 @@ CError* CKnob::onMouseWheel(CAttrMap& args)
 {
     if (isDisabledInTree() || mElement < 0 || !mController)
         return nullptr;
-    const double delta = argReal(args, "delta");
-    const bool fine = argBool(args, "is-shift");
+    const double delta = getMapReal(args, "delta");
+    const bool fine = getMapBoolean(args, "is-shift");
     mController->wheelStep(delta, mElement, 1, fine);
     const std::vector<CKnob*> linked = linkedKnobs();
-    if (argBool(args, "is-ctrl"))
+    if (getMapBoolean(args, "is-ctrl"))
         for (CKnob* knob : linked)
             if (knob->mController && knob->mElement >= 0)
                 knob->mController->wheelStep(delta, knob->mElement, 1, fine);

@@ -44,13 +44,6 @@ int lastIndexOf(const CTextString& text, const CTextString& needle)
     return -1;
 }
 
-bool argBoolean(CAttrMap& args, const char* name)
-{
-    auto* e = args.find(CTextString(name));
-    bool v = false;
-    return e && e->value.toBoolean(v) && v;
-}
-
 } // namespace
 
 void CControlArray::registerClass(CClassRecord& record)
@@ -436,7 +429,7 @@ CError* CControlArray::onToggleDefaultValue(CAttrMap& args)
 
 CError* CControlArray::onPopupResult(CAttrMap& args)
 {
-    const bool combine = argBoolean(args, "combine-changes");
+    const bool combine = getMapBoolean(args, "combine-changes");
     std::int32_t c = 0;
     if (CObject* source = findObject(getMapText(args, "source"))) {
         c = source->getAttrInt(CTextString("object-index"));

@@ -24,21 +24,6 @@ CError* resetHandler(CObject* object, CAttrMap& args)
     return static_cast<CParamBridge*>(object)->onReset(args);
 }
 
-/// The integer of an argument, fallback when missing or not an integer.
-std::int32_t argInt(CAttrMap& args, const char* name, std::int32_t fallback)
-{
-    auto* entry = args.find(CTextString(name));
-    std::int32_t v = 0;
-    return entry && entry->value.toInteger(v) ? v : fallback;
-}
-
-bool argBool(CAttrMap& args, const char* name)
-{
-    auto* entry = args.find(CTextString(name));
-    bool v = false;
-    return entry && entry->value.toBoolean(v) && v;
-}
-
 double clamp01(double x)
 {
     // NaN becomes 0: a broken position must not reach the audio side.
@@ -101,8 +86,8 @@ CError* CParamBridge::onReset(CAttrMap& args)
 {
     if (!paramInfo)
         return nullptr;
-    reset(argInt(args, "group", 0), argInt(args, "element", 0), argInt(args, "undo-id", -1),
-          argBool(args, "do-create-undo"), argBool(args, "use-first-element"));
+    reset(getMapConvertedInteger(args, "group", 0), getMapConvertedInteger(args, "element", 0), getMapConvertedInteger(args, "undo-id", -1),
+          getMapBoolean(args, "do-create-undo"), getMapBoolean(args, "use-first-element"));
     return nullptr;
 }
 

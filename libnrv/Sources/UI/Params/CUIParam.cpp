@@ -20,21 +20,6 @@ CUIParam* self(CObject* object)
     return static_cast<CUIParam*>(object);
 }
 
-std::int32_t argInt(CAttrMap& args, const char* name, std::int32_t fallback)
-{
-    auto* entry = args.find(CTextString(name));
-    std::int32_t v = 0;
-    return entry && entry->value.toInteger(v) ? v : fallback;
-}
-
-void logAndDrop(CError* error)
-{
-    if (error) {
-        logError(error);
-        delete error;
-    }
-}
-
 /// The real with 4 decimals, rounded half away from zero ("0.5000").
 CTextString formatValue(double value)
 {
@@ -159,7 +144,7 @@ CError* CUIParam::attrSharedAttributeValue(CAttrValue* value)
 
 CError* CUIParam::onGroupChange(CAttrMap& args)
 {
-    const std::int32_t group = argInt(args, "index", -1);
+    const std::int32_t group = getMapConvertedInteger(args, "index", -1);
     if (group == currentGroup)
         return nullptr;
     currentGroup = group;
@@ -169,15 +154,15 @@ CError* CUIParam::onGroupChange(CAttrMap& args)
 
 CError* CUIParam::onParamChange(CAttrMap& args)
 {
-    const std::int32_t group = argInt(args, "group", 0);
+    const std::int32_t group = getMapConvertedInteger(args, "group", 0);
     if (group != currentGroup && group != kAnyGroup && !isUpdateOnAnyGroup && !(bridge && bridge->isSingleGroup()))
         return nullptr;
     checkConnected();
-    const std::int32_t first = argInt(args, "element-offset", 0);
+    const std::int32_t first = getMapConvertedInteger(args, "element-offset", 0);
     bool replacing = false;
     if (auto* entry = args.find(CTextString("is-replacing")))
         entry->value.toBoolean(replacing);
-    const std::int32_t count = replacing ? 0 : argInt(args, "element-count", 0);
+    const std::int32_t count = replacing ? 0 : getMapConvertedInteger(args, "element-count", 0);
     return update(first, count);
 }
 
@@ -211,7 +196,7 @@ bool CUIParam::checkConnected()
     if (now != isConnected) {
         isConnected = now;
         if (handler)
-            logAndDrop(reportConnection());
+            logAndDiscardError(reportConnection());
     }
     return isConnected;
 }
@@ -337,7 +322,7 @@ bool CUIParam::isDiscrete(std::int32_t slot) const
 
 void CUIParam::setSimpleReal(double value)
 {
-    logAndDrop(setSimpleValue(formatValue(value), false));
+    logAndDiscardError(setSimpleValue(formatValue(value), false));
 }
 
 void CUIParam::setValues(std::int32_t element, const Values& values, std::int32_t group)
@@ -382,7 +367,7 @@ void CUIParam::setText(std::int32_t element, const CTextString& text, std::int32
     if (bridge)
         bridge->setText(currentGroup, element + elementOffset, slot, text);
     else
-        logAndDrop(setSimpleValue(text, false));
+        logAndDiscardError(setSimpleValue(text, false));
 }
 
 void CUIParam::setRawData(std::int32_t element, std::int32_t slot, const CByteArray& bytes)
@@ -403,7 +388,7 @@ void CUIParam::resetToDefault(std::int32_t element, bool doCreateUndo, bool useF
     }
     const CTextString def = sharedAttribute ? sharedAttribute->getAttrText(CTextString("def-value"))
                                             : getAttrText(CTextString("simple-def-value"));
-    logAndDrop(setSimpleValue(def, true));
+    logAndDiscardError(setSimpleValue(def, true));
 }
 
 void CUIParam::copyToGroup(std::int32_t target)

@@ -11,12 +11,6 @@ namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/UI/Presets/CPresetManagerCommands";
 
-bool isTrue(CAttrMap& args, const char* name)
-{
-    bool value = false;
-    auto* entry = args.find(CTextString(name));
-    return entry && entry->value.toBoolean(value) && value;
-}
 } // namespace
 
 std::int32_t CPresetManager::addRequest(const CPresetManagerRequest& request)
@@ -40,7 +34,7 @@ CError* CPresetManager::onBankAdd(CAttrMap& args)
         return nullptr;
     const std::int32_t paragraph = bankParagraph();
     std::int32_t position = std::int32_t(mUserBanks.size());
-    if (isTrue(args, "is-insert"))
+    if (getMapBoolean(args, "is-insert"))
         position = paragraph < kFirstUserBank + 1 ? 0 : std::min(paragraph - kFirstUserBank, position);
     auto bank = std::make_unique<CAudioPresetBank>();
     bank->name = getAttrText(CTextString("defbankname"));
@@ -104,7 +98,7 @@ CError* CPresetManager::onPresetActivate()
 
 CError* CPresetManager::onPresetAdd(CAttrMap& args)
 {
-    const bool insert = isTrue(args, "is-insert");
+    const bool insert = getMapBoolean(args, "is-insert");
     CAudioInterfaceClient* c = client();
     if (!c || mRegistryId.empty() || bankParagraph() < kFirstUserBank)
         return nullptr;

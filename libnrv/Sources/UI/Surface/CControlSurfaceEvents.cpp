@@ -18,24 +18,6 @@ CControlSurfaceEvents* self(CObject* o)
     return static_cast<CControlSurfaceEvents*>(o);
 }
 
-double realArg(CAttrMap& args, const char* name)
-{
-    double out = 0.0;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toReal(out) || !std::isfinite(out))
-            out = 0.0;
-    return out;
-}
-
-bool boolArg(CAttrMap& args, const char* name)
-{
-    bool out = false;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toBoolean(out))
-            out = false;
-    return out;
-}
-
 /// The move's "button": a number (the button's character code) or the
 /// button's letter.
 std::int32_t buttonArg(CAttrMap& args)
@@ -139,9 +121,9 @@ CError* CControlSurfaceEvents::onMousePress(CAttrMap& args)
 {
     if (CError* error = runCommand(CTextString("mouse-press")))
         return located(error, __LINE__);
-    const double x = realArg(args, "x"), y = realArg(args, "y");
-    const bool alt = boolArg(args, "is-alt"), ctrl = boolArg(args, "is-ctrl"), shift = boolArg(args, "is-shift");
-    const bool dbl = boolArg(args, "is-double-click");
+    const double x = getMapFiniteReal(args, "x"), y = getMapFiniteReal(args, "y");
+    const bool alt = getMapBoolean(args, "is-alt"), ctrl = getMapBoolean(args, "is-ctrl"), shift = getMapBoolean(args, "is-shift");
+    const bool dbl = getMapBoolean(args, "is-double-click");
     if (isButtonDown) {
         // A second press without a release in between: the first gesture
         // ends here as if released.
@@ -282,9 +264,9 @@ CError* CControlSurfaceEvents::onMouseMove(CAttrMap& args)
 {
     if (CError* error = runCommand(CTextString("mouse-move")))
         return located(error, __LINE__);
-    const double x = realArg(args, "x"), y = realArg(args, "y");
-    const bool alt = boolArg(args, "is-alt"), ctrl = boolArg(args, "is-ctrl"), shift = boolArg(args, "is-shift");
-    const bool rightHeld = boolArg(args, "is-button-r");
+    const double x = getMapFiniteReal(args, "x"), y = getMapFiniteReal(args, "y");
+    const bool alt = getMapBoolean(args, "is-alt"), ctrl = getMapBoolean(args, "is-ctrl"), shift = getMapBoolean(args, "is-shift");
+    const bool rightHeld = getMapBoolean(args, "is-button-r");
     pointerX = x;
     pointerY = y;
     isShiftHeld = shift;
@@ -379,8 +361,8 @@ CError* CControlSurfaceEvents::onMouseExit()
 
 CError* CControlSurfaceEvents::onMouseRelease(CAttrMap& args)
 {
-    const double x = realArg(args, "x"), y = realArg(args, "y");
-    const bool alt = boolArg(args, "is-alt");
+    const double x = getMapFiniteReal(args, "x"), y = getMapFiniteReal(args, "y");
+    const bool alt = getMapBoolean(args, "is-alt");
     if (isClickConsumed) {
         isClickConsumed = false;
         return nullptr;

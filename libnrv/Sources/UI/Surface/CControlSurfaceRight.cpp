@@ -16,23 +16,6 @@ namespace {
 constexpr double kEpsilon = 2.220446049250313e-16;
 constexpr double kFar = 1e10;
 
-double realArg(CAttrMap& args, const char* name)
-{
-    double out = 0.0;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toReal(out) || !std::isfinite(out))
-            out = 0.0;
-    return out;
-}
-
-bool boolArg(CAttrMap& args, const char* name)
-{
-    bool out = false;
-    if (auto* e = args.find(CTextString(name)))
-        if (!e->value.toBoolean(out))
-            out = false;
-    return out;
-}
 } // namespace
 
 CGlobalSettings* CControlSurfaceEvents::settings()
@@ -51,8 +34,8 @@ CError* CControlSurfaceEvents::onMousePressR(CAttrMap& args)
         return located(error, __LINE__);
     if (isButtonDown || isStroking)
         return nullptr;
-    const double x = realArg(args, "x"), y = realArg(args, "y");
-    if (boolArg(args, "is-alt") && isZoomingEnabled) {
+    const double x = getMapFiniteReal(args, "x"), y = getMapFiniteReal(args, "y");
+    if (getMapBoolean(args, "is-alt") && isZoomingEnabled) {
         // Alt + right drag pans the view.
         pointDrag.start(this, nullptr, false, true, false);
         isPanning = true;
@@ -70,7 +53,7 @@ CError* CControlSurfaceEvents::onMousePressR(CAttrMap& args)
     gestureParams.clear();
     if (isFreehandModeAllowed) {
         isStroking = true;
-        strokeResets = boolArg(args, "is-ctrl");
+        strokeResets = getMapBoolean(args, "is-ctrl");
         strokeStep(x, y, strokeResets);
     } else {
         // The point menu.
@@ -160,7 +143,7 @@ CError* CControlSurfaceEvents::onMouseReleaseR(CAttrMap& args)
         isPanning = false;
         return runCommand(CTextString("mouse-release-r"));
     }
-    const double x = realArg(args, "x"), y = realArg(args, "y");
+    const double x = getMapFiniteReal(args, "x"), y = getMapFiniteReal(args, "y");
     if (CError* error = commitEdits())
         return located(error, __LINE__);
     lastUndoText = CTextString("Control point position change");
@@ -191,16 +174,16 @@ CError* CControlSurfaceEvents::onMouseWheel(CAttrMap& args)
 {
     if (CError* error = runCommand(CTextString("mouse-wheel")))
         return located(error, __LINE__);
-    const double delta = realArg(args, "delta");
+    const double delta = getMapFiniteReal(args, "delta");
     CGlobalSettings* s = settings();
-    const double factor = boolArg(args, "is-shift") && s ? s->shiftFactor() : 1.0;
+    const double factor = getMapBoolean(args, "is-shift") && s ? s->shiftFactor() : 1.0;
     const double step = s ? s->wheelFactor() : 0.0;
     if (isSliderMode || (isSimpleXYMode && !isSweepRunning)) {
         if (isButtonDown)
             return nullptr;
         CPointRef target = hoverTrackPoint;
         if (isSimpleXYMode) {
-            const std::int32_t i = hitTest(realArg(args, "x"), realArg(args, "y"), true, true, 1e10, false);
+            const std::int32_t i = hitTest(getMapFiniteReal(args, "x"), getMapFiniteReal(args, "y"), true, true, 1e10, false);
             target = i >= 0 ? graphPoints[std::size_t(i)].ref : CPointRef{};
         }
         const CLayerData* data = layerAt(target.layer);

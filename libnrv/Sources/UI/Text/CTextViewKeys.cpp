@@ -18,20 +18,6 @@ CError* located(CError* error, int line, const CObject* object)
     return error ? addError(error, kLocation, line, object->getFullName(), sharedEmptyString()) : nullptr;
 }
 
-std::int32_t intArg(CAttrMap& args, const char* name)
-{
-    auto* entry = args.find(CTextString(name));
-    std::int32_t v = 0;
-    return entry && entry->value.toInteger(v) ? v : 0;
-}
-
-bool boolArg(CAttrMap& args, const char* name)
-{
-    auto* entry = args.find(CTextString(name));
-    bool v = false;
-    return entry && entry->value.toBoolean(v) && v;
-}
-
 CTextString textArg(CAttrMap& args, const char* name)
 {
     auto* entry = args.find(CTextString(name));
@@ -66,7 +52,7 @@ CError* CTextView::onFocus(CAttrMap& args)
     isEditing = true;
     mFocusTitle = mEditor->paragraphText(0);
     listenObject(cursorTimerName(), CTextString("tick"), CTextString("cursor-timer"));
-    const bool selectAll = mIsSelectAllOnFocus || boolArg(args, "is-tab");
+    const bool selectAll = mIsSelectAllOnFocus || getMapBoolean(args, "is-tab");
     mEditor->beginEditing(selectAll, mIsSelectAllOnFocus);
     if (showsVirtualKeyboard()) {
         mKeyboardRequested = true;
@@ -110,9 +96,9 @@ CError* CTextView::onBlur()
 
 CError* CTextView::onKeyPress(CAttrMap& args)
 {
-    const bool ctrl = boolArg(args, "is-ctrl");
-    const bool shift = boolArg(args, "is-shift");
-    const std::int32_t code = intArg(args, "keycode");
+    const bool ctrl = getMapBoolean(args, "is-ctrl");
+    const bool shift = getMapBoolean(args, "is-shift");
+    const std::int32_t code = getMapConvertedInteger(args, "keycode");
     if (mIsAcceptEnter && code == CTextEditor::kEnter)
         return located(changeKeyFocus(CTextString(), false), __LINE__, this);
     if (code == CTextEditor::kTab && !ctrl)

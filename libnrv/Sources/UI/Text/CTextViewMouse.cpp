@@ -14,20 +14,6 @@ CError* located(CError* error, int line, const CObject* object)
     return error ? addError(error, kLocation, line, object->getFullName(), sharedEmptyString()) : nullptr;
 }
 
-double realArg(CAttrMap& args, const char* name)
-{
-    auto* entry = args.find(CTextString(name));
-    double v = 0;
-    return entry && entry->value.toReal(v) ? v : 0.0;
-}
-
-bool boolArg(CAttrMap& args, const char* name)
-{
-    auto* entry = args.find(CTextString(name));
-    bool v = false;
-    return entry && entry->value.toBoolean(v) && v;
-}
-
 } // namespace
 
 void CTextView::setSourceItems(const CTextStringArray& items)
@@ -63,8 +49,8 @@ CError* CTextView::onMouseTopExit()
 CError* CTextView::onMouseMove(CAttrMap& args)
 {
     const std::int32_t before = mEditor->hoveredParagraph;
-    const bool dragging = mIsPressActive && boolArg(args, "is-button-l");
-    mEditor->mouseMoveAt(realArg(args, "x"), realArg(args, "y"), dragging);
+    const bool dragging = mIsPressActive && getMapBoolean(args, "is-button-l");
+    mEditor->mouseMoveAt(getMapReal(args, "x"), getMapReal(args, "y"), dragging);
     if (mEditor->hoveredParagraph != before)
         if (CObject* window = findWindow())
             if (CError* error = window->runEvent(CTextString("reset-auto-click")))
@@ -75,8 +61,8 @@ CError* CTextView::onMouseMove(CAttrMap& args)
 CError* CTextView::onMousePress(CAttrMap& args)
 {
     mIsPressActive = true;
-    const double x = realArg(args, "x"), y = realArg(args, "y");
-    const bool doubleClick = boolArg(args, "is-double-click");
+    const double x = getMapReal(args, "x"), y = getMapReal(args, "y");
+    const bool doubleClick = getMapBoolean(args, "is-double-click");
     if (mEditor->isReadOnly) {
         if (!doubleClick && mIsEditboxOnSingleclick) {
             if (CError* error = requestEditBox(0, true))
@@ -99,7 +85,7 @@ CError* CTextView::onMousePress(CAttrMap& args)
 CError* CTextView::onMouseRelease(CAttrMap& args)
 {
     mIsPressActive = false;
-    const double y = realArg(args, "y");
+    const double y = getMapReal(args, "y");
     if (mEditor->isInactiveAt(y))
         return nullptr;
     const std::int32_t before = mEditor->selectedParagraph;
@@ -247,7 +233,7 @@ CError* CTextView::openSubListPopup(std::int32_t paragraph, bool& opened)
 CError* CTextView::onAutoClick(CAttrMap& args)
 {
     const std::int32_t before = mEditor->selectedParagraph;
-    mEditor->mouseClickAt(realArg(args, "y"));
+    mEditor->mouseClickAt(getMapReal(args, "y"));
     if (mEditor->selectedParagraph == before)
         return nullptr;
     bool opened = false;
