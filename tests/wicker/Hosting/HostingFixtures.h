@@ -12,6 +12,7 @@
 
 #include "platform/os/SharedLibrary.h"
 #include "platform/vst2/Vst2Abi.h"
+#include "platform/vst2/host/Module.h"
 
 namespace lmx::hosting_test {
 
@@ -93,7 +94,21 @@ inline std::vector<std::string> linesStartingWith(const std::string& log, const 
 inline constexpr const char* kDragonflyEarlyReflections = "/usr/lib/lxvst/DragonflyEarlyReflections-vst.so";
 inline constexpr const char* kDragonflyRoom = "/usr/lib/lxvst/DragonflyRoomReverb-vst.so";
 inline constexpr const char* kLspFolder = "/usr/lib/vst/lsp-plugins/";
-inline constexpr const char* kDpfProM = "/usr/lib/vst/ProM.so";
+inline constexpr const char* kDpfKars = "/usr/lib/vst/Kars-vst.so";
+
+/// Keeps a peer module (and the framework cores LSP modules load by
+/// themselves from their folder) mapped past every unload, so the leak check
+/// at exit can name the third-party library that leaked. Tests that count
+/// what unloading leaves behind do not call it.
+inline void keepPeerMapped(const std::string& path) {
+  std::string error;
+  EXPECT_TRUE(platform::vst2::host::Module::keepMapped(path, error)) << error;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().filename().string().rfind("lsp-plugins-vst2-", 0) == 0)
+      EXPECT_TRUE(platform::vst2::host::Module::keepMapped(entry.path().string(), error)) << error;
+}
 
 inline bool underCI() {
   const char* ci = std::getenv("CI");
