@@ -52,8 +52,8 @@ VstIntPtr callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, 
   return answer;
 }
 
-// What a plug-in asks while it opens: the answers of a host that is not
-// ready yet are logged.
+// What a plug-in asks while it opens or closes: the answers of a host
+// that is not ready are logged.
 void queryHost() {
   callHost(audioMasterGetSampleRate, 0, 0, nullptr, 0.0f);
   callHost(audioMasterGetBlockSize, 0, 0, nullptr, 0.0f);
@@ -90,6 +90,8 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
       queryHost();
     return 0;
   case effClose:
+    if (s.queryHostInOpen)
+      queryHost();
     delete effect;
     s.effect = nullptr;
     return 0;

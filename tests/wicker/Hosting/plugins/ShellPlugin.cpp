@@ -2,6 +2,7 @@
 // effShellGetNextPlugin; the entry makes the one whose id the host answers
 // to audioMasterCurrentId, or the shell itself for 0. The ids the plug-in
 // saw during the entry and during effOpen are logged.
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -27,7 +28,8 @@ constexpr int kSubCount = 3;
 
 struct State {
   Log log;
-  audioMasterCallback host = nullptr;
+  // Written by every entry call, read by plug-ins opening on other threads.
+  std::atomic<audioMasterCallback> host{nullptr};
   int next = 0; ///< the shell's listing position
 };
 
@@ -49,7 +51,7 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr, void
   switch (opcode) {
   case effOpen:
     s.log.add("open " + std::to_string(effect->uniqueID) + " currentId " +
-              std::to_string(s.host(effect, audioMasterCurrentId, 0, 0, nullptr, 0.0f)));
+              std::to_string(s.host.load()(effect, audioMasterCurrentId, 0, 0, nullptr, 0.0f)));
     return 0;
   case effClose:
     s.log.add("close " + std::to_string(effect->uniqueID));

@@ -44,7 +44,11 @@ public:
   void SetBypass(bool bypass) override;
   bool IsBypassed() const override { return mBypassed; }
   /// Null for a plug-in that bypasses itself.
-  Core::IEventProvider* GetBypassChangedEvent() override { return mSoftBypass ? nullptr : &mBypassChanged; }
+  Core::IEventProvider* GetBypassChangedEvent() override {
+    if (mSoftBypass)
+      return nullptr;
+    return &mBypassChanged;
+  }
   const Containers::IConstVector<Audio::Plugin::IHostedParam>& GetParams() const override { return mParams; }
   Containers::IVector<Audio::Plugin::IHostedParam>& GetParams() override { return mParams; }
   void SetParameter(int index, double value) override;
