@@ -77,6 +77,9 @@ TEST(VSTPluginAdapter, RefusesBrokenModulesWithAReason) {
     EXPECT_TRUE(linesStartingWith(recorder.log(), "dispatch").empty());
   }
   std::string reason;
+  // A library that exports neither entry.
+  EXPECT_FALSE(LoadVSTPlugin(LMX_HOSTING_HELPER, 0, &reason));
+  EXPECT_NE(reason.find("exports neither"), std::string::npos) << reason;
   EXPECT_FALSE(LoadVSTPlugin("/nonexistent/Missing.so", 0, &reason));
   EXPECT_FALSE(reason.empty());
   EXPECT_EQ(GetVSTLoadErrorText("Missing"),
@@ -95,6 +98,18 @@ TEST(VSTPluginAdapter, ReadsUnterminatedTextsNoFurtherThanItsBuffersAndTakesNega
   EXPECT_EQ(plugin->GetPresets().GetCount(), 0);
   EXPECT_EQ(plugin->GetAudioProcessor().GetParams().GetCount(), 0);
   EXPECT_EQ(plugin->GetAudioProcessor().GetProcessInfo().GetInputs().GetCount(), 0);
+}
+
+TEST(VSTPluginAdapter, APluginWithoutNameIsNamedAfterItsFile) {
+  Recorder recorder;
+  recorder.misbehave(4);
+  auto plugin = LoadVSTPlugin(recorder.path(), 0);
+  ASSERT_TRUE(plugin);
+  EXPECT_STREQ(plugin->GetProductInfo().GetName(), "lmx_hosting_recorder");
+  plugin.reset();
+  const auto list = EnumerateShellPlugins(recorder.path());
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].second, "lmx_hosting_recorder");
 }
 
 TEST(VSTPluginAdapter, ProductCategoryTable) {

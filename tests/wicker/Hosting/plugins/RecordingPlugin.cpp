@@ -1,7 +1,7 @@
 // A VST2 plug-in for the hosting tests that logs every dispatcher and
 // parameter call in order, answers a configurable canDo set, calls the host
 // back on request (also from effOpen) and can misbehave on request: a wrong
-// magic, no effect at all, unterminated names and negative counts.
+// magic, no effect at all, unterminated names and negative counts, no name.
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -17,7 +17,7 @@ namespace {
 
 using lmx::hosting_fixture::Log;
 
-enum Misbehaviour { kWellBehaved = 0, kWrongMagic = 1, kNoEffect = 2, kGarbageTexts = 3 };
+enum Misbehaviour { kWellBehaved = 0, kWrongMagic = 1, kNoEffect = 2, kGarbageTexts = 3, kNameless = 4 };
 
 constexpr int kParams = 4;
 constexpr int kPrograms = 2;
@@ -96,6 +96,8 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
     s.effect = nullptr;
     return 0;
   case effGetEffectName:
+    if (s.misbehaviour == kNameless)
+      return 0; // leaves the buffer as it was
     copyText(ptr, "Recording Plug-In", kVstMaxEffectNameLen);
     return 1;
   case effGetVendorString:
