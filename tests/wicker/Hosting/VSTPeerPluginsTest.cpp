@@ -51,6 +51,15 @@ TEST(VSTPeerPlugins, DragonflyEarlyReflectionsLoadsThroughMain) {
   ASSERT_EQ(params.GetCount(), 7);
   EXPECT_STREQ(params.GetItem(0).GetInfo()->GetName(), "Dry Level");
   EXPECT_STREQ(params.GetItem(0).GetInfo()->GetUnit(), "%");
+  // Its own text for the current value, the number for any other.
+  for (const auto& [value, shown] : {std::pair<double, const char*>{params.GetItem(0).GetValue(), "80.000000"},
+                                     std::pair<double, const char*>{0.25, "0.25"}}) {
+    char* text = nullptr;
+    params.GetItem(0).GetInfo()->GetValueToText()->ValueToText(value, &text);
+    ASSERT_TRUE(text);
+    EXPECT_STREQ(text, shown);
+    delete[] text;
+  }
   EXPECT_EQ(plugin->GetEffect()->uniqueID, vstFourCC('d', 'f', 'e', 'r'));
   // An ordinary plug-in lists itself once, with id 0.
   const auto list = EnumerateShellPlugins(kDragonflyEarlyReflections);
