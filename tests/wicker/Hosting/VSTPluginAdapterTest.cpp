@@ -198,6 +198,7 @@ TEST(VSTShellPlugins, LoadsOnManyThreadsEachSeeTheirOwnShellId) {
   for (auto& thread : threads)
     thread.join();
   EXPECT_EQ(wrong, std::vector<int>(list.size(), 0));
+  EXPECT_TRUE(linesStartingWith(shell.log(), "entry saw").empty());
 }
 
 TEST(VSTPluginFolders, CandidatesFollowVSTPathThenTheHomeThenTheSystemFolders) {

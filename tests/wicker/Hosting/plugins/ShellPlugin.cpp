@@ -3,8 +3,10 @@
 // to audioMasterCurrentId, or the shell itself for 0. The ids the plug-in
 // saw during the entry and during effOpen are logged.
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "FixtureLog.h"
 #include "platform/vst2/Vst2Abi.h"
@@ -82,7 +84,13 @@ float getParameter(AEffect*, VstInt32) {
 LMX_FIXTURE_EXPORT AEffect* VSTPluginMain(audioMasterCallback host) {
   State& s = state();
   s.host = host;
+  // Asked twice with a pause between, as a slow shell would: a host that
+  // let another load change the id meanwhile makes the wrong sub-plug-in.
+  const VstInt32 asked = static_cast<VstInt32>(host(nullptr, audioMasterCurrentId, 0, 0, nullptr, 0.0f));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const VstInt32 id = static_cast<VstInt32>(host(nullptr, audioMasterCurrentId, 0, 0, nullptr, 0.0f));
+  if (asked != id)
+    s.log.add("entry saw the id change");
   s.log.add("entry currentId " + std::to_string(id));
   if (id != 0 && !findSub(id))
     return nullptr;
