@@ -1,0 +1,240 @@
+// A VST2 plug-in for the hosting tests that logs every dispatcher and
+// parameter call in order, answers a configurable canDo set, calls the host
+// back on request (also from effOpen) and can misbehave on request: a wrong
+// magic, no effect at all, unterminated names and negative counts, no name.
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "FixtureLog.h"
+#include "platform/vst2/Vst2Abi.h"
+
+#define LMX_FIXTURE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+using lmx::hosting_fixture::Log;
+
+enum Misbehaviour { kWellBehaved = 0, kWrongMagic = 1, kNoEffect = 2, kGarbageTexts = 3, kNameless = 4 };
+
+constexpr int kParams = 4;
+constexpr int kPrograms = 2;
+const char* const kParamNames[kParams] = {"Gain", "Mix", "Time", "Depth"};
+
+struct State {
+  Log log;
+  std::set<std::string> canDo{"bypass"};
+  bool queryHostInOpen = false;
+  int misbehaviour = kWellBehaved;
+  audioMasterCallback host = nullptr;
+  AEffect* effect = nullptr;
+  float values[kParams] = {0.0f, 0.5f, 0.25f, 1.0f};
+  int program = 0;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+std::string number(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+VstIntPtr callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  State& s = state();
+  const VstIntPtr answer = s.host(s.effect, opcode, index, value, ptr, opt);
+  s.log.add("host " + std::to_string(opcode) + " " + std::to_string(index) + " -> " + std::to_string(answer));
+  return answer;
+}
+
+// What a plug-in asks while it opens or closes: the answers of a host
+// that is not ready are logged.
+void queryHost() {
+  callHost(audioMasterGetSampleRate, 0, 0, nullptr, 0.0f);
+  callHost(audioMasterGetBlockSize, 0, 0, nullptr, 0.0f);
+  callHost(audioMasterGetTime, 0, 0, nullptr, 0.0f);
+  callHost(audioMasterCurrentId, 0, 0, nullptr, 0.0f);
+  callHost(audioMasterVersion, 0, 0, nullptr, 0.0f);
+  callHost(audioMasterAutomate, 0, 0, nullptr, 0.0f);
+  char sizeWindow[] = "sizeWindow";
+  callHost(audioMasterCanDo, 0, 0, sizeWindow, 0.0f);
+}
+
+// Fills a whole field without a terminating zero.
+void fillUnterminated(void* ptr, std::size_t size) {
+  std::memset(ptr, 'x', size);
+}
+
+void copyText(void* ptr, const char* text, std::size_t size) {
+  if (state().misbehaviour == kGarbageTexts) {
+    fillUnterminated(ptr, size);
+    return;
+  }
+  std::strncpy(static_cast<char*>(ptr), text, size - 1);
+  static_cast<char*>(ptr)[size - 1] = '\0';
+}
+
+VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  State& s = state();
+  s.log.add("dispatch " + std::to_string(opcode) + " " + std::to_string(index) + " " + std::to_string(value) +
+            (opcode == effCanDo && ptr ? std::string(" ") + static_cast<const char*>(ptr) : std::string()) +
+            (opcode == effSetSampleRate ? " " + number(opt) : std::string()));
+  switch (opcode) {
+  case effOpen:
+    if (s.queryHostInOpen)
+      queryHost();
+    return 0;
+  case effClose:
+    if (s.queryHostInOpen)
+      queryHost();
+    delete effect;
+    s.effect = nullptr;
+    return 0;
+  case effGetEffectName:
+    if (s.misbehaviour == kNameless)
+      return 0; // leaves the buffer as it was
+    copyText(ptr, "Recording Plug-In", kVstMaxEffectNameLen);
+    return 1;
+  case effGetVendorString:
+    copyText(ptr, "Lanternmix Tests", kVstMaxVendorStrLen);
+    return 1;
+  case effGetProductString:
+    copyText(ptr, "Recorder", kVstMaxProductStrLen);
+    return 1;
+  case effGetPlugCategory:
+    return kPlugCategEffect;
+  case effGetParamName:
+    if (index >= 0 && index < kParams)
+      copyText(ptr, kParamNames[index], kVstMaxParamStrLen);
+    return 0;
+  case effGetParamLabel:
+    if (index >= 0 && index < kParams)
+      copyText(ptr, index == 0 ? "dB" : "", kVstMaxParamStrLen);
+    return 0;
+  case effGetParamDisplay:
+    if (index == 0) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.1f dB", -60.0 + 60.0 * s.values[0]);
+      copyText(ptr, text, 24); // longer than the field, as real plug-ins write
+    }
+    // The others display nothing.
+    return 0;
+  case effGetProgramNameIndexed:
+    if (index >= 0 && index < kPrograms)
+      copyText(ptr, index == 0 ? "First" : "Second", kVstMaxProgNameLen);
+    return index >= 0 && index < kPrograms;
+  case effSetProgram:
+    s.program = static_cast<int>(value);
+    return 0;
+  case effGetProgram:
+    return s.program;
+  case effCanDo:
+    return ptr && s.canDo.count(static_cast<const char*>(ptr)) ? 1 : 0;
+  case effGetTailSize:
+    return 0;
+  case effSetSpeakerArrangement:
+    return 1;
+  case effGetInputProperties:
+  case effGetOutputProperties: {
+    auto* pin = static_cast<VstPinProperties*>(ptr);
+    std::snprintf(pin->label, sizeof pin->label, "%s %d", opcode == effGetInputProperties ? "Input" : "Output",
+                  index + 1);
+    pin->flags = kVstPinIsActive;
+    return 1;
+  }
+  default:
+    return 0;
+  }
+}
+
+void setParameter(AEffect*, VstInt32 index, float value) {
+  State& s = state();
+  s.log.add("setParameter " + std::to_string(index) + " " + number(value));
+  if (index >= 0 && index < kParams)
+    s.values[index] = value;
+}
+
+float getParameter(AEffect*, VstInt32 index) {
+  State& s = state();
+  return index >= 0 && index < kParams ? s.values[index] : 0.0f;
+}
+
+void processReplacing(AEffect*, float** in, float** out, VstInt32 frames) {
+  for (int c = 0; c < 2; ++c)
+    for (VstInt32 i = 0; i < frames; ++i)
+      out[c][i] = in[c][i];
+}
+
+} // namespace
+
+LMX_FIXTURE_EXPORT AEffect* VSTPluginMain(audioMasterCallback host) {
+  State& s = state();
+  s.host = host;
+  s.log.add("entry");
+  if (s.misbehaviour == kNoEffect)
+    return nullptr;
+  auto* effect = new AEffect{};
+  effect->magic = s.misbehaviour == kWrongMagic ? vstFourCC('N', 'o', 'p', 'e') : kEffectMagic;
+  effect->dispatcher = &dispatcher;
+  effect->setParameter = &setParameter;
+  effect->getParameter = &getParameter;
+  effect->processReplacing = &processReplacing;
+  effect->numPrograms = s.misbehaviour == kGarbageTexts ? -3 : kPrograms;
+  effect->numParams = s.misbehaviour == kGarbageTexts ? -7 : kParams;
+  effect->numInputs = s.misbehaviour == kGarbageTexts ? -2 : 2;
+  effect->numOutputs = 2;
+  effect->flags = effFlagsHasEditor | effFlagsCanReplacing;
+  effect->uniqueID = vstFourCC('L', 'm', 'R', 'c');
+  effect->version = 1;
+  s.effect = effect;
+  // The host's answer while the entry runs.
+  callHost(audioMasterCurrentId, 0, 0, nullptr, 0.0f);
+  if (s.misbehaviour == kWrongMagic) {
+    // Nobody will close it: it is not a plug-in the host takes.
+    static AEffect kept;
+    kept = *effect;
+    delete effect;
+    s.effect = &kept;
+    return &kept;
+  }
+  return effect;
+}
+
+LMX_FIXTURE_EXPORT int lmx_recorder_log(char* out, int size) {
+  return state().log.copyTo(out, size);
+}
+LMX_FIXTURE_EXPORT void lmx_recorder_clear() {
+  state().log.clear();
+}
+/// Comma-separated texts the plug-in answers 1 to in effCanDo.
+LMX_FIXTURE_EXPORT void lmx_recorder_set_can_do(const char* list) {
+  State& s = state();
+  s.canDo.clear();
+  std::stringstream items(list ? list : "");
+  std::string item;
+  while (std::getline(items, item, ','))
+    if (!item.empty())
+      s.canDo.insert(item);
+}
+LMX_FIXTURE_EXPORT void lmx_recorder_query_host_in_open(int on) {
+  state().queryHostInOpen = on != 0;
+}
+LMX_FIXTURE_EXPORT void lmx_recorder_misbehave(int mode) {
+  state().misbehaviour = mode;
+}
+/// Calls the host as the plug-in (its editor or audio thread would).
+LMX_FIXTURE_EXPORT VstIntPtr lmx_recorder_call_host(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                                    float opt) {
+  if (!state().effect)
+    return -12345;
+  return callHost(opcode, index, value, ptr, opt);
+}
+LMX_FIXTURE_EXPORT void lmx_recorder_reset_values() {
+  const float initial[kParams] = {0.0f, 0.5f, 0.25f, 1.0f};
+  std::memcpy(state().values, initial, sizeof initial);
+}
