@@ -98,15 +98,20 @@ TEST(DunmerrowProgramOnset, EveryProgramChosenBeforeTheFirstBlockRendersBounded)
     ASSERT_GT(programs, 1);
     float loudest = 0.0f;
     int renders = 0;
+    std::string peaks;
     for (int round = 0; round < kRounds; ++round) {
         for (int p = 0; p < programs; ++p) {
             const Render r = renderAfterProgram(p, 12345u + unsigned(round));
             ASSERT_TRUE(r.loaded);
             ++renders;
             loudest = std::fmax(loudest, r.peak);
+            char text[32];
+            std::snprintf(text, sizeof text, " %d:%.3f", p, double(r.peak));
+            peaks += text;
             EXPECT_TRUE(r.finite) << "program " << p << ", round " << round;
             EXPECT_EQ(r.above, 0) << "program " << p << ", round " << round << ": peak " << r.peak;
         }
     }
-    std::printf("%d renders, loudest peak %.4f\n", renders, double(loudest));
+    std::printf("%d renders, loudest peak %.4f; program:peak in render order:%s\n", renders, double(loudest),
+                peaks.c_str());
 }
