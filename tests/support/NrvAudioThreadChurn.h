@@ -28,8 +28,11 @@ inline VstIntPtr quietVstHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, vo
 /// On a thread of its own: 16 warm-up blocks of a sine (buffers reach their
 /// size, the adapter learns its audio thread), then `changes` times one host
 /// parameter (any, from seed) set to a random value and one block of frames
-/// processed, both counted. The adapter is resumed with frames as its block size.
-inline ChurnCounts churnParameters(CAudioWrapperVST& plug, int changes, int frames, unsigned seed) {
+/// processed (with shorter, of 1 to frames, as a host that splits its blocks
+/// at its automation points), both counted. The adapter is resumed with
+/// frames as its block size.
+inline ChurnCounts churnParameters(CAudioWrapperVST& plug, int changes, int frames, unsigned seed,
+                                   bool shorter = false) {
   ChurnCounts counts;
   std::thread audio([&] {
     const int inputs = plug.getAeffect()->numInputs;
@@ -58,10 +61,12 @@ inline ChurnCounts churnParameters(CAudioWrapperVST& plug, int changes, int fram
       const int index = int((x >> 8) % unsigned(params));
       x = x * 1664525u + 1013904223u;
       const float value = float(x >> 8) / float(1u << 24);
+      x = x * 1664525u + 1013904223u;
+      const int length = shorter ? 1 + int((x >> 8) % unsigned(frames)) : frames;
       heap.start();
       framework.start();
       plug.setParameter(index, value);
-      plug.processReplacing(ip.data(), op.data(), frames);
+      plug.processReplacing(ip.data(), op.data(), length);
       counts.frameworkAllocations += framework.stop();
       const RealTimeCounts c = heap.stop();
       counts.heapAllocations += c.allocations;

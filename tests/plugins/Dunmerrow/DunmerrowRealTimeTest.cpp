@@ -30,6 +30,7 @@ bool attachReverb()
 struct Case {
     int frames;
     unsigned seed;
+    bool shorter; ///< blocks of 1 to frames
 };
 
 class DunmerrowRealTime : public ::testing::TestWithParam<Case> {};
@@ -43,9 +44,9 @@ TEST_P(DunmerrowRealTime, RandomParameterChangesAllocateNothingOnTheAudioThread)
     plug->AudioEffect::setSampleRate(48000.0f);
     plug->setBlockSize(c.frames);
     plug->CAudioWrapperVST::resume();
-    const lmx::test::ChurnCounts counts = lmx::test::churnParameters(*plug, 200, c.frames, c.seed);
-    std::printf("%d-frame blocks, 200 changes: %ld heap and %ld framework allocations, %ld locks\n", c.frames,
-                counts.heapAllocations, counts.frameworkAllocations, counts.locks);
+    const lmx::test::ChurnCounts counts = lmx::test::churnParameters(*plug, 200, c.frames, c.seed, c.shorter);
+    std::printf("%d-frame blocks%s, 200 changes: %ld heap and %ld framework allocations, %ld locks\n", c.frames,
+                c.shorter ? " or shorter" : "", counts.heapAllocations, counts.frameworkAllocations, counts.locks);
     EXPECT_EQ(counts.heapAllocations, 0);
     EXPECT_EQ(counts.frameworkAllocations, 0);
     plug->CAudioWrapperVST::suspend();
@@ -53,7 +54,12 @@ TEST_P(DunmerrowRealTime, RandomParameterChangesAllocateNothingOnTheAudioThread)
     nrv::detachModule();
 }
 
-INSTANTIATE_TEST_SUITE_P(BlockSizes, DunmerrowRealTime, ::testing::Values(Case{512, 1u}, Case{64, 2u}, Case{1000, 3u}),
-                         [](const auto& info) { return std::to_string(info.param.frames) + "Frames"; });
+INSTANTIATE_TEST_SUITE_P(BlockSizes, DunmerrowRealTime,
+                         ::testing::Values(Case{512, 1u, false}, Case{64, 2u, false}, Case{1000, 3u, false},
+                                           Case{512, 4u, true}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.frames) +
+                                    (info.param.shorter ? "FramesOrFewer" : "Frames");
+                         });
 
 } // namespace

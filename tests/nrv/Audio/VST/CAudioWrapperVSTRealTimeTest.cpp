@@ -136,8 +136,9 @@ TEST(CAudioWrapperVSTRealTime, RandomParameterChangesAllocateNothingOnTheAudioTh
     struct Case {
         int frames;
         unsigned seed;
+        bool shorter;
     };
-    for (const Case c : {Case{512, 1u}, Case{64, 2u}, Case{1000, 3u}}) {
+    for (const Case c : {Case{512, 1u, false}, Case{64, 2u, false}, Case{1000, 3u, false}, Case{512, 4u, true}}) {
         SCOPED_TRACE(c.frames);
         wrappertest::startModule();
         auto* plug = new CAudioWrapperVST(&lmx::test::quietVstHost);
@@ -145,9 +146,9 @@ TEST(CAudioWrapperVSTRealTime, RandomParameterChangesAllocateNothingOnTheAudioTh
         plug->AudioEffect::setSampleRate(48000.0f);
         plug->setBlockSize(c.frames);
         plug->CAudioWrapperVST::resume();
-        const lmx::test::ChurnCounts counts = lmx::test::churnParameters(*plug, 200, c.frames, c.seed);
-        std::printf("%d-frame blocks, 200 changes: %ld heap and %ld framework allocations, %ld locks\n", c.frames,
-                    counts.heapAllocations, counts.frameworkAllocations, counts.locks);
+        const lmx::test::ChurnCounts counts = lmx::test::churnParameters(*plug, 200, c.frames, c.seed, c.shorter);
+        std::printf("%d-frame blocks%s, 200 changes: %ld heap and %ld framework allocations, %ld locks\n", c.frames,
+                    c.shorter ? " or shorter" : "", counts.heapAllocations, counts.frameworkAllocations, counts.locks);
         EXPECT_EQ(counts.heapAllocations, 0);
         EXPECT_EQ(counts.frameworkAllocations, 0);
         plug->CAudioWrapperVST::suspend();
