@@ -40,6 +40,22 @@ std::int32_t samplesOf(double x)
     return r > 0.0 ? (r < 1e9 ? std::int32_t(r) : 1000000000) : 0;
 }
 
+/// The longest delay (samples) a tap of operator j of a bank of n pairs can
+/// take over the whole range of every slot but op-count: pre-delay 0.15 s
+/// times the delay ramp's largest step (5 to the power i / n going up, (n -
+/// 1 - i) / n going down) times the widest spread (1.02), or the loop: space
+/// 0.15 s times the length ramp's step (5 to the power i / n). Two samples
+/// spare for the rounding of the ramps' products.
+std::int32_t rangeDelay(std::int32_t j, std::int32_t n, double sr)
+{
+    const std::int32_t i = j / 2;
+    const std::int32_t up = i > n - 1 - i ? i : n - 1 - i;
+    const double pre = 0.15 * 1.02 * std::pow(5.0, double(up) / n) * sr;
+    const double loop = 0.15 * std::pow(5.0, double(i) / n) * sr;
+    const double longest = std::ceil(pre > loop ? pre : loop) + 2.0;
+    return longest < 32.0 ? 32 : (longest < 1e9 ? std::int32_t(longest) : 1000000000);
+}
+
 } // namespace
 
 CModDMReverb::CModDMReverb()
@@ -80,12 +96,14 @@ void CModDMReverb::prepare()
         o->damping.s1 = 0.0;
         o->damping.s2 = 0.0;
         o->finishDamping();
+        o->takeEveryBlock();
     }
 }
 
 void CModDMReverb::resizeBank(std::int32_t n)
 {
     const std::int32_t want = 2 * n;
+    const bool changed = std::int32_t(mOperators.size()) != want;
     while (std::int32_t(mOperators.size()) > want) {
         delete mOperators[mOperators.size() - 1];
         mOperators.removeAt(mOperators.size() - 1);
@@ -102,8 +120,18 @@ void CModDMReverb::resizeBank(std::int32_t n)
         o->fresh = true;
         o->outputTap.delay = 0;
         o->outputTap.gain = 0.5;
-        o->updateCapacity();
         mOperators.add(o);
+    }
+    if (changed) {
+        // Each ring is sized and filled here, with the bank, for every delay
+        // the slots can give its operator, so that no later change of them
+        // resizes a ring or takes a block on the audio thread.
+        for (std::int32_t j = 0; j < want; ++j) {
+            CModDMReverbDelay* o = mOperators[std::uint32_t(j)];
+            o->minCapacity = rangeDelay(j, n, sampleRate);
+            o->updateCapacity();
+            o->takeEveryBlock();
+        }
     }
     mGains.setSize(std::uint32_t(want));
 }

@@ -19,8 +19,11 @@
 // loop gain stays below 1.
 //
 // Audio thread; no lock. Changing op-count creates or deletes operators
-// (allocation, as any structure change); the steady block takes scratch
-// and ring blocks from the graph's pool only.
+// and sizes every operator's ring for the longest delays the other slots
+// can give it, its blocks taken and filled at once (allocation, as any
+// structure change); a change of any other slot neither resizes a ring nor
+// takes a ring block, and the steady block takes scratch blocks from the
+// graph's pool only.
 #include "Audio/Process/CAudioProcessBase.h"
 #include "Audio/Process/CAudioProcessDefBase.h"
 #include "CModDMReverbDelay.h"
@@ -37,8 +40,9 @@ public:
     ~CModDMReverb() override;
     /// Binds the 13 slots.
     void hook() override;
-    /// The base's, then every operator is cleared: silent ring, fresh,
-    /// crossfades ended at their latest values, damping states zero.
+    /// The base's, then every operator is cleared: silent ring (its blocks
+    /// taken again and filled), fresh, crossfades ended at their latest
+    /// values, damping states zero.
     void prepare() override;
     /// Re-reads the slots and sets the operators up (see the file comment).
     void updateStructure() override;

@@ -335,3 +335,28 @@ TEST(CAudioParamStorage, LoadRefusesBadDataSets)
             EXPECT_EQ(m, c.message);
     }
 }
+
+// Reserved room holds a group's growth up to it in the block it has (a
+// stored group grows at once, a later one when first made); beyond it the
+// block moves.
+TEST(CAudioParamStorage, ReservedElementsGrowNoBlock)
+{
+    CAudioParamStorage s;
+    fillReal(s, {0.0}, 2);
+    s.reserveElements(3);
+    const double* block = s.getGroupValues(0);
+    ASSERT_TRUE(s.apply(change(realFormat(), 0, 2, {7.0})));
+    EXPECT_EQ(s.getGroupValues(0), block);
+    EXPECT_EQ(s.getElementCount(0), 3);
+    EXPECT_EQ(s.getValue(0, 1, -1.0), 101.0);
+    EXPECT_EQ(s.getValue(0, 2, -1.0), 7.0);
+
+    s.setGroupCount(2);
+    ASSERT_TRUE(s.apply(change(realFormat(), 1, 0, {1.0})));
+    const double* later = s.getGroupValues(1);
+    ASSERT_TRUE(s.apply(change(realFormat(), 1, 1, {2.0, 3.0})));
+    EXPECT_EQ(s.getGroupValues(1), later);
+    ASSERT_TRUE(s.apply(change(realFormat(), 1, 3, {4.0})));
+    EXPECT_EQ(s.getElementCount(1), 4);
+    EXPECT_EQ(s.getValue(1, 2, -1.0), 3.0);
+}

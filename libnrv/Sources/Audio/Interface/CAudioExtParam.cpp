@@ -28,6 +28,11 @@ CError* CAudioExtParam::init()
     elementIndex = getAttrInt(CTextString("element-index"));
     group = getAttrInt(CTextString("group"));
     param = collector->obtainParam(getAttrText(CTextString("param-name")));
+    // The host may set this element before the storage holds it (a preset
+    // that stores fewer elements): the audio side then takes it without
+    // growing a block on its thread.
+    if (elementIndex >= 0 && elementIndex < (1 << 16))
+        param->audioValues().reserveElements(elementIndex + 1);
     listen(collector, std::uint64_t(reinterpret_cast<std::uintptr_t>(param)));
     CAudioParam::Section section(*param, nullptr);
     refresh(section.record());

@@ -203,6 +203,40 @@ void CAudioProcessTerminalBase::rebuildRecords()
     }
     for (CAudioModule* m : fresh)
         m->init();
+    reserveCrossFades();
+}
+
+bool CAudioProcessTerminalBase::mayCrossFade() const
+{
+    if (modulesFadeThemselves())
+        return false;
+    if (definition && definition->getIsSmoothUpdate())
+        return true;
+    for (const CAudioProcessSlot* slot : slots)
+        if (slot->smooth)
+            return true;
+    return false;
+}
+
+void CAudioProcessTerminalBase::reserveCrossFades()
+{
+    if (!mayCrossFade())
+        return;
+    // A fade takes a spare module and gives the old one back when it ends
+    // (or when a later change restarts it), so one spare per record covers
+    // a fade on every record; the run list then holds both modules of each.
+    const std::uint32_t n = records.size();
+    while (spares.size() < n) {
+        CAudioModule* m = createModule();
+        wireModule(m);
+        spares.add(m);
+    }
+    spares.reserve(2 * n);
+    fadingRecords.reserve(n);
+    runModules.reserve(2 * n + 1);
+    for (CAudioModuleRecord* r : records)
+        r->generators.reserve(std::uint32_t(r->current->channelCount > 0 ? r->current->channelCount : 1));
+    reserveTimers(std::int32_t(n));
 }
 
 void CAudioProcessTerminalBase::updateStructure()

@@ -10,8 +10,10 @@
 // processes, fading records are mixed, the outputs are handed on.
 //
 // Threads: the graph's audio thread (or the owner's set-up); no lock.
-// Rebuilding records and the first fade of a channel allocate; the steady
-// block run takes buffers from the pool only.
+// Rebuilding records allocates, and for a terminal that cross-fades makes
+// room there for one fade per record (a spare module, a timer, the lists'
+// entries), so that no fade allocates; the block run takes buffers from the
+// pool only.
 #include "Audio/Modules/CAudioModule.h"
 #include "Audio/Modules/CAudioModuleRecord.h"
 #include "Audio/Process/CAudioProcessBase.h"
@@ -76,6 +78,10 @@ private:
     void endAllFades();
     void dropPendingTimers();
     void rebuildRecords();
+    /// True when a change can replace a module by a cross-fade.
+    bool mayCrossFade() const;
+    /// Room for a fade on every record at once (see the file comment).
+    void reserveCrossFades();
     void refillOutputs(bool publish);
     void rebuildRunList();
 

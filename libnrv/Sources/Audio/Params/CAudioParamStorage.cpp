@@ -75,11 +75,23 @@ void CAudioParamStorage::setGroupCount(std::int32_t n)
     }
 }
 
+void CAudioParamStorage::reserveElements(std::int32_t elements)
+{
+    if (elements <= minElements)
+        return;
+    minElements = elements;
+    for (std::int32_t g = 0; g < groupCount; ++g)
+        if (groups[std::uint32_t(g)])
+            growBlock(g, elements);
+}
+
 void CAudioParamStorage::growBlock(std::int32_t group, std::int32_t elements)
 {
     const std::uint32_t g = std::uint32_t(group);
     if (elements <= capacities[g])
         return;
+    if (elements < minElements)
+        elements = minElements;
     const std::size_t reals = std::size_t(elements) * std::size_t(format.elementSize);
     auto* block = static_cast<double*>(memAlloc(reals * sizeof(double)));
     // New room is zeroed so that a block never holds indeterminate reals.

@@ -28,6 +28,11 @@ public:
     void clear();
     /// Appends empty groups or removes groups from the last one down.
     void setGroupCount(std::int32_t n);
+    /// Room for at least elements in every group's block, now and whenever
+    /// a block is next made (a stored group grows at once): a change that
+    /// writes up to that many elements then allocates nothing. Not while
+    /// another thread reads the storage.
+    void reserveElements(std::int32_t elements);
     /// Replaces the defaults by n reals; for string and raw types each id is
     /// copied from fromData into this storage's data set.
     void setDefaults(const double* values, std::int32_t n, const CAudioParamData* fromData);
@@ -78,6 +83,8 @@ public:
 
 private:
     void growBlock(std::int32_t group, std::int32_t elements);
+
+    std::int32_t minElements = 0;
     void addDefValue(std::int32_t g, std::int32_t e, std::int32_t s, double value);
 
     CAudioParamFormat format;

@@ -56,6 +56,25 @@ void* CAudioBufferPool::takeBytes(std::int32_t bytes)
     if (bytes < 1)
         bytes = 1;
     const std::int32_t c = (bytes - 1) >> 9;
+    if (c < kLargeClass && !mHeads[c]) {
+        // A shorter block than the graph's usual one (a host that splits its
+        // blocks) finds its own list empty: a larger free buffer serves it,
+        // back to its own list on release, rather than a new one.
+        for (std::int32_t larger = c + 1; larger < kLargeClass; ++larger)
+            if (void* head = mHeads[larger]) {
+                mHeads[larger] = nextFree(head);
+                header(head)->refCount = 1;
+                return head;
+            }
+    }
+    return takeOwn(bytes);
+}
+
+void* CAudioBufferPool::takeOwn(std::int32_t bytes)
+{
+    if (bytes < 1)
+        bytes = 1;
+    const std::int32_t c = (bytes - 1) >> 9;
     std::int32_t capacity;
     std::int32_t list;
     if (c < kLargeClass) {
@@ -133,7 +152,7 @@ void CAudioBufferPool::reserve(std::int32_t bytes, std::int32_t count)
     // Takes the free ones first, then allocates the rest; all go back.
     std::int32_t k = 0;
     while (k < want)
-        taken[k++] = takeBytes(bytes);
+        taken[k++] = takeOwn(bytes);
     while (k > 0)
         release(taken[--k]);
 }

@@ -6,7 +6,8 @@
 // capacities of (c + 1) * 512 bytes; class 128 holds larger buffers.
 //
 // One audio thread uses a pool; no lock. After the first blocks a steady
-// graph takes every buffer from the free lists (no allocation).
+// graph takes every buffer from the free lists (no allocation), shorter
+// blocks than the reserved length among them.
 #include "Core/CCheckedObject.h"
 
 #include <cstdint>
@@ -26,8 +27,10 @@ public:
     ~CAudioBufferPool();
 
     /// A buffer of at least bytes (>= 1) with reference count 1; its samples
-    /// are as the last holder left them. Allocates only when the class's list
-    /// is empty (or the large list's head is too small, which is then freed).
+    /// are as the last holder left them. From the class's list, else from the
+    /// nearest larger class's below the large class (a buffer keeps its own
+    /// class); allocates only when none of those lists holds one (or the
+    /// large list's head is too small, which is then freed).
     void* takeBytes(std::int32_t bytes);
     /// A buffer of samples (>= 1) doubles.
     double* take(std::int32_t samples) { return static_cast<double*>(takeBytes(samples * 8)); }
@@ -53,6 +56,9 @@ public:
     std::int64_t allocationCount() const { return mAllocations; }
 
 private:
+    /// From the class's own list (or the large list), else a new buffer.
+    void* takeOwn(std::int32_t bytes);
+
     void* mHeads[kClassCount];
     std::int64_t mAllocations = 0;
 };

@@ -217,6 +217,20 @@ CError* CAudioProcessBase::addParamFilter(CAudioParamFilterDef* def, const CText
 
 void CAudioProcessBase::addRemappedName(const CTextString& alias) { remappedNames.add(new CTextString(alias)); }
 
+void CAudioProcessBase::reserveTimers(std::int32_t count)
+{
+    std::int32_t have = 0;
+    for (const CAudioProcessTimer* t = freeTimers; t; t = t->next)
+        ++have;
+    for (const CAudioProcessTimer* t = pendingTimers; t; t = t->next)
+        ++have;
+    for (; have < count; ++have) {
+        auto* timer = new CAudioProcessTimer;
+        timer->next = freeTimers;
+        freeTimers = timer;
+    }
+}
+
 void CAudioProcessBase::addTimer(double seconds, std::uint8_t* flag)
 {
     CAudioProcessTimer* timer = freeTimers;

@@ -144,8 +144,11 @@ public:
     CError* addParamFilter(CAudioParamFilterDef* definition, const CTextString& suffix);
     /// Registers an alias name the node releases when it goes.
     void addRemappedName(const CTextString& alias);
-    /// A timer that sets flag after seconds (counted by the run).
+    /// A timer that sets flag after seconds (counted by the run); takes a
+    /// free one, allocating only when none is free.
     void addTimer(double seconds, std::uint8_t* flag);
+    /// Not in a block: makes free and pending timers count at least count.
+    void reserveTimers(std::int32_t count);
 
     // Fields (read by derived classes and tests).
     bool ownOutput = true;

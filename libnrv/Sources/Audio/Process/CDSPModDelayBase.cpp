@@ -27,10 +27,31 @@ std::int32_t CDSPModDelayBase::resizeForDelay(std::int32_t delay)
     if (old > 0) {
         // Slot 0 is the write block; the newest history sits right behind it
         // in ring order, so a read at any kept delay finds the same samples.
-        next[0] = blocks[std::uint32_t(writeBlock)];
+        double* write = blocks[std::uint32_t(writeBlock)];
+        next[0] = write;
         const std::int32_t keepBehind = (count < old ? count : old) - 1;
         for (std::int32_t k = 1; k <= keepBehind; ++k)
             next[std::uint32_t(count - k)] = blocks[std::uint32_t((writeBlock - k + old) % old)];
+        // The write block holds the newest samples before the write offset
+        // and, after it, the oldest ones: a whole ring behind. Those belong
+        // to the ring's old length, so they move with it: a smaller ring
+        // takes them from the block its own length behind (before that one
+        // goes back to the pool), a larger one hands them to the block the
+        // old length behind; what neither ring held reads as fillValue.
+        const std::int32_t tail = blockSize - writeOffset;
+        if (write && count < old) {
+            const double* from = blocks[std::uint32_t((writeBlock - count + old) % old)];
+            if (from)
+                audioKernels().copy(write + writeOffset, from + writeOffset, tail);
+            else
+                audioKernels().fill(write + writeOffset, fillValue, tail);
+        } else if (write) {
+            double* older = pool->take(blockSize);
+            audioKernels().fill(older, fillValue, writeOffset);
+            audioKernels().copy(older + writeOffset, write + writeOffset, tail);
+            audioKernels().fill(write + writeOffset, fillValue, tail);
+            next[std::uint32_t(count - old)] = older;
+        }
         for (std::int32_t k = keepBehind + 1; k < old; ++k)
             CAudioBufferPool::release(blocks[std::uint32_t((writeBlock - k + old) % old)]);
     }
@@ -39,6 +60,12 @@ std::int32_t CDSPModDelayBase::resizeForDelay(std::int32_t delay)
     writeBlock = 0;
     writeCursor = ringLength + writeOffset;
     return count;
+}
+
+void CDSPModDelayBase::takeEveryBlock()
+{
+    for (std::int32_t i = 0; i < slotCount(); ++i)
+        readBlock(i);
 }
 
 void CDSPModDelayBase::clearRing()
@@ -73,8 +100,13 @@ double* CDSPModDelayBase::readBlock(std::int32_t slotIndex)
 double* CDSPModDelayBase::writeBlockData()
 {
     double*& block = blocks[std::uint32_t(writeBlock)];
-    if (!block)
+    if (!block) {
+        // Filled as a read would: the samples after the write position are
+        // a ring behind, and a read may reach them before the next ring
+        // comes round (a delay raised in the first round, a ring resized).
         block = pool->take(blockSize);
+        audioKernels().fill(block, fillValue, blockSize);
+    }
     return block;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // The ring of a block delay line: equal blocks of blockSize doubles taken
-// from the graph's buffer pool only when first touched (a block first read
-// is filled with fillValue), the write position, and the resize that keeps
-// the ring large enough for the delays in use (the largest delay plus one
-// kernel chunk of 256 samples).
+// from the graph's buffer pool only when first touched (filled with
+// fillValue, whether a read or the write touches it first), the write
+// position, and the resize that keeps the ring large enough for the delays
+// in use (the largest delay plus one kernel chunk of 256 samples, at least
+// minCapacity) and every sample a kept delay reads where it was.
 //
 // One audio thread; no lock. The ring's slot list lives inline up to six
 // blocks and on the heap beyond; resizing and first touches are the only
-// allocations.
+// allocations. An owner that sizes the ring for its delays' whole range
+// (minCapacity) and takes every block before the audio runs
+// (takeEveryBlock) has none.
 #include "Core/CSmallArray.h"
 
 #include <cstdint>
@@ -31,8 +34,16 @@ public:
     /// Resizes the ring for a largest delay: slots = (blockSize + 256 +
     /// max(minCapacity, delay) - 1) / blockSize. The block being written
     /// becomes slot 0 and the blocks behind it keep their order behind it;
-    /// surplus blocks go back to the pool. Returns the slot count.
+    /// surplus blocks go back to the pool. Every delay up to the smaller
+    /// ring's reach reads the samples it read before: the write block's part
+    /// after the write offset (a ring behind) takes the new ring's samples
+    /// from the block the new length behind on a shrink, and on a growth
+    /// moves to a block taken the old length behind (fillValue before the
+    /// write offset), fillValue taking its place. Returns the slot count.
     std::int32_t resizeForDelay(std::int32_t delay);
+    /// Takes (and fills) the block of every empty slot, so that the line
+    /// takes nothing from its pool until the ring is cleared or grows.
+    void takeEveryBlock();
     /// Releases every block (slots stay, empty) and restarts writing at slot 0.
     void clearRing();
 

@@ -27,6 +27,15 @@ void CModFilterFIRJob::release()
         delete this;
 }
 
+void CModFilterFIRJob::reserveRequests(std::uint32_t values, std::uint32_t points, std::uint32_t elements)
+{
+    for (CModFilterFIRRequest& r : mRequests) {
+        r.values.reserve(values);
+        r.points.reserve(points);
+        r.elements.reserve(elements);
+    }
+}
+
 void CModFilterFIRJob::publishBack()
 {
     const std::uint32_t sequence = mRequested.load(std::memory_order_relaxed) + 1;

@@ -37,6 +37,10 @@ public:
     CModFilterFIRRequest& backRequest() { return mRequests[mBack]; }
     /// Makes the written snapshot the newest one; it gets the next sequence.
     void publishBack();
+    /// Before the audio runs: room in all three snapshots for values reals,
+    /// points reals and elements rows, so that no snapshot up to those
+    /// sizes allocates (the module writes them on the audio thread).
+    void reserveRequests(std::uint32_t values, std::uint32_t points, std::uint32_t elements);
     /// Sequence of the last published snapshot.
     std::uint32_t requestedSequence() const { return mRequested.load(std::memory_order_acquire); }
 

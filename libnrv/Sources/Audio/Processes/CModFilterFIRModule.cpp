@@ -129,8 +129,10 @@ void CModFilterFIRModule::init()
     mSyntheticCount = 0;
     mElementSizeIndex = -1;
     mElementCountIndex[0] = mElementCountIndex[1] = mElementCountIndex[2] = -1;
-    if (mPointsIndex < 0)
+    if (mPointsIndex < 0) {
+        reserveSnapshots();
         return;
+    }
     const std::int32_t n = std::int32_t(mGenParams.size());
     // A name the definition declares itself keeps its parameter's value;
     // the gathered size or count is then written nowhere.
@@ -147,6 +149,24 @@ void CModFilterFIRModule::init()
         addSynthetic("element-count2", mElementCountIndex[1]);
     if (mPoints3Index >= 0)
         addSynthetic("element-count3", mElementCountIndex[2]);
+    reserveSnapshots();
+}
+
+void CModFilterFIRModule::reserveSnapshots()
+{
+    // The snapshots are taken on the audio thread: every one gets the room
+    // of the largest the element bound allows (each points source at its
+    // element size) before the first.
+    std::uint32_t points = 0;
+    for (std::int32_t position : {mPointsIndex, mPoints2Index, mPoints3Index}) {
+        if (position < 0)
+            continue;
+        const CAudioParamStorage* p = mGenParams[std::uint32_t(position)];
+        const std::int32_t size = p && p->hasFormatSet() ? p->getFormat().elementSize : 1;
+        points += std::uint32_t(kMaxElements) * std::uint32_t(size);
+    }
+    const std::uint32_t row = std::uint32_t(mGenParams.size()) + std::uint32_t(mSyntheticCount);
+    mJob->reserveRequests(std::uint32_t(kMaxElements) * row, points, std::uint32_t(kMaxElements));
 }
 
 void CModFilterFIRModule::reset()

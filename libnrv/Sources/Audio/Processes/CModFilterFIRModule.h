@@ -76,6 +76,8 @@ private:
     };
     /// The value of a slot's parameter for element e; fallback when not valid.
     double readValue(const CAudioParamStorage* values, std::int32_t element, double fallback, bool* valid) const;
+    /// Room in the job's snapshots for the largest one (see snapshot), at init.
+    void reserveSnapshots();
     /// Writes the module's current design inputs into the job's back snapshot.
     void snapshot(CModFilterFIRRequest& request);
     void gatherPoints(std::int32_t& call, std::int32_t position, CModFilterFIRRequest& request,

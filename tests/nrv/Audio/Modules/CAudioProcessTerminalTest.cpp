@@ -124,7 +124,8 @@ TEST(CAudioProcessTerminal, ModulesAreReusedFromTheSpares)
 {
     SmoothGain s(48000.0, "0.0005", 2); // 24 samples
     s.rig.block(32);
-    EXPECT_EQ(s.terminal->spareCount(), 0u);
+    // Made with the records: one per record, so that no fade allocates.
+    EXPECT_EQ(s.terminal->spareCount(), 2u);
     s.rig.set("gain", 0, {1.0});
     for (int b = 0; b < 4; ++b)
         s.rig.block(32);

@@ -86,3 +86,28 @@ TEST(CAudioBufferPool, LargeListDropsAHeadThatIsTooSmall)
     EXPECT_EQ(pool.allocationCount(), 2);
     CAudioBufferPool::release(larger);
 }
+
+// A request whose class's list is empty takes the nearest larger free buffer
+// below the large class instead of allocating; it goes back to its own list.
+TEST(CAudioBufferPool, AShorterRequestTakesALargerFreeBuffer)
+{
+    CAudioBufferPool pool;
+    pool.reserve(512 * 8, 2);
+    pool.reserve(300 * 8, 1);
+    const std::int64_t made = pool.allocationCount();
+    double* a = pool.take(100);
+    EXPECT_EQ(CAudioBufferPool::sizeClass(a), 4);
+    double* b = pool.take(100);
+    EXPECT_EQ(CAudioBufferPool::sizeClass(b), 7);
+    EXPECT_EQ(pool.allocationCount(), made);
+    CAudioBufferPool::release(a);
+    CAudioBufferPool::release(b);
+    EXPECT_EQ(pool.freeCount(1), 0);
+    EXPECT_EQ(pool.freeCount(4), 1);
+    EXPECT_EQ(pool.freeCount(7), 2);
+    // The large class serves no smaller request: that one allocates.
+    CAudioBufferPool big;
+    CAudioBufferPool::release(big.take(9000));
+    CAudioBufferPool::release(big.take(10));
+    EXPECT_EQ(big.allocationCount(), 2);
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -36,6 +37,14 @@ struct Line : CDSPModDelay {
         process(in.data(), out.data(), std::int32_t(in.size()));
         fresh = false;
         return out;
+    }
+    /// The sample d samples behind the write position (the d-th last
+    /// written), as a read there would find it; fillValue in an empty slot.
+    double at(std::int32_t d) const
+    {
+        std::int32_t s = 0, offset = 0;
+        locate(d, s, offset);
+        return slot(s) ? slot(s)[offset] : fillValue;
     }
     std::vector<int> chunks;
 };
@@ -278,4 +287,59 @@ TEST(CDSPModDelay, FadeEndThatLowersTheDelayShrinksTheRing)
     EXPECT_EQ(line.slotCount(), 4); // both delays in use while fading
     line.run(std::vector<double>(100, 0.0));
     EXPECT_EQ(line.slotCount(), 1);
+}
+
+// Every delay both rings reach reads, after the resize, the sample it read
+// before: the d-th last written, or the fill value before the first one,
+// whether the ring grows or shrinks, in its first round or after several.
+TEST(CDSPModDelay, AResizeKeepsWhatEveryDelayBothRingsReachReads)
+{
+    struct Case {
+        std::int32_t from, to, written;
+    };
+    const Case cases[] = {{0, 3000, 500},     {3000, 0, 500},     {4000, 1000, 3 * 1024 + 10}, {4000, 1000, 12000},
+                          {1000, 4000, 5000}, {1000, 9000, 2048}, {9000, 2000, 7000},          {2000, 2100, 3333}};
+    nrv::CAudioBufferPool pool;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " after " << c.written);
+        Line line(pool, 662, 0);
+        line.fillValue = -3.0;
+        line.resizeForDelay(c.from);
+        line.run(ramp(c.written));
+        const std::int32_t reach =
+            std::min(line.ringLength, (line.blockSize + 256 + std::max(c.to, 0) - 1) / line.blockSize * line.blockSize);
+        std::vector<double> before;
+        for (std::int32_t d = 1; d <= reach; ++d)
+            before.push_back(line.at(d));
+        for (std::int32_t d = 1; d <= std::min(reach, c.written); ++d)
+            ASSERT_EQ(before[std::size_t(d - 1)], double(c.written - d + 1)) << d;
+        line.resizeForDelay(c.to);
+        for (std::int32_t d = 1; d <= reach; ++d)
+            ASSERT_EQ(line.at(d), before[std::size_t(d - 1)]) << "delay " << d;
+    }
+}
+
+// A block the write takes first (its pool's buffers hold another line's old
+// samples) reads as the fill value wherever nothing was written yet, so a
+// delay raised in the ring's first round hears silence, not the old samples.
+TEST(CDSPModDelay, ABlockTheWriteTakesFirstHoldsTheFillValue)
+{
+    nrv::CAudioBufferPool pool;
+    std::vector<double*> dirty;
+    for (int i = 0; i < 8; ++i) {
+        dirty.push_back(pool.take(1024));
+        for (int k = 0; k < 1024; ++k)
+            dirty.back()[k] = 3.0e38;
+    }
+    for (double* b : dirty)
+        nrv::CAudioBufferPool::release(b);
+    Line line(pool, 100, 3000);
+    ASSERT_EQ(line.slotCount(), 4);
+    line.outputTap.setTarget(10, 0.5); // the read lies in the last slot, the write in the first
+    line.run(ramp(200));
+    for (std::int32_t d = 1; d <= line.ringLength; ++d)
+        ASSERT_EQ(line.at(d), d <= 200 ? double(200 - d + 1) : 0.0) << d;
+    line.outputTap.setTarget(3000, 0.5);
+    for (double y : line.run(std::vector<double>(2000, 0.0)))
+        ASSERT_LE(std::fabs(y), 200.0);
 }

@@ -12,6 +12,7 @@
 #include "Audio/Params/CAudioParam.h"
 #include "Audio/Params/CAudioParamRegistry.h"
 #include "Audio/VST/CAudioWrapperVST.h"
+#include "NrvAudioThreadChurn.h"
 #include "RealTimeProbe.h"
 #include "WrapperFixture.h"
 
@@ -124,6 +125,35 @@ TEST(CAudioWrapperVSTRealTime, AutomationOnTheAudioThreadNeitherAllocatesNorWait
     }
     plug->CAudioWrapperVST::suspend();
     delete plug;
+}
+
+// 200 host parameters changed at random between the blocks of the audio
+// thread (band gains, the output gain, the bypass): the thread allocates
+// nothing, neither from the heap nor from the framework's allocator, whether
+// the equalizer's filter is designed on the build thread or in the block.
+TEST(CAudioWrapperVSTRealTime, RandomParameterChangesAllocateNothingOnTheAudioThread)
+{
+    struct Case {
+        int frames;
+        unsigned seed;
+        bool shorter;
+    };
+    for (const Case c : {Case{512, 1u, false}, Case{64, 2u, false}, Case{1000, 3u, false}, Case{512, 4u, true}}) {
+        SCOPED_TRACE(c.frames);
+        wrappertest::startModule();
+        auto* plug = new CAudioWrapperVST(&lmx::test::quietVstHost);
+        ASSERT_EQ(plug->init(), nullptr);
+        plug->AudioEffect::setSampleRate(48000.0f);
+        plug->setBlockSize(c.frames);
+        plug->CAudioWrapperVST::resume();
+        const lmx::test::ChurnCounts counts = lmx::test::churnParameters(*plug, 200, c.frames, c.seed, c.shorter);
+        std::printf("%d-frame blocks%s, 200 changes: %ld heap and %ld framework allocations, %ld locks\n", c.frames,
+                    c.shorter ? " or shorter" : "", counts.heapAllocations, counts.frameworkAllocations, counts.locks);
+        EXPECT_EQ(counts.heapAllocations, 0);
+        EXPECT_EQ(counts.frameworkAllocations, 0);
+        plug->CAudioWrapperVST::suspend();
+        delete plug;
+    }
 }
 
 // The probe sees what it should (the replacements are in effect).
