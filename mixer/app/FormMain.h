@@ -35,8 +35,8 @@ class TMixerPanels;
 /// The monitor list's first choice, which stands for none.
 inline constexpr const char* kMonitorPrompt = "Select an enabled output device...";
 
-/// Keeps a device tree item's tooltip on its whole name: at the design width
-/// the trees elide long device names ("Null Output (lm_out)").
+/// Keeps a device tree item's tooltip on its whole name: the trees cut names
+/// longer than a typical one in the middle.
 void ShowWholeName(QTreeWidgetItem* Item);
 
 class TFormMain : public QMainWindow {
