@@ -316,7 +316,7 @@ TEST(RecordingPanelRules, StatusIsBlankUntilTheRateIsKnown) {
         EXPECT_EQ(S.RateKnown, C.Known);
         EXPECT_EQ(S.RemainingMs, C.RemainingMs);
         EXPECT_EQ(S.BitRateKbps, C.Kbps);
-        if (C.Known) EXPECT_EQ(S.Bytes, std::int64_t(C.FileBytes));
+        EXPECT_EQ(S.Bytes, C.Known ? std::int64_t(C.FileBytes) : 0);
     }
 }
 
