@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QStyleOptionComboBox>
 #include <QSystemTrayIcon>
@@ -37,10 +38,12 @@ namespace lanternmix {
 
 namespace {
 
-constexpr int kDesignWidth = 1590;
-/// The narrowest window, when its panels need less.
+/// The window at its default layout fits a 1366 x 768 screen with a title bar
+/// and a desktop panel; what the panels need beyond that scrolls.
+constexpr int kDesignWidth = 1366;
+constexpr int kDesignHeight = 716;
+/// The narrowest window.
 constexpr int kMinimumWidth = 1000;
-constexpr int kDesignHeight = 968;
 
 /// Enables or disables every child control of `Parent`, not `Parent` itself.
 void DisableControls(QWidget* Parent, bool Disable) {
@@ -64,13 +67,14 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
     SetMessageService(&MessageBoxes());
     BuildWindow();
     Panels = new TMixerPanels(*this);
-    KeepMinimumWidth();
+    setMinimumWidth(kMinimumWidth);
     resize(kDesignWidth, kDesignHeight);
     MonitorDPI = ScaleForm(*this, ReadMonitorDpi());
     LoadWindowSettings();
     mIcons = MakeDeviceIcons(MulDiv(24, MonitorDPI, 96));
     TreeViewInputDevices->setIconSize(QSize(MulDiv(24, MonitorDPI, 96), MulDiv(24, MonitorDPI, 96)));
     TreeViewOutputDevices->setIconSize(TreeViewInputDevices->iconSize());
+    FitTreesToTypicalNames();
 
     // Delivered presets reach the user's folders at the first start only.
     const std::string AppData = GetAppDataFolder(), UserData = GetUserDataFolder();
@@ -151,14 +155,17 @@ void TFormMain::BuildWindow() {
     File->addSeparator();
     File->addAction("Exit", this, &TFormMain::ExitClick);
 
-    auto* Central = new QWidget;
-    auto* Layout = new QGridLayout(Central);
+    PanelArea = new QWidget;
+    auto* Layout = new QGridLayout(PanelArea);
     TreeViewInputDevices = new QTreeWidget;
     TreeViewOutputDevices = new QTreeWidget;
     for (QTreeWidget* Tree : {TreeViewInputDevices, TreeViewOutputDevices}) {
         Tree->setHeaderHidden(true);
         Tree->setColumnCount(1);
         Tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        // Names of one family often share their start and end ("Rate Converter
+        // Plugin Using ..."): cut in the middle; the tooltip has the whole name.
+        Tree->setTextElideMode(Qt::ElideMiddle);
     }
     TreeViewInputDevices->setObjectName("TreeViewInputDevices");
     TreeViewOutputDevices->setObjectName("TreeViewOutputDevices");
@@ -183,23 +190,30 @@ void TFormMain::BuildWindow() {
     PanelFX->setLayout(new QVBoxLayout);
     PanelFX->layout()->addWidget(new QLabel("Equalizer, recording and plug-ins"));
 
-    auto* InputLabel = new QLabel("Input devices");
-    auto* OutputLabel = new QLabel("Output devices");
-    Layout->addWidget(InputLabel, 0, 0);
-    Layout->addWidget(OutputLabel, 0, 1);
-    Layout->addWidget(TreeViewInputDevices, 1, 0);
-    Layout->addWidget(TreeViewOutputDevices, 1, 1);
-    Layout->addWidget(PanelInput, 1, 2);
-    Layout->addWidget(PanelOutput, 1, 3);
-    Layout->addWidget(PanelFX, 1, 4);
-    TreeViewInputDevices->setMinimumWidth(330);
-    TreeViewOutputDevices->setMinimumWidth(330);
-    Layout->setColumnStretch(0, 4);
-    Layout->setColumnStretch(1, 4);
-    Layout->setColumnStretch(2, 2);
-    Layout->setColumnStretch(3, 2);
-    Layout->setColumnStretch(4, 2);
-    setCentralWidget(Central);
+    // The trees one above the other: a column wide enough for device names,
+    // and the window still fits a small screen.
+    auto* Trees = new QVBoxLayout;
+    Trees->setContentsMargins(0, 0, 0, 0);
+    Trees->addWidget(new QLabel("Input devices"));
+    Trees->addWidget(TreeViewInputDevices, 1);
+    Trees->addWidget(new QLabel("Output devices"));
+    Trees->addWidget(TreeViewOutputDevices, 1);
+    Layout->addLayout(Trees, 0, 0, 2, 1);
+    Layout->addWidget(PanelInput, 0, 1);
+    Layout->addWidget(PanelOutput, 0, 2);
+    Layout->addWidget(PanelFX, 0, 3);
+    Layout->setColumnStretch(0, 3);
+    Layout->setColumnStretch(1, 1);
+    Layout->setColumnStretch(2, 1);
+    Layout->setColumnStretch(3, 3);
+    // At a small screen or large fonts the panels keep their sizes and scroll,
+    // rather than the window growing past the screen.
+    auto* Scroll = new QScrollArea;
+    Scroll->setObjectName("ScrollBoxMain");
+    Scroll->setFrameShape(QFrame::NoFrame);
+    Scroll->setWidgetResizable(true);
+    Scroll->setWidget(PanelArea);
+    setCentralWidget(Scroll);
     for (QObject* Watched : std::initializer_list<QObject*>{SliderInputVolume, SliderOutputVolume, TreeViewInputDevices,
                                                             TreeViewOutputDevices, LabelInputDeviceOutput})
         Watched->installEventFilter(this);
@@ -207,16 +221,17 @@ void TFormMain::BuildWindow() {
     LabelInputDeviceOutput->setStyleSheet("color: navy");
 }
 
-void TFormMain::KeepMinimumWidth() {
-    const int Needed = layout() ? layout()->minimumSize().width() : 0;
-    setMinimumWidth(std::max(kMinimumWidth, Needed));
-}
-
-bool TFormMain::event(QEvent* Event) {
-    // Texts change (device names, states): the window follows what its
-    // panels need, or the layout would squeeze labels below their width.
-    if (Event->type() == QEvent::LayoutRequest) KeepMinimumWidth();
-    return QMainWindow::event(Event);
+void TFormMain::FitTreesToTypicalNames() {
+    for (QTreeWidget* Tree : {TreeViewInputDevices, TreeViewOutputDevices}) {
+        // A device sits two levels down: its indentation, icon and the item's
+        // margins, then the name; the frame and a vertical scroll bar around it.
+        const QFontMetrics Metrics = Tree->fontMetrics();
+        const int Margins = 2 * (Tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Tree) + 1) + 4;
+        const int Item = 2 * Tree->indentation() + Tree->iconSize().width() + Margins +
+                         Metrics.horizontalAdvance(QString(kTypicalNameLength, QChar('x')));
+        const int Around = 2 * Tree->frameWidth() + Tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Tree);
+        Tree->setMinimumWidth(Item + Around);
+    }
 }
 
 bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
@@ -315,7 +330,9 @@ QGroupBox* TFormMain::BuildDevicePanel(bool Input) {
         L->addWidget(new QLabel("1st output:"), Row, 0);
         LabelInputDeviceOutput = new QLabel("None");
         L->addWidget(LabelInputDeviceOutput, Row++, 1);
-        L->addWidget(new QLabel("Monitor output:"), Row++, 0, 1, 2);
+        // The Off button beside the title and the list across both columns:
+        // the list's width does not set the width of the labels' column.
+        L->addWidget(new QLabel("Monitor output:"), Row, 0);
         ComboBoxMonitorOutput = new QComboBox;
         ComboBoxMonitorOutput->setMaxVisibleItems(64);
         // The choices carry whole device names: the box is as wide as its first
@@ -328,9 +345,9 @@ QGroupBox* TFormMain::BuildDevicePanel(bool Input) {
         const QSize Text(Metrics.horizontalAdvance(kMonitorPrompt), Metrics.height());
         ComboBoxMonitorOutput->setMinimumWidth(
             ComboBoxMonitorOutput->style()->sizeFromContents(QStyle::CT_ComboBox, &Box, Text, ComboBoxMonitorOutput).width());
-        L->addWidget(ComboBoxMonitorOutput, Row, 0);
         auto* Off = new QPushButton("Off");
         L->addWidget(Off, Row++, 1);
+        L->addWidget(ComboBoxMonitorOutput, Row++, 0, 1, 2);
         connect(ComboBoxMonitorOutput, &QComboBox::activated, this, &TFormMain::MonitorOutputSelect);
         connect(Off, &QPushButton::clicked, this, [this] {
             TInputAudioDeviceStream* In = EditInputAudioDeviceStream;

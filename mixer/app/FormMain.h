@@ -35,8 +35,8 @@ class TMixerPanels;
 /// The monitor list's first choice, which stands for none.
 inline constexpr const char* kMonitorPrompt = "Select an enabled output device...";
 
-/// Keeps a device tree item's tooltip on its whole name: at the design width
-/// the trees elide long device names ("Null Output (lm_out)").
+/// Keeps a device tree item's tooltip on its whole name: the trees cut names
+/// longer than a typical one in the middle.
 void ShowWholeName(QTreeWidgetItem* Item);
 
 class TFormMain : public QMainWindow {
@@ -48,9 +48,16 @@ public:
     /// Frees the streams (closing their devices) and removes the tray icon.
     ~TFormMain() override;
 
+    /// The scrolled area under the menu: the trees and every panel.
+    QWidget* PanelArea = nullptr;
     // Device trees.
     QTreeWidget* TreeViewInputDevices = nullptr;
     QTreeWidget* TreeViewOutputDevices = nullptr;
+    /// Names up to this many characters of 'x' width show whole in the trees; longer ones are
+    /// cut in the middle and show whole as tooltips.
+    static constexpr int kTypicalNameLength = 32;
+    /// Each tree's minimum width: a device's indentation and icon and a typical name.
+    void FitTreesToTypicalNames();
     QTreeWidgetItem* FindInputItem(const std::string& ID) const;
     QTreeWidgetItem* FindOutputItem(const std::string& ID) const;
     TOutputAudioDeviceStream* FindOutputDeviceStream(const std::string& ID) const;
@@ -150,9 +157,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
-    bool event(QEvent* Event) override;
-    /// The window's minimum width: the design's 1000 pixels, or what the panels need when more.
-    void KeepMinimumWidth();
     void keyPressEvent(QKeyEvent* Event) override;
     /// Volume slider keys (keypad +, -, *) and double click, the trees' Enter
     /// and Space, and the "1st output" link.

@@ -238,15 +238,19 @@ void TFrameRecording::UpdateInputRecordingStatus() {
     LabelETimeV->setText(QString::fromStdString(FormatElapsedTime(Ms)));
     std::error_code Ec;
     const auto Size = std::filesystem::file_size(R.FileName, Ec);
-    const std::int64_t Bytes = !Ec && Size > 0 ? static_cast<std::int64_t>(Size) : 1;
-    LabelFileSizeV->setText(QString::fromStdString(FormatByteSize(Bytes)));
     std::uint64_t Free = 0;
     const std::string Folder = std::filesystem::path(R.FileName).parent_path().string();
-    if (platform::os::freeSpace(Folder.empty() ? "." : Folder, Free) != 0) return;  // a missing folder leaves the rest as it is
-    const std::int64_t Remaining = EstimatedRemainingMs(Ms, Free, Bytes);
-    LabelEstTimeV->setText(Remaining < 0 ? QString(">24:00:00")
-                                         : "~" + QString::fromStdString(FormatMilliseconds(Remaining)));
-    LabelAverageBitRateValue->setText("~" + QString::number(AverageBitRateKbps(Bytes, Ms)) + " kbps");
+    const bool FreeKnown = platform::os::freeSpace(Folder.empty() ? "." : Folder, Free) == 0;
+    const TRecordingStatus Status = RecordingStatus(Ms, Ec ? 0 : Size, Free);
+    if (!Status.RateKnown) {
+        for (QLabel* L : {LabelFileSizeV, LabelEstTimeV, LabelAverageBitRateValue}) L->clear();
+        return;
+    }
+    LabelFileSizeV->setText(QString::fromStdString(FormatByteSize(Status.Bytes)));
+    if (!FreeKnown) return;  // a missing folder leaves the rest as it is
+    LabelEstTimeV->setText(Status.RemainingMs < 0 ? QString(">24:00:00")
+                                                  : "~" + QString::fromStdString(FormatMilliseconds(Status.RemainingMs)));
+    LabelAverageBitRateValue->setText("~" + QString::number(Status.BitRateKbps) + " kbps");
 }
 
 void TFrameRecording::UpdateFromStream() {

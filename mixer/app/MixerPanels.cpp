@@ -83,25 +83,12 @@ TMixerPanels::~TMixerPanels() = default;
 std::string TMixerPanels::VSTDSPFolder() const { return FormSettings().VSTDSPFolder().toStdString(); }
 
 void TMixerPanels::PlacePanels() {
-    auto* Grid = static_cast<QGridLayout*>(mForm.centralWidget()->layout());
+    auto* Grid = static_cast<QGridLayout*>(mForm.PanelArea->layout());
     MatrixMixing = new TFrameMatrixMixing(mForm);
-    // The trees and the Device FX area reach down beside the matrix group.
-    for (QWidget* W : std::initializer_list<QWidget*>{mForm.TreeViewInputDevices, mForm.TreeViewOutputDevices, mForm.PanelFX})
-        Grid->removeWidget(W);
-    Grid->addWidget(mForm.TreeViewInputDevices, 1, 0, 2, 1);
-    Grid->addWidget(mForm.TreeViewOutputDevices, 1, 1, 2, 1);
-    Grid->addWidget(MatrixMixing, 2, 2, 1, 2);
-    Grid->addWidget(mForm.PanelFX, 1, 4, 2, 1);
-    // The Device FX area holds eleven band sliders and the recording rows: it takes
-    // room from the trees, whose long names are elided anyway (narrow enough that
-    // the design width holds every panel at the default font).
-    mForm.TreeViewInputDevices->setMinimumWidth(150);
-    mForm.TreeViewOutputDevices->setMinimumWidth(150);
-    Grid->setColumnStretch(0, 2);
-    Grid->setColumnStretch(1, 2);
-    Grid->setColumnStretch(2, 1);
-    Grid->setColumnStretch(3, 1);
-    Grid->setColumnStretch(4, 4);
+    // The Device FX area reaches down beside the matrix group.
+    Grid->removeWidget(mForm.PanelFX);
+    Grid->addWidget(MatrixMixing, 1, 1, 1, 2);
+    Grid->addWidget(mForm.PanelFX, 0, 3, 2, 1);
 
     for (QLabel* Old : mForm.PanelFX->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) delete Old;
     Equalizer = new TFrameEqualizer(mForm);

@@ -69,4 +69,15 @@ std::int64_t EstimatedRemainingMs(std::int64_t ElapsedMs, std::uint64_t FreeByte
     return static_cast<std::int64_t>(R);
 }
 
+TRecordingStatus RecordingStatus(std::int64_t ElapsedMs, std::uint64_t FileBytes, std::uint64_t FreeBytes) {
+    TRecordingStatus S;
+    constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (ElapsedMs <= 0 || FileBytes == 0 || FileBytes > kLargest) return S;
+    S.RateKnown = true;
+    S.Bytes = static_cast<std::int64_t>(FileBytes);
+    S.RemainingMs = EstimatedRemainingMs(ElapsedMs, FreeBytes, S.Bytes);
+    S.BitRateKbps = AverageBitRateKbps(S.Bytes, ElapsedMs);
+    return S;
+}
+
 }  // namespace lanternmix

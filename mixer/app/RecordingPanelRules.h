@@ -33,4 +33,19 @@ std::int64_t AverageBitRateKbps(std::int64_t Bytes, std::int64_t Milliseconds);
 /// Elapsed · free / size in milliseconds; -1 when it does not fit (shown as ">24:00:00").
 std::int64_t EstimatedRemainingMs(std::int64_t ElapsedMs, std::uint64_t FreeBytes, std::int64_t Bytes);
 
+/// What the status rows show of a running recording. An encoder that holds its
+/// first frames back leaves the file empty at first (an MP3 take for about a
+/// second): its size, remaining time and bit rate are not known then, and the
+/// rows stay blank rather than showing one byte and a remaining time of years.
+struct TRecordingStatus {
+    bool RateKnown = false;  ///< false: the size, remaining and bit-rate rows show nothing
+    std::int64_t Bytes = 0;
+    std::int64_t RemainingMs = -1;  ///< as EstimatedRemainingMs
+    std::int64_t BitRateKbps = 0;
+};
+/// The status after `ElapsedMs` of recording with `FileBytes` written (0 for a
+/// missing file) and `FreeBytes` free on its drive. The rate is known once the
+/// file holds data and time has passed.
+TRecordingStatus RecordingStatus(std::int64_t ElapsedMs, std::uint64_t FileBytes, std::uint64_t FreeBytes);
+
 }  // namespace lanternmix

@@ -48,6 +48,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,67 @@ TEST_P(MixerPanelLabelsTest, EveryTextFitsItsBox) {
     for (const std::string& C : Cut) All += "\n  " + C;
     EXPECT_TRUE(Cut.empty()) << Cut.size() << " cut at " << FontPercent() << " % font:" << All;
     if (W->isWindow()) W->hide();
+}
+
+// The window at its default layout fits a 1366 x 768 screen with a title bar
+// and a desktop panel, at either font size: what the panels need beyond that
+// scrolls instead of widening the window or squeezing its texts.
+TEST(MixerMainWindowTest, DefaultLayoutFitsA1366x768Screen) {
+    FilledForm F;
+    Settle(300ms);
+    const QRect Frame = F.Form.frameGeometry();
+    EXPECT_LE(Frame.width(), 1366);
+    EXPECT_LE(Frame.height(), 768 - 52);
+    EXPECT_GE(F.Form.PanelArea->width(), F.Form.PanelArea->minimumSizeHint().width());
+    EXPECT_GE(F.Form.PanelArea->height(), F.Form.PanelArea->minimumSizeHint().height());
+    std::printf("window %d x %d, panels %d x %d (least %d x %d)\n", Frame.width(), Frame.height(), F.Form.PanelArea->width(),
+                F.Form.PanelArea->height(), F.Form.PanelArea->minimumSizeHint().width(),
+                F.Form.PanelArea->minimumSizeHint().height());
+    Shot(F.Form, "main_window_default");
+}
+
+/// The width a tree's delegate gives an item's text: the item less its icon and margins.
+int TextRoom(const QTreeWidget& Tree, QTreeWidgetItem* Item) {
+    const int Margin = Tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &Tree) + 1;
+    return Tree.visualItemRect(Item).width() - Tree.iconSize().width() - 2 * Margin - 4;
+}
+
+// Typical device names show whole; longer ones are cut in the middle, so names
+// sharing their start still differ, and each item's tooltip is its whole name.
+TEST(MixerMainWindowTest, DeviceTreesShowTypicalNamesWhole) {
+    FilledForm F;
+    Settle(300ms);
+    struct Case {
+        const char* Name;
+        bool Input;
+    };
+    const Case Typical[] = {{"Null Output (lm_out)", false},     {"Null Output (lm_src)", false},
+                            {"JACK Audio Connection Kit", true}, {"JACK Audio Connection Kit", false},
+                            {"PulseAudio Sound Server", true},   {"JACK (default)", true}};
+    for (const Case& C : Typical) {
+        SCOPED_TRACE(C.Name);
+        QTreeWidget& Tree = *(C.Input ? F.Form.TreeViewInputDevices : F.Form.TreeViewOutputDevices);
+        const QList<QTreeWidgetItem*> Found = Tree.findItems(C.Name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(Found.isEmpty());
+        const int Needed = Tree.fontMetrics().horizontalAdvance(C.Name), Room = TextRoom(Tree, Found.front());
+        EXPECT_LE(Needed, Room) << "needs " << Needed << " of " << Room << " px";
+    }
+    for (QTreeWidget* Tree : {F.Form.TreeViewInputDevices, F.Form.TreeViewOutputDevices}) {
+        EXPECT_EQ(Tree->textElideMode(), Qt::ElideMiddle);
+        std::printf("%s: %d px, text room of a device %d px\n", Tree->objectName().toStdString().c_str(), Tree->width(),
+                    TextRoom(*Tree, Tree->topLevelItem(0)->child(0)));
+        // The rate converters share their first 28 letters: each shows differently.
+        QStringList Shown;
+        for (QTreeWidgetItemIterator It(Tree); *It; ++It) {
+            if (!F.Form.StreamOf(*It)) continue;
+            EXPECT_EQ((*It)->toolTip(0), (*It)->text(0));
+            if ((*It)->text(0).startsWith("Rate Converter Plugin Using"))
+                Shown.append(Tree->fontMetrics().elidedText((*It)->text(0), Tree->textElideMode(), TextRoom(*Tree, *It)));
+        }
+        ASSERT_GE(Shown.size(), 2) << "too few rate converters among the devices to compare";
+        const QString All = Shown.join(" | ");
+        EXPECT_EQ(Shown.removeDuplicates(), 0) << All.toStdString();
+    }
 }
 
 TFormVSTHost* FixtureWindow(FilledForm& F) {

@@ -433,7 +433,7 @@ TEST(MixerPanelsTest, RecordingPanel_RefusesBeyondFormatLimits_RecordsAFile) {
     Click(P.ToolButtonRecordInputDeviceStream);
     EXPECT_FALSE(R.In->DeviceRecording.RecordingActive);
     EXPECT_EQ(P.ToolButtonRecordInputDeviceStream->text(), " Start recording ");
-    EXPECT_EQ(P.LabelFileSizeV->text(), "0 MB");
+    EXPECT_EQ(P.LabelFileSizeV->text().toStdString(), "0 MB");
     EXPECT_EQ(R.In->DeviceRecording.EncodingPresetType, eptWAV);  // the chosen format stays for the next save
     lmx::peer::Audio Got;
     std::string Error;
@@ -448,6 +448,51 @@ TEST(MixerPanelsTest, RecordingPanel_RefusesBeyondFormatLimits_RecordsAFile) {
     EXPECT_NEAR(Peak, 0.5f, 0.1f);
 }
 
+TEST(MixerPanelsTest, RecordingPanel_ShowsNoSizeOrRateBeforeTheFileHoldsData) {
+    RoutedForm R;
+    TFrameRecording& P = *R.P.Recording;
+    // A fixed clock: the status is read one second after the start, when the
+    // MP3 encoder has not written its first frame yet.
+    struct TClock : TRecordingClock {
+        TLocalTime T{2026, 6, 1, 12, 0, 0};
+        TLocalTime Now() const override { return T; }
+    } Clock;
+    SetRecordingClock(&Clock);
+    P.EditInputRecordingFileName->setText(QString::fromStdString(gServers->Dir->file("early.mp3")));
+    P.FormatButtons[3]->setChecked(true);  // MP3, 48000 Hz, stereo, 128 kbps
+    P.ComboBoxInputDeviceRecordSampleRate->setCurrentIndex(1);
+    P.ComboBoxInputDeviceRecordChannels->setCurrentIndex(1);
+    P.ComboBoxRecordBitRate->setCurrentIndex(0);
+    Click(P.ToolButtonRecordInputDeviceStream);
+    ASSERT_TRUE(R.In->DeviceRecording.RecordingActive) << (Messages().empty() ? "" : Messages().back());
+    const std::string File = R.In->DeviceRecording.FileName;
+    Clock.T.Second = 1;
+    P.UpdateInputRecordingStatus();
+    std::error_code Ec;
+    ASSERT_EQ(fs::file_size(File, Ec), 0u) << "the encoder wrote at once; nothing early to check";
+    EXPECT_EQ(P.LabelETimeV->text().toStdString(), "00:00:01");
+    EXPECT_EQ(P.LabelFileSizeV->text().toStdString(), "");
+    EXPECT_EQ(P.LabelEstTimeV->text().toStdString(), "");
+    EXPECT_EQ(P.LabelAverageBitRateValue->text().toStdString(), "");
+    Shot(P, "recording-panel-early.png");
+
+    // Once the file grows, the figures follow it.
+    ASSERT_TRUE(lmx::peer::waitUntil(
+        [&] {
+            QApplication::processEvents();
+            return fs::file_size(File, Ec) > 0 && !Ec;
+        },
+        15s, 20ms));
+    Clock.T.Second = 5;
+    P.UpdateInputRecordingStatus();
+    EXPECT_TRUE(P.LabelFileSizeV->text().endsWith("Byte") || P.LabelFileSizeV->text().endsWith("KB"))
+        << P.LabelFileSizeV->text().toStdString();
+    EXPECT_TRUE(P.LabelEstTimeV->text().startsWith("~") || P.LabelEstTimeV->text() == ">24:00:00");
+    EXPECT_TRUE(P.LabelAverageBitRateValue->text().startsWith("~")) << P.LabelAverageBitRateValue->text().toStdString();
+    Click(P.ToolButtonRecordInputDeviceStream);
+    EXPECT_FALSE(R.In->DeviceRecording.RecordingActive);
+    SetRecordingClock(nullptr);
+}
 TEST(MixerPanelsTest, PluginList_AppliesOpensAndClosesEditorWindows) {
     [[maybe_unused]] lmx::peers::ThirdPartyAllocations Guard;
     RoutedForm R;

@@ -293,6 +293,33 @@ TEST(RecordingPanelRules, ExtensionsAndStatusTexts) {
     EXPECT_EQ(EstimatedRemainingMs(1LL << 40, ~0ULL, 1), -1);
 }
 
+TEST(RecordingPanelRules, StatusIsBlankUntilTheRateIsKnown) {
+    constexpr std::uint64_t kFree = 100ULL << 30;  // 100 GB free
+    struct Case {
+        std::int64_t ElapsedMs;
+        std::uint64_t FileBytes, FreeBytes;
+        bool Known;
+        std::int64_t RemainingMs, Kbps;
+    };
+    const Case Cases[] = {
+        {0, 0, kFree, false, -1, 0},    // just started
+        {400, 0, kFree, false, -1, 0},  // an encoder still holding its first frames
+        {950, 0, kFree, false, -1, 0},
+        {0, 4096, kFree, false, -1, 0},               // data but no time yet
+        {1000, 40000, kFree, true, 2684354560, 320},  // 320 kbps: 100 GB last 745 h 39 min
+        {2000, 32000, 16000, true, 1000, 128},
+        {1LL << 40, 1, ~0ULL, true, -1, 0},  // beyond any time text
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.ElapsedMs << " ms, " << C.FileBytes << " bytes");
+        const TRecordingStatus S = RecordingStatus(C.ElapsedMs, C.FileBytes, C.FreeBytes);
+        EXPECT_EQ(S.RateKnown, C.Known);
+        EXPECT_EQ(S.RemainingMs, C.RemainingMs);
+        EXPECT_EQ(S.BitRateKbps, C.Kbps);
+        EXPECT_EQ(S.Bytes, C.Known ? std::int64_t(C.FileBytes) : 0);
+    }
+}
+
 TEST(VSTPluginPresets, PresetAndWindowFiles) {
     lmx::test::TempFolder Dir;
     const std::string AppData = Dir.path() + "/";
