@@ -94,7 +94,7 @@ public:
     }
     if (clone != nullptr && clone != result)
       delete clone;
-    mHolder = std::shared_ptr<F>(result);
+    mHolder = result != nullptr ? std::shared_ptr<F>(result) : nullptr;
     return done;
   }
 
