@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include <scriptany.h>
 #include <scriptbuilder.h>
+
+#include "Wicker/AngelScriptEngine/ScriptTextScreen.h"
 
 namespace Wicker::AngelScriptEngine {
 
@@ -167,12 +171,19 @@ bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log) {
   CLogScope scope(*this, log);
   if (path == nullptr || !StartModule())
     return false;
+  // The builder reads the file again; what it includes is not screened.
+  std::ifstream file(path, std::ios::binary);
+  if (file) {
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!IsCompilable(text.c_str(), path, 0))
+      return false;
+  }
   return mBuilder->AddSectionFromFile(path) >= 0;
 }
 
 bool CASEngine::AddScriptSection(const char* section, const char* code, Core::IMessageLog* log, int lineOffset) {
   CLogScope scope(*this, log);
-  if (code == nullptr || !StartModule())
+  if (code == nullptr || !StartModule() || !IsCompilable(code, section, lineOffset))
     return false;
   return mBuilder->AddSectionFromMemory(section != nullptr ? section : "", code,
                                         static_cast<unsigned>(std::strlen(code)), lineOffset) >= 0;
@@ -201,6 +212,9 @@ asIScriptFunction* CASEngine::CompileLocalFunction(const char* code, int resultT
                                                    int lineOffset) {
   if (code == nullptr || mEngine == nullptr || mContext == nullptr || !StartModule())
     return nullptr;
+  const char* name = section != nullptr && *section != '\0' ? section : kLocalName;
+  if (!IsCompilable(code, name, lineOffset))
+    return nullptr;
   std::string text =
       resultTypeId == 0 ? std::string("void") : std::string(mEngine->GetTypeDeclaration(resultTypeId, true));
   text += " _LocalScript_() {\n";
@@ -219,7 +233,6 @@ asIScriptFunction* CASEngine::CompileLocalFunction(const char* code, int resultT
     type->Release();
   if (target == nullptr)
     return nullptr;
-  const char* name = section != nullptr && *section != '\0' ? section : kLocalName;
   asIScriptFunction* function = nullptr;
   // One line less, so that the code's first line keeps its number below the
   // added head line.
@@ -288,6 +301,16 @@ bool CASEngine::CopyResult(asIScriptFunction* function, void* result, int typeId
     std::memcpy(result, mContext->GetAddressOfReturnValue(), static_cast<std::size_t>(size));
   }
   return true;
+}
+
+bool CASEngine::IsCompilable(const char* code, const char* section, int lineOffset) const {
+  int row = 0;
+  int column = 0;
+  if (!FindStringBitwiseOperand(code, row, column))
+    return true;
+  Log(Core::IMessageLog::kError, "Error: A string literal is an operand of a bitwise operator" +
+                                     WithPlace(section != nullptr ? section : "", lineOffset + row, column));
+  return false;
 }
 
 void CASEngine::Log(int severity, const std::string& text) const {

@@ -55,7 +55,8 @@ public:
 /// Scripts come with skins, so no script can hang or crash the host: a run
 /// longer than the time limit (1 s unless set) is aborted and logged, the
 /// script stack is bounded (kMaxStackBytes), and nested runs deeper than
-/// kMaxNesting are refused. One thread at a time; no lock.
+/// kMaxNesting are refused, and text the compiler would abort on is refused
+/// before it compiles (ScriptTextScreen.h). One thread at a time; no lock.
 class CASEngine {
 public:
   static constexpr std::uint32_t kMaxStackBytes = 1u << 20;
@@ -121,6 +122,9 @@ private:
   /// engine is running, and copies the result as Evaluate describes.
   bool Run(asIScriptFunction* function, void* result, int typeId);
   bool CopyResult(asIScriptFunction* function, void* result, int typeId);
+  /// False, with an error, for text this AngelScript's compiler would abort
+  /// on (ScriptTextScreen.h).
+  bool IsCompilable(const char* code, const char* section, int lineOffset) const;
   void Log(int severity, const std::string& text) const;
 
   // The vocabulary, called by scripts on this object.
