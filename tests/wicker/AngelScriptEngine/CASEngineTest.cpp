@@ -1,12 +1,17 @@
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <scriptany.h>
 
 #include "ScriptTestSupport.h"
+#include "TempFolder.h"
 
 namespace Wicker::AngelScriptEngine {
 namespace {
@@ -148,6 +153,61 @@ TEST_F(ScriptEngineTest, EvaluateWithAnotherTypeFailsAndLeavesTheResult) {
   double asDouble = -1.0;
   EXPECT_FALSE(script->Evaluate(&asDouble, AngelScript::asTYPEID_DOUBLE, &log));
   EXPECT_EQ(asDouble, -1.0);
+}
+
+TEST_F(ScriptEngineTest, EvaluateAssignsObjectsAndStoresHandles) {
+  const int stringTypeId = engine.GetEngine()->GetTypeIdByDecl("string");
+  std::unique_ptr<IASScript> text(
+      engine.CompileWithReturnType("string s = \"ab\";\nreturn s + \"c\";", stringTypeId, &log));
+  ASSERT_NE(text, nullptr) << Lines(log);
+  std::string result = "old";
+  EXPECT_TRUE(text->Evaluate(&result, stringTypeId, &log));
+  EXPECT_EQ(result, "abc");
+  std::unique_ptr<IASScript> failing(
+      engine.CompileWithReturnType("int z = 0;\nreturn any(1 / z);", engine.GetAnyTypeId(), &log));
+  ASSERT_NE(failing, nullptr);
+  AngelScript::CScriptAny* any = nullptr;
+  EXPECT_FALSE(failing->Evaluate(&any, engine.GetAnyTypeId(), &log));
+  EXPECT_EQ(any, nullptr);
+}
+
+TEST_F(ScriptEngineTest, ScriptFilesJoinTheModule) {
+  lmx::test::TempFolder folder;
+  const std::string good = folder.file("good.as");
+  const std::string bad = folder.file("bad.as");
+  std::ofstream(good) << "int fromFile = 5;\n";
+  std::ofstream(bad) << "int a;\nint x = 2 | \"a\";\n";
+  EXPECT_TRUE(engine.AddScriptFile(good.c_str(), &log)) << Lines(log);
+  EXPECT_FALSE(engine.AddScriptFile(bad.c_str(), &log));
+  ASSERT_EQ(log.GetAllMessagesCount(), 1) << Lines(log);
+  EXPECT_EQ(std::string(log.GetText(0)),
+            "Error: A string literal is an operand of a bitwise operator in " + bad + "(2:13)");
+  EXPECT_FALSE(engine.AddScriptFile(folder.file("missing.as").c_str(), &log));
+  ASSERT_TRUE(engine.Build(&log)) << Lines(log);
+  EXPECT_EQ(Global<int>(engine, "int fromFile"), 5);
+}
+
+TEST(CASEngineThreads, EnginesOnSeveralThreadsSetUpAndRunApart) {
+  // The multithreading preparation happens once, whichever thread is first.
+  std::vector<std::thread> threads;
+  std::atomic<int> finished{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&finished] {
+      CASEngine engine;
+      if (!engine.Init(nullptr))
+        return;
+      bool all = true;
+      for (int i = 0; i < 20; ++i) {
+        std::unique_ptr<IASScript> script(engine.Compile("int a = 0;\nfor (int i = 0; i < 100; i++) a += i;", nullptr));
+        all = all && script != nullptr && script->Execute(nullptr);
+      }
+      engine.Shutdown();
+      if (all)
+        ++finished;
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(finished.load(), 4);
 }
 
 TEST_F(ScriptEngineTest, SnippetsSeeTheBuiltModule) {
