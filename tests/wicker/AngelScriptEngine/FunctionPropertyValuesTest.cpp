@@ -84,7 +84,7 @@ TEST(FunctionPropertyValues, InterfacesByIdTable) {
 }
 
 TEST(FunctionPropertyValues, TheRegistryCreatesEmptyValuesByClassId) {
-  ASSERT_TRUE(RegisterFunctionPropertyValues());
+  // Registered at load by the viriro library's registrations, linked in.
   const char* valueId = "{DED55871-A4C3-4ccf-856E-9EBFB0637FD9}";
   for (const char* classId : {"{60E838D9-DCCA-411A-ACB4-8467D45379C0}", "{07CCE9DC-E06A-43B9-B552-9D297CC5ED98}"}) {
     std::unique_ptr<IDynamicPropertyValue> created(

@@ -26,7 +26,8 @@ template <> struct TFunctionPropertyValueIds<Math::IBinaryFunction> {
 /// function (thread-safe count; the function itself is not locked), so two
 /// values are equal only when they share it, never for equal but separate
 /// functions. Stored as one child "object": the function by type (or marked
-/// null when empty).
+/// null when empty). The registry creates both by class id as
+/// IDynamicPropertyValue (the viriro library's load-time registrations).
 template <class F> class GenericPropertyValueWrapper : public virtual IDynamicPropertyValue {
 public:
   static const char* GetClassId() { return TFunctionPropertyValueIds<F>::GetClassId(); }
@@ -116,9 +117,5 @@ private:
 
   std::shared_ptr<F> mHolder;
 };
-
-/// The registry factories of both values (class id, IDynamicPropertyValue);
-/// true once both are registered.
-bool RegisterFunctionPropertyValues();
 
 } // namespace Wicker::DataModel::Objects
