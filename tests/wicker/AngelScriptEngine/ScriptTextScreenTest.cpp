@@ -8,14 +8,15 @@ namespace {
 
 using Testing::ScriptEngineTest;
 
-TEST(ScriptTextScreen, StringLiteralsBesideBitwiseOperatorsTable) {
+TEST_F(ScriptEngineTest, StringLiteralsBesideBitwiseOperatorsTable) {
   struct Case {
     const char* text;
     bool found;
     int row;
     int column;
   };
-  // The found ones all abort Debian's AngelScript 2.35 compiler.
+  // The found ones all abort Debian's AngelScript 2.35 compiler; the others
+  // compile or fail with an error.
   const Case cases[] = {
       {"int x = \"a\" & 1;", true, 1, 9},
       {"int x = 1 | \"a\";", true, 1, 13},
@@ -25,6 +26,8 @@ TEST(ScriptTextScreen, StringLiteralsBesideBitwiseOperatorsTable) {
       {"int x = \"a\" \"b\" & 1;", true, 1, 9},
       {"int y;\n  int x = \"\"\"a\nb\"\"\" & 1;", true, 2, 11},
       {"return any(2 | \"a\" | 1);", true, 1, 16},
+      {"int x = \"a\" 'b' & 1;", true, 1, 9},
+      {"int x = 1 & 'b' \"a\";", true, 1, 13},
       // Not a string operand of a single bitwise operator.
       {"int x = y & 1;", false, 0, 0},
       {"bool b = \"a\" == s || t && u;", false, 0, 0},
@@ -35,6 +38,7 @@ TEST(ScriptTextScreen, StringLiteralsBesideBitwiseOperatorsTable) {
       {"int x = array<int>(\"a\") & 1;", false, 0, 0},
       {"int x = 1; x &= \"a\";", false, 0, 0},
       {"int x = 'a' & 1;", false, 0, 0},
+      {"int x = 'a' 'b' | 1;", false, 0, 0},
       {"// \"a\" & 1\n/* 1 | \"a\" */ int x;", false, 0, 0},
       {"void f(const string &in s = \"a\") {}", false, 0, 0},
       {"string s = \"quote \\\" & 1\";", false, 0, 0},
@@ -44,13 +48,13 @@ TEST(ScriptTextScreen, StringLiteralsBesideBitwiseOperatorsTable) {
   for (const Case& c : cases) {
     int row = 0;
     int column = 0;
-    EXPECT_EQ(FindStringBitwiseOperand(c.text, row, column), c.found) << c.text;
+    EXPECT_EQ(FindStringBitwiseOperand(*engine.GetEngine(), c.text, row, column), c.found) << c.text;
     EXPECT_EQ(row, c.row) << c.text;
     EXPECT_EQ(column, c.column) << c.text;
   }
   int row = 0;
   int column = 0;
-  EXPECT_FALSE(FindStringBitwiseOperand(nullptr, row, column));
+  EXPECT_FALSE(FindStringBitwiseOperand(*engine.GetEngine(), nullptr, row, column));
 }
 
 TEST_F(ScriptEngineTest, TextTheCompilerWouldAbortOnIsRefusedWithAnError) {

@@ -306,7 +306,7 @@ bool CASEngine::CopyResult(asIScriptFunction* function, void* result, int typeId
 bool CASEngine::IsCompilable(const char* code, const char* section, int lineOffset) const {
   int row = 0;
   int column = 0;
-  if (!FindStringBitwiseOperand(code, row, column))
+  if (mEngine == nullptr || !FindStringBitwiseOperand(*mEngine, code, row, column))
     return true;
   Log(Core::IMessageLog::kError, "Error: A string literal is an operand of a bitwise operator" +
                                      WithPlace(section != nullptr ? section : "", lineOffset + row, column));

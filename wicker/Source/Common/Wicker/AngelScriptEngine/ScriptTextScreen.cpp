@@ -7,7 +7,7 @@ namespace Wicker::AngelScriptEngine {
 
 namespace {
 
-enum class EToken { String, Open, Close, Bitwise, Other };
+enum class EToken { String, Character, Open, Close, Bitwise, Other };
 
 struct SToken {
   EToken kind;
@@ -16,66 +16,43 @@ struct SToken {
   char first; // the token's first character
 };
 
-// A rough lexer: only what tells string literals, parentheses and single
-// bitwise operators apart from everything else.
-std::vector<SToken> Tokenize(const char* text) {
+std::vector<SToken> Tokenize(const AngelScript::asIScriptEngine& engine, const char* text) {
   std::vector<SToken> tokens;
+  const std::size_t length = std::strlen(text);
   int row = 1;
   int column = 1;
-  const char* p = text;
-  const auto advance = [&](std::size_t count) {
-    for (std::size_t i = 0; i < count && *p != '\0'; ++i, ++p) {
-      if (*p == '\n') {
+  std::size_t at = 0;
+  while (at < length) {
+    AngelScript::asUINT size = 0;
+    const AngelScript::asETokenClass kind = engine.ParseToken(text + at, length - at, &size);
+    if (size == 0)
+      size = 1;
+    const char c = text[at];
+    if (kind == AngelScript::asTC_VALUE && c == '"')
+      tokens.push_back({EToken::String, row, column, c});
+    else if (kind == AngelScript::asTC_VALUE && c == '\'')
+      tokens.push_back({EToken::Character, row, column, c});
+    else if (kind == AngelScript::asTC_KEYWORD && size == 1 && (c == '(' || c == ')'))
+      tokens.push_back({c == '(' ? EToken::Open : EToken::Close, row, column, c});
+    else if (kind == AngelScript::asTC_KEYWORD && size == 1 && (c == '&' || c == '|' || c == '^'))
+      tokens.push_back({EToken::Bitwise, row, column, c});
+    else if (kind != AngelScript::asTC_WHITESPACE && kind != AngelScript::asTC_COMMENT)
+      tokens.push_back({EToken::Other, row, column, c});
+    for (std::size_t i = at; i < at + size && i < length; ++i) {
+      if (text[i] == '\n') {
         ++row;
         column = 1;
       } else {
         ++column;
       }
     }
-  };
-  while (*p != '\0') {
-    const char c = *p;
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      advance(1);
-    } else if (c == '/' && p[1] == '/') {
-      while (*p != '\0' && *p != '\n')
-        advance(1);
-    } else if (c == '/' && p[1] == '*') {
-      advance(2);
-      while (*p != '\0' && !(p[0] == '*' && p[1] == '/'))
-        advance(1);
-      advance(2);
-    } else if (c == '"' && p[1] == '"' && p[2] == '"') {
-      tokens.push_back({EToken::String, row, column, c});
-      advance(3);
-      while (*p != '\0' && std::strncmp(p, "\"\"\"", 3) != 0)
-        advance(1);
-      advance(3);
-    } else if (c == '"' || c == '\'') {
-      // Character literals are numbers here; only double quotes make strings.
-      tokens.push_back({c == '"' ? EToken::String : EToken::Other, row, column, c});
-      advance(1);
-      while (*p != '\0' && *p != c) {
-        if (*p == '\\' && p[1] != '\0')
-          advance(1);
-        advance(1);
-      }
-      advance(1);
-    } else if (c == '(' || c == ')') {
-      tokens.push_back({c == '(' ? EToken::Open : EToken::Close, row, column, c});
-      advance(1);
-    } else if (c == '&' || c == '|' || c == '^') {
-      // "&&", "||", "^^" and the compound assignments are other operators.
-      const bool doubled = p[1] == c;
-      const bool assigning = p[doubled ? 2 : 1] == '=';
-      tokens.push_back({!doubled && !assigning ? EToken::Bitwise : EToken::Other, row, column, c});
-      advance(doubled ? 2 : 1);
-    } else {
-      tokens.push_back({EToken::Other, row, column, c});
-      advance(1);
-    }
+    at += size;
   }
   return tokens;
+}
+
+bool IsLiteral(const SToken& token) {
+  return token.kind == EToken::String || token.kind == EToken::Character;
 }
 
 // An opening parenthesis after a name, a closing bracket or a template's ">"
@@ -84,7 +61,7 @@ bool IsGrouping(const std::vector<SToken>& tokens, std::size_t open) {
   if (open == 0)
     return true;
   const SToken& before = tokens[open - 1];
-  if (before.kind == EToken::Close || before.kind == EToken::String)
+  if (before.kind == EToken::Close || IsLiteral(before))
     return false;
   const char c = before.first;
   const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -93,21 +70,22 @@ bool IsGrouping(const std::vector<SToken>& tokens, std::size_t open) {
 
 } // namespace
 
-bool FindStringBitwiseOperand(const char* text, int& row, int& column) {
+bool FindStringBitwiseOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
   if (text == nullptr)
     return false;
-  const std::vector<SToken> tokens = Tokenize(text);
+  const std::vector<SToken> tokens = Tokenize(engine, text);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != EToken::String)
       continue;
-    // The operand: the literal with the strings beside it, inside the
-    // grouping parentheses around them.
+    // The operand: the literal with the literals beside it (which join it
+    // into one string), inside the grouping parentheses around them.
     std::size_t left = i;
-    while (left > 0 && tokens[left - 1].kind == EToken::String)
+    while (left > 0 && IsLiteral(tokens[left - 1]))
       --left;
     std::size_t right = i + 1;
-    while (right < tokens.size() && tokens[right].kind == EToken::String)
+    while (right < tokens.size() && IsLiteral(tokens[right]))
       ++right;
+    const SToken& first = tokens[left];
     while (left > 0 && tokens[left - 1].kind == EToken::Open && IsGrouping(tokens, left - 1) && right < tokens.size() &&
            tokens[right].kind == EToken::Close) {
       --left;
@@ -115,8 +93,8 @@ bool FindStringBitwiseOperand(const char* text, int& row, int& column) {
     }
     if ((left > 0 && tokens[left - 1].kind == EToken::Bitwise) ||
         (right < tokens.size() && tokens[right].kind == EToken::Bitwise)) {
-      row = tokens[i].row;
-      column = tokens[i].column;
+      row = first.row;
+      column = first.column;
       return true;
     }
   }

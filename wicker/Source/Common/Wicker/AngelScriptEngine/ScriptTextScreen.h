@@ -1,5 +1,7 @@
 #pragma once
 
+#include <angelscript.h>
+
 namespace Wicker::AngelScriptEngine {
 
 /// Debian's AngelScript 2.35 keeps its assertions, and its compiler asserts
@@ -9,10 +11,12 @@ namespace Wicker::AngelScriptEngine {
 /// every such use fails to compile anyway; scripts holding one are refused
 /// before the compiler sees them.
 ///
-/// True when text holds a string literal (plain, heredoc, or several in a row,
-/// inside any parentheses) next to a single "&", "|" or "^"; row and column
-/// (from 1) then give the literal. Comments, character literals and
-/// operators inside literals do not count.
-bool FindStringBitwiseOperand(const char* text, int& row, int& column);
+/// True when text, split into tokens by the engine's own tokenizer, holds a
+/// string literal (with the literals beside it, which join it, character
+/// literals among them) inside any grouping parentheses next to a single
+/// "&", "|" or "^"; row and column (from 1, in bytes) then give the first
+/// literal. Character literals alone, comments and text inside literals do
+/// not count.
+bool FindStringBitwiseOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
 
 } // namespace Wicker::AngelScriptEngine
