@@ -66,6 +66,20 @@ TEST_F(ScriptEngineTest, RecursionThroughExecEndsAtTheNestingLimit) {
   EXPECT_TRUE(LogHas(log, "Error: scripts nested deeper than 64 runs")) << Lines(log);
 }
 
+TEST_F(ScriptEngineTest, WhatRunsLeaveToTheCollectorIsCollectedAsItGrows) {
+  // Each run leaves one "any" (and a dictionary in a cycle with itself).
+  std::unique_ptr<IASScript> script(engine.Compile("any@ a = eval(\"1+1\");\ndictionary d;\n@d[\"self\"] = d;", &log));
+  ASSERT_NE(script, nullptr) << Lines(log);
+  for (int i = 0; i < 5000; ++i)
+    ASSERT_TRUE(script->Execute(&log)) << Lines(log);
+  AngelScript::asUINT held = 0;
+  AngelScript::asUINT destroyed = 0;
+  AngelScript::asUINT detected = 0;
+  engine.GetEngine()->GetGCStatistics(&held, &destroyed, &detected);
+  EXPECT_LE(held, 2 * CASEngine::kCollectAtLeast + 2);
+  EXPECT_GE(destroyed + detected, 2 * 5000u - 2 * CASEngine::kCollectAtLeast - 2);
+}
+
 TEST_F(ScriptEngineTest, FilePathsReachTheSystemAsData) {
   lmx::test::TempFolder folder;
   const std::string root = folder.path();

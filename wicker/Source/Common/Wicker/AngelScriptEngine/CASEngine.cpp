@@ -1,5 +1,6 @@
 #include "Wicker/AngelScriptEngine/CASEngine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -153,6 +154,7 @@ void CASEngine::Shutdown() {
   mOpenGLRegistered = false;
   mGraphicsRegistered = false;
   mAnyTypeId = 0;
+  mCollectAt = kCollectAtLeast;
   asThreadCleanup();
 }
 
@@ -277,7 +279,24 @@ bool CASEngine::Run(asIScriptFunction* function, void* result, int typeId) {
   mDeadline = previousDeadline;
   if (nested)
     mContext->PopState();
+  else if (mNesting == 0)
+    CollectWhenGrown();
   return done;
+}
+
+void CASEngine::CollectWhenGrown() {
+  // Every "any" an eval returns, every dictionary and array of handles is
+  // held by the collector until it runs, and automatic collection is off: a
+  // skin evaluating text on every redraw would grow until it unloads. A full
+  // cycle once the held objects have doubled since the last one keeps the
+  // cost per object constant.
+  AngelScript::asUINT held = 0;
+  mEngine->GetGCStatistics(&held);
+  if (held < mCollectAt)
+    return;
+  mEngine->GarbageCollect(asGC_FULL_CYCLE, 1);
+  mEngine->GetGCStatistics(&held);
+  mCollectAt = std::max<AngelScript::asUINT>(kCollectAtLeast, 2 * held);
 }
 
 bool CASEngine::CopyResult(asIScriptFunction* function, void* result, int typeId) {

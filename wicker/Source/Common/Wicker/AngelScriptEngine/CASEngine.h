@@ -55,13 +55,18 @@ public:
 /// Scripts come with skins, so no script can hang or crash the host: a run
 /// longer than the time limit (1 s unless set) is aborted and logged, the
 /// script stack is bounded (kMaxStackBytes), and nested runs deeper than
-/// kMaxNesting are refused, and text the compiler would abort on is refused
+/// kMaxNesting are refused, the garbage collector runs a full cycle after an
+/// outermost run once it holds kCollectAtLeast objects (a mark that doubles
+/// with what survives), and text the compiler would abort on is refused
 /// before it compiles (ScriptTextScreen.h). One thread at a time; no lock.
 class CASEngine {
 public:
   static constexpr std::uint32_t kMaxStackBytes = 1u << 20;
   static constexpr std::uint32_t kMaxCallDepth = 10000;
   static constexpr int kMaxNesting = 64;
+  /// Objects the collector may hold before an outermost run ends with a full
+  /// collection (at least; the mark doubles with what survives).
+  static constexpr std::uint32_t kCollectAtLeast = 1024;
 
   CASEngine();
   CASEngine(const CASEngine&) = delete;
@@ -122,6 +127,9 @@ private:
   /// engine is running, and copies the result as Evaluate describes.
   bool Run(asIScriptFunction* function, void* result, int typeId);
   bool CopyResult(asIScriptFunction* function, void* result, int typeId);
+  /// After an outermost run: a full collection once the collector holds
+  /// mCollectAt objects.
+  void CollectWhenGrown();
   /// False, with an error, for text this AngelScript's compiler would abort
   /// on (ScriptTextScreen.h).
   bool IsCompilable(const char* code, const char* section, int lineOffset) const;
@@ -155,6 +163,7 @@ private:
   std::chrono::steady_clock::time_point mDeadline{};
   bool mTimedOut = false;
   int mNesting = 0;
+  std::uint32_t mCollectAt = kCollectAtLeast;
   std::vector<std::pair<std::string, int>> mVocabularyResults;
 };
 
