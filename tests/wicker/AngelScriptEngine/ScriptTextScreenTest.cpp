@@ -57,6 +57,33 @@ TEST_F(ScriptEngineTest, StringLiteralsBesideBitwiseOperatorsTable) {
   EXPECT_FALSE(FindStringBitwiseOperand(*engine.GetEngine(), nullptr, row, column));
 }
 
+TEST_F(ScriptEngineTest, HeredocsOfOneBlankLineTable) {
+  struct Case {
+    const char* text;
+    bool found;
+    int row;
+    int column;
+  };
+  // The found ones all abort Debian's AngelScript 2.35 compiler.
+  const Case cases[] = {
+      {"string s = \"\"\"\n\"\"\";", true, 1, 12},  {"int a;\nstring s = \"\"\" \t\r\n\"\"\";", true, 2, 12},
+      {"f(\"\"\"\r\n\"\"\");", true, 1, 3},         {"string s = \"\"\"\n\n\"\"\";", false, 0, 0},
+      {"string s = \"\"\"\n \"\"\";", false, 0, 0}, {"string s = \"\"\"a\n\"\"\";", false, 0, 0},
+      {"string s = \"\"\"\"\"\";", false, 0, 0},    {"string s = \"\\n\";", false, 0, 0},
+      {"// \"\"\"\n\"\"\"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int row = 0;
+    int column = 0;
+    EXPECT_EQ(FindBlankLineHeredoc(*engine.GetEngine(), c.text, row, column), c.found) << c.text;
+    EXPECT_EQ(row, c.row) << c.text;
+    EXPECT_EQ(column, c.column) << c.text;
+  }
+  EXPECT_EQ(engine.Compile("int a = 0;\nstring s = \"\"\"\n\"\"\";", &log), nullptr);
+  ASSERT_EQ(log.GetAllMessagesCount(), 1) << Testing::Lines(log);
+  EXPECT_STREQ(log.GetText(0), "Error: A heredoc string holds only blanks and a line break in _LocalScript_(2:12)");
+}
+
 TEST_F(ScriptEngineTest, TextTheCompilerWouldAbortOnIsRefusedWithAnError) {
   EXPECT_EQ(engine.Compile("int a = 0;\nint x = \"a\" & 1;", &log, "skin", 10), nullptr);
   ASSERT_EQ(log.GetAllMessagesCount(), 1) << Testing::Lines(log);

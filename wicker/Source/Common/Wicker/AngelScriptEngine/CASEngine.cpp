@@ -323,12 +323,18 @@ bool CASEngine::CopyResult(asIScriptFunction* function, void* result, int typeId
 }
 
 bool CASEngine::IsCompilable(const char* code, const char* section, int lineOffset) const {
+  if (mEngine == nullptr)
+    return true;
   int row = 0;
   int column = 0;
-  if (mEngine == nullptr || !FindStringBitwiseOperand(*mEngine, code, row, column))
+  const char* what = nullptr;
+  if (FindStringBitwiseOperand(*mEngine, code, row, column))
+    what = "Error: A string literal is an operand of a bitwise operator";
+  else if (FindBlankLineHeredoc(*mEngine, code, row, column))
+    what = "Error: A heredoc string holds only blanks and a line break";
+  else
     return true;
-  Log(Core::IMessageLog::kError, "Error: A string literal is an operand of a bitwise operator" +
-                                     WithPlace(section != nullptr ? section : "", lineOffset + row, column));
+  Log(Core::IMessageLog::kError, what + WithPlace(section != nullptr ? section : "", lineOffset + row, column));
   return false;
 }
 

@@ -14,7 +14,21 @@ struct SToken {
   int row;
   int column;
   char first; // the token's first character
+  bool blankLineHeredoc = false;
 };
+
+// """ + blanks + one line break + """.
+bool IsBlankLineHeredoc(const char* token, std::size_t size) {
+  if (size < 7 || std::strncmp(token, "\"\"\"", 3) != 0 || std::strncmp(token + size - 3, "\"\"\"", 3) != 0)
+    return false;
+  const std::size_t last = size - 4;
+  if (token[last] != '\n')
+    return false;
+  for (std::size_t i = 3; i < last; ++i)
+    if (token[i] != ' ' && token[i] != '\t' && token[i] != '\r')
+      return false;
+  return true;
+}
 
 std::vector<SToken> Tokenize(const AngelScript::asIScriptEngine& engine, const char* text) {
   std::vector<SToken> tokens;
@@ -29,7 +43,7 @@ std::vector<SToken> Tokenize(const AngelScript::asIScriptEngine& engine, const c
       size = 1;
     const char c = text[at];
     if (kind == AngelScript::asTC_VALUE && c == '"')
-      tokens.push_back({EToken::String, row, column, c});
+      tokens.push_back({EToken::String, row, column, c, IsBlankLineHeredoc(text + at, size)});
     else if (kind == AngelScript::asTC_VALUE && c == '\'')
       tokens.push_back({EToken::Character, row, column, c});
     else if (kind == AngelScript::asTC_KEYWORD && size == 1 && (c == '(' || c == ')'))
@@ -95,6 +109,19 @@ bool FindStringBitwiseOperand(const AngelScript::asIScriptEngine& engine, const 
         (right < tokens.size() && tokens[right].kind == EToken::Bitwise)) {
       row = first.row;
       column = first.column;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FindBlankLineHeredoc(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
+  if (text == nullptr)
+    return false;
+  for (const SToken& token : Tokenize(engine, text)) {
+    if (token.blankLineHeredoc) {
+      row = token.row;
+      column = token.column;
       return true;
     }
   }

@@ -4,7 +4,8 @@
 
 namespace Wicker::AngelScriptEngine {
 
-/// Debian's AngelScript 2.35 keeps its assertions, and its compiler asserts
+/// Script texts Debian's AngelScript 2.35 compiler cannot take. The library
+/// keeps its assertions, and its compiler asserts
 /// (aborting the process) when it folds a bitwise operator ("&", "|", "^")
 /// whose operand is a string literal and whose other operand is a constant:
 /// "a" & 1, ("a") | (1+2), 1 ^ """a""". Strings have no bitwise operators, so
@@ -18,5 +19,11 @@ namespace Wicker::AngelScriptEngine {
 /// literal. Character literals alone, comments and text inside literals do
 /// not count.
 bool FindStringBitwiseOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
+
+/// The same compiler asserts on a heredoc string ("""...""") whose content
+/// is nothing but blanks (spaces, tabs, carriage returns) and one line break
+/// at its end: """\n""", """ \r\n""". True when text holds one; row and
+/// column give its start.
+bool FindBlankLineHeredoc(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
 
 } // namespace Wicker::AngelScriptEngine
