@@ -1,6 +1,7 @@
 #include "Wicker/Runtime/CStaticRegistrations.h"
 
 #include "ViriroDescription.h"
+#include "Wicker/DataModel/Objects/GenericPropertyValueWrapper.h"
 #include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
 #include "Wicker/Audio/DSP/Functions/FilterResponses.h"
 #include "Wicker/Math/CConstantFunction.h"
@@ -56,6 +57,7 @@ template <class C, class I> bool RegisterCounted() {
 namespace Wicker::Runtime {
 
 using DataModel::Objects::CEmptyDynamicPropertyValue;
+using DataModel::Objects::GenericPropertyValueWrapper;
 using DataModel::Objects::IDynamicPropertyValue;
 namespace Lib = Math::FunctionsLibrary;
 namespace Fn = Audio::DSP::Functions;
@@ -330,6 +332,14 @@ WICKER_EXPORT_FLAG const bool TStaticFactory<Fn::CMonoQuadGain, Math::IFunction>
 template <>
 WICKER_EXPORT_FLAG const bool TStaticFactory<Fn::CMonoQuadPhaseShift, Math::IFunction>::registered =
     RegisterCounted<Fn::CMonoQuadPhaseShift, Math::IFunction>();
+
+// 89-90: custom property values holding a surface's or a curve's function.
+template <> WICKER_EXPORT_FLAG const bool
+    TStaticFactory<GenericPropertyValueWrapper<Math::IBinaryFunction>, IDynamicPropertyValue>::registered =
+        RegisterCounted<GenericPropertyValueWrapper<Math::IBinaryFunction>, IDynamicPropertyValue>();
+template <> WICKER_EXPORT_FLAG const bool
+    TStaticFactory<GenericPropertyValueWrapper<Math::IFunction>, IDynamicPropertyValue>::registered =
+        RegisterCounted<GenericPropertyValueWrapper<Math::IFunction>, IDynamicPropertyValue>();
 
 int GetStaticRegistrationCount() { return gRegistrationCount; }
 

@@ -2,6 +2,7 @@
 // its exported flags and entry points, what its initialisers registered.
 
 #include "Wicker/Audio/DSP/Functions/FilterResponses.h"
+#include "Wicker/DataModel/Objects/GenericPropertyValueWrapper.h"
 #include "Wicker/DataModel/Objects/IDynamicPropertyValue.h"
 #include "Wicker/Math/CFunctionProxy.h"
 #include "Wicker/Math/CFunctionsComposition.h"
@@ -60,6 +61,7 @@ template <class C, class I> CCodeIds IdsOf(int index) {
 std::vector<CCodeIds> CodeIds() {
   using namespace Wicker::Math;
   using Wicker::DataModel::Objects::CEmptyDynamicPropertyValue;
+  using Wicker::DataModel::Objects::GenericPropertyValueWrapper;
   using Wicker::DataModel::Objects::IDynamicPropertyValue;
   namespace Fn = Wicker::Audio::DSP::Functions;
   return {
@@ -142,6 +144,8 @@ std::vector<CCodeIds> CodeIds() {
       IdsOf<Fn::CFilterCascadeGainResponse, IFunction>(86),
       IdsOf<Fn::CMonoQuadGain, IFunction>(87),
       IdsOf<Fn::CMonoQuadPhaseShift, IFunction>(88),
+      IdsOf<GenericPropertyValueWrapper<IBinaryFunction>, IDynamicPropertyValue>(89),
+      IdsOf<GenericPropertyValueWrapper<IFunction>, IDynamicPropertyValue>(90),
   };
 }
 

@@ -1,0 +1,105 @@
+// Script text comes with skins. The first byte picks how the rest runs on
+// one engine: as an eval, as an exec, as a compiled snippet run twice, or
+// through the script-side eval and exec of a skin module's function. Runs
+// are cut at 50 ms, so endless loops cost little.
+//
+// Texts naming the file add-ons are skipped: random text that opens, writes
+// or deletes files would do so on the fuzzing machine itself.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <scriptany.h>
+
+#include "Wicker/AngelScriptEngine/CASEngine.h"
+
+using namespace Wicker;
+using namespace Wicker::AngelScriptEngine;
+
+namespace {
+
+struct CQuietLog : Core::IMessageLog {
+  int count = 0;
+  void Log(int, const char*, unsigned) override { ++count; }
+};
+
+CQuietLog gLog;
+
+CASEngine& Engine() {
+  static CASEngine* engine = [] {
+    auto* made = new CASEngine();
+    made->SetRunTimeLimit(std::chrono::milliseconds(50));
+    if (!made->Init(&gLog))
+      __builtin_trap();
+    made->AddScriptSection("main",
+                           "int counter = 0;\nstring text;\ndictionary store;\n"
+                           "bool runText(const string &in t) { return exec(t); }\n"
+                           "any@ evalText(const string &in t) { return eval(t); }\n",
+                           &gLog, 0);
+    if (!made->Build(&gLog))
+      __builtin_trap();
+    return made;
+  }();
+  return *engine;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\')
+      quoted += '\\';
+    if (c == '\n')
+      quoted += "\\n";
+    else
+      quoted += c;
+  }
+  return quoted + "\"";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1)
+    return 0;
+  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (text.find('\0') != std::string::npos || text.find("file") != std::string::npos)
+    return 0;
+  CASEngine& engine = Engine();
+  switch (data[0] & 3) {
+  case 0: {
+    std::unique_ptr<IASScript> script(
+        engine.CompileWithReturnType(CASEngine::MakeEvaluationText(text).c_str(), engine.GetAnyTypeId(), &gLog));
+    AngelScript::CScriptAny* any = nullptr;
+    if (script != nullptr && script->Evaluate(&any, engine.GetAnyTypeId(), &gLog) && any != nullptr)
+      any->Release();
+    break;
+  }
+  case 1: {
+    std::unique_ptr<IASScript> script(engine.Compile(text.c_str(), &gLog, "fuzz", data[0] >> 2));
+    if (script != nullptr) {
+      script->Execute(&gLog);
+      script->Execute(nullptr);
+    }
+    break;
+  }
+  case 2: {
+    const std::string code = "runText(" + Quoted(text) + ");";
+    std::unique_ptr<IASScript> script(engine.Compile(code.c_str(), &gLog));
+    if (script != nullptr)
+      script->Execute(&gLog);
+    break;
+  }
+  default: {
+    const std::string code = "any@ a = evalText(" + Quoted(text) + ");";
+    std::unique_ptr<IASScript> script(engine.Compile(code.c_str(), &gLog));
+    if (script != nullptr)
+      script->Execute(&gLog);
+    break;
+  }
+  }
+  // Scripts may leave cycles; the skin binding never collects, the fuzzer
+  // must.
+  engine.GarbageCollect();
+  return 0;
+}

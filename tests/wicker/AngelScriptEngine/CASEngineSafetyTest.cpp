@@ -1,0 +1,105 @@
+// Scripts come with skins: none may hang, crash or reach a shell.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ScriptTestSupport.h"
+#include "TempFolder.h"
+
+namespace Wicker::AngelScriptEngine {
+namespace {
+
+using Testing::Lines;
+using Testing::ScriptEngineTest;
+
+bool LogHas(const CoreUtilities::CMemMessageLog& log, const std::string& start) {
+  for (int i = 0; i < log.GetAllMessagesCount(); ++i)
+    if (std::string(log.GetText(i)).rfind(start, 0) == 0)
+      return true;
+  return false;
+}
+
+TEST_F(ScriptEngineTest, AnEndlessLoopIsStoppedAtTheTimeLimitAndLogged) {
+  engine.SetRunTimeLimit(std::chrono::milliseconds(100));
+  EXPECT_FALSE(Exec("int n = 0;\nwhile (true) { n++; }"));
+  EXPECT_TRUE(LogHas(log, "Error: script stopped after running for 100 ms in _LocalScript_(2:")) << Lines(log);
+  // The engine runs the next script as before.
+  log.Clear();
+  EXPECT_TRUE(Exec("int m = 1;"));
+  EXPECT_EQ(log.GetAllMessagesCount(), 0) << Lines(log);
+}
+
+TEST_F(ScriptEngineTest, TheDefaultTimeLimitStopsAnEndlessLoopInANestedRun) {
+  EXPECT_TRUE(engine.AddScriptSection("main", "bool innerDone = true;\nint after = 0;", &log, 0));
+  ASSERT_TRUE(engine.Build(&log));
+  // The nested run is stopped and its exec answers false; the outer script
+  // then spins on and meets the same deadline: nested runs never extend it.
+  EXPECT_FALSE(Exec("innerDone = exec(\"for (;;) {}\");\nafter = 1;\nfor (;;) {}"));
+  EXPECT_FALSE(engine.GetModule() == nullptr);
+  EXPECT_TRUE(LogHas(log, "Error: script stopped after running for 1000 ms")) << Lines(log);
+  asIScriptModule* module = engine.GetModule();
+  EXPECT_FALSE(*static_cast<bool*>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName("innerDone"))));
+  EXPECT_EQ(*static_cast<int*>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName("after"))), 1);
+}
+
+TEST_F(ScriptEngineTest, EndlessRecursionEndsAtTheStackLimit) {
+  EXPECT_TRUE(engine.AddScriptSection("main", "int down(int n) { return down(n + 1) + 1; }", &log, 0));
+  ASSERT_TRUE(engine.Build(&log));
+  EXPECT_FALSE(Exec("down(0);"));
+  EXPECT_TRUE(LogHas(log, "Exception: Stack overflow")) << Lines(log);
+}
+
+TEST_F(ScriptEngineTest, RecursionThroughExecEndsAtTheNestingLimit) {
+  EXPECT_TRUE(
+      engine.AddScriptSection("main", "int depth = 0;\nvoid again() { depth++; exec(\"again();\"); }", &log, 0));
+  ASSERT_TRUE(engine.Build(&log));
+  // The first run and 63 nested ones each call again(); the 64th nested
+  // exec is refused and ends the chain, and every level finishes.
+  EXPECT_TRUE(Exec("again();")) << Lines(log);
+  asIScriptModule* module = engine.GetModule();
+  EXPECT_EQ(*static_cast<int*>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName("depth"))),
+            CASEngine::kMaxNesting);
+  EXPECT_TRUE(LogHas(log, "Error: scripts nested deeper than 64 runs")) << Lines(log);
+}
+
+TEST_F(ScriptEngineTest, WhatRunsLeaveToTheCollectorIsCollectedAsItGrows) {
+  // Each run leaves one "any" (and a dictionary in a cycle with itself).
+  std::unique_ptr<IASScript> script(engine.Compile("any@ a = eval(\"1+1\");\ndictionary d;\n@d[\"self\"] = d;", &log));
+  ASSERT_NE(script, nullptr) << Lines(log);
+  for (int i = 0; i < 5000; ++i)
+    ASSERT_TRUE(script->Execute(&log)) << Lines(log);
+  AngelScript::asUINT held = 0;
+  AngelScript::asUINT destroyed = 0;
+  AngelScript::asUINT detected = 0;
+  engine.GetEngine()->GetGCStatistics(&held, &destroyed, &detected);
+  EXPECT_LE(held, 2 * CASEngine::kCollectAtLeast + 2);
+  EXPECT_GE(destroyed + detected, 2 * 5000u - 2 * CASEngine::kCollectAtLeast - 2);
+}
+
+TEST_F(ScriptEngineTest, FilePathsReachTheSystemAsData) {
+  lmx::test::TempFolder folder;
+  const std::string root = folder.path();
+  const std::string code = "filesystem fs;\n"
+                           "fs.changeCurrentPath(\"" +
+                           root +
+                           "\");\n"
+                           "fs.makeDir(\"a;touch made-by-shell\");\n"
+                           "file f;\n"
+                           "f.open(\"" +
+                           root +
+                           "/b$(touch made-by-shell-too)\", \"w\");\n"
+                           "f.writeString(\"x\");\nf.close();";
+  EXPECT_TRUE(Exec(code.c_str())) << Lines(log);
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(root) / "a;touch made-by-shell"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(root) / "b$(touch made-by-shell-too)"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(root) / "made-by-shell"));
+  EXPECT_FALSE(std::filesystem::exists("made-by-shell"));
+  EXPECT_FALSE(std::filesystem::exists("made-by-shell-too"));
+}
+
+} // namespace
+} // namespace Wicker::AngelScriptEngine

@@ -1,0 +1,408 @@
+#include "Wicker/AngelScriptEngine/CASEngine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include <scriptany.h>
+#include <scriptbuilder.h>
+
+#include "Wicker/AngelScriptEngine/ScriptTextScreen.h"
+
+namespace Wicker::AngelScriptEngine {
+
+using namespace AngelScript;
+
+namespace {
+
+constexpr const char* kLocalName = "_LocalScript_";
+
+// AngelScript's thread manager is made once per process and released at
+// exit, after every engine of the process is gone.
+void PrepareMultithreadOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    asPrepareMultithread();
+    std::atexit([] { asUnprepareMultithread(); });
+  });
+}
+
+std::string WithPlace(const char* section, int row, int column) {
+  if (section == nullptr || *section == '\0')
+    return std::string();
+  return std::string(" in ") + section + "(" + std::to_string(row) + ":" + std::to_string(column) + ")";
+}
+
+} // namespace
+
+/// Installs a non-null log for one operation and restores the previous one
+/// on every exit path.
+class CASEngine::CLogScope {
+public:
+  CLogScope(CASEngine& engine, Core::IMessageLog* log) : mEngine(engine), mPrevious(engine.mLog) {
+    if (log != nullptr)
+      engine.mLog = log;
+  }
+  ~CLogScope() { mEngine.mLog = mPrevious; }
+  CLogScope(const CLogScope&) = delete;
+  CLogScope& operator=(const CLogScope&) = delete;
+
+private:
+  CASEngine& mEngine;
+  Core::IMessageLog* mPrevious;
+};
+
+/// A compiled snippet: one reference on its function.
+class CASEngine::CASScript : public IASScript {
+public:
+  CASScript(asIScriptFunction* function, CASEngine& engine) : mFunction(function), mEngine(engine) {}
+  ~CASScript() override {
+    if (mFunction != nullptr)
+      mFunction->Release();
+  }
+  CASScript(const CASScript&) = delete;
+  CASScript& operator=(const CASScript&) = delete;
+
+  bool Execute(Core::IMessageLog* log) override {
+    CLogScope scope(mEngine, log);
+    return mFunction != nullptr && mEngine.Run(mFunction, nullptr, 0);
+  }
+  bool Evaluate(void* result, int typeId, Core::IMessageLog* log) override {
+    CLogScope scope(mEngine, log);
+    return mFunction != nullptr && mEngine.Run(mFunction, result, typeId);
+  }
+
+private:
+  asIScriptFunction* mFunction;
+  CASEngine& mEngine;
+};
+
+CASEngine::CASEngine()
+    : mRandom(static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)) % 4294967295u)) {}
+
+CASEngine::~CASEngine() {
+  Shutdown();
+}
+
+void CASEngine::GarbageCollectStep() {
+  if (mEngine != nullptr)
+    mEngine->GarbageCollect(asGC_ONE_STEP, 1);
+}
+
+void CASEngine::GarbageCollect() {
+  if (mEngine != nullptr)
+    mEngine->GarbageCollect(asGC_FULL_CYCLE, 1);
+}
+
+bool CASEngine::Init(Core::IMessageLog* log) {
+  CLogScope scope(*this, log);
+  Shutdown();
+  PrepareMultithreadOnce();
+  // The version the headers were built with: the library refuses any other
+  // minor version.
+  mEngine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
+  if (mEngine == nullptr)
+    return false;
+  if (mEngine->SetMessageCallback(asFUNCTION(OnMessage), this, asCALL_CDECL) < 0)
+    return false;
+  mEngine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 0);
+  mEngine->SetEngineProperty(asEP_ALLOW_UNSAFE_REFERENCES, 1);
+  mEngine->SetEngineProperty(asEP_BUILD_WITHOUT_LINE_CUES, 1);
+  mEngine->SetEngineProperty(asEP_OPTIMIZE_BYTECODE, 1);
+  const int characterLiterals = mEngine->SetEngineProperty(asEP_USE_CHARACTER_LITERALS, 1);
+  mEngine->SetEngineProperty(asEP_INCLUDE_JIT_INSTRUCTIONS, 1);
+  // Both unbounded by default: a skin's endless recursion would take all
+  // memory. The data stack's bound alone does not stop a recursion that
+  // keeps its frames small; the call depth's does.
+  mEngine->SetEngineProperty(asEP_MAX_STACK_SIZE, kMaxStackBytes);
+  mEngine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallDepth);
+  if (characterLiterals < 0)
+    return false;
+  // No JIT compiler exists for this platform's AngelScript: bytecode runs in
+  // the engine's interpreter.
+  if (!RegisterAddOns(mLog))
+    return false;
+  mAnyTypeId = mEngine->GetTypeIdByDecl("any@");
+  if (!RegisterVocabulary())
+    return false;
+  mContext = mEngine->CreateContext();
+  if (mContext == nullptr)
+    return false;
+  mContext->SetExceptionCallback(asFUNCTION(OnException), this, asCALL_CDECL);
+  // Loops and calls stop at suspend points even without line cues, so a
+  // script that runs too long is found there.
+  mContext->SetLineCallback(asFUNCTION(OnLine), this, asCALL_CDECL);
+  mBuilder = std::make_unique<CScriptBuilder>();
+  return true;
+}
+
+void CASEngine::Shutdown() {
+  if (mContext != nullptr) {
+    mContext->Release();
+    mContext = nullptr;
+  }
+  if (mEngine != nullptr) {
+    mEngine->ShutDownAndRelease();
+    mEngine = nullptr;
+  }
+  mBuilder.reset();
+  mModule = nullptr;
+  mOpenGLRegistered = false;
+  mGraphicsRegistered = false;
+  mAnyTypeId = 0;
+  mCollectAt = kCollectAtLeast;
+  asThreadCleanup();
+}
+
+bool CASEngine::StartModule() {
+  if (mModule != nullptr)
+    return true;
+  if (mEngine == nullptr || mBuilder == nullptr)
+    return false;
+  if (mBuilder->StartNewModule(mEngine, "") < 0)
+    return false;
+  mModule = mBuilder->GetModule();
+  return mModule != nullptr;
+}
+
+bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log) {
+  CLogScope scope(*this, log);
+  if (path == nullptr || !StartModule())
+    return false;
+  // The builder reads the file again; what it includes is not screened.
+  std::ifstream file(path, std::ios::binary);
+  if (file) {
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!IsCompilable(text.c_str(), path, 0))
+      return false;
+  }
+  return mBuilder->AddSectionFromFile(path) >= 0;
+}
+
+bool CASEngine::AddScriptSection(const char* section, const char* code, Core::IMessageLog* log, int lineOffset) {
+  CLogScope scope(*this, log);
+  if (code == nullptr || !StartModule() || !IsCompilable(code, section, lineOffset))
+    return false;
+  return mBuilder->AddSectionFromMemory(section != nullptr ? section : "", code,
+                                        static_cast<unsigned>(std::strlen(code)), lineOffset) >= 0;
+}
+
+bool CASEngine::Build(Core::IMessageLog* log) {
+  CLogScope scope(*this, log);
+  if (!StartModule())
+    return false;
+  return mBuilder->BuildModule() >= 0;
+}
+
+IASScript* CASEngine::Compile(const char* code, Core::IMessageLog* log, const char* section, int lineOffset) {
+  CLogScope scope(*this, log);
+  asIScriptFunction* function = CompileLocalFunction(code, 0, section, lineOffset);
+  return function != nullptr ? new CASScript(function, *this) : nullptr;
+}
+
+IASScript* CASEngine::CompileWithReturnType(const char* code, int resultTypeId, Core::IMessageLog* log) {
+  CLogScope scope(*this, log);
+  asIScriptFunction* function = CompileLocalFunction(code, resultTypeId, nullptr, 0);
+  return function != nullptr ? new CASScript(function, *this) : nullptr;
+}
+
+asIScriptFunction* CASEngine::CompileLocalFunction(const char* code, int resultTypeId, const char* section,
+                                                   int lineOffset) {
+  if (code == nullptr || mEngine == nullptr || mContext == nullptr || !StartModule())
+    return nullptr;
+  const char* name = section != nullptr && *section != '\0' ? section : kLocalName;
+  if (!IsCompilable(code, name, lineOffset))
+    return nullptr;
+  std::string text =
+      resultTypeId == 0 ? std::string("void") : std::string(mEngine->GetTypeDeclaration(resultTypeId, true));
+  text += " _LocalScript_() {\n";
+  text += code;
+  text += "\n;}";
+  asITypeInfo* type = nullptr;
+  if ((resultTypeId & asTYPEID_MASK_OBJECT) != 0) {
+    type = mEngine->GetTypeInfoById(resultTypeId);
+    if (type != nullptr)
+      type->AddRef();
+  }
+  asIScriptModule* target = mModule;
+  if (target == nullptr)
+    target = mEngine->GetModule(kLocalName, asGM_ALWAYS_CREATE);
+  if (type != nullptr)
+    type->Release();
+  if (target == nullptr)
+    return nullptr;
+  asIScriptFunction* function = nullptr;
+  // One line less, so that the code's first line keeps its number below the
+  // added head line.
+  if (target->CompileFunction(name, text.c_str(), lineOffset - 1, 0, &function) < 0) {
+    if (function != nullptr)
+      function->Release();
+    return nullptr;
+  }
+  return function;
+}
+
+bool CASEngine::Run(asIScriptFunction* function, void* result, int typeId) {
+  if (mContext == nullptr || function == nullptr)
+    return false;
+  if (mNesting >= kMaxNesting) {
+    Log(Core::IMessageLog::kError, "Error: scripts nested deeper than " + std::to_string(kMaxNesting) + " runs");
+    return false;
+  }
+  const bool nested = asGetActiveContext() == mContext;
+  if (nested && mContext->PushState() < 0)
+    return false;
+  const auto previousDeadline = mDeadline;
+  const auto deadline = std::chrono::steady_clock::now() + mRunTimeLimit;
+  if (mNesting == 0 || deadline < mDeadline)
+    mDeadline = deadline;
+  if (mNesting == 0)
+    mTimedOut = false;
+  ++mNesting;
+  bool done = false;
+  if (mContext->Prepare(function) >= 0) {
+    done = mContext->Execute() == asEXECUTION_FINISHED;
+    if (done && result != nullptr)
+      done = CopyResult(function, result, typeId);
+    else if (done)
+      done = typeId == 0 || function->GetReturnTypeId() == typeId;
+    // The returned object belongs to the context until it is unprepared (a
+    // pushed state is cleaned by its pop).
+    if (!nested)
+      mContext->Unprepare();
+  }
+  --mNesting;
+  mDeadline = previousDeadline;
+  if (nested)
+    mContext->PopState();
+  else if (mNesting == 0)
+    CollectWhenGrown();
+  return done;
+}
+
+void CASEngine::CollectWhenGrown() {
+  // Every "any" an eval returns, every dictionary and array of handles is
+  // held by the collector until it runs, and automatic collection is off: a
+  // skin evaluating text on every redraw would grow until it unloads. A full
+  // cycle once the held objects have doubled since the last one keeps the
+  // cost per object constant.
+  AngelScript::asUINT held = 0;
+  mEngine->GetGCStatistics(&held);
+  if (held < mCollectAt)
+    return;
+  mEngine->GarbageCollect(asGC_FULL_CYCLE, 1);
+  mEngine->GetGCStatistics(&held);
+  mCollectAt = std::max<AngelScript::asUINT>(kCollectAtLeast, 2 * held);
+}
+
+bool CASEngine::CopyResult(asIScriptFunction* function, void* result, int typeId) {
+  if (function->GetReturnTypeId() != typeId)
+    return false;
+  if (typeId == 0)
+    return true;
+  if ((typeId & asTYPEID_OBJHANDLE) != 0) {
+    void* object = mContext->GetReturnObject();
+    *static_cast<void**>(result) = object;
+    if (object != nullptr)
+      mEngine->AddRefScriptObject(object, mEngine->GetTypeInfoById(typeId));
+  } else if ((typeId & asTYPEID_MASK_OBJECT) != 0) {
+    void* object = mContext->GetReturnObject();
+    if (object == nullptr || mEngine->AssignScriptObject(result, object, mEngine->GetTypeInfoById(typeId)) < 0)
+      return false;
+  } else {
+    const int size = mEngine->GetSizeOfPrimitiveType(typeId);
+    if (size <= 0)
+      return false;
+    std::memcpy(result, mContext->GetAddressOfReturnValue(), static_cast<std::size_t>(size));
+  }
+  return true;
+}
+
+bool CASEngine::IsCompilable(const char* code, const char* section, int lineOffset) const {
+  if (mEngine == nullptr)
+    return true;
+  int row = 0;
+  int column = 0;
+  const char* what = nullptr;
+  if (FindStringBitwiseOperand(*mEngine, code, row, column))
+    what = "Error: A string literal is an operand of a bitwise operator";
+  else if (FindBlankLineHeredoc(*mEngine, code, row, column))
+    what = "Error: A heredoc string holds only blanks and a line break";
+  else
+    return true;
+  Log(Core::IMessageLog::kError, what + WithPlace(section != nullptr ? section : "", lineOffset + row, column));
+  return false;
+}
+
+void CASEngine::Log(int severity, const std::string& text) const {
+  if (mLog != nullptr)
+    mLog->Log(severity, text.c_str(), 0);
+}
+
+void CASEngine::OnMessage(const asSMessageInfo* message, void* self) {
+  auto* engine = static_cast<CASEngine*>(self);
+  if (engine == nullptr || engine->mLog == nullptr)
+    return;
+  if (message == nullptr) {
+    engine->Log(Core::IMessageLog::kInformation, "Unknown Error");
+    return;
+  }
+  std::string text;
+  int severity = Core::IMessageLog::kInformation;
+  if (message->type == asMSGTYPE_WARNING) {
+    text = "Warning: ";
+    severity = Core::IMessageLog::kWarning;
+  } else if (message->type == asMSGTYPE_ERROR) {
+    text = "Error: ";
+    severity = Core::IMessageLog::kError;
+  }
+  text += message->message != nullptr ? message->message : "";
+  text += WithPlace(message->section, message->row, message->col);
+  engine->Log(severity, text);
+}
+
+void CASEngine::OnException(asIScriptContext* context, void* self) {
+  auto* engine = static_cast<CASEngine*>(self);
+  if (engine == nullptr || engine->mLog == nullptr || context == nullptr)
+    return;
+  const char* what = context->GetExceptionString();
+  std::string text = std::string("Exception: ") + (what != nullptr ? what : "");
+  int column = 0;
+  const char* section = nullptr;
+  const int line = context->GetExceptionLineNumber(&column, &section);
+  text += WithPlace(section, line, column);
+  engine->Log(Core::IMessageLog::kError, text);
+}
+
+void CASEngine::OnLine(asIScriptContext* context, void* self) {
+  auto* engine = static_cast<CASEngine*>(self);
+  if (engine == nullptr || context == nullptr || std::chrono::steady_clock::now() < engine->mDeadline)
+    return;
+  // Logged once per outermost run: the outer runs of a nested one share its
+  // deadline and are stopped too.
+  if (!engine->mTimedOut) {
+    engine->mTimedOut = true;
+    int column = 0;
+    const char* section = nullptr;
+    const int line = context->GetLineNumber(0, &column, &section);
+    engine->Log(Core::IMessageLog::kError, "Error: script stopped after running for " +
+                                               std::to_string(engine->mRunTimeLimit.count()) + " ms" +
+                                               WithPlace(section, line, column));
+  }
+  context->Abort();
+}
+
+std::string CASEngine::MakeEvaluationText(const std::string& text) {
+  if (text.find("return") != std::string::npos)
+    return text;
+  std::string body = text;
+  if (!body.empty() && body.back() == ';')
+    body.pop_back();
+  return "return any(" + body + ");";
+}
+
+} // namespace Wicker::AngelScriptEngine

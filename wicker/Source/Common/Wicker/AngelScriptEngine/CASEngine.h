@@ -1,0 +1,186 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <angelscript.h>
+
+#include "Wicker/Core/ICommand.h"
+#include "Wicker/Core/IMessageLog.h"
+#include "Wicker/Core/TOwnership.h"
+
+namespace AngelScript {
+class CScriptAny;
+class CScriptBuilder;
+} // namespace AngelScript
+
+namespace Wicker::AngelScriptEngine {
+
+using AngelScript::asIScriptContext;
+using AngelScript::asIScriptEngine;
+using AngelScript::asIScriptFunction;
+using AngelScript::asIScriptModule;
+using AngelScript::asSMessageInfo;
+
+/// A compiled snippet of script text, rerun without recompiling.
+class IASScript {
+public:
+  /// Runs the snippet; true when it finished normally. A non-null log takes
+  /// the messages of this run.
+  virtual bool Execute(Core::IMessageLog* log) = 0;
+  /// Runs the snippet and copies its result to result when the snippet's
+  /// result type is typeId: a handle is stored with one added reference, an
+  /// object is assigned, a primitive copied. True only for a finished run
+  /// with that type; otherwise result is left untouched.
+  virtual bool Evaluate(void* result, int typeId, Core::IMessageLog* log) = 0;
+  virtual ~IASScript() = default;
+};
+
+/// The AngelScript engine of one loaded skin: the add-ons and the general
+/// vocabulary ("print", "rand", "exec", "eval", "compile", "compileEval",
+/// type "bytecode"), the skin's script module built from its sections, and
+/// snippets compiled into IASScript objects and run on the engine's own
+/// context (with pushed state when a script of this engine is running).
+///
+/// Messages go to the log handed to each operation; a null log keeps the
+/// current one, so nested runs report into the outer caller's log. Engine
+/// messages read "Error: <text> in <section>(<row>:<col>)" (or "Warning: "),
+/// script exceptions "Exception: <text> in <section>(<row>:<col>)".
+///
+/// Scripts come with skins, so no script can hang or crash the host: a run
+/// longer than the time limit (1 s unless set) is aborted and logged, the
+/// script stack is bounded (kMaxStackBytes), and nested runs deeper than
+/// kMaxNesting are refused, the garbage collector runs a full cycle after an
+/// outermost run once it holds kCollectAtLeast objects (a mark that doubles
+/// with what survives), and text the compiler would abort on is refused
+/// before it compiles (ScriptTextScreen.h). One thread at a time; no lock.
+class CASEngine {
+public:
+  static constexpr std::uint32_t kMaxStackBytes = 1u << 20;
+  static constexpr std::uint32_t kMaxCallDepth = 10000;
+  static constexpr int kMaxNesting = 64;
+  /// Objects the collector may hold before an outermost run ends with a full
+  /// collection (at least; the mark doubles with what survives).
+  static constexpr std::uint32_t kCollectAtLeast = 1024;
+
+  CASEngine();
+  CASEngine(const CASEngine&) = delete;
+  CASEngine& operator=(const CASEngine&) = delete;
+  virtual ~CASEngine();
+
+  virtual void GarbageCollectStep();
+  virtual void GarbageCollect();
+
+  /// Shuts any previous engine down and sets up a new one with the add-ons
+  /// and the vocabulary; false when a step fails (what was made stays until
+  /// the next Shutdown).
+  bool Init(Core::IMessageLog* log);
+  /// Back to the constructed state (the random generator keeps its state).
+  void Shutdown();
+
+  bool AddScriptFile(const char* path, Core::IMessageLog* log);
+  /// Adds a section whose first line counts as line (lineOffset + 1).
+  bool AddScriptSection(const char* section, const char* code, Core::IMessageLog* log, int lineOffset);
+  bool Build(Core::IMessageLog* log);
+  /// The code as the body of a function without result (owned by the
+  /// caller), or null. Section "_LocalScript_" when section is null or
+  /// empty; the code's first line counts as line (lineOffset + 1).
+  IASScript* Compile(const char* code, Core::IMessageLog* log, const char* section = nullptr, int lineOffset = 0);
+  /// The same with a result of type resultTypeId (0 for none).
+  IASScript* CompileWithReturnType(const char* code, int resultTypeId, Core::IMessageLog* log);
+
+  /// Loads "OpenGL" or "Wk::Graphics" into the engine on its first request
+  /// (once per engine) and answers true; false for any other or a null name.
+  bool RequireInterface(const char* name);
+  bool IsInterfaceLoaded(const char* name) const;
+
+  /// The longest a run may take before it is aborted.
+  void SetRunTimeLimit(std::chrono::milliseconds limit) { mRunTimeLimit = limit; }
+
+  /// Text evaluation: a text that holds "return" stays as it is; any other
+  /// becomes "return any(" + text + ");", one final ';' removed first.
+  static std::string MakeEvaluationText(const std::string& text);
+
+  /// Each registration of the vocabulary in its order (declaration or
+  /// "type"/"behaviour" entry, and AngelScript's result), from the last Init.
+  const std::vector<std::pair<std::string, int>>& GetVocabularyResults() const { return mVocabularyResults; }
+
+  asIScriptEngine* GetEngine() const { return mEngine; }
+  asIScriptModule* GetModule() const { return mModule; }
+  int GetAnyTypeId() const { return mAnyTypeId; }
+
+private:
+  class CASScript;
+  class CLogScope;
+  class CBytecode;
+
+  bool StartModule();
+  bool RegisterAddOns(Core::IMessageLog* log);
+  bool RegisterVocabulary();
+  asIScriptFunction* CompileLocalFunction(const char* code, int resultTypeId, const char* section, int lineOffset);
+  /// Runs function on the engine's context, nested when a script of this
+  /// engine is running, and copies the result as Evaluate describes.
+  bool Run(asIScriptFunction* function, void* result, int typeId);
+  bool CopyResult(asIScriptFunction* function, void* result, int typeId);
+  /// After an outermost run: a full collection once the collector holds
+  /// mCollectAt objects.
+  void CollectWhenGrown();
+  /// False, with an error, for text this AngelScript's compiler would abort
+  /// on (ScriptTextScreen.h).
+  bool IsCompilable(const char* code, const char* section, int lineOffset) const;
+  void Log(int severity, const std::string& text) const;
+
+  // The vocabulary, called by scripts on this object.
+  void ScriptPrint(const std::string& text);
+  double ScriptRand(double min, double max);
+  bool ScriptExecText(const std::string& text);
+  bool ScriptExecBytecode(const CBytecode& code);
+  CBytecode* ScriptCompile(const std::string& text);
+  AngelScript::CScriptAny* ScriptEvalText(const std::string& text);
+  AngelScript::CScriptAny* ScriptEvalBytecode(const CBytecode& code);
+  CBytecode* ScriptCompileEval(const std::string& text);
+
+  static void OnMessage(const asSMessageInfo* message, void* self);
+  static void OnException(asIScriptContext* context, void* self);
+  static void OnLine(asIScriptContext* context, void* self);
+
+  asIScriptEngine* mEngine = nullptr;
+  asIScriptContext* mContext = nullptr;
+  asIScriptModule* mModule = nullptr;
+  std::unique_ptr<AngelScript::CScriptBuilder> mBuilder;
+  Core::IMessageLog* mLog = nullptr;
+  bool mOpenGLRegistered = false;
+  bool mGraphicsRegistered = false;
+  int mAnyTypeId = 0;
+  std::mt19937 mRandom;
+  std::chrono::milliseconds mRunTimeLimit{1000};
+  // The deadline of the run under way; nested runs never extend it.
+  std::chrono::steady_clock::time_point mDeadline{};
+  bool mTimedOut = false;
+  int mNesting = 0;
+  std::uint32_t mCollectAt = kCollectAtLeast;
+  std::vector<std::pair<std::string, int>> mVocabularyResults;
+};
+
+/// A command running a compiled script (owned or not) with its log; does
+/// nothing without a script.
+class CASCommand : public Core::ICommand, public Core::TOwnership<IASScript> {
+public:
+  CASCommand() = default;
+  CASCommand(IASScript* script, bool owned, Core::IMessageLog* log) : TOwnership(script, owned), mLog(log) {}
+  void Execute() override {
+    if (Get() != nullptr)
+      Get()->Execute(mLog);
+  }
+  void SetLog(Core::IMessageLog* log) { mLog = log; }
+
+private:
+  Core::IMessageLog* mLog = nullptr;
+};
+
+} // namespace Wicker::AngelScriptEngine
