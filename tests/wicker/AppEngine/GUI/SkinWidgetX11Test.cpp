@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +26,8 @@
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of live heap bytes.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
 #endif
 
 // Last: Xlib's macros would clash with the toolkit's names.
@@ -38,19 +39,17 @@ namespace {
 
 const std::string kFixtures = LMX_SKIN_UI_FIXTURES "/widget/";
 
-/// The memory the process keeps: the live heap under the address
-/// sanitizer (its quarantine holds freed blocks, so the resident size
-/// would grow with every free), else the resident size.
+/// The memory the process keeps: its live heap, from the sanitizer's
+/// count or from glibc's over every arena. Not the resident size: the
+/// sanitizer's quarantine holds freed blocks, and glibc keeps the pages of
+/// freed blocks that share them with live ones (450 rounds of windows, fonts
+/// and threads left 5.4 MB more resident while the live heap grew 0.55 MB).
 long KeptKb() {
 #if defined(__SANITIZE_ADDRESS__)
   return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0)
-      return std::atol(line.c_str() + 6);
-  return 0;
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
 #endif
 }
 
