@@ -48,7 +48,9 @@ const GLConstant kConstants[kConstantCount] = {
     WK_GL_BITS(GL_LIST_BIT),
     WK_GL_BITS(GL_TEXTURE_BIT),
     WK_GL_BITS(GL_SCISSOR_BIT),
-    WK_GL_ENUM(GL_ALL_ATTRIB_BITS),
+    // The 20 attribute bits of OpenGL 1.1 together, as the 1.1 headers have
+    // it; later headers widen the token to every bit.
+    {"const GLenum GL_ALL_ATTRIB_BITS", 0x000FFFFF},
     WK_GL_ENUM(GL_POINTS),
     WK_GL_ENUM(GL_LINES),
     WK_GL_ENUM(GL_LINE_LOOP),
