@@ -3,6 +3,7 @@
 // to contexts, their parts, patterns and bitmaps (the cases run under ASan
 // in the sanitizer build, so a reach into a destroyed surface fails there).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Wicker/AngelScriptEngine/ScriptGraphicsObjects.h"
 #include "Wicker/Graphics/CBitmap.h"
 #include "Wicker/Graphics/CDrawPass.h"
+#include "Wicker/Graphics/CairoBridge.h"
 
 namespace Wicker::AngelScriptEngine {
 namespace {
@@ -197,17 +199,69 @@ TEST_F(ScriptGraphicsTest, FilesAndRefusedBitmaps) {
   EXPECT_EQ(std::string(signature + 1, 3), "PNG") << "a JPEG name still gets PNG data";
   auto loaded = BitmapOf("return Wk::Graphics::LoadImageFile(\"" + path + "\");");
   EXPECT_EQ(loaded, nullptr) << "the loader goes by the extension: .jpg is read as a bitmap file";
-  std::rename(path.c_str(), (folder.path() + "/saved.png").c_str());
-  loaded = BitmapOf("return Wk::Graphics::LoadImageFile(\"" + folder.path() + "/saved.png\");");
+  // The extension counts in any case.
+  std::rename(path.c_str(), (folder.path() + "/saved.PnG").c_str());
+  loaded = BitmapOf("return Wk::Graphics::LoadImageFile(\"" + folder.path() + "/saved.PnG\");");
   ASSERT_NE(loaded, nullptr) << Lines(log);
   EXPECT_EQ(loaded->GetWidth(), 3);
   EXPECT_EQ(Rgb(loaded->GetBitmap(), 2, 1), 0xFF0000u);
+  // An SVG picture at its natural size.
+  std::ofstream(folder.file("box.SVG")) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"6\">"
+                                           "<rect width=\"10\" height=\"6\" fill=\"#00ff00\"/></svg>";
+  loaded = BitmapOf("return Wk::Graphics::LoadImageFile(\"" + folder.file("box.SVG") + "\");");
+  ASSERT_NE(loaded, nullptr) << Lines(log);
+  EXPECT_EQ(loaded->GetWidth(), 10);
+  EXPECT_EQ(loaded->GetHeight(), 6);
+  EXPECT_EQ(Rgb(loaded->GetBitmap(), 5, 3), 0x00FF00u);
   for (const char* code : {"return Wk::Graphics::LoadImageFile(\"\");", "return Wk::Graphics::CreateBitmap(0, 4);",
                            "return Wk::Graphics::CreateBitmap(4, -1);",
                            "return Wk::Graphics::CreateBitmap(4, 4, Wk::Graphics::EPixelFormat(16));"})
     EXPECT_EQ(BitmapOf(code), nullptr) << code;
   EXPECT_NE(BitmapOf("return Wk::Graphics::CreateBitmap(4, 4, Wk::Graphics::k8Bits);"), nullptr) << Lines(log);
   EXPECT_NE(BitmapOf("return Wk::Graphics::CreateBitmap(4, 4, Wk::Graphics::k24Bits);"), nullptr) << Lines(log);
+}
+
+// A canvas script of every kind of drawing, saved as the screenshot
+// "script_graphics.png": a radial gradient, a stroked arc and curve, text
+// written and text as a path, a clip.
+TEST_F(ScriptGraphicsTest, ACanvasOfEveryKindOfDrawing) {
+  auto shot = BitmapOf("Wk::Graphics::Bitmap@ b = Wk::Graphics::CreateBitmap(160, 100);\n"
+                       "Wk::Graphics::Context@ c = b.BuildContext();\n"
+                       "c.source.SetRGB(1, 1, 1); c.Paint();\n"
+                       "Wk::Graphics::GradientDrawPattern@ g = c.patterns.NewRadialGradient(40, 50, 2, 40, 50, 30);\n"
+                       "g.AddColorStopRGB(0, 1, 1, 0); g.AddColorStopRGBA(1, 1, 0, 0, 0.2); g.SelectAsSource();\n"
+                       "c.path.Arc(40, 50, 30, 0, 360); c.FillPath();\n"
+                       "c.source.SetRGB(0, 0, 0.6); c.settings.lineWidth = 3; c.StrokePath(); c.path.Clear();\n"
+                       "c.path.MoveTo(80, 90); c.path.CurveTo(100, 10, 130, 10, 150, 90); c.StrokePath();\n"
+                       "c.path.Clear();\n"
+                       "c.font.SelectFontFace(\"DejaVu Sans\", Wk::Graphics::kFontSlantNormal,"
+                       " Wk::Graphics::kFontWeightBold);\n"
+                       "c.font.SetFontSize(14); c.source.SetRGB(0, 0, 0);\n"
+                       "c.path.MoveTo(84, 30); c.WriteText(\"Wicker\");\n"
+                       "c.path.MoveTo(84, 60); c.path.Text(\"path\"); c.source.SetRGB(0, 0.5, 0); c.FillPath();\n"
+                       "c.path.Clear(); c.SaveState(); c.path.Rectangle(0, 90, 40, 10); c.ClipWithPath();\n"
+                       "c.path.Clear(); c.source.SetRGB(0.5, 0, 0.5); c.Paint(); c.RestoreState();\n"
+                       "return b;");
+  ASSERT_NE(shot, nullptr) << Lines(log);
+  const Graphics::IBitmap& b = shot->GetBitmap();
+  EXPECT_EQ(Rgb(b, 40, 50), 0xFFFF00u) << "the gradient's inner colour at its centre";
+  EXPECT_EQ(Rgb(b, 20, 95), 0x800080u) << "the clipped paint";
+  EXPECT_EQ(Rgb(b, 60, 95), 0xFFFFFFu) << "outside the clip";
+  int written = 0, filled = 0;
+  for (int y = 14; y < 34; ++y)
+    for (int x = 84; x < 150; ++x)
+      written += Rgb(b, x, y) == 0u;
+  for (int y = 44; y < 64; ++y)
+    for (int x = 84; x < 130; ++x)
+      filled += Rgb(b, x, y) == 0x008000u;
+  EXPECT_GT(written, 20) << "the written text";
+  EXPECT_GT(filled, 20) << "the text path";
+  EXPECT_EQ(log.GetAllMessagesCount(), 0) << Lines(log);
+#ifdef LMX_SCREENSHOT_DIR
+  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+  const std::string path = std::string(LMX_SCREENSHOT_DIR) + "/script_graphics.png";
+  EXPECT_TRUE(Graphics::WriteBitmapToPNG(const_cast<Graphics::IBitmap&>(b), path.c_str()));
+#endif
 }
 
 // --- lifetimes ---------------------------------------------------------------------

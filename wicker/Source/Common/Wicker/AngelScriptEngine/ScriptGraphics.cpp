@@ -1,5 +1,6 @@
 #include "Wicker/AngelScriptEngine/ScriptGraphics.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -7,8 +8,9 @@
 
 #include "Wicker/AngelScriptEngine/ScriptGraphicsObjects.h"
 #include "Wicker/Graphics/CBitmap.h"
-#include "Wicker/Graphics/CGraphicResourcesManager.h"
 #include "Wicker/Graphics/CairoBridge.h"
+#include "Wicker/Graphics/PngLoader.h"
+#include "Wicker/Graphics/SVGDrawing.h"
 
 namespace Wicker::AngelScriptEngine {
 
@@ -17,10 +19,28 @@ using namespace ScriptGraphics;
 
 namespace {
 
+/// The name's extension from its last dot after the last separator, in
+/// lower case; empty without one.
+std::string LowerExtension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return {};
+  std::string extension = path.substr(dot);
+  for (char& c : extension)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
 CBitmapWrapper* LoadImageFile(const std::string& path) {
   if (path.empty())
     return nullptr;
-  Graphics::HBITMAP handle = Graphics::LoadImageFile(path.c_str(), nullptr);
+  // By the extension in any case: PNG, SVG at its natural size, else a
+  // bitmap file.
+  const std::string extension = LowerExtension(path);
+  Graphics::HBITMAP handle = extension == ".png"   ? Graphics::LoadPngFile(path.c_str(), nullptr)
+                             : extension == ".svg" ? Graphics::RasterizeSVGFile(path.c_str(), 1.0, nullptr)
+                                                   : Graphics::LoadBitmapFile(path.c_str(), nullptr);
   if (handle == nullptr)
     return nullptr;
   return new CBitmapWrapper(new Graphics::CBitmap(handle));
