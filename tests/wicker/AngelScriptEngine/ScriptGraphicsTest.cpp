@@ -79,10 +79,10 @@ TEST(ScriptGraphicsRegistration, EveryDeclarationIsAcceptedAndTheNamespaceComesB
   e->SetDefaultNamespace("Outer");
   ScriptRegistrations results;
   RegisterScriptGraphics(e, &results);
-  // 6 enumerations with 22 values; 10 types, 9 of them with two count
-  // behaviours (DrawPattern and its gradient are counted like the rest);
-  // 53 methods and 4 global functions.
-  ASSERT_EQ(results.size(), 28u + 9 * 3 + 3 + 53 + 4);
+  // 6 enumerations with 22 values; 10 types, each with the two count
+  // behaviours (the parts of a Context count on it); 53 methods and 4
+  // global functions.
+  ASSERT_EQ(results.size(), 28u + 10 * 3 + 53 + 4);
   for (const auto& [declaration, result] : results)
     EXPECT_GE(result, 0) << declaration;
   EXPECT_STREQ(e->GetDefaultNamespace(), "Outer");
