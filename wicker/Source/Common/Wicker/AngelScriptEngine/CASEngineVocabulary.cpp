@@ -14,6 +14,8 @@
 #include <scriptstdstring.h>
 
 #include "Wicker/AngelScriptEngine/CASEngine.h"
+#include "Wicker/AngelScriptEngine/ScriptGraphics.h"
+#include "Wicker/AngelScriptEngine/ScriptOpenGL.h"
 
 // Debian's scriptfilesystem.h includes the array and date-time headers by
 // paths of the upstream source tree that its flat layout lacks; the one
@@ -93,11 +95,17 @@ bool CASEngine::RequireInterface(const char* name) {
   // Each flag is set before its library would register, so that a library
   // whose registration fails half-way is not registered twice.
   if (std::strcmp(name, "OpenGL") == 0) {
-    mOpenGLRegistered = true;
+    if (!mOpenGLRegistered && mEngine != nullptr) {
+      mOpenGLRegistered = true;
+      RegisterScriptOpenGL(mEngine);
+    }
     return true;
   }
   if (std::strcmp(name, "Wk::Graphics") == 0) {
-    mGraphicsRegistered = true;
+    if (!mGraphicsRegistered && mEngine != nullptr) {
+      mGraphicsRegistered = true;
+      RegisterScriptGraphics(mEngine);
+    }
     return true;
   }
   return false;

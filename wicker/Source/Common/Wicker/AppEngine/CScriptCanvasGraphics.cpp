@@ -1,17 +1,12 @@
 #include "Wicker/AppEngine/CScriptCanvasGraphics.h"
 
+#include "Wicker/Graphics/CDrawPass.h"
 #include "Wicker/Graphics/IDrawSurface.h"
 
 namespace Wicker::AppEngine {
 
-namespace {
-// Drawing runs on the UI thread; a canvas drawn from inside another's
-// command (a nested paint) puts the outer surface back when it ends.
-thread_local Graphics::IDrawSurface* gCurrentSurface = nullptr;
-} // namespace
-
 Graphics::IDrawSurface* CScriptCanvasGraphics::GetCurrentSurface() {
-  return gCurrentSurface;
+  return Graphics::CDrawPass::GetCurrentSurface();
 }
 
 void CScriptCanvasGraphics::Draw(Graphics::IDrawSurface& surface) {
@@ -19,10 +14,13 @@ void CScriptCanvasGraphics::Draw(Graphics::IDrawSurface& surface) {
     return;
   surface.SaveState();
   surface.GetTransform()->Scale(mScale, mScale);
-  Graphics::IDrawSurface* previous = gCurrentSurface;
-  gCurrentSurface = &surface;
-  mDraw->Execute();
-  gCurrentSurface = previous;
+  {
+    // A canvas drawn from inside another's command (a nested paint) puts
+    // the outer surface back when it ends; script handles to this pass's
+    // surface expire with the pass.
+    Graphics::CDrawPass pass(surface);
+    mDraw->Execute();
+  }
   surface.RestoreState();
 }
 
