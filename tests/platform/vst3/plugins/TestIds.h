@@ -19,6 +19,8 @@ constexpr const char* kSynthName = "Lantern Synth";
 constexpr const char* kGainSubCategories = "Fx|Dynamics";
 constexpr const char* kSynthSubCategories = "Instrument|Synth";
 constexpr const char* kVendor = "Lanternmix Tests";
+/// The synth's class record names no vendor: hosts take the factory's.
+constexpr const char* kSynthVendor = "";
 constexpr const char* kVersion = "1.2.3";
 
 /// Parameters, in the controller's order. The bypass parameter exists only
