@@ -60,6 +60,8 @@ public:
   /// is terminated.
   void Detach();
   bool IsOpen() const { return mParent != nullptr; }
+  /// The view, null once detached (no reference for the caller).
+  platform::vst3::IPlugView* GetView() const { return CurrentView().get(); }
   /// Descriptors and timers the view has registered now.
   int GetEventHandlerCount() const;
   int GetTimerCount() const;
