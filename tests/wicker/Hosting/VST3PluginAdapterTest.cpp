@@ -239,4 +239,43 @@ TEST(VST3PluginAdapter, LoadFailuresLeaveNothingLoaded) {
   }
 }
 
+TEST(VST3PluginAdapter, TheProcessorSetsUpAndSwitchesAndIsStoppedBeforeTheTeardown) {
+  CTestModuleLog log;
+  ASSERT_TRUE(log.IsValid());
+  std::string reason;
+  auto adapter = LoadVST3Plugin(TestModulePath(), t::kGainClass, &reason);
+  ASSERT_TRUE(adapter) << reason;
+  auto& processor = adapter->GetAudioProcessor();
+  // The test buses: one stereo input, one stereo output.
+  EXPECT_EQ(2, processor.GetProcessInfo().GetInputs().GetCount());
+  EXPECT_EQ(2, processor.GetProcessInfo().GetOutputs().GetCount());
+  EXPECT_EQ(t::kLatency, processor.GetLatency());
+  EXPECT_EQ(0, processor.GetTailSize());
+
+  log.Clear();
+  Wicker::Audio::Plugin::InitParams params;
+  params.maxBlockSize = 512;
+  processor.Init(48000.0, params);
+  processor.Start(); // already on: nothing more
+  ExpectInOrder(
+      log, {"gain.setupProcessing mode=0 size=0 block=512 rate=48000", "gain.setActive 1", "gain.setProcessing 1"});
+  EXPECT_EQ(1, CountLines(log, "gain.setActive 1"));
+  log.Clear();
+  processor.Init(44100.0, {});
+  ExpectInOrder(log,
+                {"gain.setProcessing 0", "gain.setActive 0", "gain.setupProcessing mode=0 size=0 block=1024 rate=44100",
+                 "gain.setActive 1", "gain.setProcessing 1"});
+
+  log.Clear();
+  adapter.reset();
+  ExpectInOrder(log, {"controller.disconnect", "gain.setProcessing 0", "gain.setActive 0", "controller.terminate",
+                      "gain.terminate", "ModuleExit"});
+}
+
+TEST(VST3PluginAdapter, TheDefaultFolderAndTypeKey) {
+  EXPECT_STREQ("vst3", GetVST3TypeKey());
+  EXPECT_EQ(platform::vst3::defaultModuleFolder(), GetDefaultVST3Folder());
+  EXPECT_EQ(&GetDefaultVST3Folder(), &GetDefaultVST3Folder()); // worked out once, kept
+}
+
 } // namespace
