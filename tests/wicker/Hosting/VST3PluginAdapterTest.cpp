@@ -278,4 +278,53 @@ TEST(VST3PluginAdapter, TheDefaultFolderAndTypeKey) {
   EXPECT_EQ(&GetDefaultVST3Folder(), &GetDefaultVST3Folder()); // worked out once, kept
 }
 
+TEST(VST3PluginAdapter, FailingCallsOfThePlugInGiveNothingOrAPlugInWithoutThatPart) {
+  CTestModuleLog log;
+  ASSERT_TRUE(log.IsValid());
+  struct Case {
+    std::uint32_t fault;
+    bool loads;
+    bool controller;
+    bool editor;
+    int presets;
+  };
+  const Case cases[] = {
+      // The class that does not initialise: nothing, its reason said.
+      {t::kFaultComponentInit, false, false, false, 0},
+      // No controller id: the factory's controller class serves.
+      {t::kFaultControllerClassId, true, true, true, t::kProgramCount},
+      // A controller that does not initialise is dropped: no parameters,
+      // presets or editor.
+      {t::kFaultControllerInit, true, false, false, 0},
+      // A view that takes no platform type: no editor, the rest as usual.
+      {t::kFaultViewPlatform, true, true, false, t::kProgramCount},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    log.SetFaults(c.fault);
+    log.Clear();
+    std::string reason;
+    auto adapter = LoadVST3Plugin(TestModulePath(), t::kGainClass, &reason);
+    ASSERT_EQ(c.loads, adapter != nullptr) << reason;
+    if (!adapter) {
+      EXPECT_NE(std::string::npos, reason.find("did not initialise")) << reason;
+      ExpectInOrder(log, {"gain.initialize host=Fennick's VST3 Host", "gain.terminate", "gain.destroy", "ModuleExit"});
+      EXPECT_EQ(0, CountLines(log, "controller.create"));
+      EXPECT_EQ("ModuleExit", log.Lines().back());
+      continue;
+    }
+    EXPECT_EQ(c.controller, adapter->GetController() != nullptr);
+    EXPECT_EQ(c.editor, adapter->GetEditor() != nullptr);
+    EXPECT_EQ(c.presets, adapter->GetPresets().GetCount());
+    EXPECT_EQ(c.controller ? 3 : 0, adapter->GetAudioProcessor().GetParams().GetCount());
+    if (!c.editor)
+      EXPECT_EQ(CountLines(log, "view.create"), CountLines(log, "view.destroy"));
+    adapter.reset();
+    EXPECT_EQ(CountLines(log, "controller.create"), CountLines(log, "controller.destroy"));
+    EXPECT_EQ(1, CountLines(log, "gain.terminate"));
+    EXPECT_EQ("ModuleExit", log.Lines().back());
+  }
+  log.SetFaults(0);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,16 +34,23 @@ public:
     if (mHandle) {
       mLog = reinterpret_cast<lmx::vst3test::LogProc>(dlsym(mHandle, lmx::vst3test::kLogExport));
       mClear = reinterpret_cast<lmx::vst3test::LogClearProc>(dlsym(mHandle, lmx::vst3test::kLogClearExport));
+      mSetFaults = reinterpret_cast<lmx::vst3test::SetFaultsProc>(dlsym(mHandle, lmx::vst3test::kSetFaultsExport));
     }
   }
   ~CTestModuleLog() {
+    SetFaults(0);
     if (mHandle)
       dlclose(mHandle);
   }
   CTestModuleLog(const CTestModuleLog&) = delete;
   CTestModuleLog& operator=(const CTestModuleLog&) = delete;
 
-  bool IsValid() const { return mLog && mClear; }
+  bool IsValid() const { return mLog && mClear && mSetFaults; }
+  /// The module's faults (lmx::vst3test::Fault bits) from now on.
+  void SetFaults(std::uint32_t faults) const {
+    if (mSetFaults)
+      mSetFaults(faults);
+  }
   std::string Text() const { return mLog ? mLog() : ""; }
   void Clear() const {
     if (mClear)
@@ -60,6 +68,7 @@ private:
   void* mHandle = nullptr;
   lmx::vst3test::LogProc mLog = nullptr;
   lmx::vst3test::LogClearProc mClear = nullptr;
+  lmx::vst3test::SetFaultsProc mSetFaults = nullptr;
 };
 
 /// Each expected line appears, in this order (other lines may come between).

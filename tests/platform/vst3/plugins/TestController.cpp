@@ -49,7 +49,7 @@ TestController::Param* TestController::find(ParamID id) {
 tresult TestController::initialize(FUnknown* context) {
   log("initialize");
   mHost = Ptr<FUnknown>::share(context);
-  return kResultOk;
+  return faultOn(kFaultControllerInit) ? kResultFalse : kResultOk;
 }
 
 tresult TestController::terminate() {

@@ -50,4 +50,15 @@ using LogClearProc = void (*)();
 constexpr const char* kLogExport = "lmxVst3TestLog";
 constexpr const char* kLogClearExport = "lmxVst3TestLogClear";
 
+/// Faults a test switches on (bits; none while the library is loaded
+/// afresh), through the export kSetFaultsExport. Each makes one call fail.
+enum Fault : uint32_t {
+  kFaultControllerClassId = 1 << 0, ///< getControllerClassId: kResultFalse
+  kFaultComponentInit = 1 << 1,     ///< the component's initialize: kResultFalse
+  kFaultControllerInit = 1 << 2,    ///< the controller's initialize: kResultFalse
+  kFaultViewPlatform = 1 << 3,      ///< the view supports no platform type
+};
+using SetFaultsProc = void (*)(uint32_t);
+constexpr const char* kSetFaultsExport = "lmxVst3TestSetFaults";
+
 } // namespace lmx::vst3test

@@ -50,6 +50,9 @@ TestView::~TestView() {
 
 tresult TestView::isPlatformTypeSupported(FIDString type) {
   logCall(std::string("view.isPlatformTypeSupported ") + (type ? type : "(null)"));
+  if (faultOn(kFaultViewPlatform)) {
+    return kResultFalse;
+  }
   return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
 }
 
