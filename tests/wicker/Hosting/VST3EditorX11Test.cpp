@@ -16,6 +16,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -80,6 +82,31 @@ int OpenDescriptors() {
 struct CTick final : Object<linux_ui::ITimerHandler, linux_ui::IEventHandler> {
   void onTimer() override {}
   void onFDIsSet(FileDescriptor) override {}
+};
+
+/// Records the threads its callbacks run on.
+struct CLoopProbe final : Object<linux_ui::ITimerHandler, linux_ui::IEventHandler> {
+  void onTimer() override {
+    std::lock_guard<std::mutex> lock(mutex);
+    timerThreads.push_back(std::this_thread::get_id());
+  }
+  void onFDIsSet(FileDescriptor fd) override {
+    std::uint64_t count = 0;
+    (void)!read(fd, &count, sizeof count);
+    std::lock_guard<std::mutex> lock(mutex);
+    fdThreads.push_back(std::this_thread::get_id());
+  }
+  std::size_t Timers() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return timerThreads.size();
+  }
+  std::size_t Reads() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return fdThreads.size();
+  }
+  std::mutex mutex;
+  std::vector<std::thread::id> timerThreads;
+  std::vector<std::thread::id> fdThreads;
 };
 
 int ThreadCount() {
@@ -299,6 +326,64 @@ TEST_F(VST3EditorX11, TwoHundredOpenAndCloseCyclesLeaveNoThreadDescriptorOrWindo
   EXPECT_EQ(0, editor->GetEventHandlerCount());
   EXPECT_EQ(200, CountLines(log, "view.removed"));
   EXPECT_EQ(200, CountLines(log, "view.runLoop ended timer=0 fd=0"));
+}
+
+TEST_F(VST3EditorX11, TheRunLoopServesOnTheUiThreadWhicheverThreadRegisters) {
+  bool opened = false;
+  OnUi([&] { opened = editor->Open(reinterpret_cast<void*>(parent)); });
+  ASSERT_TRUE(opened);
+  // The view's own timer and descriptor.
+  ASSERT_EQ(1, editor->GetTimerCount());
+  ASSERT_EQ(1, editor->GetEventHandlerCount());
+
+  auto probe = Ptr<CLoopProbe>::adopt(new CLoopProbe());
+  const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  // Registered from a thread of the plug-in's own.
+  std::thread foreign([&] {
+    EXPECT_EQ(kResultOk, editor->registerTimer(probe.get(), 5));
+    EXPECT_EQ(kResultOk, editor->registerEventHandler(probe.get(), fd));
+  });
+  foreign.join();
+  EXPECT_TRUE(WaitUntil([&] { return editor->GetEventHandlerCount() == 2; }));
+  EXPECT_EQ(2, editor->GetTimerCount());
+  const std::uint64_t one = 1;
+  ASSERT_EQ(static_cast<ssize_t>(sizeof one), write(fd, &one, sizeof one));
+  EXPECT_TRUE(WaitUntil([&] { return probe->Timers() >= 3 && probe->Reads() >= 1; }));
+  {
+    std::lock_guard<std::mutex> lock(probe->mutex);
+    for (const auto& id : probe->timerThreads)
+      EXPECT_EQ(ui->threadId(), id);
+    for (const auto& id : probe->fdThreads)
+      EXPECT_EQ(ui->threadId(), id);
+  }
+
+  // Ended from another thread too; a second end is refused.
+  std::thread ending([&] {
+    EXPECT_EQ(kResultOk, editor->unregisterTimer(probe.get()));
+    EXPECT_EQ(kResultOk, editor->unregisterEventHandler(probe.get()));
+  });
+  ending.join();
+  EXPECT_TRUE(WaitUntil([&] { return editor->GetEventHandlerCount() == 1; }));
+  EXPECT_EQ(1, editor->GetTimerCount());
+  OnUi([&] {
+    EXPECT_EQ(kInvalidArgument, editor->unregisterTimer(probe.get()));
+    EXPECT_EQ(kInvalidArgument, editor->unregisterEventHandler(probe.get()));
+  });
+  const std::size_t ticks = probe->Timers();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  OnUi([] {});
+  EXPECT_EQ(ticks, probe->Timers());
+
+  // Registrations a view leaves behind end with Close.
+  OnUi([&] {
+    EXPECT_EQ(kResultOk, editor->registerTimer(probe.get(), 5));
+    EXPECT_EQ(kResultOk, editor->registerEventHandler(probe.get(), fd));
+    editor->Close();
+  });
+  EXPECT_EQ(0, editor->GetTimerCount());
+  EXPECT_EQ(0, editor->GetEventHandlerCount());
+  close(fd);
 }
 
 } // namespace
