@@ -317,8 +317,9 @@ TEST(VST3PluginAdapter, FailingCallsOfThePlugInGiveNothingOrAPlugInWithoutThatPa
     EXPECT_EQ(c.editor, adapter->GetEditor() != nullptr);
     EXPECT_EQ(c.presets, adapter->GetPresets().GetCount());
     EXPECT_EQ(c.controller ? 3 : 0, adapter->GetAudioProcessor().GetParams().GetCount());
-    if (!c.editor)
+    if (!c.editor) {
       EXPECT_EQ(CountLines(log, "view.create"), CountLines(log, "view.destroy"));
+    }
     adapter.reset();
     EXPECT_EQ(CountLines(log, "controller.create"), CountLines(log, "controller.destroy"));
     EXPECT_EQ(1, CountLines(log, "gain.terminate"));
