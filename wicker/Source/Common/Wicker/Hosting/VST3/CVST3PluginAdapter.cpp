@@ -86,9 +86,11 @@ bool CVST3Preset::Load() {
 
 CVST3PluginAdapter::CVST3PluginAdapter(std::unique_ptr<Module> module, const Uid& classId, Ptr<IComponent> component,
                                        Ptr<platform::vst3::IAudioProcessor> processor, Ptr<IEditController> controller,
-                                       Ptr<HostApplication> host, std::unique_ptr<DSP::CFilterProductInfo> productInfo)
+                                       bool singleComponent, Ptr<HostApplication> host,
+                                       std::unique_ptr<DSP::CFilterProductInfo> productInfo)
     : mProductInfo(std::move(productInfo)), mModule(std::move(module)), mClassId(classId),
-      mComponent(std::move(component)), mController(std::move(controller)), mHost(std::move(host)) {
+      mComponent(std::move(component)), mController(std::move(controller)),
+      mSingleComponent(singleComponent && mController), mHost(std::move(host)) {
   if (mController) {
     Connect(true);
     // The controller starts from the component's state.
@@ -119,10 +121,9 @@ CVST3PluginAdapter::~CVST3PluginAdapter() {
     mEditor->Detach();
   if (mHandler)
     mHandler->DetachParameters();
-  const bool single = IsSingleComponent();
   if (mController) {
     // One object in both roles was initialised once: it is terminated once.
-    if (!single)
+    if (!mSingleComponent)
       mController->terminate();
     mController.reset();
   }
@@ -136,16 +137,8 @@ CVST3PluginAdapter::~CVST3PluginAdapter() {
   mHost.reset();
 }
 
-bool CVST3PluginAdapter::IsSingleComponent() const {
-  if (!mController || !mComponent)
-    return false;
-  auto a = queryInterfaceOf<FUnknown>(mController.get());
-  auto b = queryInterfaceOf<FUnknown>(mComponent.get());
-  return a && a.get() == b.get();
-}
-
 void CVST3PluginAdapter::Connect(bool connect) {
-  if (IsSingleComponent())
+  if (mSingleComponent)
     return;
   auto controllerPoint = queryInterfaceOf<IConnectionPoint>(mController.get());
   auto componentPoint = queryInterfaceOf<IConnectionPoint>(mComponent.get());
@@ -252,7 +245,9 @@ std::unique_ptr<CVST3PluginAdapter> LoadVST3Plugin(const std::string& path, cons
     return fail(path + ": the plug-in did not initialise");
   }
 
+  // A component that is its own controller was initialised as the component.
   Ptr<IEditController> controller = queryInterfaceOf<IEditController>(component.get());
+  const bool single = static_cast<bool>(controller);
   auto initialized = [&host](Ptr<IEditController> candidate) -> Ptr<IEditController> {
     // A controller that refuses to initialise is unusable: the plug-in goes
     // on without one rather than with a half-made one.
@@ -281,7 +276,7 @@ std::unique_ptr<CVST3PluginAdapter> LoadVST3Plugin(const std::string& path, cons
     controller = initialized(std::move(last));
   }
   return std::make_unique<CVST3PluginAdapter>(std::move(module), classId, std::move(component), std::move(processing),
-                                              std::move(controller), std::move(host), std::move(productInfo));
+                                              std::move(controller), single, std::move(host), std::move(productInfo));
 }
 
 } // namespace Wicker::Audio::VST3Host

@@ -67,12 +67,14 @@ private:
 /// what the processor, the handler and the editor allow on other threads.
 class CVST3PluginAdapter : public virtual Audio::Plugin::IAudioPlugin {
 public:
-  /// Takes the references given; controller may be null. When controller
-  /// is the component itself, it was initialised once and is terminated once.
+  /// Takes the references given; controller may be null. singleComponent:
+  /// the controller is the component's own answer to IEditController; it
+  /// was initialised once (as the component), is not connected to itself
+  /// and is terminated once.
   CVST3PluginAdapter(std::unique_ptr<platform::vst3::Module> module, const platform::vst3::Uid& classId,
                      platform::vst3::Ptr<platform::vst3::IComponent> component,
                      platform::vst3::Ptr<platform::vst3::IAudioProcessor> processor,
-                     platform::vst3::Ptr<platform::vst3::IEditController> controller,
+                     platform::vst3::Ptr<platform::vst3::IEditController> controller, bool singleComponent,
                      platform::vst3::Ptr<platform::vst3::HostApplication> host,
                      std::unique_ptr<DSP::CFilterProductInfo> productInfo);
   ~CVST3PluginAdapter() override;
@@ -98,8 +100,8 @@ public:
   platform::vst3::IComponent* GetComponent() const { return mComponent.get(); }
   CVST3ComponentHandler* GetComponentHandler() const { return mHandler.get(); }
   const platform::vst3::Module& GetModule() const { return *mModule; }
-  /// Component and controller are one object.
-  bool IsSingleComponent() const;
+  /// The component answered IEditController itself.
+  bool IsSingleComponent() const { return mSingleComponent; }
 
 private:
   void Connect(bool connect);
@@ -110,6 +112,7 @@ private:
   platform::vst3::Uid mClassId;
   platform::vst3::Ptr<platform::vst3::IComponent> mComponent;
   platform::vst3::Ptr<platform::vst3::IEditController> mController;
+  bool mSingleComponent;
   std::unique_ptr<CVST3AudioProcessor> mProcessor;
   platform::vst3::Ptr<CVST3EditorAdapter> mEditor;
   platform::vst3::Ptr<platform::vst3::HostApplication> mHost;
