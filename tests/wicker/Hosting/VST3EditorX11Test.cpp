@@ -386,4 +386,26 @@ TEST_F(VST3EditorX11, TheRunLoopServesOnTheUiThreadWhicheverThreadRegisters) {
   close(fd);
 }
 
+TEST_F(VST3EditorX11, APlugInDestroyedWithItsEditorOpenClosesItOnTheUiThreadFirst) {
+  bool opened = false;
+  OnUi([&] { opened = editor->Open(reinterpret_cast<void*>(parent)); });
+  ASSERT_TRUE(opened);
+  // Kept past the plug-in, to hear how it closed.
+  auto kept = Ptr<CVST3EditorAdapter>::share(editor);
+  CSizeRecorder sizes(editor);
+  editor->GetSizeChangedEvent()->AddListener(&sizes);
+  log.Clear();
+  adapter.reset(); // from the test's thread, the editor still open
+  ASSERT_EQ(1u, sizes.Count());
+  EXPECT_EQ(std::make_pair(0, 0), sizes.sizes[0]);
+  EXPECT_EQ(ui->threadId(), sizes.threads[0]);
+  EXPECT_EQ(nullptr, kept->GetView());
+  editor->GetSizeChangedEvent()->RemoveListener(&sizes);
+  kept.reset();
+  XSync(host, False);
+  EXPECT_TRUE(Children(host, parent).empty());
+  ExpectInOrder(log, {"controller.disconnect", "view.removed", "view.runLoop ended timer=0 fd=0", "view.setFrame none",
+                      "view.destroy", "controller.terminate", "gain.terminate", "ModuleExit"});
+}
+
 } // namespace

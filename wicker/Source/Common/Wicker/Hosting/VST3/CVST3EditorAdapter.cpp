@@ -57,6 +57,16 @@ bool CVST3EditorAdapter::Open(void* parent) {
 }
 
 void CVST3EditorAdapter::Close() {
+  platform::gui::UiThread* ui = mUi.load();
+  // Closed from elsewhere (the plug-in is destroyed with its editor open):
+  // the view leaves its window on the window's thread. A dead thread runs
+  // nothing; then its windows are gone and closing here touches none.
+  if (ui && !ui->isCurrent() && ui->callFromHost([this] { CloseHere(); }, std::chrono::seconds(10)))
+    return;
+  CloseHere();
+}
+
+void CVST3EditorAdapter::CloseHere() {
   Ptr<IPlugView> view = CurrentView();
   if (mParent && view) {
     view->removed();

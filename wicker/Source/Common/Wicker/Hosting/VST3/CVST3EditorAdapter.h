@@ -48,7 +48,8 @@ public:
   /// when attached succeeded.
   bool Open(void* parent) override;
   /// removed when open; the run loop's registrations the view left are
-  /// ended; the size becomes 0 by 0 (notifying when it was not).
+  /// ended; the size becomes 0 by 0 (notifying when it was not). From
+  /// another thread while open, this runs on the UI thread (waiting for it).
   void Close() override;
   bool SetScaleFactor(double) override { return false; }
   /// The plug-in drives its own view.
@@ -86,6 +87,7 @@ public:
 
 private:
   ~CVST3EditorAdapter() override;
+  void CloseHere();
   void SetSize(const platform::vst3::ViewRect& rect);
   void ApplyResize(platform::vst3::IPlugView* view, platform::vst3::ViewRect rect);
   platform::vst3::Ptr<platform::vst3::IPlugView> CurrentView() const;
