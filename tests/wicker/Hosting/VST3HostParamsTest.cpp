@@ -256,4 +256,28 @@ TEST(VST3HostParams, TheHandlerAnswersOnlyItsInterfaces) {
   handler->release();
 }
 
+TEST(VST3HostParams, WithoutTheControllersTextTheValueIsShownByType) {
+  CTestModuleLog log;
+  ASSERT_TRUE(log.IsValid());
+  auto adapter = Load(t::kGainClass);
+  ASSERT_TRUE(adapter);
+  auto& params = adapter->GetVST3Processor().GetVST3Params();
+  log.SetFaults(t::kFaultNoParamStrings);
+  struct Case {
+    int index;
+    double value;
+    const char* text;
+  };
+  // Real: two decimals; integer and boolean: none.
+  const Case cases[] = {{0, 1.5, "1.50"}, {0, 0.333, "0.33"}, {1, 3.0, "3"}, {2, 1.0, "1"}};
+  for (const Case& c : cases) {
+    char* text = nullptr;
+    params[c.index].GetInfo()->GetValueToText()->ValueToText(c.value, &text);
+    ASSERT_NE(nullptr, text);
+    EXPECT_STREQ(c.text, text) << c.index;
+    delete[] text;
+  }
+  log.SetFaults(0);
+}
+
 } // namespace

@@ -117,6 +117,9 @@ tresult TestController::getParameterInfo(int32_t paramIndex, ParameterInfo& info
 
 tresult TestController::getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) {
   log("getParamStringByValue");
+  if (faultOn(kFaultNoParamStrings)) {
+    return kResultFalse;
+  }
   char text[64];
   switch (id) {
   case kGainParam:

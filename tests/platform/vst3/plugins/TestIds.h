@@ -57,6 +57,7 @@ enum Fault : uint32_t {
   kFaultComponentInit = 1 << 1,     ///< the component's initialize: kResultFalse
   kFaultControllerInit = 1 << 2,    ///< the controller's initialize: kResultFalse
   kFaultViewPlatform = 1 << 3,      ///< the view supports no platform type
+  kFaultNoParamStrings = 1 << 4,    ///< getParamStringByValue: kResultFalse
 };
 using SetFaultsProc = void (*)(uint32_t);
 constexpr const char* kSetFaultsExport = "lmxVst3TestSetFaults";
