@@ -156,11 +156,12 @@ TEST(Vst3Module, ListsTheThreeClassesInFactoryOrder) {
     const char* category;
     const char* name;
     const char* subCategories;
+    const char* vendor;
   };
   const Expected expected[] = {
-      {t::kGainClass, kAudioModuleClass, t::kGainName, t::kGainSubCategories},
-      {t::kControllerClass, kComponentControllerClass, t::kControllerName, ""},
-      {t::kSynthClass, kAudioModuleClass, t::kSynthName, t::kSynthSubCategories},
+      {t::kGainClass, kAudioModuleClass, t::kGainName, t::kGainSubCategories, t::kVendor},
+      {t::kControllerClass, kComponentControllerClass, t::kControllerName, "", t::kVendor},
+      {t::kSynthClass, kAudioModuleClass, t::kSynthName, t::kSynthSubCategories, t::kSynthVendor},
   };
   ASSERT_EQ(3u, module->classes().size());
   for (std::size_t i = 0; i < 3; ++i) {
@@ -170,7 +171,7 @@ TEST(Vst3Module, ListsTheThreeClassesInFactoryOrder) {
     EXPECT_EQ(expected[i].name, c.name) << i;
     EXPECT_TRUE(c.hasInfo2) << i;
     EXPECT_EQ(expected[i].subCategories, c.subCategories) << i;
-    EXPECT_EQ(t::kVendor, c.vendor) << i;
+    EXPECT_EQ(expected[i].vendor, c.vendor) << i;
     EXPECT_EQ(t::kVersion, c.version) << i;
     EXPECT_EQ(kManyInstances, c.cardinality) << i;
   }

@@ -34,7 +34,7 @@ tresult TestComponent::initialize(FUnknown* context) {
   } else {
     log("initialize host=none");
   }
-  return kResultOk;
+  return faultOn(kFaultComponentInit) ? kResultFalse : kResultOk;
 }
 
 tresult TestComponent::terminate() {
@@ -46,6 +46,9 @@ tresult TestComponent::terminate() {
 
 tresult TestComponent::getControllerClassId(TUID classId) {
   log("getControllerClassId");
+  if (faultOn(kFaultControllerClassId)) {
+    return kResultFalse;
+  }
   std::memcpy(classId, kControllerClass.bytes, 16);
   return kResultOk;
 }

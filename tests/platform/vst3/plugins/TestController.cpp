@@ -49,7 +49,7 @@ TestController::Param* TestController::find(ParamID id) {
 tresult TestController::initialize(FUnknown* context) {
   log("initialize");
   mHost = Ptr<FUnknown>::share(context);
-  return kResultOk;
+  return faultOn(kFaultControllerInit) ? kResultFalse : kResultOk;
 }
 
 tresult TestController::terminate() {
@@ -117,6 +117,9 @@ tresult TestController::getParameterInfo(int32_t paramIndex, ParameterInfo& info
 
 tresult TestController::getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) {
   log("getParamStringByValue");
+  if (faultOn(kFaultNoParamStrings)) {
+    return kResultFalse;
+  }
   char text[64];
   switch (id) {
   case kGainParam:

@@ -20,12 +20,13 @@ struct ClassRecord {
   const char* category;
   const char* name;
   const char* subCategories;
+  const char* vendor;
 };
 
 const ClassRecord kClasses[] = {
-    {kGainClass, kAudioModuleClass, kGainName, kGainSubCategories},
-    {kControllerClass, kComponentControllerClass, kControllerName, ""},
-    {kSynthClass, kAudioModuleClass, kSynthName, kSynthSubCategories},
+    {kGainClass, kAudioModuleClass, kGainName, kGainSubCategories, kVendor},
+    {kControllerClass, kComponentControllerClass, kControllerName, "", kVendor},
+    {kSynthClass, kAudioModuleClass, kSynthName, kSynthSubCategories, kSynthVendor},
 };
 
 class TestFactory;
@@ -74,7 +75,7 @@ public:
     copyText(info->name, sizeof info->name, c.name);
     info->classFlags = kDistributable;
     copyText(info->subCategories, sizeof info->subCategories, c.subCategories);
-    copyText(info->vendor, sizeof info->vendor, kVendor);
+    copyText(info->vendor, sizeof info->vendor, c.vendor);
     copyText(info->version, sizeof info->version, kVersion);
     copyText(info->sdkVersion, sizeof info->sdkVersion, "VST 3.7.7");
     return kResultOk;

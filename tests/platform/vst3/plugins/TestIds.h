@@ -19,6 +19,8 @@ constexpr const char* kSynthName = "Lantern Synth";
 constexpr const char* kGainSubCategories = "Fx|Dynamics";
 constexpr const char* kSynthSubCategories = "Instrument|Synth";
 constexpr const char* kVendor = "Lanternmix Tests";
+/// The synth's class record names no vendor: hosts take the factory's.
+constexpr const char* kSynthVendor = "";
 constexpr const char* kVersion = "1.2.3";
 
 /// Parameters, in the controller's order. The bypass parameter exists only
@@ -47,5 +49,17 @@ using LogProc = const char* (*)();
 using LogClearProc = void (*)();
 constexpr const char* kLogExport = "lmxVst3TestLog";
 constexpr const char* kLogClearExport = "lmxVst3TestLogClear";
+
+/// Faults a test switches on (bits; none while the library is loaded
+/// afresh), through the export kSetFaultsExport. Each makes one call fail.
+enum Fault : uint32_t {
+  kFaultControllerClassId = 1 << 0, ///< getControllerClassId: kResultFalse
+  kFaultComponentInit = 1 << 1,     ///< the component's initialize: kResultFalse
+  kFaultControllerInit = 1 << 2,    ///< the controller's initialize: kResultFalse
+  kFaultViewPlatform = 1 << 3,      ///< the view supports no platform type
+  kFaultNoParamStrings = 1 << 4,    ///< getParamStringByValue: kResultFalse
+};
+using SetFaultsProc = void (*)(uint32_t);
+constexpr const char* kSetFaultsExport = "lmxVst3TestSetFaults";
 
 } // namespace lmx::vst3test

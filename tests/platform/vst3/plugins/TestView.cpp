@@ -1,6 +1,8 @@
 #include "TestView.h"
 
 #include <X11/Xlib.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +12,30 @@
 #include "TestIds.h"
 
 namespace lmx::vst3test {
+
+TestViewLoopClient::TestViewLoopClient() : mFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+TestViewLoopClient::~TestViewLoopClient() {
+  if (mFd >= 0) {
+    close(mFd);
+  }
+}
+
+void TestViewLoopClient::onTimer() {
+  if (mTicks++ == 0) {
+    logCall("view.onTimer");
+  }
+  const uint64_t one = 1;
+  (void)!write(mFd, &one, sizeof one);
+}
+
+void TestViewLoopClient::onFDIsSet(FileDescriptor fd) {
+  uint64_t count = 0;
+  (void)!read(fd, &count, sizeof count);
+  if (mReads++ == 0) {
+    logCall(std::string("view.onFDIsSet ") + (fd == mFd ? "own" : "other"));
+  }
+}
 
 TestView::TestView(TestController* controller)
     : mController(Ptr<FUnknown>::share(static_cast<IEditController*>(controller))),
@@ -24,6 +50,9 @@ TestView::~TestView() {
 
 tresult TestView::isPlatformTypeSupported(FIDString type) {
   logCall(std::string("view.isPlatformTypeSupported ") + (type ? type : "(null)"));
+  if (faultOn(kFaultViewPlatform)) {
+    return kResultFalse;
+  }
   return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
 }
 
@@ -43,6 +72,7 @@ tresult TestView::attached(void* parent, FIDString type) {
   paint();
   XMapWindow(display, mWindow);
   XSync(display, False);
+  startLoop();
   // Asks for more room once shown; the frame answers with onSize.
   if (mFrame) {
     ViewRect grown{0, 0, kGrownWidth, kGrownHeight};
@@ -94,8 +124,33 @@ void TestView::closeWindow() {
   mWindow = 0;
 }
 
+void TestView::startLoop() {
+  if (!mFrame) {
+    return;
+  }
+  mLoop = queryInterfaceOf<linux_ui::IRunLoop>(mFrame);
+  if (!mLoop) {
+    return;
+  }
+  mLoopClient = Ptr<TestViewLoopClient>::adopt(new TestViewLoopClient());
+  const tresult timer = mLoop->registerTimer(mLoopClient.get(), 10);
+  const tresult fd = mLoop->registerEventHandler(mLoopClient.get(), mLoopClient->fd());
+  logCall("view.runLoop timer=" + std::to_string(timer) + " fd=" + std::to_string(fd));
+}
+
+void TestView::stopLoop() {
+  if (mLoop && mLoopClient) {
+    const tresult timer = mLoop->unregisterTimer(mLoopClient.get());
+    const tresult fd = mLoop->unregisterEventHandler(mLoopClient.get());
+    logCall("view.runLoop ended timer=" + std::to_string(timer) + " fd=" + std::to_string(fd));
+  }
+  mLoop.reset();
+  mLoopClient.reset();
+}
+
 tresult TestView::removed() {
   logCall("view.removed");
+  stopLoop();
   closeWindow();
   return kResultOk;
 }
