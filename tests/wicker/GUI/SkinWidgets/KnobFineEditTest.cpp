@@ -43,6 +43,7 @@ TEST(KnobFineEditTest, ETwiceOpensAFreshDialogAndDeletesTheOneWhoseCloseIsPosted
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->HasHandle());
   EXPECT_EQ(first->GetPosition(), k.OnScreen(0, 0));
+  k.knob->GetKeyboardTarget()->OnKeyUp(e); // the key's release leaves the dialog's gesture open
   EXPECT_TRUE(k.param->IsCapturing());
   first->CloseIfUnfocused(); // its box has the focus, not its window: a close is posted
   ASSERT_TRUE(first->IsClosePending());
@@ -58,7 +59,11 @@ TEST(KnobFineEditTest, ETwiceOpensAFreshDialogAndDeletesTheOneWhoseCloseIsPosted
 TEST(KnobFineEditTest, ADoubleClickOpensItAtThePointAndTheKnobClosesIt) {
   CHostedKnob k;
   CInput e(5, 7);
+  // A double click comes as a click, then the double click and its release.
+  k.knob->GetMouseTarget()->OnLeftButtonDown(e);
+  k.knob->GetMouseTarget()->OnLeftButtonUp(e);
   k.knob->GetMouseTarget()->OnLeftButtonDoubleClick(e);
+  k.knob->GetMouseTarget()->OnLeftButtonUp(e);
   k.scene.Pump();
   auto* dialog = k.knob->GetMouseControl().GetFineEditDialog();
   ASSERT_NE(dialog, nullptr);
@@ -68,7 +73,7 @@ TEST(KnobFineEditTest, ADoubleClickOpensItAtThePointAndTheKnobClosesIt) {
   k.knob.reset();
   EXPECT_FALSE(k.param->IsCapturing());
   k.scene.Pump();
-  EXPECT_EQ(k.recorder.log, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(k.recorder.log, (std::vector<std::string>{"begin", "end", "begin", "end"}));
 }
 
 } // namespace

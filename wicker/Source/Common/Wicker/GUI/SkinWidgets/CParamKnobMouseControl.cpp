@@ -94,8 +94,11 @@ bool CParamKnobMouseControl::OnMouseDrag(GUI::IMouseEvent& e) {
 void CParamKnobMouseControl::OnLeftButtonUp(GUI::IMouseEvent& e) {
   CMouseTarget::OnLeftButtonUp(e);
   mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
+  // Only the gesture of a drag ends here: the release after a double click
+  // would otherwise end the gesture of the dialog it just opened.
+  if (mDragging)
+    mControl.EndCapture();
   mDragging = false;
-  mControl.EndCapture();
   mState.SetPushed(false);
 }
 
@@ -229,7 +232,9 @@ bool CParamKnobKeyboardControl::AcceptsKey(GUI::IKeyEvent& e) {
 
 void CParamKnobKeyboardControl::OnKeyUp(GUI::IKeyEvent& e) {
   mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
-  if (AcceptsKey(e))
+  // 'E' opened no gesture of its own: its release leaves the dialog's open.
+  const bool edit = e.GetKey() == GUI::kKeyCharacter && (e.GetChar() == 'E' || e.GetChar() == 'e');
+  if (AcceptsKey(e) && !edit)
     mControl.EndCapture();
   CKeyboardTarget::OnKeyUp(e);
 }

@@ -3,7 +3,10 @@
 // over a number of pixels covers the whole range, Shift makes it finer, a
 // modifier click or the right button resets to the default, the wheel steps
 // one position per notch and a double click opens the fine-edit dialog.
-// Every operation is a position change inside one capture of the control.
+// Every operation is a position change inside one capture of the control;
+// a release ends only the capture its own press began, so the release
+// after a double click (or of the key 'E') leaves the gesture of the
+// dialog just opened alone.
 
 #include "Wicker/DataModel/Controls/CParamControl.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamFineEditDialog.h"
