@@ -105,8 +105,8 @@ TEST(FilmStripDrawerTest, InvalidatesOnlyForAnotherFrameOrBitmap) {
 
 TEST(FilmStripDrawerTest, HitTestsInsideTheFrameAndAboveTheMaskLevel) {
   std::unique_ptr<CDIBBitmap> strip(MakeStrip(40, 40, 4));
-  std::unique_ptr<CDIBBitmap> dim(MakeMask(40, 160, 50));    // brightness below 0.2
-  std::unique_ptr<CDIBBitmap> bright(MakeMask(40, 160, 52)); // just above
+  std::unique_ptr<CDIBBitmap> dim(MakeMask(40, 160, 51));    // brightness exactly 0.2
+  std::unique_ptr<CDIBBitmap> bright(MakeMask(40, 160, 52)); // just above it
   struct Case {
     CDIBBitmap* mask;
     Core::C2DPoint point;
