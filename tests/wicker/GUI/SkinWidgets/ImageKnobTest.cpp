@@ -7,7 +7,9 @@
 
 #include "../Widgets/NativeControlsTestScene.h"
 
+#include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamKnob.h"
+#include "Wicker/Graphics/CColorDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -366,9 +368,29 @@ TEST(ImageMeterTest, QuantisesToItsFramesAndSwitchesToTheDisabledStrip) {
   Graphics::Testing::Canvas disabled(8, 30);
   meter.GetGraphics()->Draw(*disabled.surface);
   EXPECT_EQ(disabled.At(4, 15), FrameColor(5));
-  EXPECT_FALSE(meter.IsMouseSensitive()); // clicks pass through
   param->SetValue(0);
   EXPECT_EQ(graphics.GetDrawer().GetFrameIndex(), 0);
+}
+
+TEST(ImageMeterTest, ClicksReachTheWidgetBelow) {
+  auto* ground = new Graphics::CColorDrawer({0, 0, 0}, true);
+  ground->SetSize(Core::C2DSize(100, 100));
+  GUI::LightWidgets::CGraphicsLightWidget root(ground, 1);
+  std::unique_ptr<Graphics::CDIBBitmap> strip(MakeStrip(8, 30, 10));
+  auto* meter = new CGUIImageParamMeter;
+  meter->GetMeterGraphics().SetImagesCount(10);
+  meter->GetMeterGraphics().SetStateImage(1, strip.get(), nullptr);
+  meter->GetMeterGraphics().FitSizeToImages();
+  meter->SetPosition({20, 20});
+  root.AddChild(meter, true);
+  auto* knob = new CGUIImageParamKnob;
+  knob->GetKnobGraphics().SetImagesCount(10);
+  knob->GetKnobGraphics().SetStateImage(1, strip.get(), nullptr);
+  knob->GetKnobGraphics().FitSizeToImages();
+  knob->SetPosition({50, 20});
+  root.AddChild(knob, true);
+  EXPECT_EQ(root.FindMouseWidgetAt({24, 30}), &root);
+  EXPECT_EQ(root.FindMouseWidgetAt({54, 30}), knob);
 }
 
 } // namespace
