@@ -1,7 +1,8 @@
 // A skin's knobs, meter and button bound to wrenfold's parameters, the
 // parameters seen by a recording VST2 host through their adapters, in an
 // editor under a private X server: an XTest drag on a knob moves its
-// parameter and the host sees begin, automation and end; the screenshot
+// parameter and the host sees begin, automation and end, as for a wheel
+// notch on the knob and a click on the button; the screenshot
 // goes to <build>/screenshots/wicker-skin-widgets.png for review.
 #include "SkinArtwork.h"
 #include "X11TestSupport.h"
@@ -159,7 +160,7 @@ TEST(SkinWidgetsX11, AnXTestDragOnAKnobIsOneHostGesture) {
     hostWindow->pump();
   }
   hostWindow->release(1);
-  ASSERT_TRUE(waitUntil([&] {
+  EXPECT_TRUE(waitUntil([&] {
     hostWindow->pump();
     std::vector<std::string> log = host.Log();
     return !log.empty() && log.back() == "end 2";
@@ -177,27 +178,38 @@ TEST(SkinWidgetsX11, AnXTestDragOnAKnobIsOneHostGesture) {
   EXPECT_EQ(meterFrame, int(wet / 100 * 9 + 0.5));       // the meter over the same parameter follows, in its 10 frames
   EXPECT_DOUBLE_EQ(plugin.params[kGain]->GetValue(), 0); // the other knobs untouched
 
+  // The wheel goes to the focused knob: one notch up is one of its 64 frames, one gesture.
+  hostWindow->click(4);
+  EXPECT_TRUE(waitUntil([&] {
+    hostWindow->pump();
+    return host.Log().size() >= 6;
+  })) << testing::PrintToString(host.Log());
+  EXPECT_EQ(host.Log(), (std::vector<std::string>{"begin 2", "automate 2", "end 2", "begin 2", "automate 2", "end 2"}));
+  EXPECT_NEAR(plugin.params[kWet]->GetValue(), wet + 100.0 / 63, 1e-9);
+
   // A click on the button steps Shape to its second value.
   ASSERT_TRUE(hostWindow->moveTo(native, 20 + 16 + 30, 20 + 90 + 10));
   hostWindow->pump();
   hostWindow->click(1);
-  ASSERT_TRUE(waitUntil([&] {
+  EXPECT_TRUE(waitUntil([&] {
     hostWindow->pump();
     return host.Log().back() == "end 7";
   })) << testing::PrintToString(host.Log());
   EXPECT_DOUBLE_EQ(plugin.params[kShape]->GetValue(), 1);
 
   Capture c;
-  ASSERT_TRUE(waitUntil([&] {
+  EXPECT_TRUE(waitUntil([&] {
     hostWindow->pump();
     return hostWindow->capture(native, c) && c.width >= 320 && c.height >= 140;
   }));
-  SharedImage shot = SharedImage::allocate(c.width, c.height);
-  for (int py = 0; py < c.height; ++py)
-    for (int px = 0; px < c.width; ++px)
-      shot.row(py)[px] = c.at(px, py) | 0xFF000000u;
-  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-  EXPECT_TRUE(writePngFile(PixelView::of(shot), std::string(LMX_SCREENSHOT_DIR) + "/wicker-skin-widgets.png"));
+  if (c.width > 0) {
+    SharedImage shot = SharedImage::allocate(c.width, c.height);
+    for (int py = 0; py < c.height; ++py)
+      for (int px = 0; px < c.width; ++px)
+        shot.row(py)[px] = c.at(px, py) | 0xFF000000u;
+    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(writePngFile(PixelView::of(shot), std::string(LMX_SCREENSHOT_DIR) + "/wicker-skin-widgets.png"));
+  }
   ASSERT_TRUE(x.run([&] {
     adapter.reset();
     skin.reset();
