@@ -136,7 +136,8 @@ bool CImageCatalog::HitTest(int index, const Core::C2DPoint& point, float thresh
       return false;
     const RGBColor c = GetBitmapPixel(*mask, p);
     const int brightness = (c.red + 2 * c.green + c.blue) / 4;
-    return threshold < float(brightness) * 0.003921569f;
+    // In levels of 255, so a brightness of exactly the threshold is outside.
+    return double(brightness) > double(threshold) * 255.0;
   }
   return e->GetBitmap() != nullptr && inside(e->GetBitmap()->GetSize());
 }

@@ -26,6 +26,8 @@ public:
 
   int GetValue() const { return mValue.GetValue(); }
   Core::IEventProvider* GetValueChangedEvent() { return mValue.GetValueChangedEvent(); }
+  /// The value with its event, for graphics that follow it.
+  Core::TIConstValue<int>& GetStateValue() { return mValue; }
   void Update();
 
 private:

@@ -33,6 +33,8 @@ public:
   int GetValue() const { return mValue.GetValue(); }
   /// Notified when the value changes, never for the same value.
   Core::IEventProvider* GetValueChangedEvent() { return mValue.GetValueChangedEvent(); }
+  /// The value with its event, for graphics that follow it.
+  Core::TIConstValue<int>& GetStateValue() { return mValue; }
   /// Recomputes the value from the widget and the pushed flag.
   void Update();
 

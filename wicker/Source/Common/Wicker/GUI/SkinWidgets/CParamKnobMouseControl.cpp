@@ -1,0 +1,242 @@
+#include "Wicker/GUI/SkinWidgets/CParamKnobMouseControl.h"
+
+#include "Wicker/GUI/CLightWidget.h"
+#include "Wicker/GUI/IWidget.h"
+
+namespace Wicker::DataModel::GUIWidgets {
+
+namespace {
+
+Core::C2DPoint PointOf(GUI::IEvent& e) {
+  auto* p = dynamic_cast<GUI::IPositionEvent*>(&e);
+  return p != nullptr ? p->GetPosition() : Core::C2DPoint();
+}
+
+/// 1 / fine factor while the control's fine mode is on, else 1.
+double FineFactor(const Controls::CParamControl& control) {
+  return control.IsFineMode() && control.GetFineFactor() > 0 ? 1.0 / control.GetFineFactor() : 1.0;
+}
+
+} // namespace
+
+void CFineEditOpener::Open(Controls::CParamControl& control, GUI::CLightWidget& widget, Core::C2DPoint widgetPoint) {
+  // The previous dialog goes first; a close it had posted finds no dialog.
+  mDialog.reset();
+  GUI::IWidget* host = widget.GetHostWidget();
+  if (host == nullptr)
+    return; // no window to open it over
+  auto dialog = std::make_unique<CGUISysParamFineEditDialog>(control);
+  dialog->SetVisible(false);
+  if (!dialog->Create(host->GetHandle()))
+    return;
+  const Core::C2DPoint origin = host->GetScreenPosition();
+  const Core::C2DPoint inHost = widget.GetPositionInWindow();
+  dialog->SetPosition(Core::C2DPoint(origin.GetX() + inHost.GetX() + widgetPoint.GetX(),
+                                     origin.GetY() + inHost.GetY() + widgetPoint.GetY()));
+  dialog->MakeTopMost();
+  dialog->SetVisible(true);
+  mDialog = std::move(dialog);
+}
+
+CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* delegate, GUI::CLightWidget& widget,
+                                               CPushableWidgetState& state, Controls::CParamControl& control)
+    : CMouseTarget(delegate), mWidget(widget), mControl(control), mState(state) {}
+
+Core::C2DPoint CParamKnobMouseControl::InHost(GUI::IMouseEvent& e) const {
+  const Core::C2DPoint p = PointOf(e);
+  const Core::C2DPoint origin = mWidget.GetPositionInWindow();
+  return {p.GetX() + origin.GetX(), p.GetY() + origin.GetY()};
+}
+
+double CParamKnobMouseControl::Factor() const {
+  return FineFactor(mControl);
+}
+
+void CParamKnobMouseControl::OnLeftButtonDown(GUI::IMouseEvent& e) {
+  CMouseTarget::OnLeftButtonDown(e);
+  mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
+  if (e.IsKeyDown(mResetKey)) {
+    mControl.BeginCapture();
+    mControl.ResetToDefault();
+    mControl.EndCapture();
+    return;
+  }
+  mDragging = true;
+  mStartPosition = mControl.GetPosition();
+  mStart = InHost(e);
+  mLast = mStart;
+  mFineAtLastMove = mControl.IsFineMode();
+  mControl.BeginCapture();
+  mState.SetPushed(true);
+}
+
+bool CParamKnobMouseControl::OnMouseDrag(GUI::IMouseEvent& e) {
+  CMouseTarget::OnMouseDrag(e);
+  if (!mDragging)
+    return false;
+  mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
+  const bool fine = mControl.IsFineMode();
+  if (fine != mFineAtLastMove) {
+    // Shift pressed or let go mid-drag: restart from here, so nothing jumps.
+    mStart = mLast;
+    mStartPosition = mControl.GetPosition();
+  }
+  const Core::C2DPoint point = InHost(e);
+  if (mPixelRange != 0) {
+    const int delta = mHorizontal ? point.GetX() - mStart.GetX() : mStart.GetY() - point.GetY();
+    mControl.SetPosition(mStartPosition + delta * Factor() / mPixelRange);
+  }
+  mFineAtLastMove = fine;
+  mLast = point;
+  return true;
+}
+
+void CParamKnobMouseControl::OnLeftButtonUp(GUI::IMouseEvent& e) {
+  CMouseTarget::OnLeftButtonUp(e);
+  mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
+  // Only the gesture of a drag ends here: the release after a double click
+  // would otherwise end the gesture of the dialog it just opened.
+  if (mDragging)
+    mControl.EndCapture();
+  mDragging = false;
+  mState.SetPushed(false);
+}
+
+void CParamKnobMouseControl::OnLeftButtonDoubleClick(GUI::IMouseEvent& e) {
+  CMouseTarget::OnLeftButtonDoubleClick(e);
+  mFineEdit.Open(mControl, mWidget, PointOf(e));
+}
+
+void CParamKnobMouseControl::OnRightButtonDown(GUI::IMouseEvent& e) {
+  CMouseTarget::OnRightButtonDown(e);
+  mControl.BeginCapture();
+  mControl.ResetToDefault();
+}
+
+void CParamKnobMouseControl::OnRightButtonUp(GUI::IMouseEvent& e) {
+  CMouseTarget::OnRightButtonUp(e);
+  mControl.EndCapture();
+}
+
+void CParamKnobMouseControl::OnMouseWheel(GUI::IMouseWheelEvent& e) {
+  CMouseTarget::OnMouseWheel(e);
+  mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
+  const int notches = e.GetWheelSteps();
+  const double v = mControl.GetVisiblePositionsCount();
+  double d = 0.0;
+  if (v > 1)
+    d = notches / (v - 1);
+  else if (v <= 0 && mPixelRange != 0)
+    d = notches / mPixelRange * Factor();
+  // A single position (v = 1) has nowhere to step to.
+  mControl.BeginCapture();
+  mControl.SetPosition(mControl.GetPosition() + d);
+  mControl.EndCapture();
+  mControl.SetFineMode(false);
+}
+
+CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* delegate, GUI::CLightWidget& widget,
+                                                     Controls::CParamControl& control)
+    : CKeyboardTarget(delegate), mControl(control), mWidget(widget) {}
+
+void CParamKnobKeyboardControl::Step(double k) {
+  const double v = mControl.GetVisiblePositionsCount();
+  double step = 0.0;
+  if (v > 1)
+    step = 1.0 / (v - 1); // one visible position: the fine factor plays no part
+  else if (v <= 0 && mSteps != 0)
+    step = FineFactor(mControl) / mSteps;
+  // Already capturing while a key repeats: one gesture for all its steps.
+  mControl.BeginCapture();
+  mControl.SetPosition(mControl.GetPosition() + step * k);
+}
+
+void CParamKnobKeyboardControl::OnKeyDown(GUI::IKeyEvent& e) {
+  mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
+  const double k = e.GetRepeatCount() > 0 ? e.GetRepeatCount() : 1;
+  const double page = Controls::CParamControl::GetLargeStepFactor();
+  const bool reversed = mControl.GetViewerConfig().IsReverse();
+  switch (e.GetKey()) {
+  case GUI::kKeyUp:
+  case GUI::kKeyRight:
+    Step(k);
+    break;
+  case GUI::kKeyDown:
+  case GUI::kKeyLeft:
+    Step(-k);
+    break;
+  case GUI::kKeyPageUp:
+    Step(k * page);
+    break;
+  case GUI::kKeyPageDown:
+    Step(-k * page);
+    break;
+  case GUI::kKeyCharacter:
+    switch (e.GetChar()) {
+    case '+':
+      Step(reversed ? -k : k); // '+' always raises the value
+      break;
+    case '-':
+      Step(reversed ? k : -k);
+      break;
+    case 'D':
+    case 'd':
+      mControl.BeginCapture();
+      mControl.ResetToDefault();
+      mControl.EndCapture();
+      break;
+    case 'E':
+    case 'e':
+      mFineEdit.Open(mControl, mWidget, Core::C2DPoint(0, 0));
+      break;
+    default:
+      break;
+    }
+    break;
+  default:
+    break;
+  }
+  CKeyboardTarget::OnKeyDown(e);
+}
+
+bool CParamKnobKeyboardControl::IsOwnKey(GUI::IKeyEvent& e) const {
+  switch (e.GetKey()) {
+  case GUI::kKeyShift:
+  case GUI::kKeyUp:
+  case GUI::kKeyDown:
+  case GUI::kKeyLeft:
+  case GUI::kKeyRight:
+  case GUI::kKeyPageUp:
+  case GUI::kKeyPageDown:
+    return true;
+  case GUI::kKeyCharacter:
+    switch (e.GetChar()) {
+    case '+':
+    case '-':
+    case 'D':
+    case 'd':
+    case 'E':
+    case 'e':
+      return true;
+    default:
+      return false;
+    }
+  default:
+    return false;
+  }
+}
+
+bool CParamKnobKeyboardControl::AcceptsKey(GUI::IKeyEvent& e) {
+  return IsOwnKey(e) || CKeyboardTarget::AcceptsKey(e);
+}
+
+void CParamKnobKeyboardControl::OnKeyUp(GUI::IKeyEvent& e) {
+  mControl.SetFineMode(e.IsKeyDown(GUI::kModifierShift));
+  // 'E' opened no gesture of its own: its release leaves the dialog's open.
+  const bool edit = e.GetKey() == GUI::kKeyCharacter && (e.GetChar() == 'E' || e.GetChar() == 'e');
+  if (AcceptsKey(e) && !edit)
+    mControl.EndCapture();
+  CKeyboardTarget::OnKeyUp(e);
+}
+
+} // namespace Wicker::DataModel::GUIWidgets

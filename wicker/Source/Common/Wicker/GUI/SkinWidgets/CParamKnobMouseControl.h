@@ -1,0 +1,108 @@
+#pragma once
+// How the mouse operates knob-like widgets: a vertical (or horizontal) drag
+// over a number of pixels covers the whole range, Shift makes it finer, a
+// modifier click or the right button resets to the default, the wheel steps
+// one position per notch and a double click opens the fine-edit dialog.
+// Every operation is a position change inside one capture of the control;
+// a release ends only the capture its own press began, so the release
+// after a double click (or of the key 'E') leaves the gesture of the
+// dialog just opened alone.
+
+#include "Wicker/DataModel/Controls/CParamControl.h"
+#include "Wicker/DataModel/GUIWidgets/CGUISysParamFineEditDialog.h"
+#include "Wicker/DataModel/GUIWidgets/CPushableWidgetState.h"
+#include "Wicker/GUI/CKeyboardTarget.h"
+#include "Wicker/GUI/SkinWidgets/CMouseTarget.h"
+
+#include <memory>
+
+namespace Wicker::GUI {
+class CLightWidget;
+}
+
+namespace Wicker::DataModel::GUIWidgets {
+
+/// Opens the fine-edit dialog of a control over the host's window at a
+/// screen point, deleting the one it opened before (whose posted close
+/// then never runs). Shared by the mouse and the keyboard controls.
+class CFineEditOpener {
+public:
+  void Open(Controls::CParamControl& control, GUI::CLightWidget& widget, Core::C2DPoint widgetPoint);
+  void Close() { mDialog.reset(); }
+  CGUISysParamFineEditDialog* GetDialog() const { return mDialog.get(); }
+
+private:
+  std::unique_ptr<CGUISysParamFineEditDialog> mDialog;
+};
+
+/// Window's thread only; the widget, its state and its control outlive it.
+class CParamKnobMouseControl : public GUI::CMouseTarget {
+public:
+  CParamKnobMouseControl(GUI::IMouseTarget* delegate, GUI::CLightWidget& widget, CPushableWidgetState& state,
+                         Controls::CParamControl& control);
+
+  /// Pixels for the whole range; 0 disables dragging and the continuous wheel.
+  void SetPixelRange(int pixels) { mPixelRange = pixels; }
+  double GetPixelRange() const { return mPixelRange; }
+  /// Drag along x (right increases) instead of y (up increases).
+  void SetHorizontal(bool horizontal) { mHorizontal = horizontal; }
+  /// The modifier of the reset click: 0 Alt (the default), 3 Ctrl.
+  void SetResetModifierKey(int key) { mResetKey = key; }
+  bool IsDragging() const { return mDragging; }
+  CGUISysParamFineEditDialog* GetFineEditDialog() const { return mFineEdit.GetDialog(); }
+
+  void OnLeftButtonDown(GUI::IMouseEvent& e) override;
+  void OnLeftButtonUp(GUI::IMouseEvent& e) override;
+  void OnLeftButtonDoubleClick(GUI::IMouseEvent& e) override;
+  void OnRightButtonDown(GUI::IMouseEvent& e) override;
+  void OnRightButtonUp(GUI::IMouseEvent& e) override;
+  bool OnMouseDrag(GUI::IMouseEvent& e) override;
+  void OnMouseWheel(GUI::IMouseWheelEvent& e) override;
+
+private:
+  /// The event's point in the host's coordinates.
+  Core::C2DPoint InHost(GUI::IMouseEvent& e) const;
+  /// 1 / fine factor while fine mode is on, else 1.
+  double Factor() const;
+
+  GUI::CLightWidget& mWidget;
+  Controls::CParamControl& mControl;
+  CPushableWidgetState& mState;
+  bool mDragging = false;
+  bool mFineAtLastMove = false;
+  int mResetKey = 0;
+  Core::C2DPoint mStart;
+  Core::C2DPoint mLast;
+  double mStartPosition = 0.0;
+  double mPixelRange = 60.0;
+  bool mHorizontal = false;
+  CFineEditOpener mFineEdit;
+};
+
+/// The knob's keyboard: arrows and '+'/'-' step one visible position (or
+/// 1 / steps of the range when continuous), Page keys five steps, 'D' resets
+/// and 'E' opens the fine-edit dialog. Auto-repeat stays in one capture.
+class CParamKnobKeyboardControl : public GUI::CKeyboardTarget {
+public:
+  CParamKnobKeyboardControl(GUI::IKeyboardTarget* delegate, GUI::CLightWidget& widget,
+                            Controls::CParamControl& control);
+
+  /// Steps over the whole range of a continuous control; 0: no step.
+  void SetStepsCount(int steps) { mSteps = steps; }
+  CGUISysParamFineEditDialog* GetFineEditDialog() const { return mFineEdit.GetDialog(); }
+
+  void OnKeyDown(GUI::IKeyEvent& e) override;
+  void OnKeyUp(GUI::IKeyEvent& e) override;
+  bool AcceptsKey(GUI::IKeyEvent& e) override;
+
+private:
+  bool IsOwnKey(GUI::IKeyEvent& e) const;
+  void Step(double k);
+
+  Controls::CParamControl& mControl;
+  double mSteps = 60.0;
+  GUI::CLightWidget& mWidget;
+  CFineEditOpener mFineEdit;
+};
+
+} // namespace Wicker::DataModel::GUIWidgets
