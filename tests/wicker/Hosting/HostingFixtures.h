@@ -54,7 +54,17 @@ public:
     function<void (*)(int)>("lmx_recorder_query_host_in_open")(0);
     function<void (*)(int)>("lmx_recorder_misbehave")(0);
     function<void (*)()>("lmx_recorder_reset_values")();
+    setChannels(2, 2);
+    setLatency(0);
+    midiOutInProcess(false);
+    quietProcess(false);
   }
+  void quietProcess(bool on) { function<void (*)(int)>("lmx_recorder_quiet_process")(on ? 1 : 0); }
+  void setChannels(int inputs, int outputs) {
+    function<void (*)(int, int)>("lmx_recorder_set_channels")(inputs, outputs);
+  }
+  void setLatency(int samples) { function<void (*)(int)>("lmx_recorder_set_latency")(samples); }
+  void midiOutInProcess(bool on) { function<void (*)(int)>("lmx_recorder_midi_out_in_process")(on ? 1 : 0); }
   std::string log() const { return FixtureModule::log("lmx_recorder_log"); }
   void clear() { function<void (*)()>("lmx_recorder_clear")(); }
   void setCanDo(const char* list) { function<void (*)(const char*)>("lmx_recorder_set_can_do")(list); }
