@@ -59,6 +59,8 @@ public:
     midiOutInProcess(false);
     quietProcess(false);
   }
+  /// Non-empty: the next instance has chunks and this one.
+  void setChunk(const char* chunk) { function<void (*)(const char*)>("lmx_recorder_set_chunk")(chunk); }
   void quietProcess(bool on) { function<void (*)(int)>("lmx_recorder_quiet_process")(on ? 1 : 0); }
   void setChannels(int inputs, int outputs) {
     function<void (*)(int, int)>("lmx_recorder_set_channels")(inputs, outputs);

@@ -33,8 +33,14 @@ struct State {
   int misbehaviour = kWellBehaved;
   audioMasterCallback host = nullptr;
   AEffect* effect = nullptr;
-  float values[kParams] = {0.0f, 0.5f, 0.25f, 1.0f};
+  // Each program has its own values and name.
+  float values[kPrograms][kParams] = {{0.0f, 0.5f, 0.25f, 1.0f}, {0.0f, 0.5f, 0.25f, 1.0f}};
+  char names[kPrograms][kVstMaxProgNameLen] = {"First", "Second"};
   int program = 0;
+  /// Non-empty: the plug-in has effFlagsProgramChunks and this is its chunk.
+  std::string chunk;
+  std::string setChunk;
+  float* current() { return values[program >= 0 && program < kPrograms ? program : 0]; }
   int inputs = 2;
   int outputs = 2;
   int latency = 0;
@@ -129,20 +135,35 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
   case effGetParamDisplay:
     if (index == 0) {
       char text[32];
-      std::snprintf(text, sizeof text, "%.1f dB", -60.0 + 60.0 * s.values[0]);
+      std::snprintf(text, sizeof text, "%.1f dB", -60.0 + 60.0 * s.current()[0]);
       copyText(ptr, text, 24); // longer than the field, as real plug-ins write
     }
     // The others display nothing.
     return 0;
   case effGetProgramNameIndexed:
     if (index >= 0 && index < kPrograms)
-      copyText(ptr, index == 0 ? "First" : "Second", kVstMaxProgNameLen);
+      copyText(ptr, s.names[index], kVstMaxProgNameLen);
     return index >= 0 && index < kPrograms;
   case effSetProgram:
     s.program = static_cast<int>(value);
     return 0;
   case effGetProgram:
     return s.program;
+  case effGetProgramName:
+    copyText(ptr, s.names[s.program >= 0 && s.program < kPrograms ? s.program : 0], kVstMaxProgNameLen);
+    return 0;
+  case effSetProgramName:
+    s.log.add(std::string("programName ") + static_cast<const char*>(ptr));
+    if (s.program >= 0 && s.program < kPrograms)
+      std::snprintf(s.names[s.program], kVstMaxProgNameLen, "%s", static_cast<const char*>(ptr));
+    return 0;
+  case effGetChunk:
+    *static_cast<void**>(ptr) = s.chunk.data();
+    return static_cast<VstIntPtr>(s.chunk.size());
+  case effSetChunk:
+    s.setChunk.assign(static_cast<const char*>(ptr), static_cast<std::size_t>(value));
+    s.log.add("chunk " + std::to_string(index) + " " + s.setChunk);
+    return 0;
   case effCanDo:
     return ptr && s.canDo.count(static_cast<const char*>(ptr)) ? 1 : 0;
   case effGetTailSize:
@@ -192,12 +213,12 @@ void setParameter(AEffect*, VstInt32 index, float value) {
   State& s = state();
   s.log.add("setParameter " + std::to_string(index) + " " + number(value));
   if (index >= 0 && index < kParams)
-    s.values[index] = value;
+    s.current()[index] = value;
 }
 
 float getParameter(AEffect*, VstInt32 index) {
   State& s = state();
-  return index >= 0 && index < kParams ? s.values[index] : 0.0f;
+  return index >= 0 && index < kParams ? s.current()[index] : 0.0f;
 }
 
 void processReplacing(AEffect* effect, float** in, float** out, VstInt32 frames) {
@@ -241,7 +262,7 @@ LMX_FIXTURE_EXPORT AEffect* VSTPluginMain(audioMasterCallback host) {
   effect->numInputs = s.misbehaviour == kGarbageTexts ? -2 : s.inputs;
   effect->numOutputs = s.outputs;
   effect->initialDelay = s.latency;
-  effect->flags = effFlagsHasEditor | effFlagsCanReplacing;
+  effect->flags = effFlagsHasEditor | effFlagsCanReplacing | (s.chunk.empty() ? 0 : effFlagsProgramChunks);
   effect->uniqueID = vstFourCC('L', 'm', 'R', 'c');
   effect->version = 1;
   s.effect = effect;
@@ -288,8 +309,19 @@ LMX_FIXTURE_EXPORT VstIntPtr lmx_recorder_call_host(VstInt32 opcode, VstInt32 in
   return callHost(opcode, index, value, ptr, opt);
 }
 LMX_FIXTURE_EXPORT void lmx_recorder_reset_values() {
+  State& s = state();
   const float initial[kParams] = {0.0f, 0.5f, 0.25f, 1.0f};
-  std::memcpy(state().values, initial, sizeof initial);
+  for (auto& program : s.values)
+    std::memcpy(program, initial, sizeof initial);
+  std::snprintf(s.names[0], kVstMaxProgNameLen, "First");
+  std::snprintf(s.names[1], kVstMaxProgNameLen, "Second");
+  s.program = 0;
+  s.chunk.clear();
+  s.setChunk.clear();
+}
+/// The chunk of the next instance (empty: no chunks).
+LMX_FIXTURE_EXPORT void lmx_recorder_set_chunk(const char* chunk) {
+  state().chunk = chunk ? chunk : "";
 }
 /// The channel counts of the next instance.
 LMX_FIXTURE_EXPORT void lmx_recorder_set_channels(int inputs, int outputs) {
