@@ -61,6 +61,10 @@ public:
   }
   /// Non-empty: the next instance has chunks and this one.
   void setChunk(const char* chunk) { function<void (*)(const char*)>("lmx_recorder_set_chunk")(chunk); }
+  /// The editor's size (0 by 0: no rectangle) and whether effEditOpen answers 1.
+  void setEditor(int width, int height, bool opens = true) {
+    function<void (*)(int, int, int)>("lmx_recorder_set_editor")(width, height, opens ? 1 : 0);
+  }
   void quietProcess(bool on) { function<void (*)(int)>("lmx_recorder_quiet_process")(on ? 1 : 0); }
   void setChannels(int inputs, int outputs) {
     function<void (*)(int, int)>("lmx_recorder_set_channels")(inputs, outputs);

@@ -46,6 +46,9 @@ struct State {
   int latency = 0;
   bool midiOutInProcess = false;
   bool quietProcess = false;
+  /// The editor's rectangle; 0 by 0: effEditGetRect gives none.
+  ERect rect{0, 0, 0, 0};
+  bool editorOpenAnswer = true;
 };
 
 State& state() {
@@ -157,6 +160,11 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
     if (s.program >= 0 && s.program < kPrograms)
       std::snprintf(s.names[s.program], kVstMaxProgNameLen, "%s", static_cast<const char*>(ptr));
     return 0;
+  case effEditGetRect:
+    *static_cast<ERect**>(ptr) = s.rect.right > 0 ? &s.rect : nullptr;
+    return s.rect.right > 0 ? 1 : 0;
+  case effEditOpen:
+    return s.editorOpenAnswer ? 1 : 0;
   case effGetChunk:
     *static_cast<void**>(ptr) = s.chunk.data();
     return static_cast<VstIntPtr>(s.chunk.size());
@@ -318,6 +326,14 @@ LMX_FIXTURE_EXPORT void lmx_recorder_reset_values() {
   s.program = 0;
   s.chunk.clear();
   s.setChunk.clear();
+  s.rect = ERect{0, 0, 0, 0};
+  s.editorOpenAnswer = true;
+}
+/// The editor's size (0 by 0: no rectangle) and its answer to effEditOpen.
+LMX_FIXTURE_EXPORT void lmx_recorder_set_editor(int width, int height, int opens) {
+  State& s = state();
+  s.rect = ERect{0, 0, static_cast<VstInt16>(height), static_cast<VstInt16>(width)};
+  s.editorOpenAnswer = opens != 0;
 }
 /// The chunk of the next instance (empty: no chunks).
 LMX_FIXTURE_EXPORT void lmx_recorder_set_chunk(const char* chunk) {

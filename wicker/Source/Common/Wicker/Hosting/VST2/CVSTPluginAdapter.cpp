@@ -69,6 +69,8 @@ CVSTPluginAdapter::CVSTPluginAdapter(std::unique_ptr<platform::vst2::host::Modul
   mEffect->dispatcher(mEffect, effOpen, 0, 0, nullptr, 0.0f);
   mProcessor = std::make_unique<CVSTAudioProcessor>(mEffect, &HostCallback);
   mPresetFile = std::make_unique<CVSTPresetFile>(mEffect);
+  if (HasEditorFlag())
+    mEditor = std::make_unique<CVSTEditorAdapter>(mEffect);
   mReady = true;
 
   std::string name = ReadVSTText(mEffect, effGetEffectName, 0, kTextBuffer);
@@ -88,6 +90,10 @@ CVSTPluginAdapter::CVSTPluginAdapter(std::unique_ptr<platform::vst2::host::Modul
 }
 
 CVSTPluginAdapter::~CVSTPluginAdapter() {
+  // The editor closes first; the plug-in may still call back while it does.
+  if (mEditor)
+    mEditor->Close();
+  mEditor.reset();
   mReady = false;
   mEffect->resvd1 = 0;
   mEffect->dispatcher(mEffect, effClose, 0, 0, nullptr, 0.0f);
@@ -181,6 +187,14 @@ void CVSTPluginAdapter::EditorSizeRequested(int width, int height) {
   mEditorAnnouncesSize = true;
   mRequestedWidth = width;
   mRequestedHeight = height;
+  if (mEditor)
+    mEditor->OnSizeWindow(width, height);
+}
+
+void CVSTPluginAdapter::EditorSizeAnnounced() {
+  mEditorAnnouncesSize = HasEditorFlag();
+  if (mEditor)
+    mEditor->SetUsesSizeWindow(true);
 }
 
 std::string GetVSTLoadErrorText(const std::string& pluginName) {

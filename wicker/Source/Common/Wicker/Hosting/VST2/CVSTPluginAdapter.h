@@ -7,6 +7,7 @@
 
 #include "Wicker/Hosting/IAudioPlugin.h"
 #include "Wicker/Hosting/VST2/CVSTAudioProcessor.h"
+#include "Wicker/Hosting/VST2/CVSTEditorAdapter.h"
 #include "Wicker/Hosting/VST2/CVSTPresetFile.h"
 #include "platform/vst2/Vst2Abi.h"
 #include "platform/vst2/host/Module.h"
@@ -54,8 +55,9 @@ public:
 
   const DSP::IConstFilterProductInfo& GetProductInfo() const override { return *mProductInfo; }
   Audio::Plugin::IAudioProcessor& GetAudioProcessor() override { return *mProcessor; }
-  /// Hosted editors are not offered yet: null.
-  Audio::Plugin::IPluginEditor* GetEditor() override { return nullptr; }
+  /// Null for a plug-in without effFlagsHasEditor.
+  Audio::Plugin::IPluginEditor* GetEditor() override { return mEditor.get(); }
+  CVSTEditorAdapter* GetVSTEditor() { return mEditor.get(); }
   Containers::IVector<Audio::Plugin::IPreset>& GetPresets() override { return mPresets; }
   /// The program and bank files (.fxp, .fxb).
   System::IFileLoader* GetPresetLoader() override { return mPresetFile.get(); }
@@ -84,7 +86,7 @@ public:
   void EditorSizeRequested(int width, int height);
   /// canDo "sizeWindow" of a ready plug-in: it announces its sizes, so the
   /// editor stops polling its rectangle.
-  void EditorSizeAnnounced() { mEditorAnnouncesSize = HasEditorFlag(); }
+  void EditorSizeAnnounced();
   int GetRequestedEditorWidth() const { return mRequestedWidth; }
   int GetRequestedEditorHeight() const { return mRequestedHeight; }
   bool EditorAnnouncesSize() const { return mEditorAnnouncesSize; }
@@ -96,6 +98,7 @@ private:
   AEffect* mEffect;
   std::unique_ptr<CVSTAudioProcessor> mProcessor;
   std::unique_ptr<CVSTPresetFile> mPresetFile;
+  std::unique_ptr<CVSTEditorAdapter> mEditor;
   int mStateVersion = 2;
   CoreUtilities::TDynamicCollection<CVSTPreset, Audio::Plugin::IPreset> mPresets;
   int mRequestedWidth = 0;
