@@ -147,8 +147,9 @@ TEST(VSTAudioProcessing, BypassIsThePluginsOwnOrOursDelayedByItsLatency) {
     auto plugin = LoadVSTPlugin(recorder.path(), 0);
     ASSERT_TRUE(plugin);
     auto& processor = plugin->GetAudioProcessor();
-    processor.Init(48000.0, initParams(256, 2, 2));
-    const int length = 256;
+    // 300 does not divide the ring: the kept samples wrap around its end.
+    processor.Init(48000.0, initParams(300, 2, 2));
+    const int length = 300;
     Streams in(2, length), out(2, length);
     long n = 0;
     auto next = [&](bool bypassed) {
@@ -160,13 +161,14 @@ TEST(VSTAudioProcessing, BypassIsThePluginsOwnOrOursDelayedByItsLatency) {
       process(processor, &in, &out, length);
       n += length;
     };
-    next(false);
-    next(false);
+    // Past the end of the delay ring (32768 samples, 110 blocks) before switching over.
+    for (int b = 0; b < 130; ++b)
+      next(false);
     recorder.clear();
     next(true);
     const long first = n - length;
     if (soft) {
-      EXPECT_EQ(linesStartingWith(recorder.log(), "process"), std::vector<std::string>{"process 256"});
+      EXPECT_EQ(linesStartingWith(recorder.log(), "process"), std::vector<std::string>{"process 300"});
       EXPECT_EQ(linesStartingWith(recorder.log(), "dispatch 44 "), std::vector<std::string>{"dispatch 44 0 1"});
       EXPECT_EQ(out.at(0, 0), static_cast<float>(first) + 1.0f);
       continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Wicker/Audio/Plugin/MIDI/CMIDIEvent.h"
 #include "platform/vst2/host/SpeakerArrangementBuffer.h"
@@ -177,6 +178,8 @@ void CVSTAudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
       RunSlice(context, offset, frames);
     }
   }
+  if (context.midiOut == nullptr)
+    return; // the target stayed none: nothing to take back, no lock
   std::lock_guard<std::mutex> lock(mMIDILock);
   mMIDITarget = nullptr;
 }
@@ -203,13 +206,15 @@ const float* CVSTAudioProcessor::ResolveInput(const Audio::Plugin::ProcessContex
 void CVSTAudioProcessor::RunSlice(const Audio::Plugin::ProcessContext& context, int offset, int frames) {
   const int inputs = ChannelCount(mEffect->numInputs);
   const int outputs = ChannelCount(mEffect->numOutputs);
+  // Kept for a later bypass, so switching over continues seamlessly: only
+  // the latest samples a bypass would read back.
+  const int keep = mSoftBypass ? 0 : std::min(frames, std::clamp(GetLatency(), 0, GetBypassDelayCapacity()));
   for (int j = 0; j < inputs; ++j) {
     const float* in = ResolveInput(context, j, offset, frames);
     // Plug-ins take non-const pointers but must not write their inputs.
     mInputPointers[static_cast<std::size_t>(j)] = const_cast<float*>(in);
     if (!mSoftBypass)
-      // Kept for a later bypass: switching over then continues seamlessly.
-      FeedDelay(static_cast<std::size_t>(j), in, frames);
+      FeedDelay(static_cast<std::size_t>(j), in, frames, keep);
   }
   const int streams = context.outputs != nullptr ? context.outputs->GetCount() : 0;
   for (int i = 0; i < outputs; ++i) {
@@ -233,15 +238,24 @@ void CVSTAudioProcessor::RunSlice(const Audio::Plugin::ProcessContext& context, 
   }
 }
 
-void CVSTAudioProcessor::FeedDelay(std::size_t channel, const float* in, int frames) {
+void CVSTAudioProcessor::FeedDelay(std::size_t channel, const float* in, int frames, int keep) {
   Core::TCircularBuffer<float>& ring = mBypassDelay[channel];
   float* s = ring.Samples();
   const std::int32_t mask = ring.GetMask();
   std::int32_t& pos = ring.Position();
-  for (int k = 0; k < frames; ++k) {
-    pos = (pos + 1) & mask;
-    s[pos] = in[k];
+  // The ring advances by the whole slice; its last keep samples are
+  // written, in at most two runs around the ring's end.
+  std::int32_t at = (pos + 1 + (frames - keep)) & mask;
+  const float* from = in + (frames - keep);
+  int left = keep;
+  while (left > 0) {
+    const int run = std::min(left, ring.GetCount() - at);
+    std::memcpy(s + at, from, sizeof(float) * static_cast<std::size_t>(run));
+    from += run;
+    left -= run;
+    at = (at + run) & mask;
   }
+  pos = (pos + frames) & mask;
 }
 
 void CVSTAudioProcessor::RunBypassSlice(const Audio::Plugin::ProcessContext& context, int offset, int frames,
@@ -319,6 +333,10 @@ VstTimeInfo* CVSTAudioProcessor::TakeTimeInfo() {
 }
 
 void CVSTAudioProcessor::SetMIDIOutputTarget(MIDI::IMIDITarget* target) {
+  // Between blocks the target is none: a block without one changes nothing
+  // (buffered events wait for a block that has one) and takes no lock.
+  if (target == nullptr)
+    return;
   std::lock_guard<std::mutex> lock(mMIDILock);
   mMIDITarget = target;
   if (target != nullptr && mMIDIBuffer.GetCount() > 0) {
