@@ -77,6 +77,27 @@ TEST(VSTState, AnotherPluginsStateIsRefusedAfterTheBypass) {
   EXPECT_EQ(linesStartingWith(recorder.log(), "setParameter"), std::vector<std::string>{});
 }
 
+TEST(VSTState, AProgramNumberBeyondThePluginsProgramsIsNotSent) {
+  Recorder recorder;
+  auto plugin = LoadVSTPlugin(recorder.path(), 0);
+  ASSERT_TRUE(plugin);
+  for (const std::int32_t number : {2, -1, 1}) {
+    SCOPED_TRACE(number);
+    CMemDataObject state;
+    state.WriteInt("version", 2);
+    state.WriteBool("bypassed", false);
+    state.WriteInt("uniqueID", plugin->GetEffect()->uniqueID);
+    state.WriteInt("programNumber", number);
+    recorder.clear();
+    plugin->DeSerialize(&state);
+    const auto sent = linesStartingWith(recorder.log(), "dispatch 2 ");
+    if (number == 1)
+      EXPECT_EQ(sent, std::vector<std::string>{"dispatch 2 0 1"});
+    else
+      EXPECT_TRUE(sent.empty());
+  }
+}
+
 TEST(VSTState, ChunksGoAsABankOrForAnOlderStateAsAProgram) {
   struct Case {
     bool withVersion;

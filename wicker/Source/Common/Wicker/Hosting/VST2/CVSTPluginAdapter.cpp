@@ -157,7 +157,8 @@ bool CVSTPluginAdapter::DeSerialize(Serialization::IReadDataStream* stream) {
   }
   if (mStateVersion > 1) {
     std::int32_t program = 0;
-    if (stream->ReadInt(kVSTStateProgramNumberName, program))
+    // A stored number beyond the plug-in's own programs is not sent.
+    if (stream->ReadInt(kVSTStateProgramNumberName, program) && program >= 0 && program < mEffect->numPrograms)
       mEffect->dispatcher(mEffect, effSetProgram, 0, program, nullptr, 0.0f);
     char* text = nullptr;
     if (stream->ReadString(kVSTStateProgramNameName, text)) {
