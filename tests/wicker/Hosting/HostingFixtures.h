@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/os/SharedLibrary.h"
@@ -64,6 +65,13 @@ public:
   /// The editor's size (0 by 0: no rectangle) and whether effEditOpen answers 1.
   void setEditor(int width, int height, bool opens = true) {
     function<void (*)(int, int, int)>("lmx_recorder_set_editor")(width, height, opens ? 1 : 0);
+  }
+  /// The first input and output channel pointers of the last processReplacing call.
+  std::pair<const float*, const float*> lastBuffers() {
+    const float* in = nullptr;
+    const float* out = nullptr;
+    function<void (*)(const float**, const float**)>("lmx_recorder_last_buffers")(&in, &out);
+    return {in, out};
   }
   void quietProcess(bool on) { function<void (*)(int)>("lmx_recorder_quiet_process")(on ? 1 : 0); }
   void setChannels(int inputs, int outputs) {

@@ -116,6 +116,23 @@ TEST(VSTAudioProcessing, StreamsOfAnyStrideAndAMonoSourceReachThePlugin) {
   }
 }
 
+TEST(VSTAudioProcessing, StrideOneStreamsAreHandedOverWithoutACopy) {
+  Recorder recorder;
+  auto plugin = LoadVSTPlugin(recorder.path(), 0);
+  ASSERT_TRUE(plugin);
+  auto& processor = plugin->GetAudioProcessor();
+  processor.Init(48000.0, initParams(0, 2, 2));
+  for (const bool interleaved : {false, true}) {
+    SCOPED_TRACE(interleaved ? "interleaved" : "stride 1");
+    Streams in(2, 2048, interleaved), out(2, 2048, interleaved);
+    process(processor, &in, &out, 2048);
+    // The second slice's pointers: our own streams, advanced by the first.
+    const auto [input, output] = recorder.lastBuffers();
+    EXPECT_EQ(input == &in.at(0, 1024), !interleaved);
+    EXPECT_EQ(output == &out.at(0, 1024), !interleaved);
+  }
+}
+
 TEST(VSTAudioProcessing, MainsComeInPairsAroundEveryReconfiguration) {
   Recorder recorder;
   auto plugin = LoadVSTPlugin(recorder.path(), 0);

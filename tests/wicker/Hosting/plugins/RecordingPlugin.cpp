@@ -49,6 +49,9 @@ struct State {
   /// The editor's rectangle; 0 by 0: effEditGetRect gives none.
   ERect rect{0, 0, 0, 0};
   bool editorOpenAnswer = true;
+  /// The first channel pointers of the last processReplacing call.
+  const float* lastIn = nullptr;
+  const float* lastOut = nullptr;
 };
 
 State& state() {
@@ -233,6 +236,8 @@ void processReplacing(AEffect* effect, float** in, float** out, VstInt32 frames)
   State& s = state();
   if (!s.quietProcess)
     s.log.add("process " + std::to_string(frames));
+  s.lastIn = effect->numInputs > 0 ? in[0] : nullptr;
+  s.lastOut = effect->numOutputs > 0 ? out[0] : nullptr;
   if (s.midiOutInProcess) {
     VstMidiEvent note{};
     note.type = kVstMidiType;
@@ -355,4 +360,9 @@ LMX_FIXTURE_EXPORT void lmx_recorder_midi_out_in_process(int on) {
 /// processReplacing and effProcessEvents log nothing (and so allocate nothing).
 LMX_FIXTURE_EXPORT void lmx_recorder_quiet_process(int on) {
   state().quietProcess = on != 0;
+}
+/// The first input and output pointers of the last processReplacing call.
+LMX_FIXTURE_EXPORT void lmx_recorder_last_buffers(const float** in, const float** out) {
+  *in = state().lastIn;
+  *out = state().lastOut;
 }
