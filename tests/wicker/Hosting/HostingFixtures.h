@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/os/SharedLibrary.h"
@@ -54,7 +55,30 @@ public:
     function<void (*)(int)>("lmx_recorder_query_host_in_open")(0);
     function<void (*)(int)>("lmx_recorder_misbehave")(0);
     function<void (*)()>("lmx_recorder_reset_values")();
+    setChannels(2, 2);
+    setLatency(0);
+    midiOutInProcess(false);
+    quietProcess(false);
   }
+  /// Non-empty: the next instance has chunks and this one.
+  void setChunk(const char* chunk) { function<void (*)(const char*)>("lmx_recorder_set_chunk")(chunk); }
+  /// The editor's size (0 by 0: no rectangle) and whether effEditOpen answers 1.
+  void setEditor(int width, int height, bool opens = true) {
+    function<void (*)(int, int, int)>("lmx_recorder_set_editor")(width, height, opens ? 1 : 0);
+  }
+  /// The first input and output channel pointers of the last processReplacing call.
+  std::pair<const float*, const float*> lastBuffers() {
+    const float* in = nullptr;
+    const float* out = nullptr;
+    function<void (*)(const float**, const float**)>("lmx_recorder_last_buffers")(&in, &out);
+    return {in, out};
+  }
+  void quietProcess(bool on) { function<void (*)(int)>("lmx_recorder_quiet_process")(on ? 1 : 0); }
+  void setChannels(int inputs, int outputs) {
+    function<void (*)(int, int)>("lmx_recorder_set_channels")(inputs, outputs);
+  }
+  void setLatency(int samples) { function<void (*)(int)>("lmx_recorder_set_latency")(samples); }
+  void midiOutInProcess(bool on) { function<void (*)(int)>("lmx_recorder_midi_out_in_process")(on ? 1 : 0); }
   std::string log() const { return FixtureModule::log("lmx_recorder_log"); }
   void clear() { function<void (*)()>("lmx_recorder_clear")(); }
   void setCanDo(const char* list) { function<void (*)(const char*)>("lmx_recorder_set_can_do")(list); }

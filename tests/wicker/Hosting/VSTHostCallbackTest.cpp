@@ -108,7 +108,7 @@ TEST(VSTHostCallback, AReadyPluginGetsItsProcessorsRateBlockSizeAndTimeRecord) {
   plugin->GetAudioProcessor().Init(48000.0, params);
   EXPECT_EQ(recorder.callHost(audioMasterGetSampleRate), 48000);
   EXPECT_EQ(recorder.callHost(audioMasterGetBlockSize), 256);
-  // No MIDI target outside a block: the events are not taken.
+  // An empty event list is not taken.
   VstEvents none{};
   EXPECT_EQ(recorder.callHost(audioMasterProcessEvents, 0, 0, &none), 0);
 }

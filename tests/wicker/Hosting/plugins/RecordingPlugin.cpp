@@ -2,6 +2,9 @@
 // parameter call in order, answers a configurable canDo set, calls the host
 // back on request (also from effOpen) and can misbehave on request: a wrong
 // magic, no effect at all, unterminated names and negative counts, no name.
+// It logs the speaker arrangements, MIDI and block lengths it is given,
+// takes its channel counts and latency from the test, and its audio is its
+// input plus 1 on every channel (silence in gives ones out).
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -30,8 +33,25 @@ struct State {
   int misbehaviour = kWellBehaved;
   audioMasterCallback host = nullptr;
   AEffect* effect = nullptr;
-  float values[kParams] = {0.0f, 0.5f, 0.25f, 1.0f};
+  // Each program has its own values and name.
+  float values[kPrograms][kParams] = {{0.0f, 0.5f, 0.25f, 1.0f}, {0.0f, 0.5f, 0.25f, 1.0f}};
+  char names[kPrograms][kVstMaxProgNameLen] = {"First", "Second"};
   int program = 0;
+  /// Non-empty: the plug-in has effFlagsProgramChunks and this is its chunk.
+  std::string chunk;
+  std::string setChunk;
+  float* current() { return values[program >= 0 && program < kPrograms ? program : 0]; }
+  int inputs = 2;
+  int outputs = 2;
+  int latency = 0;
+  bool midiOutInProcess = false;
+  bool quietProcess = false;
+  /// The editor's rectangle; 0 by 0: effEditGetRect gives none.
+  ERect rect{0, 0, 0, 0};
+  bool editorOpenAnswer = true;
+  /// The first channel pointers of the last processReplacing call.
+  const float* lastIn = nullptr;
+  const float* lastOut = nullptr;
 };
 
 State& state() {
@@ -81,6 +101,8 @@ void copyText(void* ptr, const char* text, std::size_t size) {
 
 VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
   State& s = state();
+  if (s.quietProcess && opcode == effProcessEvents)
+    return 1; // a block's call, unlogged as processReplacing is
   s.log.add("dispatch " + std::to_string(opcode) + " " + std::to_string(index) + " " + std::to_string(value) +
             (opcode == effCanDo && ptr ? std::string(" ") + static_cast<const char*>(ptr) : std::string()) +
             (opcode == effSetSampleRate ? " " + number(opt) : std::string()));
@@ -119,26 +141,72 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
   case effGetParamDisplay:
     if (index == 0) {
       char text[32];
-      std::snprintf(text, sizeof text, "%.1f dB", -60.0 + 60.0 * s.values[0]);
+      std::snprintf(text, sizeof text, "%.1f dB", -60.0 + 60.0 * s.current()[0]);
       copyText(ptr, text, 24); // longer than the field, as real plug-ins write
     }
     // The others display nothing.
     return 0;
   case effGetProgramNameIndexed:
     if (index >= 0 && index < kPrograms)
-      copyText(ptr, index == 0 ? "First" : "Second", kVstMaxProgNameLen);
+      copyText(ptr, s.names[index], kVstMaxProgNameLen);
     return index >= 0 && index < kPrograms;
   case effSetProgram:
     s.program = static_cast<int>(value);
     return 0;
   case effGetProgram:
     return s.program;
+  case effGetProgramName:
+    copyText(ptr, s.names[s.program >= 0 && s.program < kPrograms ? s.program : 0], kVstMaxProgNameLen);
+    return 0;
+  case effSetProgramName:
+    s.log.add(std::string("programName ") + static_cast<const char*>(ptr));
+    if (s.program >= 0 && s.program < kPrograms)
+      std::snprintf(s.names[s.program], kVstMaxProgNameLen, "%s", static_cast<const char*>(ptr));
+    return 0;
+  case effEditGetRect:
+    *static_cast<ERect**>(ptr) = s.rect.right > 0 ? &s.rect : nullptr;
+    return s.rect.right > 0 ? 1 : 0;
+  case effEditOpen:
+    return s.editorOpenAnswer ? 1 : 0;
+  case effGetChunk:
+    *static_cast<void**>(ptr) = s.chunk.data();
+    return static_cast<VstIntPtr>(s.chunk.size());
+  case effSetChunk:
+    s.setChunk.assign(static_cast<const char*>(ptr), static_cast<std::size_t>(value));
+    s.log.add("chunk " + std::to_string(index) + " " + s.setChunk);
+    return 0;
   case effCanDo:
     return ptr && s.canDo.count(static_cast<const char*>(ptr)) ? 1 : 0;
   case effGetTailSize:
     return 0;
-  case effSetSpeakerArrangement:
+  case effSetSpeakerArrangement: {
+    const auto* in = reinterpret_cast<const VstSpeakerArrangement*>(value);
+    const auto* out = static_cast<const VstSpeakerArrangement*>(ptr);
+    std::string line = "speakers";
+    for (const VstSpeakerArrangement* a : {in, out}) {
+      line += " " + std::to_string(a->type) + "/" + std::to_string(a->numChannels);
+      // Every speaker record must be there (ASan sees a short one).
+      for (VstInt32 c = 0; c < a->numChannels; ++c)
+        if (a->speakers[c].type != kSpeakerUndefined || a->speakers[c].name[0] != '\0')
+          line += " bad";
+    }
+    s.log.add(line);
     return 1;
+  }
+  case effProcessEvents: {
+    const auto* events = static_cast<const VstEvents*>(ptr);
+    std::string line = "events";
+    for (VstInt32 e = 0; e < events->numEvents; ++e) {
+      const auto* midi = reinterpret_cast<const VstMidiEvent*>(vstEventAt(events, e));
+      char text[48];
+      std::snprintf(text, sizeof text, " %d:%02x%02x%02x", midi->deltaFrames,
+                    static_cast<unsigned char>(midi->midiData[0]), static_cast<unsigned char>(midi->midiData[1]),
+                    static_cast<unsigned char>(midi->midiData[2]));
+      line += text;
+    }
+    s.log.add(line);
+    return 1;
+  }
   case effGetInputProperties:
   case effGetOutputProperties: {
     auto* pin = static_cast<VstPinProperties*>(ptr);
@@ -156,18 +224,36 @@ void setParameter(AEffect*, VstInt32 index, float value) {
   State& s = state();
   s.log.add("setParameter " + std::to_string(index) + " " + number(value));
   if (index >= 0 && index < kParams)
-    s.values[index] = value;
+    s.current()[index] = value;
 }
 
 float getParameter(AEffect*, VstInt32 index) {
   State& s = state();
-  return index >= 0 && index < kParams ? s.values[index] : 0.0f;
+  return index >= 0 && index < kParams ? s.current()[index] : 0.0f;
 }
 
-void processReplacing(AEffect*, float** in, float** out, VstInt32 frames) {
-  for (int c = 0; c < 2; ++c)
+void processReplacing(AEffect* effect, float** in, float** out, VstInt32 frames) {
+  State& s = state();
+  if (!s.quietProcess)
+    s.log.add("process " + std::to_string(frames));
+  s.lastIn = effect->numInputs > 0 ? in[0] : nullptr;
+  s.lastOut = effect->numOutputs > 0 ? out[0] : nullptr;
+  if (s.midiOutInProcess) {
+    VstMidiEvent note{};
+    note.type = kVstMidiType;
+    note.byteSize = sizeof note;
+    note.deltaFrames = 1;
+    note.midiData[0] = static_cast<char>(0x90);
+    note.midiData[1] = 64;
+    note.midiData[2] = 99;
+    VstEvents block{};
+    block.numEvents = 1;
+    block.events[0] = reinterpret_cast<VstEvent*>(&note);
+    s.host(effect, audioMasterProcessEvents, 0, 0, &block, 0.0f);
+  }
+  for (int c = 0; c < effect->numOutputs; ++c)
     for (VstInt32 i = 0; i < frames; ++i)
-      out[c][i] = in[c][i];
+      out[c][i] = (c < effect->numInputs ? in[c][i] : 0.0f) + 1.0f;
 }
 
 } // namespace
@@ -186,9 +272,10 @@ LMX_FIXTURE_EXPORT AEffect* VSTPluginMain(audioMasterCallback host) {
   effect->processReplacing = &processReplacing;
   effect->numPrograms = s.misbehaviour == kGarbageTexts ? -3 : kPrograms;
   effect->numParams = s.misbehaviour == kGarbageTexts ? -7 : kParams;
-  effect->numInputs = s.misbehaviour == kGarbageTexts ? -2 : 2;
-  effect->numOutputs = 2;
-  effect->flags = effFlagsHasEditor | effFlagsCanReplacing;
+  effect->numInputs = s.misbehaviour == kGarbageTexts ? -2 : s.inputs;
+  effect->numOutputs = s.outputs;
+  effect->initialDelay = s.latency;
+  effect->flags = effFlagsHasEditor | effFlagsCanReplacing | (s.chunk.empty() ? 0 : effFlagsProgramChunks);
   effect->uniqueID = vstFourCC('L', 'm', 'R', 'c');
   effect->version = 1;
   s.effect = effect;
@@ -235,6 +322,47 @@ LMX_FIXTURE_EXPORT VstIntPtr lmx_recorder_call_host(VstInt32 opcode, VstInt32 in
   return callHost(opcode, index, value, ptr, opt);
 }
 LMX_FIXTURE_EXPORT void lmx_recorder_reset_values() {
+  State& s = state();
   const float initial[kParams] = {0.0f, 0.5f, 0.25f, 1.0f};
-  std::memcpy(state().values, initial, sizeof initial);
+  for (auto& program : s.values)
+    std::memcpy(program, initial, sizeof initial);
+  std::snprintf(s.names[0], kVstMaxProgNameLen, "First");
+  std::snprintf(s.names[1], kVstMaxProgNameLen, "Second");
+  s.program = 0;
+  s.chunk.clear();
+  s.setChunk.clear();
+  s.rect = ERect{0, 0, 0, 0};
+  s.editorOpenAnswer = true;
+}
+/// The editor's size (0 by 0: no rectangle) and its answer to effEditOpen.
+LMX_FIXTURE_EXPORT void lmx_recorder_set_editor(int width, int height, int opens) {
+  State& s = state();
+  s.rect = ERect{0, 0, static_cast<VstInt16>(height), static_cast<VstInt16>(width)};
+  s.editorOpenAnswer = opens != 0;
+}
+/// The chunk of the next instance (empty: no chunks).
+LMX_FIXTURE_EXPORT void lmx_recorder_set_chunk(const char* chunk) {
+  state().chunk = chunk ? chunk : "";
+}
+/// The channel counts of the next instance.
+LMX_FIXTURE_EXPORT void lmx_recorder_set_channels(int inputs, int outputs) {
+  state().inputs = inputs;
+  state().outputs = outputs;
+}
+/// The latency of the next instance.
+LMX_FIXTURE_EXPORT void lmx_recorder_set_latency(int samples) {
+  state().latency = samples;
+}
+/// Each processReplacing call sends a note-on (0x90 64 99 at frame 1).
+LMX_FIXTURE_EXPORT void lmx_recorder_midi_out_in_process(int on) {
+  state().midiOutInProcess = on != 0;
+}
+/// processReplacing and effProcessEvents log nothing (and so allocate nothing).
+LMX_FIXTURE_EXPORT void lmx_recorder_quiet_process(int on) {
+  state().quietProcess = on != 0;
+}
+/// The first input and output pointers of the last processReplacing call.
+LMX_FIXTURE_EXPORT void lmx_recorder_last_buffers(const float** in, const float** out) {
+  *in = state().lastIn;
+  *out = state().lastOut;
 }

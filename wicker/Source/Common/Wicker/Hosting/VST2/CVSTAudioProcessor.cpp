@@ -1,5 +1,9 @@
 #include "Wicker/Hosting/VST2/CVSTAudioProcessor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "Wicker/Audio/Plugin/MIDI/CMIDIEvent.h"
 #include "platform/vst2/host/SpeakerArrangementBuffer.h"
 
@@ -12,6 +16,42 @@ int ChannelCount(VstInt32 count) {
 
 bool AnswersYes(AEffect* effect, const char* text) {
   return effect->dispatcher(effect, effCanDo, 0, 0, const_cast<char*>(text), 0.0f) == 1;
+}
+
+/// The framework's frame-rate codes 1..10 as VstTimeInfo frame rates.
+constexpr VstInt32 kSmpteRates[] = {kVstSmpte24fps,    kVstSmpte24fps,  kVstSmpte25fps,  kVstSmpte2997fps,
+                                    kVstSmpte2997dfps, kVstSmpte30fps,  kVstSmpte30dfps, kVstSmpte239fps,
+                                    kVstSmpte249fps,   kVstSmpte599fps, kVstSmpte60fps};
+
+/// Samples [offset, offset + frames) of a stream of any stride into out;
+/// what the stream does not have reads as zero.
+void CopyFromStream(const DSP::IAudioStream& stream, int offset, int frames, float* out) {
+  const float* samples = stream.GetConstSamples();
+  const std::int64_t stride = stream.GetStride();
+  const std::int64_t length = stride == 0 ? std::int64_t{offset} + frames : stream.GetLength();
+  for (int k = 0; k < frames; ++k) {
+    const std::int64_t at = std::int64_t{offset} + k;
+    out[k] = samples != nullptr && at < length ? samples[at * stride] : 0.0f;
+  }
+}
+
+/// out's samples [offset, offset + frames) from in; a stream of stride 0
+/// keeps the last sample.
+void CopyToStream(const float* in, int offset, int frames, DSP::IAudioStream& stream) {
+  const std::int64_t stride = stream.GetStride();
+  if (stride == 0) {
+    if (float* samples = stream.GetSamples(); samples != nullptr && frames > 0)
+      samples[0] = in[frames - 1];
+    return;
+  }
+  const std::int64_t count = std::min<std::int64_t>(frames, std::int64_t{stream.GetLength()} - offset);
+  if (count <= 0)
+    return;
+  float* samples = stream.GetSamples();
+  if (samples == nullptr)
+    return;
+  for (std::int64_t k = 0; k < count; ++k)
+    samples[(offset + k) * stride] = in[k];
 }
 
 } // namespace
@@ -36,6 +76,7 @@ CVSTAudioProcessor::CVSTAudioProcessor(AEffect* effect, audioMasterCallback host
     }
   }
   mIOConfiguration = mProcessInfo;
+  UpdateChannelArrays();
   mSoftBypass = AnswersYes(effect, "bypass");
   mTimeInfoWanted = AnswersYes(effect, "receiveTimeInfo");
 }
@@ -67,6 +108,36 @@ void CVSTAudioProcessor::Init(double sampleRate, const Audio::Plugin::InitParams
     mIOConfiguration = mProcessInfo;
   }
   Start();
+  UpdateChannelArrays();
+}
+
+void CVSTAudioProcessor::UpdateChannelArrays() {
+  const int inputs = ChannelCount(mEffect->numInputs);
+  const int outputs = ChannelCount(mEffect->numOutputs);
+  if (static_cast<int>(mInputPointers.size()) < inputs)
+    mInputPointers.assign(static_cast<std::size_t>(inputs), nullptr);
+  if (static_cast<int>(mOutputPointers.size()) < outputs)
+    mOutputPointers.assign(static_cast<std::size_t>(outputs), nullptr);
+  const int channels = std::max(inputs, outputs);
+  const int frames = SliceSize();
+  if (channels != mBufferChannels || frames != mBufferFrames) {
+    mInputBuffers.assign(static_cast<std::size_t>(channels) * static_cast<std::size_t>(frames), 0.0f);
+    mOutputBuffers.assign(static_cast<std::size_t>(channels) * static_cast<std::size_t>(frames), 0.0f);
+    mBufferChannels = channels;
+    mBufferFrames = frames;
+  }
+  // Rings hold one sample more than the longest delay they serve (the
+  // newest sample is written before the delayed one is read).
+  const int ring = std::max(GetLatency(), kBypassDelayReserve) + 1;
+  mBypassDelay.resize(static_cast<std::size_t>(channels));
+  for (auto& line : mBypassDelay) {
+    line.SetCount(ring);
+    line.Clear();
+  }
+}
+
+int CVSTAudioProcessor::GetBypassDelayCapacity() const {
+  return mBypassDelay.empty() ? 0 : mBypassDelay.front().GetCount() - 1;
 }
 
 void CVSTAudioProcessor::Start() {
@@ -77,7 +148,161 @@ void CVSTAudioProcessor::Start() {
 }
 
 void CVSTAudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
-  (void)context;
+  if (mEffect->numInputs > static_cast<int>(mInputPointers.size()) ||
+      mEffect->numOutputs > static_cast<int>(mOutputPointers.size()) ||
+      std::max(mEffect->numInputs, mEffect->numOutputs) > mBufferChannels)
+    // The plug-in grew its channels since Init: the only allocation here.
+    UpdateChannelArrays();
+  SetTimeInfo(context.transport);
+  SetMIDIOutputTarget(context.midiOut);
+  const int length = std::max(0, context.length);
+  // Sliced at the promised block size whenever a block is longer, not only
+  // without one: plug-ins size their own buffers by effSetBlockSize.
+  const int slice = SliceSize();
+  if (!mSoftBypass && mBypassed) {
+    const int delay = std::clamp(GetLatency(), 0, GetBypassDelayCapacity());
+    for (int offset = 0; offset < length; offset += slice)
+      RunBypassSlice(context, offset, std::min(slice, length - offset), delay);
+  } else {
+    const double samplePos = mTimeInfo.samplePos;
+    const double ppqPos = mTimeInfo.ppqPos;
+    for (int offset = 0; offset < length; offset += slice) {
+      if (offset > 0) {
+        // Later slices start later in time.
+        mTimeInfo.samplePos = samplePos + offset;
+        mTimeInfo.ppqPos = ppqPos + offset * mTimeInfo.tempo / 60.0 / mSampleRate;
+      }
+      const int frames = std::min(slice, length - offset);
+      if (context.midiIn != nullptr)
+        SendEvents(*context.midiIn, offset, frames, length);
+      RunSlice(context, offset, frames);
+    }
+  }
+  if (context.midiOut == nullptr)
+    return; // the target stayed none: nothing to take back, no lock
+  std::lock_guard<std::mutex> lock(mMIDILock);
+  mMIDITarget = nullptr;
+}
+
+const float* CVSTAudioProcessor::ResolveInput(const Audio::Plugin::ProcessContext& context, int j, int offset,
+                                              int frames) {
+  float* buffer = mInputBuffers.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(mBufferFrames);
+  const int count = context.inputs != nullptr ? context.inputs->GetCount() : 0;
+  if (j < count) {
+    const DSP::IAudioStream& stream = context.inputs->GetItem(j);
+    const float* samples = stream.GetConstSamples();
+    if (samples != nullptr && stream.GetStride() == 1 && stream.GetLength() >= offset + frames)
+      return samples + offset;
+    CopyFromStream(stream, offset, frames, buffer);
+  } else if (count == 1) {
+    // A mono source feeds every plug-in input.
+    CopyFromStream(context.inputs->GetItem(0), offset, frames, buffer);
+  } else {
+    std::fill_n(buffer, frames, 0.0f);
+  }
+  return buffer;
+}
+
+void CVSTAudioProcessor::RunSlice(const Audio::Plugin::ProcessContext& context, int offset, int frames) {
+  const int inputs = ChannelCount(mEffect->numInputs);
+  const int outputs = ChannelCount(mEffect->numOutputs);
+  // Kept for a later bypass, so switching over continues seamlessly: only
+  // the latest samples a bypass would read back.
+  const int keep = mSoftBypass ? 0 : std::min(frames, std::clamp(GetLatency(), 0, GetBypassDelayCapacity()));
+  for (int j = 0; j < inputs; ++j) {
+    const float* in = ResolveInput(context, j, offset, frames);
+    // Plug-ins take non-const pointers but must not write their inputs.
+    mInputPointers[static_cast<std::size_t>(j)] = const_cast<float*>(in);
+    if (!mSoftBypass)
+      FeedDelay(static_cast<std::size_t>(j), in, frames, keep);
+  }
+  const int streams = context.outputs != nullptr ? context.outputs->GetCount() : 0;
+  for (int i = 0; i < outputs; ++i) {
+    float* out = nullptr;
+    if (i < streams) {
+      DSP::IAudioStream& stream = context.outputs->GetItem(i);
+      if (stream.GetStride() == 1 && stream.GetLength() >= offset + frames)
+        if (float* samples = stream.GetSamples())
+          out = samples + offset;
+    }
+    if (out == nullptr)
+      out = mOutputBuffers.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(mBufferFrames);
+    mOutputPointers[static_cast<std::size_t>(i)] = out;
+  }
+  mEffect->processReplacing(mEffect, mInputPointers.data(), mOutputPointers.data(), frames);
+  const int configured = std::min(streams, mIOConfiguration.GetOutputs().GetCount());
+  for (int i = 0; i < std::min(configured, outputs); ++i) {
+    const float* buffer = mOutputBuffers.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(mBufferFrames);
+    if (mOutputPointers[static_cast<std::size_t>(i)] == buffer)
+      CopyToStream(buffer, offset, frames, context.outputs->GetItem(i));
+  }
+}
+
+void CVSTAudioProcessor::FeedDelay(std::size_t channel, const float* in, int frames, int keep) {
+  Core::TCircularBuffer<float>& ring = mBypassDelay[channel];
+  float* s = ring.Samples();
+  const std::int32_t mask = ring.GetMask();
+  std::int32_t& pos = ring.Position();
+  // The ring advances by the whole slice; its last keep samples are
+  // written, in at most two runs around the ring's end.
+  std::int32_t at = (pos + 1 + (frames - keep)) & mask;
+  const float* from = in + (frames - keep);
+  int left = keep;
+  while (left > 0) {
+    const int run = std::min(left, ring.GetCount() - at);
+    std::memcpy(s + at, from, sizeof(float) * static_cast<std::size_t>(run));
+    from += run;
+    left -= run;
+    at = (at + run) & mask;
+  }
+  pos = (pos + frames) & mask;
+}
+
+void CVSTAudioProcessor::RunBypassSlice(const Audio::Plugin::ProcessContext& context, int offset, int frames,
+                                        int delay) {
+  const int streams = context.outputs != nullptr ? context.outputs->GetCount() : 0;
+  const int inputs = std::min(ChannelCount(mEffect->numInputs), static_cast<int>(mBypassDelay.size()));
+  for (int i = 0; i < streams; ++i) {
+    DSP::IAudioStream& stream = context.outputs->GetItem(i);
+    if (i >= inputs) {
+      stream.SetSilent(true);
+      continue;
+    }
+    const float* in = ResolveInput(context, i, offset, frames);
+    float* out = mOutputBuffers.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(mBufferFrames);
+    Core::TCircularBuffer<float>& ring = mBypassDelay[static_cast<std::size_t>(i)];
+    float* s = ring.Samples();
+    const std::int32_t mask = ring.GetMask();
+    std::int32_t& pos = ring.Position();
+    for (int k = 0; k < frames; ++k) {
+      pos = (pos + 1) & mask;
+      s[pos] = in[k];
+      out[k] = s[(pos - delay) & mask];
+    }
+    CopyToStream(out, offset, frames, stream);
+  }
+}
+
+void CVSTAudioProcessor::SendEvents(const MIDI::MIDIEvents& events, int offset, int frames, int length) {
+  mEvents.clear();
+  const int count = std::min(events.GetCount(), static_cast<int>(platform::vst2::MidiEventBlock::kCapacity));
+  for (int e = 0; e < count; ++e) {
+    const MIDI::IConstMIDIEvent& event = events.GetItem(e);
+    const double time = event.GetTime();
+    const int size = std::clamp(event.GetSize(), 0, 4);
+    if (frames == length) {
+      // One call for the block: every event with its time as it is.
+      mEvents.add(static_cast<VstInt32>(time), event.GetData(), size);
+      continue;
+    }
+    // Each event goes to the slice that holds its time (times outside the
+    // block to its first or last slice), so later slices lose no notes.
+    const int at = static_cast<int>(std::clamp(time, 0.0, static_cast<double>(length - 1)));
+    if (at >= offset && at < offset + frames)
+      mEvents.add(at - offset, event.GetData(), size);
+  }
+  if (!mEvents.empty())
+    mEffect->dispatcher(mEffect, effProcessEvents, 0, 0, mEvents.events(), 0.0f);
 }
 
 void CVSTAudioProcessor::Stop() {
@@ -107,12 +332,25 @@ VstTimeInfo* CVSTAudioProcessor::TakeTimeInfo() {
   return &mTimeInfo;
 }
 
+void CVSTAudioProcessor::SetMIDIOutputTarget(MIDI::IMIDITarget* target) {
+  // Between blocks the target is none: a block without one changes nothing
+  // (buffered events wait for a block that has one) and takes no lock.
+  if (target == nullptr)
+    return;
+  std::lock_guard<std::mutex> lock(mMIDILock);
+  mMIDITarget = target;
+  if (target != nullptr && mMIDIBuffer.GetCount() > 0) {
+    target->ReceiveEvents(mMIDIBuffer);
+    mMIDIBuffer.Clear();
+  }
+}
+
 bool CVSTAudioProcessor::TakeEvents(const VstEvents* events) {
   if (!events || events->numEvents < 1)
     return false;
   std::lock_guard<std::mutex> lock(mMIDILock);
-  if (!mMIDITarget)
-    return false;
+  // Outside a block the events wait for the next block's target.
+  MIDI::IMIDITarget* target = mMIDITarget != nullptr ? mMIDITarget : &mMIDIBuffer;
   bool all = true;
   for (VstInt32 i = 0; i < events->numEvents; ++i) {
     const VstEvent* event = vstEventAt(events, i);
@@ -121,7 +359,7 @@ bool CVSTAudioProcessor::TakeEvents(const VstEvents* events) {
     const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
     MIDI::CMIDIEvent message(static_cast<std::uint8_t>(midi->midiData[0]), static_cast<std::uint8_t>(midi->midiData[1]),
                              static_cast<std::uint8_t>(midi->midiData[2]), 3, midi->deltaFrames);
-    all = mMIDITarget->ReceiveEvent(message) && all;
+    all = target->ReceiveEvent(message) && all;
   }
   return all;
 }
@@ -129,12 +367,69 @@ bool CVSTAudioProcessor::TakeEvents(const VstEvents* events) {
 void CVSTAudioProcessor::ClearTimeInfo() {
   mTimeInfo = VstTimeInfo{};
   mTimeInfo.sampleRate = mSampleRate;
-  // No transport: tempo 100 that is not valid, a 4/4 signature with
-  // musical positions.
-  mTimeInfo.tempo = 100.0;
-  mTimeInfo.timeSigNumerator = 4;
-  mTimeInfo.timeSigDenominator = 4;
-  mTimeInfo.flags = kVstPpqPosValid | kVstBarsValid;
+  CompleteTimeInfo();
+}
+
+void CVSTAudioProcessor::SetTimeInfo(Audio::Plugin::ITransportInfo* transport) {
+  if (!mTimeInfoWanted)
+    return;
+  mTimeInfo = VstTimeInfo{};
+  mTimeInfo.sampleRate = mSampleRate;
+  if (transport == nullptr) {
+    CompleteTimeInfo();
+    return;
+  }
+  mTimeInfo.samplePos = static_cast<double>(transport->GetSamplePosition());
+  mTimeInfo.tempo = transport->GetTempo();
+  mTimeInfo.timeSigNumerator = transport->GetTimeSignatureNumerator();
+  mTimeInfo.timeSigDenominator = transport->GetTimeSignatureDenominator();
+  mTimeInfo.ppqPos = transport->GetMusicalPosition();
+  mTimeInfo.barStartPos = transport->GetBarStart();
+  const bool playing = transport->IsPlaying();
+  const bool recording = transport->IsRecording();
+  if (playing)
+    mTimeInfo.flags |= kVstTransportPlaying;
+  if (recording)
+    mTimeInfo.flags |= kVstTransportRecording;
+  if (playing != mWasPlaying || recording != mWasRecording)
+    mTimeInfo.flags |= kVstTransportChanged;
+  mWasPlaying = playing;
+  mWasRecording = recording;
+  if (transport->IsCycleActive()) {
+    mTimeInfo.cycleStartPos = transport->GetCycleStart();
+    mTimeInfo.cycleEndPos = transport->GetCycleEnd();
+    mTimeInfo.flags |= kVstTransportCycleActive | kVstCyclePosValid;
+  }
+  mTimeInfo.smpteOffset = static_cast<VstInt32>(transport->GetSMPTEOffset() * 80.0);
+  const std::int32_t code = transport->GetSMPTEFrameRate();
+  if (code >= 1 && code <= 10) {
+    mTimeInfo.smpteFrameRate = kSmpteRates[code];
+    mTimeInfo.flags |= kVstSmpteValid;
+  } else {
+    mTimeInfo.smpteFrameRate = kVstSmpte24fps;
+  }
+  CompleteTimeInfo();
+}
+
+void CVSTAudioProcessor::CompleteTimeInfo() {
+  mTimeInfo.nanoSeconds =
+      static_cast<double>(System::CPreciseCPUWatch::Now()) * 1.0e9 / static_cast<double>(mClock.GetFrequency());
+  mTimeInfo.flags |= kVstNanosValid;
+  if (mTimeInfo.tempo != 0.0) {
+    mTimeInfo.flags |= kVstTempoValid;
+  } else {
+    // No tempo: 100 that is not valid.
+    mTimeInfo.tempo = 100.0;
+    mTimeInfo.flags &= ~kVstTempoValid;
+  }
+  mTimeInfo.flags |= kVstPpqPosValid | kVstBarsValid;
+  if (mTimeInfo.timeSigNumerator != 0 && mTimeInfo.timeSigDenominator != 0) {
+    mTimeInfo.flags |= kVstTimeSigValid;
+  } else {
+    mTimeInfo.flags &= ~kVstTimeSigValid;
+    mTimeInfo.timeSigNumerator = 4;
+    mTimeInfo.timeSigDenominator = 4;
+  }
 }
 
 } // namespace Wicker::Audio::VSTHost

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
+#include <vector>
 
+#include "Wicker/Audio/Plugin/MIDI/CBufferMIDITarget.h"
 #include "Wicker/Core/CEventProvider.h"
+#include "Wicker/Core/TCircularBuffer.h"
 #include "Wicker/Hosting/IAudioProcessor.h"
 #include "Wicker/Hosting/VST2/CVSTHostParamAdapter.h"
 #include "Wicker/PluginInfo/CProcessInfo.h"
+#include "Wicker/System/CPreciseCPUWatch.h"
+#include "platform/vst2/MidiEventBlock.h"
 #include "platform/vst2/Vst2Abi.h"
 
 namespace Wicker::Audio::VSTHost {
@@ -16,8 +22,9 @@ namespace Wicker::Audio::VSTHost {
 /// callback hands the plug-in (time information, sample rate, block size)
 /// or takes from it (MIDI events).
 ///
-/// This processor configures and switches the plug-in; it does not run
-/// blocks yet: Process hands the plug-in nothing.
+/// Process never allocates for a plug-in whose channel counts stay as they
+/// were at Init: the event records, the slice buffers and the bypass delay
+/// lines are made at construction and Init.
 class CVSTAudioProcessor : public virtual Audio::Plugin::IAudioProcessor {
 public:
   CVSTAudioProcessor(AEffect* effect, audioMasterCallback host);
@@ -36,6 +43,11 @@ public:
   void Init(double sampleRate, const Audio::Plugin::InitParams& params) override;
   /// effMainsChanged 1, only when off.
   void Start() override;
+  /// Time info, MIDI in (effProcessEvents), processReplacing on the block
+  /// in slices of at most the promised block size (1024 without one), MIDI
+  /// out to the context's target. Bypassed without a soft bypass, the
+  /// plug-in is not called and the outputs are the inputs delayed by its
+  /// latency.
   void Process(const Audio::Plugin::ProcessContext& context) override;
   void Idle() override {}
   /// effMainsChanged 0, only when on.
@@ -64,12 +76,42 @@ public:
   bool HasSoftBypass() const { return mSoftBypass; }
   bool IsActive() const { return mActive; }
   /// The plug-in's MIDI output: each MIDI event goes to the target of the
-  /// block being processed; false with no events, or when a hand-over failed
-  /// or there is no target.
+  /// block being processed, or waits (up to 2048 events) for the next block
+  /// that has one; false with no events or when a hand-over failed.
   bool TakeEvents(const VstEvents* events);
+  /// The longest bypass delay kept without allocating; a longer latency is
+  /// cut to it.
+  int GetBypassDelayCapacity() const;
+  /// The bypass delay lines hold at least this many samples whatever the
+  /// latency at Init (plug-ins often report theirs only after some blocks).
+  static constexpr int kBypassDelayReserve = 16384;
 
 private:
   void ClearTimeInfo();
+  void CompleteTimeInfo();
+  void SetTimeInfo(Audio::Plugin::ITransportInfo* transport);
+  void SetMIDIOutputTarget(MIDI::IMIDITarget* target);
+  /// The pointer arrays, slice buffers and delay lines for the plug-in's
+  /// current channel counts and slice size.
+  void UpdateChannelArrays();
+  int SliceSize() const { return mBlockSize > 0 ? mBlockSize : kDefaultSlice; }
+  /// Input j over one slice: the stream's own samples when they can be
+  /// passed as they are, else a copy in the slice buffer (the only stream
+  /// of a mono source for every input; silence without a stream).
+  const float* ResolveInput(const Audio::Plugin::ProcessContext& context, int j, int offset, int frames);
+  /// Slice [offset, offset + frames) of the context through processReplacing.
+  void RunSlice(const Audio::Plugin::ProcessContext& context, int offset, int frames);
+  /// One bypassed slice: outputs are the inputs delayed; outputs without an
+  /// input are silent.
+  void RunBypassSlice(const Audio::Plugin::ProcessContext& context, int offset, int frames, int delay);
+  /// Advances channel's ring by frames, writing only the last keep samples
+  /// (a latency that grows later reads older, stale samples once).
+  void FeedDelay(std::size_t channel, const float* in, int frames, int keep);
+  /// effProcessEvents with the block's events (the first 2048) whose time
+  /// lies in the slice, their times made relative to it.
+  void SendEvents(const MIDI::MIDIEvents& events, int offset, int frames, int length);
+
+  static constexpr int kDefaultSlice = 1024;
 
   CVSTHostParamsAdapter mParams;
   AEffect* mEffect;
@@ -82,9 +124,26 @@ private:
   Core::CEventProvider mBypassChanged;
   std::mutex mMIDILock;
   MIDI::IMIDITarget* mMIDITarget = nullptr;
+  MIDI::CBufferMIDITarget mMIDIBuffer{platform::vst2::MidiEventBlock::kCapacity};
+  platform::vst2::MidiEventBlock mEvents;
   bool mSoftBypass = false;
   bool mTimeInfoWanted = false;
   VstTimeInfo mTimeInfo{};
+  bool mWasPlaying = false;
+  bool mWasRecording = false;
+  System::CPreciseCPUWatch mClock;
+
+  std::vector<float*> mInputPointers;
+  std::vector<float*> mOutputPointers;
+  /// One slice per channel: copies of inputs that cannot be passed as they
+  /// are, and outputs whose streams cannot be written directly. Kept apart
+  /// so a plug-in never processes one of our buffers in place.
+  std::vector<float> mInputBuffers;
+  std::vector<float> mOutputBuffers;
+  int mBufferChannels = 0;
+  int mBufferFrames = 0;
+  /// One ring per plug-in input, fed while the plug-in runs.
+  std::vector<Core::TCircularBuffer<float>> mBypassDelay;
 };
 
 } // namespace Wicker::Audio::VSTHost

@@ -1,5 +1,6 @@
 #include "Wicker/Hosting/VST2/CVSTPluginAdapter.h"
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -7,6 +8,8 @@
 #include "Wicker/Hosting/VST2/CVSTHostParamAdapter.h"
 #include "Wicker/Hosting/VST2/VSTEntryLock.h"
 #include "Wicker/Hosting/VST2/VSTHostCallback.h"
+#include "Wicker/Hosting/VST2/VSTStateNames.h"
+#include "Wicker/Serialization/IDataStream.h"
 
 namespace Wicker::Audio::VSTHost {
 namespace {
@@ -65,6 +68,9 @@ CVSTPluginAdapter::CVSTPluginAdapter(std::unique_ptr<platform::vst2::host::Modul
   mEffect->resvd2 = 0;
   mEffect->dispatcher(mEffect, effOpen, 0, 0, nullptr, 0.0f);
   mProcessor = std::make_unique<CVSTAudioProcessor>(mEffect, &HostCallback);
+  mPresetFile = std::make_unique<CVSTPresetFile>(mEffect);
+  if (HasEditorFlag())
+    mEditor = std::make_unique<CVSTEditorAdapter>(mEffect);
   mReady = true;
 
   std::string name = ReadVSTText(mEffect, effGetEffectName, 0, kTextBuffer);
@@ -84,6 +90,10 @@ CVSTPluginAdapter::CVSTPluginAdapter(std::unique_ptr<platform::vst2::host::Modul
 }
 
 CVSTPluginAdapter::~CVSTPluginAdapter() {
+  // The editor closes first; the plug-in may still call back while it does.
+  if (mEditor)
+    mEditor->Close();
+  mEditor.reset();
   mReady = false;
   mEffect->resvd1 = 0;
   mEffect->dispatcher(mEffect, effClose, 0, 0, nullptr, 0.0f);
@@ -92,13 +102,84 @@ CVSTPluginAdapter::~CVSTPluginAdapter() {
 }
 
 bool CVSTPluginAdapter::Serialize(Serialization::IWriteDataStream* stream) const {
-  (void)stream;
-  return false;
+  if (stream == nullptr)
+    return false;
+  bool ok = stream->WriteInt(kVSTStateVersionName, kVSTStateVersion);
+  ok = stream->WriteBool(kVSTStateBypassedName, mProcessor->IsBypassed()) && ok;
+  ok = stream->WriteInt(kVSTStateUniqueIDName, mEffect->uniqueID) && ok;
+  if ((mEffect->flags & effFlagsProgramChunks) != 0) {
+    void* chunk = nullptr;
+    const VstIntPtr size = mEffect->dispatcher(mEffect, effGetChunk, 0, 0, &chunk, 0.0f);
+    ok = stream->WriteData(kVSTStateChunkName, chunk,
+                           chunk != nullptr && size > 0 ? static_cast<std::uint64_t>(size) : 0) &&
+         ok;
+  } else {
+    const CVSTHostParamsAdapter& params = mProcessor->GetVSTParams();
+    for (int i = 0; i < params.GetCount(); ++i)
+      ok = stream->WriteDouble(VSTStateParamName(i).c_str(), params.GetItem(i).GetValue()) && ok;
+  }
+  const auto program = static_cast<std::int32_t>(mEffect->dispatcher(mEffect, effGetProgram, 0, 0, nullptr, 0.0f));
+  ok = stream->WriteInt(kVSTStateProgramNumberName, program) && ok;
+  char name[kTextBuffer] = {};
+  mEffect->dispatcher(mEffect, effGetProgramName, 0, 0, name, 0.0f);
+  name[kTextBuffer - 1] = '\0';
+  return stream->WriteString(kVSTStateProgramNameName, name) && ok;
 }
 
 bool CVSTPluginAdapter::DeSerialize(Serialization::IReadDataStream* stream) {
-  (void)stream;
-  return false;
+  if (stream == nullptr)
+    return false;
+  const bool partial = stream->IsPartial();
+  std::int32_t version = 0;
+  if (stream->ReadInt(kVSTStateVersionName, version))
+    mStateVersion = version;
+  else if (!partial)
+    mStateVersion = 1;
+  bool bypassed = false;
+  const bool hasBypassed = stream->ReadBool(kVSTStateBypassedName, bypassed);
+  if (hasBypassed)
+    mProcessor->SetBypass(bypassed);
+  std::int32_t uniqueID = 0;
+  const bool hasUniqueID = stream->ReadInt(kVSTStateUniqueIDName, uniqueID);
+  if (hasUniqueID && uniqueID != mEffect->uniqueID)
+    return false; // another plug-in's state: nothing of it is applied
+  bool values = true;
+  const bool chunks = (mEffect->flags & effFlagsProgramChunks) != 0;
+  if (chunks) {
+    void* data = nullptr;
+    std::uint64_t size = 0;
+    values = stream->ReadData(kVSTStateChunkName, data, size);
+    std::unique_ptr<char[]> chunk(static_cast<char*>(data));
+    // A chunk of 0 bytes is not sent; an older state holds one program.
+    if (values && chunk && size > 0 && size <= static_cast<std::uint64_t>(INT32_MAX))
+      mEffect->dispatcher(mEffect, effSetChunk, mStateVersion < 2 ? 1 : 0, static_cast<VstIntPtr>(size), chunk.get(),
+                          0.0f);
+  }
+  if (mStateVersion > 1) {
+    std::int32_t program = 0;
+    // A stored number beyond the plug-in's own programs is not sent.
+    if (stream->ReadInt(kVSTStateProgramNumberName, program) && program >= 0 && program < mEffect->numPrograms)
+      mEffect->dispatcher(mEffect, effSetProgram, 0, program, nullptr, 0.0f);
+    char* text = nullptr;
+    if (stream->ReadString(kVSTStateProgramNameName, text)) {
+      std::unique_ptr<char[]> owned(text);
+      // Plug-ins copy up to 24 bytes: a longer stored name is cut.
+      char name[kTextBuffer] = {};
+      std::strncpy(name, owned.get(), kVstMaxProgNameLen - 1);
+      mEffect->dispatcher(mEffect, effSetProgramName, 0, 0, name, 0.0f);
+    }
+  }
+  if (!chunks) {
+    CVSTHostParamsAdapter& params = mProcessor->GetVSTParams();
+    for (int i = 0; i < params.GetCount(); ++i) {
+      double value = 0.0;
+      if (stream->ReadDouble(VSTStateParamName(i).c_str(), value))
+        params.GetItem(i).SetValue(value);
+      else
+        values = false;
+    }
+  }
+  return partial || (hasBypassed && hasUniqueID && values);
 }
 
 void CVSTPluginAdapter::EditorSizeRequested(int width, int height) {
@@ -107,6 +188,14 @@ void CVSTPluginAdapter::EditorSizeRequested(int width, int height) {
   mEditorAnnouncesSize = true;
   mRequestedWidth = width;
   mRequestedHeight = height;
+  if (mEditor)
+    mEditor->OnSizeWindow(width, height);
+}
+
+void CVSTPluginAdapter::EditorSizeAnnounced() {
+  mEditorAnnouncesSize = HasEditorFlag();
+  if (mEditor)
+    mEditor->SetUsesSizeWindow(true);
 }
 
 std::string GetVSTLoadErrorText(const std::string& pluginName) {

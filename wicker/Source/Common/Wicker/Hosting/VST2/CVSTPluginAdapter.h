@@ -7,6 +7,8 @@
 
 #include "Wicker/Hosting/IAudioPlugin.h"
 #include "Wicker/Hosting/VST2/CVSTAudioProcessor.h"
+#include "Wicker/Hosting/VST2/CVSTEditorAdapter.h"
+#include "Wicker/Hosting/VST2/CVSTPresetFile.h"
 #include "platform/vst2/Vst2Abi.h"
 #include "platform/vst2/host/Module.h"
 
@@ -53,14 +55,24 @@ public:
 
   const DSP::IConstFilterProductInfo& GetProductInfo() const override { return *mProductInfo; }
   Audio::Plugin::IAudioProcessor& GetAudioProcessor() override { return *mProcessor; }
-  /// Hosted editors are not offered yet: null.
-  Audio::Plugin::IPluginEditor* GetEditor() override { return nullptr; }
+  /// Null for a plug-in without effFlagsHasEditor.
+  Audio::Plugin::IPluginEditor* GetEditor() override { return mEditor.get(); }
+  CVSTEditorAdapter* GetVSTEditor() { return mEditor.get(); }
   Containers::IVector<Audio::Plugin::IPreset>& GetPresets() override { return mPresets; }
-  /// Preset files are not offered yet: null.
-  System::IFileLoader* GetPresetLoader() override { return nullptr; }
-  System::IFileSaver* GetPresetSaver() override { return nullptr; }
-  /// The state is not written or read yet: false.
+  /// The program and bank files (.fxp, .fxb).
+  System::IFileLoader* GetPresetLoader() override { return mPresetFile.get(); }
+  System::IFileSaver* GetPresetSaver() override { return mPresetFile.get(); }
+  CVSTPresetFile& GetPresetFile() { return *mPresetFile; }
+  /// The state's named values (VSTStateNames.h): version 2, bypass,
+  /// uniqueID, the bank's chunk or every parameter, program number and
+  /// name; true when every value was written.
   bool Serialize(Serialization::IWriteDataStream* stream) const override;
+  /// Applies a state: a missing version is 1 (in a whole stream); the
+  /// bypass; a state of another uniqueID stops there with false; the chunk
+  /// (a program's before version 2, else the bank's); from version 2 the
+  /// program number and name; every parameter. True when the bypass, the
+  /// uniqueID and the chunk or every parameter were there, or for a partial
+  /// stream.
   bool DeSerialize(Serialization::IReadDataStream* stream) override;
 
   bool IsReady() const { return mReady; }
@@ -74,7 +86,7 @@ public:
   void EditorSizeRequested(int width, int height);
   /// canDo "sizeWindow" of a ready plug-in: it announces its sizes, so the
   /// editor stops polling its rectangle.
-  void EditorSizeAnnounced() { mEditorAnnouncesSize = HasEditorFlag(); }
+  void EditorSizeAnnounced();
   int GetRequestedEditorWidth() const { return mRequestedWidth; }
   int GetRequestedEditorHeight() const { return mRequestedHeight; }
   bool EditorAnnouncesSize() const { return mEditorAnnouncesSize; }
@@ -85,6 +97,8 @@ private:
   std::unique_ptr<platform::vst2::host::Module> mModule;
   AEffect* mEffect;
   std::unique_ptr<CVSTAudioProcessor> mProcessor;
+  std::unique_ptr<CVSTPresetFile> mPresetFile;
+  std::unique_ptr<CVSTEditorAdapter> mEditor;
   int mStateVersion = 2;
   CoreUtilities::TDynamicCollection<CVSTPreset, Audio::Plugin::IPreset> mPresets;
   int mRequestedWidth = 0;
