@@ -344,6 +344,33 @@ TEST_F(AppScriptEngineTest, AUserClassOfAnotherShapeIsRefusedWithAWarning) {
   EXPECT_TRUE(Run("double s = sum(a) + sum(c);"));
 }
 
+TEST_F(AppScriptEngineTest, ASecondBuildKeepsThePublishedObjectsAndAddsNewOnes) {
+  DataModel::Objects::CCaptureParam* gain = model.AddParam("dsp.gain", 0.25);
+  model.AddParam("dsp.mix", 0.5);
+  ASSERT_TRUE(engine.SetObjectClass("dsp", "Group"));
+  Start("void twice() { dsp.gain += 1; }\n");
+  const std::string first = DeclarationListing(*engine.GetEngine().GetEngine());
+  // The skin's GUI adds objects; the model is built again.
+  DataModel::Objects::CCaptureParam* knob = model.AddParam("knob.value", 0.0);
+  ASSERT_TRUE(engine.PreCompile(model.dictionary, &log));
+  ASSERT_TRUE(engine.BuildModel(model.dictionary));
+  std::unique_ptr<Core::ICommand> command(
+      engine.CreateScriptCommand("twice(); this.value = dsp.gain;", "knob", "s", 0));
+  ASSERT_TRUE(engine.Compile(&log)) << Lines(log);
+  command->Execute();
+  EXPECT_DOUBLE_EQ(gain->GetValue(), 1.25);
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 1.25);
+  // One class more, for the new shape; the first ones are not registered
+  // again.
+  EXPECT_EQ(DeclarationListing(*engine.GetEngine().GetEngine()),
+            "class Wk::_ObjectClass1 (Object)\n  Wk::Param@ gain\n  Wk::Param@ mix\n"
+            "class Group (Object)\n  Wk::Param@ gain\n  Wk::Param@ mix\n"
+            "class Wk::_ObjectClass2 (Object)\n  Wk::Param@ value\n"
+            "global Group dsp\nglobal Wk::_ObjectClass2 knob\n");
+  EXPECT_NE(first.find("global Group dsp\n"), std::string::npos) << first;
+  EXPECT_EQ(Lines(log), "");
+}
+
 TEST_F(AppScriptEngineTest, ObjectsMissingAtAttachKeepNullMembers) {
   model.AddParam("dsp.gain", 0.25);
   model.AddParam("dsp.mix", 0.5);

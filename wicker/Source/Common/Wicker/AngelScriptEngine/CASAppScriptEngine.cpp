@@ -378,38 +378,48 @@ int CASAppScriptEngine::RegisterClass(int kind, const std::string& name, const c
 bool CASAppScriptEngine::BuildModel(const AppEngine::IConstAppObjectsDictionary& objects) {
   mDictionary = &objects;
   std::unique_ptr<CObjectNode> root = MakeIdTree(objects);
-  if (mTree != nullptr) {
-    mTree->KillAll();
-    mRetiredTrees.push_back(mTree);
+  // A skin builds its model twice (at the end of its MODEL and again when
+  // the skin ends, with the GUI's objects): the global variables of the
+  // first attachment point into the tree and cannot be registered again, so
+  // the tree stays, its objects are refreshed and only new top-level
+  // objects are added.
+  if (mTree == nullptr) {
+    mTree = new CASObjectTree(static_cast<std::size_t>(std::max(0, mBlockCount)));
+    mTree->SetInitialized();
+    mTree->SetRoot(BuildRoot(*root, *mTree));
+  } else {
+    mTree->ReserveBlocks(mTree->GetBlockCount() + static_cast<std::size_t>(std::max(0, mBlockCount)));
+    for (auto& [name, child] : root->named) {
+      const auto global = mGlobals.find(name);
+      if (global != mGlobals.end())
+        Refresh(*child, global->second.first, global->second.second);
+      else
+        Publish(name, *child, *mTree);
+    }
   }
-  mGlobals.clear();
-  mTree = new CASObjectTree(static_cast<std::size_t>(std::max(0, mBlockCount)));
-  mTree->SetInitialized();
-  mTree->SetRoot(BuildRoot(*root, *mTree));
   mGlobalClasses.clear();
-  mObjectClasses.clear();
-  mClassesBySignature.clear();
-  mUserClassSignatures.clear();
   return true;
 }
 
-void* CASAppScriptEngine::BuildRoot(CObjectNode& root, CASObjectTree& tree) {
+void* CASAppScriptEngine::Publish(const std::string& name, CObjectNode& node, CASObjectTree& tree) {
   asIScriptEngine* engine = mEngine.GetEngine();
-  if (root.named.empty() || engine == nullptr)
+  const auto declaration = mGlobalClasses.find(name);
+  if (engine == nullptr || declaration == mGlobalClasses.end())
+    return nullptr;
+  asITypeInfo* type = engine->GetTypeInfoByDecl(declaration->second.c_str());
+  void* object = BuildNode(node, type, tree);
+  if (object != nullptr && engine->RegisterGlobalProperty((declaration->second + " " + name).c_str(), object) >= 0)
+    mGlobals[name] = {object, type};
+  return object;
+}
+
+void* CASAppScriptEngine::BuildRoot(CObjectNode& root, CASObjectTree& tree) {
+  if (root.named.empty() || mEngine.GetEngine() == nullptr)
     return nullptr;
   auto* slots = static_cast<void**>(tree.AddBlock(root.named.size() * sizeof(void*)));
   std::size_t i = 0;
-  for (auto& [name, child] : root.named) {
-    const auto declaration = mGlobalClasses.find(name);
-    if (declaration != mGlobalClasses.end()) {
-      asITypeInfo* type = engine->GetTypeInfoByDecl(declaration->second.c_str());
-      void* object = BuildNode(*child, type, tree);
-      slots[i] = object;
-      if (object != nullptr && engine->RegisterGlobalProperty((declaration->second + " " + name).c_str(), object) >= 0)
-        mGlobals[name] = {object, type};
-    }
-    ++i;
-  }
+  for (auto& [name, child] : root.named)
+    slots[i++] = Publish(name, *child, tree);
   return slots;
 }
 
@@ -547,9 +557,6 @@ void CASAppScriptEngine::Disconnect() {
     entry.command->Detach();
   }
   mPendingScripts.clear();
-  for (CASObjectTree* tree : mRetiredTrees)
-    tree->Release();
-  mRetiredTrees.clear();
   if (mTree != nullptr) {
     mTree->KillAll();
     mTree->Release();

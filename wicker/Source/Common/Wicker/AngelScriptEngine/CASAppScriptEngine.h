@@ -34,6 +34,8 @@ namespace Wicker::AppEngineAngelScript {
 ///   as global variables;
 /// - Compile (the build): the module is built once and every pending
 ///   command compiled.
+/// Classes stay registered until Disconnect, so a second preparation (a
+/// skin builds its model again when its GUI has added objects) reuses them.
 /// Disconnect kills every proxy (scripts holding handles then meet "Dead
 /// object access"), deletes every compiled command script and shuts the
 /// AngelScript engine down; Init starts over. The model's thread only.
@@ -75,7 +77,8 @@ public:
   bool PreCompile(const AppEngine::IConstAppObjectsDictionary& objects, Core::IMessageLog* log) override;
   /// Lays objects out as script objects and publishes the top-level ones;
   /// objects is remembered for collection refreshes and must outlive the
-  /// next Disconnect.
+  /// next Disconnect. A second call keeps the published objects (refreshed)
+  /// and publishes only the new top-level ones.
   bool BuildModel(const AppEngine::IConstAppObjectsDictionary& objects) override;
   void Disconnect() override;
 
@@ -112,6 +115,8 @@ private:
   int RegisterClass(int kind, const std::string& name, const char* ns, const std::vector<SMember>& members,
                     const std::string& elementDecl);
   void* BuildRoot(CObjectNode& root, CASObjectTree& tree);
+  /// Builds node as the global variable name of its generated class.
+  void* Publish(const std::string& name, CObjectNode& node, CASObjectTree& tree);
   void* BuildNode(CObjectNode& node, AngelScript::asITypeInfo* type, CASObjectTree& tree);
   void BuildElements(CObjectNode& node, AngelScript::asITypeInfo* type, void* block, bool refresh);
   void Refresh(CObjectNode& node, void* address, AngelScript::asITypeInfo* type);
@@ -128,9 +133,6 @@ private:
   std::unordered_map<std::string, std::string> mUserClassSignatures;
   AngelScriptEngine::CASEngine mEngine;
   CASObjectTree* mTree = nullptr;
-  // Trees of earlier attachments: killed, kept until Disconnect because
-  // the engine's global variables still point into them.
-  std::vector<CASObjectTree*> mRetiredTrees;
   // The published top-level objects of mTree: address and class.
   std::map<std::string, std::pair<void*, AngelScript::asITypeInfo*>> mGlobals;
   int mBlockCount = 0;
