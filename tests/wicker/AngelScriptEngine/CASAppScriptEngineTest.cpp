@@ -325,6 +325,20 @@ TEST_F(AppScriptEngineTest, GetObjectByIdFindsNamedObjectsOnly) {
   }
 }
 
+TEST_F(AppScriptEngineTest, AnOperatorOnACastOfARefHandleNeverReachesAnotherObject) {
+  model.AddParam("p", 0.5);
+  DataModel::Objects::CCaptureParam* q = model.AddParam("q", 0.0);
+  Start();
+  // Through a variable the cast works; directly, this AngelScript hands the
+  // operator the address of the cast's variable, which is no script object.
+  ASSERT_TRUE(Run("Wk::Param@ x = cast<Wk::Param>(getObjectById(\"p\")); q = x * 2;")) << Lines(log);
+  EXPECT_DOUBLE_EQ(q->GetValue(), 1.0);
+  log.Clear();
+  EXPECT_FALSE(Run("q = cast<Wk::Param>(getObjectById(\"p\")) * 4;"));
+  EXPECT_EQ(Exceptions(), "Dead object access|");
+  EXPECT_DOUBLE_EQ(q->GetValue(), 1.0);
+}
+
 TEST_F(AppScriptEngineTest, AUserClassOfAnotherShapeIsRefusedWithAWarning) {
   model.AddParam("a.x", 0.0);
   model.AddParam("b.y", 0.0);

@@ -1,17 +1,46 @@
 #include "Wicker/AngelScriptEngine/CASObjectTree.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <unordered_set>
 
 namespace Wicker::AppEngineAngelScript {
 
 namespace {
 constexpr std::align_val_t kBlockAlignment{alignof(std::max_align_t)};
+
+// Every constructed proxy of the process (skins of several editors may run
+// on different threads).
+struct SProxies {
+  std::mutex lock;
+  std::unordered_set<const void*> addresses;
+};
+
+SProxies& Proxies() {
+  static SProxies* proxies = new SProxies();
+  return *proxies;
 }
+} // namespace
 
 CASProxyBase::CASProxyBase(int kind, CASObjectTree* tree) : mKind(kind), mTree(tree) {
   if (tree != nullptr)
     tree->AddProxy(this);
+  SProxies& proxies = Proxies();
+  const std::lock_guard<std::mutex> hold(proxies.lock);
+  proxies.addresses.insert(this);
+}
+
+CASProxyBase::~CASProxyBase() {
+  SProxies& proxies = Proxies();
+  const std::lock_guard<std::mutex> hold(proxies.lock);
+  proxies.addresses.erase(this);
+}
+
+CASProxyBase* CASProxyBase::Find(const void* address) {
+  SProxies& proxies = Proxies();
+  const std::lock_guard<std::mutex> hold(proxies.lock);
+  return proxies.addresses.contains(address) ? static_cast<CASProxyBase*>(const_cast<void*>(address)) : nullptr;
 }
 
 CASObjectTree::CASObjectTree(std::size_t reserve) {

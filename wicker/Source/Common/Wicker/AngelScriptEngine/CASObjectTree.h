@@ -16,13 +16,20 @@ class CASObjectTree;
 /// nothing of its own beyond what it holds.
 class CASProxyBase {
 public:
-  /// Appends the proxy to tree's list (when tree is not null).
+  /// Appends the proxy to tree's list (when tree is not null) and records
+  /// its address.
   CASProxyBase(int kind, CASObjectTree* tree);
   CASProxyBase(const CASProxyBase&) = delete;
   CASProxyBase& operator=(const CASProxyBase&) = delete;
   /// Drops the binding to the model object.
   virtual void Kill() {}
-  virtual ~CASProxyBase() = default;
+  virtual ~CASProxyBase();
+
+  /// The proxy constructed at address, or null for any other address. The
+  /// script operations check the object they are handed: AngelScript 2.35
+  /// hands an operator of a temporary handle made by cast<T>(ref) the
+  /// address of the handle's variable instead of the object.
+  static CASProxyBase* Find(const void* address);
 
   int GetKind() const { return mKind; }
   CASObjectTree* GetTree() const { return mTree; }

@@ -22,7 +22,8 @@ namespace {
 // application engine builds each object with the proxy of its class's kind.
 using P = CASProxyBase;
 
-bool IsOneOf(const P* proxy, int a, int b) {
+bool IsOneOf(const P* object, int a, int b) {
+  const P* proxy = P::Find(object);
   return proxy != nullptr && (proxy->GetKind() == a || proxy->GetKind() == b);
 }
 
@@ -69,14 +70,18 @@ template <class T> T* Live(T* face) {
 }
 
 // Object.
-void AddRef(P* p) {
-  p->GetTree()->AddRef();
+void AddRef(P* object) {
+  if (P* p = P::Find(object))
+    p->GetTree()->AddRef();
 }
-void Release(P* p) {
-  p->GetTree()->Release();
+void Release(P* object) {
+  if (P* p = P::Find(object))
+    p->GetTree()->Release();
 }
-P* Cast(P* p) {
-  p->GetTree()->AddRef();
+P* Cast(P* object) {
+  P* p = P::Find(object);
+  if (p != nullptr)
+    p->GetTree()->AddRef();
   return p;
 }
 
@@ -211,7 +216,7 @@ bool PropertySaveTo(CScriptDictionary& dictionary, const P* p) {
   return writer->Serialize(&stream);
 }
 bool PropertyLoadFrom(const CScriptDictionary& dictionary, P* p) {
-  Runtime::IDynamicObject* object = Live(p->GetKind() == kPropertyKind ? PropertyObjectOf(p) : nullptr);
+  Runtime::IDynamicObject* object = Live(IsOneOf(p, kPropertyKind, kPropertyKind) ? PropertyObjectOf(p) : nullptr);
   asIScriptContext* context = asGetActiveContext();
   auto* reader = Runtime::GetInterface<Serialization::IValueDeSerialize>(object);
   if (reader == nullptr || context == nullptr)
@@ -220,7 +225,8 @@ bool PropertyLoadFrom(const CScriptDictionary& dictionary, P* p) {
   return reader->DeSerialize(&stream);
 }
 ICaptureCustomProperty* WritablePropertyOf(const P* p) {
-  return p->GetKind() == kPropertyKind ? Runtime::GetInterface<ICaptureCustomProperty>(PropertyObjectOf(p)) : nullptr;
+  return IsOneOf(p, kPropertyKind, kPropertyKind) ? Runtime::GetInterface<ICaptureCustomProperty>(PropertyObjectOf(p))
+                                                  : nullptr;
 }
 P* PropertyAssignProperty(const P* other, P* p) {
   ICaptureCustomProperty* target = Live(WritablePropertyOf(p));
@@ -241,23 +247,39 @@ P* PropertyAssignCurve(const P* other, P* p) {
 
 // Actions and events.
 void ActionCall(P* p) {
-  auto* action = Live(p->GetKind() == kActionKind ? static_cast<CASConstActionProxy*>(p)->GetAction() : nullptr);
+  auto* action =
+      Live(IsOneOf(p, kActionKind, kActionKind) ? static_cast<CASConstActionProxy*>(p)->GetAction() : nullptr);
   if (action != nullptr)
     action->Execute();
 }
 P* EventAdd(asIScriptFunction* callback, P* p) {
-  static_cast<CASEventProviderProxy*>(p)->Add(callback);
+  if (IsOneOf(p, kEventKind, kEventKind)) {
+    static_cast<CASEventProviderProxy*>(p)->Add(callback);
+  } else {
+    RaiseDeadObjectAccess();
+    if (callback != nullptr)
+      callback->Release();
+  }
   return p;
 }
 P* EventRemove(asIScriptFunction* callback, P* p) {
-  static_cast<CASEventProviderProxy*>(p)->Remove(callback);
+  if (IsOneOf(p, kEventKind, kEventKind)) {
+    static_cast<CASEventProviderProxy*>(p)->Remove(callback);
+  } else {
+    RaiseDeadObjectAccess();
+    if (callback != nullptr)
+      callback->Release();
+  }
   return p;
 }
 
 // Collections.
 void* CollectionAt(std::uint32_t index, const P* p) {
-  const auto* collection = static_cast<const CASCollectionProxy*>(p);
-  return collection->At(index);
+  if (!IsOneOf(p, kCollectionKind, kCollectionKind)) {
+    RaiseDeadObjectAccess();
+    return nullptr;
+  }
+  return static_cast<const CASCollectionProxy*>(p)->At(index);
 }
 
 /// One registration step: the engine and the type worked on.
