@@ -4,6 +4,11 @@
 // grows or shrinks the collection) and the words run as one snippet on an
 // application script engine over that model. Every 256 runs the engine
 // starts over, so callbacks and handles kept by scripts stay bounded.
+//
+// The ref handle r is only ever assigned as a handle (@r): this
+// AngelScript's compiler asserts on a value of a value type assigned to a
+// ref ("r = \"x\""), a hole of the general vocabulary that no screen closes
+// yet.
 
 #include "ScriptModelFuzzMode.h"
 
@@ -217,7 +222,6 @@ constexpr const char* kWords[] = {"p",
                                   "@h",
                                   "t",
                                   "@t",
-                                  "r",
                                   "@r",
                                   "null",
                                   "is",
