@@ -8,7 +8,9 @@
 #include "AppScriptTestModel.h"
 #include "ScriptTestSupport.h"
 #include "Wicker/AngelScriptEngine/CASAppScriptEngine.h"
+#include "Wicker/DataModel/Objects/CCaptureCustomProperty.h"
 #include "Wicker/Math/CConstantFunction.h"
+#include "Wicker/Runtime/TObjectFactory.h"
 #include "Wicker/Math/FunctionsLibrary.h"
 
 namespace Wicker::AppEngineAngelScript {
@@ -337,6 +339,26 @@ TEST_F(AppScriptEngineTest, AnOperatorOnACastOfARefHandleNeverReachesAnotherObje
   EXPECT_FALSE(Run("q = cast<Wk::Param>(getObjectById(\"p\")) * 4;"));
   EXPECT_EQ(Exceptions(), "Dead object access|");
   EXPECT_DOUBLE_EQ(q->GetValue(), 1.0);
+}
+
+TEST_F(AppScriptEngineTest, APropertyTakesACurveAndSavesOnlyWithAValueWriter) {
+  auto property = std::make_unique<DataModel::Objects::CCaptureCustomProperty>();
+  auto* object = new Runtime::CDynamicObject();
+  object->AddInterfaceOf<DataModel::ICaptureCustomProperty>(property.get(), false);
+  model.Add("prop", object);
+  model.AddCurve("c", Math::CConstantFunction(3.0));
+  DataModel::Objects::CCaptureString* result = model.AddString("result", "");
+  Start();
+  ASSERT_TRUE(Run("prop = c; dictionary d; result = prop.SaveTo(d) ? \"saved\" : \"not saved\";")) << Lines(log);
+  EXPECT_STREQ(result->GetValue(), "not saved");
+  EXPECT_EQ(Exceptions(), "");
+  // The property holds a function-valued value made from the curve's.
+  const auto* function =
+      static_cast<const Math::IFunction*>(const_cast<DataModel::Objects::IDynamicPropertyValue&>(property->GetValue())
+                                              .GetInterface(Runtime::GetInterfaceIdOf<Math::IFunction>()));
+  ASSERT_NE(function, nullptr);
+  EXPECT_DOUBLE_EQ(function->Evaluate(0.0), 3.0);
+  engine.Disconnect();
 }
 
 TEST_F(AppScriptEngineTest, AUserClassOfAnotherShapeIsRefusedWithAWarning) {
