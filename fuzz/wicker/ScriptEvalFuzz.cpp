@@ -1,6 +1,8 @@
 // Script text comes with skins. The first byte picks how the rest runs on
 // one engine: as an eval, as an exec, as a compiled snippet run twice, or
-// through the script-side eval and exec of a skin module's function. Runs
+// through the script-side eval and exec of a skin module's function; with
+// bit 2 set, as words of a skin model's vocabulary on the application
+// script engine over that model (ScriptModelFuzzMode.cpp). Runs
 // are cut at 50 ms, so endless loops cost little.
 //
 // Texts naming the file add-ons are skipped: random text that opens, writes
@@ -12,6 +14,7 @@
 
 #include <scriptany.h>
 
+#include "ScriptModelFuzzMode.h"
 #include "Wicker/AngelScriptEngine/CASEngine.h"
 
 using namespace Wicker;
@@ -62,6 +65,10 @@ std::string Quoted(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1)
     return 0;
+  if ((data[0] & 4) != 0) {
+    RunScriptModelMode(data + 1, size - 1);
+    return 0;
+  }
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   if (text.find('\0') != std::string::npos || text.find("file") != std::string::npos)
     return 0;

@@ -84,6 +84,49 @@ TEST_F(ScriptEngineTest, HeredocsOfOneBlankLineTable) {
   EXPECT_STREQ(log.GetText(0), "Error: A heredoc string holds only blanks and a line break in _LocalScript_(2:12)");
 }
 
+TEST_F(ScriptEngineTest, NullOperandsOfOperatorsItHasNotTable) {
+  struct Case {
+    const char* text;
+    bool found;
+    int row;
+    int column;
+  };
+  // The found ones all crash Debian's AngelScript 2.35 compiler; the others
+  // compile or fail with an error.
+  const Case cases[] = {
+      {"null++;", true, 1, 1},
+      {"--null;", true, 1, 3},
+      {"int y;\n(null).f = 1;", true, 2, 2},
+      {"(null) = 1;", true, 1, 2},
+      {"int x = -null;", true, 1, 10},
+      {"~ null;", true, 1, 3},
+      {"null.f.g;", true, 1, 1},
+      {"int x = (null)[3];", true, 1, 10},
+      {"string@ t; @t - null;", true, 1, 17},
+      {"int x = 1; x - null;", true, 1, 16},
+      {"Wk::Param@ x = null; f(null, 1); return null;", false, 0, 0},
+      {"bool b = h is null || h !is null || null == h;", false, 0, 0},
+      {"@h = b ? null : h; @h = (null);", false, 0, 0},
+      {"int x; x = (null);", false, 0, 0},
+      {"int x; x = ((null));", false, 0, 0},
+      {"null == null;", false, 0, 0},
+      {"@h = null;", false, 0, 0},
+      {"null += 1;", true, 1, 1},
+      {"string s = \"null++\"; // null.f", false, 0, 0},
+      {"nullable++;", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int row = 0;
+    int column = 0;
+    EXPECT_EQ(FindNullOperand(*engine.GetEngine(), c.text, row, column), c.found) << c.text;
+    EXPECT_EQ(row, c.row) << c.text;
+    EXPECT_EQ(column, c.column) << c.text;
+  }
+  EXPECT_EQ(engine.Compile("int a = 0;\nnull++;", &log), nullptr);
+  ASSERT_EQ(log.GetAllMessagesCount(), 1) << Testing::Lines(log);
+  EXPECT_STREQ(log.GetText(0), "Error: null is the operand of an operator it has not in _LocalScript_(2:1)");
+}
+
 TEST_F(ScriptEngineTest, TextTheCompilerWouldAbortOnIsRefusedWithAnError) {
   EXPECT_EQ(engine.Compile("int a = 0;\nint x = \"a\" & 1;", &log, "skin", 10), nullptr);
   ASSERT_EQ(log.GetAllMessagesCount(), 1) << Testing::Lines(log);

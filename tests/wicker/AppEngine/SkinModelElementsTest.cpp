@@ -275,6 +275,7 @@ TEST(SkinModelParamElements, RefusedIdsAndMissingInputs) {
   };
   for (const SCase& c : cases) {
     SFactoryFixture f;
+    f.factory->SetScriptEngineFactory(nullptr);
     EXPECT_FALSE(f.Parse(Model(c.body))) << c.body;
     EXPECT_TRUE(f.log.Has(c.message, 0)) << c.body << "\n" << f.log.Lines(0);
     if (c.kept != nullptr) {
@@ -714,6 +715,7 @@ TEST(SkinModelScriptElements, WithoutAnEngine) {
   };
   for (const SCase& c : cases) {
     SFactoryFixture f;
+    f.factory->SetScriptEngineFactory(nullptr);
     EXPECT_FALSE(f.Parse(Model(c.body))) << c.body;
     EXPECT_TRUE(f.log.Has(c.message, c.level)) << c.body << "\n" << f.log.Lines(c.level);
   }
@@ -892,6 +894,7 @@ TEST(SkinModelActionElements, TriggerConditionsAndMissingParts) {
   };
   for (const SBad& b : bad) {
     SFactoryFixture g;
+    g.factory->SetScriptEngineFactory(nullptr);
     g.Parse(Model(b.element));
     EXPECT_TRUE(g.log.Has(b.message, 0)) << b.element << "\n" << g.log.Lines(0);
   }

@@ -332,6 +332,8 @@ bool CASEngine::IsCompilable(const char* code, const char* section, int lineOffs
     what = "Error: A string literal is an operand of a bitwise operator";
   else if (FindBlankLineHeredoc(*mEngine, code, row, column))
     what = "Error: A heredoc string holds only blanks and a line break";
+  else if (FindNullOperand(*mEngine, code, row, column))
+    what = "Error: null is the operand of an operator it has not";
   else
     return true;
   Log(Core::IMessageLog::kError, what + WithPlace(section != nullptr ? section : "", lineOffset + row, column));

@@ -1,6 +1,8 @@
 #include "Wicker/AngelScriptEngine/ScriptTextScreen.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Wicker::AngelScriptEngine {
@@ -15,6 +17,7 @@ struct SToken {
   int column;
   char first; // the token's first character
   bool blankLineHeredoc = false;
+  std::string text; // the whole token, for the other kinds
 };
 
 // """ + blanks + one line break + """.
@@ -51,7 +54,7 @@ std::vector<SToken> Tokenize(const AngelScript::asIScriptEngine& engine, const c
     else if (kind == AngelScript::asTC_KEYWORD && size == 1 && (c == '&' || c == '|' || c == '^'))
       tokens.push_back({EToken::Bitwise, row, column, c});
     else if (kind != AngelScript::asTC_WHITESPACE && kind != AngelScript::asTC_COMMENT)
-      tokens.push_back({EToken::Other, row, column, c});
+      tokens.push_back({EToken::Other, row, column, c, false, std::string(text + at, size)});
     for (std::size_t i = at; i < at + size && i < length; ++i) {
       if (text[i] == '\n') {
         ++row;
@@ -109,6 +112,48 @@ bool FindStringBitwiseOperand(const AngelScript::asIScriptEngine& engine, const 
         (right < tokens.size() && tokens[right].kind == EToken::Bitwise)) {
       row = first.row;
       column = first.column;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FindNullOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
+  if (text == nullptr)
+    return false;
+  const std::vector<SToken> tokens = Tokenize(engine, text);
+  const auto is = [&](std::size_t i, const char* what) {
+    return i < tokens.size() && tokens[i].kind == EToken::Other && tokens[i].text == what;
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!is(i, "null"))
+      continue;
+    // The operand: null inside the grouping parentheses around it.
+    std::size_t left = i;
+    std::size_t right = i + 1;
+    while (left > 0 && tokens[left - 1].kind == EToken::Open && IsGrouping(tokens, left - 1) && right < tokens.size() &&
+           tokens[right].kind == EToken::Close) {
+      --left;
+      ++right;
+    }
+    // Where null is only a value: handed to an assignment, an argument, a
+    // comparison (which a logical operator may join), a condition's branch
+    // or a return.
+    static constexpr const char* kBefore[] = {"||", "&&",  "^^", "or", "and", "xor", "=", "@=", ",", "return",
+                                              "is", "!is", "==", "!=", "?",   ":",   "{", ";",  "@"};
+    static constexpr const char* kAfter[] = {"||", "&&",  "^^", "or", "and", "xor", ";", ",",
+                                             "is", "!is", "==", "!=", "?",   ":",   "}"};
+    const auto any = [&](std::size_t at, const auto& words) {
+      for (const char* word : words)
+        if (is(at, word))
+          return true;
+      return false;
+    };
+    const bool refused = (left > 0 && tokens[left - 1].kind != EToken::Open && !any(left - 1, kBefore)) ||
+                         (right < tokens.size() && tokens[right].kind != EToken::Close && !any(right, kAfter));
+    if (refused) {
+      row = tokens[i].row;
+      column = tokens[i].column;
       return true;
     }
   }

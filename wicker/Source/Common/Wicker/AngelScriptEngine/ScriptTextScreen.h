@@ -26,4 +26,15 @@ bool FindStringBitwiseOperand(const AngelScript::asIScriptEngine& engine, const 
 /// column give its start.
 bool FindBlankLineHeredoc(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
 
+/// The same compiler dereferences a null type or asserts (crashing the
+/// process) on many operators applied to the operand null: "null.f",
+/// "null[0]", "null++", "-null", "(null) = 1", "@t - null". null has no
+/// members, value or arithmetic, so every such use fails to compile anyway.
+/// True when text holds a null, bare or in grouping parentheses, that is not
+/// only a value: with anything but an assignment, "(", ",", "return", "is",
+/// "!is", "==", "!=", "?", ":", "{", ";", "@" or a logical operator before
+/// it, or anything but ";", ")", ",", "is", "!is", "==", "!=", "?", ":",
+/// "}" or a logical operator after it; row and column then give the null.
+bool FindNullOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
+
 } // namespace Wicker::AngelScriptEngine

@@ -1,8 +1,7 @@
 #pragma once
 
-// The script-engine factory every top-level skin model receives. The script
-// binding is not built yet: Create answers null, so a model has no engine
-// and its script steps are skipped (a SCRIPT element reports it).
+// The script-engine factory every top-level skin model receives: each
+// engine it makes is an AngelScript engine over the skin's model.
 
 #include "Wicker/AppEngine/IAppScriptEngine.h"
 
@@ -12,9 +11,10 @@ class CASAppScriptEngineFactory : public AppEngine::IAppScriptEngineFactory {
 public:
   /// The one process-wide instance (constant-initialised).
   static CASAppScriptEngineFactory& Instance();
-  /// An initialised engine, or null when none can be made.
+  /// An initialised engine (owned by the caller), or null when none can be
+  /// made.
   AppEngine::IAppScriptEngine* Create() override { return CreateEngine(); }
-  AppEngine::IAppScriptEngine* CreateEngine() { return nullptr; }
+  AppEngine::IAppScriptEngine* CreateEngine();
 };
 
 } // namespace Wicker::AppEngineAngelScript
