@@ -275,6 +275,7 @@ TEST(LinearSliderTest, APressOnTheBarJumpsThenDragsInOneGesture) {
     f.Release(c.press.GetX() + dx, c.press.GetY() + dy);
     EXPECT_EQ(f.Count("begin"), 1) << c.press.GetX() << "," << c.press.GetY();
     EXPECT_EQ(f.Count("end"), 1);
+    EXPECT_EQ(f.recorder.log.front(), "begin"); // the jump's write is inside the gesture
     EXPECT_FALSE(f.slider.GetControl().IsCapturing());
   }
 }
@@ -312,14 +313,14 @@ TEST(LinearSliderTest, ThePixelRangeFollowsTheBar) {
   EXPECT_EQ(f.Count("begin"), 1);
   // A bar no longer than its margins: no range, a bar press sets 0 and a
   // drag moves nothing (never the wrong way).
-  f.slider.SetSize(Core::C2DSize(20, 20));
+  f.slider.SetSize(Core::C2DSize(16, 20)); // bar 16, margins 20
   EXPECT_DOUBLE_EQ(f.slider.GetMouseControl().GetPixelRange(), 0);
   f.recorder.log.clear();
-  f.Press(19, 19);
+  f.Press(0, 19);
   EXPECT_DOUBLE_EQ(f.Value(), 0.0);
-  f.DragTo(60, 19);
+  f.DragTo(-40, 19);
   EXPECT_DOUBLE_EQ(f.Value(), 0.0);
-  f.Release(60, 19);
+  f.Release(-40, 19);
   EXPECT_EQ(f.Count("begin"), 1);
   EXPECT_EQ(f.Count("end"), 1);
 }
