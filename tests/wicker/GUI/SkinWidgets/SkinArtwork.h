@@ -1,6 +1,7 @@
 #pragma once
 // Film strips that look like what a skin ships, drawn with cairo at test
-// time: a knob turning through 270 degrees, a level bar, a lit button.
+// time: a knob turning through 270 degrees, a level bar, a lit button;
+// images of a slider groove and thumb, a segmented bar and frame pieces.
 
 #include "Wicker/Graphics/CBitmap.h"
 #include "Wicker/Graphics/IDrawSurface.h"
@@ -71,6 +72,78 @@ inline Graphics::CDIBBitmap* MakeButtonStrip(int w, int h, int frames) {
     cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
+  });
+}
+
+/// A slider groove, w x h, unlit or lit.
+inline Graphics::CDIBBitmap* MakeGroove(int w, int h, bool lit) {
+  return DrawStrip(w, h, 1, [w, h, lit](cairo_t* cr, int) {
+    cairo_set_source_rgb(cr, 0.13, 0.14, 0.16);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+    if (lit)
+      cairo_set_source_rgb(cr, 0.95, 0.6, 0.15);
+    else
+      cairo_set_source_rgb(cr, 0.3, 0.31, 0.35);
+    cairo_fill(cr);
+  });
+}
+
+/// A slider thumb, w x h, a lighter cap with a line across its hot spot.
+inline Graphics::CDIBBitmap* MakeThumb(int w, int h, bool horizontal) {
+  return DrawStrip(w, h, 1, [w, h, horizontal](cairo_t* cr, int) {
+    cairo_set_source_rgb(cr, 0.55, 0.57, 0.62);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+    cairo_set_source_rgb(cr, 0.78, 0.8, 0.84);
+    cairo_fill(cr);
+    if (horizontal)
+      cairo_rectangle(cr, (w - 1) / 2, 2, 1, h - 4);
+    else
+      cairo_rectangle(cr, 2, (h - 1) / 2, w - 4, 1);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_fill(cr);
+  });
+}
+
+/// A vertical bar of LED segments, w x h: green, then yellow, then red
+/// towards the top; dim when unlit.
+inline Graphics::CDIBBitmap* MakeSegmentBar(int w, int h, bool lit) {
+  return DrawStrip(w, h, 1, [w, h, lit](cairo_t* cr, int) {
+    cairo_set_source_rgb(cr, 0.08, 0.08, 0.09);
+    cairo_paint(cr);
+    const double k = lit ? 1.0 : 0.25;
+    for (int y = h - 4; y > 0; y -= 4) {
+      const double up = 1.0 - double(y) / h;
+      cairo_rectangle(cr, 2, y, w - 4, 3);
+      if (up > 0.85)
+        cairo_set_source_rgb(cr, 0.95 * k, 0.2 * k, 0.15 * k);
+      else if (up > 0.65)
+        cairo_set_source_rgb(cr, 0.95 * k, 0.85 * k, 0.2 * k);
+      else
+        cairo_set_source_rgb(cr, 0.2 * k, 0.85 * k, 0.3 * k);
+      cairo_fill(cr);
+    }
+  });
+}
+
+/// Piece i of a frame of nine n x n pieces: a light border on the box's
+/// outer sides over the panel colour.
+inline Graphics::CDIBBitmap* MakeFramePiece(int n, int i) {
+  return DrawStrip(n, n, 1, [n, i](cairo_t* cr, int) {
+    cairo_set_source_rgb(cr, 0.2, 0.21, 0.24);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.62, 0.64, 0.7);
+    const int row = i / 3, column = i % 3;
+    if (row == 0)
+      cairo_rectangle(cr, 0, 0, n, 2);
+    if (row == 2)
+      cairo_rectangle(cr, 0, n - 2, n, 2);
+    if (column == 0)
+      cairo_rectangle(cr, 0, 0, 2, n);
+    if (column == 2)
+      cairo_rectangle(cr, n - 2, 0, 2, n);
+    cairo_fill(cr);
   });
 }
 

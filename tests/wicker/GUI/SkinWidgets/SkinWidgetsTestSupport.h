@@ -101,11 +101,13 @@ public:
   ~CInvalidations() { mGraphics.GetEventProvider()->RemoveListener(&mCommand); }
   int count = 0;
   Core::C2DRectangle last;
+  std::vector<Core::C2DRectangle> areas; // every one, in order
 
 private:
   void On(const Core::C2DRectangle& area) {
     ++count;
     last = area;
+    areas.push_back(area);
   }
   Graphics::C2DGraphicsBase& mGraphics;
   Core::TArgCommand<CInvalidations, const Core::C2DRectangle&> mCommand{this, &CInvalidations::On};

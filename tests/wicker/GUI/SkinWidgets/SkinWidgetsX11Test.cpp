@@ -5,6 +5,7 @@
 // notch on the knob and a click on the button; the screenshot
 // goes to <build>/screenshots/wicker-skin-widgets.png for review.
 #include "SkinArtwork.h"
+#include "SkinWidgetsX11Support.h"
 #include "X11TestSupport.h"
 
 #include "CViriro.h"
@@ -12,7 +13,10 @@
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamButton.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageGroupBox.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamKnob.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageParamLinearMeter.h"
+#include "Wicker/GUI/SkinWidgets/CSkinLinearParamSlider.h"
 #include "Wicker/Graphics/CColorDrawer.h"
 #include "WickerExt/VSTPlugin/CVSTParamAdapter.h"
 
@@ -21,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,9 +34,12 @@
 namespace {
 
 using namespace Wicker;
+using DataModel::GUIWidgets::CGUIImageGroupBox;
 using DataModel::GUIWidgets::CGUIImageParamButton;
 using DataModel::GUIWidgets::CGUIImageParamKnob;
+using DataModel::GUIWidgets::CGUIImageParamLinearMeter;
 using DataModel::GUIWidgets::CGUIImageParamMeter;
+using DataModel::GUIWidgets::CSkinLinearParamSlider;
 using platform::vst2::host::Capture;
 using platform::vst2::host::EditorHostWindow;
 using Testing::MakeButtonStrip;
@@ -39,41 +47,12 @@ using Testing::MakeKnobStrip;
 using Testing::MakeMeterStrip;
 
 constexpr const char* kEditorClass = "WickerSkinWidgetsX11Editor";
-enum Param { kGain = 0, kWet = 2, kDelay = 3, kShape = 7 };
-
-/// What a VST2 host hears of the parameters.
-struct CHost : WickerExt::VSTPlugin::IVSTParamHost {
-  void OnParamChanged(int index, float, bool automate) override {
-    Add((automate ? "automate " : "change ") + std::to_string(index));
-  }
-  void OnParamBeginEdit(int index) override { Add("begin " + std::to_string(index)); }
-  void OnParamEndEdit(int index) override { Add("end " + std::to_string(index)); }
-  void Add(std::string entry) {
-    std::lock_guard lock(mutex);
-    if (log.empty() || log.back() != entry) // runs of automation as one entry
-      log.push_back(std::move(entry));
-  }
-  std::vector<std::string> Log() {
-    std::lock_guard lock(mutex);
-    return log;
-  }
-  std::mutex mutex;
-  std::vector<std::string> log;
-};
-
-/// wrenfold's parameters, each with its host adapter.
-struct CPlugin {
-  explicit CPlugin(CHost& host) {
-    const auto& infos = PluginsFilters::GetViriroParamInfos();
-    for (int i = 0; i < int(infos.GetCount()); ++i) {
-      params.push_back(std::make_unique<Audio::Plugin::CPluginParameter>(infos.GetItem(i)));
-      params.back()->SetValue(infos.GetItem(i).GetDefault());
-      adapters.push_back(std::make_unique<WickerExt::VSTPlugin::CVSTParamAdapter>(&host, *params.back(), nullptr, i));
-    }
-  }
-  std::vector<std::unique_ptr<Audio::Plugin::CPluginParameter>> params;
-  std::vector<std::unique_ptr<WickerExt::VSTPlugin::CVSTParamAdapter>> adapters;
-};
+using Testing::CHost;
+using Testing::CPlugin;
+using Testing::kDelay;
+using Testing::kGain;
+using Testing::kShape;
+using Testing::kWet;
 
 /// The editor's widgets over the plug-in's adapters.
 struct CSkin {
@@ -116,107 +95,260 @@ struct CSkin {
   CGUIImageParamButton* button = nullptr;
 };
 
-TEST(SkinWidgetsX11, AnXTestDragOnAKnobIsOneHostGesture) {
-  using namespace platform::gui;
-  using namespace platform::gui::test;
-  ASSERT_TRUE(privateServer());
-  std::string error;
-  auto hostWindow = EditorHostWindow::create(340, 160, "skin widgets", error);
-  ASSERT_TRUE(hostWindow) << error;
-  ASSERT_TRUE(hostWindow->hasXTest());
-  CHost host;
-  CPlugin plugin(host);
-  X11Ui x;
-  std::unique_ptr<CSkin> skin;
-  std::unique_ptr<GUI::CLightWidgetAdapter> adapter;
-  platform::gui::Window* editor = nullptr;
-  unsigned long native = 0;
-  ASSERT_TRUE(x.run([&] {
-    ClassRegistry::add({kEditorClass, 0, 0xFF202020u});
-    CreateParams p;
-    p.className = kEditorClass;
-    p.style = ws::kVisible;
-    p.bounds = Rect::ofSize(0, 0, 340, 160);
-    p.rootKind = RootKind::Embedded;
-    p.nativeParent = hostWindow->windowId();
-    editor = platform::gui::Window::create(*x.ui(), p);
-    ASSERT_NE(editor, nullptr);
-    skin = std::make_unique<CSkin>(plugin);
-    adapter = std::make_unique<GUI::CLightWidgetAdapter>(skin->root.get(), false);
-    adapter->SetPosition(Core::C2DPoint(20, 20));
-    ASSERT_TRUE(adapter->CreateNativeWindow(GUI::CWidgetAdapter::FindOrCreate(editor->handle())));
-    native = static_cast<unsigned long>(x.backend().nativeWindow(editor->handle()));
-  }));
-  ASSERT_NE(native, 0u);
-  hostWindow->pump();
-
-  // The Wet knob (50 %, frame 32): press at its centre, 20 px up in steps, release.
-  const int kx = 20 + 16 + 76 + 32, ky = 20 + 16 + 32;
-  ASSERT_TRUE(hostWindow->moveTo(native, kx, ky));
-  hostWindow->pump();
-  hostWindow->press(1);
-  for (int dy = 2; dy <= 20; dy += 2) {
-    ASSERT_TRUE(hostWindow->moveTo(native, kx, ky - dy));
-    hostWindow->pump();
+/// Sliders and bar meters in a group box: a horizontal slider and a
+/// segmented meter over Wet, a vertical slider and a horizontal bar over
+/// Delay.
+struct CLinearSkin {
+  explicit CLinearSkin(CPlugin& plugin) {
+    auto* drawer = new Graphics::CColorDrawer({34, 36, 40}, true);
+    drawer->SetSize(Core::C2DSize(320, 220));
+    root = std::make_unique<GUI::LightWidgets::CGraphicsLightWidget>(drawer, 1);
+    box = new CGUIImageGroupBox;
+    for (int i = 0; i < 9; ++i) {
+      Keep(Testing::MakeFramePiece(8, i));
+      box->GetBoxGraphics().SetPieceImage(i, images.back().get(), nullptr);
+    }
+    box->SetSize(Core::C2DSize(304, 204));
+    box->SetPosition({8, 8});
+    root->AddChild(box, true);
+    wetSlider = MakeSlider(plugin.adapters[kWet].get(), true, 200, {24, 24});
+    delaySlider = MakeSlider(plugin.adapters[kDelay].get(), false, 120, {24, 64});
+    wetMeter = MakeMeter(plugin.adapters[kWet].get(), false, Testing::MakeSegmentBar(16, 120, false),
+                         Testing::MakeSegmentBar(16, 120, true), {80, 70});
+    delayBar = MakeMeter(plugin.adapters[kDelay].get(), true, Testing::MakeGroove(180, 10, false),
+                         Testing::MakeGroove(180, 10, true), {120, 120});
   }
-  hostWindow->release(1);
-  EXPECT_TRUE(waitUntil([&] {
-    hostWindow->pump();
-    std::vector<std::string> log = host.Log();
-    return !log.empty() && log.back() == "end 2";
-  })) << testing::PrintToString(host.Log());
-  EXPECT_EQ(host.Log(), (std::vector<std::string>{"begin 2", "automate 2", "end 2"}));
-  // 20 of 60 pixels over 64 frames: a third of the range up, to the nearest frame.
-  const double wet = plugin.params[kWet]->GetValue();
-  EXPECT_NEAR(wet, 50 + 100.0 / 3, 100.0 / 63);
-  int meterFrame = -1, knobFrame = -1;
-  ASSERT_TRUE(x.run([&] {
-    meterFrame = skin->meter->GetMeterGraphics().GetDrawer().GetFrameIndex();
-    knobFrame = skin->knobs[1]->GetKnobGraphics().GetDrawer().GetFrameIndex();
-  }));
-  EXPECT_EQ(knobFrame, int(wet / 100 * 63 + 0.5));
-  EXPECT_EQ(meterFrame, int(wet / 100 * 9 + 0.5));       // the meter over the same parameter follows, in its 10 frames
-  EXPECT_DOUBLE_EQ(plugin.params[kGain]->GetValue(), 0); // the other knobs untouched
+  Graphics::CDIBBitmap* Keep(Graphics::CDIBBitmap* image) {
+    images.emplace_back(image);
+    return image;
+  }
+  template <int N> void FillTrack(DataModel::GUIWidgets::TGUISkinParamLinearMeterGraphics<N>& g,
+                                  Graphics::CDIBBitmap* normal, Graphics::CDIBBitmap* lit) {
+    for (int s = 0; s < N; ++s) {
+      g.GetTrackNormalImages().SetImage(s, normal, nullptr);
+      g.GetTrackSelectedImages().SetImage(s, lit, nullptr);
+    }
+  }
+  CSkinLinearParamSlider* MakeSlider(DataModel::ICaptureParam* param, bool horizontal, int length, Core::C2DPoint at) {
+    auto* slider = new CSkinLinearParamSlider(param);
+    slider->SetOrientation(horizontal);
+    auto& g = slider->GetSliderGraphics();
+    const int w = horizontal ? length : 10, h = horizontal ? 10 : length;
+    FillTrack(g, Keep(Testing::MakeGroove(w, h, false)), Keep(Testing::MakeGroove(w, h, true)));
+    Graphics::CDIBBitmap* thumb = Keep(Testing::MakeThumb(horizontal ? 15 : 26, horizontal ? 26 : 15, horizontal));
+    for (int s = 0; s < 4; ++s)
+      g.GetThumbImages().SetImage(s, thumb, nullptr);
+    g.FitSizeToImages();
+    slider->SetPosition(at);
+    root->AddChild(slider, true);
+    return slider;
+  }
+  CGUIImageParamLinearMeter* MakeMeter(DataModel::IConstCaptureParam* param, bool horizontal,
+                                       Graphics::CDIBBitmap* normal, Graphics::CDIBBitmap* lit, Core::C2DPoint at) {
+    auto* meter = new CGUIImageParamLinearMeter(param);
+    meter->GetMeterGraphics().SetHorizontal(horizontal);
+    FillTrack(meter->GetMeterGraphics(), Keep(normal), Keep(lit));
+    meter->GetMeterGraphics().FitSizeToImages();
+    meter->SetPosition(at);
+    root->AddChild(meter, true);
+    return meter;
+  }
+  std::vector<std::unique_ptr<Graphics::CDIBBitmap>> images;
+  std::unique_ptr<GUI::LightWidgets::CGraphicsLightWidget> root;
+  CGUIImageGroupBox* box = nullptr;
+  CSkinLinearParamSlider* wetSlider = nullptr;
+  CSkinLinearParamSlider* delaySlider = nullptr;
+  CGUIImageParamLinearMeter* wetMeter = nullptr;
+  CGUIImageParamLinearMeter* delayBar = nullptr;
+};
 
-  // The wheel goes to the focused knob: one notch up is one of its 64 frames, one gesture.
-  hostWindow->click(4);
-  EXPECT_TRUE(waitUntil([&] {
-    hostWindow->pump();
-    return host.Log().size() >= 6;
-  })) << testing::PrintToString(host.Log());
-  EXPECT_EQ(host.Log(), (std::vector<std::string>{"begin 2", "automate 2", "end 2", "begin 2", "automate 2", "end 2"}));
-  EXPECT_NEAR(plugin.params[kWet]->GetValue(), wet + 100.0 / 63, 1e-9);
-
-  // A click on the button steps Shape to its second value.
-  ASSERT_TRUE(hostWindow->moveTo(native, 20 + 16 + 30, 20 + 90 + 10));
-  hostWindow->pump();
-  hostWindow->click(1);
-  EXPECT_TRUE(waitUntil([&] {
-    hostWindow->pump();
-    return host.Log().back() == "end 7";
-  })) << testing::PrintToString(host.Log());
-  EXPECT_DOUBLE_EQ(plugin.params[kShape]->GetValue(), 1);
-
-  Capture c;
-  EXPECT_TRUE(waitUntil([&] {
-    hostWindow->pump();
-    return hostWindow->capture(native, c) && c.width >= 320 && c.height >= 140;
-  }));
-  if (c.width > 0) {
+/// A skin in an editor window embedded in a host's window under the
+/// private X server, the root at (20, 20); the caller drives it, then
+/// takes the screenshot.
+template <class TSkin> struct CEditorScene {
+  CEditorScene(int width, int height) : width(width), height(height), plugin(hostLog) {}
+  /// Fatal failures of its own; check HasFatalFailure after.
+  void Open() {
+    using namespace platform::gui;
+    using namespace platform::gui::test;
+    ASSERT_TRUE(privateServer());
+    std::string error;
+    host = EditorHostWindow::create(width, height, "skin widgets", error);
+    ASSERT_TRUE(host) << error;
+    ASSERT_TRUE(host->hasXTest());
+    x = std::make_unique<X11Ui>();
+    ASSERT_TRUE(x->run([&] {
+      ClassRegistry::add({kEditorClass, 0, 0xFF202020u});
+      CreateParams p;
+      p.className = kEditorClass;
+      p.style = ws::kVisible;
+      p.bounds = Rect::ofSize(0, 0, width, height);
+      p.rootKind = RootKind::Embedded;
+      p.nativeParent = host->windowId();
+      editor = platform::gui::Window::create(*x->ui(), p);
+      ASSERT_NE(editor, nullptr);
+      skin = std::make_unique<TSkin>(plugin);
+      adapter = std::make_unique<GUI::CLightWidgetAdapter>(skin->root.get(), false);
+      adapter->SetPosition(Core::C2DPoint(20, 20));
+      ASSERT_TRUE(adapter->CreateNativeWindow(GUI::CWidgetAdapter::FindOrCreate(editor->handle())));
+      native = static_cast<unsigned long>(x->backend().nativeWindow(editor->handle()));
+    }));
+    ASSERT_NE(native, 0u);
+    host->pump();
+  }
+  /// Waits for `done` to hold of the host's log, pumping the host window.
+  bool WaitForLog(const std::function<bool(const std::vector<std::string>&)>& done) {
+    return platform::gui::test::waitUntil([&] {
+      host->pump();
+      return done(hostLog.Log());
+    });
+  }
+  /// <build>/screenshots/<file>, once the picture is whole and `ready`
+  /// holds of it (the last change painted).
+  void Screenshot(const char* file, const std::function<bool(const Capture&)>& ready = {}) {
+    using namespace platform::gui;
+    Capture c;
+    EXPECT_TRUE(test::waitUntil([&] {
+      host->pump();
+      return host->capture(native, c) && c.width >= width - 20 && c.height >= height - 20 && (!ready || ready(c));
+    }));
+    if (c.width == 0)
+      return;
     SharedImage shot = SharedImage::allocate(c.width, c.height);
     for (int py = 0; py < c.height; ++py)
       for (int px = 0; px < c.width; ++px)
         shot.row(py)[px] = c.at(px, py) | 0xFF000000u;
     std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
-    EXPECT_TRUE(writePngFile(PixelView::of(shot), std::string(LMX_SCREENSHOT_DIR) + "/wicker-skin-widgets.png"));
+    EXPECT_TRUE(writePngFile(PixelView::of(shot), std::string(LMX_SCREENSHOT_DIR) + "/" + file));
   }
-  ASSERT_TRUE(x.run([&] {
-    adapter.reset();
-    skin.reset();
-    editor->destroy();
-    GUI::CWidgetAdapter::CollectGone();
+  ~CEditorScene() {
+    if (x == nullptr)
+      return;
+    if (editor != nullptr)
+      EXPECT_TRUE(x->run([&] {
+        adapter.reset();
+        skin.reset();
+        editor->destroy();
+        GUI::CWidgetAdapter::CollectGone();
+      }));
+    x->stop();
+  }
+
+  int width, height;
+  CHost hostLog;
+  CPlugin plugin;
+  std::unique_ptr<platform::gui::test::X11Ui> x; // once the server runs
+  std::unique_ptr<EditorHostWindow> host;
+  std::unique_ptr<TSkin> skin;
+  std::unique_ptr<GUI::CLightWidgetAdapter> adapter;
+  platform::gui::Window* editor = nullptr;
+  unsigned long native = 0;
+};
+
+TEST(SkinWidgetsX11, AnXTestDragOnAKnobIsOneHostGesture) {
+  CEditorScene<CSkin> e(340, 160);
+  e.Open();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  // The Wet knob (50 %, frame 32): press at its centre, 20 px up in steps, release.
+  const int kx = 20 + 16 + 76 + 32, ky = 20 + 16 + 32;
+  ASSERT_TRUE(e.host->moveTo(e.native, kx, ky));
+  e.host->pump();
+  e.host->press(1);
+  for (int dy = 2; dy <= 20; dy += 2) {
+    ASSERT_TRUE(e.host->moveTo(e.native, kx, ky - dy));
+    e.host->pump();
+  }
+  e.host->release(1);
+  EXPECT_TRUE(platform::gui::test::waitUntil([&] {
+    e.host->pump();
+    std::vector<std::string> log = e.hostLog.Log();
+    return !log.empty() && log.back() == "end 2";
+  })) << testing::PrintToString(e.hostLog.Log());
+  EXPECT_EQ(e.hostLog.Log(), (std::vector<std::string>{"begin 2", "automate 2", "end 2"}));
+  // 20 of 60 pixels over 64 frames: a third of the range up, to the nearest frame.
+  const double wet = e.plugin.params[kWet]->GetValue();
+  EXPECT_NEAR(wet, 50 + 100.0 / 3, 100.0 / 63);
+  int meterFrame = -1, knobFrame = -1;
+  ASSERT_TRUE(e.x->run([&] {
+    meterFrame = e.skin->meter->GetMeterGraphics().GetDrawer().GetFrameIndex();
+    knobFrame = e.skin->knobs[1]->GetKnobGraphics().GetDrawer().GetFrameIndex();
   }));
-  x.stop();
+  EXPECT_EQ(knobFrame, int(wet / 100 * 63 + 0.5));
+  EXPECT_EQ(meterFrame, int(wet / 100 * 9 + 0.5)); // the meter over the same parameter follows, in its 10 frames
+  EXPECT_DOUBLE_EQ(e.plugin.params[kGain]->GetValue(), 0); // the other knobs untouched
+
+  // The wheel goes to the focused knob: one notch up is one of its 64 frames, one gesture.
+  e.host->click(4);
+  EXPECT_TRUE(platform::gui::test::waitUntil([&] {
+    e.host->pump();
+    return e.hostLog.Log().size() >= 6;
+  })) << testing::PrintToString(e.hostLog.Log());
+  EXPECT_EQ(e.hostLog.Log(),
+            (std::vector<std::string>{"begin 2", "automate 2", "end 2", "begin 2", "automate 2", "end 2"}));
+  EXPECT_NEAR(e.plugin.params[kWet]->GetValue(), wet + 100.0 / 63, 1e-9);
+
+  // A click on the button steps Shape to its second value.
+  ASSERT_TRUE(e.host->moveTo(e.native, 20 + 16 + 30, 20 + 90 + 10));
+  e.host->pump();
+  e.host->click(1);
+  EXPECT_TRUE(platform::gui::test::waitUntil([&] {
+    e.host->pump();
+    return e.hostLog.Log().back() == "end 7";
+  })) << testing::PrintToString(e.hostLog.Log());
+  EXPECT_DOUBLE_EQ(e.plugin.params[kShape]->GetValue(), 1);
+
+  e.Screenshot("wicker-skin-widgets.png");
+}
+
+TEST(SkinWidgetsX11, AnXTestDragOnASliderIsOneHostGestureAndTheMeterFollows) {
+  CEditorScene<CLinearSkin> e(360, 260);
+  e.Open();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  // Wet at 50 %: the 15-pixel thumb at x 100 of the slider (bar at 7,
+  // 200 long), its middle in the window at 20 + 24 + 107.
+  Core::C2DPoint thumb;
+  ASSERT_TRUE(e.x->run([&] { thumb = e.skin->wetSlider->GetSliderGraphics().GetThumbPosition(); }));
+  EXPECT_EQ(thumb, Core::C2DPoint(100, 0));
+  const int sx = 20 + 24 + 107, sy = 20 + 24 + 13;
+  ASSERT_TRUE(e.host->moveTo(e.native, sx, sy));
+  e.host->pump();
+  e.host->press(1);
+  for (int dx = 5; dx <= 50; dx += 5) {
+    ASSERT_TRUE(e.host->moveTo(e.native, sx + dx, sy + (dx % 10 == 0 ? 2 : 0))); // a wobble across the axis
+    e.host->pump();
+  }
+  e.host->release(1);
+  EXPECT_TRUE(e.WaitForLog([](const std::vector<std::string>& log) { return !log.empty() && log.back() == "end 2"; }))
+      << testing::PrintToString(e.hostLog.Log());
+  EXPECT_EQ(e.hostLog.Log(), (std::vector<std::string>{"begin 2", "automate 2", "end 2"}));
+  // 50 of the bar's 200 pixels: a quarter of the range.
+  EXPECT_NEAR(e.plugin.params[kWet]->GetValue(), 75, 1e-6);
+  float meter = -1;
+  ASSERT_TRUE(e.x->run([&] {
+    meter = e.skin->wetMeter->GetMeterGraphics().GetTrack().GetValue();
+    thumb = e.skin->wetSlider->GetSliderGraphics().GetThumbPosition();
+  }));
+  EXPECT_FLOAT_EQ(meter, 0.75f);
+  EXPECT_EQ(thumb, Core::C2DPoint(149, 0)); // the thumb went along with the pointer
+
+  // A press on the bar 40 pixels into it jumps Wet to 20 %, in one more gesture.
+  ASSERT_TRUE(e.host->moveTo(e.native, 20 + 24 + 7 + 40, sy));
+  e.host->pump();
+  e.host->click(1);
+  EXPECT_TRUE(e.WaitForLog([](const std::vector<std::string>& log) { return log.size() >= 6; }))
+      << testing::PrintToString(e.hostLog.Log());
+  EXPECT_EQ(e.hostLog.Log(),
+            (std::vector<std::string>{"begin 2", "automate 2", "end 2", "begin 2", "automate 2", "end 2"}));
+  EXPECT_NEAR(e.plugin.params[kWet]->GetValue(), 20, 1e-6);
+  // Back to 60 % for the picture: the segmented meter three fifths lit.
+  ASSERT_TRUE(e.host->moveTo(e.native, 20 + 24 + 7 + 120, sy));
+  e.host->pump();
+  e.host->click(1);
+  EXPECT_TRUE(e.WaitForLog([](const std::vector<std::string>& log) { return log.size() >= 9; }));
+  EXPECT_NEAR(e.plugin.params[kWet]->GetValue(), 60, 1e-6);
+  // Taken once the bar is lit at its middle (orange, red above 200).
+  e.Screenshot("wicker-skin-linear-widgets.png",
+               [&](const Capture& c) { return (c.at(20 + 24 + 7 + 100, sy) >> 16 & 255) > 200; });
 }
 
 } // namespace

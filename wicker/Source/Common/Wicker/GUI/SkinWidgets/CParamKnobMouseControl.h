@@ -46,8 +46,10 @@ public:
   double GetPixelRange() const { return mPixelRange; }
   /// Drag along x (right increases) instead of y (up increases).
   void SetHorizontal(bool horizontal) { mHorizontal = horizontal; }
+  bool IsHorizontal() const { return mHorizontal; }
   /// The modifier of the reset click: 0 Alt (the default), 3 Ctrl.
   void SetResetModifierKey(int key) { mResetKey = key; }
+  int GetResetModifierKey() const { return mResetKey; }
   bool IsDragging() const { return mDragging; }
   CGUISysParamFineEditDialog* GetFineEditDialog() const { return mFineEdit.GetDialog(); }
 
