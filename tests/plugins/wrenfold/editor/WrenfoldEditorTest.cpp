@@ -4,7 +4,8 @@
 // painted with no effEditIdle (kept as screenshots/wrenfold-editor.png), a
 // second open refused; the host's calls out of order (close without open,
 // idle before open and never, its window destroyed first); 200 opens and
-// closes leaving no thread or window behind; two instances on one
+// closes leaving no thread, window or heap behind; an open editor idling
+// at under 2 % of a core; two instances on one
 // "wrenfold-ui" thread, which goes with the last.
 #include "PrivateConfigFolder.h"
 #include "XvfbFixture.h"
@@ -20,9 +21,19 @@
 #include <cstdint>
 #include <dirent.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of live heap bytes.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -90,6 +101,56 @@ int threadCount() {
   return n;
 }
 
+/// The memory the process keeps: its live heap (the sanitizer's count, or
+/// glibc's over every arena), not the resident size, which the sanitizer's
+/// quarantine and glibc's kept pages blur.
+long keptKb() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+#endif
+}
+
+/// CPU time (user + system, in clock ticks) of this process's thread of that
+/// name; -1 when there is none.
+long threadTicks(const std::string& name) {
+  DIR* d = opendir("/proc/self/task");
+  long ticks = -1;
+  while (d) {
+    dirent* e = readdir(d);
+    if (!e)
+      break;
+    if (e->d_name[0] == '.')
+      continue;
+    const std::string task = std::string("/proc/self/task/") + e->d_name;
+    std::ifstream comm(task + "/comm");
+    std::string taskName;
+    std::getline(comm, taskName);
+    if (taskName != name)
+      continue;
+    std::ifstream stat(task + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the name in parentheses, from the 3rd (state) on:
+    // utime is the 14th, stime the 15th.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14)
+        utime = std::atol(field.c_str());
+      if (i == 15)
+        stime = std::atol(field.c_str());
+    }
+    ticks = utime + stime;
+  }
+  if (d)
+    closedir(d);
+  return ticks;
+}
+
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
@@ -147,6 +208,7 @@ TEST(WrenfoldEditor, TheRectangleBeforeOpenIsTheSkinsSizeAndTheSkinPaintsWithout
 
   auto host = makeHost("wrenfold editor");
   ASSERT_TRUE(host);
+  const auto opening = std::chrono::steady_clock::now();
   ASSERT_TRUE(p->openEditor(host->windowId()));
   // There as soon as effEditOpen returns: no pump, no idle.
   const unsigned long child = onlyChild(*host);
@@ -163,6 +225,10 @@ TEST(WrenfoldEditor, TheRectangleBeforeOpenIsTheSkinsSizeAndTheSkinPaintsWithout
 
   Capture c;
   ASSERT_TRUE(capturePainted(*host, c)) << std::hex << (c.width > 60 && c.height > 50 ? c.at(60, 50) : 0u);
+  // Kept for the record (the speed itself is no test's business here).
+  ::testing::Test::RecordProperty(
+      "open_to_paint_ms",
+      std::to_string(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count()));
   // The margins show the skin widget's own ground, none of the panels.
   EXPECT_NE(c.at(5, 5) & 0xFFFFFFu, kRed);
   fs::create_directories(LMX_SCREENSHOT_DIR);
@@ -214,20 +280,56 @@ TEST(WrenfoldEditor, TwoHundredOpensAndClosesLeaveNothingBehind) {
   auto host = makeHost("wrenfold reopen");
   ASSERT_TRUE(host);
   int threadsAt10 = 0;
+  long keptAt10 = 0;
   for (int i = 0; i < 200; ++i) {
     ASSERT_TRUE(p->openEditor(host->windowId())) << "round " << i;
     ASSERT_EQ(host->children().size(), 1u) << "round " << i;
     p->closeEditor();
     ASSERT_TRUE(host->children().empty()) << "round " << i;
-    if (i == 9)
+    if (i == 9) {
       threadsAt10 = threadCount();
+      keptAt10 = keptKb();
+    }
   }
+  // Flat from round 10 on: caches and pools have their size by then.
   EXPECT_EQ(threadCount(), threadsAt10);
+  const long grown = keptKb() - keptAt10;
+  ::testing::Test::RecordProperty("kept_kb_growth", std::to_string(grown));
+  EXPECT_LT(grown, 1024) << "kB kept over 190 rounds";
   EXPECT_EQ(lmx::test::threadsNamed("wrenfold-ui"), 1);
   // Still the skin after all of that.
   ASSERT_TRUE(p->openEditor(host->windowId()));
   Capture c;
   EXPECT_TRUE(capturePainted(*host, c));
+  p->closeEditor();
+}
+
+// An open editor that shows a still skin costs its UI thread next to
+// nothing, whether the host idles at 50 Hz or not at all: CPU time, not wall
+// time, so a loaded machine does not change it.
+TEST(WrenfoldEditor, AnOpenEditorIdlesCheaply) {
+  ASSERT_TRUE(privateServer());
+  RecordingHost recorder;
+  auto p = loadEditor(recorder);
+  ASSERT_TRUE(p);
+  auto host = makeHost("wrenfold idle");
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  Capture c;
+  ASSERT_TRUE(capturePainted(*host, c));
+  const long hz = sysconf(_SC_CLK_TCK);
+  const long before = threadTicks("wrenfold-ui");
+  ASSERT_GE(before, 0);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 100; ++i) {
+    p->idleEditor();
+    std::this_thread::sleep_for(20ms);
+  }
+  std::this_thread::sleep_for(1s); // and a second without idle
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double share = double(threadTicks("wrenfold-ui") - before) / double(hz) / seconds;
+  ::testing::Test::RecordProperty("ui_thread_cpu_percent", std::to_string(share * 100.0));
+  EXPECT_LT(share, 0.02) << "of one core";
   p->closeEditor();
 }
 
