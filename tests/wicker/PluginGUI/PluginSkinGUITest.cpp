@@ -14,6 +14,8 @@
 
 #include "WidgetTestScene.h"
 #include "Wicker/Containers/CNamedAttributes.h"
+#include "Wicker/AppEngine/SkinObjectEntries.h"
+#include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/Dialogs/CScriptedFileDialogService.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
@@ -280,7 +282,7 @@ TEST_F(PluginSkinGUITest, AStateReadOnAnotherThreadIsAppliedOnTheWindowsThread) 
 TEST_F(PluginSkinGUITest, ZoomReloadsOnceAtZoomTimesTheHostScale) {
   Make(Folders());
   ASSERT_TRUE(gui->Open(parent));
-  EXPECT_EQ(gui->GetZoomPercent(), 100);
+  EXPECT_DOUBLE_EQ(gui->GetZoomPercent(), 100);
   gui->SetScaleFactor(2.0);
   gui->SetZoomPercent(150);
   gui->SetZoomPercent(150);
@@ -291,9 +293,9 @@ TEST_F(PluginSkinGUITest, ZoomReloadsOnceAtZoomTimesTheHostScale) {
   EXPECT_DOUBLE_EQ(gui->GetSkinWidget().GetSkinData().GetPixelScale(), 3.0) << "the skin drawn at that zoom";
   // Clamped to 70..200 %.
   gui->SetZoomPercent(500);
-  EXPECT_EQ(gui->GetZoomPercent(), 200);
+  EXPECT_DOUBLE_EQ(gui->GetZoomPercent(), 200);
   gui->SetZoomPercent(10);
-  EXPECT_EQ(gui->GetZoomPercent(), 70);
+  EXPECT_DOUBLE_EQ(gui->GetZoomPercent(), 70);
   // The reload those asked for is dropped by Close: nothing reloads.
   ASSERT_TRUE(gui->IsReloadPending());
   gui->Close();
@@ -301,6 +303,48 @@ TEST_F(PluginSkinGUITest, ZoomReloadsOnceAtZoomTimesTheHostScale) {
   for (int i = 0; i < 20; ++i)
     scene.Pump();
   EXPECT_EQ(gui->GetSkinWidget().GetLoadedZoom(), 3.0);
+}
+
+/// The parameter of that id in the loaded skin's model, or null.
+DataModel::ICaptureParam* ModelParam(CAudioPluginSkinGUI& gui, const char* id) {
+  return Runtime::GetInterface<DataModel::ICaptureParam>(
+      gui.GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject(id));
+}
+
+TEST_F(PluginSkinGUITest, OnlyTheIdsTheSkinNamesArePublished) {
+  Make(Folders());
+  ASSERT_TRUE(gui->Open(parent));
+  // The default skin names none of the editor's objects.
+  EXPECT_EQ(ModelParam(*gui, "gui.zoom"), nullptr);
+  EXPECT_EQ(ModelParam(*gui, "current_preset.modified"), nullptr);
+  gui->SetPresetSkinFile(kSkins + "zoomed.xml");
+  ASSERT_TRUE(gui->LoadSkinWithFallback());
+  DataModel::ICaptureParam* zoom = ModelParam(*gui, "gui.zoom");
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_DOUBLE_EQ(zoom->GetValue(), 100.0);
+  EXPECT_DOUBLE_EQ(zoom->GetInfo()->GetMin(), 70.0);
+  EXPECT_DOUBLE_EQ(zoom->GetInfo()->GetMax(), 200.0);
+  EXPECT_STREQ(zoom->GetInfo()->GetUnit(), "%");
+  DataModel::ICaptureParam* modified = ModelParam(*gui, "current_preset.modified");
+  ASSERT_NE(modified, nullptr);
+  EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0);
+  modified->SetValue(1.0);
+  EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0) << "read-only";
+
+  // "gui.zoom" 150 from the skin: one reload at 1.5 x the host scale.
+  gui->SetScaleFactor(2.0);
+  ASSERT_TRUE(PumpUntil([&] { return !gui->IsReloadPending(); }));
+  zoom = ModelParam(*gui, "gui.zoom");
+  ASSERT_NE(zoom, nullptr);
+  zoom->SetValue(150.0);
+  zoom->SetValue(150.0);
+  EXPECT_TRUE(gui->IsReloadPending());
+  ASSERT_TRUE(PumpUntil([&] { return !gui->IsReloadPending(); }));
+  EXPECT_EQ(gui->GetSkinWidget().GetLoadedZoom(), 3.0);
+  EXPECT_DOUBLE_EQ(ModelParam(*gui, "gui.zoom")->GetValue(), 150.0);
+  // The current value again asks for nothing.
+  ModelParam(*gui, "gui.zoom")->SetValue(150.0);
+  EXPECT_FALSE(gui->IsReloadPending());
 }
 
 TEST_F(PluginSkinGUITest, TeardownReleasesTheWindowSideAndRunsNothingPostedAfter) {

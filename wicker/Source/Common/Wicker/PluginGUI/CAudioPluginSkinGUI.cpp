@@ -3,7 +3,9 @@
 #include "Wicker/Containers/IConstNamedAttributes.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/Dialogs/IFileDialogService.h"
+#include "Wicker/DataModel/Objects/CParamValueToText.h"
 #include "Wicker/GUI/WindowFunctions.h"
+#include "Wicker/PluginGUI/CEditorParam.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 
 #include <platform/gui/UiThread.h>
@@ -19,6 +21,8 @@ namespace Wicker::Audio::Plugin {
 namespace {
 
 constexpr const char* kContextAttribute = "ApplicativeContext";
+constexpr const char* kZoomId = "gui.zoom";
+constexpr const char* kModifiedId = "current_preset.modified";
 /// The one message of the editor's handler on the window's queue.
 constexpr std::uint32_t kRunPostedMessage = 0x8002;
 constexpr const char* kPresetContext = "Preset";
@@ -59,6 +63,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
     : mFolders(std::move(folders)), mSkinWidget(std::make_unique<AppEngine::CGUISkinWidget>()) {
   // Load errors go through the fallbacks and their messages, not the log box.
   mSkinWidget->SetShowLog(false);
+  mSkinWidget->SetModelPublisher([this](AppEngine::CSkinModel& model) { PublishEditorObjects(model); });
   mSkinFile = GlobalSkinFile();
 }
 
@@ -230,11 +235,11 @@ bool CAudioPluginSkinGUI::SetScaleFactor(double scale) {
   return true;
 }
 
-void CAudioPluginSkinGUI::SetZoomPercent(int percent) {
-  const int clamped = std::clamp(percent, kMinZoomPercent, kMaxZoomPercent);
+void CAudioPluginSkinGUI::SetZoomPercent(double percent) {
+  const double clamped = std::clamp(percent, double(kMinZoomPercent), double(kMaxZoomPercent));
   {
     std::lock_guard lock(mLock);
-    const double zoom = clamped / 100.0;
+    const double zoom = clamped * 0.01;
     if (zoom == mSkinZoom)
       return;
     mSkinZoom = zoom;
@@ -242,8 +247,24 @@ void CAudioPluginSkinGUI::SetZoomPercent(int percent) {
   RequestReload();
 }
 
-int CAudioPluginSkinGUI::GetZoomPercent() const {
-  return static_cast<int>(std::lround(GetSkinZoom() * 100.0));
+double CAudioPluginSkinGUI::GetZoomPercent() const { return GetSkinZoom() * 100.0; }
+
+void CAudioPluginSkinGUI::PublishEditorObjects(AppEngine::CSkinModel& model) {
+  using DataModel::Objects::CParamInfo;
+  AppEngine::ISkinModelExposure& required = model.GetRequiredObjects();
+  // Only what the skin names: a skin pays for nothing else.
+  if (required.IsExposed(kZoomId)) {
+    CParamInfo info(DataModel::Objects::kParamTypeReal, kMinZoomPercent, kMaxZoomPercent, 100.0, "Zoom", "%", "",
+                    new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"));
+    auto* zoom = new CEditorParam(
+        info, [this] { return GetZoomPercent(); }, [this](double percent) { SetZoomPercent(percent); });
+    model.AddParam(kZoomId, static_cast<DataModel::ICaptureParam*>(zoom), &required, true);
+  }
+  if (required.IsExposed(kModifiedId)) {
+    CParamInfo info(DataModel::Objects::kParamTypeBoolean, 0.0, 0.0, 0.0, "Preset Modified");
+    auto* modified = new CEditorParam(info, [this] { return IsChangedSincePresetLoaded() ? 1.0 : 0.0; });
+    model.AddParam(kModifiedId, static_cast<DataModel::ICaptureParam*>(modified), &required, true);
+  }
 }
 
 void CAudioPluginSkinGUI::RequestReload() {

@@ -81,8 +81,8 @@ public:
   double GetScaleFactor() const { return mHostScale; }
   /// "gui.zoom": percent clamped to 70..200; a new value stores the skin
   /// zoom and reloads the skin at zoom x the host scale.
-  void SetZoomPercent(int percent);
-  int GetZoomPercent() const;
+  void SetZoomPercent(double percent);
+  double GetZoomPercent() const;
 
   /// The one entry that (re)loads the skin, with the fallbacks and their
   /// two messages; false only when even the default skin did not load.
@@ -127,6 +127,9 @@ private:
   bool PostToWidget(std::function<void()> fn);
   void RunPosted();
   void NoteWindow() { mWindowExists = mSkinWidget->GetLiveWindow() != nullptr; }
+  /// The editor's objects the new skin names, into its model (the skin
+  /// widget's publisher): "gui.zoom" and "current_preset.modified".
+  void PublishEditorObjects(AppEngine::CSkinModel& model);
   void UseGlobalSkin();
   void UseDefaultSkin();
   /// The file dialog in a loop until a chosen file loads (true) or the user
