@@ -247,7 +247,9 @@ void CAudioPluginSkinGUI::SetZoomPercent(double percent) {
   RequestReload();
 }
 
-double CAudioPluginSkinGUI::GetZoomPercent() const { return GetSkinZoom() * 100.0; }
+double CAudioPluginSkinGUI::GetZoomPercent() const {
+  return GetSkinZoom() * 100.0;
+}
 
 void CAudioPluginSkinGUI::PublishEditorObjects(AppEngine::CSkinModel& model) {
   using DataModel::Objects::CParamInfo;
