@@ -347,6 +347,34 @@ TEST_F(PluginSkinGUITest, OnlyTheIdsTheSkinNamesArePublished) {
   EXPECT_FALSE(gui->IsReloadPending());
 }
 
+// The host saves the state on its own thread while the editor is open: the
+// skin's values come from what the window's thread kept, and land in the
+// skin of an editor that reads them.
+TEST_F(PluginSkinGUITest, AStateWrittenOnAnotherThreadWhileOpenCarriesTheSkinsValues) {
+  Make(Folders());
+  gui->SetPresetSkinFile(kSkins + "zoomed.xml");
+  ASSERT_TRUE(gui->Open(parent));
+  DataModel::ICaptureParam* gain = ModelParam(*gui, "gain");
+  ASSERT_NE(gain, nullptr);
+  gain->SetValue(7.0);
+  for (int i = 0; i < 5; ++i)
+    scene.Pump();
+  Serialization::CMemDataObject state;
+  std::thread host([&] { EXPECT_TRUE(gui->Serialize(&state)); });
+  host.join();
+
+  platform::gui::Window* second = scene.CreatePlain(nullptr, Rect::ofSize(0, 0, 400, 200));
+  ASSERT_NE(second, nullptr);
+  CAudioPluginSkinGUI reader(Folders());
+  ASSERT_TRUE(reader.DeSerialize(&state));
+  ASSERT_TRUE(reader.Open(second));
+  EXPECT_EQ(reader.GetSkinWidget().GetLoadedPath(), kSkins + "zoomed.xml");
+  DataModel::ICaptureParam* read = ModelParam(reader, "gain");
+  ASSERT_NE(read, nullptr);
+  EXPECT_DOUBLE_EQ(read->GetValue(), 7.0);
+  reader.ReleaseWindows();
+}
+
 TEST_F(PluginSkinGUITest, TeardownReleasesTheWindowSideAndRunsNothingPostedAfter) {
   Make(Folders());
   ASSERT_TRUE(gui->Open(parent));

@@ -51,6 +51,19 @@ bool ReadText(Serialization::IReadDataStream* stream, const char* name, std::str
 
 } // namespace
 
+/// Writes the entries of a kept stream as an object of their own (the
+/// form the skin widget writes itself in).
+class CKeptEntries : public virtual Serialization::ISerialize {
+public:
+  explicit CKeptEntries(const Serialization::CMemDataObject& kept) : mKept(kept) {}
+  bool Serialize(Serialization::IWriteDataStream* stream) const override {
+    return stream != nullptr && mKept.WriteEntriesTo(*stream);
+  }
+
+private:
+  const Serialization::CMemDataObject& mKept;
+};
+
 /// The skin's own values of a state read on another thread, kept until the
 /// window's thread applies them after any reload.
 struct CAudioPluginSkinGUI::CTempState {
@@ -64,6 +77,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
   // Load errors go through the fallbacks and their messages, not the log box.
   mSkinWidget->SetShowLog(false);
   mSkinWidget->SetModelPublisher([this](AppEngine::CSkinModel& model) { PublishEditorObjects(model); });
+  mSkinWidget->GetValueChangedEvent()->AddListener(&mValueCommand);
   mSkinFile = GlobalSkinFile();
 }
 
@@ -211,6 +225,7 @@ void CAudioPluginSkinGUI::ReleaseWindows() {
     mPosted.clear();
   }
   Close();
+  mSkinWidget->GetValueChangedEvent()->RemoveListener(&mValueCommand);
   mSkinWidget->UnloadSkin();
   mReleased = true;
   GUI::CWidgetAdapter::CollectGone();
@@ -348,6 +363,8 @@ bool CAudioPluginSkinGUI::LoadSkin() {
   if (ok && !HasNativeWindow() && parent != nullptr)
     ok = mSkinWidget->CreateChildWindow(parent, true, true);
   NoteWindow();
+  if (ok)
+    RefreshSkinState();
   mNotLoading = true;
   FlushSizeNotification();
   return ok;
@@ -375,6 +392,12 @@ void CAudioPluginSkinGUI::FlushSizeNotification() {
     FireSizeChanged();
 }
 
+void CAudioPluginSkinGUI::RefreshSkinState() {
+  std::lock_guard lock(mSkinStateMutex);
+  mSkinState.Clear();
+  mSkinWidget->Serialize(&mSkinState);
+}
+
 bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream* stream) const {
   std::lock_guard lock(mLock);
   bool ok = stream->WriteInt("version", kStateVersion) && stream->WriteBool("useDefault", mUseGlobalSkin);
@@ -383,8 +406,13 @@ bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream* stream) con
   if (!IsPresetContext(stream->GetContext()))
     ok = stream->WriteDouble("skinZoom", mSkinZoom) && ok;
   ok = stream->WriteBool("changedSincePresetLoaded", mChangedSincePresetLoaded) && ok;
-  // The skin widget refreshes its values from the running model only on
-  // its own thread; elsewhere it writes what it last kept.
+  // While the window exists the skin widget writes from its running model,
+  // which only the window's thread may read: other threads write what that
+  // thread kept after the last load or change.
+  if (mWindowExists.load() && !OnWidgetThread()) {
+    std::lock_guard kept(mSkinStateMutex);
+    return stream->WriteObject("skin", CKeptEntries(mSkinState)) && ok;
+  }
   return stream->WriteObject("skin", *mSkinWidget) && ok;
 }
 

@@ -8,6 +8,7 @@
 #include "Wicker/Audio/Plugin/CAudioPluginDescription.h"
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/PluginGUI/SkinFileForms.h"
+#include "Wicker/Serialization/CMemDataObject.h"
 
 #include <platform/os/MessageQueue.h>
 
@@ -127,6 +128,9 @@ private:
   bool PostToWidget(std::function<void()> fn);
   void RunPosted();
   void NoteWindow() { mWindowExists = mSkinWidget->GetLiveWindow() != nullptr; }
+  /// The skin widget's state as it would write it now, kept for writers on
+  /// other threads (window's thread; after each load and value change).
+  void RefreshSkinState();
   /// The editor's objects the new skin names, into its model (the skin
   /// widget's publisher): "gui.zoom" and "current_preset.modified".
   void PublishEditorObjects(AppEngine::CSkinModel& model);
@@ -168,6 +172,12 @@ private:
   std::unique_ptr<AppEngine::CGUISkinWidget> mSkinWidget;
   Core::TCommand<CAudioPluginSkinGUI> mSizeCommand{this, &CAudioPluginSkinGUI::OnSkinSizeChanged};
   bool mSizeListening = false;
+  /// The skin's own state for Serialize off the window's thread while the
+  /// window exists: the skin widget reads its running model when it writes,
+  /// which only its own thread may touch.
+  mutable std::mutex mSkinStateMutex;
+  Serialization::CMemDataObject mSkinState;
+  Core::TCommand<CAudioPluginSkinGUI> mValueCommand{this, &CAudioPluginSkinGUI::RefreshSkinState};
   Core::C2DSize mLastSize{0, 0};
 };
 
