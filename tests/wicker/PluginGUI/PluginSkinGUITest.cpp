@@ -377,6 +377,9 @@ TEST_F(PluginSkinGUITest, AStateWrittenOnAnotherThreadWhileOpenCarriesTheSkinsVa
 
 TEST_F(PluginSkinGUITest, TeardownReleasesTheWindowSideAndRunsNothingPostedAfter) {
   Make(Folders());
+  auto* rootSize = dynamic_cast<Core::CEventProvider*>(gui->GetSkinWidget().GetRootLightWidget().GetSizeChangedEvent());
+  ASSERT_NE(rootSize, nullptr);
+  const int sizeListenersBefore = rootSize->GetListenerCount();
   ASSERT_TRUE(gui->Open(parent));
   gui->SetZoomPercent(120);
   ASSERT_TRUE(gui->IsReloadPending());
@@ -386,6 +389,12 @@ TEST_F(PluginSkinGUITest, TeardownReleasesTheWindowSideAndRunsNothingPostedAfter
   for (int i = 0; i < 20; ++i)
     scene.Pump();
   EXPECT_FALSE(gui->GetSkinWidget().IsLoaded()) << "the reload posted before ran after";
+  // Nothing of the editor listens to the skin widget any more, so what the
+  // widget notifies while it goes reaches none of the editor's handlers.
+  EXPECT_EQ(rootSize->GetListenerCount(), sizeListenersBefore);
+  auto* values = dynamic_cast<Core::CEventProvider*>(gui->GetSkinWidget().GetValueChangedEvent());
+  ASSERT_NE(values, nullptr);
+  EXPECT_EQ(values->GetListenerCount(), 0);
   // Released for good: no more opens.
   EXPECT_FALSE(gui->Open(parent));
   EXPECT_EQ(parent->children().size(), 0u);
