@@ -21,6 +21,7 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 #include "Wicker/System/CScriptedMessageBoxService.h"
+#include "Wicker/System/CXDialogTemplate.h"
 
 namespace Wicker::Audio::Plugin {
 namespace {
@@ -174,6 +175,44 @@ TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
       EXPECT_EQ(gui->GlobalSkinFile(), c.loaded);
     gui->ReleaseWindows();
   }
+}
+
+/// Boxes during which the host opens the editor again (its open arriving
+/// while the box's loop runs), then answered as Escape.
+class CReenteringBoxes : public System::IMessageBoxService {
+public:
+  std::function<void()> during;
+  int boxes = 0;
+  int Run(System::CXDialogTemplate& box, void*) override {
+    ++boxes;
+    if (during)
+      during();
+    box.OnCommand(System::CXDialogTemplate::kCancelId);
+    return box.GetResult();
+  }
+};
+
+TEST_F(PluginSkinGUITest, AnOpenArrivingWhileAFallbackMessageIsUpStartsNoSecondChain) {
+  const std::string broken = kSkins + "broken.xml";
+  Make(Folders(broken, broken));
+  CReenteringBoxes reentering;
+  System::IMessageBoxService* previous = System::SetMessageBoxService(&reentering);
+  platform::gui::Window* host = scene.CreatePlain(nullptr, Rect::ofSize(0, 0, 400, 200));
+  ASSERT_NE(host, nullptr);
+  bool nestedOpen = false;
+  bool reentered = false;
+  reentering.during = [&] {
+    if (reentered)
+      return;
+    reentered = true;
+    nestedOpen = gui->Open(host);
+  };
+  EXPECT_TRUE(gui->Open(parent));
+  System::SetMessageBoxService(previous);
+  EXPECT_TRUE(nestedOpen);
+  // The first chain's two messages and nothing of a second one.
+  EXPECT_EQ(reentering.boxes, 2);
+  EXPECT_FALSE(gui->GetSkinWidget().IsLoaded());
 }
 
 /// The editor's state written into a fresh stream with that context.

@@ -298,6 +298,13 @@ void CAudioPluginSkinGUI::RequestReload() {
 
 bool CAudioPluginSkinGUI::LoadSkinWithFallback() {
   std::lock_guard lock(mLock);
+  if (mInFallback)
+    return false;
+  mInFallback = true;
+  struct SLeave {
+    bool& flag;
+    ~SLeave() { flag = false; }
+  } leave{mInFallback};
   if (mSkinFile.empty() || mUseGlobalSkin || !FileExists(mSkinFile)) {
     UseGlobalSkin();
     mUseGlobalSkin = true;

@@ -87,6 +87,8 @@ public:
 
   /// The one entry that (re)loads the skin, with the fallbacks and their
   /// two messages; false only when even the default skin did not load.
+  /// Called again while its messages or file dialog are up (a host's open
+  /// arriving in their loop), it answers false at once: one chain at a time.
   bool LoadSkinWithFallback();
   /// One load of the skin file at skin zoom x host scale, and the skin
   /// widget's window made under the parent when it has none.
@@ -168,6 +170,7 @@ private:
   std::mutex mPostedMutex;
   std::deque<std::function<void()>> mPosted;
   bool mReleased = false;
+  bool mInFallback = false;
   Core::CEventProvider mSizeChanged;
   std::unique_ptr<AppEngine::CGUISkinWidget> mSkinWidget;
   Core::TCommand<CAudioPluginSkinGUI> mSizeCommand{this, &CAudioPluginSkinGUI::OnSkinSizeChanged};
