@@ -1,9 +1,9 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 
 #include "Wicker/Containers/IConstNamedAttributes.h"
+#include "Wicker/DataModel/Objects/CParamValueToText.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/Dialogs/IFileDialogService.h"
-#include "Wicker/DataModel/Objects/CParamValueToText.h"
 #include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/PluginGUI/CEditorParam.h"
 #include "Wicker/Serialization/CMemDataObject.h"
@@ -12,7 +12,6 @@
 #include <platform/gui/Window.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -21,11 +20,11 @@ namespace Wicker::Audio::Plugin {
 namespace {
 
 constexpr const char* kContextAttribute = "ApplicativeContext";
+constexpr const char* kPresetContext = "Preset";
 constexpr const char* kZoomId = "gui.zoom";
 constexpr const char* kModifiedId = "current_preset.modified";
 /// The one message of the editor's handler on the window's queue.
 constexpr std::uint32_t kRunPostedMessage = 0x8002;
-constexpr const char* kPresetContext = "Preset";
 
 bool IsPresetContext(const Containers::IConstNamedAttributes* context) {
   if (context == nullptr)
