@@ -63,7 +63,11 @@ TEST(SkinFileForms, StoredFormsAndBackWithMovedFolders) {
 
 TEST(SkinFileForms, ATokenWithoutItsFolderIsKept) {
   EXPECT_EQ(SkinFileFromStored("%USER_SKINS_PATH%/a.xml", DataOnly("/q")), "%USER_SKINS_PATH%/a.xml");
+  EXPECT_EQ(SkinFileFromStored("%USER_SKINS_PATH%/../a.xml", DataOnly("/q")), "%USER_SKINS_PATH%/../a.xml");
+  EXPECT_EQ(StoredSkinFile("%USER_SKINS_PATH%/../a.xml", DataOnly("/q")), "%USER_SKINS_PATH%/../a.xml");
   EXPECT_EQ(SkinFileFromStored("Skins\\a.xml", DataOnly("/q")), "/q/wrenfold data/Skins/a.xml");
+  // Not a token: what follows the percent signs is a relative path.
+  EXPECT_EQ(SkinFileFromStored("%FACTORY_SKINS_PATH%x/../a.xml", WithPaths("/q")), "/q/wrenfold data/a.xml");
 }
 
 } // namespace

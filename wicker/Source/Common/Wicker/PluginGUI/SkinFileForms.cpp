@@ -22,6 +22,10 @@ std::string Text(const char* text) {
   return text != nullptr ? text : "";
 }
 
+bool StartsWithToken(const std::string& path) {
+  return StartsWith(path, kFactorySkinsToken) || StartsWith(path, kUserSkinsToken);
+}
+
 } // namespace
 
 SSkinFolders SSkinFolders::OfPaths(const IAudioPluginDataPath* paths) {
@@ -47,6 +51,9 @@ std::string NormaliseSkinPath(const std::string& path) {
 }
 
 std::string StoredSkinFile(const std::string& path, const SSkinFolders& folders) {
+  // A token read where its folder was unknown goes back out as it came.
+  if (StartsWithToken(path))
+    return path;
   const std::string normal = NormaliseSkinPath(path);
   if (folders.HasDataPaths()) {
     const std::string factory = FolderPrefix(folders.factorySkins);
@@ -66,19 +73,21 @@ std::string StoredSkinFile(const std::string& path, const SSkinFolders& folders)
 std::string SkinFileFromStored(const std::string& stored, const SSkinFolders& folders) {
   std::string path = stored;
   std::replace(path.begin(), path.end(), '\\', '/');
-  bool replaced = false;
-  if (folders.HasDataPaths()) {
-    const std::string factoryToken = kFactorySkinsToken;
-    const std::string userToken = kUserSkinsToken;
-    if (StartsWith(path, factoryToken) && !folders.factorySkins.empty()) {
-      path = FolderPrefix(folders.factorySkins) + path.substr(factoryToken.size());
-      replaced = true;
-    } else if (StartsWith(path, userToken) && !folders.userSkins.empty()) {
-      path = FolderPrefix(folders.userSkins) + path.substr(userToken.size());
-      replaced = true;
-    }
+  const std::string factoryToken = kFactorySkinsToken;
+  const std::string userToken = kUserSkinsToken;
+  const bool dataPaths = folders.HasDataPaths();
+  if (StartsWith(path, factoryToken)) {
+    if (!dataPaths || folders.factorySkins.empty())
+      return path; // kept whole: normalising could eat the token
+    return NormaliseSkinPath(FolderPrefix(folders.factorySkins) + path.substr(factoryToken.size()));
   }
-  if (!replaced && !path.empty() && path.front() != '/' && path.front() != '%' && !folders.dataFolder.empty())
+  if (StartsWith(path, userToken)) {
+    if (!dataPaths || folders.userSkins.empty())
+      return path;
+    return NormaliseSkinPath(FolderPrefix(folders.userSkins) + path.substr(userToken.size()));
+  }
+  // Anything else relative (a token's look-alike too) lies under the data folder.
+  if (!path.empty() && path.front() != '/' && !folders.dataFolder.empty())
     path = FolderPrefix(folders.dataFolder) + path;
   return NormaliseSkinPath(path);
 }

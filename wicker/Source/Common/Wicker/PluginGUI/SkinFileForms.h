@@ -38,7 +38,9 @@ std::string NormaliseSkinPath(const std::string& path);
 /// folder made relative to it; else the normalised absolute path.
 std::string StoredSkinFile(const std::string& path, const SSkinFolders& folders);
 /// The reverse of StoredSkinFile against the folders given (which may differ
-/// from those it was stored with). A token whose folder is unknown stays.
+/// from those it was stored with). A token whose folder is unknown stays,
+/// whole (StoredSkinFile gives it back as it is); any other relative path,
+/// a token's look-alike too, lies under the data folder.
 std::string SkinFileFromStored(const std::string& stored, const SSkinFolders& folders);
 
 } // namespace Wicker::Audio::Plugin
