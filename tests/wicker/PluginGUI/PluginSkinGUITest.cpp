@@ -318,6 +318,29 @@ TEST_F(PluginSkinGUITest, AStateReadOnAnotherThreadIsAppliedOnTheWindowsThread) 
   EXPECT_EQ(sizes.count, 2);
 }
 
+TEST_F(PluginSkinGUITest, TheSkinModelRestsWhileTheCoreReadsAState) {
+  Make(Folders());
+  ASSERT_TRUE(gui->Open(parent));
+  AppEngine::CSkinModel& model = gui->GetSkinWidget().GetSkinData().GetModel();
+  ASSERT_TRUE(model.IsEnabled());
+  // From the host's thread: in order on the window's thread.
+  std::thread begin([&] { gui->BeginStateRead(); });
+  begin.join();
+  EXPECT_TRUE(model.IsEnabled()) << "not touched from the host's thread";
+  ASSERT_TRUE(PumpUntil([&] { return !model.IsEnabled(); }));
+  std::thread end([&] { gui->EndStateRead(); });
+  end.join();
+  ASSERT_TRUE(PumpUntil([&] { return model.IsEnabled(); }));
+  // Closed: at once, and the model stays at rest until the next open.
+  gui->Close();
+  gui->BeginStateRead();
+  EXPECT_FALSE(model.IsEnabled());
+  gui->EndStateRead();
+  EXPECT_FALSE(model.IsEnabled());
+  ASSERT_TRUE(gui->Open(parent));
+  EXPECT_TRUE(model.IsEnabled());
+}
+
 TEST_F(PluginSkinGUITest, ZoomReloadsOnceAtZoomTimesTheHostScale) {
   Make(Folders());
   ASSERT_TRUE(gui->Open(parent));

@@ -481,8 +481,30 @@ void CAudioPluginSkinGUI::ApplyTempState(CTempState& state) {
     mSkinWidget->DeSerialize(&state.skinState);
 }
 
-void CAudioPluginSkinGUI::BeginStateRead() {}
+void CAudioPluginSkinGUI::SuspendModelNow() {
+  std::lock_guard lock(mLock);
+  mSkinWidget->GetSkinData().GetModel().SetEnabled(false);
+}
 
-void CAudioPluginSkinGUI::EndStateRead() {}
+void CAudioPluginSkinGUI::ResumeModelNow() {
+  std::lock_guard lock(mLock);
+  mSkinWidget->GetSkinData().GetModel().SetEnabled(HasNativeWindow());
+}
+
+void CAudioPluginSkinGUI::BeginStateRead() {
+  std::lock_guard lock(mLock);
+  if (!HasNativeWindow() || OnWidgetThread())
+    SuspendModelNow();
+  else
+    PostToWidget([this] { SuspendModelNow(); });
+}
+
+void CAudioPluginSkinGUI::EndStateRead() {
+  std::lock_guard lock(mLock);
+  if (!HasNativeWindow() || OnWidgetThread())
+    ResumeModelNow();
+  else
+    PostToWidget([this] { ResumeModelNow(); });
+}
 
 } // namespace Wicker::Audio::Plugin

@@ -112,6 +112,11 @@ public:
   // IPluginGUI: the "GUI" element of the plug-in state.
   bool Serialize(Serialization::IWriteDataStream* stream) const override;
   bool DeSerialize(Serialization::IReadDataStream* stream) override;
+  /// Around the plug-in core's state read: the skin model is disabled (its
+  /// pausable objects paused) before and enabled again after, when the
+  /// skin widget has its window. On the window's thread, or with no window,
+  /// at once; from other threads posted to the window's thread, in order
+  /// with the state read's own work.
   void BeginStateRead() override;
   void EndStateRead() override;
 
@@ -123,6 +128,8 @@ private:
   bool ReadGuiFields(Serialization::IReadDataStream* stream);
   void ReadSkinState(Serialization::IReadDataStream* stream);
   void ApplyTempState(CTempState& state);
+  void SuspendModelNow();
+  void ResumeModelNow();
   bool OnWidgetThread() const;
   bool HasNativeWindow();
   /// Runs fn on the window's thread later, unless the window side was
