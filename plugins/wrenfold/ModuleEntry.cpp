@@ -1,9 +1,11 @@
 // The entry of wrenfold.so: the viriro's plug-in description (the stereo
-// viriro filter, no editor yet, the product and package, the output
+// viriro filter, the skinned editor, the product and package, the output
 // refresh rate and options) handed to the VST2 adapter.
 #include "CStereoViriro.h"
 #include "ViriroIdentity.h"
 
+#include "Wicker/Audio/Plugin/VST2/VSTEditorModule.h"
+#include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
 
 namespace {
@@ -13,9 +15,23 @@ using WickerExt::VSTPlugin::CVSTPluginDescription;
 // The viriro's model files need no preparation before they are parsed.
 void ViriroModelHook(const char*) {}
 
+AEffEditor* CreateEditor(AudioEffect* effect, audioMasterCallback audioMaster, Wicker::Audio::Plugin::IPluginGUI* gui) {
+  return Wicker::Audio::Plugin::VST2::CreateThreadedEditor(
+      effect, audioMaster, dynamic_cast<Wicker::Audio::Plugin::CAudioPluginSkinGUI*>(gui));
+}
+
+/// The skins of the module's data folder beside wrenfold.so and of the
+/// user's folder.
+const Wicker::Audio::Plugin::SSkinFolders& SkinFolders() {
+  static const Wicker::Audio::Plugin::CAudioPluginDllFilePaths paths(PluginsFilters::GetViriroPackage());
+  static const Wicker::Audio::Plugin::SSkinFolders folders = Wicker::Audio::Plugin::SSkinFolders::OfPaths(&paths);
+  return folders;
+}
+
 void FillDescription(CVSTPluginDescription& d) {
   d.core.filter = PluginsFilters::CreateViriroFilter();
-  d.core.gui = nullptr;
+  d.core.gui = new Wicker::Audio::Plugin::CAudioPluginSkinGUI(SkinFolders());
+  d.editorFactory = &CreateEditor;
   d.core.package = PluginsFilters::GetViriroPackage();
   d.core.defaultOutputRefreshRate = 50.0;
   auto& o = d.core.options;
@@ -41,6 +57,7 @@ AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
 extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback audioMaster) {
   if (WickerExt::VSTPlugin::HostVSTVersion(audioMaster) == 0)
     return nullptr;
+  Wicker::Audio::Plugin::VST2::KeepGraphicsLibrariesLoaded();
   return CreateEffectInstance(audioMaster);
 }
 

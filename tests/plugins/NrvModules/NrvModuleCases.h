@@ -49,10 +49,10 @@ inline const std::vector<ModuleCase>& moduleCases()
     return cases;
 }
 
-/// Whether the module reports an editor (effFlagsHasEditor): the two nrv
-/// modules.
+/// Whether the module reports an editor (effFlagsHasEditor): every one.
 inline bool reportsEditor(const ModuleCase& c) {
-  return std::string(c.label) == "sorrelgeq" || std::string(c.label) == "Dunmerrow";
+    return std::string(c.label) == "sorrelgeq" || std::string(c.label) == "Dunmerrow" ||
+           std::string(c.label) == "wrenfold";
 }
 
 inline std::ostream& operator<<(std::ostream& out, const ModuleCase& c)

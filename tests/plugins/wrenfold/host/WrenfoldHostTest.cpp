@@ -128,7 +128,7 @@ TEST(WrenfoldHost, EffectRecordDeclaresTheViriro) {
   EXPECT_TRUE(p->hasFlag(effFlagsCanReplacing));
   EXPECT_FALSE(p->hasFlag(effFlagsCanDoubleReplacing));
   EXPECT_FALSE(p->hasFlag(effFlagsIsSynth));
-  EXPECT_FALSE(p->hasFlag(effFlagsHasEditor));
+  EXPECT_TRUE(p->hasFlag(effFlagsHasEditor));
 }
 
 TEST(WrenfoldHost, HostAnsweringVersionZeroGetsNoPlugin) {
@@ -392,8 +392,8 @@ TEST(WrenfoldHost, DataFolderLiesBesideTheModule) {
   const std::filesystem::path data = std::filesystem::path(kModule).parent_path() / "wrenfold data";
   for (const char* file : {"Model/model.model", "Model/shared.model", "Model/global.model", "global.pref"})
     EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << file;
-  EXPECT_TRUE(std::filesystem::is_directory(data / "Presets"));
-  EXPECT_FALSE(std::filesystem::exists(data / "Skins")) << "skins come with the editor";
+  for (const char* folder : {"Presets", "Skins", "About"})
+    EXPECT_TRUE(std::filesystem::is_directory(data / folder)) << folder;
 }
 
 } // namespace

@@ -107,7 +107,16 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
     base.position.light = nullptr;
     factory.GetElementsHandler().SetRootContext(base);
     factory.GetElementsHandler().SetRootLightWidget(&mSkinRoot);
-    ok = fromFile ? factory.ParseSkinFile(source, &mModelState) : factory.ParseSkinString(source, &mModelState);
+    // With a publisher the pre-parse runs here, so that its objects are in
+    // the model before the build (which then does not pre-parse again).
+    bool published = true;
+    if (mPublisher) {
+      published = fromFile ? factory.PreParseSkinFile(source) : factory.PreParseSkinString(source);
+      if (published)
+        mPublisher(mSkinData.GetModel());
+    }
+    ok = published &&
+         (fromFile ? factory.ParseSkinFile(source, &mModelState) : factory.ParseSkinString(source, &mModelState));
     // A stopped load leaves a partial tree on the stacks; the factory's
     // reset takes it off before the skin is released below.
     factory.GetElementsHandler().ResetContext();

@@ -4,6 +4,7 @@
 // serialised invoker on which the model's work runs, and the persisted
 // state of the skin's values.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,12 @@ public:
   double GetSkinOpacity() const;
   Core::IEventProvider* GetSkinOpacityChangedEvent() { return &mOpacityChanged; }
 
+  /// Runs in each load of a file or text after the skin's pre-parse and
+  /// before its build, with the new model: the ids the skin requires are
+  /// known then (GetRequiredObjects), and what the publisher adds is there
+  /// when the skin binds (an editor's own objects). Empty: none.
+  void SetModelPublisher(std::function<void(CSkinModel& model)> publisher) { mPublisher = std::move(publisher); }
+
   void SetShowLog(bool on) { mShowLog = on; }
   void SetShowWarnings(bool on) { mShowWarnings = on; }
   void SetShowInfo(bool on) { mShowInfo = on; }
@@ -148,6 +155,7 @@ private:
   bool mShowWarnings = true;
   bool mShowInfo = false;
   bool mShowLog = true;
+  std::function<void(CSkinModel& model)> mPublisher;
   Core::CEventProvider mValueChanged;
   Core::CEventProvider mOpacityChanged;
   System::CThreadedTimer mThreadedTimer;

@@ -25,6 +25,10 @@ struct CVSTPluginDescription {
   Wicker::Audio::Plugin::CAudioPluginDescription core;
   const Wicker::Audio::DSP::IConstFilterProductInfo* productInfo = nullptr;
   void (*modelHook)(const char* path) = nullptr;
+  /// The editor the adapter installs for the core's GUI (null: no editor;
+  /// the adapter then declares none). The GUI outlives the editor.
+  AEffEditor* (*editorFactory)(AudioEffect* effect, audioMasterCallback audioMaster,
+                               Wicker::Audio::Plugin::IPluginGUI* gui) = nullptr;
 };
 
 /// The incoming MIDI events of a block, a view over a vector the adapter

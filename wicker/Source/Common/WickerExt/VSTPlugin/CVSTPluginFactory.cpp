@@ -23,8 +23,9 @@ CVSTPlug* CreatePluginInstance(audioMasterCallback audioMaster, VstInt32 uniqueI
   d.core.filter->Init(44100.0, &setup);
   auto* plug = new CVSTPlug(audioMaster, d);
   plug->setUniqueID(uniqueId);
-  // The skinned editor joins here once the plug-in has a GUI; until then
-  // the effect declares none.
+  // The skinned editor of the core's GUI; without one the effect declares none.
+  if (d.editorFactory != nullptr && d.core.gui != nullptr)
+    plug->setEditor(d.editorFactory(plug, audioMaster, d.core.gui));
   return plug;
 }
 

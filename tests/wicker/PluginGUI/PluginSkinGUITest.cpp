@@ -1,0 +1,466 @@
+// The editor's skin GUI object on the memory back end, with the fixture
+// skins as the factory skins (default.xml the factory default): the
+// fallback chain and its two messages (scripted message boxes and file
+// dialogs), the size notice once per load, the editor's state in its
+// stored forms and back, a state read on a foreign thread applied on the
+// window's thread, "gui.zoom" and the teardown.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WidgetTestScene.h"
+#include "Wicker/Containers/CNamedAttributes.h"
+#include "Wicker/AppEngine/SkinObjectEntries.h"
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/GUI/CWidgetAdapter.h"
+#include "Wicker/GUI/Dialogs/CScriptedFileDialogService.h"
+#include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "Wicker/Serialization/CMemDataObject.h"
+#include "Wicker/System/CScriptedMessageBoxService.h"
+#include "Wicker/System/CXDialogTemplate.h"
+
+namespace Wicker::Audio::Plugin {
+namespace {
+
+using platform::gui::Rect;
+const std::string kSkins = LMX_EDITOR_SKINS "/";
+
+/// Counts the notices of an event.
+class CCounter : public Core::ICommand {
+public:
+  void Execute() override { ++count; }
+  int count = 0;
+};
+
+/// Boxes and file dialogs answered by script for the test's lifetime.
+struct SScriptedDialogs {
+  System::CScriptedMessageBoxService boxes;
+  GUI::Dialogs::CScriptedFileDialogService files;
+  System::IMessageBoxService* previousBoxes;
+  GUI::Dialogs::IFileDialogService* previousFiles;
+  SScriptedDialogs()
+      : previousBoxes(System::SetMessageBoxService(&boxes)), previousFiles(GUI::Dialogs::SetFileDialogService(&files)) {
+    boxes.SetEchoUnanswered(false);
+  }
+  ~SScriptedDialogs() {
+    GUI::Dialogs::SetFileDialogService(previousFiles);
+    System::SetMessageBoxService(previousBoxes);
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& r : boxes.GetRecords())
+      texts.push_back(r.caption + ": " + r.text);
+    return texts;
+  }
+};
+
+SSkinFolders Folders(const std::string& globalSkin = "", const std::string& defaultSkin = kSkins + "default.xml") {
+  SSkinFolders f;
+  f.dataFolder = LMX_EDITOR_SKINS;
+  f.factorySkins = kSkins;
+  f.userSkins = "/nonexistent/user/Skins/";
+  f.defaultSkin = defaultSkin;
+  f.globalSkin = globalSkin;
+  return f;
+}
+
+const std::string kFirst = std::string("Error: ") + CAudioPluginSkinGUI::kSkinLoadFailedText;
+const std::string kSecond = std::string("Error: ") + CAudioPluginSkinGUI::kDefaultSkinFailedText;
+
+class PluginSkinGUITest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    parent = scene.CreatePlain(nullptr, Rect::ofSize(0, 0, 400, 200));
+    ASSERT_NE(parent, nullptr);
+  }
+  void TearDown() override {
+    if (gui != nullptr)
+      gui->ReleaseWindows();
+    gui.reset();
+    GUI::CWidgetAdapter::CollectGone();
+  }
+  void Make(SSkinFolders folders) {
+    gui = std::make_unique<CAudioPluginSkinGUI>(std::move(folders));
+    gui->GetSizeChangedEvent()->AddListener(&sizes);
+  }
+  template <class F> bool PumpUntil(F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      scene.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  std::string Loaded() { return gui->GetSkinWidget().GetLoadedPath(); }
+
+  Testing::CWidgetScene scene;
+  platform::gui::Window* parent = nullptr;
+  SScriptedDialogs dialogs;
+  CCounter sizes;
+  std::unique_ptr<CAudioPluginSkinGUI> gui;
+};
+
+TEST_F(PluginSkinGUITest, OpenLoadsTheGlobalSkinAndReportsItsSizeOnce) {
+  Make(Folders());
+  EXPECT_EQ(gui->GetSize(), Core::C2DSize(0, 0));
+  ASSERT_TRUE(gui->Open(parent));
+  EXPECT_EQ(Loaded(), kSkins + "default.xml");
+  EXPECT_EQ(gui->GetSize(), Core::C2DSize(340, 100));
+  EXPECT_TRUE(gui->UsesGlobalSkin());
+  EXPECT_EQ(sizes.count, 1);
+  EXPECT_TRUE(dialogs.Texts().empty());
+  // Closed, the skin stays loaded; opened again, it is not loaded again.
+  gui->Close();
+  EXPECT_EQ(gui->GetSkinWidget().GetLiveWindow(), nullptr);
+  EXPECT_TRUE(gui->GetSkinWidget().IsLoaded());
+  ASSERT_TRUE(gui->Open(parent));
+  EXPECT_NE(gui->GetSkinWidget().GetLiveWindow(), nullptr);
+  EXPECT_EQ(sizes.count, 1);
+  // Another skin of another size: one notice, after the load.
+  gui->SetPresetSkinFile(kSkins + "other.xml");
+  ASSERT_TRUE(gui->LoadSkinWithFallback());
+  EXPECT_EQ(gui->GetSize(), Core::C2DSize(120, 70));
+  EXPECT_EQ(sizes.count, 2);
+  EXPECT_FALSE(gui->Open(nullptr));
+}
+
+struct SFallbackCase {
+  const char* name;
+  std::string preset;      // the preset's own skin; empty: the global one
+  std::string global;      // the folders' global skin
+  std::string defaultSkin; // the factory default
+  std::string chosen;      // the file dialog's answer; empty: cancel
+  std::string loaded;      // what ends up loaded; empty: nothing
+  std::vector<std::string> messages;
+  int fileDialogs;
+  bool usesGlobal;
+};
+
+TEST_F(PluginSkinGUITest, TheFallbackChainAndItsTwoMessages) {
+  const std::string broken = kSkins + "broken.xml", other = kSkins + "other.xml", def = kSkins + "default.xml";
+  const SFallbackCase cases[] = {
+      {"a preset skin that fails, cancelled: the global skin", broken, other, def, "", other, {kFirst}, 1, true},
+      {"a preset skin that fails, another chosen", broken, "", def, other, other, {kFirst}, 1, false},
+      {"a preset skin that is missing: the global one, silently", kSkins + "gone.xml", "", def, "", def, {}, 0, true},
+      {"the global skin fails, cancelled: the default", "", broken, def, "", def, {kFirst}, 1, true},
+      {"preset and global skins fail: the default", broken, broken, def, "", def, {kFirst}, 1, true},
+      {"everything fails: both messages, once", broken, broken, broken, "", "", {kFirst, kSecond}, 1, true},
+  };
+  for (const SFallbackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.boxes.ClearRecords();
+    const std::size_t dialogsBefore = dialogs.files.GetRecords().size();
+    // Without an answer the scripted dialog cancels.
+    if (!c.chosen.empty())
+      dialogs.files.AnswerPath(c.chosen);
+    if (gui != nullptr)
+      gui->ReleaseWindows();
+    gui.reset();
+    GUI::CWidgetAdapter::CollectGone();
+    Make(Folders(c.global, c.defaultSkin));
+    if (!c.preset.empty())
+      gui->SetPresetSkinFile(c.preset);
+    // The editor opens whatever happens.
+    EXPECT_TRUE(gui->Open(parent));
+    EXPECT_EQ(dialogs.Texts(), c.messages);
+    EXPECT_EQ(static_cast<int>(dialogs.files.GetRecords().size() - dialogsBefore), c.fileDialogs);
+    EXPECT_EQ(gui->GetSkinWidget().IsLoaded() ? Loaded() : std::string(), c.loaded);
+    EXPECT_EQ(gui->UsesGlobalSkin(), c.usesGlobal);
+    // A fallback that took the global place is the global skin from now on.
+    if (!c.loaded.empty() && c.usesGlobal)
+      EXPECT_EQ(gui->GlobalSkinFile(), c.loaded);
+    gui->ReleaseWindows();
+  }
+}
+
+/// Boxes during which the host opens the editor again (its open arriving
+/// while the box's loop runs), then answered as Escape.
+class CReenteringBoxes : public System::IMessageBoxService {
+public:
+  std::function<void()> during;
+  int boxes = 0;
+  int Run(System::CXDialogTemplate& box, void*) override {
+    ++boxes;
+    if (during)
+      during();
+    box.OnCommand(System::CXDialogTemplate::kCancelId);
+    return box.GetResult();
+  }
+};
+
+TEST_F(PluginSkinGUITest, AnOpenArrivingWhileAFallbackMessageIsUpStartsNoSecondChain) {
+  const std::string broken = kSkins + "broken.xml";
+  Make(Folders(broken, broken));
+  CReenteringBoxes reentering;
+  System::IMessageBoxService* previous = System::SetMessageBoxService(&reentering);
+  platform::gui::Window* host = scene.CreatePlain(nullptr, Rect::ofSize(0, 0, 400, 200));
+  ASSERT_NE(host, nullptr);
+  bool nestedOpen = false;
+  bool reentered = false;
+  reentering.during = [&] {
+    if (reentered)
+      return;
+    reentered = true;
+    nestedOpen = gui->Open(host);
+  };
+  EXPECT_TRUE(gui->Open(parent));
+  System::SetMessageBoxService(previous);
+  EXPECT_TRUE(nestedOpen);
+  // The first chain's two messages and nothing of a second one.
+  EXPECT_EQ(reentering.boxes, 2);
+  EXPECT_FALSE(gui->GetSkinWidget().IsLoaded());
+}
+
+/// The editor's state written into a fresh stream with that context.
+struct SWritten {
+  Containers::CNamedAttributes context;
+  Serialization::CMemDataObject data;
+  explicit SWritten(const char* applicativeContext) : data(&context) {
+    if (applicativeContext != nullptr)
+      context.SetAttribute("ApplicativeContext", applicativeContext);
+  }
+  std::string Text(const char* name) const {
+    char* raw = nullptr;
+    if (!data.ReadString(name, raw) || raw == nullptr)
+      return "<none>";
+    std::string text = raw;
+    delete[] raw;
+    return text;
+  }
+};
+
+TEST_F(PluginSkinGUITest, TheStoredStateAndItsRoundTrip) {
+  Make(Folders());
+  {
+    SWritten w(nullptr);
+    ASSERT_TRUE(gui->Serialize(&w.data));
+    bool useDefault = false;
+    ASSERT_TRUE(w.data.ReadBool("useDefault", useDefault));
+    EXPECT_TRUE(useDefault);
+    EXPECT_FALSE(w.data.Contains("skinFile"));
+    EXPECT_TRUE(w.data.Contains("skinZoom"));
+    EXPECT_TRUE(w.data.Contains("skin"));
+    std::int32_t version = 0;
+    EXPECT_TRUE(w.data.ReadInt("version", version));
+    EXPECT_EQ(version, 1);
+  }
+  struct SCase {
+    std::string path;
+    std::string stored;
+  } cases[] = {
+      {kSkins + "other.xml", "%FACTORY_SKINS_PATH%/other.xml"},
+      {"/nonexistent/user/Skins/mine/mine.xml", "%USER_SKINS_PATH%/mine/mine.xml"},
+      {"/elsewhere/./x/../skin.xml", "/elsewhere/skin.xml"},
+  };
+  for (const SCase& c : cases) {
+    gui->SetPresetSkinFile(c.path);
+    gui->SetZoomPercent(150);
+    SWritten w("Undo");
+    ASSERT_TRUE(gui->Serialize(&w.data));
+    EXPECT_EQ(w.Text("skinFile"), c.stored);
+    double zoom = 0.0;
+    EXPECT_TRUE(w.data.ReadDouble("skinZoom", zoom));
+    EXPECT_EQ(zoom, 1.5);
+    // A preset carries no zoom, and reading one leaves the zoom alone.
+    SWritten preset("Preset");
+    ASSERT_TRUE(gui->Serialize(&preset.data));
+    EXPECT_FALSE(preset.data.Contains("skinZoom"));
+
+    // Read back by an editor whose factory skins moved.
+    SSkinFolders moved = Folders();
+    moved.factorySkins = "/moved/Skins/";
+    CAudioPluginSkinGUI reader(moved);
+    ASSERT_TRUE(reader.DeSerialize(&w.data));
+    EXPECT_FALSE(reader.UsesGlobalSkin());
+    const std::string expected =
+        c.stored.rfind("%FACTORY", 0) == 0 ? "/moved/Skins/" + c.stored.substr(21) : NormaliseSkinPath(c.path);
+    EXPECT_EQ(reader.GetSkinFile(), expected);
+    EXPECT_EQ(reader.GetSkinZoom(), 1.5);
+    reader.SetZoomPercent(80);
+    ASSERT_TRUE(reader.DeSerialize(&preset.data));
+    EXPECT_EQ(reader.GetSkinZoom(), 0.8);
+    // Closed, reading never loads a skin.
+    EXPECT_FALSE(reader.GetSkinWidget().IsLoaded());
+    reader.ReleaseWindows();
+  }
+}
+
+TEST_F(PluginSkinGUITest, AStateReadOnAnotherThreadIsAppliedOnTheWindowsThread) {
+  Make(Folders());
+  ASSERT_TRUE(gui->Open(parent));
+  ASSERT_EQ(Loaded(), kSkins + "default.xml");
+  // The state of an editor showing the other skin.
+  CAudioPluginSkinGUI source(Folders());
+  source.SetPresetSkinFile(kSkins + "other.xml");
+  Serialization::CMemDataObject state;
+  ASSERT_TRUE(source.Serialize(&state));
+  source.ReleaseWindows();
+
+  std::thread host([&] { EXPECT_TRUE(gui->DeSerialize(&state)); });
+  host.join();
+  // The plain fields at once; the reload waits for the window's thread.
+  EXPECT_EQ(gui->GetSkinFile(), kSkins + "other.xml");
+  EXPECT_FALSE(gui->UsesGlobalSkin());
+  EXPECT_EQ(Loaded(), kSkins + "default.xml");
+  ASSERT_TRUE(PumpUntil([&] { return Loaded() == kSkins + "other.xml"; }));
+  EXPECT_EQ(gui->GetSize(), Core::C2DSize(120, 70));
+  EXPECT_EQ(sizes.count, 2);
+
+  // The same state again changes nothing: no reload, no notice.
+  std::thread again([&] { EXPECT_TRUE(gui->DeSerialize(&state)); });
+  again.join();
+  for (int i = 0; i < 20; ++i)
+    scene.Pump();
+  EXPECT_EQ(sizes.count, 2);
+}
+
+TEST_F(PluginSkinGUITest, TheSkinModelRestsWhileTheCoreReadsAState) {
+  Make(Folders());
+  ASSERT_TRUE(gui->Open(parent));
+  AppEngine::CSkinModel& model = gui->GetSkinWidget().GetSkinData().GetModel();
+  ASSERT_TRUE(model.IsEnabled());
+  // From the host's thread: in order on the window's thread.
+  std::thread begin([&] { gui->BeginStateRead(); });
+  begin.join();
+  EXPECT_TRUE(model.IsEnabled()) << "not touched from the host's thread";
+  ASSERT_TRUE(PumpUntil([&] { return !model.IsEnabled(); }));
+  std::thread end([&] { gui->EndStateRead(); });
+  end.join();
+  ASSERT_TRUE(PumpUntil([&] { return model.IsEnabled(); }));
+  // Closed: at once, and the model stays at rest until the next open.
+  gui->Close();
+  gui->BeginStateRead();
+  EXPECT_FALSE(model.IsEnabled());
+  gui->EndStateRead();
+  EXPECT_FALSE(model.IsEnabled());
+  ASSERT_TRUE(gui->Open(parent));
+  EXPECT_TRUE(model.IsEnabled());
+}
+
+TEST_F(PluginSkinGUITest, ZoomReloadsOnceAtZoomTimesTheHostScale) {
+  Make(Folders());
+  ASSERT_TRUE(gui->Open(parent));
+  EXPECT_DOUBLE_EQ(gui->GetZoomPercent(), 100);
+  gui->SetScaleFactor(2.0);
+  gui->SetZoomPercent(150);
+  gui->SetZoomPercent(150);
+  EXPECT_TRUE(gui->IsReloadPending());
+  ASSERT_TRUE(PumpUntil([&] { return !gui->IsReloadPending(); }));
+  EXPECT_EQ(gui->GetSkinWidget().GetLoadedZoom(), 3.0);
+  EXPECT_EQ(gui->GetSkinZoom(), 1.5);
+  EXPECT_DOUBLE_EQ(gui->GetSkinWidget().GetSkinData().GetPixelScale(), 3.0) << "the skin drawn at that zoom";
+  // Clamped to 70..200 %.
+  gui->SetZoomPercent(500);
+  EXPECT_DOUBLE_EQ(gui->GetZoomPercent(), 200);
+  gui->SetZoomPercent(10);
+  EXPECT_DOUBLE_EQ(gui->GetZoomPercent(), 70);
+  // The reload those asked for is dropped by Close: nothing reloads.
+  ASSERT_TRUE(gui->IsReloadPending());
+  gui->Close();
+  EXPECT_FALSE(gui->IsReloadPending());
+  for (int i = 0; i < 20; ++i)
+    scene.Pump();
+  EXPECT_EQ(gui->GetSkinWidget().GetLoadedZoom(), 3.0);
+}
+
+/// The parameter of that id in the loaded skin's model, or null.
+DataModel::ICaptureParam* ModelParam(CAudioPluginSkinGUI& gui, const char* id) {
+  return Runtime::GetInterface<DataModel::ICaptureParam>(
+      gui.GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject(id));
+}
+
+TEST_F(PluginSkinGUITest, OnlyTheIdsTheSkinNamesArePublished) {
+  Make(Folders());
+  ASSERT_TRUE(gui->Open(parent));
+  // The default skin names none of the editor's objects.
+  EXPECT_EQ(ModelParam(*gui, "gui.zoom"), nullptr);
+  EXPECT_EQ(ModelParam(*gui, "current_preset.modified"), nullptr);
+  gui->SetPresetSkinFile(kSkins + "zoomed.xml");
+  ASSERT_TRUE(gui->LoadSkinWithFallback());
+  DataModel::ICaptureParam* zoom = ModelParam(*gui, "gui.zoom");
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_DOUBLE_EQ(zoom->GetValue(), 100.0);
+  EXPECT_DOUBLE_EQ(zoom->GetInfo()->GetMin(), 70.0);
+  EXPECT_DOUBLE_EQ(zoom->GetInfo()->GetMax(), 200.0);
+  EXPECT_STREQ(zoom->GetInfo()->GetUnit(), "%");
+  DataModel::ICaptureParam* modified = ModelParam(*gui, "current_preset.modified");
+  ASSERT_NE(modified, nullptr);
+  EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0);
+  modified->SetValue(1.0);
+  EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0) << "read-only";
+
+  // "gui.zoom" 150 from the skin: one reload at 1.5 x the host scale.
+  gui->SetScaleFactor(2.0);
+  ASSERT_TRUE(PumpUntil([&] { return !gui->IsReloadPending(); }));
+  zoom = ModelParam(*gui, "gui.zoom");
+  ASSERT_NE(zoom, nullptr);
+  zoom->SetValue(150.0);
+  zoom->SetValue(150.0);
+  EXPECT_TRUE(gui->IsReloadPending());
+  ASSERT_TRUE(PumpUntil([&] { return !gui->IsReloadPending(); }));
+  EXPECT_EQ(gui->GetSkinWidget().GetLoadedZoom(), 3.0);
+  EXPECT_DOUBLE_EQ(ModelParam(*gui, "gui.zoom")->GetValue(), 150.0);
+  // The current value again asks for nothing.
+  ModelParam(*gui, "gui.zoom")->SetValue(150.0);
+  EXPECT_FALSE(gui->IsReloadPending());
+}
+
+// The host saves the state on its own thread while the editor is open: the
+// skin's values come from what the window's thread kept, and land in the
+// skin of an editor that reads them.
+TEST_F(PluginSkinGUITest, AStateWrittenOnAnotherThreadWhileOpenCarriesTheSkinsValues) {
+  Make(Folders());
+  gui->SetPresetSkinFile(kSkins + "zoomed.xml");
+  ASSERT_TRUE(gui->Open(parent));
+  DataModel::ICaptureParam* gain = ModelParam(*gui, "gain");
+  ASSERT_NE(gain, nullptr);
+  gain->SetValue(7.0);
+  for (int i = 0; i < 5; ++i)
+    scene.Pump();
+  Serialization::CMemDataObject state;
+  std::thread host([&] { EXPECT_TRUE(gui->Serialize(&state)); });
+  host.join();
+
+  platform::gui::Window* second = scene.CreatePlain(nullptr, Rect::ofSize(0, 0, 400, 200));
+  ASSERT_NE(second, nullptr);
+  CAudioPluginSkinGUI reader(Folders());
+  ASSERT_TRUE(reader.DeSerialize(&state));
+  ASSERT_TRUE(reader.Open(second));
+  EXPECT_EQ(reader.GetSkinWidget().GetLoadedPath(), kSkins + "zoomed.xml");
+  DataModel::ICaptureParam* read = ModelParam(reader, "gain");
+  ASSERT_NE(read, nullptr);
+  EXPECT_DOUBLE_EQ(read->GetValue(), 7.0);
+  reader.ReleaseWindows();
+}
+
+TEST_F(PluginSkinGUITest, TeardownReleasesTheWindowSideAndRunsNothingPostedAfter) {
+  Make(Folders());
+  auto* rootSize = dynamic_cast<Core::CEventProvider*>(gui->GetSkinWidget().GetRootLightWidget().GetSizeChangedEvent());
+  ASSERT_NE(rootSize, nullptr);
+  const int sizeListenersBefore = rootSize->GetListenerCount();
+  ASSERT_TRUE(gui->Open(parent));
+  gui->SetZoomPercent(120);
+  ASSERT_TRUE(gui->IsReloadPending());
+  gui->ReleaseWindows();
+  EXPECT_EQ(gui->GetSkinWidget().GetLiveWindow(), nullptr);
+  EXPECT_FALSE(gui->GetSkinWidget().IsLoaded());
+  for (int i = 0; i < 20; ++i)
+    scene.Pump();
+  EXPECT_FALSE(gui->GetSkinWidget().IsLoaded()) << "the reload posted before ran after";
+  // Nothing of the editor listens to the skin widget any more, so what the
+  // widget notifies while it goes reaches none of the editor's handlers.
+  EXPECT_EQ(rootSize->GetListenerCount(), sizeListenersBefore);
+  auto* values = dynamic_cast<Core::CEventProvider*>(gui->GetSkinWidget().GetValueChangedEvent());
+  ASSERT_NE(values, nullptr);
+  EXPECT_EQ(values->GetListenerCount(), 0);
+  // Released for good: no more opens.
+  EXPECT_FALSE(gui->Open(parent));
+  EXPECT_EQ(parent->children().size(), 0u);
+}
+
+} // namespace
+} // namespace Wicker::Audio::Plugin

@@ -1,0 +1,80 @@
+#pragma once
+// The VST2 editor of a Wicker plug-in: hands the host's editor calls to the
+// plug-in's skin GUI, keeps a hidden window of its own so that the skin can
+// be loaded and measured before the host opens the editor, turns the
+// skin's size changes into the host's window resizing and gives the GUI
+// one after-open notice on the fourth idle call.
+//
+// It runs on the module's UI thread inside platform::vst2::ThreadedEditor
+// (CreateThreadedEditor): every call below, its construction excepted, and
+// its destruction happen there.
+//
+// | call | answer |
+// |---|---|
+// | getRect closed | the GUI opened into the hidden window first, so the rectangle is the skin's size |
+// | getRect | 0, 0, height, width of the skin (each cut to 16 bits); true |
+// | open(X window) | an embedded root in the host's window at the skin's size, the GUI moved or loaded into it; true |
+// | open while open | false, nothing changes |
+// | close | the GUI closed, the embedded root destroyed (none of it runs after); the skin stays loaded |
+// | close while closed | nothing |
+// | size change while open | the root resized, sizeWindow(width, height) asked of the host |
+#include <platform/vst2/AEffEditor.h>
+
+#include "Wicker/Core/TCommand.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace platform::gui {
+class Window;
+}
+
+namespace Wicker::Audio::Plugin {
+class CAudioPluginSkinGUI;
+}
+
+namespace Wicker::Audio::Plugin::VST2 {
+
+class VSTPlugEditor : public AEffEditor {
+public:
+  /// Asks the host to resize its window (audioMasterSizeWindow).
+  using SizeWindow = std::function<void(int width, int height)>;
+
+  /// gui: owned by the plug-in core, outlives the editor; may be null (an
+  /// empty rectangle, nothing opens).
+  VSTPlugEditor(AudioEffect* effect, CAudioPluginSkinGUI* gui, SizeWindow sizeWindow);
+  /// Closes, then the GUI's window side is released (the GUI itself is
+  /// freed later by the plug-in core), then the hidden window goes.
+  ~VSTPlugEditor() override;
+
+  bool getRect(ERect** rect) override;
+  bool open(void* ptr) override;
+  void close() override;
+  bool isOpen() override { return mOpenInHost; }
+  void idle() override;
+
+  /// The GUI's size, (0, 0) without a GUI.
+  void GetSize(int& width, int& height);
+  /// The embedded root in the host's window while open (and alive).
+  platform::gui::Window* GetHostRoot() const;
+  bool IsAfterOpenSent() const { return mAfterOpenSent; }
+  int GetIdleCount() const { return mIdleCount; }
+
+private:
+  void OnSizeChanged();
+  void EnsureDummyWindow();
+
+  CAudioPluginSkinGUI* mGui;
+  SizeWindow mSizeWindow;
+  bool mOpenInHost = false;
+  ERect mRect{};
+  Core::TCommand<VSTPlugEditor> mSizeListener{this, &VSTPlugEditor::OnSizeChanged};
+  int mIdleCount = 0;
+  bool mAfterOpenSent = false;
+  // Handles, not pointers: the host may destroy its window (and so our
+  // root in it) before it closes the editor.
+  std::uint32_t mDummy = 0;
+  std::uint32_t mHostRoot = 0;
+};
+
+} // namespace Wicker::Audio::Plugin::VST2

@@ -1,0 +1,510 @@
+#include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+
+#include "Wicker/Containers/IConstNamedAttributes.h"
+#include "Wicker/DataModel/Objects/CParamValueToText.h"
+#include "Wicker/GUI/CWidgetAdapter.h"
+#include "Wicker/GUI/Dialogs/IFileDialogService.h"
+#include "Wicker/GUI/WindowFunctions.h"
+#include "Wicker/PluginGUI/CEditorParam.h"
+#include "Wicker/Serialization/CMemDataObject.h"
+
+#include <platform/gui/UiThread.h>
+#include <platform/gui/Window.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace Wicker::Audio::Plugin {
+namespace {
+
+constexpr const char* kContextAttribute = "ApplicativeContext";
+constexpr const char* kPresetContext = "Preset";
+constexpr const char* kZoomId = "gui.zoom";
+constexpr const char* kModifiedId = "current_preset.modified";
+/// The one message of the editor's handler on the window's queue.
+constexpr std::uint32_t kRunPostedMessage = 0x8002;
+
+bool IsPresetContext(const Containers::IConstNamedAttributes* context) {
+  if (context == nullptr)
+    return false;
+  const char* value = context->GetValue(kContextAttribute);
+  return value != nullptr && std::strcmp(value, kPresetContext) == 0;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+/// A string entry, released as the stream asks.
+bool ReadText(Serialization::IReadDataStream* stream, const char* name, std::string& text) {
+  char* raw = nullptr;
+  if (!stream->ReadString(name, raw))
+    return false;
+  text = raw != nullptr ? raw : "";
+  delete[] raw;
+  return true;
+}
+
+} // namespace
+
+/// Writes the entries of a kept stream as an object of their own (the
+/// form the skin widget writes itself in).
+class CKeptEntries : public virtual Serialization::ISerialize {
+public:
+  explicit CKeptEntries(const Serialization::CMemDataObject& kept) : mKept(kept) {}
+  bool Serialize(Serialization::IWriteDataStream* stream) const override {
+    return stream != nullptr && mKept.WriteEntriesTo(*stream);
+  }
+
+private:
+  const Serialization::CMemDataObject& mKept;
+};
+
+/// The skin's own values of a state read on another thread, kept until the
+/// window's thread applies them after any reload.
+struct CAudioPluginSkinGUI::CTempState {
+  bool reloadNeeded = false;
+  bool hasSkinState = false;
+  Serialization::CMemDataObject skinState;
+};
+
+CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
+    : mFolders(std::move(folders)), mSkinWidget(std::make_unique<AppEngine::CGUISkinWidget>()) {
+  // Load errors go through the fallbacks and their messages, not the log box.
+  mSkinWidget->SetShowLog(false);
+  mSkinWidget->SetModelPublisher([this](AppEngine::CSkinModel& model) { PublishEditorObjects(model); });
+  mSkinWidget->GetValueChangedEvent()->AddListener(&mValueCommand);
+  mSkinFile = GlobalSkinFile();
+}
+
+CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
+  if (!mReleased)
+    ReleaseWindows();
+}
+
+std::string CAudioPluginSkinGUI::GlobalSkinFile() const {
+  return FileExists(mFolders.globalSkin) ? mFolders.globalSkin : mFolders.defaultSkin;
+}
+
+std::string CAudioPluginSkinGUI::GetSkinFile() const {
+  std::lock_guard lock(mLock);
+  return mSkinFile;
+}
+
+bool CAudioPluginSkinGUI::UsesGlobalSkin() const {
+  std::lock_guard lock(mLock);
+  return mUseGlobalSkin;
+}
+
+double CAudioPluginSkinGUI::GetSkinZoom() const {
+  std::lock_guard lock(mLock);
+  return mSkinZoom;
+}
+
+bool CAudioPluginSkinGUI::IsChangedSincePresetLoaded() const {
+  std::lock_guard lock(mLock);
+  return mChangedSincePresetLoaded;
+}
+
+void CAudioPluginSkinGUI::SetPresetSkinFile(const std::string& path) {
+  std::lock_guard lock(mLock);
+  mSkinFile = NormaliseSkinPath(path);
+  mUseGlobalSkin = false;
+}
+
+void CAudioPluginSkinGUI::UseGlobalSkin() {
+  mSkinFile = GlobalSkinFile();
+}
+
+void CAudioPluginSkinGUI::UseDefaultSkin() {
+  mSkinFile = mFolders.defaultSkin;
+}
+
+bool CAudioPluginSkinGUI::OnWidgetThread() const {
+  return mWidgetThread.load() == std::this_thread::get_id();
+}
+
+bool CAudioPluginSkinGUI::HasNativeWindow() {
+  return OnWidgetThread() ? mSkinWidget->GetLiveWindow() != nullptr : mWindowExists.load();
+}
+
+bool CAudioPluginSkinGUI::PostToWidget(std::function<void()> fn) {
+  std::lock_guard lock(mPostedMutex);
+  if (!mTarget || mReleased || !mWindowExists.load())
+    return false;
+  mPosted.push_back(std::move(fn));
+  if (mTarget.post(kRunPostedMessage))
+    return true;
+  mPosted.pop_back();
+  return false;
+}
+
+void CAudioPluginSkinGUI::RunPosted() {
+  std::deque<std::function<void()>> due;
+  {
+    std::lock_guard lock(mPostedMutex);
+    due.swap(mPosted);
+  }
+  for (auto& fn : due)
+    fn();
+}
+
+void* CAudioPluginSkinGUI::MessageOwner() {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(mSkinWidget->GetHandle()));
+}
+
+platform::gui::Window* CAudioPluginSkinGUI::GetParent() const {
+  platform::gui::UiThread* thread = platform::gui::UiThread::current();
+  return mParent != 0 && thread != nullptr ? thread->tree().find(mParent) : nullptr;
+}
+
+bool CAudioPluginSkinGUI::Open(platform::gui::Window* parent) {
+  std::lock_guard lock(mLock);
+  if (parent == nullptr || mReleased)
+    return false;
+  mParent = parent->handle();
+  mWidgetThread.store(std::this_thread::get_id());
+  if (!mTarget) {
+    mQueue = &parent->thread().queue();
+    mTarget = mQueue->addHandler([this](const platform::os::Message&) -> std::int64_t {
+      RunPosted();
+      return 0;
+    });
+  }
+  if (platform::gui::Window* window = mSkinWidget->GetLiveWindow()) {
+    // Made before (in the editor's hidden window): moved, not loaded again.
+    if (&window->root() != &parent->root() || window->parent() != parent)
+      window->setParent(*parent);
+    window->show(true);
+    NoteWindow();
+    return true;
+  }
+  mSkinWidget->SetPosition(Core::C2DPoint(0, 0));
+  if (!mSizeListening) {
+    mSkinWidget->GetRootLightWidget().GetSizeChangedEvent()->AddListener(&mSizeCommand);
+    mSizeListening = true;
+  }
+  mSkinWidget->SetVisible(true);
+  // The editor opens even when no skin could be loaded.
+  LoadSkinWithFallback();
+  if (platform::gui::Window* window = mSkinWidget->GetLiveWindow())
+    window->raise();
+  NoteWindow();
+  return true;
+}
+
+void CAudioPluginSkinGUI::Close() {
+  std::lock_guard lock(mLock);
+  if (mSizeListening) {
+    mSkinWidget->GetRootLightWidget().GetSizeChangedEvent()->RemoveListener(&mSizeCommand);
+    mSizeListening = false;
+  }
+  if (platform::gui::Window* window = mSkinWidget->GetLiveWindow())
+    window->destroy();
+  mWindowExists = false;
+  mParent = 0;
+  mSizeNotificationPending = false;
+  mReloadPending = false;
+}
+
+void CAudioPluginSkinGUI::ReleaseWindows() {
+  std::lock_guard lock(mLock);
+  if (mReleased)
+    return;
+  // Order: nothing posted runs any more, the window goes (closing the skin,
+  // which keeps its values), then the skin with its timers and model.
+  if (mTarget && mQueue != nullptr)
+    mQueue->removeHandler(mTarget);
+  {
+    std::lock_guard posted(mPostedMutex);
+    mTarget = {};
+    mPosted.clear();
+  }
+  Close();
+  mSkinWidget->GetValueChangedEvent()->RemoveListener(&mValueCommand);
+  mSkinWidget->UnloadSkin();
+  mReleased = true;
+  GUI::CWidgetAdapter::CollectGone();
+}
+
+void CAudioPluginSkinGUI::SetVisible(bool shown) {
+  if (mSkinWidget->GetVisible() != shown)
+    mSkinWidget->SetVisible(shown);
+}
+
+Core::C2DSize CAudioPluginSkinGUI::GetSize() {
+  if (!mSkinWidget->IsLoaded())
+    return Core::C2DSize(0, 0);
+  return mSkinWidget->GetSize();
+}
+
+bool CAudioPluginSkinGUI::SetScaleFactor(double scale) {
+  if (scale > 0.0 && scale != mHostScale) {
+    mHostScale = scale;
+    RequestReload();
+  }
+  return true;
+}
+
+void CAudioPluginSkinGUI::SetZoomPercent(double percent) {
+  const double clamped = std::clamp(percent, double(kMinZoomPercent), double(kMaxZoomPercent));
+  {
+    std::lock_guard lock(mLock);
+    const double zoom = clamped * 0.01;
+    if (zoom == mSkinZoom)
+      return;
+    mSkinZoom = zoom;
+  }
+  RequestReload();
+}
+
+double CAudioPluginSkinGUI::GetZoomPercent() const {
+  return GetSkinZoom() * 100.0;
+}
+
+void CAudioPluginSkinGUI::PublishEditorObjects(AppEngine::CSkinModel& model) {
+  using DataModel::Objects::CParamInfo;
+  AppEngine::ISkinModelExposure& required = model.GetRequiredObjects();
+  // Only what the skin names: a skin pays for nothing else.
+  if (required.IsExposed(kZoomId)) {
+    CParamInfo info(DataModel::Objects::kParamTypeReal, kMinZoomPercent, kMaxZoomPercent, 100.0, "Zoom", "%", "",
+                    new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"));
+    auto* zoom = new CEditorParam(
+        info, [this] { return GetZoomPercent(); }, [this](double percent) { SetZoomPercent(percent); });
+    model.AddParam(kZoomId, static_cast<DataModel::ICaptureParam*>(zoom), &required, true);
+  }
+  if (required.IsExposed(kModifiedId)) {
+    CParamInfo info(DataModel::Objects::kParamTypeBoolean, 0.0, 0.0, 0.0, "Preset Modified");
+    auto* modified = new CEditorParam(info, [this] { return IsChangedSincePresetLoaded() ? 1.0 : 0.0; });
+    model.AddParam(kModifiedId, static_cast<DataModel::ICaptureParam*>(modified), &required, true);
+  }
+}
+
+void CAudioPluginSkinGUI::RequestReload() {
+  if (mReloadPending.load())
+    return;
+  mReloadPending = true;
+  const bool posted = PostToWidget([this] {
+    if (mReloadPending.exchange(false))
+      LoadSkinWithFallback();
+  });
+  if (!posted)
+    mReloadPending = false;
+}
+
+bool CAudioPluginSkinGUI::LoadSkinWithFallback() {
+  std::lock_guard lock(mLock);
+  if (mInFallback)
+    return false;
+  mInFallback = true;
+  struct SLeave {
+    bool& flag;
+    ~SLeave() { flag = false; }
+  } leave{mInFallback};
+  if (mSkinFile.empty() || mUseGlobalSkin || !FileExists(mSkinFile)) {
+    UseGlobalSkin();
+    mUseGlobalSkin = true;
+  }
+  if (LoadSkin())
+    return true;
+  GUI::ShowErrorMessage(mSkinWidget->GetHandle(), kSkinLoadFailedText, kErrorCaption);
+  if (!ChooseSkinFile()) {
+    bool loaded = false;
+    if (!mUseGlobalSkin) {
+      mUseGlobalSkin = true;
+      UseGlobalSkin();
+      loaded = LoadSkin();
+    }
+    if (!loaded) {
+      UseDefaultSkin();
+      if (!LoadSkin()) {
+        GUI::ShowErrorMessage(mSkinWidget->GetHandle(), kDefaultSkinFailedText, kErrorCaption);
+        return false;
+      }
+    }
+  }
+  // A fallback that took the global place becomes the global skin.
+  if (mUseGlobalSkin && mSkinFile != GlobalSkinFile())
+    mFolders.globalSkin = mSkinFile;
+  return true;
+}
+
+bool CAudioPluginSkinGUI::ChooseSkinFile() {
+  Wicker::GUI::Dialogs::IFileDialogService& dialogs = Wicker::GUI::Dialogs::GetFileDialogService();
+  const std::string initial = !mFolders.userSkins.empty() ? mFolders.userSkins : mFolders.factorySkins;
+  // Pairs of description and pattern, each ending in a zero, then one more.
+  static constexpr char kFilter[] = "Skin Files (*.xml)\0*.xml\0All Files\0*.*\0\0";
+  for (;;) {
+    std::vector<char> file(4096, '\0');
+    Wicker::GUI::Dialogs::OPENFILENAMEA record;
+    record.lStructSize = Wicker::GUI::Dialogs::OPENFILENAMEA::kRecordSize;
+    record.hwndOwner = mSkinWidget->GetHandle();
+    record.lpstrFilter = kFilter;
+    record.nFilterIndex = 1;
+    record.lpstrFile = file.data();
+    record.nMaxFile = static_cast<std::uint32_t>(file.size());
+    record.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
+    record.Flags = Wicker::GUI::Dialogs::ofn::kFileMustExist | Wicker::GUI::Dialogs::ofn::kHideReadOnly;
+    if (dialogs.GetOpenFileName(record) == 0)
+      return false;
+    mSkinFile = NormaliseSkinPath(file.data());
+    mUseGlobalSkin = false;
+    if (LoadSkin())
+      return true;
+  }
+}
+
+bool CAudioPluginSkinGUI::LoadSkin() {
+  mNotLoading = false;
+  const double zoom = mSkinZoom * mHostScale;
+  bool ok = true;
+  if (!mSkinWidget->IsSameSkin(mSkinFile.c_str(), zoom)) {
+    mSkinWidget->UnloadSkin();
+    ok = mSkinWidget->LoadSkin(mSkinFile.c_str(), zoom);
+  }
+  platform::gui::Window* parent = GetParent();
+  if (ok && !HasNativeWindow() && parent != nullptr)
+    ok = mSkinWidget->CreateChildWindow(parent, true, true);
+  NoteWindow();
+  if (ok)
+    RefreshSkinState();
+  mNotLoading = true;
+  FlushSizeNotification();
+  return ok;
+}
+
+void CAudioPluginSkinGUI::OnSkinSizeChanged() {
+  mSizeNotificationPending = true;
+  if (HasNativeWindow() && mNotLoading.load())
+    FireSizeChanged();
+}
+
+void CAudioPluginSkinGUI::FireSizeChanged() {
+  if (!mSizeNotificationPending.exchange(false))
+    return;
+  const Core::C2DSize size = GetSize();
+  // Listeners hear of real changes only.
+  if (size == mLastSize)
+    return;
+  mLastSize = size;
+  mSizeChanged.Notify();
+}
+
+void CAudioPluginSkinGUI::FlushSizeNotification() {
+  if (mSizeNotificationPending.load() && HasNativeWindow() && mNotLoading.load())
+    FireSizeChanged();
+}
+
+void CAudioPluginSkinGUI::RefreshSkinState() {
+  std::lock_guard lock(mSkinStateMutex);
+  mSkinState.Clear();
+  mSkinWidget->Serialize(&mSkinState);
+}
+
+bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream* stream) const {
+  std::lock_guard lock(mLock);
+  bool ok = stream->WriteInt("version", kStateVersion) && stream->WriteBool("useDefault", mUseGlobalSkin);
+  if (!mUseGlobalSkin)
+    ok = stream->WriteString("skinFile", StoredSkinFile(mSkinFile, mFolders).c_str()) && ok;
+  if (!IsPresetContext(stream->GetContext()))
+    ok = stream->WriteDouble("skinZoom", mSkinZoom) && ok;
+  ok = stream->WriteBool("changedSincePresetLoaded", mChangedSincePresetLoaded) && ok;
+  // While the window exists the skin widget writes from its running model,
+  // which only the window's thread may read: other threads write what that
+  // thread kept after the last load or change.
+  if (mWindowExists.load() && !OnWidgetThread()) {
+    std::lock_guard kept(mSkinStateMutex);
+    return stream->WriteObject("skin", CKeptEntries(mSkinState)) && ok;
+  }
+  return stream->WriteObject("skin", *mSkinWidget) && ok;
+}
+
+bool CAudioPluginSkinGUI::ReadGuiFields(Serialization::IReadDataStream* stream) {
+  const bool wasGlobal = mUseGlobalSkin;
+  const std::string wasFile = mSkinFile;
+  const double wasZoom = mSkinZoom;
+  std::int32_t version = 0;
+  if (!stream->ReadInt("version", version))
+    version = 0;
+  bool useDefault = mUseGlobalSkin;
+  const bool readFlag = stream->ReadBool("useDefault", useDefault);
+  mUseGlobalSkin = useDefault;
+  if ((readFlag || stream->IsPartial()) && !mUseGlobalSkin) {
+    std::string stored;
+    if (ReadText(stream, "skinFile", stored))
+      mSkinFile = SkinFileFromStored(stored, mFolders);
+  }
+  if (!IsPresetContext(stream->GetContext())) {
+    double zoom = mSkinZoom;
+    if (stream->ReadDouble("skinZoom", zoom) && zoom > 0.0)
+      mSkinZoom = zoom;
+  }
+  if (mUseGlobalSkin)
+    UseGlobalSkin();
+  if (version >= 1 || stream->IsPartial()) {
+    bool changed = mChangedSincePresetLoaded;
+    if (stream->ReadBool("changedSincePresetLoaded", changed))
+      mChangedSincePresetLoaded = changed;
+  }
+  return HasNativeWindow() && (wasGlobal != mUseGlobalSkin || wasFile != mSkinFile || wasZoom != mSkinZoom);
+}
+
+void CAudioPluginSkinGUI::ReadSkinState(Serialization::IReadDataStream* stream) {
+  if (ReadGuiFields(stream))
+    LoadSkinWithFallback();
+  stream->ReadObject("skin", *mSkinWidget);
+}
+
+bool CAudioPluginSkinGUI::DeSerialize(Serialization::IReadDataStream* stream) {
+  std::lock_guard lock(mLock);
+  if (!HasNativeWindow() || OnWidgetThread()) {
+    ReadSkinState(stream);
+    return true;
+  }
+  // Another thread while the editor is open: the plain fields now, the
+  // reload and the skin's values on the window's thread.
+  auto state = std::make_shared<CTempState>();
+  state->reloadNeeded = ReadGuiFields(stream);
+  state->hasSkinState = stream->ReadObject("skin", state->skinState);
+  PostToWidget([this, state] { ApplyTempState(*state); });
+  return true;
+}
+
+void CAudioPluginSkinGUI::ApplyTempState(CTempState& state) {
+  std::lock_guard lock(mLock);
+  if (HasNativeWindow() && state.reloadNeeded)
+    LoadSkinWithFallback();
+  if (state.hasSkinState)
+    mSkinWidget->DeSerialize(&state.skinState);
+}
+
+void CAudioPluginSkinGUI::SuspendModelNow() {
+  std::lock_guard lock(mLock);
+  mSkinWidget->GetSkinData().GetModel().SetEnabled(false);
+}
+
+void CAudioPluginSkinGUI::ResumeModelNow() {
+  std::lock_guard lock(mLock);
+  mSkinWidget->GetSkinData().GetModel().SetEnabled(HasNativeWindow());
+}
+
+void CAudioPluginSkinGUI::BeginStateRead() {
+  std::lock_guard lock(mLock);
+  if (!HasNativeWindow() || OnWidgetThread())
+    SuspendModelNow();
+  else
+    PostToWidget([this] { SuspendModelNow(); });
+}
+
+void CAudioPluginSkinGUI::EndStateRead() {
+  std::lock_guard lock(mLock);
+  if (!HasNativeWindow() || OnWidgetThread())
+    ResumeModelNow();
+  else
+    PostToWidget([this] { ResumeModelNow(); });
+}
+
+} // namespace Wicker::Audio::Plugin

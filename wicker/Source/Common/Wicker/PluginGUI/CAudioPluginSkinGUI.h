@@ -1,0 +1,194 @@
+#pragma once
+// The plug-in's editor: one per plug-in instance. It owns the skin widget,
+// loads the chosen skin into it (falling back to the global and then the
+// factory default skin), tells its holder when the skin's size changed and
+// keeps the editor's own state inside the plug-in state.
+
+#include "Wicker/AppEngine/CGUISkinWidget.h"
+#include "Wicker/Audio/Plugin/CAudioPluginDescription.h"
+#include "Wicker/Core/CEventProvider.h"
+#include "Wicker/PluginGUI/SkinFileForms.h"
+#include "Wicker/Serialization/CMemDataObject.h"
+
+#include <platform/os/MessageQueue.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform::gui {
+class Window;
+}
+
+namespace Wicker::Audio::Plugin {
+
+/// States: closed (no native window; a loaded skin may stay loaded) ->
+/// open (the skin widget's window inside a parent window) -> closed ...
+/// ReleaseWindows ends the window side for good (the editor's teardown); it
+/// runs on the window's thread while that thread still runs.
+///
+/// Threads: Open, Close, the loads, SetZoom, SetScaleFactor and
+/// ReleaseWindows on the window's thread (the module's UI thread). The state
+/// (Serialize, DeSerialize, BeginStateRead, EndStateRead) on any thread: a
+/// state read on another thread while the editor is open applies its plain
+/// fields at once and leaves the reload and the skin's own values to the
+/// window's thread, in that order.
+class CAudioPluginSkinGUI : public virtual IPluginGUI {
+public:
+  static constexpr const char* kSkinLoadFailedText =
+      "Could not load skin. Please choose a valid skin file or cancel to load default.";
+  static constexpr const char* kDefaultSkinFailedText =
+      "Could not load factory default skin. Please reinstall the software.";
+  static constexpr const char* kErrorCaption = "Error";
+  static constexpr int kStateVersion = 1;
+  /// "gui.zoom" in percent.
+  static constexpr int kMinZoomPercent = 70;
+  static constexpr int kMaxZoomPercent = 200;
+
+  explicit CAudioPluginSkinGUI(SSkinFolders folders);
+  /// Releases the window side first when ReleaseWindows did not.
+  ~CAudioPluginSkinGUI() override;
+  CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
+  CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
+
+  /// Shows the editor inside parent: loads the skin (with its fallbacks)
+  /// when the skin widget has no window yet, else moves the window into
+  /// parent. False only for a null parent; true even when no skin loaded.
+  bool Open(platform::gui::Window* parent);
+  /// Destroys the skin widget's window (the skin stays loaded) and forgets
+  /// the parent; a reload asked for before does nothing.
+  void Close();
+  /// Close, then the skin unloaded, the listeners removed and nothing more
+  /// posted to the window's thread runs: the editor's last act on that
+  /// thread, before the object is deleted on another.
+  void ReleaseWindows();
+  void SetVisible(bool shown);
+  /// The skin's size (the skin widget's), (0, 0) with none loaded.
+  Core::C2DSize GetSize();
+  /// Fired on the window's thread once per load that changed the size, after
+  /// the new skin is in place, and never while a load is under way.
+  Core::IEventProvider* GetSizeChangedEvent() { return &mSizeChanged; }
+  bool IsOpen() const { return mParent != 0; }
+  /// The window the editor was last opened in, while it lives.
+  platform::gui::Window* GetParent() const;
+
+  /// The host's display scale: a new one reloads the skin (once however many
+  /// calls come before the reload runs). Always true.
+  bool SetScaleFactor(double scale);
+  double GetScaleFactor() const { return mHostScale; }
+  /// "gui.zoom": percent clamped to 70..200; a new value stores the skin
+  /// zoom and reloads the skin at zoom x the host scale.
+  void SetZoomPercent(double percent);
+  double GetZoomPercent() const;
+
+  /// The one entry that (re)loads the skin, with the fallbacks and their
+  /// two messages; false only when even the default skin did not load.
+  /// Called again while its messages or file dialog are up (a host's open
+  /// arriving in their loop), it answers false at once: one chain at a time.
+  bool LoadSkinWithFallback();
+  /// One load of the skin file at skin zoom x host scale, and the skin
+  /// widget's window made under the parent when it has none.
+  bool LoadSkin();
+  /// Posts one reload to the window's thread.
+  void RequestReload();
+  bool IsReloadPending() const { return mReloadPending.load(); }
+
+  /// A skin of the preset's own (the use-global-skin flag clear); no load.
+  void SetPresetSkinFile(const std::string& path);
+  /// The global skin: the folders' global skin, or the default skin when
+  /// that does not exist.
+  std::string GlobalSkinFile() const;
+  std::string GetSkinFile() const;
+  bool UsesGlobalSkin() const;
+  double GetSkinZoom() const;
+  bool IsChangedSincePresetLoaded() const;
+  const SSkinFolders& GetFolders() const { return mFolders; }
+  AppEngine::CGUISkinWidget& GetSkinWidget() { return *mSkinWidget; }
+
+  // IPluginGUI: the "GUI" element of the plug-in state.
+  bool Serialize(Serialization::IWriteDataStream* stream) const override;
+  bool DeSerialize(Serialization::IReadDataStream* stream) override;
+  /// Around the plug-in core's state read: the skin model is disabled (its
+  /// pausable objects paused) before and enabled again after, when the
+  /// skin widget has its window. On the window's thread, or with no window,
+  /// at once; from other threads posted to the window's thread, in order
+  /// with the state read's own work.
+  void BeginStateRead() override;
+  void EndStateRead() override;
+
+private:
+  struct CTempState;
+
+  /// Every entry but "skin", applied at once; true when the shown skin must
+  /// be reloaded.
+  bool ReadGuiFields(Serialization::IReadDataStream* stream);
+  void ReadSkinState(Serialization::IReadDataStream* stream);
+  void ApplyTempState(CTempState& state);
+  void SuspendModelNow();
+  void ResumeModelNow();
+  bool OnWidgetThread() const;
+  bool HasNativeWindow();
+  /// Runs fn on the window's thread later, unless the window side was
+  /// released by then. False when it could not be posted.
+  bool PostToWidget(std::function<void()> fn);
+  void RunPosted();
+  void NoteWindow() { mWindowExists = mSkinWidget->GetLiveWindow() != nullptr; }
+  /// The skin widget's state as it would write it now, kept for writers on
+  /// other threads (window's thread; after each load and value change).
+  void RefreshSkinState();
+  /// The editor's objects the new skin names, into its model (the skin
+  /// widget's publisher): "gui.zoom" and "current_preset.modified".
+  void PublishEditorObjects(AppEngine::CSkinModel& model);
+  void UseGlobalSkin();
+  void UseDefaultSkin();
+  /// The file dialog in a loop until a chosen file loads (true) or the user
+  /// cancels (false).
+  bool ChooseSkinFile();
+  void OnSkinSizeChanged();
+  void FireSizeChanged();
+  void FlushSizeNotification();
+  void* MessageOwner();
+
+  SSkinFolders mFolders;
+  mutable std::recursive_mutex mLock;
+  bool mUseGlobalSkin = true;
+  std::string mSkinFile;
+  double mSkinZoom = 1.0;
+  double mHostScale = 1.0;
+  bool mChangedSincePresetLoaded = false;
+  std::atomic<bool> mSizeNotificationPending{false};
+  std::atomic<bool> mNotLoading{true};
+  std::atomic<bool> mReloadPending{false};
+  /// A handle, not a pointer: the host may destroy the window under us.
+  std::uint32_t mParent = 0;
+  /// The window's thread, from the first Open on.
+  std::atomic<std::thread::id> mWidgetThread{};
+  /// Whether the skin widget has its window, for other threads (only the
+  /// window's thread can look at the window itself).
+  std::atomic<bool> mWindowExists{false};
+  /// Work for the window's thread: a handler of its queue from the first Open
+  /// until ReleaseWindows, which removes it, so nothing posted runs after.
+  platform::os::MessageQueue* mQueue = nullptr;
+  platform::os::MessageTarget mTarget;
+  std::mutex mPostedMutex;
+  std::deque<std::function<void()>> mPosted;
+  bool mReleased = false;
+  bool mInFallback = false;
+  Core::CEventProvider mSizeChanged;
+  std::unique_ptr<AppEngine::CGUISkinWidget> mSkinWidget;
+  Core::TCommand<CAudioPluginSkinGUI> mSizeCommand{this, &CAudioPluginSkinGUI::OnSkinSizeChanged};
+  bool mSizeListening = false;
+  /// The skin's own state for Serialize off the window's thread while the
+  /// window exists: the skin widget reads its running model when it writes,
+  /// which only its own thread may touch.
+  mutable std::mutex mSkinStateMutex;
+  Serialization::CMemDataObject mSkinState;
+  Core::TCommand<CAudioPluginSkinGUI> mValueCommand{this, &CAudioPluginSkinGUI::RefreshSkinState};
+  Core::C2DSize mLastSize{0, 0};
+};
+
+} // namespace Wicker::Audio::Plugin
