@@ -4,6 +4,10 @@
 #include "CStereoViriro.h"
 #include "ViriroIdentity.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "Wicker/Audio/Plugin/VST2/VSTEditorModule.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
@@ -28,10 +32,22 @@ const Wicker::Audio::Plugin::SSkinFolders& SkinFolders() {
   return folders;
 }
 
+bool HasFactoryDefaultSkin() {
+  const std::string& file = SkinFolders().defaultSkin;
+  std::error_code ignored;
+  return !file.empty() && std::filesystem::is_regular_file(file, ignored);
+}
+
 void FillDescription(CVSTPluginDescription& d) {
   d.core.filter = PluginsFilters::CreateViriroFilter();
-  d.core.gui = new Wicker::Audio::Plugin::CAudioPluginSkinGUI(SkinFolders());
-  d.editorFactory = &CreateEditor;
+  // The editor is offered only when the module's factory default skin is
+  // installed: without it every open would end in the two load-failure
+  // messages (and a host waiting on them), so a host is better served by
+  // its own parameter view.
+  if (HasFactoryDefaultSkin()) {
+    d.core.gui = new Wicker::Audio::Plugin::CAudioPluginSkinGUI(SkinFolders());
+    d.editorFactory = &CreateEditor;
+  }
   d.core.package = PluginsFilters::GetViriroPackage();
   d.core.defaultOutputRefreshRate = 50.0;
   auto& o = d.core.options;

@@ -3,9 +3,11 @@
 // any host should see of it. Tests that hold for every module run over these.
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace nrvmodules {
@@ -49,10 +51,14 @@ inline const std::vector<ModuleCase>& moduleCases()
     return cases;
 }
 
-/// Whether the module reports an editor (effFlagsHasEditor): every one.
+/// Whether the module reports an editor (effFlagsHasEditor): the nrv modules
+/// always; wrenfold when its factory default skin is installed beside it.
 inline bool reportsEditor(const ModuleCase& c) {
-    return std::string(c.label) == "sorrelgeq" || std::string(c.label) == "Dunmerrow" ||
-           std::string(c.label) == "wrenfold";
+    if (std::string(c.label) != "wrenfold")
+        return true;
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(
+        std::filesystem::path(c.path).parent_path() / "wrenfold data" / "Skins" / "default.xml", ignored);
 }
 
 inline std::ostream& operator<<(std::ostream& out, const ModuleCase& c)

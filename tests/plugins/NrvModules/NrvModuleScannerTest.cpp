@@ -3,8 +3,9 @@
 // and its MIDI ports: the nrv modules one input and no output (the core
 // answers "receiveVstMidiEvent", its controller table maps MIDI controllers
 // to parameters, and never sends MIDI); wrenfold one of each (it sends its
-// output controllers and passes MIDI through while bypassed). Every module
-// is indexed with an editor.
+// output controllers and passes MIDI through while bypassed). The nrv modules
+// are indexed with an editor, wrenfold with one once its factory default skin
+// is installed.
 #include "ArdourVstScan.h"
 #include "NrvModuleCases.h"
 
