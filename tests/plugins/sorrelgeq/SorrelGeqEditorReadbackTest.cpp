@@ -11,9 +11,9 @@
 // texts cover as many pixels at either factor.
 #include "SorrelGeqEditorTree.h"
 
-#include "UI/CView.h"
-#include "UI/CViewArea.h"
-#include "UI/CWindowRenderer.h"
+#include "UI/Views/CView.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Window/CWindowRenderer.h"
 
 #include <platform/vst2/host/EditorHostWindow.h>
 
