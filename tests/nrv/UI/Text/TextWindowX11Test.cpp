@@ -139,7 +139,7 @@ _XDisplay* openTestDisplay()
 {
     static const auto previous = XSetErrorHandler(&ignoreErrors);
     (void)previous;
-    lmx::peers::XvfbFixture* server = nrvtest::privateServer();
+    lmx::peers::XvfbFixture* server = lmx::test::privateServer();
     return server ? XOpenDisplay(server->display().c_str()) : nullptr;
 }
 } // namespace platform::gui::test
