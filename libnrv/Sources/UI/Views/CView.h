@@ -6,7 +6,7 @@
 // reports the compact-parent conflicts and binds the view's vocabulary:
 // CView::registerHandlers fills the tables every view class runs first.
 //
-// UI thread only, but for the drawing half (CViewRender.h); popups join later.
+// UI thread only, but for the drawing half (CViewRender.h); popups open through CViewPopupService.
 #include "Core/CTextStringArray.h"
 #include "UI/Window/CInputState.h"
 #include "UI/Views/CViewBase.h"
