@@ -16,11 +16,6 @@ endfunction()
 
 set(LMX_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
-# lmx_add_vst2_module(<name> SOURCES … [LIBS …] [EXPORTS sym…])
-# A VST2 plug-in module: hidden visibility, only VSTPluginMain (plus EXPORTS)
-# exported through a version script, -Bsymbolic and -fno-gnu-unique so two
-# plug-ins or a reload never share framework statics, no undefined symbols.
-# OUTPUT_DIR defaults to the program's plug-in folder.
 # lmx_add_host_tool(<name> SOURCES … [LIBS …])
 # A program the build runs on the build machine (definition compiler, bank
 # and preset generators): built into host-tools/, out of the program folder
@@ -34,20 +29,18 @@ function(lmx_add_host_tool name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/host-tools")
 endfunction()
 
-function(lmx_add_vst2_module name)
+# lmx_plugin_module(<name> EXPORTS sym… OUTPUT_NAME n OUTPUT_DIR dir SOURCES … [LIBS …])
+# What every plug-in module shares, whatever its interface: a MODULE library
+# with hidden visibility, only EXPORTS exported through a version script,
+# -Bsymbolic and -fno-gnu-unique so two plug-ins or a reload never share
+# framework statics, no undefined symbols.
+function(lmx_plugin_module name)
   cmake_parse_arguments(A "" "OUTPUT_NAME;OUTPUT_DIR" "SOURCES;LIBS;EXPORTS" ${ARGN})
   add_library(${name} MODULE ${A_SOURCES})
-  set(exports VSTPluginMain ${A_EXPORTS})
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.map")
-  list(JOIN exports "; " joined)
+  list(JOIN A_EXPORTS "; " joined)
   file(WRITE "${script}.in" "{\n  global: ${joined};\n  local: *;\n};\n")
   configure_file("${script}.in" "${script}" COPYONLY)
-  if(NOT A_OUTPUT_DIR)
-    set(A_OUTPUT_DIR "${LMX_PLUGIN_DIR}")
-  endif()
-  if(NOT A_OUTPUT_NAME)
-    set(A_OUTPUT_NAME ${name})
-  endif()
   set_target_properties(${name} PROPERTIES
     PREFIX "" OUTPUT_NAME "${A_OUTPUT_NAME}"
     LIBRARY_OUTPUT_DIRECTORY "${A_OUTPUT_DIR}"
@@ -60,31 +53,34 @@ function(lmx_add_vst2_module name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
 
+# lmx_add_vst2_module(<name> SOURCES … [LIBS …] [EXPORTS sym…] [OUTPUT_NAME n] [OUTPUT_DIR dir])
+# A VST2 plug-in module exporting only VSTPluginMain (plus EXPORTS), isolated
+# as lmx_plugin_module says. OUTPUT_DIR defaults to the program's plug-in
+# folder.
+function(lmx_add_vst2_module name)
+  cmake_parse_arguments(A "" "OUTPUT_NAME;OUTPUT_DIR" "SOURCES;LIBS;EXPORTS" ${ARGN})
+  if(NOT A_OUTPUT_DIR)
+    set(A_OUTPUT_DIR "${LMX_PLUGIN_DIR}")
+  endif()
+  if(NOT A_OUTPUT_NAME)
+    set(A_OUTPUT_NAME ${name})
+  endif()
+  lmx_plugin_module(${name} SOURCES ${A_SOURCES} LIBS ${A_LIBS} EXPORTS VSTPluginMain ${A_EXPORTS}
+    OUTPUT_NAME "${A_OUTPUT_NAME}" OUTPUT_DIR "${A_OUTPUT_DIR}")
+endfunction()
+
 # lmx_add_vst3_module(<name> SOURCES … BUNDLE_DIR dir [LIBS …] [EXPORTS sym…] [OUTPUT_NAME n])
 # A VST3 module as a Linux bundle: <dir>/<n>.vst3/Contents/x86_64-linux/<n>.so,
 # exporting only GetPluginFactory, ModuleEntry and ModuleExit (plus EXPORTS),
-# with the same isolation as a VST2 module (hidden, -Bsymbolic, no undefined).
+# with the same isolation as a VST2 module (lmx_plugin_module).
 function(lmx_add_vst3_module name)
   cmake_parse_arguments(A "" "OUTPUT_NAME;BUNDLE_DIR" "SOURCES;LIBS;EXPORTS" ${ARGN})
   if(NOT A_OUTPUT_NAME)
     set(A_OUTPUT_NAME ${name})
   endif()
-  add_library(${name} MODULE ${A_SOURCES})
-  set(exports GetPluginFactory ModuleEntry ModuleExit ${A_EXPORTS})
-  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.map")
-  list(JOIN exports "; " joined)
-  file(WRITE "${script}.in" "{\n  global: ${joined};\n  local: *;\n};\n")
-  configure_file("${script}.in" "${script}" COPYONLY)
-  set_target_properties(${name} PROPERTIES
-    PREFIX "" OUTPUT_NAME "${A_OUTPUT_NAME}"
-    LIBRARY_OUTPUT_DIRECTORY "${A_BUNDLE_DIR}/${A_OUTPUT_NAME}.vst3/Contents/x86_64-linux"
-    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
-    LINK_DEPENDS "${script}")
-  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
-  target_link_options(${name} PRIVATE
-    "-Wl,--version-script=${script}" -Wl,-Bsymbolic -Wl,--no-undefined)
-  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  lmx_plugin_module(${name} SOURCES ${A_SOURCES} LIBS ${A_LIBS}
+    EXPORTS GetPluginFactory ModuleEntry ModuleExit ${A_EXPORTS}
+    OUTPUT_NAME "${A_OUTPUT_NAME}" OUTPUT_DIR "${A_BUNDLE_DIR}/${A_OUTPUT_NAME}.vst3/Contents/x86_64-linux")
 endfunction()
 
 # lmx_embed_files(<target> NAMESPACE ns FILES f… [NAMES n…])

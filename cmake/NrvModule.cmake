@@ -79,5 +79,4 @@ function(nrv_add_module name)
   # The editors' fonts and image sets, generated at build time (tools/nrvgfx);
   # the module's start-up registers them (nrvgfx::registerGraphicsResources).
   target_sources(${name} PRIVATE $<TARGET_OBJECTS:nrv_gfx_resources>)
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tools/nrvgfx")
 endfunction()

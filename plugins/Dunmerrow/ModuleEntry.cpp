@@ -2,14 +2,14 @@
 // window rows beside the shared audio rows, the editor's factory (the
 // editor runs on the module's own UI thread), its error boxes and the VST2
 // entry.
-#include "Audio/VST/CAudioWrapperVSTEditor.h"
-#include "Audio/VST/VstModuleEntry.h"
+#include "Plugin/CAudioWrapperVSTEditor.h"
+#include "Plugin/VstModuleEntry.h"
 #include "DunmerrowCreators.h"
 #include "DunmerrowResources.h"
-#include "NrvGraphicsResources.h"
-#include "Other/AudioCreatorTable.h"
-#include "UI/CErrorMessageBox.h"
-#include "UI/CWindowCreatorRows.h"
+#include "Graphics/NrvGraphicsResources.h"
+#include "Plugin/AudioCreatorTable.h"
+#include "UI/Window/CErrorMessageBox.h"
+#include "UI/Window/CWindowCreatorRows.h"
 
 #include <vector>
 

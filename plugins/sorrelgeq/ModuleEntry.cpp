@@ -1,11 +1,11 @@
 // The equalizer module: its identity (creator table, resources, factory
 // bank, graphics), the editor's factory, its error boxes and the VST2 entry.
-#include "Audio/VST/CAudioWrapperVSTEditor.h"
-#include "Audio/VST/VstModuleEntry.h"
-#include "NrvGraphicsResources.h"
+#include "Plugin/CAudioWrapperVSTEditor.h"
+#include "Plugin/VstModuleEntry.h"
+#include "Graphics/NrvGraphicsResources.h"
 #include "SorrelGeqCreators.h"
 #include "SorrelGeqResources.h"
-#include "UI/CErrorMessageBox.h"
+#include "UI/Window/CErrorMessageBox.h"
 
 namespace {
 

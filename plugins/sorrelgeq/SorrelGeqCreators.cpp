@@ -7,8 +7,8 @@
 #include "Audio/Modules/CModRouterDef.h"
 #include "Audio/Processes/CModFilterFIRDef.h"
 #include "Core/CClassRecord.h"
-#include "Other/AudioCreatorTable.h"
-#include "UI/CWindowCreatorRows.h"
+#include "Plugin/AudioCreatorTable.h"
+#include "UI/Window/CWindowCreatorRows.h"
 
 #include <iterator>
 #include <vector>

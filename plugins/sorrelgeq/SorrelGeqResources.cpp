@@ -1,7 +1,7 @@
 #include "SorrelGeqResources.h"
 
 #include "Core/CResourceTable.h"
-#include "Other/ModuleStart.h"
+#include "Plugin/ModuleStart.h"
 #include "sorrelgeq_resources_embedded.h"
 
 namespace sorrelgeq {

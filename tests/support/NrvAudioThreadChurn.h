@@ -4,7 +4,7 @@
 // allocates counted: the heap (RealTimeProbe) and the framework allocator
 // (NrvMemProbe). Header only: the including program links nrv_vst, the two
 // probes and the module's core.
-#include "Audio/VST/CAudioWrapperVST.h"
+#include "Plugin/CAudioWrapperVST.h"
 #include "NrvMemProbe.h"
 #include "RealTimeProbe.h"
 

@@ -8,7 +8,7 @@
 #include "Audio/Params/CAudioParamChange.h"
 #include "Audio/Params/CAudioParamCollector.h"
 #include "Audio/Params/CAudioParamInfo.h"
-#include "Audio/VST/CAudioWrapper.h"
+#include "Plugin/CAudioWrapper.h"
 
 #include <cstdint>
 #include <string>

@@ -6,21 +6,9 @@
 
 namespace nrvtest {
 
-lmx::peers::XvfbFixture* privateServer() {
-  static lmx::peers::XvfbFixture server;
-  if (!server.running()) {
-    std::string error;
-    if (!server.start(error)) {
-      ADD_FAILURE() << "no private X server: " << error;
-      return nullptr;
-    }
-  }
-  return &server;
-}
-
 std::unique_ptr<X11EditorHost> X11EditorHost::start(const X11EditorStart& how, std::string& error) {
   std::unique_ptr<X11EditorHost> made(new X11EditorHost);
-  made->mServer = privateServer();
+  made->mServer = lmx::test::privateServer();
   if (!made->mServer) {
     error = "no private X server";
     return nullptr;

@@ -1,15 +1,15 @@
 #pragma once
 // The start every X11 test of an nrv editor window shares: the program's
-// private Xvfb (one per process, started on first use, $DISPLAY pointed at
-// it), a host's window on it as a VST host would give effEditOpen (with
-// XTest where the test drives input), and the nrv UI thread with an X11
-// back end on a connection of its own. The test builds its editor tree on
-// that thread with the host window as parent, finds the editor's window as
-// the host window's child, and takes the tree down on the UI thread before
-// the starter goes (which stops the thread, then closes the host window).
+// private Xvfb (lmx::test::privateServer, EditorTestHost.h), a host's window on it as a VST host would give effEditOpen
+// (with XTest where the test drives input), and the nrv UI thread with an X11 back end on a connection of its own. The
+// test builds its editor tree on that thread with the host window as parent, finds the editor's window as the host
+// window's child, and takes the tree down on the UI thread before the starter goes (which stops the thread, then closes
+// the host window).
 #include <platform/gui/UiThread.h>
 #include <platform/gui/x11/X11Backend.h>
 #include <platform/vst2/host/EditorHostWindow.h>
+
+#include "EditorTestHost.h"
 
 #include <XvfbFixture.h>
 
@@ -20,10 +20,6 @@
 #include <utility>
 
 namespace nrvtest {
-
-/// The program's private X server, started on first use; null with a test
-/// failure added when it cannot start.
-lmx::peers::XvfbFixture* privateServer();
 
 /// How a starter opens its host window and UI thread.
 struct X11EditorStart {

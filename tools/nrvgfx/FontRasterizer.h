@@ -3,7 +3,7 @@
 // one-byte coverage glyphs at density 2, each a layer variant registered
 // with the font's texture, so that writing the font packs its page.
 #include "FontList.h"
-#include "Other/CFont.h"
+#include "Graphics/CFont.h"
 
 #include <string>
 

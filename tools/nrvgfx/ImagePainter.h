@@ -3,7 +3,7 @@
 // stores them as layer variants at density 2 registered with their set, so
 // that writing the set packs the texture. Sizes are in display units; the
 // painter draws at twice that in stored pixels.
-#include "Other/CImageSet.h"
+#include "Graphics/CImageSet.h"
 
 #include <cairo.h>
 

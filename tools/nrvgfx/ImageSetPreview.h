@@ -4,7 +4,7 @@
 // texture pages with three sample colours for slots 0, 1 and 2 (shade i of
 // a slot's colour is i / 255 of it), each labelled by its groups' first
 // images. Written as PNG.
-#include "Other/CImageSet.h"
+#include "Graphics/CImageSet.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // frame (body in colour slot 0, pointer in slot 2) and a third on frame 0
 // (the scale ticks, slot 3), with the label ring's backgrounds "LabelBG"
 // and "LabelSmallBG"; and "shadowknob", the soft shadow drawn behind it.
-#include "Other/CImageSet.h"
+#include "Graphics/CImageSet.h"
 
 namespace nrvgfx {
 

@@ -6,7 +6,7 @@
 // the "HR" separator), scroller parts ("VBase", "HBase", "VBar", "HBar"),
 // colour-picker gradients, the background texture, the maker's logo, the plain panel tile and the
 // rotary knob's strip and shadow (KnobSets.h).
-#include "Other/CImageSet.h"
+#include "Graphics/CImageSet.h"
 
 #include <vector>
 

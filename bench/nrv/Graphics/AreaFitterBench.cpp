@@ -3,9 +3,9 @@
 // first, rows of at most 1024 pixels, narrowest bin that keeps one page):
 // time, and the packed pixels each gives.
 #include "Core/CResourceTable.h"
-#include "NrvGraphicsResources.h"
-#include "Other/CAreaFitter.h"
-#include "Other/CFont.h"
+#include "Graphics/NrvGraphicsResources.h"
+#include "Graphics/CAreaFitter.h"
+#include "Graphics/CFont.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // texture page), beside a bare lzf_decompress of the same packed pages into
 // buffers allocated once, and into buffers allocated per page.
 #include "Core/CResourceTable.h"
-#include "NrvGraphicsResources.h"
-#include "Other/CFont.h"
+#include "Graphics/NrvGraphicsResources.h"
+#include "Graphics/CFont.h"
 
 #include <benchmark/benchmark.h>
 #include <lzf.h>

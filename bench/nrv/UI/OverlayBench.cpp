@@ -6,8 +6,8 @@
 // pixman compositing a half-covered solid OVER the same area. Cycles per
 // pixel from the time-stamp counter.
 #include "SimdForms.h"
-#include "UI/Controls/CSpotlightBase.h"
-#include "UI/Controls/OverlayKernels.h"
+#include "UI/Views/CSpotlightBase.h"
+#include "UI/Views/OverlayKernels.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>

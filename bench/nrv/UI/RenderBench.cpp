@@ -3,13 +3,13 @@
 // fill and blend and cairo stroking the same polyline anti-aliased.
 #include "RenderScene.h"
 
-#include "Other/CColor.h"
-#include "Other/CImageLayer.h"
-#include "Other/CImageTexture.h"
-#include "Other/CImageTextureProvider.h"
+#include "Graphics/CColor.h"
+#include "Graphics/CImageLayer.h"
+#include "Graphics/CImageTexture.h"
+#include "Graphics/CImageTextureProvider.h"
 #include "SimdForms.h"
-#include "UI/CLinearBitmap.h"
-#include "UI/CStrokeBrush.h"
+#include "UI/Render/CLinearBitmap.h"
+#include "UI/Render/CStrokeBrush.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -7,11 +7,11 @@
 // at 40 a second; the idle case is the same frame with nothing moved.
 #include "ViewTreeSupport.h"
 
-#include "Other/CPaletteObject.h"
-#include "UI/CLinearBitmap.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewColorTable.h"
-#include "UI/CViewPass.h"
+#include "Graphics/CPaletteObject.h"
+#include "UI/Render/CLinearBitmap.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CViewColorTable.h"
+#include "UI/Render/CViewPass.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
 
 #include <benchmark/benchmark.h>

@@ -15,13 +15,13 @@
 // without events.
 #include "ViewTreeSupport.h"
 
-#include "NrvGraphicsResources.h"
-#include "Other/CPaletteObject.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewColorTable.h"
-#include "UI/CWindowClass.h"
-#include "UI/CWindowCreatorRows.h"
-#include "UI/CWindowRenderer.h"
+#include "Graphics/NrvGraphicsResources.h"
+#include "Graphics/CPaletteObject.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CViewColorTable.h"
+#include "UI/Window/CWindowClass.h"
+#include "UI/Window/CWindowCreatorRows.h"
+#include "UI/Window/CWindowRenderer.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
 
 #include <platform/gui/Keys.h>

@@ -2,7 +2,7 @@
 // and everything that depends on it) and after one leaf's width change (its
 // row, the rows after it and the compact sizes above). Each run also reports
 // the register evaluations per change.
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // What every image set that reads without error promises its drawing code.
 #include "FuzzStreams.h"
 #include "NrvVectorWriter.h"
-#include "Other/CImageSet.h"
+#include "Graphics/CImageSet.h"
 
 namespace nrvfuzz {
 

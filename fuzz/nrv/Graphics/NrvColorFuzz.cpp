@@ -1,7 +1,7 @@
 // Colour streams: a colour read from any stream writes back the bytes read.
 #include "GraphicsFuzz.h"
 #include "NrvVectorWriter.h"
-#include "Other/CColor.h"
+#include "Graphics/CColor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,7 +2,7 @@
 // with the same metrics.
 #include "GraphicsFuzz.h"
 #include "ImageSetChecks.h"
-#include "Other/CFont.h"
+#include "Graphics/CFont.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // per pixel and writes back a page that reads the same.
 #include "GraphicsFuzz.h"
 #include "NrvVectorWriter.h"
-#include "Other/CImageTexture.h"
+#include "Graphics/CImageTexture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,6 @@
 // Clipboard text from other programs, any bytes as UTF-8: the 16-bit text
 // has no zero and no lone surrogate half, and its UTF-8 reads back the same.
-#include "UI/CSystemClipboard.h"
+#include "UI/Window/CSystemClipboard.h"
 
 #include <cstdint>
 #include <cstdlib>

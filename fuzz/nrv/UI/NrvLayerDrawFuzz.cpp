@@ -6,9 +6,9 @@
 // Input: width, height (1 … 64), bytes per pixel (1 … 4), draw x and y
 // (−32 … 95), clip x, y, width, height (0 … 95), opacity (0 … 255 / 255),
 // scale code, then the layer's block.
-#include "Other/CColor.h"
-#include "Other/CImageLayer.h"
-#include "UI/CLinearBitmap.h"
+#include "Graphics/CColor.h"
+#include "Graphics/CImageLayer.h"
+#include "UI/Render/CLinearBitmap.h"
 
 #include <platform/os/SimdLevel.h>
 

@@ -1,6 +1,6 @@
 // The URL opener's filter over arbitrary UTF-16 addresses: what goes out is
 // empty or a web or mail address of printable ASCII without blanks.
-#include "UI/CURLOpener.h"
+#include "UI/Window/CURLOpener.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // outcome but a clean error or a laid-out tree is a failure; ASan sees stack
 // or register accesses out of bounds, the timeout a hang.
 #include "Core/CDebugLog.h"
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 
 #include <cmath>
 #include <cstddef>

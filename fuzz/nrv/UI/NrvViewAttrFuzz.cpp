@@ -12,10 +12,10 @@
 #include "Core/CObject.h"
 #include "Core/CResourceTable.h"
 #include "DefinitionWriter.h"
-#include "UI/CView.h"
-#include "UI/CViewCommand.h"
-#include "UI/CViewState.h"
-#include "UI/CViewWindowClock.h"
+#include "UI/Views/CView.h"
+#include "UI/Views/CViewCommand.h"
+#include "UI/Views/CViewState.h"
+#include "UI/Views/CViewWindowClock.h"
 #include "XmlReader.h"
 
 #include <cstddef>

@@ -1,12 +1,12 @@
 // Host chunks (program and bank, with the 16-byte head) into one equalizer
 // core instance. A chunk that is refused must leave the state exactly as it
 // was; one that is taken must give a chunk the instance takes back.
-#include "Audio/VST/CAudioWrapper.h"
+#include "Plugin/CAudioWrapper.h"
 #include "Audio/Filters/CAudioFilterFIRSplineGen.h"
 #include "Audio/Processes/CModFilterFIRDef.h"
 #include "Core/CClassRecord.h"
-#include "Other/AudioCreatorTable.h"
-#include "Other/ModuleStart.h"
+#include "Plugin/AudioCreatorTable.h"
+#include "Plugin/ModuleStart.h"
 #include "SorrelGeqResources.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "ConverterFixture.h"
 #include "Core/CResourceTable.h"
 #include "Core/CSharedAttribute.h"
-#include "nrv_audio_tests_embedded.h"
+#include "nrv_interface_fixture_embedded.h"
 #include "RegistryFixture.h"
 
 #include <gtest/gtest.h>

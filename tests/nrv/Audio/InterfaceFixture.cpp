@@ -9,7 +9,7 @@
 #include "Core/CResourceTable.h"
 #include "Core/CStdEventBridge.h"
 #include "Core/CTimer.h"
-#include "nrv_audio_tests_embedded.h"
+#include "nrv_interface_fixture_embedded.h"
 
 #include "NrvTagRegistration.h"
 

@@ -1,7 +1,7 @@
 #include "DragTestSupport.h"
 
 #include "NrvTagRegistration.h"
-#include "UI/CGlobalSettings.h"
+#include "UI/Views/CGlobalSettings.h"
 
 #include <gtest/gtest.h>
 

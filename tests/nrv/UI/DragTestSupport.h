@@ -5,8 +5,8 @@
 // system pointer's hides and shows; the window ("test:drag-window") moves
 // that pointer on "move-mouse-cursor" and records the wrap requests.
 #include "Core/CObject.h"
-#include "UI/CViewWindowClock.h"
-#include "UI/CViewWindowService.h"
+#include "UI/Views/CViewWindowClock.h"
+#include "UI/Views/CViewWindowService.h"
 
 #include <string>
 #include <vector>

@@ -3,13 +3,13 @@
 // fills, an image-set picture at two densities, a row of glyphs, a stroke, a
 // translucent group (drawn into a scratch bitmap and blended back) and a
 // cross-fade between two states of a view, drawn sector by sector.
-#include "UI/CSectorMap.h"
+#include "UI/Render/CSectorMap.h"
 
-#include "Other/CColor.h"
-#include "Other/CImageLayer.h"
-#include "Other/CImageTexture.h"
-#include "Other/CImageTextureProvider.h"
-#include "UI/CStrokeBrush.h"
+#include "Graphics/CColor.h"
+#include "Graphics/CImageLayer.h"
+#include "Graphics/CImageTexture.h"
+#include "Graphics/CImageTextureProvider.h"
+#include "UI/Render/CStrokeBrush.h"
 
 #include <algorithm>
 #include <atomic>

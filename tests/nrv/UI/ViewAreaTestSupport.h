@@ -2,7 +2,7 @@
 // Helpers of the view-area tests: a debug-log capture, a handler that
 // records every report, and short names for registers.
 #include "Core/CDebugLog.h"
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 
 #include <functional>
 #include <memory>

@@ -4,11 +4,11 @@
 #include "NrvTagRegistration.h"
 #include "NrvTestSupport.h"
 #include "Core/CObject.h"
-#include "Other/CImage.h"
-#include "Other/CImageLayer.h"
-#include "Other/CImageSet.h"
-#include "UI/CView.h"
-#include "UI/CViewArea.h"
+#include "Graphics/CImage.h"
+#include "Graphics/CImageLayer.h"
+#include "Graphics/CImageSet.h"
+#include "UI/Views/CView.h"
+#include "UI/ViewArea/CViewArea.h"
 
 #include <gtest/gtest.h>
 

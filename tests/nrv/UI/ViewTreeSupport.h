@@ -11,9 +11,9 @@
 #include "Includes.h"
 #include "NrvTagRegistration.h"
 #include "NrvTestSupport.h"
-#include "Other/AudioCreatorTable.h"
-#include "UI/CView.h"
-#include "UI/CViewWindowClock.h"
+#include "Plugin/AudioCreatorTable.h"
+#include "UI/Views/CView.h"
+#include "UI/Views/CViewWindowClock.h"
 #include "XmlReader.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The window-layer tests' application: the shared creator rows, the window
 // layer's rows, the test's tick log, a view that fills itself with a grey
 // and one that fills itself with its first colour.
-#include "Other/CColor.h"
-#include "UI/BitmapKernels.h"
-#include "UI/CSectorMap.h"
-#include "UI/CView.h"
-#include "UI/CViewColorTable.h"
-#include "NrvGraphicsResources.h"
-#include "UI/CWindowCreatorRows.h"
+#include "Graphics/CColor.h"
+#include "UI/Render/BitmapKernels.h"
+#include "UI/Render/CSectorMap.h"
+#include "UI/Views/CView.h"
+#include "UI/Views/CViewColorTable.h"
+#include "Graphics/NrvGraphicsResources.h"
+#include "UI/Window/CWindowCreatorRows.h"
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
 

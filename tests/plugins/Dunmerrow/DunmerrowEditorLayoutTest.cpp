@@ -10,11 +10,11 @@
 // editor's fonts measure it.
 #include "ViewTreeSupport.h"
 
-#include "NrvGraphicsResources.h"
-#include "Other/CFont.h"
-#include "UI/CViewArea.h"
-#include "UI/Controls/CCaption.h"
-#include "UI/Controls/CFontObject.h"
+#include "Graphics/NrvGraphicsResources.h"
+#include "Graphics/CFont.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CCaption.h"
+#include "UI/Resources/CFontObject.h"
 #include "UI/Text/CTextView.h"
 #include "XmlReader.h"
 

@@ -8,6 +8,7 @@
 // keeps the user's own settings out (the module reads its folders at load).
 #include "XvfbFixture.h"
 
+#include "EditorTestHost.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
@@ -30,6 +31,9 @@
 #include <X11/Xlib.h>
 
 namespace {
+
+using lmx::test::privateServer;
+using lmx::test::waitFor;
 
 using platform::vst2::host::Capture;
 using platform::vst2::host::EditorHostWindow;
@@ -57,30 +61,6 @@ constexpr double kRowX = 20, kRowY = 72 + 9;
 int px(double units)
 {
     return int(std::lround(units * kScale));
-}
-
-lmx::peers::XvfbFixture* privateServer()
-{
-    static lmx::peers::XvfbFixture server;
-    if (!server.running()) {
-        std::string error;
-        if (!server.start(error)) {
-            ADD_FAILURE() << "no private X server: " << error;
-            return nullptr;
-        }
-    }
-    return &server;
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return done();
 }
 
 struct Size {

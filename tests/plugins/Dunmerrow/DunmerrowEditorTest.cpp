@@ -15,6 +15,7 @@
 // sorrelgeq's editor opens beside it on a UI thread of its own.
 #include "XvfbFixture.h"
 
+#include "EditorTestHost.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
@@ -36,6 +37,9 @@
 
 namespace {
 
+using lmx::test::privateServer;
+using lmx::test::waitFor;
+
 using platform::vst2::host::Capture;
 using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::HostCall;
@@ -52,30 +56,6 @@ constexpr int kHeight = 155;
 constexpr std::uint32_t kPanel = 0x3A3F33;
 // The knob body at its layer's shade (235 of 255 of the palette's 9AA08A).
 constexpr std::uint32_t kKnobColour = 0x8E937F;
-
-lmx::peers::XvfbFixture* privateServer()
-{
-    static lmx::peers::XvfbFixture server;
-    if (!server.running()) {
-        std::string error;
-        if (!server.start(error)) {
-            ADD_FAILURE() << "no private X server: " << error;
-            return nullptr;
-        }
-    }
-    return &server;
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return done();
-}
 
 int ignoreXError(Display*, XErrorEvent*)
 {
@@ -106,22 +86,6 @@ bool near(std::uint32_t pixel, std::uint32_t want, int tolerance = 3)
         if (std::abs(int((pixel >> shift) & 0xff) - int((want >> shift) & 0xff)) > tolerance)
             return false;
     return true;
-}
-
-std::unique_ptr<Plugin> loadEditor(RecordingHost& host)
-{
-    std::string error;
-    auto p = Plugin::load(DUNMERROW_MODULE, host, error);
-    EXPECT_TRUE(p) << error;
-    return p;
-}
-
-std::unique_ptr<EditorHostWindow> makeHost(const char* title)
-{
-    std::string error;
-    auto host = EditorHostWindow::create(kWidth, kHeight, title, error);
-    EXPECT_TRUE(host) << error;
-    return host;
 }
 
 unsigned long onlyChild(EditorHostWindow& host)
@@ -163,14 +127,14 @@ TEST(DunmerrowEditor, OpensAtItsRectAndPaintsItsKnobs)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->hasEditor());
     ERect rect{};
     ASSERT_TRUE(p->editorRect(rect));
     EXPECT_EQ(rect.right - rect.left, kWidth);
     EXPECT_EQ(rect.bottom - rect.top, kHeight);
-    auto host = makeHost("Dunmerrow editor");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow editor");
     ASSERT_TRUE(host);
     ASSERT_TRUE(p->openEditor(host->windowId()));
     const unsigned long child = onlyChild(*host);
@@ -301,11 +265,11 @@ TEST(DunmerrowEditor, DraggingEachMainKnobAutomatesItsHostParameter)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
     ASSERT_TRUE(p);
     p->setup(48000.0f, 256);
     p->resume(true);
-    auto host = makeHost("Dunmerrow drags");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow drags");
     ASSERT_TRUE(host);
     ASSERT_TRUE(host->hasXTest());
     ASSERT_TRUE(p->openEditor(host->windowId()));
@@ -377,11 +341,11 @@ TEST(DunmerrowEditor, SwitchesToggleTheirHostParameters)
     };
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
     ASSERT_TRUE(p);
     p->setup(48000.0f, 256);
     p->resume(true);
-    auto host = makeHost("Dunmerrow switches");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow switches");
     ASSERT_TRUE(host);
     ASSERT_TRUE(host->hasXTest());
     ASSERT_TRUE(p->openEditor(host->windowId()));
@@ -442,11 +406,11 @@ TEST(DunmerrowEditor, UndoAndRedoAKnobDrag)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
     ASSERT_TRUE(p);
     p->setup(48000.0f, 256);
     p->resume(true);
-    auto host = makeHost("Dunmerrow undo");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow undo");
     ASSERT_TRUE(host);
     ASSERT_TRUE(host->hasXTest());
     ASSERT_TRUE(p->openEditor(host->windowId()));
@@ -527,11 +491,11 @@ TEST(DunmerrowEditor, ABSwitchSwapsAndCopyCopiesTheStates)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
     ASSERT_TRUE(p);
     p->setup(48000.0f, 256);
     p->resume(true);
-    auto host = makeHost("Dunmerrow A/B");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow A/B");
     ASSERT_TRUE(host);
     ASSERT_TRUE(host->hasXTest());
     ASSERT_TRUE(p->openEditor(host->windowId()));
@@ -632,11 +596,11 @@ TEST(DunmerrowEditor, TypedEntryInAReadoutsEditBoxReachesTheBox)
     constexpr double kReadoutY = 163 - 14 - 3 - 6;
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
     ASSERT_TRUE(p);
     p->setup(48000.0f, 256);
     p->resume(true);
-    auto host = makeHost("Dunmerrow typing");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow typing");
     ASSERT_TRUE(host);
     ASSERT_TRUE(host->hasXTest());
     // Every key a keysym, before the editor's connection opens.
@@ -709,9 +673,9 @@ TEST(DunmerrowEditor, StatusLineShowsHintsWhileTheHintsSwitchIsOn)
     constexpr std::uint32_t kStatusLine = 0x2C3027, kStatusText = 0xA9AD96;
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
     ASSERT_TRUE(p);
-    auto host = makeHost("Dunmerrow hints");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow hints");
     ASSERT_TRUE(host);
     ASSERT_TRUE(host->hasXTest());
     ASSERT_TRUE(p->openEditor(host->windowId()));
@@ -762,11 +726,11 @@ TEST(DunmerrowEditor, CloseAndReopenLeaveNoUiThread)
     ASSERT_TRUE(privateServer());
     {
         RecordingHost recorderA, recorderB;
-        auto a = loadEditor(recorderA);
-        auto b = loadEditor(recorderB);
+        auto a = lmx::test::loadModule(DUNMERROW_MODULE, recorderA);
+        auto b = lmx::test::loadModule(DUNMERROW_MODULE, recorderB);
         ASSERT_TRUE(a && b);
-        auto hostA = makeHost("Dunmerrow A");
-        auto hostB = makeHost("Dunmerrow B");
+        auto hostA = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow A");
+        auto hostB = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow B");
         ASSERT_TRUE(hostA && hostB);
         for (int i = 0; i < 100; ++i) {
             ASSERT_TRUE(a->openEditor(hostA->windowId())) << "round " << i;
@@ -789,11 +753,11 @@ TEST(DunmerrowEditor, OpensBesideTheEqualizerEachOnItsOwnUiThread)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost reverbHost, equalizerHost;
-    auto reverb = loadEditor(reverbHost);
+    auto reverb = lmx::test::loadModule(DUNMERROW_MODULE, reverbHost);
     std::string error;
     auto equalizer = Plugin::load(SORRELGEQ_MODULE, equalizerHost, error);
     ASSERT_TRUE(reverb && equalizer) << error;
-    auto a = makeHost("Dunmerrow beside");
+    auto a = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow beside");
     std::string hostError;
     auto b = EditorHostWindow::create(608, 380, "sorrelgeq beside", hostError);
     ASSERT_TRUE(a && b) << hostError;
@@ -876,11 +840,11 @@ TEST(DunmerrowEditor, TheModeEditorOpensFromTheGlyphAndItsKnobsMoveTheirParamete
     const int editorWidth = px(478), editorHeight = px(163);
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(DUNMERROW_MODULE, recorder);
     ASSERT_TRUE(p);
     p->setup(48000.0f, 256);
     p->resume(true);
-    auto host = makeHost("Dunmerrow modes");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "Dunmerrow modes");
     ASSERT_TRUE(host);
     ASSERT_TRUE(host->hasXTest());
     ASSERT_TRUE(p->openEditor(host->windowId()));

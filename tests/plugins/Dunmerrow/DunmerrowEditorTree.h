@@ -4,7 +4,7 @@
 // memory back end of a UI thread that the calling thread runs, joined to
 // the core's interface base. The settings live in a configuration folder of
 // the test's own.
-#include "Audio/VST/CAudioWrapper.h"
+#include "Plugin/CAudioWrapper.h"
 
 #include <platform/gui/UiThread.h>
 #include <platform/gui/memory/MemoryBackend.h>

@@ -8,8 +8,8 @@
 // title bar's settings button opens its window.
 #include "Core/CObject.h"
 #include "DunmerrowEditorTree.h"
-#include "UI/CView.h"
-#include "UI/CWindowRenderer.h"
+#include "UI/Views/CView.h"
+#include "UI/Window/CWindowRenderer.h"
 #include "UI/Controls/CQuickPresetSelector.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "DunmerrowCreators.h"
 #include "DunmerrowResources.h"
 #include "NrvAudioThreadChurn.h"
-#include "Other/AudioCreatorTable.h"
-#include "Other/ModuleStart.h"
+#include "Plugin/AudioCreatorTable.h"
+#include "Plugin/ModuleStart.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "Audio/Params/CAudioParamChange.h"
 #include "Audio/Params/CAudioParamCollector.h"
 #include "Audio/Params/CAudioParamInfo.h"
-#include "Audio/VST/CAudioWrapper.h"
+#include "Plugin/CAudioWrapper.h"
 #include "DunmerrowCreators.h"
 #include "DunmerrowResources.h"
 #include "NrvQuietCore.h"
-#include "Other/AudioCreatorTable.h"
-#include "Other/ModuleStart.h"
+#include "Plugin/AudioCreatorTable.h"
+#include "Plugin/ModuleStart.h"
 
 #include <gtest/gtest.h>
 

@@ -10,15 +10,15 @@
 // Settings button opens the settings window, whose scale button pops up the
 // standard popup list of scales, and the scale clicked there is the one a
 // closed VST editor's effEditGetRect answers with.
-#include "Audio/VST/CAudioWrapperVSTEditor.h"
+#include "Plugin/CAudioWrapperVSTEditor.h"
 #include "Core/CAppData.h"
 #include "Core/CObject.h"
 #include "Core/CSharedAttribute.h"
 #include "DunmerrowEditorTree.h"
-#include "UI/CView.h"
-#include "UI/CViewArea.h"
-#include "UI/CWindowRenderer.h"
-#include "UI/CWindowSharedData.h"
+#include "UI/Views/CView.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Window/CWindowRenderer.h"
+#include "UI/Window/CWindowSharedData.h"
 #include "UI/Presets/CPresetManager.h"
 #include "UI/Text/CTextParagraph.h"
 #include "UI/Text/CTextView.h"

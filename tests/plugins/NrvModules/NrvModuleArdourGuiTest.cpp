@@ -19,6 +19,7 @@
 #include "TempFolder.h"
 #include "XvfbFixture.h"
 
+#include "EditorTestHost.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
@@ -63,22 +64,16 @@ struct GuiCase {
     const char* screenshot;
 };
 
+// Ardour's windows come and go slowly: a look every 100 ms is enough.
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    return lmx::test::waitFor(done, limit, 100ms);
+}
+
 const GuiCase kCases[] = {
     {"sorrelgeq", SORRELGEQ_MODULE, "Sorrel GEQ", "sorrelgeq-ui", "ardour-sorrelgeq.png"},
     {"Dunmerrow", DUNMERROW_MODULE, "Dunmerrow", "Dunmerrow-ui", "ardour-dunmerrow.png"},
 };
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-}
 
 std::string readAll(const std::string& path)
 {

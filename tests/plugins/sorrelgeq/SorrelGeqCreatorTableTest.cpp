@@ -14,7 +14,7 @@
 #include "SorrelGeqEditorTree.h"
 #include "Audio/Interface/CParamInterfaceRegistryListener.h"
 #include "Core/CUpdateNotifier.h"
-#include "UI/CViewAreaUpdateHandler.h"
+#include "UI/ViewArea/CViewAreaUpdateHandler.h"
 #include "UI/Params/CDynList.h"
 #include "UI/Params/CUIParamUpdateHandler.h"
 #include "UI/Surface/CControlSurface.h"

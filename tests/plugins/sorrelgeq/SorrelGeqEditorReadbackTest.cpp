@@ -11,10 +11,11 @@
 // texts cover as many pixels at either factor.
 #include "SorrelGeqEditorTree.h"
 
-#include "UI/CView.h"
-#include "UI/CViewArea.h"
-#include "UI/CWindowRenderer.h"
+#include "UI/Views/CView.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Window/CWindowRenderer.h"
 
+#include "EditorTestHost.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 
 #include <XvfbFixture.h>
@@ -29,6 +30,8 @@
 
 namespace {
 
+using lmx::test::privateServer;
+
 using platform::vst2::host::Capture;
 using platform::vst2::host::EditorHostWindow;
 using sorrelgeqtest::EditorPlacement;
@@ -37,19 +40,6 @@ using namespace std::chrono_literals;
 
 // The definition's 640 × 400 at the UI scale 1 the editors are given.
 constexpr int kWidth = 640, kHeight = 400;
-
-lmx::peers::XvfbFixture* privateServer()
-{
-    static lmx::peers::XvfbFixture server;
-    if (!server.running()) {
-        std::string error;
-        if (!server.start(error)) {
-            ADD_FAILURE() << "no private X server: " << error;
-            return nullptr;
-        }
-    }
-    return &server;
-}
 
 bool samePicture(const platform::gui::SharedImage& a, const platform::gui::SharedImage& b)
 {

@@ -9,6 +9,7 @@
 #include "RealTimeProbe.h"
 #include "XvfbFixture.h"
 
+#include "EditorTestHost.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/HostCallback.h>
 #include <platform/vst2/host/Plugin.h>
@@ -25,6 +26,8 @@
 
 namespace {
 
+using lmx::test::privateServer;
+
 using lmx::test::RealTimeCounts;
 using lmx::test::RealTimeProbe;
 using platform::vst2::host::Capture;
@@ -37,19 +40,6 @@ using namespace std::chrono_literals;
 // folder of this program's own (before the module first computes its
 // folders), never the user's.
 [[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("sorrelgeq-realtime-config");
-
-lmx::peers::XvfbFixture* privateServer()
-{
-    static lmx::peers::XvfbFixture server;
-    if (!server.running()) {
-        std::string error;
-        if (!server.start(error)) {
-            ADD_FAILURE() << "no private X server: " << error;
-            return nullptr;
-        }
-    }
-    return &server;
-}
 
 /// A host that keeps nothing (a recording host locks and allocates on the
 /// calling thread): it counts the editor's automation of one parameter.

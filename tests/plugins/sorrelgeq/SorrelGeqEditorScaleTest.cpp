@@ -8,6 +8,7 @@
 #include "Core/CAppData.h"
 #include "Core/CWriteSeqBuffer.h"
 
+#include "EditorTestHost.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
@@ -20,23 +21,12 @@
 
 namespace {
 
+using lmx::test::privateServer;
+
 using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::Plugin;
 using platform::vst2::host::RecordingHost;
 using platform::vst2::host::WindowGeometry;
-
-lmx::peers::XvfbFixture* privateServer()
-{
-    static lmx::peers::XvfbFixture server;
-    if (!server.running()) {
-        std::string error;
-        if (!server.start(error)) {
-            ADD_FAILURE() << "no private X server: " << error;
-            return nullptr;
-        }
-    }
-    return &server;
-}
 
 void store(nrv::CAppData& data, const char* item, const char* text)
 {

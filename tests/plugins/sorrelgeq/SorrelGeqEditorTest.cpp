@@ -17,6 +17,7 @@
 #include "SorrelGeqRoutedState.h"
 #include "XvfbFixture.h"
 
+#include "EditorTestHost.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
@@ -40,6 +41,9 @@
 
 namespace {
 
+using lmx::test::privateServer;
+using lmx::test::waitFor;
+
 using platform::vst2::host::Capture;
 using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::Plugin;
@@ -58,19 +62,6 @@ constexpr int kHeight = 380;
 // (before the module first computes its folders), so a scheme stepped here
 // never reaches the user's settings or other programs.
 [[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("sorrelgeq-editor-config");
-
-lmx::peers::XvfbFixture* privateServer()
-{
-    static lmx::peers::XvfbFixture server;
-    if (!server.running()) {
-        std::string error;
-        if (!server.start(error)) {
-            ADD_FAILURE() << "no private X server: " << error;
-            return nullptr;
-        }
-    }
-    return &server;
-}
 
 int threadCount()
 {
@@ -95,33 +86,6 @@ long residentKb()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return 0;
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return done();
-}
-
-std::unique_ptr<Plugin> loadEditor(RecordingHost& host)
-{
-    std::string error;
-    auto p = Plugin::load(SORRELGEQ_MODULE, host, error);
-    EXPECT_TRUE(p) << error;
-    return p;
-}
-
-std::unique_ptr<EditorHostWindow> makeHost(const char* title)
-{
-    std::string error;
-    auto host = EditorHostWindow::create(kWidth, kHeight, title, error);
-    EXPECT_TRUE(host) << error;
-    return host;
 }
 
 // The definition's colour scheme: the panel and the logo at full
@@ -213,7 +177,7 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->hasEditor());
     ERect before{};
@@ -223,7 +187,7 @@ TEST(SorrelGeqEditor, OpensAsAChildRootAtTheScaledSize)
     EXPECT_EQ(before.bottom, kHeight);
     EXPECT_EQ(before.right, kWidth);
 
-    auto host = makeHost("sorrelgeq editor");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq editor");
     ASSERT_TRUE(host);
     ASSERT_TRUE(p->openEditor(host->windowId()));
     // There as soon as effEditOpen returns: no pump, no idle.
@@ -267,9 +231,9 @@ TEST(SorrelGeqEditor, CloseAndReopenManyTimes)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
     ASSERT_TRUE(p);
-    auto host = makeHost("sorrelgeq reopen");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq reopen");
     ASSERT_TRUE(host);
     p->closeEditor(); // close without open: nothing to do
     int threadsAt10 = 0;
@@ -299,12 +263,12 @@ TEST(SorrelGeqEditor, HostCallsInAnyOrder)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
     ASSERT_TRUE(p);
     // Idle before any open, at 50 Hz and at 2 Hz while open; a chunk set
     // while open; getRect from another thread meanwhile.
     p->idleEditor();
-    auto host = makeHost("sorrelgeq calls");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq calls");
     ASSERT_TRUE(host);
     ASSERT_TRUE(p->openEditor(host->windowId()));
     std::thread other([&] {
@@ -334,7 +298,7 @@ TEST(SorrelGeqEditor, HostCallsInAnyOrder)
     host.reset();
     p->closeEditor();
     // The editor opens again into a new window.
-    auto again = makeHost("sorrelgeq calls again");
+    auto again = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq calls again");
     ASSERT_TRUE(again);
     ASSERT_TRUE(p->openEditor(again->windowId()));
     EXPECT_EQ(again->children().size(), 1u);
@@ -346,11 +310,11 @@ TEST(SorrelGeqEditor, TwoInstancesShareOneUiThreadWhichGoesWithTheLast)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorderA, recorderB;
-    auto a = loadEditor(recorderA);
-    auto b = loadEditor(recorderB);
+    auto a = lmx::test::loadModule(SORRELGEQ_MODULE, recorderA);
+    auto b = lmx::test::loadModule(SORRELGEQ_MODULE, recorderB);
     ASSERT_TRUE(a && b);
-    auto hostA = makeHost("sorrelgeq A");
-    auto hostB = makeHost("sorrelgeq B");
+    auto hostA = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq A");
+    auto hostB = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq B");
     ASSERT_TRUE(hostA && hostB);
     ASSERT_TRUE(a->openEditor(hostA->windowId()));
     ASSERT_TRUE(b->openEditor(hostB->windowId()));
@@ -372,7 +336,7 @@ TEST(SorrelGeqEditor, TwoInstancesShareOneUiThreadWhichGoesWithTheLast)
         ASSERT_TRUE(capturePainted(*hostA, c)) << "A";
         expectPanelAndLogo(c);
     }
-    hostB = makeHost("sorrelgeq B again");
+    hostB = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq B again");
     ASSERT_TRUE(hostB);
     ASSERT_TRUE(b->openEditor(hostB->windowId()));
     // effClose with the editor still open.
@@ -439,9 +403,9 @@ TEST(SorrelGeqEditor, BypassClicksAndHostAutomationMeetInTheButton)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
     ASSERT_TRUE(p);
-    auto host = makeHost("sorrelgeq clicks");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq clicks");
     ASSERT_TRUE(host);
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
@@ -536,9 +500,9 @@ TEST(SorrelGeqEditor, HostAutomationOfABandMovesItsKnob)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
     ASSERT_TRUE(p);
-    auto host = makeHost("sorrelgeq knobs");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq knobs");
     ASSERT_TRUE(host);
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
@@ -636,9 +600,9 @@ TEST(SorrelGeqEditor, RulersShowTheirLabelsAndHairlines)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
     ASSERT_TRUE(p);
-    auto host = makeHost("sorrelgeq rulers");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq rulers");
     ASSERT_TRUE(host);
     ASSERT_TRUE(p->openEditor(host->windowId()));
     Capture c;
@@ -679,9 +643,9 @@ TEST(SorrelGeqEditor, TheCurrentOfAAndBIsHighlighted)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
     ASSERT_TRUE(p);
-    auto host = makeHost("sorrelgeq a/b");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq a/b");
     ASSERT_TRUE(host);
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
@@ -735,9 +699,9 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
     ASSERT_TRUE(p);
-    auto host = makeHost("sorrelgeq drag");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq drag");
     ASSERT_TRUE(host);
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
@@ -762,7 +726,7 @@ TEST(SorrelGeqEditor, DraggingABandKnobAutomatesItsGain)
     // own: every gain at 0 dB.
     EXPECT_EQ(response[kSecondGroupChannel], response[kFirstGroupChannel]);
     RecordingHost referenceHost;
-    auto reference = loadEditor(referenceHost);
+    auto reference = lmx::test::loadModule(SORRELGEQ_MODULE, referenceHost);
     ASSERT_TRUE(reference);
     ASSERT_TRUE(reference->setChunk(routed, true));
     reference->setup(float(kRate), 8192);
@@ -925,9 +889,9 @@ TEST(SorrelGeqEditor, UndoRedoAndCopyClickedInTheRunningEditor)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
     ASSERT_TRUE(p);
-    auto host = makeHost("sorrelgeq history");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq history");
     ASSERT_TRUE(host);
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
@@ -1092,9 +1056,9 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
 {
     ASSERT_TRUE(privateServer());
     RecordingHost recorder;
-    auto p = loadEditor(recorder);
+    auto p = lmx::test::loadModule(SORRELGEQ_MODULE, recorder);
     ASSERT_TRUE(p);
-    auto host = makeHost("sorrelgeq controls");
+    auto host = lmx::test::makeHost(kWidth, kHeight, "sorrelgeq controls");
     ASSERT_TRUE(host);
     if (!host->hasXTest())
         GTEST_SKIP() << "no XTest on the private server";
@@ -1357,7 +1321,7 @@ TEST(SorrelGeqEditor, EveryOtherControlAnswersRealInput)
             EXPECT_NEAR(automated, normalizedGain(k.typed), 1e-4) << k.typed << " dB";
             {
                 RecordingHost otherHost;
-                auto other = loadEditor(otherHost);
+                auto other = lmx::test::loadModule(SORRELGEQ_MODULE, otherHost);
                 ASSERT_TRUE(other);
                 std::string text = k.typed;
                 EXPECT_NE(other->dispatch(effString2Parameter, k.param, 0, text.data()), 0);

@@ -12,6 +12,7 @@
 #include "PrivateConfigFolder.h"
 #include "XvfbFixture.h"
 
+#include "EditorTestHost.h"
 #include <platform/vst2/host/EditorHostWindow.h>
 #include <platform/vst2/host/Plugin.h>
 #include <platform/vst2/host/RecordingHost.h>
@@ -30,6 +31,8 @@
 
 namespace {
 
+using lmx::test::privateServer;
+
 using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::HostConfig;
 using platform::vst2::host::Plugin;
@@ -45,19 +48,6 @@ constexpr int kRounds = 1000;
 // folder of this program's own (before the module first computes its
 // folders), never the user's.
 [[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("sorrelgeq-torture-config");
-
-lmx::peers::XvfbFixture* privateServer()
-{
-    static lmx::peers::XvfbFixture server;
-    if (!server.running()) {
-        std::string error;
-        if (!server.start(error)) {
-            ADD_FAILURE() << "no private X server: " << error;
-            return nullptr;
-        }
-    }
-    return &server;
-}
 
 HostConfig quietHost()
 {

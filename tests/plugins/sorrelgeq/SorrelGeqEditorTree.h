@@ -6,7 +6,7 @@
 // the test's own. The same editor can instead be built on an X11 UI thread
 // of its own, as a child root of a host's window (the differential readback
 // of the two back ends).
-#include "Audio/VST/CAudioWrapper.h"
+#include "Plugin/CAudioWrapper.h"
 #include "Core/CTextString.h"
 
 #include <platform/gui/UiThread.h>

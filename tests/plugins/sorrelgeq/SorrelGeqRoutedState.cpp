@@ -10,10 +10,10 @@
 #include "Audio/Params/CAudioParamCollector.h"
 #include "Audio/Params/CAudioParamInfo.h"
 #include "Audio/Processes/CModFilterFIRDef.h"
-#include "Audio/VST/CAudioWrapper.h"
+#include "Plugin/CAudioWrapper.h"
 #include "Core/CClassRecord.h"
-#include "Other/AudioCreatorTable.h"
-#include "Other/ModuleStart.h"
+#include "Plugin/AudioCreatorTable.h"
+#include "Plugin/ModuleStart.h"
 #include "NrvQuietCore.h"
 #include "SorrelGeqResources.h"
 

@@ -17,7 +17,7 @@
 #include "Core/CUpdateNotifier.h"
 #include "Audio/Interface/CParamInterfaceRegistryListener.h"
 #include "SorrelGeqEditorTree.h"
-#include "UI/CViewAreaUpdateHandler.h"
+#include "UI/ViewArea/CViewAreaUpdateHandler.h"
 #include "UI/Params/CDynList.h"
 #include "UI/Params/CUIParamUpdateHandler.h"
 

@@ -1,6 +1,6 @@
 #include "UI/Controls/CButton.h"
 
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 #include "UI/Params/CDynListValueList.h"
 #include "UI/Params/CUIParam.h"
 

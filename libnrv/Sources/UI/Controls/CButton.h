@@ -24,7 +24,7 @@
 // waits) and drawContent (any drawing thread, only reading).
 #include "Core/CSharedAttribute.h"
 #include "Core/CTarget.h"
-#include "UI/Controls/CFrame.h"
+#include "UI/Views/CFrame.h"
 #include "UI/Params/CDynListObject.h"
 #include "UI/Params/CUIParamUpdateHandler.h"
 

@@ -1,6 +1,6 @@
 #include "UI/Controls/CButtonOK.h"
 
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 
 namespace nrv {
 namespace {

@@ -3,7 +3,7 @@
 #include "Core/CColorRamp.h"
 #include "Core/CDebugLog.h"
 #include "Core/NumberText.h"
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 // UI thread only.
 #include "Core/CClassRecord.h"
 #include "Core/CTarget.h"
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 #include "UI/Params/CValueList.h"
 
 namespace nrv {

@@ -9,7 +9,7 @@
 // back as the client's "undo-history-changed". UI thread.
 #include "Audio/Interface/CAudioInterfaceClient.h"
 #include "Core/CTarget.h"
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 
 namespace nrv {
 

@@ -9,7 +9,7 @@
 #include "Audio/Interface/CAudioInterfaceClient.h"
 #include "Audio/Interface/CParamInterfaceRegistryListener.h"
 #include "Core/CTarget.h"
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 
 namespace nrv {
 

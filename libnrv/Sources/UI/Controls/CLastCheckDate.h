@@ -10,7 +10,7 @@
 // The UI thread only; no lock.
 #include "Core/CClassRecord.h"
 #include "Core/CTarget.h"
-#include "UI/CURLOpener.h"
+#include "UI/Window/CURLOpener.h"
 #include "UI/Text/CTextView.h"
 
 namespace nrv {

@@ -3,7 +3,7 @@
 #include "Core/CDebugLog.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CSharedAttribute.h"
-#include "UI/CFileDialog.h"
+#include "UI/Window/CFileDialog.h"
 #include "UI/Params/CDynListPresets.h"
 #include "UI/Params/CUIParam.h"
 

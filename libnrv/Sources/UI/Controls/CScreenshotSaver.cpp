@@ -3,10 +3,10 @@
 #include "Core/CAppData.h"
 #include "Core/CMemoryReader.h"
 #include "Core/CSharedAttribute.h"
-#include "UI/CSector.h"
-#include "UI/CView.h"
-#include "UI/CViewArea.h"
-#include "UI/CWindowRenderer.h"
+#include "UI/Render/CSector.h"
+#include "UI/Views/CView.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Window/CWindowRenderer.h"
 
 #include <platform/gui/Backend.h>
 #include <platform/gui/Clipboard.h>

@@ -20,9 +20,9 @@
 // pixel ignores moves and value changes. UI thread, but for prepareDraw
 // and drawContent.
 #include "Core/CTarget.h"
-#include "UI/CDragInfo.h"
-#include "UI/CRealRect.h"
-#include "UI/CView.h"
+#include "UI/Views/CDragInfo.h"
+#include "UI/ViewArea/CRealRect.h"
+#include "UI/Views/CView.h"
 #include "UI/Params/CUIParamUpdateHandler.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "UI/Controls/CSelector.h"
 
 #include "Core/CDebugLog.h"
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 
 #include <string>
 

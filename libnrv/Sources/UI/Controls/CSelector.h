@@ -15,7 +15,7 @@
 // events). Never created by itself. UI thread only.
 #include "Core/CSmallArray.h"
 #include "Core/CTarget.h"
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 #include "UI/Params/CValueList.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "UI/Controls/CSelectorScale.h"
 
 #include "Core/NumberText.h"
-#include "UI/CWindowRenderer.h"
-#include "UI/CWindowSharedData.h"
+#include "UI/Window/CWindowRenderer.h"
+#include "UI/Window/CWindowSharedData.h"
 
 #include <cmath>
 

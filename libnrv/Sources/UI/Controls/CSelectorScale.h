@@ -14,7 +14,7 @@
 #include "Core/CClassRecord.h"
 #include "Core/CSharedAttribute.h"
 #include "Core/CTarget.h"
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 #include "UI/Controls/CButton.h"
 
 namespace nrv {

@@ -1,9 +1,9 @@
 #include "UI/Controls/CSimpleSlider.h"
 
 #include "Core/CDebugLog.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewColorTable.h"
-#include "UI/CViewPass.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CViewColorTable.h"
+#include "UI/Render/CViewPass.h"
 #include "UI/Controls/CUIParamController.h"
 #include "UI/Params/CUIParam.h"
 

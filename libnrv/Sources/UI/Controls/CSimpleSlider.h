@@ -18,7 +18,7 @@
 // Only the central 80 % of the thumb image takes presses; a press beside
 // the thumb does nothing. UI thread, but for prepareDraw (the pass's thread
 // while the UI thread waits) and drawContent (drawing threads, reading).
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 #include "UI/Params/CUIParamUpdateHandler.h"
 
 #include <cstdint>

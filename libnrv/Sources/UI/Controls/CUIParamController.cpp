@@ -1,11 +1,11 @@
 #include "UI/Controls/CUIParamController.h"
 
 #include "Core/CDebugLog.h"
-#include "UI/CDragModifier.h"
+#include "UI/Views/CDragModifier.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurfaceExtern.h"
-#include "UI/CViewWindowClock.h"
-#include "UI/CViewWindowService.h"
+#include "UI/Views/CViewWindowClock.h"
+#include "UI/Views/CViewWindowService.h"
 
 #include <algorithm>
 #include <cmath>

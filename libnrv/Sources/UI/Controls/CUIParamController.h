@@ -23,9 +23,9 @@
 // parameter makes every operation a no-op. Errors inside the operations are
 // logged and swallowed. UI thread only.
 #include "Core/CTarget.h"
-#include "UI/CDragInfo.h"
-#include "UI/CGlobalSettings.h"
-#include "UI/CView.h"
+#include "UI/Views/CDragInfo.h"
+#include "UI/Views/CGlobalSettings.h"
+#include "UI/Views/CView.h"
 
 #include <cstdint>
 #include <map>

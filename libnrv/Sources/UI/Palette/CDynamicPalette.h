@@ -19,7 +19,7 @@
 // Threads: the user-interface thread only; no lock.
 #include "Core/CAppData.h"
 #include "Core/CObject.h"
-#include "UI/CViewColorSource.h"
+#include "UI/Views/CViewColorSource.h"
 #include "UI/Palette/CDynamicColorData.h"
 #include "UI/Params/CUIParamUpdateHandler.h"
 

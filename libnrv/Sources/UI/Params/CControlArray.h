@@ -22,7 +22,7 @@
 #include "Core/CSmallArray.h"
 #include "Core/CSortedMap.h"
 #include "Core/CTarget.h"
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 #include "UI/Params/CDynListObject.h"
 #include "UI/Params/CUIParamUndoGroup.h"
 #include "UI/Params/CUIParamUpdateHandler.h"

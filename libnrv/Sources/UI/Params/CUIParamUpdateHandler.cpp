@@ -1,7 +1,7 @@
 #include "UI/Params/CUIParamUpdateHandler.h"
 
 #include "Core/CDebugLog.h"
-#include "UI/CViewBasePlacement.h"
+#include "UI/Views/CViewBasePlacement.h"
 #include "UI/Params/CParamBridge.h"
 #include "UI/Params/CUIParam.h"
 

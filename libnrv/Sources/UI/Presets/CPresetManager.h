@@ -24,8 +24,8 @@
 #include "Core/CSortedMap.h"
 #include "Core/CTarget.h"
 #include "Core/CUpdateNotifier.h"
-#include "UI/Controls/CFrame.h"
-#include "UI/CFileDialogRequest.h"
+#include "UI/Views/CFrame.h"
+#include "UI/Window/CFileDialogRequest.h"
 
 #include <memory>
 #include <vector>

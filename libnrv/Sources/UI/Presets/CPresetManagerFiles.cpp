@@ -3,7 +3,7 @@
 // and the error events the window's definitions turn into popups.
 #include "UI/Presets/CPresetManager.h"
 
-#include "UI/CFileDialog.h"
+#include "UI/Window/CFileDialog.h"
 #include "UI/Text/CTextView.h"
 
 namespace nrv {

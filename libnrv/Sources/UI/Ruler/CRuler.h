@@ -16,13 +16,13 @@
 #include "Core/CClassRecord.h"
 #include "Core/CTarget.h"
 #include "Core/CTextStringArray.h"
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CUIParamUpdateHandler.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Ruler/CRulerScale.h"
 
-#include "UI/Surface/CSurfaceRuler.h"
+#include "UI/Ruler/CSurfaceRuler.h"
 #include <cstdint>
 #include <map>
 #include <vector>

@@ -4,7 +4,7 @@
 // the read-outs over the end labels and announces "hairlines-update".
 #include "Core/CAttrValue.h"
 #include "Core/NumberText.h"
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Ruler/CRuler.h"
 

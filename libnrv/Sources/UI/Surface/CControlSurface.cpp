@@ -1,11 +1,11 @@
 #include "UI/Surface/CControlSurface.h"
 
 #include "Audio/Interface/CAudioInterfaceClient.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewColorTable.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CViewColorTable.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
-#include "UI/Surface/CSurfaceRuler.h"
+#include "UI/Ruler/CSurfaceRuler.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // Threads: the user-interface thread only.
 #include "Audio/Interface/CAudioInterfaceClient.h"
 #include "Core/CTarget.h"
-#include "UI/CColorSwatch.h"
+#include "UI/Resources/CColorSwatch.h"
 #include "UI/Palette/CDynamicPalette.h"
 #include "UI/Surface/CControlSurfaceBase.h"
 #include "UI/Surface/CGraph.h"

@@ -4,7 +4,7 @@
 
 #include "Core/CCSVTable.h"
 #include "Core/CFileWriter.h"
-#include "UI/CFileDialog.h"
+#include "UI/Window/CFileDialog.h"
 #include "UI/Params/CParamBridge.h"
 #include "UI/Surface/CSurfaceCsv.h"
 

@@ -3,8 +3,8 @@
 // slider mode) and the horizontal drags of their band widths and dynamics.
 #include "UI/Surface/CControlSurfaceEvents.h"
 
-#include "UI/CGlobalSettings.h"
-#include "UI/CRealRect.h"
+#include "UI/Views/CGlobalSettings.h"
+#include "UI/ViewArea/CRealRect.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 
 #include <algorithm>

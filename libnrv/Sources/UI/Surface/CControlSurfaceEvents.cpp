@@ -2,7 +2,7 @@
 // move does with the modifiers held, and what the release submits.
 #include "UI/Surface/CControlSurfaceEvents.h"
 
-#include "UI/CGlobalSettings.h"
+#include "UI/Views/CGlobalSettings.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 
 #include <algorithm>

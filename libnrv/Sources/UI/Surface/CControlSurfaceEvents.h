@@ -27,7 +27,7 @@
 // hiding and wrap are the framework's).
 //
 // Threads: the user-interface thread only.
-#include "UI/CDragInfo.h"
+#include "UI/Views/CDragInfo.h"
 #include "UI/Surface/CControlSurface.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 //
 // Threads: the user-interface thread only.
 #include "Core/CError.h"
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "UI/Surface/CControlSurfaceLayer.h"
 
-#include "UI/CColorSwatch.h"
+#include "UI/Resources/CColorSwatch.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurface.h"

@@ -3,7 +3,7 @@
 // comes back from it (a type, or the entry that removes the band).
 #include "UI/Surface/CControlSurfaceEvents.h"
 
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 

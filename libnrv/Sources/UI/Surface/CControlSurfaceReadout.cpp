@@ -6,7 +6,7 @@
 
 #include "Audio/Params/ParamNumberText.h"
 #include "Core/CColorRamp.h"
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CParamBridge.h"
 

@@ -3,7 +3,7 @@
 // extra buttons (stepping a band's filter type).
 #include "UI/Surface/CControlSurfaceEvents.h"
 
-#include "UI/CGlobalSettings.h"
+#include "UI/Views/CGlobalSettings.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 

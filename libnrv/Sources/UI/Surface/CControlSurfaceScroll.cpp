@@ -5,7 +5,7 @@
 // the "auto-scroll-timer" child moves a view 15 % of the remaining way.
 #include "UI/Surface/CControlSurfaceEvents.h"
 
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "Core/CAttrValue.h"
 #include "Core/NumberText.h"
-#include "Other/CPalette.h"
-#include "UI/CColorSwatch.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewColorSource.h"
-#include "UI/CViewColorTable.h"
+#include "Graphics/CPalette.h"
+#include "UI/Resources/CColorSwatch.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CViewColorSource.h"
+#include "UI/Views/CViewColorTable.h"
 #include "UI/Ruler/CRuler.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 

@@ -12,7 +12,7 @@
 // shadow 24 × 14, point 12 × 12).
 //
 // UI thread, but for drawContent (any drawing thread, only reading).
-#include "Other/CColor.h"
+#include "Graphics/CColor.h"
 #include "UI/Surface/CControlSurfaceEvents.h"
 #include "UI/Surface/CSurfaceDrawList.h"
 #include "UI/Surface/CSurfaceGeometry.h"

@@ -1,7 +1,7 @@
 #include "UI/Surface/CSurfaceGeometry.h"
 
 #include "Core/NumberText.h"
-#include "UI/CColorSwatch.h"
+#include "UI/Resources/CColorSwatch.h"
 
 #include <algorithm>
 #include <cmath>

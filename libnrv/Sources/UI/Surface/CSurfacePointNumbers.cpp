@@ -4,7 +4,7 @@
 // number; nothing at all while "max-point-number-shown" is below 1.
 #include "Core/CAttrValue.h"
 #include "Core/NumberText.h"
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 #include "UI/Surface/CControlSurfaceVisual.h"
 
 namespace nrv {

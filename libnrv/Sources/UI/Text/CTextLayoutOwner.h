@@ -3,7 +3,7 @@
 // the display scale of its view tree, an update pass of its area, and
 // repaints. Every operation has a do-nothing default, so a headless owner
 // (tests, tools) overrides only what it watches.
-#include "UI/CRealRect.h"
+#include "UI/ViewArea/CRealRect.h"
 
 namespace nrv {
 

@@ -1,6 +1,6 @@
 #include "UI/Text/CTextPainter.h"
 
-#include "Other/CImage.h"
+#include "Graphics/CImage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "UI/Text/CTextSnapshot.h"
 
-#include "Other/CImage.h"
+#include "Graphics/CImage.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // and selection rectangles and the selected, hovered and edited paragraphs.
 // Drawing threads read only this copy, so UI handlers may edit the text
 // while sectors are drawn.
-#include "UI/CRealRect.h"
+#include "UI/ViewArea/CRealRect.h"
 #include "UI/Text/CTextEditor.h"
 
 #include <vector>

@@ -3,10 +3,10 @@
 #include "UI/Text/CTextView.h"
 
 #include "Core/CDebugLog.h"
-#include "UI/Controls/CImageSetObject.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewAreaContext.h"
-#include "UI/CViewColorTable.h"
+#include "UI/Resources/CImageSetObject.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/ViewArea/CViewAreaContext.h"
+#include "UI/Views/CViewColorTable.h"
 
 #include <cmath>
 

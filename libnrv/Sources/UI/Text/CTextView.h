@@ -13,7 +13,7 @@
 // opens a popup list beside it (CTextViewMouse.cpp). Keyboard focus and the
 // edit box drive the editor directly.
 #include "Core/CTarget.h"
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 #include "UI/Params/CDynListObject.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Text/CTextEditor.h"

@@ -1,7 +1,7 @@
 // The text view's attribute handlers and their registration.
 #include "Core/CClassRecord.h"
-#include "UI/Controls/CFontObject.h"
-#include "UI/CViewColorTable.h"
+#include "UI/Resources/CFontObject.h"
+#include "UI/Views/CViewColorTable.h"
 #include "UI/Text/CTextView.h"
 
 namespace nrv {

@@ -1,7 +1,7 @@
 #include "UI/Text/CTextViewAutoScroll.h"
 
 #include "Core/CClassRecord.h"
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 
 #include <algorithm>
 #include <cmath>

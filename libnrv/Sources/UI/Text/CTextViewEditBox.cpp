@@ -1,7 +1,7 @@
 // Edit requests of the text view and the result of its edit box.
 #include "Core/CDebugLog.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewAreaContext.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/ViewArea/CViewAreaContext.h"
 #include "UI/Text/CTextView.h"
 
 #include <cmath>

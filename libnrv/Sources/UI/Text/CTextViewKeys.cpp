@@ -2,10 +2,10 @@
 // the on-screen keyboard.
 #include "UI/Text/CTextView.h"
 
-#include "UI/CViewArea.h"
-#include "UI/CViewKeyFocusGuard.h"
-#include "UI/CViewUserSettings.h"
-#include "UI/CViewWindowClock.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CViewKeyFocusGuard.h"
+#include "UI/Views/CViewUserSettings.h"
+#include "UI/Views/CViewWindowClock.h"
 
 namespace nrv {
 

@@ -1,8 +1,8 @@
 // The text view's clip areas, its per-pass snapshot and its drawing.
-#include "Other/CColor.h"
-#include "Other/CPalette.h"
-#include "UI/CViewColorSource.h"
-#include "UI/CViewColorTable.h"
+#include "Graphics/CColor.h"
+#include "Graphics/CPalette.h"
+#include "UI/Views/CViewColorSource.h"
+#include "UI/Views/CViewColorTable.h"
 #include "UI/Text/CTextPainter.h"
 #include "UI/Text/CTextView.h"
 

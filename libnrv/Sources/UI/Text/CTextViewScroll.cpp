@@ -1,7 +1,7 @@
 // The scroll position of a scrollable text view kept in step with its text,
 // and a paragraph scrolled into the middle of the view.
-#include "UI/CViewArea.h"
-#include "UI/CViewAreaContext.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/ViewArea/CViewAreaContext.h"
 #include "UI/Text/CTextView.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // value list and rebuilding the paragraphs from it whenever it changes.
 #include "UI/Text/CTextView.h"
 
-#include "UI/Controls/CImageSetObject.h"
+#include "UI/Resources/CImageSetObject.h"
 
 namespace nrv {
 

@@ -2,7 +2,7 @@
 // holds the full names of its members in order; Tab moves the key focus to
 // the next member that can take it.
 #include "Core/CDebugLog.h"
-#include "UI/CViewArea.h"
+#include "UI/ViewArea/CViewArea.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Text/CTextView.h"
 

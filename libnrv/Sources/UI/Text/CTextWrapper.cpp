@@ -1,9 +1,9 @@
 #include "UI/Text/CTextWrapper.h"
 
 #include <cstdio>
-#include "Other/CFont.h"
-#include "UI/Controls/CFontObject.h"
-#include "UI/Controls/CImageSetObject.h"
+#include "Graphics/CFont.h"
+#include "UI/Resources/CFontObject.h"
+#include "UI/Resources/CImageSetObject.h"
 
 #include <algorithm>
 #include <cmath>

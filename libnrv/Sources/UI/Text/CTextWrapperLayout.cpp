@@ -1,6 +1,6 @@
 // The layout of one paragraph: the mark-up scan, runs, wrapping at spaces
 // and the horizontal placement of every line.
-#include "Other/CFont.h"
+#include "Graphics/CFont.h"
 #include "UI/Text/CTextWrapper.h"
 
 #include <algorithm>

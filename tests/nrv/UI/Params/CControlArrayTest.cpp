@@ -5,9 +5,9 @@
 #include "ObjectTestSupport.h"
 #include "UI/Params/CControlArray.h"
 #include "UI/Params/CDynListObject.h"
-#include "UI/CViewCommand.h"
-#include "UI/CViewState.h"
-#include "UI/CViewWindowClock.h"
+#include "UI/Views/CViewCommand.h"
+#include "UI/Views/CViewState.h"
+#include "UI/Views/CViewWindowClock.h"
 #include "UI/Params/CValueList.h"
 
 #include <gtest/gtest.h>

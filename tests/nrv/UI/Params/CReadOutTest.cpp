@@ -8,7 +8,7 @@
 
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
-#include "UI/CGlobalSettings.h"
+#include "UI/Views/CGlobalSettings.h"
 #include "UI/Controls/CReadOut.h"
 #include "UI/Controls/CUIParamController.h"
 

@@ -9,8 +9,8 @@
 
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewColorTable.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CViewColorTable.h"
 #include "UI/Controls/CScrollerBar.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
-#include "UI/CViewCommand.h"
+#include "UI/Views/CViewCommand.h"
 #include "UI/Controls/CButton.h"
 #include "UI/Controls/CSelector.h"
 #include "UI/Controls/CSelectorGroup.h"

@@ -9,9 +9,9 @@
 
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
-#include "UI/CGlobalSettings.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewColorTable.h"
+#include "UI/Views/CGlobalSettings.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CViewColorTable.h"
 #include "UI/Controls/CSimpleSlider.h"
 #include "UI/Controls/CUIParamController.h"
 

@@ -7,7 +7,7 @@
 #include "FakeSurface.h"
 
 #include "AudioTestSupport.h"
-#include "UI/CGlobalSettings.h"
+#include "UI/Views/CGlobalSettings.h"
 #include "UI/Controls/CUIParamController.h"
 
 #include <gtest/gtest.h>

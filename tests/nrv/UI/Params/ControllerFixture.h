@@ -7,7 +7,7 @@
 #include "DragTestSupport.h"
 #include "ParamBindingFixture.h"
 
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 #include "UI/Params/CUIParam.h"
 
 #include <string>

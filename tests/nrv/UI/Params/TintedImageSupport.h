@@ -3,13 +3,13 @@
 // one flat shape that take the colour they are drawn in, a palette of flat
 // colours, and a view drawn alone into the first sector of the memory back
 // end.
-#include "Other/CColor.h"
-#include "Other/CImageLayer.h"
-#include "Other/CImageSet.h"
-#include "Other/CPalette.h"
-#include "UI/CLinearBitmap.h"
-#include "UI/CView.h"
-#include "UI/CViewPass.h"
+#include "Graphics/CColor.h"
+#include "Graphics/CImageLayer.h"
+#include "Graphics/CImageSet.h"
+#include "Graphics/CPalette.h"
+#include "UI/Render/CLinearBitmap.h"
+#include "UI/Views/CView.h"
+#include "UI/Render/CViewPass.h"
 
 #include <gtest/gtest.h>
 

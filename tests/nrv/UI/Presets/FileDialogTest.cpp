@@ -7,7 +7,7 @@
 #include "PresetManagerFixture.h"
 
 #include "Core/CSharedAttribute.h"
-#include "UI/CFileDialog.h"
+#include "UI/Window/CFileDialog.h"
 #include "UI/Text/CTextView.h"
 
 #include <platform/gui/UiThread.h>

@@ -8,7 +8,7 @@
 
 #include "Core/CApplication.h"
 #include "NrvTagRegistration.h"
-#include "UI/CView.h"
+#include "UI/Views/CView.h"
 #include "UI/Controls/CButton.h"
 #include "UI/Text/CTextView.h"
 

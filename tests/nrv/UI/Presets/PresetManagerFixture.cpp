@@ -3,8 +3,8 @@
 #include "Core/CMemoryReader.h"
 #include "Core/CWriteSeqBuffer.h"
 #include "NrvTagRegistration.h"
-#include "UI/CViewCommand.h"
-#include "UI/CViewWindowClock.h"
+#include "UI/Views/CViewCommand.h"
+#include "UI/Views/CViewWindowClock.h"
 #include "UI/Text/CTextView.h"
 
 #include <gtest/gtest.h>

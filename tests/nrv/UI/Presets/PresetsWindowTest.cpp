@@ -7,7 +7,7 @@
 #include "PresetManagerFixture.h"
 
 #include "Core/CWriteSeqBuffer.h"
-#include "UI/CFileDialog.h"
+#include "UI/Window/CFileDialog.h"
 #include "UI/Text/CTextView.h"
 
 #include <NrvX11Editor.h>

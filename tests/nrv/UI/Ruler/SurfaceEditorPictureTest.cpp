@@ -7,15 +7,15 @@
 // against golden pictures; the full pictures go to
 // <build>/screenshots/sorrelgeq-surface-<state>.png.
 #include "GoldenCrop.h"
-#include "NrvGraphicsResources.h"
+#include "Graphics/NrvGraphicsResources.h"
 #include "ViewTreeSupport.h"
 
-#include "Other/CPaletteObject.h"
-#include "UI/CLinearBitmap.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewColorTable.h"
-#include "UI/CViewPass.h"
-#include "UI/Controls/CCaption.h"
+#include "Graphics/CPaletteObject.h"
+#include "UI/Render/CLinearBitmap.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CViewColorTable.h"
+#include "UI/Render/CViewPass.h"
+#include "UI/Views/CCaption.h"
 #include "UI/Ruler/CRuler.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 #include "UI/Surface/CControlSurfaceVisual.h"

@@ -4,7 +4,7 @@
 #include "AudioTestSupport.h"
 #include "SurfaceTestSupport.h"
 #include "ParamBindingFixture.h"
-#include "UI/CViewColorTable.h"
+#include "UI/Views/CViewColorTable.h"
 #include "UI/Params/CUIParam.h"
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"

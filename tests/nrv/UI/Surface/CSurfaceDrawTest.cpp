@@ -3,7 +3,7 @@
 // tracks for any band count, the operations queued per state, opacity of
 // disconnected layers, band tints, and the one-track redraw of a drag.
 #include "NrvTestSupport.h"
-#include "UI/CColorSwatch.h"
+#include "UI/Resources/CColorSwatch.h"
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceSelection.h"
 #include "UI/Surface/CSurfaceDrawList.h"

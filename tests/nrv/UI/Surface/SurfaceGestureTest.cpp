@@ -13,9 +13,9 @@
 
 #include "AudioTestSupport.h"
 #include "NrvTagRegistration.h"
-#include "UI/CColorSwatch.h"
-#include "UI/CGlobalSettings.h"
-#include "UI/CViewArea.h"
+#include "UI/Resources/CColorSwatch.h"
+#include "UI/Views/CGlobalSettings.h"
+#include "UI/ViewArea/CViewArea.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CValueList.h"
 #include "UI/Surface/CControlSurfaceLayer.h"

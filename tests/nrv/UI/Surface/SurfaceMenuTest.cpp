@@ -9,8 +9,8 @@
 
 #include "Core/CClipboard.h"
 #include "Core/CNotifyServer.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewPopupService.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CViewPopupService.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
 #include "UI/Surface/CControlSurfaceSelection.h"

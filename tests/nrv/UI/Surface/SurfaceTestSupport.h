@@ -4,13 +4,13 @@
 // and a surface that records its pointer moves, a colour swatch, an axis
 // range, a value list and an event counter.
 #include "NrvTagRegistration.h"
-#include "UI/CColorSwatch.h"
+#include "UI/Resources/CColorSwatch.h"
 #include "UI/Params/CMinMax.h"
 #include "UI/Params/CValueList.h"
-#include "UI/CViewWindowClock.h"
+#include "UI/Views/CViewWindowClock.h"
 #include "UI/Surface/CControlSurface.h"
 #include "UI/Surface/CControlSurfaceLayer.h"
-#include "UI/Surface/CSurfaceRuler.h"
+#include "UI/Ruler/CSurfaceRuler.h"
 
 #include <utility>
 #include <vector>

@@ -9,14 +9,14 @@
 // sorrelgeq-surface-type-list.png) and a click on a type retypes the band;
 // with the framework's standard popup list as the menu the same click lists
 // the layer's types (sorrelgeq-surface-standard-type-list.png).
-#include "Other/CColor.h"
-#include "Other/CPalette.h"
-#include "Other/CPaletteObject.h"
-#include "UI/CViewArea.h"
-#include "UI/CViewColorTable.h"
-#include "UI/CWindowClass.h"
-#include "UI/CWindowRenderer.h"
-#include "UI/CWindowSharedData.h"
+#include "Graphics/CColor.h"
+#include "Graphics/CPalette.h"
+#include "Graphics/CPaletteObject.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Views/CViewColorTable.h"
+#include "UI/Window/CWindowClass.h"
+#include "UI/Window/CWindowRenderer.h"
+#include "UI/Window/CWindowSharedData.h"
 #include "UI/Text/CTextParagraph.h"
 #include "UI/Text/CTextView.h"
 #include "UI/Surface/CControlSurfaceSelection.h"

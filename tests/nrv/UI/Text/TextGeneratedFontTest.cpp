@@ -1,9 +1,9 @@
 // The layout on a generated font as the modules embed it: advances, line
 // height and glyph offsets follow the font's own metrics and glyph records.
 #include "Core/CResourceTable.h"
-#include "NrvGraphicsResources.h"
+#include "Graphics/NrvGraphicsResources.h"
 #include "NrvTestSupport.h"
-#include "Other/CFont.h"
+#include "Graphics/CFont.h"
 #include "UI/Text/CTextWrapper.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // fonts (10 px regular, 12 px bold advances; 20 px lines).
 #include "NrvTestSupport.h"
 #include "TextTestFonts.h"
-#include "UI/Controls/CFontObject.h"
+#include "UI/Resources/CFontObject.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // culling, the colours of runs, selected and linked text (with the default
 // colour for every colour that resolves to none), and the snapshot's
 // independence from later edits. A recording canvas stands for the sector.
-#include "Other/CColor.h"
-#include "Other/CImage.h"
+#include "Graphics/CColor.h"
+#include "Graphics/CImage.h"
 #include "TextTestFonts.h"
 #include "UI/Text/CTextPainter.h"
 

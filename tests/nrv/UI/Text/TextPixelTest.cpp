@@ -4,12 +4,12 @@
 // footprint, and the caret inverts its two columns. Kept as
 // build/<tree>/screenshots/nrv-text-layout.png.
 #include "Core/CResourceTable.h"
-#include "NrvGraphicsResources.h"
+#include "Graphics/NrvGraphicsResources.h"
 #include "NrvTestSupport.h"
-#include "Other/CColor.h"
-#include "Other/CFont.h"
-#include "Other/CImage.h"
-#include "UI/CLinearBitmap.h"
+#include "Graphics/CColor.h"
+#include "Graphics/CFont.h"
+#include "Graphics/CImage.h"
+#include "UI/Render/CLinearBitmap.h"
 #include "UI/Text/CTextPainter.h"
 
 #include <platform/gui/PaintContext.h>

@@ -3,7 +3,7 @@
 // 32 … 126 (and 0xE9) a glyph of a fixed advance, so expected positions are
 // plain arithmetic; and a small image catalogue for inline images.
 #include "Core/CTextString.h"
-#include "Other/CFont.h"
+#include "Graphics/CFont.h"
 #include "UI/Text/CTextWrapper.h"
 
 #include <memory>

@@ -6,15 +6,15 @@
 #include "TextViewTestSupport.h"
 
 #include "Core/CNotifyServer.h"
-#include "Other/CColor.h"
-#include "UI/CViewArea.h"
-#include "UI/Controls/CImageSetObject.h"
-#include "UI/CViewColorTable.h"
-#include "UI/CViewPopupService.h"
-#include "UI/CViewWindowClock.h"
+#include "Graphics/CColor.h"
+#include "UI/ViewArea/CViewArea.h"
+#include "UI/Resources/CImageSetObject.h"
+#include "UI/Views/CViewColorTable.h"
+#include "UI/Views/CViewPopupService.h"
+#include "UI/Views/CViewWindowClock.h"
 #include "UI/Params/CDynListObject.h"
 #include "UI/Params/CValueList.h"
-#include "NrvGraphicsResources.h"
+#include "Graphics/NrvGraphicsResources.h"
 
 #include <algorithm>
 #include <map>

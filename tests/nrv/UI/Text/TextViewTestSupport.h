@@ -5,12 +5,12 @@
 
 #include "Core/CApplication.h"
 #include "Core/CClassRecord.h"
-#include "NrvGraphicsResources.h"
-#include "Other/CPalette.h"
-#include "Other/CPaletteObject.h"
-#include "UI/CLinearBitmap.h"
-#include "UI/CViewKeyFocusGuard.h"
-#include "UI/CViewPass.h"
+#include "Graphics/NrvGraphicsResources.h"
+#include "Graphics/CPalette.h"
+#include "Graphics/CPaletteObject.h"
+#include "UI/Render/CLinearBitmap.h"
+#include "UI/Views/CViewKeyFocusGuard.h"
+#include "UI/Render/CViewPass.h"
 #include "UI/Text/CTextView.h"
 
 #include <platform/gui/PaintContext.h>

@@ -9,14 +9,14 @@
 // on its keys type into the box and its Enter commits the value (both
 // windows kept as build/<tree>/screenshots/nrv-text-editbox-keyboard.png).
 #include "Core/CApplication.h"
-#include "NrvGraphicsResources.h"
-#include "Other/CColor.h"
-#include "Other/CPalette.h"
-#include "Other/CPaletteObject.h"
-#include "UI/CViewColorTable.h"
-#include "UI/CWindowClass.h"
-#include "UI/CWindowRenderer.h"
-#include "UI/CWindowSharedData.h"
+#include "Graphics/NrvGraphicsResources.h"
+#include "Graphics/CColor.h"
+#include "Graphics/CPalette.h"
+#include "Graphics/CPaletteObject.h"
+#include "UI/Views/CViewColorTable.h"
+#include "UI/Window/CWindowClass.h"
+#include "UI/Window/CWindowRenderer.h"
+#include "UI/Window/CWindowSharedData.h"
 #include "UI/Text/CTextView.h"
 #include "ViewTreeSupport.h"
 #include "WindowTestSupport.h"
@@ -139,7 +139,7 @@ _XDisplay* openTestDisplay()
 {
     static const auto previous = XSetErrorHandler(&ignoreErrors);
     (void)previous;
-    lmx::peers::XvfbFixture* server = nrvtest::privateServer();
+    lmx::peers::XvfbFixture* server = lmx::test::privateServer();
     return server ? XOpenDisplay(server->display().c_str()) : nullptr;
 }
 } // namespace platform::gui::test

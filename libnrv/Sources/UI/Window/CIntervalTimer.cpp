@@ -1,0 +1,68 @@
+#include "UI/Window/CIntervalTimer.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace nrv {
+namespace {
+CError* onInterval(CObject* object, CAttrValue* value)
+{
+    return static_cast<CIntervalTimer*>(object)->attrInterval(value);
+}
+
+CError* onUpdate(CObject* object)
+{
+    return static_cast<CIntervalTimer*>(object)->onUpdateTimer();
+}
+} // namespace
+
+double CIntervalTimer::now() const
+{
+    if (clock)
+        return clock();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+CError* CIntervalTimer::initChilds()
+{
+    if (CError* error = CObject::initChilds())
+        return error;
+    mLastTick = now();
+    mUpdateTimer.init(this, sharedEmptyString(), sharedEmptyString(), nullptr, CTextString("update-timer"));
+    mUpdateTimer.isRequired = true;
+    mUpdateTimer.listenTargetEvent(CTextString("tick"), CTextString("update-timer"));
+    return nullptr;
+}
+
+CError* CIntervalTimer::attrInterval(CAttrValue* value)
+{
+    double seconds = 0.0;
+    if (!value || !value->toReal(seconds) || std::isnan(seconds))
+        seconds = 0.0;
+    mInterval = seconds;
+    return nullptr;
+}
+
+CError* CIntervalTimer::onUpdateTimer()
+{
+    const double t = now();
+    if (mInterval > t - mLastTick)
+        return nullptr;
+    mLastTick = t;
+    return notify(CTextString("tick"));
+}
+
+CObject* CIntervalTimer::create()
+{
+    return new CIntervalTimer();
+}
+
+void CIntervalTimer::registerHandlers(CClassRecord& record)
+{
+    registerObjectClass(record);
+    record.addAttrHandler("interval", &onInterval);
+    record.addEvent("update-timer", &onUpdate);
+}
+
+} // namespace nrv

@@ -1,0 +1,215 @@
+// The vocabulary of every view: the names, kinds and takes-arguments flags
+// of the "ui:view" tables, that an override is reached through the base
+// entry, and the declaring header and line an entry's error carries.
+#include "ViewTreeSupport.h"
+
+#include "NrvTagRegistration.h"
+
+#include <fstream>
+#include <set>
+
+using namespace nrv;
+using viewtest::ViewTree;
+
+namespace {
+
+enum Kind { attribute, plainEvent, argEvent };
+
+struct Entry {
+    const char* name;
+    Kind kind;
+    const char* header; // the declaring class's header
+    const char* declaration;
+};
+
+constexpr const char* kPlacement = "CViewBasePlacement.h";
+constexpr const char* kState = "CViewBaseState.h";
+constexpr const char* kCtl = "CViewBaseCtlEvents.h";
+constexpr const char* kView = "CView.h";
+
+const Entry kEntries[] = {
+    {"alignment-h", attribute, kPlacement, "attrAlignmentH"},
+    {"alignment-v", attribute, kPlacement, "attrAlignmentV"},
+    {"compact-width", attribute, kPlacement, "attrCompactWidth"},
+    {"compact-height", attribute, kPlacement, "attrCompactHeight"},
+    {"draw-opacity", attribute, kPlacement, "attrDrawOpacity"},
+    {"inline-alignment-h", attribute, kPlacement, "attrInlineAlignmentH"},
+    {"inline-alignment-v", attribute, kPlacement, "attrInlineAlignmentV"},
+    {"inner-border", attribute, kPlacement, "attrInnerBorder"},
+    {"is-disabled", attribute, kPlacement, "attrIsDisabled"},
+    {"is-hidden", attribute, kPlacement, "attrIsHidden"},
+    {"is-inline-vertical", attribute, kPlacement, "attrIsInlineVertical"},
+    {"is-new-inline-row", attribute, kPlacement, "attrIsNewInlineRow"},
+    {"is-visible", attribute, kPlacement, "attrIsVisible"},
+    {"max-width", attribute, kPlacement, "attrMaxWidth"},
+    {"max-height", attribute, kPlacement, "attrMaxHeight"},
+    {"min-ratio-x", attribute, kPlacement, "attrMinRatioX"},
+    {"min-ratio-y", attribute, kPlacement, "attrMinRatioY"},
+    {"min-width", attribute, kPlacement, "attrMinWidth"},
+    {"min-height", attribute, kPlacement, "attrMinHeight"},
+    {"offset-x", attribute, kPlacement, "attrOffsetX"},
+    {"offset-y", attribute, kPlacement, "attrOffsetY"},
+    {"opacity", attribute, kPlacement, "attrOpacity"},
+    {"outer-border", attribute, kPlacement, "attrOuterBorder"},
+    {"placement", attribute, kPlacement, "attrPlacement"},
+    {"ratio-x", attribute, kPlacement, "attrRatioX"},
+    {"ratio-y", attribute, kPlacement, "attrRatioY"},
+    {"scroller-width", attribute, kPlacement, "attrScrollerWidth"},
+    {"scroller-height", attribute, kPlacement, "attrScrollerHeight"},
+    {"spread", attribute, kPlacement, "attrSpread"},
+    {"width", attribute, kPlacement, "attrWidth"},
+    {"height", attribute, kPlacement, "attrHeight"},
+    {"set-state", argEvent, kState, "onSetState"},
+    {"timer", plainEvent, kState, "onTimer"},
+    {"unset-state", argEvent, kState, "onUnsetState"},
+    {"is-click-through", attribute, kCtl, "attrIsClickThrough"},
+    {"blur", plainEvent, kCtl, "onBlur"},
+    {"focus", argEvent, kCtl, "onFocus"},
+    {"key-press", argEvent, kCtl, "onKeyPress"},
+    {"key-release", argEvent, kCtl, "onKeyRelease"},
+    {"mouse-cancel", plainEvent, kCtl, "onMouseCancel"},
+    {"mouse-cancel-r", plainEvent, kCtl, "onMouseCancelR"},
+    {"mouse-enter", plainEvent, kCtl, "onMouseEnter"},
+    {"mouse-enter-top", plainEvent, kCtl, "onMouseEnterTop"},
+    {"mouse-exit", plainEvent, kCtl, "onMouseExit"},
+    {"mouse-exit-top", plainEvent, kCtl, "onMouseExitTop"},
+    {"mouse-top-exit", plainEvent, kCtl, "onMouseTopExit"},
+    {"mouse-move", argEvent, kCtl, "onMouseMove"},
+    {"mouse-press", argEvent, kCtl, "onMousePress"},
+    {"mouse-press-r", argEvent, kCtl, "onMousePressR"},
+    {"mouse-release", argEvent, kCtl, "onMouseRelease"},
+    {"mouse-release-r", argEvent, kCtl, "onMouseReleaseR"},
+    {"mouse-wheel", argEvent, kCtl, "onMouseWheel"},
+    {"mouse-xbutton-press", argEvent, kCtl, "onMouseXButtonPress"},
+    {"mouse-xbutton-release", argEvent, kCtl, "onMouseXButtonRelease"},
+    {"color", attribute, kView, "attrColor"},
+    {"debug-area", attribute, kView, "attrDebugArea"},
+    {"image-set", attribute, kView, "attrImageSet"},
+    {"image-set-range", attribute, kView, "attrImageSetRange"},
+    {"is-gradient-animated", attribute, kView, "attrIsGradientAnimated"},
+    {"palette", attribute, kView, "attrPalette"},
+    {"close-window", plainEvent, kView, "onCloseWindow"},
+    {"dynamic-palette-updated", plainEvent, kView, "onDynamicPaletteUpdated"},
+    {"gradient-timer", plainEvent, kView, "onGradientTimer"},
+    {"pre-close-window", argEvent, kView, "onPreCloseWindow"},
+    {"popup-closed", plainEvent, kView, "onPopupClosed"},
+    {"popup-created", argEvent, kView, "onPopupCreated"},
+    {"popup-result", argEvent, kView, "onPopupResult"},
+    {"popup-toggle", argEvent, kView, "onPopupToggle"},
+    {"request-view-area-updates", plainEvent, kView, "onRequestViewAreaUpdates"},
+};
+
+/// The line of "virtual CError* <operation>(" in the header of the view sources.
+int declarationLine(const char* header, const char* operation)
+{
+    std::ifstream in(std::string(LMX_SOURCE_DIR "/libnrv/Sources/UI/Views/") + header);
+    const std::string needle = std::string("virtual CError* ") + operation + "(";
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+        if (line.find(needle) != std::string::npos)
+            return n;
+    return -1;
+}
+
+const CClassRecord& viewRecord()
+{
+    CCreatorFunction creator = nullptr;
+    const CClassRecord* record = nullptr;
+    EXPECT_TRUE(CApplication::findCreator(CTextString("ui:view"), creator, record));
+    static CClassRecord empty;
+    return record ? *record : empty;
+}
+
+// A view whose every handler fails, so that each entry's location shows.
+class CFailingView : public CView {
+public:
+    static CObject* create() { return new CFailingView; }
+    CError* fail() const { return addError(nullptr, "test", 1, getFullName(), CTextString("failed")); }
+    CError* attrAlignmentH(CAttrValue*) override { return fail(); }
+    CError* attrHeight(CAttrValue*) override { return fail(); }
+    CError* attrIsClickThrough(CAttrValue*) override { return fail(); }
+    CError* attrPalette(CAttrValue*) override { return fail(); }
+    CError* onTimer() override { return fail(); }
+    CError* onSetState(CAttrMap&) override { return fail(); }
+    CError* onKeyPress(CAttrMap&) override { return fail(); }
+    CError* onBlur() override { return fail(); }
+    CError* onPopupResult(CAttrMap&) override { return fail(); }
+    CError* onRequestViewAreaUpdates() override { return fail(); }
+};
+
+void registerFailingView()
+{
+    static const std::string refused =
+        nrvtest::registerTags({{"test:failing-view", &CFailingView::create, &CView::registerHandlers}});
+    ASSERT_EQ(refused, "");
+}
+
+} // namespace
+
+TEST(ViewRegistration, NamesKindsAndArgumentFlags)
+{
+    const CClassRecord& record = viewRecord();
+    std::set<std::string> attrs, events;
+    for (const Entry& e : kEntries) {
+        if (e.kind == attribute) {
+            EXPECT_NE(record.attrHandlers.find(CTextString(e.name)), nullptr) << e.name;
+            attrs.insert(e.name);
+        } else {
+            const auto* found = record.events.find(CTextString(e.name));
+            ASSERT_NE(found, nullptr) << e.name;
+            EXPECT_EQ(found->value.takesArgs, e.kind == argEvent) << e.name;
+            // Exactly one of the two handlers, as the flag says.
+            EXPECT_EQ(found->value.plain != nullptr, e.kind == plainEvent) << e.name;
+            EXPECT_EQ(found->value.withArgs != nullptr, e.kind == argEvent) << e.name;
+            events.insert(e.name);
+        }
+    }
+    // Nothing else beyond the CObject registration's one event.
+    EXPECT_EQ(record.attrHandlers.size(), attrs.size());
+    EXPECT_EQ(record.events.size(), events.size() + 1);
+    EXPECT_NE(record.events.find(CTextString("release-child-bridged")), nullptr);
+    EXPECT_EQ(attrs.size(), 31u + 1 + 6);
+}
+
+TEST(ViewRegistration, ErrorsCarryTheDeclaringHeaderAndLine)
+{
+    registerFailingView();
+    ViewTree tree("RegFailing.xml", R"(<ui:view name="root" is-root-view="true">
+        <test:failing-view name="f"/></ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    CView* view = tree.find("ui.root.f");
+    ASSERT_NE(view, nullptr);
+    const Entry* const failing[] = {&kEntries[0],  &kEntries[30], &kEntries[34], &kEntries[59], &kEntries[32],
+                                    &kEntries[31], &kEntries[37], &kEntries[35], &kEntries[66], &kEntries[68]};
+    for (const Entry* e : failing) {
+        CError* error = nullptr;
+        if (e->kind == attribute) {
+            error = view->setAttrText(CTextString(e->name), CTextString("x"), true);
+        } else {
+            CAttrMap args;
+            error = view->runEvent(CTextString(e->name), args);
+        }
+        const auto entries = nrvtest::entries(error);
+        ASSERT_GE(entries.size(), 3u) << e->name;
+        EXPECT_EQ(entries[0], "failed") << e->name;
+        const std::string location = std::string("libnrv/Sources/UI/Views/") + e->header + "( " +
+                                     std::to_string(declarationLine(e->header, e->declaration)) + " ) // ui.root.f";
+        EXPECT_EQ(entries[2], location) << e->name;
+    }
+}
+
+TEST(ViewRegistration, OverridesArriveThroughTheBaseEntry)
+{
+    registerFailingView();
+    ViewTree tree("RegOverride.xml", R"(<ui:view name="root" is-root-view="true">
+        <test:failing-view name="f"/><ui:view name="plain"/></ui:view>)");
+    ASSERT_TRUE(tree.errors.empty()) << tree.errors[0];
+    // The plain view takes "key-press" and does nothing; the derived one fails.
+    CAttrMap args;
+    EXPECT_EQ(nrvtest::message(tree.find("ui.root.plain")->runEvent(CTextString("key-press"), args)), "");
+    EXPECT_EQ(nrvtest::message(tree.find("ui.root.f")->runEvent(CTextString("key-press"), args)), "failed");
+    // "request-view-area-updates" turns the flag on in the plain view.
+    EXPECT_FALSE(tree.find("ui.root.plain")->areaUpdatesRequested());
+    EXPECT_EQ(nrvtest::message(tree.find("ui.root.plain")->runEvent(CTextString("request-view-area-updates"))), "");
+    EXPECT_TRUE(tree.find("ui.root.plain")->areaUpdatesRequested());
+}
