@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -239,5 +240,38 @@ void BM_PlainMatrixLoop(benchmark::State& state) {
       benchmark::Counter(items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainMatrixLoop)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// Anchor for BM_MixRoutes on one thread: the same blocks queued into one
+// buffer per source (as BASS_StreamPutData queues them) and the same matrix
+// mix read from those buffers in place, timed together as BM_MixRoutes
+// times its puts and its pull.
+void BM_PlainQueuedLoop(benchmark::State& state) {
+  const int sources = int(state.range(0));
+  const DWORD frames = DWORD(state.range(1));
+  const auto block = tone(frames, 2, 0.01);
+  std::vector<std::vector<float>> queues(sources, std::vector<float>(block.size()));
+  std::vector<float> out(frames * 2);
+  for (auto _ : state) {
+    for (auto& q : queues)
+      std::memcpy(q.data(), block.data(), block.size() * sizeof(float));
+    benchmark::ClobberMemory();
+    std::fill(out.begin(), out.end(), 0.0f);
+    float* __restrict o = out.data();
+    for (int s = 0; s < sources; ++s) {
+      const float m0 = 0.7f, m1 = 0.3f * float(s % 3), m2 = 0.2f, m3 = 0.9f;
+      const float* __restrict x = queues[std::size_t(s)].data();
+      for (std::size_t f = 0; f < frames; ++f) {
+        o[f * 2] += m0 * x[f * 2] + m1 * x[f * 2 + 1];
+        o[f * 2 + 1] += m2 * x[f * 2] + m3 * x[f * 2 + 1];
+      }
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  const double items = double(sources) * frames;
+  state.counters["ns_per_source_frame"] =
+      benchmark::Counter(items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+// Args: routes, frames per block.
+BENCHMARK(BM_PlainQueuedLoop)->Args({64, kBlock})->Args({64, 1024})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

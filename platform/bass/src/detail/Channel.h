@@ -54,6 +54,9 @@ public:
   /// source while it pulls the one before). Starts fetching what another
   /// thread wrote that the read touches first; changes nothing.
   virtual void prefetchRead() const {}
+  /// The pull, once done with frames readView() returned: frames it handed
+  /// out in place (a push queue's) may be reused. Changes nothing else.
+  virtual void releaseView() {}
 
   const ChannelType type;
   const uint32_t rate;

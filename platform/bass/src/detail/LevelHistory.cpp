@@ -1,6 +1,7 @@
 #include "detail/LevelHistory.h"
 
 #include "detail/Engine.h"
+#include "detail/LevelLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,10 @@ void LevelHistory::publish(const float* samples, uint32_t frames) noexcept {
   float sum[kMaxChannels];
   for (uint32_t c = 0; c < mChans; ++c) peak[c] = sum[c] = 0.0f;
   const std::size_t n = std::size_t(frames) * mChans;
-  if (mChans == 2) {
+  // The AVX2 pass halves the instructions of the one- and two-channel
+  // blocks nearly every route moves, to the same bits.
+  if (levelsInLanesAvx2(samples, n, mChans, peak, sum)) {
+  } else if (mChans == 2) {
     levelsInLanes<2>(samples, n, 2, peak, sum);
   } else if (mChans == 1) {
     levelsInLanes<1>(samples, n, 1, peak, sum);

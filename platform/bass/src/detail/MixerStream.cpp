@@ -375,6 +375,9 @@ void MixerStream::groupJob(void* self, uint32_t group) {
     length = std::max(length, s.got);
   }
   m->mixSources(first, last, length, group == 0 ? m->mOut : list.sums[group - 1].data());
+  // Frames read in place (a push queue's) are mixed: their producers may
+  // reuse them.
+  for (std::size_t k = first; k < last; ++k) list.sources[k]->channel->releaseView();
   list.lengths[group] = length;
 }
 

@@ -21,29 +21,49 @@ PushStream::PushStream(ChannelType t, uint32_t r, uint32_t c, uint32_t f, double
   mQueueStart = mQueue.data();
 }
 
+void PushStream::restartLocked() {
+  if (mViewBytes.load(std::memory_order_acquire) == 0) mHead = 0;
+  mSize.store(0, std::memory_order_relaxed);
+}
+
 void PushStream::pushLocked(const uint8_t* data, std::size_t bytes) {
   const std::size_t cap = mQueue.size();
+  // Frames a pull reads in place lie just before the head; the newest data
+  // never reaches them.
+  const std::size_t view = mViewBytes.load(std::memory_order_acquire);
+  const std::size_t room = cap - view;
   const std::size_t fb = frameBytes();
   std::size_t size = mSize.load(std::memory_order_relaxed);
   if (mFlushBytes && size > mFlushBytes) {
     // A consumer more than the flush length behind: start again from now
     // instead of carrying the delay for ever.
-    mHead = 0;
+    restartLocked();
     size = 0;
+  } else if (size == 0 && view == 0) {
+    // An emptied queue starts again at its beginning, so a consumer that
+    // keeps up works in the same few cache lines instead of streaming the
+    // whole ring.
+    mHead = 0;
   }
-  if (bytes > cap) {
+  if (bytes > room) {
     // Only the newest part of an oversized block can be kept (whole frames).
-    const std::size_t keep = cap / fb * fb;
+    const std::size_t keep = room / fb * fb;
     data += bytes - keep;
     bytes = keep;
   }
-  if (size + bytes > cap) {
-    // Drop the oldest whole frames so the queue keeps the newest audio.
-    std::size_t drop = size + bytes - cap;
-    drop = (drop + fb - 1) / fb * fb;
-    drop = std::min(drop, size);
-    mHead = (mHead + drop) % cap;
-    size -= drop;
+  if (size + bytes > room) {
+    if (view) {
+      // The oldest frames follow the held ones: dropping them frees no room
+      // ahead of the newest, so the queue starts again after the held ones.
+      size = 0;
+    } else {
+      // Drop the oldest whole frames so the queue keeps the newest audio.
+      std::size_t drop = size + bytes - cap;
+      drop = (drop + fb - 1) / fb * fb;
+      drop = std::min(drop, size);
+      mHead = (mHead + drop) % cap;
+      size -= drop;
+    }
   }
   std::size_t tail = (mHead + size) % cap;
   const std::size_t first = std::min(bytes, cap - tail);
@@ -85,8 +105,7 @@ uint32_t PushStream::availableFrames() {
 
 void PushStream::resetPosition() {
   QueueGuard g(mQueueLock);
-  mHead = 0;
-  mSize.store(0, std::memory_order_relaxed);
+  restartLocked();
 }
 
 uint32_t PushStream::produce(float* out, uint32_t frames) {
@@ -94,6 +113,7 @@ uint32_t PushStream::produce(float* out, uint32_t frames) {
   // waited for: this pull takes nothing, the frames stay queued in order and
   // the next pull takes them.
   if (!mQueueLock.tryLockForPull()) return 0;
+  mViewBytes.store(0, std::memory_order_relaxed);
   // Straight from the queue into `out` (at most two pieces, each whole
   // frames), under the queue lock: no copy in between.
   const std::size_t fb = frameBytes();
@@ -115,6 +135,36 @@ uint32_t PushStream::produce(float* out, uint32_t frames) {
   mSize.store(size, std::memory_order_release);
   mQueueLock.unlock();
   return static_cast<uint32_t>(bytes / fb);
+}
+
+const float* PushStream::produceView(float* scratch, uint32_t frames, uint32_t& got) {
+  got = 0;
+  if (!isFloat()) {
+    got = produce(scratch, frames);
+    return scratch;
+  }
+  if (!mQueueLock.tryLockForPull()) return scratch;  // as produce(): nothing this time
+  mViewBytes.store(0, std::memory_order_relaxed);
+  const std::size_t fb = frameBytes();
+  std::size_t size = mSize.load(std::memory_order_relaxed);
+  if (size == 0) mHead = 0;  // nothing held any more: the beginning again
+  const std::size_t bytes = std::min<std::size_t>(std::size_t(frames) * fb, size / fb * fb);
+  const std::size_t cap = mQueue.size();
+  const float* p = scratch;
+  if (bytes <= cap - mHead) {
+    p = reinterpret_cast<const float*>(mQueue.data() + mHead);
+    mViewBytes.store(bytes, std::memory_order_relaxed);
+  } else {
+    const std::size_t first = cap - mHead;
+    std::memcpy(scratch, mQueue.data() + mHead, first);
+    std::memcpy(reinterpret_cast<uint8_t*>(scratch) + first, mQueue.data(), bytes - first);
+  }
+  size -= bytes;
+  mHead = (mHead + bytes) % cap;
+  mSize.store(size, std::memory_order_release);
+  mQueueLock.unlock();
+  got = static_cast<uint32_t>(bytes / fb);
+  return p;
 }
 
 }  // namespace platform::bass::detail

@@ -55,9 +55,24 @@ protected:
   /// The pull: nothing (and the queue untouched) when a producer holds the
   /// queue for QueueLock::kPullAttempts tries.
   uint32_t produce(float* out, uint32_t frames) override;
+  /// A float queue's frames in place when they lie in one piece (else copied
+  /// into `scratch`). They stay the pull's, untouched by producers, until
+  /// releaseView() or its next read of this stream: meanwhile the queue's
+  /// room is smaller by them, and a block that does not fit empties the
+  /// queue instead of dropping only its oldest frames (those lie just after
+  /// the held ones and free no room for the newest).
+  const float* produceView(float* scratch, uint32_t frames, uint32_t& got) override;
+
+public:
+  /// The pull, after its mix: the frames handed out in place are done with.
+  /// No lock (a producer reads it under the queue's).
+  void releaseView() override { mViewBytes.store(0, std::memory_order_release); }
 
 private:
   void pushLocked(const uint8_t* data, std::size_t bytes);
+  /// Under the lock: the queue empty, from its beginning when no pull holds
+  /// frames in place, else from just after them (the head).
+  void restartLocked();
 
   static constexpr std::size_t kPrefetchBytes = 256;
   const uint8_t* mQueueStart = nullptr;  // mQueue.data(), on a line no producer writes
@@ -67,6 +82,7 @@ private:
   // they were instead of sharing the lock's line.
   alignas(64) QueueLock mQueueLock;
   std::size_t mHead = 0;        // first queued byte
+  std::atomic<std::size_t> mViewBytes{0};  // bytes just before mHead that a pull reads in place
   std::atomic<std::size_t> mSize{0};  // queued bytes; changed under the lock, read anywhere
   std::vector<uint8_t> mQueue;  // ring of bytes
   std::size_t mMaxBytes = 0;    // recording: drop the oldest beyond this; 0 = push stream

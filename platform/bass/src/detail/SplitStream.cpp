@@ -117,6 +117,19 @@ uint32_t SplitStream::produce(float* out, uint32_t frames) {
 }
 
 const float* SplitStream::produceView(float* scratch, uint32_t frames, uint32_t& got) {
+  serveReset();
+  SplitRing& ring = *source->ring;
+  if (mIdentity && !isSlave() && cursor == ring.writePos() &&
+      source->soleSplit.load(std::memory_order_seq_cst) == this) {
+    // The only split, with nothing of the ring left to read: its frames come
+    // straight from the source (in place when it can), as the ring would
+    // hand them out. No split reads behind this cursor, and a new split
+    // starts at the write position, so the ring keeps nothing for them.
+    const float* p = source->readView(scratch, frames, got);
+    ring.skip(got);
+    cursor += got;
+    return p;
+  }
   const uint32_t n = fetch(frames);
   const SplitRing& r = *source->ring;
   const float* p = mIdentity ? r.view(cursor, n) : nullptr;

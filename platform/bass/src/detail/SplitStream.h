@@ -24,6 +24,12 @@ public:
   /// well inside what the ring keeps (so fetches for the rest of a pull
   /// cannot overwrite them); else nullptr.
   const float* view(uint64_t from, uint32_t frames) const;
+  /// The pull: `frames` frames went by the ring (read by the only split
+  /// straight from the source); nothing older is wanted.
+  void skip(uint32_t frames) {
+    advance(frames);
+    mBase = writePos();
+  }
   /// Any thread (a new split starts its cursor here); moved by pulls only.
   uint64_t writePos() const { return mWritePos.load(std::memory_order_relaxed); }
   uint64_t oldest() const {
@@ -64,6 +70,7 @@ public:
   /// reads (the cursor is the audio side's).
   void resetPosition() override;
   void prefetchRead() const override { source->prefetchRead(); }
+  void releaseView() override { source->releaseView(); }
 
 protected:
   uint32_t produce(float* out, uint32_t frames) override;

@@ -103,10 +103,11 @@ std::unique_ptr<Instance> Instance::load(const std::string& path, const ChannelF
   // the channel keeps being served.
   const std::size_t planesIn = std::max<std::size_t>(std::size_t(ins), format.channels);
   const std::size_t planesOut = std::max<std::size_t>(std::size_t(outs), format.channels);
-  self->mIn.assign(planesIn, std::vector<float>(kBlockFrames));
-  self->mOut.assign(planesOut, std::vector<float>(kBlockFrames));
-  for (auto& v : self->mIn) self->mInPtr.push_back(v.data());
-  for (auto& v : self->mOut) self->mOutPtr.push_back(v.data());
+  self->mInPlanes = planesIn;
+  self->mOutPlanes = planesOut;
+  self->mPlanes.assign((planesIn + planesOut) * kPlaneStride, 0.0f);
+  for (std::size_t c = 0; c < planesIn + planesOut; ++c)
+    (c < planesIn ? self->mInPtr : self->mOutPtr).push_back(self->mPlanes.data() + c * kPlaneStride);
   // A plug-in without inputs or outputs still gets a valid pointer array.
   self->mInPtr.push_back(nullptr);
   self->mOutPtr.push_back(nullptr);
@@ -120,6 +121,60 @@ Instance::~Instance() {
   mPlugin.reset();
 }
 
+void Instance::processBlock(float* f32, int16_t* s16, uint32_t n, uint32_t ins, uint32_t used, uint32_t back) {
+  const uint32_t chans = mFormat.channels;
+  float* const* in = mInPtr.data();
+  float* const* out = mOutPtr.data();
+  // A mono float channel is its own plane: the plug-in reads it in place
+  // (the outputs are separate planes, copied back over it).
+  const bool monoInPlace = f32 && chans == 1 && used == 1 && back == 1;
+  if (monoInPlace) {
+    mInPtr[0] = f32;
+  } else if (f32 && chans == 2 && used == 2) {
+    float* __restrict l = in[0];
+    float* __restrict r = in[1];
+    const float* __restrict x = f32;
+    for (std::size_t i = 0; i < n; ++i) {
+      l[i] = x[2 * i];
+      r[i] = x[2 * i + 1];
+    }
+  } else {
+    for (uint32_t c = 0; c < used; ++c) {
+      float* __restrict p = in[c];
+      if (f32)
+        for (uint32_t i = 0; i < n; ++i) p[i] = f32[std::size_t(i) * chans + c];
+      else
+        for (uint32_t i = 0; i < n; ++i) p[i] = detail::intSampleToFloat(s16[std::size_t(i) * chans + c], 16);
+    }
+  }
+  // Inputs the channel cannot fill get silence (a plug-in may have written
+  // into its inputs during the last block).
+  for (uint32_t c = used; c < ins; ++c) std::fill(in[c], in[c] + n, 0.0f);
+  mHost.advance(mFramesDone);
+  mPlugin->process(mInPtr.data(), mOutPtr.data(), VstInt32(n));
+  if (monoInPlace) mInPtr[0] = mPlanes.data();
+  if (f32 && chans == 2 && back == 2) {
+    const float* __restrict l = out[0];
+    const float* __restrict r = out[1];
+    float* __restrict y = f32;
+    for (std::size_t i = 0; i < n; ++i) {
+      y[2 * i] = l[i];
+      y[2 * i + 1] = r[i];
+    }
+  } else if (f32 && chans == 1 && back == 1) {
+    std::memcpy(f32, out[0], std::size_t(n) * sizeof(float));
+  } else {
+    for (uint32_t c = 0; c < back; ++c) {
+      const float* __restrict p = out[c];
+      if (f32)
+        for (uint32_t i = 0; i < n; ++i) f32[std::size_t(i) * chans + c] = p[i];
+      else
+        for (uint32_t i = 0; i < n; ++i) s16[std::size_t(i) * chans + c] = int16_t(detail::floatToIntSample(p[i], 16));
+    }
+  }
+  mFramesDone += n;
+}
+
 void Instance::process(void* buffer, uint32_t length) {
   const uint32_t chans = mFormat.channels;
   const std::size_t sampleBytes = mFormat.isFloat ? sizeof(float) : sizeof(int16_t);
@@ -128,42 +183,20 @@ void Instance::process(void* buffer, uint32_t length) {
   // not reallocated on this thread, so more channels than were made for it
   // cannot be served and the block passes unchanged.
   const int nowIns = mPlugin->numInputs(), nowOuts = mPlugin->numOutputs();
-  if (nowIns < 0 || nowOuts < 0 || std::size_t(nowIns) > mIn.size() || std::size_t(nowOuts) > mOut.size())
-    return;
+  if (nowIns < 0 || nowOuts < 0 || std::size_t(nowIns) > mInPlanes || std::size_t(nowOuts) > mOutPlanes) return;
   const uint32_t ins = uint32_t(nowIns), outs = uint32_t(nowOuts);
   const uint32_t used = std::min(chans, ins), back = std::min(chans, outs);
-  auto* f32 = static_cast<float*>(buffer);
-  auto* s16 = static_cast<int16_t*>(buffer);
+  auto* f32 = mFormat.isFloat ? static_cast<float*>(buffer) : nullptr;
+  auto* s16 = mFormat.isFloat ? nullptr : static_cast<int16_t*>(buffer);
   FpuGuard fpu(true);
   tProcessing = true;
   while (frames > 0) {
     const uint32_t n = std::min(frames, kBlockFrames);
-    for (uint32_t c = 0; c < ins; ++c) {
-      float* in = mIn[c].data();
-      if (c >= used) {
-        // Inputs the channel cannot fill get silence (a plug-in may have
-        // written into its inputs during the last block).
-        std::fill(in, in + n, 0.0f);
-      } else if (mFormat.isFloat) {
-        for (uint32_t i = 0; i < n; ++i) in[i] = f32[std::size_t(i) * chans + c];
-      } else {
-        for (uint32_t i = 0; i < n; ++i) in[i] = detail::intSampleToFloat(s16[std::size_t(i) * chans + c], 16);
-      }
-    }
-    mHost.advance(mFramesDone);
-    mPlugin->process(mInPtr.data(), mOutPtr.data(), VstInt32(n));
-    for (uint32_t c = 0; c < back; ++c) {
-      const float* out = mOut[c].data();
-      if (mFormat.isFloat) {
-        for (uint32_t i = 0; i < n; ++i) f32[std::size_t(i) * chans + c] = out[i];
-      } else {
-        for (uint32_t i = 0; i < n; ++i)
-          s16[std::size_t(i) * chans + c] = int16_t(detail::floatToIntSample(out[i], 16));
-      }
-    }
-    mFramesDone += n;
-    f32 += std::size_t(n) * chans;
-    s16 += std::size_t(n) * chans;
+    processBlock(f32, s16, n, ins, used, back);
+    if (f32)
+      f32 += std::size_t(n) * chans;
+    else
+      s16 += std::size_t(n) * chans;
     frames -= n;
   }
   tProcessing = false;

@@ -71,8 +71,17 @@ class Instance {
   ChannelFormat mFormat;
   InstanceHost mHost;  // before mPlugin: it answers until the plug-in is gone
   std::unique_ptr<vst2::host::Plugin> mPlugin;
-  std::vector<std::vector<float>> mIn, mOut;
-  std::vector<float*> mInPtr, mOutPtr;
+  /// The block of one 32-bit float or 16-bit channel, `chans` interleaved,
+  /// through the planes: de-interleaved in, processed, interleaved back.
+  void processBlock(float* f32, int16_t* s16, uint32_t n, uint32_t ins, uint32_t used, uint32_t back);
+
+  // Every plane in one allocation, kPlaneStride floats apart: planes a whole
+  // number of pages apart made the plug-in's reads of an input and writes of
+  // the output at the same index wait on each other (4K aliasing).
+  static constexpr std::size_t kPlaneStride = kBlockFrames + 272;
+  std::vector<float> mPlanes;
+  std::vector<float*> mInPtr, mOutPtr;  ///< made with the planes; never resized
+  std::size_t mInPlanes = 0, mOutPlanes = 0;
   double mFramesDone = 0;
 };
 

@@ -4,10 +4,13 @@
 #include "detail/Engine.h"
 #include "detail/LevelHistory.h"
 
+#include <platform/os/SimdLevel.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -141,6 +144,38 @@ TEST(LevelHistory, EachChannelGetsThePeakAndSumOfItsOwnSamples) {
         }
         EXPECT_EQ(peaks[c], peak) << "channel " << c;
         EXPECT_NEAR(sums[c], sum, 1e-5 * std::max(1.0, sum)) << "channel " << c;
+      }
+    }
+  }
+}
+
+// The processor's form of the level pass and the generic one give the same
+// bits (same lanes, same order of additions), NaN and tails included.
+TEST(LevelHistory, TheProcessorsFormGivesTheGenericFormsBits) {
+  if (!platform::os::cpuSupportsAvx2Fma())
+    GTEST_SKIP() << "no AVX2 here";
+  for (uint32_t chans : {1u, 2u}) {
+    for (uint32_t frames : {1u, 8u, 9u, 256u, 1000u, 4096u}) {
+      SCOPED_TRACE(testing::Message() << chans << " channels, " << frames << " frames");
+      std::vector<float> v(std::size_t(frames) * chans);
+      for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = float(std::sin(0.91 * double(i)) * 0.7);
+      if (v.size() > 5)
+        v[5] = std::nanf("");
+      float peaks[2][2] = {}, sums[2][2] = {};
+      for (int form = 0; form < 2; ++form) {
+        platform::os::forceSimdLevel(form == 0 ? platform::os::SimdLevel::Generic : platform::os::SimdLevel::Avx2Fma);
+        LevelHistory h(chans);
+        h.publish(v.data(), frames);
+        double wide[2] = {};
+        ASSERT_EQ(h.collect(frames, kAnyAge, peaks[form], wide), frames);
+        for (uint32_t c = 0; c < chans; ++c)
+          sums[form][c] = float(wide[c]);
+      }
+      platform::os::resetSimdLevel();
+      for (uint32_t c = 0; c < chans; ++c) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(peaks[0][c]), std::bit_cast<uint32_t>(peaks[1][c])) << "channel " << c;
+        EXPECT_EQ(std::bit_cast<uint32_t>(sums[0][c]), std::bit_cast<uint32_t>(sums[1][c])) << "channel " << c;
       }
     }
   }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -116,3 +117,51 @@ TEST(PushStream, HammeringFeederNeverHoldsThePullBeyondItsTries) {
 }
 
 } // namespace
+
+// A pull may read a float queue's frames in place. Until it releases them
+// no producer writes over them, whatever it queues meanwhile (a block that
+// fits, one beyond the room left, a reset first); the frames queued come
+// next, in order; and once released an emptied queue starts again at its
+// beginning.
+TEST(PushStream, FramesReadInPlaceStayUntilReleased) {
+  constexpr uint32_t kHeld = 256;
+  struct Case {
+    const char* label;
+    uint32_t putFrames; // queued while the view is held, numbered from 1000
+    bool resetFirst;
+    uint32_t firstExpected; // number of the next frame the pull gets
+  };
+  const uint32_t capFrames = uint32_t(PushStream::kPushQueueSeconds * 48000);
+  const Case cases[] = {{"a block that fits", 512, false, 1000},
+                        {"a block beyond the room left", capFrames, false, 1000 + kHeld},
+                        {"a reset, then a block", 512, true, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    PushStream s = makeStream();
+    const std::vector<float> held = numbered(0, kHeld);
+    s.put(held.data(), uint32_t(held.size() * sizeof(float)));
+    std::vector<float> scratch(held.size());
+    uint32_t got = 0;
+    const float* view = s.readView(scratch.data(), kHeld, got);
+    ASSERT_EQ(got, kHeld);
+    ASSERT_NE(view, scratch.data()) << "frames in one piece are handed out in place";
+
+    if (c.resetFirst)
+      s.resetPosition();
+    const std::vector<float> more = numbered(1000, c.putFrames);
+    s.put(more.data(), uint32_t(more.size() * sizeof(float)));
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), view)) << "a producer wrote over held frames";
+    s.releaseView();
+
+    std::vector<float> out(std::size_t(512) * kChans);
+    ASSERT_EQ(s.read(out.data(), 512), 512u);
+    EXPECT_EQ(out, numbered(c.firstExpected, 512));
+
+    // Emptied and released: the next block lies at the queue's beginning,
+    // where the first one lay.
+    s.resetPosition();
+    s.put(held.data(), uint32_t(held.size() * sizeof(float)));
+    EXPECT_EQ(s.readView(scratch.data(), kHeld, got), view);
+    s.releaseView();
+  }
+}

@@ -236,6 +236,47 @@ TEST(FpuGuard, MasksEverythingInsideAndRestoresTheCaller) {
   EXPECT_NE(tiny * 0.01f, 0.0f);
 }
 
+// What a plug-in changes inside the guard (rounding, flags of either unit)
+// is gone afterwards, for a caller with no flag raised (the usual case, kept
+// cheap) and for one with a flag of its own raised before, which stays.
+TEST(FpuGuard, UndoesThePluginsRoundingAndFlags) {
+  struct Case {
+    const char* label;
+    int callerFlags;
+  };
+  const Case cases[] = {{"no flag before", 0}, {"inexact before", FE_INEXACT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::fesetround(FE_DOWNWARD);
+    if (c.callerFlags)
+      std::feraiseexcept(c.callerFlags);
+    {
+      platform::bass::vst::FpuGuard guard(true);
+      EXPECT_EQ(fegetexcept(), 0);
+      EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+      std::fesetround(FE_UPWARD);
+      volatile double big = 1e308;
+      volatile double over = big * 10.0; // SSE overflow
+      (void)over;
+#if defined(__x86_64__)
+      const double zero = 0.0;
+      __asm__ volatile("fld1\n\tfdivl %0\n\tfstp %%st(0)" : : "m"(zero) : "st"); // x87 division by zero
+#endif
+      std::feraiseexcept(FE_UNDERFLOW);
+    }
+    EXPECT_EQ(std::fegetround(), FE_DOWNWARD);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), c.callerFlags);
+#if defined(__x86_64__)
+    uint16_t x87Status = 0;
+    __asm__ volatile("fnstsw %0" : "=am"(x87Status));
+    EXPECT_EQ(x87Status & (FE_ALL_EXCEPT & ~c.callerFlags), 0);
+#endif
+    std::fesetround(FE_TONEAREST);
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
+}
+
 // Instances come and go while another thread reads the channel through them.
 TEST_F(BassVst, ApplyAndRemoveWhileAnotherThreadReads) {
   const HSTREAM s = stream(44100, 2);
