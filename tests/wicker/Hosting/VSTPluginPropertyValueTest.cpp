@@ -167,6 +167,23 @@ TEST_F(HostedValue, AStateWithoutTheNumberedEntryIsReadFromThePlainOne) {
   EXPECT_EQ(back->getParameter(back, 1), 0.25f);
 }
 
+TEST_F(HostedValue, AnEmptySlotsStateEmptiesTheValue) {
+  CVSTPluginPropertyValue empty;
+  CMemDataObject state;
+  ASSERT_TRUE(empty.Serialize(&state));
+  EXPECT_EQ(readString(state, "path"), "");
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  EXPECT_TRUE(value->DeSerialize(&state));
+  EXPECT_EQ(value->GetPlugin(), nullptr);
+  EXPECT_EQ(value->GetHeldState(), nullptr);
+  EXPECT_EQ(value->GetPath(), "");
+  CMemDataObject again;
+  ASSERT_TRUE(value->Serialize(&again));
+  EXPECT_EQ(readString(again, "path"), "");
+  EXPECT_EQ(readString(again, "pluginName"), "");
+}
+
 TEST_F(HostedValue, TheSameSetUpTwiceInitialisesOnce) {
   auto value = connected();
   ASSERT_TRUE(value->LoadPlugin(module, 0));

@@ -298,7 +298,13 @@ bool CVSTPluginPropertyValue::DeSerialize(Serialization::IReadDataStream* stream
   std::int32_t pluginID = partial ? mPluginID : 0;
   const bool hasID = stream->ReadInt("pluginID", pluginID);
 
-  if (hasPath || hasID) {
+  if (hasPath && path.text[0] == 0) {
+    // An empty slot's state: no module to look for.
+    SetHolder(nullptr);
+    mHeldState.reset();
+    mPath.clear();
+    mPluginID = pluginID;
+  } else if (hasPath || hasID) {
     const std::vector<std::string> folders = GetPluginFolders();
     std::string file = mPath;
     if (hasPath) {
@@ -319,7 +325,9 @@ bool CVSTPluginPropertyValue::DeSerialize(Serialization::IReadDataStream* stream
                                  : (fs::path(folders.front()) / file).lexically_normal().string();
       }
     }
-    if (file != mPath || pluginID != mPluginID) {
+    if (file.empty()) {
+      mPluginID = pluginID;
+    } else if (file != mPath || pluginID != mPluginID) {
       if (!IsRegularFile(file)) {
         const std::string found = FindVSTPluginInFolders(fs::path(file).filename().string(), folders);
         if (!found.empty())
@@ -365,7 +373,8 @@ bool CVSTPluginPropertyValue::DeSerialize(Serialization::IReadDataStream* stream
   else if (!partial)
     mPluginName.clear();
 
-  ok = ok && hasPath && stateRead;
+  // A state that saved no plug-in state (an empty slot) has none to read.
+  ok = ok && hasPath && (stateRead || !savedState);
   return ok || partial;
 }
 
