@@ -184,6 +184,72 @@ TEST_F(HostedValue, AnEmptySlotsStateEmptiesTheValue) {
   EXPECT_EQ(readString(again, "pluginName"), "");
 }
 
+TEST_F(HostedValue, RelocationTakesOnlyAModuleOfTheSameID) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  CMemDataObject saved;
+  ASSERT_TRUE(value->Serialize(&saved));
+  value.reset();
+  const std::string aside = temp.file("aside.so");
+  fs::rename(module, aside);
+  auto missing = connected();
+  missing->DeSerialize(&saved);
+  ASSERT_EQ(missing->GetPlugin(), nullptr);
+
+  lmx::hosting_test::Shell shell;
+  EXPECT_FALSE(missing->ReloadFromPath(shell.path())); // another plug-in
+  EXPECT_EQ(missing->GetPlugin(), nullptr);
+  EXPECT_NE(missing->GetHeldState(), nullptr);
+  EXPECT_TRUE(missing->ReloadFromPath(aside));
+  ASSERT_NE(missing->GetPlugin(), nullptr);
+  EXPECT_EQ(missing->GetPath(), aside);
+  EXPECT_EQ(missing->GetHeldState(), nullptr);
+}
+
+TEST_F(HostedValue, ClonesShareTheInstanceAndCompareEqual) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> clone(value->Clone());
+  EXPECT_TRUE(value->Equals(clone.get()));
+  auto* copy = static_cast<CVSTPluginPropertyValue*>(clone->GetInterface(CVSTPluginPropertyValue::GetClassId()));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetPlugin(), value->GetPlugin());
+  EXPECT_EQ(value->GetPlugin()->GetRefCount(), 2);
+  EXPECT_EQ(copy->GetPluginFolders(), value->GetPluginFolders());
+  DSP::CProcessorIOMap map;
+  map.SetInputsCount(1);
+  copy->SetIOMap(map);
+  EXPECT_FALSE(value->Equals(clone.get()));
+  auto other = connected();
+  ASSERT_TRUE(other->LoadPlugin(module, 0));
+  EXPECT_FALSE(value->Equals(other.get())); // another instance of the same file
+  clone.reset();
+  EXPECT_EQ(value->GetPlugin()->GetRefCount(), 1);
+}
+
+TEST_F(HostedValue, ANewMapInAStateReloadsThePluginKeepingItsState) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  const Plugin::CAudioProcessingContext config{48000.0, 256, 2, 2, 0, 0};
+  preferences.connect(*value, &config);
+  AEffect* effect = effectOf(*value);
+  effect->setParameter(effect, 0, 0.75f);
+  CMemDataObject state;
+  ASSERT_TRUE(value->Serialize(&state));
+  DSP::CProcessorIOMap map;
+  map.SetInputsCount(1);
+  map.SetOutputsCount(1);
+  state.WriteObject("ioMap", map);
+  PluginHost::PluginHolder* before = value->GetPlugin();
+  EXPECT_TRUE(value->DeSerialize(&state));
+  ASSERT_NE(value->GetPlugin(), nullptr);
+  EXPECT_NE(value->GetPlugin(), before);
+  EXPECT_TRUE(value->GetIOMap() == map);
+  AEffect* reloaded = effectOf(*value);
+  EXPECT_EQ(reloaded->getParameter(reloaded, 0), 0.75f);
+  EXPECT_EQ(value->GetPlugin()->Get().GetAudioProcessor().GetIOConfiguration().GetInputs().GetCount(), 1);
+}
+
 TEST_F(HostedValue, TheSameSetUpTwiceInitialisesOnce) {
   auto value = connected();
   ASSERT_TRUE(value->LoadPlugin(module, 0));
