@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 using namespace Wicker;
@@ -31,9 +33,16 @@ void Check(bool holds) {
 class CFolderPreferences : public virtual Runtime::INamedObjectsFactory {
 public:
   CFolderPreferences() {
-    char folder[] = "/tmp/lmx-hosted-value-fuzz-XXXXXX";
-    const char* made = mkdtemp(folder);
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "lmx-hosted-value-fuzz-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
     mFolder = made != nullptr ? made : "/nonexistent-lmx-fuzz-folder";
+    mMade = made != nullptr;
+  }
+  ~CFolderPreferences() {
+    std::error_code error;
+    if (mMade)
+      std::filesystem::remove(mFolder, error);
   }
   void* CreateObject(const char* name, const char* typeId, int) const override {
     if (std::strcmp(name, "vst_plugins_paths") != 0 ||
@@ -49,6 +58,7 @@ public:
 
 private:
   std::string mFolder;
+  bool mMade = false;
 };
 
 const CFolderPreferences& Preferences() {
