@@ -10,6 +10,7 @@
 
 #include "HostedValueFixtures.h"
 #include "HostingFixtures.h"
+#include "StoredText.h"
 #include "Wicker/Hosting/VST2/CVSTPluginPropertyValue.h"
 #include "Wicker/Runtime/CObjectsFactory.h"
 #include "Wicker/Serialization/CMemDataObject.h"
@@ -86,6 +87,29 @@ TEST_F(HostedValue, TheStoredFormIsExact) {
   EXPECT_EQ(plugin.GetValues().GetSortedNames(),
             (std::vector<std::string>{"bypassed", "p0", "p1", "p2", "p3", "programName", "programNumber", "uniqueID",
                                       "version"}));
+}
+
+TEST_F(HostedValue, TheStoredFormIsGolden) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  AEffect* effect = effectOf(*value);
+  for (int i = 0; i < effect->numParams; ++i)
+    effect->setParameter(effect, i, 0.25f * static_cast<float>(i));
+  bool written = false;
+  // In the writing order: map, type, path below the folder without its
+  // extension, ID ('LmRc'), the flag, the plug-in's own state, the name.
+  EXPECT_EQ(StoredText(*value, &written),
+            "<Root><OBJECT name=\"ioMap\"><INTEGER name=\"inputsCount\">-1</INTEGER>"
+            "<INTEGER name=\"outputsCount\">-1</INTEGER><BOOL name=\"muteUnusedChannels\">0</BOOL></OBJECT>"
+            "<STRING name=\"type\">vst</STRING><STRING name=\"path\">Fx/Delay</STRING>"
+            "<INTEGER name=\"pluginID\">1282232931</INTEGER><BOOL name=\"savedState\">1</BOOL>"
+            "<OBJECT name=\"plugin1282232931\"><INTEGER name=\"version\">2</INTEGER>"
+            "<BOOL name=\"bypassed\">0</BOOL><INTEGER name=\"uniqueID\">1282232931</INTEGER>"
+            "<DOUBLE name=\"p0\">0</DOUBLE><DOUBLE name=\"p1\">0.25</DOUBLE><DOUBLE name=\"p2\">0.5</DOUBLE>"
+            "<DOUBLE name=\"p3\">0.75</DOUBLE><INTEGER name=\"programNumber\">0</INTEGER>"
+            "<STRING name=\"programName\">First</STRING></OBJECT>"
+            "<STRING name=\"pluginName\">Recording Plug-In</STRING></Root>");
+  EXPECT_TRUE(written);
 }
 
 TEST_F(HostedValue, TheRegistryMakesValuesOfTheStoredType) {
