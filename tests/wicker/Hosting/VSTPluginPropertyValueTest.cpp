@@ -1,0 +1,356 @@
+// A skin property's hosted VST2 plug-in: its stored form relative to the
+// plug-in folders, found again in another sub-folder, kept with its state
+// while the module is missing, initialised once per set-up, and never loaded
+// from a path outside the folders a stored state names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "HostedValueFixtures.h"
+#include "HostingFixtures.h"
+#include "StoredText.h"
+#include "Wicker/Hosting/VST2/CVSTPluginPropertyValue.h"
+#include "Wicker/Runtime/CObjectsFactory.h"
+#include "Wicker/Serialization/CMemDataObject.h"
+
+namespace Wicker::Audio::VSTHost {
+namespace {
+
+namespace fs = std::filesystem;
+using lmx::hosting_test::linesStartingWith;
+using lmx::hosting_test::placeCopy;
+using lmx::hosting_test::PreferencesModel;
+using lmx::hosting_test::Recorder;
+using Serialization::CMemDataObject;
+
+constexpr std::int32_t kRecorderID = ('L' << 24) | ('m' << 16) | ('R' << 8) | 'c';
+
+AEffect* effectOf(const CVSTPluginPropertyValue& value) {
+  auto* adapter = dynamic_cast<CVSTPluginAdapter*>(&value.GetPlugin()->Get());
+  return adapter != nullptr ? adapter->GetEffect() : nullptr;
+}
+
+std::string readString(const CMemDataObject& state, const char* name) {
+  char* text = nullptr;
+  if (!state.ReadString(name, text))
+    return "<missing>";
+  std::string copy = text;
+  delete[] text;
+  return copy;
+}
+
+/// A plug-in folder with the recorder copied to Fx/Delay.so.
+class HostedValue : public ::testing::Test {
+protected:
+  HostedValue() : folder(temp.subdir("plugins")), preferences(folder) {
+    module = placeCopy(recorder.path(), folder, "Fx/Delay.so");
+  }
+  std::unique_ptr<CVSTPluginPropertyValue> connected() {
+    auto value = std::make_unique<CVSTPluginPropertyValue>();
+    preferences.connect(*value);
+    return value;
+  }
+
+  Recorder recorder;
+  lmx::test::TempFolder temp{"hosted-value"};
+  std::string folder;
+  PreferencesModel preferences;
+  std::string module;
+};
+
+TEST_F(HostedValue, TheStoredFormIsExact) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  CMemDataObject state;
+  ASSERT_TRUE(value->Serialize(&state));
+  const std::string pluginEntry = "plugin" + std::to_string(kRecorderID);
+  EXPECT_EQ(state.GetSortedNames(),
+            (std::vector<std::string>{"ioMap", "path", pluginEntry, "pluginID", "pluginName", "savedState", "type"}));
+  EXPECT_EQ(readString(state, "type"), "vst");
+  EXPECT_EQ(readString(state, "path"), "Fx/Delay");
+  EXPECT_EQ(readString(state, "pluginName"), "Recording Plug-In");
+  std::int32_t id = 0;
+  EXPECT_TRUE(state.ReadInt("pluginID", id));
+  EXPECT_EQ(id, kRecorderID);
+  bool saved = false;
+  EXPECT_TRUE(state.ReadBool("savedState", saved));
+  EXPECT_TRUE(saved);
+  // The nested entries are the map's and the plug-in's own stored forms.
+  DSP::CProcessorIOMap map;
+  map.SetInputsCount(3);
+  ASSERT_TRUE(state.ReadObject("ioMap", map));
+  EXPECT_TRUE(map == DSP::CProcessorIOMap());
+  CVSTStateData plugin;
+  ASSERT_TRUE(state.ReadObject(pluginEntry.c_str(), plugin));
+  EXPECT_EQ(plugin.GetValues().GetSortedNames(),
+            (std::vector<std::string>{"bypassed", "p0", "p1", "p2", "p3", "programName", "programNumber", "uniqueID",
+                                      "version"}));
+}
+
+TEST_F(HostedValue, TheStoredFormIsGolden) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  AEffect* effect = effectOf(*value);
+  for (int i = 0; i < effect->numParams; ++i)
+    effect->setParameter(effect, i, 0.25f * static_cast<float>(i));
+  bool written = false;
+  // In the writing order: map, type, path below the folder without its
+  // extension, ID ('LmRc'), the flag, the plug-in's own state, the name.
+  EXPECT_EQ(StoredText(*value, &written),
+            "<Root><OBJECT name=\"ioMap\"><INTEGER name=\"inputsCount\">-1</INTEGER>"
+            "<INTEGER name=\"outputsCount\">-1</INTEGER><BOOL name=\"muteUnusedChannels\">0</BOOL></OBJECT>"
+            "<STRING name=\"type\">vst</STRING><STRING name=\"path\">Fx/Delay</STRING>"
+            "<INTEGER name=\"pluginID\">1282232931</INTEGER><BOOL name=\"savedState\">1</BOOL>"
+            "<OBJECT name=\"plugin1282232931\"><INTEGER name=\"version\">2</INTEGER>"
+            "<BOOL name=\"bypassed\">0</BOOL><INTEGER name=\"uniqueID\">1282232931</INTEGER>"
+            "<DOUBLE name=\"p0\">0</DOUBLE><DOUBLE name=\"p1\">0.25</DOUBLE><DOUBLE name=\"p2\">0.5</DOUBLE>"
+            "<DOUBLE name=\"p3\">0.75</DOUBLE><INTEGER name=\"programNumber\">0</INTEGER>"
+            "<STRING name=\"programName\">First</STRING></OBJECT>"
+            "<STRING name=\"pluginName\">Recording Plug-In</STRING></Root>");
+  EXPECT_TRUE(written);
+}
+
+TEST_F(HostedValue, TheRegistryMakesValuesOfTheStoredType) {
+  auto value = connected();
+  std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> made(
+      Runtime::CreateObjectAs<DataModel::Objects::IDynamicPropertyValue>(value->GetTypeId()));
+  ASSERT_TRUE(made);
+  EXPECT_NE(made->GetInterface(CVSTPluginPropertyValue::GetClassId()), nullptr);
+  EXPECT_NE(made->GetInterface(PluginHost::CAudioPluginPropertyValue::GetClassId()), nullptr);
+  EXPECT_EQ(made->GetInterface(PluginHost::HostedValueInterfaces::kAudioPlugin), nullptr);
+}
+
+TEST_F(HostedValue, AModuleMovedToAnotherSubFolderIsFoundByTheSearch) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  CMemDataObject state;
+  ASSERT_TRUE(value->Serialize(&state));
+  value.reset();
+  fs::remove(module);
+  const std::string moved = placeCopy(recorder.path(), folder, "Other/Deeper/Delay.so");
+
+  auto again = connected();
+  EXPECT_TRUE(again->DeSerialize(&state));
+  ASSERT_NE(again->GetPlugin(), nullptr);
+  EXPECT_EQ(again->GetPath(), moved);
+  EXPECT_EQ(again->GetPluginID(), kRecorderID);
+}
+
+TEST_F(HostedValue, AStateReadWhileTheModuleIsAbsentKeepsThePluginsOwnState) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  AEffect* effect = effectOf(*value);
+  ASSERT_NE(effect, nullptr);
+  effect->setParameter(effect, 2, 0.625f);
+  CMemDataObject saved;
+  ASSERT_TRUE(value->Serialize(&saved));
+  value.reset();
+  const std::string aside = temp.file("aside.so");
+  fs::rename(module, aside);
+
+  auto missing = connected();
+  EXPECT_TRUE(missing->DeSerialize(&saved));
+  EXPECT_EQ(missing->GetPlugin(), nullptr);
+  ASSERT_NE(missing->GetHeldState(), nullptr);
+  std::string name;
+  missing->GetPluginName(name);
+  EXPECT_EQ(name, "Recording Plug-In");
+  CMemDataObject written;
+  ASSERT_TRUE(missing->Serialize(&written));
+  EXPECT_EQ(written.GetSortedNames(), saved.GetSortedNames());
+
+  fs::rename(aside, module);
+  auto restored = connected();
+  EXPECT_TRUE(restored->DeSerialize(&written));
+  ASSERT_NE(restored->GetPlugin(), nullptr);
+  EXPECT_EQ(restored->GetHeldState(), nullptr);
+  AEffect* back = effectOf(*restored);
+  EXPECT_EQ(back->getParameter(back, 2), 0.625f);
+}
+
+TEST_F(HostedValue, AStateWithoutTheNumberedEntryIsReadFromThePlainOne) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  AEffect* effect = effectOf(*value);
+  effect->setParameter(effect, 1, 0.25f);
+  CMemDataObject saved;
+  CVSTStateData plugin;
+  ASSERT_TRUE(value->Serialize(&saved));
+  const std::string numbered = "plugin" + std::to_string(kRecorderID);
+  ASSERT_TRUE(saved.ReadObject(numbered.c_str(), plugin));
+  saved.WriteObject("plugin", plugin);
+  saved.Remove(numbered.c_str());
+  value.reset();
+
+  auto again = connected();
+  EXPECT_TRUE(again->DeSerialize(&saved));
+  ASSERT_NE(again->GetPlugin(), nullptr);
+  AEffect* back = effectOf(*again);
+  EXPECT_EQ(back->getParameter(back, 1), 0.25f);
+}
+
+TEST_F(HostedValue, AnEmptySlotsStateEmptiesTheValue) {
+  CVSTPluginPropertyValue empty;
+  CMemDataObject state;
+  ASSERT_TRUE(empty.Serialize(&state));
+  EXPECT_EQ(readString(state, "path"), "");
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  EXPECT_TRUE(value->DeSerialize(&state));
+  EXPECT_EQ(value->GetPlugin(), nullptr);
+  EXPECT_EQ(value->GetHeldState(), nullptr);
+  EXPECT_EQ(value->GetPath(), "");
+  CMemDataObject again;
+  ASSERT_TRUE(value->Serialize(&again));
+  EXPECT_EQ(readString(again, "path"), "");
+  EXPECT_EQ(readString(again, "pluginName"), "");
+}
+
+TEST_F(HostedValue, RelocationTakesOnlyAModuleOfTheSameID) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  CMemDataObject saved;
+  ASSERT_TRUE(value->Serialize(&saved));
+  value.reset();
+  const std::string aside = temp.file("aside.so");
+  fs::rename(module, aside);
+  auto missing = connected();
+  missing->DeSerialize(&saved);
+  ASSERT_EQ(missing->GetPlugin(), nullptr);
+
+  lmx::hosting_test::Shell shell;
+  EXPECT_FALSE(missing->ReloadFromPath(shell.path())); // another plug-in
+  EXPECT_EQ(missing->GetPlugin(), nullptr);
+  EXPECT_NE(missing->GetHeldState(), nullptr);
+  EXPECT_TRUE(missing->ReloadFromPath(aside));
+  ASSERT_NE(missing->GetPlugin(), nullptr);
+  EXPECT_EQ(missing->GetPath(), aside);
+  EXPECT_EQ(missing->GetHeldState(), nullptr);
+}
+
+TEST_F(HostedValue, ClonesShareTheInstanceAndCompareEqual) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> clone(value->Clone());
+  EXPECT_TRUE(value->Equals(clone.get()));
+  auto* copy = static_cast<CVSTPluginPropertyValue*>(clone->GetInterface(CVSTPluginPropertyValue::GetClassId()));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetPlugin(), value->GetPlugin());
+  EXPECT_EQ(value->GetPlugin()->GetRefCount(), 2);
+  EXPECT_EQ(copy->GetPluginFolders(), value->GetPluginFolders());
+  DSP::CProcessorIOMap map;
+  map.SetInputsCount(1);
+  copy->SetIOMap(map);
+  EXPECT_FALSE(value->Equals(clone.get()));
+  auto other = connected();
+  ASSERT_TRUE(other->LoadPlugin(module, 0));
+  EXPECT_FALSE(value->Equals(other.get())); // another instance of the same file
+  clone.reset();
+  EXPECT_EQ(value->GetPlugin()->GetRefCount(), 1);
+}
+
+TEST_F(HostedValue, ANewMapInAStateReloadsThePluginKeepingItsState) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  const Plugin::CAudioProcessingContext config{48000.0, 256, 2, 2, 0, 0};
+  preferences.connect(*value, &config);
+  AEffect* effect = effectOf(*value);
+  effect->setParameter(effect, 0, 0.75f);
+  CMemDataObject state;
+  ASSERT_TRUE(value->Serialize(&state));
+  DSP::CProcessorIOMap map;
+  map.SetInputsCount(1);
+  map.SetOutputsCount(1);
+  state.WriteObject("ioMap", map);
+  PluginHost::PluginHolder* before = value->GetPlugin();
+  EXPECT_TRUE(value->DeSerialize(&state));
+  ASSERT_NE(value->GetPlugin(), nullptr);
+  EXPECT_NE(value->GetPlugin(), before);
+  EXPECT_TRUE(value->GetIOMap() == map);
+  AEffect* reloaded = effectOf(*value);
+  EXPECT_EQ(reloaded->getParameter(reloaded, 0), 0.75f);
+  EXPECT_EQ(value->GetPlugin()->Get().GetAudioProcessor().GetIOConfiguration().GetInputs().GetCount(), 1);
+}
+
+TEST_F(HostedValue, TheSameSetUpTwiceInitialisesOnce) {
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  // The copy of the recorder in the folder keeps its own log; the test reads
+  // the original's, so the value loads the original here.
+  ASSERT_TRUE(value->LoadPlugin(recorder.path(), 0));
+  recorder.clear();
+  const Plugin::CAudioProcessingContext config{48000.0, 512, 2, 2, 0, 0};
+  preferences.connect(*value, &config);
+  preferences.connect(*value, &config);
+  EXPECT_EQ(linesStartingWith(recorder.log(), "dispatch 10 "), std::vector<std::string>{"dispatch 10 0 0 48000"});
+  const Plugin::CAudioProcessingContext other{44100.0, 512, 2, 2, 0, 0};
+  preferences.connect(*value, &other);
+  EXPECT_EQ(linesStartingWith(recorder.log(), "dispatch 10 ").size(), 2u);
+}
+
+TEST_F(HostedValue, AStoredPathOutsideThePluginFoldersIsNotLoaded) {
+  const std::string outside = placeCopy(recorder.path(), temp.subdir("elsewhere"), "Delay.so");
+  auto value = connected();
+  ASSERT_TRUE(value->LoadPlugin(module, 0));
+  CMemDataObject state;
+  ASSERT_TRUE(value->Serialize(&state));
+  value.reset();
+  struct Case {
+    const char* what;
+    std::string path;
+  } cases[] = {
+      {"absolute", fs::path(outside).replace_extension().string()},
+      {"climbing out", "../elsewhere/Delay"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.WriteString("path", c.path.c_str());
+    auto reader = connected();
+    reader->DeSerialize(&state);
+    EXPECT_EQ(reader->GetPlugin(), nullptr);
+    EXPECT_NE(reader->GetLastError().find("is not in the plug-in folders"), std::string::npos)
+        << reader->GetLastError();
+    // Kept as missing, with its state, for the user to relocate.
+    EXPECT_NE(reader->GetHeldState(), nullptr);
+  }
+}
+
+TEST_F(HostedValue, TheSearchDoesNotFollowFolderLinks) {
+  const std::string outside = temp.subdir("linked");
+  placeCopy(recorder.path(), outside, "Hidden.so");
+  fs::create_directory_symlink(outside, fs::path(folder) / "Link");
+  EXPECT_EQ(FindVSTPluginInFolders("Hidden.so", {folder}), "");
+  // A link to the folder itself does not loop either.
+  fs::create_directory_symlink(folder, fs::path(folder) / "Fx" / "Loop");
+  EXPECT_EQ(FindVSTPluginInFolders("Delay.so", {folder}), module);
+  EXPECT_EQ(FindVSTPluginInFolders("Nowhere.so", {folder}), "");
+}
+
+TEST(HostedValuePaths, StoredPathsAreRelativeToTheFirstFolderThatHoldsThem) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> folders;
+    const char* stored;
+  } cases[] = {
+      {"/plug/ins/Fx/Delay.so", {"/plug/ins"}, "Fx/Delay"},
+      {"/plug/ins/Fx/Delay.so", {"/other", "/plug/ins/"}, "Fx/Delay"},
+      {"/plug/ins/Fx/Delay.so", {"/plug/ins/Fx", "/plug/ins"}, "Delay"},
+      {"/plug/insx/Delay.so", {"/plug/ins"}, "/plug/insx/Delay"},
+      {"/plug/ins/../x/Delay.so", {"/plug/ins"}, "/plug/x/Delay"},
+      {"/a/Delay.so", {}, "/a/Delay"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ToStoredVSTPath(c.file, c.folders), c.stored) << c.file;
+}
+
+TEST(HostedValuePaths, TheFolderPreferenceIsSplitAtSemicolons) {
+  PreferencesModel preferences(" /a/b/ ;;/c;", "vst_plugins_path_x64");
+  CVSTPluginPropertyValue value;
+  preferences.connect(value);
+  EXPECT_EQ(value.GetPluginFolders(), (std::vector<std::string>{"/a/b", "/c"}));
+}
+
+} // namespace
+} // namespace Wicker::Audio::VSTHost

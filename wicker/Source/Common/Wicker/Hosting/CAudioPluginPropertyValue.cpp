@@ -1,0 +1,126 @@
+#include "Wicker/Hosting/CAudioPluginPropertyValue.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Wicker::Audio::PluginHost {
+
+namespace {
+
+bool Is(const char* id, const char* wanted) {
+  return std::strcmp(id, wanted) == 0;
+}
+
+/// The processing configuration with exactly these channel counts, -1 when
+/// the plug-in offers none (VST2 plug-ins have a single main one).
+int ChooseConfiguration(DSP::IProcessInfo& info, int inputs, int outputs) {
+  auto& configurations = info.GetIOConfigurations();
+  for (int i = 0; i < configurations.GetCount(); ++i) {
+    auto& configuration = configurations.GetItem(i);
+    if (configuration.GetInputs().GetCount() == inputs && configuration.GetOutputs().GetCount() == outputs)
+      return i;
+  }
+  return -1;
+}
+
+} // namespace
+
+bool SameAudioConfig(const AudioConfig& a, const AudioConfig& b) {
+  return a.sampleRate == b.sampleRate && a.maxBlockSize == b.maxBlockSize && a.connectedInputs == b.connectedInputs &&
+         a.connectedOutputs == b.connectedOutputs && a.inputBusses == b.inputBusses && a.outputBusses == b.outputBusses;
+}
+
+CAudioPluginPropertyValue::CAudioPluginPropertyValue(const CAudioPluginPropertyValue& other)
+    : mPluginConfig(other.mPluginConfig), mHostConfig(other.mHostConfig), mPlugin(other.mPlugin), mIOMap(other.mIOMap) {
+  if (mPlugin != nullptr)
+    mPlugin->AddRef();
+}
+
+CAudioPluginPropertyValue::~CAudioPluginPropertyValue() {
+  SetHolder(nullptr);
+}
+
+const void* CAudioPluginPropertyValue::GetInterface(const char* id) const {
+  return const_cast<CAudioPluginPropertyValue*>(this)->GetInterface(id);
+}
+
+void* CAudioPluginPropertyValue::GetInterface(const char* id) {
+  namespace ids = Plugin::CustomPropertyInterfaces;
+  if (id == nullptr)
+    return nullptr;
+  if (Is(id, GetClassId()))
+    return this;
+  if (Is(id, GetInterfaceId()))
+    return static_cast<IAudioPluginPropertyValue*>(this);
+  if (Is(id, ids::kContext))
+    return static_cast<Plugin::ICustomPropertyContextTarget*>(this);
+  if (Is(id, ids::kModel))
+    return static_cast<Plugin::ICustomPropertyModelTarget*>(this);
+  if (Is(id, HostedValueInterfaces::kAudioPlugin))
+    return mPlugin != nullptr ? &mPlugin->Get() : nullptr;
+  if (Is(id, Runtime::TTypeInfo<DSP::CProcessorIOMap>::GetId()))
+    return &mIOMap;
+  return nullptr;
+}
+
+void CAudioPluginPropertyValue::SetIOMap(const DSP::CProcessorIOMap& map) {
+  if (map == mIOMap)
+    return;
+  mIOMap = map;
+  InitPlugin(false);
+}
+
+void CAudioPluginPropertyValue::Init(const AudioConfig& config) {
+  // The plug-in's set-up is the host's: no metadata of this code base maps
+  // one to the other for a hosted plug-in.
+  if (SameAudioConfig(config, mHostConfig) && SameAudioConfig(config, mPluginConfig))
+    return;
+  mHostConfig = config;
+  mPluginConfig = config;
+  InitPlugin(false);
+}
+
+void CAudioPluginPropertyValue::InitPlugin(bool newPlugin) {
+  if (mPlugin == nullptr)
+    return;
+  const AudioConfig& config = mHostConfig;
+  mPluginConfig = config;
+  int inputs = config.connectedInputs;
+  int outputs = config.connectedOutputs;
+  if (mIOMap.HasMap()) {
+    if (mIOMap.GetInputsCount() >= 0)
+      inputs = mIOMap.GetInputsCount();
+    if (mIOMap.GetOutputsCount() >= 0)
+      outputs = mIOMap.GetOutputsCount();
+  }
+  Plugin::IAudioProcessor& processor = mPlugin->Get().GetAudioProcessor();
+  DSP::IProcessInfo& info = processor.GetProcessInfo();
+  // An unknown count (-1, before the host told one) takes all of the
+  // plug-in's own channels.
+  const int ownInputs = info.GetInputs().GetCount();
+  const int ownOutputs = info.GetOutputs().GetCount();
+  inputs = inputs < 0 ? ownInputs : std::min(inputs, ownInputs);
+  outputs = outputs < 0 ? ownOutputs : std::min(outputs, ownOutputs);
+  Plugin::InitParams params;
+  params.newPlugin = newPlugin;
+  params.maxBlockSize = config.maxBlockSize;
+  params.mode = 2;
+  params.configurationIndex = ChooseConfiguration(info, inputs, outputs);
+  params.inputs = inputs;
+  params.outputs = outputs;
+  processor.Init(config.sampleRate, params);
+}
+
+void CAudioPluginPropertyValue::SetHolder(PluginHolder* holder) {
+  if (mPlugin != nullptr)
+    mPlugin->Release();
+  mPlugin = holder;
+}
+
+bool CAudioPluginPropertyValue::Equals(const DataModel::Objects::IDynamicPropertyValue* other) const {
+  const auto* value =
+      other != nullptr ? static_cast<const CAudioPluginPropertyValue*>(other->GetInterface(GetClassId())) : nullptr;
+  return value != nullptr && value->mPlugin == mPlugin && value->mIOMap == mIOMap;
+}
+
+} // namespace Wicker::Audio::PluginHost
