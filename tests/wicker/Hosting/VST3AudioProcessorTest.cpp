@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -357,11 +358,6 @@ TEST(VST3AudioProcessor, ProcessDuringTheSetUpPassesTheInputWithoutWaiting) {
   CLoaded plugin(t::kGainClass);
   ASSERT_TRUE(plugin.adapter);
   plugin.Init(64);
-  log.Clear();
-  log.SetFaults(t::kSlowSetup);
-  std::thread setUp([&] { plugin.Init(64); });
-  while (CountLines(log, "gain.setupProcessing mode=0 size=0 block=64 rate=48000") == 0)
-    std::this_thread::yield();
   CHostChannels in(2, 64);
   CHostChannels out(3, 64);
   for (int i = 0; i < 64; ++i)
@@ -370,15 +366,31 @@ TEST(VST3AudioProcessor, ProcessDuringTheSetUpPassesTheInputWithoutWaiting) {
   context.inputs = &in.list;
   context.outputs = &out.list;
   context.length = 64;
-  plugin.Processor().Process(context);
-  const bool setUpStillRunning = CountLines(log, "gain.setProcessing 1") == 0;
-  setUp.join();
-  log.SetFaults(0);
-  ASSERT_TRUE(setUpStillRunning) << "the set-up ended before the block: nothing shown";
-  EXPECT_EQ(in.data[0], out.data[0]);
-  EXPECT_EQ(in.data[1], out.data[1]);
-  EXPECT_TRUE(out.streams[2].IsSilent());
-  EXPECT_TRUE(ProcessLines(log, "gain").empty()) << log.Text();
+  // The set-up sleeps 300 ms inside setupProcessing; a block given then must
+  // not wait for it. A machine too loaded to give the block inside those
+  // 300 ms shows nothing, and the attempt is made again.
+  bool seen = false;
+  for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
+    log.Clear();
+    log.SetFaults(t::kSlowSetup);
+    std::thread setUp([&] { plugin.Init(64); });
+    while (CountLines(log, "gain.setupProcessing mode=0 size=0 block=64 rate=48000") == 0)
+      std::this_thread::yield();
+    for (auto& channel : out.data)
+      std::fill(channel.begin(), channel.end(), -1.0f);
+    out.streams[2].SetSilent(false);
+    plugin.Processor().Process(context);
+    seen = CountLines(log, "gain.setProcessing 1") == 0;
+    setUp.join();
+    log.SetFaults(0);
+    if (!seen)
+      continue;
+    EXPECT_EQ(in.data[0], out.data[0]);
+    EXPECT_EQ(in.data[1], out.data[1]);
+    EXPECT_TRUE(out.streams[2].IsSilent());
+    EXPECT_TRUE(ProcessLines(log, "gain").empty()) << log.Text();
+  }
+  EXPECT_TRUE(seen) << "no block was given while the set-up ran";
 }
 
 TEST(VST3AudioProcessor, TheAudioPathAllocatesNothing) {
