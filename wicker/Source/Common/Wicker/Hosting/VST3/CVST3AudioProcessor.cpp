@@ -323,9 +323,9 @@ void CVST3AudioProcessor::SetUpSide(CBusSide& side, BusDirection direction, cons
 }
 
 void CVST3AudioProcessor::Init(double sampleRate, const Audio::Plugin::InitParams& params) {
-  mAudioRan = true;
-  std::lock_guard<std::mutex> hold(mAudioLock);
-  mAudioActive = true;
+  mAudioRan.store(true, std::memory_order_release);
+  CHold hold(mAudioLock, true);
+  mAudioActive.store(true, std::memory_order_release);
   if (mComponent && mProcessor) {
     Stop();
     if (mActive) {
@@ -372,7 +372,7 @@ void CVST3AudioProcessor::Init(double sampleRate, const Audio::Plugin::InitParam
     SetDelayLength(latency);
   }
   mTimerEnabled = true;
-  mAudioRan = true;
+  mAudioRan.store(true, std::memory_order_release);
 }
 
 void CVST3AudioProcessor::Start() {
@@ -637,14 +637,16 @@ void CVST3AudioProcessor::RunBypassed(const Audio::Plugin::ProcessContext& conte
 }
 
 void CVST3AudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
-  mAudioRan = true;
-  std::unique_lock<std::mutex> hold(mAudioLock, std::try_to_lock);
-  if (!hold.owns_lock()) {
+  // Release stores: the timer only reads these as hints, the lock orders
+  // what matters.
+  mAudioRan.store(true, std::memory_order_release);
+  CHold hold(mAudioLock, false);
+  if (!hold.Owns()) {
     // Init is setting the plug-in up: the input passes, nothing waits.
     PassDry(context);
     return;
   }
-  mAudioActive = true;
+  mAudioActive.store(true, std::memory_order_release);
   if (!mProcessor || !mActive || context.length <= 0)
     return;
 
@@ -786,8 +788,8 @@ void CVST3AudioProcessor::IdleTick() {
   } else if (mAudioActive.load()) {
     // Ten ticks in a row without audio (1.5 s) end the audio-active state.
     if (mIdleTicks.fetch_add(1) + 1 >= 10) {
-      std::unique_lock<std::mutex> hold(mAudioLock, std::try_to_lock);
-      if (hold.owns_lock()) {
+      CHold hold(mAudioLock, false);
+      if (hold.Owns()) {
         mAudioActive = false;
         mIdleTicks = 0;
       }
@@ -797,8 +799,8 @@ void CVST3AudioProcessor::IdleTick() {
   }
   if (mAudioActive.load())
     return;
-  std::unique_lock<std::mutex> hold(mAudioLock, std::try_to_lock);
-  if (!hold.owns_lock() || !mProcessor || !mActive)
+  CHold hold(mAudioLock, false);
+  if (!hold.Owns() || !mProcessor || !mActive)
     return;
   if (!GatherChanges())
     return;
@@ -831,7 +833,7 @@ void CVST3AudioProcessor::ReleasePlugin() {
     System::CMessageLoopThread::GetInstance().StopTimer(&mIdleCommand, false);
     mTimerStarted = false;
   }
-  std::lock_guard<std::mutex> hold(mAudioLock);
+  CHold hold(mAudioLock, true);
   Stop();
   if (mActive && mComponent) {
     mActive = false;

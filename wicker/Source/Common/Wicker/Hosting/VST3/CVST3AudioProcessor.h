@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Wicker/Core/TCommand.h"
@@ -108,6 +108,39 @@ private:
     std::vector<float*> pointers; // every channel, bus after bus
     int total = 0;
   };
+  /// The audio lock: one flag, so that the audio thread's try costs one
+  /// exchange. Init and the release wait for it (yielding); Process and the
+  /// idle tick only try.
+  class CAudioLock {
+  public:
+    bool TryLock() {
+      return !mHeld.load(std::memory_order_relaxed) && !mHeld.exchange(true, std::memory_order_acquire);
+    }
+    void Lock() {
+      while (!TryLock())
+        std::this_thread::yield();
+    }
+    void Unlock() { mHeld.store(false, std::memory_order_release); }
+
+  private:
+    std::atomic<bool> mHeld{false};
+  };
+  /// Holds the lock for a scope: taken at once (wait) or only tried.
+  class CHold {
+  public:
+    CHold(CAudioLock& lock, bool wait) : mLock(lock), mOwns(wait ? (lock.Lock(), true) : lock.TryLock()) {}
+    ~CHold() {
+      if (mOwns)
+        mLock.Unlock();
+    }
+    CHold(const CHold&) = delete;
+    CHold& operator=(const CHold&) = delete;
+    bool Owns() const { return mOwns; }
+
+  private:
+    CAudioLock& mLock;
+    bool mOwns;
+  };
   struct CDelayLine {
     std::vector<float> ring;
     int length = 0;
@@ -164,7 +197,7 @@ private:
   Core::TCommand<CVST3AudioProcessor> mBypassListener{this, &CVST3AudioProcessor::ReadBypassBack};
   std::vector<double> mLastSent;
   platform::vst3::ProcessContext mTime{};
-  std::mutex mAudioLock;
+  CAudioLock mAudioLock;
   std::atomic<bool> mAudioRan{false};
   std::atomic<int> mIdleTicks{0};
   std::atomic<bool> mAudioActive{false};
