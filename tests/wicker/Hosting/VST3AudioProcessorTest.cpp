@@ -179,6 +179,99 @@ TEST(VST3AudioProcessor, TheSignalRunsThroughThePlugInAndAMonoHostFeedsBothChann
           << c << " " << i;
 }
 
+/// A playing transport at 120 bpm in 3/4, position 1000 samples, 2.9
+/// quarter notes into the piece, the bar starting at 0.
+class CTransport : public virtual Plugin::ITransportInfo {
+public:
+  double GetTempo() override { return 120.0; }
+  std::int32_t GetTimeSignatureNumerator() override { return 3; }
+  std::int32_t GetTimeSignatureDenominator() override { return 4; }
+  bool IsPlaying() override { return playing; }
+  bool IsCycleActive() override { return false; }
+  bool IsRecording() override { return false; }
+  std::int64_t GetSamplePosition() override { return 1000; }
+  double GetTimeInSeconds() override { return 1000.0 / 48000.0; }
+  double GetMusicalPosition() override { return 2.9; }
+  double GetBarStart() override { return 0.0; }
+  double GetCycleStart() override { return 0.0; }
+  double GetCycleEnd() override { return 0.0; }
+  std::int32_t GetSMPTEFrameRate() override { return 0; }
+  double GetSMPTEOffset() override { return 0.0; }
+  bool playing = true;
+};
+
+TEST(VST3AudioProcessor, TheTimeContextAdvancesFromPieceToPiece) {
+  CTestModuleLog log;
+  ASSERT_TRUE(log.IsValid());
+  CLoaded plugin(t::kGainClass);
+  ASSERT_TRUE(plugin.adapter);
+  plugin.Init(0);
+  CHostChannels out(2, 3000);
+  CTransport transport;
+  Plugin::ProcessContext context;
+  context.outputs = &out.list;
+  context.length = 3000;
+  context.transport = &transport;
+  // Valid: system time, tempo, signature, musical time, bar; playing.
+  const unsigned flags = (1u << 8) | (1u << 10) | (1u << 13) | (1u << 9) | (1u << 11);
+  const std::string playing = std::to_string(flags | (1u << 1));
+  log.Clear();
+  plugin.Processor().Process(context);
+  // 1024 samples at 48 kHz and 120 bpm are 0.0427 quarter notes; the bar
+  // of 3 quarters begins again at 3.
+  ExpectInOrder(log, {"gain.time samples=1000 music=2.9000 bar=0.0000 tempo=120.0 sig=3/4 state=" + playing,
+                      "gain.time samples=2024 music=2.9427 bar=0.0000 tempo=120.0 sig=3/4 state=" + playing,
+                      "gain.time samples=3048 music=2.9853 bar=0.0000 tempo=120.0 sig=3/4 state=" + playing});
+  context.length = 3000 + 1024 * 2;
+  CHostChannels longer(2, context.length);
+  context.outputs = &longer.list;
+  log.Clear();
+  plugin.Processor().Process(context);
+  ExpectInOrder(log, {"gain.time samples=4072 music=3.0280 bar=3.0000 tempo=120.0 sig=3/4 state=" + playing});
+  // Stopped: the position stays.
+  transport.playing = false;
+  context.length = 3000;
+  context.outputs = &out.list;
+  log.Clear();
+  plugin.Processor().Process(context);
+  EXPECT_EQ(3, CountLines(log, "gain.time samples=1000 music=2.9000 bar=0.0000 tempo=120.0 sig=3/4 state=" +
+                                   std::to_string(flags)))
+      << log.Text();
+  // Without a transport only the system time is valid.
+  context.transport = nullptr;
+  log.Clear();
+  plugin.Processor().Process(context);
+  EXPECT_EQ(3, CountLines(log, "gain.time samples=0 music=0.0000 bar=0.0000 tempo=0.0 sig=0/0 state=256"))
+      << log.Text();
+}
+
+TEST(VST3AudioProcessor, AOneChannelOutputIsCopiedToTheOtherHostOutputs) {
+  CLoaded plugin(t::kGainClass);
+  ASSERT_TRUE(plugin.adapter);
+  auto& list = plugin.Processor().GetProcessInfo().GetIOConfigurations();
+  int mono = -1;
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (list.GetItem(i).GetInputs().GetCount() == 2 && list.GetItem(i).GetOutputs().GetCount() == 1)
+      mono = i;
+  ASSERT_LE(0, mono);
+  Plugin::InitParams params;
+  params.maxBlockSize = 128;
+  params.configurationIndex = mono;
+  plugin.Processor().Init(48000.0, params);
+  EXPECT_EQ(1, plugin.Processor().GetIOConfiguration().GetOutputs().GetCount());
+  CHostChannels in(2, 128);
+  CHostChannels out(2, 128);
+  for (int i = 0; i < 128; ++i)
+    in.data[0][static_cast<std::size_t>(i)] = static_cast<float>(i + 1);
+  Plugin::ProcessContext context;
+  context.inputs = &in.list;
+  context.outputs = &out.list;
+  context.length = 128;
+  plugin.Processor().Process(context);
+  EXPECT_EQ(static_cast<float>(128 - t::kLatency), out.data[0][127]);
+  EXPECT_EQ(out.data[0], out.data[1]);
+}
+
 TEST(VST3AudioProcessor, MidiReachesThePieceThatHoldsItsPositionAndComesBack) {
   CTestModuleLog log;
   ASSERT_TRUE(log.IsValid());

@@ -181,9 +181,11 @@ float TestComponent::delayed(int channel, float in) {
 }
 
 tresult TestComponent::process(ProcessData& data) {
-  // After the summary line, one line per parameter point and note event:
-  // "<name>.point id=<id> offset=<n> value=<v>", "<name>.note on|off
-  // pitch=<p> offset=<n> velocity=<v>" (values with four decimals).
+  // After the summary line, the time context ("<name>.time samples=<n>
+  // music=<q> bar=<q> tempo=<t> sig=<n>/<d> state=<flags>") and one line per
+  // parameter point and note event: "<name>.point id=<id> offset=<n>
+  // value=<v>", "<name>.note on|off pitch=<p> offset=<n> velocity=<v>"
+  // (values with four decimals).
   const bool quiet = faultOn(kQuietProcess);
   std::string details;
   auto detail = [&](const char* format, auto... args) {
@@ -194,6 +196,11 @@ tresult TestComponent::process(ProcessData& data) {
     std::snprintf(line, sizeof line, format, args...);
     details += "\n" + mName + "." + line;
   };
+  if (const ProcessContext* time = data.processContext) {
+    detail("time samples=%lld music=%.4f bar=%.4f tempo=%.1f sig=%d/%d state=%u",
+           static_cast<long long>(time->projectTimeSamples), time->projectTimeMusic, time->barPositionMusic,
+           time->tempo, time->timeSigNumerator, time->timeSigDenominator, static_cast<unsigned>(time->state));
+  }
   int32_t changes = 0;
   if (IParameterChanges* in = data.inputParameterChanges) {
     for (int32_t i = 0; i < in->getParameterCount(); ++i) {
