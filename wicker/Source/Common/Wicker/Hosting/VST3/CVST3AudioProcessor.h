@@ -190,8 +190,9 @@ private:
   std::vector<std::vector<float>> mScratch;
   std::int32_t mMaxBlock = 0;
   std::int32_t mPieceSize = 1024;
-  bool mActive = false;
-  bool mProcessing = false;
+  // Switched on the set-up thread, read by Process and the idle tick.
+  std::atomic<bool> mActive{false};
+  std::atomic<bool> mProcessing{false};
   std::atomic<bool> mBypassed{false};
   System::CMTEventProvider mBypassChanged;
   Core::TCommand<CVST3AudioProcessor> mBypassListener{this, &CVST3AudioProcessor::ReadBypassBack};
