@@ -1,11 +1,11 @@
 #include "Wicker/Hosting/VST3/CVST3AudioProcessor.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
 #include "Wicker/System/CMessageLoop.h"
+#include "Wicker/System/CPreciseCPUWatch.h"
 #include "platform/vst3/Utf16.h"
 
 namespace Wicker::Audio::VST3Host {
@@ -87,9 +87,9 @@ bool SameConfiguration(const DSP::CIOConfiguration& a, const DSP::CIOConfigurati
   return true;
 }
 
+/// The performance counter, in nanoseconds.
 std::int64_t SystemNanoseconds() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return System::CPreciseCPUWatch::Now();
 }
 
 /// A host stream handed to the plug-in directly: samples, stride 1, long
