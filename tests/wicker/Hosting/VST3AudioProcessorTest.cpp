@@ -415,6 +415,20 @@ TEST(VST3AudioProcessor, WithABypassParameterTheBypassIsThePlugInsOwn) {
   processor.SetBypass(false);
   EXPECT_FALSE(processor.IsBypassed());
   EXPECT_EQ(0.0, plugin.adapter->GetController()->getParamNormalized(t::kBypassParam));
+
+  // The parameter set from elsewhere (editor, automation) is read back into
+  // the flag, with one notification.
+  int fired = 0;
+  struct CCount : Wicker::Core::ICommand {
+    int* n;
+    explicit CCount(int* count) : n(count) {}
+    void Execute() override { ++*n; }
+  } count(&fired);
+  processor.GetBypassChangedEvent()->AddListener(&count);
+  processor.GetParams().GetItem(processor.GetBypassParamIndex()).SetValue(1.0);
+  EXPECT_TRUE(processor.IsBypassed());
+  EXPECT_EQ(1, fired);
+  processor.GetBypassChangedEvent()->RemoveListener(&count);
 }
 
 TEST(VST3AudioProcessor, AfterTheAudioStopsTheIdleFlushCarriesAnEditToThePlugIn) {
