@@ -1,10 +1,17 @@
 // Arbitrary bytes as a ".vstpreset" file: the list is read and checked,
 // then loaded into a component and a controller that read their chunks to
-// the end, seeking about on the way, as plug-ins do.
+// the end, seeking about on the way, as plug-ins do. The same bytes, read
+// as a stored state (the binary form of named values), then go to the
+// hosted plug-in's state readers: the held state, the state handed to the
+// same component and controller, and the stored fields of the plug-in
+// value with its state object.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "Wicker/Hosting/VST3/VST3PluginState.h"
+#include "Wicker/Hosting/VST3/VST3PluginStoredForm.h"
+#include "Wicker/Serialization/CBinaryDataCodec.h"
 #include "platform/vst3/MemoryStream.h"
 #include "platform/vst3/PresetFile.h"
 
@@ -71,6 +78,28 @@ public:
   IPlugView* createView(FIDString) override { return nullptr; }
 };
 
+void readAsState(const uint8_t* data, std::size_t size, IComponent* component, IEditController* controller) {
+  using namespace Wicker::Audio::VST3Host;
+  Wicker::Serialization::CMemDataObject stored;
+  if (!Wicker::Serialization::CBinaryDataCodec::Read(data, size, stored)) {
+    return;
+  }
+  CVST3StateData held;
+  held.DeSerialize(&stored);
+  Wicker::Serialization::CMemDataObject rewritten;
+  if (!held.Serialize(&rewritten) || rewritten.GetCount() > 4) {
+    __builtin_trap();
+  }
+  CVST3StateRead read;
+  ReadVST3PluginState(stored, component, controller, read);
+  const CVST3StoredIdentity identity = ReadVST3StoredIdentity(stored, "/fuzz/.vst3", Uid{});
+  bool saved = false;
+  CVST3StateData nested;
+  ReadVST3StoredState(stored, identity.classId, &nested, saved);
+  std::string name;
+  ReadVST3StoredName(stored, name);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -96,5 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       drain(chunk.get());
     }
   }
+  readAsState(data, size, component.get(), controller.get());
   return 0;
 }

@@ -480,7 +480,7 @@ TEST(Vst3Module, TheControllerListsItsProgramsAndMapsTwoControllers) {
   };
   const Case cases[] = {{0, t::kGainController, true},
                         {0, kAfterTouch, true},
-                        {0, kPitchBend, false},
+                        {0, kPitchBend, true},
                         {0, 1, false},
                         {1, t::kGainController, false}};
   for (const Case& c : cases) {

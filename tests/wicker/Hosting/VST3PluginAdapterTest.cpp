@@ -246,9 +246,14 @@ TEST(VST3PluginAdapter, TheProcessorSetsUpAndSwitchesAndIsStoppedBeforeTheTeardo
   auto adapter = LoadVST3Plugin(TestModulePath(), t::kGainClass, &reason);
   ASSERT_TRUE(adapter) << reason;
   auto& processor = adapter->GetAudioProcessor();
-  // The test buses: one stereo input, one stereo output.
-  EXPECT_EQ(2, processor.GetProcessInfo().GetInputs().GetCount());
-  EXPECT_EQ(2, processor.GetProcessInfo().GetOutputs().GetCount());
+  // The test buses: one stereo input, one stereo output by default
+  // (configuration 0); the description covers the widest accepted, 8 and 8.
+  auto& configurations = processor.GetProcessInfo().GetIOConfigurations();
+  ASSERT_LT(0, configurations.GetCount());
+  EXPECT_EQ(2, configurations.GetItem(0).GetInputs().GetCount());
+  EXPECT_EQ(2, configurations.GetItem(0).GetOutputs().GetCount());
+  EXPECT_EQ(8, processor.GetProcessInfo().GetInputs().GetCount());
+  EXPECT_EQ(8, processor.GetProcessInfo().GetOutputs().GetCount());
   EXPECT_EQ(t::kLatency, processor.GetLatency());
   EXPECT_EQ(0, processor.GetTailSize());
 

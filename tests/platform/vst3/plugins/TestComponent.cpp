@@ -1,6 +1,9 @@
 #include "TestComponent.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "CallLog.h"
 #include "TestIds.h"
@@ -159,6 +162,9 @@ tresult TestComponent::setupProcessing(ProcessSetup& setup) {
   log("setupProcessing mode=" + std::to_string(setup.processMode) +
       " size=" + std::to_string(setup.symbolicSampleSize) + " block=" + std::to_string(setup.maxSamplesPerBlock) +
       " rate=" + std::to_string(static_cast<int>(setup.sampleRate)));
+  if (faultOn(kSlowSetup)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
   return setup.symbolicSampleSize == kSample32 ? kResultOk : kResultFalse;
 }
 
@@ -175,6 +181,26 @@ float TestComponent::delayed(int channel, float in) {
 }
 
 tresult TestComponent::process(ProcessData& data) {
+  // After the summary line, the time context ("<name>.time samples=<n>
+  // music=<q> bar=<q> tempo=<t> sig=<n>/<d> state=<flags>") and one line per
+  // parameter point and note event: "<name>.point id=<id> offset=<n>
+  // value=<v>", "<name>.note on|off pitch=<p> offset=<n> velocity=<v>"
+  // (values with four decimals).
+  const bool quiet = faultOn(kQuietProcess);
+  std::string details;
+  auto detail = [&](const char* format, auto... args) {
+    if (quiet) {
+      return;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, format, args...);
+    details += "\n" + mName + "." + line;
+  };
+  if (const ProcessContext* time = data.processContext) {
+    detail("time samples=%lld music=%.4f bar=%.4f tempo=%.1f sig=%d/%d state=%u",
+           static_cast<long long>(time->projectTimeSamples), time->projectTimeMusic, time->barPositionMusic,
+           time->tempo, time->timeSigNumerator, time->timeSigDenominator, static_cast<unsigned>(time->state));
+  }
   int32_t changes = 0;
   if (IParameterChanges* in = data.inputParameterChanges) {
     for (int32_t i = 0; i < in->getParameterCount(); ++i) {
@@ -186,6 +212,13 @@ tresult TestComponent::process(ProcessData& data) {
         continue;
       }
       ++changes;
+      for (int32_t p = 0; p < queue->getPointCount(); ++p) {
+        int32_t at = 0;
+        ParamValue v = 0;
+        if (queue->getPoint(p, at, v) == kResultOk) {
+          detail("point id=%u offset=%d value=%.4f", static_cast<unsigned>(queue->getParameterId()), at, v);
+        }
+      }
       switch (queue->getParameterId()) {
       case kGainParam:
         mState.gain = value;
@@ -205,7 +238,13 @@ tresult TestComponent::process(ProcessData& data) {
   if (IEventList* events = data.inputEvents) {
     for (int32_t i = 0; i < events->getEventCount(); ++i) {
       Event e{};
+      if (events->getEvent(i, e) == kResultOk && e.type == Event::kNoteOffEvent) {
+        detail("note off pitch=%d offset=%d velocity=%.4f", e.noteOff.pitch, e.sampleOffset,
+               static_cast<double>(e.noteOff.velocity));
+      }
       if (events->getEvent(i, e) == kResultOk && e.type == Event::kNoteOnEvent) {
+        detail("note on pitch=%d offset=%d velocity=%.4f", e.noteOn.pitch, e.sampleOffset,
+               static_cast<double>(e.noteOn.velocity));
         ++notes;
         // Each note comes back on the output list, so hosts can test MIDI out.
         if (data.outputEvents) {
@@ -214,8 +253,10 @@ tresult TestComponent::process(ProcessData& data) {
       }
     }
   }
-  log("process samples=" + std::to_string(data.numSamples) + " changes=" + std::to_string(changes) +
-      " notes=" + std::to_string(notes));
+  if (!quiet) {
+    log("process samples=" + std::to_string(data.numSamples) + " changes=" + std::to_string(changes) +
+        " notes=" + std::to_string(notes) + details);
+  }
   if (data.numSamples <= 0 || data.numOutputs < 1 || !data.outputs) {
     return kResultOk;
   }

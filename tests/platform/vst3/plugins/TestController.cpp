@@ -321,9 +321,13 @@ tresult TestController::setUnitProgramData(int32_t, int32_t, IBStream*) {
 
 tresult TestController::getMidiControllerAssignment(int32_t busIndex, int16_t channel, CtrlNumber midiControllerNumber,
                                                     ParamID& id) {
-  log("getMidiControllerAssignment " + std::to_string(busIndex) + " " + std::to_string(channel) + " " +
-      std::to_string(midiControllerNumber));
-  if (busIndex != 0 || (midiControllerNumber != kGainController && midiControllerNumber != kAfterTouch)) {
+  // Asked on the host's audio thread: quiet when processing is.
+  if (!faultOn(kQuietProcess)) {
+    log("getMidiControllerAssignment " + std::to_string(busIndex) + " " + std::to_string(channel) + " " +
+        std::to_string(midiControllerNumber));
+  }
+  if (busIndex != 0 || (midiControllerNumber != kGainController && midiControllerNumber != kAfterTouch &&
+                        midiControllerNumber != kPitchBend)) {
     return kResultFalse;
   }
   id = kGainParam;

@@ -32,7 +32,8 @@ constexpr int32_t kProgramCount = 5;
 constexpr int32_t kProgramListId = 1;
 /// Latency the component reports; its output is its input delayed by it.
 constexpr int32_t kLatency = 32;
-/// The MIDI controller mapped to the gain parameter (and channel pressure).
+/// The MIDI controller mapped to the gain parameter (and channel pressure
+/// and pitch bend).
 constexpr int16_t kGainController = 7;
 
 /// The view: its first size and the size it asks for once attached.
@@ -58,6 +59,13 @@ enum Fault : uint32_t {
   kFaultControllerInit = 1 << 2,    ///< the controller's initialize: kResultFalse
   kFaultViewPlatform = 1 << 3,      ///< the view supports no platform type
   kFaultNoParamStrings = 1 << 4,    ///< getParamStringByValue: kResultFalse
+  /// Not a failure: process and getMidiControllerAssignment log nothing,
+  /// so that a host's processing can be counted for allocations (the log
+  /// allocates) and timed.
+  kQuietProcess = 1 << 5,
+  /// Not a failure: setupProcessing takes 300 ms after logging, so that a
+  /// host's set-up is seen under way.
+  kSlowSetup = 1 << 6,
 };
 using SetFaultsProc = void (*)(uint32_t);
 constexpr const char* kSetFaultsExport = "lmxVst3TestSetFaults";

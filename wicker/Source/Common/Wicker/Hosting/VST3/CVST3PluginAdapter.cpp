@@ -1,5 +1,7 @@
 #include "Wicker/Hosting/VST3/CVST3PluginAdapter.h"
 
+#include "Wicker/Hosting/VST3/VST3PluginState.h"
+
 #include <cstring>
 
 #include "platform/vst3/MemoryStream.h"
@@ -99,6 +101,7 @@ CVST3PluginAdapter::CVST3PluginAdapter(std::unique_ptr<Module> module, const Uid
       mController->setComponentState(state.get());
   }
   mProcessor = std::make_unique<CVST3AudioProcessor>(processor.get(), mComponent.get(), mController.get());
+  mPresetFile = std::make_unique<CVST3PresetFile>(mClassId, mComponent.get(), mController.get());
   if (!mController)
     return;
   mHandler = Ptr<CVST3ComponentHandler>::adopt(new CVST3ComponentHandler(&mProcessor->GetVST3Params()));
@@ -116,6 +119,7 @@ CVST3PluginAdapter::~CVST3PluginAdapter() {
     Connect(false);
   // The presets point at the controller and the handler: they go first.
   mPresets.GetVector().Resize(0, true);
+  mPresetFile->DetachPlugin();
   mProcessor->ReleasePlugin();
   if (mEditor)
     mEditor->Detach();
@@ -211,13 +215,17 @@ void CVST3PluginAdapter::ReadProgramList() {
 }
 
 bool CVST3PluginAdapter::Serialize(Serialization::IWriteDataStream* stream) const {
-  (void)stream;
-  return false;
+  return stream && WriteVST3PluginState(*stream, mProcessor->IsBypassed(), mComponent.get(), mController.get());
 }
 
 bool CVST3PluginAdapter::DeSerialize(Serialization::IReadDataStream* stream) {
-  (void)stream;
-  return false;
+  if (!stream)
+    return false;
+  CVST3StateRead read;
+  const bool ok = ReadVST3PluginState(*stream, mComponent.get(), mController.get(), read);
+  if (read.hasBypassed)
+    mProcessor->SetBypass(read.bypassed);
+  return ok;
 }
 
 std::unique_ptr<CVST3PluginAdapter> LoadVST3Plugin(const std::string& path, const Uid& classId, std::string* reason) {

@@ -9,6 +9,7 @@
 #include "Wicker/Hosting/VST3/CVST3AudioProcessor.h"
 #include "Wicker/Hosting/VST3/CVST3ComponentHandler.h"
 #include "Wicker/Hosting/VST3/CVST3EditorAdapter.h"
+#include "Wicker/Hosting/VST3/CVST3PresetFile.h"
 #include "platform/vst3/HostApplication.h"
 #include "platform/vst3/Module.h"
 #include "platform/vst3/Vst3Processor.h"
@@ -86,10 +87,13 @@ public:
   /// Null when the plug-in gave no usable view.
   Audio::Plugin::IPluginEditor* GetEditor() override { return mEditor.get(); }
   Containers::IVector<Audio::Plugin::IPreset>& GetPresets() override { return mPresets; }
-  /// Preset files are not offered yet: null.
-  System::IFileLoader* GetPresetLoader() override { return nullptr; }
-  System::IFileSaver* GetPresetSaver() override { return nullptr; }
-  /// The state is not written or read yet: false.
+  /// ".vstpreset" files of this class.
+  System::IFileLoader* GetPresetLoader() override { return mPresetFile.get(); }
+  System::IFileSaver* GetPresetSaver() override { return mPresetFile.get(); }
+  /// The state (VST3PluginState.h): version, bypass, the component's and
+  /// the controller's blobs. Serialize fails when the component gives no
+  /// state; DeSerialize sets the bypass and hands the blobs back. On the
+  /// data model's thread, never during Process.
   bool Serialize(Serialization::IWriteDataStream* stream) const override;
   bool DeSerialize(Serialization::IReadDataStream* stream) override;
 
@@ -118,6 +122,7 @@ private:
   platform::vst3::Ptr<platform::vst3::HostApplication> mHost;
   platform::vst3::Ptr<CVST3ComponentHandler> mHandler;
   CoreUtilities::TDynamicCollection<CVST3Preset, Audio::Plugin::IPreset> mPresets;
+  std::unique_ptr<CVST3PresetFile> mPresetFile;
 };
 
 /// Loads the module at path (a ".vst3" bundle or a plain library) and builds
