@@ -106,16 +106,14 @@
 namespace nrv {
 namespace {
 
-template <typename T>
-CObject* make()
+template <typename T> CObject* make()
 {
     return new T;
 }
 
 // A class's own registration on top of the CObject one (a name entered
 // again replaces the earlier entry).
-template <void (*Own)(CClassRecord&)>
-void onObject(CClassRecord& record)
+template <void (*Own)(CClassRecord&)> void onObject(CClassRecord& record)
 {
     registerObjectClass(record);
     Own(record);
@@ -257,6 +255,9 @@ CCreatorTable::CCreatorTable(const CCreatorTableEntry* productRows, std::uint32_
     mEntries[mCount] = CCreatorTableEntry{"", nullptr, nullptr};
 }
 
-CCreatorTable::~CCreatorTable() { delete[] mEntries; }
+CCreatorTable::~CCreatorTable()
+{
+    delete[] mEntries;
+}
 
 } // namespace nrv

@@ -82,7 +82,10 @@ void unregisterOwnClasses()
     s.ownClasses.clear();
 }
 
-void freeIdleWorkers() { CWorkerThreadPool::clear(); }
+void freeIdleWorkers()
+{
+    CWorkerThreadPool::clear();
+}
 } // namespace
 
 CTextString windowClassBaseName(const CProductIdentity& identity)
@@ -101,14 +104,16 @@ double counterSeconds()
     return double(platform::os::performanceCounter()) / double(platform::os::performanceFrequency());
 }
 
-double secondsSinceLoad() { return counterSeconds() - moduleState().loadSeconds; }
+double secondsSinceLoad()
+{
+    return counterSeconds() - moduleState().loadSeconds;
+}
 
 void logElapsed(const char* label, double startSeconds)
 {
     char line[160];
     const double now = counterSeconds();
-    std::snprintf(line, sizeof line, "%s: %.4f s @ %.4f s", label, now - startSeconds,
-                  now - moduleState().loadSeconds);
+    std::snprintf(line, sizeof line, "%s: %.4f s @ %.4f s", label, now - startSeconds, now - moduleState().loadSeconds);
     logText(line, true);
 }
 
@@ -135,19 +140,40 @@ void CModuleStatics::tearDown()
     }
 }
 
-const CTextStringArray& CModuleStatics::journal() { return moduleState().journal; }
+const CTextStringArray& CModuleStatics::journal()
+{
+    return moduleState().journal;
+}
 
-void CModuleStatics::clearJournal() { moduleState().journal.clear(); }
+void CModuleStatics::clearJournal()
+{
+    moduleState().journal.clear();
+}
 
-void failNextStartUpForTesting(bool fail) { moduleState().failNext = fail; }
+void failNextStartUpForTesting(bool fail)
+{
+    moduleState().failNext = fail;
+}
 
-CApplication* applicationObject() { return moduleState().application; }
+CApplication* applicationObject()
+{
+    return moduleState().application;
+}
 
-const CProductIdentity* productIdentity() { return moduleState().identity; }
+const CProductIdentity* productIdentity()
+{
+    return moduleState().identity;
+}
 
-const CTextStringArray& registeredWindowClasses() { return moduleState().ownClasses; }
+const CTextStringArray& registeredWindowClasses()
+{
+    return moduleState().ownClasses;
+}
 
-bool isWindowClassRegistered(const CTextString& name) { return findClass(name); }
+bool isWindowClassRegistered(const CTextString& name)
+{
+    return findClass(name);
+}
 
 CError* initModule(const CProductIdentity& identity)
 {
@@ -204,7 +230,10 @@ CModuleGuard::CModuleGuard(const CProductIdentity& identity)
         CSystem::showError(error);
 }
 
-CModuleGuard::~CModuleGuard() { finalizeModule(); }
+CModuleGuard::~CModuleGuard()
+{
+    finalizeModule();
+}
 
 namespace {
 // Plain flags without destructors: read while the statics are torn down.

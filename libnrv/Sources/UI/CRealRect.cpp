@@ -11,7 +11,10 @@ namespace {
 
 constexpr double kSame = 2.220446049250313e-16;
 
-CTextString hundredths(double v) { return formatFixed(std::int64_t(roundHalfAway(v * 100.0)), 2); }
+CTextString hundredths(double v)
+{
+    return formatFixed(std::int64_t(roundHalfAway(v * 100.0)), 2);
+}
 
 } // namespace
 

@@ -128,7 +128,10 @@ void CViewArea::assign(std::uint16_t index, const CProgram& program)
     }
 }
 
-void CViewArea::assign(Reg r, const CProgram& program) { assign(reg(r), program); }
+void CViewArea::assign(Reg r, const CProgram& program)
+{
+    assign(reg(r), program);
+}
 
 void CViewArea::queueParent()
 {

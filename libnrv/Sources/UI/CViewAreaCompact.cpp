@@ -13,18 +13,29 @@ namespace {
 using Op = CViewAreaContext::Op;
 using Reg = CViewArea::Reg;
 
-bool isDocked(std::int32_t p) { return p >= CViewArea::placementFull && p <= CViewArea::placementRight; }
-bool isLayered(std::int32_t p) { return p >= CViewArea::placementOverlay && p <= CViewArea::placementScrollerP; }
-bool balancedOrRatio(std::int32_t mode) { return mode == CViewArea::modeBalanced || mode == CViewArea::modeRatio; }
+bool isDocked(std::int32_t p)
+{
+    return p >= CViewArea::placementFull && p <= CViewArea::placementRight;
+}
+bool isLayered(std::int32_t p)
+{
+    return p >= CViewArea::placementOverlay && p <= CViewArea::placementScrollerP;
+}
+bool balancedOrRatio(std::int32_t mode)
+{
+    return mode == CViewArea::modeBalanced || mode == CViewArea::modeRatio;
+}
 
 struct CCompactAxis {
     Reg compact, size, innerStart, innerEnd, outerStart, outerEnd;
     bool horizontal;
 };
-constexpr CCompactAxis kWidth{Reg::compactWidth,    Reg::width,           Reg::innerBorderLeft, Reg::innerBorderRight,
-                              Reg::outerBorderLeft, Reg::outerBorderRight, true};
-constexpr CCompactAxis kHeight{Reg::compactHeight,  Reg::height,           Reg::innerBorderTop, Reg::innerBorderBottom,
-                               Reg::outerBorderTop, Reg::outerBorderBottom, false};
+constexpr CCompactAxis kWidth{
+    Reg::compactWidth,     Reg::width, Reg::innerBorderLeft, Reg::innerBorderRight, Reg::outerBorderLeft,
+    Reg::outerBorderRight, true};
+constexpr CCompactAxis kHeight{
+    Reg::compactHeight,     Reg::height, Reg::innerBorderTop, Reg::innerBorderBottom, Reg::outerBorderTop,
+    Reg::outerBorderBottom, false};
 
 /// A child's size term: its own content plus inner borders when it takes its
 /// size from the parent (full-compact, full-simple), else its size.

@@ -13,9 +13,15 @@ namespace {
 
 constexpr const char* kSourcePath = "libnrv/Sources/UI/CViewAreaContext";
 
-bool withinSettle(float a, float b) { return std::fabs(a - b) <= CViewAreaContext::kSettle; }
+bool withinSettle(float a, float b)
+{
+    return std::fabs(a - b) <= CViewAreaContext::kSettle;
+}
 
-float roundHalfAwayF(float t) { return t >= 0.0f ? std::floor(t + 0.5f) : -std::floor(0.5f - t); }
+float roundHalfAwayF(float t)
+{
+    return t >= 0.0f ? std::floor(t + 0.5f) : -std::floor(0.5f - t);
+}
 
 /// The count operand of opcode 6: rounded half away from zero, truncated.
 std::int64_t maxCount(float t)
@@ -452,14 +458,20 @@ float CViewAreaContext::value(std::uint16_t index) const
     return index == kSinkRegister ? mSinkValue : slot(index).value;
 }
 
-const CViewAreaContext::CProgram& CViewAreaContext::program(std::uint16_t index) const { return slot(index).program; }
+const CViewAreaContext::CProgram& CViewAreaContext::program(std::uint16_t index) const
+{
+    return slot(index).program;
+}
 
 const CSmallArray<std::uint16_t, 4>& CViewAreaContext::dependents(std::uint16_t index) const
 {
     return slot(index).dependents;
 }
 
-CViewArea* CViewAreaContext::owner(std::uint16_t index) const { return isAllocated(index) ? slot(index).owner : nullptr; }
+CViewArea* CViewAreaContext::owner(std::uint16_t index) const
+{
+    return isAllocated(index) ? slot(index).owner : nullptr;
+}
 
 std::uint16_t CViewAreaContext::addConstant(double value)
 {
@@ -531,13 +543,22 @@ void CViewAreaContext::queueRepaint(CViewArea* area)
         appendUnique(mRepaint, area, repaintKind);
 }
 
-CViewAreaContext::CAreaList* CViewAreaContext::detachPlacementQueue() { return detach(mPlacement, placementKind); }
+CViewAreaContext::CAreaList* CViewAreaContext::detachPlacementQueue()
+{
+    return detach(mPlacement, placementKind);
+}
 CViewAreaContext::CAreaList* CViewAreaContext::detachCompactSizeQueue()
 {
     return detach(mCompactSize, compactSizeKind);
 }
-CViewAreaContext::CAreaList* CViewAreaContext::detachRepaintQueue() { return detach(mRepaint, repaintKind); }
-CViewAreaContext::CAreaList* CViewAreaContext::detachAreaUpdateQueue() { return detach(mAreaUpdate, areaUpdateKind); }
+CViewAreaContext::CAreaList* CViewAreaContext::detachRepaintQueue()
+{
+    return detach(mRepaint, repaintKind);
+}
+CViewAreaContext::CAreaList* CViewAreaContext::detachAreaUpdateQueue()
+{
+    return detach(mAreaUpdate, areaUpdateKind);
+}
 
 void CViewAreaContext::forget(CViewArea* area)
 {

@@ -24,7 +24,10 @@ struct CEdgeKey {
     }
 };
 
-bool isDocked(std::int32_t p) { return p >= CViewArea::placementFull && p <= CViewArea::placementRight; }
+bool isDocked(std::int32_t p)
+{
+    return p >= CViewArea::placementFull && p <= CViewArea::placementRight;
+}
 
 } // namespace
 

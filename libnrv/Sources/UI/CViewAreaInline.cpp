@@ -13,7 +13,10 @@ namespace {
 using Op = CViewAreaContext::Op;
 using Reg = CViewArea::Reg;
 
-bool usedInRow(const CViewArea* c) { return c->effectiveShown() && c->placement() == CViewArea::placementInline; }
+bool usedInRow(const CViewArea* c)
+{
+    return c->effectiveShown() && c->placement() == CViewArea::placementInline;
+}
 
 /// Writes size + border at the start + border at the end along one axis.
 void writeOuter(CProgramWriter& w, const CViewArea* c, bool horizontal)

@@ -12,7 +12,10 @@ namespace {
 using Op = CViewAreaContext::Op;
 using Reg = CViewArea::Reg;
 
-bool isLayered(std::int32_t p) { return p >= CViewArea::placementOverlay && p <= CViewArea::placementScrollerP; }
+bool isLayered(std::int32_t p)
+{
+    return p >= CViewArea::placementOverlay && p <= CViewArea::placementScrollerP;
+}
 
 } // namespace
 

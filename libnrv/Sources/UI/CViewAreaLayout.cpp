@@ -15,9 +15,15 @@ constexpr const char* kSourcePath = "libnrv/Sources/UI/CViewArea";
 using Op = CViewAreaContext::Op;
 using Reg = CViewArea::Reg;
 
-CError* located(CError* error, int line) { return passError(error, kSourcePath, line); }
+CError* located(CError* error, int line)
+{
+    return passError(error, kSourcePath, line);
+}
 
-bool isFlow(std::int32_t p) { return p >= CViewArea::placementInline && p <= CViewArea::placementRight; }
+bool isFlow(std::int32_t p)
+{
+    return p >= CViewArea::placementInline && p <= CViewArea::placementRight;
+}
 
 } // namespace
 
@@ -197,10 +203,14 @@ void CViewArea::buildFreeBox(bool withInnerBorders)
 
 void CViewArea::resetChildPlacement()
 {
-    static constexpr Reg kPlaced[] = {Reg::x,          Reg::y,
-                                      Reg::placementX, Reg::placementY,
-                                      Reg::placementWidth, Reg::placementHeight,
-                                      Reg::availableWidth, Reg::availableHeight};
+    static constexpr Reg kPlaced[] = {Reg::x,
+                                      Reg::y,
+                                      Reg::placementX,
+                                      Reg::placementY,
+                                      Reg::placementWidth,
+                                      Reg::placementHeight,
+                                      Reg::availableWidth,
+                                      Reg::availableHeight};
     for (CViewArea* child : mChildren) {
         for (Reg r : kPlaced)
             mContext->clearProgram(child->reg(r));

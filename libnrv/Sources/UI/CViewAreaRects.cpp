@@ -12,7 +12,10 @@ constexpr const char* kSourcePath = "libnrv/Sources/UI/CViewArea";
 
 using Reg = CViewArea::Reg;
 
-CError* located(CError* error, int line) { return passError(error, kSourcePath, line); }
+CError* located(CError* error, int line)
+{
+    return passError(error, kSourcePath, line);
+}
 
 } // namespace
 

@@ -19,21 +19,27 @@ using Reg = CViewArea::Reg;
 
 constexpr double kZero = 2.220446049250313e-16;
 
-double limit01(double r) { return std::min(1.0, std::max(0.0, r)); }
+double limit01(double r)
+{
+    return std::min(1.0, std::max(0.0, r));
+}
 
 /// The registers of one axis, so that width and height setters share one body.
 struct CAxis {
     Reg size, compact, innerStart, innerEnd, outerStart, outerEnd, min, max, available, scroller;
 };
 
-constexpr CAxis kHorizontal{Reg::width,           Reg::compactWidth,    Reg::innerBorderLeft, Reg::innerBorderRight,
-                            Reg::outerBorderLeft, Reg::outerBorderRight, Reg::minWidth,       Reg::maxWidth,
+constexpr CAxis kHorizontal{Reg::width,           Reg::compactWidth,     Reg::innerBorderLeft, Reg::innerBorderRight,
+                            Reg::outerBorderLeft, Reg::outerBorderRight, Reg::minWidth,        Reg::maxWidth,
                             Reg::availableWidth,  Reg::scrollerWidth};
-constexpr CAxis kVertical{Reg::height,          Reg::compactHeight,    Reg::innerBorderTop, Reg::innerBorderBottom,
+constexpr CAxis kVertical{Reg::height,          Reg::compactHeight,     Reg::innerBorderTop, Reg::innerBorderBottom,
                           Reg::outerBorderTop,  Reg::outerBorderBottom, Reg::minHeight,      Reg::maxHeight,
                           Reg::availableHeight, Reg::scrollerHeight};
 
-const CAxis& axis(bool horizontal) { return horizontal ? kHorizontal : kVertical; }
+const CAxis& axis(bool horizontal)
+{
+    return horizontal ? kHorizontal : kVertical;
+}
 
 } // namespace
 
@@ -59,14 +65,38 @@ void CViewArea::setCompactHeight(double v)
 }
 
 // Inner borders arrive in design units and stay unrounded.
-void CViewArea::setInnerBorderBottom(double v) { setValueRegister(Reg::innerBorderBottom, v, false, false, false); }
-void CViewArea::setInnerBorderLeft(double v) { setValueRegister(Reg::innerBorderLeft, v, false, false, false); }
-void CViewArea::setInnerBorderRight(double v) { setValueRegister(Reg::innerBorderRight, v, false, false, false); }
-void CViewArea::setInnerBorderTop(double v) { setValueRegister(Reg::innerBorderTop, v, false, false, false); }
-void CViewArea::setOuterBorderBottom(double v) { setValueRegister(Reg::outerBorderBottom, v, false, true, true); }
-void CViewArea::setOuterBorderLeft(double v) { setValueRegister(Reg::outerBorderLeft, v, false, true, true); }
-void CViewArea::setOuterBorderRight(double v) { setValueRegister(Reg::outerBorderRight, v, false, true, true); }
-void CViewArea::setOuterBorderTop(double v) { setValueRegister(Reg::outerBorderTop, v, false, true, true); }
+void CViewArea::setInnerBorderBottom(double v)
+{
+    setValueRegister(Reg::innerBorderBottom, v, false, false, false);
+}
+void CViewArea::setInnerBorderLeft(double v)
+{
+    setValueRegister(Reg::innerBorderLeft, v, false, false, false);
+}
+void CViewArea::setInnerBorderRight(double v)
+{
+    setValueRegister(Reg::innerBorderRight, v, false, false, false);
+}
+void CViewArea::setInnerBorderTop(double v)
+{
+    setValueRegister(Reg::innerBorderTop, v, false, false, false);
+}
+void CViewArea::setOuterBorderBottom(double v)
+{
+    setValueRegister(Reg::outerBorderBottom, v, false, true, true);
+}
+void CViewArea::setOuterBorderLeft(double v)
+{
+    setValueRegister(Reg::outerBorderLeft, v, false, true, true);
+}
+void CViewArea::setOuterBorderRight(double v)
+{
+    setValueRegister(Reg::outerBorderRight, v, false, true, true);
+}
+void CViewArea::setOuterBorderTop(double v)
+{
+    setValueRegister(Reg::outerBorderTop, v, false, true, true);
+}
 
 void CViewArea::setMaxWidth(double v)
 {
@@ -255,14 +285,38 @@ void CViewArea::setSizeProgram(bool horizontal, std::int32_t mode)
     (horizontal ? mWidthMode : mHeightMode) = mode;
 }
 
-void CViewArea::setWidthBalanced() { setSizeProgram(true, modeBalanced); }
-void CViewArea::setHeightBalanced() { setSizeProgram(false, modeBalanced); }
-void CViewArea::setWidthCompact() { setSizeProgram(true, modeCompact); }
-void CViewArea::setHeightCompact() { setSizeProgram(false, modeCompact); }
-void CViewArea::setWidthFullCompact() { setSizeProgram(true, modeFullCompact); }
-void CViewArea::setHeightFullCompact() { setSizeProgram(false, modeFullCompact); }
-void CViewArea::setWidthFullSimple() { setSizeProgram(true, modeFullSimple); }
-void CViewArea::setHeightFullSimple() { setSizeProgram(false, modeFullSimple); }
+void CViewArea::setWidthBalanced()
+{
+    setSizeProgram(true, modeBalanced);
+}
+void CViewArea::setHeightBalanced()
+{
+    setSizeProgram(false, modeBalanced);
+}
+void CViewArea::setWidthCompact()
+{
+    setSizeProgram(true, modeCompact);
+}
+void CViewArea::setHeightCompact()
+{
+    setSizeProgram(false, modeCompact);
+}
+void CViewArea::setWidthFullCompact()
+{
+    setSizeProgram(true, modeFullCompact);
+}
+void CViewArea::setHeightFullCompact()
+{
+    setSizeProgram(false, modeFullCompact);
+}
+void CViewArea::setWidthFullSimple()
+{
+    setSizeProgram(true, modeFullSimple);
+}
+void CViewArea::setHeightFullSimple()
+{
+    setSizeProgram(false, modeFullSimple);
+}
 
 void CViewArea::setWidthFixed(double v)
 {
@@ -395,8 +449,14 @@ void CViewArea::setOffsetY(double v)
         mContext->setConstant(reg(Reg::offsetY), float(v));
 }
 
-void CViewArea::setMinRatioX(double v) { mMinRatioX = std::max(1e-4, limit01(v)); }
-void CViewArea::setMinRatioY(double v) { mMinRatioY = std::max(1e-4, limit01(v)); }
+void CViewArea::setMinRatioX(double v)
+{
+    mMinRatioX = std::max(1e-4, limit01(v));
+}
+void CViewArea::setMinRatioY(double v)
+{
+    mMinRatioY = std::max(1e-4, limit01(v));
+}
 
 void CViewArea::setRatioX(double v)
 {

@@ -21,6 +21,9 @@ CError* CViewAreaUpdateHandler::handleViewAreaUpdate(const CRealRect& total, con
     return nullptr;
 }
 
-CError* CViewAreaUpdateHandler::updateCompactSize() { return nullptr; }
+CError* CViewAreaUpdateHandler::updateCompactSize()
+{
+    return nullptr;
+}
 
 } // namespace nrv

@@ -47,8 +47,8 @@ void expectValid(const CAreaFitter::Result& result, std::size_t count)
         EXPECT_GE(a.y, 0);
         for (std::size_t j = i + 1; j < count; ++j) {
             const auto& o = result.areas[j];
-            const bool apart = a.bin != o.bin || a.x + a.w <= o.x || o.x + o.w <= a.x || a.y + a.h <= o.y ||
-                               o.y + o.h <= a.y;
+            const bool apart =
+                a.bin != o.bin || a.x + a.w <= o.x || o.x + o.w <= a.x || a.y + a.h <= o.y || o.y + o.h <= a.y;
             EXPECT_TRUE(apart) << i << " and " << j;
         }
         if (i > 0) {

@@ -99,7 +99,8 @@ TEST(CColor, LinearRampRoundsHalfAwayAndCountsRebuilds)
         int component, shade, expected;
     };
     // component · shade / 255 rounded half away from zero.
-    const Case cases[] = {{255, 0, 0}, {255, 200, 200}, {128, 1, 1}, {127, 1, 0}, {100, 128, 50}, {51, 5, 1}, {0, 255, 0}};
+    const Case cases[] = {{255, 0, 0},    {255, 200, 200}, {128, 1, 1}, {127, 1, 0},
+                          {100, 128, 50}, {51, 5, 1},      {0, 255, 0}};
     for (const Case& c : cases) {
         CColor color;
         buildLinearRamp(color, c.component, c.component, c.component);

@@ -171,18 +171,21 @@ TEST(CImageSet, BadBlocksAreRefusedAndKeepWhatWasReadBefore)
         std::uint32_t slotsAfter;
     };
     const Case cases[] = {
-        {"image number 65536", BlockBuilder{}.u32(1).u32(0).i16(0).u32(2).u32(3).raw(ownImage).u32(65536).raw(ownImage).bytes, 4},
+        {"image number 65536",
+         BlockBuilder{}.u32(1).u32(0).i16(0).u32(2).u32(3).raw(ownImage).u32(65536).raw(ownImage).bytes, 4},
         {"image number 2^31", BlockBuilder{}.u32(1).u32(0).i16(0).u32(1).u32(0x80000000u).raw(ownImage).bytes, 0},
         {"huge image count", BlockBuilder{}.u32(1).u32(0).i16(0).u32(0xFFFFFFF0u).u32(3).raw(ownImage).bytes, 0},
         {"huge group count", BlockBuilder{}.u32(1).u32(0x10000000u).str("").u32(0).u32(0).bytes, 0},
         {"group name beyond the data", BlockBuilder{}.u32(1).u32(1).u32(60000).u32(0).bytes, 0},
-        {"truncated image", BlockBuilder{}.u32(1).u32(0).i16(0).u32(1).u32(3).raw(Bytes(ownImage.begin(), ownImage.end() - 1)).bytes, 0},
+        {"truncated image",
+         BlockBuilder{}.u32(1).u32(0).i16(0).u32(1).u32(3).raw(Bytes(ownImage.begin(), ownImage.end() - 1)).bytes, 0},
         {"texture flag without a texture", BlockBuilder{}.u32(1).u32(0).i16(1).bytes, 0},
         {"texture index beyond the pages", withPlace(1, 2, 2, 1), 0},
         {"negative place", withPlace(0, 1, 2, 1), 0},
         {"margins beyond the page", withPlace(0, 3, 2, 1), 0},
         {"format unlike the page's", withPlace(0, 2, 2, 2), 0},
-        {"texture index without a texture", BlockBuilder{}.u32(1).u32(0).i16(0).u32(1).u32(3).raw(Bytes(good.end() - 52, good.end())).bytes, 0},
+        {"texture index without a texture",
+         BlockBuilder{}.u32(1).u32(0).i16(0).u32(1).u32(3).raw(Bytes(good.end() - 52, good.end())).bytes, 0},
     };
     for (const Case& c : cases) {
         for (const bool lend : {true, false}) {
@@ -221,8 +224,10 @@ TEST(CImageSet, ASetLoadsFromAFileWhenNoResourceHasItsNameAndIsCheckedTheSame)
     const Bytes bytes = nrvtest::written(source);
     nrvtest::TempDir dir;
     const std::string good = dir.file("good.is"), cut = dir.file("cut.is");
-    std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size() - 7));
+    std::ofstream(good, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(cut, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size() - 7));
 
     CImageSet set;
     ASSERT_EQ(nrvtest::message(set.loadResource(CTextString(good.c_str()))), "");

@@ -18,7 +18,9 @@ namespace {
 Bytes pageBlock(std::int32_t w, std::int32_t h, std::int32_t bpp, std::uint32_t unpackedField, const Bytes& pixels)
 {
     Bytes packed(pixels.size() * 2 + 16);
-    const unsigned n = pixels.empty() ? 0 : lzf_compress(pixels.data(), unsigned(pixels.size()), packed.data(), unsigned(packed.size()));
+    const unsigned n =
+        pixels.empty() ? 0
+                       : lzf_compress(pixels.data(), unsigned(pixels.size()), packed.data(), unsigned(packed.size()));
     packed.resize(n);
     BlockBuilder sizes;
     sizes.u32(unpackedField).u32(std::uint32_t(packed.size()));

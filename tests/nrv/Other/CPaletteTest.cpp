@@ -47,7 +47,7 @@ TEST_F(PaletteFixture, LookupTable)
         {"Fill", 0.16, 20.0, ""}, // 0.48 rounds to 0
         {"Fill|1", 0.9, 21.0, ""},
         {"Fill", -0.25, -1.0, "Color not found: 'Fill|-1'"}, // -0.75 rounds to -1
-        {"Fill", 1.5, -1.0, "Color not found: 'Fill|5'"},   // 4.5 rounds to 5
+        {"Fill", 1.5, -1.0, "Color not found: 'Fill|5'"},    // 4.5 rounds to 5
         {"Both", 1.0, 30.0, ""},                             // the colour wins over the gradient
         {"Missing", 0.0, -1.0, "Color not found: 'Missing'"},
     };

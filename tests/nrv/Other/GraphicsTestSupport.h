@@ -89,8 +89,7 @@ inline void fillPixels(nrv::CImageLayerData& data, std::int32_t w, std::int32_t 
 }
 
 /// Every byte the writer produced for one object.
-template <typename T>
-Bytes written(T& object)
+template <typename T> Bytes written(T& object)
 {
     lmx::test::VectorWriter out;
     nrv::CError* error = object.write(out);

@@ -19,9 +19,18 @@ struct Item {
     enum Kind { constant, reg, word } kind;
     double value;
 };
-Item K(double v) { return {Item::constant, v}; }
-Item R(int i) { return {Item::reg, double(i)}; }
-Item W(int code) { return {Item::word, double(code)}; }
+Item K(double v)
+{
+    return {Item::constant, v};
+}
+Item R(int i)
+{
+    return {Item::reg, double(i)};
+}
+Item W(int code)
+{
+    return {Item::word, double(code)};
+}
 
 class ContextTest : public ::testing::Test {
 protected:

@@ -122,7 +122,9 @@ TEST(Pass, RowGrouping)
     };
     const std::int32_t in = CViewArea::placementInline, top = CViewArea::placementTop;
     const Case cases[] = {
-        {"hidden second with new-row flag", {{in, true, false}, {in, false, true}, {in, true, false}}, {{0, 0}, {2, 2}}},
+        {"hidden second with new-row flag",
+         {{in, true, false}, {in, false, true}, {in, true, false}},
+         {{0, 0}, {2, 2}}},
         {"first child with new-row flag", {{in, true, true}, {in, true, false}}, {{0, 1}}},
         {"a top child inside the range", {{in, true, false}, {top, true, false}, {in, true, false}}, {{0, 2}}},
         {"a new row per flag", {{in, true, false}, {in, true, true}, {in, true, true}}, {{0, 0}, {1, 1}, {2, 2}}},
@@ -289,7 +291,10 @@ std::set<std::uint16_t> readersOf(const nrv::CViewAreaContext& c, std::uint16_t 
     return seen;
 }
 
-void recordEvaluation(void* user, std::uint16_t index) { static_cast<std::set<std::uint16_t>*>(user)->insert(index); }
+void recordEvaluation(void* user, std::uint16_t index)
+{
+    static_cast<std::set<std::uint16_t>*>(user)->insert(index);
+}
 
 TEST(Pass, AScaleChangeEvaluatesExactlyWhatReadsTheScale)
 {
@@ -365,8 +370,7 @@ TEST(Pass, OrderedPropagationGivesTheValuesOfLevelPropagation)
     buildWindow(levels);
     ASSERT_TRUE(ordered.flush());
     ASSERT_TRUE(levels.flush());
-    ASSERT_GE(ordered.context().dependents(ordered.root->scaleRegister()).size(),
-              ordered.context().orderedFanOut());
+    ASSERT_GE(ordered.context().dependents(ordered.root->scaleRegister()).size(), ordered.context().orderedFanOut());
     for (double scale : {2.0, 1.25, 3.0}) {
         SCOPED_TRACE(scale);
         std::uint64_t orderedBefore = ordered.context().evaluationCount();
@@ -419,8 +423,8 @@ TEST(Pass, ACycleThroughTheScaleKeepsTheLevelCap)
     for (std::uint16_t w : {std::uint16_t(13), tree.root->scaleRegister(), std::uint16_t(13), b->reg(Reg::minWidth),
                             std::uint16_t(11), std::uint16_t(0), c.addConstant(1), std::uint16_t(11)})
         pa.add(w);
-    for (std::uint16_t w : {std::uint16_t(13), a->reg(Reg::minWidth), std::uint16_t(0), c.addConstant(1),
-                            std::uint16_t(11)})
+    for (std::uint16_t w :
+         {std::uint16_t(13), a->reg(Reg::minWidth), std::uint16_t(0), c.addConstant(1), std::uint16_t(11)})
         pb.add(w);
     LogCapture log;
     ASSERT_EQ(c.setProgram(a->reg(Reg::minWidth), pa), nullptr);

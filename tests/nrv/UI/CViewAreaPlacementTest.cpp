@@ -107,8 +107,12 @@ TEST(Docked, AlignmentsOfTopAndRightChildren)
         float x, y;
     };
     const Case cases[] = {
-        {kTop, -1, 0, 0, 0},    {kTop, 0, 0, 185, 0},     {kTop, 1, 0, 370, 0},
-        {kRight, -1, -1, 370, 0}, {kRight, 0, 1, 370, 280}, {kFull, 1, 1, 370, 280},
+        {kTop, -1, 0, 0, 0},
+        {kTop, 0, 0, 185, 0},
+        {kTop, 1, 0, 370, 0},
+        {kRight, -1, -1, 370, 0},
+        {kRight, 0, 1, 370, 280},
+        {kFull, 1, 1, 370, 280},
         {CViewArea::placementBottom, 0, -1, 185, 280},
     };
     for (const Case& c : cases) {
@@ -469,17 +473,55 @@ TEST(Compact, Conflicts)
     };
     const Case cases[] = {
         {"none", [](CViewArea*, CViewArea*) {}, 0},
-        {"width ratio under compact", [](CViewArea* p, CViewArea* c) { p->setWidthCompact(); c->setWidthRatio(1); }, 1},
+        {"width ratio under compact",
+         [](CViewArea* p, CViewArea* c) {
+             p->setWidthCompact();
+             c->setWidthRatio(1);
+         },
+         1},
         {"height balanced under compact",
-         [](CViewArea* p, CViewArea* c) { p->setHeightCompact(); c->setHeightBalanced(); }, 2},
-        {"min width ratio", [](CViewArea* p, CViewArea* c) { p->setWidthCompact(); c->setMinWidthRatio(0.5); }, 3},
+         [](CViewArea* p, CViewArea* c) {
+             p->setHeightCompact();
+             c->setHeightBalanced();
+         },
+         2},
+        {"min width ratio",
+         [](CViewArea* p, CViewArea* c) {
+             p->setWidthCompact();
+             c->setMinWidthRatio(0.5);
+         },
+         3},
         {"min height balanced",
-         [](CViewArea* p, CViewArea* c) { p->setHeightCompact(); c->setMinHeightBalanced(); }, 4},
-        {"max width ratio", [](CViewArea* p, CViewArea* c) { p->setWidthCompact(); c->setMaxWidthRatio(0.5); }, 5},
-        {"max height ratio", [](CViewArea* p, CViewArea* c) { p->setHeightCompact(); c->setMaxHeightRatio(0.5); }, 6},
+         [](CViewArea* p, CViewArea* c) {
+             p->setHeightCompact();
+             c->setMinHeightBalanced();
+         },
+         4},
+        {"max width ratio",
+         [](CViewArea* p, CViewArea* c) {
+             p->setWidthCompact();
+             c->setMaxWidthRatio(0.5);
+         },
+         5},
+        {"max height ratio",
+         [](CViewArea* p, CViewArea* c) {
+             p->setHeightCompact();
+             c->setMaxHeightRatio(0.5);
+         },
+         6},
         {"explicit compact width",
-         [](CViewArea* p, CViewArea* c) { p->setWidthCompact(); p->setCompactWidth(5); c->setWidthRatio(1); }, 0},
-        {"overlay", [](CViewArea* p, CViewArea* c) { p->setWidthCompact(); c->setWidthRatio(1); c->setPlacement(7); },
+         [](CViewArea* p, CViewArea* c) {
+             p->setWidthCompact();
+             p->setCompactWidth(5);
+             c->setWidthRatio(1);
+         },
+         0},
+        {"overlay",
+         [](CViewArea* p, CViewArea* c) {
+             p->setWidthCompact();
+             c->setWidthRatio(1);
+             c->setPlacement(7);
+         },
          0},
         {"full with auto compact width",
          [](CViewArea*, CViewArea* c) {

@@ -167,10 +167,8 @@ TEST(ViewArea, DumpWritesFiveLinesWithBordersTopRightBottomLeft)
     LogCapture log;
     a->dumpGeometry(nrv::CTextString(u"  "));
     const std::vector<std::string> expected = {
-        "  * COMPACT-SIZE: 30.0 0.0 (AUTO 0 1)",
-        "  * CLIP-AREA: 10.0 20.2 640.0 400.5",
-        "  * INNER-BORDER: 1.0 2.0 3.0 4.0",
-        "  * OUTER-BORDER: 5.0 6.0 7.0 8.0",
+        "  * COMPACT-SIZE: 30.0 0.0 (AUTO 0 1)",    "  * CLIP-AREA: 10.0 20.2 640.0 400.5",
+        "  * INNER-BORDER: 1.0 2.0 3.0 4.0",        "  * OUTER-BORDER: 5.0 6.0 7.0 8.0",
         "  * PLACEMENT: 1.0 2.0 3.0 4.0 | 5.0 6.0",
     };
     EXPECT_EQ(log.lines, expected);

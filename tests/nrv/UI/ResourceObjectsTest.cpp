@@ -89,8 +89,7 @@ public:
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment());
 
-template <typename T>
-T* shared(const char* path)
+template <typename T> T* shared(const char* path)
 {
     return dynamic_cast<T*>(CApplication::sharedObject()->findObject(CTextString(path)));
 }
@@ -122,12 +121,12 @@ TEST(CColorSwatch, EntriesComeFromChildrenWithIsColor)
         const char* color; // null: no entry
     };
     const Case cases[] = {
-        {3, "#00ff00"},   // the later child of index 3 wins
-        {0, "#0000ff"},   // no index: colour 0
-        {5, nullptr},     // is-color false
-        {6, nullptr},     // is-color not a boolean
-        {7, nullptr},     // no is-color
-        {-2, "Panel|2"},  // the text as written
+        {3, "#00ff00"},  // the later child of index 3 wins
+        {0, "#0000ff"},  // no index: colour 0
+        {5, nullptr},    // is-color false
+        {6, nullptr},    // is-color not a boolean
+        {7, nullptr},    // no is-color
+        {-2, "Panel|2"}, // the text as written
     };
     for (const Case& c : cases) {
         const CTextString* color = swatch->findColor(c.index);

@@ -52,7 +52,7 @@ inline const std::vector<ModuleCase>& moduleCases()
 /// Whether the module reports an editor (effFlagsHasEditor): the two nrv
 /// modules.
 inline bool reportsEditor(const ModuleCase& c) {
-  return std::string(c.label) == "sorrelgeq" || std::string(c.label) == "Dunmerrow";
+    return std::string(c.label) == "sorrelgeq" || std::string(c.label) == "Dunmerrow";
 }
 
 inline std::ostream& operator<<(std::ostream& out, const ModuleCase& c)

@@ -65,8 +65,7 @@ public:
     /// (the audio thread re-asserts them over older pending changes). Every
     /// block asks, and almost always the hand-over thread has taken all
     /// that was posted: then no slot is outstanding and none is read.
-    template <typename F>
-    void forEachOutstanding(F&& f) const
+    template <typename F> void forEachOutstanding(F&& f) const
     {
         // The writer's own count, and what the hand-over thread published
         // after applying up to it (slot by slot before that): equal, every

@@ -28,7 +28,10 @@ namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "/libnrv/Sources/Audio/CAudioWrapper";
 
-CTextString text(const char* t) { return CTextString(t); }
+CTextString text(const char* t)
+{
+    return CTextString(t);
+}
 
 /// A group application-data item as text ("dstr" block), or the default.
 CTextString readGroupSetting(const char* name, const char* fallback)
@@ -44,8 +47,7 @@ CTextString readGroupSetting(const char* name, const char* fallback)
     return value;
 }
 
-template <typename T>
-CError* lookUp(CObject* root, const char* path, T*& out, int line)
+template <typename T> CError* lookUp(CObject* root, const char* path, T*& out, int line)
 {
     if (CError* error = root->findObjectChecked(text(path), out))
         return passError(error, kSourcePath, line);
@@ -102,8 +104,7 @@ CError* CAudioWrapper::init()
     CObject* audio = nullptr;
     NRV_RETURN_IF_ERROR(lookUp(mRoot, "shared::audio", audio, __LINE__));
     CObject* child = nullptr;
-    NRV_RETURN_IF_ERROR(
-        mRoot->createChild(child, audio->getAttrText(text("plugin-tag")), text("plugin"), true));
+    NRV_RETURN_IF_ERROR(mRoot->createChild(child, audio->getAttrText(text("plugin-tag")), text("plugin"), true));
     NRV_RETURN_IF_ERROR(lookUp(mRoot, "plugin", mPlugin, __LINE__));
     NRV_RETURN_IF_ERROR(lookUp(mRoot, "shared::project", mProject, __LINE__));
 
@@ -119,7 +120,8 @@ CError* CAudioWrapper::init()
             "@nrvstr_CAudioWrapper_init_InvalidIntChannelCount Invalid 'plugin-intchannel-count' attribute value.");
     groupCount = mProject->getAttrInt(text("plugin-group-count"));
     if (groupCount < 1 || groupCount > 8)
-        return NRV_NEW_ERROR("@nrvstr_CAudioWrapper_init_InvalidGroupCount Invalid 'plugin-group-count' attribute value.");
+        return NRV_NEW_ERROR(
+            "@nrvstr_CAudioWrapper_init_InvalidGroupCount Invalid 'plugin-group-count' attribute value.");
     NRV_RETURN_IF_ERROR(acquirePluginCode());
     NRV_RETURN_IF_ERROR(parseVersion());
     const CTextString tail = mProject->getAttrText(text("plugin-tail"));
@@ -283,7 +285,10 @@ CError* CAudioWrapper::parseVersion()
     return nullptr;
 }
 
-bool CAudioWrapper::resizeHostWindow(std::int32_t, std::int32_t) { return false; }
+bool CAudioWrapper::resizeHostWindow(std::int32_t, std::int32_t)
+{
+    return false;
+}
 
 void CAudioWrapper::setParam(CAudioParam* param, double value)
 {
@@ -291,7 +296,10 @@ void CAudioWrapper::setParam(CAudioParam* param, double value)
         param->setRealValue(value, nullptr, nullptr);
 }
 
-void CAudioWrapper::setLatencyChangeParam(double value) { setParam(mLatencyChangeParam, value); }
+void CAudioWrapper::setLatencyChangeParam(double value)
+{
+    setParam(mLatencyChangeParam, value);
+}
 
 CError* CAudioWrapper::acquireChunk(CByteArray& out, bool isProgram, bool withPrefix)
 {
@@ -356,7 +364,10 @@ double CAudioWrapper::getSampleRate()
     return mEnv.audioEnv->sampleRate;
 }
 
-std::int32_t CAudioWrapper::latencySamples() const { return mEnv.audioEnv ? mEnv.audioEnv->reportedLatency : 0; }
+std::int32_t CAudioWrapper::latencySamples() const
+{
+    return mEnv.audioEnv ? mEnv.audioEnv->reportedLatency : 0;
+}
 
 CTextString CAudioWrapper::defaultChannelName(std::int32_t channel)
 {

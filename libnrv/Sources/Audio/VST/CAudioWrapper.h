@@ -116,8 +116,8 @@ public:
     void setOffline(bool offline);
     void setHostTempo(double tempo);
     void setHostRecording(bool recording);
-    void setInputFormat(std::int32_t channels, bool is64, bool interleaved, std::int32_t sideChannels,
-                        bool side64, bool sideInterleaved);
+    void setInputFormat(std::int32_t channels, bool is64, bool interleaved, std::int32_t sideChannels, bool side64,
+                        bool sideInterleaved);
     void setOutputFormat(std::int32_t channels, bool is64, bool interleaved);
     void resume();
     void suspend();

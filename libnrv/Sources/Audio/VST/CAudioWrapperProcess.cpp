@@ -296,8 +296,8 @@ void CAudioWrapper::setHostRecording(bool recording)
     setParam(mRecordingParam, recording ? 1.0 : 0.0);
 }
 
-void CAudioWrapper::setInputFormat(std::int32_t channels, bool is64, bool interleaved, std::int32_t sideChannels,
-                                   bool, bool)
+void CAudioWrapper::setInputFormat(std::int32_t channels, bool is64, bool interleaved, std::int32_t sideChannels, bool,
+                                   bool)
 {
     mInput64 = is64;
     mInputInterleaved = interleaved;

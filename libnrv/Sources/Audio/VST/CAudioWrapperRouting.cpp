@@ -163,7 +163,7 @@ void CAudioWrapper::updateRoutingParams(bool force, CAudioParamUndoData* undoDat
     SectionChain locks;
     // The order every routing rewrite takes them in.
     CAudioParam* order[8] = {mInChannelNamesParam, mGroupNamesParam, mInRoutingParam, mGroupingParam,
-                             mOutRoutingParam, nullptr, nullptr, nullptr};
+                             mOutRoutingParam,     nullptr,          nullptr,         nullptr};
     std::int32_t n = 5;
     if (mUseMidSide)
         order[n++] = mMsPairsParam;
@@ -246,8 +246,9 @@ std::int32_t CAudioWrapper::routedChannelCount(std::int32_t hostChannels)
 
 void CAudioWrapper::importChannelLabels(CAttrMap&)
 {
-    CAudioParam* param =
-        mEnv.collector ? mEnv.collector->obtainParam(CTextString("plugin.modMain.io-params.in-channel-names")) : nullptr;
+    CAudioParam* param = mEnv.collector
+                             ? mEnv.collector->obtainParam(CTextString("plugin.modMain.io-params.in-channel-names"))
+                             : nullptr;
     if (!param)
         return;
     // The wrapper lock before the parameter's, in the order routing updates take them.
@@ -261,8 +262,8 @@ void CAudioWrapper::importChannelLabels(CAttrMap&)
         bool differs = false;
         if (hasStored(param, CAudioParamFormat::kString) && total > 0) {
             for (std::int32_t i = 0; i < total && !differs; ++i) {
-                const CTextString& host = i < inputs ? mInputNames[std::uint32_t(i)]
-                                                     : mSideChainNames[std::uint32_t(i - inputs)];
+                const CTextString& host =
+                    i < inputs ? mInputNames[std::uint32_t(i)] : mSideChainNames[std::uint32_t(i - inputs)];
                 differs = textOf(param, i).compare(host) != 0;
             }
         }

@@ -34,7 +34,10 @@ void putText(char* out, const std::string& text, std::size_t size)
     out[n] = 0;
 }
 
-std::string narrow(const nrv::CTextString& text) { return text.toUtf8(); }
+std::string narrow(const nrv::CTextString& text)
+{
+    return text.toUtf8();
+}
 
 /// The program name without the registry identifier and its colon.
 std::string shownName(const nrv::CTextString& full)
@@ -113,9 +116,9 @@ bool CAudioWrapperVST::matchWildcard(const char* text, const char* pattern)
 VstPlugCategory CAudioWrapperVST::categoryOf(const char* text)
 {
     static const char* const kNames[] = {
-        "kPlugCategUnknown",     "kPlugCategEffect",  "kPlugCategSynth",       "kPlugCategAnalysis",
-        "kPlugCategMastering",   "kPlugCategSpacializer", "kPlugCategRoomFx",  "kPlugSurroundFx",
-        "kPlugCategRestoration", "kPlugCategOfflineProcess", "kPlugCategShell", "kPlugCategGenerator",
+        "kPlugCategUnknown",     "kPlugCategEffect",         "kPlugCategSynth",  "kPlugCategAnalysis",
+        "kPlugCategMastering",   "kPlugCategSpacializer",    "kPlugCategRoomFx", "kPlugSurroundFx",
+        "kPlugCategRestoration", "kPlugCategOfflineProcess", "kPlugCategShell",  "kPlugCategGenerator",
     };
     for (int i = 0; i < int(sizeof kNames / sizeof kNames[0]); ++i)
         if (text && std::strcmp(text, kNames[i]) == 0)
@@ -180,9 +183,9 @@ nrv::CError* CAudioWrapperVST::init()
     mRoutingFollowsArrangement = !(matches(mHostVendor, "*CAKEWALK*") || matches(mHostVendor, "*TWELVE TONE*") ||
                                    matches(mHostProduct, "*CAKEWALK*") || matches(mHostProduct, "*SONAR*") ||
                                    matches(mHostProduct, "*FX TELEPORT*"));
-    nrv::gFocusOnMouseDown = !(matches(mHostVendor, "*STEINBERG*") || matches(mHostVendor, "*FXPANSION*") ||
-                               matches(mHostProduct, "*WAVELAB*") || matches(mHostProduct, "*CUBASE*") ||
-                               matches(mHostProduct, "*FRUITY*"));
+    nrv::gFocusOnMouseDown =
+        !(matches(mHostVendor, "*STEINBERG*") || matches(mHostVendor, "*FXPANSION*") ||
+          matches(mHostProduct, "*WAVELAB*") || matches(mHostProduct, "*CUBASE*") || matches(mHostProduct, "*FRUITY*"));
     setUniqueID(VstInt32(pluginCode()));
     const VstInt32 programs = registry()->getProgramCount();
     numPrograms = programs;
@@ -254,8 +257,7 @@ void CAudioWrapperVST::suspend()
     nrv::CAudioWrapper::suspend();
 }
 
-template <typename T>
-void CAudioWrapperVST::processBlock(T** inputs, T** outputs, VstInt32 frames, bool is64)
+template <typename T> void CAudioWrapperVST::processBlock(T** inputs, T** outputs, VstInt32 frames, bool is64)
 {
     mAudioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     HostCallLock hold(mHostCallLock.get());
@@ -555,8 +557,7 @@ bool CAudioWrapperVST::getOutputProperties(VstInt32 index, VstPinProperties* pro
 }
 
 void CAudioWrapperVST::describePin(VstPinProperties& pin, VstInt32 index, VstInt32 count,
-                                   const VstSpeakerArrangement* arrangement, const nrv::CTextString& name,
-                                   bool active)
+                                   const VstSpeakerArrangement* arrangement, const nrv::CTextString& name, bool active)
 {
     std::memset(&pin, 0, sizeof pin);
     const std::string text = name.toUtf8();
@@ -573,8 +574,7 @@ void CAudioWrapperVST::describePin(VstPinProperties& pin, VstInt32 index, VstInt
         pin.arrangementType = count == 1 ? kSpeakerArrMono : (count == 2 ? kSpeakerArrStereo : kSpeakerArrUserDefined);
 }
 
-bool CAudioWrapperVST::getSpeakerArrangement(VstSpeakerArrangement** pluginInput,
-                                             VstSpeakerArrangement** pluginOutput)
+bool CAudioWrapperVST::getSpeakerArrangement(VstSpeakerArrangement** pluginInput, VstSpeakerArrangement** pluginOutput)
 {
     const bool both = mInputArrangement && mOutputArrangement;
     if (pluginInput)
@@ -756,6 +756,12 @@ bool CAudioWrapperVST::updateHostDisplay()
     return hostLinkReady() && updateDisplay();
 }
 
-void CAudioWrapperVST::beginHostEdit(std::int32_t index) { beginEdit(index); }
+void CAudioWrapperVST::beginHostEdit(std::int32_t index)
+{
+    beginEdit(index);
+}
 
-void CAudioWrapperVST::endHostEdit(std::int32_t index) { endEdit(index); }
+void CAudioWrapperVST::endHostEdit(std::int32_t index)
+{
+    endEdit(index);
+}

@@ -134,8 +134,7 @@ private:
     bool onResumeThread() const { return mResumeThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
     void setParameterOnAudioThread(VstInt32 index, double value);
 
-    template <typename T>
-    void processBlock(T** inputs, T** outputs, VstInt32 frames, bool is64);
+    template <typename T> void processBlock(T** inputs, T** outputs, VstInt32 frames, bool is64);
     void checkOffline();
     void updateChannelNames();
     static void describePin(VstPinProperties& pin, VstInt32 index, VstInt32 count,

@@ -13,16 +13,19 @@
 #include "Audio/VST/CAudioWrapperVST.h"
 #include "Other/ModuleStart.h"
 
-#define NRV_VST2_MODULE(identity)                                                        \
-    namespace {                                                                          \
-    __attribute__((constructor)) void nrvModuleAttach()               \
-    {                                                                                    \
-        ::nrv::prepareModuleUnload();                                                    \
-        ::nrv::attachModule(identity);                                                   \
-    } \
-    __attribute__((destructor)) void nrvModuleDetach() { ::nrv::detachModule(); }        \
-    }                                                                                    \
-    extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback audioMaster) \
-    {                                                                                    \
-        return CAudioWrapperVST::createInstance(audioMaster);                            \
+#define NRV_VST2_MODULE(identity)                                                                                      \
+    namespace {                                                                                                        \
+    __attribute__((constructor)) void nrvModuleAttach()                                                                \
+    {                                                                                                                  \
+        ::nrv::prepareModuleUnload();                                                                                  \
+        ::nrv::attachModule(identity);                                                                                 \
+    }                                                                                                                  \
+    __attribute__((destructor)) void nrvModuleDetach()                                                                 \
+    {                                                                                                                  \
+        ::nrv::detachModule();                                                                                         \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback audioMaster)          \
+    {                                                                                                                  \
+        return CAudioWrapperVST::createInstance(audioMaster);                                                          \
     }

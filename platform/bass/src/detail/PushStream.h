@@ -66,7 +66,7 @@ private:
   // back once, and the channel's own fields (the puller's alone) stay where
   // they were instead of sharing the lock's line.
   alignas(64) QueueLock mQueueLock;
-  std::size_t mHead = 0;        // first queued byte
+  std::size_t mHead = 0;              // first queued byte
   std::atomic<std::size_t> mSize{0};  // queued bytes; changed under the lock, read anywhere
   std::vector<uint8_t> mQueue;  // ring of bytes
   std::size_t mMaxBytes = 0;    // recording: drop the oldest beyond this; 0 = push stream

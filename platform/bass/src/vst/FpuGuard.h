@@ -14,20 +14,20 @@ class FpuGuard {
  public:
   /// flushDenormals: also flush denormal results and inputs to zero (the
   /// processing path: decaying reverb tails and filters otherwise crawl).
-  explicit FpuGuard(bool flushDenormals = false) {
-    std::feholdexcept(&mSaved);
+   explicit FpuGuard(bool flushDenormals = false) {
+     std::feholdexcept(&mSaved);
 #if defined(__SSE__)
     if (flushDenormals) _mm_setcsr(_mm_getcsr() | 0x8040);  // FTZ | DAZ
 #else
-    (void)flushDenormals;
+     (void)flushDenormals;
 #endif
-  }
-  ~FpuGuard() { std::fesetenv(&mSaved); }
-  FpuGuard(const FpuGuard&) = delete;
-  FpuGuard& operator=(const FpuGuard&) = delete;
+   }
+   ~FpuGuard() { std::fesetenv(&mSaved); }
+   FpuGuard(const FpuGuard&) = delete;
+   FpuGuard& operator=(const FpuGuard&) = delete;
 
  private:
-  std::fenv_t mSaved;
+   std::fenv_t mSaved;
 };
 
 }  // namespace platform::bass::vst

@@ -128,8 +128,7 @@ void Instance::process(void* buffer, uint32_t length) {
   // not reallocated on this thread, so more channels than were made for it
   // cannot be served and the block passes unchanged.
   const int nowIns = mPlugin->numInputs(), nowOuts = mPlugin->numOutputs();
-  if (nowIns < 0 || nowOuts < 0 || std::size_t(nowIns) > mIn.size() || std::size_t(nowOuts) > mOut.size())
-    return;
+  if (nowIns < 0 || nowOuts < 0 || std::size_t(nowIns) > mIn.size() || std::size_t(nowOuts) > mOut.size()) return;
   const uint32_t ins = uint32_t(nowIns), outs = uint32_t(nowOuts);
   const uint32_t used = std::min(chans, ins), back = std::min(chans, outs);
   auto* f32 = static_cast<float*>(buffer);

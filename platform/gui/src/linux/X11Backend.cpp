@@ -159,7 +159,7 @@ struct X11Backend::Impl {
     int depth = 0;
     int screen = 0;        // the screen of its parent
     Colormap colormap = 0; // made for a visual the screen does not default to
-    bool native = false; // BGRX 32 bpp: pixels go out as they are
+    bool native = false;   // BGRX 32 bpp: pixels go out as they are
     bool dead = false;
     bool mapped = false;
     bool grabbed = false;

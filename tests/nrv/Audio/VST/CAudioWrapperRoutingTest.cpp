@@ -88,9 +88,8 @@ TEST(CAudioWrapperRouting, TheDefinitionHoldsTheDefaultLayout)
     ASSERT_EQ(inst.error, "");
     TestWrapper& w = *inst.wrapper;
     EXPECT_TRUE(w.useRouting());
-    EXPECT_EQ(texts(w, "in-channel-names", 16),
-              (Texts{"L", "R", "IN3", "IN4", "IN5", "IN6", "IN7", "IN8", "IN9", "IN10", "IN11", "IN12", "IN13",
-                     "IN14", "IN15", "IN16"}));
+    EXPECT_EQ(texts(w, "in-channel-names", 16), (Texts{"L", "R", "IN3", "IN4", "IN5", "IN6", "IN7", "IN8", "IN9",
+                                                       "IN10", "IN11", "IN12", "IN13", "IN14", "IN15", "IN16"}));
     EXPECT_EQ(texts(w, "group-names", 8), kDefaultGroupNames);
     EXPECT_EQ(numbers(w, "in-routing"), (Numbers{1, 2, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(numbers(w, "grouping"), (Numbers{0, 0, 1, 1, 2, 2, 3, 3}));
@@ -103,7 +102,7 @@ TEST(CAudioWrapperRouting, ADefaultLayoutIsFittedToTheHostsChannels)
     struct Case {
         const char* what;
         Texts host;
-        std::function<void(TestWrapper&)> before;  // the user's edits
+        std::function<void(TestWrapper&)> before; // the user's edits
         bool rewritten;
         Texts groupNames;
         Numbers routing;
@@ -112,34 +111,75 @@ TEST(CAudioWrapperRouting, ADefaultLayoutIsFittedToTheHostsChannels)
     const auto none = [](TestWrapper&) {};
     const Case cases[] = {
         {"stereo host", {"Lf", "Rf"}, none, true, kFittedStereo, {1, 2, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3}},
-        {"mono host", {"M"}, none, true, {"MONO", "G-2", "G-3", "G-4", "G-5", "G-6", "G-7", "G-8"},
-         {1, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3}},
-        {"ten inputs", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, none, true,
-         {"MULTI", "G-2", "G-3", "G-4", "G-5", "G-6", "G-7", "G-8"}, {1, 2, 3, 4, 5, 6, 7, 8}, Numbers(8, 0.0)},
-        {"an M/S pair set", {"Lf", "Rf"}, [](TestWrapper& w) { setNumbers(w, "ms-pairs", {0, 0, 0, 1}); }, false,
-         kDefaultGroupNames, {1, 2, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3}},
-        {"group names of every accepted form", {"Lf", "Rf"},
-         [](TestWrapper& w) { setTexts(w, "group-names", {"STEREO", "2", "G3", "G-4", "5", "6", "7", "8"}); }, true,
-         kFittedStereo, {1, 2, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3}},
-        {"a first group name in another case", {"Lf", "Rf"},
-         [](TestWrapper& w) { setTexts(w, "group-names", {"Stereo"}); }, false,
-         {"Stereo", "2", "3", "4", "5", "6", "7", "8"}, {1, 2, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3}},
-        {"three routed channels in group 0", {"Lf", "Rf"},
+        {"mono host",
+         {"M"},
+         none,
+         true,
+         {"MONO", "G-2", "G-3", "G-4", "G-5", "G-6", "G-7", "G-8"},
+         {1, 0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 1, 1, 2, 2, 3, 3}},
+        {"ten inputs",
+         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"},
+         none,
+         true,
+         {"MULTI", "G-2", "G-3", "G-4", "G-5", "G-6", "G-7", "G-8"},
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         Numbers(8, 0.0)},
+        {"an M/S pair set",
+         {"Lf", "Rf"},
+         [](TestWrapper& w) {
+             setNumbers(w, "ms-pairs", {0, 0, 0, 1});
+         },
+         false,
+         kDefaultGroupNames,
+         {1, 2, 0, 0, 0, 0, 0, 0},
+         {0, 0, 1, 1, 2, 2, 3, 3}},
+        {"group names of every accepted form",
+         {"Lf", "Rf"},
+         [](TestWrapper& w) {
+             setTexts(w, "group-names", {"STEREO", "2", "G3", "G-4", "5", "6", "7", "8"});
+         },
+         true,
+         kFittedStereo,
+         {1, 2, 0, 0, 0, 0, 0, 0},
+         {0, 0, 1, 1, 2, 2, 3, 3}},
+        {"a first group name in another case",
+         {"Lf", "Rf"},
+         [](TestWrapper& w) { setTexts(w, "group-names", {"Stereo"}); },
+         false,
+         {"Stereo", "2", "3", "4", "5", "6", "7", "8"},
+         {1, 2, 0, 0, 0, 0, 0, 0},
+         {0, 0, 1, 1, 2, 2, 3, 3}},
+        {"three routed channels in group 0",
+         {"Lf", "Rf"},
          [](TestWrapper& w) {
              setNumbers(w, "in-routing", {1, 2, 3, 0, 0, 0, 0, 0});
              setNumbers(w, "out-routing", {1, 2, 3, 0, 0, 0, 0, 0});
              setNumbers(w, "grouping", {0, 0, 0, 1, 2, 2, 3, 3});
          },
-         true, kFittedStereo, {1, 2, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3}},
-        {"a gap in the in-routing", {"Lf", "Rf"},
+         true,
+         kFittedStereo,
+         {1, 2, 0, 0, 0, 0, 0, 0},
+         {0, 0, 1, 1, 2, 2, 3, 3}},
+        {"a gap in the in-routing",
+         {"Lf", "Rf"},
          [](TestWrapper& w) {
              setNumbers(w, "in-routing", {1, 0, 2, 0, 0, 0, 0, 0});
              setNumbers(w, "out-routing", {1, 0, 2, 0, 0, 0, 0, 0});
          },
-         false, kDefaultGroupNames, {1, 0, 2, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3}},
-        {"out-routing other than in-routing", {"Lf", "Rf"},
-         [](TestWrapper& w) { setNumbers(w, "out-routing", {2, 1}); }, false, kDefaultGroupNames,
-         {1, 2, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 2, 2, 3, 3}},
+         false,
+         kDefaultGroupNames,
+         {1, 0, 2, 0, 0, 0, 0, 0},
+         {0, 0, 1, 1, 2, 2, 3, 3}},
+        {"out-routing other than in-routing",
+         {"Lf", "Rf"},
+         [](TestWrapper& w) {
+             setNumbers(w, "out-routing", {2, 1});
+         },
+         false,
+         kDefaultGroupNames,
+         {1, 2, 0, 0, 0, 0, 0, 0},
+         {0, 0, 1, 1, 2, 2, 3, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -200,8 +200,9 @@ TEST(CAudioWrapper, SamplesPassAtDefaultsInEveryFormatAndTheOutputGainScales)
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < n; ++i) {
                 const int from = i - latency;
-                const double expected =
-                    from < 0 ? 0.0 : c.is64 ? in[std::size_t(ch * n + from)] : double(in32[std::size_t(ch * n + from)]);
+                const double expected = from < 0 ? 0.0
+                                        : c.is64 ? in[std::size_t(ch * n + from)]
+                                                 : double(in32[std::size_t(ch * n + from)]);
                 const double got = c.is64 ? outL[at(ch, i)] : double(outL32[at(ch, i)]);
                 ASSERT_NEAR(got, expected, 1e-6) << ch << " " << i;
             }
@@ -252,7 +253,7 @@ TEST(CAudioWrapper, TheGraphRunsOverTheChannelsTheRoutingFeedsFromTheNextResume)
     EXPECT_EQ(w.graphChannelCount(), 2);
     struct Step {
         std::int32_t channels;
-        bool rewriteRouting;  ///< the adapter's forced routing update for these channels
+        bool rewriteRouting; ///< the adapter's forced routing update for these channels
         std::int32_t graph;
         std::int32_t block;
     };

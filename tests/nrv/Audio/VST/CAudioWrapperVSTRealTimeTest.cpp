@@ -34,7 +34,10 @@ VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float
 constexpr int kBlocks = 10000;
 constexpr int kFrames = 64;
 
-float automationValue(int block, int index) { return float((block * 7 + index * 13) % 101) / 100.0f; }
+float automationValue(int block, int index)
+{
+    return float((block * 7 + index * 13) % 101) / 100.0f;
+}
 
 } // namespace
 

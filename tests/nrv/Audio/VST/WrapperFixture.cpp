@@ -42,7 +42,7 @@ void startModule()
             {"audio:modFilterFIR", &nrv::CModFilterFIRDef::create, &nrv::registerObjectClass},
         };
         static nrv::CCreatorTable table(rows, 2);
-        static nrv::CProductIdentity identity{"Norvane", "Sorrel GEQ", "VST2", "Audio Plug-Ins", true,
+        static nrv::CProductIdentity identity{"Norvane",       "Sorrel GEQ",          "VST2", "Audio Plug-Ins", true,
                                               table.entries(), sorrelgeq::resources()};
         sorrelgeq::registerFactoryBank();
         return nrv::attachModule(identity);
@@ -64,6 +64,9 @@ Instance::Instance(int channels, bool is64)
     wrapper->resume();
 }
 
-Instance::~Instance() { delete wrapper; }
+Instance::~Instance()
+{
+    delete wrapper;
+}
 
 } // namespace wrappertest

@@ -15,10 +15,7 @@ void startModule();
 
 class TestWrapper : public nrv::CAudioWrapper {
 public:
-    void onExtParamChanged(std::int32_t hostIndex, double value) override
-    {
-        automated.push_back({hostIndex, value});
-    }
+    void onExtParamChanged(std::int32_t hostIndex, double value) override { automated.push_back({hostIndex, value}); }
     bool updateHostDisplay() override
     {
         ++displayUpdates;
