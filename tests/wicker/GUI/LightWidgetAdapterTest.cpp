@@ -15,9 +15,11 @@
 
 #include <platform/gui/Keys.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -277,6 +279,32 @@ TEST_F(LightWidgetAdapterTest, PaintsTheTreeAndKeepsTheFocusedWidgetAcrossHostFo
   delete a;
   a = nullptr;
   EXPECT_EQ(adapter->GetInputManager().GetFocusedWidget(), nullptr);
+}
+
+// With a refresh time the tree's changes are paced by the window's own
+// timer: a run of moves, each followed by a pass of the loop, ends with the
+// last position on the screen.
+TEST_F(LightWidgetAdapterTest, WithARefreshTimeTheLastOfARunOfChangesIsPainted) {
+  scene.Pump();
+  adapter->SetRefreshTime(50);
+  EXPECT_EQ(adapter->GetRefreshTime(), 50);
+  for (int y = 11; y <= 40; ++y) {
+    a->SetPosition({10, y});
+    scene.Pump();
+  }
+  // A's last bottom row (root y 69) and the row just above its last top.
+  const auto at = [&](int x, int y) {
+    scene.Pump();
+    return scene.backend_->readback(top->handle()).pixel(x, y) & 0xFFFFFFu;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (at(10 + 25, 20 + 69) != 0xC80000u && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(at(10 + 25, 20 + 69), 0xC80000u);
+  EXPECT_EQ(at(10 + 25, 20 + 39), 0xFFFFFFu);
+  adapter->SetRefreshTime(0);
+  a->SetPosition({10, 10});
+  EXPECT_EQ(at(10 + 25, 20 + 10), 0xC80000u) << "without a refresh time at the next pass";
 }
 
 TEST_F(LightWidgetAdapterTest, DropFormatsAreCountedAndTheHostRegistersTheirUnion) {

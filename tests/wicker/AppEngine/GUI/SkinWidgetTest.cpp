@@ -350,7 +350,8 @@ TEST_F(SkinWidgetTest, ANestedSkinLoadsWhenTheSkinOpensAndReloadsOnTheGUIThreadW
   EXPECT_EQ(sub->GetSourceText(), "inner_b.xml");
   ASSERT_TRUE(PumpUntil([&] { return sub->GetLoadCount() == 2; }));
   EXPECT_TRUE(sub->IsLoaded());
-  EXPECT_EQ(pixel(), 0xE0D020u) << "the second nested skin";
+  // The skin paints at its refresh rate: the reload shows within one interval.
+  EXPECT_TRUE(PumpUntil([&] { return pixel() == 0xE0D020u; })) << "the second nested skin";
   // The nested skin sees the showing skin's objects.
   auto* copy = Runtime::GetInterface<DataModel::IConstCaptureParam>(
       sub->GetSkinData().GetModel().GetObjects().FindObject("copy"));

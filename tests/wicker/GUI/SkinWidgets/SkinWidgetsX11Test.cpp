@@ -24,11 +24,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -160,6 +164,40 @@ struct CLinearSkin {
   CSkinLinearParamSlider* delaySlider = nullptr;
   CGUIImageParamLinearMeter* wetMeter = nullptr;
   CGUIImageParamLinearMeter* delayBar = nullptr;
+};
+
+/// A background that counts its paints.
+class CCountingDrawer : public Graphics::CColorDrawer {
+public:
+  CCountingDrawer() : CColorDrawer({34, 36, 40}, true) {}
+  void Draw(Graphics::IDrawSurface& surface) override {
+    draws.fetch_add(1, std::memory_order_relaxed);
+    CColorDrawer::Draw(surface);
+  }
+  std::atomic<int> draws{0};
+};
+
+/// One segmented meter over Wet on a background that counts the paints.
+struct CMeterSkin {
+  explicit CMeterSkin(CPlugin& plugin) {
+    background = new CCountingDrawer;
+    background->SetSize(Core::C2DSize(100, 160));
+    root = std::make_unique<GUI::LightWidgets::CGraphicsLightWidget>(background, 1);
+    normal.reset(Testing::MakeSegmentBar(16, 120, false));
+    lit.reset(Testing::MakeSegmentBar(16, 120, true));
+    meter = new CGUIImageParamLinearMeter(plugin.adapters[kWet].get());
+    for (int s = 0; s < 2; ++s) {
+      meter->GetMeterGraphics().GetTrackNormalImages().SetImage(s, normal.get(), nullptr);
+      meter->GetMeterGraphics().GetTrackSelectedImages().SetImage(s, lit.get(), nullptr);
+    }
+    meter->GetMeterGraphics().FitSizeToImages();
+    meter->SetPosition({20, 20});
+    root->AddChild(meter, true);
+  }
+  std::unique_ptr<Graphics::CDIBBitmap> normal, lit;
+  CCountingDrawer* background = nullptr; // owned by the root
+  std::unique_ptr<GUI::LightWidgets::CGraphicsLightWidget> root;
+  CGUIImageParamLinearMeter* meter = nullptr;
 };
 
 /// A skin in an editor window embedded in a host's window under the
@@ -349,6 +387,53 @@ TEST(SkinWidgetsX11, AnXTestDragOnASliderIsOneHostGestureAndTheMeterFollows) {
   // Taken once the bar is lit at its middle (orange, red above 200).
   e.Screenshot("wicker-skin-linear-widgets.png",
                [&](const Capture& c) { return (c.at(20 + 24 + 7 + 100, sy) >> 16 & 255) > 200; });
+}
+
+// Wet written about a thousand times a second from another thread, as a
+// plug-in's processing would: with a refresh time the editor paints at most
+// at that rate (generous bounds for a loaded machine), and the last value
+// written always reaches the screen. Without one it paints at every pass of
+// the loop that finds a change; that count is only reported.
+TEST(SkinWidgetsX11, AMeterFedFromAnotherThreadPaintsAtMostAtTheRefreshRate) {
+  for (const int refreshMs : {0, 50}) {
+    SCOPED_TRACE(refreshMs);
+    CEditorScene<CMeterSkin> e(140, 200);
+    e.Open();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(e.x->run([&] { e.adapter->SetRefreshTime(refreshMs); }));
+    // Let the first paints settle before counting.
+    ASSERT_TRUE(platform::gui::test::waitUntil([&] { return e.skin->background->draws.load() > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto& wet = *e.plugin.params[kWet];
+    const int before = e.skin->background->draws.load();
+    const auto start = std::chrono::steady_clock::now();
+    std::thread writer([&] {
+      for (int i = 0; i < 1000; ++i) {
+        wet.SetValue(i % 60); // never above 60 %: the top segment stays dark
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      wet.SetValue(100);
+    });
+    writer.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The top segment of the bar (red, lit only near the top of the range).
+    const int tx = 20 + 20 + 8, ty = 20 + 20 + 5;
+    platform::vst2::host::Capture c;
+    EXPECT_TRUE(platform::gui::test::waitUntil([&] {
+      e.host->pump();
+      return e.host->capture(e.native, c) && c.width > tx && c.height > ty && (c.at(tx, ty) >> 16 & 255) > 200;
+    })) << "the last value was not painted";
+    const int paints = e.skin->background->draws.load() - before;
+    std::printf("refresh time %d ms: %d paints in %.2f s (%.0f per second) for 1000 writes\n", refreshMs, paints,
+                seconds, paints / seconds);
+    testing::Test::RecordProperty("paints_per_second_refresh_" + std::to_string(refreshMs),
+                                  static_cast<int>(paints / seconds));
+    if (refreshMs > 0) {
+      const double rate = 1000.0 / refreshMs;
+      EXPECT_LE(paints, 1.5 * rate * seconds + 5);
+      EXPECT_GE(paints, 2); // it kept painting while the values changed
+    }
+  }
 }
 
 } // namespace

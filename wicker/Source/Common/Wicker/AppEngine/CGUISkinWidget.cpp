@@ -33,6 +33,9 @@ CGUISkinWidget::CGUISkinWidget()
       mModelInvoker(GetThreadInvoker(), &mTimerSerializer, kModelRefreshMs),
       mSkinData(&mTimerSerializer, &mModelInvoker, nullptr, &mLog) {
   mSkinData.SetGUIThreadInvoker(GetThreadInvoker());
+  // A skin's values may change far faster than anyone sees (meters fed by
+  // the audio side): paint them at the model's refresh rate.
+  SetRefreshTime(kModelRefreshMs);
 }
 
 CGUISkinWidget::~CGUISkinWidget() {

@@ -2,6 +2,7 @@
 // The native child widget that hosts one tree of light widgets.
 #include "Wicker/GUI/CLightTreeGraphics.h"
 #include "Wicker/GUI/CLightWidgetInputManager.h"
+#include "Wicker/GUI/CPaintPacer.h"
 #include "Wicker/GUI/CWidget.h"
 
 namespace Wicker::GUI {
@@ -12,7 +13,9 @@ namespace Wicker::GUI {
 /// under the pointer), answers the system's hit test as transparent where
 /// no sensitive light widget lies, and stands in toward the system's drag
 /// and drop for every drag source and drop target of the tree. Its size and
-/// enabled state follow the root's and the root's follow its own.
+/// enabled state follow the root's and the root's follow its own. With a
+/// refresh time, the tree's invalidations reach the paint pass at most once
+/// per that time (the last change always painted).
 /// Window's thread only.
 class CLightWidgetAdapter : public CWidget {
 public:
@@ -27,6 +30,16 @@ public:
   /// No focus, nothing under the pointer, and the root's children removed
   /// (owned ones destroyed): for content that is rebuilt.
   void Clear();
+
+  /// Milliseconds between two paints of the tree's changes; 0 (the start)
+  /// paints every change at the loop's next pass. Values changing faster
+  /// than this are painted at this rate: the first change after a quiet
+  /// interval at once, later ones merged into one paint at the interval's end.
+  void SetRefreshTime(int milliseconds) { mPacer.SetRefreshTime(milliseconds); }
+  int GetRefreshTime() const { return mPacer.GetRefreshTime(); }
+  /// The tree's invalidations, through the refresh time's pacing.
+  void InvalidateRect(Core::C2DRectangle rect) override { mPacer.Invalidate(rect); }
+  using CWidget::InvalidateRect;
 
   /// A child window of the toolkit's class under the parent widget's
   /// window, clipping its children and receiving double clicks.
@@ -70,6 +83,9 @@ private:
   CLightWidget* mRoot;
   bool mOwned;
   CLightTreeGraphics mGraphics;
+  // The window's own timers: a merged paint ticks on the window's thread.
+  CPaintPacer mPacer{CWidgetBase::GetTimerProvider(),
+                     [this](const Core::C2DRectangle& rect) { CWidget::InvalidateRect(rect); }};
   CLightWidgetInputManager mInput;
   CEventsTarget mEvents{this};
   Core::TCommand<CLightWidgetAdapter> mRootSizeCommand;
