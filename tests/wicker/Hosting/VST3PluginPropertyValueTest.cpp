@@ -286,6 +286,34 @@ TEST_F(HostedVST3Value, AStateNamingAModuleOutsideTheFolderDoesNotLoadIt) {
   }
 }
 
+TEST_F(HostedVST3Value, RelocationLoadsTheStoredClassAndTheHeldStateOnce) {
+  auto value = Loaded();
+  Change(*AdapterOf(*value));
+  const auto component = StateOf(AdapterOf(*value)->GetComponent());
+  // Released: the state is held, the class and path kept.
+  value->SetPlugin(nullptr, folder + "/Gone/LanternTest.vst3", t::kGainClass);
+  ASSERT_NE(value->GetHeldState(), nullptr);
+  EXPECT_FALSE(value->ReloadFromPath(folder + "/Nowhere.vst3"));
+  EXPECT_NE(value->GetLastError(), "");
+  EXPECT_NE(value->GetHeldState(), nullptr);
+
+  ASSERT_TRUE(value->ReloadFromPath(bundle)) << value->GetLastError();
+  EXPECT_EQ(value->GetPath(), bundle);
+  EXPECT_EQ(value->GetLastError(), "");
+  EXPECT_EQ(value->GetHeldState(), nullptr);
+  EXPECT_EQ(StateOf(AdapterOf(*value)->GetComponent()), component);
+
+  // Another class that does not load: the name of the old one goes, its
+  // held state stays (only a loaded plug-in replaces it).
+  value->SetPlugin(nullptr, bundle, t::kGainClass);
+  EXPECT_FALSE(value->LoadPlugin(folder + "/Nowhere.vst3", t::kSynthClass));
+  std::string name;
+  value->GetPluginName(name);
+  EXPECT_EQ(name, "Nowhere");
+  EXPECT_NE(value->GetHeldState(), nullptr);
+  EXPECT_TRUE(value->GetPluginClassId() == t::kSynthClass);
+}
+
 TEST_F(HostedVST3Value, AnEmptySlotsStateEmptiesTheValue) {
   CVST3PluginPropertyValue empty;
   CMemDataObject state;
