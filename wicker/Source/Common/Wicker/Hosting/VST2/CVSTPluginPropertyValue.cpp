@@ -1,11 +1,11 @@
 #include "Wicker/Hosting/VST2/CVSTPluginPropertyValue.h"
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/Hosting/PluginFolderSearch.h"
 #include "Wicker/Hosting/VST2/VSTPluginFolders.h"
 #include "Wicker/Runtime/TStaticFactory.h"
 #include "Wicker/Serialization/IDataStream.h"
@@ -50,35 +50,6 @@ std::string PluginStateName(std::int32_t pluginID) {
   return "plugin" + std::to_string(pluginID);
 }
 
-/// Depth-first in name order; directory links are not entered.
-std::string SearchTree(const fs::path& folder, const std::string& name, int depth) {
-  // A bound on nesting as well: bind mounts can loop without any link.
-  if (depth > 64)
-    return {};
-  std::error_code error;
-  std::vector<fs::directory_entry> entries;
-  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
-       !error && it != end; it.increment(error))
-    entries.push_back(*it);
-  std::sort(entries.begin(), entries.end(),
-            [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
-  for (const auto& entry : entries) {
-    if (entry.is_symlink(error)) {
-      if (entry.path().filename() == name && entry.is_regular_file(error))
-        return entry.path().string();
-      continue;
-    }
-    if (entry.is_directory(error)) {
-      std::string found = SearchTree(entry.path(), name, depth + 1);
-      if (!found.empty())
-        return found;
-    } else if (entry.path().filename() == name && entry.is_regular_file(error)) {
-      return entry.path().string();
-    }
-  }
-  return {};
-}
-
 } // namespace
 
 std::string ToStoredVSTPath(const std::string& file, const std::vector<std::string>& folders) {
@@ -95,28 +66,11 @@ std::string ToStoredVSTPath(const std::string& file, const std::vector<std::stri
 }
 
 std::string FindVSTPluginInFolders(const std::string& name, const std::vector<std::string>& folders) {
-  for (const std::string& folder : folders) {
-    std::string found = SearchTree(fs::path(folder), name, 0);
-    if (!found.empty())
-      return found;
-  }
-  return {};
+  return PluginHost::FindPluginEntryInFolders(name, folders, PluginHost::EPluginEntryKind::File);
 }
 
 bool IsInsideVSTFolders(const std::string& file, const std::vector<std::string>& folders) {
-  std::error_code error;
-  const fs::path real = fs::weakly_canonical(file, error);
-  if (error)
-    return false;
-  for (const std::string& folder : folders) {
-    const fs::path base = fs::weakly_canonical(folder, error);
-    if (error || base.empty())
-      continue;
-    const fs::path below = real.lexically_relative(base);
-    if (!below.empty() && *below.begin() != ".." && below != ".")
-      return true;
-  }
-  return false;
+  return PluginHost::IsInsidePluginFolders(file, folders);
 }
 
 CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue& other)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Wicker::Audio::PluginHost {
+
+/// What a plug-in module looks like on disk.
+enum class EPluginEntryKind {
+  /// A regular file (a link to one counts).
+  File,
+  /// A bundle: a folder that is not a link (not entered by the search), or
+  /// a regular file.
+  Bundle,
+};
+
+/// The first entry named name of that kind in the folder trees, folder by
+/// folder, each walked depth-first in name order without following
+/// directory links; "" when none.
+std::string FindPluginEntryInFolders(const std::string& name, const std::vector<std::string>& folders,
+                                     EPluginEntryKind kind);
+/// True when path (resolved through links) lies below one of the folders.
+bool IsInsidePluginFolders(const std::string& path, const std::vector<std::string>& folders);
+
+} // namespace Wicker::Audio::PluginHost
