@@ -13,6 +13,7 @@
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamButton.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageParamDropDownList.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageGroupBox.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamKnob.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamLinearMeter.h"
@@ -36,6 +37,7 @@ namespace {
 using namespace Wicker;
 using DataModel::GUIWidgets::CGUIImageGroupBox;
 using DataModel::GUIWidgets::CGUIImageParamButton;
+using DataModel::GUIWidgets::CGUIImageParamDropDownList;
 using DataModel::GUIWidgets::CGUIImageParamKnob;
 using DataModel::GUIWidgets::CGUIImageParamLinearMeter;
 using DataModel::GUIWidgets::CGUIImageParamMeter;
@@ -160,6 +162,36 @@ struct CLinearSkin {
   CSkinLinearParamSlider* delaySlider = nullptr;
   CGUIImageParamLinearMeter* wetMeter = nullptr;
   CGUIImageParamLinearMeter* delayBar = nullptr;
+};
+
+/// A drop-down list over Shape beside a stepping button over it that shows
+/// the value (its second frame lit for Triangle).
+struct CMenuSkin {
+  explicit CMenuSkin(CPlugin& plugin) {
+    auto* drawer = new Graphics::CColorDrawer({34, 36, 40}, true);
+    drawer->SetSize(Core::C2DSize(260, 100));
+    root = std::make_unique<GUI::LightWidgets::CGraphicsLightWidget>(drawer, 1);
+    normal.reset(Testing::MakeGroove(90, 24, false));
+    lit.reset(Testing::MakeGroove(90, 24, true));
+    list = new CGUIImageParamDropDownList(plugin.adapters[kShape].get());
+    for (int s = 0; s < 4; ++s)
+      list->GetButtonGraphics().SetImage(s, normal.get(), nullptr);
+    list->GetButtonGraphics().SetImage(4, lit.get(), nullptr);
+    list->GetButtonGraphics().FitSizeToImages();
+    list->SetPosition({16, 16});
+    root->AddChild(list, true);
+    buttonStrip.reset(MakeButtonStrip(64, 24, 2));
+    shown = new CGUIImageParamButton(plugin.adapters[kShape].get());
+    for (int s = 0; s < 5; ++s)
+      shown->GetButtonGraphics().SetStateImage(s, buttonStrip.get(), nullptr);
+    shown->GetButtonGraphics().FitSizeToImages();
+    shown->SetPosition({130, 16});
+    root->AddChild(shown, true);
+  }
+  std::unique_ptr<Graphics::CDIBBitmap> normal, lit, buttonStrip;
+  std::unique_ptr<GUI::LightWidgets::CGraphicsLightWidget> root;
+  CGUIImageParamDropDownList* list = nullptr;
+  CGUIImageParamButton* shown = nullptr;
 };
 
 /// A skin in an editor window embedded in a host's window under the
@@ -349,6 +381,39 @@ TEST(SkinWidgetsX11, AnXTestDragOnASliderIsOneHostGestureAndTheMeterFollows) {
   // Taken once the bar is lit at its middle (orange, red above 200).
   e.Screenshot("wicker-skin-linear-widgets.png",
                [&](const Capture& c) { return (c.at(20 + 24 + 7 + 100, sy) >> 16 & 255) > 200; });
+}
+
+TEST(SkinWidgetsX11, AnXTestChoiceInTheDropDownMenuSetsItsParameter) {
+  CEditorScene<CMenuSkin> e(300, 140);
+  e.Open();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  EXPECT_DOUBLE_EQ(e.plugin.params[kShape]->GetValue(), 0);
+  // A click on the list opens the drawn menu with its top left at the
+  // list's centre: Sine (checked), then Triangle, 20 pixels each below a
+  // 1-pixel border.
+  const int cx = 20 + 16 + 45, cy = 20 + 16 + 12;
+  ASSERT_TRUE(e.host->moveTo(e.native, cx, cy));
+  e.host->pump();
+  e.host->click(1);
+  bool open = false;
+  EXPECT_TRUE(platform::gui::test::waitUntil([&] {
+    e.host->pump();
+    EXPECT_TRUE(e.x->run([&] { open = e.skin->list->GetListAction().IsRunning(); }));
+    return open;
+  }));
+  ASSERT_TRUE(open);
+  ASSERT_TRUE(e.host->moveTo(e.native, cx + 30, cy + 1 + 20 + 10));
+  e.host->pump();
+  e.host->click(1);
+  EXPECT_TRUE(e.WaitForLog([](const std::vector<std::string>& log) { return !log.empty() && log.back() == "end 7"; }))
+      << testing::PrintToString(e.hostLog.Log());
+  EXPECT_EQ(e.hostLog.Log(), (std::vector<std::string>{"begin 7", "automate 7", "end 7"}));
+  EXPECT_DOUBLE_EQ(e.plugin.params[kShape]->GetValue(), 1);
+  bool running = true;
+  ASSERT_TRUE(e.x->run([&] { running = e.skin->list->GetListAction().IsRunning(); }));
+  EXPECT_FALSE(running);
+  // The button beside it shows Triangle in its second frame.
+  e.Screenshot("wicker-skin-drop-down.png");
 }
 
 } // namespace
