@@ -482,6 +482,24 @@ TEST(SkinWidgetsX11, AnXTestChoiceInTheDropDownMenuSetsItsParameter) {
     return open;
   }));
   ASSERT_TRUE(open);
+  // The open menu's own window, for a picture of it.
+  unsigned long popup = 0;
+  ASSERT_TRUE(e.x->run([&] {
+    for (platform::gui::Window* root : e.x->ui()->tree().roots())
+      if (root->rootKind() == platform::gui::RootKind::Popup)
+        popup = static_cast<unsigned long>(e.x->backend().nativeWindow(root->handle()));
+  }));
+  EXPECT_NE(popup, 0u);
+  Capture menu;
+  EXPECT_TRUE(platform::gui::test::waitUntil([&] {
+    e.host->pump();
+    return popup != 0 && e.host->capture(popup, menu) && menu.height == 2 + 2 * 20;
+  })) << menu.width
+      << " x " << menu.height;
+  if (menu.width > 0) {
+    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(EditorHostWindow::writePng(menu, std::string(LMX_SCREENSHOT_DIR) + "/wicker-skin-drop-down-menu.png"));
+  }
   ASSERT_TRUE(e.host->moveTo(e.native, cx + 30, cy + 1 + 20 + 10));
   e.host->pump();
   e.host->click(1);
