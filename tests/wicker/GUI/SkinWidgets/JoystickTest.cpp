@@ -57,12 +57,9 @@ TEST(JoystickTest, TheHandleSitsWithItsHotSpotBetweenTheMargins) {
   };
   for (const Case& c : cases) {
     CStickFixture f(c.w, c.h, c.handle, c.px, c.py);
+    // The margins re-place the handle at once.
     f.stick->GetJoystickGraphics().SetHMargin(c.hMargin);
     f.stick->GetJoystickGraphics().SetVMargin(c.vMargin);
-    // A margin change alone does not move the handle: the next move or size does.
-    f.stick->GetXControl().SetPosition(c.px);
-    f.stick->SetSize({c.w, c.h + 1});
-    f.stick->SetSize({c.w, c.h});
     EXPECT_EQ(f.Handle(), Core::C2DPoint(c.left, c.top)) << c.w << " x " << c.h << " at " << c.px << ", " << c.py;
     EXPECT_EQ(f.stick->GetJoystickGraphics().ComputeHandlePosition(), f.Handle());
   }

@@ -37,6 +37,8 @@ void CImageJoystickGraphics::SetHMargin(int margin) {
   if (margin == mHMargin)
     return;
   mHMargin = margin;
+  // The travel changed: the handle moves at once, not with the next value.
+  mHandlePosition = ComputeHandlePosition();
   mMarginsChanged.Notify();
   Invalidate();
 }
@@ -45,6 +47,8 @@ void CImageJoystickGraphics::SetVMargin(int margin) {
   if (margin == mVMargin)
     return;
   mVMargin = margin;
+  // The travel changed: the handle moves at once, not with the next value.
+  mHandlePosition = ComputeHandlePosition();
   mMarginsChanged.Notify();
   Invalidate();
 }

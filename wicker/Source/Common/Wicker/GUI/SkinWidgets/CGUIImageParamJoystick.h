@@ -21,7 +21,8 @@ public:
   CImageJoystickGraphics& operator=(const CImageJoystickGraphics&) = delete;
 
   /// Distance between the edges and the handle's hot spot at the ends of
-  /// travel; a change repaints everything and fires the margins event.
+  /// travel; a change moves the handle, repaints everything and fires
+  /// the margins event.
   void SetHMargin(int margin);
   void SetVMargin(int margin);
   int GetHMargin() const { return mHMargin; }
