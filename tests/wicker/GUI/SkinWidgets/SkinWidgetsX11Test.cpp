@@ -13,6 +13,11 @@
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamButton.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageActionButton.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageParamDropDownList.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageParamJoystick.h"
+#include "Wicker/GUI/SkinWidgets/CGUIInvisibleControls.h"
+#include "Wicker/GUI/SkinWidgets/CGUIXYZoomSelector.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageGroupBox.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamKnob.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamLinearMeter.h"
@@ -38,11 +43,16 @@
 namespace {
 
 using namespace Wicker;
+using DataModel::GUIWidgets::CGUIImageActionButton;
 using DataModel::GUIWidgets::CGUIImageGroupBox;
 using DataModel::GUIWidgets::CGUIImageParamButton;
+using DataModel::GUIWidgets::CGUIImageParamDropDownList;
+using DataModel::GUIWidgets::CGUIImageParamJoystick;
 using DataModel::GUIWidgets::CGUIImageParamKnob;
 using DataModel::GUIWidgets::CGUIImageParamLinearMeter;
 using DataModel::GUIWidgets::CGUIImageParamMeter;
+using DataModel::GUIWidgets::CGUIInvisibleParamToggleSwitch;
+using DataModel::GUIWidgets::CGUIXYZoomSelector;
 using DataModel::GUIWidgets::CSkinLinearParamSlider;
 using platform::vst2::host::Capture;
 using platform::vst2::host::EditorHostWindow;
@@ -198,6 +208,106 @@ struct CMeterSkin {
   CCountingDrawer* background = nullptr; // owned by the root
   std::unique_ptr<GUI::LightWidgets::CGraphicsLightWidget> root;
   CGUIImageParamLinearMeter* meter = nullptr;
+/// A drop-down list over Shape beside a stepping button over it that shows
+/// the value (its second frame lit for Triangle).
+struct CMenuSkin {
+  explicit CMenuSkin(CPlugin& plugin) {
+    auto* drawer = new Graphics::CColorDrawer({34, 36, 40}, true);
+    drawer->SetSize(Core::C2DSize(260, 100));
+    root = std::make_unique<GUI::LightWidgets::CGraphicsLightWidget>(drawer, 1);
+    normal.reset(Testing::MakeGroove(90, 24, false));
+    lit.reset(Testing::MakeGroove(90, 24, true));
+    list = new CGUIImageParamDropDownList(plugin.adapters[kShape].get());
+    for (int s = 0; s < 4; ++s)
+      list->GetButtonGraphics().SetImage(s, normal.get(), nullptr);
+    list->GetButtonGraphics().SetImage(4, lit.get(), nullptr);
+    list->GetButtonGraphics().FitSizeToImages();
+    list->SetPosition({16, 16});
+    root->AddChild(list, true);
+    buttonStrip.reset(MakeButtonStrip(64, 24, 2));
+    shown = new CGUIImageParamButton(plugin.adapters[kShape].get());
+    for (int s = 0; s < 5; ++s)
+      shown->GetButtonGraphics().SetStateImage(s, buttonStrip.get(), nullptr);
+    shown->GetButtonGraphics().FitSizeToImages();
+    shown->SetPosition({130, 16});
+    root->AddChild(shown, true);
+  }
+  std::unique_ptr<Graphics::CDIBBitmap> normal, lit, buttonStrip;
+  std::unique_ptr<GUI::LightWidgets::CGraphicsLightWidget> root;
+  CGUIImageParamDropDownList* list = nullptr;
+  CGUIImageParamButton* shown = nullptr;
+};
+
+/// An action button over a counting action with an invisible toggle over
+/// Shape laid on a picture beside it; a joystick over Wet (x) and Delay (y)
+/// on a panel, margins 10; a zoom selector over four view parameters of its
+/// own on a panel.
+struct CPadsSkin {
+  struct CCounter : Core::ICommand {
+    void Execute() override { ++runs; }
+    int runs = 0;
+  };
+  explicit CPadsSkin(CPlugin& plugin) {
+    auto* drawer = new Graphics::CColorDrawer({34, 36, 40}, true);
+    drawer->SetSize(Core::C2DSize(340, 200));
+    root = std::make_unique<GUI::LightWidgets::CGraphicsLightWidget>(drawer, 1);
+    normal.reset(Testing::MakeGroove(90, 24, false));
+    lit.reset(Testing::MakeGroove(90, 24, true));
+    counter = new CCounter;
+    action = std::make_unique<DataModel::Objects::CAction>(counter, true);
+    button = new CGUIImageActionButton(action.get());
+    for (int s = 0; s < 4; ++s)
+      button->GetButtonGraphics().SetImage(s, normal.get(), nullptr);
+    button->GetButtonGraphics().SetImage(4, lit.get(), nullptr);
+    button->GetButtonGraphics().FitSizeToImages();
+    button->SetPosition({16, 16});
+    root->AddChild(button, true);
+    Panel({130, 16}, {90, 24}, {60, 62, 70});
+    toggle = new CGUIInvisibleParamToggleSwitch(plugin.adapters[kShape].get());
+    toggle->SetPosition({130, 16});
+    toggle->SetSize({90, 24});
+    root->AddChild(toggle, true);
+    Panel({16, 56}, {120, 120}, {24, 26, 30});
+    handle.reset(Testing::MakeThumb(21, 21, true));
+    stick = new CGUIImageParamJoystick(plugin.adapters[kWet].get(), plugin.adapters[kDelay].get());
+    stick->SetFineEditEnabled(false);
+    for (int s = 0; s < 5; ++s)
+      stick->GetJoystickGraphics().SetHandleImage(s, handle.get(), nullptr);
+    stick->GetJoystickGraphics().SetHMargin(10);
+    stick->GetJoystickGraphics().SetVMargin(10);
+    stick->SetSize({120, 120});
+    stick->SetPosition({16, 56});
+    root->AddChild(stick, true);
+    Panel({160, 56}, {160, 120}, {24, 26, 30});
+    for (auto* p : {&xZoom, &yZoom}) {
+      p->GetEditableInfo().SetMax(16);
+      p->GetEditableInfo().SetMin(1);
+      p->GetEditableInfo().SetDefault(1);
+      p->SetValue(1);
+    }
+    selector = new CGUIXYZoomSelector(&px, &py, &xZoom, &yZoom, &xOffset, &yOffset);
+    selector->GetSelectorGraphics().GetBand().SetColor({255, 255, 255});
+    selector->SetSize({160, 120});
+    selector->SetPosition({160, 56});
+    root->AddChild(selector, true);
+  }
+  void Panel(Core::C2DPoint at, Core::C2DSize size, Graphics::CByteColor color) {
+    auto* panel = new Graphics::CColorDrawer(color, false);
+    panel->SetSize(size);
+    auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(panel, 1);
+    widget->SetPosition(at);
+    root->AddChild(widget, true);
+  }
+  std::unique_ptr<Graphics::CDIBBitmap> normal, lit, handle;
+  // The action and the parameters outlive the widgets bound to them.
+  CCounter* counter = nullptr;
+  std::unique_ptr<DataModel::Objects::CAction> action;
+  DataModel::Objects::CCaptureParam px, py, xZoom, yZoom, xOffset, yOffset;
+  std::unique_ptr<GUI::LightWidgets::CGraphicsLightWidget> root;
+  CGUIImageActionButton* button = nullptr;
+  CGUIInvisibleParamToggleSwitch* toggle = nullptr;
+  CGUIImageParamJoystick* stick = nullptr;
+  CGUIXYZoomSelector* selector = nullptr;
 };
 
 /// A skin in an editor window embedded in a host's window under the
@@ -434,6 +544,135 @@ TEST(SkinWidgetsX11, AMeterFedFromAnotherThreadPaintsAtMostAtTheRefreshRate) {
       EXPECT_GE(paints, 2); // it kept painting while the values changed
     }
   }
+TEST(SkinWidgetsX11, AnXTestChoiceInTheDropDownMenuSetsItsParameter) {
+  CEditorScene<CMenuSkin> e(300, 140);
+  e.Open();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  EXPECT_DOUBLE_EQ(e.plugin.params[kShape]->GetValue(), 0);
+  // A click on the list opens the drawn menu with its top left at the
+  // list's centre: Sine (checked), then Triangle, 20 pixels each below a
+  // 1-pixel border.
+  const int cx = 20 + 16 + 45, cy = 20 + 16 + 12;
+  ASSERT_TRUE(e.host->moveTo(e.native, cx, cy));
+  e.host->pump();
+  e.host->click(1);
+  bool open = false;
+  EXPECT_TRUE(platform::gui::test::waitUntil([&] {
+    e.host->pump();
+    EXPECT_TRUE(e.x->run([&] { open = e.skin->list->GetListAction().IsRunning(); }));
+    return open;
+  }));
+  ASSERT_TRUE(open);
+  // The open menu's own window, for a picture of it.
+  unsigned long popup = 0;
+  ASSERT_TRUE(e.x->run([&] {
+    for (platform::gui::Window* root : e.x->ui()->tree().roots())
+      if (root->rootKind() == platform::gui::RootKind::Popup)
+        popup = static_cast<unsigned long>(e.x->backend().nativeWindow(root->handle()));
+  }));
+  EXPECT_NE(popup, 0u);
+  Capture menu;
+  EXPECT_TRUE(platform::gui::test::waitUntil([&] {
+    e.host->pump();
+    return popup != 0 && e.host->capture(popup, menu) && menu.height == 2 + 2 * 20;
+  })) << menu.width
+      << " x " << menu.height;
+  if (menu.width > 0) {
+    std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+    EXPECT_TRUE(EditorHostWindow::writePng(menu, std::string(LMX_SCREENSHOT_DIR) + "/wicker-skin-drop-down-menu.png"));
+  }
+  ASSERT_TRUE(e.host->moveTo(e.native, cx + 30, cy + 1 + 20 + 10));
+  e.host->pump();
+  e.host->click(1);
+  EXPECT_TRUE(e.WaitForLog([](const std::vector<std::string>& log) { return !log.empty() && log.back() == "end 7"; }))
+      << testing::PrintToString(e.hostLog.Log());
+  EXPECT_EQ(e.hostLog.Log(), (std::vector<std::string>{"begin 7", "automate 7", "end 7"}));
+  EXPECT_DOUBLE_EQ(e.plugin.params[kShape]->GetValue(), 1);
+  bool running = true;
+  ASSERT_TRUE(e.x->run([&] { running = e.skin->list->GetListAction().IsRunning(); }));
+  EXPECT_FALSE(running);
+  // The button beside it shows Triangle in its second frame.
+  e.Screenshot("wicker-skin-drop-down.png");
+}
+
+TEST(SkinWidgetsX11, XTestOnTheActionButtonTheHitAreaTheJoystickAndTheZoomSelector) {
+  CEditorScene<CPadsSkin> e(380, 240);
+  e.Open();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  auto runs = [&] {
+    int n = -1;
+    EXPECT_TRUE(e.x->run([&] { n = e.skin->counter->runs; }));
+    return n;
+  };
+  // A click on the action button runs its action once.
+  ASSERT_TRUE(e.host->moveTo(e.native, 20 + 16 + 45, 20 + 16 + 12));
+  e.host->pump();
+  e.host->click(1);
+  EXPECT_TRUE(platform::gui::test::waitUntil([&] {
+    e.host->pump();
+    return runs() == 1;
+  }));
+  // The hit area over the picture beside it holds Shape at Triangle while pressed.
+  ASSERT_TRUE(e.host->moveTo(e.native, 20 + 130 + 80, 20 + 16 + 20));
+  e.host->pump();
+  e.host->press(1);
+  EXPECT_TRUE(e.WaitForLog([](const std::vector<std::string>& log) {
+    return !log.empty() && log.back() == "automate 7";
+  })) << testing::PrintToString(e.hostLog.Log());
+  EXPECT_DOUBLE_EQ(e.plugin.params[kShape]->GetValue(), 1);
+  e.host->release(1);
+  EXPECT_TRUE(e.WaitForLog([](const std::vector<std::string>& log) { return !log.empty() && log.back() == "end 7"; }));
+  EXPECT_DOUBLE_EQ(e.plugin.params[kShape]->GetValue(), 0);
+
+  // The joystick's handle: Wet at 50 % puts its hot spot at 10 + 50 across.
+  Core::C2DPoint at;
+  ASSERT_TRUE(e.x->run([&] { at = e.skin->stick->GetJoystickGraphics().GetHandlePosition(); }));
+  EXPECT_EQ(at.GetX(), 10 + 50 - 10);
+  const double delay = e.plugin.params[kDelay]->GetValue();
+  const int hx = 20 + 16 + at.GetX() + 10, hy = 20 + 56 + at.GetY() + 10;
+  ASSERT_TRUE(e.host->moveTo(e.native, hx, hy));
+  e.host->pump();
+  e.host->press(1);
+  for (int dx = 3; dx <= 30; dx += 3) {
+    ASSERT_TRUE(e.host->moveTo(e.native, hx + dx, hy));
+    e.host->pump();
+  }
+  e.host->release(1);
+  // 30 of the 100 pixels of travel: Wet to 80 %, in one gesture; Delay kept.
+  EXPECT_TRUE(e.WaitForLog([](const std::vector<std::string>& log) {
+    return std::count(log.begin(), log.end(), "end 2") == 1;
+  })) << testing::PrintToString(e.hostLog.Log());
+  EXPECT_NEAR(e.plugin.params[kWet]->GetValue(), 80, 1e-6);
+  EXPECT_NEAR(e.plugin.params[kDelay]->GetValue(), delay, 1e-6);
+  ASSERT_TRUE(e.x->run([&] { at = e.skin->stick->GetJoystickGraphics().GetHandlePosition(); }));
+  EXPECT_EQ(at.GetX() + 10, hx + 30 - 20 - 16); // the handle went along with the pointer
+
+  // A band on the zoom selector from (10, 10) to (90, 70): shown while held,
+  // then half the width and half the height become zooms of 2.
+  const int sx = 20 + 160, sy = 20 + 56;
+  ASSERT_TRUE(e.host->moveTo(e.native, sx + 10, sy + 10));
+  e.host->pump();
+  e.host->press(1);
+  for (int step = 1; step <= 8; ++step) {
+    ASSERT_TRUE(e.host->moveTo(e.native, sx + 10 + 10 * step, sy + 10 + 60 * step / 8));
+    e.host->pump();
+  }
+  // Taken once the band's white outline is on the screen.
+  e.Screenshot("wicker-skin-pads.png", [&](const Capture& c) {
+    return (c.at(sx + 50, sy + 10) & 0xFFFFFF) == 0xFFFFFF && (c.at(sx + 89, sy + 40) & 0xFFFFFF) == 0xFFFFFF;
+  });
+  e.host->release(1);
+  double xZoom = 0, yZoom = 0;
+  EXPECT_TRUE(platform::gui::test::waitUntil([&] {
+    e.host->pump();
+    EXPECT_TRUE(e.x->run([&] {
+      xZoom = e.skin->xZoom.GetValue();
+      yZoom = e.skin->yZoom.GetValue();
+    }));
+    return xZoom != 1;
+  }));
+  EXPECT_DOUBLE_EQ(xZoom, 2);
+  EXPECT_DOUBLE_EQ(yZoom, 2);
 }
 
 } // namespace
