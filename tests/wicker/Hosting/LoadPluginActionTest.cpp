@@ -269,6 +269,42 @@ TEST_F(SlotTest, ReplacingThePluginEndsLearning) {
   EXPECT_FALSE(action->IsLearning());
 }
 
+// What hosted notices posted before the slot let go is handled (and found
+// harmless) before the objects it was posted for are deleted.
+TEST_F(SlotTest, PostsQueuedAtDisconnectRunBeforeTheirObjectsGo) {
+  connect();
+  auto value = loadedValue();
+  action->SetPluginValue(*value);
+  ASSERT_TRUE(action->MapParameter(0));
+  action->ToggleLearnMode();
+  std::thread editor([&] { gesture(0, {0.3f, 0.6f}); });
+  editor.join();
+  ASSERT_GT(thread.posted(), 0);
+  action->Disconnect();
+  action.reset();
+  thread.drain(); // a deleted listener or action here is a use after free
+  EXPECT_EQ(change.runs, 0) << "the action was gone when the posts ran";
+}
+
+TEST_F(SlotTest, UnknownIdentifiersAreLoggedAndLeaveTheirFeatureOff) {
+  struct Recorded : Core::IMessageLog {
+    std::vector<std::string> texts;
+    void Log(int, const char* text, unsigned) override { texts.emplace_back(text); }
+  } log;
+  attributes.SetAttribute("plugin_error_param_id", "nowhere");
+  action = std::make_unique<CLoadAudioPluginAction>(CLoadAudioPluginAction::Attributes::Read(attributes), &lock,
+                                                    &change);
+  action->SetMessageLog(&log);
+  EXPECT_TRUE(action->Connect(&model.objects, &thread));
+  // The fixture has no block size or channel counts either: those are logged too.
+  EXPECT_EQ(log.texts.back(), "nowhere: Unknown identifier (object does not exist).");
+  EXPECT_EQ(log.texts.front(), "dsp.max_block_size: Unknown identifier (object does not exist).");
+  EXPECT_EQ(log.texts.size(), 6u);
+  auto value = loadedValue();
+  action->SetPluginValue(*value);
+  EXPECT_EQ(params["loaded"]->GetValue(), 1.0) << "the rest of the slot works";
+}
+
 // Pasting, as specified, sets the value without the capture calls (flagged:
 // the paste is not one undoable gesture); the map is pasted in order.
 TEST_F(SlotTest, PasteSetsTheValueWithoutCaptureAndTheMapInOrder) {

@@ -1,5 +1,5 @@
 // A hosted plug-in that automates a mapped parameter on every sample from
-// its audio thread, paced at 48 kHz: the model thread's queue holds fewer
+// its audio thread, paced at 48 kHz for 10 s: the model thread's queue holds fewer
 // than 4 entries per listener throughout, and the audio thread's notices
 // allocate nothing.
 #include <gtest/gtest.h>
@@ -15,12 +15,8 @@
 namespace lmx::hosting_test {
 namespace {
 
-// Ten seconds of a 48 kHz stream; the sanitizer tree runs two.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kSeconds = 2;
-#else
+// Ten seconds of a 48 kHz stream, paced in blocks of 10 ms.
 constexpr int kSeconds = 10;
-#endif
 constexpr int kRate = 48000;
 constexpr int kBlock = 480;
 

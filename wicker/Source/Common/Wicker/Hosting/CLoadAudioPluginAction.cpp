@@ -104,6 +104,46 @@ private:
   bool mArmed;
 };
 
+// What hosted notices post to the model thread. It outlives the action's
+// connection until what was posted for it ran: Disconnect detaches it and
+// posts its deletion behind those entries.
+class CLoadAudioPluginAction::CEditPosts {
+public:
+  explicit CEditPosts(CLoadAudioPluginAction* owner) : mOwner(owner) {}
+  void Detach() { mOwner = nullptr; }
+  std::atomic<bool> changePending{false};
+  std::atomic<bool> recordPending{false};
+  Core::TCommand<CEditPosts> runChange{this, &CEditPosts::RunChange};
+  Core::TCommand<CEditPosts> recordChange{this, &CEditPosts::Record};
+
+private:
+  void RunChange() {
+    changePending.store(false);
+    if (mOwner != nullptr)
+      mOwner->RunChangeCommand();
+  }
+  void Record() {
+    recordPending.store(false);
+    if (mOwner != nullptr)
+      mOwner->RecordChange();
+  }
+  CLoadAudioPluginAction* mOwner;
+};
+
+template <class T> void CLoadAudioPluginAction::DisposeOnModelThread(std::unique_ptr<T> listener) {
+  listener->Detach();
+  if (mInvoker == nullptr)
+    return; // destroyed here, nothing of it can be queued
+  // Queued behind any delivery already posted for the listener.
+  struct CDelete : Core::ICommand {
+    std::unique_ptr<T> doomed;
+    void Execute() override { doomed.reset(); }
+  };
+  auto* command = new CDelete();
+  command->doomed = std::move(listener);
+  mInvoker->AsyncExecute(command, true);
+}
+
 CLoadAudioPluginAction::CLoadAudioPluginAction(Attributes attributes, Core::ILock* lock, Core::ICommand* change)
     : mAttributes(std::move(attributes)), mModelLock(lock), mChange(change) {}
 
@@ -140,6 +180,7 @@ bool CLoadAudioPluginAction::Connect(const Runtime::IConstDynamicObjectsDictiona
   Disconnect();
   mInvoker = invoker;
   mModel = model;
+  mPosts = std::make_unique<CEditPosts>(this);
   const Attributes& a = mAttributes;
   // The writable side quietly: a read-only slot is no error.
   mProperty = FindTypedObject<DataModel::ICaptureCustomProperty>(mModel, a.pluginPropertyId.c_str(), nullptr,
@@ -210,10 +251,12 @@ void CLoadAudioPluginAction::Disconnect() {
     mTrackUndoParam->GetValueChangedEvent()->RemoveListener(&mOnTrackUndo);
   if (mBypass != nullptr)
     mBypass->GetValueChangedEvent()->RemoveListener(&mOnBypassParam);
-  // Learners and mapped parameters go at once: without an invoker nothing
-  // posted for them can still be waiting.
-  mInvoker = nullptr;
+  // Released while the invoker is known: learners, mapped parameters and
+  // the edit posts are deleted behind whatever is still queued for them.
   ReleasePlugin();
+  if (mPosts)
+    DisposeOnModelThread(std::move(mPosts));
+  mInvoker = nullptr;
   mProperty = nullptr;
   mConstProperty = nullptr;
   mSlotIndex = -1;
@@ -393,8 +436,8 @@ void CLoadAudioPluginAction::OnHostedParamBeginEdit() {
 }
 
 void CLoadAudioPluginAction::OnHostedParamValueChanged() {
-  if (!mChanged.exchange(true))
-    RunOnModelThread(mRunChange, &mChangePending);
+  if (!mChanged.exchange(true) && mPosts)
+    RunOnModelThread(mPosts->runChange, &mPosts->changePending);
 }
 
 void CLoadAudioPluginAction::OnHostedParamEndEdit() {
@@ -402,18 +445,16 @@ void CLoadAudioPluginAction::OnHostedParamEndEdit() {
   // Not below 0.
   while (open > 0 && !mOpenEdits.compare_exchange_weak(open, open - 1)) {
   }
-  if (open == 1 && mTrackUndo)
-    RunOnModelThread(mRecordChange, &mRecordPending);
+  if (open == 1 && mTrackUndo && mPosts)
+    RunOnModelThread(mPosts->recordChange, &mPosts->recordPending);
 }
 
 void CLoadAudioPluginAction::RunChangeCommand() {
-  mChangePending.store(false);
   if (mChange != nullptr)
     mChange->Execute();
 }
 
 void CLoadAudioPluginAction::RecordChange() {
-  mRecordPending.store(false);
   if (!mTrackUndo)
     return;
   if (mOpenEdits.load() != 0 || !mChanged.exchange(false))
@@ -533,20 +574,6 @@ bool CLoadAudioPluginAction::MapAllParameters() {
   mMapping->SetValue(table);
   mMapping->EndCapture();
   return all;
-}
-
-template <class T> void CLoadAudioPluginAction::DisposeOnModelThread(std::unique_ptr<T> listener) {
-  listener->Detach();
-  if (mInvoker == nullptr)
-    return; // destroyed here, nothing of it can be queued
-  // Queued behind any delivery already posted for the listener.
-  struct CDelete : Core::ICommand {
-    std::unique_ptr<T> doomed;
-    void Execute() override { doomed.reset(); }
-  };
-  auto* command = new CDelete();
-  command->doomed = std::move(listener);
-  mInvoker->AsyncExecute(command, true);
 }
 
 void CLoadAudioPluginAction::ClearMappedParameters() {

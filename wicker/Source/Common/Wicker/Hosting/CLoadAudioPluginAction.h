@@ -177,9 +177,10 @@ private:
   // audio thread never waits for the model thread.
   std::atomic<int> mOpenEdits{0};
   std::atomic<bool> mChanged{false};
-  // One post of each kind in flight at most.
-  std::atomic<bool> mChangePending{false};
-  std::atomic<bool> mRecordPending{false};
+  // The two posts of hosted edits (one of each kind in flight at most);
+  // made by Connect, disposed of through the invoker by Disconnect.
+  class CEditPosts;
+  std::unique_ptr<CEditPosts> mPosts;
 
   Core::TCommand<CLoadAudioPluginAction> mOnPluginChanged{this, &CLoadAudioPluginAction::OnPluginChanged};
   Core::TCommand<CLoadAudioPluginAction> mOnMappingChanged{this, &CLoadAudioPluginAction::RebuildMappedParameters};
@@ -190,8 +191,6 @@ private:
   Core::TCommand<CLoadAudioPluginAction> mOnBeginEdit{this, &CLoadAudioPluginAction::OnHostedParamBeginEdit};
   Core::TCommand<CLoadAudioPluginAction> mOnValueChanged{this, &CLoadAudioPluginAction::OnHostedParamValueChanged};
   Core::TCommand<CLoadAudioPluginAction> mOnEndEdit{this, &CLoadAudioPluginAction::OnHostedParamEndEdit};
-  Core::TCommand<CLoadAudioPluginAction> mRunChange{this, &CLoadAudioPluginAction::RunChangeCommand};
-  Core::TCommand<CLoadAudioPluginAction> mRecordChange{this, &CLoadAudioPluginAction::RecordChange};
 };
 
 } // namespace Wicker::Audio::PluginHost

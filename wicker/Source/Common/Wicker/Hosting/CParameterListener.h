@@ -18,10 +18,11 @@ namespace Wicker::Audio::PluginHost {
 /// pending flag (no lock, no allocation) and posts one delivery when none
 /// is in flight, so a parameter automated every sample keeps at most one
 /// entry of this listener in the invoker's queue. A delivery hands over what
-/// happened since the previous one, in this order: the end of a gesture
-/// that was open, the begin of one, one value change, then the end of a
-/// gesture that has already ended again. Handlers read the source's value
-/// when they run, so no value is lost, only intermediate ones.
+/// happened since the previous one, in this order: when a gesture that was
+/// open ended, one value change (when there was one) and that end; the
+/// begin of a new gesture; one value change; then the end of a gesture that
+/// has already ended again. Handlers read the source's value when they run,
+/// so the latest value always arrives, only intermediate ones are skipped.
 ///
 /// Attached from construction until Detach; the destructor does not detach.
 /// A delivery posted before Detach still runs afterwards, so an owner that
