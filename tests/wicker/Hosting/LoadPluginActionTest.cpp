@@ -292,8 +292,8 @@ TEST_F(SlotTest, UnknownIdentifiersAreLoggedAndLeaveTheirFeatureOff) {
     void Log(int, const char* text, unsigned) override { texts.emplace_back(text); }
   } log;
   attributes.SetAttribute("plugin_error_param_id", "nowhere");
-  action = std::make_unique<CLoadAudioPluginAction>(CLoadAudioPluginAction::Attributes::Read(attributes), &lock,
-                                                    &change);
+  action =
+      std::make_unique<CLoadAudioPluginAction>(CLoadAudioPluginAction::Attributes::Read(attributes), &lock, &change);
   action->SetMessageLog(&log);
   EXPECT_TRUE(action->Connect(&model.objects, &thread));
   // The fixture has no block size or channel counts either: those are logged too.

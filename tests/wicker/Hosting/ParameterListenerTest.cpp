@@ -34,9 +34,9 @@ struct Notice {
 
 TEST(ParameterListener, EachDeliveryHandsOverItsWindowInGestureOrder) {
   const Notice cases[] = {
-      {"BVVVE", "BVE"},    {"V", "V"},         {"VVV|V", "VV"},     {"B|VV|E", "BVE"},
-      {"B|VE", "BVE"},     {"B|EBV", "BVEB"}, {"BE", "BE"},        {"B|EB", "BEB"},
-      {"BVE|BVE", "BVEBVE"}, {"E", ""},        {"B|V|EV", "BVVE"},
+      {"BVVVE", "BVE"},      {"V", "V"},        {"VVV|V", "VV"},    {"B|VV|E", "BVE"},
+      {"B|VE", "BVE"},       {"B|EBV", "BVEB"}, {"BE", "BE"},       {"B|EB", "BEB"},
+      {"BVE|BVE", "BVEBVE"}, {"E", ""},         {"B|V|EV", "BVVE"},
   };
   for (const Notice& c : cases) {
     ModelThread thread;
