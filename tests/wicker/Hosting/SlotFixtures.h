@@ -180,8 +180,8 @@ protected:
   }
 
   void connect() {
-    action =
-        std::make_unique<CLoadAudioPluginAction>(CLoadAudioPluginAction::Attributes::Read(attributes), &lock, &change);
+    // As the editor makes them: through the factory with its lock and command.
+    action = Audio::PluginHost::CLoadAudioPluginActionFactory(&lock, &change).Create(attributes);
     ASSERT_TRUE(action->Connect(&model.objects, &thread));
   }
   /// A value holding a new instance of the recorder.

@@ -193,4 +193,22 @@ private:
   Core::TCommand<CLoadAudioPluginAction> mOnEndEdit{this, &CLoadAudioPluginAction::OnHostedParamEndEdit};
 };
 
+/// Makes the slot actions of one editor under the action name
+/// "load_plugin_action": each gets the editor's model lock and change
+/// command (not owned; they outlive the actions).
+class CLoadAudioPluginActionFactory {
+public:
+  static constexpr const char* kActionName = "load_plugin_action";
+  CLoadAudioPluginActionFactory(Core::ILock* lock, Core::ICommand* change) : mLock(lock), mChange(change) {}
+  /// A new action from the element's attributes, read once here.
+  std::unique_ptr<CLoadAudioPluginAction> Create(const Containers::IConstNamedAttributes& attributes) const {
+    return std::make_unique<CLoadAudioPluginAction>(CLoadAudioPluginAction::Attributes::Read(attributes), mLock,
+                                                    mChange);
+  }
+
+private:
+  Core::ILock* mLock;
+  Core::ICommand* mChange;
+};
+
 } // namespace Wicker::Audio::PluginHost
