@@ -93,13 +93,34 @@ TEST_F(SlotTest, BypassFollowsTheProcessorBothWays) {
   action->SetPluginValue(*value);
   EXPECT_EQ(params["bypass"]->GetValue(), 0.0);
   params["bypass"]->SetValue(1.0);
-  const auto* held = static_cast<const Audio::PluginHost::IAudioPluginPropertyValue*>(
-      plugin->GetValue().GetInterface(Runtime::TTypeInfo<Audio::PluginHost::IAudioPluginPropertyValue>::GetId()));
-  EXPECT_TRUE(held->GetPlugin()->Get().GetAudioProcessor().IsBypassed());
-  held->GetPlugin()->Get().GetAudioProcessor().SetBypass(false);
-  if (held->GetPlugin()->Get().GetAudioProcessor().GetBypassChangedEvent() != nullptr) {
-    EXPECT_EQ(params["bypass"]->GetValue(), 0.0);
-  }
+  EXPECT_TRUE(hostedProcessor().IsBypassed());
+  recorder.setCanDo(""); // the next instance announces its bypass changes
+  auto announcing = loadedValue();
+  action->SetPluginValue(*announcing);
+  ASSERT_NE(hostedProcessor().GetBypassChangedEvent(), nullptr);
+  params["bypass"]->SetValue(1.0);
+  hostedProcessor().SetBypass(false);
+  EXPECT_EQ(params["bypass"]->GetValue(), 0.0) << "the processor's change reaches the parameter";
+}
+
+// The recorder bypasses itself (canDo "bypass") and so announces nothing:
+// the widget's timers poll it every 100 ms while it is loaded.
+TEST_F(SlotTest, ASelfBypassingPluginIsPolledWhileLoaded) {
+  action = Audio::PluginHost::CLoadAudioPluginActionFactory(&lock, &change).Create(attributes);
+  ASSERT_TRUE(action->Connect(&model.objects, &thread, &model.timers));
+  auto value = loadedValue();
+  action->SetPluginValue(*value);
+  ASSERT_EQ(model.timers.Period(), 100);
+  hostedProcessor().SetBypass(true);
+  EXPECT_EQ(params["bypass"]->GetValue(), 0.0);
+  model.timers.Tick();
+  EXPECT_EQ(params["bypass"]->GetValue(), 1.0);
+  auto other = loadedValue();
+  action->SetPluginValue(*other);
+  EXPECT_EQ(model.timers.timers.size(), 1u) << "one poll for the new plug-in";
+  action->RemovePlugin();
+  EXPECT_TRUE(model.timers.timers.empty());
+  EXPECT_EQ(model.timers.deleted, 2) << "each poll's command deleted with it";
 }
 
 TEST_F(SlotTest, TheSameValueTwiceChangesNothing) {

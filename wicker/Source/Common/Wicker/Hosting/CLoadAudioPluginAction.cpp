@@ -176,9 +176,10 @@ ICaptureString* CLoadAudioPluginAction::FindString(const std::string& id) {
 }
 
 bool CLoadAudioPluginAction::Connect(const Runtime::IConstDynamicObjectsDictionary* model,
-                                     System::IThreadInvoker* invoker) {
+                                     System::IThreadInvoker* invoker, System::ITimerProvider* timers) {
   Disconnect();
   mInvoker = invoker;
+  mTimers = timers;
   mModel = model;
   mPosts = std::make_unique<CEditPosts>(this);
   const Attributes& a = mAttributes;
@@ -257,6 +258,7 @@ void CLoadAudioPluginAction::Disconnect() {
   if (mPosts)
     DisposeOnModelThread(std::move(mPosts));
   mInvoker = nullptr;
+  mTimers = nullptr;
   mProperty = nullptr;
   mConstProperty = nullptr;
   mSlotIndex = -1;
@@ -335,8 +337,16 @@ void CLoadAudioPluginAction::OnPluginChanged() {
     }
     SetParam(mError, 0.0);
     SetParam(mBypass, processor.IsBypassed() ? 1.0 : 0.0);
-    if (Core::IEventProvider* bypassChanged = processor.GetBypassChangedEvent())
+    if (Core::IEventProvider* bypassChanged = processor.GetBypassChangedEvent()) {
       bypassChanged->AddListener(&mOnPluginBypass);
+    } else if (mTimers != nullptr && mBypass != nullptr && mBypassPoll == nullptr) {
+      // A plug-in that bypasses itself says nothing when it does: poll it.
+      mBypassPoll = new Core::TCommand<CLoadAudioPluginAction>(this, &CLoadAudioPluginAction::OnPluginBypassChanged);
+      if (!mTimers->StartTimer(100, mBypassPoll)) {
+        delete mBypassPoll;
+        mBypassPoll = nullptr;
+      }
+    }
     RebuildMappedParameters();
   } else {
     // A plug-in value that holds no instance did not load.
@@ -362,6 +372,10 @@ void CLoadAudioPluginAction::ReleasePlugin() {
     }
     if (Core::IEventProvider* bypassChanged = processor.GetBypassChangedEvent())
       bypassChanged->RemoveListener(&mOnPluginBypass);
+  }
+  if (mBypassPoll != nullptr) {
+    mTimers->StopTimer(mBypassPoll, true);
+    mBypassPoll = nullptr;
   }
   if (mPlugin != nullptr) {
     PluginHolder* holder = mPlugin;

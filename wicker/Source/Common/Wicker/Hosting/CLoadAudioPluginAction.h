@@ -16,6 +16,7 @@
 #include "Wicker/Hosting/CParamsMappingTable.h"
 #include "Wicker/Runtime/IDynamicObjectsDictionary.h"
 #include "Wicker/System/IThreadInvoker.h"
+#include "Wicker/System/ITimerProvider.h"
 
 namespace Wicker::Audio::PluginHost {
 
@@ -69,8 +70,11 @@ public:
   /// Binds the objects of model (Disconnect first), subscribes to them and
   /// follows the current value once. True only when the plug-in property,
   /// the sample-rate parameter and "alive" were found; the other bindings
-  /// stay either way. invoker: the model's thread (not owned).
-  bool Connect(const Runtime::IConstDynamicObjectsDictionary* model, System::IThreadInvoker* invoker);
+  /// stay either way. invoker: the model's thread; timers: the skin
+  /// widget's timer provider, which polls the bypass of plug-ins that
+  /// announce no bypass change (both not owned, may be null).
+  bool Connect(const Runtime::IConstDynamicObjectsDictionary* model, System::IThreadInvoker* invoker,
+               System::ITimerProvider* timers = nullptr);
   void Disconnect();
 
   int GetSlotIndex() const { return mSlotIndex; }
@@ -149,6 +153,9 @@ private:
   Core::ICommand* mChange;
   Core::IMessageLog* mLog = nullptr;
   System::IThreadInvoker* mInvoker = nullptr;
+  System::ITimerProvider* mTimers = nullptr;
+  // The 100 ms bypass poll while it runs (owned by the provider's stop).
+  Core::ICommand* mBypassPoll = nullptr;
   const Runtime::IConstDynamicObjectsDictionary* mModel = nullptr;
 
   DataModel::ICaptureCustomProperty* mProperty = nullptr;
