@@ -204,8 +204,8 @@ protected:
     return value->GetPlugin()->Get().GetAudioProcessor().GetParams().GetItem(index);
   }
   Audio::Plugin::IAudioProcessor& hostedProcessor() const {
-    const auto* value = static_cast<const Audio::PluginHost::IAudioPluginPropertyValue*>(plugin->GetValue().GetInterface(
-        Runtime::TTypeInfo<Audio::PluginHost::IAudioPluginPropertyValue>::GetId()));
+    const auto* value = static_cast<const Audio::PluginHost::IAudioPluginPropertyValue*>(
+        plugin->GetValue().GetInterface(Runtime::TTypeInfo<Audio::PluginHost::IAudioPluginPropertyValue>::GetId()));
     return value->GetPlugin()->Get().GetAudioProcessor();
   }
   /// What the plug-in's own editor does on a touch of parameter index.
