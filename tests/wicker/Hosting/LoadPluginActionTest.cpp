@@ -50,6 +50,19 @@ TEST(SlotAttributes, DefaultsFollowTheMarkup) {
   EXPECT_FALSE(CLoadAudioPluginAction::Attributes::Read(a).enableCopyPaste);
 }
 
+TEST_F(SlotTest, WithoutASlotIndexMappingIsOff) {
+  // The same property under an id without a number.
+  model.objects.AddObject("slot", model.objects.FindObject("dsp.input_property2"), 0);
+  attributes.SetAttribute("plugin_property_id", "slot");
+  connect();
+  EXPECT_EQ(action->GetSlotIndex(), -1);
+  auto value = loadedValue();
+  action->SetPluginValue(*value);
+  EXPECT_TRUE(action->IsPluginLoaded());
+  EXPECT_FALSE(action->MapParameter(0));
+  EXPECT_TRUE(table().GetTable().empty());
+}
+
 TEST_F(SlotTest, ConnectNeedsThePropertyTheRateAndAlive) {
   connect();
   EXPECT_EQ(action->GetSlotIndex(), 2);

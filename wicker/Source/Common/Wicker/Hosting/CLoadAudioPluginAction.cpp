@@ -558,7 +558,7 @@ bool CLoadAudioPluginAction::MapParameterInTable(CParamsMappingTable& table, int
 }
 
 bool CLoadAudioPluginAction::MapParameter(int index) {
-  if (mMapping == nullptr)
+  if (mMapping == nullptr || mSlotIndex == -1)
     return false;
   const CParamsMappingTable* current = CurrentTable();
   CParamsMappingTable table = current != nullptr ? *current : CParamsMappingTable();
@@ -571,7 +571,7 @@ bool CLoadAudioPluginAction::MapParameter(int index) {
 }
 
 bool CLoadAudioPluginAction::MapAllParameters() {
-  if (mMapping == nullptr)
+  if (mMapping == nullptr || mSlotIndex == -1)
     return false;
   mMapping->BeginCapture();
   const CParamsMappingTable* current = CurrentTable();
@@ -644,7 +644,7 @@ std::vector<std::int32_t> CLoadAudioPluginAction::CopyParamsMap() const {
 }
 
 bool CLoadAudioPluginAction::PasteParamsMap(const std::vector<std::int32_t>& indexes) {
-  if (mMapping == nullptr)
+  if (mMapping == nullptr || mSlotIndex == -1)
     return false;
   mMapping->BeginCapture();
   const CParamsMappingTable* current = CurrentTable();

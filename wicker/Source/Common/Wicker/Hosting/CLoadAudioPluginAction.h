@@ -100,7 +100,8 @@ public:
 
   /// One captured edit of the mapping property: assigns hosted parameter
   /// index to the first free control, or unassigns it when assigned here;
-  /// -1 clears this slot's entries. False when no control is free.
+  /// -1 clears this slot's entries. False when no control is free, and
+  /// with slot index -1 (mapping is off).
   bool MapParameter(int index);
   /// Maps every hosted parameter in order; false when the controls ran out.
   bool MapAllParameters();
@@ -177,7 +178,8 @@ private:
   std::vector<std::unique_ptr<CMappedParameter>> mMapped;
   std::vector<std::unique_ptr<CParamLearner>> mLearners;
   bool mLearnMode = false;
-  bool mTrackUndo = true;
+  // Read by hosted notices on any thread.
+  std::atomic<bool> mTrackUndo{true};
   std::string mLastPresetPath;
 
   // Touched by hosted notifications on any thread: atomics, so that the
