@@ -26,7 +26,9 @@ TEST(SlotIndex, ComesFromTheDigitsLeftOfThePropertyId) {
                {"slot", -1},
                {"dsp.input_property3dsp.input_property", 3},
                {"", -1},
-               {"dsp.input_property-1", -1}};
+               {"dsp.input_property-1", -1},
+               {"-2", -1},
+               {"dsp.input_property99999999999", -1}};
   for (const auto& c : cases)
     EXPECT_EQ(Audio::PluginHost::SlotIndexFromPropertyId(c.id), c.index) << c.id;
 }

@@ -22,7 +22,8 @@ int SlotIndexFromPropertyId(const char* id) {
   int index = -1;
   const char* end = rest.data() + rest.size();
   const auto [stop, error] = std::from_chars(rest.data(), end, index);
-  if (rest.empty() || error != std::errc() || stop != end)
+  // Slots are numbered from 0: a negative number names none.
+  if (rest.empty() || error != std::errc() || stop != end || index < 0)
     return -1;
   return index;
 }

@@ -22,7 +22,7 @@ namespace Wicker::Audio::PluginHost {
 
 /// The slot index a plug-in property's identifier gives: the identifier with
 /// every "dsp.input_property" removed, read as a whole decimal integer; -1
-/// when that fails.
+/// when that fails or the number is negative.
 int SlotIndexFromPropertyId(const char* id);
 
 /// The skin action that turns one custom property into a slot hosting a
