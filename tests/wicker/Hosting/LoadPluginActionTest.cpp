@@ -341,8 +341,8 @@ TEST_F(SlotTest, UnknownIdentifiersAreLoggedAndLeaveTheirFeatureOff) {
   EXPECT_EQ(params["loaded"]->GetValue(), 1.0) << "the rest of the slot works";
 }
 
-// Pasting, as specified, sets the value without the capture calls (flagged:
-// the paste is not one undoable gesture); the map is pasted in order.
+// A slot paste sets the value without the capture calls (so it is not one
+// undoable gesture, as the paste is defined); the map is pasted in order.
 TEST_F(SlotTest, PasteSetsTheValueWithoutCaptureAndTheMapInOrder) {
   connect();
   Counter captures;

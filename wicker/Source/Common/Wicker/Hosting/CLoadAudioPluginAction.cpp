@@ -497,7 +497,7 @@ void CLoadAudioPluginAction::PastePluginValue(const IDynamicPropertyValue& value
   MapParameter(-1);
   if (mCustomName != nullptr)
     mCustomName->SetValue(customName != nullptr ? customName : "");
-  // As the paste is specified: SetValue alone, so an undo history that
+  // A slot paste is defined this way: SetValue alone, so an undo history that
   // groups edits by capture does not see it as one gesture.
   if (mProperty != nullptr)
     mProperty->SetValue(value);
