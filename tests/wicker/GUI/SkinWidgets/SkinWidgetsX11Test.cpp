@@ -208,6 +208,8 @@ struct CMeterSkin {
   CCountingDrawer* background = nullptr; // owned by the root
   std::unique_ptr<GUI::LightWidgets::CGraphicsLightWidget> root;
   CGUIImageParamLinearMeter* meter = nullptr;
+};
+
 /// A drop-down list over Shape beside a stepping button over it that shows
 /// the value (its second frame lit for Triangle).
 struct CMenuSkin {
@@ -544,6 +546,8 @@ TEST(SkinWidgetsX11, AMeterFedFromAnotherThreadPaintsAtMostAtTheRefreshRate) {
       EXPECT_GE(paints, 2); // it kept painting while the values changed
     }
   }
+}
+
 TEST(SkinWidgetsX11, AnXTestChoiceInTheDropDownMenuSetsItsParameter) {
   CEditorScene<CMenuSkin> e(300, 140);
   e.Open();
