@@ -46,6 +46,9 @@ public:
     // The model (with its collections' items, which take their cells out of
     // the layout) goes before the cells.
     model.Clear();
+    // A child's cells go with it: the top-level skin forgets them.
+    if (root != nullptr)
+      std::erase_if(root->order, [this](const auto& entry) { return own.count(entry.second) != 0; });
   }
   ISkinModel* GetSkinModel() override { return &model; }
   Core::ICapture* GetCapture() override { return &capture; }
@@ -59,6 +62,8 @@ public:
     CTestSkinUI& top = root != nullptr ? *root : *this;
     if (id != nullptr && *id != 0)
       top.cells[id] = cell;
+    top.order.emplace_back(id != nullptr ? id : "", cell);
+    own.insert(cell);
     ++top.registered;
   }
   void RegisterElementWidget(const char* id, GUI::IWidgetBase* widget) override {
@@ -95,6 +100,10 @@ public:
   CRecordingOpenList openList;
   std::vector<std::unique_ptr<Layout::ILayoutCell>> topLevel;
   std::map<std::string, Layout::ILayoutCell*> cells;
+  /// Every registered cell with its id (maybe empty), in build order.
+  std::vector<std::pair<std::string, Layout::ILayoutCell*>> order;
+  /// The cells this skin registered (with its top-level skin for a child).
+  std::set<Layout::ILayoutCell*> own;
   std::map<std::string, GUI::IWidgetBase*> widgets;
   std::map<std::string, GUI::IWindow*> windows;
   std::vector<std::string> fonts;

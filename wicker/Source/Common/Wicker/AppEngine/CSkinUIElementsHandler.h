@@ -33,6 +33,7 @@ class ILayoutCell;
 class IGroupLayoutCell;
 class CGroupLayoutCell;
 class CTableLayoutCell;
+struct CTableRowOptions;
 } // namespace Wicker::Layout
 
 namespace Wicker::GUI {
@@ -57,6 +58,7 @@ class I3DObject;
 
 namespace Wicker::Graphics {
 class I2DGraphics;
+class C2DGraphicsBase;
 class ISharedBitmap;
 class IFont;
 class IGraphicResourcesManager;
@@ -513,6 +515,13 @@ private:
   bool OpenGroupCell(const TAttributes& attributes, int type);
   bool OnTable(const TAttributes& attributes);
   bool OnTableRow(const TAttributes& attributes);
+public:
+  /// A TABLE_ROW's "height": "<number>%" a relative height (0 to 100 %),
+  /// else whole pixels (a negative or unparsable text: none); "flex" 0 or
+  /// above.
+  static Layout::CTableRowOptions ReadTableRow(const TAttributes& attributes);
+
+private:
   bool OnWidget(const TAttributes& attributes);
   /// SKARN_WIDGET: a nested skin in a light widget of its own when this
   /// skin runs in a skin widget (a plain widget otherwise).
@@ -526,7 +535,22 @@ private:
   bool OnSystemParamDropDownList(const TAttributes& attributes);
   bool AddSystemParamControl(const TAttributes& attributes, GUI::CWidget* widget,
                              DataModel::Controls::CParamControl& control, double width, double height);
+  /// WINDOW: the window's levels, then its content widget.
   bool OnWindow(const TAttributes& attributes);
+  /// SKARN_WINDOW: the window's levels, then a nested skin as its content.
+  bool OnSkarnWindow(const TAttributes& attributes);
+  /// The window (queued to open with the skin, owned by the skin model)
+  /// and the cell it takes its size from; content: the content widget's
+  /// attributes (MakeWindowContentAttributes).
+  bool OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content);
+  /// WIDGET over a fill of "background_color" (black when unparsable),
+  /// hit-testable when "mouse_sensitive" is "true".
+  bool OnColorWidget(const TAttributes& attributes);
+  /// A light widget over graphics (owned by it) with its cell: the common
+  /// widget attributes, "width" and "height" (both given: the graphics
+  /// sized to them in pixels), a native panel where drag and drop or a
+  /// referred focus or opacity needs one.
+  bool PlaceGraphicsWidget(const TAttributes& attributes, Graphics::C2DGraphicsBase* graphics);
   bool OnSvg(const TAttributes& attributes);
   bool OnTooltip(const TAttributes& attributes);
   bool OnPopupMenu(const TAttributes& attributes);
