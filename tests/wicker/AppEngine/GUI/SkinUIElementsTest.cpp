@@ -98,9 +98,9 @@ struct STableRowCase {
 
 TEST(SkinUIElements, TableRowHeightIsAShareOrPixelsOrNone) {
   const STableRowCase cases[] = {
-      {"25%", nullptr, 0.25, -1, 0.0}, {"40", nullptr, -1.0, 40, 0.0},   {nullptr, nullptr, -1.0, -1, 0.0},
-      {"", nullptr, -1.0, -1, 0.0},    {"abc%", nullptr, -1.0, -1, 0.0}, {"-5", nullptr, -1.0, -1, 0.0},
-      {"1e999%", "2", -1.0, -1, 2.0},  {"150%", "-1", 1.0, -1, 0.0},     {"12.5%", "nan", 0.125, -1, 0.0},
+      {"25%", nullptr, 0.25, -1, 0.0},     {"40", nullptr, -1.0, 40, 0.0},   {nullptr, nullptr, -1.0, -1, 0.0},
+      {"", nullptr, -1.0, -1, 0.0},        {"abc%", nullptr, -1.0, -1, 0.0}, {"-5", nullptr, -1.0, -1, 0.0},
+      {"1e999%", "2", -1.0, -1, 2.0},      {"150%", "-1", 1.0, -1, 0.0},     {"12.5%", "nan", 0.125, -1, 0.0},
       {"40px", "1e30", -1.0, 40, 16384.0},
   };
   for (const STableRowCase& c : cases) {

@@ -515,6 +515,7 @@ private:
   bool OpenGroupCell(const TAttributes& attributes, int type);
   bool OnTable(const TAttributes& attributes);
   bool OnTableRow(const TAttributes& attributes);
+
 public:
   /// A TABLE_ROW's "height": "<number>%" a relative height (0 to 100 %),
   /// else whole pixels (a negative or unparsable text: none); "flex" 0 or
