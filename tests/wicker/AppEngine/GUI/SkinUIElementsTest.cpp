@@ -11,7 +11,12 @@
 #include "Wicker/GUI/CLightWidgetAdapter.h"
 #include "Wicker/GUI/CLightWidgetLayoutCell.h"
 #include "Wicker/GUI/CWidgetLayoutCell.h"
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Objects/CAction.h"
+#include "Wicker/Graphics/C2DEmptyGraphics.h"
 #include "Wicker/Graphics/C2DGraphicsBase.h"
+#include "Wicker/Graphics/CColorDrawer.h"
+#include "Wicker/Graphics/CImageGraphics.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
 #include "Wicker/Layout/CTableLayoutCell.h"
 
@@ -168,6 +173,162 @@ TEST(SkinUIElements, ScalingMultipliesTheInheritedFontOnce) {
   Containers::CNamedAttributes plain;
   ASSERT_TRUE(f.Handler().StartElementScope(plain));
   EXPECT_DOUBLE_EQ(f.Handler().GetCurrentScale(), 1.0);
+}
+
+struct SOpacityCase {
+  const char* text; // null: absent
+  double opacity;
+};
+
+TEST(SkinUISkinElement, WindowOpacityIsANumberOrAPercentageHeldToZeroToOne) {
+  const SOpacityCase cases[] = {{"50%", 0.5}, {"150%", 1.0}, {"-0.2", 0.0}, {"0.3", 0.3}, {nullptr, 1.0},
+                                {"", 1.0},    {"abc", 1.0},  {"abc%", 1.0}, {"nan", 1.0}, {"-inf", 0.0}};
+  for (const SOpacityCase& c : cases) {
+    Containers::CNamedAttributes attributes;
+    if (c.text != nullptr)
+      attributes.SetAttribute("window.opacity", c.text);
+    EXPECT_DOUBLE_EQ(CSkinUIElementsHandler::ReadWindowOpacity(attributes), c.opacity)
+        << (c.text != nullptr ? c.text : "(absent)");
+  }
+  // Set on the widget only when given.
+  for (const char* text : {"50%", ""}) {
+    SSkinFixture f;
+    const std::string skin = std::string("<SKIN window.opacity='") + text + "'/>";
+    ASSERT_TRUE(f.factory->ParseSkinString(skin.c_str(), nullptr)) << f.log.Lines(0);
+    EXPECT_DOUBLE_EQ(f.ui.skinOpacity, *text != 0 ? 0.5 : -1.0) << text;
+  }
+}
+
+TEST(SkinUISkinElement, WindowObjectsOnlyWhereReferredInASkinOfItsOwn) {
+  SSkinFixture f;
+  const char* skin = "<SKIN window.opacity='40%'><PARAM_TEXT param_id='window.opacity'/>"
+                     "<PARAM_TEXT param_id='window.loaded'/></SKIN>";
+  ASSERT_TRUE(f.factory->ParseSkinString(skin, nullptr)) << f.log.Lines(0);
+  auto* opacity = Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject("window.opacity"));
+  ASSERT_NE(opacity, nullptr);
+  EXPECT_DOUBLE_EQ(opacity->GetValue(), 0.4);
+  opacity->SetValue(0.75);
+  EXPECT_DOUBLE_EQ(f.ui.skinOpacity, 0.75);
+  auto* loaded =
+      Runtime::GetInterface<DataModel::IConstCaptureParam>(f.ui.model.GetObjects().FindObject("window.loaded"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_DOUBLE_EQ(loaded->GetValue(), 0.0);
+
+  // Not referred: nothing.
+  SSkinFixture plain;
+  ASSERT_TRUE(plain.factory->ParseSkinString("<SKIN window.opacity='40%'/>", nullptr));
+  EXPECT_EQ(plain.ui.model.GetObjects().FindObject("window.opacity"), nullptr);
+  EXPECT_EQ(plain.ui.model.GetObjects().FindObject("window.loaded"), nullptr);
+
+  // A skin's own "window.opacity" is left alone.
+  SSkinFixture own;
+  ASSERT_TRUE(
+      own.factory->ParseSkinString("<SKIN window.opacity='40%'><MODEL><PARAM id='window.opacity' "
+                                   "max='10' default='3'/></MODEL><PARAM_TEXT param_id='window.opacity'/></SKIN>",
+                                   nullptr))
+      << own.log.Lines(0);
+  auto* kept = Runtime::GetInterface<DataModel::ICaptureParam>(own.ui.model.GetObjects().FindObject("window.opacity"));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_DOUBLE_EQ(kept->GetValue(), 3.0);
+}
+
+TEST(SkinUISkinElement, DescriptionFlagsAndRefreshPriority) {
+  struct SCase {
+    const char* attributes;
+    const char* description;
+    bool info, warnings;
+    int priority;
+  };
+  const SCase cases[] = {
+      {"name='n' author='a' comment='c' language_version='1.1'", "n;a;c;2.4;1.1;", false, true, -1},
+      {"show_info='true' show_warnings='false' refresh_priority='high'", "(null);(null);(null);2.4;(null);", true,
+       false, 2},
+      {"show_info='True' show_warnings='False' refresh_priority='normal'", "(null);(null);(null);2.4;(null);", false,
+       true, 1},
+      {"refresh_priority='HIGH'", "(null);(null);(null);2.4;(null);", false, true, 0},
+  };
+  for (const SCase& c : cases) {
+    SSkinFixture f;
+    ASSERT_TRUE(f.factory->ParseSkinString((std::string("<SKIN ") + c.attributes + "/>").c_str(), nullptr));
+    EXPECT_EQ(f.ui.description, c.description) << c.attributes;
+    EXPECT_EQ(f.ui.showInfo, c.info) << c.attributes;
+    EXPECT_EQ(f.ui.showWarnings, c.warnings) << c.attributes;
+    EXPECT_EQ(f.ui.refreshPriority, c.priority) << c.attributes;
+  }
+}
+
+TEST(SkinUISkinElement, RightClickActionVariants) {
+  const char* kModel =
+      "<MODEL><FUNCTION_INVOKE_ACTION id='open' function='OpenUrl' arg_url=\"'https://a.example/'\"/></MODEL>";
+  {
+    // Absent: the default command stays (none installed).
+    SSkinFixture f;
+    ASSERT_TRUE(f.factory->ParseSkinString("<SKIN/>", nullptr));
+    EXPECT_EQ(f.ui.rightClickCalls, 1);
+    EXPECT_EQ(f.ui.rightClickRaw, nullptr);
+  }
+  {
+    // Empty: a command that does nothing replaces the default one.
+    SSkinFixture f;
+    ASSERT_TRUE(f.factory->ParseSkinString("<SKIN right_click_action=''/>", nullptr));
+    ASSERT_NE(f.ui.rightClickRaw, nullptr);
+    EXPECT_EQ(f.ui.rightClick.get(), f.ui.rightClickRaw) << "owned by the widget";
+    f.ui.rightClickRaw->Execute();
+  }
+  {
+    // An action of the model, installed when the model links.
+    SSkinFixture f;
+    ASSERT_TRUE(f.factory->ParseSkinString(
+        (std::string("<SKIN right_click_action='open'>") + kModel + "</SKIN>").c_str(), nullptr))
+        << f.log.Lines(0);
+    auto* action = Runtime::GetInterface<DataModel::Objects::IConstAction>(f.ui.model.GetObjects().FindObject("open"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(f.ui.rightClickRaw, static_cast<Core::ICommand*>(action));
+    EXPECT_EQ(f.ui.rightClick, nullptr) << "not owned";
+    // The skin's unload takes it away again.
+    f.ui.model.Clear();
+    EXPECT_EQ(f.ui.rightClickRaw, nullptr);
+  }
+  {
+    // An id that names nothing leaves no command.
+    SSkinFixture f;
+    f.factory->ParseSkinString("<SKIN right_click_action='missing'/>", nullptr);
+    EXPECT_EQ(f.ui.rightClickRaw, nullptr);
+  }
+}
+
+// An image background needs the graphic resources: see the readers' tests.
+TEST(SkinUISkinElement, BackgroundIsAColourBlackOrNothing) {
+  struct SCase {
+    const char* attributes;
+    bool nested;
+    const char* kind;
+    unsigned color;
+  };
+  const SCase cases[] = {
+      {"", false, "color", 0x000000},
+      {"", true, "empty", 0},
+      {"background_color='#102030'", true, "color", 0x102030},
+      {"background_color='102030'", false, "color", 0x000000},
+      {"background_image='missing.png' background_color='#0000ff'", true, "color", 0x0000ff},
+  };
+  for (const SCase& c : cases) {
+    SSkinFixture f;
+    f.ui.nested = c.nested;
+    ASSERT_TRUE(f.factory->ParseSkinString((std::string("<SKIN id='root' ") + c.attributes + "/>").c_str(), nullptr))
+        << c.attributes << f.log.Lines(0);
+    Graphics::C2DGraphicsBase* graphics = GraphicsOf(f.ui.Cell("root"));
+    ASSERT_NE(graphics, nullptr) << c.attributes;
+    const std::string kind = dynamic_cast<Graphics::CColorDrawer*>(graphics)       ? "color"
+                             : dynamic_cast<Graphics::CImageGraphics*>(graphics)   ? "image"
+                             : dynamic_cast<Graphics::C2DEmptyGraphics*>(graphics) ? "empty"
+                                                                                   : "other";
+    EXPECT_EQ(kind, c.kind) << c.attributes;
+    if (auto* drawer = dynamic_cast<Graphics::CColorDrawer*>(graphics)) {
+      const Graphics::CByteColor rgb = drawer->GetColor();
+      EXPECT_EQ(unsigned(rgb.red) << 16 | unsigned(rgb.green) << 8 | rgb.blue, c.color) << c.attributes;
+    }
+  }
 }
 
 } // namespace

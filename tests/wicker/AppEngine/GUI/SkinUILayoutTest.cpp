@@ -133,12 +133,28 @@ TEST(SkinUILayout, HiddenWidgetIsNotDisplayed) {
   EXPECT_FALSE(f.ui.Cell("h")->GetDisplay());
 }
 
-TEST(SkinUILayout, WindowContentIsAWidgetInACellOfItsOwn) {
+TEST(SkinUILayout, WindowContentIsACellOfItsOwn) {
   SSkinFixture f;
   ASSERT_TRUE(f.factory->ParseSkinString(
       "<SKIN><ROW id=\"r\"><WINDOW id=\"w\" width=\"60\" height=\"40\"><WIDGET id=\"x\" width=\"5\" height=\"5\"/>"
       "</WINDOW><WIDGET id=\"y\" width=\"7\" height=\"3\"/></ROW></SKIN>",
       nullptr));
+  Layout::ILayoutCell* content = f.ui.Cell("w.content");
+  ASSERT_NE(content, nullptr);
+  EXPECT_FALSE(content->HasParent());
+  EXPECT_EQ(content->GetSize(), Core::C2DSize(60, 40));
+  EXPECT_EQ(f.ui.Cell("x")->GetParent(), dynamic_cast<Layout::IGroupLayoutCell*>(content));
+  // The row holds only what is not in the window.
+  EXPECT_EQ(f.ui.Cell("r")->GetSize(), Core::C2DSize(7, 3));
+  EXPECT_EQ(f.ui.topLevel.size(), 2u);
+}
+
+TEST(SkinUILayout, AColouredWindowContentIsAWidgetInTheWindowsCell) {
+  SSkinFixture f;
+  ASSERT_TRUE(
+      f.factory->ParseSkinString("<SKIN><WINDOW id=\"w\" width=\"60\" height=\"40\" background_color=\"#102030\">"
+                                 "<WIDGET id=\"x\" width=\"5\" height=\"5\"/></WINDOW></SKIN>",
+                                 nullptr));
   // The content widget, named "<id>.content", fills the window's own cell.
   Layout::ILayoutCell* content = f.ui.Cell("w.content");
   ASSERT_NE(content, nullptr);
@@ -147,9 +163,6 @@ TEST(SkinUILayout, WindowContentIsAWidgetInACellOfItsOwn) {
   EXPECT_EQ(content->GetSize(), Core::C2DSize(60, 40));
   EXPECT_EQ(content->GetParent()->GetSize(), Core::C2DSize(60, 40));
   EXPECT_EQ(f.ui.Cell("x")->GetParent(), dynamic_cast<Layout::IGroupLayoutCell*>(content));
-  // The row holds only what is not in the window.
-  EXPECT_EQ(f.ui.Cell("r")->GetSize(), Core::C2DSize(7, 3));
-  EXPECT_EQ(f.ui.topLevel.size(), 2u);
 }
 
 TEST(SkinUILayout, SvgIsPlacedAtItsEndWithItsOwnSize) {

@@ -81,6 +81,27 @@ public:
     return child;
   }
   void SetOpened() override { opened = true; }
+  // What the SKIN element tells its widget.
+  void SetSkinDescription(const char* name, const char* author, const char* comment, const char* engine,
+                          const char* language) override {
+    description.clear();
+    for (const char* text : {name, author, comment, engine, language})
+      description += std::string(text != nullptr ? text : "(null)") + ";";
+  }
+  void SetShowInfo(bool on) override { showInfo = on; }
+  void SetShowWarnings(bool on) override { showWarnings = on; }
+  void SetRefreshPriority(int priority) override { refreshPriority = priority; }
+  bool IsNestedSkin() const override { return nested; }
+  void SetSkinOpacity(double value) override { skinOpacity = value; }
+  double GetSkinOpacity() const override { return skinOpacity; }
+  void SetRightClickCommand(Core::ICommand* command, bool owned) override {
+    ++rightClickCalls;
+    rightClick.reset();
+    rightClickRaw = command;
+    if (owned)
+      rightClick.reset(command);
+  }
+  Core::ICommand* GetRightClickCommand() const override { return rightClickRaw; }
   double GetPixelScale() const override { return pixelScale; }
   int GetLevel() const override { return level; }
   ISkinWidgetOpenList* GetOpenList() override { return &openList; }
@@ -111,6 +132,15 @@ public:
   int windowCalls = 0;
   GUI::IWindow* lastWindow = nullptr;
   double pixelScale = 1.0;
+  std::string description;
+  bool showInfo = false;
+  bool showWarnings = false;
+  int refreshPriority = -1;
+  bool nested = false;
+  double skinOpacity = -1.0;
+  int rightClickCalls = 0;
+  Core::ICommand* rightClickRaw = nullptr;
+  std::unique_ptr<Core::ICommand> rightClick;
   /// 1 for a skin of its own, above for one inside another skin.
   int level = 1;
 };

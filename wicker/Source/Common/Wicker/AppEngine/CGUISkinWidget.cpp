@@ -220,6 +220,13 @@ bool CGUISkinWidget::IsThreadedRefresh() const {
   return mSkinData.GetRefreshPriority() != CGUISkinData::kLowPriority && mThreadedTimer.IsEnabled();
 }
 
+void CGUISkinWidget::SetSkinDescription(const char* name, const char* author, const char* comment,
+                                        const char* engineVersion, const char* languageVersion) {
+  const char* texts[] = {name, author, comment, engineVersion, languageVersion};
+  for (int i = 0; i < 5; ++i)
+    mDescription[i] = texts[i] != nullptr ? texts[i] : "";
+}
+
 void CGUISkinWidget::SetSkinOpacity(double opacity) {
   const double previous = mOpacity;
   mOpacity = opacity;

@@ -85,6 +85,7 @@ class CParamViewer;
 namespace Wicker::AppEngine {
 
 class ISkinUI;
+class ISkinWidget;
 class ISkinWidgetOpenList;
 class CSkinGesture;
 class CWindowController;
@@ -536,14 +537,16 @@ private:
   bool OnSystemParamDropDownList(const TAttributes& attributes);
   bool AddSystemParamControl(const TAttributes& attributes, GUI::CWidget* widget,
                              DataModel::Controls::CParamControl& control, double width, double height);
-  /// WINDOW: the window's levels, then its content widget.
+  /// WINDOW: the window's levels, then its content: a widget filled with
+  /// "background_color" when given, else the window's cell itself.
   bool OnWindow(const TAttributes& attributes);
   /// SKARN_WINDOW: the window's levels, then a nested skin as its content.
   bool OnSkarnWindow(const TAttributes& attributes);
   /// The window (queued to open with the skin, owned by the skin model)
   /// and the cell it takes its size from; content: the content widget's
-  /// attributes (MakeWindowContentAttributes).
-  bool OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content);
+  /// attributes (MakeWindowContentAttributes). namedCell: the cell is
+  /// registered under the content's "id" (else without one).
+  bool OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content, bool namedCell);
   /// WIDGET over a fill of "background_color" (black when unparsable),
   /// hit-testable when "mouse_sensitive" is "true".
   bool OnColorWidget(const TAttributes& attributes);
@@ -592,8 +595,19 @@ private:
   bool EndCollection();
 
 public:
-  /// The SKIN start: a style scope and the root cell.
-  bool OpenRootLevel(const TAttributes& attributes);
+  /// The SKIN start: a style scope, the skin's description, log flags and
+  /// refresh priority on its widget, the right-click action
+  /// ("right_click_action": absent, the default command; empty, nothing; an
+  /// action id, that action once the model links), the root widget with
+  /// its cell over the background ("background_image", tiled with "repeat",
+  /// stretched with "stretch", else "background_color", else black for a
+  /// skin of its own and nothing for a nested one), "window.opacity" (a
+  /// number, or a percentage with "%", held to 0..1) and, in a skin of its
+  /// own, "window.opacity" and "window.loaded" where referred.
+  bool OpenRootLevel(const TAttributes& attributes, ISkinWidget& widget);
+  /// "window.opacity": absent or empty 1; "%" a percentage (unparsable:
+  /// 100 %), else a number (unparsable: 1); held to 0..1, NaN gives 1.
+  static double ReadWindowOpacity(const TAttributes& attributes);
   /// The SKIN end: parent close, the factory's extra levels, style-scope
   /// close, then the post-open stage.
   bool EndSkin(bool extraLevel, bool hostWidget);
@@ -645,6 +659,7 @@ private:
   // the host alive.
   std::unordered_map<const void*, std::shared_ptr<GUI::CWidget>> mLightWidgets;
   class CCustomWidgetParser;
+  class CWindowObjectsCommand;
   std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
   void RegisterCustomWidgetHandlers(bool build);
 };

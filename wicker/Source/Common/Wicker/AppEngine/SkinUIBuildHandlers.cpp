@@ -327,20 +327,33 @@ bool CSkinUIElementsHandler::PlaceGraphicsWidget(const TAttributes& attributes, 
 
 bool CSkinUIElementsHandler::OnWindow(const TAttributes& attributes) {
   Containers::CNamedAttributes content;
-  bool result = OpenWindowLevels(attributes, content);
-  // The content: a widget the window's children go into, filled with
-  // "background_color" when the element gives one.
-  return (attributes.GetValue("background_color") != nullptr ? OnColorWidget(content) : OnWidget(content)) && result;
+  if (attributes.GetValue("background_color") != nullptr) {
+    // The content: a widget the window's children go into, filled with
+    // "background_color".
+    bool result = OpenWindowLevels(attributes, content, false);
+    return OnColorWidget(content) && result;
+  }
+  // Without a colour the window's cell is the content and the window's own
+  // background shows: a content widget would need a native host of its
+  // own, opaque over the window and over the native controls placed in it.
+  // The level the content widget's end pops is opened over the same cell.
+  bool result = OpenWindowLevels(attributes, content, true);
+  result = StartElementScope(content) && result;
+  Layout::IGroupLayoutCell* cell = GetCurrentLayout();
+  mLayouts.push_back(cell);
+  OpenWidgetLevel(cell);
+  return result;
 }
 
 bool CSkinUIElementsHandler::OnSkarnWindow(const TAttributes& attributes) {
   // The content is a nested skin, named after the content: "<id>.content".
   Containers::CNamedAttributes content;
-  bool result = OpenWindowLevels(attributes, content);
+  bool result = OpenWindowLevels(attributes, content, false);
   return OnSubSkinWidget(content) && result;
 }
 
-bool CSkinUIElementsHandler::OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content) {
+bool CSkinUIElementsHandler::OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content,
+                                              bool namedCell) {
   // A window opens two levels: the window itself, outside every layout,
   // and a cell of its own whose size the window takes, which holds the
   // content widget.
@@ -370,8 +383,8 @@ bool CSkinUIElementsHandler::OpenWindowLevels(const TAttributes& attributes, Con
   result = StartElementScope(content) && result;
   OpenLayoutLevel(cell, Layout::CLayoutOptions());
   OpenWidgetLevel(cell);
-  // The content widget inside carries the content's name.
-  mSkinUI->RegisterElementCell(nullptr, cell);
+  // Named after the content when no content widget inside carries the name.
+  mSkinUI->RegisterElementCell(namedCell ? content.GetValue("id") : nullptr, cell);
   return result;
 }
 
@@ -733,10 +746,6 @@ bool CSkinUIElementsHandler::EndCollection() {
   pending->SetItemFactory(
       new CSkinUICollectionItemFactory(parent, content.release(), mResources, MakeContextSnapshot(), *state));
   return true;
-}
-
-bool CSkinUIElementsHandler::OpenRootLevel(const TAttributes& attributes) {
-  return OnWidget(attributes);
 }
 
 bool CSkinUIElementsHandler::EndSkin(bool extraLevel, bool hostWidget) {
