@@ -398,7 +398,6 @@ TEST_F(SkinWidgetTest, ANestedSkinThatFailsLeavesItsWidgetEmptyAndTheShowingSkin
   EXPECT_EQ(boxes.service.GetRecords().size(), 1u);
 }
 
-
 TEST_F(SkinWidgetTest, TheSkinElementDescribesTheSkinAndASkarnWindowNamesItsNestedSkin) {
   const std::string inner = kFixtures + "inner_a.xml";
   const std::string skin = "<SKIN name='n' author='a' window.opacity='50%' refresh_priority='normal'>"
