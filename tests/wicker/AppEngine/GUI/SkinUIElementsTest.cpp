@@ -93,6 +93,26 @@ TEST_P(SkinUIElementsGolden, CellsAfterOpeningMatchTheGolden) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SkinUIElementsGolden, ::testing::Values("layout", "windows", "collection"));
 
+TEST(SkinUIElements, HostileAttributesAreHeldAndTheStacksStaySound) {
+  // Sizes beyond the extent limit, non-finite scalings and spacings, an
+  // out-of-table row, a count far above the collection bound, an opacity
+  // of -inf %: the load reports the stray row and ends with balanced stacks.
+  SSkinFixture f;
+  f.parser.SetRootFolder(kElements.c_str());
+  const CSkinUIElementsHandler::TDepths before = f.Handler().GetStackDepths();
+  EXPECT_FALSE(f.factory->ParseSkinFile((kElements + "hostile.xml").c_str(), nullptr));
+  EXPECT_TRUE(f.log.Has("Cannot TABLE_ROW element outside a TABLE element.", 0)) << f.log.Lines(0);
+  EXPECT_DOUBLE_EQ(f.ui.skinOpacity, 0.0);
+  for (const auto& [id, cell] : f.ui.order) {
+    const Core::C2DSize size = cell->GetSize();
+    EXPECT_GE(size.GetWidth(), 0) << id;
+    EXPECT_GE(size.GetHeight(), 0) << id;
+  }
+  ASSERT_NE(f.ui.Cell("w.content"), nullptr);
+  EXPECT_EQ(f.ui.Cell("w.content")->GetSize().GetWidth(), CSkinUIElementsHandler::kMaxExtent);
+  EXPECT_EQ(f.Handler().GetStackDepths(), before);
+}
+
 struct STableRowCase {
   const char* height; // null: absent
   const char* flex;

@@ -14,6 +14,7 @@
 #include "WidgetTestScene.h"
 #include "Wicker/AppEngine/CGUISkinWidget.h"
 #include "Wicker/AppEngine/CGUISubSkinLightWidget.h"
+#include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/SkinObjectEntries.h"
 #include "Wicker/DataModel/CaptureTypes.h"
@@ -448,6 +449,15 @@ TEST_F(SkinWidgetTest, ARightClickActionOfTheSkinIsTheRootsCommandUntilUnload) {
   EXPECT_EQ(widget.GetRightClickCommand(), static_cast<Core::ICommand*>(action));
   widget.UnloadSkin();
   EXPECT_EQ(widget.GetRightClickCommand(), nullptr);
+}
+
+TEST_F(SkinWidgetTest, ASkinScaledBeyondAWindowsReachIsClamped) {
+  // 16384 skin pixels (the extent limit) at scaling 1000 (the scaling
+  // limit): the root takes at most 32767 pixels a side.
+  ASSERT_TRUE(widget.LoadSkinString("<SKIN><WIDGET width='99999' height='3' scaling='1e9'/></SKIN>", 1.0));
+  EXPECT_EQ(widget.GetRootLightWidget().GetSize(), Core::C2DSize(CWindowController::kMaxWindowExtent, 3000));
+  EXPECT_EQ(CWindowController::ClampWindowSize(Core::C2DSize(-4, 40000)),
+            Core::C2DSize(0, CWindowController::kMaxWindowExtent));
 }
 
 } // namespace

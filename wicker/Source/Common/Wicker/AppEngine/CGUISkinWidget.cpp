@@ -1,4 +1,5 @@
 #include "Wicker/AppEngine/CGUISkinWidget.h"
+#include "Wicker/AppEngine/CWindowController.h"
 
 #include <cstdint>
 
@@ -130,7 +131,7 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
   mLoadedPath = fromFile ? source : "";
   // The root takes the size of the skin's root cell; the adapter follows.
   if (Layout::ILayoutCell* cell = mSkinData.GetRootCell())
-    mSkinRoot.SetSize(cell->GetSize());
+    mSkinRoot.SetSize(CWindowController::ClampWindowSize(cell->GetSize()));
   if (HasHandle())
     OpenSkin();
   return true;
