@@ -73,6 +73,11 @@ public:
   CGUISkinData& GetSkinData() { return mSkinData; }
   /// Drawn inside its parent: transparent unless its SKIN says otherwise.
   bool IsNestedSkin() const override { return true; }
+  /// The background fills this widget, however large the skin's content.
+  bool TakeRootGraphics(Graphics::C2DGraphicsBase* graphics) override {
+    SetRootGraphics(graphics);
+    return true;
+  }
   bool IsSkinOpened() const override { return mSkinData.IsOpened(); }
   Core::IEventProvider* GetSkinOpenedChangedEvent() override { return mSkinData.GetOpenedChangedEvent(); }
   void SetRightClickCommand(Core::ICommand* command, bool owned) override {

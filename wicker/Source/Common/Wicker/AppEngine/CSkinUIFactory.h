@@ -31,6 +31,13 @@ public:
   /// A skin shown inside another one: without a background of its own it
   /// lets its parent show through.
   virtual bool IsNestedSkin() const { return false; }
+  /// Takes the skin's background (then owned) for the root that shows the
+  /// skin at the widget's whole size; false: not taken, the skin's root
+  /// widget draws it over its own cell.
+  virtual bool TakeRootGraphics(Graphics::C2DGraphicsBase* graphics) {
+    (void)graphics;
+    return false;
+  }
   /// The owner window's opacity, 0 to 1.
   virtual void SetSkinOpacity(double opacity) { (void)opacity; }
   virtual double GetSkinOpacity() const { return 1.0; }

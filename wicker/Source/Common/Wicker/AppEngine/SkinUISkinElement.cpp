@@ -169,6 +169,8 @@ bool CSkinUIElementsHandler::OpenRootLevel(const TAttributes& attributes, ISkinW
   }
   if (background == nullptr)
     background = new Graphics::C2DEmptyGraphics(true, true);
+  else if (widget.TakeRootGraphics(background))
+    background = new Graphics::C2DEmptyGraphics(true, true);
   bool result = PlaceGraphicsWidget(root, background);
 
   // The owner window's opacity, and its model objects in a skin of its own
