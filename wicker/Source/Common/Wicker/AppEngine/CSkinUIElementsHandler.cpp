@@ -45,11 +45,6 @@ CSkinUIElementsHandler::~CSkinUIElementsHandler() {
   ResetContext();
 }
 
-void* CSkinUIElementsHandler::NewToken() {
-  mTokens.push_back(std::make_unique<int>(0));
-  return mTokens.back().get();
-}
-
 // --- Stacks --------------------------------------------------------------
 
 void CSkinUIElementsHandler::SetRootContext(const CHandlerState& state) {

@@ -6,10 +6,14 @@
 // font, escapement, text colour, menu, window, 3-D container), and runs the
 // post-open stage when the skin ends.
 //
-// The build starts here are the least objects of their rows: the common
-// element start, layout cells for layouts, tables and widgets, a window
-// level for windows. Widgets, windows and menus of the toolkit replace them
-// element by element; the stacks and their balance stay as they are.
+// The layout elements build group and table cells; WIDGET and the
+// elements not yet made widgets of their own build a light widget over
+// empty graphics with its cell; SKIN builds the skin's root widget over its
+// background; WINDOW and SKARN_WINDOW build a window with the cell it takes
+// its size from and their content (a coloured widget or the cell itself, a
+// nested skin); COLLECTION and FOREACH hand their recorded content to the
+// model factory's collections. Every end pops exactly what its start
+// pushed.
 
 #include <deque>
 #include <functional>
@@ -350,8 +354,8 @@ public:
   /// The attribute BindControl reads: prefix + name, or prefix + "action"
   /// in place of "action_id" when the element has it.
   static std::string BindingAttributeName(const char* name, const TAttributes& attributes, const char* prefix);
-  /// Whether object is a light widget this handler placed or hosts (the
-  /// stand-in levels carry cells).
+  /// Whether object is a light widget this handler placed or hosts (a
+  /// window's level without a content widget carries its cell).
   bool IsLightWidget(const void* object) const;
   /// "<id>.pushed" where referred: a writable boolean over the state, "up"
   /// and "down". True when unwanted, else the model's answer.
@@ -643,18 +647,13 @@ private:
   std::list<Layout::ILayoutCell*> mTopLevelCells;
   std::vector<Layout::ILayoutCell*> mBaseLevelCells;
   Containers::CNamedAttributes mSvgAttributes;
-  // Stand-in objects the toolkit's menus, windows and 3-D objects replace:
-  // each start that opens a level owns a token here so that the stacks
-  // carry distinct, live pointers.
-  std::list<std::unique_ptr<int>> mTokens;
-  void* NewToken();
   // The gesture every drag and drop capture of this skin shares.
   std::shared_ptr<CSkinGesture> mGesture;
   // The image readers' file lookups, kept for one parse.
   CImagePathCache mImagePaths;
   std::unique_ptr<Graphics::IFont> mTooltipFont;
   // The light widgets placed or hosted during this build with the native
-  // host of their tree, so that a level whose light parent is a stand-in
+  // host of their tree, so that a level whose light parent is a window's
   // cell is never taken for one, and every cell placing one of them keeps
   // the host alive.
   std::unordered_map<const void*, std::shared_ptr<GUI::CWidget>> mLightWidgets;

@@ -1,7 +1,8 @@
-// The build starts and ends of the GUI elements. The starts build the
-// least object of their row: layout and table cells, a cell standing for
-// the widget, a window level with its content level; every end pops
-// exactly what its start pushed.
+// The build starts and ends of the GUI elements: group and table cells
+// with their rows, light widgets with their cells (WIDGET's over empty
+// graphics, a window's content over its colour), windows with their content,
+// menus, 3-D objects, collections; every end pops exactly what its start
+// pushed.
 
 #include <algorithm>
 #include <memory>
