@@ -419,6 +419,18 @@ TEST_F(SkinWidgetTest, TheSkinElementDescribesTheSkinAndASkarnWindowNamesItsNest
   EXPECT_EQ(widget.GetSkinData().GetModel().GetObjects().FindObject("w.src"), nullptr);
 }
 
+TEST_F(SkinWidgetTest, ANestedSkinIsLoadedOnceTheShowingSkinOpens) {
+  const std::string skin = "<SKIN><PARAM_TEXT param_id='s.loaded'/><SKARN_WIDGET id='s' width='40' height='30' src='" +
+                           kFixtures + "inner_a.xml'/></SKIN>";
+  ASSERT_TRUE(widget.LoadSkinString(skin.c_str(), 1.0));
+  auto* loaded = Runtime::GetInterface<DataModel::IConstCaptureParam>(
+      widget.GetSkinData().GetModel().GetObjects().FindObject("s.loaded"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetValue(), 0.0) << "not before the skin opens";
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  EXPECT_EQ(loaded->GetValue(), 1.0);
+}
+
 TEST_F(SkinWidgetTest, ASkinOfItsOwnIsBlackWithoutABackgroundAndTakesItsColour) {
   struct SCase {
     const char* skin;
