@@ -1,6 +1,7 @@
 // A third-party skin is outside input. The input is loaded as skin text
 // through the skin loader (pre-parse, build, post-open layout) into a skin
-// that owns its cells, then the element handler is reset and everything
+// that owns its cells and keeps what the SKIN element tells it (opacity,
+// right-click command), then the element handler is reset and everything
 // destroyed: every stack, cell and queued command must go without a leak.
 //
 // The collection bounds are lowered for this target (64 items a collection,
@@ -60,6 +61,18 @@ public:
   ISkinUI* GetSkinUI() override { return this; }
   ISkinUI* CreateChild() override { return new CSkin(mLog); }
   void SetOpened() override {}
+  // What the SKIN element tells its widget: kept as a skin widget keeps
+  // it, so that the opacity's model object reads it back and an owned
+  // right-click command lives until it is replaced.
+  void SetSkinOpacity(double opacity) override { mOpacity = opacity; }
+  double GetSkinOpacity() const override { return mOpacity; }
+  bool IsNestedSkin() const override { return mNested; }
+  void SetRightClickCommand(Core::ICommand* command, bool owned) override {
+    mOwnedCommand.reset(owned ? command : nullptr);
+    mCommand = command;
+  }
+  Core::ICommand* GetRightClickCommand() const override { return mCommand; }
+  void SetNested(bool nested) { mNested = nested; }
 
 private:
   Core::IMessageLog* mLog;
@@ -67,6 +80,10 @@ private:
   Core::CCapture mCapture;
   COpenList mOpenList;
   std::vector<std::unique_ptr<Layout::ILayoutCell>> mCells;
+  double mOpacity = 1.0;
+  bool mNested = false;
+  Core::ICommand* mCommand = nullptr;
+  std::unique_ptr<Core::ICommand> mOwnedCommand;
 };
 
 } // namespace
@@ -77,10 +94,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The first byte's low bit picks a nested skin (transparent without a
+  // background) or a skin of its own.
+  const bool nested = size > 0 && (data[0] & 1) != 0;
   const std::string text(reinterpret_cast<const char*>(data), size);
   CQuietLog log;
   CSkinParser parser(&log);
   CSkin skin(&log);
+  skin.SetNested(nested);
   {
     CSkinUIFactory factory(&log, &parser, &skin, nullptr, nullptr);
     factory.ParseSkinString(text.c_str(), nullptr);

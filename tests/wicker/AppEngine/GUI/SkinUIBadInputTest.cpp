@@ -39,7 +39,7 @@ TEST_P(SkinUIBadInput, LoadsWithItsResultAndLeavesSoundStacks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, SkinUIBadInput,
-    ::testing::Values(SHostileCase{"orphans.xml", true, ""},
+    ::testing::Values(SHostileCase{"orphans.xml", false, "Cannot TABLE_ROW element outside a TABLE element."},
                       SHostileCase{"scaling.xml", false, "Line 9:'abc' is an invalid formula."},
                       SHostileCase{"positions.xml", true, ""}, SHostileCase{"modal.xml", true, ""},
                       SHostileCase{"collection.xml", false, "Cannot create collection, id field is empty."},
@@ -98,9 +98,10 @@ TEST(SkinUIBadInputDetails, WindowAndWidgetSizesBeyondTheLimitAreClampedWithAWar
 
 TEST(SkinUIBadInputDetails, OrphansPlaceNothingOfTheirOwn) {
   SSkinFixture f;
-  ASSERT_TRUE(f.factory->ParseSkinFile((kHostile + "orphans.xml").c_str(), nullptr));
-  // The widget in the stray row still goes into the enclosing row; the one
+  // The stray row is refused (and the load with it), but the build goes on:
+  // the widget in the stray row still goes into the enclosing row; the one
   // in a table without a row stands on its own.
+  EXPECT_FALSE(f.factory->ParseSkinFile((kHostile + "orphans.xml").c_str(), nullptr));
   ASSERT_NE(f.ui.Cell("w"), nullptr);
   EXPECT_TRUE(f.ui.Cell("w")->HasParent());
   ASSERT_NE(f.ui.Cell("before_row"), nullptr);

@@ -149,6 +149,22 @@ TEST(SkinUILayout, WindowContentIsACellOfItsOwn) {
   EXPECT_EQ(f.ui.topLevel.size(), 2u);
 }
 
+TEST(SkinUILayout, AColouredWindowContentIsAWidgetInTheWindowsCell) {
+  SSkinFixture f;
+  ASSERT_TRUE(
+      f.factory->ParseSkinString("<SKIN><WINDOW id=\"w\" width=\"60\" height=\"40\" background_color=\"#102030\">"
+                                 "<WIDGET id=\"x\" width=\"5\" height=\"5\"/></WINDOW></SKIN>",
+                                 nullptr));
+  // The content widget, named "<id>.content", fills the window's own cell.
+  Layout::ILayoutCell* content = f.ui.Cell("w.content");
+  ASSERT_NE(content, nullptr);
+  ASSERT_NE(content->GetParent(), nullptr);
+  EXPECT_FALSE(content->GetParent()->HasParent());
+  EXPECT_EQ(content->GetSize(), Core::C2DSize(60, 40));
+  EXPECT_EQ(content->GetParent()->GetSize(), Core::C2DSize(60, 40));
+  EXPECT_EQ(f.ui.Cell("x")->GetParent(), dynamic_cast<Layout::IGroupLayoutCell*>(content));
+}
+
 TEST(SkinUILayout, SvgIsPlacedAtItsEndWithItsOwnSize) {
   SSkinFixture f;
   ASSERT_TRUE(f.factory->ParseSkinString("<SKIN><ROW id=\"r\"><svg id=\"s\" width=\"12\" height=\"9\">"

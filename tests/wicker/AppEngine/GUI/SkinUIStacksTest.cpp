@@ -78,7 +78,9 @@ void StartAndEnd(SSkinFixture& f, const char* name, bool inner) {
   attributes.SetAttribute("width", "10");
   attributes.SetAttribute("height", "5");
   const CSkinUIElementsHandler::TDepths before = f.Handler().GetStackDepths();
-  EXPECT_TRUE(f.parser.StartElement(name, attributes)) << name;
+  // A table row is refused outside a table (its end still balances).
+  const bool refused = std::string(name) == "TABLE_ROW" && f.Handler().GetCurrentTable() == nullptr;
+  EXPECT_EQ(f.parser.StartElement(name, attributes), !refused) << name;
   if (inner) {
     // Something inside: a widget and a 3-D object close before the element.
     Containers::CNamedAttributes none;
@@ -155,7 +157,8 @@ TEST(SkinUIStackBalance, TableRowKeepsItsTablesLayoutLevel) {
 TEST(SkinUIStackBalance, ElementsOutsideTheirParentPlaceNothing) {
   SSkinFixture f;
   Containers::CNamedAttributes none;
-  EXPECT_TRUE(f.parser.StartElement("TABLE_ROW", none));
+  EXPECT_FALSE(f.parser.StartElement("TABLE_ROW", none));
+  EXPECT_TRUE(f.log.Has("Cannot TABLE_ROW element outside a TABLE element.", 0)) << f.log.Lines(0);
   EXPECT_TRUE(f.parser.StartElement("MENU_ITEM", none));
   EXPECT_EQ(f.Handler().GetCurrentMenuItem(), nullptr);
   f.parser.EndElement("MENU_ITEM");

@@ -46,6 +46,9 @@ public:
     // The model (with its collections' items, which take their cells out of
     // the layout) goes before the cells.
     model.Clear();
+    // A child's cells go with it: the top-level skin forgets them.
+    if (root != nullptr)
+      std::erase_if(root->order, [this](const auto& entry) { return own.count(entry.second) != 0; });
   }
   ISkinModel* GetSkinModel() override { return &model; }
   Core::ICapture* GetCapture() override { return &capture; }
@@ -59,6 +62,8 @@ public:
     CTestSkinUI& top = root != nullptr ? *root : *this;
     if (id != nullptr && *id != 0)
       top.cells[id] = cell;
+    top.order.emplace_back(id != nullptr ? id : "", cell);
+    own.insert(cell);
     ++top.registered;
   }
   void RegisterElementWidget(const char* id, GUI::IWidgetBase* widget) override {
@@ -76,6 +81,27 @@ public:
     return child;
   }
   void SetOpened() override { opened = true; }
+  // What the SKIN element tells its widget.
+  void SetSkinDescription(const char* name, const char* author, const char* comment, const char* engine,
+                          const char* language) override {
+    description.clear();
+    for (const char* text : {name, author, comment, engine, language})
+      description += std::string(text != nullptr ? text : "(null)") + ";";
+  }
+  void SetShowInfo(bool on) override { showInfo = on; }
+  void SetShowWarnings(bool on) override { showWarnings = on; }
+  void SetRefreshPriority(int priority) override { refreshPriority = priority; }
+  bool IsNestedSkin() const override { return nested; }
+  void SetSkinOpacity(double value) override { skinOpacity = value; }
+  double GetSkinOpacity() const override { return skinOpacity; }
+  void SetRightClickCommand(Core::ICommand* command, bool owned) override {
+    ++rightClickCalls;
+    rightClick.reset();
+    rightClickRaw = command;
+    if (owned)
+      rightClick.reset(command);
+  }
+  Core::ICommand* GetRightClickCommand() const override { return rightClickRaw; }
   double GetPixelScale() const override { return pixelScale; }
   int GetLevel() const override { return level; }
   ISkinWidgetOpenList* GetOpenList() override { return &openList; }
@@ -95,6 +121,10 @@ public:
   CRecordingOpenList openList;
   std::vector<std::unique_ptr<Layout::ILayoutCell>> topLevel;
   std::map<std::string, Layout::ILayoutCell*> cells;
+  /// Every registered cell with its id (maybe empty), in build order.
+  std::vector<std::pair<std::string, Layout::ILayoutCell*>> order;
+  /// The cells this skin registered (with its top-level skin for a child).
+  std::set<Layout::ILayoutCell*> own;
   std::map<std::string, GUI::IWidgetBase*> widgets;
   std::map<std::string, GUI::IWindow*> windows;
   std::vector<std::string> fonts;
@@ -102,6 +132,15 @@ public:
   int windowCalls = 0;
   GUI::IWindow* lastWindow = nullptr;
   double pixelScale = 1.0;
+  std::string description;
+  bool showInfo = false;
+  bool showWarnings = false;
+  int refreshPriority = -1;
+  bool nested = false;
+  double skinOpacity = -1.0;
+  int rightClickCalls = 0;
+  Core::ICommand* rightClickRaw = nullptr;
+  std::unique_ptr<Core::ICommand> rightClick;
   /// 1 for a skin of its own, above for one inside another skin.
   int level = 1;
 };

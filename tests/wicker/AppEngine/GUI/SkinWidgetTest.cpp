@@ -14,9 +14,11 @@
 #include "WidgetTestScene.h"
 #include "Wicker/AppEngine/CGUISkinWidget.h"
 #include "Wicker/AppEngine/CGUISubSkinLightWidget.h"
+#include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/SkinObjectEntries.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWindow.h"
 #include "Wicker/Serialization/CMemDataObject.h"
@@ -396,6 +398,79 @@ TEST_F(SkinWidgetTest, ANestedSkinThatFailsLeavesItsWidgetEmptyAndTheShowingSkin
   EXPECT_TRUE(sub->IsLoaded());
   EXPECT_GT(sub->GetChildCount(), 0u);
   EXPECT_EQ(boxes.service.GetRecords().size(), 1u);
+}
+
+TEST_F(SkinWidgetTest, TheSkinElementDescribesTheSkinAndASkarnWindowNamesItsNestedSkin) {
+  const std::string inner = kFixtures + "inner_a.xml";
+  const std::string skin = "<SKIN name='n' author='a' window.opacity='50%' refresh_priority='normal'>"
+                           "<TEXT string_id='w.content.src'/><SKARN_WINDOW id='w' width='40' height='30' src='" +
+                           inner + "'/></SKIN>";
+  ASSERT_TRUE(widget.LoadSkinString(skin.c_str(), 1.0))
+      << (boxes.service.GetRecords().empty() ? "" : boxes.service.GetRecords()[0].text);
+  EXPECT_EQ(widget.GetSkinDescription(0), "n");
+  EXPECT_EQ(widget.GetSkinDescription(1), "a");
+  EXPECT_EQ(widget.GetSkinDescription(3), "2.4");
+  EXPECT_EQ(widget.GetRefreshPriority(), 1);
+  EXPECT_DOUBLE_EQ(widget.GetSkinOpacity(), 0.5) << "no owner window yet: the stored value";
+  // The window's content is the nested skin, named "<id>.content".
+  auto* src = Runtime::GetInterface<DataModel::ICaptureString>(
+      widget.GetSkinData().GetModel().GetObjects().FindObject("w.content.src"));
+  ASSERT_NE(src, nullptr);
+  EXPECT_EQ(std::string(src->GetValue()), inner);
+  EXPECT_EQ(widget.GetSkinData().GetModel().GetObjects().FindObject("w.src"), nullptr);
+}
+
+TEST_F(SkinWidgetTest, ANestedSkinIsLoadedOnceTheShowingSkinOpens) {
+  const std::string skin = "<SKIN><PARAM_TEXT param_id='s.loaded'/><SKARN_WIDGET id='s' width='40' height='30' src='" +
+                           kFixtures + "inner_a.xml'/></SKIN>";
+  ASSERT_TRUE(widget.LoadSkinString(skin.c_str(), 1.0));
+  auto* loaded = Runtime::GetInterface<DataModel::IConstCaptureParam>(
+      widget.GetSkinData().GetModel().GetObjects().FindObject("s.loaded"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetValue(), 0.0) << "not before the skin opens";
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  EXPECT_EQ(loaded->GetValue(), 1.0);
+}
+
+TEST_F(SkinWidgetTest, ASkinOfItsOwnIsBlackWithoutABackgroundAndTakesItsColour) {
+  struct SCase {
+    const char* skin;
+    std::uint32_t pixel;
+  };
+  const SCase cases[] = {
+      {"<SKIN><ROW><WIDGET width='50' height='40'/></ROW></SKIN>", 0x000000u},
+      {"<SKIN background_color='#3070B0'><ROW><WIDGET width='50' height='40'/></ROW></SKIN>", 0x3070B0u},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(widget.LoadSkinString(c.skin, 1.0)) << c.skin;
+    if (!widget.HasHandle()) {
+      widget.SetPosition(Core::C2DPoint(5, 5));
+      ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+    }
+    scene.Pump();
+    EXPECT_EQ(scene.backend_->readback(top->handle()).pixel(5 + 25, 5 + 20) & 0xFFFFFFu, c.pixel) << c.skin;
+  }
+}
+
+TEST_F(SkinWidgetTest, ARightClickActionOfTheSkinIsTheRootsCommandUntilUnload) {
+  ASSERT_TRUE(widget.LoadSkinString("<SKIN right_click_action='open'><MODEL><FUNCTION_INVOKE_ACTION id='open' "
+                                    "function='OpenUrl' arg_url=\"'https://a.example/'\"/></MODEL></SKIN>",
+                                    1.0));
+  auto* action = Runtime::GetInterface<DataModel::Objects::IConstAction>(
+      widget.GetSkinData().GetModel().GetObjects().FindObject("open"));
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(widget.GetRightClickCommand(), static_cast<Core::ICommand*>(action));
+  widget.UnloadSkin();
+  EXPECT_EQ(widget.GetRightClickCommand(), nullptr);
+}
+
+TEST_F(SkinWidgetTest, ASkinScaledBeyondAWindowsReachIsClamped) {
+  // 16384 skin pixels (the extent limit) at scaling 1000 (the scaling
+  // limit): the root takes at most 32767 pixels a side.
+  ASSERT_TRUE(widget.LoadSkinString("<SKIN><WIDGET width='99999' height='3' scaling='1e9'/></SKIN>", 1.0));
+  EXPECT_EQ(widget.GetRootLightWidget().GetSize(), Core::C2DSize(CWindowController::kMaxWindowExtent, 3000));
+  EXPECT_EQ(CWindowController::ClampWindowSize(Core::C2DSize(-4, 40000)),
+            Core::C2DSize(0, CWindowController::kMaxWindowExtent));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // 1 MB and no thread or X window behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -175,6 +176,64 @@ TEST(SkinWidgetX11, TheFixtureSkinOpensAndPaintsInsideTheHostWindow) {
   std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
   EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
                                           std::string(LMX_SCREENSHOT_DIR) + "/skin-widget.png"));
+}
+
+TEST(SkinWidgetX11, TheElementsFixtureDrawsItsLayoutAndItsWindows) {
+  // Rows, a column and a table on the skin's background, a window with a
+  // coloured content and a window showing a nested skin: the whole screen
+  // is kept as <build>/screenshots/skin-elements.png.
+  SX11Scene s;
+  ASSERT_TRUE(s.Start("skin-elements-x11"));
+  ASSERT_TRUE(s.MakeHost(200, 100));
+  bool loaded = false;
+  ASSERT_TRUE(s.On([&] {
+    loaded = s.widget->LoadSkin((std::string(LMX_SKIN_UI_FIXTURES) + "/../elements/windows.xml").c_str(), 1.0);
+    s.backend->sync();
+  }));
+  ASSERT_TRUE(loaded);
+  const Window root = DefaultRootWindow(s.peer);
+  XWindowAttributes screen{};
+  ASSERT_NE(XGetWindowAttributes(s.peer, root, &screen), 0);
+  const int width = std::min(screen.width, 400);
+  const int height = std::min(screen.height, 220);
+  // Until the nested skin's window has painted its own background.
+  XImage* image = nullptr;
+  const auto nestedDrawn = [&] {
+    for (int y = 0; y < height; ++y)
+      for (int x = 200; x < width; ++x)
+        if ((XGetPixel(image, x, y) & 0xFFFFFFu) == 0x806020u)
+          return true;
+    return false;
+  };
+  for (int i = 0; i < 250; ++i) {
+    s.On([&] { s.ui->pumpUntilIdle(); });
+    if (image != nullptr)
+      XDestroyImage(image);
+    image = XGetImage(s.peer, root, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image != nullptr && nestedDrawn())
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(nestedDrawn()) << "the nested skin in its window";
+  int background = 0;
+  int tools = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFFu;
+      background += pixel == 0x202830u ? 1 : 0;
+      tools += pixel == 0x305070u ? 1 : 0;
+    }
+  EXPECT_GT(background, 0) << "the skin's background";
+  EXPECT_GT(tools, 0) << "the tools window's coloured content";
+  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(width, height);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      shot.row(row)[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row)) | 0xFF000000u;
+  XDestroyImage(image);
+  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
+                                          std::string(LMX_SCREENSHOT_DIR) + "/skin-elements.png"));
 }
 
 TEST(SkinWidgetX11, FiveHundredLoadsAndUnloadsLeaveNothingBehind) {

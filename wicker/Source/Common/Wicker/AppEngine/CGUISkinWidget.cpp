@@ -1,4 +1,5 @@
 #include "Wicker/AppEngine/CGUISkinWidget.h"
+#include "Wicker/AppEngine/CWindowController.h"
 
 #include <cstdint>
 
@@ -142,7 +143,7 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
   mLoadedPath = fromFile ? source : "";
   // The root takes the size of the skin's root cell; the adapter follows.
   if (Layout::ILayoutCell* cell = mSkinData.GetRootCell())
-    mSkinRoot.SetSize(cell->GetSize());
+    mSkinRoot.SetSize(CWindowController::ClampWindowSize(cell->GetSize()));
   if (HasHandle())
     OpenSkin();
   return true;
@@ -230,6 +231,13 @@ void CGUISkinWidget::SetRefreshPriority(int priority) {
 
 bool CGUISkinWidget::IsThreadedRefresh() const {
   return mSkinData.GetRefreshPriority() != CGUISkinData::kLowPriority && mThreadedTimer.IsEnabled();
+}
+
+void CGUISkinWidget::SetSkinDescription(const char* name, const char* author, const char* comment,
+                                        const char* engineVersion, const char* languageVersion) {
+  const char* texts[] = {name, author, comment, engineVersion, languageVersion};
+  for (int i = 0; i < 5; ++i)
+    mDescription[i] = texts[i] != nullptr ? texts[i] : "";
 }
 
 void CGUISkinWidget::SetSkinOpacity(double opacity) {

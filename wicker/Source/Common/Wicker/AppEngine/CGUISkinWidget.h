@@ -4,6 +4,7 @@
 // serialised invoker on which the model's work runs, and the persisted
 // state of the skin's values.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,17 +83,19 @@ public:
   /// 0 low: the model's ticks are window timer messages; 1 normal and 2 high:
   /// they come from a threaded timer and run on the window's thread.
   /// Nothing when unchanged.
-  void SetRefreshPriority(int priority);
+  void SetRefreshPriority(int priority) override;
   int GetRefreshPriority() const { return mSkinData.GetRefreshPriority(); }
   /// Whether the model's ticks come from the threaded timer now.
   bool IsThreadedRefresh() const;
 
   /// Stores the opacity and gives the owner window its alpha; the event
   /// fires when the value changed.
-  void SetSkinOpacity(double opacity);
+  void SetSkinOpacity(double opacity) override;
   /// 1.0 while the owner window is opaque, else the stored value.
-  double GetSkinOpacity() const;
-  Core::IEventProvider* GetSkinOpacityChangedEvent() { return &mOpacityChanged; }
+  double GetSkinOpacity() const override;
+  Core::IEventProvider* GetSkinOpacityChangedEvent() override { return &mOpacityChanged; }
+  bool IsSkinOpened() const override { return IsOpened(); }
+  Core::IEventProvider* GetSkinOpenedChangedEvent() override { return mSkinData.GetOpenedChangedEvent(); }
 
   /// Runs in each load of a file or text after the skin's pre-parse and
   /// before its build, with the new model: the ids the skin requires are
@@ -101,8 +104,20 @@ public:
   void SetModelPublisher(std::function<void(CSkinModel& model)> publisher) { mPublisher = std::move(publisher); }
 
   void SetShowLog(bool on) { mShowLog = on; }
-  void SetShowWarnings(bool on) { mShowWarnings = on; }
-  void SetShowInfo(bool on) { mShowInfo = on; }
+  void SetShowWarnings(bool on) override { mShowWarnings = on; }
+  void SetShowInfo(bool on) override { mShowInfo = on; }
+  /// The SKIN element's texts, kept for the editor shell.
+  void SetSkinDescription(const char* name, const char* author, const char* comment, const char* engineVersion,
+                          const char* languageVersion) override;
+  /// name, author, comment, engine version, language version.
+  const std::string& GetSkinDescription(int index) const { return mDescription[std::clamp(index, 0, 4)]; }
+  /// A right click on the skin's root runs it (null: the default command).
+  void SetRightClickCommand(Core::ICommand* command, bool owned) override {
+    mSkinRoot.GetSkinMouseTarget().SetRightClickCommand(command, owned);
+  }
+  Core::ICommand* GetRightClickCommand() const override {
+    return mSkinRoot.GetSkinMouseTarget().GetRightClickCommand();
+  }
 
   /// Installs the root light widget's drawn content (owned) at its size.
   void SetRootGraphics(Graphics::C2DGraphicsBase* graphics) { mSkinRoot.SetRootGraphics(graphics); }
@@ -165,6 +180,7 @@ private:
   std::string mLoadedPath;
   double mLoadedZoom = 0.0;
   double mOpacity = 1.0;
+  std::string mDescription[5];
   CModelState mModelState;
   Core::TCommand<CGUISkinWidget> mModelChangedRelay{this, &CGUISkinWidget::OnModelChanged};
   bool mRelaySubscribed = false;

@@ -1,4 +1,5 @@
 #include "Wicker/AppEngine/CGUISubSkinLightWidget.h"
+#include "Wicker/AppEngine/CWindowController.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -213,7 +214,7 @@ bool CGUISubSkinLightWidget::LoadSource(const std::string& source, bool isInline
   model.SetEnabled(mParent.GetModel().IsEnabled());
   // A widget placed without a size takes its skin's.
   if (Layout::ILayoutCell* cell = mSkinData.GetRootCell(); cell != nullptr && GetSize() == Core::C2DSize())
-    SetSize(cell->GetSize());
+    SetSize(CWindowController::ClampWindowSize(cell->GetSize()));
   if (mParent.IsOpened()) {
     mSkinData.GetWidgetOpenList().SetOpened(true);
     mSkinData.GetWidgetOpenList().Execute();

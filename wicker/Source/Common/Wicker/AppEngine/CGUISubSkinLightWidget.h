@@ -71,6 +71,21 @@ public:
 
   ISkinUI* GetSkinUI() override { return &mSkinData; }
   CGUISkinData& GetSkinData() { return mSkinData; }
+  /// Drawn inside its parent: transparent unless its SKIN says otherwise.
+  bool IsNestedSkin() const override { return true; }
+  /// The background fills this widget, however large the skin's content.
+  bool TakeRootGraphics(Graphics::C2DGraphicsBase* graphics) override {
+    SetRootGraphics(graphics);
+    return true;
+  }
+  bool IsSkinOpened() const override { return mSkinData.IsOpened(); }
+  Core::IEventProvider* GetSkinOpenedChangedEvent() override { return mSkinData.GetOpenedChangedEvent(); }
+  void SetRightClickCommand(Core::ICommand* command, bool owned) override {
+    GetSkinMouseTarget().SetRightClickCommand(command, owned);
+  }
+  Core::ICommand* GetRightClickCommand() const override {
+    return const_cast<CGUISubSkinLightWidget*>(this)->GetSkinMouseTarget().GetRightClickCommand();
+  }
   /// Fired after a file source (0) or an inline source (1) changed.
   Core::IEventProvider* GetSourceChangedEvent(int index) { return &mSourceChanged[index == kInline ? 1 : 0]; }
 

@@ -45,11 +45,6 @@ CSkinUIElementsHandler::~CSkinUIElementsHandler() {
   ResetContext();
 }
 
-void* CSkinUIElementsHandler::NewToken() {
-  mTokens.push_back(std::make_unique<int>(0));
-  return mTokens.back().get();
-}
-
 // --- Stacks --------------------------------------------------------------
 
 void CSkinUIElementsHandler::SetRootContext(const CHandlerState& state) {
@@ -151,6 +146,11 @@ CSkinUIElementsHandler::SWidgetLevel& CSkinUIElementsHandler::CurrentPositionEnt
 }
 
 double CSkinUIElementsHandler::GetPixelScale() const {
+  // The zoom of the enclosing cell carries every scaling above this
+  // element (and the skin's own pixel scale, which its top-level cells
+  // take); the element's own scaling comes on top.
+  if (Layout::IGroupLayoutCell* layout = GetCurrentLayout())
+    return mScale * layout->GetEffectiveScaling();
   return mScale * mSkinUI->GetPixelScale();
 }
 
@@ -269,7 +269,10 @@ bool CSkinUIElementsHandler::ExecutePostOpenCommands() {
 // --- Readers ---------------------------------------------------------------
 
 bool CSkinUIElementsHandler::StartElementScope(const TAttributes& attributes) {
-  double scaling = mScale;
+  // Every element starts unscaled: what its ancestors scaled reaches it
+  // through the zoom of the cell it goes into, not through this value.
+  mScale = 1.0;
+  double scaling = 1.0;
   const bool valid = mParser->GetNumberAttribute(attributes, "scaling", scaling);
   // Only a finite value above 0 scales: anything else would collapse or
   // overflow every size below it.
@@ -277,6 +280,13 @@ bool CSkinUIElementsHandler::StartElementScope(const TAttributes& attributes) {
     mScale = std::min(scaling, kMaxScaling);
   mParser->SetVariable("PIXEL_SCALE_FACTOR", FormatNumber(GetPixelScale()).c_str());
   SFontHolder holder = MakeFontHolder();
+  // The inherited font grows with the element's own scaling, rounded half
+  // away from zero (a negative size is a character height); the element's
+  // font attributes below then override it.
+  if (mScale != 1.0 && holder.font.size != 0) {
+    const double size = std::clamp(holder.font.size * mScale, double(-kMaxExtent), double(kMaxExtent));
+    holder.font.size = static_cast<int>(size < 0.0 ? size - 0.5 : size + 0.5);
+  }
   if (const char* face = attributes.GetValue("font"); face != nullptr && *face != 0)
     holder.font.faceName = face;
   ReadFontAttributes(holder, attributes);

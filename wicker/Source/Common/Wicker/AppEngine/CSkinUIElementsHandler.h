@@ -6,10 +6,14 @@
 // font, escapement, text colour, menu, window, 3-D container), and runs the
 // post-open stage when the skin ends.
 //
-// The build starts here are the least objects of their rows: the common
-// element start, layout cells for layouts, tables and widgets, a window
-// level for windows. Widgets, windows and menus of the toolkit replace them
-// element by element; the stacks and their balance stay as they are.
+// The layout elements build group and table cells; WIDGET and the
+// elements not yet made widgets of their own build a light widget over
+// empty graphics with its cell; SKIN builds the skin's root widget over its
+// background; WINDOW and SKARN_WINDOW build a window with the cell it takes
+// its size from and their content (a coloured widget or the cell itself, a
+// nested skin); COLLECTION and FOREACH hand their recorded content to the
+// model factory's collections. Every end pops exactly what its start
+// pushed.
 
 #include <deque>
 #include <functional>
@@ -33,6 +37,7 @@ class ILayoutCell;
 class IGroupLayoutCell;
 class CGroupLayoutCell;
 class CTableLayoutCell;
+struct CTableRowOptions;
 } // namespace Wicker::Layout
 
 namespace Wicker::GUI {
@@ -57,6 +62,7 @@ class I3DObject;
 
 namespace Wicker::Graphics {
 class I2DGraphics;
+class C2DGraphicsBase;
 class ISharedBitmap;
 class IFont;
 class IGraphicResourcesManager;
@@ -83,6 +89,7 @@ class CParamViewer;
 namespace Wicker::AppEngine {
 
 class ISkinUI;
+class ISkinWidget;
 class ISkinWidgetOpenList;
 class CSkinGesture;
 class CWindowController;
@@ -347,8 +354,8 @@ public:
   /// The attribute BindControl reads: prefix + name, or prefix + "action"
   /// in place of "action_id" when the element has it.
   static std::string BindingAttributeName(const char* name, const TAttributes& attributes, const char* prefix);
-  /// Whether object is a light widget this handler placed or hosts (the
-  /// stand-in levels carry cells).
+  /// Whether object is a light widget this handler placed or hosts (a
+  /// window's level without a content widget carries its cell).
   bool IsLightWidget(const void* object) const;
   /// "<id>.pushed" where referred: a writable boolean over the state, "up"
   /// and "down". True when unwanted, else the model's answer.
@@ -513,6 +520,14 @@ private:
   bool OpenGroupCell(const TAttributes& attributes, int type);
   bool OnTable(const TAttributes& attributes);
   bool OnTableRow(const TAttributes& attributes);
+
+public:
+  /// A TABLE_ROW's "height": "<number>%" a relative height (0 to 100 %),
+  /// else whole pixels (a negative or unparsable text: none); "flex" 0 or
+  /// above.
+  static Layout::CTableRowOptions ReadTableRow(const TAttributes& attributes);
+
+private:
   bool OnWidget(const TAttributes& attributes);
   /// SKARN_WIDGET: a nested skin in a light widget of its own when this
   /// skin runs in a skin widget (a plain widget otherwise).
@@ -526,7 +541,24 @@ private:
   bool OnSystemParamDropDownList(const TAttributes& attributes);
   bool AddSystemParamControl(const TAttributes& attributes, GUI::CWidget* widget,
                              DataModel::Controls::CParamControl& control, double width, double height);
+  /// WINDOW: the window's levels, then its content: a widget filled with
+  /// "background_color" when given, else the window's cell itself.
   bool OnWindow(const TAttributes& attributes);
+  /// SKARN_WINDOW: the window's levels, then a nested skin as its content.
+  bool OnSkarnWindow(const TAttributes& attributes);
+  /// The window (queued to open with the skin, owned by the skin model)
+  /// and the cell it takes its size from; content: the content widget's
+  /// attributes (MakeWindowContentAttributes). namedCell: the cell is
+  /// registered under the content's "id" (else without one).
+  bool OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content, bool namedCell);
+  /// WIDGET over a fill of "background_color" (black when unparsable),
+  /// hit-testable when "mouse_sensitive" is "true".
+  bool OnColorWidget(const TAttributes& attributes);
+  /// A light widget over graphics (owned by it) with its cell: the common
+  /// widget attributes, "width" and "height" (both given: the graphics
+  /// sized to them in pixels), a native panel where drag and drop or a
+  /// referred focus or opacity needs one.
+  bool PlaceGraphicsWidget(const TAttributes& attributes, Graphics::C2DGraphicsBase* graphics);
   bool OnSvg(const TAttributes& attributes);
   bool OnTooltip(const TAttributes& attributes);
   bool OnPopupMenu(const TAttributes& attributes);
@@ -567,8 +599,19 @@ private:
   bool EndCollection();
 
 public:
-  /// The SKIN start: a style scope and the root cell.
-  bool OpenRootLevel(const TAttributes& attributes);
+  /// The SKIN start: a style scope, the skin's description, log flags and
+  /// refresh priority on its widget, the right-click action
+  /// ("right_click_action": absent, the default command; empty, nothing; an
+  /// action id, that action once the model links), the root widget with
+  /// its cell over the background ("background_image", tiled with "repeat",
+  /// stretched with "stretch", else "background_color", else black for a
+  /// skin of its own and nothing for a nested one), "window.opacity" (a
+  /// number, or a percentage with "%", held to 0..1) and, in a skin of its
+  /// own, "window.opacity" and "window.loaded" where referred.
+  bool OpenRootLevel(const TAttributes& attributes, ISkinWidget& widget);
+  /// "window.opacity": absent or empty 1; "%" a percentage (unparsable:
+  /// 100 %), else a number (unparsable: 1); held to 0..1, NaN gives 1.
+  static double ReadWindowOpacity(const TAttributes& attributes);
   /// The SKIN end: parent close, the factory's extra levels, style-scope
   /// close, then the post-open stage.
   bool EndSkin(bool extraLevel, bool hostWidget);
@@ -604,22 +647,18 @@ private:
   std::list<Layout::ILayoutCell*> mTopLevelCells;
   std::vector<Layout::ILayoutCell*> mBaseLevelCells;
   Containers::CNamedAttributes mSvgAttributes;
-  // Stand-in objects the toolkit's menus, windows and 3-D objects replace:
-  // each start that opens a level owns a token here so that the stacks
-  // carry distinct, live pointers.
-  std::list<std::unique_ptr<int>> mTokens;
-  void* NewToken();
   // The gesture every drag and drop capture of this skin shares.
   std::shared_ptr<CSkinGesture> mGesture;
   // The image readers' file lookups, kept for one parse.
   CImagePathCache mImagePaths;
   std::unique_ptr<Graphics::IFont> mTooltipFont;
   // The light widgets placed or hosted during this build with the native
-  // host of their tree, so that a level whose light parent is a stand-in
+  // host of their tree, so that a level whose light parent is a window's
   // cell is never taken for one, and every cell placing one of them keeps
   // the host alive.
   std::unordered_map<const void*, std::shared_ptr<GUI::CWidget>> mLightWidgets;
   class CCustomWidgetParser;
+  class CWindowObjectsCommand;
   std::vector<std::unique_ptr<CCustomWidgetParser>> mCustomWidgets;
   void RegisterCustomWidgetHandlers(bool build);
 };

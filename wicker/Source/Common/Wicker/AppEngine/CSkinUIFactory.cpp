@@ -82,6 +82,8 @@ bool CSkinUIFactory::ParseSkinString(const char* text, const CModelState* state)
 bool CSkinUIFactory::PreParseSkin(const TAttributes& attributes) {
   mParser->SetVariable("PIXEL_SCALE_FACTOR", CSkinUIElementsHandler::FormatNumber(mHandler.GetPixelScale()).c_str());
   mHandler.GetModelFactory().GetModel().SetName(attributes.GetValue("id"));
+  // The right-click action is one of the skin's objects.
+  mHandler.GetModelFactory().RequireAttributeId(attributes, "right_click_action");
   return true;
 }
 
@@ -90,7 +92,7 @@ bool CSkinUIFactory::OnSkin(const TAttributes& attributes) {
   // of the skin goes into.
   mExtraLevel = false;
   mHostWidget = false;
-  return mHandler.OpenRootLevel(attributes);
+  return mHandler.OpenRootLevel(attributes, *mWidget);
 }
 
 bool CSkinUIFactory::EndSkin() {

@@ -5,15 +5,55 @@
 // or from text, on the thread that owns the skin.
 
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
+#include "Wicker/Core/ICommand.h"
+#include "Wicker/Core/IEventProvider.h"
 
 namespace Wicker::AppEngine {
 
 class CModelState;
 
-/// The widget a skin is loaded for.
+/// The widget a skin is loaded for, and what the SKIN element tells it.
+/// The defaults do nothing (a bare skin UI shows no log, has no window and
+/// takes no right click).
 class ISkinWidget {
 public:
   virtual ISkinUI* GetSkinUI() = 0;
+  /// "name", "author", "comment", the engine's language version and the
+  /// skin's "language_version" (each may be null).
+  virtual void SetSkinDescription(const char* name, const char* author, const char* comment, const char* engineVersion,
+                                  const char* languageVersion) {
+    (void)name, (void)author, (void)comment, (void)engineVersion, (void)languageVersion;
+  }
+  virtual void SetShowInfo(bool on) { (void)on; }
+  virtual void SetShowWarnings(bool on) { (void)on; }
+  /// 0 low, 1 normal, 2 high.
+  virtual void SetRefreshPriority(int priority) { (void)priority; }
+  /// A skin shown inside another one: without a background of its own it
+  /// lets its parent show through.
+  virtual bool IsNestedSkin() const { return false; }
+  /// Takes the skin's background (then owned) for the root that shows the
+  /// skin at the widget's whole size; false: not taken, the skin's root
+  /// widget draws it over its own cell.
+  virtual bool TakeRootGraphics(Graphics::C2DGraphicsBase* graphics) {
+    (void)graphics;
+    return false;
+  }
+  /// The owner window's opacity, 0 to 1.
+  virtual void SetSkinOpacity(double opacity) { (void)opacity; }
+  virtual double GetSkinOpacity() const { return 1.0; }
+  /// Fires when the opacity changed (null: never).
+  virtual Core::IEventProvider* GetSkinOpacityChangedEvent() { return nullptr; }
+  virtual bool IsSkinOpened() const { return false; }
+  /// Fires when IsSkinOpened changed (null: never).
+  virtual Core::IEventProvider* GetSkinOpenedChangedEvent() { return nullptr; }
+  /// What a right click on the skin runs (null: the default command, if
+  /// any); owned: deleted when replaced or with the widget.
+  virtual void SetRightClickCommand(Core::ICommand* command, bool owned) {
+    if (owned)
+      delete command;
+  }
+  /// The installed command, else the default one (null: none).
+  virtual Core::ICommand* GetRightClickCommand() const { return nullptr; }
   virtual ~ISkinWidget() = default;
 };
 

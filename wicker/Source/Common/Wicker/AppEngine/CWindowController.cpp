@@ -1,10 +1,19 @@
 #include "Wicker/AppEngine/CWindowController.h"
 
+#include <algorithm>
+
 #include "Wicker/GUI/IWindow.h"
 #include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/Layout/ILayoutCell.h"
 
 namespace Wicker::AppEngine {
+
+Core::C2DSize CWindowController::ClampWindowSize(Core::C2DSize size) {
+  // A skin's content may be scaled far beyond what a window system takes
+  // (its coordinates are 16-bit).
+  return Core::C2DSize(std::clamp(size.GetWidth(), 0, kMaxWindowExtent),
+                       std::clamp(size.GetHeight(), 0, kMaxWindowExtent));
+}
 
 bool CenterWindowCommand::Execute() {
   if (mWindow == nullptr)
@@ -67,7 +76,7 @@ void CWindowController::SetVisible(bool visible) {
     mOpenList.ExecuteFirstPending();
     if (mWindow->HasHandle()) {
       if (mContent != nullptr) {
-        const Core::C2DSize size = mContent->GetSize();
+        const Core::C2DSize size = ClampWindowSize(mContent->GetSize());
         if (size.GetWidth() > 0 && size.GetHeight() > 0)
           mWindow->SetSize(size);
       }

@@ -6,6 +6,7 @@
 // and, when it is modal, disables its owner while it shows.
 
 #include "Wicker/AppEngine/CWidgetOpenList.h"
+#include "Wicker/Core/C2DSize.h"
 #include "Wicker/Core/IEnable.h"
 #include "Wicker/Core/TCommand.h"
 
@@ -44,6 +45,10 @@ public:
   /// content: the cell of the window's content (may be null), whose size
   /// the window takes when it opens.
   CWindowController(GUI::IWindow* window, Layout::ILayoutCell* content);
+  /// The largest window side a skin gets, in pixels.
+  static constexpr int kMaxWindowExtent = 32767;
+  /// Each side held to 0..kMaxWindowExtent.
+  static Core::C2DSize ClampWindowSize(Core::C2DSize size);
   ~CWindowController() override;
   CWindowController(const CWindowController&) = delete;
   CWindowController& operator=(const CWindowController&) = delete;

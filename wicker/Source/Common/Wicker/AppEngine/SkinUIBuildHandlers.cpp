@@ -1,7 +1,8 @@
-// The build starts and ends of the GUI elements. The starts build the
-// least object of their row: layout and table cells, a cell standing for
-// the widget, a window level with its content level; every end pops
-// exactly what its start pushed.
+// The build starts and ends of the GUI elements: group and table cells
+// with their rows, light widgets with their cells (WIDGET's over empty
+// graphics, a window's content over its colour), windows with their content,
+// menus, 3-D objects, collections; every end pops exactly what its start
+// pushed.
 
 #include <algorithm>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "Wicker/GUI/Widgets/CPanelWidget.h"
 #include "Wicker/GUI/LightWidgets/CGraphicsLightWidget.h"
 #include "Wicker/Graphics/C2DEmptyGraphics.h"
+#include "Wicker/Graphics/CColorDrawer.h"
 #include "Wicker/AppEngine/C3DGLScriptObject.h"
 #include "Wicker/GUI/OpenGL/C3DObjectBase.h"
 #include "Wicker/Graphics/CSVGGraphics.h"
@@ -36,6 +38,8 @@
 #include "Wicker/AppEngine/ISkinUI.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
 #include "Wicker/Layout/CTableLayoutCell.h"
+
+#include <platform/os/ClassicLocale.h>
 
 namespace Wicker::AppEngine {
 
@@ -53,7 +57,7 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
         {"WINDOW", &H::OnWindow, &H::EndWindow},
         {"WIDGET", &H::OnWidget, &H::EndWidget},
         {"CANVAS", &H::OnWidget, &H::EndWidget},
-        {"SKARN_WINDOW", &H::OnWindow, &H::EndWindow},
+        {"SKARN_WINDOW", &H::OnSkarnWindow, &H::EndWindow},
         {"SKARN_WIDGET", &H::OnSubSkinWidget, &H::EndWidget},
         {"svg", &H::OnSvg, &H::EndSvg},
     };
@@ -148,6 +152,12 @@ int AbsoluteSize(const Containers::IConstNamedAttributes& attributes, const char
   return CSkinUIElementsHandler::GetExtentAttribute(attributes, name, -1);
 }
 
+/// A size in skin units as pixels at scale, rounded half away from zero.
+int ScaledExtent(int size, double scale) {
+  const double pixels = std::clamp(size * scale, 0.0, double(CSkinUIElementsHandler::kMaxExtent) * 1000.0);
+  return static_cast<int>(pixels + 0.5);
+}
+
 /// A cell given a size keeps it on that axis; the other follows the content.
 template <class TCell> TCell* Sized(TCell* cell, int width, int height) {
   if (width >= 0)
@@ -203,10 +213,14 @@ bool CSkinUIElementsHandler::OnTable(const TAttributes& attributes) {
   const int spacing = GetExtentAttribute(attributes, "spacing", 0);
   const int width = AbsoluteSize(attributes, "width");
   const int height = AbsoluteSize(attributes, "height");
+  // A spacing of -1, given or not, is the common "spacing".
+  auto axisSpacing = [&](const char* name) {
+    const int value = GetExtentAttribute(attributes, name, -1);
+    return value == -1 ? spacing : value;
+  };
   auto* table = Sized(new Layout::CTableLayoutCell(width, height, GetExtentAttribute(attributes, "h_margin", margin),
                                                    GetExtentAttribute(attributes, "v_margin", margin),
-                                                   GetExtentAttribute(attributes, "h_spacing", spacing),
-                                                   GetExtentAttribute(attributes, "v_spacing", spacing)),
+                                                   axisSpacing("h_spacing"), axisSpacing("v_spacing")),
                       width, height);
   result = ReadLayoutCellAttributes(*table, attributes) && result;
   Layout::CLayoutOptions options;
@@ -217,24 +231,56 @@ bool CSkinUIElementsHandler::OnTable(const TAttributes& attributes) {
   return result;
 }
 
+Layout::CTableRowOptions CSkinUIElementsHandler::ReadTableRow(const TAttributes& attributes) {
+  Layout::CTableRowOptions row;
+  const std::string text = attributes.GetValue("height") != nullptr ? attributes.GetValue("height") : "";
+  if (!text.empty() && text.back() == '%') {
+    // "<number>%": a share of the table's height, kept at float precision.
+    char* end = nullptr;
+    const double percent = platform::os::parseDoubleClassic(text.c_str(), &end);
+    if (end != text.c_str() && std::isfinite(percent))
+      row.relativeHeight = static_cast<float>(std::clamp(percent, 0.0, 100.0) * 0.01);
+  } else if (attributes.GetValue("height") != nullptr) {
+    row.height = GetExtentAttribute(attributes, "height", -1);
+    // A negative pixel height is none.
+    if (row.height < 0)
+      row.height = -1;
+  }
+  const double flex = GetFloatAttribute(attributes, "flex", 0.0f);
+  row.flex = std::isfinite(flex) && flex > 0.0 ? std::min(flex, double(kMaxExtent)) : 0.0;
+  return row;
+}
+
 bool CSkinUIElementsHandler::OnTableRow(const TAttributes& attributes) {
   // The style scope opens even outside a table so that the end stays
   // balanced; a row outside a table places nothing.
   const bool result = StartElementScope(attributes);
-  if (Layout::CTableLayoutCell* table = GetCurrentTable()) {
-    Layout::CTableRowOptions row;
-    row.height = AbsoluteSize(attributes, "height");
-    row.flex = GetDoubleAttribute(attributes, "flex", 0.0);
-    table->SetCurrentRow(table->AddRow(row));
+  Layout::CTableLayoutCell* table = GetCurrentTable();
+  if (table == nullptr) {
+    mModelFactory.Log(Core::IMessageLog::kError, "Cannot TABLE_ROW element outside a TABLE element.");
+    return false;
   }
+  table->SetCurrentRow(table->AddRow(ReadTableRow(attributes)));
   return result;
 }
 
 bool CSkinUIElementsHandler::OnWidget(const TAttributes& attributes) {
+  // A plain container: empty graphics that hit inside their bounds.
+  return PlaceGraphicsWidget(attributes, new Graphics::C2DEmptyGraphics(true, true));
+}
+
+bool CSkinUIElementsHandler::OnColorWidget(const TAttributes& attributes) {
+  // "background_color" filled (black when unparsable), hit only when the
+  // widget takes the mouse.
+  const CRGBColor color = GetColorAttribute(attributes, "background_color", CRGBColor{});
+  return PlaceGraphicsWidget(attributes,
+                             new Graphics::CColorDrawer(Graphics::CByteColor{color.red, color.green, color.blue},
+                                                        AttributeEquals(attributes, "mouse_sensitive", "true")));
+}
+
+bool CSkinUIElementsHandler::PlaceGraphicsWidget(const TAttributes& attributes, Graphics::C2DGraphicsBase* graphics) {
   bool result = StartElementScope(attributes);
-  // The least widget of the row: a light widget over empty graphics that
-  // hit inside their bounds, placed as every light widget is.
-  auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::C2DEmptyGraphics(true, true), 1);
+  auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(graphics, 1);
   const int width = AbsoluteSize(attributes, "width");
   const int height = AbsoluteSize(attributes, "height");
   // The cursor and the drag and drop steps of the common widget attributes:
@@ -247,9 +293,14 @@ bool CSkinUIElementsHandler::OnWidget(const TAttributes& attributes) {
   const bool referred = !id.empty() && (mModelFactory.IsWanted((id + ".focus").c_str()) ||
                                         mModelFactory.IsWanted((id + ".opacity").c_str()));
   const SWidgetLevel enclosing = GetCurrentParent();
+  const double scale = GetPixelScale();
   result =
       AddLightWidget(widget, attributes, false, width, height, width < 0, height < 0, true, dragDrop || referred) &&
       result;
+  // Both sizes given: the graphics take them in pixels, rounded half away
+  // from zero (the sizes are not negative).
+  if (width >= 0 && height >= 0)
+    widget->GetGraphics()->SetSize(Core::C2DSize(ScaledExtent(width, scale), ScaledExtent(height, scale)));
   Layout::IGroupLayoutCell* cell = GetCurrentLayout();
   // A hidden widget leaves its place to the others.
   if (AttributeEquals(attributes, "visible", "false"))
@@ -276,15 +327,47 @@ bool CSkinUIElementsHandler::OnWidget(const TAttributes& attributes) {
 }
 
 bool CSkinUIElementsHandler::OnWindow(const TAttributes& attributes) {
+  Containers::CNamedAttributes content;
+  if (attributes.GetValue("background_color") != nullptr) {
+    // The content: a widget the window's children go into, filled with
+    // "background_color".
+    bool result = OpenWindowLevels(attributes, content, false);
+    return OnColorWidget(content) && result;
+  }
+  // Without a colour the window's cell is the content and the window's own
+  // background shows: a content widget would need a native host of its
+  // own, opaque over the window and over the native controls placed in it.
+  // The level the content widget's end pops is opened over the same cell.
+  bool result = OpenWindowLevels(attributes, content, true);
+  result = StartElementScope(content) && result;
+  Layout::IGroupLayoutCell* cell = GetCurrentLayout();
+  mLayouts.push_back(cell);
+  OpenWidgetLevel(cell);
+  return result;
+}
+
+bool CSkinUIElementsHandler::OnSkarnWindow(const TAttributes& attributes) {
+  // The content is a nested skin, named after the content: "<id>.content".
+  Containers::CNamedAttributes content;
+  bool result = OpenWindowLevels(attributes, content, false);
+  return OnSubSkinWidget(content) && result;
+}
+
+bool CSkinUIElementsHandler::OpenWindowLevels(const TAttributes& attributes, Containers::CNamedAttributes& content,
+                                              bool namedCell) {
   // A window opens two levels: the window itself, outside every layout,
-  // and its content, a cell of its own whose size the window takes.
+  // and a cell of its own whose size the window takes, which holds the
+  // content widget.
   bool result = StartElementScope(attributes);
   WarnOfClampedSize(attributes);
   auto* window = new GUI::CGenericWindow;
   AddOwnedObject(mModelFactory.GetTargetModel(), window);
   ReadWindowStyle(*window, attributes);
-  Containers::CNamedAttributes content;
   MakeWindowContentAttributes(content, attributes);
+  // The content takes the sizes as clamped above (warned of once).
+  for (const char* name : {"width", "height"})
+    if (AbsoluteSize(attributes, name) != -1)
+      content.SetAttribute(name, std::to_string(AbsoluteSize(attributes, name)).c_str());
   auto* cell = NewGroupCell(content, 0, 0, 0, Layout::kLayoutColumn);
   QueueWindowOpen(window);
   bool published = true;
@@ -301,7 +384,8 @@ bool CSkinUIElementsHandler::OnWindow(const TAttributes& attributes) {
   result = StartElementScope(content) && result;
   OpenLayoutLevel(cell, Layout::CLayoutOptions());
   OpenWidgetLevel(cell);
-  mSkinUI->RegisterElementCell(content.GetValue("id"), cell);
+  // Named after the content when no content widget inside carries the name.
+  mSkinUI->RegisterElementCell(namedCell ? content.GetValue("id") : nullptr, cell);
   return result;
 }
 
@@ -551,6 +635,7 @@ bool CSkinUIElementsHandler::EndWidget() {
 }
 
 bool CSkinUIElementsHandler::EndWindow() {
+  EndWidget();
   if (!mModelFactory.IsDryBuild() && !mWindows.empty())
     mWindows.pop_back();
   PopWidgetContext();
@@ -662,10 +747,6 @@ bool CSkinUIElementsHandler::EndCollection() {
   pending->SetItemFactory(
       new CSkinUICollectionItemFactory(parent, content.release(), mResources, MakeContextSnapshot(), *state));
   return true;
-}
-
-bool CSkinUIElementsHandler::OpenRootLevel(const TAttributes& attributes) {
-  return OnWidget(attributes);
 }
 
 bool CSkinUIElementsHandler::EndSkin(bool extraLevel, bool hostWidget) {

@@ -206,8 +206,8 @@ bool CSkinUIElementsHandler::AddLightWidget(GUI::CLightWidget* widget, const TAt
     Layout::CGroupLayoutCell* cell =
         CreateLightGroupCell(widget, attributes, width, height, autoWidth, autoHeight, applySize);
     SWidgetLevel& position = CurrentPositionEntry();
-    // The sibling must be a light child of this parent; stand-in levels
-    // record cells.
+    // The sibling must be a light child of this parent; a window's level
+    // without a content widget records its cell.
     auto* sibling = IsLightWidget(position.light) ? static_cast<GUI::CLightWidget*>(position.light) : nullptr;
     if (sibling != nullptr && sibling->GetParent() != lightParent)
       sibling = nullptr;

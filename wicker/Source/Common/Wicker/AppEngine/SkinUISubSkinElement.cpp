@@ -1,6 +1,7 @@
 // SKARN_WIDGET in the build pass: a light widget that runs the nested skin
 // named by "src" (a file) or "innerSKARN" (markup), loaded when the skin
-// opens, reloaded when the model's "<id>.src" or "<id>.innerSKARN" changes.
+// opens, reloaded when the model's "<id>.src" or "<id>.innerSKARN" changes;
+// "<id>.loaded" tells whether it is open.
 #include <memory>
 #include <string>
 
@@ -108,6 +109,12 @@ bool CSkinUIElementsHandler::OnSubSkinWidget(const TAttributes& attributes) {
     result = PublishSubSkinSource(*widget, std::string(id) + ".src", CGUISubSkinLightWidget::kFile, id) && result;
     result =
         PublishSubSkinSource(*widget, std::string(id) + ".innerSKARN", CGUISubSkinLightWidget::kInline, id) && result;
+    // Whether the nested skin is open now (it loads after this one opens).
+    result =
+        PublishValue(
+            std::string(id) + ".loaded", "sub_skin", "loaded", [widget] { return widget->IsSkinOpened() ? 1.0 : 0.0; },
+            nullptr, 0, 1, nullptr, 0.0, widget->GetSkinOpenedChangedEvent()) &&
+        result;
   }
   if (ISkinWidgetOpenList* list = GetCurrentOpenList())
     QueueModelBoundOpenCommand(*list, OpenCommandsModel(), new CLoadSubSkinCommand(widget));
