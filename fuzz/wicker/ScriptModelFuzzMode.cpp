@@ -4,11 +4,6 @@
 // grows or shrinks the collection) and the words run as one snippet on an
 // application script engine over that model. Every 256 runs the engine
 // starts over, so callbacks and handles kept by scripts stay bounded.
-//
-// The ref handle r is only ever assigned as a handle (@r): this
-// AngelScript's compiler asserts on a value of a value type assigned to a
-// ref ("r = \"x\""), a hole of the general vocabulary that no screen closes
-// yet.
 
 #include "ScriptModelFuzzMode.h"
 
@@ -243,7 +238,9 @@ constexpr const char* kWords[] = {"p",
                                   "Wk::ConstParam@ y = ",
                                   "calls",
                                   "print(",
-                                  "items[0].name"};
+                                  "items[0].name",
+                                  "r",
+                                  "ref@ z = "};
 constexpr std::size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
 } // namespace
