@@ -174,11 +174,21 @@ protected:
 TEST_F(ScriptOperandScreenTest, PrimitiveGlobalsAfterIsTable) {
   // The found ones all abort Debian's AngelScript 2.35 compiler.
   const Case cases[] = {
-      {"bool b = 1 is counter;", true, 1, 15},          {"bool b = counter is counter;", true, 1, 21},
-      {"int x;\nbool b = x !is counter;", true, 2, 16}, {"bool b = (1) is counter || true;", true, 1, 17},
-      {"bool b = counter is 1;", false, 0, 0},          {"bool b = store is null || @found() !is store;", false, 0, 0},
-      {"bool b = 1 is counter2;", false, 0, 0},         {"bool b = 1 is counter.x;", false, 0, 0},
-      {"bool b = 1 is counter();", false, 0, 0},        {"// 1 is counter\nstring s = \"1 is counter\";", false, 0, 0},
+      {"bool b = 1 is counter;", true, 1, 15},
+      {"bool b = counter is counter;", true, 1, 21},
+      {"int x;\nbool b = x !is counter;", true, 2, 16},
+      {"bool b = (1) is counter || true;", true, 1, 17},
+      {"bool b = 1 is (counter);", true, 1, 16},
+      {"bool b = 1 is ::counter;", true, 1, 17},
+      {"bool b = 1 is ((counter));", true, 1, 17},
+      {"bool b = h is (counter > 0 ? @a : @b);", false, 0, 0},
+      {"bool b = h is ns::counter;", false, 0, 0},
+      {"bool b = counter is 1;", false, 0, 0},
+      {"bool b = store is null || @found() !is store;", false, 0, 0},
+      {"bool b = 1 is counter2;", false, 0, 0},
+      {"bool b = 1 is counter.x;", false, 0, 0},
+      {"bool b = 1 is counter();", false, 0, 0},
+      {"// 1 is counter\nstring s = \"1 is counter\";", false, 0, 0},
   };
   for (const Case& c : cases)
     Check(c, [&](const char* text, int& row, int& column) {
@@ -192,10 +202,12 @@ TEST_F(ScriptOperandScreenTest, PrimitiveGlobalsAfterIsTable) {
 
 TEST_F(ScriptOperandScreenTest, CallsReturningNothingBeforeIsTable) {
   const Case cases[] = {
-      {"bool b = nothing() is store;", true, 1, 10},   {"bool b = true;\nb = nothing(1) !is @store;", true, 2, 5},
-      {"bool b = caller() is store;", true, 1, 10},    {"bool b = nothing() is null;", false, 0, 0},
-      {"bool b = found() is store;", false, 0, 0},     {"bool b = store is nothing();", false, 0, 0},
-      {"bool b = o.nothing() is store;", false, 0, 0}, {"bool b = unknown() is store;", false, 0, 0},
+      {"bool b = nothing() is store;", true, 1, 10},     {"bool b = true;\nb = nothing(1) !is @store;", true, 2, 5},
+      {"bool b = caller() is store;", true, 1, 10},      {"bool b = nothing() is null;", false, 0, 0},
+      {"bool b = (nothing()) is store;", true, 1, 11},   {"bool b = ::nothing() is store;", true, 1, 12},
+      {"bool b = ns::nothing() is store;", false, 0, 0}, {"bool b = found() is store;", false, 0, 0},
+      {"bool b = store is nothing();", false, 0, 0},     {"bool b = o.nothing() is store;", false, 0, 0},
+      {"bool b = unknown() is store;", false, 0, 0},
   };
   for (const Case& c : cases)
     Check(c, [&](const char* text, int& row, int& column) {
@@ -214,6 +226,9 @@ TEST_F(ScriptOperandScreenTest, ExplicitHandlesInArithmeticTable) {
       {"int x = @a.b[0](1) * 2;", true, 1, 9},
       {"int x = 2 ^ @store;", true, 1, 13},
       {"int x = (1) << @store;", true, 1, 16},
+      {"int x = 1 + (@store);", true, 1, 14},
+      {"int x = ((@store)) - 1;", true, 1, 11},
+      {"f((@store), 1); g(1, (@store));", false, 0, 0},
       {"dictionary@ d = @store; @d = @found(); f(@d, @store);", false, 0, 0},
       {"bool b = @d is @store || @d == @store;", false, 0, 0},
       {"array<dictionary@>@ a; dictionary@[] b; const dictionary@ &in c;", false, 0, 0},
@@ -265,6 +280,12 @@ TEST_F(ScriptOperandScreenTest, OperandsTheCompilerWouldAbortOnAreRefusedWithAnE
       {"bool b = 2 !is counter;",
        "Error: is compares handles, and a global variable of a primitive type is its operand in _LocalScript_(1:16)"},
       {"bool b = nothing() is store;", "Error: A call that returns nothing is an operand of is in _LocalScript_(1:10)"},
+      {"bool b = (nothing()) is store;",
+       "Error: A call that returns nothing is an operand of is in _LocalScript_(1:11)"},
+      {"bool b = 1 is (counter);",
+       "Error: is compares handles, and a global variable of a primitive type is its operand in _LocalScript_(1:16)"},
+      {"int x = 1 + (@store);",
+       "Error: An explicit handle is the operand of an arithmetic or bitwise operator in _LocalScript_(1:14)"},
       {"int x = 1 + @store;",
        "Error: An explicit handle is the operand of an arithmetic or bitwise operator in _LocalScript_(1:13)"},
       {"int x = counter / @store - 7;",

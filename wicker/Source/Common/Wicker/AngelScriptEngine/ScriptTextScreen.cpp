@@ -95,6 +95,22 @@ bool IsName(const std::vector<SToken>& tokens, std::size_t i) {
   return i < tokens.size() && tokens[i].identifier;
 }
 
+// A scope "::" that opens a name of the global namespace, not one after a
+// namespace's or a type's name.
+bool IsGlobalScope(const std::vector<SToken>& tokens, std::size_t i) {
+  return IsWord(tokens, i, "::") && !(i > 0 && (IsName(tokens, i - 1) || IsWord(tokens, i - 1, ">")));
+}
+
+// Widens the operand tokens [left, right) to the grouping parentheses
+// around them.
+void WidenToGroups(const std::vector<SToken>& tokens, std::size_t& left, std::size_t& right) {
+  while (left > 0 && tokens[left - 1].kind == EToken::Open && IsGrouping(tokens, left - 1) && right < tokens.size() &&
+         tokens[right].kind == EToken::Close) {
+    --left;
+    ++right;
+  }
+}
+
 // The type id of the global variable of the module, or else the engine's
 // global property, called name; false when neither has one.
 bool FindGlobalType(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
@@ -237,9 +253,19 @@ bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (!IsWord(tokens, i, "is") && !IsWord(tokens, i, "!is"))
       continue;
-    // Only a bare name: a member, an element or a call after it is another
-    // value.
-    const std::size_t name = i + 1;
+    // Only a bare name, in grouping parentheses and after a global scope at
+    // most: a member, an element or a call after it is another value.
+    std::size_t name = i + 1;
+    std::size_t groups = 0;
+    for (; name < tokens.size() && tokens[name].kind == EToken::Open; ++name)
+      ++groups;
+    if (IsGlobalScope(tokens, name))
+      ++name;
+    bool closed = true;
+    for (std::size_t k = 1; k <= groups; ++k)
+      closed = closed && name + k < tokens.size() && tokens[name + k].kind == EToken::Close;
+    if (!closed)
+      continue;
     if (!IsName(tokens, name) || IsWord(tokens, name + 1, ".") || IsWord(tokens, name + 1, "::") ||
         IsWord(tokens, name + 1, "[") || (name + 1 < tokens.size() && tokens[name + 1].kind == EToken::Open))
       continue;
@@ -261,7 +287,7 @@ bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const A
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     // A plain call: a name that is no member, then its argument list.
     if (!IsName(tokens, i) || tokens[i + 1].kind != EToken::Open ||
-        (i > 0 && (IsWord(tokens, i - 1, ".") || IsWord(tokens, i - 1, "::"))))
+        (i > 0 && (IsWord(tokens, i - 1, ".") || (IsWord(tokens, i - 1, "::") && !IsGlobalScope(tokens, i - 1)))))
       continue;
     std::size_t close = i + 1;
     for (int depth = 0; close < tokens.size(); ++close) {
@@ -269,8 +295,12 @@ bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const A
       if (depth == 0)
         break;
     }
-    if (close >= tokens.size() || (!IsWord(tokens, close + 1, "is") && !IsWord(tokens, close + 1, "!is")) ||
-        IsWord(tokens, close + 2, "null"))
+    if (close >= tokens.size())
+      continue;
+    std::size_t left = i > 0 && IsWord(tokens, i - 1, "::") ? i - 1 : i;
+    std::size_t right = close + 1;
+    WidenToGroups(tokens, left, right);
+    if ((!IsWord(tokens, right, "is") && !IsWord(tokens, right, "!is")) || IsWord(tokens, right + 1, "null"))
       continue;
     if (CallsReturnNothing(engine, module, tokens[i].text)) {
       row = tokens[i].row;
@@ -306,7 +336,6 @@ bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, co
     // In a declaration "@" follows a type: a name, ">" or "]".
     if (i > 0 && (tokens[i - 1].identifier || IsWord(tokens, i - 1, ">") || IsWord(tokens, i - 1, "]")))
       continue;
-    bool refused = i >= 2 && isOperator(i - 1) && endsValue(i - 2);
     // The handle's operand: names, members and scopes, with the argument
     // lists and indexes after them.
     std::size_t end = i + 1;
@@ -327,7 +356,9 @@ bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, co
         break;
       }
     }
-    refused = refused || isOperator(end);
+    std::size_t left = i;
+    WidenToGroups(tokens, left, end);
+    const bool refused = (left >= 2 && isOperator(left - 1) && endsValue(left - 2)) || isOperator(end);
     if (refused) {
       row = tokens[i].row;
       column = tokens[i].column;

@@ -48,20 +48,23 @@ bool FindNullOperand(const AngelScript::asIScriptEngine& engine, const char* tex
 /// and functions (module may be null), then the engine's.
 ///
 /// True when text holds "is" or "!is" followed by the bare name of a global
-/// variable of a primitive type; row and column give the name.
+/// variable of a primitive type, in grouping parentheses and after "::" at
+/// most; row and column give the name.
 bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
                                   const AngelScript::asIScriptModule* module, const char* text, int& row, int& column);
 
 /// True when text holds a call of a global function, or of a global
-/// variable's opCall, whose every overload returns nothing, followed by
-/// "is" or "!is" and anything but null; row and column give the call.
+/// variable's opCall, whose every overload returns nothing, followed (in
+/// grouping parentheses at most) by "is" or "!is" and anything but null;
+/// row and column give the call's name.
 bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
                              const char* text, int& row, int& column);
 
 /// True when text holds "@" in an expression (not after a type's name, ">"
-/// or "]") whose operand (names, members, calls and indexes) is followed by
-/// an arithmetic, shift or bitwise operator, or that follows such an
-/// operator after a value; row and column give the "@".
+/// or "]") whose operand (names, members, calls and indexes), in grouping
+/// parentheses at most, is followed by an arithmetic, shift or bitwise
+/// operator, or follows such an operator after a value; row and column give
+/// the "@".
 bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
 
 /// True when text assigns to (or initializes) a ref, named in a declaration
