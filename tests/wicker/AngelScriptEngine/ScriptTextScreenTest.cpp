@@ -150,7 +150,7 @@ protected:
         engine.AddScriptSection("main",
                                 "int counter = 0;\nstring text;\ndictionary store;\nref held;\n"
                                 "void nothing() {}\nvoid nothing(int) {}\ndictionary@ found() { return store; }\n"
-                                "class C { void opCall() {} }\nC caller;\n",
+                                "class C { void opCall() {} }\nC caller;\nref@ holder() { return held; }\n",
                                 &log, 0))
         << Testing::Lines(log);
     ASSERT_TRUE(engine.Build(&log)) << Testing::Lines(log);
@@ -253,6 +253,11 @@ TEST_F(ScriptOperandScreenTest, ValuesAssignedToRefsTable) {
       {"held = text;", true, 1, 1},
       {"ref@ r;\nr = string(\"x\");", true, 2, 1},
       {"ref@ r; r = text + \"y\";", true, 1, 9},
+      {"holder() = \"x\";", true, 1, 1},
+      {"ref@ r;\n(r) = \"x\";", true, 2, 2},
+      {"((holder())) = \"x\";", true, 1, 3},
+      {"int x;\nholder() = (text);", true, 2, 1},
+      {"found() = \"x\"; o.holder() = \"x\"; holder() == \"x\";", false, 0, 0},
       {"ref@ r; r = store; r = @store; r = null; r = held; r = 1;", false, 0, 0},
       {"ref@ r = found(); held = find(\"x\");", false, 0, 0},
       {"ref@ r; @r = store; string s = \"x\"; s = text;", false, 0, 0},
@@ -292,6 +297,8 @@ TEST_F(ScriptOperandScreenTest, OperandsTheCompilerWouldAbortOnAreRefusedWithAnE
        "Error: An explicit handle is the operand of an arithmetic or bitwise operator in _LocalScript_(1:19)"},
       {"ref@ r;\nr = \"x\";",
        "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(2:1)"},
+      {"holder() = \"x\";",
+       "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:1)"},
       {"ref r = text;",
        "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:5)"},
   };

@@ -398,13 +398,57 @@ bool FindValueAssignedToRef(const AngelScript::asIScriptEngine& engine, const An
     return type != nullptr && type != refType && (typeId & AngelScript::asTYPEID_OBJHANDLE) == 0 &&
            (type->GetFlags() & AngelScript::asOBJ_VALUE) != 0;
   };
-  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-    if (!IsName(tokens, i) || !IsWord(tokens, i + 1, "=") || (i > 0 && IsWord(tokens, i - 1, ".")) ||
-        !isRef(tokens[i].text))
+  // A call of a global function whose every overload returns a ref gives
+  // one too: getObjectById("x") = "y".
+  const auto returnsRef = [&](const std::string& name) {
+    int found = 0;
+    bool all = true;
+    const auto take = [&](const AngelScript::asIScriptFunction* function) {
+      if (function == nullptr || function->GetName() == nullptr || name != function->GetName())
+        return;
+      ++found;
+      all = all && refType != nullptr && engine.GetTypeInfoById(function->GetReturnTypeId()) == refType;
+    };
+    if (module != nullptr)
+      for (AngelScript::asUINT f = 0; f < module->GetFunctionCount(); ++f)
+        take(module->GetFunctionByIndex(f));
+    for (AngelScript::asUINT f = 0; f < engine.GetGlobalFunctionCount(); ++f)
+      take(engine.GetGlobalFunctionByIndex(f));
+    return found > 0 && all;
+  };
+  for (std::size_t assign = 1; assign + 1 < tokens.size(); ++assign) {
+    if (!IsWord(tokens, assign, "="))
+      continue;
+    // The target: a ref's name, or a call that returns a ref; no member.
+    // The parenthesis opening the one at close, or the end.
+    const auto opening = [&](std::size_t close) {
+      int depth = 0;
+      for (std::size_t open = close + 1; open-- > 0;) {
+        depth += tokens[open].kind == EToken::Close ? 1 : tokens[open].kind == EToken::Open ? -1 : 0;
+        if (depth == 0)
+          return open;
+      }
+      return tokens.size();
+    };
+    std::size_t i = assign - 1;
+    // Grouping parentheses around the target: "(r) = ...".
+    while (i > 0 && tokens[i].kind == EToken::Close && opening(i) < tokens.size() && IsGrouping(tokens, opening(i)))
+      --i;
+    bool ref = false;
+    if (IsName(tokens, i)) {
+      ref = isRef(tokens[i].text);
+    } else if (tokens[i].kind == EToken::Close) {
+      const std::size_t open = opening(i);
+      if (open < tokens.size() && open > 0 && IsName(tokens, open - 1)) {
+        i = open - 1;
+        ref = returnsRef(tokens[i].text);
+      }
+    }
+    if (!ref || (i > 0 && IsWord(tokens, i - 1, ".")))
       continue;
     bool refused = false;
     int depth = 0;
-    for (std::size_t at = i + 2; at < tokens.size() && !refused; ++at) {
+    for (std::size_t at = assign + 1; at < tokens.size() && !refused; ++at) {
       const SToken& token = tokens[at];
       if (token.kind == EToken::Open && !IsGrouping(tokens, at))
         break;

@@ -68,7 +68,8 @@ bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const A
 bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
 
 /// True when text assigns to (or initializes) a ref, named in a declaration
-/// "ref name" or "ref@ name" of the text or a global ref variable, a right
+/// "ref name" or "ref@ name" of the text, a global ref variable or the call
+/// of a global function whose every overload returns a ref, a right
 /// side that holds a string literal (bare or in grouping parentheses), the
 /// construction of a value type ("string(...)") or a global variable of a
 /// value type, outside any call's arguments; row and column give the ref.
