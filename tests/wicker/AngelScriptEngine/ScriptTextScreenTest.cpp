@@ -227,6 +227,8 @@ TEST_F(ScriptOperandScreenTest, ExplicitHandlesInArithmeticTable) {
       {"int x = 2 ^ @store;", true, 1, 13},
       {"int x = (1) << @store;", true, 1, 16},
       {"int x = 1 + (@store);", true, 1, 14},
+      {"counter -= @store;", true, 1, 12},
+      {"int x;\nx /= counter -= @store;", true, 2, 17},
       {"int x = ((@store)) - 1;", true, 1, 11},
       {"f((@store), 1); g(1, (@store));", false, 0, 0},
       {"dictionary@ d = @store; @d = @found(); f(@d, @store);", false, 0, 0},

@@ -315,7 +315,9 @@ bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, co
   if (text == nullptr)
     return false;
   const std::vector<SToken> tokens = Tokenize(engine, text);
-  static constexpr const char* kOperators[] = {"+", "-", "*", "/", "%", "**", "<<", ">>", ">>>"};
+  // With their compound assignments: "x -= @t" aborts the compiler too.
+  static constexpr const char* kOperators[] = {"+",  "-",  "*",  "/",   "%",   "**",  "<<",   ">>", ">>>", "+=", "-=",
+                                               "*=", "/=", "%=", "**=", "<<=", ">>=", ">>>=", "&=", "|=",  "^="};
   const auto isOperator = [&](std::size_t at) {
     if (at < tokens.size() && (tokens[at].kind == EToken::Bitwise))
       return true;

@@ -63,7 +63,8 @@ bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const A
 /// True when text holds "@" in an expression (not after a type's name, ">"
 /// or "]") whose operand (names, members, calls and indexes), in grouping
 /// parentheses at most, is followed by an arithmetic, shift or bitwise
-/// operator, or follows such an operator after a value; row and column give
+/// operator or its compound assignment ("-="), or follows one after a
+/// value; row and column give
 /// the "@".
 bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
 
