@@ -4,15 +4,11 @@
 // grows or shrinks the collection) and the words run as one snippet on an
 // application script engine over that model. Every 256 runs the engine
 // starts over, so callbacks and handles kept by scripts stay bounded.
-//
-// The ref handle r is only ever assigned as a handle (@r): this
-// AngelScript's compiler asserts on a value of a value type assigned to a
-// ref ("r = \"x\""), a hole of the general vocabulary that no screen closes
-// yet.
 
 #include "ScriptModelFuzzMode.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,23 +109,32 @@ public:
   }
 
   AppEngineAngelScript::CASAppScriptEngine& Engine() { return *mEngine; }
+  /// Every run starts from the same values, the items' among them: a run
+  /// may double a string a few times ("s += s += s"), and kept from run to
+  /// run that would grow without bound.
   void Reset() {
     for (auto* param : mParams)
       param->SetValue(0.5);
     for (auto* string : mStrings)
       string->SetValue("abc");
+    for (auto& item : mItemParams)
+      item.second->SetValue(0.5);
+    for (auto& item : mItemStrings)
+      item.second->SetValue("abc");
   }
   /// The engine first, then the objects it binds.
   ~CModel() { mEngine.reset(); }
 
 private:
-  // Items come and go: only the fixed objects are kept for Reset.
+  // Items come and go: they are kept for Reset by id while present.
   void AddParam(const char* id, bool readOnly, bool item = false) {
     auto* param = new DataModel::Objects::CCaptureParam();
     param->GetEditableInfo().SetMin(-1e6);
     param->GetEditableInfo().SetMax(1e6);
     if (!item)
       mParams.push_back(param);
+    else
+      mItemParams[id] = param;
     Add(id, readOnly ? DataModel::CreateConstCaptureDynamicObject(static_cast<DataModel::IConstCaptureParam*>(param),
                                                                   true, 0)
                      : DataModel::CreateCaptureDynamicObject(static_cast<DataModel::ICaptureParam*>(param), true, 0));
@@ -138,6 +143,8 @@ private:
     auto* string = new DataModel::Objects::CCaptureString("abc");
     if (!item)
       mStrings.push_back(string);
+    else
+      mItemStrings[id] = string;
     Add(id, readOnly ? DataModel::CreateConstCaptureDynamicObject(static_cast<DataModel::IConstCaptureString*>(string),
                                                                   true, 0)
                      : DataModel::CreateCaptureDynamicObject(static_cast<DataModel::ICaptureString*>(string), true, 0));
@@ -160,6 +167,8 @@ private:
       } else if (!wanted && present) {
         mDictionary.RemoveObject((base + ".name").c_str());
         mDictionary.RemoveObject((base + ".level").c_str());
+        mItemStrings.erase(base + ".name");
+        mItemParams.erase(base + ".level");
       }
     }
   }
@@ -168,6 +177,8 @@ private:
   AppEngine::CAppObjectsDictionary mDictionary;
   std::vector<DataModel::Objects::CCaptureParam*> mParams;
   std::vector<DataModel::Objects::CCaptureString*> mStrings;
+  std::map<std::string, DataModel::Objects::CCaptureParam*> mItemParams;
+  std::map<std::string, DataModel::Objects::CCaptureString*> mItemStrings;
   CFunctionCommand mGoCommand{[this] { mTick.Notify(); }};
   CFunctionCommand mGrowCommand{[this] { mItems.SetCount((mItems.GetCount() + 1) % 5); }};
   DataModel::Objects::CAction mGo{&mGoCommand, false};
@@ -243,7 +254,9 @@ constexpr const char* kWords[] = {"p",
                                   "Wk::ConstParam@ y = ",
                                   "calls",
                                   "print(",
-                                  "items[0].name"};
+                                  "items[0].name",
+                                  "r",
+                                  "ref@ z = "};
 constexpr std::size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
 } // namespace

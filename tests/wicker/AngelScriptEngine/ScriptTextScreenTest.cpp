@@ -140,5 +140,190 @@ TEST_F(ScriptEngineTest, TextTheCompilerWouldAbortOnIsRefusedWithAnError) {
   EXPECT_EQ(log.GetMessagesCount(Core::IMessageLog::kInformation), 0) << Testing::Lines(log);
 }
 
+/// An engine whose module holds globals of each kind the operand screens
+/// look up.
+class ScriptOperandScreenTest : public ScriptEngineTest {
+protected:
+  void SetUp() override {
+    ScriptEngineTest::SetUp();
+    ASSERT_TRUE(
+        engine.AddScriptSection("main",
+                                "int counter = 0;\nstring text;\ndictionary store;\nref held;\n"
+                                "void nothing() {}\nvoid nothing(int) {}\ndictionary@ found() { return store; }\n"
+                                "class C { void opCall() {} }\nC caller;\nref@ holder() { return held; }\n",
+                                &log, 0))
+        << Testing::Lines(log);
+    ASSERT_TRUE(engine.Build(&log)) << Testing::Lines(log);
+  }
+
+  struct Case {
+    const char* text;
+    bool found;
+    int row;
+    int column;
+  };
+  template <class Find> void Check(const Case& c, Find find) {
+    int row = 0;
+    int column = 0;
+    EXPECT_EQ(find(c.text, row, column), c.found) << c.text;
+    EXPECT_EQ(row, c.row) << c.text;
+    EXPECT_EQ(column, c.column) << c.text;
+  }
+};
+
+TEST_F(ScriptOperandScreenTest, PrimitiveGlobalsAfterIsTable) {
+  // The found ones all abort Debian's AngelScript 2.35 compiler.
+  const Case cases[] = {
+      {"bool b = 1 is counter;", true, 1, 15},
+      {"bool b = counter is counter;", true, 1, 21},
+      {"int x;\nbool b = x !is counter;", true, 2, 16},
+      {"bool b = (1) is counter || true;", true, 1, 17},
+      {"bool b = 1 is (counter);", true, 1, 16},
+      {"bool b = 1 is ::counter;", true, 1, 17},
+      {"bool b = 1 is ((counter));", true, 1, 17},
+      {"bool b = h is (counter > 0 ? @a : @b);", false, 0, 0},
+      {"bool b = h is ns::counter;", false, 0, 0},
+      {"bool b = counter is 1;", false, 0, 0},
+      {"bool b = store is null || @found() !is store;", false, 0, 0},
+      {"bool b = 1 is counter2;", false, 0, 0},
+      {"bool b = 1 is counter.x;", false, 0, 0},
+      {"bool b = 1 is counter();", false, 0, 0},
+      {"// 1 is counter\nstring s = \"1 is counter\";", false, 0, 0},
+  };
+  for (const Case& c : cases)
+    Check(c, [&](const char* text, int& row, int& column) {
+      return FindPrimitiveIdentityOperand(*engine.GetEngine(), engine.GetModule(), text, row, column);
+    });
+  int row = 0;
+  int column = 0;
+  EXPECT_FALSE(FindPrimitiveIdentityOperand(*engine.GetEngine(), nullptr, "bool b = 1 is counter;", row, column));
+  EXPECT_FALSE(FindPrimitiveIdentityOperand(*engine.GetEngine(), engine.GetModule(), nullptr, row, column));
+}
+
+TEST_F(ScriptOperandScreenTest, CallsReturningNothingBeforeIsTable) {
+  const Case cases[] = {
+      {"bool b = nothing() is store;", true, 1, 10},     {"bool b = true;\nb = nothing(1) !is @store;", true, 2, 5},
+      {"bool b = caller() is store;", true, 1, 10},      {"bool b = nothing() is null;", false, 0, 0},
+      {"bool b = (nothing()) is store;", true, 1, 11},   {"bool b = ::nothing() is store;", true, 1, 12},
+      {"bool b = ns::nothing() is store;", false, 0, 0}, {"bool b = found() is store;", false, 0, 0},
+      {"bool b = store is nothing();", false, 0, 0},     {"bool b = o.nothing() is store;", false, 0, 0},
+      {"bool b = unknown() is store;", false, 0, 0},
+  };
+  for (const Case& c : cases)
+    Check(c, [&](const char* text, int& row, int& column) {
+      return FindVoidIdentityOperand(*engine.GetEngine(), engine.GetModule(), text, row, column);
+    });
+  int row = 0;
+  int column = 0;
+  EXPECT_FALSE(FindVoidIdentityOperand(*engine.GetEngine(), engine.GetModule(), nullptr, row, column));
+}
+
+TEST_F(ScriptOperandScreenTest, ExplicitHandlesInArithmeticTable) {
+  const Case cases[] = {
+      {"double x = p / @t - 7;", true, 1, 16},
+      {"int x = 1 + @store;", true, 1, 13},
+      {"int x = 1 - @store - 1;", true, 1, 13},
+      {"int x = @a.b[0](1) * 2;", true, 1, 9},
+      {"int x = 2 ^ @store;", true, 1, 13},
+      {"int x = (1) << @store;", true, 1, 16},
+      {"int x = 1 + (@store);", true, 1, 14},
+      {"counter -= @store;", true, 1, 12},
+      {"int x;\nx /= counter -= @store;", true, 2, 17},
+      {"int x = ((@store)) - 1;", true, 1, 11},
+      {"f((@store), 1); g(1, (@store));", false, 0, 0},
+      {"dictionary@ d = @store; @d = @found(); f(@d, @store);", false, 0, 0},
+      {"bool b = @d is @store || @d == @store;", false, 0, 0},
+      {"array<dictionary@>@ a; dictionary@[] b; const dictionary@ &in c;", false, 0, 0},
+      {"int x = -@store;", false, 0, 0},
+      {"@d = b ? @store : null;", false, 0, 0},
+      {"string s = \"1 + @t\";", false, 0, 0},
+  };
+  for (const Case& c : cases)
+    Check(c, [&](const char* text, int& row, int& column) {
+      return FindExplicitHandleArithmetic(*engine.GetEngine(), text, row, column);
+    });
+  int row = 0;
+  int column = 0;
+  EXPECT_FALSE(FindExplicitHandleArithmetic(*engine.GetEngine(), nullptr, row, column));
+}
+
+TEST_F(ScriptOperandScreenTest, ValuesAssignedToRefsTable) {
+  const Case cases[] = {
+      {"ref@ r; r = \"x\";", true, 1, 9},
+      {"ref r = \"x\";", true, 1, 5},
+      {"ref@ r = (\"x\");", true, 1, 6},
+      {"held = text;", true, 1, 1},
+      {"ref@ r;\nr = string(\"x\");", true, 2, 1},
+      {"ref@ r; r = text + \"y\";", true, 1, 9},
+      {"holder() = \"x\";", true, 1, 1},
+      {"ref@ r;\n(r) = \"x\";", true, 2, 2},
+      {"((holder())) = \"x\";", true, 1, 3},
+      {"int x;\nholder() = (text);", true, 2, 1},
+      {"found() = \"x\"; o.holder() = \"x\"; holder() == \"x\";", false, 0, 0},
+      {"ref@ r; r = store; r = @store; r = null; r = held; r = 1;", false, 0, 0},
+      {"ref@ r = found(); held = find(\"x\");", false, 0, 0},
+      {"ref@ r; @r = store; string s = \"x\"; s = text;", false, 0, 0},
+      {"o.held = \"x\";", false, 0, 0},
+      {"ref@ r; bool b = r is store; int x = 1, y = 2;", false, 0, 0},
+  };
+  for (const Case& c : cases)
+    Check(c, [&](const char* text, int& row, int& column) {
+      return FindValueAssignedToRef(*engine.GetEngine(), engine.GetModule(), text, row, column);
+    });
+  int row = 0;
+  int column = 0;
+  EXPECT_FALSE(FindValueAssignedToRef(*engine.GetEngine(), engine.GetModule(), nullptr, row, column));
+}
+
+TEST_F(ScriptOperandScreenTest, OperandsTheCompilerWouldAbortOnAreRefusedWithAnError) {
+  struct Refusal {
+    const char* text;
+    const char* message;
+  };
+  // Each of these aborted the process inside the compiler before the screen.
+  const Refusal refusals[] = {
+      {"bool b = 1 is counter;",
+       "Error: is compares handles, and a global variable of a primitive type is its operand in _LocalScript_(1:15)"},
+      {"bool b = 2 !is counter;",
+       "Error: is compares handles, and a global variable of a primitive type is its operand in _LocalScript_(1:16)"},
+      {"bool b = nothing() is store;", "Error: A call that returns nothing is an operand of is in _LocalScript_(1:10)"},
+      {"bool b = (nothing()) is store;",
+       "Error: A call that returns nothing is an operand of is in _LocalScript_(1:11)"},
+      {"bool b = 1 is (counter);",
+       "Error: is compares handles, and a global variable of a primitive type is its operand in _LocalScript_(1:16)"},
+      {"int x = 1 + (@store);",
+       "Error: An explicit handle is the operand of an arithmetic or bitwise operator in _LocalScript_(1:14)"},
+      {"int x = 1 + @store;",
+       "Error: An explicit handle is the operand of an arithmetic or bitwise operator in _LocalScript_(1:13)"},
+      {"int x = counter / @store - 7;",
+       "Error: An explicit handle is the operand of an arithmetic or bitwise operator in _LocalScript_(1:19)"},
+      {"ref@ r;\nr = \"x\";",
+       "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(2:1)"},
+      {"holder() = \"x\";",
+       "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:1)"},
+      {"ref r = text;",
+       "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:5)"},
+  };
+  for (const Refusal& refusal : refusals) {
+    log.Clear();
+    EXPECT_EQ(engine.Compile(refusal.text, &log), nullptr) << refusal.text;
+    ASSERT_EQ(log.GetAllMessagesCount(), 1) << Testing::Lines(log);
+    EXPECT_STREQ(log.GetText(0), refusal.message);
+  }
+  // Common scripts beside the refused forms still compile and run.
+  const char* const kept[] = {
+      "bool b = store is null || found() !is store || @found() is @store;",
+      "ref@ r = store; @r = @store; @r = null; @held = found(); bool b = r is store;",
+      "int x = counter + 1; x = x * 2 - counter; counter = x / 3;",
+      "dictionary@ d = @store; @d = @found(); nothing(); nothing(1); caller();",
+      "string s = text + \"x\"; s = \"1 is counter\"; array<dictionary@> a = {store}; bool b = a[0] is store;",
+      "int x = -1; bool b = x == counter ? store is null : found() !is null;",
+  };
+  for (const char* text : kept) {
+    log.Clear();
+    EXPECT_TRUE(Exec(text)) << text << "\n" << Testing::Lines(log);
+  }
+}
+
 } // namespace
 } // namespace Wicker::AngelScriptEngine

@@ -37,4 +37,44 @@ bool FindBlankLineHeredoc(const AngelScript::asIScriptEngine& engine, const char
 /// "}" or a logical operator after it; row and column then give the null.
 bool FindNullOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
 
+/// The same compiler asserts on "is" or "!is" whose right operand is a
+/// global variable of a primitive type ("1 is counter"), on one whose left
+/// operand is a call that returns nothing ("f() is h"), on an explicit handle
+/// that is an operand of an arithmetic or bitwise operator ("p / @t - 7",
+/// "1 + @t") and on a value of a value type assigned to a ref ("r = \"x\"").
+/// None of them compiles anyway: "is" compares handles only, a handle has no
+/// arithmetic and a ref holds only handles. The checks see names the way
+/// the compiler would at the outermost scope: the module's global variables
+/// and functions (module may be null), then the engine's.
+///
+/// True when text holds "is" or "!is" followed by the bare name of a global
+/// variable of a primitive type, in grouping parentheses and after "::" at
+/// most; row and column give the name.
+bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
+                                  const AngelScript::asIScriptModule* module, const char* text, int& row, int& column);
+
+/// True when text holds a call of a global function, or of a global
+/// variable's opCall, whose every overload returns nothing, followed (in
+/// grouping parentheses at most) by "is" or "!is" and anything but null;
+/// row and column give the call's name.
+bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
+                             const char* text, int& row, int& column);
+
+/// True when text holds "@" in an expression (not after a type's name, ">"
+/// or "]") whose operand (names, members, calls and indexes), in grouping
+/// parentheses at most, is followed by an arithmetic, shift or bitwise
+/// operator or its compound assignment ("-="), or follows one after a
+/// value; row and column give
+/// the "@".
+bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
+
+/// True when text assigns to (or initializes) a ref, named in a declaration
+/// "ref name" or "ref@ name" of the text, a global ref variable or the call
+/// of a global function whose every overload returns a ref, a right
+/// side that holds a string literal (bare or in grouping parentheses), the
+/// construction of a value type ("string(...)") or a global variable of a
+/// value type, outside any call's arguments; row and column give the ref.
+bool FindValueAssignedToRef(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
+                            const char* text, int& row, int& column);
+
 } // namespace Wicker::AngelScriptEngine
