@@ -447,8 +447,11 @@ TEST_F(SkinWidgetTest, ASkinOfItsOwnIsBlackWithoutABackgroundAndTakesItsColour) 
       widget.SetPosition(Core::C2DPoint(5, 5));
       ASSERT_TRUE(widget.CreateNativeWindow(&editor));
     }
-    scene.Pump();
-    EXPECT_EQ(scene.backend_->readback(top->handle()).pixel(5 + 25, 5 + 20) & 0xFFFFFFu, c.pixel) << c.skin;
+    // A skin window paints at most once per refresh interval: the reload
+    // shows within one.
+    const auto pixel = [&] { return scene.backend_->readback(top->handle()).pixel(5 + 25, 5 + 20) & 0xFFFFFFu; };
+    PumpUntil([&] { return pixel() == c.pixel; });
+    EXPECT_EQ(pixel(), c.pixel) << c.skin;
   }
 }
 
