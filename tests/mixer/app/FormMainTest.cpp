@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -122,6 +123,21 @@ std::size_t SizeOf(const std::string& f) {
     return ec ? 0 : s;
 }
 
+// Waits until the JACK device opens (and closes it again): a form built
+// while a previous one's device is still closing, or while a loaded
+// machine's server is slow to answer, lists the device without channels.
+bool AsioDeviceOpens() {
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < End) {
+        if (BASS_ASIO_Init(0, 0)) {
+            BASS_ASIO_Free();
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // Why the listing could not open the JACK device, asked again for the report.
 std::string AsioOpenError() {
     if (!BASS_ASIO_Init(0, 0)) return "the device does not open: error " + std::to_string(BASS_ASIO_ErrorGetCode());
@@ -151,6 +167,7 @@ TEST(FormMainTest, FirstStart_CopiesTheDeliveredPresets_ALaterStartCopiesNothing
 }
 
 TEST(FormMainTest, Trees_ListTheServersDevicesWithTheirIdsAndTexts) {
+    ASSERT_TRUE(AsioDeviceOpens()) << AsioOpenError();
     TFormMain Form;
     for (QTreeWidget* Tree : {Form.TreeViewInputDevices, Form.TreeViewOutputDevices}) {
         ASSERT_EQ(Tree->topLevelItemCount(), 3);
@@ -230,6 +247,7 @@ TEST(FormMainTest, EnableFlows_RefuseWithTheirMessages) {
 }
 
 TEST(FormMainTest, AsioPairWithAnEnabledMonoChannel_IsRefused) {
+    ASSERT_TRUE(AsioDeviceOpens()) << AsioOpenError();
     TFormMain Form;
     Form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
