@@ -129,6 +129,7 @@ public:
 
 using lmx::apptest::Click;
 using lmx::apptest::Settle;
+using lmx::apptest::SettleUntil;
 
 void Shot(QWidget& W, const char* Name, bool FromScreen = false) {
     QApplication::processEvents();
@@ -426,6 +427,9 @@ TEST(MixerPanelsTest, RecordingPanel_RefusesBeyondFormatLimits_RecordsAFile) {
     EXPECT_EQ(P.ToolButtonRecordInputDeviceStream->text(), " Stop recording ");
     EXPECT_TRUE(P.ToolButtonRecordPause->isEnabled());
     Settle(2200ms);
+    // The rate figures show once the file holds data: on a loaded machine the
+    // source's first blocks may come later than the two seconds above.
+    SettleUntil([&] { return P.LabelAverageBitRateValue->text().startsWith("~"); }, 15000ms);
     EXPECT_NE(P.LabelETimeV->text(), "00:00:00");
     EXPECT_TRUE(P.LabelAverageBitRateValue->text().startsWith("~")) << P.LabelAverageBitRateValue->text().toStdString();
     EXPECT_TRUE(P.LabelEstTimeV->text().startsWith("~") || P.LabelEstTimeV->text() == ">24:00:00");

@@ -21,4 +21,14 @@ inline void Settle(std::chrono::milliseconds For) {
     }
 }
 
+/// Serves the event loop until Done() holds or For has passed; answers Done().
+template <class F> bool SettleUntil(F Done, std::chrono::milliseconds For) {
+    const auto End = std::chrono::steady_clock::now() + For;
+    while (!Done() && std::chrono::steady_clock::now() < End) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return Done();
+}
+
 }  // namespace lmx::apptest
