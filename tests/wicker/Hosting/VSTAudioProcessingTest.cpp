@@ -335,6 +335,45 @@ TEST(VSTAudioProcessing, TimeInformationWithAndWithoutTransport) {
   EXPECT_EQ(info->flags & (kVstTransportChanged | kVstTransportPlaying), kVstTransportChanged);
 }
 
+// A plug-in that names the fields it needs without the system time gets
+// records without it (the clock is not read for it every block); the
+// first ask for it, or for everything, fills it at once and from then on.
+TEST(VSTAudioProcessing, TheSystemTimeIsFilledOnlyOnceAPluginAsksForIt) {
+  Recorder recorder;
+  auto plugin = LoadVSTPlugin(recorder.path(), 0);
+  ASSERT_TRUE(plugin);
+  auto& processor = plugin->GetAudioProcessor();
+  processor.Init(48000.0, initParams(64, 2, 2));
+  const auto* info =
+      reinterpret_cast<const VstTimeInfo*>(recorder.callHost(audioMasterGetTime, 0, kVstTempoValid | kVstPpqPosValid));
+  ASSERT_TRUE(info);
+  Streams in(2, 64), out(2, 64);
+  Transport transport;
+  for (Transport* t : {static_cast<Transport*>(nullptr), &transport, static_cast<Transport*>(nullptr)}) {
+    process(processor, &in, &out, 64, nullptr, nullptr, t);
+    EXPECT_EQ(info->flags & kVstNanosValid, 0);
+    EXPECT_EQ(info->nanoSeconds, 0.0);
+  }
+  EXPECT_FALSE(plugin->GetVSTProcessor().IsSystemTimeWanted());
+  plugin.reset(); // the recording plug-in's host calls go to its newest instance
+
+  for (const VstIntPtr filter : {VstIntPtr{kVstNanosValid}, VstIntPtr{0}}) {
+    auto fresh = LoadVSTPlugin(recorder.path(), 0);
+    ASSERT_TRUE(fresh);
+    fresh->GetAudioProcessor().Init(48000.0, initParams(64, 2, 2));
+    process(fresh->GetAudioProcessor(), &in, &out, 64);
+    const auto* asked = reinterpret_cast<const VstTimeInfo*>(recorder.callHost(audioMasterGetTime, 0, filter));
+    ASSERT_TRUE(asked);
+    // Filled by the ask itself, inside the block it comes in.
+    EXPECT_NE(asked->flags & kVstNanosValid, 0) << filter;
+    const double first = asked->nanoSeconds;
+    EXPECT_GT(first, 0.0) << filter;
+    process(fresh->GetAudioProcessor(), &in, &out, 64);
+    EXPECT_NE(asked->flags & kVstNanosValid, 0) << filter;
+    EXPECT_GE(asked->nanoSeconds, first) << filter;
+  }
+}
+
 // Debian's LSP limiter reports a latency of 240 samples at 48 kHz once it
 // has run a few blocks; under our bypass its output is its input delayed by
 // exactly that.

@@ -134,10 +134,11 @@ void CVSTAudioProcessor::UpdateChannelArrays() {
     line.SetCount(ring);
     line.Clear();
   }
+  mBypassCapacity = mBypassDelay.empty() ? 0 : mBypassDelay.front().GetCount() - 1;
 }
 
 int CVSTAudioProcessor::GetBypassDelayCapacity() const {
-  return mBypassDelay.empty() ? 0 : mBypassDelay.front().GetCount() - 1;
+  return mBypassCapacity;
 }
 
 void CVSTAudioProcessor::Start() {
@@ -169,6 +170,7 @@ void CVSTAudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
     for (int offset = 0; offset < length; offset += slice) {
       if (offset > 0) {
         // Later slices start later in time.
+        mPlainTimeInfo = false;
         mTimeInfo.samplePos = samplePos + offset;
         mTimeInfo.ppqPos = ppqPos + offset * mTimeInfo.tempo / 60.0 / mSampleRate;
       }
@@ -184,10 +186,9 @@ void CVSTAudioProcessor::Process(const Audio::Plugin::ProcessContext& context) {
   mMIDITarget = nullptr;
 }
 
-const float* CVSTAudioProcessor::ResolveInput(const Audio::Plugin::ProcessContext& context, int j, int offset,
-                                              int frames) {
+const float* CVSTAudioProcessor::ResolveInput(const Audio::Plugin::ProcessContext& context, int count, int j,
+                                              int offset, int frames) {
   float* buffer = mInputBuffers.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(mBufferFrames);
-  const int count = context.inputs != nullptr ? context.inputs->GetCount() : 0;
   if (j < count) {
     const DSP::IAudioStream& stream = context.inputs->GetItem(j);
     const float* samples = stream.GetConstSamples();
@@ -208,9 +209,10 @@ void CVSTAudioProcessor::RunSlice(const Audio::Plugin::ProcessContext& context, 
   const int outputs = ChannelCount(mEffect->numOutputs);
   // Kept for a later bypass, so switching over continues seamlessly: only
   // the latest samples a bypass would read back.
-  const int keep = mSoftBypass ? 0 : std::min(frames, std::clamp(GetLatency(), 0, GetBypassDelayCapacity()));
+  const int keep = mSoftBypass ? 0 : std::min(frames, std::clamp(GetLatency(), 0, mBypassCapacity));
+  const int sources = context.inputs != nullptr ? context.inputs->GetCount() : 0;
   for (int j = 0; j < inputs; ++j) {
-    const float* in = ResolveInput(context, j, offset, frames);
+    const float* in = ResolveInput(context, sources, j, offset, frames);
     // Plug-ins take non-const pointers but must not write their inputs.
     mInputPointers[static_cast<std::size_t>(j)] = const_cast<float*>(in);
     if (!mSoftBypass)
@@ -243,6 +245,10 @@ void CVSTAudioProcessor::FeedDelay(std::size_t channel, const float* in, int fra
   float* s = ring.Samples();
   const std::int32_t mask = ring.GetMask();
   std::int32_t& pos = ring.Position();
+  if (keep <= 0) {
+    pos = (pos + frames) & mask;
+    return;
+  }
   // The ring advances by the whole slice; its last keep samples are
   // written, in at most two runs around the ring's end.
   std::int32_t at = (pos + 1 + (frames - keep)) & mask;
@@ -262,13 +268,14 @@ void CVSTAudioProcessor::RunBypassSlice(const Audio::Plugin::ProcessContext& con
                                         int delay) {
   const int streams = context.outputs != nullptr ? context.outputs->GetCount() : 0;
   const int inputs = std::min(ChannelCount(mEffect->numInputs), static_cast<int>(mBypassDelay.size()));
+  const int sources = context.inputs != nullptr ? context.inputs->GetCount() : 0;
   for (int i = 0; i < streams; ++i) {
     DSP::IAudioStream& stream = context.outputs->GetItem(i);
     if (i >= inputs) {
       stream.SetSilent(true);
       continue;
     }
-    const float* in = ResolveInput(context, i, offset, frames);
+    const float* in = ResolveInput(context, sources, i, offset, frames);
     float* out = mOutputBuffers.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(mBufferFrames);
     Core::TCircularBuffer<float>& ring = mBypassDelay[static_cast<std::size_t>(i)];
     float* s = ring.Samples();
@@ -327,9 +334,19 @@ void CVSTAudioProcessor::SetParameter(int index, double value) {
   mEffect->setParameter(mEffect, index, static_cast<float>(value));
 }
 
-VstTimeInfo* CVSTAudioProcessor::TakeTimeInfo() {
-  mTimeInfoWanted = true;
+VstTimeInfo* CVSTAudioProcessor::TakeTimeInfo(VstIntPtr filter) {
+  mTimeInfoWanted.store(true, std::memory_order_relaxed);
+  if ((filter == 0 || (filter & kVstNanosValid) != 0) && !mNanosWanted.exchange(true, std::memory_order_relaxed))
+    // The first ask: this block's record gets its time now, later ones
+    // while they are filled.
+    FillSystemTime();
   return &mTimeInfo;
+}
+
+void CVSTAudioProcessor::FillSystemTime() {
+  mTimeInfo.nanoSeconds =
+      static_cast<double>(System::CPreciseCPUWatch::Now()) * 1.0e9 / static_cast<double>(mClock.GetFrequency());
+  mTimeInfo.flags |= kVstNanosValid;
 }
 
 void CVSTAudioProcessor::SetMIDIOutputTarget(MIDI::IMIDITarget* target) {
@@ -365,16 +382,24 @@ bool CVSTAudioProcessor::TakeEvents(const VstEvents* events) {
 }
 
 void CVSTAudioProcessor::ClearTimeInfo() {
+  mPlainTimeInfo = false;
   mTimeInfo = VstTimeInfo{};
   mTimeInfo.sampleRate = mSampleRate;
   CompleteTimeInfo();
 }
 
 void CVSTAudioProcessor::SetTimeInfo(Audio::Plugin::ITransportInfo* transport) {
-  if (!mTimeInfoWanted)
+  if (!mTimeInfoWanted.load(std::memory_order_relaxed))
     return;
+  if (transport == nullptr && mPlainTimeInfo && mTimeInfo.sampleRate == mSampleRate) {
+    // Without a transport every block's record is the same but its time.
+    if (mNanosWanted.load(std::memory_order_relaxed))
+      FillSystemTime();
+    return;
+  }
   mTimeInfo = VstTimeInfo{};
   mTimeInfo.sampleRate = mSampleRate;
+  mPlainTimeInfo = transport == nullptr;
   if (transport == nullptr) {
     CompleteTimeInfo();
     return;
@@ -412,9 +437,8 @@ void CVSTAudioProcessor::SetTimeInfo(Audio::Plugin::ITransportInfo* transport) {
 }
 
 void CVSTAudioProcessor::CompleteTimeInfo() {
-  mTimeInfo.nanoSeconds =
-      static_cast<double>(System::CPreciseCPUWatch::Now()) * 1.0e9 / static_cast<double>(mClock.GetFrequency());
-  mTimeInfo.flags |= kVstNanosValid;
+  if (mNanosWanted.load(std::memory_order_relaxed))
+    FillSystemTime();
   if (mTimeInfo.tempo != 0.0) {
     mTimeInfo.flags |= kVstTempoValid;
   } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -71,8 +72,13 @@ public:
   /// The block size Init was given: -1 before Init, 0 when it was given none.
   int GetBlockSize() const { return mBlockSize; }
   /// The record handed to the plug-in; marks that the plug-in uses it.
-  VstTimeInfo* TakeTimeInfo();
-  bool IsTimeInfoWanted() const { return mTimeInfoWanted; }
+  /// filter is the plug-in's mask of the fields it needs: the system time is
+  /// read for every block only once a call asked for it (kVstNanosValid) or
+  /// asked for everything (0), since the clock read costs a block more than
+  /// the rest of the record together.
+  VstTimeInfo* TakeTimeInfo(VstIntPtr filter = 0);
+  bool IsTimeInfoWanted() const { return mTimeInfoWanted.load(std::memory_order_relaxed); }
+  bool IsSystemTimeWanted() const { return mNanosWanted.load(std::memory_order_relaxed); }
   bool HasSoftBypass() const { return mSoftBypass; }
   bool IsActive() const { return mActive; }
   /// The plug-in's MIDI output: each MIDI event goes to the target of the
@@ -89,6 +95,7 @@ public:
 private:
   void ClearTimeInfo();
   void CompleteTimeInfo();
+  void FillSystemTime();
   void SetTimeInfo(Audio::Plugin::ITransportInfo* transport);
   void SetMIDIOutputTarget(MIDI::IMIDITarget* target);
   /// The pointer arrays, slice buffers and delay lines for the plug-in's
@@ -98,7 +105,8 @@ private:
   /// Input j over one slice: the stream's own samples when they can be
   /// passed as they are, else a copy in the slice buffer (the only stream
   /// of a mono source for every input; silence without a stream).
-  const float* ResolveInput(const Audio::Plugin::ProcessContext& context, int j, int offset, int frames);
+  /// count is the number of input streams the context has.
+  const float* ResolveInput(const Audio::Plugin::ProcessContext& context, int count, int j, int offset, int frames);
   /// Slice [offset, offset + frames) of the context through processReplacing.
   void RunSlice(const Audio::Plugin::ProcessContext& context, int offset, int frames);
   /// One bypassed slice: outputs are the inputs delayed; outputs without an
@@ -127,8 +135,12 @@ private:
   MIDI::CBufferMIDITarget mMIDIBuffer{platform::vst2::MidiEventBlock::kCapacity};
   platform::vst2::MidiEventBlock mEvents;
   bool mSoftBypass = false;
-  bool mTimeInfoWanted = false;
+  // Set by the host callback on whatever thread the plug-in asks from.
+  std::atomic<bool> mTimeInfoWanted{false};
+  std::atomic<bool> mNanosWanted{false};
   VstTimeInfo mTimeInfo{};
+  /// The record is one made without a transport, as every such block's is.
+  bool mPlainTimeInfo = false;
   bool mWasPlaying = false;
   bool mWasRecording = false;
   System::CPreciseCPUWatch mClock;
@@ -144,6 +156,7 @@ private:
   int mBufferFrames = 0;
   /// One ring per plug-in input, fed while the plug-in runs.
   std::vector<Core::TCircularBuffer<float>> mBypassDelay;
+  int mBypassCapacity = 0;
 };
 
 } // namespace Wicker::Audio::VSTHost

@@ -65,7 +65,7 @@ VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntP
     return GetShellPluginID();
   case audioMasterGetTime:
     if (CVSTPluginAdapter* adapter = ReadyAdapter(effect))
-      return reinterpret_cast<VstIntPtr>(adapter->GetVSTProcessor().TakeTimeInfo());
+      return reinterpret_cast<VstIntPtr>(adapter->GetVSTProcessor().TakeTimeInfo(value));
     return 0;
   case audioMasterProcessEvents:
     if (CVSTPluginAdapter* adapter = ReadyAdapter(effect))
