@@ -35,19 +35,9 @@ bool moduleMapped() {
   return all.str().find("guiprobe.so") != std::string::npos;
 }
 
-std::unique_ptr<Plugin> loadProbe(RecordingHost& host) {
-  std::string error;
-  auto p = Plugin::load(LMX_GUIPROBE, host, error);
-  EXPECT_TRUE(p) << error;
-  return p;
-}
+std::unique_ptr<Plugin> loadProbe(RecordingHost& host) { return lmx::test::loadModule(LMX_GUIPROBE, host); }
 
-std::unique_ptr<EditorHostWindow> makeHost(int w, int h) {
-  std::string error;
-  auto host = EditorHostWindow::create(w, h, "guiprobe test", error);
-  EXPECT_TRUE(host) << error;
-  return host;
-}
+std::unique_ptr<EditorHostWindow> makeHost(int w, int h) { return lmx::test::makeHost(w, h, "guiprobe test"); }
 
 unsigned long probeChild(EditorHostWindow& host) {
   const auto kids = host.children();
