@@ -19,7 +19,9 @@ namespace {
 using namespace std::chrono_literals;
 using namespace platform::gui::dialogs;
 
-bool waitFor(const std::function<bool()>& pred) { return lmx::test::waitFor(pred, 10s, 2ms); }
+bool waitFor(const std::function<bool()>& pred) {
+  return lmx::test::waitFor(pred, 10s, 2ms);
+}
 
 TEST(DialogModal, AnotherEditorKeepsPaintingAndTakingInputAndTheHostsCloseEndsTheBoxFirst) {
   std::atomic<MemoryBackend*> backend{nullptr};

@@ -30,7 +30,9 @@ using platform::vst2::host::RecordingHost;
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
 
-std::unique_ptr<Plugin> loadProbe(RecordingHost& host) { return lmx::test::loadModule(LMX_GUIPROBE, host); }
+std::unique_ptr<Plugin> loadProbe(RecordingHost& host) {
+  return lmx::test::loadModule(LMX_GUIPROBE, host);
+}
 
 std::unique_ptr<EditorHostWindow> makeHost() {
   return lmx::test::makeHost(probe::kWidth, probe::kHeight, "guiprobe data test");

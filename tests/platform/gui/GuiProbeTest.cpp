@@ -35,9 +35,13 @@ bool moduleMapped() {
   return all.str().find("guiprobe.so") != std::string::npos;
 }
 
-std::unique_ptr<Plugin> loadProbe(RecordingHost& host) { return lmx::test::loadModule(LMX_GUIPROBE, host); }
+std::unique_ptr<Plugin> loadProbe(RecordingHost& host) {
+  return lmx::test::loadModule(LMX_GUIPROBE, host);
+}
 
-std::unique_ptr<EditorHostWindow> makeHost(int w, int h) { return lmx::test::makeHost(w, h, "guiprobe test"); }
+std::unique_ptr<EditorHostWindow> makeHost(int w, int h) {
+  return lmx::test::makeHost(w, h, "guiprobe test");
+}
 
 unsigned long probeChild(EditorHostWindow& host) {
   const auto kids = host.children();

@@ -18,7 +18,9 @@ namespace {
 using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::WindowGeometry;
 
-std::unique_ptr<EditorHostWindow> makeHost(int w, int h) { return lmx::test::makeHost(w, h, "x11 back end test"); }
+std::unique_ptr<EditorHostWindow> makeHost(int w, int h) {
+  return lmx::test::makeHost(w, h, "x11 back end test");
+}
 
 // One differential case: the scene at a factor, then an optional edit made
 // the same way on both back ends.
