@@ -4,6 +4,8 @@
 // box first and runs at depth 0.
 #include "GuiTestScene.h"
 
+#include <EditorTestHost.h>
+
 #include <platform/gui/dialogs/MessageBox.h>
 
 #include <gtest/gtest.h>
@@ -18,13 +20,7 @@ using namespace std::chrono_literals;
 using namespace platform::gui::dialogs;
 
 bool waitFor(const std::function<bool()>& pred) {
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
+  return lmx::test::waitFor(pred, 10s, 2ms);
 }
 
 TEST(DialogModal, AnotherEditorKeepsPaintingAndTakingInputAndTheHostsCloseEndsTheBoxFirst) {

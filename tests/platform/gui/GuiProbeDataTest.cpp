@@ -31,17 +31,11 @@ using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
 
 std::unique_ptr<Plugin> loadProbe(RecordingHost& host) {
-  std::string error;
-  auto p = Plugin::load(LMX_GUIPROBE, host, error);
-  EXPECT_TRUE(p) << error;
-  return p;
+  return lmx::test::loadModule(LMX_GUIPROBE, host);
 }
 
 std::unique_ptr<EditorHostWindow> makeHost() {
-  std::string error;
-  auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "guiprobe data test", error);
-  EXPECT_TRUE(host) << error;
-  return host;
+  return lmx::test::makeHost(probe::kWidth, probe::kHeight, "guiprobe data test");
 }
 
 // The payloads the editor echoed of one kind, in order.

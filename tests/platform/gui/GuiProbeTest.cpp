@@ -36,17 +36,11 @@ bool moduleMapped() {
 }
 
 std::unique_ptr<Plugin> loadProbe(RecordingHost& host) {
-  std::string error;
-  auto p = Plugin::load(LMX_GUIPROBE, host, error);
-  EXPECT_TRUE(p) << error;
-  return p;
+  return lmx::test::loadModule(LMX_GUIPROBE, host);
 }
 
 std::unique_ptr<EditorHostWindow> makeHost(int w, int h) {
-  std::string error;
-  auto host = EditorHostWindow::create(w, h, "guiprobe test", error);
-  EXPECT_TRUE(host) << error;
-  return host;
+  return lmx::test::makeHost(w, h, "guiprobe test");
 }
 
 unsigned long probeChild(EditorHostWindow& host) {

@@ -19,10 +19,7 @@ using platform::vst2::host::EditorHostWindow;
 using platform::vst2::host::WindowGeometry;
 
 std::unique_ptr<EditorHostWindow> makeHost(int w, int h) {
-  std::string error;
-  auto host = EditorHostWindow::create(w, h, "x11 back end test", error);
-  EXPECT_TRUE(host) << error;
-  return host;
+  return lmx::test::makeHost(w, h, "x11 back end test");
 }
 
 // One differential case: the scene at a factor, then an optional edit made

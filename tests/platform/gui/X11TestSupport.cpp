@@ -19,18 +19,6 @@ extern char** environ;
 
 namespace platform::gui::test {
 
-lmx::peers::XvfbFixture* privateServer() {
-  static lmx::peers::XvfbFixture server;
-  if (!server.running()) {
-    std::string error;
-    if (!server.start(error)) {
-      ADD_FAILURE() << "no private X server: " << error;
-      return nullptr;
-    }
-  }
-  return &server;
-}
-
 ScreensServer::ScreensServer(std::vector<std::string> screens) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -178,13 +166,7 @@ bool waitForPixels(platform::vst2::host::EditorHostWindow& host, unsigned long w
 }
 
 bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return lmx::test::waitFor(pred, limit, std::chrono::milliseconds(5));
 }
 
 } // namespace platform::gui::test

@@ -5,6 +5,7 @@
 
 #include "probe/ProbeScene.h"
 
+#include <EditorTestHost.h>
 #include <XvfbFixture.h>
 #include <platform/gui/UiThread.h>
 #include <platform/gui/x11/X11Backend.h>
@@ -18,8 +19,9 @@
 
 namespace platform::gui::test {
 
-/// The program's Xvfb, started on first use; nullptr (with a test failure) when it cannot start.
-lmx::peers::XvfbFixture* privateServer();
+/// The program's Xvfb, started on first use; nullptr (with a test failure)
+/// when it cannot start. The one every test program's editor tests share.
+using lmx::test::privateServer;
 
 /// A second private Xvfb with screens of its own (e.g. "640x480x24",
 /// "320x240x16"), for parents of other depths and visuals. It leaves $DISPLAY

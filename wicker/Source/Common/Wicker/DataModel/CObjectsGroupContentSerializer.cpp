@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Wicker/DataModel/CObjectsGroupContentValueSerializer.h"
+#include "Wicker/Serialization/CEmptyReadDataStream.h"
 #include "Wicker/Serialization/IDataStream.h"
 #include "Wicker/Serialization/IValueSerializable.h"
 
@@ -15,30 +16,6 @@ namespace {
 
 using Serialization::IReadDataStream;
 using Serialization::IWriteDataStream;
-
-// A stream holding nothing, with the partial flag and context of the stream
-// it stands in for: what a reader sees for a value that was not stored.
-class CEmptyDataObject : public IReadDataStream {
-public:
-  CEmptyDataObject(bool partial, const Containers::IConstNamedAttributes* context)
-      : mPartial(partial), mContext(context) {}
-  bool IsPartial() const override { return mPartial; }
-  bool ReadObject(const char*, Serialization::IDeSerialize&) const override { return false; }
-  bool ReadData(const char*, void*&, std::uint64_t&) const override { return false; }
-  bool ReadData(const char*, void*&, std::int32_t&) const override { return false; }
-  bool ReadString(const char*, char*&) const override { return false; }
-  bool ReadDouble(const char*, double&) const override { return false; }
-  bool ReadFloat(const char*, float&) const override { return false; }
-  bool ReadInt64(const char*, std::int64_t&) const override { return false; }
-  bool ReadInt(const char*, std::int32_t&) const override { return false; }
-  bool ReadBool(const char*, bool&) const override { return false; }
-  bool ReadDataInto(const char*, void*, std::uint64_t&) const override { return false; }
-  const Containers::IConstNamedAttributes* GetContext() const override { return mContext; }
-
-private:
-  bool mPartial;
-  const Containers::IConstNamedAttributes* mContext;
-};
 
 // Runs a member's value writer (reader) on the nested stream of its entry.
 struct CMemberWriter : Serialization::ISerialize {
@@ -136,7 +113,7 @@ bool CObjectsGroupContentDeSerializer::DeSerialize(IReadDataStream* stream) {
       ok = false; // the member refused its entry, or the entry is no object
       continue;
     }
-    CEmptyDataObject empty(stream->IsPartial(), stream->GetContext());
+    Serialization::CEmptyReadDataStream empty(stream->IsPartial(), stream->GetContext());
     ok = reader->DeSerialize(&empty) && ok;
   }
   return ok;
@@ -158,7 +135,7 @@ bool CObjectsGroupContentValueDeSerializer::DeSerialize(IReadDataStream* stream)
   if (HoldsOtherKind(*stream, "value"))
     return false;
   // No content stored: each member is treated as a missing value.
-  CEmptyDataObject empty(stream->IsPartial(), stream->GetContext());
+  Serialization::CEmptyReadDataStream empty(stream->IsPartial(), stream->GetContext());
   reader.DeSerialize(&empty);
   return stream->IsPartial();
 }

@@ -1,6 +1,7 @@
 #include "Wicker/Audio/Plugin/CAudioPluginModel.h"
 
 #include "Wicker/Audio/Plugin/CAudioPluginInternals.h"
+#include "Wicker/Serialization/CEmptyReadDataStream.h"
 #include "Wicker/Serialization/CXmlDataObject.h"
 
 #include <algorithm>
@@ -290,22 +291,7 @@ bool CAudioPluginModel::DeSerialize(Serialization::IReadDataStream* stream) {
       return;
     if (!stream->ReadObject(ModelName(), *mInstance) && !stream->IsPartial()) {
       // Every value back to its default: the model reads a stream without entries.
-      struct CNoEntries : Serialization::IReadDataStream {
-        explicit CNoEntries(const IReadDataStream* s) : source(s) {}
-        const IReadDataStream* source;
-        bool IsPartial() const override { return false; }
-        bool ReadObject(const char*, Serialization::IDeSerialize&) const override { return false; }
-        bool ReadData(const char*, void*&, std::uint64_t&) const override { return false; }
-        bool ReadData(const char*, void*&, std::int32_t&) const override { return false; }
-        bool ReadString(const char*, char*&) const override { return false; }
-        bool ReadDouble(const char*, double&) const override { return false; }
-        bool ReadFloat(const char*, float&) const override { return false; }
-        bool ReadInt64(const char*, std::int64_t&) const override { return false; }
-        bool ReadInt(const char*, std::int32_t&) const override { return false; }
-        bool ReadBool(const char*, bool&) const override { return false; }
-        bool ReadDataInto(const char*, void*, std::uint64_t&) const override { return false; }
-        const Containers::IConstNamedAttributes* GetContext() const override { return source->GetContext(); }
-      } none(stream);
+      Serialization::CEmptyReadDataStream none(false, stream->GetContext());
       mInstance->DeSerialize(&none);
     }
   });

@@ -9,6 +9,7 @@
 #include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
 #include "Wicker/Math/FunctionStorage.h"
 #include "Wicker/PluginInfo/CIOConfiguration.h"
+#include "Wicker/Serialization/CEmptyReadDataStream.h"
 
 #include <cmath>
 #include <string>
@@ -449,22 +450,7 @@ void CAudioPluginInternals::ReadInputObjects(IReadDataStream* s, std::int32_t ve
   if (version >= 3 || partial) {
     // A list a complete stream lacks goes back to the defaults: its reader
     // over a stream without entries.
-    struct CNoEntries : Serialization::IReadDataStream {
-      explicit CNoEntries(const IReadDataStream* s) : source(s) {}
-      const IReadDataStream* source;
-      bool IsPartial() const override { return false; }
-      bool ReadObject(const char*, Serialization::IDeSerialize&) const override { return false; }
-      bool ReadData(const char*, void*&, std::uint64_t&) const override { return false; }
-      bool ReadData(const char*, void*&, std::int32_t&) const override { return false; }
-      bool ReadString(const char*, char*&) const override { return false; }
-      bool ReadDouble(const char*, double&) const override { return false; }
-      bool ReadFloat(const char*, float&) const override { return false; }
-      bool ReadInt64(const char*, std::int64_t&) const override { return false; }
-      bool ReadInt(const char*, std::int32_t&) const override { return false; }
-      bool ReadBool(const char*, bool&) const override { return false; }
-      bool ReadDataInto(const char*, void*, std::uint64_t&) const override { return false; }
-      const Containers::IConstNamedAttributes* GetContext() const override { return source->GetContext(); }
-    } none(s);
+    Serialization::CEmptyReadDataStream none(false, s->GetContext());
     auto read = [&](const char* name, Serialization::ISerializable& list, int count) {
       if (count > 0 && !s->ReadObject(name, list) && !partial)
         list.DeSerialize(&none);

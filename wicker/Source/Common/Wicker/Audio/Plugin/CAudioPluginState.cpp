@@ -4,6 +4,7 @@
 #include "Wicker/Audio/Plugin/CAudioPluginInternals.h"
 
 #include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
+#include "Wicker/Serialization/CEmptyReadDataStream.h"
 #include "Wicker/Serialization/CXmlDataObject.h"
 
 #include <tinyxml2.h>
@@ -45,28 +46,6 @@ class CNoValues : public virtual Serialization::ISerializable {
 public:
   bool Serialize(IWriteDataStream*) const override { return true; }
   bool DeSerialize(IReadDataStream*) override { return true; }
-};
-
-/// Answers every read with false: resets what a complete stream lacks.
-class CEmptyStream : public virtual IReadDataStream {
-public:
-  CEmptyStream(bool partial, const Containers::IConstNamedAttributes* context) : mPartial(partial), mContext(context) {}
-  bool IsPartial() const override { return mPartial; }
-  bool ReadObject(const char*, Serialization::IDeSerialize&) const override { return false; }
-  bool ReadData(const char*, void*&, std::uint64_t&) const override { return false; }
-  bool ReadData(const char*, void*&, std::int32_t&) const override { return false; }
-  bool ReadString(const char*, char*&) const override { return false; }
-  bool ReadDouble(const char*, double&) const override { return false; }
-  bool ReadFloat(const char*, float&) const override { return false; }
-  bool ReadInt64(const char*, std::int64_t&) const override { return false; }
-  bool ReadInt(const char*, std::int32_t&) const override { return false; }
-  bool ReadBool(const char*, bool&) const override { return false; }
-  bool ReadDataInto(const char*, void*, std::uint64_t&) const override { return false; }
-  const Containers::IConstNamedAttributes* GetContext() const override { return mContext; }
-
-private:
-  bool mPartial;
-  const Containers::IConstNamedAttributes* mContext;
 };
 
 template <class T> class TSettingsList : public virtual Serialization::ISerializable {
@@ -280,7 +259,7 @@ bool CAudioPluginInternals::DeSerialize(IReadDataStream* s) {
     s->ReadObject("MIDIOutputSettings", list);
   }
 
-  CEmptyStream empty(partial, context);
+  Serialization::CEmptyReadDataStream empty(partial, context);
   if (HostParams() != nullptr && HostParams()->GetCount() > 0) {
     CParamsSerializer params(*HostParams());
     if (!s->ReadObject("inputParams", params) && !partial)
