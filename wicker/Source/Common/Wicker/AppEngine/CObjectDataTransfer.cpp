@@ -171,8 +171,19 @@ bool CObjectFileLoader::LoadFromFile(const char* path) {
   const Containers::CNamedAttributes attributes = ContextAttributes(mContext);
   Serialization::CXmlDataObject xml;
   xml.SetContext(&attributes);
-  if (!xml.LoadFile(path))
+  return xml.LoadFile(path) && LoadDocument(xml);
+}
+
+bool CObjectFileLoader::LoadFromText(const char* text, long length) {
+  if (mObject == nullptr || text == nullptr)
     return false;
+  const Containers::CNamedAttributes attributes = ContextAttributes(mContext);
+  Serialization::CXmlDataObject xml;
+  xml.SetContext(&attributes);
+  return xml.Parse(text, length) && LoadDocument(xml);
+}
+
+bool CObjectFileLoader::LoadDocument(Serialization::CXmlDataObject& xml) {
   bool present = false;
   const std::string applicative = ReadText(xml, "applicative_type", present);
   if (present && !mApplicativeType.empty() && applicative != mApplicativeType)
