@@ -22,6 +22,7 @@
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Objects/CAction.h"
+#include "Wicker/DataModel/Objects/CCaptureCurve.h"
 #include "Wicker/GUI/Dialogs/CScriptedFileDialogService.h"
 #include "Wicker/System/CMemClipboard.h"
 #include "Wicker/System/CScriptedMessageBoxService.h"
@@ -34,6 +35,7 @@ using namespace GUIActions;
 
 constexpr const char* kParamType = "{99671D9A-E4F3-4fd8-BCCD-6F28E23A6B3F}";
 constexpr const char* kStringType = "{30196F3F-B5D5-4571-930A-83D3F0E32D16}";
+constexpr const char* kCurveType = "{AAFF14E1-90D5-4e7b-96A5-FB6FE8A42F04}";
 constexpr const char* kObjectFormat = "{A94BDC9F-2AAA-4E3B-B357-9653AF2678CC}";
 
 std::string ReadFile(const fs::path& path) {
@@ -121,10 +123,15 @@ public:
 class CModelConnect : public IAppModelConnect {
 public:
   explicit CModelConnect(CSkinModel& model) : mModel(model) {}
-  Runtime::IDynamicObject* FindObject(const char* id) override { return mModel.GetObjects().FindObject(id); }
+  Runtime::IDynamicObject* FindObject(const char* id) override {
+    auto it = extra.find(id);
+    return it != extra.end() ? it->second : mModel.GetObjects().FindObject(id);
+  }
   System::IThreadInvoker* GetThreadInvoker() override { return nullptr; }
   System::ITimerProvider* GetTimerProvider() override { return &timers; }
   CManualTimers timers;
+  /// Objects the skin cannot make, found before the model's.
+  std::map<std::string, Runtime::IDynamicObject*> extra;
 
 private:
   CSkinModel& mModel;
@@ -290,27 +297,64 @@ TEST(SkinUIObjectActions, AliveIsOffWhileALoadOrPasteWritesIntoTheModel) {
 }
 
 TEST(SkinUIObjectActions, CopyOffersTheObjectUnderItsFormatName) {
+  const struct {
+    const char* object;
+    const char* applicativeType;
+    std::string format;
+    const char* content; // the value as the entry holds it
+  } cases[] = {
+      {"gain", "EQ", std::string("_FennickAudio_-[EQ]-") + kObjectFormat + kParamType, "<content value=\"6\"/>"},
+      {"name", "", std::string("_FennickAudio_-[]-") + kObjectFormat + kStringType, "<content value=\"n\"/>"},
+      {"curve", "EQ", std::string("_FennickAudio_-[EQ]-") + kObjectFormat + kCurveType, "<content"},
+  };
+  for (const auto& c : cases) {
+    SObjectFixture x;
+    ASSERT_TRUE(x.f.ui.model.AddCurve(
+        "curve", static_cast<DataModel::ICaptureCurve*>(new DataModel::Objects::CCaptureCurve), nullptr, true));
+    CModelConnect model(x.f.ui.model);
+    CCopyObjectAction copy(Attributes({{"object_id", c.object}, {"applicative_type", c.applicativeType}}));
+    ASSERT_TRUE(copy.Connect(model));
+    x.Param("gain")->SetValue(6.0);
+    x.services.clipboard.SetData("x", 2, System::IClipboard::kTextFormat);
+    copy.Execute();
+    EXPECT_EQ(copy.GetFormatName(), c.format);
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> formats(x.services.clipboard.CreateFormatsIterator());
+    std::vector<std::string> names;
+    for (formats->First(); !formats->IsEnd(); formats->Next())
+      names.emplace_back(formats->GetValue());
+    EXPECT_EQ(names, std::vector<std::string>{c.format}) << "the copy empties the clipboard first";
+    std::unique_ptr<Core::IConstBuffer> data(x.services.clipboard.GetData(c.format.c_str()));
+    ASSERT_NE(data, nullptr) << c.object;
+    const std::string text(static_cast<const char*>(data->GetData()), std::size_t(data->GetSize()));
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\0') << "the text goes with its terminating zero";
+    EXPECT_NE(text.find("<ClipboardData"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Data>" + std::string(c.content)), std::string::npos) << text;
+    EXPECT_EQ(x.services.Boxes(), "");
+  }
+}
+
+/// An object with no value to write or read.
+class CBareObject : public Runtime::IDynamicObject {
+public:
+  const void* GetInterface(const char*) const override { return nullptr; }
+  void* GetInterface(const char*) override { return nullptr; }
+};
+
+TEST(SkinUIObjectActions, ACopyOrSaveThatCannotWriteTheObjectIsShown) {
   SObjectFixture x;
+  CBareObject bare;
   CModelConnect model(x.f.ui.model);
-  CCopyObjectAction copy(Attributes({{"object_id", "gain"}, {"applicative_type", "EQ"}}));
+  model.extra["bare"] = &bare;
+  CCopyObjectAction copy(Attributes({{"object_id", "bare"}}));
+  CSaveObjectAction save(Attributes({{"object_id", "bare"}, {"file_path", x.Path("bare.preset")}}));
   ASSERT_TRUE(copy.Connect(model));
-  x.Param("gain")->SetValue(6.0);
-  x.services.clipboard.SetData("x", 2, System::IClipboard::kTextFormat);
+  ASSERT_TRUE(save.Connect(model));
   copy.Execute();
-  const std::string format = std::string("_FennickAudio_-[EQ]-") + kObjectFormat + kParamType;
-  EXPECT_EQ(copy.GetFormatName(), format);
-  std::unique_ptr<Containers::IConstValueIterator<const char*>> formats(x.services.clipboard.CreateFormatsIterator());
-  std::vector<std::string> names;
-  for (formats->First(); !formats->IsEnd(); formats->Next())
-    names.emplace_back(formats->GetValue());
-  EXPECT_EQ(names, std::vector<std::string>{format}) << "the copy empties the clipboard first";
-  std::unique_ptr<Core::IConstBuffer> data(x.services.clipboard.GetData(format.c_str()));
-  ASSERT_NE(data, nullptr);
-  const std::string text(static_cast<const char*>(data->GetData()), std::size_t(data->GetSize()));
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text.back(), '\0');
-  EXPECT_NE(text.find("<ClipboardData"), std::string::npos) << text;
-  EXPECT_NE(text.find("<content value=\"6\"/>"), std::string::npos) << text;
+  save.Execute();
+  EXPECT_EQ(x.services.Boxes(), "Copy Error: Could not copy data to clipboard.\n"
+                                "Save File Error: Could not save data to file.\n");
+  EXPECT_FALSE(fs::exists(x.Path("bare.preset")));
 }
 
 TEST(SkinUIObjectActions, PasteTakesEntriesByApplicativeType) {
