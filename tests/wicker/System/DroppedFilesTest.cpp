@@ -16,12 +16,15 @@ namespace {
 
 /// A header with that list offset and wide flag, then the bytes.
 std::vector<std::uint8_t> Block(std::uint32_t offset, std::uint32_t wide, const std::string& bytes) {
-  std::vector<std::uint8_t> block(20, 0);
+  // Sized at once: a vector grown by insert made GCC's optimiser warn of a
+  // copy out of bounds that cannot happen.
+  std::vector<std::uint8_t> block(20 + bytes.size(), 0);
   for (int i = 0; i < 4; ++i) {
     block[std::size_t(i)] = std::uint8_t(offset >> (8 * i));
     block[std::size_t(16 + i)] = std::uint8_t(wide >> (8 * i));
   }
-  block.insert(block.end(), bytes.begin(), bytes.end());
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    block[20 + i] = std::uint8_t(bytes[i]);
   return block;
 }
 
@@ -43,7 +46,7 @@ TEST(DroppedFiles, TheFirstNameOfAValidBlock) {
   } cases[] = {
       {"two narrow names", Block(20, 0, std::string("/a/x.preset\0/b\0\0", 17)), "/a/x.preset"},
       {"no name", Block(20, 0, std::string("\0\0", 2)), ""},
-      {"a later offset", Block(22, 0, std::string("??/c\0\0", 6)), "/c"},
+      {"a later offset", Block(22, 0, std::string("xx/c\0\0", 6)), "/c"},
       {"wide, with a pair and an accent", Block(20, 1, Wide({'/', 0xE9, 0xD83C, 0xDFB5, 0, 0})),
        "/\xC3\xA9\xF0\x9F\x8E\xB5"},
       {"wide, a lone surrogate", Block(20, 1, Wide({'/', 0xDC00, 0})), "/\xEF\xBF\xBD"},

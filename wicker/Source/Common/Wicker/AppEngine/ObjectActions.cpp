@@ -33,6 +33,14 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(path, error);
 }
 
+// "*" when the attribute is absent or empty. Made in one piece: assigning
+// "*" afterwards made GCC's Release build warn of an overlapping copy
+// (-Wrestrict) that cannot happen.
+std::string FileTypes(const Containers::IConstNamedAttributes& attributes) {
+  const char* types = attributes.GetValue("file_types");
+  return std::string(types != nullptr && types[0] != 0 ? types : "*");
+}
+
 void ShowError(const char* text, const char* caption) {
   System::ShowErrorMessage(nullptr, text, caption);
 }
@@ -311,9 +319,7 @@ void CPasteObjectAction::Execute() {
 
 CLaunchObjectDialogAction::CLaunchObjectDialogAction(const Containers::IConstNamedAttributes& attributes, bool save)
     : mSave(save), mTitle(Text(attributes, "title")), mDefaultPath(Text(attributes, "default_path")),
-      mResultParamId(Text(attributes, "result_param_id")), mFileTypes(Text(attributes, "file_types")) {
-  if (mFileTypes.empty())
-    mFileTypes = "*";
+      mResultParamId(Text(attributes, "result_param_id")), mFileTypes(FileTypes(attributes)) {
   if (save)
     mSaveAction = std::make_unique<CSaveObjectAction>(attributes, false);
   else
