@@ -1,13 +1,23 @@
 // Copy in one editor and paste in another through the X11 CLIPBOARD under a
 // private X server: each editor has its own skin model, X connection and
 // system clipboard; the paste side reads the entry through the X server
-// from the copy side, which serves it from its own thread, and sees it
-// under the object's exact format name.
+// from the copy side and sees it under the object's exact format name. The
+// second editor runs in this process (the copy side serving from a thread
+// of its own) and in a process of its own (this program started again for
+// the child test, on the parent's display).
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <poll.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <platform/gui/x11/X11Clipboard.h>
 
@@ -46,11 +56,22 @@ private:
   CNoTimers mTimers;
 };
 
+constexpr const char* kChildDisplay = "LMX_OBJECT_PASTE_DISPLAY";
+/// Where the child writes the value it pasted.
+constexpr const char* kChildResult = "LMX_OBJECT_PASTE_RESULT";
+
+/// The display a child editor is sent to, else a connection to the
+/// program's private X server.
+Display* OpenDisplay() {
+  const char* name = std::getenv(kChildDisplay);
+  return name != nullptr ? XOpenDisplay(name) : platform::gui::test::openTestDisplay();
+}
+
 /// One editor: a skin with the parameter "gain" and "paste.enabled", its
 /// own display connection and system clipboard.
 struct SEditor {
   SSkinFixture f;
-  Display* display = platform::gui::test::openTestDisplay();
+  Display* display = OpenDisplay();
   std::unique_ptr<platform::gui::X11Clipboard> x11;
   std::unique_ptr<System::CSystemClipboard> clipboard;
   SEditor() {
@@ -149,6 +170,88 @@ TEST(SkinUIObjectClipboardX11, CopyInOneEditorPasteInAnother) {
   System::CClipboard::SetInstance(previous);
   System::SetMessageBoxService(previousBoxes);
   EXPECT_TRUE(boxes.GetRecords().empty());
+}
+
+/// Starts this program again for the child test, on the given display.
+pid_t StartChildEditor(const char* display, const std::string& result) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    environment.emplace_back(*entry);
+  environment.push_back(std::string(kChildDisplay) + "=" + display);
+  environment.push_back(std::string(kChildResult) + "=" + result);
+  std::vector<char*> envp;
+  for (std::string& entry : environment)
+    envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string exe = "/proc/self/exe";
+  std::string filter = "--gtest_filter=SkinUIObjectClipboardX11Child.*";
+  char* argv[] = {exe.data(), filter.data(), nullptr};
+  pid_t child = -1;
+  if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0)
+    return -1;
+  return child;
+}
+
+TEST(SkinUIObjectClipboardX11, CopyInOneEditorPasteInAnotherProcess) {
+  System::CScriptedMessageBoxService boxes;
+  boxes.SetEchoUnanswered(false);
+  System::IMessageBoxService* previousBoxes = System::SetMessageBoxService(&boxes);
+  SEditor first;
+  ASSERT_TRUE(first.clipboard);
+  CModelConnect model(first.f.ui.model);
+  CCopyObjectAction copy(Attributes("copy", "EQ"));
+  System::IClipboard* previous = System::CClipboard::SetInstance(first.clipboard.get());
+  ASSERT_TRUE(copy.Connect(model));
+  first.Param("gain")->SetValue(3.75);
+  copy.Execute();
+  ASSERT_TRUE(first.x11->owned());
+  const std::string result = (first.f.folder / "pasted.txt").string();
+  const pid_t child = StartChildEditor(DisplayString(first.display), result);
+  ASSERT_GT(child, 0);
+  // Serve the clipboard until the other editor has pasted and gone.
+  int status = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "the other editor did not finish";
+      break;
+    }
+    first.x11->processPending();
+    pollfd fd{ConnectionNumber(first.display), POLLIN, 0};
+    poll(&fd, 1, 5);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  std::ifstream pasted(result);
+  std::string value;
+  pasted >> value;
+  EXPECT_EQ(value, "3.75") << "the value the other editor pasted";
+  copy.Release();
+  System::CClipboard::SetInstance(previous);
+  System::SetMessageBoxService(previousBoxes);
+}
+
+/// The other editor's side: runs only when started by the test above.
+TEST(SkinUIObjectClipboardX11Child, PastesWhatAnotherEditorCopied) {
+  if (std::getenv(kChildDisplay) == nullptr)
+    GTEST_SKIP() << "started by CopyInOneEditorPasteInAnotherProcess";
+  System::CScriptedMessageBoxService boxes;
+  boxes.SetEchoUnanswered(false);
+  System::IMessageBoxService* previousBoxes = System::SetMessageBoxService(&boxes);
+  SEditor second;
+  ASSERT_TRUE(second.clipboard);
+  CModelConnect model(second.f.ui.model);
+  CPasteObjectAction paste(Attributes("paste", "EQ"));
+  System::IClipboard* previous = System::CClipboard::SetInstance(second.clipboard.get());
+  ASSERT_TRUE(paste.Connect(model));
+  EXPECT_EQ(second.Param("paste.enabled")->GetValue(), 1.0);
+  paste.Execute();
+  EXPECT_TRUE(boxes.GetRecords().empty());
+  std::ofstream(std::getenv(kChildResult)) << second.Param("gain")->GetValue();
+  paste.Release();
+  System::CClipboard::SetInstance(previous);
+  System::SetMessageBoxService(previousBoxes);
 }
 
 } // namespace
