@@ -7,6 +7,10 @@
 #include <platform/gui/ClipboardData.h>
 
 #include "Wicker/AppEngine/ISkinModel.h"
+#include "Wicker/AppEngine/ObjectContent.h"
+#include "Wicker/Core/ICapture.h"
+#include "Wicker/DataModel/CDataModelPersistencyPolicy.h"
+#include "Wicker/DataModel/IFileLoader.h"
 #include "Wicker/DataModel/Objects/CStringInfo.h"
 #include "Wicker/Core/IConstBuffer.h"
 #include "Wicker/Serialization/CObjectClipboard.h"
@@ -20,50 +24,62 @@ namespace {
 
 constexpr const char* kObjectFormatId = "{A94BDC9F-2AAA-4E3B-B357-9653AF2678CC}";
 constexpr const char* kContextAttribute = "ApplicativeContext";
+constexpr const char* kContentName = "content";
 
-/// The value writer's output as one object, written under "content".
+const DataModel::IDataModelPersistencyPolicy* DefaultPolicy() {
+  return DataModel::CDataModelPersistencyPolicy::GetDefault();
+}
+
+/// The object's content (metadata and value) under "content", as the file
+/// and the clipboard entry hold it.
 class CContentWriter : public Serialization::ISerialize {
 public:
-  explicit CContentWriter(Serialization::IValueSerialize* value) : mValue(value) {}
+  explicit CContentWriter(Runtime::IDynamicObject* object) : mObject(object) {}
   bool Serialize(Serialization::IWriteDataStream* stream) const override {
-    return stream != nullptr && mValue->Serialize(stream);
+    return stream != nullptr && SaveObjectContent(*stream, kContentName, mObject, DefaultPolicy());
   }
 
 private:
-  Serialization::IValueSerialize* mValue;
+  Runtime::IDynamicObject* mObject;
 };
 
 class CContentReader : public Serialization::IDeSerialize {
 public:
-  explicit CContentReader(Serialization::IValueDeSerialize* value) : mValue(value) {}
+  explicit CContentReader(Runtime::IDynamicObject* object) : mObject(object) {}
   bool DeSerialize(Serialization::IReadDataStream* stream) override {
-    return stream != nullptr && mValue->DeSerialize(stream);
+    return stream != nullptr && LoadObjectContent(*stream, kContentName, mObject, DefaultPolicy());
   }
 
 private:
-  Serialization::IValueDeSerialize* mValue;
+  Runtime::IDynamicObject* mObject;
 };
 
-class CEnvelopeWriter : public Serialization::ISerialize {
+/// While a load or paste writes into the model: the target's gesture is
+/// open and the model's alive switch is off, so that watchers can tell the
+/// intermediate changes from a user's.
+class CLoadBracket {
 public:
-  explicit CEnvelopeWriter(Serialization::IValueSerialize* value) : mContent(value) {}
-  bool Serialize(Serialization::IWriteDataStream* stream) const override {
-    return stream != nullptr && stream->WriteObject("content", mContent);
+  CLoadBracket(Runtime::IDynamicObject* target, DataModel::ICaptureParam* alive)
+      : mCapture(Runtime::GetInterface<Core::ICapture>(target)), mAlive(alive) {
+    if (mCapture != nullptr)
+      mCapture->BeginCapture();
+    mAliveOff = mAlive != nullptr && mAlive->GetValue() != 0.0;
+    if (mAliveOff)
+      mAlive->SetValue(0.0);
   }
+  ~CLoadBracket() {
+    if (mAliveOff)
+      mAlive->SetValue(1.0);
+    if (mCapture != nullptr)
+      mCapture->EndCapture();
+  }
+  CLoadBracket(const CLoadBracket&) = delete;
+  CLoadBracket& operator=(const CLoadBracket&) = delete;
 
 private:
-  CContentWriter mContent;
-};
-
-class CEnvelopeReader : public Serialization::IDeSerialize {
-public:
-  explicit CEnvelopeReader(Serialization::IValueDeSerialize* value) : mContent(value) {}
-  bool DeSerialize(Serialization::IReadDataStream* stream) override {
-    return stream != nullptr && stream->ReadObject("content", mContent);
-  }
-
-private:
-  CContentReader mContent;
+  Core::ICapture* mCapture;
+  DataModel::ICaptureParam* mAlive;
+  bool mAliveOff = false;
 };
 
 /// One name, as the format iterators hand it out.
@@ -128,60 +144,56 @@ std::string Extension(const std::string& path) {
 } // namespace
 
 std::string GetObjectClipboardType(Runtime::IDynamicObject* object) {
-  if (object == nullptr)
-    return "";
-  const char* kinds[] = {
-      Runtime::GetInterfaceIdOf<DataModel::IConstCaptureParam>(),
-      Runtime::GetInterfaceIdOf<DataModel::IConstCaptureString>(),
-      Runtime::GetInterfaceIdOf<DataModel::IConstCaptureCurve>(),
-      Runtime::GetInterfaceIdOf<DataModel::IConstCaptureSurface>(),
-      Runtime::GetInterfaceIdOf<DataModel::IConstCaptureCustomProperty>(),
-  };
-  for (const char* kind : kinds)
-    if (object->GetInterface(kind) != nullptr)
-      return std::string(kObjectFormatId) + kind;
-  return "";
+  const char* dataType = GetObjectDataType(object);
+  return dataType != nullptr ? std::string(kObjectFormatId) + dataType : std::string();
 }
 
 bool SaveObjectToFile(Runtime::IDynamicObject* object, const char* path, const char* applicativeType,
                       const char* context) {
-  auto* value = Runtime::GetInterface<Serialization::IValueSerialize>(object);
-  if (value == nullptr || path == nullptr)
+  if (object == nullptr || path == nullptr)
     return false;
   const Containers::CNamedAttributes attributes = ContextAttributes(context != nullptr ? context : "");
   Serialization::CXmlDataObject xml("Export");
   xml.SetContext(&attributes);
-  const std::string dataType = GetObjectClipboardType(object);
+  const char* dataType = GetObjectDataType(object);
+  // SaveFile writes beside the target and renames: a failed save leaves the
+  // file that was there.
   return xml.WriteString("applicative_type", applicativeType != nullptr ? applicativeType : "") &&
-         xml.WriteString("data_type", dataType.c_str()) && xml.WriteObject("content", CContentWriter(value)) &&
-         xml.SaveFile(path);
+         xml.WriteString("data_type", dataType != nullptr ? dataType : "") &&
+         SaveObjectContent(xml, kContentName, object, DefaultPolicy()) && xml.SaveFile(path);
 }
 
 bool CObjectFileLoader::LoadFromFile(const char* path) {
-  auto* value = Runtime::GetInterface<Serialization::IValueDeSerialize>(mObject);
-  if (value == nullptr || path == nullptr)
+  if (mObject == nullptr || path == nullptr)
+    return false;
+  if (auto* loader = Runtime::GetInterface<DataModel::IFileLoader>(mObject); loader != nullptr && loader->Load(path))
+    return true;
+  const Containers::CNamedAttributes attributes = ContextAttributes(mContext);
+  Serialization::CXmlDataObject xml;
+  xml.SetContext(&attributes);
+  return xml.LoadFile(path) && LoadDocument(xml);
+}
+
+bool CObjectFileLoader::LoadFromText(const char* text, long length) {
+  if (mObject == nullptr || text == nullptr)
     return false;
   const Containers::CNamedAttributes attributes = ContextAttributes(mContext);
   Serialization::CXmlDataObject xml;
   xml.SetContext(&attributes);
-  if (!xml.LoadFile(path))
-    return false;
+  return xml.Parse(text, length) && LoadDocument(xml);
+}
+
+bool CObjectFileLoader::LoadDocument(Serialization::CXmlDataObject& xml) {
   bool present = false;
   const std::string applicative = ReadText(xml, "applicative_type", present);
   if (present && !mApplicativeType.empty() && applicative != mApplicativeType)
     return false;
   const std::string dataType = ReadText(xml, "data_type", present);
-  const std::string ownType = GetObjectClipboardType(mObject);
-  if (present && !ownType.empty() && dataType != ownType)
+  const char* ownType = GetObjectDataType(mObject);
+  if (present && ownType != nullptr && dataType != ownType)
     return false;
-  const bool wasAlive = mAlive != nullptr && mAlive->GetValue() != 0.0;
-  if (wasAlive)
-    mAlive->SetValue(0.0);
-  CContentReader reader(value);
-  const bool loaded = xml.ReadObject("content", reader);
-  if (wasAlive)
-    mAlive->SetValue(1.0);
-  return loaded;
+  CLoadBracket bracket(mObject, mAlive);
+  return LoadObjectContent(xml, kContentName, mObject, DefaultPolicy());
 }
 
 void CObjectDataProvider::SetApplicativeType(const char* type) {
@@ -205,14 +217,14 @@ Containers::IConstValueIterator<const char*>* CObjectDataProvider::GetFormats() 
 }
 
 bool CObjectDataProvider::GetData(System::IClipboard& clipboard, const char* format) {
-  auto* value = Runtime::GetInterface<Serialization::IValueSerialize>(mObject);
-  if (value == nullptr || (format != nullptr && mFormat != format))
+  if (Runtime::GetInterface<Serialization::IValueSerialize>(mObject) == nullptr ||
+      (format != nullptr && mFormat != format))
     return false;
   const Containers::CNamedAttributes attributes = ContextAttributes(mContext);
   Serialization::CObjectClipboard objects(clipboard);
   objects.SetContext(&attributes);
   const std::string type = GetObjectClipboardType(mObject);
-  return objects.CopyObject(CEnvelopeWriter(value), type.c_str(),
+  return objects.CopyObject(CContentWriter(mObject), type.c_str(),
                             mApplicativeType.empty() ? nullptr : mApplicativeType.c_str());
 }
 
@@ -246,13 +258,13 @@ bool CObjectDataReceiver::CanReceive(System::IClipboard& data) {
 }
 
 bool CObjectDataReceiver::Receive(System::IClipboard& data) {
-  auto* value = Runtime::GetInterface<Serialization::IValueDeSerialize>(mObject);
-  if (value == nullptr)
+  if (Runtime::GetInterface<Serialization::IValueDeSerialize>(mObject) == nullptr)
     return false;
   const Containers::CNamedAttributes attributes = ContextAttributes(mContext);
   Serialization::CObjectClipboard objects(data);
   objects.SetContext(&attributes);
-  CEnvelopeReader reader(value);
+  CLoadBracket bracket(mObject, mAlive);
+  CContentReader reader(mObject);
   return objects.PasteObject(reader, GetObjectClipboardType(mObject).c_str(),
                              mApplicativeType.empty() ? nullptr : mApplicativeType.c_str());
 }

@@ -16,6 +16,10 @@
 #include "Wicker/GUI/IDragDrop.h"
 #include "Wicker/Runtime/IDynamicObject.h"
 
+namespace Wicker::Serialization {
+class CXmlDataObject;
+}
+
 namespace Wicker::AppEngine {
 
 class ISkinModel;
@@ -44,8 +48,12 @@ public:
   void SetAlive(DataModel::ICaptureParam* alive) { mAlive = alive; }
   Runtime::IDynamicObject* GetObject() const { return mObject; }
   bool LoadFromFile(const char* path);
+  /// As LoadFromFile, from the text of a file (length bytes; -1: up to a
+  /// zero), for targets without a file reader of their own.
+  bool LoadFromText(const char* text, long length);
 
 private:
+  bool LoadDocument(Serialization::CXmlDataObject& xml);
   std::string mApplicativeType;
   std::string mContext;
   Runtime::IDynamicObject* mObject = nullptr;

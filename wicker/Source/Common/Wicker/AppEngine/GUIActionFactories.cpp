@@ -1,6 +1,7 @@
 #include "Wicker/AppEngine/GUIActionFactories.h"
 
 #include "Wicker/AppEngine/CSkinModelFactory.h"
+#include "Wicker/AppEngine/ObjectActions.h"
 
 namespace Wicker::AppEngine {
 namespace GUIActions {
@@ -38,8 +39,12 @@ int RegisterGUIActionFactories(CSkinModelFactory& factory) {
   int count = 0;
   const char* const* names = GUIActions::GetGUIActionTypeNames(count);
   int taken = 0;
-  for (int i = 0; i < count; ++i)
-    taken += factory.RegisterActionType(names[i], new GUIActions::CBaseCustomActionFactory, true) ? 1 : 0;
+  for (int i = 0; i < count; ++i) {
+    ICustomActionFactory* made = GUIActions::CreateObjectActionFactory(names[i]);
+    if (made == nullptr)
+      made = new GUIActions::CBaseCustomActionFactory;
+    taken += factory.RegisterActionType(names[i], made, true) ? 1 : 0;
+  }
   return taken;
 }
 
