@@ -4,6 +4,7 @@
 // manager's, lie inside the window clear of its frame at the bottom.
 #include "Core/CObject.h"
 #include "DunmerrowEditorTree.h"
+#include "UI/Text/CTextParagraph.h"
 #include "UI/Text/CTextView.h"
 #include "UI/ViewArea/CViewArea.h"
 #include "UI/Views/CView.h"
@@ -70,6 +71,14 @@ TEST(DunmerrowSettings, ShowsTheReverbsOwnProductLines)
     ASSERT_NE(text, nullptr);
     ASSERT_GT(text->editor()->paragraphCount(), 0);
     EXPECT_EQ(text->editor()->paragraphText(0).toUtf8(), project->getAttrText(CTextString("app-desc")).toUtf8());
+    // The sentence is wider than the window: it wraps onto lines of its
+    // width rather than running past both edges.
+    EXPECT_GT(text->editor()->paragraph(0).lines.size(), 1u);
+    double textWidth = 0, textHeight = 0;
+    text->editor()->getTextSize(textWidth, textHeight);
+    const nrv::CRealRect& box = text->area()->totalRect();
+    EXPECT_LE(textWidth, box.width) << "the description runs past the window's sides";
+    EXPECT_LE(textHeight, box.height) << "the description's last lines are cut off";
 }
 
 TEST(DunmerrowSettings, TheCloseButtonsLieClearOfTheWindowsBottomEdge)
