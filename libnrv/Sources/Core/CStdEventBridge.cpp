@@ -1,5 +1,7 @@
 #include "Core/CStdEventBridge.h"
 
+#include "Core/CIdleWatch.h"
+
 #include "Core/CDebugLog.h"
 
 #include <platform/os/MessageQueue.h>
@@ -73,6 +75,10 @@ CUIEventBridge::CUIEventBridge(CStdEventBridge* owner) : mState(std::make_shared
         std::shared_ptr<State> state = weak.lock();
         if (!state || message.message != kBridgeMessage)
             return 0;
+        // News from another thread wakes this one's parked timers; the
+        // thread's own events (its timers' ticks among them) do not.
+        if (message.wParam != 0)
+            CIdleWatch::noteActivity();
         if (CError* error = self->deliverEvent(std::int32_t(message.lParam))) {
             logError(error);
             discardError(error);
@@ -137,7 +143,8 @@ CError* CUIEventBridge::postEvent(CAttrMap& args)
         delete slot; // a number reused after a wrap frees the old entry
         slot = copy;
     }
-    if (!mState->target.post(kBridgeMessage, 0, sequence))
+    const bool foreign = platform::os::MessageQueue::current() != mState->queue;
+    if (!mState->target.post(kBridgeMessage, foreign ? 1 : 0, sequence))
         return NRV_NEW_ERROR("@nrvstr_CSystem_sendEvent_PostMessage Post message error %1.", CTextString("-1"));
     return nullptr;
 }

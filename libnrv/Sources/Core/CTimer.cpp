@@ -3,6 +3,7 @@
 
 #include "Core/CCriticalSection.h"
 #include "Core/CDebugLog.h"
+#include "Core/CIdleWatch.h"
 #include "Core/NumberText.h"
 
 #include <chrono>
@@ -57,6 +58,7 @@ void CTimer::registerClass(CClassRecord& record)
 
 CTimer::~CTimer()
 {
+    CIdleWatch::forget(this);
     stopTimer();
     if (mQueue && mTarget)
         mQueue->removeHandler(mTarget);
@@ -64,6 +66,8 @@ CTimer::~CTimer()
 
 void CTimer::unlistenAll()
 {
+    CIdleWatch::forget(this);
+    mParked = false;
     stopTimer();
     CObject::unlistenAll();
 }
@@ -100,8 +104,35 @@ CError* CTimer::attrInterval(CAttrValue* value)
     return setInterval(seconds < 0.001 ? 0.001 : seconds);
 }
 
+void CTimer::park()
+{
+    stopTimer();
+    mParked = true;
+    CIdleWatch::park(this);
+}
+
+void CTimer::onTick()
+{
+    const bool probe = mProbe;
+    mProbe = false;
+    if (mParksWhenIdle && !probe && CIdleWatch::isIdle()) {
+        park();
+        return;
+    }
+    if (CError* error = notify(CTextString("tick"), true)) {
+        logError(error);
+        discardError(error);
+    }
+    // A probe that woke nothing parks at once rather than at its next tick.
+    if (probe && mActive && CIdleWatch::isIdle())
+        park();
+}
+
 CError* CTimer::initTimer()
 {
+    CIdleWatch::forget(this);
+    const bool resumed = mParked;
+    mParked = false;
     stopTimer();
     if (mInterval <= 0.0)
         return nullptr;
@@ -119,12 +150,8 @@ CError* CTimer::initTimer()
                     return 0;
                 TimerTable& table = timerTable();
                 CCriticalSectionLock hold(table.lock);
-                if (auto* entry = table.timers.find(TimerKey(queueKey, message.wParam))) {
-                    if (CError* error = entry->value->notify(CTextString("tick"), true)) {
-                        logError(error);
-                        discardError(error);
-                    }
-                }
+                if (auto* entry = table.timers.find(TimerKey(queueKey, message.wParam)))
+                    entry->value->onTick();
                 return 0;
             });
         }
@@ -143,6 +170,10 @@ CError* CTimer::initTimer()
     table.timers.obtain(TimerKey(mQueue, mTimerId))->value = this;
     mActive = true;
     ++mStarts;
+    // A timer starting (a window opening) is activity; a parked one resumed
+    // by activity or for a probe is not news of its own.
+    if (mParksWhenIdle && !resumed)
+        CIdleWatch::noteStart();
     return nullptr;
 }
 

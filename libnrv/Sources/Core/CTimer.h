@@ -4,6 +4,8 @@
 // "fps" (clamped to 0.001 … 1000 per second) or "interval" (at least 0.001 s)
 // attribute. The platform timer runs on the message queue of the thread that
 // set the attribute, which must pump it. unlistenAll and a zero interval stop it.
+// A timer that parks when idle stops at a tick on an idle thread and starts
+// again at the thread's next activity (CIdleWatch).
 #include "Core/CObject.h"
 
 #include <platform/os/MessageQueue.h>
@@ -32,16 +34,29 @@ public:
     std::int64_t periodMilliseconds() const;
     /// Times the platform timer was started (a restart counts).
     std::uint32_t startCount() const { return mStarts; }
+    /// Whether the timer parks while its thread is idle (off by default).
+    void setParksWhenIdle(bool parks) { mParksWhenIdle = parks; }
+    bool parksWhenIdle() const { return mParksWhenIdle; }
+    /// Stopped by an idle thread, waiting for its next activity.
+    bool isParked() const { return mParked; }
+    /// The next tick runs even on an idle thread (parking right after it).
+    void grantProbe() { mProbe = true; }
 
     static CObject* create();
     static void registerClass(CClassRecord& record);
 
 private:
     CError* setInterval(double interval);
+    /// The tick: parks on an idle thread, else notifies "tick".
+    void onTick();
+    void park();
 
     std::uint64_t mTimerId = 0;
     double mInterval = 0.0;
     bool mActive = false;
+    bool mParksWhenIdle = false;
+    bool mParked = false;
+    bool mProbe = false;
     std::uint32_t mStarts = 0;
     platform::os::MessageQueue* mQueue = nullptr;
     platform::os::MessageTarget mTarget;

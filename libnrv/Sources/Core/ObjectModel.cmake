@@ -7,6 +7,7 @@ target_sources(nrv_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CColorRamp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CDataSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CDiscMask.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CIdleWatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CNotifyServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CObjectAttributes.cpp

@@ -183,7 +183,7 @@ TEST(DunmerrowEditorScale, TheScalePickedInTheSettingsWindowSizesTheReopenedEdit
     // The first frames drawn before the click.
     std::this_thread::sleep_for(500ms);
 
-    // Settings: its window is the one new window of 420 × 242 units.
+    // Settings: its window is the one new window of 420 × 274 units.
     std::set<unsigned long> before = viewableWindows();
     ASSERT_TRUE(host->moveTo(child, px(kSettingsX), px(kSettingsY)));
     host->click(1);
@@ -200,7 +200,7 @@ TEST(DunmerrowEditorScale, TheScalePickedInTheSettingsWindowSizesTheReopenedEdit
     // Its rows are as high as their text, whose line heights the fonts
     // round at the window's scale: a few pixels more than the units say.
     EXPECT_NEAR(sg.width, 420 * kScale, 1.0);
-    EXPECT_NEAR(sg.height, 242 * kScale, 5.0);
+    EXPECT_NEAR(sg.height, 274 * kScale, 5.0);
     std::this_thread::sleep_for(300ms);
 
     // The scale button pops up the list of scales.

@@ -120,10 +120,13 @@ TEST(DunmerrowModeEditorTree, TheGlyphOpensTheModeEditorWhoseKnobsMoveTheModePar
     ASSERT_TRUE(editor.runUntil([&] { return modeEditor(editor) != nullptr; }));
     nrv::CView* root = modeEditor(editor);
     EXPECT_EQ(title(root), "Reverb Mode Editor");
-    // A press outside a popup closes it, so a second click makes a new
-    // one: one mode editor at a time. The first is marked, since the new
-    // one may well be made at the address the first was freed from.
+    // The mode editor is a dialog of its own, which a press outside leaves
+    // open: a second click on the glyph closes it, a third makes a new one,
+    // one mode editor at a time. The first is marked, since the new one may
+    // well be made at the address the first was freed from.
     ASSERT_EQ(root->setAttrText(nrv::CTextString("test-first"), nrv::CTextString("1"), false), nullptr);
+    ASSERT_TRUE(editor.click(glyph));
+    ASSERT_TRUE(editor.runUntil([&] { return modeEditor(editor) == nullptr; }));
     ASSERT_TRUE(editor.click(glyph));
     ASSERT_TRUE(editor.runUntil([&] {
         nrv::CView* now = modeEditor(editor);

@@ -1,5 +1,7 @@
 #include "Audio/Interface/CParamInterfaceBaseConnectorUni.h"
 
+#include "Audio/Interface/CParamInterfaceClientConnectorUni.h"
+
 namespace nrv {
 
 CParamInterfaceBaseConnectorUni::~CParamInterfaceBaseConnectorUni()
@@ -14,6 +16,9 @@ void CParamInterfaceBaseConnectorUni::append(std::int32_t clientIndex, std::uniq
     if (!entry->value)
         entry->value = new Queue;
     entry->value->push_back(std::move(block));
+    // The client's thread may sleep with its poll timer parked.
+    if (auto* client = clients.find(clientIndex); client && client->value)
+        client->value->wake();
 }
 
 void CParamInterfaceBaseConnectorUni::sendToClient(std::int32_t clientIndex, CByteArray& block)

@@ -2,12 +2,15 @@
 
 #include "Audio/Interface/CParamInterfaceBaseConnectorUni.h"
 #include "Core/CDebugLog.h"
+#include "Core/CIdleWatch.h"
 #include "Core/CSortedMap.h"
 #include "Core/CTimer.h"
 
 namespace nrv {
 namespace {
 constexpr const char* kSourcePath = "libnrv/Sources/Other/CParamInterfaceUni";
+// The message a queued block posts to the client's thread.
+constexpr std::uint32_t kWakeMessage = 0x0401;
 
 struct RootPtrTable {
     CCriticalSection lock;
@@ -66,9 +69,30 @@ CError* CParamInterfaceClientConnectorUni::init()
         return addError(nullptr, kSourcePath, __LINE__, getFullName(),
                         CTextString("@nrvstr_CParamInterfaceUni_init_CastError Incompatible type of object '%1' ('%2')"),
                         path, getFullName());
+    // Made before the registration: a block may arrive as soon as it is done.
+    clientThread = std::this_thread::get_id();
+    wakeQueue = platform::os::MessageQueue::current();
+    if (wakeQueue)
+        wakeTarget = wakeQueue->addHandler([this](const platform::os::Message& message) -> std::int64_t {
+            if (message.message != kWakeMessage)
+                return 0;
+            wakePosted.store(false);
+            poll();
+            return 0;
+        });
     clientIndex = baseConnector->registerClient(this);
     registered = true;
     return nullptr;
+}
+
+CParamInterfaceClientConnectorUni::~CParamInterfaceClientConnectorUni()
+{
+    if (baseConnector && registered) {
+        baseConnector->unregisterClient(clientIndex);
+        registered = false;
+    }
+    if (wakeTarget && wakeQueue)
+        wakeQueue->removeHandler(wakeTarget);
 }
 
 void CParamInterfaceClientConnectorUni::detachFromParent()
@@ -77,7 +101,21 @@ void CParamInterfaceClientConnectorUni::detachFromParent()
         baseConnector->unregisterClient(clientIndex);
         registered = false;
     }
+    // No wake runs after the client has left: the handler would poll it.
+    if (wakeTarget && wakeQueue) {
+        wakeQueue->removeHandler(wakeTarget);
+        wakeTarget = platform::os::MessageTarget();
+    }
     CParamInterfaceClientConnector::detachFromParent();
+}
+
+void CParamInterfaceClientConnectorUni::wake()
+{
+    if (std::this_thread::get_id() != clientThread)
+        foreignBlock.store(true);
+    if (wakeTarget && !wakePosted.exchange(true))
+        if (!wakeTarget.post(kWakeMessage))
+            wakePosted.store(false);
 }
 
 bool CParamInterfaceClientConnectorUni::sendToBase(const CByteArray& block)
@@ -98,7 +136,11 @@ std::int32_t CParamInterfaceClientConnectorUni::poll()
 {
     if (!baseConnector || !registered)
         return 0;
-    // One block per lock: the block runs with no base-side lock held.
+    // One block per lock: the block runs with no base-side lock held. A
+    // block from another thread (a host's change) is activity: what it
+    // changes is drawn by the timers it wakes.
+    if (foreignBlock.exchange(false))
+        CIdleWatch::noteActivity();
     for (;;) {
         CByteArray block;
         if (!baseConnector->takeBlock(clientIndex, block))
@@ -145,6 +187,9 @@ CError* CParamInterfaceClientConnectorUni::attrFps(CAttrValue* value)
                         CTextString("@nrvstr_CObject_createChild_InvalidClass Object of invalid class created (child tag '%1', child name '%2')."),
                         tag, CTextString("timer"));
     timer = child;
+    // Nothing to poll while the thread is idle: a queued block wakes it.
+    if (auto* own = dynamic_cast<CTimer*>(timer))
+        own->setParksWhenIdle(true);
     listenObject(timer->getFullName(), CTextString("tick"), CTextString("timer"));
     return nullptr;
 }

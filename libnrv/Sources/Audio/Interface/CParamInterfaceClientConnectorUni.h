@@ -6,8 +6,16 @@
 // rate; the first value creates the timer child "timer", later values retune it).
 //
 // Threads: sendToBase runs the command on the calling (user-interface)
-// thread; poll runs on the thread whose message queue drives the timer.
+// thread; poll runs on the thread whose message queue drives the timer. The
+// poll timer parks while that thread is idle; a block queued for the client
+// wakes the thread (wake, any thread), which polls at once. A block another
+// thread queued is activity; the answer to this thread's own request is not.
 #include "Audio/Interface/CParamInterfaceClientConnector.h"
+
+#include <platform/os/MessageQueue.h>
+
+#include <atomic>
+#include <thread>
 
 namespace nrv {
 
@@ -17,8 +25,13 @@ class CParamInterfaceClientConnectorUni : public CParamInterfaceClientConnector 
 public:
     /// Finds the base connector and registers with it (takes the client index).
     CError* init() override;
+    ~CParamInterfaceClientConnectorUni() override;
     /// Unregisters (queued blocks are dropped), then the ordinary detach.
     void detachFromParent() override;
+    /// A block was queued for this client: posts one wake to the client's
+    /// thread unless one is still on its way. Any thread; called under the
+    /// base connector's queue lock.
+    void wake();
 
     bool sendToBase(const CByteArray& block) override;
     /// Repeats until this client's queue is empty: take one block under the
@@ -44,6 +57,11 @@ private:
     CParamInterfaceBaseConnectorUni* baseConnector = nullptr;
     CObject* timer = nullptr;
     bool registered = false;
+    platform::os::MessageQueue* wakeQueue = nullptr;
+    platform::os::MessageTarget wakeTarget;
+    std::atomic<bool> wakePosted{false};
+    std::atomic<bool> foreignBlock{false};
+    std::thread::id clientThread;
 };
 
 } // namespace nrv

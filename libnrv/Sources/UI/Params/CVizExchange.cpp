@@ -1,5 +1,7 @@
 #include "UI/Params/CVizExchange.h"
 
+#include "Core/CIdleWatch.h"
+
 #include <cmath>
 
 namespace nrv {
@@ -142,6 +144,8 @@ void CVizExchange::deliver(const CTextString& name, const CAudioVizData& data)
             continue;
         entry.framesSinceData = 0;
         entry.isInactive = false;
+        // Data from the audio side: a display has something new to show.
+        CIdleWatch::noteActivity();
         entry.listener->onVizData(name, data, 0);
     }
 }

@@ -1,5 +1,6 @@
 #include "UI/Window/CUpdateTimerGroup.h"
 
+#include "Core/CTimer.h"
 #include "UI/Window/CUpdateTimer.h"
 
 #include <algorithm>
@@ -29,6 +30,10 @@ CError* CUpdateTimerGroup::init()
     CObject* child = nullptr;
     if (CError* error = createChild(child, timerTag, CTextString("system-timer"), true, &attrs, nullptr))
         return addError(error, kSourcePath, __LINE__, getFullName(), sharedEmptyString());
+    // The members poll for work; on an idle thread there is none until the
+    // next activity, which starts the timer again.
+    if (auto* timer = dynamic_cast<CTimer*>(child))
+        timer->setParksWhenIdle(true);
     mSystemTimer.init(this, CTextString(".system-timer"), sharedEmptyString(), nullptr, sharedEmptyString());
     mSystemTimer.isRequired = true;
     mSystemTimer.listenTargetEvent(CTextString("tick"), CTextString("system-timer-tick"));

@@ -5,7 +5,8 @@
 // whose "tick" reaches it as "system-timer-tick". A tick runs the members in
 // order; a member that leaves during the pass is dropped from the rest of it,
 // one that joins first ticks on the next pass, and the first failing member
-// ends the pass. The window shared data creates and retires groups; a group
+// ends the pass. The system timer parks while its thread is idle
+// (CIdleWatch). The window shared data creates and retires groups; a group
 // emptied during its own pass is retired after the pass, never inside it.
 // UI thread only.
 #include "Core/CObject.h"

@@ -1,6 +1,7 @@
 #include "UI/Window/CWindowProc.h"
 
 #include "Core/CDebugLog.h"
+#include "Core/CIdleWatch.h"
 #include "Core/CStdEventBridge.h"
 #include "UI/Window/CKeyboardHook.h"
 #include "UI/Window/CWindowRenderer.h"
@@ -198,6 +199,10 @@ std::int64_t CWindowProc::uiWindowProc(gui::Window& window, const gui::Msg& msg)
 {
     if (msg.id == gui::msg::kEraseBkgnd)
         return 0;
+    // Input and window messages wake the thread's parked timers; a window
+    // timer's tick is no news from outside.
+    if (msg.id != gui::msg::kTimer)
+        CIdleWatch::noteActivity();
     auto* renderer = static_cast<CWindowRenderer*>(window.slot(rendererSlot()));
     if (!renderer)
         return window.defaultProc(msg);
@@ -311,7 +316,7 @@ CError* CWindowProc::processMessage(gui::Window& window, const gui::Msg& msg, co
     case gui::msg::kActivateApp:
         if (msg.wParam == 0)
             if (CWindowSharedData* shared = renderer.sharedData())
-                if (CWindowRenderer* popup = shared->getPopupWindow())
+                if (CWindowRenderer* popup = shared->getPopupWindow(); popup && !popup->isDialogWindow())
                     return raise(*popup, "close-window");
         return nullptr;
     case gui::msg::kMouseActivate:

@@ -457,12 +457,16 @@ CError* CWindowRenderer::createWindow(double width, double height)
     }
     params.style = platform::gui::ws::kClipSiblings | platform::gui::ws::kVisible |
                    (mIsChildWindow ? platform::gui::ws::kChild : platform::gui::ws::kPopup);
-    // Popups are override-redirect roots (their grab sees a press outside);
-    // other windows are tool windows owned by the editor's.
+    // A titled window the user drags (a preset manager, settings, a message,
+    // a mode editor) is a managed dialog owned by the host's window; other
+    // popups (lists, menus, keyboards) are override-redirect roots whose
+    // grab sees a press outside; the rest are tool windows.
+    const bool dialog = !mIsChildWindow && isManagedDialog();
     params.rootKind = mIsChildWindow   ? platform::gui::RootKind::Embedded
+                      : dialog         ? platform::gui::RootKind::Dialog
                       : mIsPopupWindow ? platform::gui::RootKind::Popup
                                        : platform::gui::RootKind::ToolWindow;
-    params.nativeParent = parentHandle;
+    params.nativeParent = dialog ? hostWindow() : parentHandle;
     const std::int32_t x = mIsChildWindow ? 0 : std::int32_t(roundHalfAway(mX));
     const std::int32_t y = mIsChildWindow ? 0 : std::int32_t(roundHalfAway(mY));
     params.bounds = {x, y, x + std::int32_t(roundHalfAway(width)), y + std::int32_t(roundHalfAway(height))};
@@ -473,6 +477,8 @@ CError* CWindowRenderer::createWindow(double width, double height)
                     CTextString("-1"));
     mWindow = window;
     window->setSlot(CWindowProc::rendererSlot(), this);
+    if (dialog)
+        window->setTitle(mRootView->getAttrText(CTextString("title")).toUtf8());
     // Copy and paste of the text views go to the back end's clipboard while
     // an editor window is open.
     CSystemClipboard::attach(ui->backend().clipboard());
@@ -484,6 +490,33 @@ CError* CWindowRenderer::createWindow(double width, double height)
         discardError(error);
     }
     return nullptr;
+}
+
+bool CWindowRenderer::isManagedDialog() const
+{
+    if (!mIsPopupWindow || !mRootView || mIsMainWindow)
+        return false;
+    // Opened from an override-redirect popup, it stays one of its kind: the
+    // popup's grab takes a press on a window of another kind for a press
+    // outside, which closes the popup.
+    const CWindowRenderer* parent = parentWindow();
+    if (parent && parent->window() && parent->window()->rootKind() == platform::gui::RootKind::Popup)
+        return false;
+    return mRootView->getAttrBool(CTextString("is-window-draggable")) &&
+           !mRootView->getAttrBool(CTextString("is-local-popup")) &&
+           !mRootView->getAttrText(CTextString("title")).empty();
+}
+
+bool CWindowRenderer::isDialogWindow() const
+{
+    return mWindow && mWindow->rootKind() == platform::gui::RootKind::Dialog;
+}
+
+std::uint64_t CWindowRenderer::hostWindow()
+{
+    CWindowSharedData* shared = sharedData();
+    CWindowRenderer* main = shared ? shared->getMainWindow() : nullptr;
+    return main && main->isChildWindow() ? main->ownerWindow() : 0;
 }
 
 void CWindowRenderer::listenTimers(bool listen)

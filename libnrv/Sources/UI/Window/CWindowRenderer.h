@@ -90,6 +90,11 @@ public:
     CError* applyScale(bool onlyCompute);
     /// Sizes in screen pixels; creates and shows the window.
     CError* createWindow(double width, double height);
+    /// A popup window with a title that the user drags, and no local popup:
+    /// a window of its own under a window manager, not an override-redirect one.
+    bool isManagedDialog() const;
+    /// The host's window the main window is embedded in, or 0.
+    std::uint64_t hostWindow();
     void destroyWindow(bool stopTimers);
     CError* updateActualPosition(bool onlyActual);
     /// One render pass.
@@ -216,6 +221,8 @@ public:
     bool isChildWindow() const { return mIsChildWindow; }
     bool isHelperWindow() const { return mIsHelperWindow; }
     bool isPopupWindow() const { return mIsPopupWindow; }
+    /// Shown as a managed dialog (not an override-redirect popup).
+    bool isDialogWindow() const;
     bool isCreated() const { return mIsCreated; }
     /// Set once the window started closing (onPerformCloseWindow): others
     /// stop sending it work such as rescaling.

@@ -138,8 +138,10 @@ CError* CWindowRenderer::onMouseButton(CAttrMap& args)
     CWindowRenderer* popup = shared->getPopupWindow();
     CView* opener = popup ? dynamic_cast<CView*>(shared->getPopupOpener()) : nullptr;
     CView* popupRoot = popup ? popup->rootView() : nullptr;
+    // A press outside closes an override-redirect popup; a managed dialog
+    // (a window of its own the user works beside) stays.
     const auto closePopup = [&]() -> CError* {
-        return popupRoot ? popupRoot->runEvent(CTextString("close-window")) : nullptr;
+        return popupRoot && !popup->isDialogWindow() ? popupRoot->runEvent(CTextString("close-window")) : nullptr;
     };
 
     bool toRelease = !down;

@@ -1,6 +1,8 @@
 // The render pass and paint of CWindowRenderer.
 #include "UI/Window/CWindowRenderer.h"
 
+#include "Core/CIdleWatch.h"
+
 #include "Core/CDebugLog.h"
 #include "Core/CWorkerThreadPool.h"
 #include "UI/Views/CView.h"
@@ -118,6 +120,8 @@ CError* CWindowRenderer::render(bool invalidate)
         mSectorMap->finishDrawing();
         return nullptr;
     }
+    // A frame that draws (an animation, a change) keeps the timers running.
+    CIdleWatch::noteActivity();
     {
         std::lock_guard<std::mutex> hold(mPassLock);
         mDirty = std::move(dirty);

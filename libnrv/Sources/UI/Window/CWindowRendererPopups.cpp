@@ -44,7 +44,9 @@ CError* CWindowRenderer::onActivateWindow()
 CError* CWindowRenderer::onDeactivateWindow()
 {
     CWindowSharedData* shared = sharedData();
-    if (!shared || shared->getPopupWindow() != this)
+    // A managed dialog stays open while the user works elsewhere, as a
+    // window of its own does; only override-redirect popups close.
+    if (!shared || shared->getPopupWindow() != this || isDialogWindow())
         return nullptr;
     return pass(*this, __LINE__, setAttrText(CTextString("popup-deactivated"), CTextString("true"), true));
 }

@@ -33,6 +33,7 @@ bool X11Backend::Impl::start(std::string& error) {
   wmDelete = XInternAtom(display, "WM_DELETE_WINDOW", False);
   netWmType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
   netWmTypeUtility = XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+  netWmTypeDialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   netSupportingCheck = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   netWmOpacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
   netWmName = XInternAtom(display, "_NET_WM_NAME", False);

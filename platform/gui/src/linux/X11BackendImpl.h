@@ -202,7 +202,8 @@ struct X11Backend::Impl {
   int epollFd = -1;
   int wakeFd = -1;
   XIM xim = nullptr;
-  Atom wmProtocols = 0, wmDelete = 0, netWmType = 0, netWmTypeUtility = 0, netSupportingCheck = 0, netWmOpacity = 0;
+  Atom wmProtocols = 0, wmDelete = 0, netWmType = 0, netWmTypeUtility = 0, netWmTypeDialog = 0, netSupportingCheck = 0,
+       netWmOpacity = 0;
   Atom netWmName = 0, utf8String = 0, motifWmHints = 0;
   std::map<WindowHandle, Root> roots;
   std::map<::Window, WindowHandle> byWindow;
@@ -258,6 +259,8 @@ struct X11Backend::Impl {
 
   // The host's top-level: the ancestor of w that is a child of the screen's root.
   ::Window topLevelOf(::Window w);
+  /// A focused dialog about to go hands the focus to another shown root.
+  void handFocusOn(const Root& closing);
 
   // The visual for a root, on its parent's screen: the parent's when it is
   // TrueColor (24 and 32 bits go out as they are, 15 and 16 through the

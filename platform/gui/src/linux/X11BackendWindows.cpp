@@ -51,18 +51,29 @@ void X11Backend::Impl::giveCursor(WindowHandle h, std::uint64_t cursor) {
 }
 
 ::Window X11Backend::Impl::topLevelOf(::Window w) {
-  ::Window rootWin = 0, parent = 0, *kids = nullptr;
+  // A reparenting window manager puts the host's top-level into a frame of
+  // its own: the client window is the ancestor that carries WM_STATE, and
+  // only without one (no window manager) the child of the screen's root.
+  const Atom wmState = XInternAtom(display, "WM_STATE", False);
+  ::Window rootWin = 0, parent = 0, *kids = nullptr, client = 0;
   unsigned int n = 0;
   for (int guard = 0; guard < 64; ++guard) {
+    int count = 0;
+    if (Atom* props = XListProperties(display, w, &count)) {
+      for (int i = 0; i < count && client == 0; ++i)
+        if (props[i] == wmState)
+          client = w;
+      XFree(props);
+    }
     if (!XQueryTree(display, w, &rootWin, &parent, &kids, &n))
-      return 0;
+      return client;
     if (kids)
       XFree(kids);
     if (parent == rootWin || parent == 0)
-      return w;
+      return client ? client : w;
     w = parent;
   }
-  return w;
+  return client ? client : w;
 }
 
 bool X11Backend::Impl::pickVisual(::Window parent, Root& r, bool& ownColormap) {
@@ -152,9 +163,12 @@ bool X11Backend::Impl::createRoot(WindowHandle handle, const RootSpec& spec) {
     hints.height = b.height();
     XSetWMNormalHints(display, r.window, &hints);
   }
-  if (spec.kind == RootKind::ToolWindow) {
+  if (spec.kind == RootKind::ToolWindow || spec.kind == RootKind::Dialog) {
+    // A dialog is a window of its own that the user moves and closes; a
+    // window manager keeps both above the host's window they belong to.
+    const Atom type = spec.kind == RootKind::Dialog ? netWmTypeDialog : netWmTypeUtility;
     XChangeProperty(display, r.window, netWmType, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&netWmTypeUtility), 1);
+                    reinterpret_cast<const unsigned char*>(&type), 1);
     if (spec.nativeParent) {
       const ::Window owner = topLevelOf(static_cast<::Window>(spec.nativeParent));
       if (owner)
@@ -339,6 +353,25 @@ bool X11Backend::isRootDead(WindowHandle root) const {
   return it != mImpl->roots.end() && it->second.dead;
 }
 
+void X11Backend::Impl::handFocusOn(const Root& closing) {
+  // Without a window manager nobody gives the focus back when a focused
+  // dialog goes: it would fall to the screen, and the program would take
+  // that for the user leaving it (closing its other popups). The newest
+  // other shown window of ours takes it, as a window manager gives it to
+  // the dialog's owner.
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus != closing.window)
+    return;
+  const Root* next = nullptr;
+  for (const auto& [handle, r] : roots)
+    if (&r != &closing && !r.dead && r.mapped && r.spec.kind != RootKind::Popup)
+      next = &r;
+  if (next)
+    XSetInputFocus(display, next->window, RevertToParent, CurrentTime);
+}
+
 bool X11Backend::createRoot(WindowHandle root, const RootSpec& spec) {
   return mImpl->createRoot(root, spec);
 }
@@ -349,6 +382,8 @@ void X11Backend::destroyRoot(WindowHandle root) {
     return;
   if (it->second.spec.kind == RootKind::Popup)
     mImpl->dropPopup(root); // before the window goes: the grab passes on without a gap
+  if (it->second.spec.kind == RootKind::Dialog && mImpl->usable() && !mImpl->haveWindowManager())
+    mImpl->handFocusOn(it->second);
   if (mImpl->usable()) {
     mImpl->releaseRoot(it->second);
   } else if (mImpl->display && it->second.gc) {

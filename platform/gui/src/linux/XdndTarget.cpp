@@ -44,8 +44,12 @@ struct XdndTarget::State {
   bool newValue = false;
 
   bool isOurs(const XEvent& ev) const {
-    if (ev.type == ClientMessage)
-      return aware.count(ev.xclient.window) != 0;
+    // Only the drag's own messages: a window manager's WM_PROTOCOLS
+    // (WM_DELETE_WINDOW) to the same window is the window's.
+    if (ev.type == ClientMessage) {
+      const Atom t = ev.xclient.message_type;
+      return aware.count(ev.xclient.window) != 0 && (t == enter || t == position || t == leave || t == drop);
+    }
     if (ev.type == SelectionNotify)
       return aware.count(ev.xselection.requestor) != 0 && ev.xselection.selection == selection;
     if (ev.type == PropertyNotify)

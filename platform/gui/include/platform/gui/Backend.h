@@ -23,11 +23,12 @@ enum class RootKind {
   HiddenTopLevel, ///< top-level made hidden, re-parented later
   ToolWindow,     ///< owned utility window
   Popup,          ///< override-redirect: menus, drop lists, tooltips
+  Dialog,         ///< managed dialog owned by the host's top-level: moved, read and closed on its own
 };
 
 struct RootSpec {
   RootKind kind = RootKind::Embedded;
-  std::uint64_t nativeParent = 0; ///< host window (Embedded) or owner (ToolWindow)
+  std::uint64_t nativeParent = 0; ///< host window (Embedded) or owner (ToolWindow, Dialog)
   Rect bounds;                    ///< in the parent's (or the screen's) coordinates
 };
 
