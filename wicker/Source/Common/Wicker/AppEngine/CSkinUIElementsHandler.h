@@ -655,6 +655,9 @@ private:
   bool PublishLoop(DataModel::GUIWidgets::CButtonUserControl& control, const TAttributes& attributes);
   bool PublishPixelRange(DataModel::GUIWidgets::CParamScratchPad& pad, const TAttributes& attributes, int axis);
   void BindTextViewer(DataModel::Controls::CParamTextViewer& viewer, const TAttributes& attributes);
+  /// Runs close when the model disconnects its objects, before any of its
+  /// parameters goes: a fine-edit dialog a widget keeps open edits one.
+  void CloseOnDisconnect(std::function<void()> close);
   /// The value format group onto a text viewer's converter: any of its
   /// attributes makes the text the number alone ("{value}") in that format.
   bool ReadTextViewerFormat(DataModel::Objects::CParamDataToText& converter, const TAttributes& attributes);

@@ -100,6 +100,10 @@ bool CSkinUIElementsHandler::StartParamTextControl(const TAttributes& attributes
   auto* control = new GW::CGUIParamTextControl(nullptr, true);
   BindControl("param_id", control->GetControl(), attributes, nullptr);
   BindTextViewer(control->GetTextViewer(), attributes);
+  CloseOnDisconnect([control] {
+    control->GetMouseControl().CloseFineEdit();
+    control->GetKeyboardControl().CloseFineEdit();
+  });
   GW::CTextControlGraphics& graphics = control->GetTextGraphics();
   Graphics::CTextDrawer& drawer = graphics.GetTextDrawer();
   result = ReadTextAttributes(drawer, attributes) && result;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,24 @@ private:
 
 constexpr const char* kAxes[] = {"x_", "y_", "z_"};
 
+/// A command run when the model disconnects.
+class CDisconnectCommand : public Core::IDisconnect {
+public:
+  explicit CDisconnectCommand(std::function<void()> run) : mRun(std::move(run)) {}
+  void Disconnect() override { mRun(); }
+
+private:
+  std::function<void()> mRun;
+};
+
 } // namespace
+
+void CSkinUIElementsHandler::CloseOnDisconnect(std::function<void()> close) {
+  // The dialog's own edit box follows the parameter, which the model
+  // destroys after disconnecting; the widget (and the dialog it keeps) may
+  // go only later, with the cells.
+  mModelFactory.GetTargetModel().AddDisconnectable(new CDisconnectCommand(std::move(close)), true);
+}
 
 int CSkinUIElementsHandler::ReadResetModifierKey(const TAttributes& attributes) {
   // Only the exact text "ctrl" selects Ctrl; everything else keeps Alt.
@@ -208,6 +227,10 @@ bool CSkinUIElementsHandler::StartImageParamKnob(const TAttributes& attributes) 
   bool result = StartElementScope(attributes);
   auto* knob = new GW::CGUIImageParamKnob;
   BindControl("param_id", knob->GetControl(), attributes, nullptr);
+  CloseOnDisconnect([knob] {
+    knob->GetMouseControl().CloseFineEdit();
+    knob->GetKeyboardControl().CloseFineEdit();
+  });
   knob->SetHorizontal(AttributeEquals(attributes, "orientation", "horizontal"));
   if (const int range = GetIntAttribute(attributes, "pixel_range", -1); range != -1)
     knob->SetPixelRange(ToPixels(range, GetImagePixelScale()));
@@ -302,6 +325,10 @@ bool CSkinUIElementsHandler::StartImageParamSlider(const TAttributes& attributes
   bool result = StartElementScope(attributes);
   auto* slider = new GW::CSkinLinearParamSlider;
   BindControl("param_id", slider->GetControl(), attributes, nullptr);
+  CloseOnDisconnect([slider] {
+    slider->GetMouseControl().CloseFineEdit();
+    slider->GetKeyboardControl().CloseFineEdit();
+  });
   if (const int count = GetIntAttribute(attributes, "positions_count", -1); count != -1)
     slider->GetControl().GetViewerConfig().SetPositionsCount(count);
   slider->SetResetModifierKey(ReadResetModifierKey(attributes));
@@ -371,6 +398,10 @@ int CSkinUIElementsHandler::BindPresentAxes(CParamControl* const* controls, cons
 bool CSkinUIElementsHandler::StartXYZImageParamJoystick(const TAttributes& attributes) {
   bool result = StartElementScope(attributes);
   auto* stick = new GW::CGUIImageParamJoystick;
+  CloseOnDisconnect([stick] {
+    stick->GetMouseControl().CloseFineEdit();
+    stick->GetKeyboardControl().CloseFineEdit();
+  });
   CParamControl* controls[] = {&stick->GetXControl(), &stick->GetYControl(), &stick->GetZControl()};
   int present = 0;
   for (int axis = 0; axis < 3; ++axis) {
@@ -423,6 +454,10 @@ bool CSkinUIElementsHandler::StartXYParamPad(const TAttributes& attributes) {
 bool CSkinUIElementsHandler::StartXYZParamScratchPad(const TAttributes& attributes) {
   bool result = StartElementScope(attributes);
   auto* pad = new GW::CParamScratchPad;
+  CloseOnDisconnect([pad] {
+    pad->GetMouseControl().CloseFineEdit();
+    pad->GetKeyboardControl().CloseFineEdit();
+  });
   CParamControl* controls[] = {&pad->GetXControl(), &pad->GetYControl(), &pad->GetZControl()};
   const int present = BindPresentAxes(controls, attributes, kAxes, 3);
   if (attributes.GetValue("z_param_id") == nullptr)
