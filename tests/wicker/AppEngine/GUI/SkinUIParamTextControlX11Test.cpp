@@ -1,5 +1,5 @@
 // A skin's parameter text control under a private X server, operated by
-// XTest: a double click opens the fine-edit dialog, "3.5" and Enter write
+// XTest: a click and the key E open the fine-edit dialog, "3.5" and Enter write
 // 3.5 inside one gesture of the parameter, and a second dialog's "12" is
 // held to the maximum 10; the window with its value text is kept as
 // <build>/screenshots/skin-param-text-control.png.
@@ -176,7 +176,12 @@ TEST(SkinUIParamTextControlX11, TypingInTheFineEditDialogWritesTheValueInOneGest
     XTestFakeButtonEvent(peer, 1, True, 0);
     XTestFakeButtonEvent(peer, 1, False, 10);
     XSync(peer, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The click has reached the control before its key is typed.
+    WaitFor([&] {
+      bool focused = false;
+      onUi([&] { focused = control->HasFocus(); });
+      return focused;
+    });
     XSetInputFocus(peer, native, RevertToParent, CurrentTime);
     XSync(peer, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
