@@ -221,8 +221,9 @@ TEST(SkinUISkinElement, WindowOpacityIsANumberOrAPercentageHeldToZeroToOne) {
 
 TEST(SkinUISkinElement, WindowObjectsOnlyWhereReferredInASkinOfItsOwn) {
   SSkinFixture f;
-  const char* skin = "<SKIN window.opacity='40%'><PARAM_TEXT param_id='window.opacity'/>"
-                     "<PARAM_TEXT param_id='window.loaded'/></SKIN>";
+  // The objects are made after the model links: a skin refers to them
+  // without binding a widget at the link.
+  const char* skin = "<SKIN window.opacity='40%'><CANVAS requires='window.opacity;window.loaded'/></SKIN>";
   ASSERT_TRUE(f.factory->ParseSkinString(skin, nullptr)) << f.log.Lines(0);
   auto* opacity = Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject("window.opacity"));
   ASSERT_NE(opacity, nullptr);

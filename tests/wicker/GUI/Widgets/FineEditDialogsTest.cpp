@@ -64,8 +64,8 @@ TEST_F(CParamFineEditTest, OpensWithTheTextSelectedAndEnterWritesClampedAndClose
   EXPECT_DOUBLE_EQ(param->GetValue(), 3.5);
   EXPECT_FALSE(dialog.HasHandle());
   EXPECT_FALSE(param->IsCapturing());
-  EXPECT_EQ(recorder.log.front(), "begin");
-  EXPECT_EQ(recorder.log.back(), "end");
+  // One gesture: the dialog closing on Enter opens no second, empty one.
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin", "value 3.500000 in gesture", "end"}));
 }
 
 TEST_F(CParamFineEditTest, AnUnreadableTextAndAClickElsewhereCloseWithoutAChange) {

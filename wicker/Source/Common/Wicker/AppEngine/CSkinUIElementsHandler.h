@@ -28,6 +28,7 @@
 #include "Wicker/AppEngine/CSkinModelFactory.h"
 #include "Wicker/AppEngine/CSkinParser.h"
 #include "Wicker/Containers/CNamedAttributes.h"
+#include "Wicker/Core/C2DSize.h"
 #include "Wicker/Core/TReturnCommand.h"
 #include "Wicker/Graphics/CFontDescription.h"
 #include "Wicker/Layout/CLayoutOptions.h"
@@ -85,6 +86,23 @@ class CActionControl;
 class CStringControl;
 class CParamViewer;
 } // namespace Wicker::DataModel::Controls
+
+// The parameter widget elements' types.
+namespace Wicker::Graphics {
+class CDynamicImageCatalog;
+}
+namespace Wicker::DataModel::Controls {
+class CParamTextViewer;
+}
+namespace Wicker::DataModel::Objects {
+class CParamDataToText;
+}
+namespace Wicker::DataModel::GUIWidgets {
+class CButtonUserControl;
+class CParamKnobGraphics;
+class CParamScratchPad;
+template <int StateCount> class TGUISkinParamLinearMeterGraphics;
+} // namespace Wicker::DataModel::GUIWidgets
 
 namespace Wicker::AppEngine {
 
@@ -581,6 +599,70 @@ private:
   /// skin model outside a view), reads its attributes and makes it the
   /// container of the elements inside.
   bool Place3DObject(GUI::OpenGL::I3DObject* object, const TAttributes& attributes);
+
+  // The parameter widget elements: film strips, image sets, invisible hit
+  // areas, pads, the joystick, the zoom selector and the value texts. Each
+  // opens a style scope and places its widget (EndWidget closes both).
+  bool StartImageParamKnob(const TAttributes& attributes);
+  bool StartImageParamButton(const TAttributes& attributes);
+  bool StartImageParamToggleSwitch(const TAttributes& attributes);
+  bool StartImageParamMenuButton(const TAttributes& attributes);
+  bool StartImageParamMeter(const TAttributes& attributes);
+  bool StartImageParamLinearMeter(const TAttributes& attributes);
+  bool StartImageParamSlider(const TAttributes& attributes);
+  bool StartInvisibleParamButton(const TAttributes& attributes);
+  bool StartInvisibleParamMenuButton(const TAttributes& attributes);
+  bool StartInvisibleParamToggleSwitch(const TAttributes& attributes);
+  bool StartXYZImageParamJoystick(const TAttributes& attributes);
+  bool StartXYParamPad(const TAttributes& attributes);
+  bool StartXYZParamScratchPad(const TAttributes& attributes);
+  bool StartXYZoomSelectPad(const TAttributes& attributes);
+  bool StartParamText(const TAttributes& attributes);
+  bool StartParamTextControl(const TAttributes& attributes);
+
+public:
+  /// Installs each image (index, image, mouse mask, transparency 1 for an
+  /// image with alpha), keeping shares of its own: the reader deletes its
+  /// copies after.
+  using TImageSink = std::function<void(int, Graphics::ISharedBitmap*, Graphics::ISharedBitmap*, int)>;
+  /// "reset_modifier_key": 3 (Ctrl) for exactly "ctrl", else 0 (Alt).
+  static int ReadResetModifierKey(const TAttributes& attributes);
+  /// The images of base and its "_disabled", "_hover", "_focus", "_pushed"
+  /// forms (the first states of that order) at indexes 1, 0, 3, 2, 4; a
+  /// state whose lookup finds only the normal image has none. True when
+  /// one loaded.
+  bool ReadStateImageSet(const TImageSink& sink, const TAttributes& attributes, const char* base, int states);
+
+private:
+  bool ReadFilmStrips(DataModel::GUIWidgets::CParamKnobGraphics& graphics, const TAttributes& attributes, int states);
+  template <int N> void ReadLinearImages(DataModel::GUIWidgets::TGUISkinParamLinearMeterGraphics<N>& graphics,
+                                         const TAttributes& attributes);
+  /// The natural size, or the given "width" and "height" in units (the
+  /// natural one in units where not given), in pixels; the result.
+  Core::C2DSize SizeLinearWidget(GUI::CLightWidget& widget, Core::C2DSize natural, const TAttributes& attributes);
+  /// Placed at its frame in units, no automatic size.
+  bool AddImageParamWidget(GUI::CLightWidget* widget, const TAttributes& attributes, bool sensitive,
+                           Core::C2DSize frame);
+  /// Placed at ("width", "height") held to 0 or more, automatic where -1;
+  /// sizeWidget: the widget also takes that size in pixels.
+  bool AddSizedParamWidget(GUI::CLightWidget* widget, const TAttributes& attributes, bool sizeWidget);
+  /// Binds each control whose prefix + "param_id" is present; their count.
+  int BindPresentAxes(DataModel::Controls::CParamControl* const* controls, const TAttributes& attributes,
+                      const char* const* prefixes, int count);
+  /// The element name and ", not connected to any parameter (<axes>)".
+  void WarnOfNoAxis(const char* axes);
+  /// "<id>.loop" and "<id>.<x_|y_|z_>pixel_range" where referred.
+  bool PublishLoop(DataModel::GUIWidgets::CButtonUserControl& control, const TAttributes& attributes);
+  bool PublishPixelRange(DataModel::GUIWidgets::CParamScratchPad& pad, const TAttributes& attributes, int axis);
+  void BindTextViewer(DataModel::Controls::CParamTextViewer& viewer, const TAttributes& attributes);
+  /// Runs close when the model disconnects its objects, before any of its
+  /// parameters goes: a fine-edit dialog a widget keeps open edits one.
+  void CloseOnDisconnect(std::function<void()> close);
+  /// The value format group onto a text viewer's converter: any of its
+  /// attributes makes the text the number alone ("{value}") in that format.
+  bool ReadTextViewerFormat(DataModel::Objects::CParamDataToText& converter, const TAttributes& attributes);
+  /// The text size in units for a value text (wrapping only with a "width").
+  Core::C2DSize ReadValueTextSize(Graphics::CTextDrawer& drawer, int width, int height);
 
   // End handlers.
   bool EndLayout();

@@ -61,27 +61,7 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
         {"SKARN_WIDGET", &H::OnSubSkinWidget, &H::EndWidget},
         {"svg", &H::OnSvg, &H::EndSvg},
     };
-    for (const char* name : {"TEXT",
-                             "TEXT_FIELD",
-                             "TEXT_EDIT_BOX",
-                             "IMAGE",
-                             "IMAGE_PARAM_BUTTON",
-                             "IMAGE_PARAM_TOGGLE_SWITCH",
-                             "INVISIBLE_PARAM_TOGGLE_SWITCH",
-                             "IMAGE_PARAM_SLIDER",
-                             "IMAGE_PARAM_METER",
-                             "IMAGE_PARAM_LINEAR_METER",
-                             "IMAGE_PARAM_KNOB",
-                             "IMAGE_PARAM_MENU_BUTTON",
-                             "INVISIBLE_PARAM_MENU_BUTTON",
-                             "XYZ_PARAM_SCRATCH_PAD",
-                             "XYZ_IMAGE_PARAM_JOYSTICK",
-                             "XY_PARAM_PAD",
-                             "XY_ZOOM_SELECT_PAD",
-                             "PARAM_TEXT",
-                             "PARAM_TEXT_EDIT_BOX",
-                             "INVISIBLE_PARAM_BUTTON",
-                             "PARAM_TEXT_CONTROL"})
+    for (const char* name : {"TEXT", "TEXT_FIELD", "TEXT_EDIT_BOX", "IMAGE", "PARAM_TEXT_EDIT_BOX"})
       r.push_back({name, &H::OnWidget, &H::EndWidget});
     r.push_back({"PARAM_TOOLTIP", &H::OnTooltip, &H::EndTrue});
     r.push_back({"TOOLTIP", &H::OnTooltip, &H::EndTrue});
@@ -103,6 +83,25 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"SYSTEM_PARAM_CHECKBOX", &H::OnSystemParamCheckBox, &H::EndWidget});
     r.push_back({"SYSTEM_PARAM_DROPDOWN_LIST", &H::OnSystemParamDropDownList, &H::EndWidget});
     r.push_back({"SYSTEM_ACTION_BUTTON", &H::OnWidget, &H::EndWidget});
+    // The parameter widgets.
+    for (const SRow& row : std::initializer_list<SRow>{
+             {"IMAGE_PARAM_KNOB", &H::StartImageParamKnob, &H::EndWidget},
+             {"IMAGE_PARAM_BUTTON", &H::StartImageParamButton, &H::EndWidget},
+             {"IMAGE_PARAM_TOGGLE_SWITCH", &H::StartImageParamToggleSwitch, &H::EndWidget},
+             {"IMAGE_PARAM_MENU_BUTTON", &H::StartImageParamMenuButton, &H::EndWidget},
+             {"IMAGE_PARAM_METER", &H::StartImageParamMeter, &H::EndWidget},
+             {"IMAGE_PARAM_LINEAR_METER", &H::StartImageParamLinearMeter, &H::EndWidget},
+             {"IMAGE_PARAM_SLIDER", &H::StartImageParamSlider, &H::EndWidget},
+             {"INVISIBLE_PARAM_BUTTON", &H::StartInvisibleParamButton, &H::EndWidget},
+             {"INVISIBLE_PARAM_MENU_BUTTON", &H::StartInvisibleParamMenuButton, &H::EndWidget},
+             {"INVISIBLE_PARAM_TOGGLE_SWITCH", &H::StartInvisibleParamToggleSwitch, &H::EndWidget},
+             {"XYZ_IMAGE_PARAM_JOYSTICK", &H::StartXYZImageParamJoystick, &H::EndWidget},
+             {"XY_PARAM_PAD", &H::StartXYParamPad, &H::EndWidget},
+             {"XYZ_PARAM_SCRATCH_PAD", &H::StartXYZParamScratchPad, &H::EndWidget},
+             {"XY_ZOOM_SELECT_PAD", &H::StartXYZoomSelectPad, &H::EndWidget},
+             {"PARAM_TEXT", &H::StartParamText, &H::EndWidget},
+             {"PARAM_TEXT_CONTROL", &H::StartParamTextControl, &H::EndWidget}})
+      r.push_back(row);
     return r;
   }();
   return rows;

@@ -52,6 +52,8 @@ public:
   int GetResetModifierKey() const { return mResetKey; }
   bool IsDragging() const { return mDragging; }
   CGUISysParamFineEditDialog* GetFineEditDialog() const { return mFineEdit.GetDialog(); }
+  /// Deletes the dialog opened last (before its parameter goes).
+  void CloseFineEdit() { mFineEdit.Close(); }
 
   void OnLeftButtonDown(GUI::IMouseEvent& e) override;
   void OnLeftButtonUp(GUI::IMouseEvent& e) override;
@@ -92,6 +94,7 @@ public:
   /// Steps over the whole range of a continuous control; 0: no step.
   void SetStepsCount(int steps) { mSteps = steps; }
   CGUISysParamFineEditDialog* GetFineEditDialog() const { return mFineEdit.GetDialog(); }
+  void CloseFineEdit() { mFineEdit.Close(); }
 
   void OnKeyDown(GUI::IKeyEvent& e) override;
   void OnKeyUp(GUI::IKeyEvent& e) override;

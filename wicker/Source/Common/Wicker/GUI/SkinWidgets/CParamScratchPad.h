@@ -33,6 +33,8 @@ public:
   void SetFineEditEnabled(bool on) { mFineEditEnabled = on; }
   bool IsDragging() const { return mDragging; }
   CGUISysParamFineEditDialog* GetFineEditDialog() const { return mFineEdit.GetDialog(); }
+  /// Deletes the dialog opened last (before its parameter goes).
+  void CloseFineEdit() { mFineEdit.Close(); }
 
   void OnLeftButtonDown(GUI::IMouseEvent& e) override;
   void OnLeftButtonUp(GUI::IMouseEvent& e) override;
@@ -77,6 +79,8 @@ public:
   void SetZPixelRange(int pixels) { mZRange = pixels; }
   void SetFineEditEnabled(bool on) { mFineEditEnabled = on; }
   CGUISysParamFineEditDialog* GetFineEditDialog() const { return mFineEdit.GetDialog(); }
+  /// Deletes the dialog opened last (before its parameter goes).
+  void CloseFineEdit() { mFineEdit.Close(); }
 
   /// One step of a control in normalized position: one position of a
   /// discrete one (none when it has a single position), else 1 / range,

@@ -134,14 +134,19 @@ void CTextEditBoxBase::HandleNativeMessage(INativeEvent& event) {
     return;
   case msg::kChar:
     if (event.GetWParam() == kEnter) {
-      // Enter ends the edit and opens the next one; the control never sees it.
+      // Enter commits the edit; the control never sees it. A listener may
+      // close the box (a fine-edit dialog does): its loss of focus then ends
+      // the gesture, so that the parameter sees one gesture for the edit. A
+      // box still open ends the edit and opens the next one.
       Commit();
+      event.SetResult(0);
+      mEnterEvent.Notify();
+      if (!HasHandle())
+        return;
       if (mValue != nullptr) {
         mValue->EndCapture();
         mValue->BeginCapture();
       }
-      mEnterEvent.Notify();
-      event.SetResult(0);
       CWidgetRoot::InvalidateAll();
       return;
     }

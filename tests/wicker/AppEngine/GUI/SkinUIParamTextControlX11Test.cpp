@@ -1,0 +1,304 @@
+// A skin's parameter text control under a private X server, operated by
+// XTest: a click and the key E open the fine-edit dialog, "3.5" and Enter write
+// 3.5 inside one gesture of the parameter, and a second dialog's "12" is
+// held to the maximum 10; the window with its value text is kept as
+// <build>/screenshots/skin-param-text-control.png.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <platform/gui/PngWriter.h>
+#include <platform/gui/UiThread.h>
+#include <platform/gui/x11/X11Backend.h>
+
+#include "SkinUITestSupport.h"
+#include "Wicker/AppEngine/CWidgetOpenList.h"
+#include "Wicker/Core/TCommand.h"
+#include "Wicker/GUI/CLightWidgetAdapter.h"
+#include "Wicker/GUI/CLightWidgetLayoutCell.h"
+#include "Wicker/GUI/CWidgetLayoutCell.h"
+#include "Wicker/GUI/IWindow.h"
+#include "Wicker/GUI/SkinWidgets/CGUIParamTextControl.h"
+#include "X11DataTestSupport.h"
+
+// Last: Xlib's macros would clash with the toolkit's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace Wicker::AppEngine::Testing {
+namespace {
+
+/// The parameter's gestures and value changes, in order.
+class CGestureLog {
+public:
+  explicit CGestureLog(DataModel::ICaptureParam& param)
+      : mParam(param), mValue(this, &CGestureLog::OnValue), mBegin(this, &CGestureLog::OnBegin),
+        mEnd(this, &CGestureLog::OnEnd) {
+    mParam.GetValueChangedEvent()->AddListener(&mValue);
+    mParam.GetBeginCaptureEvent()->AddListener(&mBegin);
+    mParam.GetEndCaptureEvent()->AddListener(&mEnd);
+  }
+  ~CGestureLog() {
+    mParam.GetValueChangedEvent()->RemoveListener(&mValue);
+    mParam.GetBeginCaptureEvent()->RemoveListener(&mBegin);
+    mParam.GetEndCaptureEvent()->RemoveListener(&mEnd);
+  }
+  std::vector<std::string> entries;
+
+private:
+  void OnValue() {
+    char text[64];
+    std::snprintf(text, sizeof text, "value %g%s", mParam.GetValue(), mParam.IsCapturing() ? " in gesture" : "");
+    entries.emplace_back(text);
+  }
+  void OnBegin() { entries.emplace_back("begin"); }
+  void OnEnd() { entries.emplace_back("end"); }
+  DataModel::ICaptureParam& mParam;
+  Core::TCommand<CGestureLog> mValue;
+  Core::TCommand<CGestureLog> mBegin;
+  Core::TCommand<CGestureLog> mEnd;
+};
+
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 400; ++i) {
+    if (done())
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+TEST(SkinUIParamTextControlX11, TypingInTheFineEditDialogWritesTheValueInOneGesture) {
+  Display* peer = platform::gui::test::openTestDisplay();
+  ASSERT_NE(peer, nullptr);
+  int event = 0, error = 0, major = 0, minor = 0;
+  ASSERT_TRUE(XTestQueryExtension(peer, &event, &error, &major, &minor));
+  const std::string display = DisplayString(peer);
+  platform::gui::X11Backend* backend = nullptr;
+  auto ui = platform::gui::UiThread::start("skin-param-text", [&]() -> std::unique_ptr<platform::gui::Backend> {
+    std::string failure;
+    platform::gui::X11Options options;
+    options.displayName = display;
+    auto made = platform::gui::X11Backend::open(options, failure);
+    EXPECT_TRUE(made) << failure;
+    backend = made.get();
+    return made;
+  });
+  ASSERT_TRUE(ui);
+  std::unique_ptr<SSkinFixture> f;
+  std::unique_ptr<CGestureLog> gestures;
+  CWidgetOpenList outer;
+  DataModel::GUIWidgets::CGUIParamTextControl* control = nullptr;
+  unsigned long native = 0;
+  bool loaded = false;
+  // The skin goes on the UI thread, whatever way the test ends.
+  struct SCleanup {
+    std::function<void()> run;
+    ~SCleanup() { run(); }
+  } cleanup{[&] {
+    ui->callFromHost(
+        [&] {
+          gestures.reset();
+          if (f != nullptr)
+            f->ui.model.Clear();
+          f.reset();
+        },
+        std::chrono::milliseconds(10000));
+    ui->stop();
+    XCloseDisplay(peer);
+  }};
+  ASSERT_TRUE(ui->callFromHost(
+      [&] {
+        f = std::make_unique<SSkinFixture>();
+        outer.SetOpened(false);
+        CSkinUIElementsHandler::CHandlerState state;
+        state.openList = &outer;
+        f->Handler().SetRootContext(state);
+        loaded = f->factory->ParseSkinString(
+            "<SKIN><MODEL><PARAM id='gain' max='10' default='1'/></MODEL>"
+            "<WINDOW id='w' title='Value text' width='160' height='60' h_position='20' v_position='30' "
+            "background_color='#E8E4D8' "
+            "visible='true'><ROW margin='10'>"
+            "<PARAM_TEXT_CONTROL id='t' param_id='gain' value_format='.2' width='140' height='40' "
+            "font_size='20' text_color='#1040C0' text_color_focus='#C02010'/>"
+            "</ROW></WINDOW></SKIN>",
+            nullptr);
+        outer.SetOpened(true);
+        outer.Execute();
+        // Outside a light parent the control has a native host of its own.
+        if (auto* cell = dynamic_cast<GUI::CWidgetLayoutCell*>(f->ui.Cell("t")))
+          if (auto* host = dynamic_cast<GUI::CLightWidgetAdapter*>(cell->GetWidget()))
+            control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl*>(host->GetRootWidget());
+        if (auto* cell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(f->ui.Cell("t")))
+          control = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextControl*>(cell->GetWidget());
+        if (auto* param = Runtime::GetInterface<DataModel::ICaptureParam>(f->ui.model.GetObjects().FindObject("gain")))
+          gestures = std::make_unique<CGestureLog>(*param);
+        GUI::IWindow* window = f->ui.windows["w"];
+        if (window != nullptr && window->HasHandle())
+          native = static_cast<unsigned long>(backend->nativeWindow(window->GetHandle()));
+        backend->sync();
+      },
+      std::chrono::milliseconds(10000)));
+  ASSERT_TRUE(loaded) << f->log.Lines(0);
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(gestures, nullptr);
+  ASSERT_NE(native, 0u);
+  const auto onUi = [&](const std::function<void()>& step) {
+    ASSERT_TRUE(ui->callFromHost(step, std::chrono::milliseconds(10000)));
+  };
+  const auto value = [&] {
+    double v = -1;
+    onUi([&] {
+      v = gestures != nullptr
+              ? Runtime::GetInterface<DataModel::ICaptureParam>(f->ui.model.GetObjects().FindObject("gain"))->GetValue()
+              : -1;
+    });
+    return v;
+  };
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(WaitFor(
+      [&] { return XGetWindowAttributes(peer, native, &attributes) != 0 && attributes.map_state == IsViewable; }));
+
+  // A click on the text gives it the focus; 'E' opens its fine-edit
+  // dialog, which is given the input focus (as a window manager would) and
+  // takes the typed value and Enter.
+  const auto openDialog = [&]() -> unsigned long {
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(peer, native, DefaultRootWindow(peer), 80, 30, &x, &y, &child);
+    XTestFakeMotionEvent(peer, -1, x, y, 0);
+    XTestFakeButtonEvent(peer, 1, True, 0);
+    XTestFakeButtonEvent(peer, 1, False, 10);
+    XSync(peer, False);
+    // The click has reached the control before its key is typed.
+    WaitFor([&] {
+      bool focused = false;
+      onUi([&] { focused = control->HasFocus(); });
+      return focused;
+    });
+    XSetInputFocus(peer, native, RevertToParent, CurrentTime);
+    XSync(peer, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const KeyCode e = XKeysymToKeycode(peer, XK_e);
+    XTestFakeKeyEvent(peer, e, True, 0);
+    XTestFakeKeyEvent(peer, e, False, 10);
+    XFlush(peer);
+    unsigned long dialog = 0;
+    WaitFor([&] {
+      onUi([&] {
+        auto* d = control->GetKeyboardControl().GetFineEditDialog();
+        dialog = d != nullptr && d->HasHandle() && d->IsVisible()
+                     ? static_cast<unsigned long>(backend->nativeWindow(d->GetHandle()))
+                     : 0;
+      });
+      return dialog != 0;
+    });
+    return dialog;
+  };
+  const auto type = [&](unsigned long dialog, std::initializer_list<KeySym> keys) {
+    ASSERT_TRUE(WaitFor(
+        [&] { return XGetWindowAttributes(peer, dialog, &attributes) != 0 && attributes.map_state == IsViewable; }));
+    XSetInputFocus(peer, dialog, RevertToParent, CurrentTime);
+    XSync(peer, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (KeySym key : keys) {
+      const KeyCode code = XKeysymToKeycode(peer, key);
+      XTestFakeKeyEvent(peer, code, True, 0);
+      XTestFakeKeyEvent(peer, code, False, 5);
+    }
+    XFlush(peer);
+  };
+
+  const unsigned long first = openDialog();
+  if (first == 0) {
+    std::vector<std::string> seen;
+    int x = 0, y = 0, w = 0, h = 0;
+    onUi([&] {
+      seen = gestures->entries;
+      x = control->GetPositionInWindow().GetX();
+      y = control->GetPositionInWindow().GetY();
+      w = control->GetSize().GetWidth();
+      h = control->GetSize().GetHeight();
+    });
+    ADD_FAILURE() << testing::PrintToString(seen) << " at " << x << "," << y << " " << w << "x" << h;
+  }
+  ASSERT_NE(first, 0u) << "no dialog opened";
+  std::size_t opened = 0;
+  onUi([&] { opened = gestures->entries.size(); });
+  type(first, {XK_3, XK_period, XK_5, XK_Return});
+  ASSERT_TRUE(WaitFor([&] { return value() == 3.5; })) << value();
+  std::vector<std::string> log;
+  ASSERT_TRUE(WaitFor([&] {
+    onUi([&] { log = gestures->entries; });
+    return !log.empty() && log.back() == "end";
+  })) << testing::PrintToString(log);
+  // The dialog's gesture began when it opened; the typed value is its one
+  // change, and Enter ends it.
+  ASSERT_GE(opened, 1u);
+  EXPECT_EQ(log[opened - 1], "begin") << testing::PrintToString(log);
+  EXPECT_EQ(std::vector<std::string>(log.begin() + std::ptrdiff_t(opened), log.end()),
+            (std::vector<std::string>{"value 3.5 in gesture", "end"}))
+      << testing::PrintToString(log);
+
+  // Above the range: held to the maximum, again one gesture.
+  const unsigned long second = openDialog();
+  ASSERT_NE(second, 0u) << "no second dialog opened";
+  onUi([&] { opened = gestures->entries.size(); });
+  type(second, {XK_1, XK_2, XK_Return});
+  ASSERT_TRUE(WaitFor([&] { return value() == 10.0; })) << value();
+  ASSERT_TRUE(WaitFor([&] {
+    onUi([&] { log = gestures->entries; });
+    return !log.empty() && log.back() == "end";
+  }));
+  EXPECT_EQ(std::vector<std::string>(log.begin() + std::ptrdiff_t(opened), log.end()),
+            (std::vector<std::string>{"value 10 in gesture", "end"}))
+      << testing::PrintToString(log);
+  const char* shown = "";
+  onUi([&] { shown = control->GetTextViewer().GetValue(); });
+  EXPECT_STREQ(shown, "10.00");
+
+  // The window once the text shows the new value in one of its two
+  // colours (the text's, or the focus colour while the control keeps the
+  // focus): pixels near either, inside its cell.
+  XImage* image = nullptr;
+  const auto near = [](unsigned long pixel, unsigned rgb) {
+    const int dr = int((pixel >> 16) & 255) - int((rgb >> 16) & 255);
+    const int dg = int((pixel >> 8) & 255) - int((rgb >> 8) & 255);
+    const int db = int(pixel & 255) - int(rgb & 255);
+    return dr * dr + dg * dg + db * db < 40 * 40;
+  };
+  int textPixels = 0;
+  const auto painted = [&] {
+    if (image != nullptr)
+      XDestroyImage(image);
+    image = XGetImage(peer, native, 0, 0, 160, 60, AllPlanes, ZPixmap);
+    if (image == nullptr)
+      return false;
+    textPixels = 0;
+    for (int y = 10; y < 50; ++y)
+      for (int x = 10; x < 150; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        textPixels += near(pixel, 0x1040C0u) || near(pixel, 0xC02010u) ? 1 : 0;
+      }
+    return textPixels > 20;
+  };
+  EXPECT_TRUE(WaitFor(painted)) << "the value text never painted: " << textPixels << " pixels";
+  ASSERT_NE(image, nullptr);
+  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(160, 60);
+  for (int row = 0; row < 60; ++row)
+    for (int column = 0; column < 160; ++column)
+      shot.row(row)[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row)) | 0xFF000000u;
+  XDestroyImage(image);
+  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
+                                          std::string(LMX_SCREENSHOT_DIR) + "/skin-param-text-control.png"));
+}
+
+} // namespace
+} // namespace Wicker::AppEngine::Testing

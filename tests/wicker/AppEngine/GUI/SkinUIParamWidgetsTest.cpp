@@ -1,0 +1,344 @@
+// The parameter widget elements of a skin on the memory back end: each of
+// the sixteen builds its widget at its default size from the fixture images
+// or its attributes, binds it to its parameters when the model links, and
+// publishes "<id>.loop", "<id>.pushed" and "<id>.x_pixel_range" only where
+// the skin refers to them; the multi-axis elements warn when no axis is
+// named, "reset_modifier_key" knows only "ctrl", and the value texts wrap
+// only with a width.
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SkinUITestSupport.h"
+#include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/GUI/CLightWidgetLayoutCell.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageParamButton.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageParamDropDownList.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageParamJoystick.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageParamKnob.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageParamLinearMeter.h"
+#include "Wicker/GUI/SkinWidgets/CGUIInvisibleControls.h"
+#include "Wicker/GUI/SkinWidgets/CGUIParamMouseCoordinates.h"
+#include "Wicker/GUI/SkinWidgets/CGUIParamTextControl.h"
+#include "Wicker/GUI/SkinWidgets/CGUIParamTextWidget.h"
+#include "Wicker/GUI/SkinWidgets/CGUIXYZoomSelector.h"
+#include "Wicker/GUI/SkinWidgets/CParamScratchPad.h"
+#include "Wicker/GUI/SkinWidgets/CSkinLinearParamSlider.h"
+#include "Wicker/Graphics/CGraphicResourcesManager.h"
+
+namespace Wicker::AppEngine::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+namespace GW = DataModel::GUIWidgets;
+
+const fs::path kImages = fs::path(LMX_SKIN_UI_FIXTURES) / "images";
+
+struct CResources : Graphics::CGraphicResourcesManager {};
+
+/// Made before the skin fixture and gone after it: the handler's image
+/// lookups keep shares of the manager's answers.
+struct SResourcesHolder {
+  CResources resources;
+};
+
+/// A skin fixture reading the fixture images (8 x 8 pixels) from its folder.
+struct SParamWidgetsFixture : SResourcesHolder, SSkinFixture {
+  SParamWidgetsFixture() {
+    for (const auto& entry : fs::directory_iterator(kImages))
+      fs::copy_file(entry.path(), folder / entry.path().filename());
+    factory = std::make_unique<CSkinUIFactory>(&log, &parser, &ui,
+                                               static_cast<Graphics::IGraphicResourcesManager*>(&resources), nullptr);
+  }
+  /// Loads the elements inside a skin with a model of two parameters: "p"
+  /// (0 to 10, at 4) and "q" (0 to 1, at 0.3).
+  bool Load(const std::string& body, const char* required = nullptr) {
+    if (required != nullptr)
+      Handler().GetModelFactory().AddRequiredIds(required);
+    const std::string skin = "<SKIN><MODEL><PARAM id='p' max='10' default='4'/><PARAM id='q' max='1' default='0.3'/>"
+                             "</MODEL>" +
+                             body + "</SKIN>";
+    // Read from a file, whose folder the images are found in.
+    return factory->ParseSkinFile(Write("skin.xml", skin).c_str(), nullptr);
+  }
+  GUI::CLightWidgetLayoutCell* CellOf(const char* id) {
+    return dynamic_cast<GUI::CLightWidgetLayoutCell*>(ui.Cell(id));
+  }
+  template <class T> T* Widget(const char* id) {
+    GUI::CLightWidgetLayoutCell* cell = CellOf(id);
+    return cell != nullptr ? dynamic_cast<T*>(cell->GetWidget()) : nullptr;
+  }
+  DataModel::ICaptureParam* Param(const char* id) {
+    return Runtime::GetInterface<DataModel::ICaptureParam>(ui.model.GetObjects().FindObject(id));
+  }
+};
+
+struct SDefaultSize {
+  const char* element;
+  const char* attributes;
+  int width;
+  int height;
+};
+
+TEST(SkinUIParamWidgets, EachElementBuildsItsWidgetAtItsDefaultSize) {
+  // The 8 x 8 images: a two-frame strip has 8 x 4 frames (4 x 8 side by
+  // side), the button images their own size; the sized elements take their
+  // "width" and "height", or 0 where not given.
+  const SDefaultSize cases[] = {
+      {"IMAGE_PARAM_KNOB", "param_id='p' image='button.png'", 8, 4},
+      {"IMAGE_PARAM_KNOB", "param_id='p' image='button.png' image_orientation='horizontal'", 4, 8},
+      {"IMAGE_PARAM_KNOB", "param_id='p' image='button.png' images_count='4'", 8, 2},
+      {"IMAGE_PARAM_BUTTON", "param_id='p' image='button.png'", 8, 4},
+      {"IMAGE_PARAM_TOGGLE_SWITCH", "param_id='p' image='button.png'", 8, 8},
+      {"IMAGE_PARAM_MENU_BUTTON", "param_id='p' image='button.png'", 8, 8},
+      {"IMAGE_PARAM_METER", "param_id='p' image='plate.png' images_count='8'", 8, 1},
+      {"IMAGE_PARAM_LINEAR_METER", "param_id='p' image='plate.png' width='30' height='12'", 30, 12},
+      {"IMAGE_PARAM_SLIDER", "param_id='p' image='plate.png' thumb_image='button.png' width='40' height='9'", 40, 9},
+      {"INVISIBLE_PARAM_BUTTON", "param_id='p' width='20' height='10'", 20, 10},
+      {"INVISIBLE_PARAM_BUTTON", "param_id='p'", 0, 0},
+      {"INVISIBLE_PARAM_MENU_BUTTON", "param_id='p' width='25'", 25, 0},
+      {"INVISIBLE_PARAM_TOGGLE_SWITCH", "param_id='p' height='7'", 0, 7},
+      {"XYZ_IMAGE_PARAM_JOYSTICK", "x_param_id='p' y_param_id='q' width='50' height='40'", 50, 40},
+      {"XY_PARAM_PAD", "x_param_id='p' y_param_id='q' width='60' height='30'", 60, 30},
+      {"XYZ_PARAM_SCRATCH_PAD", "x_param_id='p' width='15' height='16'", 15, 16},
+      {"XY_ZOOM_SELECT_PAD", "x_param_id='p' width='70' height='35'", 70, 35},
+      {"PARAM_TEXT", "param_id='p' width='44' height='13'", 44, 13},
+      {"PARAM_TEXT_CONTROL", "param_id='p' width='46' height='14'", 46, 14},
+  };
+  for (const SDefaultSize& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.attributes);
+    SParamWidgetsFixture f;
+    ASSERT_TRUE(f.Load(std::string("<") + c.element + " id='w' " + c.attributes + "/>")) << f.log.Lines(0);
+    GUI::CLightWidgetLayoutCell* cell = f.CellOf("w");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetPresetSize(), Core::C2DSize(c.width, c.height));
+    EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+  }
+}
+
+TEST(SkinUIParamWidgetsScale, ImagesLoadAtTheScaleAndTheDefaultSizeStaysInUnits) {
+  SParamWidgetsFixture f;
+  ASSERT_TRUE(f.Load("<IMAGE_PARAM_KNOB id='k' param_id='p' image='button.png' scaling='2' pixel_range='30'/>"
+                     "<XY_PARAM_PAD id='x' x_param_id='p' scaling='2' width='50' height='40'/>"
+                     "<IMAGE_PARAM_SLIDER id='s' param_id='p' image='plate.png' scaling='2' margin_before='3' "
+                     "h_center='-1' v_center='2'/>"));
+  auto* knob = f.Widget<GW::CGUIImageParamKnob>("k");
+  ASSERT_NE(knob, nullptr);
+  // The strip loads at 16 x 16 pixels: 16 x 8 frames, 8 x 4 units.
+  EXPECT_EQ(knob->GetKnobGraphics().GetSize(), Core::C2DSize(16, 8));
+  EXPECT_EQ(f.CellOf("k")->GetPresetSize(), Core::C2DSize(8, 4));
+  EXPECT_DOUBLE_EQ(knob->GetMouseControl().GetPixelRange(), 60.0);
+  auto* pad = f.Widget<GW::CGUIParamMouseCoordinates>("x");
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(f.CellOf("x")->GetPresetSize(), Core::C2DSize(50, 40));
+  auto* slider = f.Widget<GW::CSkinLinearParamSlider>("s");
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->GetSliderGraphics().GetTrack().GetMarginBefore(), 6);
+}
+
+TEST(SkinUIParamWidgets, TheWidgetsFollowTheirParametersOnceTheModelLinks) {
+  SParamWidgetsFixture f;
+  ASSERT_TRUE(f.Load("<IMAGE_PARAM_KNOB id='k' param_id='p' image='button.png' positions_count='11'/>"
+                     "<IMAGE_PARAM_METER id='m' param_id='q' image='plate.png'/>"
+                     "<XYZ_IMAGE_PARAM_JOYSTICK id='j' x_param_id='p' y_param_id='q'/>"
+                     "<XY_ZOOM_SELECT_PAD id='z' y_zoom_param_id='q'/>"
+                     "<PARAM_TEXT id='t' param_id='q'/>"
+                     "<PARAM_TEXT_CONTROL id='c' param_id='p' value_format='.2'/>"));
+  auto* knob = f.Widget<GW::CGUIImageParamKnob>("k");
+  ASSERT_NE(knob, nullptr);
+  EXPECT_EQ(knob->GetControl().GetParam(), f.Param("p"));
+  EXPECT_EQ(knob->GetControl().GetPositionsCount(), 11);
+  auto* meter = f.Widget<GW::CGUIImageParamMeter>("m");
+  ASSERT_NE(meter, nullptr);
+  EXPECT_EQ(meter->GetViewer().GetParam(), f.Param("q"));
+  auto* stick = f.Widget<GW::CGUIImageParamJoystick>("j");
+  ASSERT_NE(stick, nullptr);
+  EXPECT_EQ(stick->GetXControl().GetParam(), f.Param("p"));
+  EXPECT_EQ(stick->GetYControl().GetParam(), f.Param("q"));
+  auto* selector = f.Widget<GW::CGUIXYZoomSelector>("z");
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->GetYZoomControl().GetParam(), f.Param("q"));
+  EXPECT_EQ(selector->GetXControl().GetParam(), nullptr) << "only a named controller is bound";
+  auto* text = f.Widget<GW::CGUIParamTextWidget>("t");
+  ASSERT_NE(text, nullptr);
+  // The parameter's own text and its (empty) unit.
+  EXPECT_STREQ(text->GetTextViewer().GetValue(), "0.3 ");
+  EXPECT_FALSE(text->IsMouseSensitive());
+  auto* control = f.Widget<GW::CGUIParamTextControl>("c");
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetControl().GetParam(), f.Param("p"));
+  EXPECT_STREQ(control->GetTextViewer().GetValue(), "4.00");
+  EXPECT_TRUE(control->IsMouseSensitive());
+  // A value that reformats to the same text is no text change.
+  f.Param("q")->SetValue(0.31);
+  EXPECT_STREQ(text->GetTextViewer().GetValue(), "0.3 ");
+  f.Param("p")->SetValue(7.5);
+  EXPECT_STREQ(control->GetTextViewer().GetValue(), "7.50");
+  EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+}
+
+TEST(SkinUIParamWidgets, LoopPushedAndPixelRangesArePublishedOnlyWhereReferred) {
+  {
+    SParamWidgetsFixture f;
+    ASSERT_TRUE(f.Load("<IMAGE_PARAM_BUTTON id='b' param_id='p' image='button.png'/>"
+                       "<INVISIBLE_PARAM_BUTTON id='i' param_id='p' loop='no'/>"
+                       "<XYZ_PARAM_SCRATCH_PAD id='s' x_param_id='p' x_pixel_range='90'/>",
+                       "b.loop;b.pushed;i.loop;s.x_pixel_range;s.z_pixel_range"));
+    DataModel::ICaptureParam* loop = f.Param("b.loop");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_DOUBLE_EQ(loop->GetValue(), 1.0) << "loops unless \"false\"";
+    EXPECT_STREQ(loop->GetInfo()->GetName(), "Loop");
+    EXPECT_EQ(loop->GetInfo()->GetType(), 0);
+    ASSERT_NE(f.Param("b.pushed"), nullptr);
+    ASSERT_NE(f.Param("i.loop"), nullptr);
+    EXPECT_DOUBLE_EQ(f.Param("i.loop")->GetValue(), 1.0);
+    EXPECT_EQ(f.Param("i.pushed"), nullptr) << "not referred";
+    // The exposure writes through to the widget.
+    auto* button = f.Widget<GW::CGUIImageParamButton>("b");
+    ASSERT_NE(button, nullptr);
+    loop->SetValue(0);
+    EXPECT_FALSE(button->GetLoop());
+    DataModel::ICaptureParam* range = f.Param("s.x_pixel_range");
+    ASSERT_NE(range, nullptr);
+    EXPECT_DOUBLE_EQ(range->GetValue(), 90.0);
+    EXPECT_EQ(range->GetInfo()->GetType(), 1);
+    EXPECT_DOUBLE_EQ(range->GetInfo()->GetMax(), 2147483647.0);
+    EXPECT_STREQ(range->GetInfo()->GetName(), "s.x_pixel_range");
+    auto* pad = f.Widget<GW::CParamScratchPad>("s");
+    ASSERT_NE(pad, nullptr);
+    range->SetValue(120);
+    EXPECT_EQ(pad->GetXPixelRange(), 120);
+    ASSERT_NE(f.Param("s.z_pixel_range"), nullptr);
+    EXPECT_EQ(f.Param("s.y_pixel_range"), nullptr);
+  }
+  {
+    // Without an id nothing is published, whatever the skin asks for.
+    SParamWidgetsFixture f;
+    ASSERT_TRUE(f.Load("<IMAGE_PARAM_BUTTON id='' param_id='p' image='button.png' loop='false'/>", ".loop;.pushed"));
+    EXPECT_EQ(f.Param(".loop"), nullptr);
+    EXPECT_EQ(f.Param(".pushed"), nullptr);
+  }
+}
+
+TEST(SkinUIParamWidgets, MultiAxisElementsWarnWhenNoAxisIsNamed) {
+  struct SCase {
+    const char* element;
+    const char* warning; // null: none
+  };
+  const SCase cases[] = {
+      {"<XY_PARAM_PAD id='a'/>", "XY_PARAM_PAD, not connected to any parameter (x or y)"},
+      {"<XYZ_PARAM_SCRATCH_PAD id='a'/>", "XYZ_PARAM_SCRATCH_PAD, not connected to any parameter (x, y or z)"},
+      {"<XYZ_IMAGE_PARAM_JOYSTICK id='a'/>", "XYZ_IMAGE_PARAM_JOYSTICK, not connected to any parameter (x, y or z)"},
+      {"<XY_ZOOM_SELECT_PAD id='a'/>", nullptr},
+      {"<XY_PARAM_PAD id='a' y_param_id='q'/>", nullptr},
+      // An empty id still names the axis.
+      {"<XYZ_IMAGE_PARAM_JOYSTICK id='a' x_param_id=''/>", nullptr},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.element);
+    SParamWidgetsFixture f;
+    f.Load(c.element);
+    EXPECT_NE(f.CellOf("a"), nullptr) << "built all the same";
+    const std::string warnings = f.log.Lines(1);
+    if (c.warning != nullptr)
+      EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+    else
+      EXPECT_EQ(warnings.find("not connected to any parameter"), std::string::npos) << warnings;
+  }
+}
+
+TEST(SkinUIParamWidgets, AJoystickWithOnlyXDisablesTheOtherAxesAndItsZ) {
+  SParamWidgetsFixture f;
+  ASSERT_TRUE(f.Load("<XYZ_IMAGE_PARAM_JOYSTICK id='j' x_param_id='p' x_enabled='false'/>", "j.x_enabled"));
+  auto* stick = f.Widget<GW::CGUIImageParamJoystick>("j");
+  ASSERT_NE(stick, nullptr);
+  EXPECT_FALSE(stick->GetXControl().IsEnabled()) << "x_enabled='false'";
+  EXPECT_FALSE(stick->GetYControl().IsEnabled());
+  EXPECT_FALSE(stick->GetZControl().IsEnabled());
+  DataModel::ICaptureParam* enabled = f.Param("j.x_enabled");
+  ASSERT_NE(enabled, nullptr);
+  enabled->SetValue(1);
+  EXPECT_TRUE(stick->GetXControl().IsEnabled());
+}
+
+TEST(SkinUIParamWidgets, TheResetModifierIsCtrlOnlyForExactlyCtrl) {
+  struct SCase {
+    const char* attribute;
+    int key;
+  };
+  const SCase cases[] = {{" reset_modifier_key='ctrl'", 3},
+                         {" reset_modifier_key='Ctrl'", 0},
+                         {" reset_modifier_key='shift'", 0},
+                         {"", 0}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    SParamWidgetsFixture f;
+    ASSERT_TRUE(f.Load(std::string("<IMAGE_PARAM_KNOB id='k' param_id='p'") + c.attribute +
+                       "/><PARAM_TEXT_CONTROL id='c' param_id='p'" + c.attribute + "/>"));
+    ASSERT_NE(f.Widget<GW::CGUIImageParamKnob>("k"), nullptr);
+    EXPECT_EQ(f.Widget<GW::CGUIImageParamKnob>("k")->GetMouseControl().GetResetModifierKey(), c.key);
+    ASSERT_NE(f.Widget<GW::CGUIParamTextControl>("c"), nullptr);
+    EXPECT_EQ(f.Widget<GW::CGUIParamTextControl>("c")->GetMouseControl().GetResetModifierKey(), c.key);
+  }
+}
+
+TEST(SkinUIParamWidgets, AValueTextWrapsOnlyWithAWidthAndSizesItselfWithout) {
+  SParamWidgetsFixture f;
+  ASSERT_TRUE(f.Load("<PARAM_TEXT id='a' param_id='p' word_break='true' multiline='true'/>"
+                     "<PARAM_TEXT id='b' param_id='p' word_break='true' multiline='true' width='100'/>"
+                     "<PARAM_TEXT_CONTROL id='c' param_id='p' word_break='true' height='12'/>"));
+  auto* free = f.Widget<GW::CGUIParamTextWidget>("a");
+  auto* wide = f.Widget<GW::CGUIParamTextWidget>("b");
+  auto* control = f.Widget<GW::CGUIParamTextControl>("c");
+  ASSERT_NE(free, nullptr);
+  ASSERT_NE(wide, nullptr);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(free->GetTextDrawer().GetTextOptions().flags & 2, 0) << "no wrapping without a width";
+  EXPECT_TRUE(free->GetTextDrawer().IsAutoWidth());
+  EXPECT_TRUE(free->GetTextDrawer().IsAutoHeight());
+  EXPECT_EQ(wide->GetTextDrawer().GetTextOptions().flags & 2, 2);
+  EXPECT_FALSE(wide->GetTextDrawer().IsAutoWidth());
+  EXPECT_TRUE(wide->GetTextDrawer().IsAutoHeight());
+  EXPECT_EQ(f.CellOf("b")->GetPresetSize().GetWidth(), 100);
+  Graphics::CTextDrawer& drawer = control->GetTextGraphics().GetTextDrawer();
+  EXPECT_EQ(drawer.GetTextOptions().flags & 2, 0);
+  EXPECT_TRUE(drawer.IsAutoWidth());
+  EXPECT_FALSE(drawer.IsAutoHeight());
+  // The automatic width follows the text once the parameter shows.
+  const int before = free->GetTextDrawer().GetSize().GetWidth();
+  f.Param("p")->SetValue(10);
+  EXPECT_STREQ(free->GetTextViewer().GetValue(), "10.0 ");
+  EXPECT_GT(free->GetTextDrawer().GetSize().GetWidth(), before);
+}
+
+TEST(SkinUIParamWidgets, TheTextControlsStateColoursFallBackInOrder) {
+  struct SCase {
+    const char* attributes;
+    // disabled, normal, focused, hover, pushed: 0xRRGGBB
+    unsigned colours[5];
+  };
+  const SCase cases[] = {
+      {"text_color='#102030'", {0x102030, 0x102030, 0x102030, 0x102030, 0x102030}},
+      {"text_color='#102030' text_color_hover='#FF0000'", {0x102030, 0x102030, 0xFF0000, 0xFF0000, 0xFF0000}},
+      {"text_color='#102030' text_color_disabled='#010101' text_color_focus='#00FF00'",
+       {0x010101, 0x102030, 0x00FF00, 0x102030, 0x00FF00}},
+      {"text_color='#102030' text_color_pushed='#0000FF'", {0x102030, 0x102030, 0x102030, 0x102030, 0x0000FF}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    SParamWidgetsFixture f;
+    ASSERT_TRUE(f.Load(std::string("<PARAM_TEXT_CONTROL id='c' param_id='p' ") + c.attributes + "/>"));
+    auto* control = f.Widget<GW::CGUIParamTextControl>("c");
+    ASSERT_NE(control, nullptr);
+    for (int state = 0; state < 5; ++state) {
+      const Graphics::CByteColor colour = control->GetTextGraphics().GetStateTextColor(state);
+      EXPECT_EQ((unsigned(colour.red) << 16) | (unsigned(colour.green) << 8) | colour.blue, c.colours[state])
+          << "state " << state;
+    }
+  }
+}
+
+} // namespace
+} // namespace Wicker::AppEngine::Testing
