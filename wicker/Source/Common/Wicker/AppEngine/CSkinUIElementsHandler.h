@@ -566,6 +566,20 @@ private:
   bool OnMenuSeparator(const TAttributes& attributes);
   bool OnFileSelectMenu(const TAttributes& attributes);
   bool OnLoadFont(const TAttributes& attributes);
+  // Content elements (SkinUIContentElements.cpp).
+  /// TEXT: a fixed text ("value") or one following the string "string_id",
+  /// in the current font and colour, sized to the text where "width" or
+  /// "height" is not given.
+  bool OnText(const TAttributes& attributes);
+  /// IMAGE: the "image" at the pixel scale, tiled with "repeat", stretched
+  /// with "stretch" (which wins); its natural size in skin units where
+  /// "width" or "height" is not given. A missing image draws nothing.
+  bool OnImage(const TAttributes& attributes);
+  /// CANVAS: "render_script" compiled in the model's script engine and run
+  /// at every draw; without an engine an error and true, nothing built.
+  bool OnCanvas(const TAttributes& attributes);
+  /// The levels EndWidget closes, for an element that places no widget.
+  void OpenEmptyWidgetLevels();
   /// The folder relative paths of the element start at: the folder of the
   /// skin file being read, else the parser's root folder.
   std::string GetElementFolder() const;
