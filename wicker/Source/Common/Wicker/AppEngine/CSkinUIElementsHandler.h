@@ -94,6 +94,7 @@ class ISkinWidgetOpenList;
 class CSkinGesture;
 class CWindowController;
 class ICustomWidgetFactory;
+class ICustomWidgetObjectFactory;
 class CDirectoryMenuBuilder;
 class CGUISubSkinLightWidget;
 
@@ -365,6 +366,13 @@ public:
   /// elements (so it replaces one of the same name). owned: the handler
   /// destroys the factory. True.
   bool AddCustomWidgetElement(const char* name, ICustomWidgetFactory* factory, bool owned);
+  /// A skin element whose widget is an object of the application: each
+  /// element's object from factory, wrapped (CCustomWidgetWrapper) and
+  /// connected when the model links, with "wickerUI.current_widget" naming
+  /// its host during the call; the pre-parse connects a throw-away object
+  /// so that the ids it asks for are exposed. owned: the handler destroys
+  /// the factory. True.
+  bool RegisterCustomWidgetType(const char* name, ICustomWidgetObjectFactory* factory, bool owned);
   /// The font native tooltips draw with, found once by a tip made over a
   /// disabled window of its own (the default font when no window can be
   /// made); kept as long as the handler.
