@@ -115,11 +115,37 @@ TEST(SkinUIText, AnAutoSizedTextFollowsItsChangesAndNeverBreaksWithoutAWidth) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(a->GetTextDrawer().GetTextOptions().flags & 2, 0);
   EXPECT_EQ(b->GetTextDrawer().GetTextOptions().flags & 2, 2);
+  // Inside 100 pixels "Hi" needs one line; a longer text wraps into more
+  // lines, each within the width, and the height follows.
+  Graphics::CTextDrawer& wrapped = b->GetTextDrawer();
+  const int oneLine = wrapped.Measure(100, nullptr).GetHeight();
+  b->GetText().SetValue("Hi there, a longer text in several lines");
+  const Core::C2DSize several = wrapped.Measure(100, nullptr);
+  EXPECT_LE(several.GetWidth(), 100);
+  EXPECT_GE(several.GetHeight(), 2 * oneLine - 3);
+  wrapped.SetSize(Core::C2DSize(100, 5));
+  EXPECT_EQ(wrapped.GetSize(), Core::C2DSize(100, several.GetHeight()));
+  // Drawn, the lines are bands of ink with empty rows between them.
+  Core::C2DSize drawn;
+  const std::vector<std::uint8_t> ink = Ink(*b, drawn);
+  int bands = 0;
+  bool inBand = false;
+  for (int y = 0; y < drawn.GetHeight(); ++y) {
+    bool any = false;
+    for (int x = 0; x < drawn.GetWidth(); ++x)
+      any = any || ink[std::size_t(y) * drawn.GetWidth() + x] != 0;
+    bands += any && !inBand ? 1 : 0;
+    inBand = any;
+  }
+  EXPECT_GE(bands, 2);
+  // Without a width the same text stays on one line.
+  a->GetText().SetValue("Hi there, a longer text in several lines");
+  EXPECT_EQ(a->GetTextDrawer().GetSize().GetHeight(), oneLine);
+  a->GetText().SetValue("Hi");
   const int before = a->GetTextDrawer().GetSize().GetWidth();
   a->GetText().SetValue("Hi there, a longer text");
   EXPECT_GT(a->GetTextDrawer().GetSize().GetWidth(), before);
   // The given width stays.
-  b->GetText().SetValue("Hi there, a longer text");
   EXPECT_EQ(f.Preset("b").GetWidth(), 100);
 }
 
