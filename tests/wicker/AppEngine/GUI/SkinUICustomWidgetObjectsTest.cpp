@@ -65,7 +65,8 @@ public:
   }
   void Disconnect() override { ++mSeen.disconnects; }
   ICustomWidgetGraphics* GetGraphics() override { return mHasGraphics ? this : nullptr; }
-  bool HasMouseTarget() override { return mMouse; }
+  GUI::IMouseTarget* GetMouseTarget() override { return mMouse ? &mouse : nullptr; }
+  GUI::IKeyboardTarget* GetKeyboardTarget() override { return keyboard; }
 
   int GetWidth() override { return mWidth; }
   int GetHeight() override { return mHeight; }
@@ -81,6 +82,27 @@ public:
   bool IsTransparent() override { return false; }
   bool HitTest(int x, int) override { return x < 4; }
 
+  /// Counts left presses.
+  struct SMouse : GUI::IMouseTarget {
+    void OnLeftButtonDown(GUI::IMouseEvent&) override { ++presses; }
+    void OnLeftButtonUp(GUI::IMouseEvent&) override {}
+    void OnLeftClick(GUI::IMouseEvent&) override {}
+    void OnLeftButtonDoubleClick(GUI::IMouseEvent&) override {}
+    void OnRightButtonDown(GUI::IMouseEvent&) override {}
+    void OnRightButtonUp(GUI::IMouseEvent&) override {}
+    void OnRightClick(GUI::IMouseEvent&) override {}
+    void OnRightButtonDoubleClick(GUI::IMouseEvent&) override {}
+    void OnMouseEnter(GUI::IMouseEvent&) override {}
+    void OnMouseMove(GUI::IMouseEvent&) override {}
+    void OnMouseHover(GUI::IMouseEvent&) override {}
+    void OnMouseLeave(GUI::IMouseEvent&) override {}
+    bool OnMouseDrag(GUI::IMouseEvent&) override { return false; }
+    void OnMouseWheel(GUI::IMouseWheelEvent&) override {}
+    int presses = 0;
+  } mouse;
+  GUI::IKeyboardTarget* keyboard = nullptr;
+  bool mMouse = false;
+
   void SetPreferred(int width, int height) {
     mWidth = width;
     mHeight = height;
@@ -91,7 +113,6 @@ private:
   std::vector<std::string> mWants;
   Core::IMessageLog* mLog = nullptr;
   bool mHasGraphics = true;
-  bool mMouse = false;
   int mWidth = 10;
   int mHeight = 10;
 };
@@ -200,6 +221,37 @@ TEST(SkinUICustomWidgetObjects, TheWrapperSizesDrawsAndHitsThroughTheObject) {
     EXPECT_EQ(pixels[x * 4 + 3], x < 4 ? 255 : 0) << x;
   wrapper.Disconnect();
   EXPECT_EQ(seen.disconnects, 1);
+}
+
+TEST(SkinUICustomWidgetObjects, TheObjectsTargetsTakeTheEventsWhileItHasThem) {
+  SSeen seen;
+  auto* object = new CFakeWidget(seen, Containers::CNamedAttributes());
+  CCustomWidgetWrapper wrapper(object);
+  CFakeWidget::SMouse own;
+  wrapper.SetMouseEventsTarget(&own);
+  // Without targets of its own the light widget's go on.
+  EXPECT_EQ(wrapper.GetMouseEventsTarget(), &own);
+  EXPECT_EQ(wrapper.GetKeyboardEventsTarget(), nullptr);
+  object->mMouse = true;
+  EXPECT_EQ(wrapper.GetMouseEventsTarget(), &object->mouse);
+  // Asked afresh: dropping the target gives the events back.
+  object->mMouse = false;
+  EXPECT_EQ(wrapper.GetMouseEventsTarget(), &own);
+}
+
+TEST(SkinUICustomWidgetObjects, AnObjectWithAMouseTargetMakesTheElementMouseSensitive) {
+  const struct {
+    const char* element;
+    bool sensitive;
+  } cases[] = {{"<GAUGE id='g'/>", false},
+               {"<GAUGE id='g' mouse='1'/>", true},
+               {"<GAUGE id='g' mouse='1' mouse_sensitive='false'/>", false}};
+  for (const auto& c : cases) {
+    SObjectsFixture f;
+    ASSERT_TRUE(f.Load(c.element)) << c.element << f.log.Lines(0);
+    ASSERT_NE(f.Wrapper("g"), nullptr) << c.element;
+    EXPECT_EQ(f.Wrapper("g")->IsMouseSensitive(), c.sensitive) << c.element;
+  }
 }
 
 TEST(SkinUICustomWidgetObjects, AnObjectWithoutGraphicsDrawsNothingAndIsNeverHit) {

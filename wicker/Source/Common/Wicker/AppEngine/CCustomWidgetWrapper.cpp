@@ -45,6 +45,16 @@ CCustomWidgetWrapper::~CCustomWidgetWrapper() {
   mWidget.reset();
 }
 
+GUI::IMouseTarget* CCustomWidgetWrapper::GetMouseEventsTarget() {
+  GUI::IMouseTarget* target = mWidget != nullptr ? mWidget->GetMouseTarget() : nullptr;
+  return target != nullptr ? target : CLightWidget::GetMouseEventsTarget();
+}
+
+GUI::IKeyboardTarget* CCustomWidgetWrapper::GetKeyboardEventsTarget() {
+  GUI::IKeyboardTarget* target = mWidget != nullptr ? mWidget->GetKeyboardTarget() : nullptr;
+  return target != nullptr ? target : CLightWidget::GetKeyboardEventsTarget();
+}
+
 void CCustomWidgetWrapper::InvalidateRect(int x, int y, int width, int height) {
   CLightWidget::InvalidateRect(Core::C2DRectangle(Core::C2DPoint(x, y), Core::C2DSize(width, height)));
 }

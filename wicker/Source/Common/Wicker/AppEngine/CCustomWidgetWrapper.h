@@ -38,6 +38,9 @@ public:
   CCustomWidgetWrapper& operator=(const CCustomWidgetWrapper&) = delete;
 
   Graphics::C2DGraphicsBase* GetGraphics() override { return &mGraphics; }
+  /// The object's targets while it has them, else the light widget's own.
+  GUI::IMouseTarget* GetMouseEventsTarget() override;
+  GUI::IKeyboardTarget* GetKeyboardEventsTarget() override;
   ICustomWidget* GetCustomWidget() const { return mWidget.get(); }
   /// Names this wrapper until it is destroyed (null from then on): what the
   /// model's disconnect list and the link command hold.

@@ -7,6 +7,7 @@
 #include "Wicker/AppEngine/ICustomAppModel.h"
 #include "Wicker/Containers/IConstNamedAttributes.h"
 #include "Wicker/Core/IMessageLog.h"
+#include "Wicker/GUI/IInputTargets.h"
 #include "Wicker/Graphics/IDrawSurface.h"
 
 namespace Wicker::AppEngine {
@@ -61,9 +62,12 @@ public:
   /// Asked afresh at every use; null: the widget draws nothing, is never
   /// hit and counts as transparent.
   virtual ICustomWidgetGraphics* GetGraphics() = 0;
-  /// Whether the object takes the mouse (the element is then mouse
-  /// sensitive by default).
-  virtual bool HasMouseTarget() = 0;
+  /// Where the widget's mouse events go, asked afresh at every event; null:
+  /// the light widget's own events target (the element is mouse sensitive
+  /// by default when the object has one).
+  virtual GUI::IMouseTarget* GetMouseTarget() = 0;
+  /// Likewise for keyboard events.
+  virtual GUI::IKeyboardTarget* GetKeyboardTarget() = 0;
   virtual ~ICustomWidget() = default;
 };
 

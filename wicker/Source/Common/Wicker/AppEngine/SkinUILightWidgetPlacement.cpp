@@ -291,7 +291,7 @@ bool CSkinUIElementsHandler::CCustomWidgetParser::Build(const TAttributes& attri
       width = graphics != nullptr ? graphics->GetWidth() : 0;
     if (height == -1)
       height = graphics != nullptr ? graphics->GetHeight() : 0;
-    sensitive = object->HasMouseTarget();
+    sensitive = object->GetMouseTarget() != nullptr;
   }
   return mHandler.AddLightWidget(widget, attributes, sensitive, width, height, width < 0, height < 0, true, true) &&
          result;
