@@ -425,7 +425,7 @@ std::string FileMenuSkin(const fs::path& presets, const std::string& extra) {
          "root_path_index_param_id='root'" +
          extra +
          "/><INVISIBLE_ACTION_BUTTON action_id='f.Popup'/>"
-         "<CANVAS requires='f.selected_file_index;f.item_selected'/></SKIN>";
+         "<CANVAS requires='f.selected_file_index;f.item_selected' render_script='int a = 0;'/></SKIN>";
 }
 
 TEST(SkinUIPopupMenus, AFileMenuWritesItsConnectedObjectsAndPublishesItsSelection) {
@@ -495,9 +495,10 @@ TEST(SkinUIPopupMenus, APopupMenuPublishesItsItemChosenEventWhenReferred) {
   } cases[] = {{"m.item_selected", true}, {"m.other", false}};
   for (const auto& c : cases) {
     SMenuScene s;
-    const std::string skin = std::string("<SKIN><POPUP_MENU id='m'><MENU_ITEM name='A'/></POPUP_MENU>"
-                                         "<INVISIBLE_ACTION_BUTTON action_id='m.Popup'/><CANVAS requires='") +
-                             c.referred + "'/></SKIN>";
+    const std::string skin =
+        std::string("<SKIN><POPUP_MENU id='m'><MENU_ITEM name='A'/></POPUP_MENU>"
+                    "<INVISIBLE_ACTION_BUTTON action_id='m.Popup'/><CANVAS render_script='int a = 0;' requires='") +
+        c.referred + "'/></SKIN>";
     ASSERT_TRUE(s.f.factory->ParseSkinString(skin.c_str(), nullptr)) << s.f.log.Lines(0);
     auto* chosen = s.Find<Core::IEventProvider>("m.item_selected");
     EXPECT_EQ(chosen != nullptr, c.published) << c.referred;

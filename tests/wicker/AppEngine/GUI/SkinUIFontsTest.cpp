@@ -1,6 +1,6 @@
 // Fonts a skin brings in its folder: LOAD_FONT adds the file to the
-// process's private fonts once and tells the skin UI, a bad or missing file
-// warns and the load goes on.
+// process's private fonts once and tells the skin UI; a bad or missing file
+// is an error and the load goes on, a missing attribute fails it.
 
 #include <filesystem>
 #include <fstream>
@@ -23,19 +23,20 @@ constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 TEST(SkinUIFonts, LoadFontAddsTheFileOnceOrWarns) {
   const struct {
     const char* element;
-    bool added; // the file "fonts/skin.ttf" is registered with the skin
-    bool warned;
+    bool added; // the file "fonts/skin.ttf" is added
+    bool loads;
+    const char* error; // in the level-0 messages (null: none)
   } cases[] = {
-      {"<LOAD_FONT file='fonts/skin.ttf'/>", true, false},
+      {"<LOAD_FONT file='fonts/skin.ttf'/>", true, true, nullptr},
       // Loaded twice (a skin loaded again): still one count.
-      {"<LOAD_FONT file='fonts/skin.ttf'/><LOAD_FONT file='fonts/skin.ttf'/>", true, false},
-      {"<LOAD_FONT file='fonts/text.ttf'/>", false, true},
-      {"<LOAD_FONT file='fonts/missing.ttf'/>", false, true},
+      {"<LOAD_FONT file='fonts/skin.ttf'/><LOAD_FONT file='fonts/skin.ttf'/>", true, true, nullptr},
+      {"<LOAD_FONT file='fonts/text.ttf'/>", false, true, "Could not load font "},
+      {"<LOAD_FONT file='fonts/missing.ttf'/>", false, true, "Could not load font "},
       // A pipe no one writes to would block the reader: never opened.
-      {"<LOAD_FONT file='fonts/pipe.ttf'/>", false, true},
-      {"<LOAD_FONT file='fonts'/>", false, true},
-      {"<LOAD_FONT file=''/>", false, false},
-      {"<LOAD_FONT/>", false, false},
+      {"<LOAD_FONT file='fonts/pipe.ttf'/>", false, true, "Could not load font "},
+      {"<LOAD_FONT file='fonts'/>", false, true, "Could not load font "},
+      {"<LOAD_FONT file=''/>", false, false, "Cannot load font. \"file\" attribute missing."},
+      {"<LOAD_FONT/>", false, false, "Cannot load font. \"file\" attribute missing."},
   };
   if (!fs::exists(kSystemFont))
     GTEST_SKIP() << "no DejaVu Sans to copy";
@@ -46,14 +47,16 @@ TEST(SkinUIFonts, LoadFontAddsTheFileOnceOrWarns) {
     std::ofstream(f.folder / "fonts/text.ttf") << "not a font";
     ASSERT_EQ(::mkfifo((f.folder / "fonts/pipe.ttf").c_str(), 0600), 0);
     const std::string skin = f.Write("skin.xml", std::string("<SKIN>") + c.element + "</SKIN>");
-    EXPECT_TRUE(f.factory->ParseSkinFile(skin.c_str(), nullptr)) << c.element << f.log.Lines(0);
+    EXPECT_EQ(f.factory->ParseSkinFile(skin.c_str(), nullptr), c.loads) << c.element << f.log.Lines(0);
     const std::string font = (f.folder / "fonts/skin.ttf").string();
     bool registered = false;
     for (const std::string& path : f.ui.fonts)
       registered = registered || path == font;
     EXPECT_EQ(registered, c.added) << c.element;
-    EXPECT_EQ(f.log.Lines(1).find("cannot load this font file") != std::string::npos, c.warned)
-        << c.element << f.log.Lines(1);
+    // Every path the skin named is the skin's to remove, added or not.
+    EXPECT_EQ(f.ui.fonts.empty(), !c.loads) << c.element;
+    EXPECT_EQ(c.error != nullptr ? f.log.Lines(0).find(c.error) != std::string::npos : f.log.Lines(0).empty(), true)
+        << c.element << f.log.Lines(0);
     // Exactly one count to take away for an added file, none otherwise.
     EXPECT_EQ(RemoveSkinFont(font.c_str()), c.added) << c.element;
     EXPECT_FALSE(RemoveSkinFont(font.c_str())) << c.element;

@@ -41,7 +41,9 @@ TEST(SkinUIScriptCanvas, DrawsScaledWithTheSurfaceCurrentThenNothingOnceDisconne
   canvas.SetScale(2.0);
   RecordingDrawSurface surface;
   canvas.Draw(surface);
-  EXPECT_EQ(surface.calls, (std::vector<std::string>{"SaveState", "Scale 2 2", "Paint", "RestoreState"}));
+  // The path is emptied before the script draws: the one the widget clipped
+  // with would be filled with the script's own.
+  EXPECT_EQ(surface.calls, (std::vector<std::string>{"SaveState", "Scale 2 2", "Clear", "Paint", "RestoreState"}));
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_EQ(script.seen[0], &surface);
   EXPECT_EQ(CScriptCanvasGraphics::GetCurrentSurface(), nullptr);

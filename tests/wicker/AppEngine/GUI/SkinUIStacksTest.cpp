@@ -78,8 +78,10 @@ void StartAndEnd(SSkinFixture& f, const char* name, bool inner) {
   attributes.SetAttribute("width", "10");
   attributes.SetAttribute("height", "5");
   const CSkinUIElementsHandler::TDepths before = f.Handler().GetStackDepths();
-  // A table row is refused outside a table (its end still balances).
-  const bool refused = std::string(name) == "TABLE_ROW" && f.Handler().GetCurrentTable() == nullptr;
+  // A table row is refused outside a table, a canvas without a render
+  // script (their ends still balance).
+  const bool refused =
+      (std::string(name) == "TABLE_ROW" && f.Handler().GetCurrentTable() == nullptr) || std::string(name) == "CANVAS";
   EXPECT_EQ(f.parser.StartElement(name, attributes), !refused) << name;
   if (inner) {
     // Something inside: a widget and a 3-D object close before the element.

@@ -69,6 +69,9 @@ public:
   void RegisterElementWidget(const char* id, GUI::IWidgetBase* widget) override {
     widgets[id != nullptr ? id : ""] = widget;
   }
+  void RegisterElementLightWidget(const char* id, GUI::CLightWidget* widget) override {
+    lightWidgets[id != nullptr ? id : ""] = widget;
+  }
   void RegisterFont(const char* path) override { fonts.emplace_back(path); }
   void RegisterElementWindow(const char* id, GUI::IWindow* window) override {
     windows[id != nullptr ? id : ""] = window;
@@ -127,6 +130,7 @@ public:
   std::set<Layout::ILayoutCell*> own;
   std::map<std::string, GUI::IWidgetBase*> widgets;
   std::map<std::string, GUI::IWindow*> windows;
+  std::map<std::string, GUI::CLightWidget*> lightWidgets;
   std::vector<std::string> fonts;
   int registered = 0;
   int windowCalls = 0;

@@ -5,6 +5,7 @@
 
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/SkinObjectEntries.h"
+#include "Wicker/GUI/CResourcesManager.h"
 #include "Wicker/GUI/IWindow.h"
 #include "Wicker/Layout/ILayoutCell.h"
 
@@ -103,7 +104,9 @@ bool CGUISkinWidget::Load(const char* source, bool fromFile, double zoom) {
     // A parser of its own for every load: nothing a skin defined (variables,
     // templates, file lookups) reaches the next one.
     CSkinParser parser(&mLog);
-    CSkinUIFactory factory(&mLog, &parser, this, nullptr, nullptr);
+    // The skin's pictures come from the process's image cache.
+    Graphics::IGraphicResourcesManager* resources = GUI::CResourcesManager::GetInstance().GetGraphicResourcesManager();
+    CSkinUIFactory factory(&mLog, &parser, this, resources, nullptr);
     CSkinUIElementsHandler::CHandlerState base;
     base.parent.native = static_cast<GUI::IWidget*>(this);
     base.parent.light = &mSkinRoot;

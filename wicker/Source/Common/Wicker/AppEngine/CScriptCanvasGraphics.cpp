@@ -14,6 +14,9 @@ void CScriptCanvasGraphics::Draw(Graphics::IDrawSurface& surface) {
     return;
   surface.SaveState();
   surface.GetTransform()->Scale(mScale, mScale);
+  // The script's path starts empty: the path the widget clipped with is
+  // not part of the saved state and would be filled with the script's.
+  surface.GetPath()->Clear();
   {
     // A canvas drawn from inside another's command (a nested paint) puts
     // the outer surface back when it ends; script handles to this pass's

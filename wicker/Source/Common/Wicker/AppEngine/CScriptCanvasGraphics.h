@@ -15,8 +15,8 @@ public:
   CScriptCanvasGraphics(Core::ICommand* draw, bool hitInside) : mDraw(draw), mHitInside(hitInside) {}
 
   /// Nothing without a command; else the surface's state saved, scaled by
-  /// the scale, the command run with the surface as the current context,
-  /// the previous context and the state put back.
+  /// the scale, its path emptied, the command run with the surface as the
+  /// current context, the previous context and the state put back.
   void Draw(Graphics::IDrawSurface& surface) override;
   /// Inside the bounds when asked for at construction, else never.
   bool HitTest(const Core::C2DPoint& point) override;

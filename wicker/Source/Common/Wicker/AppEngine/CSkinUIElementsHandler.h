@@ -112,6 +112,7 @@ class ISkinWidgetOpenList;
 class CSkinGesture;
 class CWindowController;
 class ICustomWidgetFactory;
+class ICustomWidgetObjectFactory;
 class CDirectoryMenuBuilder;
 class CGUISubSkinLightWidget;
 
@@ -383,6 +384,13 @@ public:
   /// elements (so it replaces one of the same name). owned: the handler
   /// destroys the factory. True.
   bool AddCustomWidgetElement(const char* name, ICustomWidgetFactory* factory, bool owned);
+  /// A skin element whose widget is an object of the application: each
+  /// element's object from factory, wrapped (CCustomWidgetWrapper) and
+  /// connected when the model links, with "wickerUI.current_widget" naming
+  /// its host during the call; the pre-parse connects a throw-away object
+  /// so that the ids it asks for are exposed. owned: the handler destroys
+  /// the factory. True.
+  bool RegisterCustomWidgetType(const char* name, ICustomWidgetObjectFactory* factory, bool owned);
   /// The font native tooltips draw with, found once by a tip made over a
   /// disabled window of its own (the default font when no window can be
   /// made); kept as long as the handler.
@@ -584,6 +592,20 @@ private:
   bool OnMenuSeparator(const TAttributes& attributes);
   bool OnFileSelectMenu(const TAttributes& attributes);
   bool OnLoadFont(const TAttributes& attributes);
+  // Content elements (SkinUIContentElements.cpp).
+  /// TEXT: a fixed text ("value") or one following the string "string_id",
+  /// in the current font and colour, sized to the text where "width" or
+  /// "height" is not given.
+  bool OnText(const TAttributes& attributes);
+  /// IMAGE: the "image" at the pixel scale, tiled with "repeat", stretched
+  /// with "stretch" (which wins); its natural size in skin units where
+  /// "width" or "height" is not given. A missing image draws nothing.
+  bool OnImage(const TAttributes& attributes);
+  /// CANVAS: "render_script" compiled in the model's script engine and run
+  /// at every draw; without an engine an error and true, nothing built.
+  bool OnCanvas(const TAttributes& attributes);
+  /// The levels EndWidget closes, for an element that places no widget.
+  void OpenEmptyWidgetLevels();
   /// The folder relative paths of the element start at: the folder of the
   /// skin file being read, else the parser's root folder.
   std::string GetElementFolder() const;

@@ -102,6 +102,11 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
              {"PARAM_TEXT", &H::StartParamText, &H::EndWidget},
              {"PARAM_TEXT_CONTROL", &H::StartParamTextControl, &H::EndWidget}})
       r.push_back(row);
+    // Content elements: rows of their own, taking the names over from the
+    // plain widget rows above (a later registration replaces an earlier).
+    r.push_back({"TEXT", &H::OnText, &H::EndWidget});
+    r.push_back({"IMAGE", &H::OnImage, &H::EndWidget});
+    r.push_back({"CANVAS", &H::OnCanvas, &H::EndWidget});
     return r;
   }();
   return rows;
@@ -558,18 +563,20 @@ std::string CSkinUIElementsHandler::GetElementFolder() const {
 }
 
 bool CSkinUIElementsHandler::OnLoadFont(const TAttributes& attributes) {
-  // A font the skin cannot add is worth a warning, never a failed load:
-  // its texts fall back to the fonts the system has.
-  if (!HasText(attributes.GetValue("file")))
-    return true;
-  std::unique_ptr<char[]> path(GetPathAttribute(attributes, "file", GetElementFolder().c_str()));
-  if (path == nullptr || path[0] == 0)
-    return true;
-  if (!AddSkinFont(path.get())) {
-    mModelFactory.Log(Core::IMessageLog::kWarning, std::string("'") + path.get() + "' : cannot load this font file.");
-    return true;
+  std::unique_ptr<char[]> path;
+  if (HasText(attributes.GetValue("file")))
+    path.reset(GetPathAttribute(attributes, "file", GetElementFolder().c_str()));
+  if (path == nullptr || path[0] == 0) {
+    mModelFactory.Log(Core::IMessageLog::kError, "Cannot load font. \"file\" attribute missing.");
+    return false;
   }
+  // The path is the skin's to remove when it unloads, added or not. A font
+  // the skin cannot add is an error, never a failed load: its texts fall
+  // back to the default font.
+  const bool added = AddSkinFont(path.get());
   mSkinUI->RegisterFont(path.get());
+  if (!added)
+    mModelFactory.Log(Core::IMessageLog::kError, std::string("Could not load font ") + path.get());
   return true;
 }
 
@@ -706,6 +713,10 @@ bool CSkinUIElementsHandler::EndSvg() {
     graphics->SetMarginX(extent(GetDoubleAttribute(saved, "h_margin", margin)) * scale);
     graphics->SetMarginY(extent(GetDoubleAttribute(saved, "v_margin", margin)) * scale);
     graphics->UpdateNaturalSize();
+    if (graphics->GetInner().GetImage() == nullptr)
+      mModelFactory.Log(Core::IMessageLog::kError,
+                        "svg: the picture cannot be drawn (it does not parse, or it is larger than 16384 x 16384 "
+                        "pixels)");
     auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(graphics, 1);
     const int width = GetExtentAttribute(saved, "width", -1);
     const int height = GetExtentAttribute(saved, "height", -1);

@@ -10,6 +10,7 @@
 #include "Wicker/AppEngine/AddOwnedObject.h"
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/BlendModes.h"
+#include "Wicker/AppEngine/CCustomWidgetWrapper.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
 #include "Wicker/AppEngine/ICustomWidgetFactory.h"
 #include "Wicker/AppEngine/ISkinUI.h"
@@ -278,9 +279,22 @@ bool CSkinUIElementsHandler::CCustomWidgetParser::Build(const TAttributes& attri
     mHandler.mPositions.push_back(SWidgetLevel());
     return false;
   }
-  const int width = GetExtentAttribute(attributes, "width", -1);
-  const int height = GetExtentAttribute(attributes, "height", -1);
-  return mHandler.AddLightWidget(widget, attributes, false, width, height, width < 0, height < 0, true, true) && result;
+  int width = GetExtentAttribute(attributes, "width", -1);
+  int height = GetExtentAttribute(attributes, "height", -1);
+  bool sensitive = false;
+  // An object's widget: the object's preferred size where the element
+  // gives none, mouse sensitive by default when the object takes the mouse.
+  if (auto* wrapper = dynamic_cast<CCustomWidgetWrapper*>(widget)) {
+    ICustomWidget* object = wrapper->GetCustomWidget();
+    ICustomWidgetGraphics* graphics = object->GetGraphics();
+    if (width == -1)
+      width = graphics != nullptr ? graphics->GetWidth() : 0;
+    if (height == -1)
+      height = graphics != nullptr ? graphics->GetHeight() : 0;
+    sensitive = object->GetMouseTarget() != nullptr;
+  }
+  return mHandler.AddLightWidget(widget, attributes, sensitive, width, height, width < 0, height < 0, true, true) &&
+         result;
 }
 
 bool CSkinUIElementsHandler::AddCustomWidgetElement(const char* name, ICustomWidgetFactory* factory, bool owned) {

@@ -21,9 +21,7 @@ int RoundHalfAway(double v) {
 }
 
 std::string Fixed(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", v);
-  return text;
+  return FormatDouble("%f", v);
 }
 
 void ScaleToImage(IDrawSurface& surface, const IConstSVGImage& image, const Core::C2DSize& size) {
@@ -32,6 +30,17 @@ void ScaleToImage(IDrawSurface& surface, const IConstSVGImage& image, const Core
 }
 
 } // namespace
+
+std::string FormatDouble(const char* format, double value) {
+  // Measured first: a fixed buffer would cut a long number short.
+  const int length = std::snprintf(nullptr, 0, format, value);
+  if (length <= 0)
+    return std::string();
+  std::string text(std::size_t(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, value);
+  text.resize(std::size_t(length));
+  return text;
+}
 
 // --- CSVGGraphics ----------------------------------------------------------------------
 
@@ -95,6 +104,9 @@ bool CSVGGraphics::IsTransparent() {
 }
 
 void CSVGGraphics::UpdateSizeFromImage() {
+  // A picture beyond the limit would need a cache of gigabytes.
+  if (mImage != nullptr && !(mImage->GetWidth() <= kMaxSVGSide && mImage->GetHeight() <= kMaxSVGSide))
+    SetImage(nullptr);
   if (mImage == nullptr)
     SetSize(Core::C2DSize(0, 0));
   else
@@ -169,6 +181,10 @@ void CSVGSourceGraphics::Rebuild(bool withSize) {
 
 void CSVGSourceGraphics::UpdateNaturalSize() {
   Rebuild(false);
+  // The limit holds at the scale the picture is drawn at.
+  if (const IConstSVGImage* image = mInner.GetImage();
+      image != nullptr && !(image->GetWidth() * mScale <= kMaxSVGSide && image->GetHeight() * mScale <= kMaxSVGSide))
+    mInner.SetImage(nullptr);
   mInner.UpdateSizeFromImage();
   const Core::C2DSize inner = mInner.GetSize();
   const int w = RoundHalfAway(inner.GetWidth() * mScale);

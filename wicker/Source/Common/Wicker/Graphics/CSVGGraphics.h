@@ -13,6 +13,15 @@
 
 namespace Wicker::Graphics {
 
+/// value through the printf format (one double conversion), exactly as
+/// long as the formatted text however long that is: "%f" of 0.5 gives
+/// "0.500000", of 1e300 all its 301 digits and six decimals.
+std::string FormatDouble(const char* format, double value);
+
+/// The largest picture side the SVG graphics draw (in pixels at their
+/// scale); a larger picture is refused and draws nothing.
+inline constexpr double kMaxSVGSide = 16384.0;
+
 class CSVGGraphics : public C2DGraphicsBase {
 public:
   CSVGGraphics() = default;
@@ -27,7 +36,8 @@ public:
   bool SetOpacity(double) override { return false; }
   bool IsTransparent() override;
 
-  /// The size of the picture, rounded; (0, 0) without one.
+  /// The size of the picture, rounded; (0, 0) without one. A picture wider
+  /// or taller than kMaxSVGSide is dropped (the graphics then hold none).
   void UpdateSizeFromImage();
   void UpdateCache();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Wicker/Graphics/CFont.h"
+#include "Wicker/Graphics/DrawUtilities.h"
 #include "Wicker/Graphics/TextAbbreviation.h"
 
 namespace Wicker::Graphics {
@@ -124,14 +125,59 @@ void CTextDrawer::SetTextOptions(const CTextOptions& options) {
   UpdateSize();
 }
 
-Core::C2DSize CTextDrawer::Measure(int, IDrawSurface* surface) {
-  return MeasureTextRotated(CurrentText().c_str(), Placement(), mFont, surface);
+std::vector<std::string> CTextDrawer::BreakLines(const std::string& text, int width, IDrawSurface* surface) const {
+  std::vector<std::string> lines;
+  const bool singleLine = (mOptions.flags & 1) != 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = singleLine ? text.size() : std::min(text.find('\n', start), text.size());
+    const std::string paragraph = text.substr(start, end - start);
+    // Greedy: as many words as fit, each measured with the drawer's font.
+    std::string line;
+    std::size_t word = 0;
+    while (word <= paragraph.size()) {
+      const std::size_t next = std::min(paragraph.find(' ', word), paragraph.size());
+      const std::string piece = paragraph.substr(word, next - word);
+      const std::string longer = line.empty() ? piece : line + " " + piece;
+      if (!line.empty() && MeasureText(longer.c_str(), mFont, surface).GetWidth() > width) {
+        lines.push_back(line);
+        line = piece;
+      } else {
+        line = longer;
+      }
+      word = next + 1;
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+Core::C2DSize CTextDrawer::Measure(int width, IDrawSurface* surface) {
+  const std::string text = CurrentText();
+  if (!BreaksLines(width))
+    return MeasureTextRotated(text.c_str(), Placement(), mFont, surface);
+  // Each line measured; the lines stack at one line's height (the 3-pixel
+  // margin counted once).
+  const std::vector<std::string> lines = BreakLines(text, width, surface);
+  int widest = 0;
+  for (const std::string& line : lines)
+    widest = std::max(widest, MeasureText(line.c_str(), mFont, surface).GetWidth());
+  const int lineHeight = MeasureText(text.c_str(), mFont, surface).GetHeight() - 3;
+  return {widest, int(lines.size()) * lineHeight + 3};
+}
+
+void CTextDrawer::SetSize(Core::C2DSize size) {
+  // Broken lines at a given width: the automatic height is theirs.
+  if (mAutoHeight && !mAutoWidth && BreaksLines(size.GetWidth()))
+    size = Core::C2DSize(size.GetWidth(), Measure(size.GetWidth(), nullptr).GetHeight());
+  C2DGraphicsBase::SetSize(size);
 }
 
 void CTextDrawer::UpdateSize() {
   if (!mAutoWidth && !mAutoHeight)
     return;
-  Core::C2DSize m = Measure(0, nullptr);
+  Core::C2DSize m = Measure(mAutoWidth ? 0 : GetSize().GetWidth(), nullptr);
   Core::C2DSize now = GetSize();
   SetSize(Core::C2DSize(mAutoWidth ? m.GetWidth() : now.GetWidth(), mAutoHeight ? m.GetHeight() : now.GetHeight()));
 }
@@ -189,6 +235,23 @@ void CTextDrawer::Draw(IDrawSurface& s) {
   }
   SetSourceColor(s, mColour, mOpacity);
   s.GetFont()->SetFont(mFont);
+  if (BreaksLines(size.GetWidth())) {
+    // One rectangle a line, the block placed by the vertical alignment.
+    const std::string text = CurrentText();
+    const std::vector<std::string> lines = BreakLines(text, size.GetWidth(), &s);
+    const int lineHeight = MeasureText(text.c_str(), mFont, &s).GetHeight() - 3;
+    const int block = int(lines.size()) * lineHeight;
+    const int top = mOptions.verticalAlignment == 0   ? 0
+                    : mOptions.verticalAlignment == 2 ? size.GetHeight() - block
+                                                      : (size.GetHeight() - block) / 2;
+    CTextPlacement placement = Placement();
+    placement.verticalAlignment = 1;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      DrawTextInRect(s, lines[i].c_str(), Core::C2DRectangle(0, top + int(i) * lineHeight, size.GetWidth(), lineHeight),
+                     placement);
+    s.RestoreState();
+    return;
+  }
   std::string t = FitText(s, CurrentText());
   DrawTextInRect(s, t.c_str(), Core::C2DRectangle(0, 0, size.GetWidth(), size.GetHeight()), Placement());
   s.RestoreState();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Wicker/Core/TCommand.h"
 #include "Wicker/Core/TValueInterfaces.h"
@@ -59,8 +60,15 @@ public:
   void SetFont(const IFont& font);
   void SetTextOptions(const CTextOptions& options);
   CTextOptions GetTextOptions() const { return mOptions; }
+  /// The text's size; with the word-break flag, unrotated and a positive
+  /// width, the size of its lines broken at spaces inside that width.
   Core::C2DSize Measure(int width, IDrawSurface* surface);
+  /// The automatic sides measured again (at the current width when only
+  /// the height is automatic).
   void UpdateSize();
+  /// With broken lines and only the height automatic, the height is the
+  /// lines' at the new width.
+  void SetSize(Core::C2DSize size) override;
   /// The text as the fit mode would draw it on this surface with this font.
   std::string FitText(IDrawSurface& surface, const std::string& text) const;
 
@@ -68,6 +76,11 @@ private:
   void OnTextChanged();
   CTextPlacement Placement() const;
   std::string CurrentText() const;
+  bool BreaksLines(int width) const { return (mOptions.flags & 2) != 0 && mOptions.angle == 0 && width > 0; }
+  /// The text broken at spaces into lines no wider than width (a word
+  /// wider than that keeps a line of its own), and at line feeds unless
+  /// single line.
+  std::vector<std::string> BreakLines(const std::string& text, int width, IDrawSurface* surface) const;
 
   Core::TIConstValue<const char*>* mText;
   IFont* mFont;
