@@ -1,6 +1,9 @@
 #include "Wicker/AppEngine/GUIActionFactories.h"
 
 #include "Wicker/AppEngine/CSkinModelFactory.h"
+#include "Wicker/AppEngine/GUIFileDialogActions.h"
+#include "Wicker/AppEngine/GUIMessageBoxAction.h"
+#include "Wicker/AppEngine/GUIShellActions.h"
 
 namespace Wicker::AppEngine {
 namespace GUIActions {
@@ -32,6 +35,26 @@ const char* const* GetGUIActionTypeNames(int& count) {
   return names;
 }
 
+ICustomActionFactory* CreateGUIActionFactory(int index) {
+  switch (index) {
+  case 0:
+    return new CLaunchFileOpenDialogActionFactory;
+  case 1:
+    return new CLaunchFileSaveDialogActionFactory;
+  case 2:
+    return new CLaunchFolderSelectDialogActionFactory;
+  case 3:
+    return new CShowMessageBoxActionFactory;
+  case 4:
+    return new COpenURLActionFactory;
+  case 5:
+    return new COpenDirectoryActionFactory;
+  default:
+    // The object actions' types: registered, making no action yet.
+    return new CBaseCustomActionFactory;
+  }
+}
+
 } // namespace GUIActions
 
 int RegisterGUIActionFactories(CSkinModelFactory& factory) {
@@ -39,7 +62,7 @@ int RegisterGUIActionFactories(CSkinModelFactory& factory) {
   const char* const* names = GUIActions::GetGUIActionTypeNames(count);
   int taken = 0;
   for (int i = 0; i < count; ++i)
-    taken += factory.RegisterActionType(names[i], new GUIActions::CBaseCustomActionFactory, true) ? 1 : 0;
+    taken += factory.RegisterActionType(names[i], GUIActions::CreateGUIActionFactory(i), true) ? 1 : 0;
   return taken;
 }
 
