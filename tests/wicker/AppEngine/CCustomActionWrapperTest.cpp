@@ -12,7 +12,9 @@ public:
   CCountingAction(int* runs, int* deaths, int* disconnects) : mRuns(runs), mDeaths(deaths), mDisconnects(disconnects) {}
   ~CCountingAction() override { ++*mDeaths; }
   void Execute() override { ++*mRuns; }
-  void Disconnect() override { ++*mDisconnects; }
+  Core::IMessageLog* SetMessageLog(Core::IMessageLog*) override { return nullptr; }
+  bool Connect(AppEngine::IAppModelConnect&) override { return true; }
+  void Release() override { ++*mDisconnects; }
 
 private:
   int* mRuns;

@@ -140,19 +140,19 @@ TEST(SkinUIFactory, DryBuildLeavesLayoutWindowStackAndWindowAlone) {
   EXPECT_EQ(h.GetStackDepths()[9], 0u);
 }
 
-TEST(SkinUIFactory, GUIActionTypesAreRegisteredOnceAndMakeNoAction) {
+TEST(SkinUIFactory, GUIActionTypesAreRegisteredOnce) {
   SSkinFixture f;
   int count = 0;
   GUIActions::GetGUIActionTypeNames(count);
   EXPECT_EQ(count, 12);
   // The handler registered all twelve: a second registration takes none.
   EXPECT_EQ(RegisterGUIActionFactories(f.Handler().GetModelFactory()), 0);
-  // Until the GUI actions exist such an ACTION fails without a message of
-  // its own; the load reports the failure.
-  EXPECT_FALSE(f.factory->ParseSkinString(
-      "<SKIN><MODEL><ACTION id=\"open\" type=\"OpenUrl\" url=\"https://example.org\"/></MODEL></SKIN>", nullptr));
-  EXPECT_EQ(f.log.Lines(0), "Fatal error: skin loading failed\n");
-  EXPECT_EQ(f.ui.model.GetObjects().FindObject("open"), nullptr);
+  EXPECT_TRUE(f.factory->ParseSkinString(
+      "<SKIN><MODEL><ACTION id=\"open\" type=\"OpenUrl\" url=\"https://example.org\"/></MODEL>"
+      "<INVISIBLE_ACTION_BUTTON action_id=\"open\"/></SKIN>",
+      nullptr));
+  EXPECT_EQ(f.log.Lines(0), "");
+  EXPECT_NE(f.ui.model.GetObjects().FindObject("open"), nullptr);
 }
 
 TEST(SkinUIFactory, PixelScaleFactorIsTheCurrentScaleTimesTheHost) {

@@ -528,5 +528,59 @@ TEST(SkinUIPopupMenus, WithoutAReferenceOrAnIdNoActionIsMade) {
   }
 }
 
+TEST(SkinUIPopupMenus, FiveFilesListFoldersFirstAndWidenTheSelectionToFour) {
+  SMenuScene s;
+  // Made out of order: the menu sorts by the name before the last dot.
+  const fs::path presets = s.f.folder / "presets";
+  fs::create_directories(presets / "zsub");
+  fs::create_directories(presets / "asub");
+  for (const char* file : {"c.preset", "zsub/e.preset", "a.preset", "zsub/d.preset", "b.preset"})
+    std::ofstream(presets / file) << "x";
+  std::string skin = FileMenuSkin(presets, " scan_on_load='false'");
+  skin.insert(skin.rfind("</SKIN>"), "<INVISIBLE_ACTION_BUTTON action_id='f.Refresh'/>");
+  ASSERT_TRUE(s.f.factory->ParseSkinString(skin.c_str(), nullptr)) << s.f.log.Lines(0);
+  auto* index = s.Find<DataModel::ICaptureParam>("f.selected_file_index");
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->GetInfo()->GetMin(), -1.0);
+  EXPECT_EQ(index->GetInfo()->GetMax(), -1.0);
+  EXPECT_EQ(index->GetValue(), -1.0);
+  ASSERT_NE(s.Action("f.Refresh"), nullptr);
+  s.Action("f.Refresh")->Execute();
+  EXPECT_EQ(index->GetInfo()->GetMin(), -1.0);
+  EXPECT_EQ(index->GetInfo()->GetMax(), 4.0);
+  s.Action("f.Popup")->Execute();
+  ASSERT_EQ(s.tracker.shown.size(), 1u);
+  EXPECT_EQ(s.tracker.shown[0], "asub,zsub[d,e],a,b,c");
+  // The entries are numbered in the menu's order: 4 is "c".
+  index->SetValue(4);
+  EXPECT_STREQ(s.Find<DataModel::ICaptureString>("path")->GetValue(), "c.preset");
+}
+
+TEST(SkinUIFileMenuBuilder, AFolderOfTooManyFilesIsCutWithAnEllipsis) {
+  SSkinFixture fixture;
+  const fs::path many = fixture.folder / "many";
+  fs::create_directories(many / "sub");
+  std::ofstream(many / "sub" / "first.preset") << "x";
+  const int files = CSkinDirectoryMenuBuilder::kMaxItems + 10;
+  for (int i = 0; i < files; ++i)
+    std::ofstream(many / ("f" + std::to_string(i) + ".preset")) << "x";
+  GUI::CPopupMenu menu;
+  CSkinDirectoryMenuBuilder builder(&menu);
+  Containers::CNamedAttributes attributes;
+  attributes.SetAttribute("directories", many.c_str());
+  builder.Configure(attributes);
+  builder.Rebuild();
+  EXPECT_EQ(builder.GetItems().size(), static_cast<std::size_t>(CSkinDirectoryMenuBuilder::kMaxItems));
+  // The sub-menu, the files that fit, then one "..." entry.
+  ASSERT_EQ(menu.GetItemCount(), CSkinDirectoryMenuBuilder::kMaxItems + 1);
+  const std::string* last = menu.GetItemText(menu.GetItemCount() - 1);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(*last, "...");
+  // A rebuild cuts again, once.
+  builder.Rebuild();
+  EXPECT_EQ(menu.GetItemCount(), CSkinDirectoryMenuBuilder::kMaxItems + 1);
+  menu.Clear(true);
+}
+
 } // namespace
 } // namespace Wicker::AppEngine::Testing

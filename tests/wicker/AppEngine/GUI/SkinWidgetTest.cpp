@@ -16,9 +16,11 @@
 #include "Wicker/AppEngine/CGUISubSkinLightWidget.h"
 #include "Wicker/AppEngine/CWindowController.h"
 #include "Wicker/AppEngine/ISkinModel.h"
+#include "Wicker/AppEngine/SkinShellOpen.h"
 #include "Wicker/AppEngine/SkinObjectEntries.h"
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/Objects/CAction.h"
+#include "Wicker/GUI/CMenuBase.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWindow.h"
 #include "Wicker/Serialization/CMemDataObject.h"
@@ -474,6 +476,48 @@ TEST_F(SkinWidgetTest, ASkinScaledBeyondAWindowsReachIsClamped) {
   EXPECT_EQ(widget.GetRootLightWidget().GetSize(), Core::C2DSize(CWindowController::kMaxWindowExtent, 3000));
   EXPECT_EQ(CWindowController::ClampWindowSize(Core::C2DSize(-4, 40000)),
             Core::C2DSize(0, CWindowController::kMaxWindowExtent));
+}
+
+TEST_F(SkinWidgetTest, ASkinsRightClickShowsItsPopupMenuOverTheWidgetAndRunsTheChoice) {
+  // A skin in a plug-in's widget has no window of its own: the menu shows
+  // over the widget, at its top-left on the screen. An action's entry is
+  // named after the action.
+  std::vector<std::string> shown;
+  const GUI::CPopupMenu::TTracker previous =
+      GUI::CPopupMenu::SetTracker([&](platform::gui::UiThread&, std::vector<platform::gui::controls::MenuItem> items,
+                                      std::int32_t x, std::int32_t y) {
+        std::string texts;
+        for (const auto& item : items)
+          texts += item.text + ";";
+        shown.push_back(texts + "@" + std::to_string(x) + "," + std::to_string(y));
+        return std::optional<platform::gui::controls::MenuPath>(platform::gui::controls::MenuPath{0});
+      });
+  std::vector<std::vector<std::string>> started;
+  const TShellSpawner previousSpawner = SetShellSpawner([&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return true;
+  });
+  const TShellOpenLog previousLog = SetShellOpenLog([](const std::string&) {});
+  widget.SetPosition(Core::C2DPoint(7, 9));
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  ASSERT_TRUE(
+      widget.LoadSkinString("<SKIN right_click_action='m.Popup'>"
+                            "<ACTION id='go' name='Manual' type='OpenUrl' url='https://lanternmix.example/manual'/>"
+                            "<POPUP_MENU id='m'><MENU_ITEM name='Ignored' action_id='go'/><MENU_SEPARATOR/>"
+                            "<MENU_ITEM name='Plain'/></POPUP_MENU>"
+                            "<INVISIBLE_ACTION_BUTTON action_id='m.Popup'/></SKIN>",
+                            1.0));
+  ASSERT_NE(widget.GetRightClickCommand(), nullptr);
+  widget.GetRightClickCommand()->Execute();
+  ASSERT_EQ(shown.size(), 1u);
+  const Core::C2DPoint at = widget.GetScreenPosition();
+  EXPECT_EQ(shown[0], "Manual;;Plain;@" + std::to_string(static_cast<int>(at.GetX())) + "," +
+                          std::to_string(static_cast<int>(at.GetY())));
+  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", "https://lanternmix.example/manual"}}));
+  widget.UnloadSkin();
+  GUI::CPopupMenu::SetTracker(previous);
+  SetShellSpawner(previousSpawner);
+  SetShellOpenLog(previousLog);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ void CCustomActionWrapper::Run() {
 void CCustomActionWrapper::Disconnect() {
   CAction::Disconnect();
   if (mCustomAction != nullptr)
-    mCustomAction->Disconnect();
+    mCustomAction->Release();
 }
 
 } // namespace Wicker::AppEngine

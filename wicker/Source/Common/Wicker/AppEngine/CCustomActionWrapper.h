@@ -15,7 +15,8 @@ public:
   /// Deletes the custom action once.
   ~CCustomActionWrapper() override;
 
-  /// Drops the action's command and disconnects the custom action.
+  /// Drops the action's command and makes the custom action forget the
+  /// objects it connected to.
   void Disconnect() override;
   ICustomAction* GetCustomAction() const { return mCustomAction; }
 

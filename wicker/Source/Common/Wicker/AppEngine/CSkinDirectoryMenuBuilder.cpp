@@ -68,6 +68,13 @@ std::string CSkinDirectoryMenuBuilder::MakeRelative(const std::string& path, int
   return path;
 }
 
+void CSkinDirectoryMenuBuilder::MarkCut(GUI::CMenuBase& menu) {
+  // One plain entry where the listing stopped: the menu is not complete.
+  if (!mCut)
+    menu.AddItem(kCutText, nullptr);
+  mCut = true;
+}
+
 void CSkinDirectoryMenuBuilder::AddFolder(const std::string& folder, GUI::CMenuBase& menu, int depth) {
   if (depth >= kMaxDepth || mFoldersLeft <= 0)
     return;
@@ -78,8 +85,10 @@ void CSkinDirectoryMenuBuilder::AddFolder(const std::string& folder, GUI::CMenuB
     const std::string name = walker.GetValue();
     if (!walker.IsFolder() || name == "." || name == "..")
       continue;
-    if (static_cast<int>(GetItems().size()) >= kMaxItems)
+    if (static_cast<int>(GetItems().size()) >= kMaxItems) {
+      MarkCut(menu);
       return;
+    }
     auto* submenu = new GUI::CMenu(name.c_str());
     if (menu.AddSubMenu(submenu, true) < 0) {
       delete submenu;
@@ -90,8 +99,10 @@ void CSkinDirectoryMenuBuilder::AddFolder(const std::string& folder, GUI::CMenuB
   for (walker.First(); !walker.IsEnd(); walker.Next()) {
     if (walker.IsFolder())
       continue;
-    if (static_cast<int>(GetItems().size()) >= kMaxItems)
+    if (static_cast<int>(GetItems().size()) >= kMaxItems) {
+      MarkCut(menu);
       return;
+    }
     const std::string name = walker.GetValue();
     const std::string path = folder + "/" + name;
     // The extension from the full path's last ".": a dotted folder name
@@ -129,6 +140,7 @@ void CSkinDirectoryMenuBuilder::Rebuild() {
   menu->Clear(true);
   GetItems().clear();
   mFoldersLeft = kMaxFolders;
+  mCut = false;
   for (const Core::CCharString& folder : GetDirectories())
     AddFolder(folder.CStr(), *menu, 0);
   SetIndexMaximum(double(GetItems().size()) - 1.0);

@@ -22,6 +22,8 @@ public:
   /// no more folders read for one rebuild (a skin naming "/" ends soon).
   static constexpr int kMaxItems = 4096;
   static constexpr int kMaxFolders = 256;
+  /// The entry that ends a menu cut at kMaxItems.
+  static constexpr const char* kCutText = "...";
 
   /// "directories", "file_types" ("*.*" lists every file) and "root_path",
   /// each ";"-separated, appended to what is configured.
@@ -36,7 +38,10 @@ private:
   /// in rootIndex), else the full path and -1.
   std::string MakeRelative(const std::string& path, int& rootIndex) const;
 
+  void MarkCut(GUI::CMenuBase& menu);
+
   int mFoldersLeft = 0;
+  bool mCut = false;
 };
 
 } // namespace Wicker::AppEngine

@@ -4,6 +4,7 @@
 #include "Wicker/AppEngine/CObjectFinder.h"
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/GUI/CMenuBase.h"
+#include "Wicker/GUI/IWidget.h"
 #include "Wicker/GUI/IWindow.h"
 
 namespace Wicker::AppEngine {
@@ -92,10 +93,15 @@ void CPopupMenuHolder::Disconnect() {
 }
 
 void CPopupMenuCommand::Execute() {
-  if (mMenu == nullptr || mOwner == nullptr || !mOwner->HasHandle())
+  if (mMenu == nullptr)
     return;
-  const Core::C2DPoint at = mOwner->GetPosition();
-  mMenu->Track(mOwner, at.GetX(), at.GetY());
+  if (mOwner != nullptr && mOwner->HasHandle()) {
+    const Core::C2DPoint at = mOwner->GetPosition();
+    mMenu->Track(mOwner, at.GetX(), at.GetY());
+  } else if (mOwner == nullptr && mWidget != nullptr && mWidget->GetHandle() != GUI::kNoWindow) {
+    const Core::C2DPoint at = mWidget->GetScreenPosition();
+    mMenu->Track(mWidget, at.GetX(), at.GetY());
+  }
 }
 
 } // namespace Wicker::AppEngine

@@ -14,6 +14,7 @@
 namespace Wicker::GUI {
 class IMenu;
 class IWindow;
+class IWidget;
 class CPopupMenu;
 } // namespace Wicker::GUI
 
@@ -86,16 +87,20 @@ private:
 };
 
 /// The command behind "<id>.Popup": shows the menu over its owner window,
-/// at the window's top-left (the toolkit reports no pointer position);
-/// nothing while the owner has no native window. Nothing owned.
+/// at the window's top-left (the toolkit reports no pointer position), or,
+/// without a window (a skin inside a plug-in's widget), over the native
+/// widget at its top-left; nothing while neither has a native handle.
+/// Nothing owned.
 class CPopupMenuCommand : public Core::ICommand {
 public:
-  CPopupMenuCommand(GUI::CPopupMenu* menu, GUI::IWindow* owner) : mMenu(menu), mOwner(owner) {}
+  CPopupMenuCommand(GUI::CPopupMenu* menu, GUI::IWindow* owner, GUI::IWidget* widget = nullptr)
+      : mMenu(menu), mOwner(owner), mWidget(widget) {}
   void Execute() override;
 
 private:
   GUI::CPopupMenu* mMenu;
   GUI::IWindow* mOwner;
+  GUI::IWidget* mWidget;
 };
 
 } // namespace Wicker::AppEngine

@@ -1,9 +1,9 @@
 #pragma once
 
-// The GUI action types a skin's ACTION elements may name. Each factory
-// holds only its message log; until the GUI actions exist it creates no
-// action, so such an ACTION fails quietly as an action the model cannot
-// make.
+// The GUI action types a skin's ACTION elements may name, and their
+// factories. A factory holds the message log it is given; the base one
+// makes no action (an ACTION of its type fails quietly as one the model
+// cannot make).
 
 #include "Wicker/AppEngine/ICustomAppModel.h"
 
@@ -25,6 +25,8 @@ private:
 
 /// The twelve type names in registration order.
 const char* const* GetGUIActionTypeNames(int& count);
+/// A new factory (the caller owns it) for the type at index of that order.
+ICustomActionFactory* CreateGUIActionFactory(int index);
 
 } // namespace GUIActions
 

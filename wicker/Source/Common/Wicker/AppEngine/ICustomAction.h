@@ -1,11 +1,4 @@
 #pragma once
-#include "Wicker/Core/ICommand.h"
-#include "Wicker/Core/IEnable.h"
-
-namespace Wicker::AppEngine {
-
-/// A command a factory of the skin engine makes for a skin element of a
-/// registered action type.
-class ICustomAction : public virtual Core::ICommand, public virtual Core::IDisconnect {};
-
-} // namespace Wicker::AppEngine
+// The custom action's interface lives with the application's action types;
+// this name stays for the wrapper's users.
+#include "Wicker/AppEngine/ICustomAppModel.h"

@@ -11,6 +11,7 @@
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/CActionTrigger.h"
 #include "Wicker/AppEngine/CAppEngineTimer.h"
+#include "Wicker/AppEngine/CCustomActionWrapper.h"
 #include "Wicker/AppEngine/COpenUrlFunctionWrapperCommand.h"
 #include "Wicker/AppEngine/CSkinModelFactory.h"
 #include "Wicker/AppEngine/ConnectLinkEndpoints.h"
@@ -109,7 +110,9 @@ bool CCustomActionType::BuildAction(const Containers::IConstNamedAttributes& att
   ICustomAction* created = mFactory->CreateAction(attributes);
   if (created == nullptr)
     return false;
-  auto wrapper = std::make_unique<DataModel::Objects::CAction>(created, true);
+  // The wrapper owns the action and, when the model disconnects, makes it
+  // forget the objects it connected to.
+  auto wrapper = std::make_unique<CCustomActionWrapper>(created);
   const char* id = IdOf(attributes);
   if (id == nullptr) {
     mOwner->Log(0, "Cannot create action of type " + mName + ": id field is empty.");

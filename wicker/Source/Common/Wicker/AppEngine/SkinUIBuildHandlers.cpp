@@ -424,8 +424,10 @@ bool CSkinUIElementsHandler::PublishPopupAction(const TAttributes& attributes, G
   const std::string name = std::string(id) + ".Popup";
   if (!mModelFactory.IsWanted(name.c_str()))
     return true;
-  auto* action = new DataModel::Objects::CAction(
-      new CPopupMenuCommand(menu, static_cast<GUI::IWindow*>(GetCurrentParent().window)), true);
+  auto* action =
+      new DataModel::Objects::CAction(new CPopupMenuCommand(menu, static_cast<GUI::IWindow*>(GetCurrentParent().window),
+                                                            static_cast<GUI::IWidget*>(GetCurrentParent().native)),
+                                      true);
   action->GetWritableInfo().SetName(attributes.GetValue("name"));
   return mModelFactory.GetTargetModel().AddAction(name.c_str(),
                                                   static_cast<DataModel::Objects::IConstActionWrapper*>(action),
