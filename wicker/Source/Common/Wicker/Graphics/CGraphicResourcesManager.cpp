@@ -1,5 +1,6 @@
 #include "Wicker/Graphics/CGraphicResourcesManager.h"
 
+#include "Wicker/Graphics/BitmapHelpers.h"
 #include "Wicker/Graphics/CBitmap.h"
 #include "Wicker/Graphics/CairoBridge.h"
 #include "Wicker/Graphics/DrawUtilities.h"
@@ -31,18 +32,9 @@ std::string Extension(const std::string& name) {
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
-/// A 32-bit copy of bitmap scaled by factor (bilinear), or null.
+/// A copy of bitmap scaled by factor (bilinear), or null.
 ISharedBitmap* ScaledCopy(ISharedBitmap& bitmap, double factor) {
-  const Core::C2DSize from = bitmap.GetSize();
-  const int w = int(std::lround(from.GetWidth() * factor));
-  const int h = int(std::lround(from.GetHeight() * factor));
-  auto copy = std::make_unique<CDIBBitmap>(Core::C2DSize(w, h), 32);
-  std::unique_ptr<IDrawSurface> surface(copy->CreateDrawSurface(nullptr));
-  if (surface == nullptr)
-    return nullptr;
-  DrawBitmapRect(*surface, &bitmap, Core::C2DRectangle(0, 0, from.GetWidth(), from.GetHeight()),
-                 Core::C2DRectangle(0, 0, w, h), 4, 1.0);
-  return copy.release();
+  return CreateScaledBitmap(bitmap, factor);
 }
 
 } // namespace
