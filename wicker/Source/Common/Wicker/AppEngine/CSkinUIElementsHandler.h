@@ -67,11 +67,14 @@ class ISharedBitmap;
 class IFont;
 class IGraphicResourcesManager;
 class CTextDrawer;
+struct CByteColor;
 } // namespace Wicker::Graphics
 
 namespace Wicker::DataModel::GUIWidgets {
 class CPushableWidgetState;
-}
+class CGridGraphics;
+class CGUIRulerGraphics;
+} // namespace Wicker::DataModel::GUIWidgets
 
 namespace Wicker::DataModel::Controls {
 class IParamViewerConfig;
@@ -84,6 +87,7 @@ class IStateImageList;
 class CActionControl;
 class CStringControl;
 class CParamViewer;
+class CCurveViewer;
 } // namespace Wicker::DataModel::Controls
 
 namespace Wicker::AppEngine {
@@ -581,6 +585,30 @@ private:
   /// skin model outside a view), reads its attributes and makes it the
   /// container of the elements inside.
   bool Place3DObject(GUI::OpenGL::I3DObject* object, const TAttributes& attributes);
+
+  // The graph elements (SkinUIGraphElements.cpp).
+  static void AddGraphRows(std::vector<SRow>& rows);
+  bool StartRuler(const TAttributes& attributes);
+  bool StartColorScale(const TAttributes& attributes);
+  bool StartGrid(const TAttributes& attributes);
+  bool StartCurveGraph(const TAttributes& attributes);
+  bool StartXYCurvesGraph(const TAttributes& attributes);
+  bool StartCurveGrid(const TAttributes& attributes);
+  bool StartCurveXScale(const TAttributes& attributes);
+  bool StartCurveYScale(const TAttributes& attributes);
+  bool StartSurfaceColormap2DPlot(const TAttributes& attributes);
+  bool StartCurveOverTimeColorMap(const TAttributes& attributes);
+  Graphics::CByteColor ReadGraphColor(const TAttributes& attributes, const char* name,
+                                      Graphics::CByteColor fallback) const;
+  Graphics::CByteColor CurrentTextByteColor() const;
+  void ConnectCurveViewer(DataModel::Controls::CCurveViewer& viewer, const TAttributes& attributes, const char* name);
+  void WarnOfCappedSamples(const TAttributes& attributes, const char* name, double samples);
+  bool PublishExtraPixels(const TAttributes& attributes, std::function<double()> x, std::function<double()> y,
+                          Core::IEventProvider* changed);
+  bool PlaceGraphWidget(GUI::CLightWidget* widget, const TAttributes& attributes, bool result);
+  bool ReadGridPens(DataModel::GUIWidgets::CGridGraphics& g, const TAttributes& attributes, bool widths);
+  bool ReadCurveScale(DataModel::GUIWidgets::CGUIRulerGraphics& g, DataModel::Controls::CCurveViewer& viewer,
+                      const TAttributes& attributes, bool vertical);
 
   // End handlers.
   bool EndLayout();
