@@ -2,7 +2,8 @@
 // test host window and paints there (kept as
 // <build>/screenshots/skin-widget.png), and 500 loads and unloads of a skin
 // with a nested skin and a window of its own leave the heap flat within
-// 1 MB and no thread or X window behind.
+// 1 MB and no thread or X window behind; the graphs fixture (a curve on its
+// grid with scales) kept as skin-graphs.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -276,6 +277,107 @@ TEST(SkinWidgetX11, FiveHundredLoadsAndUnloadsLeaveNothingBehind) {
   while (lmx::test::threadNames().size() != threadsBefore && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(lmx::test::threadNames().size(), threadsBefore) << "threads left";
+}
+
+TEST(SkinWidgetX11, TheGraphsFixtureDrawsTheModulationCurveOnItsGridWithScales) {
+  // wrenfold's delay modulation on a curve grid with its two scales: kept
+  // as <build>/screenshots/skin-graphs.png.
+  SX11Scene s;
+  ASSERT_TRUE(s.Start("skin-graphs-x11"));
+  ASSERT_TRUE(s.MakeHost(380, 230));
+  bool loaded = false;
+  ASSERT_TRUE(s.On([&] {
+    loaded = s.widget->LoadSkin((kFixtures + "graphs.xml").c_str(), 1.0);
+    s.backend->sync();
+  }));
+  ASSERT_TRUE(loaded);
+  const unsigned long native = s.Native();
+  ASSERT_NE(native, 0u);
+  XWindowAttributes attributes{};
+  bool mapped = false;
+  for (int i = 0; i < 250 && !mapped; ++i) {
+    mapped = XGetWindowAttributes(s.peer, native, &attributes) != 0 && attributes.map_state == IsViewable;
+    if (!mapped)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(mapped);
+  const int width = attributes.width, height = attributes.height;
+  // The curve's yellow, also where antialiasing blends it.
+  auto yellow = [](unsigned long p) {
+    const int r = int((p >> 16) & 255), g = int((p >> 8) & 255), b = int(p & 255);
+    return r > 120 && r >= g && g > b + 40;
+  };
+  // The grid's horizontal origin line (the average delay, 20 ms) spans the
+  // graph: its ends give the graph's columns.
+  struct SFound {
+    int originRow = -1, left = -1, right = -1;
+    // The first and last column of the curve's top and bottom rows.
+    int crestX = -1, crestEnd = -1, crestY = 100000, troughX = -1, troughEnd = -1, troughY = -1;
+  };
+  auto find = [&](XImage* image) {
+    SFound f;
+    int best = 0;
+    for (int y = 0; y < height; ++y) {
+      // The row with the most origin-coloured pixels: the vertical origin
+      // line (x default 0) has one in every row.
+      int count = 0, first = -1, last = -1;
+      for (int x = 0; x < width; ++x) {
+        const unsigned long p = XGetPixel(image, x, y) & 0xFFFFFFu;
+        if (p == 0xA0A0B4u) {
+          ++count;
+          first = first < 0 ? x : first;
+          last = x;
+        }
+        if (yellow(p) && y < f.crestY) {
+          f.crestY = y;
+          f.crestX = f.crestEnd = x;
+        } else if (yellow(p) && y == f.crestY) {
+          f.crestEnd = x;
+        }
+        if (yellow(p) && y > f.troughY) {
+          f.troughY = y;
+          f.troughX = f.troughEnd = x;
+        } else if (yellow(p) && y == f.troughY) {
+          f.troughEnd = x;
+        }
+      }
+      if (count > best) {
+        best = count;
+        f.originRow = y;
+        f.left = first;
+        f.right = last;
+      }
+    }
+    return f;
+  };
+  XImage* image = nullptr;
+  SFound f;
+  for (int i = 0; i < 250; ++i) {
+    if (image != nullptr)
+      XDestroyImage(image);
+    image = XGetImage(s.peer, native, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image != nullptr && (f = find(image)).originRow >= 0 && f.troughY >= 0)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_NE(image, nullptr);
+  ASSERT_GE(f.originRow, 0) << "the grid's origin line";
+  EXPECT_GE(f.right - f.left, 290) << "the origin line crosses the 300-pixel graph";
+  // 20 + 10 sin(2 pi x) over 0..30 ms on 160 rows: the crest 53 rows above
+  // the origin, a quarter across; the trough 53 below, three quarters.
+  const double span = f.right - f.left;
+  EXPECT_NEAR((f.crestX + f.crestEnd) / 2.0 - f.left, 0.25 * span, 6) << "the crest a quarter across";
+  EXPECT_NEAR((f.troughX + f.troughEnd) / 2.0 - f.left, 0.75 * span, 6) << "the trough three quarters across";
+  EXPECT_NEAR(f.originRow - f.crestY, 53, 3);
+  EXPECT_NEAR(f.troughY - f.originRow, 53, 3);
+  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(width, height);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      shot.row(row)[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row)) | 0xFF000000u;
+  XDestroyImage(image);
+  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
+                                          std::string(LMX_SCREENSHOT_DIR) + "/skin-graphs.png"));
 }
 
 } // namespace

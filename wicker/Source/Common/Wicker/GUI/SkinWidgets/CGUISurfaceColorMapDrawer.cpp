@@ -76,17 +76,34 @@ void CGUISurfaceColorMapDrawer::Fill() {
     return;
   const std::ptrdiff_t stride = std::ptrdiff_t(mRaster.GetSize().GetWidth()) * 4;
   const double du = 1.0 / (mColumns - 1), dv = 1.0 / (mRows - 1);
-  const bool swapped = mOrientation != 0;
-  // Positions as index x step rather than running sums: the last column
+  // The surface's value at (u, v) is the viewer's GetPositionAt: the value
+  // of each axis position, the function there, the z position of the
+  // result. The axis values are the same along a column or a row, so they
+  // are mapped once per column and once per row, not once per sample.
+  // Positions are index x step rather than running sums: the last column
   // and the top row are exactly the ends of the axes.
-  for (int i = 0; i < mColumns; ++i) {
-    const double u = i * du;
-    std::uint8_t* pixel = data + std::ptrdiff_t(i) * 4 + std::ptrdiff_t(mRows - 1) * stride;
-    for (int row = mRows - 1, k = 0; row >= 0; --row, ++k, pixel -= stride) {
-      const double v = k * dv;
-      const double z = swapped ? mViewer.GetPositionAt(v, u, true) : mViewer.GetPositionAt(u, v, true);
-      const std::uint32_t word = PremultipliedWord(GradientColor(mGradient, z), alpha);
-      std::memcpy(pixel, &word, 4);
+  const DataModel::IConstCaptureSurface* source = mViewer.GetSurface();
+  const bool swapped = mOrientation != 0;
+  mColumnValues.resize(std::size_t(mColumns));
+  mRowValues.resize(std::size_t(mRows));
+  const Controls::CParamViewerConfig& columnAxis = mViewer.GetAxis(swapped ? 1 : 0);
+  const Controls::CParamViewerConfig& rowAxis = mViewer.GetAxis(swapped ? 0 : 1);
+  for (int i = 0; i < mColumns; ++i)
+    mColumnValues[std::size_t(i)] = columnAxis.PositionToValue(i * du);
+  for (int k = 0; k < mRows; ++k)
+    mRowValues[std::size_t(k)] = rowAxis.PositionToValue(k * dv);
+  const Controls::CParamViewerConfig& zAxis = mViewer.GetAxis(2);
+  const Math::IBinaryFunction* f = source != nullptr ? &source->GetValue() : nullptr;
+  // Row by row, so that the pixels are written in memory order.
+  for (int k = 0; k < mRows; ++k) {
+    const double b = mRowValues[std::size_t(k)];
+    auto* pixel = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(mRows - 1 - k) * stride);
+    for (int i = 0; i < mColumns; ++i) {
+      const double a = mColumnValues[std::size_t(i)];
+      // Without a surface the viewer answers 0.
+      const double z =
+          f == nullptr ? 0.0 : zAxis.ValueToPosition(swapped ? f->Evaluate(b, a) : f->Evaluate(a, b), true);
+      pixel[i] = PremultipliedWord(GradientColor(mGradient, z), alpha);
     }
   }
   // The bilinear stretch reads one column and one row past the raster's

@@ -11,6 +11,8 @@
 #include "Wicker/Graphics/C2DGraphicsBase.h"
 #include "Wicker/Graphics/CBitmap.h"
 
+#include <vector>
+
 namespace Wicker::DataModel::GUIWidgets {
 
 /// Window's thread only; the viewer outlives the drawer. A change of the
@@ -73,6 +75,9 @@ private:
   int mColumns = 0;
   int mRows = 0;
   bool mCapped = false;
+  /// The axis values of the raster's columns and rows (reused).
+  std::vector<double> mColumnValues;
+  std::vector<double> mRowValues;
   Core::TCommand<CGUISurfaceColorMapDrawer> mInvalidate;
   Core::TCommand<CGUISurfaceColorMapDrawer> mNotify;
 };
