@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +21,10 @@
 #include <platform/gui/x11/X11Backend.h>
 
 #include "ProcessThreads.h"
+#include "detail/CViriroEngine.h"
 #include "Wicker/AppEngine/CGUISkinWidget.h"
+#include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/GUI/SkinWidgets/CCurveFeed.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWindow.h"
 #include "X11DataTestSupport.h"
@@ -279,14 +283,52 @@ TEST(SkinWidgetX11, FiveHundredLoadsAndUnloadsLeaveNothingBehind) {
   EXPECT_EQ(lmx::test::threadNames().size(), threadsBefore) << "threads left";
 }
 
+/// An audio thread of wrenfold's: its engine's oscillator table, as the
+/// delay it modulates (20 ms + 50 % of 20 ms), published to a curve feed
+/// every millisecond until stopped.
+struct SModulationFeed {
+  DataModel::GUIWidgets::CCurveFeed feed{257};
+  std::atomic<bool> stop{false};
+  std::thread audio;
+  SModulationFeed() {
+    audio = std::thread([this] {
+      PluginsFilters::detail::CViriroEngine engine;
+      const Audio::DSP::Algorithm::CCircularAudioBuffer& table = engine.GetCurrentOscillator().GetTable();
+      while (!stop.load()) {
+        float* t = feed.GetWriteTable();
+        for (int i = 0; i < feed.GetPoints(); ++i) {
+          const int k = (i * table.GetSize() / (feed.GetPoints() - 1)) & table.GetMask();
+          t[i] = 20.0f * (1.0f + 0.5f * table.GetSamples()[k]);
+        }
+        feed.Publish();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+  ~SModulationFeed() {
+    stop = true;
+    audio.join();
+  }
+};
+
 TEST(SkinWidgetX11, TheGraphsFixtureDrawsTheModulationCurveOnItsGridWithScales) {
-  // wrenfold's delay modulation on a curve grid with its two scales: kept
-  // as <build>/screenshots/skin-graphs.png.
+  // wrenfold's delay modulation, fed from an audio thread, on a curve grid
+  // with its two scales: kept as <build>/screenshots/skin-graphs.png.
+  SModulationFeed modulation; // outlives the scene's model, which reads it
   SX11Scene s;
   ASSERT_TRUE(s.Start("skin-graphs-x11"));
   ASSERT_TRUE(s.MakeHost(380, 230));
   bool loaded = false;
   ASSERT_TRUE(s.On([&] {
+    s.widget->SetModelPublisher([&](CSkinModel& model) {
+      EXPECT_NE(model.GetTimerProvider(), nullptr);
+      auto* curve = new DataModel::GUIWidgets::CFedCurve(modulation.feed, model.GetTimerProvider(), 50);
+      const DataModel::Objects::CParamInfo x(DataModel::Objects::kParamTypeReal, 0, 1, 0);
+      const DataModel::Objects::CParamInfo y(DataModel::Objects::kParamTypeReal, 0, 30, 20);
+      curve->GetEditableInfo().SetXInfo(&x);
+      curve->GetEditableInfo().SetYInfo(&y);
+      model.AddCurve("modulation", static_cast<DataModel::ICaptureCurve*>(curve), nullptr, true);
+    });
     loaded = s.widget->LoadSkin((kFixtures + "graphs.xml").c_str(), 1.0);
     s.backend->sync();
   }));
@@ -356,7 +398,9 @@ TEST(SkinWidgetX11, TheGraphsFixtureDrawsTheModulationCurveOnItsGridWithScales) 
     if (image != nullptr)
       XDestroyImage(image);
     image = XGetImage(s.peer, native, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (image != nullptr && (f = find(image)).originRow >= 0 && f.troughY >= 0)
+    // Until the first table fed reached the graph: the crest above the
+    // origin line.
+    if (image != nullptr && (f = find(image)).originRow >= 0 && f.crestY < f.originRow - 40)
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
