@@ -131,8 +131,10 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface) {
   mColumns = CapSamples(c, w, &cappedC);
   mRows = CapSamples(r, h, &cappedR);
   mCapped = cappedC || cappedR;
+  // The raster holds the samples, bounded above, not the widget's pixels:
+  // a skin's 16384-pixel widget would otherwise ask for a gigabyte.
   const Core::C2DSize have = mRaster.GetSize();
-  const int wantW = std::max(mColumns, w), wantH = std::max(mRows, h);
+  const int wantW = mColumns, wantH = mRows;
   if ((have.GetWidth() < wantW || have.GetHeight() < wantH) && wantW > 0 && wantH > 0)
     mRaster.Resize(Core::C2DSize(std::max(wantW, have.GetWidth()), std::max(wantH, have.GetHeight())));
   if (mColumns > 1 && mRows > 1)
