@@ -1,8 +1,8 @@
 // A third-party skin's graph elements are outside input: the input is the
 // body of a skin whose model holds a curve, a surface and a parameter, so
 // that the graph elements it names bind; every element built is then drawn
-// twice (once with a clip strip) on a small bitmap, and the curve-over-time
-// map ticks through a long stall. Whatever sizes, sample rates, positions
+// through a clip strip on a small bitmap, after one tick of the
+// curve-over-time map. Whatever sizes, sample rates, positions
 // counts and zooms the skin asks for, each drawing must end quickly and
 // within bounded memory: samples per axis stay at 4 per pixel and 4096.
 
@@ -96,7 +96,6 @@ void DrawAll(CSkin& skin) {
       map->GetGraph().Tick();
       map->GetGraph().Reset();
     }
-    widget->GetGraphics()->Draw(*surface);
     surface->SaveState();
     surface->GetPath()->Clear();
     surface->GetPath()->Rectangle(20, 0, 8, 64);

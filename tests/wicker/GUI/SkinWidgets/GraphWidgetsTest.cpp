@@ -317,6 +317,22 @@ TEST(SurfaceColorMap, ARampInXColoursColumnsAndOpacityIsPremultiplied) {
   EXPECT_EQ(map.GetGraph().GetRows(), 80);
 }
 
+TEST(SurfaceColorMap, ALargeMapAtAHighDensityStaysWithinAMillionSamples) {
+  Testing::CLawSurface law([](double x, double y) { return x * y; });
+  auto surface = Testing::MakeSurface(law);
+  CGUISurfaceColorMap map;
+  map.GetViewer().Connect(surface.get());
+  map.GetGraph().SetSize(Core::C2DSize(2000, 1000));
+  map.GetGraph().SetDensity(4.0f);
+  Canvas c(8, 8);
+  map.GetGraph().Draw(*c.surface);
+  // 4096 x 4000 asked (4 a pixel, at most 4096 an axis), both scaled alike.
+  EXPECT_TRUE(map.GetGraph().WasLastCountCapped());
+  EXPECT_LE(std::int64_t(map.GetGraph().GetColumns()) * map.GetGraph().GetRows(), kMaxRasterSamples);
+  EXPECT_GT(std::int64_t(map.GetGraph().GetColumns()) * map.GetGraph().GetRows(), kMaxRasterSamples * 9 / 10);
+  EXPECT_NEAR(double(map.GetGraph().GetColumns()) / map.GetGraph().GetRows(), 4096.0 / 4000.0, 0.01);
+}
+
 struct SOverTime {
   SOverTime(int w, int h) : curve(Testing::MakeCurve(f)), map(&timers, &clock) {
     map.GetViewer().Connect(curve.get());

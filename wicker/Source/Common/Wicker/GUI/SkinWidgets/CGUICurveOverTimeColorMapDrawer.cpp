@@ -111,7 +111,9 @@ void CGUICurveOverTimeColorMapDrawer::CheckSize() {
   if (const int count = mViewer.GetXConfig().GetPositionsCount(); count != -1)
     (mOrientation == 0 ? wantH : wantW) = count;
   // Lines and samples within the graphs' bound.
-  const Core::C2DSize wanted(CapSamples(wantW, w), CapSamples(wantH, h));
+  int columns = CapSamples(wantW, w), rows = CapSamples(wantH, h);
+  CapRaster(columns, rows);
+  const Core::C2DSize wanted(columns, rows);
   if (wanted == mRaster->GetSize() && wanted == mRasterSize)
     return;
   const int oldT = TimeLength(), oldP = CurveLength();

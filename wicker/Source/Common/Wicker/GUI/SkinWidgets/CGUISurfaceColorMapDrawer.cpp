@@ -130,7 +130,8 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface) {
   bool cappedC = false, cappedR = false;
   mColumns = CapSamples(c, w, &cappedC);
   mRows = CapSamples(r, h, &cappedR);
-  mCapped = cappedC || cappedR;
+  const bool cappedTotal = CapRaster(mColumns, mRows);
+  mCapped = cappedC || cappedR || cappedTotal;
   // The raster holds the samples, bounded above, not the widget's pixels:
   // a skin's 16384-pixel widget would otherwise ask for a gigabyte.
   const Core::C2DSize have = mRaster.GetSize();

@@ -29,6 +29,24 @@ inline int CapSamples(double wanted, int pixels, bool* capped = nullptr) {
   return wanted < 0 ? 0 : int(wanted);
 }
 
+/// Samples a two-dimensional raster computes at most (a colour map's
+/// samples, a curve history's pixels): 4096 x 4096 per axis would be 16
+/// million a paint, a quarter of a second even in an optimised build.
+inline constexpr long long kMaxRasterSamples = 1 << 20;
+
+/// columns x rows held to kMaxRasterSamples, both scaled by the same
+/// factor (never below 2 when they were 2 or more); true when lowered.
+inline bool CapRaster(int& columns, int& rows) {
+  const long long total = (long long)columns * rows;
+  if (columns <= 0 || rows <= 0 || total <= kMaxRasterSamples)
+    return false;
+  const double f = std::sqrt(double(kMaxRasterSamples) / double(total));
+  auto scaled = [f](int n) { return n < 2 ? n : (int(n * f) < 2 ? 2 : int(n * f)); };
+  columns = scaled(columns);
+  rows = scaled(rows);
+  return true;
+}
+
 /// Positive infinity as 2, negative infinity and NaN as -1: both outside
 /// the [0, 1] a graph shows, cut off by its clip.
 inline double FiniteCurvePosition(double v) {
