@@ -45,6 +45,11 @@ TEST(BitmapHelpers, TheMaskGreyLevelBecomesAlphaAndPremultipliesTheColour) {
     EXPECT_EQ(out->GetBitsPerPixel(), 32);
     EXPECT_EQ(Word(*out, 1, 1), c.expected) << std::hex << c.mask;
   }
+  // An image's own alpha is divided out: the mask alone decides.
+  std::unique_ptr<CDIBBitmap> half(Solid(2, 2, 0x80644020u));
+  std::unique_ptr<CDIBBitmap> white(Solid(2, 2, 0xFFFFFFFFu));
+  std::unique_ptr<ISharedBitmap> strong(CreateMaskedBitmap(*half, *white));
+  EXPECT_EQ(Word(*strong, 0, 0), 0xFFC77F3Fu) << "100, 64, 32 at alpha 128 are 199, 127, 63";
   // A smaller mask leaves the pixels outside it transparent.
   std::unique_ptr<CDIBBitmap> small(Solid(1, 1, 0xFFFFFFFFu));
   std::unique_ptr<ISharedBitmap> out(CreateMaskedBitmap(*colour, *small));

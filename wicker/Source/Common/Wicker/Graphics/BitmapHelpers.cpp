@@ -60,8 +60,14 @@ ISharedBitmap* CreateMaskedBitmap(IBitmap& colour, IBitmap& mask) {
         d = (unsigned(l[0]) + 2u * l[1] + l[2]) >> 2;
       }
       const std::ptrdiff_t i = (std::ptrdiff_t(y) * size.GetWidth() + x) * 4;
-      for (int k = 0; k < 3; ++k)
-        to[i + k] = std::uint8_t(from[i + k] * d / 255u);
+      // An image with alpha of its own has premultiplied colours: they are
+      // taken back to full strength first, so that the mask's level alone
+      // decides the result (an opaque image's colours stay as they are).
+      const unsigned own = from[i + 3];
+      for (int k = 0; k < 3; ++k) {
+        const unsigned full = own == 255 ? from[i + k] : (own != 0 ? std::min(255u, from[i + k] * 255u / own) : 0u);
+        to[i + k] = std::uint8_t(full * d / 255u);
+      }
       to[i + 3] = std::uint8_t(d);
     }
   return out.release();

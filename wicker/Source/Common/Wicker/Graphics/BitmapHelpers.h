@@ -13,8 +13,9 @@ class IDrawSurface;
 
 /// A 32-bit bitmap of the colour image's size whose alpha is the mask's
 /// grey level (blue + 2 green + red) / 4 and whose colours are the image's
-/// times that level / 255 (premultiplied). Images of another depth are
-/// read through a 32-bit copy; mask pixels outside the mask count as 0.
+/// (at full strength: an image's own alpha is divided out first) times that
+/// level / 255, premultiplied. Images of another depth are read through a
+/// 32-bit copy; mask pixels outside the mask count as 0.
 /// Owned by the caller; null when no bitmap can be made.
 ISharedBitmap* CreateMaskedBitmap(IBitmap& colour, IBitmap& mask);
 /// A 1-bit bitmap of the image's size made from its alpha channel (white
