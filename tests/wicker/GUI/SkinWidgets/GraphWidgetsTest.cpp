@@ -220,6 +220,33 @@ TEST(Grid, RowsRunFromTheBottomAndAnAxisSwitchedOffDrawsNothing) {
     EXPECT_EQ(c.Blue(col, 3), 0) << "no vertical origin line without the x part";
 }
 
+TEST(Grid, OnePixelGridsAndFarOriginsEndQuickly) {
+  const auto unit = Testing::UnitRange(0.5);
+  CGUIGrid grid;
+  grid.GetXConfig().SetParamInfo(&unit);
+  grid.GetYConfig().SetParamInfo(&unit);
+  grid.GetXConfig().SetPositionsCount(11);
+  grid.GetYConfig().SetPositionsCount(11);
+  for (const Core::C2DSize size : {Core::C2DSize(1, 1), Core::C2DSize(1, 30), Core::C2DSize(30, 1)}) {
+    grid.GetGraph().SetSize(size);
+    RecordingDrawSurface s;
+    grid.GetGraph().Draw(s);
+    EXPECT_LT(s.calls.size(), 200u) << size.GetWidth() << " x " << size.GetHeight();
+  }
+  // Zoomed far in with the view at one end: the origin lies hundreds of
+  // cells outside, and only the lines inside are walked.
+  grid.GetXConfig().SetZoom(1000);
+  grid.GetXConfig().SetOffset(1);
+  grid.GetGraph().SetYLinesVisible(false);
+  grid.GetGraph().SetSize(Core::C2DSize(100, 10));
+  RecordingDrawSurface s;
+  grid.GetGraph().Draw(s);
+  int strokes = 0;
+  for (const std::string& c : s.calls)
+    strokes += c == "StrokePath";
+  EXPECT_LT(strokes, 40);
+}
+
 TEST(Ruler, LabelsStartAtTheDefaultThenGoUpThenDown) {
   const auto info = Testing::UnitRange(0.5);
   CGUIRuler ruler;

@@ -31,6 +31,17 @@ int LinesCount(const Controls::IParamViewerConfig& c, int pixels) {
   return CapSamples(n == -1 ? pixels : n, pixels);
 }
 
+/// Whole steps of `pixels` each to pass over `distance` pixels outside the
+/// grid, one fewer, so that the cell reaching into the grid keeps its
+/// subdivisions: a zoomed axis's origin may lie thousands of cells away,
+/// and their lines are not seen.
+double StepsToSkip(double distance, double pixels) {
+  if (!(distance > 0) || !(pixels > 0))
+    return 0;
+  const double k = std::floor(distance / pixels) - 1;
+  return k > 0 ? k : 0;
+}
+
 double Origin(const Controls::IParamViewerConfig& c) {
   const double o = c.GetDefaultPosition(false);
   return std::isfinite(o) ? o : 0.0;
@@ -88,6 +99,10 @@ void CGridGraphics::DrawColumns(Graphics::IDrawSurface& s, int w, int h) {
     return;
   const double step = 1.0 / (count - 1);
   const int a = w - 1;
+  // One column: every position falls on it and the walk to the right edge
+  // would never end; only the origin line (drawn last) shows.
+  if (a < 1)
+    return;
   const int n = mXSubdivs > 0 ? mXSubdivs : 0;
   const double o = Origin(mX);
   auto column = [&](double p) { return Pixel(p * a); };
@@ -99,6 +114,7 @@ void CGridGraphics::DrawColumns(Graphics::IDrawSurface& s, int w, int h) {
     current = &p;
   };
   double p = o + step;
+  p += step * StepsToSkip(-double(column(p)), step * a);
   int d = column(p);
   for (; d < w; p += step, d = column(p)) {
     for (int k = 1; k <= n; ++k) {
@@ -114,6 +130,7 @@ void CGridGraphics::DrawColumns(Graphics::IDrawSurface& s, int w, int h) {
       line(c);
     }
   p = o - step;
+  p -= step * StepsToSkip(double(column(p)) - w, step * a);
   int i = column(p);
   for (; i >= 0; p -= step, i = column(p)) {
     for (int k = 1; k <= n; ++k) {
@@ -148,7 +165,11 @@ void CGridGraphics::DrawRows(Graphics::IDrawSurface& s, int w, int h) {
   };
   pen(mOrigin);
   line(row(o));
+  // One row: the origin line is all there is (the walks would never end).
+  if (b < 1)
+    return;
   double p = o + step;
+  p += step * StepsToSkip(double(row(p)) - h, step * b);
   int r = row(p);
   for (; r >= 0; p += step, r = row(p)) {
     for (int k = 1; k <= n; ++k) {
@@ -164,6 +185,7 @@ void CGridGraphics::DrawRows(Graphics::IDrawSurface& s, int w, int h) {
       line(c);
     }
   p = o - step;
+  p -= step * StepsToSkip(-double(row(p)), step * b);
   r = row(p);
   for (; r < h; p -= step, r = row(p)) {
     for (int k = 1; k <= n; ++k) {
