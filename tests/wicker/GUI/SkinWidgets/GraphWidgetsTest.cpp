@@ -272,6 +272,23 @@ TEST(Ruler, LabelsStartAtTheDefaultThenGoUpThenDown) {
   EXPECT_EQ(std::vector<double>(lefts.begin(), lefts.begin() + 5), (std::vector<double>{50, 75, 100, 25, 0}));
 }
 
+TEST(Ruler, AFarDefaultOfAZoomedAxisDrawsOnlyTheLabelsAround) {
+  const auto info = Testing::UnitRange(0.5);
+  CGUIRuler ruler;
+  ruler.GetConfig().SetParamInfo(&info);
+  ruler.GetConfig().SetPositionsCount(5);
+  ruler.GetConfig().SetZoom(1000);
+  ruler.GetConfig().SetOffset(1);
+  ruler.GetGraph().SetSize(Core::C2DSize(101, 20));
+  RecordingDrawSurface s;
+  ruler.GetGraph().Draw(s);
+  int labels = 0;
+  for (const std::string& call : s.calls)
+    labels += call.rfind("WriteText ", 0) == 0 || call.rfind("Text ", 0) == 0;
+  EXPECT_GE(labels, 5);
+  EXPECT_LT(labels, 10) << "the default lies about 2000 labels away";
+}
+
 TEST(HSVGradient, GreyMidpointAndTheHueWayRoundFromRedToBlue) {
   HSVColorGradient g;
   EXPECT_EQ(GradientColor(g, 0.5), (HSVColorGradient::TRGB{127, 127, 127}));

@@ -104,11 +104,19 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface) {
     o = 0;
   int firstHeight = 0;
   bool first = true;
-  for (double p = o; p <= 1 + t / 2; p += t) {
+  // A zoomed axis's default may lie thousands of labels outside the
+  // ruler: the walks start at the first label that can show.
+  double up = o;
+  if (up < -t)
+    up += t * std::floor((-t - up) / t);
+  for (double p = up; p <= 1 + t / 2; p += t) {
     DrawLabel(surface, p, span, first, firstHeight);
     first = false;
   }
-  for (double p = o - t; p >= -t / 2; p -= t)
+  double down = o - t;
+  if (down > 1 + t)
+    down -= t * std::floor((down - 1 - t) / t);
+  for (double p = down; p >= -t / 2; p -= t)
     DrawLabel(surface, p, span, first, firstHeight);
 }
 
