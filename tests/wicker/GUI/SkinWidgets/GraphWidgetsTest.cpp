@@ -437,6 +437,25 @@ TEST(CurveOverTimeColorMap, PausingFreezesAndResumingStartsEmpty) {
   EXPECT_EQ(Word(drawer.GetRaster(), frozen, 0), 0u);
 }
 
+TEST(CurveOverTimeColorMap, AResizeKeepsTheHistoryStretchedWithTheNewestAtTheEdge) {
+  SOverTime s(200, 8);
+  auto& drawer = s.map.GetGraph();
+  for (int tick = 0; tick < 10; ++tick)
+    s.timers.Tick(s.clock, 50);
+  ASSERT_EQ(drawer.GetWritePosition(), 20);
+  drawer.SetSize(Core::C2DSize(100, 8));
+  s.timers.Tick(s.clock, 50);
+  EXPECT_EQ(drawer.GetRasterSize(), Core::C2DSize(100, 8));
+  // 20 of 200 columns become 10 of 100, then one tick writes 1 more.
+  EXPECT_EQ(drawer.GetWritePosition(), 11);
+  EXPECT_EQ(Word(drawer.GetRaster(), 5, 0) >> 24, 255u) << "the old history, stretched";
+  // Drawn, the newest column lies at the right edge.
+  Canvas c(100, 8);
+  drawer.Draw(*c.surface);
+  EXPECT_EQ(c.Red(99, 0), 255) << "the top row of the newest column: input 1, high colour";
+  EXPECT_EQ(c.Alpha(50, 0), 0) << "the raster's unwritten part";
+}
+
 TEST(XYCurves, IdentityCurvesDrawTheDiagonalAndTwoPositionsTwoDots) {
   CCountingCurve identity([](double x) { return x; });
   auto x = Testing::MakeCurve(identity), y = Testing::MakeCurve(identity);
