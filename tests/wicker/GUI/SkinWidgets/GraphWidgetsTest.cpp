@@ -74,6 +74,17 @@ TEST(CurveGraph, FivePositionsOnAHundredAndOnePixelsDrawFivePoints) {
   }
 }
 
+TEST(CurveGraph, AVerticalGraphRunsItsXAxisDownTheHeight) {
+  SCurveGraph g([](double x) { return x; }, 30, 101);
+  g.widget.GetViewer().SetVertical(true);
+  g.widget.GetViewer().GetXConfig().SetPositionsCount(5);
+  const TCalls s = g.Draw({0, 0, 101, 30});
+  EXPECT_NE(std::find(s.begin(), s.end(), "Rotate 90"), s.end());
+  EXPECT_EQ(PathXs(s), (std::vector<double>{0, 25, 50, 75, 100})) << "positions along the 101-pixel height";
+  // The value spans the 30-pixel width: the last point's ordinate is 29.
+  EXPECT_NE(std::find(s.begin(), s.end(), "LineTo 100 29"), s.end());
+}
+
 TEST(CurveGraph, EvaluatesOnlyTheClippedStripAndOneSampleEachSide) {
   SCurveGraph g([](double x) { return 0.5 * x; }, 200, 40);
   // Columns 100..109 are asked for: samples 99..110 are evaluated.
