@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinUITestSupport.h"
+#include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/GUI/CLightWidgetLayoutCell.h"
 #include "Wicker/GUI/SkinWidgets/CGUIGraphWidgets.h"
 
@@ -25,13 +26,23 @@ GUI::CLightWidget* WidgetOf(CTestSkinUI& ui, const char* id) {
   return cell != nullptr ? cell->GetWidget() : nullptr;
 }
 
-/// Parses a skin of the model above and the elements given.
+/// Parses a skin of the model above (exposing the ids given) and the
+/// elements given.
 struct SGraphSkin {
-  explicit SGraphSkin(const std::string& elements, double pixelScale = 1.0) {
+  explicit SGraphSkin(const std::string& elements, double pixelScale = 1.0, const std::string& exposed = "") {
     f.ui.pixelScale = pixelScale;
-    ok = f.factory->ParseSkinString((std::string("<SKIN>") + kModel + elements + "</SKIN>").c_str(), nullptr);
+    std::string model = kModel;
+    if (!exposed.empty())
+      model.insert(model.size() - 8, "<EXPOSED_OBJECTS param_ids='" + exposed + "'/>");
+    ok = f.factory->ParseSkinString((std::string("<SKIN>") + model + elements + "</SKIN>").c_str(), nullptr);
   }
   template <class T> T* Get(const char* id) { return dynamic_cast<T*>(WidgetOf(f.ui, id)); }
+  DataModel::ICaptureParam* Param(const char* id) {
+    return Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject(id));
+  }
+  const DataModel::IConstCaptureParam* ConstParam(const char* id) {
+    return Runtime::GetInterface<DataModel::IConstCaptureParam>(f.ui.model.GetObjects().FindObject(id));
+  }
   SSkinFixture f;
   bool ok = false;
 };
@@ -129,6 +140,42 @@ TEST(SkinUIGraphElements, ColourMapsTakeTheirColoursDurationAndPause) {
   EXPECT_EQ(overTime->GetGraph().GetDurationMs(), 5000);
   EXPECT_EQ(overTime->GetRefreshPeriod(), 50);
   EXPECT_EQ(scale->GetGraph().GetOrientation(), 1);
+}
+
+TEST(SkinUIGraphElements, PublishedValuesReadAndWriteTheirWidgets) {
+  SGraphSkin s("<XY_CURVES_GRAPH id='xy' x_curve_id='square' y_curve_id='square' graph_style='curve' width='20'"
+               " height='20' x_curve.x_zoom='3'/>"
+               "<CURVE_OVER_TIME_COLOR_MAP id='t' curve_id='square' paused='true' width='40' height='20'/>"
+               "<GRID id='g' y_param_info_id='p.info' width='10' height='10' y_subdiv_count='3'/>",
+               1.0, "xy.graph_style;xy.positions_count;xy.anti_alias;t.paused;g.y_subdiv_count;g.y_extra_pixels");
+  ASSERT_TRUE(s.ok) << s.f.log.Lines(0);
+  auto* xy = s.Get<CXYCurvesViewer>("xy");
+  auto* t = s.Get<CGUICurveOverTimeColorMap>("t");
+  auto* g = s.Get<CGUIGrid>("g");
+  ASSERT_NE(xy, nullptr);
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(g, nullptr);
+  struct SCase {
+    const char* id;
+    double value;
+  };
+  for (const SCase& c : {SCase{"xy.graph_style", 1}, SCase{"xy.positions_count", 1024}, SCase{"xy.anti_alias", 1},
+                         SCase{"t.paused", 1}, SCase{"g.y_subdiv_count", 3}, SCase{"g.y_extra_pixels", 0}}) {
+    const DataModel::IConstCaptureParam* param = s.ConstParam(c.id);
+    ASSERT_NE(param, nullptr) << c.id;
+    EXPECT_EQ(param->GetValue(), c.value) << c.id;
+  }
+  // Written by a script: the widgets follow; a huge count is only held
+  // back when drawn.
+  s.Param("xy.graph_style")->SetValue(0);
+  EXPECT_EQ(xy->GetGraph().GetGraphStyle(), kXYDots);
+  s.Param("xy.positions_count")->SetValue(2147483647);
+  EXPECT_EQ(xy->GetGraph().GetPositionsCount(), 2147483647);
+  s.Param("t.paused")->SetValue(0);
+  EXPECT_FALSE(t->GetGraph().IsPaused());
+  s.Param("g.y_subdiv_count")->SetValue(5);
+  EXPECT_EQ(g->GetGraph().GetYSubdivCount(), 5);
+  EXPECT_EQ(s.Param("g.y_extra_pixels"), nullptr) << "read only";
 }
 
 } // namespace
