@@ -2,10 +2,12 @@
 // test host window and paints there (kept as
 // <build>/screenshots/skin-widget.png), and 500 loads and unloads of a skin
 // with a nested skin and a window of its own leave the heap flat within
-// 1 MB and no thread or X window behind.
+// 1 MB and no thread or X window behind; the graphs fixture (a curve on its
+// grid with scales) kept as skin-graphs.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +21,10 @@
 #include <platform/gui/x11/X11Backend.h>
 
 #include "ProcessThreads.h"
+#include "detail/CViriroEngine.h"
 #include "Wicker/AppEngine/CGUISkinWidget.h"
+#include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/GUI/SkinWidgets/CCurveFeed.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/CWindow.h"
 #include "X11DataTestSupport.h"
@@ -276,6 +281,147 @@ TEST(SkinWidgetX11, FiveHundredLoadsAndUnloadsLeaveNothingBehind) {
   while (lmx::test::threadNames().size() != threadsBefore && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(lmx::test::threadNames().size(), threadsBefore) << "threads left";
+}
+
+/// An audio thread of wrenfold's: its engine's oscillator table, as the
+/// delay it modulates (20 ms + 50 % of 20 ms), published to a curve feed
+/// every millisecond until stopped.
+struct SModulationFeed {
+  DataModel::GUIWidgets::CCurveFeed feed{257};
+  std::atomic<bool> stop{false};
+  std::thread audio;
+  SModulationFeed() {
+    audio = std::thread([this] {
+      PluginsFilters::detail::CViriroEngine engine;
+      const Audio::DSP::Algorithm::CCircularAudioBuffer& table = engine.GetCurrentOscillator().GetTable();
+      while (!stop.load()) {
+        float* t = feed.GetWriteTable();
+        for (int i = 0; i < feed.GetPoints(); ++i) {
+          const int k = (i * table.GetSize() / (feed.GetPoints() - 1)) & table.GetMask();
+          t[i] = 20.0f * (1.0f + 0.5f * table.GetSamples()[k]);
+        }
+        feed.Publish();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+  ~SModulationFeed() {
+    stop = true;
+    audio.join();
+  }
+};
+
+TEST(SkinWidgetX11, TheGraphsFixtureDrawsTheModulationCurveOnItsGridWithScales) {
+  // wrenfold's delay modulation, fed from an audio thread, on a curve grid
+  // with its two scales: kept as <build>/screenshots/skin-graphs.png.
+  SModulationFeed modulation; // outlives the scene's model, which reads it
+  SX11Scene s;
+  ASSERT_TRUE(s.Start("skin-graphs-x11"));
+  ASSERT_TRUE(s.MakeHost(380, 230));
+  bool loaded = false;
+  ASSERT_TRUE(s.On([&] {
+    s.widget->SetModelPublisher([&](CSkinModel& model) {
+      EXPECT_NE(model.GetTimerProvider(), nullptr);
+      auto* curve = new DataModel::GUIWidgets::CFedCurve(modulation.feed, model.GetTimerProvider(), 50);
+      const DataModel::Objects::CParamInfo x(DataModel::Objects::kParamTypeReal, 0, 1, 0);
+      const DataModel::Objects::CParamInfo y(DataModel::Objects::kParamTypeReal, 0, 30, 20);
+      curve->GetEditableInfo().SetXInfo(&x);
+      curve->GetEditableInfo().SetYInfo(&y);
+      model.AddCurve("modulation", static_cast<DataModel::ICaptureCurve*>(curve), nullptr, true);
+    });
+    loaded = s.widget->LoadSkin((kFixtures + "graphs.xml").c_str(), 1.0);
+    s.backend->sync();
+  }));
+  ASSERT_TRUE(loaded);
+  const unsigned long native = s.Native();
+  ASSERT_NE(native, 0u);
+  XWindowAttributes attributes{};
+  bool mapped = false;
+  for (int i = 0; i < 250 && !mapped; ++i) {
+    mapped = XGetWindowAttributes(s.peer, native, &attributes) != 0 && attributes.map_state == IsViewable;
+    if (!mapped)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(mapped);
+  const int width = attributes.width, height = attributes.height;
+  // The curve's yellow, also where antialiasing blends it.
+  auto yellow = [](unsigned long p) {
+    const int r = int((p >> 16) & 255), g = int((p >> 8) & 255), b = int(p & 255);
+    return r > 120 && r >= g && g > b + 40;
+  };
+  // The grid's horizontal origin line (the average delay, 20 ms) spans the
+  // graph: its ends give the graph's columns.
+  struct SFound {
+    int originRow = -1, left = -1, right = -1;
+    // The first and last column of the curve's top and bottom rows.
+    int crestX = -1, crestEnd = -1, crestY = 100000, troughX = -1, troughEnd = -1, troughY = -1;
+  };
+  auto find = [&](XImage* image) {
+    SFound f;
+    int best = 0;
+    for (int y = 0; y < height; ++y) {
+      // The row with the most origin-coloured pixels: the vertical origin
+      // line (x default 0) has one in every row.
+      int count = 0, first = -1, last = -1;
+      for (int x = 0; x < width; ++x) {
+        const unsigned long p = XGetPixel(image, x, y) & 0xFFFFFFu;
+        if (p == 0xA0A0B4u) {
+          ++count;
+          first = first < 0 ? x : first;
+          last = x;
+        }
+        if (yellow(p) && y < f.crestY) {
+          f.crestY = y;
+          f.crestX = f.crestEnd = x;
+        } else if (yellow(p) && y == f.crestY) {
+          f.crestEnd = x;
+        }
+        if (yellow(p) && y > f.troughY) {
+          f.troughY = y;
+          f.troughX = f.troughEnd = x;
+        } else if (yellow(p) && y == f.troughY) {
+          f.troughEnd = x;
+        }
+      }
+      if (count > best) {
+        best = count;
+        f.originRow = y;
+        f.left = first;
+        f.right = last;
+      }
+    }
+    return f;
+  };
+  XImage* image = nullptr;
+  SFound f;
+  for (int i = 0; i < 250; ++i) {
+    if (image != nullptr)
+      XDestroyImage(image);
+    image = XGetImage(s.peer, native, 0, 0, width, height, AllPlanes, ZPixmap);
+    // Until the first table fed reached the graph: the crest above the
+    // origin line.
+    if (image != nullptr && (f = find(image)).originRow >= 0 && f.crestY < f.originRow - 40)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_NE(image, nullptr);
+  ASSERT_GE(f.originRow, 0) << "the grid's origin line";
+  EXPECT_GE(f.right - f.left, 290) << "the origin line crosses the 300-pixel graph";
+  // 20 + 10 sin(2 pi x) over 0..30 ms on 160 rows: the crest 53 rows above
+  // the origin, a quarter across; the trough 53 below, three quarters.
+  const double span = f.right - f.left;
+  EXPECT_NEAR((f.crestX + f.crestEnd) / 2.0 - f.left, 0.25 * span, 6) << "the crest a quarter across";
+  EXPECT_NEAR((f.troughX + f.troughEnd) / 2.0 - f.left, 0.75 * span, 6) << "the trough three quarters across";
+  EXPECT_NEAR(f.originRow - f.crestY, 53, 3);
+  EXPECT_NEAR(f.troughY - f.originRow, 53, 3);
+  platform::gui::SharedImage shot = platform::gui::SharedImage::allocate(width, height);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      shot.row(row)[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row)) | 0xFF000000u;
+  XDestroyImage(image);
+  std::filesystem::create_directories(LMX_SCREENSHOT_DIR);
+  EXPECT_TRUE(platform::gui::writePngFile(platform::gui::PixelView::of(shot),
+                                          std::string(LMX_SCREENSHOT_DIR) + "/skin-graphs.png"));
 }
 
 } // namespace

@@ -68,11 +68,14 @@ class ISharedBitmap;
 class IFont;
 class IGraphicResourcesManager;
 class CTextDrawer;
+struct CByteColor;
 } // namespace Wicker::Graphics
 
 namespace Wicker::DataModel::GUIWidgets {
 class CPushableWidgetState;
-}
+class CGridGraphics;
+class CGUIRulerGraphics;
+} // namespace Wicker::DataModel::GUIWidgets
 
 namespace Wicker::DataModel::Controls {
 class IParamViewerConfig;
@@ -85,6 +88,7 @@ class IStateImageList;
 class CActionControl;
 class CStringControl;
 class CParamViewer;
+class CCurveViewer;
 } // namespace Wicker::DataModel::Controls
 
 // The parameter widget elements' types.
@@ -685,6 +689,30 @@ private:
   bool ReadTextViewerFormat(DataModel::Objects::CParamDataToText& converter, const TAttributes& attributes);
   /// The text size in units for a value text (wrapping only with a "width").
   Core::C2DSize ReadValueTextSize(Graphics::CTextDrawer& drawer, int width, int height);
+
+  // The graph elements (SkinUIGraphElements.cpp).
+  static void AddGraphRows(std::vector<SRow>& rows);
+  bool StartRuler(const TAttributes& attributes);
+  bool StartColorScale(const TAttributes& attributes);
+  bool StartGrid(const TAttributes& attributes);
+  bool StartCurveGraph(const TAttributes& attributes);
+  bool StartXYCurvesGraph(const TAttributes& attributes);
+  bool StartCurveGrid(const TAttributes& attributes);
+  bool StartCurveXScale(const TAttributes& attributes);
+  bool StartCurveYScale(const TAttributes& attributes);
+  bool StartSurfaceColormap2DPlot(const TAttributes& attributes);
+  bool StartCurveOverTimeColorMap(const TAttributes& attributes);
+  Graphics::CByteColor ReadGraphColor(const TAttributes& attributes, const char* name,
+                                      Graphics::CByteColor fallback) const;
+  Graphics::CByteColor CurrentTextByteColor() const;
+  void ConnectCurveViewer(DataModel::Controls::CCurveViewer& viewer, const TAttributes& attributes, const char* name);
+  void WarnOfCappedSamples(const TAttributes& attributes, const char* name, double samples);
+  bool PublishExtraPixels(const TAttributes& attributes, std::function<double()> x, std::function<double()> y,
+                          Core::IEventProvider* changed);
+  bool PlaceGraphWidget(GUI::CLightWidget* widget, const TAttributes& attributes, bool result);
+  bool ReadGridPens(DataModel::GUIWidgets::CGridGraphics& g, const TAttributes& attributes, bool widths);
+  bool ReadCurveScale(DataModel::GUIWidgets::CGUIRulerGraphics& g, DataModel::Controls::CCurveViewer& viewer,
+                      const TAttributes& attributes, bool vertical);
 
   // End handlers.
   bool EndLayout();

@@ -69,6 +69,8 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
                              "CURVE_XSCALE", "CURVE_YSCALE", "CURVE_OVER_TIME_COLOR_MAP", "SURFACE_COLORMAP_2DPLOT",
                              "IMAGE_ACTION_BUTTON", "INVISIBLE_ACTION_BUTTON"})
       r.push_back({name, &H::OnWidget, &H::EndWidget});
+    // The graph elements' own starts replace the placeholders above.
+    AddGraphRows(r);
     r.push_back({"POPUP_MENU", &H::OnPopupMenu, &H::EndPopupMenu});
     r.push_back({"MENU_ITEM", &H::OnMenuItem, &H::EndMenuItem});
     r.push_back({"MENU_SEPARATOR", &H::OnMenuSeparator, nullptr});

@@ -1,5 +1,6 @@
 #include "Wicker/Graphics/CGraphicResourcesManager.h"
 
+#include "Wicker/Graphics/BitmapHelpers.h"
 #include "Wicker/Graphics/CBitmap.h"
 #include "Wicker/Graphics/CairoBridge.h"
 #include "Wicker/Graphics/DrawUtilities.h"
@@ -31,18 +32,9 @@ std::string Extension(const std::string& name) {
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
-/// A 32-bit copy of bitmap scaled by factor (bilinear), or null.
+/// A copy of bitmap scaled by factor (bilinear), or null.
 ISharedBitmap* ScaledCopy(ISharedBitmap& bitmap, double factor) {
-  const Core::C2DSize from = bitmap.GetSize();
-  const int w = int(std::lround(from.GetWidth() * factor));
-  const int h = int(std::lround(from.GetHeight() * factor));
-  auto copy = std::make_unique<CDIBBitmap>(Core::C2DSize(w, h), 32);
-  std::unique_ptr<IDrawSurface> surface(copy->CreateDrawSurface(nullptr));
-  if (surface == nullptr)
-    return nullptr;
-  DrawBitmapRect(*surface, &bitmap, Core::C2DRectangle(0, 0, from.GetWidth(), from.GetHeight()),
-                 Core::C2DRectangle(0, 0, w, h), 4, 1.0);
-  return copy.release();
+  return CreateScaledBitmap(bitmap, factor);
 }
 
 } // namespace
@@ -259,27 +251,9 @@ ISharedBitmap* CGraphicResourcesManager::LoadMaskedImage(const char* name, const
     return image.release();
   }
   // The mask's brightness becomes alpha; colours are premultiplied by it.
-  const Core::C2DSize size = image->GetSize();
-  auto combined = std::make_unique<CDIBBitmap>(size, 32);
-  if (combined->GetHandle() == nullptr || image->GetBitsPerPixel() != 32)
+  std::unique_ptr<ISharedBitmap> combined(CreateMaskedBitmap(*image, *mask));
+  if (combined == nullptr)
     return nullptr;
-  std::unique_ptr<IRGBPixelAccess> maskPixels(mask->CreatePixelAccess());
-  const Core::C2DSize maskSize = mask->GetSize();
-  const std::uint8_t* from = image->GetData();
-  std::uint8_t* to = combined->GetData();
-  for (int y = 0; y < size.GetHeight(); ++y)
-    for (int x = 0; x < size.GetWidth(); ++x) {
-      unsigned a = 0;
-      if (maskPixels != nullptr && x < maskSize.GetWidth() && y < maskSize.GetHeight()) {
-        const RGBColor c = maskPixels->GetPixel({x, y});
-        a = unsigned(c.red + 2 * c.green + c.blue) / 4;
-      }
-      const std::size_t i = (std::size_t(y) * size.GetWidth() + x) * 4;
-      const unsigned sourceAlpha = from[i + 3];
-      for (int c = 0; c < 3; ++c)
-        to[i + c] = sourceAlpha != 0 ? std::uint8_t(std::min(255u, from[i + c] * 255u / sourceAlpha) * a / 255u) : 0;
-      to[i + 3] = std::uint8_t(a);
-    }
   hasAlpha = true;
   return combined.release();
 }

@@ -61,7 +61,9 @@ void DrawBitmapAlpha(IDrawSurface& s, IBitmap* bitmap, const Core::C2DPoint& sou
 
 void DrawBitmapRect(IDrawSurface& s, IBitmap* bitmap, const Core::C2DRectangle& source,
                     const Core::C2DRectangle& destination, int filter, double opacity) {
-  if (source.GetWidth() == 0 || source.GetHeight() == 0)
+  // An empty destination too: its scale of 0 would leave cairo a matrix it
+  // cannot invert (and the context in error, keeping what it was given).
+  if (source.GetWidth() == 0 || source.GetHeight() == 0 || destination.GetWidth() == 0 || destination.GetHeight() == 0)
     return;
   s.SaveState();
   IDrawTransform* transform = s.GetTransform();

@@ -36,7 +36,7 @@ void DrawBitmap(IDrawSurface& s, IBitmap* bitmap, const Core::C2DPoint& source, 
 void DrawBitmapAlpha(IDrawSurface& s, IBitmap* bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,
                      const Core::C2DSize& size, int alpha);
 /// Stretches source onto destination with the edge pixels extended; nothing
-/// for an empty source.
+/// for an empty source or destination.
 void DrawBitmapRect(IDrawSurface& s, IBitmap* bitmap, const Core::C2DRectangle& source,
                     const Core::C2DRectangle& destination, int filter, double opacity);
 void DrawLine(IDrawSurface& s, const DrawPoint& a, const DrawPoint& b);
