@@ -6,6 +6,7 @@
 #include "JackServerFixture.h"
 #include "PulseNullSinkFixture.h"
 #include "TempFolder.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,11 @@ const Server kServers[] = {
     {"jackd",
      [] {
          JackServerFixture jack({48000, 256, 2, 2});
-         return jack.start() && jack.running() && !jack.ports("system:playback").empty();
+         // A server just started on a loaded machine can answer a port
+         // listing late (each listing is a client of its own).
+         return jack.start() && jack.running() &&
+                waitUntil([&] { return !jack.ports("system:playback").empty(); }, std::chrono::seconds(10),
+                          std::chrono::milliseconds(100));
      }},
     {"pulseaudio",
      [] {

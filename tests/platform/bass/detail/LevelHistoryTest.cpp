@@ -97,18 +97,25 @@ TEST(LevelHistory, AQueryRacingThePullsSeesWholeBlocksOnly) {
   constexpr uint32_t kChans = 8;
   LevelHistory h(kChans);
   std::atomic<bool> stop{false};
+  // The pulls publish back to back, yielding between blocks as a device
+  // thread waits between its blocks: a query still meets publishes all the
+  // time, and on a loaded two-core machine it still gets a turn to finish.
   std::thread pull([&] {
     std::vector<float> frames(64 * kChans);
     for (uint32_t n = 1; !stop.load(); ++n) {
       std::fill(frames.begin(), frames.end(), float(n % 1000) / 1000.0f);
       h.publish(frames.data(), 64);
+      std::this_thread::yield();
     }
   });
   uint64_t queries = 0, torn = 0;
   float peaks[kChans];
   double sums[kChans];
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-  while (std::chrono::steady_clock::now() < until) {
+  // At least 300 ms of racing, longer (up to 10 s) until 200 whole queries.
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (spent > std::chrono::seconds(10) || (spent > std::chrono::milliseconds(300) && queries >= 200)) break;
     if (h.collect(1, kAnyAge, peaks, sums) != 64) continue;
     ++queries;
     for (uint32_t c = 1; c < kChans; ++c)
