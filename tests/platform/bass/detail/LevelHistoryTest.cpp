@@ -115,7 +115,8 @@ TEST(LevelHistory, AQueryRacingThePullsSeesWholeBlocksOnly) {
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     const auto spent = std::chrono::steady_clock::now() - start;
-    if (spent > std::chrono::seconds(10) || (spent > std::chrono::milliseconds(300) && queries >= 200)) break;
+    if (spent > std::chrono::seconds(10) || (spent > std::chrono::milliseconds(300) && queries >= 200))
+      break;
     if (h.collect(1, kAnyAge, peaks, sums) != 64) continue;
     ++queries;
     for (uint32_t c = 1; c < kChans; ++c)
