@@ -78,11 +78,15 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
   mSkinWidget->SetModelPublisher([this](AppEngine::CSkinModel& model) { PublishEditorObjects(model); });
   mSkinWidget->GetValueChangedEvent()->AddListener(&mValueCommand);
   mSkinFile = GlobalSkinFile();
+  NameActions();
 }
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
   if (!mReleased)
     ReleaseWindows();
+  // The services' events lose the editor's listeners before it goes.
+  std::lock_guard lock(mLock);
+  Detach();
 }
 
 std::string CAudioPluginSkinGUI::GlobalSkinFile() const {

@@ -1,0 +1,169 @@
+// The editor attached to a plug-in's services through its connections
+// record: the listeners, timer and Undo/Redo actions it holds while
+// attached, the enabled states the services give its actions and the
+// current preset's status.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "WidgetTestScene.h"
+#include "Wicker/GUI/CWidgetAdapter.h"
+#include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "EditorTestServices.h"
+#include "WickerManualTimers.h"
+#include "Wicker/Serialization/CIncrementalHistoryManager.h"
+
+namespace Wicker::Audio::Plugin {
+namespace {
+
+using Testing::CFakePresets;
+using Testing::CHistoryTarget;
+using Testing::CManualTimers;
+
+int Listeners(Core::IEventProvider* event) {
+  return dynamic_cast<Core::CEventProvider&>(*event).GetListenerCount();
+}
+
+class PluginGUIConnectionsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    gui.SetTimerProvider(&timers);
+    record.SetHistory(&history);
+    record.SetPresetsManager(&presets);
+    record.SetPeriodicCommand(&periodic);
+  }
+  void TearDown() override {
+    gui.ReleaseWindows();
+    GUI::CWidgetAdapter::CollectGone();
+  }
+  bool Enabled(const char* id) { return gui.GetAction(id)->IsEnabled(); }
+
+  CManualTimers timers;
+  CFakePresets presets;
+  CHistoryTarget target;
+  Serialization::CIncrementalHistoryManager history{&target};
+  int periodicRuns = 0;
+  Testing::CCountingCommand periodic{&periodicRuns};
+  CGUIConnections record;
+  CAudioPluginSkinGUI gui{SSkinFolders{}};
+};
+
+TEST_F(PluginGUIConnectionsTest, AttachingTwiceLeavesOneSetOfListenersAndNullDetachesAll) {
+  const int undoBefore = Listeners(history.GetCanUndoChangedEvent());
+  for (int round = 0; round < 2; ++round)
+    gui.AttachPlugin(&record);
+  EXPECT_EQ(Listeners(presets.GetChangedEvent()), 1);
+  EXPECT_EQ(Listeners(history.GetCanUndoChangedEvent()), undoBefore + 1);
+  EXPECT_EQ(Listeners(history.GetCanRedoChangedEvent()), 1);
+  // The periodic command every 100 ms, and the preset status's own timer.
+  ASSERT_EQ(timers.timers.size(), 2u);
+  EXPECT_EQ(std::count(timers.timers.begin(), timers.timers.end(), std::make_pair(100, (Core::ICommand*)&periodic)), 1);
+  ASSERT_NE(gui.GetAction("Undo"), nullptr);
+  ASSERT_NE(gui.GetAction("Redo"), nullptr);
+  EXPECT_STREQ(gui.GetAction("Undo")->GetInfo()->GetName(), "Undo");
+  EXPECT_EQ(gui.GetConnections().GetHistory(), &history);
+
+  gui.AttachPlugin(nullptr);
+  EXPECT_EQ(Listeners(presets.GetChangedEvent()), 0);
+  EXPECT_EQ(Listeners(history.GetCanUndoChangedEvent()), undoBefore);
+  EXPECT_EQ(Listeners(history.GetCanRedoChangedEvent()), 0);
+  EXPECT_TRUE(timers.timers.empty());
+  EXPECT_EQ(gui.GetAction("Undo"), nullptr);
+  EXPECT_EQ(gui.GetAction("Redo"), nullptr);
+  EXPECT_EQ(gui.GetConnections().GetHistory(), nullptr);
+  EXPECT_TRUE(gui.GetConnections().GetOptions().savingAllowed) << "options reset";
+}
+
+TEST_F(PluginGUIConnectionsTest, AMissingServiceSwitchesItsFeaturesOff) {
+  CGUIConnections bare;
+  gui.AttachPlugin(&bare);
+  EXPECT_EQ(gui.GetAction("Undo"), nullptr);
+  EXPECT_TRUE(timers.timers.empty());
+  EXPECT_FALSE(Enabled("OpenManual")) << "no data paths";
+  EXPECT_FALSE(Enabled("SaveCurrentPreset")) << "no preset to save into";
+  EXPECT_FALSE(Enabled("RevertCurrentPreset"));
+  EXPECT_TRUE(Enabled("SavePreset"));
+}
+
+TEST_F(PluginGUIConnectionsTest, TheServicesGiveThePresetActionsTheirEnabledStates) {
+  struct SCase {
+    bool savingAllowed;
+    std::string path;
+    bool user;
+    bool save, saveAs, revert;
+  };
+  const SCase cases[] = {
+      {true, "", false, false, true, false},
+      {true, "/f/Factory.preset", false, false, true, true},
+      {true, "/u/Mine.preset", true, true, true, true},
+      {false, "/u/Mine.preset", true, false, false, true},
+  };
+  for (const SCase& c : cases) {
+    SPluginGUIOptions options;
+    options.savingAllowed = c.savingAllowed;
+    record.SetOptions(options);
+    presets.path = c.path;
+    presets.user = c.user;
+    gui.AttachPlugin(&record);
+    SCOPED_TRACE(c.path + (c.savingAllowed ? " saving" : " no saving"));
+    EXPECT_EQ(Enabled("SaveCurrentPreset"), c.save);
+    EXPECT_EQ(Enabled("SavePreset"), c.saveAs);
+    EXPECT_EQ(Enabled("SaveAsDefaultPreset"), c.saveAs);
+    EXPECT_EQ(Enabled("RevertCurrentPreset"), c.revert);
+  }
+}
+
+TEST_F(PluginGUIConnectionsTest, ThePresetStatusFollowsThePresetsManager) {
+  gui.SetTimerProvider(nullptr);
+  presets.name = "Init";
+  gui.AttachPlugin(&record);
+  EXPECT_EQ(gui.GetPresetName(), "Init");
+  presets.name = "Warm Pad";
+  presets.path = "/u/Warm Pad.preset";
+  presets.user = true;
+  presets.changed.Notify();
+  EXPECT_EQ(gui.GetPresetName(), "Warm Pad");
+  EXPECT_TRUE(Enabled("SaveCurrentPreset"));
+  // The preset commands reach the presets manager.
+  gui.GetAction("NextPreset")->Execute();
+  gui.GetAction("PreviousPreset")->Execute();
+  gui.GetAction("RevertCurrentPreset")->Execute();
+  EXPECT_EQ(presets.calls, "next previous revert ");
+}
+
+TEST_F(PluginGUIConnectionsTest, UndoAndRedoRunTheHistory) {
+  gui.AttachPlugin(&record);
+  EXPECT_FALSE(gui.GetAction("Undo")->IsEnabled());
+  target.value = 1;
+  history.RecordStep();
+  target.value = 2;
+  history.RecordStep();
+  EXPECT_TRUE(gui.GetAction("Undo")->IsEnabled());
+  gui.GetAction("Undo")->Execute();
+  EXPECT_EQ(target.value, 1);
+  EXPECT_TRUE(gui.GetAction("Redo")->IsEnabled());
+  gui.GetAction("Redo")->Execute();
+  EXPECT_EQ(target.value, 2);
+}
+
+TEST(PluginGUIConnectionsAttach, AttachingUnloadsTheSkinAndClosesItsWindow) {
+  Testing::CWidgetScene scene;
+  platform::gui::Window* parent = scene.CreatePlain(nullptr, platform::gui::Rect::ofSize(0, 0, 400, 200));
+  ASSERT_NE(parent, nullptr);
+  SSkinFolders folders;
+  folders.dataFolder = LMX_EDITOR_SKINS;
+  folders.defaultSkin = std::string(LMX_EDITOR_SKINS) + "/default.xml";
+  CAudioPluginSkinGUI gui(folders);
+  ASSERT_TRUE(gui.Open(parent));
+  ASSERT_TRUE(gui.GetSkinWidget().IsLoaded());
+  CGUIConnections record;
+  gui.AttachPlugin(&record);
+  EXPECT_FALSE(gui.GetSkinWidget().IsLoaded());
+  EXPECT_EQ(gui.GetSkinWidget().GetLiveWindow(), nullptr);
+  gui.ReleaseWindows();
+  GUI::CWidgetAdapter::CollectGone();
+}
+
+} // namespace
+} // namespace Wicker::Audio::Plugin
