@@ -165,5 +165,111 @@ TEST(PluginGUIConnectionsAttach, AttachingUnloadsTheSkinAndClosesItsWindow) {
   GUI::CWidgetAdapter::CollectGone();
 }
 
+/// What the loaded skin's model holds under an id.
+Runtime::IDynamicObject* ModelObject(CAudioPluginSkinGUI& gui, const char* id) {
+  return gui.GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject(id);
+}
+
+class PluginGUIPublishingTest : public PluginGUIConnectionsTest {
+protected:
+  void SetUp() override {
+    PluginGUIConnectionsTest::SetUp();
+    parent = scene.CreatePlain(nullptr, platform::gui::Rect::ofSize(0, 0, 400, 200));
+    ASSERT_NE(parent, nullptr);
+  }
+  void Load(const char* skin) {
+    gui.SetPresetSkinFile(std::string(LMX_EDITOR_SKINS) + "/" + skin);
+    if (!gui.IsOpen())
+      ASSERT_TRUE(gui.Open(parent));
+    ASSERT_TRUE(gui.LoadSkinWithFallback());
+  }
+  Testing::CWidgetScene scene;
+  platform::gui::Window* parent = nullptr;
+};
+
+const char* const kAlwaysPublished[] = {"OpenMenu",   "OpenPresetsMenu", "DisplayAbout",
+                                        "OpenManual", "OpenWebsite",     "ResetPresetMIDISettings"};
+const char* const kWithHistory[] = {"Undo", "Redo"};
+const char* const kWithPresets[] = {"LoadPreset",          "SavePreset", "SaveCurrentPreset", "RevertCurrentPreset",
+                                    "SaveAsDefaultPreset", "NextPreset", "PreviousPreset"};
+
+TEST_F(PluginGUIPublishingTest, TheActionsAreThoseTheSkinNamesWhoseServicesAreConnected) {
+  struct SCase {
+    bool history, presets;
+  };
+  for (const SCase c : {SCase{false, false}, SCase{true, false}, SCase{false, true}, SCase{true, true}}) {
+    SCOPED_TRACE(std::string(c.history ? "history " : "") + (c.presets ? "presets" : ""));
+    CGUIConnections services;
+    services.SetHistory(c.history ? &history : nullptr);
+    services.SetPresetsManager(c.presets ? &presets : nullptr);
+    gui.AttachPlugin(&services);
+    Load("actions.xml");
+    for (const char* id : kAlwaysPublished)
+      EXPECT_EQ(ModelObject(gui, id) != nullptr, true) << id;
+    for (const char* id : kWithHistory)
+      EXPECT_EQ(ModelObject(gui, id) != nullptr, c.history) << id;
+    for (const char* id : kWithPresets)
+      EXPECT_EQ(ModelObject(gui, id) != nullptr, c.presets) << id;
+    // Reached from the menus only, even when the skin names it.
+    EXPECT_EQ(ModelObject(gui, "Copy"), nullptr);
+    EXPECT_EQ(ModelObject(gui, "Redo.enabled"), nullptr) << "not named";
+    EXPECT_NE(ModelObject(gui, "OpenManual.enabled"), nullptr);
+    EXPECT_EQ(ModelObject(gui, "SaveCurrentPreset.enabled") != nullptr, c.presets);
+  }
+}
+
+TEST_F(PluginGUIPublishingTest, ASkinNamingNoneOfTheIdsGetsNoneOfThem) {
+  gui.AttachPlugin(&record);
+  Load("default.xml");
+  for (const char* id : kAlwaysPublished)
+    EXPECT_EQ(ModelObject(gui, id), nullptr) << id;
+  for (const char* id : kWithPresets)
+    EXPECT_EQ(ModelObject(gui, id), nullptr) << id;
+  EXPECT_EQ(ModelObject(gui, "current_preset.name"), nullptr);
+}
+
+TEST_F(PluginGUIPublishingTest, TheEnabledFlagsAndThePresetValuesFollowTheEditor) {
+  gui.SetTimerProvider(nullptr);
+  presets.name = "Init";
+  gui.AttachPlugin(&record);
+  Load("actions.xml");
+  auto* saveEnabled =
+      Runtime::GetInterface<DataModel::IConstCaptureParam>(ModelObject(gui, "SaveCurrentPreset.enabled"));
+  ASSERT_NE(saveEnabled, nullptr);
+  EXPECT_DOUBLE_EQ(saveEnabled->GetValue(), 0.0) << "no user preset yet";
+  EXPECT_DOUBLE_EQ(saveEnabled->GetInfo()->GetMax(), 1.0);
+  char* text = nullptr;
+  saveEnabled->GetInfo()->GetValueToText()->ValueToText(0.0, &text);
+  EXPECT_STREQ(text, "disabled");
+  delete[] text;
+  auto* manual = Runtime::GetInterface<DataModel::IConstCaptureParam>(ModelObject(gui, "OpenManual.enabled"));
+  ASSERT_NE(manual, nullptr);
+  EXPECT_DOUBLE_EQ(manual->GetValue(), 0.0) << "no manual without data paths";
+  auto* name = Runtime::GetInterface<DataModel::IConstCaptureString>(ModelObject(gui, "current_preset.name"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(name->GetValue(), "Init");
+  EXPECT_STREQ(name->GetInfo()->GetDefaultValue(), "No Name");
+
+  int nameNotices = 0, enabledNotices = 0;
+  Testing::CCountingCommand onName(&nameNotices), onEnabled(&enabledNotices);
+  name->GetValueChangedEvent()->AddListener(&onName);
+  saveEnabled->GetValueChangedEvent()->AddListener(&onEnabled);
+  presets.name = "Mine";
+  presets.path = "/u/Mine.preset";
+  presets.user = true;
+  presets.changed.Notify();
+  EXPECT_STREQ(name->GetValue(), "Mine");
+  EXPECT_EQ(nameNotices, 1);
+  EXPECT_DOUBLE_EQ(saveEnabled->GetValue(), 1.0);
+  EXPECT_EQ(enabledNotices, 1);
+  name->GetValueChangedEvent()->RemoveListener(&onName);
+  saveEnabled->GetValueChangedEvent()->RemoveListener(&onEnabled);
+
+  auto* modified = Runtime::GetInterface<DataModel::IConstCaptureParam>(ModelObject(gui, "current_preset.modified"));
+  ASSERT_NE(modified, nullptr);
+  EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0);
+  EXPECT_STREQ(modified->GetInfo()->GetName(), "Preset Modified");
+}
+
 } // namespace
 } // namespace Wicker::Audio::Plugin

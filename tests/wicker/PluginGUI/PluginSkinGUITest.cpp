@@ -387,11 +387,11 @@ TEST_F(PluginSkinGUITest, OnlyTheIdsTheSkinNamesArePublished) {
   EXPECT_DOUBLE_EQ(zoom->GetInfo()->GetMin(), 70.0);
   EXPECT_DOUBLE_EQ(zoom->GetInfo()->GetMax(), 200.0);
   EXPECT_STREQ(zoom->GetInfo()->GetUnit(), "%");
-  DataModel::ICaptureParam* modified = ModelParam(*gui, "current_preset.modified");
+  auto* modified = Runtime::GetInterface<DataModel::IConstCaptureParam>(
+      gui->GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject("current_preset.modified"));
   ASSERT_NE(modified, nullptr);
   EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0);
-  modified->SetValue(1.0);
-  EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0) << "read-only";
+  EXPECT_EQ(ModelParam(*gui, "current_preset.modified"), nullptr) << "read-only";
 
   // "gui.zoom" 150 from the skin: one reload at 1.5 x the host scale.
   gui->SetScaleFactor(2.0);

@@ -2,6 +2,7 @@
 
 #include "Wicker/Containers/IConstNamedAttributes.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/Dialogs/IFileDialogService.h"
 #include "Wicker/GUI/WindowFunctions.h"
@@ -17,12 +18,15 @@
 #include <vector>
 
 namespace Wicker::Audio::Plugin {
+using DataModel::TConstCaptureValueWrapper;
+
 namespace {
 
 constexpr const char* kContextAttribute = "ApplicativeContext";
 constexpr const char* kPresetContext = "Preset";
 constexpr const char* kZoomId = "gui.zoom";
 constexpr const char* kModifiedId = "current_preset.modified";
+constexpr const char* kPresetNameId = "current_preset.name";
 /// The one message of the editor's handler on the window's queue.
 constexpr std::uint32_t kRunPostedMessage = 0x8002;
 
@@ -273,17 +277,29 @@ void CAudioPluginSkinGUI::PublishEditorObjects(AppEngine::CSkinModel& model) {
   using DataModel::Objects::CParamInfo;
   AppEngine::ISkinModelExposure& required = model.GetRequiredObjects();
   // Only what the skin names: a skin pays for nothing else.
+  PublishActions(model);
+  if (required.IsExposed(kPresetNameId)) {
+    auto* name = new TConstCaptureValueWrapper<CAudioPluginSkinGUI, DataModel::Objects::IConstStringInfo,
+                                               DataModel::Objects::CStringInfo, const char*>(
+        this, &CAudioPluginSkinGUI::GetPresetNameText, &mPresetNameChanged, nullptr);
+    name->GetEditableInfo().SetName("Preset Name");
+    name->GetEditableInfo().SetDefaultValue("No Name");
+    model.AddConstString(kPresetNameId, name, &required, true);
+  }
+  if (required.IsExposed(kModifiedId)) {
+    auto* modified =
+        new TConstCaptureValueWrapper<CAudioPluginSkinGUI, DataModel::Objects::IConstParamInfo, CParamInfo, bool>(
+            this, &CAudioPluginSkinGUI::IsChangedSincePresetLoaded, &mPresetModified, nullptr);
+    modified->GetEditableInfo().SetType(DataModel::Objects::kParamTypeBoolean);
+    modified->GetEditableInfo().SetName("Preset Modified");
+    model.AddConstParam(kModifiedId, modified, &required, true);
+  }
   if (required.IsExposed(kZoomId)) {
     CParamInfo info(DataModel::Objects::kParamTypeReal, kMinZoomPercent, kMaxZoomPercent, 100.0, "Zoom", "%", "",
                     new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"));
     auto* zoom = new CEditorParam(
         info, [this] { return GetZoomPercent(); }, [this](double percent) { SetZoomPercent(percent); });
     model.AddParam(kZoomId, static_cast<DataModel::ICaptureParam*>(zoom), &required, true);
-  }
-  if (required.IsExposed(kModifiedId)) {
-    CParamInfo info(DataModel::Objects::kParamTypeBoolean, 0.0, 0.0, 0.0, "Preset Modified");
-    auto* modified = new CEditorParam(info, [this] { return IsChangedSincePresetLoaded() ? 1.0 : 0.0; });
-    model.AddParam(kModifiedId, static_cast<DataModel::ICaptureParam*>(modified), &required, true);
   }
 }
 
@@ -450,8 +466,10 @@ bool CAudioPluginSkinGUI::ReadGuiFields(Serialization::IReadDataStream* stream) 
     UseGlobalSkin();
   if (version >= 1 || stream->IsPartial()) {
     bool changed = mChangedSincePresetLoaded;
-    if (stream->ReadBool("changedSincePresetLoaded", changed))
+    if (stream->ReadBool("changedSincePresetLoaded", changed) && changed != mChangedSincePresetLoaded) {
       mChangedSincePresetLoaded = changed;
+      mPresetModified.Notify();
+    }
   }
   return HasNativeWindow() && (wasGlobal != mUseGlobalSkin || wasFile != mSkinFile || wasZoom != mSkinZoom);
 }

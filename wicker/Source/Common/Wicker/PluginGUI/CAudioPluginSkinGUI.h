@@ -211,8 +211,12 @@ private:
   /// other threads (window's thread; after each load and value change).
   void RefreshSkinState();
   /// The editor's objects the new skin names, into its model (the skin
-  /// widget's publisher): "gui.zoom" and "current_preset.modified".
+  /// widget's publisher): the actions (with "<id>.enabled"), "gui.zoom",
+  /// "current_preset.name" and "current_preset.modified".
   void PublishEditorObjects(AppEngine::CSkinModel& model);
+  /// The actions the skin names whose services are connected, in their
+  /// fixed order.
+  void PublishActions(AppEngine::CSkinModel& model);
   void UseGlobalSkin();
   void UseDefaultSkin();
   /// The file dialog in a loop until a chosen file loads (true) or the user

@@ -3,12 +3,16 @@
 // preset's status.
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 
+#include "Wicker/AppEngine/CSkinModel.h"
 #include "Wicker/Audio/Plugin/CAudioPluginDllFilePaths.h"
+#include "Wicker/DataModel/Objects/CEnumToText.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/Serialization/CIncrementalHistoryManager.h"
 
 #include <platform/gui/Window.h>
 
 #include <filesystem>
+#include <tuple>
 
 namespace Wicker::Audio::Plugin {
 namespace {
@@ -99,6 +103,51 @@ DataModel::Objects::IConstAction* CAudioPluginSkinGUI::GetAction(const std::stri
     if (id == name)
       return action;
   return nullptr;
+}
+
+void CAudioPluginSkinGUI::PublishActions(AppEngine::CSkinModel& model) {
+  using DataModel::Objects::IConstAction;
+  AppEngine::ISkinModelExposure& required = model.GetRequiredObjects();
+  const bool history = mConnections.GetHistory() != nullptr;
+  const bool presets = mConnections.GetPresetsManager() != nullptr;
+  // The published ones, in the order they are published, with what they
+  // need connected.
+  const std::tuple<const char*, IConstAction*, bool> actions[] = {
+      {"OpenMenu", &mOpenMenu, true},
+      {"OpenPresetsMenu", &mPresetsMenu, true},
+      {"DisplayAbout", &mAbout, true},
+      {"OpenManual", &mManual, true},
+      {"OpenWebsite", &mWebsite, true},
+      {"Undo", mUndo.get(), history},
+      {"Redo", mRedo.get(), history},
+      {"LoadPreset", &mLoadPreset, presets},
+      {"SavePreset", &mSaveAs, presets},
+      {"SaveCurrentPreset", &mSave, presets},
+      {"RevertCurrentPreset", &mRevert, presets},
+      {"SaveAsDefaultPreset", &mSaveAsDefault, presets},
+      {"NextPreset", &mNextPreset, presets},
+      {"PreviousPreset", &mPreviousPreset, presets},
+      {"ResetPresetMIDISettings", &mResetMIDI, true},
+  };
+  for (const auto& [id, action, connected] : actions) {
+    if (!connected || action == nullptr || !required.IsExposed(id))
+      continue;
+    model.AddAction(id, action, &required, false);
+    const std::string enabledId = std::string(id) + ".enabled";
+    if (!required.IsExposed(enabledId.c_str()))
+      continue;
+    // Read-only: 1 while the action is enabled, following its event.
+    auto* enabled = new DataModel::TConstCaptureValueWrapper<Core::IConstEnable, DataModel::Objects::IConstParamInfo,
+                                                             DataModel::Objects::CParamInfo, bool>(
+        action, &Core::IConstEnable::IsEnabled, action->GetEnabledChangedEvent(), nullptr);
+    DataModel::Objects::CParamInfo& info = enabled->GetEditableInfo();
+    info.SetType(DataModel::Objects::kParamTypeBoolean);
+    info.SetMin(0.0);
+    info.SetMax(1.0);
+    info.SetDefault(action->IsEnabled() ? 1.0 : 0.0);
+    info.SetValueToText(new DataModel::Objects::CEnumToText("disabled;enabled", 0), true);
+    model.AddConstParam(enabledId.c_str(), enabled, &required, true);
+  }
 }
 
 void CAudioPluginSkinGUI::AttachPlugin(const IPluginGUIConnections* connections) {
