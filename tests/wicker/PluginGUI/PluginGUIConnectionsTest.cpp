@@ -8,6 +8,7 @@
 #include <string>
 
 #include "WidgetTestScene.h"
+#include "Wicker/Audio/Plugin/VST2/VSTPlugEditor.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "EditorTestServices.h"
@@ -269,6 +270,54 @@ TEST_F(PluginGUIPublishingTest, TheEnabledFlagsAndThePresetValuesFollowTheEditor
   ASSERT_NE(modified, nullptr);
   EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0);
   EXPECT_STREQ(modified->GetInfo()->GetName(), "Preset Modified");
+}
+
+TEST_F(PluginGUIPublishingTest, AZoomChangeFromTheSkinReloadsOnceAndAddsOneUndoStep) {
+  // The history records the editor's own state, zoom included.
+  Serialization::CIncrementalHistoryManager zoomHistory(&gui);
+  CGUIConnections services;
+  services.SetHistory(&zoomHistory);
+  gui.AttachPlugin(&services);
+  gui.SetScaleFactor(2.0);
+  Load("zoomed.xml");
+  zoomHistory.RecordStep();
+  const int steps = zoomHistory.GetCount();
+  auto* zoom = Runtime::GetInterface<DataModel::ICaptureParam>(ModelObject(gui, "gui.zoom"));
+  ASSERT_NE(zoom, nullptr);
+  zoom->SetValue(150.0);
+  zoom->SetValue(150.0);
+  for (int i = 0; i < 40 && (gui.IsReloadPending() || zoomHistory.GetCount() == steps); ++i)
+    scene.Pump();
+  EXPECT_FALSE(gui.IsReloadPending());
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedZoom(), 3.0) << "1.5 x the host scale";
+  EXPECT_EQ(zoomHistory.GetCount(), steps + 1);
+  for (int i = 0; i < 10; ++i)
+    scene.Pump();
+  EXPECT_EQ(zoomHistory.GetCount(), steps + 1) << "one step for one change";
+
+  // Undo gives the zoom back and reloads at it, adding no step of its own.
+  ASSERT_TRUE(gui.GetAction("Undo")->IsEnabled());
+  gui.GetAction("Undo")->Execute();
+  for (int i = 0; i < 40 && gui.GetSkinWidget().GetLoadedZoom() != 2.0; ++i)
+    scene.Pump();
+  EXPECT_DOUBLE_EQ(gui.GetZoomPercent(), 100.0);
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedZoom(), 2.0);
+  EXPECT_EQ(zoomHistory.GetCount(), steps + 1);
+  gui.AttachPlugin(nullptr);
+}
+
+TEST_F(PluginGUIPublishingTest, TheVstEditorGivesTheGuiTheDisplaysScaleBeforeItLoads) {
+  gui.SetPresetSkinFile(std::string(LMX_EDITOR_SKINS) + "/zoomed.xml");
+  double scale = 2.0;
+  VST2::VSTPlugEditor editor(nullptr, &gui, {}, [&] { return scale; });
+  ERect* rect = nullptr;
+  ASSERT_TRUE(editor.getRect(&rect));
+  EXPECT_DOUBLE_EQ(gui.GetScaleFactor(), 2.0);
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedZoom(), 2.0) << "loaded once, at the display's scale";
+  // No scale to give (0): the GUI keeps its own.
+  scale = 0.0;
+  ASSERT_TRUE(editor.getRect(&rect));
+  EXPECT_DOUBLE_EQ(gui.GetScaleFactor(), 2.0);
 }
 
 } // namespace

@@ -267,6 +267,8 @@ void CAudioPluginSkinGUI::SetZoomPercent(double percent) {
     mSkinZoom = zoom;
   }
   RequestReload();
+  // Posted after the reload, so the step holds the skin at its new zoom.
+  PostUndoCheckpoint();
 }
 
 double CAudioPluginSkinGUI::GetZoomPercent() const {

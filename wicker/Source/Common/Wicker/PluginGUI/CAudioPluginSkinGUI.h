@@ -90,6 +90,10 @@ public:
   /// thread, before the object is deleted on another.
   void ReleaseWindows();
   void SetVisible(bool shown);
+  /// The holder's after-open notice (the fourth idle call after an open,
+  /// and again after each size change). The skin GUI has nothing to do
+  /// then: its window paints without idle calls.
+  void OnOpened() {}
   /// The skin's size (the skin widget's), (0, 0) with none loaded.
   Core::C2DSize GetSize();
   /// Fired on the window's thread once per load that changed the size, after
@@ -104,7 +108,8 @@ public:
   bool SetScaleFactor(double scale);
   double GetScaleFactor() const { return mHostScale; }
   /// "gui.zoom": percent clamped to 70..200; a new value stores the skin
-  /// zoom and reloads the skin at zoom x the host scale.
+  /// zoom, reloads the skin at zoom x the host scale and, with a history
+  /// connected, adds one undo step after the reload.
   void SetZoomPercent(double percent);
   double GetZoomPercent() const;
 
@@ -159,6 +164,12 @@ private:
   using TPlainAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
 
   void NameActions();
+  /// A history step from the present state, unless the history is applying
+  /// an undo or redo.
+  void AddUndoCheckpoint();
+  /// AddUndoCheckpoint posted to the window's thread (with a window and a
+  /// history that is not applying a step).
+  void PostUndoCheckpoint();
   void Detach();
   void Attach();
   /// The presets manager's current preset: paths, name and the enabled

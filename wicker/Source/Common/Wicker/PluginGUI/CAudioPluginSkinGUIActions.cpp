@@ -249,6 +249,19 @@ void CAudioPluginSkinGUI::RevertCurrentPreset() {
     presets->RevertPreset();
 }
 
+void CAudioPluginSkinGUI::AddUndoCheckpoint() {
+  Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory();
+  if (history != nullptr && !history->IsBusy())
+    history->RecordStep();
+}
+
+void CAudioPluginSkinGUI::PostUndoCheckpoint() {
+  std::lock_guard lock(mLock);
+  Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory();
+  if (HasNativeWindow() && history != nullptr && !history->IsBusy())
+    PostToWidget([this] { AddUndoCheckpoint(); });
+}
+
 void CAudioPluginSkinGUI::RunUndo() {
   if (Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory())
     history->Undo();
