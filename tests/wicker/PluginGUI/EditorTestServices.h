@@ -1,13 +1,17 @@
 #pragma once
-// The plug-in services the editor tests attach: a presets manager the test
-// sets and a history target holding one number.
+// The plug-in services the editor tests attach (a presets manager the test
+// sets, a history target holding one number) and the scripted dialogs.
 
 #include "Wicker/Core/CEventProvider.h"
 #include "Wicker/PluginGUI/CGUIConnections.h"
 #include "Wicker/Serialization/IDataStream.h"
 #include "Wicker/Serialization/ISerializable.h"
 
+#include "Wicker/GUI/Dialogs/CScriptedFileDialogService.h"
+#include "Wicker/System/CScriptedMessageBoxService.h"
+
 #include <string>
+#include <vector>
 
 namespace Wicker::Testing {
 
@@ -37,6 +41,28 @@ public:
     return true;
   }
   std::int32_t value = 0;
+};
+
+/// Boxes and file dialogs answered by script for the test's lifetime.
+struct SScriptedDialogs {
+  System::CScriptedMessageBoxService boxes;
+  GUI::Dialogs::CScriptedFileDialogService files;
+  System::IMessageBoxService* previousBoxes;
+  GUI::Dialogs::IFileDialogService* previousFiles;
+  SScriptedDialogs()
+      : previousBoxes(System::SetMessageBoxService(&boxes)), previousFiles(GUI::Dialogs::SetFileDialogService(&files)) {
+    boxes.SetEchoUnanswered(false);
+  }
+  ~SScriptedDialogs() {
+    GUI::Dialogs::SetFileDialogService(previousFiles);
+    System::SetMessageBoxService(previousBoxes);
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& r : boxes.GetRecords())
+      texts.push_back(r.caption + ": " + r.text);
+    return texts;
+  }
 };
 
 } // namespace Wicker::Testing

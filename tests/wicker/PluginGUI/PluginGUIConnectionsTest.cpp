@@ -5,19 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "WidgetTestScene.h"
+#include "Wicker/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Wicker/Audio/Plugin/VST2/VSTPlugEditor.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 #include "EditorTestServices.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
 #include "WickerManualTimers.h"
 #include "Wicker/Serialization/CIncrementalHistoryManager.h"
 
 namespace Wicker::Audio::Plugin {
 namespace {
 
+namespace fs = std::filesystem;
 using Testing::CFakePresets;
 using Testing::CHistoryTarget;
 using Testing::CManualTimers;
@@ -318,6 +323,54 @@ TEST_F(PluginGUIPublishingTest, TheVstEditorGivesTheGuiTheDisplaysScaleBeforeItL
   scale = 0.0;
   ASSERT_TRUE(editor.getRect(&rect));
   EXPECT_DOUBLE_EQ(gui.GetScaleFactor(), 2.0);
+}
+
+/// The data paths of a plug-in whose factory skins are the fixtures and
+/// whose preferences live in the test's folder.
+class CFixturePaths : public CAudioPluginFilePathsBase {
+public:
+  explicit CFixturePaths(const std::string& preferences) {
+    mGlobalPreferences = preferences;
+    mDataFolder = LMX_EDITOR_SKINS;
+    mDefaultSkin = std::string(LMX_EDITOR_SKINS) + "/default.xml";
+  }
+};
+
+// The global skin lives in the default settings: attaching takes it, and a
+// global skin that fails to load is replaced there by the default skin the
+// fallback showed, saved to the preferences file (so one failed load of it
+// replaces it for good, as designed).
+TEST_F(PluginGUIPublishingTest, TheGlobalSkinComesFromTheDefaultSettingsAndAFallbackReplacesItThere) {
+  lmx::test::TempFolder folder("editor-prefs");
+  const CFixturePaths paths(folder.file("global.pref"));
+  CAudioPluginDefaultSettings settings(&paths);
+  settings.SetGlobalSkinFile(std::string(LMX_EDITOR_SKINS) + "/other.xml");
+  CGUIConnections services;
+  services.SetDefaultSettings(&settings);
+  services.SetDataPaths(&paths);
+  gui.AttachPlugin(&services);
+  EXPECT_EQ(gui.GetSkinFile(), std::string(LMX_EDITOR_SKINS) + "/other.xml");
+  ASSERT_TRUE(gui.Open(parent));
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), std::string(LMX_EDITOR_SKINS) + "/other.xml");
+  EXPECT_FALSE(fs::exists(folder.file("global.pref"))) << "nothing to store";
+  gui.Close();
+
+  Testing::SScriptedDialogs dialogs;
+  settings.SetGlobalSkinFile(std::string(LMX_EDITOR_SKINS) + "/broken.xml");
+  gui.AttachPlugin(&services);
+  ASSERT_TRUE(gui.Open(parent));
+  EXPECT_EQ(gui.GetSkinWidget().GetLoadedPath(), std::string(LMX_EDITOR_SKINS) + "/default.xml");
+  ASSERT_EQ(dialogs.Texts().size(), 1u);
+  EXPECT_EQ(dialogs.Texts()[0], std::string("Error: ") + CAudioPluginSkinGUI::kSkinLoadFailedText);
+  EXPECT_EQ(settings.GetGlobalSkinFile(), std::string(LMX_EDITOR_SKINS) + "/default.xml");
+  // Saved: the preferences read back name the default skin as the global.
+  CAudioPluginDefaultSettings reread(&paths);
+  reread.SetGlobalSkinFile("");
+  reread.Load();
+  EXPECT_EQ(reread.GetGlobalSkinFile(), std::string(LMX_EDITOR_SKINS) + "/default.xml");
+  EXPECT_NE(lmx::test::readFile(folder.file("global.pref")).find("skinFile=\"default.xml\""), std::string::npos)
+      << "stored relative to the data folder";
+  gui.AttachPlugin(nullptr);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "EditorTestServices.h"
 #include "WidgetTestScene.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/AppEngine/SkinObjectEntries.h"
@@ -36,27 +37,7 @@ public:
   int count = 0;
 };
 
-/// Boxes and file dialogs answered by script for the test's lifetime.
-struct SScriptedDialogs {
-  System::CScriptedMessageBoxService boxes;
-  GUI::Dialogs::CScriptedFileDialogService files;
-  System::IMessageBoxService* previousBoxes;
-  GUI::Dialogs::IFileDialogService* previousFiles;
-  SScriptedDialogs()
-      : previousBoxes(System::SetMessageBoxService(&boxes)), previousFiles(GUI::Dialogs::SetFileDialogService(&files)) {
-    boxes.SetEchoUnanswered(false);
-  }
-  ~SScriptedDialogs() {
-    GUI::Dialogs::SetFileDialogService(previousFiles);
-    System::SetMessageBoxService(previousBoxes);
-  }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& r : boxes.GetRecords())
-      texts.push_back(r.caption + ": " + r.text);
-    return texts;
-  }
-};
+using Testing::SScriptedDialogs;
 
 SSkinFolders Folders(const std::string& globalSkin = "", const std::string& defaultSkin = kSkins + "default.xml") {
   SSkinFolders f;

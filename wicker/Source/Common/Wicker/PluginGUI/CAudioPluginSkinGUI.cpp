@@ -1,5 +1,6 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 
+#include "Wicker/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Wicker/Containers/IConstNamedAttributes.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
 #include "Wicker/DataModel/TCaptureValueWrapper.h"
@@ -94,7 +95,21 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
 }
 
 std::string CAudioPluginSkinGUI::GlobalSkinFile() const {
+  if (const CAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings()) {
+    const std::string global = NormaliseSkinPath(settings->GetGlobalSkinFile());
+    return FileExists(global) ? global : NormaliseSkinPath(settings->GetDefaultSkinFile());
+  }
   return FileExists(mFolders.globalSkin) ? mFolders.globalSkin : mFolders.defaultSkin;
+}
+
+void CAudioPluginSkinGUI::StoreGlobalSkin(const std::string& path) {
+  if (CAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings()) {
+    settings->SetGlobalSkinFile(path);
+    settings->Save();
+    return;
+  }
+  // Without default settings the choice lasts as long as the editor.
+  mFolders.globalSkin = path;
 }
 
 std::string CAudioPluginSkinGUI::GetSkinFile() const {
@@ -128,7 +143,8 @@ void CAudioPluginSkinGUI::UseGlobalSkin() {
 }
 
 void CAudioPluginSkinGUI::UseDefaultSkin() {
-  mSkinFile = mFolders.defaultSkin;
+  const CAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
+  mSkinFile = settings != nullptr ? NormaliseSkinPath(settings->GetDefaultSkinFile()) : mFolders.defaultSkin;
 }
 
 bool CAudioPluginSkinGUI::OnWidgetThread() const {
@@ -348,9 +364,11 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback() {
       }
     }
   }
-  // A fallback that took the global place becomes the global skin.
+  // A fallback that took the global place becomes the global skin, saved
+  // with the default settings: one failed load of the global skin replaces
+  // it for good (by design; the user picks it again from the skins menu).
   if (mUseGlobalSkin && mSkinFile != GlobalSkinFile())
-    mFolders.globalSkin = mSkinFile;
+    StoreGlobalSkin(mSkinFile);
   return true;
 }
 

@@ -127,8 +127,8 @@ public:
 
   /// A skin of the preset's own (the use-global-skin flag clear); no load.
   void SetPresetSkinFile(const std::string& path);
-  /// The global skin: the folders' global skin, or the default skin when
-  /// that does not exist.
+  /// The global skin: the default settings' (when connected) or else the
+  /// folders' global skin, or the default skin when that does not exist.
   std::string GlobalSkinFile() const;
   std::string GetSkinFile() const;
   bool UsesGlobalSkin() const;
@@ -230,6 +230,8 @@ private:
   void PublishActions(AppEngine::CSkinModel& model);
   void UseGlobalSkin();
   void UseDefaultSkin();
+  /// The new global skin, saved with the default settings when connected.
+  void StoreGlobalSkin(const std::string& path);
   /// The file dialog in a loop until a chosen file loads (true) or the user
   /// cancels (false).
   bool ChooseSkinFile();
