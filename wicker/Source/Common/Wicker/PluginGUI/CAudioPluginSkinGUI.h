@@ -147,6 +147,8 @@ public:
   /// with the state read's own work.
   void BeginStateRead() override;
   void EndStateRead() override;
+  /// AttachPlugin with none.
+  void DetachServices() override { AttachPlugin(nullptr); }
 
 private:
   struct CTempState;

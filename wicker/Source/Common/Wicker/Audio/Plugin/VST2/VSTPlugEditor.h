@@ -39,7 +39,7 @@ class VSTPlugEditor : public AEffEditor {
 public:
   /// Asks the host to resize its window (audioMasterSizeWindow).
   using SizeWindow = std::function<void(int width, int height)>;
-  /// The display's scale for the GUI (the host's, when it gave one); 0 or
+  /// The display's scale for the GUI; 0 or
   /// less leaves the GUI's scale as it is.
   using ScaleSource = std::function<double()>;
 
