@@ -10,6 +10,7 @@
 
 #include "Wicker/Audio/Plugin/VST2/VSTEditorModule.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "WickerExt/VSTPlugin/CVSTPlug.h"
 #include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
 
 namespace {
@@ -65,7 +66,19 @@ AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
   CVSTPluginDescription d;
   FillDescription(d);
   auto* plug = WickerExt::VSTPlugin::CreatePluginInstance(audioMaster, PluginsFilters::GetViriroUniqueId(), d);
-  return plug != nullptr ? plug->getAeffect() : nullptr;
+  if (plug == nullptr)
+    return nullptr;
+  if (auto* gui = dynamic_cast<Wicker::Audio::Plugin::CAudioPluginSkinGUI*>(d.core.gui)) {
+    // The core's services for the editor; the editor keeps a copy and lets
+    // go of them when the core shuts down.
+    Wicker::Audio::Plugin::CAudioPluginInternals& core = plug->GetCore();
+    Wicker::Audio::Plugin::CGUIConnections services;
+    services.SetHistory(&core.GetHistory());
+    services.SetDefaultSettings(&core.GetStaticSettings().GetDefaultSettings());
+    services.SetDataPaths(&core.GetStaticSettings().GetDataPath());
+    gui->AttachPlugin(&services);
+  }
+  return plug->getAeffect();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Each nrv module's editor inside Debian's Ardour 7 GUI: a session with one
+// Each module's editor (the nrv modules', and wrenfold's on the editor tests'
+// fixture skins) inside Debian's Ardour 7 GUI: a session with one
 // track carrying the plug-in, made by ardour7-lua on a JACK server of the
 // test's own (dummy driver), then opened by Ardour's GUI on a private X
 // server with the plug-in's window recorded as open (Ardour reopens the
@@ -62,6 +63,11 @@ struct GuiCase {
     const char* pluginName; ///< as Ardour lists it
     const char* uiThread;   ///< the module's UI thread
     const char* screenshot;
+    /// Skins laid out as the factory skins of the copied module's data
+    /// folder (null: the module needs no data folder for its editor).
+    const char* skins = nullptr;
+    /// Distinct colours that tell a painted editor from a cleared window.
+    std::size_t paintedColours = 16;
 };
 
 // Ardour's windows come and go slowly: a look every 100 ms is enough.
@@ -73,7 +79,32 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
 const GuiCase kCases[] = {
     {"sorrelgeq", SORRELGEQ_MODULE, "Sorrel GEQ", "sorrelgeq-ui", "ardour-sorrelgeq.png"},
     {"Dunmerrow", DUNMERROW_MODULE, "Dunmerrow", "Dunmerrow-ui", "ardour-dunmerrow.png"},
+    // wrenfold on the editor tests' fixture skins: three flat panels on the
+    // skin's ground.
+    {"wrenfold", WRENFOLD_MODULE, "FN Viriro 4 (Stereo)", "wrenfold-ui", "ardour-wrenfold.png", WRENFOLD_EDITOR_SKINS,
+     4},
 };
+
+/// The module copied into plugins, with its data folder beside it when the
+/// case has skins: the built one's model files, preferences and presets and
+/// the case's skins as the factory skins.
+std::string copyModule(const GuiCase& m, const std::string& plugins)
+{
+    const std::filesystem::path built(m.module);
+    const std::string module = plugins + "/" + built.filename().string();
+    std::filesystem::copy_file(built, module);
+    if (m.skins != nullptr) {
+        const std::filesystem::path builtData = built.parent_path() / (built.stem().string() + " data");
+        const std::filesystem::path data = std::filesystem::path(plugins) / (built.stem().string() + " data");
+        std::filesystem::create_directories(data / "Skins");
+        for (const char* entry : {"Model", "global.pref", "Presets"})
+            if (std::filesystem::exists(builtData / entry))
+                std::filesystem::copy(builtData / entry, data / entry, std::filesystem::copy_options::recursive);
+        for (const auto& skin : std::filesystem::directory_iterator(m.skins))
+            std::filesystem::copy_file(skin.path(), data / "Skins" / skin.path().filename());
+    }
+    return module;
+}
 
 std::string readAll(const std::string& path)
 {
@@ -323,11 +354,15 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     ASSERT_TRUE(jack.start(20000)) << readAll(jack.logPath());
     jack.makeDefault();
 
+    lmx::test::TempFolder tmp("ardour-gui");
+    const std::string plugins = tmp.subdir("vst");
+    const std::string module = copyModule(m, plugins);
+
     // effEditGetRect as any host asks it before opening.
     ERect rect{};
     {
         RecordingHost recorder;
-        auto p = Plugin::load(m.module, recorder, error);
+        auto p = Plugin::load(module, recorder, error);
         ASSERT_TRUE(p) << error;
         ASSERT_TRUE(p->hasEditor());
         ASSERT_TRUE(p->editorRect(rect));
@@ -336,13 +371,9 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
     ASSERT_GT(width, 0);
     ASSERT_GT(height, 0);
 
-    lmx::test::TempFolder tmp("ardour-gui");
-    const std::string plugins = tmp.subdir("vst");
     const std::string home = tmp.subdir("home");
     const std::string cache = home + "/.cache", config = home + "/.config";
     std::filesystem::create_directories(home + "/.local/share");
-    const std::string module = plugins + "/" + std::filesystem::path(m.module).filename().string();
-    std::filesystem::copy_file(m.module, module);
     // An index no newer than its module counts as stale (whole seconds).
     std::filesystem::last_write_time(module, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
     const lmx_test::ArdourVstScan scan = lmx_test::scanWithArdour(module, cache, "");
@@ -426,7 +457,8 @@ TEST_P(NrvModuleArdourGui, TheEditorOpensInsideArdoursPluginWindowAtItsSize)
 
     // Painted from its own timers inside Ardour: more than a cleared window.
     Capture editor;
-    EXPECT_TRUE(waitFor([&] { return shooter->capture(child, editor) && distinctColours(editor) >= 16; }, 60s))
+    EXPECT_TRUE(
+        waitFor([&] { return shooter->capture(child, editor) && distinctColours(editor) >= m.paintedColours; }, 60s))
         << distinctColours(editor) << " colours\n"
         << readAll(log);
     Capture window;

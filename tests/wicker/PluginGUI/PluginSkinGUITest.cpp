@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "EditorTestServices.h"
 #include "WidgetTestScene.h"
 #include "Wicker/Containers/CNamedAttributes.h"
 #include "Wicker/AppEngine/SkinObjectEntries.h"
@@ -36,27 +37,7 @@ public:
   int count = 0;
 };
 
-/// Boxes and file dialogs answered by script for the test's lifetime.
-struct SScriptedDialogs {
-  System::CScriptedMessageBoxService boxes;
-  GUI::Dialogs::CScriptedFileDialogService files;
-  System::IMessageBoxService* previousBoxes;
-  GUI::Dialogs::IFileDialogService* previousFiles;
-  SScriptedDialogs()
-      : previousBoxes(System::SetMessageBoxService(&boxes)), previousFiles(GUI::Dialogs::SetFileDialogService(&files)) {
-    boxes.SetEchoUnanswered(false);
-  }
-  ~SScriptedDialogs() {
-    GUI::Dialogs::SetFileDialogService(previousFiles);
-    System::SetMessageBoxService(previousBoxes);
-  }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& r : boxes.GetRecords())
-      texts.push_back(r.caption + ": " + r.text);
-    return texts;
-  }
-};
+using Testing::SScriptedDialogs;
 
 SSkinFolders Folders(const std::string& globalSkin = "", const std::string& defaultSkin = kSkins + "default.xml") {
   SSkinFolders f;
@@ -387,11 +368,11 @@ TEST_F(PluginSkinGUITest, OnlyTheIdsTheSkinNamesArePublished) {
   EXPECT_DOUBLE_EQ(zoom->GetInfo()->GetMin(), 70.0);
   EXPECT_DOUBLE_EQ(zoom->GetInfo()->GetMax(), 200.0);
   EXPECT_STREQ(zoom->GetInfo()->GetUnit(), "%");
-  DataModel::ICaptureParam* modified = ModelParam(*gui, "current_preset.modified");
+  auto* modified = Runtime::GetInterface<DataModel::IConstCaptureParam>(
+      gui->GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject("current_preset.modified"));
   ASSERT_NE(modified, nullptr);
   EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0);
-  modified->SetValue(1.0);
-  EXPECT_DOUBLE_EQ(modified->GetValue(), 0.0) << "read-only";
+  EXPECT_EQ(ModelParam(*gui, "current_preset.modified"), nullptr) << "read-only";
 
   // "gui.zoom" 150 from the skin: one reload at 1.5 x the host scale.
   gui->SetScaleFactor(2.0);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <dirent.h>
 #include <filesystem>
@@ -238,6 +239,26 @@ TEST(WrenfoldEditor, TheRectangleBeforeOpenIsTheSkinsSizeAndTheSkinPaintsWithout
 
   p->closeEditor();
   EXPECT_TRUE(host->children().empty());
+}
+
+// Cold: a fresh instance opened without effEditGetRect first, so the open
+// itself loads the skin. The time to the first painted capture is kept as a
+// property (the speed is the benchmarks' business).
+TEST(WrenfoldEditor, AColdOpenLoadsAndPaintsTheSkin) {
+  ASSERT_TRUE(privateServer());
+  RecordingHost recorder;
+  auto p = loadEditor(recorder);
+  ASSERT_TRUE(p);
+  auto host = makeHost("wrenfold editor cold");
+  ASSERT_TRUE(host);
+  const auto opening = std::chrono::steady_clock::now();
+  ASSERT_TRUE(p->openEditor(host->windowId()));
+  Capture c;
+  ASSERT_TRUE(capturePainted(*host, c));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
+  ::testing::Test::RecordProperty("cold_open_to_paint_ms", std::to_string(ms));
+  std::printf("cold open to first paint: %.1f ms\n", ms);
+  p->closeEditor();
 }
 
 TEST(WrenfoldEditor, HostCallsOutOfOrderNeverBreakIt) {

@@ -1,7 +1,9 @@
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 
+#include "Wicker/Audio/Plugin/CAudioPluginDefaultSettings.h"
 #include "Wicker/Containers/IConstNamedAttributes.h"
 #include "Wicker/DataModel/Objects/CParamValueToText.h"
+#include "Wicker/DataModel/TCaptureValueWrapper.h"
 #include "Wicker/GUI/CWidgetAdapter.h"
 #include "Wicker/GUI/Dialogs/IFileDialogService.h"
 #include "Wicker/GUI/WindowFunctions.h"
@@ -17,12 +19,15 @@
 #include <vector>
 
 namespace Wicker::Audio::Plugin {
+using DataModel::TConstCaptureValueWrapper;
+
 namespace {
 
 constexpr const char* kContextAttribute = "ApplicativeContext";
 constexpr const char* kPresetContext = "Preset";
 constexpr const char* kZoomId = "gui.zoom";
 constexpr const char* kModifiedId = "current_preset.modified";
+constexpr const char* kPresetNameId = "current_preset.name";
 /// The one message of the editor's handler on the window's queue.
 constexpr std::uint32_t kRunPostedMessage = 0x8002;
 
@@ -78,15 +83,33 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
   mSkinWidget->SetModelPublisher([this](AppEngine::CSkinModel& model) { PublishEditorObjects(model); });
   mSkinWidget->GetValueChangedEvent()->AddListener(&mValueCommand);
   mSkinFile = GlobalSkinFile();
+  NameActions();
 }
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
   if (!mReleased)
     ReleaseWindows();
+  // The services' events lose the editor's listeners before it goes.
+  std::lock_guard lock(mLock);
+  Detach();
 }
 
 std::string CAudioPluginSkinGUI::GlobalSkinFile() const {
+  if (const CAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings()) {
+    const std::string global = NormaliseSkinPath(settings->GetGlobalSkinFile());
+    return FileExists(global) ? global : NormaliseSkinPath(settings->GetDefaultSkinFile());
+  }
   return FileExists(mFolders.globalSkin) ? mFolders.globalSkin : mFolders.defaultSkin;
+}
+
+void CAudioPluginSkinGUI::StoreGlobalSkin(const std::string& path) {
+  if (CAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings()) {
+    settings->SetGlobalSkinFile(path);
+    settings->Save();
+    return;
+  }
+  // Without default settings the choice lasts as long as the editor.
+  mFolders.globalSkin = path;
 }
 
 std::string CAudioPluginSkinGUI::GetSkinFile() const {
@@ -120,7 +143,8 @@ void CAudioPluginSkinGUI::UseGlobalSkin() {
 }
 
 void CAudioPluginSkinGUI::UseDefaultSkin() {
-  mSkinFile = mFolders.defaultSkin;
+  const CAudioPluginDefaultSettings* settings = mConnections.GetDefaultSettings();
+  mSkinFile = settings != nullptr ? NormaliseSkinPath(settings->GetDefaultSkinFile()) : mFolders.defaultSkin;
 }
 
 bool CAudioPluginSkinGUI::OnWidgetThread() const {
@@ -259,6 +283,8 @@ void CAudioPluginSkinGUI::SetZoomPercent(double percent) {
     mSkinZoom = zoom;
   }
   RequestReload();
+  // Posted after the reload, so the step holds the skin at its new zoom.
+  PostUndoCheckpoint();
 }
 
 double CAudioPluginSkinGUI::GetZoomPercent() const {
@@ -269,17 +295,29 @@ void CAudioPluginSkinGUI::PublishEditorObjects(AppEngine::CSkinModel& model) {
   using DataModel::Objects::CParamInfo;
   AppEngine::ISkinModelExposure& required = model.GetRequiredObjects();
   // Only what the skin names: a skin pays for nothing else.
+  PublishActions(model);
+  if (required.IsExposed(kPresetNameId)) {
+    auto* name = new TConstCaptureValueWrapper<CAudioPluginSkinGUI, DataModel::Objects::IConstStringInfo,
+                                               DataModel::Objects::CStringInfo, const char*>(
+        this, &CAudioPluginSkinGUI::GetPresetNameText, &mPresetNameChanged, nullptr);
+    name->GetEditableInfo().SetName("Preset Name");
+    name->GetEditableInfo().SetDefaultValue("No Name");
+    model.AddConstString(kPresetNameId, name, &required, true);
+  }
+  if (required.IsExposed(kModifiedId)) {
+    auto* modified =
+        new TConstCaptureValueWrapper<CAudioPluginSkinGUI, DataModel::Objects::IConstParamInfo, CParamInfo, bool>(
+            this, &CAudioPluginSkinGUI::IsChangedSincePresetLoaded, &mPresetModified, nullptr);
+    modified->GetEditableInfo().SetType(DataModel::Objects::kParamTypeBoolean);
+    modified->GetEditableInfo().SetName("Preset Modified");
+    model.AddConstParam(kModifiedId, modified, &required, true);
+  }
   if (required.IsExposed(kZoomId)) {
     CParamInfo info(DataModel::Objects::kParamTypeReal, kMinZoomPercent, kMaxZoomPercent, 100.0, "Zoom", "%", "",
                     new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"));
     auto* zoom = new CEditorParam(
         info, [this] { return GetZoomPercent(); }, [this](double percent) { SetZoomPercent(percent); });
     model.AddParam(kZoomId, static_cast<DataModel::ICaptureParam*>(zoom), &required, true);
-  }
-  if (required.IsExposed(kModifiedId)) {
-    CParamInfo info(DataModel::Objects::kParamTypeBoolean, 0.0, 0.0, 0.0, "Preset Modified");
-    auto* modified = new CEditorParam(info, [this] { return IsChangedSincePresetLoaded() ? 1.0 : 0.0; });
-    model.AddParam(kModifiedId, static_cast<DataModel::ICaptureParam*>(modified), &required, true);
   }
 }
 
@@ -326,9 +364,11 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback() {
       }
     }
   }
-  // A fallback that took the global place becomes the global skin.
+  // A fallback that took the global place becomes the global skin, saved
+  // with the default settings: one failed load of the global skin replaces
+  // it for good (by design; the user picks it again from the skins menu).
   if (mUseGlobalSkin && mSkinFile != GlobalSkinFile())
-    mFolders.globalSkin = mSkinFile;
+    StoreGlobalSkin(mSkinFile);
   return true;
 }
 
@@ -446,8 +486,10 @@ bool CAudioPluginSkinGUI::ReadGuiFields(Serialization::IReadDataStream* stream) 
     UseGlobalSkin();
   if (version >= 1 || stream->IsPartial()) {
     bool changed = mChangedSincePresetLoaded;
-    if (stream->ReadBool("changedSincePresetLoaded", changed))
+    if (stream->ReadBool("changedSincePresetLoaded", changed) && changed != mChangedSincePresetLoaded) {
       mChangedSincePresetLoaded = changed;
+      mPresetModified.Notify();
+    }
   }
   return HasNativeWindow() && (wasGlobal != mUseGlobalSkin || wasFile != mSkinFile || wasZoom != mSkinZoom);
 }

@@ -7,8 +7,13 @@
 #include "Wicker/AppEngine/CGUISkinWidget.h"
 #include "Wicker/Audio/Plugin/CAudioPluginDescription.h"
 #include "Wicker/Core/CEventProvider.h"
+#include "Wicker/DataModel/Objects/TActionWrapper.h"
+#include "Wicker/PluginGUI/CGUIConnections.h"
 #include "Wicker/PluginGUI/SkinFileForms.h"
 #include "Wicker/Serialization/CMemDataObject.h"
+#include "Wicker/System/CTimerCommandAdapter.h"
+#include "Wicker/System/IThreadInvoker.h"
+#include "Wicker/System/ITimerProvider.h"
 
 #include <platform/os/MessageQueue.h>
 
@@ -55,6 +60,24 @@ public:
   CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
   CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
 
+  /// Detaches from the services of the previous record (its listeners
+  /// removed, the periodic command stopped, the Undo and Redo actions
+  /// deleted, the skin unloaded), then attaches to a copy of connections:
+  /// null only detaches. Attaching the same record again leaves one set of
+  /// listeners. With default settings the skin file becomes the global skin.
+  void AttachPlugin(const IPluginGUIConnections* connections);
+  const CGUIConnections& GetConnections() const { return mConnections; }
+  /// The timer the periodic command and the preset status run on (not
+  /// owned; set before AttachPlugin). None: the preset status is updated in
+  /// the notifying thread and there is no periodic command.
+  void SetTimerProvider(System::ITimerProvider* timers) { mTimers = timers; }
+
+  /// The editor's action of a skin id (also the unpublished ones by their
+  /// display name: "Clear User Default", "Legal Information", "Copy",
+  /// "Paste"); "Undo" and "Redo" only while a history is connected.
+  DataModel::Objects::IConstAction* GetAction(const std::string& id);
+  const std::string& GetPresetName() const { return mPresetName; }
+
   /// Shows the editor inside parent: loads the skin (with its fallbacks)
   /// when the skin widget has no window yet, else moves the window into
   /// parent. False only for a null parent; true even when no skin loaded.
@@ -67,6 +90,10 @@ public:
   /// thread, before the object is deleted on another.
   void ReleaseWindows();
   void SetVisible(bool shown);
+  /// The holder's after-open notice (the fourth idle call after an open,
+  /// and again after each size change). The skin GUI has nothing to do
+  /// then: its window paints without idle calls.
+  void OnOpened() {}
   /// The skin's size (the skin widget's), (0, 0) with none loaded.
   Core::C2DSize GetSize();
   /// Fired on the window's thread once per load that changed the size, after
@@ -81,7 +108,8 @@ public:
   bool SetScaleFactor(double scale);
   double GetScaleFactor() const { return mHostScale; }
   /// "gui.zoom": percent clamped to 70..200; a new value stores the skin
-  /// zoom and reloads the skin at zoom x the host scale.
+  /// zoom, reloads the skin at zoom x the host scale and, with a history
+  /// connected, adds one undo step after the reload.
   void SetZoomPercent(double percent);
   double GetZoomPercent() const;
 
@@ -99,8 +127,8 @@ public:
 
   /// A skin of the preset's own (the use-global-skin flag clear); no load.
   void SetPresetSkinFile(const std::string& path);
-  /// The global skin: the folders' global skin, or the default skin when
-  /// that does not exist.
+  /// The global skin: the default settings' (when connected) or else the
+  /// folders' global skin, or the default skin when that does not exist.
   std::string GlobalSkinFile() const;
   std::string GetSkinFile() const;
   bool UsesGlobalSkin() const;
@@ -119,9 +147,64 @@ public:
   /// with the state read's own work.
   void BeginStateRead() override;
   void EndStateRead() override;
+  /// AttachPlugin with none.
+  void DetachServices() override { AttachPlugin(nullptr); }
 
 private:
   struct CTempState;
+  class CWidgetInvoker : public virtual System::IThreadInvoker {
+  public:
+    explicit CWidgetInvoker(CAudioPluginSkinGUI& gui) : mGui(gui) {}
+    bool SyncExecute(Core::ICommand* command, bool deleteAfter) override;
+    bool AsyncExecute(Core::ICommand* command, bool deleteAfter) override;
+    bool IsInvokerThread() const override;
+
+  private:
+    CAudioPluginSkinGUI& mGui;
+  };
+  using TAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
+  using TPlainAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
+
+  void NameActions();
+  /// A history step from the present state, unless the history is applying
+  /// an undo or redo.
+  void AddUndoCheckpoint();
+  /// AddUndoCheckpoint posted to the window's thread (with a window and a
+  /// history that is not applying a step).
+  void PostUndoCheckpoint();
+  void Detach();
+  void Attach();
+  /// The presets manager's current preset: paths, name and the enabled
+  /// states of "Save" and "Revert".
+  void UpdatePresetStatus();
+  void OnPresetsChanged();
+  const char* GetPresetNameText() const { return mPresetName.c_str(); }
+  // The bodies of the menus, the about box, the web pages and the preset
+  // file commands belong to those features; until they exist the actions
+  // run these, which do nothing.
+  void ShowMainMenu() {}
+  void ShowPresetsMenu() {}
+  void ShowAbout() {}
+  void OpenUserManual() {}
+  void OpenWebsite() {}
+  void OpenLegalInformation() {}
+  void LoadPresetFile() {}
+  void SavePresetAs() {}
+  void SaveAsDefaultPreset() {}
+  void ClearDefaultPreset() {}
+  void ResetPresetMIDISettings() {}
+  void CopyPreset() {}
+  void PastePreset() {}
+  void NextPreset();
+  void PreviousPreset();
+  void SaveCurrentPreset();
+  void RevertCurrentPreset();
+  void RunUndo();
+  void RunRedo();
+  bool CanUndo();
+  bool CanRedo();
+  Core::IEventProvider* GetCanUndoEvent();
+  Core::IEventProvider* GetCanRedoEvent();
 
   /// Every entry but "skin", applied at once; true when the shown skin must
   /// be reloaded.
@@ -141,10 +224,16 @@ private:
   /// other threads (window's thread; after each load and value change).
   void RefreshSkinState();
   /// The editor's objects the new skin names, into its model (the skin
-  /// widget's publisher): "gui.zoom" and "current_preset.modified".
+  /// widget's publisher): the actions (with "<id>.enabled"), "gui.zoom",
+  /// "current_preset.name" and "current_preset.modified".
   void PublishEditorObjects(AppEngine::CSkinModel& model);
+  /// The actions the skin names whose services are connected, in their
+  /// fixed order.
+  void PublishActions(AppEngine::CSkinModel& model);
   void UseGlobalSkin();
   void UseDefaultSkin();
+  /// The new global skin, saved with the default settings when connected.
+  void StoreGlobalSkin(const std::string& path);
   /// The file dialog in a loop until a chosen file loads (true) or the user
   /// cancels (false).
   bool ChooseSkinFile();
@@ -189,6 +278,39 @@ private:
   Serialization::CMemDataObject mSkinState;
   Core::TCommand<CAudioPluginSkinGUI> mValueCommand{this, &CAudioPluginSkinGUI::RefreshSkinState};
   Core::C2DSize mLastSize{0, 0};
+
+  CGUIConnections mConnections;
+  System::ITimerProvider* mTimers = nullptr;
+  CWidgetInvoker mInvoker{*this};
+  TAsyncAction mOpenMenu{&mInvoker, this, &CAudioPluginSkinGUI::ShowMainMenu};
+  TAsyncAction mPresetsMenu{&mInvoker, this, &CAudioPluginSkinGUI::ShowPresetsMenu};
+  TAsyncAction mLoadPreset{&mInvoker, this, &CAudioPluginSkinGUI::LoadPresetFile};
+  TAsyncAction mNextPreset{&mInvoker, this, &CAudioPluginSkinGUI::NextPreset};
+  TAsyncAction mPreviousPreset{&mInvoker, this, &CAudioPluginSkinGUI::PreviousPreset};
+  TAsyncAction mAbout{&mInvoker, this, &CAudioPluginSkinGUI::ShowAbout};
+  TPlainAction mSave{this, &CAudioPluginSkinGUI::SaveCurrentPreset};
+  TPlainAction mRevert{this, &CAudioPluginSkinGUI::RevertCurrentPreset};
+  TPlainAction mSaveAs{this, &CAudioPluginSkinGUI::SavePresetAs};
+  TPlainAction mSaveAsDefault{this, &CAudioPluginSkinGUI::SaveAsDefaultPreset};
+  TPlainAction mClearDefault{this, &CAudioPluginSkinGUI::ClearDefaultPreset};
+  TPlainAction mManual{this, &CAudioPluginSkinGUI::OpenUserManual};
+  TPlainAction mWebsite{this, &CAudioPluginSkinGUI::OpenWebsite};
+  TPlainAction mResetMIDI{this, &CAudioPluginSkinGUI::ResetPresetMIDISettings};
+  TPlainAction mLegal{this, &CAudioPluginSkinGUI::OpenLegalInformation};
+  TPlainAction mCopy{this, &CAudioPluginSkinGUI::CopyPreset};
+  TPlainAction mPaste{this, &CAudioPluginSkinGUI::PastePreset};
+  /// While a history is connected.
+  std::unique_ptr<TAsyncAction> mUndo, mRedo;
+  Core::TCommand<CAudioPluginSkinGUI> mPresetsChanged{this, &CAudioPluginSkinGUI::OnPresetsChanged};
+  Core::TCommand<CAudioPluginSkinGUI> mPresetStatus{this, &CAudioPluginSkinGUI::UpdatePresetStatus};
+  /// The preset status on the editor's timer (with a timer provider).
+  std::unique_ptr<System::CTimerCommandAdapter> mPresetStatusAdapter;
+  bool mPeriodicRunning = false;
+  Core::CEventProvider mPresetNameChanged;
+  Core::CEventProvider mPresetModified;
+  std::string mPresetName;
+  std::string mSavablePresetPath;
+  std::string mCurrentPresetPath;
 };
 
 } // namespace Wicker::Audio::Plugin

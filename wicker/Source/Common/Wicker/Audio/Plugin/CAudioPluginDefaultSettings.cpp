@@ -137,6 +137,10 @@ void CAudioPluginDefaultSettings::SetOutputRefreshRate(double rate) {
 
 void CAudioPluginDefaultSettings::ResetToDefaults() {
   {
+    CHold hold(mSkinFileLock);
+    mSkinFile = GetDefaultSkinFile();
+  }
+  {
     CHold hold(mInputLock);
     ResetInputCCSettings(mInputs);
   }
@@ -145,6 +149,21 @@ void CAudioPluginDefaultSettings::ResetToDefaults() {
     ResetOutputCCSettings(mOutputs);
   }
   mRefreshRate.store(mDefaultRefreshRate.load());
+}
+
+std::string CAudioPluginDefaultSettings::GetDefaultSkinFile() const {
+  const char* file = mPaths != nullptr ? mPaths->GetDefaultSkinFile() : nullptr;
+  return file != nullptr ? file : "";
+}
+
+std::string CAudioPluginDefaultSettings::GetGlobalSkinFile() const {
+  CHold hold(mSkinFileLock);
+  return mSkinFile.empty() ? GetDefaultSkinFile() : mSkinFile;
+}
+
+void CAudioPluginDefaultSettings::SetGlobalSkinFile(const std::string& path) {
+  CHold hold(mSkinFileLock);
+  mSkinFile = path;
 }
 
 void CAudioPluginDefaultSettings::Load() {
@@ -174,7 +193,17 @@ bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream* s) 
   if (s == nullptr)
     return false;
   bool ok = s->WriteInt("version", 4);
-  ok = s->WriteString("skinFile", mPaths != nullptr ? mPaths->GetDefaultSkinFile() : "") && ok;
+  {
+    // Inside the data folder relative to it, so a moved installation keeps
+    // its choice.
+    Core::CCharString skin(GetGlobalSkinFile().c_str());
+    const char* data = mPaths != nullptr ? mPaths->GetDataFolder() : nullptr;
+    if (data != nullptr && *data != '\0' && skin.GetLength() > 0) {
+      System::MakeRelativePath(skin, data);
+      System::ToForwardSlashes(skin);
+    }
+    ok = s->WriteString("skinFile", skin.CStr()) && ok;
+  }
   {
     CHold hold(mInputLock);
     TListSerializer<CInputMIDICCSetting> list(const_cast<std::vector<CInputMIDICCSetting>&>(mInputs));
@@ -195,6 +224,17 @@ bool CAudioPluginDefaultSettings::DeSerialize(Serialization::IReadDataStream* s)
   const bool partial = s->IsPartial();
   std::int32_t version = 0;
   bool ok = s->ReadInt("version", version);
+  char* skin = nullptr;
+  if (s->ReadString("skinFile", skin) && skin != nullptr) {
+    Core::CCharString path(skin);
+    const char* data = mPaths != nullptr ? mPaths->GetDataFolder() : nullptr;
+    if (data != nullptr && *data != '\0' && path.GetLength() > 0) {
+      System::MakeAbsolutePath(path, data);
+      System::ToForwardSlashes(path);
+    }
+    SetGlobalSkinFile(path.CStr());
+  }
+  delete[] skin;
   {
     CHold hold(mInputLock);
     TListSerializer<CInputMIDICCSetting> list(mInputs);

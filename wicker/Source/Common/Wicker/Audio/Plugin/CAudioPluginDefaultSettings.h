@@ -15,8 +15,9 @@ namespace Wicker::Audio::Plugin {
 /// The plug-in's global preferences, shared by every instance in the
 /// process and kept in "global.pref": the default MIDI assignments of the
 /// inputs and outputs, the output refresh rate and the program-change
-/// channel (-1 none, 0 any, 1 .. 16). The lists are each guarded by their
-/// own lock; the rate and the channel are atomics.
+/// channel (-1 none, 0 any, 1 .. 16) and the global skin file. The lists
+/// and the skin file are each guarded by their own lock; the rate and the
+/// channel are atomics.
 class CAudioPluginDefaultSettings : public virtual Serialization::ISerializable {
 public:
   explicit CAudioPluginDefaultSettings(const IAudioPluginDataPath* paths);
@@ -48,6 +49,13 @@ public:
   void SetProgramChangeChannel(int channel) { mProgramChangeChannel.store(channel); }
   int GetProgramChangeChannel() const { return mProgramChangeChannel.load(); }
 
+  /// The global skin: the skin file every preset without one of its own
+  /// shows; the factory default skin until one is set or loaded.
+  std::string GetGlobalSkinFile() const;
+  void SetGlobalSkinFile(const std::string& path);
+  /// The factory default skin of the data paths ("" without paths).
+  std::string GetDefaultSkinFile() const;
+
   Core::IEventProvider* GetInputCCSettingsChangedEvent() { return &mInputChanged; }
   Core::IEventProvider* GetOutputCCSettingsChangedEvent() { return &mOutputChanged; }
   Core::IEventProvider* GetOutputRefreshRateChangedEvent() { return &mRateChanged; }
@@ -62,7 +70,8 @@ private:
   std::vector<CInputMIDICCSetting> mInputs;
   std::vector<CMIDICCSetting> mOutputs;
   std::vector<DataModel::Objects::CParamInfo> mInputInfos, mOutputInfos;
-  mutable System::CCriticalSection mInputLock, mOutputLock;
+  std::string mSkinFile;
+  mutable System::CCriticalSection mInputLock, mOutputLock, mSkinFileLock;
   std::atomic<int> mProgramChangeChannel{-1};
   std::atomic<double> mRefreshRate{50.0};
   std::atomic<double> mDefaultRefreshRate{50.0};

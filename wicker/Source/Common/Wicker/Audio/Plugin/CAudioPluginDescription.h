@@ -14,6 +14,9 @@ class IPluginGUI : public virtual Serialization::ISerializable {
 public:
   virtual void BeginStateRead() = 0;
   virtual void EndStateRead() = 0;
+  /// The core's shutdown, before its own members (the history, the
+  /// settings) go: the editor lets go of every service of the core it holds.
+  virtual void DetachServices() {}
 };
 
 struct CAudioPluginOptions {

@@ -141,6 +141,8 @@ CAudioPluginInternals::~CAudioPluginInternals() { Shutdown(); }
 void CAudioPluginInternals::Shutdown() {
   if (mShutDown)
     return;
+  if (mGui != nullptr)
+    mGui->DetachServices();
   if (mPurgeTimerRunning)
     mMessageLoop.StopTimer(&mPurgeCommand, false);
   mPurgeTimerRunning = false;

@@ -105,10 +105,14 @@ AEffEditor* CreateThreadedEditor(AudioEffect* effect, audioMasterCallback audioM
   // The size requests go back through the shim, which knows how the host
   // takes them from the UI thread; the shim exists only after the editor.
   auto shim = std::make_shared<platform::vst2::ThreadedEditor*>(nullptr);
-  auto editor = std::make_unique<CServicedPlugEditor>(effect, gui, [shim](int width, int height) {
-    if (*shim != nullptr)
-      (*shim)->callHost(audioMasterSizeWindow, width, height);
-  });
+  // The scale of the display the editor shows on: Xft.dpi / 96.
+  auto editor = std::make_unique<CServicedPlugEditor>(
+      effect, gui,
+      [shim](int width, int height) {
+        if (*shim != nullptr)
+          (*shim)->callHost(audioMasterSizeWindow, width, height);
+      },
+      [] { return platform::gui::displayScale(); });
   auto* threaded = new CThreadedPlugEditor(effect, audioMaster, std::move(editor));
   *shim = threaded;
   return threaded;

@@ -49,8 +49,8 @@ platform::gui::WindowHandle HandleOf(const platform::gui::Window* window) {
 
 } // namespace
 
-VSTPlugEditor::VSTPlugEditor(AudioEffect* effect, CAudioPluginSkinGUI* gui, SizeWindow sizeWindow)
-    : AEffEditor(effect), mGui(gui), mSizeWindow(std::move(sizeWindow)) {
+VSTPlugEditor::VSTPlugEditor(AudioEffect* effect, CAudioPluginSkinGUI* gui, SizeWindow sizeWindow, ScaleSource scale)
+    : AEffEditor(effect), mGui(gui), mSizeWindow(std::move(sizeWindow)), mScale(std::move(scale)) {
   if (mGui != nullptr)
     mGui->GetSizeChangedEvent()->AddListener(&mSizeListener);
 }
@@ -100,8 +100,18 @@ void VSTPlugEditor::GetSize(int& width, int& height) {
   height = size.GetHeight();
 }
 
+void VSTPlugEditor::ApplyScale() {
+  if (mGui == nullptr || !mScale)
+    return;
+  // The GUI reloads only for a new value.
+  const double scale = mScale();
+  if (scale > 0.0)
+    mGui->SetScaleFactor(scale);
+}
+
 bool VSTPlugEditor::getRect(ERect** rect) {
   if (!mOpenInHost && mGui != nullptr) {
+    ApplyScale();
     EnsureDummyWindow();
     if (platform::gui::Window* dummy = Live(mDummy))
       mGui->Open(dummy);
@@ -123,6 +133,7 @@ bool VSTPlugEditor::open(void* ptr) {
   if (thread == nullptr)
     return false;
   AEffEditor::open(ptr);
+  ApplyScale();
   if (mGui != nullptr && !mGui->GetSkinWidget().IsLoaded()) {
     // Loaded first, so that the host's window gets the skin's size at once.
     EnsureDummyWindow();
@@ -170,8 +181,9 @@ void VSTPlugEditor::close() {
 
 void VSTPlugEditor::idle() {
   if (!mAfterOpenSent && mOpenInHost && mIdleCount > 2) {
-    // The GUI's after-open notice: nothing to do for the skin GUI today.
     mAfterOpenSent = true;
+    if (mGui != nullptr)
+      mGui->OnOpened();
   }
   if (!mAfterOpenSent)
     ++mIdleCount;

@@ -39,10 +39,15 @@ class VSTPlugEditor : public AEffEditor {
 public:
   /// Asks the host to resize its window (audioMasterSizeWindow).
   using SizeWindow = std::function<void(int width, int height)>;
+  /// The display's scale for the GUI; 0 or
+  /// less leaves the GUI's scale as it is.
+  using ScaleSource = std::function<double()>;
 
   /// gui: owned by the plug-in core, outlives the editor; may be null (an
   /// empty rectangle, nothing opens).
-  VSTPlugEditor(AudioEffect* effect, CAudioPluginSkinGUI* gui, SizeWindow sizeWindow);
+  /// scale: asked before each load of the GUI (getRect and open while
+  /// closed); none keeps the GUI's own scale.
+  VSTPlugEditor(AudioEffect* effect, CAudioPluginSkinGUI* gui, SizeWindow sizeWindow, ScaleSource scale = {});
   /// Closes, then the GUI's window side is released (the GUI itself is
   /// freed later by the plug-in core), then the hidden window goes.
   ~VSTPlugEditor() override;
@@ -63,9 +68,11 @@ public:
 private:
   void OnSizeChanged();
   void EnsureDummyWindow();
+  void ApplyScale();
 
   CAudioPluginSkinGUI* mGui;
   SizeWindow mSizeWindow;
+  ScaleSource mScale;
   bool mOpenInHost = false;
   ERect mRect{};
   Core::TCommand<VSTPlugEditor> mSizeListener{this, &VSTPlugEditor::OnSizeChanged};

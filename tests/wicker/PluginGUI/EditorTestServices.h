@@ -1,0 +1,68 @@
+#pragma once
+// The plug-in services the editor tests attach (a presets manager the test
+// sets, a history target holding one number) and the scripted dialogs.
+
+#include "Wicker/Core/CEventProvider.h"
+#include "Wicker/PluginGUI/CGUIConnections.h"
+#include "Wicker/Serialization/IDataStream.h"
+#include "Wicker/Serialization/ISerializable.h"
+
+#include "Wicker/GUI/Dialogs/CScriptedFileDialogService.h"
+#include "Wicker/System/CScriptedMessageBoxService.h"
+
+#include <string>
+#include <vector>
+
+namespace Wicker::Testing {
+
+/// Reports the fields the test sets; records the commands it was given.
+class CFakePresets : public Audio::Plugin::IPresetsManager {
+public:
+  Core::IEventProvider* GetChangedEvent() override { return &changed; }
+  std::string GetCurrentPresetName() const override { return name; }
+  std::string GetCurrentPresetPath() const override { return path; }
+  bool IsUserPreset(const std::string&) const override { return user; }
+  void LoadNextPreset() override { calls += "next "; }
+  void LoadPreviousPreset() override { calls += "previous "; }
+  void RevertPreset() override { calls += "revert "; }
+  void SaveCurrentPreset() override { calls += "save "; }
+
+  Core::CEventProvider changed;
+  std::string name, path, calls;
+  bool user = false;
+};
+
+/// One number as the whole state the history records.
+class CHistoryTarget : public virtual Serialization::ISerializable {
+public:
+  bool Serialize(Serialization::IWriteDataStream* stream) const override { return stream->WriteInt("value", value); }
+  bool DeSerialize(Serialization::IReadDataStream* stream) override {
+    stream->ReadInt("value", value);
+    return true;
+  }
+  std::int32_t value = 0;
+};
+
+/// Boxes and file dialogs answered by script for the test's lifetime.
+struct SScriptedDialogs {
+  System::CScriptedMessageBoxService boxes;
+  GUI::Dialogs::CScriptedFileDialogService files;
+  System::IMessageBoxService* previousBoxes;
+  GUI::Dialogs::IFileDialogService* previousFiles;
+  SScriptedDialogs()
+      : previousBoxes(System::SetMessageBoxService(&boxes)), previousFiles(GUI::Dialogs::SetFileDialogService(&files)) {
+    boxes.SetEchoUnanswered(false);
+  }
+  ~SScriptedDialogs() {
+    GUI::Dialogs::SetFileDialogService(previousFiles);
+    System::SetMessageBoxService(previousBoxes);
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& r : boxes.GetRecords())
+      texts.push_back(r.caption + ": " + r.text);
+    return texts;
+  }
+};
+
+} // namespace Wicker::Testing

@@ -1,0 +1,18 @@
+#include "Wicker/PluginGUI/CGUIConnections.h"
+
+namespace Wicker::Audio::Plugin {
+
+void CGUIConnections::CopyFrom(const IPluginGUIConnections* other) {
+  if (other == nullptr) {
+    *this = CGUIConnections();
+    return;
+  }
+  mHistory = other->GetHistory();
+  mDefaultSettings = other->GetDefaultSettings();
+  mPresets = other->GetPresetsManager();
+  mDataPaths = other->GetDataPaths();
+  mOptions = other->GetOptions();
+  mPeriodic = other->GetPeriodicCommand();
+}
+
+} // namespace Wicker::Audio::Plugin
