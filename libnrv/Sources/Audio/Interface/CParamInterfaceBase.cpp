@@ -360,6 +360,27 @@ CError* CParamInterfaceBase::onResetParam()
     if (undoId != 0)
         if (auto* pending = pendingUndo.find(undoId))
             context.undoData = pending->value;
+    if (context.undoData) {
+        // A reset is an edit like a drag: the host hears its begin before
+        // the value and its end when the step is submitted.
+        CAudioParamUndoData::CParamRecord* record = context.undoData->findParam(param->getName());
+        const CAudioParamStorage& values = param->currentValues();
+        const std::int32_t firstGroup = group < 0 ? 0 : group;
+        const std::int32_t endGroup = group < 0 ? values.getGroupCount() : group + 1;
+        for (std::int32_t g = firstGroup; g < endGroup; ++g) {
+            if (!isChannelGroup(g))
+                continue;
+            const std::int32_t first = element < 0 ? 0 : element;
+            const std::int32_t end = element < 0 ? values.getElementCount(g) : element + 1;
+            for (std::int32_t e = first; e < end; ++e) {
+                const std::int32_t key = g | (e << 8);
+                if (record->touched.find(key))
+                    continue;
+                onParamEditBegin(param, g, e);
+                record->touched.obtain(key)->value = param;
+            }
+        }
+    }
     param->revertToReference(group, element, section.record(), &context, fromGroupZero);
     return nullptr;
 }
