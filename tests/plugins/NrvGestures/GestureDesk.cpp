@@ -1,9 +1,11 @@
 #include "GestureDesk.h"
 
 #include "EditorTestHost.h"
+#include "PrivateConfigFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -14,6 +16,11 @@
 namespace gesturetest {
 
 using namespace std::chrono_literals;
+
+// The editors keep colour schemes, palettes and window positions per user:
+// this program keeps them in a folder of its own, made before a module
+// first computes its folders.
+[[maybe_unused]] const std::string& kConfigFolder = lmx::test::usePrivateConfigFolder("nrv-gesture-config");
 
 bool Desk::open(const char* module, int width, int height, int left, int top) {
   if (!lmx::test::privateServer())
@@ -77,10 +84,16 @@ std::vector<std::string> Desk::editCalls() const {
 }
 
 void Desk::pump() {
-  std::vector<float> l(256, 0.0f), r(256, 0.0f), ol(256), orr(256);
-  float* in[2] = {l.data(), r.data()};
-  float* out[2] = {ol.data(), orr.data()};
-  plugin->process(in, out, 256);
+  // As many buffers as the module has pins: the equalizer has eight.
+  const int inputs = std::max(1, plugin->numInputs()), outputs = std::max(1, plugin->numOutputs());
+  std::vector<std::vector<float>> in(std::size_t(inputs), std::vector<float>(256, 0.0f));
+  std::vector<std::vector<float>> out(std::size_t(outputs), std::vector<float>(256, 0.0f));
+  std::vector<float*> inPtr, outPtr;
+  for (auto& b : in)
+    inPtr.push_back(b.data());
+  for (auto& b : out)
+    outPtr.push_back(b.data());
+  plugin->process(inPtr.data(), outPtr.data(), 256);
   plugin->idleEditor();
 }
 

@@ -98,13 +98,16 @@ std::int32_t CParamInterfaceClientConnectorUni::poll()
 {
     if (!baseConnector || !registered)
         return 0;
-    // One block per lock: the block runs with no base-side lock held.
-    for (;;) {
+    // One block per lock: the block runs with no base-side lock held. Only
+    // the blocks queued when the poll began: a host sending faster than the
+    // blocks run would otherwise keep the UI thread here for good.
+    for (std::uint32_t left = baseConnector->queuedCount(clientIndex); left > 0; --left) {
         CByteArray block;
         if (!baseConnector->takeBlock(clientIndex, block))
             return 0;
         receiveBaseData(block);
     }
+    return 0;
 }
 
 CError* CParamInterfaceClientConnectorUni::onTimer()
