@@ -230,3 +230,48 @@ TEST(SorrelGeqGestures, DoubleClickAndWheelOnAHandleAreEdits) {
   EXPECT_NEAR(notch(-1), -up, 1e-6);
   desk.plugin->closeEditor();
 }
+
+// With Ctrl, a drag or a double click on a band also edits the same band of
+// the other channel group shown beneath it (the underlay): the drag moves
+// it by the band's own change, the double click resets both.
+TEST(SorrelGeqGestures, CtrlEditsTheUnderlaysBandWithTheBand) {
+  Desk desk;
+  std::vector<double> start;
+  ASSERT_TRUE(openEqualizer(desk, 250, 330, start));
+  Mouse mouse;
+  ASSERT_TRUE(mouse.ok());
+  constexpr int kBand = 3;
+  // Host parameters of the band in the first and the second channel group.
+  const int own = 1 + kBand, underlay = 18 + kBand;
+  const float neutral = desk.plugin->getParameter(own);
+  ASSERT_FLOAT_EQ(desk.plugin->getParameter(underlay), neutral);
+  desk.recorder.clear();
+  ASSERT_TRUE(mouse.placeAt(desk.editor, bandX(kBand), int(std::lround(start[kBand]))));
+  mouse.keyDown("Control_L");
+  mouse.press(1);
+  mouse.moveBy(0, -40, 2);
+  std::this_thread::sleep_for(100ms);
+  mouse.release(1);
+  mouse.keyUp("Control_L");
+  ASSERT_TRUE(waitForEnd(desk));
+  const float moved = desk.plugin->getParameter(own) - neutral;
+  EXPECT_GT(moved, 0.02f);
+  EXPECT_NEAR(desk.plugin->getParameter(underlay) - neutral, moved, 0.002) << "the underlay's band follows";
+  // The pointer off the surface while the handles are found.
+  ASSERT_TRUE(mouse.placeAt(desk.editor, kWidth - 4, 4));
+  std::vector<double> now;
+  ASSERT_TRUE(settledHandles(desk, now));
+  ASSERT_TRUE(mouse.placeAt(desk.editor, bandX(kBand), int(std::lround(now[kBand]))));
+  std::this_thread::sleep_for(600ms);
+  mouse.keyDown("Control_L");
+  mouse.doubleClick(1, 80ms);
+  mouse.keyUp("Control_L");
+  EXPECT_TRUE(waitFor(
+      [&] {
+        desk.pump();
+        return desk.plugin->getParameter(own) == neutral && desk.plugin->getParameter(underlay) == neutral;
+      },
+      3s))
+      << desk.plugin->getParameter(own) << ", " << desk.plugin->getParameter(underlay);
+  desk.plugin->closeEditor();
+}
