@@ -275,3 +275,58 @@ TEST(SorrelGeqGestures, CtrlEditsTheUnderlaysBandWithTheBand) {
       << desk.plugin->getParameter(own) << ", " << desk.plugin->getParameter(underlay);
   desk.plugin->closeEditor();
 }
+
+/// The output gain's handle: its centre in the columns right of the bands.
+bool outGainHandle(Desk& desk, int& x, int& y) {
+  Capture c;
+  if (!desk.host->capture(desk.editor, c) || c.width != kWidth)
+    return false;
+  long sx = 0, sy = 0;
+  int count = 0;
+  for (int yy = kSurfaceTop; yy < kSurfaceBottom; ++yy)
+    for (int xx = kBandsRight + 10; xx < kWidth; ++xx)
+      if (near(c.at(xx, yy), kKnob, 24)) {
+        sx += xx;
+        sy += yy;
+        ++count;
+      }
+  if (count < 10)
+    return false;
+  x = int(sx / count);
+  y = int(sy / count);
+  return true;
+}
+
+// The output gain's fader takes the wheel and the double click as the
+// bands do: one edit a notch, and a reset to its default.
+TEST(SorrelGeqGestures, TheOutputGainTakesTheWheelAndTheDoubleClick) {
+  Desk desk;
+  std::vector<double> start;
+  ASSERT_TRUE(openEqualizer(desk, 230, 310, start));
+  Mouse mouse;
+  ASSERT_TRUE(mouse.ok());
+  constexpr int kOutGain = 17;
+  const std::string index = std::to_string(kOutGain);
+  const std::vector<std::string> oneEdit = {"begin " + index, "automate " + index, "end " + index};
+  const float neutral = desk.plugin->getParameter(kOutGain);
+  int x = 0, y = 0;
+  ASSERT_TRUE(lmx::test::waitFor([&] { return outGainHandle(desk, x, y); }, 3s));
+  ASSERT_TRUE(mouse.placeAt(desk.editor, x, y));
+  desk.recorder.clear();
+  mouse.wheel(1);
+  EXPECT_TRUE(waitForEnd(desk));
+  EXPECT_EQ(desk.editCalls(), oneEdit);
+  EXPECT_GT(desk.plugin->getParameter(kOutGain), neutral) << "a notch up";
+  // Where the notch put it, found with the pointer off the surface.
+  ASSERT_TRUE(mouse.placeAt(desk.editor, kWidth - 4, 4));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(outGainHandle(desk, x, y));
+  ASSERT_TRUE(mouse.placeAt(desk.editor, x, y));
+  std::this_thread::sleep_for(600ms);
+  desk.recorder.clear();
+  mouse.doubleClick(1, 60ms);
+  EXPECT_TRUE(waitForEnd(desk));
+  EXPECT_EQ(desk.editCalls(), oneEdit);
+  EXPECT_FLOAT_EQ(desk.plugin->getParameter(kOutGain), neutral) << "back to its default";
+  desk.plugin->closeEditor();
+}
