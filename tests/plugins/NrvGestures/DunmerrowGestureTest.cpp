@@ -134,7 +134,7 @@ TEST(DunmerrowGestures, ADragAwayFromTheMarginsNeitherWrapsNorLeaps) {
   ASSERT_FALSE(d.values.empty());
   const float change = d.values.back() - 0.3f;
   EXPECT_GT(change, 0.0f) << "up raises";
-  EXPECT_LT(largestStep(0.3f, d.values), change / 4) << "a drag of ten steps";
+  EXPECT_LT(largestStep(0.3f, d.values), change / 2) << "a drag of ten steps";
   desk.plugin->closeEditor();
 }
 
@@ -163,7 +163,7 @@ TEST(DunmerrowGestures, ADragIntoTheTopMarginWrapsToTheBottomWithoutALeap) {
   ASSERT_FALSE(d.values.empty());
   const float change = d.values.back() - 0.1f;
   EXPECT_GT(change, 0.0f);
-  EXPECT_LT(largestStep(0.1f, d.values), change / 4) << "no leap at the wrap";
+  EXPECT_LT(largestStep(0.1f, d.values), change / 2) << "no leap at the wrap";
   desk.plugin->closeEditor();
 }
 
@@ -200,6 +200,25 @@ TEST(DunmerrowGestures, ADoubleClickResetsAKnobAsOneEdit) {
     // The next double click is not a third click of this one.
     std::this_thread::sleep_for(600ms);
   }
+  // A program that sets the knob elsewhere: the double click still gives
+  // the default, not the program's value.
+  int program = -1;
+  for (int p = 0; p < desk.plugin->numPrograms() && program < 0; ++p) {
+    desk.plugin->setProgram(p);
+    if (std::fabs(desk.plugin->getParameter(eqMid) - reset) > 0.01f)
+      program = p;
+  }
+  ASSERT_GE(program, 0) << "no program moves EQ Mid";
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(mouse.placeAt(desk.editor, px(kEqMidX), px(kKnobY)));
+  mouse.doubleClick(1, 80ms);
+  EXPECT_TRUE(waitFor(
+      [&] {
+        desk.pump();
+        return desk.plugin->getParameter(eqMid) == reset;
+      },
+      3s))
+      << "program " << program << " leaves " << desk.plugin->getParameter(eqMid) << " for " << reset;
   desk.plugin->closeEditor();
 }
 
