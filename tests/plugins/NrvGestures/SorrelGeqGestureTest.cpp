@@ -330,3 +330,30 @@ TEST(SorrelGeqGestures, TheOutputGainTakesTheWheelAndTheDoubleClick) {
   EXPECT_FLOAT_EQ(desk.plugin->getParameter(kOutGain), neutral) << "back to its default";
   desk.plugin->closeEditor();
 }
+
+// The first band lies within 70 pixels of the window's left edge but far
+// from the monitor's: its drag keeps the pointer in its column.
+TEST(SorrelGeqGestures, TheFirstBandsDragKeepsThePointerInItsColumn) {
+  Desk desk;
+  std::vector<double> start;
+  ASSERT_TRUE(openEqualizer(desk, 300, 320, start));
+  Mouse mouse;
+  ASSERT_TRUE(mouse.ok());
+  ASSERT_TRUE(mouse.placeAt(desk.editor, bandX(0), int(std::lround(start[0]))));
+  int startX = 0, startY = 0;
+  ASSERT_TRUE(mouse.screenPosition(startX, startY));
+  desk.recorder.clear();
+  mouse.press(1);
+  for (int step = 0; step < 10; ++step) {
+    mouse.moveBy(0, -3);
+    std::this_thread::sleep_for(25ms);
+    int x = 0, y = 0;
+    ASSERT_TRUE(mouse.screenPosition(x, y));
+    EXPECT_NEAR(x, startX, 1) << "step " << step;
+    EXPECT_NEAR(y, startY - 3 * (step + 1), 1) << "step " << step;
+  }
+  mouse.release(1);
+  EXPECT_TRUE(waitForEnd(desk));
+  EXPECT_GT(desk.plugin->getParameter(bandParam(0)), 0.5f) << "the band went up";
+  desk.plugin->closeEditor();
+}
