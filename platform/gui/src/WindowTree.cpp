@@ -409,6 +409,14 @@ void WindowTree::eventOrigin(const Window& root, std::int32_t& left, std::int32_
   top = root.mBounds.top;
 }
 
+bool WindowTree::screenOffset(const Window& root, std::int32_t& dx, std::int32_t& dy) const {
+  if (mScreenOffset.root == 0 || mScreenOffset.root != root.mHandle)
+    return false;
+  dx = mScreenOffset.dx;
+  dy = mScreenOffset.dy;
+  return true;
+}
+
 void WindowTree::pointerEvent(Window& root, const InputEvent& e) {
   // A handler may dispatch a pointer event of its own; the outer event's
   // origin is back once it returns.
@@ -418,6 +426,8 @@ void WindowTree::pointerEvent(Window& root, const InputEvent& e) {
   // screen's: its place comes from the bounds (a drag never moves it).
   const bool screen = e.hasScreen && root.rootKind() != RootKind::Embedded;
   mEventOrigin = {root.mHandle, screen ? e.screenX - e.x : rb.left, screen ? e.screenY - e.y : rb.top};
+  if (e.hasScreen)
+    mScreenOffset = {root.mHandle, e.screenX - e.x - mEventOrigin.left, e.screenY - e.y - mEventOrigin.top};
   pointerEventAt(root, e);
   mEventOrigin = outer;
 }

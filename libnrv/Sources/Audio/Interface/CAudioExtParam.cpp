@@ -4,6 +4,7 @@
 #include "Audio/Params/CAudioParamInfo.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace nrv {
@@ -77,7 +78,13 @@ void CAudioExtParam::refresh(const CAudioParamLock*)
     CAudioParamConverter* converter = info ? info->converter(0) : nullptr;
     if (!converter)
         return;
-    const double n = converter->valueToNormalized(*info, 0, currentValue());
+    const double plain = currentValue();
+    // Still the host's own value: the change that reached this element was
+    // another element's (or the same value again), and no echo goes back.
+    if (plain == hostPlainValue.load(std::memory_order_relaxed))
+        return;
+    hostPlainValue.store(std::numeric_limits<double>::quiet_NaN(), std::memory_order_relaxed);
+    const double n = converter->valueToNormalized(*info, 0, plain);
     if (n == normalizedValue.load(std::memory_order_relaxed))
         return;
     normalizedValue.store(n, std::memory_order_relaxed);
@@ -135,6 +142,7 @@ void CAudioExtParam::setNormalizedValue(double x)
     if (!converter)
         return;
     const double v = converter->normalizedToValue(*info, 0, n);
+    hostPlainValue.store(v, std::memory_order_relaxed);
     const CAudioParamStorage& values = param->currentValues();
     const std::int32_t size = values.getFormat().elementSize > 0 ? values.getFormat().elementSize : 1;
     std::int32_t stored = values.hasFormatSet() ? values.getElementCount(group) : 0;

@@ -17,6 +17,7 @@
 #include "Core/CUpdateNotifier.h"
 
 #include <atomic>
+#include <limits>
 
 namespace nrv {
 
@@ -73,6 +74,11 @@ private:
     std::int32_t hostIndex = -1;
     std::atomic<CAudioExtParamHostBridge*> hostBridge{nullptr};
     std::atomic<double> normalizedValue{0.0};
+    /// The plain value the host's last setNormalizedValue stored, while the
+    /// element still holds it (NaN otherwise): a refresh that finds it
+    /// there tells the host nothing, since a converter's round trip may
+    /// give back a normalized value a hair from the host's own.
+    std::atomic<double> hostPlainValue{std::numeric_limits<double>::quiet_NaN()};
 };
 
 } // namespace nrv

@@ -82,14 +82,14 @@ void CParamInterfaceBase::unlistenAll()
     CAudioParamUndo::unlistenAll();
 }
 
-void CParamInterfaceBase::send(std::int32_t clientIndex, CParamInterfaceMessage& message)
+void CParamInterfaceBase::send(std::int32_t clientIndex, CParamInterfaceMessage& message, std::uint64_t replaceKey)
 {
     CByteArray block;
     message.detach(block);
     // Init binds the connector before anything can be sent; a base whose
     // init failed has nobody to send to.
     if (baseConnector)
-        baseConnector->sendToClient(clientIndex, block);
+        baseConnector->sendToClient(clientIndex, block, replaceKey);
 }
 
 void CParamInterfaceBase::onHistoryChanged()
@@ -114,7 +114,17 @@ void CParamInterfaceBase::sendParamUpdate(std::int32_t listenerId, const CAudioP
     CParamInterfaceMessage message("update-param");
     message.writeInt(listenerId);
     message.check(change.write(message.stream()));
-    send(clientOf(listenerId), message);
+    // A host automating as fast as it can sends many values of one element
+    // before the editor's next frame: a newer value of the same elements of
+    // one group replaces the one still queued, so the queue stays as long
+    // as the parameters are many. Changes of the element count or format
+    // are never replaced.
+    std::uint64_t key = 0;
+    if (!change.truncate && isChannelGroup(change.group) && change.first >= 0 && change.count > 0 &&
+        change.first < 0x10000 && change.count < 0x10000)
+        key = (std::uint64_t(std::uint32_t(listenerId)) << 37) | (std::uint64_t(change.group) << 32) |
+              (std::uint64_t(change.first) << 16) | std::uint64_t(change.count);
+    send(clientOf(listenerId), message, key == 0 ? 0 : key | (std::uint64_t(1) << 63));
 }
 
 void CParamInterfaceBase::sendParamInfo(std::int32_t listenerId, const CAudioParamInfo* info,
@@ -360,6 +370,27 @@ CError* CParamInterfaceBase::onResetParam()
     if (undoId != 0)
         if (auto* pending = pendingUndo.find(undoId))
             context.undoData = pending->value;
+    if (context.undoData) {
+        // A reset is an edit like a drag: the host hears its begin before
+        // the value and its end when the step is submitted.
+        CAudioParamUndoData::CParamRecord* record = context.undoData->findParam(param->getName());
+        const CAudioParamStorage& values = param->currentValues();
+        const std::int32_t firstGroup = group < 0 ? 0 : group;
+        const std::int32_t endGroup = group < 0 ? values.getGroupCount() : group + 1;
+        for (std::int32_t g = firstGroup; g < endGroup; ++g) {
+            if (!isChannelGroup(g))
+                continue;
+            const std::int32_t first = element < 0 ? 0 : element;
+            const std::int32_t end = element < 0 ? values.getElementCount(g) : element + 1;
+            for (std::int32_t e = first; e < end; ++e) {
+                const std::int32_t key = g | (e << 8);
+                if (record->touched.find(key))
+                    continue;
+                onParamEditBegin(param, g, e);
+                record->touched.obtain(key)->value = param;
+            }
+        }
+    }
     param->revertToReference(group, element, section.record(), &context, fromGroupZero);
     return nullptr;
 }

@@ -105,7 +105,8 @@ public:
     /// (whatever a client sent) addresses every client (-1).
     static std::int32_t clientOf(std::int32_t id) { return std::int32_t(std::uint32_t(id) >> 16); }
     /// Hands a finished message to the connector (dropped without one).
-    void send(std::int32_t clientIndex, CParamInterfaceMessage& message);
+    /// replaceKey: see CParamInterfaceBaseConnector::sendToClient (0: none).
+    void send(std::int32_t clientIndex, CParamInterfaceMessage& message, std::uint64_t replaceKey = 0);
 
     std::uint32_t paramListenerCount() const { return paramListeners.size(); }
     std::uint32_t registryListenerCount() const { return registryListeners.size(); }

@@ -9,6 +9,11 @@ constexpr const char* kSourcePath = "libnrv/Sources/Other/CParamInterface";
 
 void CParamInterfaceBaseConnector::sendToClient(std::int32_t, CByteArray&) {}
 
+void CParamInterfaceBaseConnector::sendToClient(std::int32_t clientIndex, CByteArray& block, std::uint64_t)
+{
+    sendToClient(clientIndex, block);
+}
+
 void CParamInterfaceBaseConnector::setBase(CParamInterfaceBase* newBase)
 {
     CCriticalSectionLock guard(connectorLock);

@@ -8,8 +8,11 @@
 #include "Audio/Interface/CParamInterfaceBaseConnector.h"
 #include "Core/CSortedMap.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace nrv {
 
@@ -23,6 +26,13 @@ public:
     /// copy, the last the block's contents. An unregistered index drops the
     /// block; an empty block is never queued. Allocates the queue entries.
     void sendToClient(std::int32_t clientIndex, CByteArray& block) override;
+    /// As above; a block whose key matches one still queued for a client
+    /// takes that block's place (its bytes replace the queued ones) rather
+    /// than growing the queue, unless a block of the same group queued
+    /// since touches its range. Any block without a key ends every earlier
+    /// block's replacement for that client: no newer value ever passes a
+    /// message sent between the two that it could contradict.
+    void sendToClient(std::int32_t clientIndex, CByteArray& block, std::uint64_t replaceKey) override;
 
     /// Registers a client connector; returns its index (0, 1, … never reused).
     std::int32_t registerClient(CParamInterfaceClientConnectorUni* client);
@@ -36,8 +46,25 @@ public:
     static CObject* create() { return new CParamInterfaceBaseConnectorUni; }
 
 private:
-    using Queue = std::deque<std::unique_ptr<CByteArray>>;
-    void append(std::int32_t clientIndex, std::unique_ptr<CByteArray> block);
+    struct Entry {
+        std::unique_ptr<CByteArray> block;
+        std::uint64_t key = 0;
+    };
+    /// A queued keyed block of one parameter's group.
+    struct Keyed {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        CByteArray* block = nullptr;
+    };
+    struct Queue {
+        std::deque<Entry> entries;
+        /// Per parameter group, its keyed blocks still queued, oldest first.
+        std::unordered_map<std::uint64_t, std::vector<Keyed>> keyed;
+    };
+    /// Queues a block for a client; with a key, into the place of the
+    /// queued block of that key when there is one (copy: the block's bytes
+    /// are copied, else moved).
+    void append(std::int32_t clientIndex, CByteArray& block, std::uint64_t key, bool copy);
 
     CCriticalSection queueLock;
     std::int32_t clientCount = -1;

@@ -138,15 +138,18 @@ std::int32_t CParamInterfaceClientConnectorUni::poll()
         return 0;
     // One block per lock: the block runs with no base-side lock held. A
     // block from another thread (a host's change) is activity: what it
-    // changes is drawn by the timers it wakes.
+    // changes is drawn by the timers it wakes. Only the blocks queued when
+    // the poll began: a host sending faster than the blocks run would
+    // otherwise keep the UI thread here for good.
     if (foreignBlock.exchange(false))
         CIdleWatch::noteActivity();
-    for (;;) {
+    for (std::uint32_t left = baseConnector->queuedCount(clientIndex); left > 0; --left) {
         CByteArray block;
         if (!baseConnector->takeBlock(clientIndex, block))
             return 0;
         receiveBaseData(block);
     }
+    return 0;
 }
 
 CError* CParamInterfaceClientConnectorUni::onTimer()

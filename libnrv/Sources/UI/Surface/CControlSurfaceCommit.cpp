@@ -165,8 +165,16 @@ CError* CControlSurfaceBase::startUnholdTimer()
     const CTextString tag = getAttrText(CTextString("interval-timer-tag"));
     if (tag.empty() || !hasTemplate(tag))
         return nullptr;
+    // The interval timer ticks only from an update timer's ticks: the
+    // surface's own (its "update-fps") drives it. Without one nothing would
+    // ever end the hold, and the points would stop following their
+    // parameters: the hold ends at once instead.
+    CObject* source = findObject(CTextString(".update-timer"));
+    if (!source)
+        return releaseHold();
     CAttrMap initAttrs;
     initAttrs.obtain(CTextString("interval"))->value.setReal(unholdTime);
+    initAttrs.obtain(CTextString("update-timer"))->value.setText(source->getFullName());
     CObject* timer = nullptr;
     if (CError* error = createChild(timer, tag, CTextString("unhold-timer"), true, &initAttrs))
         return passError(error, kSourcePath, __LINE__, getFullName());

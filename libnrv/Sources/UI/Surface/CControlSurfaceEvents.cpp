@@ -172,11 +172,14 @@ CError* CControlSurfaceEvents::onMousePress(CAttrMap& args)
         hoverPoints.clear();
         return nullptr;
     }
-    if (CError* error = pressSelect(x, y, shift))
+    // A slider's Shift is the fine drag, not a toggle of the selection: the
+    // pressed band stays the one that moves.
+    const bool additive = shift && !isSliderMode;
+    if (CError* error = pressSelect(x, y, additive))
         return located(error, __LINE__);
     holdLayerParams();
     isButtonDown = true;
-    isShiftPress = shift;
+    isShiftPress = additive;
     if (selection->items(false).empty()) {
         if (ctrl && isSweepingEnabled && !isSliderMode && !(isSimpleXYMode && sweep.tempFilterMode == -1)) {
             if (CError* error = sweep.begin(x, y))

@@ -480,7 +480,13 @@ CError* CWindowRenderer::onWrapAroundMouseCursor()
     CWindowSharedData* shared = sharedData();
     if (!shared)
         return nullptr;
-    double x = shared->cursorX, y = shared->cursorY;
+    // The shared cursor is in the points of the window layer's events, which
+    // for an editor embedded in a host's window are that window's; monitors
+    // and their margins are the screen's.
+    std::int32_t dx = 0, dy = 0;
+    if (mWindow && mWindow->isAlive())
+        mWindow->thread().tree().screenOffset(mWindow->root(), dx, dy);
+    double x = shared->cursorX + dx, y = shared->cursorY + dy;
     const std::int32_t ix = std::int32_t(std::floor(x)), iy = std::int32_t(std::floor(y));
     const platform::gui::Monitor* on = nullptr;
     const std::vector<platform::gui::Monitor> monitors = platform::gui::Monitors::list();
@@ -490,8 +496,8 @@ CError* CWindowRenderer::onWrapAroundMouseCursor()
     if (!on || !wrapCursor(on->workArea, x, y))
         return nullptr;
     CAttrMap args;
-    setMapReal(args, "x", x);
-    setMapReal(args, "y", y);
+    setMapReal(args, "x", x - dx);
+    setMapReal(args, "y", y - dy);
     setMapInteger(args, "is-skip-update", 1);
     setMapInteger(args, "is-wrap-around", 1);
     return pass(*this, __LINE__, runEvent(CTextString("move-mouse-cursor"), args));

@@ -324,6 +324,11 @@ public:
   /// other root, or outside a pointer event, its bounds' corner. Client points plus this origin are the event's screen
   /// points even while the root moves under a drag.
   void eventOrigin(const Window& root, std::int32_t& left, std::int32_t& top) const;
+  /// What turns the points of eventOrigin into the screen's for root, as of
+  /// its last pointer event with a screen position: (0, 0) for a top-level
+  /// root, the host window's place on the screen for an embedded one. False
+  /// when no such event has reached root yet.
+  bool screenOffset(const Window& root, std::int32_t& dx, std::int32_t& dy) const;
 
   /// One paint pass: every window with a non-empty update region, parents
   /// first; then the damage of each root is presented. True when anything painted.
@@ -382,6 +387,12 @@ private:
     std::int32_t left = 0;
     std::int32_t top = 0;
   } mEventOrigin;
+  // The last pointer event's screen offset, per root that had one.
+  struct ScreenOffset {
+    WindowHandle root = 0;
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+  } mScreenOffset;
   struct Click {
     WindowHandle window = 0;
     std::uint32_t button = 0;
