@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Wicker::AngelScriptEngine {
@@ -175,16 +176,20 @@ public:
   /// The type of the variable called name; false when unknown, or declared
   /// in the text with two different types.
   bool VariableType(const std::string& name, int& typeId) const {
-    for (const auto& [declared, declaration] : mDeclared) {
-      if (declared != name)
-        continue;
-      if (declaration.empty())
-        return false;
-      typeId = mModule != nullptr ? mModule->GetTypeIdByDecl(declaration.c_str())
-                                  : mEngine.GetTypeIdByDecl(declaration.c_str());
-      return typeId >= 0;
+    const auto found = mDeclared.find(name);
+    if (found == mDeclared.end())
+      return FindGlobalType(mEngine, mModule, name, typeId);
+    SDeclared& declared = found->second;
+    if (declared.declaration.empty())
+      return false;
+    // Parsed once per name: a long text names its variables many times.
+    if (!declared.resolved) {
+      declared.resolved = true;
+      declared.typeId = mModule != nullptr ? mModule->GetTypeIdByDecl(declared.declaration.c_str())
+                                           : mEngine.GetTypeIdByDecl(declared.declaration.c_str());
     }
-    return FindGlobalType(mEngine, mModule, name, typeId);
+    typeId = declared.typeId;
+    return typeId >= 0;
   }
 
   /// The return type shared by every global function called name, or else
@@ -299,18 +304,20 @@ private:
         !(IsWord(tokens, at + 1, ";") || IsWord(tokens, at + 1, "=") || IsWord(tokens, at + 1, ",") ||
           (at + 1 < tokens.size() && tokens[at + 1].kind == EToken::Close)))
       return;
-    for (auto& [declared, known] : mDeclared)
-      if (declared == tokens[at].text) {
-        if (known != declaration)
-          known.clear(); // two types: not known
-        return;
-      }
-    mDeclared.emplace_back(tokens[at].text, declaration);
+    const auto [entry, added] = mDeclared.try_emplace(tokens[at].text, SDeclared{declaration});
+    if (!added && entry->second.declaration != declaration)
+      entry->second.declaration.clear(); // two types: not known
   }
+
+  struct SDeclared {
+    std::string declaration; // empty: declared with two types
+    bool resolved = false;
+    int typeId = -1;
+  };
 
   const AngelScript::asIScriptEngine& mEngine;
   const AngelScript::asIScriptModule* mModule;
-  std::vector<std::pair<std::string, std::string>> mDeclared;
+  mutable std::unordered_map<std::string, SDeclared> mDeclared;
 };
 
 enum class EStep { Name, Property, Index, Call };
@@ -328,7 +335,7 @@ struct SOperand {
 
 // The operand starting at a name (or "::" before one) at start: no member
 // of something before it. False when there is none.
-bool ReadOperand(const CNames& names, const TTokens& tokens, std::size_t start, SOperand& operand) {
+bool ReadOperand(const CNames& names, const TTokens& tokens, std::size_t start, SOperand& operand, bool typed = true) {
   std::size_t name = start;
   if (IsWord(tokens, name, "::")) {
     if (!IsGlobalScope(tokens, name))
@@ -345,11 +352,11 @@ bool ReadOperand(const CNames& names, const TTokens& tokens, std::size_t start, 
   std::size_t at = name + 1;
   const std::string& word = tokens[name].text;
   if (at < tokens.size() && tokens[at].kind == EToken::Open) {
-    operand.known = names.CallType(word, operand.typeId);
+    operand.known = typed && names.CallType(word, operand.typeId);
     operand.last = EStep::Call;
     at = Closing(tokens, at) + 1;
   } else {
-    operand.known = names.VariableType(word, operand.typeId);
+    operand.known = typed && names.VariableType(word, operand.typeId);
   }
   while (at < tokens.size()) {
     if (IsWord(tokens, at, ".") && IsName(tokens, at + 1)) {
@@ -410,14 +417,16 @@ bool FindPrimitiveIdentityOperandIn(const CNames& names, const TTokens& tokens, 
 
 bool FindVoidIdentityOperandIn(const CNames& names, const TTokens& tokens, int& row, int& column) {
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    // Its shape first: the types are looked up only for a call before "is".
     SOperand operand;
-    if (!ReadOperand(names, tokens, i, operand) || !operand.known || operand.last != EStep::Call ||
-        operand.typeId != AngelScript::asTYPEID_VOID)
+    if (!ReadOperand(names, tokens, i, operand, false) || operand.last != EStep::Call)
       continue;
     std::size_t left = i;
     std::size_t right = operand.end;
     WidenToGroups(tokens, left, right);
     if ((!IsWord(tokens, right, "is") && !IsWord(tokens, right, "!is")) || IsWord(tokens, right + 1, "null"))
+      continue;
+    if (!ReadOperand(names, tokens, i, operand) || !operand.known || operand.typeId != AngelScript::asTYPEID_VOID)
       continue;
     row = tokens[operand.lastName].row;
     column = tokens[operand.lastName].column;
