@@ -246,6 +246,11 @@ TEST_F(ScriptOperandScreenTest, ExplicitHandlesInArithmeticTable) {
       {"counter -= @store;", true, 1, 12},
       {"int x;\nx /= counter -= @store;", true, 2, 17},
       {"int x = ((@store)) - 1;", true, 1, 11},
+      // Postfix increments end a value, and belong to the handle's operand.
+      {"double x = p++ / @t;", true, 1, 18},
+      {"int x = @store++ - 7;", true, 1, 9},
+      {"int x = (@store--) * 2;", true, 1, 10},
+      {"x++; @d = @store; @d++;", false, 0, 0},
       {"f((@store), 1); g(1, (@store));", false, 0, 0},
       {"dictionary@ d = @store; @d = @found(); f(@d, @store);", false, 0, 0},
       {"bool b = @d is @store || @d == @store;", false, 0, 0},

@@ -553,10 +553,12 @@ bool FindExplicitHandleArithmeticIn(const TTokens& tokens, int& row, int& column
         return true;
     return false;
   };
-  // A value ends before a binary operator: a name, a literal, ")" or "]".
+  // A value ends before a binary operator: a name, a literal, ")", "]" or
+  // a postfix "++" or "--".
   const auto endsValue = [&](std::size_t at) {
     const SToken& token = tokens[at];
     return token.identifier || IsLiteral(token) || token.kind == EToken::Close || IsWord(tokens, at, "]") ||
+           IsWord(tokens, at, "++") || IsWord(tokens, at, "--") ||
            (token.kind == EToken::Other && token.first >= '0' && token.first <= '9');
   };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -585,6 +587,9 @@ bool FindExplicitHandleArithmeticIn(const TTokens& tokens, int& row, int& column
         break;
       }
     }
+    // Postfix increments bind to the operand before "@" takes it.
+    while (IsWord(tokens, end, "++") || IsWord(tokens, end, "--"))
+      ++end;
     std::size_t left = i;
     WidenToGroups(tokens, left, end);
     const bool refused = (left >= 2 && isOperator(left - 1) && endsValue(left - 2)) || isOperator(end);
