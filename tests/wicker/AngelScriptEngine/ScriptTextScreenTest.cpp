@@ -150,7 +150,10 @@ protected:
         engine.AddScriptSection("main",
                                 "int counter = 0;\nstring text;\ndictionary store;\nref held;\n"
                                 "void nothing() {}\nvoid nothing(int) {}\ndictionary@ found() { return store; }\n"
-                                "class C { void opCall() {} }\nC caller;\nref@ holder() { return held; }\n",
+                                "class C { void opCall() {} }\nC caller;\nref@ holder() { return held; }\n"
+                                "array<int> nums = {1};\n"
+                                "class O { int n; dictionary@ d; ref r; void m() {} int k() { return 1; } }\n"
+                                "O o;\nO@ oh = O();\n",
                                 &log, 0))
         << Testing::Lines(log);
     ASSERT_TRUE(engine.Build(&log)) << Testing::Lines(log);
@@ -181,6 +184,17 @@ TEST_F(ScriptOperandScreenTest, PrimitiveGlobalsAfterIsTable) {
       {"bool b = 1 is (counter);", true, 1, 16},
       {"bool b = 1 is ::counter;", true, 1, 17},
       {"bool b = 1 is ((counter));", true, 1, 17},
+      // Elements and members, of globals and of the text's own variables.
+      {"bool b = 1 is nums[0];", true, 1, 15},
+      {"bool b = 1 !is o.n;", true, 1, 16},
+      {"bool b = 1 is oh.n;", true, 1, 15},
+      {"array<int> a = {1}; bool b = 1 is a[0];", true, 1, 35},
+      {"O p; bool b = 1 is (p.n);", true, 1, 21},
+      {"int x; bool b = 1 is x;", true, 1, 22},
+      {"bool b = 1 is o.k();", false, 0, 0},
+      {"bool b = store is o.d;", false, 0, 0},
+      {"dictionary@ counter; bool b = store is counter;", false, 0, 0},
+      {"int a; dictionary@ a; bool b = store is a;", false, 0, 0},
       {"bool b = h is (counter > 0 ? @a : @b);", false, 0, 0},
       {"bool b = h is ns::counter;", false, 0, 0},
       {"bool b = counter is 1;", false, 0, 0},
@@ -202,12 +216,14 @@ TEST_F(ScriptOperandScreenTest, PrimitiveGlobalsAfterIsTable) {
 
 TEST_F(ScriptOperandScreenTest, CallsReturningNothingBeforeIsTable) {
   const Case cases[] = {
-      {"bool b = nothing() is store;", true, 1, 10},     {"bool b = true;\nb = nothing(1) !is @store;", true, 2, 5},
-      {"bool b = caller() is store;", true, 1, 10},      {"bool b = nothing() is null;", false, 0, 0},
-      {"bool b = (nothing()) is store;", true, 1, 11},   {"bool b = ::nothing() is store;", true, 1, 12},
-      {"bool b = ns::nothing() is store;", false, 0, 0}, {"bool b = found() is store;", false, 0, 0},
-      {"bool b = store is nothing();", false, 0, 0},     {"bool b = o.nothing() is store;", false, 0, 0},
-      {"bool b = unknown() is store;", false, 0, 0},
+      {"bool b = nothing() is store;", true, 1, 10},      {"bool b = true;\nb = nothing(1) !is @store;", true, 2, 5},
+      {"bool b = caller() is store;", true, 1, 10},       {"bool b = nothing() is null;", false, 0, 0},
+      {"bool b = (nothing()) is store;", true, 1, 11},    {"bool b = ::nothing() is store;", true, 1, 12},
+      {"bool b = ns::nothing() is store;", false, 0, 0},  {"bool b = found() is store;", false, 0, 0},
+      {"bool b = store is nothing();", false, 0, 0},      {"bool b = o.nothing() is store;", false, 0, 0},
+      {"bool b = unknown() is store;", false, 0, 0},      {"bool b = o.m() is store;", true, 1, 12},
+      {"O p;\nbool b = (p.m()) !is store;", true, 2, 13}, {"bool b = oh.m() is null;", false, 0, 0},
+      {"bool b = o.k() is store;", false, 0, 0},
   };
   for (const Case& c : cases)
     Check(c, [&](const char* text, int& row, int& column) {
@@ -230,6 +246,11 @@ TEST_F(ScriptOperandScreenTest, ExplicitHandlesInArithmeticTable) {
       {"counter -= @store;", true, 1, 12},
       {"int x;\nx /= counter -= @store;", true, 2, 17},
       {"int x = ((@store)) - 1;", true, 1, 11},
+      // Postfix increments end a value, and belong to the handle's operand.
+      {"double x = p++ / @t;", true, 1, 18},
+      {"int x = @store++ - 7;", true, 1, 9},
+      {"int x = (@store--) * 2;", true, 1, 10},
+      {"x++; @d = @store; @d++;", false, 0, 0},
       {"f((@store), 1); g(1, (@store));", false, 0, 0},
       {"dictionary@ d = @store; @d = @found(); f(@d, @store);", false, 0, 0},
       {"bool b = @d is @store || @d == @store;", false, 0, 0},
@@ -265,6 +286,11 @@ TEST_F(ScriptOperandScreenTest, ValuesAssignedToRefsTable) {
       {"ref@ r; @r = store; string s = \"x\"; s = text;", false, 0, 0},
       {"o.held = \"x\";", false, 0, 0},
       {"ref@ r; bool b = r is store; int x = 1, y = 2;", false, 0, 0},
+      // Ref members.
+      {"o.r = \"x\";", true, 1, 1},
+      {"oh.r = text;", true, 1, 1},
+      {"O p;\np.r = (\"x\");", true, 2, 1},
+      {"o.r = store; o.r = null; o.n = 1; o.d = store;", false, 0, 0},
   };
   for (const Case& c : cases)
     Check(c, [&](const char* text, int& row, int& column) {
@@ -282,15 +308,15 @@ TEST_F(ScriptOperandScreenTest, OperandsTheCompilerWouldAbortOnAreRefusedWithAnE
   };
   // Each of these aborted the process inside the compiler before the screen.
   const Refusal refusals[] = {
-      {"bool b = 1 is counter;",
-       "Error: is compares handles, and a global variable of a primitive type is its operand in _LocalScript_(1:15)"},
-      {"bool b = 2 !is counter;",
-       "Error: is compares handles, and a global variable of a primitive type is its operand in _LocalScript_(1:16)"},
+      {"bool b = 1 is counter;", "Error: is compares handles, and a variable, member or element of a primitive type is "
+                                 "its operand in _LocalScript_(1:15)"},
+      {"bool b = 2 !is counter;", "Error: is compares handles, and a variable, member or element of a primitive type "
+                                  "is its operand in _LocalScript_(1:16)"},
       {"bool b = nothing() is store;", "Error: A call that returns nothing is an operand of is in _LocalScript_(1:10)"},
       {"bool b = (nothing()) is store;",
        "Error: A call that returns nothing is an operand of is in _LocalScript_(1:11)"},
-      {"bool b = 1 is (counter);",
-       "Error: is compares handles, and a global variable of a primitive type is its operand in _LocalScript_(1:16)"},
+      {"bool b = 1 is (counter);", "Error: is compares handles, and a variable, member or element of a primitive type "
+                                   "is its operand in _LocalScript_(1:16)"},
       {"int x = 1 + (@store);",
        "Error: An explicit handle is the operand of an arithmetic or bitwise operator in _LocalScript_(1:14)"},
       {"int x = 1 + @store;",
@@ -303,6 +329,17 @@ TEST_F(ScriptOperandScreenTest, OperandsTheCompilerWouldAbortOnAreRefusedWithAnE
        "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:1)"},
       {"ref r = text;",
        "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:5)"},
+      {"bool b = 1 is nums[0];", "Error: is compares handles, and a variable, member or element of a primitive type "
+                                 "is its operand in _LocalScript_(1:15)"},
+      {"array<int> a = {1};\nbool b = 1 is a[0];", "Error: is compares handles, and a variable, member or element "
+                                                   "of a primitive type is its operand in _LocalScript_(2:15)"},
+      {"O p;\nbool b = 1 is p.n;", "Error: is compares handles, and a variable, member or element of a primitive "
+                                   "type is its operand in _LocalScript_(2:15)"},
+      {"bool b = oh.m() is store;", "Error: A call that returns nothing is an operand of is in _LocalScript_(1:13)"},
+      {"o.r = \"x\";",
+       "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(1:1)"},
+      {"O p;\np.r = text;",
+       "Error: A ref holds only handles, and a value of a value type is assigned to it in _LocalScript_(2:1)"},
   };
   for (const Refusal& refusal : refusals) {
     log.Clear();
@@ -318,6 +355,8 @@ TEST_F(ScriptOperandScreenTest, OperandsTheCompilerWouldAbortOnAreRefusedWithAnE
       "dictionary@ d = @store; @d = @found(); nothing(); nothing(1); caller();",
       "string s = text + \"x\"; s = \"1 is counter\"; array<dictionary@> a = {store}; bool b = a[0] is store;",
       "int x = -1; bool b = x == counter ? store is null : found() !is null;",
+      "bool b = store is o.d; @o.d = store; o.n = counter; o.m(); bool c = oh.d is null; @o.r = store;",
+      "dictionary@ d = store; bool b = d is store; int n = nums[0] + o.k(); array<int> a = {n}; a[0] = o.n;",
   };
   for (const char* text : kept) {
     log.Clear();

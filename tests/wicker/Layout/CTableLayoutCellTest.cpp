@@ -70,6 +70,9 @@ TEST(TableLayoutCellTest, RowHeightsTable) {
       {"fixed keeps its height", 100, 0, {Row(-1, 5, 0), Row(-1, -1, 0)}, {5, 12}},
       {"flex 1 and 2 over 10", 10, 0, {Row(0, -1, 1), Row(0, -1, 2)}, {3, 7}},
       {"relative rows share 30 free", 50, 0, {Row(0.2, -1, 1), Row(0.2, -1, 1)}, {25, 25}},
+      // A flexible row without a relative height gets its share only for
+      // the pass: the content size brings it back to its tallest cell.
+      {"flex alone keeps the cell's height", 50, 0, {Row(-1, -1, 1), Row(-1, -1, 0)}, {12, 12}},
   };
   for (auto& c : cases) {
     CTableLayoutCell table(50, c.tableHeight, 0, c.vMargin, 0, 0);

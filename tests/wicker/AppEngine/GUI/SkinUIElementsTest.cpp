@@ -11,7 +11,10 @@
 #include "Wicker/GUI/CLightWidgetAdapter.h"
 #include "Wicker/GUI/CLightWidgetLayoutCell.h"
 #include "Wicker/GUI/CWidgetLayoutCell.h"
+#include "Wicker/AppEngine/SkinItemBounds.h"
+#include "Wicker/AppEngine/SkinLimits.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/ICollection.h"
 #include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/Graphics/C2DEmptyGraphics.h"
 #include "Wicker/Graphics/C2DGraphicsBase.h"
@@ -102,6 +105,7 @@ TEST(SkinUIElements, HostileAttributesAreHeldAndTheStacksStaySound) {
   const CSkinUIElementsHandler::TDepths before = f.Handler().GetStackDepths();
   EXPECT_FALSE(f.factory->ParseSkinFile((kElements + "hostile.xml").c_str(), nullptr));
   EXPECT_TRUE(f.log.Has("Cannot TABLE_ROW element outside a TABLE element.", 0)) << f.log.Lines(0);
+  EXPECT_TRUE(f.log.Has("COLLECTION \"c\": count 999999999 above 16384, collection not created.", 0)) << f.log.Lines(0);
   EXPECT_DOUBLE_EQ(f.ui.skinOpacity, 0.0);
   for (const auto& [id, cell] : f.ui.order) {
     const Core::C2DSize size = cell->GetSize();
@@ -111,6 +115,50 @@ TEST(SkinUIElements, HostileAttributesAreHeldAndTheStacksStaySound) {
   ASSERT_NE(f.ui.Cell("w.content"), nullptr);
   EXPECT_EQ(f.ui.Cell("w.content")->GetSize().GetWidth(), CSkinUIElementsHandler::kMaxExtent);
   EXPECT_EQ(f.Handler().GetStackDepths(), before);
+}
+
+TEST(SkinUIElements, CollectionCountsAboveTheLiveBoundAreRefused) {
+  struct SCase {
+    const char* attributes;
+    const char* error; // null: accepted
+    int count;         // items of an accepted collection
+  };
+  const SCase cases[] = {
+      {"count='3'", nullptr, 3},
+      {"count='-5'", nullptr, 0},
+      {"count='abc'", nullptr, 0},
+      // Up to the live bound a count is held to the per-collection one.
+      {"count='16384'", nullptr, 8},
+      {"count='16385'", "COLLECTION \"c\": count 16385 above 16384, collection not created.", 0},
+      {"count='99999999999999999999'",
+       "COLLECTION \"c\": count 9223372036854775807 above 16384, collection not created.", 0},
+      {"count='2' min_count='20000'", "COLLECTION \"c\": min_count 20000 above 16384, collection not created.", 0},
+      {"count='2' max_count='1000000'", nullptr, 2},
+  };
+  // The per-collection bound lowered to 8 keeps the accepted counts quick;
+  // the refusal stays at the product's live bound.
+  SkinItemBounds::LowerForTesting(8, 64);
+  for (const SCase& c : cases) {
+    SSkinFixture f;
+    // The content names a cell, so that a refused element shows it built
+    // nothing inside.
+    const std::string skin = std::string("<SKIN><COLUMN><COLLECTION id='c' ") + c.attributes +
+                             "><CELL id='$item_id$.cell'/></COLLECTION><CELL id='after'/></COLUMN></SKIN>";
+    const bool loaded = f.factory->ParseSkinString(skin.c_str(), nullptr);
+    EXPECT_EQ(loaded, c.error == nullptr) << c.attributes << f.log.Lines(0);
+    EXPECT_NE(f.ui.Cell("after"), nullptr) << c.attributes;
+    auto* collection = Runtime::GetInterface<DataModel::IConstCollection>(f.ui.model.GetObjects().FindObject("c"));
+    if (c.error != nullptr) {
+      EXPECT_TRUE(f.log.Has(c.error, 0)) << c.attributes << f.log.Lines(0);
+      EXPECT_EQ(collection, nullptr) << c.attributes;
+      for (const auto& [id, cell] : f.ui.cells)
+        EXPECT_EQ(id.find(".cell"), std::string::npos) << c.attributes << ": " << id;
+    } else {
+      ASSERT_NE(collection, nullptr) << c.attributes;
+      EXPECT_EQ(collection->GetCount(), c.count) << c.attributes;
+    }
+  }
+  SkinItemBounds::LowerForTesting(0, 0);
 }
 
 struct STableRowCase {

@@ -327,24 +327,11 @@ bool CASEngine::IsCompilable(const char* code, const char* section, int lineOffs
     return true;
   int row = 0;
   int column = 0;
-  const char* what = nullptr;
-  if (FindStringBitwiseOperand(*mEngine, code, row, column))
-    what = "Error: A string literal is an operand of a bitwise operator";
-  else if (FindBlankLineHeredoc(*mEngine, code, row, column))
-    what = "Error: A heredoc string holds only blanks and a line break";
-  else if (FindNullOperand(*mEngine, code, row, column))
-    what = "Error: null is the operand of an operator it has not";
-  else if (FindPrimitiveIdentityOperand(*mEngine, mModule, code, row, column))
-    what = "Error: is compares handles, and a global variable of a primitive type is its operand";
-  else if (FindVoidIdentityOperand(*mEngine, mModule, code, row, column))
-    what = "Error: A call that returns nothing is an operand of is";
-  else if (FindExplicitHandleArithmetic(*mEngine, code, row, column))
-    what = "Error: An explicit handle is the operand of an arithmetic or bitwise operator";
-  else if (FindValueAssignedToRef(*mEngine, mModule, code, row, column))
-    what = "Error: A ref holds only handles, and a value of a value type is assigned to it";
-  else
+  const char* what = FindUncompilableForm(*mEngine, mModule, code, row, column);
+  if (what == nullptr)
     return true;
-  Log(Core::IMessageLog::kError, what + WithPlace(section != nullptr ? section : "", lineOffset + row, column));
+  Log(Core::IMessageLog::kError,
+      std::string(what) + WithPlace(section != nullptr ? section : "", lineOffset + row, column));
   return false;
 }
 

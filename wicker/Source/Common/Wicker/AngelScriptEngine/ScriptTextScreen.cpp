@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Wicker::AngelScriptEngine {
@@ -34,6 +35,8 @@ bool IsBlankLineHeredoc(const char* token, std::size_t size) {
   return true;
 }
 
+using TTokens = std::vector<SToken>;
+
 std::vector<SToken> Tokenize(const AngelScript::asIScriptEngine& engine, const char* text) {
   std::vector<SToken> tokens;
   const std::size_t length = std::strlen(text);
@@ -46,17 +49,19 @@ std::vector<SToken> Tokenize(const AngelScript::asIScriptEngine& engine, const c
     if (size == 0)
       size = 1;
     const char c = text[at];
+    const auto add = [&](EToken type, bool heredoc, std::string whole, bool identifier) {
+      tokens.push_back({type, row, column, c, heredoc, std::move(whole), identifier});
+    };
     if (kind == AngelScript::asTC_VALUE && c == '"')
-      tokens.push_back({EToken::String, row, column, c, IsBlankLineHeredoc(text + at, size)});
+      add(EToken::String, IsBlankLineHeredoc(text + at, size), std::string(), false);
     else if (kind == AngelScript::asTC_VALUE && c == '\'')
-      tokens.push_back({EToken::Character, row, column, c});
+      add(EToken::Character, false, std::string(), false);
     else if (kind == AngelScript::asTC_KEYWORD && size == 1 && (c == '(' || c == ')'))
-      tokens.push_back({c == '(' ? EToken::Open : EToken::Close, row, column, c});
+      add(c == '(' ? EToken::Open : EToken::Close, false, std::string(), false);
     else if (kind == AngelScript::asTC_KEYWORD && size == 1 && (c == '&' || c == '|' || c == '^'))
-      tokens.push_back({EToken::Bitwise, row, column, c});
+      add(EToken::Bitwise, false, std::string(1, c), false);
     else if (kind != AngelScript::asTC_WHITESPACE && kind != AngelScript::asTC_COMMENT)
-      tokens.push_back(
-          {EToken::Other, row, column, c, false, std::string(text + at, size), kind == AngelScript::asTC_IDENTIFIER});
+      add(EToken::Other, false, std::string(text + at, size), kind == AngelScript::asTC_IDENTIFIER);
     for (std::size_t i = at; i < at + size && i < length; ++i) {
       if (text[i] == '\n') {
         ++row;
@@ -130,39 +135,335 @@ bool IsPrimitive(int typeId) {
          typeId != AngelScript::asTYPEID_VOID;
 }
 
-// True when name is called as a global function of the module or the engine,
-// or as the opCall of a global variable, and every such call returns nothing.
-bool CallsReturnNothing(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
-                        const std::string& name) {
-  int found = 0;
-  bool allVoid = true;
-  const auto take = [&](const AngelScript::asIScriptFunction* function, const char* wanted) {
-    if (function == nullptr || function->GetName() == nullptr || std::strcmp(function->GetName(), wanted) != 0)
-      return;
-    ++found;
-    allVoid = allVoid && function->GetReturnTypeId() == AngelScript::asTYPEID_VOID;
-  };
-  if (module != nullptr)
-    for (AngelScript::asUINT i = 0; i < module->GetFunctionCount(); ++i)
-      take(module->GetFunctionByIndex(i), name.c_str());
-  for (AngelScript::asUINT i = 0; i < engine.GetGlobalFunctionCount(); ++i)
-    take(engine.GetGlobalFunctionByIndex(i), name.c_str());
-  int typeId = 0;
-  if (found == 0 && FindGlobalType(engine, module, name, typeId)) {
-    const AngelScript::asITypeInfo* type = engine.GetTypeInfoById(typeId);
-    if (type != nullptr)
-      for (AngelScript::asUINT i = 0; i < type->GetMethodCount(); ++i)
-        take(type->GetMethodByIndex(i), "opCall");
-  }
-  return found > 0 && allVoid;
+// --- Operands: names and the members, indexes and calls after them --------
+
+// The primitive types' keywords, which start a declaration like a type's name.
+bool IsPrimitiveTypeWord(const SToken& token) {
+  static constexpr const char* kWords[] = {"void", "bool",  "int",    "int8",   "int16",  "int32", "int64",
+                                           "uint", "uint8", "uint16", "uint32", "uint64", "float", "double"};
+  for (const char* word : kWords)
+    if (token.kind == EToken::Other && token.text == word)
+      return true;
+  return false;
 }
 
-} // namespace
+// The bracket closing the one at open ("(" or "["), or the end.
+std::size_t Closing(const TTokens& tokens, std::size_t open) {
+  int depth = 0;
+  for (std::size_t at = open; at < tokens.size(); ++at) {
+    depth += tokens[at].kind == EToken::Open || IsWord(tokens, at, "[")    ? 1
+             : tokens[at].kind == EToken::Close || IsWord(tokens, at, "]") ? -1
+                                                                           : 0;
+    if (depth == 0)
+      return at;
+  }
+  return tokens.size();
+}
 
-bool FindStringBitwiseOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
-  if (text == nullptr)
+/// What names mean to the compiler at the text's outermost scope: the
+/// variables the text declares (its locals, parameters and members, their
+/// scopes not told apart), then the module's and the engine's globals.
+class CNames {
+public:
+  CNames(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module, const TTokens& tokens)
+      : mEngine(engine), mModule(module) {
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+      ReadDeclaration(tokens, i);
+  }
+
+  const AngelScript::asIScriptEngine& Engine() const { return mEngine; }
+
+  /// The type of the variable called name; false when unknown, or declared
+  /// in the text with two different types.
+  bool VariableType(const std::string& name, int& typeId) const {
+    const auto found = mDeclared.find(name);
+    if (found == mDeclared.end())
+      return FindGlobalType(mEngine, mModule, name, typeId);
+    SDeclared& declared = found->second;
+    if (declared.declaration.empty())
+      return false;
+    // Parsed once per name: a long text names its variables many times.
+    if (!declared.resolved) {
+      declared.resolved = true;
+      declared.typeId = mModule != nullptr ? mModule->GetTypeIdByDecl(declared.declaration.c_str())
+                                           : mEngine.GetTypeIdByDecl(declared.declaration.c_str());
+    }
+    typeId = declared.typeId;
+    return typeId >= 0;
+  }
+
+  /// The return type shared by every global function called name, or else
+  /// by every opCall of the variable called name; false when there is none
+  /// or they differ.
+  bool CallType(const std::string& name, int& typeId) const {
+    SReturns returns;
+    if (mModule != nullptr)
+      for (AngelScript::asUINT i = 0; i < mModule->GetFunctionCount(); ++i)
+        returns.Take(mModule->GetFunctionByIndex(i), name.c_str());
+    for (AngelScript::asUINT i = 0; i < mEngine.GetGlobalFunctionCount(); ++i)
+      returns.Take(mEngine.GetGlobalFunctionByIndex(i), name.c_str());
+    int variable = 0;
+    if (returns.count == 0 && VariableType(name, variable))
+      return MethodType(variable, "opCall", typeId);
+    return returns.Result(typeId);
+  }
+
+  /// The return type shared by every method called name of the type.
+  bool MethodType(int ofType, const char* name, int& typeId) const {
+    const AngelScript::asITypeInfo* type = mEngine.GetTypeInfoById(ofType);
+    SReturns returns;
+    if (type != nullptr)
+      for (AngelScript::asUINT i = 0; i < type->GetMethodCount(); ++i)
+        returns.Take(type->GetMethodByIndex(i), name);
+    return returns.Result(typeId);
+  }
+
+  /// The type of the type's property called name.
+  bool PropertyType(int ofType, const std::string& name, int& typeId) const {
+    const AngelScript::asITypeInfo* type = mEngine.GetTypeInfoById(ofType);
+    if (type == nullptr)
+      return false;
+    for (AngelScript::asUINT i = 0; i < type->GetPropertyCount(); ++i) {
+      const char* property = nullptr;
+      int found = 0;
+      if (type->GetProperty(i, &property, &found) >= 0 && property != nullptr && name == property) {
+        typeId = found;
+        return true;
+      }
+    }
     return false;
-  const std::vector<SToken> tokens = Tokenize(engine, text);
+  }
+
+private:
+  struct SReturns {
+    int count = 0;
+    int typeId = 0;
+    bool same = true;
+    void Take(const AngelScript::asIScriptFunction* function, const char* wanted) {
+      if (function == nullptr || function->GetName() == nullptr || std::strcmp(function->GetName(), wanted) != 0)
+        return;
+      const int returned = function->GetReturnTypeId();
+      same = same && (count == 0 || returned == typeId);
+      typeId = returned;
+      ++count;
+    }
+    bool Result(int& out) const {
+      if (count == 0 || !same)
+        return false;
+      out = typeId;
+      return true;
+    }
+  };
+
+  // "T name", "T@ name", "T<U> name", "T[] name", "T &in name" followed by
+  // ";", "=", "," or ")": name declared as T.
+  void ReadDeclaration(const TTokens& tokens, std::size_t start) {
+    if (!IsName(tokens, start) && !IsPrimitiveTypeWord(tokens[start]))
+      return;
+    if (start > 0 && (IsWord(tokens, start - 1, ".") || IsWord(tokens, start - 1, "::")))
+      return;
+    std::string declaration = tokens[start].text;
+    std::size_t at = start + 1;
+    while (IsWord(tokens, at, "::") && IsName(tokens, at + 1)) {
+      declaration += "::" + tokens[at + 1].text;
+      at += 2;
+    }
+    if (IsWord(tokens, at, "<")) {
+      int depth = 0;
+      for (; at < tokens.size(); ++at) {
+        depth += IsWord(tokens, at, "<") ? 1 : IsWord(tokens, at, ">") ? -1 : IsWord(tokens, at, ">>") ? -2 : 0;
+        const SToken& token = tokens[at];
+        // A comparison, not a template: it ends before the statement does.
+        if ((token.kind != EToken::Other && token.kind != EToken::Bitwise) || token.text == ";" || token.text == "{" ||
+            token.text == "}")
+          return;
+        declaration += token.text;
+        if (depth <= 0)
+          break;
+      }
+      if (depth != 0)
+        return;
+      ++at;
+    }
+    for (;;) {
+      if (IsWord(tokens, at, "@")) {
+        declaration += "@";
+        ++at;
+      } else if (IsWord(tokens, at, "[") && IsWord(tokens, at + 1, "]")) {
+        declaration += "[]";
+        at += 2;
+      } else if (at < tokens.size() && tokens[at].kind == EToken::Bitwise && tokens[at].first == '&') {
+        ++at;
+        if (IsWord(tokens, at, "in") || IsWord(tokens, at, "out") || IsWord(tokens, at, "inout"))
+          ++at;
+      } else {
+        break;
+      }
+    }
+    if (!IsName(tokens, at) ||
+        !(IsWord(tokens, at + 1, ";") || IsWord(tokens, at + 1, "=") || IsWord(tokens, at + 1, ",") ||
+          (at + 1 < tokens.size() && tokens[at + 1].kind == EToken::Close)))
+      return;
+    const auto [entry, added] = mDeclared.try_emplace(tokens[at].text, SDeclared{declaration});
+    if (!added && entry->second.declaration != declaration)
+      entry->second.declaration.clear(); // two types: not known
+  }
+
+  struct SDeclared {
+    std::string declaration; // empty: declared with two types
+    bool resolved = false;
+    int typeId = -1;
+  };
+
+  const AngelScript::asIScriptEngine& mEngine;
+  const AngelScript::asIScriptModule* mModule;
+  mutable std::unordered_map<std::string, SDeclared> mDeclared;
+};
+
+enum class EStep { Name, Property, Index, Call };
+
+/// An operand: a name (after "::" at most) with the members, indexes and
+/// calls after it, tokens [first, end); its type when every step is known.
+struct SOperand {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  std::size_t lastName = 0; // the last name, or the "[" of the last index
+  bool known = false;
+  int typeId = 0;
+  EStep last = EStep::Name;
+};
+
+// The operand starting at a name (or "::" before one) at start: no member
+// of something before it. False when there is none.
+bool ReadOperand(const CNames& names, const TTokens& tokens, std::size_t start, SOperand& operand, bool typed = true) {
+  std::size_t name = start;
+  if (IsWord(tokens, name, "::")) {
+    if (!IsGlobalScope(tokens, name))
+      return false;
+    ++name;
+  } else if (start > 0 && (IsWord(tokens, start - 1, ".") || IsWord(tokens, start - 1, "::"))) {
+    return false;
+  }
+  if (!IsName(tokens, name) || IsWord(tokens, name + 1, "::"))
+    return false;
+  operand = SOperand();
+  operand.first = name;
+  operand.lastName = name;
+  std::size_t at = name + 1;
+  const std::string& word = tokens[name].text;
+  if (at < tokens.size() && tokens[at].kind == EToken::Open) {
+    operand.known = typed && names.CallType(word, operand.typeId);
+    operand.last = EStep::Call;
+    at = Closing(tokens, at) + 1;
+  } else {
+    operand.known = typed && names.VariableType(word, operand.typeId);
+  }
+  while (at < tokens.size()) {
+    if (IsWord(tokens, at, ".") && IsName(tokens, at + 1)) {
+      const std::string& member = tokens[at + 1].text;
+      operand.lastName = at + 1;
+      at += 2;
+      if (at < tokens.size() && tokens[at].kind == EToken::Open) {
+        operand.known = operand.known && names.MethodType(operand.typeId, member.c_str(), operand.typeId);
+        operand.last = EStep::Call;
+        at = Closing(tokens, at) + 1;
+      } else {
+        operand.known = operand.known && names.PropertyType(operand.typeId, member, operand.typeId);
+        operand.last = EStep::Property;
+      }
+    } else if (IsWord(tokens, at, "[")) {
+      operand.known = operand.known && names.MethodType(operand.typeId, "opIndex", operand.typeId);
+      operand.last = EStep::Index;
+      operand.lastName = at;
+      at = Closing(tokens, at) + 1;
+    } else if (tokens[at].kind == EToken::Open) {
+      operand.known = operand.known && names.MethodType(operand.typeId, "opCall", operand.typeId);
+      operand.last = EStep::Call;
+      at = Closing(tokens, at) + 1;
+    } else {
+      break;
+    }
+  }
+  operand.end = std::min(at, tokens.size());
+  return true;
+}
+
+bool FindPrimitiveIdentityOperandIn(const CNames& names, const TTokens& tokens, int& row, int& column) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (!IsWord(tokens, i, "is") && !IsWord(tokens, i, "!is"))
+      continue;
+    // The right operand, in grouping parentheses at most: a variable, a
+    // member or an element of a primitive type (a call's value is none of
+    // them, and the compiler refuses it).
+    std::size_t start = i + 1;
+    std::size_t groups = 0;
+    for (; start < tokens.size() && tokens[start].kind == EToken::Open; ++start)
+      ++groups;
+    SOperand operand;
+    if (!ReadOperand(names, tokens, start, operand) || !operand.known || operand.last == EStep::Call ||
+        !IsPrimitive(operand.typeId))
+      continue;
+    bool closed = true;
+    for (std::size_t k = 0; k < groups; ++k)
+      closed = closed && operand.end + k < tokens.size() && tokens[operand.end + k].kind == EToken::Close;
+    if (closed) {
+      row = tokens[operand.first].row;
+      column = tokens[operand.first].column;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FindVoidIdentityOperandIn(const CNames& names, const TTokens& tokens, int& row, int& column) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    // Its shape first: the types are looked up only for a call before "is".
+    SOperand operand;
+    if (!ReadOperand(names, tokens, i, operand, false) || operand.last != EStep::Call)
+      continue;
+    std::size_t left = i;
+    std::size_t right = operand.end;
+    WidenToGroups(tokens, left, right);
+    if ((!IsWord(tokens, right, "is") && !IsWord(tokens, right, "!is")) || IsWord(tokens, right + 1, "null"))
+      continue;
+    if (!ReadOperand(names, tokens, i, operand) || !operand.known || operand.typeId != AngelScript::asTYPEID_VOID)
+      continue;
+    row = tokens[operand.lastName].row;
+    column = tokens[operand.lastName].column;
+    return true;
+  }
+  return false;
+}
+
+// The first name (or "::" before it) of the operand whose member is at
+// name: back over members, indexes and calls.
+std::size_t MemberOperandStart(const TTokens& tokens, std::size_t name) {
+  std::size_t start = name;
+  while (start >= 2 && IsWord(tokens, start - 1, ".")) {
+    std::size_t before = start - 2;
+    // Back over the indexes and argument lists before the ".".
+    while (tokens[before].kind == EToken::Close || IsWord(tokens, before, "]")) {
+      int depth = 0;
+      std::size_t open = before + 1;
+      while (open-- > 0) {
+        depth += tokens[open].kind == EToken::Close || IsWord(tokens, open, "]")  ? 1
+                 : tokens[open].kind == EToken::Open || IsWord(tokens, open, "[") ? -1
+                                                                                  : 0;
+        if (depth == 0)
+          break;
+      }
+      if (depth != 0 || open == 0)
+        return name;
+      before = open - 1;
+    }
+    if (!IsName(tokens, before))
+      return name;
+    start = before;
+  }
+  return start > 0 && IsGlobalScope(tokens, start - 1) ? start - 1 : start;
+}
+
+bool FindStringBitwiseOperandIn(const TTokens& tokens, int& row, int& column) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != EToken::String)
       continue;
@@ -190,10 +491,7 @@ bool FindStringBitwiseOperand(const AngelScript::asIScriptEngine& engine, const 
   return false;
 }
 
-bool FindNullOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
-  if (text == nullptr)
-    return false;
-  const std::vector<SToken> tokens = Tokenize(engine, text);
+bool FindNullOperandIn(const TTokens& tokens, int& row, int& column) {
   const auto is = [&](std::size_t i, const char* what) {
     return i < tokens.size() && tokens[i].kind == EToken::Other && tokens[i].text == what;
   };
@@ -232,10 +530,8 @@ bool FindNullOperand(const AngelScript::asIScriptEngine& engine, const char* tex
   return false;
 }
 
-bool FindBlankLineHeredoc(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
-  if (text == nullptr)
-    return false;
-  for (const SToken& token : Tokenize(engine, text)) {
+bool FindBlankLineHeredocIn(const TTokens& tokens, int& row, int& column) {
+  for (const SToken& token : tokens) {
     if (token.blankLineHeredoc) {
       row = token.row;
       column = token.column;
@@ -245,76 +541,7 @@ bool FindBlankLineHeredoc(const AngelScript::asIScriptEngine& engine, const char
   return false;
 }
 
-bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
-                                  const AngelScript::asIScriptModule* module, const char* text, int& row, int& column) {
-  if (text == nullptr)
-    return false;
-  const std::vector<SToken> tokens = Tokenize(engine, text);
-  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (!IsWord(tokens, i, "is") && !IsWord(tokens, i, "!is"))
-      continue;
-    // Only a bare name, in grouping parentheses and after a global scope at
-    // most: a member, an element or a call after it is another value.
-    std::size_t name = i + 1;
-    std::size_t groups = 0;
-    for (; name < tokens.size() && tokens[name].kind == EToken::Open; ++name)
-      ++groups;
-    if (IsGlobalScope(tokens, name))
-      ++name;
-    bool closed = true;
-    for (std::size_t k = 1; k <= groups; ++k)
-      closed = closed && name + k < tokens.size() && tokens[name + k].kind == EToken::Close;
-    if (!closed)
-      continue;
-    if (!IsName(tokens, name) || IsWord(tokens, name + 1, ".") || IsWord(tokens, name + 1, "::") ||
-        IsWord(tokens, name + 1, "[") || (name + 1 < tokens.size() && tokens[name + 1].kind == EToken::Open))
-      continue;
-    int typeId = 0;
-    if (FindGlobalType(engine, module, tokens[name].text, typeId) && IsPrimitive(typeId)) {
-      row = tokens[name].row;
-      column = tokens[name].column;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
-                             const char* text, int& row, int& column) {
-  if (text == nullptr)
-    return false;
-  const std::vector<SToken> tokens = Tokenize(engine, text);
-  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    // A plain call: a name that is no member, then its argument list.
-    if (!IsName(tokens, i) || tokens[i + 1].kind != EToken::Open ||
-        (i > 0 && (IsWord(tokens, i - 1, ".") || (IsWord(tokens, i - 1, "::") && !IsGlobalScope(tokens, i - 1)))))
-      continue;
-    std::size_t close = i + 1;
-    for (int depth = 0; close < tokens.size(); ++close) {
-      depth += tokens[close].kind == EToken::Open ? 1 : tokens[close].kind == EToken::Close ? -1 : 0;
-      if (depth == 0)
-        break;
-    }
-    if (close >= tokens.size())
-      continue;
-    std::size_t left = i > 0 && IsWord(tokens, i - 1, "::") ? i - 1 : i;
-    std::size_t right = close + 1;
-    WidenToGroups(tokens, left, right);
-    if ((!IsWord(tokens, right, "is") && !IsWord(tokens, right, "!is")) || IsWord(tokens, right + 1, "null"))
-      continue;
-    if (CallsReturnNothing(engine, module, tokens[i].text)) {
-      row = tokens[i].row;
-      column = tokens[i].column;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
-  if (text == nullptr)
-    return false;
-  const std::vector<SToken> tokens = Tokenize(engine, text);
+bool FindExplicitHandleArithmeticIn(const TTokens& tokens, int& row, int& column) {
   // With their compound assignments: "x -= @t" aborts the compiler too.
   static constexpr const char* kOperators[] = {"+",  "-",  "*",  "/",   "%",   "**",  "<<",   ">>", ">>>", "+=", "-=",
                                                "*=", "/=", "%=", "**=", "<<=", ">>=", ">>>=", "&=", "|=",  "^="};
@@ -326,10 +553,12 @@ bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, co
         return true;
     return false;
   };
-  // A value ends before a binary operator: a name, a literal, ")" or "]".
+  // A value ends before a binary operator: a name, a literal, ")", "]" or
+  // a postfix "++" or "--".
   const auto endsValue = [&](std::size_t at) {
     const SToken& token = tokens[at];
     return token.identifier || IsLiteral(token) || token.kind == EToken::Close || IsWord(tokens, at, "]") ||
+           IsWord(tokens, at, "++") || IsWord(tokens, at, "--") ||
            (token.kind == EToken::Other && token.first >= '0' && token.first <= '9');
   };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -358,6 +587,9 @@ bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, co
         break;
       }
     }
+    // Postfix increments bind to the operand before "@" takes it.
+    while (IsWord(tokens, end, "++") || IsWord(tokens, end, "--"))
+      ++end;
     std::size_t left = i;
     WidenToGroups(tokens, left, end);
     const bool refused = (left >= 2 && isOperator(left - 1) && endsValue(left - 2)) || isOperator(end);
@@ -370,11 +602,9 @@ bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, co
   return false;
 }
 
-bool FindValueAssignedToRef(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
-                            const char* text, int& row, int& column) {
-  if (text == nullptr)
-    return false;
-  const std::vector<SToken> tokens = Tokenize(engine, text);
+bool FindValueAssignedToRefIn(const CNames& names, const AngelScript::asIScriptModule* module, const TTokens& tokens,
+                              int& row, int& column) {
+  const AngelScript::asIScriptEngine& engine = names.Engine();
   // The names of refs: declared in the text, or global.
   std::vector<std::string> refs;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -437,16 +667,25 @@ bool FindValueAssignedToRef(const AngelScript::asIScriptEngine& engine, const An
     while (i > 0 && tokens[i].kind == EToken::Close && opening(i) < tokens.size() && IsGrouping(tokens, opening(i)))
       --i;
     bool ref = false;
-    if (IsName(tokens, i)) {
+    if (IsName(tokens, i) && i > 0 && IsWord(tokens, i - 1, ".")) {
+      // A member: a ref property at the end of the operand it closes.
+      SOperand operand;
+      const std::size_t start = MemberOperandStart(tokens, i);
+      ref = ReadOperand(names, tokens, start, operand) && operand.end == i + 1 && operand.known &&
+            operand.last == EStep::Property && refType != nullptr &&
+            engine.GetTypeInfoById(operand.typeId) == refType &&
+            (operand.typeId & AngelScript::asTYPEID_OBJHANDLE) == 0;
+      i = operand.first;
+    } else if (IsName(tokens, i)) {
       ref = isRef(tokens[i].text);
     } else if (tokens[i].kind == EToken::Close) {
       const std::size_t open = opening(i);
       if (open < tokens.size() && open > 0 && IsName(tokens, open - 1)) {
         i = open - 1;
-        ref = returnsRef(tokens[i].text);
+        ref = returnsRef(tokens[i].text) && !IsWord(tokens, i - 1, ".");
       }
     }
-    if (!ref || (i > 0 && IsWord(tokens, i - 1, ".")))
+    if (!ref)
       continue;
     bool refused = false;
     int depth = 0;
@@ -476,6 +715,73 @@ bool FindValueAssignedToRef(const AngelScript::asIScriptEngine& engine, const An
     }
   }
   return false;
+}
+
+} // namespace
+
+bool FindStringBitwiseOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
+  return text != nullptr && FindStringBitwiseOperandIn(Tokenize(engine, text), row, column);
+}
+
+bool FindBlankLineHeredoc(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
+  return text != nullptr && FindBlankLineHeredocIn(Tokenize(engine, text), row, column);
+}
+
+bool FindNullOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
+  return text != nullptr && FindNullOperandIn(Tokenize(engine, text), row, column);
+}
+
+bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
+                                  const AngelScript::asIScriptModule* module, const char* text, int& row, int& column) {
+  if (text == nullptr)
+    return false;
+  const TTokens tokens = Tokenize(engine, text);
+  return FindPrimitiveIdentityOperandIn(CNames(engine, module, tokens), tokens, row, column);
+}
+
+bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
+                             const char* text, int& row, int& column) {
+  if (text == nullptr)
+    return false;
+  const TTokens tokens = Tokenize(engine, text);
+  return FindVoidIdentityOperandIn(CNames(engine, module, tokens), tokens, row, column);
+}
+
+bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column) {
+  return text != nullptr && FindExplicitHandleArithmeticIn(Tokenize(engine, text), row, column);
+}
+
+bool FindValueAssignedToRef(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
+                            const char* text, int& row, int& column) {
+  if (text == nullptr)
+    return false;
+  const TTokens tokens = Tokenize(engine, text);
+  return FindValueAssignedToRefIn(CNames(engine, module, tokens), module, tokens, row, column);
+}
+
+const char* FindUncompilableForm(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
+                                 const char* text, int& row, int& column) {
+  if (text == nullptr)
+    return nullptr;
+  // One pass of the tokenizer for every check; the names are read only
+  // when the checks that need them run.
+  const TTokens tokens = Tokenize(engine, text);
+  if (FindStringBitwiseOperandIn(tokens, row, column))
+    return "Error: A string literal is an operand of a bitwise operator";
+  if (FindBlankLineHeredocIn(tokens, row, column))
+    return "Error: A heredoc string holds only blanks and a line break";
+  if (FindNullOperandIn(tokens, row, column))
+    return "Error: null is the operand of an operator it has not";
+  const CNames names(engine, module, tokens);
+  if (FindPrimitiveIdentityOperandIn(names, tokens, row, column))
+    return "Error: is compares handles, and a variable, member or element of a primitive type is its operand";
+  if (FindVoidIdentityOperandIn(names, tokens, row, column))
+    return "Error: A call that returns nothing is an operand of is";
+  if (FindExplicitHandleArithmeticIn(tokens, row, column))
+    return "Error: An explicit handle is the operand of an arithmetic or bitwise operator";
+  if (FindValueAssignedToRefIn(names, module, tokens, row, column))
+    return "Error: A ref holds only handles, and a value of a value type is assigned to it";
+  return nullptr;
 }
 
 } // namespace Wicker::AngelScriptEngine

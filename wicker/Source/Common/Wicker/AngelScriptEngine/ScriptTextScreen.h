@@ -38,25 +38,32 @@ bool FindBlankLineHeredoc(const AngelScript::asIScriptEngine& engine, const char
 bool FindNullOperand(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
 
 /// The same compiler asserts on "is" or "!is" whose right operand is a
-/// global variable of a primitive type ("1 is counter"), on one whose left
-/// operand is a call that returns nothing ("f() is h"), on an explicit handle
-/// that is an operand of an arithmetic or bitwise operator ("p / @t - 7",
-/// "1 + @t") and on a value of a value type assigned to a ref ("r = \"x\"").
-/// None of them compiles anyway: "is" compares handles only, a handle has no
-/// arithmetic and a ref holds only handles. The checks see names the way
-/// the compiler would at the outermost scope: the module's global variables
-/// and functions (module may be null), then the engine's.
+/// global variable, a member or an element of a primitive type ("1 is
+/// counter", "1 is o.n", "1 is a[0]" with an array<int>), on one whose left
+/// operand is a call that returns nothing ("f() is h", "o.m() is h"), on an
+/// explicit handle that is an operand of an arithmetic or bitwise operator
+/// ("p / @t - 7", "1 + @t") and on a value of a value type assigned to a
+/// ref, a member among them ("r = \"x\"", "o.r = text"). None of them
+/// compiles anyway: "is" compares handles only, a handle has no arithmetic
+/// and a ref holds only handles. The checks see names the way the compiler
+/// would at the outermost scope: the variables the text declares (its
+/// scopes not told apart; a name declared with two types is not known),
+/// then the module's global variables and functions (module may be null),
+/// then the engine's; the members of their types by the types' properties
+/// and methods.
 ///
-/// True when text holds "is" or "!is" followed by the bare name of a global
-/// variable of a primitive type, in grouping parentheses and after "::" at
-/// most; row and column give the name.
+/// True when text holds "is" or "!is" followed, in grouping parentheses at
+/// most, by an operand of a primitive type that is no call: a name (after
+/// "::" at most) with the members and indexes after it; row and column give
+/// its first name.
 bool FindPrimitiveIdentityOperand(const AngelScript::asIScriptEngine& engine,
                                   const AngelScript::asIScriptModule* module, const char* text, int& row, int& column);
 
-/// True when text holds a call of a global function, or of a global
-/// variable's opCall, whose every overload returns nothing, followed (in
-/// grouping parentheses at most) by "is" or "!is" and anything but null;
-/// row and column give the call's name.
+/// True when text holds a call whose every overload returns nothing (a
+/// global function, a variable's opCall or a method of an operand's type),
+/// ending an operand that is followed (in grouping parentheses at most) by
+/// "is" or "!is" and anything but null; row and column give the call's
+/// name.
 bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
                              const char* text, int& row, int& column);
 
@@ -69,12 +76,19 @@ bool FindVoidIdentityOperand(const AngelScript::asIScriptEngine& engine, const A
 bool FindExplicitHandleArithmetic(const AngelScript::asIScriptEngine& engine, const char* text, int& row, int& column);
 
 /// True when text assigns to (or initializes) a ref, named in a declaration
-/// "ref name" or "ref@ name" of the text, a global ref variable or the call
-/// of a global function whose every overload returns a ref, a right
+/// "ref name" or "ref@ name" of the text, a global ref variable, a ref
+/// property ending an operand ("o.r", "a[0].r") or the call of a global
+/// function whose every overload returns a ref, a right
 /// side that holds a string literal (bare or in grouping parentheses), the
 /// construction of a value type ("string(...)") or a global variable of a
 /// value type, outside any call's arguments; row and column give the ref.
 bool FindValueAssignedToRef(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
                             const char* text, int& row, int& column);
+
+/// Every check above, in the order declared, over one pass of the
+/// tokenizer: the error text of the first form found ("Error: ..."), with
+/// its row and column, or null when text holds none.
+const char* FindUncompilableForm(const AngelScript::asIScriptEngine& engine, const AngelScript::asIScriptModule* module,
+                                 const char* text, int& row, int& column);
 
 } // namespace Wicker::AngelScriptEngine

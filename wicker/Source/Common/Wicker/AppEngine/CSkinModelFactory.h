@@ -97,6 +97,13 @@ public:
   /// element handler's starts are too.
   bool BuildCollectionStart(const TAttributes& attributes) { return OnCollection(attributes); }
   bool BuildForEachStart(const TAttributes& attributes) { return OnForEach(attributes); }
+  /// A COLLECTION start the build refuses: its content is recorded, so that
+  /// nothing inside is built, and dropped at its end; no collection is made.
+  void SkipCollectionStart(const TAttributes& attributes) {
+    BeginRecording(attributes);
+    mCurrentCollection = nullptr;
+    mCurrentForEach = nullptr;
+  }
   /// At the end of a COLLECTION or FOREACH: its recorded content (the
   /// caller owns it; null when none) and the collection waiting for an
   /// item factory (null when the start refused the element).

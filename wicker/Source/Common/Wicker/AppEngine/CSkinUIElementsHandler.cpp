@@ -17,6 +17,8 @@
 #include "Wicker/AppEngine/PublishedProperties.h"
 #include "Wicker/AppEngine/SkinModelSwitchParam.h"
 #include "Wicker/DataModel/Objects/CParamInfo.h"
+#include "Wicker/Graphics/CFont.h"
+#include "Wicker/Graphics/CFontDescription.h"
 #include "Wicker/Layout/CGroupLayoutCell.h"
 #include "Wicker/Layout/CTableLayoutCell.h"
 
@@ -268,7 +270,17 @@ bool CSkinUIElementsHandler::ExecutePostOpenCommands() {
 
 // --- Readers ---------------------------------------------------------------
 
-bool CSkinUIElementsHandler::StartElementScope(const TAttributes& attributes) {
+namespace {
+/// A font size times a scale, rounded half away from zero (a negative size
+/// is a character height) and held to the extents.
+int ScaledFontSize(int size, double scale) {
+  const double scaled =
+      std::clamp(size * scale, double(-CSkinUIElementsHandler::kMaxExtent), double(CSkinUIElementsHandler::kMaxExtent));
+  return static_cast<int>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
+}
+} // namespace
+
+bool CSkinUIElementsHandler::StartElementScope(const TAttributes& attributes, bool resetFont) {
   // Every element starts unscaled: what its ancestors scaled reaches it
   // through the zoom of the cell it goes into, not through this value.
   mScale = 1.0;
@@ -280,13 +292,18 @@ bool CSkinUIElementsHandler::StartElementScope(const TAttributes& attributes) {
     mScale = std::min(scaling, kMaxScaling);
   mParser->SetVariable("PIXEL_SCALE_FACTOR", FormatNumber(GetPixelScale()).c_str());
   SFontHolder holder = MakeFontHolder();
-  // The inherited font grows with the element's own scaling, rounded half
-  // away from zero (a negative size is a character height); the element's
-  // font attributes below then override it.
-  if (mScale != 1.0 && holder.font.size != 0) {
-    const double size = std::clamp(holder.font.size * mScale, double(-kMaxExtent), double(kMaxExtent));
-    holder.font.size = static_cast<int>(size < 0.0 ? size - 0.5 : size + 0.5);
+  // A window does not inherit the text of the skin it opens from: it starts
+  // from the platform's default font at the pixel scale, in the size mode
+  // in force.
+  if (resetFont) {
+    holder.font = Graphics::CFontDescription::ValueOf(Graphics::GetDefaultFontDescription());
+    holder.font.size = ScaledFontSize(holder.font.size, GetPixelScale());
   }
+  // The inherited font grows with the element's own scaling (so a reset
+  // font is scaled by it twice); the element's font attributes below then
+  // override it.
+  if (mScale != 1.0 && holder.font.size != 0)
+    holder.font.size = ScaledFontSize(holder.font.size, mScale);
   if (const char* face = attributes.GetValue("font"); face != nullptr && *face != 0)
     holder.font.faceName = face;
   ReadFontAttributes(holder, attributes);

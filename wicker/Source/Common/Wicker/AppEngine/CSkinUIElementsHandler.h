@@ -481,7 +481,9 @@ public:
 
   /// The common element start: "scaling" (a finite value above 0 becomes
   /// the current scale), then the font, escapement and text colour levels.
-  bool StartElementScope(const TAttributes& attributes);
+  /// With resetFont (a window's own scope) the font starts from the
+  /// platform's default font at the pixel scale instead of the enclosing one.
+  bool StartElementScope(const TAttributes& attributes, bool resetFont = false);
 
   CSkinModelFactory& GetModelFactory() { return mModelFactory; }
   ISkinUI* GetSkinUI() const { return mSkinUI; }

@@ -11,6 +11,7 @@
 #include "Wicker/AppEngine/AttributeReaders.h"
 #include "Wicker/AppEngine/CSkinCollectionBase.h"
 #include "Wicker/AppEngine/CSkinParserPublicState.h"
+#include "Wicker/AppEngine/CSkinModelCollectionItemFactory.h"
 #include "Wicker/AppEngine/CSkinUICollectionItemFactory.h"
 #include "Wicker/AppEngine/AddOwnedObject.h"
 #include "Wicker/AppEngine/CSkinUIElementsHandler.h"
@@ -363,8 +364,8 @@ bool CSkinUIElementsHandler::OpenWindowLevels(const TAttributes& attributes, Con
                                               bool namedCell) {
   // A window opens two levels: the window itself, outside every layout,
   // and a cell of its own whose size the window takes, which holds the
-  // content widget.
-  bool result = StartElementScope(attributes);
+  // content widget. The window's text starts from the default font.
+  bool result = StartElementScope(attributes, true);
   WarnOfClampedSize(attributes);
   auto* window = new GUI::CGenericWindow;
   AddOwnedObject(mModelFactory.GetTargetModel(), window);
@@ -740,7 +741,39 @@ bool CSkinUIElementsHandler::EndSvg() {
   return result;
 }
 
+namespace {
+/// The largest item count a COLLECTION may ask for: what may be alive
+/// under one skin at all. Counts up to it are held to the per-collection
+/// bound as the model does; a count beyond it is a fault of the skin.
+constexpr long kMaxRequestedItems = CSkinModelCollectionItemFactory::kMaxLiveItems;
+
+/// The first of "count" and "min_count" asking for more items than that
+/// (null: none does).
+const char* FindExcessiveCount(const Containers::IConstNamedAttributes& attributes, long& number) {
+  for (const char* name : {"count", "min_count"}) {
+    const char* text = attributes.GetValue(name);
+    if (text == nullptr)
+      continue;
+    char* end = nullptr;
+    number = platform::os::parseLongClassic(text, &end, 10);
+    if (end != text && number > kMaxRequestedItems)
+      return name;
+  }
+  return nullptr;
+}
+} // namespace
+
 bool CSkinUIElementsHandler::OnCollection(const TAttributes& attributes) {
+  long number = 0;
+  if (const char* name = FindExcessiveCount(attributes, number)) {
+    const char* id = attributes.GetValue("id");
+    mModelFactory.Log(Core::IMessageLog::kError, ("COLLECTION \"" + std::string(id != nullptr ? id : "") +
+                                                  "\": " + name + " " + std::to_string(number) + " above " +
+                                                  std::to_string(kMaxRequestedItems) + ", collection not created.")
+                                                     .c_str());
+    mModelFactory.SkipCollectionStart(attributes);
+    return false;
+  }
   return mModelFactory.BuildCollectionStart(attributes);
 }
 

@@ -145,7 +145,10 @@ bool CSkinUIElementsHandler::OpenRootLevel(const TAttributes& attributes, ISkinW
     LoadImageAndMasks(attributes, {"background_image"}, image, mouseMask);
     if (image != nullptr) {
       auto* graphics = new Graphics::CImageGraphics;
+      // The graphics keep shares of their own: the loaded ones go back.
       graphics->SetImage(image, mouseMask);
+      delete image;
+      delete mouseMask;
       if (AttributeEquals(attributes, "repeat", "true"))
         graphics->SetMode(Graphics::CImageGraphics::kTiled);
       if (AttributeEquals(attributes, "stretch", "true"))
