@@ -348,7 +348,7 @@ TEST(SorrelGeqDefinition, TheChannelGroupRowsWithTheirSelectors)
         const char* hint;
     } rows[] = {
         {"edit", "ui.groupsel", "underlay", "Edit group",
-         "Select channel group to edit. Press Routing to define groups."},
+         "Select channel group to edit."},
         {"underlay", "ui.groupsel2", "edit", "Underlay", "Channel group to show under the selected [B]Edit group[/B]."},
     };
     for (const auto& r : rows) {
