@@ -637,6 +637,20 @@ TEST(SorrelGeqEditorTree, TheTreeDumpHasNoFailedLookups)
     EXPECT_EQ(log.holding({"not found", "NULL pointer usage"}), std::vector<std::string>{});
 }
 
+// A left press on the colour-scheme button opens its list of schemes (the
+// press does what the button's help line says, not only show it).
+TEST(SorrelGeqEditorTree, APressOnTheColourSchemeButtonOpensItsList)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* selector = dynamic_cast<nrv::CQuickPresetSelector*>(editor.find("ui.main-window.c.top.selector"));
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return selector->listenerId() != -1; }));
+    EXPECT_FALSE(selector->hasPopup());
+    ASSERT_TRUE(editor.click(selector, 1));
+    EXPECT_TRUE(editor.runUntil([&] { return selector->hasPopup(); })) << "no list of schemes opened";
+}
+
 namespace {
 
 /// Every "hint" and every "title" in the tree under object.
