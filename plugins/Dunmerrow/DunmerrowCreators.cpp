@@ -27,7 +27,31 @@ const CCreatorTableEntry kTable[] = {
     {nullptr, nullptr, nullptr},
 };
 
+// Classes of the equalizer's editor the reverb's definition data never
+// names, and the drag response curve. The static palette stays (the
+// editor's root view names the palette "editor", looked up as a palette
+// object), and so do the line break inside a text view's content and the
+// on-screen keyboard's root (value entry opens the keyboard).
+const char* const kOmittedSharedTags[] = {
+    "ui:button-ok",
+    "ui:control-surface",
+    "ui:control-surface-layer",
+    "ui:drag-modifier",
+    "ui:group-label",
+    "ui:min-max",
+    "ui:ruler",
+    "ui:selector-group",
+    "ui:textview-auto-scroll",
+    "ui:ui-param-converter",
+};
+
 } // namespace
+
+const char* const* dunmerrowOmittedSharedTags(std::uint32_t& count)
+{
+    count = std::uint32_t(sizeof kOmittedSharedTags / sizeof kOmittedSharedTags[0]);
+    return kOmittedSharedTags;
+}
 
 const CCreatorTableEntry* dunmerrowCreatorTable() { return kTable; }
 

@@ -14,6 +14,11 @@ const CCreatorTableEntry* dunmerrowCreatorTable();
 /// The same rows without the closing entry, for the module's merged table.
 const CCreatorTableEntry* dunmerrowCreatorRows(std::uint32_t& count);
 
+/// The framework's shared rows the reverb's table leaves out (the
+/// equalizer's surface, ruler, group label, min-max and the like, and the
+/// drag response curve); pass them to the merged table's builder.
+const char* const* dunmerrowOmittedSharedTags(std::uint32_t& count);
+
 /// Registers every entry once per process (tests and tools that build the
 /// reverb's definition tree without the plug-in's start-up); later calls do
 /// nothing. The first registration error, or null.

@@ -26,7 +26,9 @@ const nrv::CCreatorTableEntry* creators()
         all.insert(all.end(), window, window + count);
         return all;
     }();
-    static nrv::CCreatorTable table(rows.data(), std::uint32_t(rows.size()));
+    std::uint32_t omittedCount = 0;
+    const char* const* omitted = nrv::dunmerrowOmittedSharedTags(omittedCount);
+    static nrv::CCreatorTable table(rows.data(), std::uint32_t(rows.size()), omitted, omittedCount);
     return table.entries();
 }
 

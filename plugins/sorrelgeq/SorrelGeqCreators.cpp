@@ -30,6 +30,14 @@ const nrv::CCreatorTableEntry kEqualizerRows[] = {
     {"audio:param-filter-mb", &make<nrv::CAudioParamFilterMBDef>, &nrv::registerObjectClass},
 };
 
+// Framework rows the equalizer's definition data never names: the static
+// palette (its colours come from the dynamic palette), the drag response
+// curve and the reverb's knob with its labels. The line break inside a text
+// view's content and the on-screen keyboard's root stay: the text view
+// reads its paragraphs from "ui:textview-br" children, and value entry
+// opens the keyboard, whose keys need a root that forwards them.
+const char* const kOmittedSharedTags[] = {"palette", "ui:drag-modifier", "ui:knob", "ui:knob-labels"};
+
 } // namespace
 
 const nrv::CCreatorTableEntry* creators()
@@ -42,7 +50,8 @@ const nrv::CCreatorTableEntry* creators()
         all.insert(all.end(), window, window + count);
         return all;
     }();
-    static nrv::CCreatorTable table(rows.data(), std::uint32_t(rows.size()));
+    static nrv::CCreatorTable table(rows.data(), std::uint32_t(rows.size()), kOmittedSharedTags,
+                                    std::uint32_t(std::size(kOmittedSharedTags)));
     return table.entries();
 }
 

@@ -65,11 +65,9 @@ std::vector<CTimer*> takeMine()
     return mine;
 }
 
-void restart(const std::vector<CTimer*>& timers, bool probe)
+void restart(const std::vector<CTimer*>& timers)
 {
     for (CTimer* timer : timers) {
-        if (probe)
-            timer->grantProbe();
         if (CError* error = timer->initTimer()) {
             logError(error);
             discardError(error);
@@ -85,14 +83,42 @@ void stopHeartbeat()
     beat.timer = 0;
 }
 
+/// This thread's parked timers, left on the list.
+std::vector<CTimer*> mineSnapshot()
+{
+    std::vector<CTimer*> mine;
+    ParkedList& list = parkedList();
+    std::lock_guard<std::mutex> hold(list.lock);
+    const std::thread::id self = std::this_thread::get_id();
+    for (const Parked& p : list.timers)
+        if (p.thread == self)
+            mine.push_back(p.timer);
+    return mine;
+}
+
+bool stillParked(CTimer* timer)
+{
+    ParkedList& list = parkedList();
+    std::lock_guard<std::mutex> hold(list.lock);
+    return std::any_of(list.timers.begin(), list.timers.end(), [timer](const Parked& p) { return p.timer == timer; });
+}
+
 void onHeartbeat()
 {
-    std::vector<CTimer*> mine = takeMine();
+    // One wake ticks every parked timer in place; none starts its own
+    // system timer for it, so the thread wakes once per heartbeat however
+    // many timers are parked.
+    const std::vector<CTimer*> mine = mineSnapshot();
     if (mine.empty()) {
         stopHeartbeat();
         return;
     }
-    restart(mine, true);
+    for (CTimer* timer : mine) {
+        // An earlier tick may have woken the thread (the timers run again)
+        // or destroyed this timer.
+        if (stillParked(timer))
+            timer->probeTick();
+    }
 }
 
 void startHeartbeat()
@@ -130,7 +156,7 @@ void noteActivity()
     if (mine.empty())
         return;
     stopHeartbeat();
-    restart(mine, false);
+    restart(mine);
 }
 
 void noteStart()

@@ -8,9 +8,11 @@
 // timer of the thread starts again at the next activity. So an editor that
 // nothing changes waits on its X connection and its queue, and animation
 // keeps its timers running because every frame it draws is activity.
-// While timers are parked a heartbeat every kProbeEvery lets each tick once
-// (a probe): a display that asks the audio side for data each frame finds
-// what started meanwhile (audio playing), and its data wakes the thread.
+// While timers are parked one heartbeat per thread, every kProbeEvery, ticks
+// each of them once in place (a probe) without starting their own system
+// timers: a display that asks the audio side for data each frame finds what
+// started meanwhile (audio playing) within kProbeEvery, and its data wakes
+// the thread, while an idle thread still wakes only at the heartbeat.
 // Per thread; a thread's calls concern only its own timers.
 #include <chrono>
 
@@ -22,8 +24,9 @@ namespace CIdleWatch {
 
 /// How long a thread with no activity keeps its timers running.
 constexpr std::chrono::milliseconds kIdleAfter{2000};
-/// The heartbeat of a thread with parked timers.
-constexpr std::chrono::milliseconds kProbeEvery{2000};
+/// The heartbeat of a thread with parked timers: how late a display may
+/// show what started on the audio side, at four wakes a second when idle.
+constexpr std::chrono::milliseconds kProbeEvery{250};
 
 /// Records activity now and starts the thread's parked timers again.
 void noteActivity();

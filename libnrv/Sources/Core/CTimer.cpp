@@ -113,9 +113,7 @@ void CTimer::park()
 
 void CTimer::onTick()
 {
-    const bool probe = mProbe;
-    mProbe = false;
-    if (mParksWhenIdle && !probe && CIdleWatch::isIdle()) {
+    if (mParksWhenIdle && CIdleWatch::isIdle()) {
         park();
         return;
     }
@@ -123,9 +121,14 @@ void CTimer::onTick()
         logError(error);
         discardError(error);
     }
-    // A probe that woke nothing parks at once rather than at its next tick.
-    if (probe && mActive && CIdleWatch::isIdle())
-        park();
+}
+
+void CTimer::probeTick()
+{
+    if (CError* error = notify(CTextString("tick"), true)) {
+        logError(error);
+        discardError(error);
+    }
 }
 
 CError* CTimer::initTimer()

@@ -39,8 +39,9 @@ public:
     bool parksWhenIdle() const { return mParksWhenIdle; }
     /// Stopped by an idle thread, waiting for its next activity.
     bool isParked() const { return mParked; }
-    /// The next tick runs even on an idle thread (parking right after it).
-    void grantProbe() { mProbe = true; }
+    /// One tick of a parked timer, run by its thread's heartbeat: notifies
+    /// "tick" and stays parked (activity during the tick starts it again).
+    void probeTick();
 
     static CObject* create();
     static void registerClass(CClassRecord& record);
@@ -56,7 +57,6 @@ private:
     bool mActive = false;
     bool mParksWhenIdle = false;
     bool mParked = false;
-    bool mProbe = false;
     std::uint32_t mStarts = 0;
     platform::os::MessageQueue* mQueue = nullptr;
     platform::os::MessageTarget mTarget;

@@ -243,14 +243,29 @@ const CCreatorTableEntry* sharedAudioCreatorRows(std::uint32_t& count)
 }
 
 CCreatorTable::CCreatorTable(const CCreatorTableEntry* productRows, std::uint32_t productCount)
+    : CCreatorTable(productRows, productCount, nullptr, 0)
+{
+}
+
+CCreatorTable::CCreatorTable(const CCreatorTableEntry* productRows, std::uint32_t productCount,
+                             const char* const* omitted, std::uint32_t omittedCount)
 {
     std::uint32_t shared = 0;
     const CCreatorTableEntry* rows = sharedAudioCreatorRows(shared);
-    mCount = shared + productCount;
-    mEntries = new CCreatorTableEntry[mCount + 1];
-    std::copy(rows, rows + shared, mEntries);
+    const auto isOmitted = [&](const char* tag) {
+        for (std::uint32_t i = 0; i < omittedCount; ++i)
+            if (std::strcmp(omitted[i], tag) == 0)
+                return true;
+        return false;
+    };
+    mEntries = new CCreatorTableEntry[shared + productCount + 1];
+    mCount = 0;
+    for (std::uint32_t i = 0; i < shared; ++i)
+        if (!isOmitted(rows[i].tag))
+            mEntries[mCount++] = rows[i];
     if (productRows)
-        std::copy(productRows, productRows + productCount, mEntries + shared);
+        std::copy(productRows, productRows + productCount, mEntries + mCount);
+    mCount += productCount;
     std::stable_sort(mEntries, mEntries + mCount, tagBefore);
     mEntries[mCount] = CCreatorTableEntry{"", nullptr, nullptr};
 }

@@ -18,6 +18,11 @@ const CCreatorTableEntry* sharedAudioCreatorRows(std::uint32_t& count);
 class CCreatorTable : public CCheckedObject {
 public:
     CCreatorTable(const CCreatorTableEntry* productRows, std::uint32_t productCount);
+    /// As above, leaving out the shared rows whose tags `omitted` names: a
+    /// product whose definition data has no use for some framework classes
+    /// keeps them out of its table. A name no shared row has is ignored.
+    CCreatorTable(const CCreatorTableEntry* productRows, std::uint32_t productCount, const char* const* omitted,
+                  std::uint32_t omittedCount);
     ~CCreatorTable();
     CCreatorTable(const CCreatorTable&) = delete;
     CCreatorTable& operator=(const CCreatorTable&) = delete;

@@ -1,3 +1,4 @@
+#include "Core/CIdleWatch.h"
 #include "Core/CStdEventBridge.h"
 #include "Core/CSystem.h"
 #include "Core/CThread.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 using namespace objtest;
 using nrv::CObject;
@@ -102,6 +105,52 @@ TEST(CTimer, TicksReachListenersThroughTheirBridgeAndStopAtUnlisten)
     const int stopped = gTicks;
     t.queue.pump(std::chrono::milliseconds(20));
     EXPECT_EQ(gTicks, stopped) << "no tick after the timer stopped";
+}
+
+TEST(CTimer, ParkedTimersTickAtOneHeartbeatOfTheThreadWithoutStartingTheirOwn)
+{
+    TimerTree t;
+    CObject* bridge = nullptr;
+    ASSERT_EQ(nrvtest::message(t.root->addChild(bridge, T("test:bridge"), T("bridge"), false)), "");
+    CObject* counter = nullptr;
+    ASSERT_EQ(nrvtest::message(bridge->addChild(counter, T("test:tick-counter"), T("counter"), false)), "");
+    std::vector<nrv::CTimer*> timers;
+    for (const char* name : {"timer", "timer-2", "timer-3"}) {
+        CObject* object = t.timerObject;
+        if (std::string(name) != "timer")
+            ASSERT_EQ(nrvtest::message(t.root->addChild(object, T("core:timer"), T(name), false)), "");
+        auto* timer = dynamic_cast<nrv::CTimer*>(object);
+        ASSERT_NE(timer, nullptr);
+        timer->setParksWhenIdle(true);
+        counter->listenObject(T(name), T("tick"), T("count-tick"));
+        ASSERT_EQ(nrvtest::message(timer->setAttrText(T("fps"), T("50"), true)), "");
+        timers.push_back(timer);
+    }
+    // No activity: after the thread's grace every timer parks.
+    for (int i = 0; i < 2000 && nrv::CIdleWatch::parkedCount() < timers.size(); ++i)
+        t.queue.pump(std::chrono::milliseconds(5));
+    ASSERT_EQ(nrv::CIdleWatch::parkedCount(), timers.size());
+    std::vector<std::uint32_t> starts;
+    for (nrv::CTimer* timer : timers)
+        starts.push_back(timer->startCount());
+
+    // Parked, each still ticks at every heartbeat: six in 1.5 s, so at
+    // least three even on a loaded machine.
+    gTicks = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until)
+        t.queue.pump(std::chrono::milliseconds(20));
+    EXPECT_GE(gTicks, 3 * int(timers.size())) << "a parked timer's probe came too late";
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        EXPECT_TRUE(timers[i]->isParked()) << i;
+        EXPECT_EQ(timers[i]->startCount(), starts[i]) << "a probe started timer " << i << "'s own system timer";
+    }
+
+    // Activity starts them again.
+    nrv::CIdleWatch::noteActivity();
+    EXPECT_EQ(nrv::CIdleWatch::parkedCount(), 0u);
+    for (nrv::CTimer* timer : timers)
+        EXPECT_TRUE(timer->isActive());
 }
 
 TEST(CTimer, NoMessageQueueMeansATimerCreationError)

@@ -47,7 +47,8 @@ public:
     void TearDown() override { nrv::detachModule(); }
 };
 
-/// The reverb's rows and those of its editor's window layer, as the module merges them.
+} // namespace
+
 const nrv::CCreatorTableEntry* creators()
 {
     static const std::vector<nrv::CCreatorTableEntry> rows = [] {
@@ -58,9 +59,13 @@ const nrv::CCreatorTableEntry* creators()
         all.insert(all.end(), window, window + count);
         return all;
     }();
-    static nrv::CCreatorTable table(rows.data(), std::uint32_t(rows.size()));
+    std::uint32_t omittedCount = 0;
+    const char* const* omitted = nrv::dunmerrowOmittedSharedTags(omittedCount);
+    static nrv::CCreatorTable table(rows.data(), std::uint32_t(rows.size()), omitted, omittedCount);
     return table.entries();
 }
+
+namespace {
 
 void startReverbModule()
 {

@@ -16,12 +16,17 @@
 #include <vector>
 
 namespace nrv {
+struct CCreatorTableEntry;
 class CError;
 class CObject;
 class CWindowRenderer;
 } // namespace nrv
 
 namespace dunmerrowtest {
+
+/// The reverb's rows, the framework's shared ones it keeps and its editor's
+/// window rows, merged as the module merges them.
+const nrv::CCreatorTableEntry* creators();
 
 /// The first message of an error ("" for none), deleting it.
 std::string message(nrv::CError* error);

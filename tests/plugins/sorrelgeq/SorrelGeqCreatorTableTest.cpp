@@ -1,6 +1,6 @@
 // The equalizer's creator table: its rows stand in ascending byte order of
 // the tag, end with a row without creator, and hold each of the equalizer's
-// 113 tags once, beside five rows the framework's shared rows add (listed
+// 113 tags once, beside two rows the framework's shared rows add (listed
 // below with their reason); every tag creates an object of the class its
 // row names (tags sharing a creator share the class, yet each keeps the
 // class tables of its own row), and every class knows the event
@@ -157,13 +157,10 @@ const TagRow kRows[] = {
     {"ui:window-shared-data", "CWindowSharedData"},
 };
 
-// Rows the shared tables add: the static palette the editor's colour scheme
-// is drawn with, the drag response curve, the line break inside a text
-// view's content, the reverb's knob and its labels (the window layer's
-// rows serve both editors), and the on-screen keyboards' root, which the
-// shared standard windows name.
-const std::vector<std::string> kSharedExtras = {"palette",        "ui:drag-modifier", "ui:knob",
-                                                "ui:knob-labels", "ui:textview-br",   "ui:window-keyboard"};
+// Shared rows the equalizer keeps beside its 113: text views take line
+// breaks from "ui:textview-br" children, and value entry opens the
+// on-screen keyboard, whose root forwards its keys to the edited view.
+const std::vector<std::string> kSharedExtras = {"ui:textview-br", "ui:window-keyboard"};
 
 std::string className(const nrv::CObject& object)
 {

@@ -347,8 +347,7 @@ TEST(SorrelGeqDefinition, TheChannelGroupRowsWithTheirSelectors)
         const char* caption;
         const char* hint;
     } rows[] = {
-        {"edit", "ui.groupsel", "underlay", "Edit group",
-         "Select channel group to edit. Press Routing to define groups."},
+        {"edit", "ui.groupsel", "underlay", "Edit group", "Select channel group to edit."},
         {"underlay", "ui.groupsel2", "edit", "Underlay", "Channel group to show under the selected [B]Edit group[/B]."},
     };
     for (const auto& r : rows) {

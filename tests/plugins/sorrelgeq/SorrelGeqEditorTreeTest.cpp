@@ -25,9 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -633,6 +635,63 @@ TEST(SorrelGeqEditorTree, TheTreeDumpHasNoFailedLookups)
                             "<ui:control-surface>", "<ui:control-surface-layer>", "<ui:state-switch>"})
         EXPECT_NE(dump.find(tag), std::string::npos) << tag;
     EXPECT_EQ(log.holding({"not found", "NULL pointer usage"}), std::vector<std::string>{});
+}
+
+// A left press on the colour-scheme button opens its list of schemes (the
+// press does what the button's help line says, not only show it).
+TEST(SorrelGeqEditorTree, APressOnTheColourSchemeButtonOpensItsList)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    auto* selector = dynamic_cast<nrv::CQuickPresetSelector*>(editor.find("ui.main-window.c.top.selector"));
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(editor.runUntil([&] { return selector->listenerId() != -1; }));
+    EXPECT_FALSE(selector->hasPopup());
+    ASSERT_TRUE(editor.click(selector, 1));
+    EXPECT_TRUE(editor.runUntil([&] { return selector->hasPopup(); })) << "no list of schemes opened";
+}
+
+namespace {
+
+/// Every "hint" and every "title" in the tree under object.
+void collectHintsAndTitles(nrv::CObject* object, std::vector<std::string>& hints, std::set<std::string>& titles)
+{
+    const std::string hint = object->getAttrText(nrv::CTextString("hint")).toUtf8();
+    if (!hint.empty())
+        hints.push_back(hint);
+    const std::string title = object->getAttrText(nrv::CTextString("title")).toUtf8();
+    if (!title.empty())
+        titles.insert(title);
+    for (std::uint32_t i = 0; i < object->childCount(); ++i)
+        collectHintsAndTitles(object->getChild(i), hints, titles);
+}
+
+} // namespace
+
+// No help line sends the user to a control that is not there: a hint that
+// says "Press X" names a control titled X in the main window.
+TEST(SorrelGeqEditorTree, EveryButtonAHintNamesIsThere)
+{
+    EqualizerEditor editor;
+    ASSERT_TRUE(editor.errors.empty()) << ::testing::PrintToString(editor.errors);
+    nrv::CObject* main = editor.find("ui.main-window");
+    ASSERT_NE(main, nullptr);
+    std::vector<std::string> hints;
+    std::set<std::string> titles;
+    collectHintsAndTitles(main, hints, titles);
+    ASSERT_GT(hints.size(), 20u);
+    ASSERT_TRUE(titles.count("Bypass"));
+    for (const std::string& hint : hints) {
+        for (std::size_t at = hint.find("Press "); at != std::string::npos; at = hint.find("Press ", at + 1)) {
+            const std::size_t start = at + 6;
+            std::size_t end = start;
+            while (end < hint.size() && std::isalnum(static_cast<unsigned char>(hint[end])))
+                ++end;
+            const std::string named = hint.substr(start, end - start);
+            EXPECT_TRUE(titles.count(named))
+                << "the hint \"" << hint << "\" names a missing control \"" << named << "\"";
+        }
+    }
 }
 
 // Both channel-group selectors of the main window: one button per entry of

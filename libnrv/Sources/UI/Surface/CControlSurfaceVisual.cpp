@@ -230,6 +230,8 @@ bool CControlSurfaceVisual::prepareDraw()
         drawState.brushSegment = segmentBrush;
     if (hoveredSegmentBrush > 0.0)
         drawState.brushHoveredSegment = hoveredSegmentBrush;
+    if (horizonBrush > 0.0)
+        drawState.brushHorizon = horizonBrush;
     if (isReadoutDirty)
         if (CError* error = updateReadout()) {
             logError(error);

@@ -150,9 +150,13 @@ bool isSurfacePointHighlighted(const CControlSurfaceBase& s, const CSurfaceDrawS
 bool buildSurfaceDrawList(const CControlSurfaceBase& s, const CSurfaceDrawState& st, std::vector<CPointTint>& tints,
                           std::vector<CDrawOp>& ops)
 {
-    const bool simpleXY = false; // the equalizer's surfaces have no simple-xy mode here
+    const bool simpleXY = s.isSimpleXYMode;
     if (!(s.isSliderMode || st.isAreaSelecting || !s.graphSegments.empty() || simpleXY || !s.graphPoints.empty() ||
           st.isCrosshairShown))
+        return false;
+    // A sweep in simple-XY mode rewrites the list as it goes: the picture
+    // waits for its end.
+    if (simpleXY && !s.sweep.tempPoints.empty())
         return false;
     const bool hiding = st.isBandHidingEnabled && st.isPointDragging && !st.isAreaSelecting;
     ops.clear();
@@ -199,11 +203,28 @@ bool buildSurfaceDrawList(const CControlSurfaceBase& s, const CSurfaceDrawState&
                 op.brushWidth = (hovered ? st.brushHoveredSegment : st.brushSegment) * s.windowScale;
                 ops.push_back(op);
             }
+        // A simple-XY layer without segments still shows where its list
+        // lies: the horizon across the plot at half height.
+        if (simpleXY && s.graphSegments.empty() && s.layerAt(s.currentLayer)) {
+            const CUIParam* xy = s.layerAt(s.currentLayer)->param(CControlSurfaceBase::kParamXY);
+            if (xy && xy->getBridge()) {
+                const double y = st.areaTop + s.plotTop + s.plotHeight / 2.0;
+                CDrawOp op;
+                op.kind = CDrawOp::kPolyline;
+                op.colorSlot = 2;
+                op.points = {st.areaLeft + s.plotLeft, y, st.areaLeft + s.plotLeft + s.plotWidth, y};
+                op.brushWidth = st.brushHorizon * s.windowScale;
+                ops.push_back(op);
+            }
+        }
     }
     for (std::size_t i = 0; i < s.graphPoints.size(); ++i) {
         const CControlSurfaceBase::CGraphPoint& g = s.graphPoints[i];
         const CControlSurfaceBase::CLayerData* layer = s.layerAt(g.ref.layer);
         if (!layer || layer->isFreeformDrawing || layer->isPointsHidden)
+            continue;
+        // The sweep's band of the current group is drawn by the sweep.
+        if (!s.sweep.currentTempPoint.isNone() && g.ref == s.sweep.currentTempPoint)
             continue;
         const bool highlighted = isSurfacePointHighlighted(s, st, g);
         if (hiding && !highlighted)

@@ -82,6 +82,8 @@ struct CSurfaceDrawState {
     bool isSnapAddPending = false;
     double brushSegment = 2.0;
     double brushHoveredSegment = 3.0;
+    /// The width of the simple-XY horizon line (before the window scale).
+    double brushHorizon = 1.5;
     /// The selection rectangle (area pixels) while isAreaSelecting.
     CControlSurfaceBase::CHitRect selectionRect;
     double areaLeft = 0.0, areaTop = 0.0;

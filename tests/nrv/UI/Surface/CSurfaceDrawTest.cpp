@@ -239,6 +239,35 @@ TEST(SurfaceDrawList, PointModeStates)
     EXPECT_EQ(ops[7], "50 CSSelectLine 105,60 1.00");
 }
 
+// Simple-XY mode draws even without points or segments (the horizon needs
+// a bridged XY parameter, which a headless layer lacks); while a sweep
+// holds temporary points nothing is drawn and the previous picture stays.
+TEST(SurfaceDrawList, SimpleXYWaitsForTheSweep)
+{
+    Surface t(0, false);
+    t.layOut();
+    std::vector<CDrawOp> ops(1);
+    EXPECT_FALSE(nrv::buildSurfaceDrawList(*t.s, t.state, t.tints, ops));
+    t.s->isSimpleXYMode = true;
+    EXPECT_TRUE(nrv::buildSurfaceDrawList(*t.s, t.state, t.tints, ops)) << "simple-XY mode draws";
+    EXPECT_EQ(describe(ops), std::vector<std::string>{}) << "no horizon without a bridged XY parameter";
+
+    t.s->sweep.tempPoints[0] = Ref{0, 0};
+    std::vector<CDrawOp> kept(1);
+    EXPECT_FALSE(nrv::buildSurfaceDrawList(*t.s, t.state, t.tints, kept));
+    EXPECT_EQ(kept.size(), 1u);
+}
+
+// The sweep draws its own band of the current group: the list skips it.
+TEST(SurfaceDrawList, TheSweepsCurrentBandIsLeftToTheSweep)
+{
+    Surface t(3, false);
+    t.layOut();
+    t.s->sweep.currentTempPoint = Ref{0, 1};
+    EXPECT_EQ(describe(t.draw()), (std::vector<std::string>{"0 Band1 10,70 1.00", "0 Band1 209,70 1.00"}));
+    t.s->sweep.currentTempPoint = Ref{};
+}
+
 TEST(SurfaceDrawList, NothingToDraw)
 {
     Surface t(0, false);
