@@ -107,8 +107,10 @@ TEST(ManagedWindows, DunmerrowsStandardWindowsAreDialogsTheWindowManagerMovesAnd
         [&] {
           host->pump();
           for (unsigned long w : lmx::test::managedClients())
+            // The title and the manager's frame can follow the map by a
+            // round trip of the window manager.
             if (std::find(before.begin(), before.end(), w) == before.end() && lmx::test::describe(w, dialog) &&
-                dialog.viewable)
+                dialog.viewable && !dialog.title.empty() && dialog.frameTop > 0)
               return true;
           return false;
         },
@@ -128,19 +130,25 @@ TEST(ManagedWindows, DunmerrowsStandardWindowsAreDialogsTheWindowManagerMovesAnd
                                                                              "/dunmerrow-managed-" + t.shot + ".png"));
     }
 
-    // A drag on the window manager's title bar moves it.
+    // A drag on the window manager's title bar moves it. A window manager
+    // still busy with the new window can miss the first press of a drag,
+    // so a drag that moved nothing is made once more.
     ASSERT_TRUE(lmx::test::describe(dialog.window, dialog));
     const int fromX = dialog.x + dialog.width / 2, fromY = dialog.y - dialog.frameTop / 2;
-    host->drag(root, fromX, fromY, fromX + 60, fromY + 40);
     ManagedWindow moved;
-    EXPECT_TRUE(waitFor(
-        [&] {
-          host->pump();
-          return lmx::test::describe(dialog.window, moved) && std::abs(moved.x - (dialog.x + 60)) <= 2 &&
-                 std::abs(moved.y - (dialog.y + 40)) <= 2;
-        },
-        5s))
-        << "at " << moved.x << ", " << moved.y << " after a drag from " << dialog.x << ", " << dialog.y;
+    const auto movedBy60And40 = [&] {
+      host->pump();
+      return lmx::test::describe(dialog.window, moved) && std::abs(moved.x - (dialog.x + 60)) <= 2 &&
+             std::abs(moved.y - (dialog.y + 40)) <= 2;
+    };
+    host->drag(root, fromX, fromY, fromX + 60, fromY + 40);
+    bool dragged = waitFor(movedBy60And40, 3s);
+    if (!dragged && lmx::test::describe(dialog.window, moved) && moved.x == dialog.x && moved.y == dialog.y) {
+      host->drag(root, fromX, fromY, fromX + 60, fromY + 40);
+      dragged = waitFor(movedBy60And40, 5s);
+    }
+    EXPECT_TRUE(dragged) << "at " << moved.x << ", " << moved.y << " after a drag from " << dialog.x << ", "
+                         << dialog.y;
 
     // WM_DELETE_WINDOW closes it as its own Close button does.
     ASSERT_TRUE(lmx::test::sendDelete(dialog.window));
