@@ -4,7 +4,7 @@
 // publishes "<id>.loop", "<id>.pushed" and "<id>.x_pixel_range" only where
 // the skin refers to them; the multi-axis elements warn when no axis is
 // named, "reset_modifier_key" knows only "ctrl", and the value texts wrap
-// only with a width.
+// only with a width; the action buttons bind "action" before "action_id".
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -13,7 +13,9 @@
 
 #include "SkinUITestSupport.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/GUI/CLightWidgetLayoutCell.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageActionButton.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamButton.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamDropDownList.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamJoystick.h"
@@ -338,6 +340,85 @@ TEST(SkinUIParamWidgets, TheTextControlsStateColoursFallBackInOrder) {
           << "state " << state;
     }
   }
+}
+
+/// Two actions of the model, never run here: they would open a browser.
+const char* const kActionModel = "<MODEL><FUNCTION_INVOKE_ACTION id='a' function='OpenUrl' arg_url=\"'x'\"/>"
+                                 "<FUNCTION_INVOKE_ACTION id='b' function='OpenUrl' arg_url=\"'y'\"/></MODEL>";
+
+struct SActionCase {
+  const char* element;
+  const char* attributes;
+  int width;
+  int height;
+  const char* action; // the model action the button ends bound to
+  bool onMouseDown;
+};
+
+TEST(SkinUIActionButtons, EachButtonTakesItsSizeItsActionAndItsPressMode) {
+  const SActionCase cases[] = {
+      {"IMAGE_ACTION_BUTTON", "action='a' image='button.png'", 8, 8, "a", false},
+      {"IMAGE_ACTION_BUTTON", "action_id='b' image='button.png' execute_on_mouse_down='true'", 8, 8, "b", true},
+      // "action" wins over "action_id"; only the exact "true" runs on the press.
+      {"IMAGE_ACTION_BUTTON", "action='a' action_id='b' image='button.png' execute_on_mouse_down='yes'", 8, 8, "a",
+       false},
+      {"INVISIBLE_ACTION_BUTTON", "action_id='a'", 0, 0, "a", false},
+      {"INVISIBLE_ACTION_BUTTON", "action_id='b' action='a' width='20' execute_on_mouse_down='TRUE'", 20, 0, "a",
+       false},
+      {"INVISIBLE_ACTION_BUTTON", "action='b' width='12' height='9' execute_on_mouse_down='true'", 12, 9, "b", true},
+  };
+  for (const SActionCase& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.attributes);
+    SParamWidgetsFixture f;
+    ASSERT_TRUE(f.factory->ParseSkinFile(f.Write("skin.xml", std::string("<SKIN>") + kActionModel + "<" + c.element +
+                                                                 " id='w' " + c.attributes + "/></SKIN>")
+                                             .c_str(),
+                                         nullptr))
+        << f.log.Lines(0);
+    GUI::CLightWidgetLayoutCell* cell = f.CellOf("w");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetPresetSize(), Core::C2DSize(c.width, c.height));
+    auto* action =
+        Runtime::GetInterface<DataModel::Objects::IConstAction>(f.ui.model.GetObjects().FindObject(c.action));
+    ASSERT_NE(action, nullptr);
+    DataModel::Controls::CActionControl* control = nullptr;
+    DataModel::GUIWidgets::CActionButtonUserControl* user = nullptr;
+    if (auto* image = f.Widget<GW::CGUIImageActionButton>("w"); image != nullptr) {
+      control = &image->GetActionControl();
+      user = &image->GetUserControl();
+    } else if (auto* hit = f.Widget<GW::CGUIInvisibleActionButton>("w"); hit != nullptr) {
+      control = &hit->GetActionControl();
+      user = &hit->GetUserControl();
+    }
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetAction(), action);
+    EXPECT_EQ(user->GetExecuteOnMouseDown(), c.onMouseDown);
+    // An enabled action enables its button.
+    EXPECT_TRUE(cell->GetWidget()->IsEnabled());
+    EXPECT_TRUE(cell->GetWidget()->IsMouseSensitive());
+    EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+  }
+}
+
+TEST(SkinUIActionButtons, AButtonWithoutItsActionStaysDisabledAndItsPushedStateIsPublished) {
+  SParamWidgetsFixture f;
+  f.Handler().GetModelFactory().AddRequiredIds("i.pushed");
+  // The unknown action fails the link, with its id in the message.
+  EXPECT_FALSE(f.factory->ParseSkinFile(
+      f.Write("skin.xml", std::string("<SKIN>") + kActionModel +
+                              "<IMAGE_ACTION_BUTTON id='m' action='missing' image='button.png'/>"
+                              "<INVISIBLE_ACTION_BUTTON id='i' action='a'/></SKIN>")
+          .c_str(),
+      nullptr));
+  auto* missing = f.Widget<GW::CGUIImageActionButton>("m");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_FALSE(missing->IsEnabled());
+  EXPECT_EQ(missing->GetActionControl().GetAction(), nullptr);
+  EXPECT_NE(f.log.Lines(0).find("missing"), std::string::npos) << f.log.Lines(0);
+  DataModel::ICaptureParam* pushed = f.Param("i.pushed");
+  ASSERT_NE(pushed, nullptr);
+  EXPECT_DOUBLE_EQ(pushed->GetValue(), 0.0);
+  EXPECT_EQ(f.Param("m.pushed"), nullptr) << "not referred";
 }
 
 } // namespace

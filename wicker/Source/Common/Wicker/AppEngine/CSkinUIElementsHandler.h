@@ -620,6 +620,11 @@ private:
   bool StartParamText(const TAttributes& attributes);
   bool StartParamTextControl(const TAttributes& attributes);
 
+  // The action buttons: state images or a hit area that run an action of
+  // the skin model. Each opens a style scope and places its widget.
+  bool StartImageActionButton(const TAttributes& attributes);
+  bool StartInvisibleActionButton(const TAttributes& attributes);
+
 public:
   /// Installs each image (index, image, mouse mask, transparency 1 for an
   /// image with alpha), keeping shares of its own: the reader deletes its

@@ -66,8 +66,7 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"PARAM_TOOLTIP", &H::OnTooltip, &H::EndTrue});
     r.push_back({"TOOLTIP", &H::OnTooltip, &H::EndTrue});
     for (const char* name : {"RULER", "COLOR_SCALE", "GRID", "CURVE_GRAPH", "XY_CURVES_GRAPH", "CURVE_GRID",
-                             "CURVE_XSCALE", "CURVE_YSCALE", "CURVE_OVER_TIME_COLOR_MAP", "SURFACE_COLORMAP_2DPLOT",
-                             "IMAGE_ACTION_BUTTON", "INVISIBLE_ACTION_BUTTON"})
+                             "CURVE_XSCALE", "CURVE_YSCALE", "CURVE_OVER_TIME_COLOR_MAP", "SURFACE_COLORMAP_2DPLOT"})
       r.push_back({name, &H::OnWidget, &H::EndWidget});
     r.push_back({"POPUP_MENU", &H::OnPopupMenu, &H::EndPopupMenu});
     r.push_back({"MENU_ITEM", &H::OnMenuItem, &H::EndMenuItem});
@@ -102,6 +101,9 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
              {"PARAM_TEXT", &H::StartParamText, &H::EndWidget},
              {"PARAM_TEXT_CONTROL", &H::StartParamTextControl, &H::EndWidget}})
       r.push_back(row);
+    // The action buttons.
+    r.push_back({"IMAGE_ACTION_BUTTON", &H::StartImageActionButton, &H::EndWidget});
+    r.push_back({"INVISIBLE_ACTION_BUTTON", &H::StartInvisibleActionButton, &H::EndWidget});
     return r;
   }();
   return rows;
