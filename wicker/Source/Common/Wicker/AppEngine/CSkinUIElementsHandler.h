@@ -559,6 +559,13 @@ private:
   bool OnSystemParamDropDownList(const TAttributes& attributes);
   bool AddSystemParamControl(const TAttributes& attributes, GUI::CWidget* widget,
                              DataModel::Controls::CParamControl& control, double width, double height);
+  /// Places a native control: its cell at "width" and "height", else
+  /// (width, height) in units; a host panel there opens its window when the
+  /// skin shows. The model owns both. The cell's result.
+  bool AddSystemControl(const TAttributes& attributes, GUI::CWidget* widget, double width, double height);
+  /// SYSTEM_ACTION_BUTTON: a native push button bound to an action, one of
+  /// its window's default-button candidates.
+  bool StartSystemActionButton(const TAttributes& attributes);
   /// WINDOW: the window's levels, then its content: a widget filled with
   /// "background_color" when given, else the window's cell itself.
   bool OnWindow(const TAttributes& attributes);

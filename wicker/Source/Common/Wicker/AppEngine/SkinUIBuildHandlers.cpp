@@ -81,7 +81,6 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"FOREACH", &H::OnForEach, &H::EndCollection});
     r.push_back({"SYSTEM_PARAM_CHECKBOX", &H::OnSystemParamCheckBox, &H::EndWidget});
     r.push_back({"SYSTEM_PARAM_DROPDOWN_LIST", &H::OnSystemParamDropDownList, &H::EndWidget});
-    r.push_back({"SYSTEM_ACTION_BUTTON", &H::OnWidget, &H::EndWidget});
     // The parameter widgets.
     for (const SRow& row : std::initializer_list<SRow>{
              {"IMAGE_PARAM_KNOB", &H::StartImageParamKnob, &H::EndWidget},
@@ -104,6 +103,7 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     // The action buttons.
     r.push_back({"IMAGE_ACTION_BUTTON", &H::StartImageActionButton, &H::EndWidget});
     r.push_back({"INVISIBLE_ACTION_BUTTON", &H::StartInvisibleActionButton, &H::EndWidget});
+    r.push_back({"SYSTEM_ACTION_BUTTON", &H::StartSystemActionButton, &H::EndWidget});
     return r;
   }();
   return rows;
