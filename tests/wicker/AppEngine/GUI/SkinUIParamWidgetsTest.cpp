@@ -4,7 +4,8 @@
 // publishes "<id>.loop", "<id>.pushed" and "<id>.x_pixel_range" only where
 // the skin refers to them; the multi-axis elements warn when no axis is
 // named, "reset_modifier_key" knows only "ctrl", and the value texts wrap
-// only with a width; the action buttons bind "action" before "action_id".
+// only with a width; the action buttons bind "action" before "action_id";
+// a text field shows and writes its string.
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "Wicker/GUI/SkinWidgets/CGUIParamMouseCoordinates.h"
 #include "Wicker/GUI/SkinWidgets/CGUIParamTextControl.h"
 #include "Wicker/GUI/SkinWidgets/CGUIParamTextWidget.h"
+#include "Wicker/GUI/SkinWidgets/CGUIStringEditableViewer.h"
 #include "Wicker/GUI/SkinWidgets/CGUIXYZoomSelector.h"
 #include "Wicker/GUI/SkinWidgets/CParamScratchPad.h"
 #include "Wicker/GUI/SkinWidgets/CSkinLinearParamSlider.h"
@@ -419,6 +421,59 @@ TEST(SkinUIActionButtons, AButtonWithoutItsActionStaysDisabledAndItsPushedStateI
   ASSERT_NE(pushed, nullptr);
   EXPECT_DOUBLE_EQ(pushed->GetValue(), 0.0);
   EXPECT_EQ(f.Param("m.pushed"), nullptr) << "not referred";
+}
+
+struct STextFieldCase {
+  const char* attributes;
+  int width;  // -1: the text's own
+  int height; // -1: the text's own
+};
+
+TEST(SkinUITextField, ItShowsAndWritesItsStringAndWrapsOnlyWithAWidth) {
+  const STextFieldCase cases[] = {
+      {"", -1, -1},
+      {"width='100' height='20'", 100, 20},
+      {"width='100'", 100, -1},
+      {"height='9'", -1, 9},
+  };
+  for (const STextFieldCase& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    SParamWidgetsFixture f;
+    ASSERT_TRUE(f.factory->ParseSkinFile(
+        f.Write("skin.xml", std::string("<SKIN><MODEL><STRING id='s' default='some words here'/></MODEL>"
+                                        "<TEXT_FIELD id='t' string_id='s' ") +
+                                c.attributes + "/></SKIN>")
+            .c_str(),
+        nullptr))
+        << f.log.Lines(0);
+    auto* field = f.Widget<GW::CGUIStringEditableViewer>("t");
+    ASSERT_NE(field, nullptr);
+    EXPECT_STREQ(field->GetStringControl().GetValue(), "some words here");
+    EXPECT_TRUE(field->IsMouseSensitive());
+    Graphics::CTextDrawer& drawer = field->GetTextDrawer();
+    EXPECT_EQ(drawer.IsAutoWidth(), c.width == -1);
+    EXPECT_EQ(drawer.IsAutoHeight(), c.height == -1);
+    if (c.width == -1) {
+      EXPECT_EQ(drawer.GetTextOptions().flags & 2u, 0u) << "no word break without a width";
+    }
+    const Core::C2DSize preset = f.CellOf("t")->GetPresetSize();
+    if (c.width != -1) {
+      EXPECT_EQ(preset.GetWidth(), c.width);
+    } else {
+      EXPECT_GT(preset.GetWidth(), 0) << "the text's width";
+    }
+    if (c.height != -1) {
+      EXPECT_EQ(preset.GetHeight(), c.height);
+    } else {
+      EXPECT_GT(preset.GetHeight(), 0) << "the text's height";
+    }
+    // The control writes the model's string.
+    field->GetStringControl().SetValue("typed");
+    auto* string = Runtime::GetInterface<DataModel::IConstCaptureString>(f.ui.model.GetObjects().FindObject("s"));
+    ASSERT_NE(string, nullptr);
+    EXPECT_STREQ(string->GetValue(), "typed");
+    EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+  }
 }
 
 } // namespace

@@ -631,6 +631,8 @@ private:
   // the skin model. Each opens a style scope and places its widget.
   bool StartImageActionButton(const TAttributes& attributes);
   bool StartInvisibleActionButton(const TAttributes& attributes);
+  /// TEXT_FIELD: a model string shown as text and edited in place.
+  bool StartTextField(const TAttributes& attributes);
 
 public:
   /// Installs each image (index, image, mouse mask, transparency 1 for an
