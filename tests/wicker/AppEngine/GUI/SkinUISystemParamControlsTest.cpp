@@ -13,6 +13,7 @@
 #include "Wicker/DataModel/CaptureTypes.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysActionButton.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
+#include "Wicker/DataModel/GUIWidgets/CGUISysStringEditBox.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamDropDownList.h"
 #include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/GUI/CWindow.h"
@@ -240,6 +241,38 @@ TEST(SkinUISystemActionButton, AnUnsizedButtonTakesItsInitialPixelsAsUnits) {
     auto* cell = dynamic_cast<Layout::CBaseGroupLayoutCell*>(s.f.ui.Cell("x"));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->GetPresetSize(), Core::C2DSize(c.width, c.height)) << "units, so twice the pixels at scale 2";
+  }
+}
+
+TEST(SkinUITextEditBox, ItEditsItsStringAtItsDefaultSizeWithOneBackground) {
+  struct Case {
+    const char* attributes;
+    int width;
+    int height;
+    std::uint32_t background;
+    std::uint32_t editing;
+  };
+  const Case cases[] = {
+      {"background_color='#102030'", 100, 20, 0x102030, 0x102030}, // one colour fills and backs the text
+      {"width='60' height='14' background_color='#102030' background_edit_color='#405060'", 60, 14, 0x102030, 0x405060},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    SControlsSkin s;
+    ASSERT_TRUE(s.Load("<STRING id='s' default='abc'/>",
+                       std::string("<TEXT_EDIT_BOX id='e' string_id='s' ") + c.attributes + "/>"))
+        << s.f.log.Lines(0);
+    auto* box = s.Widget<DataModel::GUIWidgets::CGUISysStringEditBox>("e");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetBackgroundColor(), c.background);
+    EXPECT_EQ(box->GetEditBackgroundColor(), c.editing);
+    auto* string = Runtime::GetInterface<DataModel::ICaptureString>(s.f.ui.model.GetObjects().FindObject("s"));
+    ASSERT_NE(string, nullptr);
+    EXPECT_EQ(box->GetStringControl().GetTarget(), string);
+    EXPECT_STREQ(box->GetStringControl().GetValue(), "abc");
+    s.Show();
+    EXPECT_TRUE(box->HasHandle());
+    EXPECT_EQ(box->GetSize(), Core::C2DSize(c.width, c.height)) << "units at scale 1";
   }
 }
 

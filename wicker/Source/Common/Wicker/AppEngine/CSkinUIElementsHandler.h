@@ -633,6 +633,8 @@ private:
   bool StartInvisibleActionButton(const TAttributes& attributes);
   /// TEXT_FIELD: a model string shown as text and edited in place.
   bool StartTextField(const TAttributes& attributes);
+  /// TEXT_EDIT_BOX: the native edit box of a model string.
+  bool StartTextEditBox(const TAttributes& attributes);
 
 public:
   /// Installs each image (index, image, mouse mask, transparency 1 for an

@@ -61,7 +61,7 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
         {"SKARN_WIDGET", &H::OnSubSkinWidget, &H::EndWidget},
         {"svg", &H::OnSvg, &H::EndSvg},
     };
-    for (const char* name : {"TEXT", "TEXT_EDIT_BOX", "IMAGE", "PARAM_TEXT_EDIT_BOX"})
+    for (const char* name : {"TEXT", "IMAGE", "PARAM_TEXT_EDIT_BOX"})
       r.push_back({name, &H::OnWidget, &H::EndWidget});
     r.push_back({"PARAM_TOOLTIP", &H::OnTooltip, &H::EndTrue});
     r.push_back({"TOOLTIP", &H::OnTooltip, &H::EndTrue});
@@ -105,6 +105,7 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"INVISIBLE_ACTION_BUTTON", &H::StartInvisibleActionButton, &H::EndWidget});
     r.push_back({"SYSTEM_ACTION_BUTTON", &H::StartSystemActionButton, &H::EndWidget});
     r.push_back({"TEXT_FIELD", &H::StartTextField, &H::EndWidget});
+    r.push_back({"TEXT_EDIT_BOX", &H::StartTextEditBox, &H::EndWidget});
     return r;
   }();
   return rows;
