@@ -4,7 +4,8 @@
 // publishes "<id>.loop", "<id>.pushed" and "<id>.x_pixel_range" only where
 // the skin refers to them; the multi-axis elements warn when no axis is
 // named, "reset_modifier_key" knows only "ctrl", and the value texts wrap
-// only with a width.
+// only with a width; the action buttons bind "action" before "action_id";
+// a text field shows and writes its string.
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -13,7 +14,9 @@
 
 #include "SkinUITestSupport.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/GUI/CLightWidgetLayoutCell.h"
+#include "Wicker/GUI/SkinWidgets/CGUIImageActionButton.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamButton.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamDropDownList.h"
 #include "Wicker/GUI/SkinWidgets/CGUIImageParamJoystick.h"
@@ -23,6 +26,7 @@
 #include "Wicker/GUI/SkinWidgets/CGUIParamMouseCoordinates.h"
 #include "Wicker/GUI/SkinWidgets/CGUIParamTextControl.h"
 #include "Wicker/GUI/SkinWidgets/CGUIParamTextWidget.h"
+#include "Wicker/GUI/SkinWidgets/CGUIStringEditableViewer.h"
 #include "Wicker/GUI/SkinWidgets/CGUIXYZoomSelector.h"
 #include "Wicker/GUI/SkinWidgets/CParamScratchPad.h"
 #include "Wicker/GUI/SkinWidgets/CSkinLinearParamSlider.h"
@@ -337,6 +341,138 @@ TEST(SkinUIParamWidgets, TheTextControlsStateColoursFallBackInOrder) {
       EXPECT_EQ((unsigned(colour.red) << 16) | (unsigned(colour.green) << 8) | colour.blue, c.colours[state])
           << "state " << state;
     }
+  }
+}
+
+/// Two actions of the model, never run here: they would open a browser.
+const char* const kActionModel = "<MODEL><FUNCTION_INVOKE_ACTION id='a' function='OpenUrl' arg_url=\"'x'\"/>"
+                                 "<FUNCTION_INVOKE_ACTION id='b' function='OpenUrl' arg_url=\"'y'\"/></MODEL>";
+
+struct SActionCase {
+  const char* element;
+  const char* attributes;
+  int width;
+  int height;
+  const char* action; // the model action the button ends bound to
+  bool onMouseDown;
+};
+
+TEST(SkinUIActionButtons, EachButtonTakesItsSizeItsActionAndItsPressMode) {
+  const SActionCase cases[] = {
+      {"IMAGE_ACTION_BUTTON", "action='a' image='button.png'", 8, 8, "a", false},
+      {"IMAGE_ACTION_BUTTON", "action_id='b' image='button.png' execute_on_mouse_down='true'", 8, 8, "b", true},
+      // "action" wins over "action_id"; only the exact "true" runs on the press.
+      {"IMAGE_ACTION_BUTTON", "action='a' action_id='b' image='button.png' execute_on_mouse_down='yes'", 8, 8, "a",
+       false},
+      {"INVISIBLE_ACTION_BUTTON", "action_id='a'", 0, 0, "a", false},
+      {"INVISIBLE_ACTION_BUTTON", "action_id='b' action='a' width='20' execute_on_mouse_down='TRUE'", 20, 0, "a",
+       false},
+      {"INVISIBLE_ACTION_BUTTON", "action='b' width='12' height='9' execute_on_mouse_down='true'", 12, 9, "b", true},
+  };
+  for (const SActionCase& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.attributes);
+    SParamWidgetsFixture f;
+    ASSERT_TRUE(f.factory->ParseSkinFile(f.Write("skin.xml", std::string("<SKIN>") + kActionModel + "<" + c.element +
+                                                                 " id='w' " + c.attributes + "/></SKIN>")
+                                             .c_str(),
+                                         nullptr))
+        << f.log.Lines(0);
+    GUI::CLightWidgetLayoutCell* cell = f.CellOf("w");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetPresetSize(), Core::C2DSize(c.width, c.height));
+    auto* action =
+        Runtime::GetInterface<DataModel::Objects::IConstAction>(f.ui.model.GetObjects().FindObject(c.action));
+    ASSERT_NE(action, nullptr);
+    DataModel::Controls::CActionControl* control = nullptr;
+    DataModel::GUIWidgets::CActionButtonUserControl* user = nullptr;
+    if (auto* image = f.Widget<GW::CGUIImageActionButton>("w"); image != nullptr) {
+      control = &image->GetActionControl();
+      user = &image->GetUserControl();
+    } else if (auto* hit = f.Widget<GW::CGUIInvisibleActionButton>("w"); hit != nullptr) {
+      control = &hit->GetActionControl();
+      user = &hit->GetUserControl();
+    }
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetAction(), action);
+    EXPECT_EQ(user->GetExecuteOnMouseDown(), c.onMouseDown);
+    // An enabled action enables its button.
+    EXPECT_TRUE(cell->GetWidget()->IsEnabled());
+    EXPECT_TRUE(cell->GetWidget()->IsMouseSensitive());
+    EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
+  }
+}
+
+TEST(SkinUIActionButtons, AButtonWithoutItsActionStaysDisabledAndItsPushedStateIsPublished) {
+  SParamWidgetsFixture f;
+  f.Handler().GetModelFactory().AddRequiredIds("i.pushed");
+  // The unknown action fails the link, with its id in the message.
+  EXPECT_FALSE(f.factory->ParseSkinFile(
+      f.Write("skin.xml", std::string("<SKIN>") + kActionModel +
+                              "<IMAGE_ACTION_BUTTON id='m' action='missing' image='button.png'/>"
+                              "<INVISIBLE_ACTION_BUTTON id='i' action='a'/></SKIN>")
+          .c_str(),
+      nullptr));
+  auto* missing = f.Widget<GW::CGUIImageActionButton>("m");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_FALSE(missing->IsEnabled());
+  EXPECT_EQ(missing->GetActionControl().GetAction(), nullptr);
+  EXPECT_NE(f.log.Lines(0).find("missing"), std::string::npos) << f.log.Lines(0);
+  DataModel::ICaptureParam* pushed = f.Param("i.pushed");
+  ASSERT_NE(pushed, nullptr);
+  EXPECT_DOUBLE_EQ(pushed->GetValue(), 0.0);
+  EXPECT_EQ(f.Param("m.pushed"), nullptr) << "not referred";
+}
+
+struct STextFieldCase {
+  const char* attributes;
+  int width;  // -1: the text's own
+  int height; // -1: the text's own
+};
+
+TEST(SkinUITextField, ItShowsAndWritesItsStringAndWrapsOnlyWithAWidth) {
+  const STextFieldCase cases[] = {
+      {"", -1, -1},
+      {"width='100' height='20'", 100, 20},
+      {"width='100'", 100, -1},
+      {"height='9'", -1, 9},
+  };
+  for (const STextFieldCase& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    SParamWidgetsFixture f;
+    ASSERT_TRUE(f.factory->ParseSkinFile(
+        f.Write("skin.xml", std::string("<SKIN><MODEL><STRING id='s' default='some words here'/></MODEL>"
+                                        "<TEXT_FIELD id='t' string_id='s' ") +
+                                c.attributes + "/></SKIN>")
+            .c_str(),
+        nullptr))
+        << f.log.Lines(0);
+    auto* field = f.Widget<GW::CGUIStringEditableViewer>("t");
+    ASSERT_NE(field, nullptr);
+    EXPECT_STREQ(field->GetStringControl().GetValue(), "some words here");
+    EXPECT_TRUE(field->IsMouseSensitive());
+    Graphics::CTextDrawer& drawer = field->GetTextDrawer();
+    EXPECT_EQ(drawer.IsAutoWidth(), c.width == -1);
+    EXPECT_EQ(drawer.IsAutoHeight(), c.height == -1);
+    if (c.width == -1) {
+      EXPECT_EQ(drawer.GetTextOptions().flags & 2u, 0u) << "no word break without a width";
+    }
+    const Core::C2DSize preset = f.CellOf("t")->GetPresetSize();
+    if (c.width != -1) {
+      EXPECT_EQ(preset.GetWidth(), c.width);
+    } else {
+      EXPECT_GT(preset.GetWidth(), 0) << "the text's width";
+    }
+    if (c.height != -1) {
+      EXPECT_EQ(preset.GetHeight(), c.height);
+    } else {
+      EXPECT_GT(preset.GetHeight(), 0) << "the text's height";
+    }
+    // The control writes the model's string.
+    field->GetStringControl().SetValue("typed");
+    auto* string = Runtime::GetInterface<DataModel::IConstCaptureString>(f.ui.model.GetObjects().FindObject("s"));
+    ASSERT_NE(string, nullptr);
+    EXPECT_STREQ(string->GetValue(), "typed");
+    EXPECT_EQ(f.log.Count(0), 0) << f.log.Lines(0);
   }
 }
 

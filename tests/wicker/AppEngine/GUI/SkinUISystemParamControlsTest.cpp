@@ -1,7 +1,8 @@
 // The native check box and drop-down list of a skin on the memory back end:
 // bound to their parameter when the model links, opened in their window when
 // the skin shows, and shaped by the element's parameter control attributes
-// (reverse, zoom and offset, positions count, fine ratio).
+// (reverse, zoom and offset, positions count, fine ratio); the native push
+// button bound to an action, its window's default button and its size.
 
 #include <memory>
 #include <string>
@@ -10,9 +11,13 @@
 #include "SkinUITestSupport.h"
 #include "Wicker/AppEngine/CWidgetOpenList.h"
 #include "Wicker/DataModel/CaptureTypes.h"
+#include "Wicker/DataModel/GUIWidgets/CGUISysActionButton.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamCheckBox.h"
+#include "Wicker/DataModel/GUIWidgets/CGUISysStringEditBox.h"
 #include "Wicker/DataModel/GUIWidgets/CGUISysParamDropDownList.h"
+#include "Wicker/DataModel/Objects/CAction.h"
 #include "Wicker/GUI/CWindow.h"
+#include "Wicker/Layout/CBaseGroupLayoutCell.h"
 
 namespace Wicker::AppEngine::Testing {
 namespace {
@@ -163,6 +168,112 @@ TEST(SkinUISystemParamControls, AnUnknownParameterLeavesTheControlUnbound) {
   box->GetButton()->click(); // writes nowhere
   s.scene.Pump();
   EXPECT_EQ(box->GetControl().GetPosition(), 0.0);
+}
+
+using DataModel::GUIWidgets::CGUISysActionButton;
+
+/// Two actions, never run here: they would open a browser.
+const char* const kActions = "<FUNCTION_INVOKE_ACTION id='a' function='OpenUrl' arg_url=\"'x'\"/>"
+                             "<FUNCTION_INVOKE_ACTION id='b' function='OpenUrl' arg_url=\"'y'\"/>";
+
+TEST(SkinUISystemActionButton, TheLastDefaultButtonOfAWindowIsItsDefaultOne) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool firstDefault;
+    bool secondDefault;
+  };
+  const Case cases[] = {
+      {"default_button='true'", "default_button='true'", false, true},
+      {"default_button='true'", "", true, false},
+      {"default_button='yes'", "default_button='TRUE'", false, false}, // only the exact "true"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    SControlsSkin s;
+    ASSERT_TRUE(s.Load(kActions, std::string("<SYSTEM_ACTION_BUTTON id='x' action='a' ") + c.first +
+                                     "/><SYSTEM_ACTION_BUTTON id='y' action_id='b' " + c.second + "/>"))
+        << s.f.log.Lines(0);
+    auto* first = s.Widget<CGUISysActionButton>("x");
+    auto* second = s.Widget<CGUISysActionButton>("y");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->IsDefault(), c.firstDefault);
+    EXPECT_EQ(second->IsDefault(), c.secondDefault);
+    s.Show();
+    EXPECT_TRUE(first->HasHandle());
+    EXPECT_TRUE(second->HasHandle());
+  }
+}
+
+TEST(SkinUISystemActionButton, ItIsBoundToTheActionNamedByActionAndEnabledByIt) {
+  SControlsSkin s;
+  ASSERT_TRUE(s.Load(kActions, "<SYSTEM_ACTION_BUTTON id='x' action='b' action_id='a'/>"));
+  auto* button = s.Widget<CGUISysActionButton>("x");
+  ASSERT_NE(button, nullptr);
+  auto* b = Runtime::GetInterface<DataModel::Objects::IConstAction>(s.f.ui.model.GetObjects().FindObject("b"));
+  EXPECT_EQ(button->GetActionControl().GetAction(), b);
+  EXPECT_TRUE(button->IsEnabled());
+}
+
+TEST(SkinUISystemActionButton, WithoutItsActionItStaysDisabledAndTheLinkReportsTheId) {
+  SControlsSkin none;
+  EXPECT_FALSE(none.Load("", "<SYSTEM_ACTION_BUTTON id='x' action='gone'/>"));
+  auto* lone = none.Widget<CGUISysActionButton>("x");
+  ASSERT_NE(lone, nullptr);
+  EXPECT_FALSE(lone->IsEnabled());
+  EXPECT_NE(none.f.log.Lines(0).find("gone"), std::string::npos) << none.f.log.Lines(0);
+}
+
+TEST(SkinUISystemActionButton, AnUnsizedButtonTakesItsInitialPixelsAsUnits) {
+  struct Case {
+    const char* attributes;
+    int width;
+    int height;
+  };
+  // The push button starts 75 x 23 pixels.
+  const Case cases[] = {{"", 75, 23}, {"width='40'", 40, 23}, {"width='40' height='12'", 40, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    SControlsSkin s;
+    s.f.ui.pixelScale = 2.0;
+    ASSERT_TRUE(s.Load(kActions, std::string("<SYSTEM_ACTION_BUTTON id='x' action='a' ") + c.attributes + "/>"));
+    auto* cell = dynamic_cast<Layout::CBaseGroupLayoutCell*>(s.f.ui.Cell("x"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetPresetSize(), Core::C2DSize(c.width, c.height)) << "units, so twice the pixels at scale 2";
+  }
+}
+
+TEST(SkinUITextEditBox, ItEditsItsStringAtItsDefaultSizeWithOneBackground) {
+  struct Case {
+    const char* attributes;
+    int width;
+    int height;
+    std::uint32_t background;
+    std::uint32_t editing;
+  };
+  const Case cases[] = {
+      {"background_color='#102030'", 100, 20, 0x102030, 0x102030}, // one colour fills and backs the text
+      {"width='60' height='14' background_color='#102030' background_edit_color='#405060'", 60, 14, 0x102030, 0x405060},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    SControlsSkin s;
+    ASSERT_TRUE(s.Load("<STRING id='s' default='abc'/>",
+                       std::string("<TEXT_EDIT_BOX id='e' string_id='s' ") + c.attributes + "/>"))
+        << s.f.log.Lines(0);
+    auto* box = s.Widget<DataModel::GUIWidgets::CGUISysStringEditBox>("e");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetBackgroundColor(), c.background);
+    EXPECT_EQ(box->GetEditBackgroundColor(), c.editing);
+    auto* string = Runtime::GetInterface<DataModel::ICaptureString>(s.f.ui.model.GetObjects().FindObject("s"));
+    ASSERT_NE(string, nullptr);
+    EXPECT_EQ(box->GetStringControl().GetTarget(), string);
+    EXPECT_STREQ(box->GetStringControl().GetValue(), "abc");
+    s.Show();
+    EXPECT_TRUE(box->HasHandle());
+    EXPECT_EQ(box->GetSize(), Core::C2DSize(c.width, c.height)) << "units at scale 1";
+  }
 }
 
 } // namespace

@@ -573,6 +573,13 @@ private:
   bool OnSystemParamDropDownList(const TAttributes& attributes);
   bool AddSystemParamControl(const TAttributes& attributes, GUI::CWidget* widget,
                              DataModel::Controls::CParamControl& control, double width, double height);
+  /// Places a native control: its cell at "width" and "height", else
+  /// (width, height) in units; a host panel there opens its window when the
+  /// skin shows. The model owns both. The cell's result.
+  bool AddSystemControl(const TAttributes& attributes, GUI::CWidget* widget, double width, double height);
+  /// SYSTEM_ACTION_BUTTON: a native push button bound to an action, one of
+  /// its window's default-button candidates.
+  bool StartSystemActionButton(const TAttributes& attributes);
   /// WINDOW: the window's levels, then its content: a widget filled with
   /// "background_color" when given, else the window's cell itself.
   bool OnWindow(const TAttributes& attributes);
@@ -647,6 +654,15 @@ private:
   bool StartXYZoomSelectPad(const TAttributes& attributes);
   bool StartParamText(const TAttributes& attributes);
   bool StartParamTextControl(const TAttributes& attributes);
+
+  // The action buttons: state images or a hit area that run an action of
+  // the skin model. Each opens a style scope and places its widget.
+  bool StartImageActionButton(const TAttributes& attributes);
+  bool StartInvisibleActionButton(const TAttributes& attributes);
+  /// TEXT_FIELD: a model string shown as text and edited in place.
+  bool StartTextField(const TAttributes& attributes);
+  /// TEXT_EDIT_BOX: the native edit box of a model string.
+  bool StartTextEditBox(const TAttributes& attributes);
 
 public:
   /// Installs each image (index, image, mouse mask, transparency 1 for an

@@ -62,13 +62,12 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
         {"SKARN_WIDGET", &H::OnSubSkinWidget, &H::EndWidget},
         {"svg", &H::OnSvg, &H::EndSvg},
     };
-    for (const char* name : {"TEXT", "TEXT_FIELD", "TEXT_EDIT_BOX", "IMAGE", "PARAM_TEXT_EDIT_BOX"})
+    for (const char* name : {"TEXT", "IMAGE", "PARAM_TEXT_EDIT_BOX"})
       r.push_back({name, &H::OnWidget, &H::EndWidget});
     r.push_back({"PARAM_TOOLTIP", &H::OnTooltip, &H::EndTrue});
     r.push_back({"TOOLTIP", &H::OnTooltip, &H::EndTrue});
     for (const char* name : {"RULER", "COLOR_SCALE", "GRID", "CURVE_GRAPH", "XY_CURVES_GRAPH", "CURVE_GRID",
-                             "CURVE_XSCALE", "CURVE_YSCALE", "CURVE_OVER_TIME_COLOR_MAP", "SURFACE_COLORMAP_2DPLOT",
-                             "IMAGE_ACTION_BUTTON", "INVISIBLE_ACTION_BUTTON"})
+                             "CURVE_XSCALE", "CURVE_YSCALE", "CURVE_OVER_TIME_COLOR_MAP", "SURFACE_COLORMAP_2DPLOT"})
       r.push_back({name, &H::OnWidget, &H::EndWidget});
     // The graph elements' own starts replace the placeholders above.
     AddGraphRows(r);
@@ -85,7 +84,6 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"FOREACH", &H::OnForEach, &H::EndCollection});
     r.push_back({"SYSTEM_PARAM_CHECKBOX", &H::OnSystemParamCheckBox, &H::EndWidget});
     r.push_back({"SYSTEM_PARAM_DROPDOWN_LIST", &H::OnSystemParamDropDownList, &H::EndWidget});
-    r.push_back({"SYSTEM_ACTION_BUTTON", &H::OnWidget, &H::EndWidget});
     // The parameter widgets.
     for (const SRow& row : std::initializer_list<SRow>{
              {"IMAGE_PARAM_KNOB", &H::StartImageParamKnob, &H::EndWidget},
@@ -110,6 +108,12 @@ const std::vector<CSkinUIElementsHandler::SRow>& CSkinUIElementsHandler::BuildRo
     r.push_back({"TEXT", &H::OnText, &H::EndWidget});
     r.push_back({"IMAGE", &H::OnImage, &H::EndWidget});
     r.push_back({"CANVAS", &H::OnCanvas, &H::EndWidget});
+    // The action buttons.
+    r.push_back({"IMAGE_ACTION_BUTTON", &H::StartImageActionButton, &H::EndWidget});
+    r.push_back({"INVISIBLE_ACTION_BUTTON", &H::StartInvisibleActionButton, &H::EndWidget});
+    r.push_back({"SYSTEM_ACTION_BUTTON", &H::StartSystemActionButton, &H::EndWidget});
+    r.push_back({"TEXT_FIELD", &H::StartTextField, &H::EndWidget});
+    r.push_back({"TEXT_EDIT_BOX", &H::StartTextEditBox, &H::EndWidget});
     return r;
   }();
   return rows;

@@ -93,6 +93,16 @@ bool CSkinUIElementsHandler::OnSystemParamDropDownList(const TAttributes& attrib
 bool CSkinUIElementsHandler::AddSystemParamControl(const TAttributes& attributes, GUI::CWidget* widget,
                                                    DataModel::Controls::CParamControl& control, double width,
                                                    double height) {
+  bool result = AddSystemControl(attributes, widget, width, height);
+  result = ReadParamControlAttributes(control, attributes, nullptr) && result;
+  if (const char* id = attributes.GetValue("param_id"); id != nullptr && *id != 0)
+    mModelFactory.QueueLinkCommand(
+        new CConnectParamControl(control, id, mModelFactory.GetFinder(), mModelFactory.GetTargetModel()));
+  return result;
+}
+
+bool CSkinUIElementsHandler::AddSystemControl(const TAttributes& attributes, GUI::CWidget* widget, double width,
+                                              double height) {
   // The cell is the element's own size, else the control's initial one.
   const bool unsized = attributes.GetValue("width") == nullptr || attributes.GetValue("height") == nullptr;
   Containers::CNamedAttributes sized;
@@ -105,11 +115,7 @@ bool CSkinUIElementsHandler::AddSystemParamControl(const TAttributes& attributes
   }
   // The enclosing level's open list, which shows the control with it.
   ISkinWidgetOpenList* list = GetCurrentOpenList();
-  bool result = OnWidget(unsized ? static_cast<const TAttributes&>(sized) : attributes);
-  result = ReadParamControlAttributes(control, attributes, nullptr) && result;
-  if (const char* id = attributes.GetValue("param_id"); id != nullptr && *id != 0)
-    mModelFactory.QueueLinkCommand(
-        new CConnectParamControl(control, id, mModelFactory.GetFinder(), mModelFactory.GetTargetModel()));
+  const bool result = OnWidget(unsized ? static_cast<const TAttributes&>(sized) : attributes);
   // A control's window needs a parent widget: a panel of the toolkit at
   // the cell's place. The model destroys the newest first: the panel is
   // handed over before the control, so it goes after it.
