@@ -2,6 +2,7 @@
 
 #include "Wicker/GUI/CWin32NativeEvent.h"
 #include "Wicker/GUI/IObject.h"
+#include "Wicker/GUI/WindowFunctions.h"
 
 #include <platform/gui/UiThread.h>
 #include <platform/gui/x11/X11Backend.h>
@@ -11,7 +12,8 @@
 namespace Wicker::Audio::PluginHost {
 
 CPluginEditorWindow::CPluginEditorWindow(GUI::IWidget* owner)
-    : mEvents(*this, CGenericWindow::GetEventsTarget()), mKeys(owner, CGenericWindow::GetKeyboardTarget()) {
+    : mOwner(owner), mEvents(*this, CGenericWindow::GetEventsTarget()),
+      mKeys(owner, CGenericWindow::GetKeyboardTarget()) {
   SetFlags(kEditorFlags);
 }
 
@@ -128,6 +130,18 @@ void CPluginEditorWindow::DestroyWindow() {
   if (mEditor != nullptr)
     mEditor->Close();
   CGenericWindow::DestroyWindow();
+}
+
+void CPluginEditorWindow::CenterOverOwner() {
+  GUI::CenterWindow(*this, mOwner);
+}
+
+Core::C2DPoint CPluginEditorWindow::ClampToVirtualScreen(Core::C2DPoint position) {
+  return GUI::ClampToVirtualScreen(Core::C2DRectangle(position, CGenericWindow::GetSize()));
+}
+
+void CPluginEditorWindowFactory::ShowInfoMessage(const char* text, const char* caption) {
+  GUI::ShowInfoMessage(mWidget != nullptr ? mWidget->GetHandle() : GUI::kNoWindow, text, caption);
 }
 
 void CPluginEditorWindow::Idle() {

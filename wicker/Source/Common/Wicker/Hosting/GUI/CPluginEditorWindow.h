@@ -8,13 +8,14 @@
 #include "Wicker/GUI/CKeyboardTarget.h"
 #include "Wicker/GUI/CWindow.h"
 #include "Wicker/Hosting/IPluginEditor.h"
+#include "Wicker/Hosting/IPluginEditorWindow.h"
 
 #include <atomic>
 #include <string>
 
 namespace Wicker::Audio::PluginHost {
 
-class CPluginEditorWindow : public GUI::CGenericWindow {
+class CPluginEditorWindow : public GUI::CGenericWindow, public IPluginEditorWindow {
 public:
   /// A close box, the system menu and a minimise box on a captioned window
   /// with a plain border; the user cannot resize it.
@@ -41,11 +42,27 @@ public:
   bool AttachEditor(Plugin::IPluginEditor* editor, const char* productName, GUI::HWND parent);
   /// The title is the prefix followed by the plug-in's name; the same text
   /// again changes nothing.
-  void SetTitlePrefix(const char* prefix);
+  void SetTitlePrefix(const char* prefix) override;
   /// The client area to the editor's size, position kept. On the window's
   /// thread at once; from any other thread (an editor may announce a new
   /// size on its own threads) posted there, one post in flight.
   void ResizeToEditor();
+
+  /// The slot's side: SetEditor under the owner widget; closing detaches.
+  bool ShowEditor(Plugin::IPluginEditor* editor, const char* productName) override {
+    return SetEditor(editor, productName, mOwner);
+  }
+  void CloseEditor() override { AttachEditor(nullptr, nullptr, GUI::kNoWindow); }
+  bool IsOpen() override { return HasHandle(); }
+  void SetShown(bool shown) override { SetVisible(shown); }
+  Core::C2DPoint GetPosition() override { return CGenericWindow::GetPosition(); }
+  void SetPosition(Core::C2DPoint position) override { CGenericWindow::SetPosition(position); }
+  void CenterOverOwner() override;
+  Core::C2DPoint ClampToVirtualScreen(Core::C2DPoint position) override;
+  void MakeTopMost() override { CGenericWindow::MakeTopMost(); }
+  void BringToFront() override { CGenericWindow::BringToFront(); }
+  Core::IEventProvider* GetClosedEvent() override { return GetWindowEvents(); }
+  Core::IEventProvider* GetMovedEvent() override { return GetPositionChangedEvent(); }
 
   Plugin::IPluginEditor* GetEditor() const { return mEditor; }
   const std::string& GetTitlePrefix() const { return mTitlePrefix; }
@@ -94,6 +111,7 @@ private:
   void ResizeNow();
   void ApplyTitle();
 
+  GUI::IWidget* mOwner;
   Plugin::IPluginEditor* mEditor = nullptr;
   Core::TCommand<CPluginEditorWindow> mResize{this, &CPluginEditorWindow::ResizeToEditor};
   CWindowEvents mEvents;
@@ -104,6 +122,21 @@ private:
   std::atomic<bool> mResizePending{false};
 
   friend class CWindowEvents;
+};
+
+/// The slot widget's side of the slot: editor windows it owns, and its
+/// information boxes.
+class CPluginEditorWindowFactory : public IPluginEditorWindowFactory {
+public:
+  /// widget: the slot's widget (not owned).
+  explicit CPluginEditorWindowFactory(GUI::IWidget* widget) : mWidget(widget) {}
+  std::unique_ptr<IPluginEditorWindow> CreateEditorWindow() override {
+    return std::make_unique<CPluginEditorWindow>(mWidget);
+  }
+  void ShowInfoMessage(const char* text, const char* caption) override;
+
+private:
+  GUI::IWidget* mWidget;
 };
 
 } // namespace Wicker::Audio::PluginHost
