@@ -25,6 +25,8 @@ public:
     editor = e;
     productName = name != nullptr ? name : "";
     open = true;
+    // As a native window does: its creation reports where it stands.
+    moved.Notify();
     return true;
   }
   void CloseEditor() override {

@@ -768,15 +768,19 @@ void CLoadAudioPluginAction::OpenEditor() {
   }
   IPluginEditorWindow& window = *mEditorWindow;
   window.SetShown(false);
-  // Once only, however often the editor is opened.
+  // Not listening while the native window is made: its creation reports
+  // where it was made, which would overwrite the stored position before it
+  // is applied. Listening again afterwards, once only however often the
+  // editor is opened.
   window.GetMovedEvent()->RemoveListener(&mOnWindowMoved);
-  window.GetMovedEvent()->AddListener(&mOnWindowMoved);
   window.ShowEditor(plugin->GetEditor(), plugin->GetProductInfo().GetName());
   if (mAlwaysOnTop != nullptr && mAlwaysOnTop->GetValue() != 0.0)
     window.MakeTopMost();
   else
     window.BringToFront();
   ApplyEditorPosition();
+  window.GetMovedEvent()->RemoveListener(&mOnWindowMoved);
+  window.GetMovedEvent()->AddListener(&mOnWindowMoved);
   window.SetTitlePrefix(TitlePrefix().c_str());
   window.SetShown(mAlive == nullptr || mAlive->GetValue() != 0.0);
 }
