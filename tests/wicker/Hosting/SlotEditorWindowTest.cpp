@@ -300,3 +300,61 @@ TEST_F(SlotEditorTest, AMissingPluginIsExplainedWhenItsEditorIsAskedFor) {
 
 } // namespace
 } // namespace lmx::hosting_test
+
+#include "Wicker/Hosting/CLoadAudioPluginCustomAction.h"
+
+namespace lmx::hosting_test {
+namespace {
+
+/// The skin model's connect view over the stand-in model's objects; counts
+/// the lookups and can be told to find nothing.
+class FakeModelConnect : public AppEngine::IAppModelConnect {
+public:
+  FakeModelConnect(const Runtime::IConstDynamicObjectsDictionary& objects, System::IThreadInvoker* invoker)
+      : mObjects(objects), mInvoker(invoker) {}
+  Runtime::IDynamicObject* FindObject(const char* id) override {
+    ++lookups;
+    return findsNothing ? nullptr : mObjects.FindObject(id);
+  }
+  System::IThreadInvoker* GetThreadInvoker() override { return mInvoker; }
+  System::ITimerProvider* GetTimerProvider() override { return nullptr; }
+  int lookups = 0;
+  bool findsNothing = false;
+
+private:
+  const Runtime::IConstDynamicObjectsDictionary& mObjects;
+  System::IThreadInvoker* mInvoker;
+};
+
+TEST_F(SlotEditorTest, AsACustomActionTheSlotBindsThroughTheModelsConnectView) {
+  Audio::PluginHost::CLoadAudioPluginCustomActionFactory factory(&lock, &change, &widget);
+  std::unique_ptr<AppEngine::ICustomAction> custom(factory.CreateAction(attributes));
+  ASSERT_NE(custom, nullptr);
+  auto& slot = static_cast<Audio::PluginHost::CLoadAudioPluginCustomAction&>(*custom);
+  {
+    // The view lives for the call only.
+    FakeModelConnect view(model.objects, &thread);
+    ASSERT_TRUE(custom->Connect(view));
+    EXPECT_GT(view.lookups, 10);
+  }
+  EXPECT_EQ(slot.GetAction().GetSlotIndex(), 2);
+  auto value = loadedValue();
+  slot.GetAction().SetPluginValue(*value);
+  EXPECT_EQ(text("name"), "Recording Plug-In");
+  EXPECT_EQ(this->value("loaded"), 1.0);
+  set("show_editor", 1.0);
+  EXPECT_EQ(widget.made, 1) << "the factory's widget makes the editor window";
+
+  custom->Release();
+  EXPECT_FALSE(widget.windowAlive);
+  slot.GetAction().RemovePlugin();
+  EXPECT_EQ(text("name"), "Recording Plug-In") << "released: the slot no longer follows";
+
+  FakeModelConnect empty(model.objects, &thread);
+  empty.findsNothing = true;
+  EXPECT_FALSE(custom->Connect(empty));
+  custom->Release();
+}
+
+} // namespace
+} // namespace lmx::hosting_test
