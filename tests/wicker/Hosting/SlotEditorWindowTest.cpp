@@ -267,6 +267,23 @@ TEST_F(SlotEditorTest, ClosingTheWindowClearsShowEditorUnderTheModelLock) {
   params["show_editor"]->GetValueChangedEvent()->RemoveListener(&probe);
 }
 
+TEST_F(SlotEditorTest, AlwaysOnTopKeepsTheWindowAboveOthers) {
+  AddParam("on_top", 1.0);
+  attributes.SetAttribute("always_on_top_param_id", "on_top");
+  connectWithWidget();
+  set("show_editor", 1.0);
+  auto v = loadedValue();
+  action->SetPluginValue(*v);
+  FakeEditorWindow& w = *widget.window;
+  EXPECT_EQ(w.fronts, 1);
+  EXPECT_EQ(w.topMost, 0);
+  set("on_top", 1.0);
+  set("show_editor", 0.0);
+  set("show_editor", 1.0);
+  EXPECT_EQ(w.topMost, 1);
+  EXPECT_EQ(w.fronts, 1);
+}
+
 TEST_F(SlotEditorTest, WithoutAWidgetTheEditorIsNeverShown) {
   connect();
   set("show_editor", 1.0);
