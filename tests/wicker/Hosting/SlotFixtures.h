@@ -245,6 +245,10 @@ protected:
   Containers::CNamedAttributes attributes;
   std::unique_ptr<CLoadAudioPluginAction> action;
 
+protected:
+  /// A writable parameter over 0..max, named by its id.
+  void AddParam(const char* id, double max) { addParam(id, max); }
+
 private:
   void addProperty(const char* id, CCaptureCustomProperty*& out) {
     out = new CCaptureCustomProperty();

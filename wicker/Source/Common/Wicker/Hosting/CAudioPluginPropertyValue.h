@@ -20,6 +20,9 @@ using PluginHolder = Plugin::TMTRefCountItem<Plugin::IAudioPlugin>;
 namespace HostedValueInterfaces {
 /// The hosted instance (Plugin::IAudioPlugin), none without a plug-in.
 inline constexpr const char* kAudioPlugin = "{E900AD5C-B0A3-480f-A963-328411029EE6}";
+/// The path of the module file the value loads (a const std::string), for
+/// formats whose plug-ins are single files (VST2).
+inline constexpr const char* kModulePath = "{6F1C2B7E-3D54-4A0B-9E8F-2C7D41A5B930}";
 } // namespace HostedValueInterfaces
 
 /// A custom property's value that holds a hosted plug-in of some format.

@@ -177,10 +177,12 @@ ICaptureString* CLoadAudioPluginAction::FindString(const std::string& id) {
 }
 
 bool CLoadAudioPluginAction::Connect(const Runtime::IConstDynamicObjectsDictionary* model,
-                                     System::IThreadInvoker* invoker, System::ITimerProvider* timers) {
+                                     System::IThreadInvoker* invoker, System::ITimerProvider* timers,
+                                     IPluginEditorWindowFactory* widget) {
   Disconnect();
   mInvoker = invoker;
   mTimers = timers;
+  mWidget = widget;
   mModel = model;
   mPosts = std::make_unique<CEditPosts>(this);
   const Attributes& a = mAttributes;
@@ -239,6 +241,13 @@ bool CLoadAudioPluginAction::Connect(const Runtime::IConstDynamicObjectsDictiona
     mTrackUndoParam->GetValueChangedEvent()->AddListener(&mOnTrackUndo);
   if (mBypass != nullptr)
     mBypass->GetValueChangedEvent()->AddListener(&mOnBypassParam);
+  if (mAlive != nullptr)
+    mAlive->GetValueChangedEvent()->AddListener(&mOnAlive);
+  if (mShowEditor != nullptr)
+    mShowEditor->GetValueChangedEvent()->AddListener(&mOnShowEditorParam);
+  for (ICaptureParam* position : {mHPosition, mVPosition})
+    if (position != nullptr)
+      position->GetValueChangedEvent()->AddListener(&mOnPositionParam);
   return mConstProperty != nullptr && mSampleRate != nullptr && mAlive != nullptr;
 }
 
@@ -253,6 +262,15 @@ void CLoadAudioPluginAction::Disconnect() {
     mTrackUndoParam->GetValueChangedEvent()->RemoveListener(&mOnTrackUndo);
   if (mBypass != nullptr)
     mBypass->GetValueChangedEvent()->RemoveListener(&mOnBypassParam);
+  if (mAlive != nullptr)
+    mAlive->GetValueChangedEvent()->RemoveListener(&mOnAlive);
+  if (mShowEditor != nullptr)
+    mShowEditor->GetValueChangedEvent()->RemoveListener(&mOnShowEditorParam);
+  for (ICaptureParam* position : {mHPosition, mVPosition})
+    if (position != nullptr)
+      position->GetValueChangedEvent()->RemoveListener(&mOnPositionParam);
+  // The window shows the plug-in's editor: it goes while the plug-in lives.
+  DestroyEditorWindow();
   // Released while the invoker is known: learners, mapped parameters and
   // the edit posts are deleted behind whatever is still queued for them.
   ReleasePlugin();
@@ -260,6 +278,7 @@ void CLoadAudioPluginAction::Disconnect() {
     DisposeOnModelThread(std::move(mPosts));
   mInvoker = nullptr;
   mTimers = nullptr;
+  mWidget = nullptr;
   mProperty = nullptr;
   mConstProperty = nullptr;
   mSlotIndex = -1;
@@ -315,14 +334,26 @@ void CLoadAudioPluginAction::SetValueCaptured(const IDynamicPropertyValue& value
 }
 
 void CLoadAudioPluginAction::OnPluginChanged() {
+  const bool show = IsEditorShown();
   IAudioPluginPropertyValue* value = CurrentValue();
   PluginHolder* holder = value != nullptr ? value->GetPlugin() : nullptr;
   // The same instance again: nothing changed, nothing is redone.
   if (holder != nullptr && holder == mPlugin)
     return;
   mLastPresetPath.clear();
-  if (mPlugin != nullptr)
+  if (mPlugin != nullptr) {
+    if (mEditorWindow && holder != nullptr) {
+      // Replaced: the window stays for the new plug-in's editor.
+      mEditorWindow->CloseEditor();
+    } else if (mEditorWindow) {
+      // Emptied: the window goes, and where it stood is forgotten.
+      DestroyEditorWindow();
+      SetParam(mHPosition, kNotPlaced);
+      SetParam(mVPosition, kNotPlaced);
+      OnEditorWindowClosed();
+    }
     ReleasePlugin();
+  }
   if (holder != nullptr) {
     holder->AddRef();
     mPlugin = holder;
@@ -356,6 +387,12 @@ void CLoadAudioPluginAction::OnPluginChanged() {
   }
   UpdatePluginName();
   SetParam(mLoaded, IsPluginLoaded() ? 1.0 : 0.0);
+  if (IsPluginLoaded()) {
+    if (show && mWidget != nullptr)
+      OpenEditor();
+    else
+      CloseEditorWindow();
+  }
 }
 
 void CLoadAudioPluginAction::ReleasePlugin() {
@@ -393,6 +430,8 @@ void CLoadAudioPluginAction::UpdatePluginName() {
   if (Plugin::IAudioPlugin* plugin = LoadedPlugin()) {
     const char* custom = mCustomName != nullptr ? mCustomName->GetValue() : nullptr;
     mName->SetValue(custom != nullptr && custom[0] != '\0' ? custom : plugin->GetProductInfo().GetName());
+    if (mEditorWindow)
+      mEditorWindow->SetTitlePrefix(TitlePrefix().c_str());
   } else if (CurrentValue() != nullptr) {
     mName->SetValue("Plug-In Missing!");
   } else {
@@ -695,6 +734,180 @@ void CLoadAudioPluginAction::Learn(CParamLearner& learner) {
     learner.SetArmed(false);
   else
     SetString(mMessage, "Mapping failed: no control available.");
+}
+
+} // namespace Wicker::Audio::PluginHost
+
+namespace Wicker::Audio::PluginHost {
+
+std::string CLoadAudioPluginAction::TitlePrefix() const {
+  std::string prefix = mAttributes.displayPrefix;
+  const char* custom = mCustomName != nullptr ? mCustomName->GetValue() : nullptr;
+  if (custom != nullptr && custom[0] != '\0')
+    prefix.append(custom).append(" / ");
+  return prefix;
+}
+
+bool CLoadAudioPluginAction::IsEditorShown() const {
+  if (mShowEditor != nullptr)
+    return mShowEditor->GetValue() != 0.0;
+  return mEditorWindow && mEditorWindow->IsOpen();
+}
+
+void CLoadAudioPluginAction::OpenEditor() {
+  Plugin::IAudioPlugin* plugin = LoadedPlugin();
+  if (plugin == nullptr || mWidget == nullptr)
+    return;
+  if (!mEditorWindow) {
+    mEditorWindow = mWidget->CreateEditorWindow();
+    if (!mEditorWindow)
+      return;
+    mEditorWindow->GetClosedEvent()->AddListener(&mOnWindowClosed);
+    mEditorWindow->GetMovedEvent()->AddListener(&mOnWindowMoved);
+    mEditorWindow->SetTitlePrefix(mAttributes.displayPrefix.c_str());
+  }
+  IPluginEditorWindow& window = *mEditorWindow;
+  window.SetShown(false);
+  // Not listening while the native window is made: its creation reports
+  // where it was made, which would overwrite the stored position before it
+  // is applied. Listening again afterwards, once only however often the
+  // editor is opened.
+  window.GetMovedEvent()->RemoveListener(&mOnWindowMoved);
+  window.ShowEditor(plugin->GetEditor(), plugin->GetProductInfo().GetName());
+  if (mAlwaysOnTop != nullptr && mAlwaysOnTop->GetValue() != 0.0)
+    window.MakeTopMost();
+  else
+    window.BringToFront();
+  ApplyEditorPosition();
+  window.GetMovedEvent()->RemoveListener(&mOnWindowMoved);
+  window.GetMovedEvent()->AddListener(&mOnWindowMoved);
+  window.SetTitlePrefix(TitlePrefix().c_str());
+  window.SetShown(mAlive == nullptr || mAlive->GetValue() != 0.0);
+}
+
+void CLoadAudioPluginAction::CloseEditorWindow() {
+  if (mEditorWindow)
+    mEditorWindow->CloseEditor();
+}
+
+void CLoadAudioPluginAction::DestroyEditorWindow() {
+  if (!mEditorWindow)
+    return;
+  mEditorWindow->GetClosedEvent()->RemoveListener(&mOnWindowClosed);
+  mEditorWindow->GetMovedEvent()->RemoveListener(&mOnWindowMoved);
+  mEditorWindow->CloseEditor();
+  mEditorWindow.reset();
+}
+
+void CLoadAudioPluginAction::SetEditorShown(bool show, bool update) {
+  if (IsPluginLoaded()) {
+    if (show && mWidget != nullptr)
+      OpenEditor();
+    else
+      CloseEditorWindow();
+  }
+  if (update && mShowEditor != nullptr) {
+    mShowEditorGuard = false;
+    SetParam(mShowEditor, show && IsPluginLoaded() ? 1.0 : 0.0);
+    mShowEditorGuard = true;
+  }
+}
+
+void CLoadAudioPluginAction::ShowEditorOrError(bool show, bool update) {
+  SetEditorShown(show, update);
+  IAudioPluginPropertyValue* value = CurrentValue();
+  if (IsPluginLoaded() || value == nullptr || mWidget == nullptr)
+    return;
+  std::string name;
+  value->GetPluginName(name);
+  const std::string title = "Error Loading " + name;
+  std::string text = "Could not load the following plug-in:\n";
+  // Every format's value answers the format-neutral class id, a VST2 value
+  // too: the VST2 value is told first, by the module file it names.
+  if (const auto* path = static_cast<const std::string*>(
+          static_cast<const IDynamicPropertyValue*>(value)->GetInterface(HostedValueInterfaces::kModulePath))) {
+    text += *path;
+    text += "\n\nPlease check that your VST plug-in is properly installed and ";
+    text += "64-bit ";
+    text += "compatible.\n\nYou may also want to verify your vst plug-ins directory in the preferences.";
+  } else if (static_cast<const IDynamicPropertyValue*>(value)->GetInterface(CAudioPluginPropertyValue::GetClassId()) !=
+             nullptr) {
+    text += name;
+    text += "\n\nPlease check that your plug-in is properly installed and ";
+    text += "64-bit ";
+    text += "compatible.\n";
+  } else {
+    return;
+  }
+  mWidget->ShowInfoMessage(text.c_str(), title.c_str());
+}
+
+void CLoadAudioPluginAction::ApplyEditorPosition() {
+  if (!mEditorWindow || (mAlive != nullptr && mAlive->GetValue() == 0.0))
+    return;
+  IPluginEditorWindow& window = *mEditorWindow;
+  const Core::C2DPoint current = window.GetPosition();
+  Core::C2DPoint target = current;
+  // While the window's own move is written back, it stays where it is.
+  if (!mWritingPosition) {
+    if (mHPosition != nullptr)
+      target.SetX(static_cast<int>(mHPosition->GetValue()));
+    if (mVPosition != nullptr)
+      target.SetY(static_cast<int>(mVPosition->GetValue()));
+  }
+  const int notPlaced = static_cast<int>(kNotPlaced);
+  const bool placed = target.GetX() != notPlaced && target.GetY() != notPlaced;
+  if (placed)
+    target = window.ClampToVirtualScreen(target);
+  if (target == current)
+    return;
+  window.GetMovedEvent()->RemoveListener(&mOnWindowMoved);
+  if (placed)
+    window.SetPosition(target);
+  else
+    window.CenterOverOwner();
+  window.GetMovedEvent()->AddListener(&mOnWindowMoved);
+}
+
+void CLoadAudioPluginAction::OnEditorWindowMoved() {
+  if (!mEditorWindow)
+    return;
+  const Core::C2DPoint position = mEditorWindow->GetPosition();
+  mWritingPosition = true;
+  SetParam(mHPosition, position.GetX());
+  SetParam(mVPosition, position.GetY());
+  mWritingPosition = false;
+}
+
+void CLoadAudioPluginAction::OnEditorWindowClosed() {
+  if (mShowEditor == nullptr)
+    return;
+  mShowEditorGuard = false;
+  if (mModelLock != nullptr)
+    mModelLock->Lock();
+  SetParam(mShowEditor, 0.0);
+  if (mModelLock != nullptr)
+    mModelLock->Unlock();
+  mShowEditorGuard = true;
+}
+
+void CLoadAudioPluginAction::OnShowEditorParamChanged() {
+  if (!mShowEditorGuard || mShowEditor == nullptr || !IsPluginLoaded())
+    return;
+  if (mShowEditor->GetValue() != 0.0) {
+    if (mWidget != nullptr)
+      OpenEditor();
+  } else {
+    CloseEditorWindow();
+  }
+}
+
+void CLoadAudioPluginAction::OnAliveChanged() {
+  if (mAlive == nullptr || mAlive->GetValue() == 0.0 || !mEditorWindow)
+    return;
+  ApplyEditorPosition();
+  const bool shown = mShowEditor == nullptr || !mShowEditorGuard || mShowEditor->GetValue() != 0.0;
+  mEditorWindow->SetShown(shown);
 }
 
 } // namespace Wicker::Audio::PluginHost

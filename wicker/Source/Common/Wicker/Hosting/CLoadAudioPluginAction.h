@@ -14,6 +14,7 @@
 #include "Wicker/Hosting/CAudioPluginPropertyValue.h"
 #include "Wicker/Hosting/CMappedParameter.h"
 #include "Wicker/Hosting/CParamsMappingTable.h"
+#include "Wicker/Hosting/IPluginEditorWindow.h"
 #include "Wicker/Runtime/IDynamicObjectsDictionary.h"
 #include "Wicker/System/IThreadInvoker.h"
 #include "Wicker/System/ITimerProvider.h"
@@ -72,9 +73,11 @@ public:
   /// the sample-rate parameter and "alive" were found; the other bindings
   /// stay either way. invoker: the model's thread; timers: the skin
   /// widget's timer provider, which polls the bypass of plug-ins that
-  /// announce no bypass change (both not owned, may be null).
+  /// announce no bypass change; widget: the slot's widget, which makes the
+  /// editor window (none: the editor is never shown). Not owned, may be
+  /// null.
   bool Connect(const Runtime::IConstDynamicObjectsDictionary* model, System::IThreadInvoker* invoker,
-               System::ITimerProvider* timers = nullptr);
+               System::ITimerProvider* timers = nullptr, IPluginEditorWindowFactory* widget = nullptr);
   void Disconnect();
 
   int GetSlotIndex() const { return mSlotIndex; }
@@ -109,6 +112,20 @@ public:
   void ClearMappedParameters();
   /// The assignment step on a table copy (see MapParameter).
   bool MapParameterInTable(CParamsMappingTable& table, int index);
+
+  /// Shows the loaded plug-in's editor in the slot's editor window (made
+  /// on first use and kept across closing and replacing), placed from the
+  /// position parameters, and shown only while "alive" is non-zero.
+  void OpenEditor();
+  /// Opens (show, with a widget) or closes the editor of a loaded plug-in;
+  /// with update, the show-editor parameter is set to whether it is shown.
+  void SetEditorShown(bool show, bool update);
+  /// SetEditorShown; then, for a plug-in value that did not load, tells the
+  /// user which plug-in could not be loaded.
+  void ShowEditorOrError(bool show, bool update);
+  /// The show-editor parameter is non-zero; without it, the window is open.
+  bool IsEditorShown() const;
+  IPluginEditorWindow* GetEditorWindow() const { return mEditorWindow.get(); }
 
   void ToggleLearnMode();
   void StartLearning();
@@ -148,6 +165,14 @@ private:
   void RunChangeCommand();
   void RecordChange();
   void Learn(CParamLearner& learner);
+  void OnAliveChanged();
+  void OnShowEditorParamChanged();
+  void ApplyEditorPosition();
+  void OnEditorWindowMoved();
+  void OnEditorWindowClosed();
+  void CloseEditorWindow();
+  void DestroyEditorWindow();
+  std::string TitlePrefix() const;
 
   Attributes mAttributes;
   Core::ILock* mModelLock;
@@ -158,6 +183,12 @@ private:
   // The 100 ms bypass poll while it runs (owned by the provider's stop).
   Core::ICommand* mBypassPoll = nullptr;
   const Runtime::IConstDynamicObjectsDictionary* mModel = nullptr;
+  IPluginEditorWindowFactory* mWidget = nullptr;
+  std::unique_ptr<IPluginEditorWindow> mEditorWindow;
+  // Off while the action writes the show-editor parameter itself.
+  bool mShowEditorGuard = true;
+  // On while the action writes the window's position into the parameters.
+  bool mWritingPosition = false;
 
   DataModel::ICaptureCustomProperty* mProperty = nullptr;
   DataModel::IConstCaptureCustomProperty* mConstProperty = nullptr;
@@ -200,6 +231,11 @@ private:
   Core::TCommand<CLoadAudioPluginAction> mOnBeginEdit{this, &CLoadAudioPluginAction::OnHostedParamBeginEdit};
   Core::TCommand<CLoadAudioPluginAction> mOnValueChanged{this, &CLoadAudioPluginAction::OnHostedParamValueChanged};
   Core::TCommand<CLoadAudioPluginAction> mOnEndEdit{this, &CLoadAudioPluginAction::OnHostedParamEndEdit};
+  Core::TCommand<CLoadAudioPluginAction> mOnAlive{this, &CLoadAudioPluginAction::OnAliveChanged};
+  Core::TCommand<CLoadAudioPluginAction> mOnShowEditorParam{this, &CLoadAudioPluginAction::OnShowEditorParamChanged};
+  Core::TCommand<CLoadAudioPluginAction> mOnPositionParam{this, &CLoadAudioPluginAction::ApplyEditorPosition};
+  Core::TCommand<CLoadAudioPluginAction> mOnWindowMoved{this, &CLoadAudioPluginAction::OnEditorWindowMoved};
+  Core::TCommand<CLoadAudioPluginAction> mOnWindowClosed{this, &CLoadAudioPluginAction::OnEditorWindowClosed};
 };
 
 /// Makes the slot actions of one editor under the action name

@@ -91,6 +91,8 @@ const void* CVSTPluginPropertyValue::GetInterface(const char* id) const {
 void* CVSTPluginPropertyValue::GetInterface(const char* id) {
   if (id != nullptr && std::strcmp(id, GetClassId()) == 0)
     return this;
+  if (id != nullptr && std::strcmp(id, PluginHost::HostedValueInterfaces::kModulePath) == 0)
+    return &mPath;
   return CAudioPluginPropertyValue::GetInterface(id);
 }
 

@@ -47,7 +47,8 @@ public:
   CVSTPluginPropertyValue(const CVSTPluginPropertyValue& other);
   CVSTPluginPropertyValue& operator=(const CVSTPluginPropertyValue&) = delete;
 
-  /// Its own class id: this; anything else as the base answers.
+  /// Its own class id: this; kModulePath: the path; anything else as the
+  /// base answers.
   const void* GetInterface(const char* id) const override;
   void* GetInterface(const char* id) override;
   const char* GetTypeId() const override { return GetClassId(); }
