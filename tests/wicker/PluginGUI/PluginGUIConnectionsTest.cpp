@@ -249,6 +249,36 @@ TEST(PluginGUIConnectionsAttach, AttachingUnloadsTheSkinAndClosesItsWindow) {
   GUI::CWidgetAdapter::CollectGone();
 }
 
+// Opening takes the present state into the history's current step: what
+// changed before without a step of its own is not lost to the next undo.
+TEST(PluginGUIConnectionsAttach, OpeningRefreshesTheHistorysCurrentStep) {
+  Testing::CWidgetScene scene;
+  platform::gui::Window* parent = scene.CreatePlain(nullptr, platform::gui::Rect::ofSize(0, 0, 400, 200));
+  ASSERT_NE(parent, nullptr);
+  SSkinFolders folders;
+  folders.dataFolder = LMX_EDITOR_SKINS;
+  folders.defaultSkin = std::string(LMX_EDITOR_SKINS) + "/default.xml";
+  // The services outlive the editor attached to them.
+  CHistoryTarget target;
+  Serialization::CIncrementalHistoryManager history(&target);
+  CAudioPluginSkinGUI gui(folders);
+  CGUIConnections record;
+  record.SetHistory(&history);
+  gui.AttachPlugin(&record);
+  target.value = 1;
+  history.RecordStep();
+  target.value = 2;
+  history.RecordStep();
+  target.value = 3; // no step of its own
+  ASSERT_TRUE(gui.Open(parent));
+  history.Undo();
+  EXPECT_EQ(target.value, 1);
+  history.Redo();
+  EXPECT_EQ(target.value, 3) << "the step the open refreshed";
+  gui.ReleaseWindows();
+  GUI::CWidgetAdapter::CollectGone();
+}
+
 /// What the loaded skin's model holds under an id.
 Runtime::IDynamicObject* ModelObject(CAudioPluginSkinGUI& gui, const char* id) {
   return gui.GetSkinWidget().GetSkinData().GetModel().GetObjects().FindObject(id);
