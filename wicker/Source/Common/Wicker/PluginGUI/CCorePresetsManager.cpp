@@ -6,11 +6,17 @@
 
 namespace Wicker::Audio::Plugin {
 
-Core::IEventProvider* CCorePresetsManager::GetChangedEvent() { return mCore.GetPresetChangedEvent(); }
+Core::IEventProvider* CCorePresetsManager::GetChangedEvent() {
+  return mCore.GetPresetChangedEvent();
+}
 
-std::string CCorePresetsManager::GetCurrentPresetName() const { return mCore.GetProgramName(); }
+std::string CCorePresetsManager::GetCurrentPresetName() const {
+  return mCore.GetProgramName();
+}
 
-std::string CCorePresetsManager::GetCurrentPresetPath() const { return mCore.GetCurrentPresetPath(); }
+std::string CCorePresetsManager::GetCurrentPresetPath() const {
+  return mCore.GetCurrentPresetPath();
+}
 
 bool CCorePresetsManager::IsUserPreset(const std::string& path) const {
   if (path.empty())
@@ -22,9 +28,13 @@ bool CCorePresetsManager::IsUserPreset(const std::string& path) const {
   return !System::MakeRelativePath(relative, factory);
 }
 
-void CCorePresetsManager::LoadNextPreset() { mCore.LoadNextPreset(); }
+void CCorePresetsManager::LoadNextPreset() {
+  mCore.LoadNextPreset();
+}
 
-void CCorePresetsManager::LoadPreviousPreset() { mCore.LoadPreviousPreset(); }
+void CCorePresetsManager::LoadPreviousPreset() {
+  mCore.LoadPreviousPreset();
+}
 
 void CCorePresetsManager::RevertPreset() {
   const std::string path = mCore.GetCurrentPresetPath();
