@@ -27,10 +27,25 @@ public:
   void LoadPreviousPreset() override { Load("previous "); }
   void RevertPreset() override { Load("revert "); }
   void SaveCurrentPreset() override { calls += "save "; }
+  bool LoadPresetFile(const std::string& file) override {
+    Load(("load " + file + " ").c_str());
+    return succeed;
+  }
+  bool SavePresetFile(const std::string& file) override {
+    calls += "save as " + file + " ";
+    return succeed;
+  }
+  bool SaveUserDefault() override {
+    calls += "save default ";
+    return succeed;
+  }
+  void ClearUserDefault() override { calls += "clear default "; }
 
   Core::CEventProvider changed;
   std::string name, path, calls;
   bool user = false;
+  /// What the file operations answer.
+  bool succeed = true;
   /// Run by every load, as the state a preset applies would.
   std::function<void()> onLoad;
 

@@ -196,22 +196,29 @@ private:
   /// while load runs.
   void ApplyPreset(const std::function<void()>& load);
   const char* GetPresetNameText() const { return mPresetName.c_str(); }
-  // The bodies of the menus, the about box, the web pages and the preset
-  // file commands belong to those features; until they exist the actions
-  // run these, which do nothing.
+  // The bodies of the menus, the about box, the maker's web site, the MIDI
+  // settings reset and the clipboard belong to those features; until they
+  // exist the actions run these, which do nothing.
   void ShowMainMenu() {}
   void ShowPresetsMenu() {}
   void ShowAbout() {}
-  void OpenUserManual() {}
   void OpenWebsite() {}
-  void OpenLegalInformation() {}
-  void LoadPresetFile() {}
-  void SavePresetAs() {}
-  void SaveAsDefaultPreset() {}
-  void ClearDefaultPreset() {}
   void ResetPresetMIDISettings() {}
   void CopyPreset() {}
   void PastePreset() {}
+  /// The data paths' manual file and legal folder, with the desktop's
+  /// handler; nothing without data paths.
+  void OpenUserManual();
+  void OpenLegalInformation();
+  /// The preset file commands: a file dialog owned by the skin widget, the
+  /// presets manager's operation, an error box when it fails.
+  void LoadPresetFile();
+  void SavePresetAs();
+  void SaveAsDefaultPreset();
+  void ClearDefaultPreset();
+  /// The preset modified flag cleared unless a preset command is applying a
+  /// preset (which cleared it first).
+  void ClearPresetModified();
   void NextPreset();
   void PreviousPreset();
   void SaveCurrentPreset();

@@ -48,4 +48,20 @@ void CCorePresetsManager::SaveCurrentPreset() {
     mCore.SavePresetFile(path.c_str(), nullptr);
 }
 
+bool CCorePresetsManager::LoadPresetFile(const std::string& path) {
+  return mCore.LoadPresetFile(path.c_str(), nullptr);
+}
+
+bool CCorePresetsManager::SavePresetFile(const std::string& path) {
+  return mCore.SavePresetFile(path.c_str(), nullptr);
+}
+
+bool CCorePresetsManager::SaveUserDefault() {
+  return mCore.SaveDefaultPreset();
+}
+
+void CCorePresetsManager::ClearUserDefault() {
+  mCore.DeleteDefaultPreset();
+}
+
 } // namespace Wicker::Audio::Plugin

@@ -30,6 +30,11 @@ public:
   /// The state written over the current preset's file when that is a user
   /// preset; nothing otherwise.
   void SaveCurrentPreset() override;
+  bool LoadPresetFile(const std::string& path) override;
+  bool SavePresetFile(const std::string& path) override;
+  /// "Default.preset" in the user presets folder.
+  bool SaveUserDefault() override;
+  void ClearUserDefault() override;
 
 private:
   CAudioPluginInternals& mCore;

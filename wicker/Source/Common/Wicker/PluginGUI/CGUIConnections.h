@@ -32,6 +32,16 @@ public:
   virtual void LoadPreviousPreset() = 0;
   virtual void RevertPreset() = 0;
   virtual void SaveCurrentPreset() = 0;
+  /// The preset file at path applied; false (nothing changed) when it is
+  /// not one.
+  virtual bool LoadPresetFile(const std::string& path) = 0;
+  /// The state saved as path, which becomes the current preset; false when
+  /// it could not be written.
+  virtual bool SavePresetFile(const std::string& path) = 0;
+  /// The state saved as the user default preset.
+  virtual bool SaveUserDefault() = 0;
+  /// The user default preset removed.
+  virtual void ClearUserDefault() = 0;
   virtual ~IPresetsManager() = default;
 };
 
