@@ -74,17 +74,22 @@ TEST_F(CorePresetsManagerTest, SaveWritesTheUserPresetAndRevertLoadsItsFileAgain
   rig.params->At(1).SetValue(0.7);
   gui.GetAction("SaveCurrentPreset")->Execute();
   rig.params->At(1).SetValue(0.4);
-  presets->RevertPreset();
+  EXPECT_TRUE(presets->RevertPreset());
   EXPECT_DOUBLE_EQ(Value(), 0.7) << "the saved value came back";
   EXPECT_EQ(gui.GetPresetName(), "u0");
   // A factory preset is never written over.
   gui.GetAction("PreviousPreset")->Execute(); // f0
   const std::string before = lmx::test::readFile(rig.Factory("f0.preset"));
   rig.params->At(1).SetValue(0.9);
-  presets->SaveCurrentPreset();
+  EXPECT_FALSE(presets->SaveCurrentPreset());
   EXPECT_EQ(lmx::test::readFile(rig.Factory("f0.preset")), before);
-  presets->RevertPreset();
+  EXPECT_TRUE(presets->RevertPreset());
   EXPECT_DOUBLE_EQ(Value(), 0.1);
+  // A file that no longer loads: false, the value kept.
+  WriteText(rig.Factory("f0.preset"), "<NotAPreset/>");
+  rig.params->At(1).SetValue(0.6);
+  EXPECT_FALSE(presets->RevertPreset());
+  EXPECT_DOUBLE_EQ(Value(), 0.6);
 }
 
 } // namespace

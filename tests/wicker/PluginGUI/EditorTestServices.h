@@ -25,8 +25,14 @@ public:
   bool IsUserPreset(const std::string&) const override { return user; }
   void LoadNextPreset() override { Load("next "); }
   void LoadPreviousPreset() override { Load("previous "); }
-  void RevertPreset() override { Load("revert "); }
-  void SaveCurrentPreset() override { calls += "save "; }
+  bool RevertPreset() override {
+    Load("revert ");
+    return succeed;
+  }
+  bool SaveCurrentPreset() override {
+    calls += "save ";
+    return succeed;
+  }
   bool LoadPresetFile(const std::string& file) override {
     Load(("load " + file + " ").c_str());
     return succeed;

@@ -127,6 +127,22 @@ TEST_F(PresetFileCommandsTest, SaveAsStartsFromTheSavablePresetOrTheUserFolderAn
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Save Preset Error: Could not save preset file."});
 }
 
+TEST_F(PresetFileCommandsTest, AFailedSaveOrRevertSaysSoAndLeavesTheFlagCleared) {
+  std::ofstream(folder.path() + "/Mine.preset") << "<Preset/>";
+  presets.path = folder.path() + "/Mine.preset";
+  presets.user = true;
+  presets.changed.Notify();
+  presets.succeed = false;
+  Edit();
+  Run("SaveCurrentPreset");
+  Edit();
+  Run("RevertCurrentPreset");
+  EXPECT_FALSE(gui.IsChangedSincePresetLoaded());
+  EXPECT_EQ(presets.calls, "save revert ");
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Save Preset Error: Could not save preset file.",
+                                                       "Load Preset Error: Could not load preset file."}));
+}
+
 TEST_F(PresetFileCommandsTest, TheUserDefaultIsSavedAndClearedThroughThePresetsManager) {
   Edit();
   Run("SaveAsDefaultPreset");

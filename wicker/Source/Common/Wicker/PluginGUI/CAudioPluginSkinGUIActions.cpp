@@ -8,6 +8,7 @@
 #include "Wicker/Audio/Plugin/CAudioPluginDllFilePaths.h"
 #include "Wicker/DataModel/Objects/CEnumToText.h"
 #include "Wicker/DataModel/TCaptureValueWrapper.h"
+#include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/Serialization/CIncrementalHistoryManager.h"
 
 #include <platform/gui/Window.h>
@@ -285,16 +286,19 @@ void CAudioPluginSkinGUI::SaveCurrentPreset() {
   if (presets == nullptr || mSavablePresetPath.empty())
     return;
   // Cleared before the save, also when the save then fails.
-  if (!mTrackingSuppressed)
-    SetChangedSincePresetLoaded(false);
-  presets->SaveCurrentPreset();
+  ClearPresetModified();
+  if (!presets->SaveCurrentPreset())
+    GUI::ShowErrorMessage(mSkinWidget->GetHandle(), "Could not save preset file.", "Save Preset Error");
 }
 
 void CAudioPluginSkinGUI::RevertCurrentPreset() {
   IPresetsManager* presets = mConnections.GetPresetsManager();
   if (presets == nullptr || mCurrentPresetPath.empty())
     return;
-  ApplyPreset([presets] { presets->RevertPreset(); });
+  bool loaded = false;
+  ApplyPreset([&] { loaded = presets->RevertPreset(); });
+  if (!loaded)
+    GUI::ShowErrorMessage(mSkinWidget->GetHandle(), "Could not load preset file.", "Load Preset Error");
 }
 
 void CAudioPluginSkinGUI::AddUndoCheckpoint() {

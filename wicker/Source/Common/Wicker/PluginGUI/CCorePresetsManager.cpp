@@ -36,16 +36,14 @@ void CCorePresetsManager::LoadPreviousPreset() {
   mCore.LoadPreviousPreset();
 }
 
-void CCorePresetsManager::RevertPreset() {
+bool CCorePresetsManager::RevertPreset() {
   const std::string path = mCore.GetCurrentPresetPath();
-  if (!path.empty())
-    mCore.LoadPresetFile(path.c_str(), nullptr);
+  return !path.empty() && mCore.LoadPresetFile(path.c_str(), nullptr);
 }
 
-void CCorePresetsManager::SaveCurrentPreset() {
+bool CCorePresetsManager::SaveCurrentPreset() {
   const std::string path = mCore.GetCurrentPresetPath();
-  if (IsUserPreset(path))
-    mCore.SavePresetFile(path.c_str(), nullptr);
+  return IsUserPreset(path) && mCore.SavePresetFile(path.c_str(), nullptr);
 }
 
 bool CCorePresetsManager::LoadPresetFile(const std::string& path) {

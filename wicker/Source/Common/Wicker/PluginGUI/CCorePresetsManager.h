@@ -25,11 +25,11 @@ public:
   /// Factory presets first, then the user's; past either end it wraps.
   void LoadNextPreset() override;
   void LoadPreviousPreset() override;
-  /// The current preset's file loaded again; nothing without one.
-  void RevertPreset() override;
+  /// The current preset's file loaded again; nothing (false) without one.
+  bool RevertPreset() override;
   /// The state written over the current preset's file when that is a user
-  /// preset; nothing otherwise.
-  void SaveCurrentPreset() override;
+  /// preset; nothing (false) otherwise.
+  bool SaveCurrentPreset() override;
   bool LoadPresetFile(const std::string& path) override;
   bool SavePresetFile(const std::string& path) override;
   /// "Default.preset" in the user presets folder.
