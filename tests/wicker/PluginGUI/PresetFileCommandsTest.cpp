@@ -152,7 +152,7 @@ TEST_F(PresetFileCommandsTest, TheUserDefaultIsSavedAndClearedThroughThePresetsM
   EXPECT_TRUE(dialogs.Texts().empty());
 }
 
-TEST_F(PresetFileCommandsTest, TheManualAndTheLegalFolderGoToTheDesktopsHandler) {
+TEST_F(PresetFileCommandsTest, TheManualTheLegalFolderAndTheWebSiteGoToTheDesktopsHandler) {
   std::vector<std::vector<std::string>> started;
   const auto previousSpawner = AppEngine::SetShellSpawner([&](const std::vector<std::string>& argv) {
     started.push_back(argv);
@@ -166,11 +166,15 @@ TEST_F(PresetFileCommandsTest, TheManualAndTheLegalFolderGoToTheDesktopsHandler)
   std::ofstream(folder.path() + "/wrenfold data/Manual.pdf") << "pdf";
   gui.AttachPlugin(&record); // "User Manual" is enabled once the file exists
   gui.GetAction("OpenManual")->Execute();
+  gui.GetAction("OpenWebsite")->Execute(); // no address: nothing
+  gui.SetMakerWebSite("www.example.com");
+  gui.GetAction("OpenWebsite")->Execute();
   AppEngine::SetShellOpenLog(previousLog);
   AppEngine::SetShellSpawner(previousSpawner);
-  ASSERT_EQ(started.size(), 2u);
+  ASSERT_EQ(started.size(), 3u);
   EXPECT_EQ(started[0].back(), folder.path() + "/legal");
   EXPECT_EQ(started[1].back(), "file://" + folder.path() + "/wrenfold%20data/Manual.pdf");
+  EXPECT_EQ(started[2].back(), "http://www.example.com/?plugin");
 }
 
 } // namespace

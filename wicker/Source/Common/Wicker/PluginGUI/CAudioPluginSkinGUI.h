@@ -136,6 +136,9 @@ public:
   bool IsChangedSincePresetLoaded() const;
   /// The editor keeps presets (a service it was made for, such as the
   /// core's adapter) alive as long as itself; the record still names them.
+  /// The maker's web site address (host and path, no scheme) the web pages
+  /// are formed from; none by default.
+  void SetMakerWebSite(std::string address) { mWebSite = std::move(address); }
   void OwnPresetsManager(std::unique_ptr<IPresetsManager> presets) { mOwnedPresets = std::move(presets); }
   const SSkinFolders& GetFolders() const { return mFolders; }
   AppEngine::CGUISkinWidget& GetSkinWidget() { return *mSkinWidget; }
@@ -196,13 +199,15 @@ private:
   /// while load runs.
   void ApplyPreset(const std::function<void()>& load);
   const char* GetPresetNameText() const { return mPresetName.c_str(); }
-  // The bodies of the menus, the about box, the maker's web site, the MIDI
-  // settings reset and the clipboard belong to those features; until they
-  // exist the actions run these, which do nothing.
+  // The bodies of the menus, the about box, the MIDI settings reset and the
+  // clipboard belong to those features; until they exist the actions run
+  // these, which do nothing.
   void ShowMainMenu() {}
   void ShowPresetsMenu() {}
   void ShowAbout() {}
-  void OpenWebsite() {}
+  /// "Check for Updates": "http://" + the maker's web site + "/?plugin";
+  /// nothing while no address is set.
+  void OpenWebsite();
   void ResetPresetMIDISettings() {}
   void CopyPreset() {}
   void PastePreset() {}
@@ -339,6 +344,7 @@ private:
   std::string mSavablePresetPath;
   std::string mCurrentPresetPath;
   std::unique_ptr<IPresetsManager> mOwnedPresets;
+  std::string mWebSite;
 };
 
 } // namespace Wicker::Audio::Plugin

@@ -1,5 +1,5 @@
-// The editor's documents opened with the desktop's handler: the user manual
-// and the legal information.
+// The editor's pages opened with the desktop's handler: the maker's web
+// site, the user manual and the legal information.
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 
 #include "Wicker/AppEngine/SkinShellOpen.h"
@@ -29,6 +29,11 @@ std::string FileUrl(const std::string& path) {
 }
 
 } // namespace
+
+void CAudioPluginSkinGUI::OpenWebsite() {
+  if (!mWebSite.empty())
+    AppEngine::ShellOpenLocation("http://" + mWebSite + "/?plugin");
+}
 
 void CAudioPluginSkinGUI::OpenUserManual() {
   const IAudioPluginDataPath* paths = mConnections.GetDataPaths();
