@@ -5,11 +5,13 @@
 #include "ViriroIdentity.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "Wicker/Audio/Plugin/VST2/VSTEditorModule.h"
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
+#include "Wicker/PluginGUI/CCorePresetsManager.h"
 #include "WickerExt/VSTPlugin/CVSTPlug.h"
 #include "WickerExt/VSTPlugin/CVSTPluginFactory.h"
 
@@ -76,6 +78,11 @@ AEffect* CreateEffectInstance(audioMasterCallback audioMaster) {
     services.SetHistory(&core.GetHistory());
     services.SetDefaultSettings(&core.GetStaticSettings().GetDefaultSettings());
     services.SetDataPaths(&core.GetStaticSettings().GetDataPath());
+    // The editor owns the core's presets adapter; the core detaches the
+    // editor before it goes.
+    auto presets = std::make_unique<Wicker::Audio::Plugin::CCorePresetsManager>(core);
+    services.SetPresetsManager(presets.get());
+    gui->OwnPresetsManager(std::move(presets));
     gui->AttachPlugin(&services);
   }
   return plug->getAeffect();

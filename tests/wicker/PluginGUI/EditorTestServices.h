@@ -10,6 +10,7 @@
 #include "Wicker/GUI/Dialogs/CScriptedFileDialogService.h"
 #include "Wicker/System/CScriptedMessageBoxService.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,44 @@ public:
   std::string GetCurrentPresetName() const override { return name; }
   std::string GetCurrentPresetPath() const override { return path; }
   bool IsUserPreset(const std::string&) const override { return user; }
-  void LoadNextPreset() override { calls += "next "; }
-  void LoadPreviousPreset() override { calls += "previous "; }
-  void RevertPreset() override { calls += "revert "; }
-  void SaveCurrentPreset() override { calls += "save "; }
+  void LoadNextPreset() override { Load("next "); }
+  void LoadPreviousPreset() override { Load("previous "); }
+  bool RevertPreset() override {
+    Load("revert ");
+    return succeed;
+  }
+  bool SaveCurrentPreset() override {
+    calls += "save ";
+    return succeed;
+  }
+  bool LoadPresetFile(const std::string& file) override {
+    Load(("load " + file + " ").c_str());
+    return succeed;
+  }
+  bool SavePresetFile(const std::string& file) override {
+    calls += "save as " + file + " ";
+    return succeed;
+  }
+  bool SaveUserDefault() override {
+    calls += "save default ";
+    return succeed;
+  }
+  void ClearUserDefault() override { calls += "clear default "; }
 
   Core::CEventProvider changed;
   std::string name, path, calls;
   bool user = false;
+  /// What the file operations answer.
+  bool succeed = true;
+  /// Run by every load, as the state a preset applies would.
+  std::function<void()> onLoad;
+
+private:
+  void Load(const char* call) {
+    calls += call;
+    if (onLoad)
+      onLoad();
+  }
 };
 
 /// One number as the whole state the history records.
@@ -38,9 +69,13 @@ public:
   bool Serialize(Serialization::IWriteDataStream* stream) const override { return stream->WriteInt("value", value); }
   bool DeSerialize(Serialization::IReadDataStream* stream) override {
     stream->ReadInt("value", value);
+    if (onRead)
+      onRead();
     return true;
   }
   std::int32_t value = 0;
+  /// Run by each read, while an undo or redo applies it.
+  std::function<void()> onRead;
 };
 
 /// Boxes and file dialogs answered by script for the test's lifetime.

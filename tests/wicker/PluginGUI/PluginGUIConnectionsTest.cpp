@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "WidgetTestScene.h"
@@ -100,10 +101,11 @@ TEST_F(PluginGUIConnectionsTest, TheServicesGiveThePresetActionsTheirEnabledStat
     bool save, saveAs, revert;
   };
   const SCase cases[] = {
+      // "Revert" waits for a change to the preset (below).
       {true, "", false, false, true, false},
-      {true, "/f/Factory.preset", false, false, true, true},
-      {true, "/u/Mine.preset", true, true, true, true},
-      {false, "/u/Mine.preset", true, false, false, true},
+      {true, "/f/Factory.preset", false, false, true, false},
+      {true, "/u/Mine.preset", true, true, true, false},
+      {false, "/u/Mine.preset", true, false, false, false},
   };
   for (const SCase& c : cases) {
     SPluginGUIOptions options;
@@ -134,8 +136,84 @@ TEST_F(PluginGUIConnectionsTest, ThePresetStatusFollowsThePresetsManager) {
   // The preset commands reach the presets manager.
   gui.GetAction("NextPreset")->Execute();
   gui.GetAction("PreviousPreset")->Execute();
+  gui.GetAction("SaveCurrentPreset")->Execute();
   gui.GetAction("RevertCurrentPreset")->Execute();
+  EXPECT_EQ(presets.calls, "next previous save revert ");
+}
+
+// Modified tracking: what the skin widget's data-changed event does to
+// "current_preset.modified" (the editor's flag) and to "Revert".
+class PresetModifiedTest : public PluginGUIConnectionsTest {
+protected:
+  void SetUp() override {
+    PluginGUIConnectionsTest::SetUp();
+    gui.SetTimerProvider(nullptr);
+    presetFile = folder.path() + "/Mine.preset";
+    std::ofstream(presetFile) << "<Preset/>";
+    presets.path = presetFile;
+    presets.user = true;
+    gui.AttachPlugin(&record);
+    const int start = Listeners(gui.GetSkinWidget().GetValueChangedEvent());
+    EXPECT_GE(start, 2) << "the editor listens to the skin's value changes";
+  }
+  /// The skin widget's data-changed event, inside an edit gesture or not.
+  void DataChanged(bool gesture) {
+    Core::ICapture* capture = gui.GetSkinWidget().GetSkinData().GetCapture();
+    if (gesture)
+      capture->BeginCapture();
+    dynamic_cast<Core::CEventProvider&>(*gui.GetSkinWidget().GetValueChangedEvent()).Notify();
+    if (gesture)
+      capture->EndCapture();
+  }
+
+  lmx::test::TempFolder folder{"modified"};
+  std::string presetFile;
+};
+
+TEST_F(PresetModifiedTest, OnlyAGestureOutsideUndoAndPresetLoadsMarksThePresetModified) {
+  DataChanged(false);
+  EXPECT_FALSE(gui.IsChangedSincePresetLoaded()) << "no gesture";
+  EXPECT_FALSE(Enabled("RevertCurrentPreset"));
+  // Changes while the history applies an undo are not the user's.
+  target.onRead = [this] { DataChanged(true); };
+  target.value = 1;
+  history.RecordStep();
+  target.value = 2;
+  history.RecordStep();
+  history.Undo();
+  EXPECT_EQ(target.value, 1);
+  EXPECT_FALSE(gui.IsChangedSincePresetLoaded()) << "an undo";
+  DataChanged(true);
+  EXPECT_TRUE(gui.IsChangedSincePresetLoaded());
+  EXPECT_TRUE(Enabled("RevertCurrentPreset"));
+  // A preset command clears the flag first, and the preset it applies (a
+  // gesture for the skin) does not set it again.
+  presets.onLoad = [this] {
+    EXPECT_FALSE(gui.IsChangedSincePresetLoaded());
+    DataChanged(true);
+  };
+  for (const char* id : {"NextPreset", "PreviousPreset", "RevertCurrentPreset"}) {
+    DataChanged(true);
+    ASSERT_TRUE(gui.IsChangedSincePresetLoaded()) << id;
+    gui.GetAction(id)->Execute();
+    EXPECT_FALSE(gui.IsChangedSincePresetLoaded()) << id;
+    EXPECT_FALSE(gui.GetSkinWidget().GetSkinData().IsCapturing()) << id << ": its gesture ended";
+  }
   EXPECT_EQ(presets.calls, "next previous revert ");
+  // Saving clears it too; it was the edits that made Revert possible.
+  DataChanged(true);
+  gui.GetAction("SaveCurrentPreset")->Execute();
+  EXPECT_FALSE(gui.IsChangedSincePresetLoaded());
+  EXPECT_FALSE(Enabled("RevertCurrentPreset"));
+}
+
+TEST_F(PresetModifiedTest, RevertNeedsTheCurrentPresetsFileToExist) {
+  DataChanged(true);
+  EXPECT_TRUE(Enabled("RevertCurrentPreset"));
+  fs::remove(presetFile);
+  presets.changed.Notify();
+  EXPECT_FALSE(Enabled("RevertCurrentPreset"));
+  EXPECT_TRUE(gui.IsChangedSincePresetLoaded());
 }
 
 TEST_F(PluginGUIConnectionsTest, UndoAndRedoRunTheHistory) {
@@ -167,6 +245,36 @@ TEST(PluginGUIConnectionsAttach, AttachingUnloadsTheSkinAndClosesItsWindow) {
   gui.AttachPlugin(&record);
   EXPECT_FALSE(gui.GetSkinWidget().IsLoaded());
   EXPECT_EQ(gui.GetSkinWidget().GetLiveWindow(), nullptr);
+  gui.ReleaseWindows();
+  GUI::CWidgetAdapter::CollectGone();
+}
+
+// Opening takes the present state into the history's current step: what
+// changed before without a step of its own is not lost to the next undo.
+TEST(PluginGUIConnectionsAttach, OpeningRefreshesTheHistorysCurrentStep) {
+  Testing::CWidgetScene scene;
+  platform::gui::Window* parent = scene.CreatePlain(nullptr, platform::gui::Rect::ofSize(0, 0, 400, 200));
+  ASSERT_NE(parent, nullptr);
+  SSkinFolders folders;
+  folders.dataFolder = LMX_EDITOR_SKINS;
+  folders.defaultSkin = std::string(LMX_EDITOR_SKINS) + "/default.xml";
+  // The services outlive the editor attached to them.
+  CHistoryTarget target;
+  Serialization::CIncrementalHistoryManager history(&target);
+  CAudioPluginSkinGUI gui(folders);
+  CGUIConnections record;
+  record.SetHistory(&history);
+  gui.AttachPlugin(&record);
+  target.value = 1;
+  history.RecordStep();
+  target.value = 2;
+  history.RecordStep();
+  target.value = 3; // no step of its own
+  ASSERT_TRUE(gui.Open(parent));
+  history.Undo();
+  EXPECT_EQ(target.value, 1);
+  history.Redo();
+  EXPECT_EQ(target.value, 3) << "the step the open refreshed";
   gui.ReleaseWindows();
   GUI::CWidgetAdapter::CollectGone();
 }

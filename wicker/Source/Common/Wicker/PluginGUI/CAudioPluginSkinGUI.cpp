@@ -8,6 +8,7 @@
 #include "Wicker/GUI/Dialogs/IFileDialogService.h"
 #include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/PluginGUI/CEditorParam.h"
+#include "Wicker/Serialization/CIncrementalHistoryManager.h"
 #include "Wicker/Serialization/CMemDataObject.h"
 
 #include <platform/gui/UiThread.h>
@@ -82,6 +83,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI(SSkinFolders folders)
   mSkinWidget->SetShowLog(false);
   mSkinWidget->SetModelPublisher([this](AppEngine::CSkinModel& model) { PublishEditorObjects(model); });
   mSkinWidget->GetValueChangedEvent()->AddListener(&mValueCommand);
+  mSkinWidget->GetValueChangedEvent()->AddListener(&mDataChangedCommand);
   mSkinFile = GlobalSkinFile();
   NameActions();
 }
@@ -217,6 +219,10 @@ bool CAudioPluginSkinGUI::Open(platform::gui::Window* parent) {
   if (platform::gui::Window* window = mSkinWidget->GetLiveWindow())
     window->raise();
   NoteWindow();
+  // The history's current step takes what the load gave the state (the
+  // skin's own values), so that the first undo does not undo the opening.
+  if (Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory())
+    history->UpdateCurrentStep();
   return true;
 }
 
@@ -249,6 +255,7 @@ void CAudioPluginSkinGUI::ReleaseWindows() {
   }
   Close();
   mSkinWidget->GetValueChangedEvent()->RemoveListener(&mValueCommand);
+  mSkinWidget->GetValueChangedEvent()->RemoveListener(&mDataChangedCommand);
   mSkinWidget->UnloadSkin();
   mReleased = true;
   GUI::CWidgetAdapter::CollectGone();
@@ -486,10 +493,9 @@ bool CAudioPluginSkinGUI::ReadGuiFields(Serialization::IReadDataStream* stream) 
     UseGlobalSkin();
   if (version >= 1 || stream->IsPartial()) {
     bool changed = mChangedSincePresetLoaded;
-    if (stream->ReadBool("changedSincePresetLoaded", changed) && changed != mChangedSincePresetLoaded) {
-      mChangedSincePresetLoaded = changed;
-      mPresetModified.Notify();
-    }
+    // A preset being applied by a preset command keeps the flag it cleared.
+    if (stream->ReadBool("changedSincePresetLoaded", changed) && !mTrackingSuppressed)
+      SetChangedSincePresetLoaded(changed);
   }
   return HasNativeWindow() && (wasGlobal != mUseGlobalSkin || wasFile != mSkinFile || wasZoom != mSkinZoom);
 }

@@ -134,6 +134,12 @@ public:
   bool UsesGlobalSkin() const;
   double GetSkinZoom() const;
   bool IsChangedSincePresetLoaded() const;
+  /// The editor keeps presets (a service it was made for, such as the
+  /// core's adapter) alive as long as itself; the record still names them.
+  /// The maker's web site address (host and path, no scheme) the web pages
+  /// are formed from; none by default.
+  void SetMakerWebSite(std::string address) { mWebSite = std::move(address); }
+  void OwnPresetsManager(std::unique_ptr<IPresetsManager> presets) { mOwnedPresets = std::move(presets); }
   const SSkinFolders& GetFolders() const { return mFolders; }
   AppEngine::CGUISkinWidget& GetSkinWidget() { return *mSkinWidget; }
 
@@ -178,23 +184,46 @@ private:
   /// states of "Save" and "Revert".
   void UpdatePresetStatus();
   void OnPresetsChanged();
+  /// "current_preset.modified": an edit gesture in the skin (the skin
+  /// capturing) that is not an undo or redo, nor the state a preset command
+  /// is applying, marks the preset modified.
+  void OnSkinDataChanged();
+  /// The flag set or cleared, its event fired on a change, "Revert"
+  /// following it.
+  void SetChangedSincePresetLoaded(bool changed);
+  /// Enabled while there is a current preset file that exists and the
+  /// preset was changed since it was loaded.
+  void UpdateRevertEnabled();
+  /// The preset commands' bracket around applying a preset: the modified
+  /// flag cleared first, tracking suppressed and the skin seeing one gesture
+  /// while load runs.
+  void ApplyPreset(const std::function<void()>& load);
   const char* GetPresetNameText() const { return mPresetName.c_str(); }
-  // The bodies of the menus, the about box, the web pages and the preset
-  // file commands belong to those features; until they exist the actions
-  // run these, which do nothing.
+  // The bodies of the menus, the about box, the MIDI settings reset and the
+  // clipboard belong to those features; until they exist the actions run
+  // these, which do nothing.
   void ShowMainMenu() {}
   void ShowPresetsMenu() {}
   void ShowAbout() {}
-  void OpenUserManual() {}
-  void OpenWebsite() {}
-  void OpenLegalInformation() {}
-  void LoadPresetFile() {}
-  void SavePresetAs() {}
-  void SaveAsDefaultPreset() {}
-  void ClearDefaultPreset() {}
+  /// "Check for Updates": "http://" + the maker's web site + "/?plugin";
+  /// nothing while no address is set.
+  void OpenWebsite();
   void ResetPresetMIDISettings() {}
   void CopyPreset() {}
   void PastePreset() {}
+  /// The data paths' manual file and legal folder, with the desktop's
+  /// handler; nothing without data paths.
+  void OpenUserManual();
+  void OpenLegalInformation();
+  /// The preset file commands: a file dialog owned by the skin widget, the
+  /// presets manager's operation, an error box when it fails.
+  void LoadPresetFile();
+  void SavePresetAs();
+  void SaveAsDefaultPreset();
+  void ClearDefaultPreset();
+  /// The preset modified flag cleared unless a preset command is applying a
+  /// preset (which cleared it first).
+  void ClearPresetModified();
   void NextPreset();
   void PreviousPreset();
   void SaveCurrentPreset();
@@ -277,6 +306,9 @@ private:
   mutable std::mutex mSkinStateMutex;
   Serialization::CMemDataObject mSkinState;
   Core::TCommand<CAudioPluginSkinGUI> mValueCommand{this, &CAudioPluginSkinGUI::RefreshSkinState};
+  Core::TCommand<CAudioPluginSkinGUI> mDataChangedCommand{this, &CAudioPluginSkinGUI::OnSkinDataChanged};
+  /// Set by the preset commands while they apply a preset.
+  bool mTrackingSuppressed = false;
   Core::C2DSize mLastSize{0, 0};
 
   CGUIConnections mConnections;
@@ -311,6 +343,8 @@ private:
   std::string mPresetName;
   std::string mSavablePresetPath;
   std::string mCurrentPresetPath;
+  std::unique_ptr<IPresetsManager> mOwnedPresets;
+  std::string mWebSite;
 };
 
 } // namespace Wicker::Audio::Plugin

@@ -3,10 +3,12 @@
 // preset's status.
 #include "Wicker/PluginGUI/CAudioPluginSkinGUI.h"
 
+#include "Wicker/AppEngine/CGUISkinData.h"
 #include "Wicker/AppEngine/CSkinModel.h"
 #include "Wicker/Audio/Plugin/CAudioPluginDllFilePaths.h"
 #include "Wicker/DataModel/Objects/CEnumToText.h"
 #include "Wicker/DataModel/TCaptureValueWrapper.h"
+#include "Wicker/GUI/WindowFunctions.h"
 #include "Wicker/Serialization/CIncrementalHistoryManager.h"
 
 #include <platform/gui/Window.h>
@@ -198,7 +200,7 @@ void CAudioPluginSkinGUI::Attach() {
   mSaveAs.SetEnabled(options.savingAllowed);
   mSaveAsDefault.SetEnabled(options.savingAllowed);
   mSave.SetEnabled(options.savingAllowed && !mSavablePresetPath.empty());
-  mRevert.SetEnabled(!mCurrentPresetPath.empty());
+  UpdateRevertEnabled();
   if (Core::ICommand* periodic = mConnections.GetPeriodicCommand(); periodic != nullptr && mTimers != nullptr)
     mPeriodicRunning = mTimers->StartTimer(kPeriodicMs, periodic);
   const IAudioPluginDataPath* paths = mConnections.GetDataPaths();
@@ -208,8 +210,12 @@ void CAudioPluginSkinGUI::Attach() {
 void CAudioPluginSkinGUI::OnPresetsChanged() {
   // On the timer when there is one, so that the update does not run in the
   // notifying thread.
+  // With no timer, the window's thread takes it when the change came from
+  // another (the host's program change, the core's timer).
   if (mPresetStatusAdapter != nullptr)
     mPresetStatusAdapter->Execute();
+  else if (mWindowExists.load() && !OnWidgetThread())
+    PostToWidget([this] { UpdatePresetStatus(); });
   else
     UpdatePresetStatus();
 }
@@ -221,7 +227,7 @@ void CAudioPluginSkinGUI::UpdatePresetStatus() {
   mCurrentPresetPath = presets->GetCurrentPresetPath();
   mSavablePresetPath = presets->IsUserPreset(mCurrentPresetPath) ? mCurrentPresetPath : std::string();
   mSave.SetEnabled(mConnections.GetOptions().savingAllowed && !mSavablePresetPath.empty());
-  mRevert.SetEnabled(!mCurrentPresetPath.empty());
+  UpdateRevertEnabled();
   const std::string name = presets->GetCurrentPresetName();
   if (name != mPresetName) {
     mPresetName = name;
@@ -229,24 +235,70 @@ void CAudioPluginSkinGUI::UpdatePresetStatus() {
   }
 }
 
+void CAudioPluginSkinGUI::UpdateRevertEnabled() {
+  mRevert.SetEnabled(mChangedSincePresetLoaded && Exists(mCurrentPresetPath.c_str()));
+}
+
+void CAudioPluginSkinGUI::SetChangedSincePresetLoaded(bool changed) {
+  if (changed == mChangedSincePresetLoaded)
+    return;
+  mChangedSincePresetLoaded = changed;
+  mPresetModified.Notify();
+  UpdateRevertEnabled();
+}
+
+void CAudioPluginSkinGUI::OnSkinDataChanged() {
+  // Only a gesture of the user's marks the preset: values that change
+  // without one (a state read, the host's automation) do not.
+  if (!mSkinWidget->GetSkinData().IsCapturing() || mTrackingSuppressed)
+    return;
+  Serialization::CIncrementalHistoryManager* history = mConnections.GetHistory();
+  if (history != nullptr && history->IsBusy())
+    return;
+  SetChangedSincePresetLoaded(true);
+}
+
+void CAudioPluginSkinGUI::ApplyPreset(const std::function<void()>& load) {
+  if (!mTrackingSuppressed)
+    SetChangedSincePresetLoaded(false);
+  const bool wasSuppressed = mTrackingSuppressed;
+  mTrackingSuppressed = true;
+  // One gesture for the skin however many values the preset changes.
+  Core::ICapture* capture = mSkinWidget->GetSkinData().GetCapture();
+  capture->BeginCapture();
+  load();
+  capture->EndCapture();
+  mTrackingSuppressed = wasSuppressed;
+}
+
 void CAudioPluginSkinGUI::NextPreset() {
   if (IPresetsManager* presets = mConnections.GetPresetsManager())
-    presets->LoadNextPreset();
+    ApplyPreset([presets] { presets->LoadNextPreset(); });
 }
 
 void CAudioPluginSkinGUI::PreviousPreset() {
   if (IPresetsManager* presets = mConnections.GetPresetsManager())
-    presets->LoadPreviousPreset();
+    ApplyPreset([presets] { presets->LoadPreviousPreset(); });
 }
 
 void CAudioPluginSkinGUI::SaveCurrentPreset() {
-  if (IPresetsManager* presets = mConnections.GetPresetsManager())
-    presets->SaveCurrentPreset();
+  IPresetsManager* presets = mConnections.GetPresetsManager();
+  if (presets == nullptr || mSavablePresetPath.empty())
+    return;
+  // Cleared before the save, also when the save then fails.
+  ClearPresetModified();
+  if (!presets->SaveCurrentPreset())
+    GUI::ShowErrorMessage(mSkinWidget->GetHandle(), "Could not save preset file.", "Save Preset Error");
 }
 
 void CAudioPluginSkinGUI::RevertCurrentPreset() {
-  if (IPresetsManager* presets = mConnections.GetPresetsManager())
-    presets->RevertPreset();
+  IPresetsManager* presets = mConnections.GetPresetsManager();
+  if (presets == nullptr || mCurrentPresetPath.empty())
+    return;
+  bool loaded = false;
+  ApplyPreset([&] { loaded = presets->RevertPreset(); });
+  if (!loaded)
+    GUI::ShowErrorMessage(mSkinWidget->GetHandle(), "Could not load preset file.", "Load Preset Error");
 }
 
 void CAudioPluginSkinGUI::AddUndoCheckpoint() {

@@ -30,8 +30,20 @@ public:
   virtual bool IsUserPreset(const std::string& path) const = 0;
   virtual void LoadNextPreset() = 0;
   virtual void LoadPreviousPreset() = 0;
-  virtual void RevertPreset() = 0;
-  virtual void SaveCurrentPreset() = 0;
+  /// The current preset's file applied again; false when it did not load.
+  virtual bool RevertPreset() = 0;
+  /// False when the current preset's file could not be written.
+  virtual bool SaveCurrentPreset() = 0;
+  /// The preset file at path applied; false (nothing changed) when it is
+  /// not one.
+  virtual bool LoadPresetFile(const std::string& path) = 0;
+  /// The state saved as path, which becomes the current preset; false when
+  /// it could not be written.
+  virtual bool SavePresetFile(const std::string& path) = 0;
+  /// The state saved as the user default preset.
+  virtual bool SaveUserDefault() = 0;
+  /// The user default preset removed.
+  virtual void ClearUserDefault() = 0;
   virtual ~IPresetsManager() = default;
 };
 
