@@ -38,7 +38,7 @@ std::string Skin(const std::string& model, const std::string& widgets, const std
   std::size_t start = 0;
   while (!referred.empty() && start <= referred.size()) {
     const std::size_t end = std::min(referred.find(';', start), referred.size());
-    skin += "<CANVAS requires=\"" + referred.substr(start, end - start) + "\"/>";
+    skin += "<CANVAS render_script=\"int x = 0;\" requires=\"" + referred.substr(start, end - start) + "\"/>";
     start = end + 1;
   }
   return skin + "</ROW></SKIN>";

@@ -46,13 +46,14 @@ std::string ReadFile(const fs::path& path) {
 }
 
 /// A skin whose model holds the given elements; every id of referred is
-/// required by a knob, so that the pre-parse keeps it.
+/// required by a canvas, so that the pre-parse keeps it.
 std::string Skin(const std::string& model, const std::string& referred) {
   std::string skin = "<SKIN><MODEL>" + model + "</MODEL><ROW>";
   std::size_t start = 0;
   while (!referred.empty() && start <= referred.size()) {
     const std::size_t end = std::min(referred.find(';', start), referred.size());
-    skin += "<IMAGE_PARAM_KNOB param_id=\"" + referred.substr(start, end - start) + "\"/>";
+    if (end > start)
+      skin += "<CANVAS render_script=\"int x = 0;\" requires=\"" + referred.substr(start, end - start) + "\"/>";
     start = end + 1;
   }
   return skin + "</ROW></SKIN>";
@@ -570,7 +571,7 @@ TEST(SkinUIObjectActions, TheSaveDialogsExtensionIsTheFirstPatternWithoutStarAnd
 }
 
 TEST(SkinUIObjectActions, RelativePathsResolveAgainstTheRoots) {
-  SObjectFixture x("<PARAM id='root' max='5' default='1'/><STRING id='file' default='x.preset'/>", ";root;file");
+  SObjectFixture x("<PARAM id='root' max='5' default='1'/><STRING id='preset_file' default='x.preset'/>", ";root;preset_file");
   fs::create_directories(x.f.folder / "A");
   fs::create_directories(x.f.folder / "B");
   const std::string roots = (x.f.folder / "A").string() + ";;" + (x.f.folder / "B").string() + "/";
@@ -578,11 +579,11 @@ TEST(SkinUIObjectActions, RelativePathsResolveAgainstTheRoots) {
   CSaveObjectAction save(Attributes({{"object_id", "gain"},
                                      {"root_path", roots},
                                      {"root_path_index_param_id", "root"},
-                                     {"file_path_string_id", "file"}}));
+                                     {"file_path_string_id", "preset_file"}}));
   CLoadObjectAction load(Attributes({{"object_id", "gain"},
                                      {"root_path", roots},
                                      {"root_path_index_param_id", "root"},
-                                     {"file_path_string_id", "file"}}));
+                                     {"file_path_string_id", "preset_file"}}));
   ASSERT_TRUE(save.Connect(model));
   ASSERT_TRUE(load.Connect(model));
   // Saving goes under the preferred root (1.9 truncates to 1).
