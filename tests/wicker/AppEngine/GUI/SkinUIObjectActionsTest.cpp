@@ -571,7 +571,8 @@ TEST(SkinUIObjectActions, TheSaveDialogsExtensionIsTheFirstPatternWithoutStarAnd
 }
 
 TEST(SkinUIObjectActions, RelativePathsResolveAgainstTheRoots) {
-  SObjectFixture x("<PARAM id='root' max='5' default='1'/><STRING id='preset_file' default='x.preset'/>", ";root;preset_file");
+  SObjectFixture x("<PARAM id='root' max='5' default='1'/><STRING id='preset_file' default='x.preset'/>",
+                   ";root;preset_file");
   fs::create_directories(x.f.folder / "A");
   fs::create_directories(x.f.folder / "B");
   const std::string roots = (x.f.folder / "A").string() + ";;" + (x.f.folder / "B").string() + "/";
