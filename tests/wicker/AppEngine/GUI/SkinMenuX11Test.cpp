@@ -1,8 +1,8 @@
-// A skin's popup menu under a private X server: an XTest right click on the
-// skin opens the menu of its right-click action, and a click on the first
-// entry runs that entry's action, which hands its page to a recording
-// spawner (nothing is started). The screen with the menu open is kept as
-// <build>/screenshots/skin-menu.png.
+// A skin's popup menu under a private X server: a skin loaded before its
+// host window shows, an XTest right click on the skin opens the menu of its
+// right-click action, and a click on the first entry runs that entry's
+// action, which hands its page to a recording spawner (nothing is started).
+// The screen with the menu open is kept as <build>/screenshots/skin-menu.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,14 +138,13 @@ TEST(SkinMenuX11, ARightClickOpensTheSkinsMenuAndAnEntryRunsItsAction) {
     widget = std::make_unique<CGUISkinWidget>();
     widget->SetShowLog(false);
     created = host->Create(0) && widget->CreateInNativeParent(host.get());
+    // Loaded before the host shows: the window is resized twice before the
+    // server answers, and both answers come back.
+    loaded = widget->LoadSkin((kFixtures + "menu.xml").c_str(), 1.0);
     host->SetVisible(true);
     backend->sync();
   }));
   ASSERT_TRUE(created);
-  ASSERT_TRUE(on([&] {
-    loaded = widget->LoadSkin((kFixtures + "menu.xml").c_str(), 1.0);
-    backend->sync();
-  }));
   ASSERT_TRUE(on([&] { native = static_cast<unsigned long>(backend->nativeWindow(host->GetHandle())); }));
   ASSERT_TRUE(loaded);
   ASSERT_NE(native, 0u);
