@@ -223,7 +223,8 @@ TEST(SkinUISkinElement, WindowObjectsOnlyWhereReferredInASkinOfItsOwn) {
   SSkinFixture f;
   // The objects are made after the model links: a skin refers to them
   // without binding a widget at the link.
-  const char* skin = "<SKIN window.opacity='40%'><CANVAS requires='window.opacity;window.loaded'/></SKIN>";
+  const char* skin =
+      "<SKIN window.opacity='40%'><CANVAS requires='window.opacity;window.loaded' render_script='int a = 0;'/></SKIN>";
   ASSERT_TRUE(f.factory->ParseSkinString(skin, nullptr)) << f.log.Lines(0);
   auto* opacity = Runtime::GetInterface<DataModel::ICaptureParam>(f.ui.model.GetObjects().FindObject("window.opacity"));
   ASSERT_NE(opacity, nullptr);
