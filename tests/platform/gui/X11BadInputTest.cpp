@@ -1,6 +1,7 @@
 // Outside input the X11 back end must survive: parents of other depths and
 // visuals, events for roots already gone, server timestamps that wrap,
-// forged ConfigureNotify sizes and a server without an input method.
+// forged ConfigureNotify sizes, the answers to a root's own resizes and a
+// server without an input method.
 #include "GuiTestScene.h"
 #include "X11TestSupport.h"
 
@@ -76,9 +77,8 @@ bool captureArgb(Display* d, ::Window w, int width, int height, std::vector<std:
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const unsigned long p = XGetPixel(image, x, y);
-      out[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 0xFF000000u | widen(p, image->red_mask) << 16 |
-                                                                  widen(p, image->green_mask) << 8 |
-                                                                  widen(p, image->blue_mask);
+      out[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+          0xFF000000u | widen(p, image->red_mask) << 16 | widen(p, image->green_mask) << 8 | widen(p, image->blue_mask);
     }
   XDestroyImage(image);
   return true;
@@ -319,9 +319,56 @@ TEST(X11BadInput, ForgedConfigureSizesAreHeldToTheScreen) {
     EXPECT_TRUE(waitUntil([&] {
       x.run([&] { bounds = r.root->bounds(); });
       return bounds == c.expected;
-    })) << bounds.width() << "x" << bounds.height();
+    })) << bounds.width()
+        << "x" << bounds.height();
   }
   EXPECT_FALSE(x.ui()->isDead());
+  x.stop();
+  XCloseDisplay(own);
+}
+
+TEST(X11BadInput, TwoOwnResizesAnsweredInTurnAreNoResizeFromOutside) {
+  ASSERT_TRUE(privateServer());
+  Display* own = XOpenDisplay(nullptr);
+  ASSERT_NE(own, nullptr);
+  std::string error;
+  auto host = EditorHostWindow::create(probe::kWidth, probe::kHeight, "bad input test", error);
+  ASSERT_TRUE(host) << error;
+  X11Ui x;
+  Window* root = nullptr;
+  int sizes = 0; // UI thread only
+  ASSERT_TRUE(x.run([&] {
+    ClassRegistry::add({"LmxX11Resized", 0, 0xFF102030u});
+    CreateParams p;
+    p.className = "LmxX11Resized";
+    p.style = ws::kVisible;
+    p.bounds = Rect::ofSize(0, 0, probe::kWidth, probe::kHeight);
+    p.nativeParent = host->windowId();
+    p.proc = [&](Window& w, const Msg& m) {
+      sizes += m.id == msg::kSize ? 1 : 0;
+      return w.defaultProc(m);
+    };
+    root = Window::create(*x.ui(), p);
+  }));
+  ASSERT_NE(root, nullptr);
+  const std::uint64_t native = x.backend().nativeWindow(root->handle());
+  // Both asked before the server's answers are read.
+  ASSERT_TRUE(x.run([&] {
+    sizes = 0;
+    root->setBounds(Rect::ofSize(0, 0, 120, 90));
+    root->setBounds(Rect::ofSize(0, 0, 200, 150));
+  }));
+  EXPECT_TRUE(waitUntil([&] {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(own, native, &a) != 0 && a.width == 200 && a.height == 150;
+  }));
+  // Whatever the UI thread has read by now: the answers change nothing.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Rect bounds;
+  int seen = 0;
+  ASSERT_TRUE(x.run([&] { bounds = root->bounds(), seen = sizes; }));
+  EXPECT_EQ(bounds, Rect::ofSize(0, 0, 200, 150));
+  EXPECT_EQ(seen, 2) << "the window's own two resizes only";
   x.stop();
   XCloseDisplay(own);
 }

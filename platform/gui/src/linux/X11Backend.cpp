@@ -323,6 +323,15 @@ void X11Backend::Impl::handle(WindowTree& tree, XEvent& ev) {
     // Our own resizes come back as they were asked. Other sizes are held to
     // the screen: no more of a root can be seen, and a forged 65535 x 65535
     // must not make a back buffer of gigabytes.
+    // Two resizes asked before the server answered come back one after the
+    // other: the first is no resize from outside, or taking it would ask
+    // the second again, and so on for ever.
+    const auto asked =
+        std::find(r.askedSizes.begin(), r.askedSizes.end(), std::make_pair(ev.xconfigure.width, ev.xconfigure.height));
+    if (asked != r.askedSizes.end()) {
+      r.askedSizes.erase(r.askedSizes.begin(), asked + 1);
+      return;
+    }
     if (ev.xconfigure.width == r.spec.bounds.width() && ev.xconfigure.height == r.spec.bounds.height())
       return;
     const int maxW = std::min(kMaxSide, DisplayWidth(display, r.screen));

@@ -47,8 +47,10 @@ constexpr InputKind kFocusOutKind = InputKind::FocusOut;
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace platform::gui {
 namespace {
@@ -171,6 +173,10 @@ struct X11Backend::Impl {
     bool grabbed = false;
     XIC xic = nullptr;
     GC gc = nullptr;
+    // Sizes asked of the server whose ConfigureNotify has not come back
+    // yet, oldest first (a few at most: a server that refuses one never
+    // answers it).
+    std::deque<std::pair<std::int32_t, std::int32_t>> askedSizes;
   };
   // One shared-memory segment and the XImage over it; kept by the SharedImage.
   struct ShmBuffer {

@@ -398,8 +398,11 @@ void X11Backend::setRootBounds(WindowHandle root, const Rect& bounds) {
   if (!r)
     return;
   r->spec.bounds = bounds;
-  XMoveResizeWindow(mImpl->display, r->window, bounds.left, bounds.top, unsigned(clampSide(bounds.width())),
-                    unsigned(clampSide(bounds.height())));
+  const int width = clampSide(bounds.width()), height = clampSide(bounds.height());
+  r->askedSizes.emplace_back(width, height);
+  if (r->askedSizes.size() > 8)
+    r->askedSizes.pop_front();
+  XMoveResizeWindow(mImpl->display, r->window, bounds.left, bounds.top, unsigned(width), unsigned(height));
 }
 
 bool X11Backend::reparentRoot(WindowHandle root, std::uint64_t nativeParent, std::int32_t x, std::int32_t y) {

@@ -360,6 +360,20 @@ TEST(SkinUISkinElement, RightClickActionVariants) {
     EXPECT_EQ(f.ui.rightClickRaw, nullptr);
   }
   {
+    // A menu's action that follows a MODEL: the model links at its end,
+    // before the menu exists; the action is looked up after the whole skin.
+    SSkinFixture f;
+    ASSERT_TRUE(f.factory->ParseSkinString((std::string("<SKIN right_click_action='m.Popup'>") + kModel +
+                                            "<POPUP_MENU id='m'><MENU_ITEM name='One'/></POPUP_MENU></SKIN>")
+                                               .c_str(),
+                                           nullptr))
+        << f.log.Lines(0);
+    auto* popup =
+        Runtime::GetInterface<DataModel::Objects::IConstAction>(f.ui.model.GetObjects().FindObject("m.Popup"));
+    ASSERT_NE(popup, nullptr) << "the right-click action is a reference to the menu's action";
+    EXPECT_EQ(f.ui.rightClickRaw, static_cast<Core::ICommand*>(popup));
+  }
+  {
     // An id that names nothing leaves no command.
     SSkinFixture f;
     f.factory->ParseSkinString("<SKIN right_click_action='missing'/>", nullptr);

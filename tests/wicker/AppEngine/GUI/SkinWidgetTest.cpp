@@ -469,6 +469,55 @@ TEST_F(SkinWidgetTest, ARightClickActionOfTheSkinIsTheRootsCommandUntilUnload) {
   EXPECT_EQ(widget.GetRightClickCommand(), nullptr);
 }
 
+TEST_F(SkinWidgetTest, ARightClickThatNoWidgetTakesRunsTheSkinsRightClickAction) {
+  std::vector<std::vector<std::string>> started;
+  const TShellSpawner previousSpawner = SetShellSpawner([&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return true;
+  });
+  const TShellOpenLog previousLog = SetShellOpenLog([](const std::string&) {});
+  // 100 x 40: a 10-pixel margin around a plain widget and one that takes
+  // the mouse.
+  const std::string row = "<ROW margin='10'><WIDGET width='40' height='20'/>"
+                          "<WIDGET width='40' height='20' mouse_sensitive='true'/></ROW>";
+  const std::string action = "<ACTION id='go' type='OpenUrl' url='https://lanternmix.example/manual'/>";
+  struct SCase {
+    const char* name;
+    std::string skin;
+    int x, y;
+    bool runs;
+  } cases[] = {
+      {"in the margin", "<SKIN right_click_action='go'>" + action + row + "</SKIN>", 3, 3, true},
+      {"over a widget that does not take the mouse", "<SKIN right_click_action='go'>" + action + row + "</SKIN>", 20,
+       20, true},
+      {"over a widget that takes the mouse", "<SKIN right_click_action='go'>" + action + row + "</SKIN>", 60, 20,
+       false},
+      {"without a right-click action", "<SKIN>" + action + row + "</SKIN>", 3, 3, false},
+  };
+  ASSERT_TRUE(widget.CreateNativeWindow(&editor));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    started.clear();
+    ASSERT_TRUE(widget.LoadSkinString(c.skin.c_str(), 1.0));
+    scene.Pump();
+    ASSERT_EQ(widget.GetRootLightWidget().GetSize(), Core::C2DSize(100, 40));
+    for (const platform::gui::InputKind kind :
+         {platform::gui::InputKind::ButtonDown, platform::gui::InputKind::ButtonUp}) {
+      platform::gui::InputEvent click;
+      click.kind = kind;
+      click.button = 3;
+      click.x = c.x;
+      click.y = c.y;
+      ASSERT_TRUE(scene.backend_->inject(top->handle(), click, 1000));
+      scene.Pump();
+    }
+    EXPECT_EQ(started.size(), c.runs ? 1u : 0u);
+  }
+  widget.UnloadSkin();
+  SetShellSpawner(previousSpawner);
+  SetShellOpenLog(previousLog);
+}
+
 TEST_F(SkinWidgetTest, ASkinScaledBeyondAWindowsReachIsClamped) {
   // 16384 skin pixels (the extent limit) at scaling 1000 (the scaling
   // limit): the root takes at most 32767 pixels a side.

@@ -5,6 +5,7 @@
 
 #include "Wicker/AppEngine/ISkinModel.h"
 #include "Wicker/AppEngine/SkinObjectEntries.h"
+#include "Wicker/Graphics/C2DEmptyGraphics.h"
 #include "Wicker/GUI/CResourcesManager.h"
 #include "Wicker/GUI/IWindow.h"
 #include "Wicker/Layout/ILayoutCell.h"
@@ -35,6 +36,10 @@ CGUISkinWidget::CGUISkinWidget()
       mModelInvoker(GetThreadInvoker(), &mTimerSerializer, kModelRefreshMs),
       mSkinData(&mTimerSerializer, &mModelInvoker, nullptr, &mLog) {
   mSkinData.SetGUIThreadInvoker(GetThreadInvoker());
+  // The skin's background is drawn by the root's first child over the
+  // root's whole size: the root itself is hit anywhere inside its bounds,
+  // so that a right click beside or on the skin's passive widgets reaches it.
+  mSkinRoot.SetRootGraphics(new Graphics::C2DEmptyGraphics(true, true));
   // A skin's values may change far faster than anyone sees (meters fed by
   // the audio side): paint them at the model's refresh rate.
   SetRefreshTime(kModelRefreshMs);

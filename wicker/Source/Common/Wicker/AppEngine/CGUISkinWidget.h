@@ -113,7 +113,7 @@ public:
   const std::string& GetSkinDescription(int index) const { return mDescription[std::clamp(index, 0, 4)]; }
   /// A right click on the skin's root runs it (null: the default command).
   void SetRightClickCommand(Core::ICommand* command, bool owned) override {
-    mSkinRoot.GetSkinMouseTarget().SetRightClickCommand(command, owned);
+    mSkinRoot.SetRightClickCommand(command, owned);
   }
   Core::ICommand* GetRightClickCommand() const override {
     return mSkinRoot.GetSkinMouseTarget().GetRightClickCommand();

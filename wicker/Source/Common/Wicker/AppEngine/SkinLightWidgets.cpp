@@ -76,4 +76,15 @@ void CSkinLightWidgetBase::SetRootGraphics(Graphics::C2DGraphicsBase* content) {
   SetSize(size);
 }
 
+CInternalSkinLightWidget::CInternalSkinLightWidget() {
+  SetMouseSensitive(false);
+}
+
+void CInternalSkinLightWidget::SetRightClickCommand(Core::ICommand* command, bool owned) {
+  GetSkinMouseTarget().SetRightClickCommand(command, owned);
+  // Without a command the clicks beside the skin's widgets stay unhandled,
+  // as over a window's empty part.
+  SetMouseSensitive(GetSkinMouseTarget().GetRightClickCommand() != nullptr);
+}
+
 } // namespace Wicker::AppEngine

@@ -98,7 +98,14 @@ private:
   std::unique_ptr<Graphics::C2DGraphicsBase> mContent;
 };
 
-/// The root light widget of a skin widget.
-class CInternalSkinLightWidget : public CSkinLightWidgetBase {};
+/// The root light widget of a skin widget. It takes the mouse only while a
+/// right click on it runs something, and then gets the clicks that no
+/// widget of the skin takes where its content is hit.
+class CInternalSkinLightWidget : public CSkinLightWidgetBase {
+public:
+  CInternalSkinLightWidget();
+  /// owned: deleted when replaced by another command or with the widget.
+  void SetRightClickCommand(Core::ICommand* command, bool owned);
+};
 
 } // namespace Wicker::AppEngine

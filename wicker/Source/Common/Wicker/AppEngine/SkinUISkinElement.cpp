@@ -31,8 +31,8 @@ bool HasText(const char* value) {
 }
 
 /// Installs the action named by the skin as the right-click command once
-/// the model links; a missing action fails the link with the finder's
-/// message and leaves no command.
+/// the whole skin is built; a missing action fails the build with the
+/// finder's message and leaves no command.
 class CRightClickConnect : public Core::TIReturnCommand<bool> {
 public:
   CRightClickConnect(const CObjectFinder* finder, ISkinWidget& widget, const char* id)
@@ -126,8 +126,10 @@ bool CSkinUIElementsHandler::OpenRootLevel(const TAttributes& attributes, ISkinW
   if (action == nullptr) {
     widget.SetRightClickCommand(nullptr, false);
   } else {
+    // Not when the model links: a MODEL inside the skin links at its end,
+    // before the elements after it (a menu and its "<id>.Popup") exist.
     if (*action != 0)
-      mModelFactory.QueueLinkCommand(new CRightClickConnect(mModelFactory.GetFinder(), widget, action));
+      AddPostOpenCommand(new CRightClickConnect(mModelFactory.GetFinder(), widget, action));
     else
       widget.SetRightClickCommand(new CNoCommand, true);
     mModelFactory.GetTargetModel().AddDisconnectable(new CRightClickReset(widget), true);
