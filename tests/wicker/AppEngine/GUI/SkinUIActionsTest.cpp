@@ -96,7 +96,9 @@ TEST(SkinUIActions, CreationMessagesAreExact) {
   };
   for (const auto& c : cases) {
     SActionSkin f;
-    const bool loaded = f.Load(c.element, {"a"});
+    // Only an action that loads is referred to: a button naming one that
+    // does not exist adds its own lookup error.
+    const bool loaded = f.Load(c.element, *c.error == 0 ? std::vector<std::string>{"a"} : std::vector<std::string>{});
     const std::string errors = f.log.Lines(0);
     EXPECT_EQ(errors.substr(0, errors.find("Fatal error")), c.error) << c.element;
     EXPECT_EQ(loaded, *c.error == 0) << c.element;
