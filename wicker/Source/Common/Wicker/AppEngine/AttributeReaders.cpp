@@ -1,5 +1,6 @@
 #include "Wicker/AppEngine/AttributeReaders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,6 +10,27 @@
 #include "Wicker/AppEngine/SkinPaths.h"
 
 namespace Wicker::AppEngine {
+
+namespace {
+
+int RoundedToInt(double value) {
+  if (!(value == value))
+    return 0;
+  const double held = std::clamp(value, -1.0e9, 1.0e9);
+  return static_cast<int>(held < 0 ? held - 0.5 : held + 0.5);
+}
+
+} // namespace
+
+int UnitsToPixels(double units, double scale) {
+  return RoundedToInt(units * scale);
+}
+
+int PixelsToUnits(int pixels, double scale) {
+  if (!(scale > 0.0))
+    return 0;
+  return RoundedToInt(pixels / scale);
+}
 
 bool AttributeEquals(const Containers::IConstNamedAttributes& attributes, const char* name, const char* text) {
   const char* value = attributes.GetValue(name);

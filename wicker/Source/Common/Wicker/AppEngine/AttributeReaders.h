@@ -24,6 +24,11 @@ bool AttributeEquals(const Containers::IConstNamedAttributes& attributes, const 
 int GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int defaultValue);
 float GetFloatAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, float defaultValue);
 double GetDoubleAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, double defaultValue);
+/// Units as pixels and pixels as units, rounded half away from zero and held
+/// to ±10⁹ (a skin's numbers are outside input: any double may come); NaN
+/// and a scale that is not above 0 (for units) give 0.
+int UnitsToPixels(double units, double scale);
+int PixelsToUnits(int pixels, double scale);
 /// "#RRGGBB"; a value without "#" gives the default.
 CRGBColor GetColorAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                             CRGBColor defaultValue);

@@ -17,18 +17,6 @@ namespace Wicker::AppEngine {
 
 namespace GW = DataModel::GUIWidgets;
 
-namespace {
-
-/// Pixels as units, rounded half away from zero; 0 without a scale.
-int PixelsToUnits(int pixels, double scale) {
-  if (!(scale > 0.0))
-    return 0;
-  const double units = pixels / scale;
-  return static_cast<int>(units < 0 ? units - 0.5 : units + 0.5);
-}
-
-} // namespace
-
 bool CSkinUIElementsHandler::StartImageActionButton(const TAttributes& attributes) {
   bool result = StartElementScope(attributes);
   auto* button = new GW::CGUIImageActionButton;

@@ -19,18 +19,6 @@ namespace GW = DataModel::GUIWidgets;
 
 namespace {
 
-int ToPixels(double units, double scale) {
-  const double pixels = units * scale;
-  return static_cast<int>(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
-}
-
-int ToUnits(int pixels, double scale) {
-  if (!(scale > 0.0))
-    return 0;
-  const double units = pixels / scale;
-  return static_cast<int>(units < 0 ? units - 0.5 : units + 0.5);
-}
-
 bool IsAbsentOrEmpty(const Containers::IConstNamedAttributes& attributes, const char* name) {
   const char* text = attributes.GetValue(name);
   return text == nullptr || *text == 0;
@@ -75,9 +63,9 @@ Core::C2DSize CSkinUIElementsHandler::ReadValueTextSize(Graphics::CTextDrawer& d
     options.flags = static_cast<std::uint8_t>(options.flags & ~2u);
     drawer.SetTextOptions(options);
   }
-  const Core::C2DSize measured = drawer.Measure(width == -1 ? 0 : ToPixels(width, scale), nullptr);
-  return Core::C2DSize(width != -1 ? width : ToUnits(measured.GetWidth(), scale),
-                       height != -1 ? height : ToUnits(measured.GetHeight(), scale));
+  const Core::C2DSize measured = drawer.Measure(width == -1 ? 0 : UnitsToPixels(width, scale), nullptr);
+  return Core::C2DSize(width != -1 ? width : PixelsToUnits(measured.GetWidth(), scale),
+                       height != -1 ? height : PixelsToUnits(measured.GetHeight(), scale));
 }
 
 bool CSkinUIElementsHandler::StartParamText(const TAttributes& attributes) {
@@ -127,7 +115,7 @@ bool CSkinUIElementsHandler::StartParamTextControl(const TAttributes& attributes
   graphics.SetStateTextColor(GW::PushableWidget::kFocused, ColourOf(focus));
   graphics.SetStateTextColor(GW::PushableWidget::kPushed, ColourOf(pushed));
   if (const int range = GetIntAttribute(attributes, "pixel_range", -1); range != -1)
-    control->SetPixelRange(ToPixels(range, GetImagePixelScale()));
+    control->SetPixelRange(UnitsToPixels(range, GetImagePixelScale()));
   control->SetHorizontal(AttributeEquals(attributes, "orientation", "horizontal"));
   result = ReadParamControlAttributes(control->GetControl(), attributes, nullptr) && result;
   return AddLightWidget(control, attributes, true, size.GetWidth(), size.GetHeight(), false, false, width != -1,

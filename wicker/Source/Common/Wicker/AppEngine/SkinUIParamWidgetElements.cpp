@@ -41,20 +41,6 @@ bool HasId(const Containers::IConstNamedAttributes& attributes) {
   return id != nullptr && *id != 0;
 }
 
-/// Units as pixels, rounded half away from zero.
-int ToPixels(double units, double scale) {
-  const double pixels = units * scale;
-  return static_cast<int>(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
-}
-
-/// Pixels as units, rounded half away from zero; 0 without a scale.
-int ToUnits(int pixels, double scale) {
-  if (!(scale > 0.0))
-    return 0;
-  const double units = pixels / scale;
-  return static_cast<int>(units < 0 ? units - 0.5 : units + 0.5);
-}
-
 /// The enabled state of a control seen as the enable interface its
 /// published switch reads and writes.
 class CControlEnable : public Core::IEnable {
@@ -201,7 +187,7 @@ bool CSkinUIElementsHandler::AddSizedParamWidget(GUI::CLightWidget* widget, cons
   const int h = std::max(height, 0);
   if (sizeWidget) {
     const double scale = GetImagePixelScale();
-    widget->SetSize(Core::C2DSize(ToPixels(w, scale), ToPixels(h, scale)));
+    widget->SetSize(Core::C2DSize(UnitsToPixels(w, scale), UnitsToPixels(h, scale)));
   }
   return AddLightWidget(widget, attributes, true, w, h, width == -1, height == -1, true, true);
 }
@@ -209,8 +195,8 @@ bool CSkinUIElementsHandler::AddSizedParamWidget(GUI::CLightWidget* widget, cons
 bool CSkinUIElementsHandler::AddImageParamWidget(GUI::CLightWidget* widget, const TAttributes& attributes,
                                                  bool sensitive, Core::C2DSize frame) {
   const double scale = GetImagePixelScale();
-  return AddLightWidget(widget, attributes, sensitive, ToUnits(frame.GetWidth(), scale),
-                        ToUnits(frame.GetHeight(), scale), false, false, true, true);
+  return AddLightWidget(widget, attributes, sensitive, PixelsToUnits(frame.GetWidth(), scale),
+                        PixelsToUnits(frame.GetHeight(), scale), false, false, true, true);
 }
 
 bool CSkinUIElementsHandler::ReadFilmStrips(GW::CParamKnobGraphics& graphics, const TAttributes& attributes,
@@ -233,7 +219,7 @@ bool CSkinUIElementsHandler::StartImageParamKnob(const TAttributes& attributes) 
   });
   knob->SetHorizontal(AttributeEquals(attributes, "orientation", "horizontal"));
   if (const int range = GetIntAttribute(attributes, "pixel_range", -1); range != -1)
-    knob->SetPixelRange(ToPixels(range, GetImagePixelScale()));
+    knob->SetPixelRange(UnitsToPixels(range, GetImagePixelScale()));
   knob->SetResetModifierKey(ReadResetModifierKey(attributes));
   ReadFilmStrips(knob->GetKnobGraphics(), attributes, 5);
   result = ReadParamControlAttributes(knob->GetControl(), attributes, nullptr) && result;
@@ -289,8 +275,8 @@ bool CSkinUIElementsHandler::StartImageParamMeter(const TAttributes& attributes)
 template <int N> void CSkinUIElementsHandler::ReadLinearImages(GW::TGUISkinParamLinearMeterGraphics<N>& graphics,
                                                                const TAttributes& attributes) {
   graphics.SetHorizontal(AttributeEquals(attributes, "orientation", "horizontal"));
-  graphics.SetMarginBefore(ToPixels(GetExtentAttribute(attributes, "margin_before", 0), GetImagePixelScale()));
-  graphics.SetMarginAfter(ToPixels(GetExtentAttribute(attributes, "margin_after", 0), GetImagePixelScale()));
+  graphics.SetMarginBefore(UnitsToPixels(GetExtentAttribute(attributes, "margin_before", 0), GetImagePixelScale()));
+  graphics.SetMarginAfter(UnitsToPixels(GetExtentAttribute(attributes, "margin_after", 0), GetImagePixelScale()));
   ReadStateImageSet(CatalogSink(graphics.GetTrackNormalImages()), attributes, "image", N);
   ReadStateImageSet(CatalogSink(graphics.GetTrackSelectedImages()), attributes, "image_selected", N);
   ReadStateImageSet(CatalogSink(graphics.GetThumbImages()), attributes, "thumb_image", N);
@@ -304,9 +290,9 @@ Core::C2DSize CSkinUIElementsHandler::SizeLinearWidget(GUI::CLightWidget& widget
   const int width = GetExtentAttribute(attributes, "width", -1);
   const int height = GetExtentAttribute(attributes, "height", -1);
   if (width != -1 || height != -1) {
-    const int w = width != -1 ? width : ToUnits(natural.GetWidth(), scale);
-    const int h = height != -1 ? height : ToUnits(natural.GetHeight(), scale);
-    widget.SetSize(Core::C2DSize(ToPixels(w, scale), ToPixels(h, scale)));
+    const int w = width != -1 ? width : PixelsToUnits(natural.GetWidth(), scale);
+    const int h = height != -1 ? height : PixelsToUnits(natural.GetHeight(), scale);
+    widget.SetSize(Core::C2DSize(UnitsToPixels(w, scale), UnitsToPixels(h, scale)));
   }
   return widget.GetSize();
 }
@@ -339,7 +325,7 @@ bool CSkinUIElementsHandler::StartImageParamSlider(const TAttributes& attributes
   const auto centre = [&](const char* h, const char* v) {
     const int x = GetExtentAttribute(attributes, h, -1);
     const int y = GetExtentAttribute(attributes, v, -1);
-    return Core::C2DPoint(x != -1 ? ToPixels(x, scale) : -1, y != -1 ? ToPixels(y, scale) : -1);
+    return Core::C2DPoint(x != -1 ? UnitsToPixels(x, scale) : -1, y != -1 ? UnitsToPixels(y, scale) : -1);
   };
   graphics.SetTrackCenter(centre("h_center", "v_center"));
   graphics.SetThumbCenter(centre("thumb_h_center", "thumb_v_center"));
@@ -347,7 +333,7 @@ bool CSkinUIElementsHandler::StartImageParamSlider(const TAttributes& attributes
   const Core::C2DSize size = SizeLinearWidget(*slider, graphics.GetSize(), attributes);
   result = ReadParamControlAttributes(slider->GetControl(), attributes, nullptr) && result;
   if (const int range = GetIntAttribute(attributes, "pixel_range", -1); range != -1)
-    slider->SetPixelRange(ToPixels(range, scale));
+    slider->SetPixelRange(UnitsToPixels(range, scale));
   result = ExposePushedState(slider->GetPushableState(), attributes) && result;
   return AddImageParamWidget(slider, attributes, true, size) && result;
 }
@@ -434,8 +420,8 @@ bool CSkinUIElementsHandler::StartXYZImageParamJoystick(const TAttributes& attri
       attributes, "thumb_image", 5);
   const double scale = GetImagePixelScale();
   const int margin = GetExtentAttribute(attributes, "margin", 0);
-  stick->GetJoystickGraphics().SetHMargin(ToPixels(GetExtentAttribute(attributes, "h_margin", margin), scale));
-  stick->GetJoystickGraphics().SetVMargin(ToPixels(GetExtentAttribute(attributes, "v_margin", margin), scale));
+  stick->GetJoystickGraphics().SetHMargin(UnitsToPixels(GetExtentAttribute(attributes, "h_margin", margin), scale));
+  stick->GetJoystickGraphics().SetVMargin(UnitsToPixels(GetExtentAttribute(attributes, "v_margin", margin), scale));
   result = ExposePushedState(stick->GetPushableState(), attributes) && result;
   return AddSizedParamWidget(stick, attributes, true) && result;
 }
@@ -471,7 +457,7 @@ bool CSkinUIElementsHandler::StartXYZParamScratchPad(const TAttributes& attribut
   for (int axis = 0; axis < 3; ++axis) {
     const std::string name = std::string(kAxes[axis]) + "pixel_range";
     if (const int range = GetIntAttribute(attributes, name.c_str(), -1); range != -1) {
-      const int pixels = std::max(ToPixels(range, scale), 0);
+      const int pixels = std::max(UnitsToPixels(range, scale), 0);
       if (axis == 0)
         pad->SetXPixelRange(pixels);
       else if (axis == 1)
