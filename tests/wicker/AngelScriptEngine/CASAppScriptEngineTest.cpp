@@ -430,5 +430,32 @@ TEST_F(AppScriptEngineTest, ObjectsMissingAtAttachKeepNullMembers) {
   EXPECT_EQ(Exceptions(), "Dead object access|");
 }
 
+// A top-level object named like a script type or function cannot be a global
+// variable: it stays out of the scripts' sight with a warning, and every
+// other object and script still builds.
+TEST_F(AppScriptEngineTest, AnObjectNamedLikeAScriptTypeOrFunctionIsHiddenAndTheRestBuilds) {
+  for (const char* name : {"file", "string", "array", "sin", "print"}) {
+    SCOPED_TRACE(name);
+    CTestModel clashing;
+    clashing.AddParam(name, 0.0);
+    DataModel::Objects::CCaptureParam* gain = clashing.AddParam("gain", 0.25);
+    CoreUtilities::CMemMessageLog messages;
+    CASAppScriptEngine scripts;
+    ASSERT_TRUE(scripts.Init());
+    ASSERT_TRUE(scripts.PreCompile(clashing.dictionary, &messages));
+    ASSERT_TRUE(scripts.BuildModel(clashing.dictionary));
+    ASSERT_TRUE(scripts.LoadScriptText("s", "void twice() { gain *= 2; }\n", &messages, 0));
+    ASSERT_TRUE(scripts.Compile(&messages)) << Lines(messages);
+    std::unique_ptr<AngelScriptEngine::IASScript> run(scripts.GetEngine().Compile("twice();", &messages));
+    ASSERT_NE(run, nullptr) << Lines(messages);
+    EXPECT_TRUE(run->Execute(&messages));
+    EXPECT_DOUBLE_EQ(gain->GetValue(), 0.5);
+    EXPECT_NE(
+        Lines(messages).find(std::string(name) + " is already a script name, the object is not visible to scripts"),
+        std::string::npos)
+        << Lines(messages);
+  }
+}
+
 } // namespace
 } // namespace Wicker::AppEngineAngelScript

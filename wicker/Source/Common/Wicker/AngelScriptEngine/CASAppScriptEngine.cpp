@@ -83,6 +83,21 @@ bool IsScriptIdentifier(asIScriptEngine* engine, const std::string& name) {
   return engine->ParseToken(name.c_str(), name.size(), &length) == asTC_IDENTIFIER && length == name.size();
 }
 
+/// True when a global variable of this name would clash with a type or a
+/// function the engine registered: the registration would fail and leave the
+/// engine's configuration invalid, so that no script of the skin builds.
+bool IsTakenGlobalName(asIScriptEngine* engine, const std::string& name) {
+  if (engine->GetTypeInfoByName(name.c_str()) != nullptr)
+    return true;
+  for (asUINT i = 0; i < engine->GetGlobalFunctionCount(); ++i) {
+    const asIScriptFunction* function = engine->GetGlobalFunctionByIndex(i);
+    const char* ns = function->GetNamespace();
+    if ((ns == nullptr || *ns == '\0') && name == function->GetName())
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 struct CASAppScriptEngine::CObjectNode {
@@ -272,7 +287,7 @@ std::pair<std::string, int> CASAppScriptEngine::Generate(CObjectNode& node, Core
   if (node.root) {
     int total = 0;
     for (auto& [name, child] : node.named) {
-      if (!IsVisible(name, *child, log))
+      if (!IsVisible(name, *child, log) || !IsFreeGlobalName(name, *child, log))
         continue;
       auto [declaration, count] = Generate(*child, log);
       if (count > 0 && !declaration.empty() && !name.empty()) {
@@ -353,6 +368,17 @@ bool CASAppScriptEngine::IsVisible(const std::string& name, const CObjectNode& n
     return true;
   if (log != nullptr)
     log->Log(1, (node.path + ": " + name + " is not a valid script name, the object is not visible to scripts").c_str(),
+             0);
+  return false;
+}
+
+bool CASAppScriptEngine::IsFreeGlobalName(const std::string& name, const CObjectNode& node,
+                                          Core::IMessageLog* log) const {
+  // A name published by an earlier build of this model is ours, not a clash.
+  if (mGlobals.count(name) != 0 || !IsTakenGlobalName(mEngine.GetEngine(), name))
+    return true;
+  if (log != nullptr)
+    log->Log(1, (node.path + ": " + name + " is already a script name, the object is not visible to scripts").c_str(),
              0);
   return false;
 }

@@ -112,6 +112,9 @@ private:
   std::pair<std::string, int> Generate(CObjectNode& node, Core::IMessageLog* log);
   /// False, with a warning, for a name scripts cannot use.
   bool IsVisible(const std::string& name, const CObjectNode& node, Core::IMessageLog* log) const;
+  /// False (with a warning) when a top-level object's name is a type or a
+  /// function the scripts already know.
+  bool IsFreeGlobalName(const std::string& name, const CObjectNode& node, Core::IMessageLog* log) const;
   int RegisterClass(int kind, const std::string& name, const char* ns, const std::vector<SMember>& members,
                     const std::string& elementDecl);
   void* BuildRoot(CObjectNode& root, CASObjectTree& tree);
